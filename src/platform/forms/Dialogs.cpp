@@ -1,0 +1,112 @@
+#include "platform/forms/Dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace forms {
+
+namespace {
+
+class QtDialogService final : public DialogService {
+public:
+    int messageBox(const MessageBoxInfo &info) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(info.title);
+        box.setText(info.prompt);
+        switch (info.icon) {
+        case vbCritical: box.setIcon(QMessageBox::Critical); break;
+        case vbQuestion: box.setIcon(QMessageBox::Question); break;
+        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+        case vbInformation: box.setIcon(QMessageBox::Information); break;
+        default: break;
+        }
+        struct B { QMessageBox::StandardButton qt; int answer; };
+        std::vector<B> set;
+        switch (info.buttons) {
+        case vbOKCancel: set = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+        case vbAbortRetryIgnore:
+            set = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+            break;
+        case vbYesNoCancel:
+            set = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+            break;
+        case vbYesNo: set = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
+        case vbRetryCancel: set = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
+        default: set = {{QMessageBox::Ok, vbOK}}; break;
+        }
+        for (const B &b : set)
+            box.addButton(b.qt);
+        const int d = std::clamp(info.defaultButton, 1, static_cast<int>(set.size()));
+        box.setDefaultButton(set[d - 1].qt);
+        const int escape = [&] {
+            for (const B &b : set)
+                if (b.answer == vbCancel) return b.answer;
+            return set.size() == 1 ? set[0].answer : 0;
+        }();
+        if (escape)
+            for (const B &b : set)
+                if (b.answer == escape) box.setEscapeButton(b.qt);
+        box.exec();
+        const auto clicked = box.standardButton(box.clickedButton());
+        for (const B &b : set)
+            if (b.qt == clicked) return b.answer;
+        return escape ? escape : vbCancel;
+    }
+
+    std::optional<QString> inputBox(const InputBoxInfo &info) override
+    {
+        bool ok = false;
+        const QString text = QInputDialog::getText(QApplication::activeWindow(), info.title, info.prompt,
+                                                   QLineEdit::Normal, info.defaultText, &ok);
+        if (!ok) return std::nullopt;
+        return text;
+    }
+
+    int showModal(QDialog &dialog) override { return dialog.exec(); }
+};
+
+QtDialogService g_qtService;
+DialogService *g_service = nullptr;
+QString g_title = QStringLiteral("NIVARO");
+
+}  // namespace
+
+DialogService &dialogs() { return g_service ? *g_service : g_qtService; }
+
+DialogService *setDialogService(DialogService *service)
+{
+    DialogService *previous = g_service;
+    g_service = service;
+    return previous;
+}
+
+void setApplicationTitle(const QString &title) { g_title = title; }
+QString applicationTitle() { return g_title; }
+
+MessageBoxInfo describeMessageBox(const QString &prompt, int buttons, const QString &title)
+{
+    MessageBoxInfo info;
+    info.prompt = prompt;
+    info.title = title.isEmpty() ? g_title : title;
+    info.buttons = buttons & 0x0F;
+    info.icon = buttons & 0x70;
+    info.defaultButton = ((buttons & 0x300) >> 8) + 1;
+    return info;
+}
+
+int MsgBox(const QString &prompt, int buttons, const QString &title)
+{
+    return dialogs().messageBox(describeMessageBox(prompt, buttons, title));
+}
+
+std::optional<QString> InputBox(const QString &prompt, const QString &title, const QString &defaultText)
+{
+    return dialogs().inputBox(InputBoxInfo{prompt, title.isEmpty() ? g_title : title, defaultText});
+}
+
+int ShowModal(QDialog &dialog) { return dialogs().showModal(dialog); }
+
+}  // namespace forms

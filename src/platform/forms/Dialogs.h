@@ -1,0 +1,73 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+class QDialog;
+
+namespace forms {
+
+// Button sets, icons and default buttons as the runtime numbers them; add them together.
+enum Buttons : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton1 = 0,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
+};
+
+// Answers.
+enum Answer : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+// One message box as the user would see it.
+struct MessageBoxInfo {
+    QString prompt;
+    QString title;
+    int buttons = 0;  // the button set (low 4 bits)
+    int icon = 0;     // 0, vbCritical, vbQuestion, vbExclamation or vbInformation
+    int defaultButton = 1;  // 1, 2 or 3
+};
+
+struct InputBoxInfo {
+    QString prompt;
+    QString title;
+    QString defaultText;
+};
+
+// Everything that would block on the user goes through one service, so tests can script it.
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+    virtual int messageBox(const MessageBoxInfo &info) = 0;
+    // nullopt when the user cancels.
+    virtual std::optional<QString> inputBox(const InputBoxInfo &info) = 0;
+    // Shows a dialog modally and returns its result code (QDialog::exec's value).
+    virtual int showModal(QDialog &dialog) = 0;
+};
+
+// The service in use; the real one shows Qt dialogs.
+DialogService &dialogs();
+// Replaces the service (tests); nullptr restores the real one. Returns the previous one.
+DialogService *setDialogService(DialogService *service);
+
+// The application name shown as the default title of message boxes.
+void setApplicationTitle(const QString &title);
+QString applicationTitle();
+
+int MsgBox(const QString &prompt, int buttons = vbOKOnly, const QString &title = QString());
+std::optional<QString> InputBox(const QString &prompt, const QString &title = QString(),
+                                const QString &defaultText = QString());
+int ShowModal(QDialog &dialog);
+
+MessageBoxInfo describeMessageBox(const QString &prompt, int buttons, const QString &title);
+
+}  // namespace forms

@@ -1,0 +1,98 @@
+#include "platform/vb/Variant.h"
+
+#include <cmath>
+#include <limits>
+
+namespace vb {
+
+namespace {
+
+RuntimeError mismatch() { return RuntimeError{13, QStringLiteral("Type mismatch")}; }
+
+// Text to number as the runtime reads it on an Italian locale: "." groups thousands, "," is the
+// decimal separator; blanks around are ignored.
+bool textToDouble(const QString &text, double &out)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    t.remove(QLatin1Char('.'));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    out = t.toDouble(&ok);
+    return ok;
+}
+
+}  // namespace
+
+long long Variant::toLong() const
+{
+    const double d = toDouble();
+    const double r = std::nearbyint(d);  // default rounding mode: halves to even
+    if (!(r >= -2147483648.0 && r <= 2147483647.0))
+        throw RuntimeError{6, QStringLiteral("Overflow")};
+    return static_cast<long long>(r);
+}
+
+double Variant::toDouble() const
+{
+    switch (m_type) {
+    case Type::Empty:
+        return 0;
+    case Type::Null:
+        throw RuntimeError{94, QStringLiteral("Invalid use of Null")};
+    case Type::Long:
+        return static_cast<double>(m_long);
+    case Type::Double:
+    case Type::Date:
+        return m_double;
+    case Type::String: {
+        double d = 0;
+        if (!textToDouble(m_text, d))
+            throw mismatch();
+        return d;
+    }
+    }
+    return 0;
+}
+
+QString Variant::toString() const
+{
+    switch (m_type) {
+    case Type::Empty:
+    case Type::Null:
+        return {};
+    case Type::Long:
+        return QString::number(m_long);
+    case Type::Double:
+    case Type::Date: {
+        QString s = QString::number(m_double, 'g', 15);
+        s.replace(QLatin1Char('.'), QLatin1Char(','));
+        return s;
+    }
+    case Type::String:
+        return m_text;
+    }
+    return {};
+}
+
+bool Variant::operator==(const Variant &o) const
+{
+    if (m_type != o.m_type)
+        return false;
+    switch (m_type) {
+    case Type::Empty:
+    case Type::Null:
+        return true;
+    case Type::Long:
+        return m_long == o.m_long;
+    case Type::Double:
+    case Type::Date:
+        return m_double == o.m_double;
+    case Type::String:
+        return m_text == o.m_text;
+    }
+    return false;
+}
+
+}  // namespace vb

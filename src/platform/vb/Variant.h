@@ -1,0 +1,52 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+
+namespace vb {
+
+// The runtime's variant: what a database field, an INI value or a box's text can hold.
+// Dates are day serials counted from 30/12/1899, the fraction being the time of day.
+class Variant {
+public:
+    enum class Type { Empty, Null, Long, Double, Date, String };
+
+    Variant() = default;  // Empty
+    Variant(int v) : m_type(Type::Long), m_long(v) {}
+    Variant(long v) : m_type(Type::Long), m_long(v) {}
+    Variant(long long v) : m_type(Type::Long), m_long(v) {}
+    Variant(double v) : m_type(Type::Double), m_double(v) {}
+    Variant(const QString &v) : m_type(Type::String), m_text(v) {}
+    Variant(const char *v) : m_type(Type::String), m_text(QString::fromUtf8(v)) {}
+
+    static Variant null() { Variant v; v.m_type = Type::Null; return v; }
+    static Variant date(double serial) { Variant v(serial); v.m_type = Type::Date; return v; }
+
+    Type type() const { return m_type; }
+    bool isNull() const { return m_type == Type::Null; }
+    bool isEmpty() const { return m_type == Type::Empty; }
+    bool isText() const { return m_type == Type::String; }
+    // A number held as a number (not a numeric text).
+    bool isNumber() const { return m_type == Type::Long || m_type == Type::Double || m_type == Type::Date; }
+
+    // Conversions. Text converts with the runtime's rules (Italian separators); a text that
+    // is not a number, or Null, raises vb::ConversionError ("Type mismatch", 13).
+    long long toLong() const;      // rounds halves to even, as CLng
+    double toDouble() const;
+    QString toString() const;      // Null and Empty give ""; numbers in the runtime's plain form
+
+    bool operator==(const Variant &o) const;
+
+private:
+    Type m_type = Type::Empty;
+    long long m_long = 0;
+    double m_double = 0;
+    QString m_text;
+};
+
+// Runtime errors carry the runtime's error number (13 type mismatch, 6 overflow, 5 invalid call).
+struct RuntimeError {
+    int number;
+    QString text;
+};
+
+}  // namespace vb
