@@ -8,30 +8,20 @@
 #include "platform/vb/Strings.h"
 
 #include <QFileInfo>
-#include <cmath>
+#include <algorithm>
 #include <limits>
 
-namespace nivaro {
-
-namespace {
-
-template <typename T>
-std::optional<T> intero(double value)
+namespace nivaro
 {
-    if (!std::isfinite(value))
-        return std::nullopt;
-    const double r = std::nearbyint(value);
-    if (r < double(std::numeric_limits<T>::min()) || r > double(std::numeric_limits<T>::max()))
-        return std::nullopt;
-    return static_cast<T>(r);
-}
+
+namespace
+{
 
 // A numeric field of the command line; blank, non-numeric or too large reads 0.
-template <typename T>
-T campoNumerico(const QString &field)
+template <typename T> T campoNumerico(const QString &field)
 {
     try {
-        return intero<T>(NumeroIni(field)).value_or(T(0));
+        return InteroInScala<T>(NumeroIni(field)).value_or(T(0));
     } catch (const vb::RuntimeError &) {
         return T(0);
     }
@@ -42,7 +32,7 @@ std::int16_t twips(int value)
     return static_cast<std::int16_t>(std::clamp(value, 0, int(std::numeric_limits<std::int16_t>::max())));
 }
 
-}  // namespace
+} // namespace
 
 QString RigaComandoDaArgomenti(const QStringList &arguments)
 {
@@ -59,16 +49,12 @@ std::int16_t LeggiRigaComando(const QString &rigaComando)
     std::int16_t schermo = kSchermoMenu;
 
     const QStringList campi = rigaComando.split(QLatin1Char('|'));
-    if (campi.size() < 2)
-        return schermo;
+    if (campi.size() < 2) return schermo;
     gOperatore = vb::UCase(campi[0]);
-    schermo = intero<std::int16_t>(vb::Val(campi[1])).value_or(kSchermoFuoriScala);
-    if (campi.size() > 2)
-        gLeftMdi = campoNumerico<std::int16_t>(campi[2]);
-    if (campi.size() > 3)
-        gTopMdi = campoNumerico<std::int16_t>(campi[3]);
-    if (campi.size() > 4)
-        gCodClienteCmd = campoNumerico<std::int32_t>(campi[4]);
+    schermo = InteroInScala<std::int16_t>(vb::Val(campi[1])).value_or(kSchermoFuoriScala);
+    if (campi.size() > 2) gLeftMdi = campoNumerico<std::int16_t>(campi[2]);
+    if (campi.size() > 3) gTopMdi = campoNumerico<std::int16_t>(campi[3]);
+    if (campi.size() > 4) gCodClienteCmd = campoNumerico<std::int32_t>(campi[4]);
     return schermo;
 }
 
@@ -125,7 +111,9 @@ void ImpostaNomiDatabase()
         QString *nome;
         const char *chiave;
         const char *prefisso;
-    } voci[] = {{&gNomeDbDati, "DATI", "Dati"}, {&gNomeDbVisite, "VISITE", "Visite"}, {&gNomeDbIndici, "INDICI", "Indici"}};
+    } voci[] = {{&gNomeDbDati, "DATI", "Dati"},
+                {&gNomeDbVisite, "VISITE", "Visite"},
+                {&gNomeDbIndici, "INDICI", "Indici"}};
     for (const auto &v : voci) {
         const QString valore = vb::Trim(LeggiIni(gPathIni, gFinanziaria, QString::fromLatin1(v.chiave)));
         if (!valore.isEmpty() && valore != QLatin1String("0"))
@@ -150,23 +138,20 @@ EsitoAvvio InizializzaAvvio(const QString &rigaComando, int larghezzaSchermoTwip
     gPathIni = ini.percorso;
     if (!ini.trovato) {
         gMessaggio = QStringLiteral("File di configurazione inesistente");
-        gRisposta = static_cast<std::int16_t>(
-            forms::MsgBox(gMessaggio, forms::vbCritical + forms::vbOKOnly, QStringLiteral("NIVARO - ERRORE")));
+        gRisposta = static_cast<std::int16_t>(forms::MsgBox(gMessaggio, forms::vbCritical + forms::vbOKOnly,
+                                                            QStringLiteral("NIVARO - ERRORE")));
         esito.avvioFallito = true;
     }
-    if (gDiagnostica)
-        forms::MsgBox(QStringLiteral("file INI>") + gPathIni + QStringLiteral("< "));
+    if (gDiagnostica) forms::MsgBox(QStringLiteral("file INI>") + gPathIni + QStringLiteral("< "));
 
     gPathIniSvr = shell::localPath(LeggiIni(gPathIni, QStringLiteral("PATH"), QStringLiteral("Fileini")));
-    if (gPathIniSvr.isEmpty() || !QFileInfo(gPathIniSvr).isFile())
-        gPathIniSvr = gPathIni;
-    if (gDiagnostica)
-        forms::MsgBox(QStringLiteral("file INIsvr>") + gPathIniSvr + QStringLiteral("< "));
+    if (gPathIniSvr.isEmpty() || !QFileInfo(gPathIniSvr).isFile()) gPathIniSvr = gPathIni;
+    if (gDiagnostica) forms::MsgBox(QStringLiteral("file INIsvr>") + gPathIniSvr + QStringLiteral("< "));
 
     std::uint8_t profilo = 0;
     try {
-        profilo = intero<std::uint8_t>(
-                      NumeroIni(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("Finanziaria"))))
+        profilo = InteroInScala<std::uint8_t>(NumeroIni(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"),
+                                                                 QStringLiteral("Finanziaria"))))
                       .value_or(0);
     } catch (const vb::RuntimeError &) {
     }
@@ -175,4 +160,4 @@ EsitoAvvio InizializzaAvvio(const QString &rigaComando, int larghezzaSchermoTwip
     return esito;
 }
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -5,7 +5,8 @@
 #include <QStringList>
 #include <cstdint>
 
-namespace nivaro {
+namespace nivaro
+{
 
 // Start-screen codes of the command line.
 inline constexpr std::int16_t kSchermoMenu = 9;
@@ -41,11 +42,11 @@ void ImpostaNomiDatabase();
 struct EsitoAvvio {
     QString rigaComando;
     std::int16_t schermoIniziale = kSchermoMenu;
-    bool avvioFallito = false;  // no main INI file
+    bool avvioFallito = false; // no main INI file
 };
 // The whole initialisation in order: command line (a negative start screen turns on the
 // diagnostic mode and reads 9), screen values, main and secondary INI files, profile, database
 // names. Shows "File di configurazione inesistente" when no main INI file exists.
 EsitoAvvio InizializzaAvvio(const QString &rigaComando, int larghezzaSchermoTwips, int altezzaSchermoTwips);
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -3,7 +3,8 @@
 #include "app/Globali.h"
 #include "app/Impostazioni.h"
 
-namespace nivaro {
+namespace nivaro
+{
 
 void CambiaDitta()
 {
@@ -12,4 +13,4 @@ void CambiaDitta()
     gTabMovimenti = QStringLiteral("Movimenti") + gSuffissoSoc;
 }
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -10,16 +10,19 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <cmath>
-#include <limits>
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
 const QString kSep = QStringLiteral("/");
 
-bool esisteCartella(const QString &path) { return !path.trimmed().isEmpty() && QFileInfo(path).isDir(); }
+bool esisteCartella(const QString &path)
+{
+    return !path.trimmed().isEmpty() && QFileInfo(path).isDir();
+}
 
 // The error raised by creating a folder, as the runtime numbers it.
 struct ErroreCartella {
@@ -30,13 +33,11 @@ struct ErroreCartella {
 // Creates one level; the parent must exist.
 std::optional<ErroreCartella> creaCartella(const QString &folder)
 {
-    if (QFileInfo(folder).isDir())
-        return std::nullopt;
+    if (QFileInfo(folder).isDir()) return std::nullopt;
     const QString clean = QDir::cleanPath(folder);
     if (!QFileInfo(QFileInfo(clean).absolutePath()).isDir())
         return ErroreCartella{76, QStringLiteral("Impossibile trovare il percorso")};
-    if (!QDir().mkdir(clean))
-        return ErroreCartella{75, QStringLiteral("Errore di accesso al percorso/file")};
+    if (!QDir().mkdir(clean)) return ErroreCartella{75, QStringLiteral("Errore di accesso al percorso/file")};
     return std::nullopt;
 }
 
@@ -46,21 +47,8 @@ void mostraErroreCartella(const QString &name, const QString &folder, const Erro
                   QString::number(e.numero) + QLatin1Char('-') + e.testo);
 }
 
-// Whole numbers of a given width; nullopt when the value does not fit.
-template <typename T>
-std::optional<T> intero(double value)
-{
-    if (!std::isfinite(value))
-        return std::nullopt;
-    const double r = std::nearbyint(value);  // halves to even, as the runtime assigns
-    if (r < double(std::numeric_limits<T>::min()) || r > double(std::numeric_limits<T>::max()))
-        return std::nullopt;
-    return static_cast<T>(r);
-}
-
 // Runs one reading step; a step that fails keeps what the value already holds.
-template <typename F>
-void passo(F &&f)
+template <typename F> void passo(F &&f)
 {
     try {
         f();
@@ -68,9 +56,12 @@ void passo(F &&f)
     }
 }
 
-QString primoCarattere(const QString &value) { return value.isEmpty() ? QStringLiteral(" ") : value.left(1); }
+QString primoCarattere(const QString &value)
+{
+    return value.isEmpty() ? QStringLiteral(" ") : value.left(1);
+}
 
-}  // namespace
+} // namespace
 
 QString LeggiIni(const QString &file, const QString &section, const QString &key)
 {
@@ -92,13 +83,10 @@ void ScriviIni(const QString &file, const QString &section, const QString &key, 
 double NumeroIni(const QString &text)
 {
     const QString t = text.trimmed();
-    if (t.isEmpty())
-        return 0;
+    if (t.isEmpty()) return 0;
     const qsizetype slash = t.indexOf(QLatin1Char('/'));
-    if (slash >= 0 && t.indexOf(QLatin1Char('/'), slash + 1) > slash)
-        return vb::CDate(t).serial();
-    if (vb::IsNumeric(t))
-        return vb::CDbl(vb::Variant(t));
+    if (slash >= 0 && t.indexOf(QLatin1Char('/'), slash + 1) > slash) return vb::CDate(t).serial();
+    if (vb::IsNumeric(t)) return vb::CDbl(vb::Variant(t));
     return 0;
 }
 
@@ -112,8 +100,7 @@ std::int16_t CercaPosizione()
     for (int n = 0; n <= 9; ++n) {
         const QString suffix = n == 0 ? QString() : QString::number(n);
         const QString folder = LeggiCartellaIni(QStringLiteral("PATH") + suffix, QStringLiteral("FILE"));
-        if (folder.isEmpty() || !esisteCartella(folder))
-            continue;
+        if (folder.isEmpty() || !esisteCartella(folder)) continue;
         gPosiz = suffix;
         ScriviIni(gPathIni, QStringLiteral("BASE"), QStringLiteral("POSIZ"), suffix);
         return static_cast<std::int16_t>(n);
@@ -125,8 +112,7 @@ void LeggiPercorsi()
 {
     const QString file = LeggiCartellaIni(QStringLiteral("PATH") + gPosiz, QStringLiteral("FILE"));
     int posizione = static_cast<int>(vb::Val(gPosiz));
-    if (file.isEmpty() || !esisteCartella(file))
-        posizione = CercaPosizione();
+    if (file.isEmpty() || !esisteCartella(file)) posizione = CercaPosizione();
     if (posizione < 0) {
         gRisposta = static_cast<std::int16_t>(
             forms::MsgBox(QStringLiteral("CARTELLA BASE DI NIVARO INESISTENTE"), forms::vbCritical,
@@ -138,21 +124,17 @@ void LeggiPercorsi()
     // The root of the program's drive stands where the old defaults took "C:\".
     const QString radice = QDir::rootPath();
     gPathBase = LeggiCartellaIni(gSezPath, QStringLiteral("FILE"));
-    if (gPathBase.isEmpty())
-        gPathBase = radice + QStringLiteral("Selmara");
+    if (gPathBase.isEmpty()) gPathBase = radice + QStringLiteral("Selmara");
     gPathBase = shell::withSeparator(gPathBase);
     gPathWork = LeggiCartellaIni(gSezPath, QStringLiteral("WORK"));
-    if (gPathWork.isEmpty())
-        gPathWork = radice;
+    if (gPathWork.isEmpty()) gPathWork = radice;
     gPathWork = shell::withSeparator(gPathWork);
     gPathReport = LeggiCartellaIni(QStringLiteral("REPORT") + gPosiz, QStringLiteral("MODULI"));
-    if (gPathReport.isEmpty())
-        gPathReport = gPathBase;
+    if (gPathReport.isEmpty()) gPathReport = gPathBase;
     gPathReport = shell::withSeparator(gPathReport);
 
     gValoreIni = vb::Trim(LeggiIni(gPathIni, QStringLiteral("BASE"), QStringLiteral("OPERATORE")));
-    if (gValoreIni.isEmpty())
-        gValoreIni = gUtenteWindows;
+    if (gValoreIni.isEmpty()) gValoreIni = gUtenteWindows;
     gOperatore = vb::UCase(vb::Trim(gValoreIni));
 
     gSuffissoSoc = vb::Trim(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("SOC_ACTIV")));
@@ -163,8 +145,7 @@ QString PreparaCartella(const QString &name, const QString &folder)
 {
     QString cartella = shell::localPath(folder);
     const qsizetype percento = cartella.indexOf(QLatin1Char('%'));
-    if (percento >= 0)
-        cartella.truncate(percento);
+    if (percento >= 0) cartella.truncate(percento);
     cartella = shell::withSeparator(cartella);
     if (auto e = creaCartella(cartella)) {
         mostraErroreCartella(name, cartella, *e);
@@ -182,8 +163,7 @@ QString PreparaCartella(const QString &name, const QString &folder)
 
 QString FormatoImporto(int decimali)
 {
-    if (decimali < 1)
-        return QStringLiteral("###,###,##0");
+    if (decimali < 1) return QStringLiteral("###,###,##0");
     return QStringLiteral("#,###,###,##0.") + QString(decimali, QLatin1Char('0'));
 }
 
@@ -198,21 +178,18 @@ void LeggiParametri(vb::Date oggi)
     gPathDbVisite = gPathBase + gOperatore + kSep + gNomeDbVisite;
     gPathWorkOper = gPathWork + gOperatore + kSep;
     gPathDbWork = gPathWorkOper + gNomeDbWork;
-    if (!vb::Trim(gOperatore).isEmpty())
-        gPathReportOper = gPathReport + gOperatore + kSep;
+    if (!vb::Trim(gOperatore).isEmpty()) gPathReportOper = gPathReport + gOperatore + kSep;
 
     gPathSave = LeggiCartellaIni(gSezPath, QStringLiteral("SAVE"));
-    if (gPathSave.isEmpty())
-        gPathSave = gPathBase + QStringLiteral("save/");
+    if (gPathSave.isEmpty()) gPathSave = gPathBase + QStringLiteral("save/");
     gPathSave = shell::withSeparator(gPathSave);
-    if (auto e = creaCartella(gPathSave))
-        mostraErroreCartella(QStringLiteral("SAVE"), gPathSave, *e);
+    if (auto e = creaCartella(gPathSave)) mostraErroreCartella(QStringLiteral("SAVE"), gPathSave, *e);
     gPathSave += gOperatore + kSep;
-    if (auto e = creaCartella(gPathSave))
-        mostraErroreCartella(QStringLiteral("SAVE"), gPathSave, *e);
+    if (auto e = creaCartella(gPathSave)) mostraErroreCartella(QStringLiteral("SAVE"), gPathSave, *e);
 
     QString valore = LeggiCartellaIni(gSezPath, QStringLiteral("TEMP"));
-    gPathTemp = PreparaCartella(QStringLiteral("TEMP"), valore.isEmpty() ? gPathBase + QStringLiteral("temp/") : valore);
+    gPathTemp = PreparaCartella(QStringLiteral("TEMP"),
+                                valore.isEmpty() ? gPathBase + QStringLiteral("temp/") : valore);
     valore = LeggiCartellaIni(gSezPath, QStringLiteral("TESTI"));
     gPathTesti = PreparaCartella(QStringLiteral("TESTI"), valore.isEmpty() ? gPathBase : valore);
     valore = LeggiCartellaIni(gSezPath, QStringLiteral("FOGLI"));
@@ -224,34 +201,38 @@ void LeggiParametri(vb::Date oggi)
     gMovPosizione = vb::UCase(LeggiIni(svr, parametri, QStringLiteral("cmmovpos"))) == QLatin1String("S");
 
     gPercAss = primoCarattere(LeggiIni(svr, parametri, QStringLiteral("PercAss")));
-    if (gPercAss != "V")
-        gPercAss = "I";
+    if (gPercAss != "V") gPercAss = "I";
 
     gPercMax = 95;
     passo([&] {
         const float v = vb::CSng(NumeroIni(LeggiIni(svr, parametri, QStringLiteral("PercMax"))));
-        if (v != 0)
-            gPercMax = v;
+        if (v != 0) gPercMax = v;
     });
 
     const QString stampa = QStringLiteral("STAMPA");
     gTipoStampa = primoCarattere(LeggiIni(main, stampa, QStringLiteral("TIPO")));
-    if (gTipoStampa != "V" && gTipoStampa != "D" && gTipoStampa != "P")
-        gTipoStampa = "V";
+    if (gTipoStampa != "V" && gTipoStampa != "D" && gTipoStampa != "P") gTipoStampa = "V";
     gPreview = 0;
-    passo([&] { gPreview = intero<std::uint8_t>(NumeroIni(LeggiIni(main, stampa, QStringLiteral("PREVIEW")))).value_or(0); });
+    passo([&] {
+        gPreview = InteroInScala<std::uint8_t>(NumeroIni(LeggiIni(main, stampa, QStringLiteral("PREVIEW"))))
+                       .value_or(0);
+    });
     gZoom = 0;
-    passo([&] { gZoom = intero<std::uint8_t>(NumeroIni(LeggiIni(main, stampa, QStringLiteral("ZOOM")))).value_or(0); });
+    passo([&] {
+        gZoom = InteroInScala<std::uint8_t>(NumeroIni(LeggiIni(main, stampa, QStringLiteral("ZOOM"))))
+                    .value_or(0);
+    });
 
     const QString euro = QStringLiteral("EURO");
-    auto testo = [](const QString &value, const QString &fallback) { return value.isEmpty() ? fallback : value; };
+    auto testo = [](const QString &value, const QString &fallback) {
+        return value.isEmpty() ? fallback : value;
+    };
     gCodLire = testo(LeggiIni(main, euro, QStringLiteral("CODLIT")), QStringLiteral("LIT"));
     gCodEuro = testo(LeggiIni(main, euro, QStringLiteral("CODEUR")), QStringLiteral("EUR"));
     gCambioLire = 1936.27;
     passo([&] {
         const QString v = LeggiIni(main, euro, QStringLiteral("LIRE"));
-        if (!v.isEmpty() && vb::IsNumeric(v))
-            gCambioLire = vb::CDbl(vb::Variant(v));
+        if (!v.isEmpty() && vb::IsNumeric(v)) gCambioLire = vb::CDbl(vb::Variant(v));
     });
     gCodBase = testo(LeggiIni(main, euro, QStringLiteral("CODBASE")), gCodEuro);
 
@@ -259,7 +240,7 @@ void LeggiParametri(vb::Date oggi)
     passo([&] {
         const QString v = LeggiIni(main, parametri, QStringLiteral("DECIMALI"));
         if (!v.isEmpty() && vb::IsNumeric(v))
-            gDecimali = intero<std::int16_t>(vb::CDbl(vb::Variant(v))).value_or(2);
+            gDecimali = InteroInScala<std::int16_t>(vb::CDbl(vb::Variant(v))).value_or(2);
     });
     gFormatoImporto = FormatoImporto(gDecimali);
 
@@ -268,15 +249,11 @@ void LeggiParametri(vb::Date oggi)
     const QString mandato = LeggiIni(svr, parametri, QStringLiteral("MANDATO"));
     const qsizetype trattino = mandato.indexOf(QLatin1Char('-'));
     if (!mandato.isEmpty() && trattino >= 0) {
-        if (auto v = intero<std::uint8_t>(vb::Val(mandato.left(trattino))))
-            gLenMinMandato = *v;
-        if (auto v = intero<std::uint8_t>(vb::Val(mandato.mid(trattino + 1))))
-            gLenMaxMandato = *v;
+        if (auto v = InteroInScala<std::uint8_t>(vb::Val(mandato.left(trattino)))) gLenMinMandato = *v;
+        if (auto v = InteroInScala<std::uint8_t>(vb::Val(mandato.mid(trattino + 1)))) gLenMaxMandato = *v;
     }
-    if (gLenMinMandato == 0)
-        gLenMinMandato = 9;
-    if (gLenMaxMandato == 0)
-        gLenMaxMandato = 9;
+    if (gLenMinMandato == 0) gLenMinMandato = 9;
+    if (gLenMaxMandato == 0) gLenMaxMandato = 9;
 
     gCauSaldoIniPiu = testo(LeggiIni(svr, parametri, QStringLiteral("SaldoIni+")), QStringLiteral("SI+"));
     gCauSaldoIniMeno = testo(LeggiIni(svr, parametri, QStringLiteral("SaldoIni-")), QStringLiteral("SI-"));
@@ -290,8 +267,7 @@ void LeggiParametri(vb::Date oggi)
     passo([&] {
         const QString v = LeggiIni(main, parametri, QStringLiteral("AnnoSolare"));
         if (vb::IsNumeric(v))
-            if (auto anno = intero<std::int16_t>(vb::CDbl(vb::Variant(v))))
-                gAnnoRendimento = *anno;
+            if (auto anno = InteroInScala<std::int16_t>(vb::CDbl(vb::Variant(v)))) gAnnoRendimento = *anno;
     });
 
     gRasBank = LeggiIni(svr, parametri, QStringLiteral("rasbank"));
@@ -302,9 +278,11 @@ void LeggiParametri(vb::Date oggi)
                            QStringLiteral("TUTTO"));
 
     gPlusMinusUnica = false;
-    passo([&] { gPlusMinusUnica = NumeroIni(LeggiIni(main, parametri, QStringLiteral("PlusMinusUnica"))) != 0; });
+    passo([&] {
+        gPlusMinusUnica = NumeroIni(LeggiIni(main, parametri, QStringLiteral("PlusMinusUnica"))) != 0;
+    });
 
     gColoreFocus = QColor(255, 255, 192);
 }
 
-}  // namespace nivaro
+} // namespace nivaro

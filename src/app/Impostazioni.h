@@ -5,10 +5,13 @@
 #include "platform/vb/Date.h"
 
 #include <QString>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
-namespace nivaro {
+namespace nivaro
+{
 
 // The key's value, trimmed and cut at a TAB or an inline " ;" comment; "" when the file or the
 // key is missing (the caller applies its default).
@@ -21,6 +24,17 @@ void ScriviIni(const QString &file, const QString &section, const QString &key, 
 // A setting read as a number: blank or non-numeric reads 0, a text with two "/" its date serial
 // (vb::RuntimeError 13 when it is no date).
 double NumeroIni(const QString &text);
+
+// A number as a whole number of type T, halves to even as the runtime assigns; nullopt when it
+// does not fit (the caller decides what an out-of-range setting means).
+template <typename T> std::optional<T> InteroInScala(double value)
+{
+    if (!std::isfinite(value)) return std::nullopt;
+    const double r = std::nearbyint(value);
+    if (r < double(std::numeric_limits<T>::min()) || r > double(std::numeric_limits<T>::max()))
+        return std::nullopt;
+    return static_cast<T>(r);
+}
 
 // A folder value of the main INI file, read with local separators.
 QString LeggiCartellaIni(const QString &section, const QString &key);
@@ -41,4 +55,4 @@ void LeggiParametri(vb::Date oggi = vb::Today());
 // The amount format for a number of decimals.
 QString FormatoImporto(int decimali);
 
-}  // namespace nivaro
+} // namespace nivaro

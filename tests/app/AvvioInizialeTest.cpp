@@ -8,7 +8,8 @@
 
 using namespace nivaro;
 
-namespace {
+namespace
+{
 
 struct RigaCaso {
     const char *nome;
@@ -19,7 +20,7 @@ struct RigaCaso {
     bool diagnostica;
 };
 
-}  // namespace
+} // namespace
 
 TEST(AvvioIniziale, CommandLineFields)
 {
@@ -102,7 +103,7 @@ TEST(AvvioIniziale, ScreenValues)
         {14400, 10800, 14520, 10920, 12120, 9120},
         {12000, 9000, 12120, 9120, 12000, 9000},
         {13000, 9750, 13120, 9870, 13000, 9750},
-        {57600, 32400, 32767, 32520, 12120, 9120},  // a screen beyond the 16-bit range is held at its top
+        {57600, 32400, 32767, 32520, 12120, 9120}, // a screen beyond the 16-bit range is held at its top
     };
     for (const Caso &c : casi) {
         ImpostaValoriSchermo(c.w, c.h);
@@ -117,14 +118,16 @@ TEST(AvvioIniziale, MainIniDiscoveryOrder)
 {
     struct Caso {
         const char *nome;
-        std::vector<const char *> file;  // relative to the temporary folder
+        std::vector<const char *> file; // relative to the temporary folder
         const char *atteso;
     };
     const Caso casi[] = {
         {"beside the program wins", {"prog/Nivaro.ini", "config/Nivaro.ini"}, "prog/Nivaro.ini"},
         {"folder before name", {"prog/NivaroPP.ini", "config/Nivaro.ini"}, "prog/NivaroPP.ini"},
         {"executable name before product name", {"prog/NivaroPP.ini", "prog/Nivaro.ini"}, "prog/Nivaro.ini"},
-        {"configuration folder, executable name", {"config/NivaroPP.ini", "config/Nivaro.ini"}, "config/Nivaro.ini"},
+        {"configuration folder, executable name",
+         {"config/NivaroPP.ini", "config/Nivaro.ini"},
+         "config/Nivaro.ini"},
         {"configuration folder, product name", {"config/NivaroPP.ini"}, "config/NivaroPP.ini"},
     };
     for (const Caso &c : casi) {
@@ -167,7 +170,7 @@ TEST(AvvioIniziale, SecondaryIniFile)
     windows.replace('/', '\\');
     struct Caso {
         QString valore;
-        QString atteso;  // "" = the main file
+        QString atteso; // "" = the main file
     };
     const Caso casi[] = {
         {"", ""},
@@ -176,8 +179,7 @@ TEST(AvvioIniziale, SecondaryIniFile)
         {windows + " ;shared settings", svr},
     };
     for (const Caso &c : casi) {
-        const QString ini =
-            inst.scrivi("prog/Nivaro.ini", "[PATH]\r\nFileini=" + c.valore.toUtf8() + "\r\n");
+        const QString ini = inst.scrivi("prog/Nivaro.ini", "[PATH]\r\nFileini=" + c.valore.toUtf8() + "\r\n");
         InizializzaAvvio("", 12000, 9000);
         EXPECT_EQ(gPathIniSvr, c.atteso.isEmpty() ? ini : c.atteso) << c.valore.toStdString();
     }
@@ -191,12 +193,13 @@ TEST(AvvioIniziale, ProfileAndDatabaseNames)
         const char *profilo, *dati, *visite, *indici;
     };
     const Caso casi[] = {
-        {"profile 2 with DATI 05", "[PARAMETRI]\nFinanziaria=2\n[RUD]\nDATI=05\n", "RUD", "Dati05.mdb", "VisiteDV.mdb",
-         "IndiciDV.mdb"},
+        {"profile 2 with DATI 05", "[PARAMETRI]\nFinanziaria=2\n[RUD]\nDATI=05\n", "RUD", "Dati05.mdb",
+         "VisiteDV.mdb", "IndiciDV.mdb"},
         {"DATI 0 keeps the default", "[PARAMETRI]\nFinanziaria=2\n[RUD]\nDATI=0\n", "RUD", "DezuVU.mdb",
          "VisiteDV.mdb", "IndiciDV.mdb"},
-        {"profile 1 reads its own section", "[PARAMETRI]\nFinanziaria=1\n[RUD]\nDATI=05\n[voz]\nVISITE= 7 \nINDICI=X\n",
-         "VOZ", "DezuVU.mdb", "Visite7.mdb", "IndiciX.mdb"},
+        {"profile 1 reads its own section",
+         "[PARAMETRI]\nFinanziaria=1\n[RUD]\nDATI=05\n[voz]\nVISITE= 7 \nINDICI=X\n", "VOZ", "DezuVU.mdb",
+         "Visite7.mdb", "IndiciX.mdb"},
         {"missing profile", "[RAS]\nDATI=\n", "RAS", "DezuVU.mdb", "VisiteDV.mdb", "IndiciDV.mdb"},
         {"other number", "[PARAMETRI]\nFinanziaria=3\n[RAS]\nDATI=9\n", "RAS", "Dati9.mdb", "VisiteDV.mdb",
          "IndiciDV.mdb"},

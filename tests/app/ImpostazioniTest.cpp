@@ -1,6 +1,6 @@
+#include "app/Impostazioni.h"
 #include "app/Ditta.h"
 #include "app/Globali.h"
-#include "app/Impostazioni.h"
 #include "platform/ini/IniFile.h"
 
 #include "InstallazioneProva.h"
@@ -12,9 +12,13 @@
 
 using namespace nivaro;
 
-namespace {
+namespace
+{
 
-QString windows(QString path) { return path.replace('/', '\\'); }
+QString windows(QString path)
+{
+    return path.replace('/', '\\');
+}
 
 // A main INI file beside the program, the secondary one being the same file.
 QString iniPrincipale(const provaapp::InstallazioneProva &inst, const QByteArray &testo)
@@ -24,7 +28,7 @@ QString iniPrincipale(const provaapp::InstallazioneProva &inst, const QByteArray
     return gPathIni;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Impostazioni, LeggiIniCutsAndScriviIniRemoves)
 {
@@ -46,10 +50,11 @@ TEST(Impostazioni, FolderBlockSearchAndWriteBack)
     provaapp::InstallazioneProva inst;
     const QString base3 = inst.cartella() + "base3";
     QDir().mkpath(base3);
-    const QString ini = iniPrincipale(inst, "[BASE]\r\nPOSIZ=\r\n[PATH]\r\nFILE=" + (inst.cartella() + "missing").toUtf8() +
-                                                "\r\n[PATH3]\r\nFILE=" + windows(base3).toUtf8() + "\r\nWORK=" +
-                                                windows(inst.cartella() + "work").toUtf8() + "\r\n[REPORT3]\r\nMODULI=" +
-                                                (inst.cartella() + "rep").toUtf8() + "\r\n");
+    const QString ini =
+        iniPrincipale(inst, "[BASE]\r\nPOSIZ=\r\n[PATH]\r\nFILE=" + (inst.cartella() + "missing").toUtf8() +
+                                "\r\n[PATH3]\r\nFILE=" + windows(base3).toUtf8() +
+                                "\r\nWORK=" + windows(inst.cartella() + "work").toUtf8() +
+                                "\r\n[REPORT3]\r\nMODULI=" + (inst.cartella() + "rep").toUtf8() + "\r\n");
     gUtenteWindows = "rossi";
     LeggiPercorsi();
     EXPECT_EQ(gPosiz, "3");
@@ -67,10 +72,10 @@ TEST(Impostazioni, FolderBlockInUseIsNotSearched)
     provaapp::InstallazioneProva inst;
     QDir().mkpath(inst.cartella() + "b0");
     QDir().mkpath(inst.cartella() + "b2");
-    const QString ini = iniPrincipale(inst, "[BASE]\r\nPOSIZ=2\r\nOPERATORE= op1 \r\n[PATH]\r\nFILE=" +
-                                                (inst.cartella() + "b0").toUtf8() + "\r\n[PATH2]\r\nFILE=" +
-                                                (inst.cartella() + "b2/").toUtf8() +
-                                                "\r\n[PARAMETRI]\r\nSOC_ACTIV=_AZ\r\n");
+    const QString ini = iniPrincipale(
+        inst, "[BASE]\r\nPOSIZ=2\r\nOPERATORE= op1 \r\n[PATH]\r\nFILE=" + (inst.cartella() + "b0").toUtf8() +
+                  "\r\n[PATH2]\r\nFILE=" + (inst.cartella() + "b2/").toUtf8() +
+                  "\r\n[PARAMETRI]\r\nSOC_ACTIV=_AZ\r\n");
     QFile f(ini);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray testo = f.readAll();
@@ -134,9 +139,10 @@ TEST(Impostazioni, LeggiParametriFolders)
     provaapp::InstallazioneProva inst;
     const QString base = inst.cartella() + "base/";
     QDir().mkpath(base);
-    iniPrincipale(inst, "[PATH]\r\nFILE=" + base.toUtf8() + "\r\nWORK=" + (inst.cartella() + "work").toUtf8() +
-                            "\r\nTEMP=" + windows(inst.cartella() + "TMP\\%").toUtf8() + "\r\nTESTI=" +
-                            windows(inst.cartella() + "TXT\\%").toUtf8() + "\r\n");
+    iniPrincipale(inst, "[PATH]\r\nFILE=" + base.toUtf8() +
+                            "\r\nWORK=" + (inst.cartella() + "work").toUtf8() +
+                            "\r\nTEMP=" + windows(inst.cartella() + "TMP\\%").toUtf8() +
+                            "\r\nTESTI=" + windows(inst.cartella() + "TXT\\%").toUtf8() + "\r\n");
     gUtenteWindows = "op1";
     LeggiPercorsi();
     gNomeDbDati = "DezuVU.mdb";
@@ -181,7 +187,7 @@ TEST(Impostazioni, ParameterDefaultsFromAnEmptySecondaryFile)
     iniPrincipale(inst, "");
     gPathIniSvr = inst.scrivi("shared/Comune.ini", "");
     gTipoEC.fill("x");
-    testsupport::ScriptedDialogs dialoghi;  // no folder messages expected
+    testsupport::ScriptedDialogs dialoghi; // no folder messages expected
     gPathBase = inst.cartella();
     LeggiParametri(vb::DateSerial(2024, 5, 1));
     EXPECT_FALSE(gMovPosizione);
@@ -218,16 +224,36 @@ TEST(Impostazioni, ParameterConversions)
 {
     struct Caso {
         const char *nome;
-        const char *principale;  // [PARAMETRI], [STAMPA] and [EURO] of the main file
-        const char *secondario;  // [PARAMETRI] of the secondary file
+        const char *principale; // [PARAMETRI], [STAMPA] and [EURO] of the main file
+        const char *secondario; // [PARAMETRI] of the secondary file
         std::function<void()> verifica;
     };
     const Caso casi[] = {
-        {"MANDATO 6-12", "", "MANDATO=6-12", [] { EXPECT_EQ(gLenMinMandato, 6); EXPECT_EQ(gLenMaxMandato, 12); }},
-        {"MANDATO 12", "", "MANDATO=12", [] { EXPECT_EQ(gLenMinMandato, 9); EXPECT_EQ(gLenMaxMandato, 9); }},
-        {"MANDATO -8", "", "MANDATO=-8", [] { EXPECT_EQ(gLenMinMandato, 9); EXPECT_EQ(gLenMaxMandato, 8); }},
-        {"MANDATO 300-7", "", "MANDATO=300-7", [] { EXPECT_EQ(gLenMinMandato, 9); EXPECT_EQ(gLenMaxMandato, 7); }},
-        {"MANDATO x-y", "", "MANDATO=x-y", [] { EXPECT_EQ(gLenMinMandato, 9); EXPECT_EQ(gLenMaxMandato, 9); }},
+        {"MANDATO 6-12", "", "MANDATO=6-12",
+         [] {
+             EXPECT_EQ(gLenMinMandato, 6);
+             EXPECT_EQ(gLenMaxMandato, 12);
+         }},
+        {"MANDATO 12", "", "MANDATO=12",
+         [] {
+             EXPECT_EQ(gLenMinMandato, 9);
+             EXPECT_EQ(gLenMaxMandato, 9);
+         }},
+        {"MANDATO -8", "", "MANDATO=-8",
+         [] {
+             EXPECT_EQ(gLenMinMandato, 9);
+             EXPECT_EQ(gLenMaxMandato, 8);
+         }},
+        {"MANDATO 300-7", "", "MANDATO=300-7",
+         [] {
+             EXPECT_EQ(gLenMinMandato, 9);
+             EXPECT_EQ(gLenMaxMandato, 7);
+         }},
+        {"MANDATO x-y", "", "MANDATO=x-y",
+         [] {
+             EXPECT_EQ(gLenMinMandato, 9);
+             EXPECT_EQ(gLenMaxMandato, 9);
+         }},
         {"cmmovpos s", "", "cmmovpos=s", [] { EXPECT_TRUE(gMovPosizione); }},
         {"cmmovpos Si", "", "cmmovpos=Si", [] { EXPECT_FALSE(gMovPosizione); }},
         {"PercAss v", "", "PercAss=v", [] { EXPECT_EQ(gPercAss, "I"); }},
@@ -237,16 +263,27 @@ TEST(Impostazioni, ParameterConversions)
         {"TIPO d", "[STAMPA]\nTIPO=d", "", [] { EXPECT_EQ(gTipoStampa, "V"); }},
         {"TIPO D", "[STAMPA]\nTIPO=Diretta", "", [] { EXPECT_EQ(gTipoStampa, "D"); }},
         {"TIPO P", "[STAMPA]\nTIPO=P", "", [] { EXPECT_EQ(gTipoStampa, "P"); }},
-        {"PREVIEW and ZOOM", "[STAMPA]\nPREVIEW=1\nZOOM=75", "", [] { EXPECT_EQ(gPreview, 1); EXPECT_EQ(gZoom, 75); }},
+        {"PREVIEW and ZOOM", "[STAMPA]\nPREVIEW=1\nZOOM=75", "",
+         [] {
+             EXPECT_EQ(gPreview, 1);
+             EXPECT_EQ(gZoom, 75);
+         }},
         {"ZOOM beyond a byte", "[STAMPA]\nZOOM=300", "", [] { EXPECT_EQ(gZoom, 0); }},
         {"LIRE not numeric", "[EURO]\nLIRE=mille", "", [] { EXPECT_DOUBLE_EQ(gCambioLire, 1936.27); }},
         {"LIRE numeric", "[EURO]\nLIRE=2000,5", "", [] { EXPECT_DOUBLE_EQ(gCambioLire, 2000.5); }},
         {"CODBASE follows CODEUR", "[EURO]\nCODEUR=EURO", "", [] { EXPECT_EQ(gCodBase, "EURO"); }},
         {"CODBASE set", "[EURO]\nCODBASE=LIT\nCODLIT=ITL", "",
-         [] { EXPECT_EQ(gCodBase, "LIT"); EXPECT_EQ(gCodLire, "ITL"); }},
+         [] {
+             EXPECT_EQ(gCodBase, "LIT");
+             EXPECT_EQ(gCodLire, "ITL");
+         }},
         {"DECIMALI 0", "[PARAMETRI]\nDECIMALI=0", "",
-         [] { EXPECT_EQ(gDecimali, 0); EXPECT_EQ(gFormatoImporto, "###,###,##0"); }},
-        {"DECIMALI 3", "[PARAMETRI]\nDECIMALI=3", "", [] { EXPECT_EQ(gFormatoImporto, "#,###,###,##0.000"); }},
+         [] {
+             EXPECT_EQ(gDecimali, 0);
+             EXPECT_EQ(gFormatoImporto, "###,###,##0");
+         }},
+        {"DECIMALI 3", "[PARAMETRI]\nDECIMALI=3", "",
+         [] { EXPECT_EQ(gFormatoImporto, "#,###,###,##0.000"); }},
         {"DECIMALI not numeric", "[PARAMETRI]\nDECIMALI=due", "", [] { EXPECT_EQ(gDecimali, 2); }},
         {"causal codes", "", "SaldoIni+=AP+\nSaldoIni-=AP-\nCauPlus=P+\nCauMinus=P-\nCauRateo=RAT",
          [] {
@@ -256,11 +293,16 @@ TEST(Impostazioni, ParameterConversions)
              EXPECT_EQ(gCauMinus, "P-");
              EXPECT_EQ(gCauRateo, "RAT");
          }},
-        {"datarendim", "[PARAMETRI]\ndatarendim=31/12/2023", "", [] { EXPECT_EQ(gDataRendim, "31/12/2023"); }},
+        {"datarendim", "[PARAMETRI]\ndatarendim=31/12/2023", "",
+         [] { EXPECT_EQ(gDataRendim, "31/12/2023"); }},
         {"AnnoSolare", "[PARAMETRI]\nAnnoSolare=2019", "", [] { EXPECT_EQ(gAnnoRendimento, 2019); }},
-        {"AnnoSolare not numeric", "[PARAMETRI]\nAnnoSolare=ieri", "", [] { EXPECT_EQ(gAnnoRendimento, 2023); }},
+        {"AnnoSolare not numeric", "[PARAMETRI]\nAnnoSolare=ieri", "",
+         [] { EXPECT_EQ(gAnnoRendimento, 2023); }},
         {"product lists", "", "rasbank=A1|B2|\nvitariv=V9|",
-         [] { EXPECT_EQ(gRasBank, "A1|B2|"); EXPECT_EQ(gVitaRiv, "V9|"); }},
+         [] {
+             EXPECT_EQ(gRasBank, "A1|B2|");
+             EXPECT_EQ(gVitaRiv, "V9|");
+         }},
         {"TIPOEC5 blank", "[PARAMETRI]\nTIPOEC4=SALDI\nTIPOEC5=\nTIPOEC15=FINE", "",
          [] {
              EXPECT_EQ(gTipoEC[4], "SALDI");
@@ -294,7 +336,8 @@ TEST(Impostazioni, CambiaDittaTwiceReturnsToTheStart)
     const Caso casi[] = {{"", "_AZ", ""}, {"_AZ", "", "_AZ"}, {"_XX", "", "_AZ"}};
     for (const Caso &c : casi) {
         provaapp::InstallazioneProva inst;
-        const QString ini = iniPrincipale(inst, "[PARAMETRI]\r\nSOC_ACTIV=" + QByteArray(c.iniziale) + "\r\n");
+        const QString ini =
+            iniPrincipale(inst, "[PARAMETRI]\r\nSOC_ACTIV=" + QByteArray(c.iniziale) + "\r\n");
         gSuffissoSoc = c.iniziale;
         CambiaDitta();
         EXPECT_EQ(gSuffissoSoc, c.dopoUno) << c.iniziale;

@@ -5,7 +5,8 @@
 
 #include <QDir>
 
-namespace provaapp {
+namespace provaapp
+{
 
 using namespace nivaro;
 
@@ -42,9 +43,9 @@ void azzeraImpostazioni()
     gPathIniSvr.clear();
     gPosiz.clear();
     gSezPath.clear();
-    for (QString *p : {&gPathBase, &gPathWork, &gPathReport, &gPathWorkOper, &gPathReportOper, &gPathSave,
-                       &gPathTemp, &gPathTesti, &gPathFogli, &gPathImpExp, &gPathDbDati, &gPathDbVisite,
-                       &gPathDbWork})
+    for (QString *p :
+         {&gPathBase, &gPathWork, &gPathReport, &gPathWorkOper, &gPathReportOper, &gPathSave, &gPathTemp,
+          &gPathTesti, &gPathFogli, &gPathImpExp, &gPathDbDati, &gPathDbVisite, &gPathDbWork})
         p->clear();
     gFinanziaria.clear();
     gSuffissoSoc.clear();
@@ -54,4 +55,4 @@ void azzeraImpostazioni()
     gRisposta = 0;
 }
 
-}  // namespace provaapp
+} // namespace provaapp

@@ -6,10 +6,12 @@
 
 #include <QString>
 
-namespace provaapp {
+namespace provaapp
+{
 
-class InstallazioneProva {
-public:
+class InstallazioneProva
+{
+  public:
     InstallazioneProva();
     ~InstallazioneProva();
 
@@ -17,9 +19,12 @@ public:
     QString programma() const { return cartella() + QStringLiteral("prog/"); }
     QString configurazione() const { return cartella() + QStringLiteral("config/"); }
     // Writes a file under the temporary folder (folders created) and returns its path.
-    QString scrivi(const QString &relativo, const QByteArray &testo) const { return m_dir.write(relativo, testo); }
+    QString scrivi(const QString &relativo, const QByteArray &testo) const
+    {
+        return m_dir.write(relativo, testo);
+    }
 
-private:
+  private:
     testsupport::TempDir m_dir;
     QByteArray m_xdg;
     bool m_aveaXdg;
@@ -27,4 +32,4 @@ private:
 
 void azzeraImpostazioni();
 
-}  // namespace provaapp
+} // namespace provaapp

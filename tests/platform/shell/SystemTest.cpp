@@ -4,21 +4,23 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // Points the configuration folder at a temporary folder for one test.
-class ConfigFolder {
-public:
+class ConfigFolder
+{
+  public:
     ConfigFolder() : m_old(qgetenv("XDG_CONFIG_HOME")) { qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8()); }
     ~ConfigFolder() { qputenv("XDG_CONFIG_HOME", m_old); }
     QString path() const { return m_dir.path(); }
 
-private:
+  private:
     QByteArray m_old;
     testsupport::TempDir m_dir;
 };
 
-}  // namespace
+} // namespace
 
 TEST(ShellSystem, ConfigFolderFollowsXdgElseHome)
 {
