@@ -28,7 +28,6 @@ struct Document {
     QStringList lines;
     Encoding encoding = Encoding::Cp1252;
     QString eol = QStringLiteral("\r\n");
-    bool exists = false;
 };
 
 Document load(const QString &path)
@@ -36,7 +35,6 @@ Document load(const QString &path)
     Document doc;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return doc;
-    doc.exists = true;
     QByteArray bytes = f.readAll();
     QString text;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
@@ -80,6 +78,8 @@ bool save(const QString &path, Document &doc)
     else if (doc.encoding == Encoding::Utf8Bom)
         bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     QSaveFile f(path);
+    // A shared file may sit in a folder where only the file itself is writable.
+    f.setDirectWriteFallback(true);
     if (!f.open(QIODevice::WriteOnly)) return false;
     if (f.write(bytes) != bytes.size()) {
         f.cancelWriting();
