@@ -1,36 +1,15 @@
 #include "data/LettoriCampi.h"
 
-#include "platform/vb/Date.h"
+#include "app/SubRoutines.h"
 #include "platform/vb/Format.h"
 
 namespace nivaro::campi {
 
-double numero(const dao::Value &v)
-{
-    if (v.isNull() || v.isEmpty())
-        return 0;
-    if (v.isNumber())
-        return v.toDouble();
-    const QString t = v.toString();
-    if (t.trimmed().isEmpty())
-        return 0;
-    const int primo = t.indexOf(QLatin1Char('/'));
-    if (primo >= 0 && t.indexOf(QLatin1Char('/'), primo + 1) > primo)
-        return vb::CDate(t.trimmed()).serial();
-    if (vb::IsNumeric(t))
-        return vb::CDbl(v);
-    return 0;
-}
+double numero(const dao::Value &v) { return ValoreNumerico(v).toDouble(); }
 
 QString testo(const dao::Value &v, const QString &predefinito)
 {
-    const QString def = predefinito.trimmed().isEmpty() ? QStringLiteral(" ") : predefinito;
-    if (v.isNull() || v.isEmpty())
-        return def;
-    const QString t = v.toString();
-    if (t.trimmed().isEmpty() || t.startsWith(QChar(0)))
-        return def;
-    return t;
+    return predefinito.isEmpty() ? ValoreTesto(v) : ValoreTesto(v, vb::Variant(predefinito));
 }
 
 double diretto(const dao::Value &v)

@@ -1,5 +1,5 @@
 #pragma once
-// Null-safe reading of field values, as the lookups of this folder need it.
+// Field values read as the lookups of this folder need them (the shared null-safe readers).
 #include "platform/dao/Types.h"
 
 #include <QString>
