@@ -163,7 +163,6 @@ CREATE TABLE PrtPiede (
 
 -- Client rows copied whole from Clienti: same columns in the same order.
 CREATE TABLE PrtClienti (
-
   CliCodice INTEGER NOT NULL,
   CliRagsoc TEXT(35) COLLATE NOCASE,
   CliRagsocEstesa TEXT(35) COLLATE NOCASE,
@@ -204,7 +203,6 @@ CREATE TABLE PrtClienti (
 
 -- Client rows copied field by field by index from Clienti.
 CREATE TABLE WPrtClienti (
-
   CliCodice INTEGER NOT NULL,
   CliRagsoc TEXT(35) COLLATE NOCASE,
   CliRagsocEstesa TEXT(35) COLLATE NOCASE,
@@ -467,7 +465,6 @@ CREATE UNIQUE INDEX WkPersPortafoglio_primaria ON WkPersPortafoglio(WkMandato);
 
 -- Saved copy of Performance: same columns in the same order.
 CREATE TABLE BkPerformance (
-
   PfCodice TEXT(15) COLLATE NOCASE,
   PfPrfMin REAL,
   PfPrfMax REAL,
@@ -481,7 +478,6 @@ CREATE TABLE BkPerformance (
 
 -- Movement work tables: copies of movement rows, so the layout of the movements table exactly.
 CREATE TABLE MovCliente (
-
   MovCodice INTEGER NOT NULL,
   MovMandato TEXT(21) COLLATE NOCASE,
   MovCausale TEXT(5) COLLATE NOCASE,
@@ -504,7 +500,6 @@ CREATE TABLE MovCliente (
 CREATE UNIQUE INDEX MovCliente_primaria ON MovCliente(MovCodice);
 
 CREATE TABLE MovCliBC (
-
   MovCodice INTEGER NOT NULL,
   MovMandato TEXT(21) COLLATE NOCASE,
   MovCausale TEXT(5) COLLATE NOCASE,
@@ -527,7 +522,6 @@ CREATE TABLE MovCliBC (
 CREATE UNIQUE INDEX MovCliBC_primaria ON MovCliBC(MovCodice);
 
 CREATE TABLE MovMovBC (
-
   MovCodice INTEGER NOT NULL,
   MovMandato TEXT(21) COLLATE NOCASE,
   MovCausale TEXT(5) COLLATE NOCASE,
@@ -550,7 +544,6 @@ CREATE TABLE MovMovBC (
 CREATE UNIQUE INDEX MovMovBC_primaria ON MovMovBC(MovCodice);
 
 CREATE TABLE MovCliSaldo (
-
   MovCodice INTEGER NOT NULL,
   MovMandato TEXT(21) COLLATE NOCASE,
   MovCausale TEXT(5) COLLATE NOCASE,
@@ -573,7 +566,6 @@ CREATE TABLE MovCliSaldo (
 CREATE UNIQUE INDEX MovCliSaldo_primaria ON MovCliSaldo(MovCodice);
 
 CREATE TABLE MovPersCli (
-
   MovCodice INTEGER NOT NULL,
   MovMandato TEXT(21) COLLATE NOCASE,
   MovCausale TEXT(5) COLLATE NOCASE,
@@ -596,7 +588,6 @@ CREATE TABLE MovPersCli (
 CREATE UNIQUE INDEX MovPersCli_primaria ON MovPersCli(MovCodice);
 
 CREATE TABLE MovCkPersCli (
-
   MovCodice INTEGER NOT NULL,
   MovMandato TEXT(21) COLLATE NOCASE,
   MovCausale TEXT(5) COLLATE NOCASE,
@@ -619,7 +610,6 @@ CREATE TABLE MovCkPersCli (
 CREATE UNIQUE INDEX MovCkPersCli_primaria ON MovCkPersCli(MovCodice);
 
 CREATE TABLE MovPensione (
-
   MovCodice INTEGER NOT NULL,
   MovMandato TEXT(21) COLLATE NOCASE,
   MovCausale TEXT(5) COLLATE NOCASE,
@@ -642,7 +632,6 @@ CREATE TABLE MovPensione (
 CREATE UNIQUE INDEX MovPensione_primaria ON MovPensione(MovCodice);
 
 CREATE TABLE MovCliInd (
-
   MovCodice INTEGER NOT NULL,
   MovMandato TEXT(21) COLLATE NOCASE,
   MovCausale TEXT(5) COLLATE NOCASE,
@@ -666,7 +655,6 @@ CREATE UNIQUE INDEX MovCliInd_primaria ON MovCliInd(MovCodice);
 
 -- Coupons of one mandate copied whole from Cedole.
 CREATE TABLE WCedole (
-
   CeMandato TEXT(21) COLLATE NOCASE,
   CeData INTEGER,
   CeImporto REAL,
