@@ -76,6 +76,13 @@ QString Variant::toString() const
     return {};
 }
 
+Date Variant::toDate() const
+{
+    if (m_type == Type::String)
+        return CDate(m_text);
+    return Date(toDouble());
+}
+
 bool Variant::operator==(const Variant &o) const
 {
     if (m_type != o.m_type)

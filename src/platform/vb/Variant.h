@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/vb/Date.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -18,6 +20,8 @@ public:
     Variant(const QString &v) : m_type(Type::String), m_text(v) {}
     Variant(const char *v) : m_type(Type::String), m_text(QString::fromUtf8(v)) {}
 
+    Variant(Date v) : m_type(Type::Date), m_double(v.serial()) {}
+
     static Variant null() { Variant v; v.m_type = Type::Null; return v; }
     static Variant date(double serial) { Variant v(serial); v.m_type = Type::Date; return v; }
 
@@ -33,6 +37,8 @@ public:
     long long toLong() const;      // rounds halves to even, as CLng
     double toDouble() const;
     QString toString() const;      // Null and Empty give ""; numbers in the runtime's plain form
+    // A date held as a date or number is its serial; a text is read as a typed date (CDate).
+    Date toDate() const;
 
     bool operator==(const Variant &o) const;
 

@@ -1,0 +1,126 @@
+#include "platform/shell/Launcher.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace shell {
+
+namespace {
+
+QString canonicalProgram(const QString &program)
+{
+    QString path = program;
+    if (!QFileInfo(path).isAbsolute() && !path.contains(QLatin1Char('/'))) {
+        const QString found = QStandardPaths::findExecutable(path);
+        if (!found.isEmpty()) path = found;
+    }
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
+}
+
+// The first word of a desktop entry's Exec line, without its field codes.
+QString programOfDesktopEntry(const QString &entryFile)
+{
+    QSettings entry(entryFile, QSettings::IniFormat);
+    entry.beginGroup(QStringLiteral("Desktop Entry"));
+    const QString exec = entry.value(QStringLiteral("Exec")).toString().trimmed();
+    if (exec.isEmpty()) return QString();
+    QString first = exec.section(QLatin1Char(' '), 0, 0);
+    if (first.startsWith(QLatin1Char('"'))) first = exec.mid(1).section(QLatin1Char('"'), 0, 0);
+    const QString found = QStandardPaths::findExecutable(first);
+    return found.isEmpty() ? first : found;
+}
+
+class DesktopLauncher final : public Launcher {
+public:
+    qint64 start(const QString &program, const QStringList &arguments, const QString &workingFolder) override
+    {
+        qint64 pid = 0;
+        if (!QProcess::startDetached(program, arguments, workingFolder, &pid)) return 0;
+        return pid;
+    }
+
+    bool openUrl(const QUrl &url) override
+    {
+        if (!isSafeUrlScheme(url)) return false;
+        return QDesktopServices::openUrl(url);
+    }
+
+    bool openDocument(const QString &path) override
+    {
+        if (path.isEmpty() || !QFileInfo::exists(path)) return false;
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    }
+
+    QString associatedProgram(const QString &document) override
+    {
+        const QString mime = QMimeDatabase().mimeTypeForFile(document).name();
+        QProcess query;
+        query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mime});
+        if (!query.waitForFinished(3000) || query.exitCode() != 0) return QString();
+        const QString entry = QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
+        if (entry.isEmpty()) return QString();
+        const QString file = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, entry);
+        return file.isEmpty() ? QString() : programOfDesktopEntry(file);
+    }
+
+    bool isRunning(qint64 pid, const QString &program) override { return processRunsProgram(pid, program); }
+
+    // Raising another program's window has no portable form on Linux desktops; the module keeps
+    // its own window, so confirming it still runs is what the callers rely on.
+    bool activate(qint64 pid, const QString &program) override { return processRunsProgram(pid, program); }
+};
+
+DesktopLauncher g_desktop;
+Launcher *g_current = nullptr;
+
+}  // namespace
+
+Launcher &launcher() { return g_current ? *g_current : g_desktop; }
+
+Launcher *setLauncher(Launcher *replacement)
+{
+    Launcher *previous = g_current;
+    g_current = replacement;
+    return previous;
+}
+
+bool isSafeUrlScheme(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"));
+}
+
+bool processRunsProgram(qint64 pid, const QString &program)
+{
+    if (pid <= 0 || program.trimmed().isEmpty()) return false;
+    const QString proc = QStringLiteral("/proc/%1").arg(pid);
+    QFile stat(proc + QStringLiteral("/stat"));
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    // The state letter follows the command name in parentheses; a zombie has ended.
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    if (close < 0 || line.mid(close + 2, 1) == "Z") return false;
+
+    const QString expected = canonicalProgram(program);
+    const QString exe = QFileInfo(proc + QStringLiteral("/exe")).canonicalFilePath();
+    if (!exe.isEmpty() && exe == expected) return true;
+    // Scripts run under an interpreter: the script is one of the first arguments.
+    QFile cmdline(proc + QStringLiteral("/cmdline"));
+    if (!cmdline.open(QIODevice::ReadOnly)) return false;
+    const QList<QByteArray> args = cmdline.readAll().split('\0');
+    for (int i = 0; i < std::min<qsizetype>(args.size(), 3); ++i) {
+        const QString arg = QString::fromLocal8Bit(args[i]);
+        if (!arg.isEmpty() && canonicalProgram(arg) == expected) return true;
+    }
+    return false;
+}
+
+}  // namespace shell

@@ -1,0 +1,55 @@
+#include "platform/shell/Launcher.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Launcher, DesktopOpenerTakesOnlyWebAndMailAddresses)
+{
+    struct Case {
+        const char *address;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"http://example.org/a", true},  {"HTTPS://example.org", true},   {"mailto:a@b.it", true},
+        {"file:///etc/passwd", false},   {"javascript:alert(1)", false},  {"ftp://example.org/x", false},
+        {"/usr/bin/xterm", false},       {"smb://server/share", false},   {"", false},
+    };
+    for (const Case &c : cases) {
+        const QUrl url(QString::fromLatin1(c.address));
+        EXPECT_EQ(shell::isSafeUrlScheme(url), c.accepted) << c.address;
+        // Refused addresses never reach the desktop, so the real launcher can be asked safely.
+        if (!c.accepted) {
+            EXPECT_FALSE(shell::launcher().openUrl(url)) << c.address;
+        }
+    }
+}
+
+TEST(Launcher, StartsFromArgumentListAndReportsFailure)
+{
+    EXPECT_EQ(shell::launcher().start(QStringLiteral("/nonexistent/program"), {QStringLiteral("a")}), 0);
+    const qint64 pid =
+        shell::launcher().start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 0")});
+    EXPECT_GT(pid, 0);
+}
+
+TEST(Launcher, StoredIdCountsOnlyForTheExpectedLiveProgram)
+{
+    QProcess sleeper;
+    sleeper.start(QStringLiteral("/bin/sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(sleeper.waitForStarted());
+    const qint64 pid = sleeper.processId();
+
+    EXPECT_TRUE(shell::processRunsProgram(pid, QStringLiteral("/bin/sleep")));
+    EXPECT_TRUE(shell::processRunsProgram(pid, QStringLiteral("sleep")));
+    EXPECT_FALSE(shell::processRunsProgram(pid, QStringLiteral("/bin/cat")));
+    EXPECT_FALSE(shell::processRunsProgram(0, QStringLiteral("/bin/sleep")));
+    EXPECT_FALSE(shell::processRunsProgram(pid, QString()));
+
+    sleeper.kill();
+    sleeper.waitForFinished();
+    EXPECT_FALSE(shell::processRunsProgram(pid, QStringLiteral("/bin/sleep")));
+}
+
+}  // namespace
