@@ -1,8 +1,8 @@
 // Set-up of an installation: empty databases of an operator with a starter main INI file, the
 // demo book, or a large book for benchmarks.
-#include "lib/Installazione.h"
-#include "lib/FileDb.h"
-#include "lib/Libro.h"
+#include "tools/lib/FileDb.h"
+#include "tools/lib/Installazione.h"
+#include "tools/lib/Libro.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -13,7 +13,8 @@
 
 using namespace nivaro::tools;
 
-namespace {
+namespace
+{
 
 void scrivi(const QString &testo)
 {
@@ -26,15 +27,15 @@ int esegui(const QCommandLineParser &arg)
     const QString comando = pos.value(0);
     const QString cartella = arg.value("dir");
     if (pos.size() != 1 || cartella.isEmpty())
-        throw ErroreStrumenti("Uso: NivaroSetup vuota|demo|libro|ini --dir CARTELLA [opzioni]; --help per l'elenco");
+        throw ErroreStrumenti(
+            "Uso: NivaroSetup vuota|demo|libro|ini --dir CARTELLA [opzioni]; --help per l'elenco");
     const QString schema = arg.isSet("schema") ? arg.value("schema") : cartellaSchemaPredefinita();
     const QString fileIni = arg.value("ini");
     const PercorsiInstallazione p =
         percorsiInstallazione(cartella, arg.value("operatore").isEmpty() ? "DEMO" : arg.value("operatore"));
 
     if (comando == "ini") {
-        if (fileIni.isEmpty())
-            throw ErroreStrumenti("Manca --ini FILE");
+        if (fileIni.isEmpty()) throw ErroreStrumenti("Manca --ini FILE");
         scriviIniPrincipale(fileIni, p);
         scrivi("File INI principale: " + fileIni);
         return 0;
@@ -51,25 +52,28 @@ int esegui(const QCommandLineParser &arg)
         const long oggi = long(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
         const RiepilogoLibro r = caricaDemo(p, oggi);
         scrivi(QString("Dati dimostrativi: %1 clienti, %2 mandati, %3 movimenti, %4 prodotti")
-                   .arg(r.clienti).arg(r.mandati).arg(r.movimenti).arg(r.prodotti));
+                   .arg(r.clienti)
+                   .arg(r.mandati)
+                   .arg(r.movimenti)
+                   .arg(r.prodotti));
     } else if (comando == "libro") {
         bool ok = false;
         OpzioniLibro o;
         o.clienti = arg.value("clienti").toInt(&ok);
-        if (!ok || o.clienti < 1)
-            throw ErroreStrumenti("--clienti deve essere un numero intero positivo");
+        if (!ok || o.clienti < 1) throw ErroreStrumenti("--clienti deve essere un numero intero positivo");
         if (arg.isSet("seme")) {
             o.seme = arg.value("seme").toULongLong(&ok);
-            if (!ok)
-                throw ErroreStrumenti("--seme deve essere un numero intero");
+            if (!ok) throw ErroreStrumenti("--seme deve essere un numero intero");
         }
         const RiepilogoLibro r = generaLibro(p, o);
         scrivi(QString("Libro generato: %1 clienti, %2 mandati, %3 movimenti, %4 prezzi")
-                   .arg(r.clienti).arg(r.mandati).arg(r.movimenti).arg(r.prezzi));
+                   .arg(r.clienti)
+                   .arg(r.mandati)
+                   .arg(r.movimenti)
+                   .arg(r.prezzi));
     }
     scrivi("Installazione in " + p.cartella + " (operatore " + p.operatore + ")");
-    if (!fileIni.isEmpty())
-        scrivi("File INI principale: " + fileIni);
+    if (!fileIni.isEmpty()) scrivi("File INI principale: " + fileIni);
     return 0;
 }
 

@@ -3,9 +3,11 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
-namespace nivaro::tools {
+namespace nivaro::tools
+{
 
-namespace {
+namespace
+{
 
 [[noreturn]] void errore(sqlite3 *db, const QString &cosa)
 {
@@ -17,10 +19,8 @@ namespace {
 FileDb::FileDb(const QString &path, bool crea)
 {
     const bool esiste = QFileInfo::exists(path);
-    if (crea && esiste)
-        throw ErroreStrumenti("Il file " + path + " esiste già: non viene sovrascritto");
-    if (!crea && !esiste)
-        throw ErroreStrumenti("DATABASE " + path + " INESISTENTE");
+    if (crea && esiste) throw ErroreStrumenti("Il file " + path + " esiste già: non viene sovrascritto");
+    if (!crea && !esiste) throw ErroreStrumenti("DATABASE " + path + " INESISTENTE");
     const int flags = SQLITE_OPEN_READWRITE | (crea ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         const QString testo = QString::fromUtf8(sqlite3_errmsg(m_db));
@@ -48,8 +48,7 @@ void FileDb::esegui(const QString &sql)
 
 void FileDb::allega(const QString &path, const QString &nome)
 {
-    if (!QFileInfo::exists(path))
-        throw ErroreStrumenti("DATABASE " + path + " INESISTENTE");
+    if (!QFileInfo::exists(path)) throw ErroreStrumenti("DATABASE " + path + " INESISTENTE");
     Istruzione(*this, "ATTACH DATABASE ? AS " + nome).esegui({path});
 }
 
@@ -99,8 +98,7 @@ void Istruzione::lega(std::initializer_list<QVariant> valori)
             }
             }
         }
-        if (rc != SQLITE_OK)
-            errore(m_db.handle(), "Parametro " + QString::number(i));
+        if (rc != SQLITE_OK) errore(m_db.handle(), "Parametro " + QString::number(i));
         ++i;
     }
 }
@@ -109,8 +107,7 @@ void Istruzione::esegui(std::initializer_list<QVariant> valori)
 {
     lega(valori);
     const int rc = sqlite3_step(m_stmt);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
-        errore(m_db.handle(), "Scrittura non riuscita");
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) errore(m_db.handle(), "Scrittura non riuscita");
     sqlite3_reset(m_stmt);
 }
 
@@ -122,10 +119,8 @@ void Istruzione::apri(std::initializer_list<QVariant> valori)
 bool Istruzione::prossima()
 {
     const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc != SQLITE_DONE)
-        errore(m_db.handle(), "Lettura non riuscita");
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) errore(m_db.handle(), "Lettura non riuscita");
     return false;
 }
 
@@ -143,6 +138,11 @@ QVariant Istruzione::colonna(int i) const
     }
 }
 
+int Istruzione::numeroColonne() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
 TransazioneDb::TransazioneDb(FileDb &db) : m_db(db)
 {
     m_db.esegui("BEGIN");
@@ -150,8 +150,7 @@ TransazioneDb::TransazioneDb(FileDb &db) : m_db(db)
 
 TransazioneDb::~TransazioneDb()
 {
-    if (!m_fatta)
-        sqlite3_exec(m_db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!m_fatta) sqlite3_exec(m_db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void TransazioneDb::commit()

@@ -11,9 +11,11 @@
 #define NIVARO_SCHEMA_DIR "schema"
 #endif
 
-namespace nivaro::tools {
+namespace nivaro::tools
+{
 
-namespace {
+namespace
+{
 
 QString cartellaConBarra(const QString &path)
 {
@@ -23,15 +25,13 @@ QString cartellaConBarra(const QString &path)
 
 void creaCartella(const QString &path)
 {
-    if (!QDir().mkpath(path))
-        throw ErroreStrumenti("Impossibile creare la cartella " + path);
+    if (!QDir().mkpath(path)) throw ErroreStrumenti("Impossibile creare la cartella " + path);
 }
 
 QString leggiTesto(const QString &file)
 {
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ErroreStrumenti("File di schema " + file + " non leggibile");
+    if (!f.open(QIODevice::ReadOnly)) throw ErroreStrumenti("File di schema " + file + " non leggibile");
     return QString::fromUtf8(f.readAll());
 }
 
@@ -90,8 +90,7 @@ void creaDatabaseOperatore(const QString &cartellaSchema, const PercorsiInstalla
     const QString dir = cartellaSchema + "/";
     QList<std::pair<QString, QString>> daCreare = {
         {"DezuVU.sql", p.dbDati()}, {"VisiteDV.sql", p.dbVisite()}, {"WorkDV.sql", p.dbWork()}};
-    if (!QFileInfo::exists(p.dbIndici()))
-        daCreare.append({"IndiciDV.sql", p.dbIndici()});
+    if (!QFileInfo::exists(p.dbIndici())) daCreare.append({"IndiciDV.sql", p.dbIndici()});
     QStringList creati;
     try {
         for (const auto &[schema, file] : daCreare) {

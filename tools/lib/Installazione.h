@@ -2,16 +2,17 @@
 #include <QString>
 #include <QStringList>
 
-namespace nivaro::tools {
+namespace nivaro::tools
+{
 
 // Where the files of one operator lie inside an installation folder, composed as the program
 // composes them from the main INI file: base folder (FILE) with the operator's sub-folder for the
 // operational and visits databases and the shared indices database directly in it; work folder
 // (WORK) with the operator's sub-folder for the work database; report folder (MODULI).
 struct PercorsiInstallazione {
-    QString cartella;   // the installation folder
-    QString operatore;  // upper case
-    QString pathBase;   // each folder ends with "/"
+    QString cartella;  // the installation folder
+    QString operatore; // upper case
+    QString pathBase;  // each folder ends with "/"
     QString pathWork;
     QString pathReport;
 
@@ -45,4 +46,4 @@ void scriviIniPrincipale(const QString &fileIni, const PercorsiInstallazione &pe
 void creaInstallazione(const QString &cartellaSchema, const PercorsiInstallazione &percorsi,
                        const QString &fileIni);
 
-}  // namespace nivaro::tools
+} // namespace nivaro::tools

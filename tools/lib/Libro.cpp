@@ -9,14 +9,17 @@
 #include <cmath>
 #include <vector>
 
-namespace nivaro::tools {
+namespace nivaro::tools
+{
 
-namespace {
+namespace
+{
 
 // splitmix64: its sequence is fixed by the seed on every platform, unlike the standard
 // distributions, so a seed always gives the same book.
-class Caso {
-public:
+class Caso
+{
+  public:
     explicit Caso(quint64 seme) : m_s(seme) {}
     quint64 prossimo()
     {
@@ -37,7 +40,7 @@ public:
         return s - 6.0;
     }
 
-private:
+  private:
     quint64 m_s;
 };
 
@@ -57,7 +60,7 @@ enum class Genere { Fondo, Titolo, Pensione, Pac, Conto, Sicav, Polizza };
 
 struct Categoria {
     const char *codice;
-    const char *tipo;  // "N" priced by index, "S" not priced, "T" security
+    const char *tipo; // "N" priced by index, "S" not priced, "T" security
     const char *buoniCattivi;
     const char *totale;
     int colore;
@@ -78,17 +81,17 @@ const Categoria kCategorie[] = {
 struct Prodotto {
     QString codice;
     QString descrizione;
-    int categoria;  // index into kCategorie
+    int categoria; // index into kCategorie
     QString gruppo;
     QString moneta;
     Genere genere;
-    double prezzo0;  // first price, in the product's currency
+    double prezzo0; // first price, in the product's currency
     double volatilita;
-    double tasso = 0;  // coupon rate of a security
+    double tasso = 0; // coupon rate of a security
     QString isin;
     // Filled while generating.
     bool indicizzato = false;
-    std::vector<double> prezzi;  // per business day, in the product's currency
+    std::vector<double> prezzi; // per business day, in the product's currency
 };
 
 struct ModelloProdotto {
@@ -118,8 +121,8 @@ const ModelloProdotto kProdottiBase[] = {
 };
 
 struct Mappa {
-    const char *codice;  // TabTipiMand.Codice
-    const char *tipo;    // ManTipo
+    const char *codice; // TabTipiMand.Codice
+    const char *tipo;   // ManTipo
 };
 
 Mappa mappaDi(Genere g)
@@ -145,7 +148,7 @@ Mappa mappaDi(Genere g)
 
 struct Valuta {
     const char *codice;
-    double cambio0;  // units for one euro on the first day
+    double cambio0; // units for one euro on the first day
 };
 
 const Valuta kValute[] = {{"USD", 1.10}, {"CHF", 1.05}, {"GBP", 0.86}};
@@ -155,10 +158,10 @@ struct Localita {
 };
 
 const Localita kLocalita[] = {
-    {"MILANO", "20121", "MI", "02"},    {"ROMA", "00118", "RM", "06"},     {"TORINO", "10121", "TO", "011"},
-    {"BOLOGNA", "40121", "BO", "051"},  {"FIRENZE", "50121", "FI", "055"}, {"NAPOLI", "80121", "NA", "081"},
-    {"GENOVA", "16121", "GE", "010"},   {"VENEZIA", "30121", "VE", "041"}, {"BARI", "70121", "BA", "080"},
-    {"PALERMO", "90121", "PA", "091"},  {"TRENTO", "38121", "TN", "0461"}, {"PERUGIA", "06121", "PG", "075"},
+    {"MILANO", "20121", "MI", "02"},   {"ROMA", "00118", "RM", "06"},     {"TORINO", "10121", "TO", "011"},
+    {"BOLOGNA", "40121", "BO", "051"}, {"FIRENZE", "50121", "FI", "055"}, {"NAPOLI", "80121", "NA", "081"},
+    {"GENOVA", "16121", "GE", "010"},  {"VENEZIA", "30121", "VE", "041"}, {"BARI", "70121", "BA", "080"},
+    {"PALERMO", "90121", "PA", "091"}, {"TRENTO", "38121", "TN", "0461"}, {"PERUGIA", "06121", "PG", "075"},
 };
 
 struct ClienteDemo {
@@ -169,21 +172,21 @@ struct ClienteDemo {
 
 // Invented names: the demo shows a couple with co-held mandates, single holders and a company.
 const ClienteDemo kClientiDemo[] = {
-    {"ROSSI MARIO", "M", "DIP"},       {"BIANCHI ANNA", "F", "DIP"},    {"VERDI GIUSEPPE", "M", "PEN"},
-    {"FERRARI LUCIA", "F", "LIB"},     {"ESPOSITO FRANCESCO", "M", "IMP"}, {"COLOMBO ELENA", "F", "PEN"},
+    {"ROSSI MARIO", "M", "DIP"},           {"BIANCHI ANNA", "F", "DIP"},       {"VERDI GIUSEPPE", "M", "PEN"},
+    {"FERRARI LUCIA", "F", "LIB"},         {"ESPOSITO FRANCESCO", "M", "IMP"}, {"COLOMBO ELENA", "F", "PEN"},
     {"RICCI COSTRUZIONI SRL", "G", "IMP"}, {"MARINO PAOLO", "M", "LIB"},
 };
 
-const char *const kVie[] = {"VIA ROMA", "VIA GARIBALDI", "CORSO ITALIA", "VIA MAZZINI", "PIAZZA DUOMO",
-                            "VIA VERDI", "VIALE EUROPA", "VIA DANTE"};
+const char *const kVie[] = {"VIA ROMA",     "VIA GARIBALDI", "CORSO ITALIA", "VIA MAZZINI",
+                            "PIAZZA DUOMO", "VIA VERDI",     "VIALE EUROPA", "VIA DANTE"};
 
 struct Mandato {
     QString codice;
     int prodotto;
     QList<long long> titolari;
-    int inizio;  // business-day index of the first payment
+    int inizio; // business-day index of the first payment
     double importoIniziale = 0;
-    double quote = 0;  // units held while generating
+    double quote = 0; // units held while generating
     bool chiuso = false;
 };
 
@@ -209,24 +212,36 @@ struct Cedola {
 };
 
 // What a client's history is made of, before amounts are worked out in date order.
-enum class Evento { Iniziale, Successivo, Pac, Periodico, Parziale, Totale, Switch, Trasferimento, Cedola,
-                    Rivalutazione, Svalutazione };
+enum class Evento {
+    Iniziale,
+    Successivo,
+    Pac,
+    Periodico,
+    Parziale,
+    Totale,
+    Switch,
+    Trasferimento,
+    Cedola,
+    Rivalutazione,
+    Svalutazione
+};
 
 struct EventoMandato {
     int giorno;
-    int ordine;  // keeps the generation order among events of one day
+    int ordine; // keeps the generation order among events of one day
     Evento evento;
     int mandato;
-    int altro = -1;  // the receiving mandate of a switch or a transfer
+    int altro = -1; // the receiving mandate of a switch or a transfer
 };
 
-class Generatore {
-public:
+class Generatore
+{
+  public:
     Generatore(const OpzioniLibro &o) : m_o(o), m_caso(o.seme) {}
 
     RiepilogoLibro scrivi(const PercorsiInstallazione &p);
 
-private:
+  private:
     void preparaGiorni();
     void preparaValute();
     void preparaProdotti();
@@ -247,7 +262,7 @@ private:
 
     OpzioniLibro m_o;
     Caso m_caso;
-    std::vector<qlonglong> m_giorni;  // business days, ascending
+    std::vector<qlonglong> m_giorni; // business days, ascending
     QHash<QString, std::vector<double>> m_cambi;
     std::vector<Prodotto> m_prodotti;
     struct Cliente {
@@ -267,10 +282,9 @@ void Generatore::preparaGiorni()
 {
     const long primo = m_o.dataFine - long(m_o.anni) * 365;
     for (long g = primo; g <= m_o.dataFine; ++g)
-        if (g % 7 >= 2)  // day 0 was a Saturday: 0 and 1 are the weekend
+        if (g % 7 >= 2) // day 0 was a Saturday: 0 and 1 are the weekend
             m_giorni.push_back(g);
-    if (m_giorni.size() < 30)
-        throw ErroreStrumenti("Periodo troppo breve per generare dati");
+    if (m_giorni.size() < 30) throw ErroreStrumenti("Periodo troppo breve per generare dati");
 }
 
 void Generatore::preparaValute()
@@ -311,7 +325,9 @@ void Generatore::preparaProdotti()
         pr.volatilita = m.volatilita;
         pr.tasso = m.tasso;
         pr.indicizzato = QString(kCategorie[m.categoria].tipo) != "S";
-        pr.isin = (pr.moneta == "USD" ? "US" : pr.moneta == "CHF" ? "LU" : "IT") +
+        pr.isin = (pr.moneta == "USD"   ? "US"
+                   : pr.moneta == "CHF" ? "LU"
+                                        : "IT") +
                   QString("%1").arg(m_prodotti.size() + 1, 10, 10, QChar('0'));
         m_prodotti.push_back(pr);
     };
@@ -324,14 +340,19 @@ void Generatore::preparaProdotti()
             const double r = m_caso.uniforme();
             const char *moneta = r < 0.8 ? "EUR" : r < 0.9 ? "USD" : "CHF";
             const char *gruppo = cat == 1 ? "O" : cat == 3 ? "B" : "A";
-            const ModelloProdotto m{nullptr, cat,  gruppo, moneta, Genere::Fondo, 5.0 + m_caso.tra(0, 45),
-                                    0.002 + 0.01 * m_caso.uniforme(), 0};
+            const ModelloProdotto m{nullptr,
+                                    cat,
+                                    gruppo,
+                                    moneta,
+                                    Genere::Fondo,
+                                    5.0 + m_caso.tra(0, 45),
+                                    0.002 + 0.01 * m_caso.uniforme(),
+                                    0};
             aggiungiProdotto(m, QString("FONDO %1 N.%2").arg(kCategorie[cat].codice).arg(i + 1));
         }
     }
     for (Prodotto &pr : m_prodotti) {
-        if (!pr.indicizzato)
-            continue;
+        if (!pr.indicizzato) continue;
         pr.prezzi.resize(m_giorni.size());
         double x = pr.prezzo0;
         const double deriva = pr.volatilita * 0.05;
@@ -361,7 +382,7 @@ void Generatore::preparaClienti()
         c.localita = m_caso.tra(0, int(std::size(kLocalita)) - 1);
         m_clienti.push_back(c);
     }
-    if (m_o.demo) {  // the couple shares a visit pair
+    if (m_o.demo) { // the couple shares a visit pair
         m_clienti[0].abbinamento = 1;
         m_clienti[1].abbinamento = 1;
     }
@@ -393,11 +414,11 @@ void Generatore::generaMovimenti()
     if (m_o.demo) {
         // Fixed holdings so that every kind of mandate and every causal kind is shown.
         const struct {
-            int prodotto;  // index into kProdottiBase
+            int prodotto; // index into kProdottiBase
             QList<long long> titolari;
         } piano[] = {
-            {2, {1, 2}}, {6, {1, 2}}, {4, {1}}, {8, {1}}, {7, {2}},  {3, {3}}, {5, {3}}, {9, {3}},
-            {0, {4}},    {1, {4}},    {10, {5}}, {3, {5}}, {2, {6}}, {7, {6}}, {4, {7}}, {1, {7}}, {0, {8}}, {9, {8}},
+            {2, {1, 2}}, {6, {1, 2}}, {4, {1}}, {8, {1}}, {7, {2}}, {3, {3}}, {5, {3}}, {9, {3}}, {0, {4}},
+            {1, {4}},    {10, {5}},   {3, {5}}, {2, {6}}, {7, {6}}, {4, {7}}, {1, {7}}, {0, {8}}, {9, {8}},
         };
         for (const auto &r : piano) {
             const int m = nuovoMandato(r.prodotto, r.titolari);
@@ -423,8 +444,7 @@ void Generatore::generaMovimenti()
     for (const Cliente &c : m_clienti) {
         QList<int> propri;
         for (int m : perCliente.value(c.codice))
-            if (m_mandati[size_t(m)].titolari.first() == c.codice)
-                propri.append(m);
+            if (m_mandati[size_t(m)].titolari.first() == c.codice) propri.append(m);
         generaCliente(propri);
     }
 }
@@ -448,7 +468,8 @@ void Generatore::generaCliente(const QList<int> &mandati)
         switch (pr.genere) {
         case Genere::Fondo:
         case Genere::Sicav:
-            tipi = {Evento::Successivo, Evento::Parziale, Evento::Periodico, Evento::Switch, Evento::Trasferimento};
+            tipi = {Evento::Successivo, Evento::Parziale, Evento::Periodico, Evento::Switch,
+                    Evento::Trasferimento};
             break;
         case Genere::Titolo:
             tipi = {Evento::Successivo, Evento::Parziale};
@@ -471,8 +492,7 @@ void Generatore::generaCliente(const QList<int> &mandati)
             if (e == Evento::Switch || e == Evento::Trasferimento) {
                 for (int candidato : mandati) {
                     const Genere g = m_prodotti[size_t(m_mandati[size_t(candidato)].prodotto)].genere;
-                    if (candidato != m && (g == Genere::Fondo || g == Genere::Sicav))
-                        altro = candidato;
+                    if (candidato != m && (g == Genere::Fondo || g == Genere::Sicav)) altro = candidato;
                 }
                 if (altro < 0) {
                     e = Evento::Successivo;
@@ -498,10 +518,10 @@ void Generatore::generaCliente(const QList<int> &mandati)
             for (int g = md.inizio + passo; g <= ultimo; g += passo)
                 evento(g, ricorrente, m);
         // Some mandates are closed by a total liquidation; in the demo, the first single fund.
-        const bool chiudi = m_o.demo ? (pr.genere == Genere::Fondo && md.titolari.size() == 1 && m == mandati.first())
-                                     : (pr.genere != Genere::Pensione && m_caso.probabile(0.08));
-        if (chiudi)
-            evento(ultimo - m_caso.tra(5, 60), Evento::Totale, m);
+        const bool chiudi =
+            m_o.demo ? (pr.genere == Genere::Fondo && md.titolari.size() == 1 && m == mandati.first())
+                     : (pr.genere != Genere::Pensione && m_caso.probabile(0.08));
+        if (chiudi) evento(ultimo - m_caso.tra(5, 60), Evento::Totale, m);
     }
     std::sort(eventi.begin(), eventi.end(), [](const EventoMandato &a, const EventoMandato &b) {
         return a.giorno != b.giorno ? a.giorno < b.giorno : a.ordine < b.ordine;
@@ -510,8 +530,7 @@ void Generatore::generaCliente(const QList<int> &mandati)
     bool primaCedolaReinvestita = false;
     for (const EventoMandato &ev : eventi) {
         Mandato &md = m_mandati[size_t(ev.mandato)];
-        if (md.chiuso)
-            continue;
+        if (md.chiuso) continue;
         const Prodotto &pr = m_prodotti[size_t(md.prodotto)];
         const int g = ev.giorno;
         const double p = prezzo(pr, g);
@@ -536,26 +555,22 @@ void Generatore::generaCliente(const QList<int> &mandati)
         case Evento::Periodico:
         case Evento::Parziale: {
             const double quote = arrotonda(md.quote * (ev.evento == Evento::Periodico ? 0.05 : 0.2), 3);
-            if (quote <= 0)
-                break;
+            if (quote <= 0) break;
             md.quote -= quote;
             aggiungi(ev.mandato, ev.evento == Evento::Periodico ? "006" : "005", g, quote, quote * p);
             break;
         }
         case Evento::Totale:
-            if (md.quote > 0)
-                aggiungi(ev.mandato, "004", g, md.quote, md.quote * p);
+            if (md.quote > 0) aggiungi(ev.mandato, "004", g, md.quote, md.quote * p);
             md.quote = 0;
             md.chiuso = true;
             break;
         case Evento::Switch:
         case Evento::Trasferimento: {
             Mandato &dest = m_mandati[size_t(ev.altro)];
-            if (dest.chiuso)
-                break;
+            if (dest.chiuso) break;
             const double quote = arrotonda(md.quote * 0.3, 3);
-            if (quote <= 0)
-                break;
+            if (quote <= 0) break;
             const Prodotto &prDest = m_prodotti[size_t(dest.prodotto)];
             const double importo = arrotonda(quote * p, 2);
             const double euro = importo / cambio(pr.moneta, g);
@@ -571,8 +586,7 @@ void Generatore::generaCliente(const QList<int> &mandati)
         case Evento::Cedola: {
             // A unit of a security is 100 of nominal value.
             const double lordo = arrotonda(md.quote * 100.0 * pr.tasso / 200.0, 2);
-            if (lordo <= 0)
-                break;
+            if (lordo <= 0) break;
             const double ritenuta = arrotonda(lordo * 0.125, 2);
             const bool reinvesti = !primaCedolaReinvestita || m_caso.probabile(0.3);
             primaCedolaReinvestita = true;
@@ -588,8 +602,7 @@ void Generatore::generaCliente(const QList<int> &mandati)
         case Evento::Svalutazione: {
             const bool piu = ev.evento == Evento::Rivalutazione;
             const double importo = arrotonda(md.quote * (piu ? 0.025 : 0.01), 2);
-            if (importo <= 0)
-                break;
+            if (importo <= 0) break;
             md.quote += piu ? importo : -importo;
             aggiungi(ev.mandato, piu ? "012" : "013", g, importo, importo);
             break;
@@ -600,35 +613,40 @@ void Generatore::generaCliente(const QList<int> &mandati)
 
 void Generatore::scriviCodici(FileDb &db)
 {
-    Istruzione cat(db, "INSERT INTO TabCategorie (Codice, Totale, Tipo, BuoniCattivi, Colore) VALUES (?,?,?,?,?)");
+    Istruzione cat(
+        db, "INSERT INTO TabCategorie (Codice, Totale, Tipo, BuoniCattivi, Colore) VALUES (?,?,?,?,?)");
     for (const Categoria &c : kCategorie)
         cat.esegui({c.codice, c.totale, c.tipo, c.buoniCattivi, c.colore});
-    db.esegui("INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES ('A', 'AZIONARIO'), ('O', 'OBBLIGAZIONARIO'),"
-              " ('B', 'BILANCIATO'), ('P', 'PREVIDENZA E ASSICURAZIONE'), ('L', 'LIQUIDITA''');"
-              "INSERT INTO ColoriGrp (ColGrp, ColRgb) VALUES ('A', 255), ('O', 16711680), ('B', 65280),"
-              " ('P', 65535), ('L', 12632256);"
-              "INSERT INTO Percorsi (Codice) VALUES ('PRUDENTE'), ('EQUILIBRATO'), ('DINAMICO');"
-              "INSERT INTO TabTipiPac (Codice, Descrizione) VALUES (1, 'RATA MENSILE'), (2, 'RATA TRIMESTRALE'),"
-              " (3, 'VERSAMENTO INIZIALE');"
-              "INSERT INTO TabCliRelazioni (Codice, Descrizione) VALUES ('CLI', 'CLIENTE DIRETTO'),"
-              " ('PRE', 'PRESENTATO DA CLIENTE');"
-              "INSERT INTO TabCliRiconoscimenti (Codice, Descrizione) VALUES ('DOC', 'DOCUMENTO'),"
-              " ('PER', 'CONOSCENZA PERSONALE');"
-              "INSERT INTO TabCliReferenze (Codice, Descrizione) VALUES ('AMI', 'AMICO'), ('PAR', 'PARENTE');"
-              "INSERT INTO TabCliAttivita (Codice, Descrizione) VALUES ('DIP', 'LAVORATORE DIPENDENTE'),"
-              " ('PEN', 'PENSIONATO'), ('IMP', 'IMPRENDITORE'), ('LIB', 'LIBERO PROFESSIONISTA');"
-              "INSERT INTO TabTipoEC (Codice, Categoria) VALUES ('OBBLIGAZIONARIO', 'OBBLIGAZIONARI EURO'),"
-              " ('OBBLIGAZIONARIO', 'TITOLI DI STATO'), ('OBBLIGAZIONARIO', 'LIQUIDITA'' E MONETARI');"
-              "INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES ('VIS', 'VISITA PERIODICA', 255),"
-              " ('TEL', 'TELEFONATA', 16711680), ('REV', 'REVISIONE PORTAFOGLIO', 32768);");
+    db.esegui(
+        "INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES ('A', 'AZIONARIO'), ('O', "
+        "'OBBLIGAZIONARIO'),"
+        " ('B', 'BILANCIATO'), ('P', 'PREVIDENZA E ASSICURAZIONE'), ('L', 'LIQUIDITA''');"
+        "INSERT INTO ColoriGrp (ColGrp, ColRgb) VALUES ('A', 255), ('O', 16711680), ('B', 65280),"
+        " ('P', 65535), ('L', 12632256);"
+        "INSERT INTO Percorsi (Codice) VALUES ('PRUDENTE'), ('EQUILIBRATO'), ('DINAMICO');"
+        "INSERT INTO TabTipiPac (Codice, Descrizione) VALUES (1, 'RATA MENSILE'), (2, 'RATA TRIMESTRALE'),"
+        " (3, 'VERSAMENTO INIZIALE');"
+        "INSERT INTO TabCliRelazioni (Codice, Descrizione) VALUES ('CLI', 'CLIENTE DIRETTO'),"
+        " ('PRE', 'PRESENTATO DA CLIENTE');"
+        "INSERT INTO TabCliRiconoscimenti (Codice, Descrizione) VALUES ('DOC', 'DOCUMENTO'),"
+        " ('PER', 'CONOSCENZA PERSONALE');"
+        "INSERT INTO TabCliReferenze (Codice, Descrizione) VALUES ('AMI', 'AMICO'), ('PAR', 'PARENTE');"
+        "INSERT INTO TabCliAttivita (Codice, Descrizione) VALUES ('DIP', 'LAVORATORE DIPENDENTE'),"
+        " ('PEN', 'PENSIONATO'), ('IMP', 'IMPRENDITORE'), ('LIB', 'LIBERO PROFESSIONISTA');"
+        "INSERT INTO TabTipoEC (Codice, Categoria) VALUES ('OBBLIGAZIONARIO', 'OBBLIGAZIONARI EURO'),"
+        " ('OBBLIGAZIONARIO', 'TITOLI DI STATO'), ('OBBLIGAZIONARIO', 'LIQUIDITA'' E MONETARI');"
+        "INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES ('VIS', 'VISITA PERIODICA', "
+        "255),"
+        " ('TEL', 'TELEFONATA', 16711680), ('REV', 'REVISIONE PORTAFOGLIO', 32768);");
 }
 
 void Generatore::scriviProdotti(FileDb &db)
 {
-    Istruzione ins(db, "INSERT INTO TabProdotti (Codice, Descrizione, Finanziaria, Categoria, Gruppo, Moneta, ISIN,"
-                       " Periodo, TipoPeriodo, AcqInvEff, BuoniCattivi, NoIndici, EmissioneDat, EmissioneImp,"
-                       " AcquistoDat, AcquistoImp, ScadenzaDat, ScadenzaImp, Tasso, Tassazione, Perc1, Perc2,"
-                       " PercSpese, Perc3, Perc4) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    Istruzione ins(
+        db, "INSERT INTO TabProdotti (Codice, Descrizione, Finanziaria, Categoria, Gruppo, Moneta, ISIN,"
+            " Periodo, TipoPeriodo, AcqInvEff, BuoniCattivi, NoIndici, EmissioneDat, EmissioneImp,"
+            " AcquistoDat, AcquistoImp, ScadenzaDat, ScadenzaImp, Tasso, Tassazione, Perc1, Perc2,"
+            " PercSpese, Perc3, Perc4) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     Istruzione perf(db, "INSERT INTO Performance VALUES (?,0,0,0,0,0,0,0,0)");
     Istruzione indice(db, "INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon)"
                           " VALUES (?,?,?,?,?)");
@@ -636,13 +654,34 @@ void Generatore::scriviProdotti(FileDb &db)
     for (const Prodotto &pr : m_prodotti) {
         const Categoria &c = kCategorie[pr.categoria];
         const bool titolo = pr.genere == Genere::Titolo;
-        ins.esegui({pr.codice, pr.descrizione, "R", c.codice, pr.gruppo, pr.moneta, pr.isin, titolo ? 6 : 0, 0, 0,
-                    c.buoniCattivi, pr.indicizzato ? 0 : 1, 0, 0, 0, 0, titolo ? m_o.dataFine + 6 * 365 : qlonglong(0),
-                    titolo ? 100 : 0, pr.tasso, titolo ? 12.5 : 0, 0, 0, 0, 0, 0});
+        ins.esegui({pr.codice,
+                    pr.descrizione,
+                    "R",
+                    c.codice,
+                    pr.gruppo,
+                    pr.moneta,
+                    pr.isin,
+                    titolo ? 6 : 0,
+                    0,
+                    0,
+                    c.buoniCattivi,
+                    pr.indicizzato ? 0 : 1,
+                    0,
+                    0,
+                    0,
+                    0,
+                    titolo ? m_o.dataFine + 6 * 365 : qlonglong(0),
+                    titolo ? 100 : 0,
+                    pr.tasso,
+                    titolo ? 12.5 : 0,
+                    0,
+                    0,
+                    0,
+                    0,
+                    0});
         perf.esegui({pr.codice});
         ++m_riepilogo.prodotti;
-        if (!pr.indicizzato)
-            continue;
+        if (!pr.indicizzato) continue;
         indice.esegui({pr.codice, 2, ++posizione, pr.moneta, 0});
         for (size_t i = 0; i < m_giorni.size(); ++i) {
             const double mon = pr.prezzi[i];
@@ -663,17 +702,20 @@ void Generatore::scriviProdotti(FileDb &db)
 
 void Generatore::scriviClienti(FileDb &db)
 {
-    Istruzione ins(db, "INSERT INTO Clienti VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
-                       "?,?,?,?)");
+    Istruzione ins(
+        db, "INSERT INTO Clienti VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
+            "?,?,?,?)");
     for (const Cliente &c : m_clienti) {
         const Localita &l = kLocalita[c.localita];
         const bool societa = c.sesso == "G";
         const double natoIl =
             societa ? 0.0
-                    : double(QDate(1899, 12, 30).daysTo(QDate(1940 + int(c.codice % 45), 1 + int(c.codice % 12),
-                                                              1 + int(c.codice % 28))));
-        const QString cf = societa ? QString(" ")
-                                   : QString("%1%2X%3").arg(c.ragsoc.left(3), c.sesso).arg(c.codice, 11, 10, QChar('0'));
+                    : double(QDate(1899, 12, 30)
+                                 .daysTo(QDate(1940 + int(c.codice % 45), 1 + int(c.codice % 12),
+                                               1 + int(c.codice % 28))));
+        const QString cf =
+            societa ? QString(" ")
+                    : QString("%1%2X%3").arg(c.ragsoc.left(3), c.sesso).arg(c.codice, 11, 10, QChar('0'));
         ins.esegui({c.codice,
                     c.ragsoc,
                     " ",
@@ -720,8 +762,10 @@ void Generatore::scriviClienti(FileDb &db)
 
 void Generatore::scriviMandati(FileDb &db)
 {
-    Istruzione ins(db, "INSERT INTO Mandati VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    Istruzione co(db, "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) VALUES (?,?,0,' ')");
+    Istruzione ins(
+        db, "INSERT INTO Mandati VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    Istruzione co(
+        db, "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) VALUES (?,?,0,' ')");
     Istruzione pac(db, "INSERT INTO MandatiPac VALUES (?,0,1,200,1,1,?)");
     Istruzione fp(db, "INSERT INTO FondiPensione VALUES (?,?,?,?,?,?,?,?,?)");
     QHash<long long, QString> nomi;
@@ -733,8 +777,7 @@ void Generatore::scriviMandati(FileDb &db)
         const qlonglong inizio = m_giorni[size_t(m.inizio)];
         const bool titolo = pr.genere == Genere::Titolo;
         QString contraente = nomi.value(m.titolari.first());
-        if (pr.genere == Genere::Conto)
-            contraente = QString("IT60X05428111010000%1").arg(m.codice.right(8));
+        if (pr.genere == Genere::Conto) contraente = QString("IT60X05428111010000%1").arg(m.codice.right(8));
         ins.esegui({m.codice,
                     pr.codice,
                     "00",
@@ -767,15 +810,15 @@ void Generatore::scriviMandati(FileDb &db)
                     m.chiuso ? "S" : " "});
         for (long long t : m.titolari)
             co.esegui({m.codice, t});
-        if (pr.genere == Genere::Pac)
-            pac.esegui({m.codice, inizio});
+        if (pr.genere == Genere::Pac) pac.esegui({m.codice, inizio});
         if (pr.genere == Genere::Pensione)
             fp.esegui({m.codice, 9000.0, 3000.0, 4500.0, 6000.0, 150000.0, 50000.0, 75000.0, 100000.0});
         ++m_riepilogo.mandati;
     }
     Istruzione ced(db, "INSERT INTO Cedole VALUES (?,?,?,?,0,?,0,0)");
     for (const Cedola &c : m_cedole)
-        ced.esegui({m_mandati[size_t(c.mandato)].codice, m_giorni[size_t(c.giorno)], c.importo, c.spese, c.stato});
+        ced.esegui(
+            {m_mandati[size_t(c.mandato)].codice, m_giorni[size_t(c.giorno)], c.importo, c.spese, c.stato});
 }
 
 void Generatore::scriviMovimenti(FileDb &db)
@@ -795,8 +838,9 @@ void Generatore::scriviMovimenti(FileDb &db)
         const double indiceMon = prezzo(pr, mv.giorno);
         const bool uno = senzaIndice.value(kCategorie[pr.categoria].codice);
         ins.esegui({++codice, md.codice, mv.causale, double(m_giorni[size_t(mv.giorno)]), mv.quote, pr.moneta,
-                    mv.importoMon, mv.spese, mv.commissioni, pr.moneta, indiceMon, r, arrotonda(mv.importoMon / r, 2),
-                    uno ? 1.0 : arrotonda(indiceMon / r, 6), mv.perc1, mv.perc2});
+                    mv.importoMon, mv.spese, mv.commissioni, pr.moneta, indiceMon, r,
+                    arrotonda(mv.importoMon / r, 2), uno ? 1.0 : arrotonda(indiceMon / r, 6), mv.perc1,
+                    mv.perc2});
     }
     m_riepilogo.movimenti = codice;
 }
@@ -822,14 +866,14 @@ void Generatore::scriviVisite(FileDb &db)
             ultima = giorno;
             g += m_caso.tra(60, 200);
         }
-        if (ultima > 0)
-            ult.esegui({qlonglong(ultima), c.codice});
+        if (ultima > 0) ult.esegui({qlonglong(ultima), c.codice});
         if (m_o.demo) {
-            app.esegui({c.codice, double(m_o.dataFine + 7 + c.codice) + 10.0 / 24.0, "VIS", "REVISIONE PORTAFOGLIO"});
+            app.esegui({c.codice, double(m_o.dataFine + 7 + c.codice) + 10.0 / 24.0, "VIS",
+                        "REVISIONE PORTAFOGLIO"});
             az.esegui({c.codice});
         }
     }
-    if (m_o.demo)  // a periodic visit reason: March, for the first client
+    if (m_o.demo) // a periodic visit reason: March, for the first client
         db.esegui("INSERT INTO Appuntamenti VALUES (1, 61, 'VIS', ' ', 'A', ' ', 'N', 0, 0, ' ', 0)");
 }
 
@@ -844,11 +888,13 @@ RiepilogoLibro Generatore::scrivi(const PercorsiInstallazione &p)
     FileDb db(p.dbDati(), false);
     if (db.valore("SELECT COUNT(*) FROM Clienti").toLongLong() > 0 ||
         db.valore("SELECT COUNT(*) FROM TabProdotti").toLongLong() > 0)
-        throw ErroreStrumenti("L'archivio " + p.dbDati() + " contiene già dati: i dati di esempio non vengono caricati");
+        throw ErroreStrumenti("L'archivio " + p.dbDati() +
+                              " contiene già dati: i dati di esempio non vengono caricati");
     db.allega(p.dbVisite(), "visite");
     db.allega(p.dbIndici(), "indici");
     if (db.valore("SELECT COUNT(*) FROM Indici").toLongLong() > 0)
-        throw ErroreStrumenti("L'archivio " + p.dbIndici() + " contiene già prezzi: i dati di esempio non vengono caricati");
+        throw ErroreStrumenti("L'archivio " + p.dbIndici() +
+                              " contiene già prezzi: i dati di esempio non vengono caricati");
     TransazioneDb t(db);
     scriviCodici(db);
     scriviProdotti(db);

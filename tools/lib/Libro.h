@@ -3,7 +3,8 @@
 
 #include <QtGlobal>
 
-namespace nivaro::tools {
+namespace nivaro::tools
+{
 
 // A book of sample data: code tables, products with daily prices and exchange rates, clients
 // with single and co-held mandates, movements of every causal kind, coupons, visits and
@@ -11,9 +12,9 @@ namespace nivaro::tools {
 struct OpzioniLibro {
     int clienti = 8;
     quint64 seme = 1;
-    qlonglong dataFine = 46022;  // last day of prices and movements (day serial; 31/12/2025)
-    int anni = 4;           // years of history before dataFine
-    bool demo = false;      // named clients and a small fixed product list, every kind shown
+    qlonglong dataFine = 46022; // last day of prices and movements (day serial; 31/12/2025)
+    int anni = 4;               // years of history before dataFine
+    bool demo = false;          // named clients and a small fixed product list, every kind shown
 };
 
 struct RiepilogoLibro {
@@ -36,4 +37,4 @@ RiepilogoLibro caricaDemo(const PercorsiInstallazione &percorsi, long oggi);
 PercorsiInstallazione creaLibroGrande(const QString &cartellaSchema, const QString &cartella, int clienti,
                                       quint64 seme);
 
-}  // namespace nivaro::tools
+} // namespace nivaro::tools
