@@ -61,10 +61,10 @@ TEST_F(TipiMandatoTest, ClassiDiRischio)
     EXPECT_EQ(combo.count(), 10);
 
     esegui("DELETE FROM TabBuoCat");
-    esegui("INSERT INTO TabBuoCat (Codice, Descrizione) VALUES ('4', 'Descrizione di ventisei car e oltre')");
+    esegui("INSERT INTO TabBuoCat (Codice, Descrizione) VALUES ('4', 'Polizze vita rivalutabili oltre')");
     CaricaBuoniCattivi(combo);
     ASSERT_EQ(combo.count(), 1);
-    EXPECT_EQ(combo.itemText(0), "4-Descrizione di ventisei");
+    EXPECT_EQ(combo.itemText(0), "4-Polizze vita rivalutabili");
 }
 
 TEST_F(TipiMandatoTest, TabellaMancante)
