@@ -1,0 +1,77 @@
+#pragma once
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace dao {
+
+namespace detail {
+struct Connection;
+}
+
+// A handle on one file of a workspace. SQL run through any handle sees the tables of all four
+// files (unqualified names resolve work, operational, visits, indices); table definitions
+// (exists, create, delete, fields) and scripts work on this handle's own file.
+//
+// Every value reaches SQL as a bound "?" parameter; no call splices a value into SQL text.
+// Table names passed in must come from fixed lists in code.
+class Database {
+public:
+    Database() = default;  // invalid until a Workspace hands one out
+
+    bool isValid() const { return m_conn != nullptr; }
+    Role role() const { return m_role; }
+    QString schema() const;  // "main", "dati", "visite", "indici"
+    QString path() const;    // the file
+
+    // Opens a recordset. `source` is a table name or a SELECT statement. A table name opens a
+    // Table recordset unless another type is asked for; a SELECT opens a Dynaset by default.
+    // Table over a SELECT raises InvalidArgument; a missing table raises TableNotFound (3078).
+    Recordset openRecordset(const QString &source) const;
+    Recordset openRecordset(const QString &source, RecordsetType type, const Params &params = {}) const;
+
+    // Runs one statement and returns the rows it changed. With failOnError a failing statement
+    // changes nothing and raises dao::Error; without it, rows refused by a constraint (unique
+    // key, required field) are skipped and the rest are written, as the old engine did, while
+    // errors in the statement itself (syntax, unknown table) still raise.
+    long long execute(const QString &sql, const Params &params = {}, bool failOnError = true) const;
+
+    // An INSERT (… VALUES or … SELECT) that writes every row a unique key accepts and skips
+    // exactly those it refuses; any other failure writes nothing and raises.
+    InsertCount executeSkippingDuplicates(const QString &sql, const Params &params = {}) const;
+
+    // Runs every statement of an SQL script (comments and several statements allowed) into this
+    // handle's file, all or nothing. CREATE TABLE / CREATE INDEX / INSERT INTO of unqualified
+    // names go to this file.
+    void runScript(const QString &sqlText) const;
+    void runScriptFile(const QString &filePath) const;  // FileNotFound (3024) when missing
+
+    // Table definitions of this file.
+    bool tableExists(const QString &table) const;  // case-insensitive
+    QStringList tableNames() const;                // in creation order
+    std::vector<FieldInfo> fields(const QString &table) const;    // TableNotFound when missing
+    std::vector<IndexInfo> indexes(const QString &table) const;   // TableNotFound when missing
+    // Creates one table, with its indexes and default rows, taking its statements from a schema
+    // script (the CREATE TABLE of that name, the CREATE INDEX … ON it, INSERT INTO it).
+    // TableExists (3010) when it is there already; TableNotFound when the script lacks it.
+    void createTable(const QString &table, const QString &schemaFilePath) const;
+    void deleteTable(const QString &table) const;  // ItemNotFound (3265) when missing
+
+    // Which open file holds a table, searching in resolution order; an invalid Database if none.
+    Database locate(const QString &table) const;
+
+private:
+    friend class Workspace;
+    friend class Recordset;
+    Database(std::shared_ptr<detail::Connection> conn, Role role) : m_conn(std::move(conn)), m_role(role) {}
+
+    std::shared_ptr<detail::Connection> m_conn;
+    Role m_role = Role::Work;
+};
+
+}  // namespace dao

@@ -1,0 +1,92 @@
+#pragma once
+#include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Types.h"
+
+#include <QString>
+
+#include <memory>
+
+struct sqlite3;
+
+namespace dao {
+
+namespace detail {
+struct Connection;
+}
+
+// One SQLite connection shared by the four database files: the work database is "main", the
+// operational, visits and indices databases are attached as "dati", "visite", "indici", so one
+// transaction covers all four and an unqualified table name resolves in the order work,
+// operational, visits, indices. The files keep a rollback journal (not WAL) so that a commit
+// across files is atomic.
+//
+// SQL functions the queries need beyond SQLite's own are registered on the connection:
+// IsNumeric(x) (1 or 0, the runtime's rules), Year(d), Month(d), Day(d) of a day serial.
+//
+// Handles (Database, Recordset) keep the connection alive; closing the workspace rolls back an
+// open transaction, and later use of a handle raises dao::Error.
+class Workspace {
+public:
+    Workspace();
+    ~Workspace();
+    Workspace(const Workspace &) = delete;
+    Workspace &operator=(const Workspace &) = delete;
+
+    // Opens the work database (an existing file) as "main". Raises FileNotFound (3024) for a
+    // missing file and UnrecognizedFormat (3343) for an old Access/Jet file or anything that is
+    // not SQLite (checked on the file's header before SQLite touches it).
+    Database openWork(const QString &path);
+    // Attaches an existing file under its role's name (Dati, Visite or Indici); same checks.
+    Database attach(Role role, const QString &path);
+    // Raises the errors openWork/attach would raise for this file, without opening it.
+    static void checkFile(const QString &path);
+    // Creates a new, empty SQLite database file (DatabaseExists 3204 if the file is there).
+    static void createDatabase(const QString &path);
+
+    bool isOpen() const;
+    void close();  // rolls back an open transaction, detaches everything
+
+    // The handle of a role, or an invalid Database when that file is not open.
+    Database database(Role role) const;
+    Database work() const { return database(Role::Work); }
+    Database dati() const { return database(Role::Dati); }
+    Database visite() const { return database(Role::Visite); }
+    Database indici() const { return database(Role::Indici); }
+
+    // Transactions over all open files. They nest: the outermost begins and commits the real
+    // transaction, inner levels are savepoints (an inner rollback undoes only its own work).
+    void beginTrans();
+    void commitTrans();  // NotInTransaction (3034) with nothing begun
+    void rollback();     // NotInTransaction (3034) with nothing begun
+    int transactionDepth() const;
+
+    // Milliseconds a statement waits for a file another process holds before raising Locked.
+    void setBusyTimeout(int ms);
+
+    // The connection itself, for the few places (benchmarks) that compare with bare SQLite.
+    ::sqlite3 *handle() const;
+
+private:
+    std::shared_ptr<detail::Connection> m_conn;
+};
+
+// A write transaction that rolls back in its destructor unless commit() ran. It nests: an
+// outer one begins and commits the real transaction, an inner one is a savepoint.
+class Transaction {
+public:
+    explicit Transaction(Workspace &ws);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void commit();
+    void rollback();  // at once, instead of waiting for the destructor
+
+private:
+    Workspace &m_ws;
+    int m_depth;
+    bool m_done = false;
+};
+
+}  // namespace dao

@@ -1,0 +1,99 @@
+#include "platform/shell/System.h"
+
+#include "platform/ini/IniFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace shell {
+
+namespace {
+
+QString g_userName;
+QString g_programFolder;
+QString g_programName;
+
+QString executablePath()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationFilePath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+}
+
+}  // namespace
+
+QString withSeparator(const QString &folder)
+{
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
+        return folder;
+    return folder + QLatin1Char('/');
+}
+
+QString localPath(const QString &path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return p;
+}
+
+QString configFolder()
+{
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return withSeparator(QDir::cleanPath(xdg));
+    return withSeparator(QDir::homePath() + QStringLiteral("/.config"));
+}
+
+QString userName()
+{
+    if (!g_userName.isEmpty())
+        return g_userName;
+    if (const passwd *pw = getpwuid(geteuid()); pw && pw->pw_name)
+        return QString::fromLocal8Bit(pw->pw_name);
+    return qEnvironmentVariable("LOGNAME", qEnvironmentVariable("USER"));
+}
+
+QString programFolder()
+{
+    if (!g_programFolder.isEmpty())
+        return g_programFolder;
+    return withSeparator(QFileInfo(executablePath()).absolutePath());
+}
+
+QString programName()
+{
+    if (!g_programName.isEmpty())
+        return g_programName;
+    return QFileInfo(executablePath()).completeBaseName();
+}
+
+QString productName() { return QStringLiteral("NivaroPP"); }
+
+void setUserName(const QString &name) { g_userName = name; }
+void setProgramFolder(const QString &folder) { g_programFolder = withSeparator(folder); }
+void setProgramName(const QString &name) { g_programName = name; }
+
+QString settingsFile(const QString &application)
+{
+    return configFolder() + application + QStringLiteral("/settings.ini");
+}
+
+bool saveSetting(const QString &application, const QString &section, const QString &key,
+                 const QString &value)
+{
+    const QString file = settingsFile(application);
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+        return false;
+    return ini::writeString(file, section, key, value);
+}
+
+QString getSetting(const QString &application, const QString &section, const QString &key,
+                   const QString &fallback)
+{
+    return ini::rawValue(settingsFile(application), section, key).value_or(fallback);
+}
+
+}  // namespace shell

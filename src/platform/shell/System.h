@@ -1,0 +1,41 @@
+#pragma once
+#include <QString>
+
+// What the old platform's system calls answered, on Linux. Each stand-in is named once here and
+// used everywhere:
+//   Windows folder         -> the user's configuration folder ($XDG_CONFIG_HOME, else ~/.config)
+//   Windows user name      -> the login name
+//   the program's folder   -> the folder of the executable
+//   program settings store -> an INI file in the configuration folder (in place of the registry)
+namespace shell {
+
+// Folders end with "/".
+QString configFolder();
+QString userName();
+QString programFolder();
+// The executable's name without folder or extension.
+QString programName();
+// The product name the program was built under ("NivaroPP").
+QString productName();
+
+// Overrides for tests and for installations run from a build tree; an empty text restores the
+// system's answer. The configuration folder follows $XDG_CONFIG_HOME.
+void setUserName(const QString &name);
+void setProgramFolder(const QString &folder);
+void setProgramName(const QString &name);
+
+// A path written with Windows separators ("C:\DATI\x") as a local path ("C:/DATI/x"). Every path
+// read from an INI file or a database goes through it.
+QString localPath(const QString &path);
+// The folder with a trailing "/" added when missing; an empty text stays empty.
+QString withSeparator(const QString &folder);
+
+// Program settings in place of the registry: value `key` of section `section` of application
+// `application`. getSetting returns `fallback` when the value is missing.
+QString settingsFile(const QString &application);
+bool saveSetting(const QString &application, const QString &section, const QString &key,
+                 const QString &value);
+QString getSetting(const QString &application, const QString &section, const QString &key,
+                   const QString &fallback = QString());
+
+}  // namespace shell
