@@ -163,7 +163,11 @@ void SegnaSenzaControllo(QWidget *controllo)
 
 bool SenzaControllo(const QWidget *controllo)
 {
-    return controllo && controllo->property(kSenzaControllo).toBool();
+    if (!controllo) return false;
+    if (controllo->property(kSenzaControllo).toBool()) return true;
+    // Every screen captions its exit button "&USCITA".
+    auto *b = qobject_cast<const QAbstractButton *>(controllo);
+    return b && b->text() == QStringLiteral("&USCITA");
 }
 
 CampoTesto::SospendiControlli::SospendiControlli() { ++g_sospensioni; }
@@ -213,8 +217,11 @@ bool CampoTesto::eventFilter(QObject *oggetto, QEvent *evento)
 void CampoTesto::entrato(Qt::FocusReason motivo)
 {
     if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return;
-    m_precedente = m_box->text().trimmed();
+    // Sent back after an error, the box keeps the value it had before the wrong entry.
+    const bool ritorno = controlliSospesi();
+    if (!ritorno) m_precedente = m_box->text().trimmed();
     SelezionaTesto(m_box);
+    if (ritorno) gValorePrecedente = m_precedente;
     // A mouse press places the cursor after the focus arrives; select again once it has.
     if (motivo == Qt::MouseFocusReason)
         QTimer::singleShot(0, m_box, [b = QPointer<QLineEdit>(m_box)] {
@@ -228,15 +235,10 @@ void CampoTesto::uscito(Qt::FocusReason motivo)
     if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return;
     if (!m_controllo || controlliSospesi()) return;
     QWidget *nuovo = QApplication::focusWidget();
-    if (SenzaControllo(nuovo)) {
-        annullaSospeso();
-        m_sospeso = nuovo;
-        if (auto *b = qobject_cast<QAbstractButton *>(nuovo))
-            m_connPremuto = connect(b, &QAbstractButton::pressed, this, &CampoTesto::annullaSospeso);
-        m_connFuoco = connect(qApp, &QApplication::focusChanged, this, &CampoTesto::fuocoCambiato);
-        return;
-    }
-    programmaControllo();
+    if (SenzaControllo(nuovo))
+        sospendiSu(nuovo);
+    else
+        programmaControllo();
 }
 
 void CampoTesto::fuocoCambiato(QWidget *vecchio, QWidget *nuovo)
@@ -248,14 +250,20 @@ void CampoTesto::fuocoCambiato(QWidget *vecchio, QWidget *nuovo)
     const bool altroSenza = SenzaControllo(nuovo);
     annullaSospeso();
     if (torna) return;
-    if (altroSenza) {
-        m_sospeso = nuovo;
-        if (auto *b = qobject_cast<QAbstractButton *>(nuovo))
-            m_connPremuto = connect(b, &QAbstractButton::pressed, this, &CampoTesto::annullaSospeso);
-        m_connFuoco = connect(qApp, &QApplication::focusChanged, this, &CampoTesto::fuocoCambiato);
-        return;
-    }
-    programmaControllo();
+    if (altroSenza)
+        sospendiSu(nuovo);
+    else
+        programmaControllo();
+}
+
+void CampoTesto::sospendiSu(QWidget *bottone)
+{
+    annullaSospeso();
+    m_sospeso = bottone;
+    // Pressing it (mouse or Space) settles that the box was left towards it.
+    if (auto *b = qobject_cast<QAbstractButton *>(bottone))
+        m_connPremuto = connect(b, &QAbstractButton::pressed, this, &CampoTesto::annullaSospeso);
+    m_connFuoco = connect(qApp, &QApplication::focusChanged, this, &CampoTesto::fuocoCambiato);
 }
 
 void CampoTesto::annullaSospeso()

@@ -32,7 +32,8 @@ void ProssimoCampo(QWidget *da);
 // Dragging `titolo` (the panel itself when null) moves the floating panel inside its parent.
 void TrascinaPannello(QWidget *pannello, QWidget *titolo = nullptr);
 
-// Buttons that leave a box without its leave-check: the exit, lookup and date buttons.
+// Buttons that leave a box without its leave-check: the lookup and date buttons; the exit button
+// ("&USCITA") always is one.
 void SegnaSenzaControllo(QWidget *controllo);
 bool SenzaControllo(const QWidget *controllo);
 
@@ -83,6 +84,7 @@ private:
     void uscito(Qt::FocusReason motivo);
     void fuocoCambiato(QWidget *vecchio, QWidget *nuovo);
     void programmaControllo();
+    void sospendiSu(QWidget *bottone);
     void annullaSospeso();
     void eseguiControllo();
     bool tasto(QKeyEvent *evento);
