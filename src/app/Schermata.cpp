@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 
 namespace nivaro {
 
@@ -145,6 +146,8 @@ void Schermata::done(int risultato)
         SalvaForm(*this);
     }
     QDialog::done(risultato);
+    // An MDI child takes its frame with it.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->isVisible()) sub->close();
 }
 
 }  // namespace nivaro

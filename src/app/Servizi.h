@@ -22,6 +22,8 @@ struct ServiziProgramma {
     std::function<void()> caricaListaClienti;
     // The current client's code (the current-client record lives with the databases).
     std::function<std::int32_t &()> codiceCliente;
+    // The main window became active: the shared group-colour recordset counts as closed.
+    std::function<void()> principaleAttivata;
     // The system's file search on a folder; the optional modules by name.
     std::function<void(const QString &cartella)> cercaFile;
     std::function<void(const QString &modulo)> avviaModulo;
