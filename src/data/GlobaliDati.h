@@ -2,12 +2,14 @@
 // Process-wide values of database access: the current-client record and the open flags of the
 // shared recordsets. Fixed-width texts always hold their width (padded with blanks, cut when
 // longer); readers trim them where they need the bare text.
+#include "platform/vb/Date.h"
 #include "platform/vb/FixedString.h"
 
 #include <QString>
 #include <cstdint>
 
-namespace nivaro {
+namespace nivaro
+{
 
 // ---- Current client (a copy of one row of Clienti plus its display name) ----
 inline std::int32_t gCodCliente = 0;
@@ -25,7 +27,7 @@ inline vb::FixedString<5> gCliAgevolazione;
 inline vb::FixedString<1> gCliSesso;
 inline vb::FixedString<14> gCliTelefono;
 inline vb::FixedString<35> gCliNatoA;
-inline double gCliNatoIl = 0;
+inline vb::Date gCliNatoIl;
 inline vb::FixedString<1> gCliDocumTipo;
 inline vb::FixedString<20> gCliDocumento;
 inline vb::FixedString<35> gCliDocRilascA;
@@ -42,11 +44,14 @@ inline vb::FixedString<15> gCliTelefono3;
 inline QString gCliNote;
 inline std::uint8_t gCliEta = 0;
 inline vb::FixedString<1> gCliRischio;
-inline double gCliRischioData = 0;
+inline vb::Date gCliRischioData;
 inline vb::FixedString<3> gCliRelazione;
 inline vb::FixedString<3> gCliRiconosci;
 inline vb::FixedString<3> gCliReferenze;
 inline vb::FixedString<3> gCliAttivita;
+
+// Connect text given to every data binding; never assigned, so the default connection.
+inline QString gConnect;
 
 // ---- Open flags of the databases and shared recordsets ----
 inline bool gApertoClienti = false;
@@ -68,4 +73,4 @@ inline std::uint8_t gModoTabella = 0;
 // The workspace, database and recordset objects themselves (gWsDati, gDbDati, gRsClienti, ...)
 // are held beside the code that opens them, with the database layer's types.
 
-}  // namespace nivaro
+} // namespace nivaro

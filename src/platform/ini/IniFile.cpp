@@ -1,52 +1,24 @@
 #include "platform/ini/IniFile.h"
 
+#include "platform/vb/Strings.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
-#include <array>
 
-namespace ini {
-
-namespace {
-
-// 0x80..0x9F of code page 1252; 0 marks the five unassigned bytes (kept as C1 controls).
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-QString fromCp1252(const QByteArray &bytes)
+namespace ini
 {
-    QString out;
-    out.reserve(bytes.size());
-    for (const char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        if (u >= 0x80 && u <= 0x9F && kHigh[u - 0x80] != 0)
-            out.append(QChar(kHigh[u - 0x80]));
-        else
-            out.append(QChar(static_cast<char16_t>(u)));
-    }
-    return out;
-}
+
+namespace
+{
 
 // nullopt when a character has no place in the code page.
 std::optional<QByteArray> toCp1252(const QString &text)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out.append(static_cast<char>(c));
-            continue;
-        }
-        const auto it = std::find(kHigh.begin(), kHigh.end(), c);
-        if (it == kHigh.end())
-            return std::nullopt;
-        out.append(static_cast<char>(0x80 + (it - kHigh.begin())));
-    }
-    return out;
+    QByteArray bytes = vb::toCp1252(text);
+    if (vb::fromCp1252(bytes) != text) return std::nullopt;
+    return bytes;
 }
 
 enum class Encoding { Cp1252, Utf8, Utf8Bom };
@@ -56,16 +28,13 @@ struct Document {
     QStringList lines;
     Encoding encoding = Encoding::Cp1252;
     QString eol = QStringLiteral("\r\n");
-    bool exists = false;
 };
 
 Document load(const QString &path)
 {
     Document doc;
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return doc;
-    doc.exists = true;
+    if (!f.open(QIODevice::ReadOnly)) return doc;
     QByteArray bytes = f.readAll();
     QString text;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
@@ -80,7 +49,7 @@ Document load(const QString &path)
             doc.encoding = Encoding::Utf8;
             text = decoded;
         } else {
-            text = fromCp1252(bytes);
+            text = vb::fromCp1252(bytes);
         }
     }
     if (text.contains(QLatin1String("\r\n")))
@@ -89,16 +58,14 @@ Document load(const QString &path)
         doc.eol = QStringLiteral("\n");
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     doc.lines = text.split(QLatin1Char('\n'));
-    if (!doc.lines.isEmpty() && doc.lines.last().isEmpty())
-        doc.lines.removeLast();
+    if (!doc.lines.isEmpty() && doc.lines.last().isEmpty()) doc.lines.removeLast();
     return doc;
 }
 
 bool save(const QString &path, Document &doc)
 {
     QString text = doc.lines.join(doc.eol);
-    if (!doc.lines.isEmpty())
-        text += doc.eol;
+    if (!doc.lines.isEmpty()) text += doc.eol;
     QByteArray bytes;
     if (doc.encoding == Encoding::Cp1252) {
         if (auto cp = toCp1252(text))
@@ -111,8 +78,9 @@ bool save(const QString &path, Document &doc)
     else if (doc.encoding == Encoding::Utf8Bom)
         bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
+    // A shared file may sit in a folder where only the file itself is writable.
+    f.setDirectWriteFallback(true);
+    if (!f.open(QIODevice::WriteOnly)) return false;
     if (f.write(bytes) != bytes.size()) {
         f.cancelWriting();
         return false;
@@ -120,7 +88,10 @@ bool save(const QString &path, Document &doc)
     return f.commit();
 }
 
-bool sameName(const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString &a, const QString &b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
 
 QString trimBlanks(const QString &s)
 {
@@ -137,8 +108,7 @@ QString trimBlanks(const QString &s)
 std::optional<QString> sectionName(const QString &line)
 {
     const QString t = trimBlanks(line);
-    if (!t.startsWith(QLatin1Char('[')))
-        return std::nullopt;
+    if (!t.startsWith(QLatin1Char('['))) return std::nullopt;
     const qsizetype close = t.indexOf(QLatin1Char(']'));
     return trimBlanks(t.mid(1, close < 0 ? -1 : close - 1));
 }
@@ -147,11 +117,9 @@ std::optional<QString> sectionName(const QString &line)
 std::optional<QString> keyName(const QString &line)
 {
     const QString t = trimBlanks(line);
-    if (t.startsWith(QLatin1Char(';')))
-        return std::nullopt;
+    if (t.startsWith(QLatin1Char(';'))) return std::nullopt;
     const qsizetype eq = t.indexOf(QLatin1Char('='));
-    if (eq < 0)
-        return std::nullopt;
+    if (eq < 0) return std::nullopt;
     return trimBlanks(t.left(eq));
 }
 
@@ -167,8 +135,7 @@ Range findSection(const QStringList &lines, const QString &section)
     Range r;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const auto name = sectionName(lines[i]);
-        if (!name)
-            continue;
+        if (!name) continue;
         if (r.first >= 0) {
             r.last = i;
             return r;
@@ -178,8 +145,7 @@ Range findSection(const QStringList &lines, const QString &section)
             r.first = i + 1;
         }
     }
-    if (r.first >= 0)
-        r.last = lines.size();
+    if (r.first >= 0) r.last = lines.size();
     return r;
 }
 
@@ -187,23 +153,20 @@ qsizetype findKey(const QStringList &lines, const Range &r, const QString &key)
 {
     for (qsizetype i = r.first; i < r.last; ++i) {
         const auto name = keyName(lines[i]);
-        if (name && sameName(*name, key))
-            return i;
+        if (name && sameName(*name, key)) return i;
     }
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<QString> rawValue(const QString &file, const QString &section, const QString &key)
 {
     const Document doc = load(file);
     const Range r = findSection(doc.lines, section);
-    if (r.first < 0)
-        return std::nullopt;
+    if (r.first < 0) return std::nullopt;
     const qsizetype i = findKey(doc.lines, r, key);
-    if (i < 0)
-        return std::nullopt;
+    if (i < 0) return std::nullopt;
     const QString &line = doc.lines[i];
     QString value = trimBlanks(line.mid(line.indexOf(QLatin1Char('=')) + 1));
     if (value.size() >= 2 && value.front() == value.back() &&
@@ -217,8 +180,7 @@ QString cutValue(const QString &value)
     QString v = value;
     for (const QString &stop : {QString(QChar(0)), QStringLiteral("\t"), QStringLiteral(" ;")}) {
         const qsizetype at = v.indexOf(stop);
-        if (at >= 0)
-            v.truncate(at);
+        if (at >= 0) v.truncate(at);
     }
     qsizetype start = 0;
     qsizetype end = v.size();
@@ -260,13 +222,11 @@ bool removeKey(const QString &file, const QString &section, const QString &key)
 {
     Document doc = load(file);
     const Range r = findSection(doc.lines, section);
-    if (r.first < 0)
-        return true;
+    if (r.first < 0) return true;
     const qsizetype i = findKey(doc.lines, r, key);
-    if (i < 0)
-        return true;
+    if (i < 0) return true;
     doc.lines.removeAt(i);
     return save(file, doc);
 }
 
-}  // namespace ini
+} // namespace ini
