@@ -4,7 +4,7 @@
 #include "app/Servizi.h"
 #include "app/Versione.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/ini/IniFile.h"
+#include "app/Impostazioni.h"
 #include "platform/shell/Launcher.h"
 #include "platform/shell/System.h"
 
@@ -31,14 +31,14 @@ void passo(F &&f)
 QString ProgrammaPromemoria()
 {
     const QString configurato =
-        ini::readString(gPathIni, QStringLiteral("APPLICATIVI"), QStringLiteral("RIKODA")).trimmed();
+        LeggiIni(gPathIni, QStringLiteral("APPLICATIVI"), QStringLiteral("RIKODA")).trimmed();
     if (!configurato.isEmpty()) return shell::localPath(configurato);
     return shell::programFolder() + QStringLiteral("RIKODA");
 }
 
 bool PromemoriaAttivo()
 {
-    const QString testo = ini::readString(gPathIni, QStringLiteral("RIKODA"), QStringLiteral("HANDLE")).trimmed();
+    const QString testo = LeggiIni(gPathIni, QStringLiteral("RIKODA"), QStringLiteral("HANDLE")).trimmed();
     if (testo.isEmpty()) return false;
     bool ok = false;
     const qint64 pid = testo.toLongLong(&ok);

@@ -119,7 +119,7 @@ bool InfVelta::eventFilter(QObject *oggetto, QEvent *evento)
         shell::launcher().openUrl(url);
         return true;
     }
-    return Schermata::eventFilter(oggetto, evento);
+    return QDialog::eventFilter(oggetto, evento);
 }
 
 }  // namespace nivaro

@@ -1,9 +1,8 @@
 #include "app/Posizionamento.h"
 
 #include "app/Globali.h"
+#include "app/Impostazioni.h"
 #include "platform/forms/Twips.h"
-#include "platform/ini/IniFile.h"
-#include "platform/vb/Format.h"
 
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -13,6 +12,7 @@
 #include <QWidget>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 
 namespace nivaro {
 
@@ -30,15 +30,19 @@ int tw2px(double tw, const QWidget *w)
     return forms::twipsToPixels(tw, w);
 }
 
+// A missing or unreadable placement value reads 0, as if never stored.
 double leggiNumero(const QString &sezione, const QString &chiave)
 {
-    const QString testo = ini::readString(gPathIni, sezione, chiave).trimmed();
-    return testo.isEmpty() ? 0.0 : vb::Val(testo);
+    try {
+        return NumeroIni(LeggiIni(gPathIni, sezione, chiave).trimmed());
+    } catch (const std::exception &) {
+        return 0;
+    }
 }
 
 void scrivi(const QString &sezione, const QString &chiave, long valore)
 {
-    ini::writeString(gPathIni, sezione, chiave, QString::number(valore));
+    ScriviIni(gPathIni, sezione, chiave, QString::number(valore));
 }
 
 const QScreen *schermoDi(const QWidget *w)

@@ -13,18 +13,45 @@
 
 namespace nivaro {
 
+namespace {
+
+// Key preview for every screen through one application filter: a key goes to the screen that
+// holds the focused control, once, before the control sees it. (One filter for all: filters
+// installed and removed while a key is being delivered, as a modal screen opened by a key does,
+// would make Qt deliver that key twice.)
+class AnteprimaTasti : public QObject {
+public:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::KeyPress) return false;
+        auto *w = qobject_cast<QWidget *>(oggetto);
+        if (!w || w != QApplication::focusWidget()) return false;
+        for (QWidget *p = w; p; p = p->parentWidget())
+            if (auto *s = qobject_cast<Schermata *>(p)) return s->anteprimaTasto(static_cast<QKeyEvent *>(evento));
+        return false;
+    }
+};
+
+void installaAnteprima()
+{
+    static AnteprimaTasti *anteprima = [] {
+        auto *a = new AnteprimaTasti;
+        qApp->installEventFilter(a);
+        return a;
+    }();
+    Q_UNUSED(anteprima);
+}
+
+}  // namespace
+
 Schermata::Schermata(const QString &nome, QWidget *parent) : QDialog(parent)
 {
     setObjectName(nome);
     ImpostaBordo(*this, Bordo::Ridimensionabile);
-    // Key preview: the screen sees every key of its controls before they do.
-    qApp->installEventFilter(this);
+    installaAnteprima();
 }
 
-Schermata::~Schermata()
-{
-    qApp->removeEventFilter(this);
-}
+Schermata::~Schermata() = default;
 
 void Schermata::impostaBordoSchermata(Bordo bordo)
 {
@@ -89,24 +116,13 @@ bool Schermata::tastiSchermo(QKeyEvent *, int, int)
     return false;
 }
 
-bool Schermata::eventFilter(QObject *oggetto, QEvent *evento)
+bool Schermata::anteprimaTasto(QKeyEvent *tasto)
 {
-    if (evento->type() != QEvent::KeyPress) return false;
-    // A key climbs from the focused control to its parents; act once, at the control.
-    auto *w = qobject_cast<QWidget *>(oggetto);
-    if (!w) return false;
-    QWidget *fuoco = QApplication::focusWidget();
-    if (w != (fuoco ? fuoco : static_cast<QWidget *>(this))) return false;
-    if (w != this && !isAncestorOf(w)) return false;
-    // Keys typed into a modal screen opened over this one belong to that screen.
-    if (QWidget *modale = QApplication::activeModalWidget(); modale && modale != this && !isAncestorOf(modale))
-        return false;
-
-    auto *tasto = static_cast<QKeyEvent *>(evento);
     int codice = CodiceTasto(*tasto);
     int shift = StatoModificatori(tasto->modifiers());
+    QPointer<Schermata> vivo(this);
     TastiForm(codice, shift, this);
-    return tastiSchermo(tasto, codice, shift);
+    return vivo && tastiSchermo(tasto, codice, shift);
 }
 
 void Schermata::showEvent(QShowEvent *evento)

@@ -45,6 +45,9 @@ public:
     // no leave-check of the field the focus comes from).
     void erroreCampo(int numero, const QString &messaggio, QWidget *campo);
 
+    // Key preview: the shared key handler, then the screen's own keys; true consumes the key.
+    bool anteprimaTasto(QKeyEvent *evento);
+
     // Placement when it first shows (also called by the start-up for MDI children).
     void applicaPiazzamento();
 
@@ -52,7 +55,6 @@ protected:
     // The screen's own keys, after the shared handler; true consumes the key.
     virtual bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift);
 
-    bool eventFilter(QObject *oggetto, QEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;

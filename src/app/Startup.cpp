@@ -10,6 +10,7 @@
 #include "app/Servizi.h"
 #include "app/frmNivaro.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Twips.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Strings.h"
 
@@ -151,7 +152,7 @@ bool Startup::Carica()
     }
     QDir::setCurrent(shell::programFolder());
 
-    mBloccaDimensioni = true;
+    BloccaDimensioni(true);
     ignoraErrori([&] {
         long larghezza = gLarghezzaMdi, altezza = gAltezzaMdi;
         if (mSchermoIniziale == 2) {
@@ -168,7 +169,7 @@ bool Startup::Carica()
         }
         ImpostaTwips(left, gTopMdi, larghezza, altezza);
     });
-    mBloccaDimensioni = false;
+    BloccaDimensioni(false);
 
     ignoraErrori([] { gUtenteWindows = vb::Left(shell::userName(), 5); });
     ignoraErrori([] { gPosiz = vb::Trim(LeggiIni(gPathIni, QStringLiteral("BASE"), QStringLiteral("POSIZ"))); });
@@ -279,7 +280,7 @@ void Startup::Mu_PersPort_Click(int indice)
 {
     if (isMinimized() || isMaximized()) showNormal();
     if (Servizi().codiceCliente) Servizi().codiceCliente() = 0;
-    mBloccaDimensioni = true;
+    BloccaDimensioni(true);
     const Geometria g = GeometriaTwips(*this);
     switch (indice) {
     case 0: ImpostaTwips(g.left, g.top, gLarghezzaMdi, gAltezzaMdi); break;
@@ -303,7 +304,7 @@ void Startup::Mu_PersPort_Click(int indice)
     }
     case 9: break;
     default:
-        mBloccaDimensioni = false;
+        BloccaDimensioni(false);
         ChiudiProgramma();
         return;
     }
@@ -321,7 +322,7 @@ void Startup::Mu_PersPort_Click(int indice)
             if (auto *sub = qobject_cast<QMdiSubWindow *>(aperto->parentWidget())) m_area->setActiveSubWindow(sub);
         }
     }
-    mBloccaDimensioni = false;
+    BloccaDimensioni(false);
 }
 
 void Startup::Attivazione()
@@ -339,15 +340,15 @@ bool Startup::event(QEvent *evento)
     return r;
 }
 
-void Startup::resizeEvent(QResizeEvent *evento)
+void Startup::BloccaDimensioni(bool blocca)
 {
-    QMainWindow::resizeEvent(evento);
-    if (isMinimized() || mBloccaDimensioni) return;
-    const Geometria g = GeometriaTwips(*this);
-    if (g.height < 5000)
-        ImpostaTwips(g.left, g.top, g.width, 5000);
-    else if (g.width < 9000)
-        ImpostaTwips(g.left, g.top, 9000, g.height);
+    // While the start-up sizes the window the minimum is lifted; afterwards the window never goes
+    // below 9000 by 5000 twips.
+    mBloccaDimensioni = blocca;
+    if (blocca)
+        setMinimumSize(0, 0);
+    else
+        setMinimumSize(forms::twipsToPixels(9000, this), forms::twipsToPixels(5000, this));
 }
 
 void Startup::closeEvent(QCloseEvent *evento)

@@ -59,11 +59,11 @@ public:
 
 protected:
     bool event(QEvent *evento) override;
-    void resizeEvent(QResizeEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
 
 private:
     void Attivazione();
+    void BloccaDimensioni(bool blocca);
     void ImpostaTwips(long left, long top, long width, long height);
     void ApplicaSfondo();
     void ImpostaModo(std::uint8_t modo);

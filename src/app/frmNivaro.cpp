@@ -127,7 +127,7 @@ bool frmNivaro::eventFilter(QObject *oggetto, QEvent *evento)
             return true;
         }
     }
-    return Schermata::eventFilter(oggetto, evento);
+    return QDialog::eventFilter(oggetto, evento);
 }
 
 }  // namespace nivaro

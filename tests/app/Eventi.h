@@ -48,3 +48,14 @@ inline void clicca(QWidget *w)
 }
 
 }  // namespace testapp
+
+namespace testapp {
+
+// The main window becoming the active window, without a window system to do it.
+inline void attivaSenzaMostrare(QWidget &finestra)
+{
+    QEvent attivazione(QEvent::WindowActivate);
+    QApplication::sendEvent(&finestra, &attivazione);
+}
+
+}  // namespace testapp
