@@ -2,6 +2,7 @@
 
 #include "app/Globali.h"
 #include "app/Impostazioni.h"
+#include "app/NomiSistema.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Format.h"
@@ -73,7 +74,7 @@ void ImpostaValoriSchermo(int larghezzaTwips, int altezzaTwips)
 FileIniPrincipale CercaFileIni()
 {
     const QString nomi[] = {shell::programName(), shell::productName()};
-    const QString cartelle[] = {shell::programFolder(), shell::configFolder()};
+    const QString cartelle[] = {shell::programFolder(), CartellaWindows()};
     FileIniPrincipale esito;
     for (const QString &cartella : cartelle) {
         for (const QString &nome : nomi) {

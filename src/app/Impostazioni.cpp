@@ -1,6 +1,7 @@
 #include "app/Impostazioni.h"
 
 #include "app/Globali.h"
+#include "app/SubRoutines.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/ini/IniFile.h"
 #include "platform/shell/System.h"
@@ -80,15 +81,7 @@ void ScriviIni(const QString &file, const QString &section, const QString &key, 
     QCoreApplication::processEvents();
 }
 
-double NumeroIni(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return 0;
-    const qsizetype slash = t.indexOf(QLatin1Char('/'));
-    if (slash >= 0 && t.indexOf(QLatin1Char('/'), slash + 1) > slash) return vb::CDate(t).serial();
-    if (vb::IsNumeric(t)) return vb::CDbl(vb::Variant(t));
-    return 0;
-}
+double NumeroIni(const QString &text) { return ValoreNumerico(vb::Variant(text)).toDouble(); }
 
 QString LeggiCartellaIni(const QString &section, const QString &key)
 {

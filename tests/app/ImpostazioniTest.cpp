@@ -349,3 +349,33 @@ TEST(Impostazioni, CambiaDittaTwiceReturnsToTheStart)
         EXPECT_EQ(ini::readString(ini, "PARAMETRI", "SOC_ACTIV"), c.dopoDue) << c.iniziale;
     }
 }
+
+TEST(Impostazioni, FolderErrorsAreShownAndStartUpGoesOn)
+{
+    provaapp::InstallazioneProva inst;
+    const QString base = inst.cartella() + "gone/base/";
+    iniPrincipale(inst, "[PATH]\r\nTEMP=" + (inst.cartella() + "tmp").toUtf8() +
+                            "\r\n[PARAMETRI]\r\nDECIMALI=3\r\n");
+    gSezPath = "PATH";
+    gPathBase = base;
+    gOperatore = "OP1";
+    testsupport::ScriptedDialogs dialoghi;
+    for (int i = 0; i < 4; ++i)
+        dialoghi.answer(forms::vbOK);
+    LeggiParametri(vb::DateSerial(2024, 5, 1));
+    ASSERT_EQ(dialoghi.boxes().size(), 4u);
+    EXPECT_EQ(dialoghi.boxes()[0].prompt,
+              "ERRORE SAVE\n" + base + "save/\n76-Impossibile trovare il percorso");
+    EXPECT_EQ(dialoghi.boxes()[1].prompt,
+              "ERRORE SAVE\n" + base + "save/OP1/\n76-Impossibile trovare il percorso");
+    EXPECT_EQ(dialoghi.boxes()[2].prompt, "ERRORE TESTI\n" + base + "\n76-Impossibile trovare il percorso");
+    // FOGLI falls back to the TESTI folder that could not be made.
+    EXPECT_TRUE(dialoghi.boxes()[3].prompt.startsWith("ERRORE FOGLI\n"));
+    EXPECT_EQ(dialoghi.boxes()[0].icon, 0);
+    // The folders that could be made are, the others are empty, and the parameters are read.
+    EXPECT_EQ(gPathTemp, inst.cartella() + "tmp/");
+    EXPECT_EQ(gPathImpExp, gPathTemp);
+    EXPECT_EQ(gPathTesti, "");
+    EXPECT_EQ(gDecimali, 3);
+    EXPECT_FALSE(QFileInfo(inst.cartella() + "gone").exists());
+}

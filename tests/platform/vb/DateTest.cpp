@@ -2,7 +2,7 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Variant.h"
 
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

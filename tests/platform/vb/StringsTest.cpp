@@ -1,6 +1,6 @@
 #include "platform/vb/Strings.h"
 
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,6 @@
 #include <QString>
 #include <ostream>
 
-// Failure messages show texts as text.
+// gtest failure messages show QString values as text.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 inline std::ostream &operator<<(std::ostream &os, const QString &s) { return os << s.toStdString(); }
