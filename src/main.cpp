@@ -1,4 +1,7 @@
+#include "app/Aggiorna.h"
 #include "app/AvvioIniziale.h"
+#include "app/ModuliOpzionali.h"
+#include "app/ProgrammiEsterni.h"
 #include "app/Posizionamento.h"
 #include "app/Servizi.h"
 #include "app/Startup.h"
@@ -19,6 +22,9 @@ void collegaServizi()
     ServiziProgramma &s = Servizi();
     s.codiceCliente = []() -> std::int32_t & { return gCodCliente; };
     s.principaleAttivata = [] { gApertoColoriGrp = false; };
+    s.cercaFile = [](const QString &cartella) { CercaFile(cartella); };
+    s.avviaModulo = [](const QString &modulo) { AvviaModulo(modulo); };
+    s.verificaAggiornamenti = [](QWidget *da) { VerificaAggiornamenti(da); };
 }
 
 }  // namespace
