@@ -1,6 +1,7 @@
 #include "Installazione.h"
 
-#include "FileDb.h"
+#include "Errore.h"
+#include "platform/dao/Dao.h"
 #include "platform/ini/IniFile.h"
 
 #include <QDir>
@@ -63,14 +64,13 @@ void creaDatabase(const QString &fileSchema, const QString &fileDb)
     if (QFileInfo::exists(fileDb))
         throw ErroreStrumenti("Il file " + fileDb + " esiste già: non viene sovrascritto");
     try {
-        FileDb db(fileDb, true);
-        TransazioneDb t(db);
-        db.esegui(script);
-        t.commit();
-    } catch (const ErroreStrumenti &e) {
+        dao::Workspace::createDatabase(fileDb);
+        dao::Workspace ws;
+        ws.openWork(fileDb).runScript(script);
+    } catch (const dao::Error &e) {
         // A half-made database would be taken as a real one by the next run.
         QFile::remove(fileDb);
-        throw ErroreStrumenti(QFileInfo(fileSchema).fileName() + ": " + e.testo());
+        throw ErroreStrumenti(QFileInfo(fileSchema).fileName() + ": " + e.text());
     }
 }
 
