@@ -1,7 +1,5 @@
 #include "app/Aggiorna.h"
 #include "app/AvvioIniziale.h"
-#include "app/ModuliOpzionali.h"
-#include "app/ProgrammiEsterni.h"
 #include "app/Posizionamento.h"
 #include "app/Servizi.h"
 #include "app/Startup.h"
@@ -22,8 +20,6 @@ void collegaServizi()
     ServiziProgramma &s = Servizi();
     s.codiceCliente = []() -> std::int32_t & { return gCodCliente; };
     s.principaleAttivata = [] { gApertoColoriGrp = false; };
-    s.cercaFile = [](const QString &cartella) { CercaFile(cartella); };
-    s.avviaModulo = [](const QString &modulo) { AvviaModulo(modulo); };
     s.verificaAggiornamenti = [](QWidget *da) { VerificaAggiornamenti(da); };
 }
 
