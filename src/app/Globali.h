@@ -2,6 +2,7 @@
 // Process-wide values of the application shell: the settings of the run and the hand-over values
 // through which screens pass work to each other (the caller sets them, shows the called screen
 // modally and reads them back). Only the user-interface thread touches them.
+#include "platform/vb/Date.h"
 #include "platform/vb/FixedString.h"
 
 #include <QColor>
@@ -99,7 +100,7 @@ inline QString gCodProdotto;
 inline std::int32_t gNumMovimento = 0;
 inline std::int32_t gDataDal = 0;
 inline std::int32_t gDataAl = 0;
-inline double gDataIndice = 0;
+inline vb::Date gDataIndice;
 inline QPointer<QWidget> gFormChiamante;
 inline std::uint8_t gDatiModificati = 0;
 inline std::int16_t gParametro = 0;
@@ -143,7 +144,7 @@ inline std::int16_t gJobStampa = 0;
 inline std::int16_t gNumFile = 0;
 
 // ---- Date picker ----
-inline double gDataScelta = 0;
+inline vb::Date gDataScelta;
 inline std::int16_t gTipoPeriodo = 0;
 inline std::int16_t gAnnoPeriodo = 0;
 inline std::int16_t gTipoPeriodoUltimo = 0;

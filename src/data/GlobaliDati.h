@@ -2,6 +2,7 @@
 // Process-wide values of database access: the current-client record and the open flags of the
 // shared recordsets. Fixed-width texts always hold their width (padded with blanks, cut when
 // longer); readers trim them where they need the bare text.
+#include "platform/vb/Date.h"
 #include "platform/vb/FixedString.h"
 
 #include <QString>
@@ -25,7 +26,7 @@ inline vb::FixedString<5> gCliAgevolazione;
 inline vb::FixedString<1> gCliSesso;
 inline vb::FixedString<14> gCliTelefono;
 inline vb::FixedString<35> gCliNatoA;
-inline double gCliNatoIl = 0;
+inline vb::Date gCliNatoIl;
 inline vb::FixedString<1> gCliDocumTipo;
 inline vb::FixedString<20> gCliDocumento;
 inline vb::FixedString<35> gCliDocRilascA;
@@ -42,7 +43,7 @@ inline vb::FixedString<15> gCliTelefono3;
 inline QString gCliNote;
 inline std::uint8_t gCliEta = 0;
 inline vb::FixedString<1> gCliRischio;
-inline double gCliRischioData = 0;
+inline vb::Date gCliRischioData;
 inline vb::FixedString<3> gCliRelazione;
 inline vb::FixedString<3> gCliRiconosci;
 inline vb::FixedString<3> gCliReferenze;

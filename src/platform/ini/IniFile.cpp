@@ -1,52 +1,23 @@
 #include "platform/ini/IniFile.h"
 
+#include "platform/vb/Strings.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
-#include <array>
 
 namespace ini {
 
 namespace {
 
-// 0x80..0x9F of code page 1252; 0 marks the five unassigned bytes (kept as C1 controls).
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-QString fromCp1252(const QByteArray &bytes)
-{
-    QString out;
-    out.reserve(bytes.size());
-    for (const char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        if (u >= 0x80 && u <= 0x9F && kHigh[u - 0x80] != 0)
-            out.append(QChar(kHigh[u - 0x80]));
-        else
-            out.append(QChar(static_cast<char16_t>(u)));
-    }
-    return out;
-}
-
 // nullopt when a character has no place in the code page.
 std::optional<QByteArray> toCp1252(const QString &text)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out.append(static_cast<char>(c));
-            continue;
-        }
-        const auto it = std::find(kHigh.begin(), kHigh.end(), c);
-        if (it == kHigh.end())
-            return std::nullopt;
-        out.append(static_cast<char>(0x80 + (it - kHigh.begin())));
-    }
-    return out;
+    QByteArray bytes = vb::toCp1252(text);
+    if (vb::fromCp1252(bytes) != text)
+        return std::nullopt;
+    return bytes;
 }
 
 enum class Encoding { Cp1252, Utf8, Utf8Bom };
@@ -80,7 +51,7 @@ Document load(const QString &path)
             doc.encoding = Encoding::Utf8;
             text = decoded;
         } else {
-            text = fromCp1252(bytes);
+            text = vb::fromCp1252(bytes);
         }
     }
     if (text.contains(QLatin1String("\r\n")))
