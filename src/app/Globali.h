@@ -12,7 +12,8 @@
 #include <array>
 #include <cstdint>
 
-namespace nivaro {
+namespace nivaro
+{
 
 // ---- Start-up and the desktop ----
 inline bool gDiagnostica = false;
@@ -162,7 +163,10 @@ inline std::int32_t gAltezzaTaskbar = 0;
 inline std::int32_t gLarghezzaTaskbar = 0;
 inline std::uint8_t gPosTaskbar = 0;
 
+// Month texts read by index (entry month - 1); nothing fills them.
+inline std::array<QString, 14> gElencoTesti;
+
 // ---- Colour dialog ----
 inline std::array<std::uint8_t, 64> gColoriPersonali{};
 
-}  // namespace nivaro
+} // namespace nivaro

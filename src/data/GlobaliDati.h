@@ -8,7 +8,8 @@
 #include <QString>
 #include <cstdint>
 
-namespace nivaro {
+namespace nivaro
+{
 
 // ---- Current client (a copy of one row of Clienti plus its display name) ----
 inline std::int32_t gCodCliente = 0;
@@ -49,6 +50,9 @@ inline vb::FixedString<3> gCliRiconosci;
 inline vb::FixedString<3> gCliReferenze;
 inline vb::FixedString<3> gCliAttivita;
 
+// Connect text given to every data binding; never assigned, so the default connection.
+inline QString gConnect;
+
 // ---- Open flags of the databases and shared recordsets ----
 inline bool gApertoClienti = false;
 inline bool gApertoCointestatari = false;
@@ -69,4 +73,4 @@ inline std::uint8_t gModoTabella = 0;
 // The workspace, database and recordset objects themselves (gWsDati, gDbDati, gRsClienti, ...)
 // are held beside the code that opens them, with the database layer's types.
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -6,6 +6,8 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QTcpServer>
+#include "support/QtPrint.h"
+
 #include <gtest/gtest.h>
 
 using namespace nivaro;

@@ -7,16 +7,17 @@
 #include <QStringDecoder>
 #include <QStringList>
 
-namespace ini {
+namespace ini
+{
 
-namespace {
+namespace
+{
 
 // nullopt when a character has no place in the code page.
 std::optional<QByteArray> toCp1252(const QString &text)
 {
     QByteArray bytes = vb::toCp1252(text);
-    if (vb::fromCp1252(bytes) != text)
-        return std::nullopt;
+    if (vb::fromCp1252(bytes) != text) return std::nullopt;
     return bytes;
 }
 
@@ -27,16 +28,13 @@ struct Document {
     QStringList lines;
     Encoding encoding = Encoding::Cp1252;
     QString eol = QStringLiteral("\r\n");
-    bool exists = false;
 };
 
 Document load(const QString &path)
 {
     Document doc;
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return doc;
-    doc.exists = true;
+    if (!f.open(QIODevice::ReadOnly)) return doc;
     QByteArray bytes = f.readAll();
     QString text;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
@@ -60,16 +58,14 @@ Document load(const QString &path)
         doc.eol = QStringLiteral("\n");
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     doc.lines = text.split(QLatin1Char('\n'));
-    if (!doc.lines.isEmpty() && doc.lines.last().isEmpty())
-        doc.lines.removeLast();
+    if (!doc.lines.isEmpty() && doc.lines.last().isEmpty()) doc.lines.removeLast();
     return doc;
 }
 
 bool save(const QString &path, Document &doc)
 {
     QString text = doc.lines.join(doc.eol);
-    if (!doc.lines.isEmpty())
-        text += doc.eol;
+    if (!doc.lines.isEmpty()) text += doc.eol;
     QByteArray bytes;
     if (doc.encoding == Encoding::Cp1252) {
         if (auto cp = toCp1252(text))
@@ -82,8 +78,9 @@ bool save(const QString &path, Document &doc)
     else if (doc.encoding == Encoding::Utf8Bom)
         bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
+    // A shared file may sit in a folder where only the file itself is writable.
+    f.setDirectWriteFallback(true);
+    if (!f.open(QIODevice::WriteOnly)) return false;
     if (f.write(bytes) != bytes.size()) {
         f.cancelWriting();
         return false;
@@ -91,7 +88,10 @@ bool save(const QString &path, Document &doc)
     return f.commit();
 }
 
-bool sameName(const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString &a, const QString &b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
 
 QString trimBlanks(const QString &s)
 {
@@ -108,8 +108,7 @@ QString trimBlanks(const QString &s)
 std::optional<QString> sectionName(const QString &line)
 {
     const QString t = trimBlanks(line);
-    if (!t.startsWith(QLatin1Char('[')))
-        return std::nullopt;
+    if (!t.startsWith(QLatin1Char('['))) return std::nullopt;
     const qsizetype close = t.indexOf(QLatin1Char(']'));
     return trimBlanks(t.mid(1, close < 0 ? -1 : close - 1));
 }
@@ -118,11 +117,9 @@ std::optional<QString> sectionName(const QString &line)
 std::optional<QString> keyName(const QString &line)
 {
     const QString t = trimBlanks(line);
-    if (t.startsWith(QLatin1Char(';')))
-        return std::nullopt;
+    if (t.startsWith(QLatin1Char(';'))) return std::nullopt;
     const qsizetype eq = t.indexOf(QLatin1Char('='));
-    if (eq < 0)
-        return std::nullopt;
+    if (eq < 0) return std::nullopt;
     return trimBlanks(t.left(eq));
 }
 
@@ -138,8 +135,7 @@ Range findSection(const QStringList &lines, const QString &section)
     Range r;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const auto name = sectionName(lines[i]);
-        if (!name)
-            continue;
+        if (!name) continue;
         if (r.first >= 0) {
             r.last = i;
             return r;
@@ -149,8 +145,7 @@ Range findSection(const QStringList &lines, const QString &section)
             r.first = i + 1;
         }
     }
-    if (r.first >= 0)
-        r.last = lines.size();
+    if (r.first >= 0) r.last = lines.size();
     return r;
 }
 
@@ -158,23 +153,20 @@ qsizetype findKey(const QStringList &lines, const Range &r, const QString &key)
 {
     for (qsizetype i = r.first; i < r.last; ++i) {
         const auto name = keyName(lines[i]);
-        if (name && sameName(*name, key))
-            return i;
+        if (name && sameName(*name, key)) return i;
     }
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<QString> rawValue(const QString &file, const QString &section, const QString &key)
 {
     const Document doc = load(file);
     const Range r = findSection(doc.lines, section);
-    if (r.first < 0)
-        return std::nullopt;
+    if (r.first < 0) return std::nullopt;
     const qsizetype i = findKey(doc.lines, r, key);
-    if (i < 0)
-        return std::nullopt;
+    if (i < 0) return std::nullopt;
     const QString &line = doc.lines[i];
     QString value = trimBlanks(line.mid(line.indexOf(QLatin1Char('=')) + 1));
     if (value.size() >= 2 && value.front() == value.back() &&
@@ -188,8 +180,7 @@ QString cutValue(const QString &value)
     QString v = value;
     for (const QString &stop : {QString(QChar(0)), QStringLiteral("\t"), QStringLiteral(" ;")}) {
         const qsizetype at = v.indexOf(stop);
-        if (at >= 0)
-            v.truncate(at);
+        if (at >= 0) v.truncate(at);
     }
     qsizetype start = 0;
     qsizetype end = v.size();
@@ -231,13 +222,11 @@ bool removeKey(const QString &file, const QString &section, const QString &key)
 {
     Document doc = load(file);
     const Range r = findSection(doc.lines, section);
-    if (r.first < 0)
-        return true;
+    if (r.first < 0) return true;
     const qsizetype i = findKey(doc.lines, r, key);
-    if (i < 0)
-        return true;
+    if (i < 0) return true;
     doc.lines.removeAt(i);
     return save(file, doc);
 }
 
-}  // namespace ini
+} // namespace ini

@@ -8,7 +8,8 @@
 // rewrites the file itself; nothing is cached. Text stays in the file's encoding: code page 1252
 // (what the old program wrote) unless the file is UTF-8; a value that code page cannot hold turns
 // the file into UTF-8 rather than losing characters.
-namespace ini {
+namespace ini
+{
 
 // The value as stored (trimmed, enclosing quotes removed); nullopt when the file, the section or
 // the key is missing.
@@ -28,4 +29,4 @@ bool removeKey(const QString &file, const QString &section, const QString &key);
 // The cut applied by readString, for values that come from elsewhere.
 QString cutValue(const QString &value);
 
-}  // namespace ini
+} // namespace ini

@@ -8,9 +8,11 @@
 #include <pwd.h>
 #include <unistd.h>
 
-namespace shell {
+namespace shell
+{
 
-namespace {
+namespace
+{
 
 QString g_userName;
 QString g_programFolder;
@@ -18,17 +20,15 @@ QString g_programName;
 
 QString executablePath()
 {
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationFilePath();
+    if (QCoreApplication::instance()) return QCoreApplication::applicationFilePath();
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
 
-}  // namespace
+} // namespace
 
 QString withSeparator(const QString &folder)
 {
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
-        return folder;
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/'))) return folder;
     return folder + QLatin1Char('/');
 }
 
@@ -42,51 +42,56 @@ QString localPath(const QString &path)
 QString configFolder()
 {
     const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
-        return withSeparator(QDir::cleanPath(xdg));
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) return withSeparator(QDir::cleanPath(xdg));
     return withSeparator(QDir::homePath() + QStringLiteral("/.config"));
 }
 
 QString userName()
 {
-    if (!g_userName.isEmpty())
-        return g_userName;
-    if (const passwd *pw = getpwuid(geteuid()); pw && pw->pw_name)
-        return QString::fromLocal8Bit(pw->pw_name);
+    if (!g_userName.isEmpty()) return g_userName;
+    if (const passwd *pw = getpwuid(geteuid()); pw && pw->pw_name) return QString::fromLocal8Bit(pw->pw_name);
     return qEnvironmentVariable("LOGNAME", qEnvironmentVariable("USER"));
 }
 
 QString programFolder()
 {
-    if (!g_programFolder.isEmpty())
-        return g_programFolder;
+    if (!g_programFolder.isEmpty()) return g_programFolder;
     return withSeparator(QFileInfo(executablePath()).absolutePath());
 }
 
 QString programName()
 {
-    if (!g_programName.isEmpty())
-        return g_programName;
+    if (!g_programName.isEmpty()) return g_programName;
     return QFileInfo(executablePath()).completeBaseName();
 }
 
-QString productName() { return QStringLiteral("NivaroPP"); }
+QString productName()
+{
+    return QStringLiteral("NivaroPP");
+}
 
-void setUserName(const QString &name) { g_userName = name; }
-void setProgramFolder(const QString &folder) { g_programFolder = withSeparator(folder); }
-void setProgramName(const QString &name) { g_programName = name; }
+void setUserName(const QString &name)
+{
+    g_userName = name;
+}
+void setProgramFolder(const QString &folder)
+{
+    g_programFolder = withSeparator(folder);
+}
+void setProgramName(const QString &name)
+{
+    g_programName = name;
+}
 
 QString settingsFile(const QString &application)
 {
     return configFolder() + application + QStringLiteral("/settings.ini");
 }
 
-bool saveSetting(const QString &application, const QString &section, const QString &key,
-                 const QString &value)
+bool saveSetting(const QString &application, const QString &section, const QString &key, const QString &value)
 {
     const QString file = settingsFile(application);
-    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
-        return false;
+    if (!QDir().mkpath(QFileInfo(file).absolutePath())) return false;
     return ini::writeString(file, section, key, value);
 }
 
@@ -96,4 +101,4 @@ QString getSetting(const QString &application, const QString &section, const QSt
     return ini::rawValue(settingsFile(application), section, key).value_or(fallback);
 }
 
-}  // namespace shell
+} // namespace shell

@@ -7,7 +7,8 @@
 //   Windows user name      -> the login name
 //   the program's folder   -> the folder of the executable
 //   program settings store -> an INI file in the configuration folder (in place of the registry)
-namespace shell {
+namespace shell
+{
 
 // Folders end with "/".
 QString configFolder();
@@ -38,4 +39,4 @@ bool saveSetting(const QString &application, const QString &section, const QStri
 QString getSetting(const QString &application, const QString &section, const QString &key,
                    const QString &fallback = QString());
 
-}  // namespace shell
+} // namespace shell

@@ -1,15 +1,16 @@
 #pragma once
 #include <QString>
 
-namespace vb {
+namespace vb
+{
 
 // The runtime's fixed-length string: always exactly N characters, a shorter value padded with
 // blanks on the right, a longer one cut.
-template <int N>
-class FixedString {
+template <int N> class FixedString
+{
     static_assert(N > 0);
 
-public:
+  public:
     FixedString() : m_text(N, QLatin1Char(' ')) {}
     FixedString(const QString &text) { assign(text); }
     FixedString(const char *text) { assign(QString::fromUtf8(text)); }
@@ -34,15 +35,14 @@ public:
     friend bool operator==(const FixedString &a, const QString &b) { return a.m_text == b; }
     friend bool operator==(const FixedString &a, const char *b) { return a.m_text == QString::fromUtf8(b); }
 
-private:
+  private:
     void assign(const QString &text)
     {
         m_text = text.left(N);
-        if (m_text.size() < N)
-            m_text += QString(N - m_text.size(), QLatin1Char(' '));
+        if (m_text.size() < N) m_text += QString(N - m_text.size(), QLatin1Char(' '));
     }
 
     QString m_text;
 };
 
-}  // namespace vb
+} // namespace vb

@@ -10,15 +10,16 @@ namespace vb {
 // comma, thousands point) and Italian month and day names, whatever the machine's locale.
 // Numeric masks: "0" and "#" digit places, "," grouping, "." decimal point, literal text and
 // sections split by ";" (positive;negative;zero). Named: "Standard", "General Number", "Fixed",
-// "Percent", "Currency". Date masks: d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn s ss and "/" ":"
+// "Percent". Date masks: d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn s ss and "/" ":"
 // separators; "hh:mm" means minutes after "h". Named: "Short Date", "Long Date", "Short Time".
 QString Format(double value, const QString &mask = QString());
 QString Format(Date value, const QString &mask = QString());
 // Null and Empty give ""; numeric text is formatted as a number; a date as a date.
 QString Format(const Variant &value, const QString &mask = QString());
 
-// Rounding as Format does it: halves away from zero, decided on the shortest decimal text that
-// reproduces the number, so 2.675 gives 2.68 even though its binary value is slightly below.
+// Rounding as Format does it: halves away from zero, decided on the number's decimal text to 15
+// significant digits (as the runtime prints it), so 2.675 gives 2.68 although its binary value
+// is slightly below.
 double FormatRound(double value, int decimals);
 
 // Banker's rounding to a whole number (halves to even); RuntimeError 6 on overflow.
@@ -45,6 +46,8 @@ double Val(const QString &text);
 // exponent, currency-free. Empty is numeric (it converts to 0); Null and "" are not.
 bool IsNumeric(const Variant &value);
 bool IsNumeric(const QString &text);
+// The conversion IsNumeric and CDbl apply to a text; false when it is not a number.
+bool TryCDbl(const QString &text, double &out);
 
 // A number in the runtime's plain text form (as CStr): up to 15 significant digits, decimal
 // comma, no grouping.

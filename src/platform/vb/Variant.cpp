@@ -1,5 +1,7 @@
 #include "platform/vb/Variant.h"
 
+#include "platform/vb/Format.h"
+
 #include <cmath>
 #include <limits>
 
@@ -8,20 +10,6 @@ namespace vb {
 namespace {
 
 RuntimeError mismatch() { return RuntimeError{13, QStringLiteral("Type mismatch")}; }
-
-// Text to number as the runtime reads it on an Italian locale: "." groups thousands, "," is the
-// decimal separator; blanks around are ignored.
-bool textToDouble(const QString &text, double &out)
-{
-    QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
-    t.remove(QLatin1Char('.'));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    out = t.toDouble(&ok);
-    return ok;
-}
 
 }  // namespace
 
@@ -48,7 +36,7 @@ double Variant::toDouble() const
         return m_double;
     case Type::String: {
         double d = 0;
-        if (!textToDouble(m_text, d))
+        if (!TryCDbl(m_text, d))
             throw mismatch();
         return d;
     }
@@ -65,11 +53,9 @@ QString Variant::toString() const
     case Type::Long:
         return QString::number(m_long);
     case Type::Double:
-    case Type::Date: {
-        QString s = QString::number(m_double, 'g', 15);
-        s.replace(QLatin1Char('.'), QLatin1Char(','));
-        return s;
-    }
+        return CStr(m_double);
+    case Type::Date:
+        return Format(Date(m_double));
     case Type::String:
         return m_text;
     }

@@ -4,7 +4,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QByteArray contents(const QString &path)
 {
@@ -14,11 +15,11 @@ QByteArray contents(const QString &path)
 
 struct ReadCase {
     const char *name;
-    const char *line;  // under [PATH], read as key FILE
+    const char *line; // under [PATH], read as key FILE
     const char *expected;
 };
 
-}  // namespace
+} // namespace
 
 TEST(IniFile, ReadCutsAndTrimsLikeTheSettingsReader)
 {

@@ -4,21 +4,33 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // Points the configuration folder at a temporary folder for one test.
-class ConfigFolder {
-public:
-    ConfigFolder() : m_old(qgetenv("XDG_CONFIG_HOME")) { qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8()); }
-    ~ConfigFolder() { qputenv("XDG_CONFIG_HOME", m_old); }
+class ConfigFolder
+{
+  public:
+    ConfigFolder() : m_old(qgetenv("XDG_CONFIG_HOME")), m_wasSet(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
+    }
+    ~ConfigFolder()
+    {
+        if (m_wasSet)
+            qputenv("XDG_CONFIG_HOME", m_old);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
     QString path() const { return m_dir.path(); }
 
-private:
+  private:
     QByteArray m_old;
+    bool m_wasSet;
     testsupport::TempDir m_dir;
 };
 
-}  // namespace
+} // namespace
 
 TEST(ShellSystem, ConfigFolderFollowsXdgElseHome)
 {
@@ -26,12 +38,11 @@ TEST(ShellSystem, ConfigFolderFollowsXdgElseHome)
         ConfigFolder cfg;
         EXPECT_EQ(shell::configFolder(), cfg.path() + "/");
     }
-    const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+    ConfigFolder restore; // puts the variable back at the end
     qunsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(shell::configFolder(), QDir::homePath() + "/.config/");
     qputenv("XDG_CONFIG_HOME", "relative/ignored");
     EXPECT_EQ(shell::configFolder(), QDir::homePath() + "/.config/");
-    qputenv("XDG_CONFIG_HOME", old);
 }
 
 TEST(ShellSystem, ProgramIdentityAndOverrides)

@@ -1,0 +1,67 @@
+#include "app/Date.h"
+
+#include "app/SubRoutines.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+
+#include <QLabel>
+#include <cmath>
+
+namespace nivaro {
+
+QString TestoGiorno(vb::Date d) { return vb::Format(double(vb::Day(d)), QStringLiteral("00")); }
+QString TestoMese(vb::Date d) { return vb::Format(double(vb::Month(d)), QStringLiteral("00")); }
+QString TestoAnno(vb::Date d) { return vb::Format(double(vb::Year(d)), QStringLiteral("0000")); }
+
+long FineMese(const vb::Variant &mese, int anno)
+{
+    const double m = ValoreDouble(mese);
+    if (m != std::floor(m) || m < 1 || m > 12)
+        throw vb::RuntimeError{13, QStringLiteral("Type mismatch")};
+    // Day 0 of the next month is the last day of this one.
+    return vb::DateSerial(anno, static_cast<int>(m) + 1, 0).day();
+}
+
+GiornoSettimana DescriviGiornoSettimana(vb::Date d)
+{
+    static const char *const nomi[] = {"Domenica", "Lunedi'", "Martedi'", "Mercoledi'",
+                                       "Giovedi'", "Venerdi'", "Sabato"};
+    const int giorno = vb::Weekday(d, vb::vbSunday);
+    QColor colore(0, 0, 192);
+    if (giorno == 1)
+        colore = QColor(192, 0, 0);
+    else if (giorno == 7)
+        colore = QColor(192, 96, 0);
+    return {QString::fromLatin1(nomi[giorno - 1]), colore};
+}
+
+void MostraGiornoSettimana(QLabel &etichetta, vb::Date d)
+{
+    const GiornoSettimana g = DescriviGiornoSettimana(d);
+    etichetta.setText(g.nome);
+    QPalette p = etichetta.palette();
+    p.setColor(QPalette::WindowText, g.colore);
+    etichetta.setPalette(p);
+}
+
+QString SpostaOrario(const QString &orario, bool avanti, int passo)
+{
+    constexpr int inizio = 8 * 60;        // 08:00
+    constexpr int fine = 22 * 60 + 30;    // 22:30
+    const QString testo = vb::Trim(orario);
+    const int hhmm = vb::IsNumeric(testo) ? static_cast<int>(vb::Int(vb::CDbl(vb::Variant(testo)))) : 0;
+    // Both the time and the step are written as hours × 100 + minutes.
+    const int passoMinuti = passo / 100 * 60 + passo % 100;
+    int minuti = hhmm / 100 * 60 + hhmm % 100;
+    if (avanti)
+        minuti = (hhmm == 0 ? inizio : minuti) + passoMinuti;
+    else
+        minuti = (hhmm == 0 ? 23 * 60 : minuti) - passoMinuti;
+    if (minuti < inizio)
+        minuti = fine;
+    else if (minuti > fine)
+        minuti = inizio;
+    return vb::Format(double(minuti / 60 * 100 + minuti % 60), QStringLiteral("00:00"));
+}
+
+}  // namespace nivaro

@@ -1,0 +1,58 @@
+#pragma once
+// The two INI files and the folders built from them. Every screen reads and writes its settings
+// through LeggiIni/ScriviIni; start-up turns the folder blocks into the working folders
+// (LeggiPercorsi, then LeggiParametri) and reads the program parameters once.
+#include "platform/vb/Date.h"
+
+#include <QString>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+namespace nivaro
+{
+
+// The key's value, trimmed and cut at a TAB or an inline " ;" comment; "" when the file or the
+// key is missing (the caller applies its default).
+QString LeggiIni(const QString &file, const QString &section, const QString &key);
+// Writes the value (an empty text writes an empty value), then lets the screen repaint.
+void ScriviIni(const QString &file, const QString &section, const QString &key, const QString &value);
+// The write without a value: removes the key.
+void ScriviIni(const QString &file, const QString &section, const QString &key, std::nullopt_t);
+
+// A setting read as a number: blank or non-numeric reads 0, a text with two "/" its date serial
+// (vb::RuntimeError 13 when it is no date).
+double NumeroIni(const QString &text);
+
+// A number as a whole number of type T, halves to even as the runtime assigns; nullopt when it
+// does not fit (the caller decides what an out-of-range setting means).
+template <typename T> std::optional<T> InteroInScala(double value)
+{
+    if (!std::isfinite(value)) return std::nullopt;
+    const double r = std::nearbyint(value);
+    if (r < double(std::numeric_limits<T>::min()) || r > double(std::numeric_limits<T>::max()))
+        return std::nullopt;
+    return static_cast<T>(r);
+}
+
+// A folder value of the main INI file, read with local separators.
+QString LeggiCartellaIni(const QString &section, const QString &key);
+
+// Reads the folder block "PATH" + gPosiz (searching another when it names no folder), the report
+// folder, the operator and the active company. Needs gPathIni, gPosiz and gUtenteWindows.
+void LeggiPercorsi();
+// The first block PATH, PATH1 ... PATH9 whose FILE names an existing folder: its number (0 for
+// the block without a digit), recorded in gPosiz and in [BASE] POSIZ; -1 when none does.
+std::int16_t CercaPosizione();
+// Prepares one folder setting: a "%" cuts the value and adds the operator's sub-folder; the
+// separator is added and missing folders are created one level at a time. "" after an error,
+// which is shown with `name`.
+QString PreparaCartella(const QString &name, const QString &folder);
+// The operator's paths, the prepared folders and the program parameters of both INI files.
+// `oggi` gives the default reference year.
+void LeggiParametri(vb::Date oggi = vb::Today());
+// The amount format for a number of decimals.
+QString FormatoImporto(int decimali);
+
+} // namespace nivaro

@@ -1,0 +1,219 @@
+#include "app/AvvioIniziale.h"
+#include "app/Globali.h"
+
+#include "InstallazioneProva.h"
+#include "support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+using namespace nivaro;
+
+namespace
+{
+
+struct RigaCaso {
+    const char *nome;
+    const char *riga;
+    int schermo;
+    const char *operatore;
+    int left, top, cliente;
+    bool diagnostica;
+};
+
+} // namespace
+
+TEST(AvvioIniziale, CommandLineFields)
+{
+    provaapp::InstallazioneProva inst;
+    inst.scrivi("prog/Nivaro.ini", "[PATH]\r\n");
+    const RigaCaso casi[] = {
+        {"empty line", "", 9, "", 0, 0, 0, false},
+        {"one field takes nothing", "op1", 9, "", 0, 0, 0, false},
+        {"screen 0", "op1|0", 0, "OP1", 0, 0, 0, false},
+        {"empty screen reads 0", "op1|", 0, "OP1", 0, 0, 0, false},
+        {"non-numeric screen reads 0", "op1|abc", 0, "OP1", 0, 0, 0, false},
+        {"leading number of the screen field", "op1| 3xyz", 3, "OP1", 0, 0, 0, false},
+        {"screen rounded", "op1|2.6", 3, "OP1", 0, 0, 0, false},
+        {"negative screen is diagnostic menu", "op1|-1", 9, "OP1", 0, 0, 0, true},
+        {"three fields", "op1|4|100", 4, "OP1", 100, 0, 0, false},
+        {"five fields", "op1|4|100|200|1234", 4, "OP1", 100, 200, 1234, false},
+        {"fields after the fifth ignored", "op1|4|100|200|1234|9|9", 4, "OP1", 100, 200, 1234, false},
+        {"non-numeric left and top", "op1|4|x|y", 4, "OP1", 0, 0, 0, false},
+        {"Italian decimals in a position", "op1|4|100,6", 4, "OP1", 101, 0, 0, false},
+        {"quoted fields", "\"op1\"|\"4\"|\"100\"|\"200\"|\"1234\"", 4, "OP1", 100, 200, 1234, false},
+        {"screen too large is any other", "op1|99999", kSchermoFuoriScala, "OP1", 0, 0, 0, false},
+        {"negative screen too large is any other", "op1|-99999", kSchermoFuoriScala, "OP1", 0, 0, 0, false},
+        {"left, top and client too large read 0", "op1|4|40000|-40000|9999999999", 4, "OP1", 0, 0, 0, false},
+        {"largest values that fit", "op1|4|32767|-32768|2147483647", 4, "OP1", 32767, -32768, 2147483647,
+         false},
+    };
+    for (const RigaCaso &c : casi) {
+        provaapp::azzeraImpostazioni();
+        testsupport::ScriptedDialogs dialoghi;
+        if (c.diagnostica) {
+            dialoghi.answer(forms::vbOK);
+            dialoghi.answer(forms::vbOK);
+        }
+        const EsitoAvvio esito = InizializzaAvvio(QString::fromUtf8(c.riga), 12000, 9000);
+        EXPECT_EQ(esito.schermoIniziale, c.schermo) << c.nome;
+        EXPECT_EQ(gOperatore, QString::fromUtf8(c.operatore)) << c.nome;
+        EXPECT_EQ(gLeftMdi, c.left) << c.nome;
+        EXPECT_EQ(gTopMdi, c.top) << c.nome;
+        EXPECT_EQ(gCodClienteCmd, c.cliente) << c.nome;
+        EXPECT_EQ(gDiagnostica, c.diagnostica) << c.nome;
+        EXPECT_FALSE(esito.rigaComando.contains('"')) << c.nome;
+    }
+}
+
+TEST(AvvioIniziale, ThreeFieldsLeaveTheTopAsItWas)
+{
+    provaapp::InstallazioneProva inst;
+    gTopMdi = 77;
+    EXPECT_EQ(LeggiRigaComando("op|4|100"), 4);
+    EXPECT_EQ(gLeftMdi, 100);
+    EXPECT_EQ(gTopMdi, 77);
+}
+
+TEST(AvvioIniziale, ArgumentsMakeOneLineWithoutQuotes)
+{
+    EXPECT_EQ(RigaComandoDaArgomenti({"/opt/NivaroPP", "\"OP1|4|100|200|1234\""}), "OP1|4|100|200|1234");
+    EXPECT_EQ(RigaComandoDaArgomenti({"/opt/NivaroPP"}), "");
+}
+
+TEST(AvvioIniziale, DiagnosticModeShowsTheIniFiles)
+{
+    provaapp::InstallazioneProva inst;
+    const QString ini = inst.scrivi("prog/Nivaro.ini", "[PATH]\r\n");
+    testsupport::ScriptedDialogs dialoghi;
+    dialoghi.answer(forms::vbOK);
+    dialoghi.answer(forms::vbOK);
+    InizializzaAvvio("OP|-5", 12000, 9000);
+    ASSERT_EQ(dialoghi.boxes().size(), 2u);
+    EXPECT_EQ(dialoghi.boxes()[0].prompt, "file INI>" + ini + "< ");
+    EXPECT_EQ(dialoghi.boxes()[1].prompt, "file INIsvr>" + ini + "< ");
+    EXPECT_EQ(dialoghi.boxes()[0].icon, 0);
+}
+
+TEST(AvvioIniziale, ScreenValues)
+{
+    struct Caso {
+        int w, h, larghezzaSchermo, altezzaSchermo, larghezzaMdi, altezzaMdi;
+    };
+    const Caso casi[] = {
+        {14400, 10800, 14520, 10920, 12120, 9120},
+        {12000, 9000, 12120, 9120, 12000, 9000},
+        {13000, 9750, 13120, 9870, 13000, 9750},
+        {57600, 32400, 32767, 32520, 12120, 9120}, // a screen beyond the 16-bit range is held at its top
+    };
+    for (const Caso &c : casi) {
+        ImpostaValoriSchermo(c.w, c.h);
+        EXPECT_EQ(gLarghezzaSchermo, c.larghezzaSchermo) << c.w;
+        EXPECT_EQ(gAltezzaSchermo, c.altezzaSchermo) << c.w;
+        EXPECT_EQ(gLarghezzaMdi, c.larghezzaMdi) << c.w;
+        EXPECT_EQ(gAltezzaMdi, c.altezzaMdi) << c.w;
+    }
+}
+
+TEST(AvvioIniziale, MainIniDiscoveryOrder)
+{
+    struct Caso {
+        const char *nome;
+        std::vector<const char *> file; // relative to the temporary folder
+        const char *atteso;
+    };
+    const Caso casi[] = {
+        {"beside the program wins", {"prog/Nivaro.ini", "config/Nivaro.ini"}, "prog/Nivaro.ini"},
+        {"folder before name", {"prog/NivaroPP.ini", "config/Nivaro.ini"}, "prog/NivaroPP.ini"},
+        {"executable name before product name", {"prog/NivaroPP.ini", "prog/Nivaro.ini"}, "prog/Nivaro.ini"},
+        {"configuration folder, executable name",
+         {"config/NivaroPP.ini", "config/Nivaro.ini"},
+         "config/Nivaro.ini"},
+        {"configuration folder, product name", {"config/NivaroPP.ini"}, "config/NivaroPP.ini"},
+    };
+    for (const Caso &c : casi) {
+        provaapp::InstallazioneProva inst;
+        for (const char *f : c.file)
+            inst.scrivi(QString::fromUtf8(f), "[PATH]\r\n");
+        testsupport::ScriptedDialogs dialoghi;
+        const EsitoAvvio esito = InizializzaAvvio("", 12000, 9000);
+        EXPECT_FALSE(esito.avvioFallito) << c.nome;
+        EXPECT_EQ(gPathIni, inst.cartella() + QString::fromUtf8(c.atteso)) << c.nome;
+        EXPECT_TRUE(dialoghi.boxes().empty()) << c.nome;
+    }
+}
+
+TEST(AvvioIniziale, NoMainIniFails)
+{
+    provaapp::InstallazioneProva inst;
+    testsupport::ScriptedDialogs dialoghi;
+    dialoghi.answer(forms::vbOK);
+    const EsitoAvvio esito = InizializzaAvvio("OP|0", 12000, 9000);
+    EXPECT_TRUE(esito.avvioFallito);
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_EQ(dialoghi.lastBox().prompt, "File di configurazione inesistente");
+    EXPECT_EQ(dialoghi.lastBox().title, "NIVARO - ERRORE");
+    EXPECT_EQ(dialoghi.lastBox().icon, forms::vbCritical);
+    EXPECT_EQ(gMessaggio, "File di configurazione inesistente");
+    EXPECT_EQ(gRisposta, forms::vbOK);
+    EXPECT_EQ(gPathIni, inst.configurazione() + "NivaroPP.ini");
+    // The remaining steps still ran with empty values.
+    EXPECT_EQ(gPathIniSvr, gPathIni);
+    EXPECT_EQ(gFinanziaria, "RAS");
+    EXPECT_EQ(gNomeDbDati, "DezuVU.mdb");
+}
+
+TEST(AvvioIniziale, SecondaryIniFile)
+{
+    provaapp::InstallazioneProva inst;
+    const QString svr = inst.scrivi("shared/Comune.ini", "[PARAMETRI]\r\n");
+    QString windows = svr;
+    windows.replace('/', '\\');
+    struct Caso {
+        QString valore;
+        QString atteso; // "" = the main file
+    };
+    const Caso casi[] = {
+        {"", ""},
+        {inst.cartella() + "shared/Missing.ini", ""},
+        {svr, svr},
+        {windows + " ;shared settings", svr},
+    };
+    for (const Caso &c : casi) {
+        const QString ini = inst.scrivi("prog/Nivaro.ini", "[PATH]\r\nFileini=" + c.valore.toUtf8() + "\r\n");
+        InizializzaAvvio("", 12000, 9000);
+        EXPECT_EQ(gPathIniSvr, c.atteso.isEmpty() ? ini : c.atteso) << c.valore.toStdString();
+    }
+}
+
+TEST(AvvioIniziale, ProfileAndDatabaseNames)
+{
+    struct Caso {
+        const char *nome;
+        const char *ini;
+        const char *profilo, *dati, *visite, *indici;
+    };
+    const Caso casi[] = {
+        {"profile 2 with DATI 05", "[PARAMETRI]\nFinanziaria=2\n[RUD]\nDATI=05\n", "RUD", "Dati05.mdb",
+         "VisiteDV.mdb", "IndiciDV.mdb"},
+        {"DATI 0 keeps the default", "[PARAMETRI]\nFinanziaria=2\n[RUD]\nDATI=0\n", "RUD", "DezuVU.mdb",
+         "VisiteDV.mdb", "IndiciDV.mdb"},
+        {"profile 1 reads its own section",
+         "[PARAMETRI]\nFinanziaria=1\n[RUD]\nDATI=05\n[voz]\nVISITE= 7 \nINDICI=X\n", "VOZ", "DezuVU.mdb",
+         "Visite7.mdb", "IndiciX.mdb"},
+        {"missing profile", "[RAS]\nDATI=\n", "RAS", "DezuVU.mdb", "VisiteDV.mdb", "IndiciDV.mdb"},
+        {"other number", "[PARAMETRI]\nFinanziaria=3\n[RAS]\nDATI=9\n", "RAS", "Dati9.mdb", "VisiteDV.mdb",
+         "IndiciDV.mdb"},
+        {"number beyond a byte", "[PARAMETRI]\nFinanziaria=258\n", "RAS", "DezuVU.mdb", "VisiteDV.mdb",
+         "IndiciDV.mdb"},
+    };
+    for (const Caso &c : casi) {
+        provaapp::InstallazioneProva inst;
+        inst.scrivi("prog/Nivaro.ini", c.ini);
+        InizializzaAvvio("", 12000, 9000);
+        EXPECT_EQ(gFinanziaria, c.profilo) << c.nome;
+        EXPECT_EQ(gNomeDbDati, c.dati) << c.nome;
+        EXPECT_EQ(gNomeDbVisite, c.visite) << c.nome;
+        EXPECT_EQ(gNomeDbIndici, c.indici) << c.nome;
+        EXPECT_EQ(gNomeDbWork, "WorkDV.mdb") << c.nome;
+    }
+}

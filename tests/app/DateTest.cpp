@@ -1,0 +1,79 @@
+#include "app/Date.h"
+
+#include "platform/vb/Format.h"
+#include "support/QStringPrinter.h"
+
+#include <QLabel>
+#include <gtest/gtest.h>
+
+using namespace nivaro;
+
+namespace {
+
+TEST(DateBoxTexts, TwoDigitDayAndMonthFourDigitYear)
+{
+    const vb::Date d = vb::DateSerial(2003, 1, 5);
+    EXPECT_EQ(TestoGiorno(d), "05");
+    EXPECT_EQ(TestoMese(d), "01");
+    EXPECT_EQ(TestoAnno(d), "2003");
+    EXPECT_EQ(TestoAnno(vb::Date(2)), "1900");
+    EXPECT_EQ(TestoGiorno(vb::Date(37980.9)), "25");
+}
+
+TEST(FineMeseTest, LastDayFromTheDate)
+{
+    struct Case {
+        vb::Variant mese;
+        int anno;
+        const char *atteso;
+    } cases[] = {{2, 2004, "29/02/2004"},   {2, 2003, "28/02/2003"}, {2, 1900, "28/02/1900"},
+                 {2, 2000, "29/02/2000"},   {12, 2003, "31/12/2003"}, {12, 2199, "31/12/2199"},
+                 {4, 2004, "30/04/2004"},   {1, 2004, "31/01/2004"},  {vb::Variant("02"), 2004, "29/02/2004"},
+                 {vb::Variant(11), 3, "30/11/2003"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(vb::Format(vb::Date(FineMese(c.mese, c.anno)), "dd/mm/yyyy"), c.atteso)
+            << c.mese.toString() << '/' << c.anno;
+    EXPECT_THROW(FineMese(13, 2004), vb::RuntimeError);
+    EXPECT_THROW(FineMese(0, 2004), vb::RuntimeError);
+}
+
+TEST(GiornoSettimanaTest, CaptionAndColourByWeekday)
+{
+    struct Case {
+        int giorno;  // of December 2003: the 21st was a Sunday
+        const char *nome;
+        QColor colore;
+    } cases[] = {{21, "Domenica", QColor(192, 0, 0)},   {22, "Lunedi'", QColor(0, 0, 192)},
+                 {23, "Martedi'", QColor(0, 0, 192)},   {24, "Mercoledi'", QColor(0, 0, 192)},
+                 {25, "Giovedi'", QColor(0, 0, 192)},   {26, "Venerdi'", QColor(0, 0, 192)},
+                 {27, "Sabato", QColor(192, 96, 0)}};
+    for (const Case &c : cases) {
+        QLabel etichetta;
+        MostraGiornoSettimana(etichetta, vb::DateSerial(2003, 12, c.giorno));
+        EXPECT_EQ(etichetta.text(), c.nome);
+        EXPECT_EQ(etichetta.palette().color(QPalette::WindowText), c.colore) << c.nome;
+    }
+}
+
+TEST(SpostaOrarioTest, StepsWithinTheAgendaDay)
+{
+    struct Case {
+        const char *orario;
+        bool avanti;
+        int passo;
+        const char *atteso;
+    } cases[] = {
+        {"", true, 30, "08:30"},      {"", false, 30, "22:30"},     {"abc", true, 30, "08:30"},
+        {"2230", true, 30, "08:00"},  {"0800", false, 30, "22:30"}, {"0830", true, 100, "09:30"},
+        {"0830", true, 30, "09:00"},  {"0900", false, 30, "08:30"}, {"2200", true, 30, "22:30"},
+        {"2230", false, 100, "21:30"}, {"2200", true, 100, "08:00"}, {"0900", false, 100, "08:00"},
+        // real minute arithmetic
+        {"0845", true, 30, "09:15"},  {"0915", false, 30, "08:45"}, {"0815", false, 30, "22:30"},
+        {"1245", true, 100, "13:45"}, {"", false, 100, "22:00"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SpostaOrario(c.orario, c.avanti, c.passo), c.atteso)
+            << c.orario << (c.avanti ? " + " : " - ") << c.passo;
+}
+
+}  // namespace
