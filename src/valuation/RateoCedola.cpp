@@ -1,10 +1,11 @@
 #include "valuation/RateoCedola.h"
 
+#include "data/DataBase.h"
+#include "data/LettoriCampi.h"
+#include "data/Mandato.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
-#include "valuation/RicercheValutazione.h"
-#include "valuation/SelezioniValutazione.h"
 
 #include <algorithm>
 
@@ -56,12 +57,40 @@ UltimaCedola ultimaCedola(const dao::Database &db, const QString &mandato, doubl
         QStringLiteral("SELECT Cedole.* FROM Cedole WHERE CeMandato = ? AND CeData <= ? ORDER BY CeData DESC"),
         dao::RecordsetType::Snapshot, {dao::Value(mandato), dao::Value(static_cast<long long>(refDate))});
     if (!rs.eof()) {
-        c.data = numeroOZero(rs[QStringLiteral("CeData")]);
-        c.stato = static_cast<int>(numeroOZero(rs[QStringLiteral("CeStato")]));
-        c.importo = numeroOZero(rs[QStringLiteral("CeImporto")]);
+        c.data = campi::numero(rs[QStringLiteral("CeData")]);
+        c.stato = static_cast<int>(campi::numero(rs[QStringLiteral("CeStato")]));
+        c.importo = campi::numero(rs[QStringLiteral("CeImporto")]);
     }
     rs.close();
     return c;
+}
+
+double calcolaRateoCedola(const dao::Database &db, const QString &mandato, double startDate, double refDate,
+                          int mode)
+{
+    Mandato letto(db);
+    letto.plManMandato(mandato);
+    letto.ClsManLeggiMandato();
+    const DatiCedolaMandato dati{letto.pgManTipo(), letto.pgManRata(), letto.pgManRataImp(), letto.pgManPeriodo(),
+                                 letto.pgManTipoPeriodo()};
+    if (vb::Trim(dati.tipo) != QLatin1String("1") || dati.rata == 0 || dati.rataImp == 0)
+        return 0;
+    return rateoDaCedola(dati, ultimaCedola(db, mandato, refDate), startDate, refDate, mode);
+}
+
+bool mandatoChiuso(const dao::Database &db, const QString &mandato)
+{
+    Mandato letto(db);
+    letto.plManMandato(mandato);
+    letto.ClsManLeggiMandato();
+    return !vb::Trim(letto.pgManChiuso()).isEmpty();
+}
+
+bool MandatoChiuso(QString &mandate) { return mandatoChiuso(gDbDati, mandate); }
+
+double RateoCedola(const QString &mandate, std::int32_t &startDate, std::int32_t &refDate, int mode)
+{
+    return calcolaRateoCedola(gDbDati, mandate, startDate, refDate, mode);
 }
 
 }  // namespace nivaro

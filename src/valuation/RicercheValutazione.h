@@ -1,19 +1,29 @@
 #pragma once
-#include "platform/dao/Database.h"
+#include "data/CambioValuta.h"
+#include "platform/dao/Dao.h"
 
 #include <QString>
 #include <cstdint>
 
 namespace nivaro {
 
-// The lookups the valuation engines use, with the workspace handle given explicitly.
-double indiceProdotto(const dao::Database &db, const QString &prodotto, std::int32_t data);
-double cambioMoneta(const dao::Database &db, const QString &moneta, double data);
-// First (or last) movement date of a client for a list type; today when none.
-double dataMovimentiCliente(const dao::Database &db, const QString &tabMovimenti, std::int32_t cliente,
-                            const QString &tipoElenco, bool ultima, std::int32_t oggi);
-double ultimaDataMandato(const dao::Database &db, const QString &tabMovimenti, const QString &mandato,
-                         std::int32_t oggi);
-std::int32_t nuovoNumeroLavoro(const dao::Database &db, const QString &tabella);
+// The price-index and exchange-rate lookups of one engine run, on one operational database.
+// The price table is opened on first use and kept for the run.
+class RicercheValutazione {
+public:
+    RicercheValutazione(dao::Database dati, int decimali, ImpostazioniValuta valuta)
+        : m_dati(std::move(dati)), m_decimali(decimali), m_valuta(std::move(valuta))
+    {
+    }
+
+    double indice(const QString &prodotto, std::int32_t data);
+    double cambio(const QString &moneta, double data);
+
+private:
+    dao::Database m_dati;
+    int m_decimali;
+    ImpostazioniValuta m_valuta;
+    dao::Recordset m_indici;
+};
 
 }  // namespace nivaro

@@ -9,9 +9,13 @@
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
+#include "data/DataBase.h"
+#include "data/DateMovimenti.h"
+#include "data/LettoriCampi.h"
+#include "data/NumeroMovimento.h"
 #include "valuation/RateoCedola.h"
 #include "valuation/RicercheValutazione.h"
-#include "valuation/SelezioniValutazione.h"
+#include "valuation/TabelleValutazione.h"
 
 #include <cmath>
 
@@ -52,9 +56,9 @@ struct PosizioneMandato {
 
 class Scrittura {
 public:
-    Scrittura(const ParametriSaldoCliente &p, dao::Recordset &tabella, const QString &nomeTabella,
-              RisultatoSaldoCliente &r)
-        : p(p), tabella(tabella), nomeTabella(nomeTabella), r(r)
+    Scrittura(const ParametriSaldoCliente &p, RicercheValutazione &ricerche, dao::Recordset &tabella,
+              const QString &nomeTabella, RisultatoSaldoCliente &r)
+        : p(p), ricerche(ricerche), tabella(tabella), nomeTabella(nomeTabella), r(r)
     {
     }
 
@@ -63,18 +67,32 @@ public:
 private:
     void aggiungi(const PosizioneMandato &m, double quote, const QString &causale, const QString &tipo);
 
+    std::int32_t nuovoCodice();
+
     const ParametriSaldoCliente &p;
+    RicercheValutazione &ricerche;
     dao::Recordset &tabella;
     const QString &nomeTabella;
     RisultatoSaldoCliente &r;
 };
 
+// Rows added to a work table are numbered clear of the copied movements.
+std::int32_t Scrittura::nuovoCodice()
+{
+    const long n = CalcolaNuovoNumero(p.work, nomeTabella,
+                                      QStringLiteral("ERRORE IN APERTURA ARCHIVIO '") + nomeTabella.toUpper() +
+                                          QLatin1Char('\''));
+    if (n == 0)
+        throw dao::Error(dao::err::CantOpenFile, QStringLiteral("Tabella %1 non leggibile").arg(nomeTabella));
+    return static_cast<std::int32_t>(n - 1 < kBaseNumeriLavoro ? n + kBaseNumeriLavoro : n);
+}
+
 void Scrittura::aggiungi(const PosizioneMandato &m, double quote, const QString &causale, const QString &tipo)
 {
     const std::int32_t dataValore = p.dal + p.saldiIniOggi - 1;
-    const double cambio = m.moneta == p.codEuro ? 0 : cambioMoneta(p.db, m.moneta, dataValore);
+    const double cambio = m.moneta == p.valuta.codEuro ? 0 : ricerche.cambio(m.moneta, dataValore);
     const double valore = quote * m.indice;
-    const std::int32_t codice = nuovoNumeroLavoro(p.db, nomeTabella);
+    const std::int32_t codice = nuovoCodice();
     tabella.addNew();
     tabella.setField(QStringLiteral("MovCodice"), codice);
     tabella.setField(QStringLiteral("MovMandato"), m.mandato);
@@ -86,7 +104,7 @@ void Scrittura::aggiungi(const PosizioneMandato &m, double quote, const QString 
     tabella.setField(QStringLiteral("MovSpese"), 0);
     tabella.setField(QStringLiteral("MovCommissioni"), 0);
     tabella.setField(QStringLiteral("MovTipo"), tipo);
-    tabella.setField(QStringLiteral("MovMonetaImp"), p.codEuro);
+    tabella.setField(QStringLiteral("MovMonetaImp"), p.valuta.codEuro);
     tabella.setField(QStringLiteral("MovImportoMon"), valore);
     tabella.setField(QStringLiteral("MovMonetaInd"), m.moneta);
     tabella.setField(QStringLiteral("MovIndiceMon"), m.indice);
@@ -97,7 +115,7 @@ void Scrittura::aggiungi(const PosizioneMandato &m, double quote, const QString 
 
 void Scrittura::chiudi(PosizioneMandato &m)
 {
-    const double rateo = calcolaRateoCedola(p.db, m.mandato, p.dal, p.al, 0);
+    const double rateo = calcolaRateoCedola(p.dati, m.mandato, p.dal, p.al, 0);
     if (rateo > 0) {
         if (m.indice == 0)
             throw vb::RuntimeError{11, QStringLiteral("Division by zero")};
@@ -106,7 +124,8 @@ void Scrittura::chiudi(PosizioneMandato &m)
     bool tieni = true;
     if (p.al > 0 && p.plusMinusUnica) {
         const std::int32_t taglio = p.dal + p.saldiIniOggi;
-        if (arrotonda(m.quote, 2) == 0 && ultimaDataMandato(p.db, p.tabMovimenti, m.mandato, p.oggi) < taglio)
+        if (arrotonda(m.quote, 2) == 0 &&
+            CalcolaUltimaDataMandato(p.dati, p.tabMovimenti, m.mandato, vb::Date(p.oggi)).serial() < taglio)
             tieni = false;
         else
             m.quote -= m.plusMinus;
@@ -126,15 +145,17 @@ RisultatoSaldoCliente calcolaSaldoCliente(const ParametriSaldoCliente &p)
 {
     RisultatoSaldoCliente r;
     const QString t = tabellaMovimentiAmmessa(p.tabMovimenti);
+    const QString tipoElenco = vb::Trim(p.tipoElenco);
+    const bool restringe = !TipoECTutto(tipoElenco);
     const std::int32_t taglio = p.dal + p.saldiIniOggi;
     dao::Params params{dao::Value(taglio)};
-    if (p.restringe)
-        params.emplace_back(vb::Trim(p.tipoElenco));
+    if (restringe)
+        params.emplace_back(tipoElenco);
     params.emplace_back(p.codCliente);
     if (p.cointestati)
         params.emplace_back(p.codCliente);
     dao::Recordset rs =
-        p.db.openRecordset(selezione(t, p.restringe, p.cointestati), dao::RecordsetType::Snapshot, params);
+        p.dati.openRecordset(selezione(t, restringe, p.cointestati), dao::RecordsetType::Snapshot, params);
     if (rs.eof()) {
         rs.close();
         return r;
@@ -144,7 +165,7 @@ RisultatoSaldoCliente calcolaSaldoCliente(const ParametriSaldoCliente &p)
     QString nomeTabella;
     try {
         nomeTabella = tabellaLavoroAmmessa(p.tabMovTemp);
-        tabella = p.db.openRecordset(nomeTabella, dao::RecordsetType::Table);
+        tabella = p.work.openRecordset(nomeTabella, dao::RecordsetType::Table);
         tabella.setIndex(QStringLiteral("primaria"));
     } catch (const dao::Error &e) {
         r.errore = RisultatoSaldoCliente::Errore::Apertura;
@@ -156,31 +177,32 @@ RisultatoSaldoCliente calcolaSaldoCliente(const ParametriSaldoCliente &p)
     r.tabellaAperta = true;
 
     const std::int32_t dataValore = taglio - 1;
-    Scrittura scrittura(p, tabella, nomeTabella, r);
+    RicercheValutazione ricerche(p.dati, p.decimali, p.valuta);
+    Scrittura scrittura(p, ricerche, tabella, nomeTabella, r);
     PosizioneMandato m;
     bool inCorso = false;
     try {
         for (; !rs.eof(); rs.moveNext()) {
-            const QString mandato = vb::Trim(testoOVuoto(rs[QStringLiteral("MovMandato")]));
+            const QString mandato = vb::Trim(campi::testo(rs[QStringLiteral("MovMandato")]));
             if (!inCorso || mandato != m.mandato) {
                 if (inCorso)
                     scrittura.chiudi(m);
                 m = PosizioneMandato{};
                 m.mandato = mandato;
-                m.prodotto = testoOVuoto(rs[QStringLiteral("Codice")]);
-                m.moneta = testoOVuoto(rs[QStringLiteral("Moneta")]);
-                m.indice = indiceProdotto(p.db, m.prodotto, dataValore);
+                m.prodotto = campi::testo(rs[QStringLiteral("Codice")]);
+                m.moneta = campi::testo(rs[QStringLiteral("Moneta")]);
+                m.indice = ricerche.indice(m.prodotto, dataValore);
                 inCorso = true;
             }
             const dao::Value quote = rs[QStringLiteral("MovQuote")];
-            const QString causale = testoOVuoto(rs[QStringLiteral("CauCodice")]);
+            const QString causale = campi::testo(rs[QStringLiteral("CauCodice")]);
             if (causale == p.cauPlus)
                 m.plusMinus += quote.toDouble();
             else if (causale == p.cauMinus)
                 m.plusMinus -= quote.toDouble();
-            const QString tipo = testoOVuoto(rs[QStringLiteral("Tipo")]);
+            const QString tipo = campi::testo(rs[QStringLiteral("Tipo")]);
             if (tipo != QLatin1String("R") && tipo != QLatin1String("X") && !quote.isNull() && !quote.isEmpty()) {
-                const QString segno = vb::Left(testoOVuoto(rs[QStringLiteral("Segno")]), 1);
+                const QString segno = vb::Left(campi::testo(rs[QStringLiteral("Segno")]), 1);
                 if (segno == QLatin1String("+"))
                     m.quote += quote.toDouble();
                 else if (segno == QLatin1String("-"))
@@ -206,7 +228,8 @@ RisultatoSaldoCliente calcolaSaldoCliente(const ParametriSaldoCliente &p)
 void SaldoCliente(bool coHeld, std::int32_t fromDate, std::int32_t toDate, std::uint8_t &statementType)
 {
     ParametriSaldoCliente p;
-    p.db = gDbDati;
+    p.dati = gDbDati;
+    p.work = gDbWork;
     p.tabMovimenti = gTabMovimenti;
     p.tabMovTemp = gTabMovTemp;
     p.codCliente = gCodCliente;
@@ -217,14 +240,14 @@ void SaldoCliente(bool coHeld, std::int32_t fromDate, std::int32_t toDate, std::
         if (statementType >= gTipoEC.size())
             throw vb::RuntimeError{9, QStringLiteral("Subscript out of range")};
         p.tipoElenco = gTipoEC[statementType];
-        p.restringe = tipoElencoRestringe(p.tipoElenco);
     }
     p.saldiIniOggi = gSaldiIniOggi;
     p.plusMinusUnica = gPlusMinusUnica;
     p.cauSaldoIniPiu = gCauSaldoIniPiu;
     p.cauPlus = gCauPlus;
     p.cauMinus = gCauMinus;
-    p.codEuro = gCodEuro;
+    p.decimali = gDecimali;
+    p.valuta = ImpostazioniValuta{gCodEuro, gCodLire, gCambioLire};
     p.oggi = static_cast<std::int32_t>(vb::Today().day());
 
     const RisultatoSaldoCliente r = calcolaSaldoCliente(p);

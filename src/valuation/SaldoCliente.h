@@ -1,4 +1,5 @@
 #pragma once
+#include "data/CambioValuta.h"
 #include "platform/dao/Database.h"
 
 #include <QString>
@@ -8,22 +9,23 @@ namespace nivaro {
 
 // Everything the opening positions depend on; the wrapper fills it from the process-wide values.
 struct ParametriSaldoCliente {
-    dao::Database db;          // a handle of the workspace (operational and work tables)
+    dao::Database dati;        // the operational database (the indices file attached)
+    dao::Database work;        // the work database, home of the work table
     QString tabMovimenti;      // the company's movements table
     QString tabMovTemp;        // the movement work table that receives the rows
     std::int32_t codCliente = 0;
     bool cointestati = false;  // also mandates where the client is a co-holder
     std::int32_t dal = 0;
     std::int32_t al = 0;       // coupon reference date; 0 or less turns the plus/minus split off
-    bool restringe = false;    // restrict to the categories of tipoElenco
-    QString tipoElenco;
+    QString tipoElenco;        // blank or "TUTT?" restricts nothing
     int saldiIniOggi = 0;
     bool plusMinusUnica = false;
     QString cauSaldoIniPiu = QStringLiteral("SI+");
     QString cauPlus = QStringLiteral("PM+");
     QString cauMinus = QStringLiteral("PM-");
-    QString codEuro = QStringLiteral("EUR");
     std::int32_t oggi = 0;
+    int decimali = 2;          // of the price indices
+    ImpostazioniValuta valuta{QStringLiteral("EUR"), QStringLiteral("ITL"), 1936.27};
 };
 
 struct RisultatoSaldoCliente {

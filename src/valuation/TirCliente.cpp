@@ -8,8 +8,11 @@
 #include "platform/shell/System.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
+#include "data/DataBase.h"
+#include "data/DateMovimenti.h"
+#include "data/LettoriCampi.h"
 #include "valuation/RicercheValutazione.h"
-#include "valuation/SelezioniValutazione.h"
+#include "valuation/TabelleValutazione.h"
 
 #include <algorithm>
 
@@ -47,7 +50,10 @@ struct StatoMandato {
 
 class CamminoTir {
 public:
-    CamminoTir(const ParametriTirCliente &p, RisultatoTirCliente &r) : p(p), r(r) {}
+    CamminoTir(const ParametriTirCliente &p, RisultatoTirCliente &r)
+        : p(p), r(r), ricerche(p.dati, p.decimali, p.valuta)
+    {
+    }
 
     void riga(const dao::Recordset &rs);
     void chiudiMandato();
@@ -80,6 +86,7 @@ private:
 
     const ParametriTirCliente &p;
     RisultatoTirCliente &r;
+    RicercheValutazione ricerche;
     StatoMandato m;
     QString m_mandato;
     bool m_inCorso = false;
@@ -88,9 +95,9 @@ private:
 
 double CamminoTir::valoreInEuro(double quote, std::int32_t data)
 {
-    double valore = quote * indiceProdotto(p.db, m.prodotto, data);
-    if (m.moneta != p.codEuro) {
-        const double cambio = cambioMoneta(p.db, m.moneta, data);
+    double valore = quote * ricerche.indice(m.prodotto, data);
+    if (m.moneta != p.valuta.codEuro) {
+        const double cambio = ricerche.cambio(m.moneta, data);
         if (cambio > 0)
             valore /= cambio;
     }
@@ -108,11 +115,11 @@ void CamminoTir::flussoIniziale()
 
 void CamminoTir::riga(const dao::Recordset &rs)
 {
-    const QString tipo = testoOVuoto(rs[QStringLiteral("Tipo")]);
+    const QString tipo = campi::testo(rs[QStringLiteral("Tipo")]);
     if (tipo == QLatin1String("X") || tipo == QLatin1String("R"))
         return;
-    const QString segno = vb::Left(testoOVuoto(rs[QStringLiteral("Segno")]), 1);
-    const double data = numeroOZero(rs[QStringLiteral("MovData")]);
+    const QString segno = vb::Left(campi::testo(rs[QStringLiteral("Segno")]), 1);
+    const double data = campi::numero(rs[QStringLiteral("MovData")]);
     const dao::Value quote = rs[QStringLiteral("MovQuote")];
     const double verso = segno == QLatin1String("+") ? 1 : segno == QLatin1String("-") ? -1 : 0;
 
@@ -133,9 +140,9 @@ void CamminoTir::riga(const dao::Recordset &rs)
         m.giornoInizio = data;
     const double giorno = data - m.giornoInizio + 1;
 
-    const double lordo = numeroOZero(rs[QStringLiteral("MovImporto")]);
+    const double lordo = campi::numero(rs[QStringLiteral("MovImporto")]);
     const double netto =
-        lordo - numeroOZero(rs[QStringLiteral("MovSpese")]) - numeroOZero(rs[QStringLiteral("MovCommissioni")]);
+        lordo - campi::numero(rs[QStringLiteral("MovSpese")]) - campi::numero(rs[QStringLiteral("MovCommissioni")]);
     const bool trasferimento = tipo == QLatin1String("T") || tipo == QLatin1String("S");
     if (verso > 0) {
         if (tipo == QLatin1String("V"))
@@ -219,7 +226,7 @@ double ultimaDataIndici(const dao::Database &db, std::int32_t oggi)
     dao::Recordset rs = db.openRecordset(QStringLiteral("Indici"), dao::RecordsetType::Table);
     rs.setIndex(QStringLiteral("perdata"));
     rs.seek(QStringLiteral("<="), dao::Value(oggi), dao::Value(QStringLiteral("zzzz")));
-    const double data = rs.noMatch() ? oggi : numeroOZero(rs[QStringLiteral("IndData")]);
+    const double data = rs.noMatch() ? oggi : campi::numero(rs[QStringLiteral("IndData")]);
     rs.close();
     return data;
 }
@@ -237,19 +244,23 @@ RisultatoTirCliente calcolaTirCliente(const ParametriTirCliente &p)
     dao::Recordset rs;
     try {
         const QString t = tabellaMovimentiAmmessa(p.tabMovimenti);
-        r.dal = std::max<double>(
-            p.dal, dataMovimentiCliente(p.db, t, p.codCliente, p.tipoElenco, false, p.oggi));
-        const double ultimoIndice = ultimaDataIndici(p.db, p.oggi);
+        const QString tipoElenco = vb::Trim(p.tipoElenco);
+        const double primoMovimento = CalcolaDataMovimentiCliente(p.dati, t, p.codCliente, p.marriage, tipoElenco,
+                                                                  false, vb::Date(p.oggi))
+                                          .serial();
+        if (primoMovimento > r.dal)
+            r.dal = static_cast<std::int32_t>(vb::CLng(primoMovimento));
+        const double ultimoIndice = ultimaDataIndici(p.dati, p.oggi);
         if (r.al > ultimoIndice)
-            r.al = static_cast<std::int32_t>(p.dataAl > ultimoIndice ? p.dataAl : ultimoIndice);
+            r.al = static_cast<std::int32_t>(vb::CLng(p.dataAl > ultimoIndice ? p.dataAl : ultimoIndice));
 
-        const bool restringe = tipoElencoRestringe(p.tipoElenco);
+        const bool restringe = !TipoECTutto(tipoElenco);
         dao::Params params{dao::Value(r.al)};
         if (restringe)
-            params.emplace_back(vb::Trim(p.tipoElenco));
+            params.emplace_back(tipoElenco);
         params.emplace_back(p.codCliente);
         params.emplace_back(p.codCliente);
-        rs = p.db.openRecordset(selezione(t, restringe, p.marriage), dao::RecordsetType::Snapshot, params);
+        rs = p.dati.openRecordset(selezione(t, restringe, p.marriage), dao::RecordsetType::Snapshot, params);
     } catch (const dao::Error &e) {
         r.errore = e.text();
         return r;
@@ -265,12 +276,12 @@ RisultatoTirCliente calcolaTirCliente(const ParametriTirCliente &p)
 
     CamminoTir cammino(p, r);
     for (; !rs.eof(); rs.moveNext()) {
-        const QString mandato = testoOVuoto(rs[QStringLiteral("MovMandato")]);
+        const QString mandato = campi::testo(rs[QStringLiteral("MovMandato")]);
         if (!cammino.inCorso() || mandato != cammino.mandato()) {
             if (cammino.inCorso())
                 cammino.chiudiMandato();
-            cammino.iniziaMandato(mandato, testoOVuoto(rs[QStringLiteral("ManProdotto")]),
-                                  testoOVuoto(rs[QStringLiteral("Moneta")]));
+            cammino.iniziaMandato(mandato, campi::testo(rs[QStringLiteral("ManProdotto")]),
+                                  campi::testo(rs[QStringLiteral("Moneta")]));
         }
         cammino.riga(rs);
     }
@@ -318,20 +329,24 @@ double TirClienteMandati(std::int32_t fromDate, std::int32_t toDate, std::int16_
         return 0;
 
     ParametriTirCliente p;
-    p.db = gDbDati;
+    p.dati = gDbDati;
     p.tabMovimenti = gTabMovimenti;
     p.codCliente = gCodCliente;
     p.dal = fromDate;
     p.al = toDate;
-    p.tipoEC = statementType;
-    p.tipoElenco = gTipoEC.at(std::size_t(statementType));
+    if (statementType < 0 || std::size_t(statementType) >= gTipoEC.size()) {
+        gRisposta = static_cast<std::int16_t>(forms::MsgBox(QStringLiteral("Subscript out of range")));
+        return 0;
+    }
+    p.tipoElenco = gTipoEC[std::size_t(statementType)];
     p.netto = gNettoLordo == "N";
     p.mostraChiusi = gMostraChiusi != 0;
     p.marriage = gMarriage;
     p.saldiIniOggi = gSaldiIniOggi;
     p.dataAl = gDataAl;
     p.oggi = static_cast<std::int32_t>(vb::Today().day());
-    p.codEuro = gCodEuro;
+    p.decimali = gDecimali;
+    p.valuta = ImpostazioniValuta{gCodEuro, gCodLire, gCambioLire};
     const RisultatoTirCliente r = calcolaTirCliente(p);
 
     gTirNumFlussi = r.flussi.num;

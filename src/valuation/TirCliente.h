@@ -1,4 +1,5 @@
 #pragma once
+#include "data/CambioValuta.h"
 #include "platform/dao/Database.h"
 #include "valuation/RisolutoreTir.h"
 
@@ -41,20 +42,20 @@ struct TotaliTir {
 
 // Everything the portfolio rate depends on; the wrapper fills it from the process-wide values.
 struct ParametriTirCliente {
-    dao::Database db;           // a handle of the workspace (operational and indices tables)
+    dao::Database dati;         // the operational database (the indices file attached)
     QString tabMovimenti;       // the company's movements table
     std::int32_t codCliente = 0;
     std::int32_t dal = 0;       // 0: from the client's first movement
     std::int32_t al = 0;
-    int tipoEC = 0;             // list number, 0..15
-    QString tipoElenco;         // the list type in force for that number
+    QString tipoElenco;         // the list type in force; blank or "TUTT?" restricts nothing
     bool netto = false;
     bool mostraChiusi = false;
     bool marriage = false;
     int saldiIniOggi = 0;
     std::int32_t dataAl = 0;    // the screen's end date
     std::int32_t oggi = 0;
-    QString codEuro = QStringLiteral("EUR");
+    int decimali = 2;           // of the price indices
+    ImpostazioniValuta valuta{QStringLiteral("EUR"), QStringLiteral("ITL"), 1936.27};
 };
 
 struct RisultatoTirCliente {

@@ -1,18 +1,10 @@
-#include "valuation/SelezioniValutazione.h"
+#include "valuation/TabelleValutazione.h"
 
 #include "platform/dao/Error.h"
-#include "platform/vb/Strings.h"
 
+#include <initializer_list>
 
 namespace nivaro {
-
-bool tipoElencoRestringe(const QString &nome)
-{
-    const QString t = vb::Trim(nome);
-    if (t.isEmpty())
-        return false;
-    return !(t.size() == 5 && t.startsWith(QLatin1String("TUTT")));
-}
 
 namespace {
 
@@ -36,22 +28,6 @@ QString tabellaLavoroAmmessa(const QString &nome)
 {
     return ammessa(nome, {"MovCliente", "MovCliBC", "MovCliSaldo", "MovMovBC", "MovPersCli", "MovPensione",
                           "MovCkPersCli", "MovCliInd"});
-}
-
-double numeroOZero(const dao::Value &v)
-{
-    if (v.isNull() || v.isEmpty())
-        return 0;
-    if (v.isText() && vb::Trim(v.toString()).isEmpty())
-        return 0;
-    return v.toDouble();
-}
-
-QString testoOVuoto(const dao::Value &v)
-{
-    if (v.isNull() || v.isEmpty())
-        return QString();
-    return v.toString();
 }
 
 }  // namespace nivaro
