@@ -1,10 +1,10 @@
 #include "app/Datario.h"
 
 #include "app/Globali.h"
+#include "app/Impostazioni.h"
 #include "app/Periodi.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
-#include "platform/ini/IniFile.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 
@@ -216,14 +216,14 @@ void Datario::carica()
     }
 
     m_date->clear();
-    QString elenco = ini::readString(gPathIni, kSezione, QStringLiteral("Date"));
+    QString elenco = LeggiIni(gPathIni, kSezione, QStringLiteral("Date"));
     if (!elenco.endsWith(QLatin1Char('|'))) elenco += QLatin1Char('|');
     for (const QString &voce : elenco.split(QLatin1Char('|'))) {
         const QString t = vb::Trim(voce);
         if (!t.isEmpty() && vb::IsDate(t)) m_date->addItem(t);
     }
     long indice = 0;
-    const QString tmp = vb::Trim(ini::readString(gPathIni, kSezione, QStringLiteral("DataDefaultTmp")));
+    const QString tmp = vb::Trim(LeggiIni(gPathIni, kSezione, QStringLiteral("DataDefaultTmp")));
     if (vb::IsNumeric(tmp)) indice = vb::CLng(vb::CDbl(vb::Variant(tmp)));
     if (indice < 0 && m_date->count() > 0) indice = 0;
     m_date->setCurrentIndex(indice >= 0 && indice < m_date->count() ? static_cast<int>(indice) : -1);
@@ -406,7 +406,7 @@ void Datario::salvaDate()
 void Datario::scriviParametro(const QString &chiave, const QString &valore)
 {
     if (semplice()) return;
-    ini::writeString(gPathIni, kSezione, chiave, valore);
+    ScriviIni(gPathIni, kSezione, chiave, valore);
 }
 
 void Datario::battito()

@@ -1,7 +1,8 @@
 #include "app/Periodi.h"
 
+#include "app/Date.h"
 #include "app/Globali.h"
-#include "platform/ini/IniFile.h"
+#include "app/Impostazioni.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 
@@ -13,8 +14,6 @@ namespace {
 
 Orologio g_orologio;
 FontePrimoMovimento g_primoMovimento;
-
-QString Cifre(int valore, int cifre) { return QStringLiteral("%1").arg(valore, cifre, 10, QLatin1Char('0')); }
 
 long NumeroIntero(const QString &testo)
 {
@@ -35,7 +34,7 @@ void ImpostaFontePrimoMovimento(FontePrimoMovimento fonte) { g_primoMovimento = 
 
 TriplaData TriplaDi(vb::Date data)
 {
-    return {Cifre(vb::Day(data), 2), Cifre(vb::Month(data), 2), Cifre(vb::Year(data), 4)};
+    return {TestoGiorno(data), TestoMese(data), TestoAnno(data)};
 }
 
 double DataDiTripla(const TriplaData &tripla)
@@ -91,7 +90,7 @@ EsitoPeriodo CalcolaPeriodo(const RichiestaPeriodo &r)
         e.da = TriplaDi(vb::Date(vb::DateAdd(vb::Interval::Year, -1, fine).serial() + 1));
         break;
     case kDalPrimoGennaio:
-        e.da = {QStringLiteral("01"), QStringLiteral("01"), Cifre(vb::Year(fine), 4)};
+        e.da = {QStringLiteral("01"), QStringLiteral("01"), TestoAnno(fine)};
         break;
     case kAnno:
         e.da = {QStringLiteral("01"), QStringLiteral("01"), QString::number(r.anno)};
@@ -137,9 +136,9 @@ void ImpostaPeriodo(QLineEdit *daGiorno, QLineEdit *daMese, QLineEdit *daAnno, Q
     r.a = {aGiorno->text(), aMese->text(), aAnno->text()};
     const QString sezione = QStringLiteral("PARAMETRI");
     if (r.tipo == kDalRicordato) {
-        r.dateRicordate = ini::readString(gPathIni, sezione, QStringLiteral("Date"));
-        r.dataDefaultTmp = ini::readString(gPathIni, sezione, QStringLiteral("DataDefaultTmp"));
-        r.dataDefault = ini::readString(gPathIni, sezione, QStringLiteral("DataDefault"));
+        r.dateRicordate = LeggiIni(gPathIni, sezione, QStringLiteral("Date"));
+        r.dataDefaultTmp = LeggiIni(gPathIni, sezione, QStringLiteral("DataDefaultTmp"));
+        r.dataDefault = LeggiIni(gPathIni, sezione, QStringLiteral("DataDefault"));
     }
     r.dataRendim = gDataRendim;
     r.tipoEstratto = tipoEstratto;

@@ -95,7 +95,7 @@ public:
 
 private:
     friend class Database;
-    explicit Recordset(std::unique_ptr<detail::RecordsetImpl> impl);
+    explicit Recordset(detail::RecordsetImpl *impl);  // takes ownership
     std::unique_ptr<detail::RecordsetImpl> d;
 };
 

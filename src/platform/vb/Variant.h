@@ -33,10 +33,13 @@ public:
     bool isNumber() const { return m_type == Type::Long || m_type == Type::Double || m_type == Type::Date; }
 
     // Conversions. Text converts with the runtime's rules (Italian separators); a text that
-    // is not a number, or Null, raises vb::ConversionError ("Type mismatch", 13).
+    // is not a number raises RuntimeError 13 ("Type mismatch"), Null raises 94 ("Invalid use of
+    // Null"). A date text is not a number: read it with toDate().
     long long toLong() const;      // rounds halves to even, as CLng
     double toDouble() const;
-    QString toString() const;      // Null and Empty give ""; numbers in the runtime's plain form
+    // Null and Empty give ""; numbers in the runtime's plain form (CStr); dates as
+    // "dd/mm/yyyy", with " hh:nn:ss" when they carry a time.
+    QString toString() const;
     // A date held as a date or number is its serial; a text is read as a typed date (CDate).
     Date toDate() const;
 

@@ -1,0 +1,28 @@
+#pragma once
+// The client's own documents kept outside the databases (sheet "XK", card "SK") and the
+// configured programs that open them.
+#include <QString>
+
+namespace nivaro {
+
+// The client sheet: the sheets folder, "XK", the code in six digits, ".xls".
+QString PercorsoFoglioCliente(long codCliente);
+
+struct SchedaCliente {
+    QString nome;  // "SK", the code in six digits and the extension
+    QString tipo;  // "EXCEL", "WORD" or "TESTO"
+};
+// The card's file name and kind from the card program's path.
+SchedaCliente NomeSchedaCliente(long codCliente, const QString &programma);
+
+// Opens the client's sheet, offering to create it when missing. Nothing without a client.
+void ApriFoglioCliente(long codCliente);
+// Opens the client's card in the texts folder, offering to create it when missing.
+void ApriSchedaCliente(long codCliente);
+
+// Starts the program of the kind ("Excel", "Schede", or a program's path) on the file with one
+// extra argument; with no such program the desktop's default program for the file opens it. The
+// kind receives the program resolved.
+void ApriConApplicativo(QString &tipo, const QString &file, const QString &extra);
+
+}  // namespace nivaro

@@ -1,0 +1,509 @@
+#include "platform/dao/Internal.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace dao::detail {
+
+Connection::~Connection() { closeNow(); }
+
+void Connection::ensureOpen() const
+{
+    if (closed || !db)
+        throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato: il database è chiuso"));
+}
+
+void Connection::dropCache()
+{
+    for (sqlite3_stmt *s : std::as_const(cache))
+        sqlite3_finalize(s);
+    cache.clear();
+}
+
+void Connection::closeNow()
+{
+    if (!db)
+        return;
+    if (depth > 0 || !sqlite3_get_autocommit(db))
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    depth = 0;
+    dropCache();
+    // Statements still held by recordsets keep the handle until they are finalized.
+    sqlite3_close_v2(db);
+    db = nullptr;
+    closed = true;
+    paths = {};
+}
+
+sqlite3_stmt *Connection::cached(const QString &sql)
+{
+    ensureOpen();
+    auto it = cache.constFind(sql);
+    if (it != cache.constEnd())
+        return it.value();
+    if (cache.size() >= 200)
+        dropCache();
+    sqlite3_stmt *s = prepare(db, sql);
+    cache.insert(sql, s);
+    return s;
+}
+
+namespace {
+
+QString between(const QString &msg, const QString &prefix)
+{
+    const int at = msg.indexOf(prefix);
+    return at < 0 ? QString() : msg.mid(at + prefix.size()).trimmed();
+}
+
+}  // namespace
+
+Error sqliteError(sqlite3 *db, int rc, const QString &object)
+{
+    const int ext = db ? sqlite3_extended_errcode(db) : rc;
+    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const QString obj = object.isEmpty() ? QString() : QStringLiteral(" '%1'").arg(object);
+    switch (rc & 0xff) {
+    case SQLITE_CONSTRAINT:
+        if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
+            return Error(err::DuplicateKey,
+                         QStringLiteral("Impossibile apportare le modifiche: si creerebbero valori duplicati "
+                                        "nell'indice o nella chiave primaria (%1)")
+                             .arg(between(msg, QStringLiteral("failed:"))));
+        if (ext == SQLITE_CONSTRAINT_NOTNULL)
+            return Error(err::NullNotAllowed, QStringLiteral("Il campo '%1' non può contenere un valore Null")
+                                                  .arg(between(msg, QStringLiteral("failed:"))));
+        return Error(3317, QStringLiteral("Un valore viola le regole di convalida del campo (%1)").arg(msg));
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Error(err::Locked, QStringLiteral("Impossibile aggiornare: il file%1 è bloccato da un altro utente").arg(obj));
+    case SQLITE_READONLY:
+        return Error(err::CantUpdateReadOnly, QStringLiteral("Impossibile aggiornare: database o oggetto di sola lettura%1").arg(obj));
+    case SQLITE_NOTADB:
+        return Error(err::UnrecognizedFormat, QStringLiteral("Formato di database%1 non riconosciuto").arg(obj));
+    case SQLITE_CORRUPT:
+        return Error(err::CantOpenDatabase,
+                     QStringLiteral("Impossibile aprire il database%1: il file potrebbe essere danneggiato").arg(obj));
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return Error(err::CantOpenFile, QStringLiteral("Impossibile aprire il file%1: è in uso o mancano i permessi").arg(obj));
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+        return Error(3026, QStringLiteral("Errore di scrittura sul disco%1 (%2)").arg(obj, msg));
+    default:
+        break;
+    }
+    if (msg.startsWith(QLatin1String("no such table:")))
+        return Error(err::TableNotFound, QStringLiteral("Impossibile trovare la tabella o la query di input '%1'")
+                                             .arg(between(msg, QStringLiteral("no such table:"))));
+    if (msg.startsWith(QLatin1String("no such column:")))
+        return Error(err::TooFewParameters, QStringLiteral("Parametri insufficienti: nome sconosciuto '%1'")
+                                                .arg(between(msg, QStringLiteral("no such column:"))));
+    if (msg.contains(QLatin1String("already exists")))
+        return Error(err::TableExists, QStringLiteral("L'oggetto esiste già (%1)").arg(msg));
+    return Error(err::SyntaxError, QStringLiteral("Errore nell'istruzione SQL: %1").arg(msg));
+}
+
+void raise(sqlite3 *db, int rc, const QString &object) { throw sqliteError(db, rc, object); }
+
+sqlite3_stmt *prepare(sqlite3 *db, const QString &sql)
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *s = nullptr;
+    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &s, nullptr);
+    if (rc != SQLITE_OK) {
+        const Error e = sqliteError(db, rc);
+        sqlite3_finalize(s);
+        throw e;
+    }
+    if (!s)
+        throw Error(err::SyntaxError, QStringLiteral("Istruzione SQL vuota"));
+    return s;
+}
+
+Stmt::~Stmt()
+{
+    if (!m_s)
+        return;
+    if (m_owned) {
+        sqlite3_finalize(m_s);
+    } else {
+        sqlite3_reset(m_s);
+        sqlite3_clear_bindings(m_s);
+    }
+}
+
+void Stmt::bind(const Params &params, int first)
+{
+    const int count = sqlite3_bind_parameter_count(m_s);
+    if (int(params.size()) + first - 1 > count)
+        throw Error(err::InvalidArgument,
+                    QStringLiteral("Troppi parametri per l'istruzione SQL (%1 su %2)").arg(params.size()).arg(count));
+    for (size_t i = 0; i < params.size(); ++i)
+        bindValue(m_s, first + int(i), params[i]);
+}
+
+void Stmt::bind(int idx, const Value &v) { bindValue(m_s, idx, v); }
+
+bool Stmt::step()
+{
+    const int rc = sqlite3_step(m_s);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const Error e = sqliteError(m_db, rc);
+    sqlite3_reset(m_s);
+    throw e;
+}
+
+void Stmt::reset() { sqlite3_reset(m_s); }
+
+void bindValue(sqlite3_stmt *s, int idx, const Value &v)
+{
+    switch (v.type()) {
+    case Value::Type::Empty:
+    case Value::Type::Null:
+        sqlite3_bind_null(s, idx);
+        break;
+    case Value::Type::Long:
+        sqlite3_bind_int64(s, idx, v.toLong());
+        break;
+    case Value::Type::Double:
+    case Value::Type::Date:
+        sqlite3_bind_double(s, idx, v.toDouble());
+        break;
+    case Value::Type::String: {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_bind_text(s, idx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+Value columnValue(sqlite3_stmt *s, int col, FieldType type)
+{
+    switch (sqlite3_column_type(s, col)) {
+    case SQLITE_NULL:
+        return Value::null();
+    case SQLITE_INTEGER:
+        if (type == FieldType::Date)
+            return Value::date(double(sqlite3_column_int64(s, col)));
+        return Value(static_cast<long long>(sqlite3_column_int64(s, col)));
+    case SQLITE_FLOAT:
+        if (type == FieldType::Date)
+            return Value::date(sqlite3_column_double(s, col));
+        return Value(sqlite3_column_double(s, col));
+    default: {
+        const char *t = reinterpret_cast<const char *>(sqlite3_column_text(s, col));
+        return Value(QString::fromUtf8(t, sqlite3_column_bytes(s, col)));
+    }
+    }
+}
+
+FieldInfo fieldFromDeclared(const QString &name, const QString &declared, bool notNull)
+{
+    FieldInfo f;
+    f.name = name;
+    f.declaredType = declared;
+    f.required = notNull;
+    static const QRegularExpression re(QStringLiteral(R"(^\s*([A-Za-z ]+?)\s*(?:\(\s*(\d+)\s*(?:,\s*\d+\s*)?\))?\s*$)"));
+    const auto m = re.match(declared);
+    const QString base = m.hasMatch() ? m.captured(1).toUpper() : declared.toUpper();
+    const int width = m.hasMatch() && !m.captured(2).isEmpty() ? m.captured(2).toInt() : 0;
+    auto set = [&](FieldType t, int size) {
+        f.type = t;
+        f.size = size;
+    };
+    if (base == QLatin1String("TINYINT") || base == QLatin1String("BYTE"))
+        set(FieldType::Byte, 1);
+    else if (base == QLatin1String("SMALLINT") || base == QLatin1String("SHORT"))
+        set(FieldType::Integer, 2);
+    else if (base.contains(QLatin1String("INT")) || base == QLatin1String("LONG") || base == QLatin1String("COUNTER"))
+        set(FieldType::Long, 4);
+    else if (base == QLatin1String("SINGLE"))
+        set(FieldType::Single, 4);
+    else if (base == QLatin1String("DATE") || base == QLatin1String("DATETIME"))
+        set(FieldType::Date, 8);
+    else if (base.contains(QLatin1String("REAL")) || base.contains(QLatin1String("DOUB")) ||
+             base.contains(QLatin1String("FLOA")) || base == QLatin1String("NUMERIC") ||
+             base == QLatin1String("DECIMAL") || base == QLatin1String("NUMBER") || base == QLatin1String("CURRENCY"))
+        set(FieldType::Double, 8);
+    else if ((base.contains(QLatin1String("CHAR")) || base.contains(QLatin1String("TEXT"))) && width > 0)
+        set(FieldType::Text, width);
+    else
+        set(FieldType::Memo, 0);
+    return f;
+}
+
+namespace {
+
+Error conversionError(const FieldInfo &f)
+{
+    return Error(err::DataTypeConversion, QStringLiteral("Errore di conversione del tipo di dati nel campo '%1'").arg(f.name));
+}
+
+}  // namespace
+
+Value coerce(const FieldInfo &f, const Value &v)
+{
+    if (v.isNull() || v.isEmpty())
+        return Value::null();
+    try {
+        switch (f.type) {
+        case FieldType::Byte:
+        case FieldType::Integer:
+        case FieldType::Long: {
+            if (v.isText() && v.toString().trimmed().isEmpty())
+                throw conversionError(f);
+            long long n = 0;
+            try {
+                n = v.toLong();
+            } catch (const vb::RuntimeError &e) {
+                if (e.number == 6)
+                    throw Error(err::NumericOverflow, QStringLiteral("Overflow del campo numerico '%1'").arg(f.name));
+                throw;
+            }
+            const long long lo = f.type == FieldType::Byte ? 0 : f.type == FieldType::Integer ? -32768 : -2147483648LL;
+            const long long hi = f.type == FieldType::Byte ? 255 : f.type == FieldType::Integer ? 32767 : 2147483647LL;
+            if (n < lo || n > hi)
+                throw Error(err::NumericOverflow, QStringLiteral("Overflow del campo numerico '%1'").arg(f.name));
+            return Value(n);
+        }
+        case FieldType::Single:
+            if (v.isText() && v.toString().trimmed().isEmpty())
+                throw conversionError(f);
+            return Value(double(float(v.toDouble())));
+        case FieldType::Double:
+            if (v.isText() && v.toString().trimmed().isEmpty())
+                throw conversionError(f);
+            return Value(v.toDouble());
+        case FieldType::Date:
+            if (v.isText() && v.toString().trimmed().isEmpty())
+                throw conversionError(f);
+            return Value::date(v.toDouble());
+        case FieldType::Text: {
+            const QString t = v.toString();
+            if (f.size > 0 && t.size() > f.size)
+                throw Error(err::FieldTooSmall,
+                            QStringLiteral("Il campo '%1' è troppo piccolo per i dati (%2 caratteri su %3)")
+                                .arg(f.name)
+                                .arg(t.size())
+                                .arg(f.size));
+            return Value(t);
+        }
+        case FieldType::Memo:
+            return Value(v.toString());
+        }
+    } catch (const vb::RuntimeError &) {
+        throw conversionError(f);
+    }
+    return v;
+}
+
+QString quoteIdent(const QString &name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString schemaOf(Role role) { return schemaName(role); }
+
+bool isSelectText(const QString &source)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*(SELECT|WITH|VALUES)\b)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(source).hasMatch();
+}
+
+QStringList splitStatements(const QString &script)
+{
+    QStringList out;
+    QString pending;
+    const QStringList pieces = script.split(QLatin1Char(';'));
+    for (int i = 0; i < pieces.size(); ++i) {
+        pending += pieces[i];
+        const bool last = i == pieces.size() - 1;
+        if (!last)
+            pending += QLatin1Char(';');
+        if (last || sqlite3_complete(pending.toUtf8().constData())) {
+            // Pieces that hold only blanks and comments are no statement.
+            const QString trimmed = pending.trimmed();
+            if (!trimmed.isEmpty() && trimmed != QLatin1String(";")) {
+                static const QRegularExpression onlyComments(
+                    QStringLiteral(R"(^(\s|--[^\n]*(\n|$)|/\*.*?\*/|;)*$)"), QRegularExpression::DotMatchesEverythingOption);
+                if (!onlyComments.match(trimmed).hasMatch())
+                    out << trimmed;
+            }
+            pending.clear();
+        }
+    }
+    return out;
+}
+
+namespace {
+
+const QString kName = QStringLiteral(R"(("(?:[^"]|"")+"|\[[^\]]+\]|`[^`]+`|[A-Za-z_][A-Za-z0-9_]*))");
+
+QString unquote(QString n)
+{
+    if (n.size() >= 2 && (n.front() == QLatin1Char('"') || n.front() == QLatin1Char('[') || n.front() == QLatin1Char('`')))
+        n = n.mid(1, n.size() - 2);
+    return n;
+}
+
+// Leading comments, then the statement's head up to the object's name.
+const QRegularExpression &headPattern()
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"(^((?:\s|--[^\n]*\n|/\*.*?\*/)*(?:CREATE\s+(?:TEMP\s+|TEMPORARY\s+)?TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?)"
+                       R"(|CREATE\s+(?:UNIQUE\s+)?INDEX\s+(?:IF\s+NOT\s+EXISTS\s+)?)"
+                       R"(|INSERT\s+(?:OR\s+\w+\s+)?INTO\s+|REPLACE\s+INTO\s+|UPDATE\s+(?:OR\s+\w+\s+)?)"
+                       R"(|DELETE\s+FROM\s+|DROP\s+(?:TABLE|INDEX)\s+(?:IF\s+EXISTS\s+)?)))") +
+            kName + QStringLiteral(R"((\s*\.)?)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return re;
+}
+
+}  // namespace
+
+QString qualifyStatement(const QString &stmt, const QString &schema)
+{
+    if (schema == QLatin1String("main"))
+        return stmt;
+    const auto m = headPattern().match(stmt);
+    if (!m.hasMatch() || !m.captured(3).isEmpty())
+        return stmt;  // not one of ours, or already qualified
+    return stmt.left(m.capturedStart(2)) + quoteIdent(schema) + QLatin1Char('.') + stmt.mid(m.capturedStart(2));
+}
+
+QString statementTable(const QString &stmt)
+{
+    static const QRegularExpression createTable(
+        QStringLiteral(R"(^(?:\s|--[^\n]*\n|/\*.*?\*/)*CREATE\s+TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?)") + kName,
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression createIndex(
+        QStringLiteral(R"(^(?:\s|--[^\n]*\n|/\*.*?\*/)*CREATE\s+(?:UNIQUE\s+)?INDEX\s+.*?\bON\s+)") + kName,
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression insert(
+        QStringLiteral(R"(^(?:\s|--[^\n]*\n|/\*.*?\*/)*INSERT\s+(?:OR\s+\w+\s+)?INTO\s+)") + kName,
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    for (const auto *re : {&createTable, &createIndex, &insert}) {
+        const auto m = re->match(stmt);
+        if (m.hasMatch())
+            return unquote(m.captured(1)).toLower();
+    }
+    return {};
+}
+
+// ---- SQL functions the system's queries use --------------------------------------------------
+
+namespace {
+
+bool serialToDate(sqlite3_value *v, QDate &out)
+{
+    const int t = sqlite3_value_numeric_type(v);
+    if (t != SQLITE_INTEGER && t != SQLITE_FLOAT)
+        return false;
+    const double d = sqlite3_value_double(v);
+    if (!std::isfinite(d) || std::fabs(d) > 3e6)
+        return false;
+    out = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(d)));
+    return out.isValid();
+}
+
+template <int Part>
+void datePart(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    QDate d;
+    if (!serialToDate(argv[0], d)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_int(ctx, Part == 0 ? d.year() : Part == 1 ? d.month() : d.day());
+}
+
+void isNumeric(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        sqlite3_result_int(ctx, 1);
+        return;
+    case SQLITE_TEXT: {
+        const QString t = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
+                                            sqlite3_value_bytes(argv[0]));
+        try {
+            (void)Value(t).toDouble();
+            sqlite3_result_int(ctx, 1);
+        } catch (const vb::RuntimeError &) {
+            sqlite3_result_int(ctx, 0);
+        }
+        return;
+    }
+    default:
+        sqlite3_result_int(ctx, 0);
+    }
+}
+
+}  // namespace
+
+void registerFunctions(sqlite3 *db)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(db, "IsNumeric", 1, flags, nullptr, isNumeric, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "Year", 1, flags, nullptr, datePart<0>, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "Month", 1, flags, nullptr, datePart<1>, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "Day", 1, flags, nullptr, datePart<2>, nullptr, nullptr, nullptr);
+}
+
+}  // namespace dao::detail
+
+namespace dao {
+
+QString schemaName(Role role)
+{
+    switch (role) {
+    case Role::Work:
+        return QStringLiteral("main");
+    case Role::Dati:
+        return QStringLiteral("dati");
+    case Role::Visite:
+        return QStringLiteral("visite");
+    case Role::Indici:
+        return QStringLiteral("indici");
+    }
+    return {};
+}
+
+}  // namespace dao
+
+namespace dao::detail {
+
+Value defaultValue(const Value &declared, const FieldInfo &f)
+{
+    if (declared.isNull())
+        return Value::null();
+    QString t = declared.toString().trimmed();
+    while (t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')')))
+        t = t.mid(1, t.size() - 2).trimmed();
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('\'')) && t.endsWith(QLatin1Char('\''))) {
+        t = t.mid(1, t.size() - 2);
+        t.replace(QLatin1String("''"), QLatin1String("'"));
+        return Value(t);
+    }
+    bool ok = false;
+    const long long n = t.toLongLong(&ok);
+    if (ok)
+        return f.type == FieldType::Date ? Value::date(double(n)) : Value(n);
+    const double d = t.toDouble(&ok);
+    if (ok)
+        return f.type == FieldType::Date ? Value::date(d) : Value(d);
+    return Value::null();
+}
+
+}  // namespace dao::detail

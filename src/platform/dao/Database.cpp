@@ -1,0 +1,327 @@
+#include "platform/dao/Database.h"
+
+#include "platform/dao/Internal.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace dao {
+
+using namespace detail;
+
+namespace {
+
+constexpr Role kOrder[] = {Role::Work, Role::Dati, Role::Visite, Role::Indici};
+
+QString readScript(const QString &path)
+{
+    QFile f(path);
+    if (!f.exists())
+        throw Error(err::FileNotFound, QStringLiteral("Impossibile trovare il file '%1'").arg(path));
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(err::CantOpenFile, QStringLiteral("Impossibile aprire il file '%1'").arg(path));
+    return QString::fromUtf8(f.readAll());
+}
+
+void execPlain(sqlite3 *db, const QString &sql)
+{
+    Stmt st(db, prepare(db, sql), true);
+    while (st.step()) {
+    }
+}
+
+// Runs statements all or nothing, inside the caller's transaction when there is one.
+void runAll(Connection &c, const QStringList &statements, const QString &schema)
+{
+    execPlain(c.db, QStringLiteral("SAVEPOINT dao_script"));
+    try {
+        for (const QString &s : statements) {
+            try {
+                execPlain(c.db, qualifyStatement(s, schema));
+            } catch (const Error &e) {
+                QString head = s.simplified();
+                if (head.size() > 80)
+                    head = head.left(77) + QStringLiteral("...");
+                throw Error(e.number(), e.text() + QStringLiteral(" [") + head + QLatin1Char(']'));
+            }
+        }
+    } catch (...) {
+        sqlite3_exec(c.db, "ROLLBACK TO dao_script; RELEASE dao_script", nullptr, nullptr, nullptr);
+        ++c.rollbacks;
+        throw;
+    }
+    execPlain(c.db, QStringLiteral("RELEASE dao_script"));
+}
+
+QString lenient(const QString &sql)
+{
+    static const QRegularExpression insert(QStringLiteral(R"(^(\s*)INSERT\s+INTO\b)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression update(QStringLiteral(R"(^(\s*)UPDATE\s+(?!OR\b))"), QRegularExpression::CaseInsensitiveOption);
+    QString s = sql;
+    s.replace(insert, QStringLiteral("\\1INSERT OR IGNORE INTO"));
+    s.replace(update, QStringLiteral("\\1UPDATE OR IGNORE "));
+    return s;
+}
+
+}  // namespace
+
+QString detail::storedTableName(Connection &conn, const QString &schema, const QString &table)
+{
+    Stmt st(conn.db,
+            conn.cached(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
+                            .arg(quoteIdent(schema))),
+            false);
+    st.bind(1, Value(table));
+    if (!st.step())
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 0)));
+}
+
+QString Database::schema() const { return schemaName(m_role); }
+
+QString Database::path() const { return m_conn ? m_conn->paths[int(m_role)] : QString(); }
+
+Database Database::locate(const QString &table) const
+{
+    if (!m_conn)
+        return {};
+    m_conn->ensureOpen();
+    if (!storedTableName(*m_conn, schema(), table).isEmpty())
+        return *this;
+    for (Role r : kOrder) {
+        if (r != m_role && m_conn->isOpen(r) && !storedTableName(*m_conn, schemaName(r), table).isEmpty())
+            return Database(m_conn, r);
+    }
+    return {};
+}
+
+Recordset Database::openRecordset(const QString &source) const
+{
+    return openRecordset(source, isSelectText(source) ? RecordsetType::Dynaset : RecordsetType::Table);
+}
+
+Recordset Database::openRecordset(const QString &source, RecordsetType type, const Params &params) const
+{
+    if (!m_conn)
+        throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));
+    m_conn->ensureOpen();
+    if (isSelectText(source)) {
+        if (type == RecordsetType::Table)
+            throw Error(err::InvalidArgument, QStringLiteral("Un recordset di tipo tabella si apre sul nome di una tabella"));
+        return Recordset(makeQueryRecordset(m_conn, source, params, type));
+    }
+    const Database home = locate(source.trimmed());
+    if (!home.isValid())
+        throw Error(err::TableNotFound,
+                    QStringLiteral("Impossibile trovare la tabella o la query di input '%1'").arg(source.trimmed()));
+    const QString name = storedTableName(*m_conn, home.schema(), source.trimmed());
+    if (type == RecordsetType::Table)
+        return Recordset(makeTableRecordset(m_conn, home.schema(), name));
+    return Recordset(makeQueryRecordset(
+        m_conn, QStringLiteral("SELECT * FROM %1.%2").arg(quoteIdent(home.schema()), quoteIdent(name)), params, type));
+}
+
+long long Database::execute(const QString &sql, const Params &params, bool failOnError) const
+{
+    if (!m_conn)
+        throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));
+    m_conn->ensureOpen();
+    Stmt st(m_conn->db, m_conn->cached(failOnError ? sql : lenient(sql)), false);
+    st.bind(params);
+    while (st.step()) {
+    }
+    return sqlite3_changes64(m_conn->db);
+}
+
+InsertCount Database::executeSkippingDuplicates(const QString &sql, const Params &params) const
+{
+    if (!m_conn)
+        throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));
+    m_conn->ensureOpen();
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*INSERT\s+INTO\s+((?:"[^"]+"|\[[^\]]+\]|\w+)(?:\s*\.\s*(?:"[^"]+"|\[[^\]]+\]|\w+))?)\s*(\([^()]*\))?\s*((?:SELECT|VALUES|WITH)\b.*)$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = re.match(sql);
+    if (!m.hasMatch())
+        throw Error(err::InvalidArgument, QStringLiteral("Attesa un'istruzione INSERT INTO … SELECT o VALUES"));
+    sqlite3 *db = m_conn->db;
+
+    // The rows first: the target may be the table the rows come from.
+    std::vector<std::vector<Value>> rows;
+    int columns = 0;
+    {
+        Stmt body(db, prepare(db, m.captured(3)), true);
+        body.bind(params);
+        columns = sqlite3_column_count(body.get());
+        while (body.step()) {
+            std::vector<Value> row;
+            row.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                row.push_back(columnValue(body.get(), c, FieldType::Memo));
+            rows.push_back(std::move(row));
+        }
+    }
+    QString placeholders;
+    for (int c = 0; c < columns; ++c)
+        placeholders += c ? QStringLiteral(", ?") : QStringLiteral("?");
+    const QString insertSql = QStringLiteral("INSERT INTO %1 %2 VALUES (%3)").arg(m.captured(1), m.captured(2), placeholders);
+
+    InsertCount count;
+    execPlain(db, QStringLiteral("SAVEPOINT dao_skip"));
+    try {
+        Stmt ins(db, prepare(db, insertSql), true);
+        for (const auto &row : rows) {
+            for (int c = 0; c < columns; ++c)
+                bindValue(ins.get(), c + 1, row[c]);
+            const int rc = sqlite3_step(ins.get());
+            const int ext = sqlite3_extended_errcode(db);
+            if (rc == SQLITE_DONE) {
+                ++count.inserted;
+            } else if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY) {
+                ++count.skipped;
+            } else {
+                const Error e = sqliteError(db, rc);
+                sqlite3_reset(ins.get());
+                throw e;
+            }
+            sqlite3_reset(ins.get());
+        }
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK TO dao_skip; RELEASE dao_skip", nullptr, nullptr, nullptr);
+        ++m_conn->rollbacks;
+        throw;
+    }
+    execPlain(db, QStringLiteral("RELEASE dao_skip"));
+    return count;
+}
+
+void Database::runScript(const QString &sqlText) const
+{
+    if (!m_conn)
+        throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));
+    m_conn->ensureOpen();
+    runAll(*m_conn, splitStatements(sqlText), schema());
+}
+
+void Database::runScriptFile(const QString &filePath) const { runScript(readScript(filePath)); }
+
+bool Database::tableExists(const QString &table) const
+{
+    if (!m_conn)
+        return false;
+    m_conn->ensureOpen();
+    return !storedTableName(*m_conn, schema(), table).isEmpty();
+}
+
+QStringList Database::tableNames() const
+{
+    m_conn->ensureOpen();
+    Stmt st(m_conn->db,
+            m_conn->cached(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' "
+                                          "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid")
+                               .arg(quoteIdent(schema()))),
+            false);
+    QStringList out;
+    while (st.step())
+        out << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 0)));
+    return out;
+}
+
+std::vector<FieldInfo> detail::tableFields(Connection &conn, const QString &schema, const QString &name,
+                                           std::vector<Value> *defaults)
+{
+    Stmt st(conn.db,
+            conn.cached(QStringLiteral(
+                "SELECT name, type, \"notnull\", dflt_value FROM pragma_table_xinfo(?, ?) WHERE hidden = 0 ORDER BY cid")),
+            false);
+    st.bind(1, Value(name));
+    st.bind(2, Value(schema));
+    std::vector<FieldInfo> out;
+    while (st.step()) {
+        out.push_back(fieldFromDeclared(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 0))),
+                                        QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 1))),
+                                        sqlite3_column_int(st.get(), 2) != 0));
+        if (defaults)
+            defaults->push_back(defaultValue(columnValue(st.get(), 3, FieldType::Memo), out.back()));
+    }
+    return out;
+}
+
+std::vector<IndexInfo> detail::tableIndexes(Connection &conn, const QString &schema, const QString &name)
+{
+    std::vector<IndexInfo> out;
+    {
+        Stmt st(conn.db, conn.cached(QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?, ?) ORDER BY seq")),
+                false);
+        st.bind(1, Value(name));
+        st.bind(2, Value(schema));
+        while (st.step()) {
+            IndexInfo ix;
+            ix.sqliteName = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 0)));
+            ix.unique = sqlite3_column_int(st.get(), 1) != 0;
+            const QString prefix = name + QLatin1Char('_');
+            ix.name = ix.sqliteName.startsWith(prefix, Qt::CaseInsensitive) ? ix.sqliteName.mid(prefix.size()) : ix.sqliteName;
+            out.push_back(ix);
+        }
+    }
+    for (IndexInfo &ix : out) {
+        Stmt st(conn.db, conn.cached(QStringLiteral("SELECT name FROM pragma_index_info(?, ?) ORDER BY seqno")), false);
+        st.bind(1, Value(ix.sqliteName));
+        st.bind(2, Value(schema));
+        while (st.step())
+            ix.fields << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 0)));
+    }
+    // Seek and walking find the index by its own name: the order SQLite lists them in is of no use.
+    std::sort(out.begin(), out.end(), [](const IndexInfo &a, const IndexInfo &b) { return a.sqliteName < b.sqliteName; });
+    return out;
+}
+
+std::vector<FieldInfo> Database::fields(const QString &table) const
+{
+    m_conn->ensureOpen();
+    const QString name = storedTableName(*m_conn, schema(), table);
+    if (name.isEmpty())
+        throw Error(err::TableNotFound, QStringLiteral("Impossibile trovare la tabella '%1'").arg(table));
+    return tableFields(*m_conn, schema(), name);
+}
+
+std::vector<IndexInfo> Database::indexes(const QString &table) const
+{
+    m_conn->ensureOpen();
+    const QString name = storedTableName(*m_conn, schema(), table);
+    if (name.isEmpty())
+        throw Error(err::TableNotFound, QStringLiteral("Impossibile trovare la tabella '%1'").arg(table));
+    return tableIndexes(*m_conn, schema(), name);
+}
+
+void Database::createTable(const QString &table, const QString &schemaFilePath) const
+{
+    m_conn->ensureOpen();
+    if (tableExists(table))
+        throw Error(err::TableExists, QStringLiteral("La tabella '%1' esiste già").arg(table));
+    QStringList mine;
+    bool created = false;
+    static const QRegularExpression createTableHead(QStringLiteral(R"(^(?:\s|--[^\n]*\n|/\*.*?\*/)*CREATE\s+TABLE\b)"),
+                                                    QRegularExpression::CaseInsensitiveOption |
+                                                        QRegularExpression::DotMatchesEverythingOption);
+    for (const QString &s : splitStatements(readScript(schemaFilePath))) {
+        if (statementTable(s) != table.toLower())
+            continue;
+        created = created || createTableHead.match(s).hasMatch();
+        mine << s;
+    }
+    if (!created)
+        throw Error(err::TableNotFound, QStringLiteral("La tabella '%1' non è definita in '%2'").arg(table, schemaFilePath));
+    runAll(*m_conn, mine, schema());
+}
+
+void Database::deleteTable(const QString &table) const
+{
+    m_conn->ensureOpen();
+    const QString name = storedTableName(*m_conn, schema(), table);
+    if (name.isEmpty())
+        throw Error(err::ItemNotFound, QStringLiteral("Elemento non trovato in questa raccolta: '%1'").arg(table));
+    execPlain(m_conn->db, QStringLiteral("DROP TABLE %1.%2").arg(quoteIdent(schema()), quoteIdent(name)));
+}
+
+}  // namespace dao

@@ -1,0 +1,100 @@
+#pragma once
+// Shared by the database layer's sources only; not part of its interface.
+#include "platform/dao/Error.h"
+#include "platform/dao/Types.h"
+
+#include <QHash>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <sqlite3.h>
+
+namespace dao::detail {
+
+constexpr int kRoles = 4;
+
+struct Connection {
+    sqlite3 *db = nullptr;
+    bool closed = true;
+    std::array<QString, kRoles> paths;  // empty when that role is not open
+    int depth = 0;                      // transaction nesting
+    long long rollbacks = 0;            // data changed by a rollback: cached rows are stale
+    QHash<QString, sqlite3_stmt *> cache;
+
+    ~Connection();
+    void ensureOpen() const;
+    void closeNow();
+    // Changes whenever data may have changed through this connection.
+    long long generation() const { return sqlite3_total_changes64(db) + rollbacks; }
+    // A prepared statement kept for reuse; reset and unbound when handed out.
+    sqlite3_stmt *cached(const QString &sql);
+    void dropCache();
+    bool isOpen(Role r) const { return !paths[static_cast<int>(r)].isEmpty(); }
+};
+
+// The error for a failed SQLite call, with the old engine's number where one fits.
+Error sqliteError(sqlite3 *db, int rc, const QString &object = {});
+[[noreturn]] void raise(sqlite3 *db, int rc, const QString &object = {});
+
+// Prepares or raises.
+sqlite3_stmt *prepare(sqlite3 *db, const QString &sql);
+
+// Owns a statement for one use; resets it on destruction (finalizes it unless it is cached).
+class Stmt {
+public:
+    Stmt(sqlite3 *db, sqlite3_stmt *s, bool owned) : m_db(db), m_s(s), m_owned(owned) {}
+    Stmt(const Stmt &) = delete;
+    Stmt &operator=(const Stmt &) = delete;
+    ~Stmt();
+    sqlite3_stmt *get() const { return m_s; }
+    void bind(const Params &params, int first = 1);
+    void bind(int idx, const Value &v);
+    bool step();  // true when a row is ready; raises on error
+    void reset();
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_s;
+    bool m_owned;
+};
+
+void bindValue(sqlite3_stmt *s, int idx, const Value &v);
+Value columnValue(sqlite3_stmt *s, int col, FieldType type);
+
+FieldInfo fieldFromDeclared(const QString &name, const QString &declared, bool notNull);
+// Converts a value for a field of that type, raising the engine's conversion errors.
+Value coerce(const FieldInfo &f, const Value &v);
+
+QString quoteIdent(const QString &name);
+QString schemaOf(Role role);
+bool isSelectText(const QString &source);
+
+// Splits a script into complete statements (comments and quoted ';' respected).
+QStringList splitStatements(const QString &script);
+// Qualifies the object a CREATE TABLE / CREATE INDEX / INSERT / UPDATE / DELETE / DROP names.
+QString qualifyStatement(const QString &stmt, const QString &schema);
+// The table a statement creates, indexes or fills, lower-cased ("" when none).
+QString statementTable(const QString &stmt);
+
+void registerFunctions(sqlite3 *db);
+
+}  // namespace dao::detail
+
+namespace dao::detail {
+struct RecordsetImpl;
+RecordsetImpl *makeTableRecordset(std::shared_ptr<Connection> conn, const QString &schema,
+                                                  const QString &table);
+RecordsetImpl *makeQueryRecordset(std::shared_ptr<Connection> conn, const QString &sql,
+                                                  const Params &params, RecordsetType type);
+// The table's name as stored, or "" when this schema has no such table.
+QString storedTableName(Connection &conn, const QString &schema, const QString &table);
+}  // namespace dao::detail
+
+namespace dao::detail {
+std::vector<FieldInfo> tableFields(Connection &conn, const QString &schema, const QString &name,
+                                   std::vector<Value> *defaults = nullptr);
+std::vector<IndexInfo> tableIndexes(Connection &conn, const QString &schema, const QString &name);
+// A column's DEFAULT as the value an AddNew starts with (literals only; Null otherwise).
+Value defaultValue(const Value &declared, const FieldInfo &f);
+}  // namespace dao::detail

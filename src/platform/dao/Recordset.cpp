@@ -1,0 +1,1025 @@
+#include "platform/dao/Recordset.h"
+
+#include "platform/dao/Internal.h"
+
+#include <QRegularExpression>
+
+namespace dao {
+namespace detail {
+
+namespace {
+
+constexpr int kFirstBatch = 16;
+constexpr int kMaxBatch = 512;
+
+[[noreturn]] void noCurrentRecord() { throw Error(err::NoCurrentRecord, QStringLiteral("Nessun record corrente")); }
+
+[[noreturn]] void readOnly()
+{
+    throw Error(err::CantUpdateReadOnly, QStringLiteral("Impossibile aggiornare: database o oggetto di sola lettura"));
+}
+
+[[noreturn]] void notSupported(const QString &what)
+{
+    throw Error(err::OperationNotSupported, QStringLiteral("Operazione non supportata per questo tipo di oggetto (%1)").arg(what));
+}
+
+}  // namespace
+
+struct Row {
+    long long rowid = 0;
+    std::vector<Value> vals;
+};
+
+struct RecordsetImpl {
+    std::shared_ptr<Connection> conn;
+    RecordsetType type = RecordsetType::Snapshot;
+    QString source;
+    std::vector<FieldInfo> fields;
+    QHash<QString, int> byName;  // lower-case name -> position
+
+    bool hasRow = false;
+    bool deleted = false;  // the current row was deleted through this recordset
+    bool eofFlag = true;
+    bool bofFlag = true;
+    bool noMatchFlag = false;
+    Row cur;
+
+    EditMode mode = EditMode::None;
+    std::vector<Value> buf;
+    std::vector<char> dirty;
+    Bookmark lastMod = 0;
+    bool hasLastMod = false;
+
+    // Where writes go: the table and, per field, its column there ("" = not updatable).
+    QString baseQualified;
+    std::vector<QString> baseColumn;
+    bool updatable = false;
+
+    QHash<QString, sqlite3_stmt *> stmts;
+
+    virtual ~RecordsetImpl()
+    {
+        for (sqlite3_stmt *s : std::as_const(stmts))
+            sqlite3_finalize(s);
+    }
+
+    Stmt stmt(const QString &sql)
+    {
+        conn->ensureOpen();
+        auto it = stmts.constFind(sql);
+        if (it == stmts.constEnd())
+            it = stmts.insert(sql, prepare(conn->db, sql));
+        return Stmt(conn->db, it.value(), false);
+    }
+
+    void addName(const QString &name, int i)
+    {
+        const QString key = name.toLower();
+        if (!byName.contains(key))
+            byName.insert(key, i);
+    }
+
+    int indexOf(const QString &name) const { return byName.value(name.toLower(), -1); }
+
+    int checkedIndex(const QString &name) const
+    {
+        const int i = indexOf(name);
+        if (i < 0)
+            throw Error(err::ItemNotFound, QStringLiteral("Elemento non trovato in questa raccolta: '%1'").arg(name));
+        return i;
+    }
+
+    void checkPosition(int i) const
+    {
+        if (i < 0 || i >= int(fields.size()))
+            throw Error(err::ItemNotFound, QStringLiteral("Elemento non trovato in questa raccolta: campo %1").arg(i));
+    }
+
+    void setCurrent(Row row)
+    {
+        mode = EditMode::None;
+        cur = std::move(row);
+        hasRow = true;
+        deleted = false;
+        eofFlag = bofFlag = false;
+    }
+
+    void setEof()
+    {
+        mode = EditMode::None;
+        hasRow = deleted = false;
+        eofFlag = true;
+        bofFlag = false;
+    }
+
+    void setBof()
+    {
+        mode = EditMode::None;
+        hasRow = deleted = false;
+        bofFlag = true;
+        eofFlag = false;
+    }
+
+    Value read(int i) const
+    {
+        checkPosition(i);
+        if (mode != EditMode::None)
+            return buf[i];
+        if (deleted)
+            throw Error(err::RecordDeleted, QStringLiteral("Il record è stato eliminato"));
+        if (!hasRow)
+            noCurrentRecord();
+        return cur.vals[i];
+    }
+
+    void write(int i, const Value &v)
+    {
+        checkPosition(i);
+        if (mode == EditMode::None)
+            throw Error(err::UpdateWithoutEdit, QStringLiteral("Update o CancelUpdate senza AddNew o Edit"));
+        if (baseColumn[i].isEmpty())
+            throw Error(3164, QStringLiteral("Il campo '%1' non può essere aggiornato").arg(fields[i].name));
+        buf[i] = coerce(fields[i], v);
+        dirty[i] = 1;
+    }
+
+    virtual std::vector<Value> defaults() const { return std::vector<Value>(fields.size(), Value::null()); }
+
+    void addNew()
+    {
+        if (!updatable)
+            readOnly();
+        buf = defaults();
+        dirty.assign(fields.size(), 0);
+        mode = EditMode::AddNew;
+    }
+
+    void edit()
+    {
+        if (!updatable)
+            readOnly();
+        if (deleted)
+            throw Error(err::RecordDeleted, QStringLiteral("Il record è stato eliminato"));
+        if (!hasRow)
+            noCurrentRecord();
+        buf = cur.vals;
+        dirty.assign(fields.size(), 0);
+        mode = EditMode::Edit;
+    }
+
+    void cancelUpdate()
+    {
+        if (mode == EditMode::None)
+            throw Error(err::UpdateWithoutEdit, QStringLiteral("Update o CancelUpdate senza AddNew o Edit"));
+        mode = EditMode::None;
+    }
+
+    void update()
+    {
+        if (mode == EditMode::None)
+            throw Error(err::UpdateWithoutEdit, QStringLiteral("Update o CancelUpdate senza AddNew o Edit"));
+        std::vector<int> cols;
+        for (int i = 0; i < int(fields.size()); ++i)
+            if (dirty[i])
+                cols.push_back(i);
+        if (mode == EditMode::AddNew) {
+            QString names, marks;
+            for (int i : cols) {
+                names += (names.isEmpty() ? QString() : QStringLiteral(", ")) + quoteIdent(baseColumn[i]);
+                marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+            }
+            const QString sql = cols.empty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(baseQualified)
+                                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(baseQualified, names, marks);
+            Stmt st = stmt(sql);
+            for (int k = 0; k < int(cols.size()); ++k)
+                st.bind(k + 1, buf[cols[k]]);
+            st.step();
+            lastMod = sqlite3_last_insert_rowid(conn->db);
+            hasLastMod = true;
+            mode = EditMode::None;
+            afterInsert(lastMod);
+            return;
+        }
+        if (!cols.empty()) {
+            QString sets;
+            for (int i : cols)
+                sets += (sets.isEmpty() ? QString() : QStringLiteral(", ")) + quoteIdent(baseColumn[i]) + QStringLiteral(" = ?");
+            Stmt st = stmt(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(baseQualified, sets));
+            for (int k = 0; k < int(cols.size()); ++k)
+                st.bind(k + 1, buf[cols[k]]);
+            st.bind(int(cols.size()) + 1, Value(cur.rowid));
+            st.step();
+        }
+        lastMod = cur.rowid;
+        hasLastMod = true;
+        mode = EditMode::None;
+        for (int i : cols)
+            cur.vals[i] = buf[i];
+        rereadCurrent();
+    }
+
+    void remove()
+    {
+        if (!updatable)
+            readOnly();
+        mode = EditMode::None;
+        if (deleted)
+            throw Error(err::RecordDeleted, QStringLiteral("Il record è stato eliminato"));
+        if (!hasRow)
+            noCurrentRecord();
+        Stmt st = stmt(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(baseQualified));
+        st.bind(1, Value(cur.rowid));
+        st.step();
+        hasRow = false;
+        deleted = true;
+    }
+
+    Bookmark bookmark() const
+    {
+        if (!hasRow)
+            noCurrentRecord();
+        return cur.rowid;
+    }
+
+    virtual void moveFirst() = 0;
+    virtual void moveLast() = 0;
+    virtual void moveNext() = 0;
+    virtual void movePrevious() = 0;
+    virtual long long recordCount() = 0;
+    virtual void gotoBookmark(Bookmark b) = 0;
+    virtual void afterInsert(Bookmark) {}
+    virtual void rereadCurrent() {}
+    virtual void setIndex(const QString &) { notSupported(QStringLiteral("Index")); }
+    virtual QString index() const { return {}; }
+    virtual std::vector<IndexInfo> indexes() const { return {}; }
+    virtual void seek(const QString &, const std::vector<Value> &) { notSupported(QStringLiteral("Seek")); }
+};
+
+// ---- table -------------------------------------------------------------------------------
+
+namespace {
+
+struct TableImpl : RecordsetImpl {
+    QString schema, table;
+    QString qualified;  // "schema"."table"
+    QString columns;    // rowid, "c1", "c2", …
+    std::vector<Value> defaultRow;
+    std::vector<IndexInfo> idx;
+    int current = -1;          // position in idx, -1 = insertion order
+    std::vector<int> keyField;  // field position of each key column
+    std::vector<bool> keyNullable;
+
+    // Rows read ahead in the direction of the last move, valid while nothing was written.
+    std::vector<Row> ahead;
+    size_t aheadPos = 0;
+    int aheadDir = 0;
+    long long aheadGen = -1;
+    int batch = kFirstBatch;
+
+    std::vector<Value> defaults() const override { return defaultRow; }
+
+    void dropAhead()
+    {
+        ahead.clear();
+        aheadPos = 0;
+        aheadDir = 0;
+        batch = kFirstBatch;
+    }
+
+    QString keyColumn(size_t k) const
+    {
+        return k < keyField.size() ? quoteIdent(fields[keyField[k]].name) : QStringLiteral("rowid");
+    }
+
+    QString orderBy(int dir) const
+    {
+        QString o;
+        for (size_t k = 0; k <= keyField.size(); ++k) {
+            o += (o.isEmpty() ? QString() : QStringLiteral(", ")) + keyColumn(k);
+            if (dir < 0)
+                o += QStringLiteral(" DESC");
+        }
+        return o;
+    }
+
+    std::vector<Row> query(const QString &where, const std::vector<Value> &binds, int dir, int limit)
+    {
+        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columns, qualified);
+        if (!where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where;
+        sql += QStringLiteral(" ORDER BY ") + orderBy(dir) + QStringLiteral(" LIMIT ?");
+        Stmt st = stmt(sql);
+        int b = 1;
+        for (const Value &v : binds)
+            st.bind(b++, v);
+        st.bind(b, Value(limit));
+        std::vector<Row> rows;
+        while (st.step()) {
+            Row r;
+            r.rowid = sqlite3_column_int64(st.get(), 0);
+            r.vals.reserve(fields.size());
+            for (int i = 0; i < int(fields.size()); ++i)
+                r.vals.push_back(columnValue(st.get(), i + 1, fields[i].type));
+            rows.push_back(std::move(r));
+        }
+        return rows;
+    }
+
+    // Rows after (dir > 0) or before (dir < 0) the key `w` in index order; `w` gives the leading
+    // key columns (the last one may be the rowid). With `inclusive`, rows whose leading columns
+    // equal `w` come first. Null sorts first, as in SQLite's indexes.
+    std::vector<Row> fetch(int dir, const std::vector<Value> &w, bool inclusive, int limit)
+    {
+        const size_t n = w.size();
+        bool anyNull = false, nullable = false;
+        for (size_t k = 0; k < n; ++k) {
+            anyNull = anyNull || w[k].isNull() || w[k].isEmpty();
+            nullable = nullable || (k < keyField.size() && keyNullable[k]);
+        }
+        if (!anyNull && (dir > 0 || !nullable)) {
+            // One range on the index: row values compare left to right with each column's collation.
+            QString lhs, rhs;
+            for (size_t k = 0; k < n; ++k) {
+                lhs += (k ? QStringLiteral(", ") : QString()) + keyColumn(k);
+                rhs += k ? QStringLiteral(", ?") : QStringLiteral("?");
+            }
+            const QString op = dir > 0 ? (inclusive ? QStringLiteral(">=") : QStringLiteral(">"))
+                                       : (inclusive ? QStringLiteral("<=") : QStringLiteral("<"));
+            return query(QStringLiteral("(%1) %2 (%3)").arg(lhs, op, rhs), w, dir, limit);
+        }
+        // Nulls in the key or below it: walk the groups that share a shorter and shorter prefix.
+        std::vector<Row> out;
+        auto take = [&](const QString &where, const std::vector<Value> &binds) {
+            if (int(out.size()) >= limit)
+                return;
+            std::vector<Row> more = query(where, binds, dir, limit - int(out.size()));
+            for (Row &r : more)
+                out.push_back(std::move(r));
+        };
+        auto prefix = [&](size_t p, QString &where, std::vector<Value> &binds) {
+            for (size_t k = 0; k < p; ++k) {
+                where += (where.isEmpty() ? QString() : QStringLiteral(" AND ")) + keyColumn(k) + QStringLiteral(" IS ?");
+                binds.push_back(w[k].isEmpty() ? Value::null() : w[k]);
+            }
+        };
+        if (inclusive) {
+            QString where;
+            std::vector<Value> binds;
+            prefix(n, where, binds);
+            take(where, binds);
+        }
+        for (size_t p = n; p-- > 0;) {
+            QString where;
+            std::vector<Value> binds;
+            prefix(p, where, binds);
+            const QString sep = where.isEmpty() ? QString() : QStringLiteral(" AND ");
+            const bool wNull = w[p].isNull() || w[p].isEmpty();
+            const bool colNullable = p < keyField.size() && keyNullable[p];
+            if (dir > 0) {
+                if (wNull) {
+                    take(where + sep + keyColumn(p) + QStringLiteral(" IS NOT NULL"), binds);
+                } else {
+                    std::vector<Value> b = binds;
+                    b.push_back(w[p]);
+                    take(where + sep + keyColumn(p) + QStringLiteral(" > ?"), b);
+                }
+            } else if (!wNull) {
+                std::vector<Value> b = binds;
+                b.push_back(w[p]);
+                take(where + sep + keyColumn(p) + QStringLiteral(" < ?"), b);
+                if (colNullable)
+                    take(where + sep + keyColumn(p) + QStringLiteral(" IS NULL"), binds);
+            }
+        }
+        return out;
+    }
+
+    std::vector<Value> currentKey() const
+    {
+        std::vector<Value> k;
+        k.reserve(keyField.size() + 1);
+        for (int f : keyField)
+            k.push_back(cur.vals[f]);
+        k.push_back(Value(cur.rowid));
+        return k;
+    }
+
+    void moveFirst() override
+    {
+        dropAhead();
+        std::vector<Row> rows = query(QString(), {}, 1, 1);
+        if (rows.empty()) {
+            setEof();
+            bofFlag = true;
+        } else {
+            setCurrent(std::move(rows.front()));
+        }
+    }
+
+    void moveLast() override
+    {
+        dropAhead();
+        std::vector<Row> rows = query(QString(), {}, -1, 1);
+        if (rows.empty()) {
+            setEof();
+            bofFlag = true;
+        } else {
+            setCurrent(std::move(rows.front()));
+        }
+    }
+
+    void step(int dir)
+    {
+        if (!hasRow && !deleted) {
+            if (dir > 0 ? eofFlag : bofFlag)
+                noCurrentRecord();
+            if (dir > 0)
+                moveFirst();
+            else
+                moveLast();
+            return;
+        }
+        const long long gen = conn->generation();
+        if (aheadDir != dir || aheadGen != gen || aheadPos >= ahead.size()) {
+            const int limit = aheadDir == dir ? std::min(batch * 2, kMaxBatch) : kFirstBatch;
+            ahead = fetch(dir, currentKey(), false, limit);
+            aheadPos = 0;
+            aheadDir = dir;
+            aheadGen = gen;
+            batch = limit;
+        }
+        if (aheadPos >= ahead.size()) {
+            dropAhead();
+            if (dir > 0)
+                setEof();
+            else
+                setBof();
+            return;
+        }
+        setCurrent(std::move(ahead[aheadPos++]));
+    }
+
+    void moveNext() override { step(1); }
+    void movePrevious() override { step(-1); }
+
+    long long recordCount() override
+    {
+        Stmt st = stmt(QStringLiteral("SELECT count(*) FROM %1").arg(qualified));
+        st.step();
+        return sqlite3_column_int64(st.get(), 0);
+    }
+
+    void gotoBookmark(Bookmark b) override
+    {
+        dropAhead();
+        std::vector<Row> rows = query(QStringLiteral("rowid = ?"), {Value(b)}, 1, 1);
+        if (rows.empty())
+            throw Error(3159, QStringLiteral("Segnalibro non valido"));
+        setCurrent(std::move(rows.front()));
+    }
+
+    void rereadCurrent() override
+    {
+        dropAhead();
+        std::vector<Row> rows = query(QStringLiteral("rowid = ?"), {Value(cur.rowid)}, 1, 1);
+        if (!rows.empty())
+            cur = std::move(rows.front());
+    }
+
+    void selectIndex(int i)
+    {
+        current = i;
+        keyField.clear();
+        keyNullable.clear();
+        if (i >= 0) {
+            for (const QString &col : idx[i].fields) {
+                const int f = indexOf(col);
+                if (f < 0)
+                    throw Error(err::IndexNotFound, QStringLiteral("L'indice '%1' usa un'espressione").arg(idx[i].name));
+                keyField.push_back(f);
+                keyNullable.push_back(!fields[f].required);
+            }
+        }
+    }
+
+    void setIndex(const QString &name) override
+    {
+        if (name.trimmed().isEmpty()) {
+            selectIndex(-1);
+        } else {
+            int found = -1;
+            for (int i = 0; i < int(idx.size()); ++i)
+                if (idx[i].name.compare(name, Qt::CaseInsensitive) == 0 ||
+                    idx[i].sqliteName.compare(name, Qt::CaseInsensitive) == 0)
+                    found = i;
+            if (found < 0)
+                throw Error(err::IndexNotFound, QStringLiteral("'%1' non è un indice della tabella '%2'").arg(name, table));
+            selectIndex(found);
+        }
+        moveFirst();
+    }
+
+    QString index() const override { return current < 0 ? QString() : idx[current].name; }
+    std::vector<IndexInfo> indexes() const override { return idx; }
+
+    void seek(const QString &comparison, const std::vector<Value> &key) override
+    {
+        if (current < 0)
+            throw Error(err::NoCurrentIndex, QStringLiteral("Operazione non valida senza un indice corrente"));
+        const QString op = comparison.trimmed();
+        if (key.empty() || key.size() > keyField.size())
+            throw Error(err::InvalidArgument, QStringLiteral("Seek: il numero di valori non corrisponde all'indice"));
+        std::vector<Value> w;
+        w.reserve(key.size());
+        for (size_t k = 0; k < key.size(); ++k)
+            w.push_back(key[k].isEmpty() ? Value::null() : key[k]);
+        mode = EditMode::None;
+        dropAhead();
+        std::vector<Row> rows;
+        if (op == QLatin1String("=")) {
+            QString where;
+            for (size_t k = 0; k < w.size(); ++k)
+                where += (k ? QStringLiteral(" AND ") : QString()) + keyColumn(k) + QStringLiteral(" IS ?");
+            rows = query(where, w, 1, 1);
+        } else if (op == QLatin1String(">=")) {
+            rows = fetch(1, w, true, 1);
+        } else if (op == QLatin1String(">")) {
+            rows = fetch(1, w, false, 1);
+        } else if (op == QLatin1String("<=")) {
+            rows = fetch(-1, w, true, 1);
+        } else if (op == QLatin1String("<")) {
+            rows = fetch(-1, w, false, 1);
+        } else {
+            throw Error(err::InvalidArgument, QStringLiteral("Seek: confronto '%1' non valido").arg(comparison));
+        }
+        if (rows.empty()) {
+            noMatchFlag = true;
+            setEof();
+        } else {
+            noMatchFlag = false;
+            setCurrent(std::move(rows.front()));
+        }
+    }
+};
+
+// ---- snapshot and dynaset ------------------------------------------------------------------
+
+// The top-level FROM table of a SELECT and the name its columns are qualified with, when the
+// statement is a plain one whose rows map one to one on that table's rows.
+struct BaseTable {
+    QString qualifier;
+    int selectEnd = -1;  // where the column list starts
+};
+
+BaseTable findBase(const QString &sql)
+{
+    BaseTable b;
+    static const QRegularExpression word(QStringLiteral(R"([A-Za-z_][A-Za-z0-9_]*)"));
+    int depth = 0;
+    int fromAt = -1;
+    QChar quote;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            quote = c;
+            continue;
+        }
+        if (c == QLatin1Char('[')) {
+            quote = QLatin1Char(']');
+            continue;
+        }
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        if (depth != 0 || !c.isLetter() || (i > 0 && (sql[i - 1].isLetterOrNumber() || sql[i - 1] == QLatin1Char('_'))))
+            continue;
+        const auto m = word.match(sql, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!m.hasMatch())
+            continue;
+        const QString w = m.captured(0).toUpper();
+        if (w == QLatin1String("SELECT") && b.selectEnd < 0) {
+            b.selectEnd = m.capturedEnd(0);
+        } else if (w == QLatin1String("DISTINCT") || w == QLatin1String("GROUP") || w == QLatin1String("UNION") ||
+                   w == QLatin1String("EXCEPT") || w == QLatin1String("INTERSECT") || w == QLatin1String("WITH")) {
+            return {};
+        } else if (w == QLatin1String("FROM") && fromAt < 0) {
+            fromAt = m.capturedEnd(0);
+        }
+        i = m.capturedEnd(0) - 1;
+    }
+    if (b.selectEnd < 0 || fromAt < 0)
+        return {};
+    static const QRegularExpression from(
+        QStringLiteral(R"(\s*((?:"[^"]+"|\[[^\]]+\]|\w+)(?:\s*\.\s*(?:"[^"]+"|\[[^\]]+\]|\w+))?)(?:\s+(?:AS\s+)?(\w+))?)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = from.match(sql, fromAt, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    if (!m.hasMatch() || m.captured(1).startsWith(QLatin1Char('(')))
+        return {};
+    static const QStringList keywords = {QStringLiteral("WHERE"),  QStringLiteral("INNER"), QStringLiteral("LEFT"),
+                                         QStringLiteral("RIGHT"),  QStringLiteral("JOIN"),  QStringLiteral("ON"),
+                                         QStringLiteral("ORDER"),  QStringLiteral("GROUP"), QStringLiteral("HAVING"),
+                                         QStringLiteral("LIMIT"),  QStringLiteral("CROSS"), QStringLiteral("NATURAL"),
+                                         QStringLiteral("OUTER"),  QStringLiteral("FULL"),  QStringLiteral("WINDOW"),
+                                         QStringLiteral("UNION"),  QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT")};
+    const QString alias = m.captured(2);
+    b.qualifier = !alias.isEmpty() && !keywords.contains(alias.toUpper()) ? alias : m.captured(1);
+    return b;
+}
+
+struct QueryImpl : RecordsetImpl {
+    std::vector<Row> rows;
+    long long pos = -1;
+    // Dynaset: fields read live from the base table, by rowid.
+    std::vector<int> liveFields;
+    QString liveSql;
+
+    void load(const QString &sql, const Params &params)
+    {
+        BaseTable base = type == RecordsetType::Dynaset ? findBase(sql) : BaseTable{};
+        sqlite3_stmt *raw = nullptr;
+        int offset = 0;
+        if (!base.qualifier.isEmpty()) {
+            const QString withRowid = sql.left(base.selectEnd) + QStringLiteral(" ") + base.qualifier +
+                                      QStringLiteral(".rowid AS dao_rowid_, ") + sql.mid(base.selectEnd);
+            const QByteArray t = withRowid.toUtf8();
+            if (sqlite3_prepare_v2(conn->db, t.constData(), int(t.size()), &raw, nullptr) == SQLITE_OK && raw)
+                offset = 1;
+            else {
+                sqlite3_finalize(raw);
+                raw = nullptr;
+            }
+        }
+        if (!raw)
+            raw = prepare(conn->db, sql);
+        Stmt st(conn->db, raw, true);
+        st.bind(params);
+        const int n = sqlite3_column_count(raw) - offset;
+        // The injected rowid column names the table the rows map onto.
+        QString baseTableName, baseSchema;
+        if (offset) {
+            const char *tab = sqlite3_column_table_name(raw, 0);
+            const char *db = sqlite3_column_database_name(raw, 0);
+            if (tab && db) {
+                baseTableName = QString::fromUtf8(tab);
+                baseSchema = QString::fromUtf8(db);
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            const int c = i + offset;
+            const char *decl = sqlite3_column_decltype(raw, c);
+            fields.push_back(fieldFromDeclared(QString::fromUtf8(sqlite3_column_name(raw, c)),
+                                               decl ? QString::fromUtf8(decl) : QString(), false));
+            addName(fields.back().name, i);
+            const char *tab = sqlite3_column_table_name(raw, c);
+            const char *col = sqlite3_column_origin_name(raw, c);
+            const char *db = sqlite3_column_database_name(raw, c);
+            baseColumn.emplace_back();
+            if (tab && col) {
+                addName(QString::fromUtf8(tab) + QLatin1Char('.') + QString::fromUtf8(col), i);
+                if (!baseTableName.isEmpty() && db && baseTableName == QString::fromUtf8(tab) &&
+                    baseSchema == QString::fromUtf8(db))
+                    baseColumn.back() = QString::fromUtf8(col);
+            }
+        }
+        while (st.step()) {
+            Row r;
+            r.rowid = offset ? sqlite3_column_int64(raw, 0) : qint64(rows.size());
+            r.vals.reserve(n);
+            for (int i = 0; i < n; ++i)
+                r.vals.push_back(columnValue(raw, i + offset, fields[i].type));
+            rows.push_back(std::move(r));
+        }
+        if (offset && !baseTableName.isEmpty()) {
+            updatable = true;
+            baseQualified = quoteIdent(baseSchema) + QLatin1Char('.') + quoteIdent(baseTableName);
+            QString cols;
+            for (int i = 0; i < n; ++i) {
+                if (baseColumn[i].isEmpty())
+                    continue;
+                liveFields.push_back(i);
+                cols += (cols.isEmpty() ? QString() : QStringLiteral(", ")) + quoteIdent(baseColumn[i]);
+            }
+            if (!liveFields.empty())
+                liveSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols, baseQualified);
+        } else {
+            updatable = false;
+            std::fill(baseColumn.begin(), baseColumn.end(), QString());
+        }
+    }
+
+    void place(long long p)
+    {
+        pos = p;
+        if (p < 0) {
+            setBof();
+            if (rows.empty())
+                eofFlag = true;
+            return;
+        }
+        if (p >= qint64(rows.size())) {
+            setEof();
+            if (rows.empty())
+                bofFlag = true;
+            return;
+        }
+        setCurrent(rows[p]);
+        refreshLive();
+    }
+
+    // A dynaset shows the row as it is now; a row deleted since it was read can no longer be read.
+    void refreshLive()
+    {
+        if (liveSql.isEmpty() || !hasRow)
+            return;
+        Stmt st = stmt(liveSql);
+        st.bind(1, Value(cur.rowid));
+        if (!st.step()) {
+            hasRow = false;
+            deleted = true;
+            return;
+        }
+        for (int k = 0; k < int(liveFields.size()); ++k)
+            cur.vals[liveFields[k]] = columnValue(st.get(), k, fields[liveFields[k]].type);
+    }
+
+    void moveFirst() override { place(0); }
+    void moveLast() override { place(qint64(rows.size()) - 1); }
+    void moveNext() override
+    {
+        if (eofFlag && pos >= qint64(rows.size()))
+            noCurrentRecord();
+        place(pos + 1);
+    }
+    void movePrevious() override
+    {
+        if (bofFlag && pos < 0)
+            noCurrentRecord();
+        place(pos - 1);
+    }
+    long long recordCount() override { return qint64(rows.size()); }
+
+    void gotoBookmark(Bookmark b) override
+    {
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].rowid == b) {
+                place(qint64(i));
+                return;
+            }
+        throw Error(3159, QStringLiteral("Segnalibro non valido"));
+    }
+
+    void afterInsert(Bookmark b) override
+    {
+        // Rows added through a dynaset join it at the end.
+        Row r;
+        r.rowid = b;
+        r.vals.assign(fields.size(), Value::null());
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (dirty[i])
+                r.vals[i] = buf[i];
+        rows.push_back(std::move(r));
+    }
+
+    void rereadCurrent() override
+    {
+        refreshLive();
+        if (pos >= 0 && pos < qint64(rows.size()))
+            rows[pos].vals = cur.vals;
+    }
+};
+
+}  // namespace
+
+RecordsetImpl *makeTableRecordset(std::shared_ptr<Connection> conn, const QString &schema,
+                                                  const QString &table)
+{
+    auto t = std::make_unique<TableImpl>();
+    t->conn = std::move(conn);
+    t->type = RecordsetType::Table;
+    t->source = table;
+    t->schema = schema;
+    t->table = table;
+    t->qualified = quoteIdent(schema) + QLatin1Char('.') + quoteIdent(table);
+    t->fields = tableFields(*t->conn, schema, table, &t->defaultRow);
+    t->columns = QStringLiteral("rowid");
+    for (int i = 0; i < int(t->fields.size()); ++i) {
+        t->columns += QStringLiteral(", ") + quoteIdent(t->fields[i].name);
+        t->addName(t->fields[i].name, i);
+        t->baseColumn.push_back(t->fields[i].name);
+    }
+    t->idx = tableIndexes(*t->conn, schema, table);
+    t->baseQualified = t->qualified;
+    t->updatable = true;
+    t->moveFirst();
+    return t.release();
+}
+
+RecordsetImpl *makeQueryRecordset(std::shared_ptr<Connection> conn, const QString &sql,
+                                                  const Params &params, RecordsetType type)
+{
+    auto q = std::make_unique<QueryImpl>();
+    q->conn = std::move(conn);
+    q->type = type;
+    q->source = sql;
+    q->load(sql, params);
+    q->place(0);
+    return q.release();
+}
+
+}  // namespace detail
+
+// ---- the public face ---------------------------------------------------------------------
+
+namespace {
+
+[[noreturn]] void closedRecordset()
+{
+    throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato: il recordset è chiuso"));
+}
+
+}  // namespace
+
+#define DAO_OPEN() \
+    if (!d)        \
+    closedRecordset()
+
+Recordset::Recordset() = default;
+Recordset::~Recordset() = default;
+Recordset::Recordset(Recordset &&) noexcept = default;
+Recordset &Recordset::operator=(Recordset &&) noexcept = default;
+Recordset::Recordset(detail::RecordsetImpl *impl) : d(impl) {}
+
+bool Recordset::isOpen() const { return d != nullptr; }
+void Recordset::close() { d.reset(); }
+RecordsetType Recordset::type() const
+{
+    DAO_OPEN();
+    return d->type;
+}
+QString Recordset::source() const
+{
+    DAO_OPEN();
+    return d->source;
+}
+
+void Recordset::setIndex(const QString &name)
+{
+    DAO_OPEN();
+    d->setIndex(name);
+}
+QString Recordset::index() const
+{
+    DAO_OPEN();
+    return d->index();
+}
+std::vector<IndexInfo> Recordset::indexes() const
+{
+    DAO_OPEN();
+    return d->indexes();
+}
+void Recordset::seek(const QString &comparison, const std::vector<Value> &key)
+{
+    DAO_OPEN();
+    d->seek(comparison, key);
+}
+bool Recordset::noMatch() const
+{
+    DAO_OPEN();
+    return d->noMatchFlag;
+}
+
+void Recordset::moveFirst()
+{
+    DAO_OPEN();
+    d->moveFirst();
+}
+void Recordset::moveLast()
+{
+    DAO_OPEN();
+    d->moveLast();
+}
+void Recordset::moveNext()
+{
+    DAO_OPEN();
+    d->moveNext();
+}
+void Recordset::movePrevious()
+{
+    DAO_OPEN();
+    d->movePrevious();
+}
+bool Recordset::eof() const
+{
+    DAO_OPEN();
+    return d->eofFlag;
+}
+bool Recordset::bof() const
+{
+    DAO_OPEN();
+    return d->bofFlag;
+}
+long long Recordset::recordCount() const
+{
+    DAO_OPEN();
+    return d->recordCount();
+}
+
+Bookmark Recordset::bookmark() const
+{
+    DAO_OPEN();
+    return d->bookmark();
+}
+void Recordset::setBookmark(Bookmark bookmark)
+{
+    DAO_OPEN();
+    d->gotoBookmark(bookmark);
+}
+Bookmark Recordset::lastModified() const
+{
+    DAO_OPEN();
+    if (!d->hasLastMod)
+        throw Error(3159, QStringLiteral("Segnalibro non valido"));
+    return d->lastMod;
+}
+
+int Recordset::fieldCount() const
+{
+    DAO_OPEN();
+    return int(d->fields.size());
+}
+const FieldInfo &Recordset::fieldInfo(int i) const
+{
+    DAO_OPEN();
+    d->checkPosition(i);
+    return d->fields[i];
+}
+const FieldInfo &Recordset::fieldInfo(const QString &name) const
+{
+    DAO_OPEN();
+    return d->fields[d->checkedIndex(name)];
+}
+int Recordset::fieldIndex(const QString &name) const
+{
+    DAO_OPEN();
+    return d->indexOf(name);
+}
+Value Recordset::field(int i) const
+{
+    DAO_OPEN();
+    return d->read(i);
+}
+Value Recordset::field(const QString &name) const
+{
+    DAO_OPEN();
+    return d->read(d->checkedIndex(name));
+}
+void Recordset::setField(int i, const Value &v)
+{
+    DAO_OPEN();
+    d->write(i, v);
+}
+void Recordset::setField(const QString &name, const Value &v)
+{
+    DAO_OPEN();
+    d->write(d->checkedIndex(name), v);
+}
+
+void Recordset::addNew()
+{
+    DAO_OPEN();
+    d->addNew();
+}
+void Recordset::edit()
+{
+    DAO_OPEN();
+    d->edit();
+}
+void Recordset::update()
+{
+    DAO_OPEN();
+    d->update();
+}
+void Recordset::cancelUpdate()
+{
+    DAO_OPEN();
+    d->cancelUpdate();
+}
+void Recordset::remove()
+{
+    DAO_OPEN();
+    d->remove();
+}
+EditMode Recordset::editMode() const
+{
+    DAO_OPEN();
+    return d->mode;
+}
+
+}  // namespace dao

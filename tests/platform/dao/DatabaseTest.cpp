@@ -1,0 +1,169 @@
+#include "DaoFixture.h"
+
+using dao::Error;
+using dao::Value;
+
+namespace {
+
+int errorOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const Error &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+}  // namespace
+
+class Execute : public DaoFixture {
+protected:
+    void SetUp() override
+    {
+        DaoFixture::SetUp();
+        ws.work().runScript(QStringLiteral("CREATE TABLE Arrivi (Moneta TEXT(3), Data REAL, Valore REAL);"));
+        for (const auto &[moneta, data] : {std::pair{"USD", 100}, {"USD", 200}, {"CHF", 100}, {"GBP", 100}})
+            ws.work().execute(QStringLiteral("INSERT INTO Arrivi VALUES (?, ?, 1.5)"), {moneta, data});
+        ws.work().execute(QStringLiteral("INSERT INTO TabCambi VALUES ('usd', 200, 1.1)"));  // clashes with USD/200
+    }
+    const QString copy = QStringLiteral("INSERT INTO TabCambi SELECT Moneta, Data, Valore FROM Arrivi WHERE Valore > ?");
+};
+
+TEST_F(Execute, FailOnErrorWritesNothingAndRaises)
+{
+    EXPECT_EQ(errorOf([&] { ws.work().execute(copy, {0}); }), dao::err::DuplicateKey);
+    EXPECT_EQ(count(QStringLiteral("TabCambi")), 1);
+}
+
+TEST_F(Execute, WithoutFailOnErrorSkipsRefusedRows)
+{
+    EXPECT_EQ(ws.work().execute(copy, {0}, false), 3);
+    EXPECT_EQ(count(QStringLiteral("TabCambi")), 4);
+    // Errors in the statement itself are still raised.
+    EXPECT_EQ(errorOf([&] { ws.work().execute(QStringLiteral("INSERT INTO Manca SELECT 1"), {}, false); }),
+              dao::err::TableNotFound);
+}
+
+TEST_F(Execute, SkippingDuplicatesSkipsExactlyThem)
+{
+    const dao::InsertCount n = ws.work().executeSkippingDuplicates(copy, {0});
+    EXPECT_EQ(n.inserted, 3);
+    EXPECT_EQ(n.skipped, 1);
+    const dao::InsertCount again = ws.work().executeSkippingDuplicates(copy, {0});
+    EXPECT_EQ(again.inserted, 0);
+    EXPECT_EQ(again.skipped, 4);
+    const dao::InsertCount one =
+        ws.work().executeSkippingDuplicates(QStringLiteral("INSERT INTO TabCambi (CmbMoneta, CmbData) VALUES (?, ?)"),
+                                            {QStringLiteral("JPY"), 5});
+    EXPECT_EQ(one.inserted, 1);
+
+    // Any other refusal writes nothing, not even the rows before it.
+    EXPECT_EQ(errorOf([&] {
+                  ws.work().executeSkippingDuplicates(
+                      QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (1, 'A'), (NULL, 'B')"));
+              }),
+              dao::err::NullNotAllowed);
+    EXPECT_EQ(count(QStringLiteral("Clienti")), 0);
+    EXPECT_EQ(errorOf([&] { ws.work().executeSkippingDuplicates(QStringLiteral("DELETE FROM Clienti")); }),
+              dao::err::InvalidArgument);
+}
+
+TEST_F(Execute, ErrorsCarryTheEngineNumbers)
+{
+    struct Case {
+        const char *sql;
+        int error;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM Nessuna", dao::err::TableNotFound},
+        {"UPDATE Clienti SET Sconosciuto = 1", dao::err::TooFewParameters},
+        {"UPDATE Clienti SET", dao::err::SyntaxError},
+        {"CREATE TABLE PrtCorpo (x)", dao::err::TableExists},
+    };
+    for (const Case &c : cases) {
+        DAO_CASE(c.sql);
+        EXPECT_EQ(errorOf([&] { ws.work().execute(QString::fromLatin1(c.sql)); }), c.error);
+    }
+    EXPECT_EQ(errorOf([&] { ws.work().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = ?"), {1, 2}); }),
+              dao::err::InvalidArgument);
+    EXPECT_EQ(ws.work().execute(QStringLiteral("DELETE FROM Clienti WHERE CliRagsoc = ?"), {QStringLiteral("x'; DROP TABLE Clienti; --")}),
+              0);
+    EXPECT_TRUE(ws.dati().tableExists(QStringLiteral("Clienti")));
+}
+
+TEST_F(DaoFixture, TableDefinitionsReadBack)
+{
+    const std::vector<dao::FieldInfo> f = ws.dati().fields(QStringLiteral("clienti"));
+    struct Expect {
+        const char *name;
+        dao::FieldType type;
+        int size;
+        bool required;
+    };
+    const Expect expected[] = {
+        {"CliCodice", dao::FieldType::Long, 4, true},   {"CliRagsoc", dao::FieldType::Text, 35, false},
+        {"CliCap", dao::FieldType::Text, 5, false},     {"CliEta", dao::FieldType::Byte, 1, false},
+        {"CliNatoIl", dao::FieldType::Date, 8, false},  {"CliNote", dao::FieldType::Memo, 0, false},
+        {"CliSesso", dao::FieldType::Text, 1, false},
+    };
+    ASSERT_EQ(f.size(), std::size(expected));
+    for (size_t i = 0; i < f.size(); ++i) {
+        DAO_CASE(expected[i].name);
+        EXPECT_EQ(f[i].name, QString::fromLatin1(expected[i].name));
+        EXPECT_EQ(f[i].type, expected[i].type);
+        EXPECT_EQ(f[i].size, expected[i].size);
+        EXPECT_EQ(f[i].required, expected[i].required);
+    }
+    const std::vector<dao::IndexInfo> ix = ws.indici().indexes(QStringLiteral("Indici"));
+    ASSERT_EQ(ix.size(), 2u);
+    EXPECT_EQ(ix[0].name, QStringLiteral("perdata"));
+    EXPECT_EQ(ix[0].fields, QStringList({"IndData", "IndProdotto"}));
+    EXPECT_FALSE(ix[0].unique);
+    EXPECT_EQ(ix[1].name, QStringLiteral("primaria"));
+    EXPECT_TRUE(ix[1].unique);
+
+    EXPECT_EQ(ws.dati().tableNames(), QStringList({"Clienti", "TabCambi"}));
+    EXPECT_TRUE(ws.dati().tableExists(QStringLiteral("TABCAMBI")));
+    EXPECT_FALSE(ws.work().tableExists(QStringLiteral("TabCambi")));  // it lives in another file
+    EXPECT_EQ(errorOf([&] { ws.work().fields(QStringLiteral("TabCambi")); }), dao::err::TableNotFound);
+}
+
+TEST_F(DaoFixture, TablesCreatedFromASchemaScriptAndDeleted)
+{
+    const QString schema = dir.write(QStringLiteral("schema.sql"), R"(
+        -- code tables; a ';' inside a text or a comment does not end a statement
+        CREATE TABLE TabProdExpo (Codice TEXT(4) COLLATE NOCASE, Riga TINYINT NOT NULL, Colonna TINYINT);
+        CREATE UNIQUE INDEX TabProdExpo_primaria ON TabProdExpo (Riga);
+        INSERT INTO TabProdExpo VALUES ('0084', 8, 26), ('0083', 9, 26);
+        /* another table; not this one */
+        CREATE TABLE Altra (Nota TEXT(10) DEFAULT 'a;b');
+        INSERT INTO Altra VALUES ('x;y');
+    )");
+    ws.dati().createTable(QStringLiteral("TabProdExpo"), schema);
+    EXPECT_TRUE(ws.dati().tableExists(QStringLiteral("TabProdExpo")));
+    EXPECT_FALSE(ws.dati().tableExists(QStringLiteral("Altra")));
+    EXPECT_FALSE(ws.work().tableExists(QStringLiteral("TabProdExpo")));
+    EXPECT_EQ(ws.dati().indexes(QStringLiteral("TabProdExpo")).front().name, QStringLiteral("primaria"));
+    EXPECT_EQ(count(QStringLiteral("TabProdExpo")), 2);
+    EXPECT_EQ(errorOf([&] { ws.dati().createTable(QStringLiteral("TabProdExpo"), schema); }), dao::err::TableExists);
+    EXPECT_EQ(errorOf([&] { ws.dati().createTable(QStringLiteral("Manca"), schema); }), dao::err::TableNotFound);
+
+    ws.visite().runScriptFile(schema);
+    EXPECT_EQ(ws.visite().tableNames(), QStringList({"Appuntamenti", "TabProdExpo", "Altra"}));
+
+    ws.dati().deleteTable(QStringLiteral("tabprodexpo"));
+    EXPECT_FALSE(ws.dati().tableExists(QStringLiteral("TabProdExpo")));
+    EXPECT_EQ(errorOf([&] { ws.dati().deleteTable(QStringLiteral("TabProdExpo")); }), dao::err::ItemNotFound);
+    EXPECT_EQ(errorOf([&] { ws.dati().runScriptFile(dir.file(QStringLiteral("manca.sql"))); }), dao::err::FileNotFound);
+}
+
+TEST_F(DaoFixture, AFailingScriptLeavesNothingBehind)
+{
+    EXPECT_EQ(errorOf([&] {
+                  ws.dati().runScript(QStringLiteral("CREATE TABLE Nuova (a); INSERT INTO Nuova VALUES (1); "
+                                                     "INSERT INTO Inesistente VALUES (2);"));
+              }),
+              dao::err::TableNotFound);
+    EXPECT_FALSE(ws.dati().tableExists(QStringLiteral("Nuova")));
+}

@@ -1,0 +1,189 @@
+#include "DaoFixture.h"
+
+using dao::Error;
+using dao::Role;
+using dao::Value;
+
+namespace {
+
+int errorOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const Error &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+Value scalar(const dao::Database &db, const QString &sql, const dao::Params &params = {})
+{
+    dao::Recordset rs = db.openRecordset(sql, dao::RecordsetType::Snapshot, params);
+    return rs.eof() ? Value::null() : rs.field(0);
+}
+
+}  // namespace
+
+TEST(WorkspaceFiles, RefusesMissingOldAndForeignFiles)
+{
+    testsupport::TempDir dir;
+    QByteArray jet(64, '\0');
+    jet.replace(4, 15, "Standard Jet DB");
+    QByteArray ace(64, '\0');
+    ace.replace(4, 15, "Standard ACE DB");
+    struct Case {
+        const char *name;
+        QString path;
+        int error;
+    };
+    const Case cases[] = {
+        {"missing", dir.file(QStringLiteral("manca.mdb")), dao::err::FileNotFound},
+        {"jet", dir.write(QStringLiteral("jet.mdb"), jet), dao::err::UnrecognizedFormat},
+        {"ace", dir.write(QStringLiteral("ace.mdb"), ace), dao::err::UnrecognizedFormat},
+        {"text", dir.write(QStringLiteral("testo.mdb"), "questo non è un database, solo testo qualunque"),
+         dao::err::UnrecognizedFormat},
+    };
+    for (const Case &c : cases) {
+        DAO_CASE(c.name);
+        dao::Workspace ws;
+        EXPECT_EQ(errorOf([&] { ws.openWork(c.path); }), c.error);
+        EXPECT_FALSE(ws.isOpen());
+    }
+    // The Jet case names the file and says what is wrong.
+    try {
+        dao::Workspace::checkFile(cases[1].path);
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("jet.mdb")));
+        EXPECT_TRUE(e.text().contains(QStringLiteral("Access")));
+    }
+    EXPECT_EQ(errorOf([&] { dao::Workspace::createDatabase(cases[1].path); }), dao::err::DatabaseExists);
+
+    // Attaching a bad file leaves the workspace as it was.
+    const QString work = dir.file(QStringLiteral("WorkDV.mdb"));
+    dao::Workspace::createDatabase(work);
+    dao::Workspace ws;
+    ws.openWork(work);
+    EXPECT_EQ(errorOf([&] { ws.attach(Role::Dati, cases[1].path); }), dao::err::UnrecognizedFormat);
+    EXPECT_EQ(errorOf([&] { ws.attach(Role::Dati, cases[0].path); }), dao::err::FileNotFound);
+    EXPECT_FALSE(ws.dati().isValid());
+    EXPECT_FALSE(QFile::exists(cases[0].path));  // attaching never creates a file
+}
+
+TEST_F(DaoFixture, HandlesKnowTheirFilesAndJournal)
+{
+    EXPECT_EQ(ws.dati().path(), dir.file(QStringLiteral("DezuVU.mdb")));
+    EXPECT_EQ(ws.indici().schema(), QStringLiteral("indici"));
+    for (const char *schema : {"main", "dati", "visite", "indici"}) {
+        DAO_CASE(schema);
+        EXPECT_EQ(scalar(ws.work(), QStringLiteral("SELECT * FROM pragma_journal_mode('%1')").arg(QLatin1String(schema)))
+                      .toString(),
+                  QStringLiteral("delete"));
+    }
+    ws.close();
+    EXPECT_FALSE(ws.isOpen());
+    EXPECT_FALSE(ws.work().isValid());
+}
+
+// An unqualified name resolves work, operational, visits, indices, through any handle.
+TEST_F(DaoFixture, UnqualifiedNamesResolveInFileOrder)
+{
+    ws.indici().runScript(QStringLiteral("CREATE TABLE Doppia (v TEXT(10)); INSERT INTO Doppia VALUES ('indici');"));
+    ws.visite().runScript(QStringLiteral("CREATE TABLE Doppia (v TEXT(10)); INSERT INTO Doppia VALUES ('visite');"));
+    for (const dao::Database &db : {ws.work(), ws.dati(), ws.visite(), ws.indici()}) {
+        DAO_CASE(db.schema().toStdString());
+        EXPECT_EQ(scalar(db, QStringLiteral("SELECT v FROM Doppia")).toString(), QStringLiteral("visite"));
+        EXPECT_EQ(scalar(db, QStringLiteral("SELECT count(*) FROM Indici JOIN Clienti ON 1 = 1 JOIN PrtCorpo ON 1 = 1"))
+                      .toLong(),
+                  0);
+    }
+    ws.dati().runScript(QStringLiteral("CREATE TABLE Doppia (v TEXT(10)); INSERT INTO Doppia VALUES ('dati');"));
+    EXPECT_EQ(scalar(ws.indici(), QStringLiteral("SELECT v FROM Doppia")).toString(), QStringLiteral("dati"));
+    ws.work().runScript(QStringLiteral("CREATE TABLE Doppia (v TEXT(10)); INSERT INTO Doppia VALUES ('work');"));
+    EXPECT_EQ(scalar(ws.indici(), QStringLiteral("SELECT v FROM Doppia")).toString(), QStringLiteral("work"));
+    EXPECT_EQ(ws.indici().locate(QStringLiteral("doppia")).schema(), QStringLiteral("indici"));
+    EXPECT_EQ(ws.work().locate(QStringLiteral("Appuntamenti")).role(), Role::Visite);
+}
+
+TEST_F(DaoFixture, TransactionCoversOperationalAndWorkFiles)
+{
+    for (bool commit : {true, false}) {
+        DAO_CASE(commit ? "commit" : "rollback");
+        ws.beginTrans();
+        ws.dati().execute(QStringLiteral("INSERT INTO Clienti (CliCodice) VALUES (?)"), {commit ? 1 : 2});
+        dao::Recordset prt = ws.work().openRecordset(QStringLiteral("PrtCorpo"));
+        prt.addNew();
+        prt.setField(QStringLiteral("CCampo1"), commit ? QStringLiteral("si") : QStringLiteral("no"));
+        prt.update();
+        if (commit)
+            ws.commitTrans();
+        else
+            ws.rollback();
+        EXPECT_EQ(ws.transactionDepth(), 0);
+    }
+    // Reopened from the files: only the committed pair is there.
+    ws.close();
+    ws.openWork(dir.file(QStringLiteral("WorkDV.mdb")));
+    ws.attach(Role::Dati, dir.file(QStringLiteral("DezuVU.mdb")));
+    EXPECT_EQ(scalar(ws.work(), QStringLiteral("SELECT group_concat(CliCodice) FROM Clienti")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(scalar(ws.work(), QStringLiteral("SELECT group_concat(CCampo1) FROM PrtCorpo")).toString(), QStringLiteral("si"));
+    EXPECT_EQ(errorOf([&] { ws.commitTrans(); }), dao::err::NotInTransaction);
+    EXPECT_EQ(errorOf([&] { ws.rollback(); }), dao::err::NotInTransaction);
+}
+
+TEST_F(DaoFixture, NestedTransactionsUndoOnlyTheirOwnWork)
+{
+    {
+        dao::Transaction outer(ws);
+        addCliente(1, QStringLiteral("ESTERNO"));
+        {
+            dao::Transaction inner(ws);
+            addCliente(2, QStringLiteral("INTERNO"));
+            // no commit: undone when it goes out of scope
+        }
+        {
+            dao::Transaction inner(ws);
+            addCliente(3, QStringLiteral("CONFERMATO"));
+            inner.commit();
+        }
+        EXPECT_EQ(ws.transactionDepth(), 1);
+        outer.commit();
+    }
+    EXPECT_EQ(scalar(ws.work(), QStringLiteral("SELECT group_concat(CliCodice) FROM Clienti")).toString(), QStringLiteral("1,3"));
+
+    // A failure that escapes undoes everything the outer one began.
+    try {
+        dao::Transaction t(ws);
+        addCliente(4, QStringLiteral("PERSO"));
+        addCliente(5, QStringLiteral("ANCHE"));
+        ws.work().execute(QStringLiteral("INSERT INTO Nessuna VALUES (1)"));
+        t.commit();
+    } catch (const Error &e) {
+        EXPECT_EQ(e.number(), dao::err::TableNotFound);
+    }
+    EXPECT_EQ(ws.transactionDepth(), 0);
+    EXPECT_EQ(count(QStringLiteral("Clienti")), 2);
+}
+
+TEST_F(DaoFixture, SqlFunctionsOfTheQueries)
+{
+    struct Case {
+        const char *sql;
+        Value expected;
+    };
+    const Case cases[] = {
+        {"SELECT IsNumeric('12,5')", 1},
+        {"SELECT IsNumeric(' 1.234 ')", 1},
+        {"SELECT IsNumeric('12a')", 0},
+        {"SELECT IsNumeric('')", 0},
+        {"SELECT IsNumeric(NULL)", 0},
+        {"SELECT IsNumeric(3.5)", 1},
+        {"SELECT Year(45000) * 10000 + Month(45000) * 100 + Day(45000)", 20230315},
+        {"SELECT Day(2) + Month(2) * 100 + Year(2) * 10000", 19000101},
+        {"SELECT Year(109574.75)", 2199},
+        {"SELECT Month('x') IS NULL", 1},
+    };
+    for (const Case &c : cases) {
+        DAO_CASE(c.sql);
+        EXPECT_EQ(scalar(ws.work(), QString::fromUtf8(c.sql)).toLong(), c.expected.toLong());
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Helpers of the set-up tool tests: a fresh operator installation from the schema, and the
+// four files opened together the way the program opens them.
+#include "support/TempDir.h"
+#include "tools/lib/FileDb.h"
+#include "tools/lib/Installazione.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace testtools
+{
+
+inline QString cartellaSchema()
+{
+    return QStringLiteral(NIVARO_SOURCE_DIR) + "/schema";
+}
+
+// The work database with the other three attached as dati, visite, indici.
+std::unique_ptr<nivaro::tools::FileDb> apriInsieme(const nivaro::tools::PercorsiInstallazione &p);
+
+// Column names of a table, in order.
+QStringList colonne(nivaro::tools::FileDb &db, const QString &schema, const QString &tabella);
+
+// Table names of one schema ("main", "dati", ...), indexes and internal tables left out.
+QStringList tabelle(nivaro::tools::FileDb &db, const QString &schema);
+
+// The whole text of a query's rows, one line per row: for comparing databases.
+QStringList righe(nivaro::tools::FileDb &db, const QString &sql);
+
+// Queries over a book that must return no row; each names what it checks.
+struct Controllo {
+    const char *nome;
+    const char *sql;
+};
+extern const std::vector<Controllo> kControlliLibro;
+
+} // namespace testtools

@@ -1,0 +1,177 @@
+// The demo book and the large book: consistent data, every kind shown, the same seed giving the
+// same files.
+#include "Archivi.h"
+
+#include "tools/lib/Libro.h"
+
+#include <QCryptographicHash>
+#include <gtest/gtest.h>
+
+using namespace nivaro::tools;
+using namespace testtools;
+
+namespace
+{
+
+void verificaCoerenza(FileDb &db)
+{
+    for (const Controllo &c : kControlliLibro)
+        EXPECT_EQ(righe(db, QString(c.sql) + " LIMIT 5"), QStringList{}) << c.nome;
+}
+
+class Demo : public ::testing::Test
+{
+  protected:
+    static constexpr long kOggi = 46300; // 06/10/2026
+    static void SetUpTestSuite()
+    {
+        s_dir = new testsupport::TempDir;
+        s_p = new PercorsiInstallazione(percorsiInstallazione(s_dir->path(), "DEMO"));
+        creaDatabaseOperatore(cartellaSchema(), *s_p);
+        s_riepilogo = caricaDemo(*s_p, kOggi);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_p;
+        delete s_dir;
+    }
+    void SetUp() override { db = apriInsieme(*s_p); }
+    int conta(const QString &sql) { return db->valore(sql).toInt(); }
+
+    static testsupport::TempDir *s_dir;
+    static PercorsiInstallazione *s_p;
+    static RiepilogoLibro s_riepilogo;
+    std::unique_ptr<FileDb> db;
+};
+testsupport::TempDir *Demo::s_dir = nullptr;
+PercorsiInstallazione *Demo::s_p = nullptr;
+RiepilogoLibro Demo::s_riepilogo;
+
+TEST_F(Demo, DatiCoerenti)
+{
+    verificaCoerenza(*db);
+}
+
+TEST_F(Demo, MostraOgniGenereDiDato)
+{
+    EXPECT_EQ(s_riepilogo.clienti, conta("SELECT COUNT(*) FROM Clienti"));
+    EXPECT_EQ(s_riepilogo.movimenti, conta("SELECT COUNT(*) FROM Movimenti"));
+    EXPECT_GE(s_riepilogo.clienti, 5);
+
+    // Every causal kind among the real movements.
+    EXPECT_EQ(
+        righe(*db,
+              "SELECT DISTINCT c.Tipo FROM Movimenti JOIN TabCausali c ON c.Codice = MovCausale ORDER BY 1"),
+        (QStringList{"P", "R", "S", "T", "V", "X"}));
+    for (const char *causale :
+         {"001", "002", "004", "005", "006", "007", "008", "009", "010", "011", "012", "013"})
+        EXPECT_GT(conta(QString("SELECT COUNT(*) FROM Movimenti WHERE MovCausale = '%1'").arg(causale)), 0)
+            << causale;
+
+    // Co-held and single mandates.
+    EXPECT_GT(conta("SELECT COUNT(*) FROM (SELECT CoMandato FROM Cointestatari GROUP BY CoMandato HAVING "
+                    "COUNT(*) > 1)"),
+              0);
+    EXPECT_GT(conta("SELECT COUNT(*) FROM (SELECT CoMandato FROM Cointestatari GROUP BY CoMandato HAVING "
+                    "COUNT(*) = 1)"),
+              0);
+    EXPECT_GT(conta("SELECT COUNT(*) FROM Mandati WHERE ManChiuso = 'S'"), 0);
+    // Every kind of mandate of the map in use, except external resources.
+    EXPECT_EQ(conta("SELECT COUNT(DISTINCT ManMappa) FROM Mandati"), 7);
+
+    // Products in euro and in other currencies, with daily prices and daily rates over years.
+    EXPECT_GT(conta("SELECT COUNT(*) FROM TabProdotti WHERE Moneta = 'EUR' AND NoIndici = 0"), 0);
+    EXPECT_GT(conta("SELECT COUNT(*) FROM TabProdotti WHERE Moneta <> 'EUR' AND NoIndici = 0"), 0);
+    EXPECT_GT(conta("SELECT COUNT(*) FROM TabProdotti WHERE NoIndici = 1"), 0);
+    const int giorni = conta("SELECT COUNT(DISTINCT IndData) FROM Indici WHERE IndData > 2");
+    EXPECT_GT(giorni, 3 * 250);
+    EXPECT_EQ(conta("SELECT MAX(IndData) FROM Indici WHERE IndData < 109574"),
+              kOggi - (kOggi % 7 < 2 ? kOggi % 7 + 1 : 0));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TabCambi WHERE CmbMoneta = 'USD'"), giorni);
+    EXPECT_GE(conta("SELECT MAX(MovData) - MIN(MovData) FROM Movimenti"), 3 * 365);
+    EXPECT_LE(conta("SELECT MAX(MovData) FROM Movimenti"), kOggi);
+
+    // Code tables and the rest of what the screens show.
+    for (const char *t :
+         {"TabCategorie", "TabGruppi", "ColoriGrp", "Percorsi", "TabTipiPac", "TabCliRelazioni",
+          "TabCliRiconoscimenti", "TabCliReferenze", "TabCliAttivita", "TabAzioni", "Cedole", "MandatiPac",
+          "FondiPensione", "VisiteN", "Appuntamenti", "Azioni", "AbbVisite", "Performance"})
+        EXPECT_GT(conta(QString("SELECT COUNT(*) FROM %1").arg(t)), 0) << t;
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Performance"), conta("SELECT COUNT(*) FROM TabProdotti"));
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM Clienti WHERE CliUltimaVisita <> (SELECT MAX(VsData) FROM VisiteN WHERE "
+              "VsCliente = CliCodice)"),
+        0);
+}
+
+TEST_F(Demo, NonSiCaricaDueVolte)
+{
+    const int prima = conta("SELECT COUNT(*) FROM Movimenti");
+    EXPECT_THROW(caricaDemo(*s_p, kOggi), ErroreStrumenti);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Movimenti"), prima);
+}
+
+// The whole content of the operator's files, table by table.
+QByteArray impronta(const PercorsiInstallazione &p)
+{
+    auto db = apriInsieme(p);
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const char *schema : {"dati", "visite", "indici"})
+        for (const QString &t : tabelle(*db, schema)) {
+            h.addData(t.toUtf8());
+            for (const QString &r : righe(*db, QString("SELECT * FROM %1.%2 ORDER BY rowid").arg(schema, t)))
+                h.addData(r.toUtf8());
+        }
+    return h.result();
+}
+
+PercorsiInstallazione libro(const testsupport::TempDir &dir, const QString &nome, int clienti, quint64 seme)
+{
+    return creaLibroGrande(cartellaSchema(), dir.file(nome), clienti, seme);
+}
+
+TEST(Libro, StessoSemeStessiDati)
+{
+    testsupport::TempDir dir;
+    const QByteArray a = impronta(libro(dir, "a", 120, 42));
+    EXPECT_EQ(impronta(libro(dir, "b", 120, 42)), a);
+    EXPECT_NE(impronta(libro(dir, "c", 120, 43)), a);
+}
+
+TEST(Libro, GrandezzaECoerenza)
+{
+    testsupport::TempDir dir;
+    const PercorsiInstallazione p = libro(dir, "l", 300, 7);
+    auto db = apriInsieme(p);
+    verificaCoerenza(*db);
+    EXPECT_EQ(db->valore("SELECT COUNT(*) FROM Clienti").toInt(), 300);
+    // Every client holds at least one mandate; some share one.
+    EXPECT_EQ(
+        db->valore(
+              "SELECT COUNT(*) FROM Clienti WHERE CliCodice NOT IN (SELECT CoCliente FROM Cointestatari)")
+            .toInt(),
+        0);
+    EXPECT_GT(
+        db->valore("SELECT COUNT(*) FROM (SELECT CoMandato FROM Cointestatari GROUP BY CoMandato HAVING "
+                   "COUNT(*) > 1)")
+            .toInt(),
+        0);
+    EXPECT_GT(db->valore("SELECT COUNT(*) FROM Movimenti").toInt(), 300 * 3);
+    EXPECT_GT(db->valore("SELECT COUNT(*) FROM TabProdotti").toInt(), 11);
+}
+
+TEST(Libro, OpzioniNonValide)
+{
+    testsupport::TempDir dir;
+    const PercorsiInstallazione p = percorsiInstallazione(dir.path(), "X");
+    creaDatabaseOperatore(cartellaSchema(), p);
+    OpzioniLibro o;
+    o.clienti = 0;
+    EXPECT_THROW(generaLibro(p, o), ErroreStrumenti);
+    o.clienti = 5;
+    o.anni = 0;
+    EXPECT_THROW(generaLibro(p, o), ErroreStrumenti);
+    EXPECT_EQ(apriInsieme(p)->valore("SELECT COUNT(*) FROM Clienti").toInt(), 0);
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+#include "Installazione.h"
+
+#include "FileDb.h"
+#include "platform/ini/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#ifndef NIVARO_SCHEMA_DIR
+#define NIVARO_SCHEMA_DIR "schema"
+#endif
+
+namespace nivaro::tools
+{
+
+namespace
+{
+
+QString cartellaConBarra(const QString &path)
+{
+    QString p = QDir::cleanPath(QDir(path).absolutePath());
+    return p.endsWith('/') ? p : p + '/';
+}
+
+void creaCartella(const QString &path)
+{
+    if (!QDir().mkpath(path)) throw ErroreStrumenti("Impossibile creare la cartella " + path);
+}
+
+QString leggiTesto(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) throw ErroreStrumenti("File di schema " + file + " non leggibile");
+    return QString::fromUtf8(f.readAll());
+}
+
+} // namespace
+
+PercorsiInstallazione percorsiInstallazione(const QString &cartella, const QString &operatore)
+{
+    const QString op = operatore.trimmed().toUpper();
+    if (op.isEmpty() || op.contains('/') || op.contains('\\') || op == "." || op == "..")
+        throw ErroreStrumenti("Codice operatore non valido: \"" + operatore + "\"");
+    PercorsiInstallazione p;
+    p.cartella = cartellaConBarra(cartella);
+    p.operatore = op;
+    p.pathBase = p.cartella + "dati/";
+    p.pathWork = p.cartella + "lavoro/";
+    p.pathReport = p.cartella + "report/";
+    return p;
+}
+
+QString cartellaSchemaPredefinita()
+{
+    const QString env = qEnvironmentVariable("NIVARO_SCHEMA_DIR");
+    return env.isEmpty() ? QString::fromUtf8(NIVARO_SCHEMA_DIR) : env;
+}
+
+void creaDatabase(const QString &fileSchema, const QString &fileDb)
+{
+    const QString script = leggiTesto(fileSchema);
+    if (QFileInfo::exists(fileDb))
+        throw ErroreStrumenti("Il file " + fileDb + " esiste già: non viene sovrascritto");
+    try {
+        FileDb db(fileDb, true);
+        TransazioneDb t(db);
+        db.esegui(script);
+        t.commit();
+    } catch (const ErroreStrumenti &e) {
+        // A half-made database would be taken as a real one by the next run.
+        QFile::remove(fileDb);
+        throw ErroreStrumenti(QFileInfo(fileSchema).fileName() + ": " + e.testo());
+    }
+}
+
+void creaDatabaseOperatore(const QString &cartellaSchema, const PercorsiInstallazione &p)
+{
+    for (const QString &f : {p.dbDati(), p.dbVisite(), p.dbWork()})
+        if (QFileInfo::exists(f))
+            throw ErroreStrumenti("L'operatore " + p.operatore + " ha già i suoi archivi (" + f +
+                                  "): non vengono sovrascritti");
+    for (const QString &f : kFileSchema)
+        if (!QFileInfo::exists(cartellaSchema + "/" + f))
+            throw ErroreStrumenti("File di schema " + cartellaSchema + "/" + f + " inesistente");
+
+    creaCartella(p.pathBase + p.operatore);
+    creaCartella(p.pathWork + p.operatore);
+    creaCartella(p.pathReport);
+    const QString dir = cartellaSchema + "/";
+    QList<std::pair<QString, QString>> daCreare = {
+        {"DezuVU.sql", p.dbDati()}, {"VisiteDV.sql", p.dbVisite()}, {"WorkDV.sql", p.dbWork()}};
+    if (!QFileInfo::exists(p.dbIndici())) daCreare.append({"IndiciDV.sql", p.dbIndici()});
+    QStringList creati;
+    try {
+        for (const auto &[schema, file] : daCreare) {
+            creaDatabase(dir + schema, file);
+            creati << file;
+        }
+    } catch (...) {
+        for (const QString &f : creati)
+            QFile::remove(f);
+        throw;
+    }
+}
+
+void scriviIniPrincipale(const QString &fileIni, const PercorsiInstallazione &p)
+{
+    if (QFileInfo::exists(fileIni))
+        throw ErroreStrumenti("Il file " + fileIni + " esiste già: non viene sovrascritto");
+    creaCartella(QFileInfo(fileIni).absolutePath());
+    struct Voce {
+        const char *sezione, *chiave;
+        QString valore;
+    };
+    const Voce voci[] = {
+        {"BASE", "OPERATORE", p.operatore},
+        {"BASE", "POSIZ", ""},
+        {"PATH", "FILE", p.pathBase},
+        {"PATH", "WORK", p.pathWork},
+        {"PATH", "SAVE", ""},
+        {"PATH", "TEMP", ""},
+        {"PATH", "TESTI", ""},
+        {"PATH", "FOGLI", ""},
+        {"PATH", "IMPEXP", ""},
+        {"PATH", "Fileini", ""},
+        {"REPORT", "MODULI", p.pathReport},
+        {"PARAMETRI", "Finanziaria", "0"},
+        {"PARAMETRI", "SOC_ACTIV", ""},
+        {"PARAMETRI", "DECIMALI", "2"},
+        {"PARAMETRI", "MANDATO", "6-12"},
+        {"PARAMETRI", "SaldoIni+", "SI+"},
+        {"PARAMETRI", "SaldoIni-", "SI-"},
+        {"PARAMETRI", "CauPlus", "PM+"},
+        {"PARAMETRI", "CauMinus", "PM-"},
+        {"PARAMETRI", "CauRateo", "RTT"},
+        {"PARAMETRI", "Causali0", "004|"},
+        {"PARAMETRI", "Causali1", "006|"},
+        {"PARAMETRI", "cmmovpos", "N"},
+        {"PARAMETRI", "PercAss", "I"},
+        {"PARAMETRI", "PercMax", "95"},
+        {"RAS", "DATI", ""},
+        {"RAS", "VISITE", ""},
+        {"RAS", "INDICI", ""},
+        {"EURO", "CODEUR", "EUR"},
+        {"EURO", "CODLIT", "LIT"},
+        {"EURO", "LIRE", "1936.27"},
+        {"EURO", "CODBASE", "EUR"},
+        {"STAMPA", "TIPO", "V"},
+    };
+    for (const Voce &v : voci)
+        if (!ini::writeString(fileIni, v.sezione, v.chiave, v.valore)) {
+            QFile::remove(fileIni);
+            throw ErroreStrumenti("Impossibile scrivere il file " + fileIni);
+        }
+}
+
+void creaInstallazione(const QString &cartellaSchema, const PercorsiInstallazione &p, const QString &fileIni)
+{
+    if (QFileInfo::exists(fileIni))
+        throw ErroreStrumenti("Il file " + fileIni + " esiste già: non viene sovrascritto");
+    creaDatabaseOperatore(cartellaSchema, p);
+    scriviIniPrincipale(fileIni, p);
+}
+
+} // namespace nivaro::tools

@@ -1,0 +1,49 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace nivaro::tools
+{
+
+// Where the files of one operator lie inside an installation folder, composed as the program
+// composes them from the main INI file: base folder (FILE) with the operator's sub-folder for the
+// operational and visits databases and the shared indices database directly in it; work folder
+// (WORK) with the operator's sub-folder for the work database; report folder (MODULI).
+struct PercorsiInstallazione {
+    QString cartella;  // the installation folder
+    QString operatore; // upper case
+    QString pathBase;  // each folder ends with "/"
+    QString pathWork;
+    QString pathReport;
+
+    QString dbDati() const { return pathBase + operatore + "/DezuVU.mdb"; }
+    QString dbVisite() const { return pathBase + operatore + "/VisiteDV.mdb"; }
+    QString dbIndici() const { return pathBase + "IndiciDV.mdb"; }
+    QString dbWork() const { return pathWork + operatore + "/WorkDV.mdb"; }
+};
+
+PercorsiInstallazione percorsiInstallazione(const QString &cartella, const QString &operatore);
+
+// The schema files, one per database, in schema/ of the sources; NIVARO_SCHEMA_DIR overrides.
+QString cartellaSchemaPredefinita();
+inline const QStringList kFileSchema = {"DezuVU.sql", "VisiteDV.sql", "IndiciDV.sql", "WorkDV.sql"};
+
+// Creates a new database file from one schema script, all or nothing: an existing file is
+// refused, and a script that fails leaves no file behind.
+void creaDatabase(const QString &fileSchema, const QString &fileDb);
+
+// Creates the operator's folders and his three databases, and the shared indices database when
+// the base folder has none yet. Refuses (changing nothing) when the operator already has any of
+// his databases.
+void creaDatabaseOperatore(const QString &cartellaSchema, const PercorsiInstallazione &percorsi);
+
+// Writes a starter main INI file: the folders, the operator, the profile (default database
+// names) and the parameters the program reads, with the causal codes the schema ships. An
+// existing file is refused.
+void scriviIniPrincipale(const QString &fileIni, const PercorsiInstallazione &percorsi);
+
+// Empty installation: folders, the four databases and the main INI file.
+void creaInstallazione(const QString &cartellaSchema, const PercorsiInstallazione &percorsi,
+                       const QString &fileIni);
+
+} // namespace nivaro::tools

@@ -1,0 +1,40 @@
+#pragma once
+#include "Installazione.h"
+
+#include <QtGlobal>
+
+namespace nivaro::tools
+{
+
+// A book of sample data: code tables, products with daily prices and exchange rates, clients
+// with single and co-held mandates, movements of every causal kind, coupons, visits and
+// appointments. Everything follows from the options: the same options give the same files.
+struct OpzioniLibro {
+    int clienti = 8;
+    quint64 seme = 1;
+    qlonglong dataFine = 46022; // last day of prices and movements (day serial; 31/12/2025)
+    int anni = 4;               // years of history before dataFine
+    bool demo = false;          // named clients and a small fixed product list, every kind shown
+};
+
+struct RiepilogoLibro {
+    long long clienti = 0;
+    long long mandati = 0;
+    long long movimenti = 0;
+    long long prodotti = 0;
+    long long prezzi = 0;
+    long long cambi = 0;
+};
+
+// Writes the book into the operator's empty databases, in one transaction.
+RiepilogoLibro generaLibro(const PercorsiInstallazione &percorsi, const OpzioniLibro &opzioni);
+
+// The demo book: a few named clients over four years ending on `oggi`.
+RiepilogoLibro caricaDemo(const PercorsiInstallazione &percorsi, long oggi);
+
+// A large book for benchmarks: a new installation in `cartella` (operator "BENCH") holding
+// `clienti` clients, deterministic from `seme`.
+PercorsiInstallazione creaLibroGrande(const QString &cartellaSchema, const QString &cartella, int clienti,
+                                      quint64 seme);
+
+} // namespace nivaro::tools
