@@ -4,7 +4,8 @@
 
 using namespace nivaro;
 
-namespace {
+namespace
+{
 
 // Ten years of small payments and one closing value: about 5 % a year.
 void BM_RisolutoreTir10000Flussi(benchmark::State &state)
@@ -24,6 +25,6 @@ void BM_RisolutoreTir10000Flussi(benchmark::State &state)
 }
 BENCHMARK(BM_RisolutoreTir10000Flussi)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

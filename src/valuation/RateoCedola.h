@@ -4,20 +4,21 @@
 #include <QString>
 #include <cstdint>
 
-namespace nivaro {
+namespace nivaro
+{
 
 // The instalment data of a mandate that decide its accrued coupon.
 struct DatiCedolaMandato {
-    QString tipo;          // "1" for the mandates that carry coupons
+    QString tipo; // "1" for the mandates that carry coupons
     std::int32_t rata = 0;
-    double rataImp = 0;    // amount of one coupon
+    double rataImp = 0; // amount of one coupon
     std::int32_t periodo = 0;
-    int tipoPeriodo = 0;   // 1 days, 2 months, 3 years
+    int tipoPeriodo = 0; // 1 days, 2 months, 3 years
 };
 
 // The latest coupon on or before a date.
 struct UltimaCedola {
-    double data = 0;  // 0 when there is none
+    double data = 0; // 0 when there is none
     int stato = 0;
     double importo = 0;
 };
@@ -37,4 +38,4 @@ bool mandatoChiuso(const dao::Database &db, const QString &mandato);
 bool MandatoChiuso(QString &mandate);
 double RateoCedola(const QString &mandate, std::int32_t &startDate, std::int32_t &refDate, int mode);
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -2,7 +2,8 @@
 
 #include "data/ValoreIndice.h"
 
-namespace nivaro {
+namespace nivaro
+{
 
 double RicercheValutazione::indice(const QString &prodotto, std::int32_t data)
 {
@@ -19,4 +20,4 @@ double RicercheValutazione::cambio(const QString &moneta, double data)
     return CalcolaCambioValuta(m_dati, moneta, data, m_valuta).valore;
 }
 
-}  // namespace nivaro
+} // namespace nivaro

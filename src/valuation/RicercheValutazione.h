@@ -5,12 +5,14 @@
 #include <QString>
 #include <cstdint>
 
-namespace nivaro {
+namespace nivaro
+{
 
 // The price-index and exchange-rate lookups of one engine run, on one operational database.
 // The price table is opened on first use and kept for the run.
-class RicercheValutazione {
-public:
+class RicercheValutazione
+{
+  public:
     RicercheValutazione(dao::Database dati, int decimali, ImpostazioniValuta valuta)
         : m_dati(std::move(dati)), m_decimali(decimali), m_valuta(std::move(valuta))
     {
@@ -19,11 +21,11 @@ public:
     double indice(const QString &prodotto, std::int32_t data);
     double cambio(const QString &moneta, double data);
 
-private:
+  private:
     dao::Database m_dati;
     int m_decimali;
     ImpostazioniValuta m_valuta;
     dao::Recordset m_indici;
 };
 
-}  // namespace nivaro
+} // namespace nivaro

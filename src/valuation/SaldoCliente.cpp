@@ -1,7 +1,11 @@
 #include "valuation/SaldoCliente.h"
 
 #include "app/Globali.h"
+#include "data/DataBase.h"
+#include "data/DateMovimenti.h"
 #include "data/GlobaliDati.h"
+#include "data/LettoriCampi.h"
+#include "data/NumeroMovimento.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
 #include "platform/forms/Dialogs.h"
@@ -9,21 +13,22 @@
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
-#include "data/DataBase.h"
-#include "data/DateMovimenti.h"
-#include "data/LettoriCampi.h"
-#include "data/NumeroMovimento.h"
 #include "valuation/RateoCedola.h"
 #include "valuation/RicercheValutazione.h"
 #include "valuation/TabelleValutazione.h"
 
 #include <cmath>
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
-double arrotonda(double v, int decimali) { return vb::FormatRound(v, decimali); }
+double arrotonda(double v, int decimali)
+{
+    return vb::FormatRound(v, decimali);
+}
 
 QString selezione(const QString &t, bool restringe, bool cointestati)
 {
@@ -36,7 +41,8 @@ QString selezione(const QString &t, bool restringe, bool cointestati)
                                  "WHERE %1.MovData < ?")
                       .arg(t);
     if (restringe)
-        sql += QStringLiteral(" AND TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?)");
+        sql += QStringLiteral(
+            " AND TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?)");
     if (cointestati)
         sql += QStringLiteral(" AND (Cointestatari.CoCliente = ? OR Cointestatari.CoIntestato = ?)");
     else
@@ -54,8 +60,9 @@ struct PosizioneMandato {
     double plusMinus = 0;
 };
 
-class Scrittura {
-public:
+class Scrittura
+{
+  public:
     Scrittura(const ParametriSaldoCliente &p, RicercheValutazione &ricerche, dao::Recordset &tabella,
               const QString &nomeTabella, RisultatoSaldoCliente &r)
         : p(p), ricerche(ricerche), tabella(tabella), nomeTabella(nomeTabella), r(r)
@@ -64,7 +71,7 @@ public:
 
     void chiudi(PosizioneMandato &m);
 
-private:
+  private:
     void aggiungi(const PosizioneMandato &m, double quote, const QString &causale, const QString &tipo);
 
     std::int32_t nuovoCodice();
@@ -80,8 +87,8 @@ private:
 std::int32_t Scrittura::nuovoCodice()
 {
     const long n = CalcolaNuovoNumero(p.work, nomeTabella,
-                                      QStringLiteral("ERRORE IN APERTURA ARCHIVIO '") + nomeTabella.toUpper() +
-                                          QLatin1Char('\''));
+                                      QStringLiteral("ERRORE IN APERTURA ARCHIVIO '") +
+                                          nomeTabella.toUpper() + QLatin1Char('\''));
     if (n == 0)
         throw dao::Error(dao::err::CantOpenFile, QStringLiteral("Tabella %1 non leggibile").arg(nomeTabella));
     return static_cast<std::int32_t>(n - 1 < kBaseNumeriLavoro ? n + kBaseNumeriLavoro : n);
@@ -117,8 +124,7 @@ void Scrittura::chiudi(PosizioneMandato &m)
 {
     const double rateo = calcolaRateoCedola(p.dati, m.mandato, p.dal, p.al, 0);
     if (rateo > 0) {
-        if (m.indice == 0)
-            throw vb::RuntimeError{11, QStringLiteral("Division by zero")};
+        if (m.indice == 0) throw vb::RuntimeError{11, QStringLiteral("Division by zero")};
         m.quote += arrotonda(rateo / m.indice, 3);
     }
     bool tieni = true;
@@ -132,14 +138,13 @@ void Scrittura::chiudi(PosizioneMandato &m)
     } else {
         m.plusMinus = 0;
     }
-    if (arrotonda(m.quote, 2) == 0 || !tieni)
-        return;
+    if (arrotonda(m.quote, 2) == 0 || !tieni) return;
     aggiungi(m, m.quote, p.cauSaldoIniPiu, QStringLiteral("S"));
     if (arrotonda(m.plusMinus, 2) != 0)
         aggiungi(m, std::fabs(m.plusMinus), m.plusMinus > 0 ? p.cauPlus : p.cauMinus, QStringLiteral("M"));
 }
 
-}  // namespace
+} // namespace
 
 RisultatoSaldoCliente calcolaSaldoCliente(const ParametriSaldoCliente &p)
 {
@@ -149,11 +154,9 @@ RisultatoSaldoCliente calcolaSaldoCliente(const ParametriSaldoCliente &p)
     const bool restringe = !TipoECTutto(tipoElenco);
     const std::int32_t taglio = p.dal + p.saldiIniOggi;
     dao::Params params{dao::Value(taglio)};
-    if (restringe)
-        params.emplace_back(tipoElenco);
+    if (restringe) params.emplace_back(tipoElenco);
     params.emplace_back(p.codCliente);
-    if (p.cointestati)
-        params.emplace_back(p.codCliente);
+    if (p.cointestati) params.emplace_back(p.codCliente);
     dao::Recordset rs =
         p.dati.openRecordset(selezione(t, restringe, p.cointestati), dao::RecordsetType::Snapshot, params);
     if (rs.eof()) {
@@ -185,8 +188,7 @@ RisultatoSaldoCliente calcolaSaldoCliente(const ParametriSaldoCliente &p)
         for (; !rs.eof(); rs.moveNext()) {
             const QString mandato = vb::Trim(campi::testo(rs[QStringLiteral("MovMandato")]));
             if (!inCorso || mandato != m.mandato) {
-                if (inCorso)
-                    scrittura.chiudi(m);
+                if (inCorso) scrittura.chiudi(m);
                 m = PosizioneMandato{};
                 m.mandato = mandato;
                 m.prodotto = campi::testo(rs[QStringLiteral("Codice")]);
@@ -201,7 +203,8 @@ RisultatoSaldoCliente calcolaSaldoCliente(const ParametriSaldoCliente &p)
             else if (causale == p.cauMinus)
                 m.plusMinus -= quote.toDouble();
             const QString tipo = campi::testo(rs[QStringLiteral("Tipo")]);
-            if (tipo != QLatin1String("R") && tipo != QLatin1String("X") && !quote.isNull() && !quote.isEmpty()) {
+            if (tipo != QLatin1String("R") && tipo != QLatin1String("X") && !quote.isNull() &&
+                !quote.isEmpty()) {
                 const QString segno = vb::Left(campi::testo(rs[QStringLiteral("Segno")]), 1);
                 if (segno == QLatin1String("+"))
                     m.quote += quote.toDouble();
@@ -219,8 +222,7 @@ RisultatoSaldoCliente calcolaSaldoCliente(const ParametriSaldoCliente &p)
         r.numeroErrore = e.number;
         r.testoErrore = e.text;
     }
-    if (tabella.isOpen())
-        tabella.close();
+    if (tabella.isOpen()) tabella.close();
     rs.close();
     return r;
 }
@@ -270,4 +272,4 @@ void SaldoCliente(bool coHeld, std::int32_t fromDate, std::int32_t toDate, std::
     }
 }
 
-}  // namespace nivaro
+} // namespace nivaro

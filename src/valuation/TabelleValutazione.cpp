@@ -4,20 +4,21 @@
 
 #include <initializer_list>
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
 QString ammessa(const QString &nome, std::initializer_list<const char *> elenco)
 {
     for (const char *n : elenco) {
-        if (nome.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
-            return QString::fromLatin1(n);
+        if (nome.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return QString::fromLatin1(n);
     }
     throw dao::Error(dao::err::TableNotFound, QStringLiteral("Tabella non prevista: '%1'").arg(nome));
 }
 
-}  // namespace
+} // namespace
 
 QString tabellaMovimentiAmmessa(const QString &nome)
 {
@@ -30,4 +31,4 @@ QString tabellaLavoroAmmessa(const QString &nome)
                           "MovCkPersCli", "MovCliInd"});
 }
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -1,26 +1,31 @@
 #include "valuation/TirCliente.h"
 
 #include "app/Globali.h"
+#include "data/DataBase.h"
+#include "data/DateMovimenti.h"
 #include "data/GlobaliDati.h"
+#include "data/LettoriCampi.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
-#include "data/DataBase.h"
-#include "data/DateMovimenti.h"
-#include "data/LettoriCampi.h"
 #include "valuation/RicercheValutazione.h"
 #include "valuation/TabelleValutazione.h"
 
 #include <algorithm>
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
-double arrotonda(double v, int decimali) { return vb::FormatRound(v, decimali); }
+double arrotonda(double v, int decimali)
+{
+    return vb::FormatRound(v, decimali);
+}
 
 // Gross and net of one kind of amount.
 struct Importo {
@@ -48,8 +53,9 @@ struct StatoMandato {
     bool primaTrovate = false;
 };
 
-class CamminoTir {
-public:
+class CamminoTir
+{
+  public:
     CamminoTir(const ParametriTirCliente &p, RisultatoTirCliente &r)
         : p(p), r(r), ricerche(p.dati, p.decimali, p.valuta)
     {
@@ -68,10 +74,9 @@ public:
     }
     const QString &mandato() const { return m_mandato; }
 
-private:
+  private:
     // A step whose lookup or conversion fails is skipped; the walk goes on but no rate follows.
-    template <class F>
-    void passo(F &&f)
+    template <class F> void passo(F &&f)
     {
         try {
             f();
@@ -98,8 +103,7 @@ double CamminoTir::valoreInEuro(double quote, std::int32_t data)
     double valore = quote * ricerche.indice(m.prodotto, data);
     if (m.moneta != p.valuta.codEuro) {
         const double cambio = ricerche.cambio(m.moneta, data);
-        if (cambio > 0)
-            valore /= cambio;
+        if (cambio > 0) valore /= cambio;
     }
     return arrotonda(valore, 2);
 }
@@ -116,8 +120,7 @@ void CamminoTir::flussoIniziale()
 void CamminoTir::riga(const dao::Recordset &rs)
 {
     const QString tipo = campi::testo(rs[QStringLiteral("Tipo")]);
-    if (tipo == QLatin1String("X") || tipo == QLatin1String("R"))
-        return;
+    if (tipo == QLatin1String("X") || tipo == QLatin1String("R")) return;
     const QString segno = vb::Left(campi::testo(rs[QStringLiteral("Segno")]), 1);
     const double data = campi::numero(rs[QStringLiteral("MovData")]);
     const dao::Value quote = rs[QStringLiteral("MovQuote")];
@@ -125,24 +128,21 @@ void CamminoTir::riga(const dao::Recordset &rs)
 
     double *unita = data < r.dal ? &m.quotePrima : &m.quotePeriodo;
     passo([&] {
-        if (verso != 0)
-            *unita += verso * quote.toDouble();
+        if (verso != 0) *unita += verso * quote.toDouble();
     });
     if (data < r.dal) {
         m.primaTrovate = true;
         m.giornoInizio = r.dal - 1;
         return;
     }
-    if (m.primaTrovate && arrotonda(m.quotePrima, 3) != 0)
-        flussoIniziale();
+    if (m.primaTrovate && arrotonda(m.quotePrima, 3) != 0) flussoIniziale();
     m.primaTrovate = false;
-    if (m.giornoInizio == 0)
-        m.giornoInizio = data;
+    if (m.giornoInizio == 0) m.giornoInizio = data;
     const double giorno = data - m.giornoInizio + 1;
 
     const double lordo = campi::numero(rs[QStringLiteral("MovImporto")]);
-    const double netto =
-        lordo - campi::numero(rs[QStringLiteral("MovSpese")]) - campi::numero(rs[QStringLiteral("MovCommissioni")]);
+    const double netto = lordo - campi::numero(rs[QStringLiteral("MovSpese")]) -
+                         campi::numero(rs[QStringLiteral("MovCommissioni")]);
     const bool trasferimento = tipo == QLatin1String("T") || tipo == QLatin1String("S");
     if (verso > 0) {
         if (tipo == QLatin1String("V"))
@@ -166,8 +166,7 @@ void CamminoTir::chiudiMandato()
         r.flussi.tronca(m_mantenuti);
         return;
     }
-    if (m.primaTrovate && arrotonda(m.quotePrima, 3) != 0)
-        flussoIniziale();
+    if (m.primaTrovate && arrotonda(m.quotePrima, 3) != 0) flussoIniziale();
 
     // Withdrawals enter the invested capital with the other amount than the mode's.
     const bool n = p.netto;
@@ -200,17 +199,19 @@ void CamminoTir::chiudiMandato()
 // The client's movements up to the end date, of products with a risk class, for the list type.
 QString selezione(const QString &t, bool restringe, bool marriage)
 {
-    QString sql = QStringLiteral("SELECT MovMandato, MovData, MovImporto, MovQuote, MovSpese, MovCommissioni, "
-                                 "TabCausali.Segno, TabCausali.Tipo, Mandati.ManProdotto, "
-                                 "TabProdotti.BuoniCattivi, TabProdotti.Moneta "
-                                 "FROM %1 INNER JOIN Mandati ON Mandati.ManMandato = %1.MovMandato "
-                                 "INNER JOIN TabCausali ON TabCausali.Codice = %1.MovCausale "
-                                 "INNER JOIN Cointestatari ON %1.MovMandato = Cointestatari.CoMandato "
-                                 "INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice "
-                                 "WHERE %1.MovData <= ? AND TabProdotti.BuoniCattivi > '0' AND ")
-                      .arg(t);
+    QString sql =
+        QStringLiteral("SELECT MovMandato, MovData, MovImporto, MovQuote, MovSpese, MovCommissioni, "
+                       "TabCausali.Segno, TabCausali.Tipo, Mandati.ManProdotto, "
+                       "TabProdotti.BuoniCattivi, TabProdotti.Moneta "
+                       "FROM %1 INNER JOIN Mandati ON Mandati.ManMandato = %1.MovMandato "
+                       "INNER JOIN TabCausali ON TabCausali.Codice = %1.MovCausale "
+                       "INNER JOIN Cointestatari ON %1.MovMandato = Cointestatari.CoMandato "
+                       "INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice "
+                       "WHERE %1.MovData <= ? AND TabProdotti.BuoniCattivi > '0' AND ")
+            .arg(t);
     if (restringe)
-        sql += QStringLiteral("TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?) AND ");
+        sql += QStringLiteral(
+            "TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?) AND ");
     if (marriage)
         sql += QStringLiteral("(Cointestatari.CoCliente = ? OR Cointestatari.CoIntestato = ?)");
     else
@@ -231,33 +232,30 @@ double ultimaDataIndici(const dao::Database &db, std::int32_t oggi)
     return data;
 }
 
-}  // namespace
+} // namespace
 
 RisultatoTirCliente calcolaTirCliente(const ParametriTirCliente &p)
 {
     RisultatoTirCliente r;
     r.dal = p.dal;
     r.al = p.al;
-    if (p.codCliente == 0)
-        return r;
+    if (p.codCliente == 0) return r;
 
     dao::Recordset rs;
     try {
         const QString t = tabellaMovimentiAmmessa(p.tabMovimenti);
         const QString tipoElenco = vb::Trim(p.tipoElenco);
-        const double primoMovimento = CalcolaDataMovimentiCliente(p.dati, t, p.codCliente, p.marriage, tipoElenco,
-                                                                  false, vb::Date(p.oggi))
+        const double primoMovimento = CalcolaDataMovimentiCliente(p.dati, t, p.codCliente, p.marriage,
+                                                                  tipoElenco, false, vb::Date(p.oggi))
                                           .serial();
-        if (primoMovimento > r.dal)
-            r.dal = static_cast<std::int32_t>(vb::CLng(primoMovimento));
+        if (primoMovimento > r.dal) r.dal = static_cast<std::int32_t>(vb::CLng(primoMovimento));
         const double ultimoIndice = ultimaDataIndici(p.dati, p.oggi);
         if (r.al > ultimoIndice)
             r.al = static_cast<std::int32_t>(vb::CLng(p.dataAl > ultimoIndice ? p.dataAl : ultimoIndice));
 
         const bool restringe = !TipoECTutto(tipoElenco);
         dao::Params params{dao::Value(r.al)};
-        if (restringe)
-            params.emplace_back(tipoElenco);
+        if (restringe) params.emplace_back(tipoElenco);
         params.emplace_back(p.codCliente);
         params.emplace_back(p.codCliente);
         rs = p.dati.openRecordset(selezione(t, restringe, p.marriage), dao::RecordsetType::Snapshot, params);
@@ -278,8 +276,7 @@ RisultatoTirCliente calcolaTirCliente(const ParametriTirCliente &p)
     for (; !rs.eof(); rs.moveNext()) {
         const QString mandato = campi::testo(rs[QStringLiteral("MovMandato")]);
         if (!cammino.inCorso() || mandato != cammino.mandato()) {
-            if (cammino.inCorso())
-                cammino.chiudiMandato();
+            if (cammino.inCorso()) cammino.chiudiMandato();
             cammino.iniziaMandato(mandato, campi::testo(rs[QStringLiteral("ManProdotto")]),
                                   campi::testo(rs[QStringLiteral("Moneta")]));
         }
@@ -312,11 +309,10 @@ double TirIterativo(const QString &mandateText)
     const std::span<const double> giorni(gTirGiorni.data() + 1, std::min(n, gTirGiorni.size() - 1));
     const RisultatoTir r = risolviTir(importi, giorni, gTirSegno);
     // The solver moves the first flow to day 0 in the list itself.
-    if (n > 0 && giorni.size() == n && giorni[n - 1] < OpzioniTir{}.sogliaPrimoGiorno)
-        gTirGiorni[1] = 0;
+    if (n > 0 && giorni.size() == n && giorni[n - 1] < OpzioniTir{}.sogliaPrimoGiorno) gTirGiorni[1] = 0;
     int risposta = gRisposta;
-    const double tasso =
-        tassoDaMostrare(r, mandateText, shell::programName().toUpper() + QStringLiteral(" -ERRORE"), &risposta);
+    const double tasso = tassoDaMostrare(
+        r, mandateText, shell::programName().toUpper() + QStringLiteral(" -ERRORE"), &risposta);
     gRisposta = static_cast<std::int16_t>(risposta);
     return tasso;
 }
@@ -325,8 +321,7 @@ double TirClienteMandati(std::int32_t fromDate, std::int32_t toDate, std::int16_
 {
     gTirSaldoIniziale = gTirVersamenti = gTirPrelievi = gTirTrasfEntrata = gTirTrasfUscita = 0;
     gTirInvestito = gTirVersato = gTirSaldoFinale = 0;
-    if (gCodCliente == 0)
-        return 0;
+    if (gCodCliente == 0) return 0;
 
     ParametriTirCliente p;
     p.dati = gDbDati;
@@ -363,11 +358,9 @@ double TirClienteMandati(std::int32_t fromDate, std::int32_t toDate, std::int16_
     gTirInvestito = t.investito;
     gTirVersato = t.versato;
     gTirSaldoFinale = t.saldoFinale;
-    if (r.movimentiTrovati && gTirMovimentiTrovati == 0)
-        gTirMovimentiTrovati = 1;
-    if (r.errore)
-        gRisposta = static_cast<std::int16_t>(forms::MsgBox(*r.errore, forms::vbOKOnly));
+    if (r.movimentiTrovati && gTirMovimentiTrovati == 0) gTirMovimentiTrovati = 1;
+    if (r.errore) gRisposta = static_cast<std::int16_t>(forms::MsgBox(*r.errore, forms::vbOKOnly));
     return r.tasso;
 }
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -2,19 +2,22 @@
 
 #include <cmath>
 
-namespace testvaluation {
+namespace testvaluation
+{
 
 LibroValutazione::LibroValutazione()
 {
-    db.esegui(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Liquidazione, Tipo, Azione) "
-                             "VALUES ('ALT', 'ALTRO', '+', 'N', 'C', 0)"));
+    db.esegui(
+        QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Liquidazione, Tipo, Azione) "
+                       "VALUES ('ALT', 'ALTRO', '+', 'N', 'C', 0)"));
 }
 
 void LibroValutazione::prodotto(const QString &codice, const QString &moneta, const QString &categoria,
                                 const QString &rischio)
 {
-    db.esegui(QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, BuoniCattivi) "
-                             "VALUES (?, ?, ?, 'A', ?, ?)"),
+    db.esegui(QStringLiteral(
+                  "INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, BuoniCattivi) "
+                  "VALUES (?, ?, ?, 'A', ?, ?)"),
               {codice, codice, categoria, moneta, rischio});
 }
 
@@ -25,11 +28,12 @@ void LibroValutazione::mandato(const QString &codice, const QString &prodotto, l
               {codice, prodotto});
     db.esegui(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
                              "VALUES (?, ?, ?, 'N')"),
-              {codice, dao::Value(static_cast<long long>(cliente)), dao::Value(static_cast<long long>(coIntestato))});
+              {codice, dao::Value(static_cast<long long>(cliente)),
+               dao::Value(static_cast<long long>(coIntestato))});
 }
 
-void LibroValutazione::mandatoCedola(const QString &codice, const QString &prodotto, double cedola, long periodo,
-                                     int tipoPeriodo, const QString &chiuso)
+void LibroValutazione::mandatoCedola(const QString &codice, const QString &prodotto, double cedola,
+                                     long periodo, int tipoPeriodo, const QString &chiuso)
 {
     db.esegui(QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano, ManTipo, ManRata, "
                              "ManRataImp, ManPeriodo, ManTipoPeriodo, ManChiuso) "
@@ -44,11 +48,13 @@ void LibroValutazione::mandatoCedola(const QString &codice, const QString &prodo
 void LibroValutazione::movimento(const QString &mandato, const QString &causale, double data, double quote,
                                  double importo, double spese, double commissioni, const QString &tabella)
 {
-    db.esegui(QStringLiteral("INSERT INTO %1 (MovCodice, MovMandato, MovCausale, MovData, MovQuote, MovImporto, "
-                             "MovSpese, MovCommissioni, MovMonetaImp, MovTipo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'EUR', ' ')")
-                  .arg(tabella),
-              {dao::Value(static_cast<long long>(++m_codice)), mandato, causale, data,
-               std::isnan(quote) ? dao::Value::null() : dao::Value(quote), importo, spese, commissioni});
+    db.esegui(
+        QStringLiteral(
+            "INSERT INTO %1 (MovCodice, MovMandato, MovCausale, MovData, MovQuote, MovImporto, "
+            "MovSpese, MovCommissioni, MovMonetaImp, MovTipo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'EUR', ' ')")
+            .arg(tabella),
+        {dao::Value(static_cast<long long>(++m_codice)), mandato, causale, data,
+         std::isnan(quote) ? dao::Value::null() : dao::Value(quote), importo, spese, commissioni});
 }
 
 void LibroValutazione::indice(const QString &prodotto, double data, double valore)
@@ -66,8 +72,9 @@ void LibroValutazione::cambio(const QString &moneta, double data, double valore)
 
 void LibroValutazione::cedola(const QString &mandato, double data, int stato, double importo)
 {
-    db.esegui(QStringLiteral("INSERT INTO Cedole (CeMandato, CeData, CeImporto, CeStato) VALUES (?, ?, ?, ?)"),
-              {mandato, dao::Value(static_cast<long long>(data)), importo, stato});
+    db.esegui(
+        QStringLiteral("INSERT INTO Cedole (CeMandato, CeData, CeImporto, CeStato) VALUES (?, ?, ?, ?)"),
+        {mandato, dao::Value(static_cast<long long>(data)), importo, stato});
 }
 
 void LibroValutazione::tipoElenco(const QString &codice, const QString &categoria)
@@ -83,4 +90,4 @@ long long LibroValutazione::conta(const QString &sql, const dao::Params &params)
     return n;
 }
 
-}  // namespace testvaluation
+} // namespace testvaluation

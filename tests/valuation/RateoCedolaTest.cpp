@@ -4,7 +4,8 @@
 
 using namespace nivaro;
 
-namespace {
+namespace
+{
 
 DatiCedolaMandato semestrale()
 {
@@ -21,7 +22,9 @@ struct CasoRateo {
     double atteso;
 };
 
-class Rateo : public ::testing::TestWithParam<CasoRateo> {};
+class Rateo : public ::testing::TestWithParam<CasoRateo>
+{
+};
 
 TEST_P(Rateo, AccrualOfTheLatestCoupon)
 {
@@ -29,7 +32,7 @@ TEST_P(Rateo, AccrualOfTheLatestCoupon)
     EXPECT_DOUBLE_EQ(rateoDaCedola(c.mandato, c.cedola, c.inizio, c.riferimento, c.modo), c.atteso);
 }
 
-constexpr double D = 45000;  // a start date
+constexpr double D = 45000; // a start date
 
 INSTANTIATE_TEST_SUITE_P(
     Casi, Rateo,
@@ -55,4 +58,4 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRateo{"PeriodoSconosciuto", {QStringLiteral("1"), 4, 90, 90, 7}, {D - 30, 1, 90}, D, D, 0, 0}),
     [](const ::testing::TestParamInfo<CasoRateo> &info) { return std::string(info.param.nome); });
 
-}  // namespace
+} // namespace
