@@ -1,15 +1,41 @@
+#include "app/AvvioIniziale.h"
+#include "app/Posizionamento.h"
+#include "app/Servizi.h"
+#include "app/Startup.h"
+#include "data/GlobaliDati.h"
+
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
+#include <QLocale>
+
+using namespace nivaro;
+
+namespace {
+
+// Wires the shell to the subsystems built on it. The database opening (ApriDataBase and
+// ChiudiDataBase of the data layer) plugs in here as apriDataBase/chiudiDataBase; the report
+// engine, the client list, the file search, the companion modules and the update check likewise.
+void collegaServizi()
+{
+    ServiziProgramma &s = Servizi();
+    s.codiceCliente = []() -> std::int32_t & { return gCodCliente; };
+    s.principaleAttivata = [] { gApertoColoriGrp = false; };
+}
+
+}  // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("NivaroPP"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("NIVARO"));
-    window.setCentralWidget(new QMdiArea);
-    window.resize(1024, 700);
-    window.show();
-    return app.exec();
+    // Numbers are typed and shown the Italian way whatever the machine's locale.
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    collegaServizi();
+
+    const QRect schermo = DisplayTwips();
+    const EsitoAvvio avvio =
+        InizializzaAvvio(RigaComandoDaArgomenti(QApplication::arguments()), schermo.width(), schermo.height());
+    Startup principale(avvio.schermoIniziale, avvio.avvioFallito, avvio.rigaComando);
+    if (!principale.Carica()) return 0;
+    principale.show();
+    return QApplication::exec();
 }

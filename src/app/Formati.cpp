@@ -53,7 +53,7 @@ QString FormattaNumero(const QString &moneta, const vb::Variant &valore, bool fl
 bool SuperaSoglia(double parte, double totale, float percMax)
 {
     const float quota = totale == 0 ? 0.0f : static_cast<float>(std::fabs(parte * 100 / totale));
-    return quota < percMax;
+    return quota >= percMax;
 }
 
 bool SuperaSoglia(double parte, double totale) { return SuperaSoglia(parte, totale, gPercMax); }

@@ -38,8 +38,8 @@ QString FormattaImporto(double importo, int larghezza);
 QString FormattaNumero(const QString &moneta, const vb::Variant &valore, bool flag, const QString &codLire);
 QString FormattaNumero(const QString &moneta, const vb::Variant &valore, bool flag = false);
 
-// True when |part × 100 / total|, taken in single precision, is below the threshold (gPercMax);
-// a total of 0 is a share of 0.
+// True when |part × 100 / total|, taken in single precision, is at least the threshold
+// (gPercMax); a total of 0 is a share of 0. Callers that need "below" negate it.
 bool SuperaSoglia(double parte, double totale, float percMax);
 bool SuperaSoglia(double parte, double totale);
 

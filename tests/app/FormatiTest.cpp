@@ -88,18 +88,18 @@ TEST(FormattaNumeroTest, ByCurrencyWithoutTrailingSeparator)
             << c.moneta << ' ' << c.valore.toString() << (c.flag ? " with flag" : "");
 }
 
-TEST(SuperaSogliaTest, BelowTheThresholdInSinglePrecision)
+TEST(SuperaSogliaTest, AtLeastTheThresholdInSinglePrecision)
 {
     struct Case {
         double parte, totale;
         bool atteso;
     } cases[] = {
-        {94, 100, true},     {95, 100, false},       {96, 100, false},
-        {-94, 100, true},    {-96, 100, false},      {5, 0, true},
-        {0, 0, true},        {94.99999, 100, true},
+        {94, 100, false},    {95, 100, true},        {96, 100, true},
+        {-94, 100, false},   {-96, 100, true},       {5, 0, false},
+        {0, 0, false},       {94.99999, 100, false},
         // 94.999999 is below 95 in double precision but rounds to 95 in single precision.
-        {94.999999, 100, false},
-        {9.5, 10, false},    {1e300, 1e-300, false},
+        {94.999999, 100, true},
+        {9.5, 10, true},     {1e300, 1e-300, true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(SuperaSoglia(c.parte, c.totale, 95.0f), c.atteso) << c.parte << " of " << c.totale;

@@ -1,8 +1,10 @@
 #pragma once
-#include <QString>
-#include <QStringList>
-#include <ostream>
+#include "support/QStringPrinter.h"
 
-// Readable failure messages for Qt strings in GoogleTest assertions.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QStringLiteral("|")).toStdString() << ']'; }
+#include <QStringList>
+
+// Readable failure messages for string lists in GoogleTest assertions.
+inline void PrintTo(const QStringList &l, std::ostream *os)
+{
+    *os << '[' << l.join(QStringLiteral("|")).toStdString() << ']';
+}

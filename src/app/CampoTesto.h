@@ -1,0 +1,103 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QLineEdit;
+class QKeyEvent;
+class QWidget;
+class QAbstractButton;
+
+namespace nivaro {
+
+// Key filters on a key-press character code (the ANSI code); 0 swallows the key.
+void SoloCifre(int &codice);
+// `separatore` is the decimal separator the boxes type (the program works with the Italian comma).
+void SoloDecimali(int &codice, QChar separatore);
+void SoloDecimali(int &codice);
+void Maiuscole(int &codice);
+QChar SeparatoreDecimale();
+
+// Character code of a key press as the old key-press event gave it: Ctrl+letter gives 1..26,
+// Backspace 8, Enter 13, Escape 27, else the typed character; -1 for keys that type nothing.
+int CodiceCarattere(const QKeyEvent &evento);
+
+// Whole text selected, remembered in gValorePrecedente (trimmed).
+void SelezionaTesto(QLineEdit *box);
+// Moves the focus to the next control in tab order when the box is full.
+void AvanzaCampo(QLineEdit *box);
+// Focus to the next control of the window that takes focus by Tab.
+void ProssimoCampo(QWidget *da);
+// Dragging `titolo` (the panel itself when null) moves the floating panel inside its parent.
+void TrascinaPannello(QWidget *pannello, QWidget *titolo = nullptr);
+
+// Buttons that leave a box without its leave-check: the lookup and date buttons; the exit button
+// ("&USCITA") always is one.
+void SegnaSenzaControllo(QWidget *controllo);
+bool SenzaControllo(const QWidget *controllo);
+
+enum class Filtro { Nessuno, Cifre, Decimali, Maiuscole };
+
+// The shared behaviour of an entry box: select on focus and remember the value, Ctrl+R puts it
+// back, the key filter, advance when full, Enter to the next field, and the check run when the box
+// is left. The check runs on the next turn of the event loop and not at all when the focus went to a
+// button marked with SegnaSenzaControllo: with the mouse, Qt moves the focus on the press, before
+// the button's click, so the decision waits for the press; when the focus then goes on to anything
+// but the box itself, the check runs after all.
+class CampoTesto : public QObject {
+    Q_OBJECT
+public:
+    CampoTesto(QLineEdit *box, Filtro filtro = Filtro::Nessuno);
+
+    // Attaches the behaviour (the box owns it); a second call returns the first behaviour.
+    static CampoTesto *applica(QLineEdit *box, Filtro filtro = Filtro::Nessuno);
+    static CampoTesto *di(const QLineEdit *box);
+
+    QLineEdit *box() const { return m_box; }
+    Filtro filtro() const { return m_filtro; }
+    void impostaFiltro(Filtro filtro) { m_filtro = filtro; }
+    void impostaSeparatore(QChar separatore) { m_separatore = separatore; }
+    void impostaInvioAvanza(bool avanza) { m_invioAvanza = avanza; }
+
+    // Run when the box is left (not towards a no-check button).
+    void impostaControlloUscita(std::function<void()> controllo) { m_controllo = std::move(controllo); }
+    // The text the box had when it got the focus, trimmed.
+    QString valorePrecedente() const { return m_precedente; }
+    bool cambiato() const;
+
+    // While a guard lives, leaving a box runs no check (a screen putting the focus back on the
+    // field at fault must not set off the check of the field it leaves).
+    class SospendiControlli {
+    public:
+        SospendiControlli();
+        ~SospendiControlli();
+        SospendiControlli(const SospendiControlli &) = delete;
+        SospendiControlli &operator=(const SospendiControlli &) = delete;
+    };
+    static bool controlliSospesi();
+
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+
+private:
+    void entrato(Qt::FocusReason motivo);
+    void uscito(Qt::FocusReason motivo);
+    void fuocoCambiato(QWidget *vecchio, QWidget *nuovo);
+    void programmaControllo();
+    void sospendiSu(QWidget *bottone);
+    void annullaSospeso();
+    void eseguiControllo();
+    bool tasto(QKeyEvent *evento);
+
+    QLineEdit *m_box;
+    Filtro m_filtro;
+    QChar m_separatore;
+    bool m_invioAvanza = true;
+    QString m_precedente;
+    std::function<void()> m_controllo;
+    QPointer<QWidget> m_sospeso;  // the no-check button that took the focus
+    QMetaObject::Connection m_connPremuto;
+    QMetaObject::Connection m_connFuoco;
+};
+
+}  // namespace nivaro

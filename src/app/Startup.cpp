@@ -1,0 +1,361 @@
+#include "app/Startup.h"
+
+#include "app/ChiudiProgramma.h"
+#include "app/Globali.h"
+#include "app/Impostazioni.h"
+#include "app/InfVelta.h"
+#include "app/Posizionamento.h"
+#include "app/Schermata.h"
+#include "app/SchermiIniziali.h"
+#include "app/Servizi.h"
+#include "app/frmNivaro.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Twips.h"
+#include "platform/shell/System.h"
+#include "platform/vb/Strings.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace nivaro {
+
+namespace {
+
+Startup::FabbricaSchermo &fabbrica()
+{
+    static Startup::FabbricaSchermo f = CreaSchermoIniziale;
+    return f;
+}
+
+// A setting that holds a byte: anything else (blank, text, out of range) reads 0.
+std::uint8_t byteIni(const QString &sezione, const QString &chiave)
+{
+    try {
+        const double v = NumeroIni(LeggiIni(gPathIni, sezione, chiave));
+        if (v >= 0 && v < 255.5) return static_cast<std::uint8_t>(v + 0.5);
+    } catch (const std::exception &) {
+    }
+    return 0;
+}
+
+template <class F>
+void ignoraErrori(F &&f)
+{
+    try {
+        f();
+    } catch (const std::exception &) {
+        // These load steps go on past a failure, as the start-up always did.
+    }
+}
+
+}  // namespace
+
+void Startup::ImpostaFabbricaSchermi(FabbricaSchermo f)
+{
+    fabbrica() = f ? std::move(f) : FabbricaSchermo(CreaSchermoIniziale);
+}
+
+Startup::Startup(std::int16_t schermoIniziale, bool avvioFallito, const QString &rigaComando, QWidget *parent)
+    : QMainWindow(parent), mRigaComando(rigaComando), mSchermoIniziale(schermoIniziale), mAvvioFallito(avvioFallito)
+{
+    setObjectName(QStringLiteral("Startup"));
+    ImpostaFinestraPrincipale(this);
+
+    auto *centro = new QWidget(this);
+    auto *colonna = new QVBoxLayout(centro);
+    colonna->setContentsMargins(0, 0, 0, 0);
+    colonna->setSpacing(0);
+    m_area = new QMdiArea(centro);
+    m_area->setBackground(QColor(0x40, 0x40, 0x40));
+    colonna->addWidget(m_area, 1);
+    Picture1 = new QWidget(centro);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    auto *riga = new QVBoxLayout(Picture1);
+    aspetta = new QLabel(Picture1);
+    aspetta->setObjectName(QStringLiteral("aspetta"));
+    riga->addWidget(aspetta);
+    Picture1->hide();
+    colonna->addWidget(Picture1);
+    setCentralWidget(centro);
+
+    QMenuBar *barra = menuBar();
+    Mu_end = barra->addAction(QStringLiteral("&Uscita"));
+    Mu_end->setObjectName(QStringLiteral("Mu_end"));
+    connect(Mu_end, &QAction::triggered, this, &Startup::Mu_end_Click);
+
+    Mu_Base = barra->addMenu(QStringLiteral("&Funzioni"));
+    Mu_Base->setObjectName(QStringLiteral("Mu_Base"));
+    const QString voci[] = {QStringLiteral("&Controllo"), QStringLiteral("&Situazione Cliente"),
+                            QStringLiteral("Imposta &Performance"), QStringLiteral("Imposta &Automaticamente"),
+                            QStringLiteral("Imposta &Cliente")};
+    for (int i = 0; i < 5; ++i) {
+        Mu_PersPort[i] = Mu_Base->addAction(voci[i]);
+        Mu_PersPort[i]->setObjectName(QStringLiteral("Mu_PersPort%1").arg(i));
+        connect(Mu_PersPort[i], &QAction::triggered, this, [this, i] { Mu_PersPort_Click(i); });
+    }
+
+    Mu_tipo = barra->addMenu(QStringLiteral("&Tipo personalizz."));
+    Mu_tipo->setObjectName(QStringLiteral("Mu_tipo"));
+    Mu_Rend = Mu_tipo->addAction(QStringLiteral("&Rendimento"));
+    Mu_Perf = Mu_tipo->addAction(QStringLiteral("&Performance"));
+    Mu_Rend->setCheckable(true);
+    Mu_Perf->setCheckable(true);
+    connect(Mu_Rend, &QAction::triggered, this, &Startup::Mu_Rend_Click);
+    connect(Mu_Perf, &QAction::triggered, this, &Startup::Mu_Perf_Click);
+
+    Mu_help = barra->addMenu(QStringLiteral("&?..."));
+    Mu_help->setObjectName(QStringLiteral("Mu_help"));
+    Mu_hlpexe = Mu_help->addAction(QStringLiteral("&Su NIVAROPP"));
+    Mu_newexe = Mu_help->addAction(QStringLiteral("&Verifica aggiornamenti"));
+    connect(Mu_hlpexe, &QAction::triggered, this, &Startup::Mu_hlpexe_Click);
+    connect(Mu_newexe, &QAction::triggered, this, [this] {
+        if (Servizi().verificaAggiornamenti) Servizi().verificaAggiornamenti(this);
+    });
+}
+
+Startup::~Startup()
+{
+    if (FinestraPrincipale() == this) ImpostaFinestraPrincipale(nullptr);
+}
+
+void Startup::MostraMenu(bool visibili)
+{
+    Mu_end->setVisible(visibili);
+    Mu_Base->menuAction()->setVisible(visibili);
+    Mu_tipo->menuAction()->setVisible(visibili);
+}
+
+void Startup::ImpostaTwips(long left, long top, long width, long height)
+{
+    ImpostaGeometriaTwips(*this, {left, top, width, height});
+}
+
+bool Startup::Carica()
+{
+    if (gDiagnostica)
+        forms::MsgBox(QStringLiteral("non OK>") + (mAvvioFallito ? QStringLiteral("True") : QStringLiteral("False")) +
+                      QStringLiteral("< "));
+    if (mAvvioFallito) {
+        InfVelta maker(this);
+        forms::ShowModal(maker);
+        TerminaProcesso(0);
+        return false;
+    }
+    QDir::setCurrent(shell::programFolder());
+
+    BloccaDimensioni(true);
+    ignoraErrori([&] {
+        long larghezza = gLarghezzaMdi, altezza = gAltezzaMdi;
+        if (mSchermoIniziale == 2) {
+            larghezza = 9660;
+            altezza = gAltezzaSchermo;
+        } else if (mSchermoIniziale == 3) {
+            larghezza = 7600;
+            altezza = 3250;
+        }
+        long left = gLeftMdi;
+        if (mSchermoIniziale <= 4) {
+            MostraMenu(false);
+            if (left + larghezza > gLarghezzaSchermo) left = gLarghezzaSchermo - larghezza;
+        }
+        ImpostaTwips(left, gTopMdi, larghezza, altezza);
+    });
+    BloccaDimensioni(false);
+
+    ignoraErrori([] { gUtenteWindows = vb::Left(shell::userName(), 5); });
+    ignoraErrori([] { gPosiz = vb::Trim(LeggiIni(gPathIni, QStringLiteral("BASE"), QStringLiteral("POSIZ"))); });
+    ignoraErrori([] { LeggiPercorsi(); });
+    ignoraErrori([] { LeggiParametri(); });
+    setWindowTitle(QStringLiteral("(") + gOperatore + QStringLiteral(")"));
+
+    // The databases: the opening belongs to the data layer, wired in by the entry point.
+    bool datiAperti = true;
+    ignoraErrori([&] {
+        if (Servizi().apriDataBase) datiAperti = Servizi().apriDataBase(aspetta);
+    });
+    if (!datiAperti) {
+        TerminaProcesso(0);
+        return false;
+    }
+
+    QApplication::processEvents();
+    if (Servizi().apriMotoreStampa) {
+        try {
+            gRisultatoStampa = Servizi().apriMotoreStampa();
+        } catch (const std::exception &) {
+            forms::MsgBox(QStringLiteral("ERRORE NELLA GESTIONE STAMPE"));
+        }
+    }
+    QApplication::processEvents();
+
+    if (Servizi().caricaListaClienti) Servizi().caricaListaClienti();
+    ApplicaSfondo();
+
+    ImpostaModo(byteIni(QStringLiteral("PARAMETRI"), QStringLiteral("personalizzazione")));
+
+    QString esponi = LeggiIni(gPathIni, QStringLiteral("SituazioneCliente"), QStringLiteral("ESPONI"));
+    if (esponi.isEmpty()) {
+        esponi = QStringLiteral("NO");
+        ScriviIni(gPathIni, QStringLiteral("SituazioneCliente"), QStringLiteral("ESPONI"), esponi);
+    }
+    Mu_PersPort[1]->setVisible(esponi == QStringLiteral("SI"));
+
+    gMostraChiusi = byteIni(QStringLiteral("PARAMETRI"), QStringLiteral("sXcChiusi"));
+    return true;
+}
+
+void Startup::ApplicaSfondo()
+{
+    const QString colore = LeggiIni(gPathIni, QStringLiteral("SFONDO"), QStringLiteral("colore"));
+    if (!colore.trimmed().isEmpty()) {
+        bool ok = false;
+        const qlonglong v = colore.trimmed().toLongLong(&ok);
+        // A colour value is 0x00BBGGRR; anything else is left alone.
+        if (ok && v >= 0 && v <= 0xFFFFFF)
+            m_area->setBackground(QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+                                         static_cast<int>((v >> 16) & 0xFF)));
+    }
+
+    gImmagineSfondo = LeggiIni(gPathIni, QStringLiteral("SFONDO"), QStringLiteral("image"));
+    const QString percorso = shell::localPath(gImmagineSfondo);
+    if (percorso.isEmpty() || !QFileInfo(percorso).isFile()) return;
+    const QImage immagine(percorso);
+    if (immagine.isNull()) {
+        gRisposta = static_cast<std::int16_t>(
+            forms::MsgBox(percorso, forms::vbOKOnly, QStringLiteral("IMMAGINE DI SFONDO NON APPLICABILE")));
+        gImmagineSfondo.clear();
+        ScriviIni(gPathIni, QStringLiteral("SFONDO"), QStringLiteral("image"), QString());
+        return;
+    }
+    m_area->setBackground(QBrush(QPixmap::fromImage(immagine)));
+}
+
+void Startup::ImpostaModo(std::uint8_t modo)
+{
+    gPersonalizzazione = modo;
+    Mu_PersPort[2]->setText(modo ? QStringLiteral("Imposta &Rendimenti") : QStringLiteral("Imposta &Performance"));
+    Mu_Perf->setChecked(modo == 0);
+    Mu_Rend->setChecked(modo != 0);
+}
+
+void Startup::Mu_Perf_Click()
+{
+    ImpostaModo(0);
+    ScriviIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("personalizzazione"), QStringLiteral("0"));
+}
+
+void Startup::Mu_Rend_Click()
+{
+    ImpostaModo(1);
+    ScriviIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("personalizzazione"), QStringLiteral("1"));
+}
+
+void Startup::Mu_end_Click()
+{
+    ChiudiProgramma();
+}
+
+void Startup::Mu_hlpexe_Click()
+{
+    frmNivaro box(this);
+    forms::ShowModal(box);
+}
+
+Schermata *Startup::schermoAperto(int codice) const
+{
+    if (codice < 0 || codice > 4) return nullptr;
+    return m_schermi[static_cast<size_t>(codice)].data();
+}
+
+void Startup::Mu_PersPort_Click(int indice)
+{
+    if (isMinimized() || isMaximized()) showNormal();
+    if (Servizi().codiceCliente) Servizi().codiceCliente() = 0;
+    BloccaDimensioni(true);
+    const Geometria g = GeometriaTwips(*this);
+    switch (indice) {
+    case 0: ImpostaTwips(g.left, g.top, gLarghezzaMdi, gAltezzaMdi); break;
+    case 1:
+        MostraMenu(false);
+        ImpostaTwips(g.left, g.top, gLarghezzaMdi, gAltezzaMdi);
+        break;
+    case 2:
+        MostraMenu(false);
+        ImpostaTwips(g.left, g.top, 10460, gAltezzaSchermo - g.top);
+        break;
+    case 3:
+        MostraMenu(false);
+        if (!gDiagnostica) CentraForm(*this);
+        break;
+    case 4: {
+        long larghezza = gLarghezzaMdi;
+        if (gPersonalizzazione == 0 && DisplayTwips(this).width() > 13000) larghezza = 13620;
+        ImpostaTwips(g.left, g.top, larghezza, gAltezzaMdi);
+        break;
+    }
+    case 9: break;
+    default:
+        BloccaDimensioni(false);
+        ChiudiProgramma();
+        return;
+    }
+    if (indice >= 0 && indice <= 4) {
+        QPointer<Schermata> &aperto = m_schermi[static_cast<size_t>(indice)];
+        if (!aperto) {
+            aperto = fabbrica()(indice, *this);
+            if (aperto) {
+                aperto->setAttribute(Qt::WA_DeleteOnClose);
+                m_area->addSubWindow(aperto);
+            }
+        }
+        if (aperto) {
+            aperto->show();
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(aperto->parentWidget())) m_area->setActiveSubWindow(sub);
+        }
+    }
+    BloccaDimensioni(false);
+}
+
+void Startup::Attivazione()
+{
+    gProvenienza = 70;
+    if (Servizi().principaleAttivata) Servizi().principaleAttivata();
+    const std::int32_t cliente = Servizi().codiceCliente ? Servizi().codiceCliente() : 0;
+    if (cliente == 0) Mu_PersPort_Click(mSchermoIniziale);
+}
+
+bool Startup::event(QEvent *evento)
+{
+    const bool r = QMainWindow::event(evento);
+    if (evento->type() == QEvent::WindowActivate) Attivazione();
+    return r;
+}
+
+void Startup::BloccaDimensioni(bool blocca)
+{
+    // While the start-up sizes the window the minimum is lifted; afterwards the window never goes
+    // below 9000 by 5000 twips.
+    mBloccaDimensioni = blocca;
+    if (blocca)
+        setMinimumSize(0, 0);
+    else
+        setMinimumSize(forms::twipsToPixels(9000, this), forms::twipsToPixels(5000, this));
+}
+
+void Startup::closeEvent(QCloseEvent *evento)
+{
+    // The open start screen closes first; its closing ends the program in order.
+    m_area->closeAllSubWindows();
+    evento->accept();
+}
+
+}  // namespace nivaro

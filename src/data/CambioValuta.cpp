@@ -1,0 +1,77 @@
+#include "data/CambioValuta.h"
+
+#include "app/Globali.h"
+#include "data/DataBase.h"
+#include "data/LettoriCampi.h"
+#include "data/TabelleCondivise.h"
+#include "platform/vb/Date.h"
+
+#include <optional>
+
+namespace nivaro {
+
+namespace {
+constexpr int kGiriMassimi = 10000;
+}
+
+Cambio CalcolaCambioValuta(const dao::Database &dati, const QString &moneta, double data,
+                           const ImpostazioniValuta &impostazioni)
+{
+    Cambio c;
+    const QString m = moneta.trimmed();
+    if (m == QLatin1String("HEU"))
+        return c;
+    if (m.isEmpty() || moneta == impostazioni.codEuro)
+        return c;
+    if (m == impostazioni.codLire) {
+        c.valore = impostazioni.cambioLire;
+        return c;
+    }
+
+    // A cursor of its own: the rate is asked for while callers hold the shared scratch recordset.
+    dao::Recordset cambi;
+    std::optional<dao::Error> errore;
+    const bool aperto = ApriConRiprova(QStringLiteral("ERRORE IN APERTURA ARCHIVIO CAMBI"), [&] {
+        try {
+            cambi = dati.openRecordset(QStringLiteral("TabCambi"), dao::RecordsetType::Table);
+            cambi.setIndex(QStringLiteral("primaria"));
+        } catch (const dao::Error &e) {
+            errore = e;
+            throw;
+        }
+    });
+    if (!aperto)
+        throw *errore;
+
+    for (int giro = 0; giro < kGiriMassimi; ++giro) {
+        c = Cambio();
+        cambi.seek(QStringLiteral("<="), moneta, data);
+        if (cambi.noMatch())
+            break;
+        const bool stessaMoneta =
+            cambi.field(QStringLiteral("CmbMoneta")).toString().compare(moneta, Qt::CaseInsensitive) == 0;
+        const double dataRiga = campi::diretto(cambi.field(QStringLiteral("CmbData")));
+        if (!stessaMoneta || dataRiga <= vb::kFirstDay)
+            break;
+        c.data = vb::Date(dataRiga).day();
+        c.valore = campi::numero(cambi.field(QStringLiteral("CmbValore")));
+        if (c.valore != 0)
+            break;
+        // A zero rate is no rate: it goes, and the lookup runs again without it.
+        cambi.remove();
+    }
+    cambi.close();
+    if (c.valore == 0)
+        c = Cambio();
+    return c;
+}
+
+double CambioValuta(const QString &moneta, double data)
+{
+    gDataCambio = static_cast<std::int32_t>(kNessunCambio);
+    const Cambio c = CalcolaCambioValuta(gDbDati, moneta, data, {gCodEuro, gCodLire, gCambioLire});
+    gDataCambio = static_cast<std::int32_t>(c.data);
+    return c.valore;
+}
+
+}  // namespace nivaro

@@ -1,0 +1,28 @@
+#pragma once
+// Looking a code up in a code table (Codice, Descrizione, index "primaria").
+#include "platform/dao/Dao.h"
+
+#include <QString>
+#include <optional>
+
+namespace nivaro {
+
+struct CodiceTabella {
+    QString codice;
+    QString descrizione;  // one blank when empty
+};
+
+// The row of `codice` in `tabella`, read through a cursor of its own; nothing when absent.
+std::optional<CodiceTabella> CalcolaCodice(const dao::Database &dati, const QString &tabella, const QString &codice);
+
+// Looks the code up in the table named by gNomeTabella through the shared gRsTabella, which it
+// leaves open on the row found (gModoTabella 9 when not found) for the caller to read more fields
+// and close with ChiudiTabella. Sets gCodiceTrovato and gDescrizioneTrovata.
+void CercaCodice(const QString &codice, int modo = 1);
+
+// True when gCodiceScelto is wrong for the table named by gNomeTabella: blank although required,
+// or not in the table. A code found leaves its description in gDescrizioneTrovata. The shared
+// gRsTabella is left as it was.
+bool ControllaCodice(int obbligatorio);
+
+}  // namespace nivaro

@@ -1,0 +1,224 @@
+#include "data/DataBase.h"
+
+#include "app/Globali.h"
+#include "data/GlobaliDati.h"
+#include "data/TabelleCondivise.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/shell/System.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+
+namespace nivaro {
+
+namespace {
+
+void pompa() { QCoreApplication::processEvents(); }
+
+void didascalia(QLabel *etichetta, const QString &testo)
+{
+    if (!etichetta)
+        return;
+    etichetta->setText(testo);
+    etichetta->repaint();
+}
+
+QString messaggioInesistente(const QString &percorso)
+{
+    return QStringLiteral("DATABASE ") + percorso + QStringLiteral(" INESISTENTE");
+}
+
+// The reason is added to the box when the file is there but cannot be used (not a database of
+// this program, damaged, locked): "INESISTENTE" alone would send the user looking for a file that
+// exists.
+QString conMotivo(const QString &messaggio, const dao::Error &e)
+{
+    if (e.number() == dao::err::FileNotFound)
+        return messaggio;
+    return messaggio + QChar(10) + e.text();
+}
+
+// One attempt of the opening; throws dao::Error with gMessaggio holding the box's text.
+bool tentaApertura(QLabel *etichetta)
+{
+    pompa();
+    gApertoDbDati = false;
+    dao::Workspace &ws = WorkspacePredefinito();
+
+    auto passo = [](const QString &messaggio, const std::function<void()> &azione) {
+        gMessaggio = messaggio;
+        try {
+            azione();
+        } catch (const dao::Error &e) {
+            gMessaggio = conMotivo(messaggio, e);
+            throw;
+        }
+    };
+
+    // The layer opens the work file first and attaches the others to it; each file is checked in
+    // the order the user knows, so the box names the first one that is missing.
+    passo(messaggioInesistente(gPathDbDati), [&] {
+        didascalia(etichetta, QStringLiteral("Aggancio WorkSpace operativo"));
+        gWsDati = &ws;
+        didascalia(etichetta, QStringLiteral("Apertura DataBase operativo"));
+        dao::Workspace::checkFile(gPathDbDati);
+    });
+    pompa();
+
+    gApertoDbWork = false;
+    passo(messaggioInesistente(gPathDbWork), [&] {
+        didascalia(etichetta, QStringLiteral("Aggancio WorkSpace di lavoro"));
+        gWsWork = &ws;
+        didascalia(etichetta, QStringLiteral("Apertura DataBase di lavoro"));
+        gDbWork = ws.openWork(gPathDbWork);
+    });
+    passo(messaggioInesistente(gPathDbDati), [&] { gDbDati = ws.attach(dao::Role::Dati, gPathDbDati); });
+    gApertoDbDati = true;
+    gApertoDbWork = true;
+    pompa();
+
+    passo(messaggioInesistente(gPathDbVisite), [&] {
+        didascalia(etichetta, QStringLiteral("Aggancio WorkSpace delle Visite"));
+        gWsVisite = &ws;
+        didascalia(etichetta, QStringLiteral("Apertura DataBase delle Visite"));
+        gDbVisite = ws.attach(dao::Role::Visite, gPathDbVisite);
+    });
+    pompa();
+
+    gPathDbIndici = gPathBase + gNomeDbIndici;
+    passo(messaggioInesistente(gPathDbIndici), [&] {
+        didascalia(etichetta, QStringLiteral("Aggancio WorkSpace degli indici"));
+        gWsIndici = &ws;
+        didascalia(etichetta, QStringLiteral("Apertura DataBase degli indici"));
+        gDbIndici = ws.attach(dao::Role::Indici, gPathDbIndici);
+    });
+    pompa();
+
+    ApriIndici();
+    if (!gApertoIndici) {
+        gMessaggio = QStringLiteral("ERRORE IN APERTURA INDICI") + QChar(10) + QStringLiteral("DataBase: ") + gPathDbIndici;
+        return false;
+    }
+    gMessaggio = QStringLiteral("RICONNESSIONE TABELLE");
+    return !RiconnettiTabelle(etichetta);
+}
+
+void rilascia()
+{
+    gDbDati = dao::Database();
+    gWsDati = nullptr;
+    gDbWork = dao::Database();
+    gWsWork = nullptr;
+    gDbVisite = dao::Database();
+    gWsVisite = nullptr;
+    gDbIndici = dao::Database();
+    gWsIndici = nullptr;
+    try {
+        WorkspacePredefinito().close();
+    } catch (const dao::Error &) {
+    }
+}
+
+}  // namespace
+
+dao::Workspace &WorkspacePredefinito()
+{
+    static dao::Workspace ws;
+    return ws;
+}
+
+bool ApriDataBase(QLabel *etichetta)
+{
+    for (;;) {
+        bool pronto = false;
+        try {
+            pronto = tentaApertura(etichetta);
+        } catch (const dao::Error &) {
+            pronto = false;
+        }
+        if (pronto)
+            return true;
+        rilascia();
+        gRisposta = static_cast<std::int16_t>(forms::MsgBox(gMessaggio, forms::vbCritical + forms::vbRetryCancel,
+                                                            shell::programName().toUpper() + QStringLiteral(" -ERRORE")));
+        if (gRisposta != forms::vbRetry) {
+            rilascia();
+            return false;
+        }
+    }
+}
+
+void ChiudiDataBase()
+{
+    rilascia();
+    pompa();
+}
+
+const QStringList &TabelleCollegateDati()
+{
+    static const QStringList nomi = {
+        "AbbVisite",     "Clienti",       "ClientiNew",   "Cointestatari", "Colori",         "ColoriGrp",
+        "DistBanche",    "DistCausali",   "Distinte",     "Distinte04",    "FondiPensione",  "Layout",
+        "LayOutCol",     "Localita",      "Mandati",      "Moduli",        "Movimenti",      "Movimenti_AZ",
+        "ParamImp",      "Percorsi",      "Performance",  "PersPortafoglio", "RelProd",      "Societa",
+        "Squadre",       "TabCambi",      "TabCategExpo", "TabCategorie",  "TabCausali",     "TabEspApp",
+        "TabGruppi",     "TabModalita",   "TabMultiPartner", "TabNazioni", "TabProdExpo",    "TabProdotti",
+        "TabProvincie",  "TabRurivev",    "TabRurivevC",  "tabStatiApp",   "TabTipoEC",      "Documenti",
+        "DocumentiCli",  "ClientiMM",     "Cedole"};
+    return nomi;
+}
+
+const QStringList &TabelleCollegateVisite()
+{
+    static const QStringList nomi = {"VisiteN", "Azioni", "Appuntamenti", "TabAzioni"};
+    return nomi;
+}
+
+bool RiconnettiTabelle(QLabel *etichetta)
+{
+    // The layer attaches the three files to the work database, so there are no links to rebuild:
+    // what matters is that each table resolves, through the work handle, to the file it belongs to
+    // (a work table of the same name would hide it).
+    auto risolve = [](const QString &nome, dao::Role ruolo) {
+        const dao::Database db = gDbWork.locate(nome);
+        return db.isValid() && db.role() == ruolo;
+    };
+    int trovate = 0;
+    const int attese = static_cast<int>(TabelleCollegateDati().size() + TabelleCollegateVisite().size()) + 1;
+    pompa();
+    for (const QString &n : TabelleCollegateDati())
+        trovate += risolve(n, dao::Role::Dati) ? 1 : 0;
+    for (const QString &n : TabelleCollegateVisite())
+        trovate += risolve(n, dao::Role::Visite) ? 1 : 0;
+    trovate += risolve(QStringLiteral("Indici"), dao::Role::Indici) ? 1 : 0;
+    if (trovate == attese)
+        return false;
+
+    auto errore = [] {
+        gRisposta = static_cast<std::int16_t>(forms::MsgBox(
+            gMessaggio, forms::vbCritical + forms::vbOKOnly,
+            shell::programName().toUpper() + QStringLiteral(" -ERRORE CONNESIONE TABELLE")));
+        return true;
+    };
+    didascalia(etichetta, QStringLiteral("Connessione Tabelle Base"));
+    for (const QString &n : TabelleCollegateDati()) {
+        gMessaggio = QStringLiteral("ERRORE IN CONNESSIONE TABELLA BASE ") + n;
+        if (!risolve(n, dao::Role::Dati))
+            return errore();
+        pompa();
+    }
+    didascalia(etichetta, QStringLiteral("Connessione Tabelle delle Visite"));
+    for (const QString &n : TabelleCollegateVisite()) {
+        gMessaggio = QStringLiteral("ERRORE IN CONNESSIONE TABELLA ") + n;
+        if (!risolve(n, dao::Role::Visite))
+            return errore();
+        pompa();
+    }
+    didascalia(etichetta, QStringLiteral("Connessione Tabelle degli Indici"));
+    gMessaggio = QStringLiteral("ERRORE IN CONNESSIONE TABELLA Indici");
+    if (!risolve(QStringLiteral("Indici"), dao::Role::Indici))
+        return errore();
+    return false;
+}
+
+}  // namespace nivaro

@@ -1,0 +1,54 @@
+#pragma once
+// The four open databases of the run and their opening, relinking check and release.
+#include "platform/dao/Dao.h"
+
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+
+namespace nivaro {
+
+// The four workspace handles denote one and the same workspace (the process's default one), so a
+// transaction begun through any of them covers the writes made through every database handle.
+inline dao::Workspace *gWsDati = nullptr;
+inline dao::Workspace *gWsWork = nullptr;
+inline dao::Workspace *gWsVisite = nullptr;
+inline dao::Workspace *gWsIndici = nullptr;
+inline dao::Database gDbDati;
+inline dao::Database gDbWork;
+inline dao::Database gDbVisite;
+inline dao::Database gDbIndici;
+
+// The process's default workspace, created on first use.
+dao::Workspace &WorkspacePredefinito();
+
+// Full paths of the four files, in the order they are opened.
+struct PercorsiDataBase {
+    QString dati;
+    QString work;
+    QString visite;
+    QString indici;
+};
+
+// Opens the four databases named by gPathDbDati, gPathDbWork, gPathDbVisite and gPathBase +
+// gNomeDbIndici (which it stores in gPathDbIndici), opens the shared Indici recordset and checks
+// that every linked table resolves. On a failure everything is released and the user is asked
+// Retry or Cancel; Retry starts over from the first file. Returns true when everything is open,
+// false when the user cancelled: the caller then ends the program.
+bool ApriDataBase(QLabel *etichetta);
+
+// Releases the eight handles (the workspace is closed). Shared recordsets and open flags are left
+// as they are, as the program end expects.
+void ChiudiDataBase();
+
+// Checks that each table the work database reaches in the other three files (the fixed list and
+// Indici) resolves there through gDbWork. True when one does not: its message, already shown, is
+// left in gMessaggio.
+bool RiconnettiTabelle(QLabel *etichetta);
+
+// The tables the work database reaches in the operational (first 45) and visits (next 4) files.
+const QStringList &TabelleCollegateDati();
+const QStringList &TabelleCollegateVisite();
+
+}  // namespace nivaro

@@ -1,0 +1,154 @@
+#include "data/DateMovimenti.h"
+
+#include "app/Globali.h"
+#include "data/DataBase.h"
+#include "data/GlobaliDati.h"
+#include "data/LettoriCampi.h"
+#include "data/TabelleCondivise.h"
+#include "platform/forms/Dialogs.h"
+
+#include <optional>
+#include <stdexcept>
+
+namespace nivaro {
+
+namespace {
+
+// The single date of a MIN/MAX query; nothing when it returned no row or Null.
+std::optional<double> dataDaQuery(const dao::Database &db, const QString &sql, const dao::Params &params,
+                                  const QString &campo)
+{
+    dao::Recordset rs = db.openRecordset(sql, dao::RecordsetType::Snapshot, params);
+    if (rs.eof())
+        return std::nullopt;
+    const dao::Value v = rs.field(campo);
+    if (v.isNull() || v.isEmpty())
+        return std::nullopt;
+    return v.toDouble();
+}
+
+}  // namespace
+
+FileDiModulo CercaFileModulo(const dao::Database &dati, const QString &chiave)
+{
+    FileDiModulo r{chiave + QStringLiteral(".rpt"), false};
+    try {
+        dao::Recordset rs = dati.openRecordset(QStringLiteral("SELECT MdFile FROM Moduli WHERE MdKey=?"),
+                                               dao::RecordsetType::Snapshot, {chiave});
+        if (!rs.eof()) {
+            const dao::Value v = rs.field(QStringLiteral("MdFile"));
+            if (v.isNull())
+                r.tabellaNonAggiornata = true;
+            else
+                r.file = v.toString();
+        }
+    } catch (const dao::Error &) {
+        r.tabellaNonAggiornata = true;
+    }
+    return r;
+}
+
+QString FileModulo(const QString &chiave)
+{
+    const FileDiModulo r = CercaFileModulo(gDbDati, chiave);
+    if (r.tabellaNonAggiornata)
+        forms::MsgBox(QStringLiteral("Tabella dei moduli non aggiornata!"), forms::vbOKOnly);
+    return r.file;
+}
+
+bool TipoECTutto(const QString &tipoEC)
+{
+    return tipoEC.isEmpty() || (tipoEC.size() == 5 && tipoEC.startsWith(QLatin1String("TUTT")));
+}
+
+vb::Date CalcolaDataMovimentiCliente(const dao::Database &dati, const QString &tabMovimenti, long cliente,
+                                     bool marriage, const QString &tipoEC, bool ultima, vb::Date oggi)
+{
+    if (cliente == 0)
+        return oggi;
+    ControllaNomeTabella(tabMovimenti);
+    const QString &m = tabMovimenti;
+    const QString testa = (ultima ? QStringLiteral("SELECT Max(") : QStringLiteral("SELECT Min(")) + m +
+                          QStringLiteral(".MovData) AS PrimaData");
+    const bool tutto = TipoECTutto(tipoEC);
+    const QString da = tutto ? QStringLiteral(" FROM (") + m + QStringLiteral(" INNER JOIN Cointestatari ON ") + m +
+                                   QStringLiteral(".MovMandato = Cointestatari.CoMandato)")
+                             : QStringLiteral(" FROM ((") + m + QStringLiteral(" INNER JOIN Cointestatari ON ") + m +
+                                   QStringLiteral(".MovMandato = Cointestatari.CoMandato) INNER JOIN Mandati ON "
+                                                  "Cointestatari.CoMandato = Mandati.ManMandato) INNER JOIN "
+                                                  "TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice");
+    const QString categorie =
+        tutto ? QString()
+              : QStringLiteral(" AND (TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?))");
+    dao::Params parametri{dao::Value(static_cast<long long>(cliente))};
+    if (!tutto)
+        parametri.push_back(tipoEC);
+
+    // The client as holder.
+    QString sql = testa + da + QStringLiteral(" WHERE ((Cointestatari.CoCliente)=?)") + categorie;
+    if (!marriage)
+        sql += QStringLiteral(" AND (Cointestatari.CoIntestato) < 1 ");
+    const std::optional<double> comeIntestatario = dataDaQuery(dati, sql, parametri, QStringLiteral("PrimaData"));
+
+    // The client as linked holder.
+    sql = testa + da + QStringLiteral(" WHERE ((Cointestatari.CoIntestato)=?)") + categorie;
+    const std::optional<double> comeCollegato = dataDaQuery(dati, sql, parametri, QStringLiteral("PrimaData"));
+
+    if (!comeIntestatario && !comeCollegato)
+        return oggi;
+    if (!comeIntestatario)
+        return vb::Date(*comeCollegato);
+    if (!comeCollegato)
+        return vb::Date(*comeIntestatario);
+    return vb::Date(ultima ? std::max(*comeIntestatario, *comeCollegato) : std::min(*comeIntestatario, *comeCollegato));
+}
+
+vb::Date CalcolaPrimaDataMandato(const dao::Database &dati, const QString &tabMovimenti, long cliente,
+                                 const QString &mandato, vb::Date oggi)
+{
+    if (cliente <= 0)
+        return oggi;
+    ControllaNomeTabella(tabMovimenti);
+    const QString &m = tabMovimenti;
+    const auto d = dataDaQuery(dati,
+                               QStringLiteral("SELECT Min(") + m + QStringLiteral(".MovData) AS PrimaData FROM ") + m +
+                                   QStringLiteral(" WHERE ((") + m + QStringLiteral(".MovMandato) = ?)"),
+                               {mandato}, QStringLiteral("PrimaData"));
+    return d ? vb::Date(*d) : oggi;
+}
+
+vb::Date CalcolaUltimaDataMandato(const dao::Database &dati, const QString &tabMovimenti, const QString &mandato,
+                                  vb::Date oggi)
+{
+    ControllaNomeTabella(tabMovimenti);
+    const QString &m = tabMovimenti;
+    const auto d = dataDaQuery(dati,
+                               QStringLiteral("SELECT Max(") + m + QStringLiteral(".MovData) AS UltimaData FROM ") + m +
+                                   QStringLiteral(" WHERE ((") + m + QStringLiteral(".MovMandato) = ?)"),
+                               {mandato}, QStringLiteral("UltimaData"));
+    return d ? vb::Date(*d) : oggi;
+}
+
+vb::Date DataMovimentiCliente(int tipoEC, bool ultima)
+{
+    QString e;
+    if (tipoEC < kTuttiITipiEC) {
+        if (tipoEC < 0 || tipoEC >= static_cast<int>(gTipoEC.size()))
+            throw std::out_of_range("DataMovimentiCliente: tipo di estratto conto fuori dai limiti");
+        e = gTipoEC[static_cast<std::size_t>(tipoEC)].trimmed();
+    }
+    return CalcolaDataMovimentiCliente(gDbDati, gTabMovimenti, gCodCliente, gMarriage, e, ultima,
+                                       vb::Today().dateOnly());
+}
+
+vb::Date PrimaDataMandato(const QString &mandato)
+{
+    return CalcolaPrimaDataMandato(gDbDati, gTabMovimenti, gCodCliente, mandato, vb::Today().dateOnly());
+}
+
+vb::Date UltimaDataMandato(const QString &mandato)
+{
+    return CalcolaUltimaDataMandato(gDbDati, gTabMovimenti, mandato, vb::Today().dateOnly());
+}
+
+}  // namespace nivaro

@@ -1,0 +1,24 @@
+#include "data/LettoriCampi.h"
+
+#include "app/SubRoutines.h"
+#include "platform/vb/Format.h"
+
+namespace nivaro::campi {
+
+double numero(const dao::Value &v) { return ValoreNumerico(v).toDouble(); }
+
+QString testo(const dao::Value &v, const QString &predefinito)
+{
+    return predefinito.isEmpty() ? ValoreTesto(v) : ValoreTesto(v, vb::Variant(predefinito));
+}
+
+double diretto(const dao::Value &v)
+{
+    if (v.isNull() || v.isEmpty())
+        return 0;
+    return v.toDouble();
+}
+
+double arrotonda(double valore, int decimali) { return vb::FormatRound(valore, decimali < 1 ? 0 : decimali); }
+
+}  // namespace nivaro::campi

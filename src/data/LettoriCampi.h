@@ -1,0 +1,22 @@
+#pragma once
+// Field values read as the lookups of this folder need them (the shared null-safe readers).
+#include "platform/dao/Types.h"
+
+#include <QString>
+
+namespace nivaro::campi {
+
+// 0 for Null or blank; a text holding two "/" reads as its date serial; a number as itself; a
+// numeric text as its number; anything else 0.
+double numero(const dao::Value &v);
+// `predefinito` (a blank when empty) for Null, blank or a text starting with NUL; else the text,
+// not trimmed.
+QString testo(const dao::Value &v, const QString &predefinito = QString());
+// The value read straight as a number: Null reads 0.
+double diretto(const dao::Value &v);
+
+// Rounding of amounts and indices: as formatting with the amount format of `decimali` places
+// and reading the text back (whole numbers below 1).
+double arrotonda(double valore, int decimali);
+
+}  // namespace nivaro::campi

@@ -1,0 +1,128 @@
+#include "data/ValoreIndice.h"
+
+#include "app/Globali.h"
+#include "data/DataBase.h"
+#include "data/LettoriCampi.h"
+#include "data/TabelleCondivise.h"
+#include "platform/vb/Date.h"
+
+namespace nivaro {
+
+namespace {
+
+// Each turn of the purge deletes one zero-price row; the bound only guards against a table that
+// refuses the deletion without an error.
+constexpr int kGiriMassimi = 10000;
+
+bool stessoProdotto(const dao::Recordset &indici, const QString &prodotto)
+{
+    return indici.field(QStringLiteral("IndProdotto")).toString().trimmed().compare(prodotto, Qt::CaseInsensitive) == 0;
+}
+
+double dataRiga(const dao::Recordset &indici) { return campi::diretto(indici.field(QStringLiteral("IndData"))); }
+
+void indicePrimaria(dao::Recordset &indici)
+{
+    if (indici.index().compare(QStringLiteral("primaria"), Qt::CaseInsensitive) != 0)
+        indici.setIndex(QStringLiteral("primaria"));
+}
+
+}  // namespace
+
+double CalcolaIndiceManuale(dao::Recordset &indici, const QString &prodotto, int decimali, double &valoreEuro)
+{
+    valoreEuro = 0;
+    const QString p = prodotto.trimmed();
+    if (p.isEmpty())
+        return 0;
+    indicePrimaria(indici);
+    indici.seek(QStringLiteral("="), p, vb::kLastDay);
+    if (indici.noMatch())
+        return 0;
+    const double r = campi::arrotonda(campi::diretto(indici.field(QStringLiteral("IndValoreMon"))), decimali);
+    valoreEuro = campi::arrotonda(campi::numero(indici.field(QStringLiteral("IndValore"))), decimali);
+    return r;
+}
+
+double CalcolaIndiceSuccessivo(dao::Recordset &indici, const QString &prodotto, long data, int decimali,
+                               double &valoreEuro)
+{
+    const QString p = prodotto.trimmed();
+    const long d = data > vb::kFirstDay ? data : vb::kFirstDay;
+    indicePrimaria(indici);
+    for (int giro = 0; giro < kGiriMassimi; ++giro) {
+        indici.seek(QStringLiteral(">"), p, d);
+        if (indici.noMatch() || !stessoProdotto(indici, p) || dataRiga(indici) >= vb::kLastDay)
+            return kNessunIndice;
+        const double v = campi::diretto(indici.field(QStringLiteral("IndValoreMon")));
+        valoreEuro = campi::arrotonda(campi::numero(indici.field(QStringLiteral("IndValore"))), decimali);
+        if (v != 0)
+            return campi::arrotonda(v, decimali);
+        indici.remove();
+    }
+    return kNessunIndice;
+}
+
+double CalcolaValoreIndice(const dao::Database &dati, dao::Recordset &indici, const QString &prodotto, long data,
+                           int decimali, double &valoreEuro)
+{
+    const QString p = prodotto.trimmed();
+    if (p.isEmpty()) {
+        valoreEuro = 0;
+        return 0;
+    }
+    valoreEuro = 1;
+
+    QString categoria;
+    bool senzaIndici = false;
+    {
+        dao::Recordset rs = dati.openRecordset(QStringLiteral("SELECT NoIndici, Categoria FROM TabProdotti WHERE Codice=?"),
+                                               dao::RecordsetType::Snapshot, {prodotto});
+        if (!rs.eof()) {
+            categoria = campi::testo(rs.field(QStringLiteral("Categoria")));
+            senzaIndici = campi::numero(rs.field(QStringLiteral("NoIndici"))) == 1;
+        }
+    }
+    if (senzaIndici)
+        return 1;
+    if (!categoria.trimmed().isEmpty()) {
+        dao::Recordset rs = dati.openRecordset(QStringLiteral("SELECT Tipo FROM TabCategorie WHERE Codice=?"),
+                                               dao::RecordsetType::Snapshot, {categoria});
+        if (!rs.eof() && campi::testo(rs.field(QStringLiteral("Tipo")), QStringLiteral("N")) == QLatin1String("S"))
+            return 1;
+    }
+
+    auto finale = [decimali](double v) { return campi::arrotonda(v == kNessunIndice ? 1 : v, decimali); };
+    for (int giro = 0; giro < kGiriMassimi; ++giro) {
+        const double manuale = CalcolaIndiceManuale(indici, p, decimali, valoreEuro);
+        if (manuale != 0)
+            return finale(manuale);
+
+        indici.seek(QStringLiteral("<="), p, data);
+        if (indici.noMatch() || !stessoProdotto(indici, p) || dataRiga(indici) <= vb::kFirstDay) {
+            // A later price that rounds to 0 is answered as 0: looking again would find it again.
+            return finale(CalcolaIndiceSuccessivo(indici, p, data, decimali, valoreEuro));
+        }
+        const double v = campi::diretto(indici.field(QStringLiteral("IndValoreMon")));
+        valoreEuro = campi::arrotonda(campi::numero(indici.field(QStringLiteral("IndValore"))), decimali);
+        if (v != 0)
+            return finale(v);
+        // A zero price is no price: it goes, and the lookup runs again without it.
+        indici.remove();
+    }
+    return 1;
+}
+
+double ValoreIndice(const QString &prodotto, long data)
+{
+    return CalcolaValoreIndice(gDbDati, gRsIndici, prodotto, data, gDecimali, gValoreIndice);
+}
+
+double IndiceManuale(const QString &prodotto) { return CalcolaIndiceManuale(gRsIndici, prodotto, gDecimali, gValoreIndice); }
+
+double IndiceSuccessivo(const QString &prodotto, long data)
+{
+    return CalcolaIndiceSuccessivo(gRsIndici, prodotto, data, gDecimali, gValoreIndice);
+}
+
+}  // namespace nivaro

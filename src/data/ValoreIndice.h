@@ -1,0 +1,27 @@
+#pragma once
+// The price index of a product at a date.
+//
+// The engines take the operational database, the Indici table recordset (index "primaria") and
+// the number of decimals explicitly; `valoreEuro` receives the index in the base currency (what
+// the wrappers leave in gValoreIndice). The wrappers work on gDbDati, gRsIndici and gDecimali.
+#include "platform/dao/Dao.h"
+
+#include <QString>
+
+namespace nivaro {
+
+// What IndiceSuccessivo answers when the product has no later price.
+inline constexpr double kNessunIndice = 999999;
+
+double CalcolaValoreIndice(const dao::Database &dati, dao::Recordset &indici, const QString &prodotto, long data,
+                           int decimali, double &valoreEuro);
+double CalcolaIndiceManuale(dao::Recordset &indici, const QString &prodotto, int decimali, double &valoreEuro);
+// valoreEuro changes only when a later price is found.
+double CalcolaIndiceSuccessivo(dao::Recordset &indici, const QString &prodotto, long data, int decimali,
+                               double &valoreEuro);
+
+double ValoreIndice(const QString &prodotto, long data);
+double IndiceManuale(const QString &prodotto);
+double IndiceSuccessivo(const QString &prodotto, long data);
+
+}  // namespace nivaro

@@ -1,0 +1,303 @@
+#include "app/AvvioIniziale.h"
+#include "app/SchermiIniziali.h"
+#include "app/Startup.h"
+#include "platform/ini/IniFile.h"
+#include "support/FakeLauncher.h"
+#include "support/ScriptedDialogs.h"
+
+#include "Eventi.h"
+#include "Installazione.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <gtest/gtest.h>
+
+using namespace nivaro;
+
+namespace {
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gDiagnostica = false;
+        gLarghezzaSchermo = 12120;
+        gAltezzaSchermo = 9120;
+        gLarghezzaMdi = 12000;
+        gAltezzaMdi = 9000;
+        gLeftMdi = 0;
+        gTopMdi = 0;
+        gCodClienteCmd = 0;
+        gPersonalizzazione = 0;
+    }
+    void TearDown() override { gDiagnostica = false; }
+
+    bool menuVisibili(const Startup &s) const
+    {
+        return s.Mu_end->isVisible() && s.Mu_Base->menuAction()->isVisible() && s.Mu_tipo->menuAction()->isVisible();
+    }
+
+    testapp::Installazione inst;
+    testsupport::FakeLauncher lanciatore;
+};
+
+QStringList titoliFigli(const Startup &s)
+{
+    QStringList t;
+    for (QMdiSubWindow *w : s.area()->subWindowList())
+        if (w->widget()) t << w->widget()->windowTitle();
+    return t;
+}
+
+TEST_F(StartupTest, DispatchApreLoSchermoInizialeComeFiglioMdi)
+{
+    const struct {
+        int codice;
+        const char *nome;
+        bool menuDopo;
+    } casi[] = {
+        {0, "CkPersCl", false}, {1, "PersCliente", false}, {2, "GesPerformance", false},
+        {3, "PersClAu", false}, {4, "PersPort", false},
+    };
+    for (const auto &c : casi) {
+        Startup s(static_cast<std::int16_t>(c.codice), false, QString());
+        ASSERT_TRUE(s.Carica());
+        EXPECT_FALSE(menuVisibili(s)) << c.nome << ": a start screen leaves only the help menu";
+        EXPECT_TRUE(s.Mu_help->menuAction()->isVisible());
+        inst.cliente = 77;
+        s.Mu_PersPort_Click(c.codice);
+        EXPECT_EQ(inst.cliente, 0) << c.nome << ": the dispatch clears the current client";
+        ASSERT_NE(s.schermoAperto(c.codice), nullptr) << c.nome;
+        EXPECT_EQ(s.schermoAperto(c.codice)->objectName(), QString::fromLatin1(c.nome));
+        EXPECT_EQ(titoliFigli(s), QStringList{TitoloSchermoIniziale(c.codice)}) << c.nome;
+        // A second activation brings the same window forward instead of opening another.
+        s.Mu_PersPort_Click(c.codice);
+        EXPECT_EQ(s.area()->subWindowList().size(), 1) << c.nome;
+        EXPECT_TRUE(inst.uscite.empty()) << c.nome;
+    }
+}
+
+TEST_F(StartupTest, Codice9AttendeConTuttiIMenu)
+{
+    Startup s(9, false, QString());
+    ASSERT_TRUE(s.Carica());
+    s.Mu_PersPort_Click(9);
+    EXPECT_TRUE(menuVisibili(s));
+    EXPECT_TRUE(s.area()->subWindowList().isEmpty());
+    EXPECT_TRUE(inst.uscite.empty());
+}
+
+TEST_F(StartupTest, AltroCodiceCaricaIMenuEChiudeIlProgrammaAllaPrimaAttivazione)
+{
+    Startup s(7, false, QString());
+    ASSERT_TRUE(s.Carica());
+    EXPECT_TRUE(menuVisibili(s));
+    testapp::attivaSenzaMostrare(s);
+    EXPECT_EQ(inst.uscite, std::vector<int>{0});
+    EXPECT_FALSE(inst.impostazione(QStringLiteral("ExeVersion")).isEmpty());
+}
+
+TEST_F(StartupTest, AttivazioneSenzaClienteRipeteIlDispatchConClienteNo)
+{
+    Startup s(0, false, QString());
+    ASSERT_TRUE(s.Carica());
+    inst.cliente = 5;
+    testapp::attivaSenzaMostrare(s);
+    EXPECT_EQ(s.schermoAperto(0), nullptr);
+    EXPECT_EQ(gProvenienza, 70);
+    inst.cliente = 0;
+    testapp::attivaSenzaMostrare(s);
+    EXPECT_NE(s.schermoAperto(0), nullptr);
+}
+
+TEST_F(StartupTest, CodiceNegativoAccendeLaDiagnosticaECarica9)
+{
+    testsupport::ScriptedDialogs d;
+    for (int i = 0; i < 3; ++i) d.answer(forms::vbOK);
+    const EsitoAvvio esito = InizializzaAvvio(QStringLiteral("OP|-1"), 12000, 9000);
+    EXPECT_TRUE(gDiagnostica);
+    EXPECT_EQ(esito.schermoIniziale, 9);
+    Startup s(esito.schermoIniziale, esito.avvioFallito, esito.rigaComando);
+    ASSERT_TRUE(s.Carica());
+    EXPECT_EQ(d.lastBox().prompt, QStringLiteral("non OK>False< "));
+    EXPECT_TRUE(menuVisibili(s));
+}
+
+TEST_F(StartupTest, SenzaFileIniMostraIlProduttoreEFinisce)
+{
+    testsupport::ScriptedDialogs d;
+    d.onModal(QStringLiteral("InfVelta"), [](QDialog &) { return QDialog::Accepted; });
+    Startup s(9, true, QString());
+    EXPECT_FALSE(s.Carica());
+    EXPECT_EQ(d.modalsShown(), std::vector<QString>{QStringLiteral("nivaro::InfVelta")});
+    EXPECT_EQ(inst.uscite, std::vector<int>{0});
+    EXPECT_TRUE(inst.impostazione(QStringLiteral("ExeVersion")).isEmpty()) << "nothing is written";
+}
+
+TEST_F(StartupTest, DatabaseOperativoNonApertoFinisceSubito)
+{
+    Servizi().apriDataBase = [](QLabel *) { return false; };
+    Startup s(9, false, QString());
+    EXPECT_FALSE(s.Carica());
+    EXPECT_EQ(inst.uscite, std::vector<int>{0});
+}
+
+TEST_F(StartupTest, MotoreStampeNonDisponibileAvvisaEProsegue)
+{
+    Servizi().apriMotoreStampa = []() -> std::int16_t { throw std::runtime_error("assente"); };
+    testsupport::ScriptedDialogs d;
+    d.answer(forms::vbOK);
+    Startup s(9, false, QString());
+    EXPECT_TRUE(s.Carica());
+    EXPECT_EQ(d.lastBox().prompt, QStringLiteral("ERRORE NELLA GESTIONE STAMPE"));
+}
+
+TEST_F(StartupTest, CaptionOperatoreEDatiDelCaricamento)
+{
+    Startup s(9, false, QString());
+    ASSERT_TRUE(s.Carica());
+    EXPECT_EQ(s.windowTitle(), QStringLiteral("(OP1)"));
+    EXPECT_EQ(gUtenteWindows, QStringLiteral("rossi"));
+}
+
+TEST_F(StartupTest, EsponiMancanteScriveNOENascondeSituazioneCliente)
+{
+    const struct {
+        const char *valore;
+        bool visibile;
+        const char *scritto;
+    } casi[] = {{nullptr, false, "NO"}, {"si", false, "si"}, {"SI", true, "SI"}};
+    for (const auto &c : casi) {
+        if (c.valore)
+            ini::writeString(inst.ini, QStringLiteral("SituazioneCliente"), QStringLiteral("ESPONI"),
+                             QString::fromLatin1(c.valore));
+        else
+            ini::removeKey(inst.ini, QStringLiteral("SituazioneCliente"), QStringLiteral("ESPONI"));
+        Startup s(9, false, QString());
+        ASSERT_TRUE(s.Carica());
+        EXPECT_EQ(s.Mu_PersPort[1]->isVisible(), c.visibile) << (c.valore ? c.valore : "missing");
+        EXPECT_EQ(ini::readString(inst.ini, QStringLiteral("SituazioneCliente"), QStringLiteral("ESPONI")),
+                  QString::fromLatin1(c.scritto));
+    }
+}
+
+TEST_F(StartupTest, ModoPersonalizzazioneDaIniEDalMenu)
+{
+    ini::writeString(inst.ini, QStringLiteral("PARAMETRI"), QStringLiteral("personalizzazione"), QStringLiteral("1"));
+    Startup s(9, false, QString());
+    ASSERT_TRUE(s.Carica());
+    EXPECT_EQ(gPersonalizzazione, 1);
+    EXPECT_EQ(s.Mu_PersPort[2]->text(), QStringLiteral("Imposta &Rendimenti"));
+    EXPECT_TRUE(s.Mu_Rend->isChecked());
+    EXPECT_FALSE(s.Mu_Perf->isChecked());
+
+    s.Mu_Perf->trigger();
+    EXPECT_EQ(gPersonalizzazione, 0);
+    EXPECT_EQ(s.Mu_PersPort[2]->text(), QStringLiteral("Imposta &Performance"));
+    EXPECT_TRUE(s.Mu_Perf->isChecked());
+    EXPECT_FALSE(s.Mu_Rend->isChecked());
+    EXPECT_EQ(ini::readString(inst.ini, QStringLiteral("PARAMETRI"), QStringLiteral("personalizzazione")),
+              QStringLiteral("0"));
+    s.Mu_Rend->trigger();
+    EXPECT_EQ(ini::readString(inst.ini, QStringLiteral("PARAMETRI"), QStringLiteral("personalizzazione")),
+              QStringLiteral("1"));
+}
+
+TEST_F(StartupTest, UscitaDalMenuChiudeIlProgramma)
+{
+    Startup s(9, false, QString());
+    ASSERT_TRUE(s.Carica());
+    s.Mu_end->trigger();
+    EXPECT_EQ(inst.uscite, std::vector<int>{0});
+    EXPECT_EQ(inst.passi.size(), 2u);
+}
+
+TEST_F(StartupTest, ChiusuraDelloSchermoInizialeChiudeIlProgramma)
+{
+    const struct {
+        int codice;
+        bool menuRiappaiono;
+    } casi[] = {{0, false}, {1, true}, {2, true}, {3, true}, {4, false}};
+    for (const auto &c : casi) {
+        inst.uscite.clear();
+        Startup s(9, false, QString());
+        ASSERT_TRUE(s.Carica());
+        s.Mu_PersPort_Click(c.codice);
+        ASSERT_NE(s.schermoAperto(c.codice), nullptr);
+        s.schermoAperto(c.codice)->reject();
+        EXPECT_EQ(inst.uscite, std::vector<int>{0}) << c.codice;
+        EXPECT_EQ(menuVisibili(s), c.menuRiappaiono || c.codice == 0 || c.codice == 4) << c.codice;
+    }
+}
+
+TEST_F(StartupTest, DimensioniPerSchermoIniziale)
+{
+    // Screen 4 in performance mode on a display wider than 13000 twips opens 13620 wide; in yield
+    // mode at the default width.
+    for (std::uint8_t modo : {0, 1}) {
+        gPersonalizzazione = modo;
+        Startup s(9, false, QString());
+        ASSERT_TRUE(s.Carica());
+        gPersonalizzazione = modo;
+        s.Mu_PersPort_Click(4);
+        const long atteso = modo == 0 && DisplayTwips(&s).width() > 13000 ? 13620 : gLarghezzaMdi;
+        EXPECT_NEAR(GeometriaTwips(s).width, atteso, 15) << int(modo);
+    }
+    Startup s(2, false, QString());
+    ASSERT_TRUE(s.Carica());
+    EXPECT_NEAR(GeometriaTwips(s).width, 9660, 15);
+    s.Mu_PersPort_Click(2);
+    EXPECT_NEAR(GeometriaTwips(s).width, 10460, 15);
+}
+
+TEST_F(StartupTest, LarghezzaRiportataDentroLoSchermoSoloConSchermoIniziale)
+{
+    gLarghezzaSchermo = 12120;
+    gLarghezzaMdi = 12000;
+    gLeftMdi = 5000;
+    Startup conSchermo(0, false, QString());
+    ASSERT_TRUE(conSchermo.Carica());
+    EXPECT_NEAR(GeometriaTwips(conSchermo).left, 120, 15);
+    Startup senza(9, false, QString());
+    ASSERT_TRUE(senza.Carica());
+    EXPECT_NEAR(GeometriaTwips(senza).left, 5000, 15);
+}
+
+TEST_F(StartupTest, DimensioneMinimaDellaFinestraPrincipale)
+{
+    Startup s(9, false, QString());
+    ASSERT_TRUE(s.Carica());
+    s.show();
+    ImpostaGeometriaTwips(s, {0, 0, 6000, 3000});
+    QApplication::processEvents();
+    EXPECT_GE(GeometriaTwips(s).height, 5000 - 15);
+    EXPECT_GE(GeometriaTwips(s).width, 9000 - 15);
+}
+
+TEST_F(StartupTest, ColoreDiSfondoEImmagineNonCaricabile)
+{
+    const QString immagine = inst.dir.write(QStringLiteral("sfondo.png"), "non un'immagine");
+    ini::writeString(inst.ini, QStringLiteral("SFONDO"), QStringLiteral("colore"), QStringLiteral("255"));
+    ini::writeString(inst.ini, QStringLiteral("SFONDO"), QStringLiteral("image"), immagine);
+    testsupport::ScriptedDialogs d;
+    d.answer(forms::vbOK);
+    Startup s(9, false, QString());
+    ASSERT_TRUE(s.Carica());
+    EXPECT_EQ(d.lastBox().title, QStringLiteral("IMMAGINE DI SFONDO NON APPLICABILE"));
+    EXPECT_EQ(d.lastBox().prompt, immagine);
+    EXPECT_EQ(ini::readString(inst.ini, QStringLiteral("SFONDO"), QStringLiteral("image")), QString());
+    EXPECT_TRUE(gImmagineSfondo.isEmpty());
+    EXPECT_EQ(s.area()->background().color(), QColor(255, 0, 0));
+}
+
+TEST_F(StartupTest, ImmagineMancanteNessunMessaggioChiaveInvariata)
+{
+    const QString assente = inst.dir.file(QStringLiteral("manca.png"));
+    ini::writeString(inst.ini, QStringLiteral("SFONDO"), QStringLiteral("image"), assente);
+    Startup s(9, false, QString());
+    ASSERT_TRUE(s.Carica());
+    EXPECT_EQ(ini::readString(inst.ini, QStringLiteral("SFONDO"), QStringLiteral("image")), assente);
+}
+
+}  // namespace

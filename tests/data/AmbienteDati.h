@@ -1,0 +1,71 @@
+#pragma once
+// A fresh installation per test, opened the way the program opens it, with the process-wide
+// values the lookups read set to their defaults and everything released afterwards.
+#include "app/Globali.h"
+#include "data/DataBase.h"
+#include "data/GlobaliDati.h"
+#include "data/TabelleCondivise.h"
+#include "platform/vb/Date.h"
+#include "support/DbFixture.h"
+#include "support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace testdati {
+
+inline long giorno(int g, int m, int a) { return vb::DateSerial(a, m, g).day(); }
+
+class AmbienteDati : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fx = std::make_unique<testsupport::DbFixture>();
+        fx->impostaPercorsiGlobali();
+        nivaro::gTabMovimenti = QStringLiteral("Movimenti");
+        nivaro::gDecimali = 2;
+        nivaro::gCodEuro = QStringLiteral("EUR");
+        nivaro::gCodLire = QStringLiteral("LIT");
+        nivaro::gCambioLire = 1936.27;
+        nivaro::gCodCliente = 0;
+        nivaro::gMarriage = false;
+        nivaro::gModoTabella = 0;
+        nivaro::gTipoEC.fill(QString());
+    }
+
+    void TearDown() override
+    {
+        nivaro::ChiudiTabelleCondivise();
+        nivaro::ChiudiDataBase();
+        fx.reset();
+    }
+
+    // Opens the installation through the program's own opening (no box expected).
+    void apri()
+    {
+        fx->chiudi();
+        testsupport::ScriptedDialogs nessunBox;
+        ASSERT_TRUE(nivaro::ApriDataBase(nullptr));
+        ASSERT_TRUE(nessunBox.boxes().empty());
+    }
+
+    // A statement through the handle in use (the program's once it is open).
+    void esegui(const QString &sql, const dao::Params &params = {})
+    {
+        if (nivaro::gDbWork.isValid())
+            nivaro::gDbWork.execute(sql, params, true);
+        else
+            fx->esegui(sql, params);
+    }
+
+    long long conta(const QString &sql, const dao::Params &params = {})
+    {
+        const dao::Database db = nivaro::gDbWork.isValid() ? nivaro::gDbWork : fx->work();
+        dao::Recordset rs = db.openRecordset(sql, dao::RecordsetType::Snapshot, params);
+        return rs.eof() ? 0 : rs.field(0).toLong();
+    }
+
+    std::unique_ptr<testsupport::DbFixture> fx;
+};
+
+}  // namespace testdati

@@ -1,0 +1,103 @@
+#include "AmbienteDati.h"
+#include "data/CodiciTabelle.h"
+
+using namespace nivaro;
+
+namespace {
+
+class CodiciTabelleTest : public testdati::AmbienteDati {
+protected:
+    void SetUp() override
+    {
+        AmbienteDati::SetUp();
+        esegui("DELETE FROM TabCausali");
+        esegui("INSERT INTO TabCausali (Codice, Descrizione, Segno) VALUES ('VER', 'VERSAMENTO', '+'),"
+               " ('PRE', NULL, '-')");
+        esegui("INSERT INTO TabModalita (Codice, Descrizione) VALUES ('BON', 'BONIFICO')");
+        apri();
+        gNomeTabella = "TabCausali";
+    }
+};
+
+TEST_F(CodiciTabelleTest, ControllaCodice)
+{
+    const struct {
+        const char *nome;
+        const char *codice;
+        int obbligatorio;
+        bool errato;
+        const char *trovato;
+        const char *descrizione;
+    } casi[] = {
+        {"blank non obbligatorio", "   ", 0, false, "", ""},
+        {"blank obbligatorio", "", 1, true, "", ""},
+        {"codice esistente", "VER", 1, false, "VER", "VERSAMENTO"},
+        {"descrizione vuota: un blank", "PRE", 0, false, "PRE", " "},
+        {"codice sconosciuto", "XYZ", 0, true, "", ""},
+        {"codice con apice", "V'R", 0, true, "", ""},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        gCodiceTrovato.clear();
+        gDescrizioneTrovata.clear();
+        gCodiceScelto = c.codice;
+        EXPECT_EQ(ControllaCodice(c.obbligatorio), c.errato);
+        EXPECT_EQ(gCodiceTrovato, c.trovato);
+        EXPECT_EQ(gDescrizioneTrovata, c.descrizione);
+        EXPECT_EQ(gModoTabella, 0);
+        EXPECT_FALSE(gRsTabella.isOpen());
+    }
+}
+
+TEST_F(CodiciTabelleTest, CercaCodiceLasciaLaRigaAlChiamante)
+{
+    CercaCodice("PRE");
+    EXPECT_EQ(gModoTabella, 1);
+    EXPECT_EQ(gCodiceTrovato, "PRE");
+    EXPECT_EQ(gRsTabella.field("Segno").toString(), "-");
+
+    CercaCodice("NO");
+    EXPECT_EQ(gModoTabella, 9);
+    EXPECT_TRUE(gCodiceTrovato.isEmpty());
+    // After a miss the next lookup reopens the table.
+    CercaCodice("VER");
+    EXPECT_EQ(gModoTabella, 1);
+    EXPECT_EQ(gRsTabella.field("Segno").toString(), "+");
+
+    // Another table in the same mode is another recordset.
+    gNomeTabella = "TabModalita";
+    CercaCodice("BON");
+    EXPECT_EQ(gDescrizioneTrovata, "BONIFICO");
+    ChiudiTabella();
+    EXPECT_EQ(gModoTabella, 0);
+}
+
+TEST_F(CodiciTabelleTest, ControllaCodiceNonChiudeLaTabellaDelloSchermo)
+{
+    CercaCodice("VER");
+    ASSERT_EQ(gModoTabella, 1);
+    gNomeTabella = "TabModalita";
+    gCodiceScelto = "BON";
+    EXPECT_FALSE(ControllaCodice(1));
+    EXPECT_EQ(gModoTabella, 1);
+    ASSERT_TRUE(gRsTabella.isOpen());
+    EXPECT_EQ(gRsTabella.field("Codice").toString(), "VER");
+}
+
+TEST_F(CodiciTabelleTest, TabellaMancante)
+{
+    gNomeTabella = "TabNonCe";
+    gCodiceScelto = "A";
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbCancel);
+    EXPECT_TRUE(ControllaCodice(0));
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_TRUE(box.lastBox().prompt.startsWith("ERRORE IN APERTURA TABELLA TabNonCe\n"));
+
+    box.answer(forms::vbCancel);
+    CercaCodice("A");
+    EXPECT_EQ(gModoTabella, 0);
+    EXPECT_TRUE(gCodiceTrovato.isEmpty());
+}
+
+}  // namespace

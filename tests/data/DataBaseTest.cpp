@@ -1,0 +1,173 @@
+#include "AmbienteDati.h"
+#include "platform/shell/System.h"
+
+#include <QFile>
+#include <QLabel>
+#include <utility>
+
+using namespace nivaro;
+
+namespace {
+
+// Runs an action when the next box is shown (the user restoring a file before Retry).
+class AzioneSulBox : public testsupport::ScriptedDialogs {
+public:
+    std::function<void()> azione;
+    int messageBox(const forms::MessageBoxInfo &info) override
+    {
+        if (azione)
+            std::exchange(azione, nullptr)();
+        return ScriptedDialogs::messageBox(info);
+    }
+};
+
+class DataBaseTest : public testdati::AmbienteDati {
+protected:
+    void SetUp() override
+    {
+        AmbienteDati::SetUp();
+        shell::setProgramName("NivaroPP");
+        fx->chiudi();
+    }
+    void TearDown() override
+    {
+        shell::setProgramName(QString());
+        AmbienteDati::TearDown();
+    }
+    QString titolo() const { return "NIVAROPP -ERRORE"; }
+};
+
+TEST_F(DataBaseTest, TuttoPresente)
+{
+    QLabel etichetta;
+    testsupport::ScriptedDialogs box;
+    ASSERT_TRUE(ApriDataBase(&etichetta));
+    EXPECT_TRUE(box.boxes().empty());
+    EXPECT_TRUE(gApertoDbDati);
+    EXPECT_TRUE(gApertoDbWork);
+    EXPECT_TRUE(gApertoIndici);
+    EXPECT_EQ(gPathDbIndici, fx->pathBase() + "IndiciDV.mdb");
+    EXPECT_EQ(gRsIndici.index(), "primaria");
+    // Every table the list names resolves from the work handle to its own file.
+    EXPECT_EQ(gDbWork.locate("TabAzioni").role(), dao::Role::Visite);
+    EXPECT_EQ(gDbWork.locate("Indici").role(), dao::Role::Indici);
+    EXPECT_EQ(etichetta.text(), "Apertura DataBase degli indici");
+    EXPECT_EQ(gWsDati, gWsWork);
+    EXPECT_EQ(gWsVisite, gWsIndici);
+}
+
+TEST_F(DataBaseTest, UnaTransazioneCopreTuttiIFile)
+{
+    apri();
+    gWsDati->beginTrans();
+    gDbWork.execute("INSERT INTO Clienti (CliCodice) VALUES (9)");
+    gDbWork.execute("INSERT INTO MovCliente (MovCodice) VALUES (9)");
+    gWsDati->rollback();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Clienti WHERE CliCodice = 9"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM MovCliente"), 0);
+}
+
+TEST_F(DataBaseTest, FileMancanteAnnullaTerminaIlProgramma)
+{
+    const struct {
+        const char *nome;
+        QString file;
+    } casi[] = {{"operativo", fx->pathDati()},
+                {"di lavoro", fx->pathWork()},
+                {"visite", fx->pathVisite()},
+                {"indici, senza la cartella dell'operatore", fx->pathIndici()}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString via = c.file + ".via";
+        ASSERT_TRUE(QFile::rename(c.file, via));
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbCancel);
+        EXPECT_FALSE(ApriDataBase(nullptr));
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, "DATABASE " + c.file + " INESISTENTE");
+        EXPECT_EQ(box.lastBox().title, titolo());
+        EXPECT_EQ(box.lastBox().icon, forms::vbCritical);
+        EXPECT_EQ(box.lastBox().buttons, forms::vbRetryCancel);
+        EXPECT_FALSE(gDbDati.isValid());
+        EXPECT_EQ(gWsDati, nullptr);
+        ASSERT_TRUE(QFile::rename(via, c.file));
+    }
+}
+
+TEST_F(DataBaseTest, RiprovaDopoIlRipristinoDelFile)
+{
+    const QString via = fx->pathDati() + ".via";
+    ASSERT_TRUE(QFile::rename(fx->pathDati(), via));
+    AzioneSulBox box;
+    box.azione = [&] { QFile::rename(via, fx->pathDati()); };
+    box.answer(forms::vbRetry);
+    EXPECT_TRUE(ApriDataBase(nullptr));
+    EXPECT_EQ(box.boxes().size(), 1u);
+    EXPECT_TRUE(gApertoDbDati);
+    EXPECT_TRUE(gApertoIndici);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Clienti"), 0);
+}
+
+TEST_F(DataBaseTest, FileCheNonESQLiteHaIlMotivo)
+{
+    QFile f(fx->pathVisite());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(2000, '\x11'));
+    f.close();
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbCancel);
+    EXPECT_FALSE(ApriDataBase(nullptr));
+    ASSERT_EQ(box.boxes().size(), 1u);
+    const QStringList righe = box.lastBox().prompt.split('\n');
+    ASSERT_EQ(righe.size(), 2);
+    EXPECT_EQ(righe[0], "DATABASE " + fx->pathVisite() + " INESISTENTE");
+    EXPECT_FALSE(righe[1].trimmed().isEmpty());
+}
+
+TEST_F(DataBaseTest, TabellaCollegataMancante)
+{
+    fx->riapri();
+    fx->dati().deleteTable("Squadre");
+    fx->chiudi();
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    box.answer(forms::vbCancel);
+    QLabel etichetta;
+    EXPECT_FALSE(ApriDataBase(&etichetta));
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.boxes()[0].prompt, "ERRORE IN CONNESSIONE TABELLA BASE Squadre");
+    EXPECT_EQ(box.boxes()[0].title, "NIVAROPP -ERRORE CONNESIONE TABELLE");
+    EXPECT_EQ(box.boxes()[0].buttons, forms::vbOKOnly);
+    EXPECT_EQ(box.boxes()[1].prompt, "ERRORE IN CONNESSIONE TABELLA BASE Squadre");
+    EXPECT_EQ(box.boxes()[1].buttons, forms::vbRetryCancel);
+    EXPECT_EQ(etichetta.text(), "Connessione Tabelle Base");
+}
+
+TEST_F(DataBaseTest, TabellaDelleVisiteNascostaDaUnaTabellaDiLavoro)
+{
+    fx->riapri();
+    fx->work().execute("CREATE TABLE Azioni (AzCliente INTEGER)");
+    fx->chiudi();
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    box.answer(forms::vbCancel);
+    EXPECT_FALSE(ApriDataBase(nullptr));
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.boxes()[0].prompt, "ERRORE IN CONNESSIONE TABELLA Azioni");
+}
+
+TEST_F(DataBaseTest, IndiciAnnullatiDallUtente)
+{
+    fx->riapri();
+    fx->indici().deleteTable("Indici");
+    fx->chiudi();
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbCancel);  // the opener's own box
+    box.answer(forms::vbCancel);  // the start-up box
+    EXPECT_FALSE(ApriDataBase(nullptr));
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_TRUE(box.boxes()[0].prompt.startsWith("ERRORE IN APERTURA ARCHIVIO 'INDICI'\n"));
+    EXPECT_EQ(box.boxes()[1].prompt, "ERRORE IN APERTURA INDICI\nDataBase: " + fx->pathIndici());
+}
+
+}  // namespace
