@@ -11,30 +11,40 @@
 
 #include <cmath>
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
 const QString kPrimaria = QStringLiteral("primaria");
 
-QString testo(const dao::Recordset &rs, const char *campo) { return ValoreTesto(rs.field(QLatin1String(campo))); }
+QString testo(const dao::Recordset &rs, const char *campo)
+{
+    return ValoreTesto(rs.field(QLatin1String(campo)));
+}
 
 vb::Variant numero(const dao::Recordset &rs, const char *campo)
 {
     return ValoreNumerico(rs.field(QLatin1String(campo)));
 }
 
-std::int32_t lungo(const vb::Variant &v) { return static_cast<std::int32_t>(vb::CLng(v)); }
+std::int32_t lungo(const vb::Variant &v)
+{
+    return static_cast<std::int32_t>(vb::CLng(v));
+}
 
 std::uint8_t byte(const vb::Variant &v)
 {
     const double r = std::nearbyint(vb::CDbl(v));
-    if (!(r >= 0 && r <= 255))
-        throw vb::RuntimeError{6, QStringLiteral("Overflow")};
+    if (!(r >= 0 && r <= 255)) throw vb::RuntimeError{6, QStringLiteral("Overflow")};
     return static_cast<std::uint8_t>(r);
 }
 
-vb::Date data(const vb::Variant &v) { return vb::Date(vb::CDbl(v)); }
+vb::Date data(const vb::Variant &v)
+{
+    return vb::Date(vb::CDbl(v));
+}
 
 // Copies the row in the order the record is filled; a value that cannot be taken throws.
 void copiaRiga(const dao::Recordset &rs)
@@ -87,7 +97,7 @@ void intestazioneSconosciuta()
     gNomeCliente.clear();
 }
 
-}  // namespace
+} // namespace
 
 QString NomeCliente(const QString &ragsoc, const QString &ragsocEstesa)
 {
@@ -139,8 +149,7 @@ void PulisciCliente()
 bool LeggiClienteRiuscito(std::int32_t codice)
 {
     const bool apertoPrima = gApertoClienti;
-    if (!apertoPrima)
-        ApriClienti();
+    if (!apertoPrima) ApriClienti();
     const bool apertoQui = !apertoPrima && gApertoClienti;
 
     bool riuscito = true;
@@ -169,17 +178,18 @@ bool LeggiClienteRiuscito(std::int32_t codice)
 
     if (!riuscito) {
         // Half a row copied over the previous client would be a record of nobody.
-        if (gRsClienti.isOpen() && gRsClienti.editMode() != dao::EditMode::None)
-            gRsClienti.cancelUpdate();
+        if (gRsClienti.isOpen() && gRsClienti.editMode() != dao::EditMode::None) gRsClienti.cancelUpdate();
         PulisciCliente();
         forms::MsgBox(QStringLiteral("ERRORE NELLA TABELLA CLIENTI"), forms::vbOKOnly);
     }
-    if (apertoQui)
-        ChiudiClienti();
+    if (apertoQui) ChiudiClienti();
     return riuscito;
 }
 
-void LeggiCliente(std::int32_t codice) { LeggiClienteRiuscito(codice); }
+void LeggiCliente(std::int32_t codice)
+{
+    LeggiClienteRiuscito(codice);
+}
 
 void LeggiTestataCliente(std::int32_t codice)
 {
@@ -218,4 +228,4 @@ void LeggiTestataCliente(std::int32_t codice)
     chiudi();
 }
 
-}  // namespace nivaro
+} // namespace nivaro

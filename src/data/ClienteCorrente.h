@@ -3,7 +3,8 @@
 #include <QString>
 #include <cstdint>
 
-namespace nivaro {
+namespace nivaro
+{
 
 // Every value of the record back to "no current client": code 0, texts blank, dates and numbers
 // 0, the visit time "0".
@@ -25,4 +26,4 @@ QString NomeCliente(const QString &ragsoc, const QString &ragsocEstesa);
 // LeggiCliente, telling whether the read went through (a missing client is no failure).
 bool LeggiClienteRiuscito(std::int32_t codice);
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -13,9 +13,11 @@
 
 #include <optional>
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
 const QString kClienti = QStringLiteral("Clienti");
 
@@ -39,8 +41,7 @@ template <class Passi> std::optional<Fallimento> prova(Passi passi)
 
 dao::Workspace &workspaceDati()
 {
-    if (!gWsDati)
-        throw dao::Error(dao::err::CantOpenDatabase, QStringLiteral("Archivio dati non aperto"));
+    if (!gWsDati) throw dao::Error(dao::err::CantOpenDatabase, QStringLiteral("Archivio dati non aperto"));
     return *gWsDati;
 }
 
@@ -55,8 +56,7 @@ dao::Recordset apriClienti()
 std::int32_t prossimoCodice(dao::Recordset &rs, std::int32_t tetto)
 {
     rs.seek(QStringLiteral("<"), dao::Value(tetto));
-    if (rs.noMatch())
-        return 1;
+    if (rs.noMatch()) return 1;
     return static_cast<std::int32_t>(vb::CLng(rs.field(QStringLiteral("CliCodice")))) + 1;
 }
 
@@ -108,26 +108,28 @@ void aggiungiRiga(dao::Recordset &rs, std::int32_t codice, const QString &ragsoc
 void segnalaFallimento(const QString &intestazione, const Fallimento &f)
 {
     gMessaggio = intestazione + QChar(10) + f.testo;
-    gRisposta = static_cast<std::int16_t>(
-        forms::MsgBox(gMessaggio, forms::vbCritical + forms::vbOKOnly,
-                      shell::programName().toUpper() + QStringLiteral(" -ERRORE N. ") + QString::number(f.numero)));
+    gRisposta = static_cast<std::int16_t>(forms::MsgBox(
+        gMessaggio, forms::vbCritical + forms::vbOKOnly,
+        shell::programName().toUpper() + QStringLiteral(" -ERRORE N. ") + QString::number(f.numero)));
 }
 
 // Ignores trailing blanks and case: the names are stored trimmed, the caller may pass a padded one.
 std::int32_t clienteDiNome(const QString &nome)
 {
     dao::Recordset rs = gDbDati.openRecordset(
-        QStringLiteral("SELECT CliCodice, CliRagsoc FROM Clienti WHERE RTRIM(CliRagsoc) = RTRIM(?) COLLATE NOCASE"),
+        QStringLiteral(
+            "SELECT CliCodice, CliRagsoc FROM Clienti WHERE RTRIM(CliRagsoc) = RTRIM(?) COLLATE NOCASE"),
         dao::RecordsetType::Snapshot, {dao::Value(nome)});
     const std::int32_t codice =
-        rs.eof() ? 0 : static_cast<std::int32_t>(vb::CLng(ValoreNumerico(rs.field(QStringLiteral("CliCodice")))));
+        rs.eof() ? 0
+                 : static_cast<std::int32_t>(vb::CLng(ValoreNumerico(rs.field(QStringLiteral("CliCodice")))));
     rs.close();
     return codice;
 }
 
 const QString kNonDuplicato = QStringLiteral("Errore in scrittura: Cliente non Duplicato");
 
-}  // namespace
+} // namespace
 
 std::int32_t DuplicaCliente(const QString &nome)
 {
@@ -137,20 +139,17 @@ std::int32_t DuplicaCliente(const QString &nome)
         return 0;
     }
     if (esistente > 0) {
-        gRisposta = static_cast<std::int16_t>(forms::MsgBox(
-            QStringLiteral("Il cliente ") + vb::Trim(nome) + QStringLiteral(" esiste già") + QChar(10) +
-                QStringLiteral("Ne creo un'altro?"),
-            forms::vbYesNoCancel + forms::vbQuestion + forms::vbDefaultButton1,
-            QStringLiteral("CREAZIONE CLIENTE POTENZIALE")));
-        if (gRisposta == forms::vbCancel)
-            return 0;
-        if (gRisposta == forms::vbNo)
-            return esistente;
+        gRisposta = static_cast<std::int16_t>(
+            forms::MsgBox(QStringLiteral("Il cliente ") + vb::Trim(nome) + QStringLiteral(" esiste già") +
+                              QChar(10) + QStringLiteral("Ne creo un'altro?"),
+                          forms::vbYesNoCancel + forms::vbQuestion + forms::vbDefaultButton1,
+                          QStringLiteral("CREAZIONE CLIENTE POTENZIALE")));
+        if (gRisposta == forms::vbCancel) return 0;
+        if (gRisposta == forms::vbNo) return esistente;
     }
 
     // A copy must come from the stored row; a read that failed has shown its box already.
-    if (!LeggiClienteRiuscito(gCodCliente))
-        return 0;
+    if (!LeggiClienteRiuscito(gCodCliente)) return 0;
 
     std::int32_t nuovo = 0;
     const auto fallimento = prova([&] {
@@ -180,8 +179,7 @@ std::int32_t GeneraCliente(std::int32_t codice)
         } else {
             usato = prossimoCodice(rs, kTettoGenerati);
         }
-        if (aggiungi)
-            aggiungiRiga(rs, usato, gCliRagsoc);
+        if (aggiungi) aggiungiRiga(rs, usato, gCliRagsoc);
         rs.close();
         transazione.commit();
     });
@@ -192,4 +190,4 @@ std::int32_t GeneraCliente(std::int32_t codice)
     return usato;
 }
 
-}  // namespace nivaro
+} // namespace nivaro

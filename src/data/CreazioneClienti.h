@@ -4,7 +4,8 @@
 #include <QString>
 #include <cstdint>
 
-namespace nivaro {
+namespace nivaro
+{
 
 // Automatic numbering looks only at codes below these; the codes above are reserved (the
 // placeholder client of appointments is 999999999).
@@ -22,4 +23,4 @@ std::int32_t DuplicaCliente(const QString &nome);
 // failed write (box shown, nothing written) the code passed in.
 std::int32_t GeneraCliente(std::int32_t codice);
 
-}  // namespace nivaro
+} // namespace nivaro

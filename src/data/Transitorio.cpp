@@ -9,17 +9,19 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
 // The list's own spelling of a name, or an error: only these names may reach SQL text.
 QString nomeDaElenco(const QStringList &elenco, const QString &nome, const QString &cosa)
 {
     for (const QString &voce : elenco)
-        if (voce.compare(nome, Qt::CaseInsensitive) == 0)
-            return voce;
-    throw dao::Error(dao::err::InvalidArgument, cosa + QStringLiteral(" non prevista: '") + nome + QLatin1Char('\''));
+        if (voce.compare(nome, Qt::CaseInsensitive) == 0) return voce;
+    throw dao::Error(dao::err::InvalidArgument,
+                     cosa + QStringLiteral(" non prevista: '") + nome + QLatin1Char('\''));
 }
 
 QString tabellaLavoro(const QString &nome)
@@ -29,17 +31,18 @@ QString tabellaLavoro(const QString &nome)
 
 std::int16_t segnalaErrore()
 {
-    forms::MsgBox(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + gTabMovTemp, forms::vbOKOnly);
+    forms::MsgBox(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + gTabMovTemp,
+                  forms::vbOKOnly);
     return 1;
 }
 
-}  // namespace
+} // namespace
 
 const QStringList &TabelleMovimentiLavoro()
 {
     static const QStringList elenco{
-        QStringLiteral("MovCliente"),  QStringLiteral("MovCliBC"),     QStringLiteral("MovMovBC"),
-        QStringLiteral("MovCliSaldo"), QStringLiteral("MovPersCli"),   QStringLiteral("MovCkPersCli"),
+        QStringLiteral("MovCliente"),  QStringLiteral("MovCliBC"),   QStringLiteral("MovMovBC"),
+        QStringLiteral("MovCliSaldo"), QStringLiteral("MovPersCli"), QStringLiteral("MovCkPersCli"),
         QStringLiteral("MovPensione"), QStringLiteral("MovCliInd"),
     };
     return elenco;
@@ -65,19 +68,19 @@ dao::InsertCount CopiaTransitorio(const dao::Database &work, const RichiestaTran
 {
     const QString t = tabellaLavoro(r.tabella);
     const QString m = nomeDaElenco(TabelleMovimenti(), r.tabMovimenti, QStringLiteral("Tabella movimenti"));
-    if (r.dal > r.al)
-        return {};
+    if (r.dal > r.al) return {};
 
     const bool perTipo = !TipoECSenzaFiltro(r.tipoEC);
-    QString corpo = QStringLiteral("INSERT INTO ") + t + QStringLiteral(" SELECT ") + m + QStringLiteral(".* FROM ") +
-                    m + QStringLiteral(" INNER JOIN Mandati ON ") + m +
+    QString corpo = QStringLiteral("INSERT INTO ") + t + QStringLiteral(" SELECT ") + m +
+                    QStringLiteral(".* FROM ") + m + QStringLiteral(" INNER JOIN Mandati ON ") + m +
                     QStringLiteral(".MovMandato = Mandati.ManMandato INNER JOIN Cointestatari ON "
                                    "Cointestatari.CoMandato = ") +
                     m + QStringLiteral(".MovMandato");
     dao::Params parametri;
     if (perTipo) {
-        corpo += QStringLiteral(" INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice WHERE "
-                                "TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?) AND");
+        corpo +=
+            QStringLiteral(" INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice WHERE "
+                           "TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?) AND");
         parametri.push_back(dao::Value(r.tipoEC));
     } else {
         corpo += QStringLiteral(" WHERE");
@@ -101,8 +104,7 @@ dao::InsertCount CopiaTransitorio(const dao::Database &work, const RichiestaTran
         primo += QStringLiteral(" AND Cointestatari.CoCliente = ?");
         parametriPrimo.push_back(dao::Value(r.cliente));
     }
-    if (!r.marriage)
-        primo += QStringLiteral(" AND Cointestatari.CoIntestato < 1");
+    if (!r.marriage) primo += QStringLiteral(" AND Cointestatari.CoIntestato < 1");
 
     dao::Params parametriSecondo = parametri;
     parametriSecondo.push_back(dao::Value(r.cliente));
@@ -148,4 +150,4 @@ std::int16_t CreaTransitorio(std::uint8_t svuota, std::uint8_t marriage, long da
     }
 }
 
-}  // namespace nivaro
+} // namespace nivaro

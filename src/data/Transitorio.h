@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <optional>
 
-namespace nivaro {
+namespace nivaro
+{
 
 // The work tables with the movement layout, and the movements tables they are copied from. Table
 // names reach SQL text only from these lists.
@@ -20,14 +21,14 @@ const QStringList &TabelleMovimenti();
 bool TipoECSenzaFiltro(const QString &tipoEC);
 
 struct RichiestaTransitorio {
-    QString tabella;       // one of TabelleMovimentiLavoro()
-    QString tabMovimenti;  // one of TabelleMovimenti()
+    QString tabella;      // one of TabelleMovimentiLavoro()
+    QString tabMovimenti; // one of TabelleMovimenti()
     std::int32_t cliente = 0;
-    std::int32_t squadra = 0;  // client group's code; 0 or less for none
-    bool marriage = false;     // also the client's holder rows linked through another holder
-    long dal = 0;              // first and last day, both included
+    std::int32_t squadra = 0; // client group's code; 0 or less for none
+    bool marriage = false;    // also the client's holder rows linked through another holder
+    long dal = 0;             // first and last day, both included
     long al = 0;
-    QString tipoEC;  // statement type; see TipoECSenzaFiltro
+    QString tipoEC; // statement type; see TipoECSenzaFiltro
 };
 
 // Deletes every row of the work table. Raises dao::Error (also for a name not in the list).
@@ -46,4 +47,4 @@ dao::InsertCount CopiaTransitorio(const dao::Database &work, const RichiestaTran
 std::int16_t CreaTransitorio(std::uint8_t svuota, std::uint8_t marriage, long dal, long al,
                              std::optional<int> tipoEC = std::nullopt);
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -1,5 +1,6 @@
-#include "AmbienteDati.h"
 #include "data/ClienteCorrente.h"
+#include "AmbienteDati.h"
+#include "platform/vb/Strings.h"
 
 #include <QStringList>
 #include <utility>
@@ -7,12 +8,14 @@
 
 using namespace nivaro;
 
-namespace {
+namespace
+{
 
 using Campi = std::vector<std::pair<QString, dao::Value>>;
 
-class ClienteCorrenteTest : public testdati::AmbienteDati {
-protected:
+class ClienteCorrenteTest : public testdati::AmbienteDati
+{
+  protected:
     void SetUp() override
     {
         AmbienteDati::SetUp();
@@ -35,7 +38,8 @@ protected:
 
     void visita(long long codice, long giorno)
     {
-        esegui("INSERT INTO VisiteN (VsCliente, VsData) VALUES (?, ?)", {dao::Value(codice), dao::Value(giorno)});
+        esegui("INSERT INTO VisiteN (VsCliente, VsData) VALUES (?, ?)",
+               {dao::Value(codice), dao::Value(giorno)});
     }
 
     dao::Value ultimaVisitaScritta(long long codice)
@@ -169,7 +173,7 @@ TEST_F(ClienteCorrenteTest, UltimaVisitaAllineataAlleVisite)
         cliente(codice, {{"CliRagsoc", "CLIENTE"}, {"CliUltimaVisita", c.scritta}});
         for (long v : c.visite)
             visita(codice, v);
-        visita(codice + 1000, testdati::giorno(1, 1, 2025));  // another client's visit never counts
+        visita(codice + 1000, testdati::giorno(1, 1, 2025)); // another client's visit never counts
         LeggiCliente(static_cast<std::int32_t>(codice));
         EXPECT_EQ(gCliUltimaVisita, c.attesa) << c.caso;
         EXPECT_EQ(ultimaVisitaScritta(codice), c.scrittaDopo) << c.caso;
@@ -247,4 +251,4 @@ TEST_F(ClienteCorrenteTest, LetturaDellIntestazione)
     EXPECT_EQ(gCliIndirizzo.text(), QString(35, ' '));
 }
 
-}  // namespace
+} // namespace

@@ -1,6 +1,6 @@
+#include "data/CreazioneClienti.h"
 #include "AmbienteDati.h"
 #include "data/ClienteCorrente.h"
-#include "data/CreazioneClienti.h"
 #include "platform/shell/System.h"
 
 #include <functional>
@@ -8,10 +8,12 @@
 
 using namespace nivaro;
 
-namespace {
+namespace
+{
 
-class CreazioneClientiTest : public testdati::AmbienteDati {
-protected:
+class CreazioneClientiTest : public testdati::AmbienteDati
+{
+  protected:
     void SetUp() override
     {
         AmbienteDati::SetUp();
@@ -40,7 +42,8 @@ protected:
     // Any write into Clienti fails from now on.
     void bloccaScritture()
     {
-        esegui("CREATE TRIGGER dati.Clienti_blocco BEFORE INSERT ON Clienti BEGIN SELECT RAISE(ABORT, 'bloccato'); "
+        esegui("CREATE TRIGGER dati.Clienti_blocco BEFORE INSERT ON Clienti BEGIN SELECT RAISE(ABORT, "
+               "'bloccato'); "
                "END");
     }
 };
@@ -50,8 +53,8 @@ TEST_F(CreazioneClientiTest, NumerazioneSottoIDueTetti)
     const struct {
         const char *caso;
         std::initializer_list<long long> presenti;
-        std::int32_t generato;   // GeneraCliente(0); 0 when the number it takes is in use
-        std::int32_t duplicato;  // DuplicaCliente
+        std::int32_t generato;  // GeneraCliente(0); 0 when the number it takes is in use
+        std::int32_t duplicato; // DuplicaCliente
     } casi[] = {
         {"empty table", {}, 1, 1},
         {"placeholder only", {999999999}, 1, 1},
@@ -63,13 +66,11 @@ TEST_F(CreazioneClientiTest, NumerazioneSottoIDueTetti)
         codici(c.presenti);
         const long long prima = righe();
         testsupport::ScriptedDialogs box;
-        if (c.generato == 0)
-            box.answer(forms::vbOK);
+        if (c.generato == 0) box.answer(forms::vbOK);
         EXPECT_EQ(GeneraCliente(0), c.generato) << c.caso;
         EXPECT_EQ(righe(), c.generato == 0 ? prima : prima + 1) << c.caso;
         EXPECT_EQ(box.boxes().size(), c.generato == 0 ? 1u : 0u) << c.caso;
-        if (c.generato != 0)
-            esegui("DELETE FROM Clienti WHERE CliCodice = ?", {dao::Value(c.generato)});
+        if (c.generato != 0) esegui("DELETE FROM Clienti WHERE CliCodice = ?", {dao::Value(c.generato)});
 
         gCodCliente = 0;
         EXPECT_EQ(DuplicaCliente("NUOVO POTENZIALE"), c.duplicato) << c.caso;
@@ -140,10 +141,11 @@ TEST_F(CreazioneClientiTest, DuplicaCopiaIlClienteRiletto)
     esegui("INSERT INTO Clienti (CliCodice, CliRagsoc, CliIndirizzo, CliCategoria, CliAbbinamento, "
            "CliUltimaVisita) VALUES (7, 'VERDI', 'VIA PO 1', 'PRIV', 3, ?)",
            {dao::Value(testdati::giorno(1, 1, 2024))});
-    esegui("INSERT INTO VisiteN (VsCliente, VsData) VALUES (7, ?)", {dao::Value(testdati::giorno(1, 1, 2024))});
+    esegui("INSERT INTO VisiteN (VsCliente, VsData) VALUES (7, ?)",
+           {dao::Value(testdati::giorno(1, 1, 2024))});
     PulisciCliente();
     gCodCliente = 7;
-    gCliIndirizzo = "VIA CAMBIATA";  // an unsaved edit is not what the copy takes
+    gCliIndirizzo = "VIA CAMBIATA"; // an unsaved edit is not what the copy takes
 
     testsupport::ScriptedDialogs nessunBox;
     const std::int32_t nuovo = DuplicaCliente("VERDI POTENZIALE");
@@ -243,4 +245,4 @@ TEST_F(CreazioneClientiTest, UnaTransazioneDelChiamanteRestaSua)
     EXPECT_EQ(righe(), 1);
 }
 
-}  // namespace
+} // namespace

@@ -1,11 +1,12 @@
-#include "AmbienteDati.h"
 #include "data/Transitorio.h"
+#include "AmbienteDati.h"
 
 #include <set>
 
 using namespace nivaro;
 
-namespace {
+namespace
+{
 
 using Codici = std::set<long long>;
 
@@ -18,8 +19,9 @@ using Codici = std::set<long long>;
 //   H  client 1 and code 7, both rows linked through 2       movement 9
 //   X  another client's mandate                              movement 8
 // A and G hold a share product (category AZ), the others a bond product (OB).
-class TransitorioTest : public testdati::AmbienteDati {
-protected:
+class TransitorioTest : public testdati::AmbienteDati
+{
+  protected:
     void SetUp() override
     {
         AmbienteDati::SetUp();
@@ -27,22 +29,24 @@ protected:
         esegui("INSERT INTO TabProdotti (Codice, Categoria) VALUES ('PA', 'AZ'), ('PB', 'OB')");
         esegui("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('A', 'PA'), ('B', 'PB'), ('D', 'PB'), "
                "('E', 'PB'), ('G', 'PA'), ('H', 'PB'), ('X', 'PA')");
-        esegui("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('A', 1, 0), ('B', 2, 1), "
-               "('D', 1, 2), ('D', 2, 0), ('E', 1, 0), ('E', 3, 1), ('G', 1, 0), ('G', 7, 0), ('H', 1, 2), "
-               "('H', 7, 2), ('X', 5, 0)");
+        esegui(
+            "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('A', 1, 0), ('B', 2, 1), "
+            "('D', 1, 2), ('D', 2, 0), ('E', 1, 0), ('E', 3, 1), ('G', 1, 0), ('G', 7, 0), ('H', 1, 2), "
+            "('H', 7, 2), ('X', 5, 0)");
         const struct {
             int codice;
             const char *mandato;
             long data;
         } movimenti[] = {
-            {1, "A", testdati::giorno(10, 1, 2024)}, {2, "A", al},
-            {3, "B", testdati::giorno(15, 1, 2024)}, {4, "D", testdati::giorno(15, 1, 2024)},
-            {5, "E", testdati::giorno(15, 1, 2024)}, {6, "G", testdati::giorno(15, 1, 2024)},
+            {1, "A", testdati::giorno(10, 1, 2024)},  {2, "A", al},
+            {3, "B", testdati::giorno(15, 1, 2024)},  {4, "D", testdati::giorno(15, 1, 2024)},
+            {5, "E", testdati::giorno(15, 1, 2024)},  {6, "G", testdati::giorno(15, 1, 2024)},
             {7, "A", testdati::giorno(31, 12, 2023)}, {8, "X", testdati::giorno(15, 1, 2024)},
             {9, "H", testdati::giorno(15, 1, 2024)},
         };
         for (const auto &m : movimenti)
-            esegui("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovImporto) VALUES (?, ?, "
+            esegui("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovImporto) VALUES "
+                   "(?, ?, "
                    "'VERS', ?, 100)",
                    {dao::Value(m.codice), dao::Value(m.mandato), dao::Value(m.data)});
         gTabMovTemp = "MovCliente";
@@ -53,7 +57,8 @@ protected:
     Codici copiati(const QString &tabella = "MovCliente")
     {
         Codici c;
-        dao::Recordset rs = gDbWork.openRecordset("SELECT MovCodice FROM " + tabella, dao::RecordsetType::Snapshot);
+        dao::Recordset rs =
+            gDbWork.openRecordset("SELECT MovCodice FROM " + tabella, dao::RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext())
             c.insert(rs.field(0).toLong());
         return c;
@@ -88,9 +93,10 @@ TEST_F(TransitorioTest, GruppoEMarriage)
 TEST_F(TransitorioTest, RigheCopiateIntere)
 {
     EXPECT_EQ(CreaTransitorio(1, 0, dal, al), 0);
-    dao::Recordset rs = gDbWork.openRecordset("SELECT MovMandato, MovCausale, MovData, MovImporto FROM MovCliente "
-                                              "WHERE MovCodice = 2",
-                                              dao::RecordsetType::Snapshot);
+    dao::Recordset rs =
+        gDbWork.openRecordset("SELECT MovMandato, MovCausale, MovData, MovImporto FROM MovCliente "
+                              "WHERE MovCodice = 2",
+                              dao::RecordsetType::Snapshot);
     ASSERT_FALSE(rs.eof());
     EXPECT_EQ(rs.field(0), dao::Value("A"));
     EXPECT_EQ(rs.field(1), dao::Value("VERS"));
@@ -168,7 +174,8 @@ TEST_F(TransitorioTest, TabellaDiLavoroScelta)
     EXPECT_TRUE(copiati("MovCliente").empty());
 
     gTabMovimenti = "Movimenti_AZ";
-    esegui("INSERT INTO Movimenti_AZ (MovCodice, MovMandato, MovData) VALUES (50, 'A', ?)", {dao::Value(dal)});
+    esegui("INSERT INTO Movimenti_AZ (MovCodice, MovMandato, MovData) VALUES (50, 'A', ?)",
+           {dao::Value(dal)});
     EXPECT_EQ(CreaTransitorio(1, 0, dal, al), 0);
     EXPECT_EQ(copiati("MovCkPersCli"), (Codici{50}));
 }
@@ -225,11 +232,11 @@ TEST(TipoECSenzaFiltro, Nomi)
         const char *nome;
         bool libero;
     } casi[] = {
-        {"", true},         {"TUTTO", true},  {"TUTTI", true},   {"TUTT'", true},  {"tutto", false},
-        {"TUTT", false},    {"TUTTOX", false}, {"AZIONI", false}, {"L'AZ", false},
+        {"", true},      {"TUTTO", true},   {"TUTTI", true},   {"TUTT'", true}, {"tutto", false},
+        {"TUTT", false}, {"TUTTOX", false}, {"AZIONI", false}, {"L'AZ", false},
     };
     for (const auto &c : casi)
         EXPECT_EQ(TipoECSenzaFiltro(c.nome), c.libero) << c.nome;
 }
 
-}  // namespace
+} // namespace
