@@ -37,5 +37,8 @@ int main(int argc, char **argv)
     Startup principale(avvio.schermoIniziale, avvio.avvioFallito, avvio.rigaComando);
     if (!principale.Carica()) return 0;
     principale.show();
+    // Without a window manager nothing would make it active, and its activation opens the start
+    // screen.
+    principale.activateWindow();
     return QApplication::exec();
 }

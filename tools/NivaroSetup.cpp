@@ -1,6 +1,5 @@
 // Set-up of an installation: empty databases of an operator with a starter main INI file, the
 // demo book, or a large book for benchmarks.
-#include "tools/lib/FileDb.h"
 #include "tools/lib/Installazione.h"
 #include "tools/lib/Libro.h"
 

@@ -33,7 +33,8 @@ QString ProgrammaPromemoria()
     const QString configurato =
         LeggiIni(gPathIni, QStringLiteral("APPLICATIVI"), QStringLiteral("RIKODA")).trimmed();
     if (!configurato.isEmpty()) return shell::localPath(configurato);
-    return shell::programFolder() + QStringLiteral("RIKODA");
+    // Named as the companion modules are when no program is configured for them.
+    return shell::programFolder() + QStringLiteral("RIKODA.exe");
 }
 
 bool PromemoriaAttivo()

@@ -9,7 +9,7 @@ class QWidget;
 namespace nivaro {
 
 // What the shell calls in the subsystems built on it (databases, report engine, client list,
-// companion programs). The program's entry point fills them in; a missing one is skipped.
+// update check). The program's entry point fills them in; a missing one is skipped.
 struct ServiziProgramma {
     // Opens the four databases, showing its step captions in `aspetta`; true when the operational
     // database is open.
@@ -24,9 +24,6 @@ struct ServiziProgramma {
     std::function<std::int32_t &()> codiceCliente;
     // The main window became active: the shared group-colour recordset counts as closed.
     std::function<void()> principaleAttivata;
-    // The system's file search on a folder; the optional modules by name.
-    std::function<void(const QString &cartella)> cercaFile;
-    std::function<void(const QString &modulo)> avviaModulo;
     // The update check of the program box and of the main window's menu.
     std::function<void(QWidget *da)> verificaAggiornamenti;
     // Ends the process; tests put a recorder here so that nothing exits.

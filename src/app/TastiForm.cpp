@@ -4,7 +4,8 @@
 #include "app/Globali.h"
 #include "app/Posizionamento.h"
 #include "app/Schermata.h"
-#include "app/Servizi.h"
+#include "app/ModuliOpzionali.h"
+#include "app/ProgrammiEsterni.h"
 #include "app/ChiudiProgramma.h"
 #include "platform/forms/Dialogs.h"
 
@@ -79,10 +80,8 @@ void TastiForm(int &codiceTasto, int &shift, QWidget *form)
     if (!form) return;
 
     if (codiceTasto == 'F' && gCtrl) {
-        if (Servizi().cercaFile) {
-            const QString radice = QStorageInfo(QDir::currentPath()).rootPath();
-            Servizi().cercaFile(radice.isEmpty() ? QDir::rootPath() : radice);
-        }
+        const QString radice = QStorageInfo(QDir::currentPath()).rootPath();
+        CercaFile(radice.isEmpty() ? QDir::rootPath() : radice);
         return;
     }
     if (codiceTasto == kF2 && gCtrl && gAlt) {
@@ -105,10 +104,8 @@ void TastiForm(int &codiceTasto, int &shift, QWidget *form)
         if (QAbstractButton *b = BottoneUscita(form); b && b->isVisible() && b->isEnabled()) b->click();
         return;
     }
-    if (gCtrl && gShift && codiceTasto == 'C' && Servizi().avviaModulo)
-        Servizi().avviaModulo(QStringLiteral("Calcolat"));
-    if (gCtrl && gShift && codiceTasto == 'S' && Servizi().avviaModulo)
-        Servizi().avviaModulo(QStringLiteral("Sveglia"));
+    if (gCtrl && gShift && codiceTasto == 'C') AvviaModulo(QStringLiteral("Calcolat"));
+    if (gCtrl && gShift && codiceTasto == 'S') AvviaModulo(QStringLiteral("Sveglia"));
     if (gCtrl && codiceTasto == kF8 && haBordo(form)) {
         const QString titolo = form->windowTitle();
         if (titolo.endsWith(QLatin1Char('!'))) {

@@ -80,7 +80,7 @@ TEST(ChiudiProgramma, AvvisoPromemoriaSoloSeIlProcessoEQuelProgramma)
 TEST(ChiudiProgramma, ProgrammaPromemoriaConfiguratoOAccantoAlProgramma)
 {
     testapp::Installazione inst;
-    EXPECT_EQ(ProgrammaPromemoria(), shell::programFolder() + QStringLiteral("RIKODA"));
+    EXPECT_EQ(ProgrammaPromemoria(), shell::programFolder() + QStringLiteral("RIKODA.exe"));
     ini::writeString(inst.ini, QStringLiteral("APPLICATIVI"), QStringLiteral("RIKODA"), QStringLiteral("/opt/rk/rikoda"));
     EXPECT_EQ(ProgrammaPromemoria(), QStringLiteral("/opt/rk/rikoda"));
 }

@@ -70,6 +70,15 @@ TEST_F(TastiTest, F2PremeUscitaConOgniModificatoreTranneCtrlAlt)
     EXPECT_TRUE(inst.uscite.empty());
 }
 
+TEST_F(TastiTest, InvioNonPremeIlPrimoBottoneSoloQuelloColFuoco)
+{
+    premi(p.box, Qt::Key_Return);
+    EXPECT_EQ(p.uscite, 0);
+    p.uscita->setFocus();
+    premi(p.uscita, Qt::Key_Return);
+    EXPECT_EQ(p.uscite, 1);
+}
+
 TEST_F(TastiTest, F2NonPremeUnUscitaDisabilitato)
 {
     p.uscita->setEnabled(false);
@@ -128,16 +137,16 @@ TEST_F(TastiTest, CtrlF8MostraIlNomeERipristinaLaCaption)
 
 TEST_F(TastiTest, ModuliOpzionaliECercaFile)
 {
-    std::vector<QString> moduli;
-    QString cercato;
-    Servizi().avviaModulo = [&](const QString &m) { moduli.push_back(m); };
-    Servizi().cercaFile = [&](const QString &c) { cercato = c; };
     premi(p.box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(lanciatore.calls.empty()) << "Ctrl+C alone starts nothing";
     premi(p.box, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     premi(p.box, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(moduli, (std::vector<QString>{QStringLiteral("Calcolat"), QStringLiteral("Sveglia")}));
+    const auto avvii = lanciatore.callsOf(QStringLiteral("start"));
+    ASSERT_EQ(avvii.size(), 2u);
+    EXPECT_TRUE(avvii[0].program.contains(QStringLiteral("Calcolat")));
+    EXPECT_TRUE(avvii[1].program.contains(QStringLiteral("Sveglia")));
     premi(p.box, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_FALSE(cercato.isEmpty());
+    EXPECT_EQ(lanciatore.callsOf(QStringLiteral("document")).size(), 1u);
 }
 
 TEST_F(TastiTest, F1MostraLaDittaAttivaSoloNelProfiloRUD)

@@ -1,8 +1,8 @@
 #pragma once
 // Helpers of the set-up tool tests: a fresh operator installation from the schema, and the
 // four files opened together the way the program opens them.
+#include "FileDb.h"
 #include "support/TempDir.h"
-#include "tools/lib/FileDb.h"
 #include "tools/lib/Installazione.h"
 
 #include <QStringList>
@@ -17,16 +17,16 @@ inline QString cartellaSchema()
 }
 
 // The work database with the other three attached as dati, visite, indici.
-std::unique_ptr<nivaro::tools::FileDb> apriInsieme(const nivaro::tools::PercorsiInstallazione &p);
+std::unique_ptr<FileDb> apriInsieme(const nivaro::tools::PercorsiInstallazione &p);
 
 // Column names of a table, in order.
-QStringList colonne(nivaro::tools::FileDb &db, const QString &schema, const QString &tabella);
+QStringList colonne(FileDb &db, const QString &schema, const QString &tabella);
 
 // Table names of one schema ("main", "dati", ...), indexes and internal tables left out.
-QStringList tabelle(nivaro::tools::FileDb &db, const QString &schema);
+QStringList tabelle(FileDb &db, const QString &schema);
 
 // The whole text of a query's rows, one line per row: for comparing databases.
-QStringList righe(nivaro::tools::FileDb &db, const QString &sql);
+QStringList righe(FileDb &db, const QString &sql);
 
 // Queries over a book that must return no row; each names what it checks.
 struct Controllo {

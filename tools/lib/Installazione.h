@@ -1,4 +1,6 @@
 #pragma once
+#include "Errore.h"
+
 #include <QString>
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "Libro.h"
 
-#include "FileDb.h"
+#include "platform/dao/Dao.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -48,6 +48,30 @@ double arrotonda(double x, int decimali)
 {
     const double f = std::pow(10.0, decimali);
     return std::round(x * f) / f;
+}
+
+// A statement run once per row; the database layer keeps it prepared between calls.
+class Istruzione
+{
+  public:
+    Istruzione(const dao::Database &db, QString sql) : m_db(db), m_sql(std::move(sql)) {}
+    void esegui(const dao::Params &valori) const { m_db.execute(m_sql, valori); }
+
+  private:
+    const dao::Database &m_db;
+    QString m_sql;
+};
+
+void eseguiTutte(const dao::Database &db, const QStringList &istruzioni)
+{
+    for (const QString &sql : istruzioni)
+        db.execute(sql);
+}
+
+long long conta(const dao::Database &db, const QString &sql)
+{
+    dao::Recordset rs = db.openRecordset(sql, dao::RecordsetType::Snapshot);
+    return rs.eof() ? 0 : rs.field(0).toLong();
 }
 
 QString codiceData(long giorno)
@@ -253,12 +277,12 @@ class Generatore
     void aggiungi(int mandato, const QString &causale, int giorno, double quote, double importoMon,
                   double commissioni = 0, double perc1 = 0, double perc2 = 0);
 
-    void scriviCodici(FileDb &db);
-    void scriviProdotti(FileDb &db);
-    void scriviClienti(FileDb &db);
-    void scriviMandati(FileDb &db);
-    void scriviMovimenti(FileDb &db);
-    void scriviVisite(FileDb &db);
+    void scriviCodici(const dao::Database &db);
+    void scriviProdotti(const dao::Database &db);
+    void scriviClienti(const dao::Database &db);
+    void scriviMandati(const dao::Database &db);
+    void scriviMovimenti(const dao::Database &db);
+    void scriviVisite(const dao::Database &db);
 
     OpzioniLibro m_o;
     Caso m_caso;
@@ -611,36 +635,35 @@ void Generatore::generaCliente(const QList<int> &mandati)
     }
 }
 
-void Generatore::scriviCodici(FileDb &db)
+void Generatore::scriviCodici(const dao::Database &db)
 {
     Istruzione cat(
         db, "INSERT INTO TabCategorie (Codice, Totale, Tipo, BuoniCattivi, Colore) VALUES (?,?,?,?,?)");
     for (const Categoria &c : kCategorie)
         cat.esegui({c.codice, c.totale, c.tipo, c.buoniCattivi, c.colore});
-    db.esegui(
-        "INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES ('A', 'AZIONARIO'), ('O', "
-        "'OBBLIGAZIONARIO'),"
-        " ('B', 'BILANCIATO'), ('P', 'PREVIDENZA E ASSICURAZIONE'), ('L', 'LIQUIDITA''');"
-        "INSERT INTO ColoriGrp (ColGrp, ColRgb) VALUES ('A', 255), ('O', 16711680), ('B', 65280),"
-        " ('P', 65535), ('L', 12632256);"
-        "INSERT INTO Percorsi (Codice) VALUES ('PRUDENTE'), ('EQUILIBRATO'), ('DINAMICO');"
-        "INSERT INTO TabTipiPac (Codice, Descrizione) VALUES (1, 'RATA MENSILE'), (2, 'RATA TRIMESTRALE'),"
-        " (3, 'VERSAMENTO INIZIALE');"
-        "INSERT INTO TabCliRelazioni (Codice, Descrizione) VALUES ('CLI', 'CLIENTE DIRETTO'),"
-        " ('PRE', 'PRESENTATO DA CLIENTE');"
-        "INSERT INTO TabCliRiconoscimenti (Codice, Descrizione) VALUES ('DOC', 'DOCUMENTO'),"
-        " ('PER', 'CONOSCENZA PERSONALE');"
-        "INSERT INTO TabCliReferenze (Codice, Descrizione) VALUES ('AMI', 'AMICO'), ('PAR', 'PARENTE');"
-        "INSERT INTO TabCliAttivita (Codice, Descrizione) VALUES ('DIP', 'LAVORATORE DIPENDENTE'),"
-        " ('PEN', 'PENSIONATO'), ('IMP', 'IMPRENDITORE'), ('LIB', 'LIBERO PROFESSIONISTA');"
-        "INSERT INTO TabTipoEC (Codice, Categoria) VALUES ('OBBLIGAZIONARIO', 'OBBLIGAZIONARI EURO'),"
-        " ('OBBLIGAZIONARIO', 'TITOLI DI STATO'), ('OBBLIGAZIONARIO', 'LIQUIDITA'' E MONETARI');"
-        "INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES ('VIS', 'VISITA PERIODICA', "
-        "255),"
-        " ('TEL', 'TELEFONATA', 16711680), ('REV', 'REVISIONE PORTAFOGLIO', 32768);");
+    eseguiTutte(
+        db,
+        {"INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES ('A', 'AZIONARIO'), ('O', "
+         "'OBBLIGAZIONARIO'), ('B', 'BILANCIATO'), ('P', 'PREVIDENZA E ASSICURAZIONE'), ('L', 'LIQUIDITA''')",
+         "INSERT INTO ColoriGrp (ColGrp, ColRgb) VALUES ('A', 255), ('O', 16711680), ('B', 65280), ('P', "
+         "65535), ('L', 12632256)",
+         "INSERT INTO Percorsi (Codice) VALUES ('PRUDENTE'), ('EQUILIBRATO'), ('DINAMICO')",
+         "INSERT INTO TabTipiPac (Codice, Descrizione) VALUES (1, 'RATA MENSILE'), (2, 'RATA TRIMESTRALE'), "
+         "(3, 'VERSAMENTO INIZIALE')",
+         "INSERT INTO TabCliRelazioni (Codice, Descrizione) VALUES ('CLI', 'CLIENTE DIRETTO'), ('PRE', "
+         "'PRESENTATO DA CLIENTE')",
+         "INSERT INTO TabCliRiconoscimenti (Codice, Descrizione) VALUES ('DOC', 'DOCUMENTO'), ('PER', "
+         "'CONOSCENZA PERSONALE')",
+         "INSERT INTO TabCliReferenze (Codice, Descrizione) VALUES ('AMI', 'AMICO'), ('PAR', 'PARENTE')",
+         "INSERT INTO TabCliAttivita (Codice, Descrizione) VALUES ('DIP', 'LAVORATORE DIPENDENTE'), ('PEN', "
+         "'PENSIONATO'), ('IMP', 'IMPRENDITORE'), ('LIB', 'LIBERO PROFESSIONISTA')",
+         "INSERT INTO TabTipoEC (Codice, Categoria) VALUES ('OBBLIGAZIONARIO', 'OBBLIGAZIONARI EURO'), "
+         "('OBBLIGAZIONARIO', 'TITOLI DI STATO'), ('OBBLIGAZIONARIO', 'LIQUIDITA'' E MONETARI')",
+         "INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES ('VIS', 'VISITA PERIODICA', "
+         "255), ('TEL', 'TELEFONATA', 16711680), ('REV', 'REVISIONE PORTAFOGLIO', 32768)"});
 }
 
-void Generatore::scriviProdotti(FileDb &db)
+void Generatore::scriviProdotti(const dao::Database &db)
 {
     Istruzione ins(
         db, "INSERT INTO TabProdotti (Codice, Descrizione, Finanziaria, Categoria, Gruppo, Moneta, ISIN,"
@@ -700,7 +723,7 @@ void Generatore::scriviProdotti(FileDb &db)
     }
 }
 
-void Generatore::scriviClienti(FileDb &db)
+void Generatore::scriviClienti(const dao::Database &db)
 {
     Istruzione ins(
         db, "INSERT INTO Clienti VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
@@ -743,7 +766,7 @@ void Generatore::scriviClienti(FileDb &db)
                     QString(12, ' ') + "S",
                     " ",
                     " ",
-                    QVariant(),
+                    dao::Value::null(),
                     0,
                     " ",
                     0.0,
@@ -755,12 +778,12 @@ void Generatore::scriviClienti(FileDb &db)
         ++m_riepilogo.clienti;
     }
     if (m_o.demo) {
-        db.esegui("INSERT INTO AbbVisite (Abbinamento, AbbCliente) VALUES (1, 1), (1, 2);"
-                  "INSERT INTO Squadre (Squadra, Cliente) VALUES (1, 1), (1, 2);");
+        eseguiTutte(db, {"INSERT INTO AbbVisite (Abbinamento, AbbCliente) VALUES (1, 1), (1, 2)",
+                         "INSERT INTO Squadre (Squadra, Cliente) VALUES (1, 1), (1, 2)"});
     }
 }
 
-void Generatore::scriviMandati(FileDb &db)
+void Generatore::scriviMandati(const dao::Database &db)
 {
     Istruzione ins(
         db, "INSERT INTO Mandati VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
@@ -799,7 +822,7 @@ void Generatore::scriviMandati(FileDb &db)
                     titolo ? 12.5 : 0.0,
                     contraente.left(35),
                     pr.genere == Genere::Polizza ? nomi.value(m.titolari.first()) : QString(" "),
-                    QVariant(),
+                    dao::Value::null(),
                     " ",
                     " ",
                     " ",
@@ -821,7 +844,7 @@ void Generatore::scriviMandati(FileDb &db)
             {m_mandati[size_t(c.mandato)].codice, m_giorni[size_t(c.giorno)], c.importo, c.spese, c.stato});
 }
 
-void Generatore::scriviMovimenti(FileDb &db)
+void Generatore::scriviMovimenti(const dao::Database &db)
 {
     // Real movements are numbered from 1 in date order.
     std::stable_sort(m_movimenti.begin(), m_movimenti.end(),
@@ -845,7 +868,7 @@ void Generatore::scriviMovimenti(FileDb &db)
     m_riepilogo.movimenti = codice;
 }
 
-void Generatore::scriviVisite(FileDb &db)
+void Generatore::scriviVisite(const dao::Database &db)
 {
     Istruzione vis(db, "INSERT INTO VisiteN VALUES (?,?,?,?,0,0,?,?,?,?,?)");
     Istruzione ult(db, "UPDATE Clienti SET CliUltimaVisita = ? WHERE CliCodice = ?");
@@ -874,7 +897,7 @@ void Generatore::scriviVisite(FileDb &db)
         }
     }
     if (m_o.demo) // a periodic visit reason: March, for the first client
-        db.esegui("INSERT INTO Appuntamenti VALUES (1, 61, 'VIS', ' ', 'A', ' ', 'N', 0, 0, ' ', 0)");
+        eseguiTutte(db, {"INSERT INTO Appuntamenti VALUES (1, 61, 'VIS', ' ', 'A', ' ', 'N', 0, 0, ' ', 0)"});
 }
 
 RiepilogoLibro Generatore::scrivi(const PercorsiInstallazione &p)
@@ -885,17 +908,19 @@ RiepilogoLibro Generatore::scrivi(const PercorsiInstallazione &p)
     preparaClienti();
     generaMovimenti();
 
-    FileDb db(p.dbDati(), false);
-    if (db.valore("SELECT COUNT(*) FROM Clienti").toLongLong() > 0 ||
-        db.valore("SELECT COUNT(*) FROM TabProdotti").toLongLong() > 0)
+    // The four files in one workspace, as the program opens them: one transaction covers all.
+    dao::Workspace ws;
+    const dao::Database db = ws.openWork(p.dbWork());
+    ws.attach(dao::Role::Dati, p.dbDati());
+    ws.attach(dao::Role::Visite, p.dbVisite());
+    ws.attach(dao::Role::Indici, p.dbIndici());
+    if (conta(db, "SELECT COUNT(*) FROM Clienti") > 0 || conta(db, "SELECT COUNT(*) FROM TabProdotti") > 0)
         throw ErroreStrumenti("L'archivio " + p.dbDati() +
                               " contiene già dati: i dati di esempio non vengono caricati");
-    db.allega(p.dbVisite(), "visite");
-    db.allega(p.dbIndici(), "indici");
-    if (db.valore("SELECT COUNT(*) FROM Indici").toLongLong() > 0)
+    if (conta(db, "SELECT COUNT(*) FROM Indici") > 0)
         throw ErroreStrumenti("L'archivio " + p.dbIndici() +
                               " contiene già prezzi: i dati di esempio non vengono caricati");
-    TransazioneDb t(db);
+    dao::Transaction t(ws);
     scriviCodici(db);
     scriviProdotti(db);
     scriviClienti(db);
@@ -914,7 +939,11 @@ RiepilogoLibro generaLibro(const PercorsiInstallazione &percorsi, const OpzioniL
         throw ErroreStrumenti("Il numero di clienti deve essere almeno 1");
     if (opzioni.anni < 1 || opzioni.anni > 50)
         throw ErroreStrumenti("Gli anni di storia devono essere da 1 a 50");
-    return Generatore(opzioni).scrivi(percorsi);
+    try {
+        return Generatore(opzioni).scrivi(percorsi);
+    } catch (const dao::Error &e) {
+        throw ErroreStrumenti(e.text());
+    }
 }
 
 RiepilogoLibro caricaDemo(const PercorsiInstallazione &percorsi, long oggi)

@@ -5,9 +5,13 @@
 
 #include <cmath>
 
-namespace dao::detail {
+namespace dao::detail
+{
 
-Connection::~Connection() { closeNow(); }
+Connection::~Connection()
+{
+    closeNow();
+}
 
 void Connection::ensureOpen() const
 {
@@ -24,10 +28,10 @@ void Connection::dropCache()
 
 void Connection::closeNow()
 {
-    if (!db)
-        return;
-    if (depth > 0 || !sqlite3_get_autocommit(db))
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    QObject::disconnect(idleHook);
+    if (!db) return;
+    park();
+    if (depth > 0 || !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     depth = 0;
     dropCache();
     // Statements still held by recordsets keep the handle until they are finalized.
@@ -41,16 +45,15 @@ sqlite3_stmt *Connection::cached(const QString &sql)
 {
     ensureOpen();
     auto it = cache.constFind(sql);
-    if (it != cache.constEnd())
-        return it.value();
-    if (cache.size() >= 200)
-        dropCache();
+    if (it != cache.constEnd()) return it.value();
+    if (cache.size() >= 200) dropCache();
     sqlite3_stmt *s = prepare(db, sql);
     cache.insert(sql, s);
     return s;
 }
 
-namespace {
+namespace
+{
 
 QString between(const QString &msg, const QString &prefix)
 {
@@ -58,7 +61,7 @@ QString between(const QString &msg, const QString &prefix)
     return at < 0 ? QString() : msg.mid(at + prefix.size()).trimmed();
 }
 
-}  // namespace
+} // namespace
 
 Error sqliteError(sqlite3 *db, int rc, const QString &object)
 {
@@ -78,18 +81,24 @@ Error sqliteError(sqlite3 *db, int rc, const QString &object)
         return Error(3317, QStringLiteral("Un valore viola le regole di convalida del campo (%1)").arg(msg));
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return Error(err::Locked, QStringLiteral("Impossibile aggiornare: il file%1 è bloccato da un altro utente").arg(obj));
+        return Error(
+            err::Locked,
+            QStringLiteral("Impossibile aggiornare: il file%1 è bloccato da un altro utente").arg(obj));
     case SQLITE_READONLY:
-        return Error(err::CantUpdateReadOnly, QStringLiteral("Impossibile aggiornare: database o oggetto di sola lettura%1").arg(obj));
+        return Error(err::CantUpdateReadOnly,
+                     QStringLiteral("Impossibile aggiornare: database o oggetto di sola lettura%1").arg(obj));
     case SQLITE_NOTADB:
-        return Error(err::UnrecognizedFormat, QStringLiteral("Formato di database%1 non riconosciuto").arg(obj));
+        return Error(err::UnrecognizedFormat,
+                     QStringLiteral("Formato di database%1 non riconosciuto").arg(obj));
     case SQLITE_CORRUPT:
-        return Error(err::CantOpenDatabase,
-                     QStringLiteral("Impossibile aprire il database%1: il file potrebbe essere danneggiato").arg(obj));
+        return Error(
+            err::CantOpenDatabase,
+            QStringLiteral("Impossibile aprire il database%1: il file potrebbe essere danneggiato").arg(obj));
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        return Error(err::CantOpenFile, QStringLiteral("Impossibile aprire il file%1: è in uso o mancano i permessi").arg(obj));
+        return Error(err::CantOpenFile,
+                     QStringLiteral("Impossibile aprire il file%1: è in uso o mancano i permessi").arg(obj));
     case SQLITE_FULL:
     case SQLITE_IOERR:
         return Error(3026, QStringLiteral("Errore di scrittura sul disco%1 (%2)").arg(obj, msg));
@@ -97,8 +106,9 @@ Error sqliteError(sqlite3 *db, int rc, const QString &object)
         break;
     }
     if (msg.startsWith(QLatin1String("no such table:")))
-        return Error(err::TableNotFound, QStringLiteral("Impossibile trovare la tabella o la query di input '%1'")
-                                             .arg(between(msg, QStringLiteral("no such table:"))));
+        return Error(err::TableNotFound,
+                     QStringLiteral("Impossibile trovare la tabella o la query di input '%1'")
+                         .arg(between(msg, QStringLiteral("no such table:"))));
     if (msg.startsWith(QLatin1String("no such column:")))
         return Error(err::TooFewParameters, QStringLiteral("Parametri insufficienti: nome sconosciuto '%1'")
                                                 .arg(between(msg, QStringLiteral("no such column:"))));
@@ -107,7 +117,10 @@ Error sqliteError(sqlite3 *db, int rc, const QString &object)
     return Error(err::SyntaxError, QStringLiteral("Errore nell'istruzione SQL: %1").arg(msg));
 }
 
-void raise(sqlite3 *db, int rc, const QString &object) { throw sqliteError(db, rc, object); }
+void raise(sqlite3 *db, int rc, const QString &object)
+{
+    throw sqliteError(db, rc, object);
+}
 
 sqlite3_stmt *prepare(sqlite3 *db, const QString &sql)
 {
@@ -119,15 +132,13 @@ sqlite3_stmt *prepare(sqlite3 *db, const QString &sql)
         sqlite3_finalize(s);
         throw e;
     }
-    if (!s)
-        throw Error(err::SyntaxError, QStringLiteral("Istruzione SQL vuota"));
+    if (!s) throw Error(err::SyntaxError, QStringLiteral("Istruzione SQL vuota"));
     return s;
 }
 
 Stmt::~Stmt()
 {
-    if (!m_s)
-        return;
+    if (!m_s) return;
     if (m_owned) {
         sqlite3_finalize(m_s);
     } else {
@@ -140,27 +151,32 @@ void Stmt::bind(const Params &params, int first)
 {
     const int count = sqlite3_bind_parameter_count(m_s);
     if (int(params.size()) + first - 1 > count)
-        throw Error(err::InvalidArgument,
-                    QStringLiteral("Troppi parametri per l'istruzione SQL (%1 su %2)").arg(params.size()).arg(count));
+        throw Error(
+            err::InvalidArgument,
+            QStringLiteral("Troppi parametri per l'istruzione SQL (%1 su %2)").arg(params.size()).arg(count));
     for (size_t i = 0; i < params.size(); ++i)
         bindValue(m_s, first + int(i), params[i]);
 }
 
-void Stmt::bind(int idx, const Value &v) { bindValue(m_s, idx, v); }
+void Stmt::bind(int idx, const Value &v)
+{
+    bindValue(m_s, idx, v);
+}
 
 bool Stmt::step()
 {
     const int rc = sqlite3_step(m_s);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
     const Error e = sqliteError(m_db, rc);
     sqlite3_reset(m_s);
     throw e;
 }
 
-void Stmt::reset() { sqlite3_reset(m_s); }
+void Stmt::reset()
+{
+    sqlite3_reset(m_s);
+}
 
 void bindValue(sqlite3_stmt *s, int idx, const Value &v)
 {
@@ -190,12 +206,10 @@ Value columnValue(sqlite3_stmt *s, int col, FieldType type)
     case SQLITE_NULL:
         return Value::null();
     case SQLITE_INTEGER:
-        if (type == FieldType::Date)
-            return Value::date(double(sqlite3_column_int64(s, col)));
+        if (type == FieldType::Date) return Value::date(double(sqlite3_column_int64(s, col)));
         return Value(static_cast<long long>(sqlite3_column_int64(s, col)));
     case SQLITE_FLOAT:
-        if (type == FieldType::Date)
-            return Value::date(sqlite3_column_double(s, col));
+        if (type == FieldType::Date) return Value::date(sqlite3_column_double(s, col));
         return Value(sqlite3_column_double(s, col));
     default: {
         const char *t = reinterpret_cast<const char *>(sqlite3_column_text(s, col));
@@ -210,7 +224,8 @@ FieldInfo fieldFromDeclared(const QString &name, const QString &declared, bool n
     f.name = name;
     f.declaredType = declared;
     f.required = notNull;
-    static const QRegularExpression re(QStringLiteral(R"(^\s*([A-Za-z ]+?)\s*(?:\(\s*(\d+)\s*(?:,\s*\d+\s*)?\))?\s*$)"));
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*([A-Za-z ]+?)\s*(?:\(\s*(\d+)\s*(?:,\s*\d+\s*)?\))?\s*$)"));
     const auto m = re.match(declared);
     const QString base = m.hasMatch() ? m.captured(1).toUpper() : declared.toUpper();
     const int width = m.hasMatch() && !m.captured(2).isEmpty() ? m.captured(2).toInt() : 0;
@@ -222,7 +237,8 @@ FieldInfo fieldFromDeclared(const QString &name, const QString &declared, bool n
         set(FieldType::Byte, 1);
     else if (base == QLatin1String("SMALLINT") || base == QLatin1String("SHORT"))
         set(FieldType::Integer, 2);
-    else if (base.contains(QLatin1String("INT")) || base == QLatin1String("LONG") || base == QLatin1String("COUNTER"))
+    else if (base.contains(QLatin1String("INT")) || base == QLatin1String("LONG") ||
+             base == QLatin1String("COUNTER"))
         set(FieldType::Long, 4);
     else if (base == QLatin1String("SINGLE"))
         set(FieldType::Single, 4);
@@ -230,7 +246,8 @@ FieldInfo fieldFromDeclared(const QString &name, const QString &declared, bool n
         set(FieldType::Date, 8);
     else if (base.contains(QLatin1String("REAL")) || base.contains(QLatin1String("DOUB")) ||
              base.contains(QLatin1String("FLOA")) || base == QLatin1String("NUMERIC") ||
-             base == QLatin1String("DECIMAL") || base == QLatin1String("NUMBER") || base == QLatin1String("CURRENCY"))
+             base == QLatin1String("DECIMAL") || base == QLatin1String("NUMBER") ||
+             base == QLatin1String("CURRENCY"))
         set(FieldType::Double, 8);
     else if ((base.contains(QLatin1String("CHAR")) || base.contains(QLatin1String("TEXT"))) && width > 0)
         set(FieldType::Text, width);
@@ -239,51 +256,54 @@ FieldInfo fieldFromDeclared(const QString &name, const QString &declared, bool n
     return f;
 }
 
-namespace {
+namespace
+{
 
 Error conversionError(const FieldInfo &f)
 {
-    return Error(err::DataTypeConversion, QStringLiteral("Errore di conversione del tipo di dati nel campo '%1'").arg(f.name));
+    return Error(err::DataTypeConversion,
+                 QStringLiteral("Errore di conversione del tipo di dati nel campo '%1'").arg(f.name));
 }
 
-}  // namespace
+} // namespace
 
 Value coerce(const FieldInfo &f, const Value &v)
 {
-    if (v.isNull() || v.isEmpty())
-        return Value::null();
+    if (v.isNull() || v.isEmpty()) return Value::null();
     try {
         switch (f.type) {
         case FieldType::Byte:
         case FieldType::Integer:
         case FieldType::Long: {
-            if (v.isText() && v.toString().trimmed().isEmpty())
-                throw conversionError(f);
+            if (v.isText() && v.toString().trimmed().isEmpty()) throw conversionError(f);
             long long n = 0;
             try {
                 n = v.toLong();
             } catch (const vb::RuntimeError &e) {
                 if (e.number == 6)
-                    throw Error(err::NumericOverflow, QStringLiteral("Overflow del campo numerico '%1'").arg(f.name));
+                    throw Error(err::NumericOverflow,
+                                QStringLiteral("Overflow del campo numerico '%1'").arg(f.name));
                 throw;
             }
-            const long long lo = f.type == FieldType::Byte ? 0 : f.type == FieldType::Integer ? -32768 : -2147483648LL;
-            const long long hi = f.type == FieldType::Byte ? 255 : f.type == FieldType::Integer ? 32767 : 2147483647LL;
+            const long long lo = f.type == FieldType::Byte      ? 0
+                                 : f.type == FieldType::Integer ? -32768
+                                                                : -2147483648LL;
+            const long long hi = f.type == FieldType::Byte      ? 255
+                                 : f.type == FieldType::Integer ? 32767
+                                                                : 2147483647LL;
             if (n < lo || n > hi)
-                throw Error(err::NumericOverflow, QStringLiteral("Overflow del campo numerico '%1'").arg(f.name));
+                throw Error(err::NumericOverflow,
+                            QStringLiteral("Overflow del campo numerico '%1'").arg(f.name));
             return Value(n);
         }
         case FieldType::Single:
-            if (v.isText() && v.toString().trimmed().isEmpty())
-                throw conversionError(f);
+            if (v.isText() && v.toString().trimmed().isEmpty()) throw conversionError(f);
             return Value(double(float(v.toDouble())));
         case FieldType::Double:
-            if (v.isText() && v.toString().trimmed().isEmpty())
-                throw conversionError(f);
+            if (v.isText() && v.toString().trimmed().isEmpty()) throw conversionError(f);
             return Value(v.toDouble());
         case FieldType::Date:
-            if (v.isText() && v.toString().trimmed().isEmpty())
-                throw conversionError(f);
+            if (v.isText() && v.toString().trimmed().isEmpty()) throw conversionError(f);
             return Value::date(v.toDouble());
         case FieldType::Text: {
             const QString t = v.toString();
@@ -311,7 +331,10 @@ QString quoteIdent(const QString &name)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
-QString schemaOf(Role role) { return schemaName(role); }
+QString schemaOf(Role role)
+{
+    return schemaName(role);
+}
 
 bool isSelectText(const QString &source)
 {
@@ -328,16 +351,15 @@ QStringList splitStatements(const QString &script)
     for (int i = 0; i < pieces.size(); ++i) {
         pending += pieces[i];
         const bool last = i == pieces.size() - 1;
-        if (!last)
-            pending += QLatin1Char(';');
+        if (!last) pending += QLatin1Char(';');
         if (last || sqlite3_complete(pending.toUtf8().constData())) {
             // Pieces that hold only blanks and comments are no statement.
             const QString trimmed = pending.trimmed();
             if (!trimmed.isEmpty() && trimmed != QLatin1String(";")) {
                 static const QRegularExpression onlyComments(
-                    QStringLiteral(R"(^(\s|--[^\n]*(\n|$)|/\*.*?\*/|;)*$)"), QRegularExpression::DotMatchesEverythingOption);
-                if (!onlyComments.match(trimmed).hasMatch())
-                    out << trimmed;
+                    QStringLiteral(R"(^(\s|--[^\n]*(\n|$)|/\*.*?\*/|;)*$)"),
+                    QRegularExpression::DotMatchesEverythingOption);
+                if (!onlyComments.match(trimmed).hasMatch()) out << trimmed;
             }
             pending.clear();
         }
@@ -345,13 +367,15 @@ QStringList splitStatements(const QString &script)
     return out;
 }
 
-namespace {
+namespace
+{
 
 const QString kName = QStringLiteral(R"(("(?:[^"]|"")+"|\[[^\]]+\]|`[^`]+`|[A-Za-z_][A-Za-z0-9_]*))");
 
 QString unquote(QString n)
 {
-    if (n.size() >= 2 && (n.front() == QLatin1Char('"') || n.front() == QLatin1Char('[') || n.front() == QLatin1Char('`')))
+    if (n.size() >= 2 &&
+        (n.front() == QLatin1Char('"') || n.front() == QLatin1Char('[') || n.front() == QLatin1Char('`')))
         n = n.mid(1, n.size() - 2);
     return n;
 }
@@ -360,25 +384,25 @@ QString unquote(QString n)
 const QRegularExpression &headPattern()
 {
     static const QRegularExpression re(
-        QStringLiteral(R"(^((?:\s|--[^\n]*\n|/\*.*?\*/)*(?:CREATE\s+(?:TEMP\s+|TEMPORARY\s+)?TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?)"
-                       R"(|CREATE\s+(?:UNIQUE\s+)?INDEX\s+(?:IF\s+NOT\s+EXISTS\s+)?)"
-                       R"(|INSERT\s+(?:OR\s+\w+\s+)?INTO\s+|REPLACE\s+INTO\s+|UPDATE\s+(?:OR\s+\w+\s+)?)"
-                       R"(|DELETE\s+FROM\s+|DROP\s+(?:TABLE|INDEX)\s+(?:IF\s+EXISTS\s+)?)))") +
+        QStringLiteral(
+            R"(^((?:\s|--[^\n]*\n|/\*.*?\*/)*(?:CREATE\s+(?:TEMP\s+|TEMPORARY\s+)?TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?)"
+            R"(|CREATE\s+(?:UNIQUE\s+)?INDEX\s+(?:IF\s+NOT\s+EXISTS\s+)?)"
+            R"(|INSERT\s+(?:OR\s+\w+\s+)?INTO\s+|REPLACE\s+INTO\s+|UPDATE\s+(?:OR\s+\w+\s+)?)"
+            R"(|DELETE\s+FROM\s+|DROP\s+(?:TABLE|INDEX)\s+(?:IF\s+EXISTS\s+)?)))") +
             kName + QStringLiteral(R"((\s*\.)?)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     return re;
 }
 
-}  // namespace
+} // namespace
 
 QString qualifyStatement(const QString &stmt, const QString &schema)
 {
-    if (schema == QLatin1String("main"))
-        return stmt;
+    if (schema == QLatin1String("main")) return stmt;
     const auto m = headPattern().match(stmt);
-    if (!m.hasMatch() || !m.captured(3).isEmpty())
-        return stmt;  // not one of ours, or already qualified
-    return stmt.left(m.capturedStart(2)) + quoteIdent(schema) + QLatin1Char('.') + stmt.mid(m.capturedStart(2));
+    if (!m.hasMatch() || !m.captured(3).isEmpty()) return stmt; // not one of ours, or already qualified
+    return stmt.left(m.capturedStart(2)) + quoteIdent(schema) + QLatin1Char('.') +
+           stmt.mid(m.capturedStart(2));
 }
 
 QString statementTable(const QString &stmt)
@@ -394,30 +418,27 @@ QString statementTable(const QString &stmt)
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     for (const auto *re : {&createTable, &createIndex, &insert}) {
         const auto m = re->match(stmt);
-        if (m.hasMatch())
-            return unquote(m.captured(1)).toLower();
+        if (m.hasMatch()) return unquote(m.captured(1)).toLower();
     }
     return {};
 }
 
 // ---- SQL functions the system's queries use --------------------------------------------------
 
-namespace {
+namespace
+{
 
 bool serialToDate(sqlite3_value *v, QDate &out)
 {
     const int t = sqlite3_value_numeric_type(v);
-    if (t != SQLITE_INTEGER && t != SQLITE_FLOAT)
-        return false;
+    if (t != SQLITE_INTEGER && t != SQLITE_FLOAT) return false;
     const double d = sqlite3_value_double(v);
-    if (!std::isfinite(d) || std::fabs(d) > 3e6)
-        return false;
+    if (!std::isfinite(d) || std::fabs(d) > 3e6) return false;
     out = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(d)));
     return out.isValid();
 }
 
-template <int Part>
-void datePart(sqlite3_context *ctx, int, sqlite3_value **argv)
+template <int Part> void datePart(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     QDate d;
     if (!serialToDate(argv[0], d)) {
@@ -450,7 +471,7 @@ void isNumeric(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
 }
 
-}  // namespace
+} // namespace
 
 void registerFunctions(sqlite3 *db)
 {
@@ -461,9 +482,10 @@ void registerFunctions(sqlite3 *db)
     sqlite3_create_function_v2(db, "Day", 1, flags, nullptr, datePart<2>, nullptr, nullptr, nullptr);
 }
 
-}  // namespace dao::detail
+} // namespace dao::detail
 
-namespace dao {
+namespace dao
+{
 
 QString schemaName(Role role)
 {
@@ -480,14 +502,14 @@ QString schemaName(Role role)
     return {};
 }
 
-}  // namespace dao
+} // namespace dao
 
-namespace dao::detail {
+namespace dao::detail
+{
 
 Value defaultValue(const Value &declared, const FieldInfo &f)
 {
-    if (declared.isNull())
-        return Value::null();
+    if (declared.isNull()) return Value::null();
     QString t = declared.toString().trimmed();
     while (t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')')))
         t = t.mid(1, t.size() - 2).trimmed();
@@ -498,12 +520,10 @@ Value defaultValue(const Value &declared, const FieldInfo &f)
     }
     bool ok = false;
     const long long n = t.toLongLong(&ok);
-    if (ok)
-        return f.type == FieldType::Date ? Value::date(double(n)) : Value(n);
+    if (ok) return f.type == FieldType::Date ? Value::date(double(n)) : Value(n);
     const double d = t.toDouble(&ok);
-    if (ok)
-        return f.type == FieldType::Date ? Value::date(d) : Value(d);
+    if (ok) return f.type == FieldType::Date ? Value::date(d) : Value(d);
     return Value::null();
 }
 
-}  // namespace dao::detail
+} // namespace dao::detail

@@ -5,11 +5,13 @@
 #include <QFile>
 #include <QRegularExpression>
 
-namespace dao {
+namespace dao
+{
 
 using namespace detail;
 
-namespace {
+namespace
+{
 
 constexpr Role kOrder[] = {Role::Work, Role::Dati, Role::Visite, Role::Indici};
 
@@ -33,6 +35,7 @@ void execPlain(sqlite3 *db, const QString &sql)
 // Runs statements all or nothing, inside the caller's transaction when there is one.
 void runAll(Connection &c, const QStringList &statements, const QString &schema)
 {
+    c.park();
     execPlain(c.db, QStringLiteral("SAVEPOINT dao_script"));
     try {
         for (const QString &s : statements) {
@@ -40,8 +43,7 @@ void runAll(Connection &c, const QStringList &statements, const QString &schema)
                 execPlain(c.db, qualifyStatement(s, schema));
             } catch (const Error &e) {
                 QString head = s.simplified();
-                if (head.size() > 80)
-                    head = head.left(77) + QStringLiteral("...");
+                if (head.size() > 80) head = head.left(77) + QStringLiteral("...");
                 throw Error(e.number(), e.text() + QStringLiteral(" [") + head + QLatin1Char(']'));
             }
         }
@@ -55,39 +57,46 @@ void runAll(Connection &c, const QStringList &statements, const QString &schema)
 
 QString lenient(const QString &sql)
 {
-    static const QRegularExpression insert(QStringLiteral(R"(^(\s*)INSERT\s+INTO\b)"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression update(QStringLiteral(R"(^(\s*)UPDATE\s+(?!OR\b))"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression insert(QStringLiteral(R"(^(\s*)INSERT\s+INTO\b)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression update(QStringLiteral(R"(^(\s*)UPDATE\s+(?!OR\b))"),
+                                           QRegularExpression::CaseInsensitiveOption);
     QString s = sql;
     s.replace(insert, QStringLiteral("\\1INSERT OR IGNORE INTO"));
     s.replace(update, QStringLiteral("\\1UPDATE OR IGNORE "));
     return s;
 }
 
-}  // namespace
+} // namespace
 
 QString detail::storedTableName(Connection &conn, const QString &schema, const QString &table)
 {
-    Stmt st(conn.db,
-            conn.cached(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
-                            .arg(quoteIdent(schema))),
-            false);
+    Stmt st(
+        conn.db,
+        conn.cached(QStringLiteral(
+                        "SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
+                        .arg(quoteIdent(schema))),
+        false);
     st.bind(1, Value(table));
-    if (!st.step())
-        return {};
+    if (!st.step()) return {};
     return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 0)));
 }
 
-QString Database::schema() const { return schemaName(m_role); }
+QString Database::schema() const
+{
+    return schemaName(m_role);
+}
 
-QString Database::path() const { return m_conn ? m_conn->paths[int(m_role)] : QString(); }
+QString Database::path() const
+{
+    return m_conn ? m_conn->paths[int(m_role)] : QString();
+}
 
 Database Database::locate(const QString &table) const
 {
-    if (!m_conn)
-        return {};
+    if (!m_conn) return {};
     m_conn->ensureOpen();
-    if (!storedTableName(*m_conn, schema(), table).isEmpty())
-        return *this;
+    if (!storedTableName(*m_conn, schema(), table).isEmpty()) return *this;
     for (Role r : kOrder) {
         if (r != m_role && m_conn->isOpen(r) && !storedTableName(*m_conn, schemaName(r), table).isEmpty())
             return Database(m_conn, r);
@@ -102,30 +111,31 @@ Recordset Database::openRecordset(const QString &source) const
 
 Recordset Database::openRecordset(const QString &source, RecordsetType type, const Params &params) const
 {
-    if (!m_conn)
-        throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));
+    if (!m_conn) throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));
     m_conn->ensureOpen();
     if (isSelectText(source)) {
         if (type == RecordsetType::Table)
-            throw Error(err::InvalidArgument, QStringLiteral("Un recordset di tipo tabella si apre sul nome di una tabella"));
+            throw Error(err::InvalidArgument,
+                        QStringLiteral("Un recordset di tipo tabella si apre sul nome di una tabella"));
         return Recordset(makeQueryRecordset(m_conn, source, params, type));
     }
     const Database home = locate(source.trimmed());
     if (!home.isValid())
-        throw Error(err::TableNotFound,
-                    QStringLiteral("Impossibile trovare la tabella o la query di input '%1'").arg(source.trimmed()));
+        throw Error(
+            err::TableNotFound,
+            QStringLiteral("Impossibile trovare la tabella o la query di input '%1'").arg(source.trimmed()));
     const QString name = storedTableName(*m_conn, home.schema(), source.trimmed());
-    if (type == RecordsetType::Table)
-        return Recordset(makeTableRecordset(m_conn, home.schema(), name));
+    if (type == RecordsetType::Table) return Recordset(makeTableRecordset(m_conn, home.schema(), name));
     return Recordset(makeQueryRecordset(
-        m_conn, QStringLiteral("SELECT * FROM %1.%2").arg(quoteIdent(home.schema()), quoteIdent(name)), params, type));
+        m_conn, QStringLiteral("SELECT * FROM %1.%2").arg(quoteIdent(home.schema()), quoteIdent(name)),
+        params, type));
 }
 
 long long Database::execute(const QString &sql, const Params &params, bool failOnError) const
 {
-    if (!m_conn)
-        throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));
+    if (!m_conn) throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));
     m_conn->ensureOpen();
+    m_conn->park();
     Stmt st(m_conn->db, m_conn->cached(failOnError ? sql : lenient(sql)), false);
     st.bind(params);
     while (st.step()) {
@@ -135,16 +145,18 @@ long long Database::execute(const QString &sql, const Params &params, bool failO
 
 InsertCount Database::executeSkippingDuplicates(const QString &sql, const Params &params) const
 {
-    if (!m_conn)
-        throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));
+    if (!m_conn) throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));
     m_conn->ensureOpen();
     static const QRegularExpression re(
-        QStringLiteral(R"(^\s*INSERT\s+INTO\s+((?:"[^"]+"|\[[^\]]+\]|\w+)(?:\s*\.\s*(?:"[^"]+"|\[[^\]]+\]|\w+))?)\s*(\([^()]*\))?\s*((?:SELECT|VALUES|WITH)\b.*)$)"),
+        QStringLiteral(
+            R"(^\s*INSERT\s+INTO\s+((?:"[^"]+"|\[[^\]]+\]|\w+)(?:\s*\.\s*(?:"[^"]+"|\[[^\]]+\]|\w+))?)\s*(\([^()]*\))?\s*((?:SELECT|VALUES|WITH)\b.*)$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const auto m = re.match(sql);
     if (!m.hasMatch())
-        throw Error(err::InvalidArgument, QStringLiteral("Attesa un'istruzione INSERT INTO … SELECT o VALUES"));
+        throw Error(err::InvalidArgument,
+                    QStringLiteral("Attesa un'istruzione INSERT INTO … SELECT o VALUES"));
     sqlite3 *db = m_conn->db;
+    m_conn->park();
 
     // The rows first: the target may be the table the rows come from.
     std::vector<std::vector<Value>> rows;
@@ -164,7 +176,8 @@ InsertCount Database::executeSkippingDuplicates(const QString &sql, const Params
     QString placeholders;
     for (int c = 0; c < columns; ++c)
         placeholders += c ? QStringLiteral(", ?") : QStringLiteral("?");
-    const QString insertSql = QStringLiteral("INSERT INTO %1 %2 VALUES (%3)").arg(m.captured(1), m.captured(2), placeholders);
+    const QString insertSql =
+        QStringLiteral("INSERT INTO %1 %2 VALUES (%3)").arg(m.captured(1), m.captured(2), placeholders);
 
     InsertCount count;
     execPlain(db, QStringLiteral("SAVEPOINT dao_skip"));
@@ -197,18 +210,19 @@ InsertCount Database::executeSkippingDuplicates(const QString &sql, const Params
 
 void Database::runScript(const QString &sqlText) const
 {
-    if (!m_conn)
-        throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));
+    if (!m_conn) throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));
     m_conn->ensureOpen();
     runAll(*m_conn, splitStatements(sqlText), schema());
 }
 
-void Database::runScriptFile(const QString &filePath) const { runScript(readScript(filePath)); }
+void Database::runScriptFile(const QString &filePath) const
+{
+    runScript(readScript(filePath));
+}
 
 bool Database::tableExists(const QString &table) const
 {
-    if (!m_conn)
-        return false;
+    if (!m_conn) return false;
     m_conn->ensureOpen();
     return !storedTableName(*m_conn, schema(), table).isEmpty();
 }
@@ -231,16 +245,17 @@ std::vector<FieldInfo> detail::tableFields(Connection &conn, const QString &sche
                                            std::vector<Value> *defaults)
 {
     Stmt st(conn.db,
-            conn.cached(QStringLiteral(
-                "SELECT name, type, \"notnull\", dflt_value FROM pragma_table_xinfo(?, ?) WHERE hidden = 0 ORDER BY cid")),
+            conn.cached(QStringLiteral("SELECT name, type, \"notnull\", dflt_value FROM "
+                                       "pragma_table_xinfo(?, ?) WHERE hidden = 0 ORDER BY cid")),
             false);
     st.bind(1, Value(name));
     st.bind(2, Value(schema));
     std::vector<FieldInfo> out;
     while (st.step()) {
-        out.push_back(fieldFromDeclared(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 0))),
-                                        QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 1))),
-                                        sqlite3_column_int(st.get(), 2) != 0));
+        out.push_back(fieldFromDeclared(
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 0))),
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 1))),
+            sqlite3_column_int(st.get(), 2) != 0));
         if (defaults)
             defaults->push_back(defaultValue(columnValue(st.get(), 3, FieldType::Memo), out.back()));
     }
@@ -251,28 +266,35 @@ std::vector<IndexInfo> detail::tableIndexes(Connection &conn, const QString &sch
 {
     std::vector<IndexInfo> out;
     {
-        Stmt st(conn.db, conn.cached(QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?, ?) ORDER BY seq")),
-                false);
+        Stmt st(
+            conn.db,
+            conn.cached(QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?, ?) ORDER BY seq")),
+            false);
         st.bind(1, Value(name));
         st.bind(2, Value(schema));
         while (st.step()) {
             IndexInfo ix;
-            ix.sqliteName = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 0)));
+            ix.sqliteName =
+                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 0)));
             ix.unique = sqlite3_column_int(st.get(), 1) != 0;
             const QString prefix = name + QLatin1Char('_');
-            ix.name = ix.sqliteName.startsWith(prefix, Qt::CaseInsensitive) ? ix.sqliteName.mid(prefix.size()) : ix.sqliteName;
+            ix.name = ix.sqliteName.startsWith(prefix, Qt::CaseInsensitive) ? ix.sqliteName.mid(prefix.size())
+                                                                            : ix.sqliteName;
             out.push_back(ix);
         }
     }
     for (IndexInfo &ix : out) {
-        Stmt st(conn.db, conn.cached(QStringLiteral("SELECT name FROM pragma_index_info(?, ?) ORDER BY seqno")), false);
+        Stmt st(conn.db,
+                conn.cached(QStringLiteral("SELECT name FROM pragma_index_info(?, ?) ORDER BY seqno")),
+                false);
         st.bind(1, Value(ix.sqliteName));
         st.bind(2, Value(schema));
         while (st.step())
             ix.fields << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 0)));
     }
     // Seek and walking find the index by its own name: the order SQLite lists them in is of no use.
-    std::sort(out.begin(), out.end(), [](const IndexInfo &a, const IndexInfo &b) { return a.sqliteName < b.sqliteName; });
+    std::sort(out.begin(), out.end(),
+              [](const IndexInfo &a, const IndexInfo &b) { return a.sqliteName < b.sqliteName; });
     return out;
 }
 
@@ -301,17 +323,17 @@ void Database::createTable(const QString &table, const QString &schemaFilePath) 
         throw Error(err::TableExists, QStringLiteral("La tabella '%1' esiste già").arg(table));
     QStringList mine;
     bool created = false;
-    static const QRegularExpression createTableHead(QStringLiteral(R"(^(?:\s|--[^\n]*\n|/\*.*?\*/)*CREATE\s+TABLE\b)"),
-                                                    QRegularExpression::CaseInsensitiveOption |
-                                                        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression createTableHead(
+        QStringLiteral(R"(^(?:\s|--[^\n]*\n|/\*.*?\*/)*CREATE\s+TABLE\b)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     for (const QString &s : splitStatements(readScript(schemaFilePath))) {
-        if (statementTable(s) != table.toLower())
-            continue;
+        if (statementTable(s) != table.toLower()) continue;
         created = created || createTableHead.match(s).hasMatch();
         mine << s;
     }
     if (!created)
-        throw Error(err::TableNotFound, QStringLiteral("La tabella '%1' non è definita in '%2'").arg(table, schemaFilePath));
+        throw Error(err::TableNotFound,
+                    QStringLiteral("La tabella '%1' non è definita in '%2'").arg(table, schemaFilePath));
     runAll(*m_conn, mine, schema());
 }
 
@@ -320,8 +342,10 @@ void Database::deleteTable(const QString &table) const
     m_conn->ensureOpen();
     const QString name = storedTableName(*m_conn, schema(), table);
     if (name.isEmpty())
-        throw Error(err::ItemNotFound, QStringLiteral("Elemento non trovato in questa raccolta: '%1'").arg(table));
+        throw Error(err::ItemNotFound,
+                    QStringLiteral("Elemento non trovato in questa raccolta: '%1'").arg(table));
+    m_conn->park();
     execPlain(m_conn->db, QStringLiteral("DROP TABLE %1.%2").arg(quoteIdent(schema()), quoteIdent(name)));
 }
 
-}  // namespace dao
+} // namespace dao

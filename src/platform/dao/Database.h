@@ -8,9 +8,11 @@
 #include <memory>
 #include <vector>
 
-namespace dao {
+namespace dao
+{
 
-namespace detail {
+namespace detail
+{
 struct Connection;
 }
 
@@ -20,14 +22,15 @@ struct Connection;
 //
 // Every value reaches SQL as a bound "?" parameter; no call splices a value into SQL text.
 // Table names passed in must come from fixed lists in code.
-class Database {
-public:
-    Database() = default;  // invalid until a Workspace hands one out
+class Database
+{
+  public:
+    Database() = default; // invalid until a Workspace hands one out
 
     bool isValid() const { return m_conn != nullptr; }
     Role role() const { return m_role; }
-    QString schema() const;  // "main", "dati", "visite", "indici"
-    QString path() const;    // the file
+    QString schema() const; // "main", "dati", "visite", "indici"
+    QString path() const;   // the file
 
     // Opens a recordset. `source` is a table name or a SELECT statement. A table name opens a
     // Table recordset unless another type is asked for; a SELECT opens a Dynaset by default.
@@ -49,23 +52,23 @@ public:
     // handle's file, all or nothing. CREATE TABLE / CREATE INDEX / INSERT INTO of unqualified
     // names go to this file.
     void runScript(const QString &sqlText) const;
-    void runScriptFile(const QString &filePath) const;  // FileNotFound (3024) when missing
+    void runScriptFile(const QString &filePath) const; // FileNotFound (3024) when missing
 
     // Table definitions of this file.
-    bool tableExists(const QString &table) const;  // case-insensitive
-    QStringList tableNames() const;                // in creation order
-    std::vector<FieldInfo> fields(const QString &table) const;    // TableNotFound when missing
-    std::vector<IndexInfo> indexes(const QString &table) const;   // TableNotFound when missing
+    bool tableExists(const QString &table) const;               // case-insensitive
+    QStringList tableNames() const;                             // in creation order
+    std::vector<FieldInfo> fields(const QString &table) const;  // TableNotFound when missing
+    std::vector<IndexInfo> indexes(const QString &table) const; // TableNotFound when missing
     // Creates one table, with its indexes and default rows, taking its statements from a schema
     // script (the CREATE TABLE of that name, the CREATE INDEX … ON it, INSERT INTO it).
     // TableExists (3010) when it is there already; TableNotFound when the script lacks it.
     void createTable(const QString &table, const QString &schemaFilePath) const;
-    void deleteTable(const QString &table) const;  // ItemNotFound (3265) when missing
+    void deleteTable(const QString &table) const; // ItemNotFound (3265) when missing
 
     // Which open file holds a table, searching in resolution order; an invalid Database if none.
     Database locate(const QString &table) const;
 
-private:
+  private:
     friend class Workspace;
     friend class Recordset;
     Database(std::shared_ptr<detail::Connection> conn, Role role) : m_conn(std::move(conn)), m_role(role) {}
@@ -74,4 +77,4 @@ private:
     Role m_role = Role::Work;
 };
 
-}  // namespace dao
+} // namespace dao

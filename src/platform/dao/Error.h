@@ -3,49 +3,52 @@
 
 #include <exception>
 
-namespace dao {
+namespace dao
+{
 
 // Error numbers the old engine gave; callers test them (e.g. a duplicate key on AddNew/Update).
-namespace err {
-constexpr int CantOpenDatabase = 3049;     // not a database, or damaged
-constexpr int CantOpenFile = 3051;         // locked or no permission
-constexpr int CantUpdateReadOnly = 3027;   // snapshot, or a read-only file
-constexpr int DataTypeConversion = 3421;   // a value the field's type cannot take
-constexpr int DatabaseExists = 3204;       // creating a file that already exists
-constexpr int DuplicateKey = 3022;         // a unique index refused the row
-constexpr int FieldTooSmall = 3163;        // text longer than the field's declared size
+namespace err
+{
+constexpr int CantOpenDatabase = 3049;   // not a database, or damaged
+constexpr int CantOpenFile = 3051;       // locked or no permission
+constexpr int CantUpdateReadOnly = 3027; // snapshot, or a read-only file
+constexpr int DataTypeConversion = 3421; // a value the field's type cannot take
+constexpr int DatabaseExists = 3204;     // creating a file that already exists
+constexpr int DuplicateKey = 3022;       // a unique index refused the row
+constexpr int FieldTooSmall = 3163;      // text longer than the field's declared size
 constexpr int FileNotFound = 3024;
-constexpr int IndexNotFound = 3800;        // "x" is not an index of this table
-constexpr int ItemNotFound = 3265;         // no field (or table definition) of that name
-constexpr int Locked = 3218;               // another user holds the file
-constexpr int NoCurrentIndex = 3019;       // Seek with no index selected
+constexpr int IndexNotFound = 3800;  // "x" is not an index of this table
+constexpr int ItemNotFound = 3265;   // no field (or table definition) of that name
+constexpr int Locked = 3218;         // another user holds the file
+constexpr int NoCurrentIndex = 3019; // Seek with no index selected
 constexpr int NoCurrentRecord = 3021;
-constexpr int NotInTransaction = 3034;     // commit or rollback with no transaction begun
-constexpr int NullNotAllowed = 3314;       // a required field left Null
+constexpr int NotInTransaction = 3034; // commit or rollback with no transaction begun
+constexpr int NullNotAllowed = 3314;   // a required field left Null
 constexpr int NumericOverflow = 3349;
-constexpr int OperationNotSupported = 3251;  // e.g. Seek on a dynaset
+constexpr int OperationNotSupported = 3251; // e.g. Seek on a dynaset
 constexpr int RecordDeleted = 3167;
-constexpr int SyntaxError = 3075;          // the SQL text is not valid
+constexpr int SyntaxError = 3075; // the SQL text is not valid
 constexpr int TableExists = 3010;
-constexpr int TableNotFound = 3078;        // no table or query of that name
-constexpr int TooFewParameters = 3061;     // an unknown name in the SQL text
-constexpr int UnrecognizedFormat = 3343;   // an old Access/Jet file, or not SQLite
-constexpr int UpdateWithoutEdit = 3020;    // Update/CancelUpdate with no AddNew or Edit
+constexpr int TableNotFound = 3078;      // no table or query of that name
+constexpr int TooFewParameters = 3061;   // an unknown name in the SQL text
+constexpr int UnrecognizedFormat = 3343; // an old Access/Jet file, or not SQLite
+constexpr int UpdateWithoutEdit = 3020;  // Update/CancelUpdate with no AddNew or Edit
 constexpr int InvalidArgument = 3001;
-}  // namespace err
+} // namespace err
 
 // Every failure of the database layer: the engine's number and a text for the user (Italian).
-class Error : public std::exception {
-public:
+class Error : public std::exception
+{
+  public:
     Error(int number, QString text) : m_number(number), m_text(std::move(text)), m_utf8(m_text.toUtf8()) {}
     int number() const { return m_number; }
     const QString &text() const { return m_text; }
     const char *what() const noexcept override { return m_utf8.constData(); }
 
-private:
+  private:
     int m_number;
     QString m_text;
     QByteArray m_utf8;
 };
 
-}  // namespace dao
+} // namespace dao

@@ -4,23 +4,41 @@
 #include "platform/dao/Types.h"
 
 #include <QHash>
+#include <QMetaObject>
 #include <QString>
 
 #include <array>
 #include <memory>
 #include <sqlite3.h>
 
-namespace dao::detail {
+namespace dao::detail
+{
 
 constexpr int kRoles = 4;
 
 struct Connection {
     sqlite3 *db = nullptr;
     bool closed = true;
-    std::array<QString, kRoles> paths;  // empty when that role is not open
-    int depth = 0;                      // transaction nesting
-    long long rollbacks = 0;            // data changed by a rollback: cached rows are stale
+    std::array<QString, kRoles> paths; // empty when that role is not open
+    int depth = 0;                     // transaction nesting
+    long long rollbacks = 0;           // data changed by a rollback: cached rows are stale
     QHash<QString, sqlite3_stmt *> cache;
+    // Read statements left open by table recordsets between moves. They hold a read lock on their
+    // file and keep DROP TABLE from running, so they are reset before anything writes and when the
+    // event loop goes idle; parkEpoch tells their owners it happened.
+    std::vector<sqlite3_stmt *> pending;
+    long long parkEpoch = 0;
+    QMetaObject::Connection idleHook;
+
+    void hold(sqlite3_stmt *s) { pending.push_back(s); }
+    void release(sqlite3_stmt *s) { std::erase(pending, s); }
+    void park()
+    {
+        for (sqlite3_stmt *s : pending)
+            sqlite3_reset(s);
+        pending.clear();
+        ++parkEpoch;
+    }
 
     ~Connection();
     void ensureOpen() const;
@@ -41,8 +59,9 @@ Error sqliteError(sqlite3 *db, int rc, const QString &object = {});
 sqlite3_stmt *prepare(sqlite3 *db, const QString &sql);
 
 // Owns a statement for one use; resets it on destruction (finalizes it unless it is cached).
-class Stmt {
-public:
+class Stmt
+{
+  public:
     Stmt(sqlite3 *db, sqlite3_stmt *s, bool owned) : m_db(db), m_s(s), m_owned(owned) {}
     Stmt(const Stmt &) = delete;
     Stmt &operator=(const Stmt &) = delete;
@@ -50,10 +69,10 @@ public:
     sqlite3_stmt *get() const { return m_s; }
     void bind(const Params &params, int first = 1);
     void bind(int idx, const Value &v);
-    bool step();  // true when a row is ready; raises on error
+    bool step(); // true when a row is ready; raises on error
     void reset();
 
-private:
+  private:
     sqlite3 *m_db;
     sqlite3_stmt *m_s;
     bool m_owned;
@@ -79,22 +98,24 @@ QString statementTable(const QString &stmt);
 
 void registerFunctions(sqlite3 *db);
 
-}  // namespace dao::detail
+} // namespace dao::detail
 
-namespace dao::detail {
+namespace dao::detail
+{
 struct RecordsetImpl;
 RecordsetImpl *makeTableRecordset(std::shared_ptr<Connection> conn, const QString &schema,
-                                                  const QString &table);
-RecordsetImpl *makeQueryRecordset(std::shared_ptr<Connection> conn, const QString &sql,
-                                                  const Params &params, RecordsetType type);
+                                  const QString &table);
+RecordsetImpl *makeQueryRecordset(std::shared_ptr<Connection> conn, const QString &sql, const Params &params,
+                                  RecordsetType type);
 // The table's name as stored, or "" when this schema has no such table.
 QString storedTableName(Connection &conn, const QString &schema, const QString &table);
-}  // namespace dao::detail
+} // namespace dao::detail
 
-namespace dao::detail {
+namespace dao::detail
+{
 std::vector<FieldInfo> tableFields(Connection &conn, const QString &schema, const QString &name,
                                    std::vector<Value> *defaults = nullptr);
 std::vector<IndexInfo> tableIndexes(Connection &conn, const QString &schema, const QString &name);
 // A column's DEFAULT as the value an AddNew starts with (literals only; Null otherwise).
 Value defaultValue(const Value &declared, const FieldInfo &f);
-}  // namespace dao::detail
+} // namespace dao::detail

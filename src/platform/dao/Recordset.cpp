@@ -4,27 +4,37 @@
 
 #include <QRegularExpression>
 
-namespace dao {
-namespace detail {
+#include <cstring>
 
-namespace {
+namespace dao
+{
+namespace detail
+{
+
+namespace
+{
 
 constexpr int kFirstBatch = 16;
 constexpr int kMaxBatch = 512;
 
-[[noreturn]] void noCurrentRecord() { throw Error(err::NoCurrentRecord, QStringLiteral("Nessun record corrente")); }
+[[noreturn]] void noCurrentRecord()
+{
+    throw Error(err::NoCurrentRecord, QStringLiteral("Nessun record corrente"));
+}
 
 [[noreturn]] void readOnly()
 {
-    throw Error(err::CantUpdateReadOnly, QStringLiteral("Impossibile aggiornare: database o oggetto di sola lettura"));
+    throw Error(err::CantUpdateReadOnly,
+                QStringLiteral("Impossibile aggiornare: database o oggetto di sola lettura"));
 }
 
 [[noreturn]] void notSupported(const QString &what)
 {
-    throw Error(err::OperationNotSupported, QStringLiteral("Operazione non supportata per questo tipo di oggetto (%1)").arg(what));
+    throw Error(err::OperationNotSupported,
+                QStringLiteral("Operazione non supportata per questo tipo di oggetto (%1)").arg(what));
 }
 
-}  // namespace
+} // namespace
 
 struct Row {
     long long rowid = 0;
@@ -36,10 +46,10 @@ struct RecordsetImpl {
     RecordsetType type = RecordsetType::Snapshot;
     QString source;
     std::vector<FieldInfo> fields;
-    QHash<QString, int> byName;  // lower-case name -> position
+    QHash<QString, int> byName; // lower-case name -> position
 
     bool hasRow = false;
-    bool deleted = false;  // the current row was deleted through this recordset
+    bool deleted = false; // the current row was deleted through this recordset
     bool eofFlag = true;
     bool bofFlag = true;
     bool noMatchFlag = false;
@@ -68,16 +78,14 @@ struct RecordsetImpl {
     {
         conn->ensureOpen();
         auto it = stmts.constFind(sql);
-        if (it == stmts.constEnd())
-            it = stmts.insert(sql, prepare(conn->db, sql));
+        if (it == stmts.constEnd()) it = stmts.insert(sql, prepare(conn->db, sql));
         return Stmt(conn->db, it.value(), false);
     }
 
     void addName(const QString &name, int i)
     {
         const QString key = name.toLower();
-        if (!byName.contains(key))
-            byName.insert(key, i);
+        if (!byName.contains(key)) byName.insert(key, i);
     }
 
     int indexOf(const QString &name) const { return byName.value(name.toLower(), -1); }
@@ -86,14 +94,16 @@ struct RecordsetImpl {
     {
         const int i = indexOf(name);
         if (i < 0)
-            throw Error(err::ItemNotFound, QStringLiteral("Elemento non trovato in questa raccolta: '%1'").arg(name));
+            throw Error(err::ItemNotFound,
+                        QStringLiteral("Elemento non trovato in questa raccolta: '%1'").arg(name));
         return i;
     }
 
     void checkPosition(int i) const
     {
         if (i < 0 || i >= int(fields.size()))
-            throw Error(err::ItemNotFound, QStringLiteral("Elemento non trovato in questa raccolta: campo %1").arg(i));
+            throw Error(err::ItemNotFound,
+                        QStringLiteral("Elemento non trovato in questa raccolta: campo %1").arg(i));
     }
 
     void setCurrent(Row row)
@@ -124,12 +134,9 @@ struct RecordsetImpl {
     Value read(int i) const
     {
         checkPosition(i);
-        if (mode != EditMode::None)
-            return buf[i];
-        if (deleted)
-            throw Error(err::RecordDeleted, QStringLiteral("Il record è stato eliminato"));
-        if (!hasRow)
-            noCurrentRecord();
+        if (mode != EditMode::None) return buf[i];
+        if (deleted) throw Error(err::RecordDeleted, QStringLiteral("Il record è stato eliminato"));
+        if (!hasRow) noCurrentRecord();
         return cur.vals[i];
     }
 
@@ -148,8 +155,7 @@ struct RecordsetImpl {
 
     void addNew()
     {
-        if (!updatable)
-            readOnly();
+        if (!updatable) readOnly();
         buf = defaults();
         dirty.assign(fields.size(), 0);
         mode = EditMode::AddNew;
@@ -157,12 +163,9 @@ struct RecordsetImpl {
 
     void edit()
     {
-        if (!updatable)
-            readOnly();
-        if (deleted)
-            throw Error(err::RecordDeleted, QStringLiteral("Il record è stato eliminato"));
-        if (!hasRow)
-            noCurrentRecord();
+        if (!updatable) readOnly();
+        if (deleted) throw Error(err::RecordDeleted, QStringLiteral("Il record è stato eliminato"));
+        if (!hasRow) noCurrentRecord();
         buf = cur.vals;
         dirty.assign(fields.size(), 0);
         mode = EditMode::Edit;
@@ -179,18 +182,20 @@ struct RecordsetImpl {
     {
         if (mode == EditMode::None)
             throw Error(err::UpdateWithoutEdit, QStringLiteral("Update o CancelUpdate senza AddNew o Edit"));
+        conn->park();
         std::vector<int> cols;
         for (int i = 0; i < int(fields.size()); ++i)
-            if (dirty[i])
-                cols.push_back(i);
+            if (dirty[i]) cols.push_back(i);
         if (mode == EditMode::AddNew) {
             QString names, marks;
             for (int i : cols) {
                 names += (names.isEmpty() ? QString() : QStringLiteral(", ")) + quoteIdent(baseColumn[i]);
                 marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
             }
-            const QString sql = cols.empty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(baseQualified)
-                                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(baseQualified, names, marks);
+            const QString sql =
+                cols.empty()
+                    ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(baseQualified)
+                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(baseQualified, names, marks);
             Stmt st = stmt(sql);
             for (int k = 0; k < int(cols.size()); ++k)
                 st.bind(k + 1, buf[cols[k]]);
@@ -204,7 +209,8 @@ struct RecordsetImpl {
         if (!cols.empty()) {
             QString sets;
             for (int i : cols)
-                sets += (sets.isEmpty() ? QString() : QStringLiteral(", ")) + quoteIdent(baseColumn[i]) + QStringLiteral(" = ?");
+                sets += (sets.isEmpty() ? QString() : QStringLiteral(", ")) + quoteIdent(baseColumn[i]) +
+                        QStringLiteral(" = ?");
             Stmt st = stmt(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(baseQualified, sets));
             for (int k = 0; k < int(cols.size()); ++k)
                 st.bind(k + 1, buf[cols[k]]);
@@ -221,13 +227,11 @@ struct RecordsetImpl {
 
     void remove()
     {
-        if (!updatable)
-            readOnly();
+        if (!updatable) readOnly();
         mode = EditMode::None;
-        if (deleted)
-            throw Error(err::RecordDeleted, QStringLiteral("Il record è stato eliminato"));
-        if (!hasRow)
-            noCurrentRecord();
+        if (deleted) throw Error(err::RecordDeleted, QStringLiteral("Il record è stato eliminato"));
+        if (!hasRow) noCurrentRecord();
+        conn->park();
         Stmt st = stmt(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(baseQualified));
         st.bind(1, Value(cur.rowid));
         st.step();
@@ -237,8 +241,7 @@ struct RecordsetImpl {
 
     Bookmark bookmark() const
     {
-        if (!hasRow)
-            noCurrentRecord();
+        if (!hasRow) noCurrentRecord();
         return cur.rowid;
     }
 
@@ -258,29 +261,53 @@ struct RecordsetImpl {
 
 // ---- table -------------------------------------------------------------------------------
 
-namespace {
+namespace
+{
 
 struct TableImpl : RecordsetImpl {
     QString schema, table;
-    QString qualified;  // "schema"."table"
-    QString columns;    // rowid, "c1", "c2", …
+    QString qualified; // "schema"."table"
+    QString columns;   // rowid, "c1", "c2", …
     std::vector<Value> defaultRow;
     std::vector<IndexInfo> idx;
     int current = -1;          // position in idx, -1 = insertion order
-    std::vector<int> keyField;  // field position of each key column
+    std::vector<int> keyField; // field position of each key column
     std::vector<bool> keyNullable;
+    bool anyNullable = false;
 
-    // Rows read ahead in the direction of the last move, valid while nothing was written.
+    // The statement of the last positioning, left open so that moving on in its direction only
+    // steps it. Any write through the connection (and the event loop going idle) resets it; the
+    // next move then continues from the current row's key with a new query.
+    sqlite3_stmt *cursor = nullptr;
+    int cursorDir = 0;
+    long long cursorEpoch = -1;
+    long long cursorGen = -1;
+
+    // Rows read ahead when Nulls in the key need several queries per step.
     std::vector<Row> ahead;
     size_t aheadPos = 0;
     int aheadDir = 0;
     long long aheadGen = -1;
     int batch = kFirstBatch;
 
+    // Statements of the common queries, by a small code, so that no SQL text is built per move.
+    QHash<int, sqlite3_stmt *> coded;
+
+    ~TableImpl() override { dropCursor(); }
+
     std::vector<Value> defaults() const override { return defaultRow; }
+
+    void dropCursor()
+    {
+        if (!cursor) return;
+        sqlite3_reset(cursor);
+        conn->release(cursor);
+        cursor = nullptr;
+    }
 
     void dropAhead()
     {
+        dropCursor();
         ahead.clear();
         aheadPos = 0;
         aheadDir = 0;
@@ -297,48 +324,118 @@ struct TableImpl : RecordsetImpl {
         QString o;
         for (size_t k = 0; k <= keyField.size(); ++k) {
             o += (o.isEmpty() ? QString() : QStringLiteral(", ")) + keyColumn(k);
-            if (dir < 0)
-                o += QStringLiteral(" DESC");
+            if (dir < 0) o += QStringLiteral(" DESC");
         }
         return o;
     }
 
-    std::vector<Row> query(const QString &where, const std::vector<Value> &binds, int dir, int limit)
+    QString selectSql(const QString &where, int dir, bool limited) const
     {
         QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columns, qualified);
-        if (!where.isEmpty())
-            sql += QStringLiteral(" WHERE ") + where;
-        sql += QStringLiteral(" ORDER BY ") + orderBy(dir) + QStringLiteral(" LIMIT ?");
-        Stmt st = stmt(sql);
-        int b = 1;
-        for (const Value &v : binds)
-            st.bind(b++, v);
-        st.bind(b, Value(limit));
-        std::vector<Row> rows;
-        while (st.step()) {
-            Row r;
-            r.rowid = sqlite3_column_int64(st.get(), 0);
-            r.vals.reserve(fields.size());
-            for (int i = 0; i < int(fields.size()); ++i)
-                r.vals.push_back(columnValue(st.get(), i + 1, fields[i].type));
-            rows.push_back(std::move(r));
-        }
-        return rows;
+        if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+        sql += QStringLiteral(" ORDER BY ") + orderBy(dir);
+        if (limited) sql += QStringLiteral(" LIMIT ?");
+        return sql;
     }
 
-    // Rows after (dir > 0) or before (dir < 0) the key `w` in index order; `w` gives the leading
-    // key columns (the last one may be the rowid). With `inclusive`, rows whose leading columns
-    // equal `w` come first. Null sorts first, as in SQLite's indexes.
-    std::vector<Row> fetch(int dir, const std::vector<Value> &w, bool inclusive, int limit)
+    sqlite3_stmt *raw(const QString &sql)
     {
-        const size_t n = w.size();
-        bool anyNull = false, nullable = false;
-        for (size_t k = 0; k < n; ++k) {
-            anyNull = anyNull || w[k].isNull() || w[k].isEmpty();
-            nullable = nullable || (k < keyField.size() && keyNullable[k]);
+        conn->ensureOpen();
+        auto it = stmts.constFind(sql);
+        if (it == stmts.constEnd()) it = stmts.insert(sql, prepare(conn->db, sql));
+        return it.value();
+    }
+
+    sqlite3_stmt *byCode(int code, const std::function<QString()> &sql)
+    {
+        conn->ensureOpen();
+        auto it = coded.constFind(code);
+        if (it != coded.constEnd()) return it.value();
+        sqlite3_stmt *s = raw(sql());
+        coded.insert(code, s);
+        return s;
+    }
+
+    // The last text read per column: walking an index repeats keys and codes row after row, and
+    // reusing the string saves decoding and allocating it again.
+    mutable std::vector<QByteArray> lastBytes;
+    mutable std::vector<QString> lastText;
+
+    void readRow(sqlite3_stmt *s, Row &r) const
+    {
+        const int n = int(fields.size());
+        if (int(lastText.size()) != n) {
+            lastBytes.assign(n, QByteArray());
+            lastText.assign(n, QString());
         }
-        if (!anyNull && (dir > 0 || !nullable)) {
-            // One range on the index: row values compare left to right with each column's collation.
+        r.rowid = sqlite3_column_int64(s, 0);
+        r.vals.resize(n);
+        for (int i = 0; i < n; ++i) {
+            if (sqlite3_column_type(s, i + 1) != SQLITE_TEXT) {
+                r.vals[i] = columnValue(s, i + 1, fields[i].type);
+                continue;
+            }
+            const char *t = reinterpret_cast<const char *>(sqlite3_column_text(s, i + 1));
+            const int len = sqlite3_column_bytes(s, i + 1);
+            if (len != lastBytes[i].size() || std::memcmp(t, lastBytes[i].constData(), size_t(len)) != 0) {
+                lastBytes[i] = QByteArray(t, len);
+                lastText[i] = QString::fromUtf8(t, len);
+            }
+            r.vals[i] = Value(lastText[i]);
+        }
+    }
+
+    void becameCurrent()
+    {
+        mode = EditMode::None;
+        hasRow = true;
+        deleted = false;
+        eofFlag = bofFlag = false;
+    }
+
+    // Runs a positioning query; the first row it returns becomes current. With `keep` the
+    // statement stays open as the cursor for moves in direction `dir`.
+    bool open(sqlite3_stmt *s, const std::vector<Value> &binds, int dir, bool keep)
+    {
+        dropAhead();
+        int b = 1;
+        for (const Value &v : binds)
+            bindValue(s, b++, v);
+        if (!keep && b <= sqlite3_bind_parameter_count(s)) sqlite3_bind_int(s, b, 1); // LIMIT
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) {
+            readRow(s, cur);
+            becameCurrent();
+            if (keep) {
+                cursor = s;
+                cursorDir = dir;
+                cursorEpoch = conn->parkEpoch;
+                cursorGen = conn->generation();
+                conn->hold(s);
+            } else {
+                sqlite3_reset(s);
+            }
+            return true;
+        }
+        const Error e = rc == SQLITE_DONE ? Error(0, QString()) : sqliteError(conn->db, rc);
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE) throw e;
+        return false;
+    }
+
+    // A range over the key columns (and the rowid) as one row-value comparison: exact unless
+    // Nulls are involved, and served by the index.
+    bool rowValueFits(int dir, const std::vector<Value> &w) const
+    {
+        for (const Value &v : w)
+            if (v.isNull() || v.isEmpty()) return false;
+        return dir > 0 || !anyNullable;
+    }
+
+    sqlite3_stmt *rangeStmt(int dir, bool inclusive, size_t n)
+    {
+        const int code = 1000 + (dir > 0 ? 0 : 100) + (inclusive ? 50 : 0) + int(n);
+        return byCode(code, [&] {
             QString lhs, rhs;
             for (size_t k = 0; k < n; ++k) {
                 lhs += (k ? QStringLiteral(", ") : QString()) + keyColumn(k);
@@ -346,20 +443,44 @@ struct TableImpl : RecordsetImpl {
             }
             const QString op = dir > 0 ? (inclusive ? QStringLiteral(">=") : QStringLiteral(">"))
                                        : (inclusive ? QStringLiteral("<=") : QStringLiteral("<"));
-            return query(QStringLiteral("(%1) %2 (%3)").arg(lhs, op, rhs), w, dir, limit);
+            return selectSql(QStringLiteral("(%1) %2 (%3)").arg(lhs, op, rhs), dir, false);
+        });
+    }
+
+    std::vector<Row> query(const QString &where, const std::vector<Value> &binds, int dir, int limit)
+    {
+        sqlite3_stmt *s = raw(selectSql(where, dir, true));
+        Stmt st(conn->db, s, false);
+        int b = 1;
+        for (const Value &v : binds)
+            st.bind(b++, v);
+        st.bind(b, Value(limit));
+        std::vector<Row> rows;
+        while (st.step()) {
+            rows.emplace_back();
+            readRow(s, rows.back());
         }
-        // Nulls in the key or below it: walk the groups that share a shorter and shorter prefix.
+        return rows;
+    }
+
+    // Rows after (dir > 0) or before (dir < 0) the key `w` in index order, when Nulls are in the
+    // key or may be below it: the groups that share a shorter and shorter prefix of `w`, each an
+    // indexed query. With `inclusive`, rows whose leading columns equal `w` come first. Null
+    // sorts first, as in SQLite's indexes.
+    std::vector<Row> fetch(int dir, const std::vector<Value> &w, bool inclusive, int limit)
+    {
+        const size_t n = w.size();
         std::vector<Row> out;
         auto take = [&](const QString &where, const std::vector<Value> &binds) {
-            if (int(out.size()) >= limit)
-                return;
+            if (int(out.size()) >= limit) return;
             std::vector<Row> more = query(where, binds, dir, limit - int(out.size()));
             for (Row &r : more)
                 out.push_back(std::move(r));
         };
         auto prefix = [&](size_t p, QString &where, std::vector<Value> &binds) {
             for (size_t k = 0; k < p; ++k) {
-                where += (where.isEmpty() ? QString() : QStringLiteral(" AND ")) + keyColumn(k) + QStringLiteral(" IS ?");
+                where += (where.isEmpty() ? QString() : QStringLiteral(" AND ")) + keyColumn(k) +
+                         QStringLiteral(" IS ?");
                 binds.push_back(w[k].isEmpty() ? Value::null() : w[k]);
             }
         };
@@ -388,11 +509,25 @@ struct TableImpl : RecordsetImpl {
                 std::vector<Value> b = binds;
                 b.push_back(w[p]);
                 take(where + sep + keyColumn(p) + QStringLiteral(" < ?"), b);
-                if (colNullable)
-                    take(where + sep + keyColumn(p) + QStringLiteral(" IS NULL"), binds);
+                if (colNullable) take(where + sep + keyColumn(p) + QStringLiteral(" IS NULL"), binds);
             }
         }
         return out;
+    }
+
+    // Positions on the first row after/before `w` (or at it, with `inclusive`), keeping what is
+    // needed to walk on in that direction.
+    bool positionAt(int dir, const std::vector<Value> &w, bool inclusive)
+    {
+        if (rowValueFits(dir, w)) return open(rangeStmt(dir, inclusive, w.size()), w, dir, true);
+        dropAhead();
+        ahead = fetch(dir, w, inclusive, kFirstBatch);
+        if (ahead.empty()) return false;
+        aheadDir = dir;
+        aheadGen = conn->generation();
+        aheadPos = 1;
+        setCurrent(ahead.front());
+        return true;
     }
 
     std::vector<Value> currentKey() const
@@ -405,59 +540,73 @@ struct TableImpl : RecordsetImpl {
         return k;
     }
 
-    void moveFirst() override
+    void moveEnd(int dir)
     {
-        dropAhead();
-        std::vector<Row> rows = query(QString(), {}, 1, 1);
-        if (rows.empty()) {
+        sqlite3_stmt *s = byCode(dir > 0 ? 1 : 2, [&] { return selectSql(QString(), dir, false); });
+        if (!open(s, {}, dir, true)) {
             setEof();
             bofFlag = true;
-        } else {
-            setCurrent(std::move(rows.front()));
         }
     }
 
-    void moveLast() override
-    {
-        dropAhead();
-        std::vector<Row> rows = query(QString(), {}, -1, 1);
-        if (rows.empty()) {
-            setEof();
-            bofFlag = true;
-        } else {
-            setCurrent(std::move(rows.front()));
-        }
-    }
+    void moveFirst() override { moveEnd(1); }
+    void moveLast() override { moveEnd(-1); }
 
     void step(int dir)
     {
         if (!hasRow && !deleted) {
-            if (dir > 0 ? eofFlag : bofFlag)
-                noCurrentRecord();
-            if (dir > 0)
-                moveFirst();
-            else
-                moveLast();
+            if (dir > 0 ? eofFlag : bofFlag) noCurrentRecord();
+            moveEnd(dir);
             return;
         }
-        const long long gen = conn->generation();
-        if (aheadDir != dir || aheadGen != gen || aheadPos >= ahead.size()) {
-            const int limit = aheadDir == dir ? std::min(batch * 2, kMaxBatch) : kFirstBatch;
-            ahead = fetch(dir, currentKey(), false, limit);
-            aheadPos = 0;
-            aheadDir = dir;
-            aheadGen = gen;
-            batch = limit;
-        }
-        if (aheadPos >= ahead.size()) {
-            dropAhead();
+        if (cursor && cursorDir == dir && cursorEpoch == conn->parkEpoch && cursorGen == conn->generation()) {
+            const int rc = sqlite3_step(cursor);
+            if (rc == SQLITE_ROW) {
+                readRow(cursor, cur);
+                becameCurrent();
+                return;
+            }
+            const Error e = rc == SQLITE_DONE ? Error(0, QString()) : sqliteError(conn->db, rc);
+            dropCursor();
+            if (rc != SQLITE_DONE) throw e;
             if (dir > 0)
                 setEof();
             else
                 setBof();
             return;
         }
-        setCurrent(std::move(ahead[aheadPos++]));
+        dropCursor();
+        const long long gen = conn->generation();
+        if (aheadDir == dir && aheadGen == gen && aheadPos < ahead.size()) {
+            setCurrent(std::move(ahead[aheadPos++]));
+            return;
+        }
+        const std::vector<Value> key = currentKey();
+        if (rowValueFits(dir, key)) {
+            if (!open(rangeStmt(dir, false, key.size()), key, dir, true)) {
+                if (dir > 0)
+                    setEof();
+                else
+                    setBof();
+            }
+            return;
+        }
+        const int limit = aheadDir == dir ? std::min(batch * 2, kMaxBatch) : kFirstBatch;
+        std::vector<Row> rows = fetch(dir, key, false, limit);
+        dropAhead();
+        if (rows.empty()) {
+            if (dir > 0)
+                setEof();
+            else
+                setBof();
+            return;
+        }
+        ahead = std::move(rows);
+        aheadDir = dir;
+        aheadGen = gen;
+        batch = limit;
+        aheadPos = 1;
+        setCurrent(ahead.front());
     }
 
     void moveNext() override { step(1); }
@@ -470,35 +619,40 @@ struct TableImpl : RecordsetImpl {
         return sqlite3_column_int64(st.get(), 0);
     }
 
+    bool byRowid(Bookmark b)
+    {
+        sqlite3_stmt *s = byCode(3, [&] { return selectSql(QStringLiteral("rowid = ?"), 1, true); });
+        return open(s, {Value(b)}, 1, false);
+    }
+
     void gotoBookmark(Bookmark b) override
     {
-        dropAhead();
-        std::vector<Row> rows = query(QStringLiteral("rowid = ?"), {Value(b)}, 1, 1);
-        if (rows.empty())
-            throw Error(3159, QStringLiteral("Segnalibro non valido"));
-        setCurrent(std::move(rows.front()));
+        if (!byRowid(b)) throw Error(3159, QStringLiteral("Segnalibro non valido"));
     }
 
     void rereadCurrent() override
     {
-        dropAhead();
-        std::vector<Row> rows = query(QStringLiteral("rowid = ?"), {Value(cur.rowid)}, 1, 1);
-        if (!rows.empty())
-            cur = std::move(rows.front());
+        const Row before = cur;
+        if (!byRowid(before.rowid)) cur = before;
     }
 
     void selectIndex(int i)
     {
+        dropAhead();
+        coded.clear();
         current = i;
         keyField.clear();
         keyNullable.clear();
+        anyNullable = false;
         if (i >= 0) {
             for (const QString &col : idx[i].fields) {
                 const int f = indexOf(col);
                 if (f < 0)
-                    throw Error(err::IndexNotFound, QStringLiteral("L'indice '%1' usa un'espressione").arg(idx[i].name));
+                    throw Error(err::IndexNotFound,
+                                QStringLiteral("L'indice '%1' usa un'espressione").arg(idx[i].name));
                 keyField.push_back(f);
                 keyNullable.push_back(!fields[f].required);
+                anyNullable = anyNullable || !fields[f].required;
             }
         }
     }
@@ -514,7 +668,8 @@ struct TableImpl : RecordsetImpl {
                     idx[i].sqliteName.compare(name, Qt::CaseInsensitive) == 0)
                     found = i;
             if (found < 0)
-                throw Error(err::IndexNotFound, QStringLiteral("'%1' non è un indice della tabella '%2'").arg(name, table));
+                throw Error(err::IndexNotFound,
+                            QStringLiteral("'%1' non è un indice della tabella '%2'").arg(name, table));
             selectIndex(found);
         }
         moveFirst();
@@ -526,40 +681,41 @@ struct TableImpl : RecordsetImpl {
     void seek(const QString &comparison, const std::vector<Value> &key) override
     {
         if (current < 0)
-            throw Error(err::NoCurrentIndex, QStringLiteral("Operazione non valida senza un indice corrente"));
+            throw Error(err::NoCurrentIndex,
+                        QStringLiteral("Operazione non valida senza un indice corrente"));
         const QString op = comparison.trimmed();
         if (key.empty() || key.size() > keyField.size())
-            throw Error(err::InvalidArgument, QStringLiteral("Seek: il numero di valori non corrisponde all'indice"));
+            throw Error(err::InvalidArgument,
+                        QStringLiteral("Seek: il numero di valori non corrisponde all'indice"));
         std::vector<Value> w;
         w.reserve(key.size());
-        for (size_t k = 0; k < key.size(); ++k)
-            w.push_back(key[k].isEmpty() ? Value::null() : key[k]);
+        for (const Value &v : key)
+            w.push_back(v.isEmpty() ? Value::null() : v);
         mode = EditMode::None;
-        dropAhead();
-        std::vector<Row> rows;
+        bool found = false;
         if (op == QLatin1String("=")) {
-            QString where;
-            for (size_t k = 0; k < w.size(); ++k)
-                where += (k ? QStringLiteral(" AND ") : QString()) + keyColumn(k) + QStringLiteral(" IS ?");
-            rows = query(where, w, 1, 1);
+            sqlite3_stmt *s = byCode(2000 + int(w.size()), [&] {
+                QString where;
+                for (size_t k = 0; k < w.size(); ++k)
+                    where +=
+                        (k ? QStringLiteral(" AND ") : QString()) + keyColumn(k) + QStringLiteral(" IS ?");
+                return selectSql(where, 1, true);
+            });
+            found = open(s, w, 1, false);
         } else if (op == QLatin1String(">=")) {
-            rows = fetch(1, w, true, 1);
+            found = positionAt(1, w, true);
         } else if (op == QLatin1String(">")) {
-            rows = fetch(1, w, false, 1);
+            found = positionAt(1, w, false);
         } else if (op == QLatin1String("<=")) {
-            rows = fetch(-1, w, true, 1);
+            found = positionAt(-1, w, true);
         } else if (op == QLatin1String("<")) {
-            rows = fetch(-1, w, false, 1);
+            found = positionAt(-1, w, false);
         } else {
-            throw Error(err::InvalidArgument, QStringLiteral("Seek: confronto '%1' non valido").arg(comparison));
+            throw Error(err::InvalidArgument,
+                        QStringLiteral("Seek: confronto '%1' non valido").arg(comparison));
         }
-        if (rows.empty()) {
-            noMatchFlag = true;
-            setEof();
-        } else {
-            noMatchFlag = false;
-            setCurrent(std::move(rows.front()));
-        }
+        noMatchFlag = !found;
+        if (!found) setEof();
     }
 };
 
@@ -569,7 +725,7 @@ struct TableImpl : RecordsetImpl {
 // statement is a plain one whose rows map one to one on that table's rows.
 struct BaseTable {
     QString qualifier;
-    int selectEnd = -1;  // where the column list starts
+    int selectEnd = -1; // where the column list starts
 };
 
 BaseTable findBase(const QString &sql)
@@ -582,8 +738,7 @@ BaseTable findBase(const QString &sql)
     for (int i = 0; i < sql.size(); ++i) {
         const QChar c = sql[i];
         if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
+            if (c == quote) quote = QChar();
             continue;
         }
         if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
@@ -598,36 +753,39 @@ BaseTable findBase(const QString &sql)
             ++depth;
         else if (c == QLatin1Char(')'))
             --depth;
-        if (depth != 0 || !c.isLetter() || (i > 0 && (sql[i - 1].isLetterOrNumber() || sql[i - 1] == QLatin1Char('_'))))
+        if (depth != 0 || !c.isLetter() ||
+            (i > 0 && (sql[i - 1].isLetterOrNumber() || sql[i - 1] == QLatin1Char('_'))))
             continue;
-        const auto m = word.match(sql, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
-        if (!m.hasMatch())
-            continue;
+        const auto m = word.match(sql, i, QRegularExpression::NormalMatch,
+                                  QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!m.hasMatch()) continue;
         const QString w = m.captured(0).toUpper();
         if (w == QLatin1String("SELECT") && b.selectEnd < 0) {
             b.selectEnd = m.capturedEnd(0);
-        } else if (w == QLatin1String("DISTINCT") || w == QLatin1String("GROUP") || w == QLatin1String("UNION") ||
-                   w == QLatin1String("EXCEPT") || w == QLatin1String("INTERSECT") || w == QLatin1String("WITH")) {
+        } else if (w == QLatin1String("DISTINCT") || w == QLatin1String("GROUP") ||
+                   w == QLatin1String("UNION") || w == QLatin1String("EXCEPT") ||
+                   w == QLatin1String("INTERSECT") || w == QLatin1String("WITH")) {
             return {};
         } else if (w == QLatin1String("FROM") && fromAt < 0) {
             fromAt = m.capturedEnd(0);
         }
         i = m.capturedEnd(0) - 1;
     }
-    if (b.selectEnd < 0 || fromAt < 0)
-        return {};
+    if (b.selectEnd < 0 || fromAt < 0) return {};
     static const QRegularExpression from(
-        QStringLiteral(R"(\s*((?:"[^"]+"|\[[^\]]+\]|\w+)(?:\s*\.\s*(?:"[^"]+"|\[[^\]]+\]|\w+))?)(?:\s+(?:AS\s+)?(\w+))?)"),
+        QStringLiteral(
+            R"(\s*((?:"[^"]+"|\[[^\]]+\]|\w+)(?:\s*\.\s*(?:"[^"]+"|\[[^\]]+\]|\w+))?)(?:\s+(?:AS\s+)?(\w+))?)"),
         QRegularExpression::CaseInsensitiveOption);
-    const auto m = from.match(sql, fromAt, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
-    if (!m.hasMatch() || m.captured(1).startsWith(QLatin1Char('(')))
-        return {};
-    static const QStringList keywords = {QStringLiteral("WHERE"),  QStringLiteral("INNER"), QStringLiteral("LEFT"),
-                                         QStringLiteral("RIGHT"),  QStringLiteral("JOIN"),  QStringLiteral("ON"),
-                                         QStringLiteral("ORDER"),  QStringLiteral("GROUP"), QStringLiteral("HAVING"),
-                                         QStringLiteral("LIMIT"),  QStringLiteral("CROSS"), QStringLiteral("NATURAL"),
-                                         QStringLiteral("OUTER"),  QStringLiteral("FULL"),  QStringLiteral("WINDOW"),
-                                         QStringLiteral("UNION"),  QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT")};
+    const auto m = from.match(sql, fromAt, QRegularExpression::NormalMatch,
+                              QRegularExpression::AnchorAtOffsetMatchOption);
+    if (!m.hasMatch() || m.captured(1).startsWith(QLatin1Char('('))) return {};
+    static const QStringList keywords = {
+        QStringLiteral("WHERE"), QStringLiteral("INNER"),  QStringLiteral("LEFT"),
+        QStringLiteral("RIGHT"), QStringLiteral("JOIN"),   QStringLiteral("ON"),
+        QStringLiteral("ORDER"), QStringLiteral("GROUP"),  QStringLiteral("HAVING"),
+        QStringLiteral("LIMIT"), QStringLiteral("CROSS"),  QStringLiteral("NATURAL"),
+        QStringLiteral("OUTER"), QStringLiteral("FULL"),   QStringLiteral("WINDOW"),
+        QStringLiteral("UNION"), QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT")};
     const QString alias = m.captured(2);
     b.qualifier = !alias.isEmpty() && !keywords.contains(alias.toUpper()) ? alias : m.captured(1);
     return b;
@@ -656,8 +814,7 @@ struct QueryImpl : RecordsetImpl {
                 raw = nullptr;
             }
         }
-        if (!raw)
-            raw = prepare(conn->db, sql);
+        if (!raw) raw = prepare(conn->db, sql);
         Stmt st(conn->db, raw, true);
         st.bind(params);
         const int n = sqlite3_column_count(raw) - offset;
@@ -701,8 +858,7 @@ struct QueryImpl : RecordsetImpl {
             baseQualified = quoteIdent(baseSchema) + QLatin1Char('.') + quoteIdent(baseTableName);
             QString cols;
             for (int i = 0; i < n; ++i) {
-                if (baseColumn[i].isEmpty())
-                    continue;
+                if (baseColumn[i].isEmpty()) continue;
                 liveFields.push_back(i);
                 cols += (cols.isEmpty() ? QString() : QStringLiteral(", ")) + quoteIdent(baseColumn[i]);
             }
@@ -719,14 +875,12 @@ struct QueryImpl : RecordsetImpl {
         pos = p;
         if (p < 0) {
             setBof();
-            if (rows.empty())
-                eofFlag = true;
+            if (rows.empty()) eofFlag = true;
             return;
         }
         if (p >= qint64(rows.size())) {
             setEof();
-            if (rows.empty())
-                bofFlag = true;
+            if (rows.empty()) bofFlag = true;
             return;
         }
         setCurrent(rows[p]);
@@ -736,8 +890,7 @@ struct QueryImpl : RecordsetImpl {
     // A dynaset shows the row as it is now; a row deleted since it was read can no longer be read.
     void refreshLive()
     {
-        if (liveSql.isEmpty() || !hasRow)
-            return;
+        if (liveSql.isEmpty() || !hasRow) return;
         Stmt st = stmt(liveSql);
         st.bind(1, Value(cur.rowid));
         if (!st.step()) {
@@ -753,14 +906,12 @@ struct QueryImpl : RecordsetImpl {
     void moveLast() override { place(qint64(rows.size()) - 1); }
     void moveNext() override
     {
-        if (eofFlag && pos >= qint64(rows.size()))
-            noCurrentRecord();
+        if (eofFlag && pos >= qint64(rows.size())) noCurrentRecord();
         place(pos + 1);
     }
     void movePrevious() override
     {
-        if (bofFlag && pos < 0)
-            noCurrentRecord();
+        if (bofFlag && pos < 0) noCurrentRecord();
         place(pos - 1);
     }
     long long recordCount() override { return qint64(rows.size()); }
@@ -782,23 +933,21 @@ struct QueryImpl : RecordsetImpl {
         r.rowid = b;
         r.vals.assign(fields.size(), Value::null());
         for (size_t i = 0; i < fields.size(); ++i)
-            if (dirty[i])
-                r.vals[i] = buf[i];
+            if (dirty[i]) r.vals[i] = buf[i];
         rows.push_back(std::move(r));
     }
 
     void rereadCurrent() override
     {
         refreshLive();
-        if (pos >= 0 && pos < qint64(rows.size()))
-            rows[pos].vals = cur.vals;
+        if (pos >= 0 && pos < qint64(rows.size())) rows[pos].vals = cur.vals;
     }
 };
 
-}  // namespace
+} // namespace
 
 RecordsetImpl *makeTableRecordset(std::shared_ptr<Connection> conn, const QString &schema,
-                                                  const QString &table)
+                                  const QString &table)
 {
     auto t = std::make_unique<TableImpl>();
     t->conn = std::move(conn);
@@ -821,8 +970,8 @@ RecordsetImpl *makeTableRecordset(std::shared_ptr<Connection> conn, const QStrin
     return t.release();
 }
 
-RecordsetImpl *makeQueryRecordset(std::shared_ptr<Connection> conn, const QString &sql,
-                                                  const Params &params, RecordsetType type)
+RecordsetImpl *makeQueryRecordset(std::shared_ptr<Connection> conn, const QString &sql, const Params &params,
+                                  RecordsetType type)
 {
     auto q = std::make_unique<QueryImpl>();
     q->conn = std::move(conn);
@@ -833,22 +982,22 @@ RecordsetImpl *makeQueryRecordset(std::shared_ptr<Connection> conn, const QStrin
     return q.release();
 }
 
-}  // namespace detail
+} // namespace detail
 
 // ---- the public face ---------------------------------------------------------------------
 
-namespace {
+namespace
+{
 
 [[noreturn]] void closedRecordset()
 {
     throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato: il recordset è chiuso"));
 }
 
-}  // namespace
+} // namespace
 
-#define DAO_OPEN() \
-    if (!d)        \
-    closedRecordset()
+#define DAO_OPEN()                                                                                           \
+    if (!d) closedRecordset()
 
 Recordset::Recordset() = default;
 Recordset::~Recordset() = default;
@@ -856,8 +1005,14 @@ Recordset::Recordset(Recordset &&) noexcept = default;
 Recordset &Recordset::operator=(Recordset &&) noexcept = default;
 Recordset::Recordset(detail::RecordsetImpl *impl) : d(impl) {}
 
-bool Recordset::isOpen() const { return d != nullptr; }
-void Recordset::close() { d.reset(); }
+bool Recordset::isOpen() const
+{
+    return d != nullptr;
+}
+void Recordset::close()
+{
+    d.reset();
+}
 RecordsetType Recordset::type() const
 {
     DAO_OPEN();
@@ -944,8 +1099,7 @@ void Recordset::setBookmark(Bookmark bookmark)
 Bookmark Recordset::lastModified() const
 {
     DAO_OPEN();
-    if (!d->hasLastMod)
-        throw Error(3159, QStringLiteral("Segnalibro non valido"));
+    if (!d->hasLastMod) throw Error(3159, QStringLiteral("Segnalibro non valido"));
     return d->lastMod;
 }
 
@@ -1022,4 +1176,4 @@ EditMode Recordset::editMode() const
     return d->mode;
 }
 
-}  // namespace dao
+} // namespace dao

@@ -6,9 +6,11 @@
 #include <memory>
 #include <vector>
 
-namespace dao {
+namespace dao
+{
 
-namespace detail {
+namespace detail
+{
 struct RecordsetImpl;
 }
 
@@ -30,8 +32,9 @@ struct RecordsetImpl;
 // a text longer than the declared width raises FieldTooSmall (3163), a text that is not a number
 // in a numeric field DataTypeConversion (3421), a number out of range NumericOverflow (3349). A
 // unique key refusing the row raises DuplicateKey (3022) and leaves the edit pending.
-class Recordset {
-public:
+class Recordset
+{
+  public:
     Recordset();
     ~Recordset();
     Recordset(Recordset &&) noexcept;
@@ -40,7 +43,7 @@ public:
     bool isOpen() const;
     void close();
     RecordsetType type() const;
-    QString source() const;  // table name or SQL text
+    QString source() const; // table name or SQL text
 
     // Table recordsets only: select an index by its name ("primaria", "PerMandato") as the table's
     // SQLite index "<Table>_<name>" says; an empty name returns to insertion order. The first row
@@ -63,22 +66,22 @@ public:
 
     void moveFirst();
     void moveLast();
-    void moveNext();      // NoCurrentRecord when already at eof
-    void movePrevious();  // NoCurrentRecord when already at bof
+    void moveNext();     // NoCurrentRecord when already at eof
+    void movePrevious(); // NoCurrentRecord when already at bof
     bool eof() const;
     bool bof() const;
     // Snapshot and dynaset: the number of rows. Table: the rows of the table now.
     long long recordCount() const;
 
-    Bookmark bookmark() const;            // of the current record
-    void setBookmark(Bookmark bookmark);  // makes that row current
-    Bookmark lastModified() const;        // the row last added or edited through this recordset
+    Bookmark bookmark() const;           // of the current record
+    void setBookmark(Bookmark bookmark); // makes that row current
+    Bookmark lastModified() const;       // the row last added or edited through this recordset
 
     // Fields, by position (0-based) or by name (case-insensitive; ItemNotFound 3265 if none).
     int fieldCount() const;
     const FieldInfo &fieldInfo(int i) const;
     const FieldInfo &fieldInfo(const QString &name) const;
-    int fieldIndex(const QString &name) const;  // -1 when there is no such field
+    int fieldIndex(const QString &name) const; // -1 when there is no such field
     Value field(int i) const;
     Value field(const QString &name) const;
     Value operator[](const QString &name) const { return field(name); }
@@ -90,13 +93,13 @@ public:
     void edit();
     void update();
     void cancelUpdate();
-    void remove();  // deletes the current record; it stays current but reads raise RecordDeleted
+    void remove(); // deletes the current record; it stays current but reads raise RecordDeleted
     EditMode editMode() const;
 
-private:
+  private:
     friend class Database;
-    explicit Recordset(detail::RecordsetImpl *impl);  // takes ownership
+    explicit Recordset(detail::RecordsetImpl *impl); // takes ownership
     std::unique_ptr<detail::RecordsetImpl> d;
 };
 
-}  // namespace dao
+} // namespace dao

@@ -6,7 +6,8 @@
 
 #include <vector>
 
-namespace dao {
+namespace dao
+{
 
 // A field's value: Null, a whole number, a double (dates are day serials) or a text.
 using Value = vb::Variant;
@@ -28,23 +29,23 @@ enum class FieldType { Byte, Integer, Long, Single, Double, Date, Text, Memo };
 struct FieldInfo {
     QString name;
     FieldType type = FieldType::Memo;
-    int size = 0;           // Text: declared width; numbers: bytes (1, 2, 4, 8); Memo: 0
-    bool required = false;  // NOT NULL
-    QString declaredType;   // as written in the schema, e.g. "TEXT(35)"
+    int size = 0;          // Text: declared width; numbers: bytes (1, 2, 4, 8); Memo: 0
+    bool required = false; // NOT NULL
+    QString declaredType;  // as written in the schema, e.g. "TEXT(35)"
 };
 
 struct IndexInfo {
-    QString name;         // the name callers select ("primaria"), without the "<Table>_" prefix
-    QString sqliteName;   // e.g. "Clienti_primaria"
-    QStringList fields;   // in key order
+    QString name;       // the name callers select ("primaria"), without the "<Table>_" prefix
+    QString sqliteName; // e.g. "Clienti_primaria"
+    QStringList fields; // in key order
     bool unique = false;
 };
 
 // How a recordset is opened; the numbers are the old engine's.
 enum class RecordsetType {
-    Table = 1,     // live rows of one table, in the order of the selected index
-    Dynaset = 2,   // the rows of a query, fixed at open, their values live and updatable
-    Snapshot = 4,  // the rows of a query copied at open; read only
+    Table = 1,    // live rows of one table, in the order of the selected index
+    Dynaset = 2,  // the rows of a query, fixed at open, their values live and updatable
+    Snapshot = 4, // the rows of a query copied at open; read only
 };
 
 // What an Update is going to do.
@@ -59,4 +60,4 @@ struct InsertCount {
 // A row's position that survives moves: its SQLite rowid.
 using Bookmark = long long;
 
-}  // namespace dao
+} // namespace dao

@@ -2,35 +2,41 @@
 
 #include "platform/dao/Internal.h"
 
+#include <QAbstractEventDispatcher>
 #include <QFile>
 #include <QFileInfo>
 
-namespace dao {
+namespace dao
+{
 
 using detail::Connection;
 
-namespace {
+namespace
+{
 
 void exec(sqlite3 *db, const char *sql)
 {
     char *msg = nullptr;
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
     sqlite3_free(msg);
-    if (rc != SQLITE_OK)
-        detail::raise(db, rc);
+    if (rc != SQLITE_OK) detail::raise(db, rc);
 }
 
 void setRollbackJournal(sqlite3 *db, const QString &schema)
 {
-    const QByteArray sql = QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(detail::quoteIdent(schema)).toUtf8();
+    const QByteArray sql =
+        QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(detail::quoteIdent(schema)).toUtf8();
     exec(db, sql.constData());
 }
 
-}  // namespace
+} // namespace
 
 Workspace::Workspace() : m_conn(std::make_shared<Connection>()) {}
 
-Workspace::~Workspace() { close(); }
+Workspace::~Workspace()
+{
+    close();
+}
 
 void Workspace::checkFile(const QString &path)
 {
@@ -39,17 +45,19 @@ void Workspace::checkFile(const QString &path)
         throw Error(err::FileNotFound, QStringLiteral("Impossibile trovare il file '%1'").arg(path));
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw Error(err::CantOpenFile, QStringLiteral("Impossibile aprire il file '%1': è in uso o mancano i permessi").arg(path));
+        throw Error(
+            err::CantOpenFile,
+            QStringLiteral("Impossibile aprire il file '%1': è in uso o mancano i permessi").arg(path));
     const QByteArray head = f.read(32);
-    if (head.isEmpty())
-        return;  // an empty file is an empty SQLite database
-    if (head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
-        return;
+    if (head.isEmpty()) return; // an empty file is an empty SQLite database
+    if (head.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return;
     if (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB")
         throw Error(err::UnrecognizedFormat,
-                    QStringLiteral("Il file '%1' è un database Access del vecchio formato: va convertito prima dell'uso")
+                    QStringLiteral(
+                        "Il file '%1' è un database Access del vecchio formato: va convertito prima dell'uso")
                         .arg(path));
-    throw Error(err::UnrecognizedFormat, QStringLiteral("Formato di database non riconosciuto: '%1'").arg(path));
+    throw Error(err::UnrecognizedFormat,
+                QStringLiteral("Formato di database non riconosciuto: '%1'").arg(path));
 }
 
 void Workspace::createDatabase(const QString &path)
@@ -60,8 +68,9 @@ void Workspace::createDatabase(const QString &path)
     const QByteArray p = path.toUtf8();
     int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA user_version=0; CREATE TABLE x_(a); DROP TABLE x_;",
-                          nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(
+            db, "PRAGMA journal_mode=DELETE; PRAGMA user_version=0;",
+            nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const Error e = detail::sqliteError(db, rc, path);
         sqlite3_close_v2(db);
@@ -77,7 +86,8 @@ Database Workspace::openWork(const QString &path)
     auto conn = std::make_shared<Connection>();
     const QByteArray p = path.toUtf8();
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // One thread uses a connection: SQLite need not lock it around every call.
+    const int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const Error e = detail::sqliteError(db, rc, path);
         sqlite3_close_v2(db);
@@ -92,11 +102,18 @@ Database Workspace::openWork(const QString &path)
     } catch (const Error &e) {
         conn->closeNow();
         if (e.number() == err::SyntaxError || e.number() == err::CantOpenDatabase)
-            throw Error(err::UnrecognizedFormat, QStringLiteral("Formato di database non riconosciuto: '%1'").arg(path));
+            throw Error(err::UnrecognizedFormat,
+                        QStringLiteral("Formato di database non riconosciuto: '%1'").arg(path));
         throw;
     }
     detail::registerFunctions(db);
     conn->paths[int(Role::Work)] = path;
+    if (QAbstractEventDispatcher *events = QAbstractEventDispatcher::instance()) {
+        std::weak_ptr<Connection> weak = conn;
+        conn->idleHook = QObject::connect(events, &QAbstractEventDispatcher::aboutToBlock, [weak] {
+            if (auto c = weak.lock()) c->park();
+        });
+    }
     m_conn = conn;
     return Database(m_conn, Role::Work);
 }
@@ -107,6 +124,7 @@ Database Workspace::attach(Role role, const QString &path)
     if (role == Role::Work)
         throw Error(err::InvalidArgument, QStringLiteral("Il database di lavoro si apre con openWork"));
     checkFile(path);
+    m_conn->park();
     sqlite3 *db = m_conn->db;
     const QString schema = schemaName(role);
     if (m_conn->isOpen(role)) {
@@ -114,40 +132,47 @@ Database Workspace::attach(Role role, const QString &path)
         m_conn->paths[int(role)].clear();
     }
     {
-        detail::Stmt st(db, detail::prepare(db, QStringLiteral("ATTACH DATABASE ? AS %1").arg(detail::quoteIdent(schema))), true);
+        detail::Stmt st(
+            db,
+            detail::prepare(db, QStringLiteral("ATTACH DATABASE ? AS %1").arg(detail::quoteIdent(schema))),
+            true);
         st.bind(1, Value(path));
         st.step();
     }
     try {
         setRollbackJournal(db, schema);
     } catch (const Error &) {
-        sqlite3_exec(db, QStringLiteral("DETACH DATABASE %1").arg(detail::quoteIdent(schema)).toUtf8().constData(), nullptr,
-                     nullptr, nullptr);
-        throw Error(err::UnrecognizedFormat, QStringLiteral("Formato di database non riconosciuto: '%1'").arg(path));
+        sqlite3_exec(
+            db, QStringLiteral("DETACH DATABASE %1").arg(detail::quoteIdent(schema)).toUtf8().constData(),
+            nullptr, nullptr, nullptr);
+        throw Error(err::UnrecognizedFormat,
+                    QStringLiteral("Formato di database non riconosciuto: '%1'").arg(path));
     }
     m_conn->paths[int(role)] = path;
     m_conn->dropCache();
     return Database(m_conn, role);
 }
 
-bool Workspace::isOpen() const { return m_conn && !m_conn->closed; }
+bool Workspace::isOpen() const
+{
+    return m_conn && !m_conn->closed;
+}
 
 void Workspace::close()
 {
-    if (m_conn)
-        m_conn->closeNow();
+    if (m_conn) m_conn->closeNow();
 }
 
 Database Workspace::database(Role role) const
 {
-    if (!isOpen() || !m_conn->isOpen(role))
-        return {};
+    if (!isOpen() || !m_conn->isOpen(role)) return {};
     return Database(m_conn, role);
 }
 
 void Workspace::beginTrans()
 {
     m_conn->ensureOpen();
+    m_conn->park();
     if (m_conn->depth == 0) {
         exec(m_conn->db, "BEGIN");
     } else {
@@ -156,20 +181,22 @@ void Workspace::beginTrans()
     ++m_conn->depth;
 }
 
-namespace {
+namespace
+{
 
 [[noreturn]] void notInTransaction()
 {
-    throw Error(err::NotInTransaction, QStringLiteral("Conferma o annullamento di una transazione mai iniziata"));
+    throw Error(err::NotInTransaction,
+                QStringLiteral("Conferma o annullamento di una transazione mai iniziata"));
 }
 
-}  // namespace
+} // namespace
 
 void Workspace::commitTrans()
 {
     m_conn->ensureOpen();
-    if (m_conn->depth == 0)
-        notInTransaction();
+    m_conn->park();
+    if (m_conn->depth == 0) notInTransaction();
     if (sqlite3_get_autocommit(m_conn->db)) {
         // The engine already rolled the whole transaction back after a failure.
         m_conn->depth = 0;
@@ -186,8 +213,8 @@ void Workspace::commitTrans()
 void Workspace::rollback()
 {
     m_conn->ensureOpen();
-    if (m_conn->depth == 0)
-        notInTransaction();
+    m_conn->park();
+    if (m_conn->depth == 0) notInTransaction();
     ++m_conn->rollbacks;
     if (sqlite3_get_autocommit(m_conn->db)) {
         m_conn->depth = 0;
@@ -202,7 +229,10 @@ void Workspace::rollback()
     --m_conn->depth;
 }
 
-int Workspace::transactionDepth() const { return m_conn ? m_conn->depth : 0; }
+int Workspace::transactionDepth() const
+{
+    return m_conn ? m_conn->depth : 0;
+}
 
 void Workspace::setBusyTimeout(int ms)
 {
@@ -210,7 +240,10 @@ void Workspace::setBusyTimeout(int ms)
     sqlite3_busy_timeout(m_conn->db, ms);
 }
 
-::sqlite3 *Workspace::handle() const { return m_conn ? m_conn->db : nullptr; }
+::sqlite3 *Workspace::handle() const
+{
+    return m_conn ? m_conn->db : nullptr;
+}
 
 Transaction::Transaction(Workspace &ws) : m_ws(ws), m_depth(0)
 {
@@ -220,8 +253,7 @@ Transaction::Transaction(Workspace &ws) : m_ws(ws), m_depth(0)
 
 Transaction::~Transaction()
 {
-    if (m_done)
-        return;
+    if (m_done) return;
     try {
         rollback();
     } catch (const Error &) {
@@ -231,22 +263,21 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    if (m_done)
-        throw Error(err::NotInTransaction, QStringLiteral("Transazione già conclusa"));
+    if (m_done) throw Error(err::NotInTransaction, QStringLiteral("Transazione già conclusa"));
     if (m_ws.transactionDepth() != m_depth)
-        throw Error(err::NotInTransaction, QStringLiteral("Transazione interna ancora aperta o già annullata"));
+        throw Error(err::NotInTransaction,
+                    QStringLiteral("Transazione interna ancora aperta o già annullata"));
     m_ws.commitTrans();
     m_done = true;
 }
 
 void Transaction::rollback()
 {
-    if (m_done)
-        return;
+    if (m_done) return;
     m_done = true;
     // Inner levels left open by a failure are undone with this one.
     while (m_ws.isOpen() && m_ws.transactionDepth() >= m_depth)
         m_ws.rollback();
 }
 
-}  // namespace dao
+} // namespace dao

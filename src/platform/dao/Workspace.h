@@ -9,9 +9,11 @@
 
 struct sqlite3;
 
-namespace dao {
+namespace dao
+{
 
-namespace detail {
+namespace detail
+{
 struct Connection;
 }
 
@@ -26,8 +28,9 @@ struct Connection;
 //
 // Handles (Database, Recordset) keep the connection alive; closing the workspace rolls back an
 // open transaction, and later use of a handle raises dao::Error.
-class Workspace {
-public:
+class Workspace
+{
+  public:
     Workspace();
     ~Workspace();
     Workspace(const Workspace &) = delete;
@@ -45,7 +48,7 @@ public:
     static void createDatabase(const QString &path);
 
     bool isOpen() const;
-    void close();  // rolls back an open transaction, detaches everything
+    void close(); // rolls back an open transaction, detaches everything
 
     // The handle of a role, or an invalid Database when that file is not open.
     Database database(Role role) const;
@@ -57,8 +60,8 @@ public:
     // Transactions over all open files. They nest: the outermost begins and commits the real
     // transaction, inner levels are savepoints (an inner rollback undoes only its own work).
     void beginTrans();
-    void commitTrans();  // NotInTransaction (3034) with nothing begun
-    void rollback();     // NotInTransaction (3034) with nothing begun
+    void commitTrans(); // NotInTransaction (3034) with nothing begun
+    void rollback();    // NotInTransaction (3034) with nothing begun
     int transactionDepth() const;
 
     // Milliseconds a statement waits for a file another process holds before raising Locked.
@@ -67,26 +70,27 @@ public:
     // The connection itself, for the few places (benchmarks) that compare with bare SQLite.
     ::sqlite3 *handle() const;
 
-private:
+  private:
     std::shared_ptr<detail::Connection> m_conn;
 };
 
 // A write transaction that rolls back in its destructor unless commit() ran. It nests: an
 // outer one begins and commits the real transaction, an inner one is a savepoint.
-class Transaction {
-public:
+class Transaction
+{
+  public:
     explicit Transaction(Workspace &ws);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 
     void commit();
-    void rollback();  // at once, instead of waiting for the destructor
+    void rollback(); // at once, instead of waiting for the destructor
 
-private:
+  private:
     Workspace &m_ws;
     int m_depth;
     bool m_done = false;
 };
 
-}  // namespace dao
+} // namespace dao

@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 // Four small database files opened as one workspace, each with a few tables of its own.
-class DaoFixture : public ::testing::Test {
-protected:
+class DaoFixture : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         for (const char *f : {"WorkDV.mdb", "DezuVU.mdb", "VisiteDV.mdb", "IndiciDV.mdb"})
@@ -15,6 +16,7 @@ protected:
         ws.attach(dao::Role::Dati, dir.file(QStringLiteral("DezuVU.mdb")));
         ws.attach(dao::Role::Visite, dir.file(QStringLiteral("VisiteDV.mdb")));
         ws.attach(dao::Role::Indici, dir.file(QStringLiteral("IndiciDV.mdb")));
+        dao::Transaction schema(ws);
         ws.work().runScript(QStringLiteral(R"(
             CREATE TABLE PrtCorpo (CCampo1 TEXT(20) COLLATE NOCASE, CNumero1 REAL);
         )"));
@@ -37,17 +39,20 @@ protected:
             CREATE TABLE Appuntamenti (ApCodice INTEGER, ApCliente INTEGER, ApData REAL, ApNota TEXT(40) COLLATE NOCASE);
             CREATE INDEX Appuntamenti_primaria ON Appuntamenti (ApCodice);
         )"));
+        schema.commit();
     }
 
     void addIndice(const QString &prodotto, double data, double valore)
     {
-        ws.work().execute(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore) VALUES (?, ?, ?)"),
-                          {prodotto, data, valore});
+        ws.work().execute(
+            QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore) VALUES (?, ?, ?)"),
+            {prodotto, data, valore});
     }
 
     void addCliente(int codice, const QString &ragsoc)
     {
-        ws.work().execute(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (?, ?)"), {codice, ragsoc});
+        ws.work().execute(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (?, ?)"),
+                          {codice, ragsoc});
     }
 
     long long count(const QString &table)

@@ -3,7 +3,8 @@
 using dao::Error;
 using dao::Value;
 
-namespace {
+namespace
+{
 
 int errorOf(const std::function<void()> &f)
 {
@@ -15,19 +16,22 @@ int errorOf(const std::function<void()> &f)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
-class Execute : public DaoFixture {
-protected:
+class Execute : public DaoFixture
+{
+  protected:
     void SetUp() override
     {
         DaoFixture::SetUp();
         ws.work().runScript(QStringLiteral("CREATE TABLE Arrivi (Moneta TEXT(3), Data REAL, Valore REAL);"));
         for (const auto &[moneta, data] : {std::pair{"USD", 100}, {"USD", 200}, {"CHF", 100}, {"GBP", 100}})
             ws.work().execute(QStringLiteral("INSERT INTO Arrivi VALUES (?, ?, 1.5)"), {moneta, data});
-        ws.work().execute(QStringLiteral("INSERT INTO TabCambi VALUES ('usd', 200, 1.1)"));  // clashes with USD/200
+        ws.work().execute(
+            QStringLiteral("INSERT INTO TabCambi VALUES ('usd', 200, 1.1)")); // clashes with USD/200
     }
-    const QString copy = QStringLiteral("INSERT INTO TabCambi SELECT Moneta, Data, Valore FROM Arrivi WHERE Valore > ?");
+    const QString copy =
+        QStringLiteral("INSERT INTO TabCambi SELECT Moneta, Data, Valore FROM Arrivi WHERE Valore > ?");
 };
 
 TEST_F(Execute, FailOnErrorWritesNothingAndRaises)
@@ -53,15 +57,15 @@ TEST_F(Execute, SkippingDuplicatesSkipsExactlyThem)
     const dao::InsertCount again = ws.work().executeSkippingDuplicates(copy, {0});
     EXPECT_EQ(again.inserted, 0);
     EXPECT_EQ(again.skipped, 4);
-    const dao::InsertCount one =
-        ws.work().executeSkippingDuplicates(QStringLiteral("INSERT INTO TabCambi (CmbMoneta, CmbData) VALUES (?, ?)"),
-                                            {QStringLiteral("JPY"), 5});
+    const dao::InsertCount one = ws.work().executeSkippingDuplicates(
+        QStringLiteral("INSERT INTO TabCambi (CmbMoneta, CmbData) VALUES (?, ?)"),
+        {QStringLiteral("JPY"), 5});
     EXPECT_EQ(one.inserted, 1);
 
     // Any other refusal writes nothing, not even the rows before it.
     EXPECT_EQ(errorOf([&] {
-                  ws.work().executeSkippingDuplicates(
-                      QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (1, 'A'), (NULL, 'B')"));
+                  ws.work().executeSkippingDuplicates(QStringLiteral(
+                      "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (1, 'A'), (NULL, 'B')"));
               }),
               dao::err::NullNotAllowed);
     EXPECT_EQ(count(QStringLiteral("Clienti")), 0);
@@ -85,9 +89,12 @@ TEST_F(Execute, ErrorsCarryTheEngineNumbers)
         DAO_CASE(c.sql);
         EXPECT_EQ(errorOf([&] { ws.work().execute(QString::fromLatin1(c.sql)); }), c.error);
     }
-    EXPECT_EQ(errorOf([&] { ws.work().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = ?"), {1, 2}); }),
+    EXPECT_EQ(errorOf([&] {
+                  ws.work().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = ?"), {1, 2});
+              }),
               dao::err::InvalidArgument);
-    EXPECT_EQ(ws.work().execute(QStringLiteral("DELETE FROM Clienti WHERE CliRagsoc = ?"), {QStringLiteral("x'; DROP TABLE Clienti; --")}),
+    EXPECT_EQ(ws.work().execute(QStringLiteral("DELETE FROM Clienti WHERE CliRagsoc = ?"),
+                                {QStringLiteral("x'; DROP TABLE Clienti; --")}),
               0);
     EXPECT_TRUE(ws.dati().tableExists(QStringLiteral("Clienti")));
 }
@@ -102,9 +109,9 @@ TEST_F(DaoFixture, TableDefinitionsReadBack)
         bool required;
     };
     const Expect expected[] = {
-        {"CliCodice", dao::FieldType::Long, 4, true},   {"CliRagsoc", dao::FieldType::Text, 35, false},
-        {"CliCap", dao::FieldType::Text, 5, false},     {"CliEta", dao::FieldType::Byte, 1, false},
-        {"CliNatoIl", dao::FieldType::Date, 8, false},  {"CliNote", dao::FieldType::Memo, 0, false},
+        {"CliCodice", dao::FieldType::Long, 4, true},  {"CliRagsoc", dao::FieldType::Text, 35, false},
+        {"CliCap", dao::FieldType::Text, 5, false},    {"CliEta", dao::FieldType::Byte, 1, false},
+        {"CliNatoIl", dao::FieldType::Date, 8, false}, {"CliNote", dao::FieldType::Memo, 0, false},
         {"CliSesso", dao::FieldType::Text, 1, false},
     };
     ASSERT_EQ(f.size(), std::size(expected));
@@ -125,7 +132,7 @@ TEST_F(DaoFixture, TableDefinitionsReadBack)
 
     EXPECT_EQ(ws.dati().tableNames(), QStringList({"Clienti", "TabCambi"}));
     EXPECT_TRUE(ws.dati().tableExists(QStringLiteral("TABCAMBI")));
-    EXPECT_FALSE(ws.work().tableExists(QStringLiteral("TabCambi")));  // it lives in another file
+    EXPECT_FALSE(ws.work().tableExists(QStringLiteral("TabCambi"))); // it lives in another file
     EXPECT_EQ(errorOf([&] { ws.work().fields(QStringLiteral("TabCambi")); }), dao::err::TableNotFound);
 }
 
@@ -146,8 +153,10 @@ TEST_F(DaoFixture, TablesCreatedFromASchemaScriptAndDeleted)
     EXPECT_FALSE(ws.work().tableExists(QStringLiteral("TabProdExpo")));
     EXPECT_EQ(ws.dati().indexes(QStringLiteral("TabProdExpo")).front().name, QStringLiteral("primaria"));
     EXPECT_EQ(count(QStringLiteral("TabProdExpo")), 2);
-    EXPECT_EQ(errorOf([&] { ws.dati().createTable(QStringLiteral("TabProdExpo"), schema); }), dao::err::TableExists);
-    EXPECT_EQ(errorOf([&] { ws.dati().createTable(QStringLiteral("Manca"), schema); }), dao::err::TableNotFound);
+    EXPECT_EQ(errorOf([&] { ws.dati().createTable(QStringLiteral("TabProdExpo"), schema); }),
+              dao::err::TableExists);
+    EXPECT_EQ(errorOf([&] { ws.dati().createTable(QStringLiteral("Manca"), schema); }),
+              dao::err::TableNotFound);
 
     ws.visite().runScriptFile(schema);
     EXPECT_EQ(ws.visite().tableNames(), QStringList({"Appuntamenti", "TabProdExpo", "Altra"}));
@@ -155,7 +164,8 @@ TEST_F(DaoFixture, TablesCreatedFromASchemaScriptAndDeleted)
     ws.dati().deleteTable(QStringLiteral("tabprodexpo"));
     EXPECT_FALSE(ws.dati().tableExists(QStringLiteral("TabProdExpo")));
     EXPECT_EQ(errorOf([&] { ws.dati().deleteTable(QStringLiteral("TabProdExpo")); }), dao::err::ItemNotFound);
-    EXPECT_EQ(errorOf([&] { ws.dati().runScriptFile(dir.file(QStringLiteral("manca.sql"))); }), dao::err::FileNotFound);
+    EXPECT_EQ(errorOf([&] { ws.dati().runScriptFile(dir.file(QStringLiteral("manca.sql"))); }),
+              dao::err::FileNotFound);
 }
 
 TEST_F(DaoFixture, AFailingScriptLeavesNothingBehind)

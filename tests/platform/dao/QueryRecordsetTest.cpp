@@ -5,7 +5,8 @@ using dao::Recordset;
 using dao::RecordsetType;
 using dao::Value;
 
-namespace {
+namespace
+{
 
 int errorOf(const std::function<void()> &f)
 {
@@ -17,10 +18,11 @@ int errorOf(const std::function<void()> &f)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
-class QueryRecordset : public DaoFixture {
-protected:
+class QueryRecordset : public DaoFixture
+{
+  protected:
     void SetUp() override
     {
         DaoFixture::SetUp();
@@ -33,7 +35,8 @@ protected:
 // After another write changes one row, deletes one and adds one, each kind shows what it should.
 TEST_F(QueryRecordset, EachKindAfterAnotherWrite)
 {
-    const QString sql = QStringLiteral("SELECT CliCodice, CliRagsoc FROM Clienti WHERE CliCodice <= ? ORDER BY CliCodice");
+    const QString sql =
+        QStringLiteral("SELECT CliCodice, CliRagsoc FROM Clienti WHERE CliCodice <= ? ORDER BY CliCodice");
     Recordset snapshot = ws.work().openRecordset(sql, RecordsetType::Snapshot, {9});
     Recordset dynaset = ws.work().openRecordset(sql, RecordsetType::Dynaset, {9});
     Recordset table = ws.dati().openRecordset(QStringLiteral("Clienti"));
@@ -56,32 +59,33 @@ TEST_F(QueryRecordset, EachKindAfterAnotherWrite)
     };
     EXPECT_EQ(names(snapshot), QStringList({"ROSSI", "BIANCHI", "VERDI"}));
     EXPECT_EQ(snapshot.recordCount(), 3);
-    EXPECT_EQ(names(dynaset), QStringList({"ROSSI ANNA", "#3167", "VERDI"}));  // members fixed, values live
+    EXPECT_EQ(names(dynaset), QStringList({"ROSSI ANNA", "#3167", "VERDI"})); // members fixed, values live
     EXPECT_EQ(names(table), QStringList({"ROSSI ANNA", "VERDI", "NERI"}));
 }
 
 TEST_F(QueryRecordset, DynasetWritesGoToItsTable)
 {
-    Recordset rs = ws.work().openRecordset(QStringLiteral("SELECT c.CliCodice, c.CliRagsoc, length(c.CliRagsoc) AS l "
-                                                          "FROM Clienti AS c WHERE c.CliCodice >= ?"),
-                                           RecordsetType::Dynaset, {2});
+    Recordset rs =
+        ws.work().openRecordset(QStringLiteral("SELECT c.CliCodice, c.CliRagsoc, length(c.CliRagsoc) AS l "
+                                               "FROM Clienti AS c WHERE c.CliCodice >= ?"),
+                                RecordsetType::Dynaset, {2});
     EXPECT_EQ(rs.recordCount(), 2);
     rs.edit();
     rs.setField(QStringLiteral("CliRagsoc"), QStringLiteral("BIANCO"));
-    EXPECT_EQ(errorOf([&] { rs.setField(QStringLiteral("l"), 3); }), 3164);  // a computed column
+    EXPECT_EQ(errorOf([&] { rs.setField(QStringLiteral("l"), 3); }), 3164); // a computed column
     rs.update();
     EXPECT_EQ(rs.field(QStringLiteral("cliragsoc")).toString(), QStringLiteral("BIANCO"));
     rs.addNew();
     rs.setField(QStringLiteral("CliCodice"), 8);
     rs.setField(QStringLiteral("CliRagsoc"), QStringLiteral("GIALLI"));
     rs.update();
-    EXPECT_EQ(rs.recordCount(), 3);  // the new row joins the dynaset
+    EXPECT_EQ(rs.recordCount(), 3); // the new row joins the dynaset
     rs.moveLast();
     EXPECT_EQ(rs.field(QStringLiteral("CliRagsoc")).toString(), QStringLiteral("GIALLI"));
     rs.remove();
 
-    Recordset check = ws.work().openRecordset(QStringLiteral("SELECT CliRagsoc FROM Clienti ORDER BY CliCodice"),
-                                              RecordsetType::Snapshot);
+    Recordset check = ws.work().openRecordset(
+        QStringLiteral("SELECT CliRagsoc FROM Clienti ORDER BY CliCodice"), RecordsetType::Snapshot);
     QStringList all;
     for (; !check.eof(); check.moveNext())
         all << check.field(0).toString();
@@ -112,7 +116,8 @@ TEST_F(QueryRecordset, ReadOnlyKindsRefuseWrites)
 TEST_F(QueryRecordset, FieldsByNameAndPositionWithDeclaredSizes)
 {
     Recordset rs = ws.work().openRecordset(
-        QStringLiteral("SELECT Clienti.CliCodice, CliRagsoc, CliNatoIl, 'x' AS Lettera FROM Clienti ORDER BY 1"),
+        QStringLiteral(
+            "SELECT Clienti.CliCodice, CliRagsoc, CliNatoIl, 'x' AS Lettera FROM Clienti ORDER BY 1"),
         RecordsetType::Snapshot);
     ASSERT_EQ(rs.fieldCount(), 4);
     EXPECT_EQ(rs.fieldInfo(1).name, QStringLiteral("CliRagsoc"));
@@ -138,8 +143,8 @@ TEST_F(QueryRecordset, EmptyResultAndMovingPastTheEnds)
     EXPECT_EQ(rs.recordCount(), 0);
     EXPECT_EQ(errorOf([&] { rs.moveNext(); }), dao::err::NoCurrentRecord);
 
-    Recordset all = ws.work().openRecordset(QStringLiteral("SELECT CliCodice FROM Clienti ORDER BY CliCodice"),
-                                            RecordsetType::Snapshot);
+    Recordset all = ws.work().openRecordset(
+        QStringLiteral("SELECT CliCodice FROM Clienti ORDER BY CliCodice"), RecordsetType::Snapshot);
     all.moveLast();
     all.moveNext();
     EXPECT_TRUE(all.eof());

@@ -6,7 +6,8 @@ using dao::Error;
 using dao::Recordset;
 using dao::Value;
 
-namespace {
+namespace
+{
 
 struct Key {
     QString prodotto;
@@ -15,8 +16,7 @@ struct Key {
 
 QString describe(Recordset &rs)
 {
-    if (rs.noMatch())
-        return QStringLiteral("noMatch");
+    if (rs.noMatch()) return QStringLiteral("noMatch");
     return rs.field(QStringLiteral("IndProdotto")).toString() + QLatin1Char('/') +
            QString::number(rs.field(QStringLiteral("IndData")).toDouble());
 }
@@ -31,16 +31,18 @@ int errorOf(const std::function<void()> &f)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
-class TableRecordset : public DaoFixture {
-protected:
+class TableRecordset : public DaoFixture
+{
+  protected:
     void SetUp() override
     {
         DaoFixture::SetUp();
         // primaria order: A1/100 A1/200 A1/300 b2/100 b2/250 C3/150
         // perdata order:  100/A1 100/b2 150/C3 200/A1 250/b2 300/A1
-        for (const Key &k : {Key{"A1", 100}, Key{"A1", 200}, Key{"A1", 300}, Key{"b2", 100}, Key{"b2", 250}, Key{"C3", 150}})
+        for (const Key &k :
+             {Key{"A1", 100}, Key{"A1", 200}, Key{"A1", 300}, Key{"b2", 100}, Key{"b2", 250}, Key{"C3", 150}})
             addIndice(k.prodotto, k.data, k.data / 10);
     }
 };
@@ -55,21 +57,21 @@ TEST_F(TableRecordset, SeekWithEachComparisonOnATwoFieldKey)
     };
     const Case cases[] = {
         {"primaria", "=", {"A1", 200}, "A1/200"},
-        {"primaria", "=", {"B2", 100}, "b2/100"},  // text keys compare without regard to case
+        {"primaria", "=", {"B2", 100}, "b2/100"}, // text keys compare without regard to case
         {"primaria", "=", {"A1", 150}, "noMatch"},
-        {"primaria", "=", {"b2"}, "b2/100"},  // a partial key finds the first of its group
+        {"primaria", "=", {"b2"}, "b2/100"}, // a partial key finds the first of its group
         {"primaria", ">=", {"A1", 150}, "A1/200"},
         {"primaria", ">=", {"a1", 300}, "A1/300"},
-        {"primaria", ">=", {"B"}, "b2/100"},  // prefix of a text key
+        {"primaria", ">=", {"B"}, "b2/100"}, // prefix of a text key
         {"primaria", ">", {"A1", 300}, "b2/100"},
         {"primaria", ">", {"C3", 150}, "noMatch"},
         {"primaria", "<=", {"b2", 200}, "b2/100"},
-        {"primaria", "<=", {"B2", 50}, "A1/300"},  // lands on another product's row
+        {"primaria", "<=", {"B2", 50}, "A1/300"}, // lands on another product's row
         {"primaria", "<=", {"C3"}, "C3/150"},
         {"primaria", "<", {"b2", 250}, "b2/100"},
         {"primaria", "<", {"C3"}, "b2/250"},
         {"primaria", "<", {"A1", 100}, "noMatch"},
-        {"perdata", "<=", {200, "zzzz"}, "A1/200"},  // the last row at or before a date
+        {"perdata", "<=", {200, "zzzz"}, "A1/200"}, // the last row at or before a date
         {"perdata", "<=", {260, "zzzz"}, "b2/250"},
         {"perdata", "<=", {99, "zzzz"}, "noMatch"},
         {"perdata", ">=", {150, ""}, "C3/150"},
@@ -99,7 +101,7 @@ TEST_F(TableRecordset, WalksForwardAndBackwardFromASeek)
         forward << describe(rs);
     EXPECT_EQ(forward, QStringList({"A1/200", "A1/300", "b2/100", "b2/250", "C3/150"}));
     EXPECT_EQ(errorOf([&] { rs.moveNext(); }), dao::err::NoCurrentRecord);
-    rs.movePrevious();  // from the end, back onto the last row
+    rs.movePrevious(); // from the end, back onto the last row
     EXPECT_EQ(describe(rs), QStringLiteral("C3/150"));
 
     rs.setIndex(QStringLiteral("perdata"));
@@ -122,7 +124,7 @@ TEST_F(TableRecordset, OpensOnTheFirstRowAndReportsAnEmptyTable)
     EXPECT_FALSE(rs.bof());
     EXPECT_EQ(rs.recordCount(), 6);
     EXPECT_EQ(rs.index(), QString());
-    EXPECT_EQ(describe(rs), QStringLiteral("A1/100"));  // insertion order without an index
+    EXPECT_EQ(describe(rs), QStringLiteral("A1/100")); // insertion order without an index
 
     Recordset empty = ws.work().openRecordset(QStringLiteral("clienti"));
     EXPECT_TRUE(empty.eof());
@@ -148,7 +150,8 @@ TEST_F(TableRecordset, WalkingMatchesIndexOrderWithNullsAndEqualKeys)
     }
     fill.commit();
     QList<long long> expected;
-    Recordset q = ws.work().openRecordset(QStringLiteral("SELECT n FROM T ORDER BY a, b, rowid"), dao::RecordsetType::Snapshot);
+    Recordset q = ws.work().openRecordset(QStringLiteral("SELECT n FROM T ORDER BY a, b, rowid"),
+                                          dao::RecordsetType::Snapshot);
     for (; !q.eof(); q.moveNext())
         expected << q.field(0).toLong();
 
@@ -175,7 +178,7 @@ TEST_F(TableRecordset, SeesWritesMadeElsewhereWhileWalking)
     Recordset rs = ws.work().openRecordset(QStringLiteral("Indici"));
     rs.setIndex(QStringLiteral("primaria"));
     rs.seek(QStringLiteral("="), QStringLiteral("A1"), 100);
-    rs.moveNext();  // reads ahead
+    rs.moveNext(); // reads ahead
     addIndice(QStringLiteral("A1"), 250, 1);
     ws.work().execute(QStringLiteral("DELETE FROM Indici WHERE IndProdotto = 'b2' AND IndData = 100"));
     QStringList seen;
@@ -188,12 +191,13 @@ TEST_F(TableRecordset, AddNewEditRemoveAndTheirErrors)
 {
     Recordset rs = ws.dati().openRecordset(QStringLiteral("Clienti"));
     rs.setIndex(QStringLiteral("primaria"));
-    EXPECT_EQ(errorOf([&] { rs.setField(QStringLiteral("CliRagsoc"), QStringLiteral("X")); }), dao::err::UpdateWithoutEdit);
+    EXPECT_EQ(errorOf([&] { rs.setField(QStringLiteral("CliRagsoc"), QStringLiteral("X")); }),
+              dao::err::UpdateWithoutEdit);
     EXPECT_EQ(errorOf([&] { rs.update(); }), dao::err::UpdateWithoutEdit);
 
     rs.addNew();
     EXPECT_EQ(rs.editMode(), dao::EditMode::AddNew);
-    EXPECT_EQ(rs.field(QStringLiteral("clisesso")).toString(), QStringLiteral("M"));  // the column's default
+    EXPECT_EQ(rs.field(QStringLiteral("clisesso")).toString(), QStringLiteral("M")); // the column's default
     rs.setField(QStringLiteral("CliCodice"), 10);
     rs.setField(QStringLiteral("CLIRAGSOC"), QStringLiteral("ROSSI MARIO"));
     rs.setField(QStringLiteral("CliNatoIl"), Value::date(20000));
@@ -203,7 +207,7 @@ TEST_F(TableRecordset, AddNewEditRemoveAndTheirErrors)
     rs.addNew();
     rs.setField(QStringLiteral("CliCodice"), 10);
     EXPECT_EQ(errorOf([&] { rs.update(); }), dao::err::DuplicateKey);
-    EXPECT_EQ(rs.editMode(), dao::EditMode::AddNew);  // still pending: the screen may correct it
+    EXPECT_EQ(rs.editMode(), dao::EditMode::AddNew); // still pending: the screen may correct it
     rs.setField(QStringLiteral("CliCodice"), 11);
     rs.setField(5, QStringLiteral("nota lunga"));
     rs.update();
@@ -234,7 +238,8 @@ TEST_F(TableRecordset, AddNewEditRemoveAndTheirErrors)
     rs.edit();
     rs.setField(QStringLiteral("CliEta"), 55.4);
     rs.update();
-    EXPECT_EQ(rs.field(QStringLiteral("CliRagsoc")).toString(), QStringLiteral("ROSSI MARIO"));  // stays current
+    EXPECT_EQ(rs.field(QStringLiteral("CliRagsoc")).toString(),
+              QStringLiteral("ROSSI MARIO")); // stays current
     EXPECT_EQ(rs.field(QStringLiteral("CliEta")).toLong(), 55);
     EXPECT_EQ(rs.field(QStringLiteral("CliNatoIl")).type(), Value::Type::Date);
     EXPECT_EQ(rs.field(QStringLiteral("CliNatoIl")).toDouble(), 20000);
@@ -242,7 +247,7 @@ TEST_F(TableRecordset, AddNewEditRemoveAndTheirErrors)
     rs.seek(QStringLiteral("="), 10);
     rs.remove();
     EXPECT_EQ(errorOf([&] { rs.field(0); }), dao::err::RecordDeleted);
-    rs.moveNext();  // carries on from where the deleted row was
+    rs.moveNext(); // carries on from where the deleted row was
     EXPECT_EQ(rs.field(QStringLiteral("CliCodice")).toLong(), 11);
     EXPECT_EQ(count(QStringLiteral("Clienti")), 1);
 }
@@ -254,8 +259,12 @@ TEST_F(TableRecordset, RefusesWhatATableRecordsetCannotDo)
     EXPECT_EQ(errorOf([&] { rs.setIndex(QStringLiteral("nessuno")); }), dao::err::IndexNotFound);
     rs.setIndex(QStringLiteral("PRIMARIA"));
     EXPECT_EQ(rs.index(), QStringLiteral("primaria"));
-    EXPECT_EQ(errorOf([&] { rs.seek(QStringLiteral("=>"), QStringLiteral("A1")); }), dao::err::InvalidArgument);
-    EXPECT_EQ(errorOf([&] { rs.seek(QStringLiteral("="), {QStringLiteral("A1"), 1, 2}); }), dao::err::InvalidArgument);
+    EXPECT_EQ(errorOf([&] { rs.seek(QStringLiteral("=>"), QStringLiteral("A1")); }),
+              dao::err::InvalidArgument);
+    EXPECT_EQ(errorOf([&] {
+                  rs.seek(QStringLiteral("="), {QStringLiteral("A1"), 1, 2});
+              }),
+              dao::err::InvalidArgument);
     EXPECT_EQ(errorOf([&] { ws.work().openRecordset(QStringLiteral("Nessuna")); }), dao::err::TableNotFound);
     EXPECT_EQ(errorOf([&] {
                   ws.work().openRecordset(QStringLiteral("SELECT * FROM Indici"), dao::RecordsetType::Table);

@@ -4,7 +4,8 @@ using dao::Error;
 using dao::Role;
 using dao::Value;
 
-namespace {
+namespace
+{
 
 int errorOf(const std::function<void()> &f)
 {
@@ -22,7 +23,7 @@ Value scalar(const dao::Database &db, const QString &sql, const dao::Params &par
     return rs.eof() ? Value::null() : rs.field(0);
 }
 
-}  // namespace
+} // namespace
 
 TEST(WorkspaceFiles, RefusesMissingOldAndForeignFiles)
 {
@@ -66,7 +67,7 @@ TEST(WorkspaceFiles, RefusesMissingOldAndForeignFiles)
     EXPECT_EQ(errorOf([&] { ws.attach(Role::Dati, cases[1].path); }), dao::err::UnrecognizedFormat);
     EXPECT_EQ(errorOf([&] { ws.attach(Role::Dati, cases[0].path); }), dao::err::FileNotFound);
     EXPECT_FALSE(ws.dati().isValid());
-    EXPECT_FALSE(QFile::exists(cases[0].path));  // attaching never creates a file
+    EXPECT_FALSE(QFile::exists(cases[0].path)); // attaching never creates a file
 }
 
 TEST_F(DaoFixture, HandlesKnowTheirFilesAndJournal)
@@ -75,7 +76,8 @@ TEST_F(DaoFixture, HandlesKnowTheirFilesAndJournal)
     EXPECT_EQ(ws.indici().schema(), QStringLiteral("indici"));
     for (const char *schema : {"main", "dati", "visite", "indici"}) {
         DAO_CASE(schema);
-        EXPECT_EQ(scalar(ws.work(), QStringLiteral("SELECT * FROM pragma_journal_mode('%1')").arg(QLatin1String(schema)))
+        EXPECT_EQ(scalar(ws.work(),
+                         QStringLiteral("SELECT * FROM pragma_journal_mode('%1')").arg(QLatin1String(schema)))
                       .toString(),
                   QStringLiteral("delete"));
     }
@@ -87,18 +89,23 @@ TEST_F(DaoFixture, HandlesKnowTheirFilesAndJournal)
 // An unqualified name resolves work, operational, visits, indices, through any handle.
 TEST_F(DaoFixture, UnqualifiedNamesResolveInFileOrder)
 {
-    ws.indici().runScript(QStringLiteral("CREATE TABLE Doppia (v TEXT(10)); INSERT INTO Doppia VALUES ('indici');"));
-    ws.visite().runScript(QStringLiteral("CREATE TABLE Doppia (v TEXT(10)); INSERT INTO Doppia VALUES ('visite');"));
+    ws.indici().runScript(
+        QStringLiteral("CREATE TABLE Doppia (v TEXT(10)); INSERT INTO Doppia VALUES ('indici');"));
+    ws.visite().runScript(
+        QStringLiteral("CREATE TABLE Doppia (v TEXT(10)); INSERT INTO Doppia VALUES ('visite');"));
     for (const dao::Database &db : {ws.work(), ws.dati(), ws.visite(), ws.indici()}) {
         DAO_CASE(db.schema().toStdString());
         EXPECT_EQ(scalar(db, QStringLiteral("SELECT v FROM Doppia")).toString(), QStringLiteral("visite"));
-        EXPECT_EQ(scalar(db, QStringLiteral("SELECT count(*) FROM Indici JOIN Clienti ON 1 = 1 JOIN PrtCorpo ON 1 = 1"))
+        EXPECT_EQ(scalar(db, QStringLiteral(
+                                 "SELECT count(*) FROM Indici JOIN Clienti ON 1 = 1 JOIN PrtCorpo ON 1 = 1"))
                       .toLong(),
                   0);
     }
-    ws.dati().runScript(QStringLiteral("CREATE TABLE Doppia (v TEXT(10)); INSERT INTO Doppia VALUES ('dati');"));
+    ws.dati().runScript(
+        QStringLiteral("CREATE TABLE Doppia (v TEXT(10)); INSERT INTO Doppia VALUES ('dati');"));
     EXPECT_EQ(scalar(ws.indici(), QStringLiteral("SELECT v FROM Doppia")).toString(), QStringLiteral("dati"));
-    ws.work().runScript(QStringLiteral("CREATE TABLE Doppia (v TEXT(10)); INSERT INTO Doppia VALUES ('work');"));
+    ws.work().runScript(
+        QStringLiteral("CREATE TABLE Doppia (v TEXT(10)); INSERT INTO Doppia VALUES ('work');"));
     EXPECT_EQ(scalar(ws.indici(), QStringLiteral("SELECT v FROM Doppia")).toString(), QStringLiteral("work"));
     EXPECT_EQ(ws.indici().locate(QStringLiteral("doppia")).schema(), QStringLiteral("indici"));
     EXPECT_EQ(ws.work().locate(QStringLiteral("Appuntamenti")).role(), Role::Visite);
@@ -124,8 +131,10 @@ TEST_F(DaoFixture, TransactionCoversOperationalAndWorkFiles)
     ws.close();
     ws.openWork(dir.file(QStringLiteral("WorkDV.mdb")));
     ws.attach(Role::Dati, dir.file(QStringLiteral("DezuVU.mdb")));
-    EXPECT_EQ(scalar(ws.work(), QStringLiteral("SELECT group_concat(CliCodice) FROM Clienti")).toString(), QStringLiteral("1"));
-    EXPECT_EQ(scalar(ws.work(), QStringLiteral("SELECT group_concat(CCampo1) FROM PrtCorpo")).toString(), QStringLiteral("si"));
+    EXPECT_EQ(scalar(ws.work(), QStringLiteral("SELECT group_concat(CliCodice) FROM Clienti")).toString(),
+              QStringLiteral("1"));
+    EXPECT_EQ(scalar(ws.work(), QStringLiteral("SELECT group_concat(CCampo1) FROM PrtCorpo")).toString(),
+              QStringLiteral("si"));
     EXPECT_EQ(errorOf([&] { ws.commitTrans(); }), dao::err::NotInTransaction);
     EXPECT_EQ(errorOf([&] { ws.rollback(); }), dao::err::NotInTransaction);
 }
@@ -148,7 +157,8 @@ TEST_F(DaoFixture, NestedTransactionsUndoOnlyTheirOwnWork)
         EXPECT_EQ(ws.transactionDepth(), 1);
         outer.commit();
     }
-    EXPECT_EQ(scalar(ws.work(), QStringLiteral("SELECT group_concat(CliCodice) FROM Clienti")).toString(), QStringLiteral("1,3"));
+    EXPECT_EQ(scalar(ws.work(), QStringLiteral("SELECT group_concat(CliCodice) FROM Clienti")).toString(),
+              QStringLiteral("1,3"));
 
     // A failure that escapes undoes everything the outer one began.
     try {

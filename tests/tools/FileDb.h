@@ -1,25 +1,20 @@
 #pragma once
+#include "tools/lib/Errore.h"
+
 #include <QString>
 #include <QVariant>
 #include <initializer_list>
-#include <stdexcept>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace nivaro::tools
+namespace testtools
 {
 
-// What the set-up tools report when they cannot go on; the text is for the user.
-class ErroreStrumenti : public std::runtime_error
-{
-  public:
-    explicit ErroreStrumenti(const QString &text) : std::runtime_error(text.toStdString()) {}
-    QString testo() const { return QString::fromStdString(what()); }
-};
+using nivaro::tools::ErroreStrumenti;
 
-// A bare SQLite connection for the set-up tools: they write whole files in bulk before any
-// workspace exists, so they need nothing of the program's database layer.
+// A bare SQLite connection: the tests read the files apart from the program's database layer,
+// down to declared types and collations.
 class FileDb
 {
   public:
@@ -77,4 +72,4 @@ class TransazioneDb
     bool m_fatta = false;
 };
 
-} // namespace nivaro::tools
+} // namespace testtools

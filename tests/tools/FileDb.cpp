@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
-namespace nivaro::tools
+namespace testtools
 {
 
 namespace
@@ -159,4 +159,4 @@ void TransazioneDb::commit()
     m_fatta = true;
 }
 
-} // namespace nivaro::tools
+} // namespace testtools
