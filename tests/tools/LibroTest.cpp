@@ -127,7 +127,14 @@ QByteArray impronta(const PercorsiInstallazione &p)
 
 PercorsiInstallazione libro(const testsupport::TempDir &dir, const QString &nome, int clienti, quint64 seme)
 {
-    return creaLibroGrande(cartellaSchema(), dir.file(nome), clienti, seme);
+    const PercorsiInstallazione p = percorsiInstallazione(dir.file(nome), "BENCH");
+    creaDatabaseOperatore(cartellaSchema(), p);
+    OpzioniLibro o;
+    o.clienti = clienti;
+    o.seme = seme;
+    o.anni = 2;
+    generaLibro(p, o);
+    return p;
 }
 
 TEST(Libro, StessoSemeStessiDati)

@@ -4,9 +4,13 @@
 #include "platform/dao/Dao.h"
 #include "platform/ini/IniFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QTemporaryDir>
 
 #ifndef NIVARO_SCHEMA_DIR
 #define NIVARO_SCHEMA_DIR "schema"
@@ -36,6 +40,38 @@ QString leggiTesto(const QString &file)
     return QString::fromUtf8(f.readAll());
 }
 
+// A new database made from a schema script, as file content. Every operator's files start the
+// same, so the script runs once per process and later files are copies of the first.
+QByteArray immagineVuota(const QString &fileSchema)
+{
+    static QMutex mutex;
+    static QHash<QString, QByteArray> fatte;
+    const QFileInfo info(fileSchema);
+    const QString chiave = info.absoluteFilePath() + '|' + QString::number(info.size()) + '|' +
+                           QString::number(info.lastModified().toMSecsSinceEpoch());
+    const QMutexLocker lock(&mutex);
+    const auto it = fatte.constFind(chiave);
+    if (it != fatte.constEnd()) return *it;
+
+    const QString script = leggiTesto(fileSchema);
+    QTemporaryDir tmp;
+    if (!tmp.isValid())
+        throw ErroreStrumenti("Impossibile creare una cartella temporanea: " + tmp.errorString());
+    const QString file = tmp.filePath("schema.db");
+    try {
+        dao::Workspace::createDatabase(file);
+        dao::Workspace ws;
+        ws.openWork(file).runScript(script);
+    } catch (const dao::Error &e) {
+        throw ErroreStrumenti(info.fileName() + ": " + e.text());
+    }
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) throw ErroreStrumenti("Impossibile leggere " + file);
+    const QByteArray immagine = f.readAll();
+    fatte.insert(chiave, immagine);
+    return immagine;
+}
+
 } // namespace
 
 PercorsiInstallazione percorsiInstallazione(const QString &cartella, const QString &operatore)
@@ -60,17 +96,17 @@ QString cartellaSchemaPredefinita()
 
 void creaDatabase(const QString &fileSchema, const QString &fileDb)
 {
-    const QString script = leggiTesto(fileSchema);
-    if (QFileInfo::exists(fileDb))
-        throw ErroreStrumenti("Il file " + fileDb + " esiste già: non viene sovrascritto");
-    try {
-        dao::Workspace::createDatabase(fileDb);
-        dao::Workspace ws;
-        ws.openWork(fileDb).runScript(script);
-    } catch (const dao::Error &e) {
-        // A half-made database would be taken as a real one by the next run.
-        QFile::remove(fileDb);
-        throw ErroreStrumenti(QFileInfo(fileSchema).fileName() + ": " + e.text());
+    const QByteArray immagine = immagineVuota(fileSchema);
+    QFile f(fileDb);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (QFileInfo::exists(fileDb))
+            throw ErroreStrumenti("Il file " + fileDb + " esiste già: non viene sovrascritto");
+        throw ErroreStrumenti("Impossibile creare il file " + fileDb + ": " + f.errorString());
+    }
+    if (f.write(immagine) != immagine.size() || !f.flush()) {
+        f.close();
+        f.remove();
+        throw ErroreStrumenti("Impossibile scrivere il file " + fileDb);
     }
 }
 
