@@ -73,23 +73,21 @@ double CalcolaValoreIndice(const dao::Database &dati, dao::Recordset &indici, co
     }
     valoreEuro = 1;
 
-    QString categoria;
-    bool senzaIndici = false;
+    // The product and its category in one query: the lookup runs for every position of every
+    // screen, and the category is read only when the product names one.
     {
-        dao::Recordset rs = dati.openRecordset(QStringLiteral("SELECT NoIndici, Categoria FROM TabProdotti WHERE Codice=?"),
-                                               dao::RecordsetType::Snapshot, {prodotto});
+        dao::Recordset rs = dati.openRecordset(
+            QStringLiteral("SELECT TabProdotti.NoIndici, TabProdotti.Categoria, TabCategorie.Tipo FROM TabProdotti"
+                           " LEFT JOIN TabCategorie ON TabCategorie.Codice = TabProdotti.Categoria"
+                           " WHERE TabProdotti.Codice=?"),
+            dao::RecordsetType::Snapshot, {prodotto});
         if (!rs.eof()) {
-            categoria = campi::testo(rs.field(QStringLiteral("Categoria")));
-            senzaIndici = campi::numero(rs.field(QStringLiteral("NoIndici"))) == 1;
+            if (campi::numero(rs.field(0)) == 1)
+                return 1;
+            const bool conCategoria = !campi::testo(rs.field(1)).trimmed().isEmpty();
+            if (conCategoria && campi::testo(rs.field(2), QStringLiteral("N")) == QLatin1String("S"))
+                return 1;
         }
-    }
-    if (senzaIndici)
-        return 1;
-    if (!categoria.trimmed().isEmpty()) {
-        dao::Recordset rs = dati.openRecordset(QStringLiteral("SELECT Tipo FROM TabCategorie WHERE Codice=?"),
-                                               dao::RecordsetType::Snapshot, {categoria});
-        if (!rs.eof() && campi::testo(rs.field(QStringLiteral("Tipo")), QStringLiteral("N")) == QLatin1String("S"))
-            return 1;
     }
 
     auto finale = [decimali](double v) { return campi::arrotonda(v == kNessunIndice ? 1 : v, decimali); };

@@ -1,0 +1,153 @@
+#include "data/Transitorio.h"
+
+#include "app/Globali.h"
+#include "data/DataBase.h"
+#include "data/GlobaliDati.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/vb/Strings.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+namespace nivaro
+{
+
+namespace
+{
+
+// The list's own spelling of a name, or an error: only these names may reach SQL text.
+QString nomeDaElenco(const QStringList &elenco, const QString &nome, const QString &cosa)
+{
+    for (const QString &voce : elenco)
+        if (voce.compare(nome, Qt::CaseInsensitive) == 0) return voce;
+    throw dao::Error(dao::err::InvalidArgument,
+                     cosa + QStringLiteral(" non prevista: '") + nome + QLatin1Char('\''));
+}
+
+QString tabellaLavoro(const QString &nome)
+{
+    return nomeDaElenco(TabelleMovimentiLavoro(), nome, QStringLiteral("Tabella di lavoro"));
+}
+
+std::int16_t segnalaErrore()
+{
+    forms::MsgBox(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + gTabMovTemp,
+                  forms::vbOKOnly);
+    return 1;
+}
+
+} // namespace
+
+const QStringList &TabelleMovimentiLavoro()
+{
+    static const QStringList elenco{
+        QStringLiteral("MovCliente"),  QStringLiteral("MovCliBC"),   QStringLiteral("MovMovBC"),
+        QStringLiteral("MovCliSaldo"), QStringLiteral("MovPersCli"), QStringLiteral("MovCkPersCli"),
+        QStringLiteral("MovPensione"), QStringLiteral("MovCliInd"),
+    };
+    return elenco;
+}
+
+const QStringList &TabelleMovimenti()
+{
+    static const QStringList elenco{QStringLiteral("Movimenti"), QStringLiteral("Movimenti_AZ")};
+    return elenco;
+}
+
+bool TipoECSenzaFiltro(const QString &tipoEC)
+{
+    return tipoEC.isEmpty() || (tipoEC.size() == 5 && tipoEC.startsWith(QLatin1String("TUTT")));
+}
+
+void SvuotaTransitorio(const dao::Database &work, const QString &tabella)
+{
+    work.execute(QStringLiteral("DELETE FROM ") + tabellaLavoro(tabella));
+}
+
+dao::InsertCount CopiaTransitorio(const dao::Database &work, const RichiestaTransitorio &r)
+{
+    const QString t = tabellaLavoro(r.tabella);
+    const QString m = nomeDaElenco(TabelleMovimenti(), r.tabMovimenti, QStringLiteral("Tabella movimenti"));
+    if (r.dal > r.al) return {};
+
+    const bool perTipo = !TipoECSenzaFiltro(r.tipoEC);
+    QString corpo = QStringLiteral("INSERT INTO ") + t + QStringLiteral(" SELECT ") + m +
+                    QStringLiteral(".* FROM ") + m + QStringLiteral(" INNER JOIN Mandati ON ") + m +
+                    QStringLiteral(".MovMandato = Mandati.ManMandato INNER JOIN Cointestatari ON "
+                                   "Cointestatari.CoMandato = ") +
+                    m + QStringLiteral(".MovMandato");
+    dao::Params parametri;
+    if (perTipo) {
+        corpo +=
+            QStringLiteral(" INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice WHERE "
+                           "TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?) AND");
+        parametri.push_back(dao::Value(r.tipoEC));
+    } else {
+        corpo += QStringLiteral(" WHERE");
+    }
+    corpo += QStringLiteral(" ") + m + QStringLiteral(".MovData BETWEEN ? AND ?");
+    parametri.push_back(dao::Value(r.dal));
+    parametri.push_back(dao::Value(r.al));
+    const bool gruppo = r.squadra > 0;
+    if (gruppo) {
+        // Only the mandates held both by the client and by the group's code.
+        corpo += QStringLiteral(" AND Cointestatari.CoMandato IN (SELECT CoMandato FROM Cointestatari WHERE "
+                                "CoCliente = ? AND CoMandato IN (SELECT CoMandato FROM Cointestatari WHERE "
+                                "CoCliente = ?))");
+        parametri.push_back(dao::Value(r.cliente));
+        parametri.push_back(dao::Value(r.squadra));
+    }
+
+    QString primo = corpo;
+    dao::Params parametriPrimo = parametri;
+    if (!gruppo) {
+        primo += QStringLiteral(" AND Cointestatari.CoCliente = ?");
+        parametriPrimo.push_back(dao::Value(r.cliente));
+    }
+    if (!r.marriage) primo += QStringLiteral(" AND Cointestatari.CoIntestato < 1");
+
+    dao::Params parametriSecondo = parametri;
+    parametriSecondo.push_back(dao::Value(r.cliente));
+    const QString secondo = corpo + QStringLiteral(" AND Cointestatari.CoIntestato = ?");
+
+    dao::InsertCount totale = work.executeSkippingDuplicates(primo, parametriPrimo);
+    const dao::InsertCount altri = work.executeSkippingDuplicates(secondo, parametriSecondo);
+    totale.inserted += altri.inserted;
+    totale.skipped += altri.skipped;
+    return totale;
+}
+
+std::int16_t CreaTransitorio(std::uint8_t svuota, std::uint8_t marriage, long dal, long al,
+                             std::optional<int> tipoEC)
+{
+    QString tipo;
+    if (tipoEC) {
+        if (*tipoEC < 0 || *tipoEC >= static_cast<int>(gTipoEC.size()))
+            throw vb::RuntimeError{9, QStringLiteral("Subscript out of range")};
+        tipo = vb::Trim(gTipoEC[static_cast<std::size_t>(*tipoEC)]);
+    }
+    try {
+        if (svuota != 0) {
+            SvuotaTransitorio(gDbWork, gTabMovTemp);
+            // Lets the screen repaint; the user's clicks wait until the copy is done.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+        RichiestaTransitorio richiesta;
+        richiesta.tabella = gTabMovTemp;
+        richiesta.tabMovimenti = gTabMovimenti;
+        richiesta.cliente = gCodCliente;
+        richiesta.squadra = gCodSquadra;
+        richiesta.marriage = marriage != 0;
+        richiesta.dal = dal;
+        richiesta.al = al;
+        richiesta.tipoEC = tipo;
+        CopiaTransitorio(gDbWork, richiesta);
+        return 0;
+    } catch (const dao::Error &) {
+        return segnalaErrore();
+    } catch (const vb::RuntimeError &) {
+        return segnalaErrore();
+    }
+}
+
+} // namespace nivaro

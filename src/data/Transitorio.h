@@ -1,0 +1,50 @@
+#pragma once
+// The per-client movement extract: a client's movements of a period copied into the movement work
+// table of the screen at work, which then works only on that copy.
+#include "platform/dao/Dao.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+namespace nivaro
+{
+
+// The work tables with the movement layout, and the movements tables they are copied from. Table
+// names reach SQL text only from these lists.
+const QStringList &TabelleMovimentiLavoro();
+const QStringList &TabelleMovimenti();
+
+// A statement-type name that restricts nothing: blank, or "TUTT" and one more character (compared
+// with case).
+bool TipoECSenzaFiltro(const QString &tipoEC);
+
+struct RichiestaTransitorio {
+    QString tabella;      // one of TabelleMovimentiLavoro()
+    QString tabMovimenti; // one of TabelleMovimenti()
+    std::int32_t cliente = 0;
+    std::int32_t squadra = 0; // client group's code; 0 or less for none
+    bool marriage = false;    // also the client's holder rows linked through another holder
+    long dal = 0;             // first and last day, both included
+    long al = 0;
+    QString tipoEC; // statement type; see TipoECSenzaFiltro
+};
+
+// Deletes every row of the work table. Raises dao::Error (also for a name not in the list).
+void SvuotaTransitorio(const dao::Database &work, const QString &tabella);
+
+// Appends the client's movements of the period: those of the mandates the client holds, then those
+// of the mandates where the client is the linked holder. A movement reached through more than one
+// holder row is copied once; any other refusal raises dao::Error, and rows of the first statement
+// stay. Nothing is copied when `dal` is after `al`.
+dao::InsertCount CopiaTransitorio(const dao::Database &work, const RichiestaTransitorio &richiesta);
+
+// On the open work database and the process-wide values (gTabMovTemp, gTabMovimenti, gCodCliente,
+// gCodSquadra, gTipoEC): empties the work table when `svuota`, then copies. 0 when done, 1 after
+// the error box. `tipoEC` indexes gTipoEC (0 to 15; outside raises vb::RuntimeError 9); none means
+// every category.
+std::int16_t CreaTransitorio(std::uint8_t svuota, std::uint8_t marriage, long dal, long al,
+                             std::optional<int> tipoEC = std::nullopt);
+
+} // namespace nivaro
