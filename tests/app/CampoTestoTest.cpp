@@ -4,6 +4,7 @@
 #include "support/ScriptedDialogs.h"
 #include "Eventi.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -171,6 +172,27 @@ TEST_F(CampoTestoTest, InvioPassaAlCampoSuccessivo)
     CampoTesto::applica(m.box[0], Filtro::Cifre);
     premi(m.box[0], Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     EXPECT_TRUE(m.box[1]->hasFocus());
+}
+
+TEST_F(CampoTestoTest, PannelloTrascinatoPerIlTitolo)
+{
+    auto *pannello = new QWidget(&m);
+    auto *titolo = new QLabel(QStringLiteral("PARAMETRI"), pannello);
+    pannello->setGeometry(10, 10, 120, 80);
+    titolo->setGeometry(0, 0, 120, 16);
+    pannello->show();
+    TrascinaPannello(pannello, titolo);
+    const QPointF dentro(5, 5);
+    const QPointF g = titolo->mapToGlobal(dentro);
+    QMouseEvent giu(QEvent::MouseButtonPress, dentro, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(titolo, &giu);
+    QMouseEvent sposta(QEvent::MouseMove, dentro + QPointF(30, 20), g + QPointF(30, 20), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(titolo, &sposta);
+    QMouseEvent su(QEvent::MouseButtonRelease, dentro, g + QPointF(30, 20), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(titolo, &su);
+    EXPECT_EQ(pannello->pos(), QPoint(40, 30));
 }
 
 // The check on leaving a box: it runs when the user moves on to another field or an ordinary
