@@ -1,3 +1,4 @@
+#include "app/Aggiorna.h"
 #include "app/AvvioIniziale.h"
 #include "app/Posizionamento.h"
 #include "app/Servizi.h"
@@ -19,6 +20,7 @@ void collegaServizi()
     ServiziProgramma &s = Servizi();
     s.codiceCliente = []() -> std::int32_t & { return gCodCliente; };
     s.principaleAttivata = [] { gApertoColoriGrp = false; };
+    s.verificaAggiornamenti = [](QWidget *da) { VerificaAggiornamenti(da); };
 }
 
 }  // namespace
