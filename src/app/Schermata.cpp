@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
 
 namespace nivaro {
 
@@ -127,6 +128,8 @@ bool Schermata::anteprimaTasto(QKeyEvent *tasto)
 
 void Schermata::showEvent(QShowEvent *evento)
 {
+    // No button is pressed by Enter typed in a field: only the focused button answers Enter.
+    for (QPushButton *b : findChildren<QPushButton *>()) b->setAutoDefault(false);
     if (!m_piazzata) {
         applicaPiazzamento();
         m_salvata = false;
@@ -148,6 +151,14 @@ void Schermata::keyPressEvent(QKeyEvent *evento)
 {
     // Escape does not close a screen; only its own buttons do.
     if (evento->key() == Qt::Key_Escape) {
+        evento->ignore();
+        return;
+    }
+    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+        if (auto *b = qobject_cast<QAbstractButton *>(QApplication::focusWidget()); b && isAncestorOf(b)) {
+            if (b->isEnabled()) b->click();
+            return;
+        }
         evento->ignore();
         return;
     }

@@ -1,39 +1,29 @@
 #pragma once
-// The current-client record (the process-wide values of GlobaliDati.h): reading a client into it,
-// clearing it, and adding a client from it.
+// The current-client record (GlobaliDati.h): its full read, its header read and its clearing.
 #include <QString>
+#include <cstdint>
 
 namespace nivaro
 {
 
-// Clears the record: code 0, texts blank, dates and numbers 0, gCliOraVisita "0".
+// Every value of the record back to "no current client": code 0, texts blank, dates and numbers
+// 0, the visit time "0".
 void PulisciCliente();
 
-// Full read of a client into the record. A code without a row, or a read that fails (after
-// "ERRORE NELLA TABELLA CLIENTI"), leaves the record cleared with gCodCliente 0. A last-visit date
-// that differs from the client's latest visit in VisiteN is corrected in the row and the record.
-// Uses the shared Clienti recordset when it is open, otherwise a cursor of its own.
-void LeggiCliente(long codice);
+// Full read of a client into the record. The caller tests gCodCliente: 0 when the client does not
+// exist or could not be read (the record is then cleared; a read error has shown its box). The
+// stored last-visit day is brought in line with the client's visits first.
+void LeggiCliente(std::int32_t codice);
 
-// Header read: code, name, extended name, display name and pairing number; "???" as the name and
-// gCodCliente 0 when the code has no row.
-void LeggiTestataCliente(long codice);
+// Header read: code, name, extended name, display name and pairing number only. A code without a
+// row leaves gCodCliente 0, gCliRagsoc "???" and the rest of the record cleared. A failure after
+// the table opened clears the record the same way and reaches the caller.
+void LeggiTestataCliente(std::int32_t codice);
 
-// The display name: the name, and " >" with the extended name when there is one (both trimmed).
-QString NomeVisualizzato(const QString &ragsoc, const QString &ragsocEstesa);
+// The name trimmed, followed by " >" and the extended name when that is not blank.
+QString NomeCliente(const QString &ragsoc, const QString &ragsocEstesa);
 
-// Codes below these are numbered automatically.
-inline constexpr long kTettoDuplica = 999999998;
-inline constexpr long kTettoGenera = 999999999;
-
-// Copies the current client (gCodCliente) under another name as a new client; asks first when a
-// client of that name exists. Returns the new code, the existing client's code (answer No), or 0
-// (Cancel, or the write failed after its message).
-long DuplicaCliente(const QString &nome);
-
-// Writes the current-client record as a new client: code 0 takes the next free number, any other
-// code is used as it is (nothing is added when that client exists). Returns the code used, or the
-// code passed in after a failed write.
-long GeneraCliente(long codice);
+// LeggiCliente, telling whether the read went through (a missing client is no failure).
+bool LeggiClienteRiuscito(std::int32_t codice);
 
 } // namespace nivaro

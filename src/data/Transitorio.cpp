@@ -2,12 +2,12 @@
 
 #include "app/Globali.h"
 #include "data/DataBase.h"
-#include "data/DateMovimenti.h"
 #include "data/GlobaliDati.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/vb/Strings.h"
 
 #include <QCoreApplication>
-#include <stdexcept>
+#include <QEventLoop>
 
 namespace nivaro
 {
@@ -15,130 +15,138 @@ namespace nivaro
 namespace
 {
 
-bool inElenco(const QStringList &elenco, const QString &nome)
+// The list's own spelling of a name, or an error: only these names may reach SQL text.
+QString nomeDaElenco(const QStringList &elenco, const QString &nome, const QString &cosa)
 {
-    return elenco.contains(nome, Qt::CaseInsensitive);
+    for (const QString &voce : elenco)
+        if (voce.compare(nome, Qt::CaseInsensitive) == 0) return voce;
+    throw dao::Error(dao::err::InvalidArgument,
+                     cosa + QStringLiteral(" non prevista: '") + nome + QLatin1Char('\''));
 }
 
-dao::Value numero(long v)
+QString tabellaLavoro(const QString &nome)
 {
-    return dao::Value(static_cast<long long>(v));
+    return nomeDaElenco(TabelleMovimentiLavoro(), nome, QStringLiteral("Tabella di lavoro"));
+}
+
+std::int16_t segnalaErrore()
+{
+    forms::MsgBox(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + gTabMovTemp,
+                  forms::vbOKOnly);
+    return 1;
 }
 
 } // namespace
 
 const QStringList &TabelleMovimentiLavoro()
 {
-    static const QStringList nomi = {"MovCliente", "MovCliBC",    "MovCliSaldo",  "MovMovBC",
-                                     "MovPersCli", "MovPensione", "MovCkPersCli", "MovCliInd"};
-    return nomi;
+    static const QStringList elenco{
+        QStringLiteral("MovCliente"),  QStringLiteral("MovCliBC"),   QStringLiteral("MovMovBC"),
+        QStringLiteral("MovCliSaldo"), QStringLiteral("MovPersCli"), QStringLiteral("MovCkPersCli"),
+        QStringLiteral("MovPensione"), QStringLiteral("MovCliInd"),
+    };
+    return elenco;
 }
 
-EsitoTransitorio CalcolaTransitorio(const dao::Database &work, const RichiestaTransitorio &r)
+const QStringList &TabelleMovimenti()
 {
-    // Table names reach the SQL text, so they come only from the fixed lists.
-    if (!inElenco(TabelleMovimentiLavoro(), r.tabLavoro))
-        throw dao::Error(dao::err::InvalidArgument,
-                         QStringLiteral("Tabella di lavoro non prevista: ") + r.tabLavoro);
-    if (!inElenco({QStringLiteral("Movimenti"), QStringLiteral("Movimenti_AZ")}, r.tabMovimenti))
-        throw dao::Error(dao::err::InvalidArgument,
-                         QStringLiteral("Tabella movimenti non prevista: ") + r.tabMovimenti);
-    const QString &t = r.tabLavoro;
-    const QString &m = r.tabMovimenti;
+    static const QStringList elenco{QStringLiteral("Movimenti"), QStringLiteral("Movimenti_AZ")};
+    return elenco;
+}
 
-    EsitoTransitorio esito;
-    if (r.svuota) {
-        work.execute(QStringLiteral("DELETE FROM ") + t, {}, true);
-        QCoreApplication::processEvents();
-    }
-    if (r.dal > r.al) return esito;
+bool TipoECSenzaFiltro(const QString &tipoEC)
+{
+    return tipoEC.isEmpty() || (tipoEC.size() == 5 && tipoEC.startsWith(QLatin1String("TUTT")));
+}
 
-    const QString testa =
-        QStringLiteral("INSERT INTO ") + t + QStringLiteral(" SELECT ") + m + QStringLiteral(".*");
-    QString corpo;
-    dao::Params p;
-    if (TipoECTutto(r.tipoEC)) {
-        corpo = testa + QStringLiteral(" FROM Cointestatari INNER JOIN (") + m +
-                QStringLiteral(" INNER JOIN Mandati ON ") + m +
-                QStringLiteral(".MovMandato = Mandati.ManMandato) ON Cointestatari.CoMandato = ") + m +
-                QStringLiteral(".MovMandato WHERE ((") + m + QStringLiteral(".MovData BETWEEN ? AND ?)");
+void SvuotaTransitorio(const dao::Database &work, const QString &tabella)
+{
+    work.execute(QStringLiteral("DELETE FROM ") + tabellaLavoro(tabella));
+}
+
+dao::InsertCount CopiaTransitorio(const dao::Database &work, const RichiestaTransitorio &r)
+{
+    const QString t = tabellaLavoro(r.tabella);
+    const QString m = nomeDaElenco(TabelleMovimenti(), r.tabMovimenti, QStringLiteral("Tabella movimenti"));
+    if (r.dal > r.al) return {};
+
+    const bool perTipo = !TipoECSenzaFiltro(r.tipoEC);
+    QString corpo = QStringLiteral("INSERT INTO ") + t + QStringLiteral(" SELECT ") + m +
+                    QStringLiteral(".* FROM ") + m + QStringLiteral(" INNER JOIN Mandati ON ") + m +
+                    QStringLiteral(".MovMandato = Mandati.ManMandato INNER JOIN Cointestatari ON "
+                                   "Cointestatari.CoMandato = ") +
+                    m + QStringLiteral(".MovMandato");
+    dao::Params parametri;
+    if (perTipo) {
+        corpo +=
+            QStringLiteral(" INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice WHERE "
+                           "TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?) AND");
+        parametri.push_back(dao::Value(r.tipoEC));
     } else {
-        corpo = testa + QStringLiteral(" FROM Cointestatari INNER JOIN ((") + m +
-                QStringLiteral(" INNER JOIN Mandati ON ") + m +
-                QStringLiteral(
-                    ".MovMandato = Mandati.ManMandato) INNER JOIN TabProdotti ON Mandati.ManProdotto = "
-                    "TabProdotti.Codice) ON Cointestatari.CoMandato = ") +
-                m +
-                QStringLiteral(
-                    ".MovMandato WHERE ((TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE "
-                    "Codice = ?)) AND (") +
-                m + QStringLiteral(".MovData BETWEEN ? AND ?)");
-        p.push_back(r.tipoEC);
+        corpo += QStringLiteral(" WHERE");
     }
-    p.push_back(numero(r.dal));
-    p.push_back(numero(r.al));
-    const bool squadra = r.squadra > 0;
-    if (squadra) {
-        corpo += QStringLiteral(" AND Cointestatari.CoMandato In (SELECT CoMandato FROM Cointestatari WHERE "
-                                "(Cointestatari.CoCliente=?)"
-                                " AND Cointestatari.CoMandato In (SELECT CoMandato FROM Cointestatari WHERE "
-                                "(Cointestatari.CoCliente=?)))");
-        p.push_back(numero(r.cliente));
-        p.push_back(numero(r.squadra));
+    corpo += QStringLiteral(" ") + m + QStringLiteral(".MovData BETWEEN ? AND ?");
+    parametri.push_back(dao::Value(r.dal));
+    parametri.push_back(dao::Value(r.al));
+    const bool gruppo = r.squadra > 0;
+    if (gruppo) {
+        // Only the mandates held both by the client and by the group's code.
+        corpo += QStringLiteral(" AND Cointestatari.CoMandato IN (SELECT CoMandato FROM Cointestatari WHERE "
+                                "CoCliente = ? AND CoMandato IN (SELECT CoMandato FROM Cointestatari WHERE "
+                                "CoCliente = ?))");
+        parametri.push_back(dao::Value(r.cliente));
+        parametri.push_back(dao::Value(r.squadra));
     }
 
-    // The client's own holder rows.
     QString primo = corpo;
-    dao::Params p1 = p;
-    if (!squadra && !r.marriage) {
-        primo += QStringLiteral(" AND (Cointestatari.CoCliente=? AND Cointestatari.CoIntestato < 1))");
-        p1.push_back(numero(r.cliente));
-    } else if (!squadra) {
-        primo += QStringLiteral(" AND (Cointestatari.CoCliente=?))");
-        p1.push_back(numero(r.cliente));
-    } else if (!r.marriage) {
-        primo += QStringLiteral(" AND (Cointestatari.CoIntestato < 1))");
-    } else {
-        primo += QStringLiteral(")");
+    dao::Params parametriPrimo = parametri;
+    if (!gruppo) {
+        primo += QStringLiteral(" AND Cointestatari.CoCliente = ?");
+        parametriPrimo.push_back(dao::Value(r.cliente));
     }
-    // The mandates in which the client is the linked holder.
-    const QString secondo = corpo + QStringLiteral(" AND (Cointestatari.CoIntestato=?))");
-    dao::Params p2 = p;
-    p2.push_back(numero(r.cliente));
+    if (!r.marriage) primo += QStringLiteral(" AND Cointestatari.CoIntestato < 1");
 
-    for (const auto &[sql, params] : {std::pair{primo, p1}, std::pair{secondo, p2}}) {
-        const dao::InsertCount n = work.executeSkippingDuplicates(sql, params);
-        esito.copiati += n.inserted;
-        esito.saltati += n.skipped;
-    }
-    return esito;
+    dao::Params parametriSecondo = parametri;
+    parametriSecondo.push_back(dao::Value(r.cliente));
+    const QString secondo = corpo + QStringLiteral(" AND Cointestatari.CoIntestato = ?");
+
+    dao::InsertCount totale = work.executeSkippingDuplicates(primo, parametriPrimo);
+    const dao::InsertCount altri = work.executeSkippingDuplicates(secondo, parametriSecondo);
+    totale.inserted += altri.inserted;
+    totale.skipped += altri.skipped;
+    return totale;
 }
 
-int CreaTransitorio(int svuota, int marriage, long dal, long al, std::optional<int> tipoEC)
+std::int16_t CreaTransitorio(std::uint8_t svuota, std::uint8_t marriage, long dal, long al,
+                             std::optional<int> tipoEC)
 {
-    QString e;
+    QString tipo;
     if (tipoEC) {
         if (*tipoEC < 0 || *tipoEC >= static_cast<int>(gTipoEC.size()))
-            throw std::out_of_range("CreaTransitorio: tipo di estratto conto fuori dai limiti");
-        e = gTipoEC[static_cast<std::size_t>(*tipoEC)].trimmed();
+            throw vb::RuntimeError{9, QStringLiteral("Subscript out of range")};
+        tipo = vb::Trim(gTipoEC[static_cast<std::size_t>(*tipoEC)]);
     }
-    RichiestaTransitorio r;
-    r.tabLavoro = gTabMovTemp;
-    r.tabMovimenti = gTabMovimenti;
-    r.cliente = gCodCliente;
-    r.squadra = gCodSquadra;
-    r.svuota = svuota != 0;
-    r.marriage = marriage != 0;
-    r.dal = dal;
-    r.al = al;
-    r.tipoEC = e;
     try {
-        CalcolaTransitorio(gDbWork, r);
+        if (svuota != 0) {
+            SvuotaTransitorio(gDbWork, gTabMovTemp);
+            // Lets the screen repaint; the user's clicks wait until the copy is done.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+        RichiestaTransitorio richiesta;
+        richiesta.tabella = gTabMovTemp;
+        richiesta.tabMovimenti = gTabMovimenti;
+        richiesta.cliente = gCodCliente;
+        richiesta.squadra = gCodSquadra;
+        richiesta.marriage = marriage != 0;
+        richiesta.dal = dal;
+        richiesta.al = al;
+        richiesta.tipoEC = tipo;
+        CopiaTransitorio(gDbWork, richiesta);
         return 0;
     } catch (const dao::Error &) {
-        forms::MsgBox(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + gTabMovTemp,
-                      forms::vbOKOnly);
-        return 1;
+        return segnalaErrore();
+    } catch (const vb::RuntimeError &) {
+        return segnalaErrore();
     }
 }
 

@@ -1,42 +1,50 @@
 #pragma once
-// The per-client movement extract: a client's movements of a period copied into a movement work
-// table of the work database.
+// The per-client movement extract: a client's movements of a period copied into the movement work
+// table of the screen at work, which then works only on that copy.
 #include "platform/dao/Dao.h"
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 
 namespace nivaro
 {
 
-// The movement work tables an extract may fill.
+// The work tables with the movement layout, and the movements tables they are copied from. Table
+// names reach SQL text only from these lists.
 const QStringList &TabelleMovimentiLavoro();
+const QStringList &TabelleMovimenti();
+
+// A statement-type name that restricts nothing: blank, or "TUTT" and one more character (compared
+// with case).
+bool TipoECSenzaFiltro(const QString &tipoEC);
 
 struct RichiestaTransitorio {
-    QString tabLavoro;    // one of TabelleMovimentiLavoro()
-    QString tabMovimenti; // "Movimenti" or "Movimenti_AZ"
-    long cliente = 0;
-    long squadra = 0;      // a client group: only mandates held by both; 0 or less for none
-    bool svuota = true;    // empty the work table first
-    bool marriage = false; // also the client's holder rows that carry a link
-    long dal = 0;
+    QString tabella;      // one of TabelleMovimentiLavoro()
+    QString tabMovimenti; // one of TabelleMovimenti()
+    std::int32_t cliente = 0;
+    std::int32_t squadra = 0; // client group's code; 0 or less for none
+    bool marriage = false;    // also the client's holder rows linked through another holder
+    long dal = 0;             // first and last day, both included
     long al = 0;
-    QString tipoEC; // statement type; "" (or "TUTT?") for every category
+    QString tipoEC; // statement type; see TipoECSenzaFiltro
 };
 
-struct EsitoTransitorio {
-    long long copiati = 0;
-    long long saltati = 0; // refused by the work table's key (a movement reached twice)
-};
+// Deletes every row of the work table. Raises dao::Error (also for a name not in the list).
+void SvuotaTransitorio(const dao::Database &work, const QString &tabella);
 
-// Runs on the work database, where every table is reachable. Throws dao::Error on any failure
-// other than a row the work table's key refuses; rows copied before it stay.
-EsitoTransitorio CalcolaTransitorio(const dao::Database &work, const RichiestaTransitorio &richiesta);
+// Appends the client's movements of the period: those of the mandates the client holds, then those
+// of the mandates where the client is the linked holder. A movement reached through more than one
+// holder row is copied once; any other refusal raises dao::Error, and rows of the first statement
+// stay. Nothing is copied when `dal` is after `al`.
+dao::InsertCount CopiaTransitorio(const dao::Database &work, const RichiestaTransitorio &richiesta);
 
-// On gDbWork, gTabMovTemp, gTabMovimenti, gCodCliente and gCodSquadra; tipoEC indexes gTipoEC
-// (0 to 15), none for every category. 0 when done, 1 after "ERRORE NELLA GENERAZIONE DEL
-// TRANSITORIO: " and the table's name.
-int CreaTransitorio(int svuota, int marriage, long dal, long al, std::optional<int> tipoEC = std::nullopt);
+// On the open work database and the process-wide values (gTabMovTemp, gTabMovimenti, gCodCliente,
+// gCodSquadra, gTipoEC): empties the work table when `svuota`, then copies. 0 when done, 1 after
+// the error box. `tipoEC` indexes gTipoEC (0 to 15; outside raises vb::RuntimeError 9); none means
+// every category.
+std::int16_t CreaTransitorio(std::uint8_t svuota, std::uint8_t marriage, long dal, long al,
+                             std::optional<int> tipoEC = std::nullopt);
 
 } // namespace nivaro

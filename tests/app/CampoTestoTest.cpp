@@ -4,6 +4,7 @@
 #include "support/ScriptedDialogs.h"
 #include "Eventi.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -171,6 +172,54 @@ TEST_F(CampoTestoTest, InvioPassaAlCampoSuccessivo)
     CampoTesto::applica(m.box[0], Filtro::Cifre);
     premi(m.box[0], Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     EXPECT_TRUE(m.box[1]->hasFocus());
+}
+
+TEST_F(CampoTestoTest, RicercaConF4ODoppioClicSenzaControlloDiUscita)
+{
+    auto *campo = CampoTesto::applica(m.box[0], Filtro::Cifre);
+    int ricerche = 0, controlli = 0;
+    bool inRicerca = false;
+    campo->impostaControlloUscita([&] { ++controlli; });
+    campo->impostaRicerca([&] {
+        ++ricerche;
+        inRicerca = gInRicerca;
+        // The lookup moves the focus elsewhere and puts the picked code in the box.
+        m.box[1]->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        m.box[0]->setText(QStringLiteral("123"));
+        m.box[0]->setFocus(Qt::OtherFocusReason);
+    });
+    EXPECT_EQ(m.box[0]->palette().color(QPalette::Base), gColoreFocus);
+    premi(m.box[0], Qt::Key_F4);
+    QMouseEvent doppio(QEvent::MouseButtonDblClick, QPointF(3, 3), m.box[0]->mapToGlobal(QPointF(3, 3)),
+                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m.box[0], &doppio);
+    QApplication::processEvents();
+    EXPECT_EQ(ricerche, 2);
+    EXPECT_TRUE(inRicerca);
+    EXPECT_FALSE(gInRicerca);
+    EXPECT_EQ(controlli, 0);
+}
+
+TEST_F(CampoTestoTest, PannelloTrascinatoPerIlTitolo)
+{
+    auto *pannello = new QWidget(&m);
+    auto *titolo = new QLabel(QStringLiteral("PARAMETRI"), pannello);
+    pannello->setGeometry(10, 10, 120, 80);
+    titolo->setGeometry(0, 0, 120, 16);
+    pannello->show();
+    TrascinaPannello(pannello, titolo);
+    const QPointF dentro(5, 5);
+    const QPointF g = titolo->mapToGlobal(dentro);
+    QMouseEvent giu(QEvent::MouseButtonPress, dentro, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(titolo, &giu);
+    QMouseEvent sposta(QEvent::MouseMove, dentro + QPointF(30, 20), g + QPointF(30, 20), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(titolo, &sposta);
+    QMouseEvent su(QEvent::MouseButtonRelease, dentro, g + QPointF(30, 20), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(titolo, &su);
+    EXPECT_EQ(pannello->pos(), QPoint(40, 30));
 }
 
 // The check on leaving a box: it runs when the user moves on to another field or an ordinary

@@ -70,6 +70,15 @@ TEST_F(TastiTest, F2PremeUscitaConOgniModificatoreTranneCtrlAlt)
     EXPECT_TRUE(inst.uscite.empty());
 }
 
+TEST_F(TastiTest, InvioNonPremeIlPrimoBottoneSoloQuelloColFuoco)
+{
+    premi(p.box, Qt::Key_Return);
+    EXPECT_EQ(p.uscite, 0);
+    p.uscita->setFocus();
+    premi(p.uscita, Qt::Key_Return);
+    EXPECT_EQ(p.uscite, 1);
+}
+
 TEST_F(TastiTest, F2NonPremeUnUscitaDisabilitato)
 {
     p.uscita->setEnabled(false);

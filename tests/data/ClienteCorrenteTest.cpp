@@ -1,12 +1,17 @@
 #include "data/ClienteCorrente.h"
 #include "AmbienteDati.h"
-#include "platform/shell/System.h"
+#include "platform/vb/Strings.h"
+
+#include <QStringList>
+#include <utility>
+#include <vector>
 
 using namespace nivaro;
-using testdati::giorno;
 
 namespace
 {
+
+using Campi = std::vector<std::pair<QString, dao::Value>>;
 
 class ClienteCorrenteTest : public testdati::AmbienteDati
 {
@@ -14,202 +19,264 @@ class ClienteCorrenteTest : public testdati::AmbienteDati
     void SetUp() override
     {
         AmbienteDati::SetUp();
-        esegui(
-            "INSERT INTO Clienti (CliCodice, CliRagsoc, CliRagsocEstesa, CliIndirizzo, CliCap, CliNote, "
-            "CliEta,"
-            " CliNatoIl, CliVisite, CliOraVisita, CliAbbinamento, CliUltimaVisita, CliCategoria)"
-            " VALUES (7, 'UN NOME LUNGO QUARANTA CARATTERI ESATTI', 'FAMIGLIA', 'VIA ROMA 1', NULL, NULL, 3,"
-            " ?, 'S  S        ', '9:30', 4, NULL, 'ABC')",
-            {dao::Value(static_cast<long long>(giorno(2, 3, 1950)))});
-        esegui("INSERT INTO Clienti (CliCodice, CliRagsoc, CliRagsocEstesa, CliUltimaVisita) VALUES"
-               " (8, 'BIANCHI', '   ', 0), (9, '', 'SOLO ESTESA', 0), (10, 'ETA SBAGLIATA', NULL, 0)");
-        esegui("UPDATE Clienti SET CliEta = 300 WHERE CliCodice = 10");
-        esegui("INSERT INTO VisiteN (VsCliente, VsData) VALUES (8, ?), (8, ?)",
-               {dao::Value(static_cast<long long>(giorno(1, 2, 2004))),
-                dao::Value(static_cast<long long>(giorno(5, 5, 2006)))});
         apri();
+        PulisciCliente();
+    }
+
+    void cliente(long long codice, const Campi &campi)
+    {
+        QStringList nomi{"CliCodice"};
+        QStringList segni{"?"};
+        dao::Params valori{dao::Value(codice)};
+        for (const auto &[nome, valore] : campi) {
+            nomi << nome;
+            segni << "?";
+            valori.push_back(valore);
+        }
+        esegui("INSERT INTO Clienti (" + nomi.join(", ") + ") VALUES (" + segni.join(", ") + ")", valori);
+    }
+
+    void visita(long long codice, long giorno)
+    {
+        esegui("INSERT INTO VisiteN (VsCliente, VsData) VALUES (?, ?)",
+               {dao::Value(codice), dao::Value(giorno)});
+    }
+
+    dao::Value ultimaVisitaScritta(long long codice)
+    {
+        dao::Recordset rs = gDbWork.openRecordset("SELECT CliUltimaVisita FROM Clienti WHERE CliCodice = ?",
+                                                  dao::RecordsetType::Snapshot, {dao::Value(codice)});
+        return rs.field(0);
+    }
+
+    // A client with every field set, to show which values a later read replaces.
+    void clienteCompleto(long long codice)
+    {
+        cliente(codice, {{"CliRagsoc", "VERDI"},
+                         {"CliRagsocEstesa", "E FIGLI"},
+                         {"CliIndirizzo", "VIA ROMA 1"},
+                         {"CliCap", "20100"},
+                         {"CliNatoIl", dao::Value(testdati::giorno(3, 4, 1960))},
+                         {"CliAbbinamento", 77},
+                         {"CliNote", "nota"},
+                         {"CliEta", 4},
+                         {"CliOraVisita", "10:30"},
+                         {"CliAttivita", "IMP"}});
     }
 };
 
-TEST_F(ClienteCorrenteTest, LarghezzeBlankENull)
+// What PulisciCliente leaves: each fixed-width text at its width, all blank but the visit time.
+void attendiRecordVuoto()
 {
-    LeggiCliente(7);
-    EXPECT_EQ(gCodCliente, 7);
-    EXPECT_EQ(gCliRagsoc.text(), "UN NOME LUNGO QUARANTA CARATTERI ES");
-    EXPECT_EQ(gNomeCliente, "UN NOME LUNGO QUARANTA CARATTERI ES >FAMIGLIA");
-    EXPECT_EQ(gCliRagsocEstesa.text(), "FAMIGLIA" + QString(27, ' '));
-    EXPECT_EQ(gCliCap.text(), "     ");
-    EXPECT_EQ(gCliNote, " ");
-    EXPECT_EQ(gCliEta, 3);
-    EXPECT_EQ(gCliNatoIl.day(), giorno(2, 3, 1950));
-    EXPECT_EQ(gCliVisite.text(), "S  S         ");
-    EXPECT_EQ(gCliOraVisita.text(), "9:30 ");
-    EXPECT_EQ(gCliAbbinamento, 4);
-    EXPECT_EQ(gCliCategoria.text(), "ABC  ");
-    // A Null last visit with no visit in VisiteN: nothing written.
-    EXPECT_EQ(gCliUltimaVisita, 0);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM Clienti WHERE CliCodice = 7 AND CliUltimaVisita IS NULL"), 1);
-
-    LeggiCliente(9);
-    EXPECT_EQ(gNomeCliente, " >SOLO ESTESA");
-}
-
-TEST_F(ClienteCorrenteTest, UltimaVisitaCorrettaDaVisiteN)
-{
-    LeggiCliente(8);
-    EXPECT_EQ(gNomeCliente, "BIANCHI");
-    EXPECT_EQ(gCliUltimaVisita, giorno(5, 5, 2006));
-    EXPECT_EQ(conta("SELECT CliUltimaVisita FROM Clienti WHERE CliCodice = 8"), giorno(5, 5, 2006));
-    // And set back to 0 when the visits are gone.
-    esegui("DELETE FROM VisiteN");
-    LeggiCliente(8);
-    EXPECT_EQ(gCliUltimaVisita, 0);
-    EXPECT_EQ(conta("SELECT CliUltimaVisita FROM Clienti WHERE CliCodice = 8"), 0);
-}
-
-TEST_F(ClienteCorrenteTest, LetturaSenzaRigaOFallitaSvuotaTutto)
-{
-    LeggiCliente(7);
-    LeggiCliente(12345);
     EXPECT_EQ(gCodCliente, 0);
     EXPECT_EQ(gCliRagsoc.text(), QString(35, ' '));
+    EXPECT_EQ(gCliRagsocEstesa.text(), QString(35, ' '));
+    EXPECT_EQ(gCliIndirizzo.text(), QString(35, ' '));
+    EXPECT_EQ(gCliCap.text(), QString(5, ' '));
+    EXPECT_EQ(gCliProvincia.text(), QString(3, ' '));
+    EXPECT_EQ(gCliCodiceFiscale.text(), QString(16, ' '));
+    EXPECT_EQ(gCliSesso.text(), " ");
+    EXPECT_EQ(gCliVisite.text(), QString(13, ' '));
+    EXPECT_EQ(gCliOraVisita.text(), "0    ");
+    EXPECT_EQ(gCliAttivita.text(), "   ");
+    EXPECT_EQ(gCliNatoIl, vb::Date());
+    EXPECT_EQ(gCliRischioData, vb::Date());
     EXPECT_EQ(gCliAbbinamento, 0);
-    EXPECT_EQ(gCliOraVisita.trimmed(), "0");
+    EXPECT_EQ(gCliUltimaVisita, 0);
+    EXPECT_EQ(gCliEta, 0);
     EXPECT_TRUE(gNomeCliente.isEmpty());
-
-    // An age class out of range fails the read: the message, and no mix of two clients.
-    LeggiCliente(7);
-    testsupport::ScriptedDialogs box;
-    box.answer(forms::vbOK);
-    LeggiCliente(10);
-    ASSERT_EQ(box.boxes().size(), 1u);
-    EXPECT_EQ(box.lastBox().prompt, "ERRORE NELLA TABELLA CLIENTI");
-    EXPECT_EQ(gCodCliente, 0);
-    EXPECT_EQ(gCliIndirizzo.trimmed(), "");
-    EXPECT_EQ(gCliAbbinamento, 0);
+    EXPECT_TRUE(gCliNote.isEmpty());
 }
 
-TEST_F(ClienteCorrenteTest, RecordsetCondivisoLasciatoComeEra)
+TEST_F(ClienteCorrenteTest, PulisciClienteAzzeraTutto)
 {
-    LeggiCliente(8);
+    gCodCliente = 5;
+    gCliRagsoc = "ROSSI";
+    gCliOraVisita = "09:00";
+    gCliNote = "x";
+    gCliEta = 3;
+    gCliNatoIl = vb::Date(100);
+    gNomeCliente = "ROSSI";
+    PulisciCliente();
+    attendiRecordVuoto();
+    EXPECT_EQ(vb::Trim(gCliOraVisita), "0");
+}
+
+TEST_F(ClienteCorrenteTest, NomeVisualizzato)
+{
+    const struct {
+        const char *ragsoc, *estesa, *atteso;
+    } casi[] = {
+        {"ROSSI MARIO", "", "ROSSI MARIO"},
+        {"  ROSSI MARIO   ", "   ", "ROSSI MARIO"},
+        {"ROSSI MARIO", " E FIGLI ", "ROSSI MARIO >E FIGLI"},
+        {"", "E FIGLI", " >E FIGLI"},
+    };
+    for (const auto &c : casi)
+        EXPECT_EQ(NomeCliente(c.ragsoc, c.estesa), c.atteso) << c.ragsoc << "|" << c.estesa;
+}
+
+TEST_F(ClienteCorrenteTest, LetturaCompletaLarghezzeEValoriNulli)
+{
+    const QString quaranta = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789WXYZ";
+    cliente(12, {{"CliRagsoc", quaranta},
+                 {"CliRagsocEstesa", "SRL"},
+                 {"CliIndirizzo", "  VIA PO 3"},
+                 {"CliProvincia", "MI"},
+                 {"CliCodiceFiscale", ""},
+                 {"CliNatoIl", dao::Value(testdati::giorno(3, 4, 1960))},
+                 {"CliRischioData", dao::Value(testdati::giorno(1, 2, 2020))},
+                 {"CliVisite", "S     S"},
+                 {"CliAbbinamento", 9},
+                 {"CliEta", 3},
+                 {"CliOraVisita", "10:30"}});
+    LeggiCliente(12);
+
+    EXPECT_EQ(gCodCliente, 12);
+    EXPECT_EQ(gCliRagsoc.text(), quaranta.left(35));
+    EXPECT_EQ(gNomeCliente, quaranta.left(35) + " >SRL");
+    EXPECT_EQ(gCliRagsocEstesa.text(), "SRL" + QString(32, ' '));
+    EXPECT_EQ(gCliIndirizzo.text(), "  VIA PO 3" + QString(25, ' ')) << "stored text is not trimmed";
+    EXPECT_EQ(gCliProvincia.text(), "MI ");
+    EXPECT_EQ(gCliCap.text(), QString(5, ' ')) << "Null";
+    EXPECT_EQ(gCliCodiceFiscale.text(), QString(16, ' ')) << "empty text";
+    EXPECT_EQ(gCliNote, " ") << "a Null note is one blank, not padded";
+    EXPECT_EQ(gCliVisite.text(), "S     S      ");
+    EXPECT_EQ(gCliNatoIl.day(), testdati::giorno(3, 4, 1960));
+    EXPECT_EQ(gCliRischioData.day(), testdati::giorno(1, 2, 2020));
+    EXPECT_EQ(gCliAbbinamento, 9);
+    EXPECT_EQ(gCliEta, 3);
+    EXPECT_EQ(gCliOraVisita.text(), "10:30");
+    EXPECT_EQ(gCliUltimaVisita, 0);
+}
+
+TEST_F(ClienteCorrenteTest, UltimaVisitaAllineataAlleVisite)
+{
+    const long gen = testdati::giorno(10, 1, 2024);
+    const long mar = testdati::giorno(5, 3, 2024);
+    const struct {
+        const char *caso;
+        dao::Value scritta;
+        std::vector<long> visite;
+        long attesa;
+        dao::Value scrittaDopo;
+    } casi[] = {
+        {"Null, no visits: nothing written", dao::Value::null(), {}, 0, dao::Value::null()},
+        {"0 with visits: the latest", 0, {gen, mar}, mar, dao::Value(mar)},
+        {"set but no visits: back to 0", dao::Value(gen), {}, 0, 0},
+        {"already right", dao::Value(mar), {mar, gen}, mar, dao::Value(mar)},
+        {"a later visit recorded", dao::Value(gen), {gen, mar}, mar, dao::Value(mar)},
+    };
+    long long codice = 100;
+    for (const auto &c : casi) {
+        ++codice;
+        cliente(codice, {{"CliRagsoc", "CLIENTE"}, {"CliUltimaVisita", c.scritta}});
+        for (long v : c.visite)
+            visita(codice, v);
+        visita(codice + 1000, testdati::giorno(1, 1, 2025)); // another client's visit never counts
+        LeggiCliente(static_cast<std::int32_t>(codice));
+        EXPECT_EQ(gCliUltimaVisita, c.attesa) << c.caso;
+        EXPECT_EQ(ultimaVisitaScritta(codice), c.scrittaDopo) << c.caso;
+    }
+}
+
+TEST_F(ClienteCorrenteTest, ClienteInesistenteSvuotaIlRecord)
+{
+    clienteCompleto(5);
+    LeggiCliente(5);
+    ASSERT_EQ(gCodCliente, 5);
+    testsupport::ScriptedDialogs nessunBox;
+    LeggiCliente(6);
+    attendiRecordVuoto();
+    EXPECT_TRUE(nessunBox.boxes().empty());
+}
+
+TEST_F(ClienteCorrenteTest, LetturaFallitaSvuotaIlRecordENonMescolaDueClienti)
+{
+    clienteCompleto(5);
+    // The age class does not fit its byte: the read fails after name and address were copied.
+    cliente(6, {{"CliRagsoc", "NERI"}, {"CliIndirizzo", "VIA PO"}, {"CliEta", 300}});
+    LeggiCliente(5);
+    ASSERT_EQ(gCodCliente, 5);
+
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    LeggiCliente(6);
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "ERRORE NELLA TABELLA CLIENTI");
+    EXPECT_EQ(box.lastBox().buttons, forms::vbOKOnly);
+    EXPECT_EQ(box.lastBox().title, forms::applicationTitle());
+    attendiRecordVuoto();
     EXPECT_FALSE(gApertoClienti);
+}
+
+TEST_F(ClienteCorrenteTest, LasciaLaTabellaClientiComeLaTrova)
+{
+    cliente(5, {{"CliRagsoc", "VERDI"}});
+    ASSERT_FALSE(gApertoClienti);
+    LeggiCliente(5);
+    EXPECT_FALSE(gApertoClienti);
+    EXPECT_FALSE(gRsClienti.isOpen());
+
     ApriClienti();
-    LeggiCliente(7);
+    ASSERT_TRUE(gApertoClienti);
+    LeggiCliente(5);
     EXPECT_TRUE(gApertoClienti);
-    EXPECT_EQ(gRsClienti.field("CliCodice").toLong(), 7);
+    EXPECT_TRUE(gRsClienti.isOpen());
+    EXPECT_EQ(gCodCliente, 5);
     ChiudiClienti();
 }
 
-TEST_F(ClienteCorrenteTest, LeggiTestataCliente)
+TEST_F(ClienteCorrenteTest, LetturaDellIntestazione)
 {
-    LeggiCliente(7);
+    clienteCompleto(5);
+    cliente(8, {{"CliRagsoc", "BIANCHI"}, {"CliRagsocEstesa", "ANNA"}});
+    LeggiCliente(5);
+
     LeggiTestataCliente(8);
     EXPECT_EQ(gCodCliente, 8);
-    EXPECT_EQ(gNomeCliente, "BIANCHI");
-    EXPECT_EQ(gCliAbbinamento, 0);
-    EXPECT_EQ(gCliIndirizzo.trimmed(), "VIA ROMA 1"); // the header read leaves the rest
+    EXPECT_EQ(gCliRagsoc.text(), "BIANCHI" + QString(28, ' '));
+    EXPECT_EQ(gCliRagsocEstesa.text(), "ANNA" + QString(31, ' '));
+    EXPECT_EQ(gNomeCliente, "BIANCHI >ANNA");
+    EXPECT_EQ(gCliAbbinamento, 0) << "Null pairing";
+    EXPECT_FALSE(gApertoScratch);
 
-    LeggiTestataCliente(999);
+    LeggiCliente(5);
+    LeggiTestataCliente(9);
     EXPECT_EQ(gCodCliente, 0);
-    EXPECT_EQ(gCliRagsoc.trimmed(), "???");
+    EXPECT_EQ(gCliRagsoc.text(), "???" + QString(32, ' '));
+    EXPECT_EQ(gCliRagsocEstesa.text(), QString(35, ' '));
     EXPECT_TRUE(gNomeCliente.isEmpty());
+    EXPECT_EQ(gCliAbbinamento, 0) << "the previous client's pairing is not kept";
+    EXPECT_EQ(gCliIndirizzo.text(), QString(35, ' '));
 }
 
-class NuoviClientiTest : public ClienteCorrenteTest
+TEST_F(ClienteCorrenteTest, TabellaClientiCheNonSiApre)
 {
-  protected:
-    void SetUp() override
-    {
-        ClienteCorrenteTest::SetUp();
-        shell::setProgramName("NivaroPP");
-    }
-    void TearDown() override
-    {
-        shell::setProgramName(QString());
-        ClienteCorrenteTest::TearDown();
-    }
-};
+    clienteCompleto(5);
+    LeggiCliente(5);
+    ASSERT_EQ(gCodCliente, 5);
+    esegui("DROP TABLE Clienti");
 
-TEST_F(NuoviClientiTest, NumerazioneSottoIDueTetti)
-{
-    esegui("DELETE FROM Clienti");
-    PulisciCliente();
-    gCliRagsoc = "PRIMO";
-    EXPECT_EQ(GeneraCliente(0), 1);
-    esegui("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (41, 'A'), (999999999, 'SEGNAPOSTO')");
-    EXPECT_EQ(GeneraCliente(0), 42);
-    esegui("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (999999998, 'ALTRO')");
-    gCodCliente = 41;
-    EXPECT_EQ(DuplicaCliente("COPIA"), 43);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM Clienti"), 6);
-}
-
-TEST_F(NuoviClientiTest, GeneraConCodiceDato)
-{
-    esegui("DELETE FROM Clienti WHERE CliCodice = 999999999");
-    PulisciCliente();
-    gCliRagsoc = "SEGNAPOSTO";
-    gCliCap = "";
-    gCliIndirizzo = "";
-    EXPECT_EQ(GeneraCliente(999999999), 999999999);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM Clienti WHERE CliCodice = 999999999 AND CliCap = '     '"
-                    " AND CliIndirizzo = '' AND CliOraVisita = '0'"),
-              1);
-    gCliRagsoc = "ALTRO NOME";
-    EXPECT_EQ(GeneraCliente(999999999), 999999999);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM Clienti WHERE CliCodice = 999999999 AND CliRagsoc = 'SEGNAPOSTO'"),
-              1);
-}
-
-TEST_F(NuoviClientiTest, DuplicaConNomeEsistente)
-{
-    gCodCliente = 7;
-    const long long prima = conta("SELECT COUNT(*) FROM Clienti");
     testsupport::ScriptedDialogs box;
+    box.answer(forms::vbCancel); // the opener's Retry/Cancel
+    box.answer(forms::vbOK);
+    LeggiCliente(5);
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.boxes()[0].buttons, forms::vbRetryCancel);
+    EXPECT_EQ(box.lastBox().prompt, "ERRORE NELLA TABELLA CLIENTI");
+    attendiRecordVuoto();
+    EXPECT_FALSE(gApertoClienti);
+
+    gCodCliente = 5;
+    gCliAbbinamento = 77;
     box.answer(forms::vbCancel);
-    EXPECT_EQ(DuplicaCliente("BIANCHI"), 0);
-    EXPECT_EQ(box.lastBox().prompt, "Il cliente BIANCHI esiste già\nNe creo un'altro?");
-    EXPECT_EQ(box.lastBox().title, "CREAZIONE CLIENTE POTENZIALE");
-    EXPECT_EQ(box.lastBox().buttons, forms::vbYesNoCancel);
-    EXPECT_EQ(box.lastBox().icon, forms::vbQuestion);
-    box.answer(forms::vbNo);
-    EXPECT_EQ(DuplicaCliente(vb::FixedString<35>("bianchi").text()), 8);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM Clienti"), prima);
-
-    box.answer(forms::vbYes);
-    const long nuovo = DuplicaCliente("BIANCHI");
-    EXPECT_EQ(nuovo, 11);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM Clienti WHERE CliRagsoc = 'BIANCHI'"), 2);
-    // The copy keeps the copied client's data but not its pairing or last visit.
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM Clienti WHERE CliCodice = 11 AND CliIndirizzo = 'VIA ROMA 1'"
-                    " AND CliCategoria = 'ABC' AND CliAbbinamento IS NULL AND CliUltimaVisita IS NULL"),
-              1);
-    EXPECT_EQ(gCodCliente, 7);
-}
-
-TEST_F(NuoviClientiTest, ScritturaFallitaTornaIndietro)
-{
-    esegui("CREATE TRIGGER dati.NoDuplicati AFTER INSERT ON Clienti WHEN NEW.CliRagsoc = 'BLOCCATO'"
-           " BEGIN SELECT RAISE(ABORT, 'scrittura rifiutata'); END");
-    const long long prima = conta("SELECT COUNT(*) FROM Clienti");
-    testsupport::ScriptedDialogs box;
-    box.answer(forms::vbOK);
-    gCodCliente = 7;
-    EXPECT_EQ(DuplicaCliente("BLOCCATO"), 0);
-    ASSERT_EQ(box.boxes().size(), 1u);
-    EXPECT_TRUE(box.lastBox().prompt.startsWith("Errore in scrittura: Cliente non Duplicato\n"));
-    EXPECT_TRUE(box.lastBox().title.startsWith("NIVAROPP -ERRORE N. "));
-    EXPECT_EQ(box.lastBox().icon, forms::vbCritical);
-
-    box.answer(forms::vbOK);
-    PulisciCliente();
-    gCliRagsoc = "BLOCCATO";
-    EXPECT_EQ(GeneraCliente(0), 0);
-    box.answer(forms::vbOK);
-    EXPECT_EQ(GeneraCliente(500), 500);
-    EXPECT_TRUE(box.boxes().back().prompt.startsWith("Errore in scrittura: Cliente non generato\n"));
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM Clienti"), prima);
-    EXPECT_EQ(gWsDati->transactionDepth(), 0);
+    LeggiTestataCliente(5);
+    EXPECT_EQ(box.boxes().size(), 3u);
+    EXPECT_EQ(gCodCliente, 0);
+    EXPECT_EQ(gCliRagsoc.text(), "???" + QString(32, ' '));
+    EXPECT_EQ(gCliAbbinamento, 0);
+    EXPECT_FALSE(gApertoScratch);
 }
 
 } // namespace

@@ -4,125 +4,239 @@
 #include <set>
 
 using namespace nivaro;
-using testdati::giorno;
 
 namespace
 {
 
-// Client 5 holds A and D (own rows) and C (his own row carries a link to 6); he is the linked
-// holder of B, held by 6. Client 6 holds A too, so A is the one mandate client 5 shares with the
-// group code 6, and A's movements are reached through two holder rows.
+using Codici = std::set<long long>;
+
+// Client 1 and its mandates:
+//   A  held in its own name                                   movements 1, 2 (2 on the last day), 7 (before)
+//   B  held by client 2, linked through client 1             movement 3
+//   D  client 1's own row linked through client 2            movement 4
+//   E  held by client 1 and by client 3 linked through 1     movement 5 (reached twice)
+//   G  held by client 1 and by the group's code 7            movement 6
+//   H  client 1 and code 7, both rows linked through 2       movement 9
+//   X  another client's mandate                              movement 8
+// A and G hold a share product (category AZ), the others a bond product (OB).
 class TransitorioTest : public testdati::AmbienteDati
 {
   protected:
     void SetUp() override
     {
         AmbienteDati::SetUp();
-        esegui("INSERT INTO TabProdotti (Codice, Categoria) VALUES ('P1', 'AZIONARI'), ('P2', 'OBBLIG')");
-        esegui("INSERT INTO TabTipoEC (Codice, Categoria) VALUES ('L''ORO', 'OBBLIG')");
-        esegui("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('A', 'P1'), ('B', 'P2'), ('C', 'P2'), "
-               "('D', 'P1')");
-        esegui("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES"
-               " ('A', 5, 0), ('A', 6, 0), ('B', 6, 5), ('C', 5, 6), ('D', 5, 0)");
-        int codice = 1;
-        for (const char *m : {"A", "B", "C", "D"})
-            for (long d : {giorno(1, 1, 2005), giorno(31, 12, 2005), giorno(1, 1, 2006)})
-                esegui(
-                    "INSERT INTO Movimenti (MovCodice, MovMandato, MovData, MovImporto) VALUES (?, ?, ?, "
-                    "100)",
-                    {dao::Value(static_cast<long long>(codice++)), m, dao::Value(static_cast<long long>(d))});
         apri();
+        esegui("INSERT INTO TabProdotti (Codice, Categoria) VALUES ('PA', 'AZ'), ('PB', 'OB')");
+        esegui("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('A', 'PA'), ('B', 'PB'), ('D', 'PB'), "
+               "('E', 'PB'), ('G', 'PA'), ('H', 'PB'), ('X', 'PA')");
+        esegui(
+            "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('A', 1, 0), ('B', 2, 1), "
+            "('D', 1, 2), ('D', 2, 0), ('E', 1, 0), ('E', 3, 1), ('G', 1, 0), ('G', 7, 0), ('H', 1, 2), "
+            "('H', 7, 2), ('X', 5, 0)");
+        const struct {
+            int codice;
+            const char *mandato;
+            long data;
+        } movimenti[] = {
+            {1, "A", testdati::giorno(10, 1, 2024)},  {2, "A", al},
+            {3, "B", testdati::giorno(15, 1, 2024)},  {4, "D", testdati::giorno(15, 1, 2024)},
+            {5, "E", testdati::giorno(15, 1, 2024)},  {6, "G", testdati::giorno(15, 1, 2024)},
+            {7, "A", testdati::giorno(31, 12, 2023)}, {8, "X", testdati::giorno(15, 1, 2024)},
+            {9, "H", testdati::giorno(15, 1, 2024)},
+        };
+        for (const auto &m : movimenti)
+            esegui("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovImporto) VALUES "
+                   "(?, ?, "
+                   "'VERS', ?, 100)",
+                   {dao::Value(m.codice), dao::Value(m.mandato), dao::Value(m.data)});
         gTabMovTemp = "MovCliente";
-        gCodCliente = 5;
-        gTipoEC[2] = "L'ORO";
-        gTipoEC[3] = "TUTTO";
+        gCodCliente = 1;
+        gCodSquadra = 0;
     }
 
-    // The mandates of the copied movements, one letter per row.
-    QString mandati()
+    Codici copiati(const QString &tabella = "MovCliente")
     {
-        QString s;
-        dao::Recordset rs = gDbWork.openRecordset(
-            "SELECT MovMandato FROM MovCliente ORDER BY MovMandato, MovCodice", dao::RecordsetType::Snapshot);
+        Codici c;
+        dao::Recordset rs =
+            gDbWork.openRecordset("SELECT MovCodice FROM " + tabella, dao::RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext())
-            s += rs.field(0).toString();
-        return s;
+            c.insert(rs.field(0).toLong());
+        return c;
     }
+
+    const long dal = testdati::giorno(1, 1, 2024);
+    const long al = testdati::giorno(31, 3, 2024);
 };
 
 TEST_F(TransitorioTest, GruppoEMarriage)
 {
-    esegui("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('D', 7, 0)");
     const struct {
-        const char *nome;
-        long squadra;
-        int marriage;
-        const char *atteso;
+        const char *caso;
+        std::int32_t squadra;
+        std::uint8_t marriage;
+        Codici attesi;
     } casi[] = {
-        // Two movements of 2005 per mandate; D is held by 5 but not by the group 6.
-        {"senza gruppo, senza marriage", 0, 0, "AABBDD"},
-        {"senza gruppo, con marriage", 0, 1, "AABBCCDD"},
-        {"gruppo, senza marriage", 6, 0, "AA"},
-        {"gruppo, con marriage", 6, 1, "AA"},
+        {"own and linked-holder mandates", 0, 0, {1, 2, 3, 5, 6}},
+        {"marriage adds the client's linked rows", 0, 1, {1, 2, 3, 4, 5, 6, 9}},
+        {"group: only mandates shared with its code", 7, 0, {6}},
+        {"group with marriage", 7, 1, {6, 9}},
     };
     for (const auto &c : casi) {
-        SCOPED_TRACE(c.nome);
         gCodSquadra = c.squadra;
-        EXPECT_EQ(CreaTransitorio(1, c.marriage, giorno(1, 1, 2005), giorno(31, 12, 2005)), 0);
-        EXPECT_EQ(mandati(), c.atteso);
+        testsupport::ScriptedDialogs nessunBox;
+        EXPECT_EQ(CreaTransitorio(1, c.marriage, dal, al), 0) << c.caso;
+        EXPECT_EQ(copiati(), c.attesi) << c.caso;
+        EXPECT_TRUE(nessunBox.boxes().empty()) << c.caso;
     }
 }
 
-TEST_F(TransitorioTest, TipoDiEstrattoContoConApostrofo)
+TEST_F(TransitorioTest, RigheCopiateIntere)
 {
-    EXPECT_EQ(CreaTransitorio(1, 1, giorno(1, 1, 2005), giorno(1, 1, 2006), 2), 0);
-    EXPECT_EQ(mandati(), "BBBCCC");
-    EXPECT_EQ(CreaTransitorio(1, 0, giorno(1, 1, 2005), giorno(1, 1, 2006), 3), 0);
-    EXPECT_EQ(mandati(), "AAABBBDDD");
-    EXPECT_THROW(CreaTransitorio(1, 0, 1, 2, 16), std::out_of_range);
+    EXPECT_EQ(CreaTransitorio(1, 0, dal, al), 0);
+    dao::Recordset rs =
+        gDbWork.openRecordset("SELECT MovMandato, MovCausale, MovData, MovImporto FROM MovCliente "
+                              "WHERE MovCodice = 2",
+                              dao::RecordsetType::Snapshot);
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.field(0), dao::Value("A"));
+    EXPECT_EQ(rs.field(1), dao::Value("VERS"));
+    EXPECT_EQ(rs.field(2).toLong(), al);
+    EXPECT_EQ(rs.field(3).toDouble(), 100.0);
 }
 
-TEST_F(TransitorioTest, MovimentoRaggiuntoDueVolteEAccodamento)
+TEST_F(TransitorioTest, MovimentoRaggiuntoDueVolteCopiatoUnaVolta)
 {
-    // With the group, A's movement comes through both holder rows of A: it is copied once.
-    RichiestaTransitorio r{"MovCliente",       "Movimenti",        5, 6, true, true,
-                           giorno(1, 1, 2005), giorno(1, 1, 2005), ""};
-    const EsitoTransitorio e = CalcolaTransitorio(gDbWork, r);
-    EXPECT_EQ(mandati(), "A");
-    EXPECT_EQ(e.copiati, 1);
-    EXPECT_EQ(e.saltati, 1);
-
-    // Without emptying, a later call adds to what is there.
-    EXPECT_EQ(CreaTransitorio(0, 0, giorno(1, 1, 2006), giorno(1, 1, 2006)), 0);
-    EXPECT_EQ(mandati(), "AABD");
+    RichiestaTransitorio r;
+    r.tabella = "MovCliente";
+    r.tabMovimenti = "Movimenti";
+    r.cliente = 1;
+    r.dal = dal;
+    r.al = al;
+    const dao::InsertCount n = CopiaTransitorio(gDbWork, r);
+    EXPECT_EQ(n.inserted, 5);
+    EXPECT_EQ(n.skipped, 1) << "movement 5 of E, once as holder and once as linked holder";
 }
 
-TEST_F(TransitorioTest, DalDopoAlSvuotaSoltanto)
+TEST_F(TransitorioTest, TipoEstrattoConto)
 {
-    EXPECT_EQ(CreaTransitorio(1, 0, giorno(1, 1, 2005), giorno(1, 1, 2006)), 0);
-    ASSERT_FALSE(mandati().isEmpty());
-    EXPECT_EQ(CreaTransitorio(1, 0, giorno(1, 1, 2006), giorno(1, 1, 2005)), 0);
-    EXPECT_TRUE(mandati().isEmpty());
+    esegui("INSERT INTO TabTipoEC (Codice, Categoria) VALUES ('L''AZIONARIO', 'AZ'), ('TUTTO', 'AZ'), "
+           "('TUTTOX', 'AZ'), ('VUOTO', 'XX')");
+    const Codici tutti{1, 2, 3, 5, 6};
+    const struct {
+        QString tipo;
+        Codici attesi;
+    } casi[] = {
+        {"L'AZIONARIO", {1, 2, 6}},
+        {"  L'AZIONARIO  ", {1, 2, 6}},
+        {"", tutti},
+        {"TUTTO", tutti},
+        {"TUTTI", tutti},
+        {"tutto", {1, 2, 6}},
+        {"TUTTOX", {1, 2, 6}},
+        {"TUTT", {}},
+        {"VUOTO", {}},
+    };
+    for (const auto &c : casi) {
+        gTipoEC.fill("TUTTO");
+        gTipoEC[4] = c.tipo;
+        testsupport::ScriptedDialogs nessunBox;
+        EXPECT_EQ(CreaTransitorio(1, 0, dal, al, 4), 0) << c.tipo.toStdString();
+        EXPECT_EQ(copiati(), c.attesi) << c.tipo.toStdString();
+        EXPECT_TRUE(nessunBox.boxes().empty());
+    }
+    gTipoEC[4] = "L'AZIONARIO";
+    EXPECT_EQ(CreaTransitorio(1, 0, dal, al), 0) << "no index: every category";
+    EXPECT_EQ(copiati(), tutti);
+    EXPECT_THROW(CreaTransitorio(1, 0, dal, al, 16), vb::RuntimeError);
 }
 
-TEST_F(TransitorioTest, ErroreRiportatoConIlNomeDellaTabella)
+TEST_F(TransitorioTest, SvuotamentoEPeriodoRovesciato)
 {
+    EXPECT_EQ(CreaTransitorio(1, 0, dal, al), 0);
+    ASSERT_FALSE(copiati().empty());
+
+    EXPECT_EQ(CreaTransitorio(0, 0, al + 1, al), 0);
+    EXPECT_EQ(copiati().size(), 5u) << "without emptying the table is left as it was";
+
+    EXPECT_EQ(CreaTransitorio(1, 0, al + 1, al), 0);
+    EXPECT_TRUE(copiati().empty());
+
+    esegui("INSERT INTO MovCliente (MovCodice, MovMandato) VALUES (9000001, 'A')");
+    EXPECT_EQ(CreaTransitorio(0, 0, dal, dal + 9), 0);
+    EXPECT_EQ(copiati(), (Codici{1, 9000001})) << "appending keeps what the table holds";
+}
+
+TEST_F(TransitorioTest, TabellaDiLavoroScelta)
+{
+    gTabMovTemp = "MovCkPersCli";
+    EXPECT_EQ(CreaTransitorio(1, 0, dal, al), 0);
+    EXPECT_EQ(copiati("MovCkPersCli").size(), 5u);
+    EXPECT_TRUE(copiati("MovCliente").empty());
+
+    gTabMovimenti = "Movimenti_AZ";
+    esegui("INSERT INTO Movimenti_AZ (MovCodice, MovMandato, MovData) VALUES (50, 'A', ?)",
+           {dao::Value(dal)});
+    EXPECT_EQ(CreaTransitorio(1, 0, dal, al), 0);
+    EXPECT_EQ(copiati("MovCkPersCli"), (Codici{50}));
+}
+
+TEST_F(TransitorioTest, ErroriSegnalatiConLaTabella)
+{
+    const struct {
+        const char *caso;
+        QString tabella;
+        QString movimenti;
+    } casi[] = {
+        {"a table that is no movement work table", "Clienti", "Movimenti"},
+        {"a movements table not in the list", "MovCliente", "Movimenti_XX"},
+    };
+    for (const auto &c : casi) {
+        gTabMovTemp = c.tabella;
+        gTabMovimenti = c.movimenti;
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbOK);
+        EXPECT_EQ(CreaTransitorio(1, 0, dal, al), 1) << c.caso;
+        ASSERT_EQ(box.boxes().size(), 1u) << c.caso;
+        EXPECT_EQ(box.lastBox().prompt, "ERRORE NELLA GENERAZIONE DEL TRANSITORIO: " + c.tabella);
+        EXPECT_EQ(box.lastBox().buttons, forms::vbOKOnly);
+        EXPECT_EQ(box.lastBox().icon, 0);
+        EXPECT_EQ(box.lastBox().title, forms::applicationTitle());
+    }
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Clienti"), 0) << "nothing reached a table outside the list";
+
+    gTabMovTemp = "MovCliente";
+    gTabMovimenti = "Movimenti_AZ";
+    esegui("DROP TABLE Movimenti_AZ");
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbOK);
-    esegui("DROP TABLE dati.Movimenti_AZ");
-    gTabMovimenti = "Movimenti_AZ";
-    EXPECT_EQ(CreaTransitorio(1, 0, 1, 99999), 1);
+    EXPECT_EQ(CreaTransitorio(1, 0, dal, al), 1);
+    EXPECT_EQ(box.lastBox().prompt, "ERRORE NELLA GENERAZIONE DEL TRANSITORIO: MovCliente");
+}
+
+TEST_F(TransitorioTest, UnRifiutoCheNonEChiaveFermaLaCopia)
+{
+    // Movement 3 reaches the table only through the second statement.
+    esegui("CREATE TRIGGER MovCliente_rifiuto BEFORE INSERT ON MovCliente WHEN NEW.MovCodice = 3 BEGIN "
+           "SELECT RAISE(ABORT, 'rifiutato'); END");
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    EXPECT_EQ(CreaTransitorio(1, 0, dal, al), 1);
     ASSERT_EQ(box.boxes().size(), 1u);
     EXPECT_EQ(box.lastBox().prompt, "ERRORE NELLA GENERAZIONE DEL TRANSITORIO: MovCliente");
-    EXPECT_EQ(box.lastBox().buttons, forms::vbOKOnly);
+    EXPECT_EQ(copiati(), (Codici{1, 2, 5, 6})) << "the first statement's rows stay, none of the second's";
+}
 
-    // A work table outside the fixed list is refused before any SQL runs.
-    box.answer(forms::vbOK);
-    gTabMovimenti = "Movimenti";
-    gTabMovTemp = "Clienti";
-    EXPECT_EQ(CreaTransitorio(1, 0, 1, 99999), 1);
-    EXPECT_EQ(box.lastBox().prompt, "ERRORE NELLA GENERAZIONE DEL TRANSITORIO: Clienti");
-    EXPECT_GT(conta("SELECT COUNT(*) FROM Clienti") + 1, 0);
+TEST(TipoECSenzaFiltro, Nomi)
+{
+    const struct {
+        const char *nome;
+        bool libero;
+    } casi[] = {
+        {"", true},      {"TUTTO", true},   {"TUTTI", true},   {"TUTT'", true}, {"tutto", false},
+        {"TUTT", false}, {"TUTTOX", false}, {"AZIONI", false}, {"L'AZ", false},
+    };
+    for (const auto &c : casi)
+        EXPECT_EQ(TipoECSenzaFiltro(c.nome), c.libero) << c.nome;
 }
 
 } // namespace

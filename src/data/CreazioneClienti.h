@@ -1,0 +1,26 @@
+#pragma once
+// New Clienti rows written from the current-client record: a copy of the current client under
+// another name, and the record itself under a new or a given code.
+#include <QString>
+#include <cstdint>
+
+namespace nivaro
+{
+
+// Automatic numbering looks only at codes below these; the codes above are reserved (the
+// placeholder client of appointments is 999999999).
+inline constexpr std::int32_t kTettoDuplicati = 999999998;
+inline constexpr std::int32_t kTettoGenerati = 999999999;
+
+// Copies client gCodCliente (read again in full first) as a new client named `nome`. When a client
+// of that name exists the user is asked whether to make another one: Cancel gives 0, No that
+// client's code. Returns the new code, or 0 when cancelled or when the write failed (its box
+// shown, nothing written). The answer is left in gRisposta, a failure's text in gMessaggio.
+std::int32_t DuplicaCliente(const QString &nome);
+
+// Writes the current-client record as a new row: code 0 takes the next free number, any other
+// code is used as it is and adds nothing when that client exists. Returns the code used; on a
+// failed write (box shown, nothing written) the code passed in.
+std::int32_t GeneraCliente(std::int32_t codice);
+
+} // namespace nivaro

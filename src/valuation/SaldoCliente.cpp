@@ -1,0 +1,275 @@
+#include "valuation/SaldoCliente.h"
+
+#include "app/Globali.h"
+#include "data/DataBase.h"
+#include "data/DateMovimenti.h"
+#include "data/GlobaliDati.h"
+#include "data/LettoriCampi.h"
+#include "data/NumeroMovimento.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Recordset.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/shell/System.h"
+#include "platform/vb/Date.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+#include "valuation/RateoCedola.h"
+#include "valuation/RicercheValutazione.h"
+#include "valuation/TabelleValutazione.h"
+
+#include <cmath>
+
+namespace nivaro
+{
+
+namespace
+{
+
+double arrotonda(double v, int decimali)
+{
+    return vb::FormatRound(v, decimali);
+}
+
+QString selezione(const QString &t, bool restringe, bool cointestati)
+{
+    QString sql = QStringLiteral("SELECT %1.MovMandato, %1.MovQuote, TabCausali.Segno, TabCausali.Tipo, "
+                                 "TabCausali.Codice AS CauCodice, TabProdotti.Codice, TabProdotti.Moneta "
+                                 "FROM %1 INNER JOIN TabCausali ON TabCausali.Codice = %1.MovCausale "
+                                 "INNER JOIN Mandati ON Mandati.ManMandato = %1.MovMandato "
+                                 "INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto "
+                                 "INNER JOIN Cointestatari ON Mandati.ManMandato = Cointestatari.CoMandato "
+                                 "WHERE %1.MovData < ?")
+                      .arg(t);
+    if (restringe)
+        sql += QStringLiteral(
+            " AND TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?)");
+    if (cointestati)
+        sql += QStringLiteral(" AND (Cointestatari.CoCliente = ? OR Cointestatari.CoIntestato = ?)");
+    else
+        sql += QStringLiteral(" AND Cointestatari.CoCliente = ? AND Cointestatari.CoIntestato < 1");
+    sql += QStringLiteral(" ORDER BY MovMandato, MovData");
+    return sql;
+}
+
+struct PosizioneMandato {
+    QString mandato;
+    QString prodotto;
+    QString moneta;
+    double indice = 0;
+    double quote = 0;
+    double plusMinus = 0;
+};
+
+class Scrittura
+{
+  public:
+    Scrittura(const ParametriSaldoCliente &p, RicercheValutazione &ricerche, dao::Recordset &tabella,
+              const QString &nomeTabella, RisultatoSaldoCliente &r)
+        : p(p), ricerche(ricerche), tabella(tabella), nomeTabella(nomeTabella), r(r)
+    {
+    }
+
+    void chiudi(PosizioneMandato &m);
+
+  private:
+    void aggiungi(const PosizioneMandato &m, double quote, const QString &causale, const QString &tipo);
+
+    std::int32_t nuovoCodice();
+
+    const ParametriSaldoCliente &p;
+    RicercheValutazione &ricerche;
+    dao::Recordset &tabella;
+    const QString &nomeTabella;
+    RisultatoSaldoCliente &r;
+};
+
+// Rows added to a work table are numbered clear of the copied movements.
+std::int32_t Scrittura::nuovoCodice()
+{
+    const long n = CalcolaNuovoNumero(p.work, nomeTabella,
+                                      QStringLiteral("ERRORE IN APERTURA ARCHIVIO '") +
+                                          nomeTabella.toUpper() + QLatin1Char('\''));
+    if (n == 0)
+        throw dao::Error(dao::err::CantOpenFile, QStringLiteral("Tabella %1 non leggibile").arg(nomeTabella));
+    return static_cast<std::int32_t>(n - 1 < kBaseNumeriLavoro ? n + kBaseNumeriLavoro : n);
+}
+
+void Scrittura::aggiungi(const PosizioneMandato &m, double quote, const QString &causale, const QString &tipo)
+{
+    const std::int32_t dataValore = p.dal + p.saldiIniOggi - 1;
+    const double cambio = m.moneta == p.valuta.codEuro ? 0 : ricerche.cambio(m.moneta, dataValore);
+    const double valore = quote * m.indice;
+    const std::int32_t codice = nuovoCodice();
+    tabella.addNew();
+    tabella.setField(QStringLiteral("MovCodice"), codice);
+    tabella.setField(QStringLiteral("MovMandato"), m.mandato);
+    tabella.setField(QStringLiteral("MovData"), dataValore);
+    tabella.setField(QStringLiteral("MovCausale"), causale);
+    tabella.setField(QStringLiteral("MovImporto"), arrotonda(cambio == 0 ? valore : valore / cambio, 2));
+    tabella.setField(QStringLiteral("MovIndice"), cambio == 0 ? m.indice : arrotonda(m.indice / cambio, 3));
+    tabella.setField(QStringLiteral("MovQuote"), arrotonda(quote, 3));
+    tabella.setField(QStringLiteral("MovSpese"), 0);
+    tabella.setField(QStringLiteral("MovCommissioni"), 0);
+    tabella.setField(QStringLiteral("MovTipo"), tipo);
+    tabella.setField(QStringLiteral("MovMonetaImp"), p.valuta.codEuro);
+    tabella.setField(QStringLiteral("MovImportoMon"), valore);
+    tabella.setField(QStringLiteral("MovMonetaInd"), m.moneta);
+    tabella.setField(QStringLiteral("MovIndiceMon"), m.indice);
+    tabella.setField(QStringLiteral("MovIndiceCmb"), cambio);
+    tabella.update();
+    ++r.righeAggiunte;
+}
+
+void Scrittura::chiudi(PosizioneMandato &m)
+{
+    const double rateo = calcolaRateoCedola(p.dati, m.mandato, p.dal, p.al, 0);
+    if (rateo > 0) {
+        if (m.indice == 0) throw vb::RuntimeError{11, QStringLiteral("Division by zero")};
+        m.quote += arrotonda(rateo / m.indice, 3);
+    }
+    bool tieni = true;
+    if (p.al > 0 && p.plusMinusUnica) {
+        const std::int32_t taglio = p.dal + p.saldiIniOggi;
+        if (arrotonda(m.quote, 2) == 0 &&
+            CalcolaUltimaDataMandato(p.dati, p.tabMovimenti, m.mandato, vb::Date(p.oggi)).serial() < taglio)
+            tieni = false;
+        else
+            m.quote -= m.plusMinus;
+    } else {
+        m.plusMinus = 0;
+    }
+    if (arrotonda(m.quote, 2) == 0 || !tieni) return;
+    aggiungi(m, m.quote, p.cauSaldoIniPiu, QStringLiteral("S"));
+    if (arrotonda(m.plusMinus, 2) != 0)
+        aggiungi(m, std::fabs(m.plusMinus), m.plusMinus > 0 ? p.cauPlus : p.cauMinus, QStringLiteral("M"));
+}
+
+} // namespace
+
+RisultatoSaldoCliente calcolaSaldoCliente(const ParametriSaldoCliente &p)
+{
+    RisultatoSaldoCliente r;
+    const QString t = tabellaMovimentiAmmessa(p.tabMovimenti);
+    const QString tipoElenco = vb::Trim(p.tipoElenco);
+    const bool restringe = !TipoECTutto(tipoElenco);
+    const std::int32_t taglio = p.dal + p.saldiIniOggi;
+    dao::Params params{dao::Value(taglio)};
+    if (restringe) params.emplace_back(tipoElenco);
+    params.emplace_back(p.codCliente);
+    if (p.cointestati) params.emplace_back(p.codCliente);
+    dao::Recordset rs =
+        p.dati.openRecordset(selezione(t, restringe, p.cointestati), dao::RecordsetType::Snapshot, params);
+    if (rs.eof()) {
+        rs.close();
+        return r;
+    }
+
+    dao::Recordset tabella;
+    QString nomeTabella;
+    try {
+        nomeTabella = tabellaLavoroAmmessa(p.tabMovTemp);
+        tabella = p.work.openRecordset(nomeTabella, dao::RecordsetType::Table);
+        tabella.setIndex(QStringLiteral("primaria"));
+    } catch (const dao::Error &e) {
+        r.errore = RisultatoSaldoCliente::Errore::Apertura;
+        r.numeroErrore = e.number();
+        r.testoErrore = e.text();
+        rs.close();
+        return r;
+    }
+    r.tabellaAperta = true;
+
+    const std::int32_t dataValore = taglio - 1;
+    RicercheValutazione ricerche(p.dati, p.decimali, p.valuta);
+    Scrittura scrittura(p, ricerche, tabella, nomeTabella, r);
+    PosizioneMandato m;
+    bool inCorso = false;
+    try {
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString mandato = vb::Trim(campi::testo(rs[QStringLiteral("MovMandato")]));
+            if (!inCorso || mandato != m.mandato) {
+                if (inCorso) scrittura.chiudi(m);
+                m = PosizioneMandato{};
+                m.mandato = mandato;
+                m.prodotto = campi::testo(rs[QStringLiteral("Codice")]);
+                m.moneta = campi::testo(rs[QStringLiteral("Moneta")]);
+                m.indice = ricerche.indice(m.prodotto, dataValore);
+                inCorso = true;
+            }
+            const dao::Value quote = rs[QStringLiteral("MovQuote")];
+            const QString causale = campi::testo(rs[QStringLiteral("CauCodice")]);
+            if (causale == p.cauPlus)
+                m.plusMinus += quote.toDouble();
+            else if (causale == p.cauMinus)
+                m.plusMinus -= quote.toDouble();
+            const QString tipo = campi::testo(rs[QStringLiteral("Tipo")]);
+            if (tipo != QLatin1String("R") && tipo != QLatin1String("X") && !quote.isNull() &&
+                !quote.isEmpty()) {
+                const QString segno = vb::Left(campi::testo(rs[QStringLiteral("Segno")]), 1);
+                if (segno == QLatin1String("+"))
+                    m.quote += quote.toDouble();
+                else if (segno == QLatin1String("-"))
+                    m.quote -= quote.toDouble();
+            }
+        }
+        scrittura.chiudi(m);
+    } catch (const dao::Error &e) {
+        r.errore = RisultatoSaldoCliente::Errore::Aggiornamento;
+        r.numeroErrore = e.number();
+        r.testoErrore = e.text();
+    } catch (const vb::RuntimeError &e) {
+        r.errore = RisultatoSaldoCliente::Errore::Aggiornamento;
+        r.numeroErrore = e.number;
+        r.testoErrore = e.text;
+    }
+    if (tabella.isOpen()) tabella.close();
+    rs.close();
+    return r;
+}
+
+void SaldoCliente(bool coHeld, std::int32_t fromDate, std::int32_t toDate, std::uint8_t &statementType)
+{
+    ParametriSaldoCliente p;
+    p.dati = gDbDati;
+    p.work = gDbWork;
+    p.tabMovimenti = gTabMovimenti;
+    p.tabMovTemp = gTabMovTemp;
+    p.codCliente = gCodCliente;
+    p.cointestati = coHeld;
+    p.dal = fromDate;
+    p.al = toDate;
+    if (statementType < 99) {
+        if (statementType >= gTipoEC.size())
+            throw vb::RuntimeError{9, QStringLiteral("Subscript out of range")};
+        p.tipoElenco = gTipoEC[statementType];
+    }
+    p.saldiIniOggi = gSaldiIniOggi;
+    p.plusMinusUnica = gPlusMinusUnica;
+    p.cauSaldoIniPiu = gCauSaldoIniPiu;
+    p.cauPlus = gCauPlus;
+    p.cauMinus = gCauMinus;
+    p.decimali = gDecimali;
+    p.valuta = ImpostazioniValuta{gCodEuro, gCodLire, gCambioLire};
+    p.oggi = static_cast<std::int32_t>(vb::Today().day());
+
+    const RisultatoSaldoCliente r = calcolaSaldoCliente(p);
+    switch (r.errore) {
+    case RisultatoSaldoCliente::Errore::Nessuno:
+        break;
+    case RisultatoSaldoCliente::Errore::Apertura:
+        gRisposta = static_cast<std::int16_t>(
+            forms::MsgBox(QStringLiteral("ERRORE IN APERTURA MOVIMENTI TEMPORANEI\n%1: %2")
+                              .arg(r.numeroErrore)
+                              .arg(r.testoErrore),
+                          forms::vbExclamation));
+        break;
+    case RisultatoSaldoCliente::Errore::Aggiornamento:
+        forms::MsgBox(QStringLiteral("ERRORE IN AGGIORNAMENTO SALDO CLIENTE\nErrore: %1-%2")
+                          .arg(r.numeroErrore)
+                          .arg(r.testoErrore),
+                      forms::vbExclamation, shell::programName().toUpper() + QStringLiteral(" -ERRORE"));
+        break;
+    }
+}
+
+} // namespace nivaro

@@ -1,0 +1,61 @@
+#include "valuation/RateoCedola.h"
+
+#include <gtest/gtest.h>
+
+using namespace nivaro;
+
+namespace
+{
+
+DatiCedolaMandato semestrale()
+{
+    return DatiCedolaMandato{QStringLiteral("1"), 10, 50, 6, 2};
+}
+
+struct CasoRateo {
+    const char *nome;
+    DatiCedolaMandato mandato;
+    UltimaCedola cedola;
+    double inizio;
+    double riferimento;
+    int modo;
+    double atteso;
+};
+
+class Rateo : public ::testing::TestWithParam<CasoRateo>
+{
+};
+
+TEST_P(Rateo, AccrualOfTheLatestCoupon)
+{
+    const CasoRateo &c = GetParam();
+    EXPECT_DOUBLE_EQ(rateoDaCedola(c.mandato, c.cedola, c.inizio, c.riferimento, c.modo), c.atteso);
+}
+
+constexpr double D = 45000; // a start date
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, Rateo,
+    ::testing::Values(
+        CasoRateo{"TrentaGiorniSuSeiMesi", semestrale(), {D - 30, 1, 50}, D, D + 90, 0, 8.333},
+        // Late by a day past the period: one whole coupon, never more.
+        CasoRateo{"CentottantunoGiorni", semestrale(), {D - 181, 1, 50}, D, D + 90, 0, 50.0},
+        CasoRateo{"CentottantaGiorniEsatti", semestrale(), {D - 180, 1, 50}, D, D + 90, 0, 49.724},
+        CasoRateo{"TipoNonCedola", {QStringLiteral("2"), 10, 50, 6, 2}, {D - 30, 1, 50}, D, D + 90, 0, 0},
+        CasoRateo{"NessunaRata", {QStringLiteral("1"), 0, 50, 6, 2}, {D - 30, 1, 50}, D, D + 90, 0, 0},
+        CasoRateo{"CedolaZero", {QStringLiteral("1"), 10, 0, 6, 2}, {D - 30, 1, 50}, D, D + 90, 0, 0},
+        CasoRateo{"NessunaCedola", semestrale(), {0, 0, 0}, D, D + 90, 0, 0},
+        // Coupon paid between start and reference: nothing accrued at the start.
+        CasoRateo{"CedolaDopoInizio", semestrale(), {D + 10, 1, 50}, D, D + 90, 0, 0},
+        CasoRateo{"FineSulGiornoCedolaPagata", semestrale(), {D + 90, 1, 50}, D, D + 90, 1, 50},
+        CasoRateo{"FineSulGiornoCedolaNonPagata", semestrale(), {D + 90, 0, 50}, D, D + 90, 1, 0},
+        // At the end, days count from the later of the coupon and the start.
+        CasoRateo{"FineCedolaPrimaInizio", semestrale(), {D - 100, 1, 50}, D, D + 60, 1, 16.667},
+        CasoRateo{"FineCedolaDopoInizio", semestrale(), {D + 30, 1, 50}, D, D + 60, 1, 8.333},
+        // Days are not lengthened: 120 days of a 90-day period.
+        CasoRateo{"PeriodoInGiorni", {QStringLiteral("1"), 4, 90, 90, 1}, {D - 120, 1, 90}, D, D, 0, 120.0},
+        CasoRateo{"PeriodoAnnuale", {QStringLiteral("1"), 4, 365, 1, 3}, {D - 73, 1, 365}, D, D, 0, 73.0},
+        CasoRateo{"PeriodoSconosciuto", {QStringLiteral("1"), 4, 90, 90, 7}, {D - 30, 1, 90}, D, D, 0, 0}),
+    [](const ::testing::TestParamInfo<CasoRateo> &info) { return std::string(info.param.nome); });
+
+} // namespace

@@ -1,0 +1,423 @@
+#include "LibroValutazione.h"
+
+#include "app/Globali.h"
+#include "data/DataBase.h"
+#include "data/GlobaliDati.h"
+#include "support/ScriptedDialogs.h"
+#include "valuation/TirCliente.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace nivaro;
+using namespace testvaluation;
+
+namespace
+{
+
+struct Flusso {
+    double importo;
+    double giorno;
+    bool operator==(const Flusso &) const = default;
+};
+
+void PrintTo(const Flusso &f, std::ostream *os)
+{
+    *os << "{" << f.importo << " @ " << f.giorno << "}";
+}
+
+std::vector<Flusso> flussiDi(const ListaFlussi &l)
+{
+    std::vector<Flusso> v;
+    for (int k = 1; k <= l.num; ++k)
+        v.push_back({l.importi[std::size_t(k)], l.giorni[std::size_t(k)]});
+    return v;
+}
+
+class TirCliente : public ::testing::Test
+{
+  protected:
+    TirCliente()
+    {
+        libro.prodotto(QStringLiteral("FONDO"));
+        libro.indice(QStringLiteral("FONDO"), D - 1, 10);
+        libro.indice(QStringLiteral("FONDO"), D, 10);
+        libro.indice(QStringLiteral("FONDO"), D + 365, 11);
+        libro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"));
+        p.dati = libro.db.dati();
+        p.tabMovimenti = QStringLiteral("Movimenti");
+        p.codCliente = 1;
+        p.dal = D;
+        p.al = D + 365;
+        p.tipoElenco = QStringLiteral("TUTTO");
+        p.oggi = D + 2000;
+    }
+
+    // A payment of 1000 (100 units) on the first day; worth 1100 a year later.
+    void versamentoDiMille() { libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D, 100, 1000); }
+
+    LibroValutazione libro;
+    ParametriTirCliente p;
+};
+
+TEST_F(TirCliente, OnePaymentWorthTenPercentMoreAfterAYear)
+{
+    versamentoDiMille();
+    const RisultatoTirCliente r = calcolaTirCliente(p);
+    EXPECT_TRUE(r.movimentiTrovati);
+    EXPECT_FALSE(r.passoFallito);
+    EXPECT_EQ(flussiDi(r.flussi), (std::vector<Flusso>{{1000, 1}, {-1100, 366}}));
+    EXPECT_EQ(r.segno, 1);
+    ASSERT_TRUE(r.soluzione);
+    EXPECT_EQ(r.soluzione->iterazioni, 10);
+    EXPECT_EQ(QString::number(r.tasso, 'f', 2), QStringLiteral("10.00"));
+    EXPECT_EQ(r.totali.versamenti, 1000);
+    EXPECT_EQ(r.totali.investito, 1000);
+    EXPECT_EQ(r.totali.versato, 1000);
+    EXPECT_EQ(r.totali.saldoFinale, 1100);
+    EXPECT_EQ(r.totali.saldoIniziale, 0);
+}
+
+// A withdrawal of 1000 carrying 20 of fees counts 1000 or 980 as the mode says, while the invested
+// capital takes the other figure.
+TEST_F(TirCliente, WithdrawalWithFeesInGrossAndNetMode)
+{
+    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D, 500, 5000);
+    libro.movimento(QStringLiteral("M1"), QStringLiteral("005"), D + 100, 100, 1000, 20);
+    struct Caso {
+        bool netto;
+        double prelievi;
+        double investito;
+        double flusso;
+    };
+    for (const Caso &c : {Caso{false, 1000, 4020, -1000}, Caso{true, 980, 4000, -980}}) {
+        SCOPED_TRACE(c.netto ? "netto" : "lordo");
+        p.netto = c.netto;
+        const RisultatoTirCliente r = calcolaTirCliente(p);
+        EXPECT_EQ(r.totali.prelievi, c.prelievi);
+        EXPECT_EQ(r.totali.investito, c.investito);
+        EXPECT_EQ(flussiDi(r.flussi), (std::vector<Flusso>{{5000, 1}, {c.flusso, 101}, {-4400, 366}}));
+    }
+}
+
+TEST_F(TirCliente, MandateWithNegativeUnitsIsDroppedUnlessClosedPositionsAreShown)
+{
+    versamentoDiMille();
+    libro.mandato(QStringLiteral("M2"), QStringLiteral("FONDO"));
+    libro.movimento(QStringLiteral("M2"), QStringLiteral("005"), D + 10, 10, 100);
+
+    const RisultatoTirCliente nascosto = calcolaTirCliente(p);
+    EXPECT_EQ(flussiDi(nascosto.flussi), (std::vector<Flusso>{{1000, 1}, {-1100, 366}}));
+    EXPECT_EQ(nascosto.flussi.dim, 2);
+    EXPECT_EQ(nascosto.totali.prelievi, 0);
+    EXPECT_EQ(nascosto.totali.saldoFinale, 1100);
+    EXPECT_EQ(QString::number(nascosto.tasso, 'f', 2), QStringLiteral("10.00"));
+
+    p.mostraChiusi = true;
+    const RisultatoTirCliente mostrato = calcolaTirCliente(p);
+    EXPECT_EQ(flussiDi(mostrato.flussi),
+              (std::vector<Flusso>{{1000, 1}, {-1100, 366}, {-100, 1}, {110, 356}}));
+    EXPECT_EQ(mostrato.totali.prelievi, 100);
+    EXPECT_EQ(mostrato.totali.saldoFinale, 1100 - 110);
+}
+
+TEST_F(TirCliente, FullyWithdrawnMandateKeepsItsFlowsButHasNoClosingFlow)
+{
+    versamentoDiMille();
+    libro.movimento(QStringLiteral("M1"), QStringLiteral("005"), D + 200, 100, 1100);
+    const RisultatoTirCliente r = calcolaTirCliente(p);
+    EXPECT_EQ(flussiDi(r.flussi), (std::vector<Flusso>{{1000, 1}, {-1100, 201}}));
+    EXPECT_EQ(r.totali.versamenti, 1000);
+    EXPECT_EQ(r.totali.prelievi, 1100);
+    EXPECT_EQ(r.totali.saldoFinale, 0);
+    EXPECT_GT(r.tasso, 0);
+}
+
+// Rows that must leave the result exactly as the single payment gives it.
+TEST_F(TirCliente, RowsThatChangeNothing)
+{
+    versamentoDiMille();
+    const RisultatoTirCliente base = calcolaTirCliente(p);
+
+    struct Caso {
+        const char *nome;
+        std::function<void(LibroValutazione &)> aggiungi;
+    };
+    const std::vector<Caso> casi{
+        {"reinvestimento R", [](LibroValutazione &l) { l.movimento("M1", "011", D + 20, 5, 50); }},
+        {"plusvalenza X", [](LibroValutazione &l) { l.movimento("M1", "012", D + 30, 3, 30); }},
+        {"minusvalenza X", [](LibroValutazione &l) { l.movimento("M1", "013", D + 40, 3, 30); }},
+        {"classe di rischio 0",
+         [](LibroValutazione &l) {
+             l.prodotto("SICURO", "EUR", "AZIONARI", "0");
+             l.mandato("M0", "SICURO");
+             l.movimento("M0", "001", D + 5, 10, 100);
+         }},
+        {"altro cliente",
+         [](LibroValutazione &l) {
+             l.mandato("M9", "FONDO", 9);
+             l.movimento("M9", "001", D + 5, 10, 100);
+         }},
+        {"dopo la fine", [](LibroValutazione &l) { l.movimento("M1", "001", D + 400, 10, 100); }},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        c.aggiungi(libro);
+        const RisultatoTirCliente r = calcolaTirCliente(p);
+        EXPECT_EQ(flussiDi(r.flussi), flussiDi(base.flussi));
+        EXPECT_EQ(r.totali.versamenti, base.totali.versamenti);
+        EXPECT_EQ(r.totali.saldoFinale, base.totali.saldoFinale);
+        EXPECT_EQ(r.tasso, base.tasso);
+    }
+}
+
+TEST_F(TirCliente, OnlyRiskClassZeroProductsFindNoMovements)
+{
+    libro.prodotto(QStringLiteral("SICURO"), QStringLiteral("EUR"), QStringLiteral("AZIONARI"),
+                   QStringLiteral("0"));
+    libro.mandato(QStringLiteral("M0"), QStringLiteral("SICURO"));
+    libro.movimento(QStringLiteral("M0"), QStringLiteral("001"), D, 10, 100);
+    const RisultatoTirCliente r = calcolaTirCliente(p);
+    EXPECT_FALSE(r.movimentiTrovati);
+    EXPECT_EQ(r.tasso, 0);
+    EXPECT_EQ(r.flussi.num, 0);
+}
+
+TEST_F(TirCliente, CausalKindsDecideTheTotals)
+{
+    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D, 100, 1000);
+    libro.movimento(QStringLiteral("M1"), QStringLiteral("ALT"), D + 10, 10, 100); // + of another type
+    libro.movimento(QStringLiteral("M1"), QStringLiteral("007"), D + 20, 20, 200); // transfer in
+    libro.movimento(QStringLiteral("M1"), QStringLiteral("010"), D + 30, 30, 300); // switch out
+    libro.movimento(QStringLiteral("M1"), QStringLiteral("009"), D + 40, 5, 50);   // switch in
+    const RisultatoTirCliente r = calcolaTirCliente(p);
+    EXPECT_EQ(r.totali.versamenti, 1000);
+    EXPECT_EQ(r.totali.trasfEntrata, 250);
+    EXPECT_EQ(r.totali.trasfUscita, -300);
+    EXPECT_EQ(r.totali.prelievi, 0);
+    // Transfers add to the paid-in capital only when they bring money in on balance.
+    EXPECT_EQ(r.totali.versato, 1000);
+    EXPECT_EQ(r.totali.investito, 1000 + 250 - 300);
+    // The "+" of another type is a flow all the same.
+    EXPECT_EQ(
+        flussiDi(r.flussi),
+        (std::vector<Flusso>{
+            {1000, 1}, {100, 11}, {200, 21}, {-300, 31}, {50, 41}, {-(100 + 10 + 20 - 30 + 5) * 11.0, 366}}));
+}
+
+TEST_F(TirCliente, UnitsHeldBeforeThePeriodOpenIt)
+{
+    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D - 100, 100, 900);
+    libro.indice(QStringLiteral("FONDO"), D - 100, 9);
+    // Only units before the period: the opening flow is added when the mandate closes.
+    RisultatoTirCliente r = calcolaTirCliente(p);
+    EXPECT_EQ(flussiDi(r.flussi), (std::vector<Flusso>{{1000, 1}, {-1100, 367}}));
+    EXPECT_EQ(r.totali.saldoIniziale, 1000);
+    EXPECT_EQ(r.totali.investito, 1000);
+    EXPECT_EQ(r.totali.versamenti, 0);
+
+    // With a row in the period the opening flow comes before it; days count from the day before.
+    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D + 9, 10, 100);
+    r = calcolaTirCliente(p);
+    EXPECT_EQ(flussiDi(r.flussi), (std::vector<Flusso>{{1000, 1}, {100, 11}, {-1210, 367}}));
+}
+
+TEST_F(TirCliente, OpeningBalancesTodayTakeTheFromDatesIndex)
+{
+    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D - 100, 100, 900);
+    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D, 10, 120);
+    libro.db.esegui(QStringLiteral("UPDATE Indici SET IndValore = 12, IndValoreMon = 12 WHERE IndData = ?"),
+                    {D});
+    for (int oggi : {0, 1}) {
+        SCOPED_TRACE(oggi);
+        p.saldiIniOggi = oggi;
+        const RisultatoTirCliente r = calcolaTirCliente(p);
+        // The movement on the from-date is in the period either way.
+        ASSERT_EQ(r.flussi.num, 3);
+        EXPECT_EQ(r.flussi.importi[1], oggi ? 1200 : 1000);
+        EXPECT_EQ(r.flussi.giorni[2], 2);
+        EXPECT_EQ(r.totali.saldoIniziale, oggi ? 1200 : 1000);
+    }
+}
+
+TEST_F(TirCliente, PeriodLimits)
+{
+    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D + 5, 100, 1000);
+    // From 0: from the client's first movement.
+    p.dal = 0;
+    RisultatoTirCliente r = calcolaTirCliente(p);
+    EXPECT_EQ(r.dal, D + 5);
+    EXPECT_EQ(r.al, D + 365);
+    EXPECT_EQ(r.flussi.giorni[2], 361);
+
+    // An end after the latest price is pulled back to it, or to the screen's end when later.
+    p.dal = D;
+    p.al = D + 3000;
+    r = calcolaTirCliente(p);
+    EXPECT_EQ(r.al, D + 365);
+    p.dataAl = D + 500;
+    r = calcolaTirCliente(p);
+    EXPECT_EQ(r.al, D + 500);
+    // Prices later than today do not count as the latest.
+    libro.indice(QStringLiteral("FONDO"), D + 2500, 12);
+    p.dataAl = 0;
+    r = calcolaTirCliente(p);
+    EXPECT_EQ(r.al, D + 365);
+}
+
+TEST_F(TirCliente, ListTypesAndCoHeldMandates)
+{
+    versamentoDiMille();
+    libro.prodotto(QStringLiteral("BOND"), QStringLiteral("EUR"), QStringLiteral("OBBLIGAZ"));
+    libro.indice(QStringLiteral("BOND"), D, 100);
+    libro.mandato(QStringLiteral("B1"), QStringLiteral("BOND"));
+    libro.movimento(QStringLiteral("B1"), QStringLiteral("001"), D, 1, 100);
+    libro.tipoElenco(QStringLiteral("L'OBBL"), QStringLiteral("OBBLIGAZ"));
+    // Held with client 2, and co-held as the second holder of client 3's mandate.
+    libro.mandato(QStringLiteral("C1"), QStringLiteral("FONDO"), 1, 2);
+    libro.movimento(QStringLiteral("C1"), QStringLiteral("001"), D, 1, 10);
+    libro.mandato(QStringLiteral("C2"), QStringLiteral("FONDO"), 3, 1);
+    libro.movimento(QStringLiteral("C2"), QStringLiteral("001"), D, 2, 20);
+
+    struct Caso {
+        const char *tipoElenco;
+        bool marriage;
+        double versamenti;
+    };
+    for (const Caso &c : {Caso{"TUTTO", false, 1000 + 100 + 20}, Caso{"  TUTTI ", true, 1000 + 100 + 10 + 20},
+                          Caso{"", false, 1120}, Caso{"L'OBBL", false, 100}, Caso{"TUTTOX", false, 0},
+                          Caso{"TUTT", false, 0}}) {
+        SCOPED_TRACE(c.tipoElenco);
+        p.tipoElenco = QString::fromUtf8(c.tipoElenco);
+        p.marriage = c.marriage;
+        const RisultatoTirCliente r = calcolaTirCliente(p);
+        EXPECT_EQ(r.totali.versamenti, c.versamenti);
+    }
+}
+
+TEST_F(TirCliente, ForeignCurrencyValuesAreConverted)
+{
+    libro.prodotto(QStringLiteral("USAF"), QStringLiteral("USD"));
+    libro.indice(QStringLiteral("USAF"), D, 20);
+    libro.cambio(QStringLiteral("USD"), D - 10, 2);
+    libro.mandato(QStringLiteral("U1"), QStringLiteral("USAF"));
+    libro.movimento(QStringLiteral("U1"), QStringLiteral("001"), D, 10, 100);
+    const RisultatoTirCliente r = calcolaTirCliente(p);
+    EXPECT_EQ(r.totali.saldoFinale, 100);
+}
+
+TEST_F(TirCliente, NullUnitsStopTheSolveButKeepTheTotals)
+{
+    versamentoDiMille();
+    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D + 10, std::nan(""), 500);
+    const RisultatoTirCliente r = calcolaTirCliente(p);
+    EXPECT_TRUE(r.passoFallito);
+    EXPECT_FALSE(r.soluzione);
+    EXPECT_EQ(r.tasso, 0);
+    EXPECT_EQ(r.totali.versamenti, 1500);
+}
+
+TEST_F(TirCliente, UnknownMovementsTableIsRefusedBeforeAnySql)
+{
+    p.tabMovimenti = QStringLiteral("Movimenti; DROP TABLE Mandati");
+    const RisultatoTirCliente r = calcolaTirCliente(p);
+    ASSERT_TRUE(r.errore);
+    EXPECT_EQ(r.tasso, 0);
+    EXPECT_EQ(libro.conta(QStringLiteral("SELECT COUNT(*) FROM Mandati")), 1);
+}
+
+// The procedure with the system's name reads and writes the process-wide values.
+class TirClienteMandatiGlobale : public TirCliente
+{
+  protected:
+    TirClienteMandatiGlobale()
+    {
+        gDbDati = libro.db.dati();
+        gTabMovimenti = QStringLiteral("Movimenti");
+        gCodCliente = 1;
+        gTipoEC.fill(QStringLiteral("TUTTO"));
+        gNettoLordo = "L";
+        gMostraChiusi = 0;
+        gSaldiIniOggi = 0;
+        gMarriage = false;
+        gCodEuro = QStringLiteral("EUR");
+        gDecimali = 2;
+        gDataAl = 0;
+        gTirMovimentiTrovati = 0;
+    }
+    ~TirClienteMandatiGlobale() override
+    {
+        gDbDati = dao::Database();
+        gCodCliente = 0;
+    }
+};
+
+TEST_F(TirClienteMandatiGlobale, LeavesRateTotalsFlowsAndTheFoundFlag)
+{
+    versamentoDiMille();
+    std::int16_t tipo = 0;
+    EXPECT_EQ(QString::number(TirClienteMandati(D, D + 365, tipo), 'f', 2), QStringLiteral("10.00"));
+    EXPECT_EQ(gTirVersamenti, 1000);
+    EXPECT_EQ(gTirSaldoFinale, 1100);
+    EXPECT_EQ(gTirNumFlussi, 2);
+    EXPECT_EQ(gTirImporti[2], -1100);
+    EXPECT_EQ(gTirSegno, 1);
+    EXPECT_EQ(gTirMovimentiTrovati, 1);
+
+    // A client with no movements leaves the flag set and the totals at 0.
+    gCodCliente = 5;
+    EXPECT_EQ(TirClienteMandati(D, D + 365, tipo), 0);
+    EXPECT_EQ(gTirMovimentiTrovati, 1);
+    EXPECT_EQ(gTirVersamenti, 0);
+    EXPECT_EQ(gTirNumFlussi, 0);
+    gCodCliente = 1;
+
+    // No current client: 0 and totals cleared.
+    TirClienteMandati(D, D + 365, tipo);
+    gCodCliente = 0;
+    EXPECT_EQ(TirClienteMandati(D, D + 365, tipo), 0);
+    EXPECT_EQ(gTirSaldoFinale, 0);
+}
+
+TEST_F(TirClienteMandatiGlobale, SolverOnTheProcessWideFlows)
+{
+    gTirNumFlussi = 0;
+    gTirDimFlussi = 0;
+    gTirImporti.assign(1, 0.0);
+    gTirGiorni.assign(1, 0.0);
+    AggiungiFlusso();
+    gTirImporti[1] = 1000;
+    gTirGiorni[1] = 1;
+    AggiungiFlusso();
+    gTirImporti[2] = -1050;
+    gTirGiorni[2] = 201;
+    gTirSegno = 1;
+    EXPECT_EQ(gTirDimFlussi, 2);
+    EXPECT_EQ(QString::number(TirIterativo(QStringLiteral("!")), 'f', 2), QStringLiteral("9.08"));
+    EXPECT_EQ(gTirGiorni[1], 0);
+
+    // A failure with a mandate text is told and reads as 100.
+    testsupport::ScriptedDialogs script;
+    script.answer(forms::vbOK);
+    gTirImporti[2] = -10;
+    gTirGiorni[2] = 300;
+    EXPECT_EQ(TirIterativo(QStringLiteral("M1")), 100);
+    EXPECT_EQ(script.lastBox().prompt, QStringLiteral("MANDATO M1: OLTRE IL 100%"));
+    EXPECT_TRUE(script.lastBox().title.endsWith(QStringLiteral(" -ERRORE")));
+    EXPECT_EQ(gRisposta, forms::vbOK);
+}
+
+TEST_F(TirClienteMandatiGlobale, SelectionFailureIsShownAndGivesZero)
+{
+    versamentoDiMille();
+    gTabMovimenti = QStringLiteral("Movimenti_XX");
+    testsupport::ScriptedDialogs script;
+    script.answer(forms::vbOK);
+    std::int16_t tipo = 0;
+    EXPECT_EQ(TirClienteMandati(D, D + 365, tipo), 0);
+    ASSERT_EQ(script.boxes().size(), 1u);
+    EXPECT_EQ(script.lastBox().buttons, forms::vbOKOnly);
+}
+
+} // namespace
