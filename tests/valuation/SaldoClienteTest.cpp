@@ -13,7 +13,8 @@
 using namespace nivaro;
 using namespace testvaluation;
 
-namespace {
+namespace
+{
 
 struct Riga {
     long long codice;
@@ -35,11 +36,13 @@ void PrintTo(const Riga &r, std::ostream *os)
 {
     *os << r.codice << " " << r.mandato.toStdString() << " " << r.data << " " << r.causale.toStdString()
         << " imp=" << r.importo << " ind=" << r.indice << " q=" << r.quote << " " << r.tipo.toStdString()
-        << " mon=" << r.importoMon << " " << r.monetaInd.toStdString() << " " << r.indiceMon << " cmb=" << r.indiceCmb;
+        << " mon=" << r.importoMon << " " << r.monetaInd.toStdString() << " " << r.indiceMon
+        << " cmb=" << r.indiceCmb;
 }
 
-class SaldoClienteTest : public ::testing::Test {
-protected:
+class SaldoClienteTest : public ::testing::Test
+{
+  protected:
     SaldoClienteTest()
     {
         libro.prodotto(QStringLiteral("FONDO"));
@@ -67,14 +70,14 @@ protected:
             EXPECT_EQ(rs[QStringLiteral("MovSpese")].toDouble(), 0);
             EXPECT_EQ(rs[QStringLiteral("MovCommissioni")].toDouble(), 0);
             EXPECT_EQ(rs[QStringLiteral("MovMonetaImp")].toString(), QStringLiteral("EUR"));
-            v.push_back(Riga{rs[QStringLiteral("MovCodice")].toLong(), rs[QStringLiteral("MovMandato")].toString(),
-                             rs[QStringLiteral("MovData")].toDouble(), rs[QStringLiteral("MovCausale")].toString(),
-                             rs[QStringLiteral("MovImporto")].toDouble(), rs[QStringLiteral("MovIndice")].toDouble(),
-                             rs[QStringLiteral("MovQuote")].toDouble(), rs[QStringLiteral("MovTipo")].toString(),
-                             rs[QStringLiteral("MovImportoMon")].toDouble(),
-                             rs[QStringLiteral("MovMonetaInd")].toString(),
-                             rs[QStringLiteral("MovIndiceMon")].toDouble(),
-                             rs[QStringLiteral("MovIndiceCmb")].toDouble()});
+            v.push_back(Riga{
+                rs[QStringLiteral("MovCodice")].toLong(), rs[QStringLiteral("MovMandato")].toString(),
+                rs[QStringLiteral("MovData")].toDouble(), rs[QStringLiteral("MovCausale")].toString(),
+                rs[QStringLiteral("MovImporto")].toDouble(), rs[QStringLiteral("MovIndice")].toDouble(),
+                rs[QStringLiteral("MovQuote")].toDouble(), rs[QStringLiteral("MovTipo")].toString(),
+                rs[QStringLiteral("MovImportoMon")].toDouble(), rs[QStringLiteral("MovMonetaInd")].toString(),
+                rs[QStringLiteral("MovIndiceMon")].toDouble(),
+                rs[QStringLiteral("MovIndiceCmb")].toDouble()});
         }
         return v;
     }
@@ -82,14 +85,24 @@ protected:
     static Riga apertura(long long codice, double quote, double indice = 10.5, double data = D - 1)
     {
         const double valore = quote * indice;
-        return Riga{codice,  QStringLiteral("M1"), data,    QStringLiteral("SI+"),  std::round(valore * 100) / 100,
-                    indice,  quote,                QStringLiteral("S"), valore, QStringLiteral("EUR"),
-                    indice,  0};
+        return Riga{codice,
+                    QStringLiteral("M1"),
+                    data,
+                    QStringLiteral("SI+"),
+                    std::round(valore * 100) / 100,
+                    indice,
+                    quote,
+                    QStringLiteral("S"),
+                    valore,
+                    QStringLiteral("EUR"),
+                    indice,
+                    0};
     }
     static Riga plusMinus(long long codice, double quote, const char *causale)
     {
-        return Riga{codice, QStringLiteral("M1"),     D - 1,  QString::fromLatin1(causale),  quote * 10.5, 10.5,
-                    quote,  QStringLiteral("M"), quote * 10.5, QStringLiteral("EUR"), 10.5, 0};
+        return Riga{
+            codice, QStringLiteral("M1"), D - 1,        QString::fromLatin1(causale), quote * 10.5, 10.5,
+            quote,  QStringLiteral("M"),  quote * 10.5, QStringLiteral("EUR"),        10.5,         0};
     }
 
     LibroValutazione libro;
@@ -110,7 +123,8 @@ TEST_F(SaldoClienteTest, OpeningPositionOfAProductInTheBaseCurrency)
 {
     libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D - 50, 100.0004, 1000);
     // A copied movement of the period is already there; the new rows are numbered apart.
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D + 5, 1, 10, 0, 0, QStringLiteral("MovCliente"));
+    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D + 5, 1, 10, 0, 0,
+                    QStringLiteral("MovCliente"));
     const RisultatoSaldoCliente r = calcolaSaldoCliente(p);
     EXPECT_EQ(r.righeAggiunte, 1);
     const std::vector<Riga> v = righe();
@@ -145,7 +159,7 @@ TEST_F(SaldoClienteTest, UnitsThatDecideTheRow)
 {
     struct Caso {
         const char *nome;
-        std::vector<std::pair<const char *, double>> movimenti;  // causal and units, before the period
+        std::vector<std::pair<const char *, double>> movimenti; // causal and units, before the period
         std::vector<Riga> attese;
     };
     const std::vector<Caso> casi{
@@ -171,14 +185,18 @@ TEST_F(SaldoClienteTest, PlusMinusSplit)
     p.plusMinusUnica = true;
     struct Caso {
         const char *nome;
-        std::vector<std::tuple<const char *, double, double>> movimenti;  // causal, units, date
+        std::vector<std::tuple<const char *, double, double>> movimenti; // causal, units, date
         long al;
         std::vector<Riga> attese;
     };
     const std::vector<Caso> casi{
-        {"plus", {{"001", 10, D - 50}, {"PM+", 2, D - 40}}, D + 365,
+        {"plus",
+         {{"001", 10, D - 50}, {"PM+", 2, D - 40}},
+         D + 365,
          {apertura(9000001, 8), plusMinus(9000002, 2, "PM+")}},
-        {"minus", {{"001", 10, D - 50}, {"PM-", 2, D - 40}}, D + 365,
+        {"minus",
+         {{"001", 10, D - 50}, {"PM-", 2, D - 40}},
+         D + 365,
          {apertura(9000001, 12), plusMinus(9000002, 2, "PM-")}},
         {"senza data di fine", {{"001", 10, D - 50}, {"PM+", 2, D - 40}}, 0, {apertura(9000001, 10)}},
         // Emptied before the cut-off: no row at all, whatever the plus/minus.
@@ -263,8 +281,9 @@ TEST_F(SaldoClienteTest, ListTypesAndCoHeldMandates)
 }
 
 // The procedure with the system's name, over the process-wide values.
-class SaldoClienteGlobale : public SaldoClienteTest {
-protected:
+class SaldoClienteGlobale : public SaldoClienteTest
+{
+  protected:
     SaldoClienteGlobale()
     {
         gDbDati = libro.db.dati();
@@ -319,7 +338,8 @@ TEST_F(SaldoClienteGlobale, FailuresAreToldAndKeepWhatWasWritten)
     script.answer(forms::vbOK);
     SaldoCliente(false, D, D + 365, tipo);
     ASSERT_EQ(script.boxes().size(), 1u);
-    EXPECT_TRUE(script.lastBox().prompt.startsWith(QStringLiteral("ERRORE IN APERTURA MOVIMENTI TEMPORANEI\n3078: ")));
+    EXPECT_TRUE(script.lastBox().prompt.startsWith(
+        QStringLiteral("ERRORE IN APERTURA MOVIMENTI TEMPORANEI\n3078: ")));
     EXPECT_EQ(script.lastBox().icon, forms::vbExclamation);
     EXPECT_EQ(gRisposta, forms::vbOK);
 
@@ -340,4 +360,4 @@ TEST_F(SaldoClienteGlobale, FailuresAreToldAndKeepWhatWasWritten)
     EXPECT_THROW(SaldoCliente(false, D, D + 365, tipo), dao::Error);
 }
 
-}  // namespace
+} // namespace
