@@ -73,7 +73,13 @@ QString ScegliColore(QWidget *screen)
         gColoriPersonali[4 * k + 2] = static_cast<std::uint8_t>(c.blue());
         gColoriPersonali[4 * k + 3] = 0;
     }
-    if (colori) SalvaColori(*colori, gColoriPersonali);
+    if (colori) {
+        const auto salva = [colori] { SalvaColori(*colori, gColoriPersonali); };
+        if (g_apertura.inTransazione)
+            g_apertura.inTransazione(salva);
+        else
+            salva();
+    }
     return QString::number(scelto.red() + 256L * scelto.green() + 65536L * scelto.blue());
 }
 

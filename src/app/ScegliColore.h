@@ -18,6 +18,8 @@ namespace nivaro {
 struct AperturaColori {
     std::function<dao::Recordset *()> apri;
     std::function<void()> chiudi;
+    // Runs the save in one transaction (the 64 rows are written together or not at all).
+    std::function<void(const std::function<void()> &)> inTransazione;
 };
 void ImpostaAperturaColori(AperturaColori apertura);
 

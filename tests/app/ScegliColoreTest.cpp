@@ -36,6 +36,11 @@ protected:
                                [this] {
                                    ++closed;
                                    colori.reset();
+                               },
+                               [this](const std::function<void()> &body) {
+                                   dao::Transaction t(ws);
+                                   body();
+                                   t.commit();
                                }});
     }
     void TearDown() override { ImpostaAperturaColori({}); }
@@ -85,8 +90,10 @@ TEST_F(ScegliColoreTest, StoredColoursReachTheDialogAndRoundTrip)
     for (int i = 0; i < 64; ++i)
         bytes[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 0 : 200 - i);
     {
+        dao::Transaction t(ws);
         dao::Recordset rs = ws.dati().openRecordset(QStringLiteral("Colori"));
         SalvaColori(rs, bytes);
+        t.commit();
     }
     dialogs.onModal(QStringLiteral("QColorDialog"), [&](QDialog &) {
         for (int k = 0; k < 16; ++k)
@@ -114,7 +121,7 @@ TEST_F(ScegliColoreTest, CancelSavesNothing)
 
 TEST_F(ScegliColoreTest, UnopenedTableStillShowsBlackColours)
 {
-    ImpostaAperturaColori({[] { return nullptr; }, [] { ADD_FAILURE() << "nothing to close"; }});
+    ImpostaAperturaColori({[] { return nullptr; }, [] { ADD_FAILURE() << "nothing to close"; }, {}});
     gColoriPersonali.fill(7);
     dialogs.onModal(QStringLiteral("QColorDialog"), [](QDialog &) {
         for (int k = 0; k < 16; ++k)

@@ -989,15 +989,17 @@ RecordsetImpl *makeQueryRecordset(std::shared_ptr<Connection> conn, const QStrin
 namespace
 {
 
-[[noreturn]] void closedRecordset()
+void usable(const detail::RecordsetImpl *d)
 {
-    throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato: il recordset è chiuso"));
+    if (!d)
+        throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato: il recordset è chiuso"));
+    d->conn->ensureOpen();
 }
 
 } // namespace
 
-#define DAO_OPEN()                                                                                           \
-    if (!d) closedRecordset()
+// Every call needs an open recordset on an open workspace.
+#define DAO_OPEN() usable(d.get())
 
 Recordset::Recordset() = default;
 Recordset::~Recordset() = default;

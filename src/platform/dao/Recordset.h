@@ -21,6 +21,10 @@ struct RecordsetImpl;
 // Dynaset: the rows a query returned at open; their values are read live, they can be edited or
 // deleted (the query's first table is the one written). Snapshot: a read-only copy taken at open.
 //
+// A table recordset keeps the read statement of its last positioning open while it walks; the
+// statement is reset before anything writes through the workspace and whenever the event loop
+// goes idle, so a recordset left on a row holds no lock on its file.
+//
 // Moving: on open the first row is current (eof and bof both true when there is none). MoveNext
 // past the last row sets eof, MovePrevious before the first sets bof; reading a field with no
 // current record raises NoCurrentRecord (3021). A failed Seek sets noMatch and leaves no current

@@ -271,3 +271,39 @@ TEST_F(TableRecordset, RefusesWhatATableRecordsetCannotDo)
               }),
               dao::err::InvalidArgument);
 }
+
+// A recordset left on a row between user actions must not lock out writers: the schema work of
+// this connection, or another operator's program writing the shared indices file.
+TEST_F(TableRecordset, APositionedRecordsetLocksNobodyOut)
+{
+    Recordset rs = ws.indici().openRecordset(QStringLiteral("Indici"));
+    rs.setIndex(QStringLiteral("primaria"));
+    rs.seek(QStringLiteral(">="), QStringLiteral("A1"));
+    rs.moveNext();
+
+    ws.work().runScript(QStringLiteral("CREATE TABLE Scratch (a); DROP TABLE Scratch;"));
+    ws.dati().deleteTable(QStringLiteral("TabCambi"));
+
+    dao::Workspace other;
+    other.openWork(dir.file(QStringLiteral("IndiciDV.mdb")));
+    other.setBusyTimeout(50);
+    rs.moveNext(); // A1/300, read through a statement still open
+    QEventLoop idle;
+    QTimer::singleShot(20, &idle, &QEventLoop::quit);
+    idle.exec();
+    other.work().execute(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData) VALUES ('A1', 400)"));
+    other.close();
+
+    QStringList rest;
+    for (rs.moveNext(); !rs.eof(); rs.moveNext())
+        rest << describe(rs);
+    EXPECT_EQ(rest, QStringList({"A1/400", "b2/100", "b2/250", "C3/150"}));
+}
+
+TEST_F(TableRecordset, ClosingTheWorkspaceInvalidatesItsRecordsets)
+{
+    Recordset rs = ws.work().openRecordset(QStringLiteral("Indici"));
+    ws.close();
+    EXPECT_EQ(errorOf([&] { rs.moveNext(); }), 3420);
+    EXPECT_EQ(errorOf([&] { ws.work().execute(QStringLiteral("DELETE FROM Indici")); }), 3420);
+}
