@@ -197,6 +197,23 @@ CampoTesto *CampoTesto::di(const QLineEdit *box)
     return qobject_cast<CampoTesto *>(box->property(kComportamento).value<QObject *>());
 }
 
+void CampoTesto::impostaRicerca(std::function<void()> ricerca)
+{
+    m_ricerca = std::move(ricerca);
+    QPalette tavolozza = m_box->palette();
+    tavolozza.setColor(QPalette::Base, gColoreFocus);
+    m_box->setPalette(tavolozza);
+}
+
+void CampoTesto::apriRicerca()
+{
+    if (!m_ricerca) return;
+    const bool prima = gInRicerca;
+    gInRicerca = true;
+    m_ricerca();
+    gInRicerca = prima;
+}
+
 bool CampoTesto::cambiato() const
 {
     return m_box->text().trimmed() != m_precedente;
@@ -209,6 +226,12 @@ bool CampoTesto::eventFilter(QObject *oggetto, QEvent *evento)
     case QEvent::FocusIn: entrato(static_cast<QFocusEvent *>(evento)->reason()); break;
     case QEvent::FocusOut: uscito(static_cast<QFocusEvent *>(evento)->reason()); break;
     case QEvent::KeyPress: return tasto(static_cast<QKeyEvent *>(evento));
+    case QEvent::MouseButtonDblClick:
+        if (m_ricerca) {
+            apriRicerca();
+            return true;
+        }
+        break;
     default: break;
     }
     return false;
@@ -286,6 +309,10 @@ void CampoTesto::eseguiControllo()
 bool CampoTesto::tasto(QKeyEvent *evento)
 {
     const int k = evento->key();
+    if (k == Qt::Key_F4 && m_ricerca) {
+        apriRicerca();
+        return true;
+    }
     if ((k == Qt::Key_Return || k == Qt::Key_Enter) && m_invioAvanza) {
         ProssimoCampo(m_box);
         return true;

@@ -60,6 +60,11 @@ public:
     void impostaSeparatore(QChar separatore) { m_separatore = separatore; }
     void impostaInvioAvanza(bool avanza) { m_invioAvanza = avanza; }
 
+    // A lookup box: F4 or a double click runs the lookup (with gInRicerca set, so no leave-check
+    // fires meanwhile); the box takes the light-yellow back colour of lookup boxes.
+    void impostaRicerca(std::function<void()> ricerca);
+    void apriRicerca();
+
     // Run when the box is left (not towards a no-check button).
     void impostaControlloUscita(std::function<void()> controllo) { m_controllo = std::move(controllo); }
     // The text the box had when it got the focus, trimmed.
@@ -95,6 +100,7 @@ private:
     bool m_invioAvanza = true;
     QString m_precedente;
     std::function<void()> m_controllo;
+    std::function<void()> m_ricerca;
     QPointer<QWidget> m_sospeso;  // the no-check button that took the focus
     QMetaObject::Connection m_connPremuto;
     QMetaObject::Connection m_connFuoco;

@@ -174,6 +174,33 @@ TEST_F(CampoTestoTest, InvioPassaAlCampoSuccessivo)
     EXPECT_TRUE(m.box[1]->hasFocus());
 }
 
+TEST_F(CampoTestoTest, RicercaConF4ODoppioClicSenzaControlloDiUscita)
+{
+    auto *campo = CampoTesto::applica(m.box[0], Filtro::Cifre);
+    int ricerche = 0, controlli = 0;
+    bool inRicerca = false;
+    campo->impostaControlloUscita([&] { ++controlli; });
+    campo->impostaRicerca([&] {
+        ++ricerche;
+        inRicerca = gInRicerca;
+        // The lookup moves the focus elsewhere and puts the picked code in the box.
+        m.box[1]->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        m.box[0]->setText(QStringLiteral("123"));
+        m.box[0]->setFocus(Qt::OtherFocusReason);
+    });
+    EXPECT_EQ(m.box[0]->palette().color(QPalette::Base), gColoreFocus);
+    premi(m.box[0], Qt::Key_F4);
+    QMouseEvent doppio(QEvent::MouseButtonDblClick, QPointF(3, 3), m.box[0]->mapToGlobal(QPointF(3, 3)),
+                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m.box[0], &doppio);
+    QApplication::processEvents();
+    EXPECT_EQ(ricerche, 2);
+    EXPECT_TRUE(inRicerca);
+    EXPECT_FALSE(gInRicerca);
+    EXPECT_EQ(controlli, 0);
+}
+
 TEST_F(CampoTestoTest, PannelloTrascinatoPerIlTitolo)
 {
     auto *pannello = new QWidget(&m);

@@ -251,4 +251,32 @@ TEST_F(ClienteCorrenteTest, LetturaDellIntestazione)
     EXPECT_EQ(gCliIndirizzo.text(), QString(35, ' '));
 }
 
+TEST_F(ClienteCorrenteTest, TabellaClientiCheNonSiApre)
+{
+    clienteCompleto(5);
+    LeggiCliente(5);
+    ASSERT_EQ(gCodCliente, 5);
+    esegui("DROP TABLE Clienti");
+
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbCancel); // the opener's Retry/Cancel
+    box.answer(forms::vbOK);
+    LeggiCliente(5);
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.boxes()[0].buttons, forms::vbRetryCancel);
+    EXPECT_EQ(box.lastBox().prompt, "ERRORE NELLA TABELLA CLIENTI");
+    attendiRecordVuoto();
+    EXPECT_FALSE(gApertoClienti);
+
+    gCodCliente = 5;
+    gCliAbbinamento = 77;
+    box.answer(forms::vbCancel);
+    LeggiTestataCliente(5);
+    EXPECT_EQ(box.boxes().size(), 3u);
+    EXPECT_EQ(gCodCliente, 0);
+    EXPECT_EQ(gCliRagsoc.text(), "???" + QString(32, ' '));
+    EXPECT_EQ(gCliAbbinamento, 0);
+    EXPECT_FALSE(gApertoScratch);
+}
+
 } // namespace

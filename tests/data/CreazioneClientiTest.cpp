@@ -245,4 +245,16 @@ TEST_F(CreazioneClientiTest, UnaTransazioneDelChiamanteRestaSua)
     EXPECT_EQ(righe(), 1);
 }
 
+TEST_F(CreazioneClientiTest, DuplicaNonCopiaUnClienteIllegibile)
+{
+    esegui("INSERT INTO Clienti (CliCodice, CliRagsoc, CliEta) VALUES (7, 'VERDI', 300)");
+    gCodCliente = 7;
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    EXPECT_EQ(DuplicaCliente("VERDI POTENZIALE"), 0);
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "ERRORE NELLA TABELLA CLIENTI");
+    EXPECT_EQ(righe(), 1);
+}
+
 } // namespace
