@@ -23,6 +23,8 @@ namespace {
 void collegaServizi()
 {
     ServiziProgramma &s = Servizi();
+    s.apriDataBase = [](QLabel *aspetta) { return ApriDataBase(aspetta); };
+    s.chiudiDataBase = [] { ChiudiDataBase(); };
     s.codiceCliente = []() -> std::int32_t & { return gCodCliente; };
     s.principaleAttivata = [] { gApertoColoriGrp = false; };
     s.verificaAggiornamenti = [](QWidget *da) { VerificaAggiornamenti(da); };
