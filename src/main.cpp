@@ -1,10 +1,14 @@
 #include "app/Aggiorna.h"
 #include "app/AvvioIniziale.h"
+#include "app/Periodi.h"
+#include "app/ScegliColore.h"
 #include "app/Posizionamento.h"
 #include "app/Servizi.h"
 #include "app/Startup.h"
 #include "data/DataBase.h"
+#include "data/DateMovimenti.h"
 #include "data/GlobaliDati.h"
+#include "data/TabelleCondivise.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -23,6 +27,25 @@ void collegaServizi()
     s.codiceCliente = []() -> std::int32_t & { return gCodCliente; };
     s.principaleAttivata = [] { gApertoColoriGrp = false; };
     s.verificaAggiornamenti = [](QWidget *da) { VerificaAggiornamenti(da); };
+
+    // The date picker's "Apertura rapporto" and the colour dialog's table come from the databases.
+    ImpostaFontePrimoMovimento([](int tipoEstratto) -> std::optional<vb::Date> {
+        if (gCodCliente == 0) return std::nullopt;
+        return DataMovimentiCliente(tipoEstratto, false);
+    });
+    ImpostaAperturaColori({[]() -> dao::Recordset * {
+                               ApriColori();
+                               return gApertoColori ? &gRsColori : nullptr;
+                           },
+                           [] {
+                               gRsColori.close();
+                               gApertoColori = false;
+                           },
+                           [](const std::function<void()> &salva) {
+                               dao::Transaction transazione(WorkspacePredefinito());
+                               salva();
+                               transazione.commit();
+                           }});
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include "LibroValutazione.h"
+
+#include "data/DataBase.h"
 #include "valuation/RateoCedola.h"
 
 #include <gtest/gtest.h>
@@ -57,5 +60,49 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRateo{"PeriodoAnnuale", {QStringLiteral("1"), 4, 365, 1, 3}, {D - 73, 1, 365}, D, D, 0, 73.0},
         CasoRateo{"PeriodoSconosciuto", {QStringLiteral("1"), 4, 90, 90, 7}, {D - 30, 1, 90}, D, D, 0, 0}),
     [](const ::testing::TestParamInfo<CasoRateo> &info) { return std::string(info.param.nome); });
+
+TEST(RateoCedolaLibro, LatestCouponOnOrBeforeTheReferenceDate)
+{
+    testvaluation::LibroValutazione libro;
+    const QString m = QStringLiteral("C'1");
+    libro.prodotto(QStringLiteral("BTP"));
+    libro.mandatoCedola(m, QStringLiteral("BTP"), 50, 6, 2);
+    libro.cedola(m, D - 210, 1, 50);
+    libro.cedola(m, D - 30, 1, 50);
+    libro.cedola(m, D + 150, 0, 50);
+    const dao::Database dati = libro.db.dati();
+    EXPECT_DOUBLE_EQ(calcolaRateoCedola(dati, m, D, D + 100, 0), 8.333);
+    // The coupon after the start is the latest one by the reference date: nothing accrued.
+    EXPECT_DOUBLE_EQ(calcolaRateoCedola(dati, m, D, D + 160, 0), 0);
+    EXPECT_DOUBLE_EQ(calcolaRateoCedola(dati, m, D, D + 150, 1), 0);
+    EXPECT_DOUBLE_EQ(calcolaRateoCedola(dati, m, D, 4, 0), 0);
+    EXPECT_DOUBLE_EQ(calcolaRateoCedola(dati, QStringLiteral("NESSUNO"), D, D + 100, 0), 0);
+
+    // The procedure with the system's name reads the operational database of the run.
+    nivaro::gDbDati = dati;
+    std::int32_t dal = D;
+    std::int32_t al = D + 60;
+    EXPECT_DOUBLE_EQ(RateoCedola(m, dal, al, 1), 16.667);
+    nivaro::gDbDati = dao::Database();
+}
+
+TEST(MandatoChiusoLibro, ClosedWhenTheFieldHoldsAnything)
+{
+    testvaluation::LibroValutazione libro;
+    libro.prodotto(QStringLiteral("BTP"));
+    libro.mandatoCedola(QStringLiteral("APERTO"), QStringLiteral("BTP"), 50, 6, 2, QStringLiteral(" "));
+    libro.mandatoCedola(QStringLiteral("NULLO"), QStringLiteral("BTP"), 50, 6, 2);
+    libro.mandatoCedola(QStringLiteral("CHIUSO"), QStringLiteral("BTP"), 50, 6, 2, QStringLiteral("S"));
+    const dao::Database dati = libro.db.dati();
+    EXPECT_FALSE(mandatoChiuso(dati, QStringLiteral("APERTO")));
+    EXPECT_FALSE(mandatoChiuso(dati, QStringLiteral("NULLO")));
+    EXPECT_TRUE(mandatoChiuso(dati, QStringLiteral(" CHIUSO ")));
+    EXPECT_FALSE(mandatoChiuso(dati, QStringLiteral("INESISTENTE")));
+
+    nivaro::gDbDati = dati;
+    QString codice = QStringLiteral("CHIUSO");
+    EXPECT_TRUE(MandatoChiuso(codice));
+    nivaro::gDbDati = dao::Database();
+}
 
 } // namespace

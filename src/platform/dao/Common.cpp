@@ -122,17 +122,31 @@ void raise(sqlite3 *db, int rc, const QString &object)
     throw sqliteError(db, rc, object);
 }
 
+bool onlyComments(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^(\s|--[^\n]*(\n|$)|/\*.*?\*/|;)*$)"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+    return re.match(text).hasMatch();
+}
+
 sqlite3_stmt *prepare(sqlite3 *db, const QString &sql)
 {
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt *s = nullptr;
-    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &s, nullptr);
+    const char *tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &s, &tail);
     if (rc != SQLITE_OK) {
         const Error e = sqliteError(db, rc);
         sqlite3_finalize(s);
         throw e;
     }
     if (!s) throw Error(err::SyntaxError, QStringLiteral("Istruzione SQL vuota"));
+    // A second statement would be silently left out: refuse the text instead.
+    if (tail && *tail && !onlyComments(QString::fromUtf8(tail))) {
+        sqlite3_finalize(s);
+        throw Error(err::InvalidArgument, QStringLiteral("Una sola istruzione SQL per volta: '%1'")
+                                              .arg(QString::fromUtf8(tail).trimmed().left(60)));
+    }
     return s;
 }
 
@@ -356,10 +370,7 @@ QStringList splitStatements(const QString &script)
             // Pieces that hold only blanks and comments are no statement.
             const QString trimmed = pending.trimmed();
             if (!trimmed.isEmpty() && trimmed != QLatin1String(";")) {
-                static const QRegularExpression onlyComments(
-                    QStringLiteral(R"(^(\s|--[^\n]*(\n|$)|/\*.*?\*/|;)*$)"),
-                    QRegularExpression::DotMatchesEverythingOption);
-                if (!onlyComments.match(trimmed).hasMatch()) out << trimmed;
+                if (!onlyComments(trimmed)) out << trimmed;
             }
             pending.clear();
         }

@@ -138,9 +138,11 @@ long long Database::execute(const QString &sql, const Params &params, bool failO
     m_conn->park();
     Stmt st(m_conn->db, m_conn->cached(failOnError ? sql : lenient(sql)), false);
     st.bind(params);
+    const long long before = sqlite3_total_changes64(m_conn->db);
     while (st.step()) {
     }
-    return sqlite3_changes64(m_conn->db);
+    // A statement that changed no row (DDL among them) must not report the previous one's count.
+    return sqlite3_total_changes64(m_conn->db) == before ? 0 : sqlite3_changes64(m_conn->db);
 }
 
 InsertCount Database::executeSkippingDuplicates(const QString &sql, const Params &params) const

@@ -55,7 +55,9 @@ struct Connection {
 Error sqliteError(sqlite3 *db, int rc, const QString &object = {});
 [[noreturn]] void raise(sqlite3 *db, int rc, const QString &object = {});
 
-// Prepares or raises.
+// True when the text holds nothing but blanks, comments and semicolons.
+bool onlyComments(const QString &text);
+// Prepares one statement or raises.
 sqlite3_stmt *prepare(sqlite3 *db, const QString &sql);
 
 // Owns a statement for one use; resets it on destruction (finalizes it unless it is cached).

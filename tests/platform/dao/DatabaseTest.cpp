@@ -93,6 +93,13 @@ TEST_F(Execute, ErrorsCarryTheEngineNumbers)
                   ws.work().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = ?"), {1, 2});
               }),
               dao::err::InvalidArgument);
+    // A second statement is refused rather than left out.
+    EXPECT_EQ(
+        errorOf([&] { ws.work().execute(QStringLiteral("DELETE FROM Clienti; DELETE FROM PrtCorpo")); }),
+        dao::err::InvalidArgument);
+    EXPECT_EQ(ws.work().execute(QStringLiteral("DELETE FROM Clienti; -- fine")), 0);
+    addCliente(1, QStringLiteral("A"));
+    EXPECT_EQ(ws.work().execute(QStringLiteral("CREATE TABLE Vuota (a)")), 0);
     EXPECT_EQ(ws.work().execute(QStringLiteral("DELETE FROM Clienti WHERE CliRagsoc = ?"),
                                 {QStringLiteral("x'; DROP TABLE Clienti; --")}),
               0);

@@ -1,0 +1,363 @@
+#include "LibroValutazione.h"
+
+#include "app/Globali.h"
+#include "data/DataBase.h"
+#include "data/GlobaliDati.h"
+#include "support/ScriptedDialogs.h"
+#include "valuation/SaldoCliente.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace nivaro;
+using namespace testvaluation;
+
+namespace
+{
+
+struct Riga {
+    long long codice;
+    QString mandato;
+    double data;
+    QString causale;
+    double importo;
+    double indice;
+    double quote;
+    QString tipo;
+    double importoMon;
+    QString monetaInd;
+    double indiceMon;
+    double indiceCmb;
+    bool operator==(const Riga &) const = default;
+};
+
+void PrintTo(const Riga &r, std::ostream *os)
+{
+    *os << r.codice << " " << r.mandato.toStdString() << " " << r.data << " " << r.causale.toStdString()
+        << " imp=" << r.importo << " ind=" << r.indice << " q=" << r.quote << " " << r.tipo.toStdString()
+        << " mon=" << r.importoMon << " " << r.monetaInd.toStdString() << " " << r.indiceMon
+        << " cmb=" << r.indiceCmb;
+}
+
+class SaldoClienteTest : public ::testing::Test
+{
+  protected:
+    SaldoClienteTest()
+    {
+        libro.prodotto(QStringLiteral("FONDO"));
+        libro.indice(QStringLiteral("FONDO"), D - 1, 10.5);
+        libro.indice(QStringLiteral("FONDO"), D, 12);
+        libro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"));
+        p.dati = libro.db.dati();
+        p.work = libro.db.work();
+        p.tabMovimenti = QStringLiteral("Movimenti");
+        p.tabMovTemp = QStringLiteral("MovCliente");
+        p.codCliente = 1;
+        p.dal = D;
+        p.al = D + 365;
+        p.tipoElenco = QStringLiteral("TUTTO");
+        p.oggi = D + 2000;
+    }
+
+    std::vector<Riga> righe() const
+    {
+        std::vector<Riga> v;
+        dao::Recordset rs = libro.db.work().openRecordset(
+            QStringLiteral("SELECT * FROM MovCliente WHERE MovCodice > 9000000 ORDER BY MovCodice"),
+            dao::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            EXPECT_EQ(rs[QStringLiteral("MovSpese")].toDouble(), 0);
+            EXPECT_EQ(rs[QStringLiteral("MovCommissioni")].toDouble(), 0);
+            EXPECT_EQ(rs[QStringLiteral("MovMonetaImp")].toString(), QStringLiteral("EUR"));
+            v.push_back(Riga{
+                rs[QStringLiteral("MovCodice")].toLong(), rs[QStringLiteral("MovMandato")].toString(),
+                rs[QStringLiteral("MovData")].toDouble(), rs[QStringLiteral("MovCausale")].toString(),
+                rs[QStringLiteral("MovImporto")].toDouble(), rs[QStringLiteral("MovIndice")].toDouble(),
+                rs[QStringLiteral("MovQuote")].toDouble(), rs[QStringLiteral("MovTipo")].toString(),
+                rs[QStringLiteral("MovImportoMon")].toDouble(), rs[QStringLiteral("MovMonetaInd")].toString(),
+                rs[QStringLiteral("MovIndiceMon")].toDouble(),
+                rs[QStringLiteral("MovIndiceCmb")].toDouble()});
+        }
+        return v;
+    }
+
+    static Riga apertura(long long codice, double quote, double indice = 10.5, double data = D - 1)
+    {
+        const double valore = quote * indice;
+        return Riga{codice,
+                    QStringLiteral("M1"),
+                    data,
+                    QStringLiteral("SI+"),
+                    std::round(valore * 100) / 100,
+                    indice,
+                    quote,
+                    QStringLiteral("S"),
+                    valore,
+                    QStringLiteral("EUR"),
+                    indice,
+                    0};
+    }
+    static Riga plusMinus(long long codice, double quote, const char *causale)
+    {
+        return Riga{
+            codice, QStringLiteral("M1"), D - 1,        QString::fromLatin1(causale), quote * 10.5, 10.5,
+            quote,  QStringLiteral("M"),  quote * 10.5, QStringLiteral("EUR"),        10.5,         0};
+    }
+
+    LibroValutazione libro;
+    ParametriSaldoCliente p;
+};
+
+TEST_F(SaldoClienteTest, NoMovementBeforeTheCutOffLeavesTheWorkTableUntouched)
+{
+    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D + 10, 100, 1000);
+    // Not even opened: a missing work table goes unnoticed.
+    libro.db.work().deleteTable(QStringLiteral("MovCliente"));
+    const RisultatoSaldoCliente r = calcolaSaldoCliente(p);
+    EXPECT_FALSE(r.tabellaAperta);
+    EXPECT_EQ(r.errore, RisultatoSaldoCliente::Errore::Nessuno);
+}
+
+TEST_F(SaldoClienteTest, OpeningPositionOfAProductInTheBaseCurrency)
+{
+    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D - 50, 100.0004, 1000);
+    // A copied movement of the period is already there; the new rows are numbered apart.
+    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D + 5, 1, 10, 0, 0,
+                    QStringLiteral("MovCliente"));
+    const RisultatoSaldoCliente r = calcolaSaldoCliente(p);
+    EXPECT_EQ(r.righeAggiunte, 1);
+    const std::vector<Riga> v = righe();
+    ASSERT_EQ(v.size(), 1u);
+    // The highest code, 2, is first raised by 9000000.
+    EXPECT_EQ(v[0].codice, 9000003);
+    EXPECT_EQ(v[0].quote, 100);
+    EXPECT_EQ(v[0].importo, 1050);
+    EXPECT_DOUBLE_EQ(v[0].importoMon, 100.0004 * 10.5);
+    EXPECT_EQ(v[0].indice, 10.5);
+    EXPECT_EQ(v[0].indiceCmb, 0);
+    EXPECT_EQ(v[0].data, D - 1);
+    EXPECT_EQ(v[0].causale, QStringLiteral("SI+"));
+    EXPECT_EQ(v[0].tipo, QStringLiteral("S"));
+}
+
+TEST_F(SaldoClienteTest, OpeningPositionOfAForeignProduct)
+{
+    libro.prodotto(QStringLiteral("USAF"), QStringLiteral("USD"));
+    libro.indice(QStringLiteral("USAF"), D - 10, 12.5);
+    libro.cambio(QStringLiteral("USD"), D - 20, 2);
+    libro.mandato(QStringLiteral("U1"), QStringLiteral("USAF"));
+    libro.movimento(QStringLiteral("U1"), QStringLiteral("001"), D - 50, 10, 100);
+    calcolaSaldoCliente(p);
+    const std::vector<Riga> v = righe();
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0], (Riga{9000001, QStringLiteral("U1"), D - 1, QStringLiteral("SI+"), 62.5, 6.25, 10,
+                          QStringLiteral("S"), 125, QStringLiteral("USD"), 12.5, 2}));
+}
+
+TEST_F(SaldoClienteTest, UnitsThatDecideTheRow)
+{
+    struct Caso {
+        const char *nome;
+        std::vector<std::pair<const char *, double>> movimenti; // causal and units, before the period
+        std::vector<Riga> attese;
+    };
+    const std::vector<Caso> casi{
+        {"quasi zero", {{"001", 0.004}}, {}},
+        {"negative", {{"005", 10}}, {apertura(9000001, -10)}},
+        {"R e X non muovono quote", {{"001", 5}, {"011", 3}, {"012", 2}, {"013", 1}}, {apertura(9000001, 5)}},
+        // Without the plus/minus split PM+ is a type X causal like any other.
+        {"plus/minus senza scorporo", {{"001", 10}, {"PM+", 2}}, {apertura(9000001, 10)}},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        libro.db.esegui(QStringLiteral("DELETE FROM Movimenti"));
+        libro.db.esegui(QStringLiteral("DELETE FROM MovCliente"));
+        for (const auto &[causale, quote] : c.movimenti)
+            libro.movimento(QStringLiteral("M1"), QString::fromLatin1(causale), D - 50, quote, quote * 10);
+        calcolaSaldoCliente(p);
+        EXPECT_EQ(righe(), c.attese);
+    }
+}
+
+TEST_F(SaldoClienteTest, PlusMinusSplit)
+{
+    p.plusMinusUnica = true;
+    struct Caso {
+        const char *nome;
+        std::vector<std::tuple<const char *, double, double>> movimenti; // causal, units, date
+        long al;
+        std::vector<Riga> attese;
+    };
+    const std::vector<Caso> casi{
+        {"plus",
+         {{"001", 10, D - 50}, {"PM+", 2, D - 40}},
+         D + 365,
+         {apertura(9000001, 8), plusMinus(9000002, 2, "PM+")}},
+        {"minus",
+         {{"001", 10, D - 50}, {"PM-", 2, D - 40}},
+         D + 365,
+         {apertura(9000001, 12), plusMinus(9000002, 2, "PM-")}},
+        {"senza data di fine", {{"001", 10, D - 50}, {"PM+", 2, D - 40}}, 0, {apertura(9000001, 10)}},
+        // Emptied before the cut-off: no row at all, whatever the plus/minus.
+        {"chiuso prima", {{"001", 10, D - 50}, {"005", 10, D - 45}, {"PM+", 2, D - 40}}, D + 365, {}},
+        // Emptied, but moving again in the period: the plus/minus alone stays.
+        {"chiuso ma attivo",
+         {{"001", 10, D - 50}, {"005", 10, D - 45}, {"PM+", 2, D - 40}, {"001", 1, D + 10}},
+         D + 365,
+         {apertura(9000001, -2), plusMinus(9000002, 2, "PM+")}},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        libro.db.esegui(QStringLiteral("DELETE FROM Movimenti"));
+        libro.db.esegui(QStringLiteral("DELETE FROM MovCliente"));
+        for (const auto &[causale, quote, data] : c.movimenti)
+            libro.movimento(QStringLiteral("M1"), QString::fromLatin1(causale), data, quote, quote * 10);
+        p.al = c.al;
+        calcolaSaldoCliente(p);
+        EXPECT_EQ(righe(), c.attese);
+    }
+}
+
+TEST_F(SaldoClienteTest, OpeningBalancesTodayCountTheFromDate)
+{
+    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D - 50, 10, 100);
+    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D, 5, 60);
+    p.saldiIniOggi = 1;
+    calcolaSaldoCliente(p);
+    EXPECT_EQ(righe(), (std::vector<Riga>{apertura(9000001, 15, 12, D)}));
+}
+
+TEST_F(SaldoClienteTest, AccruedCouponBecomesUnits)
+{
+    libro.mandatoCedola(QStringLiteral("C1"), QStringLiteral("FONDO"), 50, 6, 2);
+    libro.movimento(QStringLiteral("C1"), QStringLiteral("001"), D - 50, 100, 1000);
+    libro.cedola(QStringLiteral("C1"), D - 30, 1, 50);
+    calcolaSaldoCliente(p);
+    std::vector<Riga> v = righe();
+    ASSERT_EQ(v.size(), 1u);
+    // 50 x 30 / 180 = 8.333 of coupon at 10.5 a unit.
+    EXPECT_DOUBLE_EQ(v[0].quote, 100.794);
+
+    // A reference date before every coupon gives none.
+    libro.db.esegui(QStringLiteral("DELETE FROM MovCliente"));
+    p.al = 4;
+    calcolaSaldoCliente(p);
+    v = righe();
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0].quote, 100);
+}
+
+TEST_F(SaldoClienteTest, ListTypesAndCoHeldMandates)
+{
+    libro.prodotto(QStringLiteral("BOND"), QStringLiteral("EUR"), QStringLiteral("OBBLIGAZ"));
+    libro.indice(QStringLiteral("BOND"), D - 1, 100);
+    libro.tipoElenco(QStringLiteral("L'OBBL"), QStringLiteral("OBBLIGAZ"));
+    libro.mandato(QStringLiteral("B1"), QStringLiteral("BOND"));
+    libro.movimento(QStringLiteral("B1"), QStringLiteral("001"), D - 50, 1, 100);
+    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D - 50, 10, 100);
+    libro.mandato(QStringLiteral("C1"), QStringLiteral("FONDO"), 1, 2);
+    libro.movimento(QStringLiteral("C1"), QStringLiteral("001"), D - 50, 2, 20);
+    libro.mandato(QStringLiteral("C2"), QStringLiteral("FONDO"), 3, 1);
+    libro.movimento(QStringLiteral("C2"), QStringLiteral("001"), D - 50, 3, 30);
+
+    struct Caso {
+        const char *tipoElenco;
+        bool cointestati;
+        QStringList mandati;
+    };
+    for (const Caso &c : {Caso{"TUTTO", false, {"B1", "M1"}}, Caso{"", true, {"B1", "C1", "C2", "M1"}},
+                          Caso{"L'OBBL", false, {"B1"}}, Caso{"TUTTOX", true, {}}}) {
+        SCOPED_TRACE(c.tipoElenco);
+        libro.db.esegui(QStringLiteral("DELETE FROM MovCliente"));
+        p.tipoElenco = QString::fromUtf8(c.tipoElenco);
+        p.cointestati = c.cointestati;
+        calcolaSaldoCliente(p);
+        QStringList trovati;
+        for (const Riga &r : righe())
+            trovati << r.mandato;
+        EXPECT_EQ(trovati, c.mandati);
+    }
+}
+
+// The procedure with the system's name, over the process-wide values.
+class SaldoClienteGlobale : public SaldoClienteTest
+{
+  protected:
+    SaldoClienteGlobale()
+    {
+        gDbDati = libro.db.dati();
+        gDbWork = libro.db.work();
+        gTabMovimenti = QStringLiteral("Movimenti");
+        gTabMovTemp = QStringLiteral("MovCliente");
+        gCodCliente = 1;
+        gTipoEC.fill(QStringLiteral("TUTTO"));
+        gSaldiIniOggi = 0;
+        gPlusMinusUnica = false;
+        gCauSaldoIniPiu = QStringLiteral("SI+");
+        gCauPlus = QStringLiteral("PM+");
+        gCauMinus = QStringLiteral("PM-");
+        gCodEuro = QStringLiteral("EUR");
+        gDecimali = 2;
+    }
+    ~SaldoClienteGlobale() override
+    {
+        gDbDati = dao::Database();
+        gDbWork = dao::Database();
+        gCodCliente = 0;
+    }
+};
+
+TEST_F(SaldoClienteGlobale, StatementTypeSelectsTheListType)
+{
+    libro.prodotto(QStringLiteral("BOND"), QStringLiteral("EUR"), QStringLiteral("OBBLIGAZ"));
+    libro.indice(QStringLiteral("BOND"), D - 1, 100);
+    libro.tipoElenco(QStringLiteral("OBBL"), QStringLiteral("OBBLIGAZ"));
+    libro.mandato(QStringLiteral("B1"), QStringLiteral("BOND"));
+    libro.movimento(QStringLiteral("B1"), QStringLiteral("001"), D - 50, 1, 100);
+    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D - 50, 10, 100);
+    gTipoEC[4] = QStringLiteral("OBBL");
+
+    std::uint8_t tipo = 4;
+    SaldoCliente(false, D, D + 365, tipo);
+    EXPECT_EQ(righe().size(), 1u);
+    libro.db.esegui(QStringLiteral("DELETE FROM MovCliente"));
+    tipo = 99;
+    SaldoCliente(false, D, D + 365, tipo);
+    EXPECT_EQ(righe().size(), 2u);
+}
+
+TEST_F(SaldoClienteGlobale, FailuresAreToldAndKeepWhatWasWritten)
+{
+    testsupport::ScriptedDialogs script;
+    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D - 50, 10, 100);
+    std::uint8_t tipo = 99;
+
+    // The work table cannot be opened.
+    libro.db.work().deleteTable(QStringLiteral("MovCliente"));
+    script.answer(forms::vbOK);
+    SaldoCliente(false, D, D + 365, tipo);
+    ASSERT_EQ(script.boxes().size(), 1u);
+    EXPECT_TRUE(script.lastBox().prompt.startsWith(
+        QStringLiteral("ERRORE IN APERTURA MOVIMENTI TEMPORANEI\n3078: ")));
+    EXPECT_EQ(script.lastBox().icon, forms::vbExclamation);
+    EXPECT_EQ(gRisposta, forms::vbOK);
+
+    // A plus/minus movement without units fails the second mandate after the first was written.
+    gTabMovTemp = QStringLiteral("MovCkPersCli");
+    libro.mandato(QStringLiteral("M2"), QStringLiteral("FONDO"));
+    libro.movimento(QStringLiteral("M2"), QStringLiteral("PM+"), D - 50, std::nan(""), 0);
+    script.answer(forms::vbOK);
+    SaldoCliente(false, D, D + 365, tipo);
+    ASSERT_EQ(script.boxes().size(), 2u);
+    EXPECT_EQ(script.lastBox().prompt,
+              QStringLiteral("ERRORE IN AGGIORNAMENTO SALDO CLIENTE\nErrore: 94-Invalid use of Null"));
+    EXPECT_TRUE(script.lastBox().title.endsWith(QStringLiteral(" -ERRORE")));
+    EXPECT_EQ(libro.conta(QStringLiteral("SELECT COUNT(*) FROM MovCkPersCli WHERE MovMandato = 'M1'")), 1);
+
+    // The selection itself goes to the caller.
+    gTabMovimenti = QStringLiteral("MovimentiX");
+    EXPECT_THROW(SaldoCliente(false, D, D + 365, tipo), dao::Error);
+}
+
+} // namespace
