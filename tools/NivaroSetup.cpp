@@ -42,35 +42,36 @@ int esegui(const QCommandLineParser &arg)
     if (comando != "vuota" && comando != "demo" && comando != "libro")
         throw ErroreStrumenti("Comando sconosciuto: " + comando);
 
-    if (fileIni.isEmpty())
-        creaDatabaseOperatore(schema, p);
-    else
-        creaInstallazione(schema, p, fileIni);
-
-    if (comando == "demo") {
-        const long oggi = long(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
-        const RiepilogoLibro r = caricaDemo(p, oggi);
-        scrivi(QString("Dati dimostrativi: %1 clienti, %2 mandati, %3 movimenti, %4 prodotti")
-                   .arg(r.clienti)
-                   .arg(r.mandati)
-                   .arg(r.movimenti)
-                   .arg(r.prodotti));
-    } else if (comando == "libro") {
+    OpzioniLibro o;
+    if (comando == "libro") {
         bool ok = false;
-        OpzioniLibro o;
         o.clienti = arg.value("clienti").toInt(&ok);
         if (!ok || o.clienti < 1) throw ErroreStrumenti("--clienti deve essere un numero intero positivo");
         if (arg.isSet("seme")) {
             o.seme = arg.value("seme").toULongLong(&ok);
             if (!ok) throw ErroreStrumenti("--seme deve essere un numero intero");
         }
-        const RiepilogoLibro r = generaLibro(p, o);
-        scrivi(QString("Libro generato: %1 clienti, %2 mandati, %3 movimenti, %4 prezzi")
-                   .arg(r.clienti)
-                   .arg(r.mandati)
-                   .arg(r.movimenti)
-                   .arg(r.prezzi));
     }
+    QString esito;
+    creaInstallazioneCon(schema, p, fileIni, [&](const PercorsiInstallazione &creata) {
+        if (comando == "demo") {
+            const long oggi = long(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+            const RiepilogoLibro r = caricaDemo(creata, oggi);
+            esito = QString("Dati dimostrativi: %1 clienti, %2 mandati, %3 movimenti, %4 prodotti")
+                        .arg(r.clienti)
+                        .arg(r.mandati)
+                        .arg(r.movimenti)
+                        .arg(r.prodotti);
+        } else if (comando == "libro") {
+            const RiepilogoLibro r = generaLibro(creata, o);
+            esito = QString("Libro generato: %1 clienti, %2 mandati, %3 movimenti, %4 prezzi")
+                        .arg(r.clienti)
+                        .arg(r.mandati)
+                        .arg(r.movimenti)
+                        .arg(r.prezzi);
+        }
+    });
+    if (!esito.isEmpty()) scrivi(esito);
     scrivi("Installazione in " + p.cartella + " (operatore " + p.operatore + ")");
     if (!fileIni.isEmpty()) scrivi("File INI principale: " + fileIni);
     return 0;

@@ -20,9 +20,11 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
 const QColor kBluScuro(0, 0, 128);
 const QColor kRosso(255, 0, 0);
@@ -42,7 +44,7 @@ void Colora(QLabel *etichetta, const QColor &colore)
     etichetta->setPalette(p);
 }
 
-}  // namespace
+} // namespace
 
 Aggiorna::Opzioni Aggiorna::OpzioniPredefinite()
 {
@@ -193,15 +195,16 @@ void Aggiorna::carica()
 
 void Aggiorna::vaiAlSito()
 {
-    shell::launcher().openUrl(QUrl(QStringLiteral("http://") + m_opzioni.dati.server + QLatin1Char('/') + m_esito.pagina));
+    shell::launcher().openUrl(
+        QUrl(QStringLiteral("http://") + m_opzioni.dati.server + QLatin1Char('/') + m_esito.pagina));
 }
 
 void Aggiorna::aggiorna()
 {
     const QString file = m_opzioni.cartellaProgramma + QString::fromLatin1(kFileAggiornatore);
     if (!QFile::exists(file)) {
-        const QUrl indirizzo(m_opzioni.schemaScaricamento + QStringLiteral("://") + m_opzioni.dati.server + QStringLiteral("/Programmi/") +
-                             QString::fromLatin1(kFileAggiornatore));
+        const QUrl indirizzo(m_opzioni.schemaScaricamento + QStringLiteral("://") + m_opzioni.dati.server +
+                             QStringLiteral("/Programmi/") + QString::fromLatin1(kFileAggiornatore));
         if (!ScaricaUrl(indirizzo, file, m_opzioni.attesaMs, m_opzioni.soloHttps)) {
             // The browser offers the download instead; the program ends as after an update.
             shell::launcher().openUrl(indirizzo);
@@ -212,9 +215,10 @@ void Aggiorna::aggiorna()
     // Whether just downloaded or found in place, the updater runs only when it is the file the
     // configuration names.
     if (!ImprontaCorrisponde(file, m_opzioni.impronta)) {
-        const QString motivo = m_opzioni.impronta.trimmed().isEmpty()
-                                   ? QStringLiteral("NESSUNA IMPRONTA SHA-256 CONFIGURATA (SEZIONE AGGIORNA, CHIAVE SHA256)")
-                                   : QStringLiteral("IL FILE NON CORRISPONDE ALL'IMPRONTA SHA-256 CONFIGURATA");
+        const QString motivo =
+            m_opzioni.impronta.trimmed().isEmpty()
+                ? QStringLiteral("NESSUNA IMPRONTA SHA-256 CONFIGURATA (SEZIONE AGGIORNA, CHIAVE SHA256)")
+                : QStringLiteral("IL FILE NON CORRISPONDE ALL'IMPRONTA SHA-256 CONFIGURATA");
         forms::MsgBox(QStringLiteral("AGGIORNAMENTO NON AVVIATO:\n") + motivo +
                           QStringLiteral("\n\nIl file si trova in:\n") + file,
                       forms::vbExclamation + forms::vbOKOnly, QStringLiteral("NUOVA VERSIONE"));
@@ -275,8 +279,8 @@ void VerificaAggiornamenti(QWidget *da)
     QWidget *attiva = da ? da->window() : QApplication::activeWindow();
     const QString titolo = attiva ? attiva->windowTitle() : QString();
     if (attiva)
-        attiva->setWindowTitle(QStringLiteral("Ricerca aggiornamenti di  '") + shell::programName().trimmed().toUpper() +
-                               QStringLiteral("'  in corso ..."));
+        attiva->setWindowTitle(QStringLiteral("Ricerca aggiornamenti di  '") +
+                               shell::programName().trimmed().toUpper() + QStringLiteral("'  in corso ..."));
     {
         Aggiorna finestra(Aggiorna::OpzioniPredefinite(), attiva);
         finestra.carica();
@@ -285,4 +289,4 @@ void VerificaAggiornamenti(QWidget *da)
     if (attiva) attiva->setWindowTitle(titolo);
 }
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -13,9 +13,11 @@
 #include <QSaveFile>
 #include <QTimer>
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
 const QString kFineRiga = QStringLiteral("</P>");
 
@@ -95,7 +97,7 @@ QString ConBarra(QString server)
     return server;
 }
 
-}  // namespace
+} // namespace
 
 long NumeroVersione(int major, int minor, int revision)
 {
@@ -118,7 +120,8 @@ std::optional<long> NumeroVersione(const QString &testo)
 QString TestoVersione(long numero)
 {
     auto due = [](long v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
-    return due(numero / 10000) + QLatin1Char('.') + due(numero / 100 % 100) + QLatin1Char('.') + due(numero % 100);
+    return due(numero / 10000) + QLatin1Char('.') + due(numero / 100 % 100) + QLatin1Char('.') +
+           due(numero % 100);
 }
 
 std::optional<RigaProgramma> RigaDelProgramma(const QString &testoPagina, const QString &nomeProgramma)
@@ -236,11 +239,11 @@ EsitoVerifica VerificaVersione(const DatiVerifica &dati, const LettorePagine &le
         // Both sides in single precision, so a stored 0.99 hides an undated line.
         const float memorizzato = vb::CSng(vb::IsNumeric(letto) ? vb::CDbl(vb::Variant(letto)) : 0.0);
         if (!(valore > memorizzato)) continue;
-        esito.voci.push_back({campi[2] + QStringLiteral(" - ") + campi[3] + QStringLiteral(" (") + campi[1] +
-                                  QLatin1Char(')'),
-                              QStringLiteral("http://") + server + campi[0]});
+        esito.voci.push_back(
+            {campi[2] + QStringLiteral(" - ") + campi[3] + QStringLiteral(" (") + campi[1] + QLatin1Char(')'),
+             QStringLiteral("http://") + server + campi[0]});
     }
     return esito;
 }
 
-}  // namespace nivaro
+} // namespace nivaro

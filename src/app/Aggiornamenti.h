@@ -6,7 +6,8 @@
 #include <optional>
 #include <vector>
 
-namespace nivaro {
+namespace nivaro
+{
 
 // Version as one number: major * 10000 + minor * 100 + revision.
 long NumeroVersione(int major, int minor, int revision);
@@ -51,12 +52,12 @@ struct VoceAggiornamento {
 
 // What the check needs, read by the caller from the program and its INI file.
 struct DatiVerifica {
-    QString nomeFile;       // executable name without extension, as it is
-    long versione = 0;      // own version number
-    QString server;         // update server address, without scheme
+    QString nomeFile;  // executable name without extension, as it is
+    long versione = 0; // own version number
+    QString server;    // update server address, without scheme
     QString schema = QStringLiteral("http");
-    QString serverIni;      // key VELTA of section AGGIORNA
-    QString percorsoIni;    // key AGGIORNAMENTI of section AGGIORNA
+    QString serverIni;   // key VELTA of section AGGIORNA
+    QString percorsoIni; // key AGGIORNAMENTI of section AGGIORNA
     QString operatore;
     // Value of a key of section AGGIORNAMENTI.
     std::function<QString(const QString &chiave)> valoreNovita;
@@ -65,16 +66,16 @@ struct DatiVerifica {
 struct EsitoVerifica {
     enum class Stato { Aggiornato, Nuovo, Errore };
     Stato stato = Stato::Aggiornato;
-    QString versioneAttuale;  // "02.05.03"
-    QString versioneNuova;    // as the page writes it; blank without a program line
-    QString pagina;           // the program's page on the server
-    QString errore;           // description of the failed fetch
-    QString serverFallback;   // server of the fallback page, blank when it was not needed
-    std::vector<VoceAggiornamento> voci;  // at most 10
+    QString versioneAttuale;             // "02.05.03"
+    QString versioneNuova;               // as the page writes it; blank without a program line
+    QString pagina;                      // the program's page on the server
+    QString errore;                      // description of the failed fetch
+    QString serverFallback;              // server of the fallback page, blank when it was not needed
+    std::vector<VoceAggiornamento> voci; // at most 10
 };
 
 inline constexpr int kMaxVociAggiornamento = 10;
 
 EsitoVerifica VerificaVersione(const DatiVerifica &dati, const LettorePagine &leggi);
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -8,9 +8,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
 QLineEdit *Casella(QWidget *parent, const char *nome, int lunghezza)
 {
@@ -23,7 +25,7 @@ QLineEdit *Casella(QWidget *parent, const char *nome, int lunghezza)
     return box;
 }
 
-}  // namespace
+} // namespace
 
 CampoData::CampoData(QWidget *parent) : QWidget(parent)
 {
@@ -54,7 +56,10 @@ CampoData::CampoData(QWidget *parent) : QWidget(parent)
     });
 }
 
-TriplaData CampoData::tripla() const { return {m_giorno->text(), m_mese->text(), m_anno->text()}; }
+TriplaData CampoData::tripla() const
+{
+    return {m_giorno->text(), m_mese->text(), m_anno->text()};
+}
 
 void CampoData::impostaTripla(const TriplaData &tripla)
 {
@@ -63,11 +68,20 @@ void CampoData::impostaTripla(const TriplaData &tripla)
     m_anno->setText(tripla.anno);
 }
 
-double CampoData::data() const { return DataDiTripla(tripla()); }
+double CampoData::data() const
+{
+    return DataDiTripla(tripla());
+}
 
-void CampoData::impostaData(vb::Date data) { impostaTripla(TriplaDi(data)); }
+void CampoData::impostaData(vb::Date data)
+{
+    impostaTripla(TriplaDi(data));
+}
 
-void CampoData::pulisci() { impostaTripla({}); }
+void CampoData::pulisci()
+{
+    impostaTripla({});
+}
 
 void CampoData::impostaAbilitato(bool abilitato)
 {
@@ -98,9 +112,9 @@ bool ScegliPeriodo(CampoData &da, CampoData &a, int dataSceltaFine, long dataFin
     if (gDataScelta.serial() < 0) return false;
     const TriplaData primaDa = da.tripla();
     const TriplaData primaA = a.tripla();
-    ImpostaPeriodo(da.giorno(), da.mese(), da.anno(), a.giorno(), a.mese(), a.anno(), dataSceltaFine, dataFine,
-                   tipoEstratto);
+    ImpostaPeriodo(da.giorno(), da.mese(), da.anno(), a.giorno(), a.mese(), a.anno(), dataSceltaFine,
+                   dataFine, tipoEstratto);
     return gPeriodoCambiato || !(da.tripla() == primaDa) || !(a.tripla() == primaA);
 }
 
-}  // namespace nivaro
+} // namespace nivaro

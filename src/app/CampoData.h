@@ -6,15 +6,17 @@
 class QLineEdit;
 class QPushButton;
 
-namespace nivaro {
+namespace nivaro
+{
 
 // The day/month/year triple ("00", "00", "0000") with its ">" button to the date picker, shared by
 // every screen that takes a date. As a plain date, ">" shows the picker on the triple's date (or
 // today) and writes the date picked; for a period the screen handles the button itself
 // (impostaPeriodo) and calls ScegliPeriodo.
-class CampoData : public QWidget {
+class CampoData : public QWidget
+{
     Q_OBJECT
-public:
+  public:
     explicit CampoData(QWidget *parent = nullptr);
 
     QLineEdit *giorno() const { return m_giorno; }
@@ -36,11 +38,11 @@ public:
     // The plain-date pick of ">": true when a date was picked.
     bool scegliData();
 
-signals:
+  signals:
     void richiestaCalendario();
     void dataCambiata();
 
-private:
+  private:
     QLineEdit *m_giorno;
     QLineEdit *m_mese;
     QLineEdit *m_anno;
@@ -53,4 +55,4 @@ private:
 // the date changed (the screen then reloads its figures).
 bool ScegliPeriodo(CampoData &da, CampoData &a, int dataSceltaFine, long dataFine = 0, int tipoEstratto = 99);
 
-}  // namespace nivaro
+} // namespace nivaro

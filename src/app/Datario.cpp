@@ -26,17 +26,25 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
 const QString kSezione = QStringLiteral("PARAMETRI");
 constexpr int kPrimoAnno = 1980;
 // Background of the plain picker, so it stands out over the dialog that opened it.
 const QColor kVerdeSemplice(128, 255, 128);
 
-QDate QDateDi(vb::Date d) { return d.toQDate(); }
-vb::Date DataDi(const QDate &d) { return vb::Date::fromQDate(d); }
+QDate QDateDi(vb::Date d)
+{
+    return d.toQDate();
+}
+vb::Date DataDi(const QDate &d)
+{
+    return vb::Date::fromQDate(d);
+}
 
 std::optional<vb::Date> LeggiData(const QString &testo)
 {
@@ -45,9 +53,12 @@ std::optional<vb::Date> LeggiData(const QString &testo)
     return vb::CDate(t).dateOnly();
 }
 
-}  // namespace
+} // namespace
 
-QString TestoDataBreve(vb::Date data) { return QDateDi(data).toString(QStringLiteral("dd/MM/yy")); }
+QString TestoDataBreve(vb::Date data)
+{
+    return QDateDi(data).toString(QStringLiteral("dd/MM/yy"));
+}
 
 Datario::Datario(QWidget *parent) : QDialog(parent)
 {
@@ -57,7 +68,10 @@ Datario::Datario(QWidget *parent) : QDialog(parent)
     qApp->installEventFilter(this);
 }
 
-Datario::~Datario() { qApp->removeEventFilter(this); }
+Datario::~Datario()
+{
+    qApp->removeEventFilter(this);
+}
 
 Datario &Datario::istanza()
 {
@@ -136,6 +150,8 @@ void Datario::costruisci()
     m_cmdDataPP = new QPushButton(QStringLiteral(">"), m_periodo);
     m_cmdDataPP->setObjectName(QStringLiteral("cmdDataPP"));
     m_cmdDataPP->setAutoDefault(false);
+    for (QPushButton *b : {m_cmdData, m_cmdDataPP})
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral(">>>>")));
     griglia->addWidget(m_dataRend, 6, 1);
     griglia->addWidget(m_cmdDataPP, 6, 2);
     principale->addWidget(m_periodo);
@@ -181,8 +197,9 @@ void Datario::carica()
     setWindowTitle(QStringLiteral("   ") +
                    QLocale(QLocale::Italian, QLocale::Italy).toString(QDateDi(oggi), QLocale::LongFormat));
     if (m_dataEnd.day() == 0) m_dataEnd = oggi;
-    m_opzioni[kDalPrimoGennaio]->setText(QStringLiteral("Dal 01/01/") +
-                                         QStringLiteral("%1").arg(vb::Year(m_dataEnd), 4, 10, QLatin1Char('0')));
+    m_opzioni[kDalPrimoGennaio]->setText(
+        QStringLiteral("Dal 01/01/") +
+        QStringLiteral("%1").arg(vb::Year(m_dataEnd), 4, 10, QLatin1Char('0')));
 
     QPalette colori = QApplication::palette(this);
     if (semplice()) colori.setColor(QPalette::Window, kVerdeSemplice);
@@ -238,8 +255,10 @@ void Datario::carica()
     const QRect schermo = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
     const int bordo = forms::twipsToPixels(120, this);
     QPoint posto((schermo.width() + bordo - width()) / 2, (schermo.height() + bordo - height()) / 2);
-    if (semplice()) posto.ry() += forms::twipsToPixels(700, this);
-    else posto = QPoint((schermo.width() - width()) / 2, (schermo.height() - height()) / 2);
+    if (semplice())
+        posto.ry() += forms::twipsToPixels(700, this);
+    else
+        posto = QPoint((schermo.width() - width()) / 2, (schermo.height() - height()) / 2);
     move(schermo.topLeft() + posto);
 }
 
@@ -390,7 +409,8 @@ bool Datario::dataRendValida(bool avvisa)
     if (avvisa) {
         forms::MsgBox(QStringLiteral("DATA PERSONALIZZA PORTAFOGLIO ERRATA"), forms::vbOKOnly);
         // Queued: the focus may be moving away right now.
-        QMetaObject::invokeMethod(m_dataRend, [this] { m_dataRend->setFocus(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_dataRend, [this] { m_dataRend->setFocus(); }, Qt::QueuedConnection);
     }
     return false;
 }
@@ -446,4 +466,4 @@ bool Datario::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-}  // namespace nivaro
+} // namespace nivaro

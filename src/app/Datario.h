@@ -14,16 +14,18 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 
-namespace nivaro {
+namespace nivaro
+{
 
 // The date picker "CALENDARIO". The caller sets gDataScelta (and for a period gTipoPeriodo,
 // gAnnoPeriodo), calls mostra(), and reads back gDataScelta (negative: cancelled with F2),
 // gTipoPeriodo, gAnnoPeriodo and gPeriodoCambiato. Controls carry the names the screens know
 // (Calendar1, Option1_0 … Option1_6, Combo1, cmbDate, cmdData, TDataRend, cmdDataPP, Cmd_esci,
 // Cmd_oggi, MsgData, Orario).
-class Datario : public QDialog {
+class Datario : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     // The plain picker used by the dialog itself: no period frame, no INI writes.
     static constexpr int kModoSemplice = -55;
 
@@ -39,12 +41,12 @@ public:
     // Loads the dialog from the process-wide values and shows it modally.
     int mostra();
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;
     void closeEvent(QCloseEvent *event) override;
 
-private:
+  private:
     void costruisci();
     void carica();
     void aggiorna();
@@ -93,4 +95,4 @@ private:
 // A date as the picker writes remembered and personalisation dates: "dd/mm/yy".
 QString TestoDataBreve(vb::Date data);
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -11,13 +11,18 @@
 
 #include <QDir>
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
 const QString kApplicativi = QStringLiteral("APPLICATIVI");
 
-QString SeiCifre(long codice) { return QStringLiteral("%1").arg(codice, 6, 10, QLatin1Char('0')); }
+QString SeiCifre(long codice)
+{
+    return QStringLiteral("%1").arg(codice, 6, 10, QLatin1Char('0'));
+}
 
 QString ProgrammaSchede()
 {
@@ -30,8 +35,8 @@ bool CreaSeRichiesto(const QString &percorso, const QString &messaggio, const QS
                      const QByteArray &riga)
 {
     gMessaggio = messaggio;
-    gRisposta = static_cast<std::int16_t>(
-        forms::MsgBox(gMessaggio, forms::vbYesNo + forms::vbQuestion, shell::programName().toUpper() + titolo));
+    gRisposta = static_cast<std::int16_t>(forms::MsgBox(gMessaggio, forms::vbYesNo + forms::vbQuestion,
+                                                        shell::programName().toUpper() + titolo));
     if (gRisposta != forms::vbYes) {
         CambiaCartella(shell::programFolder());
         return false;
@@ -43,7 +48,7 @@ bool CreaSeRichiesto(const QString &percorso, const QString &messaggio, const QS
     return true;
 }
 
-}  // namespace
+} // namespace
 
 QString PercorsoFoglioCliente(long codCliente)
 {
@@ -91,7 +96,8 @@ void ApriSchedaCliente(long codCliente)
     QString prova = scheda.nome;
     if (!EsisteFile(prova, kAttributiFile) &&
         !CreaSeRichiesto(scheda.nome,
-                         QStringLiteral("SCHEDA ") + scheda.tipo + QStringLiteral(" INESISTENTE\nLA VUOI CREARE?"),
+                         QStringLiteral("SCHEDA ") + scheda.tipo +
+                             QStringLiteral(" INESISTENTE\nLA VUOI CREARE?"),
                          QStringLiteral(" -SCHEDA CLIENTE"), QByteArray(" ")))
         return;
     QString tipo = QStringLiteral("Schede");
@@ -127,4 +133,4 @@ void ApriConApplicativo(QString &tipo, const QString &file, const QString &extra
         forms::MsgBox(programma + QStringLiteral("  NON TROVATO"));
 }
 
-}  // namespace nivaro
+} // namespace nivaro

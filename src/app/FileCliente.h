@@ -3,14 +3,15 @@
 // configured programs that open them.
 #include <QString>
 
-namespace nivaro {
+namespace nivaro
+{
 
 // The client sheet: the sheets folder, "XK", the code in six digits, ".xls".
 QString PercorsoFoglioCliente(long codCliente);
 
 struct SchedaCliente {
-    QString nome;  // "SK", the code in six digits and the extension
-    QString tipo;  // "EXCEL", "WORD" or "TESTO"
+    QString nome; // "SK", the code in six digits and the extension
+    QString tipo; // "EXCEL", "WORD" or "TESTO"
 };
 // The card's file name and kind from the card program's path.
 SchedaCliente NomeSchedaCliente(long codCliente, const QString &programma);
@@ -25,4 +26,4 @@ void ApriSchedaCliente(long codCliente);
 // kind receives the program resolved.
 void ApriConApplicativo(QString &tipo, const QString &file, const QString &extra);
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -10,14 +10,16 @@
 
 #include <QUrl>
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
 const QString kHandle = QStringLiteral("HANDLE");
 const QString kDitta = QStringLiteral("DITTA");
 
-}  // namespace
+} // namespace
 
 void ModuliOpzionali::scriviCodiceSocieta()
 {
@@ -80,4 +82,4 @@ void AvviaModulo(const QString &richiesta)
     modulo.scriviCodiceSocieta();
 }
 
-}  // namespace nivaro
+} // namespace nivaro

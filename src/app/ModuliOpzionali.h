@@ -5,11 +5,13 @@
 #include <QString>
 #include <optional>
 
-namespace nivaro {
+namespace nivaro
+{
 
 // One request for a module.
-class ModuliOpzionali {
-public:
+class ModuliOpzionali
+{
+  public:
     void nomeProceduraChiamata(const QString &NProc) { m_modulo = NProc; }
     void nomeProceduraChiamante(const QString &NProc) { m_chiamante = NProc; }
     // Writes the caller's company code to the module's section; removes the key when no code
@@ -20,7 +22,7 @@ public:
     // Starts the program, or opens a web or mail address, and records the id in HANDLE.
     void lanciaProcedura(QString &Programma);
 
-private:
+  private:
     QString m_modulo;
     QString m_chiamante;
     std::optional<QString> m_dittaChiamante;
@@ -32,4 +34,4 @@ private:
 // Ctrl+Shift+C ("Calcolat") and Ctrl+Shift+S ("Sveglia").
 void AvviaModulo(const QString &richiesta);
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -8,9 +8,11 @@
 
 #include <QLineEdit>
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
 Orologio g_orologio;
 FontePrimoMovimento g_primoMovimento;
@@ -22,15 +24,27 @@ long NumeroIntero(const QString &testo)
     return vb::CLng(vb::CDbl(vb::Variant(t)));
 }
 
-}  // namespace
+} // namespace
 
-void ImpostaOrologio(Orologio orologio) { g_orologio = std::move(orologio); }
+void ImpostaOrologio(Orologio orologio)
+{
+    g_orologio = std::move(orologio);
+}
 
-vb::Date OraCorrente() { return g_orologio ? g_orologio() : vb::Now(); }
+vb::Date OraCorrente()
+{
+    return g_orologio ? g_orologio() : vb::Now();
+}
 
-vb::Date Oggi() { return OraCorrente().dateOnly(); }
+vb::Date Oggi()
+{
+    return OraCorrente().dateOnly();
+}
 
-void ImpostaFontePrimoMovimento(FontePrimoMovimento fonte) { g_primoMovimento = std::move(fonte); }
+void ImpostaFontePrimoMovimento(FontePrimoMovimento fonte)
+{
+    g_primoMovimento = std::move(fonte);
+}
 
 TriplaData TriplaDi(vb::Date data)
 {
@@ -39,8 +53,8 @@ TriplaData TriplaDi(vb::Date data)
 
 double DataDiTripla(const TriplaData &tripla)
 {
-    const QString testo = vb::Trim(tripla.giorno) + QLatin1Char('/') + vb::Trim(tripla.mese) + QLatin1Char('/') +
-                          vb::Trim(tripla.anno);
+    const QString testo = vb::Trim(tripla.giorno) + QLatin1Char('/') + vb::Trim(tripla.mese) +
+                          QLatin1Char('/') + vb::Trim(tripla.anno);
     if (!vb::IsDate(testo)) return 0;
     return vb::CDate(testo).serial();
 }
@@ -157,4 +171,4 @@ void ImpostaPeriodo(QLineEdit *daGiorno, QLineEdit *daMese, QLineEdit *daAnno, Q
     gDataScelta = e.dataScelta;
 }
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -7,7 +7,8 @@
 
 class QLineEdit;
 
-namespace nivaro {
+namespace nivaro
+{
 
 // The clock read by the date picker and by the periods; tests replace it. An empty function
 // restores the system clock.
@@ -65,8 +66,8 @@ struct RichiestaPeriodo {
 struct EsitoPeriodo {
     TriplaData da;
     TriplaData a;
-    bool abilitati = false;  // the six boxes are open for typing
-    vb::Date dataScelta;     // the new gDataScelta
+    bool abilitati = false; // the six boxes are open for typing
+    vb::Date dataScelta;    // the new gDataScelta
 };
 
 EsitoPeriodo CalcolaPeriodo(const RichiestaPeriodo &richiesta);
@@ -81,4 +82,4 @@ void ImpostaPeriodo(QLineEdit *daGiorno, QLineEdit *daMese, QLineEdit *daAnno, Q
                     QLineEdit *aMese, QLineEdit *aAnno, int dataSceltaFine, long dataFine,
                     int tipoEstratto = 99);
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -12,9 +12,11 @@
 #include <QUrl>
 #include <optional>
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
 bool NomeAmmesso(const QString &percorso)
 {
@@ -39,12 +41,13 @@ std::optional<QUrl> IndirizzoWeb(const QString &testo)
     return QUrl(t, QUrl::StrictMode);
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<QFile> ApriArchivio(const QString &percorso)
 {
     if (!NomeAmmesso(percorso)) {
-        forms::MsgBox(QStringLiteral("Il nome dell'archivio ") + percorso + QStringLiteral(" non e' corretto"),
+        forms::MsgBox(QStringLiteral("Il nome dell'archivio ") + percorso +
+                          QStringLiteral(" non e' corretto"),
                       forms::vbExclamation + forms::vbOKOnly, QStringLiteral("Nome errato"));
         return nullptr;
     }
@@ -92,16 +95,17 @@ long EseguiShell(const QString &file, const QString &parametri, const QString &c
         return shell::launcher().start(info.absoluteFilePath(), argomenti, dove) > 0 ? kShellRiuscito
                                                                                      : kShellFormatoErrato;
     }
-    return shell::launcher().openDocument(info.absoluteFilePath()) ? kShellRiuscito : kShellNessunaAssociazione;
+    return shell::launcher().openDocument(info.absoluteFilePath()) ? kShellRiuscito
+                                                                   : kShellNessunaAssociazione;
 }
 
 void EseguiComando(const QString &file, const QString &parametri, const QString &)
 {
     const long esito = EseguiShell(file, parametri, QString());
     if (esito > 32) return;
-    const QString testo = esito == kShellMemoria
-                              ? QStringLiteral("MEMORIA DI SISTEMA INSUFFICIENTE")
-                              : QStringLiteral("ERRORE DI ESECUZIONE DEL PROGRAMMA  '") + file + QStringLiteral("' ");
+    const QString testo = esito == kShellMemoria ? QStringLiteral("MEMORIA DI SISTEMA INSUFFICIENTE")
+                                                 : QStringLiteral("ERRORE DI ESECUZIONE DEL PROGRAMMA  '") +
+                                                       file + QStringLiteral("' ");
     forms::MsgBox(testo, forms::vbCritical + forms::vbOKOnly,
                   QStringLiteral("ERRORE IN ESECUZIONE DI '") + file + QStringLiteral("'"));
 }
@@ -111,27 +115,39 @@ long RunFile(QWidget *, const QString &file, const QString &parametri, const QSt
     const long esito = EseguiShell(file, parametri, cartella);
     QString testo;
     switch (esito) {
-    case kShellMemoria: testo = QStringLiteral("Memoria o risorse del sistema esaurite. "); break;
-    case kShellFileNonTrovato: testo = QStringLiteral("Impossibile trovare il file. "); break;
-    case kShellPercorsoNonTrovato: testo = QStringLiteral("Impossibile trovare la cartella. "); break;
-    case kShellFormatoErrato: testo = QStringLiteral("Il formato del file non è valido. "); break;
-    case kShellNessunaAssociazione:
-        testo = QStringLiteral(
-            "Il sistema in uso non presenta alcuna associazione per questo tipo di file. \n\n"
-            "Installare un'applicazione appropriata oppure creare un'associazione. \n"
-            "Per creare un'associazione, selezionare il file sottoindicato. Tenendo \n"
-            "premuto il tasto Shift, cliccare col pulsante destro del mouse sul file. \n"
-            "Selezionare la voce \"Apri con...\" e spuntare la casella \"Utilizza \n"
-            "sempre...\". Selezionare l'applicazione appropriata e scegliere [Ok]. ");
+    case kShellMemoria:
+        testo = QStringLiteral("Memoria o risorse del sistema esaurite. ");
         break;
-    default: return esito;
+    case kShellFileNonTrovato:
+        testo = QStringLiteral("Impossibile trovare il file. ");
+        break;
+    case kShellPercorsoNonTrovato:
+        testo = QStringLiteral("Impossibile trovare la cartella. ");
+        break;
+    case kShellFormatoErrato:
+        testo = QStringLiteral("Il formato del file non è valido. ");
+        break;
+    case kShellNessunaAssociazione:
+        testo =
+            QStringLiteral("Il sistema in uso non presenta alcuna associazione per questo tipo di file. \n\n"
+                           "Installare un'applicazione appropriata oppure creare un'associazione. \n"
+                           "Per creare un'associazione, selezionare il file sottoindicato. Tenendo \n"
+                           "premuto il tasto Shift, cliccare col pulsante destro del mouse sul file. \n"
+                           "Selezionare la voce \"Apri con...\" e spuntare la casella \"Utilizza \n"
+                           "sempre...\". Selezionare l'applicazione appropriata e scegliere [Ok]. ");
+        break;
+    default:
+        return esito;
     }
     testo += QStringLiteral("\n\nPercorso: '") + vb::Trim(file) + QStringLiteral("'\n");
-    if (!vb::Trim(cartella).isEmpty()) testo += QStringLiteral("Cartella: '") + vb::Trim(cartella) + QStringLiteral("'\n");
-    if (!vb::Trim(parametri).isEmpty()) testo += QStringLiteral("Parametri: '") + vb::Trim(parametri) + QStringLiteral("'");
-    forms::MsgBox(testo, forms::vbCritical + forms::vbOKOnly, QStringLiteral("RunFile: Errore di esecuzione"));
+    if (!vb::Trim(cartella).isEmpty())
+        testo += QStringLiteral("Cartella: '") + vb::Trim(cartella) + QStringLiteral("'\n");
+    if (!vb::Trim(parametri).isEmpty())
+        testo += QStringLiteral("Parametri: '") + vb::Trim(parametri) + QStringLiteral("'");
+    forms::MsgBox(testo, forms::vbCritical + forms::vbOKOnly,
+                  QStringLiteral("RunFile: Errore di esecuzione"));
     QCoreApplication::processEvents();
     return esito;
 }
 
-}  // namespace nivaro
+} // namespace nivaro

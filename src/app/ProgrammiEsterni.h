@@ -7,7 +7,8 @@
 
 class QWidget;
 
-namespace nivaro {
+namespace nivaro
+{
 
 // Result codes of a shell start, as the callers test them: above 32 is success.
 enum EsitoShell : long {
@@ -47,4 +48,4 @@ long RunFile(QWidget *proprietario, const QString &file, const QString &parametr
 // started from an argument list, documents opened with their default program.
 long EseguiShell(const QString &file, const QString &parametri, const QString &cartella);
 
-}  // namespace nivaro
+} // namespace nivaro

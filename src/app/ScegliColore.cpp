@@ -5,18 +5,23 @@
 
 #include <QColorDialog>
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
 AperturaColori g_apertura;
 
 const QString kColInd = QStringLiteral("ColInd");
 const QString kColRgb = QStringLiteral("ColRgb");
 
-}  // namespace
+} // namespace
 
-void ImpostaAperturaColori(AperturaColori apertura) { g_apertura = std::move(apertura); }
+void ImpostaAperturaColori(AperturaColori apertura)
+{
+    g_apertura = std::move(apertura);
+}
 
 void CaricaColori(dao::Recordset &colori, std::array<std::uint8_t, 64> &buffer)
 {
@@ -25,7 +30,8 @@ void CaricaColori(dao::Recordset &colori, std::array<std::uint8_t, 64> &buffer)
     while (!colori.noMatch() && !colori.eof()) {
         const long long posizione = colori.field(kColInd).toLong();
         const dao::Value byte = colori.field(kColRgb);
-        if (posizione >= 0 && posizione < 64) buffer[posizione] = static_cast<std::uint8_t>(byte.isNull() ? 0 : byte.toLong());
+        if (posizione >= 0 && posizione < 64)
+            buffer[posizione] = static_cast<std::uint8_t>(byte.isNull() ? 0 : byte.toLong());
         colori.moveNext();
     }
 }
@@ -65,7 +71,8 @@ QString ScegliColore(QWidget *screen)
     QColorDialog dialogo(QColor(0, 0, 0), screen);
     if (forms::ShowModal(dialogo) != QDialog::Accepted) return QString();
 
-    const QColor scelto = dialogo.selectedColor().isValid() ? dialogo.selectedColor() : dialogo.currentColor();
+    const QColor scelto =
+        dialogo.selectedColor().isValid() ? dialogo.selectedColor() : dialogo.currentColor();
     for (int k = 0; k < 16; ++k) {
         const QColor c = QColorDialog::customColor(k);
         gColoriPersonali[4 * k] = static_cast<std::uint8_t>(c.red());
@@ -83,4 +90,4 @@ QString ScegliColore(QWidget *screen)
     return QString::number(scelto.red() + 256L * scelto.green() + 65536L * scelto.blue());
 }
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -10,7 +10,8 @@
 
 class QWidget;
 
-namespace nivaro {
+namespace nivaro
+{
 
 // How one call opens and closes table Colori (a table recordset on index "primaria"); the
 // database layer registers its shared opener, which shows its own message and answers nullptr
@@ -32,4 +33,4 @@ void SalvaColori(dao::Recordset &colori, const std::array<std::uint8_t, 64> &buf
 // red + 256 * green + 65536 * blue, or "" when cancelled.
 QString ScegliColore(QWidget *screen);
 
-}  // namespace nivaro
+} // namespace nivaro

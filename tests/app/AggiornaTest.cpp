@@ -15,7 +15,8 @@
 
 using namespace nivaro;
 
-namespace {
+namespace
+{
 
 const QString kMain = QStringLiteral("/Aggiornamenti/Versione_NivaroPP.htm");
 const QString kUpdater = QStringLiteral("/Programmi/VeltaSWAgg.exe");
@@ -26,8 +27,9 @@ QString sha(const QByteArray &b)
     return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex());
 }
 
-class AggiornaTest : public ::testing::Test {
-protected:
+class AggiornaTest : public ::testing::Test
+{
+  protected:
     testsupport::TempDir dir;
     testsupport::LocalHttpServer server;
     testsupport::FakeLauncher launcher;
@@ -43,7 +45,7 @@ protected:
         o.leggi = [](const QUrl &url) { return LeggiPaginaWeb(url, 5000); };
         o.cartellaProgramma = dir.path() + QLatin1Char('/');
         o.attesaMs = 5000;
-        o.schemaScaricamento = QStringLiteral("http");  // the loopback server has no TLS
+        o.schemaScaricamento = QStringLiteral("http"); // the loopback server has no TLS
         o.fineProgramma = [this] { ++ended; };
         return o;
     }
@@ -71,7 +73,8 @@ TEST_F(AggiornaTest, WindowShowsTheOutcomeOfTheCheck)
     EXPECT_TRUE(shown(w, "cmdAggiorna_1"));
     EXPECT_TRUE(shown(w, "lbAgg_1"));
     EXPECT_FALSE(shown(w, "lbAgg_2"));
-    EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("lbAgg_1"))->text(), QStringLiteral("Report - Nuovi (2.5.10)"));
+    EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("lbAgg_1"))->text(),
+              QStringLiteral("Report - Nuovi (2.5.10)"));
 
     w.findChild<QPushButton *>(QStringLiteral("cmdAggiorna_0"))->click();
     ASSERT_EQ(launcher.calls.size(), 1u);
@@ -103,7 +106,7 @@ TEST_F(AggiornaTest, UpToDateAndErrorPanels)
         EXPECT_FALSE(shown(w, "Picture1_0"));
     }
     Aggiorna::Opzioni o = options();
-    o.dati.nomeFile = QStringLiteral("Altro");  // neither page exists
+    o.dati.nomeFile = QStringLiteral("Altro"); // neither page exists
     Aggiorna w(o);
     w.carica();
     EXPECT_EQ(w.windowTitle(), QStringLiteral(" ERRORE IN CONNESSIONE"));
@@ -135,7 +138,7 @@ TEST_F(AggiornaTest, UpdaterStartsOnlyWhenItsChecksumMatches)
         Aggiorna w(o);
         w.carica();
         dialogs.answer(forms::vbOK);
-        w.aggiorna();  // the file already present is not run unchecked either
+        w.aggiorna(); // the file already present is not run unchecked either
         EXPECT_TRUE(launcher.callsOf(QStringLiteral("start")).empty());
         EXPECT_TRUE(dialogs.lastBox().prompt.contains(QStringLiteral("NESSUNA IMPRONTA")));
     }
@@ -165,7 +168,8 @@ TEST_F(AggiornaTest, PlainHttpDownloadIsRefusedAndTheBrowserOffered)
     EXPECT_FALSE(QFile::exists(updater()));
     ASSERT_EQ(launcher.calls.size(), 1u);
     EXPECT_EQ(launcher.calls[0].kind, QStringLiteral("url"));
-    EXPECT_EQ(launcher.calls[0].program, QStringLiteral("http://%1/Programmi/VeltaSWAgg.exe").arg(server.address()));
+    EXPECT_EQ(launcher.calls[0].program,
+              QStringLiteral("http://%1/Programmi/VeltaSWAgg.exe").arg(server.address()));
     EXPECT_EQ(ended, 1);
 }
 
@@ -182,4 +186,4 @@ TEST(ScaricaFile, OnlyHttpAddressesGoToTheBrowser)
     EXPECT_EQ(launcher.calls[0].program, QStringLiteral("http://x/y"));
 }
 
-}  // namespace
+} // namespace

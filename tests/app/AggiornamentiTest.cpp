@@ -3,26 +3,27 @@
 #include "support/LocalHttpServer.h"
 #include "support/TempDir.h"
 
+#include "support/QtPrint.h"
 #include <QCryptographicHash>
 #include <QFile>
 #include <QTcpServer>
-#include "support/QtPrint.h"
 
 #include <gtest/gtest.h>
 
 using namespace nivaro;
 
-namespace {
+namespace
+{
 
 TEST(Aggiornamenti, VersionNumbersCompareByParts)
 {
     struct Case {
         const char *text;
-        long number;  // -1 = not a version
+        long number; // -1 = not a version
     };
     const Case cases[] = {
-        {"2.5.3", 20503}, {"2.5.10", 20510}, {"2.4.99", 20499}, {"10.0.0", 100000},
-        {" 1.2.3 ", 10203}, {"2.5", -1},     {"2.a.3", -1},     {"", -1},        {"1.2.3.4", -1},
+        {"2.5.3", 20503}, {"2.5.10", 20510}, {"2.4.99", 20499}, {"10.0.0", 100000}, {" 1.2.3 ", 10203},
+        {"2.5", -1},      {"2.a.3", -1},     {"", -1},          {"1.2.3.4", -1},
     };
     for (const Case &c : cases) {
         const auto n = NumeroVersione(QString::fromLatin1(c.text));
@@ -54,10 +55,11 @@ TEST(Aggiornamenti, PageLinesAreFoundAsPlainText)
 }
 
 // The check against pages served on the loopback address.
-class VerificaHttp : public ::testing::Test {
-protected:
+class VerificaHttp : public ::testing::Test
+{
+  protected:
     testsupport::LocalHttpServer server;
-    QMap<QString, QString> stored;  // section AGGIORNAMENTI
+    QMap<QString, QString> stored; // section AGGIORNAMENTI
 
     DatiVerifica dati(long own = 20503)
     {
@@ -109,7 +111,7 @@ TEST_F(VerificaHttp, PageWithoutOurLineFallsBackToTheConfiguredPage)
     server.serve(kMain, "<P>ALTRO=9.9.9#a.htm</P>");
     server.serve(QStringLiteral("/altro/Elenco.htm"), "<P>NIVAROPP=3.0.0#n.htm</P>");
     DatiVerifica d = dati();
-    d.serverIni = server.address();  // "/" is added
+    d.serverIni = server.address(); // "/" is added
     d.percorsoIni = QStringLiteral("altro/Elenco.htm");
     const EsitoVerifica e = run(d);
     EXPECT_EQ(server.requested, (QStringList{kMain, QStringLiteral("/altro/Elenco.htm")}));
@@ -162,8 +164,8 @@ TEST_F(VerificaHttp, NewsAlreadySeenAreHiddenAndTheListStopsAtTen)
     for (int i = 0; i < 12; ++i)
         page += "<P>NIVAROPP:03/02/2024#v#more" + QByteArray::number(i) + "#d</P>";
     server.serve(kMain, page);
-    stored[QStringLiteral("OP+01/02/2024")] = QStringLiteral("45324");  // the day plus 1
-    stored[QStringLiteral("OP+02/02/2024")] = QStringLiteral("45324");  // below day + 0.99
+    stored[QStringLiteral("OP+01/02/2024")] = QStringLiteral("45324"); // the day plus 1
+    stored[QStringLiteral("OP+02/02/2024")] = QStringLiteral("45324"); // below day + 0.99
     const EsitoVerifica e = run(dati());
     ASSERT_EQ(e.voci.size(), static_cast<size_t>(kMaxVociAggiornamento));
     EXPECT_EQ(e.voci[0].testo, QStringLiteral("undated - b (v)"));
@@ -171,7 +173,8 @@ TEST_F(VerificaHttp, NewsAlreadySeenAreHiddenAndTheListStopsAtTen)
     EXPECT_EQ(e.voci[2].testo, QStringLiteral("more0 - d (v)"));
 
     stored[QStringLiteral("OP+nodate")] = QStringLiteral("0,99");
-    EXPECT_EQ(run(dati()).voci[0].testo, QStringLiteral("new - c (v)")) << "an undated line needs a value below 0.99";
+    EXPECT_EQ(run(dati()).voci[0].testo, QStringLiteral("new - c (v)"))
+        << "an undated line needs a value below 0.99";
 }
 
 TEST(Aggiornamenti, DownloadOnlyOverHttpsUnlessAllowedAndChecksummed)
@@ -188,7 +191,8 @@ TEST(Aggiornamenti, DownloadOnlyOverHttpsUnlessAllowedAndChecksummed)
     EXPECT_FALSE(QFile::exists(file));
 
     ASSERT_TRUE(ScaricaUrl(url, file, 5000, /*soloHttps=*/false));
-    const QString sum = QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex());
+    const QString sum =
+        QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex());
     EXPECT_EQ(ImprontaSha256(file), sum);
     EXPECT_TRUE(ImprontaCorrisponde(file, sum.toUpper()));
     EXPECT_FALSE(ImprontaCorrisponde(file, QString()));
@@ -200,4 +204,4 @@ TEST(Aggiornamenti, DownloadOnlyOverHttpsUnlessAllowedAndChecksummed)
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("none")))) << "a failed download leaves no file";
 }
 
-}  // namespace
+} // namespace

@@ -6,22 +6,27 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QApplication>
 #include <gtest/gtest.h>
 
 using namespace nivaro;
 
-namespace {
+namespace
+{
 
-vb::Date D(int d, int m, int y) { return vb::DateSerial(y, m, d); }
+vb::Date D(int d, int m, int y)
+{
+    return vb::DateSerial(y, m, d);
+}
 
-class CampoDataTest : public ::testing::Test {
-protected:
+class CampoDataTest : public ::testing::Test
+{
+  protected:
     testsupport::TempDir dir;
     testsupport::ScriptedDialogs dialogs;
 
@@ -101,4 +106,4 @@ TEST_F(CampoDataTest, PeriodButtonFillsBothTriples)
     EXPECT_EQ(from.tripla(), (TriplaData{"01", "03", "2003"}));
 }
 
-}  // namespace
+} // namespace

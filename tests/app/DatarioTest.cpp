@@ -20,9 +20,13 @@
 
 using namespace nivaro;
 
-namespace {
+namespace
+{
 
-vb::Date D(int d, int m, int y) { return vb::DateSerial(y, m, d); }
+vb::Date D(int d, int m, int y)
+{
+    return vb::DateSerial(y, m, d);
+}
 
 template <class T> T *child(QWidget &w, const char *name)
 {
@@ -45,8 +49,9 @@ void pressF2(QWidget *target)
     QApplication::sendEvent(target, &press);
 }
 
-class DatarioTest : public ::testing::Test {
-protected:
+class DatarioTest : public ::testing::Test
+{
+  protected:
     testsupport::TempDir dir;
     testsupport::ScriptedDialogs dialogs;
     Datario picker;
@@ -54,7 +59,7 @@ protected:
     void SetUp() override
     {
         gPathIni = dir.file(QStringLiteral("Nivaro.ini"));
-        ImpostaOrologio([] { return vb::Date(D(12, 12, 2026).serial() + 0.4375); });  // 10:30
+        ImpostaOrologio([] { return vb::Date(D(12, 12, 2026).serial() + 0.4375); }); // 10:30
         gDataScelta = D(15, 3, 2024);
         gTipoPeriodo = kUltimi12Mesi;
         gAnnoPeriodo = 2022;
@@ -134,7 +139,7 @@ TEST_F(DatarioTest, F2CancelsWithMinusOneAndWritesNothing)
 
     gDataScelta = D(1, 1, 2024);
     run([&](QDialog &d) {
-        d.reject();  // Escape
+        d.reject(); // Escape
         return d.result();
     });
     EXPECT_EQ(gDataScelta.serial(), -1) << "Escape cancels like F2";
@@ -174,7 +179,8 @@ TEST_F(DatarioTest, RememberedDatesStayInDateOrderWithoutDuplicates)
     };
     run([&](QDialog &d) {
         auto *list = child<QComboBox>(d, "cmbDate");
-        EXPECT_EQ(items(list), (QStringList{"01/01/24", "30/06/24"})) << "an entry that is no date is dropped";
+        EXPECT_EQ(items(list), (QStringList{"01/01/24", "30/06/24"}))
+            << "an entry that is no date is dropped";
         pickInPlainPicker(D(15, 3, 2024));
         child<QPushButton>(d, "cmdData")->click();
         EXPECT_EQ(items(list), (QStringList{"01/01/24", "15/03/24", "30/06/24"}));
@@ -223,14 +229,18 @@ TEST_F(DatarioTest, TwelveRememberedDatesComeBackWhole)
 
 TEST_F(DatarioTest, ConfirmWritesSelectionAndPersonalisationDate)
 {
-    ini::writeString(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("Date"), QStringLiteral("01/01/24|02/02/24|"));
-    ini::writeString(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("DataDefaultTmp"), QStringLiteral("1"));
+    ini::writeString(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("Date"),
+                     QStringLiteral("01/01/24|02/02/24|"));
+    ini::writeString(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("DataDefaultTmp"),
+                     QStringLiteral("1"));
     gTipoPeriodo = kDataSemplice;
     const int result = run([&](QDialog &d) {
         EXPECT_TRUE(child<QWidget>(d, "Frame1")->isHidden()) << "a plain date has no period frame";
         EXPECT_EQ(child<QComboBox>(d, "cmbDate")->currentIndex(), 1);
         child<QLineEdit>(d, "TDataRend")->setText(QStringLiteral("30/06/23"));
         child<QCalendarWidget>(d, "Calendar1")->setSelectedDate(QDate(2024, 4, 2));
+        EXPECT_EQ(child<QLabel>(d, "MsgData")->text(), QStringLiteral("02 aprile 2024"));
+        EXPECT_EQ(child<QPushButton>(d, "Cmd_esci")->text(), QStringLiteral("&CONFERMA"));
         child<QPushButton>(d, "Cmd_esci")->click();
         return d.result();
     });
@@ -279,7 +289,8 @@ TEST_F(DatarioTest, LeavingThePersonalisationDateChecksAndSavesIt)
         edit->setFocus();
         edit->setText(QString());
         other->setFocus();
-        EXPECT_EQ(rawParam("datarendim").value_or(QStringLiteral("missing")), QString()) << "blank is accepted";
+        EXPECT_EQ(rawParam("datarendim").value_or(QStringLiteral("missing")), QString())
+            << "blank is accepted";
         pressF2(&d);
         return d.result();
     });
@@ -322,7 +333,7 @@ TEST_F(DatarioTest, MovingMonthKeepsThePickedDay)
         EXPECT_EQ(cal->selectedDate(), QDate(2024, 4, 30));
         cal->setCurrentPage(2024, 5);
         EXPECT_EQ(cal->selectedDate(), QDate(2024, 5, 31)) << "the day picked, not the one shortened";
-        emit cal->activated(cal->selectedDate());  // double click confirms
+        emit cal->activated(cal->selectedDate()); // double click confirms
         return d.result();
     });
     EXPECT_EQ(gDataScelta, D(31, 5, 2024));
@@ -355,4 +366,4 @@ TEST_F(DatarioTest, EndDateCarriesOverBetweenShowings)
     }
 }
 
-}  // namespace
+} // namespace

@@ -14,10 +14,12 @@
 
 using namespace nivaro;
 
-namespace {
+namespace
+{
 
-class FileClienteTest : public ::testing::Test {
-protected:
+class FileClienteTest : public ::testing::Test
+{
+  protected:
     testsupport::TempDir dir;
     testsupport::FakeLauncher launcher;
     testsupport::ScriptedDialogs dialogs;
@@ -95,7 +97,7 @@ TEST_F(FileClienteTest, MissingSheetIsCreatedOnYesAndOpenedWithTheConfiguredProg
     EXPECT_EQ(launcher.calls[0].program, excel);
     EXPECT_EQ(launcher.calls[0].arguments, QStringList{sheet});
 
-    ApriFoglioCliente(42);  // exists now: no question
+    ApriFoglioCliente(42); // exists now: no question
     EXPECT_EQ(dialogs.boxes().size(), 1u);
     EXPECT_EQ(launcher.calls.size(), 2u);
 }
@@ -153,7 +155,8 @@ TEST_F(FileClienteTest, ProgramGivenByPathMustExist)
     kind = tool;
     ApriConApplicativo(kind, QStringLiteral("/tmp/a b.csv"), QStringLiteral("-x"));
     ASSERT_EQ(launcher.calls.size(), 1u);
-    EXPECT_EQ(launcher.calls[0].arguments, (QStringList{QStringLiteral("/tmp/a b.csv"), QStringLiteral("-x")}));
+    EXPECT_EQ(launcher.calls[0].arguments,
+              (QStringList{QStringLiteral("/tmp/a b.csv"), QStringLiteral("-x")}));
     EXPECT_EQ(kind, tool);
 
     launcher.startFails = true;
@@ -162,4 +165,4 @@ TEST_F(FileClienteTest, ProgramGivenByPathMustExist)
     EXPECT_EQ(dialogs.lastBox().prompt, tool + QStringLiteral("  NON TROVATO"));
 }
 
-}  // namespace
+} // namespace

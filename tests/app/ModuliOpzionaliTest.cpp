@@ -1,5 +1,5 @@
-#include "app/Globali.h"
 #include "app/ModuliOpzionali.h"
+#include "app/Globali.h"
 
 #include "platform/ini/IniFile.h"
 #include "platform/shell/System.h"
@@ -12,10 +12,12 @@
 
 using namespace nivaro;
 
-namespace {
+namespace
+{
 
-class ModuliTest : public ::testing::Test {
-protected:
+class ModuliTest : public ::testing::Test
+{
+  protected:
     testsupport::TempDir dir;
     testsupport::FakeLauncher launcher;
     testsupport::ScriptedDialogs dialogs;
@@ -68,7 +70,8 @@ TEST_F(ModuliTest, StaleIdRestartsTheModule)
     };
     const Case cases[] = {
         {"module closed", [this] { launcher.end(1000); }},
-        {"id reused by another program", [this] { launcher.setRunning(1000, QStringLiteral("/usr/bin/other")); }},
+        {"id reused by another program",
+         [this] { launcher.setRunning(1000, QStringLiteral("/usr/bin/other")); }},
         {"id edited by hand", [this] { set("Calcolat", "HANDLE", QStringLiteral(" abc")); }},
     };
     for (const Case &c : cases) {
@@ -135,8 +138,8 @@ TEST_F(ModuliTest, MissingProgramIsReportedAndNothingRecorded)
     EXPECT_EQ(raw("Calcolat", "DITTA"), QStringLiteral("03"));
 
     set("APPLICATIVI", "Rikoda", QStringLiteral("/opt/Rikoda.exe"));
-    AvviaModulo(QStringLiteral("Rikoda"));  // no message for the reminder program
+    AvviaModulo(QStringLiteral("Rikoda")); // no message for the reminder program
     EXPECT_EQ(dialogs.boxes().size(), 1u);
 }
 
-}  // namespace
+} // namespace

@@ -11,7 +11,8 @@
 
 using namespace nivaro;
 
-namespace {
+namespace
+{
 
 QString makeProgram(const testsupport::TempDir &dir, const QString &name)
 {
@@ -27,8 +28,8 @@ TEST(ApriArchivio, RefusesBadNamesAndRetriesFailedOpens)
 
     dialogs.answer(forms::vbOK);
     EXPECT_EQ(ApriArchivio(dir.file(QStringLiteral("a?b.txt"))), nullptr);
-    EXPECT_EQ(dialogs.lastBox().prompt,
-              QStringLiteral("Il nome dell'archivio ") + dir.file(QStringLiteral("a?b.txt")) + " non e' corretto");
+    EXPECT_EQ(dialogs.lastBox().prompt, QStringLiteral("Il nome dell'archivio ") +
+                                            dir.file(QStringLiteral("a?b.txt")) + " non e' corretto");
     EXPECT_EQ(dialogs.lastBox().title, QStringLiteral("Nome errato"));
     EXPECT_EQ(dialogs.lastBox().icon, forms::vbExclamation);
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("a?b.txt"))));
@@ -83,7 +84,8 @@ TEST(EseguiShell, StartsFromArgumentListsAndSendsOnlyWebAddressesToTheDesktop)
     EXPECT_EQ(EseguiShell(document, QString(), QString()), kShellRiuscito);
     EXPECT_EQ(EseguiShell(QStringLiteral("https://example.org/a?b=1"), QString(), QString()), kShellRiuscito);
     EXPECT_EQ(EseguiShell(QStringLiteral("mailto:info@example.org"), QString(), QString()), kShellRiuscito);
-    EXPECT_EQ(EseguiShell(QStringLiteral("file:///etc/passwd"), QString(), QString()), kShellPercorsoNonTrovato);
+    EXPECT_EQ(EseguiShell(QStringLiteral("file:///etc/passwd"), QString(), QString()),
+              kShellPercorsoNonTrovato);
     EXPECT_EQ(EseguiShell(QStringLiteral("javascript:alert(1)"), QString(), QString()), kShellFileNonTrovato);
     EXPECT_EQ(EseguiShell(dir.file(QStringLiteral("none.exe")), QString(), QString()), kShellFileNonTrovato);
 
@@ -116,7 +118,8 @@ TEST(RunFile, ShowsTheDetailedMessageOnFailure)
         {missing, QString(), QString(), kShellFileNonTrovato,
          "Impossibile trovare il file. \n\nPercorso: '" + missing + "'\n"},
         {" " + missing + " ", QStringLiteral(" NIVAROPP "), QStringLiteral(" /opt "), kShellFileNonTrovato,
-         "Impossibile trovare il file. \n\nPercorso: '" + missing + "'\nCartella: '/opt'\nParametri: 'NIVAROPP'"},
+         "Impossibile trovare il file. \n\nPercorso: '" + missing +
+             "'\nCartella: '/opt'\nParametri: 'NIVAROPP'"},
         {dir.file(QStringLiteral("x/y.exe")), QString(), QString(), kShellPercorsoNonTrovato,
          "Impossibile trovare la cartella. \n\nPercorso: '" + dir.file(QStringLiteral("x/y.exe")) + "'\n"},
     };
@@ -134,7 +137,8 @@ TEST(RunFile, ShowsTheDetailedMessageOnFailure)
     EXPECT_EQ(RunFile(nullptr, document, QString(), QString(), 1), kShellNessunaAssociazione);
     EXPECT_TRUE(dialogs.lastBox().prompt.startsWith(
         "Il sistema in uso non presenta alcuna associazione per questo tipo di file. \n\n"));
-    EXPECT_TRUE(dialogs.lastBox().prompt.contains("Selezionare la voce \"Apri con...\" e spuntare la casella"));
+    EXPECT_TRUE(
+        dialogs.lastBox().prompt.contains("Selezionare la voce \"Apri con...\" e spuntare la casella"));
 
     const QString program = makeProgram(dir, QStringLiteral("ok.sh"));
     EXPECT_EQ(RunFile(nullptr, program, QStringLiteral("NIVAROPP"), QString(), 1), kShellRiuscito);
@@ -168,4 +172,4 @@ TEST(CambiaCartella, IgnoresMissingFolders)
     QDir::setCurrent(before);
 }
 
-}  // namespace
+} // namespace

@@ -1,5 +1,5 @@
-#include "app/Globali.h"
 #include "app/ScegliColore.h"
+#include "app/Globali.h"
 
 #include "platform/dao/Dao.h"
 #include "support/QtPrint.h"
@@ -11,10 +11,12 @@
 
 using namespace nivaro;
 
-namespace {
+namespace
+{
 
-class ScegliColoreTest : public ::testing::Test {
-protected:
+class ScegliColoreTest : public ::testing::Test
+{
+  protected:
     testsupport::TempDir dir;
     testsupport::ScriptedDialogs dialogs;
     dao::Workspace ws;
@@ -27,7 +29,8 @@ protected:
         dao::Workspace::createDatabase(dir.file(QStringLiteral("DezuVU.mdb")));
         ws.openWork(dir.file(QStringLiteral("WorkDV.mdb")));
         ws.attach(dao::Role::Dati, dir.file(QStringLiteral("DezuVU.mdb")));
-        ws.dati().createTable(QStringLiteral("Colori"), QStringLiteral(NIVARO_SOURCE_DIR "/schema/DezuVU.sql"));
+        ws.dati().createTable(QStringLiteral("Colori"),
+                              QStringLiteral(NIVARO_SOURCE_DIR "/schema/DezuVU.sql"));
         ImpostaAperturaColori({[this] {
                                    ++opened;
                                    colori = ws.dati().openRecordset(QStringLiteral("Colori"));
@@ -48,8 +51,9 @@ protected:
     std::vector<std::pair<long long, long long>> rows()
     {
         std::vector<std::pair<long long, long long>> out;
-        dao::Recordset rs = ws.dati().openRecordset(QStringLiteral("SELECT ColInd, ColRgb FROM Colori ORDER BY ColInd"),
-                                                    dao::RecordsetType::Snapshot);
+        dao::Recordset rs =
+            ws.dati().openRecordset(QStringLiteral("SELECT ColInd, ColRgb FROM Colori ORDER BY ColInd"),
+                                    dao::RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext())
             out.emplace_back(rs.field(0).toLong(), rs.field(1).toLong());
         return out;
@@ -97,7 +101,8 @@ TEST_F(ScegliColoreTest, StoredColoursReachTheDialogAndRoundTrip)
     }
     dialogs.onModal(QStringLiteral("QColorDialog"), [&](QDialog &) {
         for (int k = 0; k < 16; ++k)
-            EXPECT_EQ(QColorDialog::customColor(k), QColor(bytes[4 * k], bytes[4 * k + 1], bytes[4 * k + 2])) << k;
+            EXPECT_EQ(QColorDialog::customColor(k), QColor(bytes[4 * k], bytes[4 * k + 1], bytes[4 * k + 2]))
+                << k;
         return int(QDialog::Accepted);
     });
     EXPECT_EQ(ScegliColore(nullptr), QStringLiteral("0"));
@@ -132,4 +137,4 @@ TEST_F(ScegliColoreTest, UnopenedTableStillShowsBlackColours)
     EXPECT_TRUE(rows().empty());
 }
 
-}  // namespace
+} // namespace

@@ -2,11 +2,18 @@
 
 #include <QFileInfo>
 
-namespace testsupport {
+namespace testsupport
+{
 
-FakeLauncher::FakeLauncher() { m_previous = shell::setLauncher(this); }
+FakeLauncher::FakeLauncher()
+{
+    m_previous = shell::setLauncher(this);
+}
 
-FakeLauncher::~FakeLauncher() { shell::setLauncher(m_previous); }
+FakeLauncher::~FakeLauncher()
+{
+    shell::setLauncher(m_previous);
+}
 
 qint64 FakeLauncher::start(const QString &program, const QStringList &arguments, const QString &workingFolder)
 {
@@ -53,4 +60,4 @@ std::vector<FakeLauncher::Call> FakeLauncher::callsOf(const QString &kind) const
     return out;
 }
 
-}  // namespace testsupport
+} // namespace testsupport

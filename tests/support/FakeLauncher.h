@@ -4,15 +4,17 @@
 #include <QMap>
 #include <vector>
 
-namespace testsupport {
+namespace testsupport
+{
 
 // Installs itself as the launcher for its lifetime and records every request instead of running
 // anything. Started programs get ids from nextPid upwards and count as running until ended.
-class FakeLauncher : public shell::Launcher {
-public:
+class FakeLauncher : public shell::Launcher
+{
+  public:
     struct Call {
-        QString kind;  // "start", "url", "document", "activate"
-        QString program;  // program path, address or document
+        QString kind;    // "start", "url", "document", "activate"
+        QString program; // program path, address or document
         QStringList arguments;
         QString workingFolder;
     };
@@ -32,15 +34,15 @@ public:
     void setRunning(qint64 pid, const QString &program) { m_running.insert(pid, program); }
     std::vector<Call> calls;
     qint64 nextPid = 1000;
-    bool startFails = false;       // start returns 0
-    bool documentFails = false;    // openDocument returns false
-    QMap<QString, QString> associations;  // file suffix (lower case, no dot) -> program
+    bool startFails = false;             // start returns 0
+    bool documentFails = false;          // openDocument returns false
+    QMap<QString, QString> associations; // file suffix (lower case, no dot) -> program
 
     std::vector<Call> callsOf(const QString &kind) const;
 
-private:
+  private:
     shell::Launcher *m_previous = nullptr;
     QMap<qint64, QString> m_running;
 };
 
-}  // namespace testsupport
+} // namespace testsupport

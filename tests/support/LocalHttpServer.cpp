@@ -2,7 +2,8 @@
 
 #include <QTcpSocket>
 
-namespace testsupport {
+namespace testsupport
+{
 
 LocalHttpServer::LocalHttpServer()
 {
@@ -15,7 +16,10 @@ LocalHttpServer::LocalHttpServer()
     });
 }
 
-QString LocalHttpServer::address() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
+QString LocalHttpServer::address() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort());
+}
 
 void LocalHttpServer::answer(QTcpSocket *socket)
 {
@@ -25,11 +29,12 @@ void LocalHttpServer::answer(QTcpSocket *socket)
     const QString path = QString::fromLatin1(request.left(request.indexOf("\r\n")).split(' ').value(1));
     requested.append(path);
     const Page page = m_pages.value(path, Page{404, QByteArray("not found")});
-    QByteArray reply = "HTTP/1.1 " + QByteArray::number(page.status) + (page.status == 200 ? " OK" : " Error") +
-                       "\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(page.body.size()) +
-                       "\r\nConnection: close\r\n\r\n" + page.body;
+    QByteArray reply =
+        "HTTP/1.1 " + QByteArray::number(page.status) + (page.status == 200 ? " OK" : " Error") +
+        "\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(page.body.size()) +
+        "\r\nConnection: close\r\n\r\n" + page.body;
     socket->write(reply);
     socket->disconnectFromHost();
 }
 
-}  // namespace testsupport
+} // namespace testsupport

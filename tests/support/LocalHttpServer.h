@@ -4,20 +4,25 @@
 #include <QStringList>
 #include <QTcpServer>
 
-namespace testsupport {
+namespace testsupport
+{
 
 // A minimal HTTP/1.1 server on 127.0.0.1 for tests: answers GET requests from a table of paths
 // (404 for any other) and records the paths asked. It runs on the test's thread, so it answers
 // while the code under test waits in a nested event loop.
-class LocalHttpServer : public QObject {
-public:
+class LocalHttpServer : public QObject
+{
+  public:
     LocalHttpServer();
     // "127.0.0.1:port"
     QString address() const;
-    void serve(const QString &path, const QByteArray &body, int status = 200) { m_pages[path] = {status, body}; }
+    void serve(const QString &path, const QByteArray &body, int status = 200)
+    {
+        m_pages[path] = {status, body};
+    }
     QStringList requested;
 
-private:
+  private:
     struct Page {
         int status;
         QByteArray body;
@@ -27,4 +32,4 @@ private:
     QMap<QString, Page> m_pages;
 };
 
-}  // namespace testsupport
+} // namespace testsupport

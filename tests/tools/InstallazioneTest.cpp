@@ -147,3 +147,30 @@ TEST(Installazione, SchemaMancante)
 }
 
 } // namespace
+
+namespace
+{
+
+// Data that cannot be written leave no installation behind; an indices file that another
+// operator already uses stays.
+TEST(Installazione, RiempimentoFallitoNonLasciaNulla)
+{
+    testsupport::TempDir dir;
+    creaDatabaseOperatore(cartellaSchema(), percorsiInstallazione(dir.path(), "ALTRO"));
+    const PercorsiInstallazione p = percorsiInstallazione(dir.path(), "OP");
+    const QString ini = dir.file("NivaroPP.ini");
+    EXPECT_THROW(creaInstallazioneCon(cartellaSchema(), p, ini,
+                                      [](const PercorsiInstallazione &) { throw ErroreStrumenti("guasto"); }),
+                 ErroreStrumenti);
+    for (const QString &f : {p.dbDati(), p.dbVisite(), p.dbWork(), ini})
+        EXPECT_FALSE(QFileInfo::exists(f)) << qPrintable(f);
+    EXPECT_TRUE(QFileInfo::exists(p.dbIndici()));
+
+    bool riempita = false;
+    creaInstallazioneCon(cartellaSchema(), p, ini, [&](const PercorsiInstallazione &) { riempita = true; });
+    EXPECT_TRUE(riempita);
+    EXPECT_TRUE(QFileInfo::exists(p.dbDati()));
+    EXPECT_TRUE(QFileInfo::exists(ini));
+}
+
+} // namespace

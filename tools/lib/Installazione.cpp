@@ -199,4 +199,24 @@ void creaInstallazione(const QString &cartellaSchema, const PercorsiInstallazion
     scriviIniPrincipale(fileIni, p);
 }
 
+void creaInstallazioneCon(const QString &cartellaSchema, const PercorsiInstallazione &p,
+                          const QString &fileIni,
+                          const std::function<void(const PercorsiInstallazione &)> &riempi)
+{
+    const bool indiciEsistente = QFileInfo::exists(p.dbIndici());
+    if (fileIni.isEmpty())
+        creaDatabaseOperatore(cartellaSchema, p);
+    else
+        creaInstallazione(cartellaSchema, p, fileIni);
+    try {
+        if (riempi) riempi(p);
+    } catch (...) {
+        for (const QString &f : {p.dbDati(), p.dbVisite(), p.dbWork()})
+            QFile::remove(f);
+        if (!indiciEsistente) QFile::remove(p.dbIndici());
+        if (!fileIni.isEmpty()) QFile::remove(fileIni);
+        throw;
+    }
+}
+
 } // namespace nivaro::tools

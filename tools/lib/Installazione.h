@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace nivaro::tools
 {
@@ -47,5 +48,12 @@ void scriviIniPrincipale(const QString &fileIni, const PercorsiInstallazione &pe
 // Empty installation: folders, the four databases and the main INI file.
 void creaInstallazione(const QString &cartellaSchema, const PercorsiInstallazione &percorsi,
                        const QString &fileIni);
+
+// Creates the installation (the main INI file only when `fileIni` is not empty) and fills it with
+// `riempi`; when filling fails, what this call created is removed again, so the same call can be
+// run once more. A shared indices database that was already there is kept.
+void creaInstallazioneCon(const QString &cartellaSchema, const PercorsiInstallazione &percorsi,
+                          const QString &fileIni,
+                          const std::function<void(const PercorsiInstallazione &)> &riempi);
 
 } // namespace nivaro::tools

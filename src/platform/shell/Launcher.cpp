@@ -9,9 +9,11 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-namespace shell {
+namespace shell
+{
 
-namespace {
+namespace
+{
 
 QString canonicalProgram(const QString &program)
 {
@@ -37,8 +39,9 @@ QString programOfDesktopEntry(const QString &entryFile)
     return found.isEmpty() ? first : found;
 }
 
-class DesktopLauncher final : public Launcher {
-public:
+class DesktopLauncher final : public Launcher
+{
+  public:
     qint64 start(const QString &program, const QStringList &arguments, const QString &workingFolder) override
     {
         qint64 pid = 0;
@@ -80,9 +83,12 @@ public:
 DesktopLauncher g_desktop;
 Launcher *g_current = nullptr;
 
-}  // namespace
+} // namespace
 
-Launcher &launcher() { return g_current ? *g_current : g_desktop; }
+Launcher &launcher()
+{
+    return g_current ? *g_current : g_desktop;
+}
 
 Launcher *setLauncher(Launcher *replacement)
 {
@@ -94,8 +100,8 @@ Launcher *setLauncher(Launcher *replacement)
 bool isSafeUrlScheme(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"));
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+                             scheme == QLatin1String("mailto"));
 }
 
 bool processRunsProgram(qint64 pid, const QString &program)
@@ -123,4 +129,4 @@ bool processRunsProgram(qint64 pid, const QString &program)
     return false;
 }
 
-}  // namespace shell
+} // namespace shell

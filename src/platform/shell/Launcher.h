@@ -3,13 +3,15 @@
 #include <QStringList>
 #include <QUrl>
 
-namespace shell {
+namespace shell
+{
 
 // Every start of another program, every document handed to the desktop and every check on a
 // process the program started goes through one launcher, so that tests can replace it and see
 // exactly what would have run. Programs always start from an argument list, never through a shell.
-class Launcher {
-public:
+class Launcher
+{
+  public:
     virtual ~Launcher() = default;
 
     // Starts the program without waiting; the process id, or 0 when it could not start.
@@ -41,4 +43,4 @@ bool isSafeUrlScheme(const QUrl &url);
 // scripts, its first argument); exposed for the real launcher and its tests.
 bool processRunsProgram(qint64 pid, const QString &program);
 
-}  // namespace shell
+} // namespace shell

@@ -61,6 +61,18 @@ TEST_F(QueryRecordset, EachKindAfterAnotherWrite)
     EXPECT_EQ(snapshot.recordCount(), 3);
     EXPECT_EQ(names(dynaset), QStringList({"ROSSI ANNA", "#3167", "VERDI"})); // members fixed, values live
     EXPECT_EQ(names(table), QStringList({"ROSSI ANNA", "VERDI", "NERI"}));
+
+    // Editing or deleting a row another write removed says so instead of doing nothing.
+    dynaset.moveFirst();
+    dynaset.moveNext();
+    EXPECT_EQ(errorOf([&] { dynaset.edit(); }), dao::err::RecordDeleted);
+    table.seek(QStringLiteral("="), 3);
+    table.edit();
+    ws.work().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 3"));
+    table.setField(QStringLiteral("CliRagsoc"), QStringLiteral("VERDI LUCA"));
+    EXPECT_EQ(errorOf([&] { table.update(); }), dao::err::RecordDeleted);
+    table.cancelUpdate();
+    EXPECT_EQ(errorOf([&] { table.remove(); }), dao::err::RecordDeleted);
 }
 
 TEST_F(QueryRecordset, DynasetWritesGoToItsTable)
@@ -154,4 +166,33 @@ TEST_F(QueryRecordset, EmptyResultAndMovingPastTheEnds)
     all.movePrevious();
     EXPECT_TRUE(all.bof());
     EXPECT_EQ(errorOf([&] { all.movePrevious(); }), dao::err::NoCurrentRecord);
+}
+
+// The rows of a plain query on one table, or on the first table of a join, can be edited.
+TEST_F(QueryRecordset, DynasetsEditTheFirstTableOfTheirQuery)
+{
+    ws.work().execute(QStringLiteral("INSERT INTO TabCambi VALUES ('USD', 1, 1)"));
+    const char *queries[] = {
+        "SELECT * FROM Clienti WHERE CliCodice = 2",
+        "SELECT c.* FROM Clienti c WHERE c.CliCodice = 2",
+        "SELECT CliRagsoc FROM [Clienti] WHERE CliCodice = 2",
+        "SELECT CliRagsoc FROM dati.Clienti AS x WHERE x.CliCodice = 2",
+        "SELECT Clienti.CliRagsoc, TabCambi.CmbMoneta FROM Clienti INNER JOIN TabCambi ON 1 = 1 "
+        "WHERE Clienti.CliCodice = 2",
+        "select cliragsoc from clienti where (clicodice) in (select 2)",
+    };
+    int n = 0;
+    for (const char *sql : queries) {
+        DAO_CASE(sql);
+        Recordset rs = ws.work().openRecordset(QString::fromLatin1(sql), RecordsetType::Dynaset);
+        ASSERT_EQ(rs.recordCount(), 1);
+        const QString name = QStringLiteral("NOME %1").arg(++n);
+        rs.edit();
+        rs.setField(QStringLiteral("CliRagsoc"), name);
+        rs.update();
+        Recordset check = ws.work().openRecordset(
+            QStringLiteral("SELECT CliRagsoc FROM Clienti WHERE CliCodice = 2"), RecordsetType::Snapshot);
+        EXPECT_EQ(check.field(0).toString(), name);
+        EXPECT_EQ(count(QStringLiteral("Clienti")), 3);
+    }
 }

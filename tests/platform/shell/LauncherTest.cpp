@@ -3,7 +3,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TEST(Launcher, DesktopOpenerTakesOnlyWebAndMailAddresses)
 {
@@ -12,9 +13,9 @@ TEST(Launcher, DesktopOpenerTakesOnlyWebAndMailAddresses)
         bool accepted;
     };
     const Case cases[] = {
-        {"http://example.org/a", true},  {"HTTPS://example.org", true},   {"mailto:a@b.it", true},
-        {"file:///etc/passwd", false},   {"javascript:alert(1)", false},  {"ftp://example.org/x", false},
-        {"/usr/bin/xterm", false},       {"smb://server/share", false},   {"", false},
+        {"http://example.org/a", true}, {"HTTPS://example.org", true},  {"mailto:a@b.it", true},
+        {"file:///etc/passwd", false},  {"javascript:alert(1)", false}, {"ftp://example.org/x", false},
+        {"/usr/bin/xterm", false},      {"smb://server/share", false},  {"", false},
     };
     for (const Case &c : cases) {
         const QUrl url(QString::fromLatin1(c.address));
@@ -52,4 +53,4 @@ TEST(Launcher, StoredIdCountsOnlyForTheExpectedLiveProgram)
     EXPECT_FALSE(shell::processRunsProgram(pid, QStringLiteral("/bin/sleep")));
 }
 
-}  // namespace
+} // namespace
