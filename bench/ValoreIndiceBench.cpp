@@ -12,13 +12,17 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int kProdotti = 1000;
 constexpr int kGiorni = 2000;
 constexpr long kPrimoGiorno = 38000;
 
-QString codice(int i) { return QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0')); }
+QString codice(int i)
+{
+    return QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0'));
+}
 
 struct Libro {
     QTemporaryDir cartella;
@@ -37,14 +41,17 @@ struct Libro {
 
         sqlite3 *db = ws.handle();
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "INSERT INTO dati.TabCategorie (Codice, Tipo) VALUES ('AZ', 'N')", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "INSERT INTO dati.TabCategorie (Codice, Tipo) VALUES ('AZ', 'N')", nullptr, nullptr,
+                     nullptr);
         sqlite3_stmt *prod = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO dati.TabProdotti (Codice, Categoria, NoIndici) VALUES (?, 'AZ', 0)", -1,
-                           &prod, nullptr);
-        sqlite3_stmt *ind = nullptr;
         sqlite3_prepare_v2(db,
-                           "INSERT INTO indici.Indici (IndProdotto, IndData, IndValore, IndValoreMon) VALUES (?, ?, ?, ?)",
-                           -1, &ind, nullptr);
+                           "INSERT INTO dati.TabProdotti (Codice, Categoria, NoIndici) VALUES (?, 'AZ', 0)",
+                           -1, &prod, nullptr);
+        sqlite3_stmt *ind = nullptr;
+        sqlite3_prepare_v2(
+            db,
+            "INSERT INTO indici.Indici (IndProdotto, IndData, IndValore, IndValoreMon) VALUES (?, ?, ?, ?)",
+            -1, &ind, nullptr);
         for (int p = 0; p < kProdotti; ++p) {
             const QByteArray c = codice(p).toUtf8();
             sqlite3_bind_text(prod, 1, c.constData(), -1, SQLITE_TRANSIENT);
@@ -117,8 +124,9 @@ void BM_QueryNude(benchmark::State &state)
                        "SELECT p.NoIndici, p.Categoria, c.Tipo FROM dati.TabProdotti p"
                        " LEFT JOIN dati.TabCategorie c ON c.Codice = p.Categoria WHERE p.Codice=?",
                        -1, &prod, nullptr);
-    sqlite3_prepare_v2(db, "SELECT IndValoreMon, IndValore FROM indici.Indici WHERE IndProdotto=? AND IndData=109574",
-                       -1, &man, nullptr);
+    sqlite3_prepare_v2(
+        db, "SELECT IndValoreMon, IndValore FROM indici.Indici WHERE IndProdotto=? AND IndData=109574", -1,
+        &man, nullptr);
     sqlite3_prepare_v2(db,
                        "SELECT IndProdotto, IndData, IndValoreMon, IndValore FROM indici.Indici"
                        " WHERE IndProdotto=? AND IndData<=? ORDER BY IndData DESC LIMIT 1",
@@ -129,16 +137,14 @@ void BM_QueryNude(benchmark::State &state)
         const QByteArray &c = codici[p];
         double v = 0;
         sqlite3_bind_text(prod, 1, c.constData(), -1, SQLITE_STATIC);
-        if (sqlite3_step(prod) == SQLITE_ROW)
-            benchmark::DoNotOptimize(sqlite3_column_text(prod, 2));
+        if (sqlite3_step(prod) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_text(prod, 2));
         sqlite3_reset(prod);
         sqlite3_bind_text(man, 1, c.constData(), -1, SQLITE_STATIC);
         sqlite3_step(man);
         sqlite3_reset(man);
         sqlite3_bind_text(prima, 1, c.constData(), -1, SQLITE_STATIC);
         sqlite3_bind_int64(prima, 2, d);
-        if (sqlite3_step(prima) == SQLITE_ROW)
-            v = sqlite3_column_double(prima, 2);
+        if (sqlite3_step(prima) == SQLITE_ROW) v = sqlite3_column_double(prima, 2);
         sqlite3_reset(prima);
         benchmark::DoNotOptimize(v);
     }
@@ -147,6 +153,6 @@ void BM_QueryNude(benchmark::State &state)
 }
 BENCHMARK(BM_QueryNude);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

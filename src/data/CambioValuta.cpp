@@ -8,9 +8,11 @@
 
 #include <optional>
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 constexpr int kGiriMassimi = 10000;
 }
 
@@ -19,10 +21,8 @@ Cambio CalcolaCambioValuta(const dao::Database &dati, const QString &moneta, dou
 {
     Cambio c;
     const QString m = moneta.trimmed();
-    if (m == QLatin1String("HEU"))
-        return c;
-    if (m.isEmpty() || moneta == impostazioni.codEuro)
-        return c;
+    if (m == QLatin1String("HEU")) return c;
+    if (m.isEmpty() || moneta == impostazioni.codEuro) return c;
     if (m == impostazioni.codLire) {
         c.valore = impostazioni.cambioLire;
         return c;
@@ -40,29 +40,24 @@ Cambio CalcolaCambioValuta(const dao::Database &dati, const QString &moneta, dou
             throw;
         }
     });
-    if (!aperto)
-        throw *errore;
+    if (!aperto) throw *errore;
 
     for (int giro = 0; giro < kGiriMassimi; ++giro) {
         c = Cambio();
         cambi.seek(QStringLiteral("<="), moneta, data);
-        if (cambi.noMatch())
-            break;
+        if (cambi.noMatch()) break;
         const bool stessaMoneta =
             cambi.field(QStringLiteral("CmbMoneta")).toString().compare(moneta, Qt::CaseInsensitive) == 0;
         const double dataRiga = campi::diretto(cambi.field(QStringLiteral("CmbData")));
-        if (!stessaMoneta || dataRiga <= vb::kFirstDay)
-            break;
+        if (!stessaMoneta || dataRiga <= vb::kFirstDay) break;
         c.data = vb::Date(dataRiga).day();
         c.valore = campi::numero(cambi.field(QStringLiteral("CmbValore")));
-        if (c.valore != 0)
-            break;
+        if (c.valore != 0) break;
         // A zero rate is no rate: it goes, and the lookup runs again without it.
         cambi.remove();
     }
     cambi.close();
-    if (c.valore == 0)
-        c = Cambio();
+    if (c.valore == 0) c = Cambio();
     return c;
 }
 
@@ -74,4 +69,4 @@ double CambioValuta(const QString &moneta, double data)
     return c.valore;
 }
 
-}  // namespace nivaro
+} // namespace nivaro

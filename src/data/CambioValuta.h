@@ -4,20 +4,21 @@
 
 #include <QString>
 
-namespace nivaro {
+namespace nivaro
+{
 
 // gDataCambio when the rate did not come from a TabCambi row.
 inline constexpr long kNessunCambio = 99999;
 
 struct ImpostazioniValuta {
-    QString codEuro;    // gCodEuro
-    QString codLire;    // gCodLire
-    double cambioLire;  // gCambioLire
+    QString codEuro;   // gCodEuro
+    QString codLire;   // gCodLire
+    double cambioLire; // gCambioLire
 };
 
 struct Cambio {
     double valore = 1;
-    long data = kNessunCambio;  // CmbData of the row used
+    long data = kNessunCambio; // CmbData of the row used
 };
 
 // Reads TabCambi through a table recordset of its own on `dati`. When the table cannot be opened
@@ -28,4 +29,4 @@ Cambio CalcolaCambioValuta(const dao::Database &dati, const QString &moneta, dou
 // On gDbDati with the settings of the run; leaves the row's date in gDataCambio.
 double CambioValuta(const QString &moneta, double data);
 
-}  // namespace nivaro
+} // namespace nivaro

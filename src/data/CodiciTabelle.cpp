@@ -7,16 +7,17 @@
 #include "data/TabelleCondivise.h"
 #include "platform/forms/Hourglass.h"
 
-namespace nivaro {
+namespace nivaro
+{
 
-std::optional<CodiceTabella> CalcolaCodice(const dao::Database &dati, const QString &tabella, const QString &codice)
+std::optional<CodiceTabella> CalcolaCodice(const dao::Database &dati, const QString &tabella,
+                                           const QString &codice)
 {
     ControllaNomeTabella(tabella);
     dao::Recordset rs = dati.openRecordset(tabella, dao::RecordsetType::Table);
     rs.setIndex(QStringLiteral("primaria"));
     rs.seek(QStringLiteral("="), codice);
-    if (rs.noMatch())
-        return std::nullopt;
+    if (rs.noMatch()) return std::nullopt;
     return CodiceTabella{rs.field(QStringLiteral("Codice")).toString(),
                          campi::testo(rs.field(QStringLiteral("Descrizione")))};
 }
@@ -26,8 +27,7 @@ void CercaCodice(const QString &codice, int modo)
     gCodiceTrovato.clear();
     gDescrizioneTrovata.clear();
     ApriTabella(1);
-    if (gModoTabella == 0 || modo != 1)
-        return;
+    if (gModoTabella == 0 || modo != 1) return;
     gRsTabella.setIndex(QStringLiteral("primaria"));
     gRsTabella.seek(QStringLiteral("="), codice);
     if (gRsTabella.noMatch()) {
@@ -61,4 +61,4 @@ bool ControllaCodice(int obbligatorio)
     return errato;
 }
 
-}  // namespace nivaro
+} // namespace nivaro

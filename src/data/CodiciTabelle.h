@@ -5,15 +5,17 @@
 #include <QString>
 #include <optional>
 
-namespace nivaro {
+namespace nivaro
+{
 
 struct CodiceTabella {
     QString codice;
-    QString descrizione;  // one blank when empty
+    QString descrizione; // one blank when empty
 };
 
 // The row of `codice` in `tabella`, read through a cursor of its own; nothing when absent.
-std::optional<CodiceTabella> CalcolaCodice(const dao::Database &dati, const QString &tabella, const QString &codice);
+std::optional<CodiceTabella> CalcolaCodice(const dao::Database &dati, const QString &tabella,
+                                           const QString &codice);
 
 // Looks the code up in the table named by gNomeTabella through the shared gRsTabella, which it
 // leaves open on the row found (gModoTabella 9 when not found) for the caller to read more fields
@@ -25,4 +27,4 @@ void CercaCodice(const QString &codice, int modo = 1);
 // gRsTabella is left as it was.
 bool ControllaCodice(int obbligatorio);
 
-}  // namespace nivaro
+} // namespace nivaro

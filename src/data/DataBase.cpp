@@ -9,16 +9,20 @@
 #include <QCoreApplication>
 #include <QLabel>
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
-void pompa() { QCoreApplication::processEvents(); }
+void pompa()
+{
+    QCoreApplication::processEvents();
+}
 
 void didascalia(QLabel *etichetta, const QString &testo)
 {
-    if (!etichetta)
-        return;
+    if (!etichetta) return;
     etichetta->setText(testo);
     etichetta->repaint();
 }
@@ -33,8 +37,7 @@ QString messaggioInesistente(const QString &percorso)
 // exists.
 QString conMotivo(const QString &messaggio, const dao::Error &e)
 {
-    if (e.number() == dao::err::FileNotFound)
-        return messaggio;
+    if (e.number() == dao::err::FileNotFound) return messaggio;
     return messaggio + QChar(10) + e.text();
 }
 
@@ -96,7 +99,8 @@ bool tentaApertura(QLabel *etichetta)
 
     ApriIndici();
     if (!gApertoIndici) {
-        gMessaggio = QStringLiteral("ERRORE IN APERTURA INDICI") + QChar(10) + QStringLiteral("DataBase: ") + gPathDbIndici;
+        gMessaggio = QStringLiteral("ERRORE IN APERTURA INDICI") + QChar(10) + QStringLiteral("DataBase: ") +
+                     gPathDbIndici;
         return false;
     }
     gMessaggio = QStringLiteral("RICONNESSIONE TABELLE");
@@ -119,7 +123,7 @@ void rilascia()
     }
 }
 
-}  // namespace
+} // namespace
 
 dao::Workspace &WorkspacePredefinito()
 {
@@ -136,11 +140,11 @@ bool ApriDataBase(QLabel *etichetta)
         } catch (const dao::Error &) {
             pronto = false;
         }
-        if (pronto)
-            return true;
+        if (pronto) return true;
         rilascia();
-        gRisposta = static_cast<std::int16_t>(forms::MsgBox(gMessaggio, forms::vbCritical + forms::vbRetryCancel,
-                                                            shell::programName().toUpper() + QStringLiteral(" -ERRORE")));
+        gRisposta = static_cast<std::int16_t>(
+            forms::MsgBox(gMessaggio, forms::vbCritical + forms::vbRetryCancel,
+                          shell::programName().toUpper() + QStringLiteral(" -ERRORE")));
         if (gRisposta != forms::vbRetry) {
             rilascia();
             return false;
@@ -157,14 +161,14 @@ void ChiudiDataBase()
 const QStringList &TabelleCollegateDati()
 {
     static const QStringList nomi = {
-        "AbbVisite",     "Clienti",       "ClientiNew",   "Cointestatari", "Colori",         "ColoriGrp",
-        "DistBanche",    "DistCausali",   "Distinte",     "Distinte04",    "FondiPensione",  "Layout",
-        "LayOutCol",     "Localita",      "Mandati",      "Moduli",        "Movimenti",      "Movimenti_AZ",
-        "ParamImp",      "Percorsi",      "Performance",  "PersPortafoglio", "RelProd",      "Societa",
-        "Squadre",       "TabCambi",      "TabCategExpo", "TabCategorie",  "TabCausali",     "TabEspApp",
-        "TabGruppi",     "TabModalita",   "TabMultiPartner", "TabNazioni", "TabProdExpo",    "TabProdotti",
-        "TabProvincie",  "TabRurivev",    "TabRurivevC",  "tabStatiApp",   "TabTipoEC",      "Documenti",
-        "DocumentiCli",  "ClientiMM",     "Cedole"};
+        "AbbVisite",    "Clienti",     "ClientiNew",      "Cointestatari",   "Colori",        "ColoriGrp",
+        "DistBanche",   "DistCausali", "Distinte",        "Distinte04",      "FondiPensione", "Layout",
+        "LayOutCol",    "Localita",    "Mandati",         "Moduli",          "Movimenti",     "Movimenti_AZ",
+        "ParamImp",     "Percorsi",    "Performance",     "PersPortafoglio", "RelProd",       "Societa",
+        "Squadre",      "TabCambi",    "TabCategExpo",    "TabCategorie",    "TabCausali",    "TabEspApp",
+        "TabGruppi",    "TabModalita", "TabMultiPartner", "TabNazioni",      "TabProdExpo",   "TabProdotti",
+        "TabProvincie", "TabRurivev",  "TabRurivevC",     "tabStatiApp",     "TabTipoEC",     "Documenti",
+        "DocumentiCli", "ClientiMM",   "Cedole"};
     return nomi;
 }
 
@@ -191,34 +195,30 @@ bool RiconnettiTabelle(QLabel *etichetta)
     for (const QString &n : TabelleCollegateVisite())
         trovate += risolve(n, dao::Role::Visite) ? 1 : 0;
     trovate += risolve(QStringLiteral("Indici"), dao::Role::Indici) ? 1 : 0;
-    if (trovate == attese)
-        return false;
+    if (trovate == attese) return false;
 
     auto errore = [] {
-        gRisposta = static_cast<std::int16_t>(forms::MsgBox(
-            gMessaggio, forms::vbCritical + forms::vbOKOnly,
-            shell::programName().toUpper() + QStringLiteral(" -ERRORE CONNESIONE TABELLE")));
+        gRisposta = static_cast<std::int16_t>(
+            forms::MsgBox(gMessaggio, forms::vbCritical + forms::vbOKOnly,
+                          shell::programName().toUpper() + QStringLiteral(" -ERRORE CONNESIONE TABELLE")));
         return true;
     };
     didascalia(etichetta, QStringLiteral("Connessione Tabelle Base"));
     for (const QString &n : TabelleCollegateDati()) {
         gMessaggio = QStringLiteral("ERRORE IN CONNESSIONE TABELLA BASE ") + n;
-        if (!risolve(n, dao::Role::Dati))
-            return errore();
+        if (!risolve(n, dao::Role::Dati)) return errore();
         pompa();
     }
     didascalia(etichetta, QStringLiteral("Connessione Tabelle delle Visite"));
     for (const QString &n : TabelleCollegateVisite()) {
         gMessaggio = QStringLiteral("ERRORE IN CONNESSIONE TABELLA ") + n;
-        if (!risolve(n, dao::Role::Visite))
-            return errore();
+        if (!risolve(n, dao::Role::Visite)) return errore();
         pompa();
     }
     didascalia(etichetta, QStringLiteral("Connessione Tabelle degli Indici"));
     gMessaggio = QStringLiteral("ERRORE IN CONNESSIONE TABELLA Indici");
-    if (!risolve(QStringLiteral("Indici"), dao::Role::Indici))
-        return errore();
+    if (!risolve(QStringLiteral("Indici"), dao::Role::Indici)) return errore();
     return false;
 }
 
-}  // namespace nivaro
+} // namespace nivaro

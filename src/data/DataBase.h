@@ -7,7 +7,8 @@
 
 class QLabel;
 
-namespace nivaro {
+namespace nivaro
+{
 
 // The four workspace handles denote one and the same workspace (the process's default one), so a
 // transaction begun through any of them covers the writes made through every database handle.
@@ -51,4 +52,4 @@ bool RiconnettiTabelle(QLabel *etichetta);
 const QStringList &TabelleCollegateDati();
 const QStringList &TabelleCollegateVisite();
 
-}  // namespace nivaro
+} // namespace nivaro

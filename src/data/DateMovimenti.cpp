@@ -10,24 +10,24 @@
 #include <optional>
 #include <stdexcept>
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
 // The single date of a MIN/MAX query; nothing when it returned no row or Null.
 std::optional<double> dataDaQuery(const dao::Database &db, const QString &sql, const dao::Params &params,
                                   const QString &campo)
 {
     dao::Recordset rs = db.openRecordset(sql, dao::RecordsetType::Snapshot, params);
-    if (rs.eof())
-        return std::nullopt;
+    if (rs.eof()) return std::nullopt;
     const dao::Value v = rs.field(campo);
-    if (v.isNull() || v.isEmpty())
-        return std::nullopt;
+    if (v.isNull() || v.isEmpty()) return std::nullopt;
     return v.toDouble();
 }
 
-}  // namespace
+} // namespace
 
 FileDiModulo CercaFileModulo(const dao::Database &dati, const QString &chiave)
 {
@@ -64,68 +64,68 @@ bool TipoECTutto(const QString &tipoEC)
 vb::Date CalcolaDataMovimentiCliente(const dao::Database &dati, const QString &tabMovimenti, long cliente,
                                      bool marriage, const QString &tipoEC, bool ultima, vb::Date oggi)
 {
-    if (cliente == 0)
-        return oggi;
+    if (cliente == 0) return oggi;
     ControllaNomeTabella(tabMovimenti);
     const QString &m = tabMovimenti;
     const QString testa = (ultima ? QStringLiteral("SELECT Max(") : QStringLiteral("SELECT Min(")) + m +
                           QStringLiteral(".MovData) AS PrimaData");
     const bool tutto = TipoECTutto(tipoEC);
-    const QString da = tutto ? QStringLiteral(" FROM (") + m + QStringLiteral(" INNER JOIN Cointestatari ON ") + m +
-                                   QStringLiteral(".MovMandato = Cointestatari.CoMandato)")
-                             : QStringLiteral(" FROM ((") + m + QStringLiteral(" INNER JOIN Cointestatari ON ") + m +
-                                   QStringLiteral(".MovMandato = Cointestatari.CoMandato) INNER JOIN Mandati ON "
-                                                  "Cointestatari.CoMandato = Mandati.ManMandato) INNER JOIN "
-                                                  "TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice");
+    const QString da =
+        tutto ? QStringLiteral(" FROM (") + m + QStringLiteral(" INNER JOIN Cointestatari ON ") + m +
+                    QStringLiteral(".MovMandato = Cointestatari.CoMandato)")
+              : QStringLiteral(" FROM ((") + m + QStringLiteral(" INNER JOIN Cointestatari ON ") + m +
+                    QStringLiteral(".MovMandato = Cointestatari.CoMandato) INNER JOIN Mandati ON "
+                                   "Cointestatari.CoMandato = Mandati.ManMandato) INNER JOIN "
+                                   "TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice");
     const QString categorie =
         tutto ? QString()
-              : QStringLiteral(" AND (TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?))");
+              : QStringLiteral(
+                    " AND (TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?))");
     dao::Params parametri{dao::Value(static_cast<long long>(cliente))};
-    if (!tutto)
-        parametri.push_back(tipoEC);
+    if (!tutto) parametri.push_back(tipoEC);
 
     // The client as holder.
     QString sql = testa + da + QStringLiteral(" WHERE ((Cointestatari.CoCliente)=?)") + categorie;
-    if (!marriage)
-        sql += QStringLiteral(" AND (Cointestatari.CoIntestato) < 1 ");
-    const std::optional<double> comeIntestatario = dataDaQuery(dati, sql, parametri, QStringLiteral("PrimaData"));
+    if (!marriage) sql += QStringLiteral(" AND (Cointestatari.CoIntestato) < 1 ");
+    const std::optional<double> comeIntestatario =
+        dataDaQuery(dati, sql, parametri, QStringLiteral("PrimaData"));
 
     // The client as linked holder.
     sql = testa + da + QStringLiteral(" WHERE ((Cointestatari.CoIntestato)=?)") + categorie;
-    const std::optional<double> comeCollegato = dataDaQuery(dati, sql, parametri, QStringLiteral("PrimaData"));
+    const std::optional<double> comeCollegato =
+        dataDaQuery(dati, sql, parametri, QStringLiteral("PrimaData"));
 
-    if (!comeIntestatario && !comeCollegato)
-        return oggi;
-    if (!comeIntestatario)
-        return vb::Date(*comeCollegato);
-    if (!comeCollegato)
-        return vb::Date(*comeIntestatario);
-    return vb::Date(ultima ? std::max(*comeIntestatario, *comeCollegato) : std::min(*comeIntestatario, *comeCollegato));
+    if (!comeIntestatario && !comeCollegato) return oggi;
+    if (!comeIntestatario) return vb::Date(*comeCollegato);
+    if (!comeCollegato) return vb::Date(*comeIntestatario);
+    return vb::Date(ultima ? std::max(*comeIntestatario, *comeCollegato)
+                           : std::min(*comeIntestatario, *comeCollegato));
 }
 
 vb::Date CalcolaPrimaDataMandato(const dao::Database &dati, const QString &tabMovimenti, long cliente,
                                  const QString &mandato, vb::Date oggi)
 {
-    if (cliente <= 0)
-        return oggi;
+    if (cliente <= 0) return oggi;
     ControllaNomeTabella(tabMovimenti);
     const QString &m = tabMovimenti;
-    const auto d = dataDaQuery(dati,
-                               QStringLiteral("SELECT Min(") + m + QStringLiteral(".MovData) AS PrimaData FROM ") + m +
-                                   QStringLiteral(" WHERE ((") + m + QStringLiteral(".MovMandato) = ?)"),
-                               {mandato}, QStringLiteral("PrimaData"));
+    const auto d =
+        dataDaQuery(dati,
+                    QStringLiteral("SELECT Min(") + m + QStringLiteral(".MovData) AS PrimaData FROM ") + m +
+                        QStringLiteral(" WHERE ((") + m + QStringLiteral(".MovMandato) = ?)"),
+                    {mandato}, QStringLiteral("PrimaData"));
     return d ? vb::Date(*d) : oggi;
 }
 
-vb::Date CalcolaUltimaDataMandato(const dao::Database &dati, const QString &tabMovimenti, const QString &mandato,
-                                  vb::Date oggi)
+vb::Date CalcolaUltimaDataMandato(const dao::Database &dati, const QString &tabMovimenti,
+                                  const QString &mandato, vb::Date oggi)
 {
     ControllaNomeTabella(tabMovimenti);
     const QString &m = tabMovimenti;
-    const auto d = dataDaQuery(dati,
-                               QStringLiteral("SELECT Max(") + m + QStringLiteral(".MovData) AS UltimaData FROM ") + m +
-                                   QStringLiteral(" WHERE ((") + m + QStringLiteral(".MovMandato) = ?)"),
-                               {mandato}, QStringLiteral("UltimaData"));
+    const auto d =
+        dataDaQuery(dati,
+                    QStringLiteral("SELECT Max(") + m + QStringLiteral(".MovData) AS UltimaData FROM ") + m +
+                        QStringLiteral(" WHERE ((") + m + QStringLiteral(".MovMandato) = ?)"),
+                    {mandato}, QStringLiteral("UltimaData"));
     return d ? vb::Date(*d) : oggi;
 }
 
@@ -151,4 +151,4 @@ vb::Date UltimaDataMandato(const QString &mandato)
     return CalcolaUltimaDataMandato(gDbDati, gTabMovimenti, mandato, vb::Today().dateOnly());
 }
 
-}  // namespace nivaro
+} // namespace nivaro

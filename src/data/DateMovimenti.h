@@ -5,11 +5,12 @@
 
 #include <QString>
 
-namespace nivaro {
+namespace nivaro
+{
 
 struct FileDiModulo {
     QString file;
-    bool tabellaNonAggiornata = false;  // Moduli could not be read: the default was given
+    bool tabellaNonAggiornata = false; // Moduli could not be read: the default was given
 };
 
 // The MdFile of the key in Moduli, else the key followed by ".rpt".
@@ -29,8 +30,8 @@ vb::Date CalcolaDataMovimentiCliente(const dao::Database &dati, const QString &t
                                      bool marriage, const QString &tipoEC, bool ultima, vb::Date oggi);
 vb::Date CalcolaPrimaDataMandato(const dao::Database &dati, const QString &tabMovimenti, long cliente,
                                  const QString &mandato, vb::Date oggi);
-vb::Date CalcolaUltimaDataMandato(const dao::Database &dati, const QString &tabMovimenti, const QString &mandato,
-                                  vb::Date oggi);
+vb::Date CalcolaUltimaDataMandato(const dao::Database &dati, const QString &tabMovimenti,
+                                  const QString &mandato, vb::Date oggi);
 
 // On gDbDati, gTabMovimenti, gCodCliente, gMarriage and gTipoEC, with today's date.
 // tipoEC: 0 to 15, or 99 for every category.
@@ -38,4 +39,4 @@ vb::Date DataMovimentiCliente(int tipoEC, bool ultima);
 vb::Date PrimaDataMandato(const QString &mandato);
 vb::Date UltimaDataMandato(const QString &mandato);
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -3,9 +3,13 @@
 #include "app/SubRoutines.h"
 #include "platform/vb/Format.h"
 
-namespace nivaro::campi {
+namespace nivaro::campi
+{
 
-double numero(const dao::Value &v) { return ValoreNumerico(v).toDouble(); }
+double numero(const dao::Value &v)
+{
+    return ValoreNumerico(v).toDouble();
+}
 
 QString testo(const dao::Value &v, const QString &predefinito)
 {
@@ -14,11 +18,13 @@ QString testo(const dao::Value &v, const QString &predefinito)
 
 double diretto(const dao::Value &v)
 {
-    if (v.isNull() || v.isEmpty())
-        return 0;
+    if (v.isNull() || v.isEmpty()) return 0;
     return v.toDouble();
 }
 
-double arrotonda(double valore, int decimali) { return vb::FormatRound(valore, decimali < 1 ? 0 : decimali); }
+double arrotonda(double valore, int decimali)
+{
+    return vb::FormatRound(valore, decimali < 1 ? 0 : decimali);
+}
 
-}  // namespace nivaro::campi
+} // namespace nivaro::campi

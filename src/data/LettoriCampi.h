@@ -4,7 +4,8 @@
 
 #include <QString>
 
-namespace nivaro::campi {
+namespace nivaro::campi
+{
 
 // 0 for Null or blank; a text holding two "/" reads as its date serial; a number as itself; a
 // numeric text as its number; anything else 0.
@@ -19,4 +20,4 @@ double diretto(const dao::Value &v);
 // and reading the text back (whole numbers below 1).
 double arrotonda(double valore, int decimali);
 
-}  // namespace nivaro::campi
+} // namespace nivaro::campi

@@ -4,13 +4,17 @@
 #include "data/LettoriCampi.h"
 #include "platform/vb/Format.h"
 
-namespace nivaro {
+namespace nivaro
+{
 
 Mandato::Mandato() = default;
 
 Mandato::Mandato(dao::Database dati) : m_dati(std::move(dati)), m_datiPropri(true) {}
 
-void Mandato::plManMandato(const vb::Variant &codice) { m_mandato = codice.toString().trimmed(); }
+void Mandato::plManMandato(const vb::Variant &codice)
+{
+    m_mandato = codice.toString().trimmed();
+}
 
 void Mandato::ClsManLeggiMandato()
 {
@@ -33,7 +37,9 @@ void Mandato::ClsManLeggiMandato()
         m_scadenza = 0;
         m_chiuso.clear();
     } else {
-        auto testo = [&](const char *campo) { return campi::testo(rs.field(QLatin1String(campo))).trimmed(); };
+        auto testo = [&](const char *campo) {
+            return campi::testo(rs.field(QLatin1String(campo))).trimmed();
+        };
         auto numero = [&](const char *campo) { return campi::numero(rs.field(QLatin1String(campo))); };
         m_prodotto = testo("ManProdotto");
         m_tipo = testo("ManTipo");
@@ -52,4 +58,4 @@ void Mandato::ClsManLeggiMandato()
     rs.close();
 }
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -6,10 +6,12 @@
 #include <QString>
 #include <cstdint>
 
-namespace nivaro {
+namespace nivaro
+{
 
-class Mandato {
-public:
+class Mandato
+{
+  public:
     // Reads from gDbDati unless another operational database is given.
     Mandato();
     explicit Mandato(dao::Database dati);
@@ -36,7 +38,7 @@ public:
     // Not trimmed: one blank for a mandate whose ManChiuso is empty, "" when no row was found.
     const QString &pgManChiuso() const { return m_chiuso; }
 
-private:
+  private:
     dao::Database m_dati;
     bool m_datiPropri = false;
     QString m_mandato;
@@ -48,4 +50,4 @@ private:
     std::int32_t m_scadenza = 0;
 };
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -5,7 +5,8 @@
 #include "data/LettoriCampi.h"
 #include "data/TabelleCondivise.h"
 
-namespace nivaro {
+namespace nivaro
+{
 
 long CalcolaNuovoNumero(const dao::Database &db, const QString &tabella, const QString &messaggio)
 {
@@ -23,16 +24,17 @@ long CalcolaNuovoNumero(const dao::Database &db, const QString &tabella, const Q
 
 long NuovoNumeroMovimento()
 {
-    return CalcolaNuovoNumero(gDbDati, gTabMovimenti, QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'MOVIMENTI'"));
+    return CalcolaNuovoNumero(gDbDati, gTabMovimenti,
+                              QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'MOVIMENTI'"));
 }
 
 long NuovoNumeroLavoro(const QString &tabella)
 {
     const long n = CalcolaNuovoNumero(gDbWork, tabella,
-                                      QStringLiteral("ERRORE IN APERTURA ARCHIVIO '") + tabella.toUpper() + QLatin1Char('\''));
-    if (n == 0)
-        return 0;
+                                      QStringLiteral("ERRORE IN APERTURA ARCHIVIO '") + tabella.toUpper() +
+                                          QLatin1Char('\''));
+    if (n == 0) return 0;
     return n - 1 < kBaseNumeriLavoro ? n + kBaseNumeriLavoro : n;
 }
 
-}  // namespace nivaro
+} // namespace nivaro

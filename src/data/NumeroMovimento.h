@@ -4,7 +4,8 @@
 
 #include <QString>
 
-namespace nivaro {
+namespace nivaro
+{
 
 // Rows the program adds to work tables are numbered above this, clear of the copied movements.
 inline constexpr long kBaseNumeriLavoro = 9000000;
@@ -19,4 +20,4 @@ long NuovoNumeroMovimento();
 // Of a work table of gDbWork, from 9000001 up; 0 when the table cannot be read.
 long NuovoNumeroLavoro(const QString &tabella);
 
-}  // namespace nivaro
+} // namespace nivaro

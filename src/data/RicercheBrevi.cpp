@@ -8,19 +8,20 @@
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
 QString campoProdotto(const dao::Database &dati, const QString &sql, const QString &prodotto)
 {
     dao::Recordset rs = dati.openRecordset(sql, dao::RecordsetType::Snapshot, {prodotto});
-    if (rs.eof())
-        return QString();
+    if (rs.eof()) return QString();
     return rs.field(0).toString();
 }
 
-}  // namespace
+} // namespace
 
 QString CalcolaAzioneMese(const dao::Database &visite, long cliente, int mese)
 {
@@ -28,7 +29,8 @@ QString CalcolaAzioneMese(const dao::Database &visite, long cliente, int mese)
     dao::Recordset rs = visite.openRecordset(
         QStringLiteral("SELECT ApData, ApAzione FROM Appuntamenti WHERE ApCliente = ? AND ApData = ?"
                        " AND ApAzione > ' ' AND ApDelete < 'S' ORDER BY ApAzione"),
-        dao::RecordsetType::Snapshot, {dao::Value(static_cast<long long>(cliente)), dao::Value(static_cast<long long>(giorno))});
+        dao::RecordsetType::Snapshot,
+        {dao::Value(static_cast<long long>(cliente)), dao::Value(static_cast<long long>(giorno))});
     for (; !rs.eof(); rs.moveNext()) {
         if (vb::Month(vb::Date(campi::diretto(rs.field(QStringLiteral("ApData"))))) == mese)
             return campi::testo(rs.field(QStringLiteral("ApAzione")));
@@ -46,8 +48,7 @@ long CalcolaDataUltimaVisita(const dao::Database &visite, long cliente, long lim
             p.push_back(dao::Value(static_cast<long long>(limite)));
         }
         dao::Recordset rs = visite.openRecordset(sql, dao::RecordsetType::Snapshot, p);
-        if (rs.eof())
-            return 0;
+        if (rs.eof()) return 0;
         return vb::CLng(campi::numero(rs.field(QStringLiteral("Ultima"))));
     } catch (const dao::Error &) {
         return 0;
@@ -58,7 +59,8 @@ long CalcolaDataUltimaVisita(const dao::Database &visite, long cliente, long lim
 
 QString CalcolaDescrizioneProdotto(const dao::Database &dati, const QString &prodotto)
 {
-    return campoProdotto(dati, QStringLiteral("SELECT Descrizione FROM TabProdotti WHERE Codice=?"), prodotto);
+    return campoProdotto(dati, QStringLiteral("SELECT Descrizione FROM TabProdotti WHERE Codice=?"),
+                         prodotto);
 }
 
 QString CalcolaMonetaProdotto(const dao::Database &dati, const QString &prodotto)
@@ -66,11 +68,10 @@ QString CalcolaMonetaProdotto(const dao::Database &dati, const QString &prodotto
     return campoProdotto(dati, QStringLiteral("SELECT Moneta FROM TabProdotti WHERE Codice=?"), prodotto);
 }
 
-long CalcolaDataUltimiIndici(const dao::Database &work, const dao::Database &indici, const QString &ultIndOggi,
-                             long cliente, long data, long oggi)
+long CalcolaDataUltimiIndici(const dao::Database &work, const dao::Database &indici,
+                             const QString &ultIndOggi, long cliente, long data, long oggi)
 {
-    if (ultIndOggi == QLatin1String("N"))
-        return oggi;
+    if (ultIndOggi == QLatin1String("N")) return oggi;
 
     // A cursor of its own, so the shared Indici recordset keeps its index and position.
     long r = vb::kFirstDay;
@@ -78,25 +79,23 @@ long CalcolaDataUltimiIndici(const dao::Database &work, const dao::Database &ind
         dao::Recordset rs = indici.openRecordset(QStringLiteral("Indici"), dao::RecordsetType::Table);
         rs.setIndex(QStringLiteral("perdata"));
         rs.seek(QStringLiteral("<="), dao::Value(static_cast<long long>(data)));
-        if (!rs.noMatch())
-            r = vb::Date(campi::diretto(rs.field(QStringLiteral("IndData")))).day();
+        if (!rs.noMatch()) r = vb::Date(campi::diretto(rs.field(QStringLiteral("IndData")))).day();
     }
 
     if (ultIndOggi == QLatin1String("T") && cliente != 0) {
         dao::Recordset rs = work.openRecordset(
-            QStringLiteral("SELECT Max(Indici.IndData) AS MaxInd, Mandati.ManMandato"
-                           " FROM (Cointestatari INNER JOIN Mandati ON Cointestatari.CoMandato = Mandati.ManMandato)"
-                           " INNER JOIN Indici ON Mandati.ManProdotto = Indici.IndProdotto"
-                           " GROUP BY Cointestatari.CoCliente, Mandati.ManMandato"
-                           " Having (((Cointestatari.CoCliente) = ?))"),
+            QStringLiteral(
+                "SELECT Max(Indici.IndData) AS MaxInd, Mandati.ManMandato"
+                " FROM (Cointestatari INNER JOIN Mandati ON Cointestatari.CoMandato = Mandati.ManMandato)"
+                " INNER JOIN Indici ON Mandati.ManProdotto = Indici.IndProdotto"
+                " GROUP BY Cointestatari.CoCliente, Mandati.ManMandato"
+                " Having (((Cointestatari.CoCliente) = ?))"),
             dao::RecordsetType::Snapshot, {dao::Value(static_cast<long long>(cliente))});
         for (; !rs.eof(); rs.moveNext()) {
             const dao::Value v = rs.field(QStringLiteral("MaxInd"));
-            if (v.isNull())
-                continue;
+            if (v.isNull()) continue;
             const long d = vb::Date(v.toDouble()).day();
-            if (d < r)
-                r = d;
+            if (d < r) r = d;
         }
     }
     return r;
@@ -104,25 +103,42 @@ long CalcolaDataUltimiIndici(const dao::Database &work, const dao::Database &ind
 
 int CalcolaContaCedole(const dao::Database &dati, const QString &mandato)
 {
-    dao::Recordset rs = dati.openRecordset(QStringLiteral("SELECT COUNT(*) AS Quante FROM Cedole WHERE CeMandato = ?"),
-                                           dao::RecordsetType::Snapshot, {mandato});
+    dao::Recordset rs =
+        dati.openRecordset(QStringLiteral("SELECT COUNT(*) AS Quante FROM Cedole WHERE CeMandato = ?"),
+                           dao::RecordsetType::Snapshot, {mandato});
     return rs.eof() ? 0 : static_cast<int>(campi::diretto(rs.field(0)));
 }
 
-QString AzioneMese(int mese) { return CalcolaAzioneMese(gDbVisite, gCodCliente, mese); }
+QString AzioneMese(int mese)
+{
+    return CalcolaAzioneMese(gDbVisite, gCodCliente, mese);
+}
 
-long DataUltimaVisita(long limite) { return CalcolaDataUltimaVisita(gDbVisite, gCodCliente, limite); }
+long DataUltimaVisita(long limite)
+{
+    return CalcolaDataUltimaVisita(gDbVisite, gCodCliente, limite);
+}
 
-QString DescrizioneProdotto(const QString &prodotto) { return CalcolaDescrizioneProdotto(gDbDati, prodotto); }
+QString DescrizioneProdotto(const QString &prodotto)
+{
+    return CalcolaDescrizioneProdotto(gDbDati, prodotto);
+}
 
-QString MonetaProdotto(const QString &prodotto) { return CalcolaMonetaProdotto(gDbDati, prodotto); }
+QString MonetaProdotto(const QString &prodotto)
+{
+    return CalcolaMonetaProdotto(gDbDati, prodotto);
+}
 
 long DataUltimiIndici(long data)
 {
-    const QString valore = ini::readString(gPathIniSvr, QStringLiteral("PARAMETRI"), QStringLiteral("UltIndOggi"));
+    const QString valore =
+        ini::readString(gPathIniSvr, QStringLiteral("PARAMETRI"), QStringLiteral("UltIndOggi"));
     return CalcolaDataUltimiIndici(gDbWork, gDbIndici, valore, gCodCliente, data, vb::Today().day());
 }
 
-int ContaCedole(const QString &mandato) { return CalcolaContaCedole(gDbDati, mandato); }
+int ContaCedole(const QString &mandato)
+{
+    return CalcolaContaCedole(gDbDati, mandato);
+}
 
-}  // namespace nivaro
+} // namespace nivaro

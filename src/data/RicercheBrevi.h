@@ -5,7 +5,8 @@
 
 #include <QString>
 
-namespace nivaro {
+namespace nivaro
+{
 
 // The intervention code of the client's periodic visit reason for the month (1 to 12), "" when
 // none; read from `visite`.
@@ -19,8 +20,8 @@ QString CalcolaMonetaProdotto(const dao::Database &dati, const QString &prodotto
 // The reference date of the latest prices on or before `data`, as the UltIndOggi setting says:
 // "N" today; "T" with a client the oldest of the latest price dates of the client's mandates when
 // earlier; otherwise the latest price date on or before `data` (2 when there is none).
-long CalcolaDataUltimiIndici(const dao::Database &work, const dao::Database &indici, const QString &ultIndOggi,
-                             long cliente, long data, long oggi);
+long CalcolaDataUltimiIndici(const dao::Database &work, const dao::Database &indici,
+                             const QString &ultIndOggi, long cliente, long data, long oggi);
 // 0 when the mandate has no coupon rows.
 int CalcolaContaCedole(const dao::Database &dati, const QString &mandato);
 
@@ -33,4 +34,4 @@ QString MonetaProdotto(const QString &prodotto);
 long DataUltimiIndici(long data);
 int ContaCedole(const QString &mandato);
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -1,7 +1,8 @@
 #pragma once
 #include "platform/dao/Dao.h"
 
-namespace nivaro {
+namespace nivaro
+{
 
 // Creates the empty TabProdExpo (Codice, Riga, Colonna; unique index "primaria" on Riga) in the
 // operational database when it lacks it; any failure, an existing table included, is silent.
@@ -9,4 +10,4 @@ void CreaTabProdExpo(const dao::Database &dati);
 // On gDbDati.
 void CreaTabProdExpo();
 
-}  // namespace nivaro
+} // namespace nivaro

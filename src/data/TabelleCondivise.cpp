@@ -8,16 +8,18 @@
 #include <QRegularExpression>
 #include <vector>
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
 // One shared recordset with its flag and the cursors of the screens below the current one.
 struct Condiviso {
     dao::Recordset &rs;
     bool &aperto;
     std::vector<dao::Recordset> sotto;
-    int riusi = 0;  // Cointestatari: openers that found it open
+    int riusi = 0; // Cointestatari: openers that found it open
 };
 
 Condiviso &clienti()
@@ -64,8 +66,7 @@ Condiviso &sql()
 dao::Recordset apriTabellaIndice(const dao::Database &db, const QString &tabella, const QString &indice)
 {
     dao::Recordset rs = db.openRecordset(tabella, dao::RecordsetType::Table);
-    if (!indice.isEmpty())
-        rs.setIndex(indice);
+    if (!indice.isEmpty()) rs.setIndex(indice);
     return rs;
 }
 
@@ -87,8 +88,7 @@ void apriLivello(Condiviso &c, const QString &messaggio, const std::function<dao
     } else {
         ok = ApriConRiprova(messaggio, [&] { nuovo = apri(); });
     }
-    if (c.rs.isOpen())
-        c.sotto.push_back(std::move(c.rs));
+    if (c.rs.isOpen()) c.sotto.push_back(std::move(c.rs));
     c.rs = ok ? std::move(nuovo) : dao::Recordset();
     c.aperto = ok;
 }
@@ -97,8 +97,7 @@ void apriLivello(Condiviso &c, const QString &messaggio, const std::function<dao
 void chiudiSenzaErrori(dao::Recordset &rs)
 {
     try {
-        if (rs.isOpen())
-            rs.close();
+        if (rs.isOpen()) rs.close();
     } catch (const dao::Error &) {
     }
 }
@@ -133,19 +132,17 @@ void azzera(Condiviso &c)
 void apriSemplice(dao::Recordset &rs, bool *aperto, const QString &messaggio,
                   const std::function<dao::Recordset()> &apri)
 {
-    if (aperto)
-        *aperto = true;
+    if (aperto) *aperto = true;
     dao::Recordset nuovo;
     const bool ok = ApriConRiprova(messaggio, [&] { nuovo = apri(); });
     chiudiSenzaErrori(rs);
     rs = ok ? std::move(nuovo) : dao::Recordset();
-    if (aperto)
-        *aperto = ok;
+    if (aperto) *aperto = ok;
 }
 
-QString nomeTabellaAperta;  // the table gRsTabella holds in mode 1
+QString nomeTabellaAperta; // the table gRsTabella holds in mode 1
 
-}  // namespace
+} // namespace
 
 bool ApriConRiprova(const QString &messaggio, const std::function<void()> &apri)
 {
@@ -154,19 +151,21 @@ bool ApriConRiprova(const QString &messaggio, const std::function<void()> &apri)
             apri();
             return true;
         } catch (const dao::Error &e) {
-            gMessaggio = messaggio + QChar(10) + QString::number(e.number()) + QStringLiteral(": ") + e.text();
-            gRisposta = static_cast<std::int16_t>(forms::MsgBox(
-                gMessaggio, forms::vbExclamation + forms::vbRetryCancel, QStringLiteral("ERRORE APERTURA TABELLA")));
-            if (gRisposta != forms::vbRetry)
-                return false;
+            gMessaggio =
+                messaggio + QChar(10) + QString::number(e.number()) + QStringLiteral(": ") + e.text();
+            gRisposta = static_cast<std::int16_t>(forms::MsgBox(gMessaggio,
+                                                                forms::vbExclamation + forms::vbRetryCancel,
+                                                                QStringLiteral("ERRORE APERTURA TABELLA")));
+            if (gRisposta != forms::vbRetry) return false;
         }
     }
 }
 
 void ApriClienti()
 {
-    apriLivello(clienti(), QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'CLIENTI'"),
-                [] { return apriTabellaIndice(gDbDati, QStringLiteral("Clienti"), QStringLiteral("primaria")); });
+    apriLivello(clienti(), QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'CLIENTI'"), [] {
+        return apriTabellaIndice(gDbDati, QStringLiteral("Clienti"), QStringLiteral("primaria"));
+    });
 }
 
 void ApriCointestatari()
@@ -182,34 +181,38 @@ void ApriCointestatari()
 
 void ApriColori()
 {
-    apriSemplice(gRsColori, &gApertoColori, QStringLiteral("ERRORE IN APERTURA TABELLA 'COLORI'"),
-                 [] { return apriTabellaIndice(gDbDati, QStringLiteral("Colori"), QStringLiteral("primaria")); });
+    apriSemplice(gRsColori, &gApertoColori, QStringLiteral("ERRORE IN APERTURA TABELLA 'COLORI'"), [] {
+        return apriTabellaIndice(gDbDati, QStringLiteral("Colori"), QStringLiteral("primaria"));
+    });
 }
 
 void ApriColoriGrp()
 {
-    apriSemplice(gRsColoriGrp, &gApertoColoriGrp, QStringLiteral("ERRORE IN APERTURA TABELLA 'COLORIGRP'"), [] {
-        return apriTabellaIndice(gDbDati, QStringLiteral("ColoriGrp"), QStringLiteral("primaria"));
-    });
+    apriSemplice(
+        gRsColoriGrp, &gApertoColoriGrp, QStringLiteral("ERRORE IN APERTURA TABELLA 'COLORIGRP'"),
+        [] { return apriTabellaIndice(gDbDati, QStringLiteral("ColoriGrp"), QStringLiteral("primaria")); });
 }
 
 void ApriIndici()
 {
-    apriSemplice(gRsIndici, &gApertoIndici, QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'INDICI'"),
-                 [] { return apriTabellaIndice(gDbIndici, QStringLiteral("Indici"), QStringLiteral("primaria")); });
+    apriSemplice(gRsIndici, &gApertoIndici, QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'INDICI'"), [] {
+        return apriTabellaIndice(gDbIndici, QStringLiteral("Indici"), QStringLiteral("primaria"));
+    });
 }
 
 void ApriLayout()
 {
     apriLivello(
         layout(), QString(),
-        [] { return apriTabellaIndice(gDbDati, QStringLiteral("Layout"), QStringLiteral("primaria")); }, true);
+        [] { return apriTabellaIndice(gDbDati, QStringLiteral("Layout"), QStringLiteral("primaria")); },
+        true);
 }
 
 void ApriMandati()
 {
-    apriLivello(mandati(), QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'MANDATI'"),
-                [] { return apriTabellaIndice(gDbDati, QStringLiteral("Mandati"), QStringLiteral("primaria")); });
+    apriLivello(mandati(), QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'MANDATI'"), [] {
+        return apriTabellaIndice(gDbDati, QStringLiteral("Mandati"), QStringLiteral("primaria"));
+    });
 }
 
 void ApriMovimenti()
@@ -234,18 +237,17 @@ void ApriRecordsetSql()
 
 void ApriSquadre()
 {
-    apriLivello(squadre(), QStringLiteral("ERRORE IN APERTURA TABELLA 'SQUADRE'"),
-                [] { return apriTabellaIndice(gDbDati, QStringLiteral("Squadre"), QStringLiteral("primaria")); });
+    apriLivello(squadre(), QStringLiteral("ERRORE IN APERTURA TABELLA 'SQUADRE'"), [] {
+        return apriTabellaIndice(gDbDati, QStringLiteral("Squadre"), QStringLiteral("primaria"));
+    });
 }
 
 void ApriTabella(int modo)
 {
     // A table asked for by another name is a different recordset, even in the same mode.
     const bool stessaTabella = modo != 1 || nomeTabellaAperta.compare(gNomeTabella, Qt::CaseInsensitive) == 0;
-    if (gModoTabella == modo && stessaTabella)
-        return;
-    if (gModoTabella >= 1 && gModoTabella <= 98)
-        ChiudiTabella();
+    if (gModoTabella == modo && stessaTabella) return;
+    if (gModoTabella >= 1 && gModoTabella <= 98) ChiudiTabella();
     gModoTabella = static_cast<std::uint8_t>(modo);
     const bool ok = ApriConRiprova(QStringLiteral("ERRORE IN APERTURA TABELLA ") + gNomeTabella, [&] {
         gModoTabella = static_cast<std::uint8_t>(modo);
@@ -275,25 +277,49 @@ bool ApriTabAzioni()
 
 void ApriScratch(const QString &tabella, const QString &etichetta)
 {
-    apriSemplice(gRsScratch, &gApertoScratch, QStringLiteral("ERRORE IN APERTURA ARCHIVIO ") + etichetta, [&] {
-        ControllaNomeTabella(tabella);
-        return apriTabellaIndice(gDbDati, tabella, QString());
-    });
+    apriSemplice(gRsScratch, &gApertoScratch, QStringLiteral("ERRORE IN APERTURA ARCHIVIO ") + etichetta,
+                 [&] {
+                     ControllaNomeTabella(tabella);
+                     return apriTabellaIndice(gDbDati, tabella, QString());
+                 });
 }
 
-void ChiudiClienti() { chiudiLivello(clienti()); }
-void ChiudiCointestatari() { chiudiLivello(cointestatari()); }
-void ChiudiLayout() { chiudiLivello(layout()); }
-void ChiudiMandati() { chiudiLivello(mandati()); }
-void ChiudiMovimenti() { chiudiLivello(movimenti()); }
-void ChiudiProdotti() { chiudiLivello(prodotti()); }
-void ChiudiRecordsetSql() { chiudiLivello(sql()); }
-void ChiudiSquadre() { chiudiLivello(squadre()); }
+void ChiudiClienti()
+{
+    chiudiLivello(clienti());
+}
+void ChiudiCointestatari()
+{
+    chiudiLivello(cointestatari());
+}
+void ChiudiLayout()
+{
+    chiudiLivello(layout());
+}
+void ChiudiMandati()
+{
+    chiudiLivello(mandati());
+}
+void ChiudiMovimenti()
+{
+    chiudiLivello(movimenti());
+}
+void ChiudiProdotti()
+{
+    chiudiLivello(prodotti());
+}
+void ChiudiRecordsetSql()
+{
+    chiudiLivello(sql());
+}
+void ChiudiSquadre()
+{
+    chiudiLivello(squadre());
+}
 
 void ChiudiTabella()
 {
-    if (gModoTabella != 0)
-        chiudiSenzaErrori(gRsTabella);
+    if (gModoTabella != 0) chiudiSenzaErrori(gRsTabella);
     gRsTabella = dao::Recordset();
     nomeTabellaAperta.clear();
     gModoTabella = 0;
@@ -301,17 +327,17 @@ void ChiudiTabella()
 
 void ChiudiTabelleCondivise()
 {
-    for (Condiviso *c : {&clienti(), &cointestatari(), &layout(), &mandati(), &movimenti(), &prodotti(), &squadre(),
-                         &sql()})
+    for (Condiviso *c :
+         {&clienti(), &cointestatari(), &layout(), &mandati(), &movimenti(), &prodotti(), &squadre(), &sql()})
         azzera(*c);
     ChiudiTabella();
-    for (auto [rs, flag] : {std::pair{&gRsColori, &gApertoColori}, std::pair{&gRsColoriGrp, &gApertoColoriGrp},
-                            std::pair{&gRsIndici, &gApertoIndici}, std::pair{&gRsScratch, &gApertoScratch},
-                            std::pair{&gRsTabAzioni, static_cast<bool *>(nullptr)}}) {
+    for (auto [rs, flag] :
+         {std::pair{&gRsColori, &gApertoColori}, std::pair{&gRsColoriGrp, &gApertoColoriGrp},
+          std::pair{&gRsIndici, &gApertoIndici}, std::pair{&gRsScratch, &gApertoScratch},
+          std::pair{&gRsTabAzioni, static_cast<bool *>(nullptr)}}) {
         chiudiSenzaErrori(*rs);
         *rs = dao::Recordset();
-        if (flag)
-            *flag = false;
+        if (flag) *flag = false;
     }
 }
 
@@ -319,7 +345,8 @@ void ControllaNomeTabella(const QString &nome)
 {
     static const QRegularExpression identificatore(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!identificatore.match(nome).hasMatch())
-        throw dao::Error(dao::err::InvalidArgument, QStringLiteral("Nome di tabella non valido: '%1'").arg(nome));
+        throw dao::Error(dao::err::InvalidArgument,
+                         QStringLiteral("Nome di tabella non valido: '%1'").arg(nome));
 }
 
-}  // namespace nivaro
+} // namespace nivaro

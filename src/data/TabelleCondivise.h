@@ -16,7 +16,8 @@
 #include <QString>
 #include <functional>
 
-namespace nivaro {
+namespace nivaro
+{
 
 inline dao::Recordset gRsClienti;
 inline dao::Recordset gRsCointestatari;
@@ -71,4 +72,4 @@ void ChiudiTabelleCondivise();
 // reach SQL text, so they must come from the program's fixed lists.
 void ControllaNomeTabella(const QString &nome);
 
-}  // namespace nivaro
+} // namespace nivaro

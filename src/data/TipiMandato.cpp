@@ -7,9 +7,11 @@
 
 #include <QComboBox>
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
 std::function<void()> &boxProduttore()
 {
@@ -25,9 +27,9 @@ struct RigaTipo {
 };
 
 constexpr RigaTipo kTipiPredefiniti[] = {
-    {"F", "FONDO", "0", 10},          {"T", "TITOLI", "1", 6},       {"P", "PENSIONI", "2", 1},
-    {"R", "VUDUDODI", "3", 7},        {"C", "CONTI CORRENTE", "4", 4}, {"S", "SICAV", "5", 5},
-    {"Z", "POLIZZE", "0", 2},         {"X", "RISORSE ESTERNE", "0", 3},
+    {"F", "FONDO", "0", 10},   {"T", "TITOLI", "1", 6},          {"P", "PENSIONI", "2", 1},
+    {"R", "VUDUDODI", "3", 7}, {"C", "CONTI CORRENTE", "4", 4},  {"S", "SICAV", "5", 5},
+    {"Z", "POLIZZE", "0", 2},  {"X", "RISORSE ESTERNE", "0", 3},
 };
 
 struct RigaClasse {
@@ -37,9 +39,9 @@ struct RigaClasse {
 };
 
 constexpr RigaClasse kClassiPredefinite[] = {
-    {"0", "DA ESCLUDERE", "0"},         {"1", "Redd.Fisso: Breve", "1"}, {"2", "Redd.Fisso: Medio", "1"},
-    {"3", "Redd.Fisso: Lungo", "1"},    {"4", "Redd.Var.: G.P.F.", "2"}, {"5", "Redd.Var.: Azionario", "2"},
-    {"6", "Redd.Var.: G.P.M.", "2"},    {"7", "Polizze", "3"},           {"8", "Fondi Pensione", "3"},
+    {"0", "DA ESCLUDERE", "0"},      {"1", "Redd.Fisso: Breve", "1"}, {"2", "Redd.Fisso: Medio", "1"},
+    {"3", "Redd.Fisso: Lungo", "1"}, {"4", "Redd.Var.: G.P.F.", "2"}, {"5", "Redd.Var.: Azionario", "2"},
+    {"6", "Redd.Var.: G.P.M.", "2"}, {"7", "Polizze", "3"},           {"8", "Fondi Pensione", "3"},
     {"9", "Ripartito", "9"},
 };
 
@@ -49,8 +51,7 @@ void riempiSeVuota(const dao::Database &dati, const QString &tabella, Scrivi scr
 {
     try {
         dao::Recordset rs = dati.openRecordset(tabella, dao::RecordsetType::Table);
-        if (rs.eof())
-            scrivi(rs);
+        if (rs.eof()) scrivi(rs);
         rs.close();
     } catch (const dao::Error &) {
     } catch (const vb::RuntimeError &) {
@@ -62,15 +63,14 @@ void tabellaMancante(const QString &quale)
     forms::MsgBox(QStringLiteral("ATTENZIONE: non esiste la tabella dei ") + quale + QChar(10) +
                       QStringLiteral("Contattare VELTA sas"),
                   forms::vbOKOnly);
-    if (boxProduttore())
-        boxProduttore()();
+    if (boxProduttore()) boxProduttore()();
 }
 
 // The rows of `sql`, reopened after `crea` when the table is empty; nothing (after the message)
 // when the table is missing.
 template <typename Riga>
-void perOgniRiga(const dao::Database &dati, const QString &sql, const QString &quale, void (*crea)(const dao::Database &),
-                 Riga riga)
+void perOgniRiga(const dao::Database &dati, const QString &sql, const QString &quale,
+                 void (*crea)(const dao::Database &), Riga riga)
 {
     dao::Recordset rs;
     try {
@@ -96,9 +96,12 @@ void perOgniRiga(const dao::Database &dati, const QString &sql, const QString &q
     }
 }
 
-}  // namespace
+} // namespace
 
-void ImpostaBoxProduttore(std::function<void()> mostra) { boxProduttore() = std::move(mostra); }
+void ImpostaBoxProduttore(std::function<void()> mostra)
+{
+    boxProduttore() = std::move(mostra);
+}
 
 void CreaTipiMandato(const dao::Database &dati)
 {
@@ -135,13 +138,14 @@ void CaricaTipiMandato(QComboBox &combo, const dao::Database &dati)
                 &CreaTipiMandato, [&](dao::Recordset &rs) {
                     const dao::Value codice = rs.field(QStringLiteral("Codice"));
                     if (codice.isNull() || codice.toString().trimmed().isEmpty())
-                        return;  // a type without a code cannot be chosen
+                        return; // a type without a code cannot be chosen
                     QString descrizione = campi::testo(rs.field(QStringLiteral("Descrizione"))).left(20);
                     descrizione = descrizione.leftJustified(20, QLatin1Char(' '));
                     const double tipo = campi::numero(rs.field(QStringLiteral("Tipo")));
                     const double colonna = campi::numero(rs.field(QStringLiteral("Colonna")));
-                    combo.addItem(codice.toString().trimmed() + QLatin1Char('-') + descrizione + QLatin1Char(' ') +
-                                      vb::CStr(tipo) + QLatin1Char(' ') + vb::CStr(colonna),
+                    combo.addItem(codice.toString().trimmed() + QLatin1Char('-') + descrizione +
+                                      QLatin1Char(' ') + vb::CStr(tipo) + QLatin1Char(' ') +
+                                      vb::CStr(colonna),
                                   static_cast<int>(vb::CLng(tipo)));
                 });
 }
@@ -149,16 +153,28 @@ void CaricaTipiMandato(QComboBox &combo, const dao::Database &dati)
 void CaricaBuoniCattivi(QComboBox &combo, const dao::Database &dati)
 {
     combo.clear();
-    perOgniRiga(dati, QStringLiteral("SELECT * FROM TabBuoCat"), QStringLiteral("Buoni-Cattivi"), &CreaBuoniCattivi,
-                [&](dao::Recordset &rs) {
+    perOgniRiga(dati, QStringLiteral("SELECT * FROM TabBuoCat"), QStringLiteral("Buoni-Cattivi"),
+                &CreaBuoniCattivi, [&](dao::Recordset &rs) {
                     combo.addItem(rs.field(QStringLiteral("Codice")).toString() + QLatin1Char('-') +
                                   campi::testo(rs.field(QStringLiteral("Descrizione"))).left(25).trimmed());
                 });
 }
 
-void CaricaTipiMandato(QComboBox &combo) { CaricaTipiMandato(combo, gDbDati); }
-void CaricaBuoniCattivi(QComboBox &combo) { CaricaBuoniCattivi(combo, gDbDati); }
-void CreaTipiMandato() { CreaTipiMandato(gDbDati); }
-void CreaBuoniCattivi() { CreaBuoniCattivi(gDbDati); }
+void CaricaTipiMandato(QComboBox &combo)
+{
+    CaricaTipiMandato(combo, gDbDati);
+}
+void CaricaBuoniCattivi(QComboBox &combo)
+{
+    CaricaBuoniCattivi(combo, gDbDati);
+}
+void CreaTipiMandato()
+{
+    CreaTipiMandato(gDbDati);
+}
+void CreaBuoniCattivi()
+{
+    CreaBuoniCattivi(gDbDati);
+}
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -6,7 +6,8 @@
 
 class QComboBox;
 
-namespace nivaro {
+namespace nivaro
+{
 
 // Item 0 is empty with data -1; then "<code>-<description in 20> <Tipo> <Colonna>" with the
 // type's Tipo as item data. An empty table first gets the default rows.
@@ -26,4 +27,4 @@ void CreaBuoniCattivi();
 // The maker box shown after the "missing table" message. The shell registers the real one.
 void ImpostaBoxProduttore(std::function<void()> mostra);
 
-}  // namespace nivaro
+} // namespace nivaro

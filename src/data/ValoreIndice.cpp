@@ -6,9 +6,11 @@
 #include "data/TabelleCondivise.h"
 #include "platform/vb/Date.h"
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
 // Each turn of the purge deletes one zero-price row; the bound only guards against a table that
 // refuses the deletion without an error.
@@ -16,10 +18,16 @@ constexpr int kGiriMassimi = 10000;
 
 bool stessoProdotto(const dao::Recordset &indici, const QString &prodotto)
 {
-    return indici.field(QStringLiteral("IndProdotto")).toString().trimmed().compare(prodotto, Qt::CaseInsensitive) == 0;
+    return indici.field(QStringLiteral("IndProdotto"))
+               .toString()
+               .trimmed()
+               .compare(prodotto, Qt::CaseInsensitive) == 0;
 }
 
-double dataRiga(const dao::Recordset &indici) { return campi::diretto(indici.field(QStringLiteral("IndData"))); }
+double dataRiga(const dao::Recordset &indici)
+{
+    return campi::diretto(indici.field(QStringLiteral("IndData")));
+}
 
 void indicePrimaria(dao::Recordset &indici)
 {
@@ -27,18 +35,16 @@ void indicePrimaria(dao::Recordset &indici)
         indici.setIndex(QStringLiteral("primaria"));
 }
 
-}  // namespace
+} // namespace
 
 double CalcolaIndiceManuale(dao::Recordset &indici, const QString &prodotto, int decimali, double &valoreEuro)
 {
     valoreEuro = 0;
     const QString p = prodotto.trimmed();
-    if (p.isEmpty())
-        return 0;
+    if (p.isEmpty()) return 0;
     indicePrimaria(indici);
     indici.seek(QStringLiteral("="), p, vb::kLastDay);
-    if (indici.noMatch())
-        return 0;
+    if (indici.noMatch()) return 0;
     const double r = campi::arrotonda(campi::diretto(indici.field(QStringLiteral("IndValoreMon"))), decimali);
     valoreEuro = campi::arrotonda(campi::numero(indici.field(QStringLiteral("IndValore"))), decimali);
     return r;
@@ -56,15 +62,14 @@ double CalcolaIndiceSuccessivo(dao::Recordset &indici, const QString &prodotto, 
             return kNessunIndice;
         const double v = campi::diretto(indici.field(QStringLiteral("IndValoreMon")));
         valoreEuro = campi::arrotonda(campi::numero(indici.field(QStringLiteral("IndValore"))), decimali);
-        if (v != 0)
-            return campi::arrotonda(v, decimali);
+        if (v != 0) return campi::arrotonda(v, decimali);
         indici.remove();
     }
     return kNessunIndice;
 }
 
-double CalcolaValoreIndice(const dao::Database &dati, dao::Recordset &indici, const QString &prodotto, long data,
-                           int decimali, double &valoreEuro)
+double CalcolaValoreIndice(const dao::Database &dati, dao::Recordset &indici, const QString &prodotto,
+                           long data, int decimali, double &valoreEuro)
 {
     const QString p = prodotto.trimmed();
     if (p.isEmpty()) {
@@ -77,13 +82,13 @@ double CalcolaValoreIndice(const dao::Database &dati, dao::Recordset &indici, co
     // screen, and the category is read only when the product names one.
     {
         dao::Recordset rs = dati.openRecordset(
-            QStringLiteral("SELECT TabProdotti.NoIndici, TabProdotti.Categoria, TabCategorie.Tipo FROM TabProdotti"
-                           " LEFT JOIN TabCategorie ON TabCategorie.Codice = TabProdotti.Categoria"
-                           " WHERE TabProdotti.Codice=?"),
+            QStringLiteral(
+                "SELECT TabProdotti.NoIndici, TabProdotti.Categoria, TabCategorie.Tipo FROM TabProdotti"
+                " LEFT JOIN TabCategorie ON TabCategorie.Codice = TabProdotti.Categoria"
+                " WHERE TabProdotti.Codice=?"),
             dao::RecordsetType::Snapshot, {prodotto});
         if (!rs.eof()) {
-            if (campi::numero(rs.field(0)) == 1)
-                return 1;
+            if (campi::numero(rs.field(0)) == 1) return 1;
             const bool conCategoria = !campi::testo(rs.field(1)).trimmed().isEmpty();
             if (conCategoria && campi::testo(rs.field(2), QStringLiteral("N")) == QLatin1String("S"))
                 return 1;
@@ -93,8 +98,7 @@ double CalcolaValoreIndice(const dao::Database &dati, dao::Recordset &indici, co
     auto finale = [decimali](double v) { return campi::arrotonda(v == kNessunIndice ? 1 : v, decimali); };
     for (int giro = 0; giro < kGiriMassimi; ++giro) {
         const double manuale = CalcolaIndiceManuale(indici, p, decimali, valoreEuro);
-        if (manuale != 0)
-            return finale(manuale);
+        if (manuale != 0) return finale(manuale);
 
         indici.seek(QStringLiteral("<="), p, data);
         if (indici.noMatch() || !stessoProdotto(indici, p) || dataRiga(indici) <= vb::kFirstDay) {
@@ -103,8 +107,7 @@ double CalcolaValoreIndice(const dao::Database &dati, dao::Recordset &indici, co
         }
         const double v = campi::diretto(indici.field(QStringLiteral("IndValoreMon")));
         valoreEuro = campi::arrotonda(campi::numero(indici.field(QStringLiteral("IndValore"))), decimali);
-        if (v != 0)
-            return finale(v);
+        if (v != 0) return finale(v);
         // A zero price is no price: it goes, and the lookup runs again without it.
         indici.remove();
     }
@@ -116,11 +119,14 @@ double ValoreIndice(const QString &prodotto, long data)
     return CalcolaValoreIndice(gDbDati, gRsIndici, prodotto, data, gDecimali, gValoreIndice);
 }
 
-double IndiceManuale(const QString &prodotto) { return CalcolaIndiceManuale(gRsIndici, prodotto, gDecimali, gValoreIndice); }
+double IndiceManuale(const QString &prodotto)
+{
+    return CalcolaIndiceManuale(gRsIndici, prodotto, gDecimali, gValoreIndice);
+}
 
 double IndiceSuccessivo(const QString &prodotto, long data)
 {
     return CalcolaIndiceSuccessivo(gRsIndici, prodotto, data, gDecimali, gValoreIndice);
 }
 
-}  // namespace nivaro
+} // namespace nivaro

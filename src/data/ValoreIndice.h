@@ -8,14 +8,16 @@
 
 #include <QString>
 
-namespace nivaro {
+namespace nivaro
+{
 
 // What IndiceSuccessivo answers when the product has no later price.
 inline constexpr double kNessunIndice = 999999;
 
-double CalcolaValoreIndice(const dao::Database &dati, dao::Recordset &indici, const QString &prodotto, long data,
-                           int decimali, double &valoreEuro);
-double CalcolaIndiceManuale(dao::Recordset &indici, const QString &prodotto, int decimali, double &valoreEuro);
+double CalcolaValoreIndice(const dao::Database &dati, dao::Recordset &indici, const QString &prodotto,
+                           long data, int decimali, double &valoreEuro);
+double CalcolaIndiceManuale(dao::Recordset &indici, const QString &prodotto, int decimali,
+                            double &valoreEuro);
 // valoreEuro changes only when a later price is found.
 double CalcolaIndiceSuccessivo(dao::Recordset &indici, const QString &prodotto, long data, int decimali,
                                double &valoreEuro);
@@ -24,4 +26,4 @@ double ValoreIndice(const QString &prodotto, long data);
 double IndiceManuale(const QString &prodotto);
 double IndiceSuccessivo(const QString &prodotto, long data);
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -12,12 +12,17 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace testdati {
+namespace testdati
+{
 
-inline long giorno(int g, int m, int a) { return vb::DateSerial(a, m, g).day(); }
+inline long giorno(int g, int m, int a)
+{
+    return vb::DateSerial(a, m, g).day();
+}
 
-class AmbienteDati : public ::testing::Test {
-protected:
+class AmbienteDati : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         fx = std::make_unique<testsupport::DbFixture>();
@@ -29,6 +34,8 @@ protected:
         nivaro::gCambioLire = 1936.27;
         nivaro::gCodCliente = 0;
         nivaro::gMarriage = false;
+        nivaro::gCodSquadra = 0;
+        nivaro::gTabMovTemp.clear();
         nivaro::gModoTabella = 0;
         nivaro::gTipoEC.fill(QString());
     }
@@ -68,4 +75,4 @@ protected:
     std::unique_ptr<testsupport::DbFixture> fx;
 };
 
-}  // namespace testdati
+} // namespace testdati

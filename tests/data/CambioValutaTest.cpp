@@ -1,15 +1,17 @@
-#include "AmbienteDati.h"
 #include "data/CambioValuta.h"
+#include "AmbienteDati.h"
 
 #include <vector>
 
 using namespace nivaro;
 using testdati::giorno;
 
-namespace {
+namespace
+{
 
-class CambioValutaTest : public testdati::AmbienteDati {
-protected:
+class CambioValutaTest : public testdati::AmbienteDati
+{
+  protected:
     void SetUp() override
     {
         AmbienteDati::SetUp();
@@ -24,7 +26,7 @@ protected:
 
 TEST_F(CambioValutaTest, CodiciSenzaTabella)
 {
-    cambio("EUR", giorno(1, 1, 2001), 3);  // never read for the euro
+    cambio("EUR", giorno(1, 1, 2001), 3); // never read for the euro
     const struct {
         const char *moneta;
         double atteso;
@@ -90,4 +92,4 @@ TEST_F(CambioValutaTest, TabellaMancanteMostraIlBoxEPoiErrore)
     EXPECT_EQ(box.lastBox().title, "ERRORE APERTURA TABELLA");
 }
 
-}  // namespace
+} // namespace

@@ -1,12 +1,14 @@
-#include "AmbienteDati.h"
 #include "data/CodiciTabelle.h"
+#include "AmbienteDati.h"
 
 using namespace nivaro;
 
-namespace {
+namespace
+{
 
-class CodiciTabelleTest : public testdati::AmbienteDati {
-protected:
+class CodiciTabelleTest : public testdati::AmbienteDati
+{
+  protected:
     void SetUp() override
     {
         AmbienteDati::SetUp();
@@ -100,4 +102,4 @@ TEST_F(CodiciTabelleTest, TabellaMancante)
     EXPECT_TRUE(gCodiceTrovato.isEmpty());
 }
 
-}  // namespace
+} // namespace

@@ -7,22 +7,24 @@
 
 using namespace nivaro;
 
-namespace {
+namespace
+{
 
 // Runs an action when the next box is shown (the user restoring a file before Retry).
-class AzioneSulBox : public testsupport::ScriptedDialogs {
-public:
+class AzioneSulBox : public testsupport::ScriptedDialogs
+{
+  public:
     std::function<void()> azione;
     int messageBox(const forms::MessageBoxInfo &info) override
     {
-        if (azione)
-            std::exchange(azione, nullptr)();
+        if (azione) std::exchange(azione, nullptr)();
         return ScriptedDialogs::messageBox(info);
     }
 };
 
-class DataBaseTest : public testdati::AmbienteDati {
-protected:
+class DataBaseTest : public testdati::AmbienteDati
+{
+  protected:
     void SetUp() override
     {
         AmbienteDati::SetUp();
@@ -162,12 +164,12 @@ TEST_F(DataBaseTest, IndiciAnnullatiDallUtente)
     fx->indici().deleteTable("Indici");
     fx->chiudi();
     testsupport::ScriptedDialogs box;
-    box.answer(forms::vbCancel);  // the opener's own box
-    box.answer(forms::vbCancel);  // the start-up box
+    box.answer(forms::vbCancel); // the opener's own box
+    box.answer(forms::vbCancel); // the start-up box
     EXPECT_FALSE(ApriDataBase(nullptr));
     ASSERT_EQ(box.boxes().size(), 2u);
     EXPECT_TRUE(box.boxes()[0].prompt.startsWith("ERRORE IN APERTURA ARCHIVIO 'INDICI'\n"));
     EXPECT_EQ(box.boxes()[1].prompt, "ERRORE IN APERTURA INDICI\nDataBase: " + fx->pathIndici());
 }
 
-}  // namespace
+} // namespace

@@ -1,13 +1,15 @@
-#include "AmbienteDati.h"
 #include "data/DateMovimenti.h"
+#include "AmbienteDati.h"
 
 using namespace nivaro;
 using testdati::giorno;
 
-namespace {
+namespace
+{
 
-class DateMovimentiTest : public testdati::AmbienteDati {
-protected:
+class DateMovimentiTest : public testdati::AmbienteDati
+{
+  protected:
     void SetUp() override
     {
         AmbienteDati::SetUp();
@@ -20,16 +22,19 @@ protected:
     void intestatario(const char *mandato, long cliente, long intestato)
     {
         esegui("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES (?, ?, ?)",
-               {mandato, dao::Value(static_cast<long long>(cliente)), dao::Value(static_cast<long long>(intestato))});
+               {mandato, dao::Value(static_cast<long long>(cliente)),
+                dao::Value(static_cast<long long>(intestato))});
     }
     void movimento(long codice, const char *mandato, long data)
     {
-        esegui("INSERT INTO Movimenti (MovCodice, MovMandato, MovData) VALUES (?, ?, ?)",
-               {dao::Value(static_cast<long long>(codice)), mandato, dao::Value(static_cast<long long>(data))});
+        esegui(
+            "INSERT INTO Movimenti (MovCodice, MovMandato, MovData) VALUES (?, ?, ?)",
+            {dao::Value(static_cast<long long>(codice)), mandato, dao::Value(static_cast<long long>(data))});
     }
     long data(long cliente, bool marriage, const QString &tipoEC, bool ultima)
     {
-        return CalcolaDataMovimentiCliente(gDbDati, "Movimenti", cliente, marriage, tipoEC, ultima, oggi).day();
+        return CalcolaDataMovimentiCliente(gDbDati, "Movimenti", cliente, marriage, tipoEC, ultima, oggi)
+            .day();
     }
     const vb::Date oggi = vb::Date(giorno(20, 6, 2010));
 };
@@ -130,4 +135,4 @@ TEST_F(DateMovimentiTest, DateDelMandato)
     EXPECT_THROW(CalcolaUltimaDataMandato(gDbDati, "Movimenti; DROP TABLE x", "A", oggi), dao::Error);
 }
 
-}  // namespace
+} // namespace

@@ -1,14 +1,16 @@
-#include "AmbienteDati.h"
 #include "data/Mandato.h"
+#include "AmbienteDati.h"
 #include "data/TabProdExpo.h"
 
 using namespace nivaro;
 using testdati::giorno;
 
-namespace {
+namespace
+{
 
-class MandatoTest : public testdati::AmbienteDati {
-protected:
+class MandatoTest : public testdati::AmbienteDati
+{
+  protected:
     void SetUp() override
     {
         AmbienteDati::SetUp();
@@ -84,4 +86,4 @@ TEST_F(MandatoTest, CreaTabProdExpo)
     EXPECT_TRUE(box.boxes().empty());
 }
 
-}  // namespace
+} // namespace

@@ -1,12 +1,14 @@
-#include "AmbienteDati.h"
 #include "data/NumeroMovimento.h"
+#include "AmbienteDati.h"
 
 using namespace nivaro;
 
-namespace {
+namespace
+{
 
-class NumeroMovimentoTest : public testdati::AmbienteDati {
-protected:
+class NumeroMovimentoTest : public testdati::AmbienteDati
+{
+  protected:
     void SetUp() override
     {
         AmbienteDati::SetUp();
@@ -56,4 +58,4 @@ TEST_F(NumeroMovimentoTest, TabellaCheNonSiApreNonDaCodice)
     EXPECT_TRUE(box.lastBox().prompt.startsWith("ERRORE IN APERTURA ARCHIVIO 'MOVNONCE'\n"));
 }
 
-}  // namespace
+} // namespace

@@ -1,13 +1,15 @@
-#include "AmbienteDati.h"
 #include "data/RicercheBrevi.h"
+#include "AmbienteDati.h"
 
 using namespace nivaro;
 using testdati::giorno;
 
-namespace {
+namespace
+{
 
-class RicercheBreviTest : public testdati::AmbienteDati {
-protected:
+class RicercheBreviTest : public testdati::AmbienteDati
+{
+  protected:
     void SetUp() override
     {
         AmbienteDati::SetUp();
@@ -16,8 +18,8 @@ protected:
     void appuntamento(long cliente, int mese, const char *azione, const char *cancellato)
     {
         esegui("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApDelete) VALUES (?, ?, ?, ?)",
-               {dao::Value(static_cast<long long>(cliente)), dao::Value(static_cast<long long>(giorno(1, mese, 1900))),
-                azione, cancellato});
+               {dao::Value(static_cast<long long>(cliente)),
+                dao::Value(static_cast<long long>(giorno(1, mese, 1900))), azione, cancellato});
     }
     void indice(const char *prodotto, long data)
     {
@@ -44,7 +46,8 @@ TEST_F(RicercheBreviTest, AzioneMese)
 TEST_F(RicercheBreviTest, DataUltimaVisita)
 {
     for (long d : {giorno(1, 2, 2004), giorno(1, 9, 2005)})
-        esegui("INSERT INTO VisiteN (VsCliente, VsData) VALUES (5, ?)", {dao::Value(static_cast<long long>(d))});
+        esegui("INSERT INTO VisiteN (VsCliente, VsData) VALUES (5, ?)",
+               {dao::Value(static_cast<long long>(d))});
     gCodCliente = 5;
     EXPECT_EQ(DataUltimaVisita(0), giorno(1, 9, 2005));
     EXPECT_EQ(DataUltimaVisita(giorno(31, 12, 2004)), giorno(1, 2, 2004));
@@ -58,7 +61,8 @@ TEST_F(RicercheBreviTest, DataUltimaVisita)
 
 TEST_F(RicercheBreviTest, DescrizioneEMonetaDelProdotto)
 {
-    esegui("INSERT INTO TabProdotti (Codice, Descrizione, Moneta) VALUES ('P1', 'FONDO UNO', 'USD'), ('P''2', NULL, NULL)");
+    esegui("INSERT INTO TabProdotti (Codice, Descrizione, Moneta) VALUES ('P1', 'FONDO UNO', 'USD'), "
+           "('P''2', NULL, NULL)");
     EXPECT_EQ(DescrizioneProdotto("P1"), "FONDO UNO");
     EXPECT_EQ(MonetaProdotto("P1"), "USD");
     EXPECT_EQ(DescrizioneProdotto("P'2"), "");
@@ -97,7 +101,8 @@ TEST_F(RicercheBreviTest, DataUltimiIndici)
     // With "T" the oldest of the latest dates of the client's mandates, when earlier. P1 carries a
     // manual row, so its latest date is 31/12/2199 and P2's 30/06 is the one that counts.
     esegui("DELETE FROM Indici WHERE IndData = 109574");
-    EXPECT_EQ(CalcolaDataUltimiIndici(gDbWork, gDbIndici, "T", 5, giorno(31, 12, 2006), oggi), giorno(31, 3, 2006));
+    EXPECT_EQ(CalcolaDataUltimiIndici(gDbWork, gDbIndici, "T", 5, giorno(31, 12, 2006), oggi),
+              giorno(31, 3, 2006));
     // The shared recordset keeps its index.
     EXPECT_EQ(gRsIndici.index(), "primaria");
 }
@@ -109,4 +114,4 @@ TEST_F(RicercheBreviTest, ContaCedole)
     EXPECT_GT(ContaCedole("M'1"), 0);
 }
 
-}  // namespace
+} // namespace

@@ -4,15 +4,18 @@
 
 using namespace nivaro;
 
-namespace {
+namespace
+{
 
-class TabelleCondiviseTest : public testdati::AmbienteDati {
-protected:
+class TabelleCondiviseTest : public testdati::AmbienteDati
+{
+  protected:
     void SetUp() override
     {
         AmbienteDati::SetUp();
         esegui("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (1, 'ALFA'), (2, 'BETA'), (3, 'GAMMA')");
-        esegui("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 1, 0), ('M2', 2, 0)");
+        esegui("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 1, 0), ('M2', 2, "
+               "0)");
         apri();
     }
 };
@@ -56,7 +59,7 @@ TEST_F(TabelleCondiviseTest, UnoSchermoApertoSopraNonChiudeQuelloSotto)
     EXPECT_EQ(gRsClienti.field("CliRagsoc").toString(), "GAMMA");
     ChiudiClienti();
     EXPECT_FALSE(gApertoClienti);
-    ChiudiClienti();  // one closer too many changes nothing
+    ChiudiClienti(); // one closer too many changes nothing
     EXPECT_FALSE(gApertoClienti);
 }
 
@@ -71,7 +74,8 @@ TEST_F(TabelleCondiviseTest, TabellaMancanteRipeteIlBoxAdOgniRiprova)
     EXPECT_FALSE(gApertoSquadre);
     ASSERT_EQ(box.boxes().size(), 3u);
     for (const auto &b : box.boxes()) {
-        EXPECT_TRUE(b.prompt.startsWith("ERRORE IN APERTURA TABELLA 'SQUADRE'\n3078: ")) << b.prompt.toStdString();
+        EXPECT_TRUE(b.prompt.startsWith("ERRORE IN APERTURA TABELLA 'SQUADRE'\n3078: "))
+            << b.prompt.toStdString();
         EXPECT_EQ(b.title, "ERRORE APERTURA TABELLA");
         EXPECT_EQ(b.icon, forms::vbExclamation);
         EXPECT_EQ(b.buttons, forms::vbRetryCancel);
@@ -80,13 +84,13 @@ TEST_F(TabelleCondiviseTest, TabellaMancanteRipeteIlBoxAdOgniRiprova)
 }
 
 // Restores a dropped table when the failure box is shown, as a user would before Retry.
-class RipristinaSulBox : public testsupport::ScriptedDialogs {
-public:
+class RipristinaSulBox : public testsupport::ScriptedDialogs
+{
+  public:
     std::function<void()> azione;
     int messageBox(const forms::MessageBoxInfo &info) override
     {
-        if (azione)
-            std::exchange(azione, nullptr)();
+        if (azione) std::exchange(azione, nullptr)();
         return ScriptedDialogs::messageBox(info);
     }
 };
@@ -149,4 +153,4 @@ TEST_F(TabelleCondiviseTest, RecordsetSqlAnnidati)
     EXPECT_FALSE(gApertoSql);
 }
 
-}  // namespace
+} // namespace

@@ -1,14 +1,16 @@
-#include "AmbienteDati.h"
 #include "data/TipiMandato.h"
+#include "AmbienteDati.h"
 
 #include <QComboBox>
 
 using namespace nivaro;
 
-namespace {
+namespace
+{
 
-class TipiMandatoTest : public testdati::AmbienteDati {
-protected:
+class TipiMandatoTest : public testdati::AmbienteDati
+{
+  protected:
     void SetUp() override
     {
         AmbienteDati::SetUp();
@@ -78,10 +80,11 @@ TEST_F(TipiMandatoTest, TabellaMancante)
     CaricaTipiMandato(combo);
     EXPECT_EQ(combo.count(), 1);
     ASSERT_EQ(box.boxes().size(), 1u);
-    EXPECT_EQ(box.lastBox().prompt, "ATTENZIONE: non esiste la tabella dei Tipi Mandato\nContattare VELTA sas");
+    EXPECT_EQ(box.lastBox().prompt,
+              "ATTENZIONE: non esiste la tabella dei Tipi Mandato\nContattare VELTA sas");
     EXPECT_EQ(boxProduttore, 1);
     ImpostaBoxProduttore(nullptr);
     EXPECT_FALSE(gDbDati.tableExists("TabTipiMand"));
 }
 
-}  // namespace
+} // namespace

@@ -1,12 +1,13 @@
-#include "AmbienteDati.h"
 #include "data/ValoreIndice.h"
+#include "AmbienteDati.h"
 
 #include <vector>
 
 using namespace nivaro;
 using testdati::giorno;
 
-namespace {
+namespace
+{
 
 struct Riga {
     const char *prodotto;
@@ -23,20 +24,22 @@ struct Caso {
     int decimali;
     double atteso;
     double attesoEuro;      // gValoreIndice afterwards
-    long long righeRimaste;  // rows of P1 left in Indici
+    long long righeRimaste; // rows of P1 left in Indici
 };
 
 const long k1900 = 2;
 const long k2199 = 109574;
 
-class ValoreIndiceTest : public testdati::AmbienteDati {
-protected:
+class ValoreIndiceTest : public testdati::AmbienteDati
+{
+  protected:
     void SetUp() override
     {
         AmbienteDati::SetUp();
         esegui("INSERT INTO TabCategorie (Codice, Tipo) VALUES ('AZ', 'N'), ('IMM', 'S')");
-        esegui("INSERT INTO TabProdotti (Codice, Categoria, NoIndici) VALUES ('P0', 'AZ', 0), ('P1', 'AZ', 0),"
-               " ('NOI', 'AZ', 1), ('CASA', 'IMM', 0)");
+        esegui(
+            "INSERT INTO TabProdotti (Codice, Categoria, NoIndici) VALUES ('P0', 'AZ', 0), ('P1', 'AZ', 0),"
+            " ('NOI', 'AZ', 1), ('CASA', 'IMM', 0)");
         apri();
     }
 
@@ -52,35 +55,128 @@ TEST_F(ValoreIndiceTest, RegolaDiPrecedenza)
 {
     const std::vector<Caso> casi = {
         {"prodotto di soli blank", {}, "   ", giorno(1, 1, 2005), 2, 0, 0, 0},
-        {"NoIndici 1 prima del prezzo manuale", {{"NOI", k2199, 5.25, 5.25}}, "NOI", giorno(1, 1, 2005), 2, 1, 1, 0},
-        {"categoria di Tipo S", {{"CASA", giorno(1, 1, 2005), 80, 80}}, "CASA", giorno(1, 1, 2006), 2, 1, 1, 0},
+        {"NoIndici 1 prima del prezzo manuale",
+         {{"NOI", k2199, 5.25, 5.25}},
+         "NOI",
+         giorno(1, 1, 2005),
+         2,
+         1,
+         1,
+         0},
+        {"categoria di Tipo S",
+         {{"CASA", giorno(1, 1, 2005), 80, 80}},
+         "CASA",
+         giorno(1, 1, 2006),
+         2,
+         1,
+         1,
+         0},
         {"manuale del 31/12/2199 prima di tutto",
          {{"P1", k1900, 7, 7}, {"P1", giorno(10, 3, 2005), 2.5, 2.4}, {"P1", k2199, 3.1, 3.0}},
-         "P1", giorno(15, 3, 2005), 2, 3.1, 3.0, 3},
+         "P1",
+         giorno(15, 3, 2005),
+         2,
+         3.1,
+         3.0,
+         3},
         {"manuale anche prima di ogni riga datata",
-         {{"P1", giorno(10, 3, 2005), 2.5, 2.4}, {"P1", k2199, 3.1, 3.0}}, "P1", giorno(1, 1, 2004), 2, 3.1, 3.0, 2},
-        {"prima riga dopo la data", {{"P1", k1900, 7, 7}, {"P1", giorno(10, 3, 2005), 2.5, 2.4}}, "P1",
-         giorno(1, 1, 2004), 2, 2.5, 2.4, 2},
-        {"ultima riga fino alla data", {{"P1", k1900, 7, 7}, {"P1", giorno(10, 3, 2005), 2.5, 2.4}}, "P1",
-         giorno(15, 3, 2005), 2, 2.5, 2.4, 2},
+         {{"P1", giorno(10, 3, 2005), 2.5, 2.4}, {"P1", k2199, 3.1, 3.0}},
+         "P1",
+         giorno(1, 1, 2004),
+         2,
+         3.1,
+         3.0,
+         2},
+        {"prima riga dopo la data",
+         {{"P1", k1900, 7, 7}, {"P1", giorno(10, 3, 2005), 2.5, 2.4}},
+         "P1",
+         giorno(1, 1, 2004),
+         2,
+         2.5,
+         2.4,
+         2},
+        {"ultima riga fino alla data",
+         {{"P1", k1900, 7, 7}, {"P1", giorno(10, 3, 2005), 2.5, 2.4}},
+         "P1",
+         giorno(15, 3, 2005),
+         2,
+         2.5,
+         2.4,
+         2},
         {"solo la riga d'ordine del 1900", {{"P1", k1900, 7, 7}}, "P1", giorno(1, 1, 2005), 2, 1, 0, 1},
         {"riga a zero eliminata, vale la precedente",
-         {{"P1", giorno(1, 2, 2005), 0, 0}, {"P1", giorno(1, 1, 2005), 4, 3.9}}, "P1", giorno(15, 2, 2005), 2, 4, 3.9, 1},
+         {{"P1", giorno(1, 2, 2005), 0, 0}, {"P1", giorno(1, 1, 2005), 4, 3.9}},
+         "P1",
+         giorno(15, 2, 2005),
+         2,
+         4,
+         3.9,
+         1},
         {"riga successiva a zero eliminata, vale la seguente",
-         {{"P1", giorno(1, 2, 2005), 0, 0}, {"P1", giorno(1, 3, 2005), 6, 5.5}}, "P1", giorno(1, 1, 2005), 2, 6, 5.5, 1},
-        {"arrotondamento a 2 decimali", {{"P1", giorno(1, 1, 2005), 12.3456, 12.3456}}, "P1", giorno(1, 6, 2005), 2,
-         12.35, 12.35, 1},
-        {"arrotondamento a 3 decimali", {{"P1", giorno(1, 1, 2005), 12.3456, 12.3456}}, "P1", giorno(1, 6, 2005), 3,
-         12.346, 12.346, 1},
-        {"999999 vale 1", {{"P1", giorno(1, 1, 2005), 999999, 999999}}, "P1", giorno(1, 6, 2005), 2, 1, 999999, 1},
-        {"prodotto vicino trovato dal Seek <=", {{"P0", giorno(1, 1, 2010), 9, 9}, {"P1", giorno(1, 1, 2011), 2.75, 2.7}},
-         "P1", giorno(1, 6, 2010), 2, 2.75, 2.7, 1},
-        {"successivo che arrotonda a 0: 0 senza ripetere", {{"P1", giorno(1, 1, 2011), 0.001, 0.001}}, "P1",
-         giorno(1, 6, 2010), 2, 0, 0, 1},
-        {"manuale a 0: nessun prezzo, euro del manuale", {{"P1", k2199, 0, 5}}, "P1", giorno(1, 6, 2010), 2, 1, 5, 1},
+         {{"P1", giorno(1, 2, 2005), 0, 0}, {"P1", giorno(1, 3, 2005), 6, 5.5}},
+         "P1",
+         giorno(1, 1, 2005),
+         2,
+         6,
+         5.5,
+         1},
+        {"arrotondamento a 2 decimali",
+         {{"P1", giorno(1, 1, 2005), 12.3456, 12.3456}},
+         "P1",
+         giorno(1, 6, 2005),
+         2,
+         12.35,
+         12.35,
+         1},
+        {"arrotondamento a 3 decimali",
+         {{"P1", giorno(1, 1, 2005), 12.3456, 12.3456}},
+         "P1",
+         giorno(1, 6, 2005),
+         3,
+         12.346,
+         12.346,
+         1},
+        {"999999 vale 1",
+         {{"P1", giorno(1, 1, 2005), 999999, 999999}},
+         "P1",
+         giorno(1, 6, 2005),
+         2,
+         1,
+         999999,
+         1},
+        {"prodotto vicino trovato dal Seek <=",
+         {{"P0", giorno(1, 1, 2010), 9, 9}, {"P1", giorno(1, 1, 2011), 2.75, 2.7}},
+         "P1",
+         giorno(1, 6, 2010),
+         2,
+         2.75,
+         2.7,
+         1},
+        {"successivo che arrotonda a 0: 0 senza ripetere",
+         {{"P1", giorno(1, 1, 2011), 0.001, 0.001}},
+         "P1",
+         giorno(1, 6, 2010),
+         2,
+         0,
+         0,
+         1},
+        {"manuale a 0: nessun prezzo, euro del manuale",
+         {{"P1", k2199, 0, 5}},
+         "P1",
+         giorno(1, 6, 2010),
+         2,
+         1,
+         5,
+         1},
         {"nessuna riga", {}, "P1", giorno(1, 6, 2010), 2, 1, 0, 0},
-        {"prodotto fuori catalogo cercato negli indici", {{"ZZ9", giorno(1, 1, 2005), 1.5, 1.5}}, "ZZ9",
-         giorno(1, 1, 2006), 2, 1.5, 1.5, 0},
+        {"prodotto fuori catalogo cercato negli indici",
+         {{"ZZ9", giorno(1, 1, 2005), 1.5, 1.5}},
+         "ZZ9",
+         giorno(1, 1, 2006),
+         2,
+         1.5,
+         1.5,
+         0},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -117,4 +213,4 @@ TEST_F(ValoreIndiceTest, IndiceManualeEIndiceSuccessivo)
     EXPECT_DOUBLE_EQ(gValoreIndice, 3.5);
 }
 
-}  // namespace
+} // namespace

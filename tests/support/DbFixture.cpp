@@ -5,21 +5,36 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace testsupport {
+namespace testsupport
+{
 
 QString DbFixture::cartellaSchema()
 {
     const QString env = qEnvironmentVariable("NIVARO_SCHEMA_DIR");
-    if (!env.isEmpty())
-        return env;
+    if (!env.isEmpty()) return env;
     return QStringLiteral(NIVARO_SOURCE_DIR) + QStringLiteral("/schema");
 }
 
-QString DbFixture::pathBase() const { return m_dir.path() + QStringLiteral("/base/"); }
-QString DbFixture::pathDati() const { return pathBase() + operatore() + QStringLiteral("/DezuVU.mdb"); }
-QString DbFixture::pathVisite() const { return pathBase() + operatore() + QStringLiteral("/VisiteDV.mdb"); }
-QString DbFixture::pathIndici() const { return pathBase() + QStringLiteral("IndiciDV.mdb"); }
-QString DbFixture::pathWork() const { return m_dir.path() + QStringLiteral("/work/") + operatore() + QStringLiteral("/WorkDV.mdb"); }
+QString DbFixture::pathBase() const
+{
+    return m_dir.path() + QStringLiteral("/base/");
+}
+QString DbFixture::pathDati() const
+{
+    return pathBase() + operatore() + QStringLiteral("/DezuVU.mdb");
+}
+QString DbFixture::pathVisite() const
+{
+    return pathBase() + operatore() + QStringLiteral("/VisiteDV.mdb");
+}
+QString DbFixture::pathIndici() const
+{
+    return pathBase() + QStringLiteral("IndiciDV.mdb");
+}
+QString DbFixture::pathWork() const
+{
+    return m_dir.path() + QStringLiteral("/work/") + operatore() + QStringLiteral("/WorkDV.mdb");
+}
 
 DbFixture::DbFixture()
 {
@@ -42,12 +57,14 @@ DbFixture::DbFixture()
     indici().runScriptFile(schema + QStringLiteral("/IndiciDV.sql"));
 }
 
-DbFixture::~DbFixture() { chiudi(); }
+DbFixture::~DbFixture()
+{
+    chiudi();
+}
 
 void DbFixture::riapri()
 {
-    if (aperto())
-        return;
+    if (aperto()) return;
     m_ws = std::make_unique<dao::Workspace>();
     m_ws->openWork(pathWork());
     m_ws->attach(dao::Role::Dati, pathDati());
@@ -57,12 +74,14 @@ void DbFixture::riapri()
 
 void DbFixture::chiudi()
 {
-    if (m_ws)
-        m_ws->close();
+    if (m_ws) m_ws->close();
     m_ws.reset();
 }
 
-void DbFixture::esegui(const QString &sql, const dao::Params &params) const { work().execute(sql, params, true); }
+void DbFixture::esegui(const QString &sql, const dao::Params &params) const
+{
+    work().execute(sql, params, true);
+}
 
 void DbFixture::impostaPercorsiGlobali() const
 {
@@ -74,4 +93,4 @@ void DbFixture::impostaPercorsiGlobali() const
     nivaro::gNomeDbIndici = QStringLiteral("IndiciDV.mdb");
 }
 
-}  // namespace testsupport
+} // namespace testsupport

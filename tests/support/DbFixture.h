@@ -9,20 +9,22 @@
 #include <QString>
 #include <memory>
 
-namespace testsupport {
+namespace testsupport
+{
 
-class DbFixture {
-public:
+class DbFixture
+{
+  public:
     // Creates the four files and opens them.
     DbFixture();
     ~DbFixture();
     DbFixture(const DbFixture &) = delete;
     DbFixture &operator=(const DbFixture &) = delete;
 
-    static QString cartellaSchema();  // NIVARO_SCHEMA_DIR, else schema/ of the sources
+    static QString cartellaSchema(); // NIVARO_SCHEMA_DIR, else schema/ of the sources
 
     QString operatore() const { return QStringLiteral("PROVA"); }
-    QString pathBase() const;  // ends with "/"
+    QString pathBase() const; // ends with "/"
     QString pathDati() const;
     QString pathVisite() const;
     QString pathIndici() const;
@@ -48,9 +50,9 @@ public:
     // gNomeDbIndici, gOperatore) at this installation.
     void impostaPercorsiGlobali() const;
 
-private:
+  private:
     TempDir m_dir;
     std::unique_ptr<dao::Workspace> m_ws;
 };
 
-}  // namespace testsupport
+} // namespace testsupport
