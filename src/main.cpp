@@ -17,9 +17,8 @@ using namespace nivaro;
 
 namespace {
 
-// Wires the shell to the subsystems built on it. The database opening (ApriDataBase and
-// ChiudiDataBase of the data layer) plugs in here as apriDataBase/chiudiDataBase; the report
-// engine, the client list, the file search, the companion modules and the update check likewise.
+// Wires the shell to the subsystems built on it; the report engine, the client list pop-up and the
+// update check plug in here as they are built.
 void collegaServizi()
 {
     ServiziProgramma &s = Servizi();
