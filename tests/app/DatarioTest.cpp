@@ -254,16 +254,49 @@ TEST_F(DatarioTest, ConfirmWritesSelectionAndPersonalisationDate)
 
 TEST_F(DatarioTest, WrongPersonalisationDateBlocksConfirm)
 {
+    for (const char *wrong : {"31/02/xx", "29/12/1899", "abc"}) {
+        run([&](QDialog &d) {
+            child<QLineEdit>(d, "TDataRend")->setText(QString::fromLatin1(wrong));
+            dialogs.answer(forms::vbOK);
+            child<QPushButton>(d, "Cmd_esci")->click();
+            EXPECT_EQ(d.result(), 0) << wrong << ": the dialog stays open";
+            EXPECT_EQ(dialogs.lastBox().prompt, QStringLiteral("DATA PERSONALIZZA PORTAFOGLIO ERRATA"))
+                << wrong;
+            pressF2(&d);
+            return d.result();
+        });
+    }
+    EXPECT_FALSE(rawParam("datarendim"));
+}
+
+TEST_F(DatarioTest, PersonalisationDateFromThePlainPicker)
+{
     run([&](QDialog &d) {
-        child<QLineEdit>(d, "TDataRend")->setText(QStringLiteral("31/02/xx"));
-        dialogs.answer(forms::vbOK);
-        child<QPushButton>(d, "Cmd_esci")->click();
-        EXPECT_EQ(d.result(), 0) << "the dialog stays open";
-        EXPECT_EQ(dialogs.lastBox().prompt, QStringLiteral("DATA PERSONALIZZA PORTAFOGLIO ERRATA"));
+        auto *edit = child<QLineEdit>(d, "TDataRend");
+        vb::Date shownWith;
+        dialogs.onModal(QStringLiteral("DatarioSemplice"), [&](QDialog &p) {
+            auto *cal = child<QCalendarWidget>(p, "Calendar1");
+            shownWith = vb::Date::fromQDate(cal->selectedDate());
+            cal->setSelectedDate(QDate(2023, 6, 30));
+            child<QPushButton>(p, "Cmd_esci")->click();
+            return p.result();
+        });
+        child<QPushButton>(d, "cmdDataPP")->click();
+        EXPECT_EQ(shownWith, D(31, 12, 2022)) << "the picker opens on the date in the box";
+        EXPECT_EQ(edit->text(), QStringLiteral("30/06/23"));
+
+        edit->setText(QStringLiteral("nodate"));
+        dialogs.onModal(QStringLiteral("DatarioSemplice"), [&](QDialog &p) {
+            shownWith = vb::Date::fromQDate(child<QCalendarWidget>(p, "Calendar1")->selectedDate());
+            pressF2(&p);
+            return p.result();
+        });
+        child<QPushButton>(d, "cmdDataPP")->click();
+        EXPECT_EQ(shownWith, D(12, 12, 2026)) << "no date in the box: today";
+        EXPECT_EQ(edit->text(), QStringLiteral("nodate")) << "cancelled: unchanged";
         pressF2(&d);
         return d.result();
     });
-    EXPECT_FALSE(rawParam("datarendim"));
 }
 
 TEST_F(DatarioTest, LeavingThePersonalisationDateChecksAndSavesIt)

@@ -15,8 +15,10 @@ namespace
 
 void verificaCoerenza(FileDb &db)
 {
-    for (const Controllo &c : kControlliLibro)
-        EXPECT_EQ(righe(db, QString(c.sql) + " LIMIT 5"), QStringList{}) << c.nome;
+    for (const Controllo &c : kControlliLibro) {
+        const QStringList trovate = righe(db, QString(c.sql) + " LIMIT 5");
+        EXPECT_TRUE(trovate.isEmpty()) << c.nome << ": " << qPrintable(trovate.join("; "));
+    }
 }
 
 class Demo : public ::testing::Test

@@ -82,13 +82,20 @@ struct RecordsetImpl {
         return Stmt(conn->db, it.value(), false);
     }
 
+    QHash<QString, int> byExactName; // callers mostly spell names as declared: no lower-casing
+
     void addName(const QString &name, int i)
     {
         const QString key = name.toLower();
         if (!byName.contains(key)) byName.insert(key, i);
+        if (!byExactName.contains(name)) byExactName.insert(name, i);
     }
 
-    int indexOf(const QString &name) const { return byName.value(name.toLower(), -1); }
+    int indexOf(const QString &name) const
+    {
+        const auto exact = byExactName.constFind(name);
+        return exact != byExactName.constEnd() ? exact.value() : byName.value(name.toLower(), -1);
+    }
 
     int checkedIndex(const QString &name) const
     {
@@ -216,6 +223,9 @@ struct RecordsetImpl {
                 st.bind(k + 1, buf[cols[k]]);
             st.bind(int(cols.size()) + 1, Value(cur.rowid));
             st.step();
+            if (sqlite3_changes64(conn->db) == 0)
+                throw Error(err::RecordDeleted,
+                            QStringLiteral("Il record è stato eliminato da un'altra operazione"));
         }
         lastMod = cur.rowid;
         hasLastMod = true;
@@ -235,8 +245,12 @@ struct RecordsetImpl {
         Stmt st = stmt(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(baseQualified));
         st.bind(1, Value(cur.rowid));
         st.step();
+        const bool gone = sqlite3_changes64(conn->db) == 0;
         hasRow = false;
         deleted = true;
+        if (gone)
+            throw Error(err::RecordDeleted,
+                        QStringLiteral("Il record è stato eliminato da un'altra operazione"));
     }
 
     Bookmark bookmark() const

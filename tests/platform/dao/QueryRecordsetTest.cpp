@@ -61,6 +61,18 @@ TEST_F(QueryRecordset, EachKindAfterAnotherWrite)
     EXPECT_EQ(snapshot.recordCount(), 3);
     EXPECT_EQ(names(dynaset), QStringList({"ROSSI ANNA", "#3167", "VERDI"})); // members fixed, values live
     EXPECT_EQ(names(table), QStringList({"ROSSI ANNA", "VERDI", "NERI"}));
+
+    // Editing or deleting a row another write removed says so instead of doing nothing.
+    dynaset.moveFirst();
+    dynaset.moveNext();
+    EXPECT_EQ(errorOf([&] { dynaset.edit(); }), dao::err::RecordDeleted);
+    table.seek(QStringLiteral("="), 3);
+    table.edit();
+    ws.work().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 3"));
+    table.setField(QStringLiteral("CliRagsoc"), QStringLiteral("VERDI LUCA"));
+    EXPECT_EQ(errorOf([&] { table.update(); }), dao::err::RecordDeleted);
+    table.cancelUpdate();
+    EXPECT_EQ(errorOf([&] { table.remove(); }), dao::err::RecordDeleted);
 }
 
 TEST_F(QueryRecordset, DynasetWritesGoToItsTable)
