@@ -1,5 +1,6 @@
 #include "data/TipiMandato.h"
 
+#include "app/InfVelta.h"
 #include "data/DataBase.h"
 #include "data/LettoriCampi.h"
 #include "platform/forms/Dialogs.h"
@@ -12,12 +13,6 @@ namespace nivaro
 
 namespace
 {
-
-std::function<void()> &boxProduttore()
-{
-    static std::function<void()> f;
-    return f;
-}
 
 struct RigaTipo {
     const char *codice;
@@ -63,7 +58,8 @@ void tabellaMancante(const QString &quale)
     forms::MsgBox(QStringLiteral("ATTENZIONE: non esiste la tabella dei ") + quale + QChar(10) +
                       QStringLiteral("Contattare VELTA sas"),
                   forms::vbOKOnly);
-    if (boxProduttore()) boxProduttore()();
+    InfVelta box;
+    forms::ShowModal(box);
 }
 
 // The rows of `sql`, reopened after `crea` when the table is empty; nothing (after the message)
@@ -97,11 +93,6 @@ void perOgniRiga(const dao::Database &dati, const QString &sql, const QString &q
 }
 
 } // namespace
-
-void ImpostaBoxProduttore(std::function<void()> mostra)
-{
-    boxProduttore() = std::move(mostra);
-}
 
 void CreaTipiMandato(const dao::Database &dati)
 {

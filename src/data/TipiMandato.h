@@ -2,8 +2,6 @@
 // Mandate types (TabTipiMand) and risk classes (TabBuoCat): combo fills and default rows.
 #include "platform/dao/Dao.h"
 
-#include <functional>
-
 class QComboBox;
 
 namespace nivaro
@@ -23,8 +21,5 @@ void CreaTipiMandato(const dao::Database &dati);
 void CreaTipiMandato();
 void CreaBuoniCattivi(const dao::Database &dati);
 void CreaBuoniCattivi();
-
-// The maker box shown after the "missing table" message. The shell registers the real one.
-void ImpostaBoxProduttore(std::function<void()> mostra);
 
 } // namespace nivaro

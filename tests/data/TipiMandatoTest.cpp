@@ -72,9 +72,8 @@ TEST_F(TipiMandatoTest, ClassiDiRischio)
 TEST_F(TipiMandatoTest, TabellaMancante)
 {
     esegui("DROP TABLE dati.TabTipiMand");
-    int boxProduttore = 0;
-    ImpostaBoxProduttore([&] { ++boxProduttore; });
     testsupport::ScriptedDialogs box;
+    box.onModal("nivaro::InfVelta", [](QDialog &) { return 0; });
     box.answer(forms::vbOK);
     QComboBox combo;
     CaricaTipiMandato(combo);
@@ -82,8 +81,7 @@ TEST_F(TipiMandatoTest, TabellaMancante)
     ASSERT_EQ(box.boxes().size(), 1u);
     EXPECT_EQ(box.lastBox().prompt,
               "ATTENZIONE: non esiste la tabella dei Tipi Mandato\nContattare VELTA sas");
-    EXPECT_EQ(boxProduttore, 1);
-    ImpostaBoxProduttore(nullptr);
+    EXPECT_EQ(box.modalsShown(), std::vector<QString>{"nivaro::InfVelta"});
     EXPECT_FALSE(gDbDati.tableExists("TabTipiMand"));
 }
 
