@@ -26,7 +26,9 @@ public:
     {
         if (evento->type() != QEvent::KeyPress) return false;
         auto *w = qobject_cast<QWidget *>(oggetto);
-        if (!w || w != QApplication::focusWidget()) return false;
+        // Without a focused control the key goes to the window itself.
+        QWidget *fuoco = QApplication::focusWidget();
+        if (!w || w != (fuoco ? fuoco : w->window())) return false;
         for (QWidget *p = w; p; p = p->parentWidget())
             if (auto *s = qobject_cast<Schermata *>(p)) return s->anteprimaTasto(static_cast<QKeyEvent *>(evento));
         return false;

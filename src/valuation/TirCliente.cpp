@@ -191,8 +191,10 @@ void CamminoTir::chiudiMandato()
     if (unita != 0) {
         r.segno = segnoSeiDecimali(plusMinus);
         r.flussi.aggiungi(-valoreFinale, r.al - m.giornoInizio + 1);
-        m_mantenuti = r.flussi.num;
     }
+    // A mandate emptied in the period is kept too: a later dropped mandate must not take its
+    // flows away while its totals stay.
+    m_mantenuti = r.flussi.num;
     m_inCorso = false;
 }
 

@@ -198,6 +198,18 @@ TEST(EspMovDt, F2PremeUscitaEChiude)
     EXPECT_EQ(n.result(), QDialog::Accepted);
 }
 
+TEST(TastiSenzaFuoco, F2ArrivaAncheAUnoSchermoSenzaControlliAttivi)
+{
+    Prova p;
+    p.impostaPiazzamento(Schermata::Piazzamento::Libera);
+    p.box->setEnabled(false);
+    p.uscita->setFocusPolicy(Qt::NoFocus);
+    testapp::attiva(p);
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    premi(&p, Qt::Key_F2);
+    EXPECT_EQ(p.uscite, 1);
+}
+
 TEST(CambiaValutaVideo, F7AlternaLireEdEuro)
 {
     gCodLire = QStringLiteral("ITL");

@@ -132,6 +132,13 @@ TEST_F(TirCliente, FullyWithdrawnMandateKeepsItsFlowsButHasNoClosingFlow)
     EXPECT_EQ(r.totali.prelievi, 1100);
     EXPECT_EQ(r.totali.saldoFinale, 0);
     EXPECT_GT(r.tasso, 0);
+
+    // A mandate dropped after it takes only its own flows away.
+    libro.mandato(QStringLiteral("M2"), QStringLiteral("FONDO"));
+    libro.movimento(QStringLiteral("M2"), QStringLiteral("005"), D + 10, 10, 100);
+    const RisultatoTirCliente conScartato = calcolaTirCliente(p);
+    EXPECT_EQ(flussiDi(conScartato.flussi), flussiDi(r.flussi));
+    EXPECT_EQ(conScartato.totali.prelievi, 1100);
 }
 
 // Rows that must leave the result exactly as the single payment gives it.

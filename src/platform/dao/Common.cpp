@@ -168,6 +168,9 @@ void Stmt::bind(const Params &params, int first)
         throw Error(
             err::InvalidArgument,
             QStringLiteral("Troppi parametri per l'istruzione SQL (%1 su %2)").arg(params.size()).arg(count));
+    if (int(params.size()) + first - 1 < count)
+        throw Error(err::TooFewParameters,
+                    QStringLiteral("Parametri insufficienti: previsti %1, dati %2").arg(count).arg(params.size()));
     for (size_t i = 0; i < params.size(); ++i)
         bindValue(m_s, first + int(i), params[i]);
 }

@@ -140,12 +140,14 @@ Database Workspace::attach(Role role, const QString &path)
     }
     try {
         setRollbackJournal(db, schema);
-    } catch (const Error &) {
+    } catch (const Error &e) {
         sqlite3_exec(
             db, QStringLiteral("DETACH DATABASE %1").arg(detail::quoteIdent(schema)).toUtf8().constData(),
             nullptr, nullptr, nullptr);
-        throw Error(err::UnrecognizedFormat,
-                    QStringLiteral("Formato di database non riconosciuto: '%1'").arg(path));
+        if (e.number() == err::SyntaxError || e.number() == err::CantOpenDatabase)
+            throw Error(err::UnrecognizedFormat,
+                        QStringLiteral("Formato di database non riconosciuto: '%1'").arg(path));
+        throw;
     }
     m_conn->paths[int(role)] = path;
     m_conn->dropCache();

@@ -93,6 +93,8 @@ TEST_F(Execute, ErrorsCarryTheEngineNumbers)
                   ws.work().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = ?"), {1, 2});
               }),
               dao::err::InvalidArgument);
+    EXPECT_EQ(errorOf([&] { ws.work().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = ?")); }),
+              dao::err::TooFewParameters);
     // A second statement is refused rather than left out.
     EXPECT_EQ(
         errorOf([&] { ws.work().execute(QStringLiteral("DELETE FROM Clienti; DELETE FROM PrtCorpo")); }),

@@ -43,6 +43,10 @@ TEST(WorkspaceFiles, RefusesMissingOldAndForeignFiles)
         {"ace", dir.write(QStringLiteral("ace.mdb"), ace), dao::err::UnrecognizedFormat},
         {"text", dir.write(QStringLiteral("testo.mdb"), "questo non è un database, solo testo qualunque"),
          dao::err::UnrecognizedFormat},
+        {"damaged",
+         dir.write(QStringLiteral("rotto.mdb"),
+                   QByteArray("SQLite format 3\0", 16) + QByteArray(500, '\x7f')),
+         dao::err::UnrecognizedFormat},
     };
     for (const Case &c : cases) {
         DAO_CASE(c.name);

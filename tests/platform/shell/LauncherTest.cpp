@@ -1,5 +1,7 @@
 #include "platform/shell/Launcher.h"
 
+#include "support/TempDir.h"
+
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -51,6 +53,19 @@ TEST(Launcher, StoredIdCountsOnlyForTheExpectedLiveProgram)
     sleeper.kill();
     sleeper.waitForFinished();
     EXPECT_FALSE(shell::processRunsProgram(pid, QStringLiteral("/bin/sleep")));
+}
+
+TEST(Launcher, ScriptRunningUnderAnInterpreterCountsAsItsProgram)
+{
+    testsupport::TempDir dir;
+    const QString script = dir.write(QStringLiteral("modulo.sh"), "sleep 30\n");
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"), {script});
+    ASSERT_TRUE(process.waitForStarted());
+    EXPECT_TRUE(shell::processRunsProgram(process.processId(), script));
+    EXPECT_FALSE(shell::processRunsProgram(process.processId(), dir.file(QStringLiteral("other.sh"))));
+    process.kill();
+    process.waitForFinished();
 }
 
 } // namespace
