@@ -109,6 +109,33 @@ void BM_ValoreIndice(benchmark::State &state)
 }
 BENCHMARK(BM_ValoreIndice);
 
+// The same reads through the database layer alone (the product snapshot and the two seeks), to
+// tell the layer's share of the time from the lookup's own.
+void BM_OperazioniDao(benchmark::State &state)
+{
+    Libro &l = libro();
+    const auto req = richieste();
+    std::vector<QString> codici;
+    for (int i = 0; i < kProdotti; ++i)
+        codici.push_back(codice(i));
+    const QString sql =
+        QStringLiteral("SELECT TabProdotti.NoIndici, TabProdotti.Categoria, TabCategorie.Tipo FROM "
+                       "TabProdotti LEFT JOIN TabCategorie ON TabCategorie.Codice = "
+                       "TabProdotti.Categoria WHERE TabProdotti.Codice=?");
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto &[p, d] = req[i++ % req.size()];
+        {
+            dao::Recordset rs = l.dati.openRecordset(sql, dao::RecordsetType::Snapshot, {codici[p]});
+            benchmark::DoNotOptimize(rs.field(2));
+        }
+        l.indici.seek(QStringLiteral("="), codici[p], 109574L);
+        l.indici.seek(QStringLiteral("<="), codici[p], d);
+        benchmark::DoNotOptimize(l.indici.field(QStringLiteral("IndValoreMon")));
+    }
+}
+BENCHMARK(BM_OperazioniDao);
+
 // The queries the lookup has to make, prepared once: the product with its category, the manual
 // price and the latest price on or before the date.
 void BM_QueryNude(benchmark::State &state)
