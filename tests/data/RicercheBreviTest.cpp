@@ -107,6 +107,16 @@ TEST_F(RicercheBreviTest, DataUltimiIndici)
     EXPECT_EQ(gRsIndici.index(), "primaria");
 }
 
+TEST_F(RicercheBreviTest, DataUltimiIndiciDalFileIni)
+{
+    indice("P1", giorno(31, 3, 2006));
+    gPathIniSvr = fx->cartella().write("svr.ini", "[PARAMETRI]\r\nUltIndOggi=N ; oggi\r\n");
+    EXPECT_EQ(DataUltimiIndici(giorno(31, 8, 2006)), vb::Today().day());
+    gPathIniSvr = fx->cartella().write("svr.ini", "[PARAMETRI]\r\nUltIndOggi=\r\n");
+    EXPECT_EQ(DataUltimiIndici(giorno(31, 8, 2006)), giorno(31, 3, 2006));
+    gPathIniSvr.clear();
+}
+
 TEST_F(RicercheBreviTest, ContaCedole)
 {
     EXPECT_EQ(ContaCedole("M'1"), 0);
