@@ -1,5 +1,7 @@
 #include "DaoFixture.h"
 
+#include <QAbstractEventDispatcher>
+
 #include <random>
 
 using dao::Error;
@@ -288,8 +290,10 @@ TEST_F(TableRecordset, APositionedRecordsetLocksNobodyOut)
     other.openWork(dir.file(QStringLiteral("IndiciDV.mdb")));
     other.setBusyTimeout(50);
     rs.moveNext(); // A1/300, read through a statement still open
+    // The user's pause: the event loop waits for input once.
     QEventLoop idle;
-    QTimer::singleShot(20, &idle, &QEventLoop::quit);
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &idle,
+                     &QEventLoop::quit);
     idle.exec();
     other.work().execute(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData) VALUES ('A1', 400)"));
     other.close();
