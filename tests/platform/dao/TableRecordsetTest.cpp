@@ -1,5 +1,7 @@
 #include "DaoFixture.h"
 
+#include <QAbstractEventDispatcher>
+
 #include <random>
 
 using dao::Error;
@@ -288,8 +290,10 @@ TEST_F(TableRecordset, APositionedRecordsetLocksNobodyOut)
     other.openWork(dir.file(QStringLiteral("IndiciDV.mdb")));
     other.setBusyTimeout(50);
     rs.moveNext(); // A1/300, read through a statement still open
+    // The user's pause: the event loop waits for input once.
     QEventLoop idle;
-    QTimer::singleShot(20, &idle, &QEventLoop::quit);
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &idle,
+                     &QEventLoop::quit);
     idle.exec();
     other.work().execute(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData) VALUES ('A1', 400)"));
     other.close();
@@ -306,4 +310,44 @@ TEST_F(TableRecordset, ClosingTheWorkspaceInvalidatesItsRecordsets)
     ws.close();
     EXPECT_EQ(errorOf([&] { rs.moveNext(); }), 3420);
     EXPECT_EQ(errorOf([&] { ws.work().execute(QStringLiteral("DELETE FROM Indici")); }), 3420);
+}
+
+// Nulls sort first in an index; a seek may give Null as a key value.
+TEST_F(TableRecordset, SeekWithNullsInKeysAndRows)
+{
+    ws.work().runScript(
+        QStringLiteral("CREATE TABLE T (a TEXT(5) COLLATE NOCASE, b INTEGER, n INTEGER);"
+                       "CREATE INDEX T_ab ON T (a, b);"
+                       "INSERT INTO T VALUES ('y', 0, 5), ('x', 2, 4), ('X', 1, 3), ('x', NULL, 2),"
+                       "                     (NULL, 1, 1), (NULL, NULL, 0);"));
+    const Value null = Value::null();
+    struct Case {
+        const char *op;
+        std::vector<Value> key;
+        int expected; // n of the row found, -1 for no match
+    };
+    const Case cases[] = {
+        {"=", {null}, 0},      {"=", {"x", null}, 2},  {">=", {null}, 0},  {">", {null}, 2},
+        {"<=", {"x"}, 4},      {"<", {"x"}, 1},        {"<", {"x", 1}, 2}, {"<=", {"x", null}, 2},
+        {"<", {"x", null}, 1}, {">", {"X", 1}, 4},     {">", {"x", 2}, 5}, {"<", {null}, -1},
+        {"<=", {null, 0}, 0},  {">=", {"x", null}, 2}, {">", {"y"}, -1},
+    };
+    Recordset rs = ws.work().openRecordset(QStringLiteral("T"));
+    rs.setIndex(QStringLiteral("ab"));
+    for (const Case &c : cases) {
+        DAO_CASE(std::string(c.op) + " " + std::to_string(c.key.size()) + " values, expecting " +
+                 std::to_string(c.expected));
+        rs.seek(QString::fromLatin1(c.op), c.key);
+        EXPECT_EQ(rs.noMatch() ? -1 : rs.field(QStringLiteral("n")).toLong(), c.expected);
+    }
+    rs.seek(QStringLiteral("<"), QStringLiteral("x"), 1);
+    QList<long long> back;
+    for (; !rs.bof(); rs.movePrevious())
+        back << rs.field(QStringLiteral("n")).toLong();
+    EXPECT_EQ(back, QList<long long>({2, 1, 0}));
+    rs.seek(QStringLiteral(">"), null);
+    QList<long long> forward;
+    for (; !rs.eof(); rs.moveNext())
+        forward << rs.field(QStringLiteral("n")).toLong();
+    EXPECT_EQ(forward, QList<long long>({2, 3, 4, 5}));
 }
