@@ -16,6 +16,8 @@ namespace dao::detail
 
 constexpr int kRoles = 4;
 
+struct QueryShape;
+
 struct Connection {
     sqlite3 *db = nullptr;
     bool closed = true;
@@ -49,6 +51,55 @@ struct Connection {
     sqlite3_stmt *cached(const QString &sql);
     void dropCache();
     bool isOpen(Role r) const { return !paths[static_cast<int>(r)].isEmpty(); }
+
+    // Statements that recordsets borrow for as long as they live: take() hands out one nobody
+    // else holds (preparing it when none is free), give() takes it back reset and unbound.
+    // Opening the same query or table again then costs no new prepare. The QueryShape a query
+    // statement was read with travels with it.
+    struct Pooled {
+        sqlite3_stmt *stmt = nullptr;
+        std::shared_ptr<const QueryShape> shape;
+    };
+    QHash<QString, std::vector<Pooled>> pool;
+    int pooled = 0;
+    Pooled take(const QString &sql);
+    void give(const QString &sql, Pooled p);
+
+    // Table names and definitions per schema, read once per schema version. A rollback can take
+    // the version back to a number already seen with other tables, so rollbacks clear it too.
+    struct TableMeta {
+        bool hasFields = false;
+        std::vector<FieldInfo> fields;
+        std::vector<Value> defaults;
+        bool hasIndexes = false;
+        std::vector<IndexInfo> indexes;
+    };
+    struct SchemaMeta {
+        long long version = -1;
+        long long rollbacks = -1;
+        bool hasNames = false;
+        QHash<QString, QString> names; // lower-case -> as stored
+        QHash<QString, TableMeta> tables; // by stored name
+    };
+    QHash<QString, SchemaMeta> meta;
+    // The schema's definitions, checked against its current version first.
+    SchemaMeta &schemaMeta(const QString &schema);
+    void forgetSchema() { meta.clear(); }
+};
+
+// What a query statement's columns are, as read from the statement after it ran: fields, the
+// names they answer to and, for a dynaset, the table and columns its rows write to.
+struct QueryShape {
+    int reprepares = 0; // the statement's re-prepare count when this was read
+    int offset = 0;     // 1 when column 0 is the injected rowid
+    std::vector<FieldInfo> fields;
+    QHash<QString, int> byName;      // lower-case
+    QHash<QString, int> byExactName; // as spelled
+    std::vector<QString> baseColumn;
+    bool updatable = false;
+    QString baseQualified;
+    std::vector<int> liveFields;
+    QString liveSql;
 };
 
 // The error for a failed SQLite call, with the old engine's number where one fits.

@@ -124,6 +124,7 @@ Database Workspace::attach(Role role, const QString &path)
         throw Error(err::InvalidArgument, QStringLiteral("Il database di lavoro si apre con openWork"));
     checkFile(path);
     m_conn->park();
+    m_conn->forgetSchema();
     sqlite3 *db = m_conn->db;
     const QString schema = schemaName(role);
     if (m_conn->isOpen(role)) {
@@ -151,6 +152,7 @@ Database Workspace::attach(Role role, const QString &path)
     }
     m_conn->paths[int(role)] = path;
     m_conn->dropCache();
+    m_conn->forgetSchema();
     return Database(m_conn, role);
 }
 
