@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstring>
 
 namespace dao::detail
 {
@@ -24,6 +25,7 @@ void Connection::dropCache()
     for (sqlite3_stmt *s : std::as_const(cache))
         sqlite3_finalize(s);
     cache.clear();
+    schemaChangers.clear();
     for (const auto &free : std::as_const(pool))
         for (const Pooled &p : free)
             sqlite3_finalize(p.stmt);
@@ -41,14 +43,14 @@ Connection::Pooled Connection::take(const QString &sql)
         --pooled;
         return p;
     }
-    return Pooled{prepare(db, sql), nullptr};
+    return Pooled{prepare(db, sql), nullptr, schemaEpoch};
 }
 
 void Connection::give(const QString &sql, Pooled p)
 {
     if (!p.stmt) return;
     // A statement of a connection closed since (or of an earlier file) cannot serve again.
-    if (closed || !db || sqlite3_db_handle(p.stmt) != db) {
+    if (closed || !db || sqlite3_db_handle(p.stmt) != db || p.epoch != schemaEpoch) {
         sqlite3_finalize(p.stmt);
         return;
     }
@@ -97,19 +99,77 @@ void Connection::closeNow()
     paths = {};
 }
 
-sqlite3_stmt *Connection::cached(const QString &sql)
+sqlite3_stmt *Connection::cached(const QString &sql, bool *changesSchema)
 {
     ensureOpen();
     auto it = cache.constFind(sql);
-    if (it != cache.constEnd()) return it.value();
-    if (cache.size() >= 200) {
-        for (sqlite3_stmt *c : std::as_const(cache))
-            sqlite3_finalize(c);
-        cache.clear();
+    if (it == cache.constEnd()) {
+        if (cache.size() >= 200) {
+            for (sqlite3_stmt *c : std::as_const(cache))
+                sqlite3_finalize(c);
+            cache.clear();
+            schemaChangers.clear();
+        }
+        it = cache.insert(sql, prepareTracked(sql));
     }
+    if (changesSchema) *changesSchema = schemaChangers.contains(it.value());
+    return it.value();
+}
+
+sqlite3_stmt *Connection::prepareTracked(const QString &sql)
+{
+    sawSchemaChange = false;
     sqlite3_stmt *s = prepare(db, sql);
-    cache.insert(sql, s);
+    if (sawSchemaChange) schemaChangers.insert(s);
+    sawSchemaChange = false;
     return s;
+}
+
+namespace
+{
+
+int authorize(void *conn, int action, const char *arg1, const char *, const char *, const char *)
+{
+    switch (action) {
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_TRIGGER:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_VTABLE:
+        static_cast<Connection *>(conn)->sawSchemaChange = true;
+        break;
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+        // Rolling back can undo a schema change.
+        if (arg1 && std::strcmp(arg1, "ROLLBACK") == 0) static_cast<Connection *>(conn)->sawSchemaChange = true;
+        break;
+    default:
+        break;
+    }
+    return SQLITE_OK;
+}
+
+} // namespace
+
+void watchSchemaChanges(Connection &conn)
+{
+    sqlite3_set_authorizer(conn.db, authorize, &conn);
 }
 
 namespace

@@ -36,8 +36,12 @@ void execPlain(sqlite3 *db, const QString &sql)
 void runAll(Connection &c, const QStringList &statements, const QString &schema)
 {
     c.park();
-    c.forgetSchema();
+    c.schemaChanged();
     execPlain(c.db, QStringLiteral("SAVEPOINT dao_script"));
+    struct Changed {
+        Connection &c;
+        ~Changed() { c.schemaChanged(); }
+    } changed{c};
     try {
         for (const QString &s : statements) {
             try {
@@ -173,13 +177,19 @@ long long Database::execute(const QString &sql, const Params &params, bool failO
     if (!m_conn) throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));
     m_conn->ensureOpen();
     m_conn->park();
-    Stmt st(m_conn->db, m_conn->cached(failOnError ? sql : lenient(sql)), false);
-    st.bind(params);
-    const long long before = sqlite3_total_changes64(m_conn->db);
-    while (st.step()) {
+    bool changesSchema = false;
+    long long changed = 0;
+    {
+        Stmt st(m_conn->db, m_conn->cached(failOnError ? sql : lenient(sql), &changesSchema), false);
+        st.bind(params);
+        const long long before = sqlite3_total_changes64(m_conn->db);
+        while (st.step()) {
+        }
+        // A statement that changed no row (DDL among them) must not report the previous one's count.
+        changed = sqlite3_total_changes64(m_conn->db) == before ? 0 : sqlite3_changes64(m_conn->db);
     }
-    // A statement that changed no row (DDL among them) must not report the previous one's count.
-    return sqlite3_total_changes64(m_conn->db) == before ? 0 : sqlite3_changes64(m_conn->db);
+    if (changesSchema) m_conn->schemaChanged();
+    return changed;
 }
 
 InsertCount Database::executeSkippingDuplicates(const QString &sql, const Params &params) const
@@ -412,8 +422,9 @@ void Database::deleteTable(const QString &table) const
         throw Error(err::ItemNotFound,
                     QStringLiteral("Elemento non trovato in questa raccolta: '%1'").arg(table));
     m_conn->park();
-    m_conn->forgetSchema();
+    m_conn->schemaChanged();
     execPlain(m_conn->db, QStringLiteral("DROP TABLE %1.%2").arg(quoteIdent(schema()), quoteIdent(name)));
+    m_conn->schemaChanged();
 }
 
 } // namespace dao

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QMetaObject>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -47,9 +48,24 @@ struct Connection {
     void closeNow();
     // Changes whenever data may have changed through this connection.
     long long generation() const { return sqlite3_total_changes64(db) + rollbacks; }
-    // A prepared statement kept for reuse; reset and unbound when handed out.
-    sqlite3_stmt *cached(const QString &sql);
+    // A prepared statement kept for reuse; reset and unbound when handed out. `changesSchema`
+    // tells whether running it creates, drops or alters something, attaches or rolls back.
+    sqlite3_stmt *cached(const QString &sql, bool *changesSchema = nullptr);
     void dropCache();
+
+    // A statement resolves unqualified names when it is prepared, and SQLite prepares it again
+    // only when a file it reads changes: a table created in a file earlier in the order would go
+    // unseen. So every kept statement goes when the layer changes a schema.
+    long long schemaEpoch = 0;
+    bool sawSchemaChange = false; // set by the authorizer while a statement is prepared
+    QSet<sqlite3_stmt *> schemaChangers;
+    sqlite3_stmt *prepareTracked(const QString &sql);
+    void schemaChanged()
+    {
+        ++schemaEpoch;
+        dropCache();
+        forgetSchema();
+    }
     bool isOpen(Role r) const { return !paths[static_cast<int>(r)].isEmpty(); }
 
     // Statements that recordsets borrow for as long as they live: take() hands out one nobody
@@ -59,6 +75,7 @@ struct Connection {
     struct Pooled {
         sqlite3_stmt *stmt = nullptr;
         std::shared_ptr<const QueryShape> shape;
+        long long epoch = 0;
     };
     QHash<QString, std::vector<Pooled>> pool;
     int pooled = 0;
@@ -150,6 +167,8 @@ QString qualifyStatement(const QString &stmt, const QString &schema);
 QString statementTable(const QString &stmt);
 
 void registerFunctions(sqlite3 *db);
+// Lets the connection know which statements change a schema (see Connection::schemaChanged).
+void watchSchemaChanges(Connection &conn);
 
 } // namespace dao::detail
 
