@@ -157,7 +157,8 @@ int authorize(void *conn, int action, const char *arg1, const char *, const char
     case SQLITE_TRANSACTION:
     case SQLITE_SAVEPOINT:
         // Rolling back can undo a schema change.
-        if (arg1 && std::strcmp(arg1, "ROLLBACK") == 0) static_cast<Connection *>(conn)->sawSchemaChange = true;
+        if (arg1 && std::strcmp(arg1, "ROLLBACK") == 0)
+            static_cast<Connection *>(conn)->sawSchemaChange = true;
         break;
     default:
         break;
@@ -289,8 +290,9 @@ void Stmt::bind(const Params &params, int first)
             err::InvalidArgument,
             QStringLiteral("Troppi parametri per l'istruzione SQL (%1 su %2)").arg(params.size()).arg(count));
     if (int(params.size()) + first - 1 < count)
-        throw Error(err::TooFewParameters,
-                    QStringLiteral("Parametri insufficienti: previsti %1, dati %2").arg(count).arg(params.size()));
+        throw Error(
+            err::TooFewParameters,
+            QStringLiteral("Parametri insufficienti: previsti %1, dati %2").arg(count).arg(params.size()));
     for (size_t i = 0; i < params.size(); ++i)
         bindValue(m_s, first + int(i), params[i]);
 }
@@ -479,8 +481,8 @@ bool isSelectText(const QString &source)
     qsizetype i = 0;
     while (i < source.size() && source[i].isSpace())
         ++i;
-    for (const QLatin1String word : {QLatin1String("SELECT"), QLatin1String("WITH"),
-                                         QLatin1String("VALUES")}) {
+    for (const QLatin1String word :
+         {QLatin1String("SELECT"), QLatin1String("WITH"), QLatin1String("VALUES")}) {
         if (source.size() - i < word.size() ||
             QStringView(source).mid(i, word.size()).compare(word, Qt::CaseInsensitive) != 0)
             continue;

@@ -95,7 +95,7 @@ struct Connection {
         long long version = -1;
         long long rollbacks = -1;
         bool hasNames = false;
-        QHash<QString, QString> names; // lower-case -> as stored
+        QHash<QString, QString> names;    // lower-case -> as stored
         QHash<QString, TableMeta> tables; // by stored name
     };
     QHash<QString, SchemaMeta> meta;

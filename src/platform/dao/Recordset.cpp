@@ -950,7 +950,8 @@ struct QueryImpl : RecordsetImpl {
             for (int i = 0; i < n; ++i) {
                 if (shape->baseColumn[i].isEmpty()) continue;
                 shape->liveFields.push_back(i);
-                cols += (cols.isEmpty() ? QString() : QStringLiteral(", ")) + quoteIdent(shape->baseColumn[i]);
+                cols +=
+                    (cols.isEmpty() ? QString() : QStringLiteral(", ")) + quoteIdent(shape->baseColumn[i]);
             }
             if (!shape->liveFields.empty())
                 shape->liveSql =
