@@ -15,7 +15,7 @@
 #include "platform/vb/Strings.h"
 #include "valuation/RateoCedola.h"
 #include "valuation/RicercheValutazione.h"
-#include "valuation/TabelleValutazione.h"
+#include "data/TabelleMovimento.h"
 
 #include <cmath>
 
@@ -149,7 +149,7 @@ void Scrittura::chiudi(PosizioneMandato &m)
 RisultatoSaldoCliente calcolaSaldoCliente(const ParametriSaldoCliente &p)
 {
     RisultatoSaldoCliente r;
-    const QString t = tabellaMovimentiAmmessa(p.tabMovimenti);
+    const QString t = TabellaMovimentiAmmessa(p.tabMovimenti);
     const QString tipoElenco = vb::Trim(p.tipoElenco);
     const bool restringe = !TipoECTutto(tipoElenco);
     const std::int32_t taglio = p.dal + p.saldiIniOggi;
@@ -167,7 +167,7 @@ RisultatoSaldoCliente calcolaSaldoCliente(const ParametriSaldoCliente &p)
     dao::Recordset tabella;
     QString nomeTabella;
     try {
-        nomeTabella = tabellaLavoroAmmessa(p.tabMovTemp);
+        nomeTabella = TabellaLavoroAmmessa(p.tabMovTemp);
         tabella = p.work.openRecordset(nomeTabella, dao::RecordsetType::Table);
         tabella.setIndex(QStringLiteral("primaria"));
     } catch (const dao::Error &e) {
