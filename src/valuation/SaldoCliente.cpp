@@ -86,12 +86,10 @@ class Scrittura
 // Rows added to a work table are numbered clear of the copied movements.
 std::int32_t Scrittura::nuovoCodice()
 {
-    const long n = CalcolaNuovoNumero(p.work, nomeTabella,
-                                      QStringLiteral("ERRORE IN APERTURA ARCHIVIO '") +
-                                          nomeTabella.toUpper() + QLatin1Char('\''));
+    const long n = CalcolaNuovoNumeroLavoro(p.work, nomeTabella);
     if (n == 0)
         throw dao::Error(dao::err::CantOpenFile, QStringLiteral("Tabella %1 non leggibile").arg(nomeTabella));
-    return static_cast<std::int32_t>(n - 1 < kBaseNumeriLavoro ? n + kBaseNumeriLavoro : n);
+    return static_cast<std::int32_t>(n);
 }
 
 void Scrittura::aggiungi(const PosizioneMandato &m, double quote, const QString &causale, const QString &tipo)
