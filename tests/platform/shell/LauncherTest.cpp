@@ -58,7 +58,8 @@ TEST(Launcher, StoredIdCountsOnlyForTheExpectedLiveProgram)
 TEST(Launcher, ScriptRunningUnderAnInterpreterCountsAsItsProgram)
 {
     testsupport::TempDir dir;
-    const QString script = dir.write(QStringLiteral("modulo.sh"), "sleep 30\n");
+    // A command after the sleep keeps the shell from replacing itself with its last command.
+    const QString script = dir.write(QStringLiteral("modulo.sh"), "sleep 30\ntrue\n");
     QProcess process;
     process.start(QStringLiteral("/bin/sh"), {script});
     ASSERT_TRUE(process.waitForStarted());
