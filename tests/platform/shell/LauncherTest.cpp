@@ -3,6 +3,7 @@
 #include "support/TempDir.h"
 
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace
@@ -63,6 +64,14 @@ TEST(Launcher, ScriptRunningUnderAnInterpreterCountsAsItsProgram)
     QProcess process;
     process.start(QStringLiteral("/bin/sh"), {script});
     ASSERT_TRUE(process.waitForStarted());
+    // Right after the start the kernel may still be loading the interpreter, and its arguments
+    // read empty for a moment: wait until they show.
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(process.processId()));
+    for (int i = 0; i < 200; ++i) {
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains("modulo.sh")) break;
+        cmdline.close();
+        QThread::msleep(10);
+    }
     EXPECT_TRUE(shell::processRunsProgram(process.processId(), script));
     EXPECT_FALSE(shell::processRunsProgram(process.processId(), dir.file(QStringLiteral("other.sh"))));
     process.kill();
