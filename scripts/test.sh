@@ -3,7 +3,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" -DNIVARO_TESTS=ON
+"$root/scripts/build.sh" -DNIVARO_TESTS=ON -DNIVARO_BENCH=ON  # benchmarks are built, not run
 build="${NIVARO_BUILD_DIR:-$root/build}"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"

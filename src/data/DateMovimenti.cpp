@@ -56,17 +56,11 @@ QString FileModulo(const QString &chiave)
     return r.file;
 }
 
-bool TipoECTutto(const QString &tipoEC)
-{
-    return tipoEC.isEmpty() || (tipoEC.size() == 5 && tipoEC.startsWith(QLatin1String("TUTT")));
-}
-
 vb::Date CalcolaDataMovimentiCliente(const dao::Database &dati, const QString &tabMovimenti, long cliente,
                                      bool marriage, const QString &tipoEC, bool ultima, vb::Date oggi)
 {
     if (cliente == 0) return oggi;
-    ControllaNomeTabella(tabMovimenti);
-    const QString &m = tabMovimenti;
+    const QString m = TabellaMovimentiAmmessa(tabMovimenti);
     const QString testa = (ultima ? QStringLiteral("SELECT Max(") : QStringLiteral("SELECT Min(")) + m +
                           QStringLiteral(".MovData) AS PrimaData");
     const bool tutto = TipoECTutto(tipoEC);
@@ -106,8 +100,7 @@ vb::Date CalcolaPrimaDataMandato(const dao::Database &dati, const QString &tabMo
                                  const QString &mandato, vb::Date oggi)
 {
     if (cliente <= 0) return oggi;
-    ControllaNomeTabella(tabMovimenti);
-    const QString &m = tabMovimenti;
+    const QString m = TabellaMovimentiAmmessa(tabMovimenti);
     const auto d =
         dataDaQuery(dati,
                     QStringLiteral("SELECT Min(") + m + QStringLiteral(".MovData) AS PrimaData FROM ") + m +
@@ -119,8 +112,7 @@ vb::Date CalcolaPrimaDataMandato(const dao::Database &dati, const QString &tabMo
 vb::Date CalcolaUltimaDataMandato(const dao::Database &dati, const QString &tabMovimenti,
                                   const QString &mandato, vb::Date oggi)
 {
-    ControllaNomeTabella(tabMovimenti);
-    const QString &m = tabMovimenti;
+    const QString m = TabellaMovimentiAmmessa(tabMovimenti);
     const auto d =
         dataDaQuery(dati,
                     QStringLiteral("SELECT Max(") + m + QStringLiteral(".MovData) AS UltimaData FROM ") + m +

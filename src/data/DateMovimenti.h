@@ -1,5 +1,6 @@
 #pragma once
 // The report file of a report key, and the first and last movement dates of a client or mandate.
+#include "data/TabelleMovimento.h"
 #include "platform/dao/Dao.h"
 #include "platform/vb/Date.h"
 
@@ -20,9 +21,6 @@ QString FileModulo(const QString &chiave);
 
 // Index of gTipoEC meaning every category.
 inline constexpr int kTuttiITipiEC = 99;
-
-// A statement type that takes every category: blank, or "TUTT" followed by one character.
-bool TipoECTutto(const QString &tipoEC);
 
 // The first (ultima false) or last movement date of a client, as holder and as linked holder,
 // within the categories of the statement type `tipoEC` ("" for all); `oggi` when there is none.

@@ -28,13 +28,15 @@ long NuovoNumeroMovimento()
                               QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'MOVIMENTI'"));
 }
 
-long NuovoNumeroLavoro(const QString &tabella)
+long CalcolaNuovoNumeroLavoro(const dao::Database &work, const QString &tabella)
 {
-    const long n = CalcolaNuovoNumero(gDbWork, tabella,
+    const long n = CalcolaNuovoNumero(work, tabella,
                                       QStringLiteral("ERRORE IN APERTURA ARCHIVIO '") + tabella.toUpper() +
                                           QLatin1Char('\''));
     if (n == 0) return 0;
     return n - 1 < kBaseNumeriLavoro ? n + kBaseNumeriLavoro : n;
 }
+
+long NuovoNumeroLavoro(const QString &tabella) { return CalcolaNuovoNumeroLavoro(gDbWork, tabella); }
 
 } // namespace nivaro

@@ -15,6 +15,9 @@ inline constexpr long kBaseNumeriLavoro = 9000000;
 // the caller writes nothing.
 long CalcolaNuovoNumero(const dao::Database &db, const QString &tabella, const QString &messaggio);
 
+// Of a work table of `work`, from 9000001 up; 0 when the table cannot be read.
+long CalcolaNuovoNumeroLavoro(const dao::Database &work, const QString &tabella);
+
 // Of gTabMovimenti in gDbDati; 0 when the table cannot be read.
 long NuovoNumeroMovimento();
 // Of a work table of gDbWork, from 9000001 up; 0 when the table cannot be read.

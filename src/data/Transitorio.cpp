@@ -15,20 +15,6 @@ namespace nivaro
 namespace
 {
 
-// The list's own spelling of a name, or an error: only these names may reach SQL text.
-QString nomeDaElenco(const QStringList &elenco, const QString &nome, const QString &cosa)
-{
-    for (const QString &voce : elenco)
-        if (voce.compare(nome, Qt::CaseInsensitive) == 0) return voce;
-    throw dao::Error(dao::err::InvalidArgument,
-                     cosa + QStringLiteral(" non prevista: '") + nome + QLatin1Char('\''));
-}
-
-QString tabellaLavoro(const QString &nome)
-{
-    return nomeDaElenco(TabelleMovimentiLavoro(), nome, QStringLiteral("Tabella di lavoro"));
-}
-
 std::int16_t segnalaErrore()
 {
     forms::MsgBox(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + gTabMovTemp,
@@ -38,39 +24,18 @@ std::int16_t segnalaErrore()
 
 } // namespace
 
-const QStringList &TabelleMovimentiLavoro()
-{
-    static const QStringList elenco{
-        QStringLiteral("MovCliente"),  QStringLiteral("MovCliBC"),   QStringLiteral("MovMovBC"),
-        QStringLiteral("MovCliSaldo"), QStringLiteral("MovPersCli"), QStringLiteral("MovCkPersCli"),
-        QStringLiteral("MovPensione"), QStringLiteral("MovCliInd"),
-    };
-    return elenco;
-}
-
-const QStringList &TabelleMovimenti()
-{
-    static const QStringList elenco{QStringLiteral("Movimenti"), QStringLiteral("Movimenti_AZ")};
-    return elenco;
-}
-
-bool TipoECSenzaFiltro(const QString &tipoEC)
-{
-    return tipoEC.isEmpty() || (tipoEC.size() == 5 && tipoEC.startsWith(QLatin1String("TUTT")));
-}
-
 void SvuotaTransitorio(const dao::Database &work, const QString &tabella)
 {
-    work.execute(QStringLiteral("DELETE FROM ") + tabellaLavoro(tabella));
+    work.execute(QStringLiteral("DELETE FROM ") + TabellaLavoroAmmessa(tabella));
 }
 
 dao::InsertCount CopiaTransitorio(const dao::Database &work, const RichiestaTransitorio &r)
 {
-    const QString t = tabellaLavoro(r.tabella);
-    const QString m = nomeDaElenco(TabelleMovimenti(), r.tabMovimenti, QStringLiteral("Tabella movimenti"));
+    const QString t = TabellaLavoroAmmessa(r.tabella);
+    const QString m = TabellaMovimentiAmmessa(r.tabMovimenti);
     if (r.dal > r.al) return {};
 
-    const bool perTipo = !TipoECSenzaFiltro(r.tipoEC);
+    const bool perTipo = !TipoECTutto(r.tipoEC);
     QString corpo = QStringLiteral("INSERT INTO ") + t + QStringLiteral(" SELECT ") + m +
                     QStringLiteral(".* FROM ") + m + QStringLiteral(" INNER JOIN Mandati ON ") + m +
                     QStringLiteral(".MovMandato = Mandati.ManMandato INNER JOIN Cointestatari ON "

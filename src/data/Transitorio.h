@@ -1,6 +1,7 @@
 #pragma once
 // The per-client movement extract: a client's movements of a period copied into the movement work
 // table of the screen at work, which then works only on that copy.
+#include "data/TabelleMovimento.h"
 #include "platform/dao/Dao.h"
 
 #include <QString>
@@ -11,15 +12,6 @@
 namespace nivaro
 {
 
-// The work tables with the movement layout, and the movements tables they are copied from. Table
-// names reach SQL text only from these lists.
-const QStringList &TabelleMovimentiLavoro();
-const QStringList &TabelleMovimenti();
-
-// A statement-type name that restricts nothing: blank, or "TUTT" and one more character (compared
-// with case).
-bool TipoECSenzaFiltro(const QString &tipoEC);
-
 struct RichiestaTransitorio {
     QString tabella;      // one of TabelleMovimentiLavoro()
     QString tabMovimenti; // one of TabelleMovimenti()
@@ -28,7 +20,7 @@ struct RichiestaTransitorio {
     bool marriage = false;    // also the client's holder rows linked through another holder
     long dal = 0;             // first and last day, both included
     long al = 0;
-    QString tipoEC; // statement type; see TipoECSenzaFiltro
+    QString tipoEC; // statement type; see TipoECTutto
 };
 
 // Deletes every row of the work table. Raises dao::Error (also for a name not in the list).

@@ -15,7 +15,7 @@
 #include "platform/vb/Strings.h"
 #include "valuation/RateoCedola.h"
 #include "valuation/RicercheValutazione.h"
-#include "valuation/TabelleValutazione.h"
+#include "data/TabelleMovimento.h"
 
 #include <cmath>
 
@@ -86,12 +86,10 @@ class Scrittura
 // Rows added to a work table are numbered clear of the copied movements.
 std::int32_t Scrittura::nuovoCodice()
 {
-    const long n = CalcolaNuovoNumero(p.work, nomeTabella,
-                                      QStringLiteral("ERRORE IN APERTURA ARCHIVIO '") +
-                                          nomeTabella.toUpper() + QLatin1Char('\''));
+    const long n = CalcolaNuovoNumeroLavoro(p.work, nomeTabella);
     if (n == 0)
         throw dao::Error(dao::err::CantOpenFile, QStringLiteral("Tabella %1 non leggibile").arg(nomeTabella));
-    return static_cast<std::int32_t>(n - 1 < kBaseNumeriLavoro ? n + kBaseNumeriLavoro : n);
+    return static_cast<std::int32_t>(n);
 }
 
 void Scrittura::aggiungi(const PosizioneMandato &m, double quote, const QString &causale, const QString &tipo)
@@ -149,7 +147,7 @@ void Scrittura::chiudi(PosizioneMandato &m)
 RisultatoSaldoCliente calcolaSaldoCliente(const ParametriSaldoCliente &p)
 {
     RisultatoSaldoCliente r;
-    const QString t = tabellaMovimentiAmmessa(p.tabMovimenti);
+    const QString t = TabellaMovimentiAmmessa(p.tabMovimenti);
     const QString tipoElenco = vb::Trim(p.tipoElenco);
     const bool restringe = !TipoECTutto(tipoElenco);
     const std::int32_t taglio = p.dal + p.saldiIniOggi;
@@ -167,7 +165,7 @@ RisultatoSaldoCliente calcolaSaldoCliente(const ParametriSaldoCliente &p)
     dao::Recordset tabella;
     QString nomeTabella;
     try {
-        nomeTabella = tabellaLavoroAmmessa(p.tabMovTemp);
+        nomeTabella = TabellaLavoroAmmessa(p.tabMovTemp);
         tabella = p.work.openRecordset(nomeTabella, dao::RecordsetType::Table);
         tabella.setIndex(QStringLiteral("primaria"));
     } catch (const dao::Error &e) {

@@ -12,7 +12,7 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "valuation/RicercheValutazione.h"
-#include "valuation/TabelleValutazione.h"
+#include "data/TabelleMovimento.h"
 
 #include <algorithm>
 
@@ -245,7 +245,7 @@ RisultatoTirCliente calcolaTirCliente(const ParametriTirCliente &p)
 
     dao::Recordset rs;
     try {
-        const QString t = tabellaMovimentiAmmessa(p.tabMovimenti);
+        const QString t = TabellaMovimentiAmmessa(p.tabMovimenti);
         const QString tipoElenco = vb::Trim(p.tipoElenco);
         const double primoMovimento = CalcolaDataMovimentiCliente(p.dati, t, p.codCliente, p.marriage,
                                                                   tipoElenco, false, vb::Date(p.oggi))

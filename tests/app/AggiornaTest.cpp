@@ -2,7 +2,7 @@
 
 #include "support/FakeLauncher.h"
 #include "support/LocalHttpServer.h"
-#include "support/QtPrint.h"
+#include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 

@@ -3,7 +3,7 @@
 #include "support/LocalHttpServer.h"
 #include "support/TempDir.h"
 
-#include "support/QtPrint.h"
+#include "support/QStringPrinter.h"
 #include <QCryptographicHash>
 #include <QFile>
 #include <QTcpServer>

@@ -2,7 +2,7 @@
 #include "app/Datario.h"
 #include "app/Globali.h"
 
-#include "support/QtPrint.h"
+#include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 

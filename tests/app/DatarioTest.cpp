@@ -3,7 +3,7 @@
 #include "app/Periodi.h"
 
 #include "platform/ini/IniFile.h"
-#include "support/QtPrint.h"
+#include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 

@@ -4,7 +4,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/shell/System.h"
 #include "support/FakeLauncher.h"
-#include "support/QtPrint.h"
+#include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 

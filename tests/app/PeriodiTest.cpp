@@ -4,7 +4,7 @@
 #include "platform/ini/IniFile.h"
 #include "support/TempDir.h"
 
-#include "support/QtPrint.h"
+#include "support/QStringPrinter.h"
 #include <QLineEdit>
 
 #include <gtest/gtest.h>

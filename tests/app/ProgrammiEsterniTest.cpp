@@ -1,7 +1,7 @@
 #include "app/ProgrammiEsterni.h"
 
 #include "support/FakeLauncher.h"
-#include "support/QtPrint.h"
+#include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 

@@ -2,7 +2,7 @@
 #include "app/Globali.h"
 
 #include "platform/dao/Dao.h"
-#include "support/QtPrint.h"
+#include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 

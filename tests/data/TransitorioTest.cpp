@@ -226,7 +226,7 @@ TEST_F(TransitorioTest, UnRifiutoCheNonEChiaveFermaLaCopia)
     EXPECT_EQ(copiati(), (Codici{1, 2, 5, 6})) << "the first statement's rows stay, none of the second's";
 }
 
-TEST(TipoECSenzaFiltro, Nomi)
+TEST(TipoECTutto, Nomi)
 {
     const struct {
         const char *nome;
@@ -236,7 +236,7 @@ TEST(TipoECSenzaFiltro, Nomi)
         {"TUTT", false}, {"TUTTOX", false}, {"AZIONI", false}, {"L'AZ", false},
     };
     for (const auto &c : casi)
-        EXPECT_EQ(TipoECSenzaFiltro(c.nome), c.libero) << c.nome;
+        EXPECT_EQ(TipoECTutto(c.nome), c.libero) << c.nome;
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // Helpers of the set-up tool tests: a fresh operator installation from the schema, and the
 // four files opened together the way the program opens them.
 #include "FileDb.h"
-#include "support/QtPrint.h"
+#include "support/QStringPrinter.h"
 #include "support/TempDir.h"
 #include "tools/lib/Installazione.h"
 

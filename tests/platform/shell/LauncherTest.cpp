@@ -3,6 +3,7 @@
 #include "support/TempDir.h"
 
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace
@@ -58,10 +59,19 @@ TEST(Launcher, StoredIdCountsOnlyForTheExpectedLiveProgram)
 TEST(Launcher, ScriptRunningUnderAnInterpreterCountsAsItsProgram)
 {
     testsupport::TempDir dir;
-    const QString script = dir.write(QStringLiteral("modulo.sh"), "sleep 30\n");
+    // A command after the sleep keeps the shell from replacing itself with its last command.
+    const QString script = dir.write(QStringLiteral("modulo.sh"), "sleep 30\ntrue\n");
     QProcess process;
     process.start(QStringLiteral("/bin/sh"), {script});
     ASSERT_TRUE(process.waitForStarted());
+    // Right after the start the kernel may still be loading the interpreter, and its arguments
+    // read empty for a moment: wait until they show.
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(process.processId()));
+    for (int i = 0; i < 200; ++i) {
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains("modulo.sh")) break;
+        cmdline.close();
+        QThread::msleep(10);
+    }
     EXPECT_TRUE(shell::processRunsProgram(process.processId(), script));
     EXPECT_FALSE(shell::processRunsProgram(process.processId(), dir.file(QStringLiteral("other.sh"))));
     process.kill();
