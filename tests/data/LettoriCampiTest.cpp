@@ -4,8 +4,8 @@
 
 #include <limits>
 
-using nivaro::campi::numero;
 using dao::Value;
+using nivaro::campi::numero;
 
 TEST(LettoriCampi, NumeroLeggeNumeriETesti)
 {
