@@ -239,9 +239,7 @@ void Datario::carica()
         const QString t = vb::Trim(voce);
         if (!t.isEmpty() && vb::IsDate(t)) m_date->addItem(t);
     }
-    long indice = 0;
-    const QString tmp = vb::Trim(LeggiIni(gPathIni, kSezione, QStringLiteral("DataDefaultTmp")));
-    if (vb::IsNumeric(tmp)) indice = vb::CLng(vb::CDbl(vb::Variant(tmp)));
+    long indice = IndiceRicordato(LeggiIni(gPathIni, kSezione, QStringLiteral("DataDefaultTmp")));
     if (indice < 0 && m_date->count() > 0) indice = 0;
     m_date->setCurrentIndex(indice >= 0 && indice < m_date->count() ? static_cast<int>(indice) : -1);
     m_ultimaData = m_date->currentIndex();

@@ -7,6 +7,7 @@
 #include "platform/vb/Strings.h"
 
 #include <QLineEdit>
+#include <algorithm>
 
 namespace nivaro
 {
@@ -17,14 +18,16 @@ namespace
 Orologio g_orologio;
 FontePrimoMovimento g_primoMovimento;
 
-long NumeroIntero(const QString &testo)
+} // namespace
+
+long IndiceRicordato(const QString &testo)
 {
     const QString t = vb::Trim(testo);
     if (t.isEmpty() || !vb::IsNumeric(t)) return 0;
-    return vb::CLng(vb::CDbl(vb::Variant(t)));
+    // Beyond the list either way means the same as its far end, not an overflow.
+    constexpr double kMassimo = 2147483647.0;
+    return vb::CLng(std::clamp(vb::CDbl(vb::Variant(t)), -kMassimo, kMassimo));
 }
-
-} // namespace
 
 void ImpostaOrologio(Orologio orologio)
 {
@@ -119,8 +122,8 @@ EsitoPeriodo CalcolaPeriodo(const RichiestaPeriodo &r)
             e.da = TriplaDi(scelta);
         break;
     case kDalRicordato: {
-        long n = NumeroIntero(r.dataDefaultTmp);
-        if (n < 0) n = NumeroIntero(r.dataDefault);
+        long n = IndiceRicordato(r.dataDefaultTmp);
+        if (n < 0) n = IndiceRicordato(r.dataDefault);
         const auto data = DataRicordata(r.dateRicordate, n);
         e.da = data ? TriplaDi(*data) : TriplaData{};
         break;

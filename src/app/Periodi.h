@@ -72,6 +72,10 @@ struct EsitoPeriodo {
 
 EsitoPeriodo CalcolaPeriodo(const RichiestaPeriodo &richiesta);
 
+// A remembered-date index as the INI file holds it (DataDefaultTmp, DataDefault): blank or not a
+// number reads 0; a number too large either way reads as the largest one of its sign.
+long IndiceRicordato(const QString &testo);
+
 // The remembered start date for preset 5 out of key Date and the selected index; nullopt when
 // none of the entries up to the index is a date.
 std::optional<vb::Date> DataRicordata(const QString &dateRicordate, long indice);

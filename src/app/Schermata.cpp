@@ -144,7 +144,13 @@ void Schermata::resizeEvent(QResizeEvent *evento)
     QDialog::resizeEvent(evento);
     if ((m_minLarghezza || m_minAltezza) && !m_inRidimensiona && !isMinimized() && !isMaximized()) {
         m_inRidimensiona = true;
-        DimensioneMinima(*this, m_minLarghezza, m_minAltezza);
+        // One correction per call; where the platform resizes at once, the resize event of the
+        // first correction arrives inside this guard, so the second round runs here.
+        for (int giro = 0; giro < 2; ++giro) {
+            const QSize prima = FinestraDi(*this).size();
+            DimensioneMinima(*this, m_minLarghezza, m_minAltezza);
+            if (FinestraDi(*this).size() == prima) break;
+        }
         m_inRidimensiona = false;
     }
 }

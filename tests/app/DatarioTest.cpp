@@ -252,6 +252,23 @@ TEST_F(DatarioTest, ConfirmWritesSelectionAndPersonalisationDate)
     EXPECT_EQ(gDataRendim, QStringLiteral("30/06/23"));
 }
 
+TEST_F(DatarioTest, SelectedRememberedDateIndexOfAnySize)
+{
+    ini::writeString(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("Date"),
+                     QStringLiteral("01/01/24|02/02/24|"));
+    for (const auto &[tmp, atteso] : {std::pair{"1e20", -1}, std::pair{"99999999999", -1}, std::pair{"-1e20", 0}}) {
+        ini::writeString(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("DataDefaultTmp"),
+                         QString::fromLatin1(tmp));
+        int selezionata = -2;
+        EXPECT_NO_THROW(run([&](QDialog &d) {
+            selezionata = child<QComboBox>(d, "cmbDate")->currentIndex();
+            pressF2(&d);
+            return d.result();
+        })) << tmp;
+        EXPECT_EQ(selezionata, atteso) << tmp;
+    }
+}
+
 TEST_F(DatarioTest, WrongPersonalisationDateBlocksConfirm)
 {
     for (const char *wrong : {"31/02/xx", "29/12/1899", "abc"}) {

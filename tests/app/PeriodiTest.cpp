@@ -359,6 +359,35 @@ TEST(Periodi, RememberedDateWalksUpToTheIndex)
     EXPECT_FALSE(DataRicordata(QString(), 3));
 }
 
+// The index keys are edited by hand too: a number of any size means a position in the list, never
+// an overflow out of the preset.
+TEST(Periodi, RememberedDateIndexOfAnySize)
+{
+    const struct {
+        const char *tmp, *dflt;
+        std::optional<vb::Date> da;
+    } cases[] = {
+        {"1e20", "0", D(15, 3, 2024)},
+        {"99999999999", "", D(15, 3, 2024)},
+        {"-1e20", "0", D(1, 1, 2024)},
+        {"-1", "99999999999", D(15, 3, 2024)},
+        {"-1", "-99999999999", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        RichiestaPeriodo r;
+        r.tipo = kDalRicordato;
+        r.dataScelta = D(20, 9, 2024);
+        r.dataSceltaFine = true;
+        r.dateRicordate = QStringLiteral("01/01/24|15/03/24|");
+        r.dataDefaultTmp = QString::fromLatin1(c.tmp);
+        r.dataDefault = QString::fromLatin1(c.dflt);
+        r.oggi = D(12, 12, 2026);
+        EsitoPeriodo e;
+        EXPECT_NO_THROW(e = CalcolaPeriodo(r)) << c.tmp << " " << c.dflt;
+        EXPECT_EQ(e.da, c.da ? TriplaDi(*c.da) : kVuota) << c.tmp << " " << c.dflt;
+    }
+}
+
 // The boxes of a screen: filled, locked or opened, and gDataScelta set.
 TEST(Periodi, ImpostaPeriodoFillsTheBoxesFromTheProcessValues)
 {

@@ -10,6 +10,7 @@
 #include "Eventi.h"
 #include "Installazione.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -352,6 +353,26 @@ TEST_F(PiazzamentoTest, DimensioneMinimaUnaCorrezionePerVolta)
     long troppo = display.width() + 1000;
     DimensioneMinima(p, troppo, minA);
     EXPECT_EQ(troppo, display.width());
+}
+
+TEST_F(PiazzamentoTest, MisureMemorizzateSottoIlMinimoCorretteInEntrambeLeDimensioni)
+{
+    for (const auto &[dimx, dimy] : {std::pair{"2000", "1500"}, std::pair{"8000", "1500"}, std::pair{"2000", "6000"}}) {
+        ini::writeString(inst.ini, QStringLiteral("Prova"), QStringLiteral("DIMX"), QString::fromLatin1(dimx));
+        ini::writeString(inst.ini, QStringLiteral("Prova"), QStringLiteral("DIMY"), QString::fromLatin1(dimy));
+        ini::writeString(inst.ini, QStringLiteral("Prova"), QStringLiteral("POSX"), QStringLiteral("300"));
+        ini::writeString(inst.ini, QStringLiteral("Prova"), QStringLiteral("POSY"), QStringLiteral("300"));
+        Prova p;
+        p.impostaPiazzamento(Schermata::Piazzamento::Memorizzata);
+        p.impostaDimensioneMinima(6000, 4000);
+        p.show();
+        QApplication::processEvents();
+        const Geometria g = GeometriaTwips(p);
+        EXPECT_GE(g.width, 6000 - 15) << dimx << "x" << dimy;
+        EXPECT_GE(g.height, 4000 - 15) << dimx << "x" << dimy;
+        p.reject();
+        EXPECT_GE(chiave(QStringLiteral("Prova"), QStringLiteral("DIMY")).toLong(), 4000 - 15) << dimx << "x" << dimy;
+    }
 }
 
 TEST(IntestazioniGriglia, ClickSullIntestazioneLontanoDaiBordi)

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstring>
 
 namespace dao::detail
 {
@@ -24,6 +25,62 @@ void Connection::dropCache()
     for (sqlite3_stmt *s : std::as_const(cache))
         sqlite3_finalize(s);
     cache.clear();
+    schemaChangers.clear();
+    for (const auto &free : std::as_const(pool))
+        for (const Pooled &p : free)
+            sqlite3_finalize(p.stmt);
+    pool.clear();
+    pooled = 0;
+}
+
+Connection::Pooled Connection::take(const QString &sql)
+{
+    ensureOpen();
+    auto it = pool.find(sql);
+    if (it != pool.end() && !it->empty()) {
+        Pooled p = std::move(it->back());
+        it->pop_back();
+        --pooled;
+        return p;
+    }
+    return Pooled{prepare(db, sql), nullptr, schemaEpoch};
+}
+
+void Connection::give(const QString &sql, Pooled p)
+{
+    if (!p.stmt) return;
+    // A statement of a connection closed since (or of an earlier file) cannot serve again.
+    if (closed || !db || sqlite3_db_handle(p.stmt) != db || p.epoch != schemaEpoch) {
+        sqlite3_finalize(p.stmt);
+        return;
+    }
+    sqlite3_reset(p.stmt);
+    sqlite3_clear_bindings(p.stmt);
+    if (pooled >= 256) {
+        for (const auto &free : std::as_const(pool))
+            for (const Pooled &q : free)
+                sqlite3_finalize(q.stmt);
+        pool.clear();
+        pooled = 0;
+    }
+    pool[sql].push_back(std::move(p));
+    ++pooled;
+}
+
+Connection::SchemaMeta &Connection::schemaMeta(const QString &schema)
+{
+    long long version = 0;
+    {
+        Stmt st(db, cached(QStringLiteral("PRAGMA %1.schema_version").arg(quoteIdent(schema))), false);
+        if (st.step()) version = sqlite3_column_int64(st.get(), 0);
+    }
+    SchemaMeta &m = meta[schema];
+    if (m.version != version || m.rollbacks != rollbacks) {
+        m = SchemaMeta{};
+        m.version = version;
+        m.rollbacks = rollbacks;
+    }
+    return m;
 }
 
 void Connection::closeNow()
@@ -34,6 +91,7 @@ void Connection::closeNow()
     if (depth > 0 || !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     depth = 0;
     dropCache();
+    forgetSchema();
     // Statements still held by recordsets keep the handle until they are finalized.
     sqlite3_close_v2(db);
     db = nullptr;
@@ -41,15 +99,78 @@ void Connection::closeNow()
     paths = {};
 }
 
-sqlite3_stmt *Connection::cached(const QString &sql)
+sqlite3_stmt *Connection::cached(const QString &sql, bool *changesSchema)
 {
     ensureOpen();
     auto it = cache.constFind(sql);
-    if (it != cache.constEnd()) return it.value();
-    if (cache.size() >= 200) dropCache();
+    if (it == cache.constEnd()) {
+        if (cache.size() >= 200) {
+            for (sqlite3_stmt *c : std::as_const(cache))
+                sqlite3_finalize(c);
+            cache.clear();
+            schemaChangers.clear();
+        }
+        it = cache.insert(sql, prepareTracked(sql));
+    }
+    if (changesSchema) *changesSchema = schemaChangers.contains(it.value());
+    return it.value();
+}
+
+sqlite3_stmt *Connection::prepareTracked(const QString &sql)
+{
+    sawSchemaChange = false;
     sqlite3_stmt *s = prepare(db, sql);
-    cache.insert(sql, s);
+    if (sawSchemaChange) schemaChangers.insert(s);
+    sawSchemaChange = false;
     return s;
+}
+
+namespace
+{
+
+int authorize(void *conn, int action, const char *arg1, const char *, const char *, const char *)
+{
+    switch (action) {
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_TRIGGER:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_VTABLE:
+        static_cast<Connection *>(conn)->sawSchemaChange = true;
+        break;
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+        // Rolling back can undo a schema change.
+        if (arg1 && std::strcmp(arg1, "ROLLBACK") == 0)
+            static_cast<Connection *>(conn)->sawSchemaChange = true;
+        break;
+    default:
+        break;
+    }
+    return SQLITE_OK;
+}
+
+} // namespace
+
+void watchSchemaChanges(Connection &conn)
+{
+    sqlite3_set_authorizer(conn.db, authorize, &conn);
 }
 
 namespace
@@ -169,8 +290,9 @@ void Stmt::bind(const Params &params, int first)
             err::InvalidArgument,
             QStringLiteral("Troppi parametri per l'istruzione SQL (%1 su %2)").arg(params.size()).arg(count));
     if (int(params.size()) + first - 1 < count)
-        throw Error(err::TooFewParameters,
-                    QStringLiteral("Parametri insufficienti: previsti %1, dati %2").arg(count).arg(params.size()));
+        throw Error(
+            err::TooFewParameters,
+            QStringLiteral("Parametri insufficienti: previsti %1, dati %2").arg(count).arg(params.size()));
     for (size_t i = 0; i < params.size(); ++i)
         bindValue(m_s, first + int(i), params[i]);
 }
@@ -355,9 +477,21 @@ QString schemaOf(Role role)
 
 bool isSelectText(const QString &source)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*(SELECT|WITH|VALUES)\b)"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re.match(source).hasMatch();
+    // Called on every open: a plain scan instead of a pattern.
+    qsizetype i = 0;
+    while (i < source.size() && source[i].isSpace())
+        ++i;
+    for (const QLatin1String word :
+         {QLatin1String("SELECT"), QLatin1String("WITH"), QLatin1String("VALUES")}) {
+        if (source.size() - i < word.size() ||
+            QStringView(source).mid(i, word.size()).compare(word, Qt::CaseInsensitive) != 0)
+            continue;
+        const qsizetype end = i + word.size();
+        if (end == source.size()) return true;
+        const QChar next = source[end];
+        if (!next.isLetterOrNumber() && next != QLatin1Char('_')) return true;
+    }
+    return false;
 }
 
 QStringList splitStatements(const QString &script)

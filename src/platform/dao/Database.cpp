@@ -36,7 +36,12 @@ void execPlain(sqlite3 *db, const QString &sql)
 void runAll(Connection &c, const QStringList &statements, const QString &schema)
 {
     c.park();
+    c.schemaChanged();
     execPlain(c.db, QStringLiteral("SAVEPOINT dao_script"));
+    struct Changed {
+        Connection &c;
+        ~Changed() { c.schemaChanged(); }
+    } changed{c};
     try {
         for (const QString &s : statements) {
             try {
@@ -69,17 +74,38 @@ QString lenient(const QString &sql)
 
 } // namespace
 
+namespace
+{
+
+// SQLite compares table names without regard to case for ASCII letters only.
+QString asciiLower(const QString &name)
+{
+    QString out = name;
+    for (QChar &c : out)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z') c = QChar(c.unicode() + ('a' - 'A'));
+    return out;
+}
+
+} // namespace
+
 QString detail::storedTableName(Connection &conn, const QString &schema, const QString &table)
 {
-    Stmt st(
-        conn.db,
-        conn.cached(QStringLiteral(
-                        "SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
-                        .arg(quoteIdent(schema))),
-        false);
-    st.bind(1, Value(table));
-    if (!st.step()) return {};
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 0)));
+    Connection::SchemaMeta &m = conn.schemaMeta(schema);
+    if (!m.hasNames) {
+        Stmt st(conn.db,
+                conn.cached(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table'")
+                                .arg(quoteIdent(schema))),
+                false);
+        QHash<QString, QString> names;
+        while (st.step()) {
+            const QString name =
+                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 0)));
+            names.insert(asciiLower(name), name);
+        }
+        m.names = std::move(names);
+        m.hasNames = true;
+    }
+    return m.names.value(asciiLower(table));
 }
 
 QString Database::schema() const
@@ -92,16 +118,32 @@ QString Database::path() const
     return m_conn ? m_conn->paths[int(m_role)] : QString();
 }
 
+namespace
+{
+
+// The open file holding a table, searching from `first` on in resolution order, with the
+// table's name as stored there ("" when no file has it).
+std::pair<Role, QString> findTable(Connection &conn, Role first, const QString &table)
+{
+    QString name = storedTableName(conn, schemaName(first), table);
+    if (!name.isEmpty()) return {first, name};
+    for (Role r : kOrder) {
+        if (r == first || !conn.isOpen(r)) continue;
+        name = storedTableName(conn, schemaName(r), table);
+        if (!name.isEmpty()) return {r, name};
+    }
+    return {first, QString()};
+}
+
+} // namespace
+
 Database Database::locate(const QString &table) const
 {
     if (!m_conn) return {};
     m_conn->ensureOpen();
-    if (!storedTableName(*m_conn, schema(), table).isEmpty()) return *this;
-    for (Role r : kOrder) {
-        if (r != m_role && m_conn->isOpen(r) && !storedTableName(*m_conn, schemaName(r), table).isEmpty())
-            return Database(m_conn, r);
-    }
-    return {};
+    const auto [role, name] = findTable(*m_conn, m_role, table);
+    if (name.isEmpty()) return {};
+    return Database(m_conn, role);
 }
 
 Recordset Database::openRecordset(const QString &source) const
@@ -119,16 +161,15 @@ Recordset Database::openRecordset(const QString &source, RecordsetType type, con
                         QStringLiteral("Un recordset di tipo tabella si apre sul nome di una tabella"));
         return Recordset(makeQueryRecordset(m_conn, source, params, type));
     }
-    const Database home = locate(source.trimmed());
-    if (!home.isValid())
+    const auto [role, name] = findTable(*m_conn, m_role, source.trimmed());
+    if (name.isEmpty())
         throw Error(
             err::TableNotFound,
             QStringLiteral("Impossibile trovare la tabella o la query di input '%1'").arg(source.trimmed()));
-    const QString name = storedTableName(*m_conn, home.schema(), source.trimmed());
-    if (type == RecordsetType::Table) return Recordset(makeTableRecordset(m_conn, home.schema(), name));
+    const QString home = schemaName(role);
+    if (type == RecordsetType::Table) return Recordset(makeTableRecordset(m_conn, home, name));
     return Recordset(makeQueryRecordset(
-        m_conn, QStringLiteral("SELECT * FROM %1.%2").arg(quoteIdent(home.schema()), quoteIdent(name)),
-        params, type));
+        m_conn, QStringLiteral("SELECT * FROM %1.%2").arg(quoteIdent(home), quoteIdent(name)), params, type));
 }
 
 long long Database::execute(const QString &sql, const Params &params, bool failOnError) const
@@ -136,13 +177,19 @@ long long Database::execute(const QString &sql, const Params &params, bool failO
     if (!m_conn) throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));
     m_conn->ensureOpen();
     m_conn->park();
-    Stmt st(m_conn->db, m_conn->cached(failOnError ? sql : lenient(sql)), false);
-    st.bind(params);
-    const long long before = sqlite3_total_changes64(m_conn->db);
-    while (st.step()) {
+    bool changesSchema = false;
+    long long changed = 0;
+    {
+        Stmt st(m_conn->db, m_conn->cached(failOnError ? sql : lenient(sql), &changesSchema), false);
+        st.bind(params);
+        const long long before = sqlite3_total_changes64(m_conn->db);
+        while (st.step()) {
+        }
+        // A statement that changed no row (DDL among them) must not report the previous one's count.
+        changed = sqlite3_total_changes64(m_conn->db) == before ? 0 : sqlite3_changes64(m_conn->db);
     }
-    // A statement that changed no row (DDL among them) must not report the previous one's count.
-    return sqlite3_total_changes64(m_conn->db) == before ? 0 : sqlite3_changes64(m_conn->db);
+    if (changesSchema) m_conn->schemaChanged();
+    return changed;
 }
 
 InsertCount Database::executeSkippingDuplicates(const QString &sql, const Params &params) const
@@ -243,8 +290,11 @@ QStringList Database::tableNames() const
     return out;
 }
 
-std::vector<FieldInfo> detail::tableFields(Connection &conn, const QString &schema, const QString &name,
-                                           std::vector<Value> *defaults)
+namespace
+{
+
+std::vector<FieldInfo> readFields(Connection &conn, const QString &schema, const QString &name,
+                                  std::vector<Value> &defaults)
 {
     Stmt st(conn.db,
             conn.cached(QStringLiteral("SELECT name, type, \"notnull\", dflt_value FROM "
@@ -258,13 +308,12 @@ std::vector<FieldInfo> detail::tableFields(Connection &conn, const QString &sche
             QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 0))),
             QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 1))),
             sqlite3_column_int(st.get(), 2) != 0));
-        if (defaults)
-            defaults->push_back(defaultValue(columnValue(st.get(), 3, FieldType::Memo), out.back()));
+        defaults.push_back(defaultValue(columnValue(st.get(), 3, FieldType::Memo), out.back()));
     }
     return out;
 }
 
-std::vector<IndexInfo> detail::tableIndexes(Connection &conn, const QString &schema, const QString &name)
+std::vector<IndexInfo> readIndexes(Connection &conn, const QString &schema, const QString &name)
 {
     std::vector<IndexInfo> out;
     {
@@ -298,6 +347,32 @@ std::vector<IndexInfo> detail::tableIndexes(Connection &conn, const QString &sch
     std::sort(out.begin(), out.end(),
               [](const IndexInfo &a, const IndexInfo &b) { return a.sqliteName < b.sqliteName; });
     return out;
+}
+
+} // namespace
+
+std::vector<FieldInfo> detail::tableFields(Connection &conn, const QString &schema, const QString &name,
+                                           std::vector<Value> *defaults)
+{
+    Connection::TableMeta &t = conn.schemaMeta(schema).tables[name];
+    if (!t.hasFields) {
+        std::vector<Value> dflt;
+        t.fields = readFields(conn, schema, name, dflt);
+        t.defaults = std::move(dflt);
+        t.hasFields = true;
+    }
+    if (defaults) *defaults = t.defaults;
+    return t.fields;
+}
+
+std::vector<IndexInfo> detail::tableIndexes(Connection &conn, const QString &schema, const QString &name)
+{
+    Connection::TableMeta &t = conn.schemaMeta(schema).tables[name];
+    if (!t.hasIndexes) {
+        t.indexes = readIndexes(conn, schema, name);
+        t.hasIndexes = true;
+    }
+    return t.indexes;
 }
 
 std::vector<FieldInfo> Database::fields(const QString &table) const
@@ -347,7 +422,9 @@ void Database::deleteTable(const QString &table) const
         throw Error(err::ItemNotFound,
                     QStringLiteral("Elemento non trovato in questa raccolta: '%1'").arg(table));
     m_conn->park();
+    m_conn->schemaChanged();
     execPlain(m_conn->db, QStringLiteral("DROP TABLE %1.%2").arg(quoteIdent(schema()), quoteIdent(name)));
+    m_conn->schemaChanged();
 }
 
 } // namespace dao

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QMetaObject>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -15,6 +16,8 @@ namespace dao::detail
 {
 
 constexpr int kRoles = 4;
+
+struct QueryShape;
 
 struct Connection {
     sqlite3 *db = nullptr;
@@ -45,10 +48,75 @@ struct Connection {
     void closeNow();
     // Changes whenever data may have changed through this connection.
     long long generation() const { return sqlite3_total_changes64(db) + rollbacks; }
-    // A prepared statement kept for reuse; reset and unbound when handed out.
-    sqlite3_stmt *cached(const QString &sql);
+    // A prepared statement kept for reuse; reset and unbound when handed out. `changesSchema`
+    // tells whether running it creates, drops or alters something, attaches or rolls back.
+    sqlite3_stmt *cached(const QString &sql, bool *changesSchema = nullptr);
     void dropCache();
+
+    // A statement resolves unqualified names when it is prepared, and SQLite prepares it again
+    // only when a file it reads changes: a table created in a file earlier in the order would go
+    // unseen. So every kept statement goes when the layer changes a schema.
+    long long schemaEpoch = 0;
+    bool sawSchemaChange = false; // set by the authorizer while a statement is prepared
+    QSet<sqlite3_stmt *> schemaChangers;
+    sqlite3_stmt *prepareTracked(const QString &sql);
+    void schemaChanged()
+    {
+        ++schemaEpoch;
+        dropCache();
+        forgetSchema();
+    }
     bool isOpen(Role r) const { return !paths[static_cast<int>(r)].isEmpty(); }
+
+    // Statements that recordsets borrow for as long as they live: take() hands out one nobody
+    // else holds (preparing it when none is free), give() takes it back reset and unbound.
+    // Opening the same query or table again then costs no new prepare. The QueryShape a query
+    // statement was read with travels with it.
+    struct Pooled {
+        sqlite3_stmt *stmt = nullptr;
+        std::shared_ptr<const QueryShape> shape;
+        long long epoch = 0;
+    };
+    QHash<QString, std::vector<Pooled>> pool;
+    int pooled = 0;
+    Pooled take(const QString &sql);
+    void give(const QString &sql, Pooled p);
+
+    // Table names and definitions per schema, read once per schema version. A rollback can take
+    // the version back to a number already seen with other tables, so rollbacks clear it too.
+    struct TableMeta {
+        bool hasFields = false;
+        std::vector<FieldInfo> fields;
+        std::vector<Value> defaults;
+        bool hasIndexes = false;
+        std::vector<IndexInfo> indexes;
+    };
+    struct SchemaMeta {
+        long long version = -1;
+        long long rollbacks = -1;
+        bool hasNames = false;
+        QHash<QString, QString> names;    // lower-case -> as stored
+        QHash<QString, TableMeta> tables; // by stored name
+    };
+    QHash<QString, SchemaMeta> meta;
+    // The schema's definitions, checked against its current version first.
+    SchemaMeta &schemaMeta(const QString &schema);
+    void forgetSchema() { meta.clear(); }
+};
+
+// What a query statement's columns are, as read from the statement after it ran: fields, the
+// names they answer to and, for a dynaset, the table and columns its rows write to.
+struct QueryShape {
+    int reprepares = 0; // the statement's re-prepare count when this was read
+    int offset = 0;     // 1 when column 0 is the injected rowid
+    std::vector<FieldInfo> fields;
+    QHash<QString, int> byName;      // lower-case
+    QHash<QString, int> byExactName; // as spelled
+    std::vector<QString> baseColumn;
+    bool updatable = false;
+    QString baseQualified;
+    std::vector<int> liveFields;
+    QString liveSql;
 };
 
 // The error for a failed SQLite call, with the old engine's number where one fits.
@@ -99,6 +167,8 @@ QString qualifyStatement(const QString &stmt, const QString &schema);
 QString statementTable(const QString &stmt);
 
 void registerFunctions(sqlite3 *db);
+// Lets the connection know which statements change a schema (see Connection::schemaChanged).
+void watchSchemaChanges(Connection &conn);
 
 } // namespace dao::detail
 

@@ -66,21 +66,24 @@ struct RecordsetImpl {
     std::vector<QString> baseColumn;
     bool updatable = false;
 
-    QHash<QString, sqlite3_stmt *> stmts;
+    // Statements borrowed from the connection for this recordset's life, by SQL text.
+    QHash<QString, Connection::Pooled> stmts;
 
     virtual ~RecordsetImpl()
     {
-        for (sqlite3_stmt *s : std::as_const(stmts))
-            sqlite3_finalize(s);
+        for (auto it = stmts.begin(); it != stmts.end(); ++it)
+            conn->give(it.key(), std::move(it.value()));
     }
 
-    Stmt stmt(const QString &sql)
+    sqlite3_stmt *raw(const QString &sql)
     {
         conn->ensureOpen();
-        auto it = stmts.constFind(sql);
-        if (it == stmts.constEnd()) it = stmts.insert(sql, prepare(conn->db, sql));
-        return Stmt(conn->db, it.value(), false);
+        auto it = stmts.find(sql);
+        if (it == stmts.end()) it = stmts.insert(sql, conn->take(sql));
+        return it->stmt;
     }
+
+    Stmt stmt(const QString &sql) { return Stmt(conn->db, raw(sql), false); }
 
     QHash<QString, int> byExactName; // callers mostly spell names as declared: no lower-casing
 
@@ -307,7 +310,14 @@ struct TableImpl : RecordsetImpl {
     // Statements of the common queries, by a small code, so that no SQL text is built per move.
     QHash<int, sqlite3_stmt *> coded;
 
-    ~TableImpl() override { dropCursor(); }
+    ~TableImpl() override
+    {
+        dropCursor();
+        for (Connection::Pooled &p : twinStmts) {
+            const QString sql = QString::fromUtf8(sqlite3_sql(p.stmt));
+            conn->give(sql, std::move(p));
+        }
+    }
 
     std::vector<Value> defaults() const override { return defaultRow; }
 
@@ -350,14 +360,6 @@ struct TableImpl : RecordsetImpl {
         sql += QStringLiteral(" ORDER BY ") + orderBy(dir);
         if (limited) sql += QStringLiteral(" LIMIT ?");
         return sql;
-    }
-
-    sqlite3_stmt *raw(const QString &sql)
-    {
-        conn->ensureOpen();
-        auto it = stmts.constFind(sql);
-        if (it == stmts.constEnd()) it = stmts.insert(sql, prepare(conn->db, sql));
-        return it.value();
     }
 
     sqlite3_stmt *byCode(int code, const std::function<QString()> &sql)
@@ -407,11 +409,41 @@ struct TableImpl : RecordsetImpl {
         eofFlag = bofFlag = false;
     }
 
-    // Runs a positioning query; the first row it returns becomes current. With `keep` the
-    // statement stays open as the cursor for moves in direction `dir`.
+    // A second copy of a positioning statement, for when the copy in hand is still open as the
+    // cursor: repositioning with the same query then never leaves the files unread in between.
+    QHash<sqlite3_stmt *, sqlite3_stmt *> twins; // both ways
+    std::vector<Connection::Pooled> twinStmts;
+
+    sqlite3_stmt *twin(sqlite3_stmt *s)
+    {
+        auto it = twins.constFind(s);
+        if (it != twins.constEnd()) return it.value();
+        Connection::Pooled p = conn->take(QString::fromUtf8(sqlite3_sql(s)));
+        twins.insert(s, p.stmt);
+        twins.insert(p.stmt, s);
+        twinStmts.push_back(std::move(p));
+        return twinStmts.back().stmt;
+    }
+
+    // Runs a positioning query; the first row it returns becomes current and its statement stays
+    // open until the next positioning. With `keep` it is the cursor for moves in direction `dir`.
+    // The previous statement is reset only after the new one has run: while any statement is
+    // open SQLite keeps the files' read locks, and taking them again costs more than the query.
     bool open(sqlite3_stmt *s, const std::vector<Value> &binds, int dir, bool keep)
     {
+        struct Previous {
+            TableImpl &t;
+            sqlite3_stmt *s;
+            ~Previous()
+            {
+                if (!s || s == t.cursor) return;
+                sqlite3_reset(s);
+                t.conn->release(s);
+            }
+        } previous{*this, cursor};
+        cursor = nullptr;
         dropAhead();
+        if (s == previous.s) s = twin(s);
         int b = 1;
         for (const Value &v : binds)
             bindValue(s, b++, v);
@@ -420,20 +452,22 @@ struct TableImpl : RecordsetImpl {
         if (rc == SQLITE_ROW) {
             readRow(s, cur);
             becameCurrent();
-            if (keep) {
-                cursor = s;
-                cursorDir = dir;
-                cursorEpoch = conn->parkEpoch;
-                cursorGen = conn->generation();
-                conn->hold(s);
-            } else {
-                sqlite3_reset(s);
-            }
+            cursor = s;
+            cursorDir = keep ? dir : 0;
+            cursorEpoch = conn->parkEpoch;
+            cursorGen = conn->generation();
+            conn->hold(s);
             return true;
         }
         const Error e = rc == SQLITE_DONE ? Error(0, QString()) : sqliteError(conn->db, rc);
         sqlite3_reset(s);
         if (rc != SQLITE_DONE) throw e;
+        // Nothing found: the previous statement, unless parked already, keeps the locks until
+        // the next positioning, though it no longer serves for moving.
+        if (previous.s && cursorEpoch == conn->parkEpoch) {
+            cursor = previous.s;
+            cursorDir = 0;
+        }
         return false;
     }
 
@@ -464,6 +498,7 @@ struct TableImpl : RecordsetImpl {
     std::vector<Row> query(const QString &where, const std::vector<Value> &binds, int dir, int limit)
     {
         sqlite3_stmt *s = raw(selectSql(where, dir, true));
+        if (s == cursor) dropCursor(); // an "=" seek's statement, still open
         Stmt st(conn->db, s, false);
         int b = 1;
         for (const Value &v : binds)
@@ -589,13 +624,14 @@ struct TableImpl : RecordsetImpl {
                 setBof();
             return;
         }
-        dropCursor();
         const long long gen = conn->generation();
         if (aheadDir == dir && aheadGen == gen && aheadPos < ahead.size()) {
+            dropCursor();
             setCurrent(std::move(ahead[aheadPos++]));
             return;
         }
         const std::vector<Value> key = currentKey();
+        // open() lets the old cursor go once the new query has run.
         if (rowValueFits(dir, key)) {
             if (!open(rangeStmt(dir, false, key.size()), key, dir, true)) {
                 if (dir > 0)
@@ -605,6 +641,7 @@ struct TableImpl : RecordsetImpl {
             }
             return;
         }
+        dropCursor();
         const int limit = aheadDir == dir ? std::min(batch * 2, kMaxBatch) : kFirstBatch;
         std::vector<Row> rows = fetch(dir, key, false, limit);
         dropAhead();
@@ -814,24 +851,71 @@ struct QueryImpl : RecordsetImpl {
 
     void load(const QString &sql, const Params &params)
     {
-        BaseTable base = type == RecordsetType::Dynaset ? findBase(sql) : BaseTable{};
-        sqlite3_stmt *raw = nullptr;
-        int offset = 0;
-        if (!base.qualifier.isEmpty()) {
-            const QString withRowid = sql.left(base.selectEnd) + QStringLiteral(" ") + base.qualifier +
-                                      QStringLiteral(".rowid AS dao_rowid_, ") + sql.mid(base.selectEnd);
-            const QByteArray t = withRowid.toUtf8();
-            if (sqlite3_prepare_v2(conn->db, t.constData(), int(t.size()), &raw, nullptr) == SQLITE_OK && raw)
-                offset = 1;
-            else {
-                sqlite3_finalize(raw);
-                raw = nullptr;
+        QString key = sql;
+        Connection::Pooled p;
+        if (type == RecordsetType::Dynaset) {
+            const BaseTable base = findBase(sql);
+            if (!base.qualifier.isEmpty()) {
+                key = sql.left(base.selectEnd) + QStringLiteral(" ") + base.qualifier +
+                      QStringLiteral(".rowid AS dao_rowid_, ") + sql.mid(base.selectEnd);
+                try {
+                    p = conn->take(key);
+                } catch (const Error &) {
+                    // No rowid to be had this way: the rows are read as a snapshot's are.
+                    key = sql;
+                }
             }
         }
-        if (!raw) raw = prepare(conn->db, sql);
-        Stmt st(conn->db, raw, true);
+        if (!p.stmt) p = conn->take(sql);
+        const bool withRowid = key != sql;
+        // The statement goes back to the connection once the rows are read, whatever happens.
+        struct Lent {
+            Connection &conn;
+            const QString &key;
+            Connection::Pooled &p;
+            ~Lent() { conn.give(key, std::move(p)); }
+        } lent{*conn, key, p};
+        sqlite3_stmt *raw = p.stmt;
+        Stmt st(conn->db, raw, false);
         st.bind(params);
+        bool more = st.step();
+        // Running the statement may have prepared it again for a changed schema; its columns are
+        // read afresh then.
+        const int reprepares = sqlite3_stmt_status(raw, SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (!p.shape || p.shape->reprepares != reprepares) p.shape = readShape(raw, withRowid, reprepares);
+        const QueryShape &shape = *p.shape;
+        fields = shape.fields;
+        byName = shape.byName;
+        byExactName = shape.byExactName;
+        baseColumn = shape.baseColumn;
+        updatable = shape.updatable;
+        baseQualified = shape.baseQualified;
+        liveFields = shape.liveFields;
+        liveSql = shape.liveSql;
+        const int offset = shape.offset;
+        const int n = int(fields.size());
+        for (; more; more = st.step()) {
+            Row r;
+            r.rowid = offset ? sqlite3_column_int64(raw, 0) : qint64(rows.size());
+            r.vals.reserve(n);
+            for (int i = 0; i < n; ++i)
+                r.vals.push_back(columnValue(raw, i + offset, fields[i].type));
+            rows.push_back(std::move(r));
+        }
+    }
+
+    static std::shared_ptr<const QueryShape> readShape(sqlite3_stmt *raw, bool withRowid, int reprepares)
+    {
+        auto shape = std::make_shared<QueryShape>();
+        shape->reprepares = reprepares;
+        const int offset = withRowid ? 1 : 0;
+        shape->offset = offset;
         const int n = sqlite3_column_count(raw) - offset;
+        auto addName = [&](const QString &name, int i) {
+            const QString lower = name.toLower();
+            if (!shape->byName.contains(lower)) shape->byName.insert(lower, i);
+            if (!shape->byExactName.contains(name)) shape->byExactName.insert(name, i);
+        };
         // The injected rowid column names the table the rows map onto.
         QString baseTableName, baseSchema;
         if (offset) {
@@ -845,43 +929,38 @@ struct QueryImpl : RecordsetImpl {
         for (int i = 0; i < n; ++i) {
             const int c = i + offset;
             const char *decl = sqlite3_column_decltype(raw, c);
-            fields.push_back(fieldFromDeclared(QString::fromUtf8(sqlite3_column_name(raw, c)),
-                                               decl ? QString::fromUtf8(decl) : QString(), false));
-            addName(fields.back().name, i);
+            shape->fields.push_back(fieldFromDeclared(QString::fromUtf8(sqlite3_column_name(raw, c)),
+                                                      decl ? QString::fromUtf8(decl) : QString(), false));
+            addName(shape->fields.back().name, i);
             const char *tab = sqlite3_column_table_name(raw, c);
             const char *col = sqlite3_column_origin_name(raw, c);
             const char *db = sqlite3_column_database_name(raw, c);
-            baseColumn.emplace_back();
+            shape->baseColumn.emplace_back();
             if (tab && col) {
                 addName(QString::fromUtf8(tab) + QLatin1Char('.') + QString::fromUtf8(col), i);
                 if (!baseTableName.isEmpty() && db && baseTableName == QString::fromUtf8(tab) &&
                     baseSchema == QString::fromUtf8(db))
-                    baseColumn.back() = QString::fromUtf8(col);
+                    shape->baseColumn.back() = QString::fromUtf8(col);
             }
-        }
-        while (st.step()) {
-            Row r;
-            r.rowid = offset ? sqlite3_column_int64(raw, 0) : qint64(rows.size());
-            r.vals.reserve(n);
-            for (int i = 0; i < n; ++i)
-                r.vals.push_back(columnValue(raw, i + offset, fields[i].type));
-            rows.push_back(std::move(r));
         }
         if (offset && !baseTableName.isEmpty()) {
-            updatable = true;
-            baseQualified = quoteIdent(baseSchema) + QLatin1Char('.') + quoteIdent(baseTableName);
+            shape->updatable = true;
+            shape->baseQualified = quoteIdent(baseSchema) + QLatin1Char('.') + quoteIdent(baseTableName);
             QString cols;
             for (int i = 0; i < n; ++i) {
-                if (baseColumn[i].isEmpty()) continue;
-                liveFields.push_back(i);
-                cols += (cols.isEmpty() ? QString() : QStringLiteral(", ")) + quoteIdent(baseColumn[i]);
+                if (shape->baseColumn[i].isEmpty()) continue;
+                shape->liveFields.push_back(i);
+                cols +=
+                    (cols.isEmpty() ? QString() : QStringLiteral(", ")) + quoteIdent(shape->baseColumn[i]);
             }
-            if (!liveFields.empty())
-                liveSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols, baseQualified);
+            if (!shape->liveFields.empty())
+                shape->liveSql =
+                    QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols, shape->baseQualified);
         } else {
-            updatable = false;
-            std::fill(baseColumn.begin(), baseColumn.end(), QString());
+            shape->updatable = false;
+            std::fill(shape->baseColumn.begin(), shape->baseColumn.end(), QString());
         }
+        return shape;
     }
 
     void place(long long p)

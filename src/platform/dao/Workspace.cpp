@@ -106,6 +106,7 @@ Database Workspace::openWork(const QString &path)
         throw;
     }
     detail::registerFunctions(db);
+    detail::watchSchemaChanges(*conn);
     conn->paths[int(Role::Work)] = path;
     if (QAbstractEventDispatcher *events = QAbstractEventDispatcher::instance()) {
         std::weak_ptr<Connection> weak = conn;
@@ -124,6 +125,7 @@ Database Workspace::attach(Role role, const QString &path)
         throw Error(err::InvalidArgument, QStringLiteral("Il database di lavoro si apre con openWork"));
     checkFile(path);
     m_conn->park();
+    m_conn->schemaChanged();
     sqlite3 *db = m_conn->db;
     const QString schema = schemaName(role);
     if (m_conn->isOpen(role)) {
@@ -150,7 +152,7 @@ Database Workspace::attach(Role role, const QString &path)
         throw;
     }
     m_conn->paths[int(role)] = path;
-    m_conn->dropCache();
+    m_conn->schemaChanged();
     return Database(m_conn, role);
 }
 
@@ -202,6 +204,7 @@ void Workspace::commitTrans()
         // The engine already rolled the whole transaction back after a failure.
         m_conn->depth = 0;
         ++m_conn->rollbacks;
+        m_conn->schemaChanged();
         throw Error(err::NotInTransaction, QStringLiteral("La transazione è stata annullata dopo un errore"));
     }
     if (m_conn->depth == 1)
@@ -217,6 +220,8 @@ void Workspace::rollback()
     m_conn->park();
     if (m_conn->depth == 0) notInTransaction();
     ++m_conn->rollbacks;
+    // Tables created or dropped in the transaction come and go again.
+    m_conn->schemaChanged();
     if (sqlite3_get_autocommit(m_conn->db)) {
         m_conn->depth = 0;
         return;
