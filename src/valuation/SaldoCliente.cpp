@@ -37,16 +37,18 @@ QString selezione(const QString &t, bool restringe, bool cointestati)
                                  "FROM %1 INNER JOIN TabCausali ON TabCausali.Codice = %1.MovCausale "
                                  "INNER JOIN Mandati ON Mandati.ManMandato = %1.MovMandato "
                                  "INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto "
-                                 "INNER JOIN Cointestatari ON Mandati.ManMandato = Cointestatari.CoMandato "
                                  "WHERE %1.MovData < ?")
                       .arg(t);
     if (restringe)
         sql += QStringLiteral(
             " AND TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?)");
+    // A mandate may have several holder rows of the client (own and linked): each movement counts
+    // once however many of them qualify.
+    sql += QStringLiteral(" AND Mandati.ManMandato IN (SELECT CoMandato FROM Cointestatari WHERE ");
     if (cointestati)
-        sql += QStringLiteral(" AND (Cointestatari.CoCliente = ? OR Cointestatari.CoIntestato = ?)");
+        sql += QStringLiteral("Cointestatari.CoCliente = ? OR Cointestatari.CoIntestato = ?)");
     else
-        sql += QStringLiteral(" AND Cointestatari.CoCliente = ? AND Cointestatari.CoIntestato < 1");
+        sql += QStringLiteral("Cointestatari.CoCliente = ? AND Cointestatari.CoIntestato < 1)");
     sql += QStringLiteral(" ORDER BY MovMandato, MovData");
     return sql;
 }

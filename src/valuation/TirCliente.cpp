@@ -207,17 +207,19 @@ QString selezione(const QString &t, bool restringe, bool marriage)
                        "TabProdotti.BuoniCattivi, TabProdotti.Moneta "
                        "FROM %1 INNER JOIN Mandati ON Mandati.ManMandato = %1.MovMandato "
                        "INNER JOIN TabCausali ON TabCausali.Codice = %1.MovCausale "
-                       "INNER JOIN Cointestatari ON %1.MovMandato = Cointestatari.CoMandato "
                        "INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice "
                        "WHERE %1.MovData <= ? AND TabProdotti.BuoniCattivi > '0' AND ")
             .arg(t);
     if (restringe)
         sql += QStringLiteral(
             "TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?) AND ");
+    // A mandate may have several holder rows of the client (own and linked): each movement counts
+    // once however many of them qualify.
+    sql += QStringLiteral("%1.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE ").arg(t);
     if (marriage)
-        sql += QStringLiteral("(Cointestatari.CoCliente = ? OR Cointestatari.CoIntestato = ?)");
+        sql += QStringLiteral("Cointestatari.CoCliente = ? OR Cointestatari.CoIntestato = ?)");
     else
-        sql += QStringLiteral("((Cointestatari.CoCliente = ? AND Cointestatari.CoIntestato < 1) "
+        sql += QStringLiteral("(Cointestatari.CoCliente = ? AND Cointestatari.CoIntestato < 1) "
                               "OR Cointestatari.CoIntestato = ?)");
     sql += QStringLiteral(" ORDER BY MovMandato, MovData");
     return sql;

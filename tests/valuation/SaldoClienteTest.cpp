@@ -280,6 +280,22 @@ TEST_F(SaldoClienteTest, ListTypesAndCoHeldMandates)
     }
 }
 
+// Client 1's own holder row and client 3's row linked through client 1 both qualify with co-held
+// mandates: the movement still counts once.
+TEST_F(SaldoClienteTest, MovementReachedThroughTwoHolderRowsCountsOnce)
+{
+    libro.db.esegui(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
+                                   "VALUES ('M1', 3, 1, 'N')"));
+    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D - 50, 10, 100);
+    for (const bool cointestati : {false, true}) {
+        SCOPED_TRACE(cointestati);
+        libro.db.esegui(QStringLiteral("DELETE FROM MovCliente"));
+        p.cointestati = cointestati;
+        calcolaSaldoCliente(p);
+        EXPECT_EQ(righe(), (std::vector<Riga>{apertura(9000001, 10)}));
+    }
+}
+
 // The procedure with the system's name, over the process-wide values.
 class SaldoClienteGlobale : public SaldoClienteTest
 {

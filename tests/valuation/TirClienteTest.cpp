@@ -303,6 +303,25 @@ TEST_F(TirCliente, ListTypesAndCoHeldMandates)
     }
 }
 
+// A mandate held by client 1 and by client 3 linked through client 1: both holder rows qualify,
+// with or without marriage, and each movement still counts once.
+TEST_F(TirCliente, MovementReachedThroughTwoHolderRowsCountsOnce)
+{
+    libro.db.esegui(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
+                                   "VALUES ('M1', 3, 1, 'N')"));
+    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D - 10, 100, 1000);
+    versamentoDiMille();
+    for (const bool marriage : {false, true}) {
+        SCOPED_TRACE(marriage);
+        p.marriage = marriage;
+        const RisultatoTirCliente r = calcolaTirCliente(p);
+        EXPECT_EQ(flussiDi(r.flussi), (std::vector<Flusso>{{1000, 1}, {1000, 2}, {-2200, 367}}));
+        EXPECT_EQ(r.totali.saldoIniziale, 1000);
+        EXPECT_EQ(r.totali.versamenti, 1000);
+        EXPECT_EQ(r.totali.saldoFinale, 2200);
+    }
+}
+
 TEST_F(TirCliente, ForeignCurrencyValuesAreConverted)
 {
     libro.prodotto(QStringLiteral("USAF"), QStringLiteral("USD"));
