@@ -28,7 +28,7 @@ Parts split(double serial)
     long long seconds = std::llround(std::fabs(serial - whole) * kSecondsPerDay);
     if (seconds >= kSecondsPerDay) {
         seconds -= kSecondsPerDay;
-        day += serial < 0 ? -1 : 1;
+        ++day;  // the time counts forward on both sides of day 0
     }
     return {day, seconds};
 }

@@ -2,8 +2,8 @@
 
 #include <QStringList>
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace vb {
@@ -32,8 +32,10 @@ struct Decimal {
             d.digits = QStringLiteral("0");
             return d;
         }
+        // to_chars, unlike printf, ignores the C library's locale, which may use a decimal comma.
         char buf[40];
-        std::snprintf(buf, sizeof buf, "%.14e", value);
+        const auto written = std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::scientific, 14);
+        *written.ptr = '\0';
         // buf: d.dddddddddddddde[+-]xx
         QString mant;
         const char *p = buf;

@@ -68,6 +68,9 @@ TEST(DateSerials, TheFractionIsTheTimeOfDay)
     EXPECT_EQ(text(TimeSerial(25, 0, 0)), "31/12/1899 01:00");
     // A time a hair before midnight is the next day, as the runtime shows it.
     EXPECT_EQ(Date(37980.9999999999).day(), 37981);
+    // Before day 0 the time still counts forward from midnight, so rounding up moves towards day 0.
+    EXPECT_EQ(Date(-1.9999999999).day(), 0);
+    EXPECT_EQ(Date(-0.9999999999).day(), 1);
 }
 
 TEST(DateAddTest, ClampsMonthsAndCarriesTimes)

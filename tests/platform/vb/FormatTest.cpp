@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <string>
 
 using namespace vb;
 
@@ -112,6 +114,35 @@ TEST(FormatDate, ItalianMonthNames)
     for (int m = 1; m <= 12; ++m)
         EXPECT_EQ(Format(DateSerial(2004, m, 3), "dd mmmm yyyy"),
                   QStringLiteral("03 %1 2004").arg(QString::fromLatin1(months[m - 1])));
+}
+
+// The widget toolkit adopts the desktop's locale at start-up, so the C library may write numbers
+// with a decimal comma; the texts must come out the same.
+TEST(FormatNumber, SameTextsUnderACommaLocale)
+{
+    struct RestoreLocale {
+        std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+        ~RestoreLocale() { std::setlocale(LC_NUMERIC, saved.c_str()); }
+    } restore;
+    bool comma = false;
+    for (const char *name : {"it_IT.UTF-8", "it_IT.utf8", "it_IT", "de_DE.UTF-8", "fr_FR.UTF-8", "es_ES.UTF-8"})
+        if (std::setlocale(LC_NUMERIC, name)) {
+            comma = true;
+            break;
+        }
+    if (!comma)
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+
+    const NumberCase cases[] = {{2.675, "#,###,###,##0.00", "2,68"},
+                                {-1234567.891, "#,###,###,##0.00", "-1.234.567,89"},
+                                {1234.5, "Standard", "1.234,50"},
+                                {0.1234, "#0.0%", "12,3%"},
+                                {42, "000000", "000042"},
+                                {0.25, "General Number", "0,25"}};
+    for (const NumberCase &c : cases)
+        EXPECT_EQ(Format(c.value, QString::fromUtf8(c.mask)), QString::fromUtf8(c.expected))
+            << c.value << " with \"" << c.mask << "\"";
+    EXPECT_DOUBLE_EQ(FormatRound(2.675, 2), 2.68);
 }
 
 TEST(FormatVariant, FollowsTheValueKind)

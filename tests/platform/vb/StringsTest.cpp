@@ -49,6 +49,12 @@ TEST(Cp1252Test, EncodesAndDecodesTheWindowsCodePage)
     EXPECT_EQ(fromCp1252(QByteArray("\x80\xe8\x96")), QString::fromUtf8("€è–"));
     // Characters outside the code page become one "?" each, surrogate pairs included.
     EXPECT_EQ(toCp1252(QString::fromUtf8("aāb😀c")), QByteArray("a?b?c"));
+    // Every byte read comes back unchanged when written, the five the code page leaves unassigned
+    // included.
+    QByteArray everyByte;
+    for (int b = 0; b < 256; ++b)
+        everyByte.append(static_cast<char>(b));
+    EXPECT_EQ(toCp1252(fromCp1252(everyByte)), everyByte);
 }
 
 }  // namespace
