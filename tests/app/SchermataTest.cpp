@@ -375,6 +375,35 @@ TEST_F(PiazzamentoTest, MisureMemorizzateSottoIlMinimoCorretteInEntrambeLeDimens
     }
 }
 
+// The screen values are held at 32767 twips on displays wider or taller than that (about 2200
+// pixels): centring then goes by the display itself, not by the ceiling.
+TEST_F(PiazzamentoTest, CentraSulloSchermoAncheOltreIlLimiteDeiValoriSchermo)
+{
+    const QRect display = DisplayTwips();
+    const struct {
+        std::int16_t larghezza, altezza;
+        long left, top;
+    } casi[] = {
+        {static_cast<std::int16_t>(display.width() + 120), static_cast<std::int16_t>(display.height() + 120),
+         (display.width() + 120 - 3000) / 2, (display.height() + 120 - 2000) / 2},
+        {32767, 32767, (display.width() + 120 - 3000) / 2, (display.height() + 120 - 2000) / 2},
+    };
+    const std::int16_t primaL = gLarghezzaSchermo, primaA = gAltezzaSchermo;
+    for (const auto &c : casi) {
+        gLarghezzaSchermo = c.larghezza;
+        gAltezzaSchermo = c.altezza;
+        Prova p;
+        p.impostaPiazzamento(Schermata::Piazzamento::Libera);
+        p.show();
+        ImpostaGeometriaTwips(p, {0, 0, 3000, 2000});
+        CentraForm(p);
+        EXPECT_NEAR(GeometriaTwips(p).left, c.left, 15) << c.larghezza;
+        EXPECT_NEAR(GeometriaTwips(p).top, c.top, 15) << c.altezza;
+    }
+    gLarghezzaSchermo = primaL;
+    gAltezzaSchermo = primaA;
+}
+
 TEST(IntestazioniGriglia, ClickSullIntestazioneLontanoDaiBordi)
 {
     const std::vector<ColonnaFlex> colonne = {{0, 1000}, {1000, 1500}};
