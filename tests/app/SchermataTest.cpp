@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -107,6 +108,26 @@ TEST_F(TastiTest, CtrlAltF2ChiedeConfermaConNoPredefinito)
     premi(p.box, Qt::Key_F2, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(inst.uscite, std::vector<int>{0});
     EXPECT_EQ(inst.impostazione(QStringLiteral("ExePath")), shell::programFolder());
+}
+
+// A message box or input box opened over a screen is its child window: the keys typed there are
+// that window's, not the screen's (F2 must not press the exit button behind a message).
+TEST_F(TastiTest, ITastiDiUnaFinestraFigliaNonArrivanoAlloSchermo)
+{
+    QMessageBox messaggio(QMessageBox::Critical, QStringLiteral("ERRORE"), QStringLiteral("DATA ERRATA"),
+                          QMessageBox::Ok, &p);
+    testapp::attiva(messaggio);
+    QWidget *bottone = messaggio.button(QMessageBox::Ok);
+    bottone->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), bottone);
+    const QString titolo = p.windowTitle();
+    premi(bottone, Qt::Key_F2);
+    premi(bottone, Qt::Key_F4);
+    premi(bottone, Qt::Key_F8, Qt::ControlModifier);
+    EXPECT_EQ(p.uscite, 0);
+    EXPECT_EQ(p.tastiPropri, 0);
+    EXPECT_EQ(p.windowTitle(), titolo);
+    messaggio.close();
 }
 
 TEST_F(TastiTest, ModificatoriRegistratiETastiDelloSchermoDopo)
