@@ -239,7 +239,11 @@ bool CampoTesto::eventFilter(QObject *oggetto, QEvent *evento)
 
 void CampoTesto::entrato(Qt::FocusReason motivo)
 {
-    if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return;
+    // Back from another window (a message box, a lookup) is not entering the box again; the first
+    // focus of a screen that opens comes the same way and is an entry.
+    const bool ritornoDaFinestra = m_fuoriFinestra;
+    m_fuoriFinestra = false;
+    if ((motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) && ritornoDaFinestra) return;
     // Sent back after an error, the box keeps the value it had before the wrong entry.
     const bool ritorno = controlliSospesi();
     if (!ritorno) m_precedente = m_box->text().trimmed();
@@ -255,7 +259,10 @@ void CampoTesto::entrato(Qt::FocusReason motivo)
 void CampoTesto::uscito(Qt::FocusReason motivo)
 {
     // Another window (a message box, a lookup) taking the focus is not leaving the field.
-    if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return;
+    if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) {
+        m_fuoriFinestra = true;
+        return;
+    }
     if (!m_controllo || controlliSospesi()) return;
     QWidget *nuovo = QApplication::focusWidget();
     if (SenzaControllo(nuovo))

@@ -99,6 +99,7 @@ private:
     QChar m_separatore;
     bool m_invioAvanza = true;
     QString m_precedente;
+    bool m_fuoriFinestra = false;  // the focus went to another window and will come back
     std::function<void()> m_controllo;
     std::function<void()> m_ricerca;
     QPointer<QWidget> m_sospeso;  // the no-check button that took the focus

@@ -146,6 +146,31 @@ TEST_F(CampoTestoTest, EntrandoSelezionaERicordaCtrlRRipristina)
     EXPECT_EQ(m.box[1]->selectedText(), QStringLiteral("ROSSI"));
 }
 
+// The first box of a screen gets the focus as the window becomes active: that is entering it.
+// Coming back to it after a message box is not.
+TEST(CampoTestoPrimoFuoco, IlPrimoCampoDiUnoSchermoApertoSelezionaERicorda)
+{
+    Maschera m;
+    CampoTesto::applica(m.box[0]);
+    m.box[0]->setText(QStringLiteral(" ROSSI"));
+    testapp::attiva(m);
+    ASSERT_TRUE(m.box[0]->hasFocus());
+    EXPECT_EQ(m.box[0]->selectedText(), QStringLiteral(" ROSSI"));
+    EXPECT_EQ(gValorePrecedente, QStringLiteral("ROSSI"));
+    m.box[0]->setText(QStringLiteral("BIANCHI"));
+    premi(m.box[0], Qt::Key_R, Qt::ControlModifier, QStringLiteral("\x12"));
+    EXPECT_EQ(m.box[0]->text(), QStringLiteral("ROSSI"));
+
+    // Another window takes the focus and gives it back: the remembered value stays.
+    m.box[0]->setText(QStringLiteral("VERDI"));
+    QWidget altra;
+    testapp::attiva(altra);
+    testapp::attiva(m);
+    ASSERT_TRUE(m.box[0]->hasFocus());
+    premi(m.box[0], Qt::Key_R, Qt::ControlModifier, QStringLiteral("\x12"));
+    EXPECT_EQ(m.box[0]->text(), QStringLiteral("ROSSI"));
+}
+
 TEST_F(CampoTestoTest, AvanzaQuandoPienoAncheIncollandoMaiSenzaMassimo)
 {
     CampoTesto::applica(m.box[0], Filtro::Cifre);
