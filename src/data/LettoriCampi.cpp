@@ -8,7 +8,16 @@ namespace nivaro::campi
 
 double numero(const dao::Value &v)
 {
-    return ValoreNumerico(v).toDouble();
+    // A stored number is its own value; only text needs reading (and formatting it to find out
+    // costs more than the query that fetched it).
+    switch (v.type()) {
+    case dao::Value::Type::Long:
+    case dao::Value::Type::Double:
+    case dao::Value::Type::Date:
+        return v.toDouble();
+    default:
+        return ValoreNumerico(v).toDouble();
+    }
 }
 
 QString testo(const dao::Value &v, const QString &predefinito)

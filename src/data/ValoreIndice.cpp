@@ -106,8 +106,10 @@ double CalcolaValoreIndice(const dao::Database &dati, dao::Recordset &indici, co
             return finale(CalcolaIndiceSuccessivo(indici, p, data, decimali, valoreEuro));
         }
         const double v = campi::diretto(indici.field(QStringLiteral("IndValoreMon")));
-        valoreEuro = campi::arrotonda(campi::numero(indici.field(QStringLiteral("IndValore"))), decimali);
-        if (v != 0) return finale(v);
+        const double euro = campi::numero(indici.field(QStringLiteral("IndValore")));
+        valoreEuro = campi::arrotonda(euro, decimali);
+        // Prices in the base currency hold the same number twice: rounding it once will do.
+        if (v != 0) return v == euro && v != kNessunIndice ? valoreEuro : finale(v);
         // A zero price is no price: it goes, and the lookup runs again without it.
         indici.remove();
     }

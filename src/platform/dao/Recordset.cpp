@@ -96,8 +96,16 @@ struct RecordsetImpl {
 
     int indexOf(const QString &name) const
     {
-        const auto exact = byExactName.constFind(name);
-        return exact != byExactName.constEnd() ? exact.value() : byName.value(name.toLower(), -1);
+        // A few fields read by name row after row: comparing is cheaper than hashing. Only
+        // "table.column" aliases hold a dot, so without one the first equal name is the answer.
+        if (fields.size() <= 8 && !name.contains(QLatin1Char('.'))) {
+            for (int i = 0; i < int(fields.size()); ++i)
+                if (fields[i].name.size() == name.size() && fields[i].name == name) return i;
+        } else {
+            const auto exact = byExactName.constFind(name);
+            if (exact != byExactName.constEnd()) return exact.value();
+        }
+        return byName.value(name.toLower(), -1);
     }
 
     int checkedIndex(const QString &name) const

@@ -573,6 +573,8 @@ QString Format(Date value, const QString &mask)
 {
     if (mask.isEmpty())
         return generalDate(value);
+    if (mask.compare(QLatin1String("General Number"), Qt::CaseInsensitive) == 0)
+        return Format(value.serial(), mask);
     bool dateNamed = false;
     const QString named = namedMask(mask, dateNamed);
     if (dateNamed)

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{109574, "dd/mm/yyyy", "31/12/2199"},
                       DateCase{38046, "dd/mm/yyyy", "29/02/2004"}, DateCase{37980, "", "25/12/2003"},
                       DateCase{37980.75, "", "25/12/2003 18:00:00"}, DateCase{0.75, "", "18:00:00"},
-                      DateCase{37980, "Short Date", "25/12/2003"}));
+                      DateCase{37980, "Short Date", "25/12/2003"}, DateCase{37980.5, "General Number", "37980,5"}));
 
 TEST(FormatDate, ItalianMonthNames)
 {
