@@ -283,7 +283,9 @@ QString formatSection(double value, const QString &section)
                 intText.prepend(integer[--remaining]);
             }
         }
-        if (intPlaces == 0)
+        // With decimal places only, the whole part still shows; with no digit place at all the
+        // section is plain text.
+        if (intPlaces == 0 && decPlaces > 0)
             intText.append(integer);
     }
 

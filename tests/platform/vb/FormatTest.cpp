@@ -61,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{7, "\"N.\" 00", "N. 07"},
         // sections
         NumberCase{5, "0;(0)", "5"}, NumberCase{-5, "0;(0)", "(5)"}, NumberCase{0, "0;(0);\"zero\"", "zero"},
+        // a section without digit places shows its text alone
+        NumberCase{-5, "0;\"negativo\"", "negativo"}, NumberCase{7, "\"S\";\"N\";\"-\"", "S"},
+        NumberCase{1.5, ".00", "1,50"},
         // named formats
         NumberCase{1234.5, "Standard", "1.234,50"}, NumberCase{0, "Standard", "0,00"},
         NumberCase{-0.005, "Standard", "-0,01"}, NumberCase{1234.5, "General Number", "1234,5"},
