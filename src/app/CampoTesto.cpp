@@ -224,6 +224,8 @@ bool CampoTesto::eventFilter(QObject *oggetto, QEvent *evento)
     if (oggetto != m_box) return false;
     switch (evento->type()) {
     case QEvent::FocusIn: entrato(static_cast<QFocusEvent *>(evento)->reason()); break;
+    // Shown anew (the screen opens again): its first focus is an entry again.
+    case QEvent::Show: m_entrato = false; break;
     case QEvent::FocusOut: uscito(static_cast<QFocusEvent *>(evento)->reason()); break;
     case QEvent::KeyPress: return tasto(static_cast<QKeyEvent *>(evento));
     case QEvent::MouseButtonDblClick:
@@ -239,11 +241,10 @@ bool CampoTesto::eventFilter(QObject *oggetto, QEvent *evento)
 
 void CampoTesto::entrato(Qt::FocusReason motivo)
 {
-    // Back from another window (a message box, a lookup) is not entering the box again; the first
-    // focus of a screen that opens comes the same way and is an entry.
-    const bool ritornoDaFinestra = m_fuoriFinestra;
-    m_fuoriFinestra = false;
-    if ((motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) && ritornoDaFinestra) return;
+    // The focus coming back with the window (after a message box, a lookup) is not entering the
+    // box again; but the first focus of a screen that opens comes the same way and is an entry.
+    if ((motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) && m_entrato) return;
+    m_entrato = true;
     // Sent back after an error, the box keeps the value it had before the wrong entry.
     const bool ritorno = controlliSospesi();
     if (!ritorno) m_precedente = m_box->text().trimmed();
@@ -259,10 +260,7 @@ void CampoTesto::entrato(Qt::FocusReason motivo)
 void CampoTesto::uscito(Qt::FocusReason motivo)
 {
     // Another window (a message box, a lookup) taking the focus is not leaving the field.
-    if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) {
-        m_fuoriFinestra = true;
-        return;
-    }
+    if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return;
     if (!m_controllo || controlliSospesi()) return;
     QWidget *nuovo = QApplication::focusWidget();
     if (SenzaControllo(nuovo))

@@ -99,7 +99,7 @@ private:
     QChar m_separatore;
     bool m_invioAvanza = true;
     QString m_precedente;
-    bool m_fuoriFinestra = false;  // the focus went to another window and will come back
+    bool m_entrato = false;  // entered since the box was last shown
     std::function<void()> m_controllo;
     std::function<void()> m_ricerca;
     QPointer<QWidget> m_sospeso;  // the no-check button that took the focus

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 
 namespace nivaro {
 
@@ -224,8 +225,11 @@ void CentraForm(QWidget &schermo)
     Geometria g = GeometriaTwips(f);
     g.width = std::min(g.width, static_cast<long>(display.width()));
     g.height = std::min(g.height, static_cast<long>(display.height()));
-    const long larghezzaSchermo = gLarghezzaSchermo ? gLarghezzaSchermo : display.width() + 120;
-    const long altezzaSchermo = gAltezzaSchermo ? gAltezzaSchermo : display.height() + 120;
+    // A screen value held at its 16-bit ceiling stands for a larger display: measure that one.
+    constexpr long kTetto = std::numeric_limits<std::int16_t>::max();
+    const long larghezzaSchermo =
+        gLarghezzaSchermo && gLarghezzaSchermo < kTetto ? gLarghezzaSchermo : display.width() + 120;
+    const long altezzaSchermo = gAltezzaSchermo && gAltezzaSchermo < kTetto ? gAltezzaSchermo : display.height() + 120;
     g.top = (altezzaSchermo - g.height) / 2;
     g.left = (larghezzaSchermo - g.width) / 2;
     ImpostaGeometriaTwips(f, g);

@@ -29,8 +29,11 @@ public:
         // Without a focused control the key goes to the window itself.
         QWidget *fuoco = QApplication::focusWidget();
         if (!w || w != (fuoco ? fuoco : w->window())) return false;
-        for (QWidget *p = w; p; p = p->parentWidget())
+        // Up to the control's own window: a message box or input box over a screen keeps its keys.
+        for (QWidget *p = w; p; p = p->parentWidget()) {
             if (auto *s = qobject_cast<Schermata *>(p)) return s->anteprimaTasto(static_cast<QKeyEvent *>(evento));
+            if (p->isWindow()) break;
+        }
         return false;
     }
 };

@@ -169,6 +169,29 @@ TEST(CampoTestoPrimoFuoco, IlPrimoCampoDiUnoSchermoApertoSelezionaERicorda)
     ASSERT_TRUE(m.box[0]->hasFocus());
     premi(m.box[0], Qt::Key_R, Qt::ControlModifier, QStringLiteral("\x12"));
     EXPECT_EQ(m.box[0]->text(), QStringLiteral("ROSSI"));
+
+    // Sent back to the field at fault while a message box still holds the activation: the focus
+    // arrives when the screen is active again, and the remembered value is still the one before.
+    m.box[1]->setFocus(Qt::TabFocusReason);
+    m.box[0]->setText(QStringLiteral("ERRATO"));
+    testapp::attiva(altra);
+    {
+        CampoTesto::SospendiControlli sospesi;
+        m.box[0]->setFocus(Qt::OtherFocusReason);
+    }
+    testapp::attiva(m);
+    ASSERT_TRUE(m.box[0]->hasFocus());
+    premi(m.box[0], Qt::Key_R, Qt::ControlModifier, QStringLiteral("\x12"));
+    EXPECT_EQ(m.box[0]->text(), QStringLiteral("ROSSI"));
+
+    // The screen closed and opened again: its first box is entered anew.
+    m.hide();
+    m.box[0]->setText(QStringLiteral("NERI"));
+    testapp::attiva(m);
+    ASSERT_TRUE(m.box[0]->hasFocus());
+    m.box[0]->setText(QStringLiteral("GIALLI"));
+    premi(m.box[0], Qt::Key_R, Qt::ControlModifier, QStringLiteral("\x12"));
+    EXPECT_EQ(m.box[0]->text(), QStringLiteral("NERI"));
 }
 
 TEST_F(CampoTestoTest, AvanzaQuandoPienoAncheIncollandoMaiSenzaMassimo)

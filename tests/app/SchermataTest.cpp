@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -107,6 +108,26 @@ TEST_F(TastiTest, CtrlAltF2ChiedeConfermaConNoPredefinito)
     premi(p.box, Qt::Key_F2, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(inst.uscite, std::vector<int>{0});
     EXPECT_EQ(inst.impostazione(QStringLiteral("ExePath")), shell::programFolder());
+}
+
+// A message box or input box opened over a screen is its child window: the keys typed there are
+// that window's, not the screen's (F2 must not press the exit button behind a message).
+TEST_F(TastiTest, ITastiDiUnaFinestraFigliaNonArrivanoAlloSchermo)
+{
+    QMessageBox messaggio(QMessageBox::Critical, QStringLiteral("ERRORE"), QStringLiteral("DATA ERRATA"),
+                          QMessageBox::Ok, &p);
+    testapp::attiva(messaggio);
+    QWidget *bottone = messaggio.button(QMessageBox::Ok);
+    bottone->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), bottone);
+    const QString titolo = p.windowTitle();
+    premi(bottone, Qt::Key_F2);
+    premi(bottone, Qt::Key_F4);
+    premi(bottone, Qt::Key_F8, Qt::ControlModifier);
+    EXPECT_EQ(p.uscite, 0);
+    EXPECT_EQ(p.tastiPropri, 0);
+    EXPECT_EQ(p.windowTitle(), titolo);
+    messaggio.close();
 }
 
 TEST_F(TastiTest, ModificatoriRegistratiETastiDelloSchermoDopo)
@@ -373,6 +394,35 @@ TEST_F(PiazzamentoTest, MisureMemorizzateSottoIlMinimoCorretteInEntrambeLeDimens
         p.reject();
         EXPECT_GE(chiave(QStringLiteral("Prova"), QStringLiteral("DIMY")).toLong(), 4000 - 15) << dimx << "x" << dimy;
     }
+}
+
+// The screen values are held at 32767 twips on displays wider or taller than that (about 2200
+// pixels): centring then goes by the display itself, not by the ceiling.
+TEST_F(PiazzamentoTest, CentraSulloSchermoAncheOltreIlLimiteDeiValoriSchermo)
+{
+    const QRect display = DisplayTwips();
+    const struct {
+        std::int16_t larghezza, altezza;
+        long left, top;
+    } casi[] = {
+        {static_cast<std::int16_t>(display.width() + 120), static_cast<std::int16_t>(display.height() + 120),
+         (display.width() + 120 - 3000) / 2, (display.height() + 120 - 2000) / 2},
+        {32767, 32767, (display.width() + 120 - 3000) / 2, (display.height() + 120 - 2000) / 2},
+    };
+    const std::int16_t primaL = gLarghezzaSchermo, primaA = gAltezzaSchermo;
+    for (const auto &c : casi) {
+        gLarghezzaSchermo = c.larghezza;
+        gAltezzaSchermo = c.altezza;
+        Prova p;
+        p.impostaPiazzamento(Schermata::Piazzamento::Libera);
+        p.show();
+        ImpostaGeometriaTwips(p, {0, 0, 3000, 2000});
+        CentraForm(p);
+        EXPECT_NEAR(GeometriaTwips(p).left, c.left, 15) << c.larghezza;
+        EXPECT_NEAR(GeometriaTwips(p).top, c.top, 15) << c.altezza;
+    }
+    gLarghezzaSchermo = primaL;
+    gAltezzaSchermo = primaA;
 }
 
 TEST(IntestazioniGriglia, ClickSullIntestazioneLontanoDaiBordi)

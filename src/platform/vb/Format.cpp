@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace vb {
@@ -283,7 +284,9 @@ QString formatSection(double value, const QString &section)
                 intText.prepend(integer[--remaining]);
             }
         }
-        if (intPlaces == 0)
+        // With decimal places only, the whole part still shows; with no digit place at all the
+        // section is plain text.
+        if (intPlaces == 0 && decPlaces > 0)
             intText.append(integer);
     }
 
@@ -573,6 +576,8 @@ QString Format(Date value, const QString &mask)
 {
     if (mask.isEmpty())
         return generalDate(value);
+    if (mask.compare(QLatin1String("General Number"), Qt::CaseInsensitive) == 0)
+        return Format(value.serial(), mask);
     bool dateNamed = false;
     const QString named = namedMask(mask, dateNamed);
     if (dateNamed)
@@ -671,7 +676,18 @@ double Val(const QString &text)
         while (i < t.size() &&
                (hex ? QStringLiteral("0123456789abcdefABCDEF").contains(t[i]) : QStringLiteral("01234567").contains(t[i])))
             digits += t[i++];
-        return digits.isEmpty() ? 0 : double(digits.toLongLong(nullptr, hex ? 16 : 8));
+        bool ok = false;
+        const qulonglong v = digits.toULongLong(&ok, hex ? 16 : 8);
+        if (!ok)
+            return 0;
+        // As the runtime's literals: up to 16 bits a signed Integer, up to 32 bits (or with a final
+        // "&") a signed Long, so "&HFFFF" is -1.
+        const bool asLong = i < t.size() && t[i] == QLatin1Char('&');
+        if (!asLong && v <= 0xFFFF)
+            return static_cast<std::int16_t>(v);
+        if (v <= 0xFFFFFFFF)
+            return static_cast<std::int32_t>(v);
+        return static_cast<double>(v);
     }
     QString plain;
     qsizetype i = 0;

@@ -61,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{7, "\"N.\" 00", "N. 07"},
         // sections
         NumberCase{5, "0;(0)", "5"}, NumberCase{-5, "0;(0)", "(5)"}, NumberCase{0, "0;(0);\"zero\"", "zero"},
+        // a section without digit places shows its text alone
+        NumberCase{-5, "0;\"negativo\"", "negativo"}, NumberCase{7, "\"S\";\"N\";\"-\"", "S"},
+        NumberCase{1.5, ".00", "1,50"},
         // named formats
         NumberCase{1234.5, "Standard", "1.234,50"}, NumberCase{0, "Standard", "0,00"},
         NumberCase{-0.005, "Standard", "-0,01"}, NumberCase{1234.5, "General Number", "1234,5"},
@@ -105,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{109574, "dd/mm/yyyy", "31/12/2199"},
                       DateCase{38046, "dd/mm/yyyy", "29/02/2004"}, DateCase{37980, "", "25/12/2003"},
                       DateCase{37980.75, "", "25/12/2003 18:00:00"}, DateCase{0.75, "", "18:00:00"},
-                      DateCase{37980, "Short Date", "25/12/2003"}));
+                      DateCase{37980, "Short Date", "25/12/2003"}, DateCase{37980.5, "General Number", "37980,5"}));
 
 TEST(FormatDate, ItalianMonthNames)
 {
@@ -208,7 +211,11 @@ TEST(Conversions, ValReadsTheLeadingNumberWithAPoint)
     const std::pair<const char *, double> cases[] = {
         {"12.5abc", 12.5}, {" 1 2 3", 123}, {"1,5", 1}, {"", 0}, {"abc", 0}, {"-3.2e2", -320},
         {"&HFF", 255},     {"&O17", 15},    {".", 0},   {"1e", 1}, {"  -.5", -0.5}, {"0830", 830},
-        {"1.2.3", 1.2}};
+        {"1.2.3", 1.2},
+        // hexadecimal and octal texts read as the runtime's signed 16- and 32-bit literals; a final
+        // "&" makes a 32-bit one
+        {"&HFFFF", -1}, {"&H8000", -32768}, {"&H80F0&", 33008}, {"&HFFFFFFFF", -1}, {"&H10000", 65536},
+        {"&O177777", -1}};
     for (const auto &[text, expected] : cases)
         EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(text)), expected) << '"' << text << '"';
 }
