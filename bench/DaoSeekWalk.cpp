@@ -145,8 +145,55 @@ void BM_BareSeekLastBefore(benchmark::State &state)
     sqlite3_finalize(st);
 }
 
+// Repeated small reads that open a recordset each time, as screens and lookups do: a table
+// recordset positioned with one seek, and a one-row query.
+void BM_RecordsetOpenTableSeek(benchmark::State &state)
+{
+    int p = 0;
+    for (auto _ : state) {
+        dao::Recordset rs = book().ws.indici().openRecordset(QStringLiteral("Indici"));
+        rs.setIndex(QStringLiteral("primaria"));
+        rs.seek(QStringLiteral("="), productCode(p), 40100);
+        benchmark::DoNotOptimize(rs.field(2).toDouble());
+        p = (p + 7) % kProducts;
+    }
+}
+
+void BM_RecordsetOpenQuery(benchmark::State &state)
+{
+    const QString sql = QStringLiteral("SELECT IndValore FROM Indici WHERE IndProdotto = ? AND IndData = ?");
+    int p = 0;
+    for (auto _ : state) {
+        dao::Recordset rs =
+            book().ws.work().openRecordset(sql, dao::RecordsetType::Snapshot, {productCode(p), 40100});
+        benchmark::DoNotOptimize(rs.field(0).toDouble());
+        p = (p + 7) % kProducts;
+    }
+}
+
+void BM_BareQuery(benchmark::State &state)
+{
+    sqlite3 *db = book().ws.handle();
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT IndValore FROM Indici WHERE IndProdotto = ? AND IndData = ?", -1, &st,
+                       nullptr);
+    int p = 0;
+    for (auto _ : state) {
+        const QByteArray code = productCode(p).toUtf8();
+        sqlite3_bind_text(st, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_double(st, 2, 40100);
+        if (sqlite3_step(st) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_double(st, 0));
+        sqlite3_reset(st);
+        p = (p + 7) % kProducts;
+    }
+    sqlite3_finalize(st);
+}
+
 } // namespace
 
+BENCHMARK(BM_RecordsetOpenTableSeek);
+BENCHMARK(BM_RecordsetOpenQuery);
+BENCHMARK(BM_BareQuery);
 BENCHMARK(BM_RecordsetSeekWalk)->Arg(1)->Arg(20)->Arg(400);
 BENCHMARK(BM_BareSeekWalk)->Arg(1)->Arg(20)->Arg(400);
 BENCHMARK(BM_RecordsetSeekLastBefore);

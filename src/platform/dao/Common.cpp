@@ -67,8 +67,12 @@ void Connection::give(const QString &sql, Pooled p)
     ++pooled;
 }
 
-Connection::SchemaMeta &Connection::schemaMeta(const QString &schema)
+Connection::SchemaMeta &Connection::schemaMeta(const QString &schema, bool check)
 {
+    if (!check) {
+        auto it = meta.find(schema);
+        if (it != meta.end() && it->version >= 0 && it->rollbacks == rollbacks) return *it;
+    }
     long long version = 0;
     {
         Stmt st(db, cached(QStringLiteral("PRAGMA %1.schema_version").arg(quoteIdent(schema))), false);
@@ -465,9 +469,20 @@ Value coerce(const FieldInfo &f, const Value &v)
 
 QString quoteIdent(const QString &name)
 {
-    QString q = name;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
+    // Built in one allocation: every table recordset quotes each of its columns.
+    QString q;
+    q.reserve(name.size() + 2);
+    q.append(QLatin1Char('"'));
+    if (name.contains(QLatin1Char('"'))) {
+        for (const QChar c : name) {
+            if (c == QLatin1Char('"')) q.append(c);
+            q.append(c);
+        }
+    } else {
+        q.append(name);
+    }
+    q.append(QLatin1Char('"'));
+    return q;
 }
 
 QString schemaOf(Role role)

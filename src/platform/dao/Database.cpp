@@ -352,9 +352,9 @@ std::vector<IndexInfo> readIndexes(Connection &conn, const QString &schema, cons
 } // namespace
 
 std::vector<FieldInfo> detail::tableFields(Connection &conn, const QString &schema, const QString &name,
-                                           std::vector<Value> *defaults)
+                                           std::vector<Value> *defaults, bool check)
 {
-    Connection::TableMeta &t = conn.schemaMeta(schema).tables[name];
+    Connection::TableMeta &t = conn.schemaMeta(schema, check).tables[name];
     if (!t.hasFields) {
         std::vector<Value> dflt;
         t.fields = readFields(conn, schema, name, dflt);
@@ -365,9 +365,10 @@ std::vector<FieldInfo> detail::tableFields(Connection &conn, const QString &sche
     return t.fields;
 }
 
-std::vector<IndexInfo> detail::tableIndexes(Connection &conn, const QString &schema, const QString &name)
+std::vector<IndexInfo> detail::tableIndexes(Connection &conn, const QString &schema, const QString &name,
+                                            bool check)
 {
-    Connection::TableMeta &t = conn.schemaMeta(schema).tables[name];
+    Connection::TableMeta &t = conn.schemaMeta(schema, check).tables[name];
     if (!t.hasIndexes) {
         t.indexes = readIndexes(conn, schema, name);
         t.hasIndexes = true;

@@ -99,8 +99,9 @@ struct Connection {
         QHash<QString, TableMeta> tables; // by stored name
     };
     QHash<QString, SchemaMeta> meta;
-    // The schema's definitions, checked against its current version first.
-    SchemaMeta &schemaMeta(const QString &schema);
+    // The schema's definitions, checked against its current version first (`check` false: when
+    // the caller checked it a moment ago, with nothing run in between).
+    SchemaMeta &schemaMeta(const QString &schema, bool check = true);
     void forgetSchema() { meta.clear(); }
 };
 
@@ -185,9 +186,11 @@ QString storedTableName(Connection &conn, const QString &schema, const QString &
 
 namespace dao::detail
 {
+// `check` as for Connection::schemaMeta.
 std::vector<FieldInfo> tableFields(Connection &conn, const QString &schema, const QString &name,
-                                   std::vector<Value> *defaults = nullptr);
-std::vector<IndexInfo> tableIndexes(Connection &conn, const QString &schema, const QString &name);
+                                   std::vector<Value> *defaults = nullptr, bool check = true);
+std::vector<IndexInfo> tableIndexes(Connection &conn, const QString &schema, const QString &name,
+                                    bool check = true);
 // A column's DEFAULT as the value an AddNew starts with (literals only; Null otherwise).
 Value defaultValue(const Value &declared, const FieldInfo &f);
 } // namespace dao::detail

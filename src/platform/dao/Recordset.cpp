@@ -1058,14 +1058,15 @@ RecordsetImpl *makeTableRecordset(std::shared_ptr<Connection> conn, const QStrin
     t->schema = schema;
     t->table = table;
     t->qualified = quoteIdent(schema) + QLatin1Char('.') + quoteIdent(table);
-    t->fields = tableFields(*t->conn, schema, table, &t->defaultRow);
+    // The caller has just found the table by name, which checked the schema's version.
+    t->fields = tableFields(*t->conn, schema, table, &t->defaultRow, false);
     t->columns = QStringLiteral("rowid");
     for (int i = 0; i < int(t->fields.size()); ++i) {
         t->columns += QStringLiteral(", ") + quoteIdent(t->fields[i].name);
         t->addName(t->fields[i].name, i);
         t->baseColumn.push_back(t->fields[i].name);
     }
-    t->idx = tableIndexes(*t->conn, schema, table);
+    t->idx = tableIndexes(*t->conn, schema, table, false);
     t->baseQualified = t->qualified;
     t->updatable = true;
     t->moveFirst();
