@@ -890,7 +890,8 @@ struct QueryImpl : RecordsetImpl {
         // Running the statement may have prepared it again for a changed schema; its columns are
         // read afresh then.
         const int reprepares = sqlite3_stmt_status(raw, SQLITE_STMTSTATUS_REPREPARE, 0);
-        if (!p.shape || p.shape->reprepares != reprepares) p.shape = readShape(raw, withRowid, reprepares);
+        if (!p.shape || p.shape->reprepares != reprepares || p.shape->offset != int(withRowid))
+            p.shape = readShape(raw, withRowid, reprepares);
         const QueryShape &shape = *p.shape;
         fields = shape.fields;
         byName = shape.byName;
