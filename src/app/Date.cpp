@@ -5,6 +5,7 @@
 #include "platform/vb/Strings.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <cmath>
 
 namespace nivaro {
@@ -48,8 +49,11 @@ QString SpostaOrario(const QString &orario, bool avanti, int passo)
 {
     constexpr int inizio = 8 * 60;        // 08:00
     constexpr int fine = 22 * 60 + 30;    // 22:30
+    // Only a plain number is a time; signs, separators, exponents and hexadecimal count as blank.
     const QString testo = vb::Trim(orario);
-    const int hhmm = vb::IsNumeric(testo) ? static_cast<int>(vb::Int(vb::CDbl(vb::Variant(testo)))) : 0;
+    const bool semplice =
+        std::all_of(testo.begin(), testo.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    const int hhmm = semplice ? testo.toInt() : 0;  // 0 too when it is too long to fit
     // Both the time and the step are written as hours × 100 + minutes.
     const int passoMinuti = passo / 100 * 60 + passo % 100;
     int minuti = hhmm / 100 * 60 + hhmm % 100;

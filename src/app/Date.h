@@ -28,8 +28,8 @@ GiornoSettimana DescriviGiornoSettimana(vb::Date d);
 void MostraGiornoSettimana(QLabel &etichetta, vb::Date d);
 
 // Steps an agenda time "HHMM" forward or back by `passo` (30 = half an hour, 100 = one hour)
-// within 08:00-22:30, wrapping past either end; a blank time starts from 08:00 going forward
-// and from 23:00 going back. The result is "hh:mm".
+// within 08:00-22:30, wrapping past either end; a blank time (or one that is not a plain number)
+// starts from 08:00 going forward and from 23:00 going back. The result is "hh:mm".
 QString SpostaOrario(const QString &orario, bool avanti, int passo);
 
 }  // namespace nivaro

@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <exception>
 
 namespace nivaro {
@@ -111,6 +112,16 @@ Startup::Startup(std::int16_t schermoIniziale, bool avvioFallito, const QString 
     Mu_Perf->setCheckable(true);
     connect(Mu_Rend, &QAction::triggered, this, &Startup::Mu_Rend_Click);
     connect(Mu_Perf, &QAction::triggered, this, &Startup::Mu_Perf_Click);
+
+    // Activation counts only within the program: coming back from another program leaves the
+    // window as the user left it. Another window of the program taking the focus first means the
+    // next activation of this one is again from within.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState stato) {
+        if (stato != Qt::ApplicationActive) m_daAltroProgramma = true;
+    });
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *finestra) {
+        if (finestra && finestra != windowHandle()) m_daAltroProgramma = false;
+    });
 
     Mu_help = barra->addMenu(QStringLiteral("&?..."));
     Mu_help->setObjectName(QStringLiteral("Mu_help"));
@@ -336,7 +347,15 @@ void Startup::Attivazione()
 bool Startup::event(QEvent *evento)
 {
     const bool r = QMainWindow::event(evento);
-    if (evento->type() == QEvent::WindowActivate) Attivazione();
+    if (evento->type() == QEvent::WindowActivate) {
+        // The first activation always opens the start screen, whatever happened before it.
+        const bool saltare = m_daAltroProgramma && m_attivata;
+        m_daAltroProgramma = false;
+        if (!saltare) {
+            m_attivata = true;
+            Attivazione();
+        }
+    }
     return r;
 }
 

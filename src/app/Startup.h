@@ -73,6 +73,8 @@ private:
     std::int16_t mSchermoIniziale = 9;
     bool mAvvioFallito = false;
     bool mBloccaDimensioni = false;
+    bool m_daAltroProgramma = false;  // the program lost the activation to another program
+    bool m_attivata = false;
     std::array<QPointer<Schermata>, 5> m_schermi{};
 };
 

@@ -70,6 +70,9 @@ TEST(SpostaOrarioTest, StepsWithinTheAgendaDay)
         // real minute arithmetic
         {"0845", true, 30, "09:15"},  {"0915", false, 30, "08:45"}, {"0815", false, 30, "22:30"},
         {"1245", true, 100, "13:45"}, {"", false, 100, "22:00"},
+        // only a plain number is a time: anything else counts as blank
+        {"1e3", true, 30, "08:30"},   {"9,5", true, 30, "08:30"},   {"-100", true, 30, "08:30"},
+        {"&H3E8", false, 30, "22:30"}, {"99999999999", true, 30, "08:30"}, {" 0830 ", true, 30, "09:00"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(SpostaOrario(c.orario, c.avanti, c.passo), c.atteso)

@@ -111,6 +111,32 @@ TEST_F(StartupTest, AttivazioneSenzaClienteRipeteIlDispatchConClienteNo)
     EXPECT_NE(s.schermoAperto(0), nullptr);
 }
 
+// Coming back from another program is not an activation within the program: the window keeps
+// the state and size the user gave it (the menu-mode window stays maximised).
+TEST_F(StartupTest, RitornoDaUnAltroProgrammaNonRipeteIlDispatch)
+{
+    Startup s(9, false, QString());
+    ASSERT_TRUE(s.Carica());
+    testapp::attivaSenzaMostrare(s);
+    s.showMaximized();
+    ASSERT_TRUE(s.isMaximized());
+
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    testapp::attivaSenzaMostrare(s);
+    EXPECT_TRUE(s.isMaximized()) << "back from another program";
+
+    testapp::attivaSenzaMostrare(s);
+    EXPECT_FALSE(s.isMaximized()) << "an activation within the program still runs the dispatch";
+
+    // A message box of the load that came and went before the first activation changes nothing.
+    Startup iniziale(0, false, QString());
+    ASSERT_TRUE(iniziale.Carica());
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    testapp::attivaSenzaMostrare(iniziale);
+    EXPECT_NE(iniziale.schermoAperto(0), nullptr);
+}
+
 TEST_F(StartupTest, CodiceNegativoAccendeLaDiagnosticaECarica9)
 {
     testsupport::ScriptedDialogs d;
