@@ -376,6 +376,14 @@ std::vector<IndexInfo> detail::tableIndexes(Connection &conn, const QString &sch
     return t.indexes;
 }
 
+std::shared_ptr<Connection::TableShared> detail::tableShared(Connection &conn, const QString &schema,
+                                                             const QString &name, bool check)
+{
+    Connection::TableMeta &t = conn.schemaMeta(schema, check).tables[name];
+    if (!t.shared) t.shared = std::make_shared<Connection::TableShared>();
+    return t.shared;
+}
+
 std::vector<FieldInfo> Database::fields(const QString &table) const
 {
     m_conn->ensureOpen();

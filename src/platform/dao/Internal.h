@@ -84,7 +84,16 @@ struct Connection {
 
     // Table names and definitions per schema, read once per schema version. A rollback can take
     // the version back to a number already seen with other tables, so rollbacks clear it too.
+    // What every table recordset on one shape of a table builds alike: the column list, the
+    // names to positions and the SQL of its positioning queries (by index and query kind).
+    // Recordsets hold on to it, so a table redefined meanwhile leaves theirs as it was.
+    struct TableShared {
+        QString columns;
+        QHash<QString, int> byName, byExactName;
+        QHash<int, QString> sql;
+    };
     struct TableMeta {
+        std::shared_ptr<TableShared> shared;
         bool hasFields = false;
         std::vector<FieldInfo> fields;
         std::vector<Value> defaults;
@@ -191,6 +200,9 @@ std::vector<FieldInfo> tableFields(Connection &conn, const QString &schema, cons
                                    std::vector<Value> *defaults = nullptr, bool check = true);
 std::vector<IndexInfo> tableIndexes(Connection &conn, const QString &schema, const QString &name,
                                     bool check = true);
+// Never null; empty until the first recordset on this shape of the table fills it.
+std::shared_ptr<Connection::TableShared> tableShared(Connection &conn, const QString &schema,
+                                                     const QString &name, bool check = true);
 // A column's DEFAULT as the value an AddNew starts with (literals only; Null otherwise).
 Value defaultValue(const Value &declared, const FieldInfo &f);
 } // namespace dao::detail

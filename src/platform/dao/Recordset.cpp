@@ -317,6 +317,7 @@ struct TableImpl : RecordsetImpl {
 
     // Statements of the common queries, by a small code, so that no SQL text is built per move.
     QHash<int, sqlite3_stmt *> coded;
+    std::shared_ptr<Connection::TableShared> shared;
 
     ~TableImpl() override
     {
@@ -375,7 +376,11 @@ struct TableImpl : RecordsetImpl {
         conn->ensureOpen();
         auto it = coded.constFind(code);
         if (it != coded.constEnd()) return it.value();
-        sqlite3_stmt *s = raw(sql());
+        // The text depends only on the index and the code: other recordsets built it already.
+        const int key = (current + 1) * 100000 + code;
+        auto text = shared->sql.constFind(key);
+        if (text == shared->sql.constEnd()) text = shared->sql.insert(key, sql());
+        sqlite3_stmt *s = raw(text.value());
         coded.insert(code, s);
         return s;
     }
@@ -1060,13 +1065,24 @@ RecordsetImpl *makeTableRecordset(std::shared_ptr<Connection> conn, const QStrin
     t->qualified = quoteIdent(schema) + QLatin1Char('.') + quoteIdent(table);
     // The caller has just found the table by name, which checked the schema's version.
     t->fields = tableFields(*t->conn, schema, table, &t->defaultRow, false);
-    t->columns = QStringLiteral("rowid");
-    for (int i = 0; i < int(t->fields.size()); ++i) {
-        t->columns += QStringLiteral(", ") + quoteIdent(t->fields[i].name);
-        t->addName(t->fields[i].name, i);
-        t->baseColumn.push_back(t->fields[i].name);
-    }
     t->idx = tableIndexes(*t->conn, schema, table, false);
+    t->shared = tableShared(*t->conn, schema, table, false);
+    for (int i = 0; i < int(t->fields.size()); ++i)
+        t->baseColumn.push_back(t->fields[i].name);
+    if (t->shared->columns.isEmpty()) {
+        t->columns = QStringLiteral("rowid");
+        for (int i = 0; i < int(t->fields.size()); ++i) {
+            t->columns += QStringLiteral(", ") + quoteIdent(t->fields[i].name);
+            t->addName(t->fields[i].name, i);
+        }
+        t->shared->columns = t->columns;
+        t->shared->byName = t->byName;
+        t->shared->byExactName = t->byExactName;
+    } else {
+        t->columns = t->shared->columns;
+        t->byName = t->shared->byName;
+        t->byExactName = t->shared->byExactName;
+    }
     t->baseQualified = t->qualified;
     t->updatable = true;
     t->moveFirst();
