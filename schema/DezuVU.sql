@@ -598,7 +598,7 @@ INSERT INTO TabNazioni (Codice, Descrizione, CodiceISO, CodiceISTAT, TipoNaz, Ge
   ('FIM', 'MARCO FINLANDESE', 'FI', '032', 'S', 0),
   ('FRF', 'FRANCO FRANCESE', 'FR', '001', 'S', 0),
   ('IEP', 'STERLINA IRLANDA', 'IE', '007', 'S', 0),
-  ('LUF', 'FRANCO LUSSEMBURGO', 'LU', '018', 'S', 0),
+  ('LUF', 'FRANCO LUSSEMB.', 'LU', '018', 'S', 0),
   ('NLG', 'FIORINO OLANDESE', 'NL', '003', 'S', 0),
   ('PTE', 'ESCUDO PORTOGHESE', 'PT', '010', 'S', 0),
   ('USD', 'DOLLARO USA', 'US', '400', 'N', 1),

@@ -578,4 +578,21 @@ TEST_F(Schema, RigheCheOgniArchivioPorta)
         EXPECT_EQ(db->valore(QString("SELECT COUNT(*) FROM %1").arg(t)).toInt(), 0) << t;
 }
 
+// A shipped text longer than its field would be cut by every screen that sizes its box on the
+// declared width, and refused by a copy into a field of that width.
+TEST_F(Schema, RigheSpediteNelleLarghezzeDichiarate)
+{
+    const QRegularExpression testo("^TEXT\\((\\d+)\\)$");
+    for (const char *schema : {"main", "dati", "visite", "indici"})
+        for (const QString &t : tabelle(*db, schema))
+            for (const QString &c : colonne(*db, schema, t)) {
+                const auto m = testo.match(dichiarazione(*db, schema, t, c).tipo);
+                if (!m.hasMatch()) continue;
+                EXPECT_EQ(righe(*db, QString("SELECT \"%3\" FROM \"%1\".\"%2\" WHERE length(\"%3\") > %4")
+                                         .arg(schema, t, c, m.captured(1))),
+                          QStringList{})
+                    << qPrintable(QString("%1.%2").arg(t, c));
+            }
+}
+
 } // namespace
