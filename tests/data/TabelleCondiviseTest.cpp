@@ -153,4 +153,31 @@ TEST_F(TabelleCondiviseTest, RecordsetSqlAnnidati)
     EXPECT_FALSE(gApertoSql);
 }
 
+TEST_F(TabelleCondiviseTest, UnaAperturaFallitaTieneIlSuoLivelloSottoUnoSchermoChiamato)
+{
+    gSql = "SELECT CliRagsoc FROM Clienti WHERE CliCodice = 1";
+    ApriRecordsetSql(); // the first screen
+    ASSERT_TRUE(gApertoSql);
+
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbCancel);
+    gSql = "SELECT CliRagsoc FROM TabellaCheNonCe";
+    ApriRecordsetSql(); // the screen it opens: the user gives up on the recordset
+    ASSERT_FALSE(gApertoSql);
+
+    gSql = "SELECT CliRagsoc FROM Clienti WHERE CliCodice = 3";
+    ApriRecordsetSql(); // a third screen, opened by the second
+    ASSERT_TRUE(gApertoSql);
+    ChiudiRecordsetSql();
+    EXPECT_FALSE(gApertoSql) << "the second screen's recordset never opened";
+    EXPECT_FALSE(gRsSql.isOpen());
+
+    ChiudiRecordsetSql();
+    EXPECT_TRUE(gApertoSql);
+    ASSERT_TRUE(gRsSql.isOpen());
+    EXPECT_EQ(gRsSql.field(0).toString(), "ALFA");
+    ChiudiRecordsetSql();
+    EXPECT_FALSE(gApertoSql);
+}
+
 } // namespace
