@@ -1,4 +1,5 @@
 #include "AmbienteDati.h"
+#include "data/ClienteCorrente.h"
 
 #include <utility>
 
@@ -178,6 +179,30 @@ TEST_F(TabelleCondiviseTest, UnaAperturaFallitaTieneIlSuoLivelloSottoUnoSchermoC
     EXPECT_EQ(gRsSql.field(0).toString(), "ALFA");
     ChiudiRecordsetSql();
     EXPECT_FALSE(gApertoSql);
+}
+
+TEST_F(TabelleCondiviseTest, LetturaDelClienteCheNonApreLaTabellaNonLasciaLivelli)
+{
+    ApriClienti(); // the first screen
+    gRsClienti.seek("=", dao::Value(3LL));
+    esegui("ALTER TABLE dati.Clienti RENAME TO ClientiVia");
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbCancel);
+    ApriClienti(); // the screen it opens, whose opening the user gives up
+    ASSERT_FALSE(gApertoClienti);
+
+    box.answer(forms::vbCancel); // the opener's box
+    box.answer(forms::vbOK);     // the reading's own
+    EXPECT_FALSE(LeggiClienteRiuscito(1));
+    esegui("ALTER TABLE dati.ClientiVia RENAME TO Clienti");
+
+    ChiudiClienti();
+    EXPECT_TRUE(gApertoClienti);
+    ASSERT_TRUE(gRsClienti.isOpen());
+    EXPECT_EQ(gRsClienti.field("CliRagsoc").toString(), "GAMMA");
+    ChiudiClienti();
+    EXPECT_FALSE(gApertoClienti);
+    EXPECT_FALSE(gRsClienti.isOpen());
 }
 
 } // namespace
