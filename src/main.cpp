@@ -1,4 +1,5 @@
 #include "app/Aggiorna.h"
+#include "app/Applicazione.h"
 #include "app/AvvioIniziale.h"
 #include "app/Periodi.h"
 #include "app/ScegliColore.h"
@@ -52,7 +53,7 @@ void collegaServizi()
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    Applicazione app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("NivaroPP"));
     // Numbers are typed and shown the Italian way whatever the machine's locale.
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
