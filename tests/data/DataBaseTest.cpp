@@ -98,16 +98,24 @@ TEST_F(DataBaseTest, FileMancanteAnnullaTerminaIlProgramma)
 
 TEST_F(DataBaseTest, RiprovaDopoIlRipristinoDelFile)
 {
-    const QString via = fx->pathDati() + ".via";
-    ASSERT_TRUE(QFile::rename(fx->pathDati(), via));
-    AzioneSulBox box;
-    box.azione = [&] { QFile::rename(via, fx->pathDati()); };
-    box.answer(forms::vbRetry);
-    EXPECT_TRUE(ApriDataBase(nullptr));
-    EXPECT_EQ(box.boxes().size(), 1u);
-    EXPECT_TRUE(gApertoDbDati);
-    EXPECT_TRUE(gApertoIndici);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM Clienti"), 0);
+    for (const QString &file : {fx->pathDati(), fx->pathWork(), fx->pathVisite(), fx->pathIndici()}) {
+        SCOPED_TRACE(file.toStdString());
+        const QString via = file + ".via";
+        ASSERT_TRUE(QFile::rename(file, via));
+        AzioneSulBox box;
+        box.azione = [&] { QFile::rename(via, file); };
+        box.answer(forms::vbRetry);
+        EXPECT_TRUE(ApriDataBase(nullptr));
+        EXPECT_EQ(box.boxes().size(), 1u);
+        EXPECT_TRUE(gApertoDbDati);
+        EXPECT_TRUE(gApertoDbWork);
+        EXPECT_TRUE(gApertoIndici);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM Clienti"), 0);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM TabAzioni"), 0);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM Indici"), 0);
+        EXPECT_EQ(gRsIndici.index(), "primaria");
+        ChiudiDataBase();
+    }
 }
 
 TEST_F(DataBaseTest, FileCheNonESQLiteHaIlMotivo)
