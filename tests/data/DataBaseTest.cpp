@@ -1,4 +1,5 @@
 #include "AmbienteDati.h"
+#include "data/TabProdExpo.h"
 #include "platform/shell/System.h"
 
 #include <QFile>
@@ -151,6 +152,19 @@ TEST_F(DataBaseTest, TabellaCollegataMancante)
     EXPECT_EQ(box.boxes()[1].prompt, "ERRORE IN CONNESSIONE TABELLA BASE Squadre");
     EXPECT_EQ(box.boxes()[1].buttons, forms::vbRetryCancel);
     EXPECT_EQ(etichetta.text(), "Connessione Tabelle Base");
+}
+
+TEST_F(DataBaseTest, FileOperativoSenzaTabProdExpoSiApre)
+{
+    fx->riapri();
+    fx->dati().deleteTable("TabProdExpo");
+    fx->chiudi();
+    testsupport::ScriptedDialogs box;
+    ASSERT_TRUE(ApriDataBase(nullptr));
+    EXPECT_TRUE(box.boxes().empty());
+    // The screen that needs it creates it, and the work handle reaches it in the operational file.
+    CreaTabProdExpo();
+    EXPECT_EQ(gDbWork.locate("TabProdExpo").role(), dao::Role::Dati);
 }
 
 TEST_F(DataBaseTest, TabellaDelleVisiteNascostaDaUnaTabellaDiLavoro)
