@@ -150,7 +150,8 @@ bool LeggiClienteRiuscito(std::int32_t codice)
 {
     const bool apertoPrima = gApertoClienti;
     if (!apertoPrima) ApriClienti();
-    const bool apertoQui = !apertoPrima && gApertoClienti;
+    // An opener takes a level even when it fails, so its closer runs in either case.
+    const bool apertoQui = !apertoPrima;
 
     bool riuscito = true;
     try {

@@ -185,7 +185,10 @@ bool RiconnettiTabelle(QLabel *etichetta)
     // (a work table of the same name would hide it).
     auto risolve = [](const QString &nome, dao::Role ruolo) {
         const dao::Database db = gDbWork.locate(nome);
-        return db.isValid() && db.role() == ruolo;
+        // Older operational files lack TabProdExpo: the client-situation screen creates it when it
+        // first misses it, so its absence must not stop the start-up.
+        if (!db.isValid()) return nome == QLatin1String("TabProdExpo");
+        return db.role() == ruolo;
     };
     int trovate = 0;
     const int attese = static_cast<int>(TabelleCollegateDati().size() + TabelleCollegateVisite().size()) + 1;

@@ -88,7 +88,8 @@ void apriLivello(Condiviso &c, const QString &messaggio, const std::function<dao
     } else {
         ok = ApriConRiprova(messaggio, [&] { nuovo = apri(); });
     }
-    if (c.rs.isOpen()) c.sotto.push_back(std::move(c.rs));
+    // A failed level below still counts: its empty slot must come back when this level closes.
+    if (c.rs.isOpen() || !c.sotto.empty()) c.sotto.push_back(std::move(c.rs));
     c.rs = ok ? std::move(nuovo) : dao::Recordset();
     c.aperto = ok;
 }

@@ -1,4 +1,5 @@
 #include "AmbienteDati.h"
+#include "data/TabProdExpo.h"
 #include "platform/shell/System.h"
 
 #include <QFile>
@@ -98,16 +99,24 @@ TEST_F(DataBaseTest, FileMancanteAnnullaTerminaIlProgramma)
 
 TEST_F(DataBaseTest, RiprovaDopoIlRipristinoDelFile)
 {
-    const QString via = fx->pathDati() + ".via";
-    ASSERT_TRUE(QFile::rename(fx->pathDati(), via));
-    AzioneSulBox box;
-    box.azione = [&] { QFile::rename(via, fx->pathDati()); };
-    box.answer(forms::vbRetry);
-    EXPECT_TRUE(ApriDataBase(nullptr));
-    EXPECT_EQ(box.boxes().size(), 1u);
-    EXPECT_TRUE(gApertoDbDati);
-    EXPECT_TRUE(gApertoIndici);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM Clienti"), 0);
+    for (const QString &file : {fx->pathDati(), fx->pathWork(), fx->pathVisite(), fx->pathIndici()}) {
+        SCOPED_TRACE(file.toStdString());
+        const QString via = file + ".via";
+        ASSERT_TRUE(QFile::rename(file, via));
+        AzioneSulBox box;
+        box.azione = [&] { QFile::rename(via, file); };
+        box.answer(forms::vbRetry);
+        EXPECT_TRUE(ApriDataBase(nullptr));
+        EXPECT_EQ(box.boxes().size(), 1u);
+        EXPECT_TRUE(gApertoDbDati);
+        EXPECT_TRUE(gApertoDbWork);
+        EXPECT_TRUE(gApertoIndici);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM Clienti"), 0);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM TabAzioni"), 0);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM Indici"), 0);
+        EXPECT_EQ(gRsIndici.index(), "primaria");
+        ChiudiDataBase();
+    }
 }
 
 TEST_F(DataBaseTest, FileCheNonESQLiteHaIlMotivo)
@@ -143,6 +152,19 @@ TEST_F(DataBaseTest, TabellaCollegataMancante)
     EXPECT_EQ(box.boxes()[1].prompt, "ERRORE IN CONNESSIONE TABELLA BASE Squadre");
     EXPECT_EQ(box.boxes()[1].buttons, forms::vbRetryCancel);
     EXPECT_EQ(etichetta.text(), "Connessione Tabelle Base");
+}
+
+TEST_F(DataBaseTest, FileOperativoSenzaTabProdExpoSiApre)
+{
+    fx->riapri();
+    fx->dati().deleteTable("TabProdExpo");
+    fx->chiudi();
+    testsupport::ScriptedDialogs box;
+    ASSERT_TRUE(ApriDataBase(nullptr));
+    EXPECT_TRUE(box.boxes().empty());
+    // The screen that needs it creates it, and the work handle reaches it in the operational file.
+    CreaTabProdExpo();
+    EXPECT_EQ(gDbWork.locate("TabProdExpo").role(), dao::Role::Dati);
 }
 
 TEST_F(DataBaseTest, TabellaDelleVisiteNascostaDaUnaTabellaDiLavoro)

@@ -1,4 +1,5 @@
 #include "AmbienteDati.h"
+#include "data/ClienteCorrente.h"
 
 #include <utility>
 
@@ -151,6 +152,57 @@ TEST_F(TabelleCondiviseTest, RecordsetSqlAnnidati)
     EXPECT_EQ(gRsSql.field(0).toString(), "ALFA");
     ChiudiRecordsetSql();
     EXPECT_FALSE(gApertoSql);
+}
+
+TEST_F(TabelleCondiviseTest, UnaAperturaFallitaTieneIlSuoLivelloSottoUnoSchermoChiamato)
+{
+    gSql = "SELECT CliRagsoc FROM Clienti WHERE CliCodice = 1";
+    ApriRecordsetSql(); // the first screen
+    ASSERT_TRUE(gApertoSql);
+
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbCancel);
+    gSql = "SELECT CliRagsoc FROM TabellaCheNonCe";
+    ApriRecordsetSql(); // the screen it opens: the user gives up on the recordset
+    ASSERT_FALSE(gApertoSql);
+
+    gSql = "SELECT CliRagsoc FROM Clienti WHERE CliCodice = 3";
+    ApriRecordsetSql(); // a third screen, opened by the second
+    ASSERT_TRUE(gApertoSql);
+    ChiudiRecordsetSql();
+    EXPECT_FALSE(gApertoSql) << "the second screen's recordset never opened";
+    EXPECT_FALSE(gRsSql.isOpen());
+
+    ChiudiRecordsetSql();
+    EXPECT_TRUE(gApertoSql);
+    ASSERT_TRUE(gRsSql.isOpen());
+    EXPECT_EQ(gRsSql.field(0).toString(), "ALFA");
+    ChiudiRecordsetSql();
+    EXPECT_FALSE(gApertoSql);
+}
+
+TEST_F(TabelleCondiviseTest, LetturaDelClienteCheNonApreLaTabellaNonLasciaLivelli)
+{
+    ApriClienti(); // the first screen
+    gRsClienti.seek("=", dao::Value(3LL));
+    esegui("ALTER TABLE dati.Clienti RENAME TO ClientiVia");
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbCancel);
+    ApriClienti(); // the screen it opens, whose opening the user gives up
+    ASSERT_FALSE(gApertoClienti);
+
+    box.answer(forms::vbCancel); // the opener's box
+    box.answer(forms::vbOK);     // the reading's own
+    EXPECT_FALSE(LeggiClienteRiuscito(1));
+    esegui("ALTER TABLE dati.ClientiVia RENAME TO Clienti");
+
+    ChiudiClienti();
+    EXPECT_TRUE(gApertoClienti);
+    ASSERT_TRUE(gRsClienti.isOpen());
+    EXPECT_EQ(gRsClienti.field("CliRagsoc").toString(), "GAMMA");
+    ChiudiClienti();
+    EXPECT_FALSE(gApertoClienti);
+    EXPECT_FALSE(gRsClienti.isOpen());
 }
 
 } // namespace

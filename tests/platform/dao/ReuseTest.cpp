@@ -2,6 +2,9 @@
 // or an old shape of a table.
 #include "DaoFixture.h"
 
+#include <QAbstractEventDispatcher>
+#include <QEventLoop>
+
 #include <sqlite3.h>
 
 using dao::RecordsetType;
@@ -220,4 +223,44 @@ TEST_F(Reuse, RolledBackTableIsGone)
     EXPECT_FALSE(ws.work().locate(QStringLiteral("Provvisoria")).isValid());
     ws.work().runScript(QStringLiteral("CREATE TABLE Provvisoria (Y INTEGER, Z REAL);"));
     EXPECT_EQ(fieldNames(ws.work().openRecordset(QStringLiteral("Provvisoria"))), (QStringList{"Y", "Z"}));
+}
+
+// However a recordset was left positioned, once the event loop waits for the user another
+// program can write the file.
+TEST_F(Reuse, AnyPositionIsReleasedWhenIdle)
+{
+    const std::vector<std::pair<const char *, std::function<void(dao::Recordset &)>>> ways = {
+        {"seek = found", [](dao::Recordset &rs) { rs.seek(QStringLiteral("="), QStringLiteral("B"), 2); }},
+        {"seek = not found after a found one",
+         [](dao::Recordset &rs) {
+             rs.seek(QStringLiteral("="), QStringLiteral("B"), 2);
+             rs.seek(QStringLiteral("="), QStringLiteral("Z"), 2);
+         }},
+        {"seek <= found", [](dao::Recordset &rs) { rs.seek(QStringLiteral("<="), QStringLiteral("B"), 9); }},
+        {"bookmark",
+         [](dao::Recordset &rs) {
+             rs.moveLast();
+             const dao::Bookmark b = rs.bookmark();
+             rs.moveFirst();
+             rs.setBookmark(b);
+         }},
+    };
+    int data = 100;
+    for (const auto &[name, leave] : ways) {
+        DAO_CASE(name);
+        dao::Recordset rs = ws.indici().openRecordset(QStringLiteral("Indici"));
+        rs.setIndex(QStringLiteral("primaria"));
+        leave(rs);
+        QEventLoop idle;
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &idle,
+                         &QEventLoop::quit);
+        idle.exec();
+        dao::Workspace other;
+        other.openWork(dir.file(QStringLiteral("IndiciDV.mdb")));
+        other.setBusyTimeout(50);
+        EXPECT_EQ(other.work().execute(
+                      QStringLiteral("INSERT INTO Indici (IndProdotto, IndData) VALUES ('D', ?)"), {++data}),
+                  1);
+        other.close();
+    }
 }
