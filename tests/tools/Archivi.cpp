@@ -1,5 +1,7 @@
 #include "Archivi.h"
 
+#include <QRegularExpression>
+
 namespace testtools
 {
 
@@ -21,6 +23,27 @@ QStringList colonne(FileDb &db, const QString &schema, const QString &tabella)
     QStringList out;
     while (q.prossima())
         out << q.colonna(0).toString();
+    return out;
+}
+
+QStringList testiOltreLaLarghezza(FileDb &db)
+{
+    const QRegularExpression testo("^TEXT\\((\\d+)\\)$");
+    QStringList out;
+    for (const char *schema : {"main", "dati", "visite", "indici"})
+        for (const QString &t : tabelle(db, schema)) {
+            Istruzione q(db, "SELECT name, type FROM pragma_table_info(?, ?) ORDER BY cid");
+            q.apri({t, QString(schema)});
+            while (q.prossima()) {
+                const QString c = q.colonna(0).toString();
+                const auto m = testo.match(q.colonna(1).toString());
+                if (!m.hasMatch()) continue;
+                for (const QString &r :
+                     righe(db, QString("SELECT \"%3\" FROM \"%1\".\"%2\" WHERE length(\"%3\") > %4 LIMIT 3")
+                                   .arg(schema, t, c, m.captured(1))))
+                    out << QString("%1.%2: %3").arg(t, c, r);
+            }
+        }
     return out;
 }
 

@@ -29,6 +29,10 @@ QStringList tabelle(FileDb &db, const QString &schema);
 // The whole text of a query's rows, one line per row: for comparing databases.
 QStringList righe(FileDb &db, const QString &sql);
 
+// Every stored text longer than the width its column declares, as "table.column: text", in
+// all four files.
+QStringList testiOltreLaLarghezza(FileDb &db);
+
 // Queries over a book that must return no row; each names what it checks.
 struct Controllo {
     const char *nome;

@@ -19,6 +19,8 @@ void verificaCoerenza(FileDb &db)
         const QStringList trovate = righe(db, QString(c.sql) + " LIMIT 5");
         EXPECT_TRUE(trovate.isEmpty()) << c.nome << ": " << qPrintable(trovate.join("; "));
     }
+    // A text longer than its field would be cut by the screens that size their boxes on it.
+    EXPECT_EQ(testiOltreLaLarghezza(db), QStringList{});
 }
 
 class Demo : public ::testing::Test

@@ -579,20 +579,10 @@ TEST_F(Schema, RigheCheOgniArchivioPorta)
 }
 
 // A shipped text longer than its field would be cut by every screen that sizes its box on the
-// declared width, and refused by a copy into a field of that width.
+// declared width.
 TEST_F(Schema, RigheSpediteNelleLarghezzeDichiarate)
 {
-    const QRegularExpression testo("^TEXT\\((\\d+)\\)$");
-    for (const char *schema : {"main", "dati", "visite", "indici"})
-        for (const QString &t : tabelle(*db, schema))
-            for (const QString &c : colonne(*db, schema, t)) {
-                const auto m = testo.match(dichiarazione(*db, schema, t, c).tipo);
-                if (!m.hasMatch()) continue;
-                EXPECT_EQ(righe(*db, QString("SELECT \"%3\" FROM \"%1\".\"%2\" WHERE length(\"%3\") > %4")
-                                         .arg(schema, t, c, m.captured(1))),
-                          QStringList{})
-                    << qPrintable(QString("%1.%2").arg(t, c));
-            }
+    EXPECT_EQ(testiOltreLaLarghezza(*db), QStringList{});
 }
 
 } // namespace

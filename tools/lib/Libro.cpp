@@ -649,7 +649,7 @@ void Generatore::scriviCodici(const dao::Database &db)
          "65535), ('L', 12632256)",
          "INSERT INTO Percorsi (Codice) VALUES ('PRUDENTE'), ('EQUILIBRATO'), ('DINAMICO')",
          "INSERT INTO TabTipiPac (Codice, Descrizione) VALUES (1, 'RATA MENSILE'), (2, 'RATA TRIMESTRALE'), "
-         "(3, 'VERSAMENTO INIZIALE')",
+         "(3, 'VERSAMENTO INIZ.')",
          "INSERT INTO TabCliRelazioni (Codice, Descrizione) VALUES ('CLI', 'CLIENTE DIRETTO'), ('PRE', "
          "'PRESENTATO DA CLIENTE')",
          "INSERT INTO TabCliRiconoscimenti (Codice, Descrizione) VALUES ('DOC', 'DOCUMENTO'), ('PER', "
