@@ -308,11 +308,13 @@ struct TableImpl : RecordsetImpl {
     long long cursorEpoch = -1;
     long long cursorGen = -1;
 
-    // Rows read ahead when Nulls in the key need several queries per step.
+    // Rows read ahead when Nulls in the key need several queries per step. Like the cursor they
+    // serve only until the files are released: another program may write them then.
     std::vector<Row> ahead;
     size_t aheadPos = 0;
     int aheadDir = 0;
     long long aheadGen = -1;
+    long long aheadEpoch = -1;
     int batch = kFirstBatch;
 
     // Statements of the common queries, by a small code, so that no SQL text is built per move.
@@ -587,6 +589,7 @@ struct TableImpl : RecordsetImpl {
         if (ahead.empty()) return false;
         aheadDir = dir;
         aheadGen = conn->generation();
+        aheadEpoch = conn->parkEpoch;
         aheadPos = 1;
         setCurrent(ahead.front());
         return true;
@@ -638,7 +641,7 @@ struct TableImpl : RecordsetImpl {
             return;
         }
         const long long gen = conn->generation();
-        if (aheadDir == dir && aheadGen == gen && aheadPos < ahead.size()) {
+        if (aheadDir == dir && aheadGen == gen && aheadEpoch == conn->parkEpoch && aheadPos < ahead.size()) {
             dropCursor();
             setCurrent(std::move(ahead[aheadPos++]));
             return;
@@ -668,6 +671,7 @@ struct TableImpl : RecordsetImpl {
         ahead = std::move(rows);
         aheadDir = dir;
         aheadGen = gen;
+        aheadEpoch = conn->parkEpoch;
         batch = limit;
         aheadPos = 1;
         setCurrent(ahead.front());
