@@ -39,6 +39,7 @@ constexpr int kMaxBatch = 512;
 struct Row {
     long long rowid = 0;
     std::vector<Value> vals;
+    bool live = true; // false: a dynaset row no table row stands behind (an aggregate over none)
 };
 
 struct RecordsetImpl {
@@ -915,6 +916,7 @@ struct QueryImpl : RecordsetImpl {
         for (; more; more = st.step()) {
             Row r;
             r.rowid = offset ? sqlite3_column_int64(raw, 0) : qint64(rows.size());
+            r.live = !offset || sqlite3_column_type(raw, 0) != SQLITE_NULL;
             r.vals.reserve(n);
             for (int i = 0; i < n; ++i)
                 r.vals.push_back(columnValue(raw, i + offset, fields[i].type));
@@ -1001,7 +1003,7 @@ struct QueryImpl : RecordsetImpl {
     // A dynaset shows the row as it is now; a row deleted since it was read can no longer be read.
     void refreshLive()
     {
-        if (liveSql.isEmpty() || !hasRow) return;
+        if (liveSql.isEmpty() || !hasRow || !cur.live) return;
         Stmt st = stmt(liveSql);
         st.bind(1, Value(cur.rowid));
         if (!st.step()) {

@@ -442,3 +442,18 @@ TEST_F(Interleaved, TableDroppedUnderATableRecordset)
     EXPECT_NE(errorOf([&] { rs.moveNext(); }), 0);
     EXPECT_NE(errorOf([&] { rs.seek(QStringLiteral("="), QStringLiteral("A")); }), 0);
 }
+
+// A query over no rows that still returns one (an aggregate): its row reads as Nulls, as the
+// old engine gave it, whatever kind of recordset holds it.
+TEST_F(Interleaved, AggregateOverNoRowsReadsAsNulls)
+{
+    for (RecordsetType type : {RecordsetType::Dynaset, RecordsetType::Snapshot}) {
+        DAO_CASE(int(type));
+        Recordset rs = ws.indici().openRecordset(
+            QStringLiteral("SELECT IndProdotto, Max(IndData) AS Ultima FROM Indici WHERE IndProdotto = ?"),
+            type, {QStringLiteral("Z")});
+        ASSERT_FALSE(rs.eof());
+        EXPECT_TRUE(rs.field(QStringLiteral("Ultima")).isNull());
+        EXPECT_TRUE(rs.field(QStringLiteral("IndProdotto")).isNull());
+    }
+}
