@@ -127,7 +127,11 @@ void ApriConApplicativo(QString &tipo, const QString &file, const QString &extra
         return;
     }
     QStringList argomenti;
-    if (!file.isEmpty()) argomenti << shell::localPath(file);
+    if (!file.isEmpty()) {
+        // A name beginning with "-" would be read by the program as one of its options.
+        const QString nome = shell::localPath(file);
+        argomenti << (nome.startsWith(QLatin1Char('-')) ? QStringLiteral("./") + nome : nome);
+    }
     if (!extra.isEmpty()) argomenti << extra;
     if (shell::launcher().start(prova, argomenti, QDir::currentPath()) == 0)
         forms::MsgBox(programma + QStringLiteral("  NON TROVATO"));

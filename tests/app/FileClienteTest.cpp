@@ -165,4 +165,27 @@ TEST_F(FileClienteTest, ProgramGivenByPathMustExist)
     EXPECT_EQ(dialogs.lastBox().prompt, tool + QStringLiteral("  NON TROVATO"));
 }
 
+TEST_F(FileClienteTest, FileNamesReachTheProgramAsFileNamesNeverAsOptions)
+{
+    struct Case {
+        QString file;
+        QString argument;
+    };
+    const Case cases[] = {
+        {QStringLiteral("-rf.csv"), QStringLiteral("./-rf.csv")},
+        {QStringLiteral("--help"), QStringLiteral("./--help")},
+        {QStringLiteral("/tmp/-x.csv"), QStringLiteral("/tmp/-x.csv")},
+        {QStringLiteral("a b;c'd\"e\nf.csv"), QStringLiteral("a b;c'd\"e\nf.csv")},
+    };
+    const QString tool = program(QStringLiteral("tool"));
+    for (const Case &c : cases) {
+        launcher.calls.clear();
+        QString kind = tool;
+        ApriConApplicativo(kind, c.file, QStringLiteral("-x"));
+        ASSERT_EQ(launcher.calls.size(), 1u) << c.file;
+        // The caller's extra option stays an option.
+        EXPECT_EQ(launcher.calls[0].arguments, (QStringList{c.argument, QStringLiteral("-x")})) << c.file;
+    }
+}
+
 } // namespace

@@ -26,6 +26,25 @@ QString canonicalProgram(const QString &program)
     return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
 }
 
+// The program that runs a script: the one its "#!" line names (looked up on the path when the
+// line goes through env), else the shell, which runs scripts without such a line.
+QString interpreterOf(const QString &script)
+{
+    QFile file(script);
+    const QByteArray first = file.open(QIODevice::ReadOnly) ? file.readLine(512) : QByteArray();
+    if (!first.startsWith("#!")) return canonicalProgram(QStringLiteral("/bin/sh"));
+    const QStringList words =
+        QString::fromLocal8Bit(first.mid(2)).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty()) return QString();
+    if (QFileInfo(words[0]).fileName() == QLatin1String("env")) {
+        for (qsizetype i = 1; i < words.size(); ++i)
+            if (!words[i].startsWith(QLatin1Char('-')) && !words[i].contains(QLatin1Char('=')))
+                return canonicalProgram(words[i]);
+        return QString();
+    }
+    return canonicalProgram(words[0]);
+}
+
 // The first word of a desktop entry's Exec line, without its field codes.
 QString programOfDesktopEntry(const QString &entryFile)
 {
@@ -118,7 +137,9 @@ bool processRunsProgram(qint64 pid, const QString &program)
     const QString expected = canonicalProgram(program);
     const QString exe = QFileInfo(proc + QStringLiteral("/exe")).canonicalFilePath();
     if (!exe.isEmpty() && exe == expected) return true;
-    // Scripts run under an interpreter: the script is one of the first arguments.
+    // Scripts run under an interpreter: the script is one of the first arguments. Any other
+    // program merely naming the file (a viewer, a follower of it) is not the module.
+    if (exe.isEmpty() || exe != interpreterOf(expected)) return false;
     QFile cmdline(proc + QStringLiteral("/cmdline"));
     if (!cmdline.open(QIODevice::ReadOnly)) return false;
     const QList<QByteArray> args = cmdline.readAll().split('\0');

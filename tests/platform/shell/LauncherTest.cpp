@@ -2,6 +2,7 @@
 
 #include "support/TempDir.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -76,6 +77,46 @@ TEST(Launcher, ScriptRunningUnderAnInterpreterCountsAsItsProgram)
     EXPECT_FALSE(shell::processRunsProgram(process.processId(), dir.file(QStringLiteral("other.sh"))));
     process.kill();
     process.waitForFinished();
+}
+
+// Waits until the process's arguments show the text: right after a start the kernel may still be
+// loading the program, and its arguments read empty for a moment.
+void waitForArguments(qint64 pid, const QByteArray &text)
+{
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    for (int i = 0; i < 200; ++i) {
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(text)) return;
+        cmdline.close();
+        QThread::msleep(10);
+    }
+}
+
+TEST(Launcher, ReusedIdOfAProgramThatOnlyNamesTheModuleIsNotTheModule)
+{
+    testsupport::TempDir dir;
+    const QString script = dir.write(QStringLiteral("modulo.sh"), "#!/bin/sh\nsleep 30\ntrue\n");
+    QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+
+    // Another program that has the module's file among its first arguments.
+    const QStringList others[] = {{QStringLiteral("-f"), script}, {script, QStringLiteral("-f")}};
+    for (const QStringList &arguments : others) {
+        QProcess reader;
+        reader.start(QStringLiteral("tail"), arguments);
+        ASSERT_TRUE(reader.waitForStarted());
+        waitForArguments(reader.processId(), "modulo.sh");
+        EXPECT_FALSE(shell::processRunsProgram(reader.processId(), script)) << arguments.join(' ').toStdString();
+        reader.kill();
+        reader.waitForFinished();
+    }
+
+    // The module itself, started directly and run by the interpreter its first line names.
+    QProcess modulo;
+    modulo.start(script, {});
+    ASSERT_TRUE(modulo.waitForStarted());
+    waitForArguments(modulo.processId(), "modulo.sh");
+    EXPECT_TRUE(shell::processRunsProgram(modulo.processId(), script));
+    modulo.kill();
+    modulo.waitForFinished();
 }
 
 } // namespace
