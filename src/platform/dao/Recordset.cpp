@@ -707,22 +707,26 @@ struct TableImpl : RecordsetImpl {
 
     void selectIndex(int i)
     {
-        dropAhead();
-        coded.clear();
-        current = i;
-        keyField.clear();
-        keyNullable.clear();
-        anyNullable = false;
+        // Checked before anything changes: an index the walk cannot use leaves the current one.
+        std::vector<int> fieldsOfKey;
         if (i >= 0) {
             for (const QString &col : idx[i].fields) {
                 const int f = indexOf(col);
                 if (f < 0)
                     throw Error(err::IndexNotFound,
                                 QStringLiteral("L'indice '%1' usa un'espressione").arg(idx[i].name));
-                keyField.push_back(f);
-                keyNullable.push_back(!fields[f].required);
-                anyNullable = anyNullable || !fields[f].required;
+                fieldsOfKey.push_back(f);
             }
+        }
+        dropAhead();
+        coded.clear();
+        current = i;
+        keyField = std::move(fieldsOfKey);
+        keyNullable.clear();
+        anyNullable = false;
+        for (int f : keyField) {
+            keyNullable.push_back(!fields[f].required);
+            anyNullable = anyNullable || !fields[f].required;
         }
     }
 

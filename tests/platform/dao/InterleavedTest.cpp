@@ -457,3 +457,18 @@ TEST_F(Interleaved, AggregateOverNoRowsReadsAsNulls)
         EXPECT_TRUE(rs.field(QStringLiteral("IndProdotto")).isNull());
     }
 }
+
+// An index the recordset cannot walk is refused without losing the one in use.
+TEST_F(Interleaved, RefusedIndexLeavesTheCurrentOne)
+{
+    ws.indici().runScript(
+        QStringLiteral("CREATE INDEX Indici_lower ON Indici (lower(IndProdotto), IndData);"));
+    Recordset rs = ws.indici().openRecordset(QStringLiteral("Indici"));
+    rs.setIndex(QStringLiteral("perdata"));
+    rs.seek(QStringLiteral("="), 2, QStringLiteral("B"));
+    EXPECT_EQ(errorOf([&] { rs.setIndex(QStringLiteral("lower")); }), dao::err::IndexNotFound);
+    EXPECT_EQ(rs.index(), QStringLiteral("perdata"));
+    EXPECT_EQ(restForward(rs), (QStringList{"C/2", "A/3", "B/3", "C/3"}));
+    rs.seek(QStringLiteral("<"), 2);
+    EXPECT_EQ(at(rs), QStringLiteral("C/1"));
+}
