@@ -39,6 +39,7 @@ constexpr int kMaxBatch = 512;
 struct Row {
     long long rowid = 0;
     std::vector<Value> vals;
+    bool live = true; // false: a dynaset row no table row stands behind (an aggregate over none)
 };
 
 struct RecordsetImpl {
@@ -308,11 +309,13 @@ struct TableImpl : RecordsetImpl {
     long long cursorEpoch = -1;
     long long cursorGen = -1;
 
-    // Rows read ahead when Nulls in the key need several queries per step.
+    // Rows read ahead when Nulls in the key need several queries per step. Like the cursor they
+    // serve only until the files are released: another program may write them then.
     std::vector<Row> ahead;
     size_t aheadPos = 0;
     int aheadDir = 0;
     long long aheadGen = -1;
+    long long aheadEpoch = -1;
     int batch = kFirstBatch;
 
     // Statements of the common queries, by a small code, so that no SQL text is built per move.
@@ -587,6 +590,7 @@ struct TableImpl : RecordsetImpl {
         if (ahead.empty()) return false;
         aheadDir = dir;
         aheadGen = conn->generation();
+        aheadEpoch = conn->parkEpoch;
         aheadPos = 1;
         setCurrent(ahead.front());
         return true;
@@ -638,7 +642,7 @@ struct TableImpl : RecordsetImpl {
             return;
         }
         const long long gen = conn->generation();
-        if (aheadDir == dir && aheadGen == gen && aheadPos < ahead.size()) {
+        if (aheadDir == dir && aheadGen == gen && aheadEpoch == conn->parkEpoch && aheadPos < ahead.size()) {
             dropCursor();
             setCurrent(std::move(ahead[aheadPos++]));
             return;
@@ -668,6 +672,7 @@ struct TableImpl : RecordsetImpl {
         ahead = std::move(rows);
         aheadDir = dir;
         aheadGen = gen;
+        aheadEpoch = conn->parkEpoch;
         batch = limit;
         aheadPos = 1;
         setCurrent(ahead.front());
@@ -911,6 +916,7 @@ struct QueryImpl : RecordsetImpl {
         for (; more; more = st.step()) {
             Row r;
             r.rowid = offset ? sqlite3_column_int64(raw, 0) : qint64(rows.size());
+            r.live = !offset || sqlite3_column_type(raw, 0) != SQLITE_NULL;
             r.vals.reserve(n);
             for (int i = 0; i < n; ++i)
                 r.vals.push_back(columnValue(raw, i + offset, fields[i].type));
@@ -997,7 +1003,7 @@ struct QueryImpl : RecordsetImpl {
     // A dynaset shows the row as it is now; a row deleted since it was read can no longer be read.
     void refreshLive()
     {
-        if (liveSql.isEmpty() || !hasRow) return;
+        if (liveSql.isEmpty() || !hasRow || !cur.live) return;
         Stmt st = stmt(liveSql);
         st.bind(1, Value(cur.rowid));
         if (!st.step()) {
