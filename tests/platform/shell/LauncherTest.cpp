@@ -80,12 +80,16 @@ TEST(Launcher, ScriptRunningUnderAnInterpreterCountsAsItsProgram)
 }
 
 // Waits until the process's arguments show the text: right after a start the kernel may still be
-// loading the program, and its arguments read empty for a moment.
+// loading the program, and its arguments read empty for a moment; env shows them too before it
+// hands over to the interpreter.
 void waitForArguments(qint64 pid, const QByteArray &text)
 {
     QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
     for (int i = 0; i < 200; ++i) {
-        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(text)) return;
+        if (cmdline.open(QIODevice::ReadOnly)) {
+            const QByteArray args = cmdline.readAll();
+            if (args.contains(text) && !args.startsWith("/usr/bin/env")) return;
+        }
         cmdline.close();
         QThread::msleep(10);
     }
@@ -110,13 +114,19 @@ TEST(Launcher, ReusedIdOfAProgramThatOnlyNamesTheModuleIsNotTheModule)
     }
 
     // The module itself, started directly and run by the interpreter its first line names.
-    QProcess modulo;
-    modulo.start(script, {});
-    ASSERT_TRUE(modulo.waitForStarted());
-    waitForArguments(modulo.processId(), "modulo.sh");
-    EXPECT_TRUE(shell::processRunsProgram(modulo.processId(), script));
-    modulo.kill();
-    modulo.waitForFinished();
+    const QByteArray primeRighe[] = {"#!/bin/sh\n", "#!/usr/bin/env sh\n", "#! /bin/sh -e\n"};
+    for (const QByteArray &prima : primeRighe) {
+        const QString proprio = dir.write(QStringLiteral("proprio.sh"), prima + "sleep 30\ntrue\n");
+        QFile::setPermissions(proprio, QFile::permissions(proprio) | QFileDevice::ExeOwner);
+        QProcess modulo;
+        modulo.start(proprio, {});
+        ASSERT_TRUE(modulo.waitForStarted()) << prima.constData();
+        waitForArguments(modulo.processId(), "proprio.sh");
+        EXPECT_TRUE(shell::processRunsProgram(modulo.processId(), proprio)) << prima.constData();
+        EXPECT_FALSE(shell::processRunsProgram(modulo.processId(), script)) << prima.constData();
+        modulo.kill();
+        modulo.waitForFinished();
+    }
 }
 
 } // namespace
