@@ -101,14 +101,25 @@ TEST(Launcher, ReusedIdOfAProgramThatOnlyNamesTheModuleIsNotTheModule)
     const QString script = dir.write(QStringLiteral("modulo.sh"), "#!/bin/sh\nsleep 30\ntrue\n");
     QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
 
-    // Another program that has the module's file among its first arguments.
-    const QStringList others[] = {{QStringLiteral("-f"), script}, {script, QStringLiteral("-f")}};
-    for (const QStringList &arguments : others) {
+    // Another program, or another script of the same interpreter, that has the module's file
+    // among its first arguments.
+    const QString altro = dir.write(QStringLiteral("altro.sh"), "sleep 30\ntrue\n");
+    struct Other {
+        QString program;
+        QStringList arguments;
+    };
+    const Other others[] = {
+        {QStringLiteral("tail"), {QStringLiteral("-f"), script}},
+        {QStringLiteral("tail"), {script, QStringLiteral("-f")}},
+        {QStringLiteral("/bin/sh"), {altro, script}},
+    };
+    for (const Other &o : others) {
         QProcess reader;
-        reader.start(QStringLiteral("tail"), arguments);
+        reader.start(o.program, o.arguments);
         ASSERT_TRUE(reader.waitForStarted());
         waitForArguments(reader.processId(), "modulo.sh");
-        EXPECT_FALSE(shell::processRunsProgram(reader.processId(), script)) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(shell::processRunsProgram(reader.processId(), script))
+            << (o.program + QLatin1Char(' ') + o.arguments.join(' ')).toStdString();
         reader.kill();
         reader.waitForFinished();
     }
