@@ -144,6 +144,24 @@ TEST_F(VerificaHttp, MissingFallbackIsAnError)
     EXPECT_EQ(e.errore, QStringLiteral("Errore HTTP 404"));
 }
 
+TEST(Aggiornamenti, ServerThatNeverAnswersIsGivenUpAfterTheWait)
+{
+    // Accepts connections and says nothing.
+    QTcpServer muto;
+    ASSERT_TRUE(muto.listen(QHostAddress::LocalHost, 0));
+    testsupport::TempDir dir;
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/Programmi/VeltaSWAgg.exe").arg(muto.serverPort()));
+
+    const RispostaWeb r = LeggiPaginaWeb(url, 200);
+    EXPECT_NE(r.errore, 0);
+    EXPECT_EQ(r.descrizione, QStringLiteral("INTERNET non connesso"));
+    EXPECT_TRUE(r.testo.isEmpty());
+
+    const QString file = dir.file(QStringLiteral("VeltaSWAgg.exe"));
+    EXPECT_FALSE(ScaricaUrl(url, file, 200, /*soloHttps=*/false));
+    EXPECT_FALSE(QFile::exists(file));
+}
+
 TEST(Aggiornamenti, NoServerReadsAsNotConnected)
 {
     QTcpServer closed;
