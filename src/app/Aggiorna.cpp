@@ -225,7 +225,9 @@ void Aggiorna::aggiorna()
         return;
     }
     QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    RunFile(this, file, m_nome, QString(), 1);
+    // The path hashed is the path started, taken as it is: no rewriting of separators between.
+    if (shell::launcher().start(file, {m_nome}) == 0)
+        MostraErroreShell(kShellFormatoErrato, file, m_nome, QString());
     if (m_opzioni.fineProgramma) m_opzioni.fineProgramma();
 }
 

@@ -113,6 +113,12 @@ void EseguiComando(const QString &file, const QString &parametri, const QString 
 long RunFile(QWidget *, const QString &file, const QString &parametri, const QString &cartella, long)
 {
     const long esito = EseguiShell(file, parametri, cartella);
+    MostraErroreShell(esito, file, parametri, cartella);
+    return esito;
+}
+
+void MostraErroreShell(long esito, const QString &file, const QString &parametri, const QString &cartella)
+{
     QString testo;
     switch (esito) {
     case kShellMemoria:
@@ -137,7 +143,7 @@ long RunFile(QWidget *, const QString &file, const QString &parametri, const QSt
                            "sempre...\". Selezionare l'applicazione appropriata e scegliere [Ok]. ");
         break;
     default:
-        return esito;
+        return;
     }
     testo += QStringLiteral("\n\nPercorso: '") + vb::Trim(file) + QStringLiteral("'\n");
     if (!vb::Trim(cartella).isEmpty())
@@ -147,7 +153,6 @@ long RunFile(QWidget *, const QString &file, const QString &parametri, const QSt
     forms::MsgBox(testo, forms::vbCritical + forms::vbOKOnly,
                   QStringLiteral("RunFile: Errore di esecuzione"));
     QCoreApplication::processEvents();
-    return esito;
 }
 
 } // namespace nivaro

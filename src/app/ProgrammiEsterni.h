@@ -44,6 +44,9 @@ void EseguiComando(const QString &file, const QString &parametri, const QString 
 long RunFile(QWidget *proprietario, const QString &file, const QString &parametri, const QString &cartella,
              long modo);
 
+// The detailed message of RunFile for a failed start; nothing for a success.
+void MostraErroreShell(long esito, const QString &file, const QString &parametri, const QString &cartella);
+
 // The shell start shared by the two above: web and mail addresses to the desktop, programs
 // started from an argument list, documents opened with their default program.
 long EseguiShell(const QString &file, const QString &parametri, const QString &cartella);

@@ -155,6 +155,37 @@ TEST_F(AggiornaTest, UpdaterStartsOnlyWhenItsChecksumMatches)
     EXPECT_EQ(ended, 1);
 }
 
+TEST_F(AggiornaTest, TheUpdaterStartedIsTheVeryFileHashed)
+{
+    // A folder whose name holds a backslash: read as a Windows separator it would name another
+    // folder, holding another program.
+    const QByteArray altro = "#!/bin/sh\necho altro\n";
+    const QString verificato = dir.write(QStringLiteral("a\\b/VeltaSWAgg.exe"), kUpdaterBody);
+    const QString scambiato = dir.write(QStringLiteral("a/b/VeltaSWAgg.exe"), altro);
+    for (const QString &f : {verificato, scambiato})
+        QFile::setPermissions(f, QFile::permissions(f) | QFileDevice::ExeOwner);
+
+    server.serve(kMain, "<P>NIVAROPP=3.0.0#n.htm</P><P>NIVAROPP:01/02/2024#a#b#c</P>");
+    Aggiorna::Opzioni o = options();
+    o.cartellaProgramma = dir.path() + QStringLiteral("/a\\b/");
+    o.impronta = sha(kUpdaterBody);
+    Aggiorna w(o);
+    w.carica();
+    w.aggiorna();
+    const auto starts = launcher.callsOf(QStringLiteral("start"));
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].program, verificato);
+    EXPECT_EQ(starts[0].arguments, QStringList{QStringLiteral("NIVAROPP")});
+    EXPECT_EQ(ended, 1);
+
+    launcher.startFails = true;
+    dialogs.answer(forms::vbOK);
+    w.aggiorna();
+    EXPECT_EQ(dialogs.lastBox().title, QStringLiteral("RunFile: Errore di esecuzione"));
+    EXPECT_TRUE(dialogs.lastBox().prompt.contains(verificato)) << "a failed start names the file";
+    EXPECT_EQ(ended, 2);
+}
+
 TEST_F(AggiornaTest, PlainHttpDownloadIsRefusedAndTheBrowserOffered)
 {
     server.serve(kMain, "<P>NIVAROPP=3.0.0#n.htm</P><P>NIVAROPP:01/02/2024#a#b#c</P>");

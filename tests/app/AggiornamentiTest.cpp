@@ -6,6 +6,11 @@
 #include "support/QStringPrinter.h"
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -139,6 +144,24 @@ TEST_F(VerificaHttp, MissingFallbackIsAnError)
     EXPECT_EQ(e.errore, QStringLiteral("Errore HTTP 404"));
 }
 
+TEST(Aggiornamenti, ServerThatNeverAnswersIsGivenUpAfterTheWait)
+{
+    // Accepts connections and says nothing.
+    QTcpServer muto;
+    ASSERT_TRUE(muto.listen(QHostAddress::LocalHost, 0));
+    testsupport::TempDir dir;
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/Programmi/VeltaSWAgg.exe").arg(muto.serverPort()));
+
+    const RispostaWeb r = LeggiPaginaWeb(url, 200);
+    EXPECT_NE(r.errore, 0);
+    EXPECT_EQ(r.descrizione, QStringLiteral("INTERNET non connesso"));
+    EXPECT_TRUE(r.testo.isEmpty());
+
+    const QString file = dir.file(QStringLiteral("VeltaSWAgg.exe"));
+    EXPECT_FALSE(ScaricaUrl(url, file, 200, /*soloHttps=*/false));
+    EXPECT_FALSE(QFile::exists(file));
+}
+
 TEST(Aggiornamenti, NoServerReadsAsNotConnected)
 {
     QTcpServer closed;
@@ -175,6 +198,112 @@ TEST_F(VerificaHttp, NewsAlreadySeenAreHiddenAndTheListStopsAtTen)
     stored[QStringLiteral("OP+nodate")] = QStringLiteral("0,99");
     EXPECT_EQ(run(dati()).voci[0].testo, QStringLiteral("new - c (v)"))
         << "an undated line needs a value below 0.99";
+}
+
+// A self-signed certificate for 127.0.0.1 (valid for a hundred years) and its key.
+const char kCertificato[] =
+    "-----BEGIN CERTIFICATE-----\n"
+    "MIIBjzCCATagAwIBAgIUKc5DOil9YRhJ5vDLItE9NH56SagwCgYIKoZIzj0EAwIw\n"
+    "FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIxMjE0NDk0MVoYDzIxMjYxMTE4\n"
+    "MTQ0OTQxWjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO\n"
+    "PQMBBwNCAASGKn2h8S72y0pu1VFS7A8/roI5vVY81f7oxOA7ISndDPjZxb3BEVzS\n"
+    "DSwZnoosXL5wPEHD81xlJ/H2y4HuKPqvo2QwYjAdBgNVHQ4EFgQU3WjkFxonRmwx\n"
+    "/gtZwnYXa0aR81kwHwYDVR0jBBgwFoAU3WjkFxonRmwx/gtZwnYXa0aR81kwDwYD\n"
+    "VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0cAMEQC\n"
+    "IGZpv4jvYxmePby5TjfeZUDgkpYpJYJSi28dEGPBoNI/AiBNTLI16qFt9DpiAaa0\n"
+    "BbcnOsS410t6m1EsL3mtKVQNBw==\n"
+    "-----END CERTIFICATE-----\n";
+const char kChiave[] =
+    "-----BEGIN PRIVATE KEY-----\n"
+    "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQg2ZJFhTUtIuo+Azj7\n"
+    "WxtCaQ9PM44pKEv/mVbJ9580486hRANCAASGKn2h8S72y0pu1VFS7A8/roI5vVY8\n"
+    "1f7oxOA7ISndDPjZxb3BEVzSDSwZnoosXL5wPEHD81xlJ/H2y4HuKPqv\n"
+    "-----END PRIVATE KEY-----\n";
+
+// An HTTPS server on the loopback address that gives every request the same raw reply. While it
+// lives, its certificate is trusted by the program's connections when `fidato`.
+class ServerHttps
+{
+  public:
+    ServerHttps(QByteArray risposta, bool fidato) : m_risposta(std::move(risposta))
+    {
+        const QSslCertificate certificato{QByteArray(kCertificato)};
+        QSslConfiguration lato = QSslConfiguration::defaultConfiguration();
+        lato.setLocalCertificate(certificato);
+        lato.setPrivateKey(QSslKey(QByteArray(kChiave), QSsl::Ec));
+        m_server.setSslConfiguration(lato);
+        if (fidato) {
+            QSslConfiguration client = m_precedente;
+            client.addCaCertificate(certificato);
+            QSslConfiguration::setDefaultConfiguration(client);
+        }
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::pendingConnectionAvailable, &m_server, [this] {
+            while (QTcpSocket *s = m_server.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    m_letto += s->readAll();
+                    if (!m_letto.contains("\r\n\r\n")) return;
+                    ++richieste;
+                    s->write(m_risposta);
+                    s->disconnectFromHost();
+                });
+                QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+    ~ServerHttps() { QSslConfiguration::setDefaultConfiguration(m_precedente); }
+    QUrl url(const QString &percorso) const
+    {
+        return QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(percorso));
+    }
+    int richieste = 0;
+
+  private:
+    QSslConfiguration m_precedente = QSslConfiguration::defaultConfiguration();
+    QSslServer m_server;
+    QByteArray m_risposta;
+    QByteArray m_letto;
+};
+
+QByteArray RispostaHttp(const QByteArray &testa, const QByteArray &corpo)
+{
+    return "HTTP/1.1 " + testa + "\r\nContent-Length: " + QByteArray::number(corpo.size()) +
+           "\r\nConnection: close\r\n\r\n" + corpo;
+}
+
+TEST(Aggiornamenti, DownloadStaysOnVerifiedHttps)
+{
+    if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS on this machine";
+    const QByteArray corpo = "#!/bin/sh\nexit 0\n";
+    testsupport::LocalHttpServer chiaro;
+    chiaro.serve(QStringLiteral("/Programmi/VeltaSWAgg.exe"), corpo);
+    const QByteArray rinvio = RispostaHttp(
+        "302 Found\r\nLocation: http://" + chiaro.address().toLatin1() + "/Programmi/VeltaSWAgg.exe", "moved");
+
+    struct Case {
+        const char *nome;
+        QByteArray risposta;
+        bool fidato;
+        bool scaricato;
+    };
+    const Case cases[] = {
+        {"served over trusted https", RispostaHttp("200 OK", corpo), true, true},
+        {"redirected from https to http", rinvio, true, false},
+        {"certificate not trusted", RispostaHttp("200 OK", corpo), false, false},
+    };
+    for (const Case &c : cases) {
+        testsupport::TempDir dir;
+        const QString file = dir.file(QStringLiteral("VeltaSWAgg.exe"));
+        ServerHttps server(c.risposta, c.fidato);
+        EXPECT_EQ(ScaricaUrl(server.url(QStringLiteral("/Programmi/VeltaSWAgg.exe")), file, 5000), c.scaricato)
+            << c.nome;
+        EXPECT_EQ(QFile::exists(file), c.scaricato) << c.nome;
+        QFile letto(file);
+        if (c.scaricato && letto.open(QIODevice::ReadOnly)) {
+            EXPECT_EQ(letto.readAll(), corpo) << c.nome;
+        }
+    }
+    EXPECT_TRUE(chiaro.requested.isEmpty()) << "nothing is asked of the plain server";
 }
 
 TEST(Aggiornamenti, DownloadOnlyOverHttpsUnlessAllowedAndChecksummed)

@@ -137,15 +137,17 @@ bool processRunsProgram(qint64 pid, const QString &program)
     const QString expected = canonicalProgram(program);
     const QString exe = QFileInfo(proc + QStringLiteral("/exe")).canonicalFilePath();
     if (!exe.isEmpty() && exe == expected) return true;
-    // Scripts run under an interpreter: the script is one of the first arguments. Any other
-    // program merely naming the file (a viewer, a follower of it) is not the module.
+    // Scripts run under an interpreter: the script is the interpreter's first argument that is
+    // not an option. Any other program merely naming the file (a viewer, a follower of it, another
+    // script given it as an argument) is not the module.
     if (exe.isEmpty() || exe != interpreterOf(expected)) return false;
     QFile cmdline(proc + QStringLiteral("/cmdline"));
     if (!cmdline.open(QIODevice::ReadOnly)) return false;
     const QList<QByteArray> args = cmdline.readAll().split('\0');
-    for (int i = 0; i < std::min<qsizetype>(args.size(), 3); ++i) {
+    for (qsizetype i = 1; i < std::min<qsizetype>(args.size(), 3); ++i) {
         const QString arg = QString::fromLocal8Bit(args[i]);
-        if (!arg.isEmpty() && canonicalProgram(arg) == expected) return true;
+        if (arg.startsWith(QLatin1Char('-'))) continue;
+        return !arg.isEmpty() && canonicalProgram(arg) == expected;
     }
     return false;
 }

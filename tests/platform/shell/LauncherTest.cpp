@@ -80,12 +80,16 @@ TEST(Launcher, ScriptRunningUnderAnInterpreterCountsAsItsProgram)
 }
 
 // Waits until the process's arguments show the text: right after a start the kernel may still be
-// loading the program, and its arguments read empty for a moment.
+// loading the program, and its arguments read empty for a moment; env shows them too before it
+// hands over to the interpreter.
 void waitForArguments(qint64 pid, const QByteArray &text)
 {
     QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
     for (int i = 0; i < 200; ++i) {
-        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(text)) return;
+        if (cmdline.open(QIODevice::ReadOnly)) {
+            const QByteArray args = cmdline.readAll();
+            if (args.contains(text) && !args.startsWith("/usr/bin/env")) return;
+        }
         cmdline.close();
         QThread::msleep(10);
     }
@@ -97,26 +101,43 @@ TEST(Launcher, ReusedIdOfAProgramThatOnlyNamesTheModuleIsNotTheModule)
     const QString script = dir.write(QStringLiteral("modulo.sh"), "#!/bin/sh\nsleep 30\ntrue\n");
     QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
 
-    // Another program that has the module's file among its first arguments.
-    const QStringList others[] = {{QStringLiteral("-f"), script}, {script, QStringLiteral("-f")}};
-    for (const QStringList &arguments : others) {
+    // Another program, or another script of the same interpreter, that has the module's file
+    // among its first arguments.
+    const QString altro = dir.write(QStringLiteral("altro.sh"), "sleep 30\ntrue\n");
+    struct Other {
+        QString program;
+        QStringList arguments;
+    };
+    const Other others[] = {
+        {QStringLiteral("tail"), {QStringLiteral("-f"), script}},
+        {QStringLiteral("tail"), {script, QStringLiteral("-f")}},
+        {QStringLiteral("/bin/sh"), {altro, script}},
+    };
+    for (const Other &o : others) {
         QProcess reader;
-        reader.start(QStringLiteral("tail"), arguments);
+        reader.start(o.program, o.arguments);
         ASSERT_TRUE(reader.waitForStarted());
         waitForArguments(reader.processId(), "modulo.sh");
-        EXPECT_FALSE(shell::processRunsProgram(reader.processId(), script)) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(shell::processRunsProgram(reader.processId(), script))
+            << (o.program + QLatin1Char(' ') + o.arguments.join(' ')).toStdString();
         reader.kill();
         reader.waitForFinished();
     }
 
     // The module itself, started directly and run by the interpreter its first line names.
-    QProcess modulo;
-    modulo.start(script, {});
-    ASSERT_TRUE(modulo.waitForStarted());
-    waitForArguments(modulo.processId(), "modulo.sh");
-    EXPECT_TRUE(shell::processRunsProgram(modulo.processId(), script));
-    modulo.kill();
-    modulo.waitForFinished();
+    const QByteArray primeRighe[] = {"#!/bin/sh\n", "#!/usr/bin/env sh\n", "#! /bin/sh -e\n"};
+    for (const QByteArray &prima : primeRighe) {
+        const QString proprio = dir.write(QStringLiteral("proprio.sh"), prima + "sleep 30\ntrue\n");
+        QFile::setPermissions(proprio, QFile::permissions(proprio) | QFileDevice::ExeOwner);
+        QProcess modulo;
+        modulo.start(proprio, {});
+        ASSERT_TRUE(modulo.waitForStarted()) << prima.constData();
+        waitForArguments(modulo.processId(), "proprio.sh");
+        EXPECT_TRUE(shell::processRunsProgram(modulo.processId(), proprio)) << prima.constData();
+        EXPECT_FALSE(shell::processRunsProgram(modulo.processId(), script)) << prima.constData();
+        modulo.kill();
+        modulo.waitForFinished();
+    }
 }
 
 } // namespace
