@@ -5,6 +5,9 @@
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>
 
+#include <algorithm>
+#include <random>
+
 using dao::Error;
 using dao::Recordset;
 using dao::RecordsetType;
@@ -471,4 +474,115 @@ TEST_F(Interleaved, RefusedIndexLeavesTheCurrentOne)
     EXPECT_EQ(restForward(rs), (QStringList{"C/2", "A/3", "B/3", "C/3"}));
     rs.seek(QStringLiteral("<"), 2);
     EXPECT_EQ(at(rs), QStringLiteral("C/1"));
+}
+
+namespace
+{
+
+// Index order of (a, b, rowid) as SQLite keeps it: Null first, then numbers, then text without
+// regard to case.
+int compareKey(const Value &x, const Value &y)
+{
+    auto rank = [](const Value &v) { return v.isNull() ? 0 : v.isText() ? 2 : 1; };
+    if (rank(x) != rank(y)) return rank(x) < rank(y) ? -1 : 1;
+    if (x.isNull()) return 0;
+    if (x.isText()) return x.toString().compare(y.toString(), Qt::CaseInsensitive);
+    return x.toDouble() < y.toDouble() ? -1 : x.toDouble() > y.toDouble() ? 1 : 0;
+}
+
+struct Entry {
+    Value a, b;
+    long long rowid;
+    bool operator<(const Entry &o) const
+    {
+        if (int c = compareKey(a, o.a)) return c < 0;
+        if (int c = compareKey(b, o.b)) return c < 0;
+        return rowid < o.rowid;
+    }
+};
+
+} // namespace
+
+// Two walkers on an index with Nulls and equal keys, in opposite directions, while a third
+// recordset adds, edits and deletes rows at random: each move lands on the row next to the one
+// left, in the table as it is at that moment.
+TEST_F(Interleaved, WalkersFollowTheTableWhileAnotherRecordsetWrites)
+{
+    ws.work().runScript(QStringLiteral(
+        "CREATE TABLE W (a TEXT(5) COLLATE NOCASE, b INTEGER, n INTEGER); CREATE INDEX W_ab ON W (a, b);"));
+    std::mt19937 rng(11);
+    const QStringList texts = {"p", "P", "q", "r", "R"};
+    auto randomA = [&] { return rng() % 5 == 0 ? Value::null() : Value(texts[rng() % texts.size()]); };
+    auto randomB = [&] { return rng() % 4 == 0 ? Value::null() : Value(int(rng() % 3)); };
+    for (int i = 0; i < 120; ++i)
+        ws.work().execute(QStringLiteral("INSERT INTO W VALUES (?, ?, ?)"), {randomA(), randomB(), i});
+
+    auto table = [&] {
+        std::vector<Entry> out;
+        Recordset q =
+            ws.work().openRecordset(QStringLiteral("SELECT a, b, rowid FROM W"), RecordsetType::Snapshot);
+        for (; !q.eof(); q.moveNext())
+            out.push_back({q.field(0), q.field(1), q.field(2).toLong()});
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto keyOf = [](const Recordset &rs) {
+        return Entry{rs.field(QStringLiteral("a")), rs.field(QStringLiteral("b")), rs.bookmark()};
+    };
+    Transaction quick(ws); // the same moves, without a sync of the file per write
+    Recordset up = ws.work().openRecordset(QStringLiteral("W"));
+    Recordset down = ws.work().openRecordset(QStringLiteral("W"));
+    Recordset writer = ws.work().openRecordset(QStringLiteral("W"));
+    up.setIndex(QStringLiteral("ab"));
+    down.setIndex(QStringLiteral("ab"));
+    down.moveLast();
+    Entry upAt = keyOf(up), downAt = keyOf(down);
+    int n = 1000;
+    for (int step = 0; step < 300 && !up.eof() && !down.bof(); ++step) {
+        SCOPED_TRACE(step);
+        const auto before = table();
+        switch (rng() % 4) {
+        case 0:
+            writer.addNew();
+            writer.setField(QStringLiteral("a"), randomA());
+            writer.setField(QStringLiteral("b"), randomB());
+            writer.setField(QStringLiteral("n"), n++);
+            writer.update();
+            break;
+        case 1:
+            writer.setBookmark(before[rng() % before.size()].rowid);
+            writer.edit();
+            writer.setField(QStringLiteral("a"), randomA());
+            writer.update();
+            break;
+        case 2: {
+            const long long victim = before[rng() % before.size()].rowid;
+            if (victim == upAt.rowid || victim == downAt.rowid) break;
+            writer.setBookmark(victim);
+            writer.remove();
+            break;
+        }
+        default:
+            break; // a few moves with nothing written in between
+        }
+        const auto rows = table();
+        up.moveNext();
+        const auto next = std::upper_bound(rows.begin(), rows.end(), upAt);
+        if (next == rows.end()) {
+            EXPECT_TRUE(up.eof());
+        } else {
+            ASSERT_FALSE(up.eof());
+            EXPECT_EQ(up.bookmark(), next->rowid);
+            upAt = keyOf(up);
+        }
+        down.movePrevious();
+        const auto prev = std::lower_bound(rows.begin(), rows.end(), downAt);
+        if (prev == rows.begin()) {
+            EXPECT_TRUE(down.bof());
+        } else {
+            ASSERT_FALSE(down.bof());
+            EXPECT_EQ(down.bookmark(), std::prev(prev)->rowid);
+            downAt = keyOf(down);
+        }
+    }
 }
