@@ -136,6 +136,14 @@ TEST_F(Interleaved, MovingOnAfterAChangeContinuesFromTheRightRow)
          },
          {"B/3", "C/1", "C/2", "C/3"},
          {"B/1", "A/3", "A/2", "A/1"}},
+        {"seek then edit the key: the row moves and the walk goes on from its new place",
+         [](Recordset &rs) {
+             rs.edit();
+             rs.setField(QStringLiteral("IndData"), 3.5);
+             rs.update();
+         },
+         {"C/1", "C/2", "C/3"},
+         {"B/3", "B/1", "A/3", "A/2", "A/1"}},
         {"addNew after the current row then update",
          [](Recordset &rs) {
              rs.addNew();
