@@ -4,6 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+// The error number a call raises, 0 when it raises nothing.
+inline int errorOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const dao::Error &e) {
+        return e.number();
+    }
+    return 0;
+}
+
 // Four small database files opened as one workspace, each with a few tables of its own.
 class DaoFixture : public ::testing::Test
 {

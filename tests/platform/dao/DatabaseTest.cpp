@@ -3,21 +3,6 @@
 using dao::Error;
 using dao::Value;
 
-namespace
-{
-
-int errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const Error &e) {
-        return e.number();
-    }
-    return 0;
-}
-
-} // namespace
-
 class Execute : public DaoFixture
 {
   protected:

@@ -17,16 +17,6 @@ using dao::Value;
 namespace
 {
 
-int errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const Error &e) {
-        return e.number();
-    }
-    return 0;
-}
-
 QString at(const Recordset &rs)
 {
     if (rs.eof()) return QStringLiteral("eof");

@@ -5,21 +5,6 @@ using dao::Recordset;
 using dao::RecordsetType;
 using dao::Value;
 
-namespace
-{
-
-int errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const Error &e) {
-        return e.number();
-    }
-    return 0;
-}
-
-} // namespace
-
 class QueryRecordset : public DaoFixture
 {
   protected:

@@ -23,16 +23,6 @@ QString describe(Recordset &rs)
            QString::number(rs.field(QStringLiteral("IndData")).toDouble());
 }
 
-int errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const Error &e) {
-        return e.number();
-    }
-    return 0;
-}
-
 } // namespace
 
 class TableRecordset : public DaoFixture

@@ -7,16 +7,6 @@ using dao::Value;
 namespace
 {
 
-int errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const Error &e) {
-        return e.number();
-    }
-    return 0;
-}
-
 Value scalar(const dao::Database &db, const QString &sql, const dao::Params &params = {})
 {
     dao::Recordset rs = db.openRecordset(sql, dao::RecordsetType::Snapshot, params);
