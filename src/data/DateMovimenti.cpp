@@ -96,29 +96,35 @@ vb::Date CalcolaDataMovimentiCliente(const dao::Database &dati, const QString &t
                            : std::min(*comeIntestatario, *comeCollegato));
 }
 
+namespace
+{
+
+// The first (Min) or last (Max) movement date of a mandate; `oggi` when it has none.
+vb::Date dataMandato(const dao::Database &dati, const QString &tabMovimenti, const QString &mandato,
+                     const QString &aggregato, vb::Date oggi)
+{
+    const QString m = TabellaMovimentiAmmessa(tabMovimenti);
+    const auto d = dataDaQuery(dati,
+                               QStringLiteral("SELECT ") + aggregato + QLatin1Char('(') + m +
+                                   QStringLiteral(".MovData) AS Data FROM ") + m + QStringLiteral(" WHERE ((") +
+                                   m + QStringLiteral(".MovMandato) = ?)"),
+                               {mandato}, QStringLiteral("Data"));
+    return d ? vb::Date(*d) : oggi;
+}
+
+} // namespace
+
 vb::Date CalcolaPrimaDataMandato(const dao::Database &dati, const QString &tabMovimenti, long cliente,
                                  const QString &mandato, vb::Date oggi)
 {
     if (cliente <= 0) return oggi;
-    const QString m = TabellaMovimentiAmmessa(tabMovimenti);
-    const auto d =
-        dataDaQuery(dati,
-                    QStringLiteral("SELECT Min(") + m + QStringLiteral(".MovData) AS PrimaData FROM ") + m +
-                        QStringLiteral(" WHERE ((") + m + QStringLiteral(".MovMandato) = ?)"),
-                    {mandato}, QStringLiteral("PrimaData"));
-    return d ? vb::Date(*d) : oggi;
+    return dataMandato(dati, tabMovimenti, mandato, QStringLiteral("Min"), oggi);
 }
 
 vb::Date CalcolaUltimaDataMandato(const dao::Database &dati, const QString &tabMovimenti,
                                   const QString &mandato, vb::Date oggi)
 {
-    const QString m = TabellaMovimentiAmmessa(tabMovimenti);
-    const auto d =
-        dataDaQuery(dati,
-                    QStringLiteral("SELECT Max(") + m + QStringLiteral(".MovData) AS UltimaData FROM ") + m +
-                        QStringLiteral(" WHERE ((") + m + QStringLiteral(".MovMandato) = ?)"),
-                    {mandato}, QStringLiteral("UltimaData"));
-    return d ? vb::Date(*d) : oggi;
+    return dataMandato(dati, tabMovimenti, mandato, QStringLiteral("Max"), oggi);
 }
 
 vb::Date DataMovimentiCliente(int tipoEC, bool ultima)

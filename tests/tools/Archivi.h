@@ -7,6 +7,7 @@
 #include "tools/lib/Installazione.h"
 
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace testtools
@@ -16,6 +17,39 @@ inline QString cartellaSchema()
 {
     return QStringLiteral(NIVARO_SOURCE_DIR) + "/schema";
 }
+
+// One operator's four new databases from the schema, made once for a whole test suite.
+class InstallazioneDiSuite : public ::testing::Test
+{
+  protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new testsupport::TempDir;
+        s_p = new nivaro::tools::PercorsiInstallazione(nivaro::tools::percorsiInstallazione(s_dir->path(), "OP"));
+        nivaro::tools::creaDatabaseOperatore(cartellaSchema(), *s_p);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_p;
+        delete s_dir;
+    }
+
+    static inline testsupport::TempDir *s_dir = nullptr;
+    static inline nivaro::tools::PercorsiInstallazione *s_p = nullptr;
+};
+
+// The tables the work database reaches in the operational and the visits files (with Indici, the
+// fifty links), written out here as the program's own list must match them.
+inline const QStringList kCollegateOperativo = {
+        "AbbVisite",    "Clienti",     "ClientiNew",      "Cointestatari",   "Colori",        "ColoriGrp",
+        "DistBanche",   "DistCausali", "Distinte",        "Distinte04",      "FondiPensione", "Layout",
+        "LayOutCol",    "Localita",    "Mandati",         "Moduli",          "Movimenti",     "Movimenti_AZ",
+        "ParamImp",     "Percorsi",    "Performance",     "PersPortafoglio", "RelProd",       "Societa",
+        "Squadre",      "TabCambi",    "TabCategExpo",    "TabCategorie",    "TabCausali",    "TabEspApp",
+        "TabGruppi",    "TabModalita", "TabMultiPartner", "TabNazioni",      "TabProdExpo",   "TabProdotti",
+        "TabProvincie", "TabRurivev",  "TabRurivevC",     "tabStatiApp",     "TabTipoEC",     "Documenti",
+        "DocumentiCli", "ClientiMM",   "Cedole"};
+inline const QStringList kCollegateVisite = {"VisiteN", "Azioni", "Appuntamenti", "TabAzioni"};
 
 // The work database with the other three attached as dati, visite, indici.
 std::unique_ptr<FileDb> apriInsieme(const nivaro::tools::PercorsiInstallazione &p);

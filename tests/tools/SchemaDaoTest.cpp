@@ -12,20 +12,9 @@ using namespace testtools;
 namespace
 {
 
-class SchemaDao : public ::testing::Test
+class SchemaDao : public InstallazioneDiSuite
 {
   protected:
-    static void SetUpTestSuite()
-    {
-        s_dir = new testsupport::TempDir;
-        s_p = new PercorsiInstallazione(percorsiInstallazione(s_dir->path(), "OP"));
-        creaDatabaseOperatore(cartellaSchema(), *s_p);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_p;
-        delete s_dir;
-    }
     void SetUp() override
     {
         work = ws.openWork(s_p->dbWork());
@@ -34,29 +23,16 @@ class SchemaDao : public ::testing::Test
         ws.attach(dao::Role::Indici, s_p->dbIndici());
     }
 
-    static testsupport::TempDir *s_dir;
-    static PercorsiInstallazione *s_p;
     dao::Workspace ws;
     dao::Database work;
 };
-testsupport::TempDir *SchemaDao::s_dir = nullptr;
-PercorsiInstallazione *SchemaDao::s_p = nullptr;
 
 TEST_F(SchemaDao, OgniNomeCollegatoDalDatabaseDiLavoro)
 {
-    const QStringList operativo = {
-        "AbbVisite",    "Clienti",     "ClientiNew",      "Cointestatari",   "Colori",        "ColoriGrp",
-        "DistBanche",   "DistCausali", "Distinte",        "Distinte04",      "FondiPensione", "Layout",
-        "LayOutCol",    "Localita",    "Mandati",         "Moduli",          "Movimenti",     "Movimenti_AZ",
-        "ParamImp",     "Percorsi",    "Performance",     "PersPortafoglio", "RelProd",       "Societa",
-        "Squadre",      "TabCambi",    "TabCategExpo",    "TabCategorie",    "TabCausali",    "TabEspApp",
-        "TabGruppi",    "TabModalita", "TabMultiPartner", "TabNazioni",      "TabProdExpo",   "TabProdotti",
-        "TabProvincie", "TabRurivev",  "TabRurivevC",     "tabStatiApp",     "TabTipoEC",     "Documenti",
-        "DocumentiCli", "ClientiMM",   "Cedole"};
     std::vector<std::pair<QString, dao::Role>> collegati;
-    for (const QString &t : operativo)
+    for (const QString &t : kCollegateOperativo)
         collegati.emplace_back(t, dao::Role::Dati);
-    for (const char *t : {"VisiteN", "Azioni", "Appuntamenti", "TabAzioni"})
+    for (const QString &t : kCollegateVisite)
         collegati.emplace_back(t, dao::Role::Visite);
     collegati.emplace_back("Indici", dao::Role::Indici);
     ASSERT_EQ(collegati.size(), 50u);

@@ -12,28 +12,13 @@ using namespace testtools;
 namespace
 {
 
-class Schema : public ::testing::Test
+class Schema : public InstallazioneDiSuite
 {
   protected:
-    static void SetUpTestSuite()
-    {
-        s_dir = new testsupport::TempDir;
-        s_p = new PercorsiInstallazione(percorsiInstallazione(s_dir->path(), "OP1"));
-        creaDatabaseOperatore(cartellaSchema(), *s_p);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_p;
-        delete s_dir;
-    }
     void SetUp() override { db = apriInsieme(*s_p); }
 
-    static testsupport::TempDir *s_dir;
-    static PercorsiInstallazione *s_p;
     std::unique_ptr<FileDb> db;
 };
-testsupport::TempDir *Schema::s_dir = nullptr;
-PercorsiInstallazione *Schema::s_p = nullptr;
 
 struct FileAtteso {
     const char *schema;
@@ -140,17 +125,7 @@ TEST_F(Schema, NessunNomeDiTabellaInDueFile)
 // The fifty links of the work database: every name reaches, unqualified, the table of its file.
 TEST_F(Schema, OgniTabellaCollegataSiRaggiungeDalDatabaseDiLavoro)
 {
-    const QStringList operativo = {
-        "AbbVisite",    "Clienti",     "ClientiNew",      "Cointestatari",   "Colori",        "ColoriGrp",
-        "DistBanche",   "DistCausali", "Distinte",        "Distinte04",      "FondiPensione", "Layout",
-        "LayOutCol",    "Localita",    "Mandati",         "Moduli",          "Movimenti",     "Movimenti_AZ",
-        "ParamImp",     "Percorsi",    "Performance",     "PersPortafoglio", "RelProd",       "Societa",
-        "Squadre",      "TabCambi",    "TabCategExpo",    "TabCategorie",    "TabCausali",    "TabEspApp",
-        "TabGruppi",    "TabModalita", "TabMultiPartner", "TabNazioni",      "TabProdExpo",   "TabProdotti",
-        "TabProvincie", "TabRurivev",  "TabRurivevC",     "tabStatiApp",     "TabTipoEC",     "Documenti",
-        "DocumentiCli", "ClientiMM",   "Cedole"};
-    const QStringList visite = {"VisiteN", "Azioni", "Appuntamenti", "TabAzioni"};
-    ASSERT_EQ(operativo.size() + visite.size() + 1, 50);
+    ASSERT_EQ(kCollegateOperativo.size() + kCollegateVisite.size() + 1, 50);
 
     auto verifica = [&](const QString &nome, const QString &schema) {
         SCOPED_TRACE(nome.toStdString());
@@ -163,9 +138,9 @@ TEST_F(Schema, OgniTabellaCollegataSiRaggiungeDalDatabaseDiLavoro)
             EXPECT_FALSE(minuscole(tabelle(*db, prima)).contains(nome.toLower())) << "nascosta da " << prima;
         }
     };
-    for (const QString &t : operativo)
+    for (const QString &t : kCollegateOperativo)
         verifica(t, "dati");
-    for (const QString &t : visite)
+    for (const QString &t : kCollegateVisite)
         verifica(t, "visite");
     verifica("Indici", "indici");
 }
