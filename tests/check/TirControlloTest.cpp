@@ -36,18 +36,19 @@ TEST(CalcolaTir, EsempiDelSolutore)
         const TassoControllo t = CalcolaTir(c.f, c.segno);
         ASSERT_TRUE(t.tasso.has_value());
         EXPECT_NEAR(*t.tasso, c.tasso, 0.005);
-        if (c.iterazioni > 0) EXPECT_EQ(t.soluzione.iterazioni, c.iterazioni);
+        if (c.iterazioni > 0) {
+            EXPECT_EQ(t.soluzione.iterazioni, c.iterazioni);
+        }
     }
 }
 
-// A solve that fails leaves no rate, never a figure of its own.
-TEST(CalcolaTir, FallimentoSenzaTasso)
+// A large loss over a short period solves through the solver's guard instead of failing.
+TEST(CalcolaTir, GrandePerditaRisolta)
 {
-    const TassoControllo t = CalcolaTir(flussi({{1000, 1}, {-1, 400}}), 1);
-    if (t.soluzione.esito == EsitoTir::ErroreAritmetico)
-        EXPECT_FALSE(t.tasso.has_value());
-    else
-        EXPECT_TRUE(t.tasso.has_value());
+    const TassoControllo t = CalcolaTir(flussi({{1000, 1}, {-600, 100}}), 1);
+    ASSERT_TRUE(t.tasso.has_value());
+    EXPECT_EQ(t.soluzione.esito, EsitoTir::Risolto);
+    EXPECT_LT(*t.tasso, -100);
 }
 
 } // namespace

@@ -70,17 +70,7 @@ double tassoOZero(const ListaFlussi &flussi, int segno)
 
 OpzioniTir opzioniTirControllo()
 {
-    OpzioniTir o;
-    o.partenza = 0.1;
-    o.primoPasso = 0.09;
-    o.divisorePasso = 3;
-    o.tolleranza = 0.01;
-    o.maxIterazioni = 100;
-    o.giorniAnno = 365;
-    o.sogliaPrimoGiorno = 365;
-    o.segnoArrotondato = false;
-    o.maxPassate = 1;
-    return o;
+    return OpzioniTir::controllo();
 }
 
 TassoControllo CalcolaTir(const ListaFlussi &flussi, int segno)
@@ -96,7 +86,7 @@ TassoControllo CalcolaTir(const ListaFlussi &flussi, int segno)
     case EsitoTir::UnSoloSegno:
         t.tasso = 0;
         break;
-    case EsitoTir::ErroreAritmetico:
+    case EsitoTir::NessunTassoValido:
         break;
     }
     return t;

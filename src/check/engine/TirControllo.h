@@ -16,7 +16,7 @@ namespace nivaro::check
 // The solver's constants for the check: signs of the raw sum, one pass.
 OpzioniTir opzioniTirControllo();
 
-// CalcolaTir: the rate in per cent, or nothing when the solve failed (an arithmetic failure).
+// CalcolaTir: the rate in per cent, or nothing when the solve found no valid rate.
 // Flows of one sign, or none, give 0.
 struct TassoControllo {
     std::optional<double> tasso;
