@@ -2,7 +2,7 @@
 # Installs what the build needs, from Debian's packages, when something is missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev libsqlite3-dev libxlsxwriter-dev
-          googletest libgtest-dev libgmock-dev libbenchmark-dev libgl-dev locales)
+          googletest libgtest-dev libgmock-dev libbenchmark-dev libgl-dev locales poppler-utils)
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO=sudo
 missing=()
