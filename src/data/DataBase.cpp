@@ -7,6 +7,7 @@
 #include "platform/shell/System.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 
@@ -47,9 +48,13 @@ QString conMotivo(const QString &messaggio, const dao::Error &e)
 // A quick check of a large file is cut short rather than hold up the start for long.
 constexpr int kTempoControlloMs = 2000;
 
-// SQLite takes an empty file for a new, empty database: the box would only name a missing table.
-void rifiutaFileVuoto(const QString &percorso)
+// A relative path would be looked for in the program's folder: it names no file of ours. SQLite
+// takes an empty file for a new, empty database: the box would only name a missing table.
+void controllaPercorso(const QString &percorso)
 {
+    if (QDir::isRelativePath(percorso))
+        throw dao::Error(dao::err::FileNotFound,
+                         QStringLiteral("Impossibile trovare il file '%1'").arg(percorso));
     const QFileInfo info(percorso);
     if (info.isFile() && info.size() == 0)
         throw dao::Error(
@@ -122,7 +127,7 @@ bool tentaApertura(QLabel *etichetta)
         didascalia(etichetta, QStringLiteral("Aggancio WorkSpace operativo"));
         gWsDati = &ws;
         didascalia(etichetta, QStringLiteral("Apertura DataBase operativo"));
-        rifiutaFileVuoto(gPathDbDati);
+        controllaPercorso(gPathDbDati);
         gDbDati = ws.open(dao::Role::Dati, gPathDbDati);
     });
     gApertoDbDati = true;
@@ -133,7 +138,7 @@ bool tentaApertura(QLabel *etichetta)
         didascalia(etichetta, QStringLiteral("Aggancio WorkSpace di lavoro"));
         gWsWork = &ws;
         didascalia(etichetta, QStringLiteral("Apertura DataBase di lavoro"));
-        rifiutaFileVuoto(gPathDbWork);
+        controllaPercorso(gPathDbWork);
         gDbWork = ws.attach(dao::Role::Work, gPathDbWork);
     });
     gApertoDbWork = true;
@@ -143,7 +148,7 @@ bool tentaApertura(QLabel *etichetta)
         didascalia(etichetta, QStringLiteral("Aggancio WorkSpace delle Visite"));
         gWsVisite = &ws;
         didascalia(etichetta, QStringLiteral("Apertura DataBase delle Visite"));
-        rifiutaFileVuoto(gPathDbVisite);
+        controllaPercorso(gPathDbVisite);
         gDbVisite = ws.attach(dao::Role::Visite, gPathDbVisite);
     });
     pompa();
@@ -153,7 +158,7 @@ bool tentaApertura(QLabel *etichetta)
         didascalia(etichetta, QStringLiteral("Aggancio WorkSpace degli indici"));
         gWsIndici = &ws;
         didascalia(etichetta, QStringLiteral("Apertura DataBase degli indici"));
-        rifiutaFileVuoto(gPathDbIndici);
+        controllaPercorso(gPathDbIndici);
         gDbIndici = ws.attach(dao::Role::Indici, gPathDbIndici);
     });
     pompa();
