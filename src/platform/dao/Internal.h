@@ -23,7 +23,13 @@ struct Connection {
     sqlite3 *db = nullptr;
     bool closed = true;
     std::array<QString, kRoles> paths; // empty when that role is not open
-    int depth = 0;                     // transaction nesting
+    // The SQLite schema of each open role: "main" for the file opened first, the role's own name
+    // ("work", "dati", "visite", "indici") for an attached one. `order` is the open order, which is
+    // the order SQLite resolves an unqualified name in.
+    std::array<QString, kRoles> schemas;
+    std::vector<Role> order;
+    QString schema(Role r) const { return schemas[static_cast<int>(r)]; }
+    int depth = 0; // transaction nesting
     // Read scopes alive, and whether their read transaction is open. It is open only while no
     // write transaction is: a write closes it first and it opens again after the write.
     int readers = 0;
@@ -193,7 +199,6 @@ FieldInfo fieldFromDeclared(const QString &name, const QString &declared, bool n
 Value coerce(const FieldInfo &f, const Value &v);
 
 QString quoteIdent(const QString &name);
-QString schemaOf(Role role);
 bool isSelectText(const QString &source);
 
 // Splits a script into complete statements (comments and quoted ';' respected).

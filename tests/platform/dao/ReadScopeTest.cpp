@@ -131,14 +131,28 @@ TEST_F(DaoFixture, TransactionOnADatabaseHandleCoversTheWorkspace)
               0);
 }
 
-TEST_F(DaoFixture, OnlyTheWorkFileSkipsDiskSyncs)
+TEST(WorkspaceSyncs, OnlyTheWorkFileSkipsDiskSyncs)
 {
-    sqlite3 *db = ws.handle();
-    EXPECT_EQ(pragma(db, "PRAGMA main.synchronous"), 0);
-    for (const char *sql :
-         {"PRAGMA dati.synchronous", "PRAGMA visite.synchronous", "PRAGMA indici.synchronous"}) {
-        DAO_CASE(sql);
-        EXPECT_EQ(pragma(db, sql), 2); // FULL
+    // Whichever file is opened first and so becomes SQLite's main database.
+    for (const dao::Role primo : {dao::Role::Work, dao::Role::Dati}) {
+        testsupport::TempDir dir;
+        const std::pair<dao::Role, const char *> files[] = {{dao::Role::Work, "WorkDV.mdb"},
+                                                            {dao::Role::Dati, "DezuVU.mdb"},
+                                                            {dao::Role::Visite, "VisiteDV.mdb"},
+                                                            {dao::Role::Indici, "IndiciDV.mdb"}};
+        dao::Workspace ws;
+        for (const auto &[role, file] : files)
+            dao::Workspace::createDatabase(dir.file(QString::fromLatin1(file)));
+        for (const auto &[role, file] : files)
+            if (role == primo) ws.open(role, dir.file(QString::fromLatin1(file)));
+        for (const auto &[role, file] : files)
+            if (role != primo) ws.attach(role, dir.file(QString::fromLatin1(file)));
+        for (const auto &[role, file] : files) {
+            DAO_CASE(file);
+            const QByteArray sql =
+                QStringLiteral("PRAGMA %1.synchronous").arg(ws.database(role).schema()).toUtf8();
+            EXPECT_EQ(pragma(ws.handle(), sql.constData()), role == dao::Role::Work ? 0 : 2); // OFF or FULL
+        }
     }
 }
 
