@@ -1,13 +1,12 @@
 #include "data/DataBase.h"
 
-#include "app/Globali.h"
+#include "common/Globali.h"
 #include "data/GlobaliDati.h"
 #include "data/TabelleCondivise.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/System.h"
 
 #include <QCoreApplication>
-#include <QLabel>
 
 namespace nivaro
 {
@@ -20,11 +19,9 @@ void pompa()
     QCoreApplication::processEvents();
 }
 
-void didascalia(QLabel *etichetta, const QString &testo)
+void didascalia(const Didascalia &mostra, const QString &testo)
 {
-    if (!etichetta) return;
-    etichetta->setText(testo);
-    etichetta->repaint();
+    if (mostra) mostra(testo);
 }
 
 QString messaggioInesistente(const QString &percorso)
@@ -42,7 +39,7 @@ QString conMotivo(const QString &messaggio, const dao::Error &e)
 }
 
 // One attempt of the opening; throws dao::Error with gMessaggio holding the box's text.
-bool tentaApertura(QLabel *etichetta)
+bool tentaApertura(const Didascalia &etichetta)
 {
     pompa();
     gApertoDbDati = false;
@@ -131,7 +128,7 @@ dao::Workspace &WorkspacePredefinito()
     return ws;
 }
 
-bool ApriDataBase(QLabel *etichetta)
+bool ApriDataBase(const Didascalia &etichetta)
 {
     for (;;) {
         bool pronto = false;
@@ -178,7 +175,7 @@ const QStringList &TabelleCollegateVisite()
     return nomi;
 }
 
-bool RiconnettiTabelle(QLabel *etichetta)
+bool RiconnettiTabelle(const Didascalia &etichetta)
 {
     // The layer attaches the three files to the work database, so there are no links to rebuild:
     // what matters is that each table resolves, through the work handle, to the file it belongs to
