@@ -79,6 +79,7 @@ TEST_F(Livelli, UnInclusioneSbagliataFallisceConFileERiga)
         {"common/Sbagliato.h", "<QColor>"},               // Qt Gui in a GUI-free layer
         {"situation/engine/Sbagliato.h", "<QtWidgets/QWidget>"},
         {"valuation/Sbagliato.h", "\"platform/forms/Dialogs.h\""}, // a box from an engine
+        {"data/Sbagliato.cpp", "\"platform/grid/DataGrid.h\""},    // a grid control in the data layer
     };
     for (const auto &c : casi) {
         QDir(src()).removeRecursively();

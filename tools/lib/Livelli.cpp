@@ -116,6 +116,10 @@ std::vector<Violazione> controllaLivelli(const QString &src, const QString &qtIn
                          !boxConsentiti.contains(file))
                     segnala(QStringLiteral("%1 non mostra box né cursori: restituisce l'esito al chiamante")
                                 .arg(nomeLivello(proprio)));
+                else if (soloCore && (nome.startsWith(QLatin1String("platform/grid/")) ||
+                                      nome.startsWith(QLatin1String("platform/report/"))))
+                    segnala(QStringLiteral("%1 usa solo Qt Core: griglie e anteprime stanno negli schermi")
+                                .arg(nomeLivello(proprio)));
             } else if (!locale && soloCore && intestazioneGrafica(nome, qtInclude)) {
                 segnala(QStringLiteral("%1 usa solo Qt Core: niente intestazioni grafiche")
                             .arg(nomeLivello(proprio)));

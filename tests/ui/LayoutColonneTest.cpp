@@ -1,5 +1,5 @@
-#include "data/LayoutColonne.h"
-#include "AmbienteDati.h"
+#include "ui/LayoutColonne.h"
+#include "data/AmbienteDati.h"
 #include "platform/grid/ArrayGridModel.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/TextGrid.h"

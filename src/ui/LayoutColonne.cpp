@@ -1,6 +1,6 @@
-#include "data/LayoutColonne.h"
+#include "ui/LayoutColonne.h"
 
-#include "app/SubRoutines.h"
+#include "common/SubRoutines.h"
 #include "data/DataBase.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/TextGrid.h"
