@@ -239,7 +239,7 @@ ControlloPersonalizzazione::Run::Run(const dao::Database &dati, const OpzioniCon
         dao::Recordset rs = dati.openRecordset(
             QStringLiteral(
                 "SELECT MovCodice, MovMandato, MovData, MovImporto, MovQuote, MovSpese, MovCommissioni, "
-                "MovCausale FROM %1 WHERE MovData <= ? ORDER BY MovMandato, MovData, MovCodice")
+                "MovCausale FROM %1 WHERE MovData <= ? ORDER BY MovMandato, MovData, MovCausale, MovCodice")
                 .arg(t),
             dao::RecordsetType::Snapshot, {dao::Value(al)});
         QString ultimo;
@@ -261,6 +261,11 @@ ControlloPersonalizzazione::Run::Run(const dao::Database &dati, const OpzioniCon
                  campi::numero(rs.field(6)), causale});
         }
     }
+    // The index gives the movements by mandate and date; within a day they go by code.
+    for (Mandato &m : m_mandati)
+        std::stable_sort(m.movimenti.begin(), m.movimenti.end(), [](const Movimento &a, const Movimento &b) {
+            return a.data != b.data ? a.data < b.data : a.codice < b.codice;
+        });
     {
         dao::Recordset rs =
             dati.openRecordset(QStringLiteral("SELECT CoMandato, CoCliente, CoIntestato FROM Cointestatari"),
@@ -391,9 +396,10 @@ EsitoElenco ControlloPersonalizzazione::AnalisiAutomatica(
     const Run run(dati, m_opzioni, al);
     Contesto c(dati, m_opzioni);
     int daCommit = 0;
+    std::optional<RisultatoAnalisi> ultimo; // of the last client analysed
     for (std::size_t i = 0; i < clienti.size(); ++i) {
         const auto &[cliente, nome] = clienti[i];
-        std::optional<RisultatoAnalisi> r;
+        bool riuscito = false;
         QString messaggio;
         try {
             dao::Transaction t(m_ws);
@@ -407,18 +413,19 @@ EsitoElenco ControlloPersonalizzazione::AnalisiAutomatica(
                 c.limiti.caricaCliente(cliente);
                 ContestoAnalisi a = contestoPer(c, m_opzioni, dati, cliente, al, true);
                 risultato = check::ElaboraControllo(d, a);
-                scriviRisultato(work, risultato, m_opzioni.scostamentoSaldo);
+                scriviEsitoCliente(work, risultato, m_opzioni.scostamentoSaldo);
             } else {
                 risultato = AnalizzaCliente(cliente, nome, kPrimoGiorno, al, true);
             }
             t.commit();
-            r = std::move(risultato);
+            ultimo = std::move(risultato);
+            riuscito = true;
         } catch (const dao::Error &e) {
             messaggio = testoErrore(cliente, e.number(), e.text());
         } catch (const vb::RuntimeError &e) {
             messaggio = testoErrore(cliente, e.number, e.text);
         }
-        if (!r) {
+        if (!riuscito) {
             ++esito.falliti;
             if (!errore || !errore(cliente, messaggio)) {
                 esito.interrotto = true;
@@ -433,11 +440,14 @@ EsitoElenco ControlloPersonalizzazione::AnalisiAutomatica(
             blocco.emplace(m_ws);
             daCommit = 0;
         }
-        if (avanzamento && !avanzamento({int(i) + 1, int(clienti.size()), cliente, r ? &*r : nullptr})) {
+        if (avanzamento &&
+            !avanzamento({int(i) + 1, int(clienti.size()), cliente, riuscito ? &*ultimo : nullptr})) {
             esito.interrotto = i + 1 < clienti.size();
             break;
         }
     }
+    // Only the last client's rows would stand in the result table at the end: they alone are written.
+    if (ultimo) scriviRigheLavoro(work, *ultimo);
     blocco->commit();
     return esito;
 }
