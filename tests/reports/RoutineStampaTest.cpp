@@ -5,6 +5,7 @@
 #include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace nivaro;
 using provastampe::layout;
@@ -96,7 +97,7 @@ TEST_F(RoutineStampaTest, AFailedStepRollsBackShowsItsMessageAndPrintsNothing)
          "ERRORE 1: PULIZIA TEMPORANEI DI STAMPA",
          1},
         {"opening",
-         {"PrtCorpo", "SenzaRowid"},
+         {"PrtCorpo", "TempPrt"},
          ModoRiempimento::Recordset,
          nullptr,
          "ERRORE 2: APERTURA TEMPORANEI DI STAMPA",
@@ -121,8 +122,10 @@ TEST_F(RoutineStampaTest, AFailedStepRollsBackShowsItsMessageAndPrintsNothing)
          "ERRORE 2: AGGIORNAMENTO TEMPORANEI DI STAMPA",
          2},
     };
-    // A table SQL can empty but a table recordset cannot walk.
-    a.db.esegui("CREATE TABLE SenzaRowid (k TEXT PRIMARY KEY) WITHOUT ROWID");
+    // A table SQL can empty but none of the four files holds, so it cannot be opened.
+    ASSERT_EQ(sqlite3_exec(a.db.workspace().handle(), "CREATE TEMP TABLE TempPrt (x TEXT)", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
         testsupport::ScriptedDialogs d;
