@@ -1,7 +1,7 @@
 #include "reports/Gstampe.h"
 
-#include "app/Globali.h"
-#include "app/Impostazioni.h"
+#include "common/Globali.h"
+#include "common/Impostazioni.h"
 #include "data/DataBase.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Hourglass.h"

@@ -1,6 +1,6 @@
 #include "reports/RoutineStampa.h"
 
-#include "app/Globali.h"
+#include "common/Globali.h"
 #include "data/DataBase.h"
 #include "data/DateMovimenti.h"
 #include "platform/forms/Dialogs.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The list of installed printers, to pick one.
-#include "app/Schermata.h"
+#include "ui/Schermata.h"
 
 #include <QString>
 #include <vector>

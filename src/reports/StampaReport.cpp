@@ -1,8 +1,7 @@
 #include "reports/StampaReport.h"
 
-#include "app/Globali.h"
-#include "app/Impostazioni.h"
-#include "app/Posizionamento.h"
+#include "common/Globali.h"
+#include "common/Impostazioni.h"
 #include "data/DataBase.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
@@ -12,6 +11,8 @@
 #include "platform/vb/Format.h"
 #include "reports/engine/Anteprima.h"
 #include "reports/engine/FileReport.h"
+#include "ui/GlobaliSchermo.h"
+#include "ui/Posizionamento.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,13 +1,14 @@
 #include "reports/frmPRT.h"
 
-#include "app/Globali.h"
-#include "app/Impostazioni.h"
+#include "common/Globali.h"
+#include "common/Impostazioni.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 #include "platform/report/Printers.h"
 #include "reports/SelPrint.h"
 #include "reports/StampaReport.h"
 #include "reports/engine/Anteprima.h"
+#include "ui/GlobaliSchermo.h"
 
 #include <QComboBox>
 #include <QEvent>

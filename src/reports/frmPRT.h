@@ -1,6 +1,6 @@
 #pragma once
 // The print settings: output kind, the preview's place and zoom, and the program's printer.
-#include "app/Schermata.h"
+#include "ui/Schermata.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A work database, report folders, a main INI file and a print system that records instead of
 // printing, for the print road's tests.
-#include "app/Globali.h"
+#include "common/Globali.h"
 #include "data/DataBase.h"
 #include "platform/report/Printers.h"
 #include "support/DbFixture.h"

@@ -1,6 +1,6 @@
 #include "reports/frmPRT.h"
 #include "StampeProva.h"
-#include "app/Impostazioni.h"
+#include "common/Impostazioni.h"
 #include "reports/SelPrint.h"
 #include "support/QStringPrinter.h"
 
