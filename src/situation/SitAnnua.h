@@ -1,7 +1,7 @@
 #pragma once
 // One client's portfolio year by year: flows, balances, gains and rates of return of every year
 // from the first movement to this year, with an optional totals row, a print and an export.
-#include "app/Schermata.h"
+#include "ui/Schermata.h"
 #include "situation/engine/SituazioneAnnua.h"
 
 #include <array>

@@ -1,9 +1,9 @@
 #include "situation/SitCliSt.h"
 
-#include "app/CampoTesto.h"
-#include "app/Clessidra.h"
-#include "app/FileCliente.h"
-#include "app/Globali.h"
+#include "ui/CampoTesto.h"
+#include "ui/Clessidra.h"
+#include "ui/FileCliente.h"
+#include "common/Globali.h"
 #include "data/ClienteCorrente.h"
 #include "data/GlobaliDati.h"
 #include "platform/forms/Dialogs.h"

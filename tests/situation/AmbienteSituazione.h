@@ -1,7 +1,7 @@
 #pragma once
 // A fresh installation opened the way the program opens it, a work folder and an INI file of its
 // own, and one client, for the situation screens.
-#include "app/Globali.h"
+#include "common/Globali.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "data/TabelleCondivise.h"

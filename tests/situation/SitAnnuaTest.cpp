@@ -1,6 +1,6 @@
 #include "AmbienteSituazione.h"
 
-#include "app/Impostazioni.h"
+#include "common/Impostazioni.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/vb/Format.h"
 #include "reports/EsportaExcel.h"
