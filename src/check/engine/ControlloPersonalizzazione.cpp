@@ -413,10 +413,8 @@ EsitoElenco ControlloPersonalizzazione::AnalisiAutomatica(
             }
             t.commit();
             r = std::move(risultato);
-        } catch (const dao::Error &e) {
+        } catch (const vb::Error &e) {
             messaggio = testoErrore(cliente, e.number(), e.text());
-        } catch (const vb::RuntimeError &e) {
-            messaggio = testoErrore(cliente, e.number, e.text);
         }
         if (!r) {
             ++esito.falliti;
