@@ -8,6 +8,7 @@
 #include "platform/vb/Error.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include <vector>
@@ -45,9 +46,13 @@ QString conMotivo(const QString &messaggio, const dao::Error &e)
 // A quick check of a large file is cut short rather than hold up the start for long.
 constexpr int kTempoControlloMs = 2000;
 
-// SQLite takes an empty file for a new, empty database: the box would only name a missing table.
-void rifiutaFileVuoto(const QString &percorso)
+// A relative path would be looked for in the program's folder: it names no file of ours. SQLite
+// takes an empty file for a new, empty database: the box would only name a missing table.
+void controllaPercorso(const QString &percorso)
 {
+    if (QDir::isRelativePath(percorso))
+        throw dao::Error(dao::err::FileNotFound,
+                         QStringLiteral("Impossibile trovare il file '%1'").arg(percorso));
     const QFileInfo info(percorso);
     if (info.isFile() && info.size() == 0)
         throw dao::Error(
@@ -120,7 +125,7 @@ bool tentaApertura(const Didascalia &etichetta)
         didascalia(etichetta, QStringLiteral("Aggancio WorkSpace operativo"));
         gWsDati = &ws;
         didascalia(etichetta, QStringLiteral("Apertura DataBase operativo"));
-        rifiutaFileVuoto(gPathDbDati);
+        controllaPercorso(gPathDbDati);
         gDbDati = ws.open(dao::Role::Dati, gPathDbDati);
     });
     gApertoDbDati = true;
@@ -131,7 +136,7 @@ bool tentaApertura(const Didascalia &etichetta)
         didascalia(etichetta, QStringLiteral("Aggancio WorkSpace di lavoro"));
         gWsWork = &ws;
         didascalia(etichetta, QStringLiteral("Apertura DataBase di lavoro"));
-        rifiutaFileVuoto(gPathDbWork);
+        controllaPercorso(gPathDbWork);
         gDbWork = ws.attach(dao::Role::Work, gPathDbWork);
     });
     gApertoDbWork = true;
@@ -141,7 +146,7 @@ bool tentaApertura(const Didascalia &etichetta)
         didascalia(etichetta, QStringLiteral("Aggancio WorkSpace delle Visite"));
         gWsVisite = &ws;
         didascalia(etichetta, QStringLiteral("Apertura DataBase delle Visite"));
-        rifiutaFileVuoto(gPathDbVisite);
+        controllaPercorso(gPathDbVisite);
         gDbVisite = ws.attach(dao::Role::Visite, gPathDbVisite);
     });
     pompa();
@@ -151,7 +156,7 @@ bool tentaApertura(const Didascalia &etichetta)
         didascalia(etichetta, QStringLiteral("Aggancio WorkSpace degli indici"));
         gWsIndici = &ws;
         didascalia(etichetta, QStringLiteral("Apertura DataBase degli indici"));
-        rifiutaFileVuoto(gPathDbIndici);
+        controllaPercorso(gPathDbIndici);
         gDbIndici = ws.attach(dao::Role::Indici, gPathDbIndici);
     });
     pompa();
