@@ -134,6 +134,35 @@ void BM_SituazioneClienteGrande(benchmark::State &state)
 }
 BENCHMARK(BM_SituazioneClienteGrande)->Unit(benchmark::kMillisecond);
 
+// The three steps apart, to see where the time goes.
+void BM_SituazioneEstrazione(benchmark::State &state)
+{
+    MotoreSituazione m(cliente().opzioni());
+    for (auto _ : state)
+        m.EstraiMovimentiCliente();
+}
+BENCHMARK(BM_SituazioneEstrazione)->Unit(benchmark::kMillisecond);
+
+void BM_SituazioneValutazione(benchmark::State &state)
+{
+    MotoreSituazione m(cliente().opzioni());
+    m.EstraiMovimentiCliente();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(m.ValutaMandati().righe);
+}
+BENCHMARK(BM_SituazioneValutazione)->Unit(benchmark::kMillisecond);
+
+void BM_SituazioneTirPortafoglio(benchmark::State &state)
+{
+    MotoreSituazione m(cliente().opzioni());
+    m.EstraiMovimentiCliente();
+    for (auto _ : state) {
+        m.TirSubtotale(QString(), QString(), 3);
+        benchmark::DoNotOptimize(m.tirCalcolato());
+    }
+}
+BENCHMARK(BM_SituazioneTirPortafoglio)->Unit(benchmark::kMillisecond);
+
 // The floor: the client's movements read once, straight from SQLite.
 void BM_QueryGrezzaClienteGrande(benchmark::State &state)
 {
