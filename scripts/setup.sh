@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what the build needs, from Debian's packages, when something is missing.
+# Installs what the build needs, from Debian's packages (scripts/packages.txt), when something is
+# missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev libsqlite3-dev libxlsxwriter-dev
-          googletest libgtest-dev libgmock-dev libbenchmark-dev libgl-dev locales)
+root="$(cd "$(dirname "$0")/.." && pwd)"
+mapfile -t packages < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$root/scripts/packages.txt")
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO=sudo
 missing=()

@@ -3,7 +3,9 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/vb/Format.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace nivaro
 {
@@ -24,11 +26,11 @@ int segnoGrezzo(double valore)
 
 enum class Somma { Valida, UnSoloSegno, Errore };
 
-// The discounted sum at a rate; a rate of -100 % or below has no meaning as a discount.
+// The discounted sum at a rate inside the bounds; a factor that still comes out zero or a sum
+// that overflows leaves no figure.
 Somma sommaScontata(std::span<const double> importi, const std::vector<double> &giorni, double tasso,
                     const OpzioniTir &o, double &somma)
 {
-    if (tasso <= -1) return Somma::Errore;
     somma = 0;
     int positivi = 0;
     int negativi = 0;
@@ -36,7 +38,7 @@ Somma sommaScontata(std::span<const double> importi, const std::vector<double> &
         const double t = giorni[k];
         const double f =
             t > o.giorniAnno ? std::pow(1 + tasso, t / o.giorniAnno) : 1 + tasso * t / o.giorniAnno;
-        if (f == 0 || !std::isfinite(f)) return Somma::Errore;
+        if (!(f > 0) || !std::isfinite(f)) return Somma::Errore;
         somma += importi[k] / f;
         if (importi[k] >= 0)
             ++positivi;
@@ -47,7 +49,53 @@ Somma sommaScontata(std::span<const double> importi, const std::vector<double> &
     return std::isfinite(somma) ? Somma::Valida : Somma::Errore;
 }
 
+// The open interval of rates at which every discount factor is positive. A compounded flow needs
+// 1 + rate > 0; a flow under simple interest 1 + rate x day / year > 0, which for a short period
+// allows losses beyond -100 % a year; day 0 is never discounted.
+struct Limiti {
+    double sotto = -std::numeric_limits<double>::infinity();
+    double sopra = std::numeric_limits<double>::infinity();
+
+    // The rate a move from da (inside) to meta reaches: meta itself, or halfway to the bound it
+    // would cross.
+    double verso(double da, double meta) const
+    {
+        if (meta <= sotto) return (da + sotto) / 2;
+        if (meta >= sopra) return (da + sopra) / 2;
+        return meta;
+    }
+};
+
+Limiti limitiDelTasso(const std::vector<double> &giorni, const OpzioniTir &o)
+{
+    Limiti l;
+    for (const double t : giorni) {
+        if (t > o.giorniAnno)
+            l.sotto = std::max(l.sotto, -1.0);
+        else if (t > 0)
+            l.sotto = std::max(l.sotto, -o.giorniAnno / t);
+        else if (t < 0)
+            l.sopra = std::min(l.sopra, -o.giorniAnno / t);
+    }
+    return l;
+}
+
 } // namespace
+
+OpzioniTir OpzioniTir::situazione()
+{
+    OpzioniTir o;
+    o.maxPeggioramenti = 10;
+    o.maxPassate = 50;
+    return o;
+}
+
+OpzioniTir OpzioniTir::controllo()
+{
+    OpzioniTir o;
+    o.segnoArrotondato = false;
+    return o;
+}
 
 RisultatoTir risolviTir(std::span<const double> importi, std::span<const double> giorni, int segno,
                         const OpzioniTir &o)
@@ -60,6 +108,7 @@ RisultatoTir risolviTir(std::span<const double> importi, std::span<const double>
     }
     std::vector<double> t(giorni.begin(), giorni.begin() + n);
     if (t[n - 1] < o.sogliaPrimoGiorno) t[0] = 0;
+    const Limiti limiti = limitiDelTasso(t, o);
 
     auto segnoDi = [&](double v) { return o.segnoArrotondato ? segnoSeiDecimali(v) : segnoGrezzo(v); };
 
@@ -69,7 +118,8 @@ RisultatoTir risolviTir(std::span<const double> importi, std::span<const double>
     double tasso = 0;
     while (std::fabs(somma) >= o.tolleranza && r.passate < o.maxPassate) {
         ++r.passate;
-        tasso = segno * partenza;
+        // A rate of 0 discounts nothing, so it is always inside the bounds.
+        tasso = limiti.verso(0, segno * partenza);
         double migliore = tasso;
         double passo = 0;
         double precedente = 0;
@@ -80,13 +130,17 @@ RisultatoTir risolviTir(std::span<const double> importi, std::span<const double>
         while (std::fabs(somma) >= o.tolleranza) {
             if (r.iterazioni + 1 > o.maxIterazioni) break;
             ++r.iterazioni;
-            tasso -= passo;
+            const double proposto = tasso - passo;
+            const double raggiunto = limiti.verso(tasso, proposto);
+            // A shortened step stays short: the next one would cross the bound again.
+            if (raggiunto != proposto) passo = tasso - raggiunto;
+            tasso = raggiunto;
             switch (sommaScontata(importi.first(n), t, tasso, o, somma)) {
             case Somma::UnSoloSegno:
                 r.esito = EsitoTir::UnSoloSegno;
                 return r;
             case Somma::Errore:
-                r.esito = EsitoTir::ErroreAritmetico;
+                r.esito = EsitoTir::NessunTassoValido;
                 return r;
             case Somma::Valida:
                 break;
@@ -155,7 +209,7 @@ double tassoDaMostrare(const RisultatoTir &risultato, const QString &etichetta, 
     case EsitoTir::UnSoloSegno:
         return 0;
     case EsitoTir::NessunFlusso:
-    case EsitoTir::ErroreAritmetico:
+    case EsitoTir::NessunTassoValido:
         break;
     }
     if (etichetta == QLatin1String("!")) return 0;

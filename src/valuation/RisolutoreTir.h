@@ -24,14 +24,23 @@ struct OpzioniTir {
     int maxPassate = 1;
     double decrementoPasso = 0.01;
     double crescitaPartenza = 1.5;
+
+    // The portfolio rate of the valuation engine: the defaults.
+    static OpzioniTir portafoglio() { return {}; }
+    // The client situation: restarts up to 50 passes, a pass ends after 10 worse iterations.
+    static OpzioniTir situazione();
+    // The personalisation check and the limits editor: signs of the raw sum.
+    static OpzioniTir controllo();
 };
 
 enum class EsitoTir {
-    Risolto, // the discounted sum fell within the tolerance
-    NessunFlusso,
-    UnSoloSegno,      // all flows in or all out: no rate exists
-    NonConvergente,   // iterations ran out; the rate of the last one stands
-    ErroreAritmetico, // a rate of -100 % or below, a zero discount factor or an overflow
+    Risolto,        // the discounted sum fell within the tolerance
+    NessunFlusso,   // nothing to solve
+    UnSoloSegno,    // all flows in or all out: no rate exists
+    NonConvergente, // iterations ran out; the rate of the last one stands
+    // No figure at a rate the search reached: a discount factor still came out zero, or the
+    // discounted sum overflowed.
+    NessunTassoValido,
 };
 
 struct RisultatoTir {
@@ -42,7 +51,9 @@ struct RisultatoTir {
 };
 
 // Solves the flows k = 0..n-1 (amount importi[k] on day giorni[k], day 1 the first day) from the
-// sign guess segno (-1, 0 or 1).
+// sign guess segno (-1, 0 or 1). The search stays among the rates at which every discount factor
+// is positive (above -100 % for a compounded flow, 1 + rate x day / year above 0 for a flow under
+// simple interest): a step that would leave them goes only halfway to the bound.
 RisultatoTir risolviTir(std::span<const double> importi, std::span<const double> giorni, int segno,
                         const OpzioniTir &opzioni = {});
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace nivaro;
 
 namespace
@@ -19,21 +21,6 @@ struct CasoTir {
     const char *tasso; // to two decimals
     int iterazioni;    // 0 = not checked
 };
-
-OpzioniTir comeSituazione()
-{
-    OpzioniTir o;
-    o.maxPeggioramenti = 10;
-    o.maxPassate = 50;
-    return o;
-}
-
-OpzioniTir segniGrezzi()
-{
-    OpzioniTir o;
-    o.segnoArrotondato = false;
-    return o;
-}
 
 OpzioniTir treIterazioni()
 {
@@ -70,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {1000, -1100},
                 {1, 365},
                 1,
-                segniGrezzi(),
+                OpzioniTir::controllo(),
                 EsitoTir::Risolto,
                 "10.03",
                 13},
@@ -80,17 +67,39 @@ INSTANTIATE_TEST_SUITE_P(
         // A closing value of minus zero is not a negative flow.
         CasoTir{"ChiusuraMenoZero", {1000, -0.0}, {1, 400}, 0, {}, EsitoTir::UnSoloSegno, "0.00", 1},
         CasoTir{"NessunFlusso", {}, {}, 1, {}, EsitoTir::NessunFlusso, "0.00", 0},
-        // Solving would need a rate below -100 %: a failure, not a number.
-        CasoTir{"SottoMenoCento", {1000, -10}, {1, 300}, 1, {}, EsitoTir::ErroreAritmetico, "0.00", 14},
-        CasoTir{"Overflow", {1e308, 1e308, -1}, {1, 2, 3}, 1, {}, EsitoTir::ErroreAritmetico, "0.00", 1},
+        // Under simple interest a factor stays positive below -100 % over a short period: a loss of
+        // 40 % in 99 days is about -145 % a year, reached by the plain steps.
+        CasoTir{"PerditaBreve", {1000, -600}, {1, 100}, -1, {}, EsitoTir::Risolto, "-145.00", 19},
+        // Steps that would cross a bound go halfway to it and the solve goes on: the simple-interest
+        // bound of day 300 (about -121.67 %) and the compound one of -100 %.
+        CasoTir{"VersoIlLimiteSemplice", {1000, -10}, {1, 300}, 1, {}, EsitoTir::Risolto, "-120.45", 39},
+        CasoTir{"VersoMenoCentoComposto", {1000, -10}, {1, 400}, 1, {}, EsitoTir::Risolto, "-98.51", 32},
+        // The same flows from sign 0 never reach the bound: the plain steps, unchanged.
+        CasoTir{"MenoCentoNonRaggiunto", {1000, -10}, {1, 400}, 0, {}, EsitoTir::Risolto, "-98.51", 36},
+        CasoTir{"Overflow", {1e308, 1e308, -1}, {1, 2, 3}, 1, {}, EsitoTir::NessunTassoValido, "0.00", 1},
         // Iterations run out: the rate of the last one stands.
         CasoTir{
             "TroppoPoche", {1000, -1050}, {1, 201}, 1, treIterazioni(), EsitoTir::NonConvergente, "10.00", 3},
+        // Half lost in nine days is about -1825 % a year: 100 steps of 9 points do not get there.
+        CasoTir{
+            "PerditaInNoveGiorni", {1000, -500}, {1, 10}, 1, {}, EsitoTir::NonConvergente, "-881.00", 100},
         // The variant with restarts and a limit on worse iterations in a row.
-        CasoTir{
-            "SituazioneAnno", {1000, -1100}, {1, 366}, 1, comeSituazione(), EsitoTir::Risolto, "10.00", 10},
-        CasoTir{
-            "Situazione181", {1000, -1100}, {1, 181}, 1, comeSituazione(), EsitoTir::Risolto, "20.16", 14}),
+        CasoTir{"SituazioneAnno",
+                {1000, -1100},
+                {1, 366},
+                1,
+                OpzioniTir::situazione(),
+                EsitoTir::Risolto,
+                "10.00",
+                10},
+        CasoTir{"Situazione181",
+                {1000, -1100},
+                {1, 181},
+                1,
+                OpzioniTir::situazione(),
+                EsitoTir::Risolto,
+                "20.16",
+                14}),
     [](const ::testing::TestParamInfo<CasoTir> &info) { return std::string(info.param.nome); });
 
 TEST(Risolutore, FirstDayIsIrrelevantWhenTheLastFlowFallsWithinAYear)
@@ -105,6 +114,33 @@ TEST(Risolutore, FirstDayIsIrrelevantWhenTheLastFlowFallsWithinAYear)
     const RisultatoTir d = risolviTir(importi, std::vector<double>{40, 401}, 1);
     const RisultatoTir e = risolviTir(importi, std::vector<double>{1, 401}, 1);
     EXPECT_NE(d.tasso, e.tasso);
+}
+
+// The discounted sum as the flows define it, with the first flow on day 0 for a period under a year.
+double sommaScontata(std::vector<double> importi, std::vector<double> giorni, double tassoPercento)
+{
+    if (giorni.back() < 365) giorni.front() = 0;
+    const double r = tassoPercento / 100;
+    double somma = 0;
+    for (std::size_t k = 0; k < importi.size(); ++k) {
+        const double f = giorni[k] > 365 ? std::pow(1 + r, giorni[k] / 365) : 1 + r * giorni[k] / 365;
+        EXPECT_GT(f, 0) << "flow " << k;
+        somma += importi[k] / f;
+    }
+    return somma;
+}
+
+TEST(Risolutore, ShortenedStepsEndAtARateThatZeroesTheSum)
+{
+    const struct {
+        std::vector<double> importi, giorni;
+    } casi[] = {{{1000, -10}, {1, 300}}, {{1000, -10}, {1, 400}}, {{1000, -200, -10}, {1, 100, 500}}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.giorni.back());
+        const RisultatoTir r = risolviTir(c.importi, c.giorni, 1);
+        ASSERT_EQ(r.esito, EsitoTir::Risolto);
+        EXPECT_LT(std::fabs(sommaScontata(c.importi, c.giorni, r.tasso)), OpzioniTir{}.tolleranza);
+    }
 }
 
 TEST(Risolutore, SignOfTheValueFormattedWithSixDecimals)
@@ -143,8 +179,9 @@ TEST(ListaFlussi, GrowsOneSlotAtATimeAndCutsBack)
 
 TEST(TassoDaMostrare, FailuresAreSilentWithTheBangLabelAndBoxedOtherwise)
 {
-    const RisultatoTir fallito = risolviTir(std::vector<double>{1000, -10}, std::vector<double>{1, 300}, 1);
-    ASSERT_EQ(fallito.esito, EsitoTir::ErroreAritmetico);
+    const RisultatoTir fallito =
+        risolviTir(std::vector<double>{1e308, 1e308, -1}, std::vector<double>{1, 2, 3}, 1);
+    ASSERT_EQ(fallito.esito, EsitoTir::NessunTassoValido);
 
     testsupport::ScriptedDialogs script;
     EXPECT_EQ(tassoDaMostrare(fallito, QStringLiteral("!"), QStringLiteral("NIVAROPP -ERRORE")), 0);
@@ -167,6 +204,15 @@ TEST(TassoDaMostrare, FailuresAreSilentWithTheBangLabelAndBoxedOtherwise)
 
     const RisultatoTir risolto = risolviTir(std::vector<double>{1000, -1100}, std::vector<double>{1, 366}, 1);
     EXPECT_DOUBLE_EQ(tassoDaMostrare(risolto, QStringLiteral("M001"), QStringLiteral("X")), risolto.tasso);
+
+    // Iterations that run out show the rate of the last one, without a box.
+    OpzioniTir tre;
+    tre.maxIterazioni = 3;
+    const RisultatoTir esaurito =
+        risolviTir(std::vector<double>{1000, -1050}, std::vector<double>{1, 201}, 1, tre);
+    ASSERT_EQ(esaurito.esito, EsitoTir::NonConvergente);
+    EXPECT_DOUBLE_EQ(tassoDaMostrare(esaurito, QStringLiteral("M001"), QStringLiteral("X")), esaurito.tasso);
+    EXPECT_EQ(script.boxes().size(), 1u);
 }
 
 } // namespace

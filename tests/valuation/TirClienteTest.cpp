@@ -423,11 +423,15 @@ TEST_F(TirClienteMandatiGlobale, SolverOnTheProcessWideFlows)
     EXPECT_EQ(QString::number(TirIterativo(QStringLiteral("!")), 'f', 2), QStringLiteral("9.08"));
     EXPECT_EQ(gTirGiorni[1], 0);
 
-    // A failure with a mandate text is told and reads as 100.
+    // A failure with a mandate text is told and reads as 100: here a sum that overflows.
     testsupport::ScriptedDialogs script;
     script.answer(forms::vbOK);
-    gTirImporti[2] = -10;
-    gTirGiorni[2] = 300;
+    gTirImporti[1] = 1e308;
+    gTirImporti[2] = 1e308;
+    gTirGiorni[2] = 2;
+    AggiungiFlusso();
+    gTirImporti[3] = -1;
+    gTirGiorni[3] = 3;
     EXPECT_EQ(TirIterativo(QStringLiteral("M1")), 100);
     EXPECT_EQ(script.lastBox().prompt, QStringLiteral("MANDATO M1: OLTRE IL 100%"));
     EXPECT_TRUE(script.lastBox().title.endsWith(QStringLiteral(" -ERRORE")));

@@ -1,0 +1,74 @@
+#pragma once
+#include "platform/grid/GridColumn.h"
+
+#include <QAbstractTableModel>
+
+#include <functional>
+#include <vector>
+
+namespace grid
+{
+
+// A grid model driven by a static column table: captions, formats and editability come from the
+// table; the display role gives the formatted text, RawValueRole the typed value. Subclasses say
+// where the values live and how an edited value is written.
+//
+// Every write goes through the before-write hook first, which sees the whole row with the new
+// value and may fill other fields or refuse the row; a refused write changes nothing and shows
+// its message.
+class ColumnTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+  public:
+    explicit ColumnTableModel(std::vector<GridColumn> columns, QObject *parent = nullptr);
+
+    const std::vector<GridColumn> &columns() const { return m_columns; }
+    const GridColumn &column(int col) const { return m_columns[static_cast<size_t>(col)]; }
+    // The column whose field has this name (case-insensitive), or -1.
+    int columnOf(const QString &field) const;
+    // The name a column's value goes by in RowValues: its field, or its number when it has none.
+    QString fieldKey(int col) const;
+
+    virtual vb::Variant value(int row, int col) const = 0;
+    virtual ColumnKind kind(int col) const;
+
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    using RowStyle = std::function<CellStyle(int row)>;
+    using CellStyleFn = std::function<CellStyle(int row, int col)>;
+    void setRowStyle(RowStyle style) { m_rowStyle = std::move(style); }
+    void setCellStyle(CellStyleFn style) { m_cellStyle = std::move(style); }
+
+    using BeforeWrite = std::function<WriteCheck(int row, int col, RowValues &values)>;
+    void setBeforeWrite(BeforeWrite hook) { m_beforeWrite = std::move(hook); }
+
+    // Whether the last write through setData reached the data.
+    bool lastWriteAccepted() const { return m_lastWriteOk; }
+
+  signals:
+    void writeRefused(int row, int col, const QString &message);
+
+  protected:
+    // Writes the row's values (already checked by the hook) and returns true, or returns false
+    // after calling refuse().
+    virtual bool writeRow(int row, int col, const RowValues &before, const RowValues &after) = 0;
+    // The row as the hook sees it.
+    virtual RowValues rowValues(int row) const = 0;
+    void refuse(int row, int col, const QString &message);
+
+  private:
+    CellStyle styleOf(int row, int col) const;
+
+    std::vector<GridColumn> m_columns;
+    RowStyle m_rowStyle;
+    CellStyleFn m_cellStyle;
+    BeforeWrite m_beforeWrite;
+    bool m_lastWriteOk = true;
+    bool m_writing = false;
+};
+
+} // namespace grid

@@ -1,0 +1,482 @@
+#include "platform/grid/DataGrid.h"
+
+#include "platform/forms/Twips.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDataStream>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIODevice>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSet>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include <cmath>
+
+namespace grid
+{
+
+namespace
+{
+const QString kMime = QStringLiteral("application/x-nivaro-grid-drag");
+
+// The grids alive now: a drop names its source by address, and only a live grid counts.
+QSet<const DataGrid *> &liveGrids()
+{
+    static QSet<const DataGrid *> grids;
+    return grids;
+}
+} // namespace
+
+// Editors: a drop-down list for columns with choices, a line box otherwise. Remembers the editor
+// open now so that a save can commit it.
+class GridDelegate : public QStyledItemDelegate
+{
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    ColumnTableModel *model = nullptr;
+    QPointer<QWidget> editor;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *w = nullptr;
+        const GridColumn &c = model->column(index.column());
+        if (!c.choices.isEmpty()) {
+            auto *combo = new QComboBox(parent);
+            combo->addItems(c.choices);
+            w = combo;
+        } else {
+            w = QStyledItemDelegate::createEditor(parent, option, index);
+        }
+        const_cast<GridDelegate *>(this)->editor = w;
+        return w;
+    }
+    void setEditorData(QWidget *w, const QModelIndex &index) const override
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            const int i = combo->findText(index.data(Qt::EditRole).toString());
+            combo->setCurrentIndex(std::max(0, i));
+            return;
+        }
+        QStyledItemDelegate::setEditorData(w, index);
+    }
+    void setModelData(QWidget *w, QAbstractItemModel *m, const QModelIndex &index) const override
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            m->setData(index, combo->currentText(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(w, m, index);
+    }
+};
+
+class GridHeader : public QHeaderView
+{
+  public:
+    GridHeader(DataGrid *owner, QWidget *parent) : QHeaderView(Qt::Horizontal, parent), m_owner(owner)
+    {
+        setSectionsClickable(true);
+    }
+
+  protected:
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        m_pressSection = -1;
+        const int pos = e->position().toPoint().x();
+        const int section = logicalIndexAt(pos);
+        // Presses on a border belong to resizing.
+        const bool onBorder =
+            section >= 0 && (std::abs(pos - sectionViewportPosition(section)) <= 3 ||
+                             std::abs(pos - sectionViewportPosition(section) - sectionSize(section)) <= 3);
+        if (section >= 0 && !onBorder) {
+            emit m_owner->headerClicked(section, e->button());
+            m_pressSection = section;
+            m_pressPos = e->position().toPoint();
+        }
+        QHeaderView::mousePressEvent(e);
+    }
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        if (m_pressSection >= 0 && m_owner->dragKind() == DataGrid::DragKind::Columns &&
+            (e->buttons() & Qt::LeftButton) &&
+            (e->position().toPoint() - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+            const int section = m_pressSection;
+            m_pressSection = -1;
+            m_owner->startDrag(DataGrid::DragKind::Columns, {}, section);
+            return;
+        }
+        QHeaderView::mouseMoveEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        m_pressSection = -1;
+        QHeaderView::mouseReleaseEvent(e);
+    }
+
+  private:
+    DataGrid *m_owner;
+    int m_pressSection = -1;
+    QPoint m_pressPos;
+};
+
+class GridView : public QTableView
+{
+  public:
+    GridView(DataGrid *owner, QWidget *parent) : QTableView(parent), m_owner(owner)
+    {
+        setHorizontalHeader(new GridHeader(owner, this));
+        verticalHeader()->hide();
+        setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                        QAbstractItemView::AnyKeyPressed);
+        setSelectionMode(QAbstractItemView::ExtendedSelection);
+        setDragDropMode(QAbstractItemView::DragDrop);
+        setDragEnabled(false);
+        setAcceptDrops(false);
+        setWordWrap(false);
+    }
+    void commitAndClose(QWidget *editor)
+    {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    bool editing() const { return state() == QAbstractItemView::EditingState; }
+
+  protected:
+    void startDrag(Qt::DropActions) override
+    {
+        if (m_owner->dragKind() == DataGrid::DragKind::Rows)
+            m_owner->startDrag(DataGrid::DragKind::Rows, m_owner->selectedRows(), -1);
+    }
+    void dragEnterEvent(QDragEnterEvent *e) override { hover(e); }
+    void dragMoveEvent(QDragMoveEvent *e) override { hover(e); }
+    void dropEvent(QDropEvent *e) override
+    {
+        DataGrid::DropAction action = DataGrid::DropAction::Refuse;
+        if (!m_owner->decideDrop(this, e->mimeData(), e->position().toPoint(), true, action)) {
+            e->ignore();
+            return;
+        }
+        e->setDropAction(action == DataGrid::DropAction::Move ? Qt::MoveAction : Qt::CopyAction);
+        e->accept();
+    }
+    void mouseDoubleClickEvent(QMouseEvent *e) override
+    {
+        const QModelIndex index = indexAt(e->position().toPoint());
+        if (index.isValid() && !(model()->flags(index) & Qt::ItemIsEditable)) {
+            emit m_owner->activated(index.row(), index.column());
+            return;
+        }
+        QTableView::mouseDoubleClickEvent(e);
+    }
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (!editing() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+            currentIndex().isValid()) {
+            emit m_owner->activated(currentIndex().row(), currentIndex().column());
+            return;
+        }
+        QTableView::keyPressEvent(e);
+    }
+
+  private:
+    void hover(QDragMoveEvent *e)
+    {
+        DataGrid::DropAction action = DataGrid::DropAction::Refuse;
+        if (!m_owner->decideDrop(this, e->mimeData(), e->position().toPoint(), false, action)) {
+            e->ignore();
+            return;
+        }
+        e->setDropAction(action == DataGrid::DropAction::Move ? Qt::MoveAction : Qt::CopyAction);
+        e->accept();
+    }
+    DataGrid *m_owner;
+};
+
+DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_splitter(new QSplitter(Qt::Horizontal, this))
+{
+    liveGrids().insert(this);
+    m_delegate = new GridDelegate(this);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_splitter);
+    m_splitter->setChildrenCollapsible(false);
+}
+
+DataGrid::~DataGrid()
+{
+    liveGrids().remove(this);
+}
+
+void DataGrid::setModel(ColumnTableModel *model)
+{
+    if (m_model) disconnect(m_model, nullptr, this, nullptr);
+    m_model = model;
+    m_delegate->model = model;
+    const int n = columnCount();
+    m_visible.assign(static_cast<size_t>(n), true);
+    for (int c = 0; c < n; ++c)
+        m_visible[static_cast<size_t>(c)] = model->column(c).visible;
+    if (m_splitColumns.empty() || m_splitColumns.size() == 1) {
+        std::vector<int> all;
+        for (int c = 0; c < n; ++c)
+            all.push_back(c);
+        m_splitColumns = {all};
+    }
+    rebuildViews();
+}
+
+void DataGrid::setSplits(const std::vector<std::vector<int>> &columnsPerSplit)
+{
+    m_splitColumns = columnsPerSplit.empty() ? std::vector<std::vector<int>>{{}} : columnsPerSplit;
+    if (m_model) rebuildViews();
+}
+
+QTableView *DataGrid::splitView(int split) const
+{
+    return split >= 0 && split < splitCount() ? m_views[static_cast<size_t>(split)] : nullptr;
+}
+
+void DataGrid::rebuildViews()
+{
+    for (GridView *v : m_views)
+        delete v;
+    m_views.clear();
+    m_widths.clear();
+    if (!m_model) return;
+    QItemSelectionModel *shared = nullptr;
+    for (size_t s = 0; s < m_splitColumns.size(); ++s) {
+        auto *view = new GridView(this, m_splitter);
+        view->setItemDelegate(m_delegate);
+        view->setModel(m_model);
+        if (!shared) {
+            shared = view->selectionModel();
+            connect(shared, &QItemSelectionModel::currentChanged, this,
+                    [this](const QModelIndex &now) { emit currentCellChanged(now.row(), now.column()); });
+        } else {
+            QItemSelectionModel *own = view->selectionModel();
+            view->setSelectionModel(shared);
+            delete own;
+        }
+        // Only the last split shows a vertical scroll bar; all move together.
+        if (s + 1 < m_splitColumns.size()) view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+            if (m_syncing) return;
+            m_syncing = true;
+            for (GridView *other : m_views)
+                other->verticalScrollBar()->setValue(value);
+            m_syncing = false;
+        });
+        const int split = static_cast<int>(s);
+        connect(view->horizontalHeader(), &QHeaderView::sectionResized, this,
+                [this, split](int col, int, int size) {
+                    if (size > 0 && split < static_cast<int>(m_widths.size()) && col < columnCount())
+                        m_widths[static_cast<size_t>(split)][static_cast<size_t>(col)] =
+                            static_cast<int>(std::lround(forms::pixelsToTwips(size, this)));
+                });
+        m_views.push_back(view);
+        m_splitter->addWidget(view);
+        std::vector<int> widths;
+        for (int c = 0; c < columnCount(); ++c)
+            widths.push_back(m_model->column(c).width);
+        m_widths.push_back(widths);
+    }
+    setDragKind(m_dragKind);
+    setDropHook(m_dropHook);
+    applyColumns();
+}
+
+void DataGrid::applyColumns()
+{
+    for (size_t s = 0; s < m_views.size(); ++s) {
+        GridView *view = m_views[s];
+        const std::vector<int> &mine = m_splitColumns[s];
+        for (int c = 0; c < columnCount(); ++c) {
+            const bool shown =
+                m_visible[static_cast<size_t>(c)] && std::find(mine.begin(), mine.end(), c) != mine.end();
+            view->setColumnHidden(c, !shown);
+            if (shown) {
+                const int px = forms::twipsToPixels(m_widths[s][static_cast<size_t>(c)], this);
+                if (view->columnWidth(c) != px) view->setColumnWidth(c, px);
+            }
+            view->horizontalHeader()->setSectionResizeMode(c, allowSizing(c) ? QHeaderView::Interactive
+                                                                             : QHeaderView::Fixed);
+        }
+        if (m_rowHeight > 0)
+            view->verticalHeader()->setDefaultSectionSize(forms::twipsToPixels(m_rowHeight, this));
+    }
+}
+
+int DataGrid::columnCount() const
+{
+    return m_model ? m_model->columnCount() : 0;
+}
+
+QString DataGrid::columnCaption(int col) const
+{
+    return col >= 0 && col < columnCount() ? m_model->column(col).caption : QString();
+}
+
+int DataGrid::columnWidth(int col, int split) const
+{
+    if (split < 0 || split >= splitCount() || col < 0 || col >= columnCount()) return 0;
+    return m_widths[static_cast<size_t>(split)][static_cast<size_t>(col)];
+}
+
+void DataGrid::setColumnWidth(int col, int twips, int split)
+{
+    if (split < 0 || split >= splitCount() || col < 0 || col >= columnCount()) return;
+    m_widths[static_cast<size_t>(split)][static_cast<size_t>(col)] = std::max(0, twips);
+    applyColumns();
+}
+
+bool DataGrid::allowSizing(int col) const
+{
+    return col >= 0 && col < columnCount() && m_model->column(col).allowSizing;
+}
+
+bool DataGrid::columnVisible(int col) const
+{
+    return col >= 0 && col < columnCount() && m_visible[static_cast<size_t>(col)];
+}
+
+void DataGrid::setColumnVisible(int col, bool visible)
+{
+    if (col < 0 || col >= columnCount()) return;
+    m_visible[static_cast<size_t>(col)] = visible;
+    applyColumns();
+}
+
+void DataGrid::setRowHeight(int twips)
+{
+    m_rowHeight = twips;
+    applyColumns();
+}
+
+int DataGrid::row() const
+{
+    return m_views.empty() ? -1 : m_views.front()->currentIndex().row();
+}
+
+int DataGrid::col() const
+{
+    return m_views.empty() ? -1 : m_views.front()->currentIndex().column();
+}
+
+void DataGrid::setCurrentCell(int row, int col)
+{
+    if (m_views.empty() || !m_model) return;
+    const QModelIndex index = m_model->index(row, col);
+    if (!index.isValid()) return;
+    for (GridView *v : m_views)
+        if (!v->isColumnHidden(col)) {
+            v->setCurrentIndex(index);
+            v->scrollTo(index);
+            return;
+        }
+    m_views.front()->setCurrentIndex(index);
+}
+
+bool DataGrid::isEditing() const
+{
+    for (GridView *v : m_views)
+        if (v->editing()) return true;
+    return false;
+}
+
+bool DataGrid::commitEdit()
+{
+    if (!m_model || !m_delegate->editor) return true;
+    for (GridView *v : m_views) {
+        if (v->editing() && m_delegate->editor && v->isAncestorOf(m_delegate->editor)) {
+            QWidget *editor = m_delegate->editor;
+            v->commitAndClose(editor);
+            return m_model->lastWriteAccepted();
+        }
+    }
+    return true;
+}
+
+void DataGrid::setDragKind(DragKind kind)
+{
+    m_dragKind = kind;
+    for (GridView *v : m_views)
+        v->setDragEnabled(kind == DragKind::Rows);
+}
+
+void DataGrid::setDropHook(DropHook hook)
+{
+    m_dropHook = std::move(hook);
+    for (GridView *v : m_views) {
+        v->setAcceptDrops(bool(m_dropHook));
+        v->viewport()->setAcceptDrops(bool(m_dropHook));
+    }
+}
+
+std::vector<int> DataGrid::selectedRows() const
+{
+    std::vector<int> rows;
+    if (m_views.empty()) return rows;
+    for (const QModelIndex &i : m_views.front()->selectionModel()->selectedIndexes())
+        if (std::find(rows.begin(), rows.end(), i.row()) == rows.end()) rows.push_back(i.row());
+    std::sort(rows.begin(), rows.end());
+    if (rows.empty() && row() >= 0) rows.push_back(row());
+    return rows;
+}
+
+QMimeData *DataGrid::dragData(DragKind kind, const std::vector<int> &rows, int column) const
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << quint64(reinterpret_cast<quintptr>(this)) << int(kind) << QList<int>(rows.begin(), rows.end())
+        << column;
+    auto *mime = new QMimeData;
+    mime->setData(kMime, bytes);
+    return mime;
+}
+
+void DataGrid::startDrag(DragKind kind, const std::vector<int> &rows, int column)
+{
+    if (kind == DragKind::Rows && rows.empty()) return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(dragData(kind, rows, column));
+    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+}
+
+bool DataGrid::decideDrop(GridView *view, const QMimeData *mime, const QPoint &pos, bool dropping,
+                          DropAction &action)
+{
+    action = DropAction::Refuse;
+    if (!m_dropHook || !mime || !mime->hasFormat(kMime)) return false;
+    QDataStream in(mime->data(kMime));
+    quint64 source = 0;
+    int kind = 0, column = -1;
+    QList<int> rows;
+    in >> source >> kind >> rows >> column;
+    const auto *sourceGrid = reinterpret_cast<const DataGrid *>(static_cast<quintptr>(source));
+    if (in.status() != QDataStream::Ok || !liveGrids().contains(sourceGrid)) return false;
+    DropInfo info;
+    info.source = const_cast<DataGrid *>(sourceGrid);
+    info.target = this;
+    info.kind = static_cast<DragKind>(kind);
+    info.rows.assign(rows.begin(), rows.end());
+    info.column = column;
+    const QModelIndex at = view->indexAt(pos);
+    info.targetRow = at.isValid() ? at.row() : -1;
+    info.targetColumn = at.isValid() ? at.column() : view->horizontalHeader()->logicalIndexAt(pos.x());
+    info.dropping = dropping;
+    action = m_dropHook(info);
+    return action != DropAction::Refuse;
+}
+
+} // namespace grid

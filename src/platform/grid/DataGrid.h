@@ -1,0 +1,111 @@
+#pragma once
+#include "platform/grid/ColumnTableModel.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QMimeData;
+class QSplitter;
+class QTableView;
+
+namespace grid
+{
+
+class GridDelegate;
+class GridView;
+
+// The editable grid: a view over a ColumnTableModel, its column table giving captions, widths
+// (twips), visibility, sizing and drop-down lists. The columns can be split into groups shown side
+// by side (splits), each with its own horizontal scrolling and its own column widths, all
+// scrolling together vertically and sharing the current cell.
+//
+// Rows or columns can be dragged to another grid (or within one); the drop hook decides whether a
+// drop is refused, copied or moved, and does the work when the drop happens.
+class DataGrid : public QWidget
+{
+    Q_OBJECT
+  public:
+    enum class DragKind { None, Rows, Columns };
+    enum class DropAction { Refuse, Copy, Move };
+    struct DropInfo {
+        DataGrid *source = nullptr;
+        DataGrid *target = nullptr;
+        DragKind kind = DragKind::None;
+        std::vector<int> rows; // dragged rows (DragKind::Rows)
+        int column = -1;       // dragged column (DragKind::Columns)
+        int targetRow = -1;    // under the drop point; -1 below the last row
+        int targetColumn = -1;
+        bool dropping = false; // false while the drag only hovers
+    };
+    using DropHook = std::function<DropAction(const DropInfo &)>;
+
+    explicit DataGrid(QWidget *parent = nullptr);
+    ~DataGrid() override;
+
+    // Not owned. Widths, visibility and editors come from the model's column table.
+    void setModel(ColumnTableModel *model);
+    ColumnTableModel *model() const { return m_model; }
+
+    // Column groups, one list of column numbers per split; by default one split with them all.
+    void setSplits(const std::vector<std::vector<int>> &columnsPerSplit);
+    int splitCount() const { return static_cast<int>(m_views.size()); }
+    QTableView *splitView(int split) const;
+
+    int columnCount() const;
+    QString columnCaption(int col) const;
+    // Width in twips of a column in a split (split 0 is the grid's own); kept for hidden columns.
+    int columnWidth(int col, int split = 0) const;
+    void setColumnWidth(int col, int twips, int split = 0);
+    bool allowSizing(int col) const;
+    bool columnVisible(int col) const;
+    void setColumnVisible(int col, bool visible);
+    void setRowHeight(int twips);
+
+    // The current cell (-1 when none).
+    int row() const;
+    int col() const;
+    void setCurrentCell(int row, int col);
+
+    // Writes the cell being edited, as a save must before it reads the table. False when the
+    // write was refused (the cell then shows what is stored).
+    bool commitEdit();
+    bool isEditing() const;
+
+    void setDragKind(DragKind kind);
+    DragKind dragKind() const { return m_dragKind; }
+    void setDropHook(DropHook hook);
+    // What a drag from this grid carries; the caller owns it.
+    QMimeData *dragData(DragKind kind, const std::vector<int> &rows, int column) const;
+
+  signals:
+    // Double click on a cell that does not start an edit, or Enter outside an edit.
+    void activated(int row, int col);
+    void currentCellChanged(int row, int col);
+    void headerClicked(int col, Qt::MouseButton button);
+
+  private:
+    friend class GridView;
+    friend class GridHeader;
+    void rebuildViews();
+    void applyColumns();
+    void startDrag(DragKind kind, const std::vector<int> &rows, int column);
+    bool decideDrop(GridView *view, const QMimeData *mime, const QPoint &pos, bool dropping,
+                    DropAction &action);
+    std::vector<int> selectedRows() const;
+
+    ColumnTableModel *m_model = nullptr;
+    QSplitter *m_splitter;
+    std::vector<GridView *> m_views;
+    std::vector<std::vector<int>> m_splitColumns;
+    std::vector<std::vector<int>> m_widths; // per split, per column, twips
+    std::vector<bool> m_visible;
+    GridDelegate *m_delegate;
+    DragKind m_dragKind = DragKind::None;
+    DropHook m_dropHook;
+    int m_rowHeight = -1;
+    bool m_syncing = false;
+};
+
+} // namespace grid

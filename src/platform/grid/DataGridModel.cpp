@@ -1,0 +1,234 @@
+#include "platform/grid/DataGridModel.h"
+
+namespace grid
+{
+
+namespace
+{
+bool isSelect(const QString &source)
+{
+    return source.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive);
+}
+} // namespace
+
+DataGridModel::DataGridModel(std::vector<GridColumn> columns, QObject *parent)
+    : ColumnTableModel(std::move(columns), parent)
+{
+}
+
+DataGridModel::~DataGridModel() = default;
+
+void DataGridModel::openRecordset()
+{
+    if (isSelect(m_source.source)) {
+        m_rs = m_source.db.openRecordset(m_source.source, dao::RecordsetType::Dynaset, m_source.params);
+    } else {
+        m_rs = m_source.db.openRecordset(m_source.source, dao::RecordsetType::Table);
+        if (!m_source.index.isEmpty()) m_rs.setIndex(m_source.index);
+    }
+    m_fields.clear();
+    m_names.clear();
+    for (int i = 0; i < m_rs.fieldCount(); ++i) {
+        m_fields.push_back(m_rs.fieldInfo(i));
+        m_names << m_rs.fieldInfo(i).name;
+    }
+    m_columnField.assign(columns().size(), -1);
+    for (size_t c = 0; c < columns().size(); ++c)
+        m_columnField[c] = columns()[c].field.isEmpty() ? -1 : m_rs.fieldIndex(columns()[c].field);
+}
+
+void DataGridModel::open(const DataSource &source)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_rs.close();
+    m_source = source;
+    if (m_source.writeTable.isEmpty() && !isSelect(m_source.source)) m_source.writeTable = m_source.source;
+    try {
+        openRecordset();
+        m_rows = readBatch(m_batch);
+    } catch (...) {
+        m_rs.close();
+        m_rows.clear();
+        announceReset();
+        throw;
+    }
+    announceReset();
+}
+
+void DataGridModel::refresh()
+{
+    if (!m_rs.isOpen() && m_source.source.isEmpty()) return;
+    const int had = static_cast<int>(m_rows.size());
+    beginResetModel();
+    m_rows.clear();
+    m_rs.close();
+    try {
+        openRecordset();
+        m_rows = readBatch(std::max(had, m_batch));
+    } catch (...) {
+        m_rs.close();
+        m_rows.clear();
+        announceReset();
+        throw;
+    }
+    announceReset();
+}
+
+void DataGridModel::announceReset()
+{
+    // Views answer the reset by asking for more rows; that waits until the reset is over.
+    m_announcingReset = true;
+    endResetModel();
+    m_announcingReset = false;
+}
+
+void DataGridModel::close()
+{
+    beginResetModel();
+    m_rs.close();
+    m_rows.clear();
+    announceReset();
+}
+
+std::vector<std::vector<vb::Variant>> DataGridModel::readBatch(int count)
+{
+    std::vector<std::vector<vb::Variant>> rows;
+    const int n = m_rs.fieldCount();
+    for (int i = 0; i < count && !m_rs.eof(); ++i) {
+        std::vector<vb::Variant> row(static_cast<size_t>(n));
+        for (int f = 0; f < n; ++f)
+            row[static_cast<size_t>(f)] = m_rs.field(f);
+        rows.push_back(std::move(row));
+        m_rs.moveNext();
+    }
+    return rows;
+}
+
+int DataGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+bool DataGridModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && !m_announcingReset && !m_fetching && m_rs.isOpen() && !m_rs.eof();
+}
+
+void DataGridModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent)) return;
+    std::vector<std::vector<vb::Variant>> added;
+    try {
+        added = readBatch(m_batch);
+    } catch (const dao::Error &) {
+        // The source went away under the grid (table dropped, file closed): keep what was read.
+        m_rs.close();
+        return;
+    }
+    if (added.empty()) return;
+    const int first = static_cast<int>(m_rows.size());
+    // Views may ask for more while they hear of these rows; one batch at a time.
+    m_fetching = true;
+    beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
+    for (auto &row : added)
+        m_rows.push_back(std::move(row));
+    endInsertRows();
+    m_fetching = false;
+}
+
+void DataGridModel::fetchAll()
+{
+    while (canFetchMore({})) {
+        const int had = m_batch;
+        m_batch = std::max(m_batch, 4096);
+        fetchMore({});
+        m_batch = had;
+    }
+}
+
+vb::Variant DataGridModel::value(int row, int col) const
+{
+    const int f = m_columnField[static_cast<size_t>(col)];
+    if (f < 0 || row < 0 || row >= rowCount()) return {};
+    return m_rows[static_cast<size_t>(row)][static_cast<size_t>(f)];
+}
+
+ColumnKind DataGridModel::kind(int col) const
+{
+    const int f = col >= 0 && col < static_cast<int>(m_columnField.size())
+                      ? m_columnField[static_cast<size_t>(col)]
+                      : -1;
+    if (f < 0) return column(col).kind;
+    switch (m_fields[static_cast<size_t>(f)].type) {
+    case dao::FieldType::Text:
+    case dao::FieldType::Memo:
+        return ColumnKind::Text;
+    case dao::FieldType::Date:
+        return ColumnKind::Date;
+    default:
+        return ColumnKind::Number;
+    }
+}
+
+vb::Variant DataGridModel::field(int row, const QString &name) const
+{
+    if (row < 0 || row >= rowCount()) return {};
+    for (int f = 0; f < m_names.size(); ++f)
+        if (m_names[f].compare(name, Qt::CaseInsensitive) == 0)
+            return m_rows[static_cast<size_t>(row)][static_cast<size_t>(f)];
+    return {};
+}
+
+RowValues DataGridModel::rowValues(int row) const
+{
+    return RowValues(m_names, m_rows[static_cast<size_t>(row)]);
+}
+
+bool DataGridModel::writeRow(int row, int col, const RowValues &before, const RowValues &after)
+{
+    if (m_source.writeTable.isEmpty() || m_source.keyFields.isEmpty()) {
+        refuse(row, col, QStringLiteral("Impossibile aggiornare: la griglia è in sola lettura."));
+        return false;
+    }
+    try {
+        // The row is found again by the key it had when read, whatever it holds now.
+        QString where;
+        dao::Params params;
+        for (const QString &k : m_source.keyFields) {
+            const vb::Variant v = before.value(k);
+            where += where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
+            if (v.isNull() || v.isEmpty()) {
+                where += k + QStringLiteral(" IS NULL");
+            } else {
+                where += k + QStringLiteral(" = ?");
+                params.push_back(v);
+            }
+        }
+        dao::Recordset rs =
+            m_source.db.openRecordset(QStringLiteral("SELECT * FROM ") + m_source.writeTable + where,
+                                      dao::RecordsetType::Dynaset, params);
+        if (rs.eof())
+            throw dao::Error(dao::err::RecordDeleted, QStringLiteral("Il record è stato eliminato"));
+        rs.edit();
+        for (int i = 0; i < after.names().size(); ++i) {
+            const vb::Variant &now = after.values()[static_cast<size_t>(i)];
+            const vb::Variant &was = before.values()[static_cast<size_t>(i)];
+            if (now == was && now.type() == was.type()) continue;
+            rs.setField(after.names()[i], now);
+        }
+        rs.update();
+        std::vector<vb::Variant> &cached = m_rows[static_cast<size_t>(row)];
+        for (int i = 0; i < m_names.size(); ++i)
+            if (rs.fieldIndex(m_names[i]) >= 0) cached[static_cast<size_t>(i)] = rs.field(m_names[i]);
+    } catch (const dao::Error &e) {
+        refuse(row, col, e.text());
+        return false;
+    } catch (const vb::RuntimeError &e) {
+        refuse(row, col, e.text);
+        return false;
+    }
+    return true;
+}
+
+} // namespace grid

@@ -1,0 +1,74 @@
+#pragma once
+#include "platform/dao/Dao.h"
+#include "platform/grid/ColumnTableModel.h"
+
+#include <QStringList>
+
+#include <vector>
+
+namespace grid
+{
+
+// Where a data grid's rows come from and where its edits go.
+struct DataSource {
+    dao::Database db;
+    QString source;        // a table name or a SELECT (names from fixed lists in code)
+    dao::Params params;    // for the SELECT's "?" placeholders
+    QString index;         // a table source's named index giving the order; "" for insertion order
+    QString writeTable;    // the table edits are written to; the source table when empty
+    QStringList keyFields; // the fields that find an edited row in writeTable again
+};
+
+// A grid model over a table or a query read through the database layer. Rows are read in batches
+// as the view scrolls, so a large table shows its first screenful without reading the rest. An
+// edited cell is written to writeTable by the row's key, in one edit of that row, and the row is
+// read back as stored.
+class DataGridModel : public ColumnTableModel
+{
+    Q_OBJECT
+  public:
+    explicit DataGridModel(std::vector<GridColumn> columns, QObject *parent = nullptr);
+    ~DataGridModel() override;
+
+    // Opens the source and reads the first batch; raises dao::Error when it cannot be opened.
+    void open(const DataSource &source);
+    // Reads the source again from the top, after the screen has rewritten it; as many rows as
+    // were read before are read again.
+    void refresh();
+    void close();
+    const DataSource &source() const { return m_source; }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+    // Reads every remaining row (exports, totals).
+    void fetchAll();
+    void setBatchSize(int rows) { m_batch = std::max(1, rows); }
+
+    vb::Variant value(int row, int col) const override;
+    ColumnKind kind(int col) const override;
+    // Any field of the source by name, shown or not (Empty when there is no such field).
+    vb::Variant field(int row, const QString &name) const;
+    const std::vector<dao::FieldInfo> &fields() const { return m_fields; }
+
+  protected:
+    bool writeRow(int row, int col, const RowValues &before, const RowValues &after) override;
+    RowValues rowValues(int row) const override;
+
+  private:
+    std::vector<std::vector<vb::Variant>> readBatch(int count);
+    void openRecordset();
+    void announceReset();
+
+    DataSource m_source;
+    dao::Recordset m_rs;
+    std::vector<dao::FieldInfo> m_fields;
+    QStringList m_names;
+    std::vector<int> m_columnField; // column -> field position, -1 unbound
+    std::vector<std::vector<vb::Variant>> m_rows;
+    int m_batch = 256;
+    bool m_announcingReset = false;
+    bool m_fetching = false;
+};
+
+} // namespace grid

@@ -1,0 +1,415 @@
+#include "platform/grid/DataGrid.h"
+#include "platform/dao/Dao.h"
+#include "platform/grid/ArrayGridModel.h"
+#include "platform/grid/DataGridModel.h"
+#include "platform/vb/Format.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+using grid::DataGrid;
+using grid::DataGridModel;
+using grid::GridColumn;
+
+namespace
+{
+
+GridColumn colonna(const QString &caption, int width, const QString &format = QString(),
+                   bool editable = false)
+{
+    GridColumn c;
+    c.caption = caption;
+    c.field = caption;
+    c.width = width;
+    c.format = format;
+    c.editable = editable;
+    return c;
+}
+
+// A work file with one table of products, keyed on Codice.
+class Archivio : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        const QString path = dir.file(QStringLiteral("prova.mdb"));
+        dao::Workspace::createDatabase(path);
+        db = ws.openWork(path);
+        db.execute(QStringLiteral(
+            "CREATE TABLE Prodotti (Codice INTEGER NOT NULL, Descrizione TEXT(20) COLLATE NOCASE, "
+            "Importo REAL, Data DATE, Tipo TEXT(1) COLLATE NOCASE)"));
+        db.execute(QStringLiteral("CREATE UNIQUE INDEX Prodotti_primaria ON Prodotti(Codice)"));
+    }
+    void riempi(int n)
+    {
+        ws.beginTrans();
+        for (int i = 1; i <= n; ++i)
+            db.execute(QStringLiteral("INSERT INTO Prodotti VALUES (?, ?, ?, ?, ?)"),
+                       {i, QStringLiteral("Prodotto %1").arg(i), 1000.5 * i, vb::Variant::date(45000 + i),
+                        QStringLiteral("A")});
+        ws.commitTrans();
+    }
+    vb::Variant campo(int codice, const QString &nome)
+    {
+        dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM Prodotti WHERE Codice = ?"),
+                                             dao::RecordsetType::Snapshot, {codice});
+        return rs.eof() ? vb::Variant() : rs.field(nome);
+    }
+    static std::vector<GridColumn> colonne()
+    {
+        std::vector<GridColumn> c{colonna(QStringLiteral("Codice"), 800),
+                                  colonna(QStringLiteral("Descrizione"), 2400, QString(), true),
+                                  colonna(QStringLiteral("Importo"), 1400, QStringLiteral("Standard"), true),
+                                  colonna(QStringLiteral("Data"), 1100, QString(), true),
+                                  colonna(QStringLiteral("Tipo"), 600, QString(), true)};
+        c[4].choices = {QStringLiteral("A"), QStringLiteral("B")};
+        return c;
+    }
+    grid::DataSource sorgente() const
+    {
+        grid::DataSource s;
+        s.db = db;
+        s.source = QStringLiteral("Prodotti");
+        s.index = QStringLiteral("primaria");
+        s.keyFields = {QStringLiteral("Codice")};
+        return s;
+    }
+
+    testsupport::TempDir dir;
+    dao::Workspace ws;
+    dao::Database db;
+};
+
+QString testo(const QAbstractItemModel &m, int r, int c)
+{
+    return m.data(m.index(r, c)).toString();
+}
+
+} // namespace
+
+TEST_F(Archivio, ModelReadsInBatchesAndStaysConsistent)
+{
+    riempi(250);
+    DataGridModel m(colonne());
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    m.setBatchSize(100);
+    m.open(sorgente());
+    EXPECT_EQ(m.rowCount(), 100) << "only the first batch is read";
+    EXPECT_TRUE(m.canFetchMore({}));
+    m.fetchMore({});
+    EXPECT_EQ(m.rowCount(), 200);
+    m.fetchAll();
+    EXPECT_EQ(m.rowCount(), 250);
+    EXPECT_FALSE(m.canFetchMore({}));
+    db.execute(QStringLiteral("DELETE FROM Prodotti WHERE Codice > 10"));
+    m.refresh();
+    EXPECT_EQ(m.rowCount(), 10);
+}
+
+TEST_F(Archivio, CellsShowTheirFormatsAndKeepTheirTypedValues)
+{
+    riempi(1);
+    db.execute(QStringLiteral("INSERT INTO Prodotti (Codice) VALUES (2)"));
+    DataGridModel m(colonne());
+    m.open(sorgente());
+    struct Caso {
+        int row, col;
+        QString text;
+    };
+    for (const Caso &k : {Caso{0, 0, QStringLiteral("1")}, Caso{0, 1, QStringLiteral("Prodotto 1")},
+                          Caso{0, 2, QStringLiteral("1.000,50")},
+                          Caso{0, 3, vb::Format(vb::Date(45001), QStringLiteral("dd/mm/yyyy"))},
+                          Caso{1, 1, QString()}, Caso{1, 2, QString()}, Caso{1, 3, QString()}}) {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(k.row).arg(k.col).toStdString());
+        EXPECT_EQ(testo(m, k.row, k.col), k.text);
+    }
+    EXPECT_EQ(testo(m, 0, 3), QStringLiteral("16/03/2023"));
+    const vb::Variant raw = m.data(m.index(0, 2), grid::RawValueRole).value<vb::Variant>();
+    EXPECT_DOUBLE_EQ(raw.toDouble(), 1000.5);
+    EXPECT_TRUE(m.data(m.index(1, 2), grid::RawValueRole).value<vb::Variant>().isNull());
+    EXPECT_EQ(m.headerData(3, Qt::Horizontal, grid::ColumnKindRole).toInt(), int(grid::ColumnKind::Date));
+    EXPECT_EQ(m.headerData(2, Qt::Horizontal, grid::ColumnKindRole).toInt(), int(grid::ColumnKind::Number));
+    EXPECT_EQ(m.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Descrizione"));
+}
+
+TEST_F(Archivio, EditsAreWrittenByKeyAndReadBackAsStored)
+{
+    riempi(5);
+    DataGridModel m(colonne());
+    m.open(sorgente());
+    // Another reader moving around the same table has no say in which row is written.
+    dao::Recordset altro = db.openRecordset(QStringLiteral("Prodotti"));
+    altro.moveLast();
+    struct Caso {
+        int row, col;
+        QString typed;
+        QString field;
+        vb::Variant stored;
+    };
+    for (const Caso &k :
+         {Caso{2, 1, QStringLiteral("Nuovo"), QStringLiteral("Descrizione"), QStringLiteral("Nuovo")},
+          Caso{1, 2, QStringLiteral("1234,5"), QStringLiteral("Importo"), 1234.5},
+          Caso{3, 3, QStringLiteral("01/02/2024"), QStringLiteral("Data"),
+               vb::Variant::date(vb::DateSerial(2024, 2, 1).serial())},
+          Caso{4, 2, QString(), QStringLiteral("Importo"), vb::Variant::null()}}) {
+        SCOPED_TRACE(k.typed.toStdString());
+        ASSERT_TRUE(m.setData(m.index(k.row, k.col), k.typed));
+        const vb::Variant now = campo(k.row + 1, k.field);
+        EXPECT_EQ(now.isNull(), k.stored.isNull());
+        if (!k.stored.isNull()) {
+            EXPECT_EQ(now.toString(), k.stored.toString());
+        }
+        EXPECT_EQ(m.data(m.index(k.row, k.col), grid::RawValueRole).value<vb::Variant>().toString(),
+                  k.stored.toString());
+    }
+    EXPECT_EQ(campo(5, QStringLiteral("Descrizione")).toString(), QStringLiteral("Prodotto 5"));
+}
+
+TEST_F(Archivio, RefusedWritesLeaveTheTableAsItWas)
+{
+    riempi(3);
+    DataGridModel m(colonne());
+    m.open(sorgente());
+    m.setBeforeWrite([](int, int col, grid::RowValues &v) {
+        if (col == 1 && v.value(QStringLiteral("Descrizione")).toString().isEmpty())
+            return grid::WriteCheck::refuse(QStringLiteral("DESCRIZIONE OBBLIGATORIA"));
+        if (col == 1) v.set(QStringLiteral("Tipo"), QStringLiteral("B")); // a default filled by the screen
+        return grid::WriteCheck{};
+    });
+    testsupport::ScriptedDialogs script;
+    script.answer(forms::vbOK);
+    EXPECT_FALSE(m.setData(m.index(0, 1), QString()));
+    EXPECT_EQ(script.lastBox().prompt, QStringLiteral("DESCRIZIONE OBBLIGATORIA"));
+    EXPECT_EQ(campo(1, QStringLiteral("Descrizione")).toString(), QStringLiteral("Prodotto 1"));
+    EXPECT_EQ(testo(m, 0, 1), QStringLiteral("Prodotto 1"));
+
+    // Text beyond the field's width: the database layer refuses, nothing is written.
+    script.answer(forms::vbOK);
+    EXPECT_FALSE(m.setData(m.index(1, 1), QStringLiteral("una descrizione troppo lunga")));
+    EXPECT_TRUE(script.lastBox().prompt.contains(QStringLiteral("troppo piccolo")));
+    EXPECT_EQ(campo(2, QStringLiteral("Descrizione")).toString(), QStringLiteral("Prodotto 2"));
+    // Not a number.
+    script.answer(forms::vbOK);
+    EXPECT_FALSE(m.setData(m.index(1, 2), QStringLiteral("abc")));
+    EXPECT_DOUBLE_EQ(campo(2, QStringLiteral("Importo")).toDouble(), 2001);
+
+    EXPECT_TRUE(m.setData(m.index(2, 1), QStringLiteral("Ok")));
+    EXPECT_EQ(campo(3, QStringLiteral("Tipo")).toString(), QStringLiteral("B"));
+    EXPECT_EQ(script.boxes().size(), 3u);
+
+    // A row deleted meanwhile by someone else is not written again.
+    db.execute(QStringLiteral("DELETE FROM Prodotti WHERE Codice = 3"));
+    script.answer(forms::vbOK);
+    EXPECT_FALSE(m.setData(m.index(2, 1), QStringLiteral("Ancora")));
+    EXPECT_EQ(db.openRecordset(QStringLiteral("SELECT COUNT(*) FROM Prodotti"), dao::RecordsetType::Snapshot)
+                  .field(0)
+                  .toLong(),
+              2);
+}
+
+TEST_F(Archivio, SaveCommitsTheCellBeingEdited)
+{
+    riempi(3);
+    DataGridModel m(colonne());
+    m.open(sorgente());
+    DataGrid g;
+    g.setModel(&m);
+    g.resize(600, 300);
+    g.show();
+    QApplication::processEvents();
+    QTableView *view = g.splitView(0);
+    for (const bool accetta : {true, false}) {
+        SCOPED_TRACE(accetta);
+        m.setBeforeWrite([accetta](int, int, grid::RowValues &) {
+            return accetta ? grid::WriteCheck{} : grid::WriteCheck::refuse();
+        });
+        const QModelIndex cella = m.index(1, 1);
+        view->setCurrentIndex(cella);
+        view->edit(cella);
+        auto *editor = view->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QStringLiteral("Scritto"));
+        EXPECT_TRUE(g.isEditing());
+        EXPECT_EQ(g.commitEdit(), accetta);
+        EXPECT_FALSE(g.isEditing());
+        EXPECT_EQ(campo(2, QStringLiteral("Descrizione")).toString(),
+                  accetta ? QStringLiteral("Scritto") : QStringLiteral("Prodotto 2"));
+        db.execute(QStringLiteral("UPDATE Prodotti SET Descrizione = 'Prodotto 2' WHERE Codice = 2"));
+        m.refresh();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor
+    }
+    EXPECT_TRUE(g.commitEdit()) << "nothing being edited: nothing to refuse";
+}
+
+TEST_F(Archivio, ChoicesColumnEditsWithADropDownList)
+{
+    riempi(2);
+    DataGridModel m(colonne());
+    m.open(sorgente());
+    DataGrid g;
+    g.setModel(&m);
+    g.show();
+    QTableView *view = g.splitView(0);
+    view->setCurrentIndex(m.index(0, 4));
+    view->edit(m.index(0, 4));
+    auto *combo = view->findChild<QComboBox *>();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("A"));
+    combo->setCurrentIndex(1);
+    ASSERT_TRUE(g.commitEdit());
+    EXPECT_EQ(campo(1, QStringLiteral("Tipo")).toString(), QStringLiteral("B"));
+}
+
+TEST_F(Archivio, SplitsShowTheirColumnsAndScrollTogether)
+{
+    riempi(200);
+    DataGridModel m(colonne());
+    m.open(sorgente());
+    DataGrid g;
+    g.setModel(&m);
+    g.setSplits({{0, 1}, {1, 2, 3, 4}});
+    g.resize(700, 200);
+    g.show();
+    QApplication::processEvents();
+    ASSERT_EQ(g.splitCount(), 2);
+    QTableView *sx = g.splitView(0), *dx = g.splitView(1);
+    EXPECT_FALSE(sx->isColumnHidden(0));
+    EXPECT_TRUE(sx->isColumnHidden(2));
+    EXPECT_TRUE(dx->isColumnHidden(0));
+    EXPECT_FALSE(dx->isColumnHidden(4));
+    g.setColumnWidth(1, 3000, 1);
+    EXPECT_EQ(g.columnWidth(1, 1), 3000);
+    EXPECT_EQ(g.columnWidth(1, 0), 2400) << "each split keeps its own widths";
+    dx->verticalScrollBar()->setValue(40);
+    EXPECT_EQ(sx->verticalScrollBar()->value(), 40);
+    g.setCurrentCell(50, 3);
+    EXPECT_EQ(sx->currentIndex().row(), 50) << "the current row is shared";
+    g.setColumnVisible(1, false);
+    EXPECT_TRUE(sx->isColumnHidden(1));
+    EXPECT_EQ(g.columnWidth(1, 0), 2400);
+}
+
+TEST_F(Archivio, RowAndCellStylesComeFromTheScreen)
+{
+    riempi(3);
+    DataGridModel m(colonne());
+    m.open(sorgente());
+    m.setRowStyle([&m](int row) {
+        grid::CellStyle s;
+        if (m.field(row, QStringLiteral("Codice")).toLong() == 2) s.back = Qt::yellow;
+        return s;
+    });
+    m.setCellStyle([](int row, int col) {
+        grid::CellStyle s;
+        if (row == 1 && col == 2) {
+            s.fore = Qt::red;
+            s.bold = true;
+        }
+        return s;
+    });
+    EXPECT_EQ(m.data(m.index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+    EXPECT_EQ(m.data(m.index(1, 2), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+    EXPECT_EQ(m.data(m.index(1, 2), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_TRUE(m.data(m.index(1, 2), Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(m.data(m.index(0, 0), Qt::BackgroundRole).isValid());
+}
+
+TEST_F(Archivio, DropHookDecidesRefuseCopyOrMove)
+{
+    riempi(4);
+    DataGridModel ma(colonne()), mb(colonne());
+    ma.open(sorgente());
+    mb.open(sorgente());
+    DataGrid a, b;
+    a.setModel(&ma);
+    b.setModel(&mb);
+    b.resize(500, 300);
+    b.show();
+    QApplication::processEvents();
+    struct Caso {
+        DataGrid::DropAction decision;
+        bool accepted;
+        Qt::DropAction action;
+    };
+    for (const Caso &k : {Caso{DataGrid::DropAction::Refuse, false, Qt::IgnoreAction},
+                          Caso{DataGrid::DropAction::Copy, true, Qt::CopyAction},
+                          Caso{DataGrid::DropAction::Move, true, Qt::MoveAction}}) {
+        SCOPED_TRACE(int(k.decision));
+        std::vector<DataGrid::DropInfo> seen;
+        b.setDropHook([&](const DataGrid::DropInfo &info) {
+            seen.push_back(info);
+            return k.decision;
+        });
+        std::unique_ptr<QMimeData> mime(a.dragData(DataGrid::DragKind::Rows, {1, 3}, -1));
+        QWidget *vp = b.splitView(0)->viewport();
+        const QPoint at = b.splitView(0)->visualRect(mb.index(2, 1)).center();
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(vp, &enter);
+        EXPECT_EQ(enter.isAccepted(), k.accepted);
+        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        drop.setAccepted(false);
+        QApplication::sendEvent(vp, &drop);
+        EXPECT_EQ(drop.isAccepted(), k.accepted);
+        if (k.accepted) {
+            EXPECT_EQ(drop.dropAction(), k.action);
+        }
+        // A refused drag never gets to drop.
+        ASSERT_EQ(seen.size(), k.accepted ? 2u : 1u);
+        const DataGrid::DropInfo &last = seen.back();
+        EXPECT_FALSE(seen[0].dropping);
+        EXPECT_EQ(last.dropping, k.accepted);
+        EXPECT_EQ(last.source, &a);
+        EXPECT_EQ(last.target, &b);
+        EXPECT_EQ(last.rows, (std::vector<int>{1, 3}));
+        EXPECT_EQ(last.targetRow, 2);
+        EXPECT_EQ(last.targetColumn, 1);
+    }
+    // A drag that does not come from a live grid is refused without asking.
+    int asked = 0;
+    b.setDropHook([&](const DataGrid::DropInfo &) {
+        ++asked;
+        return DataGrid::DropAction::Copy;
+    });
+    QMimeData foreign;
+    foreign.setText(QStringLiteral("1"));
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &foreign, Qt::LeftButton, Qt::NoModifier);
+    drop.setAccepted(false);
+    QApplication::sendEvent(b.splitView(0)->viewport(), &drop);
+    EXPECT_FALSE(drop.isAccepted());
+    EXPECT_EQ(asked, 0);
+}
+
+TEST(ArrayGrid, ShowsTheArrayByItsBoundsAndWritesBack)
+{
+    grid::VariantMatrix matrix(1, 3, 0, 1);
+    for (int r = 1; r <= 3; ++r) {
+        matrix.at(r, 0) = QStringLiteral("Riga %1").arg(r);
+        matrix.at(r, 1) = r * 1.5;
+    }
+    std::vector<GridColumn> cols{colonna(QStringLiteral("Nome"), 1200, QString(), true),
+                                 colonna(QStringLiteral("Valore"), 1200, QStringLiteral("#,##0.00"), true)};
+    cols[1].kind = grid::ColumnKind::Number;
+    grid::ArrayGridModel m(cols, &matrix);
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(m.rowCount(), 3);
+    EXPECT_EQ(testo(m, 0, 0), QStringLiteral("Riga 1"));
+    EXPECT_EQ(testo(m, 2, 1), QStringLiteral("4,50"));
+    ASSERT_TRUE(m.setData(m.index(1, 1), QStringLiteral("1.234,5")));
+    EXPECT_DOUBLE_EQ(matrix.at(2, 1).toDouble(), 1234.5);
+    matrix.redim(0, 0, 0, 1);
+    m.refresh();
+    EXPECT_EQ(m.rowCount(), 1);
+}
