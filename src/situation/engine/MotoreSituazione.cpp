@@ -103,24 +103,6 @@ class ScritturaUnica
 
 } // namespace
 
-OpzioniTir opzioniTirSituazione()
-{
-    OpzioniTir o;
-    o.partenza = 0.1;
-    o.primoPasso = 0.09;
-    o.divisorePasso = 3;
-    o.tolleranza = 0.01;
-    o.maxIterazioni = 100;
-    o.giorniAnno = 365;
-    o.sogliaPrimoGiorno = 365;
-    o.segnoArrotondato = true;
-    o.maxPeggioramenti = 10;
-    o.maxPassate = 50;
-    o.decrementoPasso = 0.01;
-    o.crescitaPartenza = 1.5;
-    return o;
-}
-
 ImpostazioniSituazione impostazioniSituazioneCorrenti()
 {
     ImpostazioniSituazione i;
@@ -801,7 +783,7 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
 void MotoreSituazione::TirSituazione(const QString &etichetta)
 {
     const RisultatoTir r =
-        risolviTir(m_flussi.importiUsati(), m_flussi.giorniUsati(), m_segnoTir, opzioniTirSituazione());
+        risolviTir(m_flussi.importiUsati(), m_flussi.giorniUsati(), m_segnoTir, OpzioniTir::situazione());
     m_tirNonCalcolato = false;
     switch (r.esito) {
     case EsitoTir::Risolto:
@@ -812,7 +794,7 @@ void MotoreSituazione::TirSituazione(const QString &etichetta)
         m_tirCalcolato = 0;
         return;
     case EsitoTir::NonConvergente:
-    case EsitoTir::ErroreAritmetico:
+    case EsitoTir::NessunTassoValido:
         break;
     }
     // The rate of the last try of a solve that never met the tolerance is no rate either: neither

@@ -217,8 +217,4 @@ class MotoreSituazione
     std::int32_t m_dataCambioMinima = 99999;
 };
 
-// The options of the one solver that give the situation's rate: passes that also end after ten
-// worse iterations, restarted up to 50 times with a smaller first step, then a larger start.
-OpzioniTir opzioniTirSituazione();
-
 } // namespace nivaro

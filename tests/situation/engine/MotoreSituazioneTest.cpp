@@ -1,4 +1,5 @@
 #include "LibroSituazione.h"
+#include "support/QStringPrinter.h"
 
 #include "data/LettoriCampi.h"
 #include "platform/dao/Recordset.h"
@@ -102,7 +103,7 @@ struct CasoGolden {
 // in and a switch out in dollars (40 units x 20 / 1.25); M3: a price rounding to 0, written because
 // "chiusi" is ticked; M4: emptied on the first day, hidden by ChiusiPrima; M5: lire, units are the
 // amounts, price exactly 1; M6: revaluable, last causal in Causali0, so three decimals. The loss of
-// M5 (a million for 516.46) has no rate: Null.
+// M5 (a million worth 516.46 after 336 days) solves under simple interest to about -108.57 %.
 const std::vector<CasoGolden> &casiGolden()
 {
     static const std::vector<CasoGolden> casi = {
@@ -114,7 +115,7 @@ const std::vector<CasoGolden> &casiGolden()
           {"M3", 2, 0, 100, 100, 0, 0, 0, 0, 0, 0, 0, 100, 10, 10, 0, "AZIONARI", "A", "EUR", "4"},
           {"M2", 3, 1.43, 0,       0,  0, 0,          800, 796,   -170,
            -169, 0, 630,  19.6875, 40, 0, "OBBLIGAZ", "B", "USD", "3"},
-          {"M5", 4, NA, 1e6, 1e6, 0, 0, 0, 0, 0, 0, 0, 1e6, 1, 1e6, 0, "LIQUIDITA", "C", "LIT", "2"},
+          {"M5", 4, -108.57, 1e6, 1e6, 0, 0, 0, 0, 0, 0, 0, 1e6, 1, 1e6, 0, "LIQUIDITA", "C", "LIT", "2"},
           {"M6", 5, 1,      100, 100,    99.9544, 99.9544,      0,   0,     0,
            0,    0, 0.0456, 1,   0.0456, 0,       "PREVIDENZA", "C", "EUR", "1"}}},
         {"netto",
@@ -125,7 +126,7 @@ const std::vector<CasoGolden> &casiGolden()
           {"M3", 2, 0, 100, 100, 0, 0, 0, 0, 0, 0, 0, 100, 10, 10, 0, "AZIONARI", "A", "EUR", "4"},
           {"M2", 3, 1.86, 0,       0,  0, 0,          800, 796,   -170,
            -169, 0, 627,  19.5938, 40, 0, "OBBLIGAZ", "B", "USD", "3"},
-          {"M5", 4, NA, 1e6, 1e6, 0, 0, 0, 0, 0, 0, 0, 1e6, 1, 1e6, 0, "LIQUIDITA", "C", "LIT", "2"},
+          {"M5", 4, -108.57, 1e6, 1e6, 0, 0, 0, 0, 0, 0, 0, 1e6, 1, 1e6, 0, "LIQUIDITA", "C", "LIT", "2"},
           {"M6", 5, 1,      100, 100,    99.9544, 99.9544,      0,   0,     0,
            0,    0, 0.0456, 1,   0.0456, 0,       "PREVIDENZA", "C", "EUR", "1"}}},
     };
@@ -150,10 +151,9 @@ TEST_F(TreMandati, GoldenValuationRows)
         EXPECT_EQ(m.totaleSaldiIniziali(), 0);
         EXPECT_EQ(m.totaleSwitchLordo(), -170);
         EXPECT_EQ(m.totaleSwitchNetto(), -169);
-        EXPECT_EQ(m.mandatiSenzaTir(), QStringList{QStringLiteral("M5")});
+        EXPECT_TRUE(m.mandatiSenzaTir().isEmpty());
         EXPECT_EQ(avvisi.testi,
-                  (std::vector<QString>{QStringLiteral("IL MANDATO  M3\nHA L'INDICE UGUALE A ZERO"),
-                                        QStringLiteral("MANDATO M5: TIR NON CALCOLABILE")}));
+                  std::vector<QString>{QStringLiteral("IL MANDATO  M3\nHA L'INDICE UGUALE A ZERO")});
     }
 }
 
@@ -244,8 +244,8 @@ TEST_F(TreMandati, SubtotalRates)
     EXPECT_EQ(m.valuteUsate()[0].cambio, 1.25);
     EXPECT_EQ(m.valuteUsate()[1].moneta, QStringLiteral("LIT"));
     EXPECT_EQ(m.dataCambioMinima(), D + 300);
-    // Subtotal failures are silent.
-    EXPECT_EQ(avvisi.testi.size(), 2u);
+    // Subtotal failures are silent: only the valuation's zero-index warning was given.
+    EXPECT_EQ(avvisi.testi.size(), 1u);
     // No client in the code box (the group view): no rate.
     m.opzioni().cliente = 0;
     m.TirSubtotale(QStringLiteral("AZIONARI"), QStringLiteral("A"), 0);
@@ -518,9 +518,25 @@ TEST_F(TirSituazione, ALossOfAlmostEverythingIsNeverAHundredPercent)
     EXPECT_TRUE(avvisi.testi.empty());
 }
 
+TEST_F(TirSituazione, AListWithoutARateIsNoRateAndSaysSo)
+{
+    // The class-2 subtotal of the three-mandate book: a million paid in on the first day that
+    // never comes out.
+    m.impostaSegnoTir(1);
+    flussi({{800, 1}, {-170, 191}, {-640, 356}, {1000000, 1}});
+    m.TirSituazione(QStringLiteral("M7"));
+    EXPECT_TRUE(m.tirNonCalcolato());
+    EXPECT_EQ(m.tirCalcolato(), 0);
+    EXPECT_EQ(m.mandatiSenzaTir(), QStringList{QStringLiteral("M7")});
+    EXPECT_EQ(avvisi.testi, std::vector<QString>{QStringLiteral("MANDATO M7: TIR NON CALCOLABILE")});
+    m.TirSituazione(QStringLiteral("!"));
+    EXPECT_TRUE(m.tirNonCalcolato());
+    EXPECT_EQ(avvisi.testi.size(), 1u);
+}
+
 TEST(OpzioniTirSituazione, RestartsWithSmallerStepsThenALargerStart)
 {
-    const OpzioniTir o = opzioniTirSituazione();
+    const OpzioniTir o = OpzioniTir::situazione();
     EXPECT_EQ(o.maxPassate, 50);
     EXPECT_EQ(o.maxPeggioramenti, 10);
     // The step runs 0.09, 0.08 ... 0.01 and then to just below zero before starting over.
