@@ -22,8 +22,8 @@ class LibroGrande
     LibroGrande()
     {
         const auto p = tools::creaLibroGrande(tools::cartellaSchemaPredefinita(), m_dir.path(), kClienti, 42);
-        m_ws.openWork(p.dbWork());
-        m_ws.attach(dao::Role::Dati, p.dbDati());
+        m_ws.open(dao::Role::Dati, p.dbDati());
+        m_ws.attach(dao::Role::Work, p.dbWork());
         m_ws.attach(dao::Role::Visite, p.dbVisite());
         m_ws.attach(dao::Role::Indici, p.dbIndici());
         dao::Recordset r = m_ws.dati().openRecordset(
@@ -49,7 +49,10 @@ LibroGrande &libro()
 }
 
 // Clients taken in turn, so no one client's rows stay hot in the cache.
-std::int32_t clienteDiTurno(int i) { return std::int32_t(1 + (i * 7919) % LibroGrande::kClienti); }
+std::int32_t clienteDiTurno(int i)
+{
+    return std::int32_t(1 + (i * 7919) % LibroGrande::kClienti);
+}
 
 void BM_EstrattoCliente(benchmark::State &state)
 {

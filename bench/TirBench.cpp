@@ -50,8 +50,8 @@ class ClienteGrande
         for (const auto &f : files)
             tools::creaDatabase(schema + QLatin1Char('/') + QLatin1String(f.script),
                                 base + QLatin1String(f.file));
-        m_ws.openWork(base + QStringLiteral("WorkDV.mdb"));
-        m_ws.attach(dao::Role::Dati, base + QStringLiteral("DezuVU.mdb"));
+        m_ws.open(dao::Role::Dati, base + QStringLiteral("DezuVU.mdb"));
+        m_ws.attach(dao::Role::Work, base + QStringLiteral("WorkDV.mdb"));
         m_ws.attach(dao::Role::Visite, base + QStringLiteral("VisiteDV.mdb"));
         m_ws.attach(dao::Role::Indici, base + QStringLiteral("IndiciDV.mdb"));
         riempi();

@@ -58,14 +58,15 @@ bool tentaApertura(QLabel *etichetta)
         }
     };
 
-    // The layer opens the work file first and attaches the others to it; each file is checked in
-    // the order the user knows, so the box names the first one that is missing.
+    // The operational file is the connection's main database: the record of a commit across
+    // files lies beside it, with the shared files, and not in the operator's work folder.
     passo(messaggioInesistente(gPathDbDati), [&] {
         didascalia(etichetta, QStringLiteral("Aggancio WorkSpace operativo"));
         gWsDati = &ws;
         didascalia(etichetta, QStringLiteral("Apertura DataBase operativo"));
-        dao::Workspace::checkFile(gPathDbDati);
+        gDbDati = ws.open(dao::Role::Dati, gPathDbDati);
     });
+    gApertoDbDati = true;
     pompa();
 
     gApertoDbWork = false;
@@ -73,10 +74,8 @@ bool tentaApertura(QLabel *etichetta)
         didascalia(etichetta, QStringLiteral("Aggancio WorkSpace di lavoro"));
         gWsWork = &ws;
         didascalia(etichetta, QStringLiteral("Apertura DataBase di lavoro"));
-        gDbWork = ws.openWork(gPathDbWork);
+        gDbWork = ws.attach(dao::Role::Work, gPathDbWork);
     });
-    passo(messaggioInesistente(gPathDbDati), [&] { gDbDati = ws.attach(dao::Role::Dati, gPathDbDati); });
-    gApertoDbDati = true;
     gApertoDbWork = true;
     pompa();
 

@@ -83,7 +83,7 @@ TEST_F(CambioValutaTest, CambioAZeroEliminato)
 
 TEST_F(CambioValutaTest, TabellaMancanteMostraIlBoxEPoiErrore)
 {
-    esegui("DROP TABLE dati.TabCambi");
+    esegui("DROP TABLE TabCambi");
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbCancel);
     EXPECT_THROW(CambioValuta("USD", giorno(1, 1, 2005)), dao::Error);

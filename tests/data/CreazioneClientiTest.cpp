@@ -42,7 +42,7 @@ class CreazioneClientiTest : public testdati::AmbienteDati
     // Any write into Clienti fails from now on.
     void bloccaScritture()
     {
-        esegui("CREATE TRIGGER dati.Clienti_blocco BEFORE INSERT ON Clienti BEGIN SELECT RAISE(ABORT, "
+        esegui("CREATE TRIGGER Clienti_blocco BEFORE INSERT ON Clienti BEGIN SELECT RAISE(ABORT, "
                "'bloccato'); "
                "END");
     }

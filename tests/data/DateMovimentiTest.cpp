@@ -51,7 +51,7 @@ TEST_F(DateMovimentiTest, FileModulo)
     box.answer(forms::vbOK);
     EXPECT_EQ(FileModulo("Vuoto"), "Vuoto.rpt");
     box.answer(forms::vbOK);
-    esegui("DROP TABLE dati.Moduli");
+    esegui("DROP TABLE Moduli");
     EXPECT_EQ(FileModulo("PersClCK"), "PersClCK.rpt");
     ASSERT_EQ(box.boxes().size(), 2u);
     EXPECT_EQ(box.lastBox().prompt, "Tabella dei moduli non aggiornata!");

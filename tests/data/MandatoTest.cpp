@@ -62,7 +62,7 @@ TEST_F(MandatoTest, LetturaDellaRiga)
 
 TEST_F(MandatoTest, CreaTabProdExpo)
 {
-    esegui("DROP TABLE dati.TabProdExpo");
+    esegui("DROP TABLE TabProdExpo");
     CreaTabProdExpo();
     ASSERT_TRUE(gDbDati.tableExists("TabProdExpo"));
     const auto campi = gDbDati.fields("TabProdExpo");

@@ -66,7 +66,7 @@ TEST_F(TabelleCondiviseTest, UnoSchermoApertoSopraNonChiudeQuelloSotto)
 
 TEST_F(TabelleCondiviseTest, TabellaMancanteRipeteIlBoxAdOgniRiprova)
 {
-    esegui("DROP TABLE dati.Squadre");
+    esegui("DROP TABLE Squadre");
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbRetry);
     box.answer(forms::vbRetry);
@@ -109,7 +109,7 @@ TEST_F(TabelleCondiviseTest, ApriTabAzioniDopoUnaRiprovaRiuscita)
 
 TEST_F(TabelleCondiviseTest, ApriLayoutSenzaTabellaNonMostraNulla)
 {
-    esegui("DROP TABLE dati.Layout");
+    esegui("DROP TABLE Layout");
     testsupport::ScriptedDialogs box;
     ApriLayout();
     EXPECT_FALSE(gApertoLayout);
@@ -185,7 +185,7 @@ TEST_F(TabelleCondiviseTest, LetturaDelClienteCheNonApreLaTabellaNonLasciaLivell
 {
     ApriClienti(); // the first screen
     gRsClienti.seek("=", dao::Value(3LL));
-    esegui("ALTER TABLE dati.Clienti RENAME TO ClientiVia");
+    esegui("ALTER TABLE Clienti RENAME TO ClientiVia");
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbCancel);
     ApriClienti(); // the screen it opens, whose opening the user gives up
@@ -194,7 +194,7 @@ TEST_F(TabelleCondiviseTest, LetturaDelClienteCheNonApreLaTabellaNonLasciaLivell
     box.answer(forms::vbCancel); // the opener's box
     box.answer(forms::vbOK);     // the reading's own
     EXPECT_FALSE(LeggiClienteRiuscito(1));
-    esegui("ALTER TABLE dati.ClientiVia RENAME TO Clienti");
+    esegui("ALTER TABLE ClientiVia RENAME TO Clienti");
 
     ChiudiClienti();
     EXPECT_TRUE(gApertoClienti);

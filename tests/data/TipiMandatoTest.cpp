@@ -71,7 +71,7 @@ TEST_F(TipiMandatoTest, ClassiDiRischio)
 
 TEST_F(TipiMandatoTest, TabellaMancante)
 {
-    esegui("DROP TABLE dati.TabTipiMand");
+    esegui("DROP TABLE TabTipiMand");
     testsupport::ScriptedDialogs box;
     box.onModal("nivaro::InfVelta", [](QDialog &) { return 0; });
     box.answer(forms::vbOK);

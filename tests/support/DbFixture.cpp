@@ -66,8 +66,8 @@ void DbFixture::riapri()
 {
     if (aperto()) return;
     m_ws = std::make_unique<dao::Workspace>();
-    m_ws->openWork(pathWork());
-    m_ws->attach(dao::Role::Dati, pathDati());
+    m_ws->open(dao::Role::Dati, pathDati());
+    m_ws->attach(dao::Role::Work, pathWork());
     m_ws->attach(dao::Role::Visite, pathVisite());
     m_ws->attach(dao::Role::Indici, pathIndici());
 }

@@ -910,8 +910,8 @@ RiepilogoLibro Generatore::scrivi(const PercorsiInstallazione &p)
 
     // The four files in one workspace, as the program opens them: one transaction covers all.
     dao::Workspace ws;
-    const dao::Database db = ws.openWork(p.dbWork());
-    ws.attach(dao::Role::Dati, p.dbDati());
+    ws.open(dao::Role::Dati, p.dbDati());
+    const dao::Database db = ws.attach(dao::Role::Work, p.dbWork());
     ws.attach(dao::Role::Visite, p.dbVisite());
     ws.attach(dao::Role::Indici, p.dbIndici());
     if (conta(db, "SELECT COUNT(*) FROM Clienti") > 0 || conta(db, "SELECT COUNT(*) FROM TabProdotti") > 0)

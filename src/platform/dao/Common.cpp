@@ -101,6 +101,8 @@ void Connection::closeNow()
     db = nullptr;
     closed = true;
     paths = {};
+    schemas = {};
+    order.clear();
 }
 
 sqlite3_stmt *Connection::cached(const QString &sql, bool *changesSchema)
@@ -485,11 +487,6 @@ QString quoteIdent(const QString &name)
     return q;
 }
 
-QString schemaOf(Role role)
-{
-    return schemaName(role);
-}
-
 bool isSelectText(const QString &source)
 {
     // Called on every open: a plain scan instead of a pattern.
@@ -650,11 +647,11 @@ void registerFunctions(sqlite3 *db)
 namespace dao
 {
 
-QString schemaName(Role role)
+QString attachedName(Role role)
 {
     switch (role) {
     case Role::Work:
-        return QStringLiteral("main");
+        return QStringLiteral("work");
     case Role::Dati:
         return QStringLiteral("dati");
     case Role::Visite:

@@ -2,8 +2,12 @@
 
 #include "platform/dao/Internal.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <functional>
 
 namespace dao
 {
@@ -12,8 +16,6 @@ using namespace detail;
 
 namespace
 {
-
-constexpr Role kOrder[] = {Role::Work, Role::Dati, Role::Visite, Role::Indici};
 
 QString readScript(const QString &path)
 {
@@ -58,6 +60,33 @@ void runAll(Connection &c, const QStringList &statements, const QString &schema)
         throw;
     }
     execPlain(c.db, QStringLiteral("RELEASE dao_script"));
+}
+
+// SQLite puts an unqualified CREATE TABLE or INDEX into "main", which may be another file than
+// the handle's, and a trigger into "main" whatever table it watches: a table or index created
+// through a handle goes to that handle's file, a trigger to the file of its table.
+QString createsInOwnFile(const QString &sql, const QString &schema,
+                         const std::function<QString(const QString &)> &schemaOfTable)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && sql[i].isSpace())
+        ++i;
+    if (QStringView(sql).mid(i, 6).compare(QLatin1String("CREATE"), Qt::CaseInsensitive) != 0) return sql;
+    static const QString name =
+        QStringLiteral(R"(("(?:[^"]|"")+"|\[[^\]]+\]|`[^`]+`|[A-Za-z_][A-Za-z0-9_]*))");
+    static const QRegularExpression trigger(
+        QStringLiteral(R"(^\s*CREATE\s+TRIGGER\s+(?:IF\s+NOT\s+EXISTS\s+)?)") + name +
+            QStringLiteral(R"((\s*\.)?.*?\bON\s+)") + name + QStringLiteral(R"((\s*\.)?)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = trigger.match(sql);
+    if (!m.hasMatch()) return qualifyStatement(sql, schema);
+    if (!m.captured(2).isEmpty() || !m.captured(4).isEmpty()) return sql; // qualified already
+    QString table = m.captured(3);
+    if (table.size() >= 2 && !table.front().isLetter() && table.front() != QLatin1Char('_'))
+        table = table.mid(1, table.size() - 2);
+    const QString home = schemaOfTable(table);
+    if (home.isEmpty() || home == QLatin1String("main")) return sql;
+    return sql.left(m.capturedStart(1)) + quoteIdent(home) + QLatin1Char('.') + sql.mid(m.capturedStart(1));
 }
 
 QString lenient(const QString &sql)
@@ -110,7 +139,7 @@ QString detail::storedTableName(Connection &conn, const QString &schema, const Q
 
 QString Database::schema() const
 {
-    return schemaName(m_role);
+    return m_conn ? m_conn->schema(m_role) : QString();
 }
 
 QString Database::path() const
@@ -121,15 +150,15 @@ QString Database::path() const
 namespace
 {
 
-// The open file holding a table, searching from `first` on in resolution order, with the
-// table's name as stored there ("" when no file has it).
+// The open file holding a table, searching `first`, then the others in the order SQLite resolves
+// names, with the table's name as stored there ("" when no file has it).
 std::pair<Role, QString> findTable(Connection &conn, Role first, const QString &table)
 {
-    QString name = storedTableName(conn, schemaName(first), table);
+    QString name = storedTableName(conn, conn.schema(first), table);
     if (!name.isEmpty()) return {first, name};
-    for (Role r : kOrder) {
-        if (r == first || !conn.isOpen(r)) continue;
-        name = storedTableName(conn, schemaName(r), table);
+    for (Role r : conn.order) {
+        if (r == first) continue;
+        name = storedTableName(conn, conn.schema(r), table);
         if (!name.isEmpty()) return {r, name};
     }
     return {first, QString()};
@@ -166,7 +195,7 @@ Recordset Database::openRecordset(const QString &source, RecordsetType type, con
         throw Error(
             err::TableNotFound,
             QStringLiteral("Impossibile trovare la tabella o la query di input '%1'").arg(source.trimmed()));
-    const QString home = schemaName(role);
+    const QString home = m_conn->schema(role);
     if (type == RecordsetType::Table) return Recordset(makeTableRecordset(m_conn, home, name));
     return Recordset(makeQueryRecordset(
         m_conn, QStringLiteral("SELECT * FROM %1.%2").arg(quoteIdent(home), quoteIdent(name)), params, type));
@@ -180,7 +209,11 @@ long long Database::execute(const QString &sql, const Params &params, bool failO
     bool changesSchema = false;
     long long changed = 0;
     {
-        Stmt st(m_conn->db, m_conn->cached(failOnError ? sql : lenient(sql), &changesSchema), false);
+        const QString text = createsInOwnFile(sql, schema(), [this](const QString &table) {
+            const auto [role, name] = findTable(*m_conn, m_role, table);
+            return name.isEmpty() ? QString() : m_conn->schema(role);
+        });
+        Stmt st(m_conn->db, m_conn->cached(failOnError ? text : lenient(text), &changesSchema), false);
         st.bind(params);
         const long long before = sqlite3_total_changes64(m_conn->db);
         while (st.step()) {
@@ -434,6 +467,60 @@ void Database::deleteTable(const QString &table) const
     m_conn->schemaChanged();
     execPlain(m_conn->db, QStringLiteral("DROP TABLE %1.%2").arg(quoteIdent(schema()), quoteIdent(name)));
     m_conn->schemaChanged();
+}
+
+CheckResult Database::quickCheck(int budgetMs) const
+{
+    if (!m_conn) throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));
+    m_conn->ensureOpen();
+    m_conn->park();
+    sqlite3 *db = m_conn->db;
+    struct Deadline {
+        QElapsedTimer clock;
+        qint64 budget;
+        bool expired = false;
+    } deadline{{}, budgetMs};
+    deadline.clock.start();
+    sqlite3_progress_handler(
+        db, 1000,
+        [](void *p) {
+            auto *d = static_cast<Deadline *>(p);
+            d->expired = d->expired || d->clock.elapsed() > d->budget;
+            return d->expired ? 1 : 0;
+        },
+        &deadline);
+    struct Restore {
+        sqlite3 *db;
+        ~Restore() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
+    } restore{db};
+
+    CheckResult out;
+    sqlite3_stmt *st = nullptr;
+    const QByteArray sql = QStringLiteral("PRAGMA %1.quick_check(20)").arg(quoteIdent(schema())).toUtf8();
+    int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW) break;
+        const QString line = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        if (line != QLatin1String("ok")) out.problems << line;
+    }
+    if (rc != SQLITE_DONE) {
+        if (deadline.expired)
+            out.complete = false;
+        else
+            out.problems << sqliteError(db, rc, path()).text();
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+bool Database::isReadOnly() const
+{
+    if (!m_conn) return true;
+    m_conn->ensureOpen();
+    if (sqlite3_db_readonly(m_conn->db, schema().toUtf8().constData()) != 0) return true;
+    const QFileInfo folder(QFileInfo(path()).absolutePath());
+    return !folder.isWritable();
 }
 
 } // namespace dao

@@ -22,6 +22,13 @@ struct Connection;
 //
 // Every value reaches SQL as a bound "?" parameter; no call splices a value into SQL text.
 // Table names passed in must come from fixed lists in code.
+// What a quick integrity check of one file found.
+struct CheckResult {
+    bool complete = true; // false when the time allowed ran out first
+    QStringList problems; // SQLite's own findings, or the error that stopped the check
+    bool ok() const { return problems.isEmpty(); }
+};
+
 class Database
 {
   public:
@@ -64,6 +71,13 @@ class Database
     // TableExists (3010) when it is there already; TableNotFound when the script lacks it.
     void createTable(const QString &table, const QString &schemaFilePath) const;
     void deleteTable(const QString &table) const; // ItemNotFound (3265) when missing
+
+    // SQLite's quick_check of this handle's file, given up after `budgetMs` milliseconds so that
+    // a large file cannot hold up the caller (complete is false then).
+    CheckResult quickCheck(int budgetMs) const;
+    // True when SQLite opened the file for reading only, or when its folder refuses the journal
+    // every write needs: either way no change to it can be saved.
+    bool isReadOnly() const;
 
     // Which open file holds a table, searching in resolution order; an invalid Database if none.
     Database locate(const QString &table) const;

@@ -23,8 +23,14 @@ struct Connection {
     sqlite3 *db = nullptr;
     bool closed = true;
     std::array<QString, kRoles> paths; // empty when that role is not open
-    int depth = 0;                     // transaction nesting
-    long long rollbacks = 0;           // data changed by a rollback: cached rows are stale
+    // The SQLite schema of each open role: "main" for the file opened first, the role's own name
+    // ("work", "dati", "visite", "indici") for an attached one. `order` is the open order, which is
+    // the order SQLite resolves an unqualified name in.
+    std::array<QString, kRoles> schemas;
+    std::vector<Role> order;
+    QString schema(Role r) const { return schemas[static_cast<int>(r)]; }
+    int depth = 0;           // transaction nesting
+    long long rollbacks = 0; // data changed by a rollback: cached rows are stale
     QHash<QString, sqlite3_stmt *> cache;
     // Read statements left open by table recordsets between moves. They hold a read lock on their
     // file and keep DROP TABLE from running, so they are reset before anything writes and when the
@@ -166,7 +172,6 @@ FieldInfo fieldFromDeclared(const QString &name, const QString &declared, bool n
 Value coerce(const FieldInfo &f, const Value &v);
 
 QString quoteIdent(const QString &name);
-QString schemaOf(Role role);
 bool isSelectText(const QString &source);
 
 // Splits a script into complete statements (comments and quoted ';' respected).

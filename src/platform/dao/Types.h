@@ -14,11 +14,12 @@ using Value = vb::Variant;
 // Values bound in order to the "?" placeholders of an SQL text.
 using Params = std::vector<Value>;
 
-// The four files of one workspace, in the order unqualified names are resolved.
+// The four files of one workspace.
 enum class Role { Work, Dati, Visite, Indici };
 
-// The SQLite schema name of a role: "main", "dati", "visite", "indici".
-QString schemaName(Role role);
+// The SQLite schema name a role's file takes when it is attached: "work", "dati", "visite",
+// "indici". The file a workspace opens first is "main" instead (Database::schema()).
+QString attachedName(Role role);
 
 // Field types as the old engine named them, read from the declared SQLite type:
 // INTEGER/INT/LONG -> Long, SMALLINT -> Integer, TINYINT/BYTE -> Byte, REAL/DOUBLE/FLOAT -> Double,

@@ -78,7 +78,7 @@ void Workspace::createDatabase(const QString &path)
     sqlite3_close_v2(db);
 }
 
-Database Workspace::openWork(const QString &path)
+Database Workspace::open(Role role, const QString &path)
 {
     close();
     checkFile(path);
@@ -107,7 +107,9 @@ Database Workspace::openWork(const QString &path)
     }
     detail::registerFunctions(db);
     detail::watchSchemaChanges(*conn);
-    conn->paths[int(Role::Work)] = path;
+    conn->paths[int(role)] = path;
+    conn->schemas[int(role)] = QStringLiteral("main");
+    conn->order = {role};
     if (QAbstractEventDispatcher *events = QAbstractEventDispatcher::instance()) {
         std::weak_ptr<Connection> weak = conn;
         conn->idleHook = QObject::connect(events, &QAbstractEventDispatcher::aboutToBlock, [weak] {
@@ -115,22 +117,25 @@ Database Workspace::openWork(const QString &path)
         });
     }
     m_conn = conn;
-    return Database(m_conn, Role::Work);
+    return Database(m_conn, role);
 }
 
 Database Workspace::attach(Role role, const QString &path)
 {
     m_conn->ensureOpen();
-    if (role == Role::Work)
-        throw Error(err::InvalidArgument, QStringLiteral("Il database di lavoro si apre con openWork"));
+    if (m_conn->schema(role) == QLatin1String("main"))
+        throw Error(err::InvalidArgument,
+                    QStringLiteral("Il database aperto per primo non si può agganciare di nuovo"));
     checkFile(path);
     m_conn->park();
     m_conn->schemaChanged();
     sqlite3 *db = m_conn->db;
-    const QString schema = schemaName(role);
+    const QString schema = attachedName(role);
     if (m_conn->isOpen(role)) {
         exec(db, QStringLiteral("DETACH DATABASE %1").arg(detail::quoteIdent(schema)).toUtf8().constData());
         m_conn->paths[int(role)].clear();
+        m_conn->schemas[int(role)].clear();
+        std::erase(m_conn->order, role);
     }
     {
         detail::Stmt st(
@@ -152,6 +157,8 @@ Database Workspace::attach(Role role, const QString &path)
         throw;
     }
     m_conn->paths[int(role)] = path;
+    m_conn->schemas[int(role)] = schema;
+    m_conn->order.push_back(role);
     m_conn->schemaChanged();
     return Database(m_conn, role);
 }

@@ -17,11 +17,19 @@ namespace detail
 struct Connection;
 }
 
-// One SQLite connection shared by the four database files: the work database is "main", the
-// operational, visits and indices databases are attached as "dati", "visite", "indici", so one
-// transaction covers all four and an unqualified table name resolves in the order work,
-// operational, visits, indices. The files keep a rollback journal (not WAL) so that a commit
-// across files is atomic.
+// One SQLite connection shared by the four database files: the file opened first is SQLite's
+// "main", the others are attached as "work", "dati", "visite", "indici", so one transaction covers
+// all four and an unqualified table name resolves in the order the files were opened. The files
+// keep a rollback journal (not WAL) so that a commit across files is atomic.
+//
+// The program opens the operational file first. SQLite writes the record of a commit that spans
+// several files (its super-journal, "<main file>-mj…") beside the main file, and each file's
+// journal names that record by its full path: it must lie with the shared files, where whoever
+// opens them next finds it, not in one operator's work folder. A file whose journal names a record
+// that cannot be found is taken as committed.
+//
+// A setting that differs by file (such as the work file's synchronous mode) must name the file by
+// Database::schema(), never by a fixed schema name.
 //
 // SQL functions the queries need beyond SQLite's own are registered on the connection:
 // IsNumeric(x) (1 or 0, the runtime's rules), Year(d), Month(d), Day(d) of a day serial.
@@ -36,11 +44,13 @@ class Workspace
     Workspace(const Workspace &) = delete;
     Workspace &operator=(const Workspace &) = delete;
 
-    // Opens the work database (an existing file) as "main". Raises FileNotFound (3024) for a
-    // missing file and UnrecognizedFormat (3343) for an old Access/Jet file or anything that is
-    // not SQLite (checked on the file's header before SQLite touches it).
-    Database openWork(const QString &path);
-    // Attaches an existing file under its role's name (Dati, Visite or Indici); same checks.
+    // Opens an existing file as the connection's "main" database, closing what was open. Raises
+    // FileNotFound (3024) for a missing file and UnrecognizedFormat (3343) for an old Access/Jet
+    // file or anything that is not SQLite (checked on the file's header before SQLite touches it).
+    Database open(Role role, const QString &path);
+    Database openWork(const QString &path) { return open(Role::Work, path); }
+    // Attaches an existing file under its role's name; same checks. InvalidArgument for the role
+    // opened first.
     Database attach(Role role, const QString &path);
     // Raises the errors openWork/attach would raise for this file, without opening it.
     static void checkFile(const QString &path);

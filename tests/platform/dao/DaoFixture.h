@@ -25,8 +25,8 @@ class DaoFixture : public ::testing::Test
     {
         for (const char *f : {"WorkDV.mdb", "DezuVU.mdb", "VisiteDV.mdb", "IndiciDV.mdb"})
             dao::Workspace::createDatabase(dir.file(QString::fromLatin1(f)));
-        ws.openWork(dir.file(QStringLiteral("WorkDV.mdb")));
-        ws.attach(dao::Role::Dati, dir.file(QStringLiteral("DezuVU.mdb")));
+        ws.open(dao::Role::Dati, dir.file(QStringLiteral("DezuVU.mdb")));
+        ws.attach(dao::Role::Work, dir.file(QStringLiteral("WorkDV.mdb")));
         ws.attach(dao::Role::Visite, dir.file(QStringLiteral("VisiteDV.mdb")));
         ws.attach(dao::Role::Indici, dir.file(QStringLiteral("IndiciDV.mdb")));
         dao::Transaction schema(ws);

@@ -161,7 +161,7 @@ TEST_F(QueryRecordset, DynasetsEditTheFirstTableOfTheirQuery)
         "SELECT * FROM Clienti WHERE CliCodice = 2",
         "SELECT c.* FROM Clienti c WHERE c.CliCodice = 2",
         "SELECT CliRagsoc FROM [Clienti] WHERE CliCodice = 2",
-        "SELECT CliRagsoc FROM dati.Clienti AS x WHERE x.CliCodice = 2",
+        "SELECT CliRagsoc FROM main.Clienti AS x WHERE x.CliCodice = 2",
         "SELECT Clienti.CliRagsoc, TabCambi.CmbMoneta FROM Clienti INNER JOIN TabCambi ON 1 = 1 "
         "WHERE Clienti.CliCodice = 2",
         "select cliragsoc from clienti where (clicodice) in (select 2)",

@@ -200,7 +200,7 @@ TEST_F(Reuse, TableCreatedEarlierInTheOrderTakesOverTheName)
     auto rows = [&] { return ws.work().openRecordset(select, RecordsetType::Snapshot).field(0).toLong(); };
     ws.work().execute(insert, {1});
     EXPECT_EQ(rows(), 1);
-    ws.dati().execute(QStringLiteral("CREATE TABLE dati.Appuntamenti (ApCodice INTEGER)"));
+    ws.dati().execute(QStringLiteral("CREATE TABLE Appuntamenti (ApCodice INTEGER)"));
     EXPECT_EQ(rows(), 0);
     ws.work().execute(insert, {2});
     ws.work().execute(insert, {3});

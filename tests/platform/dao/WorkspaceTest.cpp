@@ -67,20 +67,28 @@ TEST(WorkspaceFiles, RefusesMissingOldAndForeignFiles)
 TEST_F(DaoFixture, HandlesKnowTheirFilesAndJournal)
 {
     EXPECT_EQ(ws.dati().path(), dir.file(QStringLiteral("DezuVU.mdb")));
+    // The file opened first is SQLite's main database; the others keep their role's name.
+    EXPECT_EQ(ws.dati().schema(), QStringLiteral("main"));
+    EXPECT_EQ(ws.work().schema(), QStringLiteral("work"));
     EXPECT_EQ(ws.indici().schema(), QStringLiteral("indici"));
-    for (const char *schema : {"main", "dati", "visite", "indici"}) {
+    for (const char *schema : {"main", "work", "visite", "indici"}) {
         DAO_CASE(schema);
         EXPECT_EQ(scalar(ws.work(),
                          QStringLiteral("SELECT * FROM pragma_journal_mode('%1')").arg(QLatin1String(schema)))
                       .toString(),
                   QStringLiteral("delete"));
     }
+    EXPECT_EQ(errorOf([&] { ws.attach(Role::Dati, dir.file(QStringLiteral("VisiteDV.mdb"))); }),
+              dao::err::InvalidArgument);
     ws.close();
     EXPECT_FALSE(ws.isOpen());
     EXPECT_FALSE(ws.work().isValid());
+    // A workspace opened on the work file alone names it main.
+    EXPECT_EQ(ws.openWork(dir.file(QStringLiteral("WorkDV.mdb"))).schema(), QStringLiteral("main"));
 }
 
-// An unqualified name resolves work, operational, visits, indices, through any handle.
+// An unqualified name resolves in the order the files were opened, through any handle; locate
+// looks in the handle's own file first.
 TEST_F(DaoFixture, UnqualifiedNamesResolveInFileOrder)
 {
     ws.indici().runScript(
@@ -95,14 +103,43 @@ TEST_F(DaoFixture, UnqualifiedNamesResolveInFileOrder)
                       .toLong(),
                   0);
     }
-    ws.dati().runScript(
-        QStringLiteral("CREATE TABLE Doppia (v TEXT(10)); INSERT INTO Doppia VALUES ('dati');"));
-    EXPECT_EQ(scalar(ws.indici(), QStringLiteral("SELECT v FROM Doppia")).toString(), QStringLiteral("dati"));
     ws.work().runScript(
         QStringLiteral("CREATE TABLE Doppia (v TEXT(10)); INSERT INTO Doppia VALUES ('work');"));
     EXPECT_EQ(scalar(ws.indici(), QStringLiteral("SELECT v FROM Doppia")).toString(), QStringLiteral("work"));
+    ws.dati().runScript(
+        QStringLiteral("CREATE TABLE Doppia (v TEXT(10)); INSERT INTO Doppia VALUES ('dati');"));
+    EXPECT_EQ(scalar(ws.indici(), QStringLiteral("SELECT v FROM Doppia")).toString(), QStringLiteral("dati"));
     EXPECT_EQ(ws.indici().locate(QStringLiteral("doppia")).schema(), QStringLiteral("indici"));
+    EXPECT_EQ(ws.work().locate(QStringLiteral("doppia")).role(), Role::Work);
     EXPECT_EQ(ws.work().locate(QStringLiteral("Appuntamenti")).role(), Role::Visite);
+}
+
+// SQLite would put an unqualified CREATE into the main file, whichever handle ran it.
+TEST_F(DaoFixture, CreateThroughAHandleLandsInItsFile)
+{
+    struct Case {
+        const char *name;
+        dao::Database db;
+    };
+    for (const Case &c : {Case{"work", ws.work()}, Case{"visite", ws.visite()}, Case{"dati", ws.dati()}}) {
+        DAO_CASE(c.name);
+        const QString table = QStringLiteral("Nuova_%1").arg(QLatin1String(c.name));
+        c.db.execute(QStringLiteral("  create table %1 (a INTEGER)").arg(table));
+        c.db.execute(QStringLiteral("CREATE INDEX %1_a ON %1 (a)").arg(table));
+        EXPECT_TRUE(c.db.tableExists(table));
+        EXPECT_EQ(c.db.indexes(table).size(), 1u);
+        EXPECT_EQ(ws.work().locate(table).role(), c.db.role());
+    }
+    // A trigger goes with the table it watches, whichever handle creates it.
+    ws.dati().execute(QStringLiteral("CREATE TRIGGER PrtCorpo_no BEFORE INSERT ON PrtCorpo "
+                                     "BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    EXPECT_NE(
+        errorOf([&] { ws.work().execute(QStringLiteral("INSERT INTO PrtCorpo (CCampo1) VALUES ('x')")); }),
+        0);
+    EXPECT_EQ(
+        scalar(ws.work(), QStringLiteral("SELECT count(*) FROM work.sqlite_master WHERE type = 'trigger'"))
+            .toLong(),
+        1);
 }
 
 TEST_F(DaoFixture, TransactionCoversOperationalAndWorkFiles)
@@ -123,8 +160,8 @@ TEST_F(DaoFixture, TransactionCoversOperationalAndWorkFiles)
     }
     // Reopened from the files: only the committed pair is there.
     ws.close();
-    ws.openWork(dir.file(QStringLiteral("WorkDV.mdb")));
-    ws.attach(Role::Dati, dir.file(QStringLiteral("DezuVU.mdb")));
+    ws.open(Role::Dati, dir.file(QStringLiteral("DezuVU.mdb")));
+    ws.attach(Role::Work, dir.file(QStringLiteral("WorkDV.mdb")));
     EXPECT_EQ(scalar(ws.work(), QStringLiteral("SELECT group_concat(CliCodice) FROM Clienti")).toString(),
               QStringLiteral("1"));
     EXPECT_EQ(scalar(ws.work(), QStringLiteral("SELECT group_concat(CCampo1) FROM PrtCorpo")).toString(),

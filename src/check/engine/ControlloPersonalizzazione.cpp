@@ -1,0 +1,445 @@
+#include "check/engine/ControlloPersonalizzazione.h"
+
+#include "check/engine/ElencoClienti.h"
+#include "check/engine/LavoroControllo.h"
+#include "check/engine/LeggiLimiti.h"
+#include "check/engine/RicercheControllo.h"
+#include "data/DateMovimenti.h"
+#include "data/LettoriCampi.h"
+#include "data/TabelleMovimento.h"
+#include "data/Transitorio.h"
+#include "platform/vb/Strings.h"
+#include "valuation/SaldoCliente.h"
+
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace nivaro::check
+{
+
+namespace
+{
+
+// The opening positions carry coupons accrued up to this reference day, as the check asks.
+constexpr std::int32_t kRiferimentoCedole = 4;
+// Clients written per commit in the all-clients run.
+constexpr int kClientiPerCommit = 250;
+
+struct Contesto {
+    Contesto(const dao::Database &dati, const OpzioniControllo &o)
+        : ricerche(dati, o.decimali, o.valuta), limiti(dati), colori(leggiColoriGruppi(dati)),
+          descrizioni(leggiDescrizioniGruppi(dati))
+    {
+    }
+    RicercheControllo ricerche;
+    LettoreLimiti limiti;
+    QHash<QString, qint64> colori;
+    QHash<QString, QString> descrizioni;
+};
+
+ContestoAnalisi contestoPer(Contesto &c, const OpzioniControllo &o, const dao::Database &dati,
+                            std::int32_t cliente, std::int32_t al, bool analisiAutomatica)
+{
+    ContestoAnalisi a{o, c.ricerche, c.limiti, c.colori, c.descrizioni, analisiAutomatica, {}, {}, {}};
+    const vb::Date oggi(static_cast<double>(o.oggi));
+    a.primaDataMandato = [dati, o, cliente, oggi](const QString &mandato) {
+        return std::int32_t(CalcolaPrimaDataMandato(dati, o.tabMovimenti, cliente, mandato, oggi).day());
+    };
+    a.primaDataCliente = [dati, o, cliente, oggi] {
+        return std::int32_t(CalcolaDataMovimentiCliente(dati, o.tabMovimenti, cliente, o.marriage,
+                                                        vb::Trim(o.tipoElenco), false, oggi)
+                                .day());
+    };
+    a.totaleTipoElenco = [dati, o, cliente, al, &c] {
+        return TotaleTipoElenco(dati, o.tabMovimenti, cliente, al, o.tipoElencoSaldo, c.ricerche);
+    };
+    return a;
+}
+
+QString testoErrore(std::int32_t cliente, int numero, const QString &testo)
+{
+    return QStringLiteral("ERRORE NELL'ANALISI DEL CLIENTE %1\nErrore: %2-%3")
+        .arg(cliente)
+        .arg(numero)
+        .arg(testo);
+}
+
+} // namespace
+
+ControlloPersonalizzazione::ControlloPersonalizzazione(dao::Workspace &ws, OpzioniControllo opzioni)
+    : m_ws(ws), m_opzioni(std::move(opzioni))
+{
+}
+
+void ControlloPersonalizzazione::EstraiMovimenti(std::int32_t cliente, std::int32_t dal, std::int32_t al)
+{
+    const dao::Database work = m_ws.work();
+    SvuotaTransitorio(work, kTabMovControllo);
+    RichiestaTransitorio r;
+    r.tabella = kTabMovControllo;
+    r.tabMovimenti = m_opzioni.tabMovimenti;
+    r.cliente = cliente;
+    r.marriage = m_opzioni.marriage;
+    r.dal = dal;
+    r.al = al;
+    r.tipoEC = vb::Trim(m_opzioni.tipoElenco);
+    CopiaTransitorio(work, r);
+
+    ParametriSaldoCliente p;
+    p.dati = m_ws.dati();
+    p.work = work;
+    p.tabMovimenti = m_opzioni.tabMovimenti;
+    p.tabMovTemp = kTabMovControllo;
+    p.codCliente = cliente;
+    p.cointestati = m_opzioni.marriage;
+    p.dal = dal;
+    p.al = kRiferimentoCedole;
+    p.saldiIniOggi = m_opzioni.saldiIniOggi;
+    p.plusMinusUnica = m_opzioni.plusMinusUnica;
+    p.cauSaldoIniPiu = m_opzioni.cauSaldoIniPiu;
+    p.cauPlus = m_opzioni.cauPlus;
+    p.cauMinus = m_opzioni.cauMinus;
+    p.oggi = m_opzioni.oggi;
+    p.decimali = m_opzioni.decimali;
+    p.valuta = m_opzioni.valuta;
+    const RisultatoSaldoCliente s = calcolaSaldoCliente(p);
+    if (s.errore != RisultatoSaldoCliente::Errore::Nessuno) throw dao::Error(s.numeroErrore, s.testoErrore);
+}
+
+RisultatoAnalisi ControlloPersonalizzazione::ElaboraControllo(std::int32_t cliente, const QString &nome,
+                                                              std::int32_t dal, std::int32_t al,
+                                                              bool analisiAutomatica)
+{
+    const dao::Database work = m_ws.work();
+    const dao::Database dati = m_ws.dati();
+    Contesto c(dati, m_opzioni);
+    c.limiti.caricaCliente(cliente);
+    DatiCliente d;
+    d.cliente = cliente;
+    d.nome = nome;
+    d.dal = dal;
+    d.al = al;
+    d.estratto = leggiEstratto(work, kTabMovControllo);
+    if (!d.estratto.empty()) d.portafoglio = leggiPortafoglio(dati, m_opzioni.tabMovimenti, cliente, al);
+    ContestoAnalisi a = contestoPer(c, m_opzioni, dati, cliente, al, analisiAutomatica);
+    RisultatoAnalisi r = check::ElaboraControllo(d, a);
+    dao::Transaction t(m_ws);
+    scriviRisultato(work, r, m_opzioni.scostamentoSaldo);
+    t.commit();
+    return r;
+}
+
+// The movements of the whole run, read once; each client's share is cut from them in memory, in
+// the order and with the filters the per-client queries apply.
+class ControlloPersonalizzazione::Run
+{
+  public:
+    Run(const dao::Database &dati, const OpzioniControllo &o, std::int32_t al);
+
+    // The client's movements, or false when some mandate of his was held before the period:
+    // his opening positions then come from the per-client extract.
+    bool datiCliente(std::int32_t cliente, DatiCliente &d) const;
+
+  private:
+    struct Prodotto {
+        QString codice, descrizione, gruppo, moneta;
+        bool rischio = false;  // risk class above "0"
+        bool categoria = true; // in the check's list type
+    };
+    struct Causale {
+        QString codice, segno, tipo;
+    };
+    struct Movimento {
+        qint64 codice;
+        double data, importo, quote, spese, commissioni;
+        int causale;
+    };
+    struct Mandato {
+        QString codice;      // as the movements spell it
+        QString manProdotto; // as Mandati holds it
+        int prodotto = -1;
+        std::vector<Movimento> movimenti; // in date and code order
+    };
+    struct Legame {
+        int mandato;
+        bool intestatario; // CoIntestato below 1
+        bool collegato;    // the client is the linked holder
+    };
+
+    MovimentoControllo movimentoDa(const Mandato &m, const Movimento &mv, bool canonico) const;
+
+    const OpzioniControllo &o;
+    std::int32_t m_al;
+    std::vector<Prodotto> m_prodotti;
+    std::vector<Causale> m_causali;
+    std::vector<Mandato> m_mandati;
+    QHash<std::int32_t, std::vector<Legame>> m_legami;
+};
+
+ControlloPersonalizzazione::Run::Run(const dao::Database &dati, const OpzioniControllo &o, std::int32_t al)
+    : o(o), m_al(al)
+{
+    QSet<QString> categorie;
+    const QString tipo = vb::Trim(o.tipoElenco);
+    const bool tutte = TipoECTutto(tipo);
+    if (!tutte) {
+        dao::Recordset rs =
+            dati.openRecordset(QStringLiteral("SELECT Categoria FROM TabTipoEC WHERE Codice = ?"),
+                               dao::RecordsetType::Snapshot, {tipo});
+        for (; !rs.eof(); rs.moveNext())
+            categorie.insert(codiceGruppo(testoCampo(rs.field(0))));
+    }
+    QHash<QString, int> prodotti;
+    {
+        dao::Recordset rs = dati.openRecordset(
+            QStringLiteral(
+                "SELECT Codice, Descrizione, Gruppo, Moneta, BuoniCattivi, Categoria FROM TabProdotti"),
+            dao::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            Prodotto p{testoCampo(rs.field(0)),
+                       testoCampo(rs.field(1)),
+                       testoCampo(rs.field(2)),
+                       testoCampo(rs.field(3)),
+                       false,
+                       true};
+            p.rischio =
+                !rs.field(4).isNull() && confrontaTesto(testoCampo(rs.field(4)), QStringLiteral("0")) > 0;
+            p.categoria =
+                tutte || (!rs.field(5).isNull() && categorie.contains(codiceGruppo(testoCampo(rs.field(5)))));
+            prodotti.insert(codiceGruppo(p.codice), int(m_prodotti.size()));
+            m_prodotti.push_back(p);
+        }
+    }
+    QHash<QString, int> causali;
+    {
+        dao::Recordset rs = dati.openRecordset(QStringLiteral("SELECT Codice, Segno, Tipo FROM TabCausali"),
+                                               dao::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            causali.insert(codiceGruppo(testoCampo(rs.field(0))), int(m_causali.size()));
+            m_causali.push_back({testoCampo(rs.field(0)), testoCampo(rs.field(1)), testoCampo(rs.field(2))});
+        }
+    }
+    QHash<QString, int> mandati;
+    {
+        dao::Recordset rs = dati.openRecordset(QStringLiteral("SELECT ManMandato, ManProdotto FROM Mandati"),
+                                               dao::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            Mandato m;
+            m.codice = testoCampo(rs.field(0));
+            m.manProdotto = testoCampo(rs.field(1));
+            m.prodotto = prodotti.value(codiceGruppo(m.manProdotto), -1);
+            mandati.insert(codiceGruppo(m.codice), int(m_mandati.size()));
+            m_mandati.push_back(std::move(m));
+        }
+    }
+    {
+        const QString t = TabellaMovimentiAmmessa(o.tabMovimenti);
+        dao::Recordset rs = dati.openRecordset(
+            QStringLiteral(
+                "SELECT MovCodice, MovMandato, MovData, MovImporto, MovQuote, MovSpese, MovCommissioni, "
+                "MovCausale FROM %1 WHERE MovData <= ? ORDER BY MovMandato, MovData, MovCodice")
+                .arg(t),
+            dao::RecordsetType::Snapshot, {dao::Value(al)});
+        QString ultimo;
+        int mandato = -1;
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString codiceMandato = testoCampo(rs.field(1));
+            if (mandato < 0 || codiceMandato != ultimo) {
+                ultimo = codiceMandato;
+                mandato = mandati.value(codiceGruppo(codiceMandato), -1);
+                if (mandato >= 0 && m_mandati[std::size_t(mandato)].movimenti.empty())
+                    m_mandati[std::size_t(mandato)].codice = codiceMandato;
+            }
+            if (mandato < 0 || m_mandati[std::size_t(mandato)].prodotto < 0) continue;
+            const int causale = causali.value(codiceGruppo(testoCampo(rs.field(7))), -1);
+            if (causale < 0) continue;
+            m_mandati[std::size_t(mandato)].movimenti.push_back(
+                {rs.field(0).isNull() ? 0 : rs.field(0).toLong(), campi::diretto(rs.field(2)),
+                 campi::numero(rs.field(3)), campi::numero(rs.field(4)), campi::numero(rs.field(5)),
+                 campi::numero(rs.field(6)), causale});
+        }
+    }
+    {
+        dao::Recordset rs =
+            dati.openRecordset(QStringLiteral("SELECT CoMandato, CoCliente, CoIntestato FROM Cointestatari"),
+                               dao::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            const int mandato = mandati.value(codiceGruppo(testoCampo(rs.field(0))), -1);
+            if (mandato < 0 || rs.field(1).isNull()) continue;
+            const std::int32_t titolare = std::int32_t(rs.field(1).toLong());
+            const bool intestatoNullo = rs.field(2).isNull();
+            const double intestato = intestatoNullo ? 0 : campi::numero(rs.field(2));
+            m_legami[titolare].push_back({mandato, !intestatoNullo && intestato < 1, false});
+            if (!intestatoNullo && intestato >= 1)
+                m_legami[std::int32_t(intestato)].push_back({mandato, false, true});
+        }
+    }
+}
+
+MovimentoControllo ControlloPersonalizzazione::Run::movimentoDa(const Mandato &m, const Movimento &mv,
+                                                                bool canonico) const
+{
+    const Prodotto &p = m_prodotti[std::size_t(m.prodotto)];
+    const Causale &c = m_causali[std::size_t(mv.causale)];
+    MovimentoControllo r;
+    r.codice = mv.codice;
+    r.mandato = m.codice;
+    r.data = mv.data;
+    r.importo = mv.importo;
+    r.quote = mv.quote;
+    r.spese = mv.spese;
+    r.commissioni = mv.commissioni;
+    r.causale = c.codice;
+    r.segno = c.segno;
+    r.tipo = c.tipo;
+    r.prodotto = canonico ? p.codice : m.manProdotto;
+    r.descrizione = p.descrizione;
+    r.gruppo = p.gruppo;
+    r.moneta = p.moneta;
+    return r;
+}
+
+bool ControlloPersonalizzazione::Run::datiCliente(std::int32_t cliente, DatiCliente &d) const
+{
+    const auto it = m_legami.constFind(cliente);
+    if (it == m_legami.constEnd()) return true;
+    // The same mandate may be reached through more than one holder row.
+    std::vector<int> estratto, portafoglio;
+    const std::int32_t taglio = d.dal + o.saldiIniOggi;
+    for (const Legame &l : it.value()) {
+        const bool nellEstratto = l.collegato || (l.intestatario || o.marriage);
+        if (nellEstratto) estratto.push_back(l.mandato);
+        if (l.intestatario) portafoglio.push_back(l.mandato);
+        const bool conApertura = o.marriage ? true : l.intestatario;
+        if (conApertura) {
+            const Mandato &m = m_mandati[std::size_t(l.mandato)];
+            if (!m.movimenti.empty() && m.movimenti.front().data < taglio) return false;
+        }
+    }
+    auto unici = [](std::vector<int> &v) {
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+    };
+    unici(estratto);
+    unici(portafoglio);
+
+    for (int i : estratto) {
+        const Mandato &m = m_mandati[std::size_t(i)];
+        const Prodotto &p = m_prodotti[std::size_t(m.prodotto)];
+        if (!p.rischio || !p.categoria) continue;
+        for (const Movimento &mv : m.movimenti)
+            if (mv.data >= d.dal && mv.data <= d.al) d.estratto.push_back(movimentoDa(m, mv, true));
+    }
+    std::stable_sort(d.estratto.begin(), d.estratto.end(),
+                     [](const MovimentoControllo &a, const MovimentoControllo &b) {
+                         if (const int g = confrontaTesto(a.gruppo, b.gruppo)) return g < 0;
+                         if (const int m = confrontaTesto(a.mandato, b.mandato)) return m < 0;
+                         if (a.data != b.data) return a.data < b.data;
+                         return a.codice < b.codice;
+                     });
+    if (d.estratto.empty()) return true;
+
+    std::sort(portafoglio.begin(), portafoglio.end(), [this](int a, int b) {
+        return confrontaTesto(m_mandati[std::size_t(a)].codice, m_mandati[std::size_t(b)].codice) < 0;
+    });
+    for (int i : portafoglio) {
+        const Mandato &m = m_mandati[std::size_t(i)];
+        for (const Movimento &mv : m.movimenti)
+            d.portafoglio.push_back(movimentoDa(m, mv, false));
+    }
+    return true;
+}
+
+EsitoElenco ControlloPersonalizzazione::AnalisiAutomatica(
+    std::int32_t al, const std::function<bool(const AvanzamentoElenco &)> &avanzamento,
+    const std::function<bool(std::int32_t, const QString &)> &errore)
+{
+    EsitoElenco esito;
+    if (m_inCorso) {
+        esito.rifiutato = true;
+        return esito;
+    }
+    m_inCorso = true;
+    struct Fine {
+        bool &f;
+        ~Fine() { f = false; }
+    } fine{m_inCorso};
+
+    const dao::Database work = m_ws.work();
+    const dao::Database dati = m_ws.dati();
+    {
+        dao::Transaction t(m_ws);
+        RicreaElencoClienti(work, true);
+        t.commit();
+    }
+    std::vector<std::pair<std::int32_t, QString>> clienti;
+    {
+        dao::Recordset rs = work.openRecordset(
+            QStringLiteral("SELECT CliCodice, CliRagsoc FROM CliCkPersCli ORDER BY CliCodice"),
+            dao::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            clienti.emplace_back(std::int32_t(rs.field(0).toLong()), vb::Trim(testoCampo(rs.field(1))));
+    }
+    esito.numeroClienti = int(clienti.size());
+    if (clienti.empty()) return esito;
+
+    // One transaction holds the run's reads together and its writes in few commits.
+    std::optional<dao::Transaction> blocco;
+    blocco.emplace(m_ws);
+    const Run run(dati, m_opzioni, al);
+    Contesto c(dati, m_opzioni);
+    int daCommit = 0;
+    for (std::size_t i = 0; i < clienti.size(); ++i) {
+        const auto &[cliente, nome] = clienti[i];
+        std::optional<RisultatoAnalisi> r;
+        QString messaggio;
+        try {
+            dao::Transaction t(m_ws);
+            DatiCliente d;
+            d.cliente = cliente;
+            d.nome = nome;
+            d.dal = kPrimoGiorno;
+            d.al = al;
+            RisultatoAnalisi risultato;
+            if (run.datiCliente(cliente, d)) {
+                c.limiti.caricaCliente(cliente);
+                ContestoAnalisi a = contestoPer(c, m_opzioni, dati, cliente, al, true);
+                risultato = check::ElaboraControllo(d, a);
+                scriviRisultato(work, risultato, m_opzioni.scostamentoSaldo);
+            } else {
+                risultato = AnalizzaCliente(cliente, nome, kPrimoGiorno, al, true);
+            }
+            t.commit();
+            r = std::move(risultato);
+        } catch (const dao::Error &e) {
+            messaggio = testoErrore(cliente, e.number(), e.text());
+        } catch (const vb::RuntimeError &e) {
+            messaggio = testoErrore(cliente, e.number, e.text);
+        }
+        if (!r) {
+            ++esito.falliti;
+            if (!errore || !errore(cliente, messaggio)) {
+                esito.interrotto = true;
+                break;
+            }
+        } else {
+            ++esito.analizzati;
+        }
+        if (++daCommit >= kClientiPerCommit) {
+            blocco->commit();
+            blocco.reset();
+            blocco.emplace(m_ws);
+            daCommit = 0;
+        }
+        if (avanzamento && !avanzamento({int(i) + 1, int(clienti.size()), cliente, r ? &*r : nullptr})) {
+            esito.interrotto = i + 1 < clienti.size();
+            break;
+        }
+    }
+    blocco->commit();
+    return esito;
+}
+
+} // namespace nivaro::check

@@ -1,0 +1,194 @@
+#include "check/engine/TirControllo.h"
+
+#include "platform/vb/Format.h"
+
+#include <cmath>
+
+namespace nivaro::check
+{
+
+int confrontaTesto(const QString &a, const QString &b)
+{
+    const int n = std::min(a.size(), b.size());
+    for (int i = 0; i < n; ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x >= 'A' && x <= 'Z') x += 'a' - 'A';
+        if (y >= 'A' && y <= 'Z') y += 'a' - 'A';
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+namespace
+{
+
+int segnoDi(double v)
+{
+    return (v > 0) - (v < 0);
+}
+
+double tre(double v)
+{
+    return vb::FormatRound(v, 3);
+}
+
+std::int32_t giorno(double data)
+{
+    return static_cast<std::int32_t>(std::floor(data));
+}
+
+bool conFlusso(const QString &tipo)
+{
+    return tipo != QLatin1String("R") && tipo != QLatin1String("X");
+}
+
+// The invested capital that seeds the solver's sign: every term net or every term gross.
+struct Investito {
+    double valore = 0;
+    void aggiungi(const MovimentoControllo &m, bool netto)
+    {
+        const double v = m.valore(netto);
+        const QString &t = m.tipo;
+        if (m.segno == QLatin1String("+")) {
+            if (t == QLatin1String("V") || t == QLatin1String("X") || t == QLatin1String("S") ||
+                t == QLatin1String("T"))
+                valore += v;
+        } else if (t == QLatin1String("P") || t == QLatin1String("X") || t == QLatin1String("S") ||
+                   t == QLatin1String("T")) {
+            valore -= v;
+        }
+    }
+};
+
+double tassoOZero(const ListaFlussi &flussi, int segno)
+{
+    return CalcolaTir(flussi, segno).tasso.value_or(0);
+}
+
+} // namespace
+
+OpzioniTir opzioniTirControllo()
+{
+    return OpzioniTir::controllo();
+}
+
+TassoControllo CalcolaTir(const ListaFlussi &flussi, int segno)
+{
+    TassoControllo t;
+    t.soluzione = risolviTir(flussi.importiUsati(), flussi.giorniUsati(), segno, opzioniTirControllo());
+    switch (t.soluzione.esito) {
+    case EsitoTir::Risolto:
+    case EsitoTir::NonConvergente:
+        t.tasso = t.soluzione.tasso;
+        break;
+    case EsitoTir::NessunFlusso:
+    case EsitoTir::UnSoloSegno:
+        t.tasso = 0;
+        break;
+    case EsitoTir::NessunTassoValido:
+        break;
+    }
+    return t;
+}
+
+double TirGruppo(std::span<const MovimentoControllo> estratto, const QString &gruppo, bool netto,
+                 std::int32_t dataAl, RicercheControllo &ricerche)
+{
+    ListaFlussi flussi;
+    int segno = 0;
+    const MovimentoControllo *primo = nullptr; // first row of the mandate in hand
+    double quote = 0;
+    Investito investito;
+    auto chiudi = [&] {
+        if (!primo) return;
+        const double valore = ricerche.valoreEuro(primo->prodotto, primo->moneta, quote, dataAl);
+        if (tre(quote) > 0) {
+            segno = segnoDi(valore - investito.valore);
+            flussi.aggiungi(-valore, double(dataAl) - giorno(primo->data) + 1);
+        }
+    };
+    for (const MovimentoControllo &m : estratto) {
+        if (!stessoTesto(m.gruppo, gruppo)) continue;
+        if (!primo || !stessoTesto(m.mandato, primo->mandato)) {
+            chiudi();
+            primo = &m;
+            quote = 0;
+            investito = {};
+        }
+        if (m.segno == QLatin1String("+"))
+            quote += m.quote;
+        else if (m.segno == QLatin1String("-"))
+            quote -= m.quote;
+        const double g = giorno(m.data) - giorno(primo->data) + 1;
+        if (conFlusso(m.tipo)) {
+            if (m.segno == QLatin1String("+"))
+                flussi.aggiungi(m.valore(netto), g);
+            else if (m.segno == QLatin1String("-"))
+                flussi.aggiungi(-m.valore(netto), g);
+        }
+        investito.aggiungi(m, netto);
+    }
+    if (!primo) return 0;
+    chiudi();
+    return tassoOZero(flussi, segno);
+}
+
+double TirCliente(std::span<const MovimentoControllo> movimenti, bool netto, std::int32_t dataDal,
+                  std::int32_t dataAl, RicercheControllo &ricerche)
+{
+    ListaFlussi flussi;
+    int segno = 0;
+    const MovimentoControllo *primo = nullptr;
+    double quote = 0;
+    double quotePrima = 0;
+    std::int32_t primoGiorno = 0;
+    Investito investito;
+    auto apertura = [&] {
+        if (tre(quotePrima) <= 0) return;
+        const double valore = ricerche.valoreEuro(primo->prodotto, primo->moneta, quotePrima, dataDal - 1);
+        segno = segnoDi(valore);
+        primoGiorno = dataDal;
+        flussi.aggiungi(valore, 1);
+        quotePrima = 0;
+    };
+    auto chiudi = [&] {
+        if (!primo) return;
+        apertura();
+        const double q = tre(quote);
+        const double valore = ricerche.valoreEuro(primo->prodotto, primo->moneta, q, dataAl);
+        if (q > 0) {
+            segno = segnoDi(valore - investito.valore);
+            flussi.aggiungi(-valore, double(dataAl) - primoGiorno + 1);
+        }
+    };
+    for (const MovimentoControllo &m : movimenti) {
+        if (!primo || !stessoTesto(m.mandato, primo->mandato)) {
+            chiudi();
+            primo = &m;
+            quote = 0;
+            quotePrima = 0;
+            primoGiorno = 0;
+            investito = {};
+        }
+        if (m.segno == QLatin1String("+"))
+            quote += m.quote;
+        else if (m.segno == QLatin1String("-"))
+            quote -= m.quote;
+        if (m.data < dataDal) {
+            quotePrima = quote;
+            continue;
+        }
+        apertura();
+        if (primoGiorno == 0) primoGiorno = giorno(m.data);
+        const double g = giorno(m.data) - primoGiorno + 1;
+        if (conFlusso(m.tipo))
+            flussi.aggiungi(m.segno == QLatin1String("+") ? m.valore(netto) : -m.valore(netto), g);
+        investito.aggiungi(m, netto);
+    }
+    if (!primo) return 0;
+    chiudi();
+    return tassoOZero(flussi, segno);
+}
+
+} // namespace nivaro::check

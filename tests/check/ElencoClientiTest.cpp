@@ -1,0 +1,138 @@
+// The list of personalised clients: rebuild, filter, count, moves and positions.
+#include "check/engine/ElencoClienti.h"
+#include "LibroControllo.h"
+#include "support/QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+using namespace nivaro::check;
+
+namespace
+{
+
+TEST(ElencoClienti, RicreaUnaRigaPerClientePersonalizzato)
+{
+    testcheck::LibroControllo l;
+    l.cliente(1, QStringLiteral("ROSSI"));
+    l.cliente(2, QStringLiteral("BIANCHI"));
+    l.cliente(3, QStringLiteral("VERDI"));
+    l.limiti(1, QStringLiteral("MA1"), 0, 1);
+    l.limiti(1, QStringLiteral("   z"), 0, 1);
+    l.limiti(2, QStringLiteral("   z"), 0, 1);
+    l.limiti(9, QStringLiteral("   z"), 0, 1); // no such client
+    l.db.esegui(QStringLiteral("INSERT INTO CliCkPersCli (CliCodice, CliCheck) VALUES (3, 'C')"));
+    RicreaElencoClienti(l.db.work());
+    EXPECT_EQ(l.rigaElenco(1), " | | | | | |-|-|-|-|-|-");
+    EXPECT_EQ(l.rigaElenco(2), " | | | | | |-|-|-|-|-|-");
+    EXPECT_EQ(l.rigaElenco(3), "(assente)");
+    EXPECT_EQ(l.rigaElenco(9), "(assente)");
+}
+
+// "Solo oltre i limiti" lists exactly the clients the count calls beyond limits.
+TEST(ElencoClienti, SoloOltreILimitiComeIlConteggio)
+{
+    testcheck::LibroControllo l;
+    struct Riga {
+        int codice;
+        const char *fuori[5];
+    } righe[] = {
+        {1, {" ", " ", " ", " ", " "}}, {2, {"M", " ", " ", " ", " "}}, {3, {" ", " ", "S", " ", " "}},
+        {4, {" ", " ", " ", "M", " "}}, {5, {"", " ", " ", " ", "G"}},
+    };
+    for (const Riga &r : righe)
+        l.db.esegui(QStringLiteral(
+                        "INSERT INTO CliCkPersCli (CliCodice, CliOut0, CliOut1, CliOut2, CliOut3, CliOut4, "
+                        "CliCheck) VALUES (?, ?, ?, ?, ?, ?, 'C')"),
+                    {r.codice, r.fuori[0], r.fuori[1], r.fuori[2], r.fuori[3], r.fuori[4]});
+    const std::array<bool, 5> senzaAllocation{true, true, true, false, false};
+    const std::array<bool, 5> conAllocation{true, true, true, true, true};
+    const std::array<bool, 5> soloSaldo{false, false, true, false, false};
+    for (const auto &[spunte, attesi] : {std::pair{senzaAllocation, std::vector<int>{2, 3}},
+                                         std::pair{conAllocation, std::vector<int>{2, 3, 4, 5}},
+                                         std::pair{soloSaldo, std::vector<int>{3}}}) {
+        const auto elenco = leggiElenco(l.db.work(), FiltraElencoClienti(true, spunte, "CliCodice", true));
+        std::vector<int> codici;
+        for (const VoceElenco &v : elenco)
+            codici.push_back(v.codice);
+        EXPECT_EQ(codici, attesi);
+        EXPECT_EQ(ContaClienti(l.db.work(), spunte).fuoriLimiti, int(attesi.size()));
+    }
+    EXPECT_EQ(leggiElenco(l.db.work(), FiltraElencoClienti(false, senzaAllocation, "CliCodice", false))
+                  .front()
+                  .codice,
+              5);
+    // A sort field outside the grid's columns is not taken into the text.
+    EXPECT_TRUE(FiltraElencoClienti(false, senzaAllocation, "1; DROP TABLE x", true)
+                    .endsWith("ORDER BY CliCodice ASC"));
+}
+
+std::vector<VoceElenco> elenco(std::initializer_list<const char *> fuori)
+{
+    std::vector<VoceElenco> e;
+    std::int32_t codice = 10;
+    for (const char *f : fuori) {
+        VoceElenco v;
+        v.codice = codice++;
+        for (auto &x : v.fuori)
+            x = QStringLiteral(" ");
+        v.fuori[0] = QString::fromLatin1(f);
+        e.push_back(v);
+    }
+    return e;
+}
+
+TEST(ElencoClienti, MovimentiNellElenco)
+{
+    RegoleSalto salta;
+    salta.soloOltre = true;
+    salta.modoElenco = true;
+    salta.controllaSu = {true, true, true, false, false};
+    RegoleSalto tutti = salta;
+    tutti.soloOltre = false;
+    const auto e = elenco({" ", "M", " ", "M", " "});
+    const auto nessuno = elenco({" ", " ", " "});
+    struct Caso {
+        const char *nome;
+        const std::vector<VoceElenco> &elenco;
+        std::size_t da;
+        char direzione;
+        bool corrente;
+        const RegoleSalto &regole;
+        std::size_t atteso;
+    } casi[] = {
+        {"primo", e, 3, 'P', true, tutti, 0},
+        {"ultimo", e, 0, 'U', true, tutti, 4},
+        {"successivo oltre l'ultimo", e, 4, '+', true, tutti, 0},
+        {"precedente prima del primo", e, 0, '-', true, tutti, 4},
+        {"successivo senza cliente corrente", e, 2, '+', false, tutti, 2},
+        {"primo saltando avanti", e, 3, 'P', true, salta, 1},
+        {"ultimo saltando indietro", e, 0, 'U', true, salta, 3},
+        {"successivo saltando", e, 1, '+', true, salta, 3},
+        {"precedente saltando", e, 1, '-', true, salta, 3},
+        {"uguale non salta", e, 2, '=', true, salta, 2},
+        {"nessuno da fermarsi: un giro e resta il primo raggiunto", nessuno, 0, '+', true, salta, 1},
+        {"nessuno, all'indietro", nessuno, 0, '-', true, salta, 2},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const auto p = MuoviElenco(c.elenco, c.da, QLatin1Char(c.direzione), c.corrente, c.regole);
+        ASSERT_TRUE(p.has_value());
+        EXPECT_EQ(*p, c.atteso);
+    }
+    RegoleSalto modificati = salta;
+    modificati.datiModificati = true;
+    EXPECT_EQ(MuoviElenco(e, 1, QLatin1Char('+'), true, modificati), std::optional<std::size_t>(2));
+    EXPECT_FALSE(MuoviElenco({}, 0, QLatin1Char('P'), false, salta).has_value());
+}
+
+TEST(ElencoClienti, PosizioneCliente)
+{
+    const auto e = elenco({" ", " ", " "}); // codes 10, 11, 12
+    EXPECT_EQ(PosizioneCliente(e, 11, 3), 2);
+    EXPECT_EQ(PosizioneCliente(e, 0, 3), 0);
+    EXPECT_EQ(PosizioneCliente(e, 99, 3), 4);
+    EXPECT_EQ(PosizioneCliente(e, 99, 5), 4); // the shown list is shorter than the table
+    EXPECT_EQ(PosizioneCliente(e, 12, 2), 3);
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+// The check's rate solver and the flows of a group and of the whole portfolio.
+#include "check/engine/TirControllo.h"
+
+#include <gtest/gtest.h>
+
+using namespace nivaro;
+using namespace nivaro::check;
+
+namespace
+{
+
+ListaFlussi flussi(std::initializer_list<std::pair<double, double>> f)
+{
+    ListaFlussi l;
+    for (const auto &[importo, giorno] : f)
+        l.aggiungi(importo, giorno);
+    return l;
+}
+
+TEST(CalcolaTir, EsempiDelSolutore)
+{
+    struct Caso {
+        const char *nome;
+        ListaFlussi f;
+        int segno;
+        double tasso;
+        int iterazioni;
+    } casi[] = {
+        {"composto al giorno 366", flussi({{1000, 1}, {-1100, 366}}), 1, 10.00, 10},
+        {"semplice al giorno 365", flussi({{1000, 1}, {-1100, 365}}), 1, 10.03, -1},
+        {"flussi di un solo segno", flussi({{1000, 1}, {500, 200}}), 1, 0, -1},
+        {"nessun flusso", ListaFlussi{}, 1, 0, -1},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const TassoControllo t = CalcolaTir(c.f, c.segno);
+        ASSERT_TRUE(t.tasso.has_value());
+        EXPECT_NEAR(*t.tasso, c.tasso, 0.005);
+        if (c.iterazioni > 0) {
+            EXPECT_EQ(t.soluzione.iterazioni, c.iterazioni);
+        }
+    }
+}
+
+// A large loss over a short period solves through the solver's guard instead of failing.
+TEST(CalcolaTir, GrandePerditaRisolta)
+{
+    const TassoControllo t = CalcolaTir(flussi({{1000, 1}, {-600, 100}}), 1);
+    ASSERT_TRUE(t.tasso.has_value());
+    EXPECT_EQ(t.soluzione.esito, EsitoTir::Risolto);
+    EXPECT_LT(*t.tasso, -100);
+}
+
+} // namespace
