@@ -7,7 +7,10 @@
 #include "platform/shell/System.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
+
+#include <vector>
 
 namespace nivaro
 {
@@ -41,6 +44,61 @@ QString conMotivo(const QString &messaggio, const dao::Error &e)
     return messaggio + QChar(10) + e.text();
 }
 
+// A quick check of a large file is cut short rather than hold up the start for long.
+constexpr int kTempoControlloMs = 2000;
+
+// SQLite takes an empty file for a new, empty database: the box would only name a missing table.
+void rifiutaFileVuoto(const QString &percorso)
+{
+    const QFileInfo info(percorso);
+    if (info.isFile() && info.size() == 0)
+        throw dao::Error(
+            dao::err::CantOpenDatabase,
+            QStringLiteral("Il file %1 è vuoto (0 byte): ripristinarlo da una copia di sicurezza")
+                .arg(percorso));
+}
+
+// The four files with their paths, in the order they are opened.
+std::vector<std::pair<dao::Database, QString>> fileAperti()
+{
+    return {{gDbDati, gPathDbDati},
+            {gDbWork, gPathDbWork},
+            {gDbVisite, gPathDbVisite},
+            {gDbIndici, gPathDbIndici}};
+}
+
+// Before anything reads or writes rows: a damaged file is named, with what to do about it.
+bool fileIntegri()
+{
+    for (const auto &[db, percorso] : fileAperti()) {
+        pompa();
+        const dao::CheckResult esito = db.quickCheck(kTempoControlloMs);
+        if (esito.ok()) continue;
+        gMessaggio = QStringLiteral("DATABASE ") + percorso + QStringLiteral(" DANNEGGIATO") + QChar(10) +
+                     QStringLiteral("Ripristinare il file da una copia di sicurezza prima di riprovare.");
+        return false;
+    }
+    return true;
+}
+
+// A file that cannot be written is said so once everything is open: the user would otherwise
+// meet the failure only when saving.
+void avvisaSolaLettura()
+{
+    QStringList file;
+    for (const auto &[db, percorso] : fileAperti())
+        if (db.isReadOnly()) file << percorso;
+    if (file.isEmpty()) return;
+    const QString testo =
+        QStringLiteral("DATABASE IN SOLA LETTURA:") + QChar(10) + file.join(QChar(10)) + QChar(10) +
+        QStringLiteral(
+            "Le modifiche non potranno essere salvate: verificare i permessi dei file e delle loro "
+            "cartelle.");
+    gRisposta = static_cast<std::int16_t>(
+        forms::MsgBox(testo, forms::vbExclamation + forms::vbOKOnly,
+                      shell::programName().toUpper() + QStringLiteral(" -ATTENZIONE")));
+}
+
 // One attempt of the opening; throws dao::Error with gMessaggio holding the box's text.
 bool tentaApertura(QLabel *etichetta)
 {
@@ -64,6 +122,7 @@ bool tentaApertura(QLabel *etichetta)
         didascalia(etichetta, QStringLiteral("Aggancio WorkSpace operativo"));
         gWsDati = &ws;
         didascalia(etichetta, QStringLiteral("Apertura DataBase operativo"));
+        rifiutaFileVuoto(gPathDbDati);
         gDbDati = ws.open(dao::Role::Dati, gPathDbDati);
     });
     gApertoDbDati = true;
@@ -74,6 +133,7 @@ bool tentaApertura(QLabel *etichetta)
         didascalia(etichetta, QStringLiteral("Aggancio WorkSpace di lavoro"));
         gWsWork = &ws;
         didascalia(etichetta, QStringLiteral("Apertura DataBase di lavoro"));
+        rifiutaFileVuoto(gPathDbWork);
         gDbWork = ws.attach(dao::Role::Work, gPathDbWork);
     });
     gApertoDbWork = true;
@@ -83,6 +143,7 @@ bool tentaApertura(QLabel *etichetta)
         didascalia(etichetta, QStringLiteral("Aggancio WorkSpace delle Visite"));
         gWsVisite = &ws;
         didascalia(etichetta, QStringLiteral("Apertura DataBase delle Visite"));
+        rifiutaFileVuoto(gPathDbVisite);
         gDbVisite = ws.attach(dao::Role::Visite, gPathDbVisite);
     });
     pompa();
@@ -92,9 +153,12 @@ bool tentaApertura(QLabel *etichetta)
         didascalia(etichetta, QStringLiteral("Aggancio WorkSpace degli indici"));
         gWsIndici = &ws;
         didascalia(etichetta, QStringLiteral("Apertura DataBase degli indici"));
+        rifiutaFileVuoto(gPathDbIndici);
         gDbIndici = ws.attach(dao::Role::Indici, gPathDbIndici);
     });
     pompa();
+
+    if (!fileIntegri()) return false;
 
     ApriIndici();
     if (!gApertoIndici) {
@@ -139,7 +203,10 @@ bool ApriDataBase(QLabel *etichetta)
         } catch (const dao::Error &) {
             pronto = false;
         }
-        if (pronto) return true;
+        if (pronto) {
+            avvisaSolaLettura();
+            return true;
+        }
         rilascia();
         gRisposta = static_cast<std::int16_t>(
             forms::MsgBox(gMessaggio, forms::vbCritical + forms::vbRetryCancel,

@@ -1,8 +1,10 @@
 #include "AmbienteDati.h"
 #include "data/TabProdExpo.h"
 #include "platform/shell/System.h"
+#include "support/SenzaPrivilegi.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <utility>
 
@@ -192,6 +194,95 @@ TEST_F(DataBaseTest, IndiciAnnullatiDallUtente)
     ASSERT_EQ(box.boxes().size(), 2u);
     EXPECT_TRUE(box.boxes()[0].prompt.startsWith("ERRORE IN APERTURA ARCHIVIO 'INDICI'\n"));
     EXPECT_EQ(box.boxes()[1].prompt, "ERRORE IN APERTURA INDICI\nDataBase: " + fx->pathIndici());
+}
+
+TEST_F(DataBaseTest, FileVuotoNominatoNelBox)
+{
+    for (const QString &file : {fx->pathDati(), fx->pathWork(), fx->pathVisite(), fx->pathIndici()}) {
+        SCOPED_TRACE(file.toStdString());
+        const QString copia = file + ".copia";
+        ASSERT_TRUE(QFile::copy(file, copia));
+        QFile(file).resize(0);
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbCancel);
+        EXPECT_FALSE(ApriDataBase(nullptr));
+        ASSERT_EQ(box.boxes().size(), 1u);
+        const QStringList righe = box.lastBox().prompt.split('\n');
+        ASSERT_EQ(righe.size(), 2);
+        EXPECT_EQ(righe[0], "DATABASE " + file + " INESISTENTE");
+        EXPECT_TRUE(righe[1].contains(file));
+        EXPECT_TRUE(righe[1].contains("vuoto"));
+        EXPECT_EQ(box.lastBox().buttons, forms::vbRetryCancel);
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::rename(copia, file));
+    }
+}
+
+TEST_F(DataBaseTest, FileDanneggiatoNominatoPrimaDiScrivere)
+{
+    for (const QString &file : {fx->pathDati(), fx->pathIndici()}) {
+        SCOPED_TRACE(file.toStdString());
+        const QString copia = file + ".copia";
+        ASSERT_TRUE(QFile::copy(file, copia));
+        {
+            // A page past the first: the file still opens, its tables do not add up.
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            const QByteArray head = f.read(18);
+            const int pagina = (uchar(head[16]) << 8) | uchar(head[17]);
+            f.seek(2 * pagina);
+            f.write(QByteArray(pagina, '\x5a'));
+        }
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray prima = f.readAll();
+        f.close();
+
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbCancel);
+        EXPECT_FALSE(ApriDataBase(nullptr));
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt,
+                  "DATABASE " + file +
+                      " DANNEGGIATO\n"
+                      "Ripristinare il file da una copia di sicurezza prima di riprovare.");
+        EXPECT_EQ(box.lastBox().title, titolo());
+        EXPECT_EQ(box.lastBox().buttons, forms::vbRetryCancel);
+        EXPECT_FALSE(gDbDati.isValid());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), prima);
+        f.close();
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::rename(copia, file));
+    }
+}
+
+TEST_F(DataBaseTest, SolaLetturaDettaAllAvvio)
+{
+    // The operator's folder refuses new files: the operational and visits files cannot be saved.
+    const QString cartella = QFileInfo(fx->pathDati()).absolutePath();
+    const auto permessi = QFile::permissions(cartella);
+    testsupport::SenzaPrivilegi utenteComune;
+    ASSERT_TRUE(QFile::setPermissions(cartella, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    const bool aperto = ApriDataBase(nullptr);
+    QFile::setPermissions(cartella, permessi);
+    EXPECT_TRUE(aperto);
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt,
+              "DATABASE IN SOLA LETTURA:\n" + fx->pathDati() + "\n" + fx->pathVisite() +
+                  "\nLe modifiche non potranno essere salvate: verificare i permessi dei "
+                  "file e delle loro cartelle.");
+    EXPECT_EQ(box.lastBox().title, "NIVAROPP -ATTENZIONE");
+    EXPECT_EQ(box.lastBox().icon, forms::vbExclamation);
+    EXPECT_EQ(box.lastBox().buttons, forms::vbOKOnly);
+
+    // With the folder writable again nothing is said.
+    ChiudiDataBase();
+    testsupport::ScriptedDialogs nessuno;
+    EXPECT_TRUE(ApriDataBase(nullptr));
+    EXPECT_TRUE(nessuno.boxes().empty());
 }
 
 } // namespace

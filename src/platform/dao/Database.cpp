@@ -9,6 +9,9 @@
 
 #include <functional>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace dao
 {
 
@@ -482,7 +485,7 @@ CheckResult Database::quickCheck(int budgetMs) const
     } deadline{{}, budgetMs};
     deadline.clock.start();
     sqlite3_progress_handler(
-        db, 1000,
+        db, 100,
         [](void *p) {
             auto *d = static_cast<Deadline *>(p);
             d->expired = d->expired || d->clock.elapsed() > d->budget;
@@ -519,8 +522,9 @@ bool Database::isReadOnly() const
     if (!m_conn) return true;
     m_conn->ensureOpen();
     if (sqlite3_db_readonly(m_conn->db, schema().toUtf8().constData()) != 0) return true;
-    const QFileInfo folder(QFileInfo(path()).absolutePath());
-    return !folder.isWritable();
+    // As the process's effective rights see it, which are what creating the journal meets.
+    const QByteArray folder = QFile::encodeName(QFileInfo(path()).absolutePath());
+    return faccessat(AT_FDCWD, folder.constData(), W_OK, AT_EACCESS) != 0;
 }
 
 } // namespace dao

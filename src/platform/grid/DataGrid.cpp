@@ -280,7 +280,9 @@ void DataGrid::rebuildViews()
         const int split = static_cast<int>(s);
         connect(view->horizontalHeader(), &QHeaderView::sectionResized, this,
                 [this, split](int col, int, int size) {
-                    if (size > 0 && split < static_cast<int>(m_widths.size()) && col < columnCount())
+                    // Only the user's resizing counts: widths set in twips stay exact.
+                    if (!m_applying && size > 0 && split < static_cast<int>(m_widths.size()) &&
+                        col < columnCount())
                         m_widths[static_cast<size_t>(split)][static_cast<size_t>(col)] =
                             static_cast<int>(std::lround(forms::pixelsToTwips(size, this)));
                 });
@@ -298,6 +300,7 @@ void DataGrid::rebuildViews()
 
 void DataGrid::applyColumns()
 {
+    m_applying = true;
     for (size_t s = 0; s < m_views.size(); ++s) {
         GridView *view = m_views[s];
         const std::vector<int> &mine = m_splitColumns[s];
@@ -315,6 +318,7 @@ void DataGrid::applyColumns()
         if (m_rowHeight > 0)
             view->verticalHeader()->setDefaultSectionSize(forms::twipsToPixels(m_rowHeight, this));
     }
+    m_applying = false;
 }
 
 int DataGrid::columnCount() const

@@ -106,6 +106,7 @@ class DataGrid : public QWidget
     DropHook m_dropHook;
     int m_rowHeight = -1;
     bool m_syncing = false;
+    bool m_applying = false;
 };
 
 } // namespace grid

@@ -1,4 +1,7 @@
 #include "DaoFixture.h"
+#include "support/SenzaPrivilegi.h"
+
+#include <QFile>
 
 using dao::Error;
 using dao::Role;
@@ -226,5 +229,75 @@ TEST_F(DaoFixture, SqlFunctionsOfTheQueries)
     for (const Case &c : cases) {
         DAO_CASE(c.sql);
         EXPECT_EQ(scalar(ws.work(), QString::fromUtf8(c.sql)).toLong(), c.expected.toLong());
+    }
+}
+
+namespace
+{
+
+// Overwrites one page of a database file (numbered from 1) with a pattern no page holds.
+void danneggiaPagina(const QString &path, int pagina)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray head = f.read(18);
+    const int dimensione = (uchar(head[16]) << 8) | uchar(head[17]);
+    ASSERT_GT(f.size(), qint64(dimensione) * pagina);
+    f.seek(qint64(dimensione) * (pagina - 1));
+    f.write(QByteArray(dimensione, '\x5a'));
+}
+
+} // namespace
+
+TEST_F(DaoFixture, QuickCheckFindsADamagedPageAndKeepsToItsTime)
+{
+    for (const dao::Database &db : {ws.dati(), ws.work(), ws.visite(), ws.indici()}) {
+        DAO_CASE(db.schema().toStdString());
+        const dao::CheckResult sano = db.quickCheck(10000);
+        EXPECT_TRUE(sano.ok());
+        EXPECT_TRUE(sano.complete);
+    }
+    // No time at all: the check stops at once, with nothing found.
+    {
+        dao::Transaction t(ws);
+        for (int i = 1; i <= 200; ++i)
+            addCliente(i, QStringLiteral("CLIENTE %1").arg(i));
+        t.commit();
+    }
+    const dao::CheckResult fermato = ws.dati().quickCheck(-1);
+    EXPECT_FALSE(fermato.complete);
+    EXPECT_TRUE(fermato.ok());
+
+    ws.close();
+    danneggiaPagina(dir.file(QStringLiteral("DezuVU.mdb")), 3);
+    ws.open(Role::Dati, dir.file(QStringLiteral("DezuVU.mdb")));
+    ws.attach(Role::Indici, dir.file(QStringLiteral("IndiciDV.mdb")));
+    EXPECT_FALSE(ws.dati().quickCheck(10000).ok());
+    EXPECT_TRUE(ws.indici().quickCheck(10000).ok());
+}
+
+TEST_F(DaoFixture, ReadOnlyFileOrFolderIsToldBeforeAnyWrite)
+{
+    const QString dati = dir.file(QStringLiteral("DezuVU.mdb"));
+    EXPECT_FALSE(ws.dati().isReadOnly());
+    ws.close();
+    testsupport::SenzaPrivilegi utenteComune;
+    struct Case {
+        const char *name;
+        QString path;
+        QFileDevice::Permissions permissions;
+    };
+    const Case cases[] = {{"file", dati, QFileDevice::ReadOwner},
+                          {"folder", dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner}};
+    for (const Case &c : cases) {
+        DAO_CASE(c.name);
+        const auto before = QFile::permissions(c.path);
+        ASSERT_TRUE(QFile::setPermissions(c.path, c.permissions));
+        ws.open(Role::Dati, dati);
+        ws.attach(Role::Work, dir.file(QStringLiteral("WorkDV.mdb")));
+        EXPECT_TRUE(ws.dati().isReadOnly());
+        EXPECT_NE(errorOf([&] { addCliente(1, QStringLiteral("NO")); }), 0);
+        ws.close();
+        ASSERT_TRUE(QFile::setPermissions(c.path, before));
     }
 }

@@ -1,0 +1,121 @@
+#include "reports/EsportaExcel.h"
+
+#include "app/FileCliente.h"
+#include "app/Globali.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Hourglass.h"
+#include "platform/grid/ArrayGridModel.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/DataGridModel.h"
+#include "platform/grid/GridExport.h"
+#include "platform/grid/TextGrid.h"
+#include "platform/sheet/CsvFile.h"
+
+#include <QDir>
+
+namespace nivaro
+{
+
+namespace
+{
+
+void nessunDato()
+{
+    forms::MsgBox(QStringLiteral("NESSUN DATO DA ESPORTARE"));
+}
+
+// The grid is hidden while the file is written and shown again whatever happens.
+class GrigliaNascosta
+{
+  public:
+    explicit GrigliaNascosta(QWidget &w) : m_w(w), m_visibile(w.isVisible()) { m_w.hide(); }
+    ~GrigliaNascosta()
+    {
+        if (m_visibile) m_w.show();
+    }
+    GrigliaNascosta(const GrigliaNascosta &) = delete;
+    GrigliaNascosta &operator=(const GrigliaNascosta &) = delete;
+
+  private:
+    QWidget &m_w;
+    bool m_visibile;
+};
+
+void scriviEApri(const QString &nome, const QList<QStringList> &righe)
+{
+    const QString file = FileEsportazione(nome);
+    const sheet::CsvResult esito = sheet::writeCsv(file, righe);
+    if (!esito.ok) {
+        forms::MsgBox(QStringLiteral("IMPOSSIBILE SCRIVERE IL FILE\n%1\n%2")
+                          .arg(QDir::toNativeSeparators(file), esito.error),
+                      forms::vbOKOnly + forms::vbExclamation);
+        return;
+    }
+    QString tipo = QStringLiteral("Excel");
+    ApriConApplicativo(tipo, file, QString());
+}
+
+} // namespace
+
+QString FileEsportazione(const QString &nome)
+{
+    return gPathTemp + QStringLiteral("EXP") + nome + QStringLiteral(".csv");
+}
+
+void EsportaExcel(grid::DataGrid &griglia, const QString &nome)
+{
+    auto *modello = griglia.model();
+    if (!modello) return;
+    if (auto *dati = qobject_cast<grid::DataGridModel *>(modello)) {
+        forms::Hourglass clessidra;
+        dati->fetchAll();
+    }
+    if (modello->rowCount() == 0) {
+        nessunDato();
+        return;
+    }
+    forms::Hourglass clessidra;
+    QList<QStringList> righe;
+    {
+        const GrigliaNascosta nascosta(griglia);
+        std::vector<int> colonne;
+        for (int c = 0; c < griglia.columnCount(); ++c)
+            if (griglia.columnVisible(c)) colonne.push_back(c);
+        righe = grid::exportBoundLines(*modello, colonne);
+        scriviEApri(nome, righe);
+    }
+    griglia.setCurrentCell(0, std::max(0, griglia.col()));
+}
+
+void EsportaMatriceExcel(grid::DataGrid &griglia, const grid::VariantMatrix &matrice, const QString &nome)
+{
+    if (matrice.ubound(1) == 0 || matrice.rows() == 0) {
+        nessunDato();
+        return;
+    }
+    forms::Hourglass clessidra;
+    const GrigliaNascosta nascosta(griglia);
+    QStringList intestazioni;
+    for (int c = 0; c < griglia.columnCount(); ++c)
+        intestazioni << griglia.columnCaption(c);
+    const QList<QStringList> righe = grid::exportMatrixLines(intestazioni, matrice);
+    scriviEApri(nome, righe);
+}
+
+void EsportaFlexExcel(grid::TextGrid &griglia, const QString &nome)
+{
+    if (griglia.Rows() == 2 && griglia.TextMatrix(1, 0).isEmpty()) {
+        griglia.setRow(1);
+        griglia.setCol(0);
+        nessunDato();
+        return;
+    }
+    forms::Hourglass clessidra;
+    const GrigliaNascosta nascosta(griglia);
+    scriviEApri(nome, grid::exportTextLines(griglia));
+    // Reading left the current cell on the last one read.
+    griglia.setRow(griglia.Rows() - 1);
+    griglia.setCol(griglia.Cols() - 1);
+}
+
+} // namespace nivaro
