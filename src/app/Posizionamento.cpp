@@ -96,6 +96,15 @@ QRect DisplayTwips(const QWidget *finestra)
     return QRect(0, 0, px2tw(g.width(), finestra), px2tw(g.height(), finestra));
 }
 
+QRect AreaDisponibileTwips(const QWidget *finestra)
+{
+    const QScreen *s = schermoDi(finestra);
+    if (!s) return DisplayTwips(finestra);
+    const QRect a = s->availableGeometry();
+    return QRect(px2tw(a.x(), finestra), px2tw(a.y(), finestra), px2tw(a.width(), finestra),
+                 px2tw(a.height(), finestra));
+}
+
 Geometria GeometriaTwips(QWidget &finestra)
 {
     const QPoint p = finestra.pos();

@@ -16,6 +16,9 @@ QWidget &FinestraDi(QWidget &schermo);
 
 // The whole display in twips (the screen the window is on, else the primary one).
 QRect DisplayTwips(const QWidget *finestra = nullptr);
+// The part of that screen windows may use (without the desktop's panels), in twips, at its place
+// on the desktop.
+QRect AreaDisponibileTwips(const QWidget *finestra = nullptr);
 
 // The window's outer left and top and its inner width and height, in twips; positions are global
 // for top-level windows and relative to the MDI area for its children.

@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 #include <exception>
 
 namespace nivaro {
@@ -174,11 +175,19 @@ bool Startup::Carica()
             altezza = 3250;
         }
         long left = gLeftMdi;
+        long top = gTopMdi;
         if (mSchermoIniziale <= 4) {
             MostraMenu(false);
             if (left + larghezza > gLarghezzaSchermo) left = gLarghezzaSchermo - larghezza;
         }
-        ImpostaTwips(left, gTopMdi, larghezza, altezza);
+        // Left and top come from the command line: whatever it says, the window stays where the
+        // user can reach it.
+        const QRect area = AreaDisponibileTwips(this);
+        left = std::clamp<long>(left, area.left(),
+                                std::max<long>(area.left(), area.left() + area.width() - larghezza));
+        top = std::clamp<long>(top, area.top(),
+                               std::max<long>(area.top(), area.top() + area.height() - altezza));
+        ImpostaTwips(left, top, larghezza, altezza);
     });
     BloccaDimensioni(false);
 

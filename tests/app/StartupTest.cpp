@@ -277,17 +277,36 @@ TEST_F(StartupTest, DimensioniPerSchermoIniziale)
     EXPECT_NEAR(GeometriaTwips(s).width, 10460, 15);
 }
 
-TEST_F(StartupTest, LarghezzaRiportataDentroLoSchermoSoloConSchermoIniziale)
+TEST_F(StartupTest, PosizioneDallaRigaDiComandoTenutaNelloSchermo)
 {
-    gLarghezzaSchermo = 12120;
-    gLarghezzaMdi = 12000;
+    // A start screen keeps its right edge within the screen width the start-up computed.
     gLeftMdi = 5000;
+    gLarghezzaMdi = 6000;
+    gAltezzaMdi = 4000;
+    gLarghezzaSchermo = 10120;
     Startup conSchermo(0, false, QString());
     ASSERT_TRUE(conSchermo.Carica());
-    EXPECT_NEAR(GeometriaTwips(conSchermo).left, 120, 15);
-    Startup senza(9, false, QString());
-    ASSERT_TRUE(senza.Carica());
-    EXPECT_NEAR(GeometriaTwips(senza).left, 5000, 15);
+    EXPECT_NEAR(GeometriaTwips(conSchermo).left, 4120, 15);
+
+    const QRect area = AreaDisponibileTwips(&conSchermo);
+    const long destra = area.left() + area.width() - 6000;
+    const long basso = area.top() + area.height() - 4000;
+    const struct {
+        long left, top;
+        long attesoLeft, attesoTop;
+    } casi[] = {{300, 200, 300, 200},
+                {-30000, 32767, area.left(), basso},
+                {32767, -30000, destra, area.top()},
+                {destra + 1, basso + 1, destra, basso}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(::testing::Message() << c.left << ", " << c.top);
+        gLeftMdi = static_cast<std::int16_t>(c.left);
+        gTopMdi = static_cast<std::int16_t>(c.top);
+        Startup s(9, false, QString());
+        ASSERT_TRUE(s.Carica());
+        EXPECT_NEAR(GeometriaTwips(s).left, c.attesoLeft, 15);
+        EXPECT_NEAR(GeometriaTwips(s).top, c.attesoTop, 15);
+    }
 }
 
 TEST_F(StartupTest, DimensioneMinimaDellaFinestraPrincipale)

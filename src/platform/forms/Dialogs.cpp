@@ -4,41 +4,90 @@
 #include <QDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
-namespace forms {
+namespace forms
+{
 
-namespace {
+namespace
+{
 
-class QtDialogService final : public DialogService {
-public:
+// The program speaks Italian: its boxes' buttons say what an Italian system's boxes said.
+QString buttonText(QMessageBox::StandardButton b)
+{
+    switch (b) {
+    case QMessageBox::Ok:
+        return QStringLiteral("OK");
+    case QMessageBox::Cancel:
+        return QStringLiteral("Annulla");
+    case QMessageBox::Abort:
+        return QStringLiteral("&Interrompi");
+    case QMessageBox::Retry:
+        return QStringLiteral("&Riprova");
+    case QMessageBox::Ignore:
+        return QStringLiteral("&Ignora");
+    case QMessageBox::Yes:
+        return QStringLiteral("&Sì");
+    case QMessageBox::No:
+        return QStringLiteral("&No");
+    default:
+        return QString();
+    }
+}
+
+class QtDialogService final : public DialogService
+{
+  public:
     int messageBox(const MessageBoxInfo &info) override
     {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(info.title);
         box.setText(info.prompt);
         switch (info.icon) {
-        case vbCritical: box.setIcon(QMessageBox::Critical); break;
-        case vbQuestion: box.setIcon(QMessageBox::Question); break;
-        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-        case vbInformation: box.setIcon(QMessageBox::Information); break;
-        default: break;
+        case vbCritical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case vbQuestion:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case vbExclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case vbInformation:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
         }
-        struct B { QMessageBox::StandardButton qt; int answer; };
+        struct B {
+            QMessageBox::StandardButton qt;
+            int answer;
+        };
         std::vector<B> set;
         switch (info.buttons) {
-        case vbOKCancel: set = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+        case vbOKCancel:
+            set = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+            break;
         case vbAbortRetryIgnore:
-            set = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+            set = {{QMessageBox::Abort, vbAbort},
+                   {QMessageBox::Retry, vbRetry},
+                   {QMessageBox::Ignore, vbIgnore}};
             break;
         case vbYesNoCancel:
             set = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
             break;
-        case vbYesNo: set = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
-        case vbRetryCancel: set = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
-        default: set = {{QMessageBox::Ok, vbOK}}; break;
+        case vbYesNo:
+            set = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+            break;
+        case vbRetryCancel:
+            set = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+            break;
+        default:
+            set = {{QMessageBox::Ok, vbOK}};
+            break;
         }
         for (const B &b : set)
-            box.addButton(b.qt);
+            box.addButton(b.qt)->setText(buttonText(b.qt));
         const int d = std::clamp(info.defaultButton, 1, static_cast<int>(set.size()));
         box.setDefaultButton(set[d - 1].qt);
         const int escape = [&] {
@@ -58,11 +107,14 @@ public:
 
     std::optional<QString> inputBox(const InputBoxInfo &info) override
     {
-        bool ok = false;
-        const QString text = QInputDialog::getText(QApplication::activeWindow(), info.title, info.prompt,
-                                                   QLineEdit::Normal, info.defaultText, &ok);
-        if (!ok) return std::nullopt;
-        return text;
+        QInputDialog box(QApplication::activeWindow());
+        box.setWindowTitle(info.title);
+        box.setLabelText(info.prompt);
+        box.setTextValue(info.defaultText);
+        box.setOkButtonText(buttonText(QMessageBox::Ok));
+        box.setCancelButtonText(buttonText(QMessageBox::Cancel));
+        if (box.exec() != QDialog::Accepted) return std::nullopt;
+        return box.textValue();
     }
 
     int showModal(QDialog &dialog) override { return dialog.exec(); }
@@ -72,9 +124,12 @@ QtDialogService g_qtService;
 DialogService *g_service = nullptr;
 QString g_title = QStringLiteral("NIVARO");
 
-}  // namespace
+} // namespace
 
-DialogService &dialogs() { return g_service ? *g_service : g_qtService; }
+DialogService &dialogs()
+{
+    return g_service ? *g_service : g_qtService;
+}
 
 DialogService *setDialogService(DialogService *service)
 {
@@ -83,8 +138,14 @@ DialogService *setDialogService(DialogService *service)
     return previous;
 }
 
-void setApplicationTitle(const QString &title) { g_title = title; }
-QString applicationTitle() { return g_title; }
+void setApplicationTitle(const QString &title)
+{
+    g_title = title;
+}
+QString applicationTitle()
+{
+    return g_title;
+}
 
 MessageBoxInfo describeMessageBox(const QString &prompt, int buttons, const QString &title)
 {
@@ -107,6 +168,9 @@ std::optional<QString> InputBox(const QString &prompt, const QString &title, con
     return dialogs().inputBox(InputBoxInfo{prompt, title.isEmpty() ? g_title : title, defaultText});
 }
 
-int ShowModal(QDialog &dialog) { return dialogs().showModal(dialog); }
+int ShowModal(QDialog &dialog)
+{
+    return dialogs().showModal(dialog);
+}
 
-}  // namespace forms
+} // namespace forms

@@ -1,6 +1,10 @@
 #include "platform/forms/Dialogs.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace forms;
@@ -30,4 +34,64 @@ TEST(Dialogs, ModalHandlerDrivesTheDialog)
     });
     EXPECT_EQ(ShowModal(dialog), QDialog::Accepted);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("visto"));
+}
+
+namespace
+{
+
+// Reads the buttons of the box the real service shows, then presses the one with `press`.
+struct BoxVisto {
+    QStringList buttons;
+    QString pressed;
+};
+void premiAllApertura(BoxVisto &visto, const QString &press)
+{
+    QTimer::singleShot(0, [&visto, press] {
+        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton *b : box->findChildren<QAbstractButton *>()) {
+            visto.buttons << b->text();
+            if (b->text() == press) {
+                visto.pressed = press;
+                b->click();
+            }
+        }
+    });
+}
+
+} // namespace
+
+TEST(Dialogs, StandardButtonsSpeakItalian)
+{
+    const struct {
+        int buttons;
+        QStringList texts;
+        QString press;
+        int answer;
+    } cases[] = {
+        {vbRetryCancel, {"&Riprova", "Annulla"}, "Annulla", vbCancel},
+        {vbRetryCancel, {"&Riprova", "Annulla"}, "&Riprova", vbRetry},
+        {vbYesNo, {"&Sì", "&No"}, "&Sì", vbYes},
+        {vbYesNoCancel, {"&Sì", "&No", "Annulla"}, "&No", vbNo},
+        {vbOKCancel, {"OK", "Annulla"}, "OK", vbOK},
+        {vbAbortRetryIgnore, {"&Interrompi", "&Riprova", "&Ignora"}, "&Ignora", vbIgnore},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.texts.join(QLatin1Char(' ')).toStdString() + " -> " + c.press.toStdString());
+        BoxVisto visto;
+        premiAllApertura(visto, c.press);
+        EXPECT_EQ(MsgBox(QStringLiteral("DATABASE INESISTENTE"), c.buttons + vbCritical), c.answer);
+        visto.buttons.sort();
+        QStringList attesi = c.texts;
+        attesi.sort();
+        EXPECT_EQ(visto.buttons, attesi);
+        EXPECT_EQ(visto.pressed, c.press);
+    }
+
+    BoxVisto visto;
+    premiAllApertura(visto, QStringLiteral("Annulla"));
+    EXPECT_EQ(InputBox(QStringLiteral("Codice"), QStringLiteral("NIVARO"), QStringLiteral("X")),
+              std::nullopt);
+    visto.buttons.sort();
+    EXPECT_EQ(visto.buttons, QStringList({"Annulla", "OK"}));
 }
