@@ -1,0 +1,310 @@
+#include "situation/engine/FileSituazione.h"
+
+#include "platform/vb/Date.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace nivaro
+{
+
+namespace
+{
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QChar kSeparatore = QLatin1Char(';');
+
+bool carattereAmmesso(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' || u == '-';
+}
+
+bool soloCifre(const QString &s)
+{
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+void aggiungiCampi(QString &out, const auto &campi)
+{
+    for (const auto &campo : campi) {
+        out += campo;
+        out += kSeparatore;
+    }
+    out += kCrLf;
+}
+
+std::vector<QString> righeDi(const QString &testo)
+{
+    // CR LF ends a line; a lone CR or LF is taken as an end too, as a text editor would.
+    std::vector<QString> righe;
+    QString corrente;
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        const QChar c = testo.at(i);
+        if (c == u'\r' || c == u'\n') {
+            righe.push_back(corrente);
+            corrente.clear();
+            if (c == u'\r' && i + 1 < testo.size() && testo.at(i + 1) == u'\n') ++i;
+        } else {
+            corrente += c;
+        }
+    }
+    if (!corrente.isEmpty()) righe.push_back(corrente);
+    return righe;
+}
+
+int numero(const QString &campo)
+{
+    const double v = vb::Val(campo);
+    if (v > 1e9 || v < -1e9) return 0;
+    return static_cast<int>(v);
+}
+
+} // namespace
+
+QString PrefissoSituazione(TipoSituazione tipo)
+{
+    return tipo == TipoSituazione::Cliente ? QStringLiteral("SxC") : QStringLiteral("SfP");
+}
+
+std::optional<TipoSituazione> TipoDaPrefisso(const QString &prefisso)
+{
+    if (prefisso.compare(QLatin1String("SxC"), Qt::CaseInsensitive) == 0) return TipoSituazione::Cliente;
+    if (prefisso.compare(QLatin1String("SfP"), Qt::CaseInsensitive) == 0)
+        return TipoSituazione::FondiPensione;
+    return std::nullopt;
+}
+
+QString MessaggioNienteDaMemorizzare(TipoSituazione tipo)
+{
+    return tipo == TipoSituazione::Cliente ? QStringLiteral("NESSUN MANDATO DA MEMORIZZARE")
+                                           : QStringLiteral("NESSUN FONDO PENSIONE DA MEMORIZZARE");
+}
+
+std::optional<QString> NomeBreveValido(const QString &nomeBreve)
+{
+    const QString nome = vb::Trim(nomeBreve).toUpper();
+    if (nome.size() > kMaxNomeBreve) return std::nullopt;
+    if (!std::all_of(nome.begin(), nome.end(), carattereAmmesso)) return std::nullopt;
+    return nome;
+}
+
+QString CodiceInNomeFile(std::int32_t codCliente)
+{
+    return vb::Format(static_cast<double>(codCliente), QStringLiteral("000000"));
+}
+
+std::optional<QString> NomeFileSituazione(TipoSituazione tipo, std::int32_t codCliente, std::int32_t dataFine,
+                                          const QString &nomeBreve)
+{
+    const std::optional<QString> nome = NomeBreveValido(nomeBreve);
+    if (!nome || codCliente <= 0) return std::nullopt;
+    return PrefissoSituazione(tipo) + CodiceInNomeFile(codCliente) +
+           vb::Format(vb::Date(dataFine), QStringLiteral("yymmdd")) + *nome + QStringLiteral(".csv");
+}
+
+QString TestoCampo(const QString &testo)
+{
+    QString t = testo;
+    t.replace(kSeparatore, QLatin1Char(','));
+    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return t;
+}
+
+QByteArray CodificaSituazione(const SituazioneSalvata &s)
+{
+    QString out;
+    QString titolo = vb::Trim(s.titolo);
+    titolo.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    out += titolo + kCrLf;
+
+    std::vector<QString> campi;
+    for (const QString &c : s.testata)
+        campi.push_back(TestoCampo(c));
+    aggiungiCampi(out, campi);
+
+    campi = {QString::number(s.colonne), QString::number(s.colonneFisse)};
+    for (int c = 0; c < s.colonne; ++c)
+        campi.push_back(
+            QString::number(std::size_t(c) < s.larghezze.size() ? s.larghezze[std::size_t(c)] : 0));
+    aggiungiCampi(out, campi);
+
+    if (s.allineamenti) {
+        campi = {QStringLiteral("#")};
+        for (int c = s.colonneFisse; c < s.colonne; ++c) {
+            const std::size_t i = std::size_t(c - s.colonneFisse);
+            campi.push_back(QString::number(i < s.allineamenti->size() ? (*s.allineamenti)[i] : 0));
+        }
+        aggiungiCampi(out, campi);
+    }
+
+    for (const auto &riga : s.righe) {
+        campi.clear();
+        for (int c = 0; c < s.colonne; ++c)
+            campi.push_back(std::size_t(c) < riga.size() ? TestoCampo(riga[std::size_t(c)]) : QString());
+        aggiungiCampi(out, campi);
+    }
+    return vb::toCp1252(out);
+}
+
+RisultatoScrittura ScriviSituazione(const QString &cartella, TipoSituazione tipo, std::int32_t codCliente,
+                                    std::int32_t dataFine, const QString &nomeBreve,
+                                    const SituazioneSalvata &s)
+{
+    RisultatoScrittura r;
+    // The header row and at least two rows below it, as the grid always has.
+    if (s.righe.size() <= 2) {
+        r.esito = EsitoScrittura::NienteDaMemorizzare;
+        return r;
+    }
+    const std::optional<QString> nome = NomeFileSituazione(tipo, codCliente, dataFine, nomeBreve);
+    if (!nome) {
+        r.esito = EsitoScrittura::NomeNonValido;
+        return r;
+    }
+    r.percorso = QDir(cartella).filePath(*nome);
+    if (s.colonne < 1 || s.colonne > kMaxColonneSituazione || s.colonneFisse < 0 ||
+        s.colonneFisse >= s.colonne) {
+        r.esito = EsitoScrittura::ErroreScrittura;
+        r.errore = QStringLiteral("Griglia non valida");
+        return r;
+    }
+    QSaveFile file(r.percorso);
+    if (!file.open(QIODevice::WriteOnly)) {
+        r.esito = EsitoScrittura::ErroreScrittura;
+        r.errore = file.errorString();
+        return r;
+    }
+    const QByteArray dati = CodificaSituazione(s);
+    if (file.write(dati) != dati.size() || !file.commit()) {
+        r.esito = EsitoScrittura::ErroreScrittura;
+        r.errore = file.errorString();
+        file.cancelWriting();
+    }
+    return r;
+}
+
+QString EstraiCampo(QString &riga)
+{
+    const qsizetype pos = riga.indexOf(kSeparatore);
+    if (pos < 0) return QString();
+    const QString campo = riga.left(pos);
+    riga.remove(0, pos + 1);
+    return campo;
+}
+
+LetturaSituazione DecodificaSituazione(const QByteArray &dati)
+{
+    LetturaSituazione l;
+    SituazioneSalvata &s = l.situazione;
+    const std::vector<QString> righe = righeDi(vb::fromCp1252(dati));
+    std::size_t n = 0;
+
+    if (n >= righe.size()) return l;
+    s.titolo = righe[n++];
+    l.titoloLetto = true;
+
+    if (n >= righe.size()) return l;
+    QString riga = righe[n++];
+    for (QString &campo : s.testata)
+        campo = EstraiCampo(riga);
+    l.testataLetta = true;
+
+    if (n >= righe.size()) return l;
+    riga = righe[n++];
+    const int colonne = numero(EstraiCampo(riga));
+    const int fisse = numero(EstraiCampo(riga));
+    if (colonne < 1 || colonne > kMaxColonneSituazione || fisse < 0 || fisse >= colonne) return l;
+    s.colonne = colonne;
+    s.colonneFisse = fisse;
+    for (int c = 0; c < colonne; ++c)
+        s.larghezze.push_back(std::max(numero(EstraiCampo(riga)), 0));
+    l.geometriaLetta = true;
+
+    if (n >= righe.size()) return l;
+    riga = righe[n++];
+    if (riga.startsWith(QLatin1String("#;"))) {
+        EstraiCampo(riga);
+        std::vector<int> codici;
+        for (int c = fisse; c < colonne; ++c)
+            codici.push_back(numero(EstraiCampo(riga)));
+        s.allineamenti = std::move(codici);
+        if (n >= righe.size()) return l;
+        riga = righe[n++];
+    }
+
+    for (;;) {
+        std::vector<QString> celle;
+        celle.reserve(std::size_t(colonne));
+        for (int c = 0; c < colonne; ++c)
+            celle.push_back(EstraiCampo(riga));
+        s.righe.push_back(std::move(celle));
+        if (n >= righe.size()) break;
+        riga = righe[n++];
+    }
+    l.completa = true;
+    return l;
+}
+
+int AllineamentoSalvato(int codice)
+{
+    if (codice >= 0 && codice <= 2) return 1;
+    if (codice >= 3 && codice <= 5) return 4;
+    if (codice == 9) return 1;
+    return 7;
+}
+
+std::optional<VoceSituazione> VoceDaNomeFile(const QString &nomeFile, TipoSituazione tipo,
+                                             std::int32_t codCliente)
+{
+    const QString nome = vb::Trim(nomeFile).toUpper();
+    const QString inizio = PrefissoSituazione(tipo).toUpper() + CodiceInNomeFile(codCliente);
+    if (!nome.startsWith(inizio) || !nome.endsWith(QLatin1String(".CSV"))) return std::nullopt;
+    const QString resto = nome.mid(inizio.size(), nome.size() - inizio.size() - 4);
+    if (resto.size() < 6) return std::nullopt;
+    const QString data = resto.left(6);
+    if (!soloCifre(data)) return std::nullopt;
+    const int mese = data.mid(2, 2).toInt();
+    const int giorno = data.mid(4, 2).toInt();
+    const int anno = 2000 + data.left(2).toInt();
+    if (mese < 1 || mese > 12 || giorno < 1 || giorno > vb::DaysInMonth(anno, mese)) return std::nullopt;
+    const QString breve = resto.mid(6);
+    if (!NomeBreveValido(breve) || breve.size() != vb::Trim(breve).size()) return std::nullopt;
+
+    VoceSituazione v;
+    v.data = data.mid(4, 2) + QLatin1Char('/') + data.mid(2, 2) + QLatin1Char('/') + data.left(2);
+    v.nomeBreve = breve;
+    v.voce = v.data + QStringLiteral(" - ") + breve;
+    return v;
+}
+
+std::vector<VoceSituazione> ElencaSituazioni(const QString &cartella, TipoSituazione tipo,
+                                             std::int32_t codCliente)
+{
+    std::vector<VoceSituazione> voci;
+    if (codCliente <= 0) return voci;
+    const QDir dir(cartella);
+    QStringList nomi = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    std::sort(nomi.begin(), nomi.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) > 0; });
+    for (const QString &nome : nomi) {
+        std::optional<VoceSituazione> v = VoceDaNomeFile(nome, tipo, codCliente);
+        if (!v) continue;
+        v->percorso = dir.filePath(nome);
+        voci.push_back(std::move(*v));
+    }
+    return voci;
+}
+
+QString DomandaEliminazione(const VoceSituazione &voce)
+{
+    return QStringLiteral("CONFERMI LA CANCELLAZIONE DELLO STORICO\n\n              '") +
+           vb::Trim(voce.nomeBreve) + QStringLiteral("'  del  ") + voce.voce.left(8);
+}
+
+} // namespace nivaro

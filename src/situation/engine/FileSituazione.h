@@ -1,0 +1,126 @@
+#pragma once
+// Saved situations: the ";"-terminated, cp1252, CRLF text files in which the client situation
+// ("SxC") and the pension funds ("SfP") keep a snapshot of their grid, their names, and the
+// listing, reading and deletion the viewer does. The one place that writes and reads the format.
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace nivaro
+{
+
+enum class TipoSituazione { Cliente, FondiPensione };
+
+// "SxC" or "SfP".
+QString PrefissoSituazione(TipoSituazione tipo);
+std::optional<TipoSituazione> TipoDaPrefisso(const QString &prefisso);
+// Shown instead of writing a grid with no more than one row below its fixed rows.
+QString MessaggioNienteDaMemorizzare(TipoSituazione tipo);
+
+inline constexpr int kMaxColonneSituazione = 255;
+inline constexpr int kMaxNomeBreve = 7;
+
+// The fields of the heading line, in file order.
+enum CampoTestata {
+    kTestataCodice,
+    kTestataNome,
+    kTestataDal,
+    kTestataAl,
+    kTestataVisita, // empty in a pension-fund file
+    kTestataMarriage,
+    kTestataChiusi,
+    kTestataNettoLordo,
+    kCampiTestata
+};
+
+struct SituazioneSalvata {
+    QString titolo;
+    std::array<QString, kCampiTestata> testata;
+    int colonne = 0;
+    int colonneFisse = 0;
+    std::vector<int> larghezze; // twips, one per column
+    // The grid's alignment code of every non-fixed column; a pension-fund file has none.
+    std::optional<std::vector<int>> allineamenti;
+    // Row 0 is the header; each row one text per column.
+    std::vector<std::vector<QString>> righe;
+};
+
+// The short name as it goes into a file name: trimmed, upper case, at most seven characters out
+// of letters, digits, "_" and "-" (so it can never leave the folder); nullopt for anything else.
+// An empty short name is valid.
+std::optional<QString> NomeBreveValido(const QString &nomeBreve);
+
+// The client code as file names carry it: six digits, zero-padded; a longer code whole.
+QString CodiceInNomeFile(std::int32_t codCliente);
+
+// "<prefix><code><yymmdd><short name>.csv"; nullopt when the short name is not valid.
+std::optional<QString> NomeFileSituazione(TipoSituazione tipo, std::int32_t codCliente, std::int32_t dataFine,
+                                          const QString &nomeBreve);
+
+// The file's bytes: line 1 the title, line 2 the heading, line 3 the geometry, line 4 the
+// alignments when present, then the rows. A ";" inside a text becomes "," and a line break a
+// blank, so that every text keeps its field.
+QByteArray CodificaSituazione(const SituazioneSalvata &s);
+
+// A field as it is written: ";" and line breaks replaced.
+QString TestoCampo(const QString &testo);
+
+enum class EsitoScrittura { Scritto, NienteDaMemorizzare, NomeNonValido, ErroreScrittura };
+
+struct RisultatoScrittura {
+    EsitoScrittura esito = EsitoScrittura::Scritto;
+    QString percorso;
+    QString errore; // the system's reason of a write failure
+};
+
+// Writes the situation into the folder under its name, replacing a file of the same name. The
+// file is written whole or not at all: a failure leaves any previous file as it was.
+RisultatoScrittura ScriviSituazione(const QString &cartella, TipoSituazione tipo, std::int32_t codCliente,
+                                    std::int32_t dataFine, const QString &nomeBreve,
+                                    const SituazioneSalvata &s);
+
+// The next field of a line: the text before the first ";", removed from the line with its ";".
+// A line without ";" gives "" and stays as it was.
+QString EstraiCampo(QString &riga);
+
+struct LetturaSituazione {
+    SituazioneSalvata situazione;
+    // False when the file stops following the format: what was read up to there stays.
+    bool completa = false;
+    bool titoloLetto = false;
+    bool testataLetta = false;
+    bool geometriaLetta = false;
+};
+
+// Reads the bytes of a saved file the way the viewer does: a missing field reads empty, extra
+// fields are ignored, numbers by their leading digits.
+LetturaSituazione DecodificaSituazione(const QByteArray &dati);
+
+// The horizontal alignment of a column stored with the grid's own code: 0-2 left, 3-5 centre,
+// 6-8 right, 9 general (left); any other code right. The result is a grid code (1, 4 or 7).
+int AllineamentoSalvato(int codice);
+
+struct VoceSituazione {
+    QString voce;      // "dd/mm/yy - NAME" as the list shows it
+    QString nomeBreve; // trimmed
+    QString data;      // "dd/mm/yy"
+    QString percorso;  // the file as it is on disk
+};
+
+// The client's saved files of one kind in the folder, newest first (names in descending order,
+// compared without regard to case). Only names made of the prefix, the client's code, a valid
+// yymmdd date, a short name and ".csv" count.
+std::vector<VoceSituazione> ElencaSituazioni(const QString &cartella, TipoSituazione tipo,
+                                             std::int32_t codCliente);
+
+// The list entry of a file name; nullopt when the name is not one of the client's saved files.
+std::optional<VoceSituazione> VoceDaNomeFile(const QString &nomeFile, TipoSituazione tipo,
+                                             std::int32_t codCliente);
+
+// The deletion's confirmation text.
+QString DomandaEliminazione(const VoceSituazione &voce);
+
+} // namespace nivaro

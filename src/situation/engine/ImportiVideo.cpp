@@ -1,0 +1,26 @@
+#include "situation/engine/ImportiVideo.h"
+
+#include "app/Formati.h"
+#include "app/Globali.h"
+
+namespace nivaro
+{
+
+ValutaVideo ValutaVideoCorrente()
+{
+    return {gCodBase, gCodLire, gCodEuro, gCambioLire};
+}
+
+QString ImportoVideo(double importo, int larghezza, const ValutaVideo &valuta)
+{
+    return FormattaImporto(
+        importo, larghezza,
+        ImpostazioniValuta{valuta.codBase, valuta.codLire, valuta.codEuro, valuta.cambioLire});
+}
+
+bool SopraSoglia(double parte, double totale, float percMax)
+{
+    return SuperaSoglia(parte, totale, percMax);
+}
+
+} // namespace nivaro

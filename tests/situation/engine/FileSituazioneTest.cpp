@@ -1,0 +1,261 @@
+#include "situation/engine/FileSituazione.h"
+#include "platform/vb/Date.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+using namespace nivaro;
+
+namespace
+{
+
+std::int32_t giorno(int anno, int mese, int g)
+{
+    return static_cast<std::int32_t>(vb::DateSerial(anno, mese, g).day());
+}
+
+SituazioneSalvata esempio()
+{
+    SituazioneSalvata s;
+    s.titolo = QStringLiteral("  SITUAZIONE DEL CLIENTE ROSSI  ");
+    s.testata = {QStringLiteral("123"),        QStringLiteral("ROSSI MARIO"), QStringLiteral("1/1/2005"),
+                 QStringLiteral("31/12/2005"), QStringLiteral("15/6/2005"),   QStringLiteral("1"),
+                 QStringLiteral("0"),          QStringLiteral("Netto")};
+    s.colonne = 3;
+    s.colonneFisse = 1;
+    s.larghezze = {1200, 1500, 900};
+    s.allineamenti = std::vector<int>{1, 7};
+    s.righe = {{QStringLiteral("MANDATO"), QStringLiteral("DESCRIZIONE"), QStringLiteral("SALDO")},
+               {QStringLiteral("A001"), QStringLiteral("Fondo più sicuro"), QStringLiteral("   1.234,56")},
+               {QStringLiteral("A002"), QStringLiteral("Obbligazioni €"), QStringLiteral("")}};
+    return s;
+}
+
+TEST(FileSituazione, BytesAreCp1252WithCrLfAndEveryFieldTerminated)
+{
+    const QByteArray atteso = QByteArray("SITUAZIONE DEL CLIENTE ROSSI\r\n"
+                                         "123;ROSSI MARIO;1/1/2005;31/12/2005;15/6/2005;1;0;Netto;\r\n"
+                                         "3;1;1200;1500;900;\r\n"
+                                         "#;1;7;\r\n"
+                                         "MANDATO;DESCRIZIONE;SALDO;\r\n"
+                                         "A001;Fondo pi\xf9 sicuro;   1.234,56;\r\n"
+                                         "A002;Obbligazioni \x80;;\r\n");
+    EXPECT_EQ(CodificaSituazione(esempio()), atteso);
+}
+
+TEST(FileSituazione, PensionFileHasNoAlignmentLine)
+{
+    SituazioneSalvata s = esempio();
+    s.allineamenti.reset();
+    const QByteArray b = CodificaSituazione(s);
+    EXPECT_FALSE(b.contains("#;"));
+    const LetturaSituazione l = DecodificaSituazione(b);
+    ASSERT_TRUE(l.completa);
+    EXPECT_FALSE(l.situazione.allineamenti.has_value());
+    EXPECT_EQ(l.situazione.righe.size(), 3u);
+}
+
+TEST(FileSituazione, WriterReaderRoundTrip)
+{
+    testsupport::TempDir dir;
+    const SituazioneSalvata s = esempio();
+    const RisultatoScrittura w = ScriviSituazione(dir.path(), TipoSituazione::Cliente, 123,
+                                                  giorno(2005, 12, 31), QStringLiteral("a1"), s);
+    ASSERT_EQ(w.esito, EsitoScrittura::Scritto) << w.errore.toStdString();
+    EXPECT_TRUE(w.percorso.endsWith(QLatin1String("/SxC000123051231A1.csv")));
+
+    QFile f(w.percorso);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const LetturaSituazione l = DecodificaSituazione(f.readAll());
+    ASSERT_TRUE(l.completa);
+    const SituazioneSalvata &r = l.situazione;
+    EXPECT_EQ(r.titolo, QStringLiteral("SITUAZIONE DEL CLIENTE ROSSI"));
+    EXPECT_EQ(r.testata, s.testata);
+    EXPECT_EQ(r.colonne, 3);
+    EXPECT_EQ(r.colonneFisse, 1);
+    EXPECT_EQ(r.larghezze, s.larghezze);
+    EXPECT_EQ(r.allineamenti, s.allineamenti);
+    EXPECT_EQ(r.righe, s.righe);
+}
+
+TEST(FileSituazione, SemicolonAndLineBreakInACellKeepTheColumns)
+{
+    SituazioneSalvata s = esempio();
+    s.righe[1][1] = QStringLiteral("Fondo; classe A\r\nbis");
+    s.titolo = QStringLiteral("RIGA\nDOPPIA");
+    const LetturaSituazione l = DecodificaSituazione(CodificaSituazione(s));
+    ASSERT_TRUE(l.completa);
+    EXPECT_EQ(l.situazione.titolo, QStringLiteral("RIGA DOPPIA"));
+    ASSERT_EQ(l.situazione.righe.size(), 3u);
+    EXPECT_EQ(l.situazione.righe[1],
+              (std::vector<QString>{QStringLiteral("A001"), QStringLiteral("Fondo, classe A  bis"),
+                                    QStringLiteral("   1.234,56")}));
+}
+
+TEST(FileSituazione, ReaderTakesMissingFieldsAsEmptyAndIgnoresExtraOnes)
+{
+    const QByteArray b("TITOLO\r\n"
+                       "1;NOME;\r\n"
+                       "2;0;500;600;\r\n"
+                       "H1;H2;\r\n"
+                       "solo\r\n"
+                       "a;b;c;d;\r\n");
+    const LetturaSituazione l = DecodificaSituazione(b);
+    ASSERT_TRUE(l.completa);
+    EXPECT_EQ(l.situazione.testata[kTestataNome], QStringLiteral("NOME"));
+    EXPECT_EQ(l.situazione.testata[kTestataNettoLordo], QString());
+    EXPECT_FALSE(l.situazione.allineamenti);
+    ASSERT_EQ(l.situazione.righe.size(), 3u);
+    // A field not followed by ";" cannot be read.
+    EXPECT_EQ(l.situazione.righe[1], (std::vector<QString>{QString(), QString()}));
+    EXPECT_EQ(l.situazione.righe[2], (std::vector<QString>{QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+TEST(FileSituazione, ReaderStopsAtTheFirstBreakKeepingWhatItRead)
+{
+    struct Caso {
+        const char *nome;
+        QByteArray dati;
+        bool testata, geometria;
+    };
+    const Caso casi[] = {
+        {"empty", QByteArray(), false, false},
+        {"title only", QByteArray("T\r\n"), false, false},
+        {"no geometry", QByteArray("T\r\n1;2;3;4;5;6;7;8;\r\n"), true, false},
+        {"no columns", QByteArray("T\r\n1;\r\n0;0;\r\nH;\r\n"), true, false},
+        {"fixed not below count", QByteArray("T\r\n1;\r\n2;2;10;10;\r\nH;H;\r\n"), true, false},
+        {"too many columns", QByteArray("T\r\n1;\r\n256;0;\r\nH;\r\n"), true, false},
+        {"no header", QByteArray("T\r\n1;\r\n1;0;10;\r\n"), true, true},
+        {"alignment but no header", QByteArray("T\r\n1;\r\n2;1;10;10;\r\n#;7;\r\n"), true, true},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const LetturaSituazione l = DecodificaSituazione(c.dati);
+        EXPECT_FALSE(l.completa);
+        EXPECT_EQ(l.testataLetta, c.testata);
+        EXPECT_EQ(l.geometriaLetta, c.geometria);
+        EXPECT_TRUE(l.situazione.righe.empty());
+    }
+}
+
+TEST(FileSituazione, FileNames)
+{
+    struct Caso {
+        const char *nome;
+        TipoSituazione tipo;
+        std::int32_t cliente;
+        QString breve;
+        std::optional<QString> atteso;
+    };
+    const std::int32_t fine = giorno(2005, 12, 31);
+    const Caso casi[] = {
+        {"short name", TipoSituazione::Cliente, 123, QStringLiteral("A1"),
+         QStringLiteral("SxC000123051231A1.csv")},
+        {"empty short name", TipoSituazione::Cliente, 123, QString(), QStringLiteral("SxC000123051231.csv")},
+        {"blank short name", TipoSituazione::Cliente, 123, QStringLiteral("   "),
+         QStringLiteral("SxC000123051231.csv")},
+        {"upper case, trimmed", TipoSituazione::FondiPensione, 45, QStringLiteral(" ab_-9 "),
+         QStringLiteral("SfP000045051231AB_-9.csv")},
+        {"seven-digit code", TipoSituazione::Cliente, 1234567, QStringLiteral("X"),
+         QStringLiteral("SxC1234567051231X.csv")},
+        {"parent folder", TipoSituazione::Cliente, 123, QStringLiteral("..\\A"), std::nullopt},
+        {"slash", TipoSituazione::Cliente, 123, QStringLiteral("../A"), std::nullopt},
+        {"reserved character", TipoSituazione::Cliente, 123, QStringLiteral("A:B"), std::nullopt},
+        {"inner blank", TipoSituazione::Cliente, 123, QStringLiteral("A B"), std::nullopt},
+        {"accented letter", TipoSituazione::Cliente, 123, QStringLiteral("CITTÀ"), std::nullopt},
+        {"eight characters", TipoSituazione::Cliente, 123, QStringLiteral("ABCDEFGH"), std::nullopt},
+        {"no client", TipoSituazione::Cliente, 0, QStringLiteral("A"), std::nullopt},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(NomeFileSituazione(c.tipo, c.cliente, fine, c.breve), c.atteso);
+    }
+}
+
+TEST(FileSituazione, WriterRefusesWhatItCannotWriteAndKeepsThePreviousFile)
+{
+    testsupport::TempDir dir;
+    const std::int32_t fine = giorno(2005, 12, 31);
+    SituazioneSalvata s = esempio();
+
+    EXPECT_EQ(
+        ScriviSituazione(dir.path(), TipoSituazione::Cliente, 123, fine, QStringLiteral("..\\X"), s).esito,
+        EsitoScrittura::NomeNonValido);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+
+    SituazioneSalvata corta = s;
+    corta.righe.pop_back();
+    EXPECT_EQ(ScriviSituazione(dir.path(), TipoSituazione::Cliente, 123, fine, QString(), corta).esito,
+              EsitoScrittura::NienteDaMemorizzare);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+
+    const RisultatoScrittura mancante =
+        ScriviSituazione(dir.file(QStringLiteral("manca")), TipoSituazione::Cliente, 123, fine, QString(), s);
+    EXPECT_EQ(mancante.esito, EsitoScrittura::ErroreScrittura);
+    EXPECT_FALSE(mancante.errore.isEmpty());
+
+    // Storing twice under one name keeps the second file only.
+    ASSERT_EQ(ScriviSituazione(dir.path(), TipoSituazione::Cliente, 123, fine, QStringLiteral("A"), s).esito,
+              EsitoScrittura::Scritto);
+    s.titolo = QStringLiteral("SECONDA");
+    const RisultatoScrittura w =
+        ScriviSituazione(dir.path(), TipoSituazione::Cliente, 123, fine, QStringLiteral("a"), s);
+    ASSERT_EQ(w.esito, EsitoScrittura::Scritto);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("SxC000123051231A.csv")});
+    QFile f(w.percorso);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("SECONDA\r\n"));
+}
+
+TEST(FileSituazione, ListingIsNewestFirstAndOnlyTheClientsFilesOfTheKind)
+{
+    testsupport::TempDir dir;
+    for (const char *nome :
+         {"SxC000123051231A1.csv", "SxC000123060115.csv", "sxc000123060115b.CSV", "SxC000123050101ZZ.csv",
+          "SfP000123070101.csv", "SxC000124070101.csv", "SxC000123.csv", "SxC000123051331.csv",
+          "SxC000123051231A1.txt", "SxC0001230512.csv", "SxC1000123070101.csv"})
+        dir.write(QString::fromLatin1(nome), "x");
+
+    const std::vector<VoceSituazione> voci = ElencaSituazioni(dir.path(), TipoSituazione::Cliente, 123);
+    std::vector<QString> testi;
+    for (const VoceSituazione &v : voci)
+        testi.push_back(v.voce);
+    EXPECT_EQ(testi,
+              (std::vector<QString>{QStringLiteral("15/01/06 - B"), QStringLiteral("15/01/06 - "),
+                                    QStringLiteral("31/12/05 - A1"), QStringLiteral("01/01/05 - ZZ")}));
+    ASSERT_EQ(voci.size(), 4u);
+    // The entry keeps the name as it is on disk.
+    EXPECT_TRUE(voci[0].percorso.endsWith(QLatin1String("/sxc000123060115b.CSV")));
+    EXPECT_EQ(voci[1].nomeBreve, QString());
+
+    const std::vector<VoceSituazione> sette = ElencaSituazioni(dir.path(), TipoSituazione::Cliente, 1000123);
+    ASSERT_EQ(sette.size(), 1u);
+    EXPECT_EQ(sette[0].voce, QStringLiteral("01/01/07 - "));
+
+    const std::vector<VoceSituazione> fondi =
+        ElencaSituazioni(dir.path(), TipoSituazione::FondiPensione, 123);
+    ASSERT_EQ(fondi.size(), 1u);
+    EXPECT_TRUE(ElencaSituazioni(dir.file(QStringLiteral("manca")), TipoSituazione::Cliente, 123).empty());
+}
+
+TEST(FileSituazione, StoredAlignmentCodes)
+{
+    const std::pair<int, int> casi[] = {{0, 1}, {1, 1}, {2, 1}, {4, 4}, {6, 7},
+                                        {7, 7}, {8, 7}, {9, 1}, {12, 7}};
+    for (const auto &[codice, atteso] : casi)
+        EXPECT_EQ(AllineamentoSalvato(codice), atteso) << codice;
+}
+
+TEST(FileSituazione, DeletionQuestion)
+{
+    VoceSituazione v;
+    v.voce = QStringLiteral("31/12/05 - A1");
+    v.nomeBreve = QStringLiteral("A1");
+    EXPECT_EQ(DomandaEliminazione(v),
+              QStringLiteral("CONFERMI LA CANCELLAZIONE DELLO STORICO\n\n              'A1'  del  31/12/05"));
+}
+
+} // namespace
