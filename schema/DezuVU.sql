@@ -57,6 +57,8 @@ CREATE TABLE Cointestatari (
 );
 CREATE UNIQUE INDEX Cointestatari_ManCli ON Cointestatari(CoMandato, CoCliente);
 CREATE INDEX Cointestatari_CliMan ON Cointestatari(CoCliente, CoMandato);
+-- Every per-client selection also looks for the mandates where the client is the linked holder.
+CREATE INDEX Cointestatari_Intestato ON Cointestatari(CoIntestato, CoMandato);
 
 -- Mandates. Column order is fixed: a mandate copy inserts VALUES (code, product, fields 3..last).
 CREATE TABLE Mandati (
@@ -92,6 +94,7 @@ CREATE TABLE Mandati (
   ManChiuso TEXT(1) COLLATE NOCASE
 );
 CREATE UNIQUE INDEX Mandati_primaria ON Mandati(ManMandato);
+CREATE INDEX Mandati_PerProdotto ON Mandati(ManProdotto, ManMandato);
 
 CREATE TABLE MandatiPac (
   PacMandato TEXT(21) COLLATE NOCASE,

@@ -3,6 +3,7 @@
 #include "app/Globali.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
+#include "platform/dao/Workspace.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/vb/Strings.h"
 
@@ -20,6 +21,24 @@ std::int16_t segnalaErrore()
     forms::MsgBox(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + gTabMovTemp,
                   forms::vbOKOnly);
     return 1;
+}
+
+// Runs the steps of one operation as a single write: one commit instead of one per statement. What
+// the steps wrote before a failure is kept, as when each statement committed on its own.
+void conservaSeFallisce(const dao::Database &work, const std::function<void()> &passi)
+{
+    dao::Transaction t(work);
+    try {
+        passi();
+    } catch (...) {
+        try {
+            t.commit();
+        } catch (const dao::Error &) {
+            // The engine already undid the transaction after its own failure.
+        }
+        throw;
+    }
+    t.commit();
 }
 
 } // namespace
@@ -75,10 +94,27 @@ dao::InsertCount CopiaTransitorio(const dao::Database &work, const RichiestaTran
     parametriSecondo.push_back(dao::Value(r.cliente));
     const QString secondo = corpo + QStringLiteral(" AND Cointestatari.CoIntestato = ?");
 
-    dao::InsertCount totale = work.executeSkippingDuplicates(primo, parametriPrimo);
-    const dao::InsertCount altri = work.executeSkippingDuplicates(secondo, parametriSecondo);
-    totale.inserted += altri.inserted;
-    totale.skipped += altri.skipped;
+    dao::InsertCount totale;
+    conservaSeFallisce(work, [&] {
+        totale = work.executeSkippingDuplicates(primo, parametriPrimo);
+        const dao::InsertCount altri = work.executeSkippingDuplicates(secondo, parametriSecondo);
+        totale.inserted += altri.inserted;
+        totale.skipped += altri.skipped;
+    });
+    return totale;
+}
+
+dao::InsertCount EstraiTransitorio(const dao::Database &work, const RichiestaTransitorio &richiesta,
+                                   bool svuota, const std::function<void()> &dopoSvuotato)
+{
+    dao::InsertCount totale;
+    conservaSeFallisce(work, [&] {
+        if (svuota) {
+            SvuotaTransitorio(work, richiesta.tabella);
+            if (dopoSvuotato) dopoSvuotato();
+        }
+        totale = CopiaTransitorio(work, richiesta);
+    });
     return totale;
 }
 
@@ -92,11 +128,6 @@ std::int16_t CreaTransitorio(std::uint8_t svuota, std::uint8_t marriage, long da
         tipo = vb::Trim(gTipoEC[static_cast<std::size_t>(*tipoEC)]);
     }
     try {
-        if (svuota != 0) {
-            SvuotaTransitorio(gDbWork, gTabMovTemp);
-            // Lets the screen repaint; the user's clicks wait until the copy is done.
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
         RichiestaTransitorio richiesta;
         richiesta.tabella = gTabMovTemp;
         richiesta.tabMovimenti = gTabMovimenti;
@@ -106,7 +137,9 @@ std::int16_t CreaTransitorio(std::uint8_t svuota, std::uint8_t marriage, long da
         richiesta.dal = dal;
         richiesta.al = al;
         richiesta.tipoEC = tipo;
-        CopiaTransitorio(gDbWork, richiesta);
+        // Lets the screen repaint; the user's clicks wait until the copy is done.
+        EstraiTransitorio(gDbWork, richiesta, svuota != 0,
+                          [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
         return 0;
     } catch (const dao::Error &) {
         return segnalaErrore();

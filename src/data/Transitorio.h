@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace nivaro
@@ -31,6 +32,11 @@ void SvuotaTransitorio(const dao::Database &work, const QString &tabella);
 // holder row is copied once; any other refusal raises dao::Error, and rows of the first statement
 // stay. Nothing is copied when `dal` is after `al`.
 dao::InsertCount CopiaTransitorio(const dao::Database &work, const RichiestaTransitorio &richiesta);
+
+// Empties the work table when `svuota` (then runs `dopoSvuotato`, if given) and copies, as one
+// write. Rows written before a failure stay, as with the steps one by one; the failure raises.
+dao::InsertCount EstraiTransitorio(const dao::Database &work, const RichiestaTransitorio &richiesta,
+                                   bool svuota, const std::function<void()> &dopoSvuotato = {});
 
 // On the open work database and the process-wide values (gTabMovTemp, gTabMovimenti, gCodCliente,
 // gCodSquadra, gTipoEC): empties the work table when `svuota`, then copies. 0 when done, 1 after

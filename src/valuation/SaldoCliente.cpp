@@ -6,8 +6,10 @@
 #include "data/GlobaliDati.h"
 #include "data/LettoriCampi.h"
 #include "data/NumeroMovimento.h"
+#include "data/TabelleMovimento.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/Workspace.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Date.h"
@@ -15,7 +17,6 @@
 #include "platform/vb/Strings.h"
 #include "valuation/RateoCedola.h"
 #include "valuation/RicercheValutazione.h"
-#include "data/TabelleMovimento.h"
 
 #include <cmath>
 
@@ -179,6 +180,8 @@ RisultatoSaldoCliente calcolaSaldoCliente(const ParametriSaldoCliente &p)
     }
     r.tabellaAperta = true;
 
+    // The rows go in as one write; those written before a failure stay, as they did one by one.
+    dao::Transaction scritture(p.work);
     const std::int32_t dataValore = taglio - 1;
     RicercheValutazione ricerche(p.dati, p.decimali, p.valuta);
     Scrittura scrittura(p, ricerche, tabella, nomeTabella, r);
@@ -224,6 +227,16 @@ RisultatoSaldoCliente calcolaSaldoCliente(const ParametriSaldoCliente &p)
     }
     if (tabella.isOpen()) tabella.close();
     rs.close();
+    try {
+        scritture.commit();
+    } catch (const dao::Error &e) {
+        // The engine undid the rows after a failure of its own: nothing was kept.
+        if (r.errore == RisultatoSaldoCliente::Errore::Nessuno) {
+            r.errore = RisultatoSaldoCliente::Errore::Aggiornamento;
+            r.numeroErrore = e.number();
+            r.testoErrore = e.text();
+        }
+    }
     return r;
 }
 

@@ -5,14 +5,15 @@
 #include "data/DateMovimenti.h"
 #include "data/GlobaliDati.h"
 #include "data/LettoriCampi.h"
+#include "data/TabelleMovimento.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/Workspace.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "valuation/RicercheValutazione.h"
-#include "data/TabelleMovimento.h"
 
 #include <algorithm>
 
@@ -245,6 +246,8 @@ RisultatoTirCliente calcolaTirCliente(const ParametriTirCliente &p)
     r.al = p.al;
     if (p.codCliente == 0) return r;
 
+    // Dozens of lookups per client: the files are locked once for all of them.
+    const dao::ReadScope lettura(p.dati);
     dao::Recordset rs;
     try {
         const QString t = TabellaMovimentiAmmessa(p.tabMovimenti);

@@ -2,6 +2,7 @@
 #include "AmbienteDati.h"
 
 #include <set>
+#include <sqlite3.h>
 
 using namespace nivaro;
 
@@ -224,6 +225,26 @@ TEST_F(TransitorioTest, UnRifiutoCheNonEChiaveFermaLaCopia)
     ASSERT_EQ(box.boxes().size(), 1u);
     EXPECT_EQ(box.lastBox().prompt, "ERRORE NELLA GENERAZIONE DEL TRANSITORIO: MovCliente");
     EXPECT_EQ(copiati(), (Codici{1, 2, 5, 6})) << "the first statement's rows stay, none of the second's";
+}
+
+TEST_F(TransitorioTest, EstrattoInUnaSolaScrittura)
+{
+    esegui("INSERT INTO MovCliente (MovCodice, MovMandato) VALUES (9000001, 'A')");
+    int conferme = 0;
+    sqlite3 *db = WorkspacePredefinito().handle();
+    sqlite3_commit_hook(
+        db,
+        [](void *n) {
+            ++*static_cast<int *>(n);
+            return 0;
+        },
+        &conferme);
+    gCodSquadra = 0;
+    EXPECT_EQ(CreaTransitorio(1, 1, dal, al), 0);
+    sqlite3_commit_hook(db, nullptr, nullptr);
+    EXPECT_EQ(conferme, 1) << "emptying and both copies commit once";
+    EXPECT_EQ(copiati().count(9000001), 0u);
+    EXPECT_EQ(copiati(), (Codici{1, 2, 3, 4, 5, 6, 9}));
 }
 
 TEST(TipoECTutto, Nomi)

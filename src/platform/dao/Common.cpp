@@ -20,6 +20,55 @@ void Connection::ensureOpen() const
         throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato: il database è chiuso"));
 }
 
+void Connection::beginRead()
+{
+    if (reading || readers == 0 || depth > 0 || closed || !db) return;
+    park();
+    char *msg = nullptr;
+    const int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, &msg);
+    sqlite3_free(msg);
+    if (rc != SQLITE_OK) raise(db, rc);
+    reading = true;
+}
+
+void Connection::endRead()
+{
+    if (!reading) return;
+    reading = false;
+    park();
+    // An engine failure may have ended it already.
+    if (depth == 0 && db && !sqlite3_get_autocommit(db)) {
+        const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            // Nothing was written in it: giving it up loses nothing.
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    }
+}
+
+void Connection::resumeRead() noexcept
+{
+    try {
+        beginRead();
+    } catch (const Error &) {
+        reading = false;
+    }
+}
+
+WriteGuard::WriteGuard(Connection &c) : m_c(c)
+{
+    c.park();
+    if (c.reading && c.depth == 0) {
+        c.endRead();
+        m_resume = true;
+    }
+}
+
+WriteGuard::~WriteGuard()
+{
+    if (m_resume) m_c.resumeRead();
+}
+
 void Connection::dropCache()
 {
     for (sqlite3_stmt *s : std::as_const(cache))
@@ -94,6 +143,7 @@ void Connection::closeNow()
     park();
     if (depth > 0 || !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     depth = 0;
+    reading = false;
     dropCache();
     forgetSchema();
     // Statements still held by recordsets keep the handle until they are finalized.

@@ -40,7 +40,7 @@ void execPlain(sqlite3 *db, const QString &sql)
 // Runs statements all or nothing, inside the caller's transaction when there is one.
 void runAll(Connection &c, const QStringList &statements, const QString &schema)
 {
-    c.park();
+    const WriteGuard writing(c);
     c.schemaChanged();
     execPlain(c.db, QStringLiteral("SAVEPOINT dao_script"));
     struct Changed {
@@ -208,7 +208,7 @@ long long Database::execute(const QString &sql, const Params &params, bool failO
 {
     if (!m_conn) throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));
     m_conn->ensureOpen();
-    m_conn->park();
+    const WriteGuard writing(*m_conn);
     bool changesSchema = false;
     long long changed = 0;
     {
@@ -241,7 +241,7 @@ InsertCount Database::executeSkippingDuplicates(const QString &sql, const Params
         throw Error(err::InvalidArgument,
                     QStringLiteral("Attesa un'istruzione INSERT INTO … SELECT o VALUES"));
     sqlite3 *db = m_conn->db;
-    m_conn->park();
+    const WriteGuard writing(*m_conn);
 
     // The rows first: the target may be the table the rows come from.
     std::vector<std::vector<Value>> rows;
@@ -466,7 +466,7 @@ void Database::deleteTable(const QString &table) const
     if (name.isEmpty())
         throw Error(err::ItemNotFound,
                     QStringLiteral("Elemento non trovato in questa raccolta: '%1'").arg(table));
-    m_conn->park();
+    const WriteGuard writing(*m_conn);
     m_conn->schemaChanged();
     execPlain(m_conn->db, QStringLiteral("DROP TABLE %1.%2").arg(quoteIdent(schema()), quoteIdent(name)));
     m_conn->schemaChanged();

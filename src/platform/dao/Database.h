@@ -85,6 +85,8 @@ class Database
   private:
     friend class Workspace;
     friend class Recordset;
+    friend class ReadScope;
+    friend class Transaction;
     Database(std::shared_ptr<detail::Connection> conn, Role role) : m_conn(std::move(conn)), m_role(role) {}
 
     std::shared_ptr<detail::Connection> m_conn;

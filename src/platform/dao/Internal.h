@@ -29,7 +29,11 @@ struct Connection {
     std::array<QString, kRoles> schemas;
     std::vector<Role> order;
     QString schema(Role r) const { return schemas[static_cast<int>(r)]; }
-    int depth = 0;           // transaction nesting
+    int depth = 0; // transaction nesting
+    // Read scopes alive, and whether their read transaction is open. It is open only while no
+    // write transaction is: a write closes it first and it opens again after the write.
+    int readers = 0;
+    bool reading = false;
     long long rollbacks = 0; // data changed by a rollback: cached rows are stale
     QHash<QString, sqlite3_stmt *> cache;
     // Read statements left open by table recordsets between moves. They hold a read lock on their
@@ -51,6 +55,13 @@ struct Connection {
 
     ~Connection();
     void ensureOpen() const;
+    // The read scopes' transaction: begun when scopes want it and nothing else is open, ended
+    // (with nothing to write, it only lets the files go) before a write or when the last scope ends.
+    void beginRead();
+    void endRead();
+    // After a write or a write transaction: opens the read transaction again if scopes want it.
+    // Never raises: the reads then run one statement at a time, as without a scope.
+    void resumeRead() noexcept;
     void closeNow();
     // Changes whenever data may have changed through this connection.
     long long generation() const { return sqlite3_total_changes64(db) + rollbacks; }
@@ -143,6 +154,22 @@ Error sqliteError(sqlite3 *db, int rc, const QString &object = {});
 bool onlyComments(const QString &text);
 // Prepares one statement or raises.
 sqlite3_stmt *prepare(sqlite3 *db, const QString &sql);
+
+// Brackets a write made through the layer outside a write transaction: the read scopes'
+// transaction goes first, so the write commits on its own as it always did, and comes back after.
+// Statements left open by table recordsets are reset before it.
+class WriteGuard
+{
+  public:
+    explicit WriteGuard(Connection &c);
+    ~WriteGuard();
+    WriteGuard(const WriteGuard &) = delete;
+    WriteGuard &operator=(const WriteGuard &) = delete;
+
+  private:
+    Connection &m_c;
+    bool m_resume = false;
+};
 
 // Owns a statement for one use; resets it on destruction (finalizes it unless it is cached).
 class Stmt

@@ -201,7 +201,7 @@ struct RecordsetImpl {
     {
         if (mode == EditMode::None)
             throw Error(err::UpdateWithoutEdit, QStringLiteral("Update o CancelUpdate senza AddNew o Edit"));
-        conn->park();
+        const WriteGuard writing(*conn);
         std::vector<int> cols;
         for (int i = 0; i < int(fields.size()); ++i)
             if (dirty[i]) cols.push_back(i);
@@ -253,7 +253,7 @@ struct RecordsetImpl {
         mode = EditMode::None;
         if (deleted) throw Error(err::RecordDeleted, QStringLiteral("Il record è stato eliminato"));
         if (!hasRow) noCurrentRecord();
-        conn->park();
+        const WriteGuard writing(*conn);
         Stmt st = stmt(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(baseQualified));
         st.bind(1, Value(cur.rowid));
         st.step();
@@ -271,6 +271,8 @@ struct RecordsetImpl {
         return cur.rowid;
     }
 
+    // Positions a recordset whose first row was left to be found when first needed.
+    virtual void settle() {}
     virtual void moveFirst() = 0;
     virtual void moveLast() = 0;
     virtual void moveNext() = 0;
@@ -296,7 +298,10 @@ struct TableImpl : RecordsetImpl {
     QString columns;   // rowid, "c1", "c2", …
     std::vector<Value> defaultRow;
     std::vector<IndexInfo> idx;
-    int current = -1;          // position in idx, -1 = insertion order
+    int current = -1; // position in idx, -1 = insertion order
+    // Opening and choosing an index make the first row current, but it is read only when asked
+    // for: the seek that usually follows would throw that query's work away.
+    bool unplaced = false;
     std::vector<int> keyField; // field position of each key column
     std::vector<bool> keyNullable;
     bool anyNullable = false;
@@ -606,8 +611,15 @@ struct TableImpl : RecordsetImpl {
         return k;
     }
 
+    void settle() override
+    {
+        if (!unplaced) return;
+        moveEnd(1);
+    }
+
     void moveEnd(int dir)
     {
+        unplaced = false;
         sqlite3_stmt *s = byCode(dir > 0 ? 1 : 2, [&] { return selectSql(QString(), dir, false); });
         if (!open(s, {}, dir, true)) {
             setEof();
@@ -690,6 +702,7 @@ struct TableImpl : RecordsetImpl {
 
     bool byRowid(Bookmark b)
     {
+        unplaced = false;
         sqlite3_stmt *s = byCode(3, [&] { return selectSql(QStringLiteral("rowid = ?"), 1, true); });
         return open(s, {Value(b)}, 1, false);
     }
@@ -745,7 +758,10 @@ struct TableImpl : RecordsetImpl {
                             QStringLiteral("'%1' non è un indice della tabella '%2'").arg(name, table));
             selectIndex(found);
         }
-        moveFirst();
+        mode = EditMode::None;
+        hasRow = deleted = false;
+        eofFlag = bofFlag = true;
+        unplaced = true;
     }
 
     QString index() const override { return current < 0 ? QString() : idx[current].name; }
@@ -765,6 +781,7 @@ struct TableImpl : RecordsetImpl {
         for (const Value &v : key)
             w.push_back(v.isEmpty() ? Value::null() : v);
         mode = EditMode::None;
+        unplaced = false;
         bool found = false;
         if (op == QLatin1String("=")) {
             sqlite3_stmt *s = byCode(2000 + int(w.size()), [&] {
@@ -1095,7 +1112,7 @@ RecordsetImpl *makeTableRecordset(std::shared_ptr<Connection> conn, const QStrin
     }
     t->baseQualified = t->qualified;
     t->updatable = true;
-    t->moveFirst();
+    t->unplaced = true;
     return t.release();
 }
 
@@ -1127,8 +1144,10 @@ void usable(const detail::RecordsetImpl *d)
 
 } // namespace
 
-// Every call needs an open recordset on an open workspace.
+// Every call needs an open recordset on an open workspace; calls that read the position find the
+// first row first when opening or choosing an index left it to be found.
 #define DAO_OPEN() usable(d.get())
+#define DAO_PLACED() (usable(d.get()), d->settle())
 
 Recordset::Recordset() = default;
 Recordset::~Recordset() = default;
@@ -1193,22 +1212,22 @@ void Recordset::moveLast()
 }
 void Recordset::moveNext()
 {
-    DAO_OPEN();
+    DAO_PLACED();
     d->moveNext();
 }
 void Recordset::movePrevious()
 {
-    DAO_OPEN();
+    DAO_PLACED();
     d->movePrevious();
 }
 bool Recordset::eof() const
 {
-    DAO_OPEN();
+    DAO_PLACED();
     return d->eofFlag;
 }
 bool Recordset::bof() const
 {
-    DAO_OPEN();
+    DAO_PLACED();
     return d->bofFlag;
 }
 long long Recordset::recordCount() const
@@ -1219,7 +1238,7 @@ long long Recordset::recordCount() const
 
 Bookmark Recordset::bookmark() const
 {
-    DAO_OPEN();
+    DAO_PLACED();
     return d->bookmark();
 }
 void Recordset::setBookmark(Bookmark bookmark)
@@ -1257,53 +1276,53 @@ int Recordset::fieldIndex(const QString &name) const
 }
 Value Recordset::field(int i) const
 {
-    DAO_OPEN();
+    DAO_PLACED();
     return d->read(i);
 }
 Value Recordset::field(const QString &name) const
 {
-    DAO_OPEN();
+    DAO_PLACED();
     return d->read(d->checkedIndex(name));
 }
 void Recordset::setField(int i, const Value &v)
 {
-    DAO_OPEN();
+    DAO_PLACED();
     d->write(i, v);
 }
 void Recordset::setField(const QString &name, const Value &v)
 {
-    DAO_OPEN();
+    DAO_PLACED();
     d->write(d->checkedIndex(name), v);
 }
 
 void Recordset::addNew()
 {
-    DAO_OPEN();
+    DAO_PLACED();
     d->addNew();
 }
 void Recordset::edit()
 {
-    DAO_OPEN();
+    DAO_PLACED();
     d->edit();
 }
 void Recordset::update()
 {
-    DAO_OPEN();
+    DAO_PLACED();
     d->update();
 }
 void Recordset::cancelUpdate()
 {
-    DAO_OPEN();
+    DAO_PLACED();
     d->cancelUpdate();
 }
 void Recordset::remove()
 {
-    DAO_OPEN();
+    DAO_PLACED();
     d->remove();
 }
 EditMode Recordset::editMode() const
 {
-    DAO_OPEN();
+    DAO_PLACED();
     return d->mode;
 }
 

@@ -29,6 +29,19 @@ void setRollbackJournal(sqlite3 *db, const QString &schema)
     exec(db, sql.constData());
 }
 
+// Work tables are rebuilt on every use and never hold the only copy of anything: their file skips
+// the disk syncs, which a crash of the program does not need (the journal still undoes a half
+// write) and a power cut costs at most that file's scratch rows. The other files keep full syncs,
+// and only they take part in the cross-file commit record.
+void setDurability(sqlite3 *db, const QString &schema, Role role)
+{
+    const char *level = role == Role::Work ? "OFF" : "FULL";
+    const QByteArray sql = QStringLiteral("PRAGMA %1.synchronous=%2")
+                               .arg(detail::quoteIdent(schema), QLatin1String(level))
+                               .toUtf8();
+    exec(db, sql.constData());
+}
+
 } // namespace
 
 Workspace::Workspace() : m_conn(std::make_shared<Connection>()) {}
@@ -98,6 +111,7 @@ Database Workspace::open(Role role, const QString &path)
     sqlite3_busy_timeout(db, 5000);
     try {
         setRollbackJournal(db, QStringLiteral("main"));
+        setDurability(db, QStringLiteral("main"), role);
     } catch (const Error &e) {
         conn->closeNow();
         if (e.number() == err::SyntaxError || e.number() == err::CantOpenDatabase)
@@ -127,7 +141,8 @@ Database Workspace::attach(Role role, const QString &path)
         throw Error(err::InvalidArgument,
                     QStringLiteral("Il database aperto per primo non si può agganciare di nuovo"));
     checkFile(path);
-    m_conn->park();
+    // A file is attached outside any transaction.
+    const detail::WriteGuard writing(*m_conn);
     m_conn->schemaChanged();
     sqlite3 *db = m_conn->db;
     const QString schema = attachedName(role);
@@ -147,6 +162,7 @@ Database Workspace::attach(Role role, const QString &path)
     }
     try {
         setRollbackJournal(db, schema);
+        setDurability(db, schema, role);
     } catch (const Error &e) {
         sqlite3_exec(
             db, QStringLiteral("DETACH DATABASE %1").arg(detail::quoteIdent(schema)).toUtf8().constData(),
@@ -179,20 +195,27 @@ Database Workspace::database(Role role) const
     return Database(m_conn, role);
 }
 
-void Workspace::beginTrans()
-{
-    m_conn->ensureOpen();
-    m_conn->park();
-    if (m_conn->depth == 0) {
-        exec(m_conn->db, "BEGIN");
-    } else {
-        exec(m_conn->db, QStringLiteral("SAVEPOINT dao_%1").arg(m_conn->depth).toUtf8().constData());
-    }
-    ++m_conn->depth;
-}
-
 namespace
 {
+
+void beginOn(Connection &c)
+{
+    c.ensureOpen();
+    c.park();
+    if (c.depth == 0) {
+        // The read scopes' transaction ends here: the write transaction reads for them meanwhile.
+        c.endRead();
+        try {
+            exec(c.db, "BEGIN");
+        } catch (const Error &) {
+            c.resumeRead();
+            throw;
+        }
+    } else {
+        exec(c.db, QStringLiteral("SAVEPOINT dao_%1").arg(c.depth).toUtf8().constData());
+    }
+    ++c.depth;
+}
 
 [[noreturn]] void notInTransaction()
 {
@@ -200,46 +223,65 @@ namespace
                 QStringLiteral("Conferma o annullamento di una transazione mai iniziata"));
 }
 
+void commitOn(Connection &c)
+{
+    c.ensureOpen();
+    c.park();
+    if (c.depth == 0) notInTransaction();
+    if (sqlite3_get_autocommit(c.db)) {
+        // The engine already rolled the whole transaction back after a failure.
+        c.depth = 0;
+        ++c.rollbacks;
+        c.schemaChanged();
+        c.resumeRead();
+        throw Error(err::NotInTransaction, QStringLiteral("La transazione è stata annullata dopo un errore"));
+    }
+    if (c.depth == 1)
+        exec(c.db, "COMMIT");
+    else
+        exec(c.db, QStringLiteral("RELEASE dao_%1").arg(c.depth - 1).toUtf8().constData());
+    --c.depth;
+    if (c.depth == 0) c.resumeRead();
+}
+
+void rollbackOn(Connection &c)
+{
+    c.ensureOpen();
+    c.park();
+    if (c.depth == 0) notInTransaction();
+    ++c.rollbacks;
+    // Tables created or dropped in the transaction come and go again.
+    c.schemaChanged();
+    if (sqlite3_get_autocommit(c.db)) {
+        c.depth = 0;
+        c.resumeRead();
+        return;
+    }
+    if (c.depth == 1) {
+        exec(c.db, "ROLLBACK");
+    } else {
+        const QString sp = QStringLiteral("dao_%1").arg(c.depth - 1);
+        exec(c.db, QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(sp).toUtf8().constData());
+    }
+    --c.depth;
+    if (c.depth == 0) c.resumeRead();
+}
+
 } // namespace
+
+void Workspace::beginTrans()
+{
+    beginOn(*m_conn);
+}
 
 void Workspace::commitTrans()
 {
-    m_conn->ensureOpen();
-    m_conn->park();
-    if (m_conn->depth == 0) notInTransaction();
-    if (sqlite3_get_autocommit(m_conn->db)) {
-        // The engine already rolled the whole transaction back after a failure.
-        m_conn->depth = 0;
-        ++m_conn->rollbacks;
-        m_conn->schemaChanged();
-        throw Error(err::NotInTransaction, QStringLiteral("La transazione è stata annullata dopo un errore"));
-    }
-    if (m_conn->depth == 1)
-        exec(m_conn->db, "COMMIT");
-    else
-        exec(m_conn->db, QStringLiteral("RELEASE dao_%1").arg(m_conn->depth - 1).toUtf8().constData());
-    --m_conn->depth;
+    commitOn(*m_conn);
 }
 
 void Workspace::rollback()
 {
-    m_conn->ensureOpen();
-    m_conn->park();
-    if (m_conn->depth == 0) notInTransaction();
-    ++m_conn->rollbacks;
-    // Tables created or dropped in the transaction come and go again.
-    m_conn->schemaChanged();
-    if (sqlite3_get_autocommit(m_conn->db)) {
-        m_conn->depth = 0;
-        return;
-    }
-    if (m_conn->depth == 1) {
-        exec(m_conn->db, "ROLLBACK");
-    } else {
-        const QString sp = QStringLiteral("dao_%1").arg(m_conn->depth - 1);
-        exec(m_conn->db, QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(sp).toUtf8().constData());
-    }
-    --m_conn->depth;
+    rollbackOn(*m_conn);
 }
 
 int Workspace::transactionDepth() const
@@ -258,10 +300,15 @@ void Workspace::setBusyTimeout(int ms)
     return m_conn ? m_conn->db : nullptr;
 }
 
-Transaction::Transaction(Workspace &ws) : m_ws(ws), m_depth(0)
+Transaction::Transaction(Workspace &ws) : Transaction(ws.m_conn) {}
+
+Transaction::Transaction(const Database &db) : Transaction(db.m_conn) {}
+
+Transaction::Transaction(std::shared_ptr<detail::Connection> conn) : m_conn(std::move(conn))
 {
-    m_ws.beginTrans();
-    m_depth = m_ws.transactionDepth();
+    if (!m_conn) throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));
+    beginOn(*m_conn);
+    m_depth = m_conn->depth;
 }
 
 Transaction::~Transaction()
@@ -277,11 +324,34 @@ Transaction::~Transaction()
 void Transaction::commit()
 {
     if (m_done) throw Error(err::NotInTransaction, QStringLiteral("Transazione già conclusa"));
-    if (m_ws.transactionDepth() != m_depth)
+    if (m_conn->depth != m_depth)
         throw Error(err::NotInTransaction,
                     QStringLiteral("Transazione interna ancora aperta o già annullata"));
-    m_ws.commitTrans();
+    commitOn(*m_conn);
     m_done = true;
+}
+
+ReadScope::ReadScope(const Workspace &ws) : ReadScope(ws.m_conn) {}
+
+ReadScope::ReadScope(const Database &db) : ReadScope(db.m_conn) {}
+
+ReadScope::ReadScope(std::shared_ptr<detail::Connection> conn) : m_conn(std::move(conn))
+{
+    if (!m_conn) throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));
+    m_conn->ensureOpen();
+    ++m_conn->readers;
+    try {
+        m_conn->beginRead();
+    } catch (...) {
+        --m_conn->readers;
+        throw;
+    }
+}
+
+ReadScope::~ReadScope()
+{
+    --m_conn->readers;
+    if (m_conn->readers == 0) m_conn->endRead();
 }
 
 void Transaction::rollback()
@@ -289,8 +359,8 @@ void Transaction::rollback()
     if (m_done) return;
     m_done = true;
     // Inner levels left open by a failure are undone with this one.
-    while (m_ws.isOpen() && m_ws.transactionDepth() >= m_depth)
-        m_ws.rollback();
+    while (!m_conn->closed && m_conn->depth >= m_depth)
+        rollbackOn(*m_conn);
 }
 
 } // namespace dao

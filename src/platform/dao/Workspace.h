@@ -81,15 +81,41 @@ class Workspace
     ::sqlite3 *handle() const;
 
   private:
+    friend class ReadScope;
+    friend class Transaction;
+    std::shared_ptr<detail::Connection> m_conn;
+};
+
+// Holds one read transaction over all open files for its life, so that a loop of lookups takes
+// and drops the files' locks once instead of at every statement, and sees the files as they were
+// when it began. It nests, with itself and with write transactions: a write transaction begun
+// inside it, or a single write made through the layer, commits on its own as always, and the read
+// transaction begins again after it.
+//
+// Other programs cannot commit to a file while it is held: keep it around work that does not wait
+// for the user, e.g. one per client in a run over all clients.
+class ReadScope
+{
+  public:
+    explicit ReadScope(const Workspace &ws);
+    explicit ReadScope(const Database &db);
+    ~ReadScope();
+    ReadScope(const ReadScope &) = delete;
+    ReadScope &operator=(const ReadScope &) = delete;
+
+  private:
+    explicit ReadScope(std::shared_ptr<detail::Connection> conn);
     std::shared_ptr<detail::Connection> m_conn;
 };
 
 // A write transaction that rolls back in its destructor unless commit() ran. It nests: an
-// outer one begins and commits the real transaction, an inner one is a savepoint.
+// outer one begins and commits the real transaction, an inner one is a savepoint. Given a
+// database handle it covers the handle's whole workspace.
 class Transaction
 {
   public:
     explicit Transaction(Workspace &ws);
+    explicit Transaction(const Database &db);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -98,8 +124,9 @@ class Transaction
     void rollback(); // at once, instead of waiting for the destructor
 
   private:
-    Workspace &m_ws;
-    int m_depth;
+    explicit Transaction(std::shared_ptr<detail::Connection> conn);
+    std::shared_ptr<detail::Connection> m_conn;
+    int m_depth = 0;
     bool m_done = false;
 };
 
