@@ -1,6 +1,17 @@
 # One static library per source folder; the sources are the folder's files, so adding a file needs
 # no edit here. A folder with no sources yet becomes an interface library.
+#
+# Layers, lowest first: platform -> common -> data -> valuation and the subsystems' engines -> ui ->
+# the subsystems' screens -> app. A library links only the layers below it; the GUI-free layers
+# (common, data, the engines) get Qt Core and no widgets, so a widget header does not compile there.
+# tools/check_layers.py checks the include direction itself (run by the test command).
 set(NIVARO_WARNINGS -Wall -Wextra)
+
+# Two precompiled headers: Qt Core only for the GUI-free layers, Qt Widgets for the rest.
+add_library(nivaro_pch_core STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(nivaro_pch_core PUBLIC Qt6::Core)
+target_compile_options(nivaro_pch_core PRIVATE ${NIVARO_WARNINGS})
+target_precompile_headers(nivaro_pch_core PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch_core.h)
 
 add_library(nivaro_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(nivaro_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
@@ -11,21 +22,48 @@ function(nivaro_use_pch target)
   target_precompile_headers(${target} REUSE_FROM nivaro_pch)
 endfunction()
 
+# nivaro_library(<name> <dir> [CORE] <links>...): CORE marks a GUI-free library (Qt Core only).
+# Headers are included as "<folder>/<file>.h" from src/.
 function(nivaro_library name dir)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
-  list(FILTER sources EXCLUDE REGEX "/[^/]*\\.h$")
+  set(links ${ARGN})
+  set(core FALSE)
+  if(links AND "${ARGV2}" STREQUAL "CORE")
+    set(core TRUE)
+    list(REMOVE_AT links 0)
+  endif()
+  if(core)
+    set(qt Qt6::Core)
+  else()
+    set(qt Qt6::Core Qt6::Gui Qt6::Widgets)
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  # The program's entry point is the executable's, not the library's.
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   if(sources)
     file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.h)
     add_library(${name} STATIC ${sources} ${headers})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets ${ARGN})
+    target_link_libraries(${name} PUBLIC ${qt} ${links})
     target_compile_options(${name} PRIVATE ${NIVARO_WARNINGS})
-    nivaro_use_pch(${name})
+    if(core)
+      target_precompile_headers(${name} REUSE_FROM nivaro_pch_core)
+    else()
+      nivaro_use_pch(${name})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE Qt6::Core Qt6::Gui Qt6::Widgets ${ARGN})
+    target_link_libraries(${name} INTERFACE ${qt} ${links})
   endif()
+endfunction()
+
+# A subsystem: its GUI-free engine in src/<name>/engine (target <name>_engine: Qt Core, data,
+# valuation, common) and its screens in src/<name> (target <name>: the screen kit and the engine).
+# ENGINE and SCREENS list further links of each; a part without sources is an interface library.
+function(nivaro_subsystem name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ENGINE;SCREENS")
+  nivaro_library(${name}_engine src/${name}/engine CORE valuation data common ${arg_ENGINE})
+  nivaro_library(${name} src/${name} ui ${name}_engine ${arg_SCREENS})
 endfunction()
 
 # One test executable per folder of tests/, registered with CTest as one test.

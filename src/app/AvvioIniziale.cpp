@@ -1,8 +1,8 @@
 #include "app/AvvioIniziale.h"
 
-#include "app/Globali.h"
-#include "app/Impostazioni.h"
-#include "app/NomiSistema.h"
+#include "common/Globali.h"
+#include "common/Impostazioni.h"
+#include "common/NomiSistema.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Format.h"

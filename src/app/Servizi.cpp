@@ -1,24 +1,31 @@
 #include "app/Servizi.h"
 
-#include <cstdio>
-#include <unistd.h>
+#include "app/Aggiorna.h"
+#include "data/DataBase.h"
 
-namespace nivaro {
+#include <QLabel>
+
+namespace nivaro
+{
+
+ServiziProgramma ServiziProgramma::programma()
+{
+    ServiziProgramma s;
+    s.apriDataBase = [](QLabel *aspetta) {
+        return ApriDataBase([aspetta](const QString &testo) {
+            if (!aspetta) return;
+            aspetta->setText(testo);
+            aspetta->repaint();
+        });
+    };
+    s.verificaAggiornamenti = [](QWidget *da) { VerificaAggiornamenti(da); };
+    return s;
+}
 
 ServiziProgramma &Servizi()
 {
-    static ServiziProgramma servizi;
+    static ServiziProgramma servizi = ServiziProgramma::programma();
     return servizi;
 }
 
-void TerminaProcesso(int codice)
-{
-    if (Servizi().terminaProcesso) {
-        Servizi().terminaProcesso(codice);
-        return;
-    }
-    std::fflush(nullptr);
-    ::_exit(codice);
-}
-
-}  // namespace nivaro
+} // namespace nivaro

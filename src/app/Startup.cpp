@@ -1,13 +1,15 @@
 #include "app/Startup.h"
 
-#include "app/ChiudiProgramma.h"
-#include "app/Globali.h"
-#include "app/Impostazioni.h"
-#include "app/InfVelta.h"
-#include "app/Posizionamento.h"
-#include "app/Schermata.h"
-#include "app/SchermiIniziali.h"
+#include "ui/ChiudiProgramma.h"
+#include "common/Globali.h"
+#include "common/Impostazioni.h"
+#include "ui/InfVelta.h"
+#include "ui/Posizionamento.h"
+#include "ui/Schermata.h"
 #include "app/Servizi.h"
+#include "common/Processo.h"
+#include "data/GlobaliDati.h"
+#include "ui/RegistroSchermi.h"
 #include "app/frmNivaro.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
@@ -32,12 +34,6 @@ namespace nivaro {
 
 namespace {
 
-Startup::FabbricaSchermo &fabbrica()
-{
-    static Startup::FabbricaSchermo f = CreaSchermoIniziale;
-    return f;
-}
-
 // A setting that holds a byte: anything else (blank, text, out of range) reads 0.
 std::uint8_t byteIni(const QString &sezione, const QString &chiave)
 {
@@ -60,11 +56,6 @@ void ignoraErrori(F &&f)
 }
 
 }  // namespace
-
-void Startup::ImpostaFabbricaSchermi(FabbricaSchermo f)
-{
-    fabbrica() = f ? std::move(f) : FabbricaSchermo(CreaSchermoIniziale);
-}
 
 Startup::Startup(std::int16_t schermoIniziale, bool avvioFallito, const QString &rigaComando, QWidget *parent)
     : QMainWindow(parent), mRigaComando(rigaComando), mSchermoIniziale(schermoIniziale), mAvvioFallito(avvioFallito)
@@ -197,7 +188,6 @@ bool Startup::Carica()
     ignoraErrori([] { LeggiParametri(); });
     setWindowTitle(QStringLiteral("(") + gOperatore + QStringLiteral(")"));
 
-    // The databases: the opening belongs to the data layer, wired in by the entry point.
     bool datiAperti = true;
     ignoraErrori([&] {
         if (Servizi().apriDataBase) datiAperti = Servizi().apriDataBase(aspetta);
@@ -217,7 +207,8 @@ bool Startup::Carica()
     }
     QApplication::processEvents();
 
-    if (Servizi().caricaListaClienti) Servizi().caricaListaClienti();
+    // The client list pop-up is loaded hidden, once its subsystem registers it.
+    if (Schermi().registrato(Schermo::ListaClienti)) Schermi().crea(Schermo::ListaClienti, this)->hide();
     ApplicaSfondo();
 
     ImpostaModo(byteIni(QStringLiteral("PARAMETRI"), QStringLiteral("personalizzazione")));
@@ -299,7 +290,7 @@ Schermata *Startup::schermoAperto(int codice) const
 void Startup::Mu_PersPort_Click(int indice)
 {
     if (isMinimized() || isMaximized()) showNormal();
-    if (Servizi().codiceCliente) Servizi().codiceCliente() = 0;
+    gCodCliente = 0;
     BloccaDimensioni(true);
     const Geometria g = GeometriaTwips(*this);
     switch (indice) {
@@ -331,11 +322,12 @@ void Startup::Mu_PersPort_Click(int indice)
     if (indice >= 0 && indice <= 4) {
         QPointer<Schermata> &aperto = m_schermi[static_cast<size_t>(indice)];
         if (!aperto) {
-            aperto = fabbrica()(indice, *this);
-            if (aperto) {
-                aperto->setAttribute(Qt::WA_DeleteOnClose);
-                m_area->addSubWindow(aperto);
-            }
+            aperto = Schermi().crea(*SchermoIniziale(indice));
+            aperto->setAttribute(Qt::WA_DeleteOnClose);
+            const bool senzaCliente = gCodCliente < 1;
+            connect(aperto.data(), &QDialog::finished, this,
+                    [this, indice, senzaCliente] { SchermoInizialeChiuso(indice, senzaCliente); });
+            m_area->addSubWindow(aperto);
         }
         if (aperto) {
             aperto->show();
@@ -348,9 +340,15 @@ void Startup::Mu_PersPort_Click(int indice)
 void Startup::Attivazione()
 {
     gProvenienza = 70;
-    if (Servizi().principaleAttivata) Servizi().principaleAttivata();
-    const std::int32_t cliente = Servizi().codiceCliente ? Servizi().codiceCliente() : 0;
-    if (cliente == 0) Mu_PersPort_Click(mSchermoIniziale);
+    // The shared group-colour recordset counts as closed again.
+    gApertoColoriGrp = false;
+    if (gCodCliente == 0) Mu_PersPort_Click(mSchermoIniziale);
+}
+
+void Startup::SchermoInizialeChiuso(int codice, bool senzaCliente)
+{
+    if (codice >= 1 && codice <= 3) MostraMenu(true);
+    if (codice != 4 || gCodClienteCmd > 0 || senzaCliente) ChiudiProgramma();
 }
 
 bool Startup::event(QEvent *evento)

@@ -16,14 +16,10 @@ class Schermata;
 
 // The MDI main window: the second half of the start-up (its load), the start-screen dispatch at
 // each activation, the minimum size, and the menus that open the start screens when the program
-// runs without one. The start screens are its MDI children.
+// runs without one. The start screens, opened through the screen registry, are its MDI children.
 class Startup : public QMainWindow {
     Q_OBJECT
 public:
-    // Builds a start screen (0 to 4) for the dispatch; the real screens register here.
-    using FabbricaSchermo = std::function<Schermata *(int codice, Startup &principale)>;
-    static void ImpostaFabbricaSchermi(FabbricaSchermo fabbrica);
-
     // The outcome of the initialisation: start-screen code, failure flag, command line.
     Startup(std::int16_t schermoIniziale, bool avvioFallito, const QString &rigaComando, QWidget *parent = nullptr);
     ~Startup() override;
@@ -67,6 +63,9 @@ private:
     void ImpostaTwips(long left, long top, long width, long height);
     void ApplicaSfondo();
     void ImpostaModo(std::uint8_t modo);
+    // A start screen closed: screens 1 to 3 show the menus again; the program ends unless screen 4
+    // was opened from the menu with a client chosen.
+    void SchermoInizialeChiuso(int codice, bool senzaCliente);
 
     QMdiArea *m_area = nullptr;
     QString mRigaComando;

@@ -1,9 +1,9 @@
 #include "app/frmNivaro.h"
 
-#include "app/InfVelta.h"
-#include "app/Posizionamento.h"
+#include "ui/InfVelta.h"
+#include "ui/Posizionamento.h"
 #include "app/Servizi.h"
-#include "app/Versione.h"
+#include "common/Versione.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Format.h"

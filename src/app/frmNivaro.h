@@ -1,5 +1,5 @@
 #pragma once
-#include "app/Schermata.h"
+#include "ui/Schermata.h"
 
 class QLabel;
 class QPushButton;

@@ -1,6 +1,6 @@
 #include "data/CambioValuta.h"
 
-#include "app/Globali.h"
+#include "common/Globali.h"
 #include "data/DataBase.h"
 #include "data/LettoriCampi.h"
 #include "data/TabelleCondivise.h"

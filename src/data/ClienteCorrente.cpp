@@ -1,6 +1,6 @@
 #include "data/ClienteCorrente.h"
 
-#include "app/SubRoutines.h"
+#include "common/SubRoutines.h"
 #include "data/GlobaliDati.h"
 #include "data/RicercheBrevi.h"
 #include "data/TabelleCondivise.h"

@@ -1,7 +1,7 @@
 #include "data/CreazioneClienti.h"
 
-#include "app/Globali.h"
-#include "app/SubRoutines.h"
+#include "common/Globali.h"
+#include "common/SubRoutines.h"
 #include "data/ClienteCorrente.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"

@@ -1,6 +1,6 @@
 #include "data/DataBase.h"
 
-#include "app/Globali.h"
+#include "common/Globali.h"
 #include "data/GlobaliDati.h"
 #include "data/TabelleCondivise.h"
 #include "platform/forms/Dialogs.h"
@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLabel>
 
 #include <vector>
 
@@ -23,11 +22,9 @@ void pompa()
     QCoreApplication::processEvents();
 }
 
-void didascalia(QLabel *etichetta, const QString &testo)
+void didascalia(const Didascalia &mostra, const QString &testo)
 {
-    if (!etichetta) return;
-    etichetta->setText(testo);
-    etichetta->repaint();
+    if (mostra) mostra(testo);
 }
 
 QString messaggioInesistente(const QString &percorso)
@@ -100,7 +97,7 @@ void avvisaSolaLettura()
 }
 
 // One attempt of the opening; throws dao::Error with gMessaggio holding the box's text.
-bool tentaApertura(QLabel *etichetta)
+bool tentaApertura(const Didascalia &etichetta)
 {
     pompa();
     gApertoDbDati = false;
@@ -194,7 +191,7 @@ dao::Workspace &WorkspacePredefinito()
     return ws;
 }
 
-bool ApriDataBase(QLabel *etichetta)
+bool ApriDataBase(const Didascalia &etichetta)
 {
     for (;;) {
         bool pronto = false;
@@ -244,7 +241,7 @@ const QStringList &TabelleCollegateVisite()
     return nomi;
 }
 
-bool RiconnettiTabelle(QLabel *etichetta)
+bool RiconnettiTabelle(const Didascalia &etichetta)
 {
     // The layer attaches the three files to the work database, so there are no links to rebuild:
     // what matters is that each table resolves, through the work handle, to the file it belongs to

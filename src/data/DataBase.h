@@ -4,8 +4,7 @@
 
 #include <QString>
 #include <QStringList>
-
-class QLabel;
+#include <functional>
 
 namespace nivaro
 {
@@ -32,12 +31,15 @@ struct PercorsiDataBase {
     QString indici;
 };
 
+// Shows the step under way (the start-up window's caption); may be empty.
+using Didascalia = std::function<void(const QString &)>;
+
 // Opens the four databases named by gPathDbDati, gPathDbWork, gPathDbVisite and gPathBase +
 // gNomeDbIndici (which it stores in gPathDbIndici), opens the shared Indici recordset and checks
 // that every linked table resolves. On a failure everything is released and the user is asked
 // Retry or Cancel; Retry starts over from the first file. Returns true when everything is open,
 // false when the user cancelled: the caller then ends the program.
-bool ApriDataBase(QLabel *etichetta);
+bool ApriDataBase(const Didascalia &etichetta = {});
 
 // Releases the eight handles (the workspace is closed). Shared recordsets and open flags are left
 // as they are, as the program end expects.
@@ -46,7 +48,7 @@ void ChiudiDataBase();
 // Checks that each table the work database reaches in the other three files (the fixed list and
 // Indici) resolves there through gDbWork. True when one does not: its message, already shown, is
 // left in gMessaggio.
-bool RiconnettiTabelle(QLabel *etichetta);
+bool RiconnettiTabelle(const Didascalia &etichetta = {});
 
 // The tables the work database reaches in the operational (first 45) and visits (next 4) files.
 const QStringList &TabelleCollegateDati();

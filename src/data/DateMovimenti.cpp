@@ -1,6 +1,6 @@
 #include "data/DateMovimenti.h"
 
-#include "app/Globali.h"
+#include "common/Globali.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "data/LettoriCampi.h"

@@ -1,6 +1,6 @@
 #include "data/LettoriCampi.h"
 
-#include "app/SubRoutines.h"
+#include "common/SubRoutines.h"
 #include "platform/vb/Format.h"
 
 namespace nivaro::campi

@@ -1,6 +1,6 @@
 #include "data/Transitorio.h"
 
-#include "app/Globali.h"
+#include "common/Globali.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "platform/dao/Workspace.h"

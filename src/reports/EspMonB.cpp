@@ -1,6 +1,6 @@
 #include "reports/EspMonB.h"
 
-#include "app/Globali.h"
+#include "common/Globali.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 

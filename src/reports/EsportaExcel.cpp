@@ -1,7 +1,7 @@
 #include "reports/EsportaExcel.h"
 
-#include "app/FileCliente.h"
-#include "app/Globali.h"
+#include "ui/FileCliente.h"
+#include "common/Globali.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Hourglass.h"
 #include "platform/grid/ArrayGridModel.h"

@@ -1,6 +1,6 @@
 #include "valuation/SaldoCliente.h"
 
-#include "app/Globali.h"
+#include "common/Globali.h"
 #include "data/DataBase.h"
 #include "data/DateMovimenti.h"
 #include "data/GlobaliDati.h"

@@ -1,7 +1,7 @@
 #include "app/AvvioIniziale.h"
-#include "app/Globali.h"
+#include "common/Globali.h"
 
-#include "InstallazioneProva.h"
+#include "support/InstallazioneProva.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>

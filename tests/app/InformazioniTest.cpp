@@ -1,5 +1,6 @@
-#include "app/Clessidra.h"
-#include "app/InfVelta.h"
+#include "ui/Clessidra.h"
+#include "ui/InfVelta.h"
+#include "app/Servizi.h"
 #include "app/frmNivaro.h"
 #include "platform/dao/Dao.h"
 #include "platform/ini/IniFile.h"
@@ -7,8 +8,8 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
-#include "Eventi.h"
-#include "Installazione.h"
+#include "support/Eventi.h"
+#include "support/Installazione.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -48,6 +49,7 @@ TEST(frmNivaro, MostraProgrammaEVersioneEApreIlProduttore)
     Servizi().verificaAggiornamenti = [&](QWidget *) { ++verifiche; };
     testapp::clicca(box.Versione);
     EXPECT_EQ(verifiche, 1);
+    Servizi() = ServiziProgramma::programma();
 
     box.Command1->setFocus();
     testapp::premi(box.Command1, Qt::Key_F2);

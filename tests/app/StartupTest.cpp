@@ -1,12 +1,13 @@
 #include "app/AvvioIniziale.h"
-#include "app/SchermiIniziali.h"
+#include "app/Servizi.h"
 #include "app/Startup.h"
+#include "ui/RegistroSchermi.h"
 #include "platform/ini/IniFile.h"
 #include "support/FakeLauncher.h"
 #include "support/ScriptedDialogs.h"
 
-#include "Eventi.h"
-#include "Installazione.h"
+#include "support/Eventi.h"
+#include "support/Installazione.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,6 +22,8 @@ class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // No databases, report engine or update check: the tests that need one put it in.
+        Servizi() = {};
         gDiagnostica = false;
         gLarghezzaSchermo = 12120;
         gAltezzaSchermo = 9120;
@@ -31,7 +34,11 @@ protected:
         gCodClienteCmd = 0;
         gPersonalizzazione = 0;
     }
-    void TearDown() override { gDiagnostica = false; }
+    void TearDown() override
+    {
+        gDiagnostica = false;
+        Servizi() = ServiziProgramma::programma();
+    }
 
     bool menuVisibili(const Startup &s) const
     {
@@ -65,12 +72,12 @@ TEST_F(StartupTest, DispatchApreLoSchermoInizialeComeFiglioMdi)
         ASSERT_TRUE(s.Carica());
         EXPECT_FALSE(menuVisibili(s)) << c.nome << ": a start screen leaves only the help menu";
         EXPECT_TRUE(s.Mu_help->menuAction()->isVisible());
-        inst.cliente = 77;
+        gCodCliente = 77;
         s.Mu_PersPort_Click(c.codice);
-        EXPECT_EQ(inst.cliente, 0) << c.nome << ": the dispatch clears the current client";
+        EXPECT_EQ(gCodCliente, 0) << c.nome << ": the dispatch clears the current client";
         ASSERT_NE(s.schermoAperto(c.codice), nullptr) << c.nome;
         EXPECT_EQ(s.schermoAperto(c.codice)->objectName(), QString::fromLatin1(c.nome));
-        EXPECT_EQ(titoliFigli(s), QStringList{TitoloSchermoIniziale(c.codice)}) << c.nome;
+        EXPECT_EQ(titoliFigli(s), QStringList{TitoloSchermo(*SchermoIniziale(c.codice))}) << c.nome;
         // A second activation brings the same window forward instead of opening another.
         s.Mu_PersPort_Click(c.codice);
         EXPECT_EQ(s.area()->subWindowList().size(), 1) << c.nome;
@@ -102,11 +109,11 @@ TEST_F(StartupTest, AttivazioneSenzaClienteRipeteIlDispatchConClienteNo)
 {
     Startup s(0, false, QString());
     ASSERT_TRUE(s.Carica());
-    inst.cliente = 5;
+    gCodCliente = 5;
     testapp::attivaSenzaMostrare(s);
     EXPECT_EQ(s.schermoAperto(0), nullptr);
     EXPECT_EQ(gProvenienza, 70);
-    inst.cliente = 0;
+    gCodCliente = 0;
     testapp::attivaSenzaMostrare(s);
     EXPECT_NE(s.schermoAperto(0), nullptr);
 }

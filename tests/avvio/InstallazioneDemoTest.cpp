@@ -1,8 +1,8 @@
 // The demo installation as the program meets it at start-up: the settings found through the main
 // INI file, the four databases opened and checked, a client read, prices and a return computed.
 #include "app/AvvioIniziale.h"
-#include "app/Globali.h"
-#include "app/Impostazioni.h"
+#include "common/Globali.h"
+#include "common/Impostazioni.h"
 #include "data/ClienteCorrente.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A fresh installation per test, opened the way the program opens it, with the process-wide
 // values the lookups read set to their defaults and everything released afterwards.
-#include "app/Globali.h"
+#include "common/Globali.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "data/TabelleCondivise.h"

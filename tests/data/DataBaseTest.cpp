@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <utility>
 
 using namespace nivaro;
@@ -44,9 +43,9 @@ class DataBaseTest : public testdati::AmbienteDati
 
 TEST_F(DataBaseTest, TuttoPresente)
 {
-    QLabel etichetta;
+    QString etichetta;
     testsupport::ScriptedDialogs box;
-    ASSERT_TRUE(ApriDataBase(&etichetta));
+    ASSERT_TRUE(ApriDataBase([&](const QString &t) { etichetta = t; }));
     EXPECT_TRUE(box.boxes().empty());
     EXPECT_TRUE(gApertoDbDati);
     EXPECT_TRUE(gApertoDbWork);
@@ -56,7 +55,7 @@ TEST_F(DataBaseTest, TuttoPresente)
     // Every table the list names resolves from the work handle to its own file.
     EXPECT_EQ(gDbWork.locate("TabAzioni").role(), dao::Role::Visite);
     EXPECT_EQ(gDbWork.locate("Indici").role(), dao::Role::Indici);
-    EXPECT_EQ(etichetta.text(), "Apertura DataBase degli indici");
+    EXPECT_EQ(etichetta, "Apertura DataBase degli indici");
     EXPECT_EQ(gWsDati, gWsWork);
     EXPECT_EQ(gWsVisite, gWsIndici);
 }
@@ -145,15 +144,15 @@ TEST_F(DataBaseTest, TabellaCollegataMancante)
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbOK);
     box.answer(forms::vbCancel);
-    QLabel etichetta;
-    EXPECT_FALSE(ApriDataBase(&etichetta));
+    QString etichetta;
+    EXPECT_FALSE(ApriDataBase([&](const QString &t) { etichetta = t; }));
     ASSERT_EQ(box.boxes().size(), 2u);
     EXPECT_EQ(box.boxes()[0].prompt, "ERRORE IN CONNESSIONE TABELLA BASE Squadre");
     EXPECT_EQ(box.boxes()[0].title, "NIVAROPP -ERRORE CONNESIONE TABELLE");
     EXPECT_EQ(box.boxes()[0].buttons, forms::vbOKOnly);
     EXPECT_EQ(box.boxes()[1].prompt, "ERRORE IN CONNESSIONE TABELLA BASE Squadre");
     EXPECT_EQ(box.boxes()[1].buttons, forms::vbRetryCancel);
-    EXPECT_EQ(etichetta.text(), "Connessione Tabelle Base");
+    EXPECT_EQ(etichetta, "Connessione Tabelle Base");
 }
 
 TEST_F(DataBaseTest, FileOperativoSenzaTabProdExpoSiApre)

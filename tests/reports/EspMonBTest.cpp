@@ -1,5 +1,5 @@
 #include "reports/EspMonB.h"
-#include "app/Globali.h"
+#include "common/Globali.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
 #include "reports/EsportaExcel.h"
-#include "app/Globali.h"
+#include "common/Globali.h"
 #include "platform/dao/Dao.h"
 #include "platform/grid/ArrayGridModel.h"
 #include "platform/grid/DataGrid.h"

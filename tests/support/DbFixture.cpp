@@ -1,6 +1,6 @@
 #include "support/DbFixture.h"
 
-#include "app/Globali.h"
+#include "common/Globali.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/Applicazione.h"
+#include "ui/Applicazione.h"
 
 #include <gtest/gtest.h>
 

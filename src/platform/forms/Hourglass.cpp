@@ -1,5 +1,6 @@
 #include "platform/forms/Hourglass.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace forms {

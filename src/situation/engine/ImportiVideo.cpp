@@ -1,7 +1,7 @@
 #include "situation/engine/ImportiVideo.h"
 
-#include "app/Formati.h"
-#include "app/Globali.h"
+#include "common/Formati.h"
+#include "common/Globali.h"
 
 namespace nivaro
 {

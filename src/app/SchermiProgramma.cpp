@@ -1,0 +1,14 @@
+#include "app/SchermiProgramma.h"
+
+#include "ui/RegistroSchermi.h"
+
+namespace nivaro
+{
+
+void RegistraSchermiProgramma()
+{
+    // Each subsystem adds the call to its own registration here; until then its screens open as
+    // placeholders.
+}
+
+} // namespace nivaro

@@ -1,0 +1,347 @@
+#include "ui/CampoTesto.h"
+
+#include "ui/GlobaliSchermo.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace nivaro {
+
+namespace {
+
+constexpr const char *kSenzaControllo = "nivaroSenzaControllo";
+constexpr const char *kComportamento = "nivaroCampoTesto";
+
+int g_sospensioni = 0;
+
+bool passaSempre(int codice)
+{
+    return codice == 8 || codice == 18 || codice == 3 || codice == 22;
+}
+
+bool prendeTab(const QWidget *w)
+{
+    return w->isVisibleTo(w->window()) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+}
+
+}  // namespace
+
+void SoloCifre(int &codice)
+{
+    if (passaSempre(codice)) return;
+    if (codice < '0' || codice > '9') codice = 0;
+}
+
+void SoloDecimali(int &codice, QChar separatore)
+{
+    const int sep = separatore.unicode();
+    if ((codice == '.' || codice == ',') && codice != sep) codice = sep;
+    if (passaSempre(codice) || codice == '-' || codice == sep) return;
+    if (codice < '0' || codice > '9') codice = 0;
+}
+
+void SoloDecimali(int &codice)
+{
+    SoloDecimali(codice, SeparatoreDecimale());
+}
+
+void Maiuscole(int &codice)
+{
+    if (codice >= 'a' && codice <= 'z') codice -= 32;
+}
+
+QChar SeparatoreDecimale()
+{
+    const QString punto = QLocale().decimalPoint();
+    return punto == QStringLiteral(".") ? QLatin1Char('.') : QLatin1Char(',');
+}
+
+int CodiceCarattere(const QKeyEvent &evento)
+{
+    const int k = evento.key();
+    const bool ctrl = evento.modifiers() & Qt::ControlModifier;
+    if (ctrl && k >= Qt::Key_A && k <= Qt::Key_Z) return k - Qt::Key_A + 1;
+    switch (k) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete: return -1;
+    default: break;
+    }
+    const QString t = evento.text();
+    if (t.isEmpty() || t.at(0).unicode() < 32) return -1;
+    return t.at(0).unicode();
+}
+
+void SelezionaTesto(QLineEdit *box)
+{
+    if (!box) return;
+    box->setSelection(0, box->text().size());
+    gValorePrecedente = box->text().trimmed();
+}
+
+void ProssimoCampo(QWidget *da)
+{
+    if (!da) return;
+    QWidget *finestra = da->window();
+    for (QWidget *w = da->nextInFocusChain(); w && w != da; w = w->nextInFocusChain()) {
+        if (w->window() == finestra && prendeTab(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void AvanzaCampo(QLineEdit *box)
+{
+    // QLineEdit's default maximum (32767) stands for "no maximum", as 0 did.
+    if (box && box->maxLength() > 0 && box->maxLength() < 32767 && box->text().size() == box->maxLength())
+        ProssimoCampo(box);
+}
+
+namespace {
+
+class Trascinatore : public QObject {
+public:
+    Trascinatore(QWidget *pannello, QObject *parent) : QObject(parent), m_pannello(pannello) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (!m_pannello) return false;
+        switch (e->type()) {
+        case QEvent::MouseButtonPress: {
+            auto *m = static_cast<QMouseEvent *>(e);
+            if (m->button() != Qt::LeftButton) return false;
+            m_inizio = m->globalPosition().toPoint() - m_pannello->pos();
+            m_trascina = true;
+            m_pannello->raise();
+            return true;
+        }
+        case QEvent::MouseMove:
+            if (m_trascina) {
+                m_pannello->move(static_cast<QMouseEvent *>(e)->globalPosition().toPoint() - m_inizio);
+                return true;
+            }
+            return false;
+        case QEvent::MouseButtonRelease:
+            if (m_trascina) {
+                m_trascina = false;
+                return true;
+            }
+            return false;
+        default: return false;
+        }
+    }
+
+private:
+    QPointer<QWidget> m_pannello;
+    QPoint m_inizio;
+    bool m_trascina = false;
+};
+
+}  // namespace
+
+void TrascinaPannello(QWidget *pannello, QWidget *titolo)
+{
+    if (!pannello) return;
+    QWidget *presa = titolo ? titolo : pannello;
+    presa->installEventFilter(new Trascinatore(pannello, presa));
+    presa->setCursor(Qt::SizeAllCursor);
+}
+
+void SegnaSenzaControllo(QWidget *controllo)
+{
+    if (controllo) controllo->setProperty(kSenzaControllo, true);
+}
+
+bool SenzaControllo(const QWidget *controllo)
+{
+    if (!controllo) return false;
+    if (controllo->property(kSenzaControllo).toBool()) return true;
+    // Every screen captions its exit button "&USCITA".
+    auto *b = qobject_cast<const QAbstractButton *>(controllo);
+    return b && b->text() == QStringLiteral("&USCITA");
+}
+
+CampoTesto::SospendiControlli::SospendiControlli() { ++g_sospensioni; }
+CampoTesto::SospendiControlli::~SospendiControlli() { --g_sospensioni; }
+bool CampoTesto::controlliSospesi() { return g_sospensioni > 0; }
+
+CampoTesto::CampoTesto(QLineEdit *box, Filtro filtro)
+    : QObject(box), m_box(box), m_filtro(filtro), m_separatore(SeparatoreDecimale())
+{
+    box->setProperty(kComportamento, QVariant::fromValue(static_cast<QObject *>(this)));
+    box->installEventFilter(this);
+    connect(box, &QLineEdit::textEdited, this, [this] { AvanzaCampo(m_box); });
+}
+
+CampoTesto *CampoTesto::applica(QLineEdit *box, Filtro filtro)
+{
+    if (CampoTesto *c = di(box)) {
+        c->impostaFiltro(filtro);
+        return c;
+    }
+    return new CampoTesto(box, filtro);
+}
+
+CampoTesto *CampoTesto::di(const QLineEdit *box)
+{
+    if (!box) return nullptr;
+    return qobject_cast<CampoTesto *>(box->property(kComportamento).value<QObject *>());
+}
+
+void CampoTesto::impostaRicerca(std::function<void()> ricerca)
+{
+    m_ricerca = std::move(ricerca);
+    QPalette tavolozza = m_box->palette();
+    tavolozza.setColor(QPalette::Base, gColoreFocus);
+    m_box->setPalette(tavolozza);
+}
+
+void CampoTesto::apriRicerca()
+{
+    if (!m_ricerca) return;
+    const bool prima = gInRicerca;
+    gInRicerca = true;
+    m_ricerca();
+    gInRicerca = prima;
+}
+
+bool CampoTesto::cambiato() const
+{
+    return m_box->text().trimmed() != m_precedente;
+}
+
+bool CampoTesto::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (oggetto != m_box) return false;
+    switch (evento->type()) {
+    case QEvent::FocusIn: entrato(static_cast<QFocusEvent *>(evento)->reason()); break;
+    // Shown anew (the screen opens again): its first focus is an entry again.
+    case QEvent::Show: m_entrato = false; break;
+    case QEvent::FocusOut: uscito(static_cast<QFocusEvent *>(evento)->reason()); break;
+    case QEvent::KeyPress: return tasto(static_cast<QKeyEvent *>(evento));
+    case QEvent::MouseButtonDblClick:
+        if (m_ricerca) {
+            apriRicerca();
+            return true;
+        }
+        break;
+    default: break;
+    }
+    return false;
+}
+
+void CampoTesto::entrato(Qt::FocusReason motivo)
+{
+    // The focus coming back with the window (after a message box, a lookup) is not entering the
+    // box again; but the first focus of a screen that opens comes the same way and is an entry.
+    if ((motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) && m_entrato) return;
+    m_entrato = true;
+    // Sent back after an error, the box keeps the value it had before the wrong entry.
+    const bool ritorno = controlliSospesi();
+    if (!ritorno) m_precedente = m_box->text().trimmed();
+    SelezionaTesto(m_box);
+    if (ritorno) gValorePrecedente = m_precedente;
+    // A mouse press places the cursor after the focus arrives; select again once it has.
+    if (motivo == Qt::MouseFocusReason)
+        QTimer::singleShot(0, m_box, [b = QPointer<QLineEdit>(m_box)] {
+            if (b && b->hasFocus()) SelezionaTesto(b);
+        });
+}
+
+void CampoTesto::uscito(Qt::FocusReason motivo)
+{
+    // Another window (a message box, a lookup) taking the focus is not leaving the field.
+    if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return;
+    if (!m_controllo || controlliSospesi()) return;
+    QWidget *nuovo = QApplication::focusWidget();
+    if (SenzaControllo(nuovo))
+        sospendiSu(nuovo);
+    else
+        programmaControllo();
+}
+
+void CampoTesto::fuocoCambiato(QWidget *vecchio, QWidget *nuovo)
+{
+    if (!m_sospeso || vecchio != m_sospeso) return;
+    // Focus moving to another window (the lookup the button opened) decides nothing yet.
+    if (!nuovo || nuovo->window() != m_box->window()) return;
+    const bool torna = nuovo == m_box;
+    const bool altroSenza = SenzaControllo(nuovo);
+    annullaSospeso();
+    if (torna) return;
+    if (altroSenza)
+        sospendiSu(nuovo);
+    else
+        programmaControllo();
+}
+
+void CampoTesto::sospendiSu(QWidget *bottone)
+{
+    annullaSospeso();
+    m_sospeso = bottone;
+    // Pressing it (mouse or Space) settles that the box was left towards it.
+    if (auto *b = qobject_cast<QAbstractButton *>(bottone))
+        m_connPremuto = connect(b, &QAbstractButton::pressed, this, &CampoTesto::annullaSospeso);
+    m_connFuoco = connect(qApp, &QApplication::focusChanged, this, &CampoTesto::fuocoCambiato);
+}
+
+void CampoTesto::annullaSospeso()
+{
+    m_sospeso = nullptr;
+    disconnect(m_connPremuto);
+    disconnect(m_connFuoco);
+}
+
+void CampoTesto::programmaControllo()
+{
+    QTimer::singleShot(0, this, &CampoTesto::eseguiControllo);
+}
+
+void CampoTesto::eseguiControllo()
+{
+    if (m_controllo && !gInRicerca) m_controllo();
+}
+
+bool CampoTesto::tasto(QKeyEvent *evento)
+{
+    const int k = evento->key();
+    if (k == Qt::Key_F4 && m_ricerca) {
+        apriRicerca();
+        return true;
+    }
+    if ((k == Qt::Key_Return || k == Qt::Key_Enter) && m_invioAvanza) {
+        ProssimoCampo(m_box);
+        return true;
+    }
+    if (k == Qt::Key_R && (evento->modifiers() & Qt::ControlModifier)) {
+        m_box->setText(m_precedente);
+        SelezionaTesto(m_box);
+        return true;
+    }
+    int codice = CodiceCarattere(*evento);
+    if (codice < 0 || m_filtro == Filtro::Nessuno) return false;
+    const int originale = codice;
+    switch (m_filtro) {
+    case Filtro::Cifre: SoloCifre(codice); break;
+    case Filtro::Decimali: SoloDecimali(codice, m_separatore); break;
+    case Filtro::Maiuscole: Maiuscole(codice); break;
+    case Filtro::Nessuno: break;
+    }
+    if (codice == 0) return true;
+    if (codice != originale) {
+        m_box->insert(QString(QChar(codice)));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace nivaro

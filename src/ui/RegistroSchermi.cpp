@@ -1,0 +1,99 @@
+#include "ui/RegistroSchermi.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace nivaro
+{
+
+std::optional<Schermo> SchermoIniziale(int codice)
+{
+    if (codice < 0 || codice > 4) return std::nullopt;
+    return static_cast<Schermo>(codice);
+}
+
+QString NomeSchermo(Schermo schermo)
+{
+    switch (schermo) {
+    case Schermo::CkPersCl:
+        return QStringLiteral("CkPersCl");
+    case Schermo::PersCliente:
+        return QStringLiteral("PersCliente");
+    case Schermo::GesPerformance:
+        return QStringLiteral("GesPerformance");
+    case Schermo::PersClAu:
+        return QStringLiteral("PersClAu");
+    case Schermo::PersPort:
+        return QStringLiteral("PersPort");
+    case Schermo::ListaClienti:
+        return QStringLiteral("ListaClienti");
+    }
+    return QString();
+}
+
+QString TitoloSchermo(Schermo schermo)
+{
+    switch (schermo) {
+    case Schermo::CkPersCl:
+        return QStringLiteral("CONTROLLO PERSONALIZZAZIONE DEL PORTAFOGLIO");
+    case Schermo::PersCliente:
+        return QStringLiteral("SITUAZIONE PATRIMONIALE PER CLIENTE");
+    case Schermo::GesPerformance:
+        return QStringLiteral("IMPOSTAZIONE DEI RENDIMENTI E DELLE VARIANZE");
+    case Schermo::PersClAu:
+        return QStringLiteral("Impostazione delle personalizzazioni in automatico");
+    case Schermo::PersPort:
+        return QStringLiteral("PERSONALIZZAZIONE DEL PORTAFOGLIO");
+    case Schermo::ListaClienti:
+        return QStringLiteral("ELENCO CLIENTI");
+    }
+    return QString();
+}
+
+void RegistroSchermi::registra(Schermo schermo, FabbricaSchermo fabbrica)
+{
+    if (fabbrica)
+        m_fabbriche[schermo] = std::move(fabbrica);
+    else
+        m_fabbriche.erase(schermo);
+}
+
+bool RegistroSchermi::registrato(Schermo schermo) const
+{
+    return m_fabbriche.count(schermo) != 0;
+}
+
+Schermata *RegistroSchermi::crea(Schermo schermo, QWidget *genitore) const
+{
+    const auto it = m_fabbriche.find(schermo);
+    if (it != m_fabbriche.end()) return it->second(genitore);
+    return new SchermoSegnaposto(schermo, genitore);
+}
+
+RegistroSchermi &Schermi()
+{
+    static RegistroSchermi registro;
+    return registro;
+}
+
+SchermoSegnaposto::SchermoSegnaposto(Schermo schermo, QWidget *genitore)
+    : Schermata(NomeSchermo(schermo), genitore), m_schermo(schermo)
+{
+    setWindowTitle(TitoloSchermo(schermo));
+    impostaPiazzamento(Piazzamento::Libera);
+    auto *colonna = new QVBoxLayout(this);
+    auto *titolo = new QLabel(TitoloSchermo(schermo), this);
+    titolo->setAlignment(Qt::AlignCenter);
+    colonna->addWidget(titolo, 1);
+    auto *riga = new QHBoxLayout;
+    riga->addStretch(1);
+    auto *uscita = new QPushButton(QStringLiteral("&USCITA"), this);
+    riga->addWidget(uscita);
+    colonna->addLayout(riga);
+    impostaBottoneUscita(uscita);
+    connect(uscita, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+} // namespace nivaro

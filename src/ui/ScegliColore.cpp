@@ -1,0 +1,114 @@
+#include "ui/ScegliColore.h"
+
+#include "common/Globali.h"
+#include "data/DataBase.h"
+#include "data/GlobaliDati.h"
+#include "data/TabelleCondivise.h"
+#include "platform/forms/Dialogs.h"
+
+#include <QColorDialog>
+
+namespace nivaro
+{
+
+namespace
+{
+
+// The database layer's shared Colori recordset.
+AperturaColori aperturaDati()
+{
+    return {[]() -> dao::Recordset * {
+                ApriColori();
+                return gApertoColori ? &gRsColori : nullptr;
+            },
+            [] {
+                gRsColori.close();
+                gApertoColori = false;
+            },
+            [](const std::function<void()> &salva) {
+                dao::Transaction transazione(WorkspacePredefinito());
+                salva();
+                transazione.commit();
+            }};
+}
+
+AperturaColori g_apertura = aperturaDati();
+
+const QString kColInd = QStringLiteral("ColInd");
+const QString kColRgb = QStringLiteral("ColRgb");
+
+} // namespace
+
+void ImpostaAperturaColori(AperturaColori apertura)
+{
+    g_apertura = apertura.apri ? std::move(apertura) : aperturaDati();
+}
+
+void CaricaColori(dao::Recordset &colori, std::array<std::uint8_t, 64> &buffer)
+{
+    colori.setIndex(QStringLiteral("primaria"));
+    colori.seek(QStringLiteral(">="), dao::Value(0));
+    while (!colori.noMatch() && !colori.eof()) {
+        const long long posizione = colori.field(kColInd).toLong();
+        const dao::Value byte = colori.field(kColRgb);
+        if (posizione >= 0 && posizione < 64)
+            buffer[posizione] = static_cast<std::uint8_t>(byte.isNull() ? 0 : byte.toLong());
+        colori.moveNext();
+    }
+}
+
+void SalvaColori(dao::Recordset &colori, const std::array<std::uint8_t, 64> &buffer)
+{
+    colori.setIndex(QStringLiteral("primaria"));
+    for (int posizione = 0; posizione < 64; ++posizione) {
+        colori.seek(QStringLiteral("="), dao::Value(posizione));
+        if (colori.noMatch()) {
+            colori.addNew();
+            colori.setField(kColInd, dao::Value(posizione));
+        } else {
+            colori.edit();
+        }
+        colori.setField(kColRgb, dao::Value(static_cast<int>(buffer[posizione])));
+        colori.update();
+    }
+}
+
+QString ScegliColore(QWidget *screen)
+{
+    gColoriPersonali.fill(0);
+    dao::Recordset *colori = g_apertura.apri ? g_apertura.apri() : nullptr;
+    struct Chiusura {
+        dao::Recordset *rs;
+        ~Chiusura()
+        {
+            if (rs && g_apertura.chiudi) g_apertura.chiudi();
+        }
+    } chiusura{colori};
+    if (colori) CaricaColori(*colori, gColoriPersonali);
+
+    for (int k = 0; k < 16; ++k)
+        QColorDialog::setCustomColor(
+            k, QColor(gColoriPersonali[4 * k], gColoriPersonali[4 * k + 1], gColoriPersonali[4 * k + 2]));
+    QColorDialog dialogo(QColor(0, 0, 0), screen);
+    if (forms::ShowModal(dialogo) != QDialog::Accepted) return QString();
+
+    const QColor scelto =
+        dialogo.selectedColor().isValid() ? dialogo.selectedColor() : dialogo.currentColor();
+    for (int k = 0; k < 16; ++k) {
+        const QColor c = QColorDialog::customColor(k);
+        gColoriPersonali[4 * k] = static_cast<std::uint8_t>(c.red());
+        gColoriPersonali[4 * k + 1] = static_cast<std::uint8_t>(c.green());
+        gColoriPersonali[4 * k + 2] = static_cast<std::uint8_t>(c.blue());
+        gColoriPersonali[4 * k + 3] = 0;
+    }
+    if (colori) {
+        const auto salva = [colori] { SalvaColori(*colori, gColoriPersonali); };
+        if (g_apertura.inTransazione)
+            g_apertura.inTransazione(salva);
+        else
+            salva();
+    }
+    return QString::number(scelto.red() + 256L * scelto.green() + 65536L * scelto.blue());
+}
+
+} // namespace nivaro

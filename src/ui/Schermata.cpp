@@ -1,0 +1,191 @@
+#include "ui/Schermata.h"
+
+#include "ui/CampoTesto.h"
+#include "ui/TastiForm.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/shell/System.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace nivaro {
+
+namespace {
+
+// Key preview for every screen through one application filter: a key goes to the screen that
+// holds the focused control, once, before the control sees it. (One filter for all: filters
+// installed and removed while a key is being delivered, as a modal screen opened by a key does,
+// would make Qt deliver that key twice.)
+class AnteprimaTasti : public QObject {
+public:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::KeyPress) return false;
+        auto *w = qobject_cast<QWidget *>(oggetto);
+        // Without a focused control the key goes to the window itself.
+        QWidget *fuoco = QApplication::focusWidget();
+        if (!w || w != (fuoco ? fuoco : w->window())) return false;
+        // Up to the control's own window: a message box or input box over a screen keeps its keys.
+        for (QWidget *p = w; p; p = p->parentWidget()) {
+            if (auto *s = qobject_cast<Schermata *>(p)) return s->anteprimaTasto(static_cast<QKeyEvent *>(evento));
+            if (p->isWindow()) break;
+        }
+        return false;
+    }
+};
+
+void installaAnteprima()
+{
+    static AnteprimaTasti *anteprima = [] {
+        auto *a = new AnteprimaTasti;
+        qApp->installEventFilter(a);
+        return a;
+    }();
+    Q_UNUSED(anteprima);
+}
+
+}  // namespace
+
+Schermata::Schermata(const QString &nome, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(nome);
+    ImpostaBordo(*this, Bordo::Ridimensionabile);
+    installaAnteprima();
+}
+
+Schermata::~Schermata() = default;
+
+void Schermata::impostaBordoSchermata(Bordo bordo)
+{
+    ImpostaBordo(*this, bordo);
+    Qt::WindowFlags f = windowFlags() & ~(Qt::WindowMinMaxButtonsHint);
+    if (bordo == Bordo::Nessuno) f |= Qt::FramelessWindowHint;
+    if (bordo == Bordo::Ridimensionabile) f |= Qt::WindowMinMaxButtonsHint;
+    setWindowFlags(f);
+    setSizeGripEnabled(bordo == Bordo::Ridimensionabile);
+}
+
+void Schermata::impostaDimensioneMinima(long larghezza, long altezza)
+{
+    m_minLarghezza = larghezza;
+    m_minAltezza = altezza;
+}
+
+void Schermata::impostaBottoneUscita(QAbstractButton *bottone)
+{
+    m_uscita = bottone;
+    SegnaSenzaControllo(bottone);
+}
+
+QAbstractButton *Schermata::bottoneUscita() const
+{
+    if (m_uscita) return m_uscita;
+    for (QAbstractButton *b : findChildren<QAbstractButton *>())
+        if (b->text() == QStringLiteral("&USCITA")) return b;
+    return nullptr;
+}
+
+QString Schermata::titoloErrore(int numero) const
+{
+    const QString prefisso = m_prefissoErrore.isEmpty()
+                                 ? shell::productName().toUpper() + QStringLiteral(" -ERRORE N. ")
+                                 : m_prefissoErrore;
+    return prefisso + QString::number(numero);
+}
+
+void Schermata::erroreCampo(int numero, const QString &messaggio, QWidget *campo)
+{
+    forms::MsgBox(messaggio, forms::vbCritical, titoloErrore(numero));
+    if (!campo) return;
+    CampoTesto::SospendiControlli sospesi;
+    campo->setFocus(Qt::OtherFocusReason);
+    if (auto *box = qobject_cast<QLineEdit *>(campo)) box->selectAll();
+}
+
+void Schermata::applicaPiazzamento()
+{
+    m_piazzata = true;
+    switch (m_piazzamento) {
+    case Piazzamento::SottoChiamante: RipristinaForm(*this, 0); break;
+    case Piazzamento::Memorizzata: RipristinaForm(*this, 1); break;
+    case Piazzamento::Centrata: CentraForm(*this); break;
+    case Piazzamento::Libera: break;
+    }
+}
+
+bool Schermata::tastiSchermo(QKeyEvent *, int, int)
+{
+    return false;
+}
+
+bool Schermata::anteprimaTasto(QKeyEvent *tasto)
+{
+    int codice = CodiceTasto(*tasto);
+    int shift = StatoModificatori(tasto->modifiers());
+    QPointer<Schermata> vivo(this);
+    TastiForm(codice, shift, this);
+    return vivo && tastiSchermo(tasto, codice, shift);
+}
+
+void Schermata::showEvent(QShowEvent *evento)
+{
+    // No button is pressed by Enter typed in a field: only the focused button answers Enter.
+    for (QPushButton *b : findChildren<QPushButton *>()) b->setAutoDefault(false);
+    if (!m_piazzata) {
+        applicaPiazzamento();
+        m_salvata = false;
+    }
+    QDialog::showEvent(evento);
+}
+
+void Schermata::resizeEvent(QResizeEvent *evento)
+{
+    QDialog::resizeEvent(evento);
+    if ((m_minLarghezza || m_minAltezza) && !m_inRidimensiona && !isMinimized() && !isMaximized()) {
+        m_inRidimensiona = true;
+        // One correction per call; where the platform resizes at once, the resize event of the
+        // first correction arrives inside this guard, so the second round runs here.
+        for (int giro = 0; giro < 2; ++giro) {
+            const QSize prima = FinestraDi(*this).size();
+            DimensioneMinima(*this, m_minLarghezza, m_minAltezza);
+            if (FinestraDi(*this).size() == prima) break;
+        }
+        m_inRidimensiona = false;
+    }
+}
+
+void Schermata::keyPressEvent(QKeyEvent *evento)
+{
+    // Escape does not close a screen; only its own buttons do.
+    if (evento->key() == Qt::Key_Escape) {
+        evento->ignore();
+        return;
+    }
+    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+        if (auto *b = qobject_cast<QAbstractButton *>(QApplication::focusWidget()); b && isAncestorOf(b)) {
+            if (b->isEnabled()) b->click();
+            return;
+        }
+        evento->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
+
+void Schermata::done(int risultato)
+{
+    if (!m_salvata && m_piazzata) {
+        m_salvata = true;
+        m_piazzata = false;
+        SalvaForm(*this);
+    }
+    QDialog::done(risultato);
+    // An MDI child takes its frame with it.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->isVisible()) sub->close();
+}
+
+}  // namespace nivaro

@@ -1,0 +1,381 @@
+#include "common/Impostazioni.h"
+#include "common/Ditta.h"
+#include "ui/GlobaliSchermo.h"
+#include "platform/ini/IniFile.h"
+
+#include "support/InstallazioneProva.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace nivaro;
+
+namespace
+{
+
+QString windows(QString path)
+{
+    return path.replace('/', '\\');
+}
+
+// A main INI file beside the program, the secondary one being the same file.
+QString iniPrincipale(const provaapp::InstallazioneProva &inst, const QByteArray &testo)
+{
+    gPathIni = inst.scrivi("prog/Nivaro.ini", testo);
+    gPathIniSvr = gPathIni;
+    return gPathIni;
+}
+
+} // namespace
+
+TEST(Impostazioni, LeggiIniCutsAndScriviIniRemoves)
+{
+    provaapp::InstallazioneProva inst;
+    const QString ini = iniPrincipale(inst, "[PATH]\r\nfile=C:\\DATI ;base folder\r\nTEMP=C:\\T\tx\r\n");
+    EXPECT_EQ(LeggiIni(ini, "path", "FILE"), "C:\\DATI");
+    EXPECT_EQ(LeggiIni(ini, "PATH", "temp"), "C:\\T");
+    EXPECT_EQ(LeggiIni(ini, "PATH", "WORK"), "");
+
+    ScriviIni(ini, "Calcolat", "DITTA", "");
+    EXPECT_TRUE(ini::rawValue(ini, "Calcolat", "DITTA").has_value());
+    ScriviIni(ini, "Calcolat", "DITTA", std::nullopt);
+    EXPECT_FALSE(ini::rawValue(ini, "Calcolat", "DITTA").has_value());
+    EXPECT_EQ(LeggiIni(ini, "PATH", "FILE"), "C:\\DATI");
+}
+
+TEST(Impostazioni, FolderBlockSearchAndWriteBack)
+{
+    provaapp::InstallazioneProva inst;
+    const QString base3 = inst.cartella() + "base3";
+    QDir().mkpath(base3);
+    const QString ini =
+        iniPrincipale(inst, "[BASE]\r\nPOSIZ=\r\n[PATH]\r\nFILE=" + (inst.cartella() + "missing").toUtf8() +
+                                "\r\n[PATH3]\r\nFILE=" + windows(base3).toUtf8() +
+                                "\r\nWORK=" + windows(inst.cartella() + "work").toUtf8() +
+                                "\r\n[REPORT3]\r\nMODULI=" + (inst.cartella() + "rep").toUtf8() + "\r\n");
+    gUtenteWindows = "rossi";
+    LeggiPercorsi();
+    EXPECT_EQ(gPosiz, "3");
+    EXPECT_EQ(ini::readString(ini, "BASE", "POSIZ"), "3");
+    EXPECT_EQ(gSezPath, "PATH3");
+    EXPECT_EQ(gPathBase, base3 + "/");
+    EXPECT_EQ(gPathWork, inst.cartella() + "work/");
+    EXPECT_EQ(gPathReport, inst.cartella() + "rep/");
+    EXPECT_EQ(gOperatore, "ROSSI");
+    EXPECT_EQ(gTabMovimenti, "Movimenti");
+}
+
+TEST(Impostazioni, FolderBlockInUseIsNotSearched)
+{
+    provaapp::InstallazioneProva inst;
+    QDir().mkpath(inst.cartella() + "b0");
+    QDir().mkpath(inst.cartella() + "b2");
+    const QString ini = iniPrincipale(
+        inst, "[BASE]\r\nPOSIZ=2\r\nOPERATORE= op1 \r\n[PATH]\r\nFILE=" + (inst.cartella() + "b0").toUtf8() +
+                  "\r\n[PATH2]\r\nFILE=" + (inst.cartella() + "b2/").toUtf8() +
+                  "\r\n[PARAMETRI]\r\nSOC_ACTIV=_AZ\r\n");
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray testo = f.readAll();
+    f.close();
+    gPosiz = "2";
+    LeggiPercorsi();
+    EXPECT_EQ(gSezPath, "PATH2");
+    EXPECT_EQ(gPathBase, inst.cartella() + "b2/");
+    // No report block: the base folder.
+    EXPECT_EQ(gPathReport, gPathBase);
+    EXPECT_EQ(gOperatore, "OP1");
+    EXPECT_EQ(gSuffissoSoc, "_AZ");
+    EXPECT_EQ(gTabMovimenti, "Movimenti_AZ");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), testo);
+}
+
+TEST(Impostazioni, NoUsableFolderBlock)
+{
+    provaapp::InstallazioneProva inst;
+    const QString ini = iniPrincipale(inst, "[BASE]\r\nPOSIZ=\r\n[PATH]\r\nFILE=\r\n[PATH1]\r\nFILE=" +
+                                                (inst.cartella() + "none").toUtf8() + "\r\n");
+    testsupport::ScriptedDialogs dialoghi;
+    dialoghi.answer(forms::vbOK);
+    gOperatore = "PRIMA";
+    EXPECT_EQ(CercaPosizione(), -1);
+    ASSERT_TRUE(dialoghi.boxes().empty());
+    LeggiPercorsi();
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_EQ(dialoghi.lastBox().prompt, "CARTELLA BASE DI NIVARO INESISTENTE");
+    EXPECT_EQ(dialoghi.lastBox().title, "NIVARO -ERRORE");
+    EXPECT_EQ(dialoghi.lastBox().icon, forms::vbCritical);
+    EXPECT_EQ(gRisposta, forms::vbOK);
+    EXPECT_EQ(gPathBase, "");
+    EXPECT_EQ(gOperatore, "PRIMA");
+    EXPECT_EQ(ini::readString(ini, "BASE", "POSIZ"), "");
+}
+
+TEST(Impostazioni, PreparaCartellaAddsTheOperatorFolder)
+{
+    provaapp::InstallazioneProva inst;
+    gOperatore = "OP1";
+    const QString tmp = inst.cartella() + "TMP";
+    EXPECT_EQ(PreparaCartella("TEMP", windows(tmp) + "\\%"), tmp + "/OP1/");
+    EXPECT_TRUE(QFileInfo(tmp + "/OP1").isDir());
+    EXPECT_EQ(PreparaCartella("TEMP", windows(tmp)), tmp + "/");
+    // What follows the "%" is dropped.
+    EXPECT_EQ(PreparaCartella("TESTI", tmp + "/%ignored"), tmp + "/OP1/");
+
+    testsupport::ScriptedDialogs dialoghi;
+    dialoghi.answer(forms::vbOK);
+    const QString lontana = inst.cartella() + "no/such/";
+    EXPECT_EQ(PreparaCartella("FOGLI", lontana), "");
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_EQ(dialoghi.lastBox().prompt, "ERRORE FOGLI\n" + lontana + "\n76-Impossibile trovare il percorso");
+    EXPECT_FALSE(QFileInfo(lontana).exists());
+}
+
+TEST(Impostazioni, LeggiParametriFolders)
+{
+    provaapp::InstallazioneProva inst;
+    const QString base = inst.cartella() + "base/";
+    QDir().mkpath(base);
+    iniPrincipale(inst, "[PATH]\r\nFILE=" + base.toUtf8() +
+                            "\r\nWORK=" + (inst.cartella() + "work").toUtf8() +
+                            "\r\nTEMP=" + windows(inst.cartella() + "TMP\\%").toUtf8() +
+                            "\r\nTESTI=" + windows(inst.cartella() + "TXT\\%").toUtf8() + "\r\n");
+    gUtenteWindows = "op1";
+    LeggiPercorsi();
+    gNomeDbDati = "DezuVU.mdb";
+    gNomeDbVisite = "VisiteDV.mdb";
+    gNomeDbWork = "WorkDV.mdb";
+    LeggiParametri(vb::DateSerial(2024, 5, 1));
+
+    EXPECT_EQ(gPathDbDati, base + "OP1/DezuVU.mdb");
+    EXPECT_EQ(gPathDbVisite, base + "OP1/VisiteDV.mdb");
+    EXPECT_EQ(gPathWorkOper, inst.cartella() + "work/OP1/");
+    EXPECT_EQ(gPathDbWork, inst.cartella() + "work/OP1/WorkDV.mdb");
+    EXPECT_EQ(gPathReportOper, base + "OP1/");
+    EXPECT_EQ(gPathSave, base + "save/OP1/");
+    EXPECT_TRUE(QFileInfo(gPathSave).isDir());
+    EXPECT_EQ(gPathTemp, inst.cartella() + "TMP/OP1/");
+    EXPECT_EQ(gPathTesti, inst.cartella() + "TXT/OP1/");
+    // Blank FOGLI and IMPEXP take the prepared TESTI and TEMP.
+    EXPECT_EQ(gPathFogli, inst.cartella() + "TXT/OP1/");
+    EXPECT_EQ(gPathImpExp, inst.cartella() + "TMP/OP1/");
+    for (const QString &c : {gPathTemp, gPathTesti})
+        EXPECT_TRUE(QFileInfo(c).isDir()) << c.toStdString();
+}
+
+TEST(Impostazioni, BlankOperatorLeavesTheReportFolderUnset)
+{
+    provaapp::InstallazioneProva inst;
+    const QString base = inst.cartella() + "base/";
+    QDir().mkpath(base);
+    iniPrincipale(inst, "[PATH]\r\nFILE=" + base.toUtf8() + "\r\n");
+    LeggiPercorsi();
+    EXPECT_EQ(gOperatore, "");
+    gPathReportOper = "untouched";
+    LeggiParametri(vb::DateSerial(2024, 5, 1));
+    EXPECT_EQ(gPathReportOper, "untouched");
+    EXPECT_EQ(gPathTemp, base + "temp/");
+    EXPECT_EQ(gPathTesti, base);
+}
+
+TEST(Impostazioni, ParameterDefaultsFromAnEmptySecondaryFile)
+{
+    provaapp::InstallazioneProva inst;
+    iniPrincipale(inst, "");
+    gPathIniSvr = inst.scrivi("shared/Comune.ini", "");
+    gTipoEC.fill("x");
+    testsupport::ScriptedDialogs dialoghi; // no folder messages expected
+    gPathBase = inst.cartella();
+    LeggiParametri(vb::DateSerial(2024, 5, 1));
+    EXPECT_FALSE(gMovPosizione);
+    EXPECT_EQ(gPercAss, "I");
+    EXPECT_FLOAT_EQ(gPercMax, 95);
+    EXPECT_EQ(gTipoStampa, "V");
+    EXPECT_EQ(gPreview, 0);
+    EXPECT_EQ(gZoom, 0);
+    EXPECT_EQ(gCodLire, "LIT");
+    EXPECT_EQ(gCodEuro, "EUR");
+    EXPECT_DOUBLE_EQ(gCambioLire, 1936.27);
+    EXPECT_EQ(gCodBase, "EUR");
+    EXPECT_EQ(gDecimali, 2);
+    EXPECT_EQ(gFormatoImporto, "#,###,###,##0.00");
+    EXPECT_EQ(gLenMinMandato, 9);
+    EXPECT_EQ(gLenMaxMandato, 9);
+    EXPECT_EQ(gCauSaldoIniPiu, "SI+");
+    EXPECT_EQ(gCauSaldoIniMeno, "SI-");
+    EXPECT_EQ(gCauPlus, "PM+");
+    EXPECT_EQ(gCauMinus, "PM-");
+    EXPECT_EQ(gCauRateo, "RTT");
+    EXPECT_EQ(gDataRendim, " ");
+    EXPECT_EQ(gAnnoRendimento, 2023);
+    EXPECT_EQ(gRasBank, "");
+    EXPECT_EQ(gVitaRiv, "");
+    for (const QString &t : gTipoEC)
+        EXPECT_EQ(t, "TUTTO");
+    EXPECT_FALSE(gPlusMinusUnica);
+    EXPECT_EQ(gColoreFocus, QColor(255, 255, 192));
+    EXPECT_TRUE(dialoghi.boxes().empty());
+}
+
+TEST(Impostazioni, ParameterConversions)
+{
+    struct Caso {
+        const char *nome;
+        const char *principale; // [PARAMETRI], [STAMPA] and [EURO] of the main file
+        const char *secondario; // [PARAMETRI] of the secondary file
+        std::function<void()> verifica;
+    };
+    const Caso casi[] = {
+        {"MANDATO 6-12", "", "MANDATO=6-12",
+         [] {
+             EXPECT_EQ(gLenMinMandato, 6);
+             EXPECT_EQ(gLenMaxMandato, 12);
+         }},
+        {"MANDATO 12", "", "MANDATO=12",
+         [] {
+             EXPECT_EQ(gLenMinMandato, 9);
+             EXPECT_EQ(gLenMaxMandato, 9);
+         }},
+        {"MANDATO -8", "", "MANDATO=-8",
+         [] {
+             EXPECT_EQ(gLenMinMandato, 9);
+             EXPECT_EQ(gLenMaxMandato, 8);
+         }},
+        {"MANDATO 300-7", "", "MANDATO=300-7",
+         [] {
+             EXPECT_EQ(gLenMinMandato, 9);
+             EXPECT_EQ(gLenMaxMandato, 7);
+         }},
+        {"MANDATO x-y", "", "MANDATO=x-y",
+         [] {
+             EXPECT_EQ(gLenMinMandato, 9);
+             EXPECT_EQ(gLenMaxMandato, 9);
+         }},
+        {"cmmovpos s", "", "cmmovpos=s", [] { EXPECT_TRUE(gMovPosizione); }},
+        {"cmmovpos Si", "", "cmmovpos=Si", [] { EXPECT_FALSE(gMovPosizione); }},
+        {"PercAss v", "", "PercAss=v", [] { EXPECT_EQ(gPercAss, "I"); }},
+        {"PercAss Valore", "", "PercAss=Valore", [] { EXPECT_EQ(gPercAss, "V"); }},
+        {"PercMax 80", "", "PercMax=80,5", [] { EXPECT_FLOAT_EQ(gPercMax, 80.5f); }},
+        {"PercMax 0", "", "PercMax=0", [] { EXPECT_FLOAT_EQ(gPercMax, 95); }},
+        {"TIPO d", "[STAMPA]\nTIPO=d", "", [] { EXPECT_EQ(gTipoStampa, "V"); }},
+        {"TIPO D", "[STAMPA]\nTIPO=Diretta", "", [] { EXPECT_EQ(gTipoStampa, "D"); }},
+        {"TIPO P", "[STAMPA]\nTIPO=P", "", [] { EXPECT_EQ(gTipoStampa, "P"); }},
+        {"PREVIEW and ZOOM", "[STAMPA]\nPREVIEW=1\nZOOM=75", "",
+         [] {
+             EXPECT_EQ(gPreview, 1);
+             EXPECT_EQ(gZoom, 75);
+         }},
+        {"ZOOM beyond a byte", "[STAMPA]\nZOOM=300", "", [] { EXPECT_EQ(gZoom, 0); }},
+        {"LIRE not numeric", "[EURO]\nLIRE=mille", "", [] { EXPECT_DOUBLE_EQ(gCambioLire, 1936.27); }},
+        {"LIRE numeric", "[EURO]\nLIRE=2000,5", "", [] { EXPECT_DOUBLE_EQ(gCambioLire, 2000.5); }},
+        {"CODBASE follows CODEUR", "[EURO]\nCODEUR=EURO", "", [] { EXPECT_EQ(gCodBase, "EURO"); }},
+        {"CODBASE set", "[EURO]\nCODBASE=LIT\nCODLIT=ITL", "",
+         [] {
+             EXPECT_EQ(gCodBase, "LIT");
+             EXPECT_EQ(gCodLire, "ITL");
+         }},
+        {"DECIMALI 0", "[PARAMETRI]\nDECIMALI=0", "",
+         [] {
+             EXPECT_EQ(gDecimali, 0);
+             EXPECT_EQ(gFormatoImporto, "###,###,##0");
+         }},
+        {"DECIMALI 3", "[PARAMETRI]\nDECIMALI=3", "",
+         [] { EXPECT_EQ(gFormatoImporto, "#,###,###,##0.000"); }},
+        {"DECIMALI not numeric", "[PARAMETRI]\nDECIMALI=due", "", [] { EXPECT_EQ(gDecimali, 2); }},
+        {"causal codes", "", "SaldoIni+=AP+\nSaldoIni-=AP-\nCauPlus=P+\nCauMinus=P-\nCauRateo=RAT",
+         [] {
+             EXPECT_EQ(gCauSaldoIniPiu, "AP+");
+             EXPECT_EQ(gCauSaldoIniMeno, "AP-");
+             EXPECT_EQ(gCauPlus, "P+");
+             EXPECT_EQ(gCauMinus, "P-");
+             EXPECT_EQ(gCauRateo, "RAT");
+         }},
+        {"datarendim", "[PARAMETRI]\ndatarendim=31/12/2023", "",
+         [] { EXPECT_EQ(gDataRendim, "31/12/2023"); }},
+        {"AnnoSolare", "[PARAMETRI]\nAnnoSolare=2019", "", [] { EXPECT_EQ(gAnnoRendimento, 2019); }},
+        {"AnnoSolare not numeric", "[PARAMETRI]\nAnnoSolare=ieri", "",
+         [] { EXPECT_EQ(gAnnoRendimento, 2023); }},
+        {"product lists", "", "rasbank=A1|B2|\nvitariv=V9|",
+         [] {
+             EXPECT_EQ(gRasBank, "A1|B2|");
+             EXPECT_EQ(gVitaRiv, "V9|");
+         }},
+        {"TIPOEC5 blank", "[PARAMETRI]\nTIPOEC4=SALDI\nTIPOEC5=\nTIPOEC15=FINE", "",
+         [] {
+             EXPECT_EQ(gTipoEC[4], "SALDI");
+             EXPECT_EQ(gTipoEC[5], "TUTTO");
+             EXPECT_EQ(gTipoEC[15], "FINE");
+         }},
+        {"PlusMinusUnica", "[PARAMETRI]\nPlusMinusUnica=1", "", [] { EXPECT_TRUE(gPlusMinusUnica); }},
+        {"PlusMinusUnica text", "[PARAMETRI]\nPlusMinusUnica=si", "", [] { EXPECT_FALSE(gPlusMinusUnica); }},
+        // Keys of the shared file are not taken from the main file.
+        {"shared key in the main file", "[PARAMETRI]\nMANDATO=6-12", "",
+         [] { EXPECT_EQ(gLenMinMandato, 9); }},
+    };
+    for (const Caso &c : casi) {
+        provaapp::InstallazioneProva inst;
+        SCOPED_TRACE(c.nome);
+        iniPrincipale(inst, c.principale);
+        gPathIniSvr = inst.scrivi("shared/Comune.ini", QByteArray("[PARAMETRI]\n") + c.secondario + "\n");
+        gPathBase = inst.cartella();
+        LeggiParametri(vb::DateSerial(2024, 5, 1));
+        c.verifica();
+    }
+}
+
+TEST(Impostazioni, CambiaDittaTwiceReturnsToTheStart)
+{
+    struct Caso {
+        const char *iniziale;
+        const char *dopoUno;
+        const char *dopoDue;
+    };
+    const Caso casi[] = {{"", "_AZ", ""}, {"_AZ", "", "_AZ"}, {"_XX", "", "_AZ"}};
+    for (const Caso &c : casi) {
+        provaapp::InstallazioneProva inst;
+        const QString ini =
+            iniPrincipale(inst, "[PARAMETRI]\r\nSOC_ACTIV=" + QByteArray(c.iniziale) + "\r\n");
+        gSuffissoSoc = c.iniziale;
+        CambiaDitta();
+        EXPECT_EQ(gSuffissoSoc, c.dopoUno) << c.iniziale;
+        EXPECT_EQ(gTabMovimenti, QString("Movimenti") + c.dopoUno) << c.iniziale;
+        EXPECT_EQ(ini::readString(ini, "PARAMETRI", "SOC_ACTIV"), c.dopoUno) << c.iniziale;
+        CambiaDitta();
+        EXPECT_EQ(gSuffissoSoc, c.dopoDue) << c.iniziale;
+        EXPECT_EQ(gTabMovimenti, QString("Movimenti") + c.dopoDue) << c.iniziale;
+        EXPECT_EQ(ini::readString(ini, "PARAMETRI", "SOC_ACTIV"), c.dopoDue) << c.iniziale;
+    }
+}
+
+TEST(Impostazioni, FolderErrorsAreShownAndStartUpGoesOn)
+{
+    provaapp::InstallazioneProva inst;
+    const QString base = inst.cartella() + "gone/base/";
+    iniPrincipale(inst, "[PATH]\r\nTEMP=" + (inst.cartella() + "tmp").toUtf8() +
+                            "\r\n[PARAMETRI]\r\nDECIMALI=3\r\n");
+    gSezPath = "PATH";
+    gPathBase = base;
+    gOperatore = "OP1";
+    testsupport::ScriptedDialogs dialoghi;
+    for (int i = 0; i < 4; ++i)
+        dialoghi.answer(forms::vbOK);
+    LeggiParametri(vb::DateSerial(2024, 5, 1));
+    ASSERT_EQ(dialoghi.boxes().size(), 4u);
+    EXPECT_EQ(dialoghi.boxes()[0].prompt,
+              "ERRORE SAVE\n" + base + "save/\n76-Impossibile trovare il percorso");
+    EXPECT_EQ(dialoghi.boxes()[1].prompt,
+              "ERRORE SAVE\n" + base + "save/OP1/\n76-Impossibile trovare il percorso");
+    EXPECT_EQ(dialoghi.boxes()[2].prompt, "ERRORE TESTI\n" + base + "\n76-Impossibile trovare il percorso");
+    // FOGLI falls back to the TESTI folder that could not be made.
+    EXPECT_TRUE(dialoghi.boxes()[3].prompt.startsWith("ERRORE FOGLI\n"));
+    EXPECT_EQ(dialoghi.boxes()[0].icon, 0);
+    // The folders that could be made are, the others are empty, and the parameters are read.
+    EXPECT_EQ(gPathTemp, inst.cartella() + "tmp/");
+    EXPECT_EQ(gPathImpExp, gPathTemp);
+    EXPECT_EQ(gPathTesti, "");
+    EXPECT_EQ(gDecimali, 3);
+    EXPECT_FALSE(QFileInfo(inst.cartella() + "gone").exists());
+}

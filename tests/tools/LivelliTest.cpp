@@ -1,0 +1,113 @@
+// The include-layer check, on small source trees written for each case, and on the real one.
+#include "tools/lib/Livelli.h"
+
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace nivaro::tools;
+
+namespace
+{
+
+class Livelli : public ::testing::Test
+{
+  protected:
+    // A file of the tree under src/ with one include line.
+    void file(const QString &percorso, const QByteArray &inclusione)
+    {
+        dir.write(QStringLiteral("src/") + percorso, "#pragma once\n#include " + inclusione + "\n");
+    }
+    QString src() const { return dir.path() + QStringLiteral("/src/"); }
+    // A stand-in for Qt's include folder with one header per module.
+    QString qt()
+    {
+        for (const char *h : {"QtCore/QString", "QtGui/QColor", "QtWidgets/QLabel"})
+            dir.write(QStringLiteral("qt/") + QString::fromLatin1(h), "");
+        return dir.file(QStringLiteral("qt"));
+    }
+
+    testsupport::TempDir dir;
+};
+
+TEST_F(Livelli, OgniFileAlSuoLivello)
+{
+    const struct {
+        const char *percorso;
+        Livello livello;
+    } casi[] = {
+        {"platform/dao/Recordset.h", Livello::Piattaforma},
+        {"common/Globali.h", Livello::Comune},
+        {"data/Mandato.cpp", Livello::Dati},
+        {"valuation/TirCliente.h", Livello::Motori},
+        {"situation/engine/Valuta.h", Livello::Motori},
+        {"ui/Schermata.h", Livello::Schermi},
+        {"situation/PersCliente.cpp", Livello::Sottosistemi},
+        {"app/Startup.cpp", Livello::Programma},
+    };
+    for (const auto &c : casi)
+        EXPECT_EQ(livelloDi(QString::fromLatin1(c.percorso)), c.livello) << c.percorso;
+}
+
+TEST_F(Livelli, InclusioniVersoIlBassoEAlloStessoLivelloPassano)
+{
+    file("common/A.h", "\"platform/vb/Date.h\"");
+    file("data/B.h", "\"common/A.h\"");
+    file("valuation/C.h", "\"data/B.h\"");
+    file("situation/engine/D.h", "\"mandates/engine/E.h\"");
+    file("situation/F.h", "\"situation/engine/D.h\"");
+    file("situation/G.h", "\"ui/Schermata.h\"");
+    file("ui/H.h", "<QLabel>");
+    file("app/I.cpp", "\"situation/F.h\"");
+    file("data/J.cpp", "<QString>");
+    EXPECT_TRUE(controllaLivelli(src(), qt()).empty());
+}
+
+TEST_F(Livelli, UnInclusioneSbagliataFallisceConFileERiga)
+{
+    const struct {
+        const char *percorso;
+        const char *inclusione;
+    } casi[] = {
+        {"data/Sbagliato.cpp", "\"ui/Schermata.h\""},     // up to the screen kit
+        {"common/Sbagliato.h", "\"data/DataBase.h\""},    // up to the data layer
+        {"valuation/Sbagliato.cpp", "\"app/Startup.h\""}, // up to the shell
+        {"check/engine/Sbagliato.h", "\"check/Ck.h\""},   // an engine into its own screens
+        {"ui/Sbagliato.h", "\"clients/Lista.h\""},        // the kit into a subsystem's screens
+        {"data/Sbagliato.h", "<QLabel>"},                 // a widget in a GUI-free layer
+        {"common/Sbagliato.h", "<QColor>"},               // Qt Gui in a GUI-free layer
+        {"situation/engine/Sbagliato.h", "<QtWidgets/QWidget>"},
+        {"valuation/Sbagliato.h", "\"platform/forms/Dialogs.h\""}, // a box from an engine
+        {"data/Sbagliato.cpp", "\"platform/grid/DataGrid.h\""},    // a grid control in the data layer
+    };
+    for (const auto &c : casi) {
+        QDir(src()).removeRecursively();
+        file(QString::fromLatin1(c.percorso), c.inclusione);
+        const auto trovate = controllaLivelli(src(), qt());
+        ASSERT_EQ(trovate.size(), 1u) << c.percorso << " " << c.inclusione;
+        EXPECT_EQ(trovate[0].file, QString::fromLatin1(c.percorso));
+        EXPECT_EQ(trovate[0].riga, 2);
+        EXPECT_EQ(trovate[0].inclusione, QString::fromLatin1(c.inclusione).mid(1).chopped(1));
+    }
+}
+
+TEST_F(Livelli, IBoxAncoraMostratiSonoSoloQuelliElencati)
+{
+    file("data/Vecchio.cpp", "\"platform/forms/Dialogs.h\"");
+    file("data/Nuovo.cpp", "\"platform/forms/Dialogs.h\"");
+    const auto trovate = controllaLivelli(src(), qt(), {QStringLiteral("data/Vecchio.cpp")});
+    ASSERT_EQ(trovate.size(), 1u);
+    EXPECT_EQ(trovate[0].file, QStringLiteral("data/Nuovo.cpp"));
+}
+
+TEST_F(Livelli, IlSorgenteDelProgrammaLiRispetta)
+{
+    const auto trovate =
+        controllaLivelli(QStringLiteral(NIVARO_SOURCE_DIR "/src"), QString(), boxAncoraMostrati());
+    for (const Violazione &v : trovate)
+        ADD_FAILURE() << qPrintable(v.file) << ":" << v.riga << " " << qPrintable(v.inclusione) << ": "
+                      << qPrintable(v.motivo);
+}
+
+} // namespace

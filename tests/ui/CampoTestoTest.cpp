@@ -1,0 +1,362 @@
+#include "ui/CampoTesto.h"
+#include "ui/GlobaliSchermo.h"
+#include "ui/Schermata.h"
+#include "support/ScriptedDialogs.h"
+#include "support/Eventi.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace nivaro;
+using testapp::clicca;
+using testapp::digita;
+using testapp::premi;
+
+namespace {
+
+struct CasoFiltro {
+    const char *nome;
+    int codice;
+    int atteso;
+};
+
+TEST(FiltriTasti, SoloCifreLasciaPassareSoloCifreECombinazioniDiModifica)
+{
+    const CasoFiltro casi[] = {
+        {"cifra 0", '0', '0'},   {"cifra 9", '9', '9'},     {"lettera", 'a', 0},       {"punto", '.', 0},
+        {"meno", '-', 0},        {"Backspace", 8, 8},        {"Ctrl+C", 3, 3},          {"Ctrl+V", 22, 22},
+        {"Ctrl+R", 18, 18},      {"Ctrl+X", 24, 0},          {"Invio", 13, 0},          {"spazio", ' ', 0},
+    };
+    for (const auto &c : casi) {
+        int codice = c.codice;
+        SoloCifre(codice);
+        EXPECT_EQ(codice, c.atteso) << c.nome;
+    }
+}
+
+TEST(FiltriTasti, SoloDecimaliPortaPuntoEVirgolaAlSeparatore)
+{
+    const struct {
+        const char *nome;
+        QChar separatore;
+        int codice;
+        int atteso;
+    } casi[] = {
+        {"punto su italiano", ',', '.', ','}, {"virgola su italiano", ',', ',', ','},
+        {"virgola su inglese", '.', ',', '.'}, {"meno", ',', '-', '-'},
+        {"cifra", ',', '7', '7'},             {"lettera", ',', 'x', 0},
+        {"Ctrl+R", ',', 18, 18},              {"Ctrl+X", ',', 24, 0},
+    };
+    for (const auto &c : casi) {
+        int codice = c.codice;
+        SoloDecimali(codice, c.separatore);
+        EXPECT_EQ(codice, c.atteso) << c.nome;
+    }
+}
+
+TEST(FiltriTasti, MaiuscoleSoloPerLeLettereSenzaAccento)
+{
+    const CasoFiltro casi[] = {{"a", 'a', 'A'}, {"z", 'z', 'Z'}, {"A", 'A', 'A'}, {"è", 0xE8, 0xE8}, {"1", '1', '1'}};
+    for (const auto &c : casi) {
+        int codice = c.codice;
+        Maiuscole(codice);
+        EXPECT_EQ(codice, c.atteso) << c.nome;
+    }
+}
+
+// A small screen: three boxes and the exit button, as entry screens are built.
+class Maschera : public Schermata {
+public:
+    Maschera() : Schermata(QStringLiteral("Maschera"))
+    {
+        auto *l = new QVBoxLayout(this);
+        for (auto *&b : box) {
+            b = new QLineEdit(this);
+            l->addWidget(b);
+        }
+        salva = new QPushButton(QStringLiteral("&SALVA"), this);
+        uscita = new QPushButton(QStringLiteral("&USCITA"), this);
+        l->addWidget(salva);
+        l->addWidget(uscita);
+        impostaPiazzamento(Piazzamento::Libera);
+        connect(uscita, &QPushButton::clicked, this, [this] { ++uscite; });
+    }
+    QLineEdit *box[3]{};
+    QPushButton *salva = nullptr;
+    QPushButton *uscita = nullptr;
+    int uscite = 0;
+};
+
+class CampoTestoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testapp::attiva(m);
+        m.box[0]->setFocus(Qt::TabFocusReason);
+    }
+    Maschera m;
+};
+
+TEST_F(CampoTestoTest, FiltriApplicatiAlBox)
+{
+    const struct {
+        const char *nome;
+        Filtro filtro;
+        QString digitato;
+        QString atteso;
+    } casi[] = {
+        {"cifre", Filtro::Cifre, QStringLiteral("1a2.-3"), QStringLiteral("123")},
+        {"decimali", Filtro::Decimali, QStringLiteral("-12.5x"), QStringLiteral("-12,5")},
+        {"maiuscole", Filtro::Maiuscole, QStringLiteral("abè1"), QStringLiteral("ABè1")},
+        {"nessuno", Filtro::Nessuno, QStringLiteral("ab.1"), QStringLiteral("ab.1")},
+    };
+    for (const auto &c : casi) {
+        auto *campo = CampoTesto::applica(m.box[0], c.filtro);
+        campo->impostaSeparatore(QLatin1Char(','));
+        m.box[0]->clear();
+        digita(c.digitato);
+        EXPECT_EQ(m.box[0]->text(), c.atteso) << c.nome;
+    }
+}
+
+TEST_F(CampoTestoTest, CtrlXSpazzatoNelBoxDiCifre)
+{
+    CampoTesto::applica(m.box[0], Filtro::Cifre);
+    m.box[0]->setText(QStringLiteral("123"));
+    m.box[0]->selectAll();
+    premi(m.box[0], Qt::Key_X, Qt::ControlModifier, QStringLiteral("\x18"));
+    EXPECT_EQ(m.box[0]->text(), QStringLiteral("123"));
+}
+
+TEST_F(CampoTestoTest, EntrandoSelezionaERicordaCtrlRRipristina)
+{
+    CampoTesto::applica(m.box[1]);
+    m.box[1]->setText(QStringLiteral("  ROSSI "));
+    m.box[1]->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(m.box[1]->selectedText(), QStringLiteral("  ROSSI "));
+    EXPECT_EQ(gValorePrecedente, QStringLiteral("ROSSI"));
+
+    digita(QStringLiteral("BIANCHI"));
+    EXPECT_EQ(m.box[1]->text(), QStringLiteral("BIANCHI"));
+    premi(m.box[1], Qt::Key_R, Qt::ControlModifier, QStringLiteral("\x12"));
+    EXPECT_EQ(m.box[1]->text(), QStringLiteral("ROSSI"));
+    EXPECT_EQ(m.box[1]->selectedText(), QStringLiteral("ROSSI"));
+}
+
+// The first box of a screen gets the focus as the window becomes active: that is entering it.
+// Coming back to it after a message box is not.
+TEST(CampoTestoPrimoFuoco, IlPrimoCampoDiUnoSchermoApertoSelezionaERicorda)
+{
+    Maschera m;
+    CampoTesto::applica(m.box[0]);
+    m.box[0]->setText(QStringLiteral(" ROSSI"));
+    testapp::attiva(m);
+    ASSERT_TRUE(m.box[0]->hasFocus());
+    EXPECT_EQ(m.box[0]->selectedText(), QStringLiteral(" ROSSI"));
+    EXPECT_EQ(gValorePrecedente, QStringLiteral("ROSSI"));
+    m.box[0]->setText(QStringLiteral("BIANCHI"));
+    premi(m.box[0], Qt::Key_R, Qt::ControlModifier, QStringLiteral("\x12"));
+    EXPECT_EQ(m.box[0]->text(), QStringLiteral("ROSSI"));
+
+    // Another window takes the focus and gives it back: the remembered value stays.
+    m.box[0]->setText(QStringLiteral("VERDI"));
+    QWidget altra;
+    testapp::attiva(altra);
+    testapp::attiva(m);
+    ASSERT_TRUE(m.box[0]->hasFocus());
+    premi(m.box[0], Qt::Key_R, Qt::ControlModifier, QStringLiteral("\x12"));
+    EXPECT_EQ(m.box[0]->text(), QStringLiteral("ROSSI"));
+
+    // Sent back to the field at fault while a message box still holds the activation: the focus
+    // arrives when the screen is active again, and the remembered value is still the one before.
+    m.box[1]->setFocus(Qt::TabFocusReason);
+    m.box[0]->setText(QStringLiteral("ERRATO"));
+    testapp::attiva(altra);
+    {
+        CampoTesto::SospendiControlli sospesi;
+        m.box[0]->setFocus(Qt::OtherFocusReason);
+    }
+    testapp::attiva(m);
+    ASSERT_TRUE(m.box[0]->hasFocus());
+    premi(m.box[0], Qt::Key_R, Qt::ControlModifier, QStringLiteral("\x12"));
+    EXPECT_EQ(m.box[0]->text(), QStringLiteral("ROSSI"));
+
+    // The screen closed and opened again: its first box is entered anew.
+    m.hide();
+    m.box[0]->setText(QStringLiteral("NERI"));
+    testapp::attiva(m);
+    ASSERT_TRUE(m.box[0]->hasFocus());
+    m.box[0]->setText(QStringLiteral("GIALLI"));
+    premi(m.box[0], Qt::Key_R, Qt::ControlModifier, QStringLiteral("\x12"));
+    EXPECT_EQ(m.box[0]->text(), QStringLiteral("NERI"));
+}
+
+TEST_F(CampoTestoTest, AvanzaQuandoPienoAncheIncollandoMaiSenzaMassimo)
+{
+    CampoTesto::applica(m.box[0], Filtro::Cifre);
+    m.box[0]->setMaxLength(5);
+    digita(QStringLiteral("1234"));
+    EXPECT_TRUE(m.box[0]->hasFocus());
+    digita(QStringLiteral("5"));
+    EXPECT_TRUE(m.box[1]->hasFocus());
+
+    m.box[0]->setFocus(Qt::TabFocusReason);
+    m.box[0]->clear();
+    m.box[0]->insert(QStringLiteral("98765"));  // what a paste does
+    emit m.box[0]->textEdited(m.box[0]->text());
+    EXPECT_TRUE(m.box[1]->hasFocus());
+
+    CampoTesto::applica(m.box[1]);
+    m.box[1]->setFocus(Qt::TabFocusReason);
+    digita(QString(40, QLatin1Char('x')));
+    EXPECT_TRUE(m.box[1]->hasFocus());
+}
+
+TEST_F(CampoTestoTest, InvioPassaAlCampoSuccessivo)
+{
+    CampoTesto::applica(m.box[0], Filtro::Cifre);
+    premi(m.box[0], Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_TRUE(m.box[1]->hasFocus());
+}
+
+TEST_F(CampoTestoTest, RicercaConF4ODoppioClicSenzaControlloDiUscita)
+{
+    auto *campo = CampoTesto::applica(m.box[0], Filtro::Cifre);
+    int ricerche = 0, controlli = 0;
+    bool inRicerca = false;
+    campo->impostaControlloUscita([&] { ++controlli; });
+    campo->impostaRicerca([&] {
+        ++ricerche;
+        inRicerca = gInRicerca;
+        // The lookup moves the focus elsewhere and puts the picked code in the box.
+        m.box[1]->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        m.box[0]->setText(QStringLiteral("123"));
+        m.box[0]->setFocus(Qt::OtherFocusReason);
+    });
+    EXPECT_EQ(m.box[0]->palette().color(QPalette::Base), gColoreFocus);
+    premi(m.box[0], Qt::Key_F4);
+    QMouseEvent doppio(QEvent::MouseButtonDblClick, QPointF(3, 3), m.box[0]->mapToGlobal(QPointF(3, 3)),
+                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m.box[0], &doppio);
+    QApplication::processEvents();
+    EXPECT_EQ(ricerche, 2);
+    EXPECT_TRUE(inRicerca);
+    EXPECT_FALSE(gInRicerca);
+    EXPECT_EQ(controlli, 0);
+}
+
+TEST_F(CampoTestoTest, PannelloTrascinatoPerIlTitolo)
+{
+    auto *pannello = new QWidget(&m);
+    auto *titolo = new QLabel(QStringLiteral("PARAMETRI"), pannello);
+    pannello->setGeometry(10, 10, 120, 80);
+    titolo->setGeometry(0, 0, 120, 16);
+    pannello->show();
+    TrascinaPannello(pannello, titolo);
+    const QPointF dentro(5, 5);
+    const QPointF g = titolo->mapToGlobal(dentro);
+    QMouseEvent giu(QEvent::MouseButtonPress, dentro, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(titolo, &giu);
+    QMouseEvent sposta(QEvent::MouseMove, dentro + QPointF(30, 20), g + QPointF(30, 20), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(titolo, &sposta);
+    QMouseEvent su(QEvent::MouseButtonRelease, dentro, g + QPointF(30, 20), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(titolo, &su);
+    EXPECT_EQ(pannello->pos(), QPoint(40, 30));
+}
+
+// The check on leaving a box: it runs when the user moves on to another field or an ordinary
+// button, and never when the user leaves towards the exit (or a lookup or date) button.
+class ControlloUscita : public CampoTestoTest {
+protected:
+    void SetUp() override
+    {
+        CampoTestoTest::SetUp();
+        auto *campo = CampoTesto::applica(m.box[0]);
+        campo->impostaControlloUscita([this] { ++controlli; });
+        m.box[0]->setFocus(Qt::TabFocusReason);
+        digita(QStringLiteral("12"));
+    }
+    int controlli = 0;
+};
+
+TEST_F(ControlloUscita, VersoUnAltroCampoIlControlloGira)
+{
+    m.box[1]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(controlli, 1);
+}
+
+TEST_F(ControlloUscita, VersoUnBottoneQualunqueIlControlloGira)
+{
+    clicca(m.salva);
+    QApplication::processEvents();
+    EXPECT_EQ(controlli, 1);
+}
+
+TEST_F(ControlloUscita, CliccandoUscitaNessunControlloEUscitaPremuto)
+{
+    clicca(m.uscita);
+    QApplication::processEvents();
+    EXPECT_EQ(controlli, 0);
+    EXPECT_EQ(m.uscite, 1);
+}
+
+TEST_F(ControlloUscita, TabSuUscitaEPoiAvantiIlControlloGiraDopo)
+{
+    m.uscita->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(controlli, 0);
+    m.box[2]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(controlli, 1);
+}
+
+TEST_F(ControlloUscita, TabSuUscitaEIndietroAlCampoNessunControllo)
+{
+    m.uscita->setFocus(Qt::TabFocusReason);
+    m.box[0]->setFocus(Qt::BacktabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(controlli, 0);
+}
+
+TEST_F(ControlloUscita, AltroBottoneSenzaControlloComeLaRicerca)
+{
+    auto *ricerca = new QPushButton(QStringLiteral(">"), &m);
+    ricerca->show();
+    SegnaSenzaControllo(ricerca);
+    clicca(ricerca);
+    QApplication::processEvents();
+    EXPECT_EQ(controlli, 0);
+}
+
+TEST_F(ControlloUscita, ErroreDelCampoRiportaIlFuocoSenzaControllareIlCampoLasciato)
+{
+    auto *secondo = CampoTesto::applica(m.box[1]);
+    int controlliSecondo = 0;
+    secondo->impostaControlloUscita([&] { ++controlliSecondo; });
+    m.box[1]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(controlli, 1);
+
+    testsupport::ScriptedDialogs d;
+    d.answer(forms::vbOK);
+    m.erroreCampo(3, QStringLiteral("CODICE ERRATO"), m.box[0]);
+    QApplication::processEvents();
+    EXPECT_EQ(d.lastBox().prompt, QStringLiteral("CODICE ERRATO"));
+    EXPECT_EQ(d.lastBox().title, QStringLiteral("NIVAROPP -ERRORE N. 3"));
+    EXPECT_EQ(d.lastBox().icon, forms::vbCritical);
+    EXPECT_TRUE(m.box[0]->hasFocus());
+    EXPECT_EQ(m.box[0]->selectedText(), QStringLiteral("12"));
+    EXPECT_EQ(controlliSecondo, 0);
+    // The value remembered is still the one before the wrong entry: Ctrl+R takes it back.
+    premi(m.box[0], Qt::Key_R, Qt::ControlModifier, QStringLiteral("\x12"));
+    EXPECT_EQ(m.box[0]->text(), QString());
+}
+
+}  // namespace

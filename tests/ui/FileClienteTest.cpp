@@ -1,0 +1,191 @@
+#include "ui/FileCliente.h"
+#include "common/Globali.h"
+
+#include "platform/ini/IniFile.h"
+#include "platform/shell/System.h"
+#include "support/FakeLauncher.h"
+#include "support/QStringPrinter.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace nivaro;
+
+namespace
+{
+
+class FileClienteTest : public ::testing::Test
+{
+  protected:
+    testsupport::TempDir dir;
+    testsupport::FakeLauncher launcher;
+    testsupport::ScriptedDialogs dialogs;
+    QString before;
+
+    void SetUp() override
+    {
+        before = QDir::currentPath();
+        QDir().mkpath(dir.file(QStringLiteral("fogli")));
+        QDir().mkpath(dir.file(QStringLiteral("testi")));
+        QDir().mkpath(dir.file(QStringLiteral("prog")));
+        gPathIni = dir.file(QStringLiteral("Nivaro.ini"));
+        gPathFogli = dir.file(QStringLiteral("fogli/"));
+        gPathTesti = dir.file(QStringLiteral("testi/"));
+        shell::setProgramFolder(dir.file(QStringLiteral("prog")));
+        shell::setProgramName(QStringLiteral("NivaroPP"));
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(before);
+        shell::setProgramFolder(QString());
+        shell::setProgramName(QString());
+    }
+    QString program(const QString &name)
+    {
+        const QString path = dir.write(QStringLiteral("bin/") + name, "#!/bin/sh\n");
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+        return path;
+    }
+    void setApp(const char *key, const QString &value)
+    {
+        ini::writeString(gPathIni, QStringLiteral("APPLICATIVI"), QString::fromLatin1(key), value);
+    }
+    QByteArray content(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+};
+
+TEST_F(FileClienteTest, NamesFollowTheClientCodeAndTheCardProgram)
+{
+    EXPECT_EQ(PercorsoFoglioCliente(42), gPathFogli + QStringLiteral("XK000042.xls"));
+    struct Case {
+        const char *program, *name, *kind;
+    };
+    const Case cases[] = {
+        {"C:\\Office\\EXCEL.EXE", "SK000042.xls", "EXCEL"},
+        {"C:\\Programmi\\wordpad.exe", "SK000042.doc", "WORD"},
+        {"/usr/bin/WinWord", "SK000042.doc", "WORD"},
+        {"/usr/bin/gedit", "SK000042.txt", "TESTO"},
+        {"", "SK000042.txt", "TESTO"},
+    };
+    for (const Case &c : cases) {
+        const SchedaCliente s = NomeSchedaCliente(42, QString::fromLatin1(c.program));
+        EXPECT_EQ(s.nome, QString::fromLatin1(c.name)) << c.program;
+        EXPECT_EQ(s.tipo, QString::fromLatin1(c.kind)) << c.program;
+    }
+}
+
+TEST_F(FileClienteTest, MissingSheetIsCreatedOnYesAndOpenedWithTheConfiguredProgram)
+{
+    const QString excel = program(QStringLiteral("excel"));
+    setApp("Excel", excel);
+    dialogs.answer(forms::vbYes);
+    ApriFoglioCliente(42);
+    const QString sheet = gPathFogli + QStringLiteral("XK000042.xls");
+    EXPECT_EQ(dialogs.lastBox().prompt, QStringLiteral("FOGLIO EXCEL INESISTENTE\nLO VUOI CREARE?"));
+    EXPECT_EQ(dialogs.lastBox().title, QStringLiteral("NIVAROPP -FOGLIO CLIENTE"));
+    EXPECT_EQ(dialogs.lastBox().icon, forms::vbQuestion);
+    EXPECT_EQ(gRisposta, forms::vbYes);
+    EXPECT_EQ(content(sheet), QByteArray("\r\n"));
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    EXPECT_EQ(launcher.calls[0].kind, QStringLiteral("start"));
+    EXPECT_EQ(launcher.calls[0].program, excel);
+    EXPECT_EQ(launcher.calls[0].arguments, QStringList{sheet});
+
+    ApriFoglioCliente(42); // exists now: no question
+    EXPECT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(launcher.calls.size(), 2u);
+}
+
+TEST_F(FileClienteTest, RefusedCreationLeavesNoFileAndRestoresTheProgramFolder)
+{
+    setApp("Excel", program(QStringLiteral("excel")));
+    dialogs.answer(forms::vbNo);
+    ApriFoglioCliente(42);
+    EXPECT_FALSE(QFile::exists(gPathFogli + QStringLiteral("XK000042.xls")));
+    EXPECT_TRUE(launcher.calls.empty());
+    EXPECT_EQ(QDir::current().canonicalPath(), QDir(dir.file(QStringLiteral("prog"))).canonicalPath());
+
+    ApriFoglioCliente(0);
+    ApriSchedaCliente(0);
+    EXPECT_EQ(dialogs.boxes().size(), 1u) << "no client, nothing shown";
+}
+
+TEST_F(FileClienteTest, WithoutConfiguredProgramTheDesktopOpensTheSheet)
+{
+    const QString sheet = dir.write(QStringLiteral("fogli/XK000007.xls"), "\r\n");
+    ApriFoglioCliente(7);
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    EXPECT_EQ(launcher.calls[0].kind, QStringLiteral("document"));
+    EXPECT_EQ(launcher.calls[0].program, sheet);
+}
+
+TEST_F(FileClienteTest, CardIsCreatedInTheTextsFolderWithTheEditor)
+{
+    const QString editor = program(QStringLiteral("gedit"));
+    setApp("Schede", QStringLiteral("  "));
+    setApp("Editor", editor);
+    dialogs.answer(forms::vbYes);
+    ApriSchedaCliente(42);
+    EXPECT_EQ(dialogs.lastBox().prompt, QStringLiteral("SCHEDA TESTO INESISTENTE\nLA VUOI CREARE?"));
+    EXPECT_EQ(dialogs.lastBox().title, QStringLiteral("NIVAROPP -SCHEDA CLIENTE"));
+    EXPECT_EQ(content(gPathTesti + QStringLiteral("SK000042.txt")), QByteArray(" \r\n"));
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    EXPECT_EQ(launcher.calls[0].program, editor);
+    EXPECT_EQ(launcher.calls[0].arguments, QStringList{QStringLiteral("SK000042.txt")});
+    EXPECT_EQ(QDir(launcher.calls[0].workingFolder).canonicalPath(), QDir(gPathTesti).canonicalPath());
+    EXPECT_EQ(QDir::current().canonicalPath(), QDir(dir.file(QStringLiteral("prog"))).canonicalPath());
+}
+
+TEST_F(FileClienteTest, ProgramGivenByPathMustExist)
+{
+    const QString missing = dir.file(QStringLiteral("bin/none.exe"));
+    QString kind = missing;
+    dialogs.answer(forms::vbOK);
+    ApriConApplicativo(kind, QString(), QString());
+    EXPECT_EQ(dialogs.lastBox().prompt, missing + QStringLiteral("  NON TROVATO"));
+    EXPECT_TRUE(launcher.calls.empty());
+
+    const QString tool = program(QStringLiteral("tool"));
+    kind = tool;
+    ApriConApplicativo(kind, QStringLiteral("/tmp/a b.csv"), QStringLiteral("-x"));
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    EXPECT_EQ(launcher.calls[0].arguments,
+              (QStringList{QStringLiteral("/tmp/a b.csv"), QStringLiteral("-x")}));
+    EXPECT_EQ(kind, tool);
+
+    launcher.startFails = true;
+    dialogs.answer(forms::vbOK);
+    ApriConApplicativo(kind, QStringLiteral("/tmp/a.csv"), QString());
+    EXPECT_EQ(dialogs.lastBox().prompt, tool + QStringLiteral("  NON TROVATO"));
+}
+
+TEST_F(FileClienteTest, FileNamesReachTheProgramAsFileNamesNeverAsOptions)
+{
+    struct Case {
+        QString file;
+        QString argument;
+    };
+    const Case cases[] = {
+        {QStringLiteral("-rf.csv"), QStringLiteral("./-rf.csv")},
+        {QStringLiteral("--help"), QStringLiteral("./--help")},
+        {QStringLiteral("/tmp/-x.csv"), QStringLiteral("/tmp/-x.csv")},
+        {QStringLiteral("a b;c'd\"e\nf.csv"), QStringLiteral("a b;c'd\"e\nf.csv")},
+    };
+    const QString tool = program(QStringLiteral("tool"));
+    for (const Case &c : cases) {
+        launcher.calls.clear();
+        QString kind = tool;
+        ApriConApplicativo(kind, c.file, QStringLiteral("-x"));
+        ASSERT_EQ(launcher.calls.size(), 1u) << c.file;
+        // The caller's extra option stays an option.
+        EXPECT_EQ(launcher.calls[0].arguments, (QStringList{c.argument, QStringLiteral("-x")})) << c.file;
+    }
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+#include "ui/RegistroSchermi.h"
+
+#include "support/QStringPrinter.h"
+
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace nivaro;
+
+namespace
+{
+
+TEST(RegistroSchermi, SenzaFabbricaApreIlSegnapostoConNomeETitolo)
+{
+    RegistroSchermi registro;
+    std::unique_ptr<Schermata> s(registro.crea(Schermo::PersCliente));
+    ASSERT_NE(dynamic_cast<SchermoSegnaposto *>(s.get()), nullptr);
+    EXPECT_EQ(s->objectName(), QStringLiteral("PersCliente"));
+    EXPECT_EQ(s->windowTitle(), QStringLiteral("SITUAZIONE PATRIMONIALE PER CLIENTE"));
+    ASSERT_NE(s->bottoneUscita(), nullptr);
+    EXPECT_EQ(s->bottoneUscita()->text(), QStringLiteral("&USCITA"));
+    EXPECT_FALSE(registro.registrato(Schermo::PersCliente));
+}
+
+TEST(RegistroSchermi, LaFabbricaRegistrataSostituisceIlSegnapostoFinoAllaRimozione)
+{
+    RegistroSchermi registro;
+    QWidget *genitoreVisto = nullptr;
+    registro.registra(Schermo::CkPersCl, [&](QWidget *genitore) {
+        genitoreVisto = genitore;
+        return new Schermata(QStringLiteral("CkPersCl"), genitore);
+    });
+    ASSERT_TRUE(registro.registrato(Schermo::CkPersCl));
+    QWidget genitore;
+    Schermata *s = registro.crea(Schermo::CkPersCl, &genitore);
+    EXPECT_EQ(dynamic_cast<SchermoSegnaposto *>(s), nullptr);
+    EXPECT_EQ(genitoreVisto, &genitore);
+    EXPECT_EQ(s->parent(), &genitore);
+
+    registro.registra(Schermo::CkPersCl, {});
+    EXPECT_FALSE(registro.registrato(Schermo::CkPersCl));
+    std::unique_ptr<Schermata> segnaposto(registro.crea(Schermo::CkPersCl));
+    EXPECT_NE(dynamic_cast<SchermoSegnaposto *>(segnaposto.get()), nullptr);
+}
+
+TEST(RegistroSchermi, CodiciDegliSchermiIniziali)
+{
+    const Schermo attesi[] = {Schermo::CkPersCl, Schermo::PersCliente, Schermo::GesPerformance,
+                              Schermo::PersClAu, Schermo::PersPort};
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(SchermoIniziale(c), attesi[c]) << c;
+    EXPECT_EQ(SchermoIniziale(-1), std::nullopt);
+    EXPECT_EQ(SchermoIniziale(5), std::nullopt);
+    EXPECT_EQ(SchermoIniziale(9), std::nullopt);
+}
+
+} // namespace

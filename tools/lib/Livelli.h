@@ -1,0 +1,37 @@
+#pragma once
+// The include-layer check: no file includes a header of a layer above its own, and the GUI-free
+// layers (common/, data/, valuation/, every <subsystem>/engine/) include no widget or GUI header
+// and show no box.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace nivaro::tools
+{
+
+// Layers, lowest first. Subsystem engines share the valuation layer; subsystem screens share one
+// layer above the screen kit.
+enum class Livello { Piattaforma, Comune, Dati, Motori, Schermi, Sottosistemi, Programma };
+
+// The layer of a path relative to src/ ("data/Mandato.cpp", "situation/engine/X.h").
+Livello livelloDi(const QString &percorso);
+bool senzaInterfaccia(const QString &percorso);
+
+struct Violazione {
+    QString file; // relative to src/
+    int riga = 0;
+    QString inclusione;
+    QString motivo;
+};
+
+// Checks every .h/.cpp under `src`. `qtInclude` is Qt's include folder (its QtGui, QtWidgets,
+// QtPrintSupport and QtCharts subfolders name the GUI headers); empty checks only module-prefixed
+// names. `boxConsentiti` lists GUI-free files (relative to src/) still allowed to show boxes
+// through platform/forms until they return their outcome instead.
+std::vector<Violazione> controllaLivelli(const QString &src, const QString &qtInclude,
+                                         const QStringList &boxConsentiti = {});
+
+// The GUI-free files that still show boxes, kept here so that the list can only shrink.
+const QStringList &boxAncoraMostrati();
+
+} // namespace nivaro::tools
