@@ -1,6 +1,6 @@
 #include "situation/engine/MotoreSituazione.h"
 
-#include "app/Globali.h"
+#include "common/Globali.h"
 #include "data/DateMovimenti.h"
 #include "data/LettoriCampi.h"
 #include "data/NumeroMovimento.h"
