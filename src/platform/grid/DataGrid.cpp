@@ -144,6 +144,9 @@ class GridView : public QTableView
         setDragEnabled(false);
         setAcceptDrops(false);
         setWordWrap(false);
+        // Compact rows, as list screens show them.
+        verticalHeader()->setMinimumSectionSize(fontMetrics().height() + 2);
+        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     }
     void commitAndClose(QWidget *editor)
     {
@@ -151,6 +154,12 @@ class GridView : public QTableView
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
     bool editing() const { return state() == QAbstractItemView::EditingState; }
+    QSize sizeHint() const override
+    {
+        const QSize hint = QTableView::sizeHint();
+        return fitWidth > 0 ? QSize(fitWidth, hint.height()) : hint;
+    }
+    int fitWidth = -1;
 
   protected:
     void startDrag(Qt::DropActions) override
@@ -296,6 +305,15 @@ void DataGrid::rebuildViews()
     setDragKind(m_dragKind);
     setDropHook(m_dropHook);
     applyColumns();
+    // Every split but the last is as wide as its columns; the last takes the rest.
+    for (size_t s = 0; s < m_views.size(); ++s) {
+        const bool last = s + 1 == m_views.size();
+        int w = 2 * m_views[s]->frameWidth();
+        for (int c = 0; c < columnCount(); ++c)
+            if (!m_views[s]->isColumnHidden(c)) w += m_views[s]->columnWidth(c);
+        m_views[s]->fitWidth = last ? -1 : w;
+        m_splitter->setStretchFactor(static_cast<int>(s), last ? 1 : 0);
+    }
 }
 
 void DataGrid::applyColumns()
@@ -385,7 +403,7 @@ void DataGrid::setCurrentCell(int row, int col)
     for (GridView *v : m_views)
         if (!v->isColumnHidden(col)) {
             v->setCurrentIndex(index);
-            v->scrollTo(index);
+            if (v->isVisible()) v->scrollTo(index);
             return;
         }
     m_views.front()->setCurrentIndex(index);
