@@ -1,7 +1,7 @@
 #include "check/engine/AnalisiCliente.h"
 
+#include "check/engine/Arrotonda.h"
 #include "check/engine/TirControllo.h"
-#include "platform/vb/Format.h"
 
 #include <cmath>
 #include <map>
@@ -21,16 +21,6 @@ namespace
 {
 
 constexpr qint64 kBianco = 16777215;
-
-double due(double v)
-{
-    return vb::FormatRound(v, 2);
-}
-
-double tre(double v)
-{
-    return vb::FormatRound(v, 3);
-}
 
 int segnoDi(double v)
 {

@@ -24,8 +24,6 @@ namespace
 
 // The opening positions carry coupons accrued up to this reference day, as the check asks.
 constexpr std::int32_t kRiferimentoCedole = 4;
-// Clients written per commit in the all-clients run.
-constexpr int kClientiPerCommit = 250;
 
 struct Contesto {
     Contesto(const dao::Database &dati, const OpzioniControllo &o)
@@ -114,6 +112,7 @@ RisultatoAnalisi ControlloPersonalizzazione::ElaboraControllo(std::int32_t clien
 {
     const dao::Database work = m_ws.work();
     const dao::Database dati = m_ws.dati();
+    const dao::ReadScope lettura(m_ws);
     Contesto c(dati, m_opzioni);
     c.limiti.caricaCliente(cliente);
     DatiCliente d;
@@ -239,7 +238,7 @@ ControlloPersonalizzazione::Run::Run(const dao::Database &dati, const OpzioniCon
         dao::Recordset rs = dati.openRecordset(
             QStringLiteral(
                 "SELECT MovCodice, MovMandato, MovData, MovImporto, MovQuote, MovSpese, MovCommissioni, "
-                "MovCausale FROM %1 WHERE MovData <= ? ORDER BY MovMandato, MovData, MovCodice")
+                "MovCausale FROM %1 WHERE MovData <= ? ORDER BY MovMandato, MovData, MovCausale, MovCodice")
                 .arg(t),
             dao::RecordsetType::Snapshot, {dao::Value(al)});
         QString ultimo;
@@ -261,6 +260,11 @@ ControlloPersonalizzazione::Run::Run(const dao::Database &dati, const OpzioniCon
                  campi::numero(rs.field(6)), causale});
         }
     }
+    // The index gives the movements by mandate and date; within a day they go by code.
+    for (Mandato &m : m_mandati)
+        std::stable_sort(m.movimenti.begin(), m.movimenti.end(), [](const Movimento &a, const Movimento &b) {
+            return a.data != b.data ? a.data < b.data : a.codice < b.codice;
+        });
     {
         dao::Recordset rs =
             dati.openRecordset(QStringLiteral("SELECT CoMandato, CoCliente, CoIntestato FROM Cointestatari"),
@@ -385,17 +389,21 @@ EsitoElenco ControlloPersonalizzazione::AnalisiAutomatica(
     esito.numeroClienti = int(clienti.size());
     if (clienti.empty()) return esito;
 
-    // One transaction holds the run's reads together and its writes in few commits.
-    std::optional<dao::Transaction> blocco;
-    blocco.emplace(m_ws);
-    const Run run(dati, m_opzioni, al);
-    Contesto c(dati, m_opzioni);
-    int daCommit = 0;
+    std::optional<Run> run;
+    std::optional<Contesto> c;
+    {
+        const dao::ReadScope lettura(m_ws);
+        run.emplace(dati, m_opzioni, al);
+        c.emplace(dati, m_opzioni);
+    }
+    std::optional<RisultatoAnalisi> ultimo; // of the last client analysed
     for (std::size_t i = 0; i < clienti.size(); ++i) {
         const auto &[cliente, nome] = clienti[i];
-        std::optional<RisultatoAnalisi> r;
+        bool riuscito = false;
         QString messaggio;
         try {
+            // One client's reads and writes at a time: the shared files are held no longer.
+            const dao::ReadScope lettura(m_ws);
             dao::Transaction t(m_ws);
             DatiCliente d;
             d.cliente = cliente;
@@ -403,22 +411,23 @@ EsitoElenco ControlloPersonalizzazione::AnalisiAutomatica(
             d.dal = kPrimoGiorno;
             d.al = al;
             RisultatoAnalisi risultato;
-            if (run.datiCliente(cliente, d)) {
-                c.limiti.caricaCliente(cliente);
-                ContestoAnalisi a = contestoPer(c, m_opzioni, dati, cliente, al, true);
+            if (run->datiCliente(cliente, d)) {
+                c->limiti.caricaCliente(cliente);
+                ContestoAnalisi a = contestoPer(*c, m_opzioni, dati, cliente, al, true);
                 risultato = check::ElaboraControllo(d, a);
-                scriviRisultato(work, risultato, m_opzioni.scostamentoSaldo);
+                scriviEsitoCliente(work, risultato, m_opzioni.scostamentoSaldo);
             } else {
                 risultato = AnalizzaCliente(cliente, nome, kPrimoGiorno, al, true);
             }
             t.commit();
-            r = std::move(risultato);
+            ultimo = std::move(risultato);
+            riuscito = true;
         } catch (const dao::Error &e) {
             messaggio = testoErrore(cliente, e.number(), e.text());
         } catch (const vb::RuntimeError &e) {
             messaggio = testoErrore(cliente, e.number, e.text);
         }
-        if (!r) {
+        if (!riuscito) {
             ++esito.falliti;
             if (!errore || !errore(cliente, messaggio)) {
                 esito.interrotto = true;
@@ -427,18 +436,18 @@ EsitoElenco ControlloPersonalizzazione::AnalisiAutomatica(
         } else {
             ++esito.analizzati;
         }
-        if (++daCommit >= kClientiPerCommit) {
-            blocco->commit();
-            blocco.reset();
-            blocco.emplace(m_ws);
-            daCommit = 0;
-        }
-        if (avanzamento && !avanzamento({int(i) + 1, int(clienti.size()), cliente, r ? &*r : nullptr})) {
+        if (avanzamento &&
+            !avanzamento({int(i) + 1, int(clienti.size()), cliente, riuscito ? &*ultimo : nullptr})) {
             esito.interrotto = i + 1 < clienti.size();
             break;
         }
     }
-    blocco->commit();
+    // Only the last client's rows would stand in the result table at the end: they alone are written.
+    if (ultimo) {
+        dao::Transaction t(m_ws);
+        scriviRigheLavoro(work, *ultimo);
+        t.commit();
+    }
     return esito;
 }
 

@@ -1,8 +1,8 @@
 #include "check/engine/LavoroControllo.h"
 
+#include "check/engine/Arrotonda.h"
 #include "data/LettoriCampi.h"
 #include "data/TabelleMovimento.h"
-#include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 
 namespace nivaro::check
@@ -126,6 +126,12 @@ void SvuotaLavoro(const dao::Database &work)
 
 bool scriviRisultato(const dao::Database &work, const RisultatoAnalisi &r, bool scostamentoSaldo)
 {
+    scriviRigheLavoro(work, r);
+    return scriviEsitoCliente(work, r, scostamentoSaldo);
+}
+
+void scriviRigheLavoro(const dao::Database &work, const RisultatoAnalisi &r)
+{
     SvuotaLavoro(work);
     const QString inserisci = QStringLiteral(
         "INSERT INTO WWkPersCli (WkMandato, WkGruppo, WkProdotto, WkProdDescr, WkVersato, WkInvEff, "
@@ -157,6 +163,10 @@ bool scriviRisultato(const dao::Database &work, const RisultatoAnalisi &r, bool 
                                  opzionale(w.varSaldMin),
                                  opzionale(w.varSaldMax)});
     }
+}
+
+bool scriviEsitoCliente(const dao::Database &work, const RisultatoAnalisi &r, bool scostamentoSaldo)
+{
     if (scostamentoSaldo) {
         const dao::Value cliente(static_cast<long long>(r.cliente));
         work.execute(QStringLiteral("DELETE FROM ChkVarSaldi WHERE Cliente = ?"), {cliente});
@@ -173,8 +183,7 @@ bool scriviRisultato(const dao::Database &work, const RisultatoAnalisi &r, bool 
             "CliCheck = 'C', CliInvestito = ?, CliSaldo = ?, CliDifferenza = ?, CliDiffPerc = ?, "
             "CliPercPrfMin = ?, CliPercPrfMax = ? WHERE CliCodice = ?"),
         {r.flag(0), r.flag(1), r.flag(2), r.flag(3), r.flag(4), r.investito, r.saldo, r.saldo - r.investito,
-         vb::FormatRound(r.percentuale, 2), r.limiteMin, r.limiteMax,
-         dao::Value(static_cast<long long>(r.cliente))});
+         due(r.percentuale), r.limiteMin, r.limiteMax, dao::Value(static_cast<long long>(r.cliente))});
     return scritte > 0;
 }
 
@@ -208,8 +217,8 @@ double TotaleTipoElenco(const dao::Database &dati, const QString &tabMovimenti, 
     double quote = 0;
     bool inCorso = false;
     auto chiudi = [&] {
-        if (!inCorso || vb::FormatRound(quote, 3) <= 0) return;
-        double valore = vb::FormatRound(ricerche.indice(prodotto, al) * quote, 2);
+        if (!inCorso || tre(quote) <= 0) return;
+        double valore = due(ricerche.indice(prodotto, al) * quote);
         if (moneta != ricerche.valuta().codEuro) {
             const double c = ricerche.cambio(moneta, al);
             if (c > 0) valore /= c;

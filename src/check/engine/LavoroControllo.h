@@ -42,6 +42,9 @@ void SvuotaLavoro(const dao::Database &work);
 // the client's ChkVarSaldi rows replaced; his flags and totals in CliCkPersCli. False when the
 // client is not in CliCkPersCli (his flags are then written nowhere).
 bool scriviRisultato(const dao::Database &work, const RisultatoAnalisi &r, bool scostamentoSaldo);
+// The two halves of it: the rows of WWkPersCli; ChkVarSaldi and the client's flags.
+void scriviRigheLavoro(const dao::Database &work, const RisultatoAnalisi &r);
+bool scriviEsitoCliente(const dao::Database &work, const RisultatoAnalisi &r, bool scostamentoSaldo);
 
 // TotaleTipoElenco: the client's value at the end date over the products of the list type (blank
 // or "TUTT?" takes all) of a risk class above "0", as holder or as linked holder.

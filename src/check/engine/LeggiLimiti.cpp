@@ -1,7 +1,7 @@
 #include "check/engine/LeggiLimiti.h"
 
+#include "check/engine/Arrotonda.h"
 #include "data/LettoriCampi.h"
-#include "platform/vb/Format.h"
 
 #include <cmath>
 
@@ -10,11 +10,6 @@ namespace nivaro::check
 
 namespace
 {
-
-double due(double v)
-{
-    return vb::FormatRound(v, 2);
-}
 
 // Keys compare as the table's collation does: blind to the case of ASCII letters.
 QString chiaveNormale(const QString &chiave)

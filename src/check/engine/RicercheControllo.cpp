@@ -1,7 +1,7 @@
 #include "check/engine/RicercheControllo.h"
 
+#include "check/engine/Arrotonda.h"
 #include "data/ValoreIndice.h"
-#include "platform/vb/Format.h"
 
 namespace nivaro::check
 {
@@ -39,7 +39,7 @@ double RicercheControllo::valoreEuro(const QString &prodotto, const QString &mon
         const double c = cambio(moneta, data);
         if (c > 0) valore /= c;
     }
-    return vb::FormatRound(valore, 2);
+    return due(valore);
 }
 
 } // namespace nivaro::check

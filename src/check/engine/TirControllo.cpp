@@ -1,6 +1,6 @@
 #include "check/engine/TirControllo.h"
 
-#include "platform/vb/Format.h"
+#include "check/engine/Arrotonda.h"
 
 #include <cmath>
 
@@ -26,11 +26,6 @@ namespace
 int segnoDi(double v)
 {
     return (v > 0) - (v < 0);
-}
-
-double tre(double v)
-{
-    return vb::FormatRound(v, 3);
 }
 
 std::int32_t giorno(double data)

@@ -264,6 +264,25 @@ TEST_F(AnalisiCliente, ScostamentoSaldo)
     EXPECT_EQ(l.rigaElenco(1), "M|G| |M| |C|4300.00|4600.00|300.00|6.98|-5.00|10.00");
 }
 
+// The portfolio's rate and the balance-deviation total read the active company's movements.
+TEST_F(AnalisiCliente, MovimentiDellaDittaAttiva)
+{
+    l.db.esegui(QStringLiteral("INSERT INTO Movimenti_AZ SELECT * FROM Movimenti"));
+    l.db.esegui(QStringLiteral("DELETE FROM Movimenti"));
+    OpzioniControllo o = l.opzioni();
+    o.netto = false;
+    o.tabMovimenti = QStringLiteral("Movimenti_AZ");
+    o.scostamentoSaldo = true;
+    o.scostSaldoMin = -5;
+    o.scostSaldoMax = 10;
+    analizza(o);
+    const QStringList righe = l.righeLavoro();
+    ASSERT_EQ(righe.size(), 7);
+    EXPECT_EQ(righe[2].section(QLatin1Char('|'), 10, 10), "6.30");
+    ASSERT_FALSE(l.righeVarSaldi().isEmpty());
+    EXPECT_TRUE(l.righeVarSaldi()[0].endsWith("|4570.00")) << l.righeVarSaldi()[0].toStdString();
+}
+
 // A client's rows go together: when writing fails, nothing of the client is left written.
 TEST_F(AnalisiCliente, ErroreNonLasciaRigheAMeta)
 {

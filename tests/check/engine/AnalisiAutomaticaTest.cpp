@@ -161,6 +161,10 @@ TEST_F(AnalisiAutomatica, OgniClienteComeLAnalisiSingola)
             conRighe += !atteso.first.empty();
             conFlag += atteso.second.left(5).trimmed().size() > 0;
         }
+        // The result table holds the last client's rows, as after his own analysis.
+        dao::Recordset ultimo = ws.work().openRecordset(QStringLiteral("SELECT Count(*) FROM WWkPersCli"),
+                                                        dao::RecordsetType::Snapshot);
+        EXPECT_EQ(ultimo.field(0).toLong(), (long long)(singoli.rbegin()->second.first.size()));
         // The comparison means something only when clients have rows and some breach.
         EXPECT_GT(conRighe, 2);
         EXPECT_GT(conFlag, 0);
