@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace nivaro
 {
@@ -20,9 +21,10 @@ namespace
 
 const QString kSep = QStringLiteral("/");
 
+// A relative value would be taken from the program's folder, where no setting means to point.
 bool esisteCartella(const QString &path)
 {
-    return !path.trimmed().isEmpty() && QFileInfo(path).isDir();
+    return !path.trimmed().isEmpty() && QDir::isAbsolutePath(path) && QFileInfo(path).isDir();
 }
 
 // The error raised by creating a folder, as the runtime numbers it.
@@ -34,6 +36,8 @@ struct ErroreCartella {
 // Creates one level; the parent must exist.
 std::optional<ErroreCartella> creaCartella(const QString &folder)
 {
+    if (QDir::isRelativePath(folder))
+        return ErroreCartella{76, QStringLiteral("Impossibile trovare il percorso")};
     if (QFileInfo(folder).isDir()) return std::nullopt;
     const QString clean = QDir::cleanPath(folder);
     if (!QFileInfo(QFileInfo(clean).absolutePath()).isDir())
@@ -160,11 +164,26 @@ QString FormatoImporto(int decimali)
     return QStringLiteral("#,###,###,##0.") + QString(decimali, QLatin1Char('0'));
 }
 
+bool CodiceOperatoreValido(const QString &codice)
+{
+    return std::all_of(codice.begin(), codice.end(),
+                       [](QChar c) { return c.isLetter() || c.isDigit() || c == QLatin1Char('_'); });
+}
+
 void LeggiParametri(vb::Date oggi)
 {
     const QString &main = gPathIni;
     const QString &svr = gPathIniSvr;
     const QString parametri = QStringLiteral("PARAMETRI");
+
+    // The operator names folders: a code that could climb out of them is not used.
+    if (!CodiceOperatoreValido(gOperatore)) {
+        gRisposta = static_cast<std::int16_t>(
+            forms::MsgBox(QStringLiteral("CODICE OPERATORE NON VALIDO: ") + gOperatore + QLatin1Char('\n') +
+                              QStringLiteral("Il codice operatore può contenere solo lettere, cifre e \"_\""),
+                          forms::vbCritical, shell::programName().toUpper() + QStringLiteral(" -ERRORE")));
+        gOperatore.clear();
+    }
 
     // Folders: the operator's paths, then SAVE, TEMP, TESTI, FOGLI and IMPEXP in this order.
     gPathDbDati = gPathBase + gOperatore + kSep + gNomeDbDati;

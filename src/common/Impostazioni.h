@@ -49,8 +49,10 @@ std::int16_t CercaPosizione();
 // separator is added and missing folders are created one level at a time. "" after an error,
 // which is shown with `name`.
 QString PreparaCartella(const QString &name, const QString &folder);
-// The operator's paths, the prepared folders and the program parameters of both INI files.
-// `oggi` gives the default reference year.
+// An operator code names folders: letters, digits and "_" only (blank is allowed).
+bool CodiceOperatoreValido(const QString &codice);
+// The operator's paths (after checking the operator code), the prepared folders and the program parameters of
+// both INI files. `oggi` gives the default reference year.
 void LeggiParametri(vb::Date oggi = vb::Today());
 // The amount format for a number of decimals.
 QString FormatoImporto(int decimali);

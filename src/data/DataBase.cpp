@@ -7,6 +7,7 @@
 #include "platform/shell/System.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include <vector>
@@ -44,9 +45,13 @@ QString conMotivo(const QString &messaggio, const dao::Error &e)
 // A quick check of a large file is cut short rather than hold up the start for long.
 constexpr int kTempoControlloMs = 2000;
 
-// SQLite takes an empty file for a new, empty database: the box would only name a missing table.
-void rifiutaFileVuoto(const QString &percorso)
+// A relative path would be looked for in the program's folder: it names no file of ours. SQLite
+// takes an empty file for a new, empty database: the box would only name a missing table.
+void controllaPercorso(const QString &percorso)
 {
+    if (QDir::isRelativePath(percorso))
+        throw dao::Error(dao::err::FileNotFound,
+                         QStringLiteral("Impossibile trovare il file '%1'").arg(percorso));
     const QFileInfo info(percorso);
     if (info.isFile() && info.size() == 0)
         throw dao::Error(
@@ -119,7 +124,7 @@ bool tentaApertura(const Didascalia &etichetta)
         didascalia(etichetta, QStringLiteral("Aggancio WorkSpace operativo"));
         gWsDati = &ws;
         didascalia(etichetta, QStringLiteral("Apertura DataBase operativo"));
-        rifiutaFileVuoto(gPathDbDati);
+        controllaPercorso(gPathDbDati);
         gDbDati = ws.open(dao::Role::Dati, gPathDbDati);
     });
     gApertoDbDati = true;
@@ -130,7 +135,7 @@ bool tentaApertura(const Didascalia &etichetta)
         didascalia(etichetta, QStringLiteral("Aggancio WorkSpace di lavoro"));
         gWsWork = &ws;
         didascalia(etichetta, QStringLiteral("Apertura DataBase di lavoro"));
-        rifiutaFileVuoto(gPathDbWork);
+        controllaPercorso(gPathDbWork);
         gDbWork = ws.attach(dao::Role::Work, gPathDbWork);
     });
     gApertoDbWork = true;
@@ -140,7 +145,7 @@ bool tentaApertura(const Didascalia &etichetta)
         didascalia(etichetta, QStringLiteral("Aggancio WorkSpace delle Visite"));
         gWsVisite = &ws;
         didascalia(etichetta, QStringLiteral("Apertura DataBase delle Visite"));
-        rifiutaFileVuoto(gPathDbVisite);
+        controllaPercorso(gPathDbVisite);
         gDbVisite = ws.attach(dao::Role::Visite, gPathDbVisite);
     });
     pompa();
@@ -150,7 +155,7 @@ bool tentaApertura(const Didascalia &etichetta)
         didascalia(etichetta, QStringLiteral("Aggancio WorkSpace degli indici"));
         gWsIndici = &ws;
         didascalia(etichetta, QStringLiteral("Apertura DataBase degli indici"));
-        rifiutaFileVuoto(gPathDbIndici);
+        controllaPercorso(gPathDbIndici);
         gDbIndici = ws.attach(dao::Role::Indici, gPathDbIndici);
     });
     pompa();

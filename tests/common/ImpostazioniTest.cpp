@@ -379,3 +379,87 @@ TEST(Impostazioni, FolderErrorsAreShownAndStartUpGoesOn)
     EXPECT_EQ(gDecimali, 3);
     EXPECT_FALSE(QFileInfo(inst.cartella() + "gone").exists());
 }
+
+TEST(Impostazioni, OperatorCodesAreLettersDigitsAndUnderscore)
+{
+    const struct {
+        const char *codice;
+        bool valido;
+    } casi[] = {{"OP1", true},    {"OP_2", true},  {"", true},     {"ÀNNA", true}, {"../../X", false},
+                {"A/B", false},   {"A\\B", false}, {"A B", false}, {"A.B", false}, {"..", false},
+                {"OP1|4", false}, {"C:", false},   {"OP%", false}, {"A\tB", false}};
+    for (const auto &c : casi)
+        EXPECT_EQ(CodiceOperatoreValido(QString::fromUtf8(c.codice)), c.valido) << c.codice;
+}
+
+// The command line's operator stays in use when no folder block is found; the folders it would
+// name are never made, and relative defaults are not made in the program's folder either.
+TEST(Impostazioni, HostileOperatorAndRelativeFoldersMakeNoFolder)
+{
+    provaapp::InstallazioneProva inst;
+    QDir().mkpath(inst.programma());
+    const QString prima = QDir::currentPath();
+    QDir::setCurrent(inst.programma());
+    iniPrincipale(inst, "[PATH]\r\nFILE=base\r\nTEMP=tmp\\%\r\nTESTI=..\\testi\r\n");
+    QDir().mkpath(inst.programma() + "base");
+    gPosiz = "";
+    gPathBase.clear();
+    gOperatore = "../../X";
+    testsupport::ScriptedDialogs dialoghi;
+    for (int i = 0; i < 8; ++i)
+        dialoghi.answer(forms::vbOK);
+    LeggiPercorsi();
+    LeggiParametri(vb::DateSerial(2024, 5, 1));
+    QDir::setCurrent(prima);
+
+    // Every folder after the operator's check fails: none has a base to stand on.
+    ASSERT_EQ(dialoghi.boxes().size(), 8u);
+    // A relative base folder is no base folder.
+    EXPECT_EQ(dialoghi.boxes()[0].prompt, "CARTELLA BASE DI NIVARO INESISTENTE");
+    EXPECT_EQ(dialoghi.boxes()[1].prompt, "CODICE OPERATORE NON VALIDO: ../../X\n"
+                                          "Il codice operatore può contenere solo lettere, cifre e \"_\"");
+    EXPECT_EQ(dialoghi.boxes()[1].title, "NIVARO -ERRORE");
+    EXPECT_EQ(dialoghi.boxes()[1].icon, forms::vbCritical);
+    EXPECT_EQ(dialoghi.boxes()[2].prompt, "ERRORE SAVE\nsave/\n76-Impossibile trovare il percorso");
+    EXPECT_EQ(gOperatore, "");
+    for (const QString &p : {gPathDbDati, gPathDbVisite, gPathDbWork, gPathSave})
+        EXPECT_FALSE(p.contains("..")) << p.toStdString();
+    EXPECT_EQ(gPathTemp, "");
+    EXPECT_EQ(gPathTesti, "");
+    EXPECT_EQ(QDir(inst.programma()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"base", "Nivaro.ini"}));
+    EXPECT_EQ(QDir(inst.cartella()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"config", "prog"}));
+}
+
+TEST(Impostazioni, RelativeFolderValuesAreReportedAsMissing)
+{
+    provaapp::InstallazioneProva inst;
+    const QString base = inst.cartella() + "base/";
+    QDir().mkpath(base);
+    QDir().mkpath(inst.programma());
+    const QString prima = QDir::currentPath();
+    QDir::setCurrent(inst.programma());
+    iniPrincipale(inst, "[PATH]\r\nFILE=" + base.toUtf8() + "\r\nSAVE=salva\r\nTEMP=tmp\\%\r\nTESTI=" +
+                            base.toUtf8() + "\r\nFOGLI=C:\\FOGLI\r\nIMPEXP=.\r\n");
+    gUtenteWindows = "op1";
+    testsupport::ScriptedDialogs dialoghi;
+    for (int i = 0; i < 5; ++i)
+        dialoghi.answer(forms::vbOK);
+    LeggiPercorsi();
+    LeggiParametri(vb::DateSerial(2024, 5, 1));
+    QDir::setCurrent(prima);
+
+    QStringList messaggi;
+    for (const auto &b : dialoghi.boxes())
+        messaggi << b.prompt;
+    EXPECT_EQ(messaggi, QStringList({"ERRORE SAVE\nsalva/\n76-Impossibile trovare il percorso",
+                                     "ERRORE SAVE\nsalva/OP1/\n76-Impossibile trovare il percorso",
+                                     "ERRORE TEMP\ntmp/\n76-Impossibile trovare il percorso",
+                                     "ERRORE FOGLI\nC:/FOGLI/\n76-Impossibile trovare il percorso",
+                                     "ERRORE IMPEXP\n./\n76-Impossibile trovare il percorso"}));
+    EXPECT_EQ(gPathTesti, base);
+    EXPECT_EQ(gPathFogli, "");
+    EXPECT_EQ(QDir(inst.programma()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"Nivaro.ini"});
+}

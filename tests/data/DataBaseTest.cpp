@@ -3,6 +3,7 @@
 #include "platform/shell/System.h"
 #include "support/SenzaPrivilegi.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <utility>
@@ -282,6 +283,21 @@ TEST_F(DataBaseTest, SolaLetturaDettaAllAvvio)
     testsupport::ScriptedDialogs nessuno;
     EXPECT_TRUE(ApriDataBase(nullptr));
     EXPECT_TRUE(nessuno.boxes().empty());
+}
+
+TEST_F(DataBaseTest, PercorsoRelativoNonCercatoNellaCartellaCorrente)
+{
+    // The work file is there, but a relative path would find it only through the current folder.
+    const QString prima = QDir::currentPath();
+    QDir::setCurrent(QFileInfo(fx->pathWork()).absolutePath());
+    gPathDbWork = QFileInfo(fx->pathWork()).fileName();
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbCancel);
+    const bool aperto = ApriDataBase(nullptr);
+    QDir::setCurrent(prima);
+    EXPECT_FALSE(aperto);
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "DATABASE WorkDV.mdb INESISTENTE");
 }
 
 } // namespace
