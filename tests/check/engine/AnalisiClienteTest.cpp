@@ -283,6 +283,65 @@ TEST_F(AnalisiCliente, MovimentiDellaDittaAttiva)
     EXPECT_TRUE(l.righeVarSaldi()[0].endsWith("|4570.00")) << l.righeVarSaldi()[0].toStdString();
 }
 
+// The mandate test compares the stored two-decimal figure with the rounded limit, the group test
+// the unrounded one: 4.996 against a minimum of 5 passes for the mandate and breaks for its group.
+TEST_F(AnalisiCliente, ArrotondatoPerIMandatiNonPerIGruppi)
+{
+    l.cliente(2, QStringLiteral("NERI"));
+    l.gruppo(QStringLiteral("B"), QStringLiteral("BILANCIATO"));
+    l.prodotto(QStringLiteral("PB"), QStringLiteral("B"));
+    l.mandato(QStringLiteral("MB"), QStringLiteral("PB"), 2);
+    l.movimento(QStringLiteral("MB"), QStringLiteral("001"), D, 100, 1000);
+    l.movimento(QStringLiteral("MB"), QStringLiteral("PM+"), D + 10, 0, 49.96);
+    l.indice(QStringLiteral("PB"), AL, 10);
+    l.limiti(2, QStringLiteral("MB"), 5, 6);
+    l.limiti(2, QStringLiteral("   B"), 5, 6);
+    l.limiti(2, QStringLiteral("   z"), 4, 6);
+    RicreaElencoClienti(l.db.work());
+    const RisultatoAnalisi r = analizza(l.opzioni(), 2);
+    EXPECT_EQ(r.contaFuori[MandatiPerformance], 0);
+    EXPECT_EQ(r.contaFuori[GruppiPerformance], 1);
+    EXPECT_EQ(l.rigaElenco(2).left(11), " |G| | | |C");
+}
+
+// Over a period longer than a year each mandate's closing flow stands at the end of the period in
+// the portfolio's rate as in the mandate's own: one mandate gives both the same rate.
+TEST_F(AnalisiCliente, TassoDelPortafoglioOltreLAnno)
+{
+    l.cliente(2, QStringLiteral("NERI"));
+    l.prodotto(QStringLiteral("PL"), QStringLiteral("O"));
+    l.mandato(QStringLiteral("ML"), QStringLiteral("PL"), 2);
+    l.movimento(QStringLiteral("ML"), QStringLiteral("001"), D, 100, 1000);
+    l.movimento(QStringLiteral("ML"), QStringLiteral("001"), D + 500, 50, 600);
+    l.indice(QStringLiteral("PL"), D + 729, 13);
+    l.limiti(2, QStringLiteral("   z"), 0, 1);
+    RicreaElencoClienti(l.db.work());
+    ControlloPersonalizzazione c(l.db.workspace(), l.opzioni());
+    c.AnalizzaCliente(2, QStringLiteral("NERI"), D, D + 729);
+    const QStringList righe = l.righeLavoro();
+    ASSERT_EQ(righe.size(), 3);
+    const QString tassoMandato = righe[2].section(QLatin1Char('|'), 10, 10);
+    EXPECT_NE(tassoMandato, "0.00");
+    EXPECT_EQ(righe[1].section(QLatin1Char('|'), 10, 10), tassoMandato); // the total row
+    EXPECT_EQ(righe[0].section(QLatin1Char('|'), 10, 10), tassoMandato); // the group row
+}
+
+// Products of risk class "0" (or blank) take no part: no row, and no flow in their group's rate.
+TEST_F(AnalisiCliente, ClasseDiRischioZeroEsclusa)
+{
+    OpzioniControllo o = l.opzioni();
+    o.netto = false;
+    analizza(o);
+    const QStringList prima = l.righeLavoro();
+    l.prodotto(QStringLiteral("PA0"), QStringLiteral("A"), QStringLiteral("0"));
+    l.mandato(QStringLiteral("MA0"), QStringLiteral("PA0"));
+    l.movimento(QStringLiteral("MA0"), QStringLiteral("001"), D + 5, 10, 1000);
+    l.indice(QStringLiteral("PA0"), AL, 300);
+    analizza(o);
+    EXPECT_EQ(l.righeLavoro().mid(0, 2), prima.mid(0, 2)); // the two group rows, their rates included
+    EXPECT_EQ(l.righeLavoro().size(), prima.size());
+}
+
 // A client's rows go together: when writing fails, nothing of the client is left written.
 TEST_F(AnalisiCliente, ErroreNonLasciaRigheAMeta)
 {

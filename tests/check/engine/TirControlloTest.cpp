@@ -51,4 +51,12 @@ TEST(CalcolaTir, GrandePerditaRisolta)
     EXPECT_LT(*t.tasso, -100);
 }
 
+// A solve without any valid rate (the discounted sum overflows) leaves no rate at all.
+TEST(CalcolaTir, SenzaTassoValido)
+{
+    const TassoControllo t = CalcolaTir(flussi({{1.7e308, 1}, {1.7e308, 2}, {-1, 400}}), 1);
+    EXPECT_EQ(t.soluzione.esito, EsitoTir::NessunTassoValido);
+    EXPECT_FALSE(t.tasso.has_value());
+}
+
 } // namespace
