@@ -22,10 +22,11 @@ EspMonB::EspMonB(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     FrameMonBase = new QGroupBox(QStringLiteral("Moneta base"), this);
     FrameMonBase->setObjectName(QStringLiteral("FrameMonBase"));
     // White on dark red, the frame's own colours.
-    FrameMonBase->setStyleSheet(QStringLiteral("QGroupBox { background-color: #800000; color: white; "
-                                               "border: 1px solid #800000; margin-top: 1.1em; }"
-                                               "QGroupBox::title { subcontrol-origin: margin; left: 4px; "
-                                               "color: white; }"));
+    FrameMonBase->setStyleSheet(
+        QStringLiteral("QGroupBox { background-color: #800000; color: white; border: none; "
+                       "margin-top: 0px; padding-top: 14px; }"
+                       "QGroupBox::title { subcontrol-origin: padding; "
+                       "subcontrol-position: top left; left: 4px; top: 1px; color: white; }"));
     LbMonBase = new QLabel(FrameMonBase);
     LbMonBase->setObjectName(QStringLiteral("LbMonBase"));
     LbMonBase->setAlignment(Qt::AlignCenter);

@@ -70,6 +70,10 @@ QVariant ColumnTableModel::data(const QModelIndex &index, int role) const
         const CellStyle s = styleOf(r, c);
         return s.back.isValid() ? QVariant(s.back) : QVariant();
     }
+    case Qt::ToolTipRole: {
+        const QString tip = m_cellTip ? m_cellTip(r, c) : QString();
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     case Qt::FontRole: {
         const CellStyle s = styleOf(r, c);
         if (!s.bold) return {};

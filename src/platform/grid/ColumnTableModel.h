@@ -43,6 +43,10 @@ class ColumnTableModel : public QAbstractTableModel
     void setRowStyle(RowStyle style) { m_rowStyle = std::move(style); }
     void setCellStyle(CellStyleFn style) { m_cellStyle = std::move(style); }
 
+    // Cell tips: the text shown when the mouse rests on a cell (none when empty).
+    using CellTipFn = std::function<QString(int row, int col)>;
+    void setCellTip(CellTipFn tip) { m_cellTip = std::move(tip); }
+
     using BeforeWrite = std::function<WriteCheck(int row, int col, RowValues &values)>;
     void setBeforeWrite(BeforeWrite hook) { m_beforeWrite = std::move(hook); }
 
@@ -66,6 +70,7 @@ class ColumnTableModel : public QAbstractTableModel
     std::vector<GridColumn> m_columns;
     RowStyle m_rowStyle;
     CellStyleFn m_cellStyle;
+    CellTipFn m_cellTip;
     BeforeWrite m_beforeWrite;
     bool m_lastWriteOk = true;
     bool m_writing = false;

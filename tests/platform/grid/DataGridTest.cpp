@@ -14,7 +14,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -324,6 +326,47 @@ TEST_F(Archivio, RowAndCellStylesComeFromTheScreen)
     EXPECT_EQ(m.data(m.index(1, 2), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     EXPECT_TRUE(m.data(m.index(1, 2), Qt::FontRole).value<QFont>().bold());
     EXPECT_FALSE(m.data(m.index(0, 0), Qt::BackgroundRole).isValid());
+    m.setCellTip([](int row, int col) { return row == 2 && col == 1 ? QStringLiteral("Nota") : QString(); });
+    EXPECT_EQ(m.data(m.index(2, 1), Qt::ToolTipRole).toString(), QStringLiteral("Nota"));
+    EXPECT_FALSE(m.data(m.index(1, 1), Qt::ToolTipRole).isValid());
+}
+
+TEST_F(Archivio, HeaderPressesReportTheButtonAndReadOnlyCellsAreActivated)
+{
+    riempi(3);
+    DataGridModel m(colonne());
+    m.open(sorgente());
+    DataGrid g;
+    g.setModel(&m);
+    g.resize(600, 300);
+    g.show();
+    QApplication::processEvents();
+    QTableView *view = g.splitView(0);
+    QSignalSpy header(&g, &DataGrid::headerClicked);
+    QSignalSpy activated(&g, &DataGrid::activated);
+    QHeaderView *h = view->horizontalHeader();
+    const QPoint inHeader(h->sectionViewportPosition(1) + h->sectionSize(1) / 2, h->height() / 2);
+    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton}) {
+        QMouseEvent press(QEvent::MouseButtonPress, inHeader, h->viewport()->mapToGlobal(inHeader), b, b,
+                          Qt::NoModifier);
+        QApplication::sendEvent(h->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, inHeader, h->viewport()->mapToGlobal(inHeader), b,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(h->viewport(), &release);
+    }
+    ASSERT_EQ(header.count(), 2);
+    EXPECT_EQ(header[0][0].toInt(), 1);
+    EXPECT_EQ(header[0][1].value<Qt::MouseButton>(), Qt::LeftButton);
+    EXPECT_EQ(header[1][1].value<Qt::MouseButton>(), Qt::RightButton);
+
+    // Codice is read-only: a double click activates instead of editing.
+    const QPoint cella = view->visualRect(m.index(1, 0)).center();
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, cella, view->viewport()->mapToGlobal(cella), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &dbl);
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(activated[0], (QList<QVariant>{1, 0}));
+    EXPECT_FALSE(g.isEditing());
 }
 
 TEST_F(Archivio, DropHookDecidesRefuseCopyOrMove)

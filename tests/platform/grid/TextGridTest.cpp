@@ -253,3 +253,27 @@ TEST(TextGrid, ToolTipsAndAlignmentPerCell)
                   Qt::AlignHorizontal_Mask,
               Qt::AlignLeft);
 }
+
+TEST(TextGrid, RowSelectionFollowsTheKeyboardAndShift)
+{
+    GrigliaProva p;
+    TextGrid &g = p.g;
+    g.setSelectionMode(TextGrid::SelectionByRow);
+    g.setFocus();
+    premi(g, centro(g, 2, 3), Qt::LeftButton);
+    QSignalSpy moved(&g, &TextGrid::currentCellChanged);
+    for (int key : {Qt::Key_Down, Qt::Key_Down}) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::ShiftModifier);
+        QApplication::sendEvent(&g, &down);
+    }
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.RowSel(), 4);
+    EXPECT_EQ(moved.count(), 0) << "extending the selection keeps the current cell";
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(&g, &end);
+    EXPECT_EQ(g.Row(), g.Rows() - 1);
+    EXPECT_EQ(g.RowSel(), g.Rows() - 1);
+    EXPECT_EQ(moved.count(), 1);
+    EXPECT_FALSE(g.cellRect(g.Rows() - 1, 3).isEmpty()) << "the new current row is scrolled into view";
+    EXPECT_EQ(g.cellRect(0, 0).topLeft(), QPoint(0, 0));
+}
