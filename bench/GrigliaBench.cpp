@@ -17,9 +17,6 @@ namespace
 void BM_TextGridBulkFill(benchmark::State &state)
 {
     const int rows = static_cast<int>(state.range(0)), cols = 20;
-    QStringList texts;
-    for (int c = 0; c < cols; ++c)
-        texts << QStringLiteral("%1").arg(c * 1234.56, 14, 'f', 2);
     for (auto _ : state) {
         grid::TextGrid g;
         g.resize(1000, 700);
@@ -27,9 +24,10 @@ void BM_TextGridBulkFill(benchmark::State &state)
         g.setRedraw(false);
         g.setRows(rows + 1);
         g.setCols(cols);
+        // Every cell gets a text of its own, as a screen filling the grid gives it.
         for (int r = 1; r <= rows; ++r)
             for (int c = 0; c < cols; ++c)
-                g.setTextMatrix(r, c, texts[c]);
+                g.setTextMatrix(r, c, QString::number(r * 100.25 + c, 'f', 2).rightJustified(14));
         g.setRedraw(true);
         g.repaint();
         benchmark::DoNotOptimize(g.TextMatrix(rows, cols - 1));
