@@ -749,12 +749,9 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
     } catch (const std::exception &e) {
         int numero = 0;
         QString testo;
-        if (const auto *d = dynamic_cast<const dao::Error *>(&e)) {
+        if (const auto *d = dynamic_cast<const vb::Error *>(&e)) {
             numero = d->number();
             testo = d->text();
-        } else if (const auto *v = dynamic_cast<const vb::RuntimeError *>(&e)) {
-            numero = v->number;
-            testo = v->text;
         } else {
             throw;
         }
