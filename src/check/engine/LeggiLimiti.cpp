@@ -1,26 +1,11 @@
 #include "check/engine/LeggiLimiti.h"
 
 #include "check/engine/Arrotonda.h"
-#include "data/LettoriCampi.h"
 
 #include <cmath>
 
 namespace nivaro::check
 {
-
-namespace
-{
-
-// Keys compare as the table's collation does: blind to the case of ASCII letters.
-QString chiaveNormale(const QString &chiave)
-{
-    QString k = chiave;
-    for (QChar &c : k)
-        if (c.unicode() >= 'A' && c.unicode() <= 'Z') c = QChar(c.unicode() + ('a' - 'A'));
-    return k;
-}
-
-} // namespace
 
 Limiti calcolaLimiti(const std::optional<LimitiMemorizzati> &riga, const ParametriLimiti &p)
 {
@@ -70,39 +55,6 @@ Limiti calcolaLimiti(const std::optional<LimitiMemorizzati> &riga, const Paramet
         l.alcMax = 99999;
     }
     return l;
-}
-
-void LettoreLimiti::caricaCliente(std::int32_t cliente)
-{
-    m_cliente = cliente;
-    m_righe.clear();
-    dao::Recordset rs = m_dati.openRecordset(
-        QStringLiteral(
-            "SELECT PpMandato, PpPercPrfMin, PpPercPrfMax, PpPercAlcMin, PpPercAlcMax, PpPercRendim, "
-            "PpPercVarian, PpPercVarInf, PpPercVarSup, PpAdeguaMin, PpAdeguaMax FROM PersPortafoglio "
-            "WHERE PpCliente = ?"),
-        dao::RecordsetType::Snapshot, {dao::Value(static_cast<long long>(cliente))});
-    for (; !rs.eof(); rs.moveNext()) {
-        LimitiMemorizzati l;
-        l.prfMin = campi::numero(rs.field(1));
-        l.prfMax = campi::numero(rs.field(2));
-        l.alcMin = campi::numero(rs.field(3));
-        l.alcMax = campi::numero(rs.field(4));
-        l.rendimento = campi::numero(rs.field(5));
-        l.varianza = campi::numero(rs.field(6));
-        l.varInf = campi::numero(rs.field(7));
-        l.varSup = campi::numero(rs.field(8));
-        l.adeguaMin = campi::numero(rs.field(9));
-        l.adeguaMax = campi::numero(rs.field(10));
-        m_righe.insert(chiaveNormale(campi::testo(rs.field(0))), l);
-    }
-}
-
-std::optional<LimitiMemorizzati> LettoreLimiti::riga(const QString &chiave) const
-{
-    const auto it = m_righe.constFind(chiaveNormale(chiave));
-    if (it == m_righe.constEnd()) return std::nullopt;
-    return it.value();
 }
 
 } // namespace nivaro::check

@@ -1,9 +1,8 @@
 #pragma once
 // The personalisation limits of one row (a mandate, a product group or the whole portfolio) and
 // the bounds the check compares the row with.
-#include "platform/dao/Dao.h"
+#include "personalisation/engine/TabelleLimiti.h"
 
-#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -11,19 +10,7 @@
 namespace nivaro::check
 {
 
-// One row of PersPortafoglio as stored, every field read null-safe.
-struct LimitiMemorizzati {
-    double prfMin = 0;
-    double prfMax = 0;
-    double alcMin = 0;
-    double alcMax = 0;
-    double rendimento = 0;
-    double varianza = 0;
-    double varInf = 0; // 0: the general deviation applies
-    double varSup = 0;
-    double adeguaMin = 0;
-    double adeguaMax = 0;
-};
+using personalizzazione::LimitiMemorizzati;
 
 struct ParametriLimiti {
     bool modoRendimento = false;
@@ -56,28 +43,17 @@ struct Limiti {
 // adjustment, and in Performance mode an unlimited allocation.
 Limiti calcolaLimiti(const std::optional<LimitiMemorizzati> &riga, const ParametriLimiti &p);
 
-// Reads the limits of one client from PersPortafoglio, all his rows at once, and answers by row
-// key ("   z" the portfolio, "   " and a group code a group, else a mandate code).
-class LettoreLimiti
+// The limit-table reader of the personalisation, answering the check's bounds too.
+class LettoreLimiti : public personalizzazione::LettoreLimiti
 {
   public:
-    explicit LettoreLimiti(dao::Database dati) : m_dati(std::move(dati)) {}
-
-    void caricaCliente(std::int32_t cliente);
-    std::int32_t cliente() const { return m_cliente; }
-    // The stored row of the loaded client, keys compared without regard to case.
-    std::optional<LimitiMemorizzati> riga(const QString &chiave) const;
+    using personalizzazione::LettoreLimiti::LettoreLimiti;
 
     // LeggiLimiti: the stored row turned into bounds.
     Limiti leggi(const QString &chiave, const ParametriLimiti &p) const
     {
         return calcolaLimiti(riga(chiave), p);
     }
-
-  private:
-    dao::Database m_dati;
-    std::int32_t m_cliente = 0;
-    QHash<QString, LimitiMemorizzati> m_righe;
 };
 
 } // namespace nivaro::check

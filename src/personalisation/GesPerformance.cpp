@@ -1,0 +1,268 @@
+#include "personalisation/GesPerformance.h"
+
+#include "common/Globali.h"
+#include "common/Impostazioni.h"
+#include "common/SubRoutines.h"
+#include "personalisation/engine/TabellaPerformance.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/DataGridModel.h"
+#include "platform/vb/Format.h"
+#include "ui/CampoTesto.h"
+#include "ui/Clessidra.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace nivaro
+{
+
+namespace
+{
+
+using namespace personalizzazione;
+
+std::vector<grid::GridColumn> colonne(bool modoRendimento)
+{
+    const auto colonna = [](const char *titolo, const char *campo, int larghezza) {
+        grid::GridColumn g;
+        g.caption = QString::fromLatin1(titolo);
+        g.field = QString::fromLatin1(campo);
+        g.width = larghezza;
+        return g;
+    };
+    std::vector<grid::GridColumn> c = {colonna("COD.", "PfCodice", 1100),
+                                       colonna("DESCRIZIONE", "Descrizione", 3600),
+                                       colonna("G", "Gruppo", 300), colonna("CATEGORIA", "Categoria", 1100)};
+    const QStringList campi = CampiLimiti(modoRendimento);
+    const QStringList titoli = TitoliLimiti(modoRendimento);
+    for (int i = 0; i < 4; ++i) {
+        grid::GridColumn col;
+        col.caption = titoli[i];
+        col.field = campi[i];
+        col.width = 800;
+        col.format = QStringLiteral("General Number");
+        col.editable = true;
+        c.push_back(col);
+    }
+    return c;
+}
+
+QString testoScostamento(const QString &testo)
+{
+    // A number stays as typed (with its decimal separator); anything else is stored as 0.
+    const QString t = testo.trimmed();
+    return !t.isEmpty() && vb::IsNumeric(t) ? t : QStringLiteral("0");
+}
+
+} // namespace
+
+GesPerformance::GesPerformance(dao::Database dati, bool modoRendimento, QWidget *genitore)
+    : Schermata(QStringLiteral("GesPerformance"), genitore), m_dati(std::move(dati)),
+      m_modoRendimento(modoRendimento), mOrdinamento(kOrdinamentoIniziale)
+{
+    setWindowTitle(QStringLiteral("IMPOSTAZIONE DEI RENDIMENTI E DELLE VARIANZE"));
+    impostaPiazzamento(Piazzamento::Libera);
+    auto *colonna = new QVBoxLayout(this);
+
+    auto *titoli = new QHBoxLayout;
+    titoli->addStretch(1);
+    for (int i = 0; i < 2; ++i) {
+        LbTitolo[std::size_t(i)] =
+            new QLabel(i == 0 ? QStringLiteral("PERFORMANCE") : QStringLiteral("ALLOCATION"), this);
+        LbTitolo[std::size_t(i)]->setAlignment(Qt::AlignCenter);
+        LbTitolo[std::size_t(i)]->setMinimumWidth(140);
+        QFont f = LbTitolo[std::size_t(i)]->font();
+        f.setBold(true);
+        LbTitolo[std::size_t(i)]->setFont(f);
+        titoli->addWidget(LbTitolo[std::size_t(i)]);
+    }
+    titoli->addStretch(1);
+    colonna->addLayout(titoli);
+
+    TDBGrid1 = new grid::DataGrid(this);
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    colonna->addWidget(TDBGrid1, 1);
+
+    auto *basso = new QHBoxLayout;
+    pctScostamento = new QWidget(this);
+    pctScostamento->setObjectName(QStringLiteral("pctScostamento"));
+    auto *sc = new QHBoxLayout(pctScostamento);
+    sc->setContentsMargins(0, 0, 0, 0);
+    sc->addWidget(new QLabel(QStringLiteral("Generale"), pctScostamento));
+    for (int i = 1; i <= 2; ++i) {
+        Text1[std::size_t(i)] = new QLineEdit(pctScostamento);
+        Text1[std::size_t(i)]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        Text1[std::size_t(i)]->setMaxLength(5);
+        Text1[std::size_t(i)]->setFixedWidth(60);
+        CampoTesto::applica(Text1[std::size_t(i)], Filtro::Decimali);
+        sc->addWidget(Text1[std::size_t(i)]);
+    }
+    basso->addWidget(pctScostamento);
+    basso->addStretch(1);
+    const QString didascalie[] = {QStringLiteral("&USCITA"), QStringLiteral("&CONFERMA"),
+                                  QStringLiteral("&RIPRISTINA")};
+    for (int i = 0; i < 3; ++i) {
+        Cmdc[std::size_t(i)] = new QPushButton(didascalie[i], this);
+        Cmdc[std::size_t(i)]->setObjectName(QStringLiteral("Cmdc%1").arg(i));
+        basso->addWidget(Cmdc[std::size_t(i)]);
+        connect(Cmdc[std::size_t(i)], &QPushButton::clicked, this, [this, i] { Cmdc_Click(i); });
+    }
+    colonna->addLayout(basso);
+    impostaBottoneUscita(Cmdc[0]);
+
+    Carica();
+}
+
+GesPerformance::~GesPerformance() = default;
+
+void GesPerformance::Carica()
+{
+    try {
+        AggiungiProdottiMancanti(m_dati);
+    } catch (const vb::Error &e) {
+        forms::MsgBox(QStringLiteral("ERRORE NELL'AGGIUNTA DEI PRODOTTI MANCANTI\n") + e.text(),
+                      forms::vbExclamation, windowTitle());
+    }
+    try {
+        m_righeCopia = CopiaPerformance(m_dati);
+        m_copiaValida = true;
+    } catch (const vb::Error &e) {
+        m_copiaValida = false;
+        forms::MsgBox(QStringLiteral("COPIA DI SICUREZZA NON RIUSCITA: LE MODIFICHE NON POTRANNO ESSERE "
+                                     "ANNULLATE\n") +
+                          e.text(),
+                      forms::vbExclamation, windowTitle());
+    }
+
+    m_modello = new grid::DataGridModel(colonne(m_modoRendimento), this);
+    TDBGrid1->setModel(m_modello);
+    try {
+        m_modello->open({m_dati,
+                         SqlBasePerformance() + mOrdinamento,
+                         {},
+                         {},
+                         QStringLiteral("Performance"),
+                         {QStringLiteral("PfCodice")}});
+    } catch (const vb::Error &e) {
+        forms::MsgBox(e.text(), forms::vbCritical, windowTitle());
+    }
+    connect(TDBGrid1, &grid::DataGrid::headerClicked, this, &GesPerformance::Ordina);
+
+    pctScostamento->setVisible(m_modoRendimento);
+    LbTitolo[0]->setVisible(!m_modoRendimento);
+    LbTitolo[1]->setText(m_modoRendimento ? QStringLiteral("SCOSTAMENTO") : QStringLiteral("ALLOCATION"));
+    if (m_modoRendimento) {
+        const auto leggi = [](const char *chiave) {
+            return QString::number(ValoreNumerico(vb::Variant(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"),
+                                                                       QLatin1String(chiave))))
+                                       .toDouble());
+        };
+        Text1[1]->setText(leggi("varmin"));
+        Text1[2]->setText(leggi("varmax"));
+    }
+}
+
+void GesPerformance::Ricarica()
+{
+    ClessidraOn();
+    try {
+        m_modello->open({m_dati,
+                         SqlBasePerformance() + mOrdinamento,
+                         {},
+                         {},
+                         QStringLiteral("Performance"),
+                         {QStringLiteral("PfCodice")}});
+    } catch (const vb::Error &e) {
+        ClessidraOff();
+        forms::MsgBox(e.text(), forms::vbCritical, windowTitle());
+        return;
+    }
+    ClessidraOff();
+    TDBGrid1->setFocus();
+}
+
+void GesPerformance::Ordina(int colonna, Qt::MouseButton bottone)
+{
+    const auto ordine = OrdinamentoPerformance(colonna, bottone == Qt::LeftButton, m_modoRendimento);
+    if (!ordine) return;
+    TDBGrid1->commitEdit();
+    mOrdinamento = *ordine;
+    mColonnaOrdine = colonna;
+    Ricarica();
+}
+
+bool GesPerformance::RipristinaPerformance()
+{
+    if (!m_copiaValida) {
+        forms::MsgBox(QStringLiteral("COPIA DI SICUREZZA NON DISPONIBILE: RIPRISTINO NON ESEGUITO"),
+                      forms::vbCritical, windowTitle());
+        return false;
+    }
+    try {
+        personalizzazione::RipristinaPerformance(m_dati, m_righeCopia);
+    } catch (const vb::Error &e) {
+        forms::MsgBox(QStringLiteral("ERRORE NEL RIPRISTINO: VALORI NON MODIFICATI\n") + e.text(),
+                      forms::vbCritical, windowTitle());
+        return false;
+    }
+    QApplication::processEvents();
+    return true;
+}
+
+void GesPerformance::Cmdc_Click(int indice)
+{
+    switch (indice) {
+    case 0:
+        RipristinaPerformance();
+        accept();
+        break;
+    case 1:
+        TDBGrid1->commitEdit();
+        QApplication::processEvents();
+        if (m_modoRendimento) {
+            ScriviIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("varmin"),
+                      testoScostamento(Text1[1]->text()));
+            ScriviIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("varmax"),
+                      testoScostamento(Text1[2]->text()));
+        }
+        accept();
+        break;
+    case 2:
+        ClessidraOn();
+        RipristinaPerformance();
+        ClessidraOff();
+        Ricarica();
+        break;
+    default:
+        break;
+    }
+}
+
+bool GesPerformance::tastiSchermo(QKeyEvent *evento, int, int)
+{
+    // In the grid Enter and the down arrow move to the next cell, the up arrow to the previous one.
+    if (!TDBGrid1->isAncestorOf(QApplication::focusWidget()) || TDBGrid1->isEditing()) return false;
+    const int k = evento->key();
+    if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Down && k != Qt::Key_Up) return false;
+    const int righe = m_modello->rowCount();
+    if (righe == 0) return true;
+    int r = std::max(0, TDBGrid1->row());
+    int c = std::max(0, TDBGrid1->col());
+    if (k == Qt::Key_Up) {
+        if (--c < 4) c = 7, --r;
+        if (r < 0) r = 0, c = 4;
+    } else {
+        if (++c > 7) c = 4, ++r;
+        if (r >= righe) r = righe - 1, c = 7;
+    }
+    TDBGrid1->setCurrentCell(r, c);
+    return true;
+}
+
+} // namespace nivaro

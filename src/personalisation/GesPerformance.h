@@ -1,0 +1,66 @@
+#pragma once
+// The default limits of every product (Performance), one grid row per product, with the general
+// deviations of the INI file in mode 1. A copy taken at opening lets the user undo every change.
+#include "platform/dao/Dao.h"
+#include "ui/Schermata.h"
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace grid
+{
+class DataGrid;
+class DataGridModel;
+} // namespace grid
+
+namespace nivaro
+{
+
+class GesPerformance : public Schermata
+{
+    Q_OBJECT
+  public:
+    GesPerformance(dao::Database dati, bool modoRendimento, QWidget *genitore = nullptr);
+    ~GesPerformance() override;
+
+    grid::DataGrid *griglia() const { return TDBGrid1; }
+    grid::DataGridModel *modello() const { return m_modello; }
+    QPushButton *bottone(int i) const { return Cmdc[std::size_t(i)]; }
+    QLineEdit *scostamento(int i) const { return Text1[std::size_t(i)]; }
+    QWidget *pannelloScostamento() const { return pctScostamento; }
+    QLabel *titolo(int i) const { return LbTitolo[std::size_t(i)]; }
+    bool copiaValida() const { return m_copiaValida; }
+    const QString &ordinamento() const { return mOrdinamento; }
+
+    // The heading click: sorts by the column, left button ascending, any other descending.
+    void Ordina(int colonna, Qt::MouseButton bottone);
+
+  protected:
+    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
+
+  private:
+    void Carica();
+    void Ricarica();
+    bool RipristinaPerformance();
+    void Cmdc_Click(int indice);
+
+    dao::Database m_dati;
+    bool m_modoRendimento;
+    QString mOrdinamento;
+    int mColonnaOrdine = 0;
+    bool m_copiaValida = false;
+    long long m_righeCopia = 0;
+
+    grid::DataGrid *TDBGrid1 = nullptr;
+    grid::DataGridModel *m_modello = nullptr;
+    std::array<QPushButton *, 3> Cmdc{};
+    std::array<QLabel *, 2> LbTitolo{};
+    QWidget *pctScostamento = nullptr;
+    std::array<QLineEdit *, 3> Text1{};
+};
+
+} // namespace nivaro

@@ -1,0 +1,23 @@
+#include "personalisation/SchermiPersonalizzazione.h"
+
+#include "common/Globali.h"
+#include "data/DataBase.h"
+#include "personalisation/GesPerformance.h"
+#include "personalisation/PersClAu.h"
+#include "ui/RegistroSchermi.h"
+
+namespace nivaro
+{
+
+void RegistraSchermiPersonalizzazione()
+{
+    // Any mode other than 0 is mode 1 on these screens.
+    Schermi().registra(Schermo::GesPerformance, [](QWidget *genitore) -> Schermata * {
+        return new GesPerformance(gDbDati, gPersonalizzazione != 0, genitore);
+    });
+    Schermi().registra(Schermo::PersClAu, [](QWidget *genitore) -> Schermata * {
+        return new PersClAu(gDbDati, gDbWork, gPersonalizzazione != 0, genitore);
+    });
+}
+
+} // namespace nivaro

@@ -1,0 +1,97 @@
+#include "personalisation/engine/TabellaPerformance.h"
+
+namespace nivaro::personalizzazione
+{
+
+long long AggiungiProdottiMancanti(const dao::Database &dati)
+{
+    return dati.execute(
+        QStringLiteral("INSERT INTO Performance (PfCodice, PfPrfMin, PfPrfMax, PfAlcMin, PfAlcMax, PfRendim, "
+                       "PfVarian, PfVarInf, PfVarSup) SELECT Codice, 0, 0, 0, 0, 0, 0, 0, 0 FROM TabProdotti "
+                       "WHERE Codice IS NOT NULL AND Codice NOT IN (SELECT PfCodice FROM Performance WHERE "
+                       "PfCodice IS NOT NULL)"));
+}
+
+long long RighePerformance(const dao::Database &db, const QString &tabella)
+{
+    // Only the two fixed names reach the statement.
+    const QString nome = tabella == QLatin1String("BkPerformance") ? QStringLiteral("BkPerformance")
+                                                                   : QStringLiteral("Performance");
+    const auto r = db.firstRow(QStringLiteral("SELECT COUNT(*) FROM ") + nome);
+    return r ? (*r)[0].toLong() : 0;
+}
+
+long long CopiaPerformance(const dao::Database &dati)
+{
+    dao::Transaction t(dati);
+    dati.execute(QStringLiteral("DELETE FROM BkPerformance"));
+    const long long copiate =
+        dati.execute(QStringLiteral("INSERT INTO BkPerformance SELECT * FROM Performance"));
+    const long long righe = RighePerformance(dati, QStringLiteral("Performance"));
+    if (copiate != righe || RighePerformance(dati, QStringLiteral("BkPerformance")) != righe)
+        throw dao::Error(3022, QStringLiteral("Copia incompleta: %1 righe su %2").arg(copiate).arg(righe));
+    t.commit();
+    return copiate;
+}
+
+void RipristinaPerformance(const dao::Database &dati, long long righeCopia)
+{
+    dao::Transaction t(dati);
+    const long long righe = RighePerformance(dati, QStringLiteral("BkPerformance"));
+    if (righe != righeCopia)
+        throw dao::Error(
+            3022, QStringLiteral("La copia contiene %1 righe invece di %2").arg(righe).arg(righeCopia));
+    dati.execute(QStringLiteral("DELETE FROM Performance"));
+    dati.execute(QStringLiteral("INSERT INTO Performance SELECT * FROM BkPerformance"));
+    t.commit();
+}
+
+QString SqlBasePerformance()
+{
+    return QStringLiteral(
+        "SELECT Performance.*, Descrizione, Categoria, Gruppo FROM (Performance INNER JOIN TabProdotti ON "
+        "Performance.PfCodice = TabProdotti.Codice) INNER JOIN TabCategorie ON TabProdotti.Categoria = "
+        "TabCategorie.Codice WHERE (((TabCategorie.Tipo)<>'S'))");
+}
+
+QStringList CampiLimiti(bool modoRendimento)
+{
+    if (modoRendimento)
+        return {QStringLiteral("PfRendim"), QStringLiteral("PfVarian"), QStringLiteral("PfVarInf"),
+                QStringLiteral("PfVarSup")};
+    return {QStringLiteral("PfPrfMin"), QStringLiteral("PfPrfMax"), QStringLiteral("PfAlcMin"),
+            QStringLiteral("PfAlcMax")};
+}
+
+QStringList TitoliLimiti(bool modoRendimento)
+{
+    if (modoRendimento)
+        return {QStringLiteral("RENDIM"), QStringLiteral("VARIAN"), QStringLiteral("INF."),
+                QStringLiteral("SUP.")};
+    return {QStringLiteral("LOSE"), QStringLiteral("EARN"), QStringLiteral("Min"), QStringLiteral("MAX")};
+}
+
+std::optional<QString> OrdinamentoPerformance(int colonna, bool ascendente, bool modoRendimento)
+{
+    const QString verso = ascendente ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+    switch (colonna) {
+    case 0:
+        return QStringLiteral(" ORDER BY PfCodice") + verso;
+    case 1:
+        return QStringLiteral(" ORDER BY Descrizione") + verso;
+    case 2:
+        return QStringLiteral(" ORDER BY Gruppo ") + verso + QStringLiteral(", PfCodice");
+    case 3:
+        return QStringLiteral(" ORDER BY Categoria ") + verso + QStringLiteral(", PfCodice");
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+        return QStringLiteral(" ORDER BY ") + CampiLimiti(modoRendimento)[colonna - 4] + QLatin1Char(' ') +
+               verso + QStringLiteral(", PfCodice");
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace nivaro::personalizzazione

@@ -1,0 +1,179 @@
+#include "personalisation/engine/TabelleLimiti.h"
+
+#include "data/LettoriCampi.h"
+
+namespace nivaro::personalizzazione
+{
+
+namespace
+{
+
+// Keys compare as the table's collation does: blind to the case of ASCII letters.
+QString chiaveNormale(const QString &chiave)
+{
+    QString k = chiave;
+    for (QChar &c : k)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z') c = QChar(c.unicode() + ('a' - 'A'));
+    return k;
+}
+
+LimitiMemorizzati leggiLimiti(const dao::Recordset &rs, const QString &prefisso, bool adeguamenti)
+{
+    auto n = [&](const char *nome) { return campi::numero(rs.field(prefisso + QLatin1String(nome))); };
+    LimitiMemorizzati l;
+    l.prfMin = n("PrfMin");
+    l.prfMax = n("PrfMax");
+    l.alcMin = n("AlcMin");
+    l.alcMax = n("AlcMax");
+    l.rendimento = n("Rendim");
+    l.varianza = n("Varian");
+    l.varInf = n("VarInf");
+    l.varSup = n("VarSup");
+    if (adeguamenti) {
+        l.adeguaMin = campi::numero(rs.field(QStringLiteral("PpAdeguaMin")));
+        l.adeguaMax = campi::numero(rs.field(QStringLiteral("PpAdeguaMax")));
+    }
+    return l;
+}
+
+dao::Value numero(double v)
+{
+    return dao::Value(v);
+}
+
+} // namespace
+
+QString ChiaveGruppo(const QString &gruppo)
+{
+    return QStringLiteral("   ") + gruppo.left(1);
+}
+
+TipoChiave tipoChiave(const QString &chiave)
+{
+    if (chiave == kChiaveTotale) return TipoChiave::Totale;
+    if (chiave.size() == 4 && chiave.startsWith(QLatin1String("   "))) return TipoChiave::Gruppo;
+    return TipoChiave::Mandato;
+}
+
+bool chiavePrecede(const QString &a, const QString &b)
+{
+    const auto ta = tipoChiave(a);
+    const auto tb = tipoChiave(b);
+    if (ta != tb) return int(ta) < int(tb);
+    return chiaveNormale(a) < chiaveNormale(b);
+}
+
+std::optional<LimitiMemorizzati> LimitiProdotto(const dao::Database &dati, const QString &prodotto)
+{
+    dao::Recordset rs = dati.openRecordset(QStringLiteral("SELECT * FROM Performance WHERE PfCodice = ?"),
+                                           dao::RecordsetType::Snapshot, {dao::Value(prodotto)});
+    if (rs.eof()) return std::nullopt;
+    return leggiLimiti(rs, QStringLiteral("Pf"), false);
+}
+
+void LettoreLimiti::caricaCliente(std::int32_t cliente)
+{
+    m_cliente = cliente;
+    m_righe.clear();
+    dao::Recordset rs =
+        m_dati.openRecordset(QStringLiteral("SELECT * FROM PersPortafoglio WHERE PpCliente = ?"),
+                             dao::RecordsetType::Snapshot, {dao::Value(static_cast<long long>(cliente))});
+    for (; !rs.eof(); rs.moveNext()) {
+        Riga r;
+        r.limiti = leggiLimiti(rs, QStringLiteral("PpPerc"), true);
+        r.data = static_cast<std::int32_t>(campi::numero(rs.field(QStringLiteral("PpData"))));
+        m_righe.insert(chiaveNormale(campi::testo(rs.field(QStringLiteral("PpMandato")))), r);
+    }
+}
+
+std::optional<LimitiMemorizzati> LettoreLimiti::riga(const QString &chiave) const
+{
+    const auto it = m_righe.constFind(chiaveNormale(chiave));
+    if (it == m_righe.constEnd()) return std::nullopt;
+    return it.value().limiti;
+}
+
+LimitiRiga LettoreLimiti::limitiRiga(const QString &chiave) const
+{
+    LimitiRiga r;
+    const auto it = m_righe.constFind(chiaveNormale(chiave));
+    if (it != m_righe.constEnd()) {
+        r.limiti = it.value().limiti;
+        r.memorizzata = true;
+        r.data = it.value().data;
+        return r;
+    }
+    // A group or the total has no product: without a stored row its limits are zero.
+    if (tipoChiave(chiave) != TipoChiave::Mandato) return r;
+    dao::Recordset rs = m_dati.openRecordset(
+        QStringLiteral("SELECT Performance.* FROM Mandati INNER JOIN Performance ON Mandati.ManProdotto = "
+                       "Performance.PfCodice WHERE ManMandato = ?"),
+        dao::RecordsetType::Snapshot, {dao::Value(chiave)});
+    // The adjustments exist only in stored rows: a default row has none.
+    if (!rs.eof()) r.limiti = leggiLimiti(rs, QStringLiteral("Pf"), false);
+    return r;
+}
+
+LeggiLimiti::LeggiLimiti(dao::Database dati, std::int32_t cliente) : m_lettore(std::move(dati))
+{
+    m_lettore.caricaCliente(cliente);
+}
+
+LimitiMemorizzati LeggiLimiti::operator()(const QString &chiave)
+{
+    const LimitiRiga r = m_lettore.limitiRiga(chiave);
+    if (r.memorizzata) {
+        m_nonPersonalizzato = false;
+        if (r.data > m_ultima) m_ultima = r.data;
+    }
+    return r.limiti;
+}
+
+void ScriviLimitiCliente(const dao::Database &dati, std::int32_t cliente,
+                         const std::vector<std::pair<QString, LimitiMemorizzati>> &righe, std::int32_t oggi)
+{
+    dao::Transaction t(dati);
+    dao::Recordset rs = dati.openRecordset(QStringLiteral("PersPortafoglio"), dao::RecordsetType::Table);
+    rs.setIndex(QStringLiteral("primaria"));
+    const dao::Value codice(static_cast<long long>(cliente));
+    for (const auto &[chiave, l] : righe) {
+        rs.seek(QStringLiteral("="), codice, dao::Value(chiave));
+        if (rs.noMatch()) {
+            rs.addNew();
+            rs.setField(QStringLiteral("PpCliente"), codice);
+            rs.setField(QStringLiteral("PpMandato"), dao::Value(chiave));
+        } else {
+            rs.edit();
+        }
+        rs.setField(QStringLiteral("PpPercPrfMin"), numero(l.prfMin));
+        rs.setField(QStringLiteral("PpPercPrfMax"), numero(l.prfMax));
+        rs.setField(QStringLiteral("PpPercAlcMin"), numero(l.alcMin));
+        rs.setField(QStringLiteral("PpPercAlcMax"), numero(l.alcMax));
+        rs.setField(QStringLiteral("PpPercRendim"), numero(l.rendimento));
+        rs.setField(QStringLiteral("PpPercVarian"), numero(l.varianza));
+        rs.setField(QStringLiteral("PpPercVarInf"), numero(l.varInf));
+        rs.setField(QStringLiteral("PpPercVarSup"), numero(l.varSup));
+        rs.setField(QStringLiteral("PpAdeguaMin"), numero(l.adeguaMin));
+        rs.setField(QStringLiteral("PpAdeguaMax"), numero(l.adeguaMax));
+        rs.setField(QStringLiteral("PpData"), dao::Value(static_cast<double>(oggi)));
+        rs.setField(QStringLiteral("PpOut"), dao::Value(QStringLiteral(" ")));
+        rs.update();
+    }
+    t.commit();
+}
+
+void CancellaLimitiCliente(const dao::Database &dati, std::int32_t cliente)
+{
+    dati.execute(QStringLiteral("DELETE FROM PersPortafoglio WHERE PpCliente = ?"),
+                 {dao::Value(static_cast<long long>(cliente))});
+}
+
+bool ClientePersonalizzato(const dao::Database &dati, std::int32_t cliente)
+{
+    return dati
+        .firstRow(QStringLiteral("SELECT DISTINCT PpCliente FROM PersPortafoglio WHERE PpCliente = ?"),
+                  {dao::Value(static_cast<long long>(cliente))})
+        .has_value();
+}
+
+} // namespace nivaro::personalizzazione

@@ -1,0 +1,103 @@
+#pragma once
+// The limit tables of the personalisation: a client's rows of PersPortafoglio (one per mandate,
+// product group and whole portfolio) and the per-product defaults of Performance. The check, the
+// limits editor and the set-up screens read and write them only through here.
+#include "platform/dao/Dao.h"
+
+#include <QHash>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace nivaro::personalizzazione
+{
+
+// Row keys: a mandate code, three blanks and a group code, or "   z" for the whole portfolio.
+inline const QString kChiaveTotale = QStringLiteral("   z");
+QString ChiaveGruppo(const QString &gruppo);
+
+enum class TipoChiave { Gruppo, Totale, Mandato };
+TipoChiave tipoChiave(const QString &chiave);
+// The order the keys sort in: groups, then the total, then the mandates.
+bool chiavePrecede(const QString &a, const QString &b);
+
+// The eight limits and the two adjustments of a row, every field read null-safe.
+struct LimitiMemorizzati {
+    double prfMin = 0;
+    double prfMax = 0;
+    double alcMin = 0;
+    double alcMax = 0;
+    double rendimento = 0;
+    double varianza = 0;
+    double varInf = 0; // 0: the general deviation applies
+    double varSup = 0;
+    double adeguaMin = 0;
+    double adeguaMax = 0;
+};
+
+// The default limits of a product (Performance); nothing when it has no row.
+std::optional<LimitiMemorizzati> LimitiProdotto(const dao::Database &dati, const QString &prodotto);
+
+// What the limits editor takes for one row: the stored row, else the defaults of the mandate's
+// product (adjustments 0), else zeros.
+struct LimitiRiga {
+    LimitiMemorizzati limiti;
+    bool memorizzata = false;
+    std::int32_t data = 0; // PpData of the stored row, 0 when none or Null
+};
+
+// Reads one client's PersPortafoglio rows at once and answers by key (compared without regard to
+// case, as the table does).
+class LettoreLimiti
+{
+  public:
+    explicit LettoreLimiti(dao::Database dati) : m_dati(std::move(dati)) {}
+
+    void caricaCliente(std::int32_t cliente);
+    std::int32_t cliente() const { return m_cliente; }
+    bool personalizzato() const { return !m_righe.isEmpty(); }
+
+    // The stored row of the loaded client.
+    std::optional<LimitiMemorizzati> riga(const QString &chiave) const;
+    // The stored row, else the defaults of the product of the mandate `chiave`.
+    LimitiRiga limitiRiga(const QString &chiave) const;
+
+  protected:
+    dao::Database m_dati;
+
+  private:
+    struct Riga {
+        LimitiMemorizzati limiti;
+        std::int32_t data = 0;
+    };
+    std::int32_t m_cliente = 0;
+    QHash<QString, Riga> m_righe;
+};
+
+// LeggiLimiti of the limits editor, one row after another of a computation: the latest stored
+// date met and whether any stored row was found.
+class LeggiLimiti
+{
+  public:
+    LeggiLimiti(dao::Database dati, std::int32_t cliente);
+    LimitiMemorizzati operator()(const QString &chiave);
+    std::int32_t ultimaImpostazione() const { return m_ultima; }
+    bool nonPersonalizzato() const { return m_nonPersonalizzato; }
+
+  private:
+    LettoreLimiti m_lettore;
+    std::int32_t m_ultima = 0;
+    bool m_nonPersonalizzato = true;
+};
+
+// Writes the rows of one client, all or none: a row found by (client, key) is edited, else added;
+// PpData becomes `oggi` and PpOut one blank on every row written. Raises dao::Error.
+void ScriviLimitiCliente(const dao::Database &dati, std::int32_t cliente,
+                         const std::vector<std::pair<QString, LimitiMemorizzati>> &righe, std::int32_t oggi);
+// Removes every row of the client. Raises dao::Error.
+void CancellaLimitiCliente(const dao::Database &dati, std::int32_t cliente);
+bool ClientePersonalizzato(const dao::Database &dati, std::int32_t cliente);
+
+} // namespace nivaro::personalizzazione

@@ -1,0 +1,244 @@
+// The defaults screen and the automatic personalisation driven as a user would: what the grid
+// shows, what the buttons leave in the tables and the INI file, and the boxes.
+#include "LibroLimiti.h"
+#include "common/Globali.h"
+#include "common/Impostazioni.h"
+#include "personalisation/GesPerformance.h"
+#include "personalisation/PersClAu.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/DataGridModel.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace nivaro;
+using testlimiti::Libro;
+
+namespace
+{
+
+class SchermiLimiti : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        m_ini = gPathIni;
+        gPathIni =
+            libro.db.cartella().write(QStringLiteral("Nivaro.ini"), "[PARAMETRI]\nvarmin=2\nvarmax=3\n");
+        libro.prodotto(QStringLiteral("P1"), QStringLiteral("A"), 10);
+        libro.prodotto(QStringLiteral("P2"), QStringLiteral("B"), 5);
+        libro.prodotto(QStringLiteral("P3"), QStringLiteral("B"), 5);
+        libro.prodotto(QStringLiteral("S1"), QStringLiteral("C"), 1, QStringLiteral("SS"));
+        libro.difetti(QStringLiteral("P1"), {-5, 15, 10, 40, 6, 3, 20, 30});
+    }
+    void TearDown() override { gPathIni = m_ini; }
+
+    QStringList performance() const
+    {
+        return libro.tabella(QStringLiteral("SELECT * FROM Performance ORDER BY PfCodice"));
+    }
+    static QStringList colonna(const GesPerformance &s, int c)
+    {
+        QStringList v;
+        for (int r = 0; r < s.modello()->rowCount(); ++r)
+            v << s.modello()->index(r, c).data().toString();
+        return v;
+    }
+    static void scrivi(GesPerformance &s, int riga, int col, const QString &testo)
+    {
+        ASSERT_TRUE(s.modello()->setData(s.modello()->index(riga, col), testo, Qt::EditRole));
+    }
+
+    Libro libro;
+    testsupport::ScriptedDialogs dialoghi;
+    QString m_ini;
+};
+
+TEST_F(SchermiLimiti, GesPerformanceAggiungeIMancantiEMostraLeColonneDelModo)
+{
+    for (const bool rendimento : {false, true}) {
+        GesPerformance s(libro.db.dati(), rendimento);
+        EXPECT_TRUE(dialoghi.boxes().empty());
+        // Every product gets its row; products of type "S" categories never show.
+        EXPECT_EQ(performance().size(), 4);
+        EXPECT_EQ(colonna(s, 0), (QStringList{"P1", "P2", "P3"}));
+        QStringList titoli;
+        for (int c = 0; c < 8; ++c)
+            titoli << s.griglia()->columnCaption(c);
+        const QStringList attesi =
+            rendimento
+                ? QStringList{"COD.", "DESCRIZIONE", "G", "CATEGORIA", "RENDIM", "VARIAN", "INF.", "SUP."}
+                : QStringList{"COD.", "DESCRIZIONE", "G", "CATEGORIA", "LOSE", "EARN", "Min", "MAX"};
+        EXPECT_EQ(titoli, attesi);
+        EXPECT_EQ(colonna(s, 4).first(), rendimento ? QStringLiteral("6") : QStringLiteral("-5"));
+        EXPECT_EQ(s.pannelloScostamento()->isHidden(), !rendimento);
+        EXPECT_EQ(s.titolo(0)->isHidden(), rendimento);
+        EXPECT_EQ(s.titolo(1)->text(),
+                  rendimento ? QStringLiteral("SCOSTAMENTO") : QStringLiteral("ALLOCATION"));
+        if (rendimento) {
+            EXPECT_EQ(s.scostamento(1)->text(), QStringLiteral("2"));
+        }
+    }
+}
+
+TEST_F(SchermiLimiti, RipristinaEUscitaRestituisconoLaTabellaDiApertura)
+{
+    auto s = std::make_unique<GesPerformance>(libro.db.dati(), false);
+    const QStringList apertura = performance();
+    scrivi(*s, 0, 4, QStringLiteral("-7"));
+    scrivi(*s, 1, 7, QStringLiteral("55"));
+    EXPECT_NE(performance(), apertura);
+    s->bottone(2)->click();
+    EXPECT_EQ(performance(), apertura);
+    EXPECT_EQ(colonna(*s, 4).first(), QStringLiteral("-5"));
+
+    scrivi(*s, 2, 5, QStringLiteral("12"));
+    s->bottone(0)->click();
+    EXPECT_EQ(s->result(), QDialog::Accepted);
+    EXPECT_EQ(performance(), apertura);
+    EXPECT_TRUE(dialoghi.boxes().empty());
+}
+
+TEST_F(SchermiLimiti, UnaCopiaFallitaBloccaIlRipristino)
+{
+    libro.db.esegui(
+        QStringLiteral("CREATE TRIGGER guasto BEFORE INSERT ON BkPerformance BEGIN SELECT RAISE(ABORT, "
+                       "'disco pieno'); END"));
+    dialoghi.answer(forms::vbOK);
+    dialoghi.answer(forms::vbOK);
+    GesPerformance s(libro.db.dati(), false);
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_TRUE(dialoghi.lastBox().prompt.startsWith(QStringLiteral("COPIA DI SICUREZZA NON RIUSCITA")));
+    scrivi(s, 0, 4, QStringLiteral("-7"));
+    const QStringList modificata = performance();
+    s.bottone(2)->click();
+    ASSERT_EQ(dialoghi.boxes().size(), 2u);
+    EXPECT_EQ(dialoghi.lastBox().prompt,
+              QStringLiteral("COPIA DI SICUREZZA NON DISPONIBILE: RIPRISTINO NON ESEGUITO"));
+    EXPECT_EQ(dialoghi.lastBox().icon, forms::vbCritical);
+    EXPECT_EQ(performance(), modificata);
+    EXPECT_FALSE(performance().isEmpty());
+}
+
+TEST_F(SchermiLimiti, OrdinamentoDallaTestata)
+{
+    libro.difetti(QStringLiteral("P3"), {0, 0, 0, 0, 9, 0, 0, 0});
+    const struct {
+        bool rendimento;
+        int colonna;
+        Qt::MouseButton bottone;
+        QStringList codici;
+    } casi[] = {
+        {false, 4, Qt::RightButton, {"P2", "P3", "P1"}}, // equal values by code, ascending
+        {false, 4, Qt::LeftButton, {"P1", "P2", "P3"}},
+        {true, 4, Qt::RightButton, {"P3", "P1", "P2"}},
+        {false, 0, Qt::RightButton, {"P3", "P2", "P1"}},
+        {false, 9, Qt::RightButton, {"P1", "P2", "P3"}}, // outside the columns: order kept
+    };
+    for (const auto &c : casi) {
+        GesPerformance s(libro.db.dati(), c.rendimento);
+        s.Ordina(c.colonna, c.bottone);
+        EXPECT_EQ(colonna(s, 0), c.codici) << c.colonna << " " << c.rendimento;
+    }
+}
+
+TEST_F(SchermiLimiti, ConfermaScriveGliScostamentiSoloInModo1)
+{
+    {
+        GesPerformance s(libro.db.dati(), false);
+        s.bottone(1)->click();
+        EXPECT_EQ(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("varmin")),
+                  QStringLiteral("2"));
+    }
+    GesPerformance s(libro.db.dati(), true);
+    scrivi(s, 0, 4, QStringLiteral("8"));
+    s.scostamento(1)->setText(QStringLiteral("1,5"));
+    s.scostamento(2)->setText(QStringLiteral("ab"));
+    s.bottone(1)->click();
+    EXPECT_EQ(s.result(), QDialog::Accepted);
+    EXPECT_EQ(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("varmin")),
+              QStringLiteral("1,5"));
+    EXPECT_EQ(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("varmax")), QStringLiteral("0"));
+    // The changes made in the grid stay.
+    EXPECT_EQ(libro.tabella(QStringLiteral("SELECT PfRendim FROM Performance WHERE PfCodice = 'P1'")),
+              QStringList{"8"});
+}
+
+class PersClAuSchermo : public SchermiLimiti
+{
+  protected:
+    void SetUp() override
+    {
+        SchermiLimiti::SetUp();
+        m_marriage = gMarriage;
+        gMarriage = true;
+        gTabMovimenti = QStringLiteral("Movimenti");
+        gCodEuro = QStringLiteral("EUR");
+        gDecimali = 2;
+        for (int c = 1; c <= 3; ++c)
+            libro.cliente(c);
+        libro.mandato(QStringLiteral("M1"), QStringLiteral("P1"), {{1, 0}});
+        libro.movimento(QStringLiteral("M1"), QStringLiteral("VER"), 100);
+        libro.mandato(QStringLiteral("M2"), QStringLiteral("P2"), {{2, 0}, {3, 2}});
+        libro.movimento(QStringLiteral("M2"), QStringLiteral("VER"), 10);
+        // A client personalised earlier, and a stale entry in the check's list.
+        libro.riga(3, QStringLiteral("   z"), {1, 2});
+        libro.db.esegui(
+            QStringLiteral("INSERT INTO CliCkPersCli (CliCodice, CliRagsoc) VALUES (99, 'VECCHIO')"));
+    }
+    void TearDown() override
+    {
+        gMarriage = m_marriage;
+        SchermiLimiti::TearDown();
+    }
+    QStringList elenco() const
+    {
+        QStringList v;
+        dao::Recordset rs = libro.db.work().openRecordset(
+            QStringLiteral("SELECT CliCodice FROM CliCkPersCli ORDER BY CliCodice"),
+            dao::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            v << rs.field(0).toString();
+        return v;
+    }
+    bool m_marriage = false;
+};
+
+TEST_F(PersClAuSchermo, MinimoZeroChiedeConfermaENoLasciaAperto)
+{
+    PersClAu s(libro.db.dati(), libro.db.work(), false);
+    dialoghi.answer(forms::vbNo);
+    s.bottone(0)->click();
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_EQ(dialoghi.lastBox().prompt, QStringLiteral("Per tutti i clienti?"));
+    EXPECT_EQ(dialoghi.lastBox().title, QStringLiteral("Personalizzazione"));
+    EXPECT_EQ(dialoghi.lastBox().icon, forms::vbQuestion);
+    EXPECT_EQ(s.result(), 0);
+    EXPECT_EQ(libro.tabella(QStringLiteral("SELECT PpMandato FROM PersPortafoglio")), QStringList{"   z"});
+    EXPECT_TRUE(s.aggiorna()->isHidden());
+    EXPECT_TRUE(s.etichetta(0)->text().endsWith(QStringLiteral("\"Imposta Performance\"")));
+}
+
+TEST_F(PersClAuSchermo, ElaboraPersonalizzaERifaLElencoDelControlloDopo)
+{
+    PersClAu s(libro.db.dati(), libro.db.work(), true);
+    EXPECT_FALSE(s.aggiorna()->isHidden());
+    s.saldo()->setText(QStringLiteral("40"));
+    dialoghi.answer(forms::vbOK);
+    s.bottone(0)->click();
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_EQ(dialoghi.lastBox().title, QStringLiteral("Fine Personalizzazione"));
+    EXPECT_EQ(dialoghi.lastBox().prompt,
+              QStringLiteral("Elaborati 3 Clienti\nNuovi Mandati personalizzati = 3"));
+    EXPECT_EQ(s.result(), QDialog::Accepted);
+    EXPECT_EQ(libro.tabella(QStringLiteral("SELECT PpCliente || PpMandato FROM PersPortafoglio ORDER BY 1")),
+              (QStringList{"1M1", "2M2", "3   z", "3M2"}));
+    // Newly personalised clients are in the check's list; the stale entry is gone.
+    EXPECT_EQ(elenco(), (QStringList{"1", "2", "3"}));
+}
+
+} // namespace

@@ -1,0 +1,203 @@
+// The limit tables: what the limits editor reads for a row, the key order, writing a client's rows
+// and the defaults' copy and restore.
+#include "personalisation/engine/TabelleLimiti.h"
+#include "LibroLimiti.h"
+#include "personalisation/engine/TabellaPerformance.h"
+
+#include <gtest/gtest.h>
+
+using namespace nivaro::personalizzazione;
+using testlimiti::Libro;
+
+namespace
+{
+
+class Limiti : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        libro.prodotto(QStringLiteral("P1"), QStringLiteral("A"), 10);
+        libro.prodotto(QStringLiteral("P2"), QStringLiteral("B"), 5);
+        libro.mandato(QStringLiteral("M1"), QStringLiteral("P1"), {{1, 0}});
+        libro.mandato(QStringLiteral("M2"), QStringLiteral("P1"), {{1, 0}});
+        libro.mandato(QStringLiteral("M3"), QStringLiteral("P2"), {{1, 0}});
+        libro.difetti(QStringLiteral("P1"), {-5, 15, 10, 40, 6, 3, 20, 30});
+    }
+    Libro libro;
+};
+
+// LeggiLimiti of the editor, rows read in the order a computation writes them.
+TEST_F(Limiti, LeggiLimitiTabella)
+{
+    // 10/03/05 is 38421, 02/07/06 is 38900.
+    libro.riga(1, QStringLiteral("M1"), {-2, 8, 5, 50, 4, 2, 0, 0, 1.5, 2.5}, 38900);
+    libro.riga(1, QStringLiteral("   A"), {QVariant(), 7, QVariant(), 0, QVariant(), 1, 0, 0, QVariant(), 3},
+               38421);
+    libro.riga(1, QStringLiteral("M9"), {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, QVariant());
+    libro.riga(2, QStringLiteral("M2"), {9, 9, 9, 9, 9, 9, 9, 9, 9, 9}, 40000);
+
+    const struct {
+        const char *chiave;
+        double prfMin, prfMax, rendimento, adeguaMin, adeguaMax;
+    } casi[] = {
+        {"M1", -2, 8, 4, 1.5, 2.5}, // stored row, though the product has defaults
+        {"m1", -2, 8, 4, 1.5, 2.5}, // the key compares without regard to case
+        {"M2", -5, 15, 6, 0, 0},    // product default; adjustments 0 after a stored row
+        {"M3", 0, 0, 0, 0, 0},      // product without defaults
+        {"   A", 0, 7, 0, 0, 3},    // group row with Nulls
+        {"   B", 0, 0, 0, 0, 0},    // group without a row
+        {"   z", 0, 0, 0, 0, 0},    // total without a row
+        {"M9", 1, 1, 1, 1, 1},      // stored row with a Null date
+        {"MX", 0, 0, 0, 0, 0},      // unknown mandate
+    };
+    LeggiLimiti leggi(libro.db.dati(), 1);
+    EXPECT_TRUE(leggi.nonPersonalizzato());
+    for (const auto &c : casi) {
+        const LimitiMemorizzati l = leggi(QString::fromLatin1(c.chiave));
+        SCOPED_TRACE(c.chiave);
+        EXPECT_EQ(l.prfMin, c.prfMin);
+        EXPECT_EQ(l.prfMax, c.prfMax);
+        EXPECT_EQ(l.rendimento, c.rendimento);
+        EXPECT_EQ(l.adeguaMin, c.adeguaMin);
+        EXPECT_EQ(l.adeguaMax, c.adeguaMax);
+    }
+    EXPECT_FALSE(leggi.nonPersonalizzato());
+    // The latest PpData, whatever the order the rows were read in; a Null date changes nothing.
+    EXPECT_EQ(leggi.ultimaImpostazione(), 38900);
+
+    LeggiLimiti altro(libro.db.dati(), 3);
+    altro(QStringLiteral("M1"));
+    EXPECT_TRUE(altro.nonPersonalizzato());
+    EXPECT_EQ(altro.ultimaImpostazione(), 0);
+}
+
+TEST(ChiaviLimiti, Ordine)
+{
+    const struct {
+        const char *a, *b;
+        bool precede;
+    } casi[] = {
+        {"   A", "   z", true}, {"   z", "M1", true},    {"   B", "M1", true}, {"   A", "   B", true},
+        {"M1", "   z", false},  {"   z", "   Z", false}, {"M1", "M2", true},   {"   z", "   A", false},
+    };
+    for (const auto &c : casi)
+        EXPECT_EQ(chiavePrecede(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.precede)
+            << c.a << " < " << c.b;
+    EXPECT_EQ(tipoChiave(kChiaveTotale), TipoChiave::Totale);
+    EXPECT_EQ(tipoChiave(ChiaveGruppo(QStringLiteral("A"))), TipoChiave::Gruppo);
+    EXPECT_EQ(tipoChiave(QStringLiteral("M1")), TipoChiave::Mandato);
+}
+
+TEST_F(Limiti, ScriveLeRigheDelClienteTutteONessuna)
+{
+    libro.riga(1, QStringLiteral("M1"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 38000);
+    LimitiMemorizzati a;
+    a.prfMin = -3;
+    a.adeguaMax = 2;
+    LimitiMemorizzati b;
+    b.rendimento = 7;
+    ScriviLimitiCliente(libro.db.dati(), 1, {{QStringLiteral("M1"), a}, {kChiaveTotale, b}},
+                        testlimiti::kOggi);
+    EXPECT_EQ(
+        libro.tabella(QStringLiteral("SELECT PpMandato, PpPercPrfMin, PpPercRendim, PpAdeguaMax, PpData, "
+                                     "PpOut FROM PersPortafoglio ORDER BY PpMandato")),
+        (QStringList{QStringLiteral("   z|0|7|0|45000| "), QStringLiteral("M1|-3|0|2|45000| ")}));
+    EXPECT_TRUE(ClientePersonalizzato(libro.db.dati(), 1));
+
+    // A row refused half-way leaves every row as it was.
+    const QStringList prima =
+        libro.tabella(QStringLiteral("SELECT * FROM PersPortafoglio ORDER BY PpMandato"));
+    libro.db.esegui(
+        QStringLiteral("CREATE TRIGGER rifiuta BEFORE INSERT ON PersPortafoglio WHEN NEW.PpMandato = "
+                       "'M3' BEGIN SELECT RAISE(ABORT, 'rifiutata'); END"));
+    EXPECT_THROW(ScriviLimitiCliente(libro.db.dati(), 1,
+                                     {{QStringLiteral("M1"), b}, {QStringLiteral("M3"), a}},
+                                     testlimiti::kOggi + 1),
+                 dao::Error);
+    EXPECT_EQ(libro.tabella(QStringLiteral("SELECT * FROM PersPortafoglio ORDER BY PpMandato")), prima);
+
+    CancellaLimitiCliente(libro.db.dati(), 1);
+    EXPECT_FALSE(ClientePersonalizzato(libro.db.dati(), 1));
+}
+
+class Difetti : public Limiti
+{
+  protected:
+    QStringList performance() const
+    {
+        return libro.tabella(QStringLiteral("SELECT * FROM Performance ORDER BY PfCodice"));
+    }
+};
+
+TEST_F(Difetti, CopiaERipristinoRestituisconoLaTabellaDiApertura)
+{
+    libro.prodotto(QStringLiteral("S1"), QStringLiteral("C"), 1, QStringLiteral("SS"));
+    EXPECT_EQ(AggiungiProdottiMancanti(libro.db.dati()), 2);
+    EXPECT_EQ(AggiungiProdottiMancanti(libro.db.dati()), 0);
+    const QStringList apertura = performance();
+    ASSERT_EQ(apertura.size(), 3);
+    EXPECT_EQ(apertura[1], QStringLiteral("P2|0|0|0|0|0|0|0|0"));
+    const long long righe = CopiaPerformance(libro.db.dati());
+    EXPECT_EQ(righe, 3);
+
+    libro.db.esegui(QStringLiteral("UPDATE Performance SET PfRendim = 99"));
+    libro.db.esegui(QStringLiteral("DELETE FROM Performance WHERE PfCodice = 'S1'"));
+    RipristinaPerformance(libro.db.dati(), righe);
+    EXPECT_EQ(performance(), apertura);
+}
+
+TEST_F(Difetti, UnaCopiaFallitaONonIntegraNonSiRipristina)
+{
+    libro.db.esegui(QStringLiteral("INSERT INTO BkPerformance (PfCodice) VALUES ('VECCHIO')"));
+    libro.db.esegui(
+        QStringLiteral("CREATE TRIGGER guasto BEFORE INSERT ON BkPerformance WHEN NEW.PfCodice = 'P1' "
+                       "BEGIN SELECT RAISE(ABORT, 'disco pieno'); END"));
+    EXPECT_THROW(CopiaPerformance(libro.db.dati()), dao::Error);
+    // Nothing of the failed copy stays.
+    EXPECT_EQ(libro.tabella(QStringLiteral("SELECT PfCodice FROM BkPerformance")), QStringList{"VECCHIO"});
+
+    // A copy that no longer holds the rows taken: Performance stays as it is.
+    libro.db.esegui(QStringLiteral("DROP TRIGGER guasto"));
+    const long long righe = CopiaPerformance(libro.db.dati());
+    libro.db.esegui(QStringLiteral("DELETE FROM BkPerformance"));
+    libro.db.esegui(QStringLiteral("UPDATE Performance SET PfRendim = 42"));
+    const QStringList modificata = performance();
+    EXPECT_THROW(RipristinaPerformance(libro.db.dati(), righe), dao::Error);
+    EXPECT_EQ(performance(), modificata);
+
+    // A restore failing between its two statements leaves Performance whole.
+    CopiaPerformance(libro.db.dati());
+    libro.db.esegui(
+        QStringLiteral("CREATE TRIGGER guasto2 BEFORE INSERT ON Performance BEGIN SELECT RAISE(ABORT, "
+                       "'guasto'); END"));
+    EXPECT_THROW(RipristinaPerformance(libro.db.dati(), righe), dao::Error);
+    EXPECT_EQ(performance(), modificata);
+}
+
+TEST(OrdinePerformance, Tabella)
+{
+    const struct {
+        int colonna;
+        bool ascendente, rendimento;
+        const char *atteso;
+    } casi[] = {
+        {0, true, false, " ORDER BY PfCodice ASC"},
+        {1, false, false, " ORDER BY Descrizione DESC"},
+        {2, true, false, " ORDER BY Gruppo  ASC, PfCodice"},
+        {3, false, true, " ORDER BY Categoria  DESC, PfCodice"},
+        {4, false, false, " ORDER BY PfPrfMin  DESC, PfCodice"},
+        {4, false, true, " ORDER BY PfRendim  DESC, PfCodice"},
+        {5, true, true, " ORDER BY PfVarian  ASC, PfCodice"},
+        {6, true, false, " ORDER BY PfAlcMin  ASC, PfCodice"},
+        {7, true, true, " ORDER BY PfVarSup  ASC, PfCodice"},
+    };
+    for (const auto &c : casi)
+        EXPECT_EQ(OrdinamentoPerformance(c.colonna, c.ascendente, c.rendimento).value_or(QString()),
+                  QString::fromLatin1(c.atteso))
+            << c.colonna;
+    EXPECT_FALSE(OrdinamentoPerformance(8, true, false).has_value());
+    EXPECT_FALSE(OrdinamentoPerformance(-1, true, false).has_value());
+}
+
+} // namespace
