@@ -228,9 +228,11 @@ void GesColon::costruisci()
                 return A::Move;
             }
             if (riga == m_sorgente) {
+                // Accepted all the same: a grid that refuses where the drag enters it hears no more
+                // of that drag. Dropped here, it changes nothing.
                 impostaAvviso(kAvvisoOrigine);
                 m_ultimaPassata = riga;
-                return A::Refuse;
+                return A::Move;
             }
             impostaAvviso(kAvvisoSposta);
             m_ultimaPassata = riga;
