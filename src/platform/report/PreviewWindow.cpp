@@ -110,6 +110,7 @@ PreviewWindow::PreviewWindow(PageModel model, const QString &title, int zoom, QW
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_view = new PageView(m_model, m_scroll);
     m_scroll->setWidget(m_view);
+    m_scroll->viewport()->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -173,10 +174,12 @@ double PreviewWindow::scale() const
     }
 }
 
-void PreviewWindow::resizeEvent(QResizeEvent *event)
+bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    QDialog::resizeEvent(event);
-    if (m_zoom == 1 || m_zoom == 2) refresh();
+    // The fitting zooms follow the room the window gives the page.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && (m_zoom == 1 || m_zoom == 2))
+        refresh();
+    return QDialog::eventFilter(watched, event);
 }
 
 void PreviewWindow::refresh()

@@ -34,7 +34,7 @@ class PreviewWindow : public QDialog
     const PageModel &model() const { return m_model; }
 
   protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     void refresh();

@@ -1,0 +1,34 @@
+#include "reports/RoutineStampa.h"
+
+#include "common/Globali.h"
+#include "data/DataBase.h"
+#include "data/DateMovimenti.h"
+#include "platform/forms/Dialogs.h"
+#include "reports/Gstampe.h"
+
+namespace nivaro
+{
+
+bool StampaRoutine(const RoutineStampa &routine, QWidget *parent)
+{
+    gParametro = 0;
+    const EsitoTemporanei esito =
+        PreparaTemporanei(*gWsWork, gDbWork, routine.tabelle, routine.riempi, routine.modo);
+    if (!esito.riuscito()) {
+        gParametro = std::int16_t(esito.passo);
+        const QString messaggio = MessaggioTemporanei(esito.passo, routine.modo);
+        if (!messaggio.isEmpty()) forms::MsgBox(messaggio, forms::vbOKOnly);
+        return false;
+    }
+    QString file = routine.fileFisso;
+    if (file.isEmpty()) {
+        file = FileModulo(routine.chiave);
+        if (routine.variante) file = routine.variante(file);
+    }
+    gFileReport = file;
+    gFormulaSelezione = routine.formula;
+    Gstampe(parent);
+    return true;
+}
+
+} // namespace nivaro
