@@ -3,7 +3,10 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
 #include "platform/grid/TextGrid.h"
+#include "reports/GesColon.h"
 #include "reports/GesTipEC.h"
+#include "reports/SchermiReports.h"
+#include "ui/RegistroSchermi.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -304,6 +307,22 @@ TEST_F(TipiElenco, RemovingACategoryAndAFailedAdd)
     EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral("Errore nella aggiunta delle categorie")));
     EXPECT_EQ(righeTipo(QStringLiteral("MISTO")), (QStringList{"BILANCIATI", "LIQUIDITA"}));
     EXPECT_FALSE(selezionabili(s).contains(QStringLiteral("BILANCIATI"))) << "the lists show what is stored";
+}
+
+TEST_F(TipiElenco, BothScreensOpenThroughTheRegistryByName)
+{
+    RegistraSchermiReports();
+    gParametro = 3;
+    std::unique_ptr<Schermata> tipi(Schermi().crea(Schermo::GesTipEC));
+    ASSERT_NE(qobject_cast<GesTipEC *>(tipi.get()), nullptr);
+    EXPECT_EQ(tipi->objectName(), QStringLiteral("GesTipEC"));
+    EXPECT_EQ(tipi->windowTitle(), QStringLiteral("TIPO ELENCO PER: SITUAZIONE ANNUALE"));
+    gChiaveLayout = QStringLiteral("Pensioni");
+    std::unique_ptr<Schermata> colonne(Schermi().crea(Schermo::GesColon));
+    ASSERT_NE(qobject_cast<GesColon *>(colonne.get()), nullptr);
+    EXPECT_EQ(colonne->objectName(), QStringLiteral("GesColon"));
+    Schermi().registra(Schermo::GesTipEC, {});
+    Schermi().registra(Schermo::GesColon, {});
 }
 
 } // namespace
