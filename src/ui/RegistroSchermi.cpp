@@ -29,6 +29,8 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("PersPort");
     case Schermo::ListaClienti:
         return QStringLiteral("ListaClienti");
+    case Schermo::frmPRT:
+        return QStringLiteral("frmPRT");
     }
     return QString();
 }
@@ -48,6 +50,8 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("PERSONALIZZAZIONE DEL PORTAFOGLIO");
     case Schermo::ListaClienti:
         return QStringLiteral("ELENCO CLIENTI");
+    case Schermo::frmPRT:
+        return QStringLiteral("GESTIONE DELLE STAMPANTI");
     }
     return QString();
 }

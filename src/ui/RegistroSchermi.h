@@ -21,6 +21,7 @@ enum class Schermo {
     PersClAu,
     PersPort,
     ListaClienti, // the client list pop-up, loaded hidden at start-up
+    frmPRT,       // the print settings
 };
 
 // The start screen of a start code 0 to 4; nullopt for any other code.

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace nivaro
+{
+
+// Registers the printing screens with the screen registry.
+void RegistraSchermiStampa();
+
+} // namespace nivaro
