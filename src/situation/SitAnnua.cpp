@@ -1,0 +1,443 @@
+#include "situation/SitAnnua.h"
+
+#include "ui/CampoTesto.h"
+#include "ui/Clessidra.h"
+#include "common/Globali.h"
+#include "common/Impostazioni.h"
+#include "ui/TastiForm.h"
+#include "data/ClienteCorrente.h"
+#include "data/DataBase.h"
+#include "data/DateMovimenti.h"
+#include "data/GlobaliDati.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Twips.h"
+#include "platform/grid/TextGrid.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+#include "reports/EsportaExcel.h"
+#include "situation/CercaClienti.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace nivaro
+{
+
+namespace
+{
+
+const QString kParametri = QStringLiteral("PARAMETRI");
+const QColor kRosso(255, 0, 0);
+constexpr int kTastoHome = 36;
+
+// Column widths in twips: the year, then amounts, then percentages.
+constexpr std::array<int, 13> kLarghezze{700,  1350, 1350, 1250, 1250, 1250, 1350,
+                                         1350, 1250, 900,  900,  900,  900};
+
+} // namespace
+
+GestioneTipoElenco &ApriGestioneTipoElenco()
+{
+    static GestioneTipoElenco gestione;
+    return gestione;
+}
+
+SitAnnua::SitAnnua(QWidget *parent) : Schermata(QStringLiteral("SitAnnua"), parent)
+{
+    setWindowTitle(QStringLiteral("SITUAZIONE PER CLIENTE"));
+    impostaDimensioneMinima(11000, 4300);
+
+    for (int i = 1; i <= 2; ++i) {
+        Txt[std::size_t(i)] = new QLineEdit(this);
+        Txt[std::size_t(i)]->setObjectName(QStringLiteral("Txt%1").arg(i));
+    }
+    Txt[1]->setMaxLength(7);
+    Txt[1]->setFixedWidth(forms::twipsToPixels(900, this));
+    Txt[2]->setMaxLength(35);
+    Txt[2]->setMinimumWidth(forms::twipsToPixels(3600, this));
+    CampoTesto::applica(Txt[1], Filtro::Cifre)->impostaControlloUscita([this] { controllaCampo(1); });
+    CampoTesto::applica(Txt[2], Filtro::Maiuscole)->impostaControlloUscita([this] { controllaCampo(2); });
+
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    chkTotali = new QCheckBox(QStringLiteral("Totali"), this);
+    chkTotali->setObjectName(QStringLiteral("chkTotali"));
+    Check1 = new QCheckBox(QStringLiteral("Marriage"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    CheckClose = new QCheckBox(QStringLiteral("Chiusi"), this);
+    CheckClose->setObjectName(QStringLiteral("CheckClose"));
+    CheckClose->setEnabled(false);
+
+    const char *titoli[] = {"&USCITA", "&STAMPA", "&TIPO ELENCO"};
+    for (int i = 0; i < 3; ++i) {
+        CmdRp[std::size_t(i)] = new QPushButton(QString::fromLatin1(titoli[i]), this);
+        CmdRp[std::size_t(i)]->setObjectName(QStringLiteral("CmdRp%1").arg(i));
+        SegnaSenzaControllo(CmdRp[std::size_t(i)]);
+    }
+    impostaBottoneUscita(CmdRp[0]);
+    cmdExcel = new QToolButton(this);
+    cmdExcel->setObjectName(QStringLiteral("cmdExcel"));
+    cmdExcel->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    cmdExcel->setToolTip(QStringLiteral("Esporta nel foglio elettronico"));
+    SegnaSenzaControllo(cmdExcel);
+
+    pctDate = new QWidget(this);
+    pctDate->setObjectName(QStringLiteral("pctDate"));
+    lbInizio = new QLabel(pctDate);
+    lbInizio->setObjectName(QStringLiteral("lbInizio"));
+    lbUltimo = new QLabel(pctDate);
+    lbUltimo->setObjectName(QStringLiteral("lbUltimo"));
+    auto *date = new QHBoxLayout(pctDate);
+    date->setContentsMargins(0, 0, 0, 0);
+    date->addWidget(new QLabel(QStringLiteral("Inizio"), pctDate));
+    date->addWidget(lbInizio);
+    date->addSpacing(forms::twipsToPixels(300, this));
+    date->addWidget(new QLabel(QStringLiteral("Ultimo movimento del"), pctDate));
+    date->addWidget(lbUltimo);
+    date->addStretch(1);
+
+    MsgAspetta = new QLabel(QStringLiteral("Estrazione dei dati in corso..."), this);
+    MsgAspetta->setObjectName(QStringLiteral("MsgAspetta"));
+    MsgAspetta->setAlignment(Qt::AlignCenter);
+
+    TDBGrid1 = new grid::TextGrid(this);
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    TDBGrid1->setRows(1);
+    TDBGrid1->setCols(int(kColonneAnnua.size()));
+    TDBGrid1->setFixedRows(1);
+    TDBGrid1->setFixedCols(0);
+    TDBGrid1->setSelectionMode(grid::TextGrid::SelectionByRow);
+    for (int c = 0; c < int(kColonneAnnua.size()); ++c) {
+        TDBGrid1->setTextMatrix(0, c, QString::fromLatin1(kColonneAnnua[std::size_t(c)].titolo));
+        TDBGrid1->setColWidth(c, kLarghezze[std::size_t(c)]);
+        TDBGrid1->setColAlignment(c, c == 0 ? 4 : 7);
+    }
+    TDBGrid1->viewport()->setMouseTracking(true);
+    TDBGrid1->viewport()->installEventFilter(this);
+
+    auto *righe = new QVBoxLayout(this);
+    auto *cliente = new QHBoxLayout;
+    cliente->addWidget(new QLabel(QStringLiteral("Cliente"), this));
+    cliente->addWidget(Txt[1]);
+    cliente->addWidget(Txt[2], 1);
+    cliente->addWidget(new QLabel(QStringLiteral("sul"), this));
+    cliente->addWidget(Combo1);
+    cliente->addWidget(chkTotali);
+    cliente->addWidget(Check1);
+    cliente->addWidget(CheckClose);
+    righe->addLayout(cliente);
+    auto *comandi = new QHBoxLayout;
+    comandi->addWidget(pctDate, 1);
+    comandi->addWidget(cmdExcel);
+    comandi->addWidget(CmdRp[2]);
+    comandi->addWidget(CmdRp[1]);
+    comandi->addWidget(CmdRp[0]);
+    righe->addLayout(comandi);
+    righe->addWidget(MsgAspetta);
+    righe->addWidget(TDBGrid1, 1);
+
+    connect(CmdRp[0], &QPushButton::clicked, this, &QDialog::reject);
+    connect(CmdRp[1], &QPushButton::clicked, this, &SitAnnua::StampaSituazioneAnnua);
+    connect(CmdRp[2], &QPushButton::clicked, this, &SitAnnua::TipoElenco);
+    connect(cmdExcel, &QToolButton::clicked, this, &SitAnnua::EsportaFoglio);
+    connect(Combo1, &QComboBox::activated, this, &SitAnnua::nettoLordoScelto);
+    Combo1->installEventFilter(this);
+    connect(Check1, &QCheckBox::clicked, this, [this] {
+        gMarriage = Check1->isChecked();
+        if (!m_inCaricamento && codiceNumerico()) CalcolaSituazioneAnnua();
+    });
+    connect(chkTotali, &QCheckBox::clicked, this, [this] {
+        if (codiceNumerico()) CalcolaSituazioneAnnua();
+    });
+}
+
+void SitAnnua::showEvent(QShowEvent *evento)
+{
+    Schermata::showEvent(evento);
+    if (m_caricata) return;
+    m_caricata = true;
+    carica();
+}
+
+void SitAnnua::carica()
+{
+    m_inCaricamento = true;
+    CmdRp[1]->hide();
+    cmdExcel->hide();
+    pctDate->hide();
+    TDBGrid1->hide();
+    MsgAspetta->hide();
+
+    Combo1->clear();
+    Combo1->addItems({QStringLiteral("Netto"), QStringLiteral("Lordo")});
+    m_nettoLordoIniziale = gNettoLordo.text();
+    QString nl = LeggiIni(gPathIni, kParametri, QStringLiteral("NettoLordo"));
+    if (nl.isEmpty()) nl = QStringLiteral("N");
+    gNettoLordo = nl;
+    Combo1->setCurrentIndex(gNettoLordo == QStringLiteral("N") ? 0 : 1);
+    chkTotali->setChecked(vb::Val(LeggiIni(gPathIni, kParametri, QStringLiteral("SitAnnuaTotali"))) != 0);
+
+    Txt[1]->clear();
+    Txt[2]->clear();
+    gValorePrecedente.clear();
+    gParametro = 0;
+    m_marriageIniziale = gMarriage;
+    m_mostraChiusiIniziale = gMostraChiusi;
+    impostaTitolo();
+
+    const bool conCliente = gCodCliente != 0;
+    if (conCliente) {
+        Txt[1]->setEnabled(false);
+        Txt[2]->setEnabled(false);
+        Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
+        Txt[1]->setText(QString::number(gCodCliente));
+    }
+    Check1->setChecked(gMarriage);
+    CheckClose->setChecked(true);
+    gMostraChiusi = 1;
+    m_inCaricamento = false;
+    if (conCliente) {
+        LeggiDateSituazione();
+        CalcolaSituazioneAnnua();
+    }
+}
+
+void SitAnnua::impostaTitolo()
+{
+    const QString tipo = m_tipoElenco >= 0 && std::size_t(m_tipoElenco) < gTipoEC.size()
+                             ? gTipoEC[std::size_t(m_tipoElenco)]
+                             : QString();
+    setWindowTitle(QStringLiteral("SITUAZIONE PER ANNO DEL CLIENTE   | Tipo: ") + tipo);
+}
+
+bool SitAnnua::codiceNumerico() const
+{
+    return vb::IsNumeric(vb::Trim(Txt[1]->text()));
+}
+
+void SitAnnua::LeggiDateSituazione()
+{
+    TDBGrid1->hide();
+    const vb::Date primo = DataMovimentiCliente(m_tipoElenco, false);
+    lbInizio->setText(vb::Format(primo, QStringLiteral("dd.mm.yyyy")));
+    const vb::Date ultimo = DataMovimentiCliente(m_tipoElenco, true);
+    lbUltimo->setText(vb::Format(ultimo, QStringLiteral("dd.mm.yyyy")));
+    m_primoMovimento = static_cast<std::int32_t>(primo.day());
+    m_fineAnni = static_cast<std::int32_t>(vb::Today().day());
+}
+
+void SitAnnua::CalcolaSituazioneAnnua()
+{
+    gCodCliente = static_cast<std::int32_t>(vb::Val(vb::Trim(Txt[1]->text())));
+    if (gCodCliente == 0) return;
+    ClessidraOn();
+    MsgAspetta->show();
+    MsgAspetta->repaint();
+
+    ParametriSituazioneAnnua p;
+    p.tir.dati = gDbDati;
+    p.tir.tabMovimenti = gTabMovimenti;
+    p.tir.codCliente = gCodCliente;
+    if (m_tipoElenco >= 0 && std::size_t(m_tipoElenco) < gTipoEC.size())
+        p.tir.tipoElenco = gTipoEC[std::size_t(m_tipoElenco)];
+    p.tir.netto = gNettoLordo == QStringLiteral("N");
+    p.tir.mostraChiusi = gMostraChiusi != 0;
+    p.tir.marriage = gMarriage;
+    p.tir.saldiIniOggi = gSaldiIniOggi;
+    p.tir.dataAl = gDataAl;
+    p.tir.oggi = m_fineAnni != 0 ? m_fineAnni : static_cast<std::int32_t>(vb::Today().day());
+    p.tir.decimali = gDecimali;
+    p.tir.valuta = ImpostazioniValuta{gCodEuro, gCodLire, gCambioLire};
+    p.primoMovimento = m_primoMovimento != 0 ? m_primoMovimento : p.tir.oggi;
+    p.oggi = p.tir.oggi;
+    p.totali = chkTotali->isChecked();
+    p.percAss = gPercAss.text();
+    p.percMax = gPercMax;
+    p.valuta = ValutaVideoCorrente();
+
+    gTirMovimentiTrovati = 0;
+    const RisultatoSituazioneAnnua r =
+        nivaro::CalcolaSituazioneAnnua(p, m_tir ? m_tir : FunzioneTirCliente(calcolaTirCliente));
+    if (r.errore) forms::MsgBox(*r.errore, forms::vbOKOnly + forms::vbCritical);
+    if (r.righeAnno > 0) gTirMovimentiTrovati = 1;
+    try {
+        ScriviPrtCorpo(*gWsWork, gDbWork, r.righe);
+        m_righe = r.righe;
+    } catch (const dao::Error &e) {
+        m_righe.clear();
+        forms::MsgBox(e.text(), forms::vbOKOnly + forms::vbCritical);
+    }
+    riempiGriglia();
+
+    MsgAspetta->hide();
+    TDBGrid1->show();
+    gParametro = 0;
+    CmdRp[1]->show();
+    cmdExcel->show();
+    pctDate->show();
+    ClessidraOff();
+}
+
+void SitAnnua::riempiGriglia()
+{
+    TDBGrid1->setRedraw(false);
+    TDBGrid1->setRows(1 + int(m_righe.size()));
+    for (std::size_t r = 0; r < m_righe.size(); ++r) {
+        for (int c = 0; c < int(kColonneAnnua.size()); ++c) {
+            const QString &testo = m_righe[r][std::size_t(kColonneAnnua[std::size_t(c)].campo - 1)];
+            const int riga = int(r) + 1;
+            TDBGrid1->setTextMatrix(riga, c, testo);
+            // Amounts and percentages below zero are red.
+            double v = 0;
+            const bool negativo = c >= 6 && vb::TryCDbl(vb::Trim(testo), v) && v < 0;
+            TDBGrid1->setCellForeColor(riga, c, negativo ? kRosso : QColor());
+        }
+    }
+    TDBGrid1->setRedraw(true);
+}
+
+void SitAnnua::StampaSituazioneAnnua()
+{
+    gParametro = 0;
+    forms::MsgBox(QStringLiteral("STAMPA NON DISPONIBILE"), forms::vbOKOnly + forms::vbInformation);
+}
+
+void SitAnnua::EsportaFoglio()
+{
+    EsportaFlexExcel(*TDBGrid1, QStringLiteral("SitAnnua"));
+}
+
+void SitAnnua::TipoElenco()
+{
+    gParametro = 3;
+    // The list the figures use is the one edited, so that a type chosen there changes them.
+    const GestioneTipoElenco &gestione = ApriGestioneTipoElenco();
+    if (!gestione) {
+        gParametro = 0;
+        forms::MsgBox(QStringLiteral("GESTIONE DEI TIPI ELENCO NON DISPONIBILE"),
+                      forms::vbOKOnly + forms::vbInformation);
+        return;
+    }
+    if (gestione(m_tipoElenco, this)) {
+        LeggiDateSituazione();
+        CalcolaSituazioneAnnua();
+    }
+    impostaTitolo();
+    gParametro = 0;
+}
+
+void SitAnnua::nettoLordoScelto()
+{
+    const QString lettera = Combo1->currentText().left(1);
+    if (lettera != gNettoLordo.text()) {
+        gNettoLordo = lettera;
+        if (!m_inCaricamento) CalcolaSituazioneAnnua();
+    }
+}
+
+void SitAnnua::controllaCampo(int n)
+{
+    if (m_inCaricamento || gParametro > 0 || gInRicerca) return;
+    CampoTesto *campo = CampoTesto::di(Txt[std::size_t(n)]);
+    const QString prima = campo->valorePrecedente();
+    const QString testo = vb::Trim(Txt[std::size_t(n)]->text());
+    int errore = 0;
+    m_inCaricamento = true;
+    gCodCliente = 0;
+    if (n == 1) {
+        if (!testo.isEmpty() && vb::IsNumeric(testo)) {
+            LeggiTestataCliente(static_cast<std::int32_t>(vb::Val(testo)));
+            if (gCodCliente == 0) {
+                errore = 1;
+            } else {
+                Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
+                Combo1->setFocus();
+            }
+        }
+    } else if (!testo.isEmpty()) {
+        gCercaSuChiusi = false;
+        const std::vector<ClienteTrovato> trovati = CercaNomiClienti(testo);
+        std::int32_t scelto = 0;
+        if (trovati.empty())
+            errore = 2;
+        else if (trovati.size() == 1)
+            scelto = trovati.front().codice;
+        else if (SceltaClienteDaLista())
+            scelto = SceltaClienteDaLista()(trovati, Txt[2]);
+        if (errore == 0) {
+            if (scelto != 0) {
+                LeggiTestataCliente(scelto);
+                Txt[1]->setText(QString::number(gCodCliente));
+                Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
+                if (trovati.size() > 1) Combo1->setFocus();
+            } else {
+                Txt[1]->clear();
+                Txt[2]->setFocus();
+            }
+        }
+    }
+    m_inCaricamento = false;
+    gParametro = 0;
+    if (errore != 0) {
+        erroreCampo(errore,
+                    errore == 1 ? QStringLiteral("CODICE CLIENTE INESISTENTE")
+                                : QStringLiteral("CLIENTE NON CODIFICATO"),
+                    Txt[std::size_t(errore)]);
+        return;
+    }
+    if (testo != prima && gCodCliente > 0) {
+        LeggiDateSituazione();
+        CalcolaSituazioneAnnua();
+    }
+}
+
+bool SitAnnua::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
+{
+    if (CambiaValutaVideo(codiceTasto)) return true;
+    if (codiceTasto == kTastoHome && Txt[1]->isEnabled()) {
+        Txt[1]->setFocus();
+        return true;
+    }
+    return Schermata::tastiSchermo(evento, codiceTasto, shift);
+}
+
+bool SitAnnua::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (oggetto == TDBGrid1->viewport() && evento->type() == QEvent::MouseMove) {
+        const int c = TDBGrid1->colAt(static_cast<QMouseEvent *>(evento)->position().toPoint().x());
+        if (c >= 0 && c < int(kColonneAnnua.size())) {
+            const QString suggerimento = QString::fromUtf8(kColonneAnnua[std::size_t(c)].suggerimento);
+            if (!suggerimento.isEmpty()) TDBGrid1->setToolTip(suggerimento);
+        }
+    } else if (oggetto == Combo1 && evento->type() == QEvent::FocusOut) {
+        nettoLordoScelto();
+    } else if (oggetto == Combo1 && evento->type() == QEvent::FocusIn) {
+        gNettoLordo = Combo1->currentText().left(1);
+    }
+    return Schermata::eventFilter(oggetto, evento);
+}
+
+void SitAnnua::done(int risultato)
+{
+    gMarriage = m_marriageIniziale;
+    gMostraChiusi = m_mostraChiusiIniziale;
+    // The net/gross choice of this screen is its own: the screens after it keep theirs.
+    gNettoLordo = m_nettoLordoIniziale;
+    ScriviIni(gPathIni, kParametri, QStringLiteral("SitAnnuaTotali"),
+              chkTotali->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    Schermata::done(risultato);
+}
+
+} // namespace nivaro

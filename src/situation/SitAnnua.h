@@ -1,0 +1,90 @@
+#pragma once
+// One client's portfolio year by year: flows, balances, gains and rates of return of every year
+// from the first movement to this year, with an optional totals row, a print and an export.
+#include "ui/Schermata.h"
+#include "situation/engine/SituazioneAnnua.h"
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace grid
+{
+class TextGrid;
+}
+
+namespace nivaro
+{
+
+// The list-type screen on one list of gTipoEC; true when a type was chosen. The reports
+// subsystem fills it in; without it "&TIPO ELENCO" says the list types cannot be edited here.
+using GestioneTipoElenco = std::function<bool(int indice, QWidget *chiamante)>;
+GestioneTipoElenco &ApriGestioneTipoElenco();
+
+class SitAnnua : public Schermata
+{
+    Q_OBJECT
+  public:
+    explicit SitAnnua(QWidget *parent = nullptr);
+
+    // The statement-type index (of gTipoEC) the figures use; set before the screen is shown.
+    void setPlLtipoElenco(int indice) { m_tipoElenco = indice; }
+    int tipoElenco() const { return m_tipoElenco; }
+    // The portfolio return the build calls; calcolaTirCliente unless a test puts another.
+    void impostaFunzioneTir(FunzioneTirCliente tir) { m_tir = std::move(tir); }
+
+    std::array<QLineEdit *, 3> Txt{}; // 1 code, 2 name
+    QComboBox *Combo1 = nullptr;
+    QCheckBox *chkTotali = nullptr;
+    QCheckBox *Check1 = nullptr;
+    QCheckBox *CheckClose = nullptr;
+    std::array<QPushButton *, 3> CmdRp{};
+    QToolButton *cmdExcel = nullptr;
+    QWidget *pctDate = nullptr;
+    QLabel *lbInizio = nullptr;
+    QLabel *lbUltimo = nullptr;
+    QLabel *MsgAspetta = nullptr;
+    grid::TextGrid *TDBGrid1 = nullptr;
+
+    // The rows of the last build, as PrtCorpo holds them.
+    const std::vector<RigaAnnua> &righe() const { return m_righe; }
+
+    void LeggiDateSituazione();
+    void CalcolaSituazioneAnnua();
+    void StampaSituazioneAnnua();
+    void EsportaFoglio();
+    void TipoElenco();
+
+  protected:
+    void showEvent(QShowEvent *evento) override;
+    void done(int risultato) override;
+    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+
+  private:
+    void carica();
+    void impostaTitolo();
+    void controllaCampo(int n);
+    void nettoLordoScelto();
+    void riempiGriglia();
+    bool codiceNumerico() const;
+
+    int m_tipoElenco = 0;
+    FunzioneTirCliente m_tir;
+    std::vector<RigaAnnua> m_righe;
+    std::int32_t m_primoMovimento = 0;
+    std::int32_t m_fineAnni = 0;
+    bool m_inCaricamento = false;
+    bool m_caricata = false;
+    bool m_marriageIniziale = false;
+    std::uint8_t m_mostraChiusiIniziale = 0;
+    QString m_nettoLordoIniziale;
+};
+
+} // namespace nivaro

@@ -1,0 +1,368 @@
+#include "situation/SitCliSt.h"
+
+#include "ui/CampoTesto.h"
+#include "ui/Clessidra.h"
+#include "ui/FileCliente.h"
+#include "common/Globali.h"
+#include "data/ClienteCorrente.h"
+#include "data/GlobaliDati.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Twips.h"
+#include "platform/grid/TextGrid.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+#include "situation/CercaClienti.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace nivaro
+{
+
+namespace
+{
+
+QLabel *etichetta(const QString &testo, QWidget *genitore)
+{
+    auto *l = new QLabel(testo, genitore);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QLabel *valore(const QString &nome, QWidget *genitore)
+{
+    auto *l = new QLabel(genitore);
+    l->setObjectName(nome);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setMinimumWidth(forms::twipsToPixels(1100, genitore));
+    return l;
+}
+
+} // namespace
+
+SitCliSt::SitCliSt(QWidget *parent) : Schermata(QStringLiteral("SitCliSt"), parent)
+{
+    setWindowTitle(QStringLiteral("SITUAZIONE PER CLIENTE MEMORIZZATA"));
+    impostaDimensioneMinima(10400, 4400);
+
+    for (int i = 1; i <= 2; ++i) {
+        Txt[std::size_t(i)] = new QLineEdit(this);
+        Txt[std::size_t(i)]->setObjectName(QStringLiteral("Txt%1").arg(i));
+    }
+    Txt[1]->setMaxLength(7);
+    Txt[1]->setFixedWidth(forms::twipsToPixels(900, this));
+    Txt[2]->setMaxLength(35);
+    Txt[2]->setMinimumWidth(forms::twipsToPixels(3600, this));
+    CampoTesto::applica(Txt[1], Filtro::Cifre)->impostaControlloUscita([this] { controllaCampo(1); });
+    CampoTesto::applica(Txt[2], Filtro::Maiuscole)->impostaControlloUscita([this] { controllaCampo(2); });
+    CampoTesto::di(Txt[2])->impostaInvioAvanza(true);
+
+    cmbNome = new QComboBox(this);
+    cmbNome->setObjectName(QStringLiteral("cmbNome"));
+    cmbNome->setMinimumWidth(forms::twipsToPixels(2200, this));
+
+    CmdRp[0] = new QPushButton(QStringLiteral("&USCITA"), this);
+    CmdRp[1] = new QPushButton(QStringLiteral("&ELIMINA"), this);
+    CmdFile = new QPushButton(QStringLiteral("&FILES"), this);
+    CmdRp[0]->setObjectName(QStringLiteral("CmdRp0"));
+    CmdRp[1]->setObjectName(QStringLiteral("CmdRp1"));
+    CmdFile->setObjectName(QStringLiteral("CmdFile"));
+    cmdExcel = new QToolButton(this);
+    cmdExcel->setObjectName(QStringLiteral("cmdExcel"));
+    cmdExcel->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    cmdExcel->setToolTip(QStringLiteral("Apri con il foglio elettronico"));
+    for (QAbstractButton *b :
+         {static_cast<QAbstractButton *>(CmdRp[0]), static_cast<QAbstractButton *>(CmdRp[1]),
+          static_cast<QAbstractButton *>(CmdFile), static_cast<QAbstractButton *>(cmdExcel)})
+        SegnaSenzaControllo(b);
+    impostaBottoneUscita(CmdRp[0]);
+
+    lbTxt[0] = valore(QStringLiteral("lbTxt0"), this);
+    lbTxt[1] = valore(QStringLiteral("lbTxt1"), this);
+    lbTxt[2] = valore(QStringLiteral("lbTxt2"), this);
+    lbChk[0] = new QLabel(this);
+    lbChk[1] = new QLabel(this);
+    lbChk[0]->setObjectName(QStringLiteral("lbChk0"));
+    lbChk[1]->setObjectName(QStringLiteral("lbChk1"));
+
+    Grid1 = new grid::TextGrid(this);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->setRows(2);
+    Grid1->setCols(2);
+    Grid1->setFixedRows(1);
+    Grid1->setFixedCols(0);
+
+    auto *righe = new QVBoxLayout(this);
+    auto *cliente = new QHBoxLayout;
+    cliente->addWidget(etichetta(QStringLiteral("Cliente"), this));
+    cliente->addWidget(Txt[1]);
+    cliente->addWidget(Txt[2], 1);
+    cliente->addWidget(etichetta(QStringLiteral("Data"), this));
+    cliente->addWidget(cmbNome);
+    cliente->addWidget(cmdExcel);
+    cliente->addWidget(CmdFile);
+    cliente->addWidget(CmdRp[1]);
+    cliente->addWidget(CmdRp[0]);
+    righe->addLayout(cliente);
+    auto *periodo = new QHBoxLayout;
+    periodo->addWidget(etichetta(QStringLiteral("Dal "), this));
+    periodo->addWidget(lbTxt[0]);
+    periodo->addWidget(etichetta(QStringLiteral("al "), this));
+    periodo->addWidget(lbTxt[1]);
+    periodo->addWidget(etichetta(QStringLiteral("sul"), this));
+    periodo->addWidget(lbTxt[2]);
+    periodo->addSpacing(forms::twipsToPixels(300, this));
+    periodo->addWidget(lbChk[0]);
+    periodo->addWidget(lbChk[1]);
+    periodo->addStretch(1);
+    righe->addLayout(periodo);
+    righe->addWidget(Grid1, 1);
+
+    connect(CmdRp[0], &QPushButton::clicked, this, &QDialog::reject);
+    connect(CmdRp[1], &QPushButton::clicked, this, &SitCliSt::Elimina);
+    connect(CmdFile, &QPushButton::clicked, this, &SitCliSt::ApriFiles);
+    connect(cmdExcel, &QToolButton::clicked, this, &SitCliSt::ApriFoglio);
+    connect(cmbNome, &QComboBox::activated, this, [this] {
+        if (!m_inCaricamento) LeggiSituazione();
+    });
+}
+
+void SitCliSt::setTipo(const QString &tipo)
+{
+    m_tipo = TipoDaPrefisso(tipo).value_or(TipoSituazione::Cliente);
+}
+
+void SitCliSt::showEvent(QShowEvent *evento)
+{
+    Schermata::showEvent(evento);
+    if (m_aperta) return;
+    m_aperta = true;
+    m_inCaricamento = true;
+    if (gCodCliente != 0) {
+        LeggiCliente(gCodCliente);
+    }
+    if (gCodCliente != 0) {
+        Txt[1]->setText(QString::number(gCodCliente));
+        Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
+        Txt[1]->setEnabled(false);
+        Txt[2]->setEnabled(false);
+        ElencaSituazioni();
+    } else {
+        Txt[1]->setText(QStringLiteral(" "));
+        Txt[2]->setText(QStringLiteral(" "));
+    }
+    lbChk[0]->clear();
+    lbChk[1]->clear();
+    m_inCaricamento = false;
+    // What the screen's first activation reads.
+    LeggiSituazione();
+}
+
+void SitCliSt::ElencaSituazioni()
+{
+    m_percorso = gPathWorkOper + PrefissoSituazione(m_tipo) + CodiceInNomeFile(gCodCliente);
+    cmbNome->clear();
+    m_voci = nivaro::ElencaSituazioni(gPathWorkOper, m_tipo, gCodCliente);
+    for (const VoceSituazione &v : m_voci)
+        cmbNome->addItem(v.voce);
+    if (!m_voci.empty()) {
+        cmbNome->setCurrentIndex(0);
+        if (!m_inCaricamento) LeggiSituazione();
+    }
+}
+
+bool SitCliSt::voceScelta(VoceSituazione &voce) const
+{
+    const int i = cmbNome->currentIndex();
+    if (i < 0 || std::size_t(i) >= m_voci.size()) return false;
+    voce = m_voci[std::size_t(i)];
+    return true;
+}
+
+void SitCliSt::mostraNonEsiste(const QString &percorso)
+{
+    gRisposta = static_cast<std::int16_t>(
+        forms::MsgBox(QStringLiteral("IL FILE \n") + percorso.toUpper() + QStringLiteral("\nNON ESISTE!")));
+}
+
+void SitCliSt::LeggiSituazione()
+{
+    while (Grid1->Rows() > 2)
+        Grid1->RemoveItem(Grid1->Rows() - 1);
+    gCodCliente = static_cast<std::int32_t>(vb::Val(Txt[1]->text()));
+    if (gCodCliente == 0) return;
+    VoceSituazione voce;
+    if (!voceScelta(voce)) {
+        gRisposta =
+            static_cast<std::int16_t>(forms::MsgBox(QStringLiteral("NESSUNA SITUAZIONE MEMORIZZATA")));
+        return;
+    }
+    m_percorso = voce.percorso;
+    QFile file(m_percorso);
+    if (!file.exists()) {
+        mostraNonEsiste(m_percorso);
+        return;
+    }
+    ClessidraOn();
+    // A file that stops following the format shows what was read up to there, without a message.
+    if (file.open(QIODevice::ReadOnly)) {
+        const LetturaSituazione l = DecodificaSituazione(file.readAll());
+        file.close();
+        const SituazioneSalvata &s = l.situazione;
+        if (l.titoloLetto) setWindowTitle(s.titolo);
+        if (l.testataLetta) {
+            lbTxt[0]->setText(s.testata[kTestataDal]);
+            lbTxt[1]->setText(s.testata[kTestataAl]);
+            lbChk[0]->setText(vb::Val(s.testata[kTestataMarriage]) != 0 ? QStringLiteral("Married")
+                                                                        : QString());
+            lbChk[1]->setText(vb::Val(s.testata[kTestataChiusi]) != 0 ? QStringLiteral("Chiusi") : QString());
+            lbTxt[2]->setText(s.testata[kTestataNettoLordo]);
+        }
+        if (l.geometriaLetta) {
+            Grid1->setRedraw(false);
+            Grid1->Clear();
+            Grid1->setFixedCols(0);
+            Grid1->setCols(s.colonne);
+            Grid1->setFixedCols(s.colonneFisse);
+            for (int c = 0; c < s.colonne; ++c)
+                Grid1->setColWidth(c, s.larghezze[std::size_t(c)]);
+            if (s.allineamenti) {
+                for (int c = s.colonneFisse; c < s.colonne; ++c)
+                    Grid1->setColAlignment(
+                        c, AllineamentoSalvato((*s.allineamenti)[std::size_t(c - s.colonneFisse)]));
+            }
+            int aggiunte = 0;
+            for (std::size_t r = 0; r < s.righe.size(); ++r) {
+                const std::vector<QString> &celle = s.righe[r];
+                if (r == 0) {
+                    for (int c = 0; c < s.colonne; ++c)
+                        Grid1->setTextMatrix(0, c, celle[std::size_t(c)]);
+                    continue;
+                }
+                QStringList parti;
+                for (const QString &cella : celle)
+                    parti << QString(cella).replace(QLatin1Char('\t'), QLatin1Char(' '));
+                Grid1->AddItem(parti.join(QLatin1Char('\t')));
+                ++aggiunte;
+            }
+            if (aggiunte > 0) Grid1->RemoveItem(1);
+            Grid1->setRedraw(true);
+
+            // The screen takes the height of its rows while it still ends above the screen's bottom.
+            const double alto = forms::pixelsToTwips(Grid1->mapTo(this, QPoint(0, 0)).y(), this) +
+                                (Grid1->RowHeight(1) + 15) * (aggiunte + 1) + 700 + 10;
+            const double cima = forms::pixelsToTwips(y(), this);
+            if (l.completa && cima + alto < gAltezzaSchermo)
+                resize(width(), forms::twipsToPixels(alto, this));
+        }
+    }
+    ClessidraOff();
+}
+
+void SitCliSt::Elimina()
+{
+    VoceSituazione voce;
+    if (!voceScelta(voce)) return;
+    m_percorso = voce.percorso;
+    if (!QFile::exists(m_percorso)) {
+        mostraNonEsiste(m_percorso);
+        return;
+    }
+    gRisposta = static_cast<std::int16_t>(
+        forms::MsgBox(DomandaEliminazione(voce), forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton1,
+                      QStringLiteral("ELIMINAZIONE")));
+    if (gRisposta != forms::vbYes) return;
+    QFile file(m_percorso);
+    if (!file.remove()) {
+        forms::MsgBox(QStringLiteral("IL FILE \n") + m_percorso.toUpper() +
+                          QStringLiteral("\nNON E' STATO CANCELLATO:\n") + file.errorString(),
+                      forms::vbOKOnly + forms::vbExclamation, QStringLiteral("ELIMINAZIONE"));
+        return;
+    }
+    ElencaSituazioni();
+}
+
+void SitCliSt::ApriFiles()
+{
+    QFileDialog dialogo(this, QStringLiteral("FILE CON LO STORICO"), gPathWorkOper);
+    dialogo.setObjectName(QStringLiteral("CommonDialog1"));
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    dialogo.setDefaultSuffix(QStringLiteral("csv"));
+    dialogo.setNameFilters(
+        {QStringLiteral("File di Testo (*.TXT *.CSV *.txt *.csv)"), QStringLiteral("Tutti i files (*)")});
+    forms::ShowModal(dialogo);
+}
+
+void SitCliSt::ApriFoglio()
+{
+    QString tipo = QStringLiteral("Excel");
+    ApriConApplicativo(tipo, m_percorso, QString());
+    QCoreApplication::processEvents();
+}
+
+void SitCliSt::controllaCampo(int n)
+{
+    if (m_inCaricamento) return;
+    CampoTesto *campo = CampoTesto::di(Txt[std::size_t(n)]);
+    const QString prima = campo->valorePrecedente();
+    const QString testo = vb::Trim(Txt[std::size_t(n)]->text());
+    int errore = 0;
+    m_inCaricamento = true;
+    if (n == 1) {
+        gCodCliente = 0;
+        if (testo != prima && !testo.isEmpty()) {
+            LeggiCliente(static_cast<std::int32_t>(vb::Val(testo)));
+            if (gCodCliente == 0)
+                errore = 1;
+            else
+                Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
+        }
+    } else {
+        gCodCliente = 0;
+        if (testo != prima && !testo.isEmpty()) {
+            gCercaSuChiusi = false;
+            const std::vector<ClienteTrovato> trovati = CercaNomiClienti(testo);
+            std::int32_t scelto = 0;
+            if (trovati.empty())
+                errore = 2;
+            else if (trovati.size() == 1)
+                scelto = trovati.front().codice;
+            else if (SceltaClienteDaLista())
+                scelto = SceltaClienteDaLista()(trovati, Txt[2]);
+            if (errore == 0) {
+                if (scelto != 0) {
+                    LeggiCliente(scelto);
+                    Txt[1]->setText(QString::number(gCodCliente));
+                    Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
+                } else {
+                    Txt[1]->clear();
+                    Txt[2]->setFocus();
+                }
+            }
+        }
+    }
+    m_inCaricamento = false;
+    gParametro = 0;
+    if (errore != 0) {
+        erroreCampo(errore,
+                    errore == 1 ? QStringLiteral("CODICE CLIENTE INESISTENTE")
+                                : QStringLiteral("CLIENTE NON CODIFICATO"),
+                    Txt[std::size_t(errore)]);
+        return;
+    }
+    if (testo != prima) ElencaSituazioni();
+}
+
+} // namespace nivaro

@@ -1,0 +1,69 @@
+#pragma once
+// The viewer of a client's saved situations: lists the files of one kind, shows the chosen one in
+// a read-only grid with its period and options, deletes a file after a confirmation and opens it
+// in the spreadsheet program.
+#include "ui/Schermata.h"
+#include "situation/engine/FileSituazione.h"
+
+#include <array>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace grid
+{
+class TextGrid;
+}
+
+namespace nivaro
+{
+
+class SitCliSt : public Schermata
+{
+    Q_OBJECT
+  public:
+    explicit SitCliSt(QWidget *parent = nullptr);
+
+    // The kind of file, "SxC" or "SfP"; set before the screen is shown.
+    void setTipo(const QString &tipo);
+
+    // Index 1 the client code, 2 the client name.
+    std::array<QLineEdit *, 3> Txt{};
+    QComboBox *cmbNome = nullptr;
+    std::array<QPushButton *, 2> CmdRp{};
+    QPushButton *CmdFile = nullptr;
+    QToolButton *cmdExcel = nullptr;
+    std::array<QLabel *, 3> lbTxt{};
+    std::array<QLabel *, 2> lbChk{};
+    grid::TextGrid *Grid1 = nullptr;
+
+    // The list entries, in the order of cmbNome.
+    const std::vector<VoceSituazione> &voci() const { return m_voci; }
+    QString percorsoCorrente() const { return m_percorso; }
+
+    void ElencaSituazioni();
+    void LeggiSituazione();
+    void Elimina();
+    void ApriFiles();
+    void ApriFoglio();
+
+  protected:
+    void showEvent(QShowEvent *evento) override;
+
+  private:
+    void controllaCampo(int n);
+    bool voceScelta(VoceSituazione &voce) const;
+    void mostraNonEsiste(const QString &percorso);
+
+    TipoSituazione m_tipo = TipoSituazione::Cliente;
+    QString m_percorso;
+    std::vector<VoceSituazione> m_voci;
+    bool m_inCaricamento = false;
+    bool m_aperta = false;
+};
+
+} // namespace nivaro

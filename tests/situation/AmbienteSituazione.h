@@ -1,0 +1,72 @@
+#pragma once
+// A fresh installation opened the way the program opens it, a work folder and an INI file of its
+// own, and one client, for the situation screens.
+#include "common/Globali.h"
+#include "data/DataBase.h"
+#include "data/GlobaliDati.h"
+#include "data/TabelleCondivise.h"
+#include "platform/vb/Date.h"
+#include "support/DbFixture.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace testsituazione
+{
+
+class AmbienteSituazione : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        fx = std::make_unique<testsupport::DbFixture>();
+        fx->impostaPercorsiGlobali();
+        fx->esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (123, 'ROSSI MARIO')"));
+        fx->esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (124, 'ROSSI PAOLA')"));
+        fx->esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (200, 'BIANCHI ANNA')"));
+        fx->chiudi();
+        nivaro::gTabMovimenti = QStringLiteral("Movimenti");
+        nivaro::gDecimali = 2;
+        nivaro::gCodEuro = QStringLiteral("EUR");
+        nivaro::gCodBase = QStringLiteral("EUR");
+        nivaro::gCodLire = QStringLiteral("LIT");
+        nivaro::gCambioLire = 1936.27;
+        nivaro::gCodCliente = 0;
+        nivaro::gMarriage = false;
+        nivaro::gMostraChiusi = 0;
+        nivaro::gCodSquadra = 0;
+        nivaro::gParametro = 0;
+        nivaro::gTipoEC.fill(QString());
+        nivaro::gTipoEC[0] = QStringLiteral("TUTTI");
+        nivaro::gNettoLordo = QStringLiteral("L");
+        nivaro::gPercAss = QStringLiteral("V");
+        nivaro::gPercMax = 95;
+        nivaro::gAltezzaSchermo = 15000;
+        QDir().mkpath(cartella.file(QStringLiteral("work")));
+        nivaro::gPathWorkOper = cartella.file(QStringLiteral("work")) + QLatin1Char('/');
+        nivaro::gPathTemp = nivaro::gPathWorkOper;
+        nivaro::gPathIni = cartella.file(QStringLiteral("Nivaro.ini"));
+        testsupport::ScriptedDialogs nessunBox;
+        ASSERT_TRUE(nivaro::ApriDataBase(nullptr));
+        ASSERT_TRUE(nessunBox.boxes().empty());
+    }
+
+    void TearDown() override
+    {
+        nivaro::ChiudiTabelleCondivise();
+        nivaro::ChiudiDataBase();
+        fx.reset();
+        nivaro::gCodCliente = 0;
+        nivaro::gPathWorkOper.clear();
+        nivaro::gPathTemp.clear();
+        nivaro::gPathIni.clear();
+    }
+
+    std::unique_ptr<testsupport::DbFixture> fx;
+    testsupport::TempDir cartella;
+};
+
+} // namespace testsituazione

@@ -1,0 +1,236 @@
+#include "AmbienteSituazione.h"
+
+#include "common/Impostazioni.h"
+#include "platform/grid/TextGrid.h"
+#include "platform/vb/Format.h"
+#include "reports/EsportaExcel.h"
+#include "situation/SitAnnua.h"
+#include "support/FakeLauncher.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace nivaro;
+using namespace testsituazione;
+
+namespace
+{
+
+RisultatoTirCliente risultato(double tasso, TotaliTir t)
+{
+    RisultatoTirCliente r;
+    r.tasso = tasso;
+    r.totali = t;
+    r.movimentiTrovati = true;
+    return r;
+}
+
+class SitAnnuaTest : public AmbienteSituazione
+{
+  protected:
+    // This year only (the client has no movements in the database, so the first-movement date is
+    // today); what the fake saw of the process-wide choices is kept.
+    FunzioneTirCliente tir()
+    {
+        return [this](const ParametriTirCliente &p) {
+            viste.push_back(p);
+            return risultato(netto(p) ? 2.5 : 3,
+                             {1000, 200, 0, 0, -50, 1150, 1200, p.netto ? 1100.0 : 1300.0});
+        };
+    }
+    static bool netto(const ParametriTirCliente &p) { return p.netto; }
+
+    std::vector<QString> riga(const SitAnnua &s, int r)
+    {
+        std::vector<QString> v;
+        for (int c = 0; c < s.TDBGrid1->Cols(); ++c)
+            v.push_back(s.TDBGrid1->TextMatrix(r, c));
+        return v;
+    }
+
+    long long righePrtCorpo()
+    {
+        dao::Recordset rs = gDbWork.openRecordset(QStringLiteral("SELECT COUNT(*) FROM PrtCorpo"),
+                                                  dao::RecordsetType::Snapshot);
+        return rs.field(0).toLong();
+    }
+
+    std::vector<ParametriTirCliente> viste;
+};
+
+TEST_F(SitAnnuaTest, OpenedForAClientBuildsAtOnce)
+{
+    ScriviIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("NettoLordo"), QStringLiteral("N"));
+    ScriviIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("SitAnnuaTotali"), QStringLiteral("1"));
+    gCodCliente = 123;
+    gCliRagsoc = QStringLiteral("ROSSI MARIO");
+    testsupport::ScriptedDialogs box;
+    SitAnnua s;
+    s.setPlLtipoElenco(0);
+    s.impostaFunzioneTir(tir());
+    s.show();
+
+    EXPECT_EQ(s.windowTitle(), QStringLiteral("SITUAZIONE PER ANNO DEL CLIENTE   | Tipo: TUTTI"));
+    EXPECT_FALSE(s.Txt[1]->isEnabled());
+    EXPECT_EQ(s.Txt[1]->text(), QStringLiteral("123"));
+    EXPECT_EQ(s.Combo1->currentText(), QStringLiteral("Netto"));
+    EXPECT_TRUE(s.chkTotali->isChecked());
+    EXPECT_TRUE(s.CheckClose->isChecked());
+    EXPECT_FALSE(s.CheckClose->isEnabled());
+    EXPECT_EQ(gMostraChiusi, 1);
+    EXPECT_TRUE(s.CmdRp[1]->isVisible());
+    EXPECT_TRUE(s.cmdExcel->isVisible());
+    EXPECT_TRUE(s.TDBGrid1->isVisible());
+    EXPECT_FALSE(s.MsgAspetta->isVisible());
+    const QString oggi = vb::Format(vb::Today(), QStringLiteral("dd.mm.yyyy"));
+    EXPECT_EQ(s.lbInizio->text(), oggi);
+    EXPECT_EQ(s.lbUltimo->text(), oggi);
+
+    ASSERT_EQ(viste.size(), 1u);
+    EXPECT_TRUE(viste[0].netto);
+    EXPECT_TRUE(viste[0].mostraChiusi);
+    EXPECT_EQ(viste[0].tipoElenco, QStringLiteral("TUTTI"));
+
+    // Year row, separator, totals.
+    ASSERT_EQ(s.TDBGrid1->Rows(), 4);
+    EXPECT_EQ(s.TDBGrid1->TextMatrix(0, 3), QStringLiteral("TRASFER. +"));
+    const std::vector<QString> anno = riga(s, 1);
+    EXPECT_EQ(anno[0], QString::number(vb::Year(vb::Today())));
+    EXPECT_EQ(anno[2], QStringLiteral("    1.200,00"));
+    EXPECT_EQ(anno[4], QStringLiteral("      -50,00"));
+    EXPECT_EQ(anno[8], QStringLiteral("-50,00"));
+    EXPECT_EQ(anno[11], QStringLiteral("2,50"));
+    EXPECT_EQ(anno[12], QStringLiteral("2,50"));
+    EXPECT_EQ(riga(s, 3)[1], QStringLiteral("Totali: "));
+    // Below zero in red from the seventh column on.
+    EXPECT_EQ(s.TDBGrid1->cellFormat(1, 8).fore, QColor(255, 0, 0));
+    EXPECT_NE(s.TDBGrid1->cellFormat(1, 4).fore, QColor(255, 0, 0));
+    EXPECT_EQ(righePrtCorpo(), 3);
+    EXPECT_TRUE(box.boxes().empty());
+}
+
+TEST_F(SitAnnuaTest, ChoicesRebuildAndClosingPutsTheSharedValuesBack)
+{
+    gCodCliente = 123;
+    gCliRagsoc = QStringLiteral("ROSSI MARIO");
+    gMarriage = false;
+    gMostraChiusi = 0;
+    gNettoLordo = QStringLiteral("L");
+    testsupport::ScriptedDialogs box;
+    {
+        SitAnnua s;
+        s.impostaFunzioneTir(tir());
+        s.show();
+        ASSERT_EQ(viste.size(), 1u);
+        EXPECT_TRUE(viste.back().netto) << "blank NettoLordo reads as net";
+        EXPECT_EQ(s.TDBGrid1->Rows(), 2);
+
+        s.chkTotali->click();
+        EXPECT_EQ(viste.size(), 2u);
+        EXPECT_EQ(s.TDBGrid1->Rows(), 4);
+
+        s.Check1->click();
+        EXPECT_TRUE(gMarriage);
+        EXPECT_TRUE(viste.back().marriage);
+
+        s.Combo1->setCurrentIndex(1);
+        emit s.Combo1->activated(1);
+        EXPECT_FALSE(viste.back().netto);
+        EXPECT_EQ(s.TDBGrid1->TextMatrix(1, 7), QStringLiteral("    1.300,00"));
+        const std::size_t prima = viste.size();
+        emit s.Combo1->activated(1);
+        EXPECT_EQ(viste.size(), prima) << "the same choice rebuilds nothing";
+        s.CmdRp[0]->click();
+    }
+    EXPECT_FALSE(gMarriage);
+    EXPECT_EQ(gMostraChiusi, 0);
+    EXPECT_EQ(gNettoLordo.text(), QStringLiteral("L"));
+    EXPECT_EQ(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("SitAnnuaTotali")),
+              QStringLiteral("1"));
+}
+
+TEST_F(SitAnnuaTest, WithoutAClientNothingShowsUntilOneIsTyped)
+{
+    testsupport::ScriptedDialogs box;
+    SitAnnua s;
+    s.impostaFunzioneTir(tir());
+    s.show();
+    QApplication::setActiveWindow(&s);
+    EXPECT_TRUE(s.Txt[1]->isEnabled());
+    EXPECT_FALSE(s.TDBGrid1->isVisible());
+    EXPECT_FALSE(s.CmdRp[1]->isVisible());
+    EXPECT_FALSE(s.cmdExcel->isVisible());
+    EXPECT_FALSE(s.pctDate->isVisible());
+    EXPECT_TRUE(viste.empty());
+
+    // A code that matches no client.
+    box.answer(forms::vbOK);
+    s.Txt[1]->setFocus();
+    QApplication::processEvents();
+    s.Txt[1]->setText(QStringLiteral("999"));
+    s.Txt[2]->setFocus();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("CODICE CLIENTE INESISTENTE"));
+    EXPECT_TRUE(viste.empty());
+
+    s.Txt[1]->setText(QStringLiteral("200"));
+    s.Combo1->setFocus();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(s.Txt[2]->text(), QStringLiteral("BIANCHI ANNA"));
+    ASSERT_EQ(viste.size(), 1u);
+    EXPECT_EQ(viste[0].codCliente, 200);
+    EXPECT_TRUE(s.TDBGrid1->isVisible());
+    EXPECT_TRUE(s.cmdExcel->isVisible());
+
+    // A name with one match.
+    s.Txt[2]->setFocus();
+    QApplication::processEvents();
+    s.Txt[2]->setText(QStringLiteral("ROSSI M"));
+    s.Combo1->setFocus();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(s.Txt[1]->text(), QStringLiteral("123"));
+    EXPECT_EQ(viste.back().codCliente, 123);
+
+    // No match.
+    box.answer(forms::vbOK);
+    s.Txt[2]->setFocus();
+    QApplication::processEvents();
+    s.Txt[2]->setText(QStringLiteral("VERDI"));
+    s.Combo1->setFocus();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("CLIENTE NON CODIFICATO"));
+}
+
+TEST_F(SitAnnuaTest, ExportWritesTheGridAndOpensIt)
+{
+    gCodCliente = 123;
+    gCliRagsoc = QStringLiteral("ROSSI MARIO");
+    testsupport::ScriptedDialogs box;
+    testsupport::FakeLauncher launcher;
+    SitAnnua s;
+    s.impostaFunzioneTir(tir());
+    s.show();
+    s.cmdExcel->click();
+    QFile f(FileEsportazione(QStringLiteral("SitAnnua")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> righe = f.readAll().split('\n');
+    ASSERT_GE(righe.size(), 2);
+    EXPECT_TRUE(righe[0].startsWith("ANNO;SALDO INIZ.;VERSAM.;TRASFER. +;TRASFER. -;PRELIEVI;"))
+        << righe[0].constData();
+    EXPECT_TRUE(righe[1].startsWith(QByteArray::number(vb::Year(vb::Today())) + ";1.000,00;1.200,00;"))
+        << righe[1].constData();
+    EXPECT_EQ(launcher.calls.size(), 1u);
+}
+
+} // namespace
