@@ -1,7 +1,7 @@
 #include "reports/frmPRT.h"
 #include "StampeProva.h"
 #include "common/Impostazioni.h"
-#include "reports/SchermiStampa.h"
+#include "reports/SchermiReports.h"
 #include "reports/SelPrint.h"
 #include "reports/StampaReport.h"
 #include "support/QStringPrinter.h"
@@ -165,9 +165,9 @@ TEST_F(frmPRTTest, SelPrintWithOnePrinterShowsItSelected)
 namespace
 {
 
-TEST(SchermiStampa, frmPRTOpensThroughTheRegistry)
+TEST(SchermiReports, frmPRTOpensThroughTheRegistry)
 {
-    RegistraSchermiStampa();
+    RegistraSchermiReports();
     provastampe::Ambiente a;
     std::unique_ptr<Schermata> s(Schermi().crea(Schermo::frmPRT));
     ASSERT_NE(dynamic_cast<frmPRT *>(s.get()), nullptr);

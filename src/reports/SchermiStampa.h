@@ -1,9 +1,0 @@
-#pragma once
-
-namespace nivaro
-{
-
-// Registers the printing screens with the screen registry.
-void RegistraSchermiStampa();
-
-} // namespace nivaro
