@@ -130,7 +130,7 @@ TEST_F(Raccolta, AMandateHoldsAtMost255Series)
         r.movimento(QStringLiteral("006"), kFine - 500, 1000, QStringLiteral("P1"));
         FAIL() << "the 256th series was taken";
     } catch (const vb::RuntimeError &e) {
-        EXPECT_EQ(e.number, 9);
+        EXPECT_EQ(e.number(), 9);
     }
     r.nuovoMandato();
     EXPECT_NO_THROW(r.movimento(QStringLiteral("006"), kFine, 1000, QStringLiteral("P1")));
