@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -241,6 +242,17 @@ void GesPerformance::Cmdc_Click(int indice)
         break;
     default:
         break;
+    }
+}
+
+void GesPerformance::showEvent(QShowEvent *evento)
+{
+    Schermata::showEvent(evento);
+    // The screen fills the main window, as it always opened maximised.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        if (!sub->isMaximized()) sub->showMaximized();
+    } else if (!isMaximized() && isWindow() && parentWidget()) {
+        showMaximized();
     }
 }
 

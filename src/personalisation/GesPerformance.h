@@ -41,6 +41,7 @@ class GesPerformance : public Schermata
 
   protected:
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
+    void showEvent(QShowEvent *evento) override;
 
   private:
     void Carica();

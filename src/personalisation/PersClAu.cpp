@@ -81,9 +81,13 @@ PersClAu::PersClAu(dao::Database dati, dao::Database work, bool modoRendimento, 
     avanzamento->addWidget(lbAttendi);
     avanzamento->addStretch(1);
     colonna->addLayout(avanzamento);
-    Lbelab[0]->hide();
-    Lbelab[1]->hide();
-    lbAttendi->hide();
+    // The fixed-size window keeps room for the progress line while it is hidden.
+    for (QLabel *l : {Lbelab[0], Lbelab[1], lbAttendi}) {
+        QSizePolicy p = l->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        l->setSizePolicy(p);
+        l->hide();
+    }
 
     auto *bottoni = new QHBoxLayout;
     bottoni->addStretch(1);
