@@ -30,10 +30,12 @@ class LibroPersonalizzato
         const dao::Database dati = m_ws.dati();
         dati.execute(QStringLiteral(
             "INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax, PpPercAlcMin, "
-            "PpPercAlcMax, PpOut) SELECT CoCliente, CoMandato, -(rowid % 7), rowid % 11, 0, 10 + rowid % 50, ' ' "
+            "PpPercAlcMax, PpOut) SELECT CoCliente, CoMandato, -(rowid % 7), rowid % 11, 0, 10 + rowid % 50, "
+            "' ' "
             "FROM Cointestatari"));
-        dati.execute(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax, "
-                                    "PpOut) SELECT CliCodice, '   z', -2, 6, ' ' FROM Clienti"));
+        dati.execute(
+            QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax, "
+                           "PpOut) SELECT CliCodice, '   z', -2, 6, ' ' FROM Clienti"));
         dao::Recordset r = dati.openRecordset(QStringLiteral("SELECT Max(MovData) AS Al FROM Movimenti"),
                                               dao::RecordsetType::Snapshot);
         al = std::int32_t(r.field(0).toLong());
@@ -58,13 +60,14 @@ void BM_PassataSQLite(benchmark::State &state)
     LibroPersonalizzato &l = libro();
     sqlite3 *db = l.ws().handle();
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT Movimenti.MovCodice, MovMandato, MovData, MovImporto, MovQuote, MovSpese, "
-                       "MovCommissioni, MovCausale, TabProdotti.Codice, TabProdotti.Gruppo, TabProdotti.Moneta, "
-                       "TabProdotti.BuoniCattivi FROM Movimenti INNER JOIN Mandati ON Mandati.ManMandato = "
-                       "Movimenti.MovMandato INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto "
-                       "WHERE MovData <= ? ORDER BY MovMandato, MovData, Movimenti.MovCodice",
-                       -1, &st, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "SELECT Movimenti.MovCodice, MovMandato, MovData, MovImporto, MovQuote, MovSpese, "
+        "MovCommissioni, MovCausale, TabProdotti.Codice, TabProdotti.Gruppo, TabProdotti.Moneta, "
+        "TabProdotti.BuoniCattivi FROM Movimenti INNER JOIN Mandati ON Mandati.ManMandato = "
+        "Movimenti.MovMandato INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto "
+        "WHERE MovData <= ? ORDER BY MovMandato, MovData, Movimenti.MovCodice",
+        -1, &st, nullptr);
     long long righe = 0;
     for (auto _ : state) {
         sqlite3_bind_int(st, 1, l.al);
@@ -97,6 +100,22 @@ void BM_AnalisiAutomatica(benchmark::State &state)
     state.counters["clienti"] = clienti;
 }
 BENCHMARK(BM_AnalisiAutomatica)->Unit(benchmark::kMillisecond);
+
+// For comparison: one client at a time through the per-client path (extract into the work table,
+// then the analysis), as the screen analyses the client in hand.
+void BM_AnalisiPerCliente(benchmark::State &state)
+{
+    LibroPersonalizzato &l = libro();
+    check::OpzioniControllo o;
+    o.oggi = l.al + 1;
+    check::ControlloPersonalizzazione c(l.ws(), o);
+    int i = 0;
+    for (auto _ : state) {
+        const std::int32_t cliente = std::int32_t(1 + (i++ * 7919) % LibroPersonalizzato::kClienti);
+        benchmark::DoNotOptimize(c.AnalizzaCliente(cliente, QString(), check::kPrimoGiorno, l.al, true));
+    }
+}
+BENCHMARK(BM_AnalisiPerCliente)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

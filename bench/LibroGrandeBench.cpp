@@ -1,5 +1,7 @@
-// A client's figures on a large generated book (2,000 clients): the extract of his movements into
-// a work table and the return of his whole portfolio, as the client screens ask for them.
+// A client's figures on generated books, as the client screens and the all-clients runs ask for
+// them. Every book comes from the generator with seed 42 and is named in the benchmark's name:
+// "clienti:N" is the generator's default book of N clients, "LibroPesante" the heavy book (2,000
+// clients, 20,000 mandates, about a million movements, 1,000 products by about 2,000 price days).
 #include "data/Transitorio.h"
 #include "platform/dao/Dao.h"
 #include "tools/lib/Installazione.h"
@@ -8,20 +10,25 @@
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <map>
+#include <memory>
 
 using namespace nivaro;
 
 namespace
 {
 
-class LibroGrande
+constexpr quint64 kSeme = 42;
+
+class Libro
 {
   public:
-    static constexpr int kClienti = 2000;
-
-    LibroGrande()
+    explicit Libro(const tools::OpzioniLibro &o) : clienti(o.clienti)
     {
-        const auto p = tools::creaLibroGrande(tools::cartellaSchemaPredefinita(), m_dir.path(), kClienti, 42);
+        const auto p = tools::creaLibroGrande(tools::cartellaSchemaPredefinita(), m_dir.path(), o);
+        // Opened as the program opens them.
         m_ws.open(dao::Role::Dati, p.dbDati());
         m_ws.attach(dao::Role::Work, p.dbWork());
         m_ws.attach(dao::Role::Visite, p.dbVisite());
@@ -34,29 +41,52 @@ class LibroGrande
     }
 
     dao::Workspace &ws() { return m_ws; }
+    const int clienti;
     std::int32_t dal = 0;
     std::int32_t al = 0;
+
+    // Clients taken in turn, so no one client's rows stay hot in the cache.
+    std::int32_t clienteDiTurno(int i) const { return std::int32_t(1 + (i * 7919LL) % clienti); }
+
+    ParametriTirCliente parametriTir()
+    {
+        ParametriTirCliente p;
+        p.dati = m_ws.dati();
+        p.tabMovimenti = QStringLiteral("Movimenti");
+        p.dal = dal;
+        p.al = al;
+        p.oggi = al + 1;
+        return p;
+    }
 
   private:
     QTemporaryDir m_dir;
     dao::Workspace m_ws;
 };
 
-LibroGrande &libro()
+Libro &scala(int clienti)
 {
-    static LibroGrande l;
+    static std::map<int, std::unique_ptr<Libro>> libri;
+    auto &l = libri[clienti];
+    if (!l) {
+        tools::OpzioniLibro o;
+        o.clienti = clienti;
+        o.seme = kSeme;
+        l = std::make_unique<Libro>(o);
+    }
+    return *l;
+}
+
+Libro &pesante()
+{
+    static Libro l(tools::opzioniLibroPesante(kSeme));
     return l;
 }
 
-// Clients taken in turn, so no one client's rows stay hot in the cache.
-std::int32_t clienteDiTurno(int i)
-{
-    return std::int32_t(1 + (i * 7919) % LibroGrande::kClienti);
-}
-
+// The extract of a client's movements into a work table, emptied first: one operation.
 void BM_EstrattoCliente(benchmark::State &state)
 {
-    LibroGrande &l = libro();
+    Libro &l = scala(int(state.range(0)));
     RichiestaTransitorio r;
     r.tabella = QStringLiteral("MovCliente");
     r.tabMovimenti = QStringLiteral("Movimenti");
@@ -65,30 +95,76 @@ void BM_EstrattoCliente(benchmark::State &state)
     int i = 0;
     long long righe = 0;
     for (auto _ : state) {
-        r.cliente = clienteDiTurno(i++);
-        SvuotaTransitorio(l.ws().work(), r.tabella);
-        righe += CopiaTransitorio(l.ws().work(), r).inserted;
+        r.cliente = l.clienteDiTurno(i++);
+        righe += EstraiTransitorio(l.ws().work(), r, true).inserted;
     }
     state.counters["righe"] = benchmark::Counter(double(righe), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_EstrattoCliente)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EstrattoCliente)->ArgName("clienti")->Arg(2000)->Unit(benchmark::kMillisecond);
 
-void BM_TirClienteLibroGrande(benchmark::State &state)
+// The whole-portfolio return of one client: the same cost whatever the size of the book.
+void BM_TirCliente(benchmark::State &state)
 {
-    LibroGrande &l = libro();
-    ParametriTirCliente p;
-    p.dati = l.ws().dati();
-    p.tabMovimenti = QStringLiteral("Movimenti");
-    p.dal = l.dal;
-    p.al = l.al;
-    p.oggi = l.al + 1;
+    Libro &l = scala(int(state.range(0)));
+    ParametriTirCliente p = l.parametriTir();
     int i = 0;
     for (auto _ : state) {
-        p.codCliente = clienteDiTurno(i++);
+        p.codCliente = l.clienteDiTurno(i++);
         benchmark::DoNotOptimize(calcolaTirCliente(p));
     }
 }
-BENCHMARK(BM_TirClienteLibroGrande)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TirCliente)->ArgName("clienti")->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Every client's whole-portfolio return on the heavy book, one after the other.
+void BM_TirTuttiClienti_LibroPesante(benchmark::State &state)
+{
+    Libro &l = pesante();
+    ParametriTirCliente p = l.parametriTir();
+    long long flussi = 0;
+    for (auto _ : state) {
+        for (int c = 1; c <= l.clienti; ++c) {
+            p.codCliente = c;
+            flussi += calcolaTirCliente(p).flussi.num;
+        }
+    }
+    state.counters["flussi"] = benchmark::Counter(double(flussi), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TirTuttiClienti_LibroPesante)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The floor for the run above: one pass of bare SQLite reading the same movements joined to their
+// mandates, causals and products, every column the return reads.
+void BM_PassataSQLite_LibroPesante(benchmark::State &state)
+{
+    Libro &l = pesante();
+    sqlite3 *db = l.ws().handle();
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(
+        db,
+        "SELECT m.MovMandato, m.MovData, m.MovImporto, m.MovQuote, m.MovSpese, m.MovCommissioni,"
+        " c.Segno, c.Tipo, d.ManProdotto, p.BuoniCattivi, p.Moneta"
+        " FROM Movimenti m JOIN Mandati d ON d.ManMandato = m.MovMandato"
+        " JOIN TabCausali c ON c.Codice = m.MovCausale"
+        " JOIN TabProdotti p ON p.Codice = d.ManProdotto"
+        " WHERE m.MovData <= ? AND p.BuoniCattivi > '0' ORDER BY m.MovMandato, m.MovData",
+        -1, &s, nullptr);
+    long long righe = 0;
+    for (auto _ : state) {
+        sqlite3_bind_int64(s, 1, l.al);
+        double somma = 0;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            ++righe;
+            for (int k : {0, 6, 7, 8, 9, 10})
+                benchmark::DoNotOptimize(sqlite3_column_text(s, k));
+            for (int k = 1; k <= 5; ++k)
+                somma += sqlite3_column_double(s, k);
+        }
+        sqlite3_reset(s);
+        benchmark::DoNotOptimize(somma);
+    }
+    sqlite3_finalize(s);
+    state.counters["righe"] = benchmark::Counter(double(righe), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PassataSQLite_LibroPesante)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

@@ -93,9 +93,43 @@ std::vector<std::pair<int, long>> richieste()
     return r;
 }
 
+// The page cache of every file of the connection, in KiB; the lookup and the bare queries share the
+// connection, so a size holds for both sides.
+class Cache
+{
+  public:
+    Cache(sqlite3 *db, int kib) : m_db(db) { imposta(-kib); }
+    ~Cache() { imposta(-2000); } // SQLite's default
+    Cache(const Cache &) = delete;
+    Cache &operator=(const Cache &) = delete;
+
+  private:
+    void imposta(int valore)
+    {
+        sqlite3_stmt *s = nullptr;
+        sqlite3_prepare_v2(m_db, "SELECT name FROM pragma_database_list", -1, &s, nullptr);
+        QStringList nomi;
+        while (sqlite3_step(s) == SQLITE_ROW)
+            nomi << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+        for (const QString &n : nomi)
+            sqlite3_exec(
+                m_db, QStringLiteral("PRAGMA \"%1\".cache_size=%2").arg(n).arg(valore).toUtf8().constData(),
+                nullptr, nullptr, nullptr);
+    }
+    sqlite3 *m_db;
+};
+
+// The cache the benchmark runs with: SQLite's default, or 64 MB on both sides.
+int cacheKib(const benchmark::State &state)
+{
+    return state.range(0) > 0 ? int(state.range(0)) * 1024 : 2000;
+}
+
 void BM_ValoreIndice(benchmark::State &state)
 {
     Libro &l = libro();
+    const Cache cache(l.ws.handle(), cacheKib(state));
     const auto req = richieste();
     std::vector<QString> codici;
     for (int i = 0; i < kProdotti; ++i)
@@ -107,13 +141,14 @@ void BM_ValoreIndice(benchmark::State &state)
         benchmark::DoNotOptimize(nivaro::CalcolaValoreIndice(l.dati, l.indici, codici[p], d, 2, euro));
     }
 }
-BENCHMARK(BM_ValoreIndice);
+BENCHMARK(BM_ValoreIndice)->ArgName("cacheMB")->Arg(0)->Arg(64);
 
 // The same reads through the database layer alone (the product snapshot and the two seeks), to
 // tell the layer's share of the time from the lookup's own.
 void BM_OperazioniDao(benchmark::State &state)
 {
     Libro &l = libro();
+    const Cache cache(l.ws.handle(), cacheKib(state));
     const auto req = richieste();
     std::vector<QString> codici;
     for (int i = 0; i < kProdotti; ++i)
@@ -134,7 +169,7 @@ void BM_OperazioniDao(benchmark::State &state)
         benchmark::DoNotOptimize(l.indici.field(QStringLiteral("IndValoreMon")));
     }
 }
-BENCHMARK(BM_OperazioniDao);
+BENCHMARK(BM_OperazioniDao)->ArgName("cacheMB")->Arg(0)->Arg(64);
 
 // The queries the lookup has to make, prepared once: the product with its category, the manual
 // price and the latest price on or before the date.
@@ -142,6 +177,7 @@ void BM_QueryNude(benchmark::State &state)
 {
     Libro &l = libro();
     sqlite3 *db = l.ws.handle();
+    const Cache cache(db, cacheKib(state));
     const auto req = richieste();
     std::vector<QByteArray> codici;
     for (int i = 0; i < kProdotti; ++i)
@@ -178,7 +214,7 @@ void BM_QueryNude(benchmark::State &state)
     for (sqlite3_stmt *s : {prod, man, prima})
         sqlite3_finalize(s);
 }
-BENCHMARK(BM_QueryNude);
+BENCHMARK(BM_QueryNude)->ArgName("cacheMB")->Arg(0)->Arg(64);
 
 } // namespace
 

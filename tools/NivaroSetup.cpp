@@ -45,11 +45,31 @@ int esegui(const QCommandLineParser &arg)
     OpzioniLibro o;
     if (comando == "libro") {
         bool ok = false;
-        o.clienti = arg.value("clienti").toInt(&ok);
-        if (!ok || o.clienti < 1) throw ErroreStrumenti("--clienti deve essere un numero intero positivo");
+        if (arg.isSet("pesante")) o = opzioniLibroPesante();
+        if (arg.isSet("clienti") || !arg.isSet("pesante")) {
+            o.clienti = arg.value("clienti").toInt(&ok);
+            if (!ok || o.clienti < 1)
+                throw ErroreStrumenti("--clienti deve essere un numero intero positivo");
+        }
         if (arg.isSet("seme")) {
             o.seme = arg.value("seme").toULongLong(&ok);
             if (!ok) throw ErroreStrumenti("--seme deve essere un numero intero");
+        }
+        const struct {
+            const char *nome;
+            int *campo;
+            int minimo;
+        } numeri[] = {{"prodotti", &o.prodotti, 0},
+                      {"mandati", &o.mandatiPerCliente, 1},
+                      {"anni", &o.anni, 1},
+                      {"piani", &o.anniPianoMensile, 0}};
+        for (const auto &n : numeri) {
+            if (!arg.isSet(n.nome)) continue;
+            *n.campo = arg.value(n.nome).toInt(&ok);
+            if (!ok || *n.campo < n.minimo)
+                throw ErroreStrumenti(QString("--%1 deve essere un numero intero di almeno %2")
+                                          .arg(QLatin1String(n.nome))
+                                          .arg(n.minimo));
         }
     }
     QString esito;
@@ -95,6 +115,12 @@ int main(int argc, char *argv[])
         {"schema", "Cartella dei file di schema.", "cartella"},
         {"clienti", "Numero di clienti del libro.", "n"},
         {"seme", "Seme del generatore del libro.", "n"},
+        {"pesante", "Libro pesante: 2.000 clienti, 20.000 mandati, circa un milione di movimenti, 1.000 "
+                    "prodotti per 2.000 giorni di prezzi."},
+        {"prodotti", "Fondi aggiunti ai prodotti di base.", "n"},
+        {"mandati", "Mandati per cliente.", "n"},
+        {"anni", "Anni di storia.", "n"},
+        {"piani", "Anni dei piani di accumulo mensili sui fondi.", "n"},
     });
     arg.process(app);
     try {

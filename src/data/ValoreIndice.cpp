@@ -80,19 +80,15 @@ double CalcolaValoreIndice(const dao::Database &dati, dao::Recordset &indici, co
 
     // The product and its category in one query: the lookup runs for every position of every
     // screen, and the category is read only when the product names one.
-    {
-        dao::Recordset rs = dati.openRecordset(
+    if (const auto riga = dati.firstRow(
             QStringLiteral(
                 "SELECT TabProdotti.NoIndici, TabProdotti.Categoria, TabCategorie.Tipo FROM TabProdotti"
                 " LEFT JOIN TabCategorie ON TabCategorie.Codice = TabProdotti.Categoria"
                 " WHERE TabProdotti.Codice=?"),
-            dao::RecordsetType::Snapshot, {prodotto});
-        if (!rs.eof()) {
-            if (campi::numero(rs.field(0)) == 1) return 1;
-            const bool conCategoria = !campi::testo(rs.field(1)).trimmed().isEmpty();
-            if (conCategoria && campi::testo(rs.field(2), QStringLiteral("N")) == QLatin1String("S"))
-                return 1;
-        }
+            {prodotto})) {
+        if (campi::numero((*riga)[0]) == 1) return 1;
+        const bool conCategoria = !campi::testo((*riga)[1]).trimmed().isEmpty();
+        if (conCategoria && campi::testo((*riga)[2], QStringLiteral("N")) == QLatin1String("S")) return 1;
     }
 
     auto finale = [decimali](double v) { return campi::arrotonda(v == kNessunIndice ? 1 : v, decimali); };

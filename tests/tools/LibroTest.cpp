@@ -171,6 +171,32 @@ TEST(Libro, GrandezzaECoerenza)
     EXPECT_GT(db->valore("SELECT COUNT(*) FROM TabProdotti").toInt(), 11);
 }
 
+TEST(Libro, OpzioniDiGrandezza)
+{
+    testsupport::TempDir dir;
+    OpzioniLibro o;
+    o.clienti = 30;
+    o.seme = 5;
+    o.anni = 2;
+    o.prodotti = 5;
+    o.mandatiPerCliente = 3;
+    const PercorsiInstallazione senzaPiani = creaLibroGrande(cartellaSchema(), dir.file("a"), o);
+    o.anniPianoMensile = 1;
+    const PercorsiInstallazione conPiani = creaLibroGrande(cartellaSchema(), dir.file("b"), o);
+    auto a = apriInsieme(senzaPiani);
+    auto b = apriInsieme(conPiani);
+    verificaCoerenza(*b);
+    for (auto *db : {a.get(), b.get()}) {
+        EXPECT_EQ(db->valore("SELECT COUNT(*) FROM Mandati").toInt(), 90);
+        EXPECT_EQ(db->valore("SELECT COUNT(*) FROM TabProdotti").toInt(), 16);
+    }
+    // A year of monthly instalments on the funds: about a dozen movements more per fund mandate.
+    const int fondi = b->valore("SELECT COUNT(*) FROM Mandati WHERE ManMappa IN ('F', 'S')").toInt();
+    ASSERT_GT(fondi, 30);
+    EXPECT_GT(b->valore("SELECT COUNT(*) FROM Movimenti").toInt(),
+              a->valore("SELECT COUNT(*) FROM Movimenti").toInt() + fondi * 6);
+}
+
 TEST(Libro, OpzioniNonValide)
 {
     testsupport::TempDir dir;

@@ -358,7 +358,7 @@ void Generatore::preparaProdotti()
     for (const ModelloProdotto &m : kProdottiBase)
         aggiungiProdotto(m, m.descrizione);
     if (!m_o.demo) {
-        const int extra = std::min(300, m_o.clienti / 100);
+        const int extra = m_o.prodotti >= 0 ? m_o.prodotti : std::min(300, m_o.clienti / 100);
         for (int i = 0; i < extra; ++i) {
             const int cat = std::array{1, 3, 4, 5}[size_t(m_caso.tra(0, 3))];
             const double r = m_caso.uniforme();
@@ -452,7 +452,7 @@ void Generatore::generaMovimenti()
     } else {
         for (size_t i = 0; i < m_clienti.size(); ++i) {
             const long long c = m_clienti[i].codice;
-            const int quanti = m_caso.tra(1, 4);
+            const int quanti = m_o.mandatiPerCliente > 0 ? m_o.mandatiPerCliente : m_caso.tra(1, 4);
             for (int k = 0; k < quanti; ++k) {
                 QList<long long> titolari{c};
                 // Every seventh client shares his first mandate with the next one.
@@ -541,6 +541,12 @@ void Generatore::generaCliente(const QList<int> &mandati)
         if (passo > 0)
             for (int g = md.inizio + passo; g <= ultimo; g += passo)
                 evento(g, ricorrente, m);
+        // A savings plan on a fund: a monthly instalment for the plan's years.
+        if (m_o.anniPianoMensile > 0 && (pr.genere == Genere::Fondo || pr.genere == Genere::Sicav)) {
+            const int fine = std::min(ultimo, md.inizio + m_o.anniPianoMensile * 261);
+            for (int g = md.inizio + 21; g <= fine; g += 21)
+                evento(g, Evento::Pac, m);
+        }
         // Some mandates are closed by a total liquidation; in the demo, the first single fund.
         const bool chiudi =
             m_o.demo ? (pr.genere == Genere::Fondo && md.titolari.size() == 1 && m == mandati.first())
@@ -939,6 +945,9 @@ RiepilogoLibro generaLibro(const PercorsiInstallazione &percorsi, const OpzioniL
         throw ErroreStrumenti("Il numero di clienti deve essere almeno 1");
     if (opzioni.anni < 1 || opzioni.anni > 50)
         throw ErroreStrumenti("Gli anni di storia devono essere da 1 a 50");
+    if (opzioni.prodotti > 100000 || opzioni.mandatiPerCliente < 0 || opzioni.mandatiPerCliente > 1000 ||
+        opzioni.anniPianoMensile < 0 || opzioni.anniPianoMensile > 50)
+        throw ErroreStrumenti("Prodotti, mandati per cliente o anni dei piani fuori dai limiti");
     try {
         return Generatore(opzioni).scrivi(percorsi);
     } catch (const dao::Error &e) {
@@ -956,14 +965,34 @@ RiepilogoLibro caricaDemo(const PercorsiInstallazione &percorsi, long oggi)
     return generaLibro(percorsi, o);
 }
 
+OpzioniLibro opzioniLibroPesante(quint64 seme)
+{
+    OpzioniLibro o;
+    o.clienti = 2000;
+    o.seme = seme;
+    o.anni = 8;
+    o.prodotti = 1000 - int(std::size(kProdottiBase));
+    o.mandatiPerCliente = 10;
+    o.anniPianoMensile = 4;
+    return o;
+}
+
 PercorsiInstallazione creaLibroGrande(const QString &cartellaSchema, const QString &cartella, int clienti,
                                       quint64 seme)
 {
-    const PercorsiInstallazione p = percorsiInstallazione(cartella, "BENCH");
-    creaDatabaseOperatore(cartellaSchema, p);
     OpzioniLibro o;
     o.clienti = clienti;
     o.seme = seme;
+    return creaLibroGrande(cartellaSchema, cartella, o);
+}
+
+PercorsiInstallazione creaLibroGrande(const QString &cartellaSchema, const QString &cartella,
+                                      const OpzioniLibro &opzioni)
+{
+    const PercorsiInstallazione p = percorsiInstallazione(cartella, "BENCH");
+    creaDatabaseOperatore(cartellaSchema, p);
+    OpzioniLibro o = opzioni;
+    o.demo = false;
     generaLibro(p, o);
     return p;
 }

@@ -15,7 +15,16 @@ struct OpzioniLibro {
     qlonglong dataFine = 46022; // last day of prices and movements (day serial; 31/12/2025)
     int anni = 4;               // years of history before dataFine
     bool demo = false;          // named clients and a small fixed product list, every kind shown
+    // The size of a generated book beyond its clients; the defaults keep earlier books as they were.
+    int prodotti = -1;         // funds added to the base list; -1: one per 100 clients, at most 300
+    int mandatiPerCliente = 0; // 0: one to four at random
+    int anniPianoMensile = 0;  // > 0: every fund mandate also pays a monthly instalment that long
 };
+
+// The heavy book: 2,000 clients with 10 mandates each (20,000), 1,000 products priced on every
+// business day of eight years (about 2,000 days), funds paid into by monthly savings plans over
+// four years: about a million movements.
+OpzioniLibro opzioniLibroPesante(quint64 seme = 42);
 
 struct RiepilogoLibro {
     long long clienti = 0;
@@ -36,5 +45,8 @@ RiepilogoLibro caricaDemo(const PercorsiInstallazione &percorsi, long oggi);
 // `clienti` clients, deterministic from `seme`.
 PercorsiInstallazione creaLibroGrande(const QString &cartellaSchema, const QString &cartella, int clienti,
                                       quint64 seme);
+// The same with every option of the generator (demo is ignored).
+PercorsiInstallazione creaLibroGrande(const QString &cartellaSchema, const QString &cartella,
+                                      const OpzioniLibro &opzioni);
 
 } // namespace nivaro::tools

@@ -228,6 +228,22 @@ long long Database::execute(const QString &sql, const Params &params, bool failO
     return changed;
 }
 
+std::optional<std::vector<Value>> Database::firstRow(const QString &sql, const Params &params) const
+{
+    if (!m_conn) throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));
+    m_conn->ensureOpen();
+    if (!isSelectText(sql)) throw Error(err::InvalidArgument, QStringLiteral("Attesa un'istruzione SELECT"));
+    Stmt st(m_conn->db, m_conn->cached(sql), false);
+    st.bind(params);
+    if (!st.step()) return std::nullopt;
+    const int n = sqlite3_column_count(st.get());
+    std::vector<Value> row;
+    row.reserve(size_t(n));
+    for (int c = 0; c < n; ++c)
+        row.push_back(columnValue(st.get(), c, FieldType::Memo));
+    return row;
+}
+
 InsertCount Database::executeSkippingDuplicates(const QString &sql, const Params &params) const
 {
     if (!m_conn) throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace dao
@@ -50,6 +51,11 @@ class Database
     // key, required field) are skipped and the rest are written, as the old engine did, while
     // errors in the statement itself (syntax, unknown table) still raise.
     long long execute(const QString &sql, const Params &params = {}, bool failOnError = true) const;
+
+    // The first row of a query, read at once with a statement kept prepared: for lookups run
+    // row after row, without a recordset. Nothing when the query returns no row. Values come as
+    // stored (dates as day numbers).
+    std::optional<std::vector<Value>> firstRow(const QString &sql, const Params &params = {}) const;
 
     // An INSERT (… VALUES or … SELECT) that writes every row a unique key accepts and skips
     // exactly those it refuses; any other failure writes nothing and raises.

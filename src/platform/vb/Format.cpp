@@ -6,23 +6,32 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
-namespace vb {
+namespace vb
+{
 
-namespace {
+namespace
+{
 
 constexpr QChar kDecimal = QLatin1Char(',');
 constexpr QChar kThousands = QLatin1Char('.');
 
-RuntimeError mismatch() { return RuntimeError{13, QStringLiteral("Type mismatch")}; }
-RuntimeError overflow() { return RuntimeError{6, QStringLiteral("Overflow")}; }
+RuntimeError mismatch()
+{
+    return RuntimeError{13, QStringLiteral("Type mismatch")};
+}
+RuntimeError overflow()
+{
+    return RuntimeError{6, QStringLiteral("Overflow")};
+}
 
 // ---------------------------------------------------------------------------------------------
 // A non-negative number as decimal text: digits with the decimal point after `point` of them
 // (point may be <= 0 or beyond the digits). It is built from 15 significant digits, the precision
 // the runtime prints doubles with, so rounding decides on what the user would see as the number.
 struct Decimal {
-    QString digits;  // no leading zeros except for zero itself ("0", point 1)
+    QString digits; // no leading zeros except for zero itself ("0", point 1)
     int point = 1;
 
     static Decimal of(double value)
@@ -35,14 +44,14 @@ struct Decimal {
         }
         // to_chars, unlike printf, ignores the C library's locale, which may use a decimal comma.
         char buf[40];
-        const auto written = std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::scientific, 14);
+        const auto written =
+            std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::scientific, 14);
         *written.ptr = '\0';
         // buf: d.dddddddddddddde[+-]xx
         QString mant;
         const char *p = buf;
         for (; *p && *p != 'e'; ++p)
-            if (*p != '.')
-                mant.append(QLatin1Char(*p));
+            if (*p != '.') mant.append(QLatin1Char(*p));
         const int exp = std::atoi(p + 1);
         while (mant.size() > 1 && mant.endsWith(QLatin1Char('0')))
             mant.chop(1);
@@ -54,9 +63,8 @@ struct Decimal {
     // Rounds to `decimals` places, halves away from zero.
     void round(int decimals)
     {
-        const int keep = point + decimals;  // digits that stay
-        if (keep >= digits.size())
-            return;
+        const int keep = point + decimals; // digits that stay
+        if (keep >= digits.size()) return;
         if (keep < 0) {
             digits = QStringLiteral("0");
             point = 1;
@@ -89,10 +97,8 @@ struct Decimal {
 
     QString integerPart() const
     {
-        if (point <= 0 || isZero())
-            return QString();
-        if (point >= digits.size())
-            return digits + QString(point - digits.size(), QLatin1Char('0'));
+        if (point <= 0 || isZero()) return QString();
+        if (point >= digits.size()) return digits + QString(point - digits.size(), QLatin1Char('0'));
         return digits.left(point);
     }
 
@@ -100,8 +106,7 @@ struct Decimal {
     QString fractionPart(int count) const
     {
         QString f;
-        if (isZero())
-            return QString(count, QLatin1Char('0'));
+        if (isZero()) return QString(count, QLatin1Char('0'));
         for (int i = 0; i < count; ++i) {
             const int idx = point + i;
             f.append(idx >= 0 && idx < digits.size() ? digits[idx] : QLatin1Char('0'));
@@ -140,8 +145,7 @@ QList<Token> tokenize(const QString &mask)
             literal(mask.mid(i + 1, stop - i - 1));
             i = stop;
         } else if (c == QLatin1Char('\\')) {
-            if (i + 1 < mask.size())
-                literal(QString(mask[++i]));
+            if (i + 1 < mask.size()) literal(QString(mask[++i]));
         } else {
             out.append({Token::Code, QString(c)});
         }
@@ -156,8 +160,7 @@ QStringList splitSections(const QString &mask)
     bool quoted = false;
     for (qsizetype i = 0; i < mask.size(); ++i) {
         const QChar c = mask[i];
-        if (c == QLatin1Char('"'))
-            quoted = !quoted;
+        if (c == QLatin1Char('"')) quoted = !quoted;
         if (!quoted && c == QLatin1Char('\\') && i + 1 < mask.size()) {
             current += c;
             current += mask[++i];
@@ -178,13 +181,10 @@ bool isDateMask(const QString &mask)
 {
     bool hasDate = false;
     for (const Token &t : tokenize(mask)) {
-        if (t.kind != Token::Code)
-            continue;
+        if (t.kind != Token::Code) continue;
         const QChar c = t.text[0].toLower();
-        if (c == QLatin1Char('0') || c == QLatin1Char('#'))
-            return false;
-        if (QStringLiteral("dmyhnswqc").contains(c))
-            hasDate = true;
+        if (c == QLatin1Char('0') || c == QLatin1Char('#')) return false;
+        if (QStringLiteral("dmyhnswqc").contains(c)) hasDate = true;
     }
     return hasDate;
 }
@@ -197,8 +197,7 @@ QString group(const QString &integer)
     QString out;
     const qsizetype n = integer.size();
     for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += kThousands;
+        if (i > 0 && (n - i) % 3 == 0) out += kThousands;
         out += integer[i];
     }
     return out;
@@ -226,8 +225,7 @@ QString formatSection(double value, const QString &section)
     int intPlaces = 0, firstZero = -1;
     for (qsizetype i = 0; i < intEnd; ++i) {
         if (isPlaceholder(tokens[i])) {
-            if (tokens[i].text == QLatin1String("0") && firstZero < 0)
-                firstZero = intPlaces;
+            if (tokens[i].text == QLatin1String("0") && firstZero < 0) firstZero = intPlaces;
             ++intPlaces;
         } else if (tokens[i].kind == Token::Code && tokens[i].text == QLatin1String(",")) {
             grouping = true;
@@ -235,12 +233,10 @@ QString formatSection(double value, const QString &section)
     }
     int decPlaces = 0, lastZero = 0;
     for (qsizetype i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].kind == Token::Code && tokens[i].text == QLatin1String("%"))
-            percent = true;
+        if (tokens[i].kind == Token::Code && tokens[i].text == QLatin1String("%")) percent = true;
         if (i > intEnd && isPlaceholder(tokens[i])) {
             ++decPlaces;
-            if (tokens[i].text == QLatin1String("0"))
-                lastZero = decPlaces;
+            if (tokens[i].text == QLatin1String("0")) lastZero = decPlaces;
         }
     }
     const int minInt = firstZero < 0 ? 0 : intPlaces - firstZero;
@@ -248,8 +244,7 @@ QString formatSection(double value, const QString &section)
     Decimal d = Decimal::of(percent ? value * 100 : value);
     d.round(decPlaces);
     QString integer = d.integerPart();
-    if (integer.size() < minInt)
-        integer = QString(minInt - integer.size(), QLatin1Char('0')) + integer;
+    if (integer.size() < minInt) integer = QString(minInt - integer.size(), QLatin1Char('0')) + integer;
     QString fraction = d.fractionPart(decPlaces);
     while (fraction.size() > lastZero && fraction.endsWith(QLatin1Char('0')))
         fraction.chop(1);
@@ -286,8 +281,7 @@ QString formatSection(double value, const QString &section)
         }
         // With decimal places only, the whole part still shows; with no digit place at all the
         // section is plain text.
-        if (intPlaces == 0 && decPlaces > 0)
-            intText.append(integer);
+        if (intPlaces == 0 && decPlaces > 0) intText.append(integer);
     }
 
     QString out = intText;
@@ -297,8 +291,7 @@ QString formatSection(double value, const QString &section)
         for (qsizetype i = pointAt + 1; i < tokens.size(); ++i) {
             const Token &t = tokens[i];
             if (isPlaceholder(t)) {
-                if (used < fraction.size())
-                    out += fraction[used];
+                if (used < fraction.size()) out += fraction[used];
                 ++used;
             } else if (t.kind == Token::Code && t.text == QLatin1String(",")) {
                 continue;
@@ -314,8 +307,7 @@ bool roundsToZero(double value, const QString &section)
 {
     const QString digitsOnly = formatSection(value, section);
     for (const QChar c : digitsOnly)
-        if (c.isDigit() && c != QLatin1Char('0'))
-            return false;
+        if (c.isDigit() && c != QLatin1Char('0')) return false;
     return true;
 }
 
@@ -323,34 +315,34 @@ QString formatNumberMask(double value, const QString &mask)
 {
     const QStringList sections = splitSections(mask);
     auto pick = [&sections](int i) { return i < sections.size() && !sections[i].isEmpty(); };
-    if (value == 0 && pick(2))
-        return formatSection(0, sections[2]);
-    if (value < 0 && pick(1))
-        return formatSection(-value, sections[1]);
+    if (value == 0 && pick(2)) return formatSection(0, sections[2]);
+    if (value < 0 && pick(1)) return formatSection(-value, sections[1]);
     const QString &section = sections[0];
     QString text = formatSection(value, section);
     // A negative that shows as zero loses its sign.
-    if (value < 0 && !roundsToZero(value, section))
-        text.prepend(QLatin1Char('-'));
+    if (value < 0 && !roundsToZero(value, section)) text.prepend(QLatin1Char('-'));
     return text;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Date masks.
 
-const std::array<const char *, 12> kMonths = {"gennaio", "febbraio", "marzo",     "aprile",
-                                              "maggio",  "giugno",   "luglio",    "agosto",
-                                              "settembre", "ottobre", "novembre", "dicembre"};
-const std::array<const char *, 7> kDays = {"domenica", "lunedì", "martedì", "mercoledì",
+const std::array<const char *, 12> kMonths = {"gennaio",   "febbraio", "marzo",    "aprile",
+                                              "maggio",    "giugno",   "luglio",   "agosto",
+                                              "settembre", "ottobre",  "novembre", "dicembre"};
+const std::array<const char *, 7> kDays = {"domenica", "lunedì",  "martedì", "mercoledì",
                                            "giovedì",  "venerdì", "sabato"};
 
-QString two(int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); }
+QString two(int n)
+{
+    return QString::number(n).rightJustified(2, QLatin1Char('0'));
+}
 
 QString formatDateMask(Date date, const QString &mask)
 {
     const QList<Token> tokens = tokenize(mask);
     QString out;
-    bool afterHour = false;  // an "m" right after hours means minutes
+    bool afterHour = false; // an "m" right after hours means minutes
     for (qsizetype i = 0; i < tokens.size();) {
         const Token &t = tokens[i];
         if (t.kind == Token::Literal) {
@@ -416,8 +408,11 @@ QString formatDateMask(Date date, const QString &mask)
             afterHour = false;
             break;
         case 'w':
-            out += n == 1 ? QString::number(Weekday(date))
-                          : QString::number((date.toQDate().dayOfYear() + Weekday(DateSerial(Year(date), 1, 1)) - 2) / 7 + 1);
+            out +=
+                n == 1
+                    ? QString::number(Weekday(date))
+                    : QString::number(
+                          (date.toQDate().dayOfYear() + Weekday(DateSerial(Year(date), 1, 1)) - 2) / 7 + 1);
             afterHour = false;
             break;
         case 'q':
@@ -441,10 +436,8 @@ QString generalDate(Date date)
 {
     const bool hasTime = date.timeOfDay() != 0;
     const bool hasDay = date.day() != 0;
-    if (!hasTime)
-        return formatDateMask(date, QStringLiteral("dd/mm/yyyy"));
-    if (!hasDay)
-        return formatDateMask(date, QStringLiteral("hh:nn:ss"));
+    if (!hasTime) return formatDateMask(date, QStringLiteral("dd/mm/yyyy"));
+    if (!hasDay) return formatDateMask(date, QStringLiteral("hh:nn:ss"));
     return formatDateMask(date, QStringLiteral("dd/mm/yyyy hh:nn:ss"));
 }
 
@@ -453,21 +446,14 @@ QString namedMask(const QString &mask, bool &isDate)
 {
     const QString m = mask.trimmed().toLower();
     isDate = false;
-    if (m == QLatin1String("standard"))
-        return QStringLiteral("#,##0.00");
-    if (m == QLatin1String("fixed"))
-        return QStringLiteral("0.00");
-    if (m == QLatin1String("percent"))
-        return QStringLiteral("0.00%");
+    if (m == QLatin1String("standard")) return QStringLiteral("#,##0.00");
+    if (m == QLatin1String("fixed")) return QStringLiteral("0.00");
+    if (m == QLatin1String("percent")) return QStringLiteral("0.00%");
     isDate = true;
-    if (m == QLatin1String("short date"))
-        return QStringLiteral("dd/mm/yyyy");
-    if (m == QLatin1String("medium date"))
-        return QStringLiteral("dd-mmm-yy");
-    if (m == QLatin1String("long date"))
-        return QStringLiteral("dddd d mmmm yyyy");
-    if (m == QLatin1String("short time"))
-        return QStringLiteral("hh:nn");
+    if (m == QLatin1String("short date")) return QStringLiteral("dd/mm/yyyy");
+    if (m == QLatin1String("medium date")) return QStringLiteral("dd-mmm-yy");
+    if (m == QLatin1String("long date")) return QStringLiteral("dddd d mmmm yyyy");
+    if (m == QLatin1String("short time")) return QStringLiteral("hh:nn");
     if (m == QLatin1String("medium time") || m == QLatin1String("long time"))
         return QStringLiteral("hh:nn:ss");
     isDate = false;
@@ -480,8 +466,7 @@ QString namedMask(const QString &mask, bool &isDate)
 bool parseLocaleNumber(const QString &text, double &out)
 {
     QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
+    if (t.isEmpty()) return false;
     bool negative = false;
     if (t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')'))) {
         negative = true;
@@ -492,8 +477,7 @@ bool parseLocaleNumber(const QString &text, double &out)
         bool ok = false;
         const int base = t[1].toUpper() == QLatin1Char('H') ? 16 : 8;
         const qlonglong v = t.mid(2).toLongLong(&ok, base);
-        if (!ok)
-            return false;
+        if (!ok) return false;
         out = negative ? -double(v) : double(v);
         return true;
     }
@@ -521,21 +505,18 @@ bool parseLocaleNumber(const QString &text, double &out)
             break;
         }
     }
-    if (digits == 0)
-        return false;
+    if (digits == 0) return false;
     if (i < t.size() && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E') || t[i] == QLatin1Char('d') ||
                          t[i] == QLatin1Char('D'))) {
         QString exp = QStringLiteral("e");
         ++i;
-        if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
-            exp += t[i++];
+        if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) exp += t[i++];
         int expDigits = 0;
         while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
             exp += t[i++];
             ++expDigits;
         }
-        if (expDigits == 0)
-            return false;
+        if (expDigits == 0) return false;
         plain += exp;
     }
     // A sign may also follow the number.
@@ -543,19 +524,20 @@ bool parseLocaleNumber(const QString &text, double &out)
         negative = negative != (t[i] == QLatin1Char('-'));
         ++i;
     }
-    if (i != t.size())
-        return false;
+    if (i != t.size()) return false;
     bool ok = false;
     const double v = plain.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return false;
+    if (!ok || !std::isfinite(v)) return false;
     out = negative ? -v : v;
     return true;
 }
 
-}  // namespace
+} // namespace
 
-bool TryCDbl(const QString &text, double &out) { return parseLocaleNumber(text, out); }
+bool TryCDbl(const QString &text, double &out)
+{
+    return parseLocaleNumber(text, out);
+}
 
 QString Format(double value, const QString &mask)
 {
@@ -563,27 +545,21 @@ QString Format(double value, const QString &mask)
         return CStr(value);
     bool dateNamed = false;
     const QString named = namedMask(mask, dateNamed);
-    if (dateNamed)
-        return formatDateMask(Date(value), named);
-    if (!named.isEmpty())
-        return formatNumberMask(value, named);
-    if (isDateMask(mask))
-        return formatDateMask(Date(value), mask);
+    if (dateNamed) return formatDateMask(Date(value), named);
+    if (!named.isEmpty()) return formatNumberMask(value, named);
+    if (isDateMask(mask)) return formatDateMask(Date(value), mask);
     return formatNumberMask(value, mask);
 }
 
 QString Format(Date value, const QString &mask)
 {
-    if (mask.isEmpty())
-        return generalDate(value);
+    if (mask.isEmpty()) return generalDate(value);
     if (mask.compare(QLatin1String("General Number"), Qt::CaseInsensitive) == 0)
         return Format(value.serial(), mask);
     bool dateNamed = false;
     const QString named = namedMask(mask, dateNamed);
-    if (dateNamed)
-        return formatDateMask(value, named);
-    if (named.isEmpty() && isDateMask(mask))
-        return formatDateMask(value, mask);
+    if (dateNamed) return formatDateMask(value, named);
+    if (named.isEmpty() && isDateMask(mask)) return formatDateMask(value, mask);
     return Format(value.serial(), mask);
 }
 
@@ -601,51 +577,100 @@ QString Format(const Variant &value, const QString &mask)
     case Variant::Type::String: {
         const QString text = value.toString();
         double number = 0;
-        if (parseLocaleNumber(text, number))
-            return Format(number, mask);
-        if (IsDate(text))
-            return Format(CDate(text), mask);
+        if (parseLocaleNumber(text, number)) return Format(number, mask);
+        if (IsDate(text)) return Format(CDate(text), mask);
         return text;
     }
     }
     return QString();
 }
 
+// The same steps as Decimal's (15 significant digits, halves away from zero), on a character
+// buffer: prices and amounts are rounded once per lookup and per row.
 double FormatRound(double value, int decimals)
 {
-    if (!std::isfinite(value))
-        return value;
-    Decimal d = Decimal::of(value);
-    d.round(decimals);
-    const double r = d.toDouble();
+    if (!std::isfinite(value)) return value;
+    const double a = std::fabs(value);
+    if (a == 0) return 0.0;
+    char buf[40];
+    const auto written = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
+    char digits[24];
+    int n = 0;
+    const char *p = buf;
+    for (; p < written.ptr && *p != 'e'; ++p)
+        if (*p != '.') digits[n++] = *p;
+    int exp = 0;
+    bool negativeExp = false;
+    for (++p; p < written.ptr; ++p) {
+        if (*p == '-')
+            negativeExp = true;
+        else if (*p >= '0' && *p <= '9')
+            exp = exp * 10 + (*p - '0');
+    }
+    int point = (negativeExp ? -exp : exp) + 1;
+    while (n > 1 && digits[n - 1] == '0')
+        --n;
+    const int keep = point + decimals;
+    if (keep < n) {
+        if (keep < 0) return value < 0 ? -0.0 : 0.0;
+        const bool up = digits[keep] >= '5';
+        n = keep;
+        if (up) {
+            int i = keep - 1;
+            while (i >= 0 && digits[i] == '9')
+                digits[i--] = '0';
+            if (i >= 0) {
+                ++digits[i];
+            } else {
+                std::memmove(digits + 1, digits, size_t(n));
+                digits[0] = '1';
+                ++n;
+                ++point;
+            }
+        }
+        while (n > 1 && digits[n - 1] == '0')
+            --n;
+        if (n == 0 || (n == 1 && digits[0] == '0')) return value < 0 ? -0.0 : 0.0;
+    }
+    // "0.<digits>e<point>", read back as the nearest double.
+    char text[48] = {'0', '.'};
+    std::memcpy(text + 2, digits, size_t(n));
+    char *q = text + 2 + n;
+    *q++ = 'e';
+    q = std::to_chars(q, text + sizeof text, point).ptr;
+    double r = 0;
+    std::from_chars(text, q, r);
     return value < 0 ? -r : r;
 }
 
 long CLng(double value)
 {
     const double r = std::nearbyint(value);
-    if (!(r >= -2147483648.0 && r <= 2147483647.0))
-        throw overflow();
+    if (!(r >= -2147483648.0 && r <= 2147483647.0)) throw overflow();
     return static_cast<long>(r);
 }
 
 int CInt(double value)
 {
     const double r = std::nearbyint(value);
-    if (!(r >= -32768.0 && r <= 32767.0))
-        throw overflow();
+    if (!(r >= -32768.0 && r <= 32767.0)) throw overflow();
     return static_cast<int>(r);
 }
 
-int CInt(const Variant &value) { return CInt(CDbl(value)); }
-long CLng(const Variant &value) { return CLng(CDbl(value)); }
+int CInt(const Variant &value)
+{
+    return CInt(CDbl(value));
+}
+long CLng(const Variant &value)
+{
+    return CLng(CDbl(value));
+}
 
 double CDbl(const Variant &value)
 {
     if (value.isText()) {
         double d = 0;
-        if (!parseLocaleNumber(value.toString(), d))
-            throw mismatch();
+        if (!parseLocaleNumber(value.toString(), d)) throw mismatch();
         return d;
     }
     return value.toDouble();
@@ -653,46 +678,48 @@ double CDbl(const Variant &value)
 
 float CSng(double value)
 {
-    if (std::isfinite(value) && std::fabs(value) > 3.402823466e38)
-        throw overflow();
+    if (std::isfinite(value) && std::fabs(value) > 3.402823466e38) throw overflow();
     return static_cast<float>(value);
 }
 
-double Int(double value) { return std::floor(value); }
-double Fix(double value) { return std::trunc(value); }
+double Int(double value)
+{
+    return std::floor(value);
+}
+double Fix(double value)
+{
+    return std::trunc(value);
+}
 
 double Val(const QString &text)
 {
     // Blanks, tabs and line feeds are skipped anywhere in the number.
     QString t;
     for (const QChar c : text)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') &&
+            c != QLatin1Char('\r'))
             t += c;
     if (t.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) ||
         t.startsWith(QLatin1String("&O"), Qt::CaseInsensitive)) {
         const bool hex = t[1].toUpper() == QLatin1Char('H');
         qsizetype i = 2;
         QString digits;
-        while (i < t.size() &&
-               (hex ? QStringLiteral("0123456789abcdefABCDEF").contains(t[i]) : QStringLiteral("01234567").contains(t[i])))
+        while (i < t.size() && (hex ? QStringLiteral("0123456789abcdefABCDEF").contains(t[i])
+                                    : QStringLiteral("01234567").contains(t[i])))
             digits += t[i++];
         bool ok = false;
         const qulonglong v = digits.toULongLong(&ok, hex ? 16 : 8);
-        if (!ok)
-            return 0;
+        if (!ok) return 0;
         // As the runtime's literals: up to 16 bits a signed Integer, up to 32 bits (or with a final
         // "&") a signed Long, so "&HFFFF" is -1.
         const bool asLong = i < t.size() && t[i] == QLatin1Char('&');
-        if (!asLong && v <= 0xFFFF)
-            return static_cast<std::int16_t>(v);
-        if (v <= 0xFFFFFFFF)
-            return static_cast<std::int32_t>(v);
+        if (!asLong && v <= 0xFFFF) return static_cast<std::int16_t>(v);
+        if (v <= 0xFFFFFFFF) return static_cast<std::int32_t>(v);
         return static_cast<double>(v);
     }
     QString plain;
     qsizetype i = 0;
-    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
-        plain += t[i++];
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) plain += t[i++];
     bool point = false;
     int digits = 0;
     for (; i < t.size(); ++i) {
@@ -706,20 +733,17 @@ double Val(const QString &text)
             break;
         }
     }
-    if (digits == 0)
-        return 0;
+    if (digits == 0) return 0;
     if (i < t.size() && QStringLiteral("eEdD").contains(t[i])) {
         QString exp = QStringLiteral("e");
         qsizetype j = i + 1;
-        if (j < t.size() && (t[j] == QLatin1Char('+') || t[j] == QLatin1Char('-')))
-            exp += t[j++];
+        if (j < t.size() && (t[j] == QLatin1Char('+') || t[j] == QLatin1Char('-'))) exp += t[j++];
         int expDigits = 0;
         while (j < t.size() && t[j].isDigit() && t[j].unicode() < 128) {
             exp += t[j++];
             ++expDigits;
         }
-        if (expDigits > 0)
-            plain += exp;
+        if (expDigits > 0) plain += exp;
     }
     bool ok = false;
     const double v = plain.toDouble(&ok);
@@ -747,28 +771,25 @@ bool IsNumeric(const Variant &value)
 
 QString CStr(double value)
 {
-    if (value == 0)
-        return QStringLiteral("0");
+    if (value == 0) return QStringLiteral("0");
     if (!std::isfinite(value))
-        return std::isnan(value) ? QStringLiteral("NaN") : (value < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf"));
+        return std::isnan(value) ? QStringLiteral("NaN")
+                                 : (value < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf"));
     Decimal d = Decimal::of(value);
     const QString sign = value < 0 ? QStringLiteral("-") : QString();
     const int exp10 = d.point - 1;
     if (exp10 >= 15 || exp10 < -5) {
         QString mant = d.digits.left(1);
-        if (d.digits.size() > 1)
-            mant += kDecimal + d.digits.mid(1);
+        if (d.digits.size() > 1) mant += kDecimal + d.digits.mid(1);
         return sign + mant + QStringLiteral("E") + (exp10 < 0 ? QStringLiteral("-") : QStringLiteral("+")) +
                QString::number(std::abs(exp10)).rightJustified(2, QLatin1Char('0'));
     }
     QString integer = d.integerPart();
-    if (integer.isEmpty())
-        integer = QStringLiteral("0");
+    if (integer.isEmpty()) integer = QStringLiteral("0");
     const int fracDigits = std::max(0, static_cast<int>(d.digits.size()) - d.point);
     QString text = sign + integer;
-    if (fracDigits > 0)
-        text += kDecimal + d.fractionPart(fracDigits);
+    if (fracDigits > 0) text += kDecimal + d.fractionPart(fracDigits);
     return text;
 }
 
-}  // namespace vb
+} // namespace vb

@@ -178,3 +178,23 @@ TEST_F(DaoFixture, ChoosingAnIndexBeforeASeekRunsOnlyTheSeek)
     rs.moveNext();
     EXPECT_EQ(rs.field(QStringLiteral("IndData")).toDouble(), 45002);
 }
+
+TEST_F(DaoFixture, FirstRowOfAQuery)
+{
+    addCliente(1, QStringLiteral("ROSSI"));
+    addCliente(2, QStringLiteral("BIANCHI"));
+    const auto riga = ws.dati().firstRow(
+        QStringLiteral(
+            "SELECT CliCodice, CliRagsoc, CliNote FROM Clienti WHERE CliCodice >= ? ORDER BY CliCodice"),
+        {Value(2)});
+    ASSERT_TRUE(riga.has_value());
+    ASSERT_EQ(riga->size(), 3u);
+    EXPECT_EQ((*riga)[0].toLong(), 2);
+    EXPECT_EQ((*riga)[1].toString(), QStringLiteral("BIANCHI"));
+    EXPECT_TRUE((*riga)[2].isNull());
+    EXPECT_FALSE(
+        ws.dati().firstRow(QStringLiteral("SELECT CliCodice FROM Clienti WHERE CliCodice = ?"), {Value(9)}));
+    EXPECT_EQ(errorOf([&] { ws.dati().firstRow(QStringLiteral("DELETE FROM Clienti")); }),
+              dao::err::InvalidArgument);
+    EXPECT_EQ(count(QStringLiteral("Clienti")), 2);
+}
