@@ -141,9 +141,7 @@ std::int16_t CreaTransitorio(std::uint8_t svuota, std::uint8_t marriage, long da
         EstraiTransitorio(gDbWork, richiesta, svuota != 0,
                           [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
         return 0;
-    } catch (const dao::Error &) {
-        return segnalaErrore();
-    } catch (const vb::RuntimeError &) {
+    } catch (const vb::Error &) {
         return segnalaErrore();
     }
 }

@@ -216,14 +216,10 @@ RisultatoSaldoCliente calcolaSaldoCliente(const ParametriSaldoCliente &p)
             }
         }
         scrittura.chiudi(m);
-    } catch (const dao::Error &e) {
+    } catch (const vb::Error &e) {
         r.errore = RisultatoSaldoCliente::Errore::Aggiornamento;
         r.numeroErrore = e.number();
         r.testoErrore = e.text();
-    } catch (const vb::RuntimeError &e) {
-        r.errore = RisultatoSaldoCliente::Errore::Aggiornamento;
-        r.numeroErrore = e.number;
-        r.testoErrore = e.text;
     }
     if (tabella.isOpen()) tabella.close();
     rs.close();

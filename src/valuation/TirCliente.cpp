@@ -81,9 +81,7 @@ class CamminoTir
     {
         try {
             f();
-        } catch (const dao::Error &) {
-            r.passoFallito = true;
-        } catch (const vb::RuntimeError &) {
+        } catch (const vb::Error &) {
             r.passoFallito = true;
         }
     }
@@ -266,11 +264,8 @@ RisultatoTirCliente calcolaTirCliente(const ParametriTirCliente &p)
         params.emplace_back(p.codCliente);
         params.emplace_back(p.codCliente);
         rs = p.dati.openRecordset(selezione(t, restringe, p.marriage), dao::RecordsetType::Snapshot, params);
-    } catch (const dao::Error &e) {
+    } catch (const vb::Error &e) {
         r.errore = e.text();
-        return r;
-    } catch (const vb::RuntimeError &e) {
-        r.errore = e.text;
         return r;
     }
     if (rs.eof()) {
