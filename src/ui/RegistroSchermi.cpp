@@ -29,6 +29,10 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("PersPort");
     case Schermo::ListaClienti:
         return QStringLiteral("ListaClienti");
+    case Schermo::GesTipEC:
+        return QStringLiteral("GesTipEC");
+    case Schermo::GesColon:
+        return QStringLiteral("GesColon");
     }
     return QString();
 }
@@ -48,6 +52,10 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("PERSONALIZZAZIONE DEL PORTAFOGLIO");
     case Schermo::ListaClienti:
         return QStringLiteral("ELENCO CLIENTI");
+    case Schermo::GesTipEC:
+        return QStringLiteral("TIPO ELENCO PER: ");
+    case Schermo::GesColon:
+        return QStringLiteral("LAYOUT ELENCHI");
     }
     return QString();
 }
