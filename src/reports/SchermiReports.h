@@ -3,7 +3,7 @@
 namespace nivaro
 {
 
-// Registers the screens of report output and list layouts (GesTipEC, GesColon).
+// Registers the screens of report output and list layouts (GesTipEC, GesColon, frmPRT).
 void RegistraSchermiReports();
 
 } // namespace nivaro

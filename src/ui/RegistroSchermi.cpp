@@ -33,6 +33,8 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("GesTipEC");
     case Schermo::GesColon:
         return QStringLiteral("GesColon");
+    case Schermo::frmPRT:
+        return QStringLiteral("frmPRT");
     }
     return QString();
 }
@@ -56,6 +58,8 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("TIPO ELENCO PER: ");
     case Schermo::GesColon:
         return QStringLiteral("LAYOUT ELENCHI");
+    case Schermo::frmPRT:
+        return QStringLiteral("GESTIONE DELLE STAMPANTI");
     }
     return QString();
 }
