@@ -1,5 +1,6 @@
 #include "app/SchermiProgramma.h"
 
+#include "check/CkPersCl.h"
 #include "ui/RegistroSchermi.h"
 
 namespace nivaro
@@ -9,6 +10,7 @@ void RegistraSchermiProgramma()
 {
     // Each subsystem adds the call to its own registration here; until then its screens open as
     // placeholders.
+    RegistraSchermiControllo();
 }
 
 } // namespace nivaro
