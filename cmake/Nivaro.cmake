@@ -66,7 +66,8 @@ function(nivaro_subsystem name)
   nivaro_library(${name} src/${name} ui ${name}_engine ${arg_SCREENS})
 endfunction()
 
-# One test executable per folder of tests/, registered with CTest as one test.
+# One test executable per folder of tests/; CTest sees each of its test cases.
+include(GoogleTest)
 function(nivaro_test name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT sources)
@@ -76,8 +77,6 @@ function(nivaro_test name dir)
   target_link_libraries(test_${name} PRIVATE nivaro_test_support GTest::gtest GTest::gmock ${ARGN})
   target_compile_options(test_${name} PRIVATE ${NIVARO_WARNINGS})
   nivaro_use_pch(test_${name})
-  add_test(NAME ${name} COMMAND test_${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NIVARO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-    TIMEOUT 600)
+  gtest_discover_tests(test_${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NIVARO_SOURCE_DIR=${CMAKE_SOURCE_DIR}" TIMEOUT 600)
 endfunction()

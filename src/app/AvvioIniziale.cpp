@@ -7,6 +7,7 @@
 #include "platform/shell/System.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
+#include "platform/vb/Error.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -149,13 +150,13 @@ EsitoAvvio InizializzaAvvio(const QString &rigaComando, int larghezzaSchermoTwip
     if (gPathIniSvr.isEmpty() || !QFileInfo(gPathIniSvr).isFile()) gPathIniSvr = gPathIni;
     if (gDiagnostica) forms::MsgBox(QStringLiteral("file INIsvr>") + gPathIniSvr + QStringLiteral("< "));
 
+    // A setting that is no number leaves the first profile.
     std::uint8_t profilo = 0;
-    try {
+    vb::ResumeNext([&] {
         profilo = InteroInScala<std::uint8_t>(NumeroIni(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"),
                                                                  QStringLiteral("Finanziaria"))))
                       .value_or(0);
-    } catch (const vb::RuntimeError &) {
-    }
+    });
     ImpostaProfilo(profilo);
     ImpostaNomiDatabase();
     return esito;

@@ -14,6 +14,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 #include "platform/shell/System.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 
 #include <QApplication>
@@ -37,22 +38,12 @@ namespace {
 // A setting that holds a byte: anything else (blank, text, out of range) reads 0.
 std::uint8_t byteIni(const QString &sezione, const QString &chiave)
 {
-    try {
+    std::uint8_t valore = 0;
+    vb::ResumeNext([&] {
         const double v = NumeroIni(LeggiIni(gPathIni, sezione, chiave));
-        if (v >= 0 && v < 255.5) return static_cast<std::uint8_t>(v + 0.5);
-    } catch (const std::exception &) {
-    }
-    return 0;
-}
-
-template <class F>
-void ignoraErrori(F &&f)
-{
-    try {
-        f();
-    } catch (const std::exception &) {
-        // These load steps go on past a failure, as the start-up always did.
-    }
+        if (v >= 0 && v < 255.5) valore = static_cast<std::uint8_t>(v + 0.5);
+    });
+    return valore;
 }
 
 }  // namespace
@@ -156,7 +147,8 @@ bool Startup::Carica()
     QDir::setCurrent(shell::programFolder());
 
     BloccaDimensioni(true);
-    ignoraErrori([&] {
+    // The load steps go on past a failure, as the start-up always did.
+    vb::ResumeNext([&] {
         long larghezza = gLarghezzaMdi, altezza = gAltezzaMdi;
         if (mSchermoIniziale == 2) {
             larghezza = 9660;
@@ -182,14 +174,14 @@ bool Startup::Carica()
     });
     BloccaDimensioni(false);
 
-    ignoraErrori([] { gUtenteWindows = vb::Left(shell::userName(), 5); });
-    ignoraErrori([] { gPosiz = vb::Trim(LeggiIni(gPathIni, QStringLiteral("BASE"), QStringLiteral("POSIZ"))); });
-    ignoraErrori([] { LeggiPercorsi(); });
-    ignoraErrori([] { LeggiParametri(); });
+    vb::ResumeNext([] { gUtenteWindows = vb::Left(shell::userName(), 5); });
+    vb::ResumeNext([] { gPosiz = vb::Trim(LeggiIni(gPathIni, QStringLiteral("BASE"), QStringLiteral("POSIZ"))); });
+    vb::ResumeNext([] { LeggiPercorsi(); });
+    vb::ResumeNext([] { LeggiParametri(); });
     setWindowTitle(QStringLiteral("(") + gOperatore + QStringLiteral(")"));
 
     bool datiAperti = true;
-    ignoraErrori([&] {
+    vb::ResumeNext([&] {
         if (Servizi().apriDataBase) datiAperti = Servizi().apriDataBase(aspetta);
     });
     if (!datiAperti) {

@@ -7,6 +7,7 @@
 #include "platform/shell/System.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
+#include "platform/vb/Error.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,12 +54,10 @@ void mostraErroreCartella(const QString &name, const QString &folder, const Erro
 }
 
 // Runs one reading step; a step that fails keeps what the value already holds.
+// A setting that cannot be read keeps the value it had.
 template <typename F> void passo(F &&f)
 {
-    try {
-        f();
-    } catch (const vb::RuntimeError &) {
-    }
+    vb::ResumeNext(std::forward<F>(f));
 }
 
 QString primoCarattere(const QString &value)

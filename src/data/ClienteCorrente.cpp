@@ -171,9 +171,7 @@ bool LeggiClienteRiuscito(std::int32_t codice)
                 gCliUltimaVisita = static_cast<std::int32_t>(ultima);
             }
         }
-    } catch (const dao::Error &) {
-        riuscito = false;
-    } catch (const vb::RuntimeError &) {
+    } catch (const vb::Error &) {
         riuscito = false;
     }
 

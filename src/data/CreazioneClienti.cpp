@@ -32,10 +32,8 @@ template <class Passi> std::optional<Fallimento> prova(Passi passi)
     try {
         passi();
         return std::nullopt;
-    } catch (const dao::Error &e) {
+    } catch (const vb::Error &e) {
         return Fallimento{e.number(), e.text()};
-    } catch (const vb::RuntimeError &e) {
-        return Fallimento{e.number, e.text};
     }
 }
 

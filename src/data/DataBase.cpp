@@ -5,6 +5,7 @@
 #include "data/TabelleCondivise.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/System.h"
+#include "platform/vb/Error.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -182,10 +183,8 @@ void rilascia()
     gWsVisite = nullptr;
     gDbIndici = dao::Database();
     gWsIndici = nullptr;
-    try {
-        WorkspacePredefinito().close();
-    } catch (const dao::Error &) {
-    }
+    // Released files leave nothing the workspace could fail to close that matters.
+    vb::ResumeNext([] { WorkspacePredefinito().close(); });
 }
 
 } // namespace

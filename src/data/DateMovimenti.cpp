@@ -1,6 +1,7 @@
 #include "data/DateMovimenti.h"
 
 #include "common/Globali.h"
+#include "data/FiltroCliente.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "data/LettoriCampi.h"
@@ -63,7 +64,8 @@ vb::Date CalcolaDataMovimentiCliente(const dao::Database &dati, const QString &t
     const QString m = TabellaMovimentiAmmessa(tabMovimenti);
     const QString testa = (ultima ? QStringLiteral("SELECT Max(") : QStringLiteral("SELECT Min(")) + m +
                           QStringLiteral(".MovData) AS PrimaData");
-    const bool tutto = TipoECTutto(tipoEC);
+    const FiltroCliente filtro = FiltroCliente(cliente).conMarriage(marriage).perTipoEstratto(tipoEC);
+    const bool tutto = !filtro.perTipo();
     const QString da =
         tutto ? QStringLiteral(" FROM (") + m + QStringLiteral(" INNER JOIN Cointestatari ON ") + m +
                     QStringLiteral(".MovMandato = Cointestatari.CoMandato)")
@@ -71,23 +73,15 @@ vb::Date CalcolaDataMovimentiCliente(const dao::Database &dati, const QString &t
                     QStringLiteral(".MovMandato = Cointestatari.CoMandato) INNER JOIN Mandati ON "
                                    "Cointestatari.CoMandato = Mandati.ManMandato) INNER JOIN "
                                    "TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice");
-    const QString categorie =
-        tutto ? QString()
-              : QStringLiteral(
-                    " AND (TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?))");
-    dao::Params parametri{dao::Value(static_cast<long long>(cliente))};
-    if (!tutto) parametri.push_back(tipoEC);
-
-    // The client as holder.
-    QString sql = testa + da + QStringLiteral(" WHERE ((Cointestatari.CoCliente)=?)") + categorie;
-    if (!marriage) sql += QStringLiteral(" AND (Cointestatari.CoIntestato) < 1 ");
-    const std::optional<double> comeIntestatario =
-        dataDaQuery(dati, sql, parametri, QStringLiteral("PrimaData"));
-
-    // The client as linked holder.
-    sql = testa + da + QStringLiteral(" WHERE ((Cointestatari.CoIntestato)=?)") + categorie;
-    const std::optional<double> comeCollegato =
-        dataDaQuery(dati, sql, parametri, QStringLiteral("PrimaData"));
+    // The client as holder, then as linked holder.
+    auto data = [&](const Condizione &righe) {
+        QString sql = testa + da + QStringLiteral(" WHERE ") + righe.sql;
+        dao::Params parametri = righe.params;
+        Aggiungi(sql, parametri, filtro.categorie());
+        return dataDaQuery(dati, sql, parametri, QStringLiteral("PrimaData"));
+    };
+    const std::optional<double> comeIntestatario = data(filtro.comeIntestatario());
+    const std::optional<double> comeCollegato = data(filtro.comeCollegato());
 
     if (!comeIntestatario && !comeCollegato) return oggi;
     if (!comeIntestatario) return vb::Date(*comeCollegato);

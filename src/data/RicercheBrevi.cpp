@@ -50,9 +50,7 @@ long CalcolaDataUltimaVisita(const dao::Database &visite, long cliente, long lim
         dao::Recordset rs = visite.openRecordset(sql, dao::RecordsetType::Snapshot, p);
         if (rs.eof()) return 0;
         return vb::CLng(campi::numero(rs.field(QStringLiteral("Ultima"))));
-    } catch (const dao::Error &) {
-        return 0;
-    } catch (const vb::RuntimeError &) {
+    } catch (const vb::Error &) {
         return 0;
     }
 }

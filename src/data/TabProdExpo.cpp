@@ -1,6 +1,8 @@
 #include "data/TabProdExpo.h"
 
 #include "data/DataBase.h"
+#include "data/Schema.h"
+#include "platform/vb/Error.h"
 
 #include <QCoreApplication>
 
@@ -9,14 +11,9 @@ namespace nivaro
 
 void CreaTabProdExpo(const dao::Database &dati)
 {
-    try {
-        dati.runScript(
-            QStringLiteral("CREATE TABLE TabProdExpo (Codice TEXT(4) COLLATE NOCASE, Riga BYTE NOT NULL, "
-                           "Colonna BYTE);\n"
-                           "CREATE UNIQUE INDEX TabProdExpo_primaria ON TabProdExpo (Riga);\n"));
-    } catch (const dao::Error &) {
-        // Already there (or the file is read-only): the caller finds out by opening it again.
-    }
+    // Already there (or the file is read-only): the caller finds out by opening it again.
+    vb::ResumeNext(
+        [&] { CreaTabellaDaSchema(dati, QStringLiteral("DezuVU.sql"), QStringLiteral("TabProdExpo")); });
     QCoreApplication::processEvents();
 }
 

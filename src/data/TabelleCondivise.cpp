@@ -4,6 +4,7 @@
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/vb/Error.h"
 
 #include <QRegularExpression>
 #include <vector>
@@ -80,11 +81,7 @@ void apriLivello(Condiviso &c, const QString &messaggio, const std::function<dao
     dao::Recordset nuovo;
     bool ok = false;
     if (silenzioso) {
-        try {
-            nuovo = apri();
-            ok = true;
-        } catch (const dao::Error &) {
-        }
+        ok = !vb::ResumeNext([&] { nuovo = apri(); });
     } else {
         ok = ApriConRiprova(messaggio, [&] { nuovo = apri(); });
     }
@@ -97,10 +94,9 @@ void apriLivello(Condiviso &c, const QString &messaggio, const std::function<dao
 // A recordset whose workspace has gone (after the databases were released) may refuse to close.
 void chiudiSenzaErrori(dao::Recordset &rs)
 {
-    try {
+    vb::ResumeNext([&] {
         if (rs.isOpen()) rs.close();
-    } catch (const dao::Error &) {
-    }
+    });
 }
 
 void chiudiLivello(Condiviso &c)

@@ -1,6 +1,7 @@
 #include "data/Transitorio.h"
 
 #include "common/Globali.h"
+#include "data/FiltroCliente.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "platform/dao/Workspace.h"
@@ -54,45 +55,29 @@ dao::InsertCount CopiaTransitorio(const dao::Database &work, const RichiestaTran
     const QString m = TabellaMovimentiAmmessa(r.tabMovimenti);
     if (r.dal > r.al) return {};
 
-    const bool perTipo = !TipoECTutto(r.tipoEC);
+    const FiltroCliente filtro = FiltroCliente(r.cliente).conMarriage(r.marriage).perTipoEstratto(r.tipoEC);
     QString corpo = QStringLiteral("INSERT INTO ") + t + QStringLiteral(" SELECT ") + m +
                     QStringLiteral(".* FROM ") + m + QStringLiteral(" INNER JOIN Mandati ON ") + m +
                     QStringLiteral(".MovMandato = Mandati.ManMandato INNER JOIN Cointestatari ON "
                                    "Cointestatari.CoMandato = ") +
                     m + QStringLiteral(".MovMandato");
-    dao::Params parametri;
-    if (perTipo) {
-        corpo +=
-            QStringLiteral(" INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice WHERE "
-                           "TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?) AND");
-        parametri.push_back(dao::Value(r.tipoEC));
-    } else {
-        corpo += QStringLiteral(" WHERE");
-    }
-    corpo += QStringLiteral(" ") + m + QStringLiteral(".MovData BETWEEN ? AND ?");
-    parametri.push_back(dao::Value(r.dal));
-    parametri.push_back(dao::Value(r.al));
+    if (filtro.perTipo())
+        corpo += QStringLiteral(" INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice");
+    corpo += QStringLiteral(" WHERE ") + m + QStringLiteral(".MovData BETWEEN ? AND ?");
+    dao::Params parametri{dao::Value(r.dal), dao::Value(r.al)};
+    Aggiungi(corpo, parametri, filtro.categorie());
+    // With a group, only the mandates held both by the client and by the group's code.
     const bool gruppo = r.squadra > 0;
-    if (gruppo) {
-        // Only the mandates held both by the client and by the group's code.
-        corpo += QStringLiteral(" AND Cointestatari.CoMandato IN (SELECT CoMandato FROM Cointestatari WHERE "
-                                "CoCliente = ? AND CoMandato IN (SELECT CoMandato FROM Cointestatari WHERE "
-                                "CoCliente = ?))");
-        parametri.push_back(dao::Value(r.cliente));
-        parametri.push_back(dao::Value(r.squadra));
-    }
+    if (gruppo) Aggiungi(corpo, parametri, filtro.mandatiInComuneCon(r.squadra));
 
+    // The mandates the client holds (with a group, any of their holder rows), then those where he
+    // is the linked holder.
     QString primo = corpo;
     dao::Params parametriPrimo = parametri;
-    if (!gruppo) {
-        primo += QStringLiteral(" AND Cointestatari.CoCliente = ?");
-        parametriPrimo.push_back(dao::Value(r.cliente));
-    }
-    if (!r.marriage) primo += QStringLiteral(" AND Cointestatari.CoIntestato < 1");
-
+    Aggiungi(primo, parametriPrimo, gruppo ? filtro.righeProprie() : filtro.comeIntestatario());
+    QString secondo = corpo;
     dao::Params parametriSecondo = parametri;
-    parametriSecondo.push_back(dao::Value(r.cliente));
-    const QString secondo = corpo + QStringLiteral(" AND Cointestatari.CoIntestato = ?");
+    Aggiungi(secondo, parametriSecondo, filtro.comeCollegato());
 
     dao::InsertCount totale;
     conservaSeFallisce(work, [&] {
@@ -141,9 +126,7 @@ std::int16_t CreaTransitorio(std::uint8_t svuota, std::uint8_t marriage, long da
         EstraiTransitorio(gDbWork, richiesta, svuota != 0,
                           [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
         return 0;
-    } catch (const dao::Error &) {
-        return segnalaErrore();
-    } catch (const vb::RuntimeError &) {
+    } catch (const vb::Error &) {
         return segnalaErrore();
     }
 }

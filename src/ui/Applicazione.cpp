@@ -4,10 +4,21 @@
 #include "platform/forms/Hourglass.h"
 #include "platform/shell/System.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+
 #include <exception>
 
 namespace nivaro
 {
+
+Applicazione::Applicazione(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // Without the translations installed, the message boxes still name their own buttons.
+    if (m_testiQt.load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"),
+                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&m_testiQt);
+}
 
 bool Applicazione::notify(QObject *destinatario, QEvent *evento)
 {

@@ -8,6 +8,7 @@
 #include "common/Impostazioni.h"
 #include "platform/shell/Launcher.h"
 #include "platform/shell/System.h"
+#include "platform/vb/Error.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -17,14 +18,11 @@ namespace nivaro {
 
 namespace {
 
+// Every step of the end is tried; a failure must not keep the program alive.
 template <class F>
 void passo(F &&f)
 {
-    try {
-        f();
-    } catch (const std::exception &) {
-        // Every step of the end is tried; a failure must not keep the program alive.
-    }
+    vb::ResumeNext(std::forward<F>(f));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "data/LettoriCampi.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Error.h"
 
 #include <QComboBox>
 
@@ -44,13 +45,11 @@ constexpr RigaClasse kClassiPredefinite[] = {
 template <typename Scrivi>
 void riempiSeVuota(const dao::Database &dati, const QString &tabella, Scrivi scrivi)
 {
-    try {
+    vb::ResumeNext([&] {
         dao::Recordset rs = dati.openRecordset(tabella, dao::RecordsetType::Table);
         if (rs.eof()) scrivi(rs);
         rs.close();
-    } catch (const dao::Error &) {
-    } catch (const vb::RuntimeError &) {
-    }
+    });
 }
 
 void tabellaMancante(const QString &quale)
@@ -75,21 +74,16 @@ void perOgniRiga(const dao::Database &dati, const QString &sql, const QString &q
         tabellaMancante(quale);
         return;
     }
-    try {
+    // A row that cannot be read is left out; a table that fails midway keeps the rows so far.
+    vb::ResumeNext([&] {
         if (rs.eof()) {
             rs.close();
             crea(dati);
             rs = dati.openRecordset(sql, dao::RecordsetType::Snapshot);
         }
-        for (; !rs.eof(); rs.moveNext()) {
-            try {
-                riga(rs);
-            } catch (const dao::Error &) {
-            } catch (const vb::RuntimeError &) {
-            }
-        }
-    } catch (const dao::Error &) {
-    }
+        for (; !rs.eof(); rs.moveNext())
+            vb::ResumeNext([&] { riga(rs); });
+    });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "valuation/SaldoCliente.h"
 
 #include "common/Globali.h"
+#include "data/FiltroCliente.h"
 #include "data/DataBase.h"
 #include "data/DateMovimenti.h"
 #include "data/GlobaliDati.h"
@@ -31,7 +32,7 @@ double arrotonda(double v, int decimali)
     return vb::FormatRound(v, decimali);
 }
 
-QString selezione(const QString &t, bool restringe, bool cointestati)
+QString selezione(const QString &t, const FiltroCliente &filtro, dao::Params &params)
 {
     QString sql = QStringLiteral("SELECT %1.MovMandato, %1.MovQuote, TabCausali.Segno, TabCausali.Tipo, "
                                  "TabCausali.Codice AS CauCodice, TabProdotti.Codice, TabProdotti.Moneta "
@@ -40,16 +41,8 @@ QString selezione(const QString &t, bool restringe, bool cointestati)
                                  "INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto "
                                  "WHERE %1.MovData < ?")
                       .arg(t);
-    if (restringe)
-        sql += QStringLiteral(
-            " AND TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?)");
-    // A mandate may have several holder rows of the client (own and linked): each movement counts
-    // once however many of them qualify.
-    sql += QStringLiteral(" AND Mandati.ManMandato IN (SELECT CoMandato FROM Cointestatari WHERE ");
-    if (cointestati)
-        sql += QStringLiteral("Cointestatari.CoCliente = ? OR Cointestatari.CoIntestato = ?)");
-    else
-        sql += QStringLiteral("Cointestatari.CoCliente = ? AND Cointestatari.CoIntestato < 1)");
+    Aggiungi(sql, params, filtro.categorie());
+    Aggiungi(sql, params, filtro.mandatiDelCliente(QStringLiteral("Mandati.ManMandato")));
     sql += QStringLiteral(" ORDER BY MovMandato, MovData");
     return sql;
 }
@@ -151,15 +144,15 @@ RisultatoSaldoCliente calcolaSaldoCliente(const ParametriSaldoCliente &p)
 {
     RisultatoSaldoCliente r;
     const QString t = TabellaMovimentiAmmessa(p.tabMovimenti);
-    const QString tipoElenco = vb::Trim(p.tipoElenco);
-    const bool restringe = !TipoECTutto(tipoElenco);
+    // With the linked holders the client's rows of a linked holder count as well.
+    const FiltroCliente filtro = FiltroCliente(p.codCliente)
+                                     .conMarriage(p.cointestati)
+                                     .conCollegati(p.cointestati)
+                                     .perTipoEstratto(vb::Trim(p.tipoElenco));
     const std::int32_t taglio = p.dal + p.saldiIniOggi;
     dao::Params params{dao::Value(taglio)};
-    if (restringe) params.emplace_back(tipoElenco);
-    params.emplace_back(p.codCliente);
-    if (p.cointestati) params.emplace_back(p.codCliente);
-    dao::Recordset rs =
-        p.dati.openRecordset(selezione(t, restringe, p.cointestati), dao::RecordsetType::Snapshot, params);
+    const QString sql = selezione(t, filtro, params);
+    dao::Recordset rs = p.dati.openRecordset(sql, dao::RecordsetType::Snapshot, params);
     if (rs.eof()) {
         rs.close();
         return r;
@@ -216,14 +209,10 @@ RisultatoSaldoCliente calcolaSaldoCliente(const ParametriSaldoCliente &p)
             }
         }
         scrittura.chiudi(m);
-    } catch (const dao::Error &e) {
+    } catch (const vb::Error &e) {
         r.errore = RisultatoSaldoCliente::Errore::Aggiornamento;
         r.numeroErrore = e.number();
         r.testoErrore = e.text();
-    } catch (const vb::RuntimeError &e) {
-        r.errore = RisultatoSaldoCliente::Errore::Aggiornamento;
-        r.numeroErrore = e.number;
-        r.testoErrore = e.text;
     }
     if (tabella.isOpen()) tabella.close();
     rs.close();

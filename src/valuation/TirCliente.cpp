@@ -1,6 +1,7 @@
 #include "valuation/TirCliente.h"
 
 #include "common/Globali.h"
+#include "data/FiltroCliente.h"
 #include "data/DataBase.h"
 #include "data/DateMovimenti.h"
 #include "data/GlobaliDati.h"
@@ -81,9 +82,7 @@ class CamminoTir
     {
         try {
             f();
-        } catch (const dao::Error &) {
-            r.passoFallito = true;
-        } catch (const vb::RuntimeError &) {
+        } catch (const vb::Error &) {
             r.passoFallito = true;
         }
     }
@@ -200,7 +199,7 @@ void CamminoTir::chiudiMandato()
 }
 
 // The client's movements up to the end date, of products with a risk class, for the list type.
-QString selezione(const QString &t, bool restringe, bool marriage)
+QString selezione(const QString &t, const FiltroCliente &filtro, dao::Params &params)
 {
     QString sql =
         QStringLiteral("SELECT MovMandato, MovData, MovImporto, MovQuote, MovSpese, MovCommissioni, "
@@ -209,19 +208,10 @@ QString selezione(const QString &t, bool restringe, bool marriage)
                        "FROM %1 INNER JOIN Mandati ON Mandati.ManMandato = %1.MovMandato "
                        "INNER JOIN TabCausali ON TabCausali.Codice = %1.MovCausale "
                        "INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice "
-                       "WHERE %1.MovData <= ? AND TabProdotti.BuoniCattivi > '0' AND ")
+                       "WHERE %1.MovData <= ? AND TabProdotti.BuoniCattivi > '0'")
             .arg(t);
-    if (restringe)
-        sql += QStringLiteral(
-            "TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?) AND ");
-    // A mandate may have several holder rows of the client (own and linked): each movement counts
-    // once however many of them qualify.
-    sql += QStringLiteral("%1.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE ").arg(t);
-    if (marriage)
-        sql += QStringLiteral("Cointestatari.CoCliente = ? OR Cointestatari.CoIntestato = ?)");
-    else
-        sql += QStringLiteral("(Cointestatari.CoCliente = ? AND Cointestatari.CoIntestato < 1) "
-                              "OR Cointestatari.CoIntestato = ?)");
+    Aggiungi(sql, params, filtro.categorie());
+    Aggiungi(sql, params, filtro.mandatiDelCliente(t + QStringLiteral(".MovMandato")));
     sql += QStringLiteral(" ORDER BY MovMandato, MovData");
     return sql;
 }
@@ -260,17 +250,14 @@ RisultatoTirCliente calcolaTirCliente(const ParametriTirCliente &p)
         if (r.al > ultimoIndice)
             r.al = static_cast<std::int32_t>(vb::CLng(p.dataAl > ultimoIndice ? p.dataAl : ultimoIndice));
 
-        const bool restringe = !TipoECTutto(tipoElenco);
+        // The movements of the client as holder and as linked holder.
+        const FiltroCliente filtro =
+            FiltroCliente(p.codCliente).conMarriage(p.marriage).conCollegati(true).perTipoEstratto(tipoElenco);
         dao::Params params{dao::Value(r.al)};
-        if (restringe) params.emplace_back(tipoElenco);
-        params.emplace_back(p.codCliente);
-        params.emplace_back(p.codCliente);
-        rs = p.dati.openRecordset(selezione(t, restringe, p.marriage), dao::RecordsetType::Snapshot, params);
-    } catch (const dao::Error &e) {
+        const QString sql = selezione(t, filtro, params);
+        rs = p.dati.openRecordset(sql, dao::RecordsetType::Snapshot, params);
+    } catch (const vb::Error &e) {
         r.errore = e.text();
-        return r;
-    } catch (const vb::RuntimeError &e) {
-        r.errore = e.text;
         return r;
     }
     if (rs.eof()) {

@@ -22,7 +22,7 @@ int erroreDi(auto f)
     try {
         f();
     } catch (const vb::RuntimeError &e) {
-        return e.number;
+        return e.number();
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "platform/dao/Error.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QDialogButtonBox>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -17,10 +18,10 @@ TEST(Applicazione, UnErroreSfuggitoDiventaUnMessaggio)
     QPushButton bottone;
     QObject::connect(&bottone, &QPushButton::clicked,
                      [] { throw dao::Error(3078, QStringLiteral("Tabella 'Prova' inesistente")); });
-    QMouseEvent premuto(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
-                        Qt::NoModifier);
-    QMouseEvent rilasciato(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
-                           Qt::NoModifier);
+    QMouseEvent premuto(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent rilasciato(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                           Qt::NoButton, Qt::NoModifier);
     bottone.resize(20, 20);
     app->notify(&bottone, &premuto);
     EXPECT_FALSE(app->notify(&bottone, &rilasciato));
@@ -30,3 +31,14 @@ TEST(Applicazione, UnErroreSfuggitoDiventaUnMessaggio)
 }
 
 } // namespace
+
+// Qt's own dialogs (colours, files, printing) use its standard buttons: they speak Italian too.
+TEST(Applicazione, PulsantiStandardDiQtInItaliano)
+{
+    QDialogButtonBox pulsanti(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+    QStringList testi;
+    for (QAbstractButton *b : pulsanti.buttons())
+        testi << b->text().remove(QLatin1Char('&'));
+    testi.sort();
+    EXPECT_EQ(testi, QStringList({"Annulla", "OK", "Salva"}));
+}

@@ -422,10 +422,8 @@ EsitoElenco ControlloPersonalizzazione::AnalisiAutomatica(
             t.commit();
             ultimo = std::move(risultato);
             riuscito = true;
-        } catch (const dao::Error &e) {
+        } catch (const vb::Error &e) {
             messaggio = testoErrore(cliente, e.number(), e.text());
-        } catch (const vb::RuntimeError &e) {
-            messaggio = testoErrore(cliente, e.number, e.text);
         }
         if (!riuscito) {
             ++esito.falliti;

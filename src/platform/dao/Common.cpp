@@ -475,7 +475,7 @@ Value coerce(const FieldInfo &f, const Value &v)
             try {
                 n = v.toLong();
             } catch (const vb::RuntimeError &e) {
-                if (e.number == 6)
+                if (e.number() == 6)
                     throw Error(err::NumericOverflow,
                                 QStringLiteral("Overflow del campo numerico '%1'").arg(f.name));
                 throw;

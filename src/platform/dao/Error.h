@@ -1,7 +1,7 @@
 #pragma once
-#include <QString>
+#include "platform/vb/Error.h"
 
-#include <exception>
+#include <QString>
 
 namespace dao
 {
@@ -37,18 +37,10 @@ constexpr int InvalidArgument = 3001;
 } // namespace err
 
 // Every failure of the database layer: the engine's number and a text for the user (Italian).
-class Error : public std::exception
+class Error : public vb::Error
 {
   public:
-    Error(int number, QString text) : m_number(number), m_text(std::move(text)), m_utf8(m_text.toUtf8()) {}
-    int number() const { return m_number; }
-    const QString &text() const { return m_text; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
-
-  private:
-    int m_number;
-    QString m_text;
-    QByteArray m_utf8;
+    using vb::Error::Error;
 };
 
 } // namespace dao

@@ -221,11 +221,8 @@ bool DataGridModel::writeRow(int row, int col, const RowValues &before, const Ro
         std::vector<vb::Variant> &cached = m_rows[static_cast<size_t>(row)];
         for (int i = 0; i < m_names.size(); ++i)
             if (rs.fieldIndex(m_names[i]) >= 0) cached[static_cast<size_t>(i)] = rs.field(m_names[i]);
-    } catch (const dao::Error &e) {
+    } catch (const vb::Error &e) {
         refuse(row, col, e.text());
-        return false;
-    } catch (const vb::RuntimeError &e) {
-        refuse(row, col, e.text);
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/vb/Date.h"
+#include "platform/vb/Error.h"
 
 #include <QByteArray>
 #include <QString>
@@ -55,17 +56,5 @@ private:
     QString m_text;
 };
 
-// Runtime errors carry the runtime's error number (13 type mismatch, 6 overflow, 5 invalid call).
-// They are std::exceptions so that a handler catching every failure of its steps sees them too.
-struct RuntimeError : std::exception {
-    RuntimeError(int n, QString t) : number(n), text(std::move(t)), m_utf8(text.toUtf8()) {}
-    const char *what() const noexcept override { return m_utf8.constData(); }
-
-    int number;
-    QString text;
-
-private:
-    QByteArray m_utf8;
-};
 
 }  // namespace vb

@@ -45,12 +45,9 @@ EsitoTemporanei PreparaTemporanei(dao::Workspace &ws, const dao::Database &work,
         tr.commit();
         t.chiudi();
         return {};
-    } catch (const dao::Error &e) {
+    } catch (const vb::Error &e) {
         t.chiudi();
         return {passo, e.text()};
-    } catch (const vb::RuntimeError &e) {
-        t.chiudi();
-        return {passo, e.text};
     }
 }
 

@@ -193,7 +193,7 @@ TEST(Conversions, OverflowAndMismatchRaiseRuntimeErrors)
         try {
             f();
         } catch (const RuntimeError &e) {
-            return e.number;
+            return e.number();
         }
         return 0;
     };

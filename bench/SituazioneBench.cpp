@@ -1,0 +1,202 @@
+// The whole situation of a large client (100 mandates, 10,000 movements): extraction into the work
+// table, valuation into MovimentiFinti with every mandate's rate, and the portfolio's subtotal
+// rate; against one plain SQLite query that reads the same movements.
+#include "platform/dao/Dao.h"
+#include "situation/engine/MotoreSituazione.h"
+#include "tools/lib/Installazione.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+using namespace nivaro;
+
+namespace
+{
+
+constexpr int kMandati = 100;
+constexpr int kMovimentiPerMandato = 100;
+constexpr int kAltriClienti = 50; // their movements share the table
+constexpr std::int32_t kPrimoGiorno = 44000;
+constexpr std::int32_t kUltimoGiorno = kPrimoGiorno + 3 * 365;
+
+class ClienteGrande
+{
+  public:
+    ClienteGrande()
+    {
+        m_percorsi = tools::percorsiInstallazione(m_dir.path(), QStringLiteral("BENCH"));
+        tools::creaDatabaseOperatore(tools::cartellaSchemaPredefinita(), m_percorsi);
+        m_ws.openWork(m_percorsi.dbWork());
+        m_ws.attach(dao::Role::Dati, m_percorsi.dbDati());
+        m_ws.attach(dao::Role::Visite, m_percorsi.dbVisite());
+        m_ws.attach(dao::Role::Indici, m_percorsi.dbIndici());
+        riempi();
+    }
+
+    OpzioniSituazione opzioni()
+    {
+        OpzioniSituazione o;
+        o.dati = m_ws.dati();
+        o.work = m_ws.work();
+        o.workspace = &m_ws;
+        o.cliente = 1;
+        o.dataInizio = o.dataInizioCopia = kPrimoGiorno;
+        o.dataFine = kUltimoGiorno;
+        o.tipoEC = QStringLiteral("TUTTO");
+        o.oggi = kUltimoGiorno + 10;
+        o.imp.lordo = true;
+        o.imp.tipoPeriodo = 1;
+        return o;
+    }
+
+    QString fileDati() const { return m_percorsi.dbDati(); }
+
+  private:
+    void riempi()
+    {
+        const dao::Database d = m_ws.dati();
+        dao::Transaction t(m_ws);
+        const QStringList categorie{QStringLiteral("AZIONARI"), QStringLiteral("OBBLIGAZ"),
+                                    QStringLiteral("LIQUIDITA")};
+        for (int c = 0; c < categorie.size(); ++c)
+            d.execute(QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Tipo) VALUES (?, ?, 'N')"),
+                      {categorie[c], QString::number(c + 1)});
+        for (int p = 0; p < 20; ++p) {
+            const QString codice = QStringLiteral("P%1").arg(p);
+            d.execute(
+                QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, "
+                               "BuoniCattivi) VALUES (?, ?, ?, ?, ?, '5')"),
+                {codice, codice, categorie[p % 3], QString(QChar(u'A' + p % 4)),
+                 p % 5 == 4 ? QStringLiteral("USD") : QStringLiteral("EUR")});
+            for (std::int32_t g = kPrimoGiorno; g <= kUltimoGiorno; g += 30)
+                d.execute(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, "
+                                         "IndValoreMon) VALUES (?, ?, ?, 'EUR', ?)"),
+                          {codice, g, 10.0 + p + (g - kPrimoGiorno) / 365.0,
+                           10.0 + p + (g - kPrimoGiorno) / 365.0});
+        }
+        d.execute(
+            QStringLiteral("INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) VALUES ('USD', ?, 1.1)"),
+            {kPrimoGiorno});
+        const char *causali[] = {"001", "002", "005", "007", "008", "009", "010", "012", "013", "006"};
+        long long codice = 0;
+        for (int cliente = 1; cliente <= 1 + kAltriClienti; ++cliente) {
+            const int mandati = cliente == 1 ? kMandati : 4;
+            for (int m = 0; m < mandati; ++m) {
+                const QString mandato = QStringLiteral("C%1M%2").arg(cliente).arg(m);
+                d.execute(QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano, ManTipo, "
+                                         "ManChiuso) VALUES (?, ?, '00', '0', ' ')"),
+                          {mandato, QStringLiteral("P%1").arg((m + cliente) % 20)});
+                d.execute(
+                    QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
+                                   "VALUES (?, ?, 0, 'N')"),
+                    {mandato, cliente});
+                for (int k = 0; k < kMovimentiPerMandato; ++k) {
+                    // The first movement pays in; the others move a little in and out.
+                    const char *causale = k == 0 ? "001" : causali[(k * 7 + m) % 10];
+                    const double quote = k == 0 ? 1000 : 1 + (k % 5);
+                    d.execute(
+                        QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, "
+                                       "MovQuote, MovImporto, MovSpese, MovCommissioni, MovMonetaImp, "
+                                       "MovTipo) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 'EUR', ' ')"),
+                        {++codice, mandato, QString::fromLatin1(causale),
+                         kPrimoGiorno + k * (kUltimoGiorno - kPrimoGiorno) / kMovimentiPerMandato, quote,
+                         quote * 11, k % 3});
+                }
+            }
+        }
+        t.commit();
+    }
+
+    QTemporaryDir m_dir;
+    tools::PercorsiInstallazione m_percorsi;
+    dao::Workspace m_ws;
+};
+
+ClienteGrande &cliente()
+{
+    static ClienteGrande c;
+    return c;
+}
+
+void BM_SituazioneClienteGrande(benchmark::State &state)
+{
+    ClienteGrande &c = cliente();
+    int righe = 0;
+    for (auto _ : state) {
+        MotoreSituazione m(c.opzioni());
+        m.EstraiMovimentiCliente();
+        righe = m.ValutaMandati().righe;
+        m.TirSubtotale(QString(), QString(), 3);
+        benchmark::DoNotOptimize(m.tirCalcolato());
+    }
+    state.counters["mandati"] = righe;
+}
+BENCHMARK(BM_SituazioneClienteGrande)->Unit(benchmark::kMillisecond);
+
+// The three steps apart, to see where the time goes.
+void BM_SituazioneEstrazione(benchmark::State &state)
+{
+    MotoreSituazione m(cliente().opzioni());
+    for (auto _ : state)
+        m.EstraiMovimentiCliente();
+}
+BENCHMARK(BM_SituazioneEstrazione)->Unit(benchmark::kMillisecond);
+
+void BM_SituazioneValutazione(benchmark::State &state)
+{
+    MotoreSituazione m(cliente().opzioni());
+    m.EstraiMovimentiCliente();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(m.ValutaMandati().righe);
+}
+BENCHMARK(BM_SituazioneValutazione)->Unit(benchmark::kMillisecond);
+
+void BM_SituazioneTirPortafoglio(benchmark::State &state)
+{
+    MotoreSituazione m(cliente().opzioni());
+    m.EstraiMovimentiCliente();
+    for (auto _ : state) {
+        m.TirSubtotale(QString(), QString(), 3);
+        benchmark::DoNotOptimize(m.tirCalcolato());
+    }
+}
+BENCHMARK(BM_SituazioneTirPortafoglio)->Unit(benchmark::kMillisecond);
+
+// The floor: the client's movements read once, straight from SQLite.
+void BM_QueryGrezzaClienteGrande(benchmark::State &state)
+{
+    ClienteGrande &c = cliente();
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(c.fileDati().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(
+        db,
+        "SELECT Movimenti.* FROM Movimenti INNER JOIN Cointestatari ON Cointestatari.CoMandato = "
+        "Movimenti.MovMandato WHERE Cointestatari.CoCliente = ? AND Cointestatari.CoIntestato < 1 "
+        "AND Movimenti.MovData BETWEEN ? AND ?",
+        -1, &st, nullptr);
+    long long righe = 0;
+    for (auto _ : state) {
+        sqlite3_bind_int(st, 1, 1);
+        sqlite3_bind_int(st, 2, kPrimoGiorno);
+        sqlite3_bind_int(st, 3, kUltimoGiorno);
+        righe = 0;
+        double somma = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                somma += sqlite3_column_double(st, i);
+            ++righe;
+        }
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(somma);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+    state.counters["righe"] = double(righe);
+}
+BENCHMARK(BM_QueryGrezzaClienteGrande)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

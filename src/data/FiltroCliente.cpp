@@ -1,0 +1,67 @@
+#include "data/FiltroCliente.h"
+
+#include "data/TabelleMovimento.h"
+
+namespace nivaro
+{
+
+void Aggiungi(QString &sql, dao::Params &params, const Condizione &c, const QString &congiunzione)
+{
+    if (c.vuota()) return;
+    sql += congiunzione + c.sql;
+    params.insert(params.end(), c.params.begin(), c.params.end());
+}
+
+FiltroCliente &FiltroCliente::perTipoEstratto(const QString &tipoEC)
+{
+    m_tipoEC = TipoECTutto(tipoEC) ? QString() : tipoEC;
+    return *this;
+}
+
+Condizione FiltroCliente::righeProprie() const
+{
+    if (m_marriage) return {};
+    return {QStringLiteral("Cointestatari.CoIntestato < 1"), {}};
+}
+
+Condizione FiltroCliente::comeIntestatario() const
+{
+    Condizione c{QStringLiteral("Cointestatari.CoCliente = ?"),
+                 {dao::Value(static_cast<long long>(m_cliente))}};
+    Aggiungi(c.sql, c.params, righeProprie());
+    return c;
+}
+
+Condizione FiltroCliente::comeCollegato() const
+{
+    return {QStringLiteral("Cointestatari.CoIntestato = ?"), {dao::Value(static_cast<long long>(m_cliente))}};
+}
+
+Condizione FiltroCliente::mandatiDelCliente(const QString &colonnaMandato) const
+{
+    Condizione intestatario = comeIntestatario();
+    if (m_collegati && !m_marriage) intestatario.sql = QLatin1Char('(') + intestatario.sql + QLatin1Char(')');
+    Condizione c{colonnaMandato + QStringLiteral(" IN (SELECT CoMandato FROM Cointestatari WHERE ") +
+                     intestatario.sql,
+                 intestatario.params};
+    if (m_collegati) Aggiungi(c.sql, c.params, comeCollegato(), QStringLiteral(" OR "));
+    c.sql += QLatin1Char(')');
+    return c;
+}
+
+Condizione FiltroCliente::categorie() const
+{
+    if (!perTipo()) return {};
+    return {QStringLiteral("TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?)"),
+            {dao::Value(m_tipoEC)}};
+}
+
+Condizione FiltroCliente::mandatiInComuneCon(long squadra) const
+{
+    return {
+        QStringLiteral("Cointestatari.CoMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ? "
+                       "AND CoMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?))"),
+        {dao::Value(static_cast<long long>(m_cliente)), dao::Value(static_cast<long long>(squadra))}};
+}
+
+} // namespace nivaro

@@ -1,0 +1,47 @@
+#include "data/Schema.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace nivaro
+{
+
+QString TestoSchema(const QString &file)
+{
+    static const QStringList noti = {"DezuVU.sql", "VisiteDV.sql", "IndiciDV.sql", "WorkDV.sql"};
+    if (!noti.contains(file)) return {};
+    QFile f(QStringLiteral(":/schema/") + file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+QString DefinizioneTabella(const QString &file, const QString &tabella)
+{
+    const QString testo = TestoSchema(file);
+    const QString nome = QRegularExpression::escape(tabella);
+    // Statements end with ";" at the end of a line; no definition holds one inside.
+    const QRegularExpression crea(QStringLiteral(R"(^CREATE TABLE %1 \(.*?\);$)").arg(nome),
+                                  QRegularExpression::MultilineOption |
+                                      QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = crea.match(testo);
+    if (!m.hasMatch()) return {};
+    QString definizione = m.captured(0) + QLatin1Char('\n');
+    const QRegularExpression indice(
+        QStringLiteral(R"(^CREATE (UNIQUE )?INDEX \w+ ON %1\s*\(.*?\);$)").arg(nome),
+        QRegularExpression::MultilineOption);
+    for (auto it = indice.globalMatch(testo); it.hasNext();)
+        definizione += it.next().captured(0) + QLatin1Char('\n');
+    return definizione;
+}
+
+void CreaTabellaDaSchema(const dao::Database &db, const QString &file, const QString &tabella)
+{
+    const QString definizione = DefinizioneTabella(file, tabella);
+    if (definizione.isEmpty())
+        throw dao::Error(dao::err::TableNotFound,
+                         QStringLiteral("La tabella %1 non è nello schema %2").arg(tabella, file));
+    db.runScript(definizione);
+}
+
+} // namespace nivaro

@@ -1,0 +1,936 @@
+#include "situation/engine/MotoreSituazione.h"
+
+#include "common/Globali.h"
+#include "data/DateMovimenti.h"
+#include "data/LettoriCampi.h"
+#include "data/NumeroMovimento.h"
+#include "data/TabelleMovimento.h"
+#include "data/Transitorio.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Recordset.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+#include "valuation/RateoCedola.h"
+#include "valuation/RicercheValutazione.h"
+#include "valuation/SaldoCliente.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <optional>
+
+namespace nivaro
+{
+
+namespace
+{
+
+const QString kAttesa = QStringLiteral("Estrazione dei dati in corso...");
+
+double arrotonda(double v, int decimali)
+{
+    return vb::FormatRound(v, decimali);
+}
+
+std::int32_t giorno(const dao::Value &v)
+{
+    return static_cast<std::int32_t>(std::floor(campi::numero(v)));
+}
+
+// The items of a product list: the trimmed texts before each "|" (text after the last is none).
+QStringList vociElenco(const QString &elenco)
+{
+    QStringList voci = elenco.split(QLatin1Char('|'));
+    voci.removeLast();
+    for (QString &v : voci)
+        v = v.trimmed();
+    return voci;
+}
+
+// Zeros in front up to four characters for a numeric code, as the product codes are written.
+QString zeriSinistra(const QString &codice)
+{
+    const QString pulito = vb::Trim(codice);
+    if (pulito.isEmpty() || !vb::IsNumeric(pulito) || pulito.size() >= 4) return pulito;
+    return vb::StringOf(4 - static_cast<int>(pulito.size()), QLatin1Char('0')) + pulito;
+}
+
+// Field positions of a recordset, looked up once per query.
+struct Campi {
+    explicit Campi(const dao::Recordset &rs, std::initializer_list<const char *> nomi)
+    {
+        for (const char *n : nomi)
+            indici.push_back(rs.fieldIndex(QString::fromLatin1(n)));
+    }
+    std::vector<int> indici;
+    int operator[](std::size_t i) const { return indici[i]; }
+};
+
+// Gross and net of one kind of amount.
+struct Importo {
+    double lordo = 0;
+    double netto = 0;
+    void aggiungi(double l, double n)
+    {
+        lordo += l;
+        netto += n;
+    }
+};
+
+// One transaction around the work-table writes of an operation, committed however it ends: the
+// rows written before a failure stay, as they would without it.
+class ScritturaUnica
+{
+  public:
+    explicit ScritturaUnica(dao::Workspace *ws)
+    {
+        if (ws) m_t.emplace(*ws);
+    }
+    ~ScritturaUnica()
+    {
+        if (!m_t) return;
+        try {
+            m_t->commit();
+        } catch (const dao::Error &) {
+            // The transaction's own destructor rolls back; the work tables are rebuilt next time.
+        }
+    }
+    ScritturaUnica(const ScritturaUnica &) = delete;
+    ScritturaUnica &operator=(const ScritturaUnica &) = delete;
+
+  private:
+    std::optional<dao::Transaction> m_t;
+};
+
+} // namespace
+
+ImpostazioniSituazione impostazioniSituazioneCorrenti()
+{
+    ImpostazioniSituazione i;
+    i.lordo = gLordo == 1;
+    i.movPosizione = gMovPosizione;
+    i.plusMinusUnica = gPlusMinusUnica;
+    i.cauPlus = gCauPlus;
+    i.cauMinus = gCauMinus;
+    i.cauRateo = gCauRateo;
+    i.cauSaldoIniPiu = gCauSaldoIniPiu;
+    i.vitaRiv = gVitaRiv;
+    i.rasBank = gRasBank;
+    i.decimali = gDecimali;
+    i.saldiIniOggi = gSaldiIniOggi;
+    i.tipoPeriodo = gTipoPeriodo;
+    i.valuta = ImpostazioniValuta{gCodEuro, gCodLire, gCambioLire};
+    return i;
+}
+
+MotoreSituazione::MotoreSituazione(OpzioniSituazione opzioni, SegnalazioniSituazione *segnalazioni)
+    : m_o(std::move(opzioni)), m_s(segnalazioni ? segnalazioni : &m_nessuna)
+{
+}
+
+void MotoreSituazione::avvisa(const QString &testo, AvvisoSituazione::Titolo tipo, bool esclamazione,
+                              const QString &titolo) const
+{
+    AvvisoSituazione a;
+    a.testo = testo;
+    a.tipoTitolo = tipo;
+    a.titolo = titolo;
+    a.esclamazione = esclamazione;
+    m_s->avviso(a);
+}
+
+void MotoreSituazione::azzeraRatei()
+{
+    m_mandatiRateo.assign(1, QString());
+    m_movimentiRateo.assign(1, 0);
+}
+
+void MotoreSituazione::azzeraValuteUsate()
+{
+    m_valute.fill(ValutaUsata{});
+    m_dataCambioMinima = 99999;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Extraction
+
+std::int32_t MotoreSituazione::primoMovimento(std::int32_t cliente) const
+{
+    const vb::Date d = CalcolaDataMovimentiCliente(m_o.dati, m_o.tabMovimenti, cliente, m_o.marriage,
+                                                   m_o.tipoEC.trimmed(), false, vb::Date(m_o.oggi));
+    return static_cast<std::int32_t>(std::floor(d.serial()));
+}
+
+bool MotoreSituazione::copia(std::int32_t cliente, bool svuota)
+{
+    try {
+        if (svuota) SvuotaTransitorio(m_o.work, m_o.tabMovTemp);
+        RichiestaTransitorio r;
+        r.tabella = m_o.tabMovTemp;
+        r.tabMovimenti = m_o.tabMovimenti;
+        r.cliente = cliente;
+        r.squadra = m_o.filtroSquadra;
+        r.marriage = m_o.marriage;
+        r.dal = m_o.dataInizioCopia;
+        r.al = m_o.dataFine;
+        r.tipoEC = m_o.tipoEC.trimmed();
+        CopiaTransitorio(m_o.work, r);
+        return true;
+    } catch (const dao::Error &) {
+    } catch (const vb::RuntimeError &) {
+    }
+    avvisa(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + m_o.tabMovTemp,
+           AvvisoSituazione::Titolo::Programma, false);
+    return false;
+}
+
+void MotoreSituazione::saldiIniziali(std::int32_t cliente)
+{
+    ParametriSaldoCliente p;
+    p.dati = m_o.dati;
+    p.work = m_o.work;
+    p.tabMovimenti = m_o.tabMovimenti;
+    p.tabMovTemp = m_o.tabMovTemp;
+    p.codCliente = cliente;
+    p.cointestati = m_o.marriage;
+    p.dal = m_o.dataInizio;
+    p.al = m_o.dataFine;
+    p.tipoElenco = m_o.tipoEC;
+    p.saldiIniOggi = m_o.imp.saldiIniOggi;
+    p.plusMinusUnica = m_o.imp.plusMinusUnica;
+    p.cauSaldoIniPiu = m_o.imp.cauSaldoIniPiu;
+    p.cauPlus = m_o.imp.cauPlus;
+    p.cauMinus = m_o.imp.cauMinus;
+    p.oggi = m_o.oggi;
+    p.decimali = m_o.imp.decimali;
+    p.valuta = m_o.imp.valuta;
+
+    const QString t = TabellaLavoroAmmessa(m_o.tabMovTemp);
+    long long ultimoPrima = 0;
+    if (m_modoGruppo) {
+        dao::Recordset rs = m_o.work.openRecordset(QStringLiteral("SELECT Max(MovCodice) FROM ") + t,
+                                                   dao::RecordsetType::Snapshot);
+        ultimoPrima = rs.eof() ? 0 : static_cast<long long>(campi::numero(rs.field(0)));
+        rs.close();
+    }
+
+    RisultatoSaldoCliente r;
+    try {
+        r = calcolaSaldoCliente(p);
+    } catch (const dao::Error &e) {
+        r.errore = RisultatoSaldoCliente::Errore::Apertura;
+        r.numeroErrore = e.number();
+        r.testoErrore = e.text();
+    }
+    switch (r.errore) {
+    case RisultatoSaldoCliente::Errore::Nessuno:
+        break;
+    case RisultatoSaldoCliente::Errore::Apertura:
+        avvisa(QStringLiteral("ERRORE IN APERTURA MOVIMENTI TEMPORANEI\n%1: %2")
+                   .arg(r.numeroErrore)
+                   .arg(r.testoErrore),
+               AvvisoSituazione::Titolo::Programma, true);
+        break;
+    case RisultatoSaldoCliente::Errore::Aggiornamento:
+        avvisa(QStringLiteral("ERRORE IN AGGIORNAMENTO SALDO CLIENTE\nErrore: %1-%2")
+                   .arg(r.numeroErrore)
+                   .arg(r.testoErrore),
+               AvvisoSituazione::Titolo::ErroreProgramma, true);
+        break;
+    }
+
+    if (m_modoGruppo && r.righeAggiunte > 0) {
+        // A mandate co-held by two members already has its opening position from the first one.
+        m_o.work.execute(QStringLiteral("DELETE FROM %1 WHERE MovCodice > ? AND MovTipo IN ('S', 'M') AND "
+                                        "MovMandato IN (SELECT MovMandato FROM %1 WHERE MovCodice > ? AND "
+                                        "MovCodice <= ? AND MovTipo IN ('S', 'M'))")
+                             .arg(t),
+                         {dao::Value(ultimoPrima), dao::Value(static_cast<long long>(kBaseNumeriLavoro)),
+                          dao::Value(ultimoPrima)});
+    }
+}
+
+QString MotoreSituazione::FiltraProdottoTipoEC(const QString &codice) const
+{
+    if (codice.isEmpty()) return QString();
+    const QString tipo = m_o.tipoEC.trimmed();
+    if (TipoECTutto(tipo)) return codice;
+    dao::Recordset rs = m_o.dati.openRecordset(
+        QStringLiteral("SELECT Codice, Categoria FROM TabProdotti WHERE Codice = ? AND Categoria IN "
+                       "(SELECT Categoria FROM TabTipoEC WHERE Codice = ?)"),
+        dao::RecordsetType::Snapshot, {codice, tipo});
+    const bool trovato = !rs.eof();
+    rs.close();
+    return trovato ? codice : QString();
+}
+
+void MotoreSituazione::movimentiFuturi(std::int32_t cliente)
+{
+    if (m_o.oggi - m_o.dataFine > 30) return;
+    dao::Params prodotti;
+    for (const QString &voce : vociElenco(m_o.imp.vitaRiv + m_o.imp.rasBank))
+        if (!FiltraProdottoTipoEC(voce).isEmpty()) prodotti.emplace_back(zeriSinistra(voce));
+    if (prodotti.empty()) return;
+
+    const QString t = TabellaLavoroAmmessa(m_o.tabMovTemp);
+    const QString m = TabellaMovimentiAmmessa(m_o.tabMovimenti);
+    QString sql =
+        QStringLiteral("INSERT INTO %1 SELECT %2.* FROM %2 INNER JOIN Mandati ON Mandati.ManMandato = "
+                       "%2.MovMandato INNER JOIN Cointestatari ON Mandati.ManMandato = "
+                       "Cointestatari.CoMandato INNER JOIN TabProdotti ON Mandati.ManProdotto = "
+                       "TabProdotti.Codice WHERE ")
+            .arg(t, m);
+    dao::Params params{dao::Value(static_cast<long long>(cliente))};
+    if (m_o.marriage) {
+        sql += QStringLiteral("(Cointestatari.CoCliente = ? OR Cointestatari.CoIntestato = ?)");
+        params.emplace_back(static_cast<long long>(cliente));
+    } else {
+        sql += QStringLiteral("Cointestatari.CoCliente = ? AND Cointestatari.CoIntestato < 1");
+    }
+    sql += QStringLiteral(" AND %1.MovData > ? AND TabProdotti.Codice IN (").arg(m);
+    params.emplace_back(static_cast<long long>(m_o.dataFine));
+    for (std::size_t i = 0; i < prodotti.size(); ++i)
+        sql += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+    sql += QLatin1Char(')');
+    params.insert(params.end(), prodotti.begin(), prodotti.end());
+    try {
+        // Rows already there (a movement reached through two holder rows) are skipped.
+        m_o.work.execute(sql, params, false);
+    } catch (const dao::Error &) {
+        // Best effort: the later movements are an extra, their failure appends nothing.
+    }
+}
+
+void MotoreSituazione::AggiungiMovimentiFuturi()
+{
+    movimentiFuturi(m_o.cliente);
+}
+
+bool MotoreSituazione::EstraiMovimentiCliente()
+{
+    if (m_o.cliente == 0) return false;
+    m_modoGruppo = false;
+    azzeraRatei();
+    m_dataPrimoMovimento = primoMovimento(m_o.cliente);
+    m_s->progresso(kAttesa);
+    ScritturaUnica scrittura(m_o.workspace);
+    if (!copia(m_o.cliente, true)) return false;
+    if (m_dataPrimoMovimento < m_o.dataInizio) saldiIniziali(m_o.cliente);
+    movimentiFuturi(m_o.cliente);
+    return true;
+}
+
+bool MotoreSituazione::EstraiMovimentiGruppo()
+{
+    if (m_o.gruppo == 0) return false;
+    azzeraRatei();
+    m_s->progresso(kAttesa);
+    const std::int32_t corrente = m_o.cliente;
+
+    std::vector<std::int32_t> membri;
+    {
+        dao::Recordset rs = m_o.dati.openRecordset(
+            QStringLiteral("SELECT Cliente FROM Squadre WHERE Squadra = ?"), dao::RecordsetType::Snapshot,
+            {dao::Value(static_cast<long long>(m_o.gruppo))});
+        for (; !rs.eof(); rs.moveNext())
+            membri.push_back(static_cast<std::int32_t>(campi::numero(rs.field(0))));
+        rs.close();
+    }
+    // Opening positions of later members skip the mandates an earlier one already brought.
+    m_modoGruppo = true;
+    std::optional<ScritturaUnica> scrittura(std::in_place, m_o.workspace);
+    m_dataPrimoMovimento = m_o.oggi;
+    for (const std::int32_t membro : membri) {
+        const std::int32_t primo = primoMovimento(membro);
+        if (primo < m_dataPrimoMovimento) m_dataPrimoMovimento = primo;
+        m_o.cliente = membro;
+        const bool daPrimo = m_o.imp.tipoPeriodo == 0;
+        if (daPrimo) m_o.dataInizio = m_o.dataInizioCopia = m_dataPrimoMovimento;
+        m_s->membroGruppo(membro, m_o.dataInizio, daPrimo);
+        if (membro == corrente) continue;
+        if (!copia(membro, false)) return false;
+        if (m_o.dataInizio > primo) saldiIniziali(membro);
+        movimentiFuturi(membro);
+    }
+    scrittura.reset();
+    ValutaMandati();
+    m_o.cliente = 0;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Valuation
+
+bool MotoreSituazione::prodottoRivalutabile(const QString &prodotto) const
+{
+    return vociElenco(m_o.imp.vitaRiv + m_o.imp.rasBank).contains(prodotto.trimmed());
+}
+
+std::int32_t MotoreSituazione::prossimaCedola(const QString &mandato) const
+{
+    dao::Recordset rs = m_o.dati.openRecordset(
+        QStringLiteral("SELECT CeData FROM Cedole WHERE CeMandato = ? AND CeData >= ? "
+                       "AND CeStato = 1 ORDER BY CeData ASC"),
+        dao::RecordsetType::Snapshot, {mandato, dao::Value(static_cast<long long>(m_o.dataFine))});
+    const std::int32_t data = rs.eof() ? 0 : giorno(rs.field(0));
+    rs.close();
+    return data;
+}
+
+std::size_t MotoreSituazione::postoMandatoRateo(const QString &mandato)
+{
+    for (std::size_t i = 0; i < m_mandatiRateo.size(); ++i)
+        if (m_mandatiRateo[i] == mandato) return i;
+    for (std::size_t i = 0; i < m_mandatiRateo.size(); ++i)
+        if (m_mandatiRateo[i].isEmpty()) {
+            m_mandatiRateo[i] = mandato;
+            return i;
+        }
+    m_mandatiRateo.push_back(mandato);
+    m_movimentiRateo.push_back(0);
+    return m_mandatiRateo.size() - 1;
+}
+
+void MotoreSituazione::MovimentoRateo(const QString &mandato, const QString &prodotto)
+{
+    const double rateo = calcolaRateoCedola(m_o.dati, mandato, m_o.dataInizio, m_o.dataFine, 1);
+    if (rateo == 0) return;
+    RicercheValutazione ricerche(m_o.dati, m_o.imp.decimali, m_o.imp.valuta);
+    m_indiceFinale = ricerche.indice(prodotto, m_o.dataFine);
+    const QString t = TabellaLavoroAmmessa(m_o.tabMovTemp);
+    dao::Recordset rs = m_o.work.openRecordset(t, dao::RecordsetType::Table);
+    rs.setIndex(QStringLiteral("primaria"));
+    const std::size_t posto = postoMandatoRateo(m_codMandato);
+    if (m_movimentiRateo[posto] > 0) {
+        rs.seek(QStringLiteral("="), dao::Value(static_cast<long long>(m_movimentiRateo[posto])));
+        if (!rs.noMatch()) rs.remove();
+    }
+    if (rateo > 0) {
+        if (m_indiceFinale == 0) throw vb::RuntimeError{11, QStringLiteral("Division by zero")};
+        const long codice = CalcolaNuovoNumeroLavoro(m_o.work, t);
+        if (codice == 0)
+            throw dao::Error(dao::err::CantOpenFile, QStringLiteral("Tabella %1 non leggibile").arg(t));
+        m_movimentiRateo[posto] = static_cast<std::int32_t>(codice);
+        const QString euro = m_o.imp.valuta.codEuro;
+        rs.addNew();
+        rs.setField(QStringLiteral("MovCodice"), static_cast<long long>(codice));
+        rs.setField(QStringLiteral("MovMandato"), mandato);
+        rs.setField(QStringLiteral("MovCausale"), m_o.imp.cauRateo);
+        rs.setField(QStringLiteral("MovData"), static_cast<long long>(m_o.dataFine));
+        rs.setField(QStringLiteral("MovQuote"), arrotonda(rateo / m_indiceFinale, 3));
+        rs.setField(QStringLiteral("MovMonetaImp"), euro);
+        rs.setField(QStringLiteral("MovImportoMon"), rateo);
+        rs.setField(QStringLiteral("MovSpese"), 0);
+        rs.setField(QStringLiteral("MovCommissioni"), 0);
+        rs.setField(QStringLiteral("MovMonetaInd"), euro);
+        rs.setField(QStringLiteral("MovIndiceMon"), m_indiceFinale);
+        rs.setField(QStringLiteral("MovIndiceCmb"), 1);
+        rs.setField(QStringLiteral("MovImporto"), rateo);
+        rs.setField(QStringLiteral("MovIndice"), m_indiceFinale);
+        rs.setField(QStringLiteral("MovTipo"), QStringLiteral("R"));
+        rs.update();
+    }
+    rs.close();
+}
+
+void MotoreSituazione::cedoleMandati()
+{
+    std::vector<std::pair<QString, QString>> mandati;
+    try {
+        const QString t = TabellaLavoroAmmessa(m_o.tabMovTemp);
+        dao::Recordset rs = m_o.work.openRecordset(
+            QStringLiteral(
+                "SELECT DISTINCT Mandati.ManMandato, Mandati.ManProdotto FROM %1 INNER JOIN Mandati ON "
+                "%1.MovMandato = Mandati.ManMandato WHERE Mandati.ManTipo = '1'")
+                .arg(t),
+            dao::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            mandati.emplace_back(campi::testo(rs.field(0)), campi::testo(rs.field(1)));
+        rs.close();
+    } catch (const dao::Error &) {
+        return; // the coupons are refreshed as far as they can be
+    }
+    for (const auto &[mandato, prodotto] : mandati) {
+        const QString codice = mandato.trimmed();
+        try {
+            m_codMandato = codice;
+            if (prossimaCedola(codice) == m_o.dataFine)
+                avvisa(QStringLiteral("MANDATO  '") + codice + QStringLiteral("'  CON CEDOLA IN SCADENZA"),
+                       AvvisoSituazione::Titolo::Programma, false);
+            MovimentoRateo(codice, prodotto);
+        } catch (const dao::Error &) {
+            continue; // one coupon mandate's failure leaves the others to be refreshed
+        } catch (const vb::RuntimeError &) {
+            continue;
+        }
+    }
+}
+
+namespace
+{
+
+// What one mandate gathers while its rows are read.
+struct MandatoInValutazione {
+    QString mandato;
+    QString prodotto, descrizione, rischio, categoria, gruppo, moneta;
+    Importo versamenti, prelievi, trasfEntrata, trasfUscita;
+    double saldoIniziale = 0;
+    double quote = 0;
+    double quoteAcquistate = 0;
+    double quoteX = 0;
+    std::int32_t primaData = 0;
+    std::int32_t ultimaData = 0;
+    QString ultimaCausale, penultimaCausale;
+    bool primaRiga = true;
+};
+
+} // namespace
+
+EsitoValutazione MotoreSituazione::ValutaMandati()
+{
+    EsitoValutazione esito;
+    m_valutazionePresente = false;
+    if (m_o.cliente == 0) {
+        m_s->progresso(QString());
+        return esito;
+    }
+    const bool lordo = m_o.imp.lordo;
+    const QString euro = m_o.imp.valuta.codEuro;
+    const QString lire = m_o.imp.valuta.codLire;
+    ImportiCausali::Impostazioni ic;
+    ic.prodotti = m_o.prodottiEsportazione;
+    ic.giorni = m_o.giorniEsportazione;
+    ic.causali1 = m_o.causali[1];
+    ic.causali2 = m_o.causali[2];
+    ic.causali3 = m_o.causali[3];
+    ic.dataFine = m_o.dataFine;
+    m_importi.inizia(ic);
+    m_flussi.svuota();
+    m_totaleSaldi = m_totaleSaldiIniziali = 0;
+    m_totaleSwitch = {0, 0};
+    m_mandatiSenzaTir.clear();
+    m_s->progresso(kAttesa);
+    ScritturaUnica scrittura(m_o.workspace);
+
+    try {
+        m_o.work.execute(QStringLiteral("DELETE FROM MovimentiFinti"));
+    } catch (const dao::Error &) {
+        esito.fine = EsitoValutazione::Fine::Pulizia;
+        avvisa(QStringLiteral("ERRORE NELLA PULIZIA DEL TRANSITORIO"),
+               AvvisoSituazione::Titolo::ErroreProgramma, true);
+        m_s->progresso(QString());
+        return esito;
+    }
+
+    cedoleMandati();
+
+    const QString t = TabellaLavoroAmmessa(m_o.tabMovTemp);
+    dao::Recordset rs = m_o.work.openRecordset(
+        QStringLiteral(
+            "SELECT %1.MovMandato, %1.MovData, %1.MovImporto, %1.MovIndice, %1.MovQuote, %1.MovSpese, "
+            "%1.MovCommissioni, %1.MovTipo, TabCausali.Codice AS Causale, TabCausali.Segno, "
+            "TabCausali.Tipo, TabProdotti.Codice, TabProdotti.Descrizione, TabProdotti.BuoniCattivi, "
+            "TabProdotti.Moneta, TabProdotti.Categoria, TabProdotti.Gruppo FROM %1 INNER JOIN Mandati "
+            "ON %1.MovMandato = Mandati.ManMandato INNER JOIN TabCausali ON %1.MovCausale = "
+            "TabCausali.Codice INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice "
+            "ORDER BY Gruppo, Categoria, MovMandato, MovData, MovCodice")
+            .arg(t),
+        dao::RecordsetType::Snapshot);
+    if (rs.eof()) {
+        rs.close();
+        esito.fine = EsitoValutazione::Fine::NessunMovimento;
+        m_s->progresso(QString());
+        return esito;
+    }
+
+    dao::Recordset fin;
+    try {
+        fin = m_o.work.openRecordset(QStringLiteral("MovimentiFinti"), dao::RecordsetType::Table);
+        fin.setIndex(QStringLiteral("primaria"));
+    } catch (const dao::Error &e) {
+        rs.close();
+        esito.fine = EsitoValutazione::Fine::Apertura;
+        esito.numeroErrore = e.number();
+        esito.testoErrore = e.text();
+        avvisa(e.text(), AvvisoSituazione::Titolo::Testo, true,
+               QStringLiteral("ERRORE IN APERTURA ARCHIVIO TEMPORANEO"));
+        m_s->progresso(QString());
+        return esito;
+    }
+    m_valutazionePresente = true;
+
+    enum {
+        cMandato,
+        cData,
+        cImporto,
+        cQuote,
+        cSpese,
+        cCommissioni,
+        cMovTipo,
+        cCausale,
+        cSegno,
+        cTipo,
+        cProdotto,
+        cDescrizione,
+        cRischio,
+        cMoneta,
+        cCategoria,
+        cGruppo
+    };
+    const Campi c(rs, {"MovMandato", "MovData", "MovImporto", "MovQuote", "MovSpese", "MovCommissioni",
+                       "MovTipo", "Causale", "Segno", "Tipo", "Codice", "Descrizione", "BuoniCattivi",
+                       "Moneta", "Categoria", "Gruppo"});
+    RicercheValutazione ricerche(m_o.dati, m_o.imp.decimali, m_o.imp.valuta);
+    MandatoInValutazione m;
+    bool inCorso = false;
+
+    auto chiudi = [&] {
+        m_codMandato = m.mandato;
+        const bool chiuso = mandatoChiuso(m_o.dati, m.mandato);
+        const Importo &v = m.versamenti, &p = m.prelievi, &tp = m.trasfEntrata, &tn = m.trasfUscita;
+        const double effettivo =
+            lordo ? v.lordo + tp.lordo + tn.lordo - p.netto : v.netto + tp.netto + tn.netto - p.lordo;
+        const double versato = lordo ? v.lordo + tp.lordo : v.netto + tp.netto;
+
+        bool treDecimali = false;
+        bool sempreVisibile = false;
+        if (prodottoRivalutabile(m.prodotto)) {
+            treDecimali = CausaleInElenco(m_o.causali[0], m.ultimaCausale) ||
+                          CausaleInElenco(m_o.causali[0], m.penultimaCausale);
+            sempreVisibile = !treDecimali;
+        }
+        double valoreX = m.quoteX * m_indiceFinale;
+        double saldo = m.quote * m_indiceFinale;
+        double quoteDivisore = m.quote;
+        if (m.moneta != euro) {
+            const double cambio = ricerche.cambio(m.moneta, m_o.dataFine);
+            if (cambio > 0) {
+                valoreX /= cambio;
+                saldo /= cambio;
+                quoteDivisore /= cambio;
+            }
+        }
+        saldo += valoreX;
+        if (treDecimali) {
+            saldo = arrotonda(saldo, 3);
+            if (!(saldo > 0.01)) saldo = 0;
+        } else {
+            saldo = arrotonda(saldo, 2);
+        }
+        bool mostraChiuso = m_o.mostraChiusi;
+        if (m_o.chiusiPrima == 1 && !(saldo > 0) && !(m.ultimaData > m_o.dataInizio)) mostraChiuso = false;
+        if (chiuso) {
+            saldo = 0;
+            sempreVisibile = false;
+        }
+        if (!(saldo > 0 || mostraChiuso || sempreVisibile)) return;
+
+        m_importi.versa();
+        double indice = 0;
+        if (m_o.imp.movPosizione)
+            indice = m.quoteAcquistate > 0 ? versato / m.quoteAcquistate : 0;
+        else
+            indice = quoteDivisore > 0 ? effettivo / quoteDivisore : 0;
+        if (indice < 0) indice = 0;
+        if (m_indiceFinale == 1) indice = 1;
+        if (m.rischio > QLatin1String("0")) {
+            m_totaleSaldi += saldo;
+            m_totaleSaldiIniziali += m.saldoIniziale;
+        }
+        if (m_indiceFinale == 0)
+            avvisa(QStringLiteral("IL MANDATO  ") + m.mandato + QStringLiteral("\nHA L'INDICE UGUALE A ZERO"),
+                   AvvisoSituazione::Titolo::Testo, true, QStringLiteral("ATTENZIONE"));
+        m_segnoTir = segnoSeiDecimali(saldo - effettivo);
+        m_flussi.aggiungi(-saldo, double(m_o.dataFine) - m.primaData + 1);
+        TirSituazione(m.mandato);
+
+        fin.addNew();
+        fin.setField(QStringLiteral("FinRlordo"),
+                     m_tirNonCalcolato ? dao::Value::null() : dao::Value(m_tirCalcolato));
+        fin.setField(QStringLiteral("FinRNetto"), valoreX);
+        fin.setField(QStringLiteral("FinCodice"), esito.righe + 1);
+        fin.setField(QStringLiteral("FinMandato"), m.mandato);
+        fin.setField(QStringLiteral("FinProdottoCod"), m.prodotto);
+        fin.setField(QStringLiteral("FinProdottoDes"), m.descrizione);
+        fin.setField(QStringLiteral("FinBuoniCattivi"), m.rischio);
+        fin.setField(QStringLiteral("FinVLordo"), v.lordo);
+        fin.setField(QStringLiteral("FinVNetto"), v.netto);
+        fin.setField(QStringLiteral("FinPLordo"), p.lordo);
+        fin.setField(QStringLiteral("FinPNetto"), p.netto);
+        fin.setField(QStringLiteral("FinTLordP"), tp.lordo);
+        fin.setField(QStringLiteral("FinTNettP"), tp.netto);
+        fin.setField(QStringLiteral("FinTLordN"), tn.lordo);
+        fin.setField(QStringLiteral("FinTNettN"), tn.netto);
+        fin.setField(QStringLiteral("FinSaldoI"), m.saldoIniziale);
+        fin.setField(QStringLiteral("FinEffett"), effettivo);
+        fin.setField(QStringLiteral("FinIndice"), indice);
+        fin.setField(QStringLiteral("FinQuote"), m.quote);
+        fin.setField(QStringLiteral("FinCategoria"), m.categoria);
+        fin.setField(QStringLiteral("FinGruppo"), m.gruppo);
+        fin.setField(QStringLiteral("FinMoneta"), m.moneta);
+        fin.update();
+        ++esito.righe;
+    };
+
+    try {
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString mandato = vb::Trim(campi::testo(rs.field(c[cMandato])));
+            const std::int32_t data = giorno(rs.field(c[cData]));
+            const QString causale = campi::testo(rs.field(c[cCausale]));
+            if (m_o.imp.plusMinusUnica && data < m_dataInizioEffettiva && causale != m_o.imp.cauPlus &&
+                causale != m_o.imp.cauMinus)
+                m_dataInizioEffettiva = data;
+            if (!inCorso || mandato != m.mandato) {
+                if (inCorso) chiudi();
+                m = MandatoInValutazione{};
+                m.mandato = mandato;
+                m_flussi.svuota();
+                m.prodotto = campi::testo(rs.field(c[cProdotto]));
+                m.descrizione = campi::testo(rs.field(c[cDescrizione]));
+                m.rischio = vb::Trim(campi::testo(rs.field(c[cRischio])));
+                if (m.rischio.isEmpty()) m.rischio = QStringLiteral("0");
+                m.categoria = vb::Trim(campi::testo(rs.field(c[cCategoria])));
+                m_indiceFinale = ricerche.indice(m.prodotto, m_o.dataFine);
+                m_importi.nuovoMandato();
+                inCorso = true;
+            }
+            m.ultimaData = data;
+            m.penultimaCausale = m.ultimaCausale;
+            m.ultimaCausale = causale;
+            const QString gruppo = campi::testo(rs.field(c[cGruppo]));
+            m.gruppo = gruppo.isEmpty() ? QStringLiteral(" ") : gruppo.left(1);
+            m.moneta = campi::testo(rs.field(c[cMoneta]));
+
+            const QString segno = vb::Left(vb::Trim(campi::testo(rs.field(c[cSegno]))), 1);
+            const QString tipo = vb::Trim(campi::testo(rs.field(c[cTipo])));
+            const bool piu = segno == QLatin1String("+");
+            const bool meno = segno == QLatin1String("-");
+            const bool senzaFlusso = tipo == QLatin1String("X") || tipo == QLatin1String("R");
+            const double lordoImp = campi::numero(rs.field(c[cImporto]));
+            const double quote = m.moneta == lire ? lordoImp : campi::numero(rs.field(c[cQuote]));
+            if (!senzaFlusso) {
+                if (piu) {
+                    m.quote += quote;
+                    m.quoteAcquistate += quote;
+                } else if (meno) {
+                    m.quote -= quote;
+                }
+            } else if (tipo == QLatin1String("X")) {
+                m.quoteX += piu ? quote : meno ? -quote : 0;
+            }
+            if (campi::testo(rs.field(c[cMovTipo])) == QLatin1String("S")) m.saldoIniziale += lordoImp;
+            if (m_o.esportaSaldi) m_importi.movimento(causale, data, lordoImp, m.prodotto);
+            if (m.primaRiga) {
+                m.primaData = data;
+                m.primaRiga = false;
+            }
+            const double giornoFlusso = double(data) - m.primaData + 1;
+            const double nettoImp =
+                lordoImp - campi::numero(rs.field(c[cSpese])) - campi::numero(rs.field(c[cCommissioni]));
+            const bool trasferimento = tipo == QLatin1String("T") || tipo == QLatin1String("S");
+            if (piu) {
+                if (tipo == QLatin1String("V")) m.versamenti.aggiungi(lordoImp, nettoImp);
+                if (trasferimento) m.trasfEntrata.aggiungi(lordoImp, nettoImp);
+                if (tipo == QLatin1String("S")) {
+                    m_totaleSwitch[0] += lordoImp;
+                    m_totaleSwitch[1] += nettoImp;
+                }
+                if (!senzaFlusso) m_flussi.aggiungi(lordo ? lordoImp : nettoImp, giornoFlusso);
+            } else if (meno) {
+                if (tipo == QLatin1String("P")) m.prelievi.aggiungi(lordoImp, nettoImp);
+                if (trasferimento) m.trasfUscita.aggiungi(-lordoImp, -nettoImp);
+                if (tipo == QLatin1String("S")) {
+                    m_totaleSwitch[0] -= lordoImp;
+                    m_totaleSwitch[1] -= nettoImp;
+                }
+                if (!senzaFlusso) m_flussi.aggiungi(-(lordo ? lordoImp : nettoImp), giornoFlusso);
+            }
+        }
+        chiudi();
+    } catch (const std::exception &e) {
+        int numero = 0;
+        QString testo;
+        if (const auto *d = dynamic_cast<const vb::Error *>(&e)) {
+            numero = d->number();
+            testo = d->text();
+        } else {
+            throw;
+        }
+        if (fin.isOpen()) fin.close();
+        rs.close();
+        esito.fine = EsitoValutazione::Fine::Aggiornamento;
+        esito.numeroErrore = numero;
+        esito.testoErrore = testo;
+        avvisa(QStringLiteral("ERRORE IN AGGIORNAMENTO ARCHIVIO TEMPORANEO\nErrore: %1-%2")
+                   .arg(numero)
+                   .arg(testo),
+               AvvisoSituazione::Titolo::ErroreProgramma, true);
+        m_s->progresso(QString());
+        return esito;
+    }
+    fin.close();
+    rs.close();
+    esito.fine = EsitoValutazione::Fine::Completa;
+    m_s->progresso(QString());
+    return esito;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rates of return
+
+void MotoreSituazione::TirSituazione(const QString &etichetta)
+{
+    const RisultatoTir r =
+        risolviTir(m_flussi.importiUsati(), m_flussi.giorniUsati(), m_segnoTir, OpzioniTir::situazione());
+    m_tirNonCalcolato = false;
+    switch (r.esito) {
+    case EsitoTir::Risolto:
+        m_tirCalcolato = r.tasso;
+        return;
+    case EsitoTir::NessunFlusso:
+    case EsitoTir::UnSoloSegno:
+        m_tirCalcolato = 0;
+        return;
+    case EsitoTir::NonConvergente:
+    case EsitoTir::NessunTassoValido:
+        break;
+    }
+    // The rate of the last try of a solve that never met the tolerance is no rate either: neither
+    // is ever shown or stored as a figure.
+    m_tirCalcolato = 0;
+    m_tirNonCalcolato = true;
+    if (etichetta == QLatin1String("!")) return;
+    m_mandatiSenzaTir << etichetta;
+    avvisa(QStringLiteral("MANDATO ") + etichetta + QStringLiteral(": TIR NON CALCOLABILE"),
+           AvvisoSituazione::Titolo::ErroreProgramma, true);
+}
+
+void MotoreSituazione::TirSubtotale(const QString &codice, const QString &gruppo, int tipo)
+{
+    m_tirCalcolato = 0;
+    m_tirNonCalcolato = false;
+    if (m_o.cliente == 0) return;
+    m_flussi.svuota();
+
+    const QString t = TabellaLavoroAmmessa(m_o.tabMovTemp);
+    QString sql =
+        QStringLiteral(
+            "SELECT %1.MovMandato, %1.MovData, %1.MovImporto, %1.MovQuote, %1.MovSpese, %1.MovCommissioni, "
+            "TabCausali.Codice AS Causale, TabCausali.Segno, TabCausali.Tipo, TabProdotti.Codice, "
+            "TabProdotti.BuoniCattivi, TabProdotti.Categoria, TabProdotti.Gruppo, TabProdotti.Moneta "
+            "FROM %1 INNER JOIN Mandati ON %1.MovMandato = Mandati.ManMandato INNER JOIN TabCausali ON "
+            "%1.MovCausale = TabCausali.Codice INNER JOIN TabProdotti ON Mandati.ManProdotto = "
+            "TabProdotti.Codice INNER JOIN TabCategorie ON TabProdotti.Categoria = TabCategorie.Codice "
+            "WHERE TabProdotti.BuoniCattivi > '0'")
+            .arg(t);
+    dao::Params params;
+    if (tipo == 0) {
+        sql += QStringLiteral(" AND TabCategorie.Codice = ?");
+        params.emplace_back(codice);
+        if (!gruppo.trimmed().isEmpty()) {
+            sql += QStringLiteral(" AND TabProdotti.Gruppo = ?");
+            params.emplace_back(gruppo);
+        }
+    } else if (tipo == 1) {
+        sql += QStringLiteral(" AND TabCategorie.Totale = ?");
+        params.emplace_back(codice);
+    }
+    sql += QStringLiteral(" ORDER BY MovMandato, MovData");
+    dao::Recordset rs = m_o.work.openRecordset(sql, dao::RecordsetType::Snapshot, params);
+    if (rs.eof()) {
+        rs.close();
+        return;
+    }
+
+    enum { cMandato, cData, cImporto, cQuote, cSpese, cCommissioni, cSegno, cTipo, cProdotto, cMoneta };
+    const Campi c(rs, {"MovMandato", "MovData", "MovImporto", "MovQuote", "MovSpese", "MovCommissioni",
+                       "Segno", "Tipo", "Codice", "Moneta"});
+    const bool lordo = m_o.imp.lordo;
+    const QString euro = m_o.imp.valuta.codEuro;
+    RicercheValutazione ricerche(m_o.dati, m_o.imp.decimali, m_o.imp.valuta);
+
+    QString mandato;
+    QString prodotto, moneta;
+    bool inCorso = false;
+    double quote = 0;
+    std::int32_t primaData = 0;
+    Importo versamenti, prelievi, trasfEntrata, trasfUscita;
+    int taglio = 0;
+
+    auto chiudi = [&] {
+        const bool conQuote = arrotonda(quote, 3) > 0;
+        double valore = 0;
+        double plusMinus = 0;
+        if (m_o.mostraChiusi || conQuote) {
+            m_indiceFinale = ricerche.indice(prodotto, m_o.dataFine);
+            valore = m_indiceFinale * quote;
+            if (moneta != euro) {
+                const double cambio = ricerche.cambio(moneta, m_o.dataFine);
+                if (cambio > 0) valore /= cambio;
+            }
+            valore = arrotonda(valore, 2);
+            const double effettivo =
+                lordo ? versamenti.lordo + trasfEntrata.lordo + trasfUscita.lordo - prelievi.netto
+                      : versamenti.netto + trasfEntrata.netto + trasfUscita.netto - prelievi.lordo;
+            plusMinus = valore - effettivo;
+        } else {
+            m_flussi.tronca(taglio);
+        }
+        if (conQuote) {
+            m_segnoTir = segnoSeiDecimali(plusMinus);
+            m_flussi.aggiungi(-valore, double(m_o.dataFine) - primaData + 1);
+            taglio = m_flussi.num;
+        }
+    };
+
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString questo = vb::Trim(campi::testo(rs.field(c[cMandato])));
+        if (!inCorso || questo != mandato) {
+            if (inCorso) chiudi();
+            mandato = questo;
+            prodotto = campi::testo(rs.field(c[cProdotto]));
+            quote = 0;
+            primaData = giorno(rs.field(c[cData]));
+            versamenti = prelievi = trasfEntrata = trasfUscita = Importo{};
+            inCorso = true;
+        }
+        moneta = campi::testo(rs.field(c[cMoneta]));
+        if (moneta != euro) {
+            for (ValutaUsata &slot : m_valute) {
+                if (slot.moneta == moneta) break;
+                if (slot.moneta.isEmpty()) {
+                    const Cambio cambio = CalcolaCambioValuta(m_o.dati, moneta, m_o.dataFine, m_o.imp.valuta);
+                    slot.moneta = moneta;
+                    slot.cambio = cambio.valore;
+                    if (cambio.data < m_dataCambioMinima) m_dataCambioMinima = std::int32_t(cambio.data);
+                    break;
+                }
+            }
+        }
+        const QString segno = vb::Left(vb::Trim(campi::testo(rs.field(c[cSegno]))), 1);
+        const QString tipo = vb::Trim(campi::testo(rs.field(c[cTipo])));
+        const bool piu = segno == QLatin1String("+");
+        const bool meno = segno == QLatin1String("-");
+        const double q = campi::numero(rs.field(c[cQuote]));
+        if (piu) quote += q;
+        if (meno) quote -= q;
+        const double giornoFlusso = double(giorno(rs.field(c[cData]))) - primaData + 1;
+        const double l = campi::numero(rs.field(c[cImporto]));
+        const double n = l - campi::numero(rs.field(c[cSpese])) - campi::numero(rs.field(c[cCommissioni]));
+        const bool trasferimento = tipo == QLatin1String("T") || tipo == QLatin1String("S");
+        const bool conFlusso = tipo != QLatin1String("X") && tipo != QLatin1String("R");
+        if (piu) {
+            if (tipo == QLatin1String("V")) versamenti.aggiungi(l, n);
+            if (trasferimento) trasfEntrata.aggiungi(l, n);
+            if (conFlusso) m_flussi.aggiungi(lordo ? l : n, giornoFlusso);
+        } else if (meno) {
+            if (tipo == QLatin1String("P")) prelievi.aggiungi(l, n);
+            if (trasferimento) trasfUscita.aggiungi(-l, -n);
+            if (conFlusso) m_flussi.aggiungi(-(lordo ? l : n), giornoFlusso);
+        }
+    }
+    chiudi();
+    rs.close();
+    TirSituazione(QStringLiteral("!"));
+}
+
+} // namespace nivaro
