@@ -1,6 +1,7 @@
 #include "app/SchermiProgramma.h"
 
 #include "check/CkPersCl.h"
+#include "reports/SchermiReports.h"
 #include "ui/RegistroSchermi.h"
 
 namespace nivaro
@@ -10,6 +11,7 @@ void RegistraSchermiProgramma()
 {
     // Each subsystem adds the call to its own registration here; until then its screens open as
     // placeholders.
+    RegistraSchermiReports();
     RegistraSchermiControllo();
 }
 

@@ -1,6 +1,5 @@
 #include "reports/EsportaExcel.h"
 
-#include "ui/FileCliente.h"
 #include "common/Globali.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Hourglass.h"
@@ -10,6 +9,7 @@
 #include "platform/grid/GridExport.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/sheet/CsvFile.h"
+#include "ui/FileCliente.h"
 
 #include <QDir>
 

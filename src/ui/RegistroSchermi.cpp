@@ -29,6 +29,12 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("PersPort");
     case Schermo::ListaClienti:
         return QStringLiteral("ListaClienti");
+    case Schermo::GesTipEC:
+        return QStringLiteral("GesTipEC");
+    case Schermo::GesColon:
+        return QStringLiteral("GesColon");
+    case Schermo::frmPRT:
+        return QStringLiteral("frmPRT");
     }
     return QString();
 }
@@ -48,6 +54,12 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("PERSONALIZZAZIONE DEL PORTAFOGLIO");
     case Schermo::ListaClienti:
         return QStringLiteral("ELENCO CLIENTI");
+    case Schermo::GesTipEC:
+        return QStringLiteral("TIPO ELENCO PER: ");
+    case Schermo::GesColon:
+        return QStringLiteral("LAYOUT ELENCHI");
+    case Schermo::frmPRT:
+        return QStringLiteral("GESTIONE DELLE STAMPANTI");
     }
     return QString();
 }

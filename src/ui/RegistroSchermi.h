@@ -21,6 +21,9 @@ enum class Schermo {
     PersClAu,
     PersPort,
     ListaClienti, // the client list pop-up, loaded hidden at start-up
+    GesTipEC,     // list types (modal, list number in gParametro)
+    GesColon,     // column layouts (modal, list key in gChiaveLayout)
+    frmPRT,       // the print settings
 };
 
 // The start screen of a start code 0 to 4; nullopt for any other code.

@@ -7,6 +7,7 @@
 #include "data/TabelleCondivise.h"
 #include "platform/vb/Date.h"
 #include "support/DbFixture.h"
+#include "support/IstantaneaGlobali.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,8 @@ class AmbienteDati : public ::testing::Test
         return rs.eof() ? 0 : rs.field(0).toLong();
     }
 
+    // The process-wide values the test changes come back when it ends.
+    testsupport::IstantaneaGlobali globali;
     std::unique_ptr<testsupport::DbFixture> fx;
 };
 

@@ -4,6 +4,8 @@
 #include "reports/Gstampe.h"
 #include "support/QStringPrinter.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -21,12 +23,13 @@ class RoutineStampaTest : public ::testing::Test
         QString titolo;
         QStringList testi;
         int zoom = -1;
+        QSize dimensioni;
     };
     void attendiAnteprima()
     {
         a.dialoghi.onModal("PreviewWindow", [this](QDialog &d) {
             auto &w = static_cast<report::PreviewWindow &>(d);
-            Anteprima v{w.windowTitle(), {}, w.zoom()};
+            Anteprima v{w.windowTitle(), {}, w.zoom(), w.size()};
             for (const auto &t : w.model().pages.at(0).texts)
                 v.testi << t.text;
             viste.push_back(v);
@@ -72,6 +75,10 @@ TEST_F(RoutineStampaTest, FilledStagingIsPreviewedThroughTheKeysFile)
     EXPECT_EQ(viste[0].titolo, "Modulo:  'EleMovCl'");
     EXPECT_EQ(viste[0].testi, (QStringList{"Movimenti del mandato", "A", "B"}));
     EXPECT_EQ(viste[0].zoom, 2);
+    // gPreview 5: two thirds of the screen each way.
+    const QSize schermo = QGuiApplication::primaryScreen()->geometry().size();
+    EXPECT_NEAR(viste[0].dimensioni.width(), schermo.width() * 2 / 3, 2);
+    EXPECT_NEAR(viste[0].dimensioni.height(), schermo.height() * 2 / 3, 2);
     EXPECT_EQ(gFileReport, "EleMovCl");
     EXPECT_EQ(gParametro, 0);
     EXPECT_TRUE(a.dialoghi.boxes().empty());

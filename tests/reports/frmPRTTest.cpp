@@ -1,8 +1,11 @@
 #include "reports/frmPRT.h"
 #include "StampeProva.h"
 #include "common/Impostazioni.h"
+#include "reports/SchermiReports.h"
 #include "reports/SelPrint.h"
+#include "reports/StampaReport.h"
 #include "support/QStringPrinter.h"
+#include "ui/RegistroSchermi.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -155,6 +158,32 @@ TEST_F(frmPRTTest, SelPrintWithOnePrinterShowsItSelected)
     EXPECT_TRUE(s.Option1[0]->isChecked());
     s.Command1[0]->click();
     EXPECT_EQ(s.pgPrinter, "Sola");
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(SchermiReports, frmPRTOpensThroughTheRegistry)
+{
+    RegistraSchermiReports();
+    provastampe::Ambiente a;
+    std::unique_ptr<Schermata> s(Schermi().crea(Schermo::frmPRT));
+    ASSERT_NE(dynamic_cast<frmPRT *>(s.get()), nullptr);
+    EXPECT_EQ(s->objectName(), "frmPRT");
+    EXPECT_EQ(TitoloSchermo(Schermo::frmPRT), s->windowTitle());
+}
+
+TEST(StampaReport, CopiesFromOneTo255ElseOne)
+{
+    const std::pair<QString, int> casi[] = {{"3", 3},   {"2,6", 3},   {"0", 1}, {"abc", 1},
+                                            {"256", 1}, {"255", 255}, {"", 1}};
+    for (const auto &[testo, copie] : casi) {
+        StampaReport s;
+        s.stCopie(testo);
+        EXPECT_EQ(s.copie(), copie) << testo.toStdString();
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "common/Processo.h"
 #include "data/GlobaliDati.h"
 #include "platform/shell/System.h"
+#include "support/IstantaneaGlobali.h"
 #include "support/TempDir.h"
 #include "ui/ChiudiProgramma.h"
 
@@ -59,6 +60,8 @@ class Installazione
         return shell::getSetting(QStringLiteral("NivaroPP"), QStringLiteral("Setting"), chiave);
     }
 
+    // First built and last gone: every process-wide value comes back as it was.
+    testsupport::IstantaneaGlobali globali;
     testsupport::TempDir dir;
     QString ini;
     std::vector<int> uscite;    // each end of the process

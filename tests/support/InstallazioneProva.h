@@ -2,6 +2,7 @@
 // A program folder and a configuration folder in a temporary folder, the program named "Nivaro"
 // (product "NivaroPP"), and the process-wide settings cleared, for the start-up and settings
 // tests. Restores the real folders at the end.
+#include "support/IstantaneaGlobali.h"
 #include "support/TempDir.h"
 
 #include <QString>
@@ -25,6 +26,7 @@ class InstallazioneProva
     }
 
   private:
+    testsupport::IstantaneaGlobali m_globali;
     testsupport::TempDir m_dir;
     QByteArray m_xdg;
     bool m_aveaXdg;

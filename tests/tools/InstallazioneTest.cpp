@@ -35,6 +35,9 @@ TEST(Installazione, IlFileIniPortaAgliArchiviCreati)
     EXPECT_TRUE(base.endsWith('/'));
     EXPECT_TRUE(QFileInfo(base).isDir());
     EXPECT_TRUE(QFileInfo(ini::readString(ini, "REPORT", "MODULI")).isDir());
+    // The shipped layouts, under the names the program composes, with their pictures.
+    for (const char *f : {"ProvaStampa.rpt", "Campione.rpt", "logo.png"})
+        EXPECT_TRUE(QFileInfo::exists(ini::readString(ini, "REPORT", "MODULI") + f)) << f;
     const QString op = ini::readString(ini, "BASE", "OPERATORE");
     for (const QString &f : {base + op + "/DezuVU.mdb", base + op + "/VisiteDV.mdb", base + "IndiciDV.mdb",
                              work + op + "/WorkDV.mdb"})

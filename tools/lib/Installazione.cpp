@@ -12,6 +12,9 @@
 #include <QMutex>
 #include <QTemporaryDir>
 
+#ifndef NIVARO_LAYOUT_DIR
+#define NIVARO_LAYOUT_DIR "layouts"
+#endif
 #ifndef NIVARO_SCHEMA_DIR
 #define NIVARO_SCHEMA_DIR "schema"
 #endif
@@ -88,6 +91,27 @@ PercorsiInstallazione percorsiInstallazione(const QString &cartella, const QStri
     return p;
 }
 
+QString cartellaLayoutPredefinita()
+{
+    const QString env = qEnvironmentVariable("NIVARO_LAYOUT_DIR");
+    return env.isEmpty() ? QString::fromUtf8(NIVARO_LAYOUT_DIR) : env;
+}
+
+void installaLayout(const QString &cartellaLayout, const QString &pathReport)
+{
+    const QDir da(cartellaLayout);
+    for (const QFileInfo &f : da.entryInfoList(QDir::Files)) {
+        if (f.fileName() == QLatin1String("README.md")) continue;
+        // A layout goes in under the name the program looks for; its pictures keep theirs.
+        const QString nome =
+            f.suffix() == QLatin1String("json") ? f.completeBaseName() + ".rpt" : f.fileName();
+        const QString a = pathReport + nome;
+        if (QFileInfo::exists(a)) continue;
+        if (!QFile::copy(f.filePath(), a))
+            throw ErroreStrumenti("Impossibile copiare il layout " + f.filePath() + " in " + a);
+    }
+}
+
 QString cartellaSchemaPredefinita()
 {
     const QString env = qEnvironmentVariable("NIVARO_SCHEMA_DIR");
@@ -123,6 +147,7 @@ void creaDatabaseOperatore(const QString &cartellaSchema, const PercorsiInstalla
     creaCartella(p.pathBase + p.operatore);
     creaCartella(p.pathWork + p.operatore);
     creaCartella(p.pathReport);
+    installaLayout(cartellaLayoutPredefinita(), p.pathReport);
     const QString dir = cartellaSchema + "/";
     QList<std::pair<QString, QString>> daCreare = {
         {"DezuVU.sql", p.dbDati()}, {"VisiteDV.sql", p.dbVisite()}, {"WorkDV.sql", p.dbWork()}};

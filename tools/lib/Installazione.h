@@ -31,6 +31,12 @@ PercorsiInstallazione percorsiInstallazione(const QString &cartella, const QStri
 QString cartellaSchemaPredefinita();
 inline const QStringList kFileSchema = {"DezuVU.sql", "VisiteDV.sql", "IndiciDV.sql", "WorkDV.sql"};
 
+// The report layouts shipped with the program (layouts/ of the sources; NIVARO_LAYOUT_DIR overrides)
+// and their installation into a report folder: each "X.json" as "X.rpt", the pictures beside them.
+// Files already there are kept, so a layout edited on site is never overwritten.
+QString cartellaLayoutPredefinita();
+void installaLayout(const QString &cartellaLayout, const QString &pathReport);
+
 // Creates a new database file from one schema script, all or nothing: an existing file is
 // refused, and a script that fails leaves no file behind.
 void creaDatabase(const QString &fileSchema, const QString &fileDb);

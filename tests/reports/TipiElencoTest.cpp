@@ -1,0 +1,328 @@
+#include "reports/engine/TipiElenco.h"
+#include "AmbienteListe.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/DataGridModel.h"
+#include "platform/grid/TextGrid.h"
+#include "reports/GesColon.h"
+#include "reports/GesTipEC.h"
+#include "reports/SchermiReports.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace nivaro;
+
+namespace
+{
+
+class TipiElenco : public testliste::AmbienteListe
+{
+  protected:
+    QStringList selezionabili(const GesTipEC &s)
+    {
+        QStringList l;
+        for (int r = 1; r < s.Grid1->Rows(); ++r)
+            l << s.Grid1->TextMatrix(r, 1);
+        return l;
+    }
+    void clicca(grid::TextGrid *g, int riga, int col, Qt::MouseButton tasto = Qt::LeftButton)
+    {
+        const QPoint p = g->cellRect(riga, col).center();
+        QTest::mousePress(g->viewport(), tasto, Qt::NoModifier, p);
+        QTest::mouseRelease(g->viewport(), tasto, Qt::NoModifier, p);
+    }
+};
+
+// Names that a statement spliced together from text would break or misread: an apostrophe, a
+// double quote, and the names of the table's own columns.
+TEST_F(TipiElenco, NamesReachTheTableAsTheyAre)
+{
+    tipo(QStringLiteral("ALTRO"), {QStringLiteral("AZIONARI"), QStringLiteral("LIQUIDITA")});
+    for (const QString &nome : {QStringLiteral("DELL'ANNO"), QStringLiteral("IL \"MIGLIORE\""),
+                                QStringLiteral("CODICE"), QStringLiteral("CATEGORIA")}) {
+        SCOPED_TRACE(nome.toStdString());
+        AggiungiCategorie(gDbDati, nome, {QStringLiteral("BILANCIATI"), QStringLiteral("AZIONARI")});
+        EXPECT_EQ(righeTipo(nome), (QStringList{QStringLiteral("AZIONARI"), QStringLiteral("BILANCIATI")}));
+        EXPECT_TRUE(NomiTipiElenco(gDbDati).contains(nome));
+        EXPECT_EQ(CategorieSelezionabili(gDbDati, nome, 0, {}).size(), 3u);
+
+        RimuoviCategoria(gDbDati, nome, QStringLiteral("AZIONARI"));
+        EXPECT_EQ(righeTipo(nome), QStringList{QStringLiteral("BILANCIATI")});
+
+        EXPECT_EQ(EliminaTipoElenco(gDbDati, nome), 1);
+        EXPECT_TRUE(righeTipo(nome).isEmpty());
+        EXPECT_EQ(righeTipo(QStringLiteral("ALTRO")).size(), 2) << "another list type is left alone";
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TabTipoEC")), 2);
+}
+
+TEST_F(TipiElenco, AFailedAddWritesNothing)
+{
+    tipo(QStringLiteral("MISTO"), {QStringLiteral("LIQUIDITA")});
+    EXPECT_THROW(AggiungiCategorie(gDbDati, QStringLiteral("MISTO"),
+                                   {QStringLiteral("AZIONARI"), QStringLiteral("LIQUIDITA")}),
+                 dao::Error);
+    EXPECT_EQ(righeTipo(QStringLiteral("MISTO")), QStringList{QStringLiteral("LIQUIDITA")});
+}
+
+TEST_F(TipiElenco, SelectableCategoriesFollowListSortAndType)
+{
+    tipo(QStringLiteral("MISTO"), {QStringLiteral("LIQUIDITA")});
+    auto codici = [&](int elenco, OrdineCategorie o) {
+        QStringList l;
+        for (const Categoria &c : CategorieSelezionabili(gDbDati, QStringLiteral("MISTO"), elenco, o))
+            l << c.codice;
+        return l;
+    };
+    struct Caso {
+        int elenco;
+        int colonna;
+        bool sinistro;
+        QStringList atteso;
+    };
+    const Caso casi[] = {
+        // The start: Codice descending.
+        {0, 1, false, {"OBBLIGAZIONARI", "IMMOBILIARI", "BILANCIATI", "AZIONARI"}},
+        {0, 1, true, {"AZIONARI", "BILANCIATI", "IMMOBILIARI", "OBBLIGAZIONARI"}},
+        // "Ind": by Tipo, then Codice ascending whichever the direction.
+        {0, 2, true, {"BILANCIATI", "IMMOBILIARI", "AZIONARI", "OBBLIGAZIONARI"}},
+        {0, 2, false, {"AZIONARI", "OBBLIGAZIONARI", "BILANCIATI", "IMMOBILIARI"}},
+        {0, 3, true, {"AZIONARI", "BILANCIATI", "IMMOBILIARI", "OBBLIGAZIONARI"}},
+        {0, 4, false, {"BILANCIATI", "AZIONARI", "OBBLIGAZIONARI", "IMMOBILIARI"}},
+        // List 10 offers only kind "N".
+        {10, 1, true, {"BILANCIATI", "IMMOBILIARI"}},
+    };
+    for (const Caso &k : casi) {
+        SCOPED_TRACE(testing::Message()
+                     << "list " << k.elenco << " column " << k.colonna << " left " << k.sinistro);
+        OrdineCategorie o;
+        ASSERT_TRUE(OrdinePerIntestazione(k.colonna, k.sinistro, o));
+        EXPECT_EQ(codici(k.elenco, o), k.atteso);
+    }
+    OrdineCategorie o;
+    EXPECT_FALSE(OrdinePerIntestazione(0, true, o)) << "the mark column does not sort";
+    EXPECT_FALSE(OrdinePerIntestazione(5, true, o));
+    EXPECT_EQ(o.colonna, 1);
+}
+
+TEST(TipiElencoTesti, NamesTitlesAndTips)
+{
+    const QString lungo = QStringLiteral("abcdefghijklmnopqrstuvwxyz12345");
+    EXPECT_EQ(NomeTipoDigitato(lungo), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ1234"));
+    EXPECT_EQ(NomeTipoNormale(QStringLiteral("  A") + QString(40, QLatin1Char('B'))).size(), 28)
+        << "cut at 30, then trimmed";
+    EXPECT_EQ(NomeTipoNormale(QStringLiteral(" TUTTO  ")), QStringLiteral("TUTTO"));
+    EXPECT_EQ(TitoloElenco(0), QStringLiteral("SITUAZIONE CLIENTE PER MANDATO"));
+    EXPECT_EQ(TitoloElenco(13), QStringLiteral("ELENCO MANDATI"));
+    EXPECT_EQ(TitoloElenco(14), QString());
+    EXPECT_EQ(MarcaCliccata(QStringLiteral(" ")), QStringLiteral("S"));
+    EXPECT_EQ(MarcaCliccata(QStringLiteral("S")), QStringLiteral(" "));
+    EXPECT_EQ(MarcaCliccata(QStringLiteral("x")), QStringLiteral(" "));
+
+    const std::vector<int> larghezze = {300, 4000, 300};
+    const QStringList tips = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    struct Caso {
+        int x;
+        QString tip;
+    } casi[] = {{0, ""},    {1, "a"},    {299, "a"}, {300, ""}, {301, "b"},
+                {4300, ""}, {4599, "c"}, {4600, ""}, {9000, ""}};
+    for (const Caso &k : casi)
+        EXPECT_EQ(SuggerimentoColonna(k.x, larghezze, tips), k.tip) << "x " << k.x;
+}
+
+TEST_F(TipiElenco, OpensOnTheListTypeInForceAndChoosesOne)
+{
+    tipo(QStringLiteral("PRUDENTE"), {QStringLiteral("LIQUIDITA"), QStringLiteral("BILANCIATI")});
+    ini::writeString(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("TIPOEC4"),
+                     QStringLiteral("PRUDENTE"));
+    gParametro = 4;
+    GesTipEC s;
+    EXPECT_EQ(gParametro, 0) << "read and reset on loading";
+    EXPECT_EQ(s.numeroElenco(), 4);
+    EXPECT_EQ(s.windowTitle(), QStringLiteral("TIPO ELENCO PER: PERSONALIZZ. PORTAF."));
+    EXPECT_EQ(s.cmbTipo->currentText(), QStringLiteral("PRUDENTE"));
+    EXPECT_EQ(s.Data2->rowCount(), 2);
+    EXPECT_EQ(s.Data2->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("CATEGORIE DI  'PRUDENTE'"));
+    EXPECT_EQ(selezionabili(s), (QStringList{"OBBLIGAZIONARI", "IMMOBILIARI", "AZIONARI"}));
+    EXPECT_TRUE(s.cmdDelete->isVisibleTo(&s));
+
+    s.CmdGrd[0]->click();
+    EXPECT_EQ(gParametro, 1);
+    EXPECT_EQ(s.result(), QDialog::Accepted);
+    EXPECT_EQ(gTipoEC[4], QStringLiteral("PRUDENTE"));
+    EXPECT_EQ(chiaveIni(QStringLiteral("PARAMETRI"), QStringLiteral("TIPOEC4")), QStringLiteral("PRUDENTE"));
+    EXPECT_TRUE(box.boxes().empty());
+}
+
+TEST_F(TipiElenco, UnknownNameOpensBlankAndExitHandsBackNothing)
+{
+    tipo(QStringLiteral("PRUDENTE"), {QStringLiteral("LIQUIDITA")});
+    tipo(QStringLiteral("ALTRO"), {QStringLiteral("AZIONARI")});
+    gParametro = 0; // no INI key: "TUTTO", which is not stored
+    GesTipEC s;
+    EXPECT_EQ(s.cmbTipo->currentText(), QString());
+    EXPECT_EQ(s.Data2->rowCount(), 2) << "every row until a name is typed or picked";
+    EXPECT_EQ(s.Grid1->Rows(), 2) << "heading and one blank row";
+    EXPECT_FALSE(s.cmdAdd->isVisibleTo(&s));
+
+    gTipoEC[0] = QStringLiteral("PRIMA");
+    gParametro = 7;
+    s.CmdGrd[1]->click();
+    EXPECT_EQ(gParametro, 0);
+    EXPECT_EQ(s.result(), QDialog::Rejected);
+    EXPECT_EQ(gTipoEC[0], QStringLiteral("PRIMA"));
+    EXPECT_FALSE(QFile::exists(gPathIni));
+}
+
+TEST_F(TipiElenco, TypedNameIsCutUpperCasedAndBecomesAListTypeByAdding)
+{
+    gParametro = 10;
+    GesTipEC s;
+    s.show();
+    QLineEdit *nome = s.cmbTipo->lineEdit();
+    nome->setFocus();
+    QTest::keyClicks(nome, QStringLiteral("solo indici con un nome lungo!x"));
+    EXPECT_EQ(nome->text(), QStringLiteral("SOLO INDICI CON UN NOME LUNGO!"));
+    EXPECT_EQ(nome->text().size(), 30);
+    EXPECT_EQ(s.nomeCorrente(), QStringLiteral("SOLO INDICI CON UN NOME LUNGO!"));
+    EXPECT_EQ(selezionabili(s), (QStringList{"LIQUIDITA", "IMMOBILIARI", "BILANCIATI"})) << "list 10: kind N";
+
+    // Without categories the choice is refused and the screen stays.
+    box.answer(forms::vbOK);
+    s.CmdGrd[0]->click();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("TIPO ELENCO SENZA CATEGORIE"));
+    EXPECT_EQ(gParametro, 0);
+    EXPECT_TRUE(s.isVisible());
+
+    // A click marks a row, a second click clears it; "S" marks and moves down.
+    clicca(s.Grid1, 1, 1);
+    EXPECT_EQ(s.Grid1->TextMatrix(1, 0), QStringLiteral("S"));
+    clicca(s.Grid1, 1, 1);
+    EXPECT_EQ(s.Grid1->TextMatrix(1, 0), QStringLiteral(" "));
+    s.Grid1->setRow(2);
+    QTest::keyClick(s.Grid1, Qt::Key_S);
+    EXPECT_EQ(s.Grid1->TextMatrix(2, 0), QStringLiteral("S"));
+    EXPECT_EQ(s.Grid1->Row(), 3);
+    s.cmdInverti->click();
+    EXPECT_EQ(s.Grid1->TextMatrix(1, 0), QStringLiteral("S"));
+    EXPECT_EQ(s.Grid1->TextMatrix(2, 0), QStringLiteral(" "));
+    EXPECT_TRUE(s.Option1[2]->isChecked());
+
+    s.cmdAdd->click();
+    EXPECT_EQ(righeTipo(QStringLiteral("SOLO INDICI CON UN NOME LUNGO!")),
+              (QStringList{"BILANCIATI", "LIQUIDITA"}));
+    EXPECT_EQ(selezionabili(s), QStringList{"IMMOBILIARI"});
+    EXPECT_EQ(s.Data2->rowCount(), 2);
+
+    s.CmdGrd[0]->click();
+    EXPECT_EQ(gParametro, 1);
+    EXPECT_EQ(gTipoEC[10], QStringLiteral("SOLO INDICI CON UN NOME LUNGO!"));
+    EXPECT_EQ(chiaveIni(QStringLiteral("PARAMETRI"), QStringLiteral("TIPOEC10")),
+              QStringLiteral("SOLO INDICI CON UN NOME LUNGO!"));
+}
+
+TEST_F(TipiElenco, HeadingPressSortsByTheMouseButton)
+{
+    gParametro = 0;
+    GesTipEC s;
+    s.show();
+    s.cmbTipo->lineEdit()->setText(QStringLiteral("NUOVO"));
+    EXPECT_EQ(selezionabili(s).first(), QStringLiteral("OBBLIGAZIONARI")) << "Codice descending at the start";
+    clicca(s.Grid1, 0, 2, Qt::LeftButton);
+    EXPECT_EQ(selezionabili(s),
+              (QStringList{"BILANCIATI", "IMMOBILIARI", "LIQUIDITA", "AZIONARI", "OBBLIGAZIONARI"}));
+    clicca(s.Grid1, 0, 2, Qt::RightButton);
+    EXPECT_EQ(selezionabili(s),
+              (QStringList{"AZIONARI", "OBBLIGAZIONARI", "BILANCIATI", "IMMOBILIARI", "LIQUIDITA"}));
+    const OrdineCategorie prima = s.ordine();
+    clicca(s.Grid1, 0, 0, Qt::LeftButton);
+    EXPECT_EQ(s.ordine().colonna, prima.colonna) << "the mark column does not sort";
+    EXPECT_EQ(s.ordine().ascendente, prima.ascendente);
+}
+
+TEST_F(TipiElenco, DeletingOnlyTouchesThatListType)
+{
+    tipo(QStringLiteral("CODICE"), {QStringLiteral("AZIONARI"), QStringLiteral("LIQUIDITA")});
+    tipo(QStringLiteral("ALTRO"), {QStringLiteral("AZIONARI")});
+    ini::writeString(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("TIPOEC0"),
+                     QStringLiteral("CODICE"));
+    gTipoEC[0] = QStringLiteral("CODICE");
+    gParametro = 0;
+    GesTipEC s;
+    ASSERT_EQ(s.cmbTipo->currentText(), QStringLiteral("CODICE"));
+
+    box.answer(forms::vbNo);
+    s.cmdDelete->click();
+    EXPECT_EQ(righeTipo(QStringLiteral("CODICE")).size(), 2);
+
+    box.answer(forms::vbYes);
+    s.cmdDelete->click();
+    const forms::MessageBoxInfo &domanda = box.lastBox();
+    EXPECT_EQ(domanda.prompt, QStringLiteral("Cancello il Tipo Elenco 'CODICE' "));
+    EXPECT_EQ(domanda.title, QStringLiteral("CANCELLAZIONE"));
+    EXPECT_TRUE(righeTipo(QStringLiteral("CODICE")).isEmpty());
+    EXPECT_EQ(righeTipo(QStringLiteral("ALTRO")).size(), 1);
+    EXPECT_EQ(s.cmbTipo->findText(QStringLiteral("CODICE")), -1);
+    EXPECT_EQ(gTipoEC[0], QStringLiteral("CODICE")) << "the list type in force is not touched";
+    EXPECT_EQ(chiaveIni(QStringLiteral("PARAMETRI"), QStringLiteral("TIPOEC0")), QStringLiteral("CODICE"));
+
+    // A typed name that is no entry only empties the box.
+    s.cmbTipo->lineEdit()->setText(QStringLiteral("ALTR"));
+    const size_t scatole = box.boxes().size();
+    s.cmdDelete->click();
+    EXPECT_EQ(box.boxes().size(), scatole);
+    EXPECT_EQ(s.cmbTipo->currentText(), QString());
+    EXPECT_EQ(righeTipo(QStringLiteral("ALTRO")).size(), 1);
+}
+
+TEST_F(TipiElenco, RemovingACategoryAndAFailedAdd)
+{
+    tipo(QStringLiteral("MISTO"), {QStringLiteral("AZIONARI"), QStringLiteral("LIQUIDITA")});
+    ini::writeString(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("TIPOEC12"),
+                     QStringLiteral("MISTO"));
+    gParametro = 12;
+    GesTipEC s;
+    s.show();
+    s.tdbGrid2->setCurrentCell(0, 0);
+    QTest::keyClick(s.tdbGrid2->splitView(0), Qt::Key_Delete);
+    EXPECT_EQ(righeTipo(QStringLiteral("MISTO")), QStringList{QStringLiteral("LIQUIDITA")});
+    EXPECT_TRUE(selezionabili(s).contains(QStringLiteral("AZIONARI")));
+
+    // Someone else adds one of the marked categories meanwhile: the add fails as a whole.
+    s.Option1[0]->click();
+    tipo(QStringLiteral("MISTO"), {QStringLiteral("BILANCIATI")});
+    box.answer(forms::vbOK);
+    s.cmdAdd->click();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral("Errore nella aggiunta delle categorie")));
+    EXPECT_EQ(righeTipo(QStringLiteral("MISTO")), (QStringList{"BILANCIATI", "LIQUIDITA"}));
+    EXPECT_FALSE(selezionabili(s).contains(QStringLiteral("BILANCIATI"))) << "the lists show what is stored";
+}
+
+TEST_F(TipiElenco, BothScreensOpenThroughTheRegistryByName)
+{
+    RegistraSchermiReports();
+    gParametro = 3;
+    std::unique_ptr<Schermata> tipi(Schermi().crea(Schermo::GesTipEC));
+    ASSERT_NE(qobject_cast<GesTipEC *>(tipi.get()), nullptr);
+    EXPECT_EQ(tipi->objectName(), QStringLiteral("GesTipEC"));
+    EXPECT_EQ(tipi->windowTitle(), QStringLiteral("TIPO ELENCO PER: SITUAZIONE ANNUALE"));
+    gChiaveLayout = QStringLiteral("Pensioni");
+    std::unique_ptr<Schermata> colonne(Schermi().crea(Schermo::GesColon));
+    ASSERT_NE(qobject_cast<GesColon *>(colonne.get()), nullptr);
+    EXPECT_EQ(colonne->objectName(), QStringLiteral("GesColon"));
+    Schermi().registra(Schermo::GesTipEC, {});
+    Schermi().registra(Schermo::GesColon, {});
+}
+
+} // namespace
