@@ -53,6 +53,7 @@ class SitCliSt : public Schermata
 
   protected:
     void showEvent(QShowEvent *evento) override;
+    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
 
   private:
     void controllaCampo(int n);
