@@ -1,10 +1,7 @@
 #include "situation/SitAnnua.h"
 
-#include "ui/CampoTesto.h"
-#include "ui/Clessidra.h"
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
-#include "ui/TastiForm.h"
 #include "data/ClienteCorrente.h"
 #include "data/DataBase.h"
 #include "data/DateMovimenti.h"
@@ -15,7 +12,11 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "reports/EsportaExcel.h"
+#include "reports/Gstampe.h"
 #include "situation/CercaClienti.h"
+#include "ui/CampoTesto.h"
+#include "ui/Clessidra.h"
+#include "ui/TastiForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -311,7 +312,8 @@ void SitAnnua::riempiGriglia()
 void SitAnnua::StampaSituazioneAnnua()
 {
     gParametro = 0;
-    forms::MsgBox(QStringLiteral("STAMPA NON DISPONIBILE"), forms::vbOKOnly + forms::vbInformation);
+    gFileReport = FileModulo(QStringLiteral("SitAnnua"));
+    Gstampe(this);
 }
 
 void SitAnnua::EsportaFoglio()

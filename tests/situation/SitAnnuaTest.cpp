@@ -2,6 +2,7 @@
 
 #include "common/Impostazioni.h"
 #include "platform/grid/TextGrid.h"
+#include "platform/report/PreviewWindow.h"
 #include "platform/vb/Format.h"
 #include "reports/EsportaExcel.h"
 #include "situation/SitAnnua.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -231,6 +233,40 @@ TEST_F(SitAnnuaTest, ExportWritesTheGridAndOpensIt)
     EXPECT_TRUE(righe[1].startsWith(QByteArray::number(vb::Year(vb::Today())) + ";1.000,00;1.200,00;"))
         << righe[1].constData();
     EXPECT_EQ(launcher.calls.size(), 1u);
+}
+
+TEST_F(SitAnnuaTest, PrintShowsTheStagedRowsInTheirOrder)
+{
+    gPathReport = cartella.file(QStringLiteral("report")) + QLatin1Char('/');
+    gPathReportOper = gPathReport + QStringLiteral("PROVA/");
+    QDir().mkpath(gPathReportOper);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NIVARO_SOURCE_DIR "/layouts/SitAnnua.json"),
+                            gPathReport + QStringLiteral("SitAnnua.rpt")));
+    gTipoStampa = QStringLiteral("V");
+    gCodCliente = 123;
+    gCliRagsoc = QStringLiteral("ROSSI MARIO");
+    ScriviIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("SitAnnuaTotali"), QStringLiteral("1"));
+    testsupport::ScriptedDialogs box;
+    QStringList testi;
+    box.onModal(QStringLiteral("PreviewWindow"), [&](QDialog &d) {
+        for (const auto &t : static_cast<report::PreviewWindow &>(d).model().pages.at(0).texts)
+            testi << t.text;
+        return int(QDialog::Accepted);
+    });
+    SitAnnua s;
+    s.impostaFunzioneTir(tir());
+    s.show();
+    s.CmdRp[1]->click();
+
+    ASSERT_FALSE(testi.isEmpty()) << "no preview";
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    EXPECT_EQ(testi.front(), QStringLiteral("SITUAZIONE PER ANNO DEL CLIENTE"));
+    const qsizetype anno = testi.indexOf(QString::number(vb::Year(vb::Today())));
+    const qsizetype totali = testi.indexOf(QStringLiteral("Totali:"));
+    ASSERT_GE(anno, 0);
+    EXPECT_GT(totali, anno) << "the totals print after the year rows";
+    EXPECT_EQ(testi.at(anno + 2), QStringLiteral("1.200,00"));
+    EXPECT_EQ(gParametro, 0);
 }
 
 } // namespace
