@@ -7,6 +7,7 @@
 #include "reports/EsportaExcel.h"
 #include "situation/SitAnnua.h"
 #include "support/FakeLauncher.h"
+#include "ui/RegistroSchermi.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -267,6 +268,44 @@ TEST_F(SitAnnuaTest, PrintShowsTheStagedRowsInTheirOrder)
     EXPECT_GT(totali, anno) << "the totals print after the year rows";
     EXPECT_EQ(testi.at(anno + 2), QStringLiteral("1.200,00"));
     EXPECT_EQ(gParametro, 0);
+}
+
+TEST_F(SitAnnuaTest, ListTypeEditsTheListTheFiguresUseAndRebuildsWhenOneIsChosen)
+{
+    gCodCliente = 123;
+    gCliRagsoc = QStringLiteral("ROSSI MARIO");
+    gTipoEC[2] = QStringLiteral("AZIONARI");
+    int listaAperta = -1;
+    Schermi().registra(Schermo::GesTipEC, [&](QWidget *genitore) {
+        listaAperta = gParametro;
+        gParametro = 0;
+        return new Schermata(QStringLiteral("GesTipEC"), genitore);
+    });
+    testsupport::ScriptedDialogs box;
+    SitAnnua s;
+    s.setPlLtipoElenco(2);
+    s.impostaFunzioneTir(tir());
+    s.show();
+    ASSERT_EQ(viste.size(), 1u);
+    EXPECT_EQ(viste.back().tipoElenco, QStringLiteral("AZIONARI"));
+
+    // Nothing chosen: no rebuild.
+    box.onModal(QStringLiteral("GesTipEC"), [](QDialog &) { return int(QDialog::Rejected); });
+    s.CmdRp[2]->click();
+    EXPECT_EQ(listaAperta, 2);
+    EXPECT_EQ(viste.size(), 1u);
+
+    box.onModal(QStringLiteral("GesTipEC"), [](QDialog &) {
+        gTipoEC[2] = QStringLiteral("OBBLIGAZ");
+        gParametro = 1;
+        return int(QDialog::Accepted);
+    });
+    s.CmdRp[2]->click();
+    ASSERT_EQ(viste.size(), 2u);
+    EXPECT_EQ(viste.back().tipoElenco, QStringLiteral("OBBLIGAZ"));
+    EXPECT_EQ(s.windowTitle(), QStringLiteral("SITUAZIONE PER ANNO DEL CLIENTE   | Tipo: OBBLIGAZ"));
+    EXPECT_EQ(gParametro, 0);
+    Schermi().registra(Schermo::GesTipEC, {});
 }
 
 } // namespace
