@@ -1,5 +1,6 @@
 #include "app/SchermiProgramma.h"
 
+#include "check/CkPersCl.h"
 #include "clients/SchermiClienti.h"
 #include "reports/SchermiReports.h"
 #include "ui/RegistroSchermi.h"
@@ -13,6 +14,7 @@ void RegistraSchermiProgramma()
     // placeholders.
     RegistraSchermiReports();
     RegistraSchermiClienti();
+    RegistraSchermiControllo();
 }
 
 } // namespace nivaro
