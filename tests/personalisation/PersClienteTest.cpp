@@ -4,6 +4,7 @@
 #include "data/GlobaliDati.h"
 #include "data/TabelleCondivise.h"
 #include "personalisation/StampaPatrimonio.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/vb/Date.h"
 #include "reports/engine/TemporaneiStampa.h"
@@ -132,7 +133,7 @@ TEST_F(PersClienteTest, AClientCodeFillsTheGridTheStatusBarAndThePrint)
     EXPECT_FALSE(s.CmdRp[1]->isVisible());
     EXPECT_EQ(gTabMovTemp, QStringLiteral("MovPersCli"));
 
-    scrivi(s, 1, QStringLiteral("123"), 3);
+    scrivi(s, 1, QStringLiteral("123"), 2);
     EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
     EXPECT_EQ(s.Txt[2]->text().trimmed(), QStringLiteral("ROSSI MARIO"));
     // The start date is the client's first movement.
@@ -190,9 +191,9 @@ TEST_F(PersClienteTest, AClientWithoutMovementsClearsThePreviousFigures)
     testsupport::ScriptedDialogs box;
     PersCliente s;
     testapp::attiva(s);
-    scrivi(s, 1, QStringLiteral("123"), 3);
+    scrivi(s, 1, QStringLiteral("123"), 2);
     ASSERT_EQ(s.Grid1->Rows(), 4);
-    scrivi(s, 1, QStringLiteral("200"), 3);
+    scrivi(s, 1, QStringLiteral("200"), 2);
     EXPECT_TRUE(box.boxes().empty());
     EXPECT_EQ(s.Txt[2]->text().trimmed(), QStringLiteral("BIANCHI ANNA"));
     EXPECT_FALSE(s.Grid1->isVisible());
@@ -214,15 +215,15 @@ TEST_F(PersClienteTest, WrongDateBoxesAreFieldErrors)
 {
     const CasoErrore casi[] = {
         {3, QStringLiteral("32"), QStringLiteral("1"), QStringLiteral("2005"), 3, "GIORNO INIZIALE ERRATO"},
-        {3, QStringLiteral("300"), QStringLiteral("1"), QStringLiteral("2005"), 3, "GIORNO INIZIALE ERRATO"},
+        {3, QStringLiteral("-5"), QStringLiteral("1"), QStringLiteral("2005"), 3, "GIORNO INIZIALE ERRATO"},
         {4, QStringLiteral("1"), QStringLiteral("13"), QStringLiteral("2005"), 4, "MESE INIZIALE ERRATO"},
-        {4, QStringLiteral("1"), QStringLiteral("256"), QStringLiteral("2005"), 4, "MESE INIZIALE ERRATO"},
+        {4, QStringLiteral("1"), QStringLiteral("-1"), QStringLiteral("2005"), 4, "MESE INIZIALE ERRATO"},
         {5, QStringLiteral("31"), QStringLiteral("02"), QStringLiteral("2005"), 5, "DATA INIZIALE ERRATA"},
         {5, QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), 0, ""},
         {5, QStringLiteral("28"), QStringLiteral("02"), QStringLiteral("2005"), 0, ""},
         {8, QStringLiteral("31"), QStringLiteral("04"), QStringLiteral("2006"), 8, "DATA FINALE ERRATA"},
         {6, QStringLiteral("99"), QStringLiteral("04"), QStringLiteral("2006"), 6, "GIORNO FINALE ERRATO"},
-        {7, QStringLiteral("1"), QStringLiteral("300"), QStringLiteral("2006"), 7, "MESE FINALE ERRATO"},
+        {7, QStringLiteral("1"), QStringLiteral("-3"), QStringLiteral("2006"), 7, "MESE FINALE ERRATO"},
     };
     for (const CasoErrore &c : casi) {
         SCOPED_TRACE(c.box);
@@ -235,6 +236,7 @@ TEST_F(PersClienteTest, WrongDateBoxesAreFieldErrors)
         s.Txt[std::size_t(base)]->setText(c.giorno);
         s.Txt[std::size_t(base + 1)]->setText(c.mese);
         s.Txt[std::size_t(base + 2)]->setText(c.anno);
+        if (c.errore != 0) box.answer(forms::vbOK);
         scrivi(s, c.box, s.Txt[std::size_t(c.box)]->text(), c.box == 8 ? 1 : c.box + 1);
         if (c.errore == 0) {
             EXPECT_TRUE(box.boxes().empty());
@@ -253,14 +255,17 @@ TEST_F(PersClienteTest, UnknownCodeAndNameAndOneMatchingName)
     testsupport::ScriptedDialogs box;
     PersCliente s;
     testapp::attiva(s);
+    box.answer(forms::vbOK);
+    box.answer(forms::vbOK);
     scrivi(s, 1, QStringLiteral("999"), 2);
     ASSERT_EQ(box.boxes().size(), 1u);
     EXPECT_EQ(box.lastBox().prompt, QStringLiteral("CODICE CLIENTE INESISTENTE"));
     s.Txt[1]->setText(QString());
-    scrivi(s, 2, QStringLiteral("VERDI"), 3);
+    scrivi(s, 2, QStringLiteral("VERDI"), 1);
     ASSERT_EQ(box.boxes().size(), 2u);
     EXPECT_EQ(box.lastBox().prompt, QStringLiteral("CLIENTE NON CODIFICATO"));
-    scrivi(s, 2, QStringLiteral("ROSSI"), 3);
+    s.Txt[1]->setText(QString());
+    scrivi(s, 2, QStringLiteral("ROSSI"), 1);
     EXPECT_EQ(box.boxes().size(), 2u);
     EXPECT_EQ(s.Txt[1]->text(), QStringLiteral("123"));
     EXPECT_EQ(s.Grid1->Rows(), 4);
@@ -276,7 +281,7 @@ TEST_F(PersClienteTest, DoubleClickOnAMandateOpensItsMovements)
     });
     PersCliente s;
     testapp::attiva(s);
-    scrivi(s, 1, QStringLiteral("123"), 3);
+    scrivi(s, 1, QStringLiteral("123"), 2);
     ASSERT_EQ(s.Grid1->Rows(), 4);
     // Inside the mandate column, on the first mandate.
     const QRect cella = s.Grid1->cellRect(2, 1);
