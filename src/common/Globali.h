@@ -2,6 +2,7 @@
 // Process-wide values of the program: the settings of the run and the hand-over values
 // through which screens pass work to each other (the caller sets them, shows the called screen
 // modally and reads them back). Only the user-interface thread touches them.
+#include "common/ParametriProgramma.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/FixedString.h"
 
@@ -59,32 +60,32 @@ inline QString gNomeDbVisite;
 inline QString gNomeDbIndici;
 inline QString gNomeDbWork;
 
-// ---- Program parameters (read once by LeggiParametri) ----
-inline bool gMovPosizione = false;
-inline vb::FixedString<1> gPercAss;
-inline float gPercMax = 0;
-inline vb::FixedString<1> gTipoStampa;
-inline std::uint8_t gPreview = 0;
-inline std::uint8_t gZoom = 0;
-inline QString gCodLire;
-inline QString gCodEuro;
-inline QString gCodBase;
-inline double gCambioLire = 0;
-inline std::int16_t gDecimali = 0;
-inline QString gFormatoImporto;
-inline std::uint8_t gLenMinMandato = 0;
-inline std::uint8_t gLenMaxMandato = 0;
-inline QString gCauSaldoIniPiu;
-inline QString gCauSaldoIniMeno;
-inline QString gCauPlus;
-inline QString gCauMinus;
-inline QString gCauRateo;
-inline QString gDataRendim;
-inline std::int16_t gAnnoRendimento = 0;
-inline QString gRasBank;
-inline QString gVitaRiv;
-inline std::array<QString, 16> gTipoEC;
-inline bool gPlusMinusUnica = false;
+// ---- Program parameters: the fields of gParametri (read once by LeggiParametri) ----
+inline bool &gMovPosizione = gParametri.movPosizione;
+inline vb::FixedString<1> &gPercAss = gParametri.percAss;
+inline float &gPercMax = gParametri.percMax;
+inline vb::FixedString<1> &gTipoStampa = gParametri.tipoStampa;
+inline std::uint8_t &gPreview = gParametri.preview;
+inline std::uint8_t &gZoom = gParametri.zoom;
+inline QString &gCodLire = gParametri.codLire;
+inline QString &gCodEuro = gParametri.codEuro;
+inline QString &gCodBase = gParametri.codBase;
+inline double &gCambioLire = gParametri.cambioLire;
+inline std::int16_t &gDecimali = gParametri.decimali;
+inline QString &gFormatoImporto = gParametri.formatoImporto;
+inline std::uint8_t &gLenMinMandato = gParametri.lenMinMandato;
+inline std::uint8_t &gLenMaxMandato = gParametri.lenMaxMandato;
+inline QString &gCauSaldoIniPiu = gParametri.cauSaldoIniPiu;
+inline QString &gCauSaldoIniMeno = gParametri.cauSaldoIniMeno;
+inline QString &gCauPlus = gParametri.cauPlus;
+inline QString &gCauMinus = gParametri.cauMinus;
+inline QString &gCauRateo = gParametri.cauRateo;
+inline QString &gDataRendim = gParametri.dataRendim;
+inline std::int16_t &gAnnoRendimento = gParametri.annoRendimento;
+inline QString &gRasBank = gParametri.rasBank;
+inline QString &gVitaRiv = gParametri.vitaRiv;
+inline std::array<QString, 16> &gTipoEC = gParametri.tipoEC;
+inline bool &gPlusMinusUnica = gParametri.plusMinusUnica;
 
 // ---- Messages ----
 inline QString gMessaggio;

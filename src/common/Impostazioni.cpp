@@ -1,6 +1,7 @@
 #include "common/Impostazioni.h"
 
 #include "common/Globali.h"
+#include "common/ParametriProgramma.h"
 #include "common/SubRoutines.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/ini/IniFile.h"
@@ -58,11 +59,6 @@ void mostraErroreCartella(const QString &name, const QString &folder, const Erro
 template <typename F> void passo(F &&f)
 {
     vb::ResumeNext(std::forward<F>(f));
-}
-
-QString primoCarattere(const QString &value)
-{
-    return value.isEmpty() ? QStringLiteral(" ") : value.left(1);
 }
 
 } // namespace
@@ -208,90 +204,8 @@ void LeggiParametri(vb::Date oggi)
     valore = LeggiCartellaIni(gSezPath, QStringLiteral("IMPEXP"));
     gPathImpExp = PreparaCartella(QStringLiteral("IMPEXP"), valore.isEmpty() ? gPathTemp : valore);
 
-    // Parameters, in their order; a value that cannot be read keeps its default.
-    gMovPosizione = vb::UCase(LeggiIni(svr, parametri, QStringLiteral("cmmovpos"))) == QLatin1String("S");
-
-    gPercAss = primoCarattere(LeggiIni(svr, parametri, QStringLiteral("PercAss")));
-    if (gPercAss != "V") gPercAss = "I";
-
-    gPercMax = 95;
-    passo([&] {
-        const float v = vb::CSng(NumeroIni(LeggiIni(svr, parametri, QStringLiteral("PercMax"))));
-        if (v != 0) gPercMax = v;
-    });
-
-    const QString stampa = QStringLiteral("STAMPA");
-    gTipoStampa = primoCarattere(LeggiIni(main, stampa, QStringLiteral("TIPO")));
-    if (gTipoStampa != "V" && gTipoStampa != "D" && gTipoStampa != "P") gTipoStampa = "V";
-    gPreview = 0;
-    passo([&] {
-        gPreview = InteroInScala<std::uint8_t>(NumeroIni(LeggiIni(main, stampa, QStringLiteral("PREVIEW"))))
-                       .value_or(0);
-    });
-    gZoom = 0;
-    passo([&] {
-        gZoom = InteroInScala<std::uint8_t>(NumeroIni(LeggiIni(main, stampa, QStringLiteral("ZOOM"))))
-                    .value_or(0);
-    });
-
-    const QString euro = QStringLiteral("EURO");
-    auto testo = [](const QString &value, const QString &fallback) {
-        return value.isEmpty() ? fallback : value;
-    };
-    gCodLire = testo(LeggiIni(main, euro, QStringLiteral("CODLIT")), QStringLiteral("LIT"));
-    gCodEuro = testo(LeggiIni(main, euro, QStringLiteral("CODEUR")), QStringLiteral("EUR"));
-    gCambioLire = 1936.27;
-    passo([&] {
-        const QString v = LeggiIni(main, euro, QStringLiteral("LIRE"));
-        if (!v.isEmpty() && vb::IsNumeric(v)) gCambioLire = vb::CDbl(vb::Variant(v));
-    });
-    gCodBase = testo(LeggiIni(main, euro, QStringLiteral("CODBASE")), gCodEuro);
-
-    gDecimali = 2;
-    passo([&] {
-        const QString v = LeggiIni(main, parametri, QStringLiteral("DECIMALI"));
-        if (!v.isEmpty() && vb::IsNumeric(v))
-            gDecimali = InteroInScala<std::int16_t>(vb::CDbl(vb::Variant(v))).value_or(2);
-    });
-    gFormatoImporto = FormatoImporto(gDecimali);
-
-    gLenMinMandato = 0;
-    gLenMaxMandato = 0;
-    const QString mandato = LeggiIni(svr, parametri, QStringLiteral("MANDATO"));
-    const qsizetype trattino = mandato.indexOf(QLatin1Char('-'));
-    if (!mandato.isEmpty() && trattino >= 0) {
-        if (auto v = InteroInScala<std::uint8_t>(vb::Val(mandato.left(trattino)))) gLenMinMandato = *v;
-        if (auto v = InteroInScala<std::uint8_t>(vb::Val(mandato.mid(trattino + 1)))) gLenMaxMandato = *v;
-    }
-    if (gLenMinMandato == 0) gLenMinMandato = 9;
-    if (gLenMaxMandato == 0) gLenMaxMandato = 9;
-
-    gCauSaldoIniPiu = testo(LeggiIni(svr, parametri, QStringLiteral("SaldoIni+")), QStringLiteral("SI+"));
-    gCauSaldoIniMeno = testo(LeggiIni(svr, parametri, QStringLiteral("SaldoIni-")), QStringLiteral("SI-"));
-    gCauPlus = testo(LeggiIni(svr, parametri, QStringLiteral("CauPlus")), QStringLiteral("PM+"));
-    gCauMinus = testo(LeggiIni(svr, parametri, QStringLiteral("CauMinus")), QStringLiteral("PM-"));
-    gCauRateo = testo(LeggiIni(svr, parametri, QStringLiteral("CauRateo")), QStringLiteral("RTT"));
-
-    gDataRendim = testo(LeggiIni(main, parametri, QStringLiteral("datarendim")), QStringLiteral(" "));
-
-    gAnnoRendimento = static_cast<std::int16_t>(vb::Year(oggi) - 1);
-    passo([&] {
-        const QString v = LeggiIni(main, parametri, QStringLiteral("AnnoSolare"));
-        if (vb::IsNumeric(v))
-            if (auto anno = InteroInScala<std::int16_t>(vb::CDbl(vb::Variant(v)))) gAnnoRendimento = *anno;
-    });
-
-    gRasBank = LeggiIni(svr, parametri, QStringLiteral("rasbank"));
-    gVitaRiv = LeggiIni(svr, parametri, QStringLiteral("vitariv"));
-
-    for (int i = 0; i < int(gTipoEC.size()); ++i)
-        gTipoEC[i] = testo(LeggiIni(main, parametri, QStringLiteral("TIPOEC") + QString::number(i)),
-                           QStringLiteral("TUTTO"));
-
-    gPlusMinusUnica = false;
-    passo([&] {
-        gPlusMinusUnica = NumeroIni(LeggiIni(main, parametri, QStringLiteral("PlusMinusUnica"))) != 0;
-    });
+    // The parameters, read once into one value; the process-wide names are its fields.
+    gParametri = LeggiParametriProgramma(main, svr, oggi);
 }
 
 } // namespace nivaro

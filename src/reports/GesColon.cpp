@@ -119,8 +119,8 @@ void GesColon::costruisci()
         CmdGrd[size_t(i)]->setAutoDefault(false);
     }
     forms::placeTwips(*CmdGrd[1], 4320, 90, 1455, 390);
-    forms::placeTwips(*CmdGrd[0], 4320, 5640, 1455, 495);
-    forms::placeTwips(*CmdGrd[2], 4320, 6180, 1455, 495);
+    forms::placeTwips(*CmdGrd[0], 4320, 5220, 1455, 450);
+    forms::placeTwips(*CmdGrd[2], 4320, 5730, 1455, 450);
     impostaBottoneUscita(CmdGrd[2]);
 
     Label5 = new QLabel(QStringLiteral("COLONNE POSSIBILI"), this);
@@ -132,7 +132,7 @@ void GesColon::costruisci()
     arial.setPointSize(9);
     List1->setFont(arial);
     List1->setAcceptDrops(true);
-    forms::placeTwips(*List1, 120, 870, 2400, 4650);
+    forms::placeTwips(*List1, 120, 870, 2400, 4200);
 
     cmdTutto = new QPushButton(QStringLiteral(">>"), this);
     cmdTutto->setObjectName(QStringLiteral("cmdTutto"));
@@ -141,7 +141,7 @@ void GesColon::costruisci()
     grande.setBold(true);
     grande.setPointSize(12);
     cmdTutto->setFont(grande);
-    forms::placeTwips(*cmdTutto, 2580, 2880, 495, 495);
+    forms::placeTwips(*cmdTutto, 2580, 2700, 495, 495);
 
     grid::GridColumn colonna;
     colonna.caption = QStringLiteral("COLONNE SELEZIONATE");
@@ -156,7 +156,7 @@ void GesColon::costruisci()
     tdbGrid2->splitView(0)->setSelectionMode(QAbstractItemView::SingleSelection);
     tdbGrid2->splitView(0)->setSelectionBehavior(QAbstractItemView::SelectRows);
     tdbGrid2->splitView(0)->horizontalHeader()->setStretchLastSection(true);
-    forms::placeTwips(*tdbGrid2, 3135, 600, 2715, 4920);
+    forms::placeTwips(*tdbGrid2, 3135, 600, 2715, 4470);
     {
         std::unique_ptr<QMimeData> campione(tdbGrid2->dragData(grid::DataGrid::DragKind::Rows, {0}, -1));
         m_formatoTrascina = campione->formats().value(0);
@@ -164,27 +164,27 @@ void GesColon::costruisci()
 
     Label1 = new QLabel(QStringLiteral("Colonne fisse"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    forms::placeTwips(*Label1, 120, 5700, 1200, 255);
+    forms::placeTwips(*Label1, 120, 5310, 1200, 255);
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setMaxLength(1);
-    forms::placeTwips(*Text1, 1380, 5670, 375, 300);
+    forms::placeTwips(*Text1, 1380, 5280, 375, 300);
     CampoTesto::applica(Text1, Filtro::Cifre);
 
     pctSitXcli = new QWidget(this);
     pctSitXcli->setObjectName(QStringLiteral("pctSitXcli"));
-    forms::placeTwips(*pctSitXcli, 60, 6180, 4200, 1020);
+    forms::placeTwips(*pctSitXcli, 60, 6300, 5865, 780);
     chkMettiCatPesi =
         new QCheckBox(QStringLiteral("Non intestare con la Categoria e non esporre i pesi"), pctSitXcli);
     chkMettiCatPesi->setObjectName(QStringLiteral("chkMettiCatPesi"));
-    forms::placeTwips(*chkMettiCatPesi, 60, 60, 4100, 285);
+    forms::placeTwips(*chkMettiCatPesi, 60, 30, 5700, 285);
     Label2 = new QLabel(QStringLiteral("Numero di caratteri per esporre il prodotto"), pctSitXcli);
     Label2->setObjectName(QStringLiteral("Label2"));
-    forms::placeTwips(*Label2, 60, 480, 3400, 255);
+    forms::placeTwips(*Label2, 60, 420, 3900, 255);
     Text2 = new QLineEdit(pctSitXcli);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setMaxLength(2);
-    forms::placeTwips(*Text2, 3480, 450, 450, 300);
+    forms::placeTwips(*Text2, 4020, 390, 450, 300);
     CampoTesto::applica(Text2, Filtro::Cifre)->impostaControlloUscita([this] { controllaCaratteri(); });
 
     Lavviso1 = new QLabel(this);

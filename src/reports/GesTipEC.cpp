@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 
 namespace nivaro
@@ -165,19 +166,19 @@ void GesTipEC::costruisci()
     cmdAdd = new QPushButton(QStringLiteral("<-- &AGGIUNGI  "), Frame1);
     cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
     cmdAdd->setAutoDefault(false);
-    forms::placeTwips(*cmdAdd, 120, 300, 1695, 375);
+    forms::placeTwips(*cmdAdd, 120, 300, 1455, 375);
     const QString opzioni[3] = {QStringLiteral("Tutte"), QStringLiteral("Nessuna"), QString()};
     for (int i = 0; i < 3; ++i) {
         Option1[size_t(i)] = new QRadioButton(opzioni[i], Frame1);
         Option1[size_t(i)]->setObjectName(QStringLiteral("Option1_%1").arg(i));
-        forms::placeTwips(*Option1[size_t(i)], 1980 + i * 1000, 340, 950, 285);
+        forms::placeTwips(*Option1[size_t(i)], i == 0 ? 1680 : 2520, 340, i == 0 ? 800 : 1100, 285);
     }
     Option1[2]->setVisible(false);
     Option1[1]->setChecked(true);
     cmdInverti = new QPushButton(QStringLiteral("&Inverti Selezione"), Frame1);
     cmdInverti->setObjectName(QStringLiteral("cmdInverti"));
     cmdInverti->setAutoDefault(false);
-    forms::placeTwips(*cmdInverti, 3900, 300, 1305, 375);
+    forms::placeTwips(*cmdInverti, 3660, 300, 1575, 375);
 
     Grid1 = new grid::TextGrid(Frame1);
     Grid1->setObjectName(QStringLiteral("Grid1"));
@@ -193,7 +194,16 @@ void GesTipEC::costruisci()
         Grid1->setTextMatrix(0, c, titoli[c]);
         if (c != 1) Grid1->setColAlignment(c, grid::AlignCenterCenter);
     }
-    forms::placeTwips(*Grid1, 120, 780, 5085, 5415);
+    forms::placeTwips(*Grid1, 60, 780, 5205, 5415);
+    // The description column gives up what the grid's border and scroll bar take, so that the three
+    // narrow columns stay in view.
+    const int margine =
+        int(forms::pixelsToTwips(Grid1->verticalScrollBar()->sizeHint().width() + 2 * Grid1->frameWidth() + 2,
+                                 Grid1)) +
+        60;
+    Grid1->setColWidth(
+        1, std::min(kLarghezze[1],
+                    5205 - margine - (kLarghezze[0] + kLarghezze[2] + kLarghezze[3] + kLarghezze[4])));
     Grid1->installEventFilter(this);
     Grid1->viewport()->installEventFilter(this);
     Grid1->viewport()->setMouseTracking(true);
@@ -378,7 +388,10 @@ bool GesTipEC::eventFilter(QObject *oggetto, QEvent *evento)
     if (oggetto == Grid1->viewport() && evento->type() == QEvent::MouseMove) {
         const int x =
             int(forms::pixelsToTwips(static_cast<QMouseEvent *>(evento)->position().toPoint().x(), Grid1));
-        Grid1->viewport()->setToolTip(SuggerimentoColonna(x, kLarghezze, kSuggerimenti));
+        std::vector<int> larghezze;
+        for (int c = 0; c < Grid1->Cols(); ++c)
+            larghezze.push_back(Grid1->ColWidth(c));
+        Grid1->viewport()->setToolTip(SuggerimentoColonna(x, larghezze, kSuggerimenti));
     } else if (oggetto == Grid1 && evento->type() == QEvent::KeyPress) {
         auto *tasto = static_cast<QKeyEvent *>(evento);
         const bool copia = tasto->key() == Qt::Key_C && (tasto->modifiers() & Qt::ControlModifier);

@@ -1,10 +1,7 @@
 #include "situation/SitAnnua.h"
 
-#include "ui/CampoTesto.h"
-#include "ui/Clessidra.h"
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
-#include "ui/TastiForm.h"
 #include "data/ClienteCorrente.h"
 #include "data/DataBase.h"
 #include "data/DateMovimenti.h"
@@ -15,7 +12,12 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "reports/EsportaExcel.h"
+#include "reports/Gstampe.h"
 #include "situation/CercaClienti.h"
+#include "ui/CampoTesto.h"
+#include "ui/Clessidra.h"
+#include "ui/RegistroSchermi.h"
+#include "ui/TastiForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,6 +32,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace nivaro
 {
@@ -46,12 +49,6 @@ constexpr std::array<int, 13> kLarghezze{700,  1350, 1350, 1250, 1250, 1250, 135
                                          1350, 1250, 900,  900,  900,  900};
 
 } // namespace
-
-GestioneTipoElenco &ApriGestioneTipoElenco()
-{
-    static GestioneTipoElenco gestione;
-    return gestione;
-}
 
 SitAnnua::SitAnnua(QWidget *parent) : Schermata(QStringLiteral("SitAnnua"), parent)
 {
@@ -311,7 +308,8 @@ void SitAnnua::riempiGriglia()
 void SitAnnua::StampaSituazioneAnnua()
 {
     gParametro = 0;
-    forms::MsgBox(QStringLiteral("STAMPA NON DISPONIBILE"), forms::vbOKOnly + forms::vbInformation);
+    gFileReport = FileModulo(QStringLiteral("SitAnnua"));
+    Gstampe(this);
 }
 
 void SitAnnua::EsportaFoglio()
@@ -321,16 +319,11 @@ void SitAnnua::EsportaFoglio()
 
 void SitAnnua::TipoElenco()
 {
-    gParametro = 3;
-    // The list the figures use is the one edited, so that a type chosen there changes them.
-    const GestioneTipoElenco &gestione = ApriGestioneTipoElenco();
-    if (!gestione) {
-        gParametro = 0;
-        forms::MsgBox(QStringLiteral("GESTIONE DEI TIPI ELENCO NON DISPONIBILE"),
-                      forms::vbOKOnly + forms::vbInformation);
-        return;
-    }
-    if (gestione(m_tipoElenco, this)) {
+    // The list edited is the one the figures use, so that a type chosen there changes them.
+    gParametro = static_cast<std::int16_t>(m_tipoElenco);
+    const std::unique_ptr<Schermata> schermo(Schermi().crea(Schermo::GesTipEC, this));
+    forms::ShowModal(*schermo);
+    if (gParametro > 0) {
         LeggiDateSituazione();
         CalcolaSituazioneAnnua();
     }

@@ -1,8 +1,8 @@
 #pragma once
 // One client's portfolio year by year: flows, balances, gains and rates of return of every year
 // from the first movement to this year, with an optional totals row, a print and an export.
-#include "ui/Schermata.h"
 #include "situation/engine/SituazioneAnnua.h"
+#include "ui/Schermata.h"
 
 #include <array>
 #include <functional>
@@ -21,11 +21,6 @@ class TextGrid;
 
 namespace nivaro
 {
-
-// The list-type screen on one list of gTipoEC; true when a type was chosen. The reports
-// subsystem fills it in; without it "&TIPO ELENCO" says the list types cannot be edited here.
-using GestioneTipoElenco = std::function<bool(int indice, QWidget *chiamante)>;
-GestioneTipoElenco &ApriGestioneTipoElenco();
 
 class SitAnnua : public Schermata
 {

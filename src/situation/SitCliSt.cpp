@@ -1,8 +1,5 @@
 #include "situation/SitCliSt.h"
 
-#include "ui/CampoTesto.h"
-#include "ui/Clessidra.h"
-#include "ui/FileCliente.h"
 #include "common/Globali.h"
 #include "data/ClienteCorrente.h"
 #include "data/GlobaliDati.h"
@@ -12,6 +9,9 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "situation/CercaClienti.h"
+#include "ui/CampoTesto.h"
+#include "ui/Clessidra.h"
+#include "ui/FileCliente.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -2,14 +2,17 @@
 
 #include "common/Impostazioni.h"
 #include "platform/grid/TextGrid.h"
+#include "platform/report/PreviewWindow.h"
 #include "platform/vb/Format.h"
 #include "reports/EsportaExcel.h"
 #include "situation/SitAnnua.h"
 #include "support/FakeLauncher.h"
+#include "ui/RegistroSchermi.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -231,6 +234,78 @@ TEST_F(SitAnnuaTest, ExportWritesTheGridAndOpensIt)
     EXPECT_TRUE(righe[1].startsWith(QByteArray::number(vb::Year(vb::Today())) + ";1.000,00;1.200,00;"))
         << righe[1].constData();
     EXPECT_EQ(launcher.calls.size(), 1u);
+}
+
+TEST_F(SitAnnuaTest, PrintShowsTheStagedRowsInTheirOrder)
+{
+    gPathReport = cartella.file(QStringLiteral("report")) + QLatin1Char('/');
+    gPathReportOper = gPathReport + QStringLiteral("PROVA/");
+    QDir().mkpath(gPathReportOper);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NIVARO_SOURCE_DIR "/layouts/SitAnnua.json"),
+                            gPathReport + QStringLiteral("SitAnnua.rpt")));
+    gTipoStampa = QStringLiteral("V");
+    gCodCliente = 123;
+    gCliRagsoc = QStringLiteral("ROSSI MARIO");
+    ScriviIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("SitAnnuaTotali"), QStringLiteral("1"));
+    testsupport::ScriptedDialogs box;
+    QStringList testi;
+    box.onModal(QStringLiteral("PreviewWindow"), [&](QDialog &d) {
+        for (const auto &t : static_cast<report::PreviewWindow &>(d).model().pages.at(0).texts)
+            testi << t.text;
+        return int(QDialog::Accepted);
+    });
+    SitAnnua s;
+    s.impostaFunzioneTir(tir());
+    s.show();
+    s.CmdRp[1]->click();
+
+    ASSERT_FALSE(testi.isEmpty()) << "no preview";
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    EXPECT_EQ(testi.front(), QStringLiteral("SITUAZIONE PER ANNO DEL CLIENTE"));
+    const qsizetype anno = testi.indexOf(QString::number(vb::Year(vb::Today())));
+    const qsizetype totali = testi.indexOf(QStringLiteral("Totali:"));
+    ASSERT_GE(anno, 0);
+    EXPECT_GT(totali, anno) << "the totals print after the year rows";
+    EXPECT_EQ(testi.at(anno + 2), QStringLiteral("1.200,00"));
+    EXPECT_EQ(gParametro, 0);
+}
+
+TEST_F(SitAnnuaTest, ListTypeEditsTheListTheFiguresUseAndRebuildsWhenOneIsChosen)
+{
+    gCodCliente = 123;
+    gCliRagsoc = QStringLiteral("ROSSI MARIO");
+    gTipoEC[2] = QStringLiteral("AZIONARI");
+    int listaAperta = -1;
+    Schermi().registra(Schermo::GesTipEC, [&](QWidget *genitore) {
+        listaAperta = gParametro;
+        gParametro = 0;
+        return new Schermata(QStringLiteral("GesTipEC"), genitore);
+    });
+    testsupport::ScriptedDialogs box;
+    SitAnnua s;
+    s.setPlLtipoElenco(2);
+    s.impostaFunzioneTir(tir());
+    s.show();
+    ASSERT_EQ(viste.size(), 1u);
+    EXPECT_EQ(viste.back().tipoElenco, QStringLiteral("AZIONARI"));
+
+    // Nothing chosen: no rebuild.
+    box.onModal(QStringLiteral("GesTipEC"), [](QDialog &) { return int(QDialog::Rejected); });
+    s.CmdRp[2]->click();
+    EXPECT_EQ(listaAperta, 2);
+    EXPECT_EQ(viste.size(), 1u);
+
+    box.onModal(QStringLiteral("GesTipEC"), [](QDialog &) {
+        gTipoEC[2] = QStringLiteral("OBBLIGAZ");
+        gParametro = 1;
+        return int(QDialog::Accepted);
+    });
+    s.CmdRp[2]->click();
+    ASSERT_EQ(viste.size(), 2u);
+    EXPECT_EQ(viste.back().tipoElenco, QStringLiteral("OBBLIGAZ"));
+    EXPECT_EQ(s.windowTitle(), QStringLiteral("SITUAZIONE PER ANNO DEL CLIENTE   | Tipo: OBBLIGAZ"));
+    EXPECT_EQ(gParametro, 0);
+    Schermi().registra(Schermo::GesTipEC, {});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "support/IstantaneaGlobali.h"
 
 #include "common/Globali.h"
+#include "common/ParametriProgramma.h"
 #include "data/GlobaliDati.h"
 #include "ui/GlobaliSchermo.h"
 

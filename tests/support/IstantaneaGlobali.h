@@ -1,5 +1,6 @@
 #pragma once
-// Takes a copy of every process-wide value of the program (common/Globali.h, data/GlobaliDati.h,
+// Takes a copy of every process-wide value of the program (common/Globali.h and
+// ParametriProgramma.h, data/GlobaliDati.h,
 // ui/GlobaliSchermo.h) when built and puts each back when destroyed, so a test that changes them
 // leaves the next one as it found it. The list of values is read from those headers at configure
 // time: a new process-wide value is covered without an edit here.

@@ -591,7 +591,9 @@ struct TableImpl : RecordsetImpl {
     {
         if (rowValueFits(dir, w)) return open(rangeStmt(dir, inclusive, w.size()), w, dir, true);
         dropAhead();
-        ahead = fetch(dir, w, inclusive, kFirstBatch);
+        // A seek is mostly a lookup that reads the one row it lands on: rows after it are read when
+        // the walk goes on.
+        ahead = fetch(dir, w, inclusive, 1);
         if (ahead.empty()) return false;
         aheadDir = dir;
         aheadGen = conn->generation();

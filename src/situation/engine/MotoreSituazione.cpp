@@ -746,15 +746,9 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
             }
         }
         chiudi();
-    } catch (const std::exception &e) {
-        int numero = 0;
-        QString testo;
-        if (const auto *d = dynamic_cast<const vb::Error *>(&e)) {
-            numero = d->number();
-            testo = d->text();
-        } else {
-            throw;
-        }
+    } catch (const vb::Error &e) {
+        const int numero = e.number();
+        const QString testo = e.text();
         if (fin.isOpen()) fin.close();
         rs.close();
         esito.fine = EsitoValutazione::Fine::Aggiornamento;

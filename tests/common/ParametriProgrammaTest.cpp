@@ -1,0 +1,81 @@
+#include "common/ParametriProgramma.h"
+#include "common/Globali.h"
+
+#include "support/QStringPrinter.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace nivaro;
+
+namespace
+{
+
+class ParametriProgrammaTest : public ::testing::Test
+{
+  protected:
+    ParametriProgramma leggi(const QByteArray &principale, const QByteArray &server)
+    {
+        return LeggiParametriProgramma(dir.write(QStringLiteral("main.ini"), principale),
+                                       dir.write(QStringLiteral("svr.ini"), server),
+                                       vb::DateSerial(2024, 5, 1));
+    }
+    testsupport::TempDir dir;
+};
+
+TEST_F(ParametriProgrammaTest, FileVuotiDannoIValoriPredefiniti)
+{
+    const ParametriProgramma p = leggi("", "");
+    EXPECT_FALSE(p.movPosizione);
+    EXPECT_EQ(QString(p.percAss), QStringLiteral("I"));
+    EXPECT_EQ(p.percMax, 95.0f);
+    EXPECT_EQ(QString(p.tipoStampa), QStringLiteral("V"));
+    EXPECT_EQ(p.codLire, QStringLiteral("LIT"));
+    EXPECT_EQ(p.codEuro, QStringLiteral("EUR"));
+    EXPECT_EQ(p.codBase, QStringLiteral("EUR"));
+    EXPECT_DOUBLE_EQ(p.cambioLire, 1936.27);
+    EXPECT_EQ(p.decimali, 2);
+    EXPECT_EQ(p.formatoImporto, QStringLiteral("#,###,###,##0.00"));
+    EXPECT_EQ(p.lenMinMandato, 9);
+    EXPECT_EQ(p.lenMaxMandato, 9);
+    EXPECT_EQ(p.cauRateo, QStringLiteral("RTT"));
+    EXPECT_EQ(p.dataRendim, QStringLiteral(" "));
+    EXPECT_EQ(p.annoRendimento, 2023);
+    EXPECT_EQ(p.tipoEC[15], QStringLiteral("TUTTO"));
+    EXPECT_FALSE(p.plusMinusUnica);
+}
+
+TEST_F(ParametriProgrammaTest, ValoriLettiEFuoriIntervallo)
+{
+    const ParametriProgramma p =
+        leggi("[STAMPA]\nTIPO=Pdf\nPREVIEW=300\nZOOM=2\n[EURO]\nCODEUR=EU\n[PARAMETRI]\nDECIMALI="
+              "abc\nAnnoSolare=99999\n"
+              "TIPOEC3=AZION\nPlusMinusUnica=1\n",
+              "[PARAMETRI]\ncmmovpos=s\nPercAss=Valore\nPercMax=0\nMANDATO=6-12\nCauPlus=P+\n");
+    EXPECT_TRUE(p.movPosizione);
+    EXPECT_EQ(QString(p.percAss), QStringLiteral("V"));
+    EXPECT_EQ(p.percMax, 95.0f) << "0 takes the default";
+    EXPECT_EQ(QString(p.tipoStampa), QStringLiteral("P"));
+    EXPECT_EQ(p.preview, 0) << "beyond a byte takes the default";
+    EXPECT_EQ(p.zoom, 2);
+    EXPECT_EQ(p.codBase, QStringLiteral("EU")) << "the base currency follows the euro code";
+    EXPECT_EQ(p.decimali, 2);
+    EXPECT_EQ(p.annoRendimento, 2023);
+    EXPECT_EQ(p.lenMinMandato, 6);
+    EXPECT_EQ(p.lenMaxMandato, 12);
+    EXPECT_EQ(p.cauPlus, QStringLiteral("P+"));
+    EXPECT_EQ(p.tipoEC[3], QStringLiteral("AZION"));
+    EXPECT_TRUE(p.plusMinusUnica);
+}
+
+TEST_F(ParametriProgrammaTest, INomiDelProgrammaSonoICampiDelValore)
+{
+    const ParametriProgramma prima = gParametri;
+    gParametri.codEuro = QStringLiteral("XEU");
+    EXPECT_EQ(gCodEuro, QStringLiteral("XEU"));
+    gDecimali = 4;
+    EXPECT_EQ(gParametri.decimali, 4);
+    gParametri = prima;
+}
+
+} // namespace
