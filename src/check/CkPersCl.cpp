@@ -436,16 +436,15 @@ void CkPersCl::costruisciPannelli()
         chkScSaldo = new QCheckBox(QStringLiteral("Analisi per Scostamento Saldo"), pctParam);
         chkScSaldo->setObjectName(QStringLiteral("chkScSaldo"));
         riga1->addWidget(chkScSaldo);
-        riga1->addWidget(new QLabel(QStringLiteral("Calcolo % Assoluta: divisore ="), pctParam));
+        riga1->addStretch(1);
+        static_cast<QVBoxLayout *>(pctParam->layout())->addLayout(riga1);
+        auto *riga2 = new QHBoxLayout;
+        riga2->addWidget(new QLabel(QStringLiteral("Calcolo % Assoluta: divisore ="), pctParam));
         cmbPercAss = new QComboBox(pctParam);
         cmbPercAss->setObjectName(QStringLiteral("cmbPercAss"));
         cmbPercAss->addItems({QStringLiteral("Investito"), QStringLiteral("Versato")});
         cmbPercAss->installEventFilter(this);
-        riga1->addWidget(cmbPercAss);
-        riga1->addStretch(1);
-        static_cast<QVBoxLayout *>(pctParam->layout())->addLayout(riga1);
-
-        auto *riga2 = new QHBoxLayout;
+        riga2->addWidget(cmbPercAss);
         chkVedi = new QCheckBox(QStringLiteral("Esponi Adeguamento"), pctParam);
         chkVedi->setObjectName(QStringLiteral("chkVedi"));
         chkValori = new QCheckBox(QStringLiteral("Esponi Valori"), pctParam);
@@ -471,6 +470,9 @@ void CkPersCl::costruisciPannelli()
         adeg->addWidget(optAdeg[0]);
         adeg->addWidget(optAdeg[1]);
         riga2->addWidget(pctAdeg);
+        riga2->addStretch(1);
+        static_cast<QVBoxLayout *>(pctParam->layout())->addLayout(riga2);
+        auto *riga3 = new QHBoxLayout;
         auto gruppo = [&](const QString &titolo, std::array<QRadioButton *, 2> &opzioni,
                           const QString &prefisso) {
             auto *box = new QGroupBox(titolo, pctParam);
@@ -480,18 +482,18 @@ void CkPersCl::costruisciPannelli()
             opzioni[1] = scelta(QStringLiteral("Tutti"), prefisso + QLatin1Char('1'), box);
             l->addWidget(opzioni[0]);
             l->addWidget(opzioni[1]);
-            riga2->addWidget(box);
+            riga3->addWidget(box);
         };
         gruppo(QStringLiteral("Mandati"), optMand, QStringLiteral("optMand"));
         gruppo(QStringLiteral("Clienti"), optCli, QStringLiteral("optCli"));
-        riga2->addWidget(new QLabel(QStringLiteral("sul"), pctParam));
+        riga3->addWidget(new QLabel(QStringLiteral("sul"), pctParam));
         Combo1 = new QComboBox(pctParam);
         Combo1->setObjectName(QStringLiteral("Combo1"));
-        riga2->addWidget(Combo1);
-        riga2->addStretch(1);
+        riga3->addWidget(Combo1);
+        riga3->addStretch(1);
         Command1 = bottone(QStringLiteral("CHI&UDI"), QStringLiteral("Command1"), pctParam);
-        riga2->addWidget(Command1);
-        static_cast<QVBoxLayout *>(pctParam->layout())->addLayout(riga2);
+        riga3->addWidget(Command1);
+        static_cast<QVBoxLayout *>(pctParam->layout())->addLayout(riga3);
 
         connect(chkMarry, &QCheckBox::clicked, this, [this] {
             gMarriage = chkMarry->isChecked();
@@ -666,6 +668,9 @@ void CkPersCl::costruisciPannelli()
                QStringLiteral("lbScosVari"), txtScVarz, QStringLiteral("txtScVarz"),
                QStringLiteral("% inferiore"), QStringLiteral("%superiore"), cmdScVarz,
                QStringLiteral("cmdScVarz"), 1695);
+    // The panels grow to what their controls need at the display's font.
+    for (QFrame *p : {pctParam, pctColori, pctGiovane, pctPP, pctScSaldo, pctScVarz})
+        p->resize(p->size().expandedTo(p->sizeHint()));
     for (int k = 0; k < 3; ++k) {
         connect(cmdScSld[std::size_t(k)], &QPushButton::clicked, this, [this, k] { cmdScSld_Click(k); });
         connect(cmdScVarz[std::size_t(k)], &QPushButton::clicked, this, [this, k] { cmdScVarz_Click(k); });
@@ -1285,6 +1290,7 @@ void CkPersCl::ApriParametri()
 {
     mSaltaControllo = true;
     mParametriAperti = true;
+    pctParam->resize(std::min(pctParam->sizeHint().width(), corpo->width()), pctParam->height());
     pctParam->move(0, corpo->height() - pctParam->height());
     pctParam->show();
     pctParam->raise();
