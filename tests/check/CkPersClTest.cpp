@@ -417,3 +417,26 @@ TEST_F(SchermoControllo, PannelliConConferma)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(SchermoControllo, RendimentoScegliReale)
+{
+    gPersonalizzazione = 1;
+    scrivi("RendMedReal", QStringLiteral("0"));
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    EXPECT_FALSE(s->pctRend->isHidden());
+    EXPECT_TRUE(s->pctAdeg->isHidden());
+    EXPECT_EQ(s->LbTitolo[0]->text(), QStringLiteral("RENDIM. MEDIO ANNUO"));
+    s->AnalizzaCliente(QLatin1Char('P'));
+    azzeraAnalizzati();
+    s->cmbRend->setCurrentIndex(1);
+    EXPECT_EQ(chiave("RendMedReal"), QStringLiteral("1"));
+    EXPECT_EQ(s->LbTitolo[2]->text(), QStringLiteral("REND. REALE ASSOLUTO"));
+    EXPECT_EQ(analizzato(200), QStringLiteral("C")) << "the client was analysed again";
+    gPersonalizzazione = 0;
+}
+
+} // namespace
