@@ -1,6 +1,7 @@
 #include "app/SchermiProgramma.h"
 
 #include "check/CkPersCl.h"
+#include "clients/SchermiClienti.h"
 #include "reports/SchermiReports.h"
 #include "ui/RegistroSchermi.h"
 
@@ -12,6 +13,7 @@ void RegistraSchermiProgramma()
     // Each subsystem adds the call to its own registration here; until then its screens open as
     // placeholders.
     RegistraSchermiReports();
+    RegistraSchermiClienti();
     RegistraSchermiControllo();
 }
 
