@@ -2,6 +2,7 @@
 
 #include "check/CkPersCl.h"
 #include "clients/SchermiClienti.h"
+#include "personalisation/SchermiPersonalisation.h"
 #include "personalisation/SchermiPersonalizzazione.h"
 #include "reports/SchermiReports.h"
 #include "ui/RegistroSchermi.h"
@@ -16,6 +17,7 @@ void RegistraSchermiProgramma()
     RegistraSchermiReports();
     RegistraSchermiClienti();
     RegistraSchermiControllo();
+    RegistraSchermiPersonalisation();
     RegistraSchermiPersonalizzazione();
 }
 
