@@ -95,7 +95,9 @@ void PannelloTorte::DisegnaSpicchio(const Spicchio &s)
         QLabel *categ = m_categ[static_cast<std::size_t>(s.etichetta)];
         QPalette pal = categ->palette();
         pal.setColor(QPalette::Window, colore);
-        pal.setColor(QPalette::WindowText, colore.lightness() < 110 ? Qt::white : Qt::black);
+        // The code stays readable on a dark colour.
+        const int luce = (299 * colore.red() + 587 * colore.green() + 114 * colore.blue()) / 1000;
+        pal.setColor(QPalette::WindowText, luce < 128 ? Qt::white : Qt::black);
         categ->setPalette(pal);
         categ->setText(s.categoria);
         categ->show();

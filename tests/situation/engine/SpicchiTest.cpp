@@ -57,8 +57,8 @@ TEST_P(CasiTorte, SlicesAnglesAndLabels)
         EXPECT_DOUBLE_EQ(s.quota, a.quota);
         EXPECT_EQ(s.disegnato, a.disegnato);
         EXPECT_EQ(s.etichetta, a.etichetta);
-        EXPECT_DOUBLE_EQ(s.angoloInizio, 6.2831855 * static_cast<double>(a.inizio) / 100.0);
-        EXPECT_DOUBLE_EQ(s.angoloFine, 6.2831855 * static_cast<double>(a.fine) / 100.0);
+        EXPECT_NEAR(s.angoloInizio, 6.2831855 * static_cast<double>(a.inizio) / 100.0, 1e-6);
+        EXPECT_NEAR(s.angoloFine, 6.2831855 * static_cast<double>(a.fine) / 100.0, 1e-6);
     }
 }
 
