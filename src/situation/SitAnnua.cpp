@@ -43,6 +43,8 @@ namespace
 const QString kParametri = QStringLiteral("PARAMETRI");
 const QColor kRosso(255, 0, 0);
 constexpr int kTastoHome = 36;
+constexpr int kTastoSu = 38;
+constexpr int kTastoGiu = 40;
 
 // Column widths in twips: the year, then amounts, then percentages.
 constexpr std::array<int, 13> kLarghezze{700,  1350, 1350, 1250, 1250, 1250, 1350,
@@ -401,6 +403,12 @@ bool SitAnnua::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
     if (CambiaValutaVideo(codiceTasto)) return true;
     if (codiceTasto == kTastoHome && Txt[1]->isEnabled()) {
         Txt[1]->setFocus();
+        return true;
+    }
+    // Up and Down go to the other client box: with two boxes, both directions wrap to it.
+    if ((codiceTasto == kTastoSu || codiceTasto == kTastoGiu) && (Txt[1]->hasFocus() || Txt[2]->hasFocus())) {
+        QLineEdit *altro = Txt[1]->hasFocus() ? Txt[2] : Txt[1];
+        if (altro->isEnabled()) altro->setFocus();
         return true;
     }
     return Schermata::tastiSchermo(evento, codiceTasto, shift);

@@ -170,6 +170,19 @@ void SitCliSt::showEvent(QShowEvent *evento)
     LeggiSituazione();
 }
 
+bool SitCliSt::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
+{
+    // Up and Down go to the other client box: with two boxes, both directions wrap to it.
+    constexpr int kTastoSu = 38;
+    constexpr int kTastoGiu = 40;
+    if ((codiceTasto == kTastoSu || codiceTasto == kTastoGiu) && (Txt[1]->hasFocus() || Txt[2]->hasFocus())) {
+        QLineEdit *altro = Txt[1]->hasFocus() ? Txt[2] : Txt[1];
+        if (altro->isEnabled()) altro->setFocus();
+        return true;
+    }
+    return Schermata::tastiSchermo(evento, codiceTasto, shift);
+}
+
 void SitCliSt::ElencaSituazioni()
 {
     m_percorso = gPathWorkOper + PrefissoSituazione(m_tipo) + CodiceInNomeFile(gCodCliente);

@@ -2,8 +2,8 @@
 // The viewer of a client's saved situations: lists the files of one kind, shows the chosen one in
 // a read-only grid with its period and options, deletes a file after a confirmation and opens it
 // in the spreadsheet program.
-#include "ui/Schermata.h"
 #include "situation/engine/FileSituazione.h"
+#include "ui/Schermata.h"
 
 #include <array>
 #include <vector>
@@ -53,6 +53,7 @@ class SitCliSt : public Schermata
 
   protected:
     void showEvent(QShowEvent *evento) override;
+    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
 
   private:
     void controllaCampo(int n);

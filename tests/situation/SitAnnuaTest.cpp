@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -193,6 +194,16 @@ TEST_F(SitAnnuaTest, WithoutAClientNothingShowsUntilOneIsTyped)
     EXPECT_EQ(viste[0].codCliente, 200);
     EXPECT_TRUE(s.TDBGrid1->isVisible());
     EXPECT_TRUE(s.cmdExcel->isVisible());
+
+    // Up from the name box goes to the code box.
+    s.Txt[2]->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(s.Txt[2]->hasFocus());
+    QKeyEvent su(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(s.Txt[2], &su);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(s.Txt[1]->hasFocus());
 
     // A name with one match.
     s.Txt[2]->setFocus();
