@@ -1,14 +1,14 @@
 #include "app/Aggiorna.h"
 
-#include "ui/ChiudiProgramma.h"
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
-#include "ui/ProgrammiEsterni.h"
 #include "common/Versione.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Hourglass.h"
 #include "platform/shell/Launcher.h"
 #include "platform/shell/System.h"
+#include "ui/ChiudiProgramma.h"
+#include "ui/ProgrammiEsterni.h"
 
 #include <QApplication>
 #include <QFile>

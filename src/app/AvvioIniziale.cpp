@@ -5,9 +5,9 @@
 #include "common/NomiSistema.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/System.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
-#include "platform/vb/Error.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "app/SchermiProgramma.h"
 
+#include "check/CkPersCl.h"
 #include "reports/SchermiReports.h"
 #include "ui/RegistroSchermi.h"
 
@@ -11,6 +12,7 @@ void RegistraSchermiProgramma()
     // Each subsystem adds the call to its own registration here; until then its screens open as
     // placeholders.
     RegistraSchermiReports();
+    RegistraSchermiControllo();
 }
 
 } // namespace nivaro

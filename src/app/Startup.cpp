@@ -1,21 +1,21 @@
 #include "app/Startup.h"
 
-#include "ui/ChiudiProgramma.h"
+#include "app/Servizi.h"
+#include "app/frmNivaro.h"
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
-#include "ui/InfVelta.h"
-#include "ui/Posizionamento.h"
-#include "ui/Schermata.h"
-#include "app/Servizi.h"
 #include "common/Processo.h"
 #include "data/GlobaliDati.h"
-#include "ui/RegistroSchermi.h"
-#include "app/frmNivaro.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "ui/ChiudiProgramma.h"
+#include "ui/InfVelta.h"
+#include "ui/Posizionamento.h"
+#include "ui/RegistroSchermi.h"
+#include "ui/Schermata.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,9 +31,11 @@
 #include <algorithm>
 #include <exception>
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
 // A setting that holds a byte: anything else (blank, text, out of range) reads 0.
 std::uint8_t byteIni(const QString &sezione, const QString &chiave)
@@ -46,10 +48,11 @@ std::uint8_t byteIni(const QString &sezione, const QString &chiave)
     return valore;
 }
 
-}  // namespace
+} // namespace
 
 Startup::Startup(std::int16_t schermoIniziale, bool avvioFallito, const QString &rigaComando, QWidget *parent)
-    : QMainWindow(parent), mRigaComando(rigaComando), mSchermoIniziale(schermoIniziale), mAvvioFallito(avvioFallito)
+    : QMainWindow(parent), mRigaComando(rigaComando), mSchermoIniziale(schermoIniziale),
+      mAvvioFallito(avvioFallito)
 {
     setObjectName(QStringLiteral("Startup"));
     ImpostaFinestraPrincipale(this);
@@ -79,8 +82,8 @@ Startup::Startup(std::int16_t schermoIniziale, bool avvioFallito, const QString 
     Mu_Base = barra->addMenu(QStringLiteral("&Funzioni"));
     Mu_Base->setObjectName(QStringLiteral("Mu_Base"));
     const QString voci[] = {QStringLiteral("&Controllo"), QStringLiteral("&Situazione Cliente"),
-                            QStringLiteral("Imposta &Performance"), QStringLiteral("Imposta &Automaticamente"),
-                            QStringLiteral("Imposta &Cliente")};
+                            QStringLiteral("Imposta &Performance"),
+                            QStringLiteral("Imposta &Automaticamente"), QStringLiteral("Imposta &Cliente")};
     for (int i = 0; i < 5; ++i) {
         Mu_PersPort[i] = Mu_Base->addAction(voci[i]);
         Mu_PersPort[i]->setObjectName(QStringLiteral("Mu_PersPort%1").arg(i));
@@ -136,7 +139,8 @@ void Startup::ImpostaTwips(long left, long top, long width, long height)
 bool Startup::Carica()
 {
     if (gDiagnostica)
-        forms::MsgBox(QStringLiteral("non OK>") + (mAvvioFallito ? QStringLiteral("True") : QStringLiteral("False")) +
+        forms::MsgBox(QStringLiteral("non OK>") +
+                      (mAvvioFallito ? QStringLiteral("True") : QStringLiteral("False")) +
                       QStringLiteral("< "));
     if (mAvvioFallito) {
         InfVelta maker(this);
@@ -175,7 +179,8 @@ bool Startup::Carica()
     BloccaDimensioni(false);
 
     vb::ResumeNext([] { gUtenteWindows = vb::Left(shell::userName(), 5); });
-    vb::ResumeNext([] { gPosiz = vb::Trim(LeggiIni(gPathIni, QStringLiteral("BASE"), QStringLiteral("POSIZ"))); });
+    vb::ResumeNext(
+        [] { gPosiz = vb::Trim(LeggiIni(gPathIni, QStringLiteral("BASE"), QStringLiteral("POSIZ"))); });
     vb::ResumeNext([] { LeggiPercorsi(); });
     vb::ResumeNext([] { LeggiParametri(); });
     setWindowTitle(QStringLiteral("(") + gOperatore + QStringLiteral(")"));
@@ -245,7 +250,8 @@ void Startup::ApplicaSfondo()
 void Startup::ImpostaModo(std::uint8_t modo)
 {
     gPersonalizzazione = modo;
-    Mu_PersPort[2]->setText(modo ? QStringLiteral("Imposta &Rendimenti") : QStringLiteral("Imposta &Performance"));
+    Mu_PersPort[2]->setText(modo ? QStringLiteral("Imposta &Rendimenti")
+                                 : QStringLiteral("Imposta &Performance"));
     Mu_Perf->setChecked(modo == 0);
     Mu_Rend->setChecked(modo != 0);
 }
@@ -253,13 +259,15 @@ void Startup::ImpostaModo(std::uint8_t modo)
 void Startup::Mu_Perf_Click()
 {
     ImpostaModo(0);
-    ScriviIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("personalizzazione"), QStringLiteral("0"));
+    ScriviIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("personalizzazione"),
+              QStringLiteral("0"));
 }
 
 void Startup::Mu_Rend_Click()
 {
     ImpostaModo(1);
-    ScriviIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("personalizzazione"), QStringLiteral("1"));
+    ScriviIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("personalizzazione"),
+              QStringLiteral("1"));
 }
 
 void Startup::Mu_end_Click()
@@ -286,7 +294,9 @@ void Startup::Mu_PersPort_Click(int indice)
     BloccaDimensioni(true);
     const Geometria g = GeometriaTwips(*this);
     switch (indice) {
-    case 0: ImpostaTwips(g.left, g.top, gLarghezzaMdi, gAltezzaMdi); break;
+    case 0:
+        ImpostaTwips(g.left, g.top, gLarghezzaMdi, gAltezzaMdi);
+        break;
     case 1:
         MostraMenu(false);
         ImpostaTwips(g.left, g.top, gLarghezzaMdi, gAltezzaMdi);
@@ -305,7 +315,8 @@ void Startup::Mu_PersPort_Click(int indice)
         ImpostaTwips(g.left, g.top, larghezza, gAltezzaMdi);
         break;
     }
-    case 9: break;
+    case 9:
+        break;
     default:
         BloccaDimensioni(false);
         ChiudiProgramma();
@@ -323,7 +334,8 @@ void Startup::Mu_PersPort_Click(int indice)
         }
         if (aperto) {
             aperto->show();
-            if (auto *sub = qobject_cast<QMdiSubWindow *>(aperto->parentWidget())) m_area->setActiveSubWindow(sub);
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(aperto->parentWidget()))
+                m_area->setActiveSubWindow(sub);
         }
     }
     BloccaDimensioni(false);
@@ -376,4 +388,4 @@ void Startup::closeEvent(QCloseEvent *evento)
     evento->accept();
 }
 
-}  // namespace nivaro
+} // namespace nivaro

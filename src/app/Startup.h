@@ -10,18 +10,21 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 
-namespace nivaro {
+namespace nivaro
+{
 
 class Schermata;
 
 // The MDI main window: the second half of the start-up (its load), the start-screen dispatch at
 // each activation, the minimum size, and the menus that open the start screens when the program
 // runs without one. The start screens, opened through the screen registry, are its MDI children.
-class Startup : public QMainWindow {
+class Startup : public QMainWindow
+{
     Q_OBJECT
-public:
+  public:
     // The outcome of the initialisation: start-screen code, failure flag, command line.
-    Startup(std::int16_t schermoIniziale, bool avvioFallito, const QString &rigaComando, QWidget *parent = nullptr);
+    Startup(std::int16_t schermoIniziale, bool avvioFallito, const QString &rigaComando,
+            QWidget *parent = nullptr);
     ~Startup() override;
 
     // The load: false when the process was ended (no INI file, operational database not open).
@@ -53,11 +56,11 @@ public:
     QWidget *Picture1 = nullptr;
     QLabel *aspetta = nullptr;
 
-protected:
+  protected:
     bool event(QEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
 
-private:
+  private:
     void Attivazione();
     void BloccaDimensioni(bool blocca);
     void ImpostaTwips(long left, long top, long width, long height);
@@ -72,9 +75,9 @@ private:
     std::int16_t mSchermoIniziale = 9;
     bool mAvvioFallito = false;
     bool mBloccaDimensioni = false;
-    bool m_daAltroProgramma = false;  // the program lost the activation to another program
+    bool m_daAltroProgramma = false; // the program lost the activation to another program
     bool m_attivata = false;
     std::array<QPointer<Schermata>, 5> m_schermi{};
 };
 
-}  // namespace nivaro
+} // namespace nivaro

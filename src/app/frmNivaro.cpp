@@ -1,12 +1,12 @@
 #include "app/frmNivaro.h"
 
-#include "ui/InfVelta.h"
-#include "ui/Posizionamento.h"
 #include "app/Servizi.h"
 #include "common/Versione.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Format.h"
+#include "ui/InfVelta.h"
+#include "ui/Posizionamento.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -14,7 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace nivaro {
+namespace nivaro
+{
 
 QString TestoCopyright()
 {
@@ -33,14 +34,17 @@ QString NomeProduttore()
     return QStringLiteral("Velta Software");
 }
 
-QString frmNivaro::RigaVersione(int maggiore, int minore, int revisione, const QString &data, const QString &ora)
+QString frmNivaro::RigaVersione(int maggiore, int minore, int revisione, const QString &data,
+                                const QString &ora)
 {
-    return QStringLiteral("Versione:  ") + QString::number(maggiore) + QLatin1Char('.') + vb::Format(static_cast<double>(minore), QStringLiteral("00")) +
-           QLatin1Char('.') + vb::Format(static_cast<double>(revisione), QStringLiteral("00")) + QStringLiteral("  del  ") + data +
-           QStringLiteral("  ore  ") + ora;
+    return QStringLiteral("Versione:  ") + QString::number(maggiore) + QLatin1Char('.') +
+           vb::Format(static_cast<double>(minore), QStringLiteral("00")) + QLatin1Char('.') +
+           vb::Format(static_cast<double>(revisione), QStringLiteral("00")) + QStringLiteral("  del  ") +
+           data + QStringLiteral("  ore  ") + ora;
 }
 
-namespace {
+namespace
+{
 
 QLabel *cliccabile(QLabel *l, QObject *filtro)
 {
@@ -49,7 +53,7 @@ QLabel *cliccabile(QLabel *l, QObject *filtro)
     return l;
 }
 
-}  // namespace
+} // namespace
 
 frmNivaro::frmNivaro(QWidget *parent) : Schermata(QStringLiteral("frmNivaro"), parent)
 {
@@ -109,14 +113,16 @@ void frmNivaro::showEvent(QShowEvent *evento)
 {
     if (QWidget *principale = FinestraPrincipale()) {
         const Geometria g = GeometriaTwips(*principale);
-        ImpostaGeometriaTwips(*this, {g.left + 165, g.top + 330, GeometriaTwips(*this).width, GeometriaTwips(*this).height});
+        ImpostaGeometriaTwips(
+            *this, {g.left + 165, g.top + 330, GeometriaTwips(*this).width, GeometriaTwips(*this).height});
     }
     Schermata::showEvent(evento);
 }
 
 bool frmNivaro::eventFilter(QObject *oggetto, QEvent *evento)
 {
-    if (evento->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton) {
+    if (evento->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton) {
         if (oggetto == Nome || oggetto == Versione) {
             if (Servizi().verificaAggiornamenti) Servizi().verificaAggiornamenti(this);
             return true;
@@ -130,4 +136,4 @@ bool frmNivaro::eventFilter(QObject *oggetto, QEvent *evento)
     return QDialog::eventFilter(oggetto, evento);
 }
 
-}  // namespace nivaro
+} // namespace nivaro

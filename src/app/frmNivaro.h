@@ -4,17 +4,20 @@
 class QLabel;
 class QPushButton;
 
-namespace nivaro {
+namespace nivaro
+{
 
 // The program box: program file, version and build date, description and comments; leads to the
 // update check and to the maker box.
-class frmNivaro : public Schermata {
+class frmNivaro : public Schermata
+{
     Q_OBJECT
-public:
+  public:
     explicit frmNivaro(QWidget *parent = nullptr);
 
     // "Versione:  3.05.07  del  15/01/2008   ore  10.30.00": `data` and `ora` as the build gives them.
-    static QString RigaVersione(int maggiore, int minore, int revisione, const QString &data, const QString &ora);
+    static QString RigaVersione(int maggiore, int minore, int revisione, const QString &data,
+                                const QString &ora);
 
     QLabel *Copyright = nullptr;
     QLabel *Nome = nullptr;
@@ -25,7 +28,7 @@ public:
     QLabel *Produttore = nullptr;
     QPushButton *Command1 = nullptr;
 
-protected:
+  protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
 };
@@ -36,4 +39,4 @@ QString DescrizioneProgramma();
 QString CommentiProgramma();
 QString NomeProduttore();
 
-}  // namespace nivaro
+} // namespace nivaro

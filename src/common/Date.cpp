@@ -7,30 +7,39 @@
 #include <algorithm>
 #include <cmath>
 
-namespace nivaro {
+namespace nivaro
+{
 
-QString TestoGiorno(vb::Date d) { return vb::Format(double(vb::Day(d)), QStringLiteral("00")); }
-QString TestoMese(vb::Date d) { return vb::Format(double(vb::Month(d)), QStringLiteral("00")); }
-QString TestoAnno(vb::Date d) { return vb::Format(double(vb::Year(d)), QStringLiteral("0000")); }
+QString TestoGiorno(vb::Date d)
+{
+    return vb::Format(double(vb::Day(d)), QStringLiteral("00"));
+}
+QString TestoMese(vb::Date d)
+{
+    return vb::Format(double(vb::Month(d)), QStringLiteral("00"));
+}
+QString TestoAnno(vb::Date d)
+{
+    return vb::Format(double(vb::Year(d)), QStringLiteral("0000"));
+}
 
 long FineMese(const vb::Variant &mese, int anno)
 {
     const double m = ValoreDouble(mese);
-    if (m != std::floor(m) || m < 1 || m > 12)
-        throw vb::RuntimeError{13, QStringLiteral("Type mismatch")};
+    if (m != std::floor(m) || m < 1 || m > 12) throw vb::RuntimeError{13, QStringLiteral("Type mismatch")};
     // Day 0 of the next month is the last day of this one.
     return vb::DateSerial(anno, static_cast<int>(m) + 1, 0).day();
 }
 
 QString SpostaOrario(const QString &orario, bool avanti, int passo)
 {
-    constexpr int inizio = 8 * 60;        // 08:00
-    constexpr int fine = 22 * 60 + 30;    // 22:30
+    constexpr int inizio = 8 * 60;     // 08:00
+    constexpr int fine = 22 * 60 + 30; // 22:30
     // Only a plain number is a time; signs, separators, exponents and hexadecimal count as blank.
     const QString testo = vb::Trim(orario);
-    const bool semplice =
-        std::all_of(testo.begin(), testo.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
-    const int hhmm = semplice ? testo.toInt() : 0;  // 0 too when it is too long to fit
+    const bool semplice = std::all_of(testo.begin(), testo.end(),
+                                      [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    const int hhmm = semplice ? testo.toInt() : 0; // 0 too when it is too long to fit
     // Both the time and the step are written as hours × 100 + minutes.
     const int passoMinuti = passo / 100 * 60 + passo % 100;
     int minuti = hhmm / 100 * 60 + hhmm % 100;
@@ -45,4 +54,4 @@ QString SpostaOrario(const QString &orario, bool avanti, int passo)
     return vb::Format(double(minuti / 60 * 100 + minuti % 60), QStringLiteral("00:00"));
 }
 
-}  // namespace nivaro
+} // namespace nivaro

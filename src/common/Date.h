@@ -6,11 +6,12 @@
 
 #include <QString>
 
-namespace nivaro {
+namespace nivaro
+{
 
-QString TestoGiorno(vb::Date d);  // "00"
-QString TestoMese(vb::Date d);    // "00"
-QString TestoAnno(vb::Date d);    // "0000"
+QString TestoGiorno(vb::Date d); // "00"
+QString TestoMese(vb::Date d);   // "00"
+QString TestoAnno(vb::Date d);   // "0000"
 
 // The day number of the last day of the month (1-12) of the year (two-digit years as the
 // runtime reads them). vb::RuntimeError 13 when the month is not 1 to 12.
@@ -21,4 +22,4 @@ long FineMese(const vb::Variant &mese, int anno);
 // starts from 08:00 going forward and from 23:00 going back. The result is "hh:mm".
 QString SpostaOrario(const QString &orario, bool avanti, int passo);
 
-}  // namespace nivaro
+} // namespace nivaro

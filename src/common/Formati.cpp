@@ -7,24 +7,29 @@
 
 #include <cmath>
 
-namespace nivaro {
+namespace nivaro
+{
 
-ImpostazioniValuta ValutaCorrente() { return {gCodBase, gCodLire, gCodEuro, gCambioLire}; }
+ImpostazioniValuta ValutaCorrente()
+{
+    return {gCodBase, gCodLire, gCodEuro, gCambioLire};
+}
 
 double ConvertiValuta(const vb::Variant &importo, const ImpostazioniValuta &valuta)
 {
-    if (importo.isNull())
-        return 0;
+    if (importo.isNull()) return 0;
     const double valore = TestoInDouble(importo);
     return valuta.codBase == valuta.codLire ? valore * valuta.cambioLire : valore;
 }
 
-double ConvertiValuta(const vb::Variant &importo) { return ConvertiValuta(importo, ValutaCorrente()); }
+double ConvertiValuta(const vb::Variant &importo)
+{
+    return ConvertiValuta(importo, ValutaCorrente());
+}
 
 QString FormattaImporto(double importo, int larghezza, const ImpostazioniValuta &valuta)
 {
-    if (importo == 0)
-        return larghezza > 0 ? vb::Space(larghezza) : QString();
+    if (importo == 0) return larghezza > 0 ? vb::Space(larghezza) : QString();
     const QString maschera = valuta.codBase == valuta.codEuro ? kFormatoImportoEuro : kFormatoImportoLire;
     const QString testo = vb::Format(ConvertiValuta(vb::Variant(importo), valuta), maschera);
     return larghezza < 0 ? testo : AllineaDestra(vb::Variant(testo), larghezza);
@@ -38,10 +43,8 @@ QString FormattaImporto(double importo, int larghezza)
 QString FormattaNumero(const QString &moneta, const vb::Variant &valore, bool flag, const QString &codLire)
 {
     QString testo = vb::Format(valore, moneta == codLire ? kFormatoNumeroLire : kFormatoNumeroValuta);
-    if (testo.endsWith(QLatin1Char('.')) || testo.endsWith(QLatin1Char(',')))
-        testo.chop(1);
-    if (vb::Trim(testo).isEmpty() && !flag)
-        return QStringLiteral("0");
+    if (testo.endsWith(QLatin1Char('.')) || testo.endsWith(QLatin1Char(','))) testo.chop(1);
+    if (vb::Trim(testo).isEmpty() && !flag) return QStringLiteral("0");
     return testo;
 }
 
@@ -56,6 +59,9 @@ bool SuperaSoglia(double parte, double totale, float percMax)
     return quota >= percMax;
 }
 
-bool SuperaSoglia(double parte, double totale) { return SuperaSoglia(parte, totale, gPercMax); }
+bool SuperaSoglia(double parte, double totale)
+{
+    return SuperaSoglia(parte, totale, gPercMax);
+}
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -4,7 +4,8 @@
 
 #include <QString>
 
-namespace nivaro {
+namespace nivaro
+{
 
 inline const QString kFormatoImportoEuro = QStringLiteral("#,###,###,##0.00");
 inline const QString kFormatoImportoLire = QStringLiteral("#,###,###,##0");
@@ -43,4 +44,4 @@ QString FormattaNumero(const QString &moneta, const vb::Variant &valore, bool fl
 bool SuperaSoglia(double parte, double totale, float percMax);
 bool SuperaSoglia(double parte, double totale);
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -6,9 +6,9 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/ini/IniFile.h"
 #include "platform/shell/System.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
-#include "platform/vb/Error.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,7 +80,10 @@ void ScriviIni(const QString &file, const QString &section, const QString &key, 
     QCoreApplication::processEvents();
 }
 
-double NumeroIni(const QString &text) { return ValoreNumerico(vb::Variant(text)).toDouble(); }
+double NumeroIni(const QString &text)
+{
+    return ValoreNumerico(vb::Variant(text)).toDouble();
+}
 
 QString LeggiCartellaIni(const QString &section, const QString &key)
 {

@@ -4,11 +4,18 @@
 
 #include <algorithm>
 
-namespace nivaro {
+namespace nivaro
+{
 
-QString CartellaWindows() { return shell::configFolder(); }
+QString CartellaWindows()
+{
+    return shell::configFolder();
+}
 
-QString NomeUtenteWindows() { return shell::userName(); }
+QString NomeUtenteWindows()
+{
+    return shell::userName();
+}
 
 QString TagliaAlNul(const QString &testo)
 {
@@ -18,8 +25,9 @@ QString TagliaAlNul(const QString &testo)
 
 QString CartellaSuperiore(const QString &percorso)
 {
-    const qsizetype ultimo = std::max(percorso.lastIndexOf(QLatin1Char('/')), percorso.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype ultimo =
+        std::max(percorso.lastIndexOf(QLatin1Char('/')), percorso.lastIndexOf(QLatin1Char('\\')));
     return ultimo < 0 ? QString() : percorso.left(ultimo);
 }
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -2,7 +2,8 @@
 // The system's folder and user name, and two text helpers for system answers.
 #include <QString>
 
-namespace nivaro {
+namespace nivaro
+{
 
 // The user's configuration folder (in place of the Windows folder), ending with "/"; "" when
 // it cannot be found.
@@ -14,4 +15,4 @@ QString TagliaAlNul(const QString &testo);
 // The text before the last folder separator ("/" or "\"); "" when there is none.
 QString CartellaSuperiore(const QString &percorso);
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -3,17 +3,21 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
-bool blank(const vb::Variant &v) { return vb::Trim(v.toString()).isEmpty(); }
+bool blank(const vb::Variant &v)
+{
+    return vb::Trim(v.toString()).isEmpty();
+}
 
 // The runtime's comparison of two values: <0, 0, >0, or nullopt when either is Null.
 std::optional<int> confronta(const vb::Variant &a, const vb::Variant &b)
 {
-    if (a.isNull() || b.isNull())
-        return std::nullopt;
+    if (a.isNull() || b.isNull()) return std::nullopt;
     const bool aNumero = !a.isText();
     const bool bNumero = !b.isText();
     if (aNumero && bNumero) {
@@ -23,10 +27,8 @@ std::optional<int> confronta(const vb::Variant &a, const vb::Variant &b)
     }
     if (aNumero != bNumero) {
         // Empty takes the kind of the other side; otherwise a number is below any text.
-        if (a.isEmpty())
-            return confronta(vb::Variant(""), b);
-        if (b.isEmpty())
-            return confronta(a, vb::Variant(""));
+        if (a.isEmpty()) return confronta(vb::Variant(""), b);
+        if (b.isEmpty()) return confronta(a, vb::Variant(""));
         return aNumero ? -1 : 1;
     }
     const int c = QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
@@ -45,49 +47,40 @@ bool minore(const vb::Variant &a, const vb::Variant &b)
     return c && *c < 0;
 }
 
-}  // namespace
+} // namespace
 
 vb::Variant ValoreNumerico(const vb::Variant &v)
 {
-    if (v.isNull() || blank(v))
-        return vb::Variant(0);
-    if (v.type() == vb::Variant::Type::Date)
-        return vb::Variant(v.toDouble());
+    if (v.isNull() || blank(v)) return vb::Variant(0);
+    if (v.type() == vb::Variant::Type::Date) return vb::Variant(v.toDouble());
     const QString testo = v.toString();
     const qsizetype barra = testo.indexOf(QLatin1Char('/'));
     if (barra >= 0 && testo.indexOf(QLatin1Char('/'), barra + 1) >= 0)
         return vb::Variant(vb::CDate(testo).serial());
-    if (vb::IsNumeric(v))
-        return v;
+    if (vb::IsNumeric(v)) return v;
     return vb::Variant(0);
 }
 
 QString ValoreTesto(const vb::Variant &v, const vb::Variant &predefinito)
 {
     QString alternativa = predefinito.isNull() ? QString() : predefinito.toString();
-    if (vb::Trim(alternativa).isEmpty())
-        alternativa = QStringLiteral(" ");
-    if (v.isNull())
-        return alternativa;
+    if (vb::Trim(alternativa).isEmpty()) alternativa = QStringLiteral(" ");
+    if (v.isNull()) return alternativa;
     const QString testo = v.toString();
-    if (vb::Trim(testo).isEmpty() || testo.startsWith(QChar(0)))
-        return alternativa;
+    if (vb::Trim(testo).isEmpty() || testo.startsWith(QChar(0))) return alternativa;
     return testo;
 }
 
 double ValoreDouble(const vb::Variant &v)
 {
-    if (v.isNull() || blank(v))
-        return 0;
+    if (v.isNull() || blank(v)) return 0;
     return vb::CDbl(v);
 }
 
 double TestoInDouble(const vb::Variant &v)
 {
-    if (v.isNull())
-        throw vb::RuntimeError{94, QStringLiteral("Invalid use of Null")};
-    if (!v.isText())
-        return v.toDouble();
+    if (v.isNull()) throw vb::RuntimeError{94, QStringLiteral("Invalid use of Null")};
+    if (!v.isText()) return v.toDouble();
     double d = 0;
     return vb::TryCDbl(v.toString(), d) ? d : 0;
 }
@@ -96,16 +89,14 @@ QString AllineaDestra(const vb::Variant &valore, int larghezza)
 {
     const QString testo = valore.toString();
     const QString pulito = vb::Trim(testo);
-    if (pulito.isEmpty() || pulito.size() >= larghezza)
-        return testo;
+    if (pulito.isEmpty() || pulito.size() >= larghezza) return testo;
     return vb::Space(larghezza - static_cast<int>(pulito.size())) + pulito;
 }
 
 QString ZeriSinistra(const vb::Variant &valore, int larghezza)
 {
     const QString pulito = vb::Trim(valore.toString());
-    if (pulito.isEmpty() || !vb::IsNumeric(pulito) || pulito.size() >= larghezza)
-        return pulito;
+    if (pulito.isEmpty() || !vb::IsNumeric(pulito) || pulito.size() >= larghezza) return pulito;
     return vb::StringOf(larghezza - static_cast<int>(pulito.size()), QLatin1Char('0')) + pulito;
 }
 
@@ -113,10 +104,8 @@ vb::Variant Massimo(const vb::Variant &a, const vb::Variant &b, const std::optio
                     const std::optional<vb::Variant> &d)
 {
     vb::Variant migliore = maggiore(a, b) ? a : b;
-    if (c && maggiore(*c, migliore))
-        migliore = *c;
-    if (d && maggiore(*d, migliore))
-        migliore = *d;
+    if (c && maggiore(*c, migliore)) migliore = *c;
+    if (d && maggiore(*d, migliore)) migliore = *d;
     return migliore;
 }
 
@@ -124,11 +113,9 @@ vb::Variant Minimo(const vb::Variant &a, const vb::Variant &b, const std::option
                    const std::optional<vb::Variant> &d)
 {
     vb::Variant migliore = minore(a, b) ? a : b;
-    if (c && minore(*c, migliore))
-        migliore = *c;
-    if (d && minore(*d, migliore))
-        migliore = *d;
+    if (c && minore(*c, migliore)) migliore = *c;
+    if (d && minore(*d, migliore)) migliore = *d;
     return migliore;
 }
 
-}  // namespace nivaro
+} // namespace nivaro

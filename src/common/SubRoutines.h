@@ -8,7 +8,8 @@
 #include <QString>
 #include <optional>
 
-namespace nivaro {
+namespace nivaro
+{
 
 // 0 for Null or a blank text; the date serial (a Double) of a text holding two "/" (raising
 // vb::RuntimeError 13 when it is no date); a number or numeric text unchanged (a numeric text stays
@@ -42,4 +43,4 @@ vb::Variant Massimo(const vb::Variant &a, const vb::Variant &b, const std::optio
 vb::Variant Minimo(const vb::Variant &a, const vb::Variant &b, const std::optional<vb::Variant> &c = {},
                    const std::optional<vb::Variant> &d = {});
 
-}  // namespace nivaro
+} // namespace nivaro

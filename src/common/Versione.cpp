@@ -4,13 +4,14 @@
 #include <QLocale>
 #include <QTime>
 
-namespace nivaro {
+namespace nivaro
+{
 
 QString DataCompilazione()
 {
     // __DATE__ reads "Mmm dd yyyy" in English whatever the locale.
-    const QDate d = QLocale(QLocale::English).toDate(QString::fromLatin1(__DATE__).simplified(),
-                                                     QStringLiteral("MMM d yyyy"));
+    const QDate d = QLocale(QLocale::English)
+                        .toDate(QString::fromLatin1(__DATE__).simplified(), QStringLiteral("MMM d yyyy"));
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
@@ -20,4 +21,4 @@ QString OraCompilazione()
         .toString(QStringLiteral("HH.mm.ss"));
 }
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -1,7 +1,8 @@
 #pragma once
 #include <QString>
 
-namespace nivaro {
+namespace nivaro
+{
 
 // The program's version and the moment it was built.
 inline constexpr int kVersioneMaggiore = NIVARO_VERSIONE_MAGGIORE;
@@ -12,4 +13,4 @@ inline constexpr int kVersioneRevisione = NIVARO_VERSIONE_REVISIONE;
 QString DataCompilazione();
 QString OraCompilazione();
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -1,8 +1,8 @@
 #include "data/DateMovimenti.h"
 
 #include "common/Globali.h"
-#include "data/FiltroCliente.h"
 #include "data/DataBase.h"
+#include "data/FiltroCliente.h"
 #include "data/GlobaliDati.h"
 #include "data/LettoriCampi.h"
 #include "data/TabelleCondivise.h"
@@ -100,8 +100,8 @@ vb::Date dataMandato(const dao::Database &dati, const QString &tabMovimenti, con
     const QString m = TabellaMovimentiAmmessa(tabMovimenti);
     const auto d = dataDaQuery(dati,
                                QStringLiteral("SELECT ") + aggregato + QLatin1Char('(') + m +
-                                   QStringLiteral(".MovData) AS Data FROM ") + m + QStringLiteral(" WHERE ((") +
-                                   m + QStringLiteral(".MovMandato) = ?)"),
+                                   QStringLiteral(".MovData) AS Data FROM ") + m +
+                                   QStringLiteral(" WHERE ((") + m + QStringLiteral(".MovMandato) = ?)"),
                                {mandato}, QStringLiteral("Data"));
     return d ? vb::Date(*d) : oggi;
 }

@@ -37,6 +37,9 @@ long CalcolaNuovoNumeroLavoro(const dao::Database &work, const QString &tabella)
     return n - 1 < kBaseNumeriLavoro ? n + kBaseNumeriLavoro : n;
 }
 
-long NuovoNumeroLavoro(const QString &tabella) { return CalcolaNuovoNumeroLavoro(gDbWork, tabella); }
+long NuovoNumeroLavoro(const QString &tabella)
+{
+    return CalcolaNuovoNumeroLavoro(gDbWork, tabella);
+}
 
 } // namespace nivaro

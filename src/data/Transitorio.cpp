@@ -1,8 +1,8 @@
 #include "data/Transitorio.h"
 
 #include "common/Globali.h"
-#include "data/FiltroCliente.h"
 #include "data/DataBase.h"
+#include "data/FiltroCliente.h"
 #include "data/GlobaliDati.h"
 #include "platform/dao/Workspace.h"
 #include "platform/forms/Dialogs.h"

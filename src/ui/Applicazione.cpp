@@ -27,7 +27,8 @@ bool Applicazione::notify(QObject *destinatario, QEvent *evento)
     } catch (const std::exception &e) {
         forms::hourglassOff();
         forms::MsgBox(QStringLiteral("ERRORE IMPREVISTO:\n") + QString::fromUtf8(e.what()),
-                      forms::vbCritical + forms::vbOKOnly, shell::programName().toUpper() + QStringLiteral(" -ERRORE"));
+                      forms::vbCritical + forms::vbOKOnly,
+                      shell::programName().toUpper() + QStringLiteral(" -ERRORE"));
     }
     return false;
 }

@@ -1,8 +1,8 @@
 #include "ui/CampoData.h"
 
+#include "common/Globali.h"
 #include "ui/CampoTesto.h"
 #include "ui/Datario.h"
-#include "common/Globali.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -10,9 +10,11 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
 constexpr const char *kSenzaControllo = "nivaroSenzaControllo";
 constexpr const char *kComportamento = "nivaroCampoTesto";
@@ -29,7 +31,7 @@ bool prendeTab(const QWidget *w)
     return w->isVisibleTo(w->window()) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
 }
 
-}  // namespace
+} // namespace
 
 void SoloCifre(int &codice)
 {
@@ -67,14 +69,19 @@ int CodiceCarattere(const QKeyEvent &evento)
     const bool ctrl = evento.modifiers() & Qt::ControlModifier;
     if (ctrl && k >= Qt::Key_A && k <= Qt::Key_Z) return k - Qt::Key_A + 1;
     switch (k) {
-    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Backspace:
+        return 8;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-    case Qt::Key_Delete: return -1;
-    default: break;
+    case Qt::Key_Delete:
+        return -1;
+    default:
+        break;
     }
     const QString t = evento.text();
     if (t.isEmpty() || t.at(0).unicode() < 32) return -1;
@@ -107,10 +114,12 @@ void AvanzaCampo(QLineEdit *box)
         ProssimoCampo(box);
 }
 
-namespace {
+namespace
+{
 
-class Trascinatore : public QObject {
-public:
+class Trascinatore : public QObject
+{
+  public:
     Trascinatore(QWidget *pannello, QObject *parent) : QObject(parent), m_pannello(pannello) {}
     bool eventFilter(QObject *, QEvent *e) override
     {
@@ -136,17 +145,18 @@ public:
                 return true;
             }
             return false;
-        default: return false;
+        default:
+            return false;
         }
     }
 
-private:
+  private:
     QPointer<QWidget> m_pannello;
     QPoint m_inizio;
     bool m_trascina = false;
 };
 
-}  // namespace
+} // namespace
 
 void TrascinaPannello(QWidget *pannello, QWidget *titolo)
 {
@@ -170,9 +180,18 @@ bool SenzaControllo(const QWidget *controllo)
     return b && b->text() == QStringLiteral("&USCITA");
 }
 
-CampoTesto::SospendiControlli::SospendiControlli() { ++g_sospensioni; }
-CampoTesto::SospendiControlli::~SospendiControlli() { --g_sospensioni; }
-bool CampoTesto::controlliSospesi() { return g_sospensioni > 0; }
+CampoTesto::SospendiControlli::SospendiControlli()
+{
+    ++g_sospensioni;
+}
+CampoTesto::SospendiControlli::~SospendiControlli()
+{
+    --g_sospensioni;
+}
+bool CampoTesto::controlliSospesi()
+{
+    return g_sospensioni > 0;
+}
 
 CampoTesto::CampoTesto(QLineEdit *box, Filtro filtro)
     : QObject(box), m_box(box), m_filtro(filtro), m_separatore(SeparatoreDecimale())
@@ -223,18 +242,26 @@ bool CampoTesto::eventFilter(QObject *oggetto, QEvent *evento)
 {
     if (oggetto != m_box) return false;
     switch (evento->type()) {
-    case QEvent::FocusIn: entrato(static_cast<QFocusEvent *>(evento)->reason()); break;
+    case QEvent::FocusIn:
+        entrato(static_cast<QFocusEvent *>(evento)->reason());
+        break;
     // Shown anew (the screen opens again): its first focus is an entry again.
-    case QEvent::Show: m_entrato = false; break;
-    case QEvent::FocusOut: uscito(static_cast<QFocusEvent *>(evento)->reason()); break;
-    case QEvent::KeyPress: return tasto(static_cast<QKeyEvent *>(evento));
+    case QEvent::Show:
+        m_entrato = false;
+        break;
+    case QEvent::FocusOut:
+        uscito(static_cast<QFocusEvent *>(evento)->reason());
+        break;
+    case QEvent::KeyPress:
+        return tasto(static_cast<QKeyEvent *>(evento));
     case QEvent::MouseButtonDblClick:
         if (m_ricerca) {
             apriRicerca();
             return true;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     return false;
 }
@@ -331,10 +358,17 @@ bool CampoTesto::tasto(QKeyEvent *evento)
     if (codice < 0 || m_filtro == Filtro::Nessuno) return false;
     const int originale = codice;
     switch (m_filtro) {
-    case Filtro::Cifre: SoloCifre(codice); break;
-    case Filtro::Decimali: SoloDecimali(codice, m_separatore); break;
-    case Filtro::Maiuscole: Maiuscole(codice); break;
-    case Filtro::Nessuno: break;
+    case Filtro::Cifre:
+        SoloCifre(codice);
+        break;
+    case Filtro::Decimali:
+        SoloDecimali(codice, m_separatore);
+        break;
+    case Filtro::Maiuscole:
+        Maiuscole(codice);
+        break;
+    case Filtro::Nessuno:
+        break;
     }
     if (codice == 0) return true;
     if (codice != originale) {
@@ -344,4 +378,4 @@ bool CampoTesto::tasto(QKeyEvent *evento)
     return false;
 }
 
-}  // namespace nivaro
+} // namespace nivaro

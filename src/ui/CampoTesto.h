@@ -9,7 +9,8 @@ class QKeyEvent;
 class QWidget;
 class QAbstractButton;
 
-namespace nivaro {
+namespace nivaro
+{
 
 // Key filters on a key-press character code (the ANSI code); 0 swallows the key.
 void SoloCifre(int &codice);
@@ -45,9 +46,10 @@ enum class Filtro { Nessuno, Cifre, Decimali, Maiuscole };
 // button marked with SegnaSenzaControllo: with the mouse, Qt moves the focus on the press, before
 // the button's click, so the decision waits for the press; when the focus then goes on to anything
 // but the box itself, the check runs after all.
-class CampoTesto : public QObject {
+class CampoTesto : public QObject
+{
     Q_OBJECT
-public:
+  public:
     CampoTesto(QLineEdit *box, Filtro filtro = Filtro::Nessuno);
 
     // Attaches the behaviour (the box owns it); a second call returns the first behaviour.
@@ -73,8 +75,9 @@ public:
 
     // While a guard lives, leaving a box runs no check (a screen putting the focus back on the
     // field at fault must not set off the check of the field it leaves).
-    class SospendiControlli {
-    public:
+    class SospendiControlli
+    {
+      public:
         SospendiControlli();
         ~SospendiControlli();
         SospendiControlli(const SospendiControlli &) = delete;
@@ -84,7 +87,7 @@ public:
 
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
-private:
+  private:
     void entrato(Qt::FocusReason motivo);
     void uscito(Qt::FocusReason motivo);
     void fuocoCambiato(QWidget *vecchio, QWidget *nuovo);
@@ -99,12 +102,12 @@ private:
     QChar m_separatore;
     bool m_invioAvanza = true;
     QString m_precedente;
-    bool m_entrato = false;  // entered since the box was last shown
+    bool m_entrato = false; // entered since the box was last shown
     std::function<void()> m_controllo;
     std::function<void()> m_ricerca;
-    QPointer<QWidget> m_sospeso;  // the no-check button that took the focus
+    QPointer<QWidget> m_sospeso; // the no-check button that took the focus
     QMetaObject::Connection m_connPremuto;
     QMetaObject::Connection m_connFuoco;
 };
 
-}  // namespace nivaro
+} // namespace nivaro

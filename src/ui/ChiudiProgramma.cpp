@@ -1,11 +1,11 @@
 #include "ui/ChiudiProgramma.h"
 
 #include "common/Globali.h"
-#include "common/Processo.h"
-#include "data/DataBase.h"
-#include "common/Versione.h"
-#include "platform/forms/Dialogs.h"
 #include "common/Impostazioni.h"
+#include "common/Processo.h"
+#include "common/Versione.h"
+#include "data/DataBase.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/shell/Launcher.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Error.h"
@@ -14,18 +14,19 @@
 #include <QLocale>
 #include <exception>
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
 // Every step of the end is tried; a failure must not keep the program alive.
-template <class F>
-void passo(F &&f)
+template <class F> void passo(F &&f)
 {
     vb::ResumeNext(std::forward<F>(f));
 }
 
-}  // namespace
+} // namespace
 
 PassiChiusura &Chiusura()
 {
@@ -79,4 +80,4 @@ void ChiudiProgramma()
     TerminaProcesso(0);
 }
 
-}  // namespace nivaro
+} // namespace nivaro

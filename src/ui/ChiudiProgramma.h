@@ -2,7 +2,8 @@
 #include <QString>
 #include <functional>
 
-namespace nivaro {
+namespace nivaro
+{
 
 // The one orderly end of the program: warns when the reminder program still runs, closes the
 // report engine and the databases, records the program's folder, run time and version in the
@@ -26,4 +27,4 @@ bool PromemoriaAttivo();
 // The version as major.minor.revision, from the build.
 QString VersioneProgramma();
 
-}  // namespace nivaro
+} // namespace nivaro

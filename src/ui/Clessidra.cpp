@@ -1,15 +1,16 @@
 #include "ui/Clessidra.h"
 
-#include "ui/GlobaliSchermo.h"
-#include "ui/Posizionamento.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
 #include "platform/forms/Hourglass.h"
+#include "ui/GlobaliSchermo.h"
+#include "ui/Posizionamento.h"
 
 #include <QApplication>
 #include <QWidget>
 
-namespace nivaro {
+namespace nivaro
+{
 
 void ClessidraOn()
 {
@@ -54,4 +55,4 @@ int EliminaRecord(dao::Recordset &recordset)
     }
 }
 
-}  // namespace nivaro
+} // namespace nivaro

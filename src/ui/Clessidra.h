@@ -1,11 +1,13 @@
 #pragma once
 #include <vector>
 
-namespace dao {
+namespace dao
+{
 class Recordset;
 }
 
-namespace nivaro {
+namespace nivaro
+{
 
 // The hourglass of long operations: on for the active screen (remembered in gFormAttiva), off
 // for every screen.
@@ -15,15 +17,15 @@ void ClessidraOff();
 // Header hits of the grids, in twips inside the grid: true for a click on the header row away
 // from the column borders (a press near a border starts a column resize instead).
 struct ColonnaFlex {
-    double left = 0;   // ColPos
-    double width = 0;  // ColWidth
+    double left = 0;  // ColPos
+    double width = 0; // ColWidth
 };
 bool ClickIntestazioneFlex(double altezzaRiga0, const std::vector<ColonnaFlex> &colonne, double x, double y);
 
 struct ColonnaTdb {
     double left = 0;
     double width = 0;
-    bool ridimensionabile = true;  // AllowSizing
+    bool ridimensionabile = true; // AllowSizing
 };
 // rigaSottoY: the row under y (negative for the header); colonna: the column under x in the split
 // (negative counts as 0).
@@ -32,4 +34,4 @@ bool ClickIntestazioneTdb(int rigaSottoY, const std::vector<ColonnaTdb> &colonne
 // Deletes the current record; the error number of the deletion, 0 when deleted.
 int EliminaRecord(dao::Recordset &recordset);
 
-}  // namespace nivaro
+} // namespace nivaro

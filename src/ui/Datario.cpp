@@ -2,11 +2,11 @@
 
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
-#include "ui/Periodi.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
+#include "ui/Periodi.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

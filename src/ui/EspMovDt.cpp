@@ -7,7 +7,8 @@
 #include <QPushButton>
 #include <cmath>
 
-namespace nivaro {
+namespace nivaro
+{
 
 EspMovDt::EspMovDt(QWidget *parent) : Schermata(QStringLiteral("EspMovDt"), parent)
 {
@@ -51,4 +52,4 @@ void EspMovDt::showEvent(QShowEvent *evento)
     Schermata::showEvent(evento);
 }
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -6,12 +6,14 @@
 class QLabel;
 class QPushButton;
 
-namespace nivaro {
+namespace nivaro
+{
 
 // The notice "DITTA ATTIVA": which company's movements the program works on.
-class EspMovDt : public Schermata {
+class EspMovDt : public Schermata
+{
     Q_OBJECT
-public:
+  public:
     explicit EspMovDt(QWidget *parent = nullptr);
 
     // Position in twips at which it opens; plModif False only shows the company.
@@ -25,8 +27,8 @@ public:
     // The company shown for a suffix: " DOVAVID BANK", " VOVOVU" or blank.
     static QString NomeDitta(const QString &suffisso);
 
-protected:
+  protected:
     void showEvent(QShowEvent *evento) override;
 };
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -2,12 +2,12 @@
 
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
-#include "ui/ProgrammiEsterni.h"
-#include "ui/SubFile.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/Launcher.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Strings.h"
+#include "ui/ProgrammiEsterni.h"
+#include "ui/SubFile.h"
 
 #include <QDir>
 

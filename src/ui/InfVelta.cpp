@@ -15,7 +15,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace nivaro {
+namespace nivaro
+{
 
 QString InfVelta::IndirizzoMail()
 {
@@ -29,7 +30,8 @@ QString InfVelta::IndirizzoSito()
 
 QString InfVelta::ProgrammaInfoSistema()
 {
-    return shell::localPath(LeggiIni(gPathIni, QStringLiteral("APPLICATIVI"), QStringLiteral("InfoSistema")).trimmed());
+    return shell::localPath(
+        LeggiIni(gPathIni, QStringLiteral("APPLICATIVI"), QStringLiteral("InfoSistema")).trimmed());
 }
 
 InfVelta::InfVelta(QWidget *parent) : Schermata(QStringLiteral("InfVelta"), parent)
@@ -41,7 +43,8 @@ InfVelta::InfVelta(QWidget *parent) : Schermata(QStringLiteral("InfVelta"), pare
     auto *colonna = new QVBoxLayout(this);
     auto *contatti = new QGroupBox(this);
     auto *c = new QVBoxLayout(contatti);
-    Lb_dati = new QLabel(QStringLiteral("Velta Software\nVia dell'Esempio 1\n00000 Città\nTel. 000 0000000"), contatti);
+    Lb_dati = new QLabel(QStringLiteral("Velta Software\nVia dell'Esempio 1\n00000 Città\nTel. 000 0000000"),
+                         contatti);
     lbMail = new QLabel(IndirizzoMail(), contatti);
     lbSito = new QLabel(IndirizzoSito(), contatti);
     for (QLabel *l : {lbMail, lbSito}) {
@@ -101,8 +104,8 @@ bool InfVelta::eventFilter(QObject *oggetto, QEvent *evento)
 {
     auto *etichetta = qobject_cast<QLabel *>(oggetto);
     const bool link = etichetta && (etichetta == lbMail || etichetta == lbSito);
-    if (evento->type() == QEvent::MouseMove && (link || oggetto == Lb_cr || oggetto == Lb_dati ||
-                                                qobject_cast<QGroupBox *>(oggetto))) {
+    if (evento->type() == QEvent::MouseMove &&
+        (link || oggetto == Lb_cr || oggetto == Lb_dati || qobject_cast<QGroupBox *>(oggetto))) {
         bool dentro = false;
         if (link) {
             // Only well inside the label: near its edges the link goes plain again.
@@ -115,11 +118,12 @@ bool InfVelta::eventFilter(QObject *oggetto, QEvent *evento)
         evidenzia(lbSito, dentro && etichetta == lbSito);
     } else if (evento->type() == QEvent::MouseButtonPress && link) {
         // Only web and mail addresses reach the desktop opener.
-        const QUrl url = etichetta == lbMail ? QUrl(QStringLiteral("mailto:") + lbMail->text()) : QUrl(lbSito->text());
+        const QUrl url =
+            etichetta == lbMail ? QUrl(QStringLiteral("mailto:") + lbMail->text()) : QUrl(lbSito->text());
         shell::launcher().openUrl(url);
         return true;
     }
     return QDialog::eventFilter(oggetto, evento);
 }
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -4,14 +4,16 @@
 class QLabel;
 class QPushButton;
 
-namespace nivaro {
+namespace nivaro
+{
 
 // The maker box: contact details with mail and web links, and the button that starts the
 // system-information program configured under [APPLICATIVI] InfoSistema of the main INI file
 // (hidden when none is configured).
-class InfVelta : public Schermata {
+class InfVelta : public Schermata
+{
     Q_OBJECT
-public:
+  public:
     explicit InfVelta(QWidget *parent = nullptr);
 
     static QString IndirizzoMail();
@@ -28,11 +30,11 @@ public:
 
     void cmdInfoSys_Click();
 
-protected:
+  protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
-private:
+  private:
     void evidenzia(QLabel *etichetta, bool acceso);
 };
 
-}  // namespace nivaro
+} // namespace nivaro

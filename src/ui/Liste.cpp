@@ -7,12 +7,14 @@
 #include <QLabel>
 #include <QListWidget>
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
 struct ListaFissa {
-    int altezza;  // twips
+    int altezza; // twips
     int larghezza;
     QStringList voci;
 };
@@ -31,26 +33,30 @@ struct Sottotipo {
     int codice;
 };
 
-}  // namespace
+} // namespace
 
-void CaricaListeFisse(QListWidget &documenti, QListWidget &nazioni, QListWidget &soggetti, QListWidget &codici)
+void CaricaListeFisse(QListWidget &documenti, QListWidget &nazioni, QListWidget &soggetti,
+                      QListWidget &codici)
 {
-    carica(documenti, {1860, 3000,
+    carica(documenti, {1860,
+                       3000,
                        {QStringLiteral("C =Carta d'identità"), QStringLiteral("P =Patente"),
                         QStringLiteral("E =Passaporto"), QStringLiteral("A =Porto d'armi"),
                         QStringLiteral("T =Tessera postale"), QStringLiteral("B =Tessera pubblica amm.ne"),
                         QStringLiteral("N =Certificato di nascita")}});
-    carica(nazioni, {3420, 2600,
-                     {QStringLiteral("IT =Italia"), QStringLiteral("AT =Austria"), QStringLiteral("BE =Belgio"),
-                      QStringLiteral("DK =Danimarca"), QStringLiteral("FR =Francia"),
-                      QStringLiteral("DE =Germania"), QStringLiteral("GB =Gran Bretagna"),
-                      QStringLiteral("GR =Grecia"), QStringLiteral("LU =Lussemburgo"),
-                      QStringLiteral("NL =Olanda"), QStringLiteral("ES =Spagna"),
-                      QStringLiteral("US =Stati Uniti"), QStringLiteral("CH =Svizzera")}});
-    carica(soggetti, {1410, 2200,
-                      {QStringLiteral("F=Femmina"), QStringLiteral("M=Maschio"),
-                       QStringLiteral("G=Persona Giuridica"), QStringLiteral("S=Squadra"),
-                       QStringLiteral("X=Prova")}});
+    carica(nazioni,
+           {3420,
+            2600,
+            {QStringLiteral("IT =Italia"), QStringLiteral("AT =Austria"), QStringLiteral("BE =Belgio"),
+             QStringLiteral("DK =Danimarca"), QStringLiteral("FR =Francia"), QStringLiteral("DE =Germania"),
+             QStringLiteral("GB =Gran Bretagna"), QStringLiteral("GR =Grecia"),
+             QStringLiteral("LU =Lussemburgo"), QStringLiteral("NL =Olanda"), QStringLiteral("ES =Spagna"),
+             QStringLiteral("US =Stati Uniti"), QStringLiteral("CH =Svizzera")}});
+    carica(soggetti,
+           {1410,
+            2200,
+            {QStringLiteral("F=Femmina"), QStringLiteral("M=Maschio"), QStringLiteral("G=Persona Giuridica"),
+             QStringLiteral("S=Squadra"), QStringLiteral("X=Prova")}});
     carica(codici, {1000, 800, {QStringLiteral("D "), QStringLiteral("IB"), QStringLiteral("P ")}});
 }
 
@@ -96,4 +102,4 @@ void CaricaSottotipiCausale(QComboBox &combo, const QString &tipoCausale, QLabel
     QCoreApplication::processEvents();
 }
 
-}  // namespace nivaro
+} // namespace nivaro

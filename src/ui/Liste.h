@@ -7,11 +7,13 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 
-namespace nivaro {
+namespace nivaro
+{
 
 // Fills the four pop-up lists of the client screens (documents, nations, subject kinds, short
 // codes): each is hidden, sized and filled, an empty line first so a field can be cleared.
-void CaricaListeFisse(QListWidget &documenti, QListWidget &nazioni, QListWidget &soggetti, QListWidget &codici);
+void CaricaListeFisse(QListWidget &documenti, QListWidget &nazioni, QListWidget &soggetti,
+                      QListWidget &codici);
 
 // Fills the causal type combo with "T=TRASFERIMENTO" … "X=PLUS/MINUS".
 void CaricaTipiCausale(QComboBox &combo);
@@ -21,4 +23,4 @@ void CaricaTipiCausale(QComboBox &combo);
 // then the first item is selected.
 void CaricaSottotipiCausale(QComboBox &combo, const QString &tipoCausale, QLabel &etichetta);
 
-}  // namespace nivaro
+} // namespace nivaro

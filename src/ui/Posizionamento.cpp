@@ -1,8 +1,8 @@
 #include "ui/Posizionamento.h"
 
-#include "ui/GlobaliSchermo.h"
 #include "common/Impostazioni.h"
 #include "platform/forms/Twips.h"
+#include "ui/GlobaliSchermo.h"
 
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -15,9 +15,11 @@
 #include <exception>
 #include <limits>
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
 constexpr const char *kBordo = "nivaroBordo";
 QPointer<QWidget> g_principale;
@@ -66,7 +68,7 @@ QString sezioneDi(QWidget &schermo)
     return schermo.objectName();
 }
 
-}  // namespace
+} // namespace
 
 void ImpostaBordo(QWidget &finestra, Bordo bordo)
 {
@@ -202,9 +204,11 @@ void RipristinaForm(QWidget &schermo, int usaPosizione)
 
     LeggiTaskbar(&f);
     const long riservaSotto = gPosTaskbar == 0 ? gAltezzaTaskbar : 0;
-    if (top + altezza > display.height() - riservaSotto) top = std::max(0L, display.height() - altezza - riservaSotto);
+    if (top + altezza > display.height() - riservaSotto)
+        top = std::max(0L, display.height() - altezza - riservaSotto);
     const long riservaDestra = gPosTaskbar == 1 ? gLarghezzaTaskbar : 0;
-    if (left + larghezza > display.width() - riservaDestra) left = display.width() - larghezza - riservaDestra;
+    if (left + larghezza > display.width() - riservaDestra)
+        left = display.width() - larghezza - riservaDestra;
     if (gPosTaskbar == 3 && left < gLarghezzaTaskbar) left = gLarghezzaTaskbar;
 
     ImpostaGeometriaTwips(f, {left, top, larghezza, altezza});
@@ -214,7 +218,8 @@ void SalvaForm(QWidget &schermo)
 {
     QWidget &f = FinestraDi(schermo);
     const QString sezione = sezioneDi(schermo);
-    const bool normale = !(f.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+    const bool normale =
+        !(f.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
     if (normale) {
         const Geometria g = GeometriaTwips(f);
         if (BordoDi(f) == Bordo::Ridimensionabile) {
@@ -238,7 +243,8 @@ void CentraForm(QWidget &schermo)
     constexpr long kTetto = std::numeric_limits<std::int16_t>::max();
     const long larghezzaSchermo =
         gLarghezzaSchermo && gLarghezzaSchermo < kTetto ? gLarghezzaSchermo : display.width() + 120;
-    const long altezzaSchermo = gAltezzaSchermo && gAltezzaSchermo < kTetto ? gAltezzaSchermo : display.height() + 120;
+    const long altezzaSchermo =
+        gAltezzaSchermo && gAltezzaSchermo < kTetto ? gAltezzaSchermo : display.height() + 120;
     g.top = (altezzaSchermo - g.height) / 2;
     g.left = (larghezzaSchermo - g.width) / 2;
     ImpostaGeometriaTwips(f, g);
@@ -263,4 +269,4 @@ void DimensioneMinima(QWidget &schermo, long &larghezzaMinima, long &altezzaMini
         f.resize(f.width(), tw2px(altezzaMinima, &f));
 }
 
-}  // namespace nivaro
+} // namespace nivaro

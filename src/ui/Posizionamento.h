@@ -4,7 +4,8 @@
 
 class QWidget;
 
-namespace nivaro {
+namespace nivaro
+{
 
 // Border styles as screens declare them; placement stores a size only for a sizable border.
 enum class Bordo { Nessuno = 0, Singolo = 1, Ridimensionabile = 2, Dialogo = 3 };
@@ -46,4 +47,4 @@ void LeggiTaskbar(const QWidget *finestra = nullptr);
 void ImpostaFinestraPrincipale(QWidget *principale);
 QWidget *FinestraPrincipale();
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -1,10 +1,10 @@
 #include "ui/ProgrammiEsterni.h"
 
-#include "ui/SubFile.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/Launcher.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Strings.h"
+#include "ui/SubFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "ui/Schermata.h"
 
-#include "ui/CampoTesto.h"
-#include "ui/TastiForm.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/System.h"
+#include "ui/CampoTesto.h"
+#include "ui/TastiForm.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,16 +12,19 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
 // Key preview for every screen through one application filter: a key goes to the screen that
 // holds the focused control, once, before the control sees it. (One filter for all: filters
 // installed and removed while a key is being delivered, as a modal screen opened by a key does,
 // would make Qt deliver that key twice.)
-class AnteprimaTasti : public QObject {
-public:
+class AnteprimaTasti : public QObject
+{
+  public:
     bool eventFilter(QObject *oggetto, QEvent *evento) override
     {
         if (evento->type() != QEvent::KeyPress) return false;
@@ -31,7 +34,8 @@ public:
         if (!w || w != (fuoco ? fuoco : w->window())) return false;
         // Up to the control's own window: a message box or input box over a screen keeps its keys.
         for (QWidget *p = w; p; p = p->parentWidget()) {
-            if (auto *s = qobject_cast<Schermata *>(p)) return s->anteprimaTasto(static_cast<QKeyEvent *>(evento));
+            if (auto *s = qobject_cast<Schermata *>(p))
+                return s->anteprimaTasto(static_cast<QKeyEvent *>(evento));
             if (p->isWindow()) break;
         }
         return false;
@@ -48,7 +52,7 @@ void installaAnteprima()
     Q_UNUSED(anteprima);
 }
 
-}  // namespace
+} // namespace
 
 Schermata::Schermata(const QString &nome, QWidget *parent) : QDialog(parent)
 {
@@ -110,10 +114,17 @@ void Schermata::applicaPiazzamento()
 {
     m_piazzata = true;
     switch (m_piazzamento) {
-    case Piazzamento::SottoChiamante: RipristinaForm(*this, 0); break;
-    case Piazzamento::Memorizzata: RipristinaForm(*this, 1); break;
-    case Piazzamento::Centrata: CentraForm(*this); break;
-    case Piazzamento::Libera: break;
+    case Piazzamento::SottoChiamante:
+        RipristinaForm(*this, 0);
+        break;
+    case Piazzamento::Memorizzata:
+        RipristinaForm(*this, 1);
+        break;
+    case Piazzamento::Centrata:
+        CentraForm(*this);
+        break;
+    case Piazzamento::Libera:
+        break;
     }
 }
 
@@ -134,7 +145,8 @@ bool Schermata::anteprimaTasto(QKeyEvent *tasto)
 void Schermata::showEvent(QShowEvent *evento)
 {
     // No button is pressed by Enter typed in a field: only the focused button answers Enter.
-    for (QPushButton *b : findChildren<QPushButton *>()) b->setAutoDefault(false);
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
     if (!m_piazzata) {
         applicaPiazzamento();
         m_salvata = false;
@@ -188,4 +200,4 @@ void Schermata::done(int risultato)
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->isVisible()) sub->close();
 }
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -7,21 +7,23 @@
 class QAbstractButton;
 class QKeyEvent;
 
-namespace nivaro {
+namespace nivaro
+{
 
 // The common base of every screen: placement restored when it first shows and saved when it
 // closes, key preview through the shared key handler (F2 presses its "&USCITA" button), the
 // minimum size, and numbered field errors titled as the program titles them, with the focus sent
 // back to the field at fault. The object name is the screen's name (the INI section of its
 // placement). A start screen is shown inside the main window's MDI area; every other screen modally.
-class Schermata : public QDialog {
+class Schermata : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     enum class Piazzamento {
-        SottoChiamante,  // under the opener's title bar unless stored (most screens)
-        Memorizzata,     // the stored position
-        Centrata,        // small dialogs: centred on the display
-        Libera,          // the screen places itself
+        SottoChiamante, // under the opener's title bar unless stored (most screens)
+        Memorizzata,    // the stored position
+        Centrata,       // small dialogs: centred on the display
+        Libera,         // the screen places itself
     };
 
     explicit Schermata(const QString &nome, QWidget *parent = nullptr);
@@ -51,7 +53,7 @@ public:
     // Placement when it first shows (also called by the start-up for MDI children).
     void applicaPiazzamento();
 
-protected:
+  protected:
     // The screen's own keys, after the shared handler; true consumes the key.
     virtual bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift);
 
@@ -60,7 +62,7 @@ protected:
     void keyPressEvent(QKeyEvent *evento) override;
     void done(int risultato) override;
 
-private:
+  private:
     Piazzamento m_piazzamento = Piazzamento::SottoChiamante;
     QString m_prefissoErrore;
     QPointer<QAbstractButton> m_uscita;
@@ -71,4 +73,4 @@ private:
     bool m_inRidimensiona = false;
 };
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
 // The outcome of one look-up: found or not, or the runtime's error number.
 struct Esito {
@@ -38,53 +40,49 @@ int erroreDa(int codice)
     }
 }
 
-bool ammesso(bool cartella, int attributi) { return !cartella || (attributi & kAttributiCartella); }
+bool ammesso(bool cartella, int attributi)
+{
+    return !cartella || (attributi & kAttributiCartella);
+}
 
 Esito cerca(const QString &percorso, int attributi)
 {
-    if (percorso.contains(QChar(0)))
-        return {false, kErrNomeFile};
+    if (percorso.contains(QChar(0))) return {false, kErrNomeFile};
     const qsizetype taglio = percorso.lastIndexOf(QLatin1Char('/'));
     const QString nome = percorso.mid(taglio + 1);
     const QString cartella = taglio < 0 ? QStringLiteral(".") : percorso.left(taglio + 1);
 
     if (nome.isEmpty() || nome.contains(QLatin1Char('*')) || nome.contains(QLatin1Char('?'))) {
         // A listing of the folder: "." stands for the folder itself, as in the old listings.
-        struct stat info {};
-        if (::stat(QFile::encodeName(cartella).constData(), &info) != 0)
-            return {false, erroreDa(errno)};
-        if (!S_ISDIR(info.st_mode))
-            return {};
-        if (attributi & kAttributiCartella)
-            return {true, 0};
+        struct stat info {
+        };
+        if (::stat(QFile::encodeName(cartella).constData(), &info) != 0) return {false, erroreDa(errno)};
+        if (!S_ISDIR(info.st_mode)) return {};
+        if (attributi & kAttributiCartella) return {true, 0};
         // Names match without regard to case, as on the old file system.
-        const QStringList trovati = QDir(cartella).entryList(nome.isEmpty() ? QStringList() : QStringList{nome},
-                                                             QDir::Files | QDir::Hidden | QDir::System);
+        const QStringList trovati = QDir(cartella).entryList(
+            nome.isEmpty() ? QStringList() : QStringList{nome}, QDir::Files | QDir::Hidden | QDir::System);
         return {!trovati.isEmpty(), 0};
     }
-    struct stat info {};
-    if (::stat(QFile::encodeName(percorso).constData(), &info) != 0)
-        return {false, erroreDa(errno)};
+    struct stat info {
+    };
+    if (::stat(QFile::encodeName(percorso).constData(), &info) != 0) return {false, erroreDa(errno)};
     return {ammesso(S_ISDIR(info.st_mode), attributi), 0};
 }
 
-}  // namespace
+} // namespace
 
 bool EsisteFile(QString &percorso, int attributi)
 {
-    if (vb::Trim(percorso).isEmpty())
-        return false;
+    if (vb::Trim(percorso).isEmpty()) return false;
     if (percorso.startsWith(QLatin1Char('"'))) {
         const qsizetype chiusa = percorso.indexOf(QLatin1Char('"'), 1);
-        if (chiusa > 0)
-            percorso = percorso.mid(1, chiusa - 1) + percorso.mid(chiusa + 1);
+        if (chiusa > 0) percorso = percorso.mid(1, chiusa - 1) + percorso.mid(chiusa + 1);
     }
     for (;;) {
         const Esito esito = cerca(percorso, attributi);
-        if (esito.errore == 0)
-            return esito.trovato;
-        if (MessaggioErroreFile(esito.errore, percorso) != 0)
-            return false;
+        if (esito.errore == 0) return esito.trovato;
+        if (MessaggioErroreFile(esito.errore, percorso) != 0) return false;
     }
 }
 
@@ -114,7 +112,8 @@ int MessaggioErroreFile(int errore, const QString &percorso)
         pulsanti = forms::vbRetryCancel;
         break;
     case kErrFineFile:
-        testo = QStringLiteral("L'archivio ha un fine-file non standard,\no è stata fatta una lettura oltre la fine.");
+        testo = QStringLiteral(
+            "L'archivio ha un fine-file non standard,\no è stata fatta una lettura oltre la fine.");
         break;
     case kErrDeviceNonDisponibile:
         testo = QStringLiteral("Questo device non e' utilizzabile   ") + drive;
@@ -144,4 +143,4 @@ int MessaggioErroreFile(int errore, const QString &percorso)
     }
 }
 
-}  // namespace nivaro
+} // namespace nivaro

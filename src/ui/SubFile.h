@@ -2,7 +2,8 @@
 // The file test and the program's texts for file errors.
 #include <QString>
 
-namespace nivaro {
+namespace nivaro
+{
 
 // Listing attributes: plain files only, or folders as well.
 inline constexpr int kAttributiFile = 0;
@@ -34,4 +35,4 @@ enum ErroreFile : int {
     kErrPercorso = 76,
 };
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -1,22 +1,24 @@
 #include "ui/TastiForm.h"
 
+#include "platform/forms/Dialogs.h"
+#include "ui/ChiudiProgramma.h"
 #include "ui/EspMovDt.h"
 #include "ui/GlobaliSchermo.h"
-#include "ui/Posizionamento.h"
-#include "ui/Schermata.h"
 #include "ui/ModuliOpzionali.h"
+#include "ui/Posizionamento.h"
 #include "ui/ProgrammiEsterni.h"
-#include "ui/ChiudiProgramma.h"
-#include "platform/forms/Dialogs.h"
+#include "ui/Schermata.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QKeyEvent>
 #include <QStorageInfo>
 
-namespace nivaro {
+namespace nivaro
+{
 
-namespace {
+namespace
+{
 
 constexpr int kF1 = 112, kF2 = 113, kF7 = 118, kF8 = 119;
 
@@ -25,7 +27,7 @@ bool haBordo(QWidget *form)
     return BordoDi(FinestraDi(*form)) != Bordo::Nessuno;
 }
 
-}  // namespace
+} // namespace
 
 int CodiceTasto(const QKeyEvent &evento)
 {
@@ -33,27 +35,46 @@ int CodiceTasto(const QKeyEvent &evento)
     if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return kF1 + (k - Qt::Key_F1);
     if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)) return k;
     switch (k) {
-    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Backspace:
+        return 8;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Backtab:
+        return 9;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    default:
+        return 0;
     }
 }
 
@@ -85,9 +106,10 @@ void TastiForm(int &codiceTasto, int &shift, QWidget *form)
         return;
     }
     if (codiceTasto == kF2 && gCtrl && gAlt) {
-        gRisposta = static_cast<std::int16_t>(forms::MsgBox(
-            QStringLiteral("FINE DI NIVARO?"), forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2,
-            QStringLiteral("USCITA FORZATA")));
+        gRisposta = static_cast<std::int16_t>(
+            forms::MsgBox(QStringLiteral("FINE DI NIVARO?"),
+                          forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2,
+                          QStringLiteral("USCITA FORZATA")));
         if (gRisposta == forms::vbYes) ChiudiProgramma();
         return;
     }
@@ -124,4 +146,4 @@ bool CambiaValutaVideo(int codiceTasto)
     return true;
 }
 
-}  // namespace nivaro
+} // namespace nivaro

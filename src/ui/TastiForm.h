@@ -5,7 +5,8 @@ class QAbstractButton;
 class QKeyEvent;
 class QWidget;
 
-namespace nivaro {
+namespace nivaro
+{
 
 // Key codes as the screens' key handlers numbered them (the platform's virtual keys: F1 = 112,
 // letters by their capital's code); the modifier state is 1 Shift, 2 Ctrl, 4 Alt.
@@ -24,4 +25,4 @@ bool CambiaValutaVideo(int codiceTasto);
 // The screen's exit button: the one it declared, else the first visible button captioned "&USCITA".
 QAbstractButton *BottoneUscita(QWidget *form);
 
-}  // namespace nivaro
+} // namespace nivaro

@@ -1,11 +1,11 @@
 #include "ui/TipiMandato.h"
 
-#include "ui/InfVelta.h"
 #include "data/DataBase.h"
 #include "data/LettoriCampi.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/vb/Format.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
+#include "ui/InfVelta.h"
 
 #include <QComboBox>
 

@@ -1,9 +1,9 @@
 #include "valuation/SaldoCliente.h"
 
 #include "common/Globali.h"
-#include "data/FiltroCliente.h"
 #include "data/DataBase.h"
 #include "data/DateMovimenti.h"
+#include "data/FiltroCliente.h"
 #include "data/GlobaliDati.h"
 #include "data/LettoriCampi.h"
 #include "data/NumeroMovimento.h"

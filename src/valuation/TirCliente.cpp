@@ -1,9 +1,9 @@
 #include "valuation/TirCliente.h"
 
 #include "common/Globali.h"
-#include "data/FiltroCliente.h"
 #include "data/DataBase.h"
 #include "data/DateMovimenti.h"
+#include "data/FiltroCliente.h"
 #include "data/GlobaliDati.h"
 #include "data/LettoriCampi.h"
 #include "data/TabelleMovimento.h"
@@ -251,8 +251,10 @@ RisultatoTirCliente calcolaTirCliente(const ParametriTirCliente &p)
             r.al = static_cast<std::int32_t>(vb::CLng(p.dataAl > ultimoIndice ? p.dataAl : ultimoIndice));
 
         // The movements of the client as holder and as linked holder.
-        const FiltroCliente filtro =
-            FiltroCliente(p.codCliente).conMarriage(p.marriage).conCollegati(true).perTipoEstratto(tipoElenco);
+        const FiltroCliente filtro = FiltroCliente(p.codCliente)
+                                         .conMarriage(p.marriage)
+                                         .conCollegati(true)
+                                         .perTipoEstratto(tipoElenco);
         dao::Params params{dao::Value(r.al)};
         const QString sql = selezione(t, filtro, params);
         rs = p.dati.openRecordset(sql, dao::RecordsetType::Snapshot, params);

@@ -201,24 +201,22 @@ TEST_F(VerificaHttp, NewsAlreadySeenAreHiddenAndTheListStopsAtTen)
 }
 
 // A self-signed certificate for 127.0.0.1 (valid for a hundred years) and its key.
-const char kCertificato[] =
-    "-----BEGIN CERTIFICATE-----\n"
-    "MIIBjzCCATagAwIBAgIUKc5DOil9YRhJ5vDLItE9NH56SagwCgYIKoZIzj0EAwIw\n"
-    "FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIxMjE0NDk0MVoYDzIxMjYxMTE4\n"
-    "MTQ0OTQxWjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO\n"
-    "PQMBBwNCAASGKn2h8S72y0pu1VFS7A8/roI5vVY81f7oxOA7ISndDPjZxb3BEVzS\n"
-    "DSwZnoosXL5wPEHD81xlJ/H2y4HuKPqvo2QwYjAdBgNVHQ4EFgQU3WjkFxonRmwx\n"
-    "/gtZwnYXa0aR81kwHwYDVR0jBBgwFoAU3WjkFxonRmwx/gtZwnYXa0aR81kwDwYD\n"
-    "VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0cAMEQC\n"
-    "IGZpv4jvYxmePby5TjfeZUDgkpYpJYJSi28dEGPBoNI/AiBNTLI16qFt9DpiAaa0\n"
-    "BbcnOsS410t6m1EsL3mtKVQNBw==\n"
-    "-----END CERTIFICATE-----\n";
-const char kChiave[] =
-    "-----BEGIN PRIVATE KEY-----\n"
-    "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQg2ZJFhTUtIuo+Azj7\n"
-    "WxtCaQ9PM44pKEv/mVbJ9580486hRANCAASGKn2h8S72y0pu1VFS7A8/roI5vVY8\n"
-    "1f7oxOA7ISndDPjZxb3BEVzSDSwZnoosXL5wPEHD81xlJ/H2y4HuKPqv\n"
-    "-----END PRIVATE KEY-----\n";
+const char kCertificato[] = "-----BEGIN CERTIFICATE-----\n"
+                            "MIIBjzCCATagAwIBAgIUKc5DOil9YRhJ5vDLItE9NH56SagwCgYIKoZIzj0EAwIw\n"
+                            "FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIxMjE0NDk0MVoYDzIxMjYxMTE4\n"
+                            "MTQ0OTQxWjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO\n"
+                            "PQMBBwNCAASGKn2h8S72y0pu1VFS7A8/roI5vVY81f7oxOA7ISndDPjZxb3BEVzS\n"
+                            "DSwZnoosXL5wPEHD81xlJ/H2y4HuKPqvo2QwYjAdBgNVHQ4EFgQU3WjkFxonRmwx\n"
+                            "/gtZwnYXa0aR81kwHwYDVR0jBBgwFoAU3WjkFxonRmwx/gtZwnYXa0aR81kwDwYD\n"
+                            "VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0cAMEQC\n"
+                            "IGZpv4jvYxmePby5TjfeZUDgkpYpJYJSi28dEGPBoNI/AiBNTLI16qFt9DpiAaa0\n"
+                            "BbcnOsS410t6m1EsL3mtKVQNBw==\n"
+                            "-----END CERTIFICATE-----\n";
+const char kChiave[] = "-----BEGIN PRIVATE KEY-----\n"
+                       "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQg2ZJFhTUtIuo+Azj7\n"
+                       "WxtCaQ9PM44pKEv/mVbJ9580486hRANCAASGKn2h8S72y0pu1VFS7A8/roI5vVY8\n"
+                       "1f7oxOA7ISndDPjZxb3BEVzSDSwZnoosXL5wPEHD81xlJ/H2y4HuKPqv\n"
+                       "-----END PRIVATE KEY-----\n";
 
 // An HTTPS server on the loopback address that gives every request the same raw reply. While it
 // lives, its certificate is trusted by the program's connections when `fidato`.
@@ -277,8 +275,9 @@ TEST(Aggiornamenti, DownloadStaysOnVerifiedHttps)
     const QByteArray corpo = "#!/bin/sh\nexit 0\n";
     testsupport::LocalHttpServer chiaro;
     chiaro.serve(QStringLiteral("/Programmi/VeltaSWAgg.exe"), corpo);
-    const QByteArray rinvio = RispostaHttp(
-        "302 Found\r\nLocation: http://" + chiaro.address().toLatin1() + "/Programmi/VeltaSWAgg.exe", "moved");
+    const QByteArray rinvio = RispostaHttp("302 Found\r\nLocation: http://" + chiaro.address().toLatin1() +
+                                               "/Programmi/VeltaSWAgg.exe",
+                                           "moved");
 
     struct Case {
         const char *nome;
@@ -295,7 +294,8 @@ TEST(Aggiornamenti, DownloadStaysOnVerifiedHttps)
         testsupport::TempDir dir;
         const QString file = dir.file(QStringLiteral("VeltaSWAgg.exe"));
         ServerHttps server(c.risposta, c.fidato);
-        EXPECT_EQ(ScaricaUrl(server.url(QStringLiteral("/Programmi/VeltaSWAgg.exe")), file, 5000), c.scaricato)
+        EXPECT_EQ(ScaricaUrl(server.url(QStringLiteral("/Programmi/VeltaSWAgg.exe")), file, 5000),
+                  c.scaricato)
             << c.nome;
         EXPECT_EQ(QFile::exists(file), c.scaricato) << c.nome;
         QFile letto(file);

@@ -1,5 +1,3 @@
-#include "ui/Clessidra.h"
-#include "ui/InfVelta.h"
 #include "app/Servizi.h"
 #include "app/frmNivaro.h"
 #include "platform/dao/Dao.h"
@@ -7,6 +5,8 @@
 #include "support/FakeLauncher.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "ui/Clessidra.h"
+#include "ui/InfVelta.h"
 
 #include "support/Eventi.h"
 #include "support/Installazione.h"
@@ -17,7 +17,8 @@
 
 using namespace nivaro;
 
-namespace {
+namespace
+{
 
 TEST(frmNivaro, RigaDellaVersione)
 {
@@ -33,10 +34,11 @@ TEST(frmNivaro, MostraProgrammaEVersioneEApreIlProduttore)
     frmNivaro box;
     EXPECT_EQ(box.windowTitle(), QStringLiteral("NIVARO - CONTROLLO ATTIVITA' CLIENTI"));
     EXPECT_EQ(box.Nome->text(), (shell::programFolder() + QStringLiteral("NivaroPP")).toLower());
-    EXPECT_TRUE(box.Versione->text().startsWith(QStringLiteral("Versione:  %1.%2.%3  del  ")
-                                                    .arg(NIVARO_VERSIONE_MAGGIORE)
-                                                    .arg(NIVARO_VERSIONE_MINORE, 2, 10, QLatin1Char('0'))
-                                                    .arg(NIVARO_VERSIONE_REVISIONE, 2, 10, QLatin1Char('0'))));
+    EXPECT_TRUE(
+        box.Versione->text().startsWith(QStringLiteral("Versione:  %1.%2.%3  del  ")
+                                            .arg(NIVARO_VERSIONE_MAGGIORE)
+                                            .arg(NIVARO_VERSIONE_MINORE, 2, 10, QLatin1Char('0'))
+                                            .arg(NIVARO_VERSIONE_REVISIONE, 2, 10, QLatin1Char('0'))));
     EXPECT_TRUE(box.Produttore->text().endsWith(QStringLiteral("    ")));
 
     testsupport::ScriptedDialogs d;
@@ -114,4 +116,4 @@ TEST(EliminaRecord, ZeroQuandoCancellatoNumeroDellErroreAltrimenti)
     EXPECT_EQ(EliminaRecord(rs), dao::err::NoCurrentRecord);
 }
 
-}  // namespace
+} // namespace

@@ -1,10 +1,10 @@
+#include "app/Startup.h"
 #include "app/AvvioIniziale.h"
 #include "app/Servizi.h"
-#include "app/Startup.h"
-#include "ui/RegistroSchermi.h"
 #include "platform/ini/IniFile.h"
 #include "support/FakeLauncher.h"
 #include "support/ScriptedDialogs.h"
+#include "ui/RegistroSchermi.h"
 
 #include "support/Eventi.h"
 #include "support/Installazione.h"
@@ -16,10 +16,12 @@
 
 using namespace nivaro;
 
-namespace {
+namespace
+{
 
-class StartupTest : public ::testing::Test {
-protected:
+class StartupTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         // No databases, report engine or update check: the tests that need one put it in.
@@ -42,7 +44,8 @@ protected:
 
     bool menuVisibili(const Startup &s) const
     {
-        return s.Mu_end->isVisible() && s.Mu_Base->menuAction()->isVisible() && s.Mu_tipo->menuAction()->isVisible();
+        return s.Mu_end->isVisible() && s.Mu_Base->menuAction()->isVisible() &&
+               s.Mu_tipo->menuAction()->isVisible();
     }
 
     testapp::Installazione inst;
@@ -147,7 +150,8 @@ TEST_F(StartupTest, RitornoDaUnAltroProgrammaNonRipeteIlDispatch)
 TEST_F(StartupTest, CodiceNegativoAccendeLaDiagnosticaECarica9)
 {
     testsupport::ScriptedDialogs d;
-    for (int i = 0; i < 3; ++i) d.answer(forms::vbOK);
+    for (int i = 0; i < 3; ++i)
+        d.answer(forms::vbOK);
     const EsitoAvvio esito = InizializzaAvvio(QStringLiteral("OP|-1"), 12000, 9000);
     EXPECT_TRUE(gDiagnostica);
     EXPECT_EQ(esito.schermoIniziale, 9);
@@ -217,7 +221,8 @@ TEST_F(StartupTest, EsponiMancanteScriveNOENascondeSituazioneCliente)
 
 TEST_F(StartupTest, ModoPersonalizzazioneDaIniEDalMenu)
 {
-    ini::writeString(inst.ini, QStringLiteral("PARAMETRI"), QStringLiteral("personalizzazione"), QStringLiteral("1"));
+    ini::writeString(inst.ini, QStringLiteral("PARAMETRI"), QStringLiteral("personalizzazione"),
+                     QStringLiteral("1"));
     Startup s(9, false, QString());
     ASSERT_TRUE(s.Carica());
     EXPECT_EQ(gPersonalizzazione, 1);
@@ -352,4 +357,4 @@ TEST_F(StartupTest, ImmagineMancanteNessunMessaggioChiaveInvariata)
     EXPECT_EQ(ini::readString(inst.ini, QStringLiteral("SFONDO"), QStringLiteral("image")), assente);
 }
 
-}  // namespace
+} // namespace

@@ -34,9 +34,9 @@ class InstallazioneDemo : public ::testing::Test
         shell::setProgramName("NivaroPP");
         // As the run command makes it: the demo data, the main INI file in the configuration folder.
         const auto percorsi = tools::percorsiInstallazione(dir.file("demo"), "DEMO");
-        tools::creaInstallazioneCon(tools::cartellaSchemaPredefinita(), percorsi,
-                                    dir.file("config/NivaroPP.ini"),
-                                    [&](const tools::PercorsiInstallazione &p) { tools::caricaDemo(p, oggi); });
+        tools::creaInstallazioneCon(
+            tools::cartellaSchemaPredefinita(), percorsi, dir.file("config/NivaroPP.ini"),
+            [&](const tools::PercorsiInstallazione &p) { tools::caricaDemo(p, oggi); });
     }
     void TearDown() override
     {
@@ -72,8 +72,8 @@ TEST_F(InstallazioneDemo, SiApreEDaClientiPrezziERendimento)
     ASSERT_FALSE(RiconnettiTabelle(nullptr)); // true would mean a table failed to resolve
 
     // The first client with a mandate, read as the screens read it.
-    dao::Recordset rs = gDbWork.openRecordset(
-        "SELECT Min(CoCliente) AS Cliente FROM Cointestatari", dao::RecordsetType::Snapshot);
+    dao::Recordset rs = gDbWork.openRecordset("SELECT Min(CoCliente) AS Cliente FROM Cointestatari",
+                                              dao::RecordsetType::Snapshot);
     const std::int32_t cliente = std::int32_t(rs.field("Cliente").toLong());
     rs.close();
     ASSERT_GT(cliente, 0);
@@ -82,7 +82,8 @@ TEST_F(InstallazioneDemo, SiApreEDaClientiPrezziERendimento)
     EXPECT_FALSE(gNomeCliente.trimmed().isEmpty());
 
     // Every product of the demo has a price today.
-    dao::Recordset prodotti = gDbDati.openRecordset("SELECT Codice FROM TabProdotti", dao::RecordsetType::Snapshot);
+    dao::Recordset prodotti =
+        gDbDati.openRecordset("SELECT Codice FROM TabProdotti", dao::RecordsetType::Snapshot);
     int conPrezzo = 0;
     for (; !prodotti.eof(); prodotti.moveNext())
         if (ValoreIndice(prodotti.field("Codice").toString(), oggi) > 0) ++conPrezzo;
@@ -91,8 +92,8 @@ TEST_F(InstallazioneDemo, SiApreEDaClientiPrezziERendimento)
     // The client's movements of the last three years reach the work table, and a return comes out.
     gTabMovTemp = "MovCliente";
     ASSERT_EQ(CreaTransitorio(1, 0, oggi - 3 * 365, oggi), 0);
-    dao::Recordset copiati = gDbWork.openRecordset("SELECT Count(*) AS N FROM MovCliente",
-                                                   dao::RecordsetType::Snapshot);
+    dao::Recordset copiati =
+        gDbWork.openRecordset("SELECT Count(*) AS N FROM MovCliente", dao::RecordsetType::Snapshot);
     EXPECT_GT(copiati.field("N").toLong(), 0);
     copiati.close();
     std::int16_t tipo = 0;

@@ -7,7 +7,8 @@
 
 using namespace nivaro;
 
-namespace {
+namespace
+{
 
 TEST(DateBoxTexts, TwoDigitDayAndMonthFourDigitYear)
 {
@@ -25,10 +26,11 @@ TEST(FineMeseTest, LastDayFromTheDate)
         vb::Variant mese;
         int anno;
         const char *atteso;
-    } cases[] = {{2, 2004, "29/02/2004"},   {2, 2003, "28/02/2003"}, {2, 1900, "28/02/1900"},
-                 {2, 2000, "29/02/2000"},   {12, 2003, "31/12/2003"}, {12, 2199, "31/12/2199"},
-                 {4, 2004, "30/04/2004"},   {1, 2004, "31/01/2004"},  {vb::Variant("02"), 2004, "29/02/2004"},
-                 {vb::Variant(11), 3, "30/11/2003"}};
+    } cases[] = {
+        {2, 2004, "29/02/2004"},           {2, 2003, "28/02/2003"},  {2, 1900, "28/02/1900"},
+        {2, 2000, "29/02/2000"},           {12, 2003, "31/12/2003"}, {12, 2199, "31/12/2199"},
+        {4, 2004, "30/04/2004"},           {1, 2004, "31/01/2004"},  {vb::Variant("02"), 2004, "29/02/2004"},
+        {vb::Variant(11), 3, "30/11/2003"}};
     for (const Case &c : cases)
         EXPECT_EQ(vb::Format(vb::Date(FineMese(c.mese, c.anno)), "dd/mm/yyyy"), c.atteso)
             << c.mese.toString() << '/' << c.anno;
@@ -44,20 +46,35 @@ TEST(SpostaOrarioTest, StepsWithinTheAgendaDay)
         int passo;
         const char *atteso;
     } cases[] = {
-        {"", true, 30, "08:30"},      {"", false, 30, "22:30"},     {"abc", true, 30, "08:30"},
-        {"2230", true, 30, "08:00"},  {"0800", false, 30, "22:30"}, {"0830", true, 100, "09:30"},
-        {"0830", true, 30, "09:00"},  {"0900", false, 30, "08:30"}, {"2200", true, 30, "22:30"},
-        {"2230", false, 100, "21:30"}, {"2200", true, 100, "08:00"}, {"0900", false, 100, "08:00"},
+        {"", true, 30, "08:30"},
+        {"", false, 30, "22:30"},
+        {"abc", true, 30, "08:30"},
+        {"2230", true, 30, "08:00"},
+        {"0800", false, 30, "22:30"},
+        {"0830", true, 100, "09:30"},
+        {"0830", true, 30, "09:00"},
+        {"0900", false, 30, "08:30"},
+        {"2200", true, 30, "22:30"},
+        {"2230", false, 100, "21:30"},
+        {"2200", true, 100, "08:00"},
+        {"0900", false, 100, "08:00"},
         // real minute arithmetic
-        {"0845", true, 30, "09:15"},  {"0915", false, 30, "08:45"}, {"0815", false, 30, "22:30"},
-        {"1245", true, 100, "13:45"}, {"", false, 100, "22:00"},
+        {"0845", true, 30, "09:15"},
+        {"0915", false, 30, "08:45"},
+        {"0815", false, 30, "22:30"},
+        {"1245", true, 100, "13:45"},
+        {"", false, 100, "22:00"},
         // only a plain number is a time: anything else counts as blank
-        {"1e3", true, 30, "08:30"},   {"9,5", true, 30, "08:30"},   {"-100", true, 30, "08:30"},
-        {"&H3E8", false, 30, "22:30"}, {"99999999999", true, 30, "08:30"}, {" 0830 ", true, 30, "09:00"},
+        {"1e3", true, 30, "08:30"},
+        {"9,5", true, 30, "08:30"},
+        {"-100", true, 30, "08:30"},
+        {"&H3E8", false, 30, "22:30"},
+        {"99999999999", true, 30, "08:30"},
+        {" 0830 ", true, 30, "09:00"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(SpostaOrario(c.orario, c.avanti, c.passo), c.atteso)
             << c.orario << (c.avanti ? " + " : " - ") << c.passo;
 }
 
-}  // namespace
+} // namespace

@@ -8,11 +8,13 @@
 using namespace nivaro;
 using vb::Variant;
 
-namespace {
+namespace
+{
 
 const ImpostazioniValuta euro{QStringLiteral("EUR"), QStringLiteral("LIT"), QStringLiteral("EUR"), 1936.27};
 const ImpostazioniValuta lire{QStringLiteral("LIT"), QStringLiteral("LIT"), QStringLiteral("EUR"), 1936.27};
-const ImpostazioniValuta dollari{QStringLiteral("USD"), QStringLiteral("LIT"), QStringLiteral("EUR"), 1936.27};
+const ImpostazioniValuta dollari{QStringLiteral("USD"), QStringLiteral("LIT"), QStringLiteral("EUR"),
+                                 1936.27};
 
 struct ImportoCase {
     const char *nome;
@@ -76,15 +78,22 @@ TEST(FormattaNumeroTest, ByCurrencyWithoutTrailingSeparator)
         bool flag;
         const char *atteso;
     } cases[] = {
-        {"EUR", Variant(0), false, "0"},          {"EUR", Variant(0), true, ""},
-        {"EUR", Variant(1234), false, "1.234"},   {"EUR", Variant(1234.5), false, "1.234,5"},
-        {"EUR", Variant(1234.567), false, "1.234,57"}, {"EUR", Variant(0.5), false, ",5"},
-        {"USD", Variant(-12.25), false, "-12,25"}, {"LIT", Variant(2390325.4), false, "2.390.325"},
-        {"LIT", Variant(0), false, "0"},          {"LIT", Variant(0.4), true, ""},
-        {"EUR", Variant::null(), false, "0"},     {"EUR", Variant("1.234,5"), false, "1.234,5"},
+        {"EUR", Variant(0), false, "0"},
+        {"EUR", Variant(0), true, ""},
+        {"EUR", Variant(1234), false, "1.234"},
+        {"EUR", Variant(1234.5), false, "1.234,5"},
+        {"EUR", Variant(1234.567), false, "1.234,57"},
+        {"EUR", Variant(0.5), false, ",5"},
+        {"USD", Variant(-12.25), false, "-12,25"},
+        {"LIT", Variant(2390325.4), false, "2.390.325"},
+        {"LIT", Variant(0), false, "0"},
+        {"LIT", Variant(0.4), true, ""},
+        {"EUR", Variant::null(), false, "0"},
+        {"EUR", Variant("1.234,5"), false, "1.234,5"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(FormattaNumero(c.moneta, c.valore, c.flag, QStringLiteral("LIT")), QString::fromUtf8(c.atteso))
+        EXPECT_EQ(FormattaNumero(c.moneta, c.valore, c.flag, QStringLiteral("LIT")),
+                  QString::fromUtf8(c.atteso))
             << c.moneta << ' ' << c.valore.toString() << (c.flag ? " with flag" : "");
 }
 
@@ -94,15 +103,21 @@ TEST(SuperaSogliaTest, AtLeastTheThresholdInSinglePrecision)
         double parte, totale;
         bool atteso;
     } cases[] = {
-        {94, 100, false},    {95, 100, true},        {96, 100, true},
-        {-94, 100, false},   {-96, 100, true},       {5, 0, false},
-        {0, 0, false},       {94.99999, 100, false},
+        {94, 100, false},
+        {95, 100, true},
+        {96, 100, true},
+        {-94, 100, false},
+        {-96, 100, true},
+        {5, 0, false},
+        {0, 0, false},
+        {94.99999, 100, false},
         // 94.999999 is below 95 in double precision but rounds to 95 in single precision.
         {94.999999, 100, true},
-        {9.5, 10, true},     {1e300, 1e-300, true},
+        {9.5, 10, true},
+        {1e300, 1e-300, true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(SuperaSoglia(c.parte, c.totale, 95.0f), c.atteso) << c.parte << " of " << c.totale;
 }
 
-}  // namespace
+} // namespace

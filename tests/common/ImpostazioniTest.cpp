@@ -1,7 +1,7 @@
 #include "common/Impostazioni.h"
 #include "common/Ditta.h"
-#include "ui/GlobaliSchermo.h"
 #include "platform/ini/IniFile.h"
+#include "ui/GlobaliSchermo.h"
 
 #include "support/InstallazioneProva.h"
 #include "support/ScriptedDialogs.h"

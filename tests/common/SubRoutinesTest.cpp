@@ -5,17 +5,21 @@
 
 #include <gtest/gtest.h>
 
-namespace vb {
+namespace vb
+{
 static void PrintTo(const Variant &v, std::ostream *os)
 {
-    *os << (v.isNull() ? "Null" : v.isText() ? ('"' + v.toString().toStdString() + '"') : v.toString().toStdString());
+    *os << (v.isNull()   ? "Null"
+            : v.isText() ? ('"' + v.toString().toStdString() + '"')
+                         : v.toString().toStdString());
 }
-}  // namespace vb
+} // namespace vb
 
 using nivaro::ValoreNumerico;
 using vb::Variant;
 
-namespace {
+namespace
+{
 
 int erroreDi(auto f)
 {
@@ -130,4 +134,4 @@ TEST(MassimoMinimoTest, CompareByTheRuntimeRules)
     EXPECT_EQ(Minimo(Variant::null(), Variant(3), Variant(1)), Variant(1));
 }
 
-}  // namespace
+} // namespace

@@ -6,9 +6,11 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-namespace testapp {
+namespace testapp
+{
 
-inline void premi(QWidget *w, int tasto, Qt::KeyboardModifiers mod = Qt::NoModifier, const QString &testo = {})
+inline void premi(QWidget *w, int tasto, Qt::KeyboardModifiers mod = Qt::NoModifier,
+                  const QString &testo = {})
 {
     QKeyEvent giu(QEvent::KeyPress, tasto, mod, testo);
     QApplication::sendEvent(w, &giu);
@@ -40,16 +42,18 @@ inline void clicca(QWidget *w)
     const QPointF centro(w->width() / 2.0, w->height() / 2.0);
     const QPointF globale = w->mapToGlobal(centro);
     if (w->focusPolicy() & Qt::ClickFocus) w->setFocus(Qt::MouseFocusReason);
-    QMouseEvent giu(QEvent::MouseButtonPress, centro, globale, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent giu(QEvent::MouseButtonPress, centro, globale, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
     QApplication::sendEvent(w, &giu);
     QApplication::processEvents();
     QMouseEvent su(QEvent::MouseButtonRelease, centro, globale, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &su);
 }
 
-}  // namespace testapp
+} // namespace testapp
 
-namespace testapp {
+namespace testapp
+{
 
 // The main window becoming the active window, without a window system to do it.
 inline void attivaSenzaMostrare(QWidget &finestra)
@@ -58,4 +62,4 @@ inline void attivaSenzaMostrare(QWidget &finestra)
     QApplication::sendEvent(&finestra, &attivazione);
 }
 
-}  // namespace testapp
+} // namespace testapp

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
-namespace testsupport {
+namespace testsupport
+{
 
-ScriptedDialogs::ScriptedDialogs() { m_previous = forms::setDialogService(this); }
+ScriptedDialogs::ScriptedDialogs()
+{
+    m_previous = forms::setDialogService(this);
+}
 
 ScriptedDialogs::~ScriptedDialogs()
 {
@@ -65,4 +69,4 @@ int ScriptedDialogs::showModal(QDialog &dialog)
     return QDialog::Rejected;
 }
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -7,15 +7,17 @@
 #include <map>
 #include <vector>
 
-namespace testsupport {
+namespace testsupport
+{
 
 // Installs itself as the dialog service for its lifetime. Message boxes take queued answers and
 // are recorded; a box with no answer left fails the test and answers Cancel (never blocks).
 // Modal dialogs run a handler registered for their class (or object) name, which can fill the
 // dialog's widgets and return the result code; with no handler the test fails and Rejected is
 // returned.
-class ScriptedDialogs : public forms::DialogService {
-public:
+class ScriptedDialogs : public forms::DialogService
+{
+  public:
     ScriptedDialogs();
     ~ScriptedDialogs() override;
 
@@ -35,7 +37,7 @@ public:
     std::optional<QString> inputBox(const forms::InputBoxInfo &info) override;
     int showModal(QDialog &dialog) override;
 
-private:
+  private:
     forms::DialogService *m_previous = nullptr;
     std::deque<int> m_answers;
     std::deque<std::optional<QString>> m_inputs;
@@ -45,4 +47,4 @@ private:
     std::vector<QString> m_modalsShown;
 };
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -4,16 +4,16 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace testsupport {
+namespace testsupport
+{
 
 QString TempDir::write(const QString &name, const QByteArray &content) const
 {
     const QString p = file(name);
     QDir().mkpath(QFileInfo(p).absolutePath());
     QFile f(p);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(content);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(content);
     return p;
 }
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -25,7 +25,8 @@ class InstallazioneDiSuite : public ::testing::Test
     static void SetUpTestSuite()
     {
         s_dir = new testsupport::TempDir;
-        s_p = new nivaro::tools::PercorsiInstallazione(nivaro::tools::percorsiInstallazione(s_dir->path(), "OP"));
+        s_p = new nivaro::tools::PercorsiInstallazione(
+            nivaro::tools::percorsiInstallazione(s_dir->path(), "OP"));
         nivaro::tools::creaDatabaseOperatore(cartellaSchema(), *s_p);
     }
     static void TearDownTestSuite()
@@ -41,14 +42,14 @@ class InstallazioneDiSuite : public ::testing::Test
 // The tables the work database reaches in the operational and the visits files (with Indici, the
 // fifty links), written out here as the program's own list must match them.
 inline const QStringList kCollegateOperativo = {
-        "AbbVisite",    "Clienti",     "ClientiNew",      "Cointestatari",   "Colori",        "ColoriGrp",
-        "DistBanche",   "DistCausali", "Distinte",        "Distinte04",      "FondiPensione", "Layout",
-        "LayOutCol",    "Localita",    "Mandati",         "Moduli",          "Movimenti",     "Movimenti_AZ",
-        "ParamImp",     "Percorsi",    "Performance",     "PersPortafoglio", "RelProd",       "Societa",
-        "Squadre",      "TabCambi",    "TabCategExpo",    "TabCategorie",    "TabCausali",    "TabEspApp",
-        "TabGruppi",    "TabModalita", "TabMultiPartner", "TabNazioni",      "TabProdExpo",   "TabProdotti",
-        "TabProvincie", "TabRurivev",  "TabRurivevC",     "tabStatiApp",     "TabTipoEC",     "Documenti",
-        "DocumentiCli", "ClientiMM",   "Cedole"};
+    "AbbVisite",    "Clienti",     "ClientiNew",      "Cointestatari",   "Colori",        "ColoriGrp",
+    "DistBanche",   "DistCausali", "Distinte",        "Distinte04",      "FondiPensione", "Layout",
+    "LayOutCol",    "Localita",    "Mandati",         "Moduli",          "Movimenti",     "Movimenti_AZ",
+    "ParamImp",     "Percorsi",    "Performance",     "PersPortafoglio", "RelProd",       "Societa",
+    "Squadre",      "TabCambi",    "TabCategExpo",    "TabCategorie",    "TabCausali",    "TabEspApp",
+    "TabGruppi",    "TabModalita", "TabMultiPartner", "TabNazioni",      "TabProdExpo",   "TabProdotti",
+    "TabProvincie", "TabRurivev",  "TabRurivevC",     "tabStatiApp",     "TabTipoEC",     "Documenti",
+    "DocumentiCli", "ClientiMM",   "Cedole"};
 inline const QStringList kCollegateVisite = {"VisiteN", "Azioni", "Appuntamenti", "TabAzioni"};
 
 // The work database with the other three attached as dati, visite, indici.

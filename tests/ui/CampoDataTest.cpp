@@ -1,6 +1,6 @@
 #include "ui/CampoData.h"
-#include "ui/Datario.h"
 #include "common/Globali.h"
+#include "ui/Datario.h"
 
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"

@@ -1,8 +1,8 @@
 #include "ui/CampoTesto.h"
+#include "support/Eventi.h"
+#include "support/ScriptedDialogs.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/Schermata.h"
-#include "support/ScriptedDialogs.h"
-#include "support/Eventi.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +15,8 @@ using testapp::clicca;
 using testapp::digita;
 using testapp::premi;
 
-namespace {
+namespace
+{
 
 struct CasoFiltro {
     const char *nome;
@@ -26,9 +27,9 @@ struct CasoFiltro {
 TEST(FiltriTasti, SoloCifreLasciaPassareSoloCifreECombinazioniDiModifica)
 {
     const CasoFiltro casi[] = {
-        {"cifra 0", '0', '0'},   {"cifra 9", '9', '9'},     {"lettera", 'a', 0},       {"punto", '.', 0},
-        {"meno", '-', 0},        {"Backspace", 8, 8},        {"Ctrl+C", 3, 3},          {"Ctrl+V", 22, 22},
-        {"Ctrl+R", 18, 18},      {"Ctrl+X", 24, 0},          {"Invio", 13, 0},          {"spazio", ' ', 0},
+        {"cifra 0", '0', '0'}, {"cifra 9", '9', '9'}, {"lettera", 'a', 0}, {"punto", '.', 0},
+        {"meno", '-', 0},      {"Backspace", 8, 8},   {"Ctrl+C", 3, 3},    {"Ctrl+V", 22, 22},
+        {"Ctrl+R", 18, 18},    {"Ctrl+X", 24, 0},     {"Invio", 13, 0},    {"spazio", ' ', 0},
     };
     for (const auto &c : casi) {
         int codice = c.codice;
@@ -45,10 +46,14 @@ TEST(FiltriTasti, SoloDecimaliPortaPuntoEVirgolaAlSeparatore)
         int codice;
         int atteso;
     } casi[] = {
-        {"punto su italiano", ',', '.', ','}, {"virgola su italiano", ',', ',', ','},
-        {"virgola su inglese", '.', ',', '.'}, {"meno", ',', '-', '-'},
-        {"cifra", ',', '7', '7'},             {"lettera", ',', 'x', 0},
-        {"Ctrl+R", ',', 18, 18},              {"Ctrl+X", ',', 24, 0},
+        {"punto su italiano", ',', '.', ','},
+        {"virgola su italiano", ',', ',', ','},
+        {"virgola su inglese", '.', ',', '.'},
+        {"meno", ',', '-', '-'},
+        {"cifra", ',', '7', '7'},
+        {"lettera", ',', 'x', 0},
+        {"Ctrl+R", ',', 18, 18},
+        {"Ctrl+X", ',', 24, 0},
     };
     for (const auto &c : casi) {
         int codice = c.codice;
@@ -59,7 +64,8 @@ TEST(FiltriTasti, SoloDecimaliPortaPuntoEVirgolaAlSeparatore)
 
 TEST(FiltriTasti, MaiuscoleSoloPerLeLettereSenzaAccento)
 {
-    const CasoFiltro casi[] = {{"a", 'a', 'A'}, {"z", 'z', 'Z'}, {"A", 'A', 'A'}, {"è", 0xE8, 0xE8}, {"1", '1', '1'}};
+    const CasoFiltro casi[] = {
+        {"a", 'a', 'A'}, {"z", 'z', 'Z'}, {"A", 'A', 'A'}, {"è", 0xE8, 0xE8}, {"1", '1', '1'}};
     for (const auto &c : casi) {
         int codice = c.codice;
         Maiuscole(codice);
@@ -68,8 +74,9 @@ TEST(FiltriTasti, MaiuscoleSoloPerLeLettereSenzaAccento)
 }
 
 // A small screen: three boxes and the exit button, as entry screens are built.
-class Maschera : public Schermata {
-public:
+class Maschera : public Schermata
+{
+  public:
     Maschera() : Schermata(QStringLiteral("Maschera"))
     {
         auto *l = new QVBoxLayout(this);
@@ -90,8 +97,9 @@ public:
     int uscite = 0;
 };
 
-class CampoTestoTest : public ::testing::Test {
-protected:
+class CampoTestoTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         testapp::attiva(m);
@@ -205,7 +213,7 @@ TEST_F(CampoTestoTest, AvanzaQuandoPienoAncheIncollandoMaiSenzaMassimo)
 
     m.box[0]->setFocus(Qt::TabFocusReason);
     m.box[0]->clear();
-    m.box[0]->insert(QStringLiteral("98765"));  // what a paste does
+    m.box[0]->insert(QStringLiteral("98765")); // what a paste does
     emit m.box[0]->textEdited(m.box[0]->text());
     EXPECT_TRUE(m.box[1]->hasFocus());
 
@@ -261,8 +269,8 @@ TEST_F(CampoTestoTest, PannelloTrascinatoPerIlTitolo)
     const QPointF g = titolo->mapToGlobal(dentro);
     QMouseEvent giu(QEvent::MouseButtonPress, dentro, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(titolo, &giu);
-    QMouseEvent sposta(QEvent::MouseMove, dentro + QPointF(30, 20), g + QPointF(30, 20), Qt::NoButton, Qt::LeftButton,
-                       Qt::NoModifier);
+    QMouseEvent sposta(QEvent::MouseMove, dentro + QPointF(30, 20), g + QPointF(30, 20), Qt::NoButton,
+                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(titolo, &sposta);
     QMouseEvent su(QEvent::MouseButtonRelease, dentro, g + QPointF(30, 20), Qt::LeftButton, Qt::NoButton,
                    Qt::NoModifier);
@@ -272,8 +280,9 @@ TEST_F(CampoTestoTest, PannelloTrascinatoPerIlTitolo)
 
 // The check on leaving a box: it runs when the user moves on to another field or an ordinary
 // button, and never when the user leaves towards the exit (or a lookup or date) button.
-class ControlloUscita : public CampoTestoTest {
-protected:
+class ControlloUscita : public CampoTestoTest
+{
+  protected:
     void SetUp() override
     {
         CampoTestoTest::SetUp();
@@ -359,4 +368,4 @@ TEST_F(ControlloUscita, ErroreDelCampoRiportaIlFuocoSenzaControllareIlCampoLasci
     EXPECT_EQ(m.box[0]->text(), QString());
 }
 
-}  // namespace
+} // namespace

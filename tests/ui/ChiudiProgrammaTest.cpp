@@ -10,7 +10,8 @@
 
 using namespace nivaro;
 
-namespace {
+namespace
+{
 
 TEST(ChiudiProgramma, ChiudeInOrdineRegistraCartellaDataVersioneEEsce)
 {
@@ -22,9 +23,9 @@ TEST(ChiudiProgramma, ChiudeInOrdineRegistraCartellaDataVersioneEEsce)
     EXPECT_EQ(inst.uscite, std::vector<int>{0});
     EXPECT_EQ(inst.impostazione(QStringLiteral("ExePath")), shell::programFolder());
     EXPECT_EQ(inst.impostazione(QStringLiteral("ExeVersion")), QStringLiteral("%1.%2.%3")
-                                                                  .arg(NIVARO_VERSIONE_MAGGIORE)
-                                                                  .arg(NIVARO_VERSIONE_MINORE)
-                                                                  .arg(NIVARO_VERSIONE_REVISIONE));
+                                                                   .arg(NIVARO_VERSIONE_MAGGIORE)
+                                                                   .arg(NIVARO_VERSIONE_MINORE)
+                                                                   .arg(NIVARO_VERSIONE_REVISIONE));
     const QString eseguito = inst.impostazione(QStringLiteral("ExeRun"));
     EXPECT_FALSE(eseguito.isEmpty());
     EXPECT_TRUE(eseguito.contains(QString::number(QDate::currentDate().year() % 100)));
@@ -60,10 +61,12 @@ TEST(ChiudiProgramma, AvvisoPromemoriaSoloSeIlProcessoEQuelProgramma)
     };
     for (const auto &c : casi) {
         testapp::Installazione inst;
-        ini::writeString(inst.ini, QStringLiteral("RIKODA"), QStringLiteral("HANDLE"), QString::fromLatin1(c.handle));
+        ini::writeString(inst.ini, QStringLiteral("RIKODA"), QStringLiteral("HANDLE"),
+                         QString::fromLatin1(c.handle));
         testsupport::FakeLauncher lanciatore;
         if (c.vivo)
-            lanciatore.setRunning(4242, c.stessoProgramma ? ProgrammaPromemoria() : QStringLiteral("/usr/bin/altro"));
+            lanciatore.setRunning(4242, c.stessoProgramma ? ProgrammaPromemoria()
+                                                          : QStringLiteral("/usr/bin/altro"));
         testsupport::ScriptedDialogs d;
         if (c.avviso) d.answer(forms::vbOK);
         ChiudiProgramma();
@@ -81,8 +84,9 @@ TEST(ChiudiProgramma, ProgrammaPromemoriaConfiguratoOAccantoAlProgramma)
 {
     testapp::Installazione inst;
     EXPECT_EQ(ProgrammaPromemoria(), shell::programFolder() + QStringLiteral("RIKODA.exe"));
-    ini::writeString(inst.ini, QStringLiteral("APPLICATIVI"), QStringLiteral("RIKODA"), QStringLiteral("/opt/rk/rikoda"));
+    ini::writeString(inst.ini, QStringLiteral("APPLICATIVI"), QStringLiteral("RIKODA"),
+                     QStringLiteral("/opt/rk/rikoda"));
     EXPECT_EQ(ProgrammaPromemoria(), QStringLiteral("/opt/rk/rikoda"));
 }
 
-}  // namespace
+} // namespace

@@ -256,7 +256,8 @@ TEST_F(DatarioTest, SelectedRememberedDateIndexOfAnySize)
 {
     ini::writeString(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("Date"),
                      QStringLiteral("01/01/24|02/02/24|"));
-    for (const auto &[tmp, atteso] : {std::pair{"1e20", -1}, std::pair{"99999999999", -1}, std::pair{"-1e20", 0}}) {
+    for (const auto &[tmp, atteso] :
+         {std::pair{"1e20", -1}, std::pair{"99999999999", -1}, std::pair{"-1e20", 0}}) {
         ini::writeString(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("DataDefaultTmp"),
                          QString::fromLatin1(tmp));
         int selezionata = -2;

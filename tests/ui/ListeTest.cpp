@@ -11,7 +11,8 @@
 
 using namespace nivaro;
 
-namespace {
+namespace
+{
 
 QStringList voci(const QListWidget &l)
 {
@@ -75,10 +76,14 @@ TEST(CausaliTest, SubKindsShownOnlyForPaymentsWithdrawalsAndPlusMinus)
         int voci;
         const char *prima;
         int codice;
-    } cases[] = {{"V", 4, "Versamento Iniziale", 1},   {"P", 4, "Liquidazione Parziale", 11},
-                 {"X", 1, "Plus/Minusvalenza", 21},    {"T", 0, "", 0},
-                 {"R", 0, "", 0},                      {"S", 0, "", 0},
-                 {"PRELIEVO", 4, "Liquidazione Parziale", 11}, {"", 0, "", 0}};
+    } cases[] = {{"V", 4, "Versamento Iniziale", 1},
+                 {"P", 4, "Liquidazione Parziale", 11},
+                 {"X", 1, "Plus/Minusvalenza", 21},
+                 {"T", 0, "", 0},
+                 {"R", 0, "", 0},
+                 {"S", 0, "", 0},
+                 {"PRELIEVO", 4, "Liquidazione Parziale", 11},
+                 {"", 0, "", 0}};
     for (const Case &c : cases) {
         CaricaSottotipiCausale(combo, c.tipo, etichetta);
         EXPECT_EQ(combo.count(), c.voci) << c.tipo;
@@ -94,4 +99,4 @@ TEST(CausaliTest, SubKindsShownOnlyForPaymentsWithdrawalsAndPlusMinus)
     EXPECT_EQ(combo.itemData(3).toInt(), 14);
 }
 
-}  // namespace
+} // namespace

@@ -1,12 +1,12 @@
-#include "ui/Clessidra.h"
-#include "ui/EspMovDt.h"
 #include "ui/Schermata.h"
-#include "ui/GlobaliSchermo.h"
-#include "ui/TastiForm.h"
 #include "platform/forms/Hourglass.h"
 #include "platform/ini/IniFile.h"
 #include "support/FakeLauncher.h"
 #include "support/ScriptedDialogs.h"
+#include "ui/Clessidra.h"
+#include "ui/EspMovDt.h"
+#include "ui/GlobaliSchermo.h"
+#include "ui/TastiForm.h"
 
 #include "support/Eventi.h"
 #include "support/Installazione.h"
@@ -22,10 +22,12 @@
 using namespace nivaro;
 using testapp::premi;
 
-namespace {
+namespace
+{
 
-class Prova : public Schermata {
-public:
+class Prova : public Schermata
+{
+  public:
     explicit Prova(const QString &nome = QStringLiteral("Prova")) : Schermata(nome)
     {
         setWindowTitle(QStringLiteral("ELENCO PROVE"));
@@ -41,16 +43,17 @@ public:
     int uscite = 0;
     int tastiPropri = 0;
 
-protected:
+  protected:
     bool tastiSchermo(QKeyEvent *, int codice, int) override
     {
-        if (codice == 115) ++tastiPropri;  // F4
+        if (codice == 115) ++tastiPropri; // F4
         return false;
     }
 };
 
-class TastiTest : public ::testing::Test {
-protected:
+class TastiTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         p.impostaPiazzamento(Schermata::Piazzamento::Libera);
@@ -64,7 +67,8 @@ protected:
 
 TEST_F(TastiTest, F2PremeUscitaConOgniModificatoreTranneCtrlAlt)
 {
-    const Qt::KeyboardModifiers mods[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::AltModifier, Qt::ControlModifier};
+    const Qt::KeyboardModifiers mods[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::AltModifier,
+                                          Qt::ControlModifier};
     int attese = 0;
     for (auto m : mods) {
         premi(p.box, Qt::Key_F2, m);
@@ -91,7 +95,8 @@ TEST_F(TastiTest, F2NonPremeUnUscitaDisabilitato)
 
 TEST_F(TastiTest, CtrlAltF2ChiedeConfermaConNoPredefinito)
 {
-    for (auto mods : {Qt::ControlModifier | Qt::AltModifier, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier}) {
+    for (auto mods :
+         {Qt::ControlModifier | Qt::AltModifier, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier}) {
         testsupport::ScriptedDialogs d;
         d.answer(forms::vbNo);
         premi(p.box, Qt::Key_F2, mods);
@@ -250,9 +255,13 @@ TEST(CambiaValutaVideo, F7AlternaLireEdEuro)
 }
 
 // Placement round trips through the main INI file.
-class PiazzamentoTest : public ::testing::Test {
-protected:
-    QString chiave(const QString &sezione, const QString &k) const { return ini::readString(inst.ini, sezione, k); }
+class PiazzamentoTest : public ::testing::Test
+{
+  protected:
+    QString chiave(const QString &sezione, const QString &k) const
+    {
+        return ini::readString(inst.ini, sezione, k);
+    }
     testapp::Installazione inst;
 };
 
@@ -326,7 +335,8 @@ TEST_F(PiazzamentoTest, BordoFissoNonSalvaNeRipristinaLaDimensione)
 TEST_F(PiazzamentoTest, LarghezzaOltreIlDisplayTagliataEPosizioneNegativaCentra)
 {
     const QRect display = DisplayTwips();
-    ini::writeString(inst.ini, QStringLiteral("Prova"), QStringLiteral("DIMX"), QString::number(display.width() + 5000));
+    ini::writeString(inst.ini, QStringLiteral("Prova"), QStringLiteral("DIMX"),
+                     QString::number(display.width() + 5000));
     ini::writeString(inst.ini, QStringLiteral("Prova"), QStringLiteral("DIMY"), QStringLiteral("3000"));
     ini::writeString(inst.ini, QStringLiteral("Prova"), QStringLiteral("POSX"), QStringLiteral("-1"));
     ini::writeString(inst.ini, QStringLiteral("Prova"), QStringLiteral("POSY"), QStringLiteral("-1"));
@@ -379,9 +389,12 @@ TEST_F(PiazzamentoTest, DimensioneMinimaUnaCorrezionePerVolta)
 
 TEST_F(PiazzamentoTest, MisureMemorizzateSottoIlMinimoCorretteInEntrambeLeDimensioni)
 {
-    for (const auto &[dimx, dimy] : {std::pair{"2000", "1500"}, std::pair{"8000", "1500"}, std::pair{"2000", "6000"}}) {
-        ini::writeString(inst.ini, QStringLiteral("Prova"), QStringLiteral("DIMX"), QString::fromLatin1(dimx));
-        ini::writeString(inst.ini, QStringLiteral("Prova"), QStringLiteral("DIMY"), QString::fromLatin1(dimy));
+    for (const auto &[dimx, dimy] :
+         {std::pair{"2000", "1500"}, std::pair{"8000", "1500"}, std::pair{"2000", "6000"}}) {
+        ini::writeString(inst.ini, QStringLiteral("Prova"), QStringLiteral("DIMX"),
+                         QString::fromLatin1(dimx));
+        ini::writeString(inst.ini, QStringLiteral("Prova"), QStringLiteral("DIMY"),
+                         QString::fromLatin1(dimy));
         ini::writeString(inst.ini, QStringLiteral("Prova"), QStringLiteral("POSX"), QStringLiteral("300"));
         ini::writeString(inst.ini, QStringLiteral("Prova"), QStringLiteral("POSY"), QStringLiteral("300"));
         Prova p;
@@ -393,7 +406,8 @@ TEST_F(PiazzamentoTest, MisureMemorizzateSottoIlMinimoCorretteInEntrambeLeDimens
         EXPECT_GE(g.width, 6000 - 15) << dimx << "x" << dimy;
         EXPECT_GE(g.height, 4000 - 15) << dimx << "x" << dimy;
         p.reject();
-        EXPECT_GE(chiave(QStringLiteral("Prova"), QStringLiteral("DIMY")).toLong(), 4000 - 15) << dimx << "x" << dimy;
+        EXPECT_GE(chiave(QStringLiteral("Prova"), QStringLiteral("DIMY")).toLong(), 4000 - 15)
+            << dimx << "x" << dimy;
     }
 }
 
@@ -434,11 +448,12 @@ TEST(IntestazioniGriglia, ClickSullIntestazioneLontanoDaiBordi)
         double x, y;
         bool atteso;
     } casi[] = {
-        {"centro colonna", 1700, 100, true},   {"30 twips dal bordo sinistro", 1030, 100, false},
+        {"centro colonna", 1700, 100, true},     {"30 twips dal bordo sinistro", 1030, 100, false},
         {"40 twips dal bordo", 1040, 100, true}, {"vicino al bordo destro", 2460, 100, false},
-        {"nelle righe", 1700, 400, false},      {"oltre l'ultima colonna", 3000, 100, true},
+        {"nelle righe", 1700, 400, false},       {"oltre l'ultima colonna", 3000, 100, true},
     };
-    for (const auto &c : casi) EXPECT_EQ(ClickIntestazioneFlex(300, colonne, c.x, c.y), c.atteso) << c.nome;
+    for (const auto &c : casi)
+        EXPECT_EQ(ClickIntestazioneFlex(300, colonne, c.x, c.y), c.atteso) << c.nome;
 
     const std::vector<ColonnaTdb> tdb = {{0, 1000, true}, {1000, 1000, false}};
     EXPECT_TRUE(ClickIntestazioneTdb(-1, tdb, 0, 500));
@@ -457,4 +472,4 @@ TEST(Clessidra, AccesaEPoiSpentaPerTutti)
     EXPECT_FALSE(forms::hourglassShown());
 }
 
-}  // namespace
+} // namespace

@@ -1,5 +1,5 @@
-#include "common/NomiSistema.h"
 #include "ui/SubFile.h"
+#include "common/NomiSistema.h"
 
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
@@ -10,14 +10,15 @@
 
 using namespace nivaro;
 
-namespace {
+namespace
+{
 
 TEST(EsisteFileTest, FilesFoldersAndPatterns)
 {
     testsupport::TempDir dir;
     const QString file = dir.write("dati/Clienti.txt", "x");
     const QString cartella = dir.path() + "/dati";
-    testsupport::ScriptedDialogs dialoghi;  // no box may appear
+    testsupport::ScriptedDialogs dialoghi; // no box may appear
 
     struct Case {
         QString percorso;
@@ -39,7 +40,8 @@ TEST(EsisteFileTest, FilesFoldersAndPatterns)
         {file + "/oltre", kAttributiFile, false},
     };
     for (Case &c : cases)
-        EXPECT_EQ(EsisteFile(c.percorso, c.attributi), c.atteso) << c.percorso << " attributes " << c.attributi;
+        EXPECT_EQ(EsisteFile(c.percorso, c.attributi), c.atteso)
+            << c.percorso << " attributes " << c.attributi;
     EXPECT_TRUE(dialoghi.boxes().empty());
 }
 
@@ -81,19 +83,21 @@ TEST(MessaggioErroreFileTest, TextsButtonsAndAnswers)
     struct Case {
         int errore;
         const char *percorso;
-        int risposta;   // 0: no box expected
+        int risposta; // 0: no box expected
         const char *testo;
         int pulsanti;
         int atteso;
     } cases[] = {
         {52, "C:\\x", forms::vbOK, "Il nome dell'archivio non è corretto.", forms::vbOKOnly, 2},
         {64, "C:\\x", forms::vbOK, "Il nome dell'archivio non è corretto.", forms::vbOKOnly, 2},
-        {54, "C:\\x", forms::vbOK, "L'archivio non si può aprire per quel tipo di accesso.", forms::vbOKOnly, 2},
+        {54, "C:\\x", forms::vbOK, "L'archivio non si può aprire per quel tipo di accesso.", forms::vbOKOnly,
+         2},
         {55, "C:\\x", forms::vbRetry, "L'archivio è già aperto.", forms::vbRetryCancel, 0},
         {57, "C:\\x", forms::vbCancel, "Errore di I/O sul DEVICE del file   C:", forms::vbRetryCancel, 2},
         {61, "D", forms::vbRetry, "Non c'è più spazio sul disco   D ", forms::vbRetryCancel, 0},
         {62, "C:\\x", forms::vbOK,
-         "L'archivio ha un fine-file non standard,\no è stata fatta una lettura oltre la fine.", forms::vbOKOnly, 2},
+         "L'archivio ha un fine-file non standard,\no è stata fatta una lettura oltre la fine.",
+         forms::vbOKOnly, 2},
         {68, "A:\\x", forms::vbOK, "Questo device non e' utilizzabile   A:", forms::vbOKOnly, 2},
         {71, "A:\\x", forms::vbRetry, "Il disco non è pronto   A:", forms::vbRetryCancel, 0},
         {76, "C:\\x", forms::vbCancel, "Questo percorso non esiste.", forms::vbRetryCancel, 2},
@@ -102,8 +106,7 @@ TEST(MessaggioErroreFileTest, TextsButtonsAndAnswers)
     };
     for (const Case &c : cases) {
         testsupport::ScriptedDialogs dialoghi;
-        if (c.risposta)
-            dialoghi.answer(c.risposta);
+        if (c.risposta) dialoghi.answer(c.risposta);
         EXPECT_EQ(MessaggioErroreFile(c.errore, c.percorso), c.atteso) << c.errore;
         if (!c.risposta) {
             EXPECT_TRUE(dialoghi.boxes().empty()) << c.errore;
@@ -135,4 +138,4 @@ TEST(NomiSistemaTest, TextHelpersAndSystemNames)
     EXPECT_FALSE(NomeUtenteWindows().isEmpty());
 }
 
-}  // namespace
+} // namespace

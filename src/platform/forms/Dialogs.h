@@ -6,7 +6,8 @@
 class QWidget;
 class QDialog;
 
-namespace forms {
+namespace forms
+{
 
 // Button sets, icons and default buttons as the runtime numbers them; add them together.
 enum Buttons : int {
@@ -32,9 +33,9 @@ enum Answer : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore =
 struct MessageBoxInfo {
     QString prompt;
     QString title;
-    int buttons = 0;  // the button set (low 4 bits)
-    int icon = 0;     // 0, vbCritical, vbQuestion, vbExclamation or vbInformation
-    int defaultButton = 1;  // 1, 2 or 3
+    int buttons = 0;       // the button set (low 4 bits)
+    int icon = 0;          // 0, vbCritical, vbQuestion, vbExclamation or vbInformation
+    int defaultButton = 1; // 1, 2 or 3
 };
 
 struct InputBoxInfo {
@@ -44,8 +45,9 @@ struct InputBoxInfo {
 };
 
 // Everything that would block on the user goes through one service, so tests can script it.
-class DialogService {
-public:
+class DialogService
+{
+  public:
     virtual ~DialogService() = default;
     virtual int messageBox(const MessageBoxInfo &info) = 0;
     // nullopt when the user cancels.
@@ -70,4 +72,4 @@ int ShowModal(QDialog &dialog);
 
 MessageBoxInfo describeMessageBox(const QString &prompt, int buttons, const QString &title);
 
-}  // namespace forms
+} // namespace forms

@@ -3,29 +3,41 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-namespace forms {
+namespace forms
+{
 
-namespace {
+namespace
+{
 
-bool isWaitCursor(const QCursor *c) { return c && c->shape() == Qt::WaitCursor; }
+bool isWaitCursor(const QCursor *c)
+{
+    return c && c->shape() == Qt::WaitCursor;
+}
 
-}  // namespace
+} // namespace
 
-Hourglass::Hourglass() : m_active(true) { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+Hourglass::Hourglass() : m_active(true)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
 
-Hourglass::~Hourglass() { release(); }
+Hourglass::~Hourglass()
+{
+    release();
+}
 
 void Hourglass::release()
 {
-    if (!m_active)
-        return;
+    if (!m_active) return;
     m_active = false;
     // hourglassOff may already have cleared every wait cursor.
-    if (isWaitCursor(QGuiApplication::overrideCursor()))
-        QGuiApplication::restoreOverrideCursor();
+    if (isWaitCursor(QGuiApplication::overrideCursor())) QGuiApplication::restoreOverrideCursor();
 }
 
-void hourglassOn() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+void hourglassOn()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
 
 void hourglassOff()
 {
@@ -33,6 +45,9 @@ void hourglassOff()
         QGuiApplication::restoreOverrideCursor();
 }
 
-bool hourglassShown() { return isWaitCursor(QGuiApplication::overrideCursor()); }
+bool hourglassShown()
+{
+    return isWaitCursor(QGuiApplication::overrideCursor());
+}
 
-}  // namespace forms
+} // namespace forms

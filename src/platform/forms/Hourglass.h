@@ -1,11 +1,13 @@
 #pragma once
 
-namespace forms {
+namespace forms
+{
 
 // The wait cursor for the length of a long operation: on when built, back to what it was when
 // destroyed, exceptions included. Nested hourglasses stack.
-class Hourglass {
-public:
+class Hourglass
+{
+  public:
     Hourglass();
     ~Hourglass();
     Hourglass(const Hourglass &) = delete;
@@ -14,7 +16,7 @@ public:
     // Ends this hourglass early (idempotent).
     void release();
 
-private:
+  private:
     bool m_active = false;
 };
 
@@ -24,4 +26,4 @@ void hourglassOn();
 void hourglassOff();
 bool hourglassShown();
 
-}  // namespace forms
+} // namespace forms

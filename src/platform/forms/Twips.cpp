@@ -5,13 +5,13 @@
 #include <QWidget>
 #include <cmath>
 
-namespace forms {
+namespace forms
+{
 
 double logicalDpi(const QWidget *widget)
 {
     const QScreen *screen = widget ? widget->screen() : nullptr;
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
     return screen ? screen->logicalDotsPerInch() : 96.0;
 }
 
@@ -20,11 +20,20 @@ int twipsToPixels(double twips, double dpi)
     return static_cast<int>(std::lround(twips * dpi / kTwipsPerInch));
 }
 
-double pixelsToTwips(int pixels, double dpi) { return pixels * kTwipsPerInch / dpi; }
+double pixelsToTwips(int pixels, double dpi)
+{
+    return pixels * kTwipsPerInch / dpi;
+}
 
-int twipsToPixels(double twips, const QWidget *widget) { return twipsToPixels(twips, logicalDpi(widget)); }
+int twipsToPixels(double twips, const QWidget *widget)
+{
+    return twipsToPixels(twips, logicalDpi(widget));
+}
 
-double pixelsToTwips(int pixels, const QWidget *widget) { return pixelsToTwips(pixels, logicalDpi(widget)); }
+double pixelsToTwips(int pixels, const QWidget *widget)
+{
+    return pixelsToTwips(pixels, logicalDpi(widget));
+}
 
 QRect twipsRect(double left, double top, double width, double height, const QWidget *widget)
 {
@@ -38,4 +47,4 @@ void placeTwips(QWidget &control, double left, double top, double width, double 
     control.setGeometry(twipsRect(left, top, width, height, &control));
 }
 
-}  // namespace forms
+} // namespace forms

@@ -5,7 +5,8 @@
 
 class QWidget;
 
-namespace forms {
+namespace forms
+{
 
 // Positions and sizes are given in twips (1/1440 inch): 15 twips per pixel at 96 dpi, scaled by
 // the screen's logical dpi so that layouts keep their proportions on larger fonts.
@@ -24,4 +25,4 @@ QRect twipsRect(double left, double top, double width, double height, const QWid
 // Places a control at a position given in twips within its parent.
 void placeTwips(QWidget &control, double left, double top, double width, double height);
 
-}  // namespace forms
+} // namespace forms

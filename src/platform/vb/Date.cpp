@@ -6,16 +6,18 @@
 #include <QRegularExpression>
 #include <cmath>
 
-namespace vb {
+namespace vb
+{
 
-namespace {
+namespace
+{
 
 constexpr long long kSecondsPerDay = 86400;
 const qint64 kJulianDayZero = QDate(1899, 12, 30).toJulianDay();
 
 struct Parts {
-    long long day;      // whole day number
-    long long seconds;  // seconds into the day, 0..86399
+    long long day;     // whole day number
+    long long seconds; // seconds into the day, 0..86399
 };
 
 // Splits a serial into day and time, rounded to the second as the runtime does when it shows or
@@ -28,7 +30,7 @@ Parts split(double serial)
     long long seconds = std::llround(std::fabs(serial - whole) * kSecondsPerDay);
     if (seconds >= kSecondsPerDay) {
         seconds -= kSecondsPerDay;
-        ++day;  // the time counts forward on both sides of day 0
+        ++day; // the time counts forward on both sides of day 0
     }
     return {day, seconds};
 }
@@ -68,24 +70,27 @@ long long serialOf(int year, int month, int day)
     return QDate(year, month, 1).toJulianDay() - kJulianDayZero + day - 1;
 }
 
-QDate qdateOf(long long day) { return QDate::fromJulianDay(kJulianDayZero + day); }
+QDate qdateOf(long long day)
+{
+    return QDate::fromJulianDay(kJulianDayZero + day);
+}
 
 int windowYear(int year)
 {
-    if (year >= 0 && year <= 29)
-        return year + 2000;
-    if (year >= 30 && year <= 99)
-        return year + 1900;
+    if (year >= 0 && year <= 29) return year + 2000;
+    if (year >= 30 && year <= 99) return year + 1900;
     return year;
 }
 
-RuntimeError mismatch() { return RuntimeError{13, QStringLiteral("Type mismatch")}; }
+RuntimeError mismatch()
+{
+    return RuntimeError{13, QStringLiteral("Type mismatch")};
+}
 
 long long wholeNumber(double n)
 {
     const double r = std::nearbyint(n);
-    if (!(std::fabs(r) < 1e12))
-        throw RuntimeError{5, QStringLiteral("Invalid procedure call or argument")};
+    if (!(std::fabs(r) < 1e12)) throw RuntimeError{5, QStringLiteral("Invalid procedure call or argument")};
     return static_cast<long long>(r);
 }
 
@@ -100,22 +105,37 @@ Date addMonths(Date date, long long months)
     return Date(join(serialOf(year, month, day), p.seconds));
 }
 
-}  // namespace
+} // namespace
 
-long Date::day() const { return static_cast<long>(split(m_serial).day); }
+long Date::day() const
+{
+    return static_cast<long>(split(m_serial).day);
+}
 
-double Date::timeOfDay() const { return static_cast<double>(split(m_serial).seconds) / kSecondsPerDay; }
+double Date::timeOfDay() const
+{
+    return static_cast<double>(split(m_serial).seconds) / kSecondsPerDay;
+}
 
-QDate Date::toQDate() const { return qdateOf(split(m_serial).day); }
+QDate Date::toQDate() const
+{
+    return qdateOf(split(m_serial).day);
+}
 
 Date Date::fromQDate(const QDate &date)
 {
     return Date(static_cast<double>(date.toJulianDay() - kJulianDayZero));
 }
 
-bool IsLeapYear(int year) { return QDate::isLeapYear(year); }
+bool IsLeapYear(int year)
+{
+    return QDate::isLeapYear(year);
+}
 
-int DaysInMonth(int year, int month) { return QDate(year, month, 1).daysInMonth(); }
+int DaysInMonth(int year, int month)
+{
+    return QDate(year, month, 1).daysInMonth();
+}
 
 Date DateSerial(int year, int month, int day)
 {
@@ -158,22 +178,14 @@ Date DateAdd(Interval interval, double number, Date date)
 static Interval intervalOf(const QString &code)
 {
     const QString c = code.trimmed().toLower();
-    if (c == QLatin1String("yyyy"))
-        return Interval::Year;
-    if (c == QLatin1String("q"))
-        return Interval::Quarter;
-    if (c == QLatin1String("m"))
-        return Interval::Month;
-    if (c == QLatin1String("ww"))
-        return Interval::Week;
-    if (c == QLatin1String("d") || c == QLatin1String("y") || c == QLatin1String("w"))
-        return Interval::Day;
-    if (c == QLatin1String("h"))
-        return Interval::Hour;
-    if (c == QLatin1String("n"))
-        return Interval::Minute;
-    if (c == QLatin1String("s"))
-        return Interval::Second;
+    if (c == QLatin1String("yyyy")) return Interval::Year;
+    if (c == QLatin1String("q")) return Interval::Quarter;
+    if (c == QLatin1String("m")) return Interval::Month;
+    if (c == QLatin1String("ww")) return Interval::Week;
+    if (c == QLatin1String("d") || c == QLatin1String("y") || c == QLatin1String("w")) return Interval::Day;
+    if (c == QLatin1String("h")) return Interval::Hour;
+    if (c == QLatin1String("n")) return Interval::Minute;
+    if (c == QLatin1String("s")) return Interval::Second;
     throw RuntimeError{5, QStringLiteral("Invalid procedure call or argument")};
 }
 
@@ -209,24 +221,44 @@ long long DateDiff(Interval interval, Date a, Date b)
     return 0;
 }
 
-int Year(Date date) { return date.toQDate().year(); }
-int Month(Date date) { return date.toQDate().month(); }
-int Day(Date date) { return date.toQDate().day(); }
-int Hour(Date date) { return static_cast<int>(split(date.serial()).seconds / 3600); }
-int Minute(Date date) { return static_cast<int>(split(date.serial()).seconds / 60 % 60); }
-int Second(Date date) { return static_cast<int>(split(date.serial()).seconds % 60); }
+int Year(Date date)
+{
+    return date.toQDate().year();
+}
+int Month(Date date)
+{
+    return date.toQDate().month();
+}
+int Day(Date date)
+{
+    return date.toQDate().day();
+}
+int Hour(Date date)
+{
+    return static_cast<int>(split(date.serial()).seconds / 3600);
+}
+int Minute(Date date)
+{
+    return static_cast<int>(split(date.serial()).seconds / 60 % 60);
+}
+int Second(Date date)
+{
+    return static_cast<int>(split(date.serial()).seconds % 60);
+}
 
 int Weekday(Date date, int firstDay)
 {
     const long long day = split(date.serial()).day;
     // Day 0 was a Saturday (7 counting from Sunday).
     const int sundayBased = static_cast<int>(((day % 7 + 7) % 7 + 6) % 7) + 1;
-    if (firstDay < 1 || firstDay > 7)
-        firstDay = vbSunday;
+    if (firstDay < 1 || firstDay > 7) firstDay = vbSunday;
     return (sundayBased - firstDay + 7) % 7 + 1;
 }
 
-Date Today() { return Date::fromQDate(QDate::currentDate()); }
+Date Today()
+{
+    return Date::fromQDate(QDate::currentDate());
+}
 
 Date Now()
 {
@@ -235,30 +267,27 @@ Date Now()
     return Date(join(Date::fromQDate(now.date()).day(), t.hour() * 3600LL + t.minute() * 60 + t.second()));
 }
 
-namespace {
+namespace
+{
 
 bool parseTime(const QString &text, long long &seconds)
 {
     static const QRegularExpression re(QStringLiteral("^(\\d{1,2})[:.](\\d{1,2})(?:[:.](\\d{1,2}))?$"));
     const auto m = re.match(text);
-    if (!m.hasMatch())
-        return false;
+    if (!m.hasMatch()) return false;
     const int h = m.captured(1).toInt();
     const int n = m.captured(2).toInt();
     const int s = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
-    if (h > 23 || n > 59 || s > 59)
-        return false;
+    if (h > 23 || n > 59 || s > 59) return false;
     seconds = h * 3600LL + n * 60 + s;
     return true;
 }
 
 bool parseDay(const QString &text, long long &day)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^(\\d{1,2})([/\\-.])(\\d{1,2})(?:\\2(\\d{1,4}))?$"));
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,2})([/\\-.])(\\d{1,2})(?:\\2(\\d{1,4}))?$"));
     const auto m = re.match(text);
-    if (!m.hasMatch())
-        return false;
+    if (!m.hasMatch()) return false;
     const int d = m.captured(1).toInt();
     const int mo = m.captured(3).toInt();
     int y = 0;
@@ -266,16 +295,12 @@ bool parseDay(const QString &text, long long &day)
         y = QDate::currentDate().year();
     } else {
         const QString ys = m.captured(4);
-        if (ys.size() == 3)
-            return false;
+        if (ys.size() == 3) return false;
         y = ys.toInt();
-        if (ys.size() <= 2)
-            y = windowYear(y);
-        if (y < 100)
-            return false;
+        if (ys.size() <= 2) y = windowYear(y);
+        if (y < 100) return false;
     }
-    if (mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo))
-        return false;
+    if (mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo)) return false;
     day = serialOf(y, mo, d);
     return true;
 }
@@ -283,8 +308,7 @@ bool parseDay(const QString &text, long long &day)
 bool parseDate(const QString &text, double &serial)
 {
     const QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
+    if (t.isEmpty()) return false;
     const QStringList parts = t.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     long long day = 0;
     long long seconds = 0;
@@ -306,7 +330,7 @@ bool parseDate(const QString &text, double &serial)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 bool IsDate(const QString &text)
 {
@@ -317,9 +341,8 @@ bool IsDate(const QString &text)
 Date CDate(const QString &text)
 {
     double s = 0;
-    if (!parseDate(text, s))
-        throw mismatch();
+    if (!parseDate(text, s)) throw mismatch();
     return Date(s);
 }
 
-}  // namespace vb
+} // namespace vb

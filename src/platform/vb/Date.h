@@ -3,12 +3,14 @@
 #include <QString>
 #include <compare>
 
-namespace vb {
+namespace vb
+{
 
 // A date as the runtime keeps it: days counted from 30/12/1899 (day 0), the fraction being the
 // time of day. Databases store the same serial, so the value converts losslessly both ways.
-class Date {
-public:
+class Date
+{
+  public:
     constexpr Date() = default;
     constexpr explicit Date(double serial) : m_serial(serial) {}
 
@@ -26,14 +28,14 @@ public:
     friend constexpr bool operator==(Date a, Date b) { return a.m_serial == b.m_serial; }
     friend constexpr auto operator<=>(Date a, Date b) { return a.m_serial <=> b.m_serial; }
 
-private:
+  private:
     double m_serial = 0;
 };
 
 // Days the stored data gives a meaning of its own.
-inline constexpr long kFirstDay = 2;       // 01/01/1900: ordering rows, "from the beginning"
-inline constexpr long kLastDay = 109574;   // 31/12/2199: manual current prices, "to the end"
-inline constexpr long kNoDay = 99999;      // "no date found" in minimum searches
+inline constexpr long kFirstDay = 2;     // 01/01/1900: ordering rows, "from the beginning"
+inline constexpr long kLastDay = 109574; // 31/12/2199: manual current prices, "to the end"
+inline constexpr long kNoDay = 99999;    // "no date found" in minimum searches
 
 enum class Interval { Year, Quarter, Month, Week, Day, Hour, Minute, Second };
 
@@ -77,4 +79,4 @@ bool IsDate(const QString &text);
 // Raises RuntimeError 13 on a text that is not a date.
 Date CDate(const QString &text);
 
-}  // namespace vb
+} // namespace vb

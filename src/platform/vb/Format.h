@@ -4,7 +4,8 @@
 
 #include <QString>
 
-namespace vb {
+namespace vb
+{
 
 // The runtime's Format with the masks this system uses, always with Italian separators (decimal
 // comma, thousands point) and Italian month and day names, whatever the machine's locale.
@@ -53,4 +54,4 @@ bool TryCDbl(const QString &text, double &out);
 // comma, no grouping.
 QString CStr(double value);
 
-}  // namespace vb
+} // namespace vb

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 
-namespace vb {
+namespace vb
+{
 
 QString LTrim(const QString &s)
 {
@@ -21,50 +22,70 @@ QString RTrim(const QString &s)
     return s.left(n);
 }
 
-QString Trim(const QString &s) { return LTrim(RTrim(s)); }
+QString Trim(const QString &s)
+{
+    return LTrim(RTrim(s));
+}
 
-QString Left(const QString &s, int length) { return length <= 0 ? QString() : s.left(length); }
+QString Left(const QString &s, int length)
+{
+    return length <= 0 ? QString() : s.left(length);
+}
 
-QString Right(const QString &s, int length) { return length <= 0 ? QString() : s.right(length); }
+QString Right(const QString &s, int length)
+{
+    return length <= 0 ? QString() : s.right(length);
+}
 
 QString Mid(const QString &s, int start, int length)
 {
-    if (start < 1)
-        start = 1;
-    if (start > s.size())
-        return QString();
+    if (start < 1) start = 1;
+    if (start > s.size()) return QString();
     return length < 0 ? s.mid(start - 1) : s.mid(start - 1, length);
 }
 
-QString UCase(const QString &s) { return s.toUpper(); }
-QString LCase(const QString &s) { return s.toLower(); }
-int Len(const QString &s) { return static_cast<int>(s.size()); }
+QString UCase(const QString &s)
+{
+    return s.toUpper();
+}
+QString LCase(const QString &s)
+{
+    return s.toLower();
+}
+int Len(const QString &s)
+{
+    return static_cast<int>(s.size());
+}
 
 int InStr(const QString &s, const QString &what, int start)
 {
-    if (start < 1)
-        start = 1;
-    if (start > s.size() + 1)
-        return 0;
-    if (what.isEmpty())
-        return start;
+    if (start < 1) start = 1;
+    if (start > s.size() + 1) return 0;
+    if (what.isEmpty()) return start;
     const qsizetype at = s.indexOf(what, start - 1, Qt::CaseSensitive);
     return at < 0 ? 0 : static_cast<int>(at) + 1;
 }
 
-QString Space(int count) { return count > 0 ? QString(count, QLatin1Char(' ')) : QString(); }
+QString Space(int count)
+{
+    return count > 0 ? QString(count, QLatin1Char(' ')) : QString();
+}
 
-QString StringOf(int count, QChar c) { return count > 0 ? QString(count, c) : QString(); }
+QString StringOf(int count, QChar c)
+{
+    return count > 0 ? QString(count, c) : QString();
+}
 
-namespace {
+namespace
+{
 
 // 0x80..0x9F of code page 1252; 0 marks the five unassigned bytes (kept as the C1 control).
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kHigh = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                            0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-}  // namespace
+} // namespace
 
 QByteArray toCp1252(const QString &text)
 {
@@ -82,8 +103,7 @@ QByteArray toCp1252(const QString &text)
         } else {
             out.append('?');
             // A surrogate pair is one character, written once.
-            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-                ++i;
+            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
         }
     }
     return out;
@@ -103,4 +123,4 @@ QString fromCp1252(const QByteArray &bytes)
     return out;
 }
 
-}  // namespace vb
+} // namespace vb

@@ -2,7 +2,8 @@
 #include <QByteArray>
 #include <QString>
 
-namespace vb {
+namespace vb
+{
 
 // Trim family: the runtime strips blanks (spaces) only, not tabs or line breaks.
 QString Trim(const QString &s);
@@ -27,4 +28,4 @@ QString StringOf(int count, QChar c);
 QByteArray toCp1252(const QString &text);
 QString fromCp1252(const QByteArray &bytes);
 
-}  // namespace vb
+} // namespace vb

@@ -5,20 +5,24 @@
 #include <cmath>
 #include <limits>
 
-namespace vb {
+namespace vb
+{
 
-namespace {
+namespace
+{
 
-RuntimeError mismatch() { return RuntimeError{13, QStringLiteral("Type mismatch")}; }
+RuntimeError mismatch()
+{
+    return RuntimeError{13, QStringLiteral("Type mismatch")};
+}
 
-}  // namespace
+} // namespace
 
 long long Variant::toLong() const
 {
     const double d = toDouble();
-    const double r = std::nearbyint(d);  // default rounding mode: halves to even
-    if (!(r >= -2147483648.0 && r <= 2147483647.0))
-        throw RuntimeError{6, QStringLiteral("Overflow")};
+    const double r = std::nearbyint(d); // default rounding mode: halves to even
+    if (!(r >= -2147483648.0 && r <= 2147483647.0)) throw RuntimeError{6, QStringLiteral("Overflow")};
     return static_cast<long long>(r);
 }
 
@@ -36,8 +40,7 @@ double Variant::toDouble() const
         return m_double;
     case Type::String: {
         double d = 0;
-        if (!TryCDbl(m_text, d))
-            throw mismatch();
+        if (!TryCDbl(m_text, d)) throw mismatch();
         return d;
     }
     }
@@ -64,15 +67,13 @@ QString Variant::toString() const
 
 Date Variant::toDate() const
 {
-    if (m_type == Type::String)
-        return CDate(m_text);
+    if (m_type == Type::String) return CDate(m_text);
     return Date(toDouble());
 }
 
 bool Variant::operator==(const Variant &o) const
 {
-    if (m_type != o.m_type)
-        return false;
+    if (m_type != o.m_type) return false;
     switch (m_type) {
     case Type::Empty:
     case Type::Null:
@@ -88,4 +89,4 @@ bool Variant::operator==(const Variant &o) const
     return false;
 }
 
-}  // namespace vb
+} // namespace vb

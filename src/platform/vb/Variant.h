@@ -4,19 +4,21 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <exception>
 #include <utility>
-#include <cstdint>
 
-namespace vb {
+namespace vb
+{
 
 // The runtime's variant: what a database field, an INI value or a box's text can hold.
 // Dates are day serials counted from 30/12/1899, the fraction being the time of day.
-class Variant {
-public:
+class Variant
+{
+  public:
     enum class Type { Empty, Null, Long, Double, Date, String };
 
-    Variant() = default;  // Empty
+    Variant() = default; // Empty
     Variant(int v) : m_type(Type::Long), m_long(v) {}
     Variant(long v) : m_type(Type::Long), m_long(v) {}
     Variant(long long v) : m_type(Type::Long), m_long(v) {}
@@ -26,8 +28,18 @@ public:
 
     Variant(Date v) : m_type(Type::Date), m_double(v.serial()) {}
 
-    static Variant null() { Variant v; v.m_type = Type::Null; return v; }
-    static Variant date(double serial) { Variant v(serial); v.m_type = Type::Date; return v; }
+    static Variant null()
+    {
+        Variant v;
+        v.m_type = Type::Null;
+        return v;
+    }
+    static Variant date(double serial)
+    {
+        Variant v(serial);
+        v.m_type = Type::Date;
+        return v;
+    }
 
     Type type() const { return m_type; }
     bool isNull() const { return m_type == Type::Null; }
@@ -39,7 +51,7 @@ public:
     // Conversions. Text converts with the runtime's rules (Italian separators); a text that
     // is not a number raises RuntimeError 13 ("Type mismatch"), Null raises 94 ("Invalid use of
     // Null"). A date text is not a number: read it with toDate().
-    long long toLong() const;      // rounds halves to even, as CLng
+    long long toLong() const; // rounds halves to even, as CLng
     double toDouble() const;
     // Null and Empty give ""; numbers in the runtime's plain form (CStr); dates as
     // "dd/mm/yyyy", with " hh:nn:ss" when they carry a time.
@@ -49,12 +61,11 @@ public:
 
     bool operator==(const Variant &o) const;
 
-private:
+  private:
     Type m_type = Type::Empty;
     long long m_long = 0;
     double m_double = 0;
     QString m_text;
 };
 
-
-}  // namespace vb
+} // namespace vb

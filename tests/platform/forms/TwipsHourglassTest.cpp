@@ -5,7 +5,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TEST(TwipsTest, FifteenTwipsPerPixelAtNinetySixDpi)
 {
@@ -13,8 +14,8 @@ TEST(TwipsTest, FifteenTwipsPerPixelAtNinetySixDpi)
         double twips;
         double dpi;
         int pixels;
-    } cases[] = {{1440, 96, 96}, {15, 96, 1}, {3000, 96, 200}, {1500, 120, 125}, {1440, 144, 144},
-                 {7, 96, 0},     {8, 96, 1},  {0, 96, 0}};
+    } cases[] = {{1440, 96, 96},   {15, 96, 1}, {3000, 96, 200}, {1500, 120, 125},
+                 {1440, 144, 144}, {7, 96, 0},  {8, 96, 1},      {0, 96, 0}};
     for (const Case &c : cases)
         EXPECT_EQ(forms::twipsToPixels(c.twips, c.dpi), c.pixels) << c.twips << " twips at " << c.dpi;
     EXPECT_DOUBLE_EQ(forms::pixelsToTwips(96, 96.0), 1440);
@@ -64,11 +65,11 @@ TEST(HourglassTest, OffClearsEveryWaitCursorButKeepsOthers)
         forms::Hourglass h;
         forms::hourglassOff();
         EXPECT_FALSE(forms::hourglassShown());
-    }  // its end must not remove the cursor below it
+    } // its end must not remove the cursor below it
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::IBeamCursor);
     QGuiApplication::restoreOverrideCursor();
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-}  // namespace
+} // namespace

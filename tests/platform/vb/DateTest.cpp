@@ -8,17 +8,22 @@
 
 using namespace vb;
 
-namespace {
+namespace
+{
 
-QString text(Date d) { return Format(d, "dd/mm/yyyy hh:nn"); }
+QString text(Date d)
+{
+    return Format(d, "dd/mm/yyyy hh:nn");
+}
 
 TEST(DateSerials, CountDaysFromThe30thOfDecember1899)
 {
     struct Case {
         int y, m, d;
         long serial;
-    } cases[] = {{1899, 12, 30, 0}, {1899, 12, 31, 1}, {1900, 1, 1, kFirstDay}, {1900, 3, 1, 61},
-                 {2000, 1, 1, 36526}, {2003, 12, 25, 37980}, {2004, 2, 29, 38046}, {2199, 12, 31, kLastDay}};
+    } cases[] = {{1899, 12, 30, 0},    {1899, 12, 31, 1},       {1900, 1, 1, kFirstDay},
+                 {1900, 3, 1, 61},     {2000, 1, 1, 36526},     {2003, 12, 25, 37980},
+                 {2004, 2, 29, 38046}, {2199, 12, 31, kLastDay}};
     for (const Case &c : cases) {
         const Date date = DateSerial(c.y, c.m, c.d);
         EXPECT_EQ(date.serial(), c.serial) << c.d << '/' << c.m << '/' << c.y;
@@ -35,9 +40,9 @@ TEST(DateSerials, RollOverAndApplyTheTwoDigitYearWindow)
     struct Case {
         int y, m, d;
         const char *expected;
-    } cases[] = {{3, 12, 25, "25/12/2003"},  {29, 1, 1, "01/01/2029"},   {30, 1, 1, "01/01/1930"},
-                 {99, 6, 15, "15/06/1999"},  {0, 2, 29, "29/02/2000"},   {2003, 13, 1, "01/01/2004"},
-                 {2004, 3, 0, "29/02/2004"}, {2003, 3, 0, "28/02/2003"}, {2003, 0, 1, "01/12/2002"},
+    } cases[] = {{3, 12, 25, "25/12/2003"},   {29, 1, 1, "01/01/2029"},    {30, 1, 1, "01/01/1930"},
+                 {99, 6, 15, "15/06/1999"},   {0, 2, 29, "29/02/2000"},    {2003, 13, 1, "01/01/2004"},
+                 {2004, 3, 0, "29/02/2004"},  {2003, 3, 0, "28/02/2003"},  {2003, 0, 1, "01/12/2002"},
                  {2003, 1, 32, "01/02/2003"}, {2003, -11, 1, "01/01/2002"}};
     for (const Case &c : cases)
         EXPECT_EQ(Format(DateSerial(c.y, c.m, c.d), "dd/mm/yyyy"), c.expected)
@@ -98,7 +103,8 @@ TEST(DateAddTest, ClampsMonthsAndCarriesTimes)
         {Interval::Second, 60, Date(37980), "25/12/2003 00:01"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(text(DateAdd(c.interval, c.number, c.from)), c.expected) << text(c.from) << " + " << c.number;
+        EXPECT_EQ(text(DateAdd(c.interval, c.number, c.from)), c.expected)
+            << text(c.from) << " + " << c.number;
     EXPECT_EQ(DateAdd("yyyy", -1, DateSerial(2004, 2, 29)), DateSerial(2003, 2, 28));
     EXPECT_EQ(DateAdd("m", 1, DateSerial(2004, 1, 31)), DateSerial(2004, 2, 29));
     EXPECT_EQ(DateAdd("d", 2, DateSerial(2004, 1, 31)), DateSerial(2004, 2, 2));
@@ -117,9 +123,9 @@ TEST(DateDiffTest, CountsBoundariesCrossed)
 
 TEST(WeekdayTest, CountsFromSundayOrTheGivenFirstDay)
 {
-    EXPECT_EQ(Weekday(Date(0)), 7);  // Saturday
-    EXPECT_EQ(Weekday(DateSerial(2003, 12, 25)), 5);  // Thursday
-    EXPECT_EQ(Weekday(DateSerial(2003, 12, 28)), 1);  // Sunday
+    EXPECT_EQ(Weekday(Date(0)), 7);                  // Saturday
+    EXPECT_EQ(Weekday(DateSerial(2003, 12, 25)), 5); // Thursday
+    EXPECT_EQ(Weekday(DateSerial(2003, 12, 28)), 1); // Sunday
     EXPECT_EQ(Weekday(DateSerial(2003, 12, 25), vbMonday), 4);
     EXPECT_EQ(Weekday(DateSerial(2003, 12, 28), vbMonday), 7);
     EXPECT_EQ(Weekday(Date(37980.9)), 5);
@@ -129,11 +135,12 @@ TEST(DateText, ReadsDayFirstDates)
 {
     struct Case {
         const char *text;
-        double serial;  // -1: not a date
-    } cases[] = {{"25/12/2003", 37980}, {"25/12/03", 37980},   {" 25-12-2003 ", 37980}, {"25.12.2003", 37980},
-                 {"1/1/30", 10959},     {"29/02/2004", 38046}, {"29/02/2003", -1},      {"31/04/2004", -1},
-                 {"13/13/2003", -1},    {"00/00/0000", -1},    {"//", -1},             {"", -1},
-                 {"abc", -1},           {"25/12/203", -1},     {"25/12/2003 12:00", 37980.5},
+        double serial; // -1: not a date
+    } cases[] = {{"25/12/2003", 37980}, {"25/12/03", 37980}, {" 25-12-2003 ", 37980},
+                 {"25.12.2003", 37980}, {"1/1/30", 10959},   {"29/02/2004", 38046},
+                 {"29/02/2003", -1},    {"31/04/2004", -1},  {"13/13/2003", -1},
+                 {"00/00/0000", -1},    {"//", -1},          {"", -1},
+                 {"abc", -1},           {"25/12/203", -1},   {"25/12/2003 12:00", 37980.5},
                  {"12:00", 0.5},        {"25:00", -1}};
     for (const Case &c : cases) {
         const QString t = QString::fromUtf8(c.text);
@@ -163,4 +170,4 @@ TEST(VariantTest, ConvertsWithTheRuntimeRules)
     EXPECT_EQ(Variant(Date(5)).type(), Variant::Type::Date);
 }
 
-}  // namespace
+} // namespace

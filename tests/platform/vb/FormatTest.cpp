@@ -10,7 +10,8 @@
 
 using namespace vb;
 
-namespace {
+namespace
+{
 
 struct NumberCase {
     double value;
@@ -18,7 +19,9 @@ struct NumberCase {
     const char *expected;
 };
 
-class FormatNumber : public ::testing::TestWithParam<NumberCase> {};
+class FormatNumber : public ::testing::TestWithParam<NumberCase>
+{
+};
 
 TEST_P(FormatNumber, GivesItalianText)
 {
@@ -51,14 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{-7.004, "#0.00", "-7,00"}, NumberCase{1234.5, "#0.00", "1234,50"},
         NumberCase{1.0005, "#0.000", "1,001"}, NumberCase{10, "#0.000", "10,000"},
         NumberCase{1.23456789, "#0.000000", "1,234568"}, NumberCase{1234.5, "#,##0.000000", "1.234,500000"},
-        NumberCase{1234.5675, "#,###,###,##0.000", "1.234,568"},
-        NumberCase{0.125, "0.00", "0,13"}, NumberCase{0.05, "0.0", "0,1"}, NumberCase{3.14159, "0.000", "3,142"},
+        NumberCase{1234.5675, "#,###,###,##0.000", "1.234,568"}, NumberCase{0.125, "0.00", "0,13"},
+        NumberCase{0.05, "0.0", "0,1"}, NumberCase{3.14159, "0.000", "3,142"},
         NumberCase{0.1234, "#0.0%", "12,3%"}, NumberCase{12.5, "#0", "13"},
         // zero padding and literals
         NumberCase{7, "00", "07"}, NumberCase{123, "00", "123"}, NumberCase{42, "000000", "000042"},
         NumberCase{1234567, "000000", "1234567"}, NumberCase{2003, "0000", "2003"},
-        NumberCase{830, "00:00", "08:30"}, NumberCase{2230, "00:00", "22:30"}, NumberCase{5, "00:00", "00:05"},
-        NumberCase{7, "\"N.\" 00", "N. 07"},
+        NumberCase{830, "00:00", "08:30"}, NumberCase{2230, "00:00", "22:30"},
+        NumberCase{5, "00:00", "00:05"}, NumberCase{7, "\"N.\" 00", "N. 07"},
         // sections
         NumberCase{5, "0;(0)", "5"}, NumberCase{-5, "0;(0)", "(5)"}, NumberCase{0, "0;(0);\"zero\"", "zero"},
         // a section without digit places shows its text alone
@@ -77,7 +80,9 @@ struct DateCase {
     const char *expected;
 };
 
-class FormatDate : public ::testing::TestWithParam<DateCase> {};
+class FormatDate : public ::testing::TestWithParam<DateCase>
+{
+};
 
 TEST_P(FormatDate, GivesItalianText)
 {
@@ -93,22 +98,22 @@ TEST_P(FormatDate, GivesItalianText)
 // 37980 is Thursday 25/12/2003.
 INSTANTIATE_TEST_SUITE_P(
     Masks, FormatDate,
-    ::testing::Values(DateCase{37980.5, "dd/mm/yy", "25/12/03"}, DateCase{37980.5, "dd/mm/yyyy", "25/12/2003"},
-                      DateCase{37626, "dd/mm/yyyy", "05/01/2003"}, DateCase{37626, "d/m/yyyy", "5/1/2003"},
-                      DateCase{37980, "yymmdd", "031225"}, DateCase{36526, "yymmdd", "000101"},
-                      DateCase{37980, "dd mmmm yyyy", "25 dicembre 2003"},
-                      DateCase{37653, "dd mmmm yyyy", "01 febbraio 2003"},
-                      DateCase{37980, "dddd dd mmm", "giovedì 25 dic"}, DateCase{37980, "dd", "25"},
-                      DateCase{37980.5, "hh:mm", "12:00"}, DateCase{37980 + 8.5 / 24, "hh:nn", "08:30"},
-                      DateCase{37980 + 8.5 / 24, "Short Time", "08:30"},
-                      DateCase{37980 + 18.75 / 24, "dd/mm/yy  ore  hh:mm", "25/12/03  ore  18:45"},
-                      DateCase{37980 + 18.75 / 24, "dd/mm/yy hh:nn", "25/12/03 18:45"},
-                      DateCase{37980 + 9.0 / 24, "hh", "09"}, DateCase{37980 + 9.25 / 24, "nn", "15"},
-                      DateCase{0, "dd/mm/yyyy", "30/12/1899"}, DateCase{2, "dd/mm/yyyy", "01/01/1900"},
-                      DateCase{109574, "dd/mm/yyyy", "31/12/2199"},
-                      DateCase{38046, "dd/mm/yyyy", "29/02/2004"}, DateCase{37980, "", "25/12/2003"},
-                      DateCase{37980.75, "", "25/12/2003 18:00:00"}, DateCase{0.75, "", "18:00:00"},
-                      DateCase{37980, "Short Date", "25/12/2003"}, DateCase{37980.5, "General Number", "37980,5"}));
+    ::testing::Values(
+        DateCase{37980.5, "dd/mm/yy", "25/12/03"}, DateCase{37980.5, "dd/mm/yyyy", "25/12/2003"},
+        DateCase{37626, "dd/mm/yyyy", "05/01/2003"}, DateCase{37626, "d/m/yyyy", "5/1/2003"},
+        DateCase{37980, "yymmdd", "031225"}, DateCase{36526, "yymmdd", "000101"},
+        DateCase{37980, "dd mmmm yyyy", "25 dicembre 2003"},
+        DateCase{37653, "dd mmmm yyyy", "01 febbraio 2003"}, DateCase{37980, "dddd dd mmm", "giovedì 25 dic"},
+        DateCase{37980, "dd", "25"}, DateCase{37980.5, "hh:mm", "12:00"},
+        DateCase{37980 + 8.5 / 24, "hh:nn", "08:30"}, DateCase{37980 + 8.5 / 24, "Short Time", "08:30"},
+        DateCase{37980 + 18.75 / 24, "dd/mm/yy  ore  hh:mm", "25/12/03  ore  18:45"},
+        DateCase{37980 + 18.75 / 24, "dd/mm/yy hh:nn", "25/12/03 18:45"},
+        DateCase{37980 + 9.0 / 24, "hh", "09"}, DateCase{37980 + 9.25 / 24, "nn", "15"},
+        DateCase{0, "dd/mm/yyyy", "30/12/1899"}, DateCase{2, "dd/mm/yyyy", "01/01/1900"},
+        DateCase{109574, "dd/mm/yyyy", "31/12/2199"}, DateCase{38046, "dd/mm/yyyy", "29/02/2004"},
+        DateCase{37980, "", "25/12/2003"}, DateCase{37980.75, "", "25/12/2003 18:00:00"},
+        DateCase{0.75, "", "18:00:00"}, DateCase{37980, "Short Date", "25/12/2003"},
+        DateCase{37980.5, "General Number", "37980,5"}));
 
 TEST(FormatDate, ItalianMonthNames)
 {
@@ -128,13 +133,13 @@ TEST(FormatNumber, SameTextsUnderACommaLocale)
         ~RestoreLocale() { std::setlocale(LC_NUMERIC, saved.c_str()); }
     } restore;
     bool comma = false;
-    for (const char *name : {"it_IT.UTF-8", "it_IT.utf8", "it_IT", "de_DE.UTF-8", "fr_FR.UTF-8", "es_ES.UTF-8"})
+    for (const char *name :
+         {"it_IT.UTF-8", "it_IT.utf8", "it_IT", "de_DE.UTF-8", "fr_FR.UTF-8", "es_ES.UTF-8"})
         if (std::setlocale(LC_NUMERIC, name)) {
             comma = true;
             break;
         }
-    if (!comma)
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    if (!comma) GTEST_SKIP() << "no locale with a decimal comma is installed";
 
     const NumberCase cases[] = {{2.675, "#,###,###,##0.00", "2,68"},
                                 {-1234567.891, "#,###,###,##0.00", "-1.234.567,89"},
@@ -167,18 +172,18 @@ struct RoundCase {
 
 TEST(FormatRound, HalvesAwayFromZeroOnTheDecimalText)
 {
-    const RoundCase cases[] = {{2.675, 2, 2.68},     {-2.675, 2, -2.68}, {1.005, 2, 1.01},   {2.5, 0, 3},
-                               {-2.5, 0, -3},        {0.125, 2, 0.13},   {1234.5678, 3, 1234.568},
-                               {1e-7, 2, 0},         {9.995, 2, 10},     {0.285, 2, 0.29},   {1.2345, 6, 1.2345},
-                               {1936.27 * 1234.5, 0, 2390325}};
+    const RoundCase cases[] = {
+        {2.675, 2, 2.68}, {-2.675, 2, -2.68}, {1.005, 2, 1.01},         {2.5, 0, 3},
+        {-2.5, 0, -3},    {0.125, 2, 0.13},   {1234.5678, 3, 1234.568}, {1e-7, 2, 0},
+        {9.995, 2, 10},   {0.285, 2, 0.29},   {1.2345, 6, 1.2345},      {1936.27 * 1234.5, 0, 2390325}};
     for (const RoundCase &c : cases)
         EXPECT_DOUBLE_EQ(FormatRound(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
 }
 
 TEST(Conversions, CIntAndCLngRoundHalvesToEven)
 {
-    const std::pair<double, int> cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.5, 0}, {1.5, 2}, {2.6, 3},
-                                            {-2.6, -3}, {32767.4, 32767}};
+    const std::pair<double, int> cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.5, 0},
+                                            {1.5, 2}, {2.6, 3}, {-2.6, -3}, {32767.4, 32767}};
     for (const auto &[value, expected] : cases) {
         EXPECT_EQ(CInt(value), expected) << value;
         EXPECT_EQ(CLng(value), expected) << value;
@@ -209,12 +214,26 @@ TEST(Conversions, OverflowAndMismatchRaiseRuntimeErrors)
 TEST(Conversions, ValReadsTheLeadingNumberWithAPoint)
 {
     const std::pair<const char *, double> cases[] = {
-        {"12.5abc", 12.5}, {" 1 2 3", 123}, {"1,5", 1}, {"", 0}, {"abc", 0}, {"-3.2e2", -320},
-        {"&HFF", 255},     {"&O17", 15},    {".", 0},   {"1e", 1}, {"  -.5", -0.5}, {"0830", 830},
+        {"12.5abc", 12.5},
+        {" 1 2 3", 123},
+        {"1,5", 1},
+        {"", 0},
+        {"abc", 0},
+        {"-3.2e2", -320},
+        {"&HFF", 255},
+        {"&O17", 15},
+        {".", 0},
+        {"1e", 1},
+        {"  -.5", -0.5},
+        {"0830", 830},
         {"1.2.3", 1.2},
         // hexadecimal and octal texts read as the runtime's signed 16- and 32-bit literals; a final
         // "&" makes a 32-bit one
-        {"&HFFFF", -1}, {"&H8000", -32768}, {"&H80F0&", 33008}, {"&HFFFFFFFF", -1}, {"&H10000", 65536},
+        {"&HFFFF", -1},
+        {"&H8000", -32768},
+        {"&H80F0&", 33008},
+        {"&HFFFFFFFF", -1},
+        {"&H10000", 65536},
         {"&O177777", -1}};
     for (const auto &[text, expected] : cases)
         EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(text)), expected) << '"' << text << '"';
@@ -223,10 +242,10 @@ TEST(Conversions, ValReadsTheLeadingNumberWithAPoint)
 TEST(Conversions, IsNumericUnderTheItalianLocale)
 {
     const std::pair<const char *, bool> cases[] = {
-        {"1.234,56", true}, {"12", true},  {" 12 ", true}, {"-12,5", true}, {"12-", true},    {"1e3", true},
-        {"&HFF", true},     {"(5)", true}, {",5", true},   {"", false},     {" ", false},     {"abc", false},
-        {"12a", false},     {"1,2,3", false}, {",", false}, {"-", false},   {"1e", false},    {"inf", false},
-        {"nan", false},     {"25/12/2003", false}};
+        {"1.234,56", true}, {"12", true},   {" 12 ", true}, {"-12,5", true},  {"12-", true},
+        {"1e3", true},      {"&HFF", true}, {"(5)", true},  {",5", true},     {"", false},
+        {" ", false},       {"abc", false}, {"12a", false}, {"1,2,3", false}, {",", false},
+        {"-", false},       {"1e", false},  {"inf", false}, {"nan", false},   {"25/12/2003", false}};
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(IsNumeric(QString::fromUtf8(text)), expected) << '"' << text << '"';
     EXPECT_FALSE(IsNumeric(Variant::null()));
@@ -239,11 +258,17 @@ TEST(Conversions, IsNumericUnderTheItalianLocale)
 
 TEST(Conversions, CStrUsesFifteenDigitsAndTheDecimalComma)
 {
-    const std::pair<double, const char *> cases[] = {
-        {1234.5, "1234,5"}, {-0.25, "-0,25"}, {1e20, "1E+20"}, {0.1 + 0.2, "0,3"}, {0, "0"},
-        {123456789012345, "123456789012345"}, {1.0 / 3, "0,333333333333333"}, {1e-7, "1E-07"}, {100, "100"}};
+    const std::pair<double, const char *> cases[] = {{1234.5, "1234,5"},
+                                                     {-0.25, "-0,25"},
+                                                     {1e20, "1E+20"},
+                                                     {0.1 + 0.2, "0,3"},
+                                                     {0, "0"},
+                                                     {123456789012345, "123456789012345"},
+                                                     {1.0 / 3, "0,333333333333333"},
+                                                     {1e-7, "1E-07"},
+                                                     {100, "100"}};
     for (const auto &[value, expected] : cases)
         EXPECT_EQ(CStr(value), QString::fromUtf8(expected)) << value;
 }
 
-}  // namespace
+} // namespace

@@ -6,7 +6,8 @@
 
 using namespace vb;
 
-namespace {
+namespace
+{
 
 TEST(StringsTest, TrimOnlyBlanks)
 {
@@ -57,4 +58,4 @@ TEST(Cp1252Test, EncodesAndDecodesTheWindowsCodePage)
     EXPECT_EQ(toCp1252(fromCp1252(everyByte)), everyByte);
 }
 
-}  // namespace
+} // namespace

@@ -1,0 +1,239 @@
+#pragma once
+// The personalisation check screen, start screen 0: one personalised client at a time against
+// his limits, the floating panels that steer the analysis, and the layout of its three grids.
+#include "check/CampiControllo.h"
+#include "check/DisposizioneControllo.h"
+#include "check/ImpostazioniControllo.h"
+#include "check/engine/OpzioniControllo.h"
+#include "platform/dao/Dao.h"
+#include "platform/grid/ArrayGridModel.h"
+#include "ui/Schermata.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+class QWidget;
+
+namespace grid
+{
+class DataGrid;
+class DataGridModel;
+} // namespace grid
+
+namespace nivaro
+{
+
+class CkPersCl : public Schermata
+{
+    Q_OBJECT
+  public:
+    explicit CkPersCl(QWidget *parent = nullptr);
+    ~CkPersCl() override;
+
+    // Activate: the command-line client, the work-table name and the changed-data flag of the
+    // screens this one opened.
+    void Attivazione();
+
+    // The menu items that open the panels (the rest of the menus come with the reports).
+    void ApriParametri();
+    void ApriColori();
+    void ApriGiorni();
+    void ApriAnalisiAutomatica();
+    void ApriScostamentoSaldo();
+    void ApriScostamentoVarianza();
+
+    // AnalizzaCliente with a navigation command: "P", "U", "+", "-" or "=".
+    void AnalizzaCliente(QChar direzione);
+    // The analysis of what the last extraction left.
+    void ElaboraControllo();
+    void DisponiGriglie();
+
+    std::int32_t clienteAnalizzato() const { return mClienteAnalizzato; }
+    int numeroClienti() const { return mNumeroClienti; }
+    long larghezzaNecessaria() const { return mLarghezzaNecessaria; }
+    const check::Disposizione &ultimaDisposizione() const { return mDisposizione; }
+
+  protected:
+    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
+    bool event(QEvent *evento) override;
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    void resizeEvent(QResizeEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
+    void done(int risultato) override;
+
+  private:
+    void costruisciBarra();
+    void costruisciArea();
+    void costruisciPannelli();
+    void costruisciMenu();
+    QFrame *nuovoPannello(const QString &nome, const QString &titolo, const QString &nomeTitolo,
+                          long larghezza, long altezza);
+    void Carica();
+    void PulisciCampi();
+    void ImpostaColonne();
+    void CalcolaSomme();
+    void PosizionaTitoli();
+    void ContaClienti();
+    void MostraFrecce();
+    void AggiornaGriglie();
+    void ApriGriglie();
+    void SvuotaLavoro();
+    void AggiornaBlocco();
+    void CalcolaLarghezza();
+    void AdattaFinestraPrincipale();
+    void LarghezzaTotali();
+    check::OpzioniControllo opzioni() const;
+
+    // The boxes.
+    void campoEntrato(int indice);
+    void campoUscito(int indice);
+    bool controllaCampo(int indice);
+    void SegnalaErrore();
+    void RicercaCampo();
+    void sincronizzaCampi(bool daiBox);
+    check::FonteClienti fonteClienti();
+    void SpostaCampo(int verso);
+    void LeggiPeriodo();
+    void ImpostaDataIniziale();
+
+    // The panels' handlers.
+    void chkCheCK_Click(int k);
+    void chkScSaldo_Click();
+    void chkVedi_Click();
+    void chkValori_Click();
+    void cmbRend_Click();
+    void cmdColor_Click(int k);
+    void cmdColorSN_Click(int k);
+    void cmdGiovane_Click(int k);
+    void cmdPP_Click(int k);
+    void cmdScSld_Click(int k);
+    void cmdScVarz_Click(int k);
+    void cmdData_Click(int k);
+    void CmdEsci_Click();
+    void navigazione(QChar direzione);
+    void applicaColoriEsempio();
+    void scriviChiave(const QString &chiave, const QString &valore, bool secondario = false);
+
+  public:
+    // Controls, named as the screen names them.
+    QMenuBar *menu = nullptr;
+    QWidget *corpo = nullptr;
+    QWidget *pctBase = nullptr;
+    std::array<QLineEdit *, 9> Txt{};
+    std::array<QPushButton *, 2> cmdData{};
+    QPushButton *CmdEsci = nullptr;
+    QWidget *pctUpDw1 = nullptr;
+    QToolButton *imgPrimo = nullptr;
+    QToolButton *imgLeft = nullptr;
+    QToolButton *imgRight = nullptr;
+    QToolButton *imgUltimo = nullptr;
+    std::array<QLabel *, 3> LbRec{};
+    std::array<QLabel *, 2> Label1{}; // the two "/"
+    std::array<QLabel *, 3> LbTitolo{};
+    std::array<QLabel *, 2> LbTitAll{};
+    QWidget *Picture1 = nullptr;
+    QWidget *pctLine = nullptr;
+    std::array<grid::DataGrid *, 3> TDBGrid1{};
+    QWidget *PctGrdCli = nullptr;
+    grid::DataGrid *TDBGridCli = nullptr;
+    QLabel *MsgAspetta = nullptr;
+    QLabel *MsgNCli = nullptr;
+
+    QFrame *pctParam = nullptr;
+    QCheckBox *chkMarry = nullptr;
+    std::array<QCheckBox *, 5> chkCheCK{};
+    QCheckBox *chkScSaldo = nullptr;
+    QComboBox *cmbPercAss = nullptr;
+    QCheckBox *chkVedi = nullptr;
+    QCheckBox *chkValori = nullptr;
+    QWidget *pctRend = nullptr;
+    QComboBox *cmbRend = nullptr;
+    QWidget *pctAdeg = nullptr;
+    std::array<QRadioButton *, 2> optAdeg{};
+    std::array<QRadioButton *, 2> optMand{};
+    std::array<QRadioButton *, 2> optCli{};
+    QComboBox *Combo1 = nullptr;
+    QPushButton *Command1 = nullptr;
+
+    QFrame *pctColori = nullptr;
+    grid::DataGrid *TDBGridColor = nullptr;
+    std::array<QPushButton *, 4> cmdColor{};
+    std::array<QPushButton *, 2> cmdColorSN{};
+
+    QFrame *pctGiovane = nullptr;
+    QLineEdit *txtGgGiovane = nullptr;
+    std::array<QPushButton *, 2> cmdGiovane{};
+
+    QFrame *pctPP = nullptr;
+    QLabel *lbTitPP = nullptr;
+    std::array<QRadioButton *, 2> optPP{};
+    std::array<QPushButton *, 3> cmdPP{};
+
+    QFrame *pctScSaldo = nullptr;
+    std::array<QLineEdit *, 3> txtScSaldo{};
+    std::array<QPushButton *, 3> cmdScSld{};
+
+    QFrame *pctScVarz = nullptr;
+    std::array<QLineEdit *, 3> txtScVarz{};
+    std::array<QPushButton *, 3> cmdScVarz{};
+
+    QMenu *Mcp_utilita = nullptr;
+
+  private:
+    check::CampiControllo mCampi;
+    check::ImpostazioniControllo mImp;
+    check::SommeLarghezze mSomme;
+    check::Disposizione mDisposizione;
+    std::array<grid::DataGridModel *, 3> mModelli{};
+    grid::DataGridModel *mModelloClienti = nullptr;
+    grid::VariantMatrix mColoriEsempio;
+    std::unique_ptr<grid::ArrayGridModel> mModelloColori;
+
+    bool mCaricamento = false;
+    bool mSaltaControllo = false;
+    int mCampoCorrente = 0;
+    std::int32_t mClienteAnalizzato = 0;
+    std::int32_t mCodiceCmdMancante = 0;
+    bool mModoElenco = false;
+    int mPosizioneElenco = 0;
+    int mClientiFuoriLimiti = 0;
+    int mNumeroClienti = 0;
+    bool mAnalisiAutomatica = false;
+    bool mInterrompi = false;
+    std::int32_t mDataDal = 0;
+    std::int32_t mDataAl = 0;
+    std::int32_t mGiorniRecenti = 30;
+    std::array<QChar, 3> mControllaSu{};
+    int mMandatiTutti = 0;
+    bool mEsponiAllocation = false;
+    QChar mPercAssoluta;
+    QChar mNettoLordo;
+    float mScostVarInf = 0, mScostVarSup = 0, mScostSaldoMin = 0, mScostSaldoMax = 0;
+    QChar mEsponiValori;
+    QString mColoreMinSfondo, mColoreMinTesto, mColoreMaxSfondo, mColoreMaxTesto;
+    bool mParametriAperti = false;
+    bool mModoPerformance = true;
+    long mLarghezzaNecessaria = 0;
+    int mRigheGruppi = 0;
+    long mTopGruppi = 270;
+    QString mTestoElenco;
+    bool mScaricata = false;
+    bool m_mostrata = false;
+};
+
+// Registers the check screen as start screen 0.
+void RegistraSchermiControllo();
+
+} // namespace nivaro
