@@ -1,6 +1,8 @@
 #include "app/SchermiProgramma.h"
 
 #include "check/CkPersCl.h"
+#include "clients/SchermiClienti.h"
+#include "personalisation/SchermiPersonalisation.h"
 #include "reports/SchermiReports.h"
 #include "ui/RegistroSchermi.h"
 
@@ -12,7 +14,9 @@ void RegistraSchermiProgramma()
     // Each subsystem adds the call to its own registration here; until then its screens open as
     // placeholders.
     RegistraSchermiReports();
+    RegistraSchermiClienti();
     RegistraSchermiControllo();
+    RegistraSchermiPersonalisation();
 }
 
 } // namespace nivaro

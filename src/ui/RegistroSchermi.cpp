@@ -35,6 +35,10 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("GesColon");
     case Schermo::frmPRT:
         return QStringLiteral("frmPRT");
+    case Schermo::EleMovCl:
+        return QStringLiteral("EleMovCl");
+    case Schermo::EleCMProdotto:
+        return QStringLiteral("EleCMProdotto");
     }
     return QString();
 }
@@ -60,6 +64,10 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("LAYOUT ELENCHI");
     case Schermo::frmPRT:
         return QStringLiteral("GESTIONE DELLE STAMPANTI");
+    case Schermo::EleMovCl:
+        return QStringLiteral("MOVIMENTI DEL MANDATO");
+    case Schermo::EleCMProdotto:
+        return QStringLiteral("COSTO MEDIO DEL PRODOTTO");
     }
     return QString();
 }

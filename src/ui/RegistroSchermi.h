@@ -20,10 +20,12 @@ enum class Schermo {
     GesPerformance,
     PersClAu,
     PersPort,
-    ListaClienti, // the client list pop-up, loaded hidden at start-up
-    GesTipEC,     // list types (modal, list number in gParametro)
-    GesColon,     // column layouts (modal, list key in gChiaveLayout)
-    frmPRT,       // the print settings
+    ListaClienti,  // the client list pop-up, loaded hidden at start-up
+    GesTipEC,      // list types (modal, list number in gParametro)
+    GesColon,      // column layouts (modal, list key in gChiaveLayout)
+    frmPRT,        // the print settings
+    EleMovCl,      // a mandate's movements (gCodCliente, gCodMandato)
+    EleCMProdotto, // a product's average cost (gCodProdotto)
 };
 
 // The start screen of a start code 0 to 4; nullopt for any other code.

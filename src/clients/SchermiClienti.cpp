@@ -1,0 +1,14 @@
+#include "clients/SchermiClienti.h"
+
+#include "clients/ListaCli.h"
+#include "ui/RegistroSchermi.h"
+
+namespace nivaro
+{
+
+void RegistraSchermiClienti()
+{
+    Schermi().registra(Schermo::ListaClienti, [](QWidget *genitore) { return new ListaCli(genitore); });
+}
+
+} // namespace nivaro

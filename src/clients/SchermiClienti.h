@@ -1,0 +1,9 @@
+#pragma once
+
+namespace nivaro
+{
+
+// Registers the client-finding screens (the client list pop-up).
+void RegistraSchermiClienti();
+
+} // namespace nivaro

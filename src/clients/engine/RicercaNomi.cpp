@@ -1,0 +1,104 @@
+#include "clients/engine/RicercaNomi.h"
+
+#include "data/LettoriCampi.h"
+#include "platform/dao/Recordset.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+
+namespace nivaro::clienti
+{
+
+namespace
+{
+
+QString testoVuoto(const dao::Value &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+// A LIKE pattern that matches the text literally as a prefix.
+QString modelloPrefisso(const QString &testo)
+{
+    QString m = testo;
+    m.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('%'), QLatin1String("\\%"))
+        .replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return m + QLatin1Char('%');
+}
+
+} // namespace
+
+bool ClienteNome::chiuso() const
+{
+    return categoria == kCategoriaChiuso;
+}
+
+QString NomeDaCercare(const QString &nome)
+{
+    const qsizetype taglio = nome.indexOf(QLatin1String(" >"));
+    return taglio < 0 ? nome : nome.left(taglio);
+}
+
+QString ClausolaOrdine(OrdineNomi ordine)
+{
+    const QString verso = ordine.pulsante == 1 ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+    switch (ordine.colonna) {
+    case 2:
+        return QStringLiteral("ORDER BY CliIndirizzo") + verso;
+    case 3:
+        return QStringLiteral("ORDER BY CliLocalita") + verso;
+    case 4:
+        return QStringLiteral("ORDER BY CliRagSocEstesa") + verso;
+    case 5:
+        return QStringLiteral("ORDER BY CliCategoria") + verso + QStringLiteral(", CliRagSoc");
+    case 0:
+        return QStringLiteral("ORDER BY CliRagSoc");
+    default:
+        return QStringLiteral("ORDER BY CliRagSoc") + verso;
+    }
+}
+
+EsitoRicercaNomi CercaNomi(const dao::Database &db, const QString &nome, bool ancheChiusi, OrdineNomi ordine)
+{
+    EsitoRicercaNomi esito;
+    const QString cercato = NomeDaCercare(nome);
+    if (vb::Trim(cercato).isEmpty()) return esito;
+    QString sql = QStringLiteral("SELECT CliCodice, CliRagSoc, CliRagSocEstesa, CliIndirizzo, CliLocalita, "
+                                 "CliCategoria, CliAbbinamento FROM Clienti WHERE ");
+    dao::Params params;
+    if (cercato.size() < kLarghezzaNome) {
+        // A prefix, matched literally: a "%" or "_" typed in the name is no wildcard.
+        sql += QStringLiteral("CliRagSoc LIKE ? ESCAPE '\\' ");
+        params.push_back(dao::Value(modelloPrefisso(cercato)));
+    } else {
+        sql += QStringLiteral("CliRagSoc = ? ");
+        params.push_back(dao::Value(cercato));
+    }
+    if (!ancheChiusi) {
+        sql += QStringLiteral("AND IFNULL(CliCategoria, '') <> ? ");
+        params.push_back(dao::Value(kCategoriaChiuso));
+    }
+    sql += ClausolaOrdine(ordine);
+    try {
+        dao::Recordset rs = db.openRecordset(sql, dao::RecordsetType::Snapshot, params);
+        for (; !rs.eof(); rs.moveNext()) {
+            ClienteNome c;
+            c.codice = static_cast<std::int32_t>(campi::numero(rs.field(0)));
+            c.ragsoc = testoVuoto(rs.field(1));
+            c.ragsocEstesa = testoVuoto(rs.field(2));
+            c.indirizzo = testoVuoto(rs.field(3));
+            c.localita = testoVuoto(rs.field(4));
+            c.categoria = testoVuoto(rs.field(5));
+            c.abbinamento = static_cast<std::int32_t>(campi::numero(rs.field(6)));
+            esito.clienti.push_back(std::move(c));
+        }
+        rs.close();
+    } catch (const vb::Error &e) {
+        esito.clienti.clear();
+        esito.riuscita = false;
+        esito.errore = e.text();
+    }
+    return esito;
+}
+
+} // namespace nivaro::clienti

@@ -1,0 +1,86 @@
+#pragma once
+// Start screen 1: one client's holdings, initial against current, mandate by mandate, with the
+// client's totals in the status bar, the drill-down to a mandate's movements or a product's
+// average cost, and the print.
+#include "personalisation/engine/PatrimonioCliente.h"
+#include "ui/Schermata.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+
+namespace grid
+{
+class TextGrid;
+}
+
+namespace nivaro
+{
+
+struct ClienteTrovato;
+
+class PersCliente : public Schermata
+{
+    Q_OBJECT
+  public:
+    explicit PersCliente(QWidget *parent = nullptr);
+
+    // Picks one of several clients matching a name (code, 0 for none); the client list pop-up
+    // fills it in. Without it no client is chosen.
+    using SceltaCliente = std::function<std::int32_t(const std::vector<std::pair<std::int32_t, QString>> &)>;
+    static SceltaCliente &SceltaDaLista();
+
+    std::array<QLineEdit *, 9> Txt{}; // 1 code, 2 name, 3-5 start, 6-8 end
+    std::array<QPushButton *, 2> cmdData{};
+    std::array<QPushButton *, 2> CmdRp{}; // 0 "&USCITA", 1 "&STAMPA"
+    QCheckBox *Check1 = nullptr;
+    grid::TextGrid *Grid1 = nullptr;
+    QLabel *MsgAspetta = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    std::array<QLabel *, 5> Pannelli{};
+
+    // The last fill that found movements: what the print reads.
+    const Patrimonio &patrimonio() const { return m_patrimonio; }
+    long dataIniziale() const { return m_dataIniziale; }
+    long dataFinale() const { return m_dataFinale; }
+
+    void LeggiPeriodo();
+    void ImpostaDataIniziale();
+    void EstraiMovimenti();
+    void RiempiGriglia();
+    void StampaPatrimonio();
+    void SceltaData(int indice);
+
+  protected:
+    void showEvent(QShowEvent *evento) override;
+    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
+
+  private:
+    void carica();
+    void controllaCampo(int n);
+    int errorCampo(int n);
+    void campoPrecedente();
+    void campoSuccessivo();
+    void vaiAlCampo();
+    void doppioClickGriglia(int riga);
+    void scriviStato();
+    std::int32_t codiceBox() const;
+
+    long m_dataIniziale = 0;
+    long m_dataFinale = 0;
+    Patrimonio m_patrimonio;
+    std::vector<std::array<QString, 12>> m_celle; // the rows of the last fill, as shown
+    bool m_aggiornando = false;
+    bool m_caricata = false;
+    int m_campoAttivo = 1;
+    int m_xMouse = 0;
+};
+
+} // namespace nivaro

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace nivaro
+{
+
+// Registers the subsystem's screens with the screen registry.
+void RegistraSchermiPersonalisation();
+
+} // namespace nivaro

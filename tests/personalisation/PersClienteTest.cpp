@@ -1,0 +1,302 @@
+#include "personalisation/PersCliente.h"
+#include "common/Globali.h"
+#include "data/DataBase.h"
+#include "data/GlobaliDati.h"
+#include "data/TabelleCondivise.h"
+#include "personalisation/StampaPatrimonio.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/grid/TextGrid.h"
+#include "platform/vb/Date.h"
+#include "reports/engine/TemporaneiStampa.h"
+#include "support/DbFixture.h"
+#include "support/Eventi.h"
+#include "support/IstantaneaGlobali.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
+#include "ui/Periodi.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace nivaro;
+
+namespace
+{
+
+// Client 123 holds two mandates: M1 on a fund priced 10 then 12, M2 on a product without price
+// index; client 200 has no movements.
+class PersClienteTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ImpostaOrologio([] { return vb::Date(vb::DateSerial(2026, 12, 12).serial() + 0.5); });
+        fx = std::make_unique<testsupport::DbFixture>();
+        fx->impostaPercorsiGlobali();
+        fx->esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (123, 'ROSSI MARIO')"));
+        fx->esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (200, 'BIANCHI ANNA')"));
+        fx->esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (201, 'BIANCHI LUCA')"));
+        for (const char *p : {"0001", "0002"})
+            fx->esegui(
+                QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta) "
+                               "VALUES (?, ?, 'AZIONARI', 'A', 'EUR')"),
+                {QString::fromLatin1(p), QStringLiteral("FONDO ") + QString::fromLatin1(p)});
+        long codice = 0;
+        for (const char *m : {"M1", "M2"}) {
+            const QString mandato = QString::fromLatin1(m);
+            fx->esegui(
+                QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano, ManTipo, ManChiuso) "
+                               "VALUES (?, ?, '00', '0', ' ')"),
+                {mandato, mandato == QLatin1String("M1") ? QStringLiteral("0001") : QStringLiteral("0002")});
+            fx->esegui(
+                QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
+                               "VALUES (?, 123, 0, 'N')"),
+                {mandato});
+            const bool senzaIndice = mandato == QLatin1String("M2");
+            fx->esegui(
+                QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovQuote, "
+                               "MovImporto, MovIndice, MovSpese, MovCommissioni, MovMonetaImp, MovTipo) "
+                               "VALUES (?, ?, '001', ?, ?, ?, ?, 0, 0, 'EUR', ' ')"),
+                {dao::Value(static_cast<long long>(++codice)), mandato,
+                 double(vb::DateSerial(2024, 1, 10).serial()), senzaIndice ? 500.0 : 100.0,
+                 senzaIndice ? 500.0 : 1000.0, senzaIndice ? 1.0 : 10.0});
+        }
+        fx->esegui(
+            QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) "
+                           "VALUES ('0001', ?, 12, 'EUR', 12)"),
+            {double(vb::DateSerial(2025, 6, 1).serial())});
+        fx->chiudi();
+        gTabMovimenti = QStringLiteral("Movimenti");
+        gDecimali = 2;
+        gFormatoImporto = QStringLiteral("#,###,###,##0.00");
+        gCodEuro = QStringLiteral("EUR");
+        gCodBase = QStringLiteral("EUR");
+        gCodLire = QStringLiteral("LIT");
+        gCambioLire = 1936.27;
+        gCodCliente = 0;
+        gParametro = 0;
+        gTipoPeriodoUltimo = 0;
+        gTipoEC.fill(QString());
+        gTipoEC[4] = QStringLiteral("TUTTO");
+        QDir().mkpath(cartella.file(QStringLiteral("work")));
+        gPathWorkOper = cartella.file(QStringLiteral("work")) + QLatin1Char('/');
+        gPathTemp = gPathWorkOper;
+        gPathIni = cartella.file(QStringLiteral("Nivaro.ini"));
+        testsupport::ScriptedDialogs nessunBox;
+        ASSERT_TRUE(ApriDataBase(nullptr));
+        ASSERT_TRUE(nessunBox.boxes().empty());
+    }
+
+    void TearDown() override
+    {
+        ChiudiTabelleCondivise();
+        ChiudiDataBase();
+        fx.reset();
+        ImpostaOrologio({});
+    }
+
+    // Types into a box and leaves it for the next one, as the user does.
+    static void scrivi(PersCliente &s, int box, const QString &testo, int poi)
+    {
+        s.Txt[std::size_t(box)]->setFocus();
+        QApplication::processEvents();
+        s.Txt[std::size_t(box)]->setText(testo);
+        s.Txt[std::size_t(poi)]->setFocus();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+
+    static QString stato(const PersCliente &s, int pannello)
+    {
+        return s.Pannelli[std::size_t(pannello)]->text();
+    }
+
+    testsupport::IstantaneaGlobali istantanea;
+    std::unique_ptr<testsupport::DbFixture> fx;
+    testsupport::TempDir cartella;
+};
+
+TEST_F(PersClienteTest, AClientCodeFillsTheGridTheStatusBarAndThePrint)
+{
+    testsupport::ScriptedDialogs box;
+    PersCliente s;
+    testapp::attiva(s);
+    EXPECT_EQ(s.windowTitle(), QStringLiteral("SITUAZIONE PATRIMONIALE PER CLIENTE"));
+    EXPECT_FALSE(s.Grid1->isVisible());
+    EXPECT_FALSE(s.CmdRp[1]->isVisible());
+    EXPECT_EQ(gTabMovTemp, QStringLiteral("MovPersCli"));
+
+    scrivi(s, 1, QStringLiteral("123"), 2);
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    EXPECT_EQ(s.Txt[2]->text().trimmed(), QStringLiteral("ROSSI MARIO"));
+    // The start date is the client's first movement.
+    EXPECT_EQ(s.Txt[3]->text() + s.Txt[4]->text() + s.Txt[5]->text(), QStringLiteral("10012024"));
+    ASSERT_TRUE(s.Grid1->isVisible());
+    EXPECT_TRUE(s.CmdRp[1]->isVisible());
+    ASSERT_EQ(s.Grid1->Rows(), 4);
+    EXPECT_EQ(s.Grid1->TextMatrix(1, 1), QString());
+    EXPECT_EQ(s.Grid1->TextMatrix(2, 1), QStringLiteral("M1"));
+    EXPECT_EQ(s.Grid1->TextMatrix(2, 8).trimmed(), QStringLiteral("1.200"));
+    EXPECT_EQ(s.Grid1->TextMatrix(3, 1), QStringLiteral("M2"));
+    EXPECT_EQ(s.Grid1->TextMatrix(3, 9), QStringLiteral("      --"));
+    EXPECT_EQ(stato(s, 0), QStringLiteral("Mand.  2"));
+    EXPECT_EQ(stato(s, 1), QStringLiteral("Tot.iniz.  1.500"));
+    EXPECT_EQ(stato(s, 2), QStringLiteral("Tot.inv.  1.500"));
+    EXPECT_EQ(stato(s, 4), QStringLiteral("Utile  ") + FormatoTotale(s.patrimonio().utile()));
+
+    // What the print stages: the rows from the first mandate on, and the totals.
+    DatiStampaPatrimonio d;
+    d.codice = s.Txt[1]->text();
+    d.nome = s.Txt[2]->text();
+    for (int r = 2; r < s.Grid1->Rows(); ++r) {
+        std::array<QString, 12> riga;
+        for (int c = 0; c < 12; ++c)
+            riga[std::size_t(c)] = s.Grid1->TextMatrix(r, c);
+        d.celle.push_back(riga);
+    }
+    d.importiAttuali = {1200, 0};
+    d.totIniziale = 1500;
+    d.totInvestito = 1500;
+    d.totAttuale = 1200;
+    const EsitoTemporanei esito =
+        PreparaTemporanei(*gWsWork, gDbWork, RoutinePatrimonio(d).tabelle, RoutinePatrimonio(d).riempi);
+    ASSERT_TRUE(esito.riuscito()) << esito.errore.toStdString();
+    dao::Recordset rs = gDbWork.openRecordset(
+        QStringLiteral("SELECT CCampo1, CCampo2, CCampo9, CCampo10, CNumero1 FROM PrtCorpo ORDER BY CCampo1"),
+        dao::RecordsetType::Snapshot);
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs[1].toString(), QStringLiteral("M1"));
+    EXPECT_EQ(rs[4].toDouble(), 1200);
+    rs.moveNext();
+    EXPECT_EQ(rs[1].toString(), QStringLiteral("M2"));
+    // Column 9 then 10: column 8 is the number.
+    EXPECT_EQ(rs[2].toString(), QStringLiteral("      --"));
+    EXPECT_EQ(rs[4].toDouble(), 0);
+    rs.close();
+    dao::Recordset piede =
+        gDbWork.openRecordset(QStringLiteral("SELECT PNumero4 FROM PrtPiede"), dao::RecordsetType::Snapshot);
+    EXPECT_EQ(piede[0].toDouble(), -300);
+    piede.close();
+}
+
+TEST_F(PersClienteTest, AClientWithoutMovementsClearsThePreviousFigures)
+{
+    testsupport::ScriptedDialogs box;
+    PersCliente s;
+    testapp::attiva(s);
+    scrivi(s, 1, QStringLiteral("123"), 2);
+    ASSERT_EQ(s.Grid1->Rows(), 4);
+    scrivi(s, 1, QStringLiteral("200"), 2);
+    EXPECT_TRUE(box.boxes().empty());
+    EXPECT_EQ(s.Txt[2]->text().trimmed(), QStringLiteral("BIANCHI ANNA"));
+    EXPECT_FALSE(s.Grid1->isVisible());
+    EXPECT_FALSE(s.CmdRp[1]->isVisible());
+    EXPECT_EQ(s.Grid1->Rows(), 2);
+    EXPECT_EQ(stato(s, 0), QStringLiteral("Mand.  0"));
+    EXPECT_EQ(stato(s, 1).trimmed(), QStringLiteral("Tot.iniz."));
+    EXPECT_EQ(s.patrimonio().totAttuale, 0);
+}
+
+struct CasoErrore {
+    int box;
+    QString giorno, mese, anno;
+    int errore; // 0: accepted
+    const char *messaggio;
+};
+
+TEST_F(PersClienteTest, WrongDateBoxesAreFieldErrors)
+{
+    const CasoErrore casi[] = {
+        {3, QStringLiteral("32"), QStringLiteral("1"), QStringLiteral("2005"), 3, "GIORNO INIZIALE ERRATO"},
+        {3, QStringLiteral("-5"), QStringLiteral("1"), QStringLiteral("2005"), 3, "GIORNO INIZIALE ERRATO"},
+        {4, QStringLiteral("1"), QStringLiteral("13"), QStringLiteral("2005"), 4, "MESE INIZIALE ERRATO"},
+        {4, QStringLiteral("1"), QStringLiteral("-1"), QStringLiteral("2005"), 4, "MESE INIZIALE ERRATO"},
+        {5, QStringLiteral("31"), QStringLiteral("02"), QStringLiteral("2005"), 5, "DATA INIZIALE ERRATA"},
+        {5, QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), 0, ""},
+        {5, QStringLiteral("28"), QStringLiteral("02"), QStringLiteral("2005"), 0, ""},
+        {8, QStringLiteral("31"), QStringLiteral("04"), QStringLiteral("2006"), 8, "DATA FINALE ERRATA"},
+        {6, QStringLiteral("99"), QStringLiteral("04"), QStringLiteral("2006"), 6, "GIORNO FINALE ERRATO"},
+        {7, QStringLiteral("1"), QStringLiteral("-3"), QStringLiteral("2006"), 7, "MESE FINALE ERRATO"},
+    };
+    for (const CasoErrore &c : casi) {
+        SCOPED_TRACE(c.box);
+        testsupport::ScriptedDialogs box;
+        PersCliente s;
+        testapp::attiva(s);
+        const int base = c.box <= 5 ? 3 : 6;
+        for (int i = 3; i <= 8; ++i)
+            s.Txt[std::size_t(i)]->setEnabled(true);
+        s.Txt[std::size_t(base)]->setText(c.giorno);
+        s.Txt[std::size_t(base + 1)]->setText(c.mese);
+        s.Txt[std::size_t(base + 2)]->setText(c.anno);
+        if (c.errore != 0) box.answer(forms::vbOK);
+        scrivi(s, c.box, s.Txt[std::size_t(c.box)]->text(), c.box == 8 ? 1 : c.box + 1);
+        if (c.errore == 0) {
+            EXPECT_TRUE(box.boxes().empty());
+            continue;
+        }
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, QString::fromLatin1(c.messaggio));
+        EXPECT_EQ(box.lastBox().title, QStringLiteral("NIVARO - ERRORE N. %1").arg(c.errore));
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), s.Txt[std::size_t(c.errore)]);
+    }
+}
+
+TEST_F(PersClienteTest, UnknownCodeAndNameAndOneMatchingName)
+{
+    testsupport::ScriptedDialogs box;
+    PersCliente s;
+    testapp::attiva(s);
+    box.answer(forms::vbOK);
+    box.answer(forms::vbOK);
+    scrivi(s, 1, QStringLiteral("999"), 2);
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("CODICE CLIENTE INESISTENTE"));
+    s.Txt[1]->setText(QString());
+    scrivi(s, 2, QStringLiteral("VERDI"), 1);
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("CLIENTE NON CODIFICATO"));
+    s.Txt[1]->setText(QString());
+    scrivi(s, 2, QStringLiteral("ROSSI"), 1);
+    EXPECT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(s.Txt[1]->text(), QStringLiteral("123"));
+    EXPECT_EQ(s.Grid1->Rows(), 4);
+}
+
+TEST_F(PersClienteTest, DoubleClickOnAMandateOpensItsMovements)
+{
+    testsupport::ScriptedDialogs box;
+    int aperti = 0;
+    box.onModal(QStringLiteral("EleMovCl"), [&](QDialog &) {
+        ++aperti;
+        return 0;
+    });
+    PersCliente s;
+    testapp::attiva(s);
+    scrivi(s, 1, QStringLiteral("123"), 2);
+    ASSERT_EQ(s.Grid1->Rows(), 4);
+    // Inside the mandate column, on the first mandate.
+    const QRect cella = s.Grid1->cellRect(2, 1);
+    ASSERT_FALSE(cella.isEmpty());
+    QMouseEvent doppio(QEvent::MouseButtonDblClick, QPointF(cella.center()),
+                       s.Grid1->viewport()->mapToGlobal(QPointF(cella.center())), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent premuto(QEvent::MouseButtonPress, QPointF(cella.center()),
+                        s.Grid1->viewport()->mapToGlobal(QPointF(cella.center())), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(s.Grid1->viewport(), &premuto);
+    QApplication::sendEvent(s.Grid1->viewport(), &doppio);
+    EXPECT_EQ(aperti, 1);
+    EXPECT_EQ(gCodMandato, QStringLiteral("M1"));
+    EXPECT_EQ(gCodCliente, 123);
+}
+
+} // namespace
