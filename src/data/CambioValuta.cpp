@@ -17,7 +17,7 @@ constexpr int kGiriMassimi = 10000;
 }
 
 Cambio CalcolaCambioValuta(const dao::Database &dati, const QString &moneta, double data,
-                           const ImpostazioniValuta &impostazioni)
+                           const ImpostazioniCambio &impostazioni)
 {
     Cambio c;
     const QString m = moneta.trimmed();

@@ -10,7 +10,7 @@ namespace nivaro
 // gDataCambio when the rate did not come from a TabCambi row.
 inline constexpr long kNessunCambio = 99999;
 
-struct ImpostazioniValuta {
+struct ImpostazioniCambio {
     QString codEuro;   // gCodEuro
     QString codLire;   // gCodLire
     double cambioLire; // gCambioLire
@@ -24,7 +24,7 @@ struct Cambio {
 // Reads TabCambi through a table recordset of its own on `dati`. When the table cannot be opened
 // the usual Retry/Cancel box is shown; after Cancel the error reaches the caller.
 Cambio CalcolaCambioValuta(const dao::Database &dati, const QString &moneta, double data,
-                           const ImpostazioniValuta &impostazioni);
+                           const ImpostazioniCambio &impostazioni);
 
 // On gDbDati with the settings of the run; leaves the row's date in gDataCambio.
 double CambioValuta(const QString &moneta, double data);

@@ -153,7 +153,7 @@ void PersClAu::ElaboraClienti()
     o.marriage = gMarriage;
     o.mostraChiusi = gMostraChiusi != 0;
     o.decimali = gDecimali;
-    o.valuta = ImpostazioniValuta{gCodEuro, gCodLire, gCambioLire};
+    o.valuta = ImpostazioniCambio{gCodEuro, gCodLire, gCambioLire};
 
     personalizzazione::EsitoPersonalizzazione esito;
     m_inCorso = true;

@@ -297,7 +297,7 @@ void PersCliente::RiempiGriglia()
     try {
         const std::vector<MovimentoPatrimonio> movimenti =
             LeggiMovimentiPatrimonio(gDbWork, gTabMovTemp, gCodCliente);
-        RicercheValutazione ricerche(gDbDati, gDecimali, ImpostazioniValuta{gCodEuro, gCodLire, gCambioLire});
+        RicercheValutazione ricerche(gDbDati, gDecimali, ImpostazioniCambio{gCodEuro, gCodLire, gCambioLire});
         const std::int32_t oggi = static_cast<std::int32_t>(Oggi().day());
         FontiPatrimonio fonti;
         fonti.codEuro = gCodEuro;

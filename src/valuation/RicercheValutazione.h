@@ -13,7 +13,7 @@ namespace nivaro
 class RicercheValutazione
 {
   public:
-    RicercheValutazione(dao::Database dati, int decimali, ImpostazioniValuta valuta)
+    RicercheValutazione(dao::Database dati, int decimali, ImpostazioniCambio valuta)
         : m_dati(std::move(dati)), m_decimali(decimali), m_valuta(std::move(valuta))
     {
     }
@@ -24,7 +24,7 @@ class RicercheValutazione
   private:
     dao::Database m_dati;
     int m_decimali;
-    ImpostazioniValuta m_valuta;
+    ImpostazioniCambio m_valuta;
     dao::Recordset m_indici;
 };
 

@@ -251,7 +251,7 @@ void SaldoCliente(bool coHeld, std::int32_t fromDate, std::int32_t toDate, std::
     p.cauPlus = gCauPlus;
     p.cauMinus = gCauMinus;
     p.decimali = gDecimali;
-    p.valuta = ImpostazioniValuta{gCodEuro, gCodLire, gCambioLire};
+    p.valuta = ImpostazioniCambio{gCodEuro, gCodLire, gCambioLire};
     p.oggi = static_cast<std::int32_t>(vb::Today().day());
 
     const RisultatoSaldoCliente r = calcolaSaldoCliente(p);

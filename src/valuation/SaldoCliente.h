@@ -26,7 +26,7 @@ struct ParametriSaldoCliente {
     QString cauMinus = QStringLiteral("PM-");
     std::int32_t oggi = 0;
     int decimali = 2; // of the price indices
-    ImpostazioniValuta valuta{QStringLiteral("EUR"), QStringLiteral("LIT"), 1936.27};
+    ImpostazioniCambio valuta{QStringLiteral("EUR"), QStringLiteral("LIT"), 1936.27};
 };
 
 struct RisultatoSaldoCliente {

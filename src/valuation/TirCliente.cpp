@@ -337,7 +337,7 @@ double TirClienteMandati(std::int32_t fromDate, std::int32_t toDate, std::int16_
     p.dataAl = gDataAl;
     p.oggi = static_cast<std::int32_t>(vb::Today().day());
     p.decimali = gDecimali;
-    p.valuta = ImpostazioniValuta{gCodEuro, gCodLire, gCambioLire};
+    p.valuta = ImpostazioniCambio{gCodEuro, gCodLire, gCambioLire};
     const RisultatoTirCliente r = calcolaTirCliente(p);
 
     gTirNumFlussi = r.flussi.num;

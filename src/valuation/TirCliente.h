@@ -56,7 +56,7 @@ struct ParametriTirCliente {
     std::int32_t dataAl = 0; // the screen's end date
     std::int32_t oggi = 0;
     int decimali = 2; // of the price indices
-    ImpostazioniValuta valuta{QStringLiteral("EUR"), QStringLiteral("LIT"), 1936.27};
+    ImpostazioniCambio valuta{QStringLiteral("EUR"), QStringLiteral("LIT"), 1936.27};
 };
 
 struct RisultatoTirCliente {

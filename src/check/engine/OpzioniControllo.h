@@ -45,7 +45,7 @@ struct OpzioniControllo {
     int saldiIniOggi = 0;
     bool plusMinusUnica = false;
     int decimali = 2; // of the price indices
-    ImpostazioniValuta valuta{QStringLiteral("EUR"), QStringLiteral("LIT"), 1936.27};
+    ImpostazioniCambio valuta{QStringLiteral("EUR"), QStringLiteral("LIT"), 1936.27};
     std::int32_t oggi = 0;
 
     // The yield option "Medio" in Rendimento mode: the rate of return is the compared figure.

@@ -14,7 +14,7 @@ namespace nivaro::check
 class RicercheControllo
 {
   public:
-    RicercheControllo(dao::Database dati, int decimali, ImpostazioniValuta valuta)
+    RicercheControllo(dao::Database dati, int decimali, ImpostazioniCambio valuta)
         : m_dati(std::move(dati)), m_decimali(decimali), m_valuta(std::move(valuta))
     {
     }
@@ -27,12 +27,12 @@ class RicercheControllo
     // rate is positive, rounded to two decimals.
     double valoreEuro(const QString &prodotto, const QString &moneta, double quote, std::int32_t data);
 
-    const ImpostazioniValuta &valuta() const { return m_valuta; }
+    const ImpostazioniCambio &valuta() const { return m_valuta; }
 
   private:
     dao::Database m_dati;
     int m_decimali;
-    ImpostazioniValuta m_valuta;
+    ImpostazioniCambio m_valuta;
     dao::Recordset m_indici;
     QHash<QPair<QString, std::int32_t>, double> m_cacheIndici;
     QHash<QPair<QString, std::int32_t>, double> m_cacheCambi;

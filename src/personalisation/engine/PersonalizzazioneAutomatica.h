@@ -20,7 +20,7 @@ struct OpzioniPersonalizzazione {
     bool marriage = false;                              // mandates held jointly count for each holder
     bool mostraChiusi = false; // positions of zero or negative value count in the balance
     int decimali = 2;
-    ImpostazioniValuta valuta;
+    ImpostazioniCambio valuta;
 };
 
 struct ErrorePersonalizzazione {

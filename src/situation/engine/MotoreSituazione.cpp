@@ -118,7 +118,7 @@ ImpostazioniSituazione impostazioniSituazioneCorrenti()
     i.decimali = gDecimali;
     i.saldiIniOggi = gSaldiIniOggi;
     i.tipoPeriodo = gTipoPeriodo;
-    i.valuta = ImpostazioniValuta{gCodEuro, gCodLire, gCambioLire};
+    i.valuta = ImpostazioniCambio{gCodEuro, gCodLire, gCambioLire};
     return i;
 }
 

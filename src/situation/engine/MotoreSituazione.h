@@ -33,7 +33,7 @@ struct ImpostazioniSituazione {
     int decimali = 2; // of the price indices
     int saldiIniOggi = 0;
     int tipoPeriodo = 0; // 0: the period starts at the first movement
-    ImpostazioniValuta valuta{QStringLiteral("EUR"), QStringLiteral("LIT"), 1936.27};
+    ImpostazioniCambio valuta{QStringLiteral("EUR"), QStringLiteral("LIT"), 1936.27};
 };
 
 // From the process-wide settings of the run.
