@@ -175,8 +175,8 @@ bool MotoreSituazione::copia(std::int32_t cliente, bool svuota)
         r.tipoEC = m_o.tipoEC.trimmed();
         CopiaTransitorio(m_o.work, r);
         return true;
-    } catch (const dao::Error &) {
-    } catch (const vb::RuntimeError &) {
+    } catch (const vb::Error &) {
+        // reported below, as every other failure of the copy
     }
     avvisa(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + m_o.tabMovTemp,
            AvvisoSituazione::Titolo::Programma, false);
@@ -457,10 +457,8 @@ void MotoreSituazione::cedoleMandati()
                 avvisa(QStringLiteral("MANDATO  '") + codice + QStringLiteral("'  CON CEDOLA IN SCADENZA"),
                        AvvisoSituazione::Titolo::Programma, false);
             MovimentoRateo(codice, prodotto);
-        } catch (const dao::Error &) {
+        } catch (const vb::Error &) {
             continue; // one coupon mandate's failure leaves the others to be refreshed
-        } catch (const vb::RuntimeError &) {
-            continue;
         }
     }
 }
