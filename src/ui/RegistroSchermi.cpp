@@ -39,6 +39,16 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("EleMovCl");
     case Schermo::EleCMProdotto:
         return QStringLiteral("EleCMProdotto");
+    case Schermo::SitCliente:
+        return QStringLiteral("SitCliente");
+    case Schermo::GesCliC:
+        return QStringLiteral("GesCliC");
+    case Schermo::InsAzion:
+        return QStringLiteral("InsAzion");
+    case Schermo::EleAppun:
+        return QStringLiteral("EleAppun");
+    case Schermo::frmNivaro:
+        return QStringLiteral("frmNivaro");
     }
     return QString();
 }
@@ -68,6 +78,16 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("MOVIMENTI DEL MANDATO");
     case Schermo::EleCMProdotto:
         return QStringLiteral("COSTO MEDIO DEL PRODOTTO");
+    case Schermo::SitCliente:
+        return QStringLiteral("SITUAZIONE CLIENTE");
+    case Schermo::GesCliC:
+        return QStringLiteral("ANAGRAFICA CLIENTE");
+    case Schermo::InsAzion:
+        return QStringLiteral("INTERVENTI DEL CLIENTE");
+    case Schermo::EleAppun:
+        return QStringLiteral("ELENCO APPUNTAMENTI");
+    case Schermo::frmNivaro:
+        return QStringLiteral("INFORMAZIONI SU NIVARO");
     }
     return QString();
 }

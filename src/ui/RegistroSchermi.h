@@ -26,6 +26,11 @@ enum class Schermo {
     frmPRT,        // the print settings
     EleMovCl,      // a mandate's movements (gCodCliente, gCodMandato)
     EleCMProdotto, // a product's average cost (gCodProdotto)
+    SitCliente,    // the client situation (gCodCliente, gDataDal, gDataAl)
+    GesCliC,       // the client record (gCodCliente)
+    InsAzion,      // a client's intervention entry (gCodCliente)
+    EleAppun,      // the appointment list of the client (gCodCliente)
+    frmNivaro,     // the about box
 };
 
 // The start screen of a start code 0 to 4; nullopt for any other code.
