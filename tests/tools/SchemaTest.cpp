@@ -107,7 +107,7 @@ TEST_F(Schema, OgniFileHaEsattamenteLeSueTabelle)
         EXPECT_EQ(minuscole(tabelle(*db, f.schema)), minuscole(f.tabelle));
         totale += int(f.tabelle.size());
     }
-    EXPECT_EQ(totale, 93);
+    EXPECT_EQ(totale, 94);
 }
 
 TEST_F(Schema, NessunNomeDiTabellaInDueFile)
