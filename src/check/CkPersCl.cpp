@@ -5,6 +5,7 @@
 #include "check/engine/LavoroControllo.h"
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
+#include "common/SubRoutines.h"
 #include "data/ClienteCorrente.h"
 #include "data/DataBase.h"
 #include "data/DateMovimenti.h"
@@ -664,8 +665,8 @@ void CkPersCl::costruisciPannelli()
     auto deviazione = [&](QFrame *&pannello, const QString &nome, const QString &titolo,
                           const QString &nomeTitolo, std::array<QLineEdit *, 3> &caselle,
                           const QString &prefisso, const QString &t1, const QString &t2,
-                          std::array<QPushButton *, 3> &bottoni, const QString &prefissoBottoni,
-                          long altezza) {
+                          std::array<QPushButton *, 3> &bottoni, const QString &prefissoBottoni, long altezza,
+                          Filtro filtro) {
         pannello = nuovoPannello(nome, titolo, nomeTitolo, 3000, altezza);
         auto *v = static_cast<QVBoxLayout *>(pannello->layout());
         auto *cornice = new QGroupBox(pannello);
@@ -675,10 +676,16 @@ void CkPersCl::costruisciPannelli()
             caselle[std::size_t(k)] = new QLineEdit(cornice);
             caselle[std::size_t(k)]->setObjectName(prefisso + QString::number(k));
             caselle[std::size_t(k)]->setMaxLength(5);
-            CampoTesto::applica(caselle[std::size_t(k)], Filtro::Decimali);
+            CampoTesto *campo = CampoTesto::applica(caselle[std::size_t(k)], filtro);
+            campo->impostaInvioAvanza(false);
             g->addWidget(caselle[std::size_t(k)]);
         }
         v->addWidget(cornice);
+        if (pannello->objectName() == QStringLiteral("pctScVarz")) {
+            Picture3 = new check::IndicatoreScostamento(pannello);
+            Picture3->setObjectName(QStringLiteral("Picture3"));
+            v->addWidget(Picture3, 0, Qt::AlignHCenter);
+        }
         auto *b = new QHBoxLayout;
         const std::array<const char *, 3> titoli{"&CONFERMA", "&RIPRISTINA", "&USCITA"};
         for (int k = 0; k < 3; ++k) {
@@ -690,11 +697,15 @@ void CkPersCl::costruisciPannelli()
     };
     deviazione(pctScSaldo, QStringLiteral("pctScSaldo"), QStringLiteral("SCOSTAMENTO SALDO"),
                QStringLiteral("lbScosSald"), txtScSaldo, QStringLiteral("txtScSaldo"), QStringLiteral("dal"),
-               QStringLiteral("% al"), cmdScSld, QStringLiteral("cmdScSld"), 1695);
+               QStringLiteral("% al"), cmdScSld, QStringLiteral("cmdScSld"), 1695, Filtro::Decimali);
     deviazione(pctScVarz, QStringLiteral("pctScVarz"), QStringLiteral("SCOSTAMENTO VARIANZA"),
                QStringLiteral("lbScosVari"), txtScVarz, QStringLiteral("txtScVarz"),
                QStringLiteral("% inferiore"), QStringLiteral("%superiore"), cmdScVarz,
-               QStringLiteral("cmdScVarz"), 1695);
+               QStringLiteral("cmdScVarz"), 2200, Filtro::Cifre);
+    // Either box left: the band for both values, each held within -100 and 100; a refused pair
+    // puts the last one drawn back into the boxes.
+    for (int k = 1; k <= 2; ++k)
+        CampoTesto::di(txtScVarz[std::size_t(k)])->impostaControlloUscita([this] { DisegnaScostamento(); });
     // The panels grow to what their controls need at the display's font.
     for (QFrame *p : {pctParam, pctColori, pctGiovane, pctPP, pctScSaldo, pctScVarz})
         p->resize(p->size().expandedTo(p->sizeHint()));
@@ -1316,7 +1327,9 @@ void CkPersCl::ApriGiorni()
 
 void CkPersCl::ApriAnalisiAutomatica()
 {
-    lbTitPP->setText(QStringLiteral("ANALISI AUTOMATICA"));
+    if (mNumeroClienti <= 1) return;
+    lbTitPP->setText(
+        QStringLiteral("ANALISI AUTOMATICA DEI CLIENTI\nCON PERSONALIZZAZIONE (%1)").arg(mNumeroClienti));
     optPP[0]->setChecked(true);
     pctBase->setEnabled(false);
     Picture1->setEnabled(false);
@@ -1332,10 +1345,23 @@ void CkPersCl::ApriScostamentoSaldo()
     inAltoAlCentro(pctScSaldo, CmdEsci);
 }
 
+void CkPersCl::DisegnaScostamento(std::optional<std::pair<double, double>> coppia)
+{
+    if (!coppia)
+        coppia = {
+            check::limitaScostamento(ValoreNumerico(vb::Variant(vb::Trim(txtScVarz[1]->text()))).toDouble()),
+            check::limitaScostamento(ValoreNumerico(vb::Variant(vb::Trim(txtScVarz[2]->text()))).toDouble())};
+    const check::BandaScostamento b = Picture3->disegnaScostamento(coppia->first, coppia->second);
+    if (!b.rifiutata) return;
+    txtScVarz[1]->setText(QString::number(b.coppia[0]));
+    txtScVarz[2]->setText(QString::number(b.coppia[1]));
+}
+
 void CkPersCl::ApriScostamentoVarianza()
 {
     txtScVarz[1]->setText(QString::number(double(mScostVarInf)));
     txtScVarz[2]->setText(QString::number(double(mScostVarSup)));
+    DisegnaScostamento(std::pair{double(mScostVarInf), double(mScostVarSup)});
     gDbWork.execute(QStringLiteral("DELETE FROM ChkVarSaldi"), {}, false);
     pctBase->setEnabled(false);
     Picture1->setEnabled(false);
@@ -1526,6 +1552,7 @@ void CkPersCl::cmdScVarz_Click(int k)
     if (k == 1) {
         txtScVarz[1]->setText(QString::number(double(mScostVarInf)));
         txtScVarz[2]->setText(QString::number(double(mScostVarSup)));
+        DisegnaScostamento(std::pair{double(mScostVarInf), double(mScostVarSup)});
         return;
     }
     pctBase->setEnabled(true);

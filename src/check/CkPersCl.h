@@ -17,6 +17,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -57,6 +59,8 @@ class CkPersCl : public Schermata
     void ApriAnalisiAutomatica();
     void ApriScostamentoSaldo();
     void ApriScostamentoVarianza();
+    // The variance gauge for the pair given, or for the two boxes as they stand.
+    void DisegnaScostamento(std::optional<std::pair<double, double>> coppia = std::nullopt);
 
     // The client list panel ("&Elenco"): opens it when hidden, closes it when shown.
     void Elenco();

@@ -12,19 +12,24 @@
 #include "platform/grid/GridRoles.h"
 #include "support/DbFixture.h"
 #include "support/Eventi.h"
+#include "support/FakeLauncher.h"
 #include "support/Installazione.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/GlobaliSchermo.h"
+#include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/ScegliColore.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -693,6 +698,229 @@ TEST_F(SchermoControllo, SuggerimentoSpostaLaRigaCorrente)
     EXPECT_TRUE(tip(0, 4).isEmpty()) << "no tip over the amounts";
     riposa(0, 4);
     EXPECT_EQ(g->row(), 0) << "the row moves even where no tip shows";
+}
+
+} // namespace
+
+namespace
+{
+
+int righe(const dao::Database &db, const QString &sql)
+{
+    dao::Recordset rs = db.openRecordset(sql, dao::RecordsetType::Snapshot);
+    return int(rs.field(0).toLong());
+}
+
+TEST_F(SchermoControllo, CancellazioneTuttaONiente)
+{
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    s->AnalizzaCliente(QLatin1Char('P'));
+    ASSERT_EQ(s->clienteAnalizzato(), 200);
+    const QString elenco = QStringLiteral("SELECT COUNT(*) FROM CliCkPersCli WHERE CliCodice = 200");
+    const QString limiti = QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 200");
+
+    // No: nothing changes. The question has No as its default.
+    box.answer(forms::vbNo);
+    s->Mcp_Cancel->trigger();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(
+        box.lastBox().prompt,
+        QStringLiteral("CONFERMI LA CANCELLAZIONE DELLA PERSONALIZZAZIONE\nDEL CLIENTE 200 - BIANCHI ANNA"));
+    EXPECT_EQ(box.lastBox().title, QStringLiteral("NIVARO - CANCELLA PERSONALIZZAZIONE"));
+    EXPECT_EQ(box.lastBox().defaultButton, 2);
+    EXPECT_EQ(box.lastBox().icon, forms::vbQuestion);
+    EXPECT_EQ(righe(gDbWork, elenco), 1);
+
+    // The second delete fails: the first is undone and the user is told.
+    gDbDati.execute(QStringLiteral("CREATE TRIGGER blocca BEFORE DELETE ON PersPortafoglio "
+                                   "BEGIN SELECT RAISE(ABORT, 'limiti bloccati'); END"),
+                    {}, true);
+    box.answer(forms::vbYes);
+    box.answer(forms::vbOK);
+    s->Mcp_Cancel->trigger();
+    ASSERT_EQ(box.boxes().size(), 3u);
+    EXPECT_TRUE(box.lastBox().prompt.startsWith(
+        QStringLiteral("ERRORE NELLA CANCELLAZIONE DELLA PERSONALIZZAZIONE DEL CLIENTE 200")))
+        << box.lastBox().prompt;
+    EXPECT_EQ(righe(gDbWork, elenco), 1) << "the client is still in the list";
+    EXPECT_EQ(righe(gDbDati, limiti), 1) << "and keeps his limits";
+    EXPECT_EQ(s->Txt[1]->text(), QStringLiteral("200"));
+
+    gDbDati.execute(QStringLiteral("DROP TRIGGER blocca"), {}, true);
+    box.answer(forms::vbYes);
+    s->Mcp_Cancel->trigger();
+    EXPECT_EQ(righe(gDbWork, elenco), 0);
+    EXPECT_EQ(righe(gDbDati, limiti), 0);
+    EXPECT_TRUE(s->Txt[1]->text().isEmpty());
+    EXPECT_TRUE(s->Txt[2]->text().isEmpty());
+    EXPECT_TRUE(s->Picture1->isHidden());
+    EXPECT_EQ(s->LbRec[2]->text(), QStringLiteral("2"));
+    EXPECT_EQ(s->LbRec[0]->text(), QStringLiteral("0"));
+    EXPECT_FALSE(s->Mcp_Varie->menuAction()->isVisible());
+    EXPECT_EQ(gCodCliente, 0);
+}
+
+TEST_F(SchermoControllo, SaldoAZeroOffreLaCancellazione)
+{
+    gDbDati.execute(QStringLiteral("DELETE FROM Movimenti WHERE MovMandato = 'M200'"), {}, true);
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    box.answer(forms::vbNo);
+    auto s = apri();
+    s->AnalizzaCliente(QLatin1Char('P'));
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.boxes()[0].prompt, QStringLiteral("CLIENTE CON SALDO A ZERO"));
+    EXPECT_EQ(box.boxes()[1].title, QStringLiteral("NIVARO - CANCELLA PERSONALIZZAZIONE"));
+}
+
+TEST_F(SchermoControllo, EsportazioneDelCliente)
+{
+    testsupport::FakeLauncher programmi;
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    s->optMand[1]->click();
+    QDir().mkpath(gPathTemp);
+    // Nothing analysed: no row, no file, nothing said.
+    gCodCliente = 200;
+    s->Mcp_ExpExcel->trigger();
+    const QString file = gPathTemp + QStringLiteral("expppc200.csv");
+    EXPECT_FALSE(QFile::exists(file));
+
+    // A description holding ";" and a quote stays one field.
+    gDbDati.execute(QStringLiteral("UPDATE TabGruppi SET GrpDescrizione = 'AZIONARIO; \"ITALIA\"'"), {},
+                    true);
+    s->AnalizzaCliente(QLatin1Char('P'));
+    s->Mcp_ExpExcel->trigger();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList linee = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+    f.close();
+    ASSERT_EQ(linee.size(), 5) << linee.join(u'|').toStdString();
+    EXPECT_TRUE(linee[0].startsWith(QStringLiteral("MANDATO;GRUPPO;PRODOTTO;PRODDESCR;VERSATO;INVEFF;")));
+    EXPECT_TRUE(linee[0].endsWith(QStringLiteral("VARSALDMIN;VARSALDMAX;")));
+    EXPECT_EQ(linee[0].count(u';'), 22);
+    // In group and product order: the total and the group row ("." sorts first), then the mandate.
+    EXPECT_TRUE(linee[1].startsWith(QStringLiteral("   z;.;.;               TOTALE;1000;1000;"))) << linee[1];
+    EXPECT_TRUE(linee[2].startsWith(
+        QStringLiteral("   A;.;A;\"AZIONARIO; \"\"ITALIA\"\"\";1000;1000;100;1200;200;20;")))
+        << linee[2];
+    EXPECT_TRUE(linee[3].startsWith(QStringLiteral("M200;A;P1;FONDO P1;1000;1000;100;1200;200;20;")))
+        << linee[3];
+    EXPECT_TRUE(linee[4].isEmpty());
+    ASSERT_EQ(programmi.calls.size(), 1u);
+
+    // A folder that cannot take the file: said, and no partial file left.
+    gPathTemp = cartella.file(QStringLiteral("manca")) + QStringLiteral("/");
+    box.answer(forms::vbOK);
+    s->Mcp_ExpExcel->trigger();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral("IMPOSSIBILE SCRIVERE IL FILE")));
+    EXPECT_FALSE(QFile::exists(gPathTemp + QStringLiteral("expppc200.csv")));
+    EXPECT_EQ(programmi.calls.size(), 1u) << "nothing opened";
+}
+
+TEST_F(SchermoControllo, MenuSecondoIlCliente)
+{
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    auto visibile = [](QAction *a) { return a->isVisible(); };
+    EXPECT_FALSE(visibile(s->Mcp_Stampe->menuAction()));
+    EXPECT_FALSE(visibile(s->Mcp_Varie->menuAction()));
+    EXPECT_FALSE(visibile(s->Mcp_Foglio));
+    EXPECT_FALSE(s->Mcp_GesCli->isEnabled()) << "no key of a hidden menu acts";
+    s->AnalizzaCliente(QLatin1Char('P'));
+    for (QAction *a : {s->Mcp_Stampe->menuAction(), s->Mcp_Varie->menuAction(), s->Mcp_Foglio, s->Mcp_scheda,
+                       s->Mcp_sitxcli})
+        EXPECT_TRUE(visibile(a)) << a->objectName().toStdString();
+    EXPECT_FALSE(visibile(s->Mcp_VarSaldo)) << "only with the balance-deviation analysis";
+
+    // The list closes with a client: the menus come back.
+    s->Elenco();
+    EXPECT_FALSE(visibile(s->Mcp_Varie->menuAction()));
+    s->Elenco();
+    EXPECT_TRUE(visibile(s->Mcp_Varie->menuAction()));
+
+    // The other screens open modally through the registry, with the check's client and period.
+    std::vector<QString> aperti;
+    for (const char *nome : {"SitCliente", "GesCliC", "EleAppun"})
+        box.onModal(QString::fromLatin1(nome), [&, nome](QDialog &) {
+            aperti.push_back(QString::fromLatin1(nome));
+            EXPECT_EQ(gCodCliente, 200);
+            return 0;
+        });
+    s->Mcp_sitxcli->trigger();
+    EXPECT_EQ(gDataAl, std::int32_t(Oggi().day()));
+    s->Mcp_GesCli->trigger();
+    s->Mcp_appuntamento->trigger();
+    EXPECT_EQ(aperti, (std::vector<QString>{"SitCliente", "GesCliC", "EleAppun"}));
+
+    // Allocation twice: back where it was.
+    s->Mcp_Alloc->trigger();
+    EXPECT_EQ(s->Mcp_Alloc->text(), QStringLiteral("Nascondi &Allocation"));
+    EXPECT_TRUE(s->chkCheCK[3]->isChecked());
+    EXPECT_TRUE(s->TDBGrid1[0]->columnVisible(13));
+    EXPECT_EQ(chiave("GestAlloc"), QStringLiteral("S"));
+    s->Mcp_Alloc->trigger();
+    EXPECT_EQ(s->Mcp_Alloc->text(), QStringLiteral("Esponi &Allocation"));
+    EXPECT_FALSE(s->chkCheCK[4]->isChecked());
+    EXPECT_FALSE(s->TDBGrid1[1]->columnVisible(14));
+    EXPECT_EQ(chiave("GestAlloc"), QStringLiteral("N"));
+
+    // One client only in the list: no all-clients run.
+    gDbWork.execute(QStringLiteral("DELETE FROM CliCkPersCli WHERE CliCodice <> 200"), {}, true);
+    s->chkCheCK[0]->click();
+    s->Mcp_Autom->trigger();
+    EXPECT_TRUE(s->pctPP->isHidden());
+    EXPECT_TRUE(box.boxes().empty());
+}
+
+TEST_F(SchermoControllo, ClienteDaRigaDiComandoSenzaSituazione)
+{
+    gCodClienteCmd = 300;
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    s->Attivazione();
+    ASSERT_EQ(s->clienteAnalizzato(), 300);
+    EXPECT_TRUE(s->Mcp_Varie->menuAction()->isVisible());
+    EXPECT_FALSE(s->Mcp_sitxcli->isVisible());
+    EXPECT_FALSE(s->f3->isVisible());
+}
+
+TEST_F(SchermoControllo, IndicatoreDelloScostamento)
+{
+    scrivi("varmin", QStringLiteral("40"));
+    scrivi("varmax", QStringLiteral("20"));
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    s->ApriScostamentoVarianza();
+    ASSERT_NE(s->Picture3, nullptr);
+    EXPECT_EQ(s->Picture3->banda().coppia, (std::array<int, 2>{40, 20}));
+    auto lascia = [&](int k, const QString &testo) {
+        s->txtScVarz[std::size_t(k)]->setFocus();
+        QApplication::processEvents();
+        s->txtScVarz[std::size_t(k)]->setText(testo);
+        s->txtScVarz[k == 1 ? 2 : 1]->setFocus();
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    // Typed minus signs and separators never reach the box.
+    s->txtScVarz[1]->setFocus();
+    s->txtScVarz[1]->clear();
+    testapp::digita(QStringLiteral("-1,5"));
+    EXPECT_EQ(s->txtScVarz[1]->text(), QStringLiteral("15"));
+    // A pasted -150 draws as -100 while the box keeps its text.
+    lascia(1, QStringLiteral("-150"));
+    EXPECT_EQ(s->txtScVarz[1]->text(), QStringLiteral("-150"));
+    EXPECT_EQ(s->Picture3->banda().coppia, (std::array<int, 2>{-100, 20}));
+    // An inverted band is refused: the boxes get the last pair drawn.
+    lascia(2, QStringLiteral("-100"));
+    EXPECT_EQ(s->txtScVarz[1]->text(), QStringLiteral("-100"));
+    EXPECT_EQ(s->txtScVarz[2]->text(), QStringLiteral("20"));
+    // RIPRISTINA: the deviations in force.
+    s->cmdScVarz[1]->click();
+    EXPECT_EQ(s->Picture3->banda().coppia, (std::array<int, 2>{40, 20}));
+    EXPECT_EQ(s->txtScVarz[1]->text(), QStringLiteral("40"));
 }
 
 } // namespace
