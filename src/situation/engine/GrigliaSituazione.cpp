@@ -73,7 +73,7 @@ class Riempimento
           m_ricerche(o.dati, o.decimali,
                      ImpostazioniCambio{o.valuta.codEuro, o.valuta.codLire, o.valuta.cambioLire})
     {
-        m_r.codMandato = o.codMandato;
+        m_r.codMandato = vb::Trim(o.codMandato);
         m_r.segni = o.segni;
     }
 
