@@ -18,6 +18,7 @@
 #include "reports/Gstampe.h"
 #include "ui/FileCliente.h"
 #include "ui/GlobaliSchermo.h"
+#include "ui/PassaggioSitCliente.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/ScegliColore.h"
 
@@ -147,9 +148,14 @@ void CkPersCl::costruisciMenu()
         mSaltaControllo = true;
         gCodCliente = codiceBox(Txt[1]);
         if (gCodCliente == 0) return;
-        gDataDal = mDataDal;
-        gDataAl = mDataAl;
-        mostraModale(Schermo::SitCliente, this);
+        // The situation values the check's own extract, as the check left it.
+        PassaggioSitCliente p;
+        p.cliente = gCodCliente;
+        p.dataDal = mDataDal;
+        p.dataAl = mDataAl;
+        p.provenienza = gProvenienza;
+        p.tabMovTemp = gTabMovTemp;
+        ApriSitCliente(p, this);
     });
     separatore(Mcp_Varie, "f4");
     costruisciVoce(Mcp_Varie, Mcp_imposta, "Mcp_imposta", QStringLiteral("Imposta pers. &Cliente"),
