@@ -39,6 +39,10 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("EleMovCl");
     case Schermo::EleCMProdotto:
         return QStringLiteral("EleCMProdotto");
+    case Schermo::ChkCli:
+        return QStringLiteral("ChkCli");
+    case Schermo::GesTabel:
+        return QStringLiteral("GesTabel");
     }
     return QString();
 }
@@ -68,6 +72,10 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("MOVIMENTI DEL MANDATO");
     case Schermo::EleCMProdotto:
         return QStringLiteral("COSTO MEDIO DEL PRODOTTO");
+    case Schermo::ChkCli:
+        return QStringLiteral("RICERCA ANAGRAFICHE");
+    case Schermo::GesTabel:
+        return QStringLiteral("TABELLE");
     }
     return QString();
 }

@@ -26,6 +26,8 @@ enum class Schermo {
     frmPRT,        // the print settings
     EleMovCl,      // a mandate's movements (gCodCliente, gCodMandato)
     EleCMProdotto, // a product's average cost (gCodProdotto)
+    ChkCli,        // the client search (gCodCliente > 0 afterwards: a client was picked)
+    GesTabel,      // a code table's picker (gNomeTabella; gCodiceScelto, gDescrizioneScelta back)
 };
 
 // The start screen of a start code 0 to 4; nullopt for any other code.
