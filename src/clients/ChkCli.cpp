@@ -14,6 +14,7 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "reports/EsportaExcel.h"
+#include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
 #include "ui/GlobaliSchermo.h"
@@ -23,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,7 +69,7 @@ const Casella kCaselle[13] = {
     {"Riconoscim.", 30, Filtro::Maiuscole, "TabCliRiconoscimenti"},
 };
 // Left and width in twips of boxes 1-12: two rows of six.
-const int kSinistra[13] = {0, 60, 1500, 3450, 7740, 8520, 9360, 60, 1500, 3450, 5400, 7350, 9300};
+const int kSinistra[13] = {0, 60, 1500, 3450, 7740, 8520, 9480, 60, 1500, 3450, 5400, 7350, 9300};
 const int kLarghezza[13] = {0, 1380, 1890, 4230, 720, 780, 780, 1380, 1890, 1890, 1890, 1890, 1890};
 
 const char *const kMesi[12] = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU",
@@ -76,28 +78,29 @@ const char *const kMesi[12] = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU",
 struct ColonnaGriglia {
     const char *titolo;
     int larghezza;
+    const char *campione; // the widest value a narrow column shows
 };
 const ColonnaGriglia kColonne[clienti::kColonneRicerca] = {
-    {"CODICE", 720},
-    {"ABBIN.", 720},
-    {"GRUPPO", 720},
-    {" RAGIONE SOCIALE", 3800},
-    {" INDIRIZZO", 3800},
-    {" CAP", 600},
-    {" LOCALITA'", 3800},
-    {"PV", 250},
-    {"NAZ", 360},
-    {"S", 150},
-    {" TELEFONO", 2200},
-    {" TELEFONO1", 2200},
-    {" TELEFONO2", 2200},
-    {" FAX", 2200},
-    {" CODICE FISCALE", 1600},
-    {" CONTO CORRENTE", 2800},
-    {"ATT.", 480},
-    {"REL.", 480},
-    {"REF.", 480},
-    {"RIC.", 480},
+    {"CODICE", 720, "999999"},
+    {"ABBIN.", 720, "999999"},
+    {"GRUPPO", 720, "999999"},
+    {" RAGIONE SOCIALE", 3800, nullptr},
+    {" INDIRIZZO", 3800, nullptr},
+    {" CAP", 600, "00000"},
+    {" LOCALITA'", 3800, nullptr},
+    {"PV", 250, "MM"},
+    {"NAZ", 360, "MMM"},
+    {"S", 150, "M"},
+    {" TELEFONO", 2200, nullptr},
+    {" TELEFONO1", 2200, nullptr},
+    {" TELEFONO2", 2200, nullptr},
+    {" FAX", 2200, nullptr},
+    {" CODICE FISCALE", 1600, nullptr},
+    {" CONTO CORRENTE", 2800, nullptr},
+    {"ATT.", 480, nullptr},
+    {"REL.", 480, nullptr},
+    {"REF.", 480, nullptr},
+    {"RIC.", 480, nullptr},
 };
 
 void coloraMese(QLineEdit *box, bool scelto)
@@ -139,7 +142,8 @@ void ChkCli::costruisci()
         const Casella &c = kCaselle[i];
         const int riga = i <= 6 ? 0 : 1;
         Etichette[std::size_t(i)] = new QLabel(QString::fromUtf8(c.etichetta), this);
-        forms::placeTwips(*Etichette[std::size_t(i)], kSinistra[i], 30 + riga * 600, kLarghezza[i], 240);
+        forms::placeTwips(*Etichette[std::size_t(i)], kSinistra[i], 30 + riga * 600,
+                          std::max(kLarghezza[i], 940), 240);
         auto *box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("Btxt%1").arg(i));
         box->setFont(fisso);
@@ -272,8 +276,14 @@ void ChkCli::ImpostaGriglia()
     GridRic->setRows(2);
     GridRic->setFixedRows(1);
     GridRic->setFixedCols(1);
+    const QFontMetrics metrica(GridRic->font());
     for (int c = 0; c < clienti::kColonneRicerca; ++c) {
-        GridRic->setColWidth(c, kColonne[c].larghezza);
+        // The designed width, or what the heading and the widest value need in this font.
+        const char *campione = kColonne[c].campione ? kColonne[c].campione : "";
+        const int serve = std::max(metrica.horizontalAdvance(QString::fromLatin1(kColonne[c].titolo)),
+                                   metrica.horizontalAdvance(QString::fromLatin1(campione))) +
+                          8;
+        GridRic->setColWidth(c, std::max(kColonne[c].larghezza, int(forms::pixelsToTwips(serve, this))));
         GridRic->setTextMatrix(0, c, QString::fromLatin1(kColonne[c].titolo));
         GridRic->setTextMatrix(1, c, QString());
     }
@@ -451,7 +461,7 @@ void ChkCli::ScegliCliente()
     m_riga = GridRic->Row();
     m_colonna = GridRic->Col();
     gCodCliente = std::int32_t(vb::Val(vb::Trim(GridRic->TextMatrix(GridRic->Row(), 0))));
-    LeggiCliente(gCodCliente);
+    LeggiCliente(gCodCliente, MostraAvviso);
     esci();
 }
 
@@ -575,7 +585,9 @@ bool ChkCli::eventFilter(QObject *oggetto, QEvent *evento)
 
 bool ChkCli::event(QEvent *evento)
 {
-    if (evento->type() == QEvent::WindowActivate) attivata();
+    // Shown again after browsing, a window that kept the activation gets no activation event.
+    if (evento->type() == QEvent::WindowActivate || (evento->type() == QEvent::Show && !m_inCaricamento))
+        attivata();
     return Schermata::event(evento);
 }
 
