@@ -69,6 +69,8 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("GesVisit");
     case Schermo::EleVisit:
         return QStringLiteral("EleVisit");
+    case Schermo::GesTabel:
+        return QStringLiteral("GesTabel");
     case Schermo::frmNivaro:
         return QStringLiteral("frmNivaro");
     }
@@ -130,6 +132,8 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("VISITE DEL CLIENTE");
     case Schermo::EleVisit:
         return QStringLiteral("CLIENTI PER ULTIMA VISITA");
+    case Schermo::GesTabel:
+        return QStringLiteral("TABELLE");
     case Schermo::frmNivaro:
         return QStringLiteral("INFORMAZIONI SU NIVARO");
     }
