@@ -2,7 +2,6 @@
 
 #include "check/CkPersCl.h"
 #include "clients/SchermiClienti.h"
-#include "personalisation/SchermiPersonalisation.h"
 #include "personalisation/SchermiPersonalizzazione.h"
 #include "reports/SchermiReports.h"
 #include "ui/RegistroSchermi.h"
@@ -17,7 +16,6 @@ void RegistraSchermiProgramma()
     RegistraSchermiReports();
     RegistraSchermiClienti();
     RegistraSchermiControllo();
-    RegistraSchermiPersonalisation();
     RegistraSchermiPersonalizzazione();
 }
 
