@@ -349,6 +349,18 @@ void PersPort::costruisciMenu()
     connect(MuCancel, &QAction::triggered, this, &PersPort::CancellaPersCliente);
     MuAbout = menu->addAction(QStringLiteral("&?"));
     MuAbout->setObjectName(QStringLiteral("MuAbout"));
+    connect(MuAnagrafica, &QAction::triggered, this, [this] {
+        gCodCliente = codiceBox();
+        if (gCodCliente != 0) mostraModale(int(Schermo::GesCliC));
+    });
+    connect(MuSituazione, &QAction::triggered, this, [this] {
+        const QString testo = vb::Trim(Txt[1]->text());
+        if (testo.isEmpty() || !vb::IsNumeric(testo)) return;
+        gCodCliente = codiceBox();
+        gDataDal = mDataIniziale;
+        gDataAl = mDataFinale;
+        mostraModale(int(Schermo::SitCliente));
+    });
     for (QAction *a : {MuAnagrafica, MuSituazione})
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addActions({MuAnagrafica, MuSituazione});
@@ -702,7 +714,7 @@ void PersPort::ElaboraPortafoglio()
     Layout();
     Command1[2]->show();
     ClessidraOff();
-    if (mNumGruppi >= 1) TDBGrid1[GrigliaMandati]->setFocus();
+    if (mNumGruppi >= 1) TDBGrid1[GrigliaMandati]->splitView(0)->setFocus();
 }
 
 void PersPort::ricalcola(bool conEstratto)
@@ -831,9 +843,8 @@ void PersPort::RicercaCampo()
     gInRicerca = true;
     gCodiceScelto = vb::Trim(Txt[1]->text());
     gDescrizioneScelta.clear();
-    const std::optional<Schermo> schermo; // WIRE-CHKCLI
     gCodCliente = 0;
-    mostraModale(int(*schermo));
+    mostraModale(int(Schermo::ChkCli));
     gInRicerca = false;
     if (gCodCliente <= 0) return;
     mAggiornando = true;
@@ -1118,7 +1129,7 @@ void PersPort::tastoGriglia(int griglia, QKeyEvent *evento, bool &consumato)
     grid::DataGrid *t = TDBGrid1[std::size_t(meta)];
     DataDB[std::size_t(meta)]->fetchAll();
     const int righe = DataDB[std::size_t(meta)]->rowCount();
-    t->setFocus();
+    t->splitView(0)->setFocus();
     if (righe > 0) t->setCurrentCell(su ? righe - 1 : 0, col);
     mCampoAttivo = 0;
     consumato = true;

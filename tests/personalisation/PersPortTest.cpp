@@ -359,3 +359,44 @@ TEST_F(PersPortTest, HandedOverConfirmTellsTheCheck)
         gDatiModificati = 0;
     }
 }
+
+// The arrows cross from the edge row of one grid to the next: up from the groups to the total, or
+// to the mandates where the total has no such column; down from the total to the groups.
+TEST_F(PersPortTest, ArrowsCrossTheThreeGrids)
+{
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    PersPort s;
+    testapp::attiva(s);
+    scrivi(s, 1, QStringLiteral("7"), 2);
+    ASSERT_TRUE(s.Picture1->isVisible());
+    const auto vista = [&](int g) { return s.TDBGrid1[std::size_t(g)]->splitView(0); };
+    const struct {
+        int da, colonna, tasto, verso;
+    } casi[] = {
+        {GrigliaGruppi, 5, Qt::Key_Up, GrigliaTotale},    {GrigliaGruppi, 14, Qt::Key_Up, GrigliaMandati},
+        {GrigliaMandati, 3, Qt::Key_Up, GrigliaGruppi},   {GrigliaTotale, 3, Qt::Key_Up, GrigliaMandati},
+        {GrigliaTotale, 4, Qt::Key_Down, GrigliaGruppi},  {GrigliaMandati, 13, Qt::Key_Down, GrigliaGruppi},
+        {GrigliaMandati, 4, Qt::Key_Down, GrigliaTotale},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(QStringLiteral("%1 col %2").arg(c.da).arg(c.colonna).toStdString());
+        vista(c.da)->setFocus();
+        s.TDBGrid1[std::size_t(c.da)]->setCurrentCell(0, c.colonna);
+        QApplication::processEvents();
+        testapp::premi(vista(c.da), c.tasto);
+        QApplication::processEvents();
+        EXPECT_TRUE(vista(c.verso)->hasFocus());
+        EXPECT_EQ(s.TDBGrid1[std::size_t(c.verso)]->row(), 0);
+        EXPECT_EQ(s.TDBGrid1[std::size_t(c.verso)]->col(), c.colonna);
+    }
+    // The tips: the mandate code on the product, the fixed texts on the limits.
+    grid::DataGridModel *m = s.DataDB[GrigliaMandati];
+    EXPECT_EQ(m->data(m->index(0, 2), Qt::ToolTipRole).toString(), QStringLiteral("<b> M1 </b>"));
+    EXPECT_EQ(m->data(m->index(0, 7), Qt::ToolTipRole).toString(),
+              QStringLiteral("<b> Performance % minima accettata</b>"));
+    EXPECT_EQ(m->data(m->index(0, 3), Qt::ToolTipRole).toString(), QStringLiteral("<b>7.900</b>"));
+    grid::DataGridModel *t = s.DataDB[GrigliaTotale];
+    EXPECT_EQ(t->data(t->index(0, 12), Qt::ToolTipRole).toString(),
+              QStringLiteral("<b> Scostamento var. inferiore %</b>"));
+}
