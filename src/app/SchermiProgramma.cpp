@@ -5,7 +5,6 @@
 #include "clients/ListaCli.h"
 #include "clients/SchermiClienti.h"
 #include "data/GlobaliDati.h"
-#include "personalisation/SchermiPersonalisation.h"
 #include "personalisation/SchermiPersonalizzazione.h"
 #include "platform/vb/Strings.h"
 #include "reports/SchermiReports.h"
@@ -25,7 +24,6 @@ void RegistraSchermiProgramma()
     RegistraSchermiReports();
     RegistraSchermiClienti();
     RegistraSchermiControllo();
-    RegistraSchermiPersonalisation();
     RegistraSchermiPersonalizzazione();
     RegistraSchermiSituazione();
     // The about box lives here, above the screens that offer it.
