@@ -132,10 +132,7 @@ std::vector<Violazione> controllaLivelli(const QString &src, const QString &qtIn
 const QStringList &boxAncoraMostrati()
 {
     static const QStringList files = {
-        "common/Impostazioni.cpp",    "data/ClienteCorrente.cpp", "data/CodiciTabelle.cpp",
-        "data/CreazioneClienti.cpp",  "data/DataBase.cpp",        "data/DateMovimenti.cpp",
-        "data/TabelleCondivise.cpp",  "data/Transitorio.cpp",     "valuation/RisolutoreTir.cpp",
-        "valuation/SaldoCliente.cpp", "valuation/TirCliente.cpp",
+        "common/Impostazioni.cpp",
     };
     return files;
 }
