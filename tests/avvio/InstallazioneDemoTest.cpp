@@ -1,6 +1,7 @@
 // The demo installation as the program meets it at start-up: the settings found through the main
 // INI file, the four databases opened and checked, a client read, prices and a return computed.
 #include "app/AvvioIniziale.h"
+#include "app/ImpostazioniAvvio.h"
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
 #include "data/ClienteCorrente.h"
@@ -64,8 +65,8 @@ TEST_F(InstallazioneDemo, SiApreEDaClientiPrezziERendimento)
     ASSERT_FALSE(avvio.avvioFallito);
     // The main window's load steps that find the folders and read the parameters.
     gPosiz = LeggiIni(gPathIni, "BASE", "POSIZ").trimmed();
-    LeggiPercorsi();
-    LeggiParametri(vb::Date(oggi));
+    LeggiPercorsiAvvio();
+    LeggiParametriAvvio(vb::Date(oggi));
     EXPECT_EQ(gPathIni, dir.file("config/NivaroPP.ini"));
     EXPECT_EQ(gOperatore, "DEMO");
 
