@@ -102,10 +102,8 @@ int PosizioniCliente::CercaColonna(int codice) const
     return nivaro::CercaColonna(m_codiciGriglia, codice);
 }
 
-void PosizioniCliente::CambiaLayoutGriglia(QWidget *genitore, const PeriodoGriglia &periodo,
-                                           const RichiestaPosizioni &richiesta)
+bool PosizioniCliente::CambiaLayoutGriglia(QWidget *genitore)
 {
-    m_griglia.hide();
     gNomeLayout = m_nomeLayout;
     gLayoutCambiato = false;
     {
@@ -113,11 +111,7 @@ void PosizioniCliente::CambiaLayoutGriglia(QWidget *genitore, const PeriodoGrigl
         forms::ShowModal(*schermo);
     }
     m_nomeLayout = gNomeLayout;
-    if (gLayoutCambiato) {
-        ImpostaColonne(periodo);
-        RiempiGriglia(richiesta);
-    }
-    m_griglia.setVisible(richiesta.cliente != 0);
+    return gLayoutCambiato;
 }
 
 } // namespace nivaro

@@ -56,9 +56,9 @@ class PosizioniCliente
     Esito RiempiGriglia(const RichiestaPosizioni &richiesta);
     // The grid column of a code in the layout of the rows on screen; 0 when absent.
     int CercaColonna(int codice) const;
-    // The layout menu: GesColon over `genitore`; a changed layout rebuilds columns and rows.
-    void CambiaLayoutGriglia(QWidget *genitore, const PeriodoGriglia &periodo,
-                             const RichiestaPosizioni &richiesta);
+    // The layout editor GesColon over `genitore` for the current layout name; true when the
+    // editor says the layout changed (the caller then sets the columns and fills again).
+    bool CambiaLayoutGriglia(QWidget *genitore);
 
     const LayoutSituazione &layout() const { return m_layout; }
     const BordiColonne &bordi() const { return m_bordi; }

@@ -83,7 +83,9 @@ TEST_F(Posizioni, StoredLayoutFillAndTheLayoutMenu)
         gLayoutCambiato = true;
         return 1;
     });
-    p.CambiaLayoutGriglia(nullptr, periodo, {123, 400, 0, nullptr});
+    ASSERT_TRUE(p.CambiaLayoutGriglia(nullptr));
+    p.ImpostaColonne(periodo);
+    p.RiempiGriglia({123, 400, 0, nullptr});
     Schermi().registra(Schermo::GesColon, {});
     EXPECT_EQ(p.nomeLayoutGriglia(), QStringLiteral("ALTRO"));
     EXPECT_EQ(griglia.FixedCols(), 1);
@@ -91,7 +93,6 @@ TEST_F(Posizioni, StoredLayoutFillAndTheLayoutMenu)
     EXPECT_EQ(griglia.TextMatrix(2, 3), QStringLiteral("AZIONARI"));
     EXPECT_EQ(griglia.TextMatrix(2, 0), QStringLiteral(" 1"));
     EXPECT_EQ(p.CercaColonna(16), 3);
-    EXPECT_FALSE(griglia.isHidden());
 }
 
 TEST_F(Posizioni, DatabaseErrorIsShownAndTheGridLeftEmpty)
