@@ -3,7 +3,6 @@
 #include "check/CkPersCl.h"
 #include "clients/SchermiClienti.h"
 #include "data/GlobaliDati.h"
-#include "personalisation/SchermiPersonalisation.h"
 #include "personalisation/SchermiPersonalizzazione.h"
 #include "platform/vb/Strings.h"
 #include "reports/SchermiReports.h"
@@ -24,7 +23,6 @@ void RegistraSchermiProgramma()
     RegistraSchermiReports();
     RegistraSchermiClienti();
     RegistraSchermiControllo();
-    RegistraSchermiPersonalisation();
     RegistraSchermiPersonalizzazione();
     RegistraSchermiSituazione();
     // The client situation's name box picks among several clients as every name box does.
