@@ -404,9 +404,8 @@ void PersPort::costruisciGriglie()
         g->setModel(m);
         TDBGrid1[std::size_t(i)] = g;
         DataDB[std::size_t(i)] = m;
-        if (i == GrigliaTotale) colonna->addWidget(rigaTitoli(LbTitolo[2], nullptr));
+        if (i == GrigliaTotale) colonna->addWidget(rigaTitoli(LbTitolo[2], LbTitolo[1]));
         if (i == GrigliaMandati) colonna->addWidget(rigaTitoli(LbTitolo[0], LbTitolo[3]));
-        if (i == GrigliaGruppi) LbTitolo[1]->hide();
         colonna->addWidget(g, i == GrigliaMandati ? 1 : 0);
         for (int s = 0; s < g->splitCount(); ++s) {
             g->splitView(s)->installEventFilter(this);
@@ -499,7 +498,6 @@ void PersPort::carica()
     const bool titoli = gLarghezzaSchermo >= 10000;
     for (QLabel *l : LbTitolo)
         l->setVisible(titoli);
-    LbTitolo[1]->hide();
     ListCli->hide();
     Picture1->hide();
     MsgAspetta->hide();
@@ -753,6 +751,7 @@ void PersPort::Layout()
     const int alto = LbTitolo[0]->sizeHint().height();
     LbTitolo[0]->setGeometry(x0 + a, 0, std::max(1, b), alto);
     LbTitolo[2]->setGeometry(x0 + a, 0, std::max(1, b), alto);
+    LbTitolo[1]->setGeometry(x0 + a + b, 0, std::max(1, d), alto);
     LbTitolo[3]->setGeometry(x0 + a + b, 0, std::max(1, d), alto);
     pctLine->setGeometry(x0 + a, 0, 2, 1);
 }
