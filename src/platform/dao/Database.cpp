@@ -204,6 +204,28 @@ Recordset Database::openRecordset(const QString &source, RecordsetType type, con
         m_conn, QStringLiteral("SELECT * FROM %1.%2").arg(quoteIdent(home), quoteIdent(name)), params, type));
 }
 
+Cursor Database::openCursor(const QString &sql, const Params &params) const
+{
+    if (!m_conn) throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));
+    m_conn->ensureOpen();
+    if (!isSelectText(sql)) throw Error(err::InvalidArgument, QStringLiteral("Attesa un'istruzione SELECT"));
+    return Cursor(detail::openCursor(m_conn, sql, params));
+}
+
+std::vector<long long> Database::dataVersion() const
+{
+    if (!m_conn) throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));
+    m_conn->ensureOpen();
+    std::vector<long long> v{m_conn->generation(), m_conn->schemaEpoch};
+    for (const Role r : m_conn->order) {
+        Stmt st(m_conn->db,
+                m_conn->cached(QStringLiteral("PRAGMA %1.data_version").arg(quoteIdent(m_conn->schema(r)))),
+                false);
+        v.push_back(st.step() ? sqlite3_column_int64(st.get(), 0) : -1);
+    }
+    return v;
+}
+
 long long Database::execute(const QString &sql, const Params &params, bool failOnError) const
 {
     if (!m_conn) throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));
