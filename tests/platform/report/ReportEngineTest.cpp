@@ -270,7 +270,9 @@ TEST(FittedText, RulesAreCutCleanAndOtherTextWithAnEllipsis)
         EXPECT_LE(m.horizontalAdvance(t), stretta);
         EXPECT_FALSE(t.isEmpty());
         EXPECT_EQ(t.endsWith(QChar(0x2026)), !c.regola);
-        if (c.regola) EXPECT_TRUE(c.testo.startsWith(t));
+        if (c.regola) {
+            EXPECT_TRUE(c.testo.startsWith(t));
+        }
     }
     // What fits stays whole.
     EXPECT_EQ(fittedText(m, QStringLiteral("----"), stretta), QStringLiteral("----"));
