@@ -258,10 +258,10 @@ void SitCliente::costruisciBase()
 
     auto *intestazione = new QLabel(QStringLiteral(" abbin.   gruppo"), pctBase);
     intestazione->setObjectName(QStringLiteral("lbAbbinTeam"));
-    colloca(intestazione, 4000, 800, 1400, 200);
+    colloca(intestazione, 4000, 790, 1700, 220);
     LbAbbin = new QLabel(pctBase);
     LbAbbin->setObjectName(QStringLiteral("LbAbbin"));
-    colloca(LbAbbin, 4000, 990, 600, 220);
+    colloca(LbAbbin, 4000, 1000, 600, 220);
     lbTeam = new QLabel(pctBase);
     lbTeam->setObjectName(QStringLiteral("lbTeam"));
     colloca(lbTeam, 4650, 990, 1800, 220);
@@ -466,10 +466,6 @@ void SitCliente::costruisciMenu()
     connettiVoce(Msc_TipoEC, [this] { Msc_TipoEC_Click(); });
     connettiVoce(Msc_indTt, [this] { Msc_indTt_Click(); });
     connettiVoce(Msc_layout, [this] { Msc_layout_Click(); });
-    connettiVoce(Mu_torta, [this] {
-        pctTorta->show();
-        pctTorta->raise();
-    });
 }
 
 // ---- Load, activation, unload ----
@@ -728,6 +724,10 @@ bool SitCliente::event(QEvent *evento)
     if (evento->type() == QEvent::Show && !m_caricata) {
         m_caricata = true;
         Carica();
+        // Its first activation builds the situation: ask for it where no window manager gives it.
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && !isActiveWindow()) activateWindow();
+        });
     }
     const bool r = Schermata::event(evento);
     if (evento->type() == QEvent::WindowActivate) Attivazione();
@@ -737,6 +737,11 @@ bool SitCliente::event(QEvent *evento)
 void SitCliente::resizeEvent(QResizeEvent *evento)
 {
     Schermata::resizeEvent(evento);
+    adattaGriglia();
+}
+
+void SitCliente::adattaGriglia()
+{
     if (isMinimized() || !Grid1) return;
     const long larghezza = long(forms::pixelsToTwips(pctBase->width(), this));
     const long altezza = long(forms::pixelsToTwips(pctBase->height(), this));
@@ -879,8 +884,12 @@ void SitCliente::controllaCliente(int indice)
         ImpostaPulsanteSocieta();
         m_s.saltaControllo = true;
         Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
-        m_s.campoCorrente = 2;
-        CampoSuccessivo();
+        // A new code moves on past the name; an arrow or Tab out of an unchanged code goes its way.
+        if (cambiato) {
+            m_s.campoCorrente = 2;
+            CampoSuccessivo();
+            SelezionaCampo(m_s.campoCorrente);
+        }
         m_s.saltaControllo = false;
         m_s.valoreDopo = testo;
         return;
@@ -994,7 +1003,7 @@ void SitCliente::RicercaCampo()
         Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
         m_s.inCaricamento = false;
         gInRicerca = false;
-        CampoTesto::SospendiControlli sospesi;
+        // Leaving the code box checks the new code: the client is read and the situation rebuilt.
         Txt[2]->setFocus();
     } else {
         gCodCliente = prima;
@@ -1319,6 +1328,7 @@ void SitCliente::RiempiGriglia()
         mostraErroreDb(e);
     }
     Grid1->setRedraw(true);
+    Grid1->setLeftCol(0);
     Grid1->show();
     Msc_layout->setEnabled(true);
 }
@@ -1735,6 +1745,9 @@ bool SitCliente::eventFilter(QObject *oggetto, QEvent *evento)
         break;
     case QEvent::MouseButtonDblClick:
         if (Grid1 && oggetto == Grid1->viewport()) Grid1_DblClick();
+        break;
+    case QEvent::Resize:
+        if (oggetto == pctBase) adattaGriglia();
         break;
     case QEvent::Show:
     case QEvent::Hide:

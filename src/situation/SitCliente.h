@@ -240,6 +240,7 @@ class SitCliente : public Schermata
     void connettiVoce(QAction *voce, std::function<void()> azione);
     void Carica();
     void CaricaRigheEsportazione();
+    void adattaGriglia();
     void AggiornaBlocco();
     OpzioniSituazione opzioni() const;
     std::int32_t codiceBox() const;

@@ -8,6 +8,7 @@
 #include "situation/EspMarry.h"
 #include "situation/SitAnnua.h"
 #include "situation/SitCliente.h"
+#include "support/Eventi.h"
 #include "support/FakeLauncher.h"
 #include "ui/PassaggioSitCliente.h"
 #include "ui/Periodi.h"
@@ -185,6 +186,32 @@ TEST_F(SitClienteTest, CodeAndNameFindTheClientAndRebuild)
     EXPECT_EQ(s.Txt[1]->text(), QStringLiteral("124"));
     EXPECT_EQ(s.Txt[2]->text(), QStringLiteral("ROSSI PAOLA"));
     EXPECT_EQ(passi.right(3), QStringLiteral("123"));
+
+    // Up from the code box wraps to the last-visit year.
+    s.Txt[1]->setFocus();
+    QApplication::processEvents();
+    testapp::premi(s.Txt[1], Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_TRUE(s.Txt[11]->hasFocus());
+
+    // F4 on the code box: the client search; the code picked is checked and built on leaving.
+    passi.clear();
+    s.Txt[1]->setFocus();
+    QApplication::processEvents();
+    box.onModal(QStringLiteral("ChkCli"), [](QDialog &) {
+        EXPECT_EQ(gCodiceScelto, QStringLiteral("124"));
+        // A pick makes the client current.
+        gCodCliente = 123;
+        gCliRagsoc = QStringLiteral("ROSSI MARIO");
+        return int(QDialog::Accepted);
+    });
+    testapp::premi(s.Txt[1], Qt::Key_F4);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(s.Txt[1]->text(), QStringLiteral("123"));
+    EXPECT_EQ(s.Txt[2]->text(), QStringLiteral("ROSSI MARIO"));
+    EXPECT_EQ(passi, QStringLiteral("123"));
+    EXPECT_TRUE(box.boxes().empty());
 }
 
 struct CasoPassi {
