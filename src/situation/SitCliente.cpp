@@ -23,7 +23,6 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "reports/EspMonB.h"
-#include "situation/CercaClienti.h"
 #include "situation/EspMarry.h"
 #include "situation/PassaggiSitCliente.h"
 #include "situation/PosizioniCliente.h"
@@ -32,6 +31,7 @@
 #include "situation/Spicchi.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
+#include "ui/CaselleCliente.h"
 #include "ui/Clessidra.h"
 #include "ui/Datario.h"
 #include "ui/FileCliente.h"
@@ -904,34 +904,18 @@ void SitCliente::controllaCliente(int indice)
             Txt[1]->clear();
             PulisciCliente();
         } else {
-            std::vector<ClienteTrovato> trovati;
-            try {
-                gCercaSuChiusi = CheckClose->isChecked();
-                trovati = CercaNomiClienti(testo);
-            } catch (const vb::Error &e) {
-                mostraErroreDb(e);
-            }
-            if (trovati.empty()) {
+            OpzioniCliente o;
+            o.intero = true;
+            o.ancheChiusi = CheckClose->isChecked();
+            o.scostamento = 360;
+            m_s.saltaControllo = true;
+            const EsitoCliente esito = ClienteDaNome(testo, Txt[1], Txt[2], o);
+            m_s.saltaControllo = false;
+            if (esito == EsitoCliente::NonTrovato) {
                 m_s.valoreDopo.clear();
                 return; // error 2
             }
-            std::int32_t scelto = 0;
-            if (trovati.size() == 1) {
-                scelto = trovati.front().codice;
-            } else {
-                m_s.saltaControllo = true;
-                if (SceltaClienteDaLista()) scelto = SceltaClienteDaLista()(trovati, Txt[2]);
-                m_s.saltaControllo = false;
-            }
-            if (scelto > 0) {
-                try {
-                    LeggiCliente(scelto, MostraAvviso);
-                } catch (const vb::Error &e) {
-                    mostraErroreDb(e);
-                }
-                Txt[1]->setText(QString::number(gCodCliente));
-                Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
-            } else {
+            if (esito != EsitoCliente::Preso) {
                 Txt[1]->clear();
                 CampoTesto::SospendiControlli sospesi;
                 Txt[2]->setFocus();
@@ -992,26 +976,19 @@ void SitCliente::LeggiPrimoMovimento()
 void SitCliente::RicercaCampo()
 {
     if (m_s.campoCorrente != 1 || !Txt[1]->isEnabled()) return;
-    gInRicerca = true;
-    gCodiceScelto = vb::Trim(Txt[1]->text());
-    gDescrizioneScelta.clear();
-    m_s.inCaricamento = true;
     const std::int32_t prima = gCodCliente;
-    PassaggioChkCli p;
-    p.codiceIniziale = gCodiceScelto;
-    ApriChkCli(p, this);
-    if (p.cliente > 0) {
-        Txt[1]->setText(QString::number(p.cliente));
-        Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
-        m_s.inCaricamento = false;
-        gInRicerca = false;
-        // Leaving the code box checks the new code: the client is read and the situation rebuilt.
-        Txt[2]->setFocus();
-    } else {
-        gCodCliente = prima;
-    }
+    m_s.inCaricamento = true;
+    OpzioniCliente o;
+    o.intero = true;
+    const EsitoCliente esito = ClienteDaRicerca(this, Txt[1], Txt[2], o);
     m_s.inCaricamento = false;
     gInRicerca = false;
+    if (esito != EsitoCliente::Preso) {
+        gCodCliente = prima;
+        return;
+    }
+    // Leaving the code box checks the new code: the client is read and the situation rebuilt.
+    Txt[2]->setFocus();
 }
 
 void SitCliente::CampoPrecedente()
