@@ -1,5 +1,6 @@
 #include "app/SchermiProgramma.h"
 
+#include "app/frmNivaro.h"
 #include "check/CkPersCl.h"
 #include "clients/SchermiClienti.h"
 #include "personalisation/SchermiPersonalizzazione.h"
@@ -19,6 +20,9 @@ void RegistraSchermiProgramma()
     RegistraSchermiControllo();
     RegistraSchermiPersonalizzazione();
     RegistraSchermiSituazione();
+    // The about box lives here, above the screens that offer it.
+    Schermi().registra(Schermo::frmNivaro,
+                       [](QWidget *genitore) -> Schermata * { return new frmNivaro(genitore); });
 }
 
 } // namespace nivaro
