@@ -39,6 +39,8 @@ template <typename F> void passo(F &&f)
 
 QString LeggiIni(const QString &file, const QString &section, const QString &key)
 {
+    // No file (the settings' defaults) holds no value: nothing to open.
+    if (file.isEmpty()) return {};
     return ini::readString(file, section, key);
 }
 

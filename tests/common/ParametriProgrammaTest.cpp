@@ -79,3 +79,23 @@ TEST_F(ParametriProgrammaTest, INomiDelProgrammaSonoICampiDelValore)
 }
 
 } // namespace
+
+namespace
+{
+QStringList avvisiQt;
+void raccogliAvvisi(QtMsgType, const QMessageLogContext &, const QString &testo)
+{
+    avvisiQt << testo;
+}
+} // namespace
+
+// The defaults every engine input starts from are read from no file: nothing may try to open one.
+TEST(ParametriPredefinitiTest, NessunFileDaAprire)
+{
+    avvisiQt.clear();
+    const QtMessageHandler prima = qInstallMessageHandler(raccogliAvvisi);
+    const ParametriProgramma p = LeggiParametriProgramma(QString(), QString(), vb::DateSerial(2024, 5, 1));
+    qInstallMessageHandler(prima);
+    EXPECT_TRUE(avvisiQt.isEmpty()) << avvisiQt.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(QString(p.percAss), QStringLiteral("I"));
+}
