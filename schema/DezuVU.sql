@@ -42,6 +42,8 @@ CREATE TABLE Clienti (
   CliAbbinamento INTEGER
 );
 CREATE UNIQUE INDEX Clienti_primaria ON Clienti(CliCodice);
+-- Name boxes and pickers search by the beginning of the name.
+CREATE INDEX Clienti_PerNome ON Clienti(CliRagsoc);
 
 -- Client codes left here by another program.
 CREATE TABLE ClientiNew (

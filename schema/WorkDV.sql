@@ -609,6 +609,29 @@ CREATE TABLE MovCkPersCli (
 );
 CREATE UNIQUE INDEX MovCkPersCli_primaria ON MovCkPersCli(MovCodice);
 
+-- The limits editor's own extract, apart from the check's.
+CREATE TABLE MovPersPort (
+  MovCodice INTEGER NOT NULL,
+  MovMandato TEXT(21) COLLATE NOCASE,
+  MovCausale TEXT(5) COLLATE NOCASE,
+  MovData REAL,
+  MovQuote REAL,
+  MovMonetaImp TEXT(3) COLLATE NOCASE,
+  MovImportoMon REAL,
+  MovSpese REAL,
+  MovCommissioni REAL,
+  MovMonetaInd TEXT(3) COLLATE NOCASE,
+  MovIndiceMon REAL,
+  MovIndiceCmb REAL,
+  MovImporto REAL,
+  MovIndice REAL,
+  MovTipo TEXT(1) COLLATE NOCASE,
+  MovPerc1 REAL,
+  MovPerc2 REAL,
+  MovDataBc INTEGER
+);
+CREATE UNIQUE INDEX MovPersPort_primaria ON MovPersPort(MovCodice);
+
 CREATE TABLE MovPensione (
   MovCodice INTEGER NOT NULL,
   MovMandato TEXT(21) COLLATE NOCASE,

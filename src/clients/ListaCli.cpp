@@ -73,7 +73,11 @@ void ListaCli::costruisci()
     setWindowTitle(kTitolo);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     impostaPiazzamento(Piazzamento::Libera);
-    setStyleSheet(QStringLiteral("ListaCli { background-color: #FFE0C0; }"));
+    // The window's own colour, through its palette: children keep theirs.
+    QPalette sfondo = palette();
+    sfondo.setColor(QPalette::Window, QColor(255, 224, 192));
+    setPalette(sfondo);
+    setAutoFillBackground(true);
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -99,11 +103,12 @@ void ListaCli::costruisci()
     Check1 = new QCheckBox(QStringLiteral("Anche chiusi"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setLayoutDirection(Qt::RightToLeft);
+    Check1->setAutoFillBackground(false);
     Command1 = new QPushButton(QStringLiteral("&USCITA"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setAutoDefault(false);
-    forms::placeTwips(*Check1, 30, 0, 1300, 285);
-    forms::placeTwips(*Command1, 1350, 0, 2000, 375);
+    forms::placeTwips(*Check1, 30, 0, larghezzaCheck1(), 285);
+    forms::placeTwips(*Command1, sinistraCommand1(), 0, 2000, 375);
     forms::placeTwips(*Grid1, 20, 10, 12000, 3000);
 
     connect(Grid1, &grid::TextGrid::headerClicked, this, &ListaCli::intestazione);
@@ -142,10 +147,13 @@ int ListaCli::CercaNomi(QString &nome)
             gNomeCliente = NomeCliente(c.ragsoc, c.ragsocEstesa);
             gCliAbbinamento = c.abbinamento;
         }
+        // The narrow squad column shows the trimmed value; the whole text is in its tip.
         Grid1->AddItem(QString::number(c.codice).rightJustified(9) + QLatin1Char('\t') + c.ragsoc +
                        QLatin1Char('\t') + vb::Trim(c.indirizzo) + QLatin1Char('\t') + vb::Trim(c.localita) +
-                       QLatin1Char('\t') + c.ragsocEstesa + QLatin1Char('\t') +
+                       QLatin1Char('\t') + vb::Trim(c.ragsocEstesa) + QLatin1Char('\t') +
                        (c.chiuso() ? QStringLiteral("X") : QString()));
+        if (!vb::Trim(c.ragsocEstesa).isEmpty())
+            Grid1->setCellToolTip(Grid1->Rows() - 1, 4, vb::Trim(c.ragsocEstesa));
     }
     if (Grid1->Rows() > 2) Grid1->RemoveItem(1);
     Grid1->setRedraw(true);
@@ -236,6 +244,17 @@ void ListaCli::attivata()
     Grid1->setFocus();
 }
 
+long ListaCli::larghezzaCheck1() const
+{
+    // At least as designed; wide enough for the caption in the font the system gives.
+    return std::max(1300L, long(forms::pixelsToTwips(Check1->sizeHint().width(), this)) + 30);
+}
+
+long ListaCli::sinistraCommand1() const
+{
+    return std::max(1350L, 30 + larghezzaCheck1() + 20);
+}
+
 void ListaCli::DimensionaLista()
 {
     const auto [W, H] = schermoTwips(this);
@@ -261,10 +280,10 @@ void ListaCli::DimensionaLista()
     move(forms::twipsToPixels(sinistra, this), forms::twipsToPixels(m_plPosY, this));
     const long interna = long(forms::pixelsToTwips(width(), this));
     forms::placeTwips(*Grid1, 20, 10, interna - 40, altezzaGriglia);
-    const long sinistraBottone = 1350;
+    const long sinistraBottone = sinistraCommand1();
     forms::placeTwips(*Command1, sinistraBottone, h - altezzaBottone + 20, interna - sinistraBottone - 100,
                       altezzaBottone);
-    forms::placeTwips(*Check1, 30, h - altezzaBottone + 20 + 60, 1300, 285);
+    forms::placeTwips(*Check1, 30, h - altezzaBottone + 20 + 60, larghezzaCheck1(), 285);
 }
 
 void ApriListaClienti(QWidget *form, QWidget *casellaNome, double offset)

@@ -70,6 +70,8 @@ class ListaCli : public Schermata
     void AzzeraUltimoClick() { m_applicato = {0, 0}; }
     void attivata();
     void rifai();
+    long larghezzaCheck1() const;
+    long sinistraCommand1() const;
 
     clienti::OrdineNomi m_ordine;          // last heading press
     clienti::OrdineNomi m_applicato{0, 0}; // the press last applied

@@ -23,7 +23,7 @@ const QStringList &TabelleMovimentiLavoro()
     static const QStringList elenco{
         QStringLiteral("MovCliente"),  QStringLiteral("MovCliBC"),   QStringLiteral("MovMovBC"),
         QStringLiteral("MovCliSaldo"), QStringLiteral("MovPersCli"), QStringLiteral("MovCkPersCli"),
-        QStringLiteral("MovPensione"), QStringLiteral("MovCliInd"),
+        QStringLiteral("MovPensione"), QStringLiteral("MovCliInd"),  QStringLiteral("MovPersPort"),
     };
     return elenco;
 }

@@ -1,6 +1,7 @@
 // The client list pop-up: the search as the grid and the current client show it, heading sort by
 // button, the closed-client box, picking and leaving.
 #include "clients/ListaCli.h"
+#include "Fotografia.h"
 #include "clients/SchermiClienti.h"
 #include "data/AmbienteDati.h"
 #include "platform/forms/Twips.h"
@@ -131,6 +132,7 @@ TEST_F(ListaCliTest, SceltaEUscita)
     lista->CercaNomi(nome);
     lista->setPlRiga(2);
     mostra();
+    testclienti::fotografa(*lista, QStringLiteral("ListaCli"));
     EXPECT_EQ(lista->Grid1->Row(), 2);
     QTest::keyClick(lista->Grid1, Qt::Key_Return);
     EXPECT_FALSE(lista->isVisible());

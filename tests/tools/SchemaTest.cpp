@@ -88,7 +88,7 @@ const FileAtteso kTabelle[] = {
       "ChkVarSaldi",  "WkPersPortafoglio", "BkPerformance",  "MovCliente",   "MovCliBC",    "MovMovBC",
       "MovCliSaldo",  "MovPersCli",        "MovCkPersCli",   "MovPensione",  "MovCliInd",   "WCedole",
       "BuoniCattivi", "QMandati",          "Liquidazioni",   "MovDezeza",    "MovWeek",     "WVarIndici",
-      "WMovXprod",    "SWMovXprod",        "UltVisite"}},
+      "WMovXprod",    "SWMovXprod",        "UltVisite",      "MovPersPort"}},
 };
 
 QSet<QString> minuscole(const QStringList &l)
@@ -107,7 +107,7 @@ TEST_F(Schema, OgniFileHaEsattamenteLeSueTabelle)
         EXPECT_EQ(minuscole(tabelle(*db, f.schema)), minuscole(f.tabelle));
         totale += int(f.tabelle.size());
     }
-    EXPECT_EQ(totale, 93);
+    EXPECT_EQ(totale, 94);
 }
 
 TEST_F(Schema, NessunNomeDiTabellaInDueFile)
@@ -214,6 +214,7 @@ TEST_F(Schema, OrdineDelleColonneDoveConta)
         {"main", "MovCliSaldo", movimenti, 18},
         {"main", "MovPersCli", movimenti, 18},
         {"main", "MovCkPersCli", movimenti, 18},
+        {"main", "MovPersPort", movimenti, 18},
         {"main", "MovPensione", movimenti, 18},
         {"main", "MovCliInd", movimenti, 18},
         {"dati", "Cedole", cedole, 8},
@@ -440,15 +441,15 @@ TEST_F(Schema, CopieConLaStessaStruttura)
     const struct {
         const char *schemaOrigine, *origine, *schemaCopia, *copia;
     } casi[] = {
-        {"dati", "Movimenti", "dati", "Movimenti_AZ"}, {"dati", "Movimenti", "main", "MovCliente"},
-        {"dati", "Movimenti", "main", "MovCliBC"},     {"dati", "Movimenti", "main", "MovMovBC"},
-        {"dati", "Movimenti", "main", "MovCliSaldo"},  {"dati", "Movimenti", "main", "MovPersCli"},
-        {"dati", "Movimenti", "main", "MovCkPersCli"}, {"dati", "Movimenti", "main", "MovPensione"},
-        {"dati", "Movimenti", "main", "MovCliInd"},    {"dati", "Clienti", "main", "PrtClienti"},
-        {"dati", "Clienti", "main", "WPrtClienti"},    {"dati", "Performance", "main", "BkPerformance"},
-        {"dati", "Cedole", "main", "WCedole"},         {"visite", "VisiteN", "visite", "VisiteNBk"},
-        {"main", "WWkPersCli", "main", "WkPersCli"},   {"main", "WprtAppunt", "main", "PrtAppunt"},
-        {"main", "WMovXprod", "main", "SWMovXprod"},
+        {"dati", "Movimenti", "dati", "Movimenti_AZ"},    {"dati", "Movimenti", "main", "MovCliente"},
+        {"dati", "Movimenti", "main", "MovCliBC"},        {"dati", "Movimenti", "main", "MovMovBC"},
+        {"dati", "Movimenti", "main", "MovCliSaldo"},     {"dati", "Movimenti", "main", "MovPersCli"},
+        {"dati", "Movimenti", "main", "MovCkPersCli"},    {"dati", "Movimenti", "main", "MovPersPort"},
+        {"dati", "Movimenti", "main", "MovPensione"},     {"dati", "Movimenti", "main", "MovCliInd"},
+        {"dati", "Clienti", "main", "PrtClienti"},        {"dati", "Clienti", "main", "WPrtClienti"},
+        {"dati", "Performance", "main", "BkPerformance"}, {"dati", "Cedole", "main", "WCedole"},
+        {"visite", "VisiteN", "visite", "VisiteNBk"},     {"main", "WWkPersCli", "main", "WkPersCli"},
+        {"main", "WprtAppunt", "main", "PrtAppunt"},      {"main", "WMovXprod", "main", "SWMovXprod"},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(QString("%1 -> %2").arg(c.origine, c.copia).toStdString());

@@ -74,9 +74,9 @@ ControlloPersonalizzazione::ControlloPersonalizzazione(dao::Workspace &ws, Opzio
 void ControlloPersonalizzazione::EstraiMovimenti(std::int32_t cliente, std::int32_t dal, std::int32_t al)
 {
     const dao::Database work = m_ws.work();
-    SvuotaTransitorio(work, kTabMovControllo);
+    SvuotaTransitorio(work, m_opzioni.tabMovTemp);
     RichiestaTransitorio r;
-    r.tabella = kTabMovControllo;
+    r.tabella = m_opzioni.tabMovTemp;
     r.tabMovimenti = m_opzioni.tabMovimenti;
     r.cliente = cliente;
     r.marriage = m_opzioni.marriage;
@@ -89,7 +89,7 @@ void ControlloPersonalizzazione::EstraiMovimenti(std::int32_t cliente, std::int3
     p.dati = m_ws.dati();
     p.work = work;
     p.tabMovimenti = m_opzioni.tabMovimenti;
-    p.tabMovTemp = kTabMovControllo;
+    p.tabMovTemp = m_opzioni.tabMovTemp;
     p.codCliente = cliente;
     p.cointestati = m_opzioni.marriage;
     p.dal = dal;
@@ -120,7 +120,7 @@ RisultatoAnalisi ControlloPersonalizzazione::ElaboraControllo(std::int32_t clien
     d.nome = nome;
     d.dal = dal;
     d.al = al;
-    d.estratto = leggiEstratto(work, kTabMovControllo);
+    d.estratto = leggiEstratto(work, m_opzioni.tabMovTemp);
     if (!d.estratto.empty()) d.portafoglio = leggiPortafoglio(dati, m_opzioni.tabMovimenti, cliente, al);
     ContestoAnalisi a = contestoPer(c, m_opzioni, dati, cliente, al, analisiAutomatica);
     RisultatoAnalisi r = check::ElaboraControllo(d, a);

@@ -39,6 +39,9 @@ struct OpzioniControllo {
     QString tipoElenco;      // list type of the check (TIPOEC4); blank or "TUTT?" takes all
     QString tipoElencoSaldo; // list type of the balance deviation (TIPOEC5)
     QString tabMovimenti = QStringLiteral("Movimenti"); // the active company's movements
+    // The movement work table the extract fills and the analysis reads: each screen its own, so
+    // that the check and the limits editor never overwrite each other's extract.
+    QString tabMovTemp = QStringLiteral("MovCkPersCli");
     QString cauPlus = QStringLiteral("PM+");
     QString cauMinus = QStringLiteral("PM-");
     QString cauSaldoIniPiu = QStringLiteral("SI+");

@@ -16,16 +16,6 @@ QString testoVuoto(const dao::Value &v)
     return v.isNull() ? QString() : v.toString();
 }
 
-// A LIKE pattern that matches the text literally as a prefix.
-QString modelloPrefisso(const QString &testo)
-{
-    QString m = testo;
-    m.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-        .replace(QLatin1Char('%'), QLatin1String("\\%"))
-        .replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return m + QLatin1Char('%');
-}
-
 } // namespace
 
 bool ClienteNome::chiuso() const
@@ -67,9 +57,11 @@ EsitoRicercaNomi CercaNomi(const dao::Database &db, const QString &nome, bool an
                                  "CliCategoria, CliAbbinamento FROM Clienti WHERE ");
     dao::Params params;
     if (cercato.size() < kLarghezzaNome) {
-        // A prefix, matched literally: a "%" or "_" typed in the name is no wildcard.
-        sql += QStringLiteral("CliRagSoc LIKE ? ESCAPE '\\' ");
-        params.push_back(dao::Value(modelloPrefisso(cercato)));
+        // A prefix as a range on the name index, so every typed character counts as itself ("%"
+        // and "_" too). A bound LIKE would have the statement prepared again at every search.
+        sql += QStringLiteral("CliRagSoc >= ? AND CliRagSoc < ? ");
+        params.push_back(dao::Value(cercato));
+        params.push_back(dao::Value(cercato + QChar(0xFFFF)));
     } else {
         sql += QStringLiteral("CliRagSoc = ? ");
         params.push_back(dao::Value(cercato));

@@ -1,0 +1,43 @@
+#pragma once
+// The plain pick list "ELENCO CLIENTI": lines whose first six characters hold a client code. The
+// caller fills Lista1 (CercaPartitaIva does it for the duplicate check), may set the caption and
+// add a third button, sets gParametro (0: read the chosen client in full) and shows it modally;
+// then gCodCliente holds the chosen code, 0 after the third button, or what it held before.
+#include "ui/Schermata.h"
+
+#include <QString>
+#include <array>
+
+class QListWidget;
+class QPushButton;
+
+namespace nivaro
+{
+
+class EleCli : public Schermata
+{
+    Q_OBJECT
+  public:
+    explicit EleCli(QWidget *parent = nullptr);
+
+    // Cmde(2): closes with no client; place in twips.
+    QPushButton *AggiungiCmde2(const QString &testo, double sinistra, double larghezza);
+
+    QListWidget *Lista1 = nullptr;
+    std::array<QPushButton *, 3> Cmde{};
+
+  protected:
+    void resizeEvent(QResizeEvent *evento) override;
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    void done(int risultato) override;
+
+  private:
+    void conferma();
+};
+
+// Fills the list of `elenco` with the clients found by VAT number or tax code (asking about a
+// long list) and returns how many of them are not the current client; a failed search says why
+// and leaves the list as it was.
+int CercaPartitaIva(const QString &testo, EleCli &elenco);
+
+} // namespace nivaro
