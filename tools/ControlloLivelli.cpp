@@ -15,7 +15,7 @@ int main(int argc, char **argv)
         std::fputs("Uso: ControlloLivelli CARTELLA_SRC [CARTELLA_INCLUDE_QT]\n", stderr);
         return 2;
     }
-    const auto trovate = controllaLivelli(arg[1], arg.value(2), boxAncoraMostrati());
+    const auto trovate = controllaLivelli(arg[1], arg.value(2));
     for (const Violazione &v : trovate)
         std::fprintf(stderr, "%s:%d: #include %s: %s\n", qPrintable(v.file), v.riga, qPrintable(v.inclusione),
                      qPrintable(v.motivo));

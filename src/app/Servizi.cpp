@@ -2,6 +2,7 @@
 
 #include "app/Aggiorna.h"
 #include "data/DataBase.h"
+#include "ui/Avvisi.h"
 
 #include <QLabel>
 
@@ -12,7 +13,7 @@ ServiziProgramma ServiziProgramma::programma()
 {
     ServiziProgramma s;
     s.apriDataBase = [](QLabel *aspetta) {
-        return ApriDataBase([aspetta](const QString &testo) {
+        return ApriDataBase(MostraAvviso, [aspetta](const QString &testo) {
             if (!aspetta) return;
             aspetta->setText(testo);
             aspetta->repaint();

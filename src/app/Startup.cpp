@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/ImpostazioniAvvio.h"
 #include "app/Servizi.h"
 #include "app/frmNivaro.h"
 #include "common/Globali.h"
@@ -181,8 +182,8 @@ bool Startup::Carica()
     vb::ResumeNext([] { gUtenteWindows = vb::Left(shell::userName(), 5); });
     vb::ResumeNext(
         [] { gPosiz = vb::Trim(LeggiIni(gPathIni, QStringLiteral("BASE"), QStringLiteral("POSIZ"))); });
-    vb::ResumeNext([] { LeggiPercorsi(); });
-    vb::ResumeNext([] { LeggiParametri(); });
+    vb::ResumeNext([] { LeggiPercorsiAvvio(); });
+    vb::ResumeNext([] { LeggiParametriAvvio(); });
     setWindowTitle(QStringLiteral("(") + gOperatore + QStringLiteral(")"));
 
     bool datiAperti = true;

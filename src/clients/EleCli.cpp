@@ -8,6 +8,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 #include "platform/vb/Format.h"
+#include "ui/Avvisi.h"
 #include "ui/Clessidra.h"
 
 #include <QKeyEvent>
@@ -72,7 +73,7 @@ void EleCli::conferma()
     QString codice = Lista1->currentItem()->text().left(6);
     codice.remove(QLatin1Char(' '));
     gCodCliente = std::int32_t(vb::Val(codice));
-    if (gParametro == 0) LeggiCliente(gCodCliente);
+    if (gParametro == 0) LeggiCliente(gCodCliente, MostraAvviso);
     accept();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/vb/Strings.h"
+#include "ui/Avvisi.h"
 #include "ui/Clessidra.h"
 #include "ui/RegistroSchermi.h"
 
@@ -210,7 +211,7 @@ void ListaCli::ScegliCliente()
         return;
     }
     gCodCliente = codice;
-    if (codice != kClienteSegnaposto) LeggiCliente(codice);
+    if (codice != kClienteSegnaposto) LeggiCliente(codice, MostraAvviso);
     m_scelta = false;
     accept();
 }

@@ -3,7 +3,6 @@
 #include "common/Globali.h"
 #include "common/ParametriProgramma.h"
 #include "common/SubRoutines.h"
-#include "platform/forms/Dialogs.h"
 #include "platform/ini/IniFile.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Error.h"
@@ -27,31 +26,6 @@ const QString kSep = QStringLiteral("/");
 bool esisteCartella(const QString &path)
 {
     return !path.trimmed().isEmpty() && QDir::isAbsolutePath(path) && QFileInfo(path).isDir();
-}
-
-// The error raised by creating a folder, as the runtime numbers it.
-struct ErroreCartella {
-    int numero;
-    QString testo;
-};
-
-// Creates one level; the parent must exist.
-std::optional<ErroreCartella> creaCartella(const QString &folder)
-{
-    if (QDir::isRelativePath(folder))
-        return ErroreCartella{76, QStringLiteral("Impossibile trovare il percorso")};
-    if (QFileInfo(folder).isDir()) return std::nullopt;
-    const QString clean = QDir::cleanPath(folder);
-    if (!QFileInfo(QFileInfo(clean).absolutePath()).isDir())
-        return ErroreCartella{76, QStringLiteral("Impossibile trovare il percorso")};
-    if (!QDir().mkdir(clean)) return ErroreCartella{75, QStringLiteral("Errore di accesso al percorso/file")};
-    return std::nullopt;
-}
-
-void mostraErroreCartella(const QString &name, const QString &folder, const ErroreCartella &e)
-{
-    forms::MsgBox(QStringLiteral("ERRORE ") + name + QLatin1Char('\n') + folder + QLatin1Char('\n') +
-                  QString::number(e.numero) + QLatin1Char('-') + e.testo);
 }
 
 // Runs one reading step; a step that fails keeps what the value already holds.
@@ -90,6 +64,39 @@ QString LeggiCartellaIni(const QString &section, const QString &key)
     return shell::localPath(LeggiIni(gPathIni, section, key));
 }
 
+std::optional<ErroreCartella> CreaCartella(const QString &folder)
+{
+    if (QDir::isRelativePath(folder))
+        return ErroreCartella{76, QStringLiteral("Impossibile trovare il percorso")};
+    if (QFileInfo(folder).isDir()) return std::nullopt;
+    const QString clean = QDir::cleanPath(folder);
+    if (!QFileInfo(QFileInfo(clean).absolutePath()).isDir())
+        return ErroreCartella{76, QStringLiteral("Impossibile trovare il percorso")};
+    if (!QDir().mkdir(clean)) return ErroreCartella{75, QStringLiteral("Errore di accesso al percorso/file")};
+    return std::nullopt;
+}
+
+Avviso AvvisoCartella(const QString &name, const QString &folder, const ErroreCartella &errore)
+{
+    return {QStringLiteral("ERRORE ") + name + QLatin1Char('\n') + folder + QLatin1Char('\n') +
+                QString::number(errore.numero) + QLatin1Char('-') + errore.testo,
+            vb::vbOKOnly,
+            {}};
+}
+
+Avviso AvvisoCartellaBase()
+{
+    return {QStringLiteral("CARTELLA BASE DI NIVARO INESISTENTE"), vb::vbCritical,
+            shell::programName().toUpper() + QStringLiteral(" -ERRORE")};
+}
+
+Avviso AvvisoOperatoreNonValido(const QString &codice)
+{
+    return {QStringLiteral("CODICE OPERATORE NON VALIDO: ") + codice + QLatin1Char('\n') +
+                QStringLiteral("Il codice operatore può contenere solo lettere, cifre e \"_\""),
+            vb::vbCritical, shell::programName().toUpper() + QStringLiteral(" -ERRORE")};
+}
+
 std::int16_t CercaPosizione()
 {
     for (int n = 0; n <= 9; ++n) {
@@ -103,17 +110,12 @@ std::int16_t CercaPosizione()
     return -1;
 }
 
-void LeggiPercorsi()
+bool LeggiPercorsi()
 {
     const QString file = LeggiCartellaIni(QStringLiteral("PATH") + gPosiz, QStringLiteral("FILE"));
     int posizione = static_cast<int>(vb::Val(gPosiz));
     if (file.isEmpty() || !esisteCartella(file)) posizione = CercaPosizione();
-    if (posizione < 0) {
-        gRisposta = static_cast<std::int16_t>(
-            forms::MsgBox(QStringLiteral("CARTELLA BASE DI NIVARO INESISTENTE"), forms::vbCritical,
-                          shell::programName().toUpper() + QStringLiteral(" -ERRORE")));
-        return;
-    }
+    if (posizione < 0) return false;
     gSezPath = QStringLiteral("PATH") + gPosiz;
 
     // The root of the program's drive stands where the old defaults took "C:\".
@@ -134,26 +136,7 @@ void LeggiPercorsi()
 
     gSuffissoSoc = vb::Trim(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("SOC_ACTIV")));
     gTabMovimenti = QStringLiteral("Movimenti") + gSuffissoSoc;
-}
-
-QString PreparaCartella(const QString &name, const QString &folder)
-{
-    QString cartella = shell::localPath(folder);
-    const qsizetype percento = cartella.indexOf(QLatin1Char('%'));
-    if (percento >= 0) cartella.truncate(percento);
-    cartella = shell::withSeparator(cartella);
-    if (auto e = creaCartella(cartella)) {
-        mostraErroreCartella(name, cartella, *e);
-        return QString();
-    }
-    if (percento >= 0) {
-        cartella += gOperatore + kSep;
-        if (auto e = creaCartella(cartella)) {
-            mostraErroreCartella(name, cartella, *e);
-            return QString();
-        }
-    }
-    return cartella;
+    return true;
 }
 
 QString FormatoImporto(int decimali)
@@ -168,47 +151,33 @@ bool CodiceOperatoreValido(const QString &codice)
                        [](QChar c) { return c.isLetter() || c.isDigit() || c == QLatin1Char('_'); });
 }
 
-void LeggiParametri(vb::Date oggi)
+EsitoParametri LeggiParametri(vb::Date oggi)
 {
-    const QString &main = gPathIni;
-    const QString &svr = gPathIniSvr;
-    const QString parametri = QStringLiteral("PARAMETRI");
+    EsitoParametri esito;
 
     // The operator names folders: a code that could climb out of them is not used.
     if (!CodiceOperatoreValido(gOperatore)) {
-        gRisposta = static_cast<std::int16_t>(
-            forms::MsgBox(QStringLiteral("CODICE OPERATORE NON VALIDO: ") + gOperatore + QLatin1Char('\n') +
-                              QStringLiteral("Il codice operatore può contenere solo lettere, cifre e \"_\""),
-                          forms::vbCritical, shell::programName().toUpper() + QStringLiteral(" -ERRORE")));
+        esito.operatoreValido = false;
+        esito.operatoreRifiutato = gOperatore;
         gOperatore.clear();
     }
 
-    // Folders: the operator's paths, then SAVE, TEMP, TESTI, FOGLI and IMPEXP in this order.
     gPathDbDati = gPathBase + gOperatore + kSep + gNomeDbDati;
     gPathDbVisite = gPathBase + gOperatore + kSep + gNomeDbVisite;
     gPathWorkOper = gPathWork + gOperatore + kSep;
     gPathDbWork = gPathWorkOper + gNomeDbWork;
     if (!vb::Trim(gOperatore).isEmpty()) gPathReportOper = gPathReport + gOperatore + kSep;
 
-    gPathSave = LeggiCartellaIni(gSezPath, QStringLiteral("SAVE"));
-    if (gPathSave.isEmpty()) gPathSave = gPathBase + QStringLiteral("save/");
-    gPathSave = shell::withSeparator(gPathSave);
-    if (auto e = creaCartella(gPathSave)) mostraErroreCartella(QStringLiteral("SAVE"), gPathSave, *e);
-    gPathSave += gOperatore + kSep;
-    if (auto e = creaCartella(gPathSave)) mostraErroreCartella(QStringLiteral("SAVE"), gPathSave, *e);
-
-    QString valore = LeggiCartellaIni(gSezPath, QStringLiteral("TEMP"));
-    gPathTemp = PreparaCartella(QStringLiteral("TEMP"),
-                                valore.isEmpty() ? gPathBase + QStringLiteral("temp/") : valore);
-    valore = LeggiCartellaIni(gSezPath, QStringLiteral("TESTI"));
-    gPathTesti = PreparaCartella(QStringLiteral("TESTI"), valore.isEmpty() ? gPathBase : valore);
-    valore = LeggiCartellaIni(gSezPath, QStringLiteral("FOGLI"));
-    gPathFogli = PreparaCartella(QStringLiteral("FOGLI"), valore.isEmpty() ? gPathTesti : valore);
-    valore = LeggiCartellaIni(gSezPath, QStringLiteral("IMPEXP"));
-    gPathImpExp = PreparaCartella(QStringLiteral("IMPEXP"), valore.isEmpty() ? gPathTemp : valore);
+    ImpostazioniCartelle &c = esito.cartelle;
+    c.save = LeggiCartellaIni(gSezPath, QStringLiteral("SAVE"));
+    c.temp = LeggiCartellaIni(gSezPath, QStringLiteral("TEMP"));
+    c.testi = LeggiCartellaIni(gSezPath, QStringLiteral("TESTI"));
+    c.fogli = LeggiCartellaIni(gSezPath, QStringLiteral("FOGLI"));
+    c.impExp = LeggiCartellaIni(gSezPath, QStringLiteral("IMPEXP"));
 
     // The parameters, read once into one value; the process-wide names are its fields.
-    gParametri = LeggiParametriProgramma(main, svr, oggi);
+    gParametri = LeggiParametriProgramma(gPathIni, gPathIniSvr, oggi);
+    return esito;
 }
 
 } // namespace nivaro

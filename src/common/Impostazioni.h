@@ -2,6 +2,7 @@
 // The two INI files and the folders built from them. Every screen reads and writes its settings
 // through LeggiIni/ScriviIni; start-up turns the folder blocks into the working folders
 // (LeggiPercorsi, then LeggiParametri) and reads the program parameters once.
+#include "common/Avviso.h"
 #include "platform/vb/Date.h"
 
 #include <QString>
@@ -40,20 +41,48 @@ template <typename T> std::optional<T> InteroInScala(double value)
 QString LeggiCartellaIni(const QString &section, const QString &key);
 
 // Reads the folder block "PATH" + gPosiz (searching another when it names no folder), the report
-// folder, the operator and the active company. Needs gPathIni, gPosiz and gUtenteWindows.
-void LeggiPercorsi();
+// folder, the operator and the active company. Needs gPathIni, gPosiz and gUtenteWindows. False,
+// with nothing read, when no block names an existing folder (the start-up says so).
+bool LeggiPercorsi();
+Avviso AvvisoCartellaBase();
 // The first block PATH, PATH1 ... PATH9 whose FILE names an existing folder: its number (0 for
 // the block without a digit), recorded in gPosiz and in [BASE] POSIZ; -1 when none does.
 std::int16_t CercaPosizione();
-// Prepares one folder setting: a "%" cuts the value and adds the operator's sub-folder; the
-// separator is added and missing folders are created one level at a time. "" after an error,
-// which is shown with `name`.
-QString PreparaCartella(const QString &name, const QString &folder);
+// The error raised by creating a folder, as the runtime numbers it.
+struct ErroreCartella {
+    int numero;
+    QString testo;
+};
+// Creates one folder level (nothing when it is there); the parent must exist and the path be
+// absolute.
+std::optional<ErroreCartella> CreaCartella(const QString &folder);
+// The box of a folder setting `name` that could not be made.
+Avviso AvvisoCartella(const QString &name, const QString &folder, const ErroreCartella &errore);
+
 // An operator code names folders: letters, digits and "_" only (blank is allowed).
 bool CodiceOperatoreValido(const QString &codice);
-// The operator's paths (after checking the operator code), the prepared folders and the program parameters of
-// both INI files. `oggi` gives the default reference year.
-void LeggiParametri(vb::Date oggi = vb::Today());
+Avviso AvvisoOperatoreNonValido(const QString &codice);
+
+// The folder settings of the block as written ("" for a blank one), for the start-up to prepare.
+struct ImpostazioniCartelle {
+    QString save;
+    QString temp;
+    QString testi;
+    QString fogli;
+    QString impExp;
+};
+
+// What the settings read leaves to the start-up: the operator code it refused (gOperatore is then
+// blank) and the folders to prepare.
+struct EsitoParametri {
+    bool operatoreValido = true;
+    QString operatoreRifiutato;
+    ImpostazioniCartelle cartelle;
+};
+
+// The operator's paths (after checking the operator code) and the program parameters of both INI
+// files; it makes no folder and shows nothing. `oggi` gives the default reference year.
+[[nodiscard]] EsitoParametri LeggiParametri(vb::Date oggi = vb::Today());
 // The amount format for a number of decimals.
 QString FormatoImporto(int decimali);
 

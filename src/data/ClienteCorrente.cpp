@@ -5,7 +5,6 @@
 #include "data/RicercheBrevi.h"
 #include "data/TabelleCondivise.h"
 #include "platform/dao/Dao.h"
-#include "platform/forms/Dialogs.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 
@@ -146,7 +145,7 @@ void PulisciCliente()
     gCliAttivita = QString();
 }
 
-bool LeggiClienteRiuscito(std::int32_t codice)
+bool LeggiClienteRiuscito(std::int32_t codice, const Chiedi &chiedi)
 {
     const bool apertoPrima = gApertoClienti;
     if (!apertoPrima) ApriClienti();
@@ -179,15 +178,15 @@ bool LeggiClienteRiuscito(std::int32_t codice)
         // Half a row copied over the previous client would be a record of nobody.
         if (gRsClienti.isOpen() && gRsClienti.editMode() != dao::EditMode::None) gRsClienti.cancelUpdate();
         PulisciCliente();
-        forms::MsgBox(QStringLiteral("ERRORE NELLA TABELLA CLIENTI"), forms::vbOKOnly);
+        Risposta(chiedi, {QStringLiteral("ERRORE NELLA TABELLA CLIENTI"), vb::vbOKOnly, {}});
     }
     if (apertoQui) ChiudiClienti();
     return riuscito;
 }
 
-void LeggiCliente(std::int32_t codice)
+void LeggiCliente(std::int32_t codice, const Chiedi &chiedi)
 {
-    LeggiClienteRiuscito(codice);
+    LeggiClienteRiuscito(codice, chiedi);
 }
 
 void LeggiTestataCliente(std::int32_t codice)

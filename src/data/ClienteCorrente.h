@@ -1,5 +1,7 @@
 #pragma once
 // The current-client record (GlobaliDati.h): its full read, its header read and its clearing.
+#include "common/Avviso.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -11,9 +13,9 @@ namespace nivaro
 void PulisciCliente();
 
 // Full read of a client into the record. The caller tests gCodCliente: 0 when the client does not
-// exist or could not be read (the record is then cleared; a read error has shown its box). The
-// stored last-visit day is brought in line with the client's visits first.
-void LeggiCliente(std::int32_t codice);
+// exist or could not be read (the record is then cleared and `chiedi` shows "ERRORE NELLA TABELLA
+// CLIENTI"). The stored last-visit day is brought in line with the client's visits first.
+void LeggiCliente(std::int32_t codice, const Chiedi &chiedi);
 
 // Header read: code, name, extended name, display name and pairing number only. A code without a
 // row leaves gCodCliente 0, gCliRagsoc "???" and the rest of the record cleared. A failure after
@@ -24,6 +26,6 @@ void LeggiTestataCliente(std::int32_t codice);
 QString NomeCliente(const QString &ragsoc, const QString &ragsocEstesa);
 
 // LeggiCliente, telling whether the read went through (a missing client is no failure).
-bool LeggiClienteRiuscito(std::int32_t codice);
+bool LeggiClienteRiuscito(std::int32_t codice, const Chiedi &chiedi);
 
 } // namespace nivaro

@@ -5,7 +5,6 @@
 #include "data/GlobaliDati.h"
 #include "data/LettoriCampi.h"
 #include "data/TabelleCondivise.h"
-#include "platform/forms/Hourglass.h"
 
 namespace nivaro
 {
@@ -40,7 +39,6 @@ void CercaCodice(const QString &codice, int modo)
 
 bool ControllaCodice(int obbligatorio)
 {
-    forms::hourglassOn();
     bool errato = false;
     if (gCodiceScelto.trimmed().isEmpty()) {
         errato = obbligatorio != 0;
@@ -57,7 +55,6 @@ bool ControllaCodice(int obbligatorio)
         }
         errato = gCodiceTrovato.isEmpty();
     }
-    forms::hourglassOff();
     return errato;
 }
 

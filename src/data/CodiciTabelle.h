@@ -24,7 +24,7 @@ void CercaCodice(const QString &codice, int modo = 1);
 
 // True when gCodiceScelto is wrong for the table named by gNomeTabella: blank although required,
 // or not in the table. A code found leaves its description in gDescrizioneTrovata. The shared
-// gRsTabella is left as it was.
+// gRsTabella is left as it was. A screen that calls it shows the hourglass around it.
 bool ControllaCodice(int obbligatorio);
 
 } // namespace nivaro

@@ -6,7 +6,6 @@
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "platform/dao/Dao.h"
-#include "platform/forms/Dialogs.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
@@ -103,12 +102,13 @@ void aggiungiRiga(dao::Recordset &rs, std::int32_t codice, const QString &ragsoc
     rs.update();
 }
 
-void segnalaFallimento(const QString &intestazione, const Fallimento &f)
+void segnalaFallimento(const QString &intestazione, const Fallimento &f, const Chiedi &chiedi)
 {
     gMessaggio = intestazione + QChar(10) + f.testo;
-    gRisposta = static_cast<std::int16_t>(forms::MsgBox(
-        gMessaggio, forms::vbCritical + forms::vbOKOnly,
-        shell::programName().toUpper() + QStringLiteral(" -ERRORE N. ") + QString::number(f.numero)));
+    gRisposta = static_cast<std::int16_t>(Risposta(
+        chiedi,
+        {gMessaggio, vb::vbCritical + vb::vbOKOnly,
+         shell::programName().toUpper() + QStringLiteral(" -ERRORE N. ") + QString::number(f.numero)}));
 }
 
 // Ignores trailing blanks and case: the names are stored trimmed, the caller may pass a padded one.
@@ -129,25 +129,25 @@ const QString kNonDuplicato = QStringLiteral("Errore in scrittura: Cliente non D
 
 } // namespace
 
-std::int32_t DuplicaCliente(const QString &nome)
+std::int32_t DuplicaCliente(const QString &nome, const Chiedi &chiedi)
 {
     std::int32_t esistente = 0;
     if (auto f = prova([&] { esistente = clienteDiNome(nome); })) {
-        segnalaFallimento(kNonDuplicato, *f);
+        segnalaFallimento(kNonDuplicato, *f, chiedi);
         return 0;
     }
     if (esistente > 0) {
         gRisposta = static_cast<std::int16_t>(
-            forms::MsgBox(QStringLiteral("Il cliente ") + vb::Trim(nome) + QStringLiteral(" esiste già") +
-                              QChar(10) + QStringLiteral("Ne creo un'altro?"),
-                          forms::vbYesNoCancel + forms::vbQuestion + forms::vbDefaultButton1,
-                          QStringLiteral("CREAZIONE CLIENTE POTENZIALE")));
-        if (gRisposta == forms::vbCancel) return 0;
-        if (gRisposta == forms::vbNo) return esistente;
+            Risposta(chiedi, {QStringLiteral("Il cliente ") + vb::Trim(nome) + QStringLiteral(" esiste già") +
+                                  QChar(10) + QStringLiteral("Ne creo un'altro?"),
+                              vb::vbYesNoCancel + vb::vbQuestion + vb::vbDefaultButton1,
+                              QStringLiteral("CREAZIONE CLIENTE POTENZIALE")}));
+        if (gRisposta == vb::vbCancel) return 0;
+        if (gRisposta == vb::vbNo) return esistente;
     }
 
     // A copy must come from the stored row; a read that failed has shown its box already.
-    if (!LeggiClienteRiuscito(gCodCliente)) return 0;
+    if (!LeggiClienteRiuscito(gCodCliente, chiedi)) return 0;
 
     std::int32_t nuovo = 0;
     const auto fallimento = prova([&] {
@@ -158,13 +158,13 @@ std::int32_t DuplicaCliente(const QString &nome)
         transazione.commit();
     });
     if (fallimento) {
-        segnalaFallimento(kNonDuplicato, *fallimento);
+        segnalaFallimento(kNonDuplicato, *fallimento, chiedi);
         return 0;
     }
     return nuovo;
 }
 
-std::int32_t GeneraCliente(std::int32_t codice)
+std::int32_t GeneraCliente(std::int32_t codice, const Chiedi &chiedi)
 {
     std::int32_t usato = codice;
     const auto fallimento = prova([&] {
@@ -182,7 +182,7 @@ std::int32_t GeneraCliente(std::int32_t codice)
         transazione.commit();
     });
     if (fallimento) {
-        segnalaFallimento(QStringLiteral("Errore in scrittura: Cliente non generato"), *fallimento);
+        segnalaFallimento(QStringLiteral("Errore in scrittura: Cliente non generato"), *fallimento, chiedi);
         return codice;
     }
     return usato;

@@ -1,6 +1,8 @@
 #pragma once
 // New Clienti rows written from the current-client record: a copy of the current client under
 // another name, and the record itself under a new or a given code.
+#include "common/Avviso.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -13,14 +15,14 @@ inline constexpr std::int32_t kTettoDuplicati = 999999998;
 inline constexpr std::int32_t kTettoGenerati = 999999999;
 
 // Copies client gCodCliente (read again in full first) as a new client named `nome`. When a client
-// of that name exists the user is asked whether to make another one: Cancel gives 0, No that
-// client's code. Returns the new code, or 0 when cancelled or when the write failed (its box
-// shown, nothing written). The answer is left in gRisposta, a failure's text in gMessaggio.
-std::int32_t DuplicaCliente(const QString &nome);
+// of that name exists `chiedi` asks whether to make another one: Cancel gives 0, No that client's
+// code. Returns the new code, or 0 when cancelled or when the write failed (`chiedi` shows its
+// box, nothing written). The answer is left in gRisposta, a failure's text in gMessaggio.
+std::int32_t DuplicaCliente(const QString &nome, const Chiedi &chiedi);
 
 // Writes the current-client record as a new row: code 0 takes the next free number, any other
 // code is used as it is and adds nothing when that client exists. Returns the code used; on a
-// failed write (box shown, nothing written) the code passed in.
-std::int32_t GeneraCliente(std::int32_t codice);
+// failed write (`chiedi` shows its box, nothing written) the code passed in.
+std::int32_t GeneraCliente(std::int32_t codice, const Chiedi &chiedi);
 
 } // namespace nivaro

@@ -3,7 +3,6 @@
 #include "common/Globali.h"
 #include "data/GlobaliDati.h"
 #include "data/TabelleCondivise.h"
-#include "platform/forms/Dialogs.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Error.h"
 
@@ -86,7 +85,7 @@ bool fileIntegri()
 
 // A file that cannot be written is said so once everything is open: the user would otherwise
 // meet the failure only when saving.
-void avvisaSolaLettura()
+void avvisaSolaLettura(const Chiedi &chiedi)
 {
     QStringList file;
     for (const auto &[db, percorso] : fileAperti())
@@ -98,12 +97,12 @@ void avvisaSolaLettura()
             "Le modifiche non potranno essere salvate: verificare i permessi dei file e delle loro "
             "cartelle.");
     gRisposta = static_cast<std::int16_t>(
-        forms::MsgBox(testo, forms::vbExclamation + forms::vbOKOnly,
-                      shell::programName().toUpper() + QStringLiteral(" -ATTENZIONE")));
+        Risposta(chiedi, {testo, vb::vbExclamation + vb::vbOKOnly,
+                          shell::programName().toUpper() + QStringLiteral(" -ATTENZIONE")}));
 }
 
 // One attempt of the opening; throws dao::Error with gMessaggio holding the box's text.
-bool tentaApertura(const Didascalia &etichetta)
+bool tentaApertura(const Chiedi &chiedi, const Didascalia &etichetta)
 {
     pompa();
     gApertoDbDati = false;
@@ -170,7 +169,7 @@ bool tentaApertura(const Didascalia &etichetta)
         return false;
     }
     gMessaggio = QStringLiteral("RICONNESSIONE TABELLE");
-    return !RiconnettiTabelle(etichetta);
+    return !RiconnettiTabelle(chiedi, etichetta);
 }
 
 void rilascia()
@@ -195,24 +194,24 @@ dao::Workspace &WorkspacePredefinito()
     return ws;
 }
 
-bool ApriDataBase(const Didascalia &etichetta)
+bool ApriDataBase(const Chiedi &chiedi, const Didascalia &etichetta)
 {
     for (;;) {
         bool pronto = false;
         try {
-            pronto = tentaApertura(etichetta);
+            pronto = tentaApertura(chiedi, etichetta);
         } catch (const dao::Error &) {
             pronto = false;
         }
         if (pronto) {
-            avvisaSolaLettura();
+            avvisaSolaLettura(chiedi);
             return true;
         }
         rilascia();
         gRisposta = static_cast<std::int16_t>(
-            forms::MsgBox(gMessaggio, forms::vbCritical + forms::vbRetryCancel,
-                          shell::programName().toUpper() + QStringLiteral(" -ERRORE")));
-        if (gRisposta != forms::vbRetry) {
+            Risposta(chiedi, {gMessaggio, vb::vbCritical + vb::vbRetryCancel,
+                              shell::programName().toUpper() + QStringLiteral(" -ERRORE")}));
+        if (gRisposta != vb::vbRetry) {
             rilascia();
             return false;
         }
@@ -245,7 +244,7 @@ const QStringList &TabelleCollegateVisite()
     return nomi;
 }
 
-bool RiconnettiTabelle(const Didascalia &etichetta)
+bool RiconnettiTabelle(const Chiedi &chiedi, const Didascalia &etichetta)
 {
     // The layer attaches the three files to the work database, so there are no links to rebuild:
     // what matters is that each table resolves, through the work handle, to the file it belongs to
@@ -267,10 +266,10 @@ bool RiconnettiTabelle(const Didascalia &etichetta)
     trovate += risolve(QStringLiteral("Indici"), dao::Role::Indici) ? 1 : 0;
     if (trovate == attese) return false;
 
-    auto errore = [] {
-        gRisposta = static_cast<std::int16_t>(
-            forms::MsgBox(gMessaggio, forms::vbCritical + forms::vbOKOnly,
-                          shell::programName().toUpper() + QStringLiteral(" -ERRORE CONNESIONE TABELLE")));
+    auto errore = [&] {
+        gRisposta = static_cast<std::int16_t>(Risposta(
+            chiedi, {gMessaggio, vb::vbCritical + vb::vbOKOnly,
+                     shell::programName().toUpper() + QStringLiteral(" -ERRORE CONNESIONE TABELLE")}));
         return true;
     };
     didascalia(etichetta, QStringLiteral("Connessione Tabelle Base"));

@@ -1,5 +1,6 @@
 #pragma once
 // The four open databases of the run and their opening, relinking check and release.
+#include "common/Avviso.h"
 #include "platform/dao/Dao.h"
 
 #include <QString>
@@ -36,19 +37,20 @@ using Didascalia = std::function<void(const QString &)>;
 
 // Opens the four databases named by gPathDbDati, gPathDbWork, gPathDbVisite and gPathBase +
 // gNomeDbIndici (which it stores in gPathDbIndici), opens the shared Indici recordset and checks
-// that every linked table resolves. On a failure everything is released and the user is asked
-// Retry or Cancel; Retry starts over from the first file. Returns true when everything is open,
-// false when the user cancelled: the caller then ends the program.
-bool ApriDataBase(const Didascalia &etichetta = {});
+// that every linked table resolves. On a failure everything is released and `chiedi` asks Retry or
+// Cancel; Retry starts over from the first file. Returns true when everything is open, false when
+// the user cancelled (or nobody was asked): the caller then ends the program. Files that cannot be
+// written are told through `chiedi` once everything is open.
+bool ApriDataBase(const Chiedi &chiedi, const Didascalia &etichetta = {});
 
 // Releases the eight handles (the workspace is closed). Shared recordsets and open flags are left
 // as they are, as the program end expects.
 void ChiudiDataBase();
 
 // Checks that each table the work database reaches in the other three files (the fixed list and
-// Indici) resolves there through gDbWork. True when one does not: its message, already shown, is
-// left in gMessaggio.
-bool RiconnettiTabelle(const Didascalia &etichetta = {});
+// Indici) resolves there through gDbWork. True when one does not: its message, shown through
+// `chiedi`, is left in gMessaggio.
+bool RiconnettiTabelle(const Chiedi &chiedi, const Didascalia &etichetta = {});
 
 // The tables the work database reaches in the operational (first 45) and visits (next 4) files.
 const QStringList &TabelleCollegateDati();

@@ -6,7 +6,6 @@
 #include "data/GlobaliDati.h"
 #include "data/LettoriCampi.h"
 #include "data/TabelleCondivise.h"
-#include "platform/forms/Dialogs.h"
 
 #include <optional>
 #include <stdexcept>
@@ -49,11 +48,11 @@ FileDiModulo CercaFileModulo(const dao::Database &dati, const QString &chiave)
     return r;
 }
 
-QString FileModulo(const QString &chiave)
+QString FileModulo(const QString &chiave, const Chiedi &chiedi)
 {
     const FileDiModulo r = CercaFileModulo(gDbDati, chiave);
     if (r.tabellaNonAggiornata)
-        forms::MsgBox(QStringLiteral("Tabella dei moduli non aggiornata!"), forms::vbOKOnly);
+        Risposta(chiedi, {QStringLiteral("Tabella dei moduli non aggiornata!"), vb::vbOKOnly, {}});
     return r.file;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The report file of a report key, and the first and last movement dates of a client or mandate.
+#include "common/Avviso.h"
 #include "data/TabelleMovimento.h"
 #include "platform/dao/Dao.h"
 #include "platform/vb/Date.h"
@@ -16,8 +17,8 @@ struct FileDiModulo {
 
 // The MdFile of the key in Moduli, else the key followed by ".rpt".
 FileDiModulo CercaFileModulo(const dao::Database &dati, const QString &chiave);
-// On gDbDati; says "Tabella dei moduli non aggiornata!" when Moduli could not be read.
-QString FileModulo(const QString &chiave);
+// On gDbDati; `chiedi` says "Tabella dei moduli non aggiornata!" when Moduli could not be read.
+QString FileModulo(const QString &chiave, const Chiedi &chiedi);
 
 // Index of gTipoEC meaning every category.
 inline constexpr int kTuttiITipiEC = 99;

@@ -3,7 +3,6 @@
 #include "common/Globali.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
-#include "platform/forms/Dialogs.h"
 #include "platform/vb/Error.h"
 
 #include <QRegularExpression>
@@ -150,10 +149,10 @@ bool ApriConRiprova(const QString &messaggio, const std::function<void()> &apri)
         } catch (const dao::Error &e) {
             gMessaggio =
                 messaggio + QChar(10) + QString::number(e.number()) + QStringLiteral(": ") + e.text();
-            gRisposta = static_cast<std::int16_t>(forms::MsgBox(gMessaggio,
-                                                                forms::vbExclamation + forms::vbRetryCancel,
-                                                                QStringLiteral("ERRORE APERTURA TABELLA")));
-            if (gRisposta != forms::vbRetry) return false;
+            gRisposta = static_cast<std::int16_t>(
+                Risposta(gChiediApertura, {gMessaggio, vb::vbExclamation + vb::vbRetryCancel,
+                                           QStringLiteral("ERRORE APERTURA TABELLA")}));
+            if (gRisposta != vb::vbRetry) return false;
         }
     }
 }

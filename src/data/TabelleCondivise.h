@@ -9,8 +9,9 @@
 // and the recordset closes at the last closer. The open flags say whether the recordset in the
 // variable is open.
 //
-// On a failure an opener shows the table's message with Retry and Cancel ("ERRORE APERTURA
-// TABELLA"); Retry opens again, Cancel leaves the flag False.
+// On a failure an opener asks gChiediApertura the table's message with Retry and Cancel ("ERRORE
+// APERTURA TABELLA"); Retry opens again, Cancel leaves the flag False.
+#include "common/Avviso.h"
 #include "platform/dao/Dao.h"
 
 #include <QString>
@@ -61,7 +62,11 @@ void ChiudiRecordsetSql();
 void ChiudiSquadre();
 void ChiudiTabella();
 
-// Runs `apri` until it succeeds or the user answers Cancel to the failure box, whose text is
+// Who answers the openers' failure box. The screens reach the openers through many steps, so the
+// application object hands its box here once; with none set, a failed opening gives up.
+inline Chiedi gChiediApertura;
+
+// Runs `apri` until it succeeds or gChiediApertura answers Cancel to the failure box, whose text is
 // `messaggio`, a line feed, the error number, ": " and the error text. True when it succeeded.
 bool ApriConRiprova(const QString &messaggio, const std::function<void()> &apri);
 

@@ -5,7 +5,6 @@
 #include "data/FiltroCliente.h"
 #include "data/GlobaliDati.h"
 #include "platform/dao/Workspace.h"
-#include "platform/forms/Dialogs.h"
 #include "platform/vb/Strings.h"
 
 #include <QCoreApplication>
@@ -17,10 +16,10 @@ namespace nivaro
 namespace
 {
 
-std::int16_t segnalaErrore()
+std::int16_t segnalaErrore(const Chiedi &chiedi)
 {
-    forms::MsgBox(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + gTabMovTemp,
-                  forms::vbOKOnly);
+    Risposta(chiedi,
+             {QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + gTabMovTemp, vb::vbOKOnly, {}});
     return 1;
 }
 
@@ -104,7 +103,7 @@ dao::InsertCount EstraiTransitorio(const dao::Database &work, const RichiestaTra
 }
 
 std::int16_t CreaTransitorio(std::uint8_t svuota, std::uint8_t marriage, long dal, long al,
-                             std::optional<int> tipoEC)
+                             const Chiedi &chiedi, std::optional<int> tipoEC)
 {
     QString tipo;
     if (tipoEC) {
@@ -127,7 +126,7 @@ std::int16_t CreaTransitorio(std::uint8_t svuota, std::uint8_t marriage, long da
                           [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
         return 0;
     } catch (const vb::Error &) {
-        return segnalaErrore();
+        return segnalaErrore(chiedi);
     }
 }
 

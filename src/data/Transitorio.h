@@ -1,6 +1,7 @@
 #pragma once
 // The per-client movement extract: a client's movements of a period copied into the movement work
 // table of the screen at work, which then works only on that copy.
+#include "common/Avviso.h"
 #include "data/TabelleMovimento.h"
 #include "platform/dao/Dao.h"
 
@@ -40,9 +41,9 @@ dao::InsertCount EstraiTransitorio(const dao::Database &work, const RichiestaTra
 
 // On the open work database and the process-wide values (gTabMovTemp, gTabMovimenti, gCodCliente,
 // gCodSquadra, gTipoEC): empties the work table when `svuota`, then copies. 0 when done, 1 after
-// the error box. `tipoEC` indexes gTipoEC (0 to 15; outside raises vb::RuntimeError 9); none means
-// every category.
+// `chiedi` showed the error box. `tipoEC` indexes gTipoEC (0 to 15; outside raises
+// vb::RuntimeError 9); none means every category.
 std::int16_t CreaTransitorio(std::uint8_t svuota, std::uint8_t marriage, long dal, long al,
-                             std::optional<int> tipoEC = std::nullopt);
+                             const Chiedi &chiedi, std::optional<int> tipoEC = std::nullopt);
 
 } // namespace nivaro

@@ -14,6 +14,7 @@
 #include "platform/grid/TextGrid.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
+#include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
 #include "ui/Datario.h"
 #include "ui/Periodi.h"
@@ -279,9 +280,11 @@ void PersCliente::EstraiMovimenti()
     LeggiPeriodo();
     gCodCliente = codiceBox();
     gTabMovTemp = QStringLiteral("MovPersCli");
-    if (CreaTransitorio(1, Check1->isChecked() ? 1 : 0, m_dataIniziale, m_dataFinale, kTipoEC) > 0) return;
+    if (CreaTransitorio(1, Check1->isChecked() ? 1 : 0, m_dataIniziale, m_dataFinale, MostraAvviso, kTipoEC) >
+        0)
+        return;
     std::uint8_t tipo = kTuttiITipiEC;
-    SaldoCliente(Check1->isChecked(), static_cast<std::int32_t>(m_dataIniziale), 4, tipo);
+    SaldoCliente(Check1->isChecked(), static_cast<std::int32_t>(m_dataIniziale), 4, tipo, MostraAvviso);
 }
 
 void PersCliente::RiempiGriglia()

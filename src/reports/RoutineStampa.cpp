@@ -5,6 +5,7 @@
 #include "data/DateMovimenti.h"
 #include "platform/forms/Dialogs.h"
 #include "reports/Gstampe.h"
+#include "ui/Avvisi.h"
 
 namespace nivaro
 {
@@ -22,7 +23,7 @@ bool StampaRoutine(const RoutineStampa &routine, QWidget *parent)
     }
     QString file = routine.fileFisso;
     if (file.isEmpty()) {
-        file = FileModulo(routine.chiave);
+        file = FileModulo(routine.chiave, MostraAvviso);
         if (routine.variante) file = routine.variante(file);
     }
     gFileReport = file;

@@ -14,6 +14,7 @@
 #include "reports/EsportaExcel.h"
 #include "reports/Gstampe.h"
 #include "situation/CercaClienti.h"
+#include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
 #include "ui/RegistroSchermi.h"
@@ -310,7 +311,7 @@ void SitAnnua::riempiGriglia()
 void SitAnnua::StampaSituazioneAnnua()
 {
     gParametro = 0;
-    gFileReport = FileModulo(QStringLiteral("SitAnnua"));
+    gFileReport = FileModulo(QStringLiteral("SitAnnua"), MostraAvviso);
     Gstampe(this);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "situation/CercaClienti.h"
+#include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
 #include "ui/FileCliente.h"
@@ -151,7 +152,7 @@ void SitCliSt::showEvent(QShowEvent *evento)
     m_aperta = true;
     m_inCaricamento = true;
     if (gCodCliente != 0) {
-        LeggiCliente(gCodCliente);
+        LeggiCliente(gCodCliente, MostraAvviso);
     }
     if (gCodCliente != 0) {
         Txt[1]->setText(QString::number(gCodCliente));
@@ -336,7 +337,7 @@ void SitCliSt::controllaCampo(int n)
     if (n == 1) {
         gCodCliente = 0;
         if (testo != prima && !testo.isEmpty()) {
-            LeggiCliente(static_cast<std::int32_t>(vb::Val(testo)));
+            LeggiCliente(static_cast<std::int32_t>(vb::Val(testo)), MostraAvviso);
             if (gCodCliente == 0)
                 errore = 1;
             else
@@ -356,7 +357,7 @@ void SitCliSt::controllaCampo(int n)
                 scelto = SceltaClienteDaLista()(trovati, Txt[2]);
             if (errore == 0) {
                 if (scelto != 0) {
-                    LeggiCliente(scelto);
+                    LeggiCliente(scelto, MostraAvviso);
                     Txt[1]->setText(QString::number(gCodCliente));
                     Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
                 } else {

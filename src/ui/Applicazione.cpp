@@ -1,8 +1,10 @@
 #include "ui/Applicazione.h"
 
+#include "data/TabelleCondivise.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Hourglass.h"
 #include "platform/shell/System.h"
+#include "ui/Avvisi.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -18,6 +20,8 @@ Applicazione::Applicazione(int &argc, char **argv) : QApplication(argc, argv)
     if (m_testiQt.load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"),
                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&m_testiQt);
+    // The shared openers ask Retry or Cancel through the program's boxes.
+    gChiediApertura = MostraAvviso;
 }
 
 bool Applicazione::notify(QObject *destinatario, QEvent *evento)

@@ -1,6 +1,5 @@
 #include "valuation/RisolutoreTir.h"
 
-#include "platform/forms/Dialogs.h"
 #include "platform/vb/Format.h"
 
 #include <algorithm>
@@ -200,7 +199,7 @@ void ListaFlussi::tronca(int n)
 }
 
 double tassoDaMostrare(const RisultatoTir &risultato, const QString &etichetta, const QString &titoloErrore,
-                       int *risposta)
+                       const Chiedi &chiedi, int *risposta)
 {
     switch (risultato.esito) {
     case EsitoTir::Risolto:
@@ -213,8 +212,9 @@ double tassoDaMostrare(const RisultatoTir &risultato, const QString &etichetta, 
         break;
     }
     if (etichetta == QLatin1String("!")) return 0;
-    const int r = forms::MsgBox(QStringLiteral("MANDATO ") + etichetta + QStringLiteral(": OLTRE IL 100%"),
-                                forms::vbExclamation, titoloErrore);
+    const int r =
+        Risposta(chiedi, {QStringLiteral("MANDATO ") + etichetta + QStringLiteral(": OLTRE IL 100%"),
+                          vb::vbExclamation, titoloErrore});
     if (risposta) *risposta = r;
     return 100;
 }

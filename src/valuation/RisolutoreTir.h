@@ -1,4 +1,6 @@
 #pragma once
+#include "common/Avviso.h"
+
 #include <QString>
 #include <span>
 #include <vector>
@@ -80,9 +82,9 @@ struct ListaFlussi {
 };
 
 // Maps a solve to the figure a screen shows: the rate; for a failed solve 0 with the label "!",
-// otherwise the box "MANDATO <label>: OLTRE IL 100%" with the given title and 100. The box's
-// answer goes to *risposta when given.
+// otherwise 100 and the box "MANDATO <label>: OLTRE IL 100%" with the given title, shown through
+// `chiedi`. The box's answer goes to *risposta when given.
 double tassoDaMostrare(const RisultatoTir &risultato, const QString &etichetta, const QString &titoloErrore,
-                       int *risposta = nullptr);
+                       const Chiedi &chiedi, int *risposta = nullptr);
 
 } // namespace nivaro

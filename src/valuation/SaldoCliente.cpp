@@ -11,7 +11,6 @@
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Workspace.h"
-#include "platform/forms/Dialogs.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
@@ -229,7 +228,8 @@ RisultatoSaldoCliente calcolaSaldoCliente(const ParametriSaldoCliente &p)
     return r;
 }
 
-void SaldoCliente(bool coHeld, std::int32_t fromDate, std::int32_t toDate, std::uint8_t &statementType)
+void SaldoCliente(bool coHeld, std::int32_t fromDate, std::int32_t toDate, std::uint8_t &statementType,
+                  const Chiedi &chiedi)
 {
     ParametriSaldoCliente p;
     p.dati = gDbDati;
@@ -260,16 +260,17 @@ void SaldoCliente(bool coHeld, std::int32_t fromDate, std::int32_t toDate, std::
         break;
     case RisultatoSaldoCliente::Errore::Apertura:
         gRisposta = static_cast<std::int16_t>(
-            forms::MsgBox(QStringLiteral("ERRORE IN APERTURA MOVIMENTI TEMPORANEI\n%1: %2")
-                              .arg(r.numeroErrore)
-                              .arg(r.testoErrore),
-                          forms::vbExclamation));
+            Risposta(chiedi, {QStringLiteral("ERRORE IN APERTURA MOVIMENTI TEMPORANEI\n%1: %2")
+                                  .arg(r.numeroErrore)
+                                  .arg(r.testoErrore),
+                              vb::vbExclamation,
+                              {}}));
         break;
     case RisultatoSaldoCliente::Errore::Aggiornamento:
-        forms::MsgBox(QStringLiteral("ERRORE IN AGGIORNAMENTO SALDO CLIENTE\nErrore: %1-%2")
-                          .arg(r.numeroErrore)
-                          .arg(r.testoErrore),
-                      forms::vbExclamation, shell::programName().toUpper() + QStringLiteral(" -ERRORE"));
+        Risposta(chiedi, {QStringLiteral("ERRORE IN AGGIORNAMENTO SALDO CLIENTE\nErrore: %1-%2")
+                              .arg(r.numeroErrore)
+                              .arg(r.testoErrore),
+                          vb::vbExclamation, shell::programName().toUpper() + QStringLiteral(" -ERRORE")});
         break;
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Avviso.h"
 #include "data/CambioValuta.h"
 #include "platform/dao/Database.h"
 
@@ -44,7 +45,8 @@ struct RisultatoSaldoCliente {
 // staying in the work table.
 RisultatoSaldoCliente calcolaSaldoCliente(const ParametriSaldoCliente &p);
 
-// The system's procedure: reads the process-wide values, shows the failure messages.
-void SaldoCliente(bool coHeld, std::int32_t fromDate, std::int32_t toDate, std::uint8_t &statementType);
+// The system's procedure: reads the process-wide values; the failure messages go to `chiedi`.
+void SaldoCliente(bool coHeld, std::int32_t fromDate, std::int32_t toDate, std::uint8_t &statementType,
+                  const Chiedi &chiedi);
 
 } // namespace nivaro

@@ -10,7 +10,6 @@
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Workspace.h"
-#include "platform/forms/Dialogs.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
@@ -283,7 +282,7 @@ RisultatoTirCliente calcolaTirCliente(const ParametriTirCliente &p)
 
     if (!r.passoFallito) {
         r.soluzione = risolviTir(r.flussi.importiUsati(), r.flussi.giorniUsati(), r.segno);
-        r.tasso = tassoDaMostrare(*r.soluzione, QStringLiteral("!"), QString());
+        r.tasso = tassoDaMostrare(*r.soluzione, QStringLiteral("!"), QString(), {});
     }
     return r;
 }
@@ -298,7 +297,7 @@ void AggiungiFlusso()
     }
 }
 
-double TirIterativo(const QString &mandateText)
+double TirIterativo(const QString &mandateText, const Chiedi &chiedi)
 {
     const std::size_t n = std::size_t(std::max(gTirNumFlussi, 0));
     const std::span<const double> importi(gTirImporti.data() + 1, std::min(n, gTirImporti.size() - 1));
@@ -308,12 +307,13 @@ double TirIterativo(const QString &mandateText)
     if (n > 0 && giorni.size() == n && giorni[n - 1] < OpzioniTir{}.sogliaPrimoGiorno) gTirGiorni[1] = 0;
     int risposta = gRisposta;
     const double tasso = tassoDaMostrare(
-        r, mandateText, shell::programName().toUpper() + QStringLiteral(" -ERRORE"), &risposta);
+        r, mandateText, shell::programName().toUpper() + QStringLiteral(" -ERRORE"), chiedi, &risposta);
     gRisposta = static_cast<std::int16_t>(risposta);
     return tasso;
 }
 
-double TirClienteMandati(std::int32_t fromDate, std::int32_t toDate, std::int16_t &statementType)
+double TirClienteMandati(std::int32_t fromDate, std::int32_t toDate, std::int16_t &statementType,
+                         const Chiedi &chiedi)
 {
     gTirSaldoIniziale = gTirVersamenti = gTirPrelievi = gTirTrasfEntrata = gTirTrasfUscita = 0;
     gTirInvestito = gTirVersato = gTirSaldoFinale = 0;
@@ -326,7 +326,8 @@ double TirClienteMandati(std::int32_t fromDate, std::int32_t toDate, std::int16_
     p.dal = fromDate;
     p.al = toDate;
     if (statementType < 0 || std::size_t(statementType) >= gTipoEC.size()) {
-        gRisposta = static_cast<std::int16_t>(forms::MsgBox(QStringLiteral("Subscript out of range")));
+        gRisposta = static_cast<std::int16_t>(
+            Risposta(chiedi, {QStringLiteral("Subscript out of range"), vb::vbOKOnly, {}}));
         return 0;
     }
     p.tipoElenco = gTipoEC[std::size_t(statementType)];
@@ -355,7 +356,7 @@ double TirClienteMandati(std::int32_t fromDate, std::int32_t toDate, std::int16_
     gTirVersato = t.versato;
     gTirSaldoFinale = t.saldoFinale;
     if (r.movimentiTrovati && gTirMovimentiTrovati == 0) gTirMovimentiTrovati = 1;
-    if (r.errore) gRisposta = static_cast<std::int16_t>(forms::MsgBox(*r.errore, forms::vbOKOnly));
+    if (r.errore) gRisposta = static_cast<std::int16_t>(Risposta(chiedi, {*r.errore, vb::vbOKOnly, {}}));
     return r.tasso;
 }
 

@@ -79,7 +79,9 @@ RisultatoTirCliente calcolaTirCliente(const ParametriTirCliente &p);
 // ---- The system's procedures over the process-wide values ----
 void AggiungiFlusso();
 // Solves the process-wide flows; "!" fails silently.
-double TirIterativo(const QString &mandateText);
-double TirClienteMandati(std::int32_t fromDate, std::int32_t toDate, std::int16_t &statementType);
+// Its "OLTRE IL 100%" box, and the failure messages of TirClienteMandati, go to `chiedi`.
+double TirIterativo(const QString &mandateText, const Chiedi &chiedi);
+double TirClienteMandati(std::int32_t fromDate, std::int32_t toDate, std::int16_t &statementType,
+                         const Chiedi &chiedi);
 
 } // namespace nivaro

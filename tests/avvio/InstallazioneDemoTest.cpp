@@ -1,6 +1,7 @@
 // The demo installation as the program meets it at start-up: the settings found through the main
 // INI file, the four databases opened and checked, a client read, prices and a return computed.
 #include "app/AvvioIniziale.h"
+#include "app/ImpostazioniAvvio.h"
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
 #include "data/ClienteCorrente.h"
@@ -13,6 +14,7 @@
 #include "support/TempDir.h"
 #include "tools/lib/Installazione.h"
 #include "tools/lib/Libro.h"
+#include "ui/Avvisi.h"
 #include "valuation/TirCliente.h"
 
 #include <QDate>
@@ -63,13 +65,13 @@ TEST_F(InstallazioneDemo, SiApreEDaClientiPrezziERendimento)
     ASSERT_FALSE(avvio.avvioFallito);
     // The main window's load steps that find the folders and read the parameters.
     gPosiz = LeggiIni(gPathIni, "BASE", "POSIZ").trimmed();
-    LeggiPercorsi();
-    LeggiParametri(vb::Date(oggi));
+    LeggiPercorsiAvvio();
+    LeggiParametriAvvio(vb::Date(oggi));
     EXPECT_EQ(gPathIni, dir.file("config/NivaroPP.ini"));
     EXPECT_EQ(gOperatore, "DEMO");
 
-    ASSERT_TRUE(ApriDataBase(nullptr));
-    ASSERT_FALSE(RiconnettiTabelle(nullptr)); // true would mean a table failed to resolve
+    ASSERT_TRUE(ApriDataBase(MostraAvviso));
+    ASSERT_FALSE(RiconnettiTabelle(MostraAvviso)); // true would mean a table failed to resolve
 
     // The first client with a mandate, read as the screens read it.
     dao::Recordset rs = gDbWork.openRecordset("SELECT Min(CoCliente) AS Cliente FROM Cointestatari",
@@ -77,7 +79,7 @@ TEST_F(InstallazioneDemo, SiApreEDaClientiPrezziERendimento)
     const std::int32_t cliente = std::int32_t(rs.field("Cliente").toLong());
     rs.close();
     ASSERT_GT(cliente, 0);
-    LeggiCliente(cliente);
+    LeggiCliente(cliente, MostraAvviso);
     EXPECT_EQ(gCodCliente, cliente);
     EXPECT_FALSE(gNomeCliente.trimmed().isEmpty());
 
@@ -91,13 +93,13 @@ TEST_F(InstallazioneDemo, SiApreEDaClientiPrezziERendimento)
 
     // The client's movements of the last three years reach the work table, and a return comes out.
     gTabMovTemp = "MovCliente";
-    ASSERT_EQ(CreaTransitorio(1, 0, oggi - 3 * 365, oggi), 0);
+    ASSERT_EQ(CreaTransitorio(1, 0, oggi - 3 * 365, oggi, MostraAvviso), 0);
     dao::Recordset copiati =
         gDbWork.openRecordset("SELECT Count(*) AS N FROM MovCliente", dao::RecordsetType::Snapshot);
     EXPECT_GT(copiati.field("N").toLong(), 0);
     copiati.close();
     std::int16_t tipo = 0;
-    TirClienteMandati(std::int32_t(oggi - 3 * 365), std::int32_t(oggi), tipo);
+    TirClienteMandati(std::int32_t(oggi - 3 * 365), std::int32_t(oggi), tipo, MostraAvviso);
     EXPECT_TRUE(gTirMovimentiTrovati);
     EXPECT_TRUE(box.boxes().empty());
 }

@@ -6,6 +6,7 @@
 #include "data/ClienteCorrente.h"
 #include "platform/vb/Strings.h"
 #include "support/QStringPrinter.h"
+#include "ui/Avvisi.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -39,7 +40,7 @@ class EleCliTest : public testdati::AmbienteDati
 
 TEST_F(EleCliTest, ConfermaUscitaETerzoBottone)
 {
-    LeggiCliente(30);
+    LeggiCliente(30, MostraAvviso);
     ASSERT_EQ(gCodCliente, 30);
     testsupport::ScriptedDialogs box;
     EXPECT_EQ(CercaPartitaIva(QStringLiteral("0123456789"), *elenco), 2); // the current client is not counted

@@ -93,92 +93,30 @@ TEST(Impostazioni, FolderBlockInUseIsNotSearched)
     EXPECT_EQ(f.readAll(), testo);
 }
 
-TEST(Impostazioni, NoUsableFolderBlock)
-{
-    provaapp::InstallazioneProva inst;
-    const QString ini = iniPrincipale(inst, "[BASE]\r\nPOSIZ=\r\n[PATH]\r\nFILE=\r\n[PATH1]\r\nFILE=" +
-                                                (inst.cartella() + "none").toUtf8() + "\r\n");
-    testsupport::ScriptedDialogs dialoghi;
-    dialoghi.answer(forms::vbOK);
-    gOperatore = "PRIMA";
-    EXPECT_EQ(CercaPosizione(), -1);
-    ASSERT_TRUE(dialoghi.boxes().empty());
-    LeggiPercorsi();
-    ASSERT_EQ(dialoghi.boxes().size(), 1u);
-    EXPECT_EQ(dialoghi.lastBox().prompt, "CARTELLA BASE DI NIVARO INESISTENTE");
-    EXPECT_EQ(dialoghi.lastBox().title, "NIVARO -ERRORE");
-    EXPECT_EQ(dialoghi.lastBox().icon, forms::vbCritical);
-    EXPECT_EQ(gRisposta, forms::vbOK);
-    EXPECT_EQ(gPathBase, "");
-    EXPECT_EQ(gOperatore, "PRIMA");
-    EXPECT_EQ(ini::readString(ini, "BASE", "POSIZ"), "");
-}
-
-TEST(Impostazioni, PreparaCartellaAddsTheOperatorFolder)
-{
-    provaapp::InstallazioneProva inst;
-    gOperatore = "OP1";
-    const QString tmp = inst.cartella() + "TMP";
-    EXPECT_EQ(PreparaCartella("TEMP", windows(tmp) + "\\%"), tmp + "/OP1/");
-    EXPECT_TRUE(QFileInfo(tmp + "/OP1").isDir());
-    EXPECT_EQ(PreparaCartella("TEMP", windows(tmp)), tmp + "/");
-    // What follows the "%" is dropped.
-    EXPECT_EQ(PreparaCartella("TESTI", tmp + "/%ignored"), tmp + "/OP1/");
-
-    testsupport::ScriptedDialogs dialoghi;
-    dialoghi.answer(forms::vbOK);
-    const QString lontana = inst.cartella() + "no/such/";
-    EXPECT_EQ(PreparaCartella("FOGLI", lontana), "");
-    ASSERT_EQ(dialoghi.boxes().size(), 1u);
-    EXPECT_EQ(dialoghi.lastBox().prompt, "ERRORE FOGLI\n" + lontana + "\n76-Impossibile trovare il percorso");
-    EXPECT_FALSE(QFileInfo(lontana).exists());
-}
-
-TEST(Impostazioni, LeggiParametriFolders)
+// The read makes no folder and shows nothing: it says which operator code it refused and hands the
+// folder settings as written to the start-up.
+TEST(Impostazioni, LeggiParametriLeavesFoldersAndBoxesToTheStartUp)
 {
     provaapp::InstallazioneProva inst;
     const QString base = inst.cartella() + "base/";
     QDir().mkpath(base);
-    iniPrincipale(inst, "[PATH]\r\nFILE=" + base.toUtf8() +
-                            "\r\nWORK=" + (inst.cartella() + "work").toUtf8() +
-                            "\r\nTEMP=" + windows(inst.cartella() + "TMP\\%").toUtf8() +
-                            "\r\nTESTI=" + windows(inst.cartella() + "TXT\\%").toUtf8() + "\r\n");
-    gUtenteWindows = "op1";
+    iniPrincipale(inst, "[PATH]\r\nFILE=" + base.toUtf8() + "\r\nTEMP=" +
+                            windows(inst.cartella() + "TMP\\%").toUtf8() + "\r\nFOGLI=fogli\r\n");
     LeggiPercorsi();
+    gOperatore = "../X";
     gNomeDbDati = "DezuVU.mdb";
-    gNomeDbVisite = "VisiteDV.mdb";
-    gNomeDbWork = "WorkDV.mdb";
-    LeggiParametri(vb::DateSerial(2024, 5, 1));
-
-    EXPECT_EQ(gPathDbDati, base + "OP1/DezuVU.mdb");
-    EXPECT_EQ(gPathDbVisite, base + "OP1/VisiteDV.mdb");
-    EXPECT_EQ(gPathWorkOper, inst.cartella() + "work/OP1/");
-    EXPECT_EQ(gPathDbWork, inst.cartella() + "work/OP1/WorkDV.mdb");
-    EXPECT_EQ(gPathReportOper, base + "OP1/");
-    EXPECT_EQ(gPathSave, base + "save/OP1/");
-    EXPECT_TRUE(QFileInfo(gPathSave).isDir());
-    EXPECT_EQ(gPathTemp, inst.cartella() + "TMP/OP1/");
-    EXPECT_EQ(gPathTesti, inst.cartella() + "TXT/OP1/");
-    // Blank FOGLI and IMPEXP take the prepared TESTI and TEMP.
-    EXPECT_EQ(gPathFogli, inst.cartella() + "TXT/OP1/");
-    EXPECT_EQ(gPathImpExp, inst.cartella() + "TMP/OP1/");
-    for (const QString &c : {gPathTemp, gPathTesti})
-        EXPECT_TRUE(QFileInfo(c).isDir()) << c.toStdString();
-}
-
-TEST(Impostazioni, BlankOperatorLeavesTheReportFolderUnset)
-{
-    provaapp::InstallazioneProva inst;
-    const QString base = inst.cartella() + "base/";
-    QDir().mkpath(base);
-    iniPrincipale(inst, "[PATH]\r\nFILE=" + base.toUtf8() + "\r\n");
-    LeggiPercorsi();
+    testsupport::ScriptedDialogs dialoghi; // any box fails the test
+    const EsitoParametri esito = LeggiParametri(vb::DateSerial(2024, 5, 1));
+    EXPECT_FALSE(esito.operatoreValido);
+    EXPECT_EQ(esito.operatoreRifiutato, "../X");
     EXPECT_EQ(gOperatore, "");
-    gPathReportOper = "untouched";
-    LeggiParametri(vb::DateSerial(2024, 5, 1));
-    EXPECT_EQ(gPathReportOper, "untouched");
-    EXPECT_EQ(gPathTemp, base + "temp/");
-    EXPECT_EQ(gPathTesti, base);
+    EXPECT_EQ(gPathDbDati, base + "/DezuVU.mdb");
+    EXPECT_EQ(esito.cartelle.save, "");
+    EXPECT_EQ(esito.cartelle.temp, inst.cartella() + "TMP/%");
+    EXPECT_EQ(esito.cartelle.fogli, "fogli");
+    EXPECT_EQ(QDir(inst.cartella()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"base", "config", "prog"}));
+    EXPECT_TRUE(QDir(base).isEmpty());
 }
 
 TEST(Impostazioni, ParameterDefaultsFromAnEmptySecondaryFile)
@@ -189,7 +127,7 @@ TEST(Impostazioni, ParameterDefaultsFromAnEmptySecondaryFile)
     gTipoEC.fill("x");
     testsupport::ScriptedDialogs dialoghi; // no folder messages expected
     gPathBase = inst.cartella();
-    LeggiParametri(vb::DateSerial(2024, 5, 1));
+    (void)LeggiParametri(vb::DateSerial(2024, 5, 1));
     EXPECT_FALSE(gMovPosizione);
     EXPECT_EQ(gPercAss, "I");
     EXPECT_FLOAT_EQ(gPercMax, 95);
@@ -321,7 +259,7 @@ TEST(Impostazioni, ParameterConversions)
         iniPrincipale(inst, c.principale);
         gPathIniSvr = inst.scrivi("shared/Comune.ini", QByteArray("[PARAMETRI]\n") + c.secondario + "\n");
         gPathBase = inst.cartella();
-        LeggiParametri(vb::DateSerial(2024, 5, 1));
+        (void)LeggiParametri(vb::DateSerial(2024, 5, 1));
         c.verifica();
     }
 }
@@ -350,36 +288,6 @@ TEST(Impostazioni, CambiaDittaTwiceReturnsToTheStart)
     }
 }
 
-TEST(Impostazioni, FolderErrorsAreShownAndStartUpGoesOn)
-{
-    provaapp::InstallazioneProva inst;
-    const QString base = inst.cartella() + "gone/base/";
-    iniPrincipale(inst, "[PATH]\r\nTEMP=" + (inst.cartella() + "tmp").toUtf8() +
-                            "\r\n[PARAMETRI]\r\nDECIMALI=3\r\n");
-    gSezPath = "PATH";
-    gPathBase = base;
-    gOperatore = "OP1";
-    testsupport::ScriptedDialogs dialoghi;
-    for (int i = 0; i < 4; ++i)
-        dialoghi.answer(forms::vbOK);
-    LeggiParametri(vb::DateSerial(2024, 5, 1));
-    ASSERT_EQ(dialoghi.boxes().size(), 4u);
-    EXPECT_EQ(dialoghi.boxes()[0].prompt,
-              "ERRORE SAVE\n" + base + "save/\n76-Impossibile trovare il percorso");
-    EXPECT_EQ(dialoghi.boxes()[1].prompt,
-              "ERRORE SAVE\n" + base + "save/OP1/\n76-Impossibile trovare il percorso");
-    EXPECT_EQ(dialoghi.boxes()[2].prompt, "ERRORE TESTI\n" + base + "\n76-Impossibile trovare il percorso");
-    // FOGLI falls back to the TESTI folder that could not be made.
-    EXPECT_TRUE(dialoghi.boxes()[3].prompt.startsWith("ERRORE FOGLI\n"));
-    EXPECT_EQ(dialoghi.boxes()[0].icon, 0);
-    // The folders that could be made are, the others are empty, and the parameters are read.
-    EXPECT_EQ(gPathTemp, inst.cartella() + "tmp/");
-    EXPECT_EQ(gPathImpExp, gPathTemp);
-    EXPECT_EQ(gPathTesti, "");
-    EXPECT_EQ(gDecimali, 3);
-    EXPECT_FALSE(QFileInfo(inst.cartella() + "gone").exists());
-}
-
 TEST(Impostazioni, OperatorCodesAreLettersDigitsAndUnderscore)
 {
     const struct {
@@ -390,76 +298,4 @@ TEST(Impostazioni, OperatorCodesAreLettersDigitsAndUnderscore)
                 {"OP1|4", false}, {"C:", false},   {"OP%", false}, {"A\tB", false}};
     for (const auto &c : casi)
         EXPECT_EQ(CodiceOperatoreValido(QString::fromUtf8(c.codice)), c.valido) << c.codice;
-}
-
-// The command line's operator stays in use when no folder block is found; the folders it would
-// name are never made, and relative defaults are not made in the program's folder either.
-TEST(Impostazioni, HostileOperatorAndRelativeFoldersMakeNoFolder)
-{
-    provaapp::InstallazioneProva inst;
-    QDir().mkpath(inst.programma());
-    const QString prima = QDir::currentPath();
-    QDir::setCurrent(inst.programma());
-    iniPrincipale(inst, "[PATH]\r\nFILE=base\r\nTEMP=tmp\\%\r\nTESTI=..\\testi\r\n");
-    QDir().mkpath(inst.programma() + "base");
-    gPosiz = "";
-    gPathBase.clear();
-    gOperatore = "../../X";
-    testsupport::ScriptedDialogs dialoghi;
-    for (int i = 0; i < 8; ++i)
-        dialoghi.answer(forms::vbOK);
-    LeggiPercorsi();
-    LeggiParametri(vb::DateSerial(2024, 5, 1));
-    QDir::setCurrent(prima);
-
-    // Every folder after the operator's check fails: none has a base to stand on.
-    ASSERT_EQ(dialoghi.boxes().size(), 8u);
-    // A relative base folder is no base folder.
-    EXPECT_EQ(dialoghi.boxes()[0].prompt, "CARTELLA BASE DI NIVARO INESISTENTE");
-    EXPECT_EQ(dialoghi.boxes()[1].prompt, "CODICE OPERATORE NON VALIDO: ../../X\n"
-                                          "Il codice operatore può contenere solo lettere, cifre e \"_\"");
-    EXPECT_EQ(dialoghi.boxes()[1].title, "NIVARO -ERRORE");
-    EXPECT_EQ(dialoghi.boxes()[1].icon, forms::vbCritical);
-    EXPECT_EQ(dialoghi.boxes()[2].prompt, "ERRORE SAVE\nsave/\n76-Impossibile trovare il percorso");
-    EXPECT_EQ(gOperatore, "");
-    for (const QString &p : {gPathDbDati, gPathDbVisite, gPathDbWork, gPathSave})
-        EXPECT_FALSE(p.contains("..")) << p.toStdString();
-    EXPECT_EQ(gPathTemp, "");
-    EXPECT_EQ(gPathTesti, "");
-    EXPECT_EQ(QDir(inst.programma()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              QStringList({"base", "Nivaro.ini"}));
-    EXPECT_EQ(QDir(inst.cartella()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              QStringList({"config", "prog"}));
-}
-
-TEST(Impostazioni, RelativeFolderValuesAreReportedAsMissing)
-{
-    provaapp::InstallazioneProva inst;
-    const QString base = inst.cartella() + "base/";
-    QDir().mkpath(base);
-    QDir().mkpath(inst.programma());
-    const QString prima = QDir::currentPath();
-    QDir::setCurrent(inst.programma());
-    iniPrincipale(inst, "[PATH]\r\nFILE=" + base.toUtf8() + "\r\nSAVE=salva\r\nTEMP=tmp\\%\r\nTESTI=" +
-                            base.toUtf8() + "\r\nFOGLI=C:\\FOGLI\r\nIMPEXP=.\r\n");
-    gUtenteWindows = "op1";
-    testsupport::ScriptedDialogs dialoghi;
-    for (int i = 0; i < 5; ++i)
-        dialoghi.answer(forms::vbOK);
-    LeggiPercorsi();
-    LeggiParametri(vb::DateSerial(2024, 5, 1));
-    QDir::setCurrent(prima);
-
-    QStringList messaggi;
-    for (const auto &b : dialoghi.boxes())
-        messaggi << b.prompt;
-    EXPECT_EQ(messaggi, QStringList({"ERRORE SAVE\nsalva/\n76-Impossibile trovare il percorso",
-                                     "ERRORE SAVE\nsalva/OP1/\n76-Impossibile trovare il percorso",
-                                     "ERRORE TEMP\ntmp/\n76-Impossibile trovare il percorso",
-                                     "ERRORE FOGLI\nC:/FOGLI/\n76-Impossibile trovare il percorso",
-                                     "ERRORE IMPEXP\n./\n76-Impossibile trovare il percorso"}));
-    EXPECT_EQ(gPathTesti, base);
-    EXPECT_EQ(gPathFogli, "");
-    EXPECT_EQ(QDir(inst.programma()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              QStringList{"Nivaro.ini"});
 }

@@ -9,6 +9,7 @@
 #include "support/DbFixture.h"
 #include "support/IstantaneaGlobali.h"
 #include "support/ScriptedDialogs.h"
+#include "ui/Avvisi.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -53,7 +54,7 @@ class AmbienteDati : public ::testing::Test
     {
         fx->chiudi();
         testsupport::ScriptedDialogs nessunBox;
-        ASSERT_TRUE(nivaro::ApriDataBase(nullptr));
+        ASSERT_TRUE(nivaro::ApriDataBase(nivaro::MostraAvviso));
         ASSERT_TRUE(nessunBox.boxes().empty());
     }
 

@@ -1,6 +1,7 @@
 #include "data/ClienteCorrente.h"
 #include "AmbienteDati.h"
 #include "platform/vb/Strings.h"
+#include "ui/Avvisi.h"
 
 #include <QStringList>
 #include <utility>
@@ -130,7 +131,7 @@ TEST_F(ClienteCorrenteTest, LetturaCompletaLarghezzeEValoriNulli)
                  {"CliAbbinamento", 9},
                  {"CliEta", 3},
                  {"CliOraVisita", "10:30"}});
-    LeggiCliente(12);
+    LeggiCliente(12, MostraAvviso);
 
     EXPECT_EQ(gCodCliente, 12);
     EXPECT_EQ(gCliRagsoc.text(), quaranta.left(35));
@@ -174,7 +175,7 @@ TEST_F(ClienteCorrenteTest, UltimaVisitaAllineataAlleVisite)
         for (long v : c.visite)
             visita(codice, v);
         visita(codice + 1000, testdati::giorno(1, 1, 2025)); // another client's visit never counts
-        LeggiCliente(static_cast<std::int32_t>(codice));
+        LeggiCliente(static_cast<std::int32_t>(codice), MostraAvviso);
         EXPECT_EQ(gCliUltimaVisita, c.attesa) << c.caso;
         EXPECT_EQ(ultimaVisitaScritta(codice), c.scrittaDopo) << c.caso;
     }
@@ -183,10 +184,10 @@ TEST_F(ClienteCorrenteTest, UltimaVisitaAllineataAlleVisite)
 TEST_F(ClienteCorrenteTest, ClienteInesistenteSvuotaIlRecord)
 {
     clienteCompleto(5);
-    LeggiCliente(5);
+    LeggiCliente(5, MostraAvviso);
     ASSERT_EQ(gCodCliente, 5);
     testsupport::ScriptedDialogs nessunBox;
-    LeggiCliente(6);
+    LeggiCliente(6, MostraAvviso);
     attendiRecordVuoto();
     EXPECT_TRUE(nessunBox.boxes().empty());
 }
@@ -196,12 +197,12 @@ TEST_F(ClienteCorrenteTest, LetturaFallitaSvuotaIlRecordENonMescolaDueClienti)
     clienteCompleto(5);
     // The age class does not fit its byte: the read fails after name and address were copied.
     cliente(6, {{"CliRagsoc", "NERI"}, {"CliIndirizzo", "VIA PO"}, {"CliEta", 300}});
-    LeggiCliente(5);
+    LeggiCliente(5, MostraAvviso);
     ASSERT_EQ(gCodCliente, 5);
 
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbOK);
-    LeggiCliente(6);
+    LeggiCliente(6, MostraAvviso);
     ASSERT_EQ(box.boxes().size(), 1u);
     EXPECT_EQ(box.lastBox().prompt, "ERRORE NELLA TABELLA CLIENTI");
     EXPECT_EQ(box.lastBox().buttons, forms::vbOKOnly);
@@ -214,13 +215,13 @@ TEST_F(ClienteCorrenteTest, LasciaLaTabellaClientiComeLaTrova)
 {
     cliente(5, {{"CliRagsoc", "VERDI"}});
     ASSERT_FALSE(gApertoClienti);
-    LeggiCliente(5);
+    LeggiCliente(5, MostraAvviso);
     EXPECT_FALSE(gApertoClienti);
     EXPECT_FALSE(gRsClienti.isOpen());
 
     ApriClienti();
     ASSERT_TRUE(gApertoClienti);
-    LeggiCliente(5);
+    LeggiCliente(5, MostraAvviso);
     EXPECT_TRUE(gApertoClienti);
     EXPECT_TRUE(gRsClienti.isOpen());
     EXPECT_EQ(gCodCliente, 5);
@@ -231,7 +232,7 @@ TEST_F(ClienteCorrenteTest, LetturaDellIntestazione)
 {
     clienteCompleto(5);
     cliente(8, {{"CliRagsoc", "BIANCHI"}, {"CliRagsocEstesa", "ANNA"}});
-    LeggiCliente(5);
+    LeggiCliente(5, MostraAvviso);
 
     LeggiTestataCliente(8);
     EXPECT_EQ(gCodCliente, 8);
@@ -241,7 +242,7 @@ TEST_F(ClienteCorrenteTest, LetturaDellIntestazione)
     EXPECT_EQ(gCliAbbinamento, 0) << "Null pairing";
     EXPECT_FALSE(gApertoScratch);
 
-    LeggiCliente(5);
+    LeggiCliente(5, MostraAvviso);
     LeggiTestataCliente(9);
     EXPECT_EQ(gCodCliente, 0);
     EXPECT_EQ(gCliRagsoc.text(), "???" + QString(32, ' '));
@@ -254,14 +255,14 @@ TEST_F(ClienteCorrenteTest, LetturaDellIntestazione)
 TEST_F(ClienteCorrenteTest, TabellaClientiCheNonSiApre)
 {
     clienteCompleto(5);
-    LeggiCliente(5);
+    LeggiCliente(5, MostraAvviso);
     ASSERT_EQ(gCodCliente, 5);
     esegui("DROP TABLE Clienti");
 
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbCancel); // the opener's Retry/Cancel
     box.answer(forms::vbOK);
-    LeggiCliente(5);
+    LeggiCliente(5, MostraAvviso);
     ASSERT_EQ(box.boxes().size(), 2u);
     EXPECT_EQ(box.boxes()[0].buttons, forms::vbRetryCancel);
     EXPECT_EQ(box.lastBox().prompt, "ERRORE NELLA TABELLA CLIENTI");

@@ -2,6 +2,7 @@
 #include "AmbienteDati.h"
 #include "data/ClienteCorrente.h"
 #include "platform/shell/System.h"
+#include "ui/Avvisi.h"
 
 #include <functional>
 #include <initializer_list>
@@ -67,13 +68,13 @@ TEST_F(CreazioneClientiTest, NumerazioneSottoIDueTetti)
         const long long prima = righe();
         testsupport::ScriptedDialogs box;
         if (c.generato == 0) box.answer(forms::vbOK);
-        EXPECT_EQ(GeneraCliente(0), c.generato) << c.caso;
+        EXPECT_EQ(GeneraCliente(0, MostraAvviso), c.generato) << c.caso;
         EXPECT_EQ(righe(), c.generato == 0 ? prima : prima + 1) << c.caso;
         EXPECT_EQ(box.boxes().size(), c.generato == 0 ? 1u : 0u) << c.caso;
         if (c.generato != 0) esegui("DELETE FROM Clienti WHERE CliCodice = ?", {dao::Value(c.generato)});
 
         gCodCliente = 0;
-        EXPECT_EQ(DuplicaCliente("NUOVO POTENZIALE"), c.duplicato) << c.caso;
+        EXPECT_EQ(DuplicaCliente("NUOVO POTENZIALE", MostraAvviso), c.duplicato) << c.caso;
         EXPECT_EQ(righe(), prima + 1) << c.caso;
         EXPECT_EQ(campo(c.duplicato, "CliRagsoc"), dao::Value("NUOVO POTENZIALE")) << c.caso;
     }
@@ -85,12 +86,12 @@ TEST_F(CreazioneClientiTest, GeneraConCodiceDato)
     PulisciCliente();
     gCliRagsoc = ".";
     gCliSesso = "X";
-    EXPECT_EQ(GeneraCliente(999999999), 999999999);
+    EXPECT_EQ(GeneraCliente(999999999, MostraAvviso), 999999999);
     EXPECT_EQ(campo(999999999, "CliRagsoc"), dao::Value("."));
     EXPECT_EQ(campo(999999999, "CliSesso"), dao::Value("X"));
 
     gCliRagsoc = "ALTRO";
-    EXPECT_EQ(GeneraCliente(999999999), 999999999);
+    EXPECT_EQ(GeneraCliente(999999999, MostraAvviso), 999999999);
     EXPECT_EQ(righe(), 1);
     EXPECT_EQ(campo(999999999, "CliRagsoc"), dao::Value(".")) << "an existing client is left alone";
     EXPECT_TRUE(nessunBox.boxes().empty());
@@ -109,7 +110,7 @@ TEST_F(CreazioneClientiTest, ColonneScritteDalRecord)
     gCliNatoIl = vb::Date(testdati::giorno(3, 4, 1960));
     gCliAbbinamento = 12;
     gCliUltimaVisita = testdati::giorno(1, 1, 2024);
-    const std::int32_t codice = GeneraCliente(0);
+    const std::int32_t codice = GeneraCliente(0, MostraAvviso);
     ASSERT_EQ(codice, 1);
 
     const struct {
@@ -148,7 +149,7 @@ TEST_F(CreazioneClientiTest, DuplicaCopiaIlClienteRiletto)
     gCliIndirizzo = "VIA CAMBIATA"; // an unsaved edit is not what the copy takes
 
     testsupport::ScriptedDialogs nessunBox;
-    const std::int32_t nuovo = DuplicaCliente("VERDI POTENZIALE");
+    const std::int32_t nuovo = DuplicaCliente("VERDI POTENZIALE", MostraAvviso);
     EXPECT_EQ(nuovo, 8);
     EXPECT_TRUE(nessunBox.boxes().empty());
     EXPECT_EQ(campo(8, "CliRagsoc"), dao::Value("VERDI POTENZIALE"));
@@ -177,7 +178,7 @@ TEST_F(CreazioneClientiTest, DuplicaConNomeGiaPresente)
         testsupport::ScriptedDialogs box;
         box.answer(c.risposta);
         // Case and trailing blanks do not make another name; the quote reaches SQL as a value.
-        EXPECT_EQ(DuplicaCliente("bianchi \"anna\"   "), c.atteso) << c.caso;
+        EXPECT_EQ(DuplicaCliente("bianchi \"anna\"   ", MostraAvviso), c.atteso) << c.caso;
         ASSERT_EQ(box.boxes().size(), 1u) << c.caso;
         const auto &b = box.lastBox();
         EXPECT_EQ(b.prompt, "Il cliente bianchi \"anna\" esiste già\nNe creo un'altro?") << c.caso;
@@ -204,12 +205,14 @@ TEST_F(CreazioneClientiTest, ScritturaFallitaNonLasciaNulla)
         std::int32_t atteso;
         const char *messaggio;
     } casi[] = {
-        {"new number", [] { return GeneraCliente(0); }, 0, "Errore in scrittura: Cliente non generato\n"},
-        {"given code", [] { return GeneraCliente(40); }, 40, "Errore in scrittura: Cliente non generato\n"},
+        {"new number", [] { return GeneraCliente(0, MostraAvviso); }, 0,
+         "Errore in scrittura: Cliente non generato\n"},
+        {"given code", [] { return GeneraCliente(40, MostraAvviso); }, 40,
+         "Errore in scrittura: Cliente non generato\n"},
         {"copy",
          [] {
              gCodCliente = 5;
-             return DuplicaCliente("COPIA");
+             return DuplicaCliente("COPIA", MostraAvviso);
          },
          0, "Errore in scrittura: Cliente non Duplicato\n"},
     };
@@ -239,7 +242,7 @@ TEST_F(CreazioneClientiTest, UnaTransazioneDelChiamanteRestaSua)
     bloccaScritture();
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbOK);
-    EXPECT_EQ(GeneraCliente(0), 0);
+    EXPECT_EQ(GeneraCliente(0, MostraAvviso), 0);
     EXPECT_EQ(gWsDati->transactionDepth(), 1);
     esterna.commit();
     EXPECT_EQ(righe(), 1);
@@ -251,7 +254,7 @@ TEST_F(CreazioneClientiTest, DuplicaNonCopiaUnClienteIllegibile)
     gCodCliente = 7;
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbOK);
-    EXPECT_EQ(DuplicaCliente("VERDI POTENZIALE"), 0);
+    EXPECT_EQ(DuplicaCliente("VERDI POTENZIALE", MostraAvviso), 0);
     ASSERT_EQ(box.boxes().size(), 1u);
     EXPECT_EQ(box.lastBox().prompt, "ERRORE NELLA TABELLA CLIENTI");
     EXPECT_EQ(righe(), 1);

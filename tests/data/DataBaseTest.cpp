@@ -2,6 +2,7 @@
 #include "data/TabProdExpo.h"
 #include "platform/shell/System.h"
 #include "support/SenzaPrivilegi.h"
+#include "ui/Avvisi.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,7 +47,7 @@ TEST_F(DataBaseTest, TuttoPresente)
 {
     QString etichetta;
     testsupport::ScriptedDialogs box;
-    ASSERT_TRUE(ApriDataBase([&](const QString &t) { etichetta = t; }));
+    ASSERT_TRUE(ApriDataBase(MostraAvviso, [&](const QString &t) { etichetta = t; }));
     EXPECT_TRUE(box.boxes().empty());
     EXPECT_TRUE(gApertoDbDati);
     EXPECT_TRUE(gApertoDbWork);
@@ -87,7 +88,7 @@ TEST_F(DataBaseTest, FileMancanteAnnullaTerminaIlProgramma)
         ASSERT_TRUE(QFile::rename(c.file, via));
         testsupport::ScriptedDialogs box;
         box.answer(forms::vbCancel);
-        EXPECT_FALSE(ApriDataBase(nullptr));
+        EXPECT_FALSE(ApriDataBase(MostraAvviso));
         ASSERT_EQ(box.boxes().size(), 1u);
         EXPECT_EQ(box.lastBox().prompt, "DATABASE " + c.file + " INESISTENTE");
         EXPECT_EQ(box.lastBox().title, titolo());
@@ -108,7 +109,7 @@ TEST_F(DataBaseTest, RiprovaDopoIlRipristinoDelFile)
         AzioneSulBox box;
         box.azione = [&] { QFile::rename(via, file); };
         box.answer(forms::vbRetry);
-        EXPECT_TRUE(ApriDataBase(nullptr));
+        EXPECT_TRUE(ApriDataBase(MostraAvviso));
         EXPECT_EQ(box.boxes().size(), 1u);
         EXPECT_TRUE(gApertoDbDati);
         EXPECT_TRUE(gApertoDbWork);
@@ -129,7 +130,7 @@ TEST_F(DataBaseTest, FileCheNonESQLiteHaIlMotivo)
     f.close();
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbCancel);
-    EXPECT_FALSE(ApriDataBase(nullptr));
+    EXPECT_FALSE(ApriDataBase(MostraAvviso));
     ASSERT_EQ(box.boxes().size(), 1u);
     const QStringList righe = box.lastBox().prompt.split('\n');
     ASSERT_EQ(righe.size(), 2);
@@ -146,7 +147,7 @@ TEST_F(DataBaseTest, TabellaCollegataMancante)
     box.answer(forms::vbOK);
     box.answer(forms::vbCancel);
     QString etichetta;
-    EXPECT_FALSE(ApriDataBase([&](const QString &t) { etichetta = t; }));
+    EXPECT_FALSE(ApriDataBase(MostraAvviso, [&](const QString &t) { etichetta = t; }));
     ASSERT_EQ(box.boxes().size(), 2u);
     EXPECT_EQ(box.boxes()[0].prompt, "ERRORE IN CONNESSIONE TABELLA BASE Squadre");
     EXPECT_EQ(box.boxes()[0].title, "NIVAROPP -ERRORE CONNESIONE TABELLE");
@@ -162,7 +163,7 @@ TEST_F(DataBaseTest, FileOperativoSenzaTabProdExpoSiApre)
     fx->dati().deleteTable("TabProdExpo");
     fx->chiudi();
     testsupport::ScriptedDialogs box;
-    ASSERT_TRUE(ApriDataBase(nullptr));
+    ASSERT_TRUE(ApriDataBase(MostraAvviso));
     EXPECT_TRUE(box.boxes().empty());
     // The screen that needs it creates it, and the work handle reaches it in the operational file.
     CreaTabProdExpo();
@@ -177,7 +178,7 @@ TEST_F(DataBaseTest, TabellaDelleVisiteNascostaDaUnaTabellaDiLavoro)
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbOK);
     box.answer(forms::vbCancel);
-    EXPECT_FALSE(ApriDataBase(nullptr));
+    EXPECT_FALSE(ApriDataBase(MostraAvviso));
     ASSERT_EQ(box.boxes().size(), 2u);
     EXPECT_EQ(box.boxes()[0].prompt, "ERRORE IN CONNESSIONE TABELLA Azioni");
 }
@@ -190,7 +191,7 @@ TEST_F(DataBaseTest, IndiciAnnullatiDallUtente)
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbCancel); // the opener's own box
     box.answer(forms::vbCancel); // the start-up box
-    EXPECT_FALSE(ApriDataBase(nullptr));
+    EXPECT_FALSE(ApriDataBase(MostraAvviso));
     ASSERT_EQ(box.boxes().size(), 2u);
     EXPECT_TRUE(box.boxes()[0].prompt.startsWith("ERRORE IN APERTURA ARCHIVIO 'INDICI'\n"));
     EXPECT_EQ(box.boxes()[1].prompt, "ERRORE IN APERTURA INDICI\nDataBase: " + fx->pathIndici());
@@ -205,7 +206,7 @@ TEST_F(DataBaseTest, FileVuotoNominatoNelBox)
         QFile(file).resize(0);
         testsupport::ScriptedDialogs box;
         box.answer(forms::vbCancel);
-        EXPECT_FALSE(ApriDataBase(nullptr));
+        EXPECT_FALSE(ApriDataBase(MostraAvviso));
         ASSERT_EQ(box.boxes().size(), 1u);
         const QStringList righe = box.lastBox().prompt.split('\n');
         ASSERT_EQ(righe.size(), 2);
@@ -240,7 +241,7 @@ TEST_F(DataBaseTest, FileDanneggiatoNominatoPrimaDiScrivere)
 
         testsupport::ScriptedDialogs box;
         box.answer(forms::vbCancel);
-        EXPECT_FALSE(ApriDataBase(nullptr));
+        EXPECT_FALSE(ApriDataBase(MostraAvviso));
         ASSERT_EQ(box.boxes().size(), 1u);
         EXPECT_EQ(box.lastBox().prompt,
                   "DATABASE " + file +
@@ -266,7 +267,7 @@ TEST_F(DataBaseTest, SolaLetturaDettaAllAvvio)
     ASSERT_TRUE(QFile::setPermissions(cartella, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbOK);
-    const bool aperto = ApriDataBase(nullptr);
+    const bool aperto = ApriDataBase(MostraAvviso);
     QFile::setPermissions(cartella, permessi);
     EXPECT_TRUE(aperto);
     ASSERT_EQ(box.boxes().size(), 1u);
@@ -281,7 +282,7 @@ TEST_F(DataBaseTest, SolaLetturaDettaAllAvvio)
     // With the folder writable again nothing is said.
     ChiudiDataBase();
     testsupport::ScriptedDialogs nessuno;
-    EXPECT_TRUE(ApriDataBase(nullptr));
+    EXPECT_TRUE(ApriDataBase(MostraAvviso));
     EXPECT_TRUE(nessuno.boxes().empty());
 }
 
@@ -293,7 +294,7 @@ TEST_F(DataBaseTest, PercorsoRelativoNonCercatoNellaCartellaCorrente)
     gPathDbWork = QFileInfo(fx->pathWork()).fileName();
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbCancel);
-    const bool aperto = ApriDataBase(nullptr);
+    const bool aperto = ApriDataBase(MostraAvviso);
     QDir::setCurrent(prima);
     EXPECT_FALSE(aperto);
     ASSERT_EQ(box.boxes().size(), 1u);

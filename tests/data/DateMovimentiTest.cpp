@@ -1,5 +1,6 @@
 #include "data/DateMovimenti.h"
 #include "AmbienteDati.h"
+#include "ui/Avvisi.h"
 
 using namespace nivaro;
 using testdati::giorno;
@@ -42,17 +43,17 @@ class DateMovimentiTest : public testdati::AmbienteDati
 TEST_F(DateMovimentiTest, FileModulo)
 {
     testsupport::ScriptedDialogs box;
-    EXPECT_EQ(FileModulo("PersClCK"), "PersClCK.rpt");
+    EXPECT_EQ(FileModulo("PersClCK", MostraAvviso), "PersClCK.rpt");
     esegui("INSERT INTO Moduli (MdKey, MdFile) VALUES ('PersClCK', 'PersClCK2.rep'), ('Vuoto', NULL)");
-    EXPECT_EQ(FileModulo("PersClCK"), "PersClCK2.rep");
-    EXPECT_EQ(FileModulo("L'altro"), "L'altro.rpt");
+    EXPECT_EQ(FileModulo("PersClCK", MostraAvviso), "PersClCK2.rep");
+    EXPECT_EQ(FileModulo("L'altro", MostraAvviso), "L'altro.rpt");
     EXPECT_TRUE(box.boxes().empty());
 
     box.answer(forms::vbOK);
-    EXPECT_EQ(FileModulo("Vuoto"), "Vuoto.rpt");
+    EXPECT_EQ(FileModulo("Vuoto", MostraAvviso), "Vuoto.rpt");
     box.answer(forms::vbOK);
     esegui("DROP TABLE Moduli");
-    EXPECT_EQ(FileModulo("PersClCK"), "PersClCK.rpt");
+    EXPECT_EQ(FileModulo("PersClCK", MostraAvviso), "PersClCK.rpt");
     ASSERT_EQ(box.boxes().size(), 2u);
     EXPECT_EQ(box.lastBox().prompt, "Tabella dei moduli non aggiornata!");
     EXPECT_EQ(box.lastBox().buttons, forms::vbOKOnly);

@@ -1,5 +1,6 @@
 #include "AmbienteDati.h"
 #include "data/ClienteCorrente.h"
+#include "ui/Avvisi.h"
 
 #include <utility>
 
@@ -81,6 +82,19 @@ TEST_F(TabelleCondiviseTest, TabellaMancanteRipeteIlBoxAdOgniRiprova)
         EXPECT_EQ(b.icon, forms::vbExclamation);
         EXPECT_EQ(b.buttons, forms::vbRetryCancel);
     }
+    EXPECT_EQ(gRisposta, forms::vbCancel);
+}
+
+// The box is the application object's: with nobody to ask, an opening that fails gives up at once.
+TEST_F(TabelleCondiviseTest, SenzaChiChiedeLaAperturaRinuncia)
+{
+    esegui("DROP TABLE Squadre");
+    testsupport::ScriptedDialogs box;
+    const Chiedi primo = std::exchange(gChiediApertura, Chiedi());
+    ApriSquadre();
+    gChiediApertura = primo;
+    EXPECT_FALSE(gApertoSquadre);
+    EXPECT_TRUE(box.boxes().empty());
     EXPECT_EQ(gRisposta, forms::vbCancel);
 }
 
@@ -193,7 +207,7 @@ TEST_F(TabelleCondiviseTest, LetturaDelClienteCheNonApreLaTabellaNonLasciaLivell
 
     box.answer(forms::vbCancel); // the opener's box
     box.answer(forms::vbOK);     // the reading's own
-    EXPECT_FALSE(LeggiClienteRiuscito(1));
+    EXPECT_FALSE(LeggiClienteRiuscito(1, MostraAvviso));
     esegui("ALTER TABLE ClientiVia RENAME TO Clienti");
 
     ChiudiClienti();

@@ -1,5 +1,6 @@
 #include "data/Transitorio.h"
 #include "AmbienteDati.h"
+#include "ui/Avvisi.h"
 
 #include <set>
 #include <sqlite3.h>
@@ -85,7 +86,7 @@ TEST_F(TransitorioTest, GruppoEMarriage)
     for (const auto &c : casi) {
         gCodSquadra = c.squadra;
         testsupport::ScriptedDialogs nessunBox;
-        EXPECT_EQ(CreaTransitorio(1, c.marriage, dal, al), 0) << c.caso;
+        EXPECT_EQ(CreaTransitorio(1, c.marriage, dal, al, MostraAvviso), 0) << c.caso;
         EXPECT_EQ(copiati(), c.attesi) << c.caso;
         EXPECT_TRUE(nessunBox.boxes().empty()) << c.caso;
     }
@@ -93,7 +94,7 @@ TEST_F(TransitorioTest, GruppoEMarriage)
 
 TEST_F(TransitorioTest, RigheCopiateIntere)
 {
-    EXPECT_EQ(CreaTransitorio(1, 0, dal, al), 0);
+    EXPECT_EQ(CreaTransitorio(1, 0, dal, al, MostraAvviso), 0);
     dao::Recordset rs =
         gDbWork.openRecordset("SELECT MovMandato, MovCausale, MovData, MovImporto FROM MovCliente "
                               "WHERE MovCodice = 2",
@@ -141,43 +142,43 @@ TEST_F(TransitorioTest, TipoEstrattoConto)
         gTipoEC.fill("TUTTO");
         gTipoEC[4] = c.tipo;
         testsupport::ScriptedDialogs nessunBox;
-        EXPECT_EQ(CreaTransitorio(1, 0, dal, al, 4), 0) << c.tipo.toStdString();
+        EXPECT_EQ(CreaTransitorio(1, 0, dal, al, MostraAvviso, 4), 0) << c.tipo.toStdString();
         EXPECT_EQ(copiati(), c.attesi) << c.tipo.toStdString();
         EXPECT_TRUE(nessunBox.boxes().empty());
     }
     gTipoEC[4] = "L'AZIONARIO";
-    EXPECT_EQ(CreaTransitorio(1, 0, dal, al), 0) << "no index: every category";
+    EXPECT_EQ(CreaTransitorio(1, 0, dal, al, MostraAvviso), 0) << "no index: every category";
     EXPECT_EQ(copiati(), tutti);
-    EXPECT_THROW(CreaTransitorio(1, 0, dal, al, 16), vb::RuntimeError);
+    EXPECT_THROW(CreaTransitorio(1, 0, dal, al, MostraAvviso, 16), vb::RuntimeError);
 }
 
 TEST_F(TransitorioTest, SvuotamentoEPeriodoRovesciato)
 {
-    EXPECT_EQ(CreaTransitorio(1, 0, dal, al), 0);
+    EXPECT_EQ(CreaTransitorio(1, 0, dal, al, MostraAvviso), 0);
     ASSERT_FALSE(copiati().empty());
 
-    EXPECT_EQ(CreaTransitorio(0, 0, al + 1, al), 0);
+    EXPECT_EQ(CreaTransitorio(0, 0, al + 1, al, MostraAvviso), 0);
     EXPECT_EQ(copiati().size(), 5u) << "without emptying the table is left as it was";
 
-    EXPECT_EQ(CreaTransitorio(1, 0, al + 1, al), 0);
+    EXPECT_EQ(CreaTransitorio(1, 0, al + 1, al, MostraAvviso), 0);
     EXPECT_TRUE(copiati().empty());
 
     esegui("INSERT INTO MovCliente (MovCodice, MovMandato) VALUES (9000001, 'A')");
-    EXPECT_EQ(CreaTransitorio(0, 0, dal, dal + 9), 0);
+    EXPECT_EQ(CreaTransitorio(0, 0, dal, dal + 9, MostraAvviso), 0);
     EXPECT_EQ(copiati(), (Codici{1, 9000001})) << "appending keeps what the table holds";
 }
 
 TEST_F(TransitorioTest, TabellaDiLavoroScelta)
 {
     gTabMovTemp = "MovCkPersCli";
-    EXPECT_EQ(CreaTransitorio(1, 0, dal, al), 0);
+    EXPECT_EQ(CreaTransitorio(1, 0, dal, al, MostraAvviso), 0);
     EXPECT_EQ(copiati("MovCkPersCli").size(), 5u);
     EXPECT_TRUE(copiati("MovCliente").empty());
 
     gTabMovimenti = "Movimenti_AZ";
     esegui("INSERT INTO Movimenti_AZ (MovCodice, MovMandato, MovData) VALUES (50, 'A', ?)",
            {dao::Value(dal)});
-    EXPECT_EQ(CreaTransitorio(1, 0, dal, al), 0);
+    EXPECT_EQ(CreaTransitorio(1, 0, dal, al, MostraAvviso), 0);
     EXPECT_EQ(copiati("MovCkPersCli"), (Codici{50}));
 }
 
@@ -196,7 +197,7 @@ TEST_F(TransitorioTest, ErroriSegnalatiConLaTabella)
         gTabMovimenti = c.movimenti;
         testsupport::ScriptedDialogs box;
         box.answer(forms::vbOK);
-        EXPECT_EQ(CreaTransitorio(1, 0, dal, al), 1) << c.caso;
+        EXPECT_EQ(CreaTransitorio(1, 0, dal, al, MostraAvviso), 1) << c.caso;
         ASSERT_EQ(box.boxes().size(), 1u) << c.caso;
         EXPECT_EQ(box.lastBox().prompt, "ERRORE NELLA GENERAZIONE DEL TRANSITORIO: " + c.tabella);
         EXPECT_EQ(box.lastBox().buttons, forms::vbOKOnly);
@@ -210,7 +211,7 @@ TEST_F(TransitorioTest, ErroriSegnalatiConLaTabella)
     esegui("DROP TABLE Movimenti_AZ");
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbOK);
-    EXPECT_EQ(CreaTransitorio(1, 0, dal, al), 1);
+    EXPECT_EQ(CreaTransitorio(1, 0, dal, al, MostraAvviso), 1);
     EXPECT_EQ(box.lastBox().prompt, "ERRORE NELLA GENERAZIONE DEL TRANSITORIO: MovCliente");
 }
 
@@ -221,7 +222,7 @@ TEST_F(TransitorioTest, UnRifiutoCheNonEChiaveFermaLaCopia)
            "SELECT RAISE(ABORT, 'rifiutato'); END");
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbOK);
-    EXPECT_EQ(CreaTransitorio(1, 0, dal, al), 1);
+    EXPECT_EQ(CreaTransitorio(1, 0, dal, al, MostraAvviso), 1);
     ASSERT_EQ(box.boxes().size(), 1u);
     EXPECT_EQ(box.lastBox().prompt, "ERRORE NELLA GENERAZIONE DEL TRANSITORIO: MovCliente");
     EXPECT_EQ(copiati(), (Codici{1, 2, 5, 6})) << "the first statement's rows stay, none of the second's";
@@ -240,7 +241,7 @@ TEST_F(TransitorioTest, EstrattoInUnaSolaScrittura)
         },
         &conferme);
     gCodSquadra = 0;
-    EXPECT_EQ(CreaTransitorio(1, 1, dal, al), 0);
+    EXPECT_EQ(CreaTransitorio(1, 1, dal, al, MostraAvviso), 0);
     sqlite3_commit_hook(db, nullptr, nullptr);
     EXPECT_EQ(conferme, 1) << "emptying and both copies commit once";
     EXPECT_EQ(copiati().count(9000001), 0u);

@@ -79,6 +79,8 @@ TEST_F(Livelli, UnInclusioneSbagliataFallisceConFileERiga)
         {"common/Sbagliato.h", "<QColor>"},               // Qt Gui in a GUI-free layer
         {"situation/engine/Sbagliato.h", "<QtWidgets/QWidget>"},
         {"valuation/Sbagliato.h", "\"platform/forms/Dialogs.h\""}, // a box from an engine
+        {"common/Sbagliato.cpp", "\"platform/forms/Dialogs.h\""},  // a box from the settings
+        {"data/Sbagliato.cpp", "\"platform/forms/Hourglass.h\""},  // a wait cursor from a lookup
         {"data/Sbagliato.cpp", "\"platform/grid/DataGrid.h\""},    // a grid control in the data layer
     };
     for (const auto &c : casi) {
@@ -92,19 +94,9 @@ TEST_F(Livelli, UnInclusioneSbagliataFallisceConFileERiga)
     }
 }
 
-TEST_F(Livelli, IBoxAncoraMostratiSonoSoloQuelliElencati)
-{
-    file("data/Vecchio.cpp", "\"platform/forms/Dialogs.h\"");
-    file("data/Nuovo.cpp", "\"platform/forms/Dialogs.h\"");
-    const auto trovate = controllaLivelli(src(), qt(), {QStringLiteral("data/Vecchio.cpp")});
-    ASSERT_EQ(trovate.size(), 1u);
-    EXPECT_EQ(trovate[0].file, QStringLiteral("data/Nuovo.cpp"));
-}
-
 TEST_F(Livelli, IlSorgenteDelProgrammaLiRispetta)
 {
-    const auto trovate =
-        controllaLivelli(QStringLiteral(NIVARO_SOURCE_DIR "/src"), QString(), boxAncoraMostrati());
+    const auto trovate = controllaLivelli(QStringLiteral(NIVARO_SOURCE_DIR "/src"), QString());
     for (const Violazione &v : trovate)
         ADD_FAILURE() << qPrintable(v.file) << ":" << v.riga << " " << qPrintable(v.inclusione) << ": "
                       << qPrintable(v.motivo);

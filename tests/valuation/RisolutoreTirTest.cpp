@@ -1,6 +1,7 @@
 #include "valuation/RisolutoreTir.h"
 
 #include "support/ScriptedDialogs.h"
+#include "ui/Avvisi.h"
 
 #include <gtest/gtest.h>
 
@@ -184,12 +185,14 @@ TEST(TassoDaMostrare, FailuresAreSilentWithTheBangLabelAndBoxedOtherwise)
     ASSERT_EQ(fallito.esito, EsitoTir::NessunTassoValido);
 
     testsupport::ScriptedDialogs script;
-    EXPECT_EQ(tassoDaMostrare(fallito, QStringLiteral("!"), QStringLiteral("NIVAROPP -ERRORE")), 0);
+    EXPECT_EQ(tassoDaMostrare(fallito, QStringLiteral("!"), QStringLiteral("NIVAROPP -ERRORE"), MostraAvviso),
+              0);
     EXPECT_TRUE(script.boxes().empty());
 
     script.answer(forms::vbOK);
     int risposta = 0;
-    EXPECT_EQ(tassoDaMostrare(fallito, QStringLiteral("M001"), QStringLiteral("NIVAROPP -ERRORE"), &risposta),
+    EXPECT_EQ(tassoDaMostrare(fallito, QStringLiteral("M001"), QStringLiteral("NIVAROPP -ERRORE"),
+                              MostraAvviso, &risposta),
               100);
     ASSERT_EQ(script.boxes().size(), 1u);
     EXPECT_EQ(script.lastBox().prompt, QStringLiteral("MANDATO M001: OLTRE IL 100%"));
@@ -199,11 +202,12 @@ TEST(TassoDaMostrare, FailuresAreSilentWithTheBangLabelAndBoxedOtherwise)
 
     // One-signed flows have no rate: 0 and no box, whatever the label.
     const RisultatoTir unSegno = risolviTir(std::vector<double>{1000}, std::vector<double>{1}, 1);
-    EXPECT_EQ(tassoDaMostrare(unSegno, QStringLiteral("M001"), QStringLiteral("X")), 0);
+    EXPECT_EQ(tassoDaMostrare(unSegno, QStringLiteral("M001"), QStringLiteral("X"), MostraAvviso), 0);
     EXPECT_EQ(script.boxes().size(), 1u);
 
     const RisultatoTir risolto = risolviTir(std::vector<double>{1000, -1100}, std::vector<double>{1, 366}, 1);
-    EXPECT_DOUBLE_EQ(tassoDaMostrare(risolto, QStringLiteral("M001"), QStringLiteral("X")), risolto.tasso);
+    EXPECT_DOUBLE_EQ(tassoDaMostrare(risolto, QStringLiteral("M001"), QStringLiteral("X"), MostraAvviso),
+                     risolto.tasso);
 
     // Iterations that run out show the rate of the last one, without a box.
     OpzioniTir tre;
@@ -211,7 +215,8 @@ TEST(TassoDaMostrare, FailuresAreSilentWithTheBangLabelAndBoxedOtherwise)
     const RisultatoTir esaurito =
         risolviTir(std::vector<double>{1000, -1050}, std::vector<double>{1, 201}, 1, tre);
     ASSERT_EQ(esaurito.esito, EsitoTir::NonConvergente);
-    EXPECT_DOUBLE_EQ(tassoDaMostrare(esaurito, QStringLiteral("M001"), QStringLiteral("X")), esaurito.tasso);
+    EXPECT_DOUBLE_EQ(tassoDaMostrare(esaurito, QStringLiteral("M001"), QStringLiteral("X"), MostraAvviso),
+                     esaurito.tasso);
     EXPECT_EQ(script.boxes().size(), 1u);
 }
 

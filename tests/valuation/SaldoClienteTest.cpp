@@ -4,6 +4,7 @@
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "support/ScriptedDialogs.h"
+#include "ui/Avvisi.h"
 #include "valuation/SaldoCliente.h"
 
 #include <gtest/gtest.h>
@@ -335,11 +336,11 @@ TEST_F(SaldoClienteGlobale, StatementTypeSelectsTheListType)
     gTipoEC[4] = QStringLiteral("OBBL");
 
     std::uint8_t tipo = 4;
-    SaldoCliente(false, D, D + 365, tipo);
+    SaldoCliente(false, D, D + 365, tipo, MostraAvviso);
     EXPECT_EQ(righe().size(), 1u);
     libro.db.esegui(QStringLiteral("DELETE FROM MovCliente"));
     tipo = 99;
-    SaldoCliente(false, D, D + 365, tipo);
+    SaldoCliente(false, D, D + 365, tipo, MostraAvviso);
     EXPECT_EQ(righe().size(), 2u);
 }
 
@@ -352,7 +353,7 @@ TEST_F(SaldoClienteGlobale, FailuresAreToldAndKeepWhatWasWritten)
     // The work table cannot be opened.
     libro.db.work().deleteTable(QStringLiteral("MovCliente"));
     script.answer(forms::vbOK);
-    SaldoCliente(false, D, D + 365, tipo);
+    SaldoCliente(false, D, D + 365, tipo, MostraAvviso);
     ASSERT_EQ(script.boxes().size(), 1u);
     EXPECT_TRUE(script.lastBox().prompt.startsWith(
         QStringLiteral("ERRORE IN APERTURA MOVIMENTI TEMPORANEI\n3078: ")));
@@ -364,7 +365,7 @@ TEST_F(SaldoClienteGlobale, FailuresAreToldAndKeepWhatWasWritten)
     libro.mandato(QStringLiteral("M2"), QStringLiteral("FONDO"));
     libro.movimento(QStringLiteral("M2"), QStringLiteral("PM+"), D - 50, std::nan(""), 0);
     script.answer(forms::vbOK);
-    SaldoCliente(false, D, D + 365, tipo);
+    SaldoCliente(false, D, D + 365, tipo, MostraAvviso);
     ASSERT_EQ(script.boxes().size(), 2u);
     EXPECT_EQ(script.lastBox().prompt,
               QStringLiteral("ERRORE IN AGGIORNAMENTO SALDO CLIENTE\nErrore: 94-Invalid use of Null"));
@@ -373,7 +374,7 @@ TEST_F(SaldoClienteGlobale, FailuresAreToldAndKeepWhatWasWritten)
 
     // The selection itself goes to the caller.
     gTabMovimenti = QStringLiteral("MovimentiX");
-    EXPECT_THROW(SaldoCliente(false, D, D + 365, tipo), dao::Error);
+    EXPECT_THROW(SaldoCliente(false, D, D + 365, tipo, MostraAvviso), dao::Error);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "support/ScriptedDialogs.h"
+#include "ui/Avvisi.h"
 #include "valuation/TirCliente.h"
 
 #include <gtest/gtest.h>
@@ -383,7 +384,8 @@ TEST_F(TirClienteMandatiGlobale, LeavesRateTotalsFlowsAndTheFoundFlag)
 {
     versamentoDiMille();
     std::int16_t tipo = 0;
-    EXPECT_EQ(QString::number(TirClienteMandati(D, D + 365, tipo), 'f', 2), QStringLiteral("10.00"));
+    EXPECT_EQ(QString::number(TirClienteMandati(D, D + 365, tipo, MostraAvviso), 'f', 2),
+              QStringLiteral("10.00"));
     EXPECT_EQ(gTirVersamenti, 1000);
     EXPECT_EQ(gTirSaldoFinale, 1100);
     EXPECT_EQ(gTirNumFlussi, 2);
@@ -393,16 +395,16 @@ TEST_F(TirClienteMandatiGlobale, LeavesRateTotalsFlowsAndTheFoundFlag)
 
     // A client with no movements leaves the flag set and the totals at 0.
     gCodCliente = 5;
-    EXPECT_EQ(TirClienteMandati(D, D + 365, tipo), 0);
+    EXPECT_EQ(TirClienteMandati(D, D + 365, tipo, MostraAvviso), 0);
     EXPECT_EQ(gTirMovimentiTrovati, 1);
     EXPECT_EQ(gTirVersamenti, 0);
     EXPECT_EQ(gTirNumFlussi, 0);
     gCodCliente = 1;
 
     // No current client: 0 and totals cleared.
-    TirClienteMandati(D, D + 365, tipo);
+    TirClienteMandati(D, D + 365, tipo, MostraAvviso);
     gCodCliente = 0;
-    EXPECT_EQ(TirClienteMandati(D, D + 365, tipo), 0);
+    EXPECT_EQ(TirClienteMandati(D, D + 365, tipo, MostraAvviso), 0);
     EXPECT_EQ(gTirSaldoFinale, 0);
 }
 
@@ -420,7 +422,8 @@ TEST_F(TirClienteMandatiGlobale, SolverOnTheProcessWideFlows)
     gTirGiorni[2] = 201;
     gTirSegno = 1;
     EXPECT_EQ(gTirDimFlussi, 2);
-    EXPECT_EQ(QString::number(TirIterativo(QStringLiteral("!")), 'f', 2), QStringLiteral("9.08"));
+    EXPECT_EQ(QString::number(TirIterativo(QStringLiteral("!"), MostraAvviso), 'f', 2),
+              QStringLiteral("9.08"));
     EXPECT_EQ(gTirGiorni[1], 0);
 
     // A failure with a mandate text is told and reads as 100: here a sum that overflows.
@@ -432,7 +435,7 @@ TEST_F(TirClienteMandatiGlobale, SolverOnTheProcessWideFlows)
     AggiungiFlusso();
     gTirImporti[3] = -1;
     gTirGiorni[3] = 3;
-    EXPECT_EQ(TirIterativo(QStringLiteral("M1")), 100);
+    EXPECT_EQ(TirIterativo(QStringLiteral("M1"), MostraAvviso), 100);
     EXPECT_EQ(script.lastBox().prompt, QStringLiteral("MANDATO M1: OLTRE IL 100%"));
     EXPECT_TRUE(script.lastBox().title.endsWith(QStringLiteral(" -ERRORE")));
     EXPECT_EQ(gRisposta, forms::vbOK);
@@ -445,7 +448,7 @@ TEST_F(TirClienteMandatiGlobale, SelectionFailureIsShownAndGivesZero)
     testsupport::ScriptedDialogs script;
     script.answer(forms::vbOK);
     std::int16_t tipo = 0;
-    EXPECT_EQ(TirClienteMandati(D, D + 365, tipo), 0);
+    EXPECT_EQ(TirClienteMandati(D, D + 365, tipo, MostraAvviso), 0);
     ASSERT_EQ(script.boxes().size(), 1u);
     EXPECT_EQ(script.lastBox().buttons, forms::vbOKOnly);
 }

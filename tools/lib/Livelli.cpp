@@ -78,8 +78,7 @@ bool senzaInterfaccia(const QString &percorso)
     return l == Livello::Comune || l == Livello::Dati || l == Livello::Motori;
 }
 
-std::vector<Violazione> controllaLivelli(const QString &src, const QString &qtInclude,
-                                         const QStringList &boxConsentiti)
+std::vector<Violazione> controllaLivelli(const QString &src, const QString &qtInclude)
 {
     static const QRegularExpression inclusione(QStringLiteral(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])"));
     std::vector<Violazione> trovate;
@@ -112,8 +111,7 @@ std::vector<Violazione> controllaLivelli(const QString &src, const QString &qtIn
                 if (incluso > proprio)
                     segnala(QStringLiteral("%1 include un livello superiore (%2)")
                                 .arg(nomeLivello(proprio), nomeLivello(incluso)));
-                else if (soloCore && nome.startsWith(QLatin1String("platform/forms/")) &&
-                         !boxConsentiti.contains(file))
+                else if (soloCore && nome.startsWith(QLatin1String("platform/forms/")))
                     segnala(QStringLiteral("%1 non mostra box né cursori: restituisce l'esito al chiamante")
                                 .arg(nomeLivello(proprio)));
                 else if (soloCore && (nome.startsWith(QLatin1String("platform/grid/")) ||
@@ -127,17 +125,6 @@ std::vector<Violazione> controllaLivelli(const QString &src, const QString &qtIn
         }
     }
     return trovate;
-}
-
-const QStringList &boxAncoraMostrati()
-{
-    static const QStringList files = {
-        "common/Impostazioni.cpp",    "data/ClienteCorrente.cpp", "data/CodiciTabelle.cpp",
-        "data/CreazioneClienti.cpp",  "data/DataBase.cpp",        "data/DateMovimenti.cpp",
-        "data/TabelleCondivise.cpp",  "data/Transitorio.cpp",     "valuation/RisolutoreTir.cpp",
-        "valuation/SaldoCliente.cpp", "valuation/TirCliente.cpp",
-    };
-    return files;
 }
 
 } // namespace nivaro::tools

@@ -26,12 +26,8 @@ struct Violazione {
 
 // Checks every .h/.cpp under `src`. `qtInclude` is Qt's include folder (its QtGui, QtWidgets,
 // QtPrintSupport and QtCharts subfolders name the GUI headers); empty checks only module-prefixed
-// names. `boxConsentiti` lists GUI-free files (relative to src/) still allowed to show boxes
-// through platform/forms until they return their outcome instead.
-std::vector<Violazione> controllaLivelli(const QString &src, const QString &qtInclude,
-                                         const QStringList &boxConsentiti = {});
-
-// The GUI-free files that still show boxes, kept here so that the list can only shrink.
-const QStringList &boxAncoraMostrati();
+// names. A GUI-free file that includes platform/forms (boxes, cursors, modal shows) is refused:
+// it returns its outcome, or asks through the Chiedi its caller hands it.
+std::vector<Violazione> controllaLivelli(const QString &src, const QString &qtInclude);
 
 } // namespace nivaro::tools

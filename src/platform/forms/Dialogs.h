@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/vb/MsgBox.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -9,25 +11,11 @@ class QDialog;
 namespace forms
 {
 
-// Button sets, icons and default buttons as the runtime numbers them; add them together.
-enum Buttons : int {
-    vbOKOnly = 0,
-    vbOKCancel = 1,
-    vbAbortRetryIgnore = 2,
-    vbYesNoCancel = 3,
-    vbYesNo = 4,
-    vbRetryCancel = 5,
-    vbCritical = 16,
-    vbQuestion = 32,
-    vbExclamation = 48,
-    vbInformation = 64,
-    vbDefaultButton1 = 0,
-    vbDefaultButton2 = 256,
-    vbDefaultButton3 = 512,
-};
-
-// Answers.
-enum Answer : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+// The runtime's numbering of buttons and answers, under forms:: as well.
+using Buttons = vb::MsgBoxStyle;
+using Answer = vb::MsgBoxResult;
+using enum vb::MsgBoxStyle;
+using enum vb::MsgBoxResult;
 
 // One message box as the user would see it.
 struct MessageBoxInfo {

@@ -10,6 +10,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
+#include "situation/engine/GrigliaSituazione.h"
 #include "valuation/RateoCedola.h"
 #include "valuation/RicercheValutazione.h"
 #include "valuation/SaldoCliente.h"
@@ -378,16 +379,7 @@ std::int32_t MotoreSituazione::prossimaCedola(const QString &mandato) const
 
 std::size_t MotoreSituazione::postoMandatoRateo(const QString &mandato)
 {
-    for (std::size_t i = 0; i < m_mandatiRateo.size(); ++i)
-        if (m_mandatiRateo[i] == mandato) return i;
-    for (std::size_t i = 0; i < m_mandatiRateo.size(); ++i)
-        if (m_mandatiRateo[i].isEmpty()) {
-            m_mandatiRateo[i] = mandato;
-            return i;
-        }
-    m_mandatiRateo.push_back(mandato);
-    m_movimentiRateo.push_back(0);
-    return m_mandatiRateo.size() - 1;
+    return IndiceRateoMandato(m_mandatiRateo, m_movimentiRateo, mandato);
 }
 
 void MotoreSituazione::MovimentoRateo(const QString &mandato, const QString &prodotto)

@@ -1,0 +1,28 @@
+#pragma once
+// A box that a GUI-free step leaves to its caller: the steps below the screens show none, they
+// return what the user is to read (or ask the caller to answer it) and the screen shows it.
+#include "platform/vb/MsgBox.h"
+
+#include <QString>
+#include <functional>
+
+namespace nivaro
+{
+
+struct Avviso {
+    QString testo;
+    int pulsanti = vb::vbOKOnly; // buttons, icon and default button, the runtime's numbers added
+    QString titolo;              // blank: the program's name
+};
+
+// The caller's way of asking: shows the box and gives back the answer (vbRetry, vbCancel, ...).
+// A step handed none asks nobody and takes the answer that gives up.
+using Chiedi = std::function<int(const Avviso &)>;
+
+// The answer of `chiedi`, or Cancel when there is nobody to ask.
+inline int Risposta(const Chiedi &chiedi, const Avviso &avviso)
+{
+    return chiedi ? chiedi(avviso) : vb::vbCancel;
+}
+
+} // namespace nivaro
