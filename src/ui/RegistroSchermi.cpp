@@ -39,6 +39,36 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("EleMovCl");
     case Schermo::EleCMProdotto:
         return QStringLiteral("EleCMProdotto");
+    case Schermo::SitCliente:
+        return QStringLiteral("SitCliente");
+    case Schermo::SitAnnua:
+        return QStringLiteral("SitAnnua");
+    case Schermo::SitCliSt:
+        return QStringLiteral("SitCliSt");
+    case Schermo::ChkCli:
+        return QStringLiteral("ChkCli");
+    case Schermo::CopiaMan:
+        return QStringLiteral("CopiaMan");
+    case Schermo::CopiaMov:
+        return QStringLiteral("CopiaMov");
+    case Schermo::EleAppun:
+        return QStringLiteral("EleAppun");
+    case Schermo::InsAzion:
+        return QStringLiteral("InsAzion");
+    case Schermo::GesCliC:
+        return QStringLiteral("GesCliC");
+    case Schermo::EleMFee:
+        return QStringLiteral("EleMFee");
+    case Schermo::Pensioni:
+        return QStringLiteral("Pensioni");
+    case Schermo::VarIndici:
+        return QStringLiteral("VarIndici");
+    case Schermo::GesIndici:
+        return QStringLiteral("GesIndici");
+    case Schermo::GesVisit:
+        return QStringLiteral("GesVisit");
+    case Schermo::EleVisit:
+        return QStringLiteral("EleVisit");
     }
     return QString();
 }
@@ -68,6 +98,36 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("MOVIMENTI DEL MANDATO");
     case Schermo::EleCMProdotto:
         return QStringLiteral("COSTO MEDIO DEL PRODOTTO");
+    case Schermo::SitCliente:
+        return QStringLiteral("SIT. MANDATI");
+    case Schermo::SitAnnua:
+        return QStringLiteral("SITUAZIONE PER CLIENTE");
+    case Schermo::SitCliSt:
+        return QStringLiteral("SITUAZIONE PER CLIENTE MEMORIZZATA");
+    case Schermo::ChkCli:
+        return QStringLiteral("RICERCA CLIENTI");
+    case Schermo::CopiaMan:
+        return QStringLiteral("DUPLICA MANDATI");
+    case Schermo::CopiaMov:
+        return QStringLiteral("DUPLICA MOVIMENTI");
+    case Schermo::EleAppun:
+        return QStringLiteral("ELENCO APPUNTAMENTI");
+    case Schermo::InsAzion:
+        return QStringLiteral("INTERVENTI DEL CLIENTE");
+    case Schermo::GesCliC:
+        return QStringLiteral("GESTIONE ANAGRAFICA CLIENTI");
+    case Schermo::EleMFee:
+        return QStringLiteral("MANAGEMENT FEE");
+    case Schermo::Pensioni:
+        return QStringLiteral("FONDI PENSIONE");
+    case Schermo::VarIndici:
+        return QStringLiteral("VARIAZIONE INDICI");
+    case Schermo::GesIndici:
+        return QStringLiteral("INDICI DEI TITOLI");
+    case Schermo::GesVisit:
+        return QStringLiteral("VISITE DEL CLIENTE");
+    case Schermo::EleVisit:
+        return QStringLiteral("CLIENTI PER ULTIMA VISITA");
     }
     return QString();
 }

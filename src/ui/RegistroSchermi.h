@@ -26,6 +26,21 @@ enum class Schermo {
     frmPRT,        // the print settings
     EleMovCl,      // a mandate's movements (gCodCliente, gCodMandato)
     EleCMProdotto, // a product's average cost (gCodProdotto)
+    SitCliente,    // the client situation (PassaggioSitCliente)
+    SitAnnua,      // the client's year-by-year situation
+    SitCliSt,      // the saved situations viewer
+    ChkCli,        // the client search (gCodiceScelto; picked client in gCodCliente)
+    CopiaMan,      // copy of mandates onto a fictitious client (gParametro 0 balance, 1 invested)
+    CopiaMov,      // copy of movements onto a fictitious client
+    EleAppun,      // the appointment list (gDataDal, gDataAl)
+    InsAzion,      // a client's interventions (gCodCliente)
+    GesCliC,       // the client record (gCodCliente; gDatiModificati 1 when saved)
+    EleMFee,       // management fees (gTipoEC element 12, gFormChiamante)
+    Pensioni,      // the client's pension funds (gCodCliente)
+    VarIndici,     // price-index variations (gTipoEC element 10)
+    GesIndici,     // price indices (gProvenienza 11: the securities' indices)
+    GesVisit,      // a client's visit log (gCodCliente; gParametro above 0 when a visit was saved)
+    EleVisit,      // the clients by last visit
 };
 
 // The start screen of a start code 0 to 4; nullopt for any other code.

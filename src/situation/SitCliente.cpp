@@ -1,0 +1,1762 @@
+#include "situation/SitCliente.h"
+
+#include "common/Date.h"
+#include "common/Ditta.h"
+#include "common/Globali.h"
+#include "common/Impostazioni.h"
+#include "common/SubRoutines.h"
+#include "data/ClienteCorrente.h"
+#include "data/DataBase.h"
+#include "data/DateMovimenti.h"
+#include "data/GlobaliDati.h"
+#include "data/LettoriCampi.h"
+#include "data/RicercheBrevi.h"
+#include "data/TabProdExpo.h"
+#include "data/TabelleCondivise.h"
+#include "platform/dao/Dao.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Twips.h"
+#include "platform/grid/TextGrid.h"
+#include "platform/shell/Launcher.h"
+#include "platform/vb/Date.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+#include "reports/EspMonB.h"
+#include "situation/CercaClienti.h"
+#include "situation/EspMarry.h"
+#include "situation/PassaggiSitCliente.h"
+#include "situation/SitAnnua.h"
+#include "situation/SitCliSt.h"
+#include "situation/Spicchi.h"
+#include "ui/CampoTesto.h"
+#include "ui/Clessidra.h"
+#include "ui/Datario.h"
+#include "ui/FileCliente.h"
+#include "ui/GlobaliSchermo.h"
+#include "ui/Periodi.h"
+#include "ui/Posizionamento.h"
+#include "ui/RegistroSchermi.h"
+#include "ui/TastiForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace nivaro
+{
+
+namespace
+{
+
+const QString kParametri = QStringLiteral("PARAMETRI");
+const QString kTitoloConCliente = QStringLiteral("SIT.MANDATI  (da altra funzione)");
+const QString kTitoloSenzaCliente = QStringLiteral("SIT. MANDATI");
+const QString kTabMovCliente = QStringLiteral("MovCliente");
+const QString kSuggerimentoOggi =
+    QStringLiteral("Calcolo del 'Saldo iniziale' sui valori del giorno (click per valori di ieri) ");
+const QString kSuggerimentoIeri =
+    QStringLiteral("Calcolo del 'Saldo iniziale' sui valori di Ieri (click per valori del giorno) ");
+constexpr int kInvio = 13, kHome = 36, kSu = 38, kGiu = 40, kF4 = 115;
+const QColor kGialloRicerca(255, 255, 192);
+
+// Built-in product codes of the balance sheet, by row.
+const std::array<std::pair<int, const char *>, 35> kProdottiExpo{{
+    {8, "0084"},  {9, "0083"},  {10, "0082"}, {11, "0072"}, {12, "0073"}, {13, "0071"}, {14, "0079"},
+    {15, "0074"}, {18, "0067"}, {19, "0069"}, {20, "0068"}, {21, "0034"}, {22, "0078"}, {25, "0064"},
+    {26, "0035"}, {29, "0037"}, {30, "0066"}, {31, "0077"}, {33, "0033"}, {34, "0076"}, {36, "0063"},
+    {37, "0087"}, {38, "0085"}, {40, "0038"}, {41, "0039"}, {42, "0086"}, {43, "0036"}, {45, "0032"},
+    {46, "0031"}, {47, "0029"}, {48, "0030"}, {50, "0040"}, {51, "0041"}, {52, "0042"}, {53, "0043"},
+}};
+
+void colloca(QWidget *w, long left, long top, long width, long height)
+{
+    forms::placeTwips(*w, double(left), double(top), double(width), double(height));
+}
+
+QString dueCifre(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+// A setting read as a number 0 to 255; anything else reads 0.
+int byteIni(const QString &testo)
+{
+    const double v = NumeroIni(testo);
+    if (!(v >= 0) || v > 255) return 0;
+    return int(v);
+}
+
+// The group number at the start of the extended name; 0 when it starts with no number.
+std::int32_t numeroGruppo(const QString &ragsocEstesa)
+{
+    const QString testo = vb::Trim(ragsocEstesa);
+    int cifre = 0;
+    while (cifre < testo.size() && testo.at(cifre).isDigit() && cifre < 9)
+        ++cifre;
+    return cifre == 0 ? 0 : testo.left(cifre).toInt();
+}
+
+// The engine's notices shown on this screen.
+class SegnalazioniSchermo : public SegnalazioniSituazione
+{
+  public:
+    explicit SegnalazioniSchermo(SitCliente *schermo) : m_schermo(schermo) {}
+    void progresso(const QString &testo) override
+    {
+        if (testo.isEmpty()) return;
+        m_schermo->MsgAspetta->setText(testo);
+        m_schermo->MsgAspetta->show();
+        m_schermo->MsgAspetta->raise();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    void avviso(const AvvisoSituazione &a) override
+    {
+        QString titolo;
+        if (a.tipoTitolo == AvvisoSituazione::Titolo::ErroreProgramma)
+            titolo = m_schermo->titoloErrore(0).section(QLatin1Char(' '), 0, 1).trimmed();
+        else if (a.tipoTitolo == AvvisoSituazione::Titolo::Testo)
+            titolo = a.titolo;
+        forms::MsgBox(a.testo, a.esclamazione ? forms::vbExclamation : forms::vbOKOnly, titolo);
+    }
+
+  private:
+    SitCliente *m_schermo;
+};
+
+} // namespace
+
+// ---- Construction ----
+
+SitCliente::SitCliente(QWidget *parent) : Schermata(QStringLiteral("SitCliente"), parent)
+{
+    setWindowTitle(kTitoloSenzaCliente);
+    impostaBordoSchermata(Bordo::Ridimensionabile);
+    impostaDimensioneMinima(9630, 4700);
+    impostaPiazzamento(gCodCliente != 0 ? Piazzamento::SottoChiamante : Piazzamento::Memorizzata);
+    m_segnalazioni = std::make_unique<SegnalazioniSchermo>(this);
+    m_motore = std::make_unique<MotoreSituazione>(OpzioniSituazione{}, m_segnalazioni.get());
+    m_passi.primoMovimento = [this] { LeggiPrimoMovimento(); };
+    m_passi.estrazione = [this] { EstraiMovimenti(); };
+    m_passi.valutazione = [this] { ValutaMandati(); };
+
+    auto *principale = new QVBoxLayout(this);
+    principale->setContentsMargins(0, 0, 0, 0);
+    principale->setSpacing(0);
+    menu = new QMenuBar(this);
+    menu->setObjectName(QStringLiteral("menu"));
+    principale->setMenuBar(menu);
+    costruisciBase();
+    principale->addWidget(pctBase, 1);
+    costruisciPannelli();
+    costruisciMenu();
+    qApp->installEventFilter(this);
+}
+
+SitCliente::~SitCliente()
+{
+    qApp->removeEventFilter(this);
+}
+
+void SitCliente::costruisciBase()
+{
+    pctBase = new QWidget(this);
+    pctBase->setObjectName(QStringLiteral("pctBase"));
+    auto etichetta = [this](const QString &t, long l, long tp, long w) {
+        auto *lb = new QLabel(t, pctBase);
+        colloca(lb, l, tp, w, 285);
+        return lb;
+    };
+    etichetta(QStringLiteral("Cliente"), 60, 45, 700);
+    etichetta(QStringLiteral("Dal "), 60, 445, 450);
+    etichetta(QStringLiteral("al "), 2540, 445, 300);
+    etichetta(QStringLiteral("Ultima visita"), 60, 845, 1100);
+
+    const std::array<long, 12> left{0, 780, 1720, 780, 1130, 1480, 2880, 3230, 3580, 1180, 1530, 1880};
+    const std::array<long, 12> larg{0, 900, 4200, 330, 330, 600, 330, 330, 600, 330, 330, 600};
+    const std::array<long, 12> top{0, 0, 0, 400, 400, 400, 400, 400, 400, 800, 800, 800};
+    const std::array<int, 12> lung{0, 7, 35, 2, 2, 4, 2, 2, 4, 2, 2, 4};
+    for (int i = 1; i <= CampiSituazione::kCampi; ++i) {
+        const auto u = std::size_t(i);
+        auto *box = new QLineEdit(pctBase);
+        box->setObjectName(QStringLiteral("Txt%1").arg(i));
+        box->setMaxLength(lung[u]);
+        colloca(box, left[u], top[u], larg[u], 330);
+        Txt[u] = box;
+        CampoTesto *campo = CampoTesto::applica(box, i == 2 ? Filtro::Maiuscole : Filtro::Cifre);
+        // Enter and the arrows move between the boxes by the screen's own order.
+        campo->impostaInvioAvanza(false);
+        campo->impostaControlloUscita([this, i] { campoUscito(i); });
+        box->installEventFilter(this);
+    }
+    Txt[1]->setAlignment(Qt::AlignRight);
+    CampoTesto::di(Txt[1])->impostaRicerca([this] { RicercaCampo(); });
+    QPalette giallo = Txt[1]->palette();
+    giallo.setColor(QPalette::Base, kGialloRicerca);
+    Txt[1]->setPalette(giallo);
+
+    const std::array<long, 3> leftData{2110, 4210, 2510};
+    const std::array<long, 3> topData{400, 400, 800};
+    for (int k = 0; k < 3; ++k) {
+        auto *b = new QPushButton(QStringLiteral(">"), pctBase);
+        b->setObjectName(QStringLiteral("cmdData%1").arg(k));
+        b->setToolTip(QStringLiteral(" Apri il 'Calendario' "));
+        colloca(b, leftData[std::size_t(k)], topData[std::size_t(k)], 285, 330);
+        SegnaSenzaControllo(b);
+        connect(b, &QPushButton::pressed, this, [] { gInRicerca = true; });
+        connect(b, &QPushButton::clicked, this, [this, k] { cmdData_Click(k); });
+        cmdData[std::size_t(k)] = b;
+    }
+    cmdVisite = new QPushButton(QStringLiteral("?"), pctBase);
+    cmdVisite->setObjectName(QStringLiteral("cmdVisite"));
+    cmdVisite->setToolTip(QStringLiteral(" Visualizza le visite effettuate "));
+    colloca(cmdVisite, 2830, 800, 285, 330);
+    SegnaSenzaControllo(cmdVisite);
+    connect(cmdVisite, &QPushButton::pressed, this, [] { gInRicerca = true; });
+    connect(cmdVisite, &QPushButton::clicked, this, [this] { cmdVisite_Click(); });
+    chkVisita = new QCheckBox(pctBase);
+    chkVisita->setObjectName(QStringLiteral("chkVisita"));
+    colloca(chkVisita, 3200, 830, 300, 285);
+    connect(chkVisita, &QCheckBox::clicked, this,
+            [this] { EvidenziaVisita(chkVisita->isChecked() ? QStringLiteral("S") : QStringLiteral("N")); });
+
+    chkMarry = new QCheckBox(QStringLiteral("marriage"), pctBase);
+    chkMarry->setObjectName(QStringLiteral("chkMarry"));
+    colloca(chkMarry, 4600, 430, 1100, 285);
+    CheckClose = new QCheckBox(QStringLiteral("chiusi"), pctBase);
+    CheckClose->setObjectName(QStringLiteral("CheckClose"));
+    colloca(CheckClose, 5750, 430, 900, 285);
+    for (QCheckBox *c : {chkMarry, CheckClose})
+        c->installEventFilter(this);
+    connect(chkMarry, &QCheckBox::clicked, this, [this] { chkMarry_Click(); });
+    connect(CheckClose, &QCheckBox::clicked, this, [this] { CheckClose_Click(); });
+    Combo1 = new QComboBox(pctBase);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->addItems({QStringLiteral("Netto"), QStringLiteral("Lordo")});
+    colloca(Combo1, 6700, 400, 1000, 330);
+    Combo1->installEventFilter(this);
+    connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
+    cmdSaldiIniOggi = new QPushButton(QStringLiteral("O"), pctBase);
+    cmdSaldiIniOggi->setObjectName(QStringLiteral("cmdSaldiIniOggi"));
+    colloca(cmdSaldiIniOggi, 7750, 400, 330, 330);
+    connect(cmdSaldiIniOggi, &QPushButton::clicked, this, [this] { cmdSaldiIniOggi_Click(); });
+
+    auto *intestazione = new QLabel(QStringLiteral(" abbin.   gruppo"), pctBase);
+    intestazione->setObjectName(QStringLiteral("lbAbbinTeam"));
+    colloca(intestazione, 4000, 800, 1400, 200);
+    LbAbbin = new QLabel(pctBase);
+    LbAbbin->setObjectName(QStringLiteral("LbAbbin"));
+    colloca(LbAbbin, 4000, 990, 600, 220);
+    lbTeam = new QLabel(pctBase);
+    lbTeam->setObjectName(QStringLiteral("lbTeam"));
+    colloca(lbTeam, 4650, 990, 1800, 220);
+    cmdSquad = new QPushButton(QStringLiteral("squadra"), pctBase);
+    cmdSquad->setObjectName(QStringLiteral("cmdSquad"));
+    colloca(cmdSquad, 6500, 820, 1000, 330);
+    cmVovovu = new QPushButton(QStringLiteral("VOVOVU"), pctBase);
+    cmVovovu->setObjectName(QStringLiteral("cmVovovu"));
+    colloca(cmVovovu, 6000, 0, 1100, 330);
+    connect(cmVovovu, &QPushButton::clicked, this, [this] { CambiaSocieta(); });
+    cmdEspSaldi = new QPushButton(QStringLiteral("&ESPORTA"), pctBase);
+    cmdEspSaldi->setObjectName(QStringLiteral("cmdEspSaldi"));
+    colloca(cmdEspSaldi, 7150, 0, 1100, 330);
+    CmdRp = new QPushButton(QStringLiteral("&USCITA"), pctBase);
+    CmdRp->setObjectName(QStringLiteral("CmdRp"));
+    colloca(CmdRp, 8300, 0, 1150, 375);
+    impostaBottoneUscita(CmdRp);
+    connect(CmdRp, &QPushButton::pressed, this, [this] { m_s.saltaControllo = true; });
+    connect(CmdRp, &QPushButton::clicked, this, [this] { CmdRp_Click(); });
+
+    // The tab order of the boxes and buttons (a full box passes the focus along it).
+    const std::vector<QWidget *> ordine{Txt[2],   Txt[3],  Txt[4],     Txt[5],    cmdData[0],     Txt[6],
+                                        Txt[7],   Txt[8],  cmdData[1], chkMarry,  CheckClose,     Txt[9],
+                                        Txt[10],  Txt[11], cmdData[2], cmdVisite, cmdEspSaldi,    CmdRp,
+                                        cmdSquad, Txt[1],  cmVovovu,   chkVisita, cmdSaldiIniOggi};
+    for (std::size_t i = 1; i < ordine.size(); ++i)
+        QWidget::setTabOrder(ordine[i - 1], ordine[i]);
+
+    Grid1 = new grid::TextGrid(pctBase);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Grid1->setSelectionMode(grid::TextGrid::SelectionByRow);
+    colloca(Grid1, 50, 1250, 9400, 3000);
+    Grid1->viewport()->installEventFilter(this);
+    Grid1->installEventFilter(this);
+
+    MsgAspetta = new QLabel(QStringLiteral("Estrazione dei dati in corso..."), pctBase);
+    MsgAspetta->setObjectName(QStringLiteral("MsgAspetta"));
+    MsgAspetta->setAlignment(Qt::AlignCenter);
+    MsgAspetta->setFrameShape(QFrame::Box);
+    MsgAspetta->setAutoFillBackground(true);
+    colloca(MsgAspetta, 2900, 2400, 3645, 300);
+}
+
+QFrame *SitCliente::nuovoPannello(const QString &nome)
+{
+    auto *p = new QFrame(pctBase);
+    p->setObjectName(nome);
+    p->setFrameShape(QFrame::Panel);
+    p->setFrameShadow(QFrame::Raised);
+    p->setAutoFillBackground(true);
+    p->installEventFilter(this);
+    p->hide();
+    return p;
+}
+
+void SitCliente::costruisciPannelli()
+{
+    pctStampe = nuovoPannello(QStringLiteral("pctStampe"));
+    Combo2 = new QComboBox(pctStampe);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    pctExcel = nuovoPannello(QStringLiteral("pctExcel"));
+    pctMemo = nuovoPannello(QStringLiteral("pctMemo"));
+    pctRipRisc = nuovoPannello(QStringLiteral("pctRipRisc"));
+    pctVitariv = nuovoPannello(QStringLiteral("pctVitariv"));
+    pctNoteMand = nuovoPannello(QStringLiteral("pctNoteMand"));
+    pctNumeCC = nuovoPannello(QStringLiteral("pctNumeCC"));
+    pctLiquida = nuovoPannello(QStringLiteral("pctLiquida"));
+    pctSquad = nuovoPannello(QStringLiteral("pctSquad"));
+    ListSquad = new QListWidget(pctSquad);
+    ListSquad->setObjectName(QStringLiteral("ListSquad"));
+    ListSquad->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    pctTorta = new PannelloTorte(pctBase);
+    pctTorta->setObjectName(QStringLiteral("pctTorta"));
+    pctTorta->installEventFilter(this);
+    pctTorta->hide();
+}
+
+void SitCliente::connettiVoce(QAction *voce, std::function<void()> azione)
+{
+    connect(voce, &QAction::triggered, this, [this, azione = std::move(azione)] {
+        // An open panel keeps the menus and their keys waiting.
+        if (pannelloAperto()) return;
+        azione();
+    });
+}
+
+void SitCliente::costruisciMenu()
+{
+    auto voce = [this](QWidget *dove, const QString &nome, const QString &testo,
+                       const QKeySequence &tasto = {}) {
+        auto *a = new QAction(testo, this);
+        a->setObjectName(nome);
+        if (!tasto.isEmpty()) {
+            a->setShortcut(tasto);
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+        dove->addAction(a);
+        return a;
+    };
+    auto sottomenu = [this](QWidget *dove, const QString &nome, const QString &testo) {
+        auto *m = new QMenu(testo, this);
+        m->setObjectName(nome);
+        m->menuAction()->setObjectName(nome);
+        dove->addAction(m->menuAction());
+        return m;
+    };
+    Msc_end = voce(menu, QStringLiteral("Msc_end"), QStringLiteral("&Uscita"));
+    Msc_scheda = voce(menu, QStringLiteral("Msc_scheda"), QStringLiteral("S&cheda"));
+    MuSchXls = voce(menu, QStringLiteral("MuSchXls"), QStringLiteral("&Foglio"));
+    MuEspSaldi = voce(menu, QStringLiteral("MuEspSaldi"), QStringLiteral("&Esporta"));
+    Mus_Storia = sottomenu(menu, QStringLiteral("Mus_Storia"), QStringLiteral("S&torico..."));
+    Msc_Memo = voce(Mus_Storia, QStringLiteral("Msc_Memo"), QStringLiteral("&Memorizza"));
+    Msc_Call = voce(Mus_Storia, QStringLiteral("Msc_Call"), QStringLiteral("&Richiama"));
+    Msc_Stampe = sottomenu(menu, QStringLiteral("Msc_Stampe"), QStringLiteral("&Stampe..."));
+    const std::array<const char *, 10> stampe{
+        "&1) Estratto conto Cliente",    "&2) Estratto conto Abbinati",
+        "&3) Estratto conto Gruppo",     "&4) Dettaglio movim. Cliente",
+        "&5) Dettaglio movim. Abbinati", "&6) Dettaglio movim. Gruppo",
+        "&7) Stampa Buoni/Cattivi",      "&8) Stampa Mandati e prodotti",
+        "&9) Esporta su Excel",          "&I) Interessi Medi"};
+    for (std::size_t i = 0; i < stampe.size(); ++i) {
+        Msc_Stampa[i] =
+            voce(Msc_Stampe, QStringLiteral("Msc_Stampa%1").arg(i + 1), QString::fromLatin1(stampe[i]));
+        if (i == 2 || i == 5 || i == 7 || i == 8) Msc_Stampe->addSeparator();
+    }
+    Msc_utility = sottomenu(menu, QStringLiteral("Msc_utility"), QStringLiteral("&Varie..."));
+    Msc_team = voce(Msc_utility, QStringLiteral("Msc_team"), QStringLiteral("&Componenti del Gruppo"));
+    Msc_abbin = voce(Msc_utility, QStringLiteral("Msc_abbin"), QStringLiteral("&Elenco abbinati per visita"));
+    Msc_utility->addSeparator();
+    Msc_CopiaMand =
+        voce(Msc_utility, QStringLiteral("Msc_CopiaMand"), QStringLiteral("&Duplica Mandati x Saldo"));
+    Msc_CopiaMandInv =
+        voce(Msc_utility, QStringLiteral("Msc_CopiaMandInv"), QStringLiteral("&Duplica Mandati x Investito"));
+    Msc_CopiaMov = voce(Msc_utility, QStringLiteral("Msc_CopiaMov"), QStringLiteral("&Duplica Movimenti"));
+    Msc_utility->addSeparator();
+    Msc_chkPort = voce(Msc_utility, QStringLiteral("Msc_chkPort"),
+                       QStringLiteral("&Controllo personalizz. portaf."), QKeySequence(Qt::Key_F3));
+    Msc_Visita = voce(Msc_utility, QStringLiteral("Msc_Visita"), QStringLiteral("Imposta &Visita"),
+                      QKeySequence(Qt::Key_F5));
+    Msc_Appuntamento = voce(Msc_utility, QStringLiteral("Msc_Appuntamento"),
+                            QStringLiteral("Imposta &Appuntamento"), QKeySequence(Qt::Key_F6));
+    Msc_Moneta = voce(Msc_utility, QStringLiteral("Msc_Moneta"), QStringLiteral("&Lire/Euro"),
+                      QKeySequence(Qt::Key_F7));
+    Msc_Azione = voce(Msc_utility, QStringLiteral("Msc_Azione"), QStringLiteral("Imposta &Intervento"),
+                      QKeySequence(Qt::Key_F8));
+    Msc_gesCli = voce(Msc_utility, QStringLiteral("Msc_gesCli"), QStringLiteral("&Gestione Anagrafica"),
+                      QKeySequence(Qt::Key_F9));
+    Mu_Mfee = voce(Msc_utility, QStringLiteral("Mu_Mfee"), QStringLiteral("&Management Fee"),
+                   QKeySequence(Qt::Key_F11));
+    Msc_SitAnnua = voce(Msc_utility, QStringLiteral("Msc_SitAnnua"), QStringLiteral("&Rendimento % annuo"),
+                        QKeySequence(Qt::Key_F12));
+    Msc_Pensione = voce(Msc_utility, QStringLiteral("Msc_Pensione"), QStringLiteral("&Fondi Pensione"));
+    Msc_utility->addSeparator();
+    Mu_torta = voce(Msc_utility, QStringLiteral("Mu_torta"), QStringLiteral("&Torte"),
+                    QKeySequence(Qt::CTRL | Qt::Key_F1));
+    Mu_tortaXls = voce(Msc_utility, QStringLiteral("Mu_tortaXls"), QStringLiteral("&Torte su Excel"),
+                       QKeySequence(Qt::CTRL | Qt::Key_F2));
+    Mu_ripRischio = voce(Msc_utility, QStringLiteral("Mu_ripRischio"),
+                         QStringLiteral("&Ripartizione rischio"), QKeySequence(Qt::CTRL | Qt::Key_F3));
+    Mu_VarInd = voce(Msc_utility, QStringLiteral("Mu_VarInd"), QStringLiteral("&Variazione Indici"),
+                     QKeySequence(Qt::CTRL | Qt::Key_F4));
+    Msi_base = sottomenu(menu, QStringLiteral("Msi_base"), QStringLiteral("&Impostazioni..."));
+    Msc_TipoEC = voce(Msi_base, QStringLiteral("Msc_TipoEC"), QStringLiteral("&Tipo Elenco"));
+    Msc_layout = voce(Msi_base, QStringLiteral("Msc_layout"), QStringLiteral("&Layout della griglia"));
+    Msc_indTt = voce(Msi_base, QStringLiteral("Msc_indTt"), QStringLiteral("&Indici dei Titoli"));
+    Msi_base->addSeparator();
+    Mui_prt = voce(Msi_base, QStringLiteral("Mui_prt"), QStringLiteral("&Stampante"));
+
+    Mp_popup = new QMenu(QStringLiteral("Note"), this);
+    Mp_popup->setObjectName(QStringLiteral("Mp_popup"));
+    Mp_note = voce(Mp_popup, QStringLiteral("Mp_note"), QStringLiteral("&Note"));
+    Mp_NumeroCC = voce(Mp_popup, QStringLiteral("Mp_NumeroCC"), QStringLiteral("&Numero C/C"));
+    Mu_Liquida = voce(Mp_popup, QStringLiteral("Mu_Liquida"), QStringLiteral("&Liquidaz. totale"));
+    Mp_Close = voce(Mp_popup, QStringLiteral("Mp_Close"), QStringLiteral("&Chiudi mandato"));
+    Mp_Das = voce(Mp_popup, QStringLiteral("Mp_Das"), QStringLiteral("&DAS"));
+    Mp_Das->setCheckable(true);
+    Mp_popup->addSeparator();
+    Mp_end = voce(Mp_popup, QStringLiteral("Mp_end"), QStringLiteral("&Chiudi menu"));
+
+    connettiVoce(Msc_end, [this] {
+        m_s.saltaControllo = true;
+        close();
+    });
+    connettiVoce(Msc_scheda, [this] { Msc_scheda_Click(); });
+    connettiVoce(Msc_Call, [this] { Msc_Call_Click(); });
+    connettiVoce(Msc_team, [this] { Msc_team_Click(); });
+    connettiVoce(Msc_abbin, [this] { Msc_abbin_Click(); });
+    connettiVoce(Msc_CopiaMand, [this] { Msc_CopiaMand_Click(0); });
+    connettiVoce(Msc_CopiaMandInv, [this] { Msc_CopiaMand_Click(1); });
+    connettiVoce(Msc_CopiaMov, [this] { Msc_CopiaMov_Click(); });
+    connettiVoce(Msc_chkPort, [this] { ControlloPersonalizzazione(); });
+    connettiVoce(Msc_Visita, [this] { Msc_Visita_Click(); });
+    connettiVoce(Msc_Appuntamento, [this] { Msc_Appuntamento_Click(); });
+    connettiVoce(Msc_Moneta, [this] { Msc_Moneta_Click(); });
+    connettiVoce(Msc_Azione, [this] { Msc_Azione_Click(); });
+    connettiVoce(Msc_gesCli, [this] { Msc_gesCli_Click(); });
+    connettiVoce(Mu_Mfee, [this] { Mu_Mfee_Click(); });
+    connettiVoce(Msc_SitAnnua, [this] { Msc_SitAnnua_Click(); });
+    connettiVoce(Msc_Pensione, [this] { Msc_Pensione_Click(); });
+    connettiVoce(Mu_VarInd, [this] { Mu_VarInd_Click(); });
+    connettiVoce(Msc_TipoEC, [this] { Msc_TipoEC_Click(); });
+    connettiVoce(Msc_indTt, [this] { Msc_indTt_Click(); });
+    connettiVoce(Msc_layout, [this] { Msc_layout_Click(); });
+    connettiVoce(Mu_torta, [this] {
+        pctTorta->show();
+        pctTorta->raise();
+    });
+}
+
+// ---- Load, activation, unload ----
+
+void SitCliente::Carica()
+{
+    m_s.inCaricamento = true;
+    gChiaveLayout = QStringLiteral("Sitxcli");
+    m_s.dataIndici = CalcolaDataIndici(oggi());
+    ElencaInterventi();
+    m_s.clienteGruppo = 0;
+    gCodSquadra = 0;
+    gNomeSquadra.clear();
+    m_motore->azzeraRatei();
+    cmdSaldiIniOggi->setText(gSaldiIniOggi ? QStringLiteral("O") : QStringLiteral("I"));
+    cmdSaldiIniOggi->setToolTip(gSaldiIniOggi ? kSuggerimentoOggi : kSuggerimentoIeri);
+
+    m_s.mostraBuoniCattivi =
+        vb::UCase(vb::Trim(LeggiIni(gPathIniSvr, kParametri, QStringLiteral("BuoniCattivi")))) ==
+        QStringLiteral("S");
+    for (int i = 0; i < 4; ++i)
+        m_s.causaliParametro[std::size_t(i)] =
+            LeggiIni(gPathIniSvr, kParametri, QStringLiteral("Causali%1").arg(i));
+    gPesi = std::uint8_t(byteIni(LeggiIni(gPathIni, kParametri, QStringLiteral("MettiCatPesi"))));
+    int larghezzaDescr = byteIni(LeggiIni(gPathIni, kParametri, QStringLiteral("CrtXprodotto")));
+    if (larghezzaDescr == 0) larghezzaDescr = gLarghezzaSchermo > 12999 ? 39 : 33;
+    gLenColDescrizione = std::uint8_t(larghezzaDescr);
+    QString nl = vb::Trim(vb::Left(LeggiIni(gPathIni, kParametri, QStringLiteral("NettoLordo")), 1));
+    if (nl.isEmpty()) nl = QStringLiteral("N");
+    gNettoLordo = nl;
+    gLordo = nl == QStringLiteral("N") ? 0 : 1;
+    Combo1->setCurrentIndex(gLordo);
+    Combo1_Click();
+    m_s.pesoIEoGen = byteIni(LeggiIni(gPathIniSvr, kParametri, QStringLiteral("PesoIEoGen")));
+    m_s.espSaldiAttivo = vb::UCase(vb::Left(LeggiIni(gPathIni, kParametri, QStringLiteral("EspSaldi")), 1))
+                             .leftJustified(1, QLatin1Char(' '))
+                             .at(0);
+
+    CheckClose->setChecked(gMostraChiusi != 0);
+    chkMarry->setChecked(gMarriage);
+    m_s.clienteCambiato = false;
+    m_s.valutazioneDaRifare = false;
+    m_s.situazioneGruppo = false;
+
+    for (QWidget *p :
+         std::initializer_list<QWidget *>{pctStampe, pctExcel, pctMemo, pctRipRisc, pctTorta, pctVitariv,
+                                          pctNoteMand, pctNumeCC, pctLiquida, pctSquad})
+        p->hide();
+    cmdSquad->hide();
+    cmVovovu->hide();
+    Combo2->hide();
+    Combo2->clear();
+    Combo2->addItems({QStringLiteral("GLOBALE"), QStringLiteral("VERSAMENTI"), QStringLiteral("PRELIEVI"),
+                      QStringLiteral("REINVESTIMENTI"), QStringLiteral("SWITCH"),
+                      QStringLiteral("TRASFERIMENTI")});
+    Combo2->setCurrentIndex(0);
+    m_s.tipoMovimentoStampa = 0;
+    Grid1->hide();
+    MsgAspetta->hide();
+
+    ImpostaTipoCampi();
+    try {
+        ApriLayout();
+        ApriMandati();
+    } catch (const vb::Error &e) {
+        mostraErroreDb(e);
+    }
+    Msc_layout->setEnabled(false);
+    PulisciVideo();
+
+    m_s.inCaricamento = true;
+    gDatiModificati = 0;
+    m_s.datiModificatiRitorno = 0;
+    gTipoPeriodo = gTipoPeriodoUltimo;
+    gAnnoPeriodo = std::int16_t(vb::Year(Oggi()));
+
+    if (gCodCliente != 0) {
+        chkMarry->setChecked(gMarriage);
+        CheckClose->setChecked(gMostraChiusi != 0);
+        m_s.titoloBase = kTitoloConCliente;
+        Txt[1]->setText(QString::number(gCodCliente));
+        try {
+            LeggiCliente(gCodCliente);
+        } catch (const vb::Error &e) {
+            mostraErroreDb(e);
+        }
+        ImpostaPulsanteSocieta();
+        Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
+        Txt[1]->setEnabled(false);
+        Txt[2]->setEnabled(false);
+        if (gDataAl == 0) gDataAl = m_s.dataIndici;
+        if (gDataDal > 2) {
+            riempiData(3, gDataDal);
+            riempiData(6, gDataAl);
+        } else {
+            gDataScelta = vb::Date(gDataAl);
+            ImpostaPeriodo(Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8], 1, gDataAl, 0);
+        }
+        LeggiPeriodo();
+        m_s.attivata = false;
+    } else {
+        PulisciCliente();
+        gDataScelta = vb::Date(m_s.dataIndici);
+        ImpostaPeriodo(Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8], 1, m_s.dataIndici, 0);
+        gTabMovTemp = kTabMovCliente;
+        m_s.titoloBase = kTitoloSenzaCliente;
+        m_s.attivata = true;
+    }
+    ImpostaPulsanteSocieta();
+    if (vb::UCase(vb::Trim(m_s.opzioneUltIndOggi)) == QStringLiteral("N"))
+        m_s.titoloBase += QStringLiteral(" indici al ") +
+                          vb::Format(vb::Date(m_s.dataUltimoIndice), QStringLiteral("dd/mm/yy"));
+    setWindowTitle(m_s.titoloBase);
+    m_s.tipoPeriodoVideo = gTipoPeriodo;
+    ImpostaColonne();
+    ImpostaMenuCliente();
+    riempiData(9, oggi());
+    EvidenziaVisita(QStringLiteral("N"));
+    m_s.inCaricamento = false;
+    CaricaRigheEsportazione();
+}
+
+void SitCliente::CaricaRigheEsportazione()
+{
+    m_s.righeProdottiExpo = QStringList(56, QString());
+    for (const auto &[riga, codice] : kProdottiExpo)
+        m_s.righeProdottiExpo[riga] = QString::fromLatin1(codice);
+    // Every database error of this step is ignored: the built-in lists stay.
+    try {
+        bool esiste = true;
+        try {
+            gDbDati.openRecordset(QStringLiteral("SELECT Codice FROM TabProdExpo WHERE 0 = 1")).close();
+        } catch (const vb::Error &) {
+            esiste = false;
+        }
+        if (!esiste) {
+            CreaTabProdExpo(gDbDati);
+            dao::Transaction t(WorkspacePredefinito());
+            for (const auto &[riga, codice] : kProdottiExpo)
+                gDbDati.execute(
+                    QStringLiteral("INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES (?, ?, 26)"),
+                    {dao::Value(QString::fromLatin1(codice)), dao::Value(riga)});
+            t.commit();
+        } else {
+            QStringList righe(1, QString());
+            dao::Recordset rs = gDbDati.openRecordset(
+                QStringLiteral("SELECT Codice, Riga FROM TabProdExpo WHERE Riga > 0 ORDER BY Riga"));
+            for (; !rs.eof(); rs.moveNext()) {
+                const int riga = int(campi::numero(rs.field(1)));
+                if (riga > 10000) break;
+                while (righe.size() <= riga)
+                    righe.append(QString());
+                righe[riga] = campi::testo(rs.field(0));
+            }
+            rs.close();
+            m_s.righeProdottiExpo = righe;
+        }
+    } catch (const vb::Error &) {
+    }
+    m_s.righeCategorieExpo.clear();
+    try {
+        dao::Recordset rs = gDbDati.openRecordset(
+            QStringLiteral("SELECT Codice, Riga FROM TabCategExpo ORDER BY Riga, Codice"));
+        m_s.primaRigaCategorie = 0;
+        for (; !rs.eof(); rs.moveNext()) {
+            m_s.righeCategorieExpo.append(campi::testo(rs.field(0)));
+            const int riga = int(campi::numero(rs.field(1)));
+            if (m_s.primaRigaCategorie == 0 && riga != 0) m_s.primaRigaCategorie = riga;
+        }
+        rs.close();
+        if (m_s.righeCategorieExpo.isEmpty()) {
+            m_s.primaRigaCategorie = 400;
+            dao::Recordset cat = gDbDati.openRecordset(
+                QStringLiteral("SELECT Codice FROM TabCategorie WHERE BuoniCattivi > '0'"));
+            QStringList codici;
+            for (; !cat.eof(); cat.moveNext())
+                codici.append(campi::testo(cat.field(0)));
+            cat.close();
+            dao::Transaction t(WorkspacePredefinito());
+            for (int i = 0; i < codici.size(); ++i) {
+                m_s.righeCategorieExpo.append(codici[i]);
+                gDbDati.execute(QStringLiteral("INSERT INTO TabCategExpo (Codice, Riga) VALUES (?, ?)"),
+                                {dao::Value(codici[i]), dao::Value(401 + i)});
+            }
+            t.commit();
+        }
+    } catch (const vb::Error &) {
+    }
+    for (auto &importi : m_s.importiExpo)
+        importi.assign(std::size_t(m_s.righeProdottiExpo.size()), 0.0);
+}
+
+void SitCliente::PulisciVideo()
+{
+    gParametro = 0;
+    m_s.inCaricamento = true;
+    m_s.saltaControllo = false;
+    m_s.dataMarcaSubtotali = 99999;
+    m_s.campoCorrente = 1;
+    Txt[1]->setText(QStringLiteral(" "));
+    Txt[2]->setText(QStringLiteral(" "));
+    for (int i = 3; i <= 8; ++i)
+        Txt[std::size_t(i)]->clear();
+    const bool visitaMarcata =
+        Txt[9]->font().bold() && m_campi.DataDiCampi(Txt[9]->text(), Txt[10]->text(), Txt[11]->text());
+    if (!visitaMarcata)
+        for (int i = 9; i <= 11; ++i)
+            Txt[std::size_t(i)]->clear();
+    LbAbbin->clear();
+    lbTeam->clear();
+    m_s.dataInizio = oggi();
+    m_s.dataSaldoIniziale = m_s.dataInizio + (gTipoPeriodo != 0 ? gSaldiIniOggi : 0);
+    m_s.dataFine = 0;
+    m_s.inCaricamento = false;
+    gCodMandato.clear();
+}
+
+void SitCliente::ImpostaTipoCampi()
+{
+    m_s.tipoCampo.fill(1);
+    m_s.tipoCampo[2] = 0;
+}
+
+void SitCliente::Attivazione()
+{
+    if (m_scaricata) return;
+    gChiaveLayout = QStringLiteral("Sitxcli");
+    try {
+        if (!gApertoLayout) ApriLayout();
+    } catch (const vb::Error &e) {
+        mostraErroreDb(e);
+    }
+    gTipoPeriodo = std::int16_t(m_s.tipoPeriodoVideo);
+    m_s.inCaricamento = true;
+    gCodCliente = codiceBox();
+    if (!m_s.attivata) {
+        m_s.attivata = true;
+        if (gProvenienza < 50) {
+            EvidenziaVisita(QStringLiteral("N"));
+            gTabMovTemp = kTabMovCliente;
+            m_passi.primoMovimento();
+            m_passi.estrazione();
+            m_passi.valutazione();
+        } else {
+            AggiornaTitolo();
+            m_passi.valutazione();
+        }
+    }
+    AggiornaSeModificato();
+    AggiornaStatoTitolo();
+    m_s.inCaricamento = false;
+}
+
+bool SitCliente::event(QEvent *evento)
+{
+    if (evento->type() == QEvent::Show && !m_caricata) {
+        m_caricata = true;
+        Carica();
+    }
+    const bool r = Schermata::event(evento);
+    if (evento->type() == QEvent::WindowActivate) Attivazione();
+    return r;
+}
+
+void SitCliente::resizeEvent(QResizeEvent *evento)
+{
+    Schermata::resizeEvent(evento);
+    if (isMinimized() || !Grid1) return;
+    const long larghezza = long(forms::pixelsToTwips(pctBase->width(), this));
+    const long altezza = long(forms::pixelsToTwips(pctBase->height(), this));
+    const long cima = long(forms::pixelsToTwips(Grid1->y(), this));
+    colloca(Grid1, 50, cima, std::max(0L, larghezza - 100), std::max(0L, altezza - cima - 60));
+}
+
+void SitCliente::done(int risultato)
+{
+    if (!m_scaricata) {
+        m_scaricata = true;
+        gDatiModificati = std::uint8_t(m_s.datiModificatiRitorno);
+        ChiudiLayout();
+        ChiudiMandati();
+    }
+    Schermata::done(risultato);
+}
+
+void SitCliente::CmdRp_Click()
+{
+    m_s.saltaControllo = true;
+    close();
+}
+
+void SitCliente::mostraErroreDb(const std::exception &e)
+{
+    forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, windowTitle());
+}
+
+// ---- Entry boxes ----
+
+std::int32_t SitCliente::oggi() const
+{
+    return std::int32_t(Oggi().day());
+}
+
+std::int32_t SitCliente::codiceBox() const
+{
+    const QString testo = vb::Trim(Txt[1]->text());
+    if (!vb::IsNumeric(testo)) return 0;
+    const double v = vb::Val(testo);
+    return v >= 1 && v <= 2147483647.0 ? std::int32_t(v) : 0;
+}
+
+void SitCliente::riempiData(int primo, std::int32_t data)
+{
+    const bool prima = m_s.inCaricamento;
+    m_s.inCaricamento = true;
+    const vb::Date d(data);
+    Txt[std::size_t(primo)]->setText(dueCifre(vb::Day(d)));
+    Txt[std::size_t(primo + 1)]->setText(dueCifre(vb::Month(d)));
+    Txt[std::size_t(primo + 2)]->setText(QString::number(vb::Year(d)));
+    m_s.inCaricamento = prima;
+}
+
+void SitCliente::SelezionaCampo(int indice)
+{
+    gParametro = 0;
+    m_s.campoCorrente = indice;
+    SelezionaTesto(Txt[std::size_t(indice)]);
+}
+
+void SitCliente::campoUscito(int indice)
+{
+    if (m_s.saltaControllo) {
+        m_s.saltaControllo = false;
+        return;
+    }
+    if (gParametro > 0 || gInRicerca) return;
+    m_s.valorePrima = CampoTesto::di(Txt[std::size_t(indice)])->valorePrecedente();
+    m_s.valoreDopo = Txt[std::size_t(indice)]->text();
+    ControllaCampo(indice);
+    m_s.inCaricamento = false;
+    if (gParametro > 0) {
+        m_s.saltaControllo = true;
+        SegnalaErrore();
+        m_s.saltaControllo = false;
+        const auto campo = std::size_t(gParametro);
+        m_s.inCaricamento = true;
+        Txt[campo]->setText(QStringLiteral(" "));
+        m_s.inCaricamento = false;
+        m_s.campoCorrente = int(campo);
+        CampoTesto::SospendiControlli sospesi;
+        Txt[campo]->setFocus();
+        Txt[campo]->selectAll();
+        return;
+    }
+    if (indice >= 3 && indice <= 8) {
+        const int primo = indice <= 5 ? 3 : 6;
+        for (int i = 1; i <= CampiSituazione::kCampi; ++i)
+            m_campi.txt[std::size_t(i)] = Txt[std::size_t(i)]->text();
+        if (!m_campi.data(primo)) return;
+        const std::int32_t inizio = m_s.dataInizio, fine = m_s.dataFine;
+        LeggiPeriodo();
+        if (inizio != m_s.dataInizio || fine != m_s.dataFine) {
+            m_passi.estrazione();
+            m_passi.valutazione();
+        }
+    } else if (indice >= 9) {
+        if (vb::Trim(m_s.valoreDopo) != vb::Trim(m_s.valorePrima)) EvidenziaVisita(QStringLiteral("N"));
+    } else if (vb::Trim(m_s.valoreDopo) != vb::Trim(m_s.valorePrima)) {
+        NuovoCliente();
+    }
+}
+
+void SitCliente::ControllaCampo(int indice)
+{
+    for (int i = 1; i <= CampiSituazione::kCampi; ++i)
+        m_campi.txt[std::size_t(i)] = Txt[std::size_t(i)]->text();
+    m_s.dataVisita = m_campi.data(9).value_or(0);
+    m_s.inCaricamento = true;
+    gParametro = 0;
+    if (indice <= 2) {
+        controllaCliente(indice);
+        return;
+    }
+    gParametro = std::int16_t(m_campi.ControllaData(indice));
+}
+
+void SitCliente::controllaCliente(int indice)
+{
+    const QString testo = vb::Trim(Txt[std::size_t(indice)]->text());
+    const bool cambiato = testo != vb::Trim(m_s.valorePrima);
+    if (indice == 1) {
+        cmVovovu->hide();
+        const std::int32_t codice = codiceBox();
+        gCodCliente = codice;
+        try {
+            if (cambiato && codice > 0) LeggiCliente(codice);
+        } catch (const vb::Error &e) {
+            mostraErroreDb(e);
+            gCodCliente = 0;
+        }
+        if (codice > 0 && gCodCliente == 0) {
+            gParametro = 1;
+            m_s.valoreDopo.clear();
+            return;
+        }
+        if (codice == 0) PulisciCliente();
+        ImpostaPulsanteSocieta();
+        m_s.saltaControllo = true;
+        Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
+        m_s.campoCorrente = 2;
+        CampoSuccessivo();
+        m_s.saltaControllo = false;
+        m_s.valoreDopo = testo;
+        return;
+    }
+    gParametro = 2;
+    if (cambiato) {
+        cmVovovu->hide();
+        gCodCliente = 0;
+        if (testo.isEmpty()) {
+            Txt[1]->clear();
+            PulisciCliente();
+        } else {
+            std::vector<ClienteTrovato> trovati;
+            try {
+                gCercaSuChiusi = CheckClose->isChecked();
+                trovati = CercaNomiClienti(testo);
+            } catch (const vb::Error &e) {
+                mostraErroreDb(e);
+            }
+            if (trovati.empty()) {
+                m_s.valoreDopo.clear();
+                return; // error 2
+            }
+            std::int32_t scelto = 0;
+            if (trovati.size() == 1) {
+                scelto = trovati.front().codice;
+            } else {
+                m_s.saltaControllo = true;
+                if (SceltaClienteDaLista()) scelto = SceltaClienteDaLista()(trovati, Txt[2]);
+                m_s.saltaControllo = false;
+            }
+            if (scelto > 0) {
+                try {
+                    LeggiCliente(scelto);
+                } catch (const vb::Error &e) {
+                    mostraErroreDb(e);
+                }
+                Txt[1]->setText(QString::number(gCodCliente));
+                Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
+            } else {
+                Txt[1]->clear();
+                CampoTesto::SospendiControlli sospesi;
+                Txt[2]->setFocus();
+            }
+        }
+    }
+    ImpostaPulsanteSocieta();
+    m_s.valoreDopo = vb::Trim(Txt[2]->text());
+    gParametro = 0;
+}
+
+void SitCliente::SegnalaErrore()
+{
+    const int numero = gParametro;
+    gMessaggio = CampiSituazione::MessaggioErrore(numero);
+    gRisposta = std::int16_t(forms::MsgBox(gMessaggio, forms::vbCritical, titoloErrore(numero)));
+    gParametro = std::int16_t(CampiSituazione::CampoErrore(numero));
+}
+
+void SitCliente::LeggiPeriodo()
+{
+    const bool prima = m_s.inCaricamento;
+    m_s.inCaricamento = true;
+    for (int i = 1; i <= CampiSituazione::kCampi; ++i)
+        m_campi.txt[std::size_t(i)] = Txt[std::size_t(i)]->text();
+    if (const auto inizio = m_campi.data(3)) {
+        m_s.dataInizio = *inizio;
+        m_s.dataSaldoIniziale = *inizio + (gTipoPeriodo != 0 ? gSaldiIniOggi : 0);
+    } else {
+        m_s.dataInizio = m_s.dataSaldoIniziale = 2;
+        for (int i = 3; i <= 5; ++i)
+            Txt[std::size_t(i)]->clear();
+    }
+    m_s.dataInizioCalcolo = m_s.dataInizio;
+    if (const auto fine = m_campi.data(6)) {
+        m_s.dataFine = *fine;
+        m_s.dataIndici = CalcolaDataIndici(*fine);
+    } else {
+        m_s.dataFine = m_s.dataIndici;
+        riempiData(6, m_s.dataFine);
+    }
+    m_s.dataFineCalcolo = std::min(m_s.dataIndici, m_s.dataFine);
+    m_s.inCaricamento = prima;
+}
+
+void SitCliente::LeggiPrimoMovimento()
+{
+    if (gCodCliente == 0) return;
+    try {
+        m_s.primoMovimento = std::int32_t(DataMovimentiCliente(0, false).day());
+    } catch (const vb::Error &e) {
+        mostraErroreDb(e);
+        return;
+    }
+    if (gTipoPeriodo <= 0) riempiData(3, m_s.primoMovimento);
+}
+
+void SitCliente::RicercaCampo()
+{
+    if (m_s.campoCorrente != 1 || !Txt[1]->isEnabled()) return;
+    gInRicerca = true;
+    gCodiceScelto = vb::Trim(Txt[1]->text());
+    gDescrizioneScelta.clear();
+    m_s.inCaricamento = true;
+    const std::int32_t prima = gCodCliente;
+    PassaggioChkCli p;
+    p.codiceIniziale = gCodiceScelto;
+    ApriChkCli(p, this);
+    if (p.cliente > 0) {
+        Txt[1]->setText(QString::number(p.cliente));
+        Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
+        m_s.inCaricamento = false;
+        gInRicerca = false;
+        CampoTesto::SospendiControlli sospesi;
+        Txt[2]->setFocus();
+    } else {
+        gCodCliente = prima;
+    }
+    m_s.inCaricamento = false;
+    gInRicerca = false;
+}
+
+void SitCliente::CampoPrecedente()
+{
+    CampiSituazione::Abilitati abilitati{};
+    for (int i = 1; i <= CampiSituazione::kCampi; ++i)
+        abilitati[std::size_t(i)] = Txt[std::size_t(i)]->isEnabled();
+    m_s.campoCorrente = CampiSituazione::CampoPrecedente(m_s.campoCorrente, abilitati);
+    Txt[std::size_t(m_s.campoCorrente)]->setFocus();
+}
+
+void SitCliente::CampoSuccessivo()
+{
+    CampiSituazione::Abilitati abilitati{};
+    for (int i = 1; i <= CampiSituazione::kCampi; ++i)
+        abilitati[std::size_t(i)] = Txt[std::size_t(i)]->isEnabled();
+    m_s.campoCorrente = CampiSituazione::CampoSuccessivo(m_s.campoCorrente, abilitati);
+    Txt[std::size_t(m_s.campoCorrente)]->setFocus();
+}
+
+void SitCliente::cmdData_Click(int k)
+{
+    gInRicerca = false;
+    const int primo = 3 * k + 3;
+    for (int i = 1; i <= CampiSituazione::kCampi; ++i)
+        m_campi.txt[std::size_t(i)] = Txt[std::size_t(i)]->text();
+    if (k == 2) {
+        m_s.tipoPeriodoVideo = gTipoPeriodo;
+        gTipoPeriodo = kDataSemplice;
+    }
+    const std::int32_t data = m_campi.data(primo).value_or(oggi());
+    gDataScelta = vb::Date(data);
+    gAnnoPeriodo = std::int16_t(vb::Year(vb::Date(data)) + 2000);
+    if (k == 0) Datario::istanza().setDataEnd(vb::Date(m_campi.data(6).value_or(oggi())));
+    Datario::istanza().mostra();
+    if (gDataScelta.serial() < 0) {
+        gDataScelta = vb::Date(data);
+        if (k == 2) gTipoPeriodo = std::int16_t(m_s.tipoPeriodoVideo);
+        return;
+    }
+    if (m_s.attivata) gTipoPeriodoUltimo = gTipoPeriodo;
+    const std::int32_t scelta = std::int32_t(gDataScelta.day());
+    if (k < 2) {
+        m_s.tipoPeriodoVideo = gTipoPeriodo;
+        m_s.inCaricamento = true;
+        ImpostaPeriodo(Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8], k, 0, 0);
+        m_s.inCaricamento = false;
+        if (scelta != data || gPeriodoCambiato) {
+            m_passi.estrazione();
+            m_passi.valutazione();
+        }
+        return;
+    }
+    riempiData(9, scelta);
+    gTipoPeriodo = std::int16_t(m_s.tipoPeriodoVideo);
+    if (scelta != data) EvidenziaVisita(QStringLiteral("N"));
+}
+
+// ---- Rebuild ----
+
+OpzioniSituazione SitCliente::opzioni() const
+{
+    OpzioniSituazione o;
+    o.dati = gDbDati;
+    o.work = gDbWork;
+    o.workspace = &WorkspacePredefinito();
+    o.tabMovimenti = gTabMovimenti;
+    o.tabMovTemp = gTabMovTemp.isEmpty() ? kTabMovCliente : gTabMovTemp;
+    o.cliente = codiceBox();
+    o.gruppo = m_s.clienteGruppo;
+    o.filtroSquadra = gCodSquadra;
+    o.dataInizio = m_s.dataInizio;
+    o.dataInizioCopia = m_s.dataSaldoIniziale;
+    o.dataFine = m_s.dataFine;
+    o.marriage = gMarriage;
+    o.mostraChiusi = gMostraChiusi != 0;
+    o.chiusiPrima = int(NumeroIni(LeggiIni(gPathIni, kParametri, QStringLiteral("ChiusiPrima"))));
+    o.tipoEC = gTipoEC[0];
+    o.causali = m_s.causaliParametro;
+    o.esportaSaldi = m_s.espSaldiAttivo == QLatin1Char('S');
+    o.prodottiEsportazione = m_s.righeProdottiExpo;
+    o.oggi = oggi();
+    o.imp = impostazioniSituazioneCorrenti();
+    return o;
+}
+
+void SitCliente::EstraiMovimenti()
+{
+    if (codiceBox() == 0 || m_s.saltaControllo) return;
+    ClessidraOn();
+    QFont f = Txt[2]->font();
+    f.setBold(false);
+    Txt[2]->setFont(f);
+    Txt[2]->setStyleSheet(QString());
+    m_s.situazioneGruppo = false;
+    m_motore->azzeraRatei();
+    LeggiPeriodo();
+    gDataDal = m_s.dataInizio;
+    gDataAl = m_s.dataFine;
+    try {
+        m_s.primoMovimento = std::int32_t(DataMovimentiCliente(0, false).day());
+    } catch (const vb::Error &e) {
+        mostraErroreDb(e);
+    }
+    ElencaInterventi();
+    AggiornaTitolo();
+    Grid1->hide();
+    MsgAspetta->show();
+    MsgAspetta->raise();
+    gCodCliente = codiceBox();
+    try {
+        m_motore->opzioni() = opzioni();
+        m_motore->EstraiMovimentiCliente();
+    } catch (const vb::Error &e) {
+        mostraErroreDb(e);
+    }
+    ClessidraOff();
+}
+
+void SitCliente::ValutaMandati()
+{
+    m_s.situazioneCalcolata = false;
+    if (m_s.saltaControllo) return;
+    Grid1->hide();
+    if (codiceBox() != 0) {
+        ClessidraOn();
+        try {
+            m_motore->opzioni() = opzioni();
+            m_motore->ValutaMandati();
+            m_s.situazioneCalcolata = m_motore->valutazionePresente();
+            ImpostaColonne();
+            RiempiGriglia();
+            m_s.valutazioneDaRifare = false;
+        } catch (const vb::Error &e) {
+            mostraErroreDb(e);
+        }
+    }
+    ClessidraOff();
+    MsgAspetta->hide();
+    ImpostaMenuCliente();
+}
+
+void SitCliente::NuovoCliente()
+{
+    gCodSquadra = 0;
+    gNomeSquadra.clear();
+    m_s.clienteCambiato = true;
+    ClessidraOn();
+    EvidenziaVisita(QStringLiteral("N"));
+    m_passi.primoMovimento();
+    m_passi.estrazione();
+    m_passi.valutazione();
+    AggiornaStatoTitolo();
+}
+
+void SitCliente::CambiaSocieta()
+{
+    CambiaDitta();
+    m_s.saltaControllo = false;
+    ImpostaPulsanteSocieta();
+    m_passi.primoMovimento();
+    m_passi.estrazione();
+    m_passi.valutazione();
+}
+
+void SitCliente::ImpostaPulsanteSocieta()
+{
+    cmVovovu->setText(gSuffissoSoc.isEmpty() ? QStringLiteral("VOVOVU") : QStringLiteral("DOVAVID"));
+    if (gSuffissoSoc.isEmpty() && vb::Trim(gCliAgevolazione.text()) != QStringLiteral("A"))
+        cmVovovu->hide();
+    else if (gCodCliente > 0)
+        cmVovovu->show();
+}
+
+void SitCliente::AggiornaTitolo()
+{
+    QString titolo = m_s.titoloBase;
+    if (gCodCliente > 0) {
+        long visita = 0;
+        try {
+            visita = DataUltimaVisita(m_s.dataFine);
+        } catch (const vb::Error &) {
+            visita = 0;
+        }
+        gCliUltimaVisita = std::int32_t(visita);
+        if (visita > 0)
+            titolo += QStringLiteral(" - ultima visita  ") +
+                      vb::Format(vb::Date(visita), QStringLiteral("dd/mm/yyyy"));
+    }
+    setWindowTitle(titolo);
+    AggiornaStatoTitolo();
+}
+
+void SitCliente::AggiornaStatoTitolo()
+{
+    QString titolo = windowTitle();
+    const qsizetype barra = titolo.indexOf(QLatin1Char('|'));
+    if (barra >= 0)
+        titolo = titolo.left(barra) + QStringLiteral("| Tipo: ");
+    else
+        titolo += QStringLiteral("   | Tipo: ");
+    titolo += gTipoEC[0] + QStringLiteral(" | ") + gNomeLayout;
+    if (!vb::Trim(gNomeSquadra).isEmpty()) titolo += QStringLiteral(" | Sqd.= ") + vb::Trim(gNomeSquadra);
+    if (!vb::Trim(gCliRischio.text()).isEmpty())
+        titolo += QStringLiteral(" | Risc.= ") + vb::Trim(gCliRischio.text()) + QStringLiteral(" - ") +
+                  vb::Format(gCliRischioData, QStringLiteral("dd/mm/yy"));
+    setWindowTitle(titolo);
+}
+
+std::int32_t SitCliente::CalcolaDataIndici(std::int32_t data)
+{
+    m_s.opzioneUltIndOggi = LeggiIni(gPathIniSvr, kParametri, QStringLiteral("UltIndOggi"));
+    try {
+        dao::Recordset rs =
+            gDbDati.openRecordset(QStringLiteral("SELECT MAX(IndData) FROM Indici WHERE IndData < ?"),
+                                  dao::RecordsetType::Snapshot, {dao::Value(double(data) + 1)});
+        if (!rs.eof() && !rs.field(0).isNull())
+            m_s.dataUltimoIndice = std::int32_t(std::floor(campi::numero(rs.field(0))));
+        rs.close();
+    } catch (const vb::Error &) {
+        // the previous date found stays
+    }
+    if (vb::UCase(vb::Trim(m_s.opzioneUltIndOggi)) == QStringLiteral("N")) return data;
+    // With no price index at all the valuation date is the date itself, never day 0.
+    return m_s.dataUltimoIndice > 0 ? m_s.dataUltimoIndice : data;
+}
+
+// ---- Filters ----
+
+void SitCliente::chkMarry_Click()
+{
+    if (m_s.inCaricamento) return;
+    gMarriage = chkMarry->isChecked();
+    if (codiceBox() <= 0) return;
+    m_passi.primoMovimento();
+    m_passi.estrazione();
+    m_passi.valutazione();
+}
+
+void SitCliente::CheckClose_Click()
+{
+    if (m_s.inCaricamento) return;
+    gMostraChiusi = CheckClose->isChecked() ? 1 : 0;
+    if (codiceBox() <= 0) return;
+    m_passi.valutazione();
+}
+
+void SitCliente::Combo1_Click()
+{
+    const QString lettera = Combo1->currentText().left(1);
+    if (lettera == gNettoLordo.text().left(1) && !m_s.inCaricamento) return;
+    gLordo = std::int16_t(std::max(0, Combo1->currentIndex()));
+    gNettoLordo = lettera;
+    if (m_s.inCaricamento) return;
+    m_passi.valutazione();
+}
+
+void SitCliente::cmdSaldiIniOggi_Click()
+{
+    const bool oggiValori = cmdSaldiIniOggi->text() == QStringLiteral("I");
+    cmdSaldiIniOggi->setText(oggiValori ? QStringLiteral("O") : QStringLiteral("I"));
+    gSaldiIniOggi = oggiValori ? 1 : 0;
+    cmdSaldiIniOggi->setToolTip(oggiValori ? kSuggerimentoOggi : kSuggerimentoIeri);
+    m_s.saltaControllo = false;
+    m_passi.estrazione();
+    m_passi.valutazione();
+}
+
+// ---- Grid ----
+
+void SitCliente::ImpostaColonne()
+{
+    // The column layout of the positions grid.
+}
+
+void SitCliente::RiempiGriglia()
+{
+    // A plain list of the valuation rows: mandate, product, units, index and value.
+    Grid1->setRedraw(false);
+    Grid1->Clear();
+    Grid1->setCols(6);
+    Grid1->setFixedCols(0);
+    Grid1->setRows(1);
+    Grid1->setFixedRows(1);
+    const std::array<std::pair<const char *, int>, 6> colonne{{{"MANDATO", 1500},
+                                                               {"PRODOTTO", 3600},
+                                                               {"QUOTE", 1300},
+                                                               {"INDICE", 1100},
+                                                               {"SALDO", 1500},
+                                                               {"REND.%", 900}}};
+    for (int c = 0; c < 6; ++c) {
+        Grid1->setTextMatrix(0, c, QString::fromLatin1(colonne[std::size_t(c)].first));
+        Grid1->setColWidth(c, colonne[std::size_t(c)].second);
+        Grid1->setColAlignment(c, c < 2 ? 1 : 7);
+    }
+    try {
+        dao::Recordset rs =
+            gDbWork.openRecordset(QStringLiteral("SELECT FinMandato, FinProdottoDes, FinQuote, FinIndice, "
+                                                 "FinRlordo, FinRNetto FROM MovimentiFinti "
+                                                 "ORDER BY FinGruppo, FinCategoria, FinMandato"));
+        for (; !rs.eof(); rs.moveNext()) {
+            const double quote = campi::numero(rs.field(2));
+            const double indice = campi::numero(rs.field(3));
+            const double tir = campi::numero(rs.field(gLordo == 1 ? 4 : 5));
+            const int r = Grid1->Rows();
+            Grid1->setRows(r + 1);
+            Grid1->setTextMatrix(r, 0, campi::testo(rs.field(0)));
+            Grid1->setTextMatrix(r, 1, campi::testo(rs.field(1)));
+            Grid1->setTextMatrix(r, 2, vb::Format(quote, QStringLiteral("#,##0.000")));
+            Grid1->setTextMatrix(r, 3, vb::Format(indice, QStringLiteral("#,##0.000")));
+            Grid1->setTextMatrix(r, 4, vb::Format(quote * indice, QStringLiteral("#,##0.00")));
+            Grid1->setTextMatrix(r, 5, vb::Format(tir, QStringLiteral("#0.00")));
+        }
+        rs.close();
+    } catch (const vb::Error &e) {
+        mostraErroreDb(e);
+    }
+    Grid1->setRedraw(true);
+    Grid1->show();
+    Msc_layout->setEnabled(true);
+}
+
+// ---- Row actions ----
+
+void SitCliente::Grid1_MouseDown(Qt::MouseButton tasto, double x, double y)
+{
+    (void)tasto;
+    (void)x;
+    (void)y;
+}
+
+void SitCliente::Grid1_MouseUp(Qt::MouseButton tasto, double x, double y)
+{
+    (void)tasto;
+    (void)x;
+    (void)y;
+    pctVitariv->hide();
+}
+
+void SitCliente::Grid1_DblClick() {}
+
+int SitCliente::MandatoCliccato()
+{
+    return 99;
+}
+
+void SitCliente::AggiornaSeModificato()
+{
+    if (gDatiModificati == 0) return;
+    m_s.datiModificatiRitorno = gDatiModificati;
+    gDatiModificati = 0;
+    m_passi.primoMovimento();
+    m_passi.valutazione();
+}
+
+// ---- Visits and interventions ----
+
+void SitCliente::EvidenziaVisita(const QString &valore)
+{
+    const bool rosso = valore == QStringLiteral("S");
+    if (!rosso && chkVisita->isChecked()) return;
+    for (int i = 9; i <= 11; ++i) {
+        QLineEdit *box = Txt[std::size_t(i)];
+        QFont f = box->font();
+        f.setBold(rosso);
+        box->setFont(f);
+        QPalette p = box->palette();
+        p.setColor(QPalette::Text, rosso ? QColor(255, 0, 0) : QColor(0, 0, 0));
+        box->setPalette(p);
+    }
+}
+
+void SitCliente::RegistraVisita() {}
+
+void SitCliente::ElencaInterventi() {}
+
+// ---- Menus ----
+
+bool SitCliente::pannelloAperto() const
+{
+    for (const QWidget *p :
+         std::initializer_list<const QWidget *>{pctStampe, pctExcel, pctMemo, pctRipRisc, pctTorta,
+                                                pctVitariv, pctNoteMand, pctNumeCC, pctLiquida, pctSquad})
+        if (p && !p->isHidden() && p != pctVitariv) return true;
+    return false;
+}
+
+void SitCliente::AggiornaBlocco()
+{
+    if (menu) menu->setEnabled(!pannelloAperto());
+}
+
+void SitCliente::ImpostaMenuCliente()
+{
+    gCodSquadra = 0;
+    LbAbbin->clear();
+    lbTeam->clear();
+    if (gCodCliente <= 0) {
+        cmdSquad->hide();
+        cmdEspSaldi->hide();
+        for (QAction *a : {Msc_Pensione, Msc_Stampa[6], Msc_chkPort, Msc_Stampa[1], Msc_Stampa[4], Msc_abbin,
+                           Msc_Stampa[2], Msc_Stampa[5], Msc_team, Msc_Stampa[0], Msc_Stampa[3], Msc_SitAnnua,
+                           MuEspSaldi, MuSchXls, Msc_scheda, Mus_Storia->menuAction(),
+                           Msc_utility->menuAction(), Msc_Stampa[7], Msc_TipoEC})
+            a->setVisible(false);
+        return;
+    }
+    for (QAction *a : {Msc_TipoEC, Msc_Pensione, Msc_chkPort, Msc_scheda, Mus_Storia->menuAction(),
+                       Msc_utility->menuAction(), Msc_Stampa[7]})
+        a->setVisible(true);
+    Msc_Stampa[6]->setVisible(m_s.mostraBuoniCattivi);
+    const bool esporta = m_s.espSaldiAttivo == QLatin1Char('S');
+    MuEspSaldi->setVisible(esporta);
+    MuSchXls->setVisible(esporta);
+    cmdEspSaldi->setVisible(esporta);
+    for (QAction *a : {Msc_SitAnnua, Msc_Stampa[0], Msc_Stampa[3]})
+        a->setVisible(m_s.situazioneCalcolata);
+
+    const bool gruppo = numeroGruppo(gCliRagsocEstesa.text()) > 0;
+    if (gruppo) {
+        Msc_Stampe->menuAction()->setVisible(true);
+        lbTeam->setText(vb::Trim(gCliRagsocEstesa.text()));
+    }
+    for (QAction *a : {Msc_Stampa[2], Msc_Stampa[5], Msc_team})
+        a->setVisible(gruppo);
+    const bool abbinato = gCliAbbinamento >= 1;
+    for (QAction *a : {Msc_Stampa[1], Msc_Stampa[4], Msc_abbin})
+        a->setVisible(abbinato);
+    if (abbinato) LbAbbin->setText(QString::number(gCliAbbinamento));
+
+    ListSquad->clear();
+    try {
+        dao::Recordset rs = gDbDati.openRecordset(
+            QStringLiteral("SELECT DISTINCT CoCliente, CliRagsoc FROM Cointestatari INNER JOIN Clienti ON "
+                           "Cointestatari.CoCliente = Clienti.CliCodice WHERE (Cointestatari.CoMandato) IN "
+                           "(SELECT CoMandato FROM Cointestatari WHERE (Cointestatari.CoCliente = ? AND "
+                           "Cointestatari.CoMandato IN (SELECT CoMandato FROM Cointestatari GROUP BY "
+                           "Cointestatari.CoMandato HAVING (Count(Cointestatari.CoMandato) > 1))))"),
+            dao::RecordsetType::Snapshot, {dao::Value(gCodCliente)});
+        for (; !rs.eof(); rs.moveNext())
+            ListSquad->addItem(AllineaDestra(vb::Trim(campi::testo(rs.field(0))), 6) + QStringLiteral(" - ") +
+                               campi::testo(rs.field(1)));
+        rs.close();
+    } catch (const vb::Error &e) {
+        mostraErroreDb(e);
+    }
+    cmdSquad->setVisible(ListSquad->count() > 0);
+}
+
+void SitCliente::ControlloPersonalizzazione()
+{
+    const std::int32_t cliente = gCodCliente;
+    bool personalizzato = false;
+    try {
+        dao::Recordset rs = gDbDati.openRecordset(
+            QStringLiteral("SELECT DISTINCT PpCliente FROM PersPortafoglio WHERE PpCliente = ?"),
+            dao::RecordsetType::Snapshot, {dao::Value(cliente)});
+        personalizzato = !rs.eof();
+        rs.close();
+    } catch (const vb::Error &e) {
+        mostraErroreDb(e);
+        return;
+    }
+    const Geometria g = GeometriaTwips(FinestraDi(*this));
+    const QString riga = gOperatore + (personalizzato ? QStringLiteral("|0|") : QStringLiteral("|4|")) +
+                         QString::number(g.left) + QLatin1Char('|') + QString::number(g.top) +
+                         QLatin1Char('|') + QString::number(cliente);
+    // The second copy is this very program, started by its own path with the command as one argument.
+    const qint64 pid = shell::launcher().start(QCoreApplication::applicationFilePath(), {riga});
+    if (pid == 0)
+        forms::MsgBox(QStringLiteral("Il programma delle PERSONALIZZAZIONI non esiste"), forms::vbOKOnly);
+}
+
+void SitCliente::MostraMarriage()
+{
+    // Once per fill: the fill clears the flag when it starts.
+    if (m_s.trovatoMarriage) return;
+    m_s.trovatoMarriage = true;
+    QFont f = Txt[2]->font();
+    f.setBold(true);
+    Txt[2]->setFont(f);
+    Txt[2]->setStyleSheet(QStringLiteral("color: red;"));
+    EspMarry avviso(this, m_durataMarriage);
+    forms::ShowModal(avviso);
+}
+
+void SitCliente::cmdVisite_Click()
+{
+    gInRicerca = false;
+    PassaggioVisite p;
+    p.cliente = codiceBox();
+    ApriVisite(p, this);
+    if (p.visitaSalvata) AggiornaTitolo();
+}
+
+void SitCliente::Msc_scheda_Click()
+{
+    ApriSchedaCliente(gCodCliente);
+    gParametro = 0;
+}
+
+void SitCliente::Msc_Call_Click()
+{
+    PassaggioSituazioniSalvate p;
+    p.cliente = codiceBox();
+    ApriSituazioniSalvate(p, this);
+}
+
+void SitCliente::Msc_team_Click()
+{
+    // The group member list of the co-holder panel.
+}
+
+void SitCliente::Msc_abbin_Click()
+{
+    // The paired-visit list of the co-holder panel.
+}
+
+void SitCliente::Msc_CopiaMand_Click(int modo)
+{
+    PassaggioCopiaMandati p;
+    p.modo = modo;
+    ApriCopiaMandati(p, this);
+}
+
+void SitCliente::Msc_CopiaMov_Click()
+{
+    ApriCopiaMovimenti(this);
+}
+
+void SitCliente::Msc_Visita_Click()
+{
+    gCodCliente = codiceBox();
+    if (gCodCliente == 0) return;
+    if (forms::MsgBox(QStringLiteral("Imposto la data come ultima visita"),
+                      forms::vbYesNo | forms::vbQuestion, QStringLiteral("ULTIMA VISITA")) == forms::vbYes) {
+        EvidenziaVisita(QStringLiteral("S"));
+        RegistraVisita();
+    } else {
+        EvidenziaVisita(QStringLiteral("N"));
+    }
+}
+
+void SitCliente::Msc_Appuntamento_Click()
+{
+    PassaggioAppuntamenti p;
+    p.dataDal = oggi();
+    p.dataAl = 0;
+    ApriAppuntamenti(p, this);
+}
+
+void SitCliente::Msc_Moneta_Click()
+{
+    if (!CambiaValutaVideo(118)) return;
+    RiempiGriglia();
+    MostraEspMonB(this);
+}
+
+void SitCliente::Msc_Azione_Click()
+{
+    PassaggioCliente p;
+    p.cliente = gCodCliente;
+    ApriInterventi(p, this);
+    ElencaInterventi();
+}
+
+void SitCliente::Msc_gesCli_Click()
+{
+    gCodCliente = codiceBox();
+    if (gCodCliente == 0) return;
+    PassaggioGesCliC p;
+    p.cliente = gCodCliente;
+    ApriGesCliC(p, this);
+}
+
+void SitCliente::Mu_Mfee_Click()
+{
+    PassaggioEleMFee p;
+    p.tipoElenco = gTipoEC[0];
+    ApriEleMFee(p, this);
+    if (p.giaAttivo) forms::MsgBox(QStringLiteral("Gestione MANAGEMENT FEE già attivo"), forms::vbOKOnly);
+}
+
+void SitCliente::Msc_SitAnnua_Click()
+{
+    PassaggioSitAnnua p;
+    p.tipoElenco = 0;
+    ApriSitAnnua(p, this);
+}
+
+void SitCliente::Msc_Pensione_Click()
+{
+    PassaggioCliente p;
+    p.cliente = gCodCliente;
+    ApriPensioni(p, this);
+}
+
+void SitCliente::Mu_VarInd_Click()
+{
+    PassaggioVarIndici p;
+    p.tipoElenco = gTipoEC[0];
+    ApriVarIndici(p, this);
+}
+
+void SitCliente::Msc_TipoEC_Click()
+{
+    PassaggioTipoElenco p;
+    p.elenco = 0;
+    ApriTipoElenco(p, this);
+    if (!p.scelto) return;
+    m_passi.primoMovimento();
+    m_passi.estrazione();
+    m_s.inCaricamento = true;
+    ImpostaPeriodo(Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8], 0, 0, 0);
+    m_s.inCaricamento = false;
+    m_passi.valutazione();
+}
+
+void SitCliente::Msc_indTt_Click()
+{
+    PassaggioIndiciTitoli p;
+    p.provenienza = 11;
+    ApriIndiciTitoli(p, this);
+    AggiornaSeModificato();
+}
+
+void SitCliente::Msc_layout_Click()
+{
+    // The layout editor of the positions grid.
+}
+
+// ---- Keys and events ----
+
+bool SitCliente::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
+{
+    (void)evento;
+    (void)shift;
+    if (!pctStampe->isHidden() || !pctNoteMand->isHidden()) return false;
+    if (!pctMemo->isHidden() || !pctNumeCC->isHidden() || !pctExcel->isHidden()) {
+        if (codiceTasto != kInvio) return false;
+        ProssimoCampo(QApplication::focusWidget());
+        return true;
+    }
+    if (codiceTasto == kHome && !Grid1->hasFocus()) {
+        (Txt[1]->isEnabled() ? Txt[1] : Txt[3])->setFocus();
+        return true;
+    }
+    if (m_s.campoCorrente == 0) {
+        if (codiceTasto != kInvio) return false;
+        ProssimoCampo(QApplication::focusWidget());
+        return true;
+    }
+    switch (codiceTasto) {
+    case kInvio:
+        if (m_s.campoCorrente == CampiSituazione::kCampi) {
+            ProssimoCampo(QApplication::focusWidget());
+            return true;
+        }
+        CampoSuccessivo();
+        return true;
+    case kF4:
+        RicercaCampo();
+        return true;
+    case kSu:
+        CampoPrecedente();
+        return true;
+    case kGiu:
+        CampoSuccessivo();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SitCliente::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    switch (evento->type()) {
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F2 && pctRipRisc && !pctRipRisc->isHidden()) {
+            auto *w = qobject_cast<QWidget *>(oggetto);
+            if (w && (w == this || isAncestorOf(w))) {
+                pctRipRisc->hide();
+                return true;
+            }
+        }
+        if (oggetto == Grid1 && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Home) {
+            if (Txt[1]->isEnabled())
+                Txt[1]->setFocus();
+            else if (Txt[3]->isEnabled())
+                Txt[3]->setFocus();
+            else
+                Grid1->setCol(0);
+            return true;
+        }
+        break;
+    case QEvent::FocusIn:
+        for (int i = 1; i <= CampiSituazione::kCampi; ++i)
+            if (oggetto == Txt[std::size_t(i)]) {
+                gInRicerca = false;
+                pctStampe->hide();
+                pctExcel->hide();
+                if (!m_s.saltaControllo) SelezionaCampo(i);
+            }
+        if (oggetto == Combo1) {
+            m_s.campoCorrente = 0;
+            gNettoLordo = Combo1->currentText().left(1);
+        }
+        if (oggetto == Grid1) {
+            m_s.campoCorrente = 0;
+            pctStampe->hide();
+            pctExcel->hide();
+        }
+        break;
+    case QEvent::FocusOut:
+        // Leaving the net/gross box with another item shown counts as choosing it.
+        if (oggetto == Combo1 && Combo1->currentText().left(1) != gNettoLordo.text().left(1)) Combo1_Click();
+        break;
+    case QEvent::MouseButtonPress:
+        if (oggetto == chkMarry || oggetto == CheckClose) m_s.inCaricamento = false;
+        if (Grid1 && oggetto == Grid1->viewport()) {
+            auto *m = static_cast<QMouseEvent *>(evento);
+            Grid1_MouseDown(m->button(), forms::pixelsToTwips(int(m->position().x()), this),
+                            forms::pixelsToTwips(int(m->position().y()), this));
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (Grid1 && oggetto == Grid1->viewport()) {
+            auto *m = static_cast<QMouseEvent *>(evento);
+            Grid1_MouseUp(m->button(), forms::pixelsToTwips(int(m->position().x()), this),
+                          forms::pixelsToTwips(int(m->position().y()), this));
+        }
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (Grid1 && oggetto == Grid1->viewport()) Grid1_DblClick();
+        break;
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (qobject_cast<QWidget *>(oggetto) && oggetto->parent() == pctBase &&
+            (qobject_cast<QFrame *>(oggetto) || oggetto == pctTorta))
+            AggiornaBlocco();
+        break;
+    default:
+        break;
+    }
+    return Schermata::eventFilter(oggetto, evento);
+}
+
+// ---- Registration ----
+
+void RegistraSchermiSituazione()
+{
+    Schermi().registra(Schermo::SitCliente,
+                       [](QWidget *genitore) -> Schermata * { return new SitCliente(genitore); });
+    Schermi().registra(Schermo::SitAnnua,
+                       [](QWidget *genitore) -> Schermata * { return new SitAnnua(genitore); });
+    Schermi().registra(Schermo::SitCliSt,
+                       [](QWidget *genitore) -> Schermata * { return new SitCliSt(genitore); });
+}
+
+} // namespace nivaro

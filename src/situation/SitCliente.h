@@ -1,0 +1,294 @@
+#pragma once
+// The client situation "SIT. MANDATI": one client's mandates valued for a period, with the client
+// and period boxes, the filters, the positions grid and the menus that reach the rest of the
+// program. Always shown modally by another screen (PassaggioSitCliente); the valuation is the
+// situation engine's.
+#include "situation/CampiSituazione.h"
+#include "situation/engine/MotoreSituazione.h"
+#include "ui/Schermata.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QTimer;
+
+namespace grid
+{
+class TextGrid;
+}
+
+namespace nivaro
+{
+
+class PannelloTorte;
+
+// The values the screen keeps from load to unload (dates are day numbers).
+struct StatoSitCliente {
+    bool saltaControllo = false;
+    bool inCaricamento = false;
+    bool attivata = false;
+    int campoCorrente = 0;
+    std::array<int, CampiSituazione::kCampi + 1> tipoCampo{}; // 0 upper case, 1 digits
+    std::int32_t dataInizio = 0;
+    std::int32_t dataSaldoIniziale = 0;
+    std::int32_t dataInizioCalcolo = 0;
+    std::int32_t dataFine = 0;
+    std::int32_t dataIndici = 0;
+    std::int32_t dataFineCalcolo = 0;
+    std::int32_t dataVisita = 0;
+    std::int32_t primoMovimento = 0;
+    int tipoPeriodoVideo = 0;
+    QString titoloBase;
+    QString valorePrima;
+    QString valoreDopo;
+    bool clienteCambiato = false;
+    bool situazioneCalcolata = false;
+    int datiModificatiRitorno = 0;
+    bool mostraBuoniCattivi = false;
+    QChar espSaldiAttivo;
+    std::array<QString, 4> causaliParametro;
+    QStringList righeProdottiExpo;  // product code by sheet row
+    QStringList righeCategorieExpo; // category codes in row order (from element 0)
+    int primaRigaCategorie = 0;
+    std::vector<double> importiExpo[3]; // the balance export's amounts, by sheet row
+    int pesoIEoGen = 0;
+    bool valutazioneDaRifare = false;
+    bool situazioneGruppo = false;
+    bool trovatoMarriage = false;
+    std::int32_t dataUltimoIndice = 0;
+    QString opzioneUltIndOggi;
+    std::int32_t dataMarcaSubtotali = 0;
+    std::int32_t clienteGruppo = 0; // the group extraction's client
+    int tipoMovimentoStampa = 0;
+};
+
+// The three steps every rebuild is made of; the screen binds them to its own routines, tests
+// replace them with recording fakes.
+struct PassiRicostruzione {
+    std::function<void()> primoMovimento; // 1: LeggiPrimoMovimento
+    std::function<void()> estrazione;     // 2: the client's movements into the work table
+    std::function<void()> valutazione;    // 3: the valuation rows and the grid
+};
+
+class SitCliente : public Schermata
+{
+    Q_OBJECT
+  public:
+    explicit SitCliente(QWidget *parent = nullptr);
+    ~SitCliente() override;
+
+    const StatoSitCliente &stato() const { return m_s; }
+    PassiRicostruzione &passi() { return m_passi; }
+    MotoreSituazione &motore() { return *m_motore; }
+    // The clock of the "MARRIAGE" notice (one second); tests shorten it.
+    void impostaDurataMarriage(int millisecondi) { m_durataMarriage = millisecondi; }
+
+    // ---- Lifecycle ----
+    void PulisciVideo();
+    void ImpostaTipoCampi();
+    void Attivazione();
+
+    // ---- Entry boxes ----
+    void SelezionaCampo(int indice);
+    void ControllaCampo(int indice);
+    void SegnalaErrore();
+    void LeggiPeriodo();
+    void LeggiPrimoMovimento();
+    void RicercaCampo();
+    void CampoPrecedente();
+    void CampoSuccessivo();
+    void cmdData_Click(int k);
+
+    // ---- Rebuild ----
+    void EstraiMovimenti();
+    void ValutaMandati();
+    void NuovoCliente();
+    void CambiaSocieta();
+    void ImpostaPulsanteSocieta();
+    void AggiornaTitolo();
+    void AggiornaStatoTitolo();
+    std::int32_t CalcolaDataIndici(std::int32_t data);
+
+    // ---- Grid (the positions grid's fill and layout) ----
+    void ImpostaColonne();
+    void RiempiGriglia();
+
+    // ---- Row actions of the positions grid ----
+    void Grid1_MouseDown(Qt::MouseButton tasto, double x, double y);
+    void Grid1_MouseUp(Qt::MouseButton tasto, double x, double y);
+    void Grid1_DblClick();
+    int MandatoCliccato();
+    void AggiornaSeModificato();
+
+    // ---- Visits and interventions ----
+    void EvidenziaVisita(const QString &valore);
+    void RegistraVisita();
+    void ElencaInterventi();
+
+    // ---- Menus and hand-overs ----
+    void ImpostaMenuCliente();
+    void ControlloPersonalizzazione();
+    void MostraMarriage();
+
+    // Controls, named as the screen names them (index 0 of Txt unused).
+    QMenuBar *menu = nullptr;
+    QWidget *pctBase = nullptr;
+    std::array<QLineEdit *, CampiSituazione::kCampi + 1> Txt{};
+    std::array<QPushButton *, 3> cmdData{};
+    QPushButton *cmdVisite = nullptr;
+    QCheckBox *chkVisita = nullptr;
+    QCheckBox *chkMarry = nullptr;
+    QCheckBox *CheckClose = nullptr;
+    QComboBox *Combo1 = nullptr;
+    QPushButton *cmdSaldiIniOggi = nullptr;
+    QPushButton *cmVovovu = nullptr;
+    QPushButton *CmdRp = nullptr;
+    QPushButton *cmdSquad = nullptr;
+    QPushButton *cmdEspSaldi = nullptr;
+    QLabel *LbAbbin = nullptr;
+    QLabel *lbTeam = nullptr;
+    QLabel *MsgAspetta = nullptr;
+    grid::TextGrid *Grid1 = nullptr;
+
+    // Panels over the main panel; each feature fills its own.
+    QFrame *pctStampe = nullptr;
+    QComboBox *Combo2 = nullptr;
+    QFrame *pctExcel = nullptr;
+    QFrame *pctMemo = nullptr;
+    QFrame *pctRipRisc = nullptr;
+    PannelloTorte *pctTorta = nullptr;
+    QFrame *pctVitariv = nullptr;
+    QFrame *pctNoteMand = nullptr;
+    QFrame *pctNumeCC = nullptr;
+    QFrame *pctLiquida = nullptr;
+    QFrame *pctSquad = nullptr;
+    QListWidget *ListSquad = nullptr;
+
+    // Menus.
+    QAction *Msc_end = nullptr;
+    QAction *Msc_scheda = nullptr;
+    QAction *MuSchXls = nullptr;
+    QAction *MuEspSaldi = nullptr;
+    QMenu *Mus_Storia = nullptr;
+    QAction *Msc_Memo = nullptr;
+    QAction *Msc_Call = nullptr;
+    QMenu *Msc_Stampe = nullptr;
+    std::array<QAction *, 10> Msc_Stampa{}; // "&1)" .. "&9)", "&I)"
+    QMenu *Msc_utility = nullptr;
+    QAction *Msc_team = nullptr;
+    QAction *Msc_abbin = nullptr;
+    QAction *Msc_CopiaMand = nullptr;
+    QAction *Msc_CopiaMandInv = nullptr;
+    QAction *Msc_CopiaMov = nullptr;
+    QAction *Msc_chkPort = nullptr;
+    QAction *Msc_Visita = nullptr;
+    QAction *Msc_Appuntamento = nullptr;
+    QAction *Msc_Moneta = nullptr;
+    QAction *Msc_Azione = nullptr;
+    QAction *Msc_gesCli = nullptr;
+    QAction *Mu_Mfee = nullptr;
+    QAction *Msc_SitAnnua = nullptr;
+    QAction *Msc_Pensione = nullptr;
+    QAction *Mu_torta = nullptr;
+    QAction *Mu_tortaXls = nullptr;
+    QAction *Mu_ripRischio = nullptr;
+    QAction *Mu_VarInd = nullptr;
+    QMenu *Msi_base = nullptr;
+    QAction *Msc_TipoEC = nullptr;
+    QAction *Msc_layout = nullptr;
+    QAction *Msc_indTt = nullptr;
+    QAction *Mui_prt = nullptr;
+    // The pop-up menu of a mandate row.
+    QMenu *Mp_popup = nullptr;
+    QAction *Mp_note = nullptr;
+    QAction *Mp_NumeroCC = nullptr;
+    QAction *Mu_Liquida = nullptr;
+    QAction *Mp_Close = nullptr;
+    QAction *Mp_Das = nullptr;
+    QAction *Mp_end = nullptr;
+
+    // True while one of the panels is open: menus and their keys wait for it to close.
+    bool pannelloAperto() const;
+
+  protected:
+    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
+    bool event(QEvent *evento) override;
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    void resizeEvent(QResizeEvent *evento) override;
+    void done(int risultato) override;
+
+  private:
+    void costruisciBase();
+    void costruisciPannelli();
+    void costruisciMenu();
+    QFrame *nuovoPannello(const QString &nome);
+    void connettiVoce(QAction *voce, std::function<void()> azione);
+    void Carica();
+    void CaricaRigheEsportazione();
+    void AggiornaBlocco();
+    OpzioniSituazione opzioni() const;
+    std::int32_t codiceBox() const;
+    std::int32_t oggi() const;
+    bool boxAttivi(int k) const;
+    void riempiData(int primo, std::int32_t data);
+    void campoUscito(int indice);
+    void controllaCliente(int indice);
+    void mostraErroreDb(const std::exception &e);
+
+    // Handlers.
+    void chkMarry_Click();
+    void CheckClose_Click();
+    void Combo1_Click();
+    void cmdSaldiIniOggi_Click();
+    void cmdVisite_Click();
+    void CmdRp_Click();
+
+    // Menu items.
+    void Msc_scheda_Click();
+    void Msc_Call_Click();
+    void Msc_team_Click();
+    void Msc_abbin_Click();
+    void Msc_CopiaMand_Click(int modo);
+    void Msc_CopiaMov_Click();
+    void Msc_Visita_Click();
+    void Msc_Appuntamento_Click();
+    void Msc_Moneta_Click();
+    void Msc_Azione_Click();
+    void Msc_gesCli_Click();
+    void Mu_Mfee_Click();
+    void Msc_SitAnnua_Click();
+    void Msc_Pensione_Click();
+    void Mu_VarInd_Click();
+    void Msc_TipoEC_Click();
+    void Msc_indTt_Click();
+    void Msc_layout_Click();
+
+    StatoSitCliente m_s;
+    CampiSituazione m_campi;
+    PassiRicostruzione m_passi;
+    std::unique_ptr<SegnalazioniSituazione> m_segnalazioni;
+    std::unique_ptr<MotoreSituazione> m_motore;
+    int m_durataMarriage = 1000;
+    bool m_caricata = false;
+    bool m_scaricata = false;
+};
+
+// Registers SitCliente, SitAnnua and SitCliSt.
+void RegistraSchermiSituazione();
+
+} // namespace nivaro

@@ -1,0 +1,820 @@
+#include "AmbienteSituazione.h"
+
+#include "common/Impostazioni.h"
+#include "platform/grid/TextGrid.h"
+#include "platform/vb/Format.h"
+#include "situation/CampiSituazione.h"
+#include "situation/CercaClienti.h"
+#include "situation/EspMarry.h"
+#include "situation/SitAnnua.h"
+#include "situation/SitCliente.h"
+#include "support/FakeLauncher.h"
+#include "ui/PassaggioSitCliente.h"
+#include "ui/Periodi.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <map>
+
+using namespace nivaro;
+using namespace testsituazione;
+
+namespace
+{
+
+class SitClienteTest : public AmbienteSituazione
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteSituazione::SetUp();
+        gPathIniSvr = cartella.file(QStringLiteral("NivaroSvr.ini"));
+        gOperatore = QStringLiteral("DEMO");
+        gSuffissoSoc.clear();
+        gTabMovimenti = QStringLiteral("Movimenti");
+        gTabMovTemp = QStringLiteral("MovCliente");
+        // A free range: the period boxes take typing.
+        gTipoPeriodoUltimo = kRangeDate;
+        gTipoPeriodo = kRangeDate;
+        gSaldiIniOggi = 0;
+        gProvenienza = 70;
+        gDataDal = 0;
+        gDataAl = 0;
+        gDatiModificati = 0;
+        gInRicerca = false;
+        ImpostaOrologio([] { return vb::DateSerial(2024, 6, 14); });
+        RegistraSchermiSituazione();
+    }
+    void TearDown() override
+    {
+        ImpostaOrologio({});
+        gPathIniSvr.clear();
+        AmbienteSituazione::TearDown();
+    }
+
+    // The three rebuild steps record their numbers instead of working.
+    void registra(SitCliente &s)
+    {
+        passi.clear();
+        s.passi().primoMovimento = [this] { passi += QLatin1Char('1'); };
+        s.passi().estrazione = [this] { passi += QLatin1Char('2'); };
+        s.passi().valutazione = [this] { passi += QLatin1Char('3'); };
+    }
+
+    // Shows the screen and runs its first activation.
+    static void apri(SitCliente &s)
+    {
+        s.show();
+        QApplication::processEvents();
+        if (!s.stato().attivata || s.stato().titoloBase.isEmpty()) s.Attivazione();
+        QApplication::processEvents();
+    }
+
+    // Types the text into a box and leaves it for the "chiusi" box.
+    static void lascia(SitCliente &s, int box, const QString &testo)
+    {
+        s.Txt[std::size_t(box)]->setFocus();
+        QApplication::processEvents();
+        s.Txt[std::size_t(box)]->setText(testo);
+        s.chkVisita->setFocus();
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+
+    QString passi;
+};
+
+struct CasoErrore {
+    const char *nome;
+    std::map<int, QString> prima; // boxes filled before
+    int box;
+    QString testo;
+    int errore; // 0: accepted
+    int fuoco;  // the box that gets the focus back
+};
+
+TEST_F(SitClienteTest, LeaveCheckErrorsNameTheBoxAndSendTheFocusToItsDay)
+{
+    const std::vector<CasoErrore> casi{
+        {"unknown code", {}, 1, QStringLiteral("999"), 1, 1},
+        {"unknown name", {}, 2, QStringLiteral("VERDI"), 2, 2},
+        {"start day", {}, 3, QStringLiteral("32"), 3, 3},
+        {"start month", {}, 4, QStringLiteral("13"), 4, 3},
+        {"start date",
+         {{3, QStringLiteral("31")}, {4, QStringLiteral("02")}},
+         5,
+         QStringLiteral("2024"),
+         5,
+         3},
+        {"end day", {}, 6, QStringLiteral("40"), 6, 6},
+        {"end month", {}, 7, QStringLiteral("13"), 7, 6},
+        {"end date", {{6, QStringLiteral("29")}, {7, QStringLiteral("02")}}, 8, QStringLiteral("2023"), 8, 6},
+        {"visit day", {}, 9, QStringLiteral("32"), 9, 9},
+        {"visit month", {}, 10, QStringLiteral("13"), 10, 9},
+        {"visit date empty", {{9, QString()}, {10, QString()}}, 11, QString(), 11, 9},
+        {"empty start date", {{3, QString()}, {4, QString()}}, 5, QString(), 0, 0},
+        {"no client", {}, 1, QStringLiteral("0"), 0, 0},
+    };
+    for (const CasoErrore &c : casi) {
+        SCOPED_TRACE(c.nome);
+        gCodCliente = 0;
+        gParametro = 0;
+        testsupport::ScriptedDialogs box;
+        SitCliente s;
+        registra(s);
+        apri(s);
+        for (const auto &[b, t] : c.prima)
+            s.Txt[std::size_t(b)]->setText(t);
+        if (c.errore) box.answer(forms::vbOK);
+        lascia(s, c.box, c.testo);
+        if (c.errore == 0) {
+            EXPECT_TRUE(box.boxes().empty());
+            continue;
+        }
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, CampiSituazione::MessaggioErrore(c.errore));
+        EXPECT_EQ(box.lastBox().title, s.titoloErrore(c.errore));
+        EXPECT_EQ(box.lastBox().icon, forms::vbCritical);
+        EXPECT_TRUE(s.Txt[std::size_t(c.fuoco)]->hasFocus());
+        EXPECT_EQ(s.Txt[std::size_t(c.fuoco)]->text(), QStringLiteral(" "));
+        EXPECT_EQ(s.stato().campoCorrente, c.fuoco);
+        EXPECT_EQ(passi, QString());
+    }
+}
+
+TEST_F(SitClienteTest, CodeAndNameFindTheClientAndRebuild)
+{
+    gCodCliente = 0;
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    registra(s);
+    apri(s);
+    EXPECT_EQ(s.windowTitle().left(12), QStringLiteral("SIT. MANDATI"));
+    EXPECT_TRUE(s.Txt[1]->isEnabled());
+
+    lascia(s, 1, QStringLiteral("200"));
+    EXPECT_EQ(s.Txt[2]->text(), QStringLiteral("BIANCHI ANNA"));
+    EXPECT_EQ(gCodCliente, 200);
+    EXPECT_EQ(passi, QStringLiteral("123"));
+    EXPECT_TRUE(s.stato().clienteCambiato);
+
+    // Several matches and no pick: the code box is emptied and nothing is rebuilt.
+    passi.clear();
+    SceltaClienteDaLista() = [](const std::vector<ClienteTrovato> &trovati, QWidget *) {
+        EXPECT_EQ(trovati.size(), 2u);
+        return std::int32_t(0);
+    };
+    lascia(s, 2, QStringLiteral("ROSSI"));
+    EXPECT_EQ(s.Txt[1]->text(), QString());
+    EXPECT_TRUE(box.boxes().empty());
+
+    // One picked.
+    SceltaClienteDaLista() = [](const std::vector<ClienteTrovato> &, QWidget *) { return std::int32_t(124); };
+    lascia(s, 2, QStringLiteral("ROSSI P"));
+    SceltaClienteDaLista() = {};
+    EXPECT_EQ(s.Txt[1]->text(), QStringLiteral("124"));
+    EXPECT_EQ(s.Txt[2]->text(), QStringLiteral("ROSSI PAOLA"));
+    EXPECT_EQ(passi.right(3), QStringLiteral("123"));
+}
+
+struct CasoPassi {
+    const char *nome;
+    std::int32_t cliente;
+    std::function<void(SitCliente &)> azione;
+    QString attesi;
+};
+
+TEST_F(SitClienteTest, EachTriggerRunsItsSteps)
+{
+    const std::vector<CasoPassi> casi{
+        {"marriage", 123, [](SitCliente &s) { s.chkMarry->click(); }, QStringLiteral("123")},
+        {"marriage without client", 0, [](SitCliente &s) { s.chkMarry->click(); }, QString()},
+        {"closed positions", 123, [](SitCliente &s) { s.CheckClose->click(); }, QStringLiteral("3")},
+        {"closed positions without client", 0, [](SitCliente &s) { s.CheckClose->click(); }, QString()},
+        {"gross", 123,
+         [](SitCliente &s) {
+             s.Combo1->setCurrentIndex(1);
+             emit s.Combo1->activated(1);
+         },
+         QStringLiteral("3")},
+        {"net again", 123,
+         [](SitCliente &s) {
+             s.Combo1->setCurrentIndex(0);
+             emit s.Combo1->activated(0);
+         },
+         QString()},
+        {"opening balances", 123, [](SitCliente &s) { s.cmdSaldiIniOggi->click(); }, QStringLiteral("23")},
+        {"company", 123, [](SitCliente &s) { s.cmVovovu->click(); }, QStringLiteral("123")},
+        {"start date typed", 123,
+         [](SitCliente &s) {
+             s.Txt[3]->setText(QStringLiteral("01"));
+             s.Txt[4]->setText(QStringLiteral("01"));
+             lascia(s, 5, QStringLiteral("2020"));
+         },
+         QStringLiteral("23")},
+        {"same start date typed", 123, [](SitCliente &s) { lascia(s, 5, s.Txt[5]->text()); }, QString()},
+        {"saved data reported", 123,
+         [](SitCliente &s) {
+             gDatiModificati = 1;
+             s.Attivazione();
+         },
+         QStringLiteral("13")},
+    };
+    for (const CasoPassi &c : casi) {
+        SCOPED_TRACE(c.nome);
+        gCodCliente = c.cliente;
+        gMarriage = false;
+        gMostraChiusi = 0;
+        gSuffissoSoc.clear();
+        ScriviIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("NettoLordo"), QStringLiteral("N"));
+        testsupport::ScriptedDialogs box;
+        SitCliente s;
+        registra(s);
+        apri(s);
+        passi.clear();
+        c.azione(s);
+        EXPECT_EQ(passi, c.attesi);
+        EXPECT_TRUE(box.boxes().empty());
+    }
+}
+
+TEST_F(SitClienteTest, FirstActivationExtractsOnlyBelowOrigin50)
+{
+    struct Caso {
+        int provenienza;
+        QString attesi;
+        QString tabella;
+    };
+    for (const Caso &c : {Caso{10, QStringLiteral("123"), QStringLiteral("MovCliente")},
+                          Caso{70, QStringLiteral("3"), QStringLiteral("MovPersCli")}}) {
+        SCOPED_TRACE(c.provenienza);
+        gCodCliente = 123;
+        gProvenienza = std::uint8_t(c.provenienza);
+        gTabMovTemp = QStringLiteral("MovPersCli");
+        testsupport::ScriptedDialogs box;
+        SitCliente s;
+        registra(s);
+        apri(s);
+        EXPECT_EQ(passi, c.attesi);
+        EXPECT_EQ(gTabMovTemp, c.tabella);
+        EXPECT_FALSE(s.Txt[1]->isEnabled());
+        EXPECT_FALSE(s.Txt[2]->isEnabled());
+        EXPECT_EQ(s.Txt[2]->text(), QStringLiteral("ROSSI MARIO"));
+        EXPECT_TRUE(s.windowTitle().startsWith(QStringLiteral("SIT.MANDATI  (da altra funzione)")));
+        EXPECT_TRUE(s.windowTitle().contains(QStringLiteral("| Tipo: TUTTI")));
+    }
+}
+
+TEST_F(SitClienteTest, CompanySwitchWritesTheSuffixAndSetsTheButton)
+{
+    gCodCliente = 123;
+    gDbDati.execute(QStringLiteral("UPDATE Clienti SET CliAgevolazione = 'A' WHERE CliCodice = 123"));
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    registra(s);
+    apri(s);
+    EXPECT_FALSE(s.cmVovovu->isHidden());
+    EXPECT_EQ(s.cmVovovu->text(), QStringLiteral("VOVOVU"));
+    s.cmVovovu->click();
+    EXPECT_EQ(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("SOC_ACTIV")),
+              QStringLiteral("_AZ"));
+    EXPECT_EQ(gTabMovimenti, QStringLiteral("Movimenti_AZ"));
+    EXPECT_EQ(s.cmVovovu->text(), QStringLiteral("DOVAVID"));
+    s.cmVovovu->click();
+    EXPECT_EQ(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("SOC_ACTIV")), QString());
+    EXPECT_EQ(gTabMovimenti, QStringLiteral("Movimenti"));
+    EXPECT_EQ(passi.right(6), QStringLiteral("123123"));
+}
+
+} // namespace
+
+namespace
+{
+
+struct CasoMenu {
+    const char *nome;
+    std::int32_t cliente;
+    QString ragsocEstesa;
+    int abbinamento;
+    bool cointestato;
+    QString buoniCattivi; // secondary INI
+    QString espSaldi;     // main INI
+    // Expected visibility.
+    bool varie, gruppo, abbinati, squadra, buoniCattiviVoce, esporta;
+    QString team, abbin;
+};
+
+TEST_F(SitClienteTest, MenusFollowTheKindOfClient)
+{
+    const std::vector<CasoMenu> casi{
+        {"none", 0, {}, 0, false, {}, {}, false, false, false, false, false, false, {}, {}},
+        {"plain", 123, {}, 0, false, {}, {}, true, false, false, false, false, false, {}, {}},
+        {"group",
+         123,
+         QStringLiteral("12"),
+         0,
+         false,
+         {},
+         {},
+         true,
+         true,
+         false,
+         false,
+         false,
+         false,
+         QStringLiteral("12"),
+         {}},
+        {"named, no group",
+         123,
+         QStringLiteral("STUDIO"),
+         0,
+         false,
+         {},
+         {},
+         true,
+         false,
+         false,
+         false,
+         false,
+         false,
+         {},
+         {}},
+        {"paired",
+         123,
+         {},
+         3,
+         false,
+         {},
+         {},
+         true,
+         false,
+         true,
+         false,
+         false,
+         false,
+         {},
+         QStringLiteral("3")},
+        {"co-holders", 123, {}, 0, true, {}, {}, true, false, false, true, false, false, {}, {}},
+        {"risk classes",
+         123,
+         {},
+         0,
+         false,
+         QStringLiteral(" s "),
+         {},
+         true,
+         false,
+         false,
+         false,
+         true,
+         false,
+         {},
+         {}},
+        {"balance export",
+         123,
+         {},
+         0,
+         false,
+         {},
+         QStringLiteral("si"),
+         true,
+         false,
+         false,
+         false,
+         false,
+         true,
+         {},
+         {}},
+    };
+    for (const CasoMenu &c : casi) {
+        SCOPED_TRACE(c.nome);
+        gDbDati.execute(
+            QStringLiteral(
+                "UPDATE Clienti SET CliRagsocEstesa = ?, CliAbbinamento = ? WHERE CliCodice = 123"),
+            {dao::Value(c.ragsocEstesa), dao::Value(c.abbinamento)});
+        gDbDati.execute(QStringLiteral("DELETE FROM Cointestatari"));
+        if (c.cointestato)
+            gDbDati.execute(
+                QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES "
+                               "('M1', 123, 0), ('M1', 200, 0), ('M2', 123, 0)"));
+        ScriviIni(gPathIniSvr, QStringLiteral("PARAMETRI"), QStringLiteral("BuoniCattivi"), c.buoniCattivi);
+        ScriviIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), c.espSaldi);
+        gCodCliente = c.cliente;
+        testsupport::ScriptedDialogs box;
+        SitCliente s;
+        registra(s);
+        apri(s);
+        EXPECT_EQ(s.Msc_utility->menuAction()->isVisible(), c.varie);
+        EXPECT_EQ(s.Msc_chkPort->isVisible(), c.varie);
+        EXPECT_EQ(s.Msc_scheda->isVisible(), c.varie);
+        EXPECT_EQ(s.Msc_TipoEC->isVisible(), c.varie);
+        EXPECT_EQ(s.Msc_Stampa[7]->isVisible(), c.varie);
+        EXPECT_EQ(s.Msc_team->isVisible(), c.gruppo);
+        EXPECT_EQ(s.Msc_Stampa[2]->isVisible(), c.gruppo);
+        EXPECT_EQ(s.Msc_Stampa[5]->isVisible(), c.gruppo);
+        EXPECT_EQ(s.lbTeam->text(), c.team);
+        EXPECT_EQ(s.Msc_abbin->isVisible(), c.abbinati);
+        EXPECT_EQ(s.Msc_Stampa[1]->isVisible(), c.abbinati);
+        EXPECT_EQ(s.LbAbbin->text(), c.abbin);
+        EXPECT_EQ(!s.cmdSquad->isHidden(), c.squadra);
+        EXPECT_EQ(s.Msc_Stampa[6]->isVisible(), c.buoniCattiviVoce);
+        EXPECT_EQ(s.MuEspSaldi->isVisible(), c.esporta);
+        EXPECT_EQ(s.MuSchXls->isVisible(), c.esporta);
+        EXPECT_EQ(!s.cmdEspSaldi->isHidden(), c.esporta);
+        // Shown only once a valuation has rebuilt the rows; the fakes build nothing.
+        EXPECT_FALSE(s.Msc_SitAnnua->isVisible());
+        EXPECT_FALSE(s.Msc_Stampa[0]->isVisible());
+        if (c.squadra) {
+            ASSERT_EQ(s.ListSquad->count(), 2);
+            EXPECT_EQ(s.ListSquad->item(0)->text(), QStringLiteral("   123 - ROSSI MARIO"));
+            EXPECT_EQ(s.ListSquad->item(1)->text(), QStringLiteral("   200 - BIANCHI ANNA"));
+        }
+        EXPECT_TRUE(box.boxes().empty());
+    }
+}
+
+TEST_F(SitClienteTest, AnOpenPanelKeepsTheMenusWaiting)
+{
+    gCodCliente = 123;
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    registra(s);
+    apri(s);
+    s.pctNoteMand->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(s.menu->isEnabled());
+    s.Msc_gesCli->trigger();
+    EXPECT_TRUE(box.modalsShown().empty());
+    s.pctNoteMand->hide();
+    QApplication::processEvents();
+    EXPECT_TRUE(s.menu->isEnabled());
+    box.onModal(QStringLiteral("GesCliC"), [](QDialog &) { return int(QDialog::Rejected); });
+    s.Msc_gesCli->trigger();
+    EXPECT_EQ(box.modalsShown().size(), 1u);
+}
+
+struct CasoPassaggio {
+    const char *nome;
+    std::function<void(SitCliente &)> azione;
+    const char *schermo;
+    // Checks what the called screen finds and sets what it hands back.
+    std::function<void()> chiamato;
+    // Checks what the situation made of it.
+    std::function<void(SitCliente &)> dopo;
+    QString passi;
+};
+
+TEST_F(SitClienteTest, HandOversSetAndReadBack)
+{
+    const std::int32_t oggi = std::int32_t(vb::DateSerial(2024, 6, 14).day());
+    const std::vector<CasoPassaggio> casi{
+        {"client record", [](SitCliente &s) { s.Msc_gesCli->trigger(); }, "GesCliC",
+         [] {
+             EXPECT_EQ(gCodCliente, 123);
+             gDatiModificati = 1;
+         },
+         [](SitCliente &s) {
+             s.Attivazione();
+             EXPECT_EQ(s.stato().datiModificatiRitorno, 1);
+             EXPECT_EQ(gDatiModificati, 0);
+         },
+         QStringLiteral("13")},
+        {"mandates by balance",
+         [](SitCliente &s) { s.Msc_CopiaMand->trigger(); },
+         "CopiaMan",
+         [] {
+             EXPECT_EQ(gParametro, 0);
+             gTabMovTemp = QStringLiteral("MovCopia");
+         },
+         [](SitCliente &) { EXPECT_EQ(gTabMovTemp, QStringLiteral("MovCliente")); },
+         {}},
+        {"mandates by invested",
+         [](SitCliente &s) { s.Msc_CopiaMandInv->trigger(); },
+         "CopiaMan",
+         [] { EXPECT_EQ(gParametro, 1); },
+         [](SitCliente &) {},
+         {}},
+        {"fees",
+         [](SitCliente &s) { s.Mu_Mfee->trigger(); },
+         "EleMFee",
+         [] { EXPECT_EQ(gTipoEC[12], QStringLiteral("TUTTI")); },
+         [](SitCliente &) { EXPECT_EQ(gTipoEC[12], QStringLiteral("FEE")); },
+         {}},
+        {"index variations",
+         [](SitCliente &s) { s.Mu_VarInd->trigger(); },
+         "VarIndici",
+         [] { EXPECT_EQ(gTipoEC[10], QStringLiteral("TUTTI")); },
+         [](SitCliente &) { EXPECT_EQ(gTipoEC[10], QStringLiteral("VAR")); },
+         {}},
+        {"list type chosen", [](SitCliente &s) { s.Msc_TipoEC->trigger(); }, "GesTipEC",
+         [] {
+             EXPECT_EQ(gParametro, 0);
+             gParametro = 1;
+         },
+         [](SitCliente &) { EXPECT_EQ(gParametro, 0); }, QStringLiteral("123")},
+        {"list type left",
+         [](SitCliente &s) { s.Msc_TipoEC->trigger(); },
+         "GesTipEC",
+         [] {},
+         [](SitCliente &) {},
+         {}},
+        {"securities' indices",
+         [](SitCliente &s) { s.Msc_indTt->trigger(); },
+         "GesIndici",
+         [] { EXPECT_EQ(gProvenienza, 11); },
+         [](SitCliente &) {},
+         {}},
+        {"appointments",
+         [](SitCliente &s) { s.Msc_Appuntamento->trigger(); },
+         "EleAppun",
+         [oggi] {
+             EXPECT_EQ(gDataDal, oggi);
+             EXPECT_EQ(gDataAl, 0);
+         },
+         [](SitCliente &) {},
+         {}},
+        {"visit log",
+         [](SitCliente &s) { s.cmdVisite->click(); },
+         "GesVisit",
+         [] {
+             EXPECT_EQ(gCodCliente, 123);
+             gParametro = 1;
+         },
+         [](SitCliente &) { EXPECT_EQ(gParametro, 0); },
+         {}},
+        {"interventions",
+         [](SitCliente &s) { s.Msc_Azione->trigger(); },
+         "InsAzion",
+         [] { EXPECT_EQ(gCodCliente, 123); },
+         [](SitCliente &) {},
+         {}},
+        {"pensions",
+         [](SitCliente &s) { s.Msc_Pensione->trigger(); },
+         "Pensioni",
+         [] { EXPECT_EQ(gCodCliente, 123); },
+         [](SitCliente &) {},
+         {}},
+        {"yearly returns",
+         [](SitCliente &s) { s.Msc_SitAnnua->trigger(); },
+         "SitAnnua",
+         [] {},
+         [](SitCliente &) {},
+         {}},
+        {"saved situations",
+         [](SitCliente &s) { s.Msc_Call->trigger(); },
+         "SitCliSt",
+         [] { EXPECT_EQ(gCodCliente, 123); },
+         [](SitCliente &) {},
+         {}},
+    };
+    for (const CasoPassaggio &c : casi) {
+        SCOPED_TRACE(c.nome);
+        gCodCliente = 123;
+        gTipoEC[12] = QStringLiteral("FEE");
+        gTipoEC[10] = QStringLiteral("VAR");
+        testsupport::ScriptedDialogs box;
+        SitCliente s;
+        registra(s);
+        apri(s);
+        passi.clear();
+        bool visto = false;
+        box.onModal(QString::fromLatin1(c.schermo), [&](QDialog &d) {
+            visto = true;
+            EXPECT_EQ(qobject_cast<Schermata *>(&d) != nullptr, true);
+            c.chiamato();
+            return int(QDialog::Accepted);
+        });
+        c.azione(s);
+        EXPECT_TRUE(visto);
+        c.dopo(s);
+        EXPECT_EQ(passi, c.passi);
+        EXPECT_TRUE(box.boxes().empty());
+    }
+}
+
+TEST_F(SitClienteTest, YearlyReturnsGetTheSituationsListType)
+{
+    gCodCliente = 123;
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    registra(s);
+    apri(s);
+    int tipo = -1;
+    box.onModal(QStringLiteral("SitAnnua"), [&](QDialog &d) {
+        tipo = qobject_cast<SitAnnua *>(&d)->tipoElenco();
+        return int(QDialog::Rejected);
+    });
+    s.Msc_SitAnnua->trigger();
+    EXPECT_EQ(tipo, 0);
+}
+
+TEST_F(SitClienteTest, TheOpenerHandsOverAndReadsTheRefreshFlag)
+{
+    testsupport::ScriptedDialogs box;
+    PassaggioSitCliente p;
+    p.cliente = 200;
+    p.dataDal = 45000;
+    p.dataAl = 45100;
+    p.provenienza = 60;
+    p.tabMovTemp = QStringLiteral("MovCkPersCli");
+    box.onModal(QStringLiteral("SitCliente"), [](QDialog &d) {
+        EXPECT_EQ(gCodCliente, 200);
+        EXPECT_EQ(gDataDal, 45000);
+        EXPECT_EQ(gDataAl, 45100);
+        EXPECT_EQ(gProvenienza, 60);
+        EXPECT_EQ(gTabMovTemp, QStringLiteral("MovCkPersCli"));
+        auto &s = static_cast<SitCliente &>(d);
+        // The real screen hands back what a called screen saved.
+        s.passi().primoMovimento = [] {};
+        s.passi().estrazione = [] {};
+        s.passi().valutazione = [] {};
+        s.show();
+        QApplication::processEvents();
+        EXPECT_EQ(s.Txt[6]->text() + s.Txt[7]->text() + s.Txt[8]->text(),
+                  vb::Format(vb::Date(45100), QStringLiteral("ddmmyyyy")));
+        gDatiModificati = 2;
+        s.Attivazione();
+        s.close();
+        return int(QDialog::Accepted);
+    });
+    ApriSitCliente(p, nullptr);
+    EXPECT_EQ(p.datiModificati, 2);
+}
+
+TEST_F(SitClienteTest, F3StartsASecondCopyOnTheClient)
+{
+    struct Caso {
+        const char *nome;
+        bool personalizzato;
+        bool fallisce;
+        QString schermo;
+    };
+    for (const Caso &c : {Caso{"limits editor", false, false, QStringLiteral("|4|")},
+                          Caso{"check", true, false, QStringLiteral("|0|")},
+                          Caso{"no program", false, true, QStringLiteral("|4|")}}) {
+        SCOPED_TRACE(c.nome);
+        gDbDati.execute(QStringLiteral("DELETE FROM PersPortafoglio"));
+        if (c.personalizzato)
+            gDbDati.execute(
+                QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato) VALUES (123, 'M1')"));
+        gCodCliente = 123;
+        testsupport::ScriptedDialogs box;
+        testsupport::FakeLauncher lanciatore;
+        lanciatore.startFails = c.fallisce;
+        SitCliente s;
+        registra(s);
+        apri(s);
+        if (c.fallisce) box.answer(forms::vbOK);
+        s.Msc_chkPort->trigger();
+        ASSERT_EQ(lanciatore.calls.size(), 1u);
+        EXPECT_EQ(lanciatore.calls[0].program, QCoreApplication::applicationFilePath());
+        const Geometria g = GeometriaTwips(s);
+        EXPECT_EQ(lanciatore.calls[0].arguments,
+                  QStringList{QStringLiteral("DEMO") + c.schermo + QString::number(g.left) +
+                              QLatin1Char('|') + QString::number(g.top) + QStringLiteral("|123")});
+        if (c.fallisce) {
+            ASSERT_EQ(box.boxes().size(), 1u);
+            EXPECT_EQ(box.lastBox().prompt,
+                      QStringLiteral("Il programma delle PERSONALIZZAZIONI non esiste"));
+        } else {
+            EXPECT_TRUE(box.boxes().empty());
+        }
+    }
+}
+
+TEST_F(SitClienteTest, MarriageNoticeOncePerFillAndClosedAfterASecond)
+{
+    EspMarry avviso;
+    EXPECT_EQ(avviso.Timer1->interval(), 1000);
+    EXPECT_TRUE(avviso.Timer1->isSingleShot());
+    EXPECT_TRUE(avviso.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(avviso.Label1->text(), QStringLiteral("MARRIAGE"));
+    // Shown for real with a shorter clock, it closes by itself.
+    avviso.Timer1->setInterval(20);
+    EXPECT_EQ(avviso.exec(), int(QDialog::Accepted));
+
+    gCodCliente = 123;
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    registra(s);
+    apri(s);
+    int mostrati = 0;
+    auto mostra = [&](QDialog &d) {
+        ++mostrati;
+        EXPECT_EQ(static_cast<EspMarry &>(d).Timer1->interval(), 1000);
+        return int(QDialog::Accepted);
+    };
+    box.onModal(QStringLiteral("EspMarry"), mostra);
+    box.onModal(QStringLiteral("EspMarry"), mostra);
+    s.MostraMarriage();
+    s.MostraMarriage();
+    EXPECT_EQ(mostrati, 1);
+    EXPECT_TRUE(s.Txt[2]->font().bold());
+}
+
+TEST_F(SitClienteTest, ExportTablesAreSeededOnFirstUse)
+{
+    gDbDati.execute(QStringLiteral("DROP TABLE TabProdExpo"));
+    gDbDati.execute(QStringLiteral("DELETE FROM TabCategExpo"));
+    gDbDati.execute(QStringLiteral("DELETE FROM TabCategorie"));
+    gDbDati.execute(QStringLiteral("INSERT INTO TabCategorie (Codice, BuoniCattivi) VALUES ('AZIONI', '3'), "
+                                   "('LIQUIDITA', '0'), ('OBBLIGAZ', '2')"));
+    gCodCliente = 0;
+    testsupport::ScriptedDialogs box;
+    {
+        SitCliente s;
+        registra(s);
+        apri(s);
+        EXPECT_EQ(s.stato().righeProdottiExpo.size(), 56);
+        EXPECT_EQ(s.stato().righeProdottiExpo[8], QStringLiteral("0084"));
+        EXPECT_EQ(s.stato().primaRigaCategorie, 400);
+        EXPECT_EQ(s.stato().righeCategorieExpo.size(), 2);
+    }
+    dao::Recordset rs =
+        gDbDati.openRecordset(QStringLiteral("SELECT COUNT(*), MIN(Colonna), MAX(Colonna) FROM TabProdExpo"),
+                              dao::RecordsetType::Snapshot);
+    EXPECT_EQ(rs.field(0).toLong(), 35);
+    EXPECT_EQ(rs.field(1).toLong(), 26);
+    EXPECT_EQ(rs.field(2).toLong(), 26);
+    rs.close();
+    dao::Recordset cat = gDbDati.openRecordset(QStringLiteral("SELECT Riga FROM TabCategExpo ORDER BY Riga"),
+                                               dao::RecordsetType::Snapshot);
+    std::vector<long long> righe;
+    for (; !cat.eof(); cat.moveNext())
+        righe.push_back(cat.field(0).toLong());
+    cat.close();
+    EXPECT_EQ(righe, (std::vector<long long>{401, 402}));
+
+    // An empty table gives no product rows at all; the categories now come from their table.
+    gDbDati.execute(QStringLiteral("DELETE FROM TabProdExpo"));
+    SitCliente s;
+    registra(s);
+    apri(s);
+    EXPECT_EQ(s.stato().righeProdottiExpo, QStringList{QString()});
+    EXPECT_EQ(s.stato().primaRigaCategorie, 401);
+    EXPECT_TRUE(box.boxes().empty());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(SitClienteTest, OpenedOnAClientValuesItsMandates)
+{
+    gDbDati.execute(QStringLiteral(
+        "INSERT INTO TabCategorie (Codice, Totale, BuoniCattivi) VALUES ('AZIONARI', '1', '3')"));
+    gDbDati.execute(
+        QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, "
+                       "BuoniCattivi) VALUES ('0001', 'FONDO EUROPA', 'AZIONARI', 'A', 'EUR', '3')"));
+    gDbDati.execute(QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('M1', '0001')"));
+    gDbDati.execute(QStringLiteral(
+        "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 123, 0)"));
+    const double inizio = vb::DateSerial(2024, 1, 10).serial();
+    gDbDati.execute(
+        QStringLiteral(
+            "INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovQuote, "
+            "MovImporto, MovIndice, MovMonetaImp) VALUES (1, 'M1', '001', ?, 100, 1000, 10, 'EUR')"),
+        {dao::Value(inizio)});
+    gDbDati.execute(
+        QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) "
+                       "VALUES ('0001', ?, 12, 'EUR', 12)"),
+        {dao::Value(vb::DateSerial(2024, 6, 1).serial())});
+    gCodCliente = 123;
+    gProvenienza = 10;
+    gDataDal = std::int32_t(vb::DateSerial(2024, 1, 1).day());
+    gDataAl = std::int32_t(vb::DateSerial(2024, 6, 14).day());
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    apri(s);
+    EXPECT_TRUE(box.boxes().empty())
+        << (box.boxes().empty() ? QString() : box.lastBox().prompt).toStdString();
+    EXPECT_TRUE(s.stato().situazioneCalcolata);
+    // The valuation date is the latest price index on or before the end.
+    EXPECT_EQ(s.stato().dataIndici, std::int32_t(vb::DateSerial(2024, 6, 1).day()));
+    EXPECT_EQ(gTabMovTemp, QStringLiteral("MovCliente"));
+    EXPECT_FALSE(s.Grid1->isHidden());
+    EXPECT_TRUE(s.MsgAspetta->isHidden());
+    EXPECT_TRUE(s.Msc_SitAnnua->isVisible());
+    bool trovato = false;
+    for (int r = s.Grid1->FixedRows(); r < s.Grid1->Rows(); ++r)
+        for (int c = 0; c < s.Grid1->Cols(); ++c)
+            if (s.Grid1->TextMatrix(r, c).trimmed().startsWith(QStringLiteral("M1"))) trovato = true;
+    EXPECT_TRUE(trovato);
+    dao::Recordset rs = gDbWork.openRecordset(QStringLiteral("SELECT COUNT(*) FROM MovimentiFinti"),
+                                              dao::RecordsetType::Snapshot);
+    EXPECT_EQ(rs.field(0).toLong(), 1);
+    rs.close();
+}
+
+} // namespace
