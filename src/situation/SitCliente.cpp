@@ -29,6 +29,7 @@
 #include "situation/SitAnnua.h"
 #include "situation/SitCliSt.h"
 #include "situation/Spicchi.h"
+#include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
 #include "ui/Datario.h"
@@ -551,7 +552,7 @@ void SitCliente::Carica()
         m_s.titoloBase = kTitoloConCliente;
         Txt[1]->setText(QString::number(gCodCliente));
         try {
-            LeggiCliente(gCodCliente);
+            LeggiCliente(gCodCliente, MostraAvviso);
         } catch (const vb::Error &e) {
             mostraErroreDb(e);
         }
@@ -864,7 +865,7 @@ void SitCliente::controllaCliente(int indice)
         const std::int32_t codice = codiceBox();
         gCodCliente = codice;
         try {
-            if (cambiato && codice > 0) LeggiCliente(codice);
+            if (cambiato && codice > 0) LeggiCliente(codice, MostraAvviso);
         } catch (const vb::Error &e) {
             mostraErroreDb(e);
             gCodCliente = 0;
@@ -913,7 +914,7 @@ void SitCliente::controllaCliente(int indice)
             }
             if (scelto > 0) {
                 try {
-                    LeggiCliente(scelto);
+                    LeggiCliente(scelto, MostraAvviso);
                 } catch (const vb::Error &e) {
                     mostraErroreDb(e);
                 }

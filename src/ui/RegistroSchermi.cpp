@@ -69,6 +69,8 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("GesVisit");
     case Schermo::EleVisit:
         return QStringLiteral("EleVisit");
+    case Schermo::GesTabel:
+        return QStringLiteral("GesTabel");
     }
     return QString();
 }
@@ -128,6 +130,8 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("VISITE DEL CLIENTE");
     case Schermo::EleVisit:
         return QStringLiteral("CLIENTI PER ULTIMA VISITA");
+    case Schermo::GesTabel:
+        return QStringLiteral("TABELLE");
     }
     return QString();
 }

@@ -7,6 +7,9 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 
+#include <limits>
+#include <map>
+
 namespace nivaro::clienti
 {
 
@@ -178,6 +181,48 @@ QString PulisciNome(const QString &ragsoc)
         n = vb::Trim(n);
     }
     return n;
+}
+
+namespace
+{
+
+// Letter case folded as the tables' NOCASE comparison folds it: plain ASCII letters only.
+QString piega(const QString &t)
+{
+    QString r = t;
+    for (QChar &c : r)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 32);
+    return r;
+}
+
+} // namespace
+
+std::vector<Etichetta> ScegliEtichette(const std::vector<ClienteEtichetta> &clienti)
+{
+    // The labels made, in the order of the label table's name index: name without regard to
+    // letter case, then code.
+    struct Fatta {
+        QString nome;
+        QString indirizzo;
+    };
+    std::map<std::pair<QString, std::int32_t>, Fatta> fatte;
+    std::vector<Etichetta> etichette;
+    for (std::size_t i = 0; i < clienti.size(); ++i) {
+        const ClienteEtichetta &c = clienti[i];
+        const QString nome = PulisciNome(c.ragsoc);
+        const QString indirizzo = vb::Trim(c.indirizzo);
+        bool doppia = false;
+        for (auto it = fatte.lower_bound({piega(nome), std::numeric_limits<std::int32_t>::min()});
+             it != fatte.end() && it->second.nome.startsWith(nome, Qt::CaseSensitive); ++it)
+            if (it->second.indirizzo == indirizzo) {
+                doppia = true;
+                break;
+            }
+        if (doppia) continue;
+        fatte[{piega(nome), c.codice}] = {nome, indirizzo};
+        etichette.push_back({i, nome});
+    }
+    return etichette;
 }
 
 } // namespace nivaro::clienti

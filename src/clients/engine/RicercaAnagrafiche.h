@@ -74,4 +74,19 @@ std::optional<int> ColonnaOrdine(const std::vector<int> &bordiSinistri, int x);
 // The name a label carries: trailing "*" and "=" dropped, then trailing digits, trimming between.
 QString PulisciNome(const QString &ragsoc);
 
+struct ClienteEtichetta {
+    std::int32_t codice = 0;
+    QString ragsoc;
+    QString indirizzo;
+};
+struct Etichetta {
+    std::size_t cliente = 0; // index into the clients given
+    QString nome;            // the cleaned name
+};
+// One label per cleaned name and address, the clients taken in order: a client gets none when a
+// label already made has a name beginning with his cleaned name (letter case counts) and the same
+// trimmed address; the labels made are walked in name order from his name on, as far as their
+// names begin with it.
+std::vector<Etichetta> ScegliEtichette(const std::vector<ClienteEtichetta> &clienti);
+
 } // namespace nivaro::clienti

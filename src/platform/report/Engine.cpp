@@ -291,7 +291,7 @@ class Builder
                 // A group heading never stays alone at the foot of a page.
                 emitBand(m_l.groups[g].header, g, m_l.detail.height);
             }
-            emitBand(m_l.detail, levels - 1);
+            emitDetail(levels - 1);
             m_printed = m_row + 1;
         }
         if (n > 0) {
@@ -387,13 +387,46 @@ class Builder
 
     void finishPage()
     {
+        m_column = 0;
         m_y = limit();
         place(m_l.pageFooter, -1);
+    }
+
+    // The detail of the current row; with columns, side by side until the line is full.
+    void emitDetail(int group)
+    {
+        const Band &b = m_l.detail;
+        if (b.columns <= 1 || !b.present()) {
+            emitBand(b, group);
+            return;
+        }
+        if (m_column == 0) {
+            const bool fresh = m_y <= m_top + headerHeight() + 0.001;
+            if (!fresh && m_y + b.height > limit() + 0.001) {
+                finishPage();
+                startPage();
+            }
+        }
+        const double y = m_y;
+        place(b, group, m_column * b.columnWidth);
+        if (++m_column < b.columns)
+            m_y = y; // the line goes on
+        else
+            m_column = 0;
+    }
+
+    // A line of detail columns left unfinished ends before any other band.
+    void endDetailLine()
+    {
+        if (m_column == 0) return;
+        m_column = 0;
+        m_y += m_l.detail.height;
     }
 
     // Places a band, on a new page when it (with `keep` millimetres after it) does not fit.
     void emitBand(const Band &b, int group, double keep = 0)
     {
+        if (&b != &m_l.detail) endDetailLine();
         if (!b.present()) return;
         const bool fresh = m_y <= m_top + headerHeight() + 0.001;
         if (!fresh && m_y + b.height + keep > limit() + 0.001) {
@@ -447,10 +480,10 @@ class Builder
         return v.isText() && e.format.isEmpty() ? v.toString().trimmed() : vb::Format(v, e.format).trimmed();
     }
 
-    void place(const Band &b, int group)
+    void place(const Band &b, int group, double dx = 0)
     {
         Page &p = m_m.pages.back();
-        const double x0 = m_l.marginLeft;
+        const double x0 = m_l.marginLeft + dx;
         const double y0 = m_y;
         for (const Element &e : b.elements) {
             const QRectF rect(x0 + e.x, y0 + e.y, e.w, e.h);
@@ -498,6 +531,7 @@ class Builder
     int m_row = 0;       // the row the bands show
     int m_printed = 0;   // rows whose detail is placed
     int m_pageStart = 0; // first row of the page
+    int m_column = 0;    // detail column the next row takes
 };
 
 } // namespace

@@ -255,6 +255,15 @@ class Parser
         if (!v.isObject()) fail(QStringLiteral("la banda %1 deve essere un oggetto").arg(key));
         const QJsonObject o = v.toObject();
         b.height = number(o, QStringLiteral("height"), 0, key);
+        if (o.contains(QStringLiteral("columns"))) {
+            if (key != QLatin1String("detail")) fail(QStringLiteral("solo la banda detail ha colonne"));
+            b.columns = int(number(o, QStringLiteral("columns"), 1, key));
+            b.columnWidth = number(o, QStringLiteral("columnWidth"), 0, key);
+            if (b.columns < 1 || (b.columns > 1 && b.columnWidth <= 0))
+                fail(QStringLiteral("colonne della banda detail non valide"));
+            if (m_l.marginLeft + b.columns * b.columnWidth > m_l.pageWidth - m_l.marginRight + 0.01)
+                fail(QStringLiteral("le colonne della banda detail escono dalla pagina"));
+        }
         for (const QJsonValue &e : o.value(QStringLiteral("elements")).toArray()) {
             b.elements.push_back(element(e.toObject(), ownGroup, key));
             const Element &el = b.elements.back();

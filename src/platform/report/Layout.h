@@ -55,6 +55,9 @@ struct Element {
 struct Band {
     double height = 0;
     std::vector<Element> elements;
+    // Detail only: rows laid side by side, `columns` to a line, each `columnWidth` mm apart (labels).
+    int columns = 1;
+    double columnWidth = 0;
     bool present() const { return height > 0 || !elements.empty(); }
 };
 
