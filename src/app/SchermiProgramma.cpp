@@ -4,7 +4,6 @@
 #include "clients/ListaCli.h"
 #include "clients/SchermiClienti.h"
 #include "data/GlobaliDati.h"
-#include "personalisation/SchermiPersonalisation.h"
 #include "personalisation/SchermiPersonalizzazione.h"
 #include "platform/vb/Strings.h"
 #include "reports/SchermiReports.h"
@@ -24,7 +23,6 @@ void RegistraSchermiProgramma()
     RegistraSchermiReports();
     RegistraSchermiClienti();
     RegistraSchermiControllo();
-    RegistraSchermiPersonalisation();
     RegistraSchermiPersonalizzazione();
     RegistraSchermiSituazione();
     // The situation screens' name boxes pick among several clients with the client list pop-up.

@@ -3,7 +3,7 @@
 namespace nivaro
 {
 
-// Registers the personalisation set-up screens (start screens 2 and 3) with the screen registry.
+// Registers the personalisation screens (start screens 1 to 4) with the screen registry.
 void RegistraSchermiPersonalizzazione();
 
 } // namespace nivaro

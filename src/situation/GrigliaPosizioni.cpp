@@ -3,6 +3,7 @@
 #include "platform/grid/TextGrid.h"
 
 #include <QColor>
+#include <QFontMetricsF>
 
 namespace nivaro
 {
@@ -14,6 +15,20 @@ QColor coloreVb(std::uint32_t v)
 {
     return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
                   static_cast<int>((v >> 16) & 0xFF));
+}
+
+// The description cell places marks and shares by character position within its width (108
+// twips a character): the font is brought down until a full cell's characters fit.
+void adattaCarattere(grid::TextGrid &griglia, int larghezzaTwips)
+{
+    const int caratteri = larghezzaTwips / 108;
+    if (caratteri <= 0) return;
+    const double disponibili = larghezzaTwips * griglia.logicalDpiX() / 1440.0 - 5; // the cell's margins
+    QFont f = griglia.font();
+    while (f.pointSizeF() > 6 &&
+           QFontMetricsF(f).horizontalAdvance(QLatin1Char('0')) * caratteri > disponibili)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    if (f != griglia.font()) griglia.setFont(f);
 }
 
 int allineamento(bool sinistra)
@@ -43,6 +58,9 @@ BordiColonne ApplicaColonne(grid::TextGrid &griglia, const LayoutSituazione &lay
         griglia.setColAlignment(m, allineamento(c.sinistra));
     }
     griglia.setFixedCols(layout.colonneFisse);
+    if (layout.colonnaDescrizione < kColonnaAssente)
+        adattaCarattere(griglia,
+                        layout.colonne[static_cast<std::size_t>(layout.colonnaDescrizione)].larghezza);
     griglia.setRedraw(true);
 
     BordiColonne b;

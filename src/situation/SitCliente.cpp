@@ -26,6 +26,7 @@
 #include "situation/CercaClienti.h"
 #include "situation/EspMarry.h"
 #include "situation/PassaggiSitCliente.h"
+#include "situation/PosizioniCliente.h"
 #include "situation/SitAnnua.h"
 #include "situation/SitCliSt.h"
 #include "situation/Spicchi.h"
@@ -165,6 +166,7 @@ SitCliente::SitCliente(QWidget *parent) : Schermata(QStringLiteral("SitCliente")
     principale->addWidget(pctBase, 1);
     costruisciPannelli();
     costruisciMenu();
+    m_posizioni = std::make_unique<PosizioniCliente>(*Grid1, *pctTorta);
     qApp->installEventFilter(this);
 }
 
@@ -1271,56 +1273,44 @@ void SitCliente::cmdSaldiIniOggi_Click()
 
 // ---- Grid ----
 
+PeriodoGriglia SitCliente::periodoGriglia() const
+{
+    return {double(m_s.primoMovimento), m_s.dataInizio, m_s.dataFine, m_s.dataSaldoIniziale};
+}
+
+RichiestaPosizioni SitCliente::richiestaPosizioni()
+{
+    return {codiceBox(), m_s.dataFine, m_s.pesoIEoGen, m_motore.get()};
+}
+
 void SitCliente::ImpostaColonne()
 {
-    // The column layout of the positions grid.
+    cmdSaldiIniOggi->setVisible(m_posizioni->ImpostaColonne(periodoGriglia()));
 }
 
 void SitCliente::RiempiGriglia()
 {
-    // A plain list of the valuation rows: mandate, product, units, index and value.
-    Grid1->setRedraw(false);
-    Grid1->Clear();
-    Grid1->setCols(6);
-    Grid1->setFixedCols(0);
-    Grid1->setRows(1);
-    Grid1->setFixedRows(1);
-    const std::array<std::pair<const char *, int>, 6> colonne{{{"MANDATO", 1500},
-                                                               {"PRODOTTO", 3600},
-                                                               {"QUOTE", 1300},
-                                                               {"INDICE", 1100},
-                                                               {"SALDO", 1500},
-                                                               {"REND.%", 900}}};
-    for (int c = 0; c < 6; ++c) {
-        Grid1->setTextMatrix(0, c, QString::fromLatin1(colonne[std::size_t(c)].first));
-        Grid1->setColWidth(c, colonne[std::size_t(c)].second);
-        Grid1->setColAlignment(c, c < 2 ? 1 : 7);
+    if (codiceBox() == 0) return;
+    ClessidraOn();
+    MsgAspetta->show();
+    MsgAspetta->raise();
+    Grid1->hide();
+    const std::array<QAction *, 5> menuGriglia{Msc_Stampa[0], Msc_Stampa[3], Msc_SitAnnua, Msc_layout,
+                                               Msc_Stampa[6]};
+    for (QAction *a : menuGriglia)
+        a->setEnabled(false);
+    m_s.trovatoMarriage = false;
+    const PosizioniCliente::Esito esito = m_posizioni->RiempiGriglia(richiestaPosizioni());
+    if (esito == PosizioniCliente::Esito::Riempita) {
+        for (QAction *a : {Msc_Stampa[0], Msc_Stampa[3], Msc_SitAnnua})
+            a->setEnabled(true);
+        Msc_Stampa[6]->setEnabled(m_s.mostraBuoniCattivi);
+        Msc_layout->setEnabled(gRsLayout.isOpen());
+        Grid1->show();
+        if (m_posizioni->risultato().trovatoMarriage) MostraMarriage();
     }
-    try {
-        dao::Recordset rs =
-            gDbWork.openRecordset(QStringLiteral("SELECT FinMandato, FinProdottoDes, FinQuote, FinIndice, "
-                                                 "FinRlordo, FinRNetto FROM MovimentiFinti "
-                                                 "ORDER BY FinGruppo, FinCategoria, FinMandato"));
-        for (; !rs.eof(); rs.moveNext()) {
-            const double quote = campi::numero(rs.field(2));
-            const double indice = campi::numero(rs.field(3));
-            const double tir = campi::numero(rs.field(gLordo == 1 ? 4 : 5));
-            const int r = Grid1->Rows();
-            Grid1->setRows(r + 1);
-            Grid1->setTextMatrix(r, 0, campi::testo(rs.field(0)));
-            Grid1->setTextMatrix(r, 1, campi::testo(rs.field(1)));
-            Grid1->setTextMatrix(r, 2, vb::Format(quote, QStringLiteral("#,##0.000")));
-            Grid1->setTextMatrix(r, 3, vb::Format(indice, QStringLiteral("#,##0.000")));
-            Grid1->setTextMatrix(r, 4, vb::Format(quote * indice, QStringLiteral("#,##0.00")));
-            Grid1->setTextMatrix(r, 5, vb::Format(tir, QStringLiteral("#0.00")));
-        }
-        rs.close();
-    } catch (const vb::Error &e) {
-        mostraErroreDb(e);
-    }
-    Grid1->setRedraw(true);
-    Grid1->show();
-    Msc_layout->setEnabled(true);
+    MsgAspetta->hide();
+    ClessidraOff();
 }
 
 // ---- Row actions ----
@@ -1629,7 +1619,12 @@ void SitCliente::Msc_indTt_Click()
 
 void SitCliente::Msc_layout_Click()
 {
-    // The layout editor of the positions grid.
+    Grid1->hide();
+    if (m_posizioni->CambiaLayoutGriglia(this)) {
+        ImpostaColonne();
+        RiempiGriglia();
+    }
+    Grid1->setVisible(codiceBox() != 0);
 }
 
 // ---- Keys and events ----

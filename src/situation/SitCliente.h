@@ -36,6 +36,9 @@ namespace nivaro
 {
 
 class PannelloTorte;
+class PosizioniCliente;
+struct PeriodoGriglia;
+struct RichiestaPosizioni;
 
 // The values the screen keeps from load to unload (dates are day numbers).
 struct StatoSitCliente {
@@ -95,6 +98,8 @@ class SitCliente : public Schermata
     const StatoSitCliente &stato() const { return m_s; }
     PassiRicostruzione &passi() { return m_passi; }
     MotoreSituazione &motore() { return *m_motore; }
+    // The positions grid's layout, last fill and its figures (subtotals, classes, totals).
+    PosizioniCliente &posizioni() { return *m_posizioni; }
     // The clock of the "MARRIAGE" notice (one second); tests shorten it.
     void impostaDurataMarriage(int millisecondi) { m_durataMarriage = millisecondi; }
 
@@ -242,6 +247,8 @@ class SitCliente : public Schermata
     void CaricaRigheEsportazione();
     void AggiornaBlocco();
     OpzioniSituazione opzioni() const;
+    PeriodoGriglia periodoGriglia() const;
+    RichiestaPosizioni richiestaPosizioni();
     std::int32_t codiceBox() const;
     std::int32_t oggi() const;
     bool boxAttivi(int k) const;
@@ -283,6 +290,7 @@ class SitCliente : public Schermata
     PassiRicostruzione m_passi;
     std::unique_ptr<SegnalazioniSituazione> m_segnalazioni;
     std::unique_ptr<MotoreSituazione> m_motore;
+    std::unique_ptr<PosizioniCliente> m_posizioni;
     int m_durataMarriage = 1000;
     bool m_caricata = false;
     bool m_scaricata = false;

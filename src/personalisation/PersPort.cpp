@@ -1,0 +1,1235 @@
+#include "personalisation/PersPort.h"
+
+#include "common/Date.h"
+#include "common/Globali.h"
+#include "common/Impostazioni.h"
+#include "data/ClienteCorrente.h"
+#include "data/DataBase.h"
+#include "data/DateMovimenti.h"
+#include "data/GlobaliDati.h"
+#include "personalisation/ColonnePersPort.h"
+#include "personalisation/StampaPersonalizzazione.h"
+#include "personalisation/engine/PortafoglioLimiti.h"
+#include "platform/dao/Dao.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Twips.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/DataGridModel.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+#include "ui/CampoTesto.h"
+#include "ui/Clessidra.h"
+#include "ui/Datario.h"
+#include "ui/Periodi.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace nivaro
+{
+
+namespace
+{
+
+using namespace personalizzazione;
+
+constexpr int kTastoHome = 36;
+constexpr int kTastoSu = 38;
+constexpr int kTastoGiu = 40;
+constexpr int kTastoInvio = 13;
+constexpr int kTastoF2 = 113;
+constexpr int kTastoF4 = 115;
+constexpr int kTipoEC = 4;
+const QString kTitoloErrore = QStringLiteral("NIVARO - ERRORE");
+
+bool modoRendimento()
+{
+    return gPersonalizzazione != 0;
+}
+
+// A colour number as the tables keep it: red in the low byte.
+QColor coloreDa(qint64 n)
+{
+    return QColor(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF));
+}
+
+bool stessoValore(const vb::Variant &a, const vb::Variant &b)
+{
+    const bool va = a.isNull() || a.isEmpty();
+    const bool vb_ = b.isNull() || b.isEmpty();
+    if (va || vb_) return va == vb_;
+    return a.toDouble() == b.toDouble();
+}
+
+std::int32_t giornoDi(const QLineEdit *g, const QLineEdit *m, const QLineEdit *a)
+{
+    return check::CampiControllo::DataDiCampi(g->text(), m->text(), a->text()).value_or(0);
+}
+
+OpzioniPortafoglio opzioniDi(bool netto, bool suInvestito)
+{
+    OpzioniPortafoglio o;
+    o.modoRendimento = modoRendimento();
+    o.netto = netto;
+    o.percSuInvestito = suInvestito;
+    o.percMax = gPercMax;
+    o.marriage = gMarriage;
+    o.tipoElenco = vb::Trim(gTipoEC[kTipoEC]);
+    o.tabMovimenti = gTabMovimenti;
+    o.cauPlus = gCauPlus;
+    o.cauMinus = gCauMinus;
+    o.cauSaldoIniPiu = gCauSaldoIniPiu;
+    o.saldiIniOggi = gSaldiIniOggi;
+    o.plusMinusUnica = gPlusMinusUnica;
+    o.decimali = gDecimali;
+    o.valuta = {gCodEuro, gCodLire, gCambioLire};
+    o.oggi = std::int32_t(Oggi().day());
+    return o;
+}
+
+check::FonteClienti fonteClienti()
+{
+    check::FonteClienti f;
+    f.leggiCodice = [](std::int32_t codice) -> std::optional<QString> {
+        LeggiTestataCliente(codice);
+        if (gCodCliente <= 0) return std::nullopt;
+        return gCliRagsoc.text();
+    };
+    f.cercaNomi = [](const QString &nome) {
+        std::vector<check::ClienteCercato> trovati;
+        gCercaSuChiusi = false;
+        QString modello = vb::Trim(nome);
+        modello.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+            .replace(QLatin1Char('%'), QLatin1String("\\%"))
+            .replace(QLatin1Char('_'), QLatin1String("\\_"));
+        dao::Recordset rs = gDbDati.openRecordset(
+            QStringLiteral("SELECT CliCodice, CliRagsoc FROM Clienti WHERE CliRagsoc LIKE ? ESCAPE '\\' AND "
+                           "(CliCategoria IS NULL OR CliCategoria <> 'ZZZZZ') ORDER BY CliRagsoc, CliCodice"),
+            dao::RecordsetType::Snapshot, {dao::Value(modello + QLatin1Char('%'))});
+        for (; !rs.eof(); rs.moveNext())
+            trovati.push_back({std::int32_t(rs.field(0).toLong()), vb::RTrim(rs.field(1).toString())});
+        return trovati;
+    };
+    f.scegli = [](const std::vector<check::ClienteCercato> &trovati) -> std::int32_t {
+        Schermata *lista =
+            Schermi().registrato(Schermo::ListaClienti) ? Schermi().crea(Schermo::ListaClienti) : nullptr;
+        if (!lista) return 0;
+        gCodCliente = 0;
+        gCercaSuChiusi = false;
+        gCodiceScelto = trovati.empty() ? QString() : trovati.front().ragsoc;
+        forms::ShowModal(*lista);
+        delete lista;
+        return gCodCliente;
+    };
+    return f;
+}
+
+} // namespace
+
+PersPort::PersPort(QWidget *parent) : Schermata(QStringLiteral("PersPort"), parent)
+{
+    impostaPiazzamento(Piazzamento::Libera);
+    impostaPrefissoErrore(QStringLiteral("NIVARO - ERRORE N. "));
+    impostaDimensioneMinima(9000, 4500);
+    costruisci();
+}
+
+PersPort::~PersPort() = default;
+
+void PersPort::costruisci()
+{
+    auto *principale = new QVBoxLayout(this);
+    principale->setContentsMargins(4, 0, 4, 4);
+    menu = new QMenuBar(this);
+    menu->setObjectName(QStringLiteral("menu"));
+    principale->setMenuBar(menu);
+    costruisciMenu();
+
+    QFont fisso(QStringLiteral("Courier New"));
+    fisso.setStyleHint(QFont::TypeWriter);
+    fisso.setPointSizeF(9.75);
+    const int lunghezze[] = {0, 6, 35, 2, 2, 4, 2, 2, 4};
+    for (int i = 1; i <= 8; ++i) {
+        auto *box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("Txt%1").arg(i));
+        box->setMaxLength(lunghezze[i]);
+        box->setFont(fisso);
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(lunghezze[i] + 2, QLatin1Char('0'))));
+        Txt[std::size_t(i)] = box;
+        CampoTesto *campo = CampoTesto::applica(box, i == 2 ? Filtro::Maiuscole : Filtro::Cifre);
+        campo->impostaInvioAvanza(false);
+        campo->impostaControlloUscita([this, i] { campoUscito(i); });
+        box->installEventFilter(this);
+    }
+    CampoTesto::di(Txt[1])->impostaRicerca([this] { RicercaCampo(); });
+
+    for (int i = 0; i < 2; ++i) {
+        cmdData[std::size_t(i)] = new QPushButton(QStringLiteral(">"), this);
+        cmdData[std::size_t(i)]->setObjectName(QStringLiteral("cmdData%1").arg(i));
+        cmdData[std::size_t(i)]->setFixedWidth(
+            cmdData[std::size_t(i)]->fontMetrics().horizontalAdvance(QStringLiteral(">>>>")));
+        SegnaSenzaControllo(cmdData[std::size_t(i)]);
+        connect(cmdData[std::size_t(i)], &QPushButton::clicked, this, [this, i] { SceltaData(i); });
+    }
+    chkMarry = new QCheckBox(QStringLiteral("marriage"), this);
+    chkMarry->setObjectName(QStringLiteral("chkMarry"));
+    connect(chkMarry, &QCheckBox::clicked, this, &PersPort::chkMarry_Click);
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->addItems({QStringLiteral("Netto"), QStringLiteral("Lordo")});
+    Combo1->installEventFilter(this);
+    connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
+
+    Picture3 = new QWidget(this);
+    Picture3->setObjectName(QStringLiteral("Picture3"));
+    auto *nav = new QHBoxLayout(Picture3);
+    nav->setContentsMargins(0, 0, 0, 0);
+    const struct {
+        QToolButton **b;
+        const char *nome, *testo, *tip;
+        QChar dir;
+    } frecce[] = {
+        {&imgPrimo, "imgPrimo", "|<", "Al primo Clinete della lista", QLatin1Char('P')},
+        {&imgLeft, "imgLeft", "<", "Al Clinete precedente", QLatin1Char('-')},
+        {&imgRight, "imgRight", ">", "Al Clinete successivo", QLatin1Char('+')},
+        {&imgUltimo, "imgUltimo", ">|", "All'ultimo Clinete della lista", QLatin1Char('U')},
+    };
+    for (int k = 0; k < 4; ++k) {
+        auto *b = new QToolButton(Picture3);
+        b->setObjectName(QString::fromLatin1(frecce[k].nome));
+        b->setText(QString::fromLatin1(frecce[k].testo));
+        b->setToolTip(QString::fromLatin1(frecce[k].tip));
+        b->setFocusPolicy(Qt::NoFocus);
+        SegnaSenzaControllo(b);
+        const QChar dir = frecce[k].dir;
+        connect(b, &QToolButton::clicked, this, [this, dir] {
+            mSaltaControllo = true;
+            MuoviCliente(dir);
+        });
+        *frecce[k].b = b;
+        if (k == 2) {
+            LbRec[0] = new QLabel(QStringLiteral("0"), Picture3);
+            LbRec[0]->setObjectName(QStringLiteral("LbRec0"));
+            nav->addWidget(LbRec[0]);
+            nav->addWidget(new QLabel(QStringLiteral("/"), Picture3));
+            LbRec[1] = new QLabel(QStringLiteral("0"), Picture3);
+            LbRec[1]->setObjectName(QStringLiteral("LbRec1"));
+            nav->addWidget(LbRec[1]);
+        }
+        nav->addWidget(b);
+    }
+    nav->insertWidget(0, imgLeft);
+    nav->insertWidget(0, imgPrimo);
+
+    const char *didascalie[] = {"&USCITA", "&RIPRISTINA", "&CONFERMA"};
+    for (int i = 0; i < 3; ++i) {
+        Command1[std::size_t(i)] = new QPushButton(QString::fromLatin1(didascalie[i]), this);
+        Command1[std::size_t(i)]->setObjectName(QStringLiteral("Command1_%1").arg(i));
+        SegnaSenzaControllo(Command1[std::size_t(i)]);
+        connect(Command1[std::size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    }
+    impostaBottoneUscita(Command1[0]);
+
+    lbUltData = new QLabel(this);
+    lbUltData->setObjectName(QStringLiteral("lbUltData"));
+    MsgAspetta = new QLabel(QStringLiteral("Estrazione dei dati in corso..."), this);
+    MsgAspetta->setObjectName(QStringLiteral("MsgAspetta"));
+    QFont grassetto = MsgAspetta->font();
+    grassetto.setBold(true);
+    grassetto.setItalic(true);
+    grassetto.setPointSize(12);
+    MsgAspetta->setFont(grassetto);
+    MsgAspetta->setAlignment(Qt::AlignCenter);
+
+    auto *riga1 = new QHBoxLayout;
+    riga1->addWidget(new QLabel(QStringLiteral("Cliente"), this));
+    riga1->addWidget(Txt[1]);
+    riga1->addWidget(Txt[2]);
+    riga1->addSpacing(12);
+    riga1->addWidget(Picture3);
+    riga1->addStretch(1);
+    riga1->addWidget(lbUltData);
+    riga1->addSpacing(12);
+    riga1->addWidget(Command1[2]);
+    riga1->addWidget(Command1[1]);
+    riga1->addWidget(Command1[0]);
+    principale->addLayout(riga1);
+    auto *riga2 = new QHBoxLayout;
+    riga2->addWidget(new QLabel(QStringLiteral("Dal "), this));
+    for (int i = 3; i <= 5; ++i)
+        riga2->addWidget(Txt[std::size_t(i)]);
+    riga2->addWidget(cmdData[0]);
+    riga2->addSpacing(12);
+    riga2->addWidget(new QLabel(QStringLiteral("al "), this));
+    for (int i = 6; i <= 8; ++i)
+        riga2->addWidget(Txt[std::size_t(i)]);
+    riga2->addWidget(cmdData[1]);
+    riga2->addSpacing(12);
+    riga2->addWidget(chkMarry);
+    riga2->addSpacing(12);
+    riga2->addWidget(new QLabel(QStringLiteral("sul"), this));
+    riga2->addWidget(Combo1);
+    riga2->addStretch(1);
+    principale->addLayout(riga2);
+    principale->addWidget(MsgAspetta);
+
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setAutoFillBackground(true);
+    QPalette p = Picture1->palette();
+    p.setColor(QPalette::Window, QColor(255, 255, 225));
+    Picture1->setPalette(p);
+    principale->addWidget(Picture1, 1);
+    // Takes the height while the grids are hidden.
+    principale->addStretch(0);
+    costruisciGriglie();
+
+    ListCli = new QListWidget(this);
+    ListCli->setObjectName(QStringLiteral("ListCli"));
+    ListCli->setFont(fisso);
+    ListCli->hide();
+    ListCli->installEventFilter(this);
+    ListCli->viewport()->installEventFilter(this);
+    connect(ListCli, &QListWidget::itemDoubleClicked, this, [this] { Txt[1]->setFocus(); });
+}
+
+void PersPort::costruisciMenu()
+{
+    MuFine = menu->addAction(QStringLiteral("&Fine"));
+    MuFine->setObjectName(QStringLiteral("MuFine"));
+    connect(MuFine, &QAction::triggered, this, [this] { done(QDialog::Rejected); });
+    MuElenco = menu->addAction(QStringLiteral("&Elenco"));
+    MuElenco->setObjectName(QStringLiteral("MuElenco"));
+    connect(MuElenco, &QAction::triggered, this, &PersPort::MostraListaClienti);
+    QMenu *utilita = menu->addMenu(QStringLiteral("U&tilità"));
+    utilita->setObjectName(QStringLiteral("MuUtilita"));
+    MuStampa = utilita->addAction(QStringLiteral("&Stampa"));
+    MuStampa->setObjectName(QStringLiteral("MuStampa"));
+    connect(MuStampa, &QAction::triggered, this, &PersPort::StampaPersonalizzazione);
+    utilita->addSeparator();
+    MuAnagrafica = utilita->addAction(QStringLiteral("&Gestione Anagrafica"));
+    MuAnagrafica->setObjectName(QStringLiteral("MuAnagrafica"));
+    MuAnagrafica->setShortcut(QKeySequence(Qt::Key_F9));
+    MuSituazione = utilita->addAction(QStringLiteral("Situazione &Cliente"));
+    MuSituazione->setObjectName(QStringLiteral("MuSituazione"));
+    MuSituazione->setShortcut(QKeySequence(Qt::Key_F11));
+    utilita->addSeparator();
+    MuTipoElenco = utilita->addAction(QStringLiteral("&Tipo elenco"));
+    MuTipoElenco->setObjectName(QStringLiteral("MuTipoElenco"));
+    connect(MuTipoElenco, &QAction::triggered, this, [this] {
+        gParametro = kTipoEC;
+        mostraModale(int(Schermo::GesTipEC));
+        if (gParametro <= 0) return;
+        gParametro = 0;
+        Caption();
+        ricalcola(true);
+    });
+    utilita->addSeparator();
+    MuCancel = utilita->addAction(QStringLiteral("&Cancella pers. cliente"));
+    MuCancel->setObjectName(QStringLiteral("MuCancel"));
+    connect(MuCancel, &QAction::triggered, this, &PersPort::CancellaPersCliente);
+    MuAbout = menu->addAction(QStringLiteral("&?"));
+    MuAbout->setObjectName(QStringLiteral("MuAbout"));
+    connect(MuAnagrafica, &QAction::triggered, this, [this] {
+        gCodCliente = codiceBox();
+        if (gCodCliente != 0) mostraModale(int(Schermo::GesCliC));
+    });
+    connect(MuSituazione, &QAction::triggered, this, [this] {
+        const QString testo = vb::Trim(Txt[1]->text());
+        if (testo.isEmpty() || !vb::IsNumeric(testo)) return;
+        gCodCliente = codiceBox();
+        gDataDal = mDataIniziale;
+        gDataAl = mDataFinale;
+        mostraModale(int(Schermo::SitCliente));
+    });
+    for (QAction *a : {MuAnagrafica, MuSituazione})
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addActions({MuAnagrafica, MuSituazione});
+}
+
+void PersPort::costruisciGriglie()
+{
+    const bool largo = gLarghezzaSchermo > 13000;
+    auto *colonna = new QVBoxLayout(Picture1);
+    colonna->setContentsMargins(2, 2, 2, 2);
+    colonna->setSpacing(0);
+    for (int i = 0; i < 4; ++i) {
+        LbTitolo[std::size_t(i)] = new QLabel(Picture1);
+        LbTitolo[std::size_t(i)]->setObjectName(QStringLiteral("LbTitolo%1").arg(i));
+        LbTitolo[std::size_t(i)]->setAlignment(Qt::AlignCenter);
+        QFont f = LbTitolo[std::size_t(i)]->font();
+        f.setBold(true);
+        LbTitolo[std::size_t(i)]->setFont(f);
+        LbTitolo[std::size_t(i)]->setText(i % 2 == 0 ? QStringLiteral("PERFORMANCE")
+                                                     : QStringLiteral("ALLOCATION"));
+    }
+    pctLine = new QFrame(Picture1);
+    pctLine->setObjectName(QStringLiteral("pctLine"));
+    pctLine->setStyleSheet(QStringLiteral("background: rgb(128,0,0);"));
+    pctLine->setFixedWidth(2);
+
+    // The titles are placed over the columns by Layout().
+    const auto rigaTitoli = [&](QLabel *a, QLabel *b) {
+        auto *r = new QWidget(Picture1);
+        r->setFixedHeight(a->sizeHint().height() + 2);
+        a->setParent(r);
+        if (b) b->setParent(r);
+        return r;
+    };
+    const int ordine[] = {GrigliaTotale, GrigliaGruppi, GrigliaMandati};
+    for (int k = 0; k < 3; ++k) {
+        const int i = ordine[k];
+        auto *g = new grid::DataGrid(Picture1);
+        g->setObjectName(QStringLiteral("TDBGrid1_%1").arg(i));
+        auto *m = new grid::DataGridModel(ColonnePersPort(i, modoRendimento(), largo), this);
+        g->setModel(m);
+        TDBGrid1[std::size_t(i)] = g;
+        DataDB[std::size_t(i)] = m;
+        if (i == GrigliaTotale) colonna->addWidget(rigaTitoli(LbTitolo[2], nullptr));
+        if (i == GrigliaMandati) colonna->addWidget(rigaTitoli(LbTitolo[0], LbTitolo[3]));
+        if (i == GrigliaGruppi) LbTitolo[1]->hide();
+        colonna->addWidget(g, i == GrigliaMandati ? 1 : 0);
+        for (int s = 0; s < g->splitCount(); ++s) {
+            g->splitView(s)->installEventFilter(this);
+            g->splitView(s)->viewport()->installEventFilter(this);
+        }
+
+        m->setBeforeWrite([this, i, m](int row, int col, grid::RowValues &v) {
+            const QString campo = m->column(col).field;
+            const std::optional<double> difetto = DefaultLimite(campo);
+            const vb::Variant nuovo = v.value(campo);
+            if (difetto && (nuovo.isNull() || nuovo.isEmpty() || vb::Trim(nuovo.toString()).isEmpty()))
+                v.set(campo, vb::Variant(*difetto));
+            if (!stessoValore(v.value(campo), m->value(row, col))) Command1[1]->show();
+            Q_UNUSED(i);
+            return grid::WriteCheck{};
+        });
+        m->setRowStyle([m, i](int row) {
+            grid::CellStyle s;
+            if (i == GrigliaTotale) return s;
+            const vb::Variant c = m->field(row, QStringLiteral("WkColore"));
+            const QString t = vb::Trim(c.toString());
+            bool ok = false;
+            const qint64 n = t.toLongLong(&ok);
+            if (ok) s.fore = coloreDa(n);
+            return s;
+        });
+        m->setCellStyle([m](int row, int col) {
+            grid::CellStyle s;
+            const QString campo = m->column(col).field.toLower();
+            s.bold = campo == QLatin1String("wkdiffperc") || campo == QLatin1String("wkpesosaldo");
+            if (col > 6 && campo != QLatin1String("wkpesosaldo")) s.fore = Qt::black;
+            // A rate the solver could not find: an empty cell, flagged.
+            if (campo == QLatin1String("wkdiffperc") && m->value(row, col).isNull())
+                s.back = QColor(255, 200, 200);
+            return s;
+        });
+        m->setCellTip([m, i](int row, int col) -> QString {
+            const QString campo = m->column(col).field.toLower();
+            const auto grassetto = [](const QString &t) {
+                return QStringLiteral("<b>") + t.toHtmlEscaped() + QStringLiteral("</b>");
+            };
+            if (campo == QLatin1String("wkproddescr")) {
+                if (i != GrigliaMandati) return grassetto(QStringLiteral(" Gruppo da personalizzare "));
+                return grassetto(QLatin1Char(' ') + m->value(row, 0).toString() + QLatin1Char(' '));
+            }
+            if (campo == QLatin1String("wkdiffperc") && m->value(row, col).isNull())
+                return grassetto(QStringLiteral(" Rendimento non calcolabile"));
+            if (campo == QLatin1String("wkinveff") || campo == QLatin1String("wkdifferenza") ||
+                campo == QLatin1String("wkdiffperc"))
+                return grassetto(SuggerimentoImporto(m->data(m->index(row, col)).toString()));
+            const QString t = SuggerimentoCampo(campo, modoRendimento());
+            return t.isEmpty() ? QString() : grassetto(t);
+        });
+        if (i == GrigliaMandati)
+            connect(g, &grid::DataGrid::activated, this, [this](int riga, int) { doppioClickGriglia(riga); });
+        try {
+            m->open({gDbWork, SorgentePersPort(i), {}, {}, kTabLavoroEditore, {QStringLiteral("WkMandato")}});
+        } catch (const std::exception &e) {
+            forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, kTitoloErrore);
+        }
+    }
+    colonna->addWidget(pctLine);
+    pctLine->hide();
+}
+
+// ---- Opening, activation, the end ----
+
+void PersPort::showEvent(QShowEvent *evento)
+{
+    Schermata::showEvent(evento);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        if (!sub->isMaximized()) sub->showMaximized();
+    }
+    if (mCaricata) return;
+    mCaricata = true;
+    carica();
+}
+
+void PersPort::Caption()
+{
+    setWindowTitle(QStringLiteral("PERSONALIZZAZIONE DEL PORTAFOGLIO") + QStringLiteral("   | Tipo: ") +
+                   gTipoEC[kTipoEC]);
+}
+
+void PersPort::carica()
+{
+    Caption();
+    gTabMovTemp = kTabMovEditore;
+    lbUltData->setText(QString());
+    const bool titoli = gLarghezzaSchermo >= 10000;
+    for (QLabel *l : LbTitolo)
+        l->setVisible(titoli);
+    LbTitolo[1]->hide();
+    ListCli->hide();
+    Picture1->hide();
+    MsgAspetta->hide();
+    Command1[1]->hide();
+    Command1[2]->hide();
+    mNonPersonalizzato = false;
+    gDatiModificati = 0;
+    mAggiornando = true;
+    AzzeraCampi();
+    if (gCodClienteCmd > 0) LeggiTestataCliente(gCodClienteCmd);
+    if (gCodCliente < 1) {
+        gMarriage = vb::Val(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("sXcMarry"))) != 0;
+        mSceltaLibera = true;
+        mPercAss = gPercAss.text().isEmpty() ? QLatin1Char('I') : gPercAss.text().at(0);
+        gTipoPeriodo = gTipoPeriodoUltimo;
+        gAnnoPeriodo = gAnnoRendimento;
+        gDataScelta = Oggi();
+    } else {
+        Txt[1]->setText(QString::number(gCodCliente));
+        Txt[2]->setText(gCliRagsoc.text());
+        const vb::Date dal(static_cast<double>(gDataDal));
+        const vb::Date al(static_cast<double>(gDataAl));
+        Txt[3]->setText(TestoGiorno(dal));
+        Txt[4]->setText(TestoMese(dal));
+        Txt[5]->setText(TestoAnno(dal));
+        Txt[6]->setText(TestoGiorno(al));
+        Txt[7]->setText(TestoMese(al));
+        Txt[8]->setText(TestoAnno(al));
+        mSceltaLibera = false;
+        const QString pa =
+            vb::Trim(LeggiIni(gPathIniSvr, QStringLiteral("PARAMETRI"), QStringLiteral("PercAssC")));
+        mPercAss = pa == QLatin1String("V") ? QLatin1Char('V') : QLatin1Char('I');
+        gDataScelta = gDataAl > 0 ? al : Oggi();
+    }
+    chkMarry->setChecked(gMarriage);
+    const QString nl =
+        vb::Trim(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("NettoLordo")));
+    mNettoLordo = nl.isEmpty() ? QLatin1Char('N') : nl.at(0).toUpper();
+    Combo1->setCurrentIndex(mNettoLordo == QLatin1Char('N') ? 0 : 1);
+    if (mSceltaLibera) ImpostaPeriodo(Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8], 1, long(Oggi().day()));
+    mAggiornando = false;
+    SvuotaLavoro();
+    if (mSceltaLibera) CaricaClientiPersonalizzati();
+    for (int i = 0; i < 4; i += 2)
+        LbTitolo[std::size_t(i)]->setText(modoRendimento() ? QStringLiteral("RENDIM. MEDIO ANNUO")
+                                                           : QStringLiteral("PERFORMANCE ASSOLUTA"));
+    Layout();
+    if (Txt[1]->isEnabled() && mSceltaLibera) Txt[1]->setFocus();
+}
+
+bool PersPort::event(QEvent *evento)
+{
+    const bool r = Schermata::event(evento);
+    if (evento->type() == QEvent::WindowActivate && mCaricata) Attivazione();
+    return r;
+}
+
+void PersPort::Attivazione()
+{
+    gTabMovTemp = kTabMovEditore;
+    if (!mSceltaLibera) {
+        Txt[1]->setEnabled(false);
+        Txt[2]->setEnabled(false);
+        Combo1->setEnabled(false);
+        Picture3->hide();
+    }
+    if (gDatiModificati != 0) {
+        gDatiModificati = 0;
+        LeggiPeriodo();
+        ElaboraPortafoglio();
+    }
+    if (gCodClienteCmd > 0) {
+        MuSituazione->setVisible(false);
+        MuElenco->setVisible(false);
+    }
+}
+
+// ---- Procedures of the form ----
+
+std::int32_t PersPort::codiceBox() const
+{
+    return static_cast<std::int32_t>(vb::Val(vb::Trim(Txt[1]->text())));
+}
+
+void PersPort::LeggiPeriodo()
+{
+    mAggiornando = true;
+    for (int i = 1; i <= 8; ++i)
+        mCampi.txt[std::size_t(i)] = Txt[std::size_t(i)]->text();
+    const check::PeriodoLetto p = mCampi.LeggiPeriodo(std::int32_t(Oggi().day()));
+    for (int i = 3; i <= 8; ++i)
+        if (Txt[std::size_t(i)]->text() != mCampi.txt[std::size_t(i)])
+            Txt[std::size_t(i)]->setText(mCampi.txt[std::size_t(i)]);
+    mDataIniziale = p.dal;
+    mDataFinale = p.al;
+    mAggiornando = false;
+}
+
+void PersPort::ImpostaDataIniziale()
+{
+    if (gCodCliente == 0 || gTipoPeriodo > 0) return;
+    gMarriage = chkMarry->isChecked();
+    const vb::Date primo = DataMovimentiCliente(kTipoEC, false);
+    mAggiornando = true;
+    Txt[3]->setText(TestoGiorno(primo));
+    Txt[4]->setText(TestoMese(primo));
+    Txt[5]->setText(TestoAnno(primo));
+    mAggiornando = false;
+}
+
+void PersPort::SvuotaLavoro()
+{
+    try {
+        personalizzazione::SvuotaLavoro(gDbWork);
+    } catch (const std::exception &e) {
+        forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, kTitoloErrore);
+    }
+    mClienteCalcolato = 0;
+    aggiornaGriglie();
+}
+
+void PersPort::aggiornaGriglie()
+{
+    for (grid::DataGridModel *m : DataDB) {
+        try {
+            m->refresh();
+        } catch (const std::exception &e) {
+            forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, kTitoloErrore);
+        }
+    }
+}
+
+void PersPort::AzzeraCampi()
+{
+    gParametro = 0;
+    mCodicePrecedente = 0;
+    mCodiceEntrata.fill(0);
+    mSaltaControllo = false;
+    mCampoAttivo = 1;
+    const bool prima = mAggiornando;
+    mAggiornando = true;
+    for (int i = 1; i <= 8; ++i)
+        Txt[std::size_t(i)]->clear();
+    mAggiornando = prima;
+    gCodMandato.clear();
+}
+
+void PersPort::EstraiMovimenti()
+{
+    if (codiceBox() == 0) return;
+    ClessidraOn();
+    MsgAspetta->show();
+    Picture1->hide();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    LeggiPeriodo();
+    gCodCliente = codiceBox();
+    gMarriage = chkMarry->isChecked();
+    try {
+        personalizzazione::EstraiMovimenti(
+            WorkspacePredefinito(), opzioniDi(mNettoLordo == QLatin1Char('N'), mPercAss != QLatin1Char('V')),
+            gCodCliente, mDataIniziale, mDataFinale);
+    } catch (const std::exception &e) {
+        ClessidraOff();
+        forms::MsgBox(QStringLiteral("ERRORE NELL'ESTRAZIONE DEI MOVIMENTI\n") + QString::fromUtf8(e.what()),
+                      forms::vbCritical, kTitoloErrore);
+        return;
+    }
+    ClessidraOff();
+}
+
+void PersPort::ElaboraPortafoglio()
+{
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ListCli->hide();
+    Picture1->hide();
+    if (gCodCliente == 0) {
+        // Nothing is shown, so nothing of an earlier client may be stored.
+        mClienteCalcolato = 0;
+        return;
+    }
+    ClessidraOn();
+    MsgAspetta->show();
+    lbUltData->setText(QString());
+    const std::int32_t cliente = gCodCliente;
+    try {
+        const RisultatoPortafoglio r = personalizzazione::ElaboraPortafoglio(
+            WorkspacePredefinito(), opzioniDi(mNettoLordo == QLatin1Char('N'), mPercAss != QLatin1Char('V')),
+            cliente, mDataIniziale, mDataFinale);
+        mClienteCalcolato = cliente;
+        if (r.conMovimenti) {
+            mNumGruppi = r.numGruppi;
+            mNonPersonalizzato = r.nonPersonalizzato;
+        }
+        if (r.ultimaImpostazione > 0)
+            lbUltData->setText(
+                QStringLiteral("Ultima impostazione:  ") +
+                vb::Format(vb::Date(double(r.ultimaImpostazione)), QStringLiteral("dd/mm/yy")));
+        if (!r.messaggi.isEmpty())
+            forms::MsgBox(r.messaggi.join(QLatin1Char('\n')), forms::vbExclamation, kTitoloErrore);
+    } catch (const std::exception &e) {
+        // The work table is as it was: it may hold another client's rows, which must not be stored.
+        ClessidraOff();
+        MsgAspetta->hide();
+        forms::MsgBox(QStringLiteral("ERRORE NEL CALCOLO DEL PORTAFOGLIO\n") + QString::fromUtf8(e.what()),
+                      forms::vbCritical, kTitoloErrore);
+        SvuotaLavoro();
+        return;
+    }
+    aggiornaGriglie();
+    MsgAspetta->hide();
+    Picture1->show();
+    Layout();
+    Command1[2]->show();
+    ClessidraOff();
+    if (mNumGruppi >= 1) TDBGrid1[GrigliaMandati]->splitView(0)->setFocus();
+}
+
+void PersPort::ricalcola(bool conEstratto)
+{
+    if (conEstratto) {
+        ImpostaDataIniziale();
+        EstraiMovimenti();
+    }
+    ElaboraPortafoglio();
+}
+
+void PersPort::Layout()
+{
+    if (!Picture1 || !TDBGrid1[GrigliaGruppi]) return;
+    const QTableView *v = TDBGrid1[GrigliaGruppi]->splitView(0);
+    const int altezzaRiga = v->verticalHeader()->defaultSectionSize();
+    const int intestazione = v->horizontalHeader()->sizeHint().height();
+    const int barra = v->horizontalScrollBar()->sizeHint().height();
+    const int righe = std::max(1, mNumGruppi) + 1;
+    TDBGrid1[GrigliaGruppi]->setFixedHeight(intestazione + righe * altezzaRiga + barra + 6);
+    TDBGrid1[GrigliaTotale]->setFixedHeight(intestazione + altezzaRiga + barra + 6);
+    // The titles stand over the limits and the weights, from the measured widths of the columns.
+    int a = 0, b = 0, d = 0;
+    const grid::DataGrid *g = TDBGrid1[GrigliaMandati];
+    for (int c = 0; c < g->columnCount(); ++c) {
+        if (!g->columnVisible(c)) continue;
+        const int w = g->splitView(0)->columnWidth(c);
+        if (c <= 5)
+            a += w;
+        else if (c <= 12)
+            b += w;
+        else
+            d += w;
+    }
+    const int x0 = g->splitView(0)->frameWidth() + 2;
+    const int alto = LbTitolo[0]->sizeHint().height();
+    LbTitolo[0]->setGeometry(x0 + a, 0, std::max(1, b), alto);
+    LbTitolo[2]->setGeometry(x0 + a, 0, std::max(1, b), alto);
+    LbTitolo[3]->setGeometry(x0 + a + b, 0, std::max(1, d), alto);
+    pctLine->setGeometry(x0 + a, 0, 2, 1);
+}
+
+void PersPort::resizeEvent(QResizeEvent *evento)
+{
+    Schermata::resizeEvent(evento);
+    if (ListCli) ListCli->setFixedWidth(std::max(100, width() - forms::twipsToPixels(60, this)));
+}
+
+// ---- Boxes ----
+
+void PersPort::campoEntrato(int indice)
+{
+    mCampoAttivo = indice;
+    if (mSaltaControllo) return;
+    gInRicerca = false;
+    gParametro = 0;
+    mCodicePrecedente = codiceBox();
+    mCodiceEntrata[std::size_t(indice)] = mCodicePrecedente;
+}
+
+bool PersPort::ControllaCampo(int indice)
+{
+    mAggiornando = true;
+    gParametro = 0;
+    for (int i = 1; i <= 8; ++i)
+        mCampi.txt[std::size_t(i)] = Txt[std::size_t(i)]->text();
+    mCampi.codCliente = gCodCliente;
+    const int errore = mCampi.ControllaCampo(indice, fonteClienti());
+    if (indice <= 2) {
+        gCodCliente = mCampi.codCliente;
+        if (gCodCliente > 0) LeggiTestataCliente(gCodCliente);
+        Txt[1]->setText(mCampi.txt[1]);
+        if (indice == 1 && gCodCliente > 0)
+            Txt[2]->setText(gCliRagsoc.text().left(35).leftJustified(35, QLatin1Char(' ')));
+        else if (indice == 2 && gCodCliente > 0)
+            Txt[2]->setText(mCampi.txt[2]);
+        if (mCampi.nomeSenzaScelta) {
+            mSaltaControllo = true;
+            Txt[2]->setFocus();
+        }
+    }
+    gParametro = std::int16_t(errore);
+    return errore == 0;
+}
+
+void PersPort::SegnalaErrore()
+{
+    const int numero = gParametro;
+    gMessaggio = check::CampiControllo::MessaggioErrore(numero);
+    gRisposta = std::int16_t(forms::MsgBox(gMessaggio, forms::vbCritical, titoloErrore(numero)));
+    gParametro = std::int16_t(check::CampiControllo::CampoErrore(numero));
+}
+
+void PersPort::campoUscito(int indice)
+{
+    if (mSaltaControllo) {
+        mSaltaControllo = false;
+        return;
+    }
+    if (gParametro > 0 || gInRicerca) return;
+    const bool ok = ControllaCampo(indice);
+    mAggiornando = false;
+    if (!ok) {
+        SegnalaErrore();
+        const int campo = gParametro;
+        gParametro = 0;
+        CampoTesto::SospendiControlli sospesi;
+        Txt[std::size_t(campo)]->setFocus();
+        Txt[std::size_t(campo)]->selectAll();
+        return;
+    }
+    // The code box 1 held when this box got the focus: the next box has taken it already.
+    if (mListaInUso || gCodCliente == mCodiceEntrata[std::size_t(indice)]) return;
+    mSaltaControllo = true;
+    if (gCodCliente > 0) {
+        ImpostaDataIniziale();
+        EstraiMovimenti();
+    }
+    ElaboraPortafoglio();
+    mSaltaControllo = false;
+}
+
+void PersPort::RicercaCampo()
+{
+    if (mCampoAttivo != 1) return;
+    gInRicerca = true;
+    gCodiceScelto = vb::Trim(Txt[1]->text());
+    gDescrizioneScelta.clear();
+    gCodCliente = 0;
+    mostraModale(int(Schermo::ChkCli));
+    gInRicerca = false;
+    if (gCodCliente <= 0) return;
+    mAggiornando = true;
+    Txt[1]->setText(QString::number(gCodCliente));
+    Txt[2]->setText(gNomeCliente);
+    mAggiornando = false;
+    ricalcola(true);
+}
+
+void PersPort::SceltaData(int indice)
+{
+    const int base = indice == 0 ? 3 : 6;
+    const std::int32_t data =
+        giornoDi(Txt[std::size_t(base)], Txt[std::size_t(base + 1)], Txt[std::size_t(base + 2)]);
+    const vb::Date prima = data > 0 ? vb::Date(double(data)) : Oggi();
+    gDataScelta = prima;
+    gPeriodoCambiato = false;
+    Datario::istanza().mostra();
+    if (gDataScelta.serial() < 0) return;
+    mAggiornando = true;
+    ImpostaPeriodo(Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8], indice, 0);
+    mAggiornando = false;
+    if (gDataScelta.day() != prima.day() || gPeriodoCambiato) {
+        EstraiMovimenti();
+        ElaboraPortafoglio();
+    }
+}
+
+void PersPort::chkMarry_Click()
+{
+    gMarriage = chkMarry->isChecked();
+    if (gCodCliente > 0 && !mAggiornando) ricalcola(true);
+}
+
+void PersPort::Combo1_Click()
+{
+    const QChar lettera = Combo1->currentText().isEmpty() ? QLatin1Char('N') : Combo1->currentText().at(0);
+    if (lettera == mNettoLordo) return;
+    mNettoLordo = lettera;
+    ElaboraPortafoglio();
+}
+
+// ---- The personalised clients ----
+
+void PersPort::CaricaClientiPersonalizzati()
+{
+    ListCli->clear();
+    mNumClienti = 0;
+    std::vector<VoceCliente> elenco;
+    try {
+        elenco = ClientiPersonalizzati(gDbDati);
+    } catch (const std::exception &e) {
+        forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, kTitoloErrore);
+        return;
+    }
+    for (const VoceCliente &v : elenco)
+        ListCli->addItem(v.voce);
+    mNumClienti = int(elenco.size());
+    if (mNumClienti > 0) {
+        mPosizione = 0;
+        LbRec[0]->setText(QStringLiteral("0"));
+        LbRec[1]->setText(QString::number(mNumClienti));
+    } else {
+        forms::MsgBox(QStringLiteral("Nessun cliente con personalizzazione"));
+    }
+}
+
+void PersPort::MostraListaClienti()
+{
+    const int alto = ListCli->fontMetrics().height() + 4;
+    const int top = Txt[2]->geometry().bottom() + 2;
+    int h = forms::twipsToPixels(1150, this);
+    if (ListCli->count() > 4) h = std::min(ListCli->count() * alto + 8, height() - top - 4);
+    ListCli->setGeometry(4, top, std::max(100, width() - 8), std::max(alto * 2, h));
+    ListCli->raise();
+    ListCli->show();
+    ListCli->setFocus();
+}
+
+void PersPort::ListCli_Scelta()
+{
+    mListaInUso = false;
+    ListCli->hide();
+    if (mSaltaControllo) return;
+    gValorePrecedente = vb::Trim(Txt[1]->text()).isEmpty() ? QStringLiteral("0") : vb::Trim(Txt[1]->text());
+    QListWidgetItem *voce = ListCli->currentItem();
+    if (!voce || !voce->isSelected()) return;
+    const SceltaElenco s = LeggiVoceElenco(voce->text());
+    if (s.codice == 0) return;
+    gCodCliente = s.codice;
+    gCliRagsoc = s.ragsoc;
+    gCliRagsocEstesa = s.estesa;
+    gNomeCliente = s.nome();
+    mAggiornando = true;
+    Txt[1]->setText(QString::number(s.codice));
+    Txt[2]->setText(gNomeCliente);
+    mAggiornando = false;
+    mCodicePrecedente = s.codice;
+    if (s.codice != std::int32_t(vb::Val(gValorePrecedente))) {
+        mSaltaControllo = true;
+        ricalcola(true);
+        mSaltaControllo = false;
+    }
+    Command1[2]->show();
+}
+
+void PersPort::MuoviCliente(QChar direzione)
+{
+    if (mNumClienti == 0) return;
+    int p = mPosizione;
+    if (direzione == QLatin1Char('P'))
+        p = 1;
+    else if (direzione == QLatin1Char('U'))
+        p = mNumClienti;
+    else if (direzione == QLatin1Char('+'))
+        p = p + 1 > mNumClienti ? 1 : p + 1;
+    else
+        p = p - 1 < 1 ? mNumClienti : p - 1;
+    imgPrimo->show();
+    imgUltimo->show();
+    if (p == 1)
+        imgPrimo->hide();
+    else if (p == mNumClienti)
+        imgUltimo->hide();
+    ListCli->setCurrentRow(p - 1);
+    mPosizione = p;
+    const SceltaElenco s = LeggiVoceElenco(ListCli->item(p - 1)->text());
+    if (s.codice == 0) {
+        gCodCliente = 0;
+        return;
+    }
+    gCodCliente = s.codice;
+    if (LbRec[0]->text() == QString::number(p)) return;
+    LbRec[0]->setText(QString::number(p));
+    LeggiTestataCliente(s.codice);
+    mAggiornando = true;
+    Txt[1]->setText(QString::number(s.codice));
+    Txt[2]->setText(vb::Trim(ListCli->item(p - 1)->text().mid(7)).left(35));
+    mAggiornando = false;
+    mCodicePrecedente = s.codice;
+    ricalcola(true);
+}
+
+// ---- Buttons ----
+
+void PersPort::Command1_Click(int indice)
+{
+    Command1[1]->hide();
+    switch (indice) {
+    case 0:
+        done(QDialog::Rejected);
+        break;
+    case 1:
+        ricalcola(true);
+        break;
+    case 2: {
+        gDatiModificati = 0;
+        for (grid::DataGrid *g : TDBGrid1)
+            g->commitEdit();
+        const std::uint8_t modificati = mNonPersonalizzato ? 2 : 1;
+        try {
+            personalizzazione::SalvaPersonalizzazione(gDbDati, gDbWork, mClienteCalcolato,
+                                                      std::int32_t(Oggi().day()));
+        } catch (const std::exception &e) {
+            // Nothing was stored: the limits stay in the grids for another try.
+            forms::MsgBox(
+                QStringLiteral("ERRORE NELLA MEMORIZZAZIONE DELLA PERSONALIZZAZIONE: NULLA E' STATO "
+                               "REGISTRATO\n") +
+                    QString::fromUtf8(e.what()),
+                forms::vbCritical, kTitoloErrore);
+            return;
+        }
+        gDatiModificati = modificati;
+        if (mSceltaLibera) {
+            mAggiornando = true;
+            Txt[1]->clear();
+            Txt[2]->clear();
+            mAggiornando = false;
+            CaricaClientiPersonalizzati();
+            gCodCliente = 0;
+            ElaboraPortafoglio();
+            if (Txt[1]->isEnabled())
+                Txt[1]->setFocus();
+            else
+                Combo1->setFocus();
+        } else {
+            done(QDialog::Accepted);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void PersPort::CancellaPersCliente()
+{
+    const QString testo = vb::Trim(Txt[1]->text());
+    if (testo.isEmpty() || !vb::IsNumeric(testo)) return;
+    gCodCliente = std::int32_t(vb::Val(testo));
+    gMessaggio = QStringLiteral("CONFERMI LA CANCELLAZIONE DELLA PERSONALIZZAZIONE\nDEL CLIENTE ") + testo +
+                 QStringLiteral(" - ") + vb::Trim(Txt[2]->text());
+    gRisposta =
+        std::int16_t(forms::MsgBox(gMessaggio, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                                   QStringLiteral("NIVARO - CANCELLA PERSONALIZZAZIONE")));
+    if (gRisposta != forms::vbYes) return;
+    try {
+        CancellaLimitiCliente(gDbDati, gCodCliente);
+    } catch (const std::exception &e) {
+        forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, kTitoloErrore);
+        return;
+    }
+    mAggiornando = true;
+    Txt[1]->clear();
+    Txt[2]->clear();
+    mAggiornando = false;
+    gCodCliente = 0;
+    SvuotaLavoro();
+    CaricaClientiPersonalizzati();
+    ElaboraPortafoglio();
+}
+
+void PersPort::StampaPersonalizzazione()
+{
+    gParametro = 0;
+    const auto tripla = [&](int base) {
+        return vb::Trim(Txt[std::size_t(base)]->text()) + QLatin1Char('/') +
+               vb::Trim(Txt[std::size_t(base + 1)]->text()) + QLatin1Char('/') +
+               vb::Trim(Txt[std::size_t(base + 2)]->text());
+    };
+    DatiStampaPersonalizzazione d;
+    d.codice = Txt[1]->text();
+    d.nome = Txt[2]->text();
+    d.dal = tripla(3);
+    d.al = tripla(6);
+    d.nettoLordo = QString(mNettoLordo);
+    StampaRoutine(RoutinePersonalizzazione(d), this);
+}
+
+// ---- Grids ----
+
+void PersPort::doppioClickGriglia(int riga)
+{
+    if (!vb::IsNumeric(vb::Trim(Txt[1]->text())) || riga < 0) return;
+    grid::DataGrid *g = TDBGrid1[GrigliaMandati];
+    g->setCurrentCell(riga, 0);
+    gCodMandato = vb::Trim(DataDB[GrigliaMandati]->value(riga, 0).toString());
+    if (gCodMandato.isEmpty()) return;
+    gCodCliente = codiceBox();
+    gDatiModificati = 0;
+    mostraModale(int(Schermo::EleMovCl));
+    if (gDatiModificati != 0) {
+        gDatiModificati = 0;
+        LeggiPeriodo();
+        ElaboraPortafoglio();
+    }
+}
+
+void PersPort::tastoGriglia(int griglia, QKeyEvent *evento, bool &consumato)
+{
+    consumato = false;
+    const int k = evento->key();
+    if (k != Qt::Key_Up && k != Qt::Key_Down) return;
+    grid::DataGrid *g = TDBGrid1[std::size_t(griglia)];
+    if (g->isEditing()) return;
+    const int riga = g->row();
+    const int col = std::max(0, g->col());
+    const bool su = k == Qt::Key_Up;
+    if (su && riga > 0) return;
+    if (!su) {
+        DataDB[std::size_t(griglia)]->fetchAll();
+        if (riga + 1 < DataDB[std::size_t(griglia)]->rowCount()) return;
+    }
+    // Up: mandates, groups, total, mandates again; down the other way round.
+    int meta = su ? (griglia == GrigliaMandati  ? GrigliaGruppi
+                     : griglia == GrigliaGruppi ? GrigliaTotale
+                                                : GrigliaMandati)
+                  : (griglia == GrigliaTotale   ? GrigliaGruppi
+                     : griglia == GrigliaGruppi ? GrigliaMandati
+                                                : GrigliaTotale);
+    if (meta == GrigliaTotale && col >= 12) meta = su ? GrigliaMandati : GrigliaGruppi;
+    grid::DataGrid *t = TDBGrid1[std::size_t(meta)];
+    DataDB[std::size_t(meta)]->fetchAll();
+    const int righe = DataDB[std::size_t(meta)]->rowCount();
+    t->splitView(0)->setFocus();
+    if (righe > 0) t->setCurrentCell(su ? righe - 1 : 0, col);
+    mCampoAttivo = 0;
+    consumato = true;
+}
+
+// ---- Keys and events ----
+
+bool PersPort::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    for (int i = 1; i <= 8; ++i) {
+        if (oggetto == Txt[std::size_t(i)] && evento->type() == QEvent::FocusIn) campoEntrato(i);
+    }
+    if (oggetto == Combo1 && evento->type() == QEvent::FocusIn)
+        mNettoLordo = Combo1->currentText().isEmpty() ? QLatin1Char('N') : Combo1->currentText().at(0);
+    if (ListCli && (oggetto == ListCli || oggetto == ListCli->viewport())) {
+        if (evento->type() == QEvent::MouseButtonPress) mListaInUso = true;
+        if (oggetto == ListCli && evento->type() == QEvent::FocusIn) {
+            if (ListCli->count() > 0) {
+                mListaInUso = true;
+                if (!ListCli->currentItem() || !ListCli->currentItem()->isSelected())
+                    ListCli->setCurrentRow(0);
+            } else {
+                ListCli->hide();
+            }
+        }
+        if (oggetto == ListCli && evento->type() == QEvent::FocusOut && ListCli->isVisible())
+            ListCli_Scelta();
+    }
+    for (int i = 0; i < 3; ++i) {
+        grid::DataGrid *g = TDBGrid1[std::size_t(i)];
+        if (!g) continue;
+        for (int s = 0; s < g->splitCount(); ++s) {
+            QTableView *v = g->splitView(s);
+            if (oggetto == v && evento->type() == QEvent::FocusIn) mCampoAttivo = 0;
+            if (oggetto == v && evento->type() == QEvent::KeyPress) {
+                bool consumato = false;
+                tastoGriglia(i, static_cast<QKeyEvent *>(evento), consumato);
+                if (consumato) return true;
+            }
+            if (oggetto == v->viewport() && evento->type() == QEvent::MouseButtonPress) v->setFocus();
+            // Resting on a product of the mandates grid makes its row the current one.
+            if (i == GrigliaMandati && oggetto == v->viewport() && evento->type() == QEvent::ToolTip) {
+                const QModelIndex ix = v->indexAt(static_cast<QHelpEvent *>(evento)->pos());
+                if (ix.isValid() && ix.column() == 2) g->setCurrentCell(ix.row(), 0);
+            }
+        }
+    }
+    return false;
+}
+
+bool PersPort::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
+{
+    if (ListCli->isVisible()) {
+        if (codiceTasto == kTastoInvio) {
+            Txt[1]->setFocus();
+            return true;
+        }
+        if (codiceTasto == kTastoF2) {
+            Txt[2]->setFocus();
+            return true;
+        }
+        return false;
+    }
+    if (Schermata::tastiSchermo(evento, codiceTasto, shift)) return true;
+    if (codiceTasto == kTastoHome && mCampoAttivo != 0) {
+        if (Txt[1]->isEnabled())
+            Txt[1]->setFocus();
+        else
+            Combo1->setFocus();
+        return true;
+    }
+    if (mCampoAttivo == 0) return false;
+    bool boxAttivo = false;
+    for (int i = 1; i <= 8; ++i)
+        if (Txt[std::size_t(i)]->hasFocus()) {
+            mCampoAttivo = i;
+            boxAttivo = true;
+        }
+    if (!boxAttivo) return false;
+    if (codiceTasto == kTastoF4) {
+        RicercaCampo();
+        return true;
+    }
+    if (codiceTasto == kTastoInvio || codiceTasto == kTastoSu || codiceTasto == kTastoGiu) {
+        std::array<bool, 9> abilitati{};
+        for (int i = 1; i <= 8; ++i)
+            abilitati[std::size_t(i)] = Txt[std::size_t(i)]->isEnabled();
+        mCampoAttivo =
+            check::CampiControllo::SpostaCampo(mCampoAttivo, codiceTasto == kTastoSu ? -1 : 1, abilitati);
+        if (mCampoAttivo > 0) Txt[std::size_t(mCampoAttivo)]->setFocus();
+        return true;
+    }
+    return false;
+}
+
+void PersPort::mostraModale(int schermo)
+{
+    Schermata *s = Schermi().crea(static_cast<Schermo>(schermo), this);
+    forms::ShowModal(*s);
+    delete s;
+}
+
+} // namespace nivaro

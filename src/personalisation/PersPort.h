@@ -1,0 +1,146 @@
+#pragma once
+// Start screen 4, also opened by the check for its client: one client's acceptance limits, mandate
+// by mandate, group by group and for the whole portfolio, typed into three grids over the work
+// table WkPersPortafoglio beside the figures of a period, then stored, restored or removed.
+#include "check/CampiControllo.h"
+#include "ui/Schermata.h"
+
+#include <QChar>
+#include <array>
+#include <cstdint>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QToolButton;
+
+namespace grid
+{
+class DataGrid;
+class DataGridModel;
+} // namespace grid
+
+namespace nivaro
+{
+
+class PersPort : public Schermata
+{
+    Q_OBJECT
+  public:
+    explicit PersPort(QWidget *parent = nullptr);
+    ~PersPort() override;
+
+    std::array<QLineEdit *, 9> Txt{}; // 1 code, 2 name, 3-5 start, 6-8 end
+    std::array<QPushButton *, 2> cmdData{};
+    QCheckBox *chkMarry = nullptr;
+    QComboBox *Combo1 = nullptr;
+    QWidget *Picture3 = nullptr;
+    QToolButton *imgPrimo = nullptr;
+    QToolButton *imgLeft = nullptr;
+    QToolButton *imgRight = nullptr;
+    QToolButton *imgUltimo = nullptr;
+    std::array<QLabel *, 2> LbRec{};
+    std::array<QPushButton *, 3> Command1{}; // "&USCITA", "&RIPRISTINA", "&CONFERMA"
+    QListWidget *ListCli = nullptr;
+    QWidget *Picture1 = nullptr;
+    std::array<grid::DataGrid *, 3> TDBGrid1{}; // mandates, groups, total
+    std::array<grid::DataGridModel *, 3> DataDB{};
+    std::array<QLabel *, 4> LbTitolo{};
+    QLabel *lbUltData = nullptr;
+    QFrame *pctLine = nullptr;
+    QLabel *MsgAspetta = nullptr;
+    QMenuBar *menu = nullptr;
+    QAction *MuFine = nullptr;
+    QAction *MuElenco = nullptr;
+    QAction *MuStampa = nullptr;
+    QAction *MuAnagrafica = nullptr;
+    QAction *MuSituazione = nullptr;
+    QAction *MuTipoElenco = nullptr;
+    QAction *MuCancel = nullptr;
+    QAction *MuAbout = nullptr;
+
+    bool sceltaLibera() const { return mSceltaLibera; }
+    bool nonPersonalizzato() const { return mNonPersonalizzato; }
+    int numGruppi() const { return mNumGruppi; }
+    int posizione() const { return mPosizione; }
+    int numClienti() const { return mNumClienti; }
+    // The client whose rows the work table holds (0: none).
+    std::int32_t clienteCalcolato() const { return mClienteCalcolato; }
+    QString nettoLordo() const { return QString(mNettoLordo); }
+    QString percAss() const { return QString(mPercAss); }
+    std::int32_t dataIniziale() const { return mDataIniziale; }
+    std::int32_t dataFinale() const { return mDataFinale; }
+
+    void LeggiPeriodo();
+    void ImpostaDataIniziale();
+    void SvuotaLavoro();
+    void AzzeraCampi();
+    void EstraiMovimenti();
+    void ElaboraPortafoglio();
+    void CaricaClientiPersonalizzati();
+    void MostraListaClienti();
+    void MuoviCliente(QChar direzione);
+    void Command1_Click(int indice);
+    void CancellaPersCliente();
+    void StampaPersonalizzazione();
+    void SceltaData(int indice);
+    void RicercaCampo();
+    void Combo1_Click();
+    void chkMarry_Click();
+    void ListCli_Scelta();
+    void Layout();
+
+  protected:
+    bool event(QEvent *evento) override;
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
+    void showEvent(QShowEvent *evento) override;
+    void resizeEvent(QResizeEvent *evento) override;
+
+  private:
+    void costruisci();
+    void costruisciMenu();
+    void costruisciGriglie();
+    void carica();
+    void Attivazione();
+    void campoEntrato(int indice);
+    void campoUscito(int indice);
+    bool ControllaCampo(int indice);
+    void SegnalaErrore();
+    void ricalcola(bool conEstratto);
+    void aggiornaGriglie();
+    void tastoGriglia(int griglia, QKeyEvent *evento, bool &consumato);
+    void doppioClickGriglia(int riga);
+    void mostraModale(int schermo);
+    std::int32_t codiceBox() const;
+    void Caption();
+
+    check::CampiControllo mCampi;
+    bool mSceltaLibera = false;
+    bool mAggiornando = false;
+    bool mSaltaControllo = false;
+    bool mListaInUso = false;
+    int mCampoAttivo = 1;
+    std::int32_t mCodicePrecedente = 0;
+    std::array<std::int32_t, 9> mCodiceEntrata{};
+    QChar mNettoLordo = QLatin1Char('N');
+    QChar mPercAss = QLatin1Char('I');
+    std::int32_t mDataIniziale = 0;
+    std::int32_t mDataFinale = 0;
+    bool mNonPersonalizzato = false;
+    int mPosizione = 0;
+    int mNumClienti = 0;
+    int mNumGruppi = 0;
+    std::int32_t mClienteCalcolato = 0;
+    bool mCaricata = false;
+    bool mScaricata = false;
+};
+
+} // namespace nivaro

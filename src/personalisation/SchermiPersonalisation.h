@@ -1,9 +1,0 @@
-#pragma once
-
-namespace nivaro
-{
-
-// Registers the subsystem's screens with the screen registry.
-void RegistraSchermiPersonalisation();
-
-} // namespace nivaro

@@ -1,0 +1,402 @@
+#include "personalisation/PersPort.h"
+#include "common/Globali.h"
+#include "data/DataBase.h"
+#include "data/GlobaliDati.h"
+#include "data/TabelleCondivise.h"
+#include "personalisation/ColonnePersPort.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/DataGridModel.h"
+#include "platform/vb/Date.h"
+#include "support/DbFixture.h"
+#include "support/Eventi.h"
+#include "support/IstantaneaGlobali.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
+#include "ui/Periodi.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace nivaro;
+
+namespace
+{
+
+double giorno(int a, int m, int g)
+{
+    return double(vb::DateSerial(a, m, g).serial());
+}
+
+// Client 7 holds M1 on a fund of group A priced 12 at the end: 10,000.00 paid in 2004 with fees
+// 100.00 for 990 units, 2,000.00 withdrawn in 2005 with commissions 20.00 for 150 units. Client 8
+// exists and holds nothing.
+class PersPortTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ImpostaOrologio([] { return vb::Date(vb::DateSerial(2026, 12, 12).serial() + 0.5); });
+        fx = std::make_unique<testsupport::DbFixture>();
+        fx->impostaPercorsiGlobali();
+        fx->esegui(
+            "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (7, 'ROSSI MARIO'), (8, 'BIANCHI ANNA')");
+        fx->esegui(
+            "INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, BuoniCattivi) VALUES "
+            "('0001', 'FONDO UNO', 'AZIONARI', 'A', 'EUR', '5')");
+        fx->esegui("INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES ('A', 'AZIONARIO')");
+        fx->esegui("INSERT INTO ColoriGrp (ColGrp, ColRgb) VALUES ('A', 255)");
+        fx->esegui(
+            "INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano, ManTipo, ManChiuso) VALUES ('M1', "
+            "'0001', '00', '0', ' ')");
+        fx->esegui("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) VALUES ('M1', 7, "
+                   "0, 'N')");
+        fx->esegui("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovQuote, MovImporto, "
+                   "MovSpese, "
+                   "MovCommissioni) VALUES (1, 'M1', '001', ?, 990, 10000, 100, 0), (2, 'M1', '005', ?, 150, "
+                   "2000, 0, "
+                   "20)",
+                   {giorno(2004, 1, 1), giorno(2005, 1, 1)});
+        fx->esegui("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) VALUES "
+                   "('0001', ?, "
+                   "12, 'EUR', 12)",
+                   {giorno(2003, 6, 1)});
+        fx->chiudi();
+        gTabMovimenti = QStringLiteral("Movimenti");
+        gDecimali = 2;
+        gCodEuro = QStringLiteral("EUR");
+        gCodLire = QStringLiteral("LIT");
+        gCambioLire = 1936.27;
+        gCauPlus = QStringLiteral("PM+");
+        gCauMinus = QStringLiteral("PM-");
+        gPercMax = 95;
+        gPersonalizzazione = 0;
+        gCodCliente = 0;
+        gCodClienteCmd = 0;
+        gParametro = 0;
+        gDatiModificati = 0;
+        gTipoPeriodo = 0;
+        gTipoPeriodoUltimo = 0;
+        gMarriage = false;
+        gTipoEC.fill(QString());
+        gTipoEC[4] = QStringLiteral("TUTTO");
+        QDir().mkpath(cartella.file(QStringLiteral("work")));
+        gPathWorkOper = cartella.file(QStringLiteral("work")) + QLatin1Char('/');
+        gPathTemp = gPathWorkOper;
+        gPathIni = cartella.file(QStringLiteral("Nivaro.ini"));
+        gPathIniSvr = gPathIni;
+        testsupport::ScriptedDialogs nessunBox;
+        ASSERT_TRUE(ApriDataBase(nullptr));
+        ASSERT_TRUE(nessunBox.boxes().empty());
+    }
+
+    void TearDown() override
+    {
+        ChiudiTabelleCondivise();
+        ChiudiDataBase();
+        fx.reset();
+        ImpostaOrologio({});
+    }
+
+    static void scrivi(PersPort &s, int box, const QString &testo, int poi)
+    {
+        s.Txt[std::size_t(box)]->setFocus();
+        QApplication::processEvents();
+        s.Txt[std::size_t(box)]->setText(testo);
+        s.Txt[std::size_t(poi)]->setFocus();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+
+    static vb::Variant cella(const PersPort &s, int griglia, int riga, const char *campo)
+    {
+        return s.DataDB[std::size_t(griglia)]->field(riga, QString::fromLatin1(campo));
+    }
+
+    long long conta(const QString &sql) const { return gDbDati.firstRow(sql)->at(0).toLong(); }
+
+    testsupport::IstantaneaGlobali istantanea;
+    std::unique_ptr<testsupport::DbFixture> fx;
+    testsupport::TempDir cartella;
+};
+
+} // namespace
+
+// Free mode: a typed code computes the client's rows into the three grids.
+TEST_F(PersPortTest, ACodeInFreeModeFillsTheThreeGrids)
+{
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK); // no personalised client yet
+    PersPort s;
+    testapp::attiva(s);
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("Nessun cliente con personalizzazione"));
+    EXPECT_TRUE(s.sceltaLibera());
+    EXPECT_EQ(s.windowTitle(), QStringLiteral("PERSONALIZZAZIONE DEL PORTAFOGLIO   | Tipo: TUTTO"));
+    EXPECT_FALSE(s.Picture1->isVisible());
+    EXPECT_FALSE(s.Command1[2]->isVisible());
+    EXPECT_EQ(gTabMovTemp, QStringLiteral("MovPersPort"));
+
+    scrivi(s, 1, QStringLiteral("7"), 2);
+    EXPECT_EQ(box.boxes().size(), 1u) << box.lastBox().prompt.toStdString();
+    EXPECT_EQ(s.Txt[2]->text().trimmed(), QStringLiteral("ROSSI MARIO"));
+    ASSERT_TRUE(s.Picture1->isVisible());
+    EXPECT_TRUE(s.Command1[2]->isVisible());
+    EXPECT_EQ(s.clienteCalcolato(), 7);
+    ASSERT_EQ(s.DataDB[GrigliaMandati]->rowCount(), 1);
+    ASSERT_EQ(s.DataDB[GrigliaGruppi]->rowCount(), 1);
+    ASSERT_EQ(s.DataDB[GrigliaTotale]->rowCount(), 1);
+    EXPECT_EQ(cella(s, GrigliaMandati, 0, "WkMandato").toString(), QStringLiteral("M1"));
+    EXPECT_EQ(cella(s, GrigliaGruppi, 0, "WkMandato").toString(), QStringLiteral("   A"));
+    EXPECT_EQ(cella(s, GrigliaTotale, 0, "WkProdDescr").toString(), QStringLiteral("TOTALE"));
+    EXPECT_DOUBLE_EQ(cella(s, GrigliaTotale, 0, "WkSaldo").toDouble(), 10080);
+    // Net is the default basis: invested 7,900.00.
+    EXPECT_DOUBLE_EQ(cella(s, GrigliaMandati, 0, "WkInvEff").toDouble(), 7900);
+    EXPECT_EQ(s.DataDB[GrigliaMandati]->data(s.DataDB[GrigliaMandati]->index(0, 0), Qt::ForegroundRole),
+              QVariant(QColor(255, 0, 0)));
+
+    // Gross: the combo recomputes without a new extract.
+    s.Combo1->setCurrentIndex(1);
+    s.Combo1_Click();
+    EXPECT_DOUBLE_EQ(cella(s, GrigliaMandati, 0, "WkInvEff").toDouble(), 8020);
+
+    // Leaving the box unchanged computes nothing; another client without movements empties the grids.
+    scrivi(s, 1, QStringLiteral("8"), 2);
+    EXPECT_EQ(s.DataDB[GrigliaMandati]->rowCount(), 0);
+    EXPECT_EQ(s.DataDB[GrigliaTotale]->rowCount(), 0);
+    EXPECT_TRUE(s.Picture1->isVisible());
+    EXPECT_EQ(s.clienteCalcolato(), 8);
+}
+
+// The box errors 1 to 8 and the box that gets the focus back.
+TEST_F(PersPortTest, BoxErrorsAndTheirFocus)
+{
+    // A free range leaves the date boxes open.
+    gTipoPeriodoUltimo = kRangeDate;
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    PersPort s;
+    testapp::attiva(s);
+    const struct {
+        int campo;
+        const char *testo;
+        int errore;
+        const char *messaggio;
+        int fuoco;
+    } casi[] = {
+        {1, "999", 1, "CODICE CLIENTE INESISTENTE", 1}, {2, "NESSUNO", 2, "CLIENTE NON CODIFICATO", 2},
+        {3, "32", 3, "GIORNO INIZIALE ERRATO", 3},      {4, "13", 4, "MESE INIZIALE ERRATO", 4},
+        {6, "40", 6, "GIORNO FINALE ERRATO", 6},        {7, "14", 7, "MESE FINALE ERRATO", 7},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.messaggio);
+        box.answer(forms::vbOK);
+        const std::size_t prima = box.boxes().size();
+        scrivi(s, c.campo, QString::fromLatin1(c.testo), c.campo == 8 ? 1 : c.campo + 1);
+        ASSERT_EQ(box.boxes().size(), prima + 1);
+        EXPECT_EQ(box.lastBox().prompt, QString::fromLatin1(c.messaggio));
+        EXPECT_EQ(box.lastBox().title, QStringLiteral("NIVARO - ERRORE N. %1").arg(c.errore));
+        EXPECT_TRUE(s.Txt[std::size_t(c.fuoco)]->hasFocus());
+        s.Txt[std::size_t(c.campo)]->clear();
+    }
+    // A wrong date sends the focus to its day box.
+    for (const int base : {3, 6}) {
+        SCOPED_TRACE(base);
+        s.Txt[std::size_t(base)]->setText(QStringLiteral("31"));
+        s.Txt[std::size_t(base + 1)]->setText(QStringLiteral("02"));
+        box.answer(forms::vbOK);
+        scrivi(s, base + 2, QStringLiteral("2005"), base == 3 ? 6 : 1);
+        EXPECT_EQ(box.lastBox().prompt,
+                  base == 3 ? QStringLiteral("DATA INIZIALE ERRATA") : QStringLiteral("DATA FINALE ERRATA"));
+        EXPECT_TRUE(s.Txt[std::size_t(base)]->hasFocus());
+        for (int i = base; i < base + 3; ++i)
+            s.Txt[std::size_t(i)]->clear();
+    }
+    EXPECT_EQ(box.pendingAnswers(), 0);
+}
+
+// An emptied limit cell takes its default; a changed value shows "&RIPRISTINA", the same one does not.
+TEST_F(PersPortTest, EmptiedLimitCellsTakeTheirDefaults)
+{
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    PersPort s;
+    testapp::attiva(s);
+    scrivi(s, 1, QStringLiteral("7"), 2);
+    const struct {
+        int griglia;
+        const char *campo;
+        double atteso;
+    } casi[] = {
+        {GrigliaMandati, "WkPercPrfMin", -99999}, {GrigliaMandati, "WkPercPrfMax", 99999},
+        {GrigliaMandati, "WkAdeguaMin", 0},       {GrigliaMandati, "WkPercAlcMin", -99999},
+        {GrigliaMandati, "WkPercAlcMax", 99999},  {GrigliaGruppi, "WkAdeguaMax", 0},
+        {GrigliaTotale, "WkPercVarInf", -99999},  {GrigliaTotale, "WkPercVarSup", 99999},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.campo);
+        grid::DataGridModel *m = s.DataDB[std::size_t(c.griglia)];
+        const int col = m->columnOf(QString::fromLatin1(c.campo));
+        ASSERT_GE(col, 0);
+        ASSERT_TRUE(m->setData(m->index(0, col), QStringLiteral("5")));
+        s.Command1[1]->hide();
+        ASSERT_TRUE(m->setData(m->index(0, col), QStringLiteral("5")));
+        EXPECT_FALSE(s.Command1[1]->isVisible());
+        ASSERT_TRUE(m->setData(m->index(0, col), QStringLiteral(" ")));
+        EXPECT_TRUE(s.Command1[1]->isVisible());
+        EXPECT_DOUBLE_EQ(m->value(0, col).toDouble(), c.atteso);
+        const QString chiave = cella(s, c.griglia, 0, "WkMandato").toString();
+        EXPECT_EQ(gDbWork
+                      .firstRow(QStringLiteral("SELECT ") + QString::fromLatin1(c.campo) +
+                                    QStringLiteral(" FROM WkPersPortafoglio WHERE WkMandato = ?"),
+                                {chiave})
+                      ->at(0)
+                      .toDouble(),
+                  c.atteso);
+    }
+    // "&RIPRISTINA" rebuilds the rows from what is stored.
+    s.Command1_Click(1);
+    EXPECT_FALSE(s.Command1[1]->isVisible());
+    EXPECT_DOUBLE_EQ(cella(s, GrigliaMandati, 0, "WkPercPrfMin").toDouble(), 0);
+}
+
+// "&CONFERMA" stores the rows of the computed client in one go: a refused row leaves the stored
+// limits as they were and the screen as it stood.
+TEST_F(PersPortTest, ConfirmStoresAllOrNothing)
+{
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    PersPort s;
+    testapp::attiva(s);
+    scrivi(s, 1, QStringLiteral("7"), 2);
+    grid::DataGridModel *m = s.DataDB[GrigliaMandati];
+    ASSERT_TRUE(m->setData(m->index(0, m->columnOf(QStringLiteral("WkPercPrfMin"))), QStringLiteral("-4")));
+    // The box now names another client, but the rows are client 7's.
+    s.Txt[1]->setText(QStringLiteral("8"));
+
+    gDbDati.execute(
+        QStringLiteral("CREATE TRIGGER rifiuta BEFORE INSERT ON PersPortafoglio WHEN NEW.PpMandato = "
+                       "'   z' BEGIN SELECT RAISE(ABORT, 'rifiutato'); END"));
+    box.answer(forms::vbOK);
+    s.Command1_Click(2);
+    EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral("ERRORE NELLA MEMORIZZAZIONE")));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio")), 0);
+    EXPECT_EQ(gDatiModificati, 0);
+    EXPECT_TRUE(s.Picture1->isVisible());
+
+    gDbDati.execute(QStringLiteral("DROP TRIGGER rifiuta"));
+    s.Command1_Click(2);
+    EXPECT_EQ(gDatiModificati, 2);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 7")), 3);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 8")), 0);
+    EXPECT_EQ(conta(QStringLiteral(
+                  "SELECT COUNT(*) FROM PersPortafoglio WHERE PpMandato = 'M1' AND PpPercPrfMin = -4")),
+              1);
+    // Free mode: the screen is cleared for the next client and the list holds client 7.
+    EXPECT_TRUE(s.Txt[1]->text().isEmpty());
+    EXPECT_FALSE(s.Picture1->isVisible());
+    EXPECT_EQ(s.numClienti(), 1);
+    EXPECT_EQ(s.clienteCalcolato(), 0);
+    s.Command1_Click(2);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio")), 3);
+
+    // The list and its navigation bring client 7 back with his stored limits.
+    s.MuoviCliente(QLatin1Char('+'));
+    EXPECT_EQ(s.posizione(), 1);
+    EXPECT_EQ(s.Txt[1]->text(), QStringLiteral("7"));
+    EXPECT_FALSE(s.nonPersonalizzato());
+    EXPECT_DOUBLE_EQ(cella(s, GrigliaMandati, 0, "WkPercPrfMin").toDouble(), -4);
+
+    // The removal asks first; Yes deletes every row of the client.
+    box.answer(forms::vbNo);
+    s.CancellaPersCliente();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio")), 3);
+    box.answer(forms::vbYes);
+    box.answer(forms::vbOK); // the list is empty now
+    s.CancellaPersCliente();
+    EXPECT_EQ(box.boxes()[box.boxes().size() - 2].title,
+              QStringLiteral("NIVARO - CANCELLA PERSONALIZZAZIONE"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio")), 0);
+    EXPECT_TRUE(s.Txt[1]->text().isEmpty());
+}
+
+// Handed over by the check: client and period shown, no grid until the period or the marriage box
+// changes; "&CONFERMA" closes the screen with gDatiModificati 2 the first time, 1 afterwards.
+TEST_F(PersPortTest, HandedOverConfirmTellsTheCheck)
+{
+    for (const int atteso : {2, 1}) {
+        SCOPED_TRACE(atteso);
+        testsupport::ScriptedDialogs box;
+        gCodCliente = 7;
+        gCliRagsoc = QStringLiteral("ROSSI MARIO");
+        gDataDal = std::int32_t(giorno(2004, 1, 1));
+        gDataAl = std::int32_t(giorno(2005, 12, 31));
+        PersPort s;
+        testapp::attiva(s);
+        EXPECT_TRUE(box.boxes().empty());
+        EXPECT_FALSE(s.sceltaLibera());
+        EXPECT_FALSE(s.Txt[1]->isEnabled());
+        EXPECT_FALSE(s.Picture3->isVisible());
+        EXPECT_EQ(s.Txt[3]->text() + s.Txt[4]->text() + s.Txt[5]->text(), QStringLiteral("01012004"));
+        EXPECT_FALSE(s.Picture1->isVisible());
+        s.chkMarry->click();
+        ASSERT_TRUE(s.Picture1->isVisible());
+        EXPECT_EQ(s.dataFinale(), gDataAl);
+        EXPECT_DOUBLE_EQ(cella(s, GrigliaTotale, 0, "WkSaldo").toDouble(), 10080);
+        s.Command1_Click(2);
+        EXPECT_EQ(gDatiModificati, atteso);
+        EXPECT_EQ(s.result(), int(QDialog::Accepted));
+        gDatiModificati = 0;
+    }
+}
+
+// The arrows cross from the edge row of one grid to the next: up from the groups to the total, or
+// to the mandates where the total has no such column; down from the total to the groups.
+TEST_F(PersPortTest, ArrowsCrossTheThreeGrids)
+{
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    PersPort s;
+    testapp::attiva(s);
+    scrivi(s, 1, QStringLiteral("7"), 2);
+    ASSERT_TRUE(s.Picture1->isVisible());
+    const auto vista = [&](int g) { return s.TDBGrid1[std::size_t(g)]->splitView(0); };
+    const struct {
+        int da, colonna, tasto, verso;
+    } casi[] = {
+        {GrigliaGruppi, 5, Qt::Key_Up, GrigliaTotale},    {GrigliaGruppi, 14, Qt::Key_Up, GrigliaMandati},
+        {GrigliaMandati, 3, Qt::Key_Up, GrigliaGruppi},   {GrigliaTotale, 3, Qt::Key_Up, GrigliaMandati},
+        {GrigliaTotale, 4, Qt::Key_Down, GrigliaGruppi},  {GrigliaMandati, 13, Qt::Key_Down, GrigliaGruppi},
+        {GrigliaMandati, 4, Qt::Key_Down, GrigliaTotale},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(QStringLiteral("%1 col %2").arg(c.da).arg(c.colonna).toStdString());
+        vista(c.da)->setFocus();
+        s.TDBGrid1[std::size_t(c.da)]->setCurrentCell(0, c.colonna);
+        QApplication::processEvents();
+        testapp::premi(vista(c.da), c.tasto);
+        QApplication::processEvents();
+        EXPECT_TRUE(vista(c.verso)->hasFocus());
+        EXPECT_EQ(s.TDBGrid1[std::size_t(c.verso)]->row(), 0);
+        EXPECT_EQ(s.TDBGrid1[std::size_t(c.verso)]->col(), c.colonna);
+    }
+    // The tips: the mandate code on the product, the fixed texts on the limits.
+    grid::DataGridModel *m = s.DataDB[GrigliaMandati];
+    EXPECT_EQ(m->data(m->index(0, 2), Qt::ToolTipRole).toString(), QStringLiteral("<b> M1 </b>"));
+    EXPECT_EQ(m->data(m->index(0, 7), Qt::ToolTipRole).toString(),
+              QStringLiteral("<b> Performance % minima accettata</b>"));
+    EXPECT_EQ(m->data(m->index(0, 3), Qt::ToolTipRole).toString(), QStringLiteral("<b>7.900</b>"));
+    grid::DataGridModel *t = s.DataDB[GrigliaTotale];
+    EXPECT_EQ(t->data(t->index(0, 12), Qt::ToolTipRole).toString(),
+              QStringLiteral("<b> Scostamento var. inferiore %</b>"));
+}
