@@ -1041,13 +1041,8 @@ check::OpzioniControllo CkPersCl::opzioni() const
     o.tipoElenco = gTipoEC[4];
     o.tipoElencoSaldo = gTipoEC[5];
     o.tabMovimenti = gTabMovimenti;
-    o.cauPlus = gCauPlus;
-    o.cauMinus = gCauMinus;
-    o.cauSaldoIniPiu = gCauSaldoIniPiu;
     o.saldiIniOggi = gSaldiIniOggi;
-    o.plusMinusUnica = gPlusMinusUnica;
-    o.decimali = gDecimali;
-    o.valuta = {gCodEuro, gCodLire, gCambioLire};
+    o.parametri = gParametri;
     o.oggi = std::int32_t(Oggi().day());
     return o;
 }

@@ -296,4 +296,14 @@ ParametriProgramma LeggiParametriProgramma(const QString &main, const QString &s
     return p;
 }
 
+const ParametriProgramma &ParametriPredefiniti()
+{
+    static const ParametriProgramma predefiniti = [] {
+        ParametriProgramma p = LeggiParametriProgramma(QString(), QString(), vb::Date());
+        p.annoRendimento = 0;
+        return p;
+    }();
+    return predefiniti;
+}
+
 } // namespace nivaro

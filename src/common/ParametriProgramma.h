@@ -45,6 +45,10 @@ struct ParametriProgramma {
 // default. `oggi` gives the default reference year. Touches no process-wide value.
 ParametriProgramma LeggiParametriProgramma(const QString &main, const QString &svr, vb::Date oggi);
 
+// The table's defaults, no file read (the reference year is not set): what engines take when their
+// caller gives no parameters.
+const ParametriProgramma &ParametriPredefiniti();
+
 // The parameters of the run.
 inline ParametriProgramma gParametri;
 

@@ -1,5 +1,6 @@
 #pragma once
 // The exchange rate of a currency at a date: units of the currency for one euro.
+#include "common/ParametriProgramma.h"
 #include "platform/dao/Dao.h"
 
 #include <QString>
@@ -15,6 +16,11 @@ struct ImpostazioniCambio {
     QString codLire;   // gCodLire
     double cambioLire; // gCambioLire
 };
+
+inline ImpostazioniCambio CambioDi(const ParametriProgramma &p)
+{
+    return {p.codEuro, p.codLire, p.cambioLire};
+}
 
 struct Cambio {
     double valore = 1;

@@ -300,7 +300,7 @@ void PersCliente::RiempiGriglia()
     try {
         const std::vector<MovimentoPatrimonio> movimenti =
             LeggiMovimentiPatrimonio(gDbWork, gTabMovTemp, gCodCliente);
-        RicercheValutazione ricerche(gDbDati, gDecimali, ImpostazioniCambio{gCodEuro, gCodLire, gCambioLire});
+        RicercheValutazione ricerche(gDbDati, gDecimali, CambioDi(gParametri));
         const std::int32_t oggi = static_cast<std::int32_t>(Oggi().day());
         FontiPatrimonio fonti;
         fonti.codEuro = gCodEuro;

@@ -95,13 +95,8 @@ OpzioniPortafoglio opzioniDi(bool netto, bool suInvestito)
     o.marriage = gMarriage;
     o.tipoElenco = vb::Trim(gTipoEC[kTipoEC]);
     o.tabMovimenti = gTabMovimenti;
-    o.cauPlus = gCauPlus;
-    o.cauMinus = gCauMinus;
-    o.cauSaldoIniPiu = gCauSaldoIniPiu;
     o.saldiIniOggi = gSaldiIniOggi;
-    o.plusMinusUnica = gPlusMinusUnica;
-    o.decimali = gDecimali;
-    o.valuta = {gCodEuro, gCodLire, gCambioLire};
+    o.parametri = gParametri;
     o.oggi = std::int32_t(Oggi().day());
     return o;
 }

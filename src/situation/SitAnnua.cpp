@@ -258,8 +258,7 @@ void SitAnnua::CalcolaSituazioneAnnua()
     p.tir.saldiIniOggi = gSaldiIniOggi;
     p.tir.dataAl = gDataAl;
     p.tir.oggi = m_fineAnni != 0 ? m_fineAnni : static_cast<std::int32_t>(vb::Today().day());
-    p.tir.decimali = gDecimali;
-    p.tir.valuta = ImpostazioniCambio{gCodEuro, gCodLire, gCambioLire};
+    p.tir.parametri = gParametri;
     p.primoMovimento = m_primoMovimento != 0 ? m_primoMovimento : p.tir.oggi;
     p.oggi = p.tir.oggi;
     p.totali = chkTotali->isChecked();

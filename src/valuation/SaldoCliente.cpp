@@ -90,7 +90,7 @@ std::int32_t Scrittura::nuovoCodice()
 void Scrittura::aggiungi(const PosizioneMandato &m, double quote, const QString &causale, const QString &tipo)
 {
     const std::int32_t dataValore = p.dal + p.saldiIniOggi - 1;
-    const double cambio = m.moneta == p.valuta.codEuro ? 0 : ricerche.cambio(m.moneta, dataValore);
+    const double cambio = m.moneta == p.parametri.codEuro ? 0 : ricerche.cambio(m.moneta, dataValore);
     const double valore = quote * m.indice;
     const std::int32_t codice = nuovoCodice();
     tabella.addNew();
@@ -104,7 +104,7 @@ void Scrittura::aggiungi(const PosizioneMandato &m, double quote, const QString 
     tabella.setField(QStringLiteral("MovSpese"), 0);
     tabella.setField(QStringLiteral("MovCommissioni"), 0);
     tabella.setField(QStringLiteral("MovTipo"), tipo);
-    tabella.setField(QStringLiteral("MovMonetaImp"), p.valuta.codEuro);
+    tabella.setField(QStringLiteral("MovMonetaImp"), p.parametri.codEuro);
     tabella.setField(QStringLiteral("MovImportoMon"), valore);
     tabella.setField(QStringLiteral("MovMonetaInd"), m.moneta);
     tabella.setField(QStringLiteral("MovIndiceMon"), m.indice);
@@ -121,7 +121,7 @@ void Scrittura::chiudi(PosizioneMandato &m)
         m.quote += arrotonda(rateo / m.indice, 3);
     }
     bool tieni = true;
-    if (p.al > 0 && p.plusMinusUnica) {
+    if (p.al > 0 && p.parametri.plusMinusUnica) {
         const std::int32_t taglio = p.dal + p.saldiIniOggi;
         if (arrotonda(m.quote, 2) == 0 &&
             CalcolaUltimaDataMandato(p.dati, p.tabMovimenti, m.mandato, vb::Date(p.oggi)).serial() < taglio)
@@ -132,9 +132,10 @@ void Scrittura::chiudi(PosizioneMandato &m)
         m.plusMinus = 0;
     }
     if (arrotonda(m.quote, 2) == 0 || !tieni) return;
-    aggiungi(m, m.quote, p.cauSaldoIniPiu, QStringLiteral("S"));
+    aggiungi(m, m.quote, p.parametri.cauSaldoIniPiu, QStringLiteral("S"));
     if (arrotonda(m.plusMinus, 2) != 0)
-        aggiungi(m, std::fabs(m.plusMinus), m.plusMinus > 0 ? p.cauPlus : p.cauMinus, QStringLiteral("M"));
+        aggiungi(m, std::fabs(m.plusMinus), m.plusMinus > 0 ? p.parametri.cauPlus : p.parametri.cauMinus,
+                 QStringLiteral("M"));
 }
 
 } // namespace
@@ -175,7 +176,7 @@ RisultatoSaldoCliente calcolaSaldoCliente(const ParametriSaldoCliente &p)
     // The rows go in as one write; those written before a failure stay, as they did one by one.
     dao::Transaction scritture(p.work);
     const std::int32_t dataValore = taglio - 1;
-    RicercheValutazione ricerche(p.dati, p.decimali, p.valuta);
+    RicercheValutazione ricerche(p.dati, p.parametri.decimali, CambioDi(p.parametri));
     Scrittura scrittura(p, ricerche, tabella, nomeTabella, r);
     PosizioneMandato m;
     bool inCorso = false;
@@ -193,9 +194,9 @@ RisultatoSaldoCliente calcolaSaldoCliente(const ParametriSaldoCliente &p)
             }
             const dao::Value quote = rs[QStringLiteral("MovQuote")];
             const QString causale = campi::testo(rs[QStringLiteral("CauCodice")]);
-            if (causale == p.cauPlus)
+            if (causale == p.parametri.cauPlus)
                 m.plusMinus += quote.toDouble();
-            else if (causale == p.cauMinus)
+            else if (causale == p.parametri.cauMinus)
                 m.plusMinus -= quote.toDouble();
             const QString tipo = campi::testo(rs[QStringLiteral("Tipo")]);
             if (tipo != QLatin1String("R") && tipo != QLatin1String("X") && !quote.isNull() &&
@@ -246,12 +247,7 @@ void SaldoCliente(bool coHeld, std::int32_t fromDate, std::int32_t toDate, std::
         p.tipoElenco = gTipoEC[statementType];
     }
     p.saldiIniOggi = gSaldiIniOggi;
-    p.plusMinusUnica = gPlusMinusUnica;
-    p.cauSaldoIniPiu = gCauSaldoIniPiu;
-    p.cauPlus = gCauPlus;
-    p.cauMinus = gCauMinus;
-    p.decimali = gDecimali;
-    p.valuta = ImpostazioniCambio{gCodEuro, gCodLire, gCambioLire};
+    p.parametri = gParametri;
     p.oggi = static_cast<std::int32_t>(vb::Today().day());
 
     const RisultatoSaldoCliente r = calcolaSaldoCliente(p);

@@ -21,13 +21,9 @@ struct ParametriSaldoCliente {
     std::int32_t al = 0; // coupon reference date; 0 or less turns the plus/minus split off
     QString tipoElenco;  // blank or "TUTT?" restricts nothing
     int saldiIniOggi = 0;
-    bool plusMinusUnica = false;
-    QString cauSaldoIniPiu = QStringLiteral("SI+");
-    QString cauPlus = QStringLiteral("PM+");
-    QString cauMinus = QStringLiteral("PM-");
     std::int32_t oggi = 0;
-    int decimali = 2; // of the price indices
-    ImpostazioniCambio valuta{QStringLiteral("EUR"), QStringLiteral("LIT"), 1936.27};
+    // Causals, the plus/minus split, the price indices' decimals and the currencies.
+    ParametriProgramma parametri = ParametriPredefiniti();
 };
 
 struct RisultatoSaldoCliente {

@@ -58,7 +58,7 @@ class CamminoTir
 {
   public:
     CamminoTir(const ParametriTirCliente &p, RisultatoTirCliente &r)
-        : p(p), r(r), ricerche(p.dati, p.decimali, p.valuta)
+        : p(p), r(r), ricerche(p.dati, p.parametri.decimali, CambioDi(p.parametri))
     {
     }
 
@@ -100,7 +100,7 @@ class CamminoTir
 double CamminoTir::valoreInEuro(double quote, std::int32_t data)
 {
     double valore = quote * ricerche.indice(m.prodotto, data);
-    if (m.moneta != p.valuta.codEuro) {
+    if (m.moneta != p.parametri.codEuro) {
         const double cambio = ricerche.cambio(m.moneta, data);
         if (cambio > 0) valore /= cambio;
     }
@@ -337,8 +337,7 @@ double TirClienteMandati(std::int32_t fromDate, std::int32_t toDate, std::int16_
     p.saldiIniOggi = gSaldiIniOggi;
     p.dataAl = gDataAl;
     p.oggi = static_cast<std::int32_t>(vb::Today().day());
-    p.decimali = gDecimali;
-    p.valuta = ImpostazioniCambio{gCodEuro, gCodLire, gCambioLire};
+    p.parametri = gParametri;
     const RisultatoTirCliente r = calcolaTirCliente(p);
 
     gTirNumFlussi = r.flussi.num;

@@ -55,8 +55,8 @@ struct ParametriTirCliente {
     int saldiIniOggi = 0;
     std::int32_t dataAl = 0; // the screen's end date
     std::int32_t oggi = 0;
-    int decimali = 2; // of the price indices
-    ImpostazioniCambio valuta{QStringLiteral("EUR"), QStringLiteral("LIT"), 1936.27};
+    // The price indices' decimals and the currencies.
+    ParametriProgramma parametri = ParametriPredefiniti();
 };
 
 struct RisultatoTirCliente {

@@ -183,7 +183,7 @@ TEST_F(SaldoClienteTest, UnitsThatDecideTheRow)
 
 TEST_F(SaldoClienteTest, PlusMinusSplit)
 {
-    p.plusMinusUnica = true;
+    p.parametri.plusMinusUnica = true;
     struct Caso {
         const char *nome;
         std::vector<std::tuple<const char *, double, double>> movimenti; // causal, units, date

@@ -136,11 +136,11 @@ void Analisi::primoPasso()
             recente = primaData > d.al - o.giorniRecenti;
             const double g = giorno(m.data) - primaData + 1;
             const double valore = m.valore(o.netto);
-            if (m.causale == o.cauPlus) {
+            if (m.causale == o.parametri.cauPlus) {
                 plus += valore;
                 continue;
             }
-            if (m.causale == o.cauMinus) {
+            if (m.causale == o.parametri.cauMinus) {
                 plus -= valore;
                 continue;
             }

@@ -27,8 +27,8 @@ constexpr std::int32_t kRiferimentoCedole = 4;
 
 struct Contesto {
     Contesto(const dao::Database &dati, const OpzioniControllo &o)
-        : ricerche(dati, o.decimali, o.valuta), limiti(dati), colori(leggiColoriGruppi(dati)),
-          descrizioni(leggiDescrizioniGruppi(dati))
+        : ricerche(dati, o.parametri.decimali, CambioDi(o.parametri)), limiti(dati),
+          colori(leggiColoriGruppi(dati)), descrizioni(leggiDescrizioniGruppi(dati))
     {
     }
     RicercheControllo ricerche;
@@ -95,13 +95,8 @@ void ControlloPersonalizzazione::EstraiMovimenti(std::int32_t cliente, std::int3
     p.dal = dal;
     p.al = kRiferimentoCedole;
     p.saldiIniOggi = m_opzioni.saldiIniOggi;
-    p.plusMinusUnica = m_opzioni.plusMinusUnica;
-    p.cauSaldoIniPiu = m_opzioni.cauSaldoIniPiu;
-    p.cauPlus = m_opzioni.cauPlus;
-    p.cauMinus = m_opzioni.cauMinus;
     p.oggi = m_opzioni.oggi;
-    p.decimali = m_opzioni.decimali;
-    p.valuta = m_opzioni.valuta;
+    p.parametri = m_opzioni.parametri;
     const RisultatoSaldoCliente s = calcolaSaldoCliente(p);
     if (s.errore != RisultatoSaldoCliente::Errore::Nessuno) throw dao::Error(s.numeroErrore, s.testoErrore);
 }

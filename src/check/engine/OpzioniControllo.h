@@ -42,13 +42,9 @@ struct OpzioniControllo {
     // The movement work table the extract fills and the analysis reads: each screen its own, so
     // that the check and the limits editor never overwrite each other's extract.
     QString tabMovTemp = QStringLiteral("MovCkPersCli");
-    QString cauPlus = QStringLiteral("PM+");
-    QString cauMinus = QStringLiteral("PM-");
-    QString cauSaldoIniPiu = QStringLiteral("SI+");
     int saldiIniOggi = 0;
-    bool plusMinusUnica = false;
-    int decimali = 2; // of the price indices
-    ImpostazioniCambio valuta{QStringLiteral("EUR"), QStringLiteral("LIT"), 1936.27};
+    // Causals, the plus/minus split, the price indices' decimals and the currencies.
+    ParametriProgramma parametri = ParametriPredefiniti();
     std::int32_t oggi = 0;
 
     // The yield option "Medio" in Rendimento mode: the rate of return is the compared figure.

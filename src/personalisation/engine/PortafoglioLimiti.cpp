@@ -120,11 +120,11 @@ void Calcolo::mandati()
             const double netto = m.valore(true);
             const double valore = o.netto ? netto : lordo;
             const double g = giorno(m.data) - primaData + 1;
-            if (m.causale == o.cauPlus) {
+            if (m.causale == o.parametri.cauPlus) {
                 a.rettifica += valore;
                 continue;
             }
-            if (m.causale == o.cauMinus) {
+            if (m.causale == o.parametri.cauMinus) {
                 a.rettifica -= valore;
                 continue;
             }
@@ -334,7 +334,7 @@ RisultatoPortafoglio ElaboraPortafoglio(dao::Workspace &ws, const OpzioniPortafo
     RisultatoPortafoglio r;
     {
         const dao::ReadScope lettura(ws);
-        check::RicercheControllo ricerche(dati, opzioni.decimali, opzioni.valuta);
+        check::RicercheControllo ricerche(dati, opzioni.parametri.decimali, CambioDi(opzioni.parametri));
         LeggiLimiti limiti(dati, cliente);
         const QHash<QString, qint64> colori = check::leggiColoriGruppi(dati);
         const QHash<QString, QString> descrizioni = check::leggiDescrizioniGruppi(dati);
@@ -367,13 +367,8 @@ void EstraiMovimenti(dao::Workspace &ws, const OpzioniPortafoglio &opzioni, std:
     c.tipoElenco = opzioni.tipoElenco;
     c.tabMovimenti = opzioni.tabMovimenti;
     c.tabMovTemp = opzioni.tabMovTemp;
-    c.cauPlus = opzioni.cauPlus;
-    c.cauMinus = opzioni.cauMinus;
-    c.cauSaldoIniPiu = opzioni.cauSaldoIniPiu;
     c.saldiIniOggi = opzioni.saldiIniOggi;
-    c.plusMinusUnica = opzioni.plusMinusUnica;
-    c.decimali = opzioni.decimali;
-    c.valuta = opzioni.valuta;
+    c.parametri = opzioni.parametri;
     c.oggi = opzioni.oggi;
     check::ControlloPersonalizzazione(ws, c).EstraiMovimenti(cliente, dal, al);
 }

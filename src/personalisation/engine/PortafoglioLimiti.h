@@ -32,13 +32,9 @@ struct OpzioniPortafoglio {
     QString tipoElenco;          // list type of the extract (TIPOEC4)
     QString tabMovimenti = QStringLiteral("Movimenti"); // the active company's movements
     QString tabMovTemp = kTabMovEditore;
-    QString cauPlus = QStringLiteral("PM+");
-    QString cauMinus = QStringLiteral("PM-");
-    QString cauSaldoIniPiu = QStringLiteral("SI+");
     int saldiIniOggi = 0;
-    bool plusMinusUnica = false;
-    int decimali = 2; // of the price indices
-    ImpostazioniCambio valuta{QStringLiteral("EUR"), QStringLiteral("LIT"), 1936.27};
+    // Causals, the plus/minus split, the price indices' decimals and the currencies.
+    ParametriProgramma parametri = ParametriPredefiniti();
     std::int32_t oggi = 0;
 };
 

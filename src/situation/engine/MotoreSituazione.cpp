@@ -197,13 +197,15 @@ void MotoreSituazione::saldiIniziali(std::int32_t cliente)
     p.al = m_o.dataFine;
     p.tipoElenco = m_o.tipoEC;
     p.saldiIniOggi = m_o.imp.saldiIniOggi;
-    p.plusMinusUnica = m_o.imp.plusMinusUnica;
-    p.cauSaldoIniPiu = m_o.imp.cauSaldoIniPiu;
-    p.cauPlus = m_o.imp.cauPlus;
-    p.cauMinus = m_o.imp.cauMinus;
+    p.parametri.plusMinusUnica = m_o.imp.plusMinusUnica;
+    p.parametri.cauSaldoIniPiu = m_o.imp.cauSaldoIniPiu;
+    p.parametri.cauPlus = m_o.imp.cauPlus;
+    p.parametri.cauMinus = m_o.imp.cauMinus;
     p.oggi = m_o.oggi;
-    p.decimali = m_o.imp.decimali;
-    p.valuta = m_o.imp.valuta;
+    p.parametri.decimali = static_cast<std::int16_t>(m_o.imp.decimali);
+    p.parametri.codEuro = m_o.imp.valuta.codEuro;
+    p.parametri.codLire = m_o.imp.valuta.codLire;
+    p.parametri.cambioLire = m_o.imp.valuta.cambioLire;
 
     const QString t = TabellaLavoroAmmessa(m_o.tabMovTemp);
     long long ultimoPrima = 0;
