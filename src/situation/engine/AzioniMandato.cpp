@@ -70,22 +70,22 @@ void conRiprova(int tentativi, const std::function<void()> &passo)
 
 } // namespace
 
-QChar SegnoTipoMandato(bool pac, bool das, int tipo, const QString &contraente)
+QString SegnoTipoMandato(bool pac, bool das, int tipo, const QString &contraente)
 {
-    QChar segno = u' ';
-    if (pac) segno = u'p';
-    if (das) segno = u'd';
-    if (pac && das) segno = u'*';
-    if ((tipo == 1 || tipo == 4) && !contraente.trimmed().isEmpty()) segno = u'c';
+    QString segno = QStringLiteral(" ");
+    if (pac) segno = QStringLiteral("p");
+    if (das) segno = QStringLiteral("d");
+    if (pac && das) segno = QStringLiteral("*");
+    if ((tipo == 1 || tipo == 4) && !contraente.trimmed().isEmpty()) segno = QStringLiteral("c");
     return segno;
 }
 
-QChar SegnoTipoDas(bool das, bool pac)
+QString SegnoTipoDas(bool das, bool pac)
 {
-    if (das && pac) return u'*';
-    if (pac) return u'p';
-    if (das) return u'd';
-    return u' ';
+    if (das && pac) return QStringLiteral("*");
+    if (pac) return QStringLiteral("p");
+    if (das) return QStringLiteral("d");
+    return QStringLiteral(" ");
 }
 
 QString CellaMandato(const QString &mandato, const SegniMandato &segni)
@@ -104,7 +104,7 @@ StatoMandato LeggiStatoMandato(const dao::Database &dati, const QString &mandato
             if (rs.noMatch()) return;
             s.trovato = true;
             s.note = campi::testo(rs.field(QStringLiteral("ManNote")), QStringLiteral(" "));
-            if (!s.note.trimmed().isEmpty()) s.segni.note = u'=';
+            if (!s.note.trimmed().isEmpty()) s.segni.note = QStringLiteral("=");
             s.das = !campi::testo(rs.field(QStringLiteral("ManDAS"))).trimmed().isEmpty();
             s.tipo = static_cast<int>(campi::numero(rs.field(QStringLiteral("ManTipo"))));
             s.contraente = campi::testo(rs.field(QStringLiteral("ManContraente"))).trimmed();
@@ -127,7 +127,9 @@ StatoMandato LeggiStatoMandato(const dao::Database &dati, const QString &mandato
         s.pac = false; // without the periodic-payments table no mandate has them
     }
     s.segni.tipo = SegnoTipoMandato(s.pac, s.das, s.tipo, s.contraente);
-    if (s.chiuso) s.segni.chiuso = u'X';
+    if (s.chiuso) s.segni.chiuso = QStringLiteral("X");
+    s.segni.das = s.das;
+    s.segni.pac = s.pac;
     s.dasVisibile = !s.chiuso;
     return s;
 }

@@ -3,6 +3,7 @@
 // its next coupon, and the changes the pop-up makes (notes, DAS, closing, current-account number).
 // Every write names the mandate by its key; nothing here relies on a recordset's current row.
 #include "platform/dao/Database.h"
+#include "situation/engine/GrigliaSituazione.h"
 
 #include <QString>
 #include <cstdint>
@@ -10,18 +11,11 @@
 namespace nivaro
 {
 
-// The three marks after the mandate code of a grid row.
-struct SegniMandato {
-    QChar note = u' ';   // "=" notes
-    QChar tipo = u' ';   // "p" periodic payments, "d" DAS, "*" both, "c" a current-account number
-    QChar chiuso = u' '; // "X" closed
-};
-
 // The type mark as the state reading sets it: the current-account number of the mandate types 1
 // and 4 takes precedence over DAS and periodic payments.
-QChar SegnoTipoMandato(bool pac, bool das, int tipo, const QString &contraente);
+QString SegnoTipoMandato(bool pac, bool das, int tipo, const QString &contraente);
 // The type mark after a DAS toggle.
-QChar SegnoTipoDas(bool das, bool pac);
+QString SegnoTipoDas(bool das, bool pac);
 // The mandate cell of a grid row: the trimmed code followed by the three marks.
 QString CellaMandato(const QString &mandato, const SegniMandato &segni);
 
@@ -31,9 +25,9 @@ struct StatoMandato {
     bool das = false;
     bool pac = false;
     int tipo = 0;
-    QString contraente; // trimmed
-    bool chiuso = true; // a mandate that is not found reads as closed
-    SegniMandato segni;
+    QString contraente;      // trimmed
+    bool chiuso = true;      // a mandate that is not found reads as closed
+    SegniMandato segni;      // das and pac as read
     bool dasVisibile = true; // the pop-up offers "&DAS"
     // Set when the mandate could not be read after the retries: the message to show.
     QString errore;

@@ -44,7 +44,7 @@ class Mandati : public ::testing::Test
 
 QString segni(const StatoMandato &s)
 {
-    return QString(s.segni.note) + s.segni.tipo + s.segni.chiuso;
+    return s.segni.note + s.segni.tipo + s.segni.chiuso;
 }
 
 TEST_F(Mandati, MarksOfTheState)
@@ -87,11 +87,13 @@ TEST_F(Mandati, MarksOfTheState)
 
 TEST_F(Mandati, TypeMarkAfterADasToggleAndTheRowCell)
 {
-    EXPECT_EQ(SegnoTipoDas(true, true), u'*');
-    EXPECT_EQ(SegnoTipoDas(true, false), u'd');
-    EXPECT_EQ(SegnoTipoDas(false, true), u'p');
-    EXPECT_EQ(SegnoTipoDas(false, false), u' ');
-    EXPECT_EQ(CellaMandato(QStringLiteral(" M1 "), SegniMandato{u'=', u'c', u'X'}), QStringLiteral("M1=cX"));
+    EXPECT_EQ(SegnoTipoDas(true, true), QStringLiteral("*"));
+    EXPECT_EQ(SegnoTipoDas(true, false), QStringLiteral("d"));
+    EXPECT_EQ(SegnoTipoDas(false, true), QStringLiteral("p"));
+    EXPECT_EQ(SegnoTipoDas(false, false), QStringLiteral(" "));
+    EXPECT_EQ(CellaMandato(QStringLiteral(" M1 "),
+                           SegniMandato{QStringLiteral("="), QStringLiteral("c"), QStringLiteral("X")}),
+              QStringLiteral("M1=cX"));
 }
 
 TEST_F(Mandati, WithoutThePeriodicPaymentsTableNoMandateIsMarkedP)
@@ -112,8 +114,8 @@ TEST_F(Mandati, AFieldMissingEndsTheReadingQuietlyAndHidesTheDas)
     const StatoMandato s = LeggiStatoMandato(libro.db.dati(), QStringLiteral("M1"));
     EXPECT_FALSE(s.dasVisibile);
     EXPECT_TRUE(s.errore.isEmpty());
-    EXPECT_EQ(s.segni.note, u'=');
-    EXPECT_EQ(s.segni.tipo, u' ');
+    EXPECT_EQ(s.segni.note, QStringLiteral("="));
+    EXPECT_EQ(s.segni.tipo, QStringLiteral(" "));
 }
 
 // The reading is tried again a bounded number of times, then the failure is reported.
@@ -146,7 +148,7 @@ TEST_F(Mandati, NotesLandOnTheirOwnMandateAfterOtherReadings)
     // Deleting stores a single blank.
     EXPECT_TRUE(SalvaNoteMandato(libro.db.dati(), QStringLiteral("M1"), QString()).riuscito);
     EXPECT_EQ(campo(QStringLiteral("M1"), "ManNote"), QStringLiteral(" "));
-    EXPECT_EQ(LeggiStatoMandato(libro.db.dati(), QStringLiteral("M1")).segni.note, u' ');
+    EXPECT_EQ(LeggiStatoMandato(libro.db.dati(), QStringLiteral("M1")).segni.note, QStringLiteral(" "));
 }
 
 TEST_F(Mandati, DasCloseAndNumberWriteTheNamedMandate)
@@ -168,7 +170,7 @@ TEST_F(Mandati, DasCloseAndNumberWriteTheNamedMandate)
 
     EXPECT_TRUE(SalvaNumeroCC(libro.db.dati(), QStringLiteral("M2"), QStringLiteral(" 12345 ")).riuscito);
     EXPECT_EQ(campo(QStringLiteral("M2"), "ManContraente"), QStringLiteral("12345"));
-    EXPECT_EQ(LeggiStatoMandato(libro.db.dati(), QStringLiteral("M2")).segni.tipo, u'c');
+    EXPECT_EQ(LeggiStatoMandato(libro.db.dati(), QStringLiteral("M2")).segni.tipo, QStringLiteral("c"));
 
     // Too long for the field: reported, nothing written.
     e = SalvaNumeroCC(libro.db.dati(), QStringLiteral("M2"), QString(40, u'9'));
