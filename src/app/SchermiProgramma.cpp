@@ -1,7 +1,6 @@
 #include "app/SchermiProgramma.h"
 
 #include "check/CkPersCl.h"
-#include "clients/ListaCli.h"
 #include "clients/SchermiClienti.h"
 #include "data/GlobaliDati.h"
 #include "personalisation/SchermiPersonalizzazione.h"
@@ -9,6 +8,7 @@
 #include "reports/SchermiReports.h"
 #include "situation/CercaClienti.h"
 #include "situation/SitCliente.h"
+#include "ui/CaselleCliente.h"
 #include "ui/RegistroSchermi.h"
 
 #include <QLineEdit>
@@ -25,17 +25,11 @@ void RegistraSchermiProgramma()
     RegistraSchermiControllo();
     RegistraSchermiPersonalizzazione();
     RegistraSchermiSituazione();
-    // The situation screens' name boxes pick among several clients with the client list pop-up.
+    // The client situation's name box picks among several clients as every name box does.
     SceltaClienteDaLista() = [](const std::vector<ClienteTrovato> &trovati, QWidget *sotto) -> std::int32_t {
-        ListaCli *lista = ListaCli::istanza();
-        if (!lista || trovati.empty() || !sotto) return 0;
-        QString nome = vb::Trim(qobject_cast<QLineEdit *>(sotto) ? qobject_cast<QLineEdit *>(sotto)->text()
-                                                                 : trovati.front().ragsoc);
-        gCodCliente = 0;
-        if (lista->CercaNomi(nome) <= 0) return 0;
-        lista->setPlRiga(0);
-        ApriListaClienti(sotto->window(), sotto, 360);
-        return gCodCliente;
+        const auto *box = qobject_cast<QLineEdit *>(sotto);
+        if (trovati.empty() || !ServiziCliente().scegliDaLista) return 0;
+        return ServiziCliente().scegliDaLista(vb::Trim(box ? box->text() : trovati.front().ragsoc), sotto);
     };
 }
 

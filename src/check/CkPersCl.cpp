@@ -18,6 +18,7 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "ui/CampoTesto.h"
+#include "ui/CaselleCliente.h"
 #include "ui/ChiudiProgramma.h"
 #include "ui/Clessidra.h"
 #include "ui/Datario.h"
@@ -1137,17 +1138,11 @@ check::FonteClienti CkPersCl::fonteClienti()
         rs.close();
         return trovati;
     };
-    f.scegli = [](const std::vector<check::ClienteCercato> &trovati) -> std::int32_t {
-        // The pick list of the client subsystem, when it is there.
-        Schermata *lista =
-            Schermi().registrato(Schermo::ListaClienti) ? Schermi().crea(Schermo::ListaClienti) : nullptr;
-        if (!lista) return 0;
+    f.scegli = [this](const std::vector<check::ClienteCercato> &trovati) -> std::int32_t {
+        // The run's one client list pop-up, as every name box picks.
+        if (trovati.empty() || !ServiziCliente().scegliDaLista) return 0;
         gCodCliente = 0;
-        gCercaSuChiusi = false;
-        gCodiceScelto = trovati.empty() ? QString() : trovati.front().ragsoc;
-        forms::ShowModal(*lista);
-        delete lista;
-        return gCodCliente;
+        return ServiziCliente().scegliDaLista(vb::Trim(Txt[2]->text()), Txt[2]);
     };
     return f;
 }
@@ -1224,11 +1219,8 @@ void CkPersCl::campoUscito(int indice)
 void CkPersCl::RicercaCampo()
 {
     if (mCampoCorrente != 1) return;
-    gInRicerca = true;
-    gCodiceScelto = vb::Trim(Txt[1]->text());
-    gDescrizioneScelta.clear();
-    // The client search screen comes with the client subsystem; the name box offers the pick.
-    gInRicerca = false;
+    // The client search; a pick goes through the code box's own check, as a typed code would.
+    if (ClienteDaRicerca(this, Txt[1], Txt[2]) == EsitoCliente::Preso) campoUscito(1);
 }
 
 void CkPersCl::SpostaCampo(int verso)

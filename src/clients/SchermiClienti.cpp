@@ -2,6 +2,9 @@
 
 #include "clients/ChkCli.h"
 #include "clients/ListaCli.h"
+#include "common/Globali.h"
+#include "data/GlobaliDati.h"
+#include "ui/CaselleCliente.h"
 #include "ui/RegistroSchermi.h"
 
 namespace nivaro
@@ -11,6 +14,17 @@ void RegistraSchermiClienti()
 {
     Schermi().registra(Schermo::ListaClienti, [](QWidget *genitore) { return new ListaCli(genitore); });
     Schermi().registra(Schermo::ChkCli, [](QWidget *genitore) { return new ChkCli(genitore); });
+    // Several clients for a typed name: the one client list pop-up of the run, under the box.
+    ServiziCliente().scegliDaLista = [](const QString &nome, QWidget *sotto) -> std::int32_t {
+        ListaCli *lista = ListaCli::istanza();
+        if (!lista || !sotto) return 0;
+        QString cercato = nome;
+        gCodCliente = 0;
+        if (lista->CercaNomi(cercato) <= 0) return 0;
+        lista->setPlRiga(0);
+        ApriListaClienti(sotto->window(), sotto, 360);
+        return gCodCliente;
+    };
 }
 
 } // namespace nivaro

@@ -16,6 +16,7 @@
 #include "platform/vb/Strings.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
+#include "ui/CaselleCliente.h"
 #include "ui/Datario.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
@@ -78,12 +79,6 @@ bool ValoreInIntervallo(const QString &testo, int massimo)
 }
 
 } // namespace
-
-PersCliente::SceltaCliente &PersCliente::SceltaDaLista()
-{
-    static SceltaCliente scelta;
-    return scelta;
-}
 
 PersCliente::PersCliente(QWidget *parent) : Schermata(QStringLiteral("PersCliente"), parent)
 {
@@ -392,19 +387,14 @@ int PersCliente::errorCampo(int n)
     case 2: {
         gCodCliente = 0;
         if (testo.isEmpty()) return 0;
-        gCercaSuChiusi = false;
-        const std::vector<std::pair<std::int32_t, QString>> trovati = ClientiPerNome(gDbDati, testo);
-        if (trovati.empty()) return 2;
-        std::int32_t scelto = trovati.size() == 1 ? trovati.front().first : 0;
-        if (trovati.size() > 1 && SceltaDaLista()) scelto = SceltaDaLista()(trovati);
-        if (scelto < 1) {
-            Txt[1]->setText(QString());
+        int trovati = 0;
+        const EsitoCliente esito = ClienteDaNome(testo, Txt[1], Txt[2], {}, &trovati);
+        if (esito == EsitoCliente::NonTrovato) return 2;
+        if (esito == EsitoCliente::NonScelto) {
             Txt[2]->setFocus();
             return 0;
         }
-        LeggiTestataCliente(scelto);
-        Txt[1]->setText(QString::number(gCodCliente));
-        Txt[2]->setText(trovati.size() == 1 ? gCliRagsoc.text() : gNomeCliente);
+        if (esito == EsitoCliente::Preso) Txt[2]->setText(trovati == 1 ? gCliRagsoc.text() : gNomeCliente);
         return 0;
     }
     case 3:

@@ -32,11 +32,6 @@ class PersCliente : public Schermata
   public:
     explicit PersCliente(QWidget *parent = nullptr);
 
-    // Picks one of several clients matching a name (code, 0 for none); the client list pop-up
-    // fills it in. Without it no client is chosen.
-    using SceltaCliente = std::function<std::int32_t(const std::vector<std::pair<std::int32_t, QString>> &)>;
-    static SceltaCliente &SceltaDaLista();
-
     std::array<QLineEdit *, 9> Txt{}; // 1 code, 2 name, 3-5 start, 6-8 end
     std::array<QPushButton *, 2> cmdData{};
     std::array<QPushButton *, 2> CmdRp{}; // 0 "&USCITA", 1 "&STAMPA"

@@ -13,9 +13,9 @@
 #include "platform/vb/Strings.h"
 #include "reports/EsportaExcel.h"
 #include "reports/Gstampe.h"
-#include "situation/CercaClienti.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
+#include "ui/CaselleCliente.h"
 #include "ui/Clessidra.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/TastiForm.h"
@@ -68,6 +68,11 @@ SitAnnua::SitAnnua(QWidget *parent) : Schermata(QStringLiteral("SitAnnua"), pare
     Txt[2]->setMinimumWidth(forms::twipsToPixels(3600, this));
     CampoTesto::applica(Txt[1], Filtro::Cifre)->impostaControlloUscita([this] { controllaCampo(1); });
     CampoTesto::applica(Txt[2], Filtro::Maiuscole)->impostaControlloUscita([this] { controllaCampo(2); });
+    CollegaRicercaCliente(this, Txt[1], Txt[2], [this] {
+        Combo1->setFocus();
+        LeggiDateSituazione();
+        CalcolaSituazioneAnnua();
+    });
 
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
@@ -353,35 +358,20 @@ void SitAnnua::controllaCampo(int n)
     gCodCliente = 0;
     if (n == 1) {
         if (!testo.isEmpty() && vb::IsNumeric(testo)) {
-            LeggiTestataCliente(static_cast<std::int32_t>(vb::Val(testo)));
-            if (gCodCliente == 0) {
-                errore = 1;
-            } else {
-                Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
+            if (ClienteDaCodice(testo, Txt[2]) == EsitoCliente::Preso)
                 Combo1->setFocus();
-            }
+            else
+                errore = 1;
         }
-    } else if (!testo.isEmpty()) {
-        gCercaSuChiusi = false;
-        const std::vector<ClienteTrovato> trovati = CercaNomiClienti(testo);
-        std::int32_t scelto = 0;
-        if (trovati.empty())
+    } else {
+        int trovati = 0;
+        const EsitoCliente esito = ClienteDaNome(testo, Txt[1], Txt[2], {}, &trovati);
+        if (esito == EsitoCliente::NonTrovato)
             errore = 2;
-        else if (trovati.size() == 1)
-            scelto = trovati.front().codice;
-        else if (SceltaClienteDaLista())
-            scelto = SceltaClienteDaLista()(trovati, Txt[2]);
-        if (errore == 0) {
-            if (scelto != 0) {
-                LeggiTestataCliente(scelto);
-                Txt[1]->setText(QString::number(gCodCliente));
-                Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
-                if (trovati.size() > 1) Combo1->setFocus();
-            } else {
-                Txt[1]->clear();
-                Txt[2]->setFocus();
-            }
-        }
+        else if (esito == EsitoCliente::Preso && trovati > 1)
+            Combo1->setFocus();
+        else if (esito == EsitoCliente::NonScelto)
+            Txt[2]->setFocus();
     }
     m_inCaricamento = false;
     gParametro = 0;

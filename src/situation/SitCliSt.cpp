@@ -8,9 +8,9 @@
 #include "platform/grid/TextGrid.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
-#include "situation/CercaClienti.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
+#include "ui/CaselleCliente.h"
 #include "ui/Clessidra.h"
 #include "ui/FileCliente.h"
 
@@ -68,6 +68,12 @@ SitCliSt::SitCliSt(QWidget *parent) : Schermata(QStringLiteral("SitCliSt"), pare
     Txt[2]->setMinimumWidth(forms::twipsToPixels(3600, this));
     CampoTesto::applica(Txt[1], Filtro::Cifre)->impostaControlloUscita([this] { controllaCampo(1); });
     CampoTesto::applica(Txt[2], Filtro::Maiuscole)->impostaControlloUscita([this] { controllaCampo(2); });
+    {
+        OpzioniCliente intero;
+        intero.intero = true;
+        CollegaRicercaCliente(
+            this, Txt[1], Txt[2], [this] { ElencaSituazioni(); }, intero);
+    }
     CampoTesto::di(Txt[2])->impostaInvioAvanza(true);
 
     cmbNome = new QComboBox(this);
@@ -334,37 +340,18 @@ void SitCliSt::controllaCampo(int n)
     const QString testo = vb::Trim(Txt[std::size_t(n)]->text());
     int errore = 0;
     m_inCaricamento = true;
-    if (n == 1) {
-        gCodCliente = 0;
-        if (testo != prima && !testo.isEmpty()) {
-            LeggiCliente(static_cast<std::int32_t>(vb::Val(testo)), MostraAvviso);
-            if (gCodCliente == 0)
-                errore = 1;
-            else
-                Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
-        }
-    } else {
-        gCodCliente = 0;
-        if (testo != prima && !testo.isEmpty()) {
-            gCercaSuChiusi = false;
-            const std::vector<ClienteTrovato> trovati = CercaNomiClienti(testo);
-            std::int32_t scelto = 0;
-            if (trovati.empty())
+    OpzioniCliente intero;
+    intero.intero = true;
+    gCodCliente = 0;
+    if (testo != prima && !testo.isEmpty()) {
+        if (n == 1) {
+            if (ClienteDaCodice(testo, Txt[2], intero) == EsitoCliente::NonTrovato) errore = 1;
+        } else {
+            const EsitoCliente esito = ClienteDaNome(testo, Txt[1], Txt[2], intero);
+            if (esito == EsitoCliente::NonTrovato)
                 errore = 2;
-            else if (trovati.size() == 1)
-                scelto = trovati.front().codice;
-            else if (SceltaClienteDaLista())
-                scelto = SceltaClienteDaLista()(trovati, Txt[2]);
-            if (errore == 0) {
-                if (scelto != 0) {
-                    LeggiCliente(scelto, MostraAvviso);
-                    Txt[1]->setText(QString::number(gCodCliente));
-                    Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
-                } else {
-                    Txt[1]->clear();
-                    Txt[2]->setFocus();
-                }
-            }
+            else if (esito == EsitoCliente::NonScelto)
+                Txt[2]->setFocus();
         }
     }
     m_inCaricamento = false;
