@@ -502,6 +502,34 @@ TEST_F(Griglia, NoRowsAndDatabaseErrors)
     EXPECT_TRUE(r.subtotali.empty());
 }
 
+TEST_F(Griglia, AbsolutePercentageBasesZeroBalanceTotalAndLire)
+{
+    finta({"M1", "0003", "A", "AZIONARI", " ", "EUR", 1, 1000, 1000, 1000, 1, 250, 0.0});
+    finta({"M2", "0003", "B", "AZIONARI", " ", "EUR", 1, 80, 80, 100, 1, 200, 0.0});
+    db.esegui(QStringLiteral(
+        "INSERT INTO MovimentiFinti (FinCodice, FinMandato, FinProdottoCod, FinProdottoDes, "
+        "FinCategoria, FinGruppo, FinMoneta, FinEffett, FinRNetto, FinTNettP, FinTNettN, "
+        "FinBuoniCattivi) VALUES (9, 'M3', '0003', 'C', 'AZIONARI', ' ', 'EUR', 300, 600, 400, "
+        "-100, '3')"));
+    OpzioniGriglia o = opzioni();
+    o.percAss = QStringLiteral("I");
+    RisultatoGriglia r = RiempiGriglia(o);
+    ASSERT_FALSE(r.errore);
+    // 25 % of the invested capital stays on it; 200 % falls back to paid-in, or to the incoming
+    // transfer when nothing was paid in.
+    EXPECT_EQ(cella(r.righe[1], 14), QStringLiteral("25,00"));
+    EXPECT_EQ(cella(r.righe[2], 14), QStringLiteral("250,00"));
+    EXPECT_EQ(cella(r.righe[3], 14), QStringLiteral("150,00"));
+    // A balance total of 0 gives 0 % for both figures.
+    EXPECT_EQ(cella(r.righe[4], 2),
+              QStringLiteral("       0%") + QString(13, QLatin1Char(' ')) + QStringLiteral("       0%"));
+
+    o.valuta.codBase = QStringLiteral("LIT");
+    r = RiempiGriglia(o);
+    EXPECT_EQ(cella(r.righe[1], 10), QStringLiteral("2.420.338"));
+    EXPECT_EQ(cella(r.righe[1], 8), QStringLiteral("1.936.270"));
+}
+
 TEST_F(Griglia, CoHoldingMarksAndFirstMovementDate)
 {
     db.esegui(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES "
