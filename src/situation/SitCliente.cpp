@@ -1308,6 +1308,8 @@ void SitCliente::RiempiGriglia()
         Msc_layout->setEnabled(gRsLayout.isOpen());
         Grid1->show();
         if (m_posizioni->risultato().trovatoMarriage) MostraMarriage();
+    } else if (esito == PosizioniCliente::Esito::Errore) {
+        Grid1->show(); // empty under its header, after the message
     }
     MsgAspetta->hide();
     ClessidraOff();

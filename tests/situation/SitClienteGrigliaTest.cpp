@@ -155,10 +155,23 @@ TEST_F(SitClienteGriglia, OpenedOnAClientShowsPositionsSubtotalsTotalsAndPies)
     EXPECT_EQ(s.pctTorta->etichettaQuota(1)->text(), QStringLiteral("60,98"));
     EXPECT_EQ(s.pctTorta->etichettaCategoria(12)->text(), QStringLiteral("LIQUIDITA"));
     salva(s, "sitcliente.png");
+
     s.pctTorta->show();
     s.pctTorta->raise();
     QApplication::processEvents();
     salva(*s.pctTorta, "sitcliente_torte.png");
+
+    s.pctTorta->hide();
+    // A database error on a later fill: the message, and the grid empty under its header.
+    gDbDati.execute(QStringLiteral("DROP TABLE MandatiPac"));
+    box.answer(forms::vbOK);
+    s.RiempiGriglia();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral("ERRORE IN LETTURA DELLA SITUAZIONE")));
+    EXPECT_EQ(s.Grid1->Rows(), 1);
+    EXPECT_FALSE(s.Grid1->isHidden());
+    EXPECT_FALSE(s.Msc_layout->isEnabled());
+    EXPECT_TRUE(s.MsgAspetta->isHidden());
 }
 
 } // namespace
