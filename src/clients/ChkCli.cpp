@@ -69,7 +69,7 @@ const Casella kCaselle[13] = {
     {"Riconoscim.", 30, Filtro::Maiuscole, "TabCliRiconoscimenti"},
 };
 // Left and width in twips of boxes 1-12: two rows of six.
-const int kSinistra[13] = {0, 60, 1500, 3450, 7740, 8520, 9480, 60, 1500, 3450, 5400, 7350, 9300};
+const int kSinistra[13] = {0, 60, 1500, 3450, 7740, 8520, 9560, 60, 1500, 3450, 5400, 7350, 9300};
 const int kLarghezza[13] = {0, 1380, 1890, 4230, 720, 780, 780, 1380, 1890, 1890, 1890, 1890, 1890};
 
 const char *const kMesi[12] = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU",
@@ -182,12 +182,12 @@ void ChkCli::costruisci()
     chkAbbin = new QCheckBox(QStringLiteral("Abbin."), this);
     chkTeam = new QCheckBox(QStringLiteral("Gruppi"), this);
     chkChiuso = new QCheckBox(QStringLiteral("Chiusi"), this);
-    int x = 11300;
+    int x = 8700;
     for (QCheckBox *c : {chkAbbin, chkTeam, chkChiuso}) {
         c->setObjectName(c == chkAbbin
                              ? QStringLiteral("chkAbbin")
                              : (c == chkTeam ? QStringLiteral("chkTeam") : QStringLiteral("chkChiuso")));
-        forms::placeTwips(*c, x, 1215, 960, 285);
+        forms::placeTwips(*c, x, 1665, 960, 285);
         x += 980;
         connect(c, &QCheckBox::clicked, this, [this] { EseguiRicerca(); });
     }
