@@ -41,7 +41,7 @@ std::vector<grid::GridColumn> ColonnePersPort(int griglia, bool modoRendimento, 
         colonna("VAR", "WkPercVarian", 630, "General Number", true),
     };
     if (totale) {
-        c.push_back(colonna("peso %", "WkPesoInvEff", 700, "#0.00"));
+        c.push_back(colonna("peso %", "WkPesoInvEff", 800, "#0.00"));
         c.push_back(colonna("INF", "WkPercVarInf", 600, "General Number", true));
         c.push_back(colonna("SUP", "WkPercVarSup", 600, "General Number", true));
     } else {

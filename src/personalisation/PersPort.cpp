@@ -168,7 +168,9 @@ void PersPort::costruisci()
         box->setObjectName(QStringLiteral("Txt%1").arg(i));
         box->setMaxLength(lunghezze[i]);
         box->setFont(fisso);
-        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(lunghezze[i] + 2, QLatin1Char('0'))));
+        // The name box shows 28 characters of its 35; the text scrolls.
+        const int visibili = i == 2 ? 28 : lunghezze[i] + 2;
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(visibili, QLatin1Char('0'))));
         Txt[std::size_t(i)] = box;
         CampoTesto *campo = CampoTesto::applica(box, i == 2 ? Filtro::Maiuscole : Filtro::Cifre);
         campo->impostaInvioAvanza(false);
@@ -246,6 +248,8 @@ void PersPort::costruisci()
 
     lbUltData = new QLabel(this);
     lbUltData->setObjectName(QStringLiteral("lbUltData"));
+    // A narrow window cuts the date rather than pushing the buttons out of sight.
+    lbUltData->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     MsgAspetta = new QLabel(QStringLiteral("Estrazione dei dati in corso..."), this);
     MsgAspetta->setObjectName(QStringLiteral("MsgAspetta"));
     QFont grassetto = MsgAspetta->font();
@@ -256,34 +260,35 @@ void PersPort::costruisci()
     MsgAspetta->setAlignment(Qt::AlignCenter);
 
     auto *riga1 = new QHBoxLayout;
+    riga1->setSpacing(4);
     riga1->addWidget(new QLabel(QStringLiteral("Cliente"), this));
     riga1->addWidget(Txt[1]);
     riga1->addWidget(Txt[2]);
-    riga1->addSpacing(12);
+    riga1->addSpacing(8);
     riga1->addWidget(Picture3);
     riga1->addStretch(1);
-    riga1->addWidget(lbUltData);
-    riga1->addSpacing(12);
     riga1->addWidget(Command1[2]);
     riga1->addWidget(Command1[1]);
     riga1->addWidget(Command1[0]);
     principale->addLayout(riga1);
     auto *riga2 = new QHBoxLayout;
+    riga2->setSpacing(4);
     riga2->addWidget(new QLabel(QStringLiteral("Dal "), this));
     for (int i = 3; i <= 5; ++i)
         riga2->addWidget(Txt[std::size_t(i)]);
     riga2->addWidget(cmdData[0]);
-    riga2->addSpacing(12);
+    riga2->addSpacing(8);
     riga2->addWidget(new QLabel(QStringLiteral("al "), this));
     for (int i = 6; i <= 8; ++i)
         riga2->addWidget(Txt[std::size_t(i)]);
     riga2->addWidget(cmdData[1]);
-    riga2->addSpacing(12);
+    riga2->addSpacing(8);
     riga2->addWidget(chkMarry);
-    riga2->addSpacing(12);
+    riga2->addSpacing(8);
     riga2->addWidget(new QLabel(QStringLiteral("sul"), this));
     riga2->addWidget(Combo1);
-    riga2->addStretch(1);
+    riga2->addSpacing(8);
+    riga2->addWidget(lbUltData, 1);
     principale->addLayout(riga2);
     principale->addWidget(MsgAspetta);
 
@@ -399,9 +404,8 @@ void PersPort::costruisciGriglie()
         g->setModel(m);
         TDBGrid1[std::size_t(i)] = g;
         DataDB[std::size_t(i)] = m;
-        if (i == GrigliaTotale) colonna->addWidget(rigaTitoli(LbTitolo[2], nullptr));
+        if (i == GrigliaTotale) colonna->addWidget(rigaTitoli(LbTitolo[2], LbTitolo[1]));
         if (i == GrigliaMandati) colonna->addWidget(rigaTitoli(LbTitolo[0], LbTitolo[3]));
-        if (i == GrigliaGruppi) LbTitolo[1]->hide();
         colonna->addWidget(g, i == GrigliaMandati ? 1 : 0);
         for (int s = 0; s < g->splitCount(); ++s) {
             g->splitView(s)->installEventFilter(this);
@@ -494,7 +498,6 @@ void PersPort::carica()
     const bool titoli = gLarghezzaSchermo >= 10000;
     for (QLabel *l : LbTitolo)
         l->setVisible(titoli);
-    LbTitolo[1]->hide();
     ListCli->hide();
     Picture1->hide();
     MsgAspetta->hide();
@@ -748,6 +751,7 @@ void PersPort::Layout()
     const int alto = LbTitolo[0]->sizeHint().height();
     LbTitolo[0]->setGeometry(x0 + a, 0, std::max(1, b), alto);
     LbTitolo[2]->setGeometry(x0 + a, 0, std::max(1, b), alto);
+    LbTitolo[1]->setGeometry(x0 + a + b, 0, std::max(1, d), alto);
     LbTitolo[3]->setGeometry(x0 + a + b, 0, std::max(1, d), alto);
     pctLine->setGeometry(x0 + a, 0, 2, 1);
 }

@@ -400,3 +400,42 @@ TEST_F(PersPortTest, ArrowsCrossTheThreeGrids)
     EXPECT_EQ(t->data(t->index(0, 12), Qt::ToolTipRole).toString(),
               QStringLiteral("<b> Scostamento var. inferiore %</b>"));
 }
+
+// "&Elenco": the personalised clients by name; Enter takes the selected one, and the client already
+// shown is not computed again.
+TEST_F(PersPortTest, TheListOfPersonalisedClientsPicksAClient)
+{
+    gDbDati.execute(
+        QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpData) VALUES "
+                       "(7, '   z', -2, 38000), (8, '   z', -1, 38000)"));
+    testsupport::ScriptedDialogs box;
+    PersPort s;
+    testapp::attiva(s);
+    EXPECT_TRUE(box.boxes().empty());
+    EXPECT_EQ(s.numClienti(), 2);
+    EXPECT_EQ(s.LbRec[1]->text(), QStringLiteral("2"));
+    EXPECT_FALSE(s.LbTitolo[0]->isVisible()); // a narrow screen shows no titles
+    s.MuElenco->trigger();
+    ASSERT_TRUE(s.ListCli->isVisible());
+    EXPECT_TRUE(s.ListCli->hasFocus());
+    // By name: BIANCHI (8) before ROSSI (7).
+    EXPECT_TRUE(s.ListCli->item(0)->text().startsWith(QStringLiteral("     8-BIANCHI ANNA")));
+    s.ListCli->setCurrentRow(1);
+    testapp::premi(s.ListCli, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(s.ListCli->isVisible());
+    EXPECT_EQ(s.Txt[1]->text(), QStringLiteral("7"));
+    EXPECT_EQ(s.clienteCalcolato(), 7);
+    EXPECT_DOUBLE_EQ(cella(s, GrigliaTotale, 0, "WkPercPrfMin").toDouble(), -2);
+    EXPECT_TRUE(s.Command1[2]->isVisible());
+
+    // The same client again: no new computation (a typed limit stays).
+    grid::DataGridModel *m = s.DataDB[GrigliaTotale];
+    ASSERT_TRUE(m->setData(m->index(0, m->columnOf(QStringLiteral("WkPercPrfMin"))), QStringLiteral("-6")));
+    s.MuElenco->trigger();
+    s.ListCli->setCurrentRow(1);
+    testapp::premi(s.ListCli, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(cella(s, GrigliaTotale, 0, "WkPercPrfMin").toDouble(), -6);
+    EXPECT_TRUE(box.boxes().empty());
+}
