@@ -1,5 +1,6 @@
 #include "app/SchermiProgramma.h"
 
+#include "app/frmNivaro.h"
 #include "check/CkPersCl.h"
 #include "clients/SchermiClienti.h"
 #include "data/GlobaliDati.h"
@@ -25,6 +26,9 @@ void RegistraSchermiProgramma()
     RegistraSchermiControllo();
     RegistraSchermiPersonalizzazione();
     RegistraSchermiSituazione();
+    // The about box lives here, above the screens that offer it.
+    Schermi().registra(Schermo::frmNivaro,
+                       [](QWidget *genitore) -> Schermata * { return new frmNivaro(genitore); });
     // The client situation's name box picks among several clients as every name box does.
     SceltaClienteDaLista() = [](const std::vector<ClienteTrovato> &trovati, QWidget *sotto) -> std::int32_t {
         const auto *box = qobject_cast<QLineEdit *>(sotto);

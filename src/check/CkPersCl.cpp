@@ -5,6 +5,7 @@
 #include "check/engine/LavoroControllo.h"
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
+#include "common/SubRoutines.h"
 #include "data/ClienteCorrente.h"
 #include "data/DataBase.h"
 #include "data/DateMovimenti.h"
@@ -183,6 +184,7 @@ CkPersCl::CkPersCl(QWidget *parent) : Schermata(QStringLiteral("CkPersCl"), pare
     costruisciArea();
     costruisciPannelli();
     costruisciMenu();
+    impostaStili();
     qApp->installEventFilter(this);
     Carica();
 }
@@ -353,6 +355,28 @@ void CkPersCl::costruisciArea()
     TDBGridCli->setObjectName(QStringLiteral("TDBGridCli"));
     TDBGridCli->setModel(mModelloClienti);
     colloca(TDBGridCli, 0, 360, 12210, 1320);
+    cmdGrdCli[0] = new QPushButton(QStringLiteral("X CHI&UDI"), PctGrdCli);
+    cmdGrdCli[1] = new QPushButton(QStringLiteral("&STAMPA"), PctGrdCli);
+    cmdVediVal = new QPushButton(QStringLiteral("VALORI"), PctGrdCli);
+    cmdVediVal->setObjectName(QStringLiteral("cmdVediVal"));
+    for (int k = 0; k < 2; ++k) {
+        cmdGrdCli[std::size_t(k)]->setObjectName(QStringLiteral("cmdGrdCli%1").arg(k));
+        SegnaSenzaControllo(cmdGrdCli[std::size_t(k)]);
+    }
+    colloca(cmdGrdCli[0], 0, 0, 1300, 345);
+    colloca(cmdGrdCli[1], 1330, 0, 1300, 345);
+    colloca(cmdVediVal, 2660, 0, 1900, 345);
+    connect(cmdGrdCli[0], &QPushButton::clicked, this, [this] { Elenco(); });
+    connect(cmdGrdCli[1], &QPushButton::clicked, this, [this] {
+        if (chkScSaldo->isChecked())
+            StampaMandatiNeiLimiti();
+        else
+            StampaElencoClienti();
+    });
+    connect(cmdVediVal, &QPushButton::clicked, this, [this] { cmdVediVal_Click(); });
+    // Over the flag columns: allocation (6, 7) and performance (8 to 10).
+    lbAllloc = titoloGriglia(QStringLiteral("Alloc."), QStringLiteral("lbAllloc"), PctGrdCli);
+    lbAlcPrf = titoloGriglia(QStringLiteral("Perform."), QStringLiteral("lbAlcPrf"), PctGrdCli);
     PctGrdCli->hide();
 
     MsgAspetta = new QLabel(QStringLiteral("Estrazione dei dati in corso..."), corpo);
@@ -520,16 +544,20 @@ void CkPersCl::costruisciPannelli()
         });
         for (int k = 0; k < 2; ++k) {
             connect(optAdeg[std::size_t(k)], &QRadioButton::clicked, this, [this] {
-                if (!mCaricamento) ElaboraControllo();
+                applicaSfondoAdeguamento();
+                if (mCaricamento) return;
+                ElaboraControllo();
+                PosizioneCliente();
             });
             connect(optMand[std::size_t(k)], &QRadioButton::clicked, this, [this, k] {
                 if (mCaricamento) return;
                 scriviChiave(QStringLiteral("CHKTUTTI"), QString::number(k));
                 ElaboraControllo();
+                PosizioneCliente();
             });
             connect(optCli[std::size_t(k)], &QRadioButton::clicked, this, [this] {
                 if (mCaricamento) return;
-                ContaClienti();
+                FiltraElencoClienti();
                 AnalizzaCliente(QLatin1Char('P'));
             });
         }
@@ -638,8 +666,8 @@ void CkPersCl::costruisciPannelli()
     auto deviazione = [&](QFrame *&pannello, const QString &nome, const QString &titolo,
                           const QString &nomeTitolo, std::array<QLineEdit *, 3> &caselle,
                           const QString &prefisso, const QString &t1, const QString &t2,
-                          std::array<QPushButton *, 3> &bottoni, const QString &prefissoBottoni,
-                          long altezza) {
+                          std::array<QPushButton *, 3> &bottoni, const QString &prefissoBottoni, long altezza,
+                          Filtro filtro) {
         pannello = nuovoPannello(nome, titolo, nomeTitolo, 3000, altezza);
         auto *v = static_cast<QVBoxLayout *>(pannello->layout());
         auto *cornice = new QGroupBox(pannello);
@@ -649,10 +677,16 @@ void CkPersCl::costruisciPannelli()
             caselle[std::size_t(k)] = new QLineEdit(cornice);
             caselle[std::size_t(k)]->setObjectName(prefisso + QString::number(k));
             caselle[std::size_t(k)]->setMaxLength(5);
-            CampoTesto::applica(caselle[std::size_t(k)], Filtro::Decimali);
+            CampoTesto *campo = CampoTesto::applica(caselle[std::size_t(k)], filtro);
+            campo->impostaInvioAvanza(false);
             g->addWidget(caselle[std::size_t(k)]);
         }
         v->addWidget(cornice);
+        if (pannello->objectName() == QStringLiteral("pctScVarz")) {
+            Picture3 = new check::IndicatoreScostamento(pannello);
+            Picture3->setObjectName(QStringLiteral("Picture3"));
+            v->addWidget(Picture3, 0, Qt::AlignHCenter);
+        }
         auto *b = new QHBoxLayout;
         const std::array<const char *, 3> titoli{"&CONFERMA", "&RIPRISTINA", "&USCITA"};
         for (int k = 0; k < 3; ++k) {
@@ -664,11 +698,15 @@ void CkPersCl::costruisciPannelli()
     };
     deviazione(pctScSaldo, QStringLiteral("pctScSaldo"), QStringLiteral("SCOSTAMENTO SALDO"),
                QStringLiteral("lbScosSald"), txtScSaldo, QStringLiteral("txtScSaldo"), QStringLiteral("dal"),
-               QStringLiteral("% al"), cmdScSld, QStringLiteral("cmdScSld"), 1695);
+               QStringLiteral("% al"), cmdScSld, QStringLiteral("cmdScSld"), 1695, Filtro::Decimali);
     deviazione(pctScVarz, QStringLiteral("pctScVarz"), QStringLiteral("SCOSTAMENTO VARIANZA"),
                QStringLiteral("lbScosVari"), txtScVarz, QStringLiteral("txtScVarz"),
                QStringLiteral("% inferiore"), QStringLiteral("%superiore"), cmdScVarz,
-               QStringLiteral("cmdScVarz"), 1695);
+               QStringLiteral("cmdScVarz"), 2200, Filtro::Cifre);
+    // Either box left: the band for both values, each held within -100 and 100; a refused pair
+    // puts the last one drawn back into the boxes.
+    for (int k = 1; k <= 2; ++k)
+        CampoTesto::di(txtScVarz[std::size_t(k)])->impostaControlloUscita([this] { DisegnaScostamento(); });
     // The panels grow to what their controls need at the display's font.
     for (QFrame *p : {pctParam, pctColori, pctGiovane, pctPP, pctScSaldo, pctScVarz})
         p->resize(p->size().expandedTo(p->sizeHint()));
@@ -676,41 +714,6 @@ void CkPersCl::costruisciPannelli()
         connect(cmdScSld[std::size_t(k)], &QPushButton::clicked, this, [this, k] { cmdScSld_Click(k); });
         connect(cmdScVarz[std::size_t(k)], &QPushButton::clicked, this, [this, k] { cmdScVarz_Click(k); });
     }
-}
-
-void CkPersCl::costruisciMenu()
-{
-    QAction *fine = menu->addAction(QStringLiteral("&Fine"));
-    fine->setObjectName(QStringLiteral("Mu_Fine"));
-    connect(fine, &QAction::triggered, this, [this] { close(); });
-    Mcp_utilita = menu->addMenu(QStringLiteral("&Utilità..."));
-    Mcp_utilita->setObjectName(QStringLiteral("Mcp_utilita"));
-    QAction *param = Mcp_utilita->addAction(QStringLiteral("&Parameti"));
-    param->setObjectName(QStringLiteral("Mcp_param"));
-    param->setShortcut(QKeySequence(Qt::Key_F5));
-    connect(param, &QAction::triggered, this, [this] { ApriParametri(); });
-    QAction *autom = Mcp_utilita->addAction(QStringLiteral("&Analizza automaticamente"));
-    autom->setObjectName(QStringLiteral("Mcp_Autom"));
-    connect(autom, &QAction::triggered, this, [this] { ApriAnalisiAutomatica(); });
-    Mcp_utilita->addSeparator();
-    QAction *varz = Mcp_utilita->addAction(QStringLiteral("% Scostamento &Varianza"));
-    varz->setObjectName(QStringLiteral("Mcp_ModScVarz"));
-    connect(varz, &QAction::triggered, this, [this] { ApriScostamentoVarianza(); });
-    QAction *saldo = Mcp_utilita->addAction(QStringLiteral("% Scostamento &Saldo"));
-    saldo->setObjectName(QStringLiteral("Mcp_ModScSaldo"));
-    connect(saldo, &QAction::triggered, this, [this] { ApriScostamentoSaldo(); });
-    Mcp_utilita->addSeparator();
-    QAction *colori = Mcp_utilita->addAction(QStringLiteral("&Colori MIN% e MAX%"));
-    colori->setObjectName(QStringLiteral("Mcp_color"));
-    connect(colori, &QAction::triggered, this, [this] { ApriColori(); });
-    Mcp_utilita->addSeparator();
-    QMenu *recenti = Mcp_utilita->addMenu(QStringLiteral("&Mandati recenti"));
-    QAction *giorni = recenti->addAction(QStringLiteral("&Definizione dei giorni"));
-    giorni->setObjectName(QStringLiteral("Mcp_DefGG"));
-    connect(giorni, &QAction::triggered, this, [this] { ApriGiorni(); });
-    // The deviation items only serve the balance-deviation analysis.
-    varz->setVisible(false);
-    saldo->setVisible(false);
 }
 
 void CkPersCl::Carica()
@@ -732,6 +735,8 @@ void CkPersCl::Carica()
         mColoreMinTesto = mImp.coloreMinTesto;
         mColoreMaxSfondo = mImp.coloreMaxSfondo;
         mColoreMaxTesto = mImp.coloreMaxTesto;
+        mColoreRecentiSfondo = mImp.coloreRecentiSfondo;
+        mColoreRecentiTesto = mImp.coloreRecentiTesto;
         optCli[1]->setChecked(true);
         optCli[0]->hide();
         mAnalisiAutomatica = false;
@@ -767,6 +772,7 @@ void CkPersCl::Carica()
         mScostSaldoMin = mImp.scostSaldoMin;
         mScostSaldoMax = mImp.scostSaldoMax;
         optAdeg[1]->setChecked(true);
+        applicaSfondoAdeguamento();
 
         gTabMovTemp = check::kTabMovControllo;
         gDbWork.execute(QStringLiteral("DELETE FROM ChkVarSaldi"), {}, true);
@@ -777,8 +783,7 @@ void CkPersCl::Carica()
             rs.close();
             if (vuoto) check::RicreaElencoClienti(gDbWork);
         }
-        mTestoElenco =
-            check::FiltraElencoClienti(false, opzioni().controllaSu, QStringLiteral("CliRagsoc"), true);
+        mTestoElenco = QStringLiteral("SELECT * FROM CliCkPersCli ORDER BY CliRagsoc");
 
         if (gCodClienteCmd >= 1) {
             bool trovato = false;
@@ -795,6 +800,8 @@ void CkPersCl::Carica()
         ContaClienti();
         mEsponiValori = mImp.esponiValori == QLatin1Char('S') ? QLatin1Char('S') : QLatin1Char('N');
         scriviChiave(QStringLiteral("ChVediVal"), QString(mEsponiValori), true);
+        cmdVediVal->setText(mEsponiValori == QLatin1Char('S') ? QStringLiteral("NASCONDI I VALORI")
+                                                              : QStringLiteral("ESPONI I VALORI"));
         TDBGridCli->setColumnVisible(11, mEsponiValori != QLatin1Char('S'));
         for (int c = 12; c <= 17; ++c)
             TDBGridCli->setColumnVisible(c, mEsponiValori == QLatin1Char('S'));
@@ -808,6 +815,7 @@ void CkPersCl::Carica()
             cmbRend->addItems({QStringLiteral("Medio"), QStringLiteral("Reale")});
             cmbRend->setCurrentIndex(mImp.rendMedReal);
             cmbRend_Click();
+            lbAlcPrf->setText(QStringLiteral("Adeg."));
         } else {
             for (QLabel *l : LbTitolo)
                 l->setText(QStringLiteral("PERFORMANCE ASSOLUTA"));
@@ -831,6 +839,7 @@ void CkPersCl::Carica()
         for (QWidget *w : {static_cast<QWidget *>(MsgAspetta), static_cast<QWidget *>(MsgNCli)})
             w->hide();
         cmdPP[2]->hide();
+        MostraMenuCliente(false);
         MostraFrecce();
     } catch (const std::exception &e) {
         mCaricamento = false;
@@ -866,16 +875,6 @@ void CkPersCl::ImpostaColonne()
             for (int c = 11; c <= 14; ++c)
                 griglia->setColumnVisible(c, false);
     }
-    for (int g = 0; g < 2; ++g)
-        mModelli[std::size_t(g)]->setCellStyle([](int, int col) {
-            grid::CellStyle s;
-            if (col <= 5) s.back = QColor(249, 249, 251);
-            if (col == 6 || col == 12) {
-                s.fore = Qt::black;
-                s.bold = true;
-            }
-            return s;
-        });
     LarghezzaTotali();
     CalcolaSomme();
     if (gLarghezzaSchermo < 10000)
@@ -950,29 +949,36 @@ void CkPersCl::SvuotaLavoro()
 
 void CkPersCl::ContaClienti()
 {
-    const check::ConteggioClienti c = check::ContaClienti(gDbWork, opzioni().controllaSu);
+    DisponiGriglie();
+    check::ConteggioClienti c;
+    try {
+        c = check::ContaClienti(gDbWork, opzioni().controllaSu);
+    } catch (const std::exception &) {
+        // The counters keep what could be read; the list itself shows the table as it is.
+    }
     mNumeroClienti = c.numeroClienti;
     mClientiFuoriLimiti = c.fuoriLimiti;
     LbRec[1]->setText(QString::number(mClientiFuoriLimiti));
     LbRec[2]->setText(QString::number(mNumeroClienti));
-    optCli[0]->setVisible(c.analizzati > 0);
-    mModoElenco = mNumeroClienti > 1;
-    for (QWidget *w : {static_cast<QWidget *>(LbRec[0]), static_cast<QWidget *>(LbRec[1]),
-                       static_cast<QWidget *>(LbRec[2]), static_cast<QWidget *>(Label1[0]),
-                       static_cast<QWidget *>(Label1[1]), pctUpDw1})
-        w->setVisible(mModoElenco);
-    DisponiGriglie();
+    // "Solo oltre i limiti" means something only once every client has been analysed.
+    if (c.analizzati < mNumeroClienti)
+        optCli[0]->hide();
+    else if (mClientiFuoriLimiti > 0)
+        optCli[0]->show();
+    if (mNumeroClienti > 1) mModoElenco = true;
+    if (Mcp_elenco) Mcp_elenco->setEnabled(mNumeroClienti > 0);
     MostraFrecce();
 }
 
 void CkPersCl::MostraFrecce()
 {
-    const bool primo = mPosizioneElenco <= 1;
-    const bool ultimo = mPosizioneElenco >= mNumeroClienti;
-    imgPrimo->setEnabled(!primo || mPosizioneElenco == 0);
-    imgLeft->setEnabled(!primo);
-    imgRight->setEnabled(!ultimo);
-    imgUltimo->setEnabled(!ultimo);
+    pctUpDw1->setVisible(mModoElenco);
+    imgPrimo->show();
+    imgUltimo->show();
+    const int posizione = int(vb::Val(LbRec[0]->text()));
+    if (posizione == mNumeroClienti) imgUltimo->hide();
+    if (posizione == 1) imgPrimo->hide();
+    if (mModelloClienti && mModelloClienti->rowCount() == 1) pctUpDw1->hide();
 }
 
 void CkPersCl::DisponiGriglie()
@@ -1038,7 +1044,7 @@ check::OpzioniControllo CkPersCl::opzioni() const
     o.scostVarInf = mScostVarInf;
     o.scostVarSup = mScostVarSup;
     o.giorniRecenti = mGiorniRecenti;
-    o.coloreRecentiSfondo = mImp.coloreRecentiSfondo.toLongLong();
+    o.coloreRecentiSfondo = vb::Trim(mColoreRecentiSfondo).toLongLong();
     o.tipoElenco = gTipoEC[4];
     o.tipoElencoSaldo = gTipoEC[5];
     o.tabMovimenti = gTabMovimenti;
@@ -1091,26 +1097,30 @@ void CkPersCl::AnalizzaCliente(QChar direzione)
         ElaboraControllo();
     }
     mClienteAnalizzato = gCodCliente;
-    mPosizioneElenco = check::PosizioneCliente(elenco, gCodCliente, int(elenco.size()));
-    LbRec[0]->setText(QString::number(mPosizioneElenco));
+    PosizioneCliente();
     MostraFrecce();
     ClessidraOff();
+    if (!PctGrdCli->isVisible()) MostraMenuCliente(vb::Val(vb::Trim(Txt[1]->text())) > 0);
 }
 
 void CkPersCl::ElaboraControllo()
 {
     if (gCodCliente <= 0 || mCaricamento) return;
+    if (Mcp_stampa) Mcp_stampa->setEnabled(false);
+    check::RisultatoAnalisi r;
     try {
         check::ControlloPersonalizzazione controllo(WorkspacePredefinito(), opzioni());
-        const check::RisultatoAnalisi r =
-            controllo.ElaboraControllo(gCodCliente, gCliRagsoc.text(), mDataDal, mDataAl, mAnalisiAutomatica);
+        r = controllo.ElaboraControllo(gCodCliente, gCliRagsoc.text(), mDataDal, mDataAl, mAnalisiAutomatica);
         mRigheGruppi = r.righeGruppi;
     } catch (const std::exception &e) {
         forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, kTitolo);
+        Picture1->show();
+        AggiornaGriglie();
+        ContaClienti();
+        if (Mcp_stampa) Mcp_stampa->setEnabled(true);
+        return;
     }
-    Picture1->show();
-    AggiornaGriglie();
-    ContaClienti();
+    FineAnalisi(r);
 }
 
 // ---- The client and period boxes ----
@@ -1304,7 +1314,9 @@ void CkPersCl::ApriGiorni()
 
 void CkPersCl::ApriAnalisiAutomatica()
 {
-    lbTitPP->setText(QStringLiteral("ANALISI AUTOMATICA"));
+    if (mNumeroClienti <= 1) return;
+    lbTitPP->setText(
+        QStringLiteral("ANALISI AUTOMATICA DEI CLIENTI\nCON PERSONALIZZAZIONE (%1)").arg(mNumeroClienti));
     optPP[0]->setChecked(true);
     pctBase->setEnabled(false);
     Picture1->setEnabled(false);
@@ -1320,10 +1332,23 @@ void CkPersCl::ApriScostamentoSaldo()
     inAltoAlCentro(pctScSaldo, CmdEsci);
 }
 
+void CkPersCl::DisegnaScostamento(std::optional<std::pair<double, double>> coppia)
+{
+    if (!coppia)
+        coppia = {
+            check::limitaScostamento(ValoreNumerico(vb::Variant(vb::Trim(txtScVarz[1]->text()))).toDouble()),
+            check::limitaScostamento(ValoreNumerico(vb::Variant(vb::Trim(txtScVarz[2]->text()))).toDouble())};
+    const check::BandaScostamento b = Picture3->disegnaScostamento(coppia->first, coppia->second);
+    if (!b.rifiutata) return;
+    txtScVarz[1]->setText(QString::number(b.coppia[0]));
+    txtScVarz[2]->setText(QString::number(b.coppia[1]));
+}
+
 void CkPersCl::ApriScostamentoVarianza()
 {
     txtScVarz[1]->setText(QString::number(double(mScostVarInf)));
     txtScVarz[2]->setText(QString::number(double(mScostVarSup)));
+    DisegnaScostamento(std::pair{double(mScostVarInf), double(mScostVarSup)});
     gDbWork.execute(QStringLiteral("DELETE FROM ChkVarSaldi"), {}, false);
     pctBase->setEnabled(false);
     Picture1->setEnabled(false);
@@ -1353,8 +1378,9 @@ void CkPersCl::chkScSaldo_Click()
         chkCheCK[0]->setChecked(true);
         optMand[1]->setChecked(true);
     }
-    for (const char *nome : {"Mcp_ModScVarz", "Mcp_ModScSaldo"})
-        if (QAction *a = findChild<QAction *>(QString::fromLatin1(nome))) a->setVisible(spuntato);
+    // The balance-deviation items come and go with the box.
+    for (QAction *a : {Mcp_VarSaldo, Mcp_ModScVarz, Mcp_ModScSaldo, fte})
+        a->setVisible(spuntato);
     mCaricamento = false;
     gCodCliente = std::int32_t(vb::Val(vb::Trim(Txt[1]->text())));
     ElaboraControllo();
@@ -1455,6 +1481,11 @@ void CkPersCl::cmdPP_Click(int k)
     if (k == 0) {
         mInterrompi = false;
         mAnalisiAutomatica = true;
+        mModoElenco = false;
+        mClienteAnalizzato = gCodCliente;
+        Picture1->hide();
+        LbTitolo[2]->hide();
+        MostraMenuCliente(false);
         cmdPP[2]->show();
         MsgNCli->show();
         MsgNCli->raise();
@@ -1508,6 +1539,7 @@ void CkPersCl::cmdScVarz_Click(int k)
     if (k == 1) {
         txtScVarz[1]->setText(QString::number(double(mScostVarInf)));
         txtScVarz[2]->setText(QString::number(double(mScostVarSup)));
+        DisegnaScostamento(std::pair{double(mScostVarInf), double(mScostVarSup)});
         return;
     }
     pctBase->setEnabled(true);
@@ -1546,6 +1578,17 @@ void CkPersCl::cmdData_Click(int k)
             ElaboraControllo();
         }
     }
+}
+
+void CkPersCl::cmdVediVal_Click()
+{
+    mEsponiValori = mEsponiValori == QLatin1Char('S') ? QLatin1Char('N') : QLatin1Char('S');
+    const bool valori = mEsponiValori == QLatin1Char('S');
+    cmdVediVal->setText(valori ? QStringLiteral("NASCONDI I VALORI") : QStringLiteral("ESPONI I VALORI"));
+    TDBGridCli->setColumnVisible(11, !valori);
+    for (int c = 12; c <= 17; ++c)
+        TDBGridCli->setColumnVisible(c, valori);
+    scriviChiave(QStringLiteral("ChVediVal"), QString(mEsponiValori), true);
 }
 
 void CkPersCl::navigazione(QChar direzione)
@@ -1681,11 +1724,16 @@ bool CkPersCl::eventFilter(QObject *oggetto, QEvent *evento)
     } else if ((evento->type() == QEvent::Show || evento->type() == QEvent::Hide) &&
                qobject_cast<QFrame *>(oggetto) && oggetto->parent() == corpo) {
         AggiornaBlocco();
+    } else if (evento->type() == QEvent::MouseButtonPress) {
+        if (oggetto == TDBGridCli->splitView(0)->viewport()) mSaltaControllo = false;
+        for (grid::DataGrid *g : TDBGrid1)
+            if (oggetto == g->splitView(0)->viewport()) g->splitView(0)->setFocus();
     } else if (evento->type() == QEvent::FocusIn) {
         for (int i = 1; i <= 8; ++i)
             if (oggetto == Txt[std::size_t(i)]) campoEntrato(i);
         for (grid::DataGrid *g : TDBGrid1)
-            if (oggetto == g) mCampoCorrente = 0;
+            if (oggetto == g || oggetto == g->splitView(0)) mCampoCorrente = 0;
+        if (oggetto == TDBGridCli->splitView(0)) mCampoCorrente = 0;
     } else if (oggetto == cmbPercAss && evento->type() == QEvent::FocusOut) {
         mPercAssoluta = cmbPercAss->currentText().at(0);
         scriviChiave(QStringLiteral("PercAssC"), QString(mPercAssoluta), true);

@@ -2,17 +2,23 @@
 // The personalisation check screen, start screen 0: one personalised client at a time against
 // his limits, the floating panels that steer the analysis, and the layout of its three grids.
 #include "check/CampiControllo.h"
+#include "check/DisegnaScostamento.h"
 #include "check/DisposizioneControllo.h"
 #include "check/ImpostazioniControllo.h"
+#include "check/engine/AnalisiCliente.h"
 #include "check/engine/OpzioniControllo.h"
 #include "platform/dao/Dao.h"
 #include "platform/grid/ArrayGridModel.h"
 #include "ui/Schermata.h"
 
+#include <QColor>
+#include <QKeySequence>
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -53,6 +59,20 @@ class CkPersCl : public Schermata
     void ApriAnalisiAutomatica();
     void ApriScostamentoSaldo();
     void ApriScostamentoVarianza();
+    // The variance gauge for the pair given, or for the two boxes as they stand.
+    void DisegnaScostamento(std::optional<std::pair<double, double>> coppia = std::nullopt);
+
+    // The client list panel ("&Elenco"): opens it when hidden, closes it when shown.
+    void Elenco();
+    // The menu items that need a client; hidden while no client is analysed.
+    void MostraMenuCliente(bool mostra);
+    // "Esponi Allocation" (Ctrl+A).
+    void EsponiAllocation();
+    void CancellaPersonalizzazione();
+    void EsportaExcel();
+    void StampaPersonalizzazione();
+    void StampaMandatiNeiLimiti();
+    void StampaElencoClienti();
 
     // AnalizzaCliente with a navigation command: "P", "U", "+", "-" or "=".
     void AnalizzaCliente(QChar direzione);
@@ -62,6 +82,11 @@ class CkPersCl : public Schermata
 
     std::int32_t clienteAnalizzato() const { return mClienteAnalizzato; }
     int numeroClienti() const { return mNumeroClienti; }
+    int clientiFuoriLimiti() const { return mClientiFuoriLimiti; }
+    bool modoElenco() const { return mModoElenco; }
+    const QString &testoElenco() const { return mTestoElenco; }
+    grid::DataGridModel *modelloDettaglio(int griglia) const { return mModelli[std::size_t(griglia)]; }
+    grid::DataGridModel *modelloClienti() const { return mModelloClienti; }
     long larghezzaNecessaria() const { return mLarghezzaNecessaria; }
     const check::Disposizione &ultimaDisposizione() const { return mDisposizione; }
 
@@ -87,6 +112,19 @@ class CkPersCl : public Schermata
     void PosizionaTitoli();
     void ContaClienti();
     void MostraFrecce();
+    void FiltraElencoClienti();
+    void PosizioneCliente();
+    void impostaStili();
+    void applicaSfondoAdeguamento();
+    grid::CellStyle stileRigaDettaglio(int griglia, int riga) const;
+    grid::CellStyle stileCellaDettaglio(int griglia, int riga, int colonna) const;
+    QString suggerimento(int griglia, int riga, int colonna) const;
+    void clienteScelto(int riga);
+    void intestazioneCliccata(int colonna, Qt::MouseButton bottone);
+    void movimentiMandato();
+    void FineAnalisi(const check::RisultatoAnalisi &r);
+    void costruisciVoce(QMenu *genitore, QAction *&voce, const char *nome, const QString &titolo,
+                        const QKeySequence &tasto, void (CkPersCl::*azione)());
     void AggiornaGriglie();
     void ApriGriglie();
     void SvuotaLavoro();
@@ -122,6 +160,8 @@ class CkPersCl : public Schermata
     void cmdScVarz_Click(int k);
     void cmdData_Click(int k);
     void CmdEsci_Click();
+    void cmdVediVal_Click();
+    void posizionaEtichetteElenco();
     void navigazione(QChar direzione);
     void applicaColoriEsempio();
     void scriviChiave(const QString &chiave, const QString &valore, bool secondario = false);
@@ -148,6 +188,10 @@ class CkPersCl : public Schermata
     std::array<grid::DataGrid *, 3> TDBGrid1{};
     QWidget *PctGrdCli = nullptr;
     grid::DataGrid *TDBGridCli = nullptr;
+    std::array<QPushButton *, 2> cmdGrdCli{};
+    QPushButton *cmdVediVal = nullptr;
+    QLabel *lbAlcPrf = nullptr;
+    QLabel *lbAllloc = nullptr;
     QLabel *MsgAspetta = nullptr;
     QLabel *MsgNCli = nullptr;
 
@@ -189,7 +233,38 @@ class CkPersCl : public Schermata
     std::array<QLineEdit *, 3> txtScVarz{};
     std::array<QPushButton *, 3> cmdScVarz{};
 
+    QAction *Mu_Fine = nullptr;
+    QAction *Mcp_elenco = nullptr;
+    QAction *Mcp_Foglio = nullptr;
+    QAction *Mcp_scheda = nullptr;
+    QMenu *Mcp_Stampe = nullptr;
+    QAction *Mcp_stampa = nullptr;
+    QAction *Mcp_VarSaldo = nullptr;
+    QAction *Mcp_ExpExcel = nullptr;
+    QMenu *Mcp_Varie = nullptr;
+    QAction *Mcp_appuntamento = nullptr;
+    QAction *Mcp_Azione = nullptr;
+    QAction *Mcp_GesCli = nullptr;
+    QAction *f3 = nullptr;
+    QAction *Mcp_sitxcli = nullptr;
+    QAction *Mcp_imposta = nullptr;
+    QAction *Mcp_Cancel = nullptr;
     QMenu *Mcp_utilita = nullptr;
+    QAction *Mcp_param = nullptr;
+    QAction *Mcp_Autom = nullptr;
+    QAction *Mcp_Alloc = nullptr;
+    QAction *Mcp_ModScVarz = nullptr;
+    QAction *Mcp_ModScSaldo = nullptr;
+    QAction *fte = nullptr;
+    QAction *Mcp_TipEc = nullptr;
+    QAction *Mcp_TipEcSS = nullptr;
+    QAction *Mcp_color = nullptr;
+    QMenu *Mcp_BaseRecenti = nullptr;
+    QAction *Mcp_DefGG = nullptr;
+    QAction *Mcp_Sfondo = nullptr;
+    QAction *Mcp_testo = nullptr;
+    QAction *Mu_help = nullptr;
+    check::IndicatoreScostamento *Picture3 = nullptr;
 
   private:
     check::CampiControllo mCampi;
@@ -229,6 +304,16 @@ class CkPersCl : public Schermata
     int mRigheGruppi = 0;
     long mTopGruppi = 270;
     QString mTestoElenco;
+    // Sort state of the client list: the heading clicked and the mouse button (1 left).
+    int mColonnaOrdine = 1, mVersoOrdine = 1, mColonnaOrdinePrec = 1, mVersoOrdinePrec = 1;
+    QString mCampoOrdine = QStringLiteral("CliRagsoc");
+    bool mOrdineAscendente = true;
+    QString mColoreRecentiSfondo, mColoreRecentiTesto;
+    QColor mColoreColonnaTotale;
+    // Back colours of the adjustment columns: mandate and group grids, total grid.
+    QColor mSfondoAdeguamento, mSfondoAdeguamentoTotale;
+    // The print's heading totals of the last analysis shown.
+    std::array<QString, 14> mTCampo{};
     bool mScaricata = false;
     bool m_mostrata = false;
 };

@@ -71,6 +71,8 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("EleVisit");
     case Schermo::GesTabel:
         return QStringLiteral("GesTabel");
+    case Schermo::frmNivaro:
+        return QStringLiteral("frmNivaro");
     }
     return QString();
 }
@@ -132,6 +134,8 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("CLIENTI PER ULTIMA VISITA");
     case Schermo::GesTabel:
         return QStringLiteral("TABELLE");
+    case Schermo::frmNivaro:
+        return QStringLiteral("INFORMAZIONI SU NIVARO");
     }
     return QString();
 }

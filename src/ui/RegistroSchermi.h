@@ -42,6 +42,7 @@ enum class Schermo {
     GesVisit,      // a client's visit log (gCodCliente; gParametro above 0 when a visit was saved)
     EleVisit,      // the clients by last visit
     GesTabel,      // a code table's picker (gNomeTabella; gCodiceScelto, gDescrizioneScelta back)
+    frmNivaro,     // the about box
 };
 
 // The start screen of a start code 0 to 4; nullopt for any other code.

@@ -8,22 +8,33 @@
 #include "data/GlobaliDati.h"
 #include "data/TabelleCondivise.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/DataGridModel.h"
+#include "platform/grid/GridRoles.h"
 #include "support/DbFixture.h"
 #include "support/Eventi.h"
+#include "support/FakeLauncher.h"
 #include "support/Installazione.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/GlobaliSchermo.h"
+#include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/ScegliColore.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -48,6 +59,31 @@ class SchermoControllo : public ::testing::Test
             fx->esegui(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, "
                                       "PpPercPrfMax) VALUES (?, '   z', -2, 5)"),
                        {dao::Value(static_cast<long long>(codice))});
+        // Each personalised client holds one mandate worth 1.200 on 1.000 paid in (+20%).
+        fx->esegui(
+            QStringLiteral("INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES ('A', 'AZIONARIO')"));
+        fx->esegui(QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, "
+                                  "BuoniCattivi) VALUES ('P1', 'FONDO P1', 'AZIONARI', 'A', 'EUR', '5')"));
+        fx->esegui(
+            QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) "
+                           "VALUES ('P1', 45000, 12, 'EUR', 12)"));
+        for (int codice : {123, 200, 300}) {
+            const QString mandato = QStringLiteral("M%1").arg(codice);
+            const dao::Value cliente(static_cast<long long>(codice));
+            fx->esegui(
+                QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano, ManTipo, ManChiuso) "
+                               "VALUES (?, 'P1', '00', '0', ' ')"),
+                {mandato});
+            fx->esegui(
+                QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
+                               "VALUES (?, ?, 0, 'N')"),
+                {mandato, cliente});
+            fx->esegui(
+                QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovQuote, "
+                               "MovImporto, MovSpese, MovCommissioni, MovMonetaImp, MovTipo) "
+                               "VALUES (?, ?, '001', 44900, 100, 1000, 0, 0, 'EUR', ' ')"),
+                {cliente, mandato});
+        }
         fx->chiudi();
         gTabMovimenti = QStringLiteral("Movimenti");
         gDecimali = 2;
@@ -437,6 +473,454 @@ TEST_F(SchermoControllo, RendimentoScegliReale)
     EXPECT_EQ(s->LbTitolo[2]->text(), QStringLiteral("REND. REALE ASSOLUTO"));
     EXPECT_EQ(analizzato(200), QStringLiteral("C")) << "the client was analysed again";
     gPersonalizzazione = 0;
+}
+
+} // namespace
+
+namespace
+{
+
+QVariant ruolo(const grid::DataGridModel *m, int riga, int colonna, int r)
+{
+    return m->data(m->index(riga, colonna), r);
+}
+
+void limiti(int cliente, const char *chiave, double minimo, double massimo)
+{
+    gDbDati.execute(
+        QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax) "
+                       "VALUES (?, ?, ?, ?)"),
+        {dao::Value(static_cast<long long>(cliente)), QString::fromLatin1(chiave), minimo, massimo}, true);
+}
+
+TEST_F(SchermoControllo, ColoriDelleGriglieEContatori)
+{
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    s->AnalizzaCliente(QLatin1Char('P'));
+    ASSERT_EQ(s->clienteAnalizzato(), 200);
+    const grid::DataGridModel *mandati = s->modelloDettaglio(0);
+    const grid::DataGridModel *totale = s->modelloDettaglio(2);
+    ASSERT_EQ(mandati->rowCount(), 1);
+    ASSERT_EQ(totale->rowCount(), 1);
+    // M200 at +20% against the missing limits 0 and 0; the portfolio against -2 and 5.
+    struct Caso {
+        const char *nome;
+        const grid::DataGridModel *m;
+        int colonna;
+        bool nascosto;
+        QColor testo;
+        bool grassetto;
+    };
+    const QColor rosso(255, 0, 0), bianco(255, 255, 255), nero(0, 0, 0);
+    const std::vector<Caso> casi{
+        {"mandate %", mandati, 6, false, nero, true},
+        {"mandate LOSE % within", mandati, 7, true, bianco, false},
+        {"mandate EARN % beyond", mandati, 9, false, rosso, true},
+        {"total LOSE % within", totale, 7, true, bianco, false},
+        {"total EARN % beyond", totale, 9, false, rosso, true},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(ruolo(c.m, 0, c.colonna, grid::HiddenValueRole).toBool(), c.nascosto);
+        EXPECT_EQ(ruolo(c.m, 0, c.colonna, Qt::ForegroundRole).value<QColor>(), c.testo);
+        EXPECT_EQ(ruolo(c.m, 0, c.colonna, Qt::FontRole).value<QFont>().bold(), c.grassetto);
+    }
+    EXPECT_EQ(ruolo(mandati, 0, 6, Qt::DisplayRole).toString(), QStringLiteral("20,00"));
+    // "Esponi Valori" shows the limits within too.
+    s->chkValori->setChecked(true);
+    EXPECT_FALSE(ruolo(mandati, 0, 7, grid::HiddenValueRole).toBool());
+
+    // One client analysed of three: the filter "Solo oltre i limiti" is not offered yet.
+    EXPECT_EQ(s->LbRec[1]->text(), QStringLiteral("1"));
+    EXPECT_EQ(s->LbRec[2]->text(), QStringLiteral("3"));
+    EXPECT_TRUE(s->optCli[0]->isHidden());
+    const grid::DataGridModel *clienti = s->modelloClienti();
+    EXPECT_EQ(ruolo(clienti, 0, 1, Qt::ForegroundRole).value<QColor>(), rosso) << "BIANCHI, beyond";
+    EXPECT_EQ(ruolo(clienti, 1, 1, Qt::ForegroundRole).value<QColor>(), nero) << "ROSSI, not analysed";
+    EXPECT_TRUE(s->modoElenco());
+    EXPECT_TRUE(s->imgUltimo->isVisibleTo(s.get()));
+    EXPECT_FALSE(s->imgPrimo->isVisibleTo(s.get())) << "on the first client";
+
+    s->AnalizzaCliente(QLatin1Char('U'));
+    s->AnalizzaCliente(QLatin1Char('-'));
+    EXPECT_EQ(s->LbRec[1]->text(), QStringLiteral("3"));
+    EXPECT_FALSE(s->optCli[0]->isHidden()) << "every client analysed, some beyond";
+    EXPECT_EQ(s->LbRec[0]->text(), QStringLiteral("2"));
+    EXPECT_TRUE(s->imgPrimo->isVisibleTo(s.get()));
+    EXPECT_TRUE(s->imgUltimo->isVisibleTo(s.get()));
+    // A kind unticked no longer counts.
+    for (int k = 0; k < 3; ++k)
+        s->chkCheCK[std::size_t(k)]->click();
+    EXPECT_EQ(s->LbRec[1]->text(), QStringLiteral("0"));
+    EXPECT_EQ(ruolo(clienti, 0, 1, Qt::ForegroundRole).value<QColor>(), nero);
+    EXPECT_TRUE(box.boxes().empty());
+}
+
+TEST_F(SchermoControllo, OrdinePerIntestazioneEBottone)
+{
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    s->Elenco();
+    ASSERT_TRUE(s->PctGrdCli->isVisible());
+    EXPECT_EQ(s->CmdEsci->text(), QStringLiteral("X"));
+    QHeaderView *intestazione = s->TDBGridCli->splitView(0)->horizontalHeader();
+    auto clicca = [&](int colonna, Qt::MouseButton bottone) {
+        const QPoint p(intestazione->sectionViewportPosition(colonna) +
+                           intestazione->sectionSize(colonna) / 2,
+                       intestazione->height() / 2);
+        QMouseEvent giu(QEvent::MouseButtonPress, p, intestazione->viewport()->mapToGlobal(p), bottone,
+                        bottone, Qt::NoModifier);
+        QApplication::sendEvent(intestazione->viewport(), &giu);
+        QMouseEvent su(QEvent::MouseButtonRelease, p, intestazione->viewport()->mapToGlobal(p), bottone,
+                       Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(intestazione->viewport(), &su);
+    };
+    const grid::DataGridModel *clienti = s->modelloClienti();
+    auto primo = [&] { return clienti->value(0, 0).toDouble(); };
+    EXPECT_EQ(primo(), 200) << "by name at load";
+    clicca(0, Qt::LeftButton);
+    EXPECT_TRUE(s->testoElenco().endsWith(QStringLiteral("ORDER BY CliCodice ASC"))) << s->testoElenco();
+    EXPECT_EQ(primo(), 123);
+    clicca(0, Qt::RightButton);
+    EXPECT_EQ(primo(), 300) << "any other button sorts descending";
+    // The same heading with the same button does not sort again: the list keeps what it read.
+    gDbWork.execute(QStringLiteral("DELETE FROM CliCkPersCli WHERE CliCodice = 300"), {}, true);
+    clicca(0, Qt::RightButton);
+    EXPECT_EQ(primo(), 300);
+    clicca(1, Qt::RightButton);
+    EXPECT_EQ(clienti->rowCount(), 2);
+    EXPECT_EQ(primo(), 123) << "ROSSI before BIANCHI, descending";
+
+    // Enter on a row opens that client and closes the list.
+    s->TDBGridCli->setCurrentCell(1, 1);
+    s->TDBGridCli->splitView(0)->setFocus();
+    testapp::premi(s->TDBGridCli->splitView(0), Qt::Key_Return);
+    EXPECT_FALSE(s->PctGrdCli->isVisible());
+    EXPECT_EQ(s->clienteAnalizzato(), 200);
+    EXPECT_EQ(s->CmdEsci->text(), QStringLiteral("&USCITA"));
+    EXPECT_TRUE(box.boxes().empty());
+}
+
+TEST_F(SchermoControllo, SoloOltreILimitiPassaOltre)
+{
+    // 300 is beyond only as a whole portfolio; 123 and 200 also by mandate and group.
+    limiti(300, "M300", -100, 100);
+    limiti(300, "   A", -100, 100);
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    for (QChar d : {QLatin1Char('P'), QLatin1Char('+'), QLatin1Char('+')})
+        s->AnalizzaCliente(d);
+    ASSERT_FALSE(s->optCli[0]->isHidden());
+    s->optCli[0]->click();
+    EXPECT_EQ(s->clienteAnalizzato(), 200);
+    EXPECT_EQ(s->modelloClienti()->rowCount(), 3);
+    s->chkCheCK[2]->click(); // "Saldo" no longer counts: 300 has nothing left
+    EXPECT_EQ(s->LbRec[1]->text(), QStringLiteral("2"));
+    s->Txt[1]->setFocus();
+    QApplication::processEvents();
+    testapp::premi(s->Txt[1], Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(s->clienteAnalizzato(), 123);
+    testapp::premi(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(s->clienteAnalizzato(), 200) << "300 passed over, round to the first";
+    EXPECT_TRUE(box.boxes().empty());
+}
+
+TEST_F(SchermoControllo, MovimentiDelMandatoERitorno)
+{
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    std::vector<QString> mandati;
+    int risposta = 1;
+    for (int i = 0; i < 2; ++i)
+        box.onModal(QStringLiteral("EleMovCl"), [&](QDialog &) {
+            mandati.push_back(gCodMandato);
+            gDatiModificati = std::uint8_t(risposta);
+            return 0;
+        });
+    // No client in the box: nothing opens.
+    emit s->TDBGrid1[0]->activated(0, 2);
+    EXPECT_TRUE(mandati.empty());
+
+    s->AnalizzaCliente(QLatin1Char('P'));
+    azzeraAnalizzati();
+    s->TDBGrid1[0]->setCurrentCell(0, 2);
+    emit s->TDBGrid1[0]->activated(0, 2);
+    ASSERT_EQ(mandati, std::vector<QString>{QStringLiteral("M200")});
+    EXPECT_EQ(analizzato(200), QStringLiteral("C")) << "saved movements: analysed again";
+    EXPECT_EQ(gDatiModificati, 0);
+
+    risposta = 0;
+    azzeraAnalizzati();
+    s->TDBGrid1[0]->setCurrentCell(0, 2);
+    emit s->TDBGrid1[0]->activated(0, 2);
+    EXPECT_EQ(mandati.size(), 2u);
+    EXPECT_EQ(analizzato(200), QString(" ")) << "nothing saved: not analysed again";
+    // The group and total grids open nothing.
+    emit s->TDBGrid1[1]->activated(0, 2);
+    emit s->TDBGrid1[2]->activated(0, 2);
+    EXPECT_EQ(mandati.size(), 2u);
+}
+
+TEST_F(SchermoControllo, SuggerimentoSpostaLaRigaCorrente)
+{
+    gDbDati.execute(
+        QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano, ManTipo, ManChiuso) "
+                       "VALUES ('M200B', 'P1', '00', '0', ' ')"),
+        {}, true);
+    gDbDati.execute(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
+                                   "VALUES ('M200B', 200, 0, 'N')"),
+                    {}, true);
+    gDbDati.execute(
+        QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovQuote, "
+                       "MovImporto, MovSpese, MovCommissioni, MovMonetaImp, MovTipo) "
+                       "VALUES (900, 'M200B', '001', 44900, 50, 500, 0, 0, 'EUR', ' ')"),
+        {}, true);
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    s->AnalizzaCliente(QLatin1Char('P'));
+    grid::DataGrid *g = s->TDBGrid1[0];
+    ASSERT_EQ(s->modelloDettaglio(0)->rowCount(), 2);
+    g->setCurrentCell(0, 2);
+    QTableView *v = g->splitView(0);
+    auto riposa = [&](int riga, int colonna) {
+        const QPoint p = v->visualRect(v->model()->index(riga, colonna)).center();
+        QHelpEvent e(QEvent::ToolTip, p, v->viewport()->mapToGlobal(p));
+        QApplication::sendEvent(v->viewport(), &e);
+    };
+    riposa(1, 2);
+    EXPECT_EQ(g->row(), 1);
+    const auto tip = [&](int riga, int colonna) {
+        return ruolo(s->modelloDettaglio(0), riga, colonna, Qt::ToolTipRole).toString();
+    };
+    EXPECT_EQ(tip(1, 2), QStringLiteral(" M200B - P1 "));
+    EXPECT_EQ(tip(0, 9), QStringLiteral(" 0 ")) << "a limit column: its text";
+    EXPECT_TRUE(tip(0, 4).isEmpty()) << "no tip over the amounts";
+    riposa(0, 4);
+    EXPECT_EQ(g->row(), 0) << "the row moves even where no tip shows";
+}
+
+} // namespace
+
+namespace
+{
+
+int righe(const dao::Database &db, const QString &sql)
+{
+    dao::Recordset rs = db.openRecordset(sql, dao::RecordsetType::Snapshot);
+    return int(rs.field(0).toLong());
+}
+
+TEST_F(SchermoControllo, CancellazioneTuttaONiente)
+{
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    s->AnalizzaCliente(QLatin1Char('P'));
+    ASSERT_EQ(s->clienteAnalizzato(), 200);
+    const QString elenco = QStringLiteral("SELECT COUNT(*) FROM CliCkPersCli WHERE CliCodice = 200");
+    const QString limiti = QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 200");
+
+    // No: nothing changes. The question has No as its default.
+    box.answer(forms::vbNo);
+    s->Mcp_Cancel->trigger();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(
+        box.lastBox().prompt,
+        QStringLiteral("CONFERMI LA CANCELLAZIONE DELLA PERSONALIZZAZIONE\nDEL CLIENTE 200 - BIANCHI ANNA"));
+    EXPECT_EQ(box.lastBox().title, QStringLiteral("NIVARO - CANCELLA PERSONALIZZAZIONE"));
+    EXPECT_EQ(box.lastBox().defaultButton, 2);
+    EXPECT_EQ(box.lastBox().icon, forms::vbQuestion);
+    EXPECT_EQ(righe(gDbWork, elenco), 1);
+
+    // The second delete fails: the first is undone and the user is told.
+    gDbDati.execute(QStringLiteral("CREATE TRIGGER blocca BEFORE DELETE ON PersPortafoglio "
+                                   "BEGIN SELECT RAISE(ABORT, 'limiti bloccati'); END"),
+                    {}, true);
+    box.answer(forms::vbYes);
+    box.answer(forms::vbOK);
+    s->Mcp_Cancel->trigger();
+    ASSERT_EQ(box.boxes().size(), 3u);
+    EXPECT_TRUE(box.lastBox().prompt.startsWith(
+        QStringLiteral("ERRORE NELLA CANCELLAZIONE DELLA PERSONALIZZAZIONE DEL CLIENTE 200")))
+        << box.lastBox().prompt;
+    EXPECT_EQ(righe(gDbWork, elenco), 1) << "the client is still in the list";
+    EXPECT_EQ(righe(gDbDati, limiti), 1) << "and keeps his limits";
+    EXPECT_EQ(s->Txt[1]->text(), QStringLiteral("200"));
+
+    gDbDati.execute(QStringLiteral("DROP TRIGGER blocca"), {}, true);
+    box.answer(forms::vbYes);
+    s->Mcp_Cancel->trigger();
+    EXPECT_EQ(righe(gDbWork, elenco), 0);
+    EXPECT_EQ(righe(gDbDati, limiti), 0);
+    EXPECT_TRUE(s->Txt[1]->text().isEmpty());
+    EXPECT_TRUE(s->Txt[2]->text().isEmpty());
+    EXPECT_TRUE(s->Picture1->isHidden());
+    EXPECT_EQ(s->LbRec[2]->text(), QStringLiteral("2"));
+    EXPECT_EQ(s->LbRec[0]->text(), QStringLiteral("0"));
+    EXPECT_FALSE(s->Mcp_Varie->menuAction()->isVisible());
+    EXPECT_EQ(gCodCliente, 0);
+}
+
+TEST_F(SchermoControllo, SaldoAZeroOffreLaCancellazione)
+{
+    gDbDati.execute(QStringLiteral("DELETE FROM Movimenti WHERE MovMandato = 'M200'"), {}, true);
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    box.answer(forms::vbNo);
+    auto s = apri();
+    s->AnalizzaCliente(QLatin1Char('P'));
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.boxes()[0].prompt, QStringLiteral("CLIENTE CON SALDO A ZERO"));
+    EXPECT_EQ(box.boxes()[1].title, QStringLiteral("NIVARO - CANCELLA PERSONALIZZAZIONE"));
+}
+
+TEST_F(SchermoControllo, EsportazioneDelCliente)
+{
+    testsupport::FakeLauncher programmi;
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    s->optMand[1]->click();
+    QDir().mkpath(gPathTemp);
+    // Nothing analysed: no row, no file, nothing said.
+    gCodCliente = 200;
+    s->Mcp_ExpExcel->trigger();
+    const QString file = gPathTemp + QStringLiteral("expppc200.csv");
+    EXPECT_FALSE(QFile::exists(file));
+
+    // A description holding ";" and a quote stays one field.
+    gDbDati.execute(QStringLiteral("UPDATE TabGruppi SET GrpDescrizione = 'AZIONARIO; \"ITALIA\"'"), {},
+                    true);
+    s->AnalizzaCliente(QLatin1Char('P'));
+    s->Mcp_ExpExcel->trigger();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList linee = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+    f.close();
+    ASSERT_EQ(linee.size(), 5) << linee.join(u'|').toStdString();
+    EXPECT_TRUE(linee[0].startsWith(QStringLiteral("MANDATO;GRUPPO;PRODOTTO;PRODDESCR;VERSATO;INVEFF;")));
+    EXPECT_TRUE(linee[0].endsWith(QStringLiteral("VARSALDMIN;VARSALDMAX;")));
+    EXPECT_EQ(linee[0].count(u';'), 22);
+    // In group and product order: the total and the group row ("." sorts first), then the mandate.
+    EXPECT_TRUE(linee[1].startsWith(QStringLiteral("   z;.;.;               TOTALE;1000;1000;"))) << linee[1];
+    EXPECT_TRUE(linee[2].startsWith(
+        QStringLiteral("   A;.;A;\"AZIONARIO; \"\"ITALIA\"\"\";1000;1000;100;1200;200;20;")))
+        << linee[2];
+    EXPECT_TRUE(linee[3].startsWith(QStringLiteral("M200;A;P1;FONDO P1;1000;1000;100;1200;200;20;")))
+        << linee[3];
+    EXPECT_TRUE(linee[4].isEmpty());
+    ASSERT_EQ(programmi.calls.size(), 1u);
+
+    // A folder that cannot take the file: said, and no partial file left.
+    gPathTemp = cartella.file(QStringLiteral("manca")) + QStringLiteral("/");
+    box.answer(forms::vbOK);
+    s->Mcp_ExpExcel->trigger();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral("IMPOSSIBILE SCRIVERE IL FILE")));
+    EXPECT_FALSE(QFile::exists(gPathTemp + QStringLiteral("expppc200.csv")));
+    EXPECT_EQ(programmi.calls.size(), 1u) << "nothing opened";
+}
+
+TEST_F(SchermoControllo, MenuSecondoIlCliente)
+{
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    auto visibile = [](QAction *a) { return a->isVisible(); };
+    EXPECT_FALSE(visibile(s->Mcp_Stampe->menuAction()));
+    EXPECT_FALSE(visibile(s->Mcp_Varie->menuAction()));
+    EXPECT_FALSE(visibile(s->Mcp_Foglio));
+    EXPECT_FALSE(s->Mcp_GesCli->isEnabled()) << "no key of a hidden menu acts";
+    s->AnalizzaCliente(QLatin1Char('P'));
+    for (QAction *a : {s->Mcp_Stampe->menuAction(), s->Mcp_Varie->menuAction(), s->Mcp_Foglio, s->Mcp_scheda,
+                       s->Mcp_sitxcli})
+        EXPECT_TRUE(visibile(a)) << a->objectName().toStdString();
+    EXPECT_FALSE(visibile(s->Mcp_VarSaldo)) << "only with the balance-deviation analysis";
+
+    // The list closes with a client: the menus come back.
+    s->Elenco();
+    EXPECT_FALSE(visibile(s->Mcp_Varie->menuAction()));
+    s->Elenco();
+    EXPECT_TRUE(visibile(s->Mcp_Varie->menuAction()));
+
+    // The other screens open modally through the registry, with the check's client and period.
+    std::vector<QString> aperti;
+    for (const char *nome : {"SitCliente", "GesCliC", "EleAppun"})
+        box.onModal(QString::fromLatin1(nome), [&, nome](QDialog &) {
+            aperti.push_back(QString::fromLatin1(nome));
+            EXPECT_EQ(gCodCliente, 200);
+            return 0;
+        });
+    s->Mcp_sitxcli->trigger();
+    EXPECT_EQ(gDataAl, std::int32_t(Oggi().day()));
+    s->Mcp_GesCli->trigger();
+    s->Mcp_appuntamento->trigger();
+    EXPECT_EQ(aperti, (std::vector<QString>{"SitCliente", "GesCliC", "EleAppun"}));
+
+    // Allocation twice: back where it was.
+    s->Mcp_Alloc->trigger();
+    EXPECT_EQ(s->Mcp_Alloc->text(), QStringLiteral("Nascondi &Allocation"));
+    EXPECT_TRUE(s->chkCheCK[3]->isChecked());
+    EXPECT_TRUE(s->TDBGrid1[0]->columnVisible(13));
+    EXPECT_EQ(chiave("GestAlloc"), QStringLiteral("S"));
+    s->Mcp_Alloc->trigger();
+    EXPECT_EQ(s->Mcp_Alloc->text(), QStringLiteral("Esponi &Allocation"));
+    EXPECT_FALSE(s->chkCheCK[4]->isChecked());
+    EXPECT_FALSE(s->TDBGrid1[1]->columnVisible(14));
+    EXPECT_EQ(chiave("GestAlloc"), QStringLiteral("N"));
+
+    // One client only in the list: no all-clients run.
+    gDbWork.execute(QStringLiteral("DELETE FROM CliCkPersCli WHERE CliCodice <> 200"), {}, true);
+    s->chkCheCK[0]->click();
+    s->Mcp_Autom->trigger();
+    EXPECT_TRUE(s->pctPP->isHidden());
+    EXPECT_TRUE(box.boxes().empty());
+}
+
+TEST_F(SchermoControllo, ClienteDaRigaDiComandoSenzaSituazione)
+{
+    gCodClienteCmd = 300;
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    s->Attivazione();
+    ASSERT_EQ(s->clienteAnalizzato(), 300);
+    EXPECT_TRUE(s->Mcp_Varie->menuAction()->isVisible());
+    EXPECT_FALSE(s->Mcp_sitxcli->isVisible());
+    EXPECT_FALSE(s->f3->isVisible());
+}
+
+TEST_F(SchermoControllo, IndicatoreDelloScostamento)
+{
+    scrivi("varmin", QStringLiteral("40"));
+    scrivi("varmax", QStringLiteral("20"));
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    s->ApriScostamentoVarianza();
+    ASSERT_NE(s->Picture3, nullptr);
+    EXPECT_EQ(s->Picture3->banda().coppia, (std::array<int, 2>{40, 20}));
+    auto lascia = [&](int k, const QString &testo) {
+        s->txtScVarz[std::size_t(k)]->setFocus();
+        QApplication::processEvents();
+        s->txtScVarz[std::size_t(k)]->setText(testo);
+        s->txtScVarz[k == 1 ? 2 : 1]->setFocus();
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    // Typed minus signs and separators never reach the box.
+    s->txtScVarz[1]->setFocus();
+    s->txtScVarz[1]->clear();
+    testapp::digita(QStringLiteral("-1,5"));
+    EXPECT_EQ(s->txtScVarz[1]->text(), QStringLiteral("15"));
+    // A pasted -150 draws as -100 while the box keeps its text.
+    lascia(1, QStringLiteral("-150"));
+    EXPECT_EQ(s->txtScVarz[1]->text(), QStringLiteral("-150"));
+    EXPECT_EQ(s->Picture3->banda().coppia, (std::array<int, 2>{-100, 20}));
+    // An inverted band is refused: the boxes get the last pair drawn.
+    lascia(2, QStringLiteral("-100"));
+    EXPECT_EQ(s->txtScVarz[1]->text(), QStringLiteral("-100"));
+    EXPECT_EQ(s->txtScVarz[2]->text(), QStringLiteral("20"));
+    // RIPRISTINA: the deviations in force.
+    s->cmdScVarz[1]->click();
+    EXPECT_EQ(s->Picture3->banda().coppia, (std::array<int, 2>{40, 20}));
+    EXPECT_EQ(s->txtScVarz[1]->text(), QStringLiteral("40"));
 }
 
 } // namespace

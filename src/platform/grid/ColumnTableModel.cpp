@@ -74,6 +74,8 @@ QVariant ColumnTableModel::data(const QModelIndex &index, int role) const
         const QString tip = m_cellTip ? m_cellTip(r, c) : QString();
         return tip.isEmpty() ? QVariant() : QVariant(tip);
     }
+    case HiddenValueRole:
+        return styleOf(r, c).hidden();
     case Qt::FontRole: {
         const CellStyle s = styleOf(r, c);
         if (!s.bold) return {};

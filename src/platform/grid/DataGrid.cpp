@@ -10,6 +10,7 @@
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QIODevice>
 #include <QLineEdit>
 #include <QMimeData>
@@ -20,6 +21,7 @@
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -166,6 +168,31 @@ class GridView : public QTableView
     {
         if (m_owner->dragKind() == DataGrid::DragKind::Rows)
             m_owner->startDrag(DataGrid::DragKind::Rows, m_owner->selectedRows(), -1);
+    }
+    bool viewportEvent(QEvent *e) override
+    {
+        if (e->type() == QEvent::ToolTip) {
+            auto *help = static_cast<QHelpEvent *>(e);
+            const QModelIndex index = indexAt(help->pos());
+            if (!index.isValid()) {
+                QToolTip::hideText();
+                return true;
+            }
+            emit m_owner->cellHovered(index.row(), index.column());
+            // Asked after the hover: the screen may have moved the current row meanwhile.
+            const QString tip = model()->data(index, Qt::ToolTipRole).toString();
+            if (tip.isEmpty()) {
+                QToolTip::hideText();
+                return true;
+            }
+            const QString shown =
+                m_owner->m_boldTips
+                    ? QStringLiteral("<p style='white-space:pre'><b>%1</b></p>").arg(tip.toHtmlEscaped())
+                    : tip;
+            QToolTip::showText(help->globalPos(), shown, viewport(), visualRect(index));
+            return true;
+        }
+        return QTableView::viewportEvent(e);
     }
     void dragEnterEvent(QDragEnterEvent *e) override { hover(e); }
     void dragMoveEvent(QDragMoveEvent *e) override { hover(e); }

@@ -73,6 +73,9 @@ class DataGrid : public QWidget
     bool commitEdit();
     bool isEditing() const;
 
+    // Cell tips drawn in bold, fitted to their text.
+    void setBoldTips(bool bold) { m_boldTips = bold; }
+
     void setDragKind(DragKind kind);
     DragKind dragKind() const { return m_dragKind; }
     void setDropHook(DropHook hook);
@@ -84,6 +87,8 @@ class DataGrid : public QWidget
     void activated(int row, int col);
     void currentCellChanged(int row, int col);
     void headerClicked(int col, Qt::MouseButton button);
+    // The mouse rests on a data cell (before its tip shows).
+    void cellHovered(int row, int col);
 
   private:
     friend class GridView;
@@ -107,6 +112,7 @@ class DataGrid : public QWidget
     int m_rowHeight = -1;
     bool m_syncing = false;
     bool m_applying = false;
+    bool m_boldTips = false;
 };
 
 } // namespace grid

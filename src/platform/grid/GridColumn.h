@@ -40,6 +40,8 @@ struct CellStyle {
     QColor fore;
     QColor back;
     std::optional<bool> bold;
+    // The text is drawn in the back colour: the value is there for the code, not for the eye.
+    bool hidden() const { return fore.isValid() && back.isValid() && fore == back; }
 };
 
 // The values of one row by field name (case-insensitive), as a before-write hook sees and may

@@ -1,0 +1,417 @@
+// The check screen's menus: the tree, which items are offered, and what each one opens or does
+// (client list, prints, export, other screens, deletion of the personalisation, allocation).
+#include "check/CkPersCl.h"
+#include "check/EsportaControllo.h"
+#include "check/StampeControllo.h"
+#include "check/engine/CancellaPersonalizzazione.h"
+#include "check/engine/ElencoClienti.h"
+#include "common/Globali.h"
+#include "data/DataBase.h"
+#include "data/GlobaliDati.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Twips.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/DataGridModel.h"
+#include "platform/sheet/CsvFile.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+#include "reports/Gstampe.h"
+#include "ui/FileCliente.h"
+#include "ui/GlobaliSchermo.h"
+#include "ui/PassaggioSitCliente.h"
+#include "ui/RegistroSchermi.h"
+#include "ui/ScegliColore.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace nivaro
+{
+
+namespace
+{
+const QString kTitoloCancella = QStringLiteral("NIVARO - CANCELLA PERSONALIZZAZIONE");
+
+std::int32_t codiceBox(const QLineEdit *box)
+{
+    return std::int32_t(vb::Val(vb::Trim(box->text())));
+}
+
+// A modal screen of the registry; a placeholder while it is not built.
+void mostraModale(Schermo schermo, QWidget *genitore)
+{
+    Schermata *s = Schermi().crea(schermo, genitore);
+    forms::ShowModal(*s);
+    delete s;
+}
+} // namespace
+
+void CkPersCl::costruisciVoce(QMenu *genitore, QAction *&voce, const char *nome, const QString &titolo,
+                              const QKeySequence &tasto, void (CkPersCl::*azione)())
+{
+    voce = genitore ? genitore->addAction(titolo) : menu->addAction(titolo);
+    voce->setObjectName(QString::fromLatin1(nome));
+    if (!tasto.isEmpty()) {
+        voce->setShortcut(tasto);
+        // The keys act while the focus is in this screen, whichever other screen is open.
+        voce->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(voce);
+    }
+    if (azione) connect(voce, &QAction::triggered, this, azione);
+}
+
+void CkPersCl::costruisciMenu()
+{
+    auto sottomenu = [this](const char *nome, const QString &titolo, QMenu *genitore = nullptr) {
+        QMenu *m = genitore ? genitore->addMenu(titolo) : menu->addMenu(titolo);
+        m->setObjectName(QString::fromLatin1(nome));
+        m->menuAction()->setObjectName(QString::fromLatin1(nome));
+        return m;
+    };
+    auto separatore = [](QMenu *m, const char *nome) {
+        QAction *a = m->addSeparator();
+        a->setObjectName(QString::fromLatin1(nome));
+        return a;
+    };
+    const QKeySequence nessuno;
+
+    costruisciVoce(nullptr, Mu_Fine, "Mu_Fine", QStringLiteral("&Fine"), nessuno, nullptr);
+    connect(Mu_Fine, &QAction::triggered, this, [this] { close(); });
+    costruisciVoce(nullptr, Mcp_elenco, "Mcp_elenco", QStringLiteral("&Elenco"), nessuno, &CkPersCl::Elenco);
+    costruisciVoce(nullptr, Mcp_Foglio, "Mcp_Foglio", QStringLiteral("&Foglio Cli."), nessuno, nullptr);
+    connect(Mcp_Foglio, &QAction::triggered, this, [this] {
+        mSaltaControllo = true;
+        gCodCliente = codiceBox(Txt[1]);
+        ApriFoglioCliente(gCodCliente);
+    });
+    costruisciVoce(nullptr, Mcp_scheda, "Mcp_scheda", QStringLiteral("&Scheda Cli."), nessuno, nullptr);
+    connect(Mcp_scheda, &QAction::triggered, this, [this] {
+        mSaltaControllo = true;
+        gCodCliente = codiceBox(Txt[1]);
+        ApriSchedaCliente(gCodCliente);
+    });
+
+    Mcp_Stampe = sottomenu("Mcp_Stampe", QStringLiteral("S&tampe..."));
+    costruisciVoce(Mcp_Stampe, Mcp_stampa, "Mcp_stampa", QStringLiteral("&Stampa personalizzazione"), nessuno,
+                   nullptr);
+    connect(Mcp_stampa, &QAction::triggered, this, [this] {
+        mSaltaControllo = true;
+        gCodCliente = codiceBox(Txt[1]);
+        StampaPersonalizzazione();
+    });
+    costruisciVoce(Mcp_Stampe, Mcp_VarSaldo, "Mcp_VarSaldo", QStringLiteral("&Stampa Mandati nei limiti"),
+                   nessuno, nullptr);
+    connect(Mcp_VarSaldo, &QAction::triggered, this, [this] {
+        mSaltaControllo = true;
+        gCodCliente = codiceBox(Txt[1]);
+        StampaMandatiNeiLimiti();
+    });
+    costruisciVoce(Mcp_Stampe, Mcp_ExpExcel, "Mcp_ExpExcel", QStringLiteral("&Esporta su Excel"), nessuno,
+                   &CkPersCl::EsportaExcel);
+
+    Mcp_Varie = sottomenu("Mcp_Varie", QStringLiteral("&Varie..."));
+    costruisciVoce(Mcp_Varie, Mcp_appuntamento, "Mcp_appuntamento", QStringLiteral("Imposta &Appuntamento"),
+                   QKeySequence(Qt::Key_F6), nullptr);
+    connect(Mcp_appuntamento, &QAction::triggered, this, [this] {
+        mSaltaControllo = true;
+        gCodCliente = codiceBox(Txt[1]);
+        if (gCodCliente > 0) mostraModale(Schermo::EleAppun, this);
+    });
+    costruisciVoce(Mcp_Varie, Mcp_Azione, "Mcp_Azione", QStringLiteral("Imposta &Intervento"),
+                   QKeySequence(Qt::Key_F8), nullptr);
+    connect(Mcp_Azione, &QAction::triggered, this, [this] {
+        // For the current client, whatever the code box holds.
+        mSaltaControllo = true;
+        mostraModale(Schermo::InsAzion, this);
+    });
+    costruisciVoce(Mcp_Varie, Mcp_GesCli, "Mcp_GesCli", QStringLiteral("&Gestione Anagrafica"),
+                   QKeySequence(Qt::Key_F9), nullptr);
+    connect(Mcp_GesCli, &QAction::triggered, this, [this] {
+        mSaltaControllo = true;
+        gCodCliente = codiceBox(Txt[1]);
+        if (gCodCliente != 0) mostraModale(Schermo::GesCliC, this);
+    });
+    f3 = separatore(Mcp_Varie, "f3");
+    costruisciVoce(Mcp_Varie, Mcp_sitxcli, "Mcp_sitxcli", QStringLiteral("Si&tuazione cliente"),
+                   QKeySequence(Qt::Key_F11), nullptr);
+    connect(Mcp_sitxcli, &QAction::triggered, this, [this] {
+        mSaltaControllo = true;
+        gCodCliente = codiceBox(Txt[1]);
+        if (gCodCliente == 0) return;
+        // The situation values the check's own extract, as the check left it.
+        PassaggioSitCliente p;
+        p.cliente = gCodCliente;
+        p.dataDal = mDataDal;
+        p.dataAl = mDataAl;
+        p.provenienza = gProvenienza;
+        p.tabMovTemp = gTabMovTemp;
+        ApriSitCliente(p, this);
+    });
+    separatore(Mcp_Varie, "f4");
+    costruisciVoce(Mcp_Varie, Mcp_imposta, "Mcp_imposta", QStringLiteral("Imposta pers. &Cliente"),
+                   QKeySequence(Qt::Key_F12), nullptr);
+    connect(Mcp_imposta, &QAction::triggered, this, [this] {
+        mSaltaControllo = true;
+        gCodCliente = codiceBox(Txt[1]);
+        if (gCodCliente == 0) return;
+        gDataDal = mDataDal;
+        gDataAl = mDataAl;
+        // A second start screen beside the check, not over it.
+        Schermata *s = Schermi().crea(Schermo::PersPort);
+        s->setAttribute(Qt::WA_DeleteOnClose);
+        auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+        if (QMdiArea *area = sub ? sub->mdiArea() : nullptr) area->addSubWindow(s);
+        s->show();
+    });
+    costruisciVoce(Mcp_Varie, Mcp_Cancel, "Mcp_Cancel", QStringLiteral("&Cancella pers. cliente"), nessuno,
+                   nullptr);
+    connect(Mcp_Cancel, &QAction::triggered, this, [this] {
+        mSaltaControllo = true;
+        gCodCliente = codiceBox(Txt[1]);
+        CancellaPersonalizzazione();
+    });
+
+    Mcp_utilita = sottomenu("Mcp_utilita", QStringLiteral("&Utilità..."));
+    costruisciVoce(Mcp_utilita, Mcp_param, "Mcp_param", QStringLiteral("&Parameti"), QKeySequence(Qt::Key_F5),
+                   &CkPersCl::ApriParametri);
+    costruisciVoce(Mcp_utilita, Mcp_Autom, "Mcp_Autom", QStringLiteral("&Analizza automaticamente"), nessuno,
+                   &CkPersCl::ApriAnalisiAutomatica);
+    costruisciVoce(Mcp_utilita, Mcp_Alloc, "Mcp_Alloc", QStringLiteral("Esponi &Allocation"),
+                   QKeySequence(Qt::CTRL | Qt::Key_A), &CkPersCl::EsponiAllocation);
+    separatore(Mcp_utilita, "ft");
+    costruisciVoce(Mcp_utilita, Mcp_ModScVarz, "Mcp_ModScVarz", QStringLiteral("% Scostamento &Varianza"),
+                   nessuno, &CkPersCl::ApriScostamentoVarianza);
+    costruisciVoce(Mcp_utilita, Mcp_ModScSaldo, "Mcp_ModScSaldo", QStringLiteral("% Scostamento &Saldo"),
+                   nessuno, &CkPersCl::ApriScostamentoSaldo);
+    fte = separatore(Mcp_utilita, "fte");
+    costruisciVoce(Mcp_utilita, Mcp_TipEc, "Mcp_TipEc", QStringLiteral("&Tipo Elenco Controllo"), nessuno,
+                   nullptr);
+    connect(Mcp_TipEc, &QAction::triggered, this, [this] {
+        gParametro = 4;
+        mostraModale(Schermo::GesTipEC, this);
+        if (gParametro <= 0) return;
+        gParametro = 0;
+        setWindowTitle(QStringLiteral("CONTROLLO PERSONALIZZAZIONE DEL PORTAFOGLIO   | Tipo: ") + gTipoEC[4]);
+        if (gCodCliente <= 0) return;
+        // The client again under the new list type.
+        AnalizzaCliente(QLatin1Char('='));
+    });
+    costruisciVoce(Mcp_utilita, Mcp_TipEcSS, "Mcp_TipEcSS", QStringLiteral("&Tipo Elenco Sc. Saldo"), nessuno,
+                   nullptr);
+    connect(Mcp_TipEcSS, &QAction::triggered, this, [this] {
+        gParametro = 5;
+        mostraModale(Schermo::GesTipEC, this);
+    });
+    separatore(Mcp_utilita, "fu");
+    costruisciVoce(Mcp_utilita, Mcp_color, "Mcp_color", QStringLiteral("&Colori MIN% e MAX%"), nessuno,
+                   &CkPersCl::ApriColori);
+    separatore(Mcp_utilita, "fcl");
+    Mcp_BaseRecenti = sottomenu("Mcp_BaseRecenti", QStringLiteral("&Mandati recenti"), Mcp_utilita);
+    costruisciVoce(Mcp_BaseRecenti, Mcp_DefGG, "Mcp_DefGG", QStringLiteral("&Definizione dei giorni"),
+                   nessuno, &CkPersCl::ApriGiorni);
+    costruisciVoce(Mcp_BaseRecenti, Mcp_Sfondo, "Mcp_Sfondo", QStringLiteral("&Sfondo Mandati recenti"),
+                   nessuno, nullptr);
+    connect(Mcp_Sfondo, &QAction::triggered, this, [this] {
+        const QString colore = ScegliColore(this);
+        if (vb::Trim(colore).isEmpty()) return;
+        mColoreRecentiSfondo = colore;
+        scriviChiave(QStringLiteral("CHKCOLORBACK"), colore);
+        if (gCodCliente > 0) AnalizzaCliente(QLatin1Char('='));
+    });
+    costruisciVoce(Mcp_BaseRecenti, Mcp_testo, "Mcp_testo", QStringLiteral("&Testo Mandati recenti"), nessuno,
+                   nullptr);
+    connect(Mcp_testo, &QAction::triggered, this, [this] {
+        const QString colore = ScegliColore(this);
+        if (vb::Trim(colore).isEmpty()) return;
+        mColoreRecentiTesto = colore;
+        scriviChiave(QStringLiteral("CHKCOLORFORE"), colore);
+        if (gCodCliente <= 0) return;
+        PosizioneCliente();
+        AnalizzaCliente(QLatin1Char('='));
+    });
+    costruisciVoce(nullptr, Mu_help, "Mu_help", QStringLiteral("&?"), nessuno, nullptr);
+    connect(Mu_help, &QAction::triggered, this, [this] { mostraModale(Schermo::frmNivaro, this); });
+
+    // The balance-deviation items only serve the balance-deviation analysis.
+    for (QAction *a : {Mcp_VarSaldo, Mcp_ModScVarz, Mcp_ModScSaldo, fte})
+        a->setVisible(false);
+}
+
+void CkPersCl::MostraMenuCliente(bool mostra)
+{
+    for (QAction *a : {Mcp_Stampe->menuAction(), Mcp_Foglio, Mcp_scheda, Mcp_Varie->menuAction()})
+        a->setVisible(mostra);
+    // The keys of a hidden menu's items must not act either.
+    for (QMenu *m : {Mcp_Stampe, Mcp_Varie})
+        for (QAction *a : m->actions())
+            a->setEnabled(mostra);
+    if (gCodClienteCmd > 0) {
+        Mcp_sitxcli->setVisible(false);
+        f3->setVisible(false);
+    }
+    if (!chkScSaldo->isChecked()) Mcp_VarSaldo->setVisible(false);
+    QCoreApplication::processEvents();
+}
+
+void CkPersCl::Elenco()
+{
+    if (PctGrdCli->isVisible()) {
+        CmdEsci_Click();
+        pctParam->setVisible(mParametriAperti);
+        if (gCodCliente > 0) MostraMenuCliente(true);
+        return;
+    }
+    mSaltaControllo = true;
+    MostraMenuCliente(false);
+    mModelloClienti->refresh();
+    mLarghezzaNecessaria = 12250;
+    if (auto *principale = qobject_cast<QMainWindow *>(window()))
+        if (!principale->isMaximized() && !principale->isMinimized())
+            principale->resize(forms::twipsToPixels(12250.0, this), principale->height());
+    lbAllloc->setVisible(mEsponiAllocation);
+    PctGrdCli->setGeometry(0, 0, corpo->width(), corpo->height());
+    TDBGridCli->resize(std::max(0, PctGrdCli->width() - forms::twipsToPixels(60.0, this)),
+                       std::max(0, PctGrdCli->height() - forms::twipsToPixels(460.0, this)));
+    PctGrdCli->show();
+    PctGrdCli->raise();
+    posizionaEtichetteElenco();
+    pctParam->hide();
+    CmdEsci->setText(QStringLiteral("X"));
+}
+
+void CkPersCl::EsponiAllocation()
+{
+    if (Mcp_Alloc->text() == QStringLiteral("Nascondi &Allocation")) {
+        Mcp_Alloc->setText(QStringLiteral("Esponi &Allocation"));
+        chkCheCK[3]->setChecked(false);
+        chkCheCK[4]->setChecked(false);
+        mEsponiAllocation = false;
+    } else {
+        Mcp_Alloc->setText(QStringLiteral("Nascondi &Allocation"));
+        chkCheCK[3]->setChecked(true);
+        chkCheCK[4]->setChecked(true);
+        mEsponiAllocation = true;
+    }
+    CalcolaSomme();
+    if (!PctGrdCli->isVisible()) {
+        if (auto *principale = qobject_cast<QMainWindow *>(window()))
+            if (mLarghezzaNecessaria < gLarghezzaSchermo && !principale->isMaximized() &&
+                !principale->isMinimized())
+                principale->resize(forms::twipsToPixels(double(mLarghezzaNecessaria + 450), this),
+                                   principale->height());
+    } else {
+        lbAllloc->setVisible(mEsponiAllocation);
+        TDBGridCli->update();
+    }
+    for (int c = 11; c <= 14; ++c)
+        for (int g = 0; g < 2; ++g)
+            TDBGrid1[std::size_t(g)]->setColumnVisible(c, mEsponiAllocation);
+    PosizionaTitoli();
+    DisponiGriglie();
+    if (gCodCliente > 0 && !mCaricamento) ElaboraControllo();
+    scriviChiave(QStringLiteral("GestAlloc"), mEsponiAllocation ? QStringLiteral("S") : QStringLiteral("N"));
+}
+
+void CkPersCl::CancellaPersonalizzazione()
+{
+    if (gCodCliente == 0) return;
+    gMessaggio = QStringLiteral("CONFERMI LA CANCELLAZIONE DELLA PERSONALIZZAZIONE\nDEL CLIENTE ") +
+                 QString::number(gCodCliente) + QStringLiteral(" - ") + vb::Trim(Txt[2]->text());
+    gRisposta = std::int16_t(forms::MsgBox(
+        gMessaggio, forms::vbYesNo + forms::vbDefaultButton2 + forms::vbQuestion, kTitoloCancella));
+    if (gRisposta != forms::vbYes) return;
+    try {
+        check::CancellaPersonalizzazione(gDbWork, gDbDati, gCodCliente);
+    } catch (const vb::Error &e) {
+        // Nothing was deleted: the client keeps his row and his limits.
+        forms::MsgBox(
+            QStringLiteral("ERRORE NELLA CANCELLAZIONE DELLA PERSONALIZZAZIONE DEL CLIENTE %1\n%2: %3")
+                .arg(gCodCliente)
+                .arg(e.number())
+                .arg(e.text()),
+            forms::vbOKOnly + forms::vbCritical, kTitoloCancella);
+        return;
+    }
+    mCaricamento = true;
+    Txt[1]->clear();
+    Txt[2]->clear();
+    mCaricamento = false;
+    mModelloClienti->refresh();
+    gCodCliente = 0;
+    mClienteAnalizzato = 0;
+    mPosizioneElenco = 0;
+    LbRec[0]->setText(QStringLiteral("0"));
+    ContaClienti();
+    if (mModelloClienti->rowCount() > 0) TDBGridCli->setCurrentCell(0, 0);
+    Picture1->hide();
+    LbTitolo[2]->hide();
+    MostraMenuCliente(false);
+}
+
+void CkPersCl::EsportaExcel()
+{
+    const QString file = check::FileEsportazioneControllo(gPathTemp, gCodCliente);
+    QList<QStringList> righe;
+    try {
+        righe = check::RigheEsportazioneControllo(gDbWork);
+    } catch (const vb::Error &e) {
+        forms::MsgBox(QStringLiteral("ERRORE NELLA LETTURA DEI DATI DA ESPORTARE\n%1: %2")
+                          .arg(e.number())
+                          .arg(e.text()),
+                      forms::vbOKOnly + forms::vbCritical);
+        return;
+    }
+    if (righe.isEmpty()) return;
+    // Written whole under another name and then renamed: never a partial file.
+    const sheet::CsvResult esito = sheet::writeCsv(file, righe);
+    if (!esito.ok) {
+        forms::MsgBox(QStringLiteral("IMPOSSIBILE SCRIVERE IL FILE\n%1\n%2")
+                          .arg(QDir::toNativeSeparators(file), esito.error),
+                      forms::vbOKOnly + forms::vbExclamation);
+        return;
+    }
+    QString tipo = QStringLiteral("Excel");
+    ApriConApplicativo(tipo, file, QString());
+    QCoreApplication::processEvents();
+}
+
+void CkPersCl::StampaPersonalizzazione()
+{
+    check::TestataControllo t;
+    t.codice = Txt[1]->text();
+    t.nome = Txt[2]->text();
+    t.dal = check::TestoPeriodo(Txt[3]->text(), Txt[4]->text(), Txt[5]->text());
+    t.al = check::TestoPeriodo(Txt[6]->text(), Txt[7]->text(), Txt[8]->text());
+    t.nettoLordo = QString(mNettoLordo);
+    for (std::size_t i = 0; i < t.totali.size(); ++i)
+        t.totali[i] = mTCampo[i + 6];
+    t.soloOltre = optMand[0]->isChecked();
+    StampaRoutine(check::RoutinePersonalizzazione(t), this);
+}
+
+void CkPersCl::StampaMandatiNeiLimiti()
+{
+    // ChkVarSaldi as the analyses by balance deviation left it: nothing to stage.
+    gFileReport = check::kFileMandatiNeiLimiti;
+    gFormulaSelezione.clear();
+    Gstampe(this);
+}
+
+void CkPersCl::StampaElencoClienti()
+{
+    StampaRoutine(check::RoutineElencoClienti(optCli[0]->isChecked(), opzioni().controllaSu, mCampoOrdine,
+                                              mOrdineAscendente),
+                  this);
+}
+
+} // namespace nivaro
