@@ -348,6 +348,8 @@ void CkPersCl::costruisciArea()
         col.field = QString::fromLatin1(c.campo);
         col.width = c.larghezza;
         col.visible = c.visibile;
+        // Amounts and percentages as the detail grids show them.
+        if (colonne.size() >= 12 && colonne.size() <= 17) col.format = QStringLiteral("Standard");
         colonne.push_back(col);
     }
     mModelloClienti = new grid::DataGridModel(std::move(colonne), this);
