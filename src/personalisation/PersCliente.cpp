@@ -106,6 +106,12 @@ PersCliente::PersCliente(QWidget *parent) : Schermata(QStringLiteral("PersClient
         });
     }
     Txt[1]->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255,255,128); color: darkblue; }"));
+    // F4 or a double click on the code box: the client search; a pick refills as a typed code does.
+    CollegaRicercaCliente(this, Txt[1], Txt[2], [this] {
+        ImpostaDataIniziale();
+        EstraiMovimenti();
+        RiempiGriglia();
+    });
 
     for (int i = 0; i < 2; ++i) {
         cmdData[std::size_t(i)] = new QPushButton(QStringLiteral(">"), this);

@@ -7,12 +7,14 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/vb/Date.h"
+#include "platform/vb/Strings.h"
 #include "reports/engine/TemporaneiStampa.h"
 #include "support/DbFixture.h"
 #include "support/Eventi.h"
 #include "support/IstantaneaGlobali.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "ui/CampoTesto.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 
@@ -300,3 +302,25 @@ TEST_F(PersClienteTest, DoubleClickOnAMandateOpensItsMovements)
 }
 
 } // namespace
+
+// Several names with no list to pick from choose nobody; F4 on the code box opens the client search
+// and a pick fills the boxes and the grid.
+TEST_F(PersClienteTest, SeveralNamesAndTheClientSearch)
+{
+    testsupport::ScriptedDialogs box;
+    PersCliente s;
+    testapp::attiva(s);
+    scrivi(s, 2, QStringLiteral("BIANCHI"), 1);
+    EXPECT_TRUE(box.boxes().empty());
+    EXPECT_TRUE(s.Txt[1]->text().isEmpty());
+
+    box.onModal(QStringLiteral("ChkCli"), [](QDialog &) {
+        gCodCliente = 123; // picked
+        return int(QDialog::Accepted);
+    });
+    CampoTesto::di(s.Txt[1])->apriRicerca();
+    EXPECT_EQ(box.modalsShown().size(), 1u);
+    EXPECT_EQ(s.Txt[1]->text(), QStringLiteral("123"));
+    EXPECT_EQ(vb::Trim(s.Txt[2]->text()), QStringLiteral("ROSSI MARIO"));
+    EXPECT_EQ(s.Grid1->Rows(), 4);
+}
