@@ -169,7 +169,7 @@ struct MotoreSituazione::MandatoTir {
 struct MotoreSituazione::RigheTir {
     std::vector<MandatoTir> mandati;
     std::vector<long long> versione;
-    QString tabella;
+    QString file, tabella, euro;
     bool lordo = false;
 };
 
@@ -868,7 +868,9 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
             for (const std::size_t i : ordine)
                 ordinati.push_back(std::move(mandati[i]));
             mandati = std::move(ordinati);
+            righeTir->file = m_o.work.path();
             righeTir->tabella = m_o.tabMovTemp;
+            righeTir->euro = euro;
             righeTir->lordo = lordo;
             righeTir->versione = versioneDati();
             m_righeTir = std::move(righeTir);
@@ -988,7 +990,8 @@ bool MotoreSituazione::mandatiTirDallaValutazione(const QString &codice, const Q
                                                   std::vector<const MandatoTir *> &mandati) const
 {
     const RigheTir *righe = m_righeTir.get();
-    if (!righe || righe->tabella != m_o.tabMovTemp || righe->lordo != m_o.imp.lordo ||
+    if (!righe || righe->file != m_o.work.path() || righe->tabella != m_o.tabMovTemp ||
+        righe->euro != m_o.imp.valuta.codEuro || righe->lordo != m_o.imp.lordo ||
         righe->versione != versioneDati())
         return false;
     // The products the subtotal takes, asked of the tables as its query would ask them.
