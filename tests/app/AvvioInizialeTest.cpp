@@ -1,7 +1,7 @@
 #include "app/AvvioIniziale.h"
 #include "common/Globali.h"
 
-#include "support/InstallazioneProva.h"
+#include "support/Installazione.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ struct RigaCaso {
 
 TEST(AvvioIniziale, CommandLineFields)
 {
-    provaapp::InstallazioneProva inst;
+    testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
     inst.scrivi("prog/Nivaro.ini", "[PATH]\r\n");
     const RigaCaso casi[] = {
         {"empty line", "", 9, "", 0, 0, 0, false},
@@ -48,7 +48,7 @@ TEST(AvvioIniziale, CommandLineFields)
          false},
     };
     for (const RigaCaso &c : casi) {
-        provaapp::azzeraImpostazioni();
+        testsupport::azzeraImpostazioni();
         testsupport::ScriptedDialogs dialoghi;
         if (c.diagnostica) {
             dialoghi.answer(forms::vbOK);
@@ -67,7 +67,7 @@ TEST(AvvioIniziale, CommandLineFields)
 
 TEST(AvvioIniziale, ThreeFieldsLeaveTheTopAsItWas)
 {
-    provaapp::InstallazioneProva inst;
+    testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
     gTopMdi = 77;
     EXPECT_EQ(LeggiRigaComando("op|4|100"), 4);
     EXPECT_EQ(gLeftMdi, 100);
@@ -82,7 +82,7 @@ TEST(AvvioIniziale, ArgumentsMakeOneLineWithoutQuotes)
 
 TEST(AvvioIniziale, DiagnosticModeShowsTheIniFiles)
 {
-    provaapp::InstallazioneProva inst;
+    testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
     const QString ini = inst.scrivi("prog/Nivaro.ini", "[PATH]\r\n");
     testsupport::ScriptedDialogs dialoghi;
     dialoghi.answer(forms::vbOK);
@@ -131,7 +131,7 @@ TEST(AvvioIniziale, MainIniDiscoveryOrder)
         {"configuration folder, product name", {"config/NivaroPP.ini"}, "config/NivaroPP.ini"},
     };
     for (const Caso &c : casi) {
-        provaapp::InstallazioneProva inst;
+        testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
         for (const char *f : c.file)
             inst.scrivi(QString::fromUtf8(f), "[PATH]\r\n");
         testsupport::ScriptedDialogs dialoghi;
@@ -144,7 +144,7 @@ TEST(AvvioIniziale, MainIniDiscoveryOrder)
 
 TEST(AvvioIniziale, NoMainIniFails)
 {
-    provaapp::InstallazioneProva inst;
+    testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
     testsupport::ScriptedDialogs dialoghi;
     dialoghi.answer(forms::vbOK);
     const EsitoAvvio esito = InizializzaAvvio("OP|0", 12000, 9000);
@@ -164,7 +164,7 @@ TEST(AvvioIniziale, NoMainIniFails)
 
 TEST(AvvioIniziale, SecondaryIniFile)
 {
-    provaapp::InstallazioneProva inst;
+    testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
     const QString svr = inst.scrivi("shared/Comune.ini", "[PARAMETRI]\r\n");
     QString windows = svr;
     windows.replace('/', '\\');
@@ -207,7 +207,7 @@ TEST(AvvioIniziale, ProfileAndDatabaseNames)
          "IndiciDV.mdb"},
     };
     for (const Caso &c : casi) {
-        provaapp::InstallazioneProva inst;
+        testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
         inst.scrivi("prog/Nivaro.ini", c.ini);
         InizializzaAvvio("", 12000, 9000);
         EXPECT_EQ(gFinanziaria, c.profilo) << c.nome;

@@ -48,7 +48,7 @@ class StartupTest : public ::testing::Test
                s.Mu_tipo->menuAction()->isVisible();
     }
 
-    testapp::Installazione inst;
+    testsupport::Installazione inst;
     testsupport::FakeLauncher lanciatore;
 };
 
