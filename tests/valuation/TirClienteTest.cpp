@@ -160,14 +160,14 @@ TEST_F(TirCliente, RowsThatChangeNothing)
          [](Libro &l) {
              l.prodotto("SICURO", "EUR", "AZIONARI", "0");
              l.mandato("M0", "SICURO");
-             l.movimento("M0", "001", D + 5, 10, 100);
+             l.versamento("M0", D + 5, 100, 10);
          }},
         {"altro cliente",
          [](Libro &l) {
              l.mandato("M9", "FONDO", 9);
-             l.movimento("M9", "001", D + 5, 10, 100);
+             l.versamento("M9", D + 5, 100, 10);
          }},
-        {"dopo la fine", [](Libro &l) { l.movimento("M1", "001", D + 400, 10, 100); }},
+        {"dopo la fine", [](Libro &l) { l.versamento("M1", D + 400, 100, 10); }},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -337,7 +337,7 @@ TEST_F(TirCliente, ForeignCurrencyValuesAreConverted)
 TEST_F(TirCliente, NullUnitsStopTheSolveButKeepTheTotals)
 {
     versamentoDiMille();
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D + 10, std::nan(""), 500);
+    libro.versamento(QStringLiteral("M1"), D + 10, 500, std::nan(""));
     const RisultatoTirCliente r = calcolaTirCliente(p);
     EXPECT_TRUE(r.passoFallito);
     EXPECT_FALSE(r.soluzione);
