@@ -118,8 +118,8 @@ RiquadroDettagli::RiquadroDettagli(QWidget *base) : QFrame(base)
         etichetta(this, QStringLiteral("lbContrAss0"), QStringLiteral("Contraente"), 60, 40, 1000, 210);
     lbContrAss[1] =
         etichetta(this, QStringLiteral("lbContrAss1"), QStringLiteral("Assicurato"), 60, 250, 1000, 210);
-    lbVitariv[0] = etichetta(this, QStringLiteral("lbVitariv0"), QString(), 1080, 40, 3200, 210);
-    lbVitariv[1] = etichetta(this, QStringLiteral("lbVitariv1"), QString(), 1080, 250, 3200, 210);
+    lbVitariv[0] = etichetta(this, QStringLiteral("lbVitariv0"), QString(), 1180, 40, 3100, 210);
+    lbVitariv[1] = etichetta(this, QStringLiteral("lbVitariv1"), QString(), 1180, 250, 3100, 210);
     lbExtra = etichetta(this, QStringLiteral("lbExtra"), QString(), 4300, 40, 780, 210);
     LbNote = etichetta(this, QStringLiteral("LbNote"), QString(), 60, 470, 5010, 210);
     lbCedola = etichetta(this, QStringLiteral("lbCedola"), QString(), 60, 690, 5010, 210);

@@ -1,6 +1,7 @@
 #include "AmbienteSituazione.h"
 #include "support/QStringPrinter.h"
 
+#include "clients/EleCli.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/TextGrid.h"
 #include "situation/PannelliMandato.h"
@@ -375,6 +376,37 @@ TEST_F(SitClienteMandati, VisitRecordedForTheDateInTheBoxes)
     s->RegistraVisita();
     EXPECT_TRUE(box->boxes().empty());
     EXPECT_EQ(gDbVisite.firstRow(QStringLiteral("SELECT Count(*) FROM VisiteN"))->at(0).toLong(), 1);
+}
+
+} // namespace
+
+namespace
+{
+
+// "12 ROSSI" is group 12; confirming another member shows his situation.
+TEST_F(SitClienteMandati, GroupMembersListedThroughTheClientList)
+{
+    gDbDati.execute(
+        QStringLiteral("INSERT INTO Squadre (Squadra, Cliente) VALUES (12, 123), (12, 124), (1, 200)"));
+    gCliRagsocEstesa = QStringLiteral("12 ROSSI");
+    QString titolo;
+    int righe = 0;
+    QString terzo;
+    box->onModal(QStringLiteral("EleCli"), [&](QDialog &d) {
+        auto &e = static_cast<EleCli &>(d);
+        titolo = e.windowTitle();
+        righe = e.Lista1->count();
+        terzo = e.Cmde[2] ? e.Cmde[2]->text() : QString();
+        e.Lista1->setCurrentRow(1);
+        e.Cmde[0]->click();
+        return int(QDialog::Accepted);
+    });
+    s->ElencoComponenti(QStringLiteral("S"));
+    EXPECT_EQ(titolo, QStringLiteral("ELENCO CLIENTI COMPONENTI IL GRUPPO N. 12 ROSSI"));
+    EXPECT_EQ(righe, 2);
+    EXPECT_EQ(terzo, QStringLiteral("&GRUPPO"));
+    EXPECT_EQ(s->Txt[1]->text(), QStringLiteral("124"));
+    EXPECT_FALSE(s->stato().situazioneGruppo);
 }
 
 } // namespace
