@@ -30,8 +30,7 @@ class SchermiLimiti : public ::testing::Test
     void SetUp() override
     {
         m_ini = gPathIni;
-        gPathIni =
-            libro.db.cartella().write(QStringLiteral("Nivaro.ini"), "[PARAMETRI]\nvarmin=2\nvarmax=3\n");
+        gPathIni = libro.db.dir.write(QStringLiteral("Nivaro.ini"), "[PARAMETRI]\nvarmin=2\nvarmax=3\n");
         libro.prodotto(QStringLiteral("P1"), QStringLiteral("A"), 10);
         libro.prodotto(QStringLiteral("P2"), QStringLiteral("B"), 5);
         libro.prodotto(QStringLiteral("P3"), QStringLiteral("B"), 5);
