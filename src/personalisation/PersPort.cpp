@@ -20,6 +20,7 @@
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
 #include "ui/Datario.h"
+#include "ui/PassaggioSitCliente.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 
@@ -178,6 +179,10 @@ void PersPort::costruisci()
         box->installEventFilter(this);
     }
     CampoTesto::di(Txt[1])->impostaRicerca([this] { RicercaCampo(); });
+    // A name written by the screen shows from its start.
+    connect(Txt[2], &QLineEdit::textChanged, this, [this] {
+        if (!Txt[2]->hasFocus()) Txt[2]->setCursorPosition(0);
+    });
 
     for (int i = 0; i < 2; ++i) {
         cmdData[std::size_t(i)] = new QPushButton(QStringLiteral(">"), this);
@@ -349,6 +354,7 @@ void PersPort::costruisciMenu()
     connect(MuCancel, &QAction::triggered, this, &PersPort::CancellaPersCliente);
     MuAbout = menu->addAction(QStringLiteral("&?"));
     MuAbout->setObjectName(QStringLiteral("MuAbout"));
+    connect(MuAbout, &QAction::triggered, this, [this] { mostraModale(int(Schermo::frmNivaro)); });
     connect(MuAnagrafica, &QAction::triggered, this, [this] {
         gCodCliente = codiceBox();
         if (gCodCliente != 0) mostraModale(int(Schermo::GesCliC));
@@ -357,9 +363,14 @@ void PersPort::costruisciMenu()
         const QString testo = vb::Trim(Txt[1]->text());
         if (testo.isEmpty() || !vb::IsNumeric(testo)) return;
         gCodCliente = codiceBox();
-        gDataDal = mDataIniziale;
-        gDataAl = mDataFinale;
-        mostraModale(int(Schermo::SitCliente));
+        // The situation values the editor's own extract, as the editor left it.
+        PassaggioSitCliente p;
+        p.cliente = gCodCliente;
+        p.dataDal = mDataIniziale;
+        p.dataAl = mDataFinale;
+        p.provenienza = gProvenienza;
+        p.tabMovTemp = gTabMovTemp;
+        ApriSitCliente(p, this);
     });
     for (QAction *a : {MuAnagrafica, MuSituazione})
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -476,12 +487,14 @@ void PersPort::costruisciGriglie()
 void PersPort::showEvent(QShowEvent *evento)
 {
     Schermata::showEvent(evento);
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        if (!sub->isMaximized()) sub->showMaximized();
-    }
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (sub && !sub->isMaximized()) sub->showMaximized();
     if (mCaricata) return;
     mCaricata = true;
+    // Inside the main window the activation reaches the frame, not the screen.
+    if (sub) sub->installEventFilter(this);
     carica();
+    Attivazione();
 }
 
 void PersPort::Caption()
@@ -517,7 +530,7 @@ void PersPort::carica()
         gDataScelta = Oggi();
     } else {
         Txt[1]->setText(QString::number(gCodCliente));
-        Txt[2]->setText(gCliRagsoc.text());
+        Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
         const vb::Date dal(static_cast<double>(gDataDal));
         const vb::Date al(static_cast<double>(gDataAl));
         Txt[3]->setText(TestoGiorno(dal));
@@ -527,6 +540,10 @@ void PersPort::carica()
         Txt[7]->setText(TestoMese(al));
         Txt[8]->setText(TestoAnno(al));
         mSceltaLibera = false;
+        for (QWidget *w :
+             {static_cast<QWidget *>(Txt[1]), static_cast<QWidget *>(Txt[2]), static_cast<QWidget *>(Combo1)})
+            w->setEnabled(false);
+        Picture3->hide();
         const QString pa =
             vb::Trim(LeggiIni(gPathIniSvr, QStringLiteral("PARAMETRI"), QStringLiteral("PercAssC")));
         mPercAss = pa == QLatin1String("V") ? QLatin1Char('V') : QLatin1Char('I');
@@ -809,6 +826,8 @@ void PersPort::SegnalaErrore()
 
 void PersPort::campoUscito(int indice)
 {
+    // A box disabled for a handed-over client was left by the disabling, not by the user.
+    if (!Txt[std::size_t(indice)]->isEnabled()) return;
     if (mSaltaControllo) {
         mSaltaControllo = false;
         return;
@@ -1138,6 +1157,10 @@ void PersPort::tastoGriglia(int griglia, QKeyEvent *evento, bool &consumato)
 
 bool PersPort::eventFilter(QObject *oggetto, QEvent *evento)
 {
+    if (oggetto == parentWidget() && evento->type() == QEvent::WindowActivate && mCaricata) {
+        Attivazione();
+        return false;
+    }
     for (int i = 1; i <= 8; ++i) {
         if (oggetto == Txt[std::size_t(i)] && evento->type() == QEvent::FocusIn) campoEntrato(i);
     }

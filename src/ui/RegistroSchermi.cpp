@@ -173,8 +173,12 @@ SchermoSegnaposto::SchermoSegnaposto(Schermo schermo, QWidget *genitore)
     impostaPiazzamento(Piazzamento::Libera);
     auto *colonna = new QVBoxLayout(this);
     auto *titolo = new QLabel(TitoloSchermo(schermo), this);
-    titolo->setAlignment(Qt::AlignCenter);
+    titolo->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     colonna->addWidget(titolo, 1);
+    auto *avviso = new QLabel(kTestoSegnaposto, this);
+    avviso->setObjectName(QStringLiteral("lblNonDisponibile"));
+    avviso->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    colonna->addWidget(avviso, 1);
     auto *riga = new QHBoxLayout;
     riga->addStretch(1);
     auto *uscita = new QPushButton(QStringLiteral("&USCITA"), this);

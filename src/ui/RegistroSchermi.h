@@ -69,8 +69,9 @@ class RegistroSchermi
 
 RegistroSchermi &Schermi();
 
-// Stands in for a screen whose subsystem is not built yet: the screen's name and caption and its
-// exit button.
+// Stands in for a screen whose subsystem is not built yet: the screen's name and caption, a line
+// under the caption that says so, and its exit button.
+inline const QString kTestoSegnaposto = QStringLiteral("Schermata non ancora realizzata in questa versione.");
 class SchermoSegnaposto : public Schermata
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace nivaro
@@ -25,27 +26,69 @@ int segnoGrezzo(double valore)
 
 enum class Somma { Valida, UnSoloSegno, Errore };
 
+// The flows' distinct days, each flow pointing at its own: a discount factor is worked out once
+// per day, while the flows are still divided and summed one by one in their order.
+struct Giorni {
+    std::vector<double> distinti;
+    std::vector<std::uint32_t> diFlusso;
+    std::vector<double> fattori; // of the rate being tried, per distinct day
+    bool dueSegni = false;       // flows both in and out
+};
+
+Giorni giorniDistinti(std::span<const double> importi, const std::vector<double> &giorni)
+{
+    Giorni g;
+    const std::size_t n = giorni.size();
+    std::vector<std::uint32_t> ordine(n);
+    for (std::size_t k = 0; k < n; ++k)
+        ordine[k] = std::uint32_t(k);
+    std::stable_sort(ordine.begin(), ordine.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return giorni[a] < giorni[b]; });
+    g.diFlusso.resize(n);
+    for (const std::uint32_t k : ordine) {
+        if (g.distinti.empty() || !(g.distinti.back() == giorni[k])) g.distinti.push_back(giorni[k]);
+        g.diFlusso[k] = std::uint32_t(g.distinti.size() - 1);
+    }
+    g.fattori.resize(g.distinti.size());
+    bool positivi = false;
+    bool negativi = false;
+    for (const double importo : importi) {
+        if (importo >= 0)
+            positivi = true;
+        else
+            negativi = true;
+    }
+    g.dueSegni = positivi && negativi;
+    return g;
+}
+
 // The discounted sum at a rate inside the bounds; a factor that still comes out zero or a sum
 // that overflows leaves no figure.
-Somma sommaScontata(std::span<const double> importi, const std::vector<double> &giorni, double tasso,
-                    const OpzioniTir &o, double &somma)
+Somma sommaScontata(std::span<const double> importi, Giorni &g, double tasso, const OpzioniTir &o,
+                    double &somma)
 {
     somma = 0;
-    int positivi = 0;
-    int negativi = 0;
-    for (std::size_t k = 0; k < importi.size(); ++k) {
-        const double t = giorni[k];
+    for (std::size_t d = 0; d < g.distinti.size(); ++d) {
+        const double t = g.distinti[d];
         const double f =
             t > o.giorniAnno ? std::pow(1 + tasso, t / o.giorniAnno) : 1 + tasso * t / o.giorniAnno;
         if (!(f > 0) || !std::isfinite(f)) return Somma::Errore;
-        somma += importi[k] / f;
-        if (importi[k] >= 0)
-            ++positivi;
-        else
-            ++negativi;
+        g.fattori[d] = f;
     }
-    if (positivi == 0 || negativi == 0) return Somma::UnSoloSegno;
+    for (std::size_t k = 0; k < importi.size(); ++k)
+        somma += importi[k] / g.fattori[g.diFlusso[k]];
+    if (!g.dueSegni) return Somma::UnSoloSegno;
     return std::isfinite(somma) ? Somma::Valida : Somma::Errore;
+}
+
+// Code elsewhere in the process may leave the upper halves of the AVX registers in use; until
+// they are cleared every call into the maths library pays a state switch, which makes pow about
+// ten times slower.
+void pulisciRegistriAvx()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (__builtin_cpu_supports("avx")) __asm__ volatile("vzeroupper" ::: "memory");
+#endif
 }
 
 // The open interval of rates at which every discount factor is positive. A compounded flow needs
@@ -108,6 +151,8 @@ RisultatoTir risolviTir(std::span<const double> importi, std::span<const double>
     std::vector<double> t(giorni.begin(), giorni.begin() + n);
     if (t[n - 1] < o.sogliaPrimoGiorno) t[0] = 0;
     const Limiti limiti = limitiDelTasso(t, o);
+    Giorni perGiorno = giorniDistinti(importi.first(n), t);
+    pulisciRegistriAvx();
 
     auto segnoDi = [&](double v) { return o.segnoArrotondato ? segnoSeiDecimali(v) : segnoGrezzo(v); };
 
@@ -134,7 +179,7 @@ RisultatoTir risolviTir(std::span<const double> importi, std::span<const double>
             // A shortened step stays short: the next one would cross the bound again.
             if (raggiunto != proposto) passo = tasso - raggiunto;
             tasso = raggiunto;
-            switch (sommaScontata(importi.first(n), t, tasso, o, somma)) {
+            switch (sommaScontata(importi.first(n), perGiorno, tasso, o, somma)) {
             case Somma::UnSoloSegno:
                 r.esito = EsitoTir::UnSoloSegno;
                 return r;

@@ -924,3 +924,49 @@ TEST_F(SchermoControllo, IndicatoreDelloScostamento)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(SchermoControllo, TipoElencoEAnalisiAutomatica)
+{
+    gDbDati.execute(QStringLiteral("INSERT INTO TabTipoEC (Codice, Categoria) VALUES ('AZIONI', 'AZIONARI')"),
+                    {}, true);
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    s->AnalizzaCliente(QLatin1Char('P'));
+    const QString titolo = s->windowTitle();
+    // Closed without a choice: nothing changes.
+    box.onModal(QStringLiteral("GesTipEC"), [](QDialog &) {
+        EXPECT_EQ(gParametro, 4);
+        gParametro = 0;
+        return 0;
+    });
+    azzeraAnalizzati();
+    s->Mcp_TipEc->trigger();
+    EXPECT_EQ(s->windowTitle(), titolo);
+    EXPECT_EQ(analizzato(200), QString(" "));
+    // A list type chosen: the caption names it and the client is analysed again under it.
+    box.onModal(QStringLiteral("GesTipEC"), [](QDialog &) {
+        gTipoEC[4] = QStringLiteral("AZIONI");
+        gParametro = 1;
+        return 1;
+    });
+    s->Mcp_TipEc->trigger();
+    EXPECT_EQ(s->windowTitle(),
+              QStringLiteral("CONTROLLO PERSONALIZZAZIONE DEL PORTAFOGLIO   | Tipo: AZIONI"));
+    EXPECT_EQ(gParametro, 0);
+    EXPECT_EQ(analizzato(200), QStringLiteral("C"));
+    gTipoEC[4].clear();
+
+    s->Mcp_Autom->trigger();
+    EXPECT_FALSE(s->pctPP->isHidden());
+    EXPECT_EQ(s->lbTitPP->text(),
+              QStringLiteral("ANALISI AUTOMATICA DEI CLIENTI\nCON PERSONALIZZAZIONE (3)"));
+    EXPECT_TRUE(s->optPP[0]->isChecked());
+    EXPECT_FALSE(s->pctBase->isEnabled());
+    s->cmdPP[1]->click();
+    EXPECT_TRUE(box.boxes().empty());
+}
+
+} // namespace

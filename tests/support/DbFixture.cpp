@@ -1,19 +1,13 @@
 #include "support/DbFixture.h"
 
 #include "common/Globali.h"
+#include "data/Schema.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace testsupport
 {
-
-QString DbFixture::cartellaSchema()
-{
-    const QString env = qEnvironmentVariable("NIVARO_SCHEMA_DIR");
-    if (!env.isEmpty()) return env;
-    return QStringLiteral(NIVARO_SOURCE_DIR) + QStringLiteral("/schema");
-}
 
 QString DbFixture::pathBase() const
 {
@@ -38,7 +32,6 @@ QString DbFixture::pathWork() const
 
 DbFixture::DbFixture()
 {
-    const QString schema = cartellaSchema();
     const struct {
         QString file;
         QString script;
@@ -51,10 +44,10 @@ DbFixture::DbFixture()
         dao::Workspace::createDatabase(f.file);
     }
     riapri();
-    work().runScriptFile(schema + QStringLiteral("/WorkDV.sql"));
-    dati().runScriptFile(schema + QStringLiteral("/DezuVU.sql"));
-    visite().runScriptFile(schema + QStringLiteral("/VisiteDV.sql"));
-    indici().runScriptFile(schema + QStringLiteral("/IndiciDV.sql"));
+    work().runScript(nivaro::TestoSchema(QStringLiteral("WorkDV.sql")));
+    dati().runScript(nivaro::TestoSchema(QStringLiteral("DezuVU.sql")));
+    visite().runScript(nivaro::TestoSchema(QStringLiteral("VisiteDV.sql")));
+    indici().runScript(nivaro::TestoSchema(QStringLiteral("IndiciDV.sql")));
 }
 
 DbFixture::~DbFixture()

@@ -1,6 +1,6 @@
 #pragma once
-// A temporary installation for tests: the four databases created from the schema files in
-// schema/ (operational and visits in the operator's folder under the base folder, the shared
+// A temporary installation for tests: the four databases created from the schema scripts the
+// program carries (operational and visits in the operator's folder under the base folder, the shared
 // indices file directly in the base folder, the work database in the operator's work folder),
 // opened together in one workspace of the fixture's own.
 #include "platform/dao/Dao.h"
@@ -20,8 +20,6 @@ class DbFixture
     ~DbFixture();
     DbFixture(const DbFixture &) = delete;
     DbFixture &operator=(const DbFixture &) = delete;
-
-    static QString cartellaSchema(); // NIVARO_SCHEMA_DIR, else schema/ of the sources
 
     QString operatore() const { return QStringLiteral("PROVA"); }
     QString pathBase() const; // ends with "/"

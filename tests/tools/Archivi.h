@@ -15,7 +15,7 @@ namespace testtools
 
 inline QString cartellaSchema()
 {
-    return QStringLiteral(NIVARO_SOURCE_DIR) + "/schema";
+    return nivaro::tools::cartellaSchemaPredefinita();
 }
 
 // One operator's four new databases from the schema, made once for a whole test suite.

@@ -2,6 +2,7 @@
 
 #include "support/QStringPrinter.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -18,6 +19,10 @@ TEST(RegistroSchermi, SenzaFabbricaApreIlSegnapostoConNomeETitolo)
     ASSERT_NE(dynamic_cast<SchermoSegnaposto *>(s.get()), nullptr);
     EXPECT_EQ(s->objectName(), QStringLiteral("PersCliente"));
     EXPECT_EQ(s->windowTitle(), QStringLiteral("SITUAZIONE PATRIMONIALE PER CLIENTE"));
+    // The user is told the screen is not there yet, under its caption.
+    const auto *avviso = s->findChild<QLabel *>(QStringLiteral("lblNonDisponibile"));
+    ASSERT_NE(avviso, nullptr);
+    EXPECT_EQ(avviso->text(), QStringLiteral("Schermata non ancora realizzata in questa versione."));
     ASSERT_NE(s->bottoneUscita(), nullptr);
     EXPECT_EQ(s->bottoneUscita()->text(), QStringLiteral("&USCITA"));
     EXPECT_FALSE(registro.registrato(Schermo::PersCliente));

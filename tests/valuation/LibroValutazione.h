@@ -31,6 +31,16 @@ class LibroValutazione
     void movimento(const QString &mandato, const QString &causale, double data, double quote, double importo,
                    double spese = 0, double commissioni = 0,
                    const QString &tabella = QStringLiteral("Movimenti"));
+    // The same in the adviser's words: a payment of `importo` on `data` that buys `quote` units
+    // (causal 001), a withdrawal that sells them (005).
+    void versamento(const QString &mandato, double data, double importo, double quote)
+    {
+        movimento(mandato, QStringLiteral("001"), data, quote, importo);
+    }
+    void prelievo(const QString &mandato, double data, double importo, double quote)
+    {
+        movimento(mandato, QStringLiteral("005"), data, quote, importo);
+    }
     void indice(const QString &prodotto, double data, double valore);
     void cambio(const QString &moneta, double data, double valore);
     void cedola(const QString &mandato, double data, int stato, double importo);

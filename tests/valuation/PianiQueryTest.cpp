@@ -82,8 +82,8 @@ class PianiQuery : public ::testing::Test
         libro.mandatoCedola(QStringLiteral("M3"), QStringLiteral("FONDO"), 4, 6, 1);
         libro.cedola(QStringLiteral("M3"), D - 5, 2, 40);
         for (const char *m : {"M1", "M2", "M3"}) {
-            libro.movimento(QString::fromLatin1(m), QStringLiteral("001"), D - 5, 10, 100);
-            libro.movimento(QString::fromLatin1(m), QStringLiteral("005"), D + 50, 2, 22);
+            libro.versamento(QString::fromLatin1(m), D - 5, 100, 10);
+            libro.prelievo(QString::fromLatin1(m), D + 50, 22, 2);
         }
     }
 

@@ -112,7 +112,7 @@ class SaldoClienteTest : public ::testing::Test
 
 TEST_F(SaldoClienteTest, NoMovementBeforeTheCutOffLeavesTheWorkTableUntouched)
 {
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D + 10, 100, 1000);
+    libro.versamento(QStringLiteral("M1"), D + 10, 1000, 100);
     // Not even opened: a missing work table goes unnoticed.
     libro.db.work().deleteTable(QStringLiteral("MovCliente"));
     const RisultatoSaldoCliente r = calcolaSaldoCliente(p);
@@ -122,7 +122,7 @@ TEST_F(SaldoClienteTest, NoMovementBeforeTheCutOffLeavesTheWorkTableUntouched)
 
 TEST_F(SaldoClienteTest, OpeningPositionOfAProductInTheBaseCurrency)
 {
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D - 50, 100.0004, 1000);
+    libro.versamento(QStringLiteral("M1"), D - 50, 1000, 100.0004);
     // A copied movement of the period is already there; the new rows are numbered apart.
     libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D + 5, 1, 10, 0, 0,
                     QStringLiteral("MovCliente"));
@@ -148,7 +148,7 @@ TEST_F(SaldoClienteTest, OpeningPositionOfAForeignProduct)
     libro.indice(QStringLiteral("USAF"), D - 10, 12.5);
     libro.cambio(QStringLiteral("USD"), D - 20, 2);
     libro.mandato(QStringLiteral("U1"), QStringLiteral("USAF"));
-    libro.movimento(QStringLiteral("U1"), QStringLiteral("001"), D - 50, 10, 100);
+    libro.versamento(QStringLiteral("U1"), D - 50, 100, 10);
     calcolaSaldoCliente(p);
     const std::vector<Riga> v = righe();
     ASSERT_EQ(v.size(), 1u);
@@ -222,8 +222,8 @@ TEST_F(SaldoClienteTest, PlusMinusSplit)
 
 TEST_F(SaldoClienteTest, OpeningBalancesTodayCountTheFromDate)
 {
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D - 50, 10, 100);
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D, 5, 60);
+    libro.versamento(QStringLiteral("M1"), D - 50, 100, 10);
+    libro.versamento(QStringLiteral("M1"), D, 60, 5);
     p.saldiIniOggi = 1;
     calcolaSaldoCliente(p);
     EXPECT_EQ(righe(), (std::vector<Riga>{apertura(9000001, 15, 12, D)}));
@@ -232,7 +232,7 @@ TEST_F(SaldoClienteTest, OpeningBalancesTodayCountTheFromDate)
 TEST_F(SaldoClienteTest, AccruedCouponBecomesUnits)
 {
     libro.mandatoCedola(QStringLiteral("C1"), QStringLiteral("FONDO"), 50, 6, 2);
-    libro.movimento(QStringLiteral("C1"), QStringLiteral("001"), D - 50, 100, 1000);
+    libro.versamento(QStringLiteral("C1"), D - 50, 1000, 100);
     libro.cedola(QStringLiteral("C1"), D - 30, 1, 50);
     calcolaSaldoCliente(p);
     std::vector<Riga> v = righe();
@@ -255,12 +255,12 @@ TEST_F(SaldoClienteTest, ListTypesAndCoHeldMandates)
     libro.indice(QStringLiteral("BOND"), D - 1, 100);
     libro.tipoElenco(QStringLiteral("L'OBBL"), QStringLiteral("OBBLIGAZ"));
     libro.mandato(QStringLiteral("B1"), QStringLiteral("BOND"));
-    libro.movimento(QStringLiteral("B1"), QStringLiteral("001"), D - 50, 1, 100);
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D - 50, 10, 100);
+    libro.versamento(QStringLiteral("B1"), D - 50, 100, 1);
+    libro.versamento(QStringLiteral("M1"), D - 50, 100, 10);
     libro.mandato(QStringLiteral("C1"), QStringLiteral("FONDO"), 1, 2);
-    libro.movimento(QStringLiteral("C1"), QStringLiteral("001"), D - 50, 2, 20);
+    libro.versamento(QStringLiteral("C1"), D - 50, 20, 2);
     libro.mandato(QStringLiteral("C2"), QStringLiteral("FONDO"), 3, 1);
-    libro.movimento(QStringLiteral("C2"), QStringLiteral("001"), D - 50, 3, 30);
+    libro.versamento(QStringLiteral("C2"), D - 50, 30, 3);
 
     struct Caso {
         const char *tipoElenco;
@@ -287,7 +287,7 @@ TEST_F(SaldoClienteTest, MovementReachedThroughTwoHolderRowsCountsOnce)
 {
     libro.db.esegui(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
                                    "VALUES ('M1', 3, 1, 'N')"));
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D - 50, 10, 100);
+    libro.versamento(QStringLiteral("M1"), D - 50, 100, 10);
     for (const bool cointestati : {false, true}) {
         SCOPED_TRACE(cointestati);
         libro.db.esegui(QStringLiteral("DELETE FROM MovCliente"));
@@ -331,8 +331,8 @@ TEST_F(SaldoClienteGlobale, StatementTypeSelectsTheListType)
     libro.indice(QStringLiteral("BOND"), D - 1, 100);
     libro.tipoElenco(QStringLiteral("OBBL"), QStringLiteral("OBBLIGAZ"));
     libro.mandato(QStringLiteral("B1"), QStringLiteral("BOND"));
-    libro.movimento(QStringLiteral("B1"), QStringLiteral("001"), D - 50, 1, 100);
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D - 50, 10, 100);
+    libro.versamento(QStringLiteral("B1"), D - 50, 100, 1);
+    libro.versamento(QStringLiteral("M1"), D - 50, 100, 10);
     gTipoEC[4] = QStringLiteral("OBBL");
 
     std::uint8_t tipo = 4;
@@ -347,7 +347,7 @@ TEST_F(SaldoClienteGlobale, StatementTypeSelectsTheListType)
 TEST_F(SaldoClienteGlobale, FailuresAreToldAndKeepWhatWasWritten)
 {
     testsupport::ScriptedDialogs script;
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D - 50, 10, 100);
+    libro.versamento(QStringLiteral("M1"), D - 50, 100, 10);
     std::uint8_t tipo = 99;
 
     // The work table cannot be opened.

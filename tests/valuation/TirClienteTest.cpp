@@ -56,7 +56,7 @@ class TirCliente : public ::testing::Test
     }
 
     // A payment of 1000 (100 units) on the first day; worth 1100 a year later.
-    void versamentoDiMille() { libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D, 100, 1000); }
+    void versamentoDiMille() { libro.versamento(QStringLiteral("M1"), D, 1000, 100); }
 
     LibroValutazione libro;
     ParametriTirCliente p;
@@ -84,7 +84,7 @@ TEST_F(TirCliente, OnePaymentWorthTenPercentMoreAfterAYear)
 // capital takes the other figure.
 TEST_F(TirCliente, WithdrawalWithFeesInGrossAndNetMode)
 {
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D, 500, 5000);
+    libro.versamento(QStringLiteral("M1"), D, 5000, 500);
     libro.movimento(QStringLiteral("M1"), QStringLiteral("005"), D + 100, 100, 1000, 20);
     struct Caso {
         bool netto;
@@ -106,7 +106,7 @@ TEST_F(TirCliente, MandateWithNegativeUnitsIsDroppedUnlessClosedPositionsAreShow
 {
     versamentoDiMille();
     libro.mandato(QStringLiteral("M2"), QStringLiteral("FONDO"));
-    libro.movimento(QStringLiteral("M2"), QStringLiteral("005"), D + 10, 10, 100);
+    libro.prelievo(QStringLiteral("M2"), D + 10, 100, 10);
 
     const RisultatoTirCliente nascosto = calcolaTirCliente(p);
     EXPECT_EQ(flussiDi(nascosto.flussi), (std::vector<Flusso>{{1000, 1}, {-1100, 366}}));
@@ -126,7 +126,7 @@ TEST_F(TirCliente, MandateWithNegativeUnitsIsDroppedUnlessClosedPositionsAreShow
 TEST_F(TirCliente, FullyWithdrawnMandateKeepsItsFlowsButHasNoClosingFlow)
 {
     versamentoDiMille();
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("005"), D + 200, 100, 1100);
+    libro.prelievo(QStringLiteral("M1"), D + 200, 1100, 100);
     const RisultatoTirCliente r = calcolaTirCliente(p);
     EXPECT_EQ(flussiDi(r.flussi), (std::vector<Flusso>{{1000, 1}, {-1100, 201}}));
     EXPECT_EQ(r.totali.versamenti, 1000);
@@ -136,7 +136,7 @@ TEST_F(TirCliente, FullyWithdrawnMandateKeepsItsFlowsButHasNoClosingFlow)
 
     // A mandate dropped after it takes only its own flows away.
     libro.mandato(QStringLiteral("M2"), QStringLiteral("FONDO"));
-    libro.movimento(QStringLiteral("M2"), QStringLiteral("005"), D + 10, 10, 100);
+    libro.prelievo(QStringLiteral("M2"), D + 10, 100, 10);
     const RisultatoTirCliente conScartato = calcolaTirCliente(p);
     EXPECT_EQ(flussiDi(conScartato.flussi), flussiDi(r.flussi));
     EXPECT_EQ(conScartato.totali.prelievi, 1100);
@@ -185,7 +185,7 @@ TEST_F(TirCliente, OnlyRiskClassZeroProductsFindNoMovements)
     libro.prodotto(QStringLiteral("SICURO"), QStringLiteral("EUR"), QStringLiteral("AZIONARI"),
                    QStringLiteral("0"));
     libro.mandato(QStringLiteral("M0"), QStringLiteral("SICURO"));
-    libro.movimento(QStringLiteral("M0"), QStringLiteral("001"), D, 10, 100);
+    libro.versamento(QStringLiteral("M0"), D, 100, 10);
     const RisultatoTirCliente r = calcolaTirCliente(p);
     EXPECT_FALSE(r.movimentiTrovati);
     EXPECT_EQ(r.tasso, 0);
@@ -194,7 +194,7 @@ TEST_F(TirCliente, OnlyRiskClassZeroProductsFindNoMovements)
 
 TEST_F(TirCliente, CausalKindsDecideTheTotals)
 {
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D, 100, 1000);
+    libro.versamento(QStringLiteral("M1"), D, 1000, 100);
     libro.movimento(QStringLiteral("M1"), QStringLiteral("ALT"), D + 10, 10, 100); // + of another type
     libro.movimento(QStringLiteral("M1"), QStringLiteral("007"), D + 20, 20, 200); // transfer in
     libro.movimento(QStringLiteral("M1"), QStringLiteral("010"), D + 30, 30, 300); // switch out
@@ -216,7 +216,7 @@ TEST_F(TirCliente, CausalKindsDecideTheTotals)
 
 TEST_F(TirCliente, UnitsHeldBeforeThePeriodOpenIt)
 {
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D - 100, 100, 900);
+    libro.versamento(QStringLiteral("M1"), D - 100, 900, 100);
     libro.indice(QStringLiteral("FONDO"), D - 100, 9);
     // Only units before the period: the opening flow is added when the mandate closes.
     RisultatoTirCliente r = calcolaTirCliente(p);
@@ -226,15 +226,15 @@ TEST_F(TirCliente, UnitsHeldBeforeThePeriodOpenIt)
     EXPECT_EQ(r.totali.versamenti, 0);
 
     // With a row in the period the opening flow comes before it; days count from the day before.
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D + 9, 10, 100);
+    libro.versamento(QStringLiteral("M1"), D + 9, 100, 10);
     r = calcolaTirCliente(p);
     EXPECT_EQ(flussiDi(r.flussi), (std::vector<Flusso>{{1000, 1}, {100, 11}, {-1210, 367}}));
 }
 
 TEST_F(TirCliente, OpeningBalancesTodayTakeTheFromDatesIndex)
 {
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D - 100, 100, 900);
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D, 10, 120);
+    libro.versamento(QStringLiteral("M1"), D - 100, 900, 100);
+    libro.versamento(QStringLiteral("M1"), D, 120, 10);
     libro.db.esegui(QStringLiteral("UPDATE Indici SET IndValore = 12, IndValoreMon = 12 WHERE IndData = ?"),
                     {D});
     for (int oggi : {0, 1}) {
@@ -251,7 +251,7 @@ TEST_F(TirCliente, OpeningBalancesTodayTakeTheFromDatesIndex)
 
 TEST_F(TirCliente, PeriodLimits)
 {
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D + 5, 100, 1000);
+    libro.versamento(QStringLiteral("M1"), D + 5, 1000, 100);
     // From 0: from the client's first movement.
     p.dal = 0;
     RisultatoTirCliente r = calcolaTirCliente(p);
@@ -280,13 +280,13 @@ TEST_F(TirCliente, ListTypesAndCoHeldMandates)
     libro.prodotto(QStringLiteral("BOND"), QStringLiteral("EUR"), QStringLiteral("OBBLIGAZ"));
     libro.indice(QStringLiteral("BOND"), D, 100);
     libro.mandato(QStringLiteral("B1"), QStringLiteral("BOND"));
-    libro.movimento(QStringLiteral("B1"), QStringLiteral("001"), D, 1, 100);
+    libro.versamento(QStringLiteral("B1"), D, 100, 1);
     libro.tipoElenco(QStringLiteral("L'OBBL"), QStringLiteral("OBBLIGAZ"));
     // Held with client 2, and co-held as the second holder of client 3's mandate.
     libro.mandato(QStringLiteral("C1"), QStringLiteral("FONDO"), 1, 2);
-    libro.movimento(QStringLiteral("C1"), QStringLiteral("001"), D, 1, 10);
+    libro.versamento(QStringLiteral("C1"), D, 10, 1);
     libro.mandato(QStringLiteral("C2"), QStringLiteral("FONDO"), 3, 1);
-    libro.movimento(QStringLiteral("C2"), QStringLiteral("001"), D, 2, 20);
+    libro.versamento(QStringLiteral("C2"), D, 20, 2);
 
     struct Caso {
         const char *tipoElenco;
@@ -310,7 +310,7 @@ TEST_F(TirCliente, MovementReachedThroughTwoHolderRowsCountsOnce)
 {
     libro.db.esegui(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
                                    "VALUES ('M1', 3, 1, 'N')"));
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D - 10, 100, 1000);
+    libro.versamento(QStringLiteral("M1"), D - 10, 1000, 100);
     versamentoDiMille();
     for (const bool marriage : {false, true}) {
         SCOPED_TRACE(marriage);
@@ -329,7 +329,7 @@ TEST_F(TirCliente, ForeignCurrencyValuesAreConverted)
     libro.indice(QStringLiteral("USAF"), D, 20);
     libro.cambio(QStringLiteral("USD"), D - 10, 2);
     libro.mandato(QStringLiteral("U1"), QStringLiteral("USAF"));
-    libro.movimento(QStringLiteral("U1"), QStringLiteral("001"), D, 10, 100);
+    libro.versamento(QStringLiteral("U1"), D, 100, 10);
     const RisultatoTirCliente r = calcolaTirCliente(p);
     EXPECT_EQ(r.totali.saldoFinale, 100);
 }

@@ -15,9 +15,6 @@
 #ifndef NIVARO_LAYOUT_DIR
 #define NIVARO_LAYOUT_DIR "layouts"
 #endif
-#ifndef NIVARO_SCHEMA_DIR
-#define NIVARO_SCHEMA_DIR "schema"
-#endif
 
 namespace nivaro::tools
 {
@@ -114,8 +111,7 @@ void installaLayout(const QString &cartellaLayout, const QString &pathReport)
 
 QString cartellaSchemaPredefinita()
 {
-    const QString env = qEnvironmentVariable("NIVARO_SCHEMA_DIR");
-    return env.isEmpty() ? QString::fromUtf8(NIVARO_SCHEMA_DIR) : env;
+    return QStringLiteral(":/schema");
 }
 
 void creaDatabase(const QString &fileSchema, const QString &fileDb)

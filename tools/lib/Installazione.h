@@ -27,7 +27,7 @@ struct PercorsiInstallazione {
 
 PercorsiInstallazione percorsiInstallazione(const QString &cartella, const QString &operatore);
 
-// The schema files, one per database, in schema/ of the sources; NIVARO_SCHEMA_DIR overrides.
+// The schema files, one per database: the scripts of schema/ built into the program.
 QString cartellaSchemaPredefinita();
 inline const QStringList kFileSchema = {"DezuVU.sql", "VisiteDV.sql", "IndiciDV.sql", "WorkDV.sql"};
 

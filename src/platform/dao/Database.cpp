@@ -204,6 +204,28 @@ Recordset Database::openRecordset(const QString &source, RecordsetType type, con
         m_conn, QStringLiteral("SELECT * FROM %1.%2").arg(quoteIdent(home), quoteIdent(name)), params, type));
 }
 
+Cursor Database::openCursor(const QString &sql, const Params &params) const
+{
+    if (!m_conn) throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));
+    m_conn->ensureOpen();
+    if (!isSelectText(sql)) throw Error(err::InvalidArgument, QStringLiteral("Attesa un'istruzione SELECT"));
+    return Cursor(detail::openCursor(m_conn, sql, params));
+}
+
+std::vector<long long> Database::dataVersion() const
+{
+    if (!m_conn) throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));
+    m_conn->ensureOpen();
+    std::vector<long long> v{m_conn->generation(), m_conn->schemaEpoch};
+    for (const Role r : m_conn->order) {
+        Stmt st(m_conn->db,
+                m_conn->cached(QStringLiteral("PRAGMA %1.data_version").arg(quoteIdent(m_conn->schema(r)))),
+                false);
+        v.push_back(st.step() ? sqlite3_column_int64(st.get(), 0) : -1);
+    }
+    return v;
+}
+
 long long Database::execute(const QString &sql, const Params &params, bool failOnError) const
 {
     if (!m_conn) throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));
@@ -259,6 +281,31 @@ InsertCount Database::executeSkippingDuplicates(const QString &sql, const Params
     sqlite3 *db = m_conn->db;
     const WriteGuard writing(*m_conn);
 
+    InsertCount count;
+    execPlain(db, QStringLiteral("SAVEPOINT dao_skip"));
+    // Most inserts meet no refused row: the statement as it is writes them all at once. Only when
+    // a unique key refuses one (which undoes that statement) are the rows written one by one.
+    {
+        Stmt whole(db, m_conn->cached(sql), false);
+        whole.bind(params);
+        const int rc = sqlite3_step(whole.get());
+        const int ext = sqlite3_extended_errcode(db);
+        if (rc == SQLITE_DONE) {
+            count.inserted = sqlite3_changes64(db);
+            execPlain(db, QStringLiteral("RELEASE dao_skip"));
+            return count;
+        }
+        if (ext != SQLITE_CONSTRAINT_UNIQUE && ext != SQLITE_CONSTRAINT_PRIMARYKEY) {
+            const Error e = sqliteError(db, rc);
+            whole.reset();
+            sqlite3_exec(db, "ROLLBACK TO dao_skip; RELEASE dao_skip", nullptr, nullptr, nullptr);
+            ++m_conn->rollbacks;
+            throw e;
+        }
+    }
+    execPlain(db, QStringLiteral("ROLLBACK TO dao_skip"));
+    ++m_conn->rollbacks;
+
     // The rows first: the target may be the table the rows come from.
     std::vector<std::vector<Value>> rows;
     int columns = 0;
@@ -280,8 +327,6 @@ InsertCount Database::executeSkippingDuplicates(const QString &sql, const Params
     const QString insertSql =
         QStringLiteral("INSERT INTO %1 %2 VALUES (%3)").arg(m.captured(1), m.captured(2), placeholders);
 
-    InsertCount count;
-    execPlain(db, QStringLiteral("SAVEPOINT dao_skip"));
     try {
         Stmt ins(db, prepare(db, insertSql), true);
         for (const auto &row : rows) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/dao/Cursor.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
 
@@ -45,6 +46,14 @@ class Database
     // Table over a SELECT raises InvalidArgument; a missing table raises TableNotFound (3078).
     Recordset openRecordset(const QString &source) const;
     Recordset openRecordset(const QString &source, RecordsetType type, const Params &params = {}) const;
+
+    // Opens a SELECT for one forward walk over its rows (see Cursor).
+    Cursor openCursor(const QString &sql, const Params &params = {}) const;
+
+    // Changes whenever the data of the workspace's files may have changed: through this
+    // workspace (written, rolled back, redefined) or committed by another connection. Rows read
+    // while it stays equal are still what the files hold.
+    std::vector<long long> dataVersion() const;
 
     // Runs one statement and returns the rows it changed. With failOnError a failing statement
     // changes nothing and raises dao::Error; without it, rows refused by a constraint (unique

@@ -146,6 +146,9 @@ struct QueryShape {
     QString liveSql;
 };
 
+// The shape of a statement that has run (`withRowid`: column 0 is an injected rowid).
+std::shared_ptr<const QueryShape> readQueryShape(sqlite3_stmt *raw, bool withRowid, int reprepares);
+
 // The error for a failed SQLite call, with the old engine's number where one fits.
 Error sqliteError(sqlite3 *db, int rc, const QString &object = {});
 [[noreturn]] void raise(sqlite3 *db, int rc, const QString &object = {});
@@ -221,6 +224,8 @@ RecordsetImpl *makeTableRecordset(std::shared_ptr<Connection> conn, const QStrin
                                   const QString &table);
 RecordsetImpl *makeQueryRecordset(std::shared_ptr<Connection> conn, const QString &sql, const Params &params,
                                   RecordsetType type);
+struct CursorImpl;
+CursorImpl *openCursor(std::shared_ptr<Connection> conn, const QString &sql, const Params &params);
 // The table's name as stored, or "" when this schema has no such table.
 QString storedTableName(Connection &conn, const QString &schema, const QString &table);
 } // namespace dao::detail

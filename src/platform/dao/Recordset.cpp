@@ -883,6 +883,69 @@ BaseTable findBase(const QString &sql)
     return b;
 }
 
+} // namespace
+
+std::shared_ptr<const QueryShape> readQueryShape(sqlite3_stmt *raw, bool withRowid, int reprepares)
+{
+    auto shape = std::make_shared<QueryShape>();
+    shape->reprepares = reprepares;
+    const int offset = withRowid ? 1 : 0;
+    shape->offset = offset;
+    const int n = sqlite3_column_count(raw) - offset;
+    auto addName = [&](const QString &name, int i) {
+        const QString lower = name.toLower();
+        if (!shape->byName.contains(lower)) shape->byName.insert(lower, i);
+        if (!shape->byExactName.contains(name)) shape->byExactName.insert(name, i);
+    };
+    // The injected rowid column names the table the rows map onto.
+    QString baseTableName, baseSchema;
+    if (offset) {
+        const char *tab = sqlite3_column_table_name(raw, 0);
+        const char *db = sqlite3_column_database_name(raw, 0);
+        if (tab && db) {
+            baseTableName = QString::fromUtf8(tab);
+            baseSchema = QString::fromUtf8(db);
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        const int c = i + offset;
+        const char *decl = sqlite3_column_decltype(raw, c);
+        shape->fields.push_back(fieldFromDeclared(QString::fromUtf8(sqlite3_column_name(raw, c)),
+                                                  decl ? QString::fromUtf8(decl) : QString(), false));
+        addName(shape->fields.back().name, i);
+        const char *tab = sqlite3_column_table_name(raw, c);
+        const char *col = sqlite3_column_origin_name(raw, c);
+        const char *db = sqlite3_column_database_name(raw, c);
+        shape->baseColumn.emplace_back();
+        if (tab && col) {
+            addName(QString::fromUtf8(tab) + QLatin1Char('.') + QString::fromUtf8(col), i);
+            if (!baseTableName.isEmpty() && db && baseTableName == QString::fromUtf8(tab) &&
+                baseSchema == QString::fromUtf8(db))
+                shape->baseColumn.back() = QString::fromUtf8(col);
+        }
+    }
+    if (offset && !baseTableName.isEmpty()) {
+        shape->updatable = true;
+        shape->baseQualified = quoteIdent(baseSchema) + QLatin1Char('.') + quoteIdent(baseTableName);
+        QString cols;
+        for (int i = 0; i < n; ++i) {
+            if (shape->baseColumn[i].isEmpty()) continue;
+            shape->liveFields.push_back(i);
+            cols += (cols.isEmpty() ? QString() : QStringLiteral(", ")) + quoteIdent(shape->baseColumn[i]);
+        }
+        if (!shape->liveFields.empty())
+            shape->liveSql =
+                QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols, shape->baseQualified);
+    } else {
+        shape->updatable = false;
+        std::fill(shape->baseColumn.begin(), shape->baseColumn.end(), QString());
+    }
+    return shape;
+}
+
+namespace
+{
+
 struct QueryImpl : RecordsetImpl {
     std::vector<Row> rows;
     long long pos = -1;
@@ -924,7 +987,7 @@ struct QueryImpl : RecordsetImpl {
         // read afresh then.
         const int reprepares = sqlite3_stmt_status(raw, SQLITE_STMTSTATUS_REPREPARE, 0);
         if (!p.shape || p.shape->reprepares != reprepares || p.shape->offset != int(withRowid))
-            p.shape = readShape(raw, withRowid, reprepares);
+            p.shape = readQueryShape(raw, withRowid, reprepares);
         const QueryShape &shape = *p.shape;
         fields = shape.fields;
         byName = shape.byName;
@@ -945,65 +1008,6 @@ struct QueryImpl : RecordsetImpl {
                 r.vals.push_back(columnValue(raw, i + offset, fields[i].type));
             rows.push_back(std::move(r));
         }
-    }
-
-    static std::shared_ptr<const QueryShape> readShape(sqlite3_stmt *raw, bool withRowid, int reprepares)
-    {
-        auto shape = std::make_shared<QueryShape>();
-        shape->reprepares = reprepares;
-        const int offset = withRowid ? 1 : 0;
-        shape->offset = offset;
-        const int n = sqlite3_column_count(raw) - offset;
-        auto addName = [&](const QString &name, int i) {
-            const QString lower = name.toLower();
-            if (!shape->byName.contains(lower)) shape->byName.insert(lower, i);
-            if (!shape->byExactName.contains(name)) shape->byExactName.insert(name, i);
-        };
-        // The injected rowid column names the table the rows map onto.
-        QString baseTableName, baseSchema;
-        if (offset) {
-            const char *tab = sqlite3_column_table_name(raw, 0);
-            const char *db = sqlite3_column_database_name(raw, 0);
-            if (tab && db) {
-                baseTableName = QString::fromUtf8(tab);
-                baseSchema = QString::fromUtf8(db);
-            }
-        }
-        for (int i = 0; i < n; ++i) {
-            const int c = i + offset;
-            const char *decl = sqlite3_column_decltype(raw, c);
-            shape->fields.push_back(fieldFromDeclared(QString::fromUtf8(sqlite3_column_name(raw, c)),
-                                                      decl ? QString::fromUtf8(decl) : QString(), false));
-            addName(shape->fields.back().name, i);
-            const char *tab = sqlite3_column_table_name(raw, c);
-            const char *col = sqlite3_column_origin_name(raw, c);
-            const char *db = sqlite3_column_database_name(raw, c);
-            shape->baseColumn.emplace_back();
-            if (tab && col) {
-                addName(QString::fromUtf8(tab) + QLatin1Char('.') + QString::fromUtf8(col), i);
-                if (!baseTableName.isEmpty() && db && baseTableName == QString::fromUtf8(tab) &&
-                    baseSchema == QString::fromUtf8(db))
-                    shape->baseColumn.back() = QString::fromUtf8(col);
-            }
-        }
-        if (offset && !baseTableName.isEmpty()) {
-            shape->updatable = true;
-            shape->baseQualified = quoteIdent(baseSchema) + QLatin1Char('.') + quoteIdent(baseTableName);
-            QString cols;
-            for (int i = 0; i < n; ++i) {
-                if (shape->baseColumn[i].isEmpty()) continue;
-                shape->liveFields.push_back(i);
-                cols +=
-                    (cols.isEmpty() ? QString() : QStringLiteral(", ")) + quoteIdent(shape->baseColumn[i]);
-            }
-            if (!shape->liveFields.empty())
-                shape->liveSql =
-                    QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols, shape->baseQualified);
-        } else {
-            shape->updatable = false;
-            std::fill(shape->baseColumn.begin(), shape->baseColumn.end(), QString());
-        }
-        return shape;
     }
 
     void place(long long p)

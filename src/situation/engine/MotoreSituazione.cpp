@@ -15,6 +15,9 @@
 #include "valuation/RicercheValutazione.h"
 #include "valuation/SaldoCliente.h"
 
+#include <QSet>
+
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <optional>
@@ -57,7 +60,7 @@ QString zeriSinistra(const QString &codice)
 
 // Field positions of a recordset, looked up once per query.
 struct Campi {
-    explicit Campi(const dao::Recordset &rs, std::initializer_list<const char *> nomi)
+    template <class Righe> explicit Campi(const Righe &rs, std::initializer_list<const char *> nomi)
     {
         for (const char *n : nomi)
             indici.push_back(rs.fieldIndex(QString::fromLatin1(n)));
@@ -102,7 +105,73 @@ class ScritturaUnica
     std::optional<dao::Transaction> m_t;
 };
 
+// The order of SQLite's NOCASE collation, that of the mandate code in the movement work tables:
+// the UTF-8 bytes with A to Z read as a to z, a text before the longer ones it begins.
+int confrontoNocase(const QByteArray &a, const QByteArray &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const int x = static_cast<unsigned char>(a[i]);
+        const int y = static_cast<unsigned char>(b[i]);
+        const int fx = x >= 'A' && x <= 'Z' ? x + 32 : x;
+        const int fy = y >= 'A' && y <= 'Z' ? y + 32 : y;
+        if (fx != fy) return fx - fy;
+    }
+    return int(a.size() - b.size());
+}
+
 } // namespace
+
+// What a mandate's rows give a subtotal rate.
+struct MotoreSituazione::MandatoTir {
+    QString mandato;        // trimmed
+    QString codice;         // MovMandato as stored
+    QString prodotto;       // of the first row, as the lookups take it
+    QString codiceProdotto; // TabProdotti.Codice as stored
+    QString moneta;         // of the last row
+    QStringList monete;     // the rows' currencies other than the euro, in the order met
+    double quote = 0;       // units of the "+" rows less those of the "-" rows, whatever the type
+    std::int32_t primaData = 0;
+    Importo versamenti, prelievi, trasfEntrata, trasfUscita;
+    std::vector<double> importi, giorni; // the cash flows
+
+    void aggiungi(const QString &segno, const QString &tipo, double q, std::int32_t data, double l, double n,
+                  const QString &monetaRiga, bool lordo, const QString &euro)
+    {
+        moneta = monetaRiga;
+        if (moneta != euro && !monete.contains(moneta)) monete << moneta;
+        const bool piu = segno == QLatin1String("+");
+        const bool meno = segno == QLatin1String("-");
+        if (piu) quote += q;
+        if (meno) quote -= q;
+        const double giornoFlusso = double(data) - primaData + 1;
+        const bool trasferimento = tipo == QLatin1String("T") || tipo == QLatin1String("S");
+        const bool conFlusso = tipo != QLatin1String("X") && tipo != QLatin1String("R");
+        if (piu) {
+            if (tipo == QLatin1String("V")) versamenti.aggiungi(l, n);
+            if (trasferimento) trasfEntrata.aggiungi(l, n);
+            if (conFlusso) flusso(lordo ? l : n, giornoFlusso);
+        } else if (meno) {
+            if (tipo == QLatin1String("P")) prelievi.aggiungi(l, n);
+            if (trasferimento) trasfUscita.aggiungi(-l, -n);
+            if (conFlusso) flusso(-(lordo ? l : n), giornoFlusso);
+        }
+    }
+    void flusso(double importo, double giorno)
+    {
+        importi.push_back(importo);
+        giorni.push_back(giorno);
+    }
+};
+
+// The mandates of the last valuation, in the order of the subtotal's rows (by mandate code), kept
+// while nothing can have changed what the query of the subtotal would read.
+struct MotoreSituazione::RigheTir {
+    std::vector<MandatoTir> mandati;
+    std::vector<long long> versione;
+    QString file, tabella, euro;
+    bool lordo = false;
+};
 
 ImpostazioniSituazione impostazioniSituazioneCorrenti()
 {
@@ -481,6 +550,7 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
 {
     EsitoValutazione esito;
     m_valutazionePresente = false;
+    m_righeTir.reset();
     if (m_o.cliente == 0) {
         m_s->progresso(QString());
         return esito;
@@ -516,7 +586,8 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
     cedoleMandati();
 
     const QString t = TabellaLavoroAmmessa(m_o.tabMovTemp);
-    dao::Recordset rs = m_o.work.openRecordset(
+    // One walk over the rows in their order: nothing written meanwhile is read by the query.
+    dao::Cursor rs = m_o.work.openCursor(
         QStringLiteral(
             "SELECT %1.MovMandato, %1.MovData, %1.MovImporto, %1.MovIndice, %1.MovQuote, %1.MovSpese, "
             "%1.MovCommissioni, %1.MovTipo, TabCausali.Codice AS Causale, TabCausali.Segno, "
@@ -525,8 +596,7 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
             "ON %1.MovMandato = Mandati.ManMandato INNER JOIN TabCausali ON %1.MovCausale = "
             "TabCausali.Codice INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice "
             "ORDER BY Gruppo, Categoria, MovMandato, MovData, MovCodice")
-            .arg(t),
-        dao::RecordsetType::Snapshot);
+            .arg(t));
     if (rs.eof()) {
         rs.close();
         esito.fine = EsitoValutazione::Fine::NessunMovimento;
@@ -574,6 +644,9 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
     RicercheValutazione ricerche(m_o.dati, m_o.imp.decimali, m_o.imp.valuta);
     MandatoInValutazione m;
     bool inCorso = false;
+    auto righeTir = std::make_shared<RigheTir>();
+    MandatoTir *mt = nullptr;
+    bool righeTirValide = true;
 
     auto chiudi = [&] {
         m_codMandato = m.mandato;
@@ -665,7 +738,8 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
 
     try {
         for (; !rs.eof(); rs.moveNext()) {
-            const QString mandato = vb::Trim(campi::testo(rs.field(c[cMandato])));
+            const dao::Value codice = rs.field(c[cMandato]);
+            const QString mandato = vb::Trim(campi::testo(codice));
             const std::int32_t data = giorno(rs.field(c[cData]));
             const QString causale = campi::testo(rs.field(c[cCausale]));
             if (m_o.imp.plusMinusUnica && data < m_dataInizioEffettiva && causale != m_o.imp.cauPlus &&
@@ -684,7 +758,17 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
                 m_indiceFinale = ricerche.indice(m.prodotto, m_o.dataFine);
                 m_importi.nuovoMandato();
                 inCorso = true;
+                mt = &righeTir->mandati.emplace_back();
+                mt->mandato = mandato;
+                mt->codice = codice.toString();
+                mt->prodotto = m.prodotto;
+                const dao::Value codiceProdotto = rs.field(c[cProdotto]);
+                mt->codiceProdotto = codiceProdotto.toString();
+                mt->primaData = data;
+                if (!codice.isText() || !codiceProdotto.isText()) righeTirValide = false;
             }
+            // A mandate whose rows spell its code in more than one way is read by the subtotals' query.
+            if (!codice.isText() || codice.toString() != mt->codice) righeTirValide = false;
             m.ultimaData = data;
             m.penultimaCausale = m.ultimaCausale;
             m.ultimaCausale = causale;
@@ -736,6 +820,8 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
                 }
                 if (!senzaFlusso) m_flussi.aggiungi(-(lordo ? lordoImp : nettoImp), giornoFlusso);
             }
+            mt->aggiungi(segno, tipo, campi::numero(rs.field(c[cQuote])), data, lordoImp, nettoImp, m.moneta,
+                         lordo, euro);
         }
         chiudi();
     } catch (const vb::Error &e) {
@@ -755,6 +841,41 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
     }
     fin.close();
     rs.close();
+    if (righeTirValide) {
+        std::vector<MandatoTir> &mandati = righeTir->mandati;
+        std::vector<QByteArray> codici;
+        codici.reserve(mandati.size());
+        for (const MandatoTir &x : mandati)
+            codici.push_back(x.codice.toUtf8());
+        std::vector<std::size_t> ordine(mandati.size());
+        for (std::size_t i = 0; i < ordine.size(); ++i)
+            ordine[i] = i;
+        std::stable_sort(ordine.begin(), ordine.end(), [&](std::size_t a, std::size_t b) {
+            return confrontoNocase(codici[a], codici[b]) < 0;
+        });
+        // Codes the order cannot tell apart would mix their rows by date; codes equal once
+        // trimmed would make one mandate of the subtotal.
+        QSet<QString> visti;
+        for (std::size_t i = 0; i < ordine.size() && righeTirValide; ++i) {
+            if (i > 0 && confrontoNocase(codici[ordine[i - 1]], codici[ordine[i]]) == 0)
+                righeTirValide = false;
+            if (visti.contains(mandati[ordine[i]].mandato)) righeTirValide = false;
+            visti.insert(mandati[ordine[i]].mandato);
+        }
+        if (righeTirValide) {
+            std::vector<MandatoTir> ordinati;
+            ordinati.reserve(mandati.size());
+            for (const std::size_t i : ordine)
+                ordinati.push_back(std::move(mandati[i]));
+            mandati = std::move(ordinati);
+            righeTir->file = m_o.work.path();
+            righeTir->tabella = m_o.tabMovTemp;
+            righeTir->euro = euro;
+            righeTir->lordo = lordo;
+            righeTir->versione = versioneDati();
+            m_righeTir = std::move(righeTir);
+        }
+    }
     esito.fine = EsitoValutazione::Fine::Completa;
     m_s->progresso(QString());
     return esito;
@@ -790,13 +911,39 @@ void MotoreSituazione::TirSituazione(const QString &etichetta)
            AvvisoSituazione::Titolo::ErroreProgramma, true);
 }
 
-void MotoreSituazione::TirSubtotale(const QString &codice, const QString &gruppo, int tipo)
+std::vector<long long> MotoreSituazione::versioneDati() const
 {
-    m_tirCalcolato = 0;
-    m_tirNonCalcolato = false;
-    if (m_o.cliente == 0) return;
-    m_flussi.svuota();
+    std::vector<long long> v = m_o.work.dataVersion();
+    const std::vector<long long> dati = m_o.dati.dataVersion();
+    v.insert(v.end(), dati.begin(), dati.end());
+    return v;
+}
 
+namespace
+{
+
+// The conditions of a subtotal's kind on the product and its category.
+void condizioniSubtotale(QString &sql, dao::Params &params, const QString &codice, const QString &gruppo,
+                         int tipo)
+{
+    if (tipo == 0) {
+        sql += QStringLiteral(" AND TabCategorie.Codice = ?");
+        params.emplace_back(codice);
+        if (!gruppo.trimmed().isEmpty()) {
+            sql += QStringLiteral(" AND TabProdotti.Gruppo = ?");
+            params.emplace_back(gruppo);
+        }
+    } else if (tipo == 1) {
+        sql += QStringLiteral(" AND TabCategorie.Totale = ?");
+        params.emplace_back(codice);
+    }
+}
+
+} // namespace
+
+std::vector<MotoreSituazione::MandatoTir>
+MotoreSituazione::leggiMandatiTir(const QString &codice, const QString &gruppo, int tipo) const
+{
     const QString t = TabellaLavoroAmmessa(m_o.tabMovTemp);
     QString sql =
         QStringLiteral(
@@ -809,78 +956,85 @@ void MotoreSituazione::TirSubtotale(const QString &codice, const QString &gruppo
             "WHERE TabProdotti.BuoniCattivi > '0'")
             .arg(t);
     dao::Params params;
-    if (tipo == 0) {
-        sql += QStringLiteral(" AND TabCategorie.Codice = ?");
-        params.emplace_back(codice);
-        if (!gruppo.trimmed().isEmpty()) {
-            sql += QStringLiteral(" AND TabProdotti.Gruppo = ?");
-            params.emplace_back(gruppo);
-        }
-    } else if (tipo == 1) {
-        sql += QStringLiteral(" AND TabCategorie.Totale = ?");
-        params.emplace_back(codice);
-    }
-    sql += QStringLiteral(" ORDER BY MovMandato, MovData");
-    dao::Recordset rs = m_o.work.openRecordset(sql, dao::RecordsetType::Snapshot, params);
-    if (rs.eof()) {
-        rs.close();
-        return;
-    }
+    condizioniSubtotale(sql, params, codice, gruppo, tipo);
+    // The movement code settles the order of a mandate's movements of one day.
+    sql += QStringLiteral(" ORDER BY MovMandato, MovData, MovCodice");
+    dao::Cursor rs = m_o.work.openCursor(sql, params);
 
     enum { cMandato, cData, cImporto, cQuote, cSpese, cCommissioni, cSegno, cTipo, cProdotto, cMoneta };
     const Campi c(rs, {"MovMandato", "MovData", "MovImporto", "MovQuote", "MovSpese", "MovCommissioni",
                        "Segno", "Tipo", "Codice", "Moneta"});
     const bool lordo = m_o.imp.lordo;
-    const QString euro = m_o.imp.valuta.codEuro;
-    RicercheValutazione ricerche(m_o.dati, m_o.imp.decimali, m_o.imp.valuta);
-
-    QString mandato;
-    QString prodotto, moneta;
-    bool inCorso = false;
-    double quote = 0;
-    std::int32_t primaData = 0;
-    Importo versamenti, prelievi, trasfEntrata, trasfUscita;
-    int taglio = 0;
-
-    auto chiudi = [&] {
-        const bool conQuote = arrotonda(quote, 3) > 0;
-        double valore = 0;
-        double plusMinus = 0;
-        if (m_o.mostraChiusi || conQuote) {
-            m_indiceFinale = ricerche.indice(prodotto, m_o.dataFine);
-            valore = m_indiceFinale * quote;
-            if (moneta != euro) {
-                const double cambio = ricerche.cambio(moneta, m_o.dataFine);
-                if (cambio > 0) valore /= cambio;
-            }
-            valore = arrotonda(valore, 2);
-            const double effettivo =
-                lordo ? versamenti.lordo + trasfEntrata.lordo + trasfUscita.lordo - prelievi.netto
-                      : versamenti.netto + trasfEntrata.netto + trasfUscita.netto - prelievi.lordo;
-            plusMinus = valore - effettivo;
-        } else {
-            m_flussi.tronca(taglio);
-        }
-        if (conQuote) {
-            m_segnoTir = segnoSeiDecimali(plusMinus);
-            m_flussi.aggiungi(-valore, double(m_o.dataFine) - primaData + 1);
-            taglio = m_flussi.num;
-        }
-    };
-
+    const QString &euro = m_o.imp.valuta.codEuro;
+    std::vector<MandatoTir> mandati;
     for (; !rs.eof(); rs.moveNext()) {
         const QString questo = vb::Trim(campi::testo(rs.field(c[cMandato])));
-        if (!inCorso || questo != mandato) {
-            if (inCorso) chiudi();
-            mandato = questo;
-            prodotto = campi::testo(rs.field(c[cProdotto]));
-            quote = 0;
-            primaData = giorno(rs.field(c[cData]));
-            versamenti = prelievi = trasfEntrata = trasfUscita = Importo{};
-            inCorso = true;
+        const std::int32_t data = giorno(rs.field(c[cData]));
+        if (mandati.empty() || questo != mandati.back().mandato) {
+            MandatoTir &nuovo = mandati.emplace_back();
+            nuovo.mandato = questo;
+            nuovo.prodotto = campi::testo(rs.field(c[cProdotto]));
+            nuovo.primaData = data;
         }
-        moneta = campi::testo(rs.field(c[cMoneta]));
-        if (moneta != euro) {
+        const double l = campi::numero(rs.field(c[cImporto]));
+        const double n = l - campi::numero(rs.field(c[cSpese])) - campi::numero(rs.field(c[cCommissioni]));
+        mandati.back().aggiungi(vb::Left(vb::Trim(campi::testo(rs.field(c[cSegno]))), 1),
+                                vb::Trim(campi::testo(rs.field(c[cTipo]))),
+                                campi::numero(rs.field(c[cQuote])), data, l, n,
+                                campi::testo(rs.field(c[cMoneta])), lordo, euro);
+    }
+    return mandati;
+}
+
+bool MotoreSituazione::mandatiTirDallaValutazione(const QString &codice, const QString &gruppo, int tipo,
+                                                  std::vector<const MandatoTir *> &mandati) const
+{
+    const RigheTir *righe = m_righeTir.get();
+    if (!righe || righe->file != m_o.work.path() || righe->tabella != m_o.tabMovTemp ||
+        righe->euro != m_o.imp.valuta.codEuro || righe->lordo != m_o.imp.lordo ||
+        righe->versione != versioneDati())
+        return false;
+    // The products the subtotal takes, asked of the tables as its query would ask them.
+    QString sql = QStringLiteral(
+        "SELECT TabProdotti.Codice FROM TabProdotti INNER JOIN TabCategorie ON TabProdotti.Categoria = "
+        "TabCategorie.Codice WHERE TabProdotti.BuoniCattivi > '0'");
+    dao::Params params;
+    condizioniSubtotale(sql, params, codice, gruppo, tipo);
+    QSet<QString> prodotti;
+    for (dao::Cursor rs = m_o.work.openCursor(sql, params); !rs.eof(); rs.moveNext()) {
+        const dao::Value p = rs.field(0);
+        // A product met twice would bring its movements twice: the query says what then.
+        if (!p.isText() || prodotti.contains(p.toString())) return false;
+        prodotti.insert(p.toString());
+    }
+    for (const MandatoTir &m : righe->mandati)
+        if (prodotti.contains(m.codiceProdotto)) mandati.push_back(&m);
+    return true;
+}
+
+void MotoreSituazione::TirSubtotale(const QString &codice, const QString &gruppo, int tipo)
+{
+    m_tirCalcolato = 0;
+    m_tirNonCalcolato = false;
+    if (m_o.cliente == 0) return;
+    m_flussi.svuota();
+
+    // The mandates as the last valuation read them while nothing has changed since; else read.
+    std::vector<MandatoTir> letti;
+    std::vector<const MandatoTir *> mandati;
+    if (!mandatiTirDallaValutazione(codice, gruppo, tipo, mandati)) {
+        letti = leggiMandatiTir(codice, gruppo, tipo);
+        for (const MandatoTir &m : letti)
+            mandati.push_back(&m);
+    }
+    if (mandati.empty()) return;
+
+    const bool lordo = m_o.imp.lordo;
+    const QString euro = m_o.imp.valuta.codEuro;
+    RicercheValutazione ricerche(m_o.dati, m_o.imp.decimali, m_o.imp.valuta);
+    int taglio = 0;
+    for (const MandatoTir *m : mandati) {
+        for (const QString &moneta : m->monete) {
             for (ValutaUsata &slot : m_valute) {
                 if (slot.moneta == moneta) break;
                 if (slot.moneta.isEmpty()) {
@@ -892,30 +1046,33 @@ void MotoreSituazione::TirSubtotale(const QString &codice, const QString &gruppo
                 }
             }
         }
-        const QString segno = vb::Left(vb::Trim(campi::testo(rs.field(c[cSegno]))), 1);
-        const QString tipo = vb::Trim(campi::testo(rs.field(c[cTipo])));
-        const bool piu = segno == QLatin1String("+");
-        const bool meno = segno == QLatin1String("-");
-        const double q = campi::numero(rs.field(c[cQuote]));
-        if (piu) quote += q;
-        if (meno) quote -= q;
-        const double giornoFlusso = double(giorno(rs.field(c[cData]))) - primaData + 1;
-        const double l = campi::numero(rs.field(c[cImporto]));
-        const double n = l - campi::numero(rs.field(c[cSpese])) - campi::numero(rs.field(c[cCommissioni]));
-        const bool trasferimento = tipo == QLatin1String("T") || tipo == QLatin1String("S");
-        const bool conFlusso = tipo != QLatin1String("X") && tipo != QLatin1String("R");
-        if (piu) {
-            if (tipo == QLatin1String("V")) versamenti.aggiungi(l, n);
-            if (trasferimento) trasfEntrata.aggiungi(l, n);
-            if (conFlusso) m_flussi.aggiungi(lordo ? l : n, giornoFlusso);
-        } else if (meno) {
-            if (tipo == QLatin1String("P")) prelievi.aggiungi(l, n);
-            if (trasferimento) trasfUscita.aggiungi(-l, -n);
-            if (conFlusso) m_flussi.aggiungi(-(lordo ? l : n), giornoFlusso);
+        for (std::size_t k = 0; k < m->importi.size(); ++k)
+            m_flussi.aggiungi(m->importi[k], m->giorni[k]);
+
+        const bool conQuote = arrotonda(m->quote, 3) > 0;
+        double valore = 0;
+        double plusMinus = 0;
+        if (m_o.mostraChiusi || conQuote) {
+            m_indiceFinale = ricerche.indice(m->prodotto, m_o.dataFine);
+            valore = m_indiceFinale * m->quote;
+            if (m->moneta != euro) {
+                const double cambio = ricerche.cambio(m->moneta, m_o.dataFine);
+                if (cambio > 0) valore /= cambio;
+            }
+            valore = arrotonda(valore, 2);
+            const Importo &v = m->versamenti, &p = m->prelievi, &tp = m->trasfEntrata, &tn = m->trasfUscita;
+            const double effettivo =
+                lordo ? v.lordo + tp.lordo + tn.lordo - p.netto : v.netto + tp.netto + tn.netto - p.lordo;
+            plusMinus = valore - effettivo;
+        } else {
+            m_flussi.tronca(taglio);
+        }
+        if (conQuote) {
+            m_segnoTir = segnoSeiDecimali(plusMinus);
+            m_flussi.aggiungi(-valore, double(m_o.dataFine) - m->primaData + 1);
+            taglio = m_flussi.num;
         }
     }
-    chiudi();
-    rs.close();
     TirSituazione(QStringLiteral("!"));
 }
 

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace nivaro
@@ -178,6 +179,9 @@ class MotoreSituazione
     void azzeraValuteUsate();
 
   private:
+    struct MandatoTir; // what a mandate's rows give the subtotal rates
+    struct RigheTir;   // those the last valuation read, kept for the subtotal rates
+
     void avvisa(const QString &testo, AvvisoSituazione::Titolo tipo, bool esclamazione,
                 const QString &titolo = QString()) const;
     bool copia(std::int32_t cliente, bool svuota);
@@ -188,6 +192,10 @@ class MotoreSituazione
     std::size_t postoMandatoRateo(const QString &mandato);
     bool prodottoRivalutabile(const QString &prodotto) const;
     void cedoleMandati();
+    std::vector<long long> versioneDati() const;
+    std::vector<MandatoTir> leggiMandatiTir(const QString &codice, const QString &gruppo, int tipo) const;
+    bool mandatiTirDallaValutazione(const QString &codice, const QString &gruppo, int tipo,
+                                    std::vector<const MandatoTir *> &mandati) const;
 
     OpzioniSituazione m_o;
     SegnalazioniSituazione *m_s;
@@ -212,6 +220,8 @@ class MotoreSituazione
 
     std::vector<QString> m_mandatiRateo{QString()};
     std::vector<std::int32_t> m_movimentiRateo{0};
+
+    std::shared_ptr<const RigheTir> m_righeTir;
 
     std::array<ValutaUsata, kSlotValute> m_valute{};
     std::int32_t m_dataCambioMinima = 99999;

@@ -252,6 +252,52 @@ TEST_F(TreMandati, SubtotalRates)
     EXPECT_EQ(m.tirCalcolato(), 0);
 }
 
+// The subtotals after a valuation take the mandates it read; they must be what reading the work
+// table gives, also once the table or the mode has changed since.
+TEST_F(TreMandati, SubtotalRatesAsTheWorkTableSays)
+{
+    struct Esito {
+        double tir;
+        bool nonCalcolato;
+        int flussi;
+        int segno;
+        bool operator==(const Esito &) const = default;
+    };
+    const struct {
+        const char *codice, *gruppo;
+        int tipo;
+    } casi[] = {{"AZIONARI", "A", 0}, {"AZIONARI", " ", 0}, {"OBBLIGAZ", "", 0},
+                {"1", "", 1},         {"2", "", 1},         {"", "", 3}};
+    auto subtotali = [&](MotoreSituazione &m) {
+        std::vector<Esito> e;
+        for (const auto &c : casi) {
+            m.TirSubtotale(QString::fromLatin1(c.codice), QString::fromLatin1(c.gruppo), c.tipo);
+            e.push_back({m.tirCalcolato(), m.tirNonCalcolato(), m.flussi().num, m.segnoTir()});
+        }
+        return e;
+    };
+    o.imp.lordo = true;
+    MotoreSituazione valutato(o, &avvisi);
+    situazione(valutato);
+    MotoreSituazione letto(o, &avvisi); // the same table, no valuation
+    EXPECT_EQ(subtotali(valutato), subtotali(letto));
+
+    // A movement added to the table after the valuation counts.
+    o.work.execute(QStringLiteral("INSERT INTO MovCliente (MovCodice, MovMandato, MovCausale, MovData, "
+                                  "MovQuote, MovImporto, MovSpese, MovCommissioni) VALUES "
+                                  "(9999, 'M1', '002', ?, 5, 60, 0, 0)"),
+                   {D + 150});
+    const std::vector<Esito> dopo = subtotali(letto);
+    EXPECT_EQ(dopo[0].flussi, 8);
+    EXPECT_EQ(subtotali(valutato), dopo);
+
+    // So does the net mode chosen after it.
+    situazione(valutato);
+    valutato.opzioni().imp.lordo = false;
+    letto.opzioni().imp.lordo = false;
+    EXPECT_EQ(subtotali(valutato), subtotali(letto));
+}
+
 TEST_F(TreMandati, AccruedCouponIsReplacedByEveryRun)
 {
     libro.mandatoCedola(QStringLiteral("MC"), QStringLiteral("FONDO"), 30, 1, 3);
