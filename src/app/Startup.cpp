@@ -51,6 +51,21 @@ std::uint8_t byteIni(const QString &sezione, const QString &chiave)
 
 } // namespace
 
+QSize Startup::DimensioneMdi(const QSize &tenuta, long larghezzaSchermo, const QSize &area)
+{
+    // The held 12120 by 9120 filled the screens of its day; on a larger display the window takes
+    // the work area instead of leaving most of it empty.
+    if (larghezzaSchermo - 120 <= 13000) return tenuta;
+    if (area.width() <= tenuta.width() || area.height() <= tenuta.height()) return tenuta;
+    return area;
+}
+
+QSize Startup::DimensioneMdi() const
+{
+    return DimensioneMdi(QSize(gLarghezzaMdi, gAltezzaMdi), gLarghezzaSchermo,
+                         AreaDisponibileTwips(this).size());
+}
+
 Startup::Startup(std::int16_t schermoIniziale, bool avvioFallito, const QString &rigaComando, QWidget *parent)
     : QMainWindow(parent), mRigaComando(rigaComando), mSchermoIniziale(schermoIniziale),
       mAvvioFallito(avvioFallito)
@@ -154,7 +169,7 @@ bool Startup::Carica()
     BloccaDimensioni(true);
     // The load steps go on past a failure, as the start-up always did.
     vb::ResumeNext([&] {
-        long larghezza = gLarghezzaMdi, altezza = gAltezzaMdi;
+        long larghezza = DimensioneMdi().width(), altezza = DimensioneMdi().height();
         if (mSchermoIniziale == 2) {
             larghezza = 9660;
             altezza = gAltezzaSchermo;
@@ -296,11 +311,11 @@ void Startup::Mu_PersPort_Click(int indice)
     const Geometria g = GeometriaTwips(*this);
     switch (indice) {
     case 0:
-        ImpostaTwips(g.left, g.top, gLarghezzaMdi, gAltezzaMdi);
+        ImpostaTwips(g.left, g.top, DimensioneMdi().width(), DimensioneMdi().height());
         break;
     case 1:
         MostraMenu(false);
-        ImpostaTwips(g.left, g.top, gLarghezzaMdi, gAltezzaMdi);
+        ImpostaTwips(g.left, g.top, DimensioneMdi().width(), DimensioneMdi().height());
         break;
     case 2:
         MostraMenu(false);

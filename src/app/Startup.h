@@ -1,6 +1,7 @@
 #pragma once
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -44,6 +45,10 @@ class Startup : public QMainWindow
     // The open start screen of a code, if any.
     Schermata *schermoAperto(int codice) const;
 
+    // The common size from the held size, the screen width the start-up computed and the work
+    // area, all in twips.
+    static QSize DimensioneMdi(const QSize &tenuta, long larghezzaSchermo, const QSize &area);
+
     QAction *Mu_end = nullptr;
     QMenu *Mu_Base = nullptr;
     std::array<QAction *, 5> Mu_PersPort{};
@@ -64,6 +69,8 @@ class Startup : public QMainWindow
     void Attivazione();
     void BloccaDimensioni(bool blocca);
     void ImpostaTwips(long left, long top, long width, long height);
+    // The size of the main window for the start screens that take the common size.
+    QSize DimensioneMdi() const;
     void ApplicaSfondo();
     void ImpostaModo(std::uint8_t modo);
     // A start screen closed: screens 1 to 3 show the menus again; the program ends unless screen 4

@@ -26,13 +26,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace nivaro
 {
@@ -44,6 +48,8 @@ constexpr int kTastoHome = 36;
 constexpr int kTastoSu = 38;
 constexpr int kTastoGiu = 40;
 constexpr int kTipoEC = 4;
+// What a grid cell keeps clear around its text, in pixels.
+constexpr int kMargineCella = 6;
 
 const char *const kErrori[] = {"",
                                "CODICE CLIENTE INESISTENTE",
@@ -147,10 +153,9 @@ PersCliente::PersCliente(QWidget *parent) : Schermata(QStringLiteral("PersClient
     Grid1->setFixedRows(1);
     Grid1->setFixedCols(1);
     Grid1->setSelectionMode(grid::TextGrid::SelectionByRow);
-    for (int c = 0; c < 12; ++c) {
+    for (int c = 0; c < 12; ++c)
         Grid1->setTextMatrix(0, c, TitoliPatrimonio()[std::size_t(c)]);
-        Grid1->setColWidth(c, LarghezzePatrimonio()[std::size_t(c)]);
-    }
+    AdattaColonne();
     connect(Grid1, &grid::TextGrid::mousePressed, this,
             [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int) { m_xMouse = x; });
     connect(Grid1, &grid::TextGrid::activated, this, [this](int riga, int) { doppioClickGriglia(riga); });
@@ -202,9 +207,29 @@ PersCliente::PersCliente(QWidget *parent) : Schermata(QStringLiteral("PersClient
     righe->addWidget(StatusBar1);
 }
 
+void PersCliente::AdattaColonne()
+{
+    // The fixed-pitch font shows "PRG", "GP", nine-digit mandates and the product's 27 characters
+    // wider than their widths in twips: a column never gets narrower than what it shows.
+    const QFontMetrics metriche(Grid1->font());
+    for (int c = 0; c < 12; ++c) {
+        int testo = 0;
+        for (int r = 0; r < Grid1->Rows(); ++r)
+            testo = std::max(testo, metriche.horizontalAdvance(vb::RTrim(Grid1->TextMatrix(r, c))));
+        const int larghezza = static_cast<int>(std::ceil(forms::pixelsToTwips(testo + kMargineCella, Grid1)));
+        Grid1->setColWidth(c, std::max(LarghezzePatrimonio()[std::size_t(c)], larghezza));
+    }
+}
+
 void PersCliente::showEvent(QShowEvent *evento)
 {
     Schermata::showEvent(evento);
+    // The screen fills the main window, as it always opened maximised.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        if (!sub->isMaximized()) sub->showMaximized();
+    } else if (!isMaximized() && isWindow() && parentWidget()) {
+        showMaximized();
+    }
     gTabMovTemp = QStringLiteral("MovPersCli");
     if (m_caricata) return;
     m_caricata = true;
@@ -323,6 +348,12 @@ void PersCliente::RiempiGriglia()
         Grid1->setRows(riga + 1);
         for (int c = 0; c < 12; ++c)
             Grid1->setTextMatrix(riga, c, m_celle.back()[std::size_t(c)]);
+    }
+    AdattaColonne();
+    if (!p.righe.empty()) {
+        // The first mandate is the current row, not the empty row under the captions.
+        Grid1->setRow(2);
+        Grid1->setRowSel(2);
     }
     Grid1->setRedraw(true);
     if (!p.righe.empty()) {

@@ -50,6 +50,8 @@ class PersCliente : public Schermata
     void ImpostaDataIniziale();
     void EstraiMovimenti();
     void RiempiGriglia();
+    // Each column as wide as its widest text, never narrower than its width in twips.
+    void AdattaColonne();
     void StampaPatrimonio();
     void SceltaData(int indice);
 

@@ -554,7 +554,12 @@ void PersPort::carica()
         vb::Trim(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("NettoLordo")));
     mNettoLordo = nl.isEmpty() ? QLatin1Char('N') : nl.at(0).toUpper();
     Combo1->setCurrentIndex(mNettoLordo == QLatin1Char('N') ? 0 : 1);
-    if (mSceltaLibera) ImpostaPeriodo(Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8], 1, long(Oggi().day()));
+    // A client handed over with his period keeps it; without one (the command line's client) the
+    // period option gives it.
+    if (mSceltaLibera || gDataAl <= 0) {
+        if (!mSceltaLibera) gDataScelta = Oggi();
+        ImpostaPeriodo(Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8], 1, long(Oggi().day()));
+    }
     mAggiornando = false;
     SvuotaLavoro();
     if (mSceltaLibera) CaricaClientiPersonalizzati();

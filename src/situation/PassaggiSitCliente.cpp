@@ -29,15 +29,6 @@ void mostra(Schermo schermo, QWidget *chiamante, const std::function<void(Scherm
 
 } // namespace
 
-void ApriChkCli(PassaggioChkCli &p, QWidget *chiamante)
-{
-    gCodiceScelto = p.codiceIniziale;
-    gDescrizioneScelta.clear();
-    gCodCliente = 0;
-    mostra(Schermo::ChkCli, chiamante);
-    p.cliente = gCodCliente;
-}
-
 void ApriCopiaMandati(const PassaggioCopiaMandati &p, QWidget *chiamante)
 {
     gParametro = std::int16_t(p.modo);

@@ -9,13 +9,6 @@ class QWidget;
 namespace nivaro
 {
 
-// Client search on the code box (ChkCli).
-struct PassaggioChkCli {
-    QString codiceIniziale;   // in: gCodiceScelto, the box's text
-    std::int32_t cliente = 0; // out: gCodCliente, above 0 when a client was picked
-};
-void ApriChkCli(PassaggioChkCli &p, QWidget *chiamante);
-
 // Copy of mandates by balance (modo 0) or by invested capital (1); the copy names its own work
 // movement table, so the situation's goes back to "MovCliente" afterwards.
 struct PassaggioCopiaMandati {

@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,6 +34,8 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace nivaro
@@ -47,9 +50,13 @@ constexpr int kTastoHome = 36;
 constexpr int kTastoSu = 38;
 constexpr int kTastoGiu = 40;
 
-// Column widths in twips: the year, then amounts, then percentages.
-constexpr std::array<int, 13> kLarghezze{700,  1350, 1350, 1250, 1250, 1250, 1350,
-                                         1350, 1250, 900,  900,  900,  900};
+// The widest figure each column is sized for: the year, amounts, then percentages.
+const char *const kCampione[] = {"9999",          "-9.999.999,99", "-9.999.999,99", "-9.999.999,99",
+                                 "-9.999.999,99", "-9.999.999,99", "-9.999.999,99", "-9.999.999,99",
+                                 "-9.999.999,99", "-9.999,99",     "-9.999,99",     "-9.999,99",
+                                 "-9.999,99"};
+// What a grid cell keeps clear around its text, in pixels.
+constexpr int kMargineCella = 6;
 
 } // namespace
 
@@ -124,9 +131,17 @@ SitAnnua::SitAnnua(QWidget *parent) : Schermata(QStringLiteral("SitAnnua"), pare
     TDBGrid1->setFixedRows(1);
     TDBGrid1->setFixedCols(0);
     TDBGrid1->setSelectionMode(grid::TextGrid::SelectionByRow);
+    // Each column holds its caption and its widest figure whole, with one character of air, so
+    // that right-aligned captions and figures never run into the next column.
+    const QFontMetrics metriche(TDBGrid1->font());
+    const int cifra = metriche.horizontalAdvance(QLatin1Char('0'));
     for (int c = 0; c < int(kColonneAnnua.size()); ++c) {
-        TDBGrid1->setTextMatrix(0, c, QString::fromLatin1(kColonneAnnua[std::size_t(c)].titolo));
-        TDBGrid1->setColWidth(c, kLarghezze[std::size_t(c)]);
+        const QString titolo = QString::fromLatin1(kColonneAnnua[std::size_t(c)].titolo);
+        TDBGrid1->setTextMatrix(0, c, titolo);
+        const int testo = std::max(metriche.horizontalAdvance(titolo),
+                                   metriche.horizontalAdvance(QString::fromLatin1(kCampione[c])));
+        TDBGrid1->setColWidth(
+            c, static_cast<int>(std::ceil(forms::pixelsToTwips(testo + cifra + kMargineCella, TDBGrid1))));
         TDBGrid1->setColAlignment(c, c == 0 ? 4 : 7);
     }
     TDBGrid1->viewport()->setMouseTracking(true);

@@ -23,7 +23,6 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "reports/EspMonB.h"
-#include "situation/CercaClienti.h"
 #include "situation/EspMarry.h"
 #include "situation/PassaggiSitCliente.h"
 #include "situation/PosizioniCliente.h"
@@ -32,6 +31,7 @@
 #include "situation/Spicchi.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
+#include "ui/CaselleCliente.h"
 #include "ui/Clessidra.h"
 #include "ui/Datario.h"
 #include "ui/FileCliente.h"
@@ -260,10 +260,10 @@ void SitCliente::costruisciBase()
 
     auto *intestazione = new QLabel(QStringLiteral(" abbin.   gruppo"), pctBase);
     intestazione->setObjectName(QStringLiteral("lbAbbinTeam"));
-    colloca(intestazione, 4000, 800, 1400, 200);
+    colloca(intestazione, 4000, 790, 1700, 220);
     LbAbbin = new QLabel(pctBase);
     LbAbbin->setObjectName(QStringLiteral("LbAbbin"));
-    colloca(LbAbbin, 4000, 990, 600, 220);
+    colloca(LbAbbin, 4000, 1000, 600, 220);
     lbTeam = new QLabel(pctBase);
     lbTeam->setObjectName(QStringLiteral("lbTeam"));
     colloca(lbTeam, 4650, 990, 1800, 220);
@@ -468,10 +468,6 @@ void SitCliente::costruisciMenu()
     connettiVoce(Msc_TipoEC, [this] { Msc_TipoEC_Click(); });
     connettiVoce(Msc_indTt, [this] { Msc_indTt_Click(); });
     connettiVoce(Msc_layout, [this] { Msc_layout_Click(); });
-    connettiVoce(Mu_torta, [this] {
-        pctTorta->show();
-        pctTorta->raise();
-    });
 }
 
 // ---- Load, activation, unload ----
@@ -730,6 +726,10 @@ bool SitCliente::event(QEvent *evento)
     if (evento->type() == QEvent::Show && !m_caricata) {
         m_caricata = true;
         Carica();
+        // Its first activation builds the situation: ask for it where no window manager gives it.
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && !isActiveWindow()) activateWindow();
+        });
     }
     const bool r = Schermata::event(evento);
     if (evento->type() == QEvent::WindowActivate) Attivazione();
@@ -739,6 +739,11 @@ bool SitCliente::event(QEvent *evento)
 void SitCliente::resizeEvent(QResizeEvent *evento)
 {
     Schermata::resizeEvent(evento);
+    adattaGriglia();
+}
+
+void SitCliente::adattaGriglia()
+{
     if (isMinimized() || !Grid1) return;
     const long larghezza = long(forms::pixelsToTwips(pctBase->width(), this));
     const long altezza = long(forms::pixelsToTwips(pctBase->height(), this));
@@ -881,8 +886,12 @@ void SitCliente::controllaCliente(int indice)
         ImpostaPulsanteSocieta();
         m_s.saltaControllo = true;
         Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
-        m_s.campoCorrente = 2;
-        CampoSuccessivo();
+        // A new code moves on past the name; an arrow or Tab out of an unchanged code goes its way.
+        if (cambiato) {
+            m_s.campoCorrente = 2;
+            CampoSuccessivo();
+            SelezionaCampo(m_s.campoCorrente);
+        }
         m_s.saltaControllo = false;
         m_s.valoreDopo = testo;
         return;
@@ -895,34 +904,18 @@ void SitCliente::controllaCliente(int indice)
             Txt[1]->clear();
             PulisciCliente();
         } else {
-            std::vector<ClienteTrovato> trovati;
-            try {
-                gCercaSuChiusi = CheckClose->isChecked();
-                trovati = CercaNomiClienti(testo);
-            } catch (const vb::Error &e) {
-                mostraErroreDb(e);
-            }
-            if (trovati.empty()) {
+            OpzioniCliente o;
+            o.intero = true;
+            o.ancheChiusi = CheckClose->isChecked();
+            o.scostamento = 360;
+            m_s.saltaControllo = true;
+            const EsitoCliente esito = ClienteDaNome(testo, Txt[1], Txt[2], o);
+            m_s.saltaControllo = false;
+            if (esito == EsitoCliente::NonTrovato) {
                 m_s.valoreDopo.clear();
                 return; // error 2
             }
-            std::int32_t scelto = 0;
-            if (trovati.size() == 1) {
-                scelto = trovati.front().codice;
-            } else {
-                m_s.saltaControllo = true;
-                if (SceltaClienteDaLista()) scelto = SceltaClienteDaLista()(trovati, Txt[2]);
-                m_s.saltaControllo = false;
-            }
-            if (scelto > 0) {
-                try {
-                    LeggiCliente(scelto, MostraAvviso);
-                } catch (const vb::Error &e) {
-                    mostraErroreDb(e);
-                }
-                Txt[1]->setText(QString::number(gCodCliente));
-                Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
-            } else {
+            if (esito != EsitoCliente::Preso) {
                 Txt[1]->clear();
                 CampoTesto::SospendiControlli sospesi;
                 Txt[2]->setFocus();
@@ -983,26 +976,19 @@ void SitCliente::LeggiPrimoMovimento()
 void SitCliente::RicercaCampo()
 {
     if (m_s.campoCorrente != 1 || !Txt[1]->isEnabled()) return;
-    gInRicerca = true;
-    gCodiceScelto = vb::Trim(Txt[1]->text());
-    gDescrizioneScelta.clear();
-    m_s.inCaricamento = true;
     const std::int32_t prima = gCodCliente;
-    PassaggioChkCli p;
-    p.codiceIniziale = gCodiceScelto;
-    ApriChkCli(p, this);
-    if (p.cliente > 0) {
-        Txt[1]->setText(QString::number(p.cliente));
-        Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
-        m_s.inCaricamento = false;
-        gInRicerca = false;
-        CampoTesto::SospendiControlli sospesi;
-        Txt[2]->setFocus();
-    } else {
-        gCodCliente = prima;
-    }
+    m_s.inCaricamento = true;
+    OpzioniCliente o;
+    o.intero = true;
+    const EsitoCliente esito = ClienteDaRicerca(this, Txt[1], Txt[2], o);
     m_s.inCaricamento = false;
     gInRicerca = false;
+    if (esito != EsitoCliente::Preso) {
+        gCodCliente = prima;
+        return;
+    }
+    // Leaving the code box checks the new code: the client is read and the situation rebuilt.
+    Txt[2]->setFocus();
 }
 
 void SitCliente::CampoPrecedente()
@@ -1732,6 +1718,9 @@ bool SitCliente::eventFilter(QObject *oggetto, QEvent *evento)
         break;
     case QEvent::MouseButtonDblClick:
         if (Grid1 && oggetto == Grid1->viewport()) Grid1_DblClick();
+        break;
+    case QEvent::Resize:
+        if (oggetto == pctBase) adattaGriglia();
         break;
     case QEvent::Show:
     case QEvent::Hide:

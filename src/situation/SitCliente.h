@@ -245,6 +245,7 @@ class SitCliente : public Schermata
     void connettiVoce(QAction *voce, std::function<void()> azione);
     void Carica();
     void CaricaRigheEsportazione();
+    void adattaGriglia();
     void AggiornaBlocco();
     OpzioniSituazione opzioni() const;
     PeriodoGriglia periodoGriglia() const;

@@ -1,7 +1,7 @@
 #include "app/AvvioIniziale.h"
 #include "common/Globali.h"
 
-#include "support/InstallazioneProva.h"
+#include "support/Installazione.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -16,39 +16,79 @@ struct RigaCaso {
     const char *riga;
     int schermo;
     const char *operatore;
-    int left, top, cliente;
-    bool diagnostica;
+    int left = 0, top = 0, cliente = 0;
+    bool diagnostica = false;
 };
 
 } // namespace
 
 TEST(AvvioIniziale, CommandLineFields)
 {
-    provaapp::InstallazioneProva inst;
+    testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
     inst.scrivi("prog/Nivaro.ini", "[PATH]\r\n");
     const RigaCaso casi[] = {
-        {"empty line", "", 9, "", 0, 0, 0, false},
-        {"one field takes nothing", "op1", 9, "", 0, 0, 0, false},
-        {"screen 0", "op1|0", 0, "OP1", 0, 0, 0, false},
-        {"empty screen reads 0", "op1|", 0, "OP1", 0, 0, 0, false},
-        {"non-numeric screen reads 0", "op1|abc", 0, "OP1", 0, 0, 0, false},
-        {"leading number of the screen field", "op1| 3xyz", 3, "OP1", 0, 0, 0, false},
-        {"screen rounded", "op1|2.6", 3, "OP1", 0, 0, 0, false},
-        {"negative screen is diagnostic menu", "op1|-1", 9, "OP1", 0, 0, 0, true},
-        {"three fields", "op1|4|100", 4, "OP1", 100, 0, 0, false},
-        {"five fields", "op1|4|100|200|1234", 4, "OP1", 100, 200, 1234, false},
-        {"fields after the fifth ignored", "op1|4|100|200|1234|9|9", 4, "OP1", 100, 200, 1234, false},
-        {"non-numeric left and top", "op1|4|x|y", 4, "OP1", 0, 0, 0, false},
-        {"Italian decimals in a position", "op1|4|100,6", 4, "OP1", 101, 0, 0, false},
-        {"quoted fields", "\"op1\"|\"4\"|\"100\"|\"200\"|\"1234\"", 4, "OP1", 100, 200, 1234, false},
-        {"screen too large is any other", "op1|99999", kSchermoFuoriScala, "OP1", 0, 0, 0, false},
-        {"negative screen too large is any other", "op1|-99999", kSchermoFuoriScala, "OP1", 0, 0, 0, false},
-        {"left, top and client too large read 0", "op1|4|40000|-40000|9999999999", 4, "OP1", 0, 0, 0, false},
-        {"largest values that fit", "op1|4|32767|-32768|2147483647", 4, "OP1", 32767, -32768, 2147483647,
-         false},
+        {.nome = "empty line", .riga = "", .schermo = 9, .operatore = ""},
+        {.nome = "one field takes nothing", .riga = "op1", .schermo = 9, .operatore = ""},
+        {.nome = "screen 0", .riga = "op1|0", .schermo = 0, .operatore = "OP1"},
+        {.nome = "empty screen reads 0", .riga = "op1|", .schermo = 0, .operatore = "OP1"},
+        {.nome = "non-numeric screen reads 0", .riga = "op1|abc", .schermo = 0, .operatore = "OP1"},
+        {.nome = "leading number of the screen field", .riga = "op1| 3xyz", .schermo = 3, .operatore = "OP1"},
+        {.nome = "screen rounded", .riga = "op1|2.6", .schermo = 3, .operatore = "OP1"},
+        {.nome = "negative screen is diagnostic menu",
+         .riga = "op1|-1",
+         .schermo = 9,
+         .operatore = "OP1",
+         .diagnostica = true},
+        {.nome = "three fields", .riga = "op1|4|100", .schermo = 4, .operatore = "OP1", .left = 100},
+        {.nome = "five fields",
+         .riga = "op1|4|100|200|1234",
+         .schermo = 4,
+         .operatore = "OP1",
+         .left = 100,
+         .top = 200,
+         .cliente = 1234},
+        {.nome = "fields after the fifth ignored",
+         .riga = "op1|4|100|200|1234|9|9",
+         .schermo = 4,
+         .operatore = "OP1",
+         .left = 100,
+         .top = 200,
+         .cliente = 1234},
+        {.nome = "non-numeric left and top", .riga = "op1|4|x|y", .schermo = 4, .operatore = "OP1"},
+        {.nome = "Italian decimals in a position",
+         .riga = "op1|4|100,6",
+         .schermo = 4,
+         .operatore = "OP1",
+         .left = 101},
+        {.nome = "quoted fields",
+         .riga = "\"op1\"|\"4\"|\"100\"|\"200\"|\"1234\"",
+         .schermo = 4,
+         .operatore = "OP1",
+         .left = 100,
+         .top = 200,
+         .cliente = 1234},
+        {.nome = "screen too large is any other",
+         .riga = "op1|99999",
+         .schermo = kSchermoFuoriScala,
+         .operatore = "OP1"},
+        {.nome = "negative screen too large is any other",
+         .riga = "op1|-99999",
+         .schermo = kSchermoFuoriScala,
+         .operatore = "OP1"},
+        {.nome = "left, top and client too large read 0",
+         .riga = "op1|4|40000|-40000|9999999999",
+         .schermo = 4,
+         .operatore = "OP1"},
+        {.nome = "largest values that fit",
+         .riga = "op1|4|32767|-32768|2147483647",
+         .schermo = 4,
+         .operatore = "OP1",
+         .left = 32767,
+         .top = -32768,
+         .cliente = 2147483647},
     };
     for (const RigaCaso &c : casi) {
-        provaapp::azzeraImpostazioni();
+        testsupport::azzeraImpostazioni();
         testsupport::ScriptedDialogs dialoghi;
         if (c.diagnostica) {
             dialoghi.answer(forms::vbOK);
@@ -67,7 +107,7 @@ TEST(AvvioIniziale, CommandLineFields)
 
 TEST(AvvioIniziale, ThreeFieldsLeaveTheTopAsItWas)
 {
-    provaapp::InstallazioneProva inst;
+    testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
     gTopMdi = 77;
     EXPECT_EQ(LeggiRigaComando("op|4|100"), 4);
     EXPECT_EQ(gLeftMdi, 100);
@@ -82,7 +122,7 @@ TEST(AvvioIniziale, ArgumentsMakeOneLineWithoutQuotes)
 
 TEST(AvvioIniziale, DiagnosticModeShowsTheIniFiles)
 {
-    provaapp::InstallazioneProva inst;
+    testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
     const QString ini = inst.scrivi("prog/Nivaro.ini", "[PATH]\r\n");
     testsupport::ScriptedDialogs dialoghi;
     dialoghi.answer(forms::vbOK);
@@ -131,7 +171,7 @@ TEST(AvvioIniziale, MainIniDiscoveryOrder)
         {"configuration folder, product name", {"config/NivaroPP.ini"}, "config/NivaroPP.ini"},
     };
     for (const Caso &c : casi) {
-        provaapp::InstallazioneProva inst;
+        testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
         for (const char *f : c.file)
             inst.scrivi(QString::fromUtf8(f), "[PATH]\r\n");
         testsupport::ScriptedDialogs dialoghi;
@@ -144,7 +184,7 @@ TEST(AvvioIniziale, MainIniDiscoveryOrder)
 
 TEST(AvvioIniziale, NoMainIniFails)
 {
-    provaapp::InstallazioneProva inst;
+    testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
     testsupport::ScriptedDialogs dialoghi;
     dialoghi.answer(forms::vbOK);
     const EsitoAvvio esito = InizializzaAvvio("OP|0", 12000, 9000);
@@ -164,7 +204,7 @@ TEST(AvvioIniziale, NoMainIniFails)
 
 TEST(AvvioIniziale, SecondaryIniFile)
 {
-    provaapp::InstallazioneProva inst;
+    testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
     const QString svr = inst.scrivi("shared/Comune.ini", "[PARAMETRI]\r\n");
     QString windows = svr;
     windows.replace('/', '\\');
@@ -207,7 +247,7 @@ TEST(AvvioIniziale, ProfileAndDatabaseNames)
          "IndiciDV.mdb"},
     };
     for (const Caso &c : casi) {
-        provaapp::InstallazioneProva inst;
+        testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
         inst.scrivi("prog/Nivaro.ini", c.ini);
         InizializzaAvvio("", 12000, 9000);
         EXPECT_EQ(gFinanziaria, c.profilo) << c.nome;

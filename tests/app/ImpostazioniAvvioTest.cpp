@@ -2,7 +2,7 @@
 #include "common/Globali.h"
 #include "platform/ini/IniFile.h"
 
-#include "support/InstallazioneProva.h"
+#include "support/Installazione.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QDir>
@@ -22,7 +22,7 @@ QString windows(QString path)
 }
 
 // A main INI file beside the program, the secondary one being the same file.
-QString iniPrincipale(const provaapp::InstallazioneProva &inst, const QByteArray &testo)
+QString iniPrincipale(const testsupport::Installazione &inst, const QByteArray &testo)
 {
     gPathIni = inst.scrivi("prog/Nivaro.ini", testo);
     gPathIniSvr = gPathIni;
@@ -33,7 +33,7 @@ QString iniPrincipale(const provaapp::InstallazioneProva &inst, const QByteArray
 
 TEST(ImpostazioniAvvio, NoUsableFolderBlock)
 {
-    provaapp::InstallazioneProva inst;
+    testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
     const QString ini = iniPrincipale(inst, "[BASE]\r\nPOSIZ=\r\n[PATH]\r\nFILE=\r\n[PATH1]\r\nFILE=" +
                                                 (inst.cartella() + "none").toUtf8() + "\r\n");
     testsupport::ScriptedDialogs dialoghi;
@@ -54,7 +54,7 @@ TEST(ImpostazioniAvvio, NoUsableFolderBlock)
 
 TEST(ImpostazioniAvvio, PreparaCartellaAddsTheOperatorFolder)
 {
-    provaapp::InstallazioneProva inst;
+    testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
     gOperatore = "OP1";
     const QString tmp = inst.cartella() + "TMP";
     EXPECT_EQ(PreparaCartella("TEMP", windows(tmp) + "\\%"), tmp + "/OP1/");
@@ -74,7 +74,7 @@ TEST(ImpostazioniAvvio, PreparaCartellaAddsTheOperatorFolder)
 
 TEST(ImpostazioniAvvio, LeggiParametriFolders)
 {
-    provaapp::InstallazioneProva inst;
+    testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
     const QString base = inst.cartella() + "base/";
     QDir().mkpath(base);
     iniPrincipale(inst, "[PATH]\r\nFILE=" + base.toUtf8() +
@@ -106,7 +106,7 @@ TEST(ImpostazioniAvvio, LeggiParametriFolders)
 
 TEST(ImpostazioniAvvio, BlankOperatorLeavesTheReportFolderUnset)
 {
-    provaapp::InstallazioneProva inst;
+    testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
     const QString base = inst.cartella() + "base/";
     QDir().mkpath(base);
     iniPrincipale(inst, "[PATH]\r\nFILE=" + base.toUtf8() + "\r\n");
@@ -121,7 +121,7 @@ TEST(ImpostazioniAvvio, BlankOperatorLeavesTheReportFolderUnset)
 
 TEST(ImpostazioniAvvio, FolderErrorsAreShownAndStartUpGoesOn)
 {
-    provaapp::InstallazioneProva inst;
+    testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
     const QString base = inst.cartella() + "gone/base/";
     iniPrincipale(inst, "[PATH]\r\nTEMP=" + (inst.cartella() + "tmp").toUtf8() +
                             "\r\n[PARAMETRI]\r\nDECIMALI=3\r\n");
@@ -153,7 +153,7 @@ TEST(ImpostazioniAvvio, FolderErrorsAreShownAndStartUpGoesOn)
 // name are never made, and relative defaults are not made in the program's folder either.
 TEST(ImpostazioniAvvio, HostileOperatorAndRelativeFoldersMakeNoFolder)
 {
-    provaapp::InstallazioneProva inst;
+    testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
     QDir().mkpath(inst.programma());
     const QString prima = QDir::currentPath();
     QDir::setCurrent(inst.programma());
@@ -191,7 +191,7 @@ TEST(ImpostazioniAvvio, HostileOperatorAndRelativeFoldersMakeNoFolder)
 
 TEST(ImpostazioniAvvio, RelativeFolderValuesAreReportedAsMissing)
 {
-    provaapp::InstallazioneProva inst;
+    testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
     const QString base = inst.cartella() + "base/";
     QDir().mkpath(base);
     QDir().mkpath(inst.programma());

@@ -30,7 +30,7 @@ TEST(frmNivaro, RigaDellaVersione)
 
 TEST(frmNivaro, MostraProgrammaEVersioneEApreIlProduttore)
 {
-    testapp::Installazione inst;
+    testsupport::Installazione inst;
     frmNivaro box;
     EXPECT_EQ(box.windowTitle(), QStringLiteral("NIVARO - CONTROLLO ATTIVITA' CLIENTI"));
     EXPECT_EQ(box.Nome->text(), (shell::programFolder() + QStringLiteral("NivaroPP")).toLower());
@@ -60,7 +60,7 @@ TEST(frmNivaro, MostraProgrammaEVersioneEApreIlProduttore)
 
 TEST(InfVelta, ILinkVannoAlDesktopComeIndirizziWebEMail)
 {
-    testapp::Installazione inst;
+    testsupport::Installazione inst;
     testsupport::FakeLauncher lanciatore;
     InfVelta box;
     testapp::attiva(box);
@@ -75,7 +75,7 @@ TEST(InfVelta, ILinkVannoAlDesktopComeIndirizziWebEMail)
 
 TEST(InfVelta, InfoSistemaNascostoSenzaProgrammaConfigurato)
 {
-    testapp::Installazione inst;
+    testsupport::Installazione inst;
     testsupport::FakeLauncher lanciatore;
     {
         InfVelta box;

@@ -48,7 +48,7 @@ class StartupTest : public ::testing::Test
                s.Mu_tipo->menuAction()->isVisible();
     }
 
-    testapp::Installazione inst;
+    testsupport::Installazione inst;
     testsupport::FakeLauncher lanciatore;
 };
 
@@ -287,6 +287,24 @@ TEST_F(StartupTest, DimensioniPerSchermoIniziale)
     EXPECT_NEAR(GeometriaTwips(s).width, 9660, 15);
     s.Mu_PersPort_Click(2);
     EXPECT_NEAR(GeometriaTwips(s).width, 10460, 15);
+}
+
+TEST(StartupDimensioneMdi, SuUnoSchermoGrandeLaFinestraPrendeLAreaDiLavoro)
+{
+    struct Caso {
+        QSize tenuta;
+        long larghezzaSchermo;
+        QSize area, attesa;
+    };
+    const Caso casi[] = {
+        {{12120, 9120}, 19320, {19200, 14760}, {19200, 14760}}, // 1280 x 1024 with a panel
+        {{12120, 9120}, 15480, {15360, 11520}, {15360, 11520}}, // 1024 x 768
+        {{12000, 9000}, 12120, {12000, 8600}, {12000, 9000}},   // a screen not larger keeps its size
+        {{12120, 9120}, 19320, {12000, 8000}, {12120, 9120}},   // an area smaller than the held size
+    };
+    for (const Caso &c : casi)
+        EXPECT_EQ(Startup::DimensioneMdi(c.tenuta, c.larghezzaSchermo, c.area), c.attesa)
+            << c.larghezzaSchermo;
 }
 
 TEST_F(StartupTest, PosizioneDallaRigaDiComandoTenutaNelloSchermo)

@@ -165,7 +165,7 @@ class SchermoControllo : public ::testing::Test
         return int(rs.field(0).toLong());
     }
 
-    testapp::Installazione inst;
+    testsupport::Installazione inst;
     std::unique_ptr<testsupport::DbFixture> fx;
     testsupport::TempDir cartella;
 };

@@ -3,7 +3,7 @@
 #include "platform/ini/IniFile.h"
 #include "ui/GlobaliSchermo.h"
 
-#include "support/InstallazioneProva.h"
+#include "support/Installazione.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QDir>
@@ -21,7 +21,7 @@ QString windows(QString path)
 }
 
 // A main INI file beside the program, the secondary one being the same file.
-QString iniPrincipale(const provaapp::InstallazioneProva &inst, const QByteArray &testo)
+QString iniPrincipale(const testsupport::Installazione &inst, const QByteArray &testo)
 {
     gPathIni = inst.scrivi("prog/Nivaro.ini", testo);
     gPathIniSvr = gPathIni;
@@ -32,7 +32,7 @@ QString iniPrincipale(const provaapp::InstallazioneProva &inst, const QByteArray
 
 TEST(Impostazioni, LeggiIniCutsAndScriviIniRemoves)
 {
-    provaapp::InstallazioneProva inst;
+    testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
     const QString ini = iniPrincipale(inst, "[PATH]\r\nfile=C:\\DATI ;base folder\r\nTEMP=C:\\T\tx\r\n");
     EXPECT_EQ(LeggiIni(ini, "path", "FILE"), "C:\\DATI");
     EXPECT_EQ(LeggiIni(ini, "PATH", "temp"), "C:\\T");
@@ -47,7 +47,7 @@ TEST(Impostazioni, LeggiIniCutsAndScriviIniRemoves)
 
 TEST(Impostazioni, FolderBlockSearchAndWriteBack)
 {
-    provaapp::InstallazioneProva inst;
+    testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
     const QString base3 = inst.cartella() + "base3";
     QDir().mkpath(base3);
     const QString ini =
@@ -69,7 +69,7 @@ TEST(Impostazioni, FolderBlockSearchAndWriteBack)
 
 TEST(Impostazioni, FolderBlockInUseIsNotSearched)
 {
-    provaapp::InstallazioneProva inst;
+    testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
     QDir().mkpath(inst.cartella() + "b0");
     QDir().mkpath(inst.cartella() + "b2");
     const QString ini = iniPrincipale(
@@ -97,7 +97,7 @@ TEST(Impostazioni, FolderBlockInUseIsNotSearched)
 // folder settings as written to the start-up.
 TEST(Impostazioni, LeggiParametriLeavesFoldersAndBoxesToTheStartUp)
 {
-    provaapp::InstallazioneProva inst;
+    testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
     const QString base = inst.cartella() + "base/";
     QDir().mkpath(base);
     iniPrincipale(inst, "[PATH]\r\nFILE=" + base.toUtf8() + "\r\nTEMP=" +
@@ -121,7 +121,7 @@ TEST(Impostazioni, LeggiParametriLeavesFoldersAndBoxesToTheStartUp)
 
 TEST(Impostazioni, ParameterDefaultsFromAnEmptySecondaryFile)
 {
-    provaapp::InstallazioneProva inst;
+    testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
     iniPrincipale(inst, "");
     gPathIniSvr = inst.scrivi("shared/Comune.ini", "");
     gTipoEC.fill("x");
@@ -254,7 +254,7 @@ TEST(Impostazioni, ParameterConversions)
          [] { EXPECT_EQ(gLenMinMandato, 9); }},
     };
     for (const Caso &c : casi) {
-        provaapp::InstallazioneProva inst;
+        testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
         SCOPED_TRACE(c.nome);
         iniPrincipale(inst, c.principale);
         gPathIniSvr = inst.scrivi("shared/Comune.ini", QByteArray("[PARAMETRI]\n") + c.secondario + "\n");
@@ -273,7 +273,7 @@ TEST(Impostazioni, CambiaDittaTwiceReturnsToTheStart)
     };
     const Caso casi[] = {{"", "_AZ", ""}, {"_AZ", "", "_AZ"}, {"_XX", "", "_AZ"}};
     for (const Caso &c : casi) {
-        provaapp::InstallazioneProva inst;
+        testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
         const QString ini =
             iniPrincipale(inst, "[PARAMETRI]\r\nSOC_ACTIV=" + QByteArray(c.iniziale) + "\r\n");
         gSuffissoSoc = c.iniziale;

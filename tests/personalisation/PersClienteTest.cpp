@@ -5,6 +5,7 @@
 #include "data/TabelleCondivise.h"
 #include "personalisation/StampaPatrimonio.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Twips.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Strings.h"
@@ -21,8 +22,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -186,6 +190,51 @@ TEST_F(PersClienteTest, AClientCodeFillsTheGridTheStatusBarAndThePrint)
         gDbWork.openRecordset(QStringLiteral("SELECT PNumero4 FROM PrtPiede"), dao::RecordsetType::Snapshot);
     EXPECT_EQ(piede[0].toDouble(), -300);
     piede.close();
+}
+
+TEST_F(PersClienteTest, FillsTheMainWindowAndShowsEveryCellWholeFromTheFirstMandate)
+{
+    // A mandate code and a product as long as the columns get.
+    gDbDati.execute(
+        QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta) "
+                       "VALUES ('0005', 'FONDO AZIONARIO AMERICA LARGE', 'AZIONARI', 'A', 'EUR')"));
+    gDbDati.execute(
+        QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano, ManTipo, ManChiuso) "
+                       "VALUES ('100000021', '0005', '00', '0', ' ')"));
+    gDbDati.execute(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
+                                   "VALUES ('100000021', 123, 0, 'N')"));
+    gDbDati.execute(
+        QStringLiteral(
+            "INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovQuote, MovImporto, "
+            "MovIndice, MovSpese, MovCommissioni, MovMonetaImp, MovTipo) "
+            "VALUES (3, '100000021', '001', ?, 2954.849, 90924000, 30771.2, 0, 0, 'EUR', ' ')"),
+        {double(vb::DateSerial(2024, 1, 10).serial())});
+
+    testsupport::ScriptedDialogs box;
+    QMdiArea area;
+    area.resize(1200, 800);
+    auto *s = new PersCliente;
+    QMdiSubWindow *finestra = area.addSubWindow(s);
+    area.show();
+    s->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(finestra->isMaximized());
+
+    scrivi(*s, 1, QStringLiteral("123"), 2);
+    ASSERT_TRUE(s->Grid1->isVisible());
+    ASSERT_EQ(s->Grid1->Rows(), 5);
+    EXPECT_EQ(s->Grid1->Row(), 2) << "the empty row under the captions is not the current row";
+    EXPECT_EQ(s->Grid1->RowSel(), 2);
+    const QFontMetrics metriche(s->Grid1->font());
+    for (int c = 0; c < 12; ++c) {
+        EXPECT_GE(s->Grid1->ColWidth(c), LarghezzePatrimonio()[std::size_t(c)]) << c;
+        for (int r = 0; r < s->Grid1->Rows(); ++r) {
+            const QString testo = s->Grid1->TextMatrix(r, c);
+            EXPECT_GE(forms::twipsToPixels(s->Grid1->ColWidth(c), s->Grid1),
+                      metriche.horizontalAdvance(testo.trimmed()) + 5)
+                << "row " << r << " column " << c << " '" << testo.toStdString() << "'";
+        }
+    }
 }
 
 TEST_F(PersClienteTest, AClientWithoutMovementsClearsThePreviousFigures)

@@ -1,6 +1,7 @@
 #include "AmbienteSituazione.h"
 
 #include "common/Impostazioni.h"
+#include "platform/forms/Twips.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/vb/Format.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -320,3 +322,30 @@ TEST_F(SitAnnuaTest, ListTypeEditsTheListTheFiguresUseAndRebuildsWhenOneIsChosen
 }
 
 } // namespace
+
+TEST_F(SitAnnuaTest, CaptionsAndLargeFiguresFitTheirColumnsWithRoomToSpare)
+{
+    ScriviIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("SitAnnuaTotali"), QStringLiteral("1"));
+    gCodCliente = 123;
+    gCliRagsoc = QStringLiteral("ROSSI MARIO");
+    testsupport::ScriptedDialogs box;
+    SitAnnua s;
+    s.setPlLtipoElenco(0);
+    s.impostaFunzioneTir([](const ParametriTirCliente &) {
+        return risultato(-123.45, {1234567.89, 2345678.9, 3456789.01, 4567890.12, -5678901.23, 6789012.34,
+                                   7890123.45, 8901234.56});
+    });
+    s.show();
+    ASSERT_EQ(s.TDBGrid1->Rows(), 4);
+    const QFontMetrics m(s.TDBGrid1->font());
+    const int aria = m.horizontalAdvance(QLatin1Char('0'));
+    for (int c = 0; c < s.TDBGrid1->Cols(); ++c) {
+        const int larghezza = forms::twipsToPixels(s.TDBGrid1->ColWidth(c), s.TDBGrid1);
+        // The separator row is a rule: cut at the column's edge.
+        for (int r : {0, 1, 3}) {
+            const QString testo = s.TDBGrid1->TextMatrix(r, c).trimmed();
+            EXPECT_GE(larghezza, m.horizontalAdvance(testo) + 5 + aria)
+                << "row " << r << " column " << c << " '" << testo.toStdString() << "'";
+        }
+    }
+}

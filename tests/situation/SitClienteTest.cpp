@@ -4,11 +4,12 @@
 #include "platform/grid/TextGrid.h"
 #include "platform/vb/Format.h"
 #include "situation/CampiSituazione.h"
-#include "situation/CercaClienti.h"
 #include "situation/EspMarry.h"
 #include "situation/SitAnnua.h"
 #include "situation/SitCliente.h"
+#include "support/Eventi.h"
 #include "support/FakeLauncher.h"
+#include "ui/CaselleCliente.h"
 #include "ui/PassaggioSitCliente.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
@@ -170,8 +171,8 @@ TEST_F(SitClienteTest, CodeAndNameFindTheClientAndRebuild)
 
     // Several matches and no pick: the code box is emptied and nothing is rebuilt.
     passi.clear();
-    SceltaClienteDaLista() = [](const std::vector<ClienteTrovato> &trovati, QWidget *) {
-        EXPECT_EQ(trovati.size(), 2u);
+    ServiziCliente().scegliDaLista = [](const QString &nome, QWidget *) {
+        EXPECT_EQ(nome, QStringLiteral("ROSSI"));
         return std::int32_t(0);
     };
     lascia(s, 2, QStringLiteral("ROSSI"));
@@ -179,12 +180,38 @@ TEST_F(SitClienteTest, CodeAndNameFindTheClientAndRebuild)
     EXPECT_TRUE(box.boxes().empty());
 
     // One picked.
-    SceltaClienteDaLista() = [](const std::vector<ClienteTrovato> &, QWidget *) { return std::int32_t(124); };
-    lascia(s, 2, QStringLiteral("ROSSI P"));
-    SceltaClienteDaLista() = {};
+    ServiziCliente().scegliDaLista = [](const QString &, QWidget *) { return std::int32_t(124); };
+    lascia(s, 2, QStringLiteral("ROSSI "));
+    ServiziCliente().scegliDaLista = {};
     EXPECT_EQ(s.Txt[1]->text(), QStringLiteral("124"));
     EXPECT_EQ(s.Txt[2]->text(), QStringLiteral("ROSSI PAOLA"));
     EXPECT_EQ(passi.right(3), QStringLiteral("123"));
+
+    // Up from the code box wraps to the last-visit year.
+    s.Txt[1]->setFocus();
+    QApplication::processEvents();
+    testapp::premi(s.Txt[1], Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_TRUE(s.Txt[11]->hasFocus());
+
+    // F4 on the code box: the client search; the code picked is checked and built on leaving.
+    passi.clear();
+    s.Txt[1]->setFocus();
+    QApplication::processEvents();
+    box.onModal(QStringLiteral("ChkCli"), [](QDialog &) {
+        EXPECT_EQ(gCodiceScelto, QStringLiteral("124"));
+        // A pick makes the client current.
+        gCodCliente = 123;
+        gCliRagsoc = QStringLiteral("ROSSI MARIO");
+        return int(QDialog::Accepted);
+    });
+    testapp::premi(s.Txt[1], Qt::Key_F4);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(s.Txt[1]->text(), QStringLiteral("123"));
+    EXPECT_EQ(s.Txt[2]->text(), QStringLiteral("ROSSI MARIO"));
+    EXPECT_EQ(passi, QStringLiteral("123"));
+    EXPECT_TRUE(box.boxes().empty());
 }
 
 struct CasoPassi {

@@ -1,7 +1,8 @@
 #pragma once
-// A minimal installation in a temporary folder: the main INI file beside the program, the base
-// folder it names, the settings store in the folder's configuration area, no current client, and
-// the closing steps and the program end recorded instead of run.
+// A test installation in a temporary folder: the program folder, the settings store in the folder's
+// configuration area ("config/"), and, unless asked otherwise, the main INI file beside the program
+// naming the base folder ("base/") and operator "op1", no current client, and the closing steps and
+// the program end recorded instead of run. Every process-wide value comes back as it was.
 #include "common/Globali.h"
 #include "common/Processo.h"
 #include "data/GlobaliDati.h"
@@ -10,67 +11,72 @@
 #include "support/TempDir.h"
 #include "ui/ChiudiProgramma.h"
 
-#include <QDir>
-#include <cstdint>
+#include <QString>
 #include <vector>
 
-namespace testapp
+namespace testsupport
 {
+
+struct OpzioniInstallazione {
+    QString cartellaProgramma; // under the temporary folder, "" or ending "/"
+    QString nomeProgramma = QStringLiteral("NivaroPP");
+    QString utente = QStringLiteral("rossimario"); // the system user; empty leaves it unset
+    bool iniPrincipale = true;                     // writes "<nomeProgramma>.ini"
+    QByteArray altreRighe;                         // appended to the main INI file
+    bool azzeraImpostazioni = false;               // clears the settings before and after
+    bool registraFine = true;                      // records the closing steps and the end
+
+    // Only the folders, the program "Nivaro" in "prog/", no INI and every setting cleared: for the
+    // tests of the start-up reading the settings from scratch.
+    static OpzioniInstallazione vuota()
+    {
+        return {.cartellaProgramma = QStringLiteral("prog/"),
+                .nomeProgramma = QStringLiteral("Nivaro"),
+                .utente = {},
+                .iniPrincipale = false,
+                .altreRighe = {},
+                .azzeraImpostazioni = true,
+                .registraFine = false};
+    }
+};
 
 class Installazione
 {
   public:
-    explicit Installazione(const QByteArray &altreRighe = {})
-    {
-        m_xdgPrima = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", dir.file(QStringLiteral("config")).toUtf8());
-        QDir().mkpath(dir.file(QStringLiteral("base")));
-        shell::setProgramFolder(dir.path() + QStringLiteral("/"));
-        shell::setProgramName(QStringLiteral("NivaroPP"));
-        shell::setUserName(QStringLiteral("rossimario"));
-        ini = dir.write(QStringLiteral("NivaroPP.ini"),
-                        "[PATH]\nFILE=" + dir.file(QStringLiteral("base")).toUtf8() +
-                            "\n[BASE]\nOPERATORE=op1\n" + altreRighe);
-        nivaro::gPathIni = ini;
-        nivaro::gPathIniSvr = ini;
-        m_finePrima = nivaro::ImpostaFineProcesso([this](int codice) { uscite.push_back(codice); });
-        m_chiusuraPrima = nivaro::Chiusura();
-        nivaro::Chiusura() = {[this] { passi.push_back(QStringLiteral("stampa")); },
-                              [this] { passi.push_back(QStringLiteral("database")); }};
-        nivaro::gCodCliente = 0;
-    }
-    ~Installazione()
-    {
-        nivaro::ImpostaFineProcesso(std::move(m_finePrima));
-        nivaro::Chiusura() = std::move(m_chiusuraPrima);
-        nivaro::gCodCliente = 0;
-        shell::setProgramFolder({});
-        shell::setProgramName({});
-        shell::setUserName({});
-        if (m_xdgPrima.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", m_xdgPrima);
-        nivaro::gPathIni.clear();
-        nivaro::gPathIniSvr.clear();
-    }
+    explicit Installazione(OpzioniInstallazione opzioni = {});
+    // The ready installation with extra lines in its main INI file.
+    explicit Installazione(const QByteArray &altreRighe);
+    ~Installazione();
+    Installazione(const Installazione &) = delete;
+    Installazione &operator=(const Installazione &) = delete;
 
-    QString impostazione(const QString &chiave) const
+    QString cartella() const { return dir.path() + QLatin1Char('/'); }
+    QString programma() const { return cartella() + m_opzioni.cartellaProgramma; }
+    QString configurazione() const { return cartella() + QStringLiteral("config/"); }
+    // Writes a file under the temporary folder (folders created) and returns its path.
+    QString scrivi(const QString &relativo, const QByteArray &testo) const
     {
-        return shell::getSetting(QStringLiteral("NivaroPP"), QStringLiteral("Setting"), chiave);
+        return dir.write(relativo, testo);
     }
+    // A value of the settings store's "Setting" section.
+    QString impostazione(const QString &chiave) const;
 
     // First built and last gone: every process-wide value comes back as it was.
-    testsupport::IstantaneaGlobali globali;
-    testsupport::TempDir dir;
-    QString ini;
+    IstantaneaGlobali globali;
+    TempDir dir;
+    QString ini;                // the main INI file, when written
     std::vector<int> uscite;    // each end of the process
     std::vector<QString> passi; // the closing steps, in order
 
   private:
+    OpzioniInstallazione m_opzioni;
     QByteArray m_xdgPrima;
+    bool m_aveaXdg;
     nivaro::FineProcesso m_finePrima;
     nivaro::PassiChiusura m_chiusuraPrima;
 };
 
-} // namespace testapp
+// Clears the process-wide settings the start-up fills.
+void azzeraImpostazioni();
+
+} // namespace testsupport

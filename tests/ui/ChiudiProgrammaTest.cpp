@@ -15,7 +15,7 @@ namespace
 
 TEST(ChiudiProgramma, ChiudeInOrdineRegistraCartellaDataVersioneEEsce)
 {
-    testapp::Installazione inst;
+    testsupport::Installazione inst;
     testsupport::FakeLauncher lanciatore;
     ChiudiProgramma();
 
@@ -33,7 +33,7 @@ TEST(ChiudiProgramma, ChiudeInOrdineRegistraCartellaDataVersioneEEsce)
 
 TEST(ChiudiProgramma, UnPassoCheFallisceNonFermaLaChiusura)
 {
-    testapp::Installazione inst;
+    testsupport::Installazione inst;
     testsupport::FakeLauncher lanciatore;
     Chiusura().chiudiMotoreStampa = [] { throw std::runtime_error("motore mai aperto"); };
     ChiudiProgramma();
@@ -60,7 +60,7 @@ TEST(ChiudiProgramma, AvvisoPromemoriaSoloSeIlProcessoEQuelProgramma)
         {"non numerico", "abc", true, true, false},
     };
     for (const auto &c : casi) {
-        testapp::Installazione inst;
+        testsupport::Installazione inst;
         ini::writeString(inst.ini, QStringLiteral("RIKODA"), QStringLiteral("HANDLE"),
                          QString::fromLatin1(c.handle));
         testsupport::FakeLauncher lanciatore;
@@ -82,7 +82,7 @@ TEST(ChiudiProgramma, AvvisoPromemoriaSoloSeIlProcessoEQuelProgramma)
 
 TEST(ChiudiProgramma, ProgrammaPromemoriaConfiguratoOAccantoAlProgramma)
 {
-    testapp::Installazione inst;
+    testsupport::Installazione inst;
     EXPECT_EQ(ProgrammaPromemoria(), shell::programFolder() + QStringLiteral("RIKODA.exe"));
     ini::writeString(inst.ini, QStringLiteral("APPLICATIVI"), QStringLiteral("RIKODA"),
                      QStringLiteral("/opt/rk/rikoda"));

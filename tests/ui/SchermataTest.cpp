@@ -60,7 +60,7 @@ class TastiTest : public ::testing::Test
         testapp::attiva(p);
         p.box->setFocus();
     }
-    testapp::Installazione inst;
+    testsupport::Installazione inst;
     testsupport::FakeLauncher lanciatore;
     Prova p;
 };
@@ -262,7 +262,7 @@ class PiazzamentoTest : public ::testing::Test
     {
         return ini::readString(inst.ini, sezione, k);
     }
-    testapp::Installazione inst;
+    testsupport::Installazione inst;
 };
 
 TEST_F(PiazzamentoTest, PosizioneEDimensioneTornanoComeLasciate)

@@ -1,6 +1,6 @@
 // The per-client work must not grow with the book: every statement the data layer and the engines
 // run for one client is planned without a full scan of a table that grows with the book.
-#include "LibroValutazione.h"
+#include "support/Libro.h"
 
 #include "data/CambioValuta.h"
 #include "data/DateMovimenti.h"
@@ -17,7 +17,7 @@
 #include <QSet>
 
 using namespace nivaro;
-using namespace testvaluation;
+using namespace testsupport;
 
 namespace
 {
@@ -87,7 +87,7 @@ class PianiQuery : public ::testing::Test
         }
     }
 
-    LibroValutazione libro;
+    Libro libro;
 };
 
 TEST_F(PianiQuery, PerClientStatementsReadNoWholeTableOfTheBook)

@@ -1,4 +1,4 @@
-#include "LibroValutazione.h"
+#include "support/Libro.h"
 
 #include "data/DataBase.h"
 #include "valuation/RateoCedola.h"
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RateoCedolaLibro, LatestCouponOnOrBeforeTheReferenceDate)
 {
-    testvaluation::LibroValutazione libro;
+    testsupport::Libro libro;
     const QString m = QStringLiteral("C'1");
     libro.prodotto(QStringLiteral("BTP"));
     libro.mandatoCedola(m, QStringLiteral("BTP"), 50, 6, 2);
@@ -88,7 +88,7 @@ TEST(RateoCedolaLibro, LatestCouponOnOrBeforeTheReferenceDate)
 
 TEST(MandatoChiusoLibro, ClosedWhenTheFieldHoldsAnything)
 {
-    testvaluation::LibroValutazione libro;
+    testsupport::Libro libro;
     libro.prodotto(QStringLiteral("BTP"));
     libro.mandatoCedola(QStringLiteral("APERTO"), QStringLiteral("BTP"), 50, 6, 2, QStringLiteral(" "));
     libro.mandatoCedola(QStringLiteral("NULLO"), QStringLiteral("BTP"), 50, 6, 2);

@@ -1,4 +1,4 @@
-#include "LibroValutazione.h"
+#include "support/Libro.h"
 
 #include "common/Globali.h"
 #include "data/DataBase.h"
@@ -12,7 +12,7 @@
 #include <cmath>
 
 using namespace nivaro;
-using namespace testvaluation;
+using namespace testsupport;
 
 namespace
 {
@@ -106,7 +106,7 @@ class SaldoClienteTest : public ::testing::Test
             quote,  QStringLiteral("M"),  quote * 10.5, QStringLiteral("EUR"),        10.5,         0};
     }
 
-    LibroValutazione libro;
+    Libro libro;
     ParametriSaldoCliente p;
 };
 

@@ -1,4 +1,4 @@
-#include "LibroValutazione.h"
+#include "support/Libro.h"
 
 #include "common/Globali.h"
 #include "data/DataBase.h"
@@ -12,7 +12,7 @@
 #include <cmath>
 
 using namespace nivaro;
-using namespace testvaluation;
+using namespace testsupport;
 
 namespace
 {
@@ -58,7 +58,7 @@ class TirCliente : public ::testing::Test
     // A payment of 1000 (100 units) on the first day; worth 1100 a year later.
     void versamentoDiMille() { libro.versamento(QStringLiteral("M1"), D, 1000, 100); }
 
-    LibroValutazione libro;
+    Libro libro;
     ParametriTirCliente p;
 };
 
@@ -150,24 +150,24 @@ TEST_F(TirCliente, RowsThatChangeNothing)
 
     struct Caso {
         const char *nome;
-        std::function<void(LibroValutazione &)> aggiungi;
+        std::function<void(Libro &)> aggiungi;
     };
     const std::vector<Caso> casi{
-        {"reinvestimento R", [](LibroValutazione &l) { l.movimento("M1", "011", D + 20, 5, 50); }},
-        {"plusvalenza X", [](LibroValutazione &l) { l.movimento("M1", "012", D + 30, 3, 30); }},
-        {"minusvalenza X", [](LibroValutazione &l) { l.movimento("M1", "013", D + 40, 3, 30); }},
+        {"reinvestimento R", [](Libro &l) { l.movimento("M1", "011", D + 20, 5, 50); }},
+        {"plusvalenza X", [](Libro &l) { l.movimento("M1", "012", D + 30, 3, 30); }},
+        {"minusvalenza X", [](Libro &l) { l.movimento("M1", "013", D + 40, 3, 30); }},
         {"classe di rischio 0",
-         [](LibroValutazione &l) {
+         [](Libro &l) {
              l.prodotto("SICURO", "EUR", "AZIONARI", "0");
              l.mandato("M0", "SICURO");
-             l.movimento("M0", "001", D + 5, 10, 100);
+             l.versamento("M0", D + 5, 100, 10);
          }},
         {"altro cliente",
-         [](LibroValutazione &l) {
+         [](Libro &l) {
              l.mandato("M9", "FONDO", 9);
-             l.movimento("M9", "001", D + 5, 10, 100);
+             l.versamento("M9", D + 5, 100, 10);
          }},
-        {"dopo la fine", [](LibroValutazione &l) { l.movimento("M1", "001", D + 400, 10, 100); }},
+        {"dopo la fine", [](Libro &l) { l.versamento("M1", D + 400, 100, 10); }},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -337,7 +337,7 @@ TEST_F(TirCliente, ForeignCurrencyValuesAreConverted)
 TEST_F(TirCliente, NullUnitsStopTheSolveButKeepTheTotals)
 {
     versamentoDiMille();
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D + 10, std::nan(""), 500);
+    libro.versamento(QStringLiteral("M1"), D + 10, 500, std::nan(""));
     const RisultatoTirCliente r = calcolaTirCliente(p);
     EXPECT_TRUE(r.passoFallito);
     EXPECT_FALSE(r.soluzione);

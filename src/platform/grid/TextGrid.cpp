@@ -88,16 +88,19 @@ void TextGrid::setCols(int cols)
 
 void TextGrid::setFixedRows(int rows)
 {
+    const int before = m_fixedRows;
     m_fixedRows = std::clamp(rows, 0, Rows());
-    m_topRow = std::max(m_topRow, m_fixedRows);
+    // A grid not scrolled stays at its start: fewer fixed rows show the rows they free.
+    m_topRow = m_topRow <= before ? m_fixedRows : std::max(m_topRow, m_fixedRows);
     if (m_row < m_fixedRows && m_fixedRows < Rows()) m_row = m_rowSel = m_fixedRows;
     refresh();
 }
 
 void TextGrid::setFixedCols(int cols)
 {
+    const int before = m_fixedCols;
     m_fixedCols = std::clamp(cols, 0, Cols());
-    m_leftCol = std::max(m_leftCol, m_fixedCols);
+    m_leftCol = m_leftCol <= before ? m_fixedCols : std::max(m_leftCol, m_fixedCols);
     if (m_col < m_fixedCols && m_fixedCols < Cols()) m_col = m_colSel = m_fixedCols;
     refresh();
 }

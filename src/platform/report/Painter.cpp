@@ -51,6 +51,22 @@ void paintAll(QPainter &painter, const PageModel &model, double scale, const std
 
 } // namespace
 
+QString fittedText(const QFontMetricsF &metrics, const QString &text, double width)
+{
+    if (metrics.horizontalAdvance(text) <= width) return text;
+    // A rule drawn with one repeated character ("------") is cut clean at the frame's edge.
+    const QString trimmed = text.trimmed();
+    if (!trimmed.isEmpty() && trimmed.count(trimmed.front()) == trimmed.size() &&
+        !trimmed.front().isLetterOrNumber()) {
+        QString cut = text;
+        while (!cut.isEmpty() && metrics.horizontalAdvance(cut) > width)
+            cut.chop(1);
+        return cut;
+    }
+    // Any other text wider than its place is cut with an ellipsis rather than run into its neighbour.
+    return metrics.elidedText(text, Qt::ElideRight, width);
+}
+
 void paintPage(QPainter &painter, const PageModel &model, int index, double scale)
 {
     if (index < 0 || index >= int(model.pages.size())) return;
@@ -86,8 +102,7 @@ void paintPage(QPainter &painter, const PageModel &model, int index, double scal
         painter.setFont(font);
         painter.setPen(t.color);
         const QRectF r = units(t.rect);
-        // A text wider than its place is cut with an ellipsis rather than run into its neighbour.
-        const QString text = QFontMetricsF(font).elidedText(t.text, Qt::ElideRight, r.width());
+        const QString text = fittedText(QFontMetricsF(font), t.text, r.width());
         painter.drawText(r, int(t.align | Qt::AlignVCenter | Qt::TextSingleLine), text);
     }
     painter.restore();

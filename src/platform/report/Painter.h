@@ -2,11 +2,16 @@
 // Draws the page model on any paint device: the preview, a printer, a PDF file.
 #include "platform/report/PageModel.h"
 
+class QFontMetricsF;
 class QPainter;
 class QPrinter;
 
 namespace report
 {
+
+// The text as it fits in `width`: whole when it fits, a rule of one repeated sign cut clean,
+// anything else cut with an ellipsis.
+QString fittedText(const QFontMetricsF &metrics, const QString &text, double width);
 
 // Paints one page with its top-left corner at the painter's origin, `scale` device pixels per
 // millimetre.

@@ -76,6 +76,31 @@ TEST(TextGrid, ModelStaysConsistentThroughFillsAndRowChanges)
     EXPECT_EQ(g.TextMatrix(2, 1), QString());
 }
 
+TEST(TextGrid, FewerFixedRowsAndColumnsShowWhatTheyFree)
+{
+    // Screens set their grid up from the default of one fixed row and column.
+    struct Caso {
+        int fixedRows, fixedCols;
+    };
+    for (const Caso &k : {Caso{1, 0}, Caso{0, 0}, Caso{0, 1}, Caso{2, 1}}) {
+        SCOPED_TRACE(QStringLiteral("fixed %1 x %2").arg(k.fixedRows).arg(k.fixedCols).toStdString());
+        GrigliaProva p(40, 12, k.fixedRows, k.fixedCols);
+        EXPECT_EQ(p.g.TopRow(), k.fixedRows);
+        EXPECT_EQ(p.g.LeftCol(), k.fixedCols);
+        EXPECT_EQ(p.g.cellRect(0, 0).topLeft(), QPoint(0, 0)) << "the first cell shows at the corner";
+        EXPECT_EQ(p.g.rowAt(1), 0);
+        EXPECT_EQ(p.g.colAt(1), 0);
+    }
+    // A grid the user has scrolled keeps its place.
+    GrigliaProva p;
+    p.g.setLeftCol(5);
+    p.g.setTopRow(9);
+    p.g.setFixedCols(0);
+    p.g.setFixedRows(0);
+    EXPECT_EQ(p.g.LeftCol(), 5);
+    EXPECT_EQ(p.g.TopRow(), 9);
+}
+
 TEST(TextGrid, FixedRowsAndColumnsStayPutWhileTheRestScrolls)
 {
     GrigliaProva p;

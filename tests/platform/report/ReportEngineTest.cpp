@@ -7,6 +7,7 @@
 #include "support/TempDir.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -243,6 +244,39 @@ TEST_F(ReportEngineTest, PdfHoldsTheReportText)
     // A PDF that cannot be written leaves nothing behind.
     EXPECT_THROW(writePdf(m, dir.file("manca/prova.pdf")), Error);
     EXPECT_FALSE(QFile::exists(dir.file("manca/prova.pdf")));
+}
+
+TEST(FittedText, RulesAreCutCleanAndOtherTextWithAnEllipsis)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(40);
+    const QFontMetricsF m(font);
+    const double stretta = m.horizontalAdvance(QStringLiteral("-----------"));
+    struct Caso {
+        QString testo;
+        bool regola; // cut clean, no ellipsis
+    };
+    const Caso casi[] = {
+        {QString(30, QLatin1Char('-')), true},
+        {QString(30, QLatin1Char('=')), true},
+        {QStringLiteral("  ") + QString(30, QLatin1Char('_')), true},
+        {QStringLiteral("FONDO AZIONARIO AMERICA LARGE CAP"), false},
+        {QString(30, QLatin1Char('9')), false},
+        {QStringLiteral("---- TOTALE ----------------"), false},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.testo.toStdString());
+        const QString t = fittedText(m, c.testo, stretta);
+        EXPECT_LE(m.horizontalAdvance(t), stretta);
+        EXPECT_FALSE(t.isEmpty());
+        EXPECT_EQ(t.endsWith(QChar(0x2026)), !c.regola);
+        if (c.regola) {
+            EXPECT_TRUE(c.testo.startsWith(t));
+        }
+    }
+    // What fits stays whole.
+    EXPECT_EQ(fittedText(m, QStringLiteral("----"), stretta), QStringLiteral("----"));
+    EXPECT_EQ(fittedText(m, QStringLiteral("ANNO"), stretta), QStringLiteral("ANNO"));
 }
 
 TEST_F(ReportEngineTest, PreviewNavigatesAndZoomsWithoutAPrinter)

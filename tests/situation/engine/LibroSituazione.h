@@ -1,8 +1,8 @@
 #pragma once
 // A client's book for the situation engine: the valuation tests' builder plus product groups,
 // categories with their total classes, groups of clients and the engine's options.
-#include "LibroValutazione.h"
 #include "situation/engine/MotoreSituazione.h"
+#include "support/Libro.h"
 
 #include <QString>
 #include <vector>
@@ -10,7 +10,7 @@
 namespace testsituazione
 {
 
-using testvaluation::D;
+using testsupport::D;
 
 // What the engine asked the screen to show.
 class Avvisi : public nivaro::SegnalazioniSituazione
@@ -22,7 +22,7 @@ class Avvisi : public nivaro::SegnalazioniSituazione
     std::vector<std::int32_t> membri;
 };
 
-class LibroSituazione : public testvaluation::LibroValutazione
+class LibroSituazione : public testsupport::Libro
 {
   public:
     LibroSituazione();

@@ -56,17 +56,17 @@ class TreMandati : public ::testing::Test
         libro.movimento(QStringLiteral("M2"), QStringLiteral("010"), D + 200, 10, 170, 1);
 
         libro.mandato(QStringLiteral("M3"), QStringLiteral("ZERO"));
-        libro.movimento(QStringLiteral("M3"), QStringLiteral("001"), D + 20, 10, 100);
+        libro.versamento(QStringLiteral("M3"), D + 20, 100, 10);
 
         libro.mandato(QStringLiteral("M4"), QStringLiteral("FONDO"));
-        libro.movimento(QStringLiteral("M4"), QStringLiteral("001"), D - 200, 50, 500);
+        libro.versamento(QStringLiteral("M4"), D - 200, 500, 50);
         libro.movimento(QStringLiteral("M4"), QStringLiteral("004"), D, 50, 500);
 
         libro.mandato(QStringLiteral("M5"), QStringLiteral("LIRE"));
-        libro.movimento(QStringLiteral("M5"), QStringLiteral("001"), D + 30, 0, 1000000);
+        libro.versamento(QStringLiteral("M5"), D + 30, 1000000, 0);
 
         libro.mandato(QStringLiteral("M6"), QStringLiteral("VITA"));
-        libro.movimento(QStringLiteral("M6"), QStringLiteral("001"), D + 40, 100, 100);
+        libro.versamento(QStringLiteral("M6"), D + 40, 100, 100);
         libro.movimento(QStringLiteral("M6"), QStringLiteral("004"), D + 300, 99.9544, 99.9544);
 
         o = libro.opzioni();
@@ -302,7 +302,7 @@ TEST_F(TreMandati, AccruedCouponIsReplacedByEveryRun)
 {
     libro.mandatoCedola(QStringLiteral("MC"), QStringLiteral("FONDO"), 30, 1, 3);
     libro.cedola(QStringLiteral("MC"), D - 10, 1, 30);
-    libro.movimento(QStringLiteral("MC"), QStringLiteral("001"), D + 5, 10, 100);
+    libro.versamento(QStringLiteral("MC"), D + 5, 100, 10);
     MotoreSituazione m(o, &avvisi);
     situazione(m);
     const char *rateo = "SELECT Count(*) FROM MovCliente WHERE MovCausale = 'RTT' AND MovMandato = 'MC'";
@@ -322,7 +322,7 @@ TEST_F(TreMandati, CouponDueOnTheEndDateIsAnnounced)
 {
     libro.mandatoCedola(QStringLiteral("MC"), QStringLiteral("FONDO"), 30, 1, 3);
     libro.cedola(QStringLiteral("MC"), D + 365, 1, 30);
-    libro.movimento(QStringLiteral("MC"), QStringLiteral("001"), D + 5, 10, 100);
+    libro.versamento(QStringLiteral("MC"), D + 5, 100, 10);
     MotoreSituazione m(o, &avvisi);
     situazione(m);
     ASSERT_FALSE(avvisi.testi.empty());
@@ -382,13 +382,13 @@ class Estrazione : public ::testing::Test
 TEST_F(Estrazione, OpeningPositionOnlyWhenTheClientHasOlderMovements)
 {
     libro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"));
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D + 10, 10, 100);
+    libro.versamento(QStringLiteral("M1"), D + 10, 100, 10);
     MotoreSituazione m(o, &avvisi);
     ASSERT_TRUE(m.EstraiMovimentiCliente());
     EXPECT_EQ(m.dataPrimoMovimento(), D + 10);
     EXPECT_EQ(conta(libro, "SELECT Count(*) FROM MovCliente"), 1);
 
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D - 10, 20, 200);
+    libro.versamento(QStringLiteral("M1"), D - 10, 200, 20);
     ASSERT_TRUE(m.EstraiMovimentiCliente());
     EXPECT_EQ(conta(libro, "SELECT Count(*) FROM MovCliente WHERE MovTipo = 'S' AND MovQuote = 20"), 1);
     EXPECT_EQ(conta(libro, "SELECT Count(*) FROM MovCliente"), 2);
@@ -398,10 +398,10 @@ TEST_F(Estrazione, GroupCountsACoHeldMandateOnce)
 {
     libro.mandato(QStringLiteral("MG"), QStringLiteral("FONDO"));
     libro.cointestatario(QStringLiteral("MG"), 2);
-    libro.movimento(QStringLiteral("MG"), QStringLiteral("001"), D - 100, 20, 200);
-    libro.movimento(QStringLiteral("MG"), QStringLiteral("001"), D + 10, 10, 100);
+    libro.versamento(QStringLiteral("MG"), D - 100, 200, 20);
+    libro.versamento(QStringLiteral("MG"), D + 10, 100, 10);
     libro.mandato(QStringLiteral("MB"), QStringLiteral("FONDO"), 2);
-    libro.movimento(QStringLiteral("MB"), QStringLiteral("001"), D + 20, 5, 50);
+    libro.versamento(QStringLiteral("MB"), D + 20, 50, 5);
     libro.squadra(7, 2);
     libro.squadra(7, 1);
     libro.squadra(8, 3);
@@ -424,9 +424,9 @@ TEST_F(Estrazione, GroupCountsACoHeldMandateOnce)
 TEST_F(Estrazione, GroupMovesThePeriodToTheEarliestFirstMovement)
 {
     libro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"));
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D + 10, 10, 100);
+    libro.versamento(QStringLiteral("M1"), D + 10, 100, 10);
     libro.mandato(QStringLiteral("M2"), QStringLiteral("FONDO"), 2);
-    libro.movimento(QStringLiteral("M2"), QStringLiteral("001"), D - 50, 5, 50);
+    libro.versamento(QStringLiteral("M2"), D - 50, 50, 5);
     libro.squadra(7, 1);
     libro.squadra(7, 2);
     o.gruppo = 7;
@@ -449,7 +449,7 @@ class MovimentiFuturi : public Estrazione
             libro.prodottoGruppo(prodotto, QStringLiteral("EUR"), QStringLiteral("VITA"), QStringLiteral("C"),
                                  QStringLiteral("1"));
             libro.mandato(QStringLiteral("V") + prodotto, prodotto);
-            libro.movimento(QStringLiteral("V") + prodotto, QStringLiteral("001"), D + 10, 1, 10);
+            libro.versamento(QStringLiteral("V") + prodotto, D + 10, 10, 1);
             libro.movimento(QStringLiteral("V") + prodotto, QStringLiteral("002"), D + 380, 1, 10);
         }
         libro.mandato(QStringLiteral("F"), QStringLiteral("FONDO"));

@@ -5,16 +5,16 @@
 
 #include <QString>
 
-namespace testvaluation
+namespace testsupport
 {
 
 // A date well inside the range of the stored data.
 inline constexpr long D = 45000;
 
-class LibroValutazione
+class Libro
 {
   public:
-    LibroValutazione();
+    Libro();
 
     testsupport::DbFixture db;
 
@@ -53,4 +53,4 @@ class LibroValutazione
     long m_codice = 0;
 };
 
-} // namespace testvaluation
+} // namespace testsupport

@@ -1,19 +1,19 @@
-#include "LibroValutazione.h"
+#include "support/Libro.h"
 
 #include <cmath>
 
-namespace testvaluation
+namespace testsupport
 {
 
-LibroValutazione::LibroValutazione()
+Libro::Libro()
 {
     db.esegui(
         QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Liquidazione, Tipo, Azione) "
                        "VALUES ('ALT', 'ALTRO', '+', 'N', 'C', 0)"));
 }
 
-void LibroValutazione::prodotto(const QString &codice, const QString &moneta, const QString &categoria,
-                                const QString &rischio)
+void Libro::prodotto(const QString &codice, const QString &moneta, const QString &categoria,
+                     const QString &rischio)
 {
     db.esegui(QStringLiteral(
                   "INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, BuoniCattivi) "
@@ -21,7 +21,7 @@ void LibroValutazione::prodotto(const QString &codice, const QString &moneta, co
               {codice, codice, categoria, moneta, rischio});
 }
 
-void LibroValutazione::mandato(const QString &codice, const QString &prodotto, long cliente, long coIntestato)
+void Libro::mandato(const QString &codice, const QString &prodotto, long cliente, long coIntestato)
 {
     db.esegui(QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano, ManTipo, ManChiuso) "
                              "VALUES (?, ?, '00', '0', ' ')"),
@@ -32,8 +32,8 @@ void LibroValutazione::mandato(const QString &codice, const QString &prodotto, l
                dao::Value(static_cast<long long>(coIntestato))});
 }
 
-void LibroValutazione::mandatoCedola(const QString &codice, const QString &prodotto, double cedola,
-                                     long periodo, int tipoPeriodo, const QString &chiuso)
+void Libro::mandatoCedola(const QString &codice, const QString &prodotto, double cedola, long periodo,
+                          int tipoPeriodo, const QString &chiuso)
 {
     db.esegui(QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano, ManTipo, ManRata, "
                              "ManRataImp, ManPeriodo, ManTipoPeriodo, ManChiuso) "
@@ -45,8 +45,8 @@ void LibroValutazione::mandatoCedola(const QString &codice, const QString &prodo
               {codice});
 }
 
-void LibroValutazione::movimento(const QString &mandato, const QString &causale, double data, double quote,
-                                 double importo, double spese, double commissioni, const QString &tabella)
+void Libro::movimento(const QString &mandato, const QString &causale, double data, double quote,
+                      double importo, double spese, double commissioni, const QString &tabella)
 {
     db.esegui(
         QStringLiteral(
@@ -57,32 +57,32 @@ void LibroValutazione::movimento(const QString &mandato, const QString &causale,
          std::isnan(quote) ? dao::Value::null() : dao::Value(quote), importo, spese, commissioni});
 }
 
-void LibroValutazione::indice(const QString &prodotto, double data, double valore)
+void Libro::indice(const QString &prodotto, double data, double valore)
 {
     db.esegui(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) "
                              "VALUES (?, ?, ?, 'EUR', ?)"),
               {prodotto, data, valore, valore});
 }
 
-void LibroValutazione::cambio(const QString &moneta, double data, double valore)
+void Libro::cambio(const QString &moneta, double data, double valore)
 {
     db.esegui(QStringLiteral("INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) VALUES (?, ?, ?)"),
               {moneta, data, valore});
 }
 
-void LibroValutazione::cedola(const QString &mandato, double data, int stato, double importo)
+void Libro::cedola(const QString &mandato, double data, int stato, double importo)
 {
     db.esegui(
         QStringLiteral("INSERT INTO Cedole (CeMandato, CeData, CeImporto, CeStato) VALUES (?, ?, ?, ?)"),
         {mandato, dao::Value(static_cast<long long>(data)), importo, stato});
 }
 
-void LibroValutazione::tipoElenco(const QString &codice, const QString &categoria)
+void Libro::tipoElenco(const QString &codice, const QString &categoria)
 {
     db.esegui(QStringLiteral("INSERT INTO TabTipoEC (Codice, Categoria) VALUES (?, ?)"), {codice, categoria});
 }
 
-long long LibroValutazione::conta(const QString &sql, const dao::Params &params) const
+long long Libro::conta(const QString &sql, const dao::Params &params) const
 {
     dao::Recordset rs = db.work().openRecordset(sql, dao::RecordsetType::Snapshot, params);
     const long long n = rs.eof() ? 0 : rs.field(0).toLong();
@@ -90,4 +90,4 @@ long long LibroValutazione::conta(const QString &sql, const dao::Params &params)
     return n;
 }
 
-} // namespace testvaluation
+} // namespace testsupport
