@@ -1112,7 +1112,7 @@ void CkPersCl::ElaboraControllo()
     check::RisultatoAnalisi r;
     try {
         check::ControlloPersonalizzazione controllo(WorkspacePredefinito(), opzioni());
-        r = controllo.ElaboraControllo(gCodCliente, gCliRagsoc.text(), mDataDal, mDataAl, mAnalisiAutomatica);
+        r = controllo.ElaboraControllo(gCodCliente, Txt[2]->text(), mDataDal, mDataAl, mAnalisiAutomatica);
         mRigheGruppi = r.righeGruppi;
     } catch (const std::exception &e) {
         forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, kTitolo);

@@ -39,7 +39,10 @@ std::vector<grid::GridColumn> colonne(bool modoRendimento)
     };
     std::vector<grid::GridColumn> c = {colonna("COD.", "PfCodice", 1100),
                                        colonna("DESCRIZIONE", "Descrizione", 3600),
-                                       colonna("G", "Gruppo", 300), colonna("CATEGORIA", "Categoria", 1100)};
+                                       colonna("G", "Gruppo", 300),
+                                       // Wide enough for "OBBLIGAZIONARI" and "TITOLI DI STATO"; the
+                                       // eight columns still fit the window's 10460 twips.
+                                       colonna("CATEGORIA", "Categoria", 1800)};
     const QStringList campi = CampiLimiti(modoRendimento);
     const QStringList titoli = TitoliLimiti(modoRendimento);
     for (int i = 0; i < 4; ++i) {

@@ -166,6 +166,7 @@ SitCliente::SitCliente(QWidget *parent) : Schermata(QStringLiteral("SitCliente")
     principale->addWidget(pctBase, 1);
     costruisciPannelli();
     costruisciMenu();
+    collegaAzioniMandato();
     m_posizioni = std::make_unique<PosizioniCliente>(*Grid1, *pctTorta);
     qApp->installEventFilter(this);
 }
@@ -328,14 +329,7 @@ void SitCliente::costruisciPannelli()
     pctExcel = nuovoPannello(QStringLiteral("pctExcel"));
     pctMemo = nuovoPannello(QStringLiteral("pctMemo"));
     pctRipRisc = nuovoPannello(QStringLiteral("pctRipRisc"));
-    pctVitariv = nuovoPannello(QStringLiteral("pctVitariv"));
-    pctNoteMand = nuovoPannello(QStringLiteral("pctNoteMand"));
-    pctNumeCC = nuovoPannello(QStringLiteral("pctNumeCC"));
-    pctLiquida = nuovoPannello(QStringLiteral("pctLiquida"));
-    pctSquad = nuovoPannello(QStringLiteral("pctSquad"));
-    ListSquad = new QListWidget(pctSquad);
-    ListSquad->setObjectName(QStringLiteral("ListSquad"));
-    ListSquad->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    costruisciPannelliMandato();
     pctTorta = new PannelloTorte(pctBase);
     pctTorta->setObjectName(QStringLiteral("pctTorta"));
     pctTorta->installEventFilter(this);
@@ -1198,24 +1192,6 @@ void SitCliente::AggiornaStatoTitolo()
     setWindowTitle(titolo);
 }
 
-std::int32_t SitCliente::CalcolaDataIndici(std::int32_t data)
-{
-    m_s.opzioneUltIndOggi = LeggiIni(gPathIniSvr, kParametri, QStringLiteral("UltIndOggi"));
-    try {
-        dao::Recordset rs =
-            gDbDati.openRecordset(QStringLiteral("SELECT MAX(IndData) FROM Indici WHERE IndData < ?"),
-                                  dao::RecordsetType::Snapshot, {dao::Value(double(data) + 1)});
-        if (!rs.eof() && !rs.field(0).isNull())
-            m_s.dataUltimoIndice = std::int32_t(std::floor(campi::numero(rs.field(0))));
-        rs.close();
-    } catch (const vb::Error &) {
-        // the previous date found stays
-    }
-    if (vb::UCase(vb::Trim(m_s.opzioneUltIndOggi)) == QStringLiteral("N")) return data;
-    // With no price index at all the valuation date is the date itself, never day 0.
-    return m_s.dataUltimoIndice > 0 ? m_s.dataUltimoIndice : data;
-}
-
 // ---- Filters ----
 
 void SitCliente::chkMarry_Click()
@@ -1303,28 +1279,6 @@ void SitCliente::RiempiGriglia()
 
 // ---- Row actions ----
 
-void SitCliente::Grid1_MouseDown(Qt::MouseButton tasto, double x, double y)
-{
-    (void)tasto;
-    (void)x;
-    (void)y;
-}
-
-void SitCliente::Grid1_MouseUp(Qt::MouseButton tasto, double x, double y)
-{
-    (void)tasto;
-    (void)x;
-    (void)y;
-    pctVitariv->hide();
-}
-
-void SitCliente::Grid1_DblClick() {}
-
-int SitCliente::MandatoCliccato()
-{
-    return 99;
-}
-
 void SitCliente::AggiornaSeModificato()
 {
     if (gDatiModificati == 0) return;
@@ -1350,8 +1304,6 @@ void SitCliente::EvidenziaVisita(const QString &valore)
         box->setPalette(p);
     }
 }
-
-void SitCliente::RegistraVisita() {}
 
 void SitCliente::ElencaInterventi() {}
 
@@ -1485,16 +1437,6 @@ void SitCliente::Msc_Call_Click()
     PassaggioSituazioniSalvate p;
     p.cliente = codiceBox();
     ApriSituazioniSalvate(p, this);
-}
-
-void SitCliente::Msc_team_Click()
-{
-    // The group member list of the co-holder panel.
-}
-
-void SitCliente::Msc_abbin_Click()
-{
-    // The paired-visit list of the co-holder panel.
 }
 
 void SitCliente::Msc_CopiaMand_Click(int modo)

@@ -4,6 +4,7 @@
 // program. Always shown modally by another screen (PassaggioSitCliente); the valuation is the
 // situation engine's.
 #include "situation/CampiSituazione.h"
+#include "situation/engine/GrigliaSituazione.h"
 #include "situation/engine/MotoreSituazione.h"
 #include "ui/Schermata.h"
 
@@ -37,6 +38,12 @@ namespace nivaro
 
 class PannelloTorte;
 class PosizioniCliente;
+class RiquadroDettagli;
+class PannelloNote;
+class PannelloNumero;
+class PannelloLiquidazione;
+class PannelloSquadra;
+struct SceltaSquadra;
 struct PeriodoGriglia;
 struct RichiestaPosizioni;
 
@@ -139,10 +146,14 @@ class SitCliente : public Schermata
     void Grid1_DblClick();
     int MandatoCliccato();
     void AggiornaSeModificato();
+    // The manual price panel of the security gCodProdotto.
+    void ApriPrezzoTitolo();
 
     // ---- Visits and interventions ----
     void EvidenziaVisita(const QString &valore);
     void RegistraVisita();
+    // "S" the group's members, anything else the visit pairing's.
+    void ElencoComponenti(const QString &tipo);
     void ElencaInterventi();
 
     // ---- Menus and hand-overs ----
@@ -295,6 +306,31 @@ class SitCliente : public Schermata
     int m_durataMarriage = 1000;
     bool m_caricata = false;
     bool m_scaricata = false;
+
+    // The row actions of the grid (SitClienteMandati.cpp).
+    void costruisciPannelliMandato();
+    void collegaAzioniMandato();
+    int rigaMandato(const QString &mandato) const;
+    void riscriviCellaMandato(const QString &mandato, const SegniMandato &segni);
+    void Mp_note_Click();
+    void Mp_Das_Click();
+    void Mp_Close_Click();
+    void Mp_NumeroCC_Click();
+    void Mu_Liquida_Click();
+    void ListSquad_Scelta(const SceltaSquadra &scelta);
+    void EstraiGruppo();
+    RiquadroDettagli *m_dettagli = nullptr;
+    PannelloNote *m_pNote = nullptr;
+    PannelloNumero *m_pNumero = nullptr;
+    PannelloLiquidazione *m_pLiquida = nullptr;
+    PannelloSquadra *m_pSquadra = nullptr;
+    double m_xUltimoClick = 0; // twips, of the last press on the grid
+    int m_ySottoRiga = 0;      // pixels of the base panel: under the pressed row
+    int m_ySopraRiga = 0;      // and its top
+    int m_xMandato = 0;        // the left of the mandate cell
+    QString m_mandatoContraente;
+    bool m_mandatoChiusoCorrente = false;
+    SegniMandato m_segniRiga; // the marks of the pressed row
 };
 
 // Registers SitCliente, SitAnnua and SitCliSt.

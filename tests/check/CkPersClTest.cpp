@@ -970,3 +970,27 @@ TEST_F(SchermoControllo, TipoElencoEAnalisiAutomatica)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(SchermoControllo, MandatiNelloScostamentoColNomeDelBox)
+{
+    scrivi("sldmin", QStringLiteral("-50"));
+    scrivi("sldmax", QStringLiteral("100"));
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    s->AnalizzaCliente(QLatin1Char('P'));
+    EXPECT_FALSE(s->Mcp_VarSaldo->isVisible());
+    s->chkScSaldo->click();
+    EXPECT_TRUE(s->Mcp_VarSaldo->isVisible());
+    dao::Recordset rs = gDbWork.openRecordset(
+        QStringLiteral("SELECT Cliente, Nome, Mandato FROM ChkVarSaldi"), dao::RecordsetType::Snapshot);
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.field(0).toLong(), 200);
+    EXPECT_EQ(rs.field(1).toString(), QStringLiteral("BIANCHI ANNA")) << "the name as the box shows it";
+    EXPECT_EQ(rs.field(2).toString(), QStringLiteral("M200"));
+    EXPECT_TRUE(box.boxes().empty());
+}
+
+} // namespace

@@ -110,9 +110,9 @@ TEST_F(RicercheBreviTest, DataUltimiIndici)
 TEST_F(RicercheBreviTest, DataUltimiIndiciDalFileIni)
 {
     indice("P1", giorno(31, 3, 2006));
-    gPathIniSvr = fx->cartella().write("svr.ini", "[PARAMETRI]\r\nUltIndOggi=N ; oggi\r\n");
+    gPathIniSvr = fx->dir.write("svr.ini", "[PARAMETRI]\r\nUltIndOggi=N ; oggi\r\n");
     EXPECT_EQ(DataUltimiIndici(giorno(31, 8, 2006)), vb::Today().day());
-    gPathIniSvr = fx->cartella().write("svr.ini", "[PARAMETRI]\r\nUltIndOggi=\r\n");
+    gPathIniSvr = fx->dir.write("svr.ini", "[PARAMETRI]\r\nUltIndOggi=\r\n");
     EXPECT_EQ(DataUltimiIndici(giorno(31, 8, 2006)), giorno(31, 3, 2006));
     gPathIniSvr.clear();
 }

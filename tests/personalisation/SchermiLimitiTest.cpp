@@ -5,14 +5,17 @@
 #include "common/Impostazioni.h"
 #include "personalisation/GesPerformance.h"
 #include "personalisation/PersClAu.h"
+#include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
 #include <gtest/gtest.h>
 
 using namespace nivaro;
@@ -27,8 +30,7 @@ class SchermiLimiti : public ::testing::Test
     void SetUp() override
     {
         m_ini = gPathIni;
-        gPathIni =
-            libro.db.cartella().write(QStringLiteral("Nivaro.ini"), "[PARAMETRI]\nvarmin=2\nvarmax=3\n");
+        gPathIni = libro.db.dir.write(QStringLiteral("Nivaro.ini"), "[PARAMETRI]\nvarmin=2\nvarmax=3\n");
         libro.prodotto(QStringLiteral("P1"), QStringLiteral("A"), 10);
         libro.prodotto(QStringLiteral("P2"), QStringLiteral("B"), 5);
         libro.prodotto(QStringLiteral("P3"), QStringLiteral("B"), 5);
@@ -83,6 +85,19 @@ TEST_F(SchermiLimiti, GesPerformanceAggiungeIMancantiEMostraLeColonneDelModo)
             EXPECT_EQ(s.scostamento(1)->text(), QStringLiteral("2"));
         }
     }
+}
+
+TEST_F(SchermiLimiti, GesPerformanceMostraLaCategoriaInteraEStaNellaFinestra)
+{
+    GesPerformance s(libro.db.dati(), false);
+    const QFontMetrics m(s.griglia()->font());
+    EXPECT_GE(forms::twipsToPixels(s.griglia()->columnWidth(3), s.griglia()),
+              m.horizontalAdvance(QStringLiteral("OBBLIGAZIONARI")) + 6);
+    long totale = 0;
+    for (int c = 0; c < 8; ++c)
+        totale += s.griglia()->columnWidth(c);
+    // The window is 10460 twips wide; room is left for the frame and the vertical scroll bar.
+    EXPECT_LE(totale, 10460 - 400);
 }
 
 TEST_F(SchermiLimiti, RipristinaEUscitaRestituisconoLaTabellaDiApertura)

@@ -70,8 +70,8 @@ class Ambiente
         gWsWork = &db.workspace();
         gDbWork = db.work();
         gDbDati = db.dati();
-        gPathIni = db.cartella().file("Nivaro.ini");
-        gPathReport = db.cartella().file("report") + "/";
+        gPathIni = db.dir.file("Nivaro.ini");
+        gPathReport = db.dir.file("report") + "/";
         gPathReportOper = gPathReport + "PROVA/";
         QDir().mkpath(gPathReportOper);
         gTipoStampa = "V";

@@ -2,9 +2,11 @@
 
 #include "common/Globali.h"
 #include "data/GlobaliDati.h"
+#include "data/Schema.h"
 #include "platform/shell/System.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace testsupport
 {
@@ -15,11 +17,14 @@ Installazione::Installazione(OpzioniInstallazione opzioni)
     : m_opzioni(std::move(opzioni)), m_xdgPrima(qgetenv("XDG_CONFIG_HOME")),
       m_aveaXdg(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
 {
-    QDir().mkpath(programma());
-    QDir().mkpath(configurazione());
-    qputenv("XDG_CONFIG_HOME", dir.file(QStringLiteral("config")).toUtf8());
-    shell::setProgramFolder(programma());
-    shell::setProgramName(m_opzioni.nomeProgramma);
+    if (m_opzioni.istantanea) m_globali.emplace();
+    if (m_opzioni.programma) {
+        QDir().mkpath(programma());
+        QDir().mkpath(configurazione());
+        qputenv("XDG_CONFIG_HOME", dir.file(QStringLiteral("config")).toUtf8());
+        shell::setProgramFolder(programma());
+        shell::setProgramName(m_opzioni.nomeProgramma);
+    }
     if (!m_opzioni.utente.isEmpty()) shell::setUserName(m_opzioni.utente);
     if (m_opzioni.azzeraImpostazioni) azzeraImpostazioni();
     if (m_opzioni.iniPrincipale) {
@@ -37,6 +42,24 @@ Installazione::Installazione(OpzioniInstallazione opzioni)
                       [this] { passi.push_back(QStringLiteral("database")); }};
         gCodCliente = 0;
     }
+    if (m_opzioni.database) {
+        const struct {
+            QString file;
+            QString script;
+        } files[] = {{pathWork(), QStringLiteral("WorkDV.sql")},
+                     {pathDati(), QStringLiteral("DezuVU.sql")},
+                     {pathVisite(), QStringLiteral("VisiteDV.sql")},
+                     {pathIndici(), QStringLiteral("IndiciDV.sql")}};
+        for (const auto &f : files) {
+            QDir().mkpath(QFileInfo(f.file).absolutePath());
+            dao::Workspace::createDatabase(f.file);
+        }
+        riapri();
+        work().runScript(nivaro::TestoSchema(QStringLiteral("WorkDV.sql")));
+        dati().runScript(nivaro::TestoSchema(QStringLiteral("DezuVU.sql")));
+        visite().runScript(nivaro::TestoSchema(QStringLiteral("VisiteDV.sql")));
+        indici().runScript(nivaro::TestoSchema(QStringLiteral("IndiciDV.sql")));
+    }
 }
 
 Installazione::Installazione(const QByteArray &altreRighe)
@@ -51,13 +74,16 @@ Installazione::~Installazione()
         Chiusura() = std::move(m_chiusuraPrima);
         gCodCliente = 0;
     }
-    shell::setProgramFolder({});
-    shell::setProgramName({});
+    chiudi();
+    if (m_opzioni.programma) {
+        shell::setProgramFolder({});
+        shell::setProgramName({});
+        if (m_aveaXdg)
+            qputenv("XDG_CONFIG_HOME", m_xdgPrima);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
     if (!m_opzioni.utente.isEmpty()) shell::setUserName({});
-    if (m_aveaXdg)
-        qputenv("XDG_CONFIG_HOME", m_xdgPrima);
-    else
-        qunsetenv("XDG_CONFIG_HOME");
     if (m_opzioni.iniPrincipale) {
         gPathIni.clear();
         gPathIniSvr.clear();
@@ -68,6 +94,58 @@ Installazione::~Installazione()
 QString Installazione::impostazione(const QString &chiave) const
 {
     return shell::getSetting(m_opzioni.nomeProgramma, QStringLiteral("Setting"), chiave);
+}
+
+QString Installazione::pathBase() const
+{
+    return cartella() + QStringLiteral("base/");
+}
+QString Installazione::pathDati() const
+{
+    return pathBase() + operatore() + QStringLiteral("/DezuVU.mdb");
+}
+QString Installazione::pathVisite() const
+{
+    return pathBase() + operatore() + QStringLiteral("/VisiteDV.mdb");
+}
+QString Installazione::pathIndici() const
+{
+    return pathBase() + QStringLiteral("IndiciDV.mdb");
+}
+QString Installazione::pathWork() const
+{
+    return cartella() + QStringLiteral("work/") + operatore() + QStringLiteral("/WorkDV.mdb");
+}
+
+void Installazione::riapri()
+{
+    if (aperto()) return;
+    m_ws = std::make_unique<dao::Workspace>();
+    m_ws->open(dao::Role::Dati, pathDati());
+    m_ws->attach(dao::Role::Work, pathWork());
+    m_ws->attach(dao::Role::Visite, pathVisite());
+    m_ws->attach(dao::Role::Indici, pathIndici());
+}
+
+void Installazione::chiudi()
+{
+    if (m_ws) m_ws->close();
+    m_ws.reset();
+}
+
+void Installazione::esegui(const QString &sql, const dao::Params &params) const
+{
+    work().execute(sql, params, true);
+}
+
+void Installazione::impostaPercorsiGlobali() const
+{
+    gOperatore = operatore();
+    gPathBase = pathBase();
+    gPathDbDati = pathDati();
+    gPathDbVisite = pathVisite();
+    gPathDbWork = pathWork();
+    gNomeDbIndici = QStringLiteral("IndiciDV.mdb");
 }
 
 void azzeraImpostazioni()

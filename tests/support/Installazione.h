@@ -6,12 +6,15 @@
 #include "common/Globali.h"
 #include "common/Processo.h"
 #include "data/GlobaliDati.h"
+#include "platform/dao/Dao.h"
 #include "platform/shell/System.h"
 #include "support/IstantaneaGlobali.h"
 #include "support/TempDir.h"
 #include "ui/ChiudiProgramma.h"
 
 #include <QString>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace testsupport
@@ -25,6 +28,9 @@ struct OpzioniInstallazione {
     QByteArray altreRighe;                         // appended to the main INI file
     bool azzeraImpostazioni = false;               // clears the settings before and after
     bool registraFine = true;                      // records the closing steps and the end
+    bool programma = true;  // points the program folder, its name and the settings store here
+    bool istantanea = true; // puts every process-wide value back at the end
+    bool database = false;  // creates and opens the four databases of operator "PROVA"
 
     // Only the folders, the program "Nivaro" in "prog/", no INI and every setting cleared: for the
     // tests of the start-up reading the settings from scratch.
@@ -37,6 +43,22 @@ struct OpzioniInstallazione {
                 .altreRighe = {},
                 .azzeraImpostazioni = true,
                 .registraFine = false};
+    }
+
+    // Only the four databases, nothing of the program touched: for the tests of the data layer
+    // and the engines.
+    static OpzioniInstallazione soloDatabase()
+    {
+        return {.cartellaProgramma = {},
+                .nomeProgramma = QStringLiteral("NivaroPP"),
+                .utente = {},
+                .iniPrincipale = false,
+                .altreRighe = {},
+                .azzeraImpostazioni = false,
+                .registraFine = false,
+                .programma = false,
+                .istantanea = false,
+                .database = true};
     }
 };
 
@@ -61,8 +83,35 @@ class Installazione
     // A value of the settings store's "Setting" section.
     QString impostazione(const QString &chiave) const;
 
-    // First built and last gone: every process-wide value comes back as it was.
-    IstantaneaGlobali globali;
+    // The databases: operational and visits in the operator's folder under the base folder, the
+    // shared indices file directly in the base folder, the work database in the operator's work
+    // folder, opened together in one workspace of the fixture's own.
+    QString operatore() const { return QStringLiteral("PROVA"); }
+    QString pathBase() const; // ends with "/"
+    QString pathDati() const;
+    QString pathVisite() const;
+    QString pathIndici() const;
+    QString pathWork() const;
+    dao::Workspace &workspace() { return *m_ws; }
+    dao::Database dati() const { return m_ws->dati(); }
+    dao::Database work() const { return m_ws->work(); }
+    dao::Database visite() const { return m_ws->visite(); }
+    dao::Database indici() const { return m_ws->indici(); }
+    // Runs one statement through the work handle (every table is reachable from it).
+    void esegui(const QString &sql, const dao::Params &params = {}) const;
+    // Closes the fixture's workspace, e.g. before the program's own opening takes the files.
+    void chiudi();
+    void riapri();
+    bool aperto() const { return m_ws && m_ws->isOpen(); }
+    // Points the process-wide paths (gPathBase, gPathDbDati, gPathDbVisite, gPathDbWork,
+    // gNomeDbIndici, gOperatore) at the databases.
+    void impostaPercorsiGlobali() const;
+
+  private:
+    // First built and last gone.
+    std::optional<IstantaneaGlobali> m_globali;
+
+  public:
     TempDir dir;
     QString ini;                // the main INI file, when written
     std::vector<int> uscite;    // each end of the process
@@ -74,6 +123,7 @@ class Installazione
     bool m_aveaXdg;
     nivaro::FineProcesso m_finePrima;
     nivaro::PassiChiusura m_chiusuraPrima;
+    std::unique_ptr<dao::Workspace> m_ws;
 };
 
 // Clears the process-wide settings the start-up fills.

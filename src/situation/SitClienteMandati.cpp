@@ -1,0 +1,482 @@
+// The client situation's actions on one row: the press, release and double
+// click on the positions grid, the details box, the mandate pop-up and its
+// panels, the manual price of a security, the visit recording, the co-holder
+// panel and the member lists of the group and the visit pairing.
+#include "situation/SitCliente.h"
+
+#include "clients/EleCli.h"
+#include "common/Globali.h"
+#include "common/Impostazioni.h"
+#include "data/ClienteCorrente.h"
+#include "data/DataBase.h"
+#include "data/GlobaliDati.h"
+#include "data/Mandato.h"
+#include "platform/dao/Error.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Twips.h"
+#include "platform/grid/TextGrid.h"
+#include "platform/shell/System.h"
+#include "platform/vb/Date.h"
+#include "situation/PannelliMandato.h"
+#include "situation/PosizioniCliente.h"
+#include "situation/engine/VisitaCliente.h"
+#include "ui/Avvisi.h"
+#include "ui/Clessidra.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace nivaro
+{
+
+namespace
+{
+
+const QString kParametriSvr = QStringLiteral("PARAMETRI");
+
+// A click on a label runs an action.
+class ClicEtichetta : public QObject
+{
+  public:
+    ClicEtichetta(QObject *etichetta, std::function<void()> azione)
+        : QObject(etichetta), m_azione(std::move(azione))
+    {
+    }
+
+  protected:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton) {
+            m_azione();
+            return true;
+        }
+        return QObject::eventFilter(oggetto, evento);
+    }
+
+  private:
+    std::function<void()> m_azione;
+};
+
+void avvisoErrore(const QString &testo)
+{
+    forms::MsgBox(testo, forms::vbOKOnly | forms::vbExclamation,
+                  shell::programName().toUpper() + QStringLiteral(" -ERRORE"));
+}
+
+} // namespace
+
+void SitCliente::costruisciPannelliMandato()
+{
+    m_dettagli = new RiquadroDettagli(pctBase);
+    m_pNote = new PannelloNote(pctBase);
+    m_pNumero = new PannelloNumero(pctBase);
+    m_pLiquida = new PannelloLiquidazione(pctBase);
+    m_pSquadra = new PannelloSquadra(pctBase);
+    pctVitariv = m_dettagli;
+    pctNoteMand = m_pNote;
+    pctNumeCC = m_pNumero;
+    pctLiquida = m_pLiquida;
+    pctSquad = m_pSquadra;
+    ListSquad = m_pSquadra->ListSquad;
+    for (QFrame *p : {pctVitariv, pctNoteMand, pctNumeCC, pctLiquida, pctSquad})
+        p->installEventFilter(this);
+}
+
+void SitCliente::collegaAzioniMandato()
+{
+    connect(Mp_note, &QAction::triggered, this, [this] { Mp_note_Click(); });
+    connect(Mp_Das, &QAction::triggered, this, [this] { Mp_Das_Click(); });
+    connect(Mp_Close, &QAction::triggered, this, [this] { Mp_Close_Click(); });
+    connect(Mp_NumeroCC, &QAction::triggered, this, [this] { Mp_NumeroCC_Click(); });
+    connect(Mu_Liquida, &QAction::triggered, this, [this] { Mu_Liquida_Click(); });
+    connect(m_pNote, &PannelloNote::chiuso, this, [this](const QString &mandato, const SegniMandato &segni) {
+        riscriviCellaMandato(mandato, segni);
+        m_s.saltaControllo = false;
+    });
+    connect(m_pNumero, &PannelloNumero::numeroSalvato, this, [this] {
+        gDatiModificati = 1;
+        AggiornaSeModificato();
+    });
+    connect(m_pNumero, &PannelloNumero::prezzoSalvato, this, [this](const QString &, bool daRiempire) {
+        if (daRiempire) RiempiGriglia();
+    });
+    connect(cmdSquad, &QPushButton::pressed, this, [this] { m_s.saltaControllo = true; });
+    connect(cmdSquad, &QPushButton::clicked, this, [this] {
+        const QRect r = cmdSquad->geometry();
+        m_pSquadra->piazza(r.bottom() + 2, r.top() - 2, r.left());
+        m_pSquadra->apri();
+        ListSquad->setFocus();
+    });
+    connect(m_pSquadra, &PannelloSquadra::scelto, this,
+            [this](const SceltaSquadra &s) { ListSquad_Scelta(s); });
+    connect(m_pSquadra, &PannelloSquadra::annullato, this, [this] { m_s.saltaControllo = false; });
+    lbTeam->setCursor(Qt::PointingHandCursor);
+    lbTeam->installEventFilter(new ClicEtichetta(lbTeam, [this] { Msc_team_Click(); }));
+    LbAbbin->setCursor(Qt::PointingHandCursor);
+    LbAbbin->installEventFilter(new ClicEtichetta(LbAbbin, [this] { Msc_abbin_Click(); }));
+}
+
+// ---- Row hit and details ----
+
+int SitCliente::MandatoCliccato()
+{
+    const BordiColonne &b = m_posizioni->bordi();
+    if (!(m_xUltimoClick > b.xInizioMandato && m_xUltimoClick < b.xFineMandato)) return 99;
+    const int riga = Grid1->Row();
+    Grid1->setCol(m_posizioni->CercaColonna(0));
+    if (Grid1->TextMatrix(riga, Grid1->Col()).trimmed().isEmpty()) return 99;
+    Grid1->setCol(m_posizioni->CercaColonna(1));
+    const CodiceMandatoSeparato c = SeparaCodiceMandato(Grid1->TextMatrix(riga, Grid1->Col()));
+    m_segniRiga = c.segni;
+    Mp_Das->setChecked(c.segni.das);
+    gCodMandato = c.mandato.trimmed();
+    if (gCodMandato.isEmpty()) return 99;
+    bool numero = false;
+    const int cliente = Txt[1]->text().trimmed().toInt(&numero);
+    if (!numero) return 99;
+    gCodCliente = cliente;
+    return Grid1->Col();
+}
+
+void SitCliente::Grid1_MouseDown(Qt::MouseButton tasto, double x, double y)
+{
+    m_xUltimoClick = x;
+    const int riga = Grid1->rowAt(forms::twipsToPixels(y, this));
+    // The last row is the total: a press on it, or past it, does nothing.
+    if (riga <= 0 || riga >= Grid1->Rows() - 1) return;
+    Grid1->setRow(riga);
+    if (riga < Grid1->FixedRows()) return;
+    if (MandatoCliccato() == 99) return;
+
+    Mandato m(gDbDati);
+    try {
+        m.plManMandato(gCodMandato);
+        m.ClsManLeggiMandato();
+    } catch (const vb::Error &e) {
+        mostraErroreDb(e);
+        return;
+    }
+    if (m.pgManChiuso().isEmpty()) return; // no such mandate
+    m_mandatoContraente = m.pgManContraente().trimmed();
+    m_mandatoChiusoCorrente = !m.pgManChiuso().trimmed().isEmpty();
+    const int tipo = m.pgManTipo().trimmed().toInt();
+    const VociPopup voci = PreparaPopup(tipo, m_mandatoChiusoCorrente, m.pgManProdotto(), gVitaRiv, gRasBank);
+    Mp_Das->setVisible(voci.das);
+    Mp_NumeroCC->setVisible(voci.numeroCC);
+    Mu_Liquida->setVisible(voci.liquidazione);
+    Mp_Close->setText(voci.chiudi);
+
+    const QRect cella = Grid1->cellRect(riga, Grid1->Col());
+    const QPoint sotto = Grid1->viewport()->mapTo(pctBase, cella.bottomLeft());
+    const QPoint sopra = Grid1->viewport()->mapTo(pctBase, cella.topLeft());
+    m_ySottoRiga = sotto.y() + forms::twipsToPixels(40, this);
+    m_ySopraRiga = sopra.y();
+    m_xMandato = sopra.x();
+
+    if (tasto == Qt::LeftButton) {
+        pctVitariv->hide();
+        const QString cedola = tipo == 1 ? TestoCedola(gDbDati, m.pgManProdotto().trimmed(), gCodMandato,
+                                                       m_s.dataInizio, m_s.dataFine)
+                                         : QString();
+        m_dettagli->riempi(PreparaDettagli(m.pgManContraente(), m.pgManAssicurato(), m_segniRiga.das,
+                                           m_segniRiga.pac, m.pgManNote(), cedola),
+                           voci);
+        const int sinistra = Grid1->viewport()->mapTo(pctBase, QPoint(0, 0)).x() +
+                             forms::twipsToPixels(m_posizioni->bordi().xInizioMandato, this);
+        m_dettagli->move(sinistra, sotto.y() + forms::twipsToPixels(600, this) - m_dettagli->height());
+        m_dettagli->show();
+        m_dettagli->raise();
+    } else if (tasto == Qt::RightButton) {
+        Mp_note->setText(QStringLiteral("&Note di ") + gCodMandato);
+        const QPoint punto(cella.right() + forms::twipsToPixels(60, this), cella.top());
+        Mp_popup->popup(Grid1->viewport()->mapToGlobal(punto));
+    }
+}
+
+void SitCliente::Grid1_MouseUp(Qt::MouseButton tasto, double x, double y)
+{
+    (void)tasto;
+    (void)x;
+    (void)y;
+    pctVitariv->hide();
+}
+
+void SitCliente::Grid1_DblClick()
+{
+    const int riga = Grid1->Row();
+    if (riga >= m_posizioni->risultato().rigaFinePosizioni || riga < Grid1->FixedRows()) return;
+    const BordiColonne &b = m_posizioni->bordi();
+    if (m_xUltimoClick > b.xInizioDescrizione && m_xUltimoClick < b.xFineDescrizione) {
+        Grid1->setCol(m_posizioni->CercaColonna(2));
+        const QString testo = Grid1->TextMatrix(riga, Grid1->Col());
+        const qsizetype trattino = testo.indexOf(QLatin1Char('-'));
+        if (trattino > 0) {
+            gCodProdotto = testo.left(trattino).trimmed();
+            if (!gCodProdotto.isEmpty()) ApriPrezzoTitolo();
+        }
+    }
+    if (MandatoCliccato() > 98) return;
+    m_s.saltaControllo = false;
+    if (Schermata *movimenti = Schermi().crea(Schermo::EleMovCl, this)) {
+        forms::ShowModal(*movimenti);
+        delete movimenti;
+    }
+    AggiornaSeModificato();
+}
+
+// ---- Pop-up actions ----
+
+int SitCliente::rigaMandato(const QString &mandato) const
+{
+    const int colonna = m_posizioni->CercaColonna(1);
+    for (int r = Grid1->FixedRows(); r < Grid1->Rows(); ++r)
+        if (SeparaCodiceMandato(Grid1->TextMatrix(r, colonna))
+                .mandato.trimmed()
+                .compare(mandato.trimmed(), Qt::CaseInsensitive) == 0)
+            return r;
+    return -1;
+}
+
+void SitCliente::riscriviCellaMandato(const QString &mandato, const SegniMandato &segni)
+{
+    // The row of that mandate: a refill meanwhile may have moved it, or another
+    // row is current.
+    const int riga = rigaMandato(mandato);
+    if (riga < 0) return;
+    Grid1->setTextMatrix(riga, m_posizioni->CercaColonna(1), CellaMandato(mandato, segni));
+}
+
+void SitCliente::Mp_note_Click()
+{
+    const int sinistra = m_xMandato + forms::twipsToPixels(90, this);
+    const int altezzaRiga = forms::twipsToPixels(Grid1->RowHeight(1), this);
+    if (!m_pNote->apriMandato(gDbDati, gCodMandato)) return;
+    m_pNote->piazza(m_ySottoRiga, m_ySottoRiga - altezzaRiga - forms::twipsToPixels(40, this), sinistra);
+}
+
+void SitCliente::Mp_Das_Click()
+{
+    const bool das = Mp_Das->isChecked();
+    const EsitoMandato e = ImpostaDasMandato(gDbDati, gCodMandato, das);
+    if (!e.riuscito) {
+        Mp_Das->setChecked(!das);
+        avvisoErrore(e.errore);
+        return;
+    }
+    SegniMandato segni = m_segniRiga;
+    segni.das = das;
+    segni.tipo = SegnoTipoDas(das, m_segniRiga.pac);
+    segni.chiuso = e.chiuso ? QStringLiteral("X") : QStringLiteral(" ");
+    m_segniRiga = segni;
+    riscriviCellaMandato(gCodMandato, segni);
+}
+
+void SitCliente::Mp_Close_Click()
+{
+    const bool chiuso = !m_mandatoChiusoCorrente;
+    const EsitoMandato e = ImpostaChiusoMandato(gDbDati, gCodMandato, chiuso);
+    if (!e.riuscito) {
+        avvisoErrore(e.errore);
+        return;
+    }
+    m_mandatoChiusoCorrente = chiuso;
+    RiempiGriglia();
+    m_s.valutazioneDaRifare = true;
+}
+
+void SitCliente::Mp_NumeroCC_Click()
+{
+    m_pNumero->apriNumeroCC(gDbDati, gCodMandato, m_mandatoContraente);
+    m_pNumero->piazza(m_ySottoRiga, m_ySopraRiga - forms::twipsToPixels(260, this),
+                      m_xMandato + forms::twipsToPixels(20, this));
+}
+
+void SitCliente::Mu_Liquida_Click()
+{
+    const int riga = Grid1->Row();
+    Grid1->setCol(m_posizioni->CercaColonna(10));
+    const QString saldo = Grid1->TextMatrix(riga, Grid1->Col());
+    const QString causali0 = LeggiIni(gPathIniSvr, kParametriSvr, QStringLiteral("Causali0"));
+    m_pLiquida->apriMandato(gCodMandato, CausaleLiquidazione(causali0), m_s.dataFine, saldo);
+    m_pLiquida->piazza(m_ySottoRiga, m_ySopraRiga - forms::twipsToPixels(260, this),
+                       m_xMandato + forms::twipsToPixels(20, this));
+}
+
+void SitCliente::ApriPrezzoTitolo()
+{
+    PrezzoTitolo p;
+    try {
+        p = nivaro::ApriPrezzoTitolo(gDbDati, gCodProdotto, gCodEuro, gDecimali);
+    } catch (const vb::Error &e) {
+        mostraErroreDb(e);
+        return;
+    }
+    if (!p.apribile) return;
+    RichiestaPrezzo r;
+    r.dati = gDbDati;
+    r.prodotto = gCodProdotto;
+    r.dataFine = m_s.dataFine;
+    r.valuta = ImpostazioniCambio{gCodEuro, gCodLire, gCambioLire};
+    m_pNumero->apriPrezzo(r, p);
+    const QRect cella = Grid1->cellRect(Grid1->Row(), Grid1->Col());
+    const QPoint sotto = Grid1->viewport()->mapTo(pctBase, cella.bottomLeft());
+    const int sinistra = Grid1->viewport()->mapTo(pctBase, QPoint(0, 0)).x() +
+                         forms::twipsToPixels(m_posizioni->bordi().xInizioDescrizione + 20, this);
+    m_pNumero->piazza(sotto.y() + forms::twipsToPixels(40, this),
+                      sotto.y() - cella.height() - forms::twipsToPixels(260, this), sinistra);
+}
+
+// ---- Visits ----
+
+void SitCliente::RegistraVisita()
+{
+    DatiVisita d;
+    d.dati = gDbDati;
+    d.visite = gDbVisite;
+    d.cliente = gCodCliente;
+    d.dataVisita = DataVisitaDaCaselle(Txt[9]->text(), Txt[10]->text(), Txt[11]->text());
+    m_s.dataVisita = d.dataVisita;
+    if (d.dataVisita < 1) return;
+    d.saldoTotale = m_motore->totaleSaldi();
+    d.dataSaldo = m_s.opzioneUltIndOggi.trimmed().toUpper() != QLatin1String("N") ? m_s.dataUltimoIndice
+                                                                                  : m_s.dataIndici;
+    d.tipoElenco = gTipoEC[0];
+    d.percAss = gPercAss;
+    d.percMax = gPercMax;
+    ParametriTirCliente &t = d.tir;
+    t.dati = gDbDati;
+    t.tabMovimenti = gTabMovimenti;
+    t.codCliente = gCodCliente;
+    t.dal = 0;
+    t.al = m_s.dataFine;
+    t.tipoElenco = gTipoEC[1];
+    t.netto = gNettoLordo == "N";
+    t.mostraChiusi = true;
+    t.marriage = gMarriage;
+    t.saldiIniOggi = gSaldiIniOggi;
+    t.dataAl = gDataAl;
+    t.oggi = oggi();
+    t.parametri = gParametri;
+    ClessidraOn();
+    const EsitoVisita e = nivaro::RegistraVisita(d);
+    ClessidraOff();
+    if (e.stato == EsitoVisita::Stato::ClienteInesistente || e.stato == EsitoVisita::Stato::Errore)
+        avvisoErrore(e.messaggio);
+}
+
+std::int32_t SitCliente::CalcolaDataIndici(std::int32_t data)
+{
+    m_s.opzioneUltIndOggi = LeggiIni(gPathIniSvr, kParametriSvr, QStringLiteral("UltIndOggi"));
+    try {
+        const DataIndici r = nivaro::CalcolaDataIndici(gDbDati, data, m_s.opzioneUltIndOggi.toUpper());
+        m_s.dataUltimoIndice = r.dataUltimoIndice;
+        return r.dataIndici;
+    } catch (const vb::Error &) {
+        return data; // without the price table the date itself is the valuation
+                     // date
+    }
+}
+
+// ---- Co-holders, group and pairing ----
+
+void SitCliente::ListSquad_Scelta(const SceltaSquadra &s)
+{
+    m_s.saltaControllo = false;
+    gCodSquadra = s.codice;
+    gNomeSquadra = s.nome;
+    AggiornaStatoTitolo();
+    if (!s.ricostruire) return;
+    gCodCliente = s.codice;
+    m_s.inCaricamento = true;
+    Txt[1]->setText(QString::number(s.codice));
+    Txt[2]->setText(s.nome);
+    m_s.inCaricamento = false;
+    EvidenziaVisita(QStringLiteral("N"));
+    m_passi.estrazione();
+    m_passi.valutazione();
+}
+
+void SitCliente::ElencoComponenti(const QString &tipo)
+{
+    const bool gruppo = tipo == QLatin1String("S");
+    ClessidraOn();
+    ElencoMembri e;
+    try {
+        e = gruppo ? ComponentiGruppo(gDbDati, NumeroGruppo(gCliRagsocEstesa.text()), gCliRagsocEstesa.text())
+                   : ComponentiAbbinamento(gDbDati, gCliAbbinamento);
+    } catch (const vb::Error &err) {
+        ClessidraOff();
+        mostraErroreDb(err);
+        return;
+    }
+    ClessidraOff();
+    if (e.righe.isEmpty()) return;
+
+    EleCli elenco(this);
+    elenco.Lista1->clear();
+    elenco.Lista1->addItems(e.righe);
+    elenco.setWindowTitle(e.titolo);
+    if (e.gruppo) {
+        const QRect b1 = elenco.Cmde[1]->geometry();
+        elenco.AggiungiCmde2(QStringLiteral("&GRUPPO"),
+                             forms::pixelsToTwips(b1.left() + b1.width(), &elenco) - 15,
+                             forms::pixelsToTwips(b1.width(), &elenco));
+    }
+    gParametro = 0;
+    forms::ShowModal(elenco);
+
+    if (gCodCliente != 0) {
+        m_s.situazioneGruppo = false;
+        if (codiceBox() != gCodCliente) {
+            m_s.inCaricamento = true;
+            Txt[1]->setText(QString::number(gCodCliente));
+            Txt[2]->setText(gCliRagsoc.text().trimmed());
+            m_s.inCaricamento = false;
+            EvidenziaVisita(QStringLiteral("N"));
+            m_passi.primoMovimento();
+            m_passi.estrazione();
+            m_passi.valutazione();
+        }
+        return;
+    }
+    EstraiGruppo();
+}
+
+void SitCliente::EstraiGruppo()
+{
+    m_s.clienteGruppo = NumeroGruppo(gCliRagsocEstesa.text());
+    gCodCliente = codiceBox();
+    ClessidraOn();
+    try {
+        m_motore->opzioni() = opzioni();
+        if (m_motore->EstraiMovimentiCliente() && m_motore->EstraiMovimentiGruppo()) {
+            m_s.situazioneCalcolata = m_motore->valutazionePresente();
+            ImpostaColonne();
+            RiempiGriglia();
+        }
+    } catch (const vb::Error &e) {
+        mostraErroreDb(e);
+    }
+    ClessidraOff();
+    MsgAspetta->hide();
+    m_s.situazioneGruppo = true;
+}
+
+void SitCliente::Msc_team_Click()
+{
+    if (NumeroGruppo(lbTeam->text()) > 0) ElencoComponenti(QStringLiteral("S"));
+}
+
+void SitCliente::Msc_abbin_Click()
+{
+    if (gCodCliente > 0 && gCliAbbinamento > 0) ElencoComponenti(QStringLiteral("A"));
+}
+
+} // namespace nivaro

@@ -1,0 +1,124 @@
+#include "situation/engine/VisitaCliente.h"
+
+#include "common/Formati.h"
+#include "data/LettoriCampi.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Recordset.h"
+#include "platform/vb/Date.h"
+#include "platform/vb/Format.h"
+
+#include <cmath>
+
+namespace nivaro
+{
+
+DataIndici CalcolaDataIndici(const dao::Database &dati, std::int32_t data, const QString &opzioneUltIndOggi)
+{
+    DataIndici r;
+    // Rows on or before 01/01/1900 only order the products: they are no price.
+    const auto riga = dati.firstRow(
+        QStringLiteral("SELECT MAX(IndData) FROM Indici WHERE IndData <= ? AND IndData > ?"),
+        {dao::Value(static_cast<long long>(data)), dao::Value(static_cast<long long>(vb::kFirstDay))});
+    const bool trovato = riga && !(*riga)[0].isNull();
+    r.dataUltimoIndice = trovato ? static_cast<std::int32_t>(std::floor(campi::diretto((*riga)[0]))) : data;
+    r.dataIndici = opzioneUltIndOggi.trimmed() == QLatin1String("N") ? data : r.dataUltimoIndice;
+    return r;
+}
+
+std::int32_t DataVisitaDaCaselle(const QString &giorno, const QString &mese, const QString &anno)
+{
+    const QString testo = giorno.trimmed() + u'/' + mese.trimmed() + u'/' + anno.trimmed();
+    if (!vb::IsDate(testo)) return 0;
+    const long d = vb::CDate(testo).day();
+    return d < 1 ? 0 : static_cast<std::int32_t>(d);
+}
+
+double PercentualeVisita(const TotaliTir &t, const QString &percAss, float percMax)
+{
+    const double plusMinus = t.saldoFinale - t.investito;
+    const bool sulInvestito = percAss.trimmed().compare(QLatin1String("I"), Qt::CaseInsensitive) == 0 &&
+                              !SuperaSoglia(plusMinus, t.investito, percMax);
+    const double base = sulInvestito ? t.investito : t.versato;
+    if (base == 0) return 0;
+    return vb::FormatRound(plusMinus * 100 / std::fabs(base), 2);
+}
+
+EsitoVisita RegistraVisita(const DatiVisita &d)
+{
+    EsitoVisita e;
+    if (d.dataVisita < 1) return e;
+    const QString cliente = QString::number(d.cliente);
+    auto errore = [&](const vb::Error &err) {
+        e.stato = EsitoVisita::Stato::Errore;
+        e.messaggio = QStringLiteral("ERRORE NELLA REGISTRAZIONE DELLA VISITA DEL CLIENTE N. ") + cliente +
+                      QChar(10) + QString::number(err.number()) + QStringLiteral(": ") + err.text();
+        return e;
+    };
+    const dao::Value codice(static_cast<long long>(d.cliente));
+    const dao::Value data(static_cast<long long>(d.dataVisita));
+
+    try {
+        if (!d.dati.firstRow(QStringLiteral("SELECT CliCodice FROM Clienti WHERE CliCodice = ?"), {codice})) {
+            e.stato = EsitoVisita::Stato::ClienteInesistente;
+            e.messaggio = QStringLiteral("CLIENTE N. ") + cliente +
+                          QStringLiteral(" INESISTENTE: LA VISITA NON E' STATA REGISTRATA");
+            return e;
+        }
+    } catch (const vb::Error &err) {
+        return errore(err);
+    }
+
+    const RisultatoTirCliente tir = calcolaTirCliente(d.tir);
+    if (tir.errore) {
+        e.stato = EsitoVisita::Stato::Errore;
+        e.messaggio = QStringLiteral("ERRORE NELLA REGISTRAZIONE DELLA VISITA DEL CLIENTE N. ") + cliente +
+                      QChar(10) + *tir.errore;
+        return e;
+    }
+    e.tasso = tir.tasso;
+    e.percAss = PercentualeVisita(tir.totali, d.percAss, d.percMax);
+
+    try {
+        // One transaction over both files: the last visit and its row are written together.
+        dao::Transaction tx(d.dati);
+        dao::Recordset clienti = d.dati.openRecordset(QStringLiteral("Clienti"), dao::RecordsetType::Table);
+        clienti.setIndex(QStringLiteral("primaria"));
+        clienti.seek(QStringLiteral("="), codice);
+        if (!clienti.noMatch()) {
+            clienti.edit();
+            clienti.setField(QStringLiteral("CliUltimaVisita"), data);
+            clienti.update();
+        }
+        clienti.close();
+
+        dao::Recordset visite = d.visite.openRecordset(QStringLiteral("VisiteN"), dao::RecordsetType::Table);
+        visite.setIndex(QStringLiteral("primaria"));
+        visite.seek(QStringLiteral("="), codice, data);
+        if (visite.noMatch()) {
+            visite.addNew();
+            visite.setField(QStringLiteral("VsCliente"), codice);
+            visite.setField(QStringLiteral("VsData"), data);
+        } else {
+            visite.edit();
+        }
+        const TotaliTir &t = tir.totali;
+        visite.setField(QStringLiteral("VsSaldo"), d.saldoTotale);
+        visite.setField(QStringLiteral("VsVersato"), t.versamenti);
+        visite.setField(QStringLiteral("VsPrelevato"), t.prelievi);
+        visite.setField(QStringLiteral("VsTrasferitoP"), t.trasfEntrata);
+        visite.setField(QStringLiteral("VsTrasferitoN"), t.trasfUscita);
+        visite.setField(QStringLiteral("VsPercAss"), e.percAss);
+        visite.setField(QStringLiteral("VsPercTir"), e.tasso);
+        visite.setField(QStringLiteral("VsDataSaldo"), static_cast<long long>(d.dataSaldo));
+        visite.setField(QStringLiteral("VsTipoElenco"), d.tipoElenco);
+        visite.update();
+        visite.close();
+        tx.commit();
+    } catch (const vb::Error &err) {
+        return errore(err);
+    }
+    e.stato = EsitoVisita::Stato::Registrata;
+    return e;
+}
+
+} // namespace nivaro

@@ -1,0 +1,412 @@
+#include "AmbienteSituazione.h"
+#include "support/QStringPrinter.h"
+
+#include "clients/EleCli.h"
+#include "platform/forms/Twips.h"
+#include "platform/grid/TextGrid.h"
+#include "situation/PannelliMandato.h"
+#include "situation/PosizioniCliente.h"
+#include "situation/SitCliente.h"
+#include "ui/Periodi.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace nivaro;
+
+namespace
+{
+
+// Client 123 with a fund (M1, notes), a bond (M2: a security) and a current account (M3) that
+// client 124 holds too; M4 is nobody's.
+class SitClienteMandati : public testsituazione::AmbienteSituazione
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteSituazione::SetUp();
+        gPathIniSvr = cartella.file(QStringLiteral("NivaroSvr.ini"));
+        gTabMovTemp = QStringLiteral("MovCliente");
+        gTipoPeriodoUltimo = kRangeDate;
+        gTipoPeriodo = kRangeDate;
+        gSaldiIniOggi = 0;
+        gProvenienza = 10;
+        gDatiModificati = 0;
+        gLenMaxMandato = 8;
+        ImpostaOrologio([] { return vb::DateSerial(2024, 6, 14); });
+        RegistraSchermiSituazione();
+
+        gDbDati.execute(QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Tipo, BuoniCattivi) VALUES "
+                                       "('AZIONARI', '1', 'N', '3'), "
+                                       "('OBBLIGAZ', '1', 'T', '3'), ('LIQUIDITA', '2', 'N', '3')"));
+        gDbDati.execute(QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, "
+                                       "Categoria, Gruppo, Moneta, BuoniCattivi) VALUES "
+                                       "('0001', 'FONDO EUROPA', 'AZIONARI', 'A', 'EUR', '3'), "
+                                       "('0002', 'BTP 2030', 'OBBLIGAZ', 'A', "
+                                       "'EUR', '3'), ('0003', 'CONTO DEPOSITO', 'LIQUIDITA', "
+                                       "'B', 'EUR', '3')"));
+        gDbDati.execute(QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManTipo, "
+                                       "ManNote, ManContraente, ManAssicurato, "
+                                       "ManChiuso) VALUES ('M1', '0001', '0', 'da rivedere', "
+                                       "'ROSSI MARIO', 'ROSSI PAOLA', ' '), "
+                                       "('M2', '0002', '0', NULL, NULL, NULL, ' '), ('M3', "
+                                       "'0003', '4', NULL, NULL, NULL, ' '), "
+                                       "('M4', '0001', '0', NULL, NULL, NULL, ' ')"));
+        gDbDati.execute(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES "
+                                       "('M1', 123, 0), ('M2', 123, 0), ('M3', 123, 0), ('M3', 124, 0)"));
+        const double inizio = vb::DateSerial(2024, 1, 10).serial();
+        gDbDati.execute(QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, "
+                                       "MovCausale, MovData, MovQuote, "
+                                       "MovImporto, MovIndice, MovMonetaImp) VALUES "
+                                       "(1, 'M1', '001', ?, 100, 1000, 10, 'EUR'), (2, 'M2', "
+                                       "'001', ?, 50, 2000, 40, 'EUR'), "
+                                       "(3, 'M3', '001', ?, 3000, 3000, 1, 'EUR'), (4, 'M4', "
+                                       "'001', ?, 20, 200, 10, 'EUR')"),
+                        {dao::Value(inizio), dao::Value(inizio), dao::Value(inizio), dao::Value(inizio)});
+        gDbDati.execute(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, "
+                                       "IndValoreMon) "
+                                       "VALUES ('0001', ?, 12, 'EUR', 12), ('0002', ?, 45, 'EUR', 45)"),
+                        {dao::Value(vb::DateSerial(2024, 6, 1).serial()),
+                         dao::Value(vb::DateSerial(2024, 6, 1).serial())});
+
+        gCodCliente = 123;
+        gDataDal = std::int32_t(vb::DateSerial(2024, 1, 1).day());
+        gDataAl = std::int32_t(vb::DateSerial(2024, 6, 14).day());
+        box = std::make_unique<testsupport::ScriptedDialogs>();
+        box->onModal(QStringLiteral("EspMarry"), [](QDialog &) { return int(QDialog::Accepted); });
+        s = std::make_unique<SitCliente>();
+        s->resize(1280, 700);
+        s->show();
+        QApplication::processEvents();
+        if (!s->stato().attivata) s->Attivazione();
+        QApplication::processEvents();
+        ASSERT_TRUE(box->boxes().empty()) << box->lastBox().prompt;
+        ASSERT_FALSE(s->Grid1->isHidden());
+    }
+    void TearDown() override
+    {
+        s.reset();
+        box.reset();
+        ImpostaOrologio({});
+        gPathIniSvr.clear();
+        AmbienteSituazione::TearDown();
+    }
+
+    int riga(const QString &mandato) const
+    {
+        const int col = s->posizioni().CercaColonna(1);
+        for (int r = 1; r < s->Grid1->Rows(); ++r)
+            if (SeparaCodiceMandato(s->Grid1->TextMatrix(r, col)).mandato.trimmed() == mandato) return r;
+        return -1;
+    }
+    QString cella(const QString &mandato) const
+    {
+        return s->Grid1->TextMatrix(riga(mandato), s->posizioni().CercaColonna(1));
+    }
+    // Presses the button on the mandate's row, in the mandate column (or the
+    // description column).
+    void premi(const QString &mandato, Qt::MouseButton tasto, bool descrizione = false)
+    {
+        const int r = riga(mandato);
+        ASSERT_GT(r, 0) << mandato;
+        const QRect c = s->Grid1->cellRect(r, 0);
+        const BordiColonne &b = s->posizioni().bordi();
+        const double x = descrizione ? b.xInizioDescrizione + 60 : b.xInizioMandato + 60;
+        s->Grid1_MouseDown(tasto, x, forms::pixelsToTwips(c.center().y(), s.get()));
+    }
+    QString campo(const QString &mandato, const char *nome) const
+    {
+        const auto r = gDbDati.firstRow(
+            QStringLiteral("SELECT %1 FROM Mandati WHERE ManMandato = ?").arg(QString::fromLatin1(nome)),
+            {mandato});
+        return r && !(*r)[0].isNull() ? (*r)[0].toString() : QStringLiteral("<null>");
+    }
+    static void salva(QWidget &w, const char *nome)
+    {
+        if (const QByteArray dir = qgetenv("NIVARO_CATTURE"); !dir.isEmpty())
+            w.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QString::fromLatin1(nome));
+    }
+    template <class T> T *pannello(const char *nome) const
+    {
+        return s->findChild<T *>(QString::fromLatin1(nome));
+    }
+
+    std::unique_ptr<testsupport::ScriptedDialogs> box;
+    std::unique_ptr<SitCliente> s;
+};
+
+TEST_F(SitClienteMandati, DetailsBoxOnlyWhileTheButtonIsHeld)
+{
+    premi(QStringLiteral("M1"), Qt::LeftButton);
+    auto *d = pannello<RiquadroDettagli>("pctVitariv");
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->lbVitariv[0]->text(), QStringLiteral("ROSSI MARIO"));
+    EXPECT_EQ(d->lbVitariv[1]->text(), QStringLiteral("ROSSI PAOLA"));
+    EXPECT_EQ(d->lbContrAss[0]->text(), QStringLiteral("Contraente"));
+    EXPECT_EQ(d->LbNote->text(), QStringLiteral("da rivedere"));
+    EXPECT_EQ(d->altezzaTwips(), 730);
+    EXPECT_EQ(gCodMandato, QStringLiteral("M1"));
+    salva(*s, "dettagli.png");
+    s->Grid1_MouseUp(Qt::LeftButton, 0, 0);
+    EXPECT_FALSE(d->isVisible());
+
+    // A type-4 mandate: the current-account captions, the number item and no DAS.
+    premi(QStringLiteral("M3"), Qt::LeftButton);
+    EXPECT_EQ(d->lbContrAss[0]->text(), QStringLiteral("mand. C/C"));
+    EXPECT_EQ(d->lbContrAss[1]->text(), QStringLiteral("Varie/IBAN"));
+    EXPECT_FALSE(s->Mp_Das->isVisible());
+    EXPECT_TRUE(s->Mp_NumeroCC->isVisible());
+    s->Grid1_MouseUp(Qt::LeftButton, 0, 0);
+
+    // Outside the mandate column nothing is hit.
+    gCodMandato = QStringLiteral("X");
+    premi(QStringLiteral("M2"), Qt::LeftButton, true);
+    EXPECT_EQ(gCodMandato, QStringLiteral("X"));
+    EXPECT_FALSE(d->isVisible());
+}
+
+// The panel writes to its own mandate: a refill in between leaves another
+// mandate current.
+TEST_F(SitClienteMandati, NotesLandOnThePanelsMandateAfterARefill)
+{
+    premi(QStringLiteral("M2"), Qt::RightButton);
+    s->Mp_popup->hide();
+    EXPECT_EQ(s->Mp_note->text(), QStringLiteral("&Note di M2"));
+    s->Mp_note->trigger();
+    auto *n = pannello<PannelloNote>("pctNoteMand");
+    ASSERT_TRUE(n && n->isVisible());
+    EXPECT_EQ(n->lbNoteTit->text(), QStringLiteral("Note del Mandato  M2"));
+    EXPECT_FALSE(s->Grid1->isEnabled()); // the rest of the screen waits
+    n->txtNoteMand->setPlainText(QStringLiteral("richiamare a settembre"));
+    salva(*s, "note.png");
+
+    s->RiempiGriglia();
+    EXPECT_NE(gCodMandato, QStringLiteral("M2"));
+    n->cmdNoteMand[0]->click();
+    EXPECT_FALSE(n->isVisible());
+    EXPECT_TRUE(s->Grid1->isEnabled());
+    EXPECT_EQ(campo(QStringLiteral("M2"), "ManNote"), QStringLiteral("richiamare a settembre"));
+    EXPECT_EQ(campo(QStringLiteral("M1"), "ManNote"), QStringLiteral("da rivedere"));
+    EXPECT_EQ(campo(QStringLiteral("M3"), "ManNote"), QStringLiteral("<null>"));
+    EXPECT_EQ(cella(QStringLiteral("M2")), QStringLiteral("M2=  "));
+
+    // Leaving with "&USCITA" stores nothing and the mark stays with what is
+    // stored.
+    premi(QStringLiteral("M3"), Qt::RightButton);
+    s->Mp_popup->hide();
+    s->Mp_note->trigger();
+    n->txtNoteMand->setPlainText(QStringLiteral("non salvare"));
+    n->cmdNoteMand[2]->click();
+    EXPECT_EQ(campo(QStringLiteral("M3"), "ManNote"), QStringLiteral("<null>"));
+    EXPECT_EQ(cella(QStringLiteral("M3")).mid(2, 1), QStringLiteral(" "));
+
+    // Deleting asks first (No keeps the panel), then stores a single blank.
+    premi(QStringLiteral("M1"), Qt::RightButton);
+    s->Mp_popup->hide();
+    s->Mp_note->trigger();
+    box->answer(forms::vbNo);
+    n->cmdNoteMand[3]->click();
+    EXPECT_TRUE(n->isVisible());
+    EXPECT_EQ(box->lastBox().prompt, QStringLiteral("Confermi la canellazione delle Note"));
+    EXPECT_EQ(box->lastBox().defaultButton, 2);
+    box->answer(forms::vbYes);
+    n->cmdNoteMand[3]->click();
+    EXPECT_FALSE(n->isVisible());
+    EXPECT_EQ(campo(QStringLiteral("M1"), "ManNote"), QStringLiteral(" "));
+    EXPECT_EQ(cella(QStringLiteral("M1")), QStringLiteral("M1   "));
+}
+
+TEST_F(SitClienteMandati, DasCloseAndCurrentAccountNumber)
+{
+    premi(QStringLiteral("M2"), Qt::RightButton);
+    s->Mp_popup->hide();
+    EXPECT_EQ(s->Mp_Close->text(), QStringLiteral("&Chiudi il mandato"));
+    s->Mp_Das->trigger();
+    EXPECT_EQ(campo(QStringLiteral("M2"), "ManDAS"), QStringLiteral("S"));
+    EXPECT_EQ(cella(QStringLiteral("M2")), QStringLiteral("M2 d "));
+
+    s->Mp_Close->trigger();
+    EXPECT_EQ(campo(QStringLiteral("M2"), "ManChiuso"), QStringLiteral("S"));
+    EXPECT_TRUE(s->stato().valutazioneDaRifare);
+
+    premi(QStringLiteral("M3"), Qt::RightButton);
+    s->Mp_popup->hide();
+    s->Mp_NumeroCC->trigger();
+    auto *p = pannello<PannelloNumero>("pctNumeCC");
+    ASSERT_TRUE(p && p->isVisible());
+    EXPECT_EQ(p->lbMandatoCC->text(), QStringLiteral("Mandato:  M3"));
+    EXPECT_EQ(p->Label5->text(), QStringLiteral("Numero C/C"));
+    p->Text2->setText(QStringLiteral("000123456"));
+    salva(*s, "numerocc.png");
+    p->cmdNumeCC[0]->click();
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_EQ(campo(QStringLiteral("M3"), "ManContraente"), QStringLiteral("000123456"));
+    EXPECT_EQ(cella(QStringLiteral("M3")).mid(3, 1), QStringLiteral("c"));
+    EXPECT_EQ(s->stato().datiModificatiRitorno, 1);
+}
+
+TEST_F(SitClienteMandati, ManualPriceOfASecurityFromTheDescriptionCell)
+{
+    premi(QStringLiteral("M2"), Qt::LeftButton, true);
+    s->Grid1_MouseUp(Qt::LeftButton, 0, 0);
+    s->Grid1_DblClick();
+    auto *p = pannello<PannelloNumero>("pctNumeCC");
+    ASSERT_TRUE(p && p->isVisible());
+    EXPECT_EQ(p->lbMandatoCC->text(), QStringLiteral("Indice del Titolo:   0002"));
+    EXPECT_EQ(p->Label5->text(), QStringLiteral("EUR"));
+    EXPECT_EQ(p->Text2->text(), QStringLiteral("45"));
+    salva(*s, "prezzo.png");
+
+    for (const char *testo : {"", "abc", "0", "-5"}) {
+        SCOPED_TRACE(testo);
+        p->Text2->setText(QString::fromLatin1(testo));
+        box->answer(forms::vbOK);
+        p->cmdNumeCC[0]->click();
+        EXPECT_EQ(box->lastBox().prompt,
+                  QStringLiteral("PREZZO NON VALIDO: DIGITARE UN PREZZO MAGGIORE DI ZERO"));
+        EXPECT_TRUE(p->isVisible());
+    }
+    EXPECT_FALSE(gDbDati.firstRow(QStringLiteral("SELECT 1 FROM Indici WHERE IndData = 109574")));
+
+    p->Text2->setText(QStringLiteral("50"));
+    p->cmdNumeCC[0]->click();
+    EXPECT_FALSE(p->isVisible());
+    const auto r = gDbDati.firstRow(QStringLiteral("SELECT IndValore, IndValoreMon FROM Indici WHERE "
+                                                   "IndProdotto = '0002' AND IndData = 109574"));
+    ASSERT_TRUE(r);
+    EXPECT_EQ((*r)[0].toDouble(), 50);
+    // The grid was filled again with the new price: 50 units at 50.
+    EXPECT_EQ(s->Grid1->TextMatrix(riga(QStringLiteral("M2")), 10), QStringLiteral("2.500,00"));
+
+    // A fund is no security: nothing opens.
+    premi(QStringLiteral("M1"), Qt::LeftButton, true);
+    s->Grid1_DblClick();
+    EXPECT_FALSE(p->isVisible());
+}
+
+TEST_F(SitClienteMandati, LiquidationProposalWritesNothing)
+{
+    gVitaRiv = QStringLiteral("0001|");
+    gRasBank.clear();
+    premi(QStringLiteral("M1"), Qt::RightButton);
+    s->Mp_popup->hide();
+    EXPECT_TRUE(s->Mu_Liquida->isVisible());
+    s->Mu_Liquida->trigger();
+    auto *p = pannello<PannelloLiquidazione>("pctLiquida");
+    ASSERT_TRUE(p && p->isVisible());
+    EXPECT_EQ(p->lbTitLiquid->text(), QStringLiteral("Mandato:  M1"));
+    EXPECT_EQ(p->lbLcaus->text(), QStringLiteral("004"));
+    EXPECT_EQ(p->lbLdata->text(), QStringLiteral("14/06/2024"));
+    EXPECT_EQ(p->lbLSaldo->text(), QStringLiteral("1.200,00"));
+    salva(*s, "liquidazione.png");
+    box->answer(forms::vbOK);
+    p->cmdLiquida[0]->click();
+    EXPECT_EQ(box->lastBox().prompt, QStringLiteral("saldo: M1 il>14/06/2024 004 1.200,00"));
+    EXPECT_FALSE(p->isVisible());
+    gVitaRiv.clear();
+
+    premi(QStringLiteral("M2"), Qt::RightButton);
+    s->Mp_popup->hide();
+    EXPECT_FALSE(s->Mu_Liquida->isVisible());
+}
+
+TEST_F(SitClienteMandati, CoHolderPanelCanBeCancelledOrChoosesTheFilter)
+{
+    ASSERT_FALSE(s->cmdSquad->isHidden());
+    ASSERT_EQ(s->ListSquad->count(), 2);
+    s->cmdSquad->click();
+    auto *p = pannello<PannelloSquadra>("pctSquad");
+    ASSERT_TRUE(p && p->isVisible());
+    EXPECT_FALSE(s->Grid1->isEnabled());
+    salva(*s, "squadra.png");
+    p->cmdAnnulla->click();
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_TRUE(s->Grid1->isEnabled());
+    EXPECT_EQ(gCodSquadra, 0);
+
+    // The current client: the filter and the caption, no rebuild.
+    s->cmdSquad->click();
+    QListWidgetItem *se = s->ListSquad->findItems(QStringLiteral("   123"), Qt::MatchStartsWith).value(0);
+    ASSERT_TRUE(se);
+    emit s->ListSquad->itemClicked(se);
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_EQ(gCodSquadra, 123);
+    EXPECT_TRUE(s->windowTitle().contains(QStringLiteral("| Sqd.= ROSSI MARIO")));
+    EXPECT_EQ(s->Txt[1]->text(), QStringLiteral("123"));
+
+    // Another client: his situation, restricted to the mandates both hold.
+    s->cmdSquad->click();
+    emit s->ListSquad->itemClicked(
+        s->ListSquad->findItems(QStringLiteral("   124"), Qt::MatchStartsWith).value(0));
+    EXPECT_EQ(s->Txt[1]->text(), QStringLiteral("124"));
+    EXPECT_GT(riga(QStringLiteral("M3")), 0);
+    EXPECT_LT(riga(QStringLiteral("M1")), 0);
+}
+
+TEST_F(SitClienteMandati, VisitRecordedForTheDateInTheBoxes)
+{
+    s->Txt[9]->setText(QStringLiteral("14"));
+    s->Txt[10]->setText(QStringLiteral("06"));
+    s->Txt[11]->setText(QStringLiteral("2024"));
+    s->RegistraVisita();
+    EXPECT_TRUE(box->boxes().empty());
+    const long long giorno = vb::DateSerial(2024, 6, 14).day();
+    EXPECT_EQ(gDbDati.firstRow(QStringLiteral("SELECT CliUltimaVisita FROM Clienti WHERE CliCodice = 123"))
+                  ->at(0)
+                  .toLong(),
+              giorno);
+    const auto v = gDbVisite.firstRow(QStringLiteral("SELECT VsSaldo, VsVersato, VsTipoElenco FROM VisiteN "
+                                                     "WHERE VsCliente = 123 AND VsData = ?"),
+                                      {dao::Value(giorno)});
+    ASSERT_TRUE(v);
+    EXPECT_EQ((*v)[1].toDouble(), 6000);
+    EXPECT_EQ((*v)[2].toString(), QStringLiteral("TUTTI"));
+
+    // No valid date: nothing recorded, nothing said.
+    s->Txt[9]->setText(QStringLiteral("31"));
+    s->Txt[10]->setText(QStringLiteral("02"));
+    s->RegistraVisita();
+    EXPECT_TRUE(box->boxes().empty());
+    EXPECT_EQ(gDbVisite.firstRow(QStringLiteral("SELECT Count(*) FROM VisiteN"))->at(0).toLong(), 1);
+}
+
+} // namespace
+
+namespace
+{
+
+// "12 ROSSI" is group 12; confirming another member shows his situation.
+TEST_F(SitClienteMandati, GroupMembersListedThroughTheClientList)
+{
+    gDbDati.execute(
+        QStringLiteral("INSERT INTO Squadre (Squadra, Cliente) VALUES (12, 123), (12, 124), (1, 200)"));
+    gCliRagsocEstesa = QStringLiteral("12 ROSSI");
+    QString titolo;
+    int righe = 0;
+    QString terzo;
+    box->onModal(QStringLiteral("EleCli"), [&](QDialog &d) {
+        auto &e = static_cast<EleCli &>(d);
+        titolo = e.windowTitle();
+        righe = e.Lista1->count();
+        terzo = e.Cmde[2] ? e.Cmde[2]->text() : QString();
+        e.Lista1->setCurrentRow(1);
+        e.Cmde[0]->click();
+        return int(QDialog::Accepted);
+    });
+    s->ElencoComponenti(QStringLiteral("S"));
+    EXPECT_EQ(titolo, QStringLiteral("ELENCO CLIENTI COMPONENTI IL GRUPPO N. 12 ROSSI"));
+    EXPECT_EQ(righe, 2);
+    EXPECT_EQ(terzo, QStringLiteral("&GRUPPO"));
+    EXPECT_EQ(s->Txt[1]->text(), QStringLiteral("124"));
+    EXPECT_FALSE(s->stato().situazioneGruppo);
+}
+
+} // namespace
