@@ -213,6 +213,10 @@ void ChkCli::costruisci()
     CmdExcel->setToolTip(QStringLiteral("Esporta l'elenco"));
     forms::placeTwips(*CmdExcel, 60 + 5 * 1500, 1620, 900, 375);
     connect(CmdExcel, &QPushButton::clicked, this, &ChkCli::esporta);
+    // A box left by pressing a button has had its turn by the time the click comes: the flag goes
+    // down, so the next box left still searches.
+    for (QPushButton *b : CmdR)
+        connect(b, &QPushButton::clicked, this, [this] { m_inBottone = false; });
 
     GridRic = new grid::TextGrid(this);
     GridRic->setObjectName(QStringLiteral("GridRic"));

@@ -108,6 +108,12 @@ TEST_F(ChkCliTest, CriteriPrecompilatiERicercheDellUtente)
     EXPECT_EQ(schermo->Btxt[3]->text(), "ROSS");
     EXPECT_EQ(codici(), (QStringList{"1", "2"}));
 
+    // A button pressed with the mouse does not stop the next box left from searching.
+    QTest::mouseClick(schermo->CmdR[1], Qt::LeftButton);
+    scrivi(3, QStringLiteral("ROSSIN"));
+    EXPECT_EQ(codici(), (QStringList{"2"}));
+    scrivi(3, QStringLiteral("ROSS"));
+
     schermo->chkChiuso->click();
     EXPECT_EQ(codici(), (QStringList{"4"}));
     schermo->chkChiuso->click();
