@@ -20,6 +20,7 @@
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
 #include "ui/Datario.h"
+#include "ui/GlobaliSchermo.h"
 #include "ui/PassaggioSitCliente.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
@@ -65,12 +66,6 @@ const QString kTitoloErrore = QStringLiteral("NIVARO - ERRORE");
 bool modoRendimento()
 {
     return gPersonalizzazione != 0;
-}
-
-// A colour number as the tables keep it: red in the low byte.
-QColor coloreDa(qint64 n)
-{
-    return QColor(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF));
 }
 
 bool stessoValore(const vb::Variant &a, const vb::Variant &b)
@@ -440,7 +435,7 @@ void PersPort::costruisciGriglie()
             const QString t = vb::Trim(c.toString());
             bool ok = false;
             const qint64 n = t.toLongLong(&ok);
-            if (ok) s.fore = coloreDa(n);
+            if (ok) s.fore = ColoreVb(n);
             return s;
         });
         m->setCellStyle([m](int row, int col) {

@@ -29,6 +29,7 @@
 #include "situation/SitAnnua.h"
 #include "situation/SitCliSt.h"
 #include "situation/Spicchi.h"
+#include "situation/engine/Interventi.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
 #include "ui/CaselleCliente.h"
@@ -298,6 +299,19 @@ void SitCliente::costruisciBase()
     Grid1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     Grid1->setSelectionMode(grid::TextGrid::SelectionByRow);
     colloca(Grid1, 50, 1250, 9400, 3000);
+    TDBGrid1 = new grid::TextGrid(pctBase);
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid1->setRows(0);
+    TDBGrid1->setCols(2);
+    TDBGrid1->setFixedRows(0);
+    TDBGrid1->setFixedCols(0);
+    TDBGrid1->setColWidth(0, 500);
+    TDBGrid1->setColWidth(1, 1500);
+    TDBGrid1->setSelectionMode(grid::TextGrid::SelectionByRow);
+    colloca(TDBGrid1, 8150, 420, 1300, 250);
+    TDBGrid1->hide();
+    // Entering the list opens the client's interventions; the list follows what was changed there.
+    connect(TDBGrid1, &grid::TextGrid::mousePressed, this, [this] { Msc_Azione_Click(); });
     Grid1->viewport()->installEventFilter(this);
     Grid1->installEventFilter(this);
 
@@ -1305,7 +1319,32 @@ void SitCliente::EvidenziaVisita(const QString &valore)
     }
 }
 
-void SitCliente::ElencaInterventi() {}
+void SitCliente::ElencaInterventi()
+{
+    std::vector<Intervento> elenco;
+    try {
+        if (gDbVisite.isValid()) elenco = LeggiInterventi(gDbVisite, gCodCliente);
+    } catch (const std::exception &e) {
+        mostraErroreDb(e);
+    }
+    TDBGrid1->setRows(int(elenco.size()));
+    for (int r = 0; r < int(elenco.size()); ++r) {
+        const Intervento &i = elenco[std::size_t(r)];
+        TDBGrid1->setTextMatrix(r, 0, i.codice);
+        TDBGrid1->setTextMatrix(r, 1, i.descrizione);
+        for (int c = 0; c < 2; ++c)
+            TDBGrid1->setCellBackColor(r, c, ColoreVb(i.colore));
+    }
+    const int visibili = RigheInterventiVisibili(elenco.size());
+    if (visibili == 0) {
+        TDBGrid1->hide();
+        return;
+    }
+    const int riga = TDBGrid1->RowHeight(0);
+    const int altezza = visibili == 1 ? riga + 10 : (riga + 5) * visibili;
+    colloca(TDBGrid1, 8150, 420, 1300, altezza);
+    TDBGrid1->show();
+}
 
 // ---- Menus ----
 

@@ -180,6 +180,7 @@ class SitCliente : public Schermata
     QLabel *lbTeam = nullptr;
     QLabel *MsgAspetta = nullptr;
     grid::TextGrid *Grid1 = nullptr;
+    grid::TextGrid *TDBGrid1 = nullptr; // the client's open interventions
 
     // Panels over the main panel; each feature fills its own.
     QFrame *pctStampe = nullptr;

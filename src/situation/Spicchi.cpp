@@ -1,6 +1,7 @@
 #include "situation/Spicchi.h"
 
 #include "platform/forms/Twips.h"
+#include "ui/GlobaliSchermo.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -18,12 +19,6 @@ constexpr int kAltezzaEtichetta = 255;
 constexpr int kAltezzaPannello = kAltezzaTorta + kEtichettePerTorta * kAltezzaEtichetta + 60;
 constexpr int kLarghezzaCategoria = 2400;
 constexpr int kLarghezzaQuota = 900;
-
-QColor ColoreVb(std::uint32_t v)
-{
-    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
-                  static_cast<int>((v >> 16) & 0xFF));
-}
 
 } // namespace
 

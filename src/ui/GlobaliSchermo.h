@@ -15,6 +15,12 @@ namespace nivaro
 // The screen that opened the one being shown (hand-over between screens).
 inline QPointer<QWidget> gFormChiamante;
 
+// A colour number as the tables keep it (0x00BBGGRR: red in the low byte).
+inline QColor ColoreVb(qint64 n)
+{
+    return QColor(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF));
+}
+
 // Back colour of the text boxes that offer a lookup (F4 or double click).
 inline QColor gColoreFocus(255, 255, 192);
 

@@ -351,6 +351,30 @@ TEST_F(SitClienteMandati, CoHolderPanelCanBeCancelledOrChoosesTheFilter)
     EXPECT_LT(riga(QStringLiteral("M1")), 0);
 }
 
+// The open interventions of the client only, by code, in their colours; none hides the list.
+TEST_F(SitClienteMandati, InterventionsListedInTheirColours)
+{
+    gDbVisite.execute(QStringLiteral("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES "
+                                     "('B1', 'TELEFONARE', 255), ('A1', 'RIVEDERE', 65280), "
+                                     "('C1', 'CHIUSO', 0)"));
+    gDbVisite.execute(QStringLiteral("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES "
+                                     "(123, 'B1', ' '), (123, 'A1', ' '), (123, 'C1', 'X'), (7, 'C1', ' ')"));
+    s->ElencaInterventi();
+    grid::TextGrid *g = s->TDBGrid1;
+    ASSERT_EQ(g->Rows(), 2);
+    EXPECT_FALSE(g->isHidden());
+    EXPECT_EQ(g->TextMatrix(0, 0), QStringLiteral("A1"));
+    EXPECT_EQ(g->TextMatrix(1, 1), QStringLiteral("TELEFONARE"));
+    EXPECT_EQ(g->cellFormat(0, 1).back, QColor(0, 255, 0));
+    EXPECT_EQ(g->cellFormat(1, 0).back, QColor(255, 0, 0));
+
+    gDbVisite.execute(QStringLiteral("UPDATE Azioni SET AzDelete = 'X' WHERE AzCliente = 123"));
+    s->ElencaInterventi();
+    EXPECT_EQ(g->Rows(), 0);
+    EXPECT_TRUE(g->isHidden());
+    EXPECT_TRUE(box->boxes().empty());
+}
+
 TEST_F(SitClienteMandati, VisitRecordedForTheDateInTheBoxes)
 {
     s->Txt[9]->setText(QStringLiteral("14"));
