@@ -15,6 +15,7 @@
 #include "platform/sheet/CsvFile.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
+#include "reports/EsportaExcel.h"
 #include "reports/Gstampe.h"
 #include "ui/FileCliente.h"
 #include "ui/GlobaliSchermo.h"
@@ -372,16 +373,7 @@ void CkPersCl::EsportaExcel()
         return;
     }
     if (righe.isEmpty()) return;
-    // Written whole under another name and then renamed: never a partial file.
-    const sheet::CsvResult esito = sheet::writeCsv(file, righe);
-    if (!esito.ok) {
-        forms::MsgBox(QStringLiteral("IMPOSSIBILE SCRIVERE IL FILE\n%1\n%2")
-                          .arg(QDir::toNativeSeparators(file), esito.error),
-                      forms::vbOKOnly + forms::vbExclamation);
-        return;
-    }
-    QString tipo = QStringLiteral("Excel");
-    ApriConApplicativo(tipo, file, QString());
+    ScriviEApriCsv(file, righe);
     QCoreApplication::processEvents();
 }
 

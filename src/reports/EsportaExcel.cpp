@@ -43,7 +43,13 @@ class GrigliaNascosta
 
 void scriviEApri(const QString &nome, const QList<QStringList> &righe)
 {
-    const QString file = FileEsportazione(nome);
+    ScriviEApriCsv(FileEsportazione(nome), righe);
+}
+
+} // namespace
+
+void ScriviEApriCsv(const QString &file, const QList<QStringList> &righe)
+{
     const sheet::CsvResult esito = sheet::writeCsv(file, righe);
     if (!esito.ok) {
         forms::MsgBox(QStringLiteral("IMPOSSIBILE SCRIVERE IL FILE\n%1\n%2")
@@ -54,8 +60,6 @@ void scriviEApri(const QString &nome, const QList<QStringList> &righe)
     QString tipo = QStringLiteral("Excel");
     ApriConApplicativo(tipo, file, QString());
 }
-
-} // namespace
 
 QString FileEsportazione(const QString &nome)
 {
