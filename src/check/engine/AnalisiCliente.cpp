@@ -22,16 +22,6 @@ namespace
 
 constexpr qint64 kBianco = 16777215;
 
-int segnoDi(double v)
-{
-    return (v > 0) - (v < 0);
-}
-
-std::int32_t giorno(double data)
-{
-    return static_cast<std::int32_t>(std::floor(data));
-}
-
 struct PerChiave {
     bool operator()(const QString &a, const QString &b) const { return confrontaTesto(a, b) < 0; }
 };

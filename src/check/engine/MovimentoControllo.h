@@ -1,6 +1,7 @@
 #pragma once
 // A movement as the check reads it: the movement joined with its causal and its product.
 #include <QString>
+#include <cmath>
 #include <cstdint>
 
 namespace nivaro::check
@@ -25,6 +26,24 @@ struct MovimentoControllo {
     // Amount net of fees and commissions, or gross.
     double valore(bool netto) const { return netto ? importo - spese - commissioni : importo; }
 };
+
+// The sign the solver starts from: that of the gain (saldo - invested).
+inline int segnoDi(double v)
+{
+    return (v > 0) - (v < 0);
+}
+
+// The day of a movement date (dates may carry a time of day).
+inline std::int32_t giorno(double data)
+{
+    return static_cast<std::int32_t>(std::floor(data));
+}
+
+// Balance rows ("R") and opening positions ("X") are no cash flows of the rate.
+inline bool conFlusso(const QString &tipo)
+{
+    return tipo != QLatin1String("R") && tipo != QLatin1String("X");
+}
 
 // Texts compared as the tables' collation compares them: blind to the case of ASCII letters.
 int confrontaTesto(const QString &a, const QString &b);

@@ -23,21 +23,6 @@ int confrontaTesto(const QString &a, const QString &b)
 namespace
 {
 
-int segnoDi(double v)
-{
-    return (v > 0) - (v < 0);
-}
-
-std::int32_t giorno(double data)
-{
-    return static_cast<std::int32_t>(std::floor(data));
-}
-
-bool conFlusso(const QString &tipo)
-{
-    return tipo != QLatin1String("R") && tipo != QLatin1String("X");
-}
-
 // The invested capital that seeds the solver's sign: every term net or every term gross.
 struct Investito {
     double valore = 0;

@@ -11,28 +11,16 @@
 namespace nivaro::personalizzazione
 {
 
+using check::conFlusso;
 using check::due;
+using check::giorno;
 using check::MovimentoControllo;
+using check::segnoDi;
 using check::stessoTesto;
 using check::tre;
 
 namespace
 {
-
-int segnoDi(double v)
-{
-    return (v > 0) - (v < 0);
-}
-
-std::int32_t giorno(double data)
-{
-    return static_cast<std::int32_t>(std::floor(data));
-}
-
-bool conFlusso(const QString &tipo)
-{
-    return tipo != QLatin1String("R") && tipo != QLatin1String("X");
-}
 
 bool piu(const MovimentoControllo &m)
 {
