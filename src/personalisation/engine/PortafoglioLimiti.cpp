@@ -377,18 +377,7 @@ std::vector<std::pair<QString, LimitiMemorizzati>> LeggiLimitiLavoro(const dao::
     dao::Recordset rs =
         work.openRecordset(QStringLiteral("SELECT * FROM WkPersPortafoglio"), dao::RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) {
-        auto n = [&](const char *nome) { return campi::numero(rs.field(QLatin1String(nome))); };
-        LimitiMemorizzati l;
-        l.prfMin = n("WkPercPrfMin");
-        l.prfMax = n("WkPercPrfMax");
-        l.alcMin = n("WkPercAlcMin");
-        l.alcMax = n("WkPercAlcMax");
-        l.rendimento = n("WkPercRendim");
-        l.varianza = n("WkPercVarian");
-        l.varInf = n("WkPercVarInf");
-        l.varSup = n("WkPercVarSup");
-        l.adeguaMin = n("WkAdeguaMin");
-        l.adeguaMax = n("WkAdeguaMax");
+        const LimitiMemorizzati l = LeggiLimitiRiga(rs, QStringLiteral("WkPerc"), QStringLiteral("WkAdegua"));
         righe.emplace_back(check::testoCampo(rs.field(QStringLiteral("WkMandato"))), l);
     }
     return righe;

@@ -17,31 +17,32 @@ QString chiaveNormale(const QString &chiave)
     return k;
 }
 
-LimitiMemorizzati leggiLimiti(const dao::Recordset &rs, const QString &prefisso, bool adeguamenti)
-{
-    auto n = [&](const char *nome) { return campi::numero(rs.field(prefisso + QLatin1String(nome))); };
-    LimitiMemorizzati l;
-    l.prfMin = n("PrfMin");
-    l.prfMax = n("PrfMax");
-    l.alcMin = n("AlcMin");
-    l.alcMax = n("AlcMax");
-    l.rendimento = n("Rendim");
-    l.varianza = n("Varian");
-    l.varInf = n("VarInf");
-    l.varSup = n("VarSup");
-    if (adeguamenti) {
-        l.adeguaMin = campi::numero(rs.field(QStringLiteral("PpAdeguaMin")));
-        l.adeguaMax = campi::numero(rs.field(QStringLiteral("PpAdeguaMax")));
-    }
-    return l;
-}
-
 dao::Value numero(double v)
 {
     return dao::Value(v);
 }
 
 } // namespace
+
+LimitiMemorizzati LeggiLimitiRiga(const dao::Recordset &rs, const QString &prefisso,
+                                  const QString &prefissoAdegua)
+{
+    auto n = [&](const QString &nome) { return campi::numero(rs.field(nome)); };
+    LimitiMemorizzati l;
+    l.prfMin = n(prefisso + QLatin1String("PrfMin"));
+    l.prfMax = n(prefisso + QLatin1String("PrfMax"));
+    l.alcMin = n(prefisso + QLatin1String("AlcMin"));
+    l.alcMax = n(prefisso + QLatin1String("AlcMax"));
+    l.rendimento = n(prefisso + QLatin1String("Rendim"));
+    l.varianza = n(prefisso + QLatin1String("Varian"));
+    l.varInf = n(prefisso + QLatin1String("VarInf"));
+    l.varSup = n(prefisso + QLatin1String("VarSup"));
+    if (!prefissoAdegua.isEmpty()) {
+        l.adeguaMin = n(prefissoAdegua + QLatin1String("Min"));
+        l.adeguaMax = n(prefissoAdegua + QLatin1String("Max"));
+    }
+    return l;
+}
 
 QString ChiaveGruppo(const QString &gruppo)
 {
@@ -68,7 +69,7 @@ std::optional<LimitiMemorizzati> LimitiProdotto(const dao::Database &dati, const
     dao::Recordset rs = dati.openRecordset(QStringLiteral("SELECT * FROM Performance WHERE PfCodice = ?"),
                                            dao::RecordsetType::Snapshot, {dao::Value(prodotto)});
     if (rs.eof()) return std::nullopt;
-    return leggiLimiti(rs, QStringLiteral("Pf"), false);
+    return LeggiLimitiRiga(rs, QStringLiteral("Pf"));
 }
 
 void LettoreLimiti::caricaCliente(std::int32_t cliente)
@@ -80,7 +81,7 @@ void LettoreLimiti::caricaCliente(std::int32_t cliente)
                              dao::RecordsetType::Snapshot, {dao::Value(static_cast<long long>(cliente))});
     for (; !rs.eof(); rs.moveNext()) {
         Riga r;
-        r.limiti = leggiLimiti(rs, QStringLiteral("PpPerc"), true);
+        r.limiti = LeggiLimitiRiga(rs, QStringLiteral("PpPerc"), QStringLiteral("PpAdegua"));
         r.data = static_cast<std::int32_t>(campi::numero(rs.field(QStringLiteral("PpData"))));
         m_righe.insert(chiaveNormale(campi::testo(rs.field(QStringLiteral("PpMandato")))), r);
     }
@@ -110,7 +111,7 @@ LimitiRiga LettoreLimiti::limitiRiga(const QString &chiave) const
                        "Performance.PfCodice WHERE ManMandato = ?"),
         dao::RecordsetType::Snapshot, {dao::Value(chiave)});
     // The adjustments exist only in stored rows: a default row has none.
-    if (!rs.eof()) r.limiti = leggiLimiti(rs, QStringLiteral("Pf"), false);
+    if (!rs.eof()) r.limiti = LeggiLimitiRiga(rs, QStringLiteral("Pf"));
     return r;
 }
 

@@ -37,6 +37,11 @@ struct LimitiMemorizzati {
     double adeguaMax = 0;
 };
 
+// The ten limits of a row whose fields are named prefix + "PrfMin" ... "VarSup" and, when an
+// adjustment prefix is given, that prefix + "Min"/"Max".
+LimitiMemorizzati LeggiLimitiRiga(const dao::Recordset &rs, const QString &prefisso,
+                                  const QString &prefissoAdegua = {});
+
 // The default limits of a product (Performance); nothing when it has no row.
 std::optional<LimitiMemorizzati> LimitiProdotto(const dao::Database &dati, const QString &prodotto);
 
