@@ -41,12 +41,17 @@ struct CursorImpl {
 
     int fieldCount() const { return int(p.shape->fields.size()); }
 
-    Value read(int i) const
+    void current(int i) const
     {
         if (i < 0 || i >= fieldCount())
             throw Error(err::ItemNotFound,
                         QStringLiteral("Elemento non trovato in questa raccolta: campo %1").arg(i));
         if (eof) throw Error(err::NoCurrentRecord, QStringLiteral("Nessun record corrente"));
+    }
+
+    Value read(int i) const
+    {
+        current(i);
         if (sqlite3_column_type(p.stmt, i) != SQLITE_TEXT)
             return columnValue(p.stmt, i, p.shape->fields[std::size_t(i)].type);
         const char *testo = reinterpret_cast<const char *>(sqlite3_column_text(p.stmt, i));
@@ -126,6 +131,46 @@ Value Cursor::field(int i) const
 {
     usable(d.get());
     return d->read(i);
+}
+
+Cursor::Storage Cursor::storage(int i) const
+{
+    usable(d.get());
+    d->current(i);
+    switch (sqlite3_column_type(d->p.stmt, i)) {
+    case SQLITE_NULL:
+        return Storage::Null;
+    case SQLITE_INTEGER:
+        return Storage::Integer;
+    case SQLITE_FLOAT:
+        return Storage::Real;
+    case SQLITE_TEXT:
+        return Storage::Text;
+    default:
+        return Storage::Blob;
+    }
+}
+
+long long Cursor::integer(int i) const
+{
+    usable(d.get());
+    d->current(i);
+    return sqlite3_column_int64(d->p.stmt, i);
+}
+
+double Cursor::real(int i) const
+{
+    usable(d.get());
+    d->current(i);
+    return sqlite3_column_double(d->p.stmt, i);
+}
+
+QByteArrayView Cursor::text(int i) const
+{
+    usable(d.get());
+    d->current(i);
+    const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(d->p.stmt, i));
+    return QByteArrayView(t, sqlite3_column_bytes(d->p.stmt, i));
 }
 
 namespace detail

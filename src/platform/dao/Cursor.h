@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/dao/Types.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <memory>
@@ -35,6 +36,15 @@ class Cursor
     int fieldCount() const;
     int fieldIndex(const QString &name) const; // as a recordset's; -1 when there is no such field
     Value field(int i) const;
+
+    // The current row's field as SQLite stores it, for loops over many rows that would spend
+    // more on building Values than on the query. The text (UTF-8, as stored) lasts until the
+    // cursor moves.
+    enum class Storage { Null, Integer, Real, Text, Blob };
+    Storage storage(int i) const;
+    long long integer(int i) const;
+    double real(int i) const; // an integer as a double
+    QByteArrayView text(int i) const;
 
   private:
     friend class Database;

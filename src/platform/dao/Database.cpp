@@ -373,6 +373,19 @@ bool Database::tableExists(const QString &table) const
     return !storedTableName(*m_conn, schema(), table).isEmpty();
 }
 
+QString Database::collation(const QString &table, const QString &column) const
+{
+    if (!m_conn) return {};
+    m_conn->ensureOpen();
+    const char *sequenza = nullptr;
+    if (sqlite3_table_column_metadata(m_conn->db, nullptr, table.toUtf8().constData(),
+                                      column.toUtf8().constData(), nullptr, &sequenza, nullptr, nullptr,
+                                      nullptr) != SQLITE_OK ||
+        !sequenza)
+        return {};
+    return QString::fromUtf8(sequenza);
+}
+
 QStringList Database::tableNames() const
 {
     m_conn->ensureOpen();

@@ -96,6 +96,9 @@ class Database
 
     // Which open file holds a table, searching in resolution order; an invalid Database if none.
     Database locate(const QString &table) const;
+    // The collation SQL over the workspace compares a column with ("BINARY", "NOCASE", …), the
+    // table found as an unqualified name is; empty when there is no such table or column.
+    QString collation(const QString &table, const QString &column) const;
 
   private:
     friend class Workspace;

@@ -18,7 +18,10 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <deque>
+#include <exception>
 #include <initializer_list>
 #include <optional>
 
@@ -80,6 +83,30 @@ struct Importo {
     }
 };
 
+// What a causal's sign and type say of a movement.
+struct SensoCausale {
+    bool piu = false, meno = false;
+    bool senzaFlusso = false; // types X and R move units but no money
+    bool quoteX = false;      // type X: units valued apart
+    bool versamento = false, prelievo = false, cambioProdotto = false;
+    bool trasferimento = false; // types T and S
+
+    // `segno` is the first character of the trimmed sign, `tipo` the trimmed type.
+    static SensoCausale da(const QString &segno, const QString &tipo)
+    {
+        SensoCausale c;
+        c.piu = segno == QLatin1String("+");
+        c.meno = segno == QLatin1String("-");
+        c.quoteX = tipo == QLatin1String("X");
+        c.senzaFlusso = c.quoteX || tipo == QLatin1String("R");
+        c.versamento = tipo == QLatin1String("V");
+        c.prelievo = tipo == QLatin1String("P");
+        c.cambioProdotto = tipo == QLatin1String("S");
+        c.trasferimento = c.cambioProdotto || tipo == QLatin1String("T");
+        return c;
+    }
+};
+
 // One transaction around the work-table writes of an operation, committed however it ends: the
 // rows written before a failure stay, as they would without it.
 class ScritturaUnica
@@ -135,26 +162,22 @@ struct MotoreSituazione::MandatoTir {
     Importo versamenti, prelievi, trasfEntrata, trasfUscita;
     std::vector<double> importi, giorni; // the cash flows
 
-    void aggiungi(const QString &segno, const QString &tipo, double q, std::int32_t data, double l, double n,
+    void aggiungi(const SensoCausale &c, double q, std::int32_t data, double l, double n,
                   const QString &monetaRiga, bool lordo, const QString &euro)
     {
         moneta = monetaRiga;
         if (moneta != euro && !monete.contains(moneta)) monete << moneta;
-        const bool piu = segno == QLatin1String("+");
-        const bool meno = segno == QLatin1String("-");
-        if (piu) quote += q;
-        if (meno) quote -= q;
+        if (c.piu) quote += q;
+        if (c.meno) quote -= q;
         const double giornoFlusso = double(data) - primaData + 1;
-        const bool trasferimento = tipo == QLatin1String("T") || tipo == QLatin1String("S");
-        const bool conFlusso = tipo != QLatin1String("X") && tipo != QLatin1String("R");
-        if (piu) {
-            if (tipo == QLatin1String("V")) versamenti.aggiungi(l, n);
-            if (trasferimento) trasfEntrata.aggiungi(l, n);
-            if (conFlusso) flusso(lordo ? l : n, giornoFlusso);
-        } else if (meno) {
-            if (tipo == QLatin1String("P")) prelievi.aggiungi(l, n);
-            if (trasferimento) trasfUscita.aggiungi(-l, -n);
-            if (conFlusso) flusso(-(lordo ? l : n), giornoFlusso);
+        if (c.piu) {
+            if (c.versamento) versamenti.aggiungi(l, n);
+            if (c.trasferimento) trasfEntrata.aggiungi(l, n);
+            if (!c.senzaFlusso) flusso(lordo ? l : n, giornoFlusso);
+        } else if (c.meno) {
+            if (c.prelievo) prelievi.aggiungi(l, n);
+            if (c.trasferimento) trasfUscita.aggiungi(-l, -n);
+            if (!c.senzaFlusso) flusso(-(lordo ? l : n), giornoFlusso);
         }
     }
     void flusso(double importo, double giorno)
@@ -544,6 +567,404 @@ struct MandatoInValutazione {
     bool primaRiga = true;
 };
 
+// What the valuation takes from a movement's mandate code.
+struct CodiceLetto {
+    dao::Value codice; // as stored
+    QString mandato;   // trimmed
+};
+
+// What the valuation takes from a causal.
+struct CausaleLetta {
+    std::array<dao::Value, 3> fonte; // code, sign and type as stored
+    QString causale;
+    SensoCausale senso;
+};
+
+// What the valuation takes from a product.
+struct ProdottoLetto {
+    std::array<dao::Value, 6> fonte; // code, description, risk class, currency, category, group
+    QString prodotto, descrizione, rischio, moneta, categoria, gruppo;
+};
+
+// One movement with its mandate, causal and product, as the valuation query gives it.
+struct RigaLetta {
+    const CodiceLetto *codice = nullptr;
+    const CausaleLetta *causale = nullptr;
+    const ProdottoLetto *prodotto = nullptr;
+    std::int32_t data = 0;
+    bool saldoIniziale = false; // MovTipo "S"
+    double importo = 0, quote = 0, spese = 0, commissioni = 0;
+};
+
+// The valuation's rows in their order; each text is read and trimmed once however many rows
+// share it.
+struct LetturaValutazione {
+    std::deque<CodiceLetto> codici;
+    std::deque<CausaleLetta> causali;
+    std::deque<ProdottoLetto> prodotti;
+    std::vector<RigaLetta> righe;
+    std::exception_ptr errore; // a read that failed after these rows
+    bool conCedole = false;    // a mandate read pays coupons
+};
+
+CodiceLetto codiceLetto(const dao::Value &codice)
+{
+    return {codice, vb::Trim(campi::testo(codice))};
+}
+
+CausaleLetta causaleLetta(const std::array<dao::Value, 3> &fonte)
+{
+    return {
+        fonte, campi::testo(fonte[0]),
+        SensoCausale::da(vb::Left(vb::Trim(campi::testo(fonte[1])), 1), vb::Trim(campi::testo(fonte[2])))};
+}
+
+ProdottoLetto prodottoLetto(const std::array<dao::Value, 6> &fonte)
+{
+    ProdottoLetto p;
+    p.fonte = fonte;
+    p.prodotto = campi::testo(fonte[0]);
+    p.descrizione = campi::testo(fonte[1]);
+    p.rischio = vb::Trim(campi::testo(fonte[2]));
+    if (p.rischio.isEmpty()) p.rischio = QStringLiteral("0");
+    p.moneta = campi::testo(fonte[3]);
+    p.categoria = vb::Trim(campi::testo(fonte[4]));
+    const QString g = campi::testo(fonte[5]);
+    p.gruppo = g.isEmpty() ? QStringLiteral(" ") : g.left(1);
+    return p;
+}
+
+// A number field as campi::numero reads it, without a Value when it is stored as a number.
+double numeroLetto(const dao::Cursor &rs, int i)
+{
+    switch (rs.storage(i)) {
+    case dao::Cursor::Storage::Integer:
+        return double(rs.integer(i));
+    case dao::Cursor::Storage::Real:
+        return rs.real(i);
+    default:
+        return campi::numero(rs.field(i));
+    }
+}
+
+bool stessoTesto(const dao::Value &a, const dao::Value &b)
+{
+    return a.isText() && b.isText() && a.toString() == b.toString();
+}
+
+// Values that read the same way whatever is made of them: both Null or the same text.
+template <std::size_t N>
+bool stessiValori(const std::array<dao::Value, N> &a, const std::array<dao::Value, N> &b)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (!(a[i].isNull() && b[i].isNull()) && !stessoTesto(a[i], b[i])) return false;
+    return true;
+}
+
+const char *const kSqlValutazione =
+    "SELECT %1.MovMandato, %1.MovData, %1.MovImporto, %1.MovIndice, %1.MovQuote, %1.MovSpese, "
+    "%1.MovCommissioni, %1.MovTipo, TabCausali.Codice AS Causale, TabCausali.Segno, "
+    "TabCausali.Tipo, TabProdotti.Codice, TabProdotti.Descrizione, TabProdotti.BuoniCattivi, "
+    "TabProdotti.Moneta, TabProdotti.Categoria, TabProdotti.Gruppo FROM %1 INNER JOIN Mandati "
+    "ON %1.MovMandato = Mandati.ManMandato INNER JOIN TabCausali ON %1.MovCausale = "
+    "TabCausali.Codice INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice "
+    "ORDER BY Gruppo, Categoria, MovMandato, MovData, MovCodice";
+
+// The rows as the valuation query gives them. A failure to open it goes to the caller; a failure
+// after that is kept with the rows read before it.
+LetturaValutazione leggiDallaQuery(const dao::Database &work, const QString &tabella)
+{
+    LetturaValutazione l;
+    dao::Cursor rs = work.openCursor(QString::fromLatin1(kSqlValutazione).arg(tabella));
+    enum {
+        cMandato,
+        cData,
+        cImporto,
+        cQuote,
+        cSpese,
+        cCommissioni,
+        cMovTipo,
+        cCausale,
+        cSegno,
+        cTipo,
+        cProdotto,
+        cDescrizione,
+        cRischio,
+        cMoneta,
+        cCategoria,
+        cGruppo
+    };
+    const Campi c(rs, {"MovMandato", "MovData", "MovImporto", "MovQuote", "MovSpese", "MovCommissioni",
+                       "MovTipo", "Causale", "Segno", "Tipo", "Codice", "Descrizione", "BuoniCattivi",
+                       "Moneta", "Categoria", "Gruppo"});
+    try {
+        for (; !rs.eof(); rs.moveNext()) {
+            const dao::Value codice = rs.field(c[cMandato]);
+            if (l.codici.empty() || !stessoTesto(l.codici.back().codice, codice))
+                l.codici.push_back(codiceLetto(codice));
+            const std::array<dao::Value, 3> causale{rs.field(c[cCausale]), rs.field(c[cSegno]),
+                                                    rs.field(c[cTipo])};
+            if (l.causali.empty() || !stessiValori(l.causali.back().fonte, causale))
+                l.causali.push_back(causaleLetta(causale));
+            const std::array<dao::Value, 6> prodotto{rs.field(c[cProdotto]),  rs.field(c[cDescrizione]),
+                                                     rs.field(c[cRischio]),   rs.field(c[cMoneta]),
+                                                     rs.field(c[cCategoria]), rs.field(c[cGruppo])};
+            if (l.prodotti.empty() || !stessiValori(l.prodotti.back().fonte, prodotto))
+                l.prodotti.push_back(prodottoLetto(prodotto));
+            RigaLetta r;
+            r.codice = &l.codici.back();
+            r.causale = &l.causali.back();
+            r.prodotto = &l.prodotti.back();
+            r.data = giorno(rs.field(c[cData]));
+            r.saldoIniziale = campi::testo(rs.field(c[cMovTipo])) == QLatin1String("S");
+            r.importo = numeroLetto(rs, c[cImporto]);
+            r.quote = numeroLetto(rs, c[cQuote]);
+            r.spese = numeroLetto(rs, c[cSpese]);
+            r.commissioni = numeroLetto(rs, c[cCommissioni]);
+            l.righe.push_back(r);
+        }
+    } catch (const vb::Error &) {
+        l.errore = std::current_exception();
+    }
+    return l;
+}
+
+// SQLite's order of a NOCASE text column: Null first.
+int confrontoNocase(const std::optional<QByteArray> &a, const std::optional<QByteArray> &b)
+{
+    if (!a || !b) return int(bool(a)) - int(bool(b));
+    return confrontoNocase(*a, *b);
+}
+
+// The valuation query's rows read without its joins and sort, which cost several times the
+// reading: the work table in one pass, each mandate code, product and causal looked up once, the
+// order made here. Nothing when the tables hold something whose matching or order this would not
+// reproduce exactly (another collation, a value of another kind, rows the order cannot tell
+// apart): the query reads those.
+std::optional<LetturaValutazione> leggiDiretta(const dao::Database &work, const QString &tabella)
+{
+    const std::pair<QString, const char *> colonne[] = {
+        {tabella, "MovMandato"},
+        {tabella, "MovCausale"},
+        {QStringLiteral("Mandati"), "ManMandato"},
+        {QStringLiteral("Mandati"), "ManProdotto"},
+        {QStringLiteral("TabProdotti"), "Codice"},
+        {QStringLiteral("TabProdotti"), "Categoria"},
+        {QStringLiteral("TabProdotti"), "Gruppo"},
+        {QStringLiteral("TabCausali"), "Codice"},
+    };
+    for (const auto &[t, colonna] : colonne)
+        if (work.collation(t, QString::fromLatin1(colonna))
+                .compare(QLatin1String("NOCASE"), Qt::CaseInsensitive))
+            return std::nullopt;
+
+    // The lookups bind texts: only those that come back unchanged from UTF-16.
+    auto testoFedele = [](const QByteArray &b, QString &s) {
+        s = QString::fromUtf8(b);
+        return s.toUtf8() == b;
+    };
+    // The position of a text among those met so far: a short list is searched, a long one hashed.
+    auto interna = [](QHash<QByteArray, int> &mappa, std::vector<QByteArray> &testi, QByteArrayView v) {
+        constexpr std::size_t kCercati = 32;
+        if (testi.size() <= kCercati) {
+            for (std::size_t i = 0; i < testi.size(); ++i)
+                if (testi[i] == v) return int(i);
+        } else {
+            const auto it = mappa.constFind(QByteArray::fromRawData(v.data(), v.size()));
+            if (it != mappa.constEnd()) return it.value();
+        }
+        testi.emplace_back(v.data(), v.size());
+        if (testi.size() > kCercati) {
+            if (mappa.isEmpty())
+                for (std::size_t i = 0; i < testi.size(); ++i)
+                    mappa.insert(testi[i], int(i));
+            else
+                mappa.insert(testi.back(), int(testi.size()) - 1);
+        }
+        return int(testi.size()) - 1;
+    };
+    using S = dao::Cursor::Storage;
+
+    struct Grezza {
+        int codice = 0, causale = 0;
+        double ordineData = 0;
+        long long movCodice = 0;
+        RigaLetta riga;
+    };
+    std::vector<Grezza> grezze;
+    std::vector<QByteArray> codici, causali;
+    QHash<QByteArray, int> perCodice, perCausale;
+    try {
+        dao::Cursor rs = work.openCursor(
+            QStringLiteral(
+                "SELECT MovMandato, MovCausale, MovData, MovCodice, MovImporto, MovQuote, MovSpese, "
+                "MovCommissioni, MovTipo FROM %1")
+                .arg(tabella));
+        int ultimoCodice = -1;
+        for (; !rs.eof(); rs.moveNext()) {
+            const S mandato = rs.storage(0), causale = rs.storage(1), data = rs.storage(2);
+            if (mandato == S::Null) continue; // the joins drop it
+            if (mandato != S::Text) return std::nullopt;
+            const QByteArrayView codice = rs.text(0);
+            if (ultimoCodice < 0 || codici[std::size_t(ultimoCodice)] != codice)
+                ultimoCodice = interna(perCodice, codici, codice);
+            if (causale == S::Null) continue; // its mandate may still pay coupons
+            if (causale != S::Text || (data != S::Real && data != S::Integer) || rs.storage(3) != S::Integer)
+                return std::nullopt;
+            Grezza g;
+            g.codice = ultimoCodice;
+            g.causale = interna(perCausale, causali, rs.text(1));
+            g.ordineData = rs.real(2);
+            g.movCodice = rs.integer(3);
+            g.riga.data = static_cast<std::int32_t>(std::floor(g.ordineData));
+            g.riga.importo = numeroLetto(rs, 4);
+            g.riga.quote = numeroLetto(rs, 5);
+            g.riga.spese = numeroLetto(rs, 6);
+            g.riga.commissioni = numeroLetto(rs, 7);
+            g.riga.saldoIniziale = rs.storage(8) == S::Text ? rs.text(8) == QByteArrayView("S")
+                                                            : campi::testo(rs.field(8)) == QLatin1String("S");
+            grezze.push_back(g);
+        }
+    } catch (const vb::Error &) {
+        return std::nullopt; // the query meets the failure again and it goes as it always went
+    }
+
+    LetturaValutazione l;
+    // Per mandate code: its product through the mandate (none when a join drops it) and the keys
+    // of its place in the order.
+    struct Mandato {
+        const CodiceLetto *codice = nullptr;
+        const ProdottoLetto *prodotto = nullptr;
+        std::optional<QByteArray> gruppo, categoria;
+        int rango = 0;
+    };
+    struct ProdottoTrovato {
+        const ProdottoLetto *prodotto = nullptr;
+        std::optional<QByteArray> gruppo, categoria;
+    };
+    std::vector<Mandato> mandati(codici.size());
+    std::vector<ProdottoTrovato> prodotti;
+    QHash<QByteArray, int> perProdotto;
+    std::vector<const CausaleLetta *> causaliLette(causali.size(), nullptr);
+    auto chiaveTesto = [](const dao::Cursor &rs, int i, std::optional<QByteArray> &chiave) {
+        const S s = rs.storage(i);
+        if (s == S::Text) chiave = rs.text(i).toByteArray();
+        return s == S::Text || s == S::Null;
+    };
+    try {
+        for (std::size_t i = 0; i < codici.size(); ++i) {
+            QString codice;
+            if (!testoFedele(codici[i], codice)) return std::nullopt;
+            QByteArray manProdotto;
+            {
+                dao::Cursor rs = work.openCursor(
+                    QStringLiteral("SELECT ManProdotto, ManTipo = '1' FROM Mandati WHERE ManMandato = ?"),
+                    {codice});
+                if (rs.eof()) continue;
+                if (rs.storage(1) != S::Null && rs.integer(1) != 0) l.conCedole = true;
+                const S s = rs.storage(0);
+                if (s != S::Null && s != S::Text) return std::nullopt;
+                if (s == S::Text) manProdotto = rs.text(0).toByteArray();
+                rs.moveNext();
+                if (!rs.eof()) return std::nullopt;
+                if (s == S::Null) continue;
+            }
+            auto trovato = perProdotto.constFind(manProdotto);
+            if (trovato == perProdotto.constEnd()) {
+                ProdottoTrovato nuovo;
+                QString testo;
+                if (!testoFedele(manProdotto, testo)) return std::nullopt;
+                dao::Cursor rs = work.openCursor(
+                    QStringLiteral("SELECT Codice, Descrizione, BuoniCattivi, Moneta, Categoria, Gruppo FROM "
+                                   "TabProdotti WHERE Codice = ?"),
+                    {testo});
+                if (!rs.eof()) {
+                    if (!chiaveTesto(rs, 4, nuovo.categoria) || !chiaveTesto(rs, 5, nuovo.gruppo))
+                        return std::nullopt;
+                    nuovo.prodotto = &l.prodotti.emplace_back(prodottoLetto(
+                        {rs.field(0), rs.field(1), rs.field(2), rs.field(3), rs.field(4), rs.field(5)}));
+                    rs.moveNext();
+                    if (!rs.eof()) return std::nullopt;
+                }
+                prodotti.push_back(std::move(nuovo));
+                trovato = perProdotto.insert(manProdotto, int(prodotti.size()) - 1);
+            }
+            const ProdottoTrovato &p = prodotti[std::size_t(trovato.value())];
+            if (!p.prodotto) continue;
+            Mandato &m = mandati[i];
+            m.codice = &l.codici.emplace_back(codiceLetto(dao::Value(codice)));
+            m.prodotto = p.prodotto;
+            m.gruppo = p.gruppo;
+            m.categoria = p.categoria;
+        }
+        for (std::size_t i = 0; i < causali.size(); ++i) {
+            QString causale;
+            if (!testoFedele(causali[i], causale)) return std::nullopt;
+            dao::Cursor rs = work.openCursor(
+                QStringLiteral("SELECT Codice, Segno, Tipo FROM TabCausali WHERE Codice = ?"), {causale});
+            if (rs.eof()) continue;
+            causaliLette[i] = &l.causali.emplace_back(causaleLetta({rs.field(0), rs.field(1), rs.field(2)}));
+            rs.moveNext();
+            if (!rs.eof()) return std::nullopt;
+        }
+    } catch (const vb::Error &) {
+        return std::nullopt;
+    }
+
+    // ORDER BY Gruppo, Categoria, MovMandato, MovData, MovCodice: the codes ranked once, then the
+    // rows by rank, date and movement code.
+    std::vector<std::size_t> ordine;
+    for (std::size_t i = 0; i < mandati.size(); ++i)
+        if (mandati[i].prodotto) ordine.push_back(i);
+    auto confrontoMandati = [&](std::size_t a, std::size_t b) {
+        int c = confrontoNocase(mandati[a].gruppo, mandati[b].gruppo);
+        if (c == 0) c = confrontoNocase(mandati[a].categoria, mandati[b].categoria);
+        if (c == 0) c = confrontoNocase(codici[a], codici[b]);
+        return c;
+    };
+    std::sort(ordine.begin(), ordine.end(),
+              [&](std::size_t a, std::size_t b) { return confrontoMandati(a, b) < 0; });
+    for (std::size_t k = 0; k < ordine.size(); ++k)
+        mandati[ordine[k]].rango =
+            k > 0 && confrontoMandati(ordine[k - 1], ordine[k]) == 0 ? mandati[ordine[k - 1]].rango : int(k);
+
+    // By rank first, keeping the table's order, which usually has each mandate's rows by date
+    // already; then by date and movement code within a rank.
+    std::vector<int> inizio(mandati.size() + 1, 0);
+    for (Grezza &g : grezze) {
+        const Mandato &m = mandati[std::size_t(g.codice)];
+        g.riga.causale = causaliLette[std::size_t(g.causale)];
+        if (!m.prodotto || !g.riga.causale) continue; // a join finds nothing for it
+        g.riga.codice = m.codice;
+        g.riga.prodotto = m.prodotto;
+        ++inizio[std::size_t(m.rango) + 1];
+    }
+    for (std::size_t k = 1; k < inizio.size(); ++k)
+        inizio[k] += inizio[k - 1];
+    std::vector<const Grezza *> righe(std::size_t(inizio.back()));
+    {
+        std::vector<int> posto(inizio.begin(), inizio.end() - 1);
+        for (const Grezza &g : grezze)
+            if (g.riga.codice)
+                righe[std::size_t(posto[std::size_t(mandati[std::size_t(g.codice)].rango)]++)] = &g;
+    }
+    auto prima = [](const Grezza *a, const Grezza *b) {
+        return a->ordineData < b->ordineData ||
+               (a->ordineData == b->ordineData && a->movCodice < b->movCodice);
+    };
+    for (std::size_t k = 0; k + 1 < inizio.size(); ++k) {
+        const auto da = righe.begin() + inizio[k], a = righe.begin() + inizio[k + 1];
+        if (!std::is_sorted(da, a, prima)) std::sort(da, a, prima);
+        // Rows the order cannot tell apart come in SQLite's own order.
+        for (auto r = da; r != a && r + 1 != a; ++r)
+            if (!prima(*r, *(r + 1))) return std::nullopt;
+    }
+    l.righe.reserve(righe.size());
+    for (const Grezza *g : righe)
+        l.righe.push_back(g->riga);
+    return l;
+}
+
 } // namespace
 
 EsitoValutazione MotoreSituazione::ValutaMandati()
@@ -583,22 +1004,23 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
         return esito;
     }
 
-    cedoleMandati();
-
+    // All the rows are read before anything is written. The coupons rewrite only the rows of
+    // mandates that pay them: without those the rows read first are the rows to value.
+    std::optional<LetturaValutazione> letti;
+    try {
+        letti = leggiDiretta(m_o.work, TabellaLavoroAmmessa(m_o.tabMovTemp));
+    } catch (const vb::Error &) {
+        // the name fails again below, after the coupons, as it always did
+    }
+    if (!letti || letti->conCedole) {
+        cedoleMandati();
+        letti.reset();
+    }
     const QString t = TabellaLavoroAmmessa(m_o.tabMovTemp);
-    // One walk over the rows in their order: nothing written meanwhile is read by the query.
-    dao::Cursor rs = m_o.work.openCursor(
-        QStringLiteral(
-            "SELECT %1.MovMandato, %1.MovData, %1.MovImporto, %1.MovIndice, %1.MovQuote, %1.MovSpese, "
-            "%1.MovCommissioni, %1.MovTipo, TabCausali.Codice AS Causale, TabCausali.Segno, "
-            "TabCausali.Tipo, TabProdotti.Codice, TabProdotti.Descrizione, TabProdotti.BuoniCattivi, "
-            "TabProdotti.Moneta, TabProdotti.Categoria, TabProdotti.Gruppo FROM %1 INNER JOIN Mandati "
-            "ON %1.MovMandato = Mandati.ManMandato INNER JOIN TabCausali ON %1.MovCausale = "
-            "TabCausali.Codice INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice "
-            "ORDER BY Gruppo, Categoria, MovMandato, MovData, MovCodice")
-            .arg(t));
-    if (rs.eof()) {
-        rs.close();
+    if (!letti) letti = leggiDiretta(m_o.work, t);
+    if (!letti) letti = leggiDallaQuery(m_o.work, t);
+    const LetturaValutazione &lettura = *letti;
+    if (lettura.righe.empty() && !lettura.errore) {
         esito.fine = EsitoValutazione::Fine::NessunMovimento;
         m_s->progresso(QString());
         return esito;
@@ -609,7 +1031,6 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
         fin = m_o.work.openRecordset(QStringLiteral("MovimentiFinti"), dao::RecordsetType::Table);
         fin.setIndex(QStringLiteral("primaria"));
     } catch (const dao::Error &e) {
-        rs.close();
         esito.fine = EsitoValutazione::Fine::Apertura;
         esito.numeroErrore = e.number();
         esito.testoErrore = e.text();
@@ -620,27 +1041,6 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
     }
     m_valutazionePresente = true;
 
-    enum {
-        cMandato,
-        cData,
-        cImporto,
-        cQuote,
-        cSpese,
-        cCommissioni,
-        cMovTipo,
-        cCausale,
-        cSegno,
-        cTipo,
-        cProdotto,
-        cDescrizione,
-        cRischio,
-        cMoneta,
-        cCategoria,
-        cGruppo
-    };
-    const Campi c(rs, {"MovMandato", "MovData", "MovImporto", "MovQuote", "MovSpese", "MovCommissioni",
-                       "MovTipo", "Causale", "Segno", "Tipo", "Codice", "Descrizione", "BuoniCattivi",
-                       "Moneta", "Categoria", "Gruppo"});
     RicercheValutazione ricerche(m_o.dati, m_o.imp.decimali, m_o.imp.valuta);
     MandatoInValutazione m;
     bool inCorso = false;
@@ -737,98 +1137,97 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
     };
 
     try {
-        for (; !rs.eof(); rs.moveNext()) {
-            const dao::Value codice = rs.field(c[cMandato]);
-            const QString mandato = vb::Trim(campi::testo(codice));
-            const std::int32_t data = giorno(rs.field(c[cData]));
-            const QString causale = campi::testo(rs.field(c[cCausale]));
+        const CodiceLetto *codiceTir = nullptr; // that of the mandate's first row
+        const CodiceLetto *ultimoCodice = nullptr;
+        for (const RigaLetta &r : lettura.righe) {
+            const QString &mandato = r.codice->mandato;
+            const std::int32_t data = r.data;
+            const QString &causale = r.causale->causale;
             if (m_o.imp.plusMinusUnica && data < m_dataInizioEffettiva && causale != m_o.imp.cauPlus &&
                 causale != m_o.imp.cauMinus)
                 m_dataInizioEffettiva = data;
-            if (!inCorso || mandato != m.mandato) {
+            const ProdottoLetto &prodotto = *r.prodotto;
+            if (!inCorso || (r.codice != ultimoCodice && mandato != m.mandato)) {
                 if (inCorso) chiudi();
                 m = MandatoInValutazione{};
                 m.mandato = mandato;
                 m_flussi.svuota();
-                m.prodotto = campi::testo(rs.field(c[cProdotto]));
-                m.descrizione = campi::testo(rs.field(c[cDescrizione]));
-                m.rischio = vb::Trim(campi::testo(rs.field(c[cRischio])));
-                if (m.rischio.isEmpty()) m.rischio = QStringLiteral("0");
-                m.categoria = vb::Trim(campi::testo(rs.field(c[cCategoria])));
+                m.prodotto = prodotto.prodotto;
+                m.descrizione = prodotto.descrizione;
+                m.rischio = prodotto.rischio;
+                m.categoria = prodotto.categoria;
                 m_indiceFinale = ricerche.indice(m.prodotto, m_o.dataFine);
                 m_importi.nuovoMandato();
                 inCorso = true;
                 mt = &righeTir->mandati.emplace_back();
                 mt->mandato = mandato;
-                mt->codice = codice.toString();
+                mt->codice = r.codice->codice.toString();
                 mt->prodotto = m.prodotto;
-                const dao::Value codiceProdotto = rs.field(c[cProdotto]);
-                mt->codiceProdotto = codiceProdotto.toString();
+                mt->codiceProdotto = prodotto.fonte[0].toString();
                 mt->primaData = data;
-                if (!codice.isText() || !codiceProdotto.isText()) righeTirValide = false;
+                codiceTir = r.codice;
+                if (!r.codice->codice.isText() || !prodotto.fonte[0].isText()) righeTirValide = false;
             }
+            ultimoCodice = r.codice;
             // A mandate whose rows spell its code in more than one way is read by the subtotals' query.
-            if (!codice.isText() || codice.toString() != mt->codice) righeTirValide = false;
+            if (r.codice != codiceTir &&
+                (!r.codice->codice.isText() || r.codice->codice.toString() != mt->codice))
+                righeTirValide = false;
             m.ultimaData = data;
             m.penultimaCausale = m.ultimaCausale;
             m.ultimaCausale = causale;
-            const QString gruppo = campi::testo(rs.field(c[cGruppo]));
-            m.gruppo = gruppo.isEmpty() ? QStringLiteral(" ") : gruppo.left(1);
-            m.moneta = campi::testo(rs.field(c[cMoneta]));
+            m.gruppo = prodotto.gruppo;
+            m.moneta = prodotto.moneta;
 
-            const QString segno = vb::Left(vb::Trim(campi::testo(rs.field(c[cSegno]))), 1);
-            const QString tipo = vb::Trim(campi::testo(rs.field(c[cTipo])));
-            const bool piu = segno == QLatin1String("+");
-            const bool meno = segno == QLatin1String("-");
-            const bool senzaFlusso = tipo == QLatin1String("X") || tipo == QLatin1String("R");
-            const double lordoImp = campi::numero(rs.field(c[cImporto]));
-            const double quote = m.moneta == lire ? lordoImp : campi::numero(rs.field(c[cQuote]));
-            if (!senzaFlusso) {
+            const SensoCausale &senso = r.causale->senso;
+            const bool piu = senso.piu;
+            const bool meno = senso.meno;
+            const double lordoImp = r.importo;
+            const double quote = m.moneta == lire ? lordoImp : r.quote;
+            if (!senso.senzaFlusso) {
                 if (piu) {
                     m.quote += quote;
                     m.quoteAcquistate += quote;
                 } else if (meno) {
                     m.quote -= quote;
                 }
-            } else if (tipo == QLatin1String("X")) {
+            } else if (senso.quoteX) {
                 m.quoteX += piu ? quote : meno ? -quote : 0;
             }
-            if (campi::testo(rs.field(c[cMovTipo])) == QLatin1String("S")) m.saldoIniziale += lordoImp;
+            if (r.saldoIniziale) m.saldoIniziale += lordoImp;
             if (m_o.esportaSaldi) m_importi.movimento(causale, data, lordoImp, m.prodotto);
             if (m.primaRiga) {
                 m.primaData = data;
                 m.primaRiga = false;
             }
             const double giornoFlusso = double(data) - m.primaData + 1;
-            const double nettoImp =
-                lordoImp - campi::numero(rs.field(c[cSpese])) - campi::numero(rs.field(c[cCommissioni]));
-            const bool trasferimento = tipo == QLatin1String("T") || tipo == QLatin1String("S");
+            const double nettoImp = lordoImp - r.spese - r.commissioni;
             if (piu) {
-                if (tipo == QLatin1String("V")) m.versamenti.aggiungi(lordoImp, nettoImp);
-                if (trasferimento) m.trasfEntrata.aggiungi(lordoImp, nettoImp);
-                if (tipo == QLatin1String("S")) {
+                if (senso.versamento) m.versamenti.aggiungi(lordoImp, nettoImp);
+                if (senso.trasferimento) m.trasfEntrata.aggiungi(lordoImp, nettoImp);
+                if (senso.cambioProdotto) {
                     m_totaleSwitch[0] += lordoImp;
                     m_totaleSwitch[1] += nettoImp;
                 }
-                if (!senzaFlusso) m_flussi.aggiungi(lordo ? lordoImp : nettoImp, giornoFlusso);
+                if (!senso.senzaFlusso) m_flussi.aggiungi(lordo ? lordoImp : nettoImp, giornoFlusso);
             } else if (meno) {
-                if (tipo == QLatin1String("P")) m.prelievi.aggiungi(lordoImp, nettoImp);
-                if (trasferimento) m.trasfUscita.aggiungi(-lordoImp, -nettoImp);
-                if (tipo == QLatin1String("S")) {
+                if (senso.prelievo) m.prelievi.aggiungi(lordoImp, nettoImp);
+                if (senso.trasferimento) m.trasfUscita.aggiungi(-lordoImp, -nettoImp);
+                if (senso.cambioProdotto) {
                     m_totaleSwitch[0] -= lordoImp;
                     m_totaleSwitch[1] -= nettoImp;
                 }
-                if (!senzaFlusso) m_flussi.aggiungi(-(lordo ? lordoImp : nettoImp), giornoFlusso);
+                if (!senso.senzaFlusso) m_flussi.aggiungi(-(lordo ? lordoImp : nettoImp), giornoFlusso);
             }
-            mt->aggiungi(segno, tipo, campi::numero(rs.field(c[cQuote])), data, lordoImp, nettoImp, m.moneta,
-                         lordo, euro);
+            mt->aggiungi(senso, r.quote, data, lordoImp, nettoImp, m.moneta, lordo, euro);
         }
+        // The rows read before a failure are valued as they were read; the open mandate stays open.
+        if (lettura.errore) std::rethrow_exception(lettura.errore);
         chiudi();
     } catch (const vb::Error &e) {
         const int numero = e.number();
         const QString testo = e.text();
         if (fin.isOpen()) fin.close();
-        rs.close();
         esito.fine = EsitoValutazione::Fine::Aggiornamento;
         esito.numeroErrore = numero;
         esito.testoErrore = testo;
@@ -840,7 +1239,6 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
         return esito;
     }
     fin.close();
-    rs.close();
     if (righeTirValide) {
         std::vector<MandatoTir> &mandati = righeTir->mandati;
         std::vector<QByteArray> codici;
@@ -978,8 +1376,8 @@ MotoreSituazione::leggiMandatiTir(const QString &codice, const QString &gruppo, 
         }
         const double l = campi::numero(rs.field(c[cImporto]));
         const double n = l - campi::numero(rs.field(c[cSpese])) - campi::numero(rs.field(c[cCommissioni]));
-        mandati.back().aggiungi(vb::Left(vb::Trim(campi::testo(rs.field(c[cSegno]))), 1),
-                                vb::Trim(campi::testo(rs.field(c[cTipo]))),
+        mandati.back().aggiungi(SensoCausale::da(vb::Left(vb::Trim(campi::testo(rs.field(c[cSegno]))), 1),
+                                                 vb::Trim(campi::testo(rs.field(c[cTipo])))),
                                 campi::numero(rs.field(c[cQuote])), data, l, n,
                                 campi::testo(rs.field(c[cMoneta])), lordo, euro);
     }
