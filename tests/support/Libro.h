@@ -1,7 +1,7 @@
 #pragma once
 // A client's book in a few rows, on a fresh installation: products, mandates, movements, prices,
 // exchange rates and coupons. Client 1 is the client under test.
-#include "support/DbFixture.h"
+#include "support/Installazione.h"
 
 #include <QString>
 
@@ -16,7 +16,7 @@ class Libro
   public:
     Libro();
 
-    testsupport::DbFixture db;
+    testsupport::Installazione db{testsupport::OpzioniInstallazione::soloDatabase()};
 
     // The shipped causals serve: 001 payment (+V), 005 withdrawal (-P), 007/008 transfers (T),
     // 009/010 switches (S), 011 reinvestment (+R), 012/013 gains and losses (X), PM+ and PM-.

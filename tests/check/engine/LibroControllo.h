@@ -1,7 +1,7 @@
 #pragma once
 // A few clients' books on a fresh installation, with their personalisation limits, for the check.
 #include "check/engine/OpzioniControllo.h"
-#include "support/DbFixture.h"
+#include "support/Installazione.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +18,7 @@ class LibroControllo
   public:
     LibroControllo();
 
-    testsupport::DbFixture db;
+    testsupport::Installazione db{testsupport::OpzioniInstallazione::soloDatabase()};
 
     void cliente(long codice, const QString &nome);
     void gruppo(const QString &codice, const QString &descrizione,
