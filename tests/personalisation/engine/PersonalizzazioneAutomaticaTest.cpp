@@ -48,8 +48,6 @@ class Automatica : public ::testing::Test
         o.saldoMinimo = minimo;
         o.oggi = testlimiti::kOggi;
         o.marriage = marriage;
-        o.valuta.codEuro = QStringLiteral("EUR");
-        o.valuta.cambioLire = 1936.27;
         return o;
     }
 

@@ -73,7 +73,7 @@ class TreMandati : public ::testing::Test
         o.mostraChiusi = true;
         o.chiusiPrima = 1;
         o.causali[0] = QStringLiteral("004|");
-        o.imp.vitaRiv = QStringLiteral("VITA|");
+        o.parametri.vitaRiv = QStringLiteral("VITA|");
     }
 
     EsitoValutazione situazione(MotoreSituazione &m)
@@ -137,7 +137,7 @@ TEST_F(TreMandati, GoldenValuationRows)
 {
     for (const CasoGolden &c : casiGolden()) {
         SCOPED_TRACE(c.nome);
-        o.imp.lordo = c.lordo;
+        o.lordo = c.lordo;
         o.chiusiPrima = c.chiusiPrima;
         avvisi.testi.clear();
         MotoreSituazione m(o, &avvisi);
@@ -159,7 +159,7 @@ TEST_F(TreMandati, GoldenValuationRows)
 
 TEST_F(TreMandati, WithoutChiusiPrimaTheMandateEmptiedOnTheFirstDayIsShown)
 {
-    o.imp.lordo = true;
+    o.lordo = true;
     o.chiusiPrima = 0;
     MotoreSituazione m(o, &avvisi);
     situazione(m);
@@ -187,7 +187,7 @@ TEST_F(TreMandati, UntickedChiusiHidesTheZeroBalances)
 TEST_F(TreMandati, AClosedMandateIsWrittenWithBalanceZeroButKeepsItsUnits)
 {
     libro.chiudiMandato(QStringLiteral("M1"));
-    o.imp.lordo = true;
+    o.lordo = true;
     MotoreSituazione m(o, &avvisi);
     situazione(m);
     const std::vector<RigaFinta> righe = righeFinte(libro);
@@ -199,8 +199,8 @@ TEST_F(TreMandati, AClosedMandateIsWrittenWithBalanceZeroButKeepsItsUnits)
 
 TEST_F(TreMandati, AverageCostFromTheUnitsBoughtWithTheMovementPositionSetting)
 {
-    o.imp.lordo = true;
-    o.imp.movPosizione = true;
+    o.lordo = true;
+    o.parametri.movPosizione = true;
     MotoreSituazione m(o, &avvisi);
     situazione(m);
     const std::vector<RigaFinta> righe = righeFinte(libro);
@@ -212,7 +212,7 @@ TEST_F(TreMandati, AverageCostFromTheUnitsBoughtWithTheMovementPositionSetting)
 
 TEST_F(TreMandati, SubtotalRates)
 {
-    o.imp.lordo = true;
+    o.lordo = true;
     MotoreSituazione m(o, &avvisi);
     situazione(m);
     struct Caso {
@@ -276,7 +276,7 @@ TEST_F(TreMandati, SubtotalRatesAsTheWorkTableSays)
         }
         return e;
     };
-    o.imp.lordo = true;
+    o.lordo = true;
     MotoreSituazione valutato(o, &avvisi);
     situazione(valutato);
     MotoreSituazione letto(o, &avvisi); // the same table, no valuation
@@ -293,8 +293,8 @@ TEST_F(TreMandati, SubtotalRatesAsTheWorkTableSays)
 
     // So does the net mode chosen after it.
     situazione(valutato);
-    valutato.opzioni().imp.lordo = false;
-    letto.opzioni().imp.lordo = false;
+    valutato.opzioni().lordo = false;
+    letto.opzioni().lordo = false;
     EXPECT_EQ(subtotali(valutato), subtotali(letto));
 }
 
@@ -430,7 +430,7 @@ TEST_F(Estrazione, GroupMovesThePeriodToTheEarliestFirstMovement)
     libro.squadra(7, 1);
     libro.squadra(7, 2);
     o.gruppo = 7;
-    o.imp.tipoPeriodo = 0;
+    o.tipoPeriodo = 0;
     MotoreSituazione m(o, &avvisi);
     ASSERT_TRUE(m.EstraiMovimentiCliente());
     ASSERT_TRUE(m.EstraiMovimentiGruppo());
@@ -454,8 +454,8 @@ class MovimentiFuturi : public Estrazione
         }
         libro.mandato(QStringLiteral("F"), QStringLiteral("FONDO"));
         libro.movimento(QStringLiteral("F"), QStringLiteral("002"), D + 380, 1, 10);
-        o.imp.vitaRiv = QStringLiteral("12|7|");
-        o.imp.rasBank = QStringLiteral("33");
+        o.parametri.vitaRiv = QStringLiteral("12|7|");
+        o.parametri.rasBank = QStringLiteral("33");
     }
 
     long long futuri() { return conta(libro, "SELECT Count(*) FROM MovCliente WHERE MovData > 45365"); }
