@@ -194,9 +194,12 @@ TEST_F(PersPortTest, BoxErrorsAndTheirFocus)
         const char *messaggio;
         int fuoco;
     } casi[] = {
-        {1, "999", 1, "CODICE CLIENTE INESISTENTE", 1}, {2, "NESSUNO", 2, "CLIENTE NON CODIFICATO", 2},
-        {3, "32", 3, "GIORNO INIZIALE ERRATO", 3},      {4, "13", 4, "MESE INIZIALE ERRATO", 4},
-        {6, "40", 6, "GIORNO FINALE ERRATO", 6},        {7, "14", 7, "MESE FINALE ERRATO", 7},
+        {.campo = 1, .testo = "999", .errore = 1, .messaggio = "CODICE CLIENTE INESISTENTE", .fuoco = 1},
+        {.campo = 2, .testo = "NESSUNO", .errore = 2, .messaggio = "CLIENTE NON CODIFICATO", .fuoco = 2},
+        {.campo = 3, .testo = "32", .errore = 3, .messaggio = "GIORNO INIZIALE ERRATO", .fuoco = 3},
+        {.campo = 4, .testo = "13", .errore = 4, .messaggio = "MESE INIZIALE ERRATO", .fuoco = 4},
+        {.campo = 6, .testo = "40", .errore = 6, .messaggio = "GIORNO FINALE ERRATO", .fuoco = 6},
+        {.campo = 7, .testo = "14", .errore = 7, .messaggio = "MESE FINALE ERRATO", .fuoco = 7},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.messaggio);
