@@ -62,15 +62,10 @@ PosizioniCliente::Esito PosizioniCliente::RiempiGriglia(const RichiestaPosizioni
     o.cliente = richiesta.cliente;
     o.dataFine = richiesta.dataFine;
     o.lordo = gLordo == 1;
-    o.percAss = gPercAss.text();
-    o.percMax = gPercMax;
     o.pesi = gPesi;
     o.pesoIEoGen = richiesta.pesoIEoGen;
-    o.vitaRiv = gVitaRiv;
     o.lenColDescrizione = gLenColDescrizione;
-    o.formatoImporto = gFormatoImporto;
-    o.decimali = gDecimali;
-    o.valuta = ValutaCorrente();
+    o.parametri = gParametri;
     o.codiciColonne = m_codiciGriglia;
     o.codMandato = gCodMandato;
     o.segni = m_segni;
