@@ -27,9 +27,8 @@ bool PosizioniCliente::ImpostaColonne(const PeriodoGriglia &periodo)
 {
     RichiestaColonne r;
     r.saldoIniziale = CondizioneSaldoIniziale(periodo.primoMovimento, periodo.dataInizio, periodo.dataFine);
-    r.lenMaxMandato = gLenMaxMandato;
     r.lenColDescrizione = gLenColDescrizione;
-    r.decimali = gDecimali;
+    r.parametri = gParametri;
     r.dataSaldoIniziale = periodo.dataSaldoIniziale;
     m_nomeLayout = LeggiIni(gPathIni, QStringLiteral("LAYOUT"), gChiaveLayout);
     if (!m_nomeLayout.trimmed().isEmpty() && gRsLayout.isOpen()) {

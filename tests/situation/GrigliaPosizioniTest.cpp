@@ -46,9 +46,9 @@ TEST(GrigliaPosizioni, LayoutAndFilledRowsOnTheTextGrid)
                    importi[i][2]});
 
     RichiestaColonne rc;
-    rc.lenMaxMandato = 12;
+    rc.parametri.lenMaxMandato = 12;
     rc.lenColDescrizione = 33;
-    rc.decimali = 3;
+    rc.parametri.decimali = 3;
     const LayoutSituazione layout = ImpostaColonne(rc);
 
     OpzioniGriglia o;

@@ -38,9 +38,9 @@ TEST_P(CasiColonne, CodesFrozenColumnsAndPositions)
     r.campi = c.campi;
     r.colonneFisse = c.colonneFisse;
     r.saldoIniziale = c.saldoIniziale;
-    r.lenMaxMandato = 12;
+    r.parametri.lenMaxMandato = 12;
     r.lenColDescrizione = 33;
-    r.decimali = 3;
+    r.parametri.decimali = 3;
     r.dataSaldoIniziale = vb::DateSerial(2024, 1, 1).day();
     const LayoutSituazione l = ImpostaColonne(r);
     EXPECT_EQ(l.codici, c.codici);
@@ -92,9 +92,9 @@ TEST(ColonneSituazione, HeadersWidthsAndAlignments)
 {
     RichiestaColonne r;
     r.saldoIniziale = true;
-    r.lenMaxMandato = 12;
+    r.parametri.lenMaxMandato = 12;
     r.lenColDescrizione = 41;
-    r.decimali = 3;
+    r.parametri.decimali = 3;
     r.dataSaldoIniziale = vb::DateSerial(2024, 1, 1).day();
     const LayoutSituazione l = ImpostaColonne(r);
     ASSERT_EQ(l.colonne.size(), 19u);
