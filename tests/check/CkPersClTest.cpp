@@ -10,7 +10,6 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
 #include "platform/grid/GridRoles.h"
-#include "support/DbFixture.h"
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
 #include "support/Installazione.h"
@@ -48,7 +47,7 @@ class SchermoControllo : public ::testing::Test
   protected:
     void SetUp() override
     {
-        fx = std::make_unique<testsupport::DbFixture>();
+        fx = std::make_unique<testsupport::Installazione>(testsupport::OpzioniInstallazione::soloDatabase());
         fx->impostaPercorsiGlobali();
         for (const auto &[codice, nome] : std::vector<std::pair<int, const char *>>{
                  {123, "ROSSI MARIO"}, {124, "ROSSI PAOLA"}, {200, "BIANCHI ANNA"}, {300, "VERDI LUCA"}})
@@ -166,7 +165,7 @@ class SchermoControllo : public ::testing::Test
     }
 
     testsupport::Installazione inst;
-    std::unique_ptr<testsupport::DbFixture> fx;
+    std::unique_ptr<testsupport::Installazione> fx;
     testsupport::TempDir cartella;
 };
 

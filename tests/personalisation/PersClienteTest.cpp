@@ -10,8 +10,8 @@
 #include "platform/vb/Date.h"
 #include "platform/vb/Strings.h"
 #include "reports/engine/TemporaneiStampa.h"
-#include "support/DbFixture.h"
 #include "support/Eventi.h"
+#include "support/Installazione.h"
 #include "support/IstantaneaGlobali.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -44,7 +44,7 @@ class PersClienteTest : public ::testing::Test
     void SetUp() override
     {
         ImpostaOrologio([] { return vb::Date(vb::DateSerial(2026, 12, 12).serial() + 0.5); });
-        fx = std::make_unique<testsupport::DbFixture>();
+        fx = std::make_unique<testsupport::Installazione>(testsupport::OpzioniInstallazione::soloDatabase());
         fx->impostaPercorsiGlobali();
         fx->esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (123, 'ROSSI MARIO')"));
         fx->esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (200, 'BIANCHI ANNA')"));
@@ -125,7 +125,7 @@ class PersClienteTest : public ::testing::Test
     }
 
     testsupport::IstantaneaGlobali istantanea;
-    std::unique_ptr<testsupport::DbFixture> fx;
+    std::unique_ptr<testsupport::Installazione> fx;
     testsupport::TempDir cartella;
 };
 

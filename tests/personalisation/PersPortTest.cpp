@@ -8,8 +8,8 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
 #include "platform/vb/Date.h"
-#include "support/DbFixture.h"
 #include "support/Eventi.h"
+#include "support/Installazione.h"
 #include "support/IstantaneaGlobali.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -47,7 +47,7 @@ class PersPortTest : public ::testing::Test
     void SetUp() override
     {
         ImpostaOrologio([] { return vb::Date(vb::DateSerial(2026, 12, 12).serial() + 0.5); });
-        fx = std::make_unique<testsupport::DbFixture>();
+        fx = std::make_unique<testsupport::Installazione>(testsupport::OpzioniInstallazione::soloDatabase());
         fx->impostaPercorsiGlobali();
         fx->esegui(
             "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (7, 'ROSSI MARIO'), (8, 'BIANCHI ANNA')");
@@ -126,7 +126,7 @@ class PersPortTest : public ::testing::Test
     long long conta(const QString &sql) const { return gDbDati.firstRow(sql)->at(0).toLong(); }
 
     testsupport::IstantaneaGlobali istantanea;
-    std::unique_ptr<testsupport::DbFixture> fx;
+    std::unique_ptr<testsupport::Installazione> fx;
     testsupport::TempDir cartella;
 };
 

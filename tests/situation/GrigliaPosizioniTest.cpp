@@ -2,7 +2,7 @@
 #include "situation/Spicchi.h"
 
 #include "platform/grid/TextGrid.h"
-#include "support/DbFixture.h"
+#include "support/Installazione.h"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -22,7 +22,7 @@ void salva(QWidget &w, const char *nome)
 
 TEST(GrigliaPosizioni, LayoutAndFilledRowsOnTheTextGrid)
 {
-    testsupport::DbFixture db;
+    testsupport::Installazione db{testsupport::OpzioniInstallazione::soloDatabase()};
     db.esegui(
         QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Colore) VALUES ('AZIONARI', '1', 255), "
                        "('OBBLIGAZ', '1', 65280), ('LIQUIDITA', '2', 16711680)"));

@@ -2,7 +2,7 @@
 // its edge cases, the rows of groups and total, the rates, the storing and the extract.
 #include "personalisation/engine/PortafoglioLimiti.h"
 #include "personalisation/engine/TirPersPort.h"
-#include "support/DbFixture.h"
+#include "support/Installazione.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ constexpr std::int32_t k31_12_2005 = 38717;
 class LibroEditore
 {
   public:
-    testsupport::DbFixture db;
+    testsupport::Installazione db{testsupport::OpzioniInstallazione::soloDatabase()};
 
     LibroEditore()
     {

@@ -118,8 +118,8 @@ TEST(Cointestatari, FilterKeepsTheMandatesHeldByBoth)
     libro.mandato(QStringLiteral("SOLO"), QStringLiteral("FONDO"));
     libro.mandato(QStringLiteral("INSIEME"), QStringLiteral("FONDO"));
     libro.cointestatario(QStringLiteral("INSIEME"), 2);
-    libro.movimento(QStringLiteral("SOLO"), QStringLiteral("001"), D + 1, 1, 10);
-    libro.movimento(QStringLiteral("INSIEME"), QStringLiteral("001"), D + 2, 1, 10);
+    libro.versamento(QStringLiteral("SOLO"), D + 1, 10, 1);
+    libro.versamento(QStringLiteral("INSIEME"), D + 2, 10, 1);
     OpzioniSituazione o = libro.opzioni();
     const SceltaSquadra s = ScegliSquadra(QStringLiteral("     2 - BIANCHI"), 1);
     o.filtroSquadra = s.codice;

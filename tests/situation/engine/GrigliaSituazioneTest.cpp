@@ -3,7 +3,7 @@
 
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
-#include "support/DbFixture.h"
+#include "support/Installazione.h"
 
 #include <gtest/gtest.h>
 
@@ -283,7 +283,7 @@ class Griglia : public ::testing::Test
         return r.celle.at(static_cast<std::size_t>(m)).testo;
     }
 
-    testsupport::DbFixture db;
+    testsupport::Installazione db{testsupport::OpzioniInstallazione::soloDatabase()};
     long long m_codice = 0;
 };
 

@@ -47,13 +47,13 @@ class TreMandati : public ::testing::Test
         libro.cambio(QStringLiteral("USD"), D + 300, 1.25);
 
         libro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"));
-        libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D, 100, 1000, 10);
-        libro.movimento(QStringLiteral("M1"), QStringLiteral("012"), D + 50, 5, 0);
-        libro.movimento(QStringLiteral("M1"), QStringLiteral("005"), D + 100, 10, 105, 2, 1);
+        libro.versamento(QStringLiteral("M1"), D, 1000, 100, {.spese = 10});
+        libro.plusvalenza(QStringLiteral("M1"), D + 50, 0, 5);
+        libro.prelievo(QStringLiteral("M1"), D + 100, 105, 10, {.spese = 2, .commissioni = 1});
 
         libro.mandato(QStringLiteral("M2"), QStringLiteral("ESTERO"));
-        libro.movimento(QStringLiteral("M2"), QStringLiteral("007"), D + 10, 50, 800, 4);
-        libro.movimento(QStringLiteral("M2"), QStringLiteral("010"), D + 200, 10, 170, 1);
+        libro.trasferimentoEntrata(QStringLiteral("M2"), D + 10, 800, 50, {.spese = 4});
+        libro.switchUscita(QStringLiteral("M2"), D + 200, 170, 10, {.spese = 1});
 
         libro.mandato(QStringLiteral("M3"), QStringLiteral("ZERO"));
         libro.versamento(QStringLiteral("M3"), D + 20, 100, 10);
@@ -450,10 +450,10 @@ class MovimentiFuturi : public Estrazione
                                  QStringLiteral("1"));
             libro.mandato(QStringLiteral("V") + prodotto, prodotto);
             libro.versamento(QStringLiteral("V") + prodotto, D + 10, 10, 1);
-            libro.movimento(QStringLiteral("V") + prodotto, QStringLiteral("002"), D + 380, 1, 10);
+            libro.versamentoSuccessivo(QStringLiteral("V") + prodotto, D + 380, 10, 1);
         }
         libro.mandato(QStringLiteral("F"), QStringLiteral("FONDO"));
-        libro.movimento(QStringLiteral("F"), QStringLiteral("002"), D + 380, 1, 10);
+        libro.versamentoSuccessivo(QStringLiteral("F"), D + 380, 10, 1);
         o.parametri.vitaRiv = QStringLiteral("12|7|");
         o.parametri.rasBank = QStringLiteral("33");
     }

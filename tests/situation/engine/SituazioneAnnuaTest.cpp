@@ -1,6 +1,6 @@
 #include "situation/engine/SituazioneAnnua.h"
 #include "platform/vb/Date.h"
-#include "support/DbFixture.h"
+#include "support/Installazione.h"
 
 #include <gtest/gtest.h>
 
@@ -268,7 +268,7 @@ TEST_F(SituazioneAnnuaTest, LireAmountsButNotRates)
 
 TEST(ScriviPrtCorpo, ReplacesTheStagingRowsInOneGo)
 {
-    testsupport::DbFixture db;
+    testsupport::Installazione db{testsupport::OpzioniInstallazione::soloDatabase()};
     db.esegui(QStringLiteral("INSERT INTO PrtCorpo (CCampo1) VALUES ('vecchia')"));
     RigaAnnua a;
     a[0] = QStringLiteral("2024");

@@ -1,6 +1,6 @@
 #include "situation/engine/Spicchi.h"
 
-#include "support/DbFixture.h"
+#include "support/Installazione.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +129,7 @@ TEST(Torte, ColourTextsThatAreNotColoursAreMissing)
 
 TEST(Torte, CategoryColourFromTheCategoryTable)
 {
-    testsupport::DbFixture db;
+    testsupport::Installazione db{testsupport::OpzioniInstallazione::soloDatabase()};
     db.esegui(
         QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Colore) VALUES ('AZIONARI', '1', 255)"));
     db.esegui(QStringLiteral("INSERT INTO TabCategorie (Codice, Totale) VALUES ('LIQUIDITA', '1')"));
