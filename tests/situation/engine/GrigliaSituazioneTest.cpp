@@ -38,9 +38,9 @@ TEST_P(CasiColonne, CodesFrozenColumnsAndPositions)
     r.campi = c.campi;
     r.colonneFisse = c.colonneFisse;
     r.saldoIniziale = c.saldoIniziale;
-    r.lenMaxMandato = 12;
+    r.parametri.lenMaxMandato = 12;
     r.lenColDescrizione = 33;
-    r.decimali = 3;
+    r.parametri.decimali = 3;
     r.dataSaldoIniziale = vb::DateSerial(2024, 1, 1).day();
     const LayoutSituazione l = ImpostaColonne(r);
     EXPECT_EQ(l.codici, c.codici);
@@ -92,9 +92,9 @@ TEST(ColonneSituazione, HeadersWidthsAndAlignments)
 {
     RichiestaColonne r;
     r.saldoIniziale = true;
-    r.lenMaxMandato = 12;
+    r.parametri.lenMaxMandato = 12;
     r.lenColDescrizione = 41;
-    r.decimali = 3;
+    r.parametri.decimali = 3;
     r.dataSaldoIniziale = vb::DateSerial(2024, 1, 1).day();
     const LayoutSituazione l = ImpostaColonne(r);
     ASSERT_EQ(l.colonne.size(), 19u);
@@ -267,11 +267,9 @@ class Griglia : public ::testing::Test
         o.work = db.work();
         o.cliente = 1;
         o.dataFine = kFine;
-        o.percAss = QStringLiteral("V");
-        o.percMax = 95;
+        o.parametri.percAss = QStringLiteral("V");
+        o.parametri.percMax = 95;
         o.lenColDescrizione = 33;
-        o.valuta =
-            ImpostazioniValuta{QStringLiteral("EUR"), QStringLiteral("LIT"), QStringLiteral("EUR"), 1936.27};
         o.tirSubtotale = [](const QString &, const QString &, int tipo) {
             return tipo == 0 ? 1.234 : tipo == 1 ? 2.5 : 3.0;
         };
@@ -309,7 +307,7 @@ TEST_F(Griglia, MandateRowsHeadersPercentagesAndTotals)
 
     OpzioniGriglia o = opzioni();
     o.saldoTotale = 5400;
-    o.vitaRiv = QStringLiteral("0099|0004|");
+    o.parametri.vitaRiv = QStringLiteral("0099|0004|");
     const RisultatoGriglia r = RiempiGriglia(o);
     ASSERT_FALSE(r.errore) << r.errore->toStdString();
     ASSERT_FALSE(r.vuota);
@@ -512,7 +510,7 @@ TEST_F(Griglia, AbsolutePercentageBasesZeroBalanceTotalAndLire)
         "FinBuoniCattivi) VALUES (9, 'M3', '0003', 'C', 'AZIONARI', ' ', 'EUR', 300, 600, 400, "
         "-100, '3')"));
     OpzioniGriglia o = opzioni();
-    o.percAss = QStringLiteral("I");
+    o.parametri.percAss = QStringLiteral("I");
     RisultatoGriglia r = RiempiGriglia(o);
     ASSERT_FALSE(r.errore);
     // 25 % of the invested capital stays on it; 200 % falls back to paid-in, or to the incoming
@@ -524,7 +522,7 @@ TEST_F(Griglia, AbsolutePercentageBasesZeroBalanceTotalAndLire)
     EXPECT_EQ(cella(r.righe[4], 2),
               QStringLiteral("       0%") + QString(13, QLatin1Char(' ')) + QStringLiteral("       0%"));
 
-    o.valuta.codBase = QStringLiteral("LIT");
+    o.parametri.codBase = QStringLiteral("LIT");
     r = RiempiGriglia(o);
     EXPECT_EQ(cella(r.righe[1], 10), QStringLiteral("2.420.338"));
     EXPECT_EQ(cella(r.righe[1], 8), QStringLiteral("1.936.270"));

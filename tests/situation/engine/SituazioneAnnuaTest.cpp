@@ -54,9 +54,8 @@ ParametriSituazioneAnnua parametri(std::int32_t primo, std::int32_t oggi)
     p.tir.codCliente = 123;
     p.primoMovimento = primo;
     p.oggi = oggi;
-    p.percAss = QStringLiteral("V");
-    p.percMax = 95;
-    p.valuta = ValutaVideo{};
+    p.tir.parametri.percAss = QStringLiteral("V");
+    p.tir.parametri.percMax = 95;
     return p;
 }
 
@@ -177,7 +176,7 @@ TEST_F(SituazioneAnnuaTest, PercentageBases)
         TirFinto f;
         f.anno[2025] = risultato(0, c.t);
         ParametriSituazioneAnnua p = parametri(giorno(2025, 1, 10), giorno(2025, 6, 10));
-        p.percAss = QString::fromLatin1(c.percAss);
+        p.tir.parametri.percAss = QString::fromLatin1(c.percAss);
         const RisultatoSituazioneAnnua r = CalcolaSituazioneAnnua(p, f.funzione());
         ASSERT_EQ(r.righe.size(), 1u);
         EXPECT_EQ(campo(r.righe[0], 7), c.annuo);
@@ -188,7 +187,7 @@ TEST_F(SituazioneAnnuaTest, PercentageBases)
 TEST_F(SituazioneAnnuaTest, CumulativeBasesRunOverTheYears)
 {
     ParametriSituazioneAnnua p = parametri(giorno(2023, 3, 15), giorno(2025, 6, 10));
-    p.percAss = QStringLiteral("I");
+    p.tir.parametri.percAss = QStringLiteral("I");
     const RisultatoSituazioneAnnua r = CalcolaSituazioneAnnua(p, finto.funzione());
     ASSERT_EQ(r.righe.size(), 3u);
     // Net invested: 10000, + (12650 - 10450), + 0 = 12200; plus/minus 450 - 650 + 360 = 160.
@@ -259,7 +258,7 @@ TEST_F(SituazioneAnnuaTest, NoClientOrAFailedReadGivesNoRows)
 TEST_F(SituazioneAnnuaTest, LireAmountsButNotRates)
 {
     ParametriSituazioneAnnua p = parametri(giorno(2025, 2, 1), giorno(2025, 6, 10));
-    p.valuta.codBase = QStringLiteral("LIT");
+    p.tir.parametri.codBase = QStringLiteral("LIT");
     const RisultatoSituazioneAnnua r = CalcolaSituazioneAnnua(p, finto.funzione());
     ASSERT_EQ(r.righe.size(), 1u);
     EXPECT_EQ(campo(r.righe[0], 2), QStringLiteral("  23.235.240")); // 12000 x 1936.27

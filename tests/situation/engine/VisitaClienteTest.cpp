@@ -93,8 +93,8 @@ class Visita : public ::testing::Test
         d.saldoTotale = 990;
         d.dataSaldo = D + 360;
         d.tipoElenco = QStringLiteral("TUTTO");
-        d.percAss = QStringLiteral("V");
-        d.percMax = 50;
+        d.tir.parametri.percAss = QStringLiteral("V");
+        d.tir.parametri.percMax = 50;
         d.tir.dati = libro.db.dati();
         d.tir.tabMovimenti = QStringLiteral("Movimenti");
         d.tir.codCliente = 1;
