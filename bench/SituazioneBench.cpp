@@ -45,8 +45,8 @@ class ClienteGrande
         o.dataFine = kUltimoGiorno;
         o.tipoEC = QStringLiteral("TUTTO");
         o.oggi = kUltimoGiorno + 10;
-        o.imp.lordo = true;
-        o.imp.tipoPeriodo = 1;
+        o.lordo = true;
+        o.tipoPeriodo = 1;
         return o;
     }
 

@@ -1033,7 +1033,6 @@ check::OpzioniControllo CkPersCl::opzioni() const
     o.conAdeguamento = optAdeg[1]->isChecked();
     o.netto = mNettoLordo == QLatin1Char('N');
     o.percSuInvestito = mPercAssoluta != QLatin1Char('V');
-    o.percMax = gPercMax;
     o.marriage = gMarriage;
     o.esponiAllocation = mEsponiAllocation;
     o.soloOltreMandati = optMand[0]->isChecked();

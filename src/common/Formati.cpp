@@ -12,7 +12,7 @@ namespace nivaro
 
 ImpostazioniValuta ValutaCorrente()
 {
-    return {gCodBase, gCodLire, gCodEuro, gCambioLire};
+    return ValutaDi(gParametri);
 }
 
 double ConvertiValuta(const vb::Variant &importo, const ImpostazioniValuta &valuta)

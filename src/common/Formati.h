@@ -1,5 +1,6 @@
 #pragma once
 // Amounts in the display currency and numbers by currency, with the program's fixed formats.
+#include "common/ParametriProgramma.h"
 #include "platform/vb/Variant.h"
 
 #include <QString>
@@ -19,6 +20,11 @@ struct ImpostazioniValuta {
     QString codEuro = QStringLiteral("EUR");
     double cambioLire = 1936.27;
 };
+
+inline ImpostazioniValuta ValutaDi(const ParametriProgramma &p)
+{
+    return {p.codBase, p.codLire, p.codEuro, p.cambioLire};
+}
 
 // The settings in force (gCodBase, gCodLire, gCodEuro, gCambioLire).
 ImpostazioniValuta ValutaCorrente();

@@ -64,7 +64,7 @@ Cambio CalcolaCambioValuta(const dao::Database &dati, const QString &moneta, dou
 double CambioValuta(const QString &moneta, double data)
 {
     gDataCambio = static_cast<std::int32_t>(kNessunCambio);
-    const Cambio c = CalcolaCambioValuta(gDbDati, moneta, data, {gCodEuro, gCodLire, gCambioLire});
+    const Cambio c = CalcolaCambioValuta(gDbDati, moneta, data, CambioDi(gParametri));
     gDataCambio = static_cast<std::int32_t>(c.data);
     return c.valore;
 }

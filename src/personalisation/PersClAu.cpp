@@ -152,8 +152,7 @@ void PersClAu::ElaboraClienti()
     o.tabMovimenti = gTabMovimenti.isEmpty() ? QStringLiteral("Movimenti") : gTabMovimenti;
     o.marriage = gMarriage;
     o.mostraChiusi = gMostraChiusi != 0;
-    o.decimali = gDecimali;
-    o.valuta = ImpostazioniCambio{gCodEuro, gCodLire, gCambioLire};
+    o.parametri = gParametri;
 
     personalizzazione::EsitoPersonalizzazione esito;
     m_inCorso = true;

@@ -87,7 +87,6 @@ OpzioniPortafoglio opzioniDi(bool netto, bool suInvestito)
     o.modoRendimento = modoRendimento();
     o.netto = netto;
     o.percSuInvestito = suInvestito;
-    o.percMax = gPercMax;
     o.marriage = gMarriage;
     o.tipoElenco = vb::Trim(gTipoEC[kTipoEC]);
     o.tabMovimenti = gTabMovimenti;

@@ -27,9 +27,8 @@ bool PosizioniCliente::ImpostaColonne(const PeriodoGriglia &periodo)
 {
     RichiestaColonne r;
     r.saldoIniziale = CondizioneSaldoIniziale(periodo.primoMovimento, periodo.dataInizio, periodo.dataFine);
-    r.lenMaxMandato = gLenMaxMandato;
     r.lenColDescrizione = gLenColDescrizione;
-    r.decimali = gDecimali;
+    r.parametri = gParametri;
     r.dataSaldoIniziale = periodo.dataSaldoIniziale;
     m_nomeLayout = LeggiIni(gPathIni, QStringLiteral("LAYOUT"), gChiaveLayout);
     if (!m_nomeLayout.trimmed().isEmpty() && gRsLayout.isOpen()) {
@@ -62,15 +61,10 @@ PosizioniCliente::Esito PosizioniCliente::RiempiGriglia(const RichiestaPosizioni
     o.cliente = richiesta.cliente;
     o.dataFine = richiesta.dataFine;
     o.lordo = gLordo == 1;
-    o.percAss = gPercAss.text();
-    o.percMax = gPercMax;
     o.pesi = gPesi;
     o.pesoIEoGen = richiesta.pesoIEoGen;
-    o.vitaRiv = gVitaRiv;
     o.lenColDescrizione = gLenColDescrizione;
-    o.formatoImporto = gFormatoImporto;
-    o.decimali = gDecimali;
-    o.valuta = ValutaCorrente();
+    o.parametri = gParametri;
     o.codiciColonne = m_codiciGriglia;
     o.codMandato = gCodMandato;
     o.segni = m_segni;

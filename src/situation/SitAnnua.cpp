@@ -282,9 +282,6 @@ void SitAnnua::CalcolaSituazioneAnnua()
     p.primoMovimento = m_primoMovimento != 0 ? m_primoMovimento : p.tir.oggi;
     p.oggi = p.tir.oggi;
     p.totali = chkTotali->isChecked();
-    p.percAss = gPercAss.text();
-    p.percMax = gPercMax;
-    p.valuta = ValutaVideoCorrente();
 
     gTirMovimentiTrovati = 0;
     const RisultatoSituazioneAnnua r =

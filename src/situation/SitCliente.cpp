@@ -1078,8 +1078,11 @@ OpzioniSituazione SitCliente::opzioni() const
     o.causali = m_s.causaliParametro;
     o.esportaSaldi = m_s.espSaldiAttivo == QLatin1Char('S');
     o.prodottiEsportazione = m_s.righeProdottiExpo;
+    o.lordo = gLordo == 1;
+    o.saldiIniOggi = gSaldiIniOggi;
+    o.tipoPeriodo = gTipoPeriodo;
     o.oggi = oggi();
-    o.imp = impostazioniSituazioneCorrenti();
+    o.parametri = gParametri;
     return o;
 }
 

@@ -323,7 +323,7 @@ void SitCliente::ApriPrezzoTitolo()
     r.dati = gDbDati;
     r.prodotto = gCodProdotto;
     r.dataFine = m_s.dataFine;
-    r.valuta = ImpostazioniCambio{gCodEuro, gCodLire, gCambioLire};
+    r.parametri = gParametri;
     m_pNumero->apriPrezzo(r, p);
     const QRect cella = Grid1->cellRect(Grid1->Row(), Grid1->Col());
     const QPoint sotto = Grid1->viewport()->mapTo(pctBase, cella.bottomLeft());
@@ -348,8 +348,6 @@ void SitCliente::RegistraVisita()
     d.dataSaldo = m_s.opzioneUltIndOggi.trimmed().toUpper() != QLatin1String("N") ? m_s.dataUltimoIndice
                                                                                   : m_s.dataIndici;
     d.tipoElenco = gTipoEC[0];
-    d.percAss = gPercAss;
-    d.percMax = gPercMax;
     ParametriTirCliente &t = d.tir;
     t.dati = gDbDati;
     t.tabMovimenti = gTabMovimenti;

@@ -10,7 +10,6 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
 #include "platform/grid/GridRoles.h"
-#include "support/DbFixture.h"
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
 #include "support/Installazione.h"
@@ -48,7 +47,7 @@ class SchermoControllo : public ::testing::Test
   protected:
     void SetUp() override
     {
-        fx = std::make_unique<testsupport::DbFixture>();
+        fx = std::make_unique<testsupport::Installazione>(testsupport::OpzioniInstallazione::soloDatabase());
         fx->impostaPercorsiGlobali();
         for (const auto &[codice, nome] : std::vector<std::pair<int, const char *>>{
                  {123, "ROSSI MARIO"}, {124, "ROSSI PAOLA"}, {200, "BIANCHI ANNA"}, {300, "VERDI LUCA"}})
@@ -166,7 +165,7 @@ class SchermoControllo : public ::testing::Test
     }
 
     testsupport::Installazione inst;
-    std::unique_ptr<testsupport::DbFixture> fx;
+    std::unique_ptr<testsupport::Installazione> fx;
     testsupport::TempDir cartella;
 };
 
@@ -212,10 +211,14 @@ TEST_F(SchermoControllo, ErroriDeiCampiEFuoco)
         int fuoco;
     };
     const std::vector<Caso> casi{
-        {1, "999", 1, "CODICE CLIENTE INESISTENTE", 1}, {2, "ZETA", 2, "CLIENTE NON CODIFICATO", 2},
-        {3, "32", 3, "GIORNO INIZIALE ERRATO", 3},      {4, "13", 4, "MESE INIZIALE ERRATO", 4},
-        {5, "2023", 5, "DATA INIZIALE ERRATA", 3},      {6, "99", 6, "GIORNO FINALE ERRATO", 6},
-        {7, "77", 7, "MESE FINALE ERRATO", 7},          {8, "2023", 8, "DATA FINALE ERRATA", 6},
+        {.campo = 1, .testo = "999", .numero = 1, .messaggio = "CODICE CLIENTE INESISTENTE", .fuoco = 1},
+        {.campo = 2, .testo = "ZETA", .numero = 2, .messaggio = "CLIENTE NON CODIFICATO", .fuoco = 2},
+        {.campo = 3, .testo = "32", .numero = 3, .messaggio = "GIORNO INIZIALE ERRATO", .fuoco = 3},
+        {.campo = 4, .testo = "13", .numero = 4, .messaggio = "MESE INIZIALE ERRATO", .fuoco = 4},
+        {.campo = 5, .testo = "2023", .numero = 5, .messaggio = "DATA INIZIALE ERRATA", .fuoco = 3},
+        {.campo = 6, .testo = "99", .numero = 6, .messaggio = "GIORNO FINALE ERRATO", .fuoco = 6},
+        {.campo = 7, .testo = "77", .numero = 7, .messaggio = "MESE FINALE ERRATO", .fuoco = 7},
+        {.campo = 8, .testo = "2023", .numero = 8, .messaggio = "DATA FINALE ERRATA", .fuoco = 6},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.messaggio);
@@ -514,11 +517,36 @@ TEST_F(SchermoControllo, ColoriDelleGriglieEContatori)
     };
     const QColor rosso(255, 0, 0), bianco(255, 255, 255), nero(0, 0, 0);
     const std::vector<Caso> casi{
-        {"mandate %", mandati, 6, false, nero, true},
-        {"mandate LOSE % within", mandati, 7, true, bianco, false},
-        {"mandate EARN % beyond", mandati, 9, false, rosso, true},
-        {"total LOSE % within", totale, 7, true, bianco, false},
-        {"total EARN % beyond", totale, 9, false, rosso, true},
+        {.nome = "mandate %",
+         .m = mandati,
+         .colonna = 6,
+         .nascosto = false,
+         .testo = nero,
+         .grassetto = true},
+        {.nome = "mandate LOSE % within",
+         .m = mandati,
+         .colonna = 7,
+         .nascosto = true,
+         .testo = bianco,
+         .grassetto = false},
+        {.nome = "mandate EARN % beyond",
+         .m = mandati,
+         .colonna = 9,
+         .nascosto = false,
+         .testo = rosso,
+         .grassetto = true},
+        {.nome = "total LOSE % within",
+         .m = totale,
+         .colonna = 7,
+         .nascosto = true,
+         .testo = bianco,
+         .grassetto = false},
+        {.nome = "total EARN % beyond",
+         .m = totale,
+         .colonna = 9,
+         .nascosto = false,
+         .testo = rosso,
+         .grassetto = true},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);

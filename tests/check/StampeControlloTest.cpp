@@ -1,7 +1,7 @@
 // The check's three prints on the page model: what each routine stages and what its layout shows.
 #include "check/StampeControllo.h"
 #include "platform/report/Engine.h"
-#include "support/DbFixture.h"
+#include "support/Installazione.h"
 #include "support/IstantaneaGlobali.h"
 #include "support/QStringPrinter.h"
 
@@ -70,7 +70,7 @@ class StampeControllo : public ::testing::Test
     }
 
     testsupport::IstantaneaGlobali istantanea;
-    testsupport::DbFixture db;
+    testsupport::Installazione db{testsupport::OpzioniInstallazione::soloDatabase()};
 };
 
 TestataControllo testata(bool soloOltre)

@@ -3,7 +3,7 @@
 #include "clients/StampaClienti.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Painter.h"
-#include "support/DbFixture.h"
+#include "support/Installazione.h"
 #include "support/IstantaneaGlobali.h"
 #include "support/QStringPrinter.h"
 
@@ -53,7 +53,7 @@ class StampaClientiTest : public ::testing::Test
         return l;
     }
     testsupport::IstantaneaGlobali istantanea;
-    testsupport::DbFixture db;
+    testsupport::Installazione db{testsupport::OpzioniInstallazione::soloDatabase()};
 };
 
 TEST_F(StampaClientiTest, ElencoEtichetteETestata)

@@ -162,96 +162,144 @@ TEST(Impostazioni, ParameterConversions)
 {
     struct Caso {
         const char *nome;
-        const char *principale; // [PARAMETRI], [STAMPA] and [EURO] of the main file
-        const char *secondario; // [PARAMETRI] of the secondary file
+        const char *principale = ""; // [PARAMETRI], [STAMPA] and [EURO] of the main file
+        const char *secondario = ""; // [PARAMETRI] of the secondary file
         std::function<void()> verifica;
     };
     const Caso casi[] = {
-        {"MANDATO 6-12", "", "MANDATO=6-12",
-         [] {
-             EXPECT_EQ(gLenMinMandato, 6);
-             EXPECT_EQ(gLenMaxMandato, 12);
-         }},
-        {"MANDATO 12", "", "MANDATO=12",
-         [] {
-             EXPECT_EQ(gLenMinMandato, 9);
-             EXPECT_EQ(gLenMaxMandato, 9);
-         }},
-        {"MANDATO -8", "", "MANDATO=-8",
-         [] {
-             EXPECT_EQ(gLenMinMandato, 9);
-             EXPECT_EQ(gLenMaxMandato, 8);
-         }},
-        {"MANDATO 300-7", "", "MANDATO=300-7",
-         [] {
-             EXPECT_EQ(gLenMinMandato, 9);
-             EXPECT_EQ(gLenMaxMandato, 7);
-         }},
-        {"MANDATO x-y", "", "MANDATO=x-y",
-         [] {
-             EXPECT_EQ(gLenMinMandato, 9);
-             EXPECT_EQ(gLenMaxMandato, 9);
-         }},
-        {"cmmovpos s", "", "cmmovpos=s", [] { EXPECT_TRUE(gMovPosizione); }},
-        {"cmmovpos Si", "", "cmmovpos=Si", [] { EXPECT_FALSE(gMovPosizione); }},
-        {"PercAss v", "", "PercAss=v", [] { EXPECT_EQ(gPercAss, "I"); }},
-        {"PercAss Valore", "", "PercAss=Valore", [] { EXPECT_EQ(gPercAss, "V"); }},
-        {"PercMax 80", "", "PercMax=80,5", [] { EXPECT_FLOAT_EQ(gPercMax, 80.5f); }},
-        {"PercMax 0", "", "PercMax=0", [] { EXPECT_FLOAT_EQ(gPercMax, 95); }},
-        {"TIPO d", "[STAMPA]\nTIPO=d", "", [] { EXPECT_EQ(gTipoStampa, "V"); }},
-        {"TIPO D", "[STAMPA]\nTIPO=Diretta", "", [] { EXPECT_EQ(gTipoStampa, "D"); }},
-        {"TIPO P", "[STAMPA]\nTIPO=P", "", [] { EXPECT_EQ(gTipoStampa, "P"); }},
-        {"PREVIEW and ZOOM", "[STAMPA]\nPREVIEW=1\nZOOM=75", "",
-         [] {
-             EXPECT_EQ(gPreview, 1);
-             EXPECT_EQ(gZoom, 75);
-         }},
-        {"ZOOM beyond a byte", "[STAMPA]\nZOOM=300", "", [] { EXPECT_EQ(gZoom, 0); }},
-        {"LIRE not numeric", "[EURO]\nLIRE=mille", "", [] { EXPECT_DOUBLE_EQ(gCambioLire, 1936.27); }},
-        {"LIRE numeric", "[EURO]\nLIRE=2000,5", "", [] { EXPECT_DOUBLE_EQ(gCambioLire, 2000.5); }},
-        {"CODBASE follows CODEUR", "[EURO]\nCODEUR=EURO", "", [] { EXPECT_EQ(gCodBase, "EURO"); }},
-        {"CODBASE set", "[EURO]\nCODBASE=LIT\nCODLIT=ITL", "",
-         [] {
-             EXPECT_EQ(gCodBase, "LIT");
-             EXPECT_EQ(gCodLire, "ITL");
-         }},
-        {"DECIMALI 0", "[PARAMETRI]\nDECIMALI=0", "",
-         [] {
-             EXPECT_EQ(gDecimali, 0);
-             EXPECT_EQ(gFormatoImporto, "###,###,##0");
-         }},
-        {"DECIMALI 3", "[PARAMETRI]\nDECIMALI=3", "",
-         [] { EXPECT_EQ(gFormatoImporto, "#,###,###,##0.000"); }},
-        {"DECIMALI not numeric", "[PARAMETRI]\nDECIMALI=due", "", [] { EXPECT_EQ(gDecimali, 2); }},
-        {"causal codes", "", "SaldoIni+=AP+\nSaldoIni-=AP-\nCauPlus=P+\nCauMinus=P-\nCauRateo=RAT",
-         [] {
-             EXPECT_EQ(gCauSaldoIniPiu, "AP+");
-             EXPECT_EQ(gCauSaldoIniMeno, "AP-");
-             EXPECT_EQ(gCauPlus, "P+");
-             EXPECT_EQ(gCauMinus, "P-");
-             EXPECT_EQ(gCauRateo, "RAT");
-         }},
-        {"datarendim", "[PARAMETRI]\ndatarendim=31/12/2023", "",
-         [] { EXPECT_EQ(gDataRendim, "31/12/2023"); }},
-        {"AnnoSolare", "[PARAMETRI]\nAnnoSolare=2019", "", [] { EXPECT_EQ(gAnnoRendimento, 2019); }},
-        {"AnnoSolare not numeric", "[PARAMETRI]\nAnnoSolare=ieri", "",
-         [] { EXPECT_EQ(gAnnoRendimento, 2023); }},
-        {"product lists", "", "rasbank=A1|B2|\nvitariv=V9|",
-         [] {
-             EXPECT_EQ(gRasBank, "A1|B2|");
-             EXPECT_EQ(gVitaRiv, "V9|");
-         }},
-        {"TIPOEC5 blank", "[PARAMETRI]\nTIPOEC4=SALDI\nTIPOEC5=\nTIPOEC15=FINE", "",
-         [] {
-             EXPECT_EQ(gTipoEC[4], "SALDI");
-             EXPECT_EQ(gTipoEC[5], "TUTTO");
-             EXPECT_EQ(gTipoEC[15], "FINE");
-         }},
-        {"PlusMinusUnica", "[PARAMETRI]\nPlusMinusUnica=1", "", [] { EXPECT_TRUE(gPlusMinusUnica); }},
-        {"PlusMinusUnica text", "[PARAMETRI]\nPlusMinusUnica=si", "", [] { EXPECT_FALSE(gPlusMinusUnica); }},
+        {.nome = "MANDATO 6-12",
+         .secondario = "MANDATO=6-12",
+         .verifica =
+             [] {
+                 EXPECT_EQ(gLenMinMandato, 6);
+                 EXPECT_EQ(gLenMaxMandato, 12);
+             }},
+        {.nome = "MANDATO 12",
+         .secondario = "MANDATO=12",
+         .verifica =
+             [] {
+                 EXPECT_EQ(gLenMinMandato, 9);
+                 EXPECT_EQ(gLenMaxMandato, 9);
+             }},
+        {.nome = "MANDATO -8",
+         .secondario = "MANDATO=-8",
+         .verifica =
+             [] {
+                 EXPECT_EQ(gLenMinMandato, 9);
+                 EXPECT_EQ(gLenMaxMandato, 8);
+             }},
+        {.nome = "MANDATO 300-7",
+         .secondario = "MANDATO=300-7",
+         .verifica =
+             [] {
+                 EXPECT_EQ(gLenMinMandato, 9);
+                 EXPECT_EQ(gLenMaxMandato, 7);
+             }},
+        {.nome = "MANDATO x-y",
+         .secondario = "MANDATO=x-y",
+         .verifica =
+             [] {
+                 EXPECT_EQ(gLenMinMandato, 9);
+                 EXPECT_EQ(gLenMaxMandato, 9);
+             }},
+        {.nome = "cmmovpos s", .secondario = "cmmovpos=s", .verifica = [] { EXPECT_TRUE(gMovPosizione); }},
+        {.nome = "cmmovpos Si", .secondario = "cmmovpos=Si", .verifica = [] { EXPECT_FALSE(gMovPosizione); }},
+        {.nome = "PercAss v", .secondario = "PercAss=v", .verifica = [] { EXPECT_EQ(gPercAss, "I"); }},
+        {.nome = "PercAss Valore",
+         .secondario = "PercAss=Valore",
+         .verifica = [] { EXPECT_EQ(gPercAss, "V"); }},
+        {.nome = "PercMax 80",
+         .secondario = "PercMax=80,5",
+         .verifica = [] { EXPECT_FLOAT_EQ(gPercMax, 80.5f); }},
+        {.nome = "PercMax 0", .secondario = "PercMax=0", .verifica = [] { EXPECT_FLOAT_EQ(gPercMax, 95); }},
+        {.nome = "TIPO d", .principale = "[STAMPA]\nTIPO=d", .verifica = [] { EXPECT_EQ(gTipoStampa, "V"); }},
+        {.nome = "TIPO D",
+         .principale = "[STAMPA]\nTIPO=Diretta",
+         .verifica = [] { EXPECT_EQ(gTipoStampa, "D"); }},
+        {.nome = "TIPO P", .principale = "[STAMPA]\nTIPO=P", .verifica = [] { EXPECT_EQ(gTipoStampa, "P"); }},
+        {.nome = "PREVIEW and ZOOM",
+         .principale = "[STAMPA]\nPREVIEW=1\nZOOM=75",
+         .verifica =
+             [] {
+                 EXPECT_EQ(gPreview, 1);
+                 EXPECT_EQ(gZoom, 75);
+             }},
+        {.nome = "ZOOM beyond a byte",
+         .principale = "[STAMPA]\nZOOM=300",
+         .verifica = [] { EXPECT_EQ(gZoom, 0); }},
+        {.nome = "LIRE not numeric",
+         .principale = "[EURO]\nLIRE=mille",
+         .verifica = [] { EXPECT_DOUBLE_EQ(gCambioLire, 1936.27); }},
+        {.nome = "LIRE numeric",
+         .principale = "[EURO]\nLIRE=2000,5",
+         .verifica = [] { EXPECT_DOUBLE_EQ(gCambioLire, 2000.5); }},
+        {.nome = "CODBASE follows CODEUR",
+         .principale = "[EURO]\nCODEUR=EURO",
+         .verifica = [] { EXPECT_EQ(gCodBase, "EURO"); }},
+        {.nome = "CODBASE set",
+         .principale = "[EURO]\nCODBASE=LIT\nCODLIT=ITL",
+         .verifica =
+             [] {
+                 EXPECT_EQ(gCodBase, "LIT");
+                 EXPECT_EQ(gCodLire, "ITL");
+             }},
+        {.nome = "DECIMALI 0",
+         .principale = "[PARAMETRI]\nDECIMALI=0",
+         .verifica =
+             [] {
+                 EXPECT_EQ(gDecimali, 0);
+                 EXPECT_EQ(gFormatoImporto, "###,###,##0");
+             }},
+        {.nome = "DECIMALI 3",
+         .principale = "[PARAMETRI]\nDECIMALI=3",
+         .verifica = [] { EXPECT_EQ(gFormatoImporto, "#,###,###,##0.000"); }},
+        {.nome = "DECIMALI not numeric",
+         .principale = "[PARAMETRI]\nDECIMALI=due",
+         .verifica = [] { EXPECT_EQ(gDecimali, 2); }},
+        {.nome = "causal codes",
+         .secondario = "SaldoIni+=AP+\nSaldoIni-=AP-\nCauPlus=P+\nCauMinus=P-\nCauRateo=RAT",
+         .verifica =
+             [] {
+                 EXPECT_EQ(gCauSaldoIniPiu, "AP+");
+                 EXPECT_EQ(gCauSaldoIniMeno, "AP-");
+                 EXPECT_EQ(gCauPlus, "P+");
+                 EXPECT_EQ(gCauMinus, "P-");
+                 EXPECT_EQ(gCauRateo, "RAT");
+             }},
+        {.nome = "datarendim",
+         .principale = "[PARAMETRI]\ndatarendim=31/12/2023",
+         .verifica = [] { EXPECT_EQ(gDataRendim, "31/12/2023"); }},
+        {.nome = "AnnoSolare",
+         .principale = "[PARAMETRI]\nAnnoSolare=2019",
+         .verifica = [] { EXPECT_EQ(gAnnoRendimento, 2019); }},
+        {.nome = "AnnoSolare not numeric",
+         .principale = "[PARAMETRI]\nAnnoSolare=ieri",
+         .verifica = [] { EXPECT_EQ(gAnnoRendimento, 2023); }},
+        {.nome = "product lists",
+         .secondario = "rasbank=A1|B2|\nvitariv=V9|",
+         .verifica =
+             [] {
+                 EXPECT_EQ(gRasBank, "A1|B2|");
+                 EXPECT_EQ(gVitaRiv, "V9|");
+             }},
+        {.nome = "TIPOEC5 blank",
+         .principale = "[PARAMETRI]\nTIPOEC4=SALDI\nTIPOEC5=\nTIPOEC15=FINE",
+         .verifica =
+             [] {
+                 EXPECT_EQ(gTipoEC[4], "SALDI");
+                 EXPECT_EQ(gTipoEC[5], "TUTTO");
+                 EXPECT_EQ(gTipoEC[15], "FINE");
+             }},
+        {.nome = "PlusMinusUnica",
+         .principale = "[PARAMETRI]\nPlusMinusUnica=1",
+         .verifica = [] { EXPECT_TRUE(gPlusMinusUnica); }},
+        {.nome = "PlusMinusUnica text",
+         .principale = "[PARAMETRI]\nPlusMinusUnica=si",
+         .verifica = [] { EXPECT_FALSE(gPlusMinusUnica); }},
         // Keys of the shared file are not taken from the main file.
-        {"shared key in the main file", "[PARAMETRI]\nMANDATO=6-12", "",
-         [] { EXPECT_EQ(gLenMinMandato, 9); }},
+        {.nome = "shared key in the main file",
+         .principale = "[PARAMETRI]\nMANDATO=6-12",
+         .verifica = [] { EXPECT_EQ(gLenMinMandato, 9); }},
     };
     for (const Caso &c : casi) {
         testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());

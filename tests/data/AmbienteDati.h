@@ -6,7 +6,7 @@
 #include "data/GlobaliDati.h"
 #include "data/TabelleCondivise.h"
 #include "platform/vb/Date.h"
-#include "support/DbFixture.h"
+#include "support/Installazione.h"
 #include "support/IstantaneaGlobali.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/Avvisi.h"
@@ -27,7 +27,7 @@ class AmbienteDati : public ::testing::Test
   protected:
     void SetUp() override
     {
-        fx = std::make_unique<testsupport::DbFixture>();
+        fx = std::make_unique<testsupport::Installazione>(testsupport::OpzioniInstallazione::soloDatabase());
         fx->impostaPercorsiGlobali();
         nivaro::gTabMovimenti = QStringLiteral("Movimenti");
         nivaro::gDecimali = 2;
@@ -76,7 +76,7 @@ class AmbienteDati : public ::testing::Test
 
     // The process-wide values the test changes come back when it ends.
     testsupport::IstantaneaGlobali globali;
-    std::unique_ptr<testsupport::DbFixture> fx;
+    std::unique_ptr<testsupport::Installazione> fx;
 };
 
 } // namespace testdati

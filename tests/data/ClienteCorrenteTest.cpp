@@ -162,11 +162,31 @@ TEST_F(ClienteCorrenteTest, UltimaVisitaAllineataAlleVisite)
         long attesa;
         dao::Value scrittaDopo;
     } casi[] = {
-        {"Null, no visits: nothing written", dao::Value::null(), {}, 0, dao::Value::null()},
-        {"0 with visits: the latest", 0, {gen, mar}, mar, dao::Value(mar)},
-        {"set but no visits: back to 0", dao::Value(gen), {}, 0, 0},
-        {"already right", dao::Value(mar), {mar, gen}, mar, dao::Value(mar)},
-        {"a later visit recorded", dao::Value(gen), {gen, mar}, mar, dao::Value(mar)},
+        {.caso = "Null, no visits: nothing written",
+         .scritta = dao::Value::null(),
+         .visite = {},
+         .attesa = 0,
+         .scrittaDopo = dao::Value::null()},
+        {.caso = "0 with visits: the latest",
+         .scritta = 0,
+         .visite = {gen, mar},
+         .attesa = mar,
+         .scrittaDopo = dao::Value(mar)},
+        {.caso = "set but no visits: back to 0",
+         .scritta = dao::Value(gen),
+         .visite = {},
+         .attesa = 0,
+         .scrittaDopo = 0},
+        {.caso = "already right",
+         .scritta = dao::Value(mar),
+         .visite = {mar, gen},
+         .attesa = mar,
+         .scrittaDopo = dao::Value(mar)},
+        {.caso = "a later visit recorded",
+         .scritta = dao::Value(gen),
+         .visite = {gen, mar},
+         .attesa = mar,
+         .scrittaDopo = dao::Value(mar)},
     };
     long long codice = 100;
     for (const auto &c : casi) {

@@ -88,11 +88,15 @@ TEST_F(RicercheBreviTest, DataUltimiIndici)
         long data;
         long atteso;
     } casi[] = {
-        {"N: oggi", "N", 5, data, oggi},
-        {"vuoto: l'ultima data fino alla data", "", 5, data, giorno(30, 6, 2006)},
-        {"nessuna riga prima della data", "", 5, 1, 2},
-        {"T senza cliente", "T", 0, data, giorno(30, 6, 2006)},
-        {"T con cliente: nessuna riga prima", "T", 5, 1, 2},
+        {.nome = "N: oggi", .valore = "N", .cliente = 5, .data = data, .atteso = oggi},
+        {.nome = "vuoto: l'ultima data fino alla data",
+         .valore = "",
+         .cliente = 5,
+         .data = data,
+         .atteso = giorno(30, 6, 2006)},
+        {.nome = "nessuna riga prima della data", .valore = "", .cliente = 5, .data = 1, .atteso = 2},
+        {.nome = "T senza cliente", .valore = "T", .cliente = 0, .data = data, .atteso = giorno(30, 6, 2006)},
+        {.nome = "T con cliente: nessuna riga prima", .valore = "T", .cliente = 5, .data = 1, .atteso = 2},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);

@@ -10,8 +10,8 @@
 #include "platform/vb/Date.h"
 #include "platform/vb/Strings.h"
 #include "reports/engine/TemporaneiStampa.h"
-#include "support/DbFixture.h"
 #include "support/Eventi.h"
+#include "support/Installazione.h"
 #include "support/IstantaneaGlobali.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -44,7 +44,7 @@ class PersClienteTest : public ::testing::Test
     void SetUp() override
     {
         ImpostaOrologio([] { return vb::Date(vb::DateSerial(2026, 12, 12).serial() + 0.5); });
-        fx = std::make_unique<testsupport::DbFixture>();
+        fx = std::make_unique<testsupport::Installazione>(testsupport::OpzioniInstallazione::soloDatabase());
         fx->impostaPercorsiGlobali();
         fx->esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (123, 'ROSSI MARIO')"));
         fx->esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (200, 'BIANCHI ANNA')"));
@@ -125,7 +125,7 @@ class PersClienteTest : public ::testing::Test
     }
 
     testsupport::IstantaneaGlobali istantanea;
-    std::unique_ptr<testsupport::DbFixture> fx;
+    std::unique_ptr<testsupport::Installazione> fx;
     testsupport::TempDir cartella;
 };
 
@@ -265,16 +265,66 @@ struct CasoErrore {
 TEST_F(PersClienteTest, WrongDateBoxesAreFieldErrors)
 {
     const CasoErrore casi[] = {
-        {3, QStringLiteral("32"), QStringLiteral("1"), QStringLiteral("2005"), 3, "GIORNO INIZIALE ERRATO"},
-        {3, QStringLiteral("-5"), QStringLiteral("1"), QStringLiteral("2005"), 3, "GIORNO INIZIALE ERRATO"},
-        {4, QStringLiteral("1"), QStringLiteral("13"), QStringLiteral("2005"), 4, "MESE INIZIALE ERRATO"},
-        {4, QStringLiteral("1"), QStringLiteral("-1"), QStringLiteral("2005"), 4, "MESE INIZIALE ERRATO"},
-        {5, QStringLiteral("31"), QStringLiteral("02"), QStringLiteral("2005"), 5, "DATA INIZIALE ERRATA"},
-        {5, QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), 0, ""},
-        {5, QStringLiteral("28"), QStringLiteral("02"), QStringLiteral("2005"), 0, ""},
-        {8, QStringLiteral("31"), QStringLiteral("04"), QStringLiteral("2006"), 8, "DATA FINALE ERRATA"},
-        {6, QStringLiteral("99"), QStringLiteral("04"), QStringLiteral("2006"), 6, "GIORNO FINALE ERRATO"},
-        {7, QStringLiteral("1"), QStringLiteral("-3"), QStringLiteral("2006"), 7, "MESE FINALE ERRATO"},
+        {.box = 3,
+         .giorno = QStringLiteral("32"),
+         .mese = QStringLiteral("1"),
+         .anno = QStringLiteral("2005"),
+         .errore = 3,
+         .messaggio = "GIORNO INIZIALE ERRATO"},
+        {.box = 3,
+         .giorno = QStringLiteral("-5"),
+         .mese = QStringLiteral("1"),
+         .anno = QStringLiteral("2005"),
+         .errore = 3,
+         .messaggio = "GIORNO INIZIALE ERRATO"},
+        {.box = 4,
+         .giorno = QStringLiteral("1"),
+         .mese = QStringLiteral("13"),
+         .anno = QStringLiteral("2005"),
+         .errore = 4,
+         .messaggio = "MESE INIZIALE ERRATO"},
+        {.box = 4,
+         .giorno = QStringLiteral("1"),
+         .mese = QStringLiteral("-1"),
+         .anno = QStringLiteral("2005"),
+         .errore = 4,
+         .messaggio = "MESE INIZIALE ERRATO"},
+        {.box = 5,
+         .giorno = QStringLiteral("31"),
+         .mese = QStringLiteral("02"),
+         .anno = QStringLiteral("2005"),
+         .errore = 5,
+         .messaggio = "DATA INIZIALE ERRATA"},
+        {.box = 5,
+         .giorno = QStringLiteral(" "),
+         .mese = QStringLiteral(" "),
+         .anno = QStringLiteral(" "),
+         .errore = 0,
+         .messaggio = ""},
+        {.box = 5,
+         .giorno = QStringLiteral("28"),
+         .mese = QStringLiteral("02"),
+         .anno = QStringLiteral("2005"),
+         .errore = 0,
+         .messaggio = ""},
+        {.box = 8,
+         .giorno = QStringLiteral("31"),
+         .mese = QStringLiteral("04"),
+         .anno = QStringLiteral("2006"),
+         .errore = 8,
+         .messaggio = "DATA FINALE ERRATA"},
+        {.box = 6,
+         .giorno = QStringLiteral("99"),
+         .mese = QStringLiteral("04"),
+         .anno = QStringLiteral("2006"),
+         .errore = 6,
+         .messaggio = "GIORNO FINALE ERRATO"},
+        {.box = 7,
+         .giorno = QStringLiteral("1"),
+         .mese = QStringLiteral("-3"),
+         .anno = QStringLiteral("2006"),
+         .errore = 7,
+         .messaggio = "MESE FINALE ERRATO"},
     };
     for (const CasoErrore &c : casi) {
         SCOPED_TRACE(c.box);

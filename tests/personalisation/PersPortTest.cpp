@@ -8,8 +8,8 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
 #include "platform/vb/Date.h"
-#include "support/DbFixture.h"
 #include "support/Eventi.h"
+#include "support/Installazione.h"
 #include "support/IstantaneaGlobali.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -47,7 +47,7 @@ class PersPortTest : public ::testing::Test
     void SetUp() override
     {
         ImpostaOrologio([] { return vb::Date(vb::DateSerial(2026, 12, 12).serial() + 0.5); });
-        fx = std::make_unique<testsupport::DbFixture>();
+        fx = std::make_unique<testsupport::Installazione>(testsupport::OpzioniInstallazione::soloDatabase());
         fx->impostaPercorsiGlobali();
         fx->esegui(
             "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (7, 'ROSSI MARIO'), (8, 'BIANCHI ANNA')");
@@ -126,7 +126,7 @@ class PersPortTest : public ::testing::Test
     long long conta(const QString &sql) const { return gDbDati.firstRow(sql)->at(0).toLong(); }
 
     testsupport::IstantaneaGlobali istantanea;
-    std::unique_ptr<testsupport::DbFixture> fx;
+    std::unique_ptr<testsupport::Installazione> fx;
     testsupport::TempDir cartella;
 };
 
@@ -194,9 +194,12 @@ TEST_F(PersPortTest, BoxErrorsAndTheirFocus)
         const char *messaggio;
         int fuoco;
     } casi[] = {
-        {1, "999", 1, "CODICE CLIENTE INESISTENTE", 1}, {2, "NESSUNO", 2, "CLIENTE NON CODIFICATO", 2},
-        {3, "32", 3, "GIORNO INIZIALE ERRATO", 3},      {4, "13", 4, "MESE INIZIALE ERRATO", 4},
-        {6, "40", 6, "GIORNO FINALE ERRATO", 6},        {7, "14", 7, "MESE FINALE ERRATO", 7},
+        {.campo = 1, .testo = "999", .errore = 1, .messaggio = "CODICE CLIENTE INESISTENTE", .fuoco = 1},
+        {.campo = 2, .testo = "NESSUNO", .errore = 2, .messaggio = "CLIENTE NON CODIFICATO", .fuoco = 2},
+        {.campo = 3, .testo = "32", .errore = 3, .messaggio = "GIORNO INIZIALE ERRATO", .fuoco = 3},
+        {.campo = 4, .testo = "13", .errore = 4, .messaggio = "MESE INIZIALE ERRATO", .fuoco = 4},
+        {.campo = 6, .testo = "40", .errore = 6, .messaggio = "GIORNO FINALE ERRATO", .fuoco = 6},
+        {.campo = 7, .testo = "14", .errore = 7, .messaggio = "MESE FINALE ERRATO", .fuoco = 7},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.messaggio);

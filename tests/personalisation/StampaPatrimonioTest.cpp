@@ -1,7 +1,7 @@
 #include "personalisation/StampaPatrimonio.h"
 #include "personalisation/engine/PatrimonioCliente.h"
 #include "platform/report/Engine.h"
-#include "support/DbFixture.h"
+#include "support/Installazione.h"
 #include "support/IstantaneaGlobali.h"
 
 #include "common/Globali.h"
@@ -50,7 +50,7 @@ class StampaPatrimonioTest : public ::testing::Test
         return PreparaTemporanei(db.workspace(), db.work(), r.tabelle, r.riempi);
     }
     testsupport::IstantaneaGlobali istantanea;
-    testsupport::DbFixture db;
+    testsupport::Installazione db{testsupport::OpzioniInstallazione::soloDatabase()};
 };
 
 TEST_F(StampaPatrimonioTest, ARowWithABlankCurrentAmountPrintsZero)

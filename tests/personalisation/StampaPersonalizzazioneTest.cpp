@@ -1,6 +1,6 @@
 #include "personalisation/StampaPersonalizzazione.h"
 #include "platform/report/Engine.h"
-#include "support/DbFixture.h"
+#include "support/Installazione.h"
 #include "support/IstantaneaGlobali.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ class StampaPersonalizzazioneTest : public ::testing::Test
     }
 
     testsupport::IstantaneaGlobali istantanea;
-    testsupport::DbFixture db;
+    testsupport::Installazione db{testsupport::OpzioniInstallazione::soloDatabase()};
 };
 
 TEST_F(StampaPersonalizzazioneTest, StagesHeadingAndEveryRowOfTheWorkTable)

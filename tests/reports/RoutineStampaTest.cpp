@@ -97,37 +97,39 @@ TEST_F(RoutineStampaTest, AFailedStepRollsBackShowsItsMessageAndPrintsNothing)
         int passo;
     };
     const Caso casi[] = {
-        {"emptying",
-         {"PrtCorpo", "Inesistente"},
-         ModoRiempimento::Recordset,
-         nullptr,
-         "ERRORE 1: PULIZIA TEMPORANEI DI STAMPA",
-         1},
-        {"opening",
-         {"PrtCorpo", "TempPrt"},
-         ModoRiempimento::Recordset,
-         nullptr,
-         "ERRORE 2: APERTURA TEMPORANEI DI STAMPA",
-         2},
-        {"filling",
-         {"PrtCorpo"},
-         ModoRiempimento::Recordset,
-         [](TemporaneiStampa &t) {
-             righe(t, {"scritta"});
-             t["PrtCorpo"].addNew();
-             t["PrtCorpo"].setField("CampoInesistente", "x");
-         },
-         "ERRORE 3: AGGIORNAMENTO TEMPORANEI DI STAMPA",
-         3},
-        {"filling by SQL",
-         {"PrtCorpo"},
-         ModoRiempimento::Sql,
-         [](TemporaneiStampa &t) {
-             t.db().execute("INSERT INTO PrtCorpo (CCampo1) VALUES ('scritta')");
-             t.db().execute("INSERT INTO PrtCorpo (CampoInesistente) VALUES ('x')");
-         },
-         "ERRORE 2: AGGIORNAMENTO TEMPORANEI DI STAMPA",
-         2},
+        {.nome = "emptying",
+         .tabelle = {"PrtCorpo", "Inesistente"},
+         .modo = ModoRiempimento::Recordset,
+         .riempi = nullptr,
+         .messaggio = "ERRORE 1: PULIZIA TEMPORANEI DI STAMPA",
+         .passo = 1},
+        {.nome = "opening",
+         .tabelle = {"PrtCorpo", "TempPrt"},
+         .modo = ModoRiempimento::Recordset,
+         .riempi = nullptr,
+         .messaggio = "ERRORE 2: APERTURA TEMPORANEI DI STAMPA",
+         .passo = 2},
+        {.nome = "filling",
+         .tabelle = {"PrtCorpo"},
+         .modo = ModoRiempimento::Recordset,
+         .riempi =
+             [](TemporaneiStampa &t) {
+                 righe(t, {"scritta"});
+                 t["PrtCorpo"].addNew();
+                 t["PrtCorpo"].setField("CampoInesistente", "x");
+             },
+         .messaggio = "ERRORE 3: AGGIORNAMENTO TEMPORANEI DI STAMPA",
+         .passo = 3},
+        {.nome = "filling by SQL",
+         .tabelle = {"PrtCorpo"},
+         .modo = ModoRiempimento::Sql,
+         .riempi =
+             [](TemporaneiStampa &t) {
+                 t.db().execute("INSERT INTO PrtCorpo (CCampo1) VALUES ('scritta')");
+                 t.db().execute("INSERT INTO PrtCorpo (CampoInesistente) VALUES ('x')");
+             },
+         .messaggio = "ERRORE 2: AGGIORNAMENTO TEMPORANEI DI STAMPA",
+         .passo = 2},
     };
     // A table SQL can empty but none of the four files holds, so it cannot be opened.
     ASSERT_EQ(sqlite3_exec(a.db.workspace().handle(), "CREATE TEMP TABLE TempPrt (x TEXT)", nullptr, nullptr,
@@ -249,11 +251,36 @@ TEST_F(RoutineStampaTest, PrinterKindsUseTheProgramsPrinter)
         bool conDialogo;
     };
     const Caso casi[] = {
-        {"D, STAMPANTE installed", "D", "[STAMPA]\nSTAMPANTE=Laser\n", std::nullopt, "Laser", false},
-        {"D, STAMPANTE gone", "D", "[STAMPA]\nSTAMPANTE=Vecchia\n", std::nullopt, "Ufficio", false},
-        {"D, no STAMPANTE", "D", "", std::nullopt, "Ufficio", false},
-        {"P, chosen", "P", "[STAMPA]\nSTAMPANTE=Laser\n", QString("Ufficio"), "Ufficio", true},
-        {"P, cancelled", "P", "[STAMPA]\nSTAMPANTE=Laser\n", std::nullopt, nullptr, true},
+        {.nome = "D, STAMPANTE installed",
+         .tipo = "D",
+         .ini = "[STAMPA]\nSTAMPANTE=Laser\n",
+         .scelta = std::nullopt,
+         .stampata = "Laser",
+         .conDialogo = false},
+        {.nome = "D, STAMPANTE gone",
+         .tipo = "D",
+         .ini = "[STAMPA]\nSTAMPANTE=Vecchia\n",
+         .scelta = std::nullopt,
+         .stampata = "Ufficio",
+         .conDialogo = false},
+        {.nome = "D, no STAMPANTE",
+         .tipo = "D",
+         .ini = "",
+         .scelta = std::nullopt,
+         .stampata = "Ufficio",
+         .conDialogo = false},
+        {.nome = "P, chosen",
+         .tipo = "P",
+         .ini = "[STAMPA]\nSTAMPANTE=Laser\n",
+         .scelta = QString("Ufficio"),
+         .stampata = "Ufficio",
+         .conDialogo = true},
+        {.nome = "P, cancelled",
+         .tipo = "P",
+         .ini = "[STAMPA]\nSTAMPANTE=Laser\n",
+         .scelta = std::nullopt,
+         .stampata = nullptr,
+         .conDialogo = true},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);

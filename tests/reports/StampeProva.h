@@ -4,7 +4,7 @@
 #include "common/Globali.h"
 #include "data/DataBase.h"
 #include "platform/report/Printers.h"
-#include "support/DbFixture.h"
+#include "support/Installazione.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QDir>
@@ -118,7 +118,7 @@ class Ambiente
         f.write(testo);
     }
 
-    testsupport::DbFixture db;
+    testsupport::Installazione db{testsupport::OpzioniInstallazione::soloDatabase()};
     testsupport::ScriptedDialogs dialoghi;
     StampanteFinta stampante;
 };

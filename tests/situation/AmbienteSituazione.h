@@ -6,7 +6,7 @@
 #include "data/GlobaliDati.h"
 #include "data/TabelleCondivise.h"
 #include "platform/vb/Date.h"
-#include "support/DbFixture.h"
+#include "support/Installazione.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
@@ -22,7 +22,7 @@ class AmbienteSituazione : public ::testing::Test
   protected:
     void SetUp() override
     {
-        fx = std::make_unique<testsupport::DbFixture>();
+        fx = std::make_unique<testsupport::Installazione>(testsupport::OpzioniInstallazione::soloDatabase());
         fx->impostaPercorsiGlobali();
         fx->esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (123, 'ROSSI MARIO')"));
         fx->esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (124, 'ROSSI PAOLA')"));
@@ -65,7 +65,7 @@ class AmbienteSituazione : public ::testing::Test
         nivaro::gPathIni.clear();
     }
 
-    std::unique_ptr<testsupport::DbFixture> fx;
+    std::unique_ptr<testsupport::Installazione> fx;
     testsupport::TempDir cartella;
 };
 

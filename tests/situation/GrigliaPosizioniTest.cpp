@@ -2,7 +2,7 @@
 #include "situation/Spicchi.h"
 
 #include "platform/grid/TextGrid.h"
-#include "support/DbFixture.h"
+#include "support/Installazione.h"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -22,7 +22,7 @@ void salva(QWidget &w, const char *nome)
 
 TEST(GrigliaPosizioni, LayoutAndFilledRowsOnTheTextGrid)
 {
-    testsupport::DbFixture db;
+    testsupport::Installazione db{testsupport::OpzioniInstallazione::soloDatabase()};
     db.esegui(
         QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Colore) VALUES ('AZIONARI', '1', 255), "
                        "('OBBLIGAZ', '1', 65280), ('LIQUIDITA', '2', 16711680)"));
@@ -46,9 +46,9 @@ TEST(GrigliaPosizioni, LayoutAndFilledRowsOnTheTextGrid)
                    importi[i][2]});
 
     RichiestaColonne rc;
-    rc.lenMaxMandato = 12;
+    rc.parametri.lenMaxMandato = 12;
     rc.lenColDescrizione = 33;
-    rc.decimali = 3;
+    rc.parametri.decimali = 3;
     const LayoutSituazione layout = ImpostaColonne(rc);
 
     OpzioniGriglia o;
@@ -57,10 +57,8 @@ TEST(GrigliaPosizioni, LayoutAndFilledRowsOnTheTextGrid)
     o.cliente = 1;
     o.dataFine = 45300;
     o.saldoTotale = 6250;
-    o.percAss = QStringLiteral("V");
+    o.parametri.percAss = QStringLiteral("V");
     o.lenColDescrizione = 33;
-    o.valuta =
-        ImpostazioniValuta{QStringLiteral("EUR"), QStringLiteral("LIT"), QStringLiteral("EUR"), 1936.27};
     o.codiciColonne = layout.codici;
     const RisultatoGriglia r = RiempiGriglia(o);
     ASSERT_FALSE(r.errore);

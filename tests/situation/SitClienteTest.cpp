@@ -330,98 +330,47 @@ namespace
 
 struct CasoMenu {
     const char *nome;
-    std::int32_t cliente;
-    QString ragsocEstesa;
-    int abbinamento;
-    bool cointestato;
-    QString buoniCattivi; // secondary INI
-    QString espSaldi;     // main INI
+    std::int32_t cliente = 0;
+    QString ragsocEstesa = {};
+    int abbinamento = 0;
+    bool cointestato = false;
+    QString buoniCattivi = {}; // secondary INI
+    QString espSaldi = {};     // main INI
     // Expected visibility.
-    bool varie, gruppo, abbinati, squadra, buoniCattiviVoce, esporta;
-    QString team, abbin;
+    bool varie = false, gruppo = false, abbinati = false, squadra = false, buoniCattiviVoce = false,
+         esporta = false;
+    QString team = {}, abbin = {};
 };
 
 TEST_F(SitClienteTest, MenusFollowTheKindOfClient)
 {
     const std::vector<CasoMenu> casi{
-        {"none", 0, {}, 0, false, {}, {}, false, false, false, false, false, false, {}, {}},
-        {"plain", 123, {}, 0, false, {}, {}, true, false, false, false, false, false, {}, {}},
-        {"group",
-         123,
-         QStringLiteral("12"),
-         0,
-         false,
-         {},
-         {},
-         true,
-         true,
-         false,
-         false,
-         false,
-         false,
-         QStringLiteral("12"),
-         {}},
-        {"named, no group",
-         123,
-         QStringLiteral("STUDIO"),
-         0,
-         false,
-         {},
-         {},
-         true,
-         false,
-         false,
-         false,
-         false,
-         false,
-         {},
-         {}},
-        {"paired",
-         123,
-         {},
-         3,
-         false,
-         {},
-         {},
-         true,
-         false,
-         true,
-         false,
-         false,
-         false,
-         {},
-         QStringLiteral("3")},
-        {"co-holders", 123, {}, 0, true, {}, {}, true, false, false, true, false, false, {}, {}},
-        {"risk classes",
-         123,
-         {},
-         0,
-         false,
-         QStringLiteral(" s "),
-         {},
-         true,
-         false,
-         false,
-         false,
-         true,
-         false,
-         {},
-         {}},
-        {"balance export",
-         123,
-         {},
-         0,
-         false,
-         {},
-         QStringLiteral("si"),
-         true,
-         false,
-         false,
-         false,
-         false,
-         true,
-         {},
-         {}},
+        {.nome = "none"},
+        {.nome = "plain", .cliente = 123, .varie = true},
+        {.nome = "group",
+         .cliente = 123,
+         .ragsocEstesa = QStringLiteral("12"),
+         .varie = true,
+         .gruppo = true,
+         .team = QStringLiteral("12")},
+        {.nome = "named, no group", .cliente = 123, .ragsocEstesa = QStringLiteral("STUDIO"), .varie = true},
+        {.nome = "paired",
+         .cliente = 123,
+         .abbinamento = 3,
+         .varie = true,
+         .abbinati = true,
+         .abbin = QStringLiteral("3")},
+        {.nome = "co-holders", .cliente = 123, .cointestato = true, .varie = true, .squadra = true},
+        {.nome = "risk classes",
+         .cliente = 123,
+         .buoniCattivi = QStringLiteral(" s "),
+         .varie = true,
+         .buoniCattiviVoce = true},
+        {.nome = "balance export",
+         .cliente = 123,
+         .espSaldi = QStringLiteral("si"),
+         .varie = true,
+         .esporta = true},
     };
     for (const CasoMenu &c : casi) {
         SCOPED_TRACE(c.nome);

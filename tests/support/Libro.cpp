@@ -21,6 +21,13 @@ void Libro::prodotto(const QString &codice, const QString &moneta, const QString
               {codice, codice, categoria, moneta, rischio});
 }
 
+void Libro::cliente(long codice, const QString &nome)
+{
+    db.esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc, CliIndirizzo, CliCap, CliLocalita, "
+                             "CliProvincia) VALUES (?, ?, 'VIA ROMA 1', '20100', 'MILANO', 'MI')"),
+              {dao::Value(static_cast<long long>(codice)), nome});
+}
+
 void Libro::mandato(const QString &codice, const QString &prodotto, long cliente, long coIntestato)
 {
     db.esegui(QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano, ManTipo, ManChiuso) "

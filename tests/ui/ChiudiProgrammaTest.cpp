@@ -53,11 +53,15 @@ TEST(ChiudiProgramma, AvvisoPromemoriaSoloSeIlProcessoEQuelProgramma)
         bool stessoProgramma;
         bool avviso;
     } casi[] = {
-        {"handle vuoto", "", true, true, false},
-        {"in esecuzione", " 4242", true, true, true},
-        {"terminato", " 4242", false, true, false},
-        {"id riusato da un altro programma", " 4242", true, false, false},
-        {"non numerico", "abc", true, true, false},
+        {.nome = "handle vuoto", .handle = "", .vivo = true, .stessoProgramma = true, .avviso = false},
+        {.nome = "in esecuzione", .handle = " 4242", .vivo = true, .stessoProgramma = true, .avviso = true},
+        {.nome = "terminato", .handle = " 4242", .vivo = false, .stessoProgramma = true, .avviso = false},
+        {.nome = "id riusato da un altro programma",
+         .handle = " 4242",
+         .vivo = true,
+         .stessoProgramma = false,
+         .avviso = false},
+        {.nome = "non numerico", .handle = "abc", .vivo = true, .stessoProgramma = true, .avviso = false},
     };
     for (const auto &c : casi) {
         testsupport::Installazione inst;

@@ -35,10 +35,26 @@ TEST(ListeFisseTest, FourHiddenListsEachStartingEmpty)
         int altezza, larghezza, voci;
         const char *seconda;
         const char *ultima;
-    } attese[] = {{&documenti, 1860, 3000, 8, "C =Carta d'identità", "N =Certificato di nascita"},
-                  {&nazioni, 3420, 2600, 14, "IT =Italia", "CH =Svizzera"},
-                  {&soggetti, 1410, 2200, 6, "F=Femmina", "X=Prova"},
-                  {&codici, 1000, 800, 4, "D ", "P "}};
+    } attese[] = {
+        {.lista = &documenti,
+         .altezza = 1860,
+         .larghezza = 3000,
+         .voci = 8,
+         .seconda = "C =Carta d'identità",
+         .ultima = "N =Certificato di nascita"},
+        {.lista = &nazioni,
+         .altezza = 3420,
+         .larghezza = 2600,
+         .voci = 14,
+         .seconda = "IT =Italia",
+         .ultima = "CH =Svizzera"},
+        {.lista = &soggetti,
+         .altezza = 1410,
+         .larghezza = 2200,
+         .voci = 6,
+         .seconda = "F=Femmina",
+         .ultima = "X=Prova"},
+        {.lista = &codici, .altezza = 1000, .larghezza = 800, .voci = 4, .seconda = "D ", .ultima = "P "}};
     for (const Attesa &a : attese) {
         const QStringList testi = voci(*a.lista);
         ASSERT_EQ(testi.size(), a.voci) << a.seconda;

@@ -115,13 +115,23 @@ TEST(RunFile, ShowsTheDetailedMessageOnFailure)
         QString text;
     };
     const Case cases[] = {
-        {missing, QString(), QString(), kShellFileNonTrovato,
-         "Impossibile trovare il file. \n\nPercorso: '" + missing + "'\n"},
-        {" " + missing + " ", QStringLiteral(" NIVAROPP "), QStringLiteral(" /opt "), kShellFileNonTrovato,
-         "Impossibile trovare il file. \n\nPercorso: '" + missing +
-             "'\nCartella: '/opt'\nParametri: 'NIVAROPP'"},
-        {dir.file(QStringLiteral("x/y.exe")), QString(), QString(), kShellPercorsoNonTrovato,
-         "Impossibile trovare la cartella. \n\nPercorso: '" + dir.file(QStringLiteral("x/y.exe")) + "'\n"},
+        {.file = missing,
+         .parameters = QString(),
+         .folder = QString(),
+         .code = kShellFileNonTrovato,
+         .text = "Impossibile trovare il file. \n\nPercorso: '" + missing + "'\n"},
+        {.file = " " + missing + " ",
+         .parameters = QStringLiteral(" NIVAROPP "),
+         .folder = QStringLiteral(" /opt "),
+         .code = kShellFileNonTrovato,
+         .text = "Impossibile trovare il file. \n\nPercorso: '" + missing +
+                 "'\nCartella: '/opt'\nParametri: 'NIVAROPP'"},
+        {.file = dir.file(QStringLiteral("x/y.exe")),
+         .parameters = QString(),
+         .folder = QString(),
+         .code = kShellPercorsoNonTrovato,
+         .text = "Impossibile trovare la cartella. \n\nPercorso: '" + dir.file(QStringLiteral("x/y.exe")) +
+                 "'\n"},
     };
     for (const Case &c : cases) {
         dialogs.answer(forms::vbOK);

@@ -41,6 +41,9 @@ void PrintTo(const Riga &r, std::ostream *os)
         << " cmb=" << r.indiceCmb;
 }
 
+// A movement by its kind, as the case tables name it.
+using Verbo = void (Libro::*)(const QString &, double, double, double, const DettagliMovimento &);
+
 class SaldoClienteTest : public ::testing::Test
 {
   protected:
@@ -124,8 +127,7 @@ TEST_F(SaldoClienteTest, OpeningPositionOfAProductInTheBaseCurrency)
 {
     libro.versamento(QStringLiteral("M1"), D - 50, 1000, 100.0004);
     // A copied movement of the period is already there; the new rows are numbered apart.
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D + 5, 1, 10, 0, 0,
-                    QStringLiteral("MovCliente"));
+    libro.versamento(QStringLiteral("M1"), D + 5, 10, 1, {.tabella = QStringLiteral("MovCliente")});
     const RisultatoSaldoCliente r = calcolaSaldoCliente(p);
     EXPECT_EQ(r.righeAggiunte, 1);
     const std::vector<Riga> v = righe();
@@ -160,22 +162,29 @@ TEST_F(SaldoClienteTest, UnitsThatDecideTheRow)
 {
     struct Caso {
         const char *nome;
-        std::vector<std::pair<const char *, double>> movimenti; // causal and units, before the period
+        std::vector<std::pair<Verbo, double>> movimenti; // units, before the period
         std::vector<Riga> attese;
     };
     const std::vector<Caso> casi{
-        {"quasi zero", {{"001", 0.004}}, {}},
-        {"negative", {{"005", 10}}, {apertura(9000001, -10)}},
-        {"R e X non muovono quote", {{"001", 5}, {"011", 3}, {"012", 2}, {"013", 1}}, {apertura(9000001, 5)}},
+        {"quasi zero", {{&Libro::versamento, 0.004}}, {}},
+        {"negative", {{&Libro::prelievo, 10}}, {apertura(9000001, -10)}},
+        {"R e X non muovono quote",
+         {{&Libro::versamento, 5},
+          {&Libro::reinvestimento, 3},
+          {&Libro::plusvalenza, 2},
+          {&Libro::minusvalenza, 1}},
+         {apertura(9000001, 5)}},
         // Without the plus/minus split PM+ is a type X causal like any other.
-        {"plus/minus senza scorporo", {{"001", 10}, {"PM+", 2}}, {apertura(9000001, 10)}},
+        {"plus/minus senza scorporo",
+         {{&Libro::versamento, 10}, {&Libro::plusDelPeriodo, 2}},
+         {apertura(9000001, 10)}},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
         libro.db.esegui(QStringLiteral("DELETE FROM Movimenti"));
         libro.db.esegui(QStringLiteral("DELETE FROM MovCliente"));
-        for (const auto &[causale, quote] : c.movimenti)
-            libro.movimento(QStringLiteral("M1"), QString::fromLatin1(causale), D - 50, quote, quote * 10);
+        for (const auto &[verbo, quote] : c.movimenti)
+            (libro.*verbo)(QStringLiteral("M1"), D - 50, quote * 10, quote, {});
         calcolaSaldoCliente(p);
         EXPECT_EQ(righe(), c.attese);
     }
@@ -186,25 +195,36 @@ TEST_F(SaldoClienteTest, PlusMinusSplit)
     p.parametri.plusMinusUnica = true;
     struct Caso {
         const char *nome;
-        std::vector<std::tuple<const char *, double, double>> movimenti; // causal, units, date
+        std::vector<std::tuple<Verbo, double, double>> movimenti; // units, date
         long al;
         std::vector<Riga> attese;
     };
     const std::vector<Caso> casi{
         {"plus",
-         {{"001", 10, D - 50}, {"PM+", 2, D - 40}},
+         {{&Libro::versamento, 10, D - 50}, {&Libro::plusDelPeriodo, 2, D - 40}},
          D + 365,
          {apertura(9000001, 8), plusMinus(9000002, 2, "PM+")}},
         {"minus",
-         {{"001", 10, D - 50}, {"PM-", 2, D - 40}},
+         {{&Libro::versamento, 10, D - 50}, {&Libro::minusDelPeriodo, 2, D - 40}},
          D + 365,
          {apertura(9000001, 12), plusMinus(9000002, 2, "PM-")}},
-        {"senza data di fine", {{"001", 10, D - 50}, {"PM+", 2, D - 40}}, 0, {apertura(9000001, 10)}},
+        {"senza data di fine",
+         {{&Libro::versamento, 10, D - 50}, {&Libro::plusDelPeriodo, 2, D - 40}},
+         0,
+         {apertura(9000001, 10)}},
         // Emptied before the cut-off: no row at all, whatever the plus/minus.
-        {"chiuso prima", {{"001", 10, D - 50}, {"005", 10, D - 45}, {"PM+", 2, D - 40}}, D + 365, {}},
+        {"chiuso prima",
+         {{&Libro::versamento, 10, D - 50},
+          {&Libro::prelievo, 10, D - 45},
+          {&Libro::plusDelPeriodo, 2, D - 40}},
+         D + 365,
+         {}},
         // Emptied, but moving again in the period: the plus/minus alone stays.
         {"chiuso ma attivo",
-         {{"001", 10, D - 50}, {"005", 10, D - 45}, {"PM+", 2, D - 40}, {"001", 1, D + 10}},
+         {{&Libro::versamento, 10, D - 50},
+          {&Libro::prelievo, 10, D - 45},
+          {&Libro::plusDelPeriodo, 2, D - 40},
+          {&Libro::versamento, 1, D + 10}},
          D + 365,
          {apertura(9000001, -2), plusMinus(9000002, 2, "PM+")}},
     };
@@ -212,8 +232,8 @@ TEST_F(SaldoClienteTest, PlusMinusSplit)
         SCOPED_TRACE(c.nome);
         libro.db.esegui(QStringLiteral("DELETE FROM Movimenti"));
         libro.db.esegui(QStringLiteral("DELETE FROM MovCliente"));
-        for (const auto &[causale, quote, data] : c.movimenti)
-            libro.movimento(QStringLiteral("M1"), QString::fromLatin1(causale), data, quote, quote * 10);
+        for (const auto &[verbo, quote, data] : c.movimenti)
+            (libro.*verbo)(QStringLiteral("M1"), data, quote * 10, quote, {});
         p.al = c.al;
         calcolaSaldoCliente(p);
         EXPECT_EQ(righe(), c.attese);
@@ -363,7 +383,7 @@ TEST_F(SaldoClienteGlobale, FailuresAreToldAndKeepWhatWasWritten)
     // A plus/minus movement without units fails the second mandate after the first was written.
     gTabMovTemp = QStringLiteral("MovCkPersCli");
     libro.mandato(QStringLiteral("M2"), QStringLiteral("FONDO"));
-    libro.movimento(QStringLiteral("M2"), QStringLiteral("PM+"), D - 50, std::nan(""), 0);
+    libro.plusDelPeriodo(QStringLiteral("M2"), D - 50, 0, std::nan(""));
     script.answer(forms::vbOK);
     SaldoCliente(false, D, D + 365, tipo, MostraAvviso);
     ASSERT_EQ(script.boxes().size(), 2u);

@@ -85,7 +85,7 @@ TEST_F(TirCliente, OnePaymentWorthTenPercentMoreAfterAYear)
 TEST_F(TirCliente, WithdrawalWithFeesInGrossAndNetMode)
 {
     libro.versamento(QStringLiteral("M1"), D, 5000, 500);
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("005"), D + 100, 100, 1000, 20);
+    libro.prelievo(QStringLiteral("M1"), D + 100, 1000, 100, {.spese = 20});
     struct Caso {
         bool netto;
         double prelievi;
@@ -153,9 +153,9 @@ TEST_F(TirCliente, RowsThatChangeNothing)
         std::function<void(Libro &)> aggiungi;
     };
     const std::vector<Caso> casi{
-        {"reinvestimento R", [](Libro &l) { l.movimento("M1", "011", D + 20, 5, 50); }},
-        {"plusvalenza X", [](Libro &l) { l.movimento("M1", "012", D + 30, 3, 30); }},
-        {"minusvalenza X", [](Libro &l) { l.movimento("M1", "013", D + 40, 3, 30); }},
+        {"reinvestimento R", [](Libro &l) { l.reinvestimento("M1", D + 20, 50, 5); }},
+        {"plusvalenza X", [](Libro &l) { l.plusvalenza("M1", D + 30, 30, 3); }},
+        {"minusvalenza X", [](Libro &l) { l.minusvalenza("M1", D + 40, 30, 3); }},
         {"classe di rischio 0",
          [](Libro &l) {
              l.prodotto("SICURO", "EUR", "AZIONARI", "0");
@@ -196,9 +196,9 @@ TEST_F(TirCliente, CausalKindsDecideTheTotals)
 {
     libro.versamento(QStringLiteral("M1"), D, 1000, 100);
     libro.movimento(QStringLiteral("M1"), QStringLiteral("ALT"), D + 10, 10, 100); // + of another type
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("007"), D + 20, 20, 200); // transfer in
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("010"), D + 30, 30, 300); // switch out
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("009"), D + 40, 5, 50);   // switch in
+    libro.trasferimentoEntrata(QStringLiteral("M1"), D + 20, 200, 20);
+    libro.switchUscita(QStringLiteral("M1"), D + 30, 300, 30);
+    libro.switchEntrata(QStringLiteral("M1"), D + 40, 50, 5);
     const RisultatoTirCliente r = calcolaTirCliente(p);
     EXPECT_EQ(r.totali.versamenti, 1000);
     EXPECT_EQ(r.totali.trasfEntrata, 250);

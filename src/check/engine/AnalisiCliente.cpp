@@ -39,7 +39,7 @@ double percentualeConfronto(double investito, double versato, double saldo, cons
 {
     const double differenza = saldo - investito;
     const double base =
-        o.percSuInvestito && superaSoglia(differenza, investito, o.percMax) ? investito : versato;
+        o.percSuInvestito && superaSoglia(differenza, investito, o.parametri.percMax) ? investito : versato;
     return base == 0 ? 0 : differenza * 100 / std::fabs(base);
 }
 

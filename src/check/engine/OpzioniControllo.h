@@ -17,8 +17,7 @@ struct OpzioniControllo {
     bool rendimentoReale = false; // "Reale" (RendMedReal 1); "Medio" otherwise
     bool conAdeguamento = true;   // "Con adeguamento": the adjustments are added to the limits
     bool netto = true;            // NettoLordo "N"
-    bool percSuInvestito = true;  // PercAssC "I"; "V" takes the paid in as the base
-    float percMax = 95;           // gPercMax
+    bool percSuInvestito = true;  // PercAssC "I"; "V" takes the paid in as the base (below percMax)
     bool marriage = false;        // also the holder rows of co-held mandates
     bool esponiAllocation = false;
     // "Mandati": "Solo oltre i limiti" marks the rows within their limits.
@@ -43,7 +42,8 @@ struct OpzioniControllo {
     // that the check and the limits editor never overwrite each other's extract.
     QString tabMovTemp = QStringLiteral("MovCkPersCli");
     int saldiIniOggi = 0;
-    // Causals, the plus/minus split, the price indices' decimals and the currencies.
+    // Causals, the plus/minus split, the percentage threshold, the price indices' decimals and
+    // the currencies.
     ParametriProgramma parametri = ParametriPredefiniti();
     std::int32_t oggi = 0;
 

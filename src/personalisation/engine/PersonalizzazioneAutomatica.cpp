@@ -36,10 +36,11 @@ double PersonalizzazioneAutomatica::valoreMandato(const QString &prodotto, const
         m_indici.setIndex(QStringLiteral("primaria"));
     }
     double euro = 0;
-    double valore =
-        quote * CalcolaValoreIndice(m_dati, m_indici, prodotto, m_opzioni.oggi, m_opzioni.decimali, euro);
-    if (moneta != m_opzioni.valuta.codEuro) {
-        const double cambio = CalcolaCambioValuta(m_dati, moneta, m_opzioni.oggi, m_opzioni.valuta).valore;
+    double valore = quote * CalcolaValoreIndice(m_dati, m_indici, prodotto, m_opzioni.oggi,
+                                                m_opzioni.parametri.decimali, euro);
+    if (moneta != m_opzioni.parametri.codEuro) {
+        const double cambio =
+            CalcolaCambioValuta(m_dati, moneta, m_opzioni.oggi, CambioDi(m_opzioni.parametri)).valore;
         if (cambio > 0) valore /= cambio;
     }
     return campi::arrotonda(valore, 2);

@@ -19,8 +19,8 @@ struct OpzioniPersonalizzazione {
     QString tabMovimenti = QStringLiteral("Movimenti"); // the active company's movements
     bool marriage = false;                              // mandates held jointly count for each holder
     bool mostraChiusi = false; // positions of zero or negative value count in the balance
-    int decimali = 2;
-    ImpostazioniCambio valuta;
+    // The price indices' decimals and the currencies.
+    ParametriProgramma parametri = ParametriPredefiniti();
 };
 
 struct ErrorePersonalizzazione {

@@ -42,7 +42,7 @@ bool superaSoglia(double parte, double totale, float percMax)
 double percentuale(double differenza, double investito, double versato, const OpzioniPortafoglio &o)
 {
     const double base =
-        o.percSuInvestito && superaSoglia(differenza, investito, o.percMax) ? investito : versato;
+        o.percSuInvestito && superaSoglia(differenza, investito, o.parametri.percMax) ? investito : versato;
     const float p = base == 0 ? 0.0f : float(differenza * 100 / std::fabs(base));
     return due(p);
 }

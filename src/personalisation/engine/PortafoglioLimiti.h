@@ -26,14 +26,14 @@ inline const QString kTabLavoroEditore = QStringLiteral("WkPersPortafoglio");
 struct OpzioniPortafoglio {
     bool modoRendimento = false; // "%" is the rate of return (mode 1), else the difference percent
     bool netto = true;           // mNettoLordo "N"
-    bool percSuInvestito = true; // mPercAss "I"; "V" takes the paid in as the base
-    float percMax = 95;          // gPercMax
+    bool percSuInvestito = true; // mPercAss "I"; "V" takes the paid in as the base (below percMax)
     bool marriage = false;       // chkMarry
     QString tipoElenco;          // list type of the extract (TIPOEC4)
     QString tabMovimenti = QStringLiteral("Movimenti"); // the active company's movements
     QString tabMovTemp = kTabMovEditore;
     int saldiIniOggi = 0;
-    // Causals, the plus/minus split, the price indices' decimals and the currencies.
+    // Causals, the plus/minus split, the percentage threshold, the price indices' decimals and
+    // the currencies.
     ParametriProgramma parametri = ParametriPredefiniti();
     std::int32_t oggi = 0;
 };

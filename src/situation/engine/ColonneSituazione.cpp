@@ -120,7 +120,7 @@ LayoutSituazione ImpostaColonne(const RichiestaColonne &r)
             break;
         case 1:
             c.titolo = QStringLiteral(" MANDATO ");
-            c.larghezza = (r.lenMaxMandato + 2) * 115;
+            c.larghezza = (r.parametri.lenMaxMandato + 2) * 115;
             l.colonnaMandato = m;
             break;
         case 2:
@@ -157,11 +157,11 @@ LayoutSituazione ImpostaColonne(const RichiestaColonne &r)
             break;
         case 12:
             c.titolo = QStringLiteral(" COSTO MED");
-            c.larghezza = r.decimali * 120 + 730;
+            c.larghezza = r.parametri.decimali * 120 + 730;
             break;
         case 13:
             c.titolo = QStringLiteral("INDICE ATT");
-            c.larghezza = r.decimali * 120 + 730;
+            c.larghezza = r.parametri.decimali * 120 + 730;
             break;
         case 14:
             c.titolo = QStringLiteral(" % ASS");

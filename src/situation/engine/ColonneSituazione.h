@@ -2,6 +2,8 @@
 // The columns of the client situation's positions grid: which codes the grid shows and in which
 // order, with header, width and alignment of each, worked out without widgets from the stored
 // layout and the period; the screen applies the result to its grid.
+#include "common/ParametriProgramma.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -32,9 +34,9 @@ struct RichiestaColonne {
     std::optional<QString> campi;
     int colonneFisse = kColonneFisseSituazione;
     bool saldoIniziale = false; // CondizioneSaldoIniziale
-    int lenMaxMandato = 0;
     int lenColDescrizione = 33;
-    int decimali = 2;
+    // The mandate code's longest length and the indices' decimals size their columns.
+    ParametriProgramma parametri = ParametriPredefiniti();
     std::int32_t dataSaldoIniziale = 0;
 };
 

@@ -69,9 +69,8 @@ class Riempimento
   public:
     explicit Riempimento(const OpzioniGriglia &o)
         : m_o(o), m_codici(CodiciGriglia(o.codiciColonne)), m_pos(PosizioniDaCodici(o.codiciColonne)),
-          m_lenDescr(LenColDescrizioneValida(o.lenColDescrizione)),
-          m_ricerche(o.dati, o.decimali,
-                     ImpostazioniCambio{o.valuta.codEuro, o.valuta.codLire, o.valuta.cambioLire})
+          m_lenDescr(LenColDescrizioneValida(o.lenColDescrizione)), m_valuta(ValutaDi(o.parametri)),
+          m_ricerche(o.dati, o.parametri.decimali, CambioDi(o.parametri))
     {
         m_r.codMandato = vb::Trim(o.codMandato);
         m_r.segni = o.segni;
@@ -81,7 +80,7 @@ class Riempimento
 
   private:
     std::size_t colonne() const { return m_codici.size(); }
-    QString importo(double v) const { return v == 0 ? QString() : FormattaImporto(v, -1, m_o.valuta); }
+    QString importo(double v) const { return v == 0 ? QString() : FormattaImporto(v, -1, m_valuta); }
     CellaGriglia cellaImporto(double v) const
     {
         CellaGriglia c;
@@ -105,6 +104,7 @@ class Riempimento
     std::vector<int> m_codici;
     PosizioniColonne m_pos;
     int m_lenDescr;
+    ImpostazioniValuta m_valuta;
     RicercheValutazione m_ricerche;
     RisultatoGriglia m_r;
 
@@ -205,7 +205,7 @@ void Riempimento::rigaMandato(const dao::Recordset &rs)
     const double quote = num(m_c.quote);
 
     const double indice = m_ricerche.indice(prodotto, m_o.dataFine);
-    const bool euro = moneta == m_o.valuta.codEuro;
+    const bool euro = moneta == m_o.parametri.codEuro;
     double saldo = quote * indice;
     if (!euro) {
         const double cambio = m_ricerche.cambio(moneta, m_o.dataFine);
@@ -229,7 +229,7 @@ void Riempimento::rigaMandato(const dao::Recordset &rs)
     m_somme.saldo += saldo;
 
     QString descrizione = campoFisso(prodotto + QStringLiteral("-") + txt(m_c.prodDes));
-    if (m_o.vitaRiv.toUpper().contains((prodotto + QStringLiteral("|")).toUpper()))
+    if (m_o.parametri.vitaRiv.toUpper().contains((prodotto + QStringLiteral("|")).toUpper()))
         descrizione = campoFisso(descrizione.left(m_lenDescr - 11) + QStringLiteral(".") +
                                  DataInizioMandato(m_o.dati, m_o.tabMovimenti, mandato));
     const QString segnoCo = SegnoCointestazione(m_o.dati, mandato, m_o.cliente);
@@ -301,14 +301,15 @@ void Riempimento::rigaMandato(const dao::Recordset &rs)
                 c.testo = QStringLiteral("--");
             } else {
                 const double v =
-                    ConvertiValuta(vb::Variant(m_codici[m] == 12 ? num(m_c.indice) : indice), m_o.valuta);
-                c.testo = vb::Format(v, m_o.formatoImporto);
+                    ConvertiValuta(vb::Variant(m_codici[m] == 12 ? num(m_c.indice) : indice), m_valuta);
+                c.testo = vb::Format(v, m_o.parametri.formatoImporto);
                 c.valore = v;
             }
             break;
         case 14: {
             double base = 0;
-            if (m_o.percAss == QLatin1String("I") && sottoSoglia(plusMinus, effettivo, m_o.percMax)) {
+            if (m_o.parametri.percAss.text() == QLatin1String("I") &&
+                sottoSoglia(plusMinus, effettivo, m_o.parametri.percMax)) {
                 base = effettivo;
             } else {
                 const double v = lordo ? vLordo : vNetto;
@@ -353,7 +354,7 @@ void Riempimento::rigaMandato(const dao::Recordset &rs)
 void Riempimento::bloccoTotali()
 {
     const bool lordo = m_o.lordo;
-    const bool assoluta = m_o.percAss == QLatin1String("I");
+    const bool assoluta = m_o.parametri.percAss.text() == QLatin1String("I");
     auto separatore = [&](int tipo) {
         RigaGriglia r = rigaVuota(TipoRigaGriglia::Separatore);
         const std::vector<QString> testi =
@@ -455,7 +456,7 @@ void Riempimento::bloccoTotali()
                     cellaNumero(c, st.saldo);
                     break;
                 case 14:
-                    if (assoluta && sottoSoglia(plusMinus, st.investito, m_o.percMax)) {
+                    if (assoluta && sottoSoglia(plusMinus, st.investito, m_o.parametri.percMax)) {
                         if (st.investito != 0) {
                             const double p = plusMinus * 100 / std::fabs(st.investito);
                             cellaTesto(c, perc(p), p);
@@ -522,9 +523,10 @@ void Riempimento::bloccoTotali()
                 break;
             case 14: {
                 classe.percAssoluta = 0;
-                const double base = assoluta && sottoSoglia(corrente.plusMinus, classe.investito, m_o.percMax)
-                                        ? classe.investito
-                                        : classe.baseAss;
+                const double base =
+                    assoluta && sottoSoglia(corrente.plusMinus, classe.investito, m_o.parametri.percMax)
+                        ? classe.investito
+                        : classe.baseAss;
                 if (base != 0) classe.percAssoluta = arrotonda2(corrente.plusMinus * 100 / std::fabs(base));
                 cellaBreve(c, classe.percAssoluta);
                 break;
@@ -584,8 +586,9 @@ void Riempimento::bloccoTotali()
             break;
         case 14: {
             g.percAssoluta = 0;
-            const double b =
-                assoluta && sottoSoglia(saldo - investito, investito, m_o.percMax) ? investito : base;
+            const double b = assoluta && sottoSoglia(saldo - investito, investito, m_o.parametri.percMax)
+                                 ? investito
+                                 : base;
             if (b != 0) g.percAssoluta = arrotonda2((saldo - investito) * 100 / std::fabs(b));
             cellaBreve(c, g.percAssoluta);
             break;

@@ -152,15 +152,12 @@ struct OpzioniGriglia {
     double saldoTotale = 0; // balance of the valuation rows with risk class above "0"
     double saldoInizialeTotale = 0;
     bool lordo = false;
-    QString percAss; // "I": percentages on the invested capital while below percMax
-    float percMax = 95;
     int pesi = 0;       // MettiCatPesi: not 0 leaves out the category header and percentage rows
     int pesoIEoGen = 0; // not 0: subtotal weights on the balance, else on the invested capital
-    QString vitaRiv;    // products shown with their first payment date, each followed by "|"
     int lenColDescrizione = 33;
-    QString formatoImporto = QStringLiteral("#,###,###,##0.00"); // of the indices
-    int decimali = 2;
-    ImpostazioniValuta valuta; // display currency
+    // The percentages on the invested capital ("I") while below percMax, the products shown with
+    // their first payment date (vitaRiv), the indices' format and decimals, the display currency.
+    ParametriProgramma parametri = ParametriPredefiniti();
     QString codiciColonne = QStringLiteral("00010203040506070809101112131415161718");
     // The current mandate and its marks as the screen holds them: a first row on the same
     // mandate keeps them without a new reading.

@@ -1,15 +1,9 @@
 #include "situation/engine/ImportiVideo.h"
 
 #include "common/Formati.h"
-#include "common/Globali.h"
 
 namespace nivaro
 {
-
-ValutaVideo ValutaVideoCorrente()
-{
-    return {gCodBase, gCodLire, gCodEuro, gCambioLire};
-}
 
 QString ImportoVideo(double importo, int larghezza, const ValutaVideo &valuta)
 {

@@ -14,9 +14,6 @@ struct ValutaVideo {
     double cambioLire = 1936.27;
 };
 
-// The settings in force (gCodBase, gCodLire, gCodEuro, gCambioLire).
-ValutaVideo ValutaVideoCorrente();
-
 // FormattaImporto: blanks for 0, else the amount in the display currency right-aligned.
 QString ImportoVideo(double importo, int larghezza, const ValutaVideo &valuta);
 

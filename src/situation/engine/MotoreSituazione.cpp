@@ -196,25 +196,6 @@ struct MotoreSituazione::RigheTir {
     bool lordo = false;
 };
 
-ImpostazioniSituazione impostazioniSituazioneCorrenti()
-{
-    ImpostazioniSituazione i;
-    i.lordo = gLordo == 1;
-    i.movPosizione = gMovPosizione;
-    i.plusMinusUnica = gPlusMinusUnica;
-    i.cauPlus = gCauPlus;
-    i.cauMinus = gCauMinus;
-    i.cauRateo = gCauRateo;
-    i.cauSaldoIniPiu = gCauSaldoIniPiu;
-    i.vitaRiv = gVitaRiv;
-    i.rasBank = gRasBank;
-    i.decimali = gDecimali;
-    i.saldiIniOggi = gSaldiIniOggi;
-    i.tipoPeriodo = gTipoPeriodo;
-    i.valuta = ImpostazioniCambio{gCodEuro, gCodLire, gCambioLire};
-    return i;
-}
-
 MotoreSituazione::MotoreSituazione(OpzioniSituazione opzioni, SegnalazioniSituazione *segnalazioni)
     : m_o(std::move(opzioni)), m_s(segnalazioni ? segnalazioni : &m_nessuna)
 {
@@ -288,16 +269,9 @@ void MotoreSituazione::saldiIniziali(std::int32_t cliente)
     p.dal = m_o.dataInizio;
     p.al = m_o.dataFine;
     p.tipoElenco = m_o.tipoEC;
-    p.saldiIniOggi = m_o.imp.saldiIniOggi;
-    p.parametri.plusMinusUnica = m_o.imp.plusMinusUnica;
-    p.parametri.cauSaldoIniPiu = m_o.imp.cauSaldoIniPiu;
-    p.parametri.cauPlus = m_o.imp.cauPlus;
-    p.parametri.cauMinus = m_o.imp.cauMinus;
+    p.saldiIniOggi = m_o.saldiIniOggi;
     p.oggi = m_o.oggi;
-    p.parametri.decimali = static_cast<std::int16_t>(m_o.imp.decimali);
-    p.parametri.codEuro = m_o.imp.valuta.codEuro;
-    p.parametri.codLire = m_o.imp.valuta.codLire;
-    p.parametri.cambioLire = m_o.imp.valuta.cambioLire;
+    p.parametri = m_o.parametri;
 
     const QString t = TabellaLavoroAmmessa(m_o.tabMovTemp);
     long long ultimoPrima = 0;
@@ -362,7 +336,7 @@ void MotoreSituazione::movimentiFuturi(std::int32_t cliente)
 {
     if (m_o.oggi - m_o.dataFine > 30) return;
     dao::Params prodotti;
-    for (const QString &voce : vociElenco(m_o.imp.vitaRiv + m_o.imp.rasBank))
+    for (const QString &voce : vociElenco(m_o.parametri.vitaRiv + m_o.parametri.rasBank))
         if (!FiltraProdottoTipoEC(voce).isEmpty()) prodotti.emplace_back(zeriSinistra(voce));
     if (prodotti.empty()) return;
 
@@ -438,7 +412,7 @@ bool MotoreSituazione::EstraiMovimentiGruppo()
         const std::int32_t primo = primoMovimento(membro);
         if (primo < m_dataPrimoMovimento) m_dataPrimoMovimento = primo;
         m_o.cliente = membro;
-        const bool daPrimo = m_o.imp.tipoPeriodo == 0;
+        const bool daPrimo = m_o.tipoPeriodo == 0;
         if (daPrimo) m_o.dataInizio = m_o.dataInizioCopia = m_dataPrimoMovimento;
         m_s->membroGruppo(membro, m_o.dataInizio, daPrimo);
         if (membro == corrente) continue;
@@ -457,7 +431,7 @@ bool MotoreSituazione::EstraiMovimentiGruppo()
 
 bool MotoreSituazione::prodottoRivalutabile(const QString &prodotto) const
 {
-    return vociElenco(m_o.imp.vitaRiv + m_o.imp.rasBank).contains(prodotto.trimmed());
+    return vociElenco(m_o.parametri.vitaRiv + m_o.parametri.rasBank).contains(prodotto.trimmed());
 }
 
 std::int32_t MotoreSituazione::prossimaCedola(const QString &mandato) const
@@ -480,7 +454,7 @@ void MotoreSituazione::MovimentoRateo(const QString &mandato, const QString &pro
 {
     const double rateo = calcolaRateoCedola(m_o.dati, mandato, m_o.dataInizio, m_o.dataFine, 1);
     if (rateo == 0) return;
-    RicercheValutazione ricerche(m_o.dati, m_o.imp.decimali, m_o.imp.valuta);
+    RicercheValutazione ricerche(m_o.dati, m_o.parametri.decimali, CambioDi(m_o.parametri));
     m_indiceFinale = ricerche.indice(prodotto, m_o.dataFine);
     const QString t = TabellaLavoroAmmessa(m_o.tabMovTemp);
     dao::Recordset rs = m_o.work.openRecordset(t, dao::RecordsetType::Table);
@@ -496,11 +470,11 @@ void MotoreSituazione::MovimentoRateo(const QString &mandato, const QString &pro
         if (codice == 0)
             throw dao::Error(dao::err::CantOpenFile, QStringLiteral("Tabella %1 non leggibile").arg(t));
         m_movimentiRateo[posto] = static_cast<std::int32_t>(codice);
-        const QString euro = m_o.imp.valuta.codEuro;
+        const QString euro = m_o.parametri.codEuro;
         rs.addNew();
         rs.setField(QStringLiteral("MovCodice"), static_cast<long long>(codice));
         rs.setField(QStringLiteral("MovMandato"), mandato);
-        rs.setField(QStringLiteral("MovCausale"), m_o.imp.cauRateo);
+        rs.setField(QStringLiteral("MovCausale"), m_o.parametri.cauRateo);
         rs.setField(QStringLiteral("MovData"), static_cast<long long>(m_o.dataFine));
         rs.setField(QStringLiteral("MovQuote"), arrotonda(rateo / m_indiceFinale, 3));
         rs.setField(QStringLiteral("MovMonetaImp"), euro);
@@ -976,9 +950,9 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
         m_s->progresso(QString());
         return esito;
     }
-    const bool lordo = m_o.imp.lordo;
-    const QString euro = m_o.imp.valuta.codEuro;
-    const QString lire = m_o.imp.valuta.codLire;
+    const bool lordo = m_o.lordo;
+    const QString euro = m_o.parametri.codEuro;
+    const QString lire = m_o.parametri.codLire;
     ImportiCausali::Impostazioni ic;
     ic.prodotti = m_o.prodottiEsportazione;
     ic.giorni = m_o.giorniEsportazione;
@@ -1041,7 +1015,7 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
     }
     m_valutazionePresente = true;
 
-    RicercheValutazione ricerche(m_o.dati, m_o.imp.decimali, m_o.imp.valuta);
+    RicercheValutazione ricerche(m_o.dati, m_o.parametri.decimali, CambioDi(m_o.parametri));
     MandatoInValutazione m;
     bool inCorso = false;
     auto righeTir = std::make_shared<RigheTir>();
@@ -1091,7 +1065,7 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
 
         m_importi.versa();
         double indice = 0;
-        if (m_o.imp.movPosizione)
+        if (m_o.parametri.movPosizione)
             indice = m.quoteAcquistate > 0 ? versato / m.quoteAcquistate : 0;
         else
             indice = quoteDivisore > 0 ? effettivo / quoteDivisore : 0;
@@ -1143,8 +1117,8 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
             const QString &mandato = r.codice->mandato;
             const std::int32_t data = r.data;
             const QString &causale = r.causale->causale;
-            if (m_o.imp.plusMinusUnica && data < m_dataInizioEffettiva && causale != m_o.imp.cauPlus &&
-                causale != m_o.imp.cauMinus)
+            if (m_o.parametri.plusMinusUnica && data < m_dataInizioEffettiva &&
+                causale != m_o.parametri.cauPlus && causale != m_o.parametri.cauMinus)
                 m_dataInizioEffettiva = data;
             const ProdottoLetto &prodotto = *r.prodotto;
             if (!inCorso || (r.codice != ultimoCodice && mandato != m.mandato)) {
@@ -1362,8 +1336,8 @@ MotoreSituazione::leggiMandatiTir(const QString &codice, const QString &gruppo, 
     enum { cMandato, cData, cImporto, cQuote, cSpese, cCommissioni, cSegno, cTipo, cProdotto, cMoneta };
     const Campi c(rs, {"MovMandato", "MovData", "MovImporto", "MovQuote", "MovSpese", "MovCommissioni",
                        "Segno", "Tipo", "Codice", "Moneta"});
-    const bool lordo = m_o.imp.lordo;
-    const QString &euro = m_o.imp.valuta.codEuro;
+    const bool lordo = m_o.lordo;
+    const QString &euro = m_o.parametri.codEuro;
     std::vector<MandatoTir> mandati;
     for (; !rs.eof(); rs.moveNext()) {
         const QString questo = vb::Trim(campi::testo(rs.field(c[cMandato])));
@@ -1389,7 +1363,7 @@ bool MotoreSituazione::mandatiTirDallaValutazione(const QString &codice, const Q
 {
     const RigheTir *righe = m_righeTir.get();
     if (!righe || righe->file != m_o.work.path() || righe->tabella != m_o.tabMovTemp ||
-        righe->euro != m_o.imp.valuta.codEuro || righe->lordo != m_o.imp.lordo ||
+        righe->euro != m_o.parametri.codEuro || righe->lordo != m_o.lordo ||
         righe->versione != versioneDati())
         return false;
     // The products the subtotal takes, asked of the tables as its query would ask them.
@@ -1427,16 +1401,17 @@ void MotoreSituazione::TirSubtotale(const QString &codice, const QString &gruppo
     }
     if (mandati.empty()) return;
 
-    const bool lordo = m_o.imp.lordo;
-    const QString euro = m_o.imp.valuta.codEuro;
-    RicercheValutazione ricerche(m_o.dati, m_o.imp.decimali, m_o.imp.valuta);
+    const bool lordo = m_o.lordo;
+    const QString euro = m_o.parametri.codEuro;
+    const ImpostazioniCambio valuta = CambioDi(m_o.parametri);
+    RicercheValutazione ricerche(m_o.dati, m_o.parametri.decimali, valuta);
     int taglio = 0;
     for (const MandatoTir *m : mandati) {
         for (const QString &moneta : m->monete) {
             for (ValutaUsata &slot : m_valute) {
                 if (slot.moneta == moneta) break;
                 if (slot.moneta.isEmpty()) {
-                    const Cambio cambio = CalcolaCambioValuta(m_o.dati, moneta, m_o.dataFine, m_o.imp.valuta);
+                    const Cambio cambio = CalcolaCambioValuta(m_o.dati, moneta, m_o.dataFine, valuta);
                     slot.moneta = moneta;
                     slot.cambio = cambio.valore;
                     if (cambio.data < m_dataCambioMinima) m_dataCambioMinima = std::int32_t(cambio.data);

@@ -19,27 +19,6 @@
 namespace nivaro
 {
 
-// The settings of the run the engine depends on (the wrapper fills them from the process-wide
-// values).
-struct ImpostazioniSituazione {
-    bool lordo = false;        // gross mode, else net
-    bool movPosizione = false; // average cost from the units bought
-    bool plusMinusUnica = false;
-    QString cauPlus = QStringLiteral("PM+");
-    QString cauMinus = QStringLiteral("PM-");
-    QString cauRateo = QStringLiteral("RTT");
-    QString cauSaldoIniPiu = QStringLiteral("SI+");
-    QString vitaRiv; // revaluable products, each code followed by "|"
-    QString rasBank;
-    int decimali = 2; // of the price indices
-    int saldiIniOggi = 0;
-    int tipoPeriodo = 0; // 0: the period starts at the first movement
-    ImpostazioniCambio valuta{QStringLiteral("EUR"), QStringLiteral("LIT"), 1936.27};
-};
-
-// From the process-wide settings of the run.
-ImpostazioniSituazione impostazioniSituazioneCorrenti();
-
 // What the screen's boxes and options say at the time of a call.
 struct OpzioniSituazione {
     dao::Database dati; // operational database (the indices file attached)
@@ -63,8 +42,13 @@ struct OpzioniSituazione {
     bool esportaSaldi = false;
     QStringList prodottiEsportazione; // by export row, index 0 unused
     int giorniEsportazione = 40;
+    bool lordo = false;   // gross mode, else net
+    int saldiIniOggi = 0; // 1: the opening positions on the first day, not the day before
+    int tipoPeriodo = 0;  // 0: the period starts at the first movement
     std::int32_t oggi = 0;
-    ImpostazioniSituazione imp;
+    // Causals, the plus/minus split, revaluable products, the price indices' decimals and the
+    // currencies.
+    ParametriProgramma parametri = ParametriPredefiniti();
 };
 
 // A box the system shows on the way; the screen shows it and goes on.

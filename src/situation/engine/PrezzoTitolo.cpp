@@ -49,8 +49,9 @@ EsitoPrezzo SalvaPrezzoTitolo(const RichiestaPrezzo &r)
     const QString codice = r.prodotto.trimmed();
     try {
         double valore = prezzo;
-        if (r.moneta != r.valuta.codEuro) {
-            const double cambio = CalcolaCambioValuta(r.dati, r.moneta, r.dataFine, r.valuta).valore;
+        if (r.moneta != r.parametri.codEuro) {
+            const double cambio =
+                CalcolaCambioValuta(r.dati, r.moneta, r.dataFine, CambioDi(r.parametri)).valore;
             if (cambio > 0) valore = vb::FormatRound(prezzo / cambio, 6);
         }
         dao::Transaction tx(r.dati);

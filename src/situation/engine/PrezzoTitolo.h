@@ -22,11 +22,11 @@ PrezzoTitolo ApriPrezzoTitolo(const dao::Database &dati, const QString &prodotto
 struct RichiestaPrezzo {
     dao::Database dati; // operational database, the indices file attached
     QString prodotto;
-    QString testo;             // as typed
-    QString moneta;            // the product's currency
-    double prezzoMostrato = 0; // the price the panel opened with
-    std::int32_t dataFine = 0; // the exchange rate is the one in force then
-    ImpostazioniCambio valuta{QStringLiteral("EUR"), QStringLiteral("LIT"), 1936.27};
+    QString testo;                                         // as typed
+    QString moneta;                                        // the product's currency
+    double prezzoMostrato = 0;                             // the price the panel opened with
+    std::int32_t dataFine = 0;                             // the exchange rate is the one in force then
+    ParametriProgramma parametri = ParametriPredefiniti(); // the currencies
 };
 
 struct EsitoPrezzo {

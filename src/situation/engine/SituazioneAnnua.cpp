@@ -33,8 +33,10 @@ std::int32_t giorno(int anno, int mese, int g)
 // percentages on the payments, the payments are.
 double base(const ParametriSituazioneAnnua &p, double plusMinus, double investito, double versato)
 {
-    const bool suInvestito = vb::Trim(p.percAss).compare(QLatin1String("I"), Qt::CaseInsensitive) == 0;
-    return suInvestito && !SopraSoglia(plusMinus, investito, p.percMax) ? investito : versato;
+    const ParametriProgramma &parametri = p.tir.parametri;
+    const bool suInvestito =
+        vb::Trim(parametri.percAss.text()).compare(QLatin1String("I"), Qt::CaseInsensitive) == 0;
+    return suInvestito && !SopraSoglia(plusMinus, investito, parametri.percMax) ? investito : versato;
 }
 
 struct Progressivi {
@@ -53,7 +55,9 @@ RisultatoSituazioneAnnua CalcolaSituazioneAnnua(const ParametriSituazioneAnnua &
 {
     RisultatoSituazioneAnnua r;
     if (p.tir.codCliente == 0) return r;
-    const auto importo = [&](double v) { return ImportoVideo(v, 12, p.valuta); };
+    const ValutaVideo valuta{p.tir.parametri.codBase, p.tir.parametri.codLire, p.tir.parametri.codEuro,
+                             p.tir.parametri.cambioLire};
+    const auto importo = [&](double v) { return ImportoVideo(v, 12, valuta); };
     // A year that cannot be read leaves no rows: half a table would pass for the whole.
     const auto fallita = [](const QString &errore) {
         RisultatoSituazioneAnnua f;

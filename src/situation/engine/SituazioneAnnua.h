@@ -46,14 +46,12 @@ using FunzioneTirCliente = std::function<RisultatoTirCliente(const ParametriTirC
 
 struct ParametriSituazioneAnnua {
     // Client, list type, net/gross, marriage, closed positions, dates of the valuation; the
-    // period is set per call.
+    // period is set per call. Its program parameters also give the percentages on the invested
+    // capital ("I") while below percMax and the display currency of the amounts.
     ParametriTirCliente tir;
     std::int32_t primoMovimento = 0; // the client's first movement of the list type
     std::int32_t oggi = 0;
     bool totali = false;
-    QString percAss; // "I": percentages on the invested capital while below percMax
-    float percMax = 95;
-    ValutaVideo valuta; // the display currency of the amounts
 };
 
 struct RisultatoSituazioneAnnua {

@@ -76,7 +76,7 @@ EsitoVisita RegistraVisita(const DatiVisita &d)
         return e;
     }
     e.tasso = tir.tasso;
-    e.percAss = PercentualeVisita(tir.totali, d.percAss, d.percMax);
+    e.percAss = PercentualeVisita(tir.totali, d.tir.parametri.percAss, d.tir.parametri.percMax);
 
     try {
         // One transaction over both files: the last visit and its row are written together.

@@ -34,10 +34,9 @@ struct DatiVisita {
     double saldoTotale = 0;      // the situation's own total
     std::int32_t dataSaldo = 0;  // VsDataSaldo
     QString tipoElenco;          // VsTipoElenco: the situation's list type
-    QString percAss;
-    float percMax = 0;
     // The rate of return and the period totals: from the first movement to the end date, list
-    // type of the visits, closed positions included.
+    // type of the visits, closed positions included. Its program parameters also give the base
+    // of the percentage (percAss, percMax).
     ParametriTirCliente tir;
 };
 

@@ -31,14 +31,12 @@ class AnalisiCliente : public ::testing::Test
         l.mandato(QStringLiteral("MA2"), QStringLiteral("PA2"));
         l.mandato(QStringLiteral("MO1"), QStringLiteral("PO1"));
         l.mandato(QStringLiteral("MO2"), QStringLiteral("PO2"));
-        // A payment with fees; a payment and a partial withdrawal; a transfer in; a payment with
-        // commissions and a capital gain of the period.
-        l.movimento(QStringLiteral("MA1"), QStringLiteral("001"), D, 100, 1000, 10);
-        l.movimento(QStringLiteral("MA2"), QStringLiteral("001"), D + 100, 100, 2000);
-        l.movimento(QStringLiteral("MA2"), QStringLiteral("005"), D + 200, 50, 1200);
-        l.movimento(QStringLiteral("MO1"), QStringLiteral("007"), D + 10, 200, 2000);
-        l.movimento(QStringLiteral("MO2"), QStringLiteral("001"), D + 20, 10, 500, 0, 5);
-        l.movimento(QStringLiteral("MO2"), QStringLiteral("PM+"), D + 300, 0, 30);
+        l.versamento(QStringLiteral("MA1"), D, 1000, 100, {.spese = 10});
+        l.versamento(QStringLiteral("MA2"), D + 100, 2000, 100);
+        l.prelievo(QStringLiteral("MA2"), D + 200, 1200, 50);
+        l.trasferimentoEntrata(QStringLiteral("MO1"), D + 10, 2000, 200);
+        l.versamento(QStringLiteral("MO2"), D + 20, 500, 10, {.commissioni = 5});
+        l.plusDelPeriodo(QStringLiteral("MO2"), D + 300, 30, 0);
         l.indice(QStringLiteral("PA1"), AL, 11);
         l.indice(QStringLiteral("PA2"), AL, 21);
         l.indice(QStringLiteral("PO1"), AL, 9.5);
@@ -203,7 +201,7 @@ TEST_F(AnalisiCliente, MandatoCointestato)
     l.cliente(2, QStringLiteral("ROSSI ANNA"));
     l.prodotto(QStringLiteral("PC"), QStringLiteral("O"));
     l.mandato(QStringLiteral("MC"), QStringLiteral("PC"), 2, 1);
-    l.movimento(QStringLiteral("MC"), QStringLiteral("001"), D + 50, 10, 100);
+    l.versamento(QStringLiteral("MC"), D + 50, 100, 10);
     l.indice(QStringLiteral("PC"), AL, 5);
     OpzioniControllo o = l.opzioni();
     o.netto = false;
@@ -223,7 +221,7 @@ TEST_F(AnalisiCliente, GruppoZNonSovrascriveIlTotale)
     l.gruppo(QStringLiteral("z"), QStringLiteral("ZETA"));
     l.prodotto(QStringLiteral("PZ"), QStringLiteral("Z"));
     l.mandato(QStringLiteral("MZ"), QStringLiteral("PZ"));
-    l.movimento(QStringLiteral("MZ"), QStringLiteral("001"), D, 10, 100);
+    l.versamento(QStringLiteral("MZ"), D, 100, 10);
     l.indice(QStringLiteral("PZ"), AL, 10);
     const RisultatoAnalisi r = analizza(l.opzioni());
     ASSERT_EQ(r.messaggi.size(), 1);
@@ -291,8 +289,8 @@ TEST_F(AnalisiCliente, ArrotondatoPerIMandatiNonPerIGruppi)
     l.gruppo(QStringLiteral("B"), QStringLiteral("BILANCIATO"));
     l.prodotto(QStringLiteral("PB"), QStringLiteral("B"));
     l.mandato(QStringLiteral("MB"), QStringLiteral("PB"), 2);
-    l.movimento(QStringLiteral("MB"), QStringLiteral("001"), D, 100, 1000);
-    l.movimento(QStringLiteral("MB"), QStringLiteral("PM+"), D + 10, 0, 49.96);
+    l.versamento(QStringLiteral("MB"), D, 1000, 100);
+    l.plusDelPeriodo(QStringLiteral("MB"), D + 10, 49.96, 0);
     l.indice(QStringLiteral("PB"), AL, 10);
     l.limiti(2, QStringLiteral("MB"), 5, 6);
     l.limiti(2, QStringLiteral("   B"), 5, 6);
@@ -311,8 +309,8 @@ TEST_F(AnalisiCliente, TassoDelPortafoglioOltreLAnno)
     l.cliente(2, QStringLiteral("NERI"));
     l.prodotto(QStringLiteral("PL"), QStringLiteral("O"));
     l.mandato(QStringLiteral("ML"), QStringLiteral("PL"), 2);
-    l.movimento(QStringLiteral("ML"), QStringLiteral("001"), D, 100, 1000);
-    l.movimento(QStringLiteral("ML"), QStringLiteral("001"), D + 500, 50, 600);
+    l.versamento(QStringLiteral("ML"), D, 1000, 100);
+    l.versamento(QStringLiteral("ML"), D + 500, 600, 50);
     l.indice(QStringLiteral("PL"), D + 729, 13);
     l.limiti(2, QStringLiteral("   z"), 0, 1);
     RicreaElencoClienti(l.db.work());
@@ -335,7 +333,7 @@ TEST_F(AnalisiCliente, ClasseDiRischioZeroEsclusa)
     const QStringList prima = l.righeLavoro();
     l.prodotto(QStringLiteral("PA0"), QStringLiteral("A"), QStringLiteral("0"));
     l.mandato(QStringLiteral("MA0"), QStringLiteral("PA0"));
-    l.movimento(QStringLiteral("MA0"), QStringLiteral("001"), D + 5, 10, 1000);
+    l.versamento(QStringLiteral("MA0"), D + 5, 1000, 10);
     l.indice(QStringLiteral("PA0"), AL, 300);
     analizza(o);
     EXPECT_EQ(l.righeLavoro().mid(0, 2), prima.mid(0, 2)); // the two group rows, their rates included

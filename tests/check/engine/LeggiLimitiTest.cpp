@@ -1,6 +1,6 @@
 // The bounds a row is compared with, from its stored limits and the check's options.
 #include "check/engine/LeggiLimiti.h"
-#include "support/DbFixture.h"
+#include "support/Installazione.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -110,7 +110,7 @@ TEST(LeggiLimiti, Tabella)
 // The reader finds a client's rows by key without regard to case, Nulls reading 0.
 TEST(LeggiLimiti, LetturaDaPersPortafoglio)
 {
-    testsupport::DbFixture db;
+    testsupport::Installazione db{testsupport::OpzioniInstallazione::soloDatabase()};
     db.esegui(QStringLiteral(
         "INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax, "
         "PpPercAlcMin, PpAdeguaMin) VALUES (1, 'ma1', -5, 10, NULL, 1), (2, 'MA1', 7, 8, 0, 0)"));

@@ -19,15 +19,6 @@ QString testo(const dao::Value &v)
 
 } // namespace
 
-LibroControllo::LibroControllo() = default;
-
-void LibroControllo::cliente(long codice, const QString &nome)
-{
-    db.esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc, CliIndirizzo, CliCap, CliLocalita, "
-                             "CliProvincia) VALUES (?, ?, 'VIA ROMA 1', '20100', 'MILANO', 'MI')"),
-              {dao::Value(static_cast<long long>(codice)), nome});
-}
-
 void LibroControllo::gruppo(const QString &codice, const QString &descrizione, std::optional<qint64> colore)
 {
     db.esegui(QStringLiteral("INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES (?, ?)"),
@@ -44,34 +35,6 @@ void LibroControllo::prodotto(const QString &codice, const QString &gruppo, cons
                   "INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, BuoniCattivi) "
                   "VALUES (?, ?, 'AZIONARI', ?, ?, ?)"),
               {codice, QStringLiteral("FONDO ") + codice, gruppo, moneta, rischio});
-}
-
-void LibroControllo::mandato(const QString &codice, const QString &prodotto, long cliente, long coIntestato)
-{
-    db.esegui(QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano, ManTipo, ManChiuso) "
-                             "VALUES (?, ?, '00', '0', ' ')"),
-              {codice, prodotto});
-    db.esegui(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
-                             "VALUES (?, ?, ?, 'N')"),
-              {codice, dao::Value(static_cast<long long>(cliente)),
-               dao::Value(static_cast<long long>(coIntestato))});
-}
-
-void LibroControllo::movimento(const QString &mandato, const QString &causale, double data, double quote,
-                               double importo, double spese, double commissioni)
-{
-    db.esegui(QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovQuote, "
-                             "MovImporto, MovSpese, MovCommissioni, MovMonetaImp, MovTipo) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'EUR', ' ')"),
-              {dao::Value(static_cast<long long>(++m_codice)), mandato, causale, data, quote, importo, spese,
-               commissioni});
-}
-
-void LibroControllo::indice(const QString &prodotto, double data, double valore)
-{
-    db.esegui(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) "
-                             "VALUES (?, ?, ?, 'EUR', ?)"),
-              {prodotto, data, valore, valore});
 }
 
 void LibroControllo::limiti(long cliente, const QString &chiave, double prfMin, double prfMax, double alcMin,

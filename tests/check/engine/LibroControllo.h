@@ -1,7 +1,7 @@
 #pragma once
 // A few clients' books on a fresh installation, with their personalisation limits, for the check.
 #include "check/engine/OpzioniControllo.h"
-#include "support/DbFixture.h"
+#include "support/Libro.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,22 +13,14 @@ namespace testcheck
 // A day well inside the range of the stored data; the fixture's periods start here.
 inline constexpr std::int32_t D = 45000;
 
-class LibroControllo
+class LibroControllo : public testsupport::Libro
 {
   public:
-    LibroControllo();
-
-    testsupport::DbFixture db;
-
-    void cliente(long codice, const QString &nome);
     void gruppo(const QString &codice, const QString &descrizione,
                 std::optional<qint64> colore = std::nullopt);
+    // A product of a group, described "FONDO <code>" (in place of the book's own products).
     void prodotto(const QString &codice, const QString &gruppo, const QString &rischio = QStringLiteral("5"),
                   const QString &moneta = QStringLiteral("EUR"));
-    void mandato(const QString &codice, const QString &prodotto, long cliente = 1, long coIntestato = 0);
-    void movimento(const QString &mandato, const QString &causale, double data, double quote, double importo,
-                   double spese = 0, double commissioni = 0);
-    void indice(const QString &prodotto, double data, double valore);
     void limiti(long cliente, const QString &chiave, double prfMin, double prfMax, double alcMin = 0,
                 double alcMax = 0, double adeguaMin = 0, double adeguaMax = 0);
 
@@ -40,9 +32,6 @@ class LibroControllo
     // CliCkPersCli of one client: flags, check mark and totals.
     QString rigaElenco(long cliente) const;
     QStringList righeVarSaldi() const;
-
-  private:
-    long m_codice = 0;
 };
 
 } // namespace testcheck

@@ -26,10 +26,22 @@ TEST(CalcolaTir, EsempiDelSolutore)
         double tasso;
         int iterazioni;
     } casi[] = {
-        {"composto al giorno 366", flussi({{1000, 1}, {-1100, 366}}), 1, 10.00, 10},
-        {"semplice al giorno 365", flussi({{1000, 1}, {-1100, 365}}), 1, 10.03, -1},
-        {"flussi di un solo segno", flussi({{1000, 1}, {500, 200}}), 1, 0, -1},
-        {"nessun flusso", ListaFlussi{}, 1, 0, -1},
+        {.nome = "composto al giorno 366",
+         .f = flussi({{1000, 1}, {-1100, 366}}),
+         .segno = 1,
+         .tasso = 10.00,
+         .iterazioni = 10},
+        {.nome = "semplice al giorno 365",
+         .f = flussi({{1000, 1}, {-1100, 365}}),
+         .segno = 1,
+         .tasso = 10.03,
+         .iterazioni = -1},
+        {.nome = "flussi di un solo segno",
+         .f = flussi({{1000, 1}, {500, 200}}),
+         .segno = 1,
+         .tasso = 0,
+         .iterazioni = -1},
+        {.nome = "nessun flusso", .f = ListaFlussi{}, .segno = 1, .tasso = 0, .iterazioni = -1},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);

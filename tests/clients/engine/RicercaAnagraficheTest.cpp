@@ -2,7 +2,7 @@
 // intervention, closed clients, typed wildcards and quotes, the sort, the header click and the
 // cleaning of label names.
 #include "clients/engine/RicercaAnagrafiche.h"
-#include "support/DbFixture.h"
+#include "support/Installazione.h"
 #include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ class RicercaAnagraficheTest : public ::testing::Test
         c.testi[std::size_t(box)] = QString::fromUtf8(t);
         return c;
     }
-    testsupport::DbFixture db;
+    testsupport::Installazione db{testsupport::OpzioniInstallazione::soloDatabase()};
 };
 
 TEST_F(RicercaAnagraficheTest, OgniCriterioDaSolo)

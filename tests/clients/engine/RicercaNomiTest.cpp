@@ -1,6 +1,6 @@
 // The client name search: prefix or whole name, closed clients, literal wildcards, sort choices.
 #include "clients/engine/RicercaNomi.h"
-#include "support/DbFixture.h"
+#include "support/Installazione.h"
 #include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ class RicercaNomiTest : public ::testing::Test
             r.push_back(c.codice);
         return r;
     }
-    testsupport::DbFixture db;
+    testsupport::Installazione db{testsupport::OpzioniInstallazione::soloDatabase()};
 };
 
 const QString kNome35 = QStringLiteral("ROSSI MARIO E FIGLI SRL DI MILANO X"); // 35 characters

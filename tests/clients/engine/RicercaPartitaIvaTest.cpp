@@ -1,7 +1,7 @@
 // The search by VAT number or tax code: which field and bound, the fixed-width lines, the count
 // that leaves out the current client, and the long-list question answered both ways.
 #include "clients/engine/RicercaPartitaIva.h"
-#include "support/DbFixture.h"
+#include "support/Installazione.h"
 #include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ class RicercaPartitaIvaTest : public ::testing::Test
         EXPECT_TRUE(e.riuscita) << e.errore.toStdString();
         return e.codici;
     }
-    testsupport::DbFixture db;
+    testsupport::Installazione db{testsupport::OpzioniInstallazione::soloDatabase()};
 };
 
 TEST_F(RicercaPartitaIvaTest, CampoEConfronto)

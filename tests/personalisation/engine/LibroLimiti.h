@@ -1,7 +1,7 @@
 #pragma once
 // A small book for the limit tables: products with prices, mandates with their holders,
 // movements, clients and default limits, on a database built from the schema.
-#include "support/DbFixture.h"
+#include "support/Installazione.h"
 
 #include <QString>
 #include <initializer_list>
@@ -16,7 +16,7 @@ class Libro
 {
   public:
     Libro();
-    testsupport::DbFixture db;
+    testsupport::Installazione db{testsupport::OpzioniInstallazione::soloDatabase()};
 
     void prodotto(const QString &codice, const QString &gruppo, double prezzo,
                   const QString &categoria = QStringLiteral("AZ"));

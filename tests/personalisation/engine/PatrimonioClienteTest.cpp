@@ -68,51 +68,52 @@ INSTANTIATE_TEST_SUITE_P(
     Casi, PatrimonioCasi,
     ::testing::Values(
         // Redeemed in full: no row, but its result is in the invested capital.
-        Caso{"Riscattato",
-             {Mov("M1", "+", 1000, 100), Mov("M1", "-", 1100, 100), Mov("M2", "+", 500, 50)},
-             {QStringLiteral("M2")},
-             500,
-             1000 - 1100 + 500,
-             600},
+        Caso{.nome = "Riscattato",
+             .movimenti = {Mov("M1", "+", 1000, 100), Mov("M1", "-", 1100, 100), Mov("M2", "+", 500, 50)},
+             .mandatiElencati = {QStringLiteral("M2")},
+             .totIniziale = 500,
+             .totInvestito = 1000 - 1100 + 500,
+             .totAttuale = 600},
         // Units that round to 0.000 get no row.
-        Caso{"QuoteQuasiZero",
-             {Mov("M1", "+", 1000, 100), Mov("M1", "-", 999, 99.9996), Mov("M2", "+", 100, 10)},
-             {QStringLiteral("M2")},
-             100,
-             1000 - 999 + 100,
-             120},
+        Caso{.nome = "QuoteQuasiZero",
+             .movimenti = {Mov("M1", "+", 1000, 100), Mov("M1", "-", 999, 99.9996), Mov("M2", "+", 100, 10)},
+             .mandatiElencati = {QStringLiteral("M2")},
+             .totIniziale = 100,
+             .totInvestito = 1000 - 999 + 100,
+             .totAttuale = 120},
         // An empty unit count changes no units; fees leave the invested capital both ways.
-        Caso{"QuoteVuoteESpese",
-             {[] {
-                  MovimentoPatrimonio m = Mov("M1", "+", 1000, 100);
-                  m.spese = 10;
-                  m.commissioni = 5;
-                  return m;
-              }(),
-              Mov("M1", "+", 200, std::nullopt),
-              [] {
-                  MovimentoPatrimonio m = Mov("M1", "-", 100, 10);
-                  m.spese = 3;
-                  return m;
-              }()},
-             {QStringLiteral("M1")},
-             985,
-             985 + 200 - 103,
-             90 * 12},
+        Caso{.nome = "QuoteVuoteESpese",
+             .movimenti = {[] {
+                               MovimentoPatrimonio m = Mov("M1", "+", 1000, 100);
+                               m.spese = 10;
+                               m.commissioni = 5;
+                               return m;
+                           }(),
+                           Mov("M1", "+", 200, std::nullopt),
+                           [] {
+                               MovimentoPatrimonio m = Mov("M1", "-", 100, 10);
+                               m.spese = 3;
+                               return m;
+                           }()},
+             .mandatiElencati = {QStringLiteral("M1")},
+             .totIniziale = 985,
+             .totInvestito = 985 + 200 - 103,
+             .totAttuale = 90 * 12},
         // Another currency is converted at today's rate; a rate of 0 leaves the amount as it is.
-        Caso{"Valute",
-             {Mov("M1", "+", 1000, 100, 10, "0001", "USD"), Mov("M2", "+", 1000, 100, 10, "0001", "JPY")},
-             {QStringLiteral("M1"), QStringLiteral("M2")},
-             2000,
-             2000,
-             600 + 1200},
+        Caso{.nome = "Valute",
+             .movimenti = {Mov("M1", "+", 1000, 100, 10, "0001", "USD"),
+                           Mov("M2", "+", 1000, 100, 10, "0001", "JPY")},
+             .mandatiElencati = {QStringLiteral("M1"), QStringLiteral("M2")},
+             .totIniziale = 2000,
+             .totInvestito = 2000,
+             .totAttuale = 600 + 1200},
         // A movement with another sign takes its amount and fees off and moves no units.
-        Caso{"AltroSegno",
-             {Mov("M1", "+", 1000, 100), Mov("M1", "=", 50, 30)},
-             {QStringLiteral("M1")},
-             1000,
-             950,
-             1200}),
+        Caso{.nome = "AltroSegno",
+             .movimenti = {Mov("M1", "+", 1000, 100), Mov("M1", "=", 50, 30)},
+             .mandatiElencati = {QStringLiteral("M1")},
+             .totIniziale = 1000,
+             .totInvestito = 950,
+             .totAttuale = 1200}),
     [](const ::testing::TestParamInfo<Caso> &i) { return std::string(i.param.nome); });
 
 TEST(Patrimonio, NoMovementsGivesNoRowsAndZeroTotals)

@@ -48,8 +48,6 @@ class Automatica : public ::testing::Test
         o.saldoMinimo = minimo;
         o.oggi = testlimiti::kOggi;
         o.marriage = marriage;
-        o.valuta.codEuro = QStringLiteral("EUR");
-        o.valuta.cambioLire = 1936.27;
         return o;
     }
 
@@ -72,23 +70,28 @@ TEST_F(Automatica, ChiSuperaIlMinimoRiceveIDifettiDeiProdotti)
         QString tabella;
         QStringList attese;
     } casi[] = {
-        {"minimo 100: il cliente 2 a 100 resta fuori, M4 per i due intestatari",
-         100,
-         true,
-         QStringLiteral("Movimenti"),
-         {"1|M1|-5|40|6|30|45000", "1|M2|0|0|0|0|45000", "3|M4|0|0|0|0|45000", "4|M4|0|0|0|0|45000"}},
-        {"minimo 0: quote nette a zero non contano",
-         0,
-         true,
-         QStringLiteral("Movimenti"),
-         {"1|M1|-5|40|6|30|45000", "1|M2|0|0|0|0|45000", "2|M3|-5|40|6|30|45000", "3|M4|0|0|0|0|45000",
-          "4|M4|0|0|0|0|45000"}},
-        {"senza marriage solo le righe a proprio nome",
-         100,
-         false,
-         QStringLiteral("Movimenti"),
-         {"1|M1|-5|40|6|30|45000", "1|M2|0|0|0|0|45000", "3|M4|0|0|0|0|45000"}},
-        {"la ditta attiva", 0, true, QStringLiteral("Movimenti_AZ"), {"6|M6|-5|40|6|30|45000"}},
+        {.nome = "minimo 100: il cliente 2 a 100 resta fuori, M4 per i due intestatari",
+         .minimo = 100,
+         .marriage = true,
+         .tabella = QStringLiteral("Movimenti"),
+         .attese = {"1|M1|-5|40|6|30|45000", "1|M2|0|0|0|0|45000", "3|M4|0|0|0|0|45000",
+                    "4|M4|0|0|0|0|45000"}},
+        {.nome = "minimo 0: quote nette a zero non contano",
+         .minimo = 0,
+         .marriage = true,
+         .tabella = QStringLiteral("Movimenti"),
+         .attese = {"1|M1|-5|40|6|30|45000", "1|M2|0|0|0|0|45000", "2|M3|-5|40|6|30|45000",
+                    "3|M4|0|0|0|0|45000", "4|M4|0|0|0|0|45000"}},
+        {.nome = "senza marriage solo le righe a proprio nome",
+         .minimo = 100,
+         .marriage = false,
+         .tabella = QStringLiteral("Movimenti"),
+         .attese = {"1|M1|-5|40|6|30|45000", "1|M2|0|0|0|0|45000", "3|M4|0|0|0|0|45000"}},
+        {.nome = "la ditta attiva",
+         .minimo = 0,
+         .marriage = true,
+         .tabella = QStringLiteral("Movimenti_AZ"),
+         .attese = {"6|M6|-5|40|6|30|45000"}},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);

@@ -2,7 +2,7 @@
 // its edge cases, the rows of groups and total, the rates, the storing and the extract.
 #include "personalisation/engine/PortafoglioLimiti.h"
 #include "personalisation/engine/TirPersPort.h"
-#include "support/DbFixture.h"
+#include "support/Installazione.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ constexpr std::int32_t k31_12_2005 = 38717;
 class LibroEditore
 {
   public:
-    testsupport::DbFixture db;
+    testsupport::Installazione db{testsupport::OpzioniInstallazione::soloDatabase()};
 
     LibroEditore()
     {
@@ -127,12 +127,54 @@ TEST(PortafoglioLimiti, EsempioNeiDueModi)
         bool rendimento, netto, suInvestito;
         double versato, investito, differenza, percentuale;
     } casi[] = {
-        {"lordo V", false, false, false, 10000, 8020, 2060, 20.60},
-        {"lordo I", false, false, true, 10000, 8020, 2060, 25.69},
-        {"netto V", false, true, false, 9900, 7900, 2180, 22.02},
-        {"netto I", false, true, true, 9900, 7900, 2180, 27.59},
-        {"rendimento lordo", true, false, true, 10000, 8020, 2060, std::round(tassoLordo * 100) / 100},
-        {"rendimento netto", true, true, true, 9900, 7900, 2180, std::round(tassoNetto * 100) / 100},
+        {.nome = "lordo V",
+         .rendimento = false,
+         .netto = false,
+         .suInvestito = false,
+         .versato = 10000,
+         .investito = 8020,
+         .differenza = 2060,
+         .percentuale = 20.60},
+        {.nome = "lordo I",
+         .rendimento = false,
+         .netto = false,
+         .suInvestito = true,
+         .versato = 10000,
+         .investito = 8020,
+         .differenza = 2060,
+         .percentuale = 25.69},
+        {.nome = "netto V",
+         .rendimento = false,
+         .netto = true,
+         .suInvestito = false,
+         .versato = 9900,
+         .investito = 7900,
+         .differenza = 2180,
+         .percentuale = 22.02},
+        {.nome = "netto I",
+         .rendimento = false,
+         .netto = true,
+         .suInvestito = true,
+         .versato = 9900,
+         .investito = 7900,
+         .differenza = 2180,
+         .percentuale = 27.59},
+        {.nome = "rendimento lordo",
+         .rendimento = true,
+         .netto = false,
+         .suInvestito = true,
+         .versato = 10000,
+         .investito = 8020,
+         .differenza = 2060,
+         .percentuale = std::round(tassoLordo * 100) / 100},
+        {.nome = "rendimento netto",
+         .rendimento = true,
+         .netto = true,
+         .suInvestito = true,
+         .versato = 9900,
+         .investito = 7900,
+         .differenza = 2180,
+         .percentuale = std::round(tassoNetto * 100) / 100},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);

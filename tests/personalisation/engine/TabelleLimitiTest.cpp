@@ -39,17 +39,26 @@ TEST_F(Limiti, LeggiLimitiTabella)
 
     const struct {
         const char *chiave;
-        double prfMin, prfMax, rendimento, adeguaMin, adeguaMax;
+        double prfMin = 0, prfMax = 0, rendimento = 0, adeguaMin = 0, adeguaMax = 0;
     } casi[] = {
-        {"M1", -2, 8, 4, 1.5, 2.5}, // stored row, though the product has defaults
-        {"m1", -2, 8, 4, 1.5, 2.5}, // the key compares without regard to case
-        {"M2", -5, 15, 6, 0, 0},    // product default; adjustments 0 after a stored row
-        {"M3", 0, 0, 0, 0, 0},      // product without defaults
-        {"   A", 0, 7, 0, 0, 3},    // group row with Nulls
-        {"   B", 0, 0, 0, 0, 0},    // group without a row
-        {"   z", 0, 0, 0, 0, 0},    // total without a row
-        {"M9", 1, 1, 1, 1, 1},      // stored row with a Null date
-        {"MX", 0, 0, 0, 0, 0},      // unknown mandate
+        // stored row, though the product has defaults
+        {.chiave = "M1", .prfMin = -2, .prfMax = 8, .rendimento = 4, .adeguaMin = 1.5, .adeguaMax = 2.5},
+        // the key compares without regard to case
+        {.chiave = "m1", .prfMin = -2, .prfMax = 8, .rendimento = 4, .adeguaMin = 1.5, .adeguaMax = 2.5},
+        // product default; adjustments 0 after a stored row
+        {.chiave = "M2", .prfMin = -5, .prfMax = 15, .rendimento = 6, .adeguaMin = 0, .adeguaMax = 0},
+        // product without defaults
+        {.chiave = "M3"},
+        // group row with Nulls
+        {.chiave = "   A", .prfMax = 7, .adeguaMax = 3},
+        // group without a row
+        {.chiave = "   B"},
+        // total without a row
+        {.chiave = "   z"},
+        // stored row with a Null date
+        {.chiave = "M9", .prfMin = 1, .prfMax = 1, .rendimento = 1, .adeguaMin = 1, .adeguaMax = 1},
+        // unknown mandate
+        {.chiave = "MX"},
     };
     LeggiLimiti leggi(libro.db.dati(), 1);
     EXPECT_TRUE(leggi.nonPersonalizzato());

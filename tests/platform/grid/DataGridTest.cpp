@@ -159,12 +159,26 @@ TEST_F(Archivio, EditsAreWrittenByKeyAndReadBackAsStored)
         QString field;
         vb::Variant stored;
     };
-    for (const Caso &k :
-         {Caso{2, 1, QStringLiteral("Nuovo"), QStringLiteral("Descrizione"), QStringLiteral("Nuovo")},
-          Caso{1, 2, QStringLiteral("1234,5"), QStringLiteral("Importo"), 1234.5},
-          Caso{3, 3, QStringLiteral("01/02/2024"), QStringLiteral("Data"),
-               vb::Variant::date(vb::DateSerial(2024, 2, 1).serial())},
-          Caso{4, 2, QString(), QStringLiteral("Importo"), vb::Variant::null()}}) {
+    for (const Caso &k : {Caso{.row = 2,
+                         .col = 1,
+                         .typed = QStringLiteral("Nuovo"),
+                         .field = QStringLiteral("Descrizione"),
+                         .stored = QStringLiteral("Nuovo")},
+                          Caso{.row = 1,
+                          .col = 2,
+                          .typed = QStringLiteral("1234,5"),
+                          .field = QStringLiteral("Importo"),
+                          .stored = 1234.5},
+                          Caso{.row = 3,
+                          .col = 3,
+                          .typed = QStringLiteral("01/02/2024"),
+                          .field = QStringLiteral("Data"),
+                          .stored = vb::Variant::date(vb::DateSerial(2024, 2, 1).serial())},
+                          Caso{.row = 4,
+                          .col = 2,
+                          .typed = QString(),
+                          .field = QStringLiteral("Importo"),
+                          .stored = vb::Variant::null()}}) {
         SCOPED_TRACE(k.typed.toStdString());
         ASSERT_TRUE(m.setData(m.index(k.row, k.col), k.typed));
         const vb::Variant now = campo(k.row + 1, k.field);

@@ -2,7 +2,7 @@
 #include "platform/report/Painter.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/vb/Format.h"
-#include "support/DbFixture.h"
+#include "support/Installazione.h"
 #include "support/QStringPrinter.h"
 #include "support/TempDir.h"
 
@@ -68,7 +68,7 @@ class ReportEngineTest : public ::testing::Test
     }
     PageModel stampa(const Selection &s = {}) { return renderReport(layoutCampione(), db.work(), s); }
 
-    testsupport::DbFixture db;
+    testsupport::Installazione db{testsupport::OpzioniInstallazione::soloDatabase()};
 };
 
 TEST_F(ReportEngineTest, OnePageShowsEveryBandInOrderWithGroupAndReportTotals)

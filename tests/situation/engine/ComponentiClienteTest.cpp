@@ -95,10 +95,24 @@ TEST(Cointestatari, ALineSetsTheFilterAndRebuildsOnlyForAnotherClient)
         bool ricostruire;
     };
     for (const Caso &c :
-         {Caso{"     2 - BIANCHI LUCA", true, 2, "BIANCHI LUCA", true},
-          Caso{"     1 - ROSSI MARIO", true, 1, "ROSSI MARIO", false},
-          Caso{"123456 - VERDI", true, 123456, "VERDI", true}, Caso{"       ", false, 0, "", false},
-          Caso{"ABC   - X", false, 0, "", false}, Caso{"", false, 0, "", false}}) {
+         {Caso{.riga = "     2 - BIANCHI LUCA",
+         .valida = true,
+         .codice = 2,
+         .nome = "BIANCHI LUCA",
+         .ricostruire = true},
+          Caso{.riga = "     1 - ROSSI MARIO",
+          .valida = true,
+          .codice = 1,
+          .nome = "ROSSI MARIO",
+          .ricostruire = false},
+          Caso{.riga = "123456 - VERDI",
+          .valida = true,
+          .codice = 123456,
+          .nome = "VERDI",
+          .ricostruire = true},
+          Caso{.riga = "       ", .valida = false, .codice = 0, .nome = "", .ricostruire = false},
+          Caso{.riga = "ABC   - X", .valida = false, .codice = 0, .nome = "", .ricostruire = false},
+          Caso{.riga = "", .valida = false, .codice = 0, .nome = "", .ricostruire = false}}) {
         SCOPED_TRACE(c.riga);
         const SceltaSquadra s = ScegliSquadra(QString::fromLatin1(c.riga), 1);
         EXPECT_EQ(s.valida, c.valida);
@@ -118,8 +132,8 @@ TEST(Cointestatari, FilterKeepsTheMandatesHeldByBoth)
     libro.mandato(QStringLiteral("SOLO"), QStringLiteral("FONDO"));
     libro.mandato(QStringLiteral("INSIEME"), QStringLiteral("FONDO"));
     libro.cointestatario(QStringLiteral("INSIEME"), 2);
-    libro.movimento(QStringLiteral("SOLO"), QStringLiteral("001"), D + 1, 1, 10);
-    libro.movimento(QStringLiteral("INSIEME"), QStringLiteral("001"), D + 2, 1, 10);
+    libro.versamento(QStringLiteral("SOLO"), D + 1, 10, 1);
+    libro.versamento(QStringLiteral("INSIEME"), D + 2, 10, 1);
     OpzioniSituazione o = libro.opzioni();
     const SceltaSquadra s = ScegliSquadra(QStringLiteral("     2 - BIANCHI"), 1);
     o.filtroSquadra = s.codice;

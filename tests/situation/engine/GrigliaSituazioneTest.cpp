@@ -3,7 +3,7 @@
 
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
-#include "support/DbFixture.h"
+#include "support/Installazione.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +38,9 @@ TEST_P(CasiColonne, CodesFrozenColumnsAndPositions)
     r.campi = c.campi;
     r.colonneFisse = c.colonneFisse;
     r.saldoIniziale = c.saldoIniziale;
-    r.lenMaxMandato = 12;
+    r.parametri.lenMaxMandato = 12;
     r.lenColDescrizione = 33;
-    r.decimali = 3;
+    r.parametri.decimali = 3;
     r.dataSaldoIniziale = vb::DateSerial(2024, 1, 1).day();
     const LayoutSituazione l = ImpostaColonne(r);
     EXPECT_EQ(l.codici, c.codici);
@@ -57,44 +57,82 @@ TEST_P(CasiColonne, CodesFrozenColumnsAndPositions)
 INSTANTIATE_TEST_SUITE_P(
     Casi, CasiColonne,
     ::testing::Values(
-        CasoColonne{"NoLayoutNoOpeningBalance",
-                    std::nullopt,
-                    0,
-                    false,
-                    "000102030405060708091011121314151617",
-                    3,
-                    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17},
-                    1,
-                    2},
-        CasoColonne{"NoLayoutWithOpeningBalance",
-                    std::nullopt,
-                    0,
-                    true,
-                    "00010203040506070809101112131415161718",
-                    3,
-                    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18},
-                    1,
-                    2},
+        CasoColonne{.nome = "NoLayoutNoOpeningBalance",
+                    .campi = std::nullopt,
+                    .colonneFisse = 0,
+                    .saldoIniziale = false,
+                    .codici = "000102030405060708091011121314151617",
+                    .fisse = 3,
+                    .codiciGriglia = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17},
+                    .colonnaMandato = 1,
+                    .colonnaDescrizione = 2},
+        CasoColonne{.nome = "NoLayoutWithOpeningBalance",
+                    .campi = std::nullopt,
+                    .colonneFisse = 0,
+                    .saldoIniziale = true,
+                    .codici = "00010203040506070809101112131415161718",
+                    .fisse = 3,
+                    .codiciGriglia = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18},
+                    .colonnaMandato = 1,
+                    .colonnaDescrizione = 2},
         // A stored layout with 18 loses it when the period starts at the first movement.
-        CasoColonne{"Code18CutOut", "1002011803", 2, false, "10020103", 2, {10, 2, 1, 3}, 2, 1},
+        CasoColonne{.nome = "Code18CutOut",
+                    .campi = "1002011803",
+                    .colonneFisse = 2,
+                    .saldoIniziale = false,
+                    .codici = "10020103",
+                    .fisse = 2,
+                    .codiciGriglia = {10, 2, 1, 3},
+                    .colonnaMandato = 2,
+                    .colonnaDescrizione = 1},
         // Without 18 and with opening positions it goes right after the frozen columns.
-        CasoColonne{
-            "Code18InsertedAfterFrozen", "10020103", 2, true, "1002180103", 2, {10, 2, 18, 1, 3}, 3, 1},
+        CasoColonne{.nome = "Code18InsertedAfterFrozen",
+                    .campi = "10020103",
+                    .colonneFisse = 2,
+                    .saldoIniziale = true,
+                    .codici = "1002180103",
+                    .fisse = 2,
+                    .codiciGriglia = {10, 2, 18, 1, 3},
+                    .colonnaMandato = 3,
+                    .colonnaDescrizione = 1},
         // A lone last digit is no column.
-        CasoColonne{"OddLength", "0001021", 1, false, "0001021", 1, {0, 1, 2}, 1, 2},
+        CasoColonne{.nome = "OddLength",
+                    .campi = "0001021",
+                    .colonneFisse = 1,
+                    .saldoIniziale = false,
+                    .codici = "0001021",
+                    .fisse = 1,
+                    .codiciGriglia = {0, 1, 2},
+                    .colonnaMandato = 1,
+                    .colonnaDescrizione = 2},
         // Frozen columns always leave one to scroll.
-        CasoColonne{"FrozenTooMany", "01020310", 9, false, "01020310", 3, {1, 2, 3, 10}, 0, 1},
-        CasoColonne{
-            "NotNumericPairAndNoMandate", "00xx0210", 1, false, "00xx0210", 1, {0, -1, 2, 10}, 99, 2}),
+        CasoColonne{.nome = "FrozenTooMany",
+                    .campi = "01020310",
+                    .colonneFisse = 9,
+                    .saldoIniziale = false,
+                    .codici = "01020310",
+                    .fisse = 3,
+                    .codiciGriglia = {1, 2, 3, 10},
+                    .colonnaMandato = 0,
+                    .colonnaDescrizione = 1},
+        CasoColonne{.nome = "NotNumericPairAndNoMandate",
+                    .campi = "00xx0210",
+                    .colonneFisse = 1,
+                    .saldoIniziale = false,
+                    .codici = "00xx0210",
+                    .fisse = 1,
+                    .codiciGriglia = {0, -1, 2, 10},
+                    .colonnaMandato = 99,
+                    .colonnaDescrizione = 2}),
     [](const testing::TestParamInfo<CasoColonne> &info) { return std::string(info.param.nome); });
 
 TEST(ColonneSituazione, HeadersWidthsAndAlignments)
 {
     RichiestaColonne r;
     r.saldoIniziale = true;
-    r.lenMaxMandato = 12;
+    r.parametri.lenMaxMandato = 12;
     r.lenColDescrizione = 41;
-    r.decimali = 3;
+    r.parametri.decimali = 3;
     r.dataSaldoIniziale = vb::DateSerial(2024, 1, 1).day();
     const LayoutSituazione l = ImpostaColonne(r);
     ASSERT_EQ(l.colonne.size(), 19u);
@@ -134,11 +172,41 @@ TEST(GrigliaSituazione, MandateCellSplitsBackIntoCodeAndMarks)
         const char *cella, *mandato, *note, *tipo, *chiuso;
         bool das, pac;
     };
-    for (const Caso &c :
-         {Caso{"AB123=  ", "AB123", "=", " ", " ", false, false},
-          Caso{"AB123 dX", "AB123", " ", "d", "X", true, false},
-          Caso{"M7 p ", "M7", " ", "p", " ", false, true}, Caso{"M7=* ", "M7", "=", "*", " ", true, true},
-          Caso{"M7 c ", "M7", " ", "c", " ", false, false}}) {
+    for (const Caso &c : {Caso{.cella = "AB123=  ",
+                         .mandato = "AB123",
+                         .note = "=",
+                         .tipo = " ",
+                         .chiuso = " ",
+                         .das = false,
+                         .pac = false},
+                          Caso{.cella = "AB123 dX",
+                          .mandato = "AB123",
+                          .note = " ",
+                          .tipo = "d",
+                          .chiuso = "X",
+                          .das = true,
+                          .pac = false},
+                          Caso{.cella = "M7 p ",
+                          .mandato = "M7",
+                          .note = " ",
+                          .tipo = "p",
+                          .chiuso = " ",
+                          .das = false,
+                          .pac = true},
+                          Caso{.cella = "M7=* ",
+                          .mandato = "M7",
+                          .note = "=",
+                          .tipo = "*",
+                          .chiuso = " ",
+                          .das = true,
+                          .pac = true},
+                          Caso{.cella = "M7 c ",
+                          .mandato = "M7",
+                          .note = " ",
+                          .tipo = "c",
+                          .chiuso = " ",
+                          .das = false,
+                          .pac = false}}) {
         const CodiceMandatoSeparato s = SeparaCodiceMandato(QString::fromLatin1(c.cella));
         SCOPED_TRACE(c.cella);
         EXPECT_EQ(s.mandato, QString::fromLatin1(c.mandato));
@@ -267,11 +335,9 @@ class Griglia : public ::testing::Test
         o.work = db.work();
         o.cliente = 1;
         o.dataFine = kFine;
-        o.percAss = QStringLiteral("V");
-        o.percMax = 95;
+        o.parametri.percAss = QStringLiteral("V");
+        o.parametri.percMax = 95;
         o.lenColDescrizione = 33;
-        o.valuta =
-            ImpostazioniValuta{QStringLiteral("EUR"), QStringLiteral("LIT"), QStringLiteral("EUR"), 1936.27};
         o.tirSubtotale = [](const QString &, const QString &, int tipo) {
             return tipo == 0 ? 1.234 : tipo == 1 ? 2.5 : 3.0;
         };
@@ -285,7 +351,7 @@ class Griglia : public ::testing::Test
         return r.celle.at(static_cast<std::size_t>(m)).testo;
     }
 
-    testsupport::DbFixture db;
+    testsupport::Installazione db{testsupport::OpzioniInstallazione::soloDatabase()};
     long long m_codice = 0;
 };
 
@@ -309,7 +375,7 @@ TEST_F(Griglia, MandateRowsHeadersPercentagesAndTotals)
 
     OpzioniGriglia o = opzioni();
     o.saldoTotale = 5400;
-    o.vitaRiv = QStringLiteral("0099|0004|");
+    o.parametri.vitaRiv = QStringLiteral("0099|0004|");
     const RisultatoGriglia r = RiempiGriglia(o);
     ASSERT_FALSE(r.errore) << r.errore->toStdString();
     ASSERT_FALSE(r.vuota);
@@ -512,7 +578,7 @@ TEST_F(Griglia, AbsolutePercentageBasesZeroBalanceTotalAndLire)
         "FinBuoniCattivi) VALUES (9, 'M3', '0003', 'C', 'AZIONARI', ' ', 'EUR', 300, 600, 400, "
         "-100, '3')"));
     OpzioniGriglia o = opzioni();
-    o.percAss = QStringLiteral("I");
+    o.parametri.percAss = QStringLiteral("I");
     RisultatoGriglia r = RiempiGriglia(o);
     ASSERT_FALSE(r.errore);
     // 25 % of the invested capital stays on it; 200 % falls back to paid-in, or to the incoming
@@ -524,7 +590,7 @@ TEST_F(Griglia, AbsolutePercentageBasesZeroBalanceTotalAndLire)
     EXPECT_EQ(cella(r.righe[4], 2),
               QStringLiteral("       0%") + QString(13, QLatin1Char(' ')) + QStringLiteral("       0%"));
 
-    o.valuta.codBase = QStringLiteral("LIT");
+    o.parametri.codBase = QStringLiteral("LIT");
     r = RiempiGriglia(o);
     EXPECT_EQ(cella(r.righe[1], 10), QStringLiteral("2.420.338"));
     EXPECT_EQ(cella(r.righe[1], 8), QStringLiteral("1.936.270"));

@@ -54,7 +54,7 @@ nivaro::OpzioniSituazione LibroSituazione::opzioni() const
     o.dataFine = D + 365;
     o.tipoEC = QStringLiteral("TUTTO");
     o.oggi = D + 2000;
-    o.imp.tipoPeriodo = 1;
+    o.tipoPeriodo = 1;
     return o;
 }
 

@@ -47,13 +47,13 @@ class TreMandati : public ::testing::Test
         libro.cambio(QStringLiteral("USD"), D + 300, 1.25);
 
         libro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"));
-        libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D, 100, 1000, 10);
-        libro.movimento(QStringLiteral("M1"), QStringLiteral("012"), D + 50, 5, 0);
-        libro.movimento(QStringLiteral("M1"), QStringLiteral("005"), D + 100, 10, 105, 2, 1);
+        libro.versamento(QStringLiteral("M1"), D, 1000, 100, {.spese = 10});
+        libro.plusvalenza(QStringLiteral("M1"), D + 50, 0, 5);
+        libro.prelievo(QStringLiteral("M1"), D + 100, 105, 10, {.spese = 2, .commissioni = 1});
 
         libro.mandato(QStringLiteral("M2"), QStringLiteral("ESTERO"));
-        libro.movimento(QStringLiteral("M2"), QStringLiteral("007"), D + 10, 50, 800, 4);
-        libro.movimento(QStringLiteral("M2"), QStringLiteral("010"), D + 200, 10, 170, 1);
+        libro.trasferimentoEntrata(QStringLiteral("M2"), D + 10, 800, 50, {.spese = 4});
+        libro.switchUscita(QStringLiteral("M2"), D + 200, 170, 10, {.spese = 1});
 
         libro.mandato(QStringLiteral("M3"), QStringLiteral("ZERO"));
         libro.versamento(QStringLiteral("M3"), D + 20, 100, 10);
@@ -73,7 +73,7 @@ class TreMandati : public ::testing::Test
         o.mostraChiusi = true;
         o.chiusiPrima = 1;
         o.causali[0] = QStringLiteral("004|");
-        o.imp.vitaRiv = QStringLiteral("VITA|");
+        o.parametri.vitaRiv = QStringLiteral("VITA|");
     }
 
     EsitoValutazione situazione(MotoreSituazione &m)
@@ -137,7 +137,7 @@ TEST_F(TreMandati, GoldenValuationRows)
 {
     for (const CasoGolden &c : casiGolden()) {
         SCOPED_TRACE(c.nome);
-        o.imp.lordo = c.lordo;
+        o.lordo = c.lordo;
         o.chiusiPrima = c.chiusiPrima;
         avvisi.testi.clear();
         MotoreSituazione m(o, &avvisi);
@@ -159,7 +159,7 @@ TEST_F(TreMandati, GoldenValuationRows)
 
 TEST_F(TreMandati, WithoutChiusiPrimaTheMandateEmptiedOnTheFirstDayIsShown)
 {
-    o.imp.lordo = true;
+    o.lordo = true;
     o.chiusiPrima = 0;
     MotoreSituazione m(o, &avvisi);
     situazione(m);
@@ -187,7 +187,7 @@ TEST_F(TreMandati, UntickedChiusiHidesTheZeroBalances)
 TEST_F(TreMandati, AClosedMandateIsWrittenWithBalanceZeroButKeepsItsUnits)
 {
     libro.chiudiMandato(QStringLiteral("M1"));
-    o.imp.lordo = true;
+    o.lordo = true;
     MotoreSituazione m(o, &avvisi);
     situazione(m);
     const std::vector<RigaFinta> righe = righeFinte(libro);
@@ -199,8 +199,8 @@ TEST_F(TreMandati, AClosedMandateIsWrittenWithBalanceZeroButKeepsItsUnits)
 
 TEST_F(TreMandati, AverageCostFromTheUnitsBoughtWithTheMovementPositionSetting)
 {
-    o.imp.lordo = true;
-    o.imp.movPosizione = true;
+    o.lordo = true;
+    o.parametri.movPosizione = true;
     MotoreSituazione m(o, &avvisi);
     situazione(m);
     const std::vector<RigaFinta> righe = righeFinte(libro);
@@ -212,7 +212,7 @@ TEST_F(TreMandati, AverageCostFromTheUnitsBoughtWithTheMovementPositionSetting)
 
 TEST_F(TreMandati, SubtotalRates)
 {
-    o.imp.lordo = true;
+    o.lordo = true;
     MotoreSituazione m(o, &avvisi);
     situazione(m);
     struct Caso {
@@ -276,7 +276,7 @@ TEST_F(TreMandati, SubtotalRatesAsTheWorkTableSays)
         }
         return e;
     };
-    o.imp.lordo = true;
+    o.lordo = true;
     MotoreSituazione valutato(o, &avvisi);
     situazione(valutato);
     MotoreSituazione letto(o, &avvisi); // the same table, no valuation
@@ -293,8 +293,8 @@ TEST_F(TreMandati, SubtotalRatesAsTheWorkTableSays)
 
     // So does the net mode chosen after it.
     situazione(valutato);
-    valutato.opzioni().imp.lordo = false;
-    letto.opzioni().imp.lordo = false;
+    valutato.opzioni().lordo = false;
+    letto.opzioni().lordo = false;
     EXPECT_EQ(subtotali(valutato), subtotali(letto));
 }
 
@@ -430,7 +430,7 @@ TEST_F(Estrazione, GroupMovesThePeriodToTheEarliestFirstMovement)
     libro.squadra(7, 1);
     libro.squadra(7, 2);
     o.gruppo = 7;
-    o.imp.tipoPeriodo = 0;
+    o.tipoPeriodo = 0;
     MotoreSituazione m(o, &avvisi);
     ASSERT_TRUE(m.EstraiMovimentiCliente());
     ASSERT_TRUE(m.EstraiMovimentiGruppo());
@@ -450,12 +450,12 @@ class MovimentiFuturi : public Estrazione
                                  QStringLiteral("1"));
             libro.mandato(QStringLiteral("V") + prodotto, prodotto);
             libro.versamento(QStringLiteral("V") + prodotto, D + 10, 10, 1);
-            libro.movimento(QStringLiteral("V") + prodotto, QStringLiteral("002"), D + 380, 1, 10);
+            libro.versamentoSuccessivo(QStringLiteral("V") + prodotto, D + 380, 10, 1);
         }
         libro.mandato(QStringLiteral("F"), QStringLiteral("FONDO"));
-        libro.movimento(QStringLiteral("F"), QStringLiteral("002"), D + 380, 1, 10);
-        o.imp.vitaRiv = QStringLiteral("12|7|");
-        o.imp.rasBank = QStringLiteral("33");
+        libro.versamentoSuccessivo(QStringLiteral("F"), D + 380, 10, 1);
+        o.parametri.vitaRiv = QStringLiteral("12|7|");
+        o.parametri.rasBank = QStringLiteral("33");
     }
 
     long long futuri() { return conta(libro, "SELECT Count(*) FROM MovCliente WHERE MovData > 45365"); }

@@ -1,6 +1,6 @@
 #include "situation/engine/SituazioneAnnua.h"
 #include "platform/vb/Date.h"
-#include "support/DbFixture.h"
+#include "support/Installazione.h"
 
 #include <gtest/gtest.h>
 
@@ -54,9 +54,8 @@ ParametriSituazioneAnnua parametri(std::int32_t primo, std::int32_t oggi)
     p.tir.codCliente = 123;
     p.primoMovimento = primo;
     p.oggi = oggi;
-    p.percAss = QStringLiteral("V");
-    p.percMax = 95;
-    p.valuta = ValutaVideo{};
+    p.tir.parametri.percAss = QStringLiteral("V");
+    p.tir.parametri.percMax = 95;
     return p;
 }
 
@@ -149,35 +148,39 @@ TEST_F(SituazioneAnnuaTest, PercentageBases)
     };
     const Caso casi[] = {
         // Gain 1000: on the invested capital 8000 = 12,50; on the payments 10000 = 10,00.
-        {"payments",
-         "V",
-         {0, 10000, 0, 0, 0, 8000, 10000, 9000},
-         QStringLiteral("10,00"),
-         QStringLiteral("10")},
-        {"invested",
-         "I",
-         {0, 10000, 0, 0, 0, 8000, 10000, 9000},
-         QStringLiteral("12,50"),
-         QStringLiteral("12,5")},
+        {.nome = "payments",
+         .percAss = "V",
+         .t = {.versamenti = 10000, .investito = 8000, .versato = 10000, .saldoFinale = 9000},
+         .annuo = QStringLiteral("10,00"),
+         .progressivo = QStringLiteral("10")},
+        {.nome = "invested",
+         .percAss = "I",
+         .t = {.versamenti = 10000, .investito = 8000, .versato = 10000, .saldoFinale = 9000},
+         .annuo = QStringLiteral("12,50"),
+         .progressivo = QStringLiteral("12,5")},
         // A gain of at least PercMax per cent of the invested capital falls back to the payments.
-        {"over the threshold",
-         "I",
-         {0, 4000, 0, 0, 0, 1000, 4000, 2000},
-         QStringLiteral("25,00"),
-         QStringLiteral("25")},
-        {"zero bases", "I", {0, 0, 0, 0, 0, 0, 0, 500}, QStringLiteral("0"), QStringLiteral("0")},
-        {"negative base",
-         "V",
-         {0, 0, 0, 0, 0, 1000, -2000, 500},
-         QStringLiteral("-25,00"),
-         QStringLiteral("0")},
+        {.nome = "over the threshold",
+         .percAss = "I",
+         .t = {.versamenti = 4000, .investito = 1000, .versato = 4000, .saldoFinale = 2000},
+         .annuo = QStringLiteral("25,00"),
+         .progressivo = QStringLiteral("25")},
+        {.nome = "zero bases",
+         .percAss = "I",
+         .t = {.saldoFinale = 500},
+         .annuo = QStringLiteral("0"),
+         .progressivo = QStringLiteral("0")},
+        {.nome = "negative base",
+         .percAss = "V",
+         .t = {.investito = 1000, .versato = -2000, .saldoFinale = 500},
+         .annuo = QStringLiteral("-25,00"),
+         .progressivo = QStringLiteral("0")},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
         TirFinto f;
         f.anno[2025] = risultato(0, c.t);
         ParametriSituazioneAnnua p = parametri(giorno(2025, 1, 10), giorno(2025, 6, 10));
-        p.percAss = QString::fromLatin1(c.percAss);
+        p.tir.parametri.percAss = QString::fromLatin1(c.percAss);
         const RisultatoSituazioneAnnua r = CalcolaSituazioneAnnua(p, f.funzione());
         ASSERT_EQ(r.righe.size(), 1u);
         EXPECT_EQ(campo(r.righe[0], 7), c.annuo);
@@ -188,7 +191,7 @@ TEST_F(SituazioneAnnuaTest, PercentageBases)
 TEST_F(SituazioneAnnuaTest, CumulativeBasesRunOverTheYears)
 {
     ParametriSituazioneAnnua p = parametri(giorno(2023, 3, 15), giorno(2025, 6, 10));
-    p.percAss = QStringLiteral("I");
+    p.tir.parametri.percAss = QStringLiteral("I");
     const RisultatoSituazioneAnnua r = CalcolaSituazioneAnnua(p, finto.funzione());
     ASSERT_EQ(r.righe.size(), 3u);
     // Net invested: 10000, + (12650 - 10450), + 0 = 12200; plus/minus 450 - 650 + 360 = 160.
@@ -259,7 +262,7 @@ TEST_F(SituazioneAnnuaTest, NoClientOrAFailedReadGivesNoRows)
 TEST_F(SituazioneAnnuaTest, LireAmountsButNotRates)
 {
     ParametriSituazioneAnnua p = parametri(giorno(2025, 2, 1), giorno(2025, 6, 10));
-    p.valuta.codBase = QStringLiteral("LIT");
+    p.tir.parametri.codBase = QStringLiteral("LIT");
     const RisultatoSituazioneAnnua r = CalcolaSituazioneAnnua(p, finto.funzione());
     ASSERT_EQ(r.righe.size(), 1u);
     EXPECT_EQ(campo(r.righe[0], 2), QStringLiteral("  23.235.240")); // 12000 x 1936.27
@@ -269,7 +272,7 @@ TEST_F(SituazioneAnnuaTest, LireAmountsButNotRates)
 
 TEST(ScriviPrtCorpo, ReplacesTheStagingRowsInOneGo)
 {
-    testsupport::DbFixture db;
+    testsupport::Installazione db{testsupport::OpzioniInstallazione::soloDatabase()};
     db.esegui(QStringLiteral("INSERT INTO PrtCorpo (CCampo1) VALUES ('vecchia')"));
     RigaAnnua a;
     a[0] = QStringLiteral("2024");

@@ -1,6 +1,6 @@
 #include "situation/engine/Spicchi.h"
 
-#include "support/DbFixture.h"
+#include "support/Installazione.h"
 
 #include <gtest/gtest.h>
 
@@ -64,44 +64,47 @@ TEST_P(CasiTorte, SlicesAnglesAndLabels)
 
 INSTANTIATE_TEST_SUITE_P(
     Casi, CasiTorte,
-    ::testing::Values(
-        CasoTorte{"FiftyThirtyTwentyCapped",
-                  {classe(1000, {voce(0, 500), voce(1, 300), voce(2, 200)})},
-                  1,
-                  5050,
-                  {{1, 0.00001f, 50.00001f, 50, true, 0},
-                   {1, 50.00001f, 80.00001f, 30, true, 1},
-                   {1, 80.00001f, 99.89245f, 20, true, 2}}},
-        // A nil share draws nothing but keeps its label.
-        CasoTorte{"ZeroShare",
-                  {classe(100, {voce(0, 100), voce(1, 0)})},
-                  1,
-                  5050,
-                  {{1, 0.00001f, 99.89245f, 100, true, 0}, {1, 99.89245f, 99.89245f, 0, false, 1}}},
-        // Shares rounded up past the cap: the slice after it starts and ends on the cap.
-        CasoTorte{"SevenDecimalsAtCap",
-                  {classe(10000, {voce(0, 9995), voce(1, 5)})},
-                  1,
-                  5050,
-                  {{1, 0.00001f, 99.89245f, 99.95, true, 0}, {1, 99.89245f, 99.89245f, 0.05, false, 1}}},
-        // A class whose balance shows as zero at three decimals: shares 0, no slices.
-        CasoTorte{"ClassBalanceZero",
-                  {classe(-0.0004, {voce(0, -0.0002), voce(1, -0.0002)})},
-                  1,
-                  5050,
-                  {{1, 0.00001f, 0.00001f, 0, false, 0}, {1, 0.00001f, 0.00001f, 0, false, 1}}},
-        // Labels go by the subtotal's index in the whole list; index 10 gets a slice, no label;
-        // the fourth class gets no pie.
-        CasoTorte{"LabelIndexAndFourClasses",
-                  {classe(100, {voce(0, 60), voce(1, 40)}), classe(200, {voce(4, 100), voce(10, 100)}),
-                   classe(50, {voce(12, 50)}), classe(80, {voce(13, 80)})},
-                  3,
-                  15150,
-                  {{1, 0.00001f, 60.00001f, 60, true, 0},
-                   {1, 60.00001f, 99.89245f, 40, true, 1},
-                   {2, 0.00001f, 50.00001f, 50, true, 14},
-                   {2, 50.00001f, 99.89245f, 50, true, -1},
-                   {3, 0.00001f, 99.89245f, 100, true, -1}}}),
+    ::testing::Values(CasoTorte{.nome = "FiftyThirtyTwentyCapped",
+                                .classi = {classe(1000, {voce(0, 500), voce(1, 300), voce(2, 200)})},
+                                .numero = 1,
+                                .larghezza = 5050,
+                                .spicchi = {{1, 0.00001f, 50.00001f, 50, true, 0},
+                                            {1, 50.00001f, 80.00001f, 30, true, 1},
+                                            {1, 80.00001f, 99.89245f, 20, true, 2}}},
+                      // A nil share draws nothing but keeps its label.
+                      CasoTorte{.nome = "ZeroShare",
+                                .classi = {classe(100, {voce(0, 100), voce(1, 0)})},
+                                .numero = 1,
+                                .larghezza = 5050,
+                                .spicchi = {{1, 0.00001f, 99.89245f, 100, true, 0},
+                                            {1, 99.89245f, 99.89245f, 0, false, 1}}},
+                      // Shares rounded up past the cap: the slice after it starts and ends on the cap.
+                      CasoTorte{.nome = "SevenDecimalsAtCap",
+                                .classi = {classe(10000, {voce(0, 9995), voce(1, 5)})},
+                                .numero = 1,
+                                .larghezza = 5050,
+                                .spicchi = {{1, 0.00001f, 99.89245f, 99.95, true, 0},
+                                            {1, 99.89245f, 99.89245f, 0.05, false, 1}}},
+                      // A class whose balance shows as zero at three decimals: shares 0, no slices.
+                      CasoTorte{.nome = "ClassBalanceZero",
+                                .classi = {classe(-0.0004, {voce(0, -0.0002), voce(1, -0.0002)})},
+                                .numero = 1,
+                                .larghezza = 5050,
+                                .spicchi = {{1, 0.00001f, 0.00001f, 0, false, 0},
+                                            {1, 0.00001f, 0.00001f, 0, false, 1}}},
+                      // Labels go by the subtotal's index in the whole list; index 10 gets a slice, no label;
+                      // the fourth class gets no pie.
+                      CasoTorte{.nome = "LabelIndexAndFourClasses",
+                                .classi = {classe(100, {voce(0, 60), voce(1, 40)}),
+                                           classe(200, {voce(4, 100), voce(10, 100)}),
+                                           classe(50, {voce(12, 50)}), classe(80, {voce(13, 80)})},
+                                .numero = 3,
+                                .larghezza = 15150,
+                                .spicchi = {{1, 0.00001f, 60.00001f, 60, true, 0},
+                                            {1, 60.00001f, 99.89245f, 40, true, 1},
+                                            {2, 0.00001f, 50.00001f, 50, true, 14},
+                                            {2, 50.00001f, 99.89245f, 50, true, -1},
+                                            {3, 0.00001f, 99.89245f, 100, true, -1}}}),
     [](const testing::TestParamInfo<CasoTorte> &info) { return std::string(info.param.nome); });
 
 TEST(Torte, SharesRoundToTwoDecimalsAndColoursComeFromTheLookup)
@@ -129,7 +132,7 @@ TEST(Torte, ColourTextsThatAreNotColoursAreMissing)
 
 TEST(Torte, CategoryColourFromTheCategoryTable)
 {
-    testsupport::DbFixture db;
+    testsupport::Installazione db{testsupport::OpzioniInstallazione::soloDatabase()};
     db.esegui(
         QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Colore) VALUES ('AZIONARI', '1', 255)"));
     db.esegui(QStringLiteral("INSERT INTO TabCategorie (Codice, Totale) VALUES ('LIQUIDITA', '1')"));

@@ -84,8 +84,8 @@ class Visita : public ::testing::Test
         libro.indice(QStringLiteral("FONDO"), D, 10);
         libro.indice(QStringLiteral("FONDO"), D + 365, 11);
         libro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"));
-        libro.movimento(QStringLiteral("M1"), QStringLiteral("001"), D, 100, 1000);
-        libro.movimento(QStringLiteral("M1"), QStringLiteral("005"), D + 100, 10, 100);
+        libro.versamento(QStringLiteral("M1"), D, 1000, 100);
+        libro.prelievo(QStringLiteral("M1"), D + 100, 100, 10);
         d.dati = libro.db.dati();
         d.visite = libro.db.visite();
         d.cliente = 1;
@@ -93,8 +93,8 @@ class Visita : public ::testing::Test
         d.saldoTotale = 990;
         d.dataSaldo = D + 360;
         d.tipoElenco = QStringLiteral("TUTTO");
-        d.percAss = QStringLiteral("V");
-        d.percMax = 50;
+        d.tir.parametri.percAss = QStringLiteral("V");
+        d.tir.parametri.percMax = 50;
         d.tir.dati = libro.db.dati();
         d.tir.tabMovimenti = QStringLiteral("Movimenti");
         d.tir.codCliente = 1;
