@@ -41,10 +41,9 @@ class Registro
     // A movement by its causal code, for the tests about the codes themselves. The shipped causals
     // serve: 001 payment (+V), 005 withdrawal (-P), 007/008 transfers (T), 009/010 switches (S),
     // 011 reinvestment (+R), 012/013 gains and losses (X), PM+ and PM-. MovQuote Null when quote
-    // is NaN. Movements are numbered 1, 2, ... unless told where to start.
+    // is NaN. Movements are numbered 1, 2, ... in the order written.
     void movimento(const QString &mandato, const QString &causale, double data, double importo, double quote,
                    const DettagliMovimento &d = {});
-    void numeraDa(long codice) { m_codice = codice - 1; }
     // The same in the adviser's words: e.g. a payment of `importo` on `data` that buys `quote`
     // units, a withdrawal that sells them.
     void versamento(const QString &mandato, double data, double importo, double quote,
