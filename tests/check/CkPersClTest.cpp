@@ -13,6 +13,7 @@
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
 #include "support/Installazione.h"
+#include "support/Libro.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/GlobaliSchermo.h"
@@ -63,25 +64,11 @@ class SchermoControllo : public ::testing::Test
             QStringLiteral("INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES ('A', 'AZIONARIO')"));
         fx->esegui(QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, "
                                   "BuoniCattivi) VALUES ('P1', 'FONDO P1', 'AZIONARI', 'A', 'EUR', '5')"));
-        fx->esegui(
-            QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) "
-                           "VALUES ('P1', 45000, 12, 'EUR', 12)"));
+        libro.indice(QStringLiteral("P1"), 45000, 12);
         for (int codice : {123, 200, 300}) {
             const QString mandato = QStringLiteral("M%1").arg(codice);
-            const dao::Value cliente(static_cast<long long>(codice));
-            fx->esegui(
-                QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano, ManTipo, ManChiuso) "
-                               "VALUES (?, 'P1', '00', '0', ' ')"),
-                {mandato});
-            fx->esegui(
-                QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
-                               "VALUES (?, ?, 0, 'N')"),
-                {mandato, cliente});
-            fx->esegui(
-                QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovQuote, "
-                               "MovImporto, MovSpese, MovCommissioni, MovMonetaImp, MovTipo) "
-                               "VALUES (?, ?, '001', 44900, 100, 1000, 0, 0, 'EUR', ' ')"),
-                {cliente, mandato});
+            libro.mandato(mandato, QStringLiteral("P1"), codice);
+            libro.versamento(mandato, 44900, 1000, 100);
         }
         fx->chiudi();
         gTabMovimenti = QStringLiteral("Movimenti");
@@ -166,6 +153,8 @@ class SchermoControllo : public ::testing::Test
 
     testsupport::Installazione inst;
     std::unique_ptr<testsupport::Installazione> fx;
+    // The book through the handle in use: the fixture's, then the program's once it is open.
+    testsupport::Registro libro{[this] { return gDbDati.isValid() ? gDbDati : fx->work(); }};
     testsupport::TempDir cartella;
 };
 
@@ -692,18 +681,8 @@ TEST_F(SchermoControllo, MovimentiDelMandatoERitorno)
 
 TEST_F(SchermoControllo, SuggerimentoSpostaLaRigaCorrente)
 {
-    gDbDati.execute(
-        QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano, ManTipo, ManChiuso) "
-                       "VALUES ('M200B', 'P1', '00', '0', ' ')"),
-        {}, true);
-    gDbDati.execute(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
-                                   "VALUES ('M200B', 200, 0, 'N')"),
-                    {}, true);
-    gDbDati.execute(
-        QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovQuote, "
-                       "MovImporto, MovSpese, MovCommissioni, MovMonetaImp, MovTipo) "
-                       "VALUES (900, 'M200B', '001', 44900, 50, 500, 0, 0, 'EUR', ' ')"),
-        {}, true);
+    libro.mandato(QStringLiteral("M200B"), QStringLiteral("P1"), 200);
+    libro.versamento(QStringLiteral("M200B"), 44900, 500, 50);
     testsupport::ScriptedDialogs box;
     auto s = apri();
     s->AnalizzaCliente(QLatin1Char('P'));

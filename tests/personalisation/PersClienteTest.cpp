@@ -13,6 +13,7 @@
 #include "support/Eventi.h"
 #include "support/Installazione.h"
 #include "support/IstantaneaGlobali.h"
+#include "support/Libro.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "ui/CampoTesto.h"
@@ -54,30 +55,12 @@ class PersClienteTest : public ::testing::Test
                 QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta) "
                                "VALUES (?, ?, 'AZIONARI', 'A', 'EUR')"),
                 {QString::fromLatin1(p), QStringLiteral("FONDO ") + QString::fromLatin1(p)});
-        long codice = 0;
-        for (const char *m : {"M1", "M2"}) {
-            const QString mandato = QString::fromLatin1(m);
-            fx->esegui(
-                QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano, ManTipo, ManChiuso) "
-                               "VALUES (?, ?, '00', '0', ' ')"),
-                {mandato, mandato == QLatin1String("M1") ? QStringLiteral("0001") : QStringLiteral("0002")});
-            fx->esegui(
-                QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
-                               "VALUES (?, 123, 0, 'N')"),
-                {mandato});
-            const bool senzaIndice = mandato == QLatin1String("M2");
-            fx->esegui(
-                QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovQuote, "
-                               "MovImporto, MovIndice, MovSpese, MovCommissioni, MovMonetaImp, MovTipo) "
-                               "VALUES (?, ?, '001', ?, ?, ?, ?, 0, 0, 'EUR', ' ')"),
-                {dao::Value(static_cast<long long>(++codice)), mandato,
-                 double(vb::DateSerial(2024, 1, 10).serial()), senzaIndice ? 500.0 : 100.0,
-                 senzaIndice ? 500.0 : 1000.0, senzaIndice ? 1.0 : 10.0});
-        }
-        fx->esegui(
-            QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) "
-                           "VALUES ('0001', ?, 12, 'EUR', 12)"),
-            {double(vb::DateSerial(2025, 6, 1).serial())});
+        const double inizio = vb::DateSerial(2024, 1, 10).serial();
+        libro.mandato(QStringLiteral("M1"), QStringLiteral("0001"), 123);
+        libro.versamento(QStringLiteral("M1"), inizio, 1000, 100, {.indice = 10});
+        libro.mandato(QStringLiteral("M2"), QStringLiteral("0002"), 123);
+        libro.versamento(QStringLiteral("M2"), inizio, 500, 500, {.indice = 1});
+        libro.indice(QStringLiteral("0001"), vb::DateSerial(2025, 6, 1).serial(), 12);
         fx->chiudi();
         gTabMovimenti = QStringLiteral("Movimenti");
         gDecimali = 2;
@@ -126,6 +109,8 @@ class PersClienteTest : public ::testing::Test
 
     testsupport::IstantaneaGlobali istantanea;
     std::unique_ptr<testsupport::Installazione> fx;
+    // The book through the handle in use: the fixture's, then the program's once it is open.
+    testsupport::Registro libro{[this] { return gDbDati.isValid() ? gDbDati : fx->work(); }};
     testsupport::TempDir cartella;
 };
 
@@ -198,17 +183,9 @@ TEST_F(PersClienteTest, FillsTheMainWindowAndShowsEveryCellWholeFromTheFirstMand
     gDbDati.execute(
         QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta) "
                        "VALUES ('0005', 'FONDO AZIONARIO AMERICA LARGE', 'AZIONARI', 'A', 'EUR')"));
-    gDbDati.execute(
-        QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano, ManTipo, ManChiuso) "
-                       "VALUES ('100000021', '0005', '00', '0', ' ')"));
-    gDbDati.execute(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
-                                   "VALUES ('100000021', 123, 0, 'N')"));
-    gDbDati.execute(
-        QStringLiteral(
-            "INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovQuote, MovImporto, "
-            "MovIndice, MovSpese, MovCommissioni, MovMonetaImp, MovTipo) "
-            "VALUES (3, '100000021', '001', ?, 2954.849, 90924000, 30771.2, 0, 0, 'EUR', ' ')"),
-        {double(vb::DateSerial(2024, 1, 10).serial())});
+    libro.mandato(QStringLiteral("100000021"), QStringLiteral("0005"), 123);
+    libro.versamento(QStringLiteral("100000021"), vb::DateSerial(2024, 1, 10).serial(), 90924000, 2954.849,
+                     {.indice = 30771.2});
 
     testsupport::ScriptedDialogs box;
     QMdiArea area;

@@ -11,6 +11,7 @@
 #include "support/Eventi.h"
 #include "support/Installazione.h"
 #include "support/IstantaneaGlobali.h"
+#include "support/Libro.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "ui/Periodi.h"
@@ -56,21 +57,10 @@ class PersPortTest : public ::testing::Test
             "('0001', 'FONDO UNO', 'AZIONARI', 'A', 'EUR', '5')");
         fx->esegui("INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES ('A', 'AZIONARIO')");
         fx->esegui("INSERT INTO ColoriGrp (ColGrp, ColRgb) VALUES ('A', 255)");
-        fx->esegui(
-            "INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano, ManTipo, ManChiuso) VALUES ('M1', "
-            "'0001', '00', '0', ' ')");
-        fx->esegui("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) VALUES ('M1', 7, "
-                   "0, 'N')");
-        fx->esegui("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovQuote, MovImporto, "
-                   "MovSpese, "
-                   "MovCommissioni) VALUES (1, 'M1', '001', ?, 990, 10000, 100, 0), (2, 'M1', '005', ?, 150, "
-                   "2000, 0, "
-                   "20)",
-                   {giorno(2004, 1, 1), giorno(2005, 1, 1)});
-        fx->esegui("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) VALUES "
-                   "('0001', ?, "
-                   "12, 'EUR', 12)",
-                   {giorno(2003, 6, 1)});
+        libro.mandato(QStringLiteral("M1"), QStringLiteral("0001"), 7);
+        libro.versamento(QStringLiteral("M1"), giorno(2004, 1, 1), 10000, 990, {.spese = 100});
+        libro.prelievo(QStringLiteral("M1"), giorno(2005, 1, 1), 2000, 150, {.commissioni = 20});
+        libro.indice(QStringLiteral("0001"), giorno(2003, 6, 1), 12);
         fx->chiudi();
         gTabMovimenti = QStringLiteral("Movimenti");
         gDecimali = 2;
@@ -127,6 +117,8 @@ class PersPortTest : public ::testing::Test
 
     testsupport::IstantaneaGlobali istantanea;
     std::unique_ptr<testsupport::Installazione> fx;
+    // The book through the handle in use: the fixture's, then the program's once it is open.
+    testsupport::Registro libro{[this] { return gDbDati.isValid() ? gDbDati : fx->work(); }};
     testsupport::TempDir cartella;
 };
 

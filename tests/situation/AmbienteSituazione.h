@@ -7,6 +7,7 @@
 #include "data/TabelleCondivise.h"
 #include "platform/vb/Date.h"
 #include "support/Installazione.h"
+#include "support/Libro.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
@@ -66,6 +67,8 @@ class AmbienteSituazione : public ::testing::Test
     }
 
     std::unique_ptr<testsupport::Installazione> fx;
+    // The book written through the program's own handle, once SetUp has opened the databases.
+    testsupport::Registro libro{[] { return nivaro::gDbDati; }};
     testsupport::TempDir cartella;
 };
 

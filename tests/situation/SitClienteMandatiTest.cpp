@@ -62,19 +62,12 @@ class SitClienteMandati : public testsituazione::AmbienteSituazione
         gDbDati.execute(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES "
                                        "('M1', 123, 0), ('M2', 123, 0), ('M3', 123, 0), ('M3', 124, 0)"));
         const double inizio = vb::DateSerial(2024, 1, 10).serial();
-        gDbDati.execute(QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, "
-                                       "MovCausale, MovData, MovQuote, "
-                                       "MovImporto, MovIndice, MovMonetaImp) VALUES "
-                                       "(1, 'M1', '001', ?, 100, 1000, 10, 'EUR'), (2, 'M2', "
-                                       "'001', ?, 50, 2000, 40, 'EUR'), "
-                                       "(3, 'M3', '001', ?, 3000, 3000, 1, 'EUR'), (4, 'M4', "
-                                       "'001', ?, 20, 200, 10, 'EUR')"),
-                        {dao::Value(inizio), dao::Value(inizio), dao::Value(inizio), dao::Value(inizio)});
-        gDbDati.execute(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, "
-                                       "IndValoreMon) "
-                                       "VALUES ('0001', ?, 12, 'EUR', 12), ('0002', ?, 45, 'EUR', 45)"),
-                        {dao::Value(vb::DateSerial(2024, 6, 1).serial()),
-                         dao::Value(vb::DateSerial(2024, 6, 1).serial())});
+        libro.versamento(QStringLiteral("M1"), inizio, 1000, 100, {.indice = 10});
+        libro.versamento(QStringLiteral("M2"), inizio, 2000, 50, {.indice = 40});
+        libro.versamento(QStringLiteral("M3"), inizio, 3000, 3000, {.indice = 1});
+        libro.versamento(QStringLiteral("M4"), inizio, 200, 20, {.indice = 10});
+        libro.indice(QStringLiteral("0001"), vb::DateSerial(2024, 6, 1).serial(), 12);
+        libro.indice(QStringLiteral("0002"), vb::DateSerial(2024, 6, 1).serial(), 45);
 
         gCodCliente = 123;
         gDataDal = std::int32_t(vb::DateSerial(2024, 1, 1).day());

@@ -757,15 +757,8 @@ TEST_F(SitClienteTest, OpenedOnAClientValuesItsMandates)
     gDbDati.execute(QStringLiteral(
         "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 123, 0)"));
     const double inizio = vb::DateSerial(2024, 1, 10).serial();
-    gDbDati.execute(
-        QStringLiteral(
-            "INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovQuote, "
-            "MovImporto, MovIndice, MovMonetaImp) VALUES (1, 'M1', '001', ?, 100, 1000, 10, 'EUR')"),
-        {dao::Value(inizio)});
-    gDbDati.execute(
-        QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) "
-                       "VALUES ('0001', ?, 12, 'EUR', 12)"),
-        {dao::Value(vb::DateSerial(2024, 6, 1).serial())});
+    libro.versamento(QStringLiteral("M1"), inizio, 1000, 100, {.indice = 10});
+    libro.indice(QStringLiteral("0001"), vb::DateSerial(2024, 6, 1).serial(), 12);
     gCodCliente = 123;
     gProvenienza = 10;
     gDataDal = std::int32_t(vb::DateSerial(2024, 1, 1).day());

@@ -5,88 +5,91 @@
 namespace testsupport
 {
 
-Libro::Libro()
+Libro::Libro() : Registro([this] { return db.work(); })
 {
-    db.esegui(
-        QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Liquidazione, Tipo, Azione) "
-                       "VALUES ('ALT', 'ALTRO', '+', 'N', 'C', 0)"));
+    esegui(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Liquidazione, Tipo, Azione) "
+                          "VALUES ('ALT', 'ALTRO', '+', 'N', 'C', 0)"));
 }
 
-void Libro::prodotto(const QString &codice, const QString &moneta, const QString &categoria,
-                     const QString &rischio)
+void Registro::prodotto(const QString &codice, const QString &moneta, const QString &categoria,
+                        const QString &rischio)
 {
-    db.esegui(QStringLiteral(
-                  "INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, BuoniCattivi) "
-                  "VALUES (?, ?, ?, 'A', ?, ?)"),
-              {codice, codice, categoria, moneta, rischio});
+    esegui(QStringLiteral(
+               "INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, BuoniCattivi) "
+               "VALUES (?, ?, ?, 'A', ?, ?)"),
+           {codice, codice, categoria, moneta, rischio});
 }
 
-void Libro::cliente(long codice, const QString &nome)
+void Registro::cliente(long codice, const QString &nome)
 {
-    db.esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc, CliIndirizzo, CliCap, CliLocalita, "
-                             "CliProvincia) VALUES (?, ?, 'VIA ROMA 1', '20100', 'MILANO', 'MI')"),
-              {dao::Value(static_cast<long long>(codice)), nome});
+    esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc, CliIndirizzo, CliCap, CliLocalita, "
+                          "CliProvincia) VALUES (?, ?, 'VIA ROMA 1', '20100', 'MILANO', 'MI')"),
+           {dao::Value(static_cast<long long>(codice)), nome});
 }
 
-void Libro::mandato(const QString &codice, const QString &prodotto, long cliente, long coIntestato)
+void Registro::mandato(const QString &codice, const QString &prodotto, long cliente, long coIntestato)
 {
-    db.esegui(QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano, ManTipo, ManChiuso) "
-                             "VALUES (?, ?, '00', '0', ' ')"),
-              {codice, prodotto});
-    db.esegui(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
-                             "VALUES (?, ?, ?, 'N')"),
-              {codice, dao::Value(static_cast<long long>(cliente)),
-               dao::Value(static_cast<long long>(coIntestato))});
+    esegui(QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano, ManTipo, ManChiuso) "
+                          "VALUES (?, ?, '00', '0', ' ')"),
+           {codice, prodotto});
+    esegui(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
+                          "VALUES (?, ?, ?, 'N')"),
+           {codice, dao::Value(static_cast<long long>(cliente)),
+            dao::Value(static_cast<long long>(coIntestato))});
 }
 
-void Libro::mandatoCedola(const QString &codice, const QString &prodotto, double cedola, long periodo,
-                          int tipoPeriodo, const QString &chiuso)
+void Registro::mandatoCedola(const QString &codice, const QString &prodotto, double cedola, long periodo,
+                             int tipoPeriodo, const QString &chiuso)
 {
-    db.esegui(QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano, ManTipo, ManRata, "
-                             "ManRataImp, ManPeriodo, ManTipoPeriodo, ManChiuso) "
-                             "VALUES (?, ?, '00', '1', 10, ?, ?, ?, ?)"),
-              {codice, prodotto, cedola, dao::Value(static_cast<long long>(periodo)), tipoPeriodo,
-               chiuso.isNull() ? dao::Value::null() : dao::Value(chiuso)});
-    db.esegui(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
-                             "VALUES (?, 1, 0, 'N')"),
-              {codice});
+    esegui(QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano, ManTipo, ManRata, "
+                          "ManRataImp, ManPeriodo, ManTipoPeriodo, ManChiuso) "
+                          "VALUES (?, ?, '00', '1', 10, ?, ?, ?, ?)"),
+           {codice, prodotto, cedola, dao::Value(static_cast<long long>(periodo)), tipoPeriodo,
+            chiuso.isNull() ? dao::Value::null() : dao::Value(chiuso)});
+    esegui(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
+                          "VALUES (?, 1, 0, 'N')"),
+           {codice});
 }
 
-void Libro::movimento(const QString &mandato, const QString &causale, double data, double quote,
-                      double importo, double spese, double commissioni, const QString &tabella)
+void Registro::movimento(const QString &mandato, const QString &causale, double data, double importo,
+                         double quote, const DettagliMovimento &d)
 {
-    db.esegui(
-        QStringLiteral(
-            "INSERT INTO %1 (MovCodice, MovMandato, MovCausale, MovData, MovQuote, MovImporto, "
-            "MovSpese, MovCommissioni, MovMonetaImp, MovTipo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'EUR', ' ')")
-            .arg(tabella),
-        {dao::Value(static_cast<long long>(++m_codice)), mandato, causale, data,
-         std::isnan(quote) ? dao::Value::null() : dao::Value(quote), importo, spese, commissioni});
+    const auto nullo = [](double v) { return std::isnan(v) ? dao::Value::null() : dao::Value(v); };
+    esegui(QStringLiteral("INSERT INTO %1 (MovCodice, MovMandato, MovCausale, MovData, MovQuote, MovImporto, "
+                          "MovIndice, MovSpese, MovCommissioni, MovMonetaImp, MovTipo) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'EUR', ' ')")
+               .arg(d.tabella),
+           {dao::Value(static_cast<long long>(++m_codice)), mandato, causale, data, nullo(quote), importo,
+            nullo(d.indice), d.spese, d.commissioni});
 }
 
-void Libro::indice(const QString &prodotto, double data, double valore)
+void Registro::indice(const QString &prodotto, double data, double valore)
 {
-    db.esegui(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) "
-                             "VALUES (?, ?, ?, 'EUR', ?)"),
-              {prodotto, data, valore, valore});
+    esegui(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) "
+                          "VALUES (?, ?, ?, 'EUR', ?)"),
+           {prodotto, data, valore, valore});
 }
 
-void Libro::cambio(const QString &moneta, double data, double valore)
+void Registro::cambio(const QString &moneta, double data, double valore)
 {
-    db.esegui(QStringLiteral("INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) VALUES (?, ?, ?)"),
-              {moneta, data, valore});
+    esegui(QStringLiteral("INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) VALUES (?, ?, ?)"),
+           {moneta, data, valore});
 }
 
-void Libro::cedola(const QString &mandato, double data, int stato, double importo)
+void Registro::cedola(const QString &mandato, double data, int stato, double importo)
 {
-    db.esegui(
-        QStringLiteral("INSERT INTO Cedole (CeMandato, CeData, CeImporto, CeStato) VALUES (?, ?, ?, ?)"),
-        {mandato, dao::Value(static_cast<long long>(data)), importo, stato});
+    esegui(QStringLiteral("INSERT INTO Cedole (CeMandato, CeData, CeImporto, CeStato) VALUES (?, ?, ?, ?)"),
+           {mandato, dao::Value(static_cast<long long>(data)), importo, stato});
 }
 
-void Libro::tipoElenco(const QString &codice, const QString &categoria)
+void Registro::tipoElenco(const QString &codice, const QString &categoria)
 {
-    db.esegui(QStringLiteral("INSERT INTO TabTipoEC (Codice, Categoria) VALUES (?, ?)"), {codice, categoria});
+    esegui(QStringLiteral("INSERT INTO TabTipoEC (Codice, Categoria) VALUES (?, ?)"), {codice, categoria});
+}
+
+void Registro::esegui(const QString &sql, const dao::Params &params) const
+{
+    m_database().execute(sql, params, true);
 }
 
 long long Libro::conta(const QString &sql, const dao::Params &params) const

@@ -1,9 +1,11 @@
 #pragma once
-// A client's book in a few rows, on a fresh installation: products, mandates, movements, prices,
-// exchange rates and coupons. Client 1 is the client under test.
+// A client's book in a few rows: products, mandates, movements in the adviser's words, prices,
+// exchange rates and coupons.
 #include "support/Installazione.h"
 
 #include <QString>
+#include <functional>
+#include <limits>
 
 namespace testsupport
 {
@@ -15,15 +17,17 @@ inline constexpr long D = 45000;
 struct DettagliMovimento {
     double spese = 0;
     double commissioni = 0;
+    double indice = std::numeric_limits<double>::quiet_NaN(); // MovIndice, Null when NaN
     QString tabella = QStringLiteral("Movimenti");
 };
 
-class Libro
+// The rows of a book written through one database handle: a test installation's, or the
+// program's own once it has opened the databases.
+class Registro
 {
   public:
-    Libro();
-
-    testsupport::Installazione db{testsupport::OpzioniInstallazione::soloDatabase()};
+    // The handle is asked for at each row, so a reopened database is followed.
+    explicit Registro(std::function<dao::Database()> database) : m_database(std::move(database)) {}
 
     void prodotto(const QString &codice, const QString &moneta = QStringLiteral("EUR"),
                   const QString &categoria = QStringLiteral("AZIONARI"),
@@ -34,89 +38,95 @@ class Libro
     void mandatoCedola(const QString &codice, const QString &prodotto, double cedola, long periodo,
                        int tipoPeriodo, const QString &chiuso = QString());
 
-    // The shipped causals serve: 001 payment (+V), 005 withdrawal (-P), 007/008 transfers (T),
-    // 009/010 switches (S), 011 reinvestment (+R), 012/013 gains and losses (X), PM+ and PM-.
-    // "ALT" is a "+" causal of another type.
-    // A movement by its causal code, for the tests about the codes themselves. MovQuote Null when
-    // quote is NaN.
-    void movimento(const QString &mandato, const QString &causale, double data, double quote, double importo,
-                   double spese = 0, double commissioni = 0,
-                   const QString &tabella = QStringLiteral("Movimenti"));
+    // A movement by its causal code, for the tests about the codes themselves. The shipped causals
+    // serve: 001 payment (+V), 005 withdrawal (-P), 007/008 transfers (T), 009/010 switches (S),
+    // 011 reinvestment (+R), 012/013 gains and losses (X), PM+ and PM-. MovQuote Null when quote
+    // is NaN. Movements are numbered 1, 2, ... in the order written.
+    void movimento(const QString &mandato, const QString &causale, double data, double importo, double quote,
+                   const DettagliMovimento &d = {});
     // The same in the adviser's words: e.g. a payment of `importo` on `data` that buys `quote`
     // units, a withdrawal that sells them.
     void versamento(const QString &mandato, double data, double importo, double quote,
                     const DettagliMovimento &d = {})
     {
-        registra(QStringLiteral("001"), mandato, data, importo, quote, d);
+        movimento(mandato, QStringLiteral("001"), data, importo, quote, d);
     }
     void versamentoSuccessivo(const QString &mandato, double data, double importo, double quote,
                               const DettagliMovimento &d = {})
     {
-        registra(QStringLiteral("002"), mandato, data, importo, quote, d);
+        movimento(mandato, QStringLiteral("002"), data, importo, quote, d);
     }
     void prelievo(const QString &mandato, double data, double importo, double quote,
                   const DettagliMovimento &d = {})
     {
-        registra(QStringLiteral("005"), mandato, data, importo, quote, d);
+        movimento(mandato, QStringLiteral("005"), data, importo, quote, d);
     }
     void trasferimentoEntrata(const QString &mandato, double data, double importo, double quote,
                               const DettagliMovimento &d = {})
     {
-        registra(QStringLiteral("007"), mandato, data, importo, quote, d);
+        movimento(mandato, QStringLiteral("007"), data, importo, quote, d);
     }
     void switchEntrata(const QString &mandato, double data, double importo, double quote,
                        const DettagliMovimento &d = {})
     {
-        registra(QStringLiteral("009"), mandato, data, importo, quote, d);
+        movimento(mandato, QStringLiteral("009"), data, importo, quote, d);
     }
     void switchUscita(const QString &mandato, double data, double importo, double quote,
                       const DettagliMovimento &d = {})
     {
-        registra(QStringLiteral("010"), mandato, data, importo, quote, d);
+        movimento(mandato, QStringLiteral("010"), data, importo, quote, d);
     }
     // A coupon reinvested in units.
     void reinvestimento(const QString &mandato, double data, double importo, double quote,
                         const DettagliMovimento &d = {})
     {
-        registra(QStringLiteral("011"), mandato, data, importo, quote, d);
+        movimento(mandato, QStringLiteral("011"), data, importo, quote, d);
     }
     void plusvalenza(const QString &mandato, double data, double importo, double quote,
                      const DettagliMovimento &d = {})
     {
-        registra(QStringLiteral("012"), mandato, data, importo, quote, d);
+        movimento(mandato, QStringLiteral("012"), data, importo, quote, d);
     }
     void minusvalenza(const QString &mandato, double data, double importo, double quote,
                       const DettagliMovimento &d = {})
     {
-        registra(QStringLiteral("013"), mandato, data, importo, quote, d);
+        movimento(mandato, QStringLiteral("013"), data, importo, quote, d);
     }
     // The gain and the loss of the period (PM+ and PM-).
     void plusDelPeriodo(const QString &mandato, double data, double importo, double quote,
                         const DettagliMovimento &d = {})
     {
-        registra(QStringLiteral("PM+"), mandato, data, importo, quote, d);
+        movimento(mandato, QStringLiteral("PM+"), data, importo, quote, d);
     }
     void minusDelPeriodo(const QString &mandato, double data, double importo, double quote,
                          const DettagliMovimento &d = {})
     {
-        registra(QStringLiteral("PM-"), mandato, data, importo, quote, d);
+        movimento(mandato, QStringLiteral("PM-"), data, importo, quote, d);
     }
     void indice(const QString &prodotto, double data, double valore);
     void cambio(const QString &moneta, double data, double valore);
     void cedola(const QString &mandato, double data, int stato, double importo);
     void tipoElenco(const QString &codice, const QString &categoria);
 
-    // The first column of the first row of a query, as a whole number (0 when there is none).
-    long long conta(const QString &sql, const dao::Params &params = {}) const;
+  protected:
+    void esegui(const QString &sql, const dao::Params &params = {}) const;
 
   private:
-    void registra(const QString &causale, const QString &mandato, double data, double importo, double quote,
-                  const DettagliMovimento &d)
-    {
-        movimento(mandato, causale, data, quote, importo, d.spese, d.commissioni, d.tabella);
-    }
-
+    std::function<dao::Database()> m_database;
     long m_codice = 0;
+};
+
+// A client's book on a fresh installation of its own. Client 1 is the client under test; "ALT" is
+// a "+" causal of another type.
+class Libro : public Registro
+{
+  public:
+    Libro();
+
+    testsupport::Installazione db{testsupport::OpzioniInstallazione::soloDatabase()};
+
+    // The first column of the first row of a query, as a whole number (0 when there is none).
+    long long conta(const QString &sql, const dao::Params &params = {}) const;
 };
 
 } // namespace testsupport

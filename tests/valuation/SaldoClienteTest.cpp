@@ -89,24 +89,33 @@ class SaldoClienteTest : public ::testing::Test
     static Riga apertura(long long codice, double quote, double indice = 10.5, double data = D - 1)
     {
         const double valore = quote * indice;
-        return Riga{codice,
-                    QStringLiteral("M1"),
-                    data,
-                    QStringLiteral("SI+"),
-                    std::round(valore * 100) / 100,
-                    indice,
-                    quote,
-                    QStringLiteral("S"),
-                    valore,
-                    QStringLiteral("EUR"),
-                    indice,
-                    0};
+        return Riga{.codice = codice,
+                    .mandato = QStringLiteral("M1"),
+                    .data = data,
+                    .causale = QStringLiteral("SI+"),
+                    .importo = std::round(valore * 100) / 100,
+                    .indice = indice,
+                    .quote = quote,
+                    .tipo = QStringLiteral("S"),
+                    .importoMon = valore,
+                    .monetaInd = QStringLiteral("EUR"),
+                    .indiceMon = indice,
+                    .indiceCmb = 0};
     }
     static Riga plusMinus(long long codice, double quote, const char *causale)
     {
-        return Riga{
-            codice, QStringLiteral("M1"), D - 1,        QString::fromLatin1(causale), quote * 10.5, 10.5,
-            quote,  QStringLiteral("M"),  quote * 10.5, QStringLiteral("EUR"),        10.5,         0};
+        return Riga{.codice = codice,
+                    .mandato = QStringLiteral("M1"),
+                    .data = D - 1,
+                    .causale = QString::fromLatin1(causale),
+                    .importo = quote * 10.5,
+                    .indice = 10.5,
+                    .quote = quote,
+                    .tipo = QStringLiteral("M"),
+                    .importoMon = quote * 10.5,
+                    .monetaInd = QStringLiteral("EUR"),
+                    .indiceMon = 10.5,
+                    .indiceCmb = 0};
     }
 
     Libro libro;
@@ -154,8 +163,18 @@ TEST_F(SaldoClienteTest, OpeningPositionOfAForeignProduct)
     calcolaSaldoCliente(p);
     const std::vector<Riga> v = righe();
     ASSERT_EQ(v.size(), 1u);
-    EXPECT_EQ(v[0], (Riga{9000001, QStringLiteral("U1"), D - 1, QStringLiteral("SI+"), 62.5, 6.25, 10,
-                          QStringLiteral("S"), 125, QStringLiteral("USD"), 12.5, 2}));
+    EXPECT_EQ(v[0], (Riga{.codice = 9000001,
+                          .mandato = QStringLiteral("U1"),
+                          .data = D - 1,
+                          .causale = QStringLiteral("SI+"),
+                          .importo = 62.5,
+                          .indice = 6.25,
+                          .quote = 10,
+                          .tipo = QStringLiteral("S"),
+                          .importoMon = 125,
+                          .monetaInd = QStringLiteral("USD"),
+                          .indiceMon = 12.5,
+                          .indiceCmb = 2}));
 }
 
 TEST_F(SaldoClienteTest, UnitsThatDecideTheRow)

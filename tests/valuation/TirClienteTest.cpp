@@ -195,7 +195,7 @@ TEST_F(TirCliente, OnlyRiskClassZeroProductsFindNoMovements)
 TEST_F(TirCliente, CausalKindsDecideTheTotals)
 {
     libro.versamento(QStringLiteral("M1"), D, 1000, 100);
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("ALT"), D + 10, 10, 100); // + of another type
+    libro.movimento(QStringLiteral("M1"), QStringLiteral("ALT"), D + 10, 100, 10); // + of another type
     libro.trasferimentoEntrata(QStringLiteral("M1"), D + 20, 200, 20);
     libro.switchUscita(QStringLiteral("M1"), D + 30, 300, 30);
     libro.switchEntrata(QStringLiteral("M1"), D + 40, 50, 5);

@@ -60,7 +60,7 @@ class TreMandati : public ::testing::Test
 
         libro.mandato(QStringLiteral("M4"), QStringLiteral("FONDO"));
         libro.versamento(QStringLiteral("M4"), D - 200, 500, 50);
-        libro.movimento(QStringLiteral("M4"), QStringLiteral("004"), D, 50, 500);
+        libro.movimento(QStringLiteral("M4"), QStringLiteral("004"), D, 500, 50);
 
         libro.mandato(QStringLiteral("M5"), QStringLiteral("LIRE"));
         libro.versamento(QStringLiteral("M5"), D + 30, 1000000, 0);
@@ -348,7 +348,7 @@ TEST_F(TreMandati, NoClientOrNoMovementsLeaveNoValuation)
 
 TEST_F(TreMandati, ExportFiguresAreGatheredOnlyWhenExporting)
 {
-    libro.movimento(QStringLiteral("M1"), QStringLiteral("003"), D + 360, 1, 11);
+    libro.movimento(QStringLiteral("M1"), QStringLiteral("003"), D + 360, 11, 1);
     o.prodottiEsportazione = {QString(), QStringLiteral("FONDO")};
     o.causali[2] = QStringLiteral("003|");
     MotoreSituazione m(o, &avvisi);
