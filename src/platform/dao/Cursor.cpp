@@ -165,6 +165,41 @@ double Cursor::real(int i) const
     return sqlite3_column_double(d->p.stmt, i);
 }
 
+void Cursor::cells(int first, std::span<Cell> out) const
+{
+    usable(d.get());
+    if (out.empty()) return;
+    d->current(first);
+    d->current(first + int(out.size()) - 1);
+    sqlite3_stmt *s = d->p.stmt;
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        const int i = first + int(k);
+        Cell &c = out[k];
+        c = Cell();
+        switch (sqlite3_column_type(s, i)) {
+        case SQLITE_NULL:
+            break;
+        case SQLITE_INTEGER:
+            c.storage = Storage::Integer;
+            c.integer = sqlite3_column_int64(s, i);
+            c.real = double(c.integer);
+            break;
+        case SQLITE_FLOAT:
+            c.storage = Storage::Real;
+            c.real = sqlite3_column_double(s, i);
+            break;
+        case SQLITE_TEXT:
+            c.storage = Storage::Text;
+            c.text = QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(s, i)),
+                                    sqlite3_column_bytes(s, i));
+            break;
+        default:
+            c.storage = Storage::Blob;
+            break;
+        }
+    }
+}
+
 QByteArrayView Cursor::text(int i) const
 {
     usable(d.get());

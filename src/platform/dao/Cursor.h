@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <span>
 
 namespace dao
 {
@@ -45,6 +46,14 @@ class Cursor
     long long integer(int i) const;
     double real(int i) const; // an integer as a double
     QByteArrayView text(int i) const;
+    // Fields first .. first + size - 1 at once, the same reads without a call per field.
+    struct Cell {
+        Storage storage = Storage::Null;
+        long long integer = 0; // Integer
+        double real = 0;       // Real, or an Integer as a double
+        QByteArrayView text;   // Text
+    };
+    void cells(int first, std::span<Cell> out) const;
 
   private:
     friend class Database;

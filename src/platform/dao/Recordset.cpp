@@ -87,6 +87,8 @@ struct RecordsetImpl {
     Stmt stmt(const QString &sql) { return Stmt(conn->db, raw(sql), false); }
 
     QHash<QString, int> byExactName; // callers mostly spell names as declared: no lower-casing
+    std::vector<int> insertCols;     // the fields of the last row added, and its INSERT
+    QString insertSql;
 
     void addName(const QString &name, int i)
     {
@@ -206,16 +208,20 @@ struct RecordsetImpl {
         for (int i = 0; i < int(fields.size()); ++i)
             if (dirty[i]) cols.push_back(i);
         if (mode == EditMode::AddNew) {
-            QString names, marks;
-            for (int i : cols) {
-                names += (names.isEmpty() ? QString() : QStringLiteral(", ")) + quoteIdent(baseColumn[i]);
-                marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+            // Rows added one after another mostly set the same fields: their text is built once.
+            if (cols != insertCols || insertSql.isEmpty()) {
+                QString names, marks;
+                for (int i : cols) {
+                    names += (names.isEmpty() ? QString() : QStringLiteral(", ")) + quoteIdent(baseColumn[i]);
+                    marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+                }
+                insertSql =
+                    cols.empty()
+                        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(baseQualified)
+                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(baseQualified, names, marks);
+                insertCols = cols;
             }
-            const QString sql =
-                cols.empty()
-                    ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(baseQualified)
-                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(baseQualified, names, marks);
-            Stmt st = stmt(sql);
+            Stmt st = stmt(insertSql);
             for (int k = 0; k < int(cols.size()); ++k)
                 st.bind(k + 1, buf[cols[k]]);
             st.step();
@@ -995,6 +1001,7 @@ struct QueryImpl : RecordsetImpl {
         baseColumn = shape.baseColumn;
         updatable = shape.updatable;
         baseQualified = shape.baseQualified;
+        insertSql.clear();
         liveFields = shape.liveFields;
         liveSql = shape.liveSql;
         const int offset = shape.offset;

@@ -107,6 +107,32 @@ struct SensoCausale {
     }
 };
 
+// The prices and exchange rates at the end date, each looked up once by an operation that asks for
+// them mandate after mandate: nothing it writes meanwhile changes them.
+class PrezziFinali
+{
+  public:
+    PrezziFinali(RicercheValutazione &ricerche, std::int32_t data) : m_ricerche(ricerche), m_data(data) {}
+
+    double indice(const QString &prodotto)
+    {
+        auto it = m_indici.constFind(prodotto);
+        if (it == m_indici.constEnd()) it = m_indici.insert(prodotto, m_ricerche.indice(prodotto, m_data));
+        return it.value();
+    }
+    double cambio(const QString &moneta)
+    {
+        auto it = m_cambi.constFind(moneta);
+        if (it == m_cambi.constEnd()) it = m_cambi.insert(moneta, m_ricerche.cambio(moneta, m_data));
+        return it.value();
+    }
+
+  private:
+    RicercheValutazione &m_ricerche;
+    std::int32_t m_data;
+    QHash<QString, double> m_indici, m_cambi;
+};
+
 // One transaction around the work-table writes of an operation, committed however it ends: the
 // rows written before a failure stay, as they would without it.
 class ScritturaUnica
@@ -775,28 +801,35 @@ std::optional<LetturaValutazione> leggiDiretta(const dao::Database &work, const 
                 "MovCommissioni, MovTipo FROM %1")
                 .arg(tabella));
         int ultimoCodice = -1;
+        std::array<dao::Cursor::Cell, 9> c;
+        // A number as campi::numero reads it.
+        auto numero = [&](int i) {
+            const S s = c[std::size_t(i)].storage;
+            return s == S::Integer || s == S::Real ? c[std::size_t(i)].real : campi::numero(rs.field(i));
+        };
         for (; !rs.eof(); rs.moveNext()) {
-            const S mandato = rs.storage(0), causale = rs.storage(1), data = rs.storage(2);
+            rs.cells(0, c);
+            const S mandato = c[0].storage, causale = c[1].storage, data = c[2].storage;
             if (mandato == S::Null) continue; // the joins drop it
             if (mandato != S::Text) return std::nullopt;
-            const QByteArrayView codice = rs.text(0);
+            const QByteArrayView codice = c[0].text;
             if (ultimoCodice < 0 || codici[std::size_t(ultimoCodice)] != codice)
                 ultimoCodice = interna(perCodice, codici, codice);
             if (causale == S::Null) continue; // its mandate may still pay coupons
-            if (causale != S::Text || (data != S::Real && data != S::Integer) || rs.storage(3) != S::Integer)
+            if (causale != S::Text || (data != S::Real && data != S::Integer) || c[3].storage != S::Integer)
                 return std::nullopt;
             Grezza g;
             g.codice = ultimoCodice;
-            g.causale = interna(perCausale, causali, rs.text(1));
-            g.ordineData = rs.real(2);
-            g.movCodice = rs.integer(3);
+            g.causale = interna(perCausale, causali, c[1].text);
+            g.ordineData = c[2].real;
+            g.movCodice = c[3].integer;
             g.riga.data = static_cast<std::int32_t>(std::floor(g.ordineData));
-            g.riga.importo = numeroLetto(rs, 4);
-            g.riga.quote = numeroLetto(rs, 5);
-            g.riga.spese = numeroLetto(rs, 6);
-            g.riga.commissioni = numeroLetto(rs, 7);
-            g.riga.saldoIniziale = rs.storage(8) == S::Text ? rs.text(8) == QByteArrayView("S")
-                                                            : campi::testo(rs.field(8)) == QLatin1String("S");
+            g.riga.importo = numero(4);
+            g.riga.quote = numero(5);
+            g.riga.spese = numero(6);
+            g.riga.commissioni = numero(7);
+            g.riga.saldoIniziale = c[8].storage == S::Text ? c[8].text == QByteArrayView("S")
+                                                           : campi::testo(rs.field(8)) == QLatin1String("S");
             grezze.push_back(g);
         }
     } catch (const vb::Error &) {
@@ -1016,6 +1049,7 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
     m_valutazionePresente = true;
 
     RicercheValutazione ricerche(m_o.dati, m_o.parametri.decimali, CambioDi(m_o.parametri));
+    PrezziFinali finali(ricerche, m_o.dataFine);
     MandatoInValutazione m;
     bool inCorso = false;
     auto righeTir = std::make_shared<RigheTir>();
@@ -1041,7 +1075,7 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
         double saldo = m.quote * m_indiceFinale;
         double quoteDivisore = m.quote;
         if (m.moneta != euro) {
-            const double cambio = ricerche.cambio(m.moneta, m_o.dataFine);
+            const double cambio = finali.cambio(m.moneta);
             if (cambio > 0) {
                 valoreX /= cambio;
                 saldo /= cambio;
@@ -1130,7 +1164,7 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
                 m.descrizione = prodotto.descrizione;
                 m.rischio = prodotto.rischio;
                 m.categoria = prodotto.categoria;
-                m_indiceFinale = ricerche.indice(m.prodotto, m_o.dataFine);
+                m_indiceFinale = finali.indice(m.prodotto);
                 m_importi.nuovoMandato();
                 inCorso = true;
                 mt = &righeTir->mandati.emplace_back();
@@ -1405,6 +1439,7 @@ void MotoreSituazione::TirSubtotale(const QString &codice, const QString &gruppo
     const QString euro = m_o.parametri.codEuro;
     const ImpostazioniCambio valuta = CambioDi(m_o.parametri);
     RicercheValutazione ricerche(m_o.dati, m_o.parametri.decimali, valuta);
+    PrezziFinali finali(ricerche, m_o.dataFine);
     int taglio = 0;
     for (const MandatoTir *m : mandati) {
         for (const QString &moneta : m->monete) {
@@ -1426,10 +1461,10 @@ void MotoreSituazione::TirSubtotale(const QString &codice, const QString &gruppo
         double valore = 0;
         double plusMinus = 0;
         if (m_o.mostraChiusi || conQuote) {
-            m_indiceFinale = ricerche.indice(m->prodotto, m_o.dataFine);
+            m_indiceFinale = finali.indice(m->prodotto);
             valore = m_indiceFinale * m->quote;
             if (m->moneta != euro) {
-                const double cambio = ricerche.cambio(m->moneta, m_o.dataFine);
+                const double cambio = finali.cambio(m->moneta);
                 if (cambio > 0) valore /= cambio;
             }
             valore = arrotonda(valore, 2);
