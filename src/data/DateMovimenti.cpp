@@ -61,20 +61,23 @@ vb::Date CalcolaDataMovimentiCliente(const dao::Database &dati, const QString &t
 {
     if (cliente == 0) return oggi;
     const QString m = TabellaMovimentiAmmessa(tabMovimenti);
-    const QString testa = (ultima ? QStringLiteral("SELECT Max(") : QStringLiteral("SELECT Min(")) + m +
-                          QStringLiteral(".MovData) AS PrimaData");
+    const QString aggregato = ultima ? QStringLiteral("Max") : QStringLiteral("Min");
     const FiltroCliente filtro = FiltroCliente(cliente).conMarriage(marriage).perTipoEstratto(tipoEC);
-    const bool tutto = !filtro.perTipo();
-    const QString da =
-        tutto ? QStringLiteral(" FROM (") + m + QStringLiteral(" INNER JOIN Cointestatari ON ") + m +
-                    QStringLiteral(".MovMandato = Cointestatari.CoMandato)")
-              : QStringLiteral(" FROM ((") + m + QStringLiteral(" INNER JOIN Cointestatari ON ") + m +
-                    QStringLiteral(".MovMandato = Cointestatari.CoMandato) INNER JOIN Mandati ON "
-                                   "Cointestatari.CoMandato = Mandati.ManMandato) INNER JOIN "
-                                   "TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice");
+    // Over every product, each holder row's mandate gives its first (last) date in one step along
+    // the index of its movements, instead of a walk over all of them.
+    const QString query =
+        !filtro.perTipo()
+            ? QStringLiteral("SELECT %1((SELECT %1(%2.MovData) FROM %2 WHERE %2.MovMandato = "
+                             "Cointestatari.CoMandato)) AS PrimaData FROM Cointestatari")
+                  .arg(aggregato, m)
+            : QStringLiteral("SELECT %1(%2.MovData) AS PrimaData FROM ((%2 INNER JOIN Cointestatari ON "
+                             "%2.MovMandato = Cointestatari.CoMandato) INNER JOIN Mandati ON "
+                             "Cointestatari.CoMandato = Mandati.ManMandato) INNER JOIN TabProdotti ON "
+                             "Mandati.ManProdotto = TabProdotti.Codice")
+                  .arg(aggregato, m);
     // The client as holder, then as linked holder.
     auto data = [&](const Condizione &righe) {
-        QString sql = testa + da + QStringLiteral(" WHERE ") + righe.sql;
+        QString sql = query + QStringLiteral(" WHERE ") + righe.sql;
         dao::Params parametri = righe.params;
         Aggiungi(sql, parametri, filtro.categorie());
         return dataDaQuery(dati, sql, parametri, QStringLiteral("PrimaData"));
