@@ -21,6 +21,12 @@ void Mandato::ClsManLeggiMandato()
     const dao::Database &db = m_datiPropri ? m_dati : gDbDati;
     dao::Recordset rs = db.openRecordset(QStringLiteral("Mandati"), dao::RecordsetType::Table);
     rs.setIndex(QStringLiteral("primaria"));
+    ClsManLeggiMandato(rs);
+    rs.close();
+}
+
+void Mandato::ClsManLeggiMandato(dao::Recordset &rs)
+{
     rs.seek(QStringLiteral("="), m_mandato);
     if (rs.noMatch()) {
         m_prodotto.clear();
@@ -55,7 +61,6 @@ void Mandato::ClsManLeggiMandato()
         m_scadenza = static_cast<std::int32_t>(vb::CLng(numero("ManScadenza")));
         m_chiuso = campi::testo(rs.field(QStringLiteral("ManChiuso")));
     }
-    rs.close();
 }
 
 } // namespace nivaro

@@ -22,6 +22,9 @@ class Mandato
     // Reads the row of the code; a code without a row leaves texts empty and numbers 0. Errors of
     // the database reach the caller.
     void ClsManLeggiMandato();
+    // The same through a table recordset of the mandates already open on its primary index, for
+    // callers that read many mandates one after another.
+    void ClsManLeggiMandato(dao::Recordset &mandati);
 
     const QString &pgManProdotto() const { return m_prodotto; }
     const QString &pgManTipo() const { return m_tipo; }

@@ -82,6 +82,14 @@ bool mandatoChiuso(const dao::Database &db, const QString &mandato)
     return !vb::Trim(letto.pgManChiuso()).isEmpty();
 }
 
+bool mandatoChiuso(dao::Recordset &mandati, const QString &mandato)
+{
+    Mandato letto;
+    letto.plManMandato(mandato);
+    letto.ClsManLeggiMandato(mandati);
+    return !vb::Trim(letto.pgManChiuso()).isEmpty();
+}
+
 bool MandatoChiuso(QString &mandate)
 {
     return mandatoChiuso(gDbDati, mandate);

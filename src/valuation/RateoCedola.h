@@ -33,6 +33,8 @@ UltimaCedola ultimaCedola(const dao::Database &db, const QString &mandato, doubl
 double calcolaRateoCedola(const dao::Database &db, const QString &mandato, double startDate, double refDate,
                           int mode);
 bool mandatoChiuso(const dao::Database &db, const QString &mandato);
+// Through a table recordset of the mandates open on its primary index.
+bool mandatoChiuso(dao::Recordset &mandati, const QString &mandato);
 
 // The system's procedures, on the operational database.
 bool MandatoChiuso(QString &mandate);

@@ -191,7 +191,7 @@ struct MotoreSituazione::MandatoTir {
     void aggiungi(const SensoCausale &c, double q, std::int32_t data, double l, double n,
                   const QString &monetaRiga, bool lordo, const QString &euro)
     {
-        moneta = monetaRiga;
+        if (moneta != monetaRiga) moneta = monetaRiga;
         if (moneta != euro && !monete.contains(moneta)) monete << moneta;
         if (c.piu) quote += q;
         if (c.meno) quote -= q;
@@ -552,10 +552,14 @@ void MotoreSituazione::cedoleMandati()
 namespace
 {
 
-// What one mandate gathers while its rows are read.
+const QString kNessunTesto;
+
+// What one mandate gathers while its rows are read. The texts of its last rows point into what
+// was read: taking a text row after row costs more than the rest of the row.
 struct MandatoInValutazione {
     QString mandato;
-    QString prodotto, descrizione, rischio, categoria, gruppo, moneta;
+    QString prodotto, descrizione, rischio, categoria;
+    const QString *gruppo = &kNessunTesto, *moneta = &kNessunTesto;
     Importo versamenti, prelievi, trasfEntrata, trasfUscita;
     double saldoIniziale = 0;
     double quote = 0;
@@ -563,7 +567,7 @@ struct MandatoInValutazione {
     double quoteX = 0;
     std::int32_t primaData = 0;
     std::int32_t ultimaData = 0;
-    QString ultimaCausale, penultimaCausale;
+    const QString *ultimaCausale = &kNessunTesto, *penultimaCausale = &kNessunTesto;
     bool primaRiga = true;
 };
 
@@ -1050,6 +1054,7 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
 
     RicercheValutazione ricerche(m_o.dati, m_o.parametri.decimali, CambioDi(m_o.parametri));
     PrezziFinali finali(ricerche, m_o.dataFine);
+    dao::Recordset mandati; // each valued mandate's own row, for whether it is closed
     MandatoInValutazione m;
     bool inCorso = false;
     auto righeTir = std::make_shared<RigheTir>();
@@ -1058,7 +1063,11 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
 
     auto chiudi = [&] {
         m_codMandato = m.mandato;
-        const bool chiuso = mandatoChiuso(m_o.dati, m.mandato);
+        if (!mandati.isOpen()) {
+            mandati = m_o.dati.openRecordset(QStringLiteral("Mandati"), dao::RecordsetType::Table);
+            mandati.setIndex(QStringLiteral("primaria"));
+        }
+        const bool chiuso = mandatoChiuso(mandati, m.mandato);
         const Importo &v = m.versamenti, &p = m.prelievi, &tp = m.trasfEntrata, &tn = m.trasfUscita;
         const double effettivo =
             lordo ? v.lordo + tp.lordo + tn.lordo - p.netto : v.netto + tp.netto + tn.netto - p.lordo;
@@ -1067,15 +1076,15 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
         bool treDecimali = false;
         bool sempreVisibile = false;
         if (prodottoRivalutabile(m.prodotto)) {
-            treDecimali = CausaleInElenco(m_o.causali[0], m.ultimaCausale) ||
-                          CausaleInElenco(m_o.causali[0], m.penultimaCausale);
+            treDecimali = CausaleInElenco(m_o.causali[0], *m.ultimaCausale) ||
+                          CausaleInElenco(m_o.causali[0], *m.penultimaCausale);
             sempreVisibile = !treDecimali;
         }
         double valoreX = m.quoteX * m_indiceFinale;
         double saldo = m.quote * m_indiceFinale;
         double quoteDivisore = m.quote;
-        if (m.moneta != euro) {
-            const double cambio = finali.cambio(m.moneta);
+        if (*m.moneta != euro) {
+            const double cambio = finali.cambio(*m.moneta);
             if (cambio > 0) {
                 valoreX /= cambio;
                 saldo /= cambio;
@@ -1138,8 +1147,8 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
         fin.setField(QStringLiteral("FinIndice"), indice);
         fin.setField(QStringLiteral("FinQuote"), m.quote);
         fin.setField(QStringLiteral("FinCategoria"), m.categoria);
-        fin.setField(QStringLiteral("FinGruppo"), m.gruppo);
-        fin.setField(QStringLiteral("FinMoneta"), m.moneta);
+        fin.setField(QStringLiteral("FinGruppo"), *m.gruppo);
+        fin.setField(QStringLiteral("FinMoneta"), *m.moneta);
         fin.update();
         ++esito.righe;
     };
@@ -1183,15 +1192,15 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
                 righeTirValide = false;
             m.ultimaData = data;
             m.penultimaCausale = m.ultimaCausale;
-            m.ultimaCausale = causale;
-            m.gruppo = prodotto.gruppo;
-            m.moneta = prodotto.moneta;
+            m.ultimaCausale = &causale;
+            m.gruppo = &prodotto.gruppo;
+            m.moneta = &prodotto.moneta;
 
             const SensoCausale &senso = r.causale->senso;
             const bool piu = senso.piu;
             const bool meno = senso.meno;
             const double lordoImp = r.importo;
-            const double quote = m.moneta == lire ? lordoImp : r.quote;
+            const double quote = *m.moneta == lire ? lordoImp : r.quote;
             if (!senso.senzaFlusso) {
                 if (piu) {
                     m.quote += quote;
@@ -1227,7 +1236,7 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
                 }
                 if (!senso.senzaFlusso) m_flussi.aggiungi(-(lordo ? lordoImp : nettoImp), giornoFlusso);
             }
-            mt->aggiungi(senso, r.quote, data, lordoImp, nettoImp, m.moneta, lordo, euro);
+            mt->aggiungi(senso, r.quote, data, lordoImp, nettoImp, *m.moneta, lordo, euro);
         }
         // The rows read before a failure are valued as they were read; the open mandate stays open.
         if (lettura.errore) std::rethrow_exception(lettura.errore);
