@@ -39,14 +39,21 @@ Giorni giorniDistinti(std::span<const double> importi, const std::vector<double>
 {
     Giorni g;
     const std::size_t n = giorni.size();
-    std::vector<std::uint32_t> ordine(n);
+    // The flows by day, those of one day in their order: the day and the position side by side
+    // sort faster than positions compared through the days. A day that is no number has no order
+    // of its own and keeps the positions' sort.
+    std::vector<std::pair<double, std::uint32_t>> ordine(n);
     for (std::size_t k = 0; k < n; ++k)
-        ordine[k] = std::uint32_t(k);
-    std::stable_sort(ordine.begin(), ordine.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return giorni[a] < giorni[b]; });
+        ordine[k] = {giorni[k], std::uint32_t(k)};
+    if (std::none_of(giorni.begin(), giorni.end(), [](double t) { return std::isnan(t); })) {
+        if (!std::is_sorted(ordine.begin(), ordine.end())) std::sort(ordine.begin(), ordine.end());
+    } else {
+        std::stable_sort(ordine.begin(), ordine.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+    }
     g.diFlusso.resize(n);
-    for (const std::uint32_t k : ordine) {
-        if (g.distinti.empty() || !(g.distinti.back() == giorni[k])) g.distinti.push_back(giorni[k]);
+    for (const auto &[giorno, k] : ordine) {
+        if (g.distinti.empty() || !(g.distinti.back() == giorno)) g.distinti.push_back(giorno);
         g.diFlusso[k] = std::uint32_t(g.distinti.size() - 1);
     }
     g.fattori.resize(g.distinti.size());

@@ -173,25 +173,26 @@ void Cursor::cells(int first, std::span<Cell> out) const
     d->current(first + int(out.size()) - 1);
     sqlite3_stmt *s = d->p.stmt;
     for (std::size_t k = 0; k < out.size(); ++k) {
-        const int i = first + int(k);
+        // One call into the statement per field; the value's own readers take no lock.
+        sqlite3_value *v = sqlite3_column_value(s, first + int(k));
         Cell &c = out[k];
         c = Cell();
-        switch (sqlite3_column_type(s, i)) {
+        switch (sqlite3_value_type(v)) {
         case SQLITE_NULL:
             break;
         case SQLITE_INTEGER:
             c.storage = Storage::Integer;
-            c.integer = sqlite3_column_int64(s, i);
+            c.integer = sqlite3_value_int64(v);
             c.real = double(c.integer);
             break;
         case SQLITE_FLOAT:
             c.storage = Storage::Real;
-            c.real = sqlite3_column_double(s, i);
+            c.real = sqlite3_value_double(v);
             break;
         case SQLITE_TEXT:
             c.storage = Storage::Text;
-            c.text = QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(s, i)),
-                                    sqlite3_column_bytes(s, i));
+            c.text =
+                QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
             break;
         default:
             c.storage = Storage::Blob;

@@ -1051,6 +1051,45 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
         return esito;
     }
     m_valutazionePresente = true;
+    // The fields of each row written, found once; a name the table lacks fails as it is set.
+    enum CampoFin {
+        cFinRlordo,
+        cFinRNetto,
+        cFinCodice,
+        cFinMandato,
+        cFinProdottoCod,
+        cFinProdottoDes,
+        cFinBuoniCattivi,
+        cFinVLordo,
+        cFinVNetto,
+        cFinPLordo,
+        cFinPNetto,
+        cFinTLordP,
+        cFinTNettP,
+        cFinTLordN,
+        cFinTNettN,
+        cFinSaldoI,
+        cFinEffett,
+        cFinIndice,
+        cFinQuote,
+        cFinCategoria,
+        cFinGruppo,
+        cFinMoneta
+    };
+    static constexpr std::array<const char *, 22> kCampiFin{
+        "FinRlordo",       "FinRNetto",    "FinCodice", "FinMandato", "FinProdottoCod", "FinProdottoDes",
+        "FinBuoniCattivi", "FinVLordo",    "FinVNetto", "FinPLordo",  "FinPNetto",      "FinTLordP",
+        "FinTNettP",       "FinTLordN",    "FinTNettN", "FinSaldoI",  "FinEffett",      "FinIndice",
+        "FinQuote",        "FinCategoria", "FinGruppo", "FinMoneta"};
+    std::array<int, kCampiFin.size()> campiFin{};
+    for (std::size_t k = 0; k < kCampiFin.size(); ++k)
+        campiFin[k] = fin.fieldIndex(QString::fromLatin1(kCampiFin[k]));
+    auto scriviFin = [&](CampoFin k, const dao::Value &v) {
+        if (campiFin[k] >= 0)
+            fin.setField(campiFin[k], v);
+        else
+            fin.setField(QString::fromLatin1(kCampiFin[k]), v);
+    };
 
     RicercheValutazione ricerche(m_o.dati, m_o.parametri.decimali, CambioDi(m_o.parametri));
     PrezziFinali finali(ricerche, m_o.dataFine);
@@ -1126,29 +1165,28 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
         TirSituazione(m.mandato);
 
         fin.addNew();
-        fin.setField(QStringLiteral("FinRlordo"),
-                     m_tirNonCalcolato ? dao::Value::null() : dao::Value(m_tirCalcolato));
-        fin.setField(QStringLiteral("FinRNetto"), valoreX);
-        fin.setField(QStringLiteral("FinCodice"), esito.righe + 1);
-        fin.setField(QStringLiteral("FinMandato"), m.mandato);
-        fin.setField(QStringLiteral("FinProdottoCod"), m.prodotto);
-        fin.setField(QStringLiteral("FinProdottoDes"), m.descrizione);
-        fin.setField(QStringLiteral("FinBuoniCattivi"), m.rischio);
-        fin.setField(QStringLiteral("FinVLordo"), v.lordo);
-        fin.setField(QStringLiteral("FinVNetto"), v.netto);
-        fin.setField(QStringLiteral("FinPLordo"), p.lordo);
-        fin.setField(QStringLiteral("FinPNetto"), p.netto);
-        fin.setField(QStringLiteral("FinTLordP"), tp.lordo);
-        fin.setField(QStringLiteral("FinTNettP"), tp.netto);
-        fin.setField(QStringLiteral("FinTLordN"), tn.lordo);
-        fin.setField(QStringLiteral("FinTNettN"), tn.netto);
-        fin.setField(QStringLiteral("FinSaldoI"), m.saldoIniziale);
-        fin.setField(QStringLiteral("FinEffett"), effettivo);
-        fin.setField(QStringLiteral("FinIndice"), indice);
-        fin.setField(QStringLiteral("FinQuote"), m.quote);
-        fin.setField(QStringLiteral("FinCategoria"), m.categoria);
-        fin.setField(QStringLiteral("FinGruppo"), *m.gruppo);
-        fin.setField(QStringLiteral("FinMoneta"), *m.moneta);
+        scriviFin(cFinRlordo, m_tirNonCalcolato ? dao::Value::null() : dao::Value(m_tirCalcolato));
+        scriviFin(cFinRNetto, valoreX);
+        scriviFin(cFinCodice, esito.righe + 1);
+        scriviFin(cFinMandato, m.mandato);
+        scriviFin(cFinProdottoCod, m.prodotto);
+        scriviFin(cFinProdottoDes, m.descrizione);
+        scriviFin(cFinBuoniCattivi, m.rischio);
+        scriviFin(cFinVLordo, v.lordo);
+        scriviFin(cFinVNetto, v.netto);
+        scriviFin(cFinPLordo, p.lordo);
+        scriviFin(cFinPNetto, p.netto);
+        scriviFin(cFinTLordP, tp.lordo);
+        scriviFin(cFinTNettP, tp.netto);
+        scriviFin(cFinTLordN, tn.lordo);
+        scriviFin(cFinTNettN, tn.netto);
+        scriviFin(cFinSaldoI, m.saldoIniziale);
+        scriviFin(cFinEffett, effettivo);
+        scriviFin(cFinIndice, indice);
+        scriviFin(cFinQuote, m.quote);
+        scriviFin(cFinCategoria, m.categoria);
+        scriviFin(cFinGruppo, *m.gruppo);
+        scriviFin(cFinMoneta, *m.moneta);
         fin.update();
         ++esito.righe;
     };
