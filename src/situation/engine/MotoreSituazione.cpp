@@ -1294,40 +1294,13 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
         return esito;
     }
     fin.close();
-    if (righeTirValide) {
-        std::vector<MandatoTir> &mandati = righeTir->mandati;
-        std::vector<QByteArray> codici;
-        codici.reserve(mandati.size());
-        for (const MandatoTir &x : mandati)
-            codici.push_back(x.codice.toUtf8());
-        std::vector<std::size_t> ordine(mandati.size());
-        for (std::size_t i = 0; i < ordine.size(); ++i)
-            ordine[i] = i;
-        std::stable_sort(ordine.begin(), ordine.end(), [&](std::size_t a, std::size_t b) {
-            return confrontoNocase(codici[a], codici[b]) < 0;
-        });
-        // Codes the order cannot tell apart would mix their rows by date; codes equal once
-        // trimmed would make one mandate of the subtotal.
-        QSet<QString> visti;
-        for (std::size_t i = 0; i < ordine.size() && righeTirValide; ++i) {
-            if (i > 0 && confrontoNocase(codici[ordine[i - 1]], codici[ordine[i]]) == 0)
-                righeTirValide = false;
-            if (visti.contains(mandati[ordine[i]].mandato)) righeTirValide = false;
-            visti.insert(mandati[ordine[i]].mandato);
-        }
-        if (righeTirValide) {
-            std::vector<MandatoTir> ordinati;
-            ordinati.reserve(mandati.size());
-            for (const std::size_t i : ordine)
-                ordinati.push_back(std::move(mandati[i]));
-            mandati = std::move(ordinati);
-            righeTir->file = m_o.work.path();
-            righeTir->tabella = m_o.tabMovTemp;
-            righeTir->euro = euro;
-            righeTir->lordo = lordo;
-            righeTir->versione = versioneDati();
-            m_righeTir = std::move(righeTir);
-        }
+    if (righeTirValide && ordinaMandatiTir(righeTir->mandati)) {
+        righeTir->file = m_o.work.path();
+        righeTir->tabella = m_o.tabMovTemp;
+        righeTir->euro = euro;
+        righeTir->lordo = lordo;
+        righeTir->versione = versioneDati();
+        m_righeTir = std::move(righeTir);
     }
     esito.fine = EsitoValutazione::Fine::Completa;
     m_s->progresso(QString());
@@ -1465,6 +1438,78 @@ bool MotoreSituazione::mandatiTirDallaValutazione(const QString &codice, const Q
     return true;
 }
 
+bool MotoreSituazione::ordinaMandatiTir(std::vector<MandatoTir> &mandati)
+{
+    std::vector<QByteArray> codici;
+    codici.reserve(mandati.size());
+    for (const MandatoTir &x : mandati)
+        codici.push_back(x.codice.toUtf8());
+    std::vector<std::size_t> ordine(mandati.size());
+    for (std::size_t i = 0; i < ordine.size(); ++i)
+        ordine[i] = i;
+    std::stable_sort(ordine.begin(), ordine.end(),
+                     [&](std::size_t a, std::size_t b) { return confrontoNocase(codici[a], codici[b]) < 0; });
+    // Codes the order cannot tell apart would mix their rows by date; codes equal once trimmed
+    // would make one mandate of the subtotal.
+    QSet<QString> visti;
+    for (std::size_t i = 0; i < ordine.size(); ++i) {
+        if (i > 0 && confrontoNocase(codici[ordine[i - 1]], codici[ordine[i]]) == 0) return false;
+        if (visti.contains(mandati[ordine[i]].mandato)) return false;
+        visti.insert(mandati[ordine[i]].mandato);
+    }
+    std::vector<MandatoTir> ordinati;
+    ordinati.reserve(mandati.size());
+    for (const std::size_t i : ordine)
+        ordinati.push_back(std::move(mandati[i]));
+    mandati = std::move(ordinati);
+    return true;
+}
+
+std::shared_ptr<const MotoreSituazione::RigheTir> MotoreSituazione::leggiRigheTir() const
+{
+    // Taken before the rows are read: a change after them makes the rows old.
+    auto righe = std::make_shared<RigheTir>();
+    std::optional<LetturaValutazione> lettura;
+    try {
+        righe->versione = versioneDati();
+        lettura = leggiDiretta(m_o.work, TabellaLavoroAmmessa(m_o.tabMovTemp));
+    } catch (const vb::Error &) {
+        return nullptr;
+    }
+    if (!lettura) return nullptr;
+    const bool lordo = m_o.lordo;
+    const QString &euro = m_o.parametri.codEuro;
+    // The mandates as the valuation gathers them from the same rows.
+    MandatoTir *mt = nullptr;
+    const CodiceLetto *codiceTir = nullptr;
+    const CodiceLetto *ultimoCodice = nullptr;
+    for (const RigaLetta &r : lettura->righe) {
+        const QString &mandato = r.codice->mandato;
+        if (!mt || (r.codice != ultimoCodice && mandato != mt->mandato)) {
+            mt = &righe->mandati.emplace_back();
+            mt->mandato = mandato;
+            mt->codice = r.codice->codice.toString();
+            mt->prodotto = r.prodotto->prodotto;
+            mt->codiceProdotto = r.prodotto->fonte[0].toString();
+            mt->primaData = r.data;
+            codiceTir = r.codice;
+            if (!r.codice->codice.isText() || !r.prodotto->fonte[0].isText()) return nullptr;
+        }
+        ultimoCodice = r.codice;
+        if (r.codice != codiceTir &&
+            (!r.codice->codice.isText() || r.codice->codice.toString() != mt->codice))
+            return nullptr;
+        mt->aggiungi(r.causale->senso, r.quote, r.data, r.importo, r.importo - r.spese - r.commissioni,
+                     r.prodotto->moneta, lordo, euro);
+    }
+    if (!ordinaMandatiTir(righe->mandati)) return nullptr;
+    righe->file = m_o.work.path();
+    righe->tabella = m_o.tabMovTemp;
+    righe->euro = euro;
+    righe->lordo = lordo;
+    return righe;
+}
+
 void MotoreSituazione::TirSubtotale(const QString &codice, const QString &gruppo, int tipo)
 {
     m_tirCalcolato = 0;
@@ -1475,7 +1520,15 @@ void MotoreSituazione::TirSubtotale(const QString &codice, const QString &gruppo
     // The mandates as the last valuation read them while nothing has changed since; else read.
     std::vector<MandatoTir> letti;
     std::vector<const MandatoTir *> mandati;
-    if (!mandatiTirDallaValutazione(codice, gruppo, tipo, mandati)) {
+    bool trovati = mandatiTirDallaValutazione(codice, gruppo, tipo, mandati);
+    if (!trovati) {
+        // The work table read as the valuation reads it, kept for the next subtotals.
+        if (std::shared_ptr<const RigheTir> righe = leggiRigheTir()) {
+            m_righeTir = std::move(righe);
+            trovati = mandatiTirDallaValutazione(codice, gruppo, tipo, mandati);
+        }
+    }
+    if (!trovati) {
         letti = leggiMandatiTir(codice, gruppo, tipo);
         for (const MandatoTir &m : letti)
             mandati.push_back(&m);

@@ -180,6 +180,12 @@ class MotoreSituazione
     std::vector<MandatoTir> leggiMandatiTir(const QString &codice, const QString &gruppo, int tipo) const;
     bool mandatiTirDallaValutazione(const QString &codice, const QString &gruppo, int tipo,
                                     std::vector<const MandatoTir *> &mandati) const;
+    // Puts the mandates in the order of their codes as the subtotals' query does; false when the
+    // codes do not tell them apart.
+    static bool ordinaMandatiTir(std::vector<MandatoTir> &mandati);
+    // The mandates of the work table as a valuation would keep them; none when they cannot be read
+    // that way.
+    std::shared_ptr<const RigheTir> leggiRigheTir() const;
 
     OpzioniSituazione m_o;
     SegnalazioniSituazione *m_s;
