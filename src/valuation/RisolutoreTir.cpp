@@ -12,6 +12,10 @@ namespace nivaro
 
 int segnoSeiDecimali(double valore)
 {
+    // Far from 0 rounding to six places keeps a leading digit and the sign: no need to format. (Near
+    // the largest double the rounded text does not read back, and the rounding answers 0.)
+    const double a = std::fabs(valore);
+    if (a >= 1e-5 && a <= 1e300) return valore > 0 ? 1 : -1;
     const double arrotondato = vb::FormatRound(valore, 6);
     return (arrotondato > 0) - (arrotondato < 0);
 }
