@@ -43,22 +43,36 @@ Giorni giorniDistinti(std::span<const double> importi, const std::vector<double>
 {
     Giorni g;
     const std::size_t n = giorni.size();
-    // The flows by day, those of one day in their order: the day and the position side by side
-    // sort faster than positions compared through the days. A day that is no number has no order
-    // of its own and keeps the positions' sort.
-    std::vector<std::pair<double, std::uint32_t>> ordine(n);
-    for (std::size_t k = 0; k < n; ++k)
-        ordine[k] = {giorni[k], std::uint32_t(k)};
-    if (std::none_of(giorni.begin(), giorni.end(), [](double t) { return std::isnan(t); })) {
-        if (!std::is_sorted(ordine.begin(), ordine.end())) std::sort(ordine.begin(), ordine.end());
-    } else {
-        std::stable_sort(ordine.begin(), ordine.end(),
-                         [](const auto &a, const auto &b) { return a.first < b.first; });
-    }
     g.diFlusso.resize(n);
-    for (const auto &[giorno, k] : ordine) {
-        if (g.distinti.empty() || !(g.distinti.back() == giorno)) g.distinti.push_back(giorno);
-        g.diFlusso[k] = std::uint32_t(g.distinti.size() - 1);
+    // Many flows share few days: the days in order, each kept as its first flow has it, then each
+    // flow's place among them. Days that come in no order and seldom repeat are sorted instead.
+    bool inOrdine = std::none_of(giorni.begin(), giorni.end(), [](double t) { return std::isnan(t); });
+    std::size_t spostati = 0;
+    for (std::size_t k = 0; k < n && inOrdine; ++k) {
+        const double t = giorni[k];
+        const auto posto = std::lower_bound(g.distinti.begin(), g.distinti.end(), t);
+        if (posto != g.distinti.end() && *posto == t) continue;
+        spostati += std::size_t(g.distinti.end() - posto);
+        if (spostati > 8 * n + 1024) inOrdine = false;
+        g.distinti.insert(posto, t);
+    }
+    if (inOrdine) {
+        for (std::size_t k = 0; k < n; ++k)
+            g.diFlusso[k] = std::uint32_t(std::lower_bound(g.distinti.begin(), g.distinti.end(), giorni[k]) -
+                                          g.distinti.begin());
+    } else {
+        // Sorted by day, the flows of one day in their order (a day that is no number stays where
+        // the sort leaves it).
+        g.distinti.clear();
+        std::vector<std::uint32_t> ordine(n);
+        for (std::size_t k = 0; k < n; ++k)
+            ordine[k] = std::uint32_t(k);
+        std::stable_sort(ordine.begin(), ordine.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return giorni[a] < giorni[b]; });
+        for (const std::uint32_t k : ordine) {
+            if (g.distinti.empty() || !(g.distinti.back() == giorni[k])) g.distinti.push_back(giorni[k]);
+            g.diFlusso[k] = std::uint32_t(g.distinti.size() - 1);
+        }
     }
     g.fattori.resize(g.distinti.size());
     bool positivi = false;
