@@ -604,7 +604,7 @@ void SitCliente::CaricaRigheEsportazione()
     for (const auto &[riga, codice] : kProdottiExpo)
         m_s.righeProdottiExpo[riga] = QString::fromLatin1(codice);
     // Every database error of this step is ignored: the built-in lists stay.
-    try {
+    vb::ResumeNext([&] {
         bool esiste = true;
         try {
             gDbDati.openRecordset(QStringLiteral("SELECT Codice FROM TabProdExpo WHERE 0 = 1")).close();
@@ -633,10 +633,9 @@ void SitCliente::CaricaRigheEsportazione()
             rs.close();
             m_s.righeProdottiExpo = righe;
         }
-    } catch (const vb::Error &) {
-    }
+    });
     m_s.righeCategorieExpo.clear();
-    try {
+    vb::ResumeNext([&] {
         dao::Recordset rs = gDbDati.openRecordset(
             QStringLiteral("SELECT Codice, Riga FROM TabCategExpo ORDER BY Riga, Codice"));
         m_s.primaRigaCategorie = 0;
@@ -662,8 +661,7 @@ void SitCliente::CaricaRigheEsportazione()
             }
             t.commit();
         }
-    } catch (const vb::Error &) {
-    }
+    });
     for (auto &importi : m_s.importiExpo)
         importi.assign(std::size_t(m_s.righeProdottiExpo.size()), 0.0);
 }
