@@ -61,7 +61,6 @@ namespace
 {
 
 const QString kTitolo = QStringLiteral("CONTROLLO PERSONALIZZAZIONE DEL PORTAFOGLIO");
-constexpr int kF2 = 113, kF4 = 115, kSinistra = 37, kSu = 38, kDestra = 39, kGiu = 40, kInvio = 13;
 
 QColor coloreDa(const QString &testo)
 {
@@ -1674,16 +1673,16 @@ bool CkPersCl::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
     const bool alt = (shift & 4) != 0;
     if (!PctGrdCli->isVisible() && alt) {
         switch (codiceTasto) {
-        case kDestra:
+        case kTastoDestra:
             navigazione(QLatin1Char('U'));
             return true;
-        case kSinistra:
+        case kTastoSinistra:
             navigazione(QLatin1Char('P'));
             return true;
-        case kSu:
+        case kTastoSu:
             navigazione(QLatin1Char('-'));
             return true;
-        case kGiu:
+        case kTastoGiu:
             navigazione(QLatin1Char('+'));
             return true;
         default:
@@ -1691,15 +1690,15 @@ bool CkPersCl::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
         }
     }
     if (mCampoCorrente == 0) return false;
-    if (codiceTasto == kF4) {
+    if (codiceTasto == kTastoF4) {
         RicercaCampo();
         return true;
     }
-    if (codiceTasto == kInvio || codiceTasto == kGiu) {
+    if (codiceTasto == kTastoInvio || codiceTasto == kTastoGiu) {
         SpostaCampo(1);
         return true;
     }
-    if (codiceTasto == kSu) {
+    if (codiceTasto == kTastoSu) {
         SpostaCampo(-1);
         return true;
     }

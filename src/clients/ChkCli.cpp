@@ -21,6 +21,7 @@
 #include "ui/LayoutColonne.h"
 #include "ui/Liste.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/TastiForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,12 +37,6 @@ namespace nivaro
 
 namespace
 {
-
-constexpr int kTastoInvio = 13;
-constexpr int kTastoHome = 36;
-constexpr int kTastoSu = 38;
-constexpr int kTastoGiu = 40;
-constexpr int kTastoF4 = 115;
 
 const QString kChiaveLayout = QStringLiteral("ChkCli");
 const QColor kGrigio(192, 192, 192);

@@ -20,6 +20,7 @@
 #include "ui/Datario.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/TastiForm.h"
 #include "valuation/RicercheValutazione.h"
 #include "valuation/SaldoCliente.h"
 
@@ -43,10 +44,6 @@ namespace nivaro
 
 namespace
 {
-
-constexpr int kTastoHome = 36;
-constexpr int kTastoSu = 38;
-constexpr int kTastoGiu = 40;
 constexpr int kTipoEC = 4;
 // What a grid cell keeps clear around its text, in pixels.
 constexpr int kMargineCella = 6;

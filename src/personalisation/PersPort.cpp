@@ -24,6 +24,7 @@
 #include "ui/PassaggioSitCliente.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/TastiForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -53,13 +54,6 @@ namespace
 {
 
 using namespace personalizzazione;
-
-constexpr int kTastoHome = 36;
-constexpr int kTastoSu = 38;
-constexpr int kTastoGiu = 40;
-constexpr int kTastoInvio = 13;
-constexpr int kTastoF2 = 113;
-constexpr int kTastoF4 = 115;
 constexpr int kTipoEC = 4;
 const QString kTitoloErrore = QStringLiteral("NIVARO - ERRORE");
 

@@ -9,6 +9,7 @@
 #include "reports/StampaReport.h"
 #include "reports/engine/Anteprima.h"
 #include "ui/GlobaliSchermo.h"
+#include "ui/TastiForm.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -152,11 +153,11 @@ bool frmPRT::eventFilter(QObject *oggetto, QEvent *evento)
 
 bool frmPRT::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
-    if (codiceTasto == 115) { // F4
+    if (codiceTasto == kTastoF4) {
         apriSelPrint();
         return true;
     }
-    if (codiceTasto == 13) {
+    if (codiceTasto == kTastoInvio) {
         focusNextChild();
         return true;
     }

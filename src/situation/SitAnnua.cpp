@@ -46,9 +46,6 @@ namespace
 
 const QString kParametri = QStringLiteral("PARAMETRI");
 const QColor kRosso(255, 0, 0);
-constexpr int kTastoHome = 36;
-constexpr int kTastoSu = 38;
-constexpr int kTastoGiu = 40;
 
 // The widest figure each column is sized for: the year, amounts, then percentages.
 const char *const kCampione[] = {"9999",          "-9.999.999,99", "-9.999.999,99", "-9.999.999,99",

@@ -13,6 +13,7 @@
 #include "ui/CaselleCliente.h"
 #include "ui/Clessidra.h"
 #include "ui/FileCliente.h"
+#include "ui/TastiForm.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -180,8 +181,6 @@ void SitCliSt::showEvent(QShowEvent *evento)
 bool SitCliSt::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
     // Up and Down go to the other client box: with two boxes, both directions wrap to it.
-    constexpr int kTastoSu = 38;
-    constexpr int kTastoGiu = 40;
     if ((codiceTasto == kTastoSu || codiceTasto == kTastoGiu) && (Txt[1]->hasFocus() || Txt[2]->hasFocus())) {
         QLineEdit *altro = Txt[1]->hasFocus() ? Txt[2] : Txt[1];
         if (altro->isEnabled()) altro->setFocus();

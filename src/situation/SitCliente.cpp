@@ -74,7 +74,6 @@ const QString kSuggerimentoOggi =
     QStringLiteral("Calcolo del 'Saldo iniziale' sui valori del giorno (click per valori di ieri) ");
 const QString kSuggerimentoIeri =
     QStringLiteral("Calcolo del 'Saldo iniziale' sui valori di Ieri (click per valori del giorno) ");
-constexpr int kInvio = 13, kHome = 36, kSu = 38, kGiu = 40, kF4 = 115;
 const QColor kGialloRicerca(255, 255, 192);
 
 // Built-in product codes of the balance sheet, by row.
@@ -1605,34 +1604,34 @@ bool SitCliente::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
     (void)shift;
     if (!pctStampe->isHidden() || !pctNoteMand->isHidden()) return false;
     if (!pctMemo->isHidden() || !pctNumeCC->isHidden() || !pctExcel->isHidden()) {
-        if (codiceTasto != kInvio) return false;
+        if (codiceTasto != kTastoInvio) return false;
         ProssimoCampo(QApplication::focusWidget());
         return true;
     }
-    if (codiceTasto == kHome && !Grid1->hasFocus()) {
+    if (codiceTasto == kTastoHome && !Grid1->hasFocus()) {
         (Txt[1]->isEnabled() ? Txt[1] : Txt[3])->setFocus();
         return true;
     }
     if (m_s.campoCorrente == 0) {
-        if (codiceTasto != kInvio) return false;
+        if (codiceTasto != kTastoInvio) return false;
         ProssimoCampo(QApplication::focusWidget());
         return true;
     }
     switch (codiceTasto) {
-    case kInvio:
+    case kTastoInvio:
         if (m_s.campoCorrente == CampiSituazione::kCampi) {
             ProssimoCampo(QApplication::focusWidget());
             return true;
         }
         CampoSuccessivo();
         return true;
-    case kF4:
+    case kTastoF4:
         RicercaCampo();
         return true;
-    case kSu:
+    case kTastoSu:
         CampoPrecedente();
         return true;
-    case kGiu:
+    case kTastoGiu:
         CampoSuccessivo();
         return true;
     default:
