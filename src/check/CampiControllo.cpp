@@ -1,5 +1,8 @@
 #include "check/CampiControllo.h"
 
+#include "clients/engine/RicercaAnagrafiche.h"
+#include "clients/engine/RicercaNomi.h"
+#include "platform/dao/Dao.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
@@ -21,6 +24,25 @@ QString dueCifre(int n)
 }
 
 } // namespace
+
+std::vector<ClienteCercato> ClientiConPrefisso(const dao::Database &dati, const QString &nome,
+                                               bool soloAperti)
+{
+    QString sql =
+        QStringLiteral("SELECT CliCodice, CliRagsoc FROM Clienti WHERE CliRagsoc LIKE ? ESCAPE '\\'");
+    dao::Params params{dao::Value(clienti::ModelloPrefisso(vb::Trim(nome)))};
+    if (soloAperti) {
+        sql += QStringLiteral(" AND (CliCategoria IS NULL OR CliCategoria <> ?)");
+        params.push_back(dao::Value(clienti::kCategoriaChiuso));
+    }
+    sql += QStringLiteral(" ORDER BY CliRagsoc, CliCodice");
+    std::vector<ClienteCercato> trovati;
+    dao::Recordset rs = dati.openRecordset(sql, dao::RecordsetType::Snapshot, params);
+    for (; !rs.eof(); rs.moveNext())
+        trovati.push_back({std::int32_t(rs.field(0).toLong()), vb::RTrim(rs.field(1).toString())});
+    rs.close();
+    return trovati;
+}
 
 std::optional<std::int32_t> CampiControllo::DataDiCampi(const QString &giorno, const QString &mese,
                                                         const QString &anno)

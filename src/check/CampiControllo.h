@@ -8,6 +8,11 @@
 #include <optional>
 #include <vector>
 
+namespace dao
+{
+class Database;
+}
+
 namespace nivaro::check
 {
 
@@ -25,6 +30,11 @@ struct FonteClienti {
     // The pick among several; 0 when none was picked.
     std::function<std::int32_t(const std::vector<ClienteCercato> &trovati)> scegli;
 };
+
+// The clients whose trimmed name starts with the text, matched literally, by name then code; the
+// closed ones too unless `soloAperti`.
+std::vector<ClienteCercato> ClientiConPrefisso(const dao::Database &dati, const QString &nome,
+                                               bool soloAperti);
 
 struct PeriodoLetto {
     std::int32_t dal = 0;

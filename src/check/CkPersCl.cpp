@@ -1133,21 +1133,7 @@ check::FonteClienti CkPersCl::fonteClienti()
         if (gCodCliente <= 0) return std::nullopt;
         return gCliRagsoc.text();
     };
-    f.cercaNomi = [](const QString &nome) {
-        std::vector<check::ClienteCercato> trovati;
-        QString modello = vb::Trim(nome);
-        modello.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-            .replace(QLatin1Char('%'), QLatin1String("\\%"))
-            .replace(QLatin1Char('_'), QLatin1String("\\_"));
-        dao::Recordset rs = gDbDati.openRecordset(
-            QStringLiteral("SELECT CliCodice, CliRagsoc FROM Clienti WHERE CliRagsoc LIKE ? ESCAPE '\\' "
-                           "ORDER BY CliRagsoc, CliCodice"),
-            dao::RecordsetType::Snapshot, {dao::Value(modello + QLatin1Char('%'))});
-        for (; !rs.eof(); rs.moveNext())
-            trovati.push_back({std::int32_t(rs.field(0).toLong()), vb::RTrim(rs.field(1).toString())});
-        rs.close();
-        return trovati;
-    };
+    f.cercaNomi = [](const QString &nome) { return check::ClientiConPrefisso(gDbDati, nome, false); };
     f.scegli = [this](const std::vector<check::ClienteCercato> &trovati) -> std::int32_t {
         // The run's one client list pop-up, as every name box picks.
         if (trovati.empty() || !ServiziCliente().scegliDaLista) return 0;

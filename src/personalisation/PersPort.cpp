@@ -99,19 +99,8 @@ check::FonteClienti fonteClienti()
         return gCliRagsoc.text();
     };
     f.cercaNomi = [](const QString &nome) {
-        std::vector<check::ClienteCercato> trovati;
         gCercaSuChiusi = false;
-        QString modello = vb::Trim(nome);
-        modello.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-            .replace(QLatin1Char('%'), QLatin1String("\\%"))
-            .replace(QLatin1Char('_'), QLatin1String("\\_"));
-        dao::Recordset rs = gDbDati.openRecordset(
-            QStringLiteral("SELECT CliCodice, CliRagsoc FROM Clienti WHERE CliRagsoc LIKE ? ESCAPE '\\' AND "
-                           "(CliCategoria IS NULL OR CliCategoria <> 'ZZZZZ') ORDER BY CliRagsoc, CliCodice"),
-            dao::RecordsetType::Snapshot, {dao::Value(modello + QLatin1Char('%'))});
-        for (; !rs.eof(); rs.moveNext())
-            trovati.push_back({std::int32_t(rs.field(0).toLong()), vb::RTrim(rs.field(1).toString())});
-        return trovati;
+        return check::ClientiConPrefisso(gDbDati, nome, true);
     };
     f.scegli = [](const std::vector<check::ClienteCercato> &trovati) -> std::int32_t {
         Schermata *lista =

@@ -3,6 +3,7 @@
 // criteria (every text bound, typed wildcards matched literally), its rows as the grid's twenty
 // columns, the header click that changes the sort, and the cleaning of names for labels.
 #include "platform/dao/Database.h"
+#include "platform/dao/Types.h"
 
 #include <QString>
 #include <QStringList>

@@ -135,23 +135,6 @@ Patrimonio CalcolaPatrimonio(const std::vector<MovimentoPatrimonio> &movimenti, 
     return p;
 }
 
-std::vector<std::pair<std::int32_t, QString>> ClientiPerNome(const dao::Database &dati, const QString &nome)
-{
-    QString modello = vb::Trim(nome);
-    modello.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-        .replace(QLatin1Char('%'), QLatin1String("\\%"))
-        .replace(QLatin1Char('_'), QLatin1String("\\_"));
-    dao::Recordset rs = dati.openRecordset(
-        QStringLiteral("SELECT CliCodice, CliRagsoc FROM Clienti WHERE CliRagsoc LIKE ? ESCAPE '\\' "
-                       "ORDER BY CliRagsoc, CliCodice"),
-        dao::RecordsetType::Snapshot, {dao::Value(modello + QLatin1Char('%'))});
-    std::vector<std::pair<std::int32_t, QString>> v;
-    for (; !rs.eof(); rs.moveNext())
-        v.emplace_back(static_cast<std::int32_t>(campi::numero(rs[0])), vb::RTrim(campi::testo(rs[1])));
-    rs.close();
-    return v;
-}
-
 QString FormatoTotale(double importo)
 {
     return vb::Format(importo, QStringLiteral("###,###,###,###"));

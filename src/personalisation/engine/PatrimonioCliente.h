@@ -80,9 +80,6 @@ std::array<QString, 12> CellePatrimonio(const RigaPatrimonio &riga, const QStrin
 const std::array<QString, 12> &TitoliPatrimonio();
 const std::array<int, 12> &LarghezzePatrimonio();
 
-// The clients whose name starts with the text (case-insensitive), in name order: code and name.
-std::vector<std::pair<std::int32_t, QString>> ClientiPerNome(const dao::Database &dati, const QString &nome);
-
 // "###,###,###,###" of the status bar and the amount columns.
 QString FormatoTotale(double importo);
 
