@@ -15,6 +15,7 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "ui/Avvisi.h"
+#include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
 #include "ui/CaselleCliente.h"
 #include "ui/Datario.h"
@@ -275,9 +276,7 @@ void PersCliente::LeggiPeriodo()
     } else {
         const vb::Date oggi = Oggi();
         m_dataFinale = long(oggi.day());
-        Txt[6]->setText(TestoGiorno(oggi));
-        Txt[7]->setText(TestoMese(oggi));
-        Txt[8]->setText(TestoAnno(oggi));
+        ScriviTripla(Txt[6], Txt[7], Txt[8], oggi);
     }
     m_aggiornando = false;
 }
@@ -288,9 +287,7 @@ void PersCliente::ImpostaDataIniziale()
     gMarriage = Check1->isChecked();
     const vb::Date primo = DataMovimentiCliente(kTipoEC, false);
     m_aggiornando = true;
-    Txt[3]->setText(TestoGiorno(primo));
-    Txt[4]->setText(TestoMese(primo));
-    Txt[5]->setText(TestoAnno(primo));
+    ScriviTripla(Txt[3], Txt[4], Txt[5], primo);
     m_aggiornando = false;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/grid/DataGridModel.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
+#include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
 #include "ui/Datario.h"
@@ -510,12 +511,8 @@ void PersPort::carica()
         Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
         const vb::Date dal(static_cast<double>(gDataDal));
         const vb::Date al(static_cast<double>(gDataAl));
-        Txt[3]->setText(TestoGiorno(dal));
-        Txt[4]->setText(TestoMese(dal));
-        Txt[5]->setText(TestoAnno(dal));
-        Txt[6]->setText(TestoGiorno(al));
-        Txt[7]->setText(TestoMese(al));
-        Txt[8]->setText(TestoAnno(al));
+        ScriviTripla(Txt[3], Txt[4], Txt[5], dal);
+        ScriviTripla(Txt[6], Txt[7], Txt[8], al);
         mSceltaLibera = false;
         for (QWidget *w :
              {static_cast<QWidget *>(Txt[1]), static_cast<QWidget *>(Txt[2]), static_cast<QWidget *>(Combo1)})
@@ -601,9 +598,7 @@ void PersPort::ImpostaDataIniziale()
     gMarriage = chkMarry->isChecked();
     const vb::Date primo = DataMovimentiCliente(kTipoEC, false);
     mAggiornando = true;
-    Txt[3]->setText(TestoGiorno(primo));
-    Txt[4]->setText(TestoMese(primo));
-    Txt[5]->setText(TestoAnno(primo));
+    ScriviTripla(Txt[3], Txt[4], Txt[5], primo);
     mAggiornando = false;
 }
 

@@ -56,6 +56,14 @@ CampoData::CampoData(QWidget *parent) : QWidget(parent)
     });
 }
 
+void ScriviTripla(QLineEdit *giorno, QLineEdit *mese, QLineEdit *anno, vb::Date data)
+{
+    const TriplaData t = TriplaDi(data);
+    giorno->setText(t.giorno);
+    mese->setText(t.mese);
+    anno->setText(t.anno);
+}
+
 TriplaData CampoData::tripla() const
 {
     return {m_giorno->text(), m_mese->text(), m_anno->text()};

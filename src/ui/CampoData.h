@@ -9,6 +9,9 @@ class QPushButton;
 namespace nivaro
 {
 
+// Writes a date into a screen's own day, month and year boxes.
+void ScriviTripla(QLineEdit *giorno, QLineEdit *mese, QLineEdit *anno, vb::Date data);
+
 // The day/month/year triple ("00", "00", "0000") with its ">" button to the date picker, shared by
 // every screen that takes a date. As a plain date, ">" shows the picker on the triple's date (or
 // today) and writes the date picked; for a period the screen handles the button itself
