@@ -907,7 +907,6 @@ void SitCliente::controllaCliente(int indice)
             OpzioniCliente o;
             o.intero = true;
             o.ancheChiusi = CheckClose->isChecked();
-            o.scostamento = 360;
             m_s.saltaControllo = true;
             const EsitoCliente esito = ClienteDaNome(testo, Txt[1], Txt[2], o);
             m_s.saltaControllo = false;
