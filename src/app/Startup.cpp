@@ -13,6 +13,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "ui/ChiudiProgramma.h"
+#include "ui/GlobaliSchermo.h"
 #include "ui/InfVelta.h"
 #include "ui/Posizionamento.h"
 #include "ui/RegistroSchermi.h"
@@ -229,9 +230,7 @@ void Startup::ApplicaSfondo()
         bool ok = false;
         const qlonglong v = colore.trimmed().toLongLong(&ok);
         // A colour value is 0x00BBGGRR; anything else is left alone.
-        if (ok && v >= 0 && v <= 0xFFFFFF)
-            m_area->setBackground(QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
-                                         static_cast<int>((v >> 16) & 0xFF)));
+        if (ok && v >= 0 && v <= 0xFFFFFF) m_area->setBackground(ColoreVb(v));
     }
 
     gImmagineSfondo = LeggiIni(gPathIni, QStringLiteral("SFONDO"), QStringLiteral("image"));

@@ -6,6 +6,7 @@
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
+#include "ui/Periodi.h"
 
 #include <cmath>
 
@@ -47,10 +48,7 @@ std::vector<ClienteCercato> ClientiConPrefisso(const dao::Database &dati, const 
 std::optional<std::int32_t> CampiControllo::DataDiCampi(const QString &giorno, const QString &mese,
                                                         const QString &anno)
 {
-    const QString testo =
-        vb::Trim(giorno) + QLatin1Char('/') + vb::Trim(mese) + QLatin1Char('/') + vb::Trim(anno);
-    if (!vb::IsDate(testo)) return std::nullopt;
-    return static_cast<std::int32_t>(vb::CDate(testo).day());
+    return GiornoDiTripla({giorno, mese, anno});
 }
 
 int CampiControllo::ControllaCampo(int indice, const FonteClienti &fonte)

@@ -64,8 +64,7 @@ const QString kTitolo = QStringLiteral("CONTROLLO PERSONALIZZAZIONE DEL PORTAFOG
 
 QColor coloreDa(const QString &testo)
 {
-    const qlonglong v = vb::Trim(testo).toLongLong();
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+    return ColoreVb(vb::Trim(testo).toLongLong());
 }
 
 void colloca(QWidget *w, long left, long top, long width, long height)

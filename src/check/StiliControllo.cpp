@@ -2,6 +2,7 @@
 
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
+#include "ui/GlobaliSchermo.h"
 
 namespace nivaro::check
 {
@@ -10,8 +11,7 @@ QColor coloreNumero(const QString &testo)
 {
     const QString t = vb::Trim(testo);
     if (t.isEmpty() || !vb::IsNumeric(t)) return {};
-    const auto v = qint64(vb::Val(t));
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+    return ColoreVb(qint64(vb::Val(t)));
 }
 
 grid::CellStyle StileRigaCliente(const std::array<QString, 5> &fuori, const std::array<bool, 5> &controllaSu)

@@ -401,14 +401,13 @@ void PersPort::costruisciGriglie()
             g->splitView(s)->viewport()->installEventFilter(this);
         }
 
-        m->setBeforeWrite([this, i, m](int row, int col, grid::RowValues &v) {
+        m->setBeforeWrite([this, m](int row, int col, grid::RowValues &v) {
             const QString campo = m->column(col).field;
             const std::optional<double> difetto = DefaultLimite(campo);
             const vb::Variant nuovo = v.value(campo);
             if (difetto && (nuovo.isNull() || nuovo.isEmpty() || vb::Trim(nuovo.toString()).isEmpty()))
                 v.set(campo, vb::Variant(*difetto));
             if (!stessoValore(v.value(campo), m->value(row, col))) Command1[1]->show();
-            Q_UNUSED(i);
             return grid::WriteCheck{};
         });
         m->setRowStyle([m, i](int row) {
@@ -627,7 +626,6 @@ void PersPort::aggiornaGriglie()
 void PersPort::AzzeraCampi()
 {
     gParametro = 0;
-    mCodicePrecedente = 0;
     mCodiceEntrata.fill(0);
     mSaltaControllo = false;
     mCampoAttivo = 1;
@@ -764,8 +762,7 @@ void PersPort::campoEntrato(int indice)
     if (mSaltaControllo) return;
     gInRicerca = false;
     gParametro = 0;
-    mCodicePrecedente = codiceBox();
-    mCodiceEntrata[std::size_t(indice)] = mCodicePrecedente;
+    mCodiceEntrata[std::size_t(indice)] = codiceBox();
 }
 
 bool PersPort::ControllaCampo(int indice)
@@ -937,7 +934,6 @@ void PersPort::ListCli_Scelta()
     Txt[1]->setText(QString::number(s.codice));
     Txt[2]->setText(gNomeCliente);
     mAggiornando = false;
-    mCodicePrecedente = s.codice;
     if (s.codice != std::int32_t(vb::Val(gValorePrecedente))) {
         mSaltaControllo = true;
         ricalcola(true);
@@ -979,7 +975,6 @@ void PersPort::MuoviCliente(QChar direzione)
     Txt[1]->setText(QString::number(s.codice));
     Txt[2]->setText(vb::Trim(ListCli->item(p - 1)->text().mid(7)).left(35));
     mAggiornando = false;
-    mCodicePrecedente = s.codice;
     ricalcola(true);
 }
 

@@ -68,14 +68,10 @@ class PersPort : public Schermata
 
     bool sceltaLibera() const { return mSceltaLibera; }
     bool nonPersonalizzato() const { return mNonPersonalizzato; }
-    int numGruppi() const { return mNumGruppi; }
     int posizione() const { return mPosizione; }
     int numClienti() const { return mNumClienti; }
     // The client whose rows the work table holds (0: none).
     std::int32_t clienteCalcolato() const { return mClienteCalcolato; }
-    QString nettoLordo() const { return QString(mNettoLordo); }
-    QString percAss() const { return QString(mPercAss); }
-    std::int32_t dataIniziale() const { return mDataIniziale; }
     std::int32_t dataFinale() const { return mDataFinale; }
 
     void LeggiPeriodo();
@@ -127,7 +123,6 @@ class PersPort : public Schermata
     bool mSaltaControllo = false;
     bool mListaInUso = false;
     int mCampoAttivo = 1;
-    std::int32_t mCodicePrecedente = 0;
     std::array<std::int32_t, 9> mCodiceEntrata{};
     QChar mNettoLordo = QLatin1Char('N');
     QChar mPercAss = QLatin1Char('I');
@@ -139,7 +134,6 @@ class PersPort : public Schermata
     int mNumGruppi = 0;
     std::int32_t mClienteCalcolato = 0;
     bool mCaricata = false;
-    bool mScaricata = false;
 };
 
 } // namespace nivaro

@@ -3,6 +3,7 @@
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
+#include "ui/Periodi.h"
 
 namespace nivaro
 {
@@ -10,10 +11,7 @@ namespace nivaro
 std::optional<std::int32_t> CampiSituazione::DataDiCampi(const QString &giorno, const QString &mese,
                                                          const QString &anno)
 {
-    const QString testo =
-        vb::Trim(giorno) + QLatin1Char('/') + vb::Trim(mese) + QLatin1Char('/') + vb::Trim(anno);
-    if (!vb::IsDate(testo)) return std::nullopt;
-    return static_cast<std::int32_t>(vb::CDate(testo).day());
+    return GiornoDiTripla({giorno, mese, anno});
 }
 
 std::optional<std::int32_t> CampiSituazione::data(int primo) const

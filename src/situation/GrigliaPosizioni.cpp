@@ -1,6 +1,7 @@
 #include "situation/GrigliaPosizioni.h"
 
 #include "platform/grid/TextGrid.h"
+#include "ui/GlobaliSchermo.h"
 
 #include <QColor>
 #include <QFontMetricsF>
@@ -10,12 +11,6 @@ namespace nivaro
 
 namespace
 {
-
-QColor coloreVb(std::uint32_t v)
-{
-    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
-                  static_cast<int>((v >> 16) & 0xFF));
-}
 
 // The description cell places marks and shares by character position within its width (108
 // twips a character): the font is brought down until a full cell's characters fit.
@@ -89,8 +84,8 @@ void MostraRighe(grid::TextGrid &griglia, const std::vector<RigaGriglia> &righe)
             griglia.setTextMatrix(r + 1, m, c.testo);
             if (allineamento(c.sinistra) != griglia.ColAlignment(m))
                 griglia.setCellAlignment(r + 1, m, allineamento(c.sinistra));
-            if (c.colore) griglia.setCellForeColor(r + 1, m, coloreVb(*c.colore));
-            if (c.sfondo) griglia.setCellBackColor(r + 1, m, coloreVb(*c.sfondo));
+            if (c.colore) griglia.setCellForeColor(r + 1, m, ColoreVb(*c.colore));
+            if (c.sfondo) griglia.setCellBackColor(r + 1, m, ColoreVb(*c.sfondo));
             if (c.grassetto) griglia.setCellFontBold(r + 1, m, true);
         }
     }

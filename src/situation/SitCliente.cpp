@@ -13,6 +13,7 @@
 #include "data/RicercheBrevi.h"
 #include "data/TabProdExpo.h"
 #include "data/TabelleCondivise.h"
+#include "personalisation/engine/TabelleLimiti.h"
 #include "platform/dao/Dao.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
@@ -31,6 +32,7 @@
 #include "situation/Spicchi.h"
 #include "situation/engine/Interventi.h"
 #include "ui/Avvisi.h"
+#include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
 #include "ui/CaselleCliente.h"
 #include "ui/Clessidra.h"
@@ -88,11 +90,6 @@ const std::array<std::pair<int, const char *>, 35> kProdottiExpo{{
 void colloca(QWidget *w, long left, long top, long width, long height)
 {
     forms::placeTwips(*w, double(left), double(top), double(width), double(height));
-}
-
-QString dueCifre(int n)
-{
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
 // A setting read as a number 0 to 255; anything else reads 0.
@@ -797,10 +794,8 @@ void SitCliente::riempiData(int primo, std::int32_t data)
 {
     const bool prima = m_s.inCaricamento;
     m_s.inCaricamento = true;
-    const vb::Date d(data);
-    Txt[std::size_t(primo)]->setText(dueCifre(vb::Day(d)));
-    Txt[std::size_t(primo + 1)]->setText(dueCifre(vb::Month(d)));
-    Txt[std::size_t(primo + 2)]->setText(QString::number(vb::Year(d)));
+    ScriviTripla(Txt[std::size_t(primo)], Txt[std::size_t(primo + 1)], Txt[std::size_t(primo + 2)],
+                 vb::Date(data));
     m_s.inCaricamento = prima;
 }
 
@@ -912,7 +907,6 @@ void SitCliente::controllaCliente(int indice)
             OpzioniCliente o;
             o.intero = true;
             o.ancheChiusi = CheckClose->isChecked();
-            o.scostamento = 360;
             m_s.saltaControllo = true;
             const EsitoCliente esito = ClienteDaNome(testo, Txt[1], Txt[2], o);
             m_s.saltaControllo = false;
@@ -1424,11 +1418,7 @@ void SitCliente::ControlloPersonalizzazione()
     const std::int32_t cliente = gCodCliente;
     bool personalizzato = false;
     try {
-        dao::Recordset rs = gDbDati.openRecordset(
-            QStringLiteral("SELECT DISTINCT PpCliente FROM PersPortafoglio WHERE PpCliente = ?"),
-            dao::RecordsetType::Snapshot, {dao::Value(cliente)});
-        personalizzato = !rs.eof();
-        rs.close();
+        personalizzato = personalizzazione::ClientePersonalizzato(gDbDati, cliente);
     } catch (const vb::Error &e) {
         mostraErroreDb(e);
         return;

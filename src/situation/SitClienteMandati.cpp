@@ -269,7 +269,7 @@ void SitCliente::Mp_Das_Click()
     }
     SegniMandato segni = m_segniRiga;
     segni.das = das;
-    segni.tipo = SegnoTipoDas(das, m_segniRiga.pac);
+    segni.tipo = SegnoTipoMandato(m_segniRiga.pac, das, 0, {});
     segni.chiuso = e.chiuso ? QStringLiteral("X") : QStringLiteral(" ");
     m_segniRiga = segni;
     riscriviCellaMandato(gCodMandato, segni);

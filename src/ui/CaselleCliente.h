@@ -32,7 +32,6 @@ enum class EsitoCliente {
 struct OpzioniCliente {
     bool intero = false;      // read the whole client record, not only its heading
     bool ancheChiusi = false; // names of closed clients too
-    int scostamento = 360;    // the list's further drop under the name box, twips
 };
 
 // The code box was left with `testo`.

@@ -56,12 +56,17 @@ TriplaData TriplaDi(vb::Date data)
     return {TestoGiorno(data), TestoMese(data), TestoAnno(data)};
 }
 
-double DataDiTripla(const TriplaData &tripla)
+std::optional<std::int32_t> GiornoDiTripla(const TriplaData &tripla)
 {
     const QString testo = vb::Trim(tripla.giorno) + QLatin1Char('/') + vb::Trim(tripla.mese) +
                           QLatin1Char('/') + vb::Trim(tripla.anno);
-    if (!vb::IsDate(testo)) return 0;
-    return vb::CDate(testo).serial();
+    if (!vb::IsDate(testo)) return std::nullopt;
+    return static_cast<std::int32_t>(vb::CDate(testo).day());
+}
+
+double DataDiTripla(const TriplaData &tripla)
+{
+    return GiornoDiTripla(tripla).value_or(0);
 }
 
 std::optional<vb::Date> DataRicordata(const QString &dateRicordate, long indice)

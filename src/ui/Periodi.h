@@ -2,6 +2,7 @@
 #include "platform/vb/Date.h"
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -29,7 +30,9 @@ struct TriplaData {
     bool operator==(const TriplaData &) const = default;
 };
 TriplaData TriplaDi(vb::Date data);
-// The triple read as a date (day first); 0 when it does not form one.
+// The triple (each text trimmed) read as a date, day first; nullopt when it does not form one.
+std::optional<std::int32_t> GiornoDiTripla(const TriplaData &tripla);
+// The same, 0 when it does not form one.
 double DataDiTripla(const TriplaData &tripla);
 
 // Period presets of the date picker.

@@ -22,17 +22,6 @@ namespace
 
 constexpr qint64 kBianco = 16777215;
 
-struct PerChiave {
-    bool operator()(const QString &a, const QString &b) const { return confrontaTesto(a, b) < 0; }
-};
-
-// SuperaSoglia: the part is below the threshold per cent of the total (a total of 0 counts 0).
-bool superaSoglia(double parte, double totale, float percMax)
-{
-    const float p = totale == 0 ? 0.0f : float(std::fabs(parte * 100 / totale));
-    return p < percMax;
-}
-
 // The difference in per cent of its base: the invested, or the paid in when the difference is
 // too large a share of the invested or the screen asks for the paid in.
 double percentualeConfronto(double investito, double versato, double saldo, const OpzioniControllo &o)

@@ -51,5 +51,17 @@ inline bool stessoTesto(const QString &a, const QString &b)
 {
     return confrontaTesto(a, b) == 0;
 }
+// The order of map keys compared that way.
+struct PerChiave {
+    bool operator()(const QString &a, const QString &b) const { return confrontaTesto(a, b) < 0; }
+};
+
+// The part is below the threshold per cent of the total (a total of 0 counts 0), in single
+// precision.
+inline bool superaSoglia(double parte, double totale, float percMax)
+{
+    const float p = totale == 0 ? 0.0f : float(std::fabs(parte * 100 / totale));
+    return p < percMax;
+}
 
 } // namespace nivaro::check

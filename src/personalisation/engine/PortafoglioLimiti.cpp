@@ -19,23 +19,14 @@ using check::conFlusso;
 using check::due;
 using check::giorno;
 using check::MovimentoControllo;
+using check::PerChiave;
 using check::segnoDi;
 using check::stessoTesto;
+using check::superaSoglia;
 using check::tre;
 
 namespace
 {
-
-struct PerChiave {
-    bool operator()(const QString &a, const QString &b) const { return check::confrontaTesto(a, b) < 0; }
-};
-
-// SuperaSoglia: the part is below the threshold per cent of the total (a total of 0 counts 0).
-bool superaSoglia(double parte, double totale, float percMax)
-{
-    const float p = totale == 0 ? 0.0f : float(std::fabs(parte * 100 / totale));
-    return p < percMax;
-}
 
 // The difference in per cent of its base: the invested when the screen asks for it and the
 // difference is not too large a share of it, else the paid in.

@@ -400,13 +400,7 @@ class Builder
             emitBand(b, group);
             return;
         }
-        if (m_column == 0) {
-            const bool fresh = m_y <= m_top + headerHeight() + 0.001;
-            if (!fresh && m_y + b.height > limit() + 0.001) {
-                finishPage();
-                startPage();
-            }
-        }
+        if (m_column == 0) roomFor(b.height);
         const double y = m_y;
         place(b, group, m_column * b.columnWidth);
         if (++m_column < b.columns)
@@ -428,12 +422,18 @@ class Builder
     {
         if (&b != &m_l.detail) endDetailLine();
         if (!b.present()) return;
+        roomFor(b.height + keep);
+        place(b, group);
+    }
+
+    // A new page unless `height` fits below the current position or the page has nothing yet.
+    void roomFor(double height)
+    {
         const bool fresh = m_y <= m_top + headerHeight() + 0.001;
-        if (!fresh && m_y + b.height + keep > limit() + 0.001) {
+        if (!fresh && m_y + height > limit() + 0.001) {
             finishPage();
             startPage();
         }
-        place(b, group);
     }
 
     double headerHeight() const

@@ -80,14 +80,6 @@ QString SegnoTipoMandato(bool pac, bool das, int tipo, const QString &contraente
     return segno;
 }
 
-QString SegnoTipoDas(bool das, bool pac)
-{
-    if (das && pac) return QStringLiteral("*");
-    if (pac) return QStringLiteral("p");
-    if (das) return QStringLiteral("d");
-    return QStringLiteral(" ");
-}
-
 QString CellaMandato(const QString &mandato, const SegniMandato &segni)
 {
     return mandato.trimmed() + segni.note + segni.tipo + segni.chiuso;

@@ -14,8 +14,6 @@ namespace nivaro
 // The type mark as the state reading sets it: the current-account number of the mandate types 1
 // and 4 takes precedence over DAS and periodic payments.
 QString SegnoTipoMandato(bool pac, bool das, int tipo, const QString &contraente);
-// The type mark after a DAS toggle.
-QString SegnoTipoDas(bool das, bool pac);
 // The mandate cell of a grid row: the trimmed code followed by the three marks.
 QString CellaMandato(const QString &mandato, const SegniMandato &segni);
 

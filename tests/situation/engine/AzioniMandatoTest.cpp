@@ -143,10 +143,10 @@ TEST_F(Mandati, MarksOfTheState)
 
 TEST_F(Mandati, TypeMarkAfterADasToggleAndTheRowCell)
 {
-    EXPECT_EQ(SegnoTipoDas(true, true), QStringLiteral("*"));
-    EXPECT_EQ(SegnoTipoDas(true, false), QStringLiteral("d"));
-    EXPECT_EQ(SegnoTipoDas(false, true), QStringLiteral("p"));
-    EXPECT_EQ(SegnoTipoDas(false, false), QStringLiteral(" "));
+    EXPECT_EQ(SegnoTipoMandato(true, true, 0, {}), QStringLiteral("*"));
+    EXPECT_EQ(SegnoTipoMandato(false, true, 0, {}), QStringLiteral("d"));
+    EXPECT_EQ(SegnoTipoMandato(true, false, 0, {}), QStringLiteral("p"));
+    EXPECT_EQ(SegnoTipoMandato(false, false, 0, {}), QStringLiteral(" "));
     EXPECT_EQ(CellaMandato(QStringLiteral(" M1 "),
                            SegniMandato{QStringLiteral("="), QStringLiteral("c"), QStringLiteral("X")}),
               QStringLiteral("M1=cX"));
