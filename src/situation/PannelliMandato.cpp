@@ -6,8 +6,8 @@
 #include "platform/forms/Twips.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Format.h"
+#include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
-#include "ui/Datario.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
@@ -391,12 +391,8 @@ bool PannelloLiquidazione::eventFilter(QObject *oggetto, QEvent *evento)
 void PannelloLiquidazione::lbLdata_Click()
 {
     const vb::Date prima = vb::CDate(lbLdata->text());
-    const std::int16_t tipo = gTipoPeriodo;
-    gDataScelta = prima;
-    gTipoPeriodo = kDataSemplice;
-    Datario::istanza().mostra();
-    gTipoPeriodo = tipo;
-    if (gDataScelta.serial() >= 0) lbLdata->setText(vb::Format(gDataScelta, QStringLiteral("dd/mm/yyyy")));
+    if (const std::optional<vb::Date> scelta = ScegliDataSemplice(prima))
+        lbLdata->setText(vb::Format(*scelta, QStringLiteral("dd/mm/yyyy")));
     gDataScelta = prima;
 }
 

@@ -97,17 +97,24 @@ void CampoData::impostaAbilitato(bool abilitato)
         box->setEnabled(abilitato);
 }
 
-bool CampoData::scegliData()
+std::optional<vb::Date> ScegliDataSemplice(vb::Date iniziale)
 {
-    const double attuale = data();
-    gDataScelta = attuale > 0 ? vb::Date(attuale) : Oggi();
+    gDataScelta = iniziale;
     // A plain date must not disturb the period preset a screen keeps.
     const std::int16_t tipo = gTipoPeriodo;
     gTipoPeriodo = kDataSemplice;
     Datario::istanza().mostra();
     gTipoPeriodo = tipo;
-    if (gDataScelta.serial() < 0) return false;
-    impostaData(gDataScelta);
+    if (gDataScelta.serial() < 0) return std::nullopt;
+    return gDataScelta;
+}
+
+bool CampoData::scegliData()
+{
+    const double attuale = data();
+    const std::optional<vb::Date> scelta = ScegliDataSemplice(attuale > 0 ? vb::Date(attuale) : Oggi());
+    if (!scelta) return false;
+    impostaData(*scelta);
     emit dataCambiata();
     return true;
 }

@@ -2,6 +2,7 @@
 #include "ui/Periodi.h"
 
 #include <QWidget>
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -9,6 +10,9 @@ class QPushButton;
 namespace nivaro
 {
 
+// The date picker on `iniziale` for one plain date, the screen's period preset kept; nullopt when
+// the picker was closed without a pick (gDataScelta then holds the picker's cancel mark).
+std::optional<vb::Date> ScegliDataSemplice(vb::Date iniziale);
 // Writes a date into a screen's own day, month and year boxes.
 void ScriviTripla(QLineEdit *giorno, QLineEdit *mese, QLineEdit *anno, vb::Date data);
 
