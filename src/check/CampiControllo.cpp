@@ -2,6 +2,8 @@
 
 #include "clients/engine/RicercaAnagrafiche.h"
 #include "clients/engine/RicercaNomi.h"
+#include "data/ClienteCorrente.h"
+#include "data/GlobaliDati.h"
 #include "platform/dao/Dao.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
@@ -25,6 +27,13 @@ QString dueCifre(int n)
 }
 
 } // namespace
+
+std::optional<QString> TestataCliente(std::int32_t codice)
+{
+    LeggiTestataCliente(codice);
+    if (gCodCliente <= 0) return std::nullopt;
+    return gCliRagsoc.text();
+}
 
 std::vector<ClienteCercato> ClientiConPrefisso(const dao::Database &dati, const QString &nome,
                                                bool soloAperti)

@@ -31,6 +31,10 @@ struct FonteClienti {
     std::function<std::int32_t(const std::vector<ClienteCercato> &trovati)> scegli;
 };
 
+// The client's heading read into the current client's values: his name, or nullopt when there is
+// no client with that code.
+std::optional<QString> TestataCliente(std::int32_t codice);
+
 // The clients whose trimmed name starts with the text, matched literally, by name then code; the
 // closed ones too unless `soloAperti`.
 std::vector<ClienteCercato> ClientiConPrefisso(const dao::Database &dati, const QString &nome,

@@ -1127,11 +1127,7 @@ void CkPersCl::ElaboraControllo()
 check::FonteClienti CkPersCl::fonteClienti()
 {
     check::FonteClienti f;
-    f.leggiCodice = [](std::int32_t codice) -> std::optional<QString> {
-        LeggiTestataCliente(codice);
-        if (gCodCliente <= 0) return std::nullopt;
-        return gCliRagsoc.text();
-    };
+    f.leggiCodice = check::TestataCliente;
     f.cercaNomi = [](const QString &nome) { return check::ClientiConPrefisso(gDbDati, nome, false); };
     f.scegli = [this](const std::vector<check::ClienteCercato> &trovati) -> std::int32_t {
         // The run's one client list pop-up, as every name box picks.
@@ -1161,7 +1157,8 @@ bool CkPersCl::controllaCampo(int indice)
     const int errore = mCampi.ControllaCampo(indice, fonteClienti());
     if (indice <= 2) {
         gCodCliente = mCampi.codCliente;
-        if (gCodCliente > 0) LeggiTestataCliente(gCodCliente);
+        // The code's check read the heading already; a name found gives only the code.
+        if (indice == 2 && gCodCliente > 0) LeggiTestataCliente(gCodCliente);
     }
     sincronizzaCampi(false);
     gParametro = std::int16_t(errore);

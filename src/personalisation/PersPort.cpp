@@ -94,11 +94,7 @@ OpzioniPortafoglio opzioniDi(bool netto, bool suInvestito)
 check::FonteClienti fonteClienti()
 {
     check::FonteClienti f;
-    f.leggiCodice = [](std::int32_t codice) -> std::optional<QString> {
-        LeggiTestataCliente(codice);
-        if (gCodCliente <= 0) return std::nullopt;
-        return gCliRagsoc.text();
-    };
+    f.leggiCodice = check::TestataCliente;
     f.cercaNomi = [](const QString &nome) {
         gCercaSuChiusi = false;
         return check::ClientiConPrefisso(gDbDati, nome, true);
@@ -775,7 +771,8 @@ bool PersPort::ControllaCampo(int indice)
     const int errore = mCampi.ControllaCampo(indice, fonteClienti());
     if (indice <= 2) {
         gCodCliente = mCampi.codCliente;
-        if (gCodCliente > 0) LeggiTestataCliente(gCodCliente);
+        // The code's check read the heading already; a name found gives only the code.
+        if (indice == 2 && gCodCliente > 0) LeggiTestataCliente(gCodCliente);
         Txt[1]->setText(mCampi.txt[1]);
         if (indice == 1 && gCodCliente > 0)
             Txt[2]->setText(gCliRagsoc.text().left(35).leftJustified(35, QLatin1Char(' ')));
