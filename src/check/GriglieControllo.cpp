@@ -226,9 +226,7 @@ void CkPersCl::movimentiMandato()
     if (mandato.isEmpty()) return;
     gCodMandato = mandato;
     gCodCliente = std::int32_t(codice);
-    Schermata *s = Schermi().crea(Schermo::EleMovCl, this);
-    forms::ShowModal(*s);
-    delete s;
+    MostraModale(Schermo::EleMovCl, this);
     if (gDatiModificati != 1) return;
     // The movements changed: the client again.
     gDatiModificati = 0;

@@ -47,14 +47,6 @@ std::int32_t codiceBox(const QLineEdit *box)
 {
     return std::int32_t(vb::Val(vb::Trim(box->text())));
 }
-
-// A modal screen of the registry; a placeholder while it is not built.
-void mostraModale(Schermo schermo, QWidget *genitore)
-{
-    Schermata *s = Schermi().crea(schermo, genitore);
-    forms::ShowModal(*s);
-    delete s;
-}
 } // namespace
 
 void CkPersCl::costruisciVoce(QMenu *genitore, QAction *&voce, const char *nome, const QString &titolo,
@@ -126,21 +118,21 @@ void CkPersCl::costruisciMenu()
     connect(Mcp_appuntamento, &QAction::triggered, this, [this] {
         mSaltaControllo = true;
         gCodCliente = codiceBox(Txt[1]);
-        if (gCodCliente > 0) mostraModale(Schermo::EleAppun, this);
+        if (gCodCliente > 0) MostraModale(Schermo::EleAppun, this);
     });
     costruisciVoce(Mcp_Varie, Mcp_Azione, "Mcp_Azione", QStringLiteral("Imposta &Intervento"),
                    QKeySequence(Qt::Key_F8), nullptr);
     connect(Mcp_Azione, &QAction::triggered, this, [this] {
         // For the current client, whatever the code box holds.
         mSaltaControllo = true;
-        mostraModale(Schermo::InsAzion, this);
+        MostraModale(Schermo::InsAzion, this);
     });
     costruisciVoce(Mcp_Varie, Mcp_GesCli, "Mcp_GesCli", QStringLiteral("&Gestione Anagrafica"),
                    QKeySequence(Qt::Key_F9), nullptr);
     connect(Mcp_GesCli, &QAction::triggered, this, [this] {
         mSaltaControllo = true;
         gCodCliente = codiceBox(Txt[1]);
-        if (gCodCliente != 0) mostraModale(Schermo::GesCliC, this);
+        if (gCodCliente != 0) MostraModale(Schermo::GesCliC, this);
     });
     f3 = separatore(Mcp_Varie, "f3");
     costruisciVoce(Mcp_Varie, Mcp_sitxcli, "Mcp_sitxcli", QStringLiteral("Si&tuazione cliente"),
@@ -199,7 +191,7 @@ void CkPersCl::costruisciMenu()
                    nullptr);
     connect(Mcp_TipEc, &QAction::triggered, this, [this] {
         gParametro = 4;
-        mostraModale(Schermo::GesTipEC, this);
+        MostraModale(Schermo::GesTipEC, this);
         if (gParametro <= 0) return;
         gParametro = 0;
         setWindowTitle(QStringLiteral("CONTROLLO PERSONALIZZAZIONE DEL PORTAFOGLIO   | Tipo: ") + gTipoEC[4]);
@@ -211,7 +203,7 @@ void CkPersCl::costruisciMenu()
                    nullptr);
     connect(Mcp_TipEcSS, &QAction::triggered, this, [this] {
         gParametro = 5;
-        mostraModale(Schermo::GesTipEC, this);
+        MostraModale(Schermo::GesTipEC, this);
     });
     separatore(Mcp_utilita, "fu");
     costruisciVoce(Mcp_utilita, Mcp_color, "Mcp_color", QStringLiteral("&Colori MIN% e MAX%"), nessuno,
@@ -241,7 +233,7 @@ void CkPersCl::costruisciMenu()
         AnalizzaCliente(QLatin1Char('='));
     });
     costruisciVoce(nullptr, Mu_help, "Mu_help", QStringLiteral("&?"), nessuno, nullptr);
-    connect(Mu_help, &QAction::triggered, this, [this] { mostraModale(Schermo::frmNivaro, this); });
+    connect(Mu_help, &QAction::triggered, this, [this] { MostraModale(Schermo::frmNivaro, this); });
 
     // The balance-deviation items only serve the balance-deviation analysis.
     for (QAction *a : {Mcp_VarSaldo, Mcp_ModScVarz, Mcp_ModScSaldo, fte})

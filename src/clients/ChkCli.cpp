@@ -370,10 +370,7 @@ void ChkCli::ScegliDaTabella(int casella)
     gCodiceScelto.clear();
     gDescrizioneScelta.clear();
     gNomeTabella = QString::fromLatin1(tabella);
-    if (Schermata *tabelle = Schermi().crea(Schermo::GesTabel, this)) {
-        forms::ShowModal(*tabelle);
-        delete tabelle;
-    }
+    MostraModale(Schermo::GesTabel, this);
     if (!vb::Trim(gCodiceScelto).isEmpty()) Btxt[std::size_t(casella)]->setText(vb::Trim(gCodiceScelto));
     if (casella >= 9) gDescrizioneScelta.clear();
     gNomeTabella = QStringLiteral("Clienti");

@@ -516,18 +516,14 @@ void PersCliente::doppioClickGriglia(int riga)
         if (!vb::IsNumeric(vb::Trim(Txt[1]->text()))) return;
         gCodCliente = codiceBox();
         gDatiModificati = 0;
-        Schermata *s = Schermi().crea(Schermo::EleMovCl, this);
-        forms::ShowModal(*s);
-        delete s;
+        MostraModale(Schermo::EleMovCl, this);
         if (gDatiModificati != 0) RiempiGriglia();
     } else if (colonna == 3) {
         Grid1->setCol(3);
         const QString codice = vb::Trim(Grid1->TextMatrix(riga, 3).left(4));
         if (codice.isEmpty() || !vb::IsNumeric(codice)) return;
         gCodProdotto = Grid1->TextMatrix(riga, 3).left(4);
-        Schermata *s = Schermi().crea(Schermo::EleCMProdotto, this);
-        forms::ShowModal(*s);
-        delete s;
+        MostraModale(Schermo::EleCMProdotto, this);
     }
 }
 

@@ -316,7 +316,7 @@ void PersPort::costruisciMenu()
     MuTipoElenco->setObjectName(QStringLiteral("MuTipoElenco"));
     connect(MuTipoElenco, &QAction::triggered, this, [this] {
         gParametro = kTipoEC;
-        mostraModale(int(Schermo::GesTipEC));
+        MostraModale(Schermo::GesTipEC, this);
         if (gParametro <= 0) return;
         gParametro = 0;
         Caption();
@@ -328,10 +328,10 @@ void PersPort::costruisciMenu()
     connect(MuCancel, &QAction::triggered, this, &PersPort::CancellaPersCliente);
     MuAbout = menu->addAction(QStringLiteral("&?"));
     MuAbout->setObjectName(QStringLiteral("MuAbout"));
-    connect(MuAbout, &QAction::triggered, this, [this] { mostraModale(int(Schermo::frmNivaro)); });
+    connect(MuAbout, &QAction::triggered, this, [this] { MostraModale(Schermo::frmNivaro, this); });
     connect(MuAnagrafica, &QAction::triggered, this, [this] {
         gCodCliente = codiceBox();
-        if (gCodCliente != 0) mostraModale(int(Schermo::GesCliC));
+        if (gCodCliente != 0) MostraModale(Schermo::GesCliC, this);
     });
     connect(MuSituazione, &QAction::triggered, this, [this] {
         const QString testo = vb::Trim(Txt[1]->text());
@@ -833,7 +833,7 @@ void PersPort::RicercaCampo()
     gCodiceScelto = vb::Trim(Txt[1]->text());
     gDescrizioneScelta.clear();
     gCodCliente = 0;
-    mostraModale(int(Schermo::ChkCli));
+    MostraModale(Schermo::ChkCli, this);
     gInRicerca = false;
     if (gCodCliente <= 0) return;
     mAggiornando = true;
@@ -1082,7 +1082,7 @@ void PersPort::doppioClickGriglia(int riga)
     if (gCodMandato.isEmpty()) return;
     gCodCliente = codiceBox();
     gDatiModificati = 0;
-    mostraModale(int(Schermo::EleMovCl));
+    MostraModale(Schermo::EleMovCl, this);
     if (gDatiModificati != 0) {
         gDatiModificati = 0;
         LeggiPeriodo();
@@ -1214,13 +1214,6 @@ bool PersPort::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
         return true;
     }
     return false;
-}
-
-void PersPort::mostraModale(int schermo)
-{
-    Schermata *s = Schermi().crea(static_cast<Schermo>(schermo), this);
-    forms::ShowModal(*s);
-    delete s;
 }
 
 } // namespace nivaro

@@ -114,7 +114,6 @@ class PersPort : public Schermata
     void aggiornaGriglie();
     void tastoGriglia(int griglia, QKeyEvent *evento, bool &consumato);
     void doppioClickGriglia(int riga);
-    void mostraModale(int schermo);
     std::int32_t codiceBox() const;
     void Caption();
 

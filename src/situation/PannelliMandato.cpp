@@ -372,10 +372,7 @@ bool PannelloLiquidazione::eventFilter(QObject *oggetto, QEvent *evento)
             gDescrizioneScelta.clear();
             gNomeTabella = QStringLiteral("TabCausali");
             gFormChiamante = window();
-            if (Schermata *causali = Schermi().crea(Schermo::GesTabel, window())) {
-                forms::ShowModal(*causali);
-                delete causali;
-            }
+            MostraModale(Schermo::GesTabel, window());
             if (!gCodiceScelto.trimmed().isEmpty()) lbLcaus->setText(gCodiceScelto.trimmed());
             return true;
         }

@@ -2,7 +2,6 @@
 
 #include "common/Globali.h"
 #include "data/GlobaliDati.h"
-#include "platform/forms/Dialogs.h"
 #include "situation/SitAnnua.h"
 #include "situation/SitCliSt.h"
 #include "ui/GlobaliSchermo.h"
@@ -10,7 +9,6 @@
 
 #include <QApplication>
 #include <functional>
-#include <memory>
 
 namespace nivaro
 {
@@ -18,13 +16,11 @@ namespace nivaro
 namespace
 {
 
-// Shows the screen modally over the caller and destroys it when it closes.
+// Opens the screen modally over the caller, which it reports back to.
 void mostra(Schermo schermo, QWidget *chiamante, const std::function<void(Schermata &)> &prepara = {})
 {
     gFormChiamante = chiamante;
-    std::unique_ptr<Schermata> s(Schermi().crea(schermo, chiamante));
-    if (prepara) prepara(*s);
-    forms::ShowModal(*s);
+    MostraModale(schermo, chiamante, prepara);
 }
 
 } // namespace

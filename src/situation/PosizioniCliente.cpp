@@ -13,8 +13,6 @@
 #include "ui/RegistroSchermi.h"
 #include "ui/Schermata.h"
 
-#include <memory>
-
 namespace nivaro
 {
 
@@ -100,10 +98,7 @@ bool PosizioniCliente::CambiaLayoutGriglia(QWidget *genitore)
 {
     gNomeLayout = m_nomeLayout;
     gLayoutCambiato = false;
-    {
-        const std::unique_ptr<Schermata> schermo(Schermi().crea(Schermo::GesColon, genitore));
-        forms::ShowModal(*schermo);
-    }
+    MostraModale(Schermo::GesColon, genitore);
     m_nomeLayout = gNomeLayout;
     return gLayoutCambiato;
 }

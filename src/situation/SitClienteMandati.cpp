@@ -222,10 +222,7 @@ void SitCliente::Grid1_DblClick()
     }
     if (MandatoCliccato() > 98) return;
     m_s.saltaControllo = false;
-    if (Schermata *movimenti = Schermi().crea(Schermo::EleMovCl, this)) {
-        forms::ShowModal(*movimenti);
-        delete movimenti;
-    }
+    MostraModale(Schermo::EleMovCl, this);
     AggiornaSeModificato();
 }
 

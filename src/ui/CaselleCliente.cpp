@@ -14,7 +14,6 @@
 #include "ui/RegistroSchermi.h"
 
 #include <QLineEdit>
-#include <memory>
 
 namespace nivaro
 {
@@ -102,10 +101,7 @@ EsitoCliente ClienteDaRicerca(QWidget *chiamante, QLineEdit *codice, QLineEdit *
     gCodiceScelto = codice ? vb::Trim(codice->text()) : QString();
     gDescrizioneScelta.clear();
     gCodCliente = 0;
-    {
-        std::unique_ptr<Schermata> ricerca(Schermi().crea(Schermo::ChkCli, chiamante));
-        forms::ShowModal(*ricerca);
-    }
+    MostraModale(Schermo::ChkCli, chiamante);
     gInRicerca = prima;
     if (gCodCliente <= 0) return EsitoCliente::Nessuno;
     // The search read the whole record; a caller that keeps only the heading reads that.

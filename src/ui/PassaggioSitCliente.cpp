@@ -2,12 +2,10 @@
 
 #include "common/Globali.h"
 #include "data/GlobaliDati.h"
-#include "platform/forms/Dialogs.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/RegistroSchermi.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace nivaro
 {
@@ -20,9 +18,7 @@ void ApriSitCliente(PassaggioSitCliente &passaggio, QWidget *chiamante)
     gProvenienza = std::uint8_t(std::clamp(passaggio.provenienza, 0, 255));
     if (!passaggio.tabMovTemp.isEmpty()) gTabMovTemp = passaggio.tabMovTemp;
     gFormChiamante = chiamante;
-    std::unique_ptr<Schermata> schermo(Schermi().crea(Schermo::SitCliente, chiamante));
-    forms::ShowModal(*schermo);
-    schermo.reset();
+    MostraModale(Schermo::SitCliente, chiamante);
     passaggio.datiModificati = gDatiModificati;
 }
 

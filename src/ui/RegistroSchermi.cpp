@@ -1,9 +1,12 @@
 #include "ui/RegistroSchermi.h"
 
+#include "platform/forms/Dialogs.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace nivaro
 {
@@ -164,6 +167,13 @@ RegistroSchermi &Schermi()
 {
     static RegistroSchermi registro;
     return registro;
+}
+
+void MostraModale(Schermo schermo, QWidget *genitore, const std::function<void(Schermata &)> &prepara)
+{
+    const std::unique_ptr<Schermata> s(Schermi().crea(schermo, genitore));
+    if (prepara) prepara(*s);
+    forms::ShowModal(*s);
 }
 
 SchermoSegnaposto::SchermoSegnaposto(Schermo schermo, QWidget *genitore)

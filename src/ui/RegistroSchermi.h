@@ -69,6 +69,10 @@ class RegistroSchermi
 
 RegistroSchermi &Schermi();
 
+// Opens the screen modally over genitore and destroys it when it closes; prepara, if given, sets the
+// new screen up before it shows.
+void MostraModale(Schermo schermo, QWidget *genitore, const std::function<void(Schermata &)> &prepara = {});
+
 // Stands in for a screen whose subsystem is not built yet: the screen's name and caption, a line
 // under the caption that says so, and its exit button.
 inline const QString kTestoSegnaposto = QStringLiteral("Schermata non ancora realizzata in questa versione.");

@@ -1,8 +1,10 @@
 #include "ui/RegistroSchermi.h"
 
 #include "support/QStringPrinter.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -47,6 +49,33 @@ TEST(RegistroSchermi, LaFabbricaRegistrataSostituisceIlSegnapostoFinoAllaRimozio
     EXPECT_FALSE(registro.registrato(Schermo::CkPersCl));
     std::unique_ptr<Schermata> segnaposto(registro.crea(Schermo::CkPersCl));
     EXPECT_NE(dynamic_cast<SchermoSegnaposto *>(segnaposto.get()), nullptr);
+}
+
+TEST(RegistroSchermi, MostraModalePreparaMostraSopraIlGenitoreEDistruggeLoSchermo)
+{
+    testsupport::ScriptedDialogs dialoghi;
+    Schermi().registra(Schermo::EleVisit, [](QWidget *genitore) {
+        auto *s = new Schermata(QStringLiteral("EleVisit"), genitore);
+        s->setWindowTitle(QStringLiteral("nuovo"));
+        return s;
+    });
+    QWidget genitore;
+    QPointer<QDialog> mostrato;
+    QString titoloMostrato;
+    dialoghi.onModal(QStringLiteral("EleVisit"), [&](QDialog &d) {
+        mostrato = &d;
+        titoloMostrato = d.windowTitle();
+        EXPECT_EQ(d.parent(), &genitore);
+        return int(QDialog::Accepted);
+    });
+    MostraModale(Schermo::EleVisit, &genitore,
+                 [](Schermata &s) { s.setWindowTitle(QStringLiteral("preparato")); });
+    Schermi().registra(Schermo::EleVisit, {});
+    EXPECT_EQ(titoloMostrato, QStringLiteral("preparato"));
+    // Gone when it closes, not left behind as the parent's child.
+    EXPECT_TRUE(mostrato.isNull());
+    EXPECT_TRUE(genitore.findChildren<QDialog *>().isEmpty());
+    EXPECT_EQ(dialoghi.modalsShown().size(), 1u);
 }
 
 TEST(RegistroSchermi, CodiciDegliSchermiIniziali)

@@ -978,6 +978,57 @@ std::optional<LetturaValutazione> leggiDiretta(const dao::Database &work, const 
 
 } // namespace
 
+// Gathers the valuation's rows, in its order, into the mandates of the subtotal rates: a mandate
+// opens where the valuation opens one.
+struct MotoreSituazione::RaccoltaTir {
+    RaccoltaTir(bool lordo, const QString &euro) : lordo(lordo), euro(euro) {}
+
+    // Adds the row; true when it opens a mandate.
+    bool aggiungi(const RigaLetta &r)
+    {
+        const bool nuovo = !mt || (r.codice != ultimoCodice && r.codice->mandato != mt->mandato);
+        if (nuovo) {
+            mt = &righe->mandati.emplace_back();
+            mt->mandato = r.codice->mandato;
+            mt->codice = r.codice->codice.toString();
+            mt->prodotto = r.prodotto->prodotto;
+            mt->codiceProdotto = r.prodotto->fonte[0].toString();
+            mt->primaData = r.data;
+            codiceTir = r.codice;
+            if (!r.codice->codice.isText() || !r.prodotto->fonte[0].isText()) valide = false;
+        }
+        ultimoCodice = r.codice;
+        // A mandate whose rows spell its code in more than one way is read by the subtotals' query.
+        if (r.codice != codiceTir &&
+            (!r.codice->codice.isText() || r.codice->codice.toString() != mt->codice))
+            valide = false;
+        mt->aggiungi(r.causale->senso, r.quote, r.data, r.importo, r.importo - r.spese - r.commissioni,
+                     r.prodotto->moneta, lordo, euro);
+        return nuovo;
+    }
+
+    // The mandates in the order of the subtotals' rows, without their data version; none when the
+    // subtotals' query has to read them.
+    std::shared_ptr<RigheTir> finisci(const QString &file, const QString &tabella)
+    {
+        if (!valide || !ordinaMandatiTir(righe->mandati)) return nullptr;
+        righe->file = file;
+        righe->tabella = tabella;
+        righe->euro = euro;
+        righe->lordo = lordo;
+        return std::move(righe);
+    }
+
+  private:
+    bool lordo;
+    QString euro;
+    std::shared_ptr<RigheTir> righe = std::make_shared<RigheTir>();
+    MandatoTir *mt = nullptr;
+    const CodiceLetto *codiceTir = nullptr; // that of the mandate's first row
+    const CodiceLetto *ultimoCodice = nullptr;
+    bool valide = true;
+};
+
 EsitoValutazione MotoreSituazione::ValutaMandati()
 {
     EsitoValutazione esito;
@@ -1096,9 +1147,7 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
     dao::Recordset mandati; // each valued mandate's own row, for whether it is closed
     MandatoInValutazione m;
     bool inCorso = false;
-    auto righeTir = std::make_shared<RigheTir>();
-    MandatoTir *mt = nullptr;
-    bool righeTirValide = true;
+    RaccoltaTir raccolta(lordo, euro);
 
     auto chiudi = [&] {
         m_codMandato = m.mandato;
@@ -1192,20 +1241,17 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
     };
 
     try {
-        const CodiceLetto *codiceTir = nullptr; // that of the mandate's first row
-        const CodiceLetto *ultimoCodice = nullptr;
         for (const RigaLetta &r : lettura.righe) {
-            const QString &mandato = r.codice->mandato;
             const std::int32_t data = r.data;
             const QString &causale = r.causale->causale;
             if (m_o.parametri.plusMinusUnica && data < m_dataInizioEffettiva &&
                 causale != m_o.parametri.cauPlus && causale != m_o.parametri.cauMinus)
                 m_dataInizioEffettiva = data;
             const ProdottoLetto &prodotto = *r.prodotto;
-            if (!inCorso || (r.codice != ultimoCodice && mandato != m.mandato)) {
+            if (raccolta.aggiungi(r)) {
                 if (inCorso) chiudi();
                 m = MandatoInValutazione{};
-                m.mandato = mandato;
+                m.mandato = r.codice->mandato;
                 m_flussi.svuota();
                 m.prodotto = prodotto.prodotto;
                 m.descrizione = prodotto.descrizione;
@@ -1214,20 +1260,7 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
                 m_indiceFinale = finali.indice(m.prodotto);
                 m_importi.nuovoMandato();
                 inCorso = true;
-                mt = &righeTir->mandati.emplace_back();
-                mt->mandato = mandato;
-                mt->codice = r.codice->codice.toString();
-                mt->prodotto = m.prodotto;
-                mt->codiceProdotto = prodotto.fonte[0].toString();
-                mt->primaData = data;
-                codiceTir = r.codice;
-                if (!r.codice->codice.isText() || !prodotto.fonte[0].isText()) righeTirValide = false;
             }
-            ultimoCodice = r.codice;
-            // A mandate whose rows spell its code in more than one way is read by the subtotals' query.
-            if (r.codice != codiceTir &&
-                (!r.codice->codice.isText() || r.codice->codice.toString() != mt->codice))
-                righeTirValide = false;
             m.ultimaData = data;
             m.penultimaCausale = m.ultimaCausale;
             m.ultimaCausale = &causale;
@@ -1274,7 +1307,6 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
                 }
                 if (!senso.senzaFlusso) m_flussi.aggiungi(-(lordo ? lordoImp : nettoImp), giornoFlusso);
             }
-            mt->aggiungi(senso, r.quote, data, lordoImp, nettoImp, *m.moneta, lordo, euro);
         }
         // The rows read before a failure are valued as they were read; the open mandate stays open.
         if (lettura.errore) std::rethrow_exception(lettura.errore);
@@ -1294,13 +1326,9 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
         return esito;
     }
     fin.close();
-    if (righeTirValide && ordinaMandatiTir(righeTir->mandati)) {
-        righeTir->file = m_o.work.path();
-        righeTir->tabella = m_o.tabMovTemp;
-        righeTir->euro = euro;
-        righeTir->lordo = lordo;
-        righeTir->versione = versioneDati();
-        m_righeTir = std::move(righeTir);
+    if (std::shared_ptr<RigheTir> righe = raccolta.finisci(m_o.work.path(), m_o.tabMovTemp)) {
+        righe->versione = versioneDati();
+        m_righeTir = std::move(righe);
     }
     esito.fine = EsitoValutazione::Fine::Completa;
     m_s->progresso(QString());
@@ -1468,45 +1496,21 @@ bool MotoreSituazione::ordinaMandatiTir(std::vector<MandatoTir> &mandati)
 std::shared_ptr<const MotoreSituazione::RigheTir> MotoreSituazione::leggiRigheTir() const
 {
     // Taken before the rows are read: a change after them makes the rows old.
-    auto righe = std::make_shared<RigheTir>();
+    std::vector<long long> versione;
     std::optional<LetturaValutazione> lettura;
     try {
-        righe->versione = versioneDati();
+        versione = versioneDati();
         lettura = leggiDiretta(m_o.work, TabellaLavoroAmmessa(m_o.tabMovTemp));
     } catch (const vb::Error &) {
         return nullptr;
     }
     if (!lettura) return nullptr;
-    const bool lordo = m_o.lordo;
-    const QString &euro = m_o.parametri.codEuro;
     // The mandates as the valuation gathers them from the same rows.
-    MandatoTir *mt = nullptr;
-    const CodiceLetto *codiceTir = nullptr;
-    const CodiceLetto *ultimoCodice = nullptr;
-    for (const RigaLetta &r : lettura->righe) {
-        const QString &mandato = r.codice->mandato;
-        if (!mt || (r.codice != ultimoCodice && mandato != mt->mandato)) {
-            mt = &righe->mandati.emplace_back();
-            mt->mandato = mandato;
-            mt->codice = r.codice->codice.toString();
-            mt->prodotto = r.prodotto->prodotto;
-            mt->codiceProdotto = r.prodotto->fonte[0].toString();
-            mt->primaData = r.data;
-            codiceTir = r.codice;
-            if (!r.codice->codice.isText() || !r.prodotto->fonte[0].isText()) return nullptr;
-        }
-        ultimoCodice = r.codice;
-        if (r.codice != codiceTir &&
-            (!r.codice->codice.isText() || r.codice->codice.toString() != mt->codice))
-            return nullptr;
-        mt->aggiungi(r.causale->senso, r.quote, r.data, r.importo, r.importo - r.spese - r.commissioni,
-                     r.prodotto->moneta, lordo, euro);
-    }
-    if (!ordinaMandatiTir(righe->mandati)) return nullptr;
-    righe->file = m_o.work.path();
-    righe->tabella = m_o.tabMovTemp;
-    righe->euro = euro;
-    righe->lordo = lordo;
+    RaccoltaTir raccolta(m_o.lordo, m_o.parametri.codEuro);
+    for (const RigaLetta &r : lettura->righe)
+        raccolta.aggiungi(r);
+    std::shared_ptr<RigheTir> righe = raccolta.finisci(m_o.work.path(), m_o.tabMovTemp);
+    if (righe) righe->versione = std::move(versione);
     return righe;
 }
 

@@ -163,8 +163,9 @@ class MotoreSituazione
     void azzeraValuteUsate();
 
   private:
-    struct MandatoTir; // what a mandate's rows give the subtotal rates
-    struct RigheTir;   // those the last valuation read, kept for the subtotal rates
+    struct MandatoTir;  // what a mandate's rows give the subtotal rates
+    struct RigheTir;    // those the last valuation read, kept for the subtotal rates
+    struct RaccoltaTir; // gathers them from the valuation's rows
 
     void avvisa(const QString &testo, AvvisoSituazione::Titolo tipo, bool esclamazione,
                 const QString &titolo = QString()) const;
