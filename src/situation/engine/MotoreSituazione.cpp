@@ -740,12 +740,9 @@ int confrontoNocase(const std::optional<QByteArray> &a, const std::optional<QByt
     return confrontoNocase(*a, *b);
 }
 
-// The valuation query's rows read without its joins and sort, which cost several times the
-// reading: the work table in one pass, each mandate code, product and causal looked up once, the
-// order made here. Nothing when the tables hold something whose matching or order this would not
-// reproduce exactly (another collation, a value of another kind, rows the order cannot tell
-// apart): the query reads those.
-std::optional<LetturaValutazione> leggiDiretta(const dao::Database &work, const QString &tabella)
+// Whether the columns the valuation query matches and orders by compare as the direct read does:
+// the tables' definitions say so, whatever rows they hold.
+bool letturaDirettaAmmessa(const dao::Database &work, const QString &tabella)
 {
     const std::pair<QString, const char *> colonne[] = {
         {tabella, "MovMandato"},
@@ -760,8 +757,19 @@ std::optional<LetturaValutazione> leggiDiretta(const dao::Database &work, const 
     for (const auto &[t, colonna] : colonne)
         if (work.collation(t, QString::fromLatin1(colonna))
                 .compare(QLatin1String("NOCASE"), Qt::CaseInsensitive))
-            return std::nullopt;
+            return false;
+    return true;
+}
 
+// The valuation query's rows read without its joins and sort, which cost several times the
+// reading: the work table in one pass, each mandate code, product and causal looked up once, the
+// order made here. Only for tables letturaDirettaAmmessa admits. Nothing when they hold something
+// whose matching or order this would not reproduce exactly (a value of another kind, rows the
+// order cannot tell apart): the query reads those. With `fermaSeCedole`, a mandate that pays
+// coupons ends the read after the mandates' lookups, its rows unread: the coupons rewrite them.
+std::optional<LetturaValutazione> leggiDiretta(const dao::Database &work, const QString &tabella,
+                                               bool fermaSeCedole)
+{
     // The lookups bind texts: only those that come back unchanged from UTF-16.
     auto testoFedele = [](const QByteArray &b, QString &s) {
         s = QString::fromUtf8(b);
@@ -908,6 +916,7 @@ std::optional<LetturaValutazione> leggiDiretta(const dao::Database &work, const 
             m.gruppo = p.gruppo;
             m.categoria = p.categoria;
         }
+        if (fermaSeCedole && l.conCedole) return l;
         for (std::size_t i = 0; i < causali.size(); ++i) {
             QString causale;
             if (!testoFedele(causali[i], causale)) return std::nullopt;
@@ -1068,18 +1077,23 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
 
     // All the rows are read before anything is written. The coupons rewrite only the rows of
     // mandates that pay them: without those the rows read first are the rows to value.
-    std::optional<LetturaValutazione> letti;
+    QString t;
+    bool diretta = false;
+    std::exception_ptr rifiuto; // raised after the coupons, as it always was
     try {
-        letti = leggiDiretta(m_o.work, TabellaLavoroAmmessa(m_o.tabMovTemp));
+        t = TabellaLavoroAmmessa(m_o.tabMovTemp);
+        diretta = letturaDirettaAmmessa(m_o.work, t);
     } catch (const vb::Error &) {
-        // the name fails again below, after the coupons, as it always did
+        rifiuto = std::current_exception();
     }
+    std::optional<LetturaValutazione> letti;
+    if (diretta) letti = leggiDiretta(m_o.work, t, true);
     if (!letti || letti->conCedole) {
         cedoleMandati();
         letti.reset();
+        if (rifiuto) std::rethrow_exception(rifiuto);
+        if (diretta) letti = leggiDiretta(m_o.work, t, false);
     }
-    const QString t = TabellaLavoroAmmessa(m_o.tabMovTemp);
-    if (!letti) letti = leggiDiretta(m_o.work, t);
     if (!letti) letti = leggiDallaQuery(m_o.work, t);
     const LetturaValutazione &lettura = *letti;
     if (lettura.righe.empty() && !lettura.errore) {
@@ -1500,7 +1514,8 @@ std::shared_ptr<const MotoreSituazione::RigheTir> MotoreSituazione::leggiRigheTi
     std::optional<LetturaValutazione> lettura;
     try {
         versione = versioneDati();
-        lettura = leggiDiretta(m_o.work, TabellaLavoroAmmessa(m_o.tabMovTemp));
+        const QString t = TabellaLavoroAmmessa(m_o.tabMovTemp);
+        if (letturaDirettaAmmessa(m_o.work, t)) lettura = leggiDiretta(m_o.work, t, false);
     } catch (const vb::Error &) {
         return nullptr;
     }
