@@ -1,6 +1,7 @@
 #pragma once
 // A box that a GUI-free step leaves to its caller: the steps below the screens show none, they
 // return what the user is to read (or ask the caller to answer it) and the screen shows it.
+#include "platform/shell/System.h"
 #include "platform/vb/MsgBox.h"
 
 #include <QString>
@@ -23,6 +24,12 @@ using Chiedi = std::function<int(const Avviso &)>;
 inline int Risposta(const Chiedi &chiedi, const Avviso &avviso)
 {
     return chiedi ? chiedi(avviso) : vb::vbCancel;
+}
+
+// The title of the program's error boxes: its name in capitals, then " -ERRORE".
+inline QString TitoloErrore()
+{
+    return shell::programName().toUpper() + QStringLiteral(" -ERRORE");
 }
 
 } // namespace nivaro

@@ -1,5 +1,6 @@
 #include "common/Impostazioni.h"
 
+#include "common/Avviso.h"
 #include "common/Globali.h"
 #include "common/ParametriProgramma.h"
 #include "common/SubRoutines.h"
@@ -88,15 +89,14 @@ Avviso AvvisoCartella(const QString &name, const QString &folder, const ErroreCa
 
 Avviso AvvisoCartellaBase()
 {
-    return {QStringLiteral("CARTELLA BASE DI NIVARO INESISTENTE"), vb::vbCritical,
-            shell::programName().toUpper() + QStringLiteral(" -ERRORE")};
+    return {QStringLiteral("CARTELLA BASE DI NIVARO INESISTENTE"), vb::vbCritical, TitoloErrore()};
 }
 
 Avviso AvvisoOperatoreNonValido(const QString &codice)
 {
     return {QStringLiteral("CODICE OPERATORE NON VALIDO: ") + codice + QLatin1Char('\n') +
                 QStringLiteral("Il codice operatore può contenere solo lettere, cifre e \"_\""),
-            vb::vbCritical, shell::programName().toUpper() + QStringLiteral(" -ERRORE")};
+            vb::vbCritical, TitoloErrore()};
 }
 
 std::int16_t CercaPosizione()

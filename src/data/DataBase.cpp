@@ -1,5 +1,6 @@
 #include "data/DataBase.h"
 
+#include "common/Avviso.h"
 #include "common/Globali.h"
 #include "data/GlobaliDati.h"
 #include "data/TabelleCondivise.h"
@@ -209,8 +210,7 @@ bool ApriDataBase(const Chiedi &chiedi, const Didascalia &etichetta)
         }
         rilascia();
         gRisposta = static_cast<std::int16_t>(
-            Risposta(chiedi, {gMessaggio, vb::vbCritical + vb::vbRetryCancel,
-                              shell::programName().toUpper() + QStringLiteral(" -ERRORE")}));
+            Risposta(chiedi, {gMessaggio, vb::vbCritical + vb::vbRetryCancel, TitoloErrore()}));
         if (gRisposta != vb::vbRetry) {
             rilascia();
             return false;

@@ -1,5 +1,6 @@
 #include "situation/PannelliMandato.h"
 
+#include "common/Avviso.h"
 #include "common/Globali.h"
 #include "data/GlobaliDati.h"
 #include "platform/forms/Dialogs.h"
@@ -48,14 +49,9 @@ QPushButton *bottone(QWidget *genitore, const QString &nome, const QString &test
     return b;
 }
 
-QString titoloErrore()
-{
-    return shell::programName().toUpper() + QStringLiteral(" -ERRORE");
-}
-
 void mostraErrore(const QString &testo)
 {
-    forms::MsgBox(testo, forms::vbOKOnly | forms::vbExclamation, titoloErrore());
+    forms::MsgBox(testo, forms::vbOKOnly | forms::vbExclamation, TitoloErrore());
 }
 
 } // namespace

@@ -15,7 +15,6 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/TextGrid.h"
-#include "platform/shell/System.h"
 #include "platform/vb/Date.h"
 #include "situation/PannelliMandato.h"
 #include "situation/PosizioniCliente.h"
@@ -66,8 +65,7 @@ class ClicEtichetta : public QObject
 
 void avvisoErrore(const QString &testo)
 {
-    forms::MsgBox(testo, forms::vbOKOnly | forms::vbExclamation,
-                  shell::programName().toUpper() + QStringLiteral(" -ERRORE"));
+    forms::MsgBox(testo, forms::vbOKOnly | forms::vbExclamation, TitoloErrore());
 }
 
 } // namespace

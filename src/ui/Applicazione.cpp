@@ -3,7 +3,6 @@
 #include "data/TabelleCondivise.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Hourglass.h"
-#include "platform/shell/System.h"
 #include "ui/Avvisi.h"
 
 #include <QLibraryInfo>
@@ -31,8 +30,7 @@ bool Applicazione::notify(QObject *destinatario, QEvent *evento)
     } catch (const std::exception &e) {
         forms::hourglassOff();
         forms::MsgBox(QStringLiteral("ERRORE IMPREVISTO:\n") + QString::fromUtf8(e.what()),
-                      forms::vbCritical + forms::vbOKOnly,
-                      shell::programName().toUpper() + QStringLiteral(" -ERRORE"));
+                      forms::vbCritical + forms::vbOKOnly, TitoloErrore());
     }
     return false;
 }

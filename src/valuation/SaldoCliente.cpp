@@ -1,5 +1,6 @@
 #include "valuation/SaldoCliente.h"
 
+#include "common/Avviso.h"
 #include "common/Globali.h"
 #include "data/DataBase.h"
 #include "data/DateMovimenti.h"
@@ -11,7 +12,6 @@
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Workspace.h"
-#include "platform/shell/System.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
@@ -266,7 +266,7 @@ void SaldoCliente(bool coHeld, std::int32_t fromDate, std::int32_t toDate, std::
         Risposta(chiedi, {QStringLiteral("ERRORE IN AGGIORNAMENTO SALDO CLIENTE\nErrore: %1-%2")
                               .arg(r.numeroErrore)
                               .arg(r.testoErrore),
-                          vb::vbExclamation, shell::programName().toUpper() + QStringLiteral(" -ERRORE")});
+                          vb::vbExclamation, TitoloErrore()});
         break;
     }
 }

@@ -1,5 +1,6 @@
 #include "valuation/TirCliente.h"
 
+#include "common/Avviso.h"
 #include "common/Globali.h"
 #include "data/DataBase.h"
 #include "data/DateMovimenti.h"
@@ -10,7 +11,6 @@
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Workspace.h"
-#include "platform/shell/System.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "valuation/RicercheValutazione.h"
@@ -306,8 +306,7 @@ double TirIterativo(const QString &mandateText, const Chiedi &chiedi)
     // The solver moves the first flow to day 0 in the list itself.
     if (n > 0 && giorni.size() == n && giorni[n - 1] < OpzioniTir{}.sogliaPrimoGiorno) gTirGiorni[1] = 0;
     int risposta = gRisposta;
-    const double tasso = tassoDaMostrare(
-        r, mandateText, shell::programName().toUpper() + QStringLiteral(" -ERRORE"), chiedi, &risposta);
+    const double tasso = tassoDaMostrare(r, mandateText, TitoloErrore(), chiedi, &risposta);
     gRisposta = static_cast<std::int16_t>(risposta);
     return tasso;
 }

@@ -7,6 +7,7 @@
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
+#include "situation/engine/AzioniMandato.h"
 #include "situation/engine/ColonneSituazione.h"
 #include "valuation/RicercheValutazione.h"
 
@@ -695,10 +696,7 @@ SegniMandato LeggiSegniMandato(const dao::Database &dati, const QString &mandato
         s.pac = !rs.eof();
         rs.close();
     }
-    if (s.pac) s.tipo = QStringLiteral("p");
-    if (s.das) s.tipo = QStringLiteral("d");
-    if (s.das && s.pac) s.tipo = QStringLiteral("*");
-    if ((tipoMandato == 1 || tipoMandato == 4) && !contraente.isEmpty()) s.tipo = QStringLiteral("c");
+    s.tipo = SegnoTipoMandato(s.pac, s.das, tipoMandato, contraente);
     if (chiuso) s.chiuso = QStringLiteral("X");
     return s;
 }
