@@ -16,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -251,12 +250,7 @@ void GesPerformance::Cmdc_Click(int indice)
 void GesPerformance::showEvent(QShowEvent *evento)
 {
     Schermata::showEvent(evento);
-    // The screen fills the main window, as it always opened maximised.
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        if (!sub->isMaximized()) sub->showMaximized();
-    } else if (!isMaximized() && isWindow() && parentWidget()) {
-        showMaximized();
-    }
+    massimizza();
 }
 
 bool GesPerformance::tastiSchermo(QKeyEvent *evento, int, int)

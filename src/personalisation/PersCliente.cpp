@@ -33,7 +33,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -222,12 +221,7 @@ void PersCliente::AdattaColonne()
 void PersCliente::showEvent(QShowEvent *evento)
 {
     Schermata::showEvent(evento);
-    // The screen fills the main window, as it always opened maximised.
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        if (!sub->isMaximized()) sub->showMaximized();
-    } else if (!isMaximized() && isWindow() && parentWidget()) {
-        showMaximized();
-    }
+    massimizza();
     gTabMovTemp = QStringLiteral("MovPersCli");
     if (m_caricata) return;
     m_caricata = true;

@@ -200,4 +200,13 @@ void Schermata::done(int risultato)
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->isVisible()) sub->close();
 }
 
+void Schermata::massimizza()
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        if (!sub->isMaximized()) sub->showMaximized();
+    } else if (!isMaximized() && isWindow() && parentWidget()) {
+        showMaximized();
+    }
+}
+
 } // namespace nivaro

@@ -58,6 +58,8 @@ class Schermata : public QDialog
     virtual bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift);
 
     void showEvent(QShowEvent *evento) override;
+    // Fills the main window (or, alone, the screen), for the screens that always open maximised.
+    void massimizza();
     void resizeEvent(QResizeEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;
     void done(int risultato) override;

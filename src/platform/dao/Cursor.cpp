@@ -12,9 +12,7 @@ struct CursorImpl {
     QString sql;
     Connection::Pooled p;
     bool eof = true;
-    // Per field, the text read last: a text that repeats row after row is handed out again
-    // instead of being decoded anew.
-    mutable std::vector<Value> ultimi;
+    mutable std::vector<UltimoTesto> ultimi; // per field
 
     ~CursorImpl() { release(); }
 
@@ -55,19 +53,7 @@ struct CursorImpl {
         if (sqlite3_column_type(p.stmt, i) != SQLITE_TEXT)
             return columnValue(p.stmt, i, p.shape->fields[std::size_t(i)].type);
         const char *testo = reinterpret_cast<const char *>(sqlite3_column_text(p.stmt, i));
-        const int n = sqlite3_column_bytes(p.stmt, i);
-        Value &ultimo = ultimi[std::size_t(i)];
-        if (ultimo.isText() && ascii(testo, n) && ultimo.toString() == QLatin1StringView(testo, n))
-            return ultimo;
-        ultimo = Value(QString::fromUtf8(testo, n));
-        return ultimo;
-    }
-
-    static bool ascii(const char *testo, int n)
-    {
-        for (int k = 0; k < n; ++k)
-            if (static_cast<unsigned char>(testo[k]) >= 0x80) return false;
-        return true;
+        return Value(ultimi[std::size_t(i)].da(testo, sqlite3_column_bytes(p.stmt, i)));
     }
 };
 
@@ -236,7 +222,7 @@ CursorImpl *openCursor(std::shared_ptr<Connection> conn, const QString &sql, con
     const int reprepares = sqlite3_stmt_status(raw, SQLITE_STMTSTATUS_REPREPARE, 0);
     if (!c->p.shape || c->p.shape->reprepares != reprepares || c->p.shape->offset != 0)
         c->p.shape = readQueryShape(raw, false, reprepares);
-    c->ultimi.assign(c->p.shape->fields.size(), Value::null());
+    c->ultimi.assign(c->p.shape->fields.size(), UltimoTesto());
     return c.release();
 }
 

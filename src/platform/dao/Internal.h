@@ -3,12 +3,14 @@
 #include "platform/dao/Error.h"
 #include "platform/dao/Types.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QMetaObject>
 #include <QSet>
 #include <QString>
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <sqlite3.h>
 
@@ -133,6 +135,24 @@ struct Connection {
 
 // What a query statement's columns are, as read from the statement after it ran: fields, the
 // names they answer to and, for a dynaset, the table and columns its rows write to.
+// The text read last from one column: walking an index repeats keys and codes row after row, and
+// a text that repeats is handed out again instead of being decoded and allocated anew.
+struct UltimoTesto {
+    QByteArray byte;
+    QString testo;
+    bool letto = false;
+
+    const QString &da(const char *t, int n)
+    {
+        if (!letto || n != byte.size() || std::memcmp(t, byte.constData(), std::size_t(n)) != 0) {
+            byte = QByteArray(t, n);
+            testo = QString::fromUtf8(t, n);
+            letto = true;
+        }
+        return testo;
+    }
+};
+
 struct QueryShape {
     int reprepares = 0; // the statement's re-prepare count when this was read
     int offset = 0;     // 1 when column 0 is the injected rowid

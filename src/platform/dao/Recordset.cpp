@@ -399,18 +399,12 @@ struct TableImpl : RecordsetImpl {
         return s;
     }
 
-    // The last text read per column: walking an index repeats keys and codes row after row, and
-    // reusing the string saves decoding and allocating it again.
-    mutable std::vector<QByteArray> lastBytes;
-    mutable std::vector<QString> lastText;
+    mutable std::vector<UltimoTesto> lastText; // per column
 
     void readRow(sqlite3_stmt *s, Row &r) const
     {
         const int n = int(fields.size());
-        if (int(lastText.size()) != n) {
-            lastBytes.assign(n, QByteArray());
-            lastText.assign(n, QString());
-        }
+        if (int(lastText.size()) != n) lastText.assign(n, UltimoTesto());
         r.rowid = sqlite3_column_int64(s, 0);
         r.vals.resize(n);
         for (int i = 0; i < n; ++i) {
@@ -419,12 +413,7 @@ struct TableImpl : RecordsetImpl {
                 continue;
             }
             const char *t = reinterpret_cast<const char *>(sqlite3_column_text(s, i + 1));
-            const int len = sqlite3_column_bytes(s, i + 1);
-            if (len != lastBytes[i].size() || std::memcmp(t, lastBytes[i].constData(), size_t(len)) != 0) {
-                lastBytes[i] = QByteArray(t, len);
-                lastText[i] = QString::fromUtf8(t, len);
-            }
-            r.vals[i] = Value(lastText[i]);
+            r.vals[i] = Value(lastText[i].da(t, sqlite3_column_bytes(s, i + 1)));
         }
     }
 
