@@ -3,13 +3,14 @@
 #include "check/engine/ElencoClienti.h"
 #include "check/engine/LavoroControllo.h"
 #include "platform/vb/Strings.h"
+#include "ui/Periodi.h"
 
 namespace nivaro::check
 {
 
 QString TestoPeriodo(const QString &giorno, const QString &mese, const QString &anno)
 {
-    return vb::Trim(giorno) + QLatin1Char('/') + vb::Trim(mese) + QLatin1Char('/') + vb::Trim(anno);
+    return TestoTripla({giorno, mese, anno});
 }
 
 RoutineStampa RoutinePersonalizzazione(const TestataControllo &t)

@@ -60,8 +60,7 @@ const char *const kErrori[] = {"",
 
 QString Tripla(const QLineEdit *g, const QLineEdit *m, const QLineEdit *a)
 {
-    return vb::Trim(g->text()) + QLatin1Char('/') + vb::Trim(m->text()) + QLatin1Char('/') +
-           vb::Trim(a->text());
+    return TestoTripla({g->text(), m->text(), a->text()});
 }
 
 // Day/month/year texts as a date; 0 when they do not form one.

@@ -1058,9 +1058,8 @@ void PersPort::StampaPersonalizzazione()
 {
     gParametro = 0;
     const auto tripla = [&](int base) {
-        return vb::Trim(Txt[std::size_t(base)]->text()) + QLatin1Char('/') +
-               vb::Trim(Txt[std::size_t(base + 1)]->text()) + QLatin1Char('/') +
-               vb::Trim(Txt[std::size_t(base + 2)]->text());
+        return TestoTripla({Txt[std::size_t(base)]->text(), Txt[std::size_t(base + 1)]->text(),
+                            Txt[std::size_t(base + 2)]->text()});
     };
     DatiStampaPersonalizzazione d;
     d.codice = Txt[1]->text();

@@ -56,10 +56,15 @@ TriplaData TriplaDi(vb::Date data)
     return {TestoGiorno(data), TestoMese(data), TestoAnno(data)};
 }
 
+QString TestoTripla(const TriplaData &tripla)
+{
+    return vb::Trim(tripla.giorno) + QLatin1Char('/') + vb::Trim(tripla.mese) + QLatin1Char('/') +
+           vb::Trim(tripla.anno);
+}
+
 std::optional<std::int32_t> GiornoDiTripla(const TriplaData &tripla)
 {
-    const QString testo = vb::Trim(tripla.giorno) + QLatin1Char('/') + vb::Trim(tripla.mese) +
-                          QLatin1Char('/') + vb::Trim(tripla.anno);
+    const QString testo = TestoTripla(tripla);
     if (!vb::IsDate(testo)) return std::nullopt;
     return static_cast<std::int32_t>(vb::CDate(testo).day());
 }

@@ -30,6 +30,8 @@ struct TriplaData {
     bool operator==(const TriplaData &) const = default;
 };
 TriplaData TriplaDi(vb::Date data);
+// The triple as "day/month/year", each text trimmed.
+QString TestoTripla(const TriplaData &tripla);
 // The triple (each text trimmed) read as a date, day first; nullopt when it does not form one.
 std::optional<std::int32_t> GiornoDiTripla(const TriplaData &tripla);
 // The same, 0 when it does not form one.
