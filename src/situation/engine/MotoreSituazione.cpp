@@ -862,41 +862,48 @@ std::optional<LetturaValutazione> leggiDiretta(const dao::Database &work, const 
         if (s == S::Text) chiave = rs.text(i).toByteArray();
         return s == S::Text || s == S::Null;
     };
+    // The one row a key finds, handed to `leggi`. None is a join that drops the movement; more than
+    // one (the join would repeat it) or a row `leggi` refuses is what this read cannot reproduce.
+    enum class Trovata { Nessuna, Una, Errata };
+    auto unaRiga = [&work](const char *sql, const QString &chiave, auto &&leggi) {
+        dao::Cursor rs = work.openCursor(QString::fromLatin1(sql), {chiave});
+        if (rs.eof()) return Trovata::Nessuna;
+        if (!leggi(rs)) return Trovata::Errata;
+        rs.moveNext();
+        return rs.eof() ? Trovata::Una : Trovata::Errata;
+    };
     try {
         for (std::size_t i = 0; i < codici.size(); ++i) {
             QString codice;
             if (!testoFedele(codici[i], codice)) return std::nullopt;
             QByteArray manProdotto;
-            {
-                dao::Cursor rs = work.openCursor(
-                    QStringLiteral("SELECT ManProdotto, ManTipo = '1' FROM Mandati WHERE ManMandato = ?"),
-                    {codice});
-                if (rs.eof()) continue;
-                if (rs.storage(1) != S::Null && rs.integer(1) != 0) l.conCedole = true;
-                const S s = rs.storage(0);
-                if (s != S::Null && s != S::Text) return std::nullopt;
-                if (s == S::Text) manProdotto = rs.text(0).toByteArray();
-                rs.moveNext();
-                if (!rs.eof()) return std::nullopt;
-                if (s == S::Null) continue;
-            }
+            S s = S::Null;
+            const Trovata mandato =
+                unaRiga("SELECT ManProdotto, ManTipo = '1' FROM Mandati WHERE ManMandato = ?", codice,
+                        [&](const dao::Cursor &rs) {
+                            if (rs.storage(1) != S::Null && rs.integer(1) != 0) l.conCedole = true;
+                            s = rs.storage(0);
+                            if (s == S::Text) manProdotto = rs.text(0).toByteArray();
+                            return s == S::Null || s == S::Text;
+                        });
+            if (mandato == Trovata::Errata) return std::nullopt;
+            if (mandato == Trovata::Nessuna || s == S::Null) continue;
             auto trovato = perProdotto.constFind(manProdotto);
             if (trovato == perProdotto.constEnd()) {
                 ProdottoTrovato nuovo;
                 QString testo;
                 if (!testoFedele(manProdotto, testo)) return std::nullopt;
-                dao::Cursor rs = work.openCursor(
-                    QStringLiteral("SELECT Codice, Descrizione, BuoniCattivi, Moneta, Categoria, Gruppo FROM "
-                                   "TabProdotti WHERE Codice = ?"),
-                    {testo});
-                if (!rs.eof()) {
-                    if (!chiaveTesto(rs, 4, nuovo.categoria) || !chiaveTesto(rs, 5, nuovo.gruppo))
-                        return std::nullopt;
-                    nuovo.prodotto = &l.prodotti.emplace_back(prodottoLetto(
-                        {rs.field(0), rs.field(1), rs.field(2), rs.field(3), rs.field(4), rs.field(5)}));
-                    rs.moveNext();
-                    if (!rs.eof()) return std::nullopt;
-                }
+                if (unaRiga("SELECT Codice, Descrizione, BuoniCattivi, Moneta, Categoria, Gruppo FROM "
+                            "TabProdotti WHERE Codice = ?",
+                            testo, [&](const dao::Cursor &rs) {
+                                if (!chiaveTesto(rs, 4, nuovo.categoria) || !chiaveTesto(rs, 5, nuovo.gruppo))
+                                    return false;
+                                nuovo.prodotto = &l.prodotti.emplace_back(
+                                    prodottoLetto({rs.field(0), rs.field(1), rs.field(2), rs.field(3),
+                                                   rs.field(4), rs.field(5)}));
+                                return true;
+                            }) == Trovata::Errata)
+                    return std::nullopt;
                 prodotti.push_back(std::move(nuovo));
                 trovato = perProdotto.insert(manProdotto, int(prodotti.size()) - 1);
             }
@@ -912,12 +919,13 @@ std::optional<LetturaValutazione> leggiDiretta(const dao::Database &work, const 
         for (std::size_t i = 0; i < causali.size(); ++i) {
             QString causale;
             if (!testoFedele(causali[i], causale)) return std::nullopt;
-            dao::Cursor rs = work.openCursor(
-                QStringLiteral("SELECT Codice, Segno, Tipo FROM TabCausali WHERE Codice = ?"), {causale});
-            if (rs.eof()) continue;
-            causaliLette[i] = &l.causali.emplace_back(causaleLetta({rs.field(0), rs.field(1), rs.field(2)}));
-            rs.moveNext();
-            if (!rs.eof()) return std::nullopt;
+            if (unaRiga("SELECT Codice, Segno, Tipo FROM TabCausali WHERE Codice = ?", causale,
+                        [&](const dao::Cursor &rs) {
+                            causaliLette[i] = &l.causali.emplace_back(
+                                causaleLetta({rs.field(0), rs.field(1), rs.field(2)}));
+                            return true;
+                        }) == Trovata::Errata)
+                return std::nullopt;
         }
     } catch (const vb::Error &) {
         return std::nullopt;
