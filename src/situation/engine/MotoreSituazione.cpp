@@ -1043,6 +1043,7 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
     EsitoValutazione esito;
     m_valutazionePresente = false;
     m_righeTir.reset();
+    m_senzaRigheTir.reset();
     if (m_o.cliente == 0) {
         m_s->progresso(QString());
         return esito;
@@ -1343,6 +1344,9 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
     if (std::shared_ptr<RigheTir> righe = raccolta.finisci(m_o.work.path(), m_o.tabMovTemp)) {
         righe->versione = versioneDati();
         m_righeTir = std::move(righe);
+    } else {
+        // The subtotals' rebuild would read the same rows, and fail the same way.
+        m_senzaRigheTir = SenzaRigheTir{m_o.work.path(), m_o.tabMovTemp, versioneDati()};
     }
     esito.fine = EsitoValutazione::Fine::Completa;
     m_s->progresso(QString());
@@ -1455,12 +1459,13 @@ MotoreSituazione::leggiMandatiTir(const QString &codice, const QString &gruppo, 
 }
 
 bool MotoreSituazione::mandatiTirDallaValutazione(const QString &codice, const QString &gruppo, int tipo,
-                                                  std::vector<const MandatoTir *> &mandati) const
+                                                  std::vector<const MandatoTir *> &mandati,
+                                                  const std::vector<long long> *versione) const
 {
     const RigheTir *righe = m_righeTir.get();
     if (!righe || righe->file != m_o.work.path() || righe->tabella != m_o.tabMovTemp ||
         righe->euro != m_o.parametri.codEuro || righe->lordo != m_o.lordo ||
-        righe->versione != versioneDati())
+        righe->versione != (versione ? *versione : versioneDati()))
         return false;
     // The products the subtotal takes, asked of the tables as its query would ask them.
     QString sql = QStringLiteral(
@@ -1507,25 +1512,34 @@ bool MotoreSituazione::ordinaMandatiTir(std::vector<MandatoTir> &mandati)
     return true;
 }
 
-std::shared_ptr<const MotoreSituazione::RigheTir> MotoreSituazione::leggiRigheTir() const
+std::shared_ptr<const MotoreSituazione::RigheTir> MotoreSituazione::leggiRigheTir()
 {
     // Taken before the rows are read: a change after them makes the rows old.
     std::vector<long long> versione;
     std::optional<LetturaValutazione> lettura;
     try {
         versione = versioneDati();
+        if (m_senzaRigheTir && m_senzaRigheTir->versione == versione &&
+            m_senzaRigheTir->file == m_o.work.path() && m_senzaRigheTir->tabella == m_o.tabMovTemp)
+            return nullptr;
         const QString t = TabellaLavoroAmmessa(m_o.tabMovTemp);
         if (letturaDirettaAmmessa(m_o.work, t)) lettura = leggiDiretta(m_o.work, t, false);
     } catch (const vb::Error &) {
         return nullptr;
     }
-    if (!lettura) return nullptr;
-    // The mandates as the valuation gathers them from the same rows.
-    RaccoltaTir raccolta(m_o.lordo, m_o.parametri.codEuro);
-    for (const RigaLetta &r : lettura->righe)
-        raccolta.aggiungi(r);
-    std::shared_ptr<RigheTir> righe = raccolta.finisci(m_o.work.path(), m_o.tabMovTemp);
-    if (righe) righe->versione = std::move(versione);
+    std::shared_ptr<RigheTir> righe;
+    if (lettura) {
+        // The mandates as the valuation gathers them from the same rows.
+        RaccoltaTir raccolta(m_o.lordo, m_o.parametri.codEuro);
+        for (const RigaLetta &r : lettura->righe)
+            raccolta.aggiungi(r);
+        righe = raccolta.finisci(m_o.work.path(), m_o.tabMovTemp);
+    }
+    if (!righe) {
+        m_senzaRigheTir = SenzaRigheTir{m_o.work.path(), m_o.tabMovTemp, std::move(versione)};
+        return nullptr;
+    }
+    righe->versione = std::move(versione);
     return righe;
 }
 
@@ -1544,7 +1558,7 @@ void MotoreSituazione::TirSubtotale(const QString &codice, const QString &gruppo
         // The work table read as the valuation reads it, kept for the next subtotals.
         if (std::shared_ptr<const RigheTir> righe = leggiRigheTir()) {
             m_righeTir = std::move(righe);
-            trovati = mandatiTirDallaValutazione(codice, gruppo, tipo, mandati);
+            trovati = mandatiTirDallaValutazione(codice, gruppo, tipo, mandati, &m_righeTir->versione);
         }
     }
     if (!trovati) {

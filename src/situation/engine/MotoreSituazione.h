@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace nivaro
@@ -179,14 +180,16 @@ class MotoreSituazione
     void cedoleMandati();
     std::vector<long long> versioneDati() const;
     std::vector<MandatoTir> leggiMandatiTir(const QString &codice, const QString &gruppo, int tipo) const;
+    // `versione`: the data version when the caller has just taken it.
     bool mandatiTirDallaValutazione(const QString &codice, const QString &gruppo, int tipo,
-                                    std::vector<const MandatoTir *> &mandati) const;
+                                    std::vector<const MandatoTir *> &mandati,
+                                    const std::vector<long long> *versione = nullptr) const;
     // Puts the mandates in the order of their codes as the subtotals' query does; false when the
     // codes do not tell them apart.
     static bool ordinaMandatiTir(std::vector<MandatoTir> &mandati);
     // The mandates of the work table as a valuation would keep them; none when they cannot be read
-    // that way.
-    std::shared_ptr<const RigheTir> leggiRigheTir() const;
+    // that way, which is remembered for the data version of the read.
+    std::shared_ptr<const RigheTir> leggiRigheTir();
 
     OpzioniSituazione m_o;
     SegnalazioniSituazione *m_s;
@@ -213,6 +216,13 @@ class MotoreSituazione
     std::vector<std::int32_t> m_movimentiRateo{0};
 
     std::shared_ptr<const RigheTir> m_righeTir;
+    // Where and at which data version the work table could not be read as a valuation reads it:
+    // the subtotals go straight to their query while nothing has changed.
+    struct SenzaRigheTir {
+        QString file, tabella;
+        std::vector<long long> versione;
+    };
+    std::optional<SenzaRigheTir> m_senzaRigheTir;
 
     std::array<ValutaUsata, kSlotValute> m_valute{};
     std::int32_t m_dataCambioMinima = 99999;
