@@ -638,17 +638,12 @@ ProdottoLetto prodottoLetto(const std::array<dao::Value, 6> &fonte)
     return p;
 }
 
-// A number field as campi::numero reads it, without a Value when it is stored as a number.
-double numeroLetto(const dao::Cursor &rs, int i)
+// Field i of the current row, read as `cella`, as campi::numero reads it: without a Value when it
+// is stored as a number.
+double numeroLetto(const dao::Cursor &rs, const dao::Cursor::Cell &cella, int i)
 {
-    switch (rs.storage(i)) {
-    case dao::Cursor::Storage::Integer:
-        return double(rs.integer(i));
-    case dao::Cursor::Storage::Real:
-        return rs.real(i);
-    default:
-        return campi::numero(rs.field(i));
-    }
+    using S = dao::Cursor::Storage;
+    return cella.storage == S::Integer || cella.storage == S::Real ? cella.real : campi::numero(rs.field(i));
 }
 
 bool stessoTesto(const dao::Value &a, const dao::Value &b)
@@ -701,8 +696,10 @@ LetturaValutazione leggiDallaQuery(const dao::Database &work, const QString &tab
     const Campi c(rs, {"MovMandato", "MovData", "MovImporto", "MovQuote", "MovSpese", "MovCommissioni",
                        "MovTipo", "Causale", "Segno", "Tipo", "Codice", "Descrizione", "BuoniCattivi",
                        "Moneta", "Categoria", "Gruppo"});
+    std::vector<dao::Cursor::Cell> celle(std::size_t(rs.fieldCount()));
     try {
         for (; !rs.eof(); rs.moveNext()) {
+            rs.cells(0, celle);
             const dao::Value codice = rs.field(c[cMandato]);
             if (l.codici.empty() || !stessoTesto(l.codici.back().codice, codice))
                 l.codici.push_back(codiceLetto(codice));
@@ -721,10 +718,10 @@ LetturaValutazione leggiDallaQuery(const dao::Database &work, const QString &tab
             r.prodotto = &l.prodotti.back();
             r.data = giorno(rs.field(c[cData]));
             r.saldoIniziale = campi::testo(rs.field(c[cMovTipo])) == QLatin1String("S");
-            r.importo = numeroLetto(rs, c[cImporto]);
-            r.quote = numeroLetto(rs, c[cQuote]);
-            r.spese = numeroLetto(rs, c[cSpese]);
-            r.commissioni = numeroLetto(rs, c[cCommissioni]);
+            r.importo = numeroLetto(rs, celle[std::size_t(c[cImporto])], c[cImporto]);
+            r.quote = numeroLetto(rs, celle[std::size_t(c[cQuote])], c[cQuote]);
+            r.spese = numeroLetto(rs, celle[std::size_t(c[cSpese])], c[cSpese]);
+            r.commissioni = numeroLetto(rs, celle[std::size_t(c[cCommissioni])], c[cCommissioni]);
             l.righe.push_back(r);
         }
     } catch (const vb::Error &) {
@@ -814,11 +811,6 @@ std::optional<LetturaValutazione> leggiDiretta(const dao::Database &work, const 
                 .arg(tabella));
         int ultimoCodice = -1;
         std::array<dao::Cursor::Cell, 9> c;
-        // A number as campi::numero reads it.
-        auto numero = [&](int i) {
-            const S s = c[std::size_t(i)].storage;
-            return s == S::Integer || s == S::Real ? c[std::size_t(i)].real : campi::numero(rs.field(i));
-        };
         for (; !rs.eof(); rs.moveNext()) {
             rs.cells(0, c);
             const S mandato = c[0].storage, causale = c[1].storage, data = c[2].storage;
@@ -836,10 +828,10 @@ std::optional<LetturaValutazione> leggiDiretta(const dao::Database &work, const 
             g.ordineData = c[2].real;
             g.movCodice = c[3].integer;
             g.riga.data = static_cast<std::int32_t>(std::floor(g.ordineData));
-            g.riga.importo = numero(4);
-            g.riga.quote = numero(5);
-            g.riga.spese = numero(6);
-            g.riga.commissioni = numero(7);
+            g.riga.importo = numeroLetto(rs, c[4], 4);
+            g.riga.quote = numeroLetto(rs, c[5], 5);
+            g.riga.spese = numeroLetto(rs, c[6], 6);
+            g.riga.commissioni = numeroLetto(rs, c[7], 7);
             g.riga.saldoIniziale = c[8].storage == S::Text ? c[8].text == QByteArrayView("S")
                                                            : campi::testo(rs.field(8)) == QLatin1String("S");
             grezze.push_back(g);
