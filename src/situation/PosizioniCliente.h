@@ -66,7 +66,8 @@ class PosizioniCliente
     const QString &codiciColonneGriglia() const { return m_codiciGriglia; }
     // The figures of the last fill (subtotals, classes, totals, groups) the prints read.
     const RisultatoGriglia &risultato() const { return m_risultato; }
-    // The current mandate's marks: set by the fill, and by whoever reads the mandate again.
+    // The current mandate's marks: set by the fill, and by the row pressed and the actions on it, so
+    // that a refill shows them as they stand.
     SegniMandato &segni() { return m_segni; }
 
   private:

@@ -331,7 +331,6 @@ class SitCliente : public Schermata
     int m_xMandato = 0;        // the left of the mandate cell
     QString m_mandatoContraente;
     bool m_mandatoChiusoCorrente = false;
-    SegniMandato m_segniRiga; // the marks of the pressed row
 };
 
 // Registers SitCliente, SitAnnua and SitCliSt.

@@ -95,6 +95,7 @@ void SitCliente::collegaAzioniMandato()
     connect(Mp_NumeroCC, &QAction::triggered, this, [this] { Mp_NumeroCC_Click(); });
     connect(Mu_Liquida, &QAction::triggered, this, [this] { Mu_Liquida_Click(); });
     connect(m_pNote, &PannelloNote::chiuso, this, [this](const QString &mandato, const SegniMandato &segni) {
+        if (mandato.trimmed() == gCodMandato) m_posizioni->segni() = segni;
         riscriviCellaMandato(mandato, segni);
         m_s.saltaControllo = false;
     });
@@ -132,7 +133,7 @@ int SitCliente::MandatoCliccato()
     if (Grid1->TextMatrix(riga, Grid1->Col()).trimmed().isEmpty()) return 99;
     Grid1->setCol(m_posizioni->CercaColonna(1));
     const CodiceMandatoSeparato c = SeparaCodiceMandato(Grid1->TextMatrix(riga, Grid1->Col()));
-    m_segniRiga = c.segni;
+    m_posizioni->segni() = c.segni;
     Mp_Das->setChecked(c.segni.das);
     gCodMandato = c.mandato.trimmed();
     if (gCodMandato.isEmpty()) return 99;
@@ -183,8 +184,8 @@ void SitCliente::Grid1_MouseDown(Qt::MouseButton tasto, double x, double y)
         const QString cedola = tipo == 1 ? TestoCedola(gDbDati, m.pgManProdotto().trimmed(), gCodMandato,
                                                        m_s.dataInizio, m_s.dataFine)
                                          : QString();
-        m_dettagli->riempi(PreparaDettagli(m.pgManContraente(), m.pgManAssicurato(), m_segniRiga.das,
-                                           m_segniRiga.pac, m.pgManNote(), cedola),
+        m_dettagli->riempi(PreparaDettagli(m.pgManContraente(), m.pgManAssicurato(), m_posizioni->segni().das,
+                                           m_posizioni->segni().pac, m.pgManNote(), cedola),
                            voci);
         const int sinistra = Grid1->viewport()->mapTo(pctBase, QPoint(0, 0)).x() +
                              forms::twipsToPixels(m_posizioni->bordi().xInizioMandato, this);
@@ -265,11 +266,11 @@ void SitCliente::Mp_Das_Click()
         avvisoErrore(e.errore);
         return;
     }
-    SegniMandato segni = m_segniRiga;
+    SegniMandato segni = m_posizioni->segni();
     segni.das = das;
-    segni.tipo = SegnoTipoMandato(m_segniRiga.pac, das, 0, {});
+    segni.tipo = SegnoTipoMandato(m_posizioni->segni().pac, das, 0, {});
     segni.chiuso = e.chiuso ? QStringLiteral("X") : QStringLiteral(" ");
-    m_segniRiga = segni;
+    m_posizioni->segni() = segni;
     riscriviCellaMandato(gCodMandato, segni);
 }
 
@@ -282,6 +283,8 @@ void SitCliente::Mp_Close_Click()
         return;
     }
     m_mandatoChiusoCorrente = chiuso;
+    // The refill takes the current mandate's marks as they stand.
+    m_posizioni->segni().chiuso = chiuso ? QStringLiteral("X") : QStringLiteral(" ");
     RiempiGriglia();
     m_s.valutazioneDaRifare = true;
 }

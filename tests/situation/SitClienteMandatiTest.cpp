@@ -427,3 +427,15 @@ TEST_F(SitClienteMandati, GroupMembersListedThroughTheClientList)
 }
 
 } // namespace
+
+// The refill after closing the first row's mandate shows that mandate's own marks: its note stays
+// and the closed mark appears.
+TEST_F(SitClienteMandati, ClosingTheFirstRowsMandateShowsItsOwnMarks)
+{
+    premi(QStringLiteral("M1"), Qt::RightButton);
+    s->Mp_popup->hide();
+    ASSERT_EQ(cella(QStringLiteral("M1")), QStringLiteral("M1=  "));
+    s->Mp_Close->trigger();
+    EXPECT_EQ(campo(QStringLiteral("M1"), "ManChiuso"), QStringLiteral("S"));
+    EXPECT_EQ(cella(QStringLiteral("M1")), QStringLiteral("M1= X"));
+}
