@@ -232,6 +232,48 @@ TEST_F(PersClienteTest, AClientWithoutMovementsClearsThePreviousFigures)
     EXPECT_EQ(s.patrimonio().totAttuale, 0);
 }
 
+// Client 123 holds M3 and is also the linked holder of 201's row on it: with the co-held mandates
+// ticked, neither the opening position nor the holdings count a movement twice.
+TEST_F(PersClienteTest, AMandateHeldAndLinkedCountsEachMovementOnce)
+{
+    libro.mandato(QStringLiteral("M3"), QStringLiteral("0001"), 123);
+    gDbDati.execute(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
+                                   "VALUES ('M3', 201, 123, 'N')"));
+    libro.versamento(QStringLiteral("M3"), vb::DateSerial(2024, 1, 10).serial(), 1000, 100, {.indice = 10});
+    libro.versamento(QStringLiteral("M3"), vb::DateSerial(2025, 3, 1).serial(), 600, 50, {.indice = 12});
+    gParametri = ParametriPredefiniti(); // the opening positions' causal "SI+"
+
+    testsupport::ScriptedDialogs box;
+    PersCliente s;
+    testapp::attiva(s);
+    scrivi(s, 1, QStringLiteral("123"), 2);
+    s.Check1->click();
+    // From 01/01/2025 the 2024 payment comes back as M3's opening position.
+    s.Txt[3]->setText(QStringLiteral("01"));
+    s.Txt[4]->setText(QStringLiteral("01"));
+    s.Txt[5]->setText(QStringLiteral("2025"));
+    s.EstraiMovimenti();
+    s.RiempiGriglia();
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+
+    dao::Recordset aperture = gDbWork.openRecordset(
+        QStringLiteral("SELECT MovQuote FROM MovPersCli WHERE MovMandato = 'M3' AND MovData < ?"),
+        dao::RecordsetType::Snapshot, {dao::Value(vb::DateSerial(2025, 1, 1).serial())});
+    ASSERT_FALSE(aperture.eof());
+    EXPECT_DOUBLE_EQ(aperture[0].toDouble(), 100);
+    aperture.moveNext();
+    EXPECT_TRUE(aperture.eof()) << "one opening position for M3";
+    aperture.close();
+
+    int riga = 0;
+    for (int r = 2; r < s.Grid1->Rows(); ++r)
+        if (s.Grid1->TextMatrix(r, 1) == QStringLiteral("M3")) riga = r;
+    ASSERT_GT(riga, 0);
+    EXPECT_EQ(s.Grid1->TextMatrix(riga, 7).trimmed(), QStringLiteral("100,000"));
+    EXPECT_EQ(s.Grid1->TextMatrix(riga, 9).trimmed(), QStringLiteral("150,000"));
+    EXPECT_EQ(s.Grid1->TextMatrix(riga, 8).trimmed(), QStringLiteral("1.800"));
+}
+
 struct CasoErrore {
     int box;
     QString giorno, mese, anno;

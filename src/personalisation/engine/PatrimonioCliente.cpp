@@ -1,6 +1,7 @@
 #include "personalisation/engine/PatrimonioCliente.h"
 
 #include "common/SubRoutines.h"
+#include "data/FiltroCliente.h"
 #include "data/LettoriCampi.h"
 #include "data/TabelleMovimento.h"
 #include "platform/vb/Format.h"
@@ -36,18 +37,20 @@ std::vector<MovimentoPatrimonio> LeggiMovimentiPatrimonio(const dao::Database &w
                                                           const QString &tabMovTemp, std::int32_t cliente)
 {
     const QString t = TabellaLavoroAmmessa(tabMovTemp);
-    dao::Recordset rs = work.openRecordset(
-        QStringLiteral(
-            "SELECT %1.MovMandato, %1.MovImporto, %1.MovIndice, %1.MovQuote, %1.MovSpese, "
-            "%1.MovCommissioni, TabCausali.Segno, TabProdotti.Codice, TabProdotti.Descrizione, "
-            "TabProdotti.Gruppo, TabProdotti.Moneta FROM %1 INNER JOIN Mandati ON Mandati.ManMandato "
-            "= %1.MovMandato INNER JOIN Cointestatari ON Mandati.ManMandato = Cointestatari.CoMandato "
-            "INNER JOIN Clienti ON Clienti.CliCodice = Cointestatari.CoCliente INNER JOIN TabCausali "
-            "ON TabCausali.Codice = %1.MovCausale INNER JOIN TabProdotti ON TabProdotti.Codice = "
-            "Mandati.ManProdotto WHERE Clienti.CliCodice = ? "
-            "ORDER BY TabProdotti.Gruppo, %1.MovMandato, %1.MovData")
-            .arg(t),
-        dao::RecordsetType::Snapshot, {dao::Value(long(cliente))});
+    QString sql =
+        QStringLiteral("SELECT %1.MovMandato, %1.MovImporto, %1.MovIndice, %1.MovQuote, %1.MovSpese, "
+                       "%1.MovCommissioni, TabCausali.Segno, TabProdotti.Codice, TabProdotti.Descrizione, "
+                       "TabProdotti.Gruppo, TabProdotti.Moneta FROM %1 INNER JOIN Mandati ON "
+                       "Mandati.ManMandato = %1.MovMandato INNER JOIN TabCausali ON TabCausali.Codice = "
+                       "%1.MovCausale INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto "
+                       "WHERE ")
+            .arg(t);
+    // Any holder row of the client ties the mandate to him, and each movement counts once however
+    // many of his rows the mandate has.
+    const Condizione delCliente =
+        FiltroCliente(cliente).conMarriage(true).mandatiDelCliente(t + QStringLiteral(".MovMandato"));
+    sql += delCliente.sql + QStringLiteral(" ORDER BY TabProdotti.Gruppo, %1.MovMandato, %1.MovData").arg(t);
+    dao::Recordset rs = work.openRecordset(sql, dao::RecordsetType::Snapshot, delCliente.params);
     std::vector<MovimentoPatrimonio> v;
     for (; !rs.eof(); rs.moveNext()) {
         MovimentoPatrimonio m;

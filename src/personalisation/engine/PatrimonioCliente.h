@@ -30,8 +30,8 @@ struct MovimentoPatrimonio {
     QString moneta;
 };
 
-// The client's movements of the work table, by product group, mandate and date; a movement comes
-// once for each holder row of the client on its mandate.
+// The client's movements of the work table on the mandates he has a holder row on, by product
+// group, mandate and date; each movement comes once.
 std::vector<MovimentoPatrimonio> LeggiMovimentiPatrimonio(const dao::Database &work,
                                                           const QString &tabMovTemp, std::int32_t cliente);
 
