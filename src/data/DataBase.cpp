@@ -3,7 +3,9 @@
 #include "common/Avviso.h"
 #include "common/Globali.h"
 #include "data/GlobaliDati.h"
+#include "data/Schema.h"
 #include "data/TabelleCondivise.h"
+#include "platform/dao/Workspace.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Error.h"
 
@@ -84,6 +86,23 @@ bool fileIntegri()
     return true;
 }
 
+// A file made by an earlier build lacks the indexes added since: they are made once, all in one
+// transaction. A file that cannot be written now, or is busy, keeps working without them and gets
+// them at a later opening.
+void aggiungiIndiciMancanti()
+{
+    const std::pair<dao::Database, QString> file[] = {{gDbDati, QStringLiteral("DezuVU.sql")},
+                                                      {gDbWork, QStringLiteral("WorkDV.sql")},
+                                                      {gDbVisite, QStringLiteral("VisiteDV.sql")},
+                                                      {gDbIndici, QStringLiteral("IndiciDV.sql")}};
+    vb::ResumeNext([&] {
+        dao::Transaction t(gDbDati);
+        for (const auto &[db, schema] : file)
+            if (db.userVersion() < kVersioneSchema && !db.isReadOnly()) CreaIndiciMancanti(db, schema);
+        t.commit();
+    });
+}
+
 // A file that cannot be written is said so once everything is open: the user would otherwise
 // meet the failure only when saving.
 void avvisaSolaLettura(const Chiedi &chiedi)
@@ -162,6 +181,7 @@ bool tentaApertura(const Chiedi &chiedi, const Didascalia &etichetta)
     pompa();
 
     if (!fileIntegri()) return false;
+    aggiungiIndiciMancanti();
 
     ApriIndici();
     if (!gApertoIndici) {

@@ -1,8 +1,13 @@
 #include "data/Schema.h"
 
+#include "platform/vb/Error.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <algorithm>
+#include <optional>
 
 namespace nivaro
 {
@@ -42,6 +47,38 @@ void CreaTabellaDaSchema(const dao::Database &db, const QString &file, const QSt
         throw dao::Error(dao::err::TableNotFound,
                          QStringLiteral("La tabella %1 non è nello schema %2").arg(tabella, file));
     db.runScript(definizione);
+}
+
+QStringList CreaIndiciMancanti(const dao::Database &db, const QString &file)
+{
+    QStringList creati;
+    if (db.userVersion() >= kVersioneSchema) return creati;
+    static const QRegularExpression indice(
+        QStringLiteral(R"(^CREATE (UNIQUE )?INDEX (\w+) ON (\w+)\s*\((.*?)\);$)"),
+        QRegularExpression::MultilineOption);
+    bool completo = true;
+    const QString testo = TestoSchema(file);
+    for (auto it = indice.globalMatch(testo); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString nome = m.captured(2);
+        const QString tabella = m.captured(3);
+        if (!db.tableExists(tabella)) continue;
+        const std::vector<dao::IndexInfo> presenti = db.indexes(tabella);
+        if (std::any_of(presenti.begin(), presenti.end(), [&](const dao::IndexInfo &i) {
+                return i.sqliteName.compare(nome, Qt::CaseInsensitive) == 0;
+            }))
+            continue;
+        const std::optional<vb::Error> rifiuto = vb::ResumeNext([&] {
+            db.runScript(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4);")
+                             .arg(m.captured(1), nome, tabella, m.captured(4)));
+        });
+        if (rifiuto)
+            completo = false;
+        else
+            creati << nome;
+    }
+    if (completo) db.setUserVersion(kVersioneSchema);
+    return creati;
 }
 
 } // namespace nivaro

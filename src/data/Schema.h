@@ -4,6 +4,7 @@
 #include "platform/dao/Dao.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace nivaro
 {
@@ -19,5 +20,15 @@ QString DefinizioneTabella(const QString &file, const QString &tabella);
 // Creates the empty table in `db` from its definition; dao::Error when the script has no such
 // table or the database refuses it (an existing table included).
 void CreaTabellaDaSchema(const dao::Database &db, const QString &file, const QString &tabella);
+
+// The version of the schema this program writes into every file once the file has all of the
+// script's indexes; raised whenever the scripts gain an index, so that an older file gets it.
+inline constexpr int kVersioneSchema = 1;
+
+// Creates in `db` each index of the script `file` that is missing on a table the file has, then
+// records kVersioneSchema in the file. A file already at that version is left as it is; an index
+// the file refuses (a column its older table lacks, duplicates under a unique key) is left out
+// and the version is not recorded, so the next opening tries again. Returns the indexes created.
+QStringList CreaIndiciMancanti(const dao::Database &db, const QString &file);
 
 } // namespace nivaro

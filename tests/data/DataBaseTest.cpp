@@ -1,4 +1,5 @@
 #include "AmbienteDati.h"
+#include "data/Schema.h"
 #include "data/TabProdExpo.h"
 #include "platform/shell/System.h"
 #include "support/SenzaPrivilegi.h"
@@ -168,6 +169,38 @@ TEST_F(DataBaseTest, FileOperativoSenzaTabProdExpoSiApre)
     // The screen that needs it creates it, and the work handle reaches it in the operational file.
     CreaTabProdExpo();
     EXPECT_EQ(gDbWork.locate("TabProdExpo").role(), dao::Role::Dati);
+}
+
+// A file made before these indexes existed gets them at its next opening, and the schema version
+// records that it has them; an index the file refuses holds up neither the start nor the others.
+TEST_F(DataBaseTest, GliIndiciMancantiSiCreanoAllApertura)
+{
+    const QString mancanti =
+        "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN "
+        "('Clienti_PerNome', 'Cointestatari_Intestato', 'Mandati_PerProdotto', 'Cointestatari_ManCli')";
+    fx->riapri();
+    for (const char *indice :
+         {"Clienti_PerNome", "Cointestatari_Intestato", "Mandati_PerProdotto", "Cointestatari_ManCli"})
+        fx->dati().execute(QStringLiteral("DROP INDEX %1").arg(QString::fromLatin1(indice)));
+    // Two holder rows of one client on one mandate: the unique key cannot be built over them.
+    for (int i = 0; i < 2; ++i)
+        fx->dati().execute(
+            "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 5, 0)");
+    ASSERT_EQ(fx->dati().userVersion(), 0);
+    fx->chiudi();
+
+    apri();
+    EXPECT_EQ(conta(mancanti), 3) << "all but the unique key over the duplicates";
+    EXPECT_EQ(gDbDati.userVersion(), 0) << "tried again at the next opening";
+    EXPECT_EQ(gDbWork.userVersion(), kVersioneSchema);
+    EXPECT_EQ(gDbVisite.userVersion(), kVersioneSchema);
+    EXPECT_EQ(gDbIndici.userVersion(), kVersioneSchema);
+
+    gDbDati.execute("DELETE FROM Cointestatari WHERE CoMandato = 'M1'");
+    ChiudiDataBase();
+    apri();
+    EXPECT_EQ(conta(mancanti), 4);
+    EXPECT_EQ(gDbDati.userVersion(), kVersioneSchema);
 }
 
 TEST_F(DataBaseTest, TabellaDelleVisiteNascostaDaUnaTabellaDiLavoro)

@@ -591,6 +591,24 @@ CheckResult Database::quickCheck(int budgetMs) const
     return out;
 }
 
+int Database::userVersion() const
+{
+    if (!m_conn) throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));
+    m_conn->ensureOpen();
+    Stmt st(m_conn->db,
+            prepare(m_conn->db, QStringLiteral("PRAGMA %1.user_version").arg(quoteIdent(schema()))), true);
+    return st.step() ? sqlite3_column_int(st.get(), 0) : 0;
+}
+
+void Database::setUserVersion(int version) const
+{
+    if (!m_conn) throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));
+    m_conn->ensureOpen();
+    const WriteGuard writing(*m_conn);
+    execPlain(m_conn->db,
+              QStringLiteral("PRAGMA %1.user_version = %2").arg(quoteIdent(schema())).arg(version));
+}
+
 bool Database::isReadOnly() const
 {
     if (!m_conn) return true;

@@ -94,6 +94,10 @@ class Database
     // every write needs: either way no change to it can be saved.
     bool isReadOnly() const;
 
+    // The number a program records in this file's header (SQLite's user_version), 0 until one is.
+    int userVersion() const;
+    void setUserVersion(int version) const;
+
     // Which open file holds a table, searching in resolution order; an invalid Database if none.
     Database locate(const QString &table) const;
     // The collation SQL over the workspace compares a column with ("BINARY", "NOCASE", …), the
