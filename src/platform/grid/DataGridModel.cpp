@@ -112,7 +112,14 @@ int DataGridModel::rowCount(const QModelIndex &parent) const
 
 bool DataGridModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && !m_announcingReset && !m_fetching && m_rs.isOpen() && !m_rs.eof();
+    if (parent.isValid() || m_announcingReset || m_fetching || !m_rs.isOpen()) return false;
+    // Views ask from their own timers, even while the program ends with the files already closed:
+    // a source that went away has nothing more to give.
+    try {
+        return !m_rs.eof();
+    } catch (const dao::Error &) {
+        return false;
+    }
 }
 
 void DataGridModel::fetchMore(const QModelIndex &parent)

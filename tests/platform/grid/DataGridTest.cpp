@@ -117,6 +117,16 @@ TEST_F(Archivio, ModelReadsInBatchesAndStaysConsistent)
     db.execute(QStringLiteral("DELETE FROM Prodotti WHERE Codice > 10"));
     m.refresh();
     EXPECT_EQ(m.rowCount(), 10);
+
+    // The file closed under a grid that has more to read (the program ending): the view's next
+    // question gets a plain no, and what was read stays.
+    db.execute(QStringLiteral("INSERT INTO Prodotti (Codice) WITH RECURSIVE n(i) AS (SELECT 11 UNION ALL "
+                              "SELECT i + 1 FROM n WHERE i < 250) SELECT i FROM n"));
+    m.refresh();
+    ASSERT_TRUE(m.canFetchMore({}));
+    ws.close();
+    EXPECT_FALSE(m.canFetchMore({}));
+    EXPECT_EQ(m.rowCount(), 100);
 }
 
 TEST_F(Archivio, CellsShowTheirFormatsAndKeepTheirTypedValues)
