@@ -301,10 +301,13 @@ void Startup::Mu_PersPort_Click(int indice)
         MostraMenu(false);
         ImpostaTwips(g.left, g.top, gLarghezzaMdi, gAltezzaMdi);
         break;
-    case 2:
+    case 2: {
         MostraMenu(false);
-        ImpostaTwips(g.left, g.top, 10460, gAltezzaSchermo - g.top);
+        // Down to the bottom of the screen, but not past the area the desktop leaves free.
+        const QRect area = AreaDisponibileTwips(this);
+        ImpostaTwips(g.left, g.top, 10460, std::min<long>(gAltezzaSchermo, area.y() + area.height()) - g.top);
         break;
+    }
     case 3:
         MostraMenu(false);
         if (!gDiagnostica) CentraForm(*this);

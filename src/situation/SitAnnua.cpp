@@ -239,6 +239,26 @@ void SitAnnua::impostaTitolo()
     setWindowTitle(QStringLiteral("SITUAZIONE PER ANNO DEL CLIENTE   | Tipo: ") + tipo);
 }
 
+QSize SitAnnua::dimensioneContenuto() const
+{
+    // Every column, the captions and fifteen years, under the two lines of boxes and buttons.
+    constexpr int kRigheVisibili = 15;
+    int larghezza = 0;
+    for (int c = 0; c < TDBGrid1->Cols(); ++c)
+        larghezza += forms::twipsToPixels(TDBGrid1->ColWidth(c), TDBGrid1);
+    const int cornice = 2 * TDBGrid1->frameWidth();
+    larghezza += cornice + TDBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    const int riga = forms::twipsToPixels(TDBGrid1->RowHeight(0), TDBGrid1);
+    // The captions' row and one row's worth for the header's own margins.
+    const int griglia = (kRigheVisibili + 2) * riga + cornice + 4;
+    const QMargins m = layout()->contentsMargins();
+    const int spazio = layout()->spacing();
+    const int sopra = std::max(Txt[1]->sizeHint().height(), Combo1->sizeHint().height()) +
+                      CmdRp[0]->sizeHint().height() + 2 * spazio;
+    return {std::max(larghezza, layout()->sizeHint().width() - m.left() - m.right()) + m.left() + m.right(),
+            sopra + griglia + m.top() + m.bottom()};
+}
+
 bool SitAnnua::codiceNumerico() const
 {
     return vb::IsNumeric(vb::Trim(Txt[1]->text()));
@@ -286,7 +306,7 @@ void SitAnnua::CalcolaSituazioneAnnua()
     if (r.errore) forms::MsgBox(*r.errore, forms::vbOKOnly + forms::vbCritical);
     if (r.righeAnno > 0) gTirMovimentiTrovati = 1;
     try {
-        ScriviPrtCorpo(*gWsWork, gDbWork, r.righe);
+        ScriviPrtCorpo(*gWsWork, gDbWork, r.righe, vb::Trim(Txt[1]->text()), vb::Trim(Txt[2]->text()));
         m_righe = r.righe;
     } catch (const dao::Error &e) {
         m_righe.clear();

@@ -61,6 +61,7 @@ class SitAnnua : public Schermata
     void done(int risultato) override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    QSize dimensioneContenuto() const override;
 
   private:
     void carica();

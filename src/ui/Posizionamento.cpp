@@ -214,6 +214,14 @@ void RipristinaForm(QWidget &schermo, int usaPosizione)
     ImpostaGeometriaTwips(f, {left, top, larghezza, altezza});
 }
 
+bool DimensioneSalvata(QWidget &schermo)
+{
+    const QString sezione = sezioneDi(schermo);
+    return leggiNumero(sezione, QStringLiteral("WSTATE")) == 2 ||
+           leggiNumero(sezione, QStringLiteral("DIMX")) > 0 ||
+           leggiNumero(sezione, QStringLiteral("DIMY")) > 0;
+}
+
 void SalvaForm(QWidget &schermo)
 {
     QWidget &f = FinestraDi(schermo);

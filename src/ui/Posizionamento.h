@@ -33,6 +33,8 @@ void ImpostaGeometriaTwips(QWidget &finestra, const Geometria &g);
 // usaPosizione 0 places the window under its opener's title bar (gFormChiamante, else the main
 // window). Clears gFormChiamante.
 void RipristinaForm(QWidget &schermo, int usaPosizione);
+// True when the screen's size was stored by an earlier closing (or it closed maximised).
+bool DimensioneSalvata(QWidget &schermo);
 // Writes WSTATE and, for a normal window, the size (sizable border only) and position.
 void SalvaForm(QWidget &schermo);
 void CentraForm(QWidget &schermo);

@@ -1,16 +1,19 @@
 #include "ui/Schermata.h"
 
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Twips.h"
 #include "platform/shell/System.h"
 #include "ui/CampoTesto.h"
 #include "ui/TastiForm.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 
 namespace nivaro
 {
@@ -110,9 +113,25 @@ void Schermata::erroreCampo(int numero, const QString &messaggio, QWidget *campo
     if (auto *box = qobject_cast<QLineEdit *>(campo)) box->selectAll();
 }
 
+QSize Schermata::dimensioneContenuto() const
+{
+    return {};
+}
+
 void Schermata::applicaPiazzamento()
 {
     m_piazzata = true;
+    if (isWindow() && m_piazzamento != Piazzamento::Libera && !DimensioneSalvata(*this)) {
+        QSize voluta = dimensioneContenuto();
+        if (voluta.isValid()) {
+            const QRect area = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+            // The frame drawn around the window takes its share of the area.
+            const QSize cornice = frameGeometry().size() - geometry().size();
+            voluta = voluta.expandedTo(size()).expandedTo(
+                QSize(forms::twipsToPixels(m_minLarghezza, this), forms::twipsToPixels(m_minAltezza, this)));
+            resize(voluta.boundedTo(area.size() - cornice));
+        }
+    }
     switch (m_piazzamento) {
     case Piazzamento::SottoChiamante:
         RipristinaForm(*this, 0);

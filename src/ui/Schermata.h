@@ -54,6 +54,11 @@ class Schermata : public QDialog
     void applicaPiazzamento();
 
   protected:
+    // The size the screen's content needs (every column of its grid, some fifteen rows), in
+    // pixels; invalid for a screen that has no such need. Used at the first show when no size was
+    // stored, never below the minimum and never beyond the available area.
+    virtual QSize dimensioneContenuto() const;
+
     // The screen's own keys, after the shared handler; true consumes the key.
     virtual bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift);
 

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 
 using namespace nivaro;
@@ -348,4 +349,40 @@ TEST_F(SitAnnuaTest, CaptionsAndLargeFiguresFitTheirColumnsWithRoomToSpare)
                 << "row " << r << " column " << c << " '" << testo.toStdString() << "'";
         }
     }
+}
+
+// Without a stored size the screen opens as large as its columns and fifteen years need, within
+// the available area; a size stored by an earlier closing wins.
+TEST_F(SitAnnuaTest, OpensAtTheSizeItsGridNeedsUnlessASizeWasStored)
+{
+    gCodCliente = 123;
+    gCliRagsoc = QStringLiteral("ROSSI MARIO");
+    testsupport::ScriptedDialogs box;
+    const auto apri = [this](SitAnnua &s) {
+        s.setPlLtipoElenco(0);
+        s.impostaFunzioneTir(tir());
+        s.show();
+        QApplication::processEvents();
+    };
+    {
+        SitAnnua s;
+        apri(s);
+        const QRect area = s.screen()->availableGeometry();
+        EXPECT_LE(s.frameGeometry().width(), area.width());
+        EXPECT_LE(s.frameGeometry().height(), area.height());
+        int colonne = 0;
+        for (int c = 0; c < s.TDBGrid1->Cols(); ++c)
+            colonne += forms::twipsToPixels(s.TDBGrid1->ColWidth(c), s.TDBGrid1);
+        const int riga = forms::twipsToPixels(s.TDBGrid1->RowHeight(0), s.TDBGrid1);
+        EXPECT_GE(s.TDBGrid1->viewport()->width(), std::min(colonne, area.width() - 80));
+        EXPECT_GE(s.TDBGrid1->viewport()->height(), std::min(16 * riga, area.height() - 200));
+        EXPECT_GE(s.width(), forms::twipsToPixels(11000, &s)) << "the minimum still holds";
+        s.CmdRp[0]->click();
+    }
+    ScriviIni(gPathIni, QStringLiteral("SitAnnua"), QStringLiteral("DIMX"), QStringLiteral("11500"));
+    ScriviIni(gPathIni, QStringLiteral("SitAnnua"), QStringLiteral("DIMY"), QStringLiteral("4500"));
+    SitAnnua s;
+    apri(s);
+    EXPECT_NEAR(s.width(), forms::twipsToPixels(11500, &s), 2);
+    EXPECT_NEAR(s.height(), forms::twipsToPixels(4500, &s), 2);
 }

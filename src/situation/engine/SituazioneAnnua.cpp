@@ -155,7 +155,8 @@ RisultatoSituazioneAnnua CalcolaSituazioneAnnua(const ParametriSituazioneAnnua &
     return r;
 }
 
-void ScriviPrtCorpo(dao::Workspace &ws, const dao::Database &work, const std::vector<RigaAnnua> &righe)
+void ScriviPrtCorpo(dao::Workspace &ws, const dao::Database &work, const std::vector<RigaAnnua> &righe,
+                    const QString &codice, const QString &nome)
 {
     QString sql = QStringLiteral("INSERT INTO PrtCorpo (");
     QString segnaposti;
@@ -171,6 +172,8 @@ void ScriviPrtCorpo(dao::Workspace &ws, const dao::Database &work, const std::ve
 
     dao::Transaction tr(ws);
     work.execute(QStringLiteral("DELETE FROM PrtCorpo"));
+    work.execute(QStringLiteral("DELETE FROM PrtTesta"));
+    work.execute(QStringLiteral("INSERT INTO PrtTesta (TCampo1, TCampo2) VALUES (?, ?)"), {codice, nome});
     for (const RigaAnnua &riga : righe) {
         dao::Params valori;
         for (const QString &testo : riga)

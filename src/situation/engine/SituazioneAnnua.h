@@ -63,7 +63,9 @@ struct RisultatoSituazioneAnnua {
 RisultatoSituazioneAnnua CalcolaSituazioneAnnua(const ParametriSituazioneAnnua &p,
                                                 const FunzioneTirCliente &tir);
 
-// Empties PrtCorpo and writes the rows, all in one transaction of the workspace.
-void ScriviPrtCorpo(dao::Workspace &ws, const dao::Database &work, const std::vector<RigaAnnua> &righe);
+// Empties PrtCorpo and writes the rows, and PrtTesta with the client's code and name for the
+// print's heading, all in one transaction of the workspace.
+void ScriviPrtCorpo(dao::Workspace &ws, const dao::Database &work, const std::vector<RigaAnnua> &righe,
+                    const QString &codice, const QString &nome);
 
 } // namespace nivaro

@@ -274,12 +274,13 @@ TEST(ScriviPrtCorpo, ReplacesTheStagingRowsInOneGo)
 {
     testsupport::Installazione db{testsupport::OpzioniInstallazione::soloDatabase()};
     db.esegui(QStringLiteral("INSERT INTO PrtCorpo (CCampo1) VALUES ('vecchia')"));
+    db.esegui(QStringLiteral("INSERT INTO PrtTesta (TCampo1) VALUES ('999')"));
     RigaAnnua a;
     a[0] = QStringLiteral("2024");
     a[13] = QStringLiteral("  -1,00");
     RigaAnnua b;
     b[0] = QStringLiteral("2025");
-    ScriviPrtCorpo(db.workspace(), db.work(), {a, b});
+    ScriviPrtCorpo(db.workspace(), db.work(), {a, b}, QStringLiteral("123"), QStringLiteral("ROSSI MARIO"));
 
     dao::Recordset rs = db.work().openRecordset(
         QStringLiteral("SELECT CCampo1, CCampo10, CCampo14 FROM PrtCorpo ORDER BY CCampo1"),
@@ -291,6 +292,15 @@ TEST(ScriviPrtCorpo, ReplacesTheStagingRowsInOneGo)
     rs.moveFirst();
     EXPECT_TRUE(rs[1].isNull());
     EXPECT_EQ(rs[2].toString(), QStringLiteral("  -1,00"));
+    rs.close();
+    // The print's heading names the client.
+    dao::Recordset testa = db.work().openRecordset(QStringLiteral("SELECT TCampo1, TCampo2 FROM PrtTesta"),
+                                                   dao::RecordsetType::Snapshot);
+    ASSERT_FALSE(testa.eof());
+    EXPECT_EQ(testa[0].toString(), QStringLiteral("123"));
+    EXPECT_EQ(testa[1].toString(), QStringLiteral("ROSSI MARIO"));
+    testa.moveNext();
+    EXPECT_TRUE(testa.eof());
 }
 
 } // namespace
