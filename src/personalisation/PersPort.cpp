@@ -31,6 +31,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -45,8 +46,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace nivaro
 {
@@ -61,6 +64,15 @@ const QString kTitoloErrore = QStringLiteral("NIVARO - ERRORE");
 bool modoRendimento()
 {
     return gPersonalizzazione != 0;
+}
+
+// A group colour drawn as text on the white rows: a light one (yellow, silver) is taken down to a
+// darker shade of the same hue, so that the row stays readable.
+QColor TestoSuBianco(QColor colore)
+{
+    const double luce = 0.2126 * colore.redF() + 0.7152 * colore.greenF() + 0.0722 * colore.blueF();
+    if (luce > 0.6) colore.setHslF(colore.hslHueF(), colore.hslSaturationF(), 0.25);
+    return colore;
 }
 
 bool stessoValore(const vb::Variant &a, const vb::Variant &b)
@@ -387,6 +399,14 @@ void PersPort::costruisciGriglie()
         g->setObjectName(QStringLiteral("TDBGrid1_%1").arg(i));
         auto *m = new grid::DataGridModel(ColonnePersPort(i, modoRendimento(), largo), this);
         g->setModel(m);
+        // A heading shows whole ("ADEG%", "pesoI %"): no column narrower than its caption.
+        const QFontMetrics titolo(g->splitView(0)->horizontalHeader()->font());
+        for (int c = 0; c < g->columnCount(); ++c) {
+            const int serve = titolo.horizontalAdvance(g->columnCaption(c)) +
+                              2 * titolo.horizontalAdvance(QLatin1Char('0'));
+            if (g->columnVisible(c) && forms::twipsToPixels(g->columnWidth(c), g) < serve)
+                g->setColumnWidth(c, int(std::ceil(forms::pixelsToTwips(serve, g))));
+        }
         TDBGrid1[std::size_t(i)] = g;
         DataDB[std::size_t(i)] = m;
         if (i == GrigliaTotale) colonna->addWidget(rigaTitoli(LbTitolo[2], LbTitolo[1]));
@@ -413,7 +433,7 @@ void PersPort::costruisciGriglie()
             const QString t = vb::Trim(c.toString());
             bool ok = false;
             const qint64 n = t.toLongLong(&ok);
-            if (ok) s.fore = ColoreVb(n);
+            if (ok) s.fore = TestoSuBianco(ColoreVb(n));
             return s;
         });
         m->setCellStyle([m](int row, int col) {
@@ -466,7 +486,9 @@ void PersPort::showEvent(QShowEvent *evento)
     mCaricata = true;
     // Inside the main window the activation reaches the frame, not the screen.
     if (sub) sub->installEventFilter(this);
+    mInApertura = true;
     carica();
+    mInApertura = false;
     Attivazione();
 }
 
@@ -896,6 +918,11 @@ void PersPort::CaricaClientiPersonalizzati()
         mPosizione = 0;
         LbRec[0]->setText(QStringLiteral("0"));
         LbRec[1]->setText(QString::number(mNumClienti));
+    } else if (mInApertura) {
+        // At opening the box waits until the window is on screen, so that it shows over it and the
+        // screen, not the box, gets the keys typed once it is closed.
+        QTimer::singleShot(0, this,
+                           [] { forms::MsgBox(QStringLiteral("Nessun cliente con personalizzazione")); });
     } else {
         forms::MsgBox(QStringLiteral("Nessun cliente con personalizzazione"));
     }

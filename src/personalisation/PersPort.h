@@ -134,6 +134,7 @@ class PersPort : public Schermata
     int mNumGruppi = 0;
     std::int32_t mClienteCalcolato = 0;
     bool mCaricata = false;
+    bool mInApertura = false; // the first show is loading the screen
 };
 
 } // namespace nivaro

@@ -5,6 +5,7 @@
 #include "data/TabelleCondivise.h"
 #include "personalisation/ColonnePersPort.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
 #include "platform/vb/Date.h"
@@ -20,6 +21,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -130,6 +133,8 @@ TEST_F(PersPortTest, ACodeInFreeModeFillsTheThreeGrids)
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbOK); // no personalised client yet
     PersPort s;
+    s.show();
+    EXPECT_TRUE(box.boxes().empty()) << "the box waits for the window to be on screen";
     testapp::attiva(s);
     ASSERT_EQ(box.boxes().size(), 1u);
     EXPECT_EQ(box.lastBox().prompt, QStringLiteral("Nessun cliente con personalizzazione"));
@@ -168,6 +173,47 @@ TEST_F(PersPortTest, ACodeInFreeModeFillsTheThreeGrids)
     EXPECT_EQ(s.DataDB[GrigliaTotale]->rowCount(), 0);
     EXPECT_TRUE(s.Picture1->isVisible());
     EXPECT_EQ(s.clienteCalcolato(), 8);
+}
+
+// A light group colour (yellow) is drawn as a dark shade of itself on the white rows.
+TEST_F(PersPortTest, ALightGroupColourStaysReadable)
+{
+    gDbDati.execute(QStringLiteral("UPDATE ColoriGrp SET ColRgb = 65535 WHERE ColGrp = 'A'"));
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK); // no personalised client yet
+    PersPort s;
+    testapp::attiva(s);
+    scrivi(s, 1, QStringLiteral("7"), 2);
+    for (const int griglia : {GrigliaMandati, GrigliaGruppi}) {
+        ASSERT_EQ(s.DataDB[griglia]->rowCount(), 1);
+        const QColor c =
+            s.DataDB[griglia]->data(s.DataDB[griglia]->index(0, 0), Qt::ForegroundRole).value<QColor>();
+        EXPECT_EQ(c.red(), c.green()) << "still a yellow";
+        EXPECT_EQ(c.blue(), 0);
+        EXPECT_LE(c.red(), 140) << "dark enough to read on white";
+    }
+}
+
+// In both modes every heading of the three grids shows whole in the header's font.
+TEST_F(PersPortTest, EveryHeadingShowsWhole)
+{
+    for (const int modo : {0, 1}) {
+        SCOPED_TRACE(modo);
+        gPersonalizzazione = modo;
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbOK); // no personalised client yet
+        PersPort s;
+        testapp::attiva(s);
+        for (grid::DataGrid *g : s.TDBGrid1) {
+            const QFontMetrics metriche(g->splitView(0)->horizontalHeader()->font());
+            for (int c = 0; c < g->columnCount(); ++c) {
+                if (!g->columnVisible(c)) continue;
+                EXPECT_GE(forms::twipsToPixels(g->columnWidth(c), g),
+                          metriche.horizontalAdvance(g->columnCaption(c)) + 4)
+                    << g->objectName().toStdString() << " '" << g->columnCaption(c).toStdString() << "'";
+            }
+        }
+    }
 }
 
 // The box errors 1 to 8 and the box that gets the focus back.
