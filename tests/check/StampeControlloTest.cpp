@@ -121,6 +121,23 @@ TEST_F(StampeControllo, PersonalizzazioneTutti)
     EXPECT_FALSE(t.contains(QStringLiteral("FONDI OLTRE I LIMITI")));
 }
 
+// A mandate without limits carries the open bounds: the print leaves them blank, as the grid shows
+// them; a real limit prints.
+TEST_F(StampeControllo, PersonalizzazioneSenzaLimitiLasciaBianco)
+{
+    db.esegui(QStringLiteral("UPDATE WWkPersCli SET WkPercPrfMin = -99999, WkPercPrfMax = 99999, "
+                             "WkPercAlcMin = -99999, WkPercAlcMax = 99999 WHERE WkMandato = 'M001'"));
+    db.esegui(QStringLiteral("UPDATE WWkPersCli SET WkPercPrfMin = -7, WkPercPrfMax = 17, "
+                             "WkPercAlcMin = 3, WkPercAlcMax = 33 WHERE WkMandato = 'M002'"));
+    const RoutineStampa r = RoutinePersonalizzazione(testata(false));
+    ASSERT_TRUE(prepara(r));
+    const QStringList t = testi(stampa("PersClCK", r));
+    for (const QString &testo : t)
+        EXPECT_FALSE(testo.contains(QStringLiteral("99999"))) << testo.toStdString();
+    for (const char *limite : {"-7,00", "17,00", "3,00", "33,00"})
+        EXPECT_TRUE(t.contains(QString::fromLatin1(limite))) << limite << ": " << t.join(u'|').toStdString();
+}
+
 TEST_F(StampeControllo, ElencoClienti)
 {
     for (const auto &[codice, nome, out0, out2] :

@@ -5,6 +5,7 @@
 #include "tools/lib/Libro.h"
 
 #include <QCryptographicHash>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace nivaro::tools;
@@ -106,6 +107,24 @@ TEST_F(Demo, MostraOgniGenereDiDato)
         conta("SELECT COUNT(*) FROM Clienti WHERE CliUltimaVisita <> (SELECT MAX(VsData) FROM VisiteN WHERE "
               "VsCliente = CliCodice)"),
         0);
+}
+
+// Group colours are drawn as text on the white rows of the check and of the limits editor: each
+// stands out from white at least as large text must (contrast ratio 3).
+TEST_F(Demo, IColoriDeiGruppiSiLeggonoSulBianco)
+{
+    const auto lineare = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const QStringList colori = righe(*db, "SELECT ColRgb FROM ColoriGrp");
+    ASSERT_EQ(colori.size(), conta("SELECT COUNT(*) FROM TabGruppi"));
+    for (const QString &testo : colori) {
+        const long bgr = testo.toLong();
+        const double luce = 0.2126 * lineare(bgr & 0xFF) + 0.7152 * lineare((bgr >> 8) & 0xFF) +
+                            0.0722 * lineare((bgr >> 16) & 0xFF);
+        EXPECT_GE(1.05 / (luce + 0.05), 3.0) << testo.toStdString();
+    }
 }
 
 TEST_F(Demo, NonSiCaricaDueVolte)

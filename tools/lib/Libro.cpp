@@ -651,8 +651,9 @@ void Generatore::scriviCodici(const dao::Database &db)
         db,
         {"INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES ('A', 'AZIONARIO'), ('O', "
          "'OBBLIGAZIONARIO'), ('B', 'BILANCIATO'), ('P', 'PREVIDENZA E ASSICURAZIONE'), ('L', 'LIQUIDITA''')",
-         "INSERT INTO ColoriGrp (ColGrp, ColRgb) VALUES ('A', 255), ('O', 16711680), ('B', 65280), ('P', "
-         "65535), ('L', 12632256)",
+         // Group colours are drawn as text on white: dark shades (red, blue, green, olive, teal).
+         "INSERT INTO ColoriGrp (ColGrp, ColRgb) VALUES ('A', 255), ('O', 16711680), ('B', 32768), ('P', "
+         "26214), ('L', 8421376)",
          "INSERT INTO Percorsi (Codice) VALUES ('PRUDENTE'), ('EQUILIBRATO'), ('DINAMICO')",
          "INSERT INTO TabTipiPac (Codice, Descrizione) VALUES (1, 'RATA MENSILE'), (2, 'RATA TRIMESTRALE'), "
          "(3, 'VERSAMENTO INIZ.')",
