@@ -397,25 +397,30 @@ EsitoElenco ControlloPersonalizzazione::AnalisiAutomatica(
         bool riuscito = false;
         QString messaggio;
         try {
-            // One client's reads and writes at a time: the shared files are held no longer.
-            const dao::ReadScope lettura(m_ws);
-            dao::Transaction t(m_ws);
-            DatiCliente d;
-            d.cliente = cliente;
-            d.nome = nome;
-            d.dal = kPrimoGiorno;
-            d.al = al;
-            RisultatoAnalisi risultato;
-            if (run->datiCliente(cliente, d)) {
-                c->limiti.caricaCliente(cliente);
-                ContestoAnalisi a = contestoPer(*c, m_opzioni, dati, cliente, al, true);
-                risultato = check::ElaboraControllo(d, a);
-                scriviEsitoCliente(work, risultato, m_opzioni.scostamentoSaldo);
-            } else {
-                risultato = AnalizzaCliente(cliente, nome, kPrimoGiorno, al, true);
-            }
-            t.commit();
-            ultimo = std::move(risultato);
+            // A client that met a file another operator holds is tried again before it counts as
+            // failed.
+            ultimo = dao::retryWhileLocked([&] {
+                // One client's reads and writes at a time: the shared files are held no longer. The
+                // writes go to the work file only, so the shared ones stay free for other operators.
+                const dao::ReadScope lettura(m_ws);
+                dao::Transaction t(work, dao::workOnly);
+                DatiCliente d;
+                d.cliente = cliente;
+                d.nome = nome;
+                d.dal = kPrimoGiorno;
+                d.al = al;
+                RisultatoAnalisi risultato;
+                if (run->datiCliente(cliente, d)) {
+                    c->limiti.caricaCliente(cliente);
+                    ContestoAnalisi a = contestoPer(*c, m_opzioni, dati, cliente, al, true);
+                    risultato = check::ElaboraControllo(d, a);
+                    scriviEsitoCliente(work, risultato, m_opzioni.scostamentoSaldo);
+                } else {
+                    risultato = AnalizzaCliente(cliente, nome, kPrimoGiorno, al, true);
+                }
+                t.commit();
+                return risultato;
+            });
             riuscito = true;
         } catch (const vb::Error &e) {
             messaggio = testoErrore(cliente, e.number(), e.text());

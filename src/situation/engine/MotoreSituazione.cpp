@@ -140,7 +140,7 @@ class ScritturaUnica
   public:
     explicit ScritturaUnica(dao::Workspace *ws)
     {
-        if (ws) m_t.emplace(*ws);
+        if (ws) m_t.emplace(ws->work(), dao::workOnly);
     }
     ~ScritturaUnica()
     {
