@@ -6,6 +6,7 @@
 #include "data/TabelleMovimento.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/Workspace.h"
 #include "platform/vb/Format.h"
 
 namespace nivaro
@@ -185,8 +186,12 @@ EsitoSalvaMandato SalvaMandato(ModuloMandato &m, const dao::Database &dati)
     }
 
     try {
+        // Within the caller's transaction a savepoint: a failure leaves no half-written mandate even
+        // for a caller that forgets to roll back.
+        dao::Transaction t(dati);
         ScriviPiano(m, dati, codice);
         ScriviMandato(m, dati, codice);
+        t.commit();
     } catch (const vb::Error &err) {
         e.stato = EsitoSalvaMandato::Stato::Errore;
         e.messaggio = QStringLiteral("ERRORE NEL SALVATAGGIO DEL MANDATO ") + codice + QChar(10) +

@@ -91,9 +91,9 @@ struct EsitoSalvaMandato {
     QString messaggio;
 };
 
-// Writes the plan rows and then the Mandati row of the form's mandate, inside the caller's
-// transaction. Row r of the plan is stored as PacIndice r; a row whose kind is blank loses its
-// stored row; rows are never renumbered. The type follows the plan and the coupons first (a
+// Writes the plan rows and then the Mandati row of the form's mandate, all or nothing (a savepoint
+// inside the caller's transaction). Row r of the plan is stored as PacIndice r; a row whose kind is blank
+// loses its stored row; rows are never renumbered. The type follows the plan and the coupons first (a
 // complete plan row selects the periodic plan, a visible "Crea Cedole" the security, which wins);
 // a save left on the blank type item is refused before anything is written. ManFrazionamento is
 // never written. The first failing write stops the save.

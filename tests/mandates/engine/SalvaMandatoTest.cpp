@@ -5,6 +5,7 @@
 #include "platform/dao/Workspace.h"
 
 #include <functional>
+#include <optional>
 
 using namespace nivaro;
 using namespace testmandati;
@@ -281,18 +282,22 @@ TEST_F(SalvaMandatoTest, FailingWriteIsReportedAndRolledBack)
         m.tipoPac[0].indice = 0; // deletes row 0
         rigaPac(m, 4, QStringLiteral("MENSILE"), QStringLiteral("20"), QStringLiteral("1"), 2, "01", "02",
                 "2024");
-        {
-            dao::Transaction t(dati());
-            const EsitoSalvaMandato e = salva(m);
-            EXPECT_EQ(e.stato, EsitoSalvaMandato::Stato::Errore);
-            EXPECT_TRUE(e.messaggio.startsWith(QStringLiteral("ERRORE NEL SALVATAGGIO DEL MANDATO M1\n")))
-                << e.messaggio.toStdString();
-            EXPECT_TRUE(e.messaggio.contains(QStringLiteral("disco pieno"))) << e.messaggio.toStdString();
+        // Rolled back by the caller, and by the save itself for a caller without a transaction.
+        for (const bool transazione : {true, false}) {
+            {
+                std::optional<dao::Transaction> t;
+                if (transazione) t.emplace(dati());
+                const EsitoSalvaMandato e = salva(m);
+                EXPECT_EQ(e.stato, EsitoSalvaMandato::Stato::Errore);
+                EXPECT_TRUE(e.messaggio.startsWith(QStringLiteral("ERRORE NEL SALVATAGGIO DEL MANDATO M1\n")))
+                    << e.messaggio.toStdString();
+                EXPECT_TRUE(e.messaggio.contains(QStringLiteral("disco pieno"))) << e.messaggio.toStdString();
+            }
+            EXPECT_EQ(piano("M1"), pianoPrima) << transazione;
+            EXPECT_EQ(campo("M1", "ManProdotto"), "FONDO") << transazione;
+            EXPECT_EQ(campo("M1", "ManChiuso"), " ") << transazione;
         }
         libro.db.esegui(QStringLiteral("DROP TRIGGER guasto"));
-        EXPECT_EQ(piano("M1"), pianoPrima);
-        EXPECT_EQ(campo("M1", "ManProdotto"), "FONDO");
-        EXPECT_EQ(campo("M1", "ManChiuso"), " ");
     }
 }
 
