@@ -1,7 +1,8 @@
 #pragma once
 // The limit tables of the personalisation: a client's rows of PersPortafoglio (one per mandate,
 // product group and whole portfolio) and the per-product defaults of Performance. The check, the
-// limits editor and the set-up screens read and write them only through here.
+// limits editor and the set-up screens read and write them only through here, so they sit below
+// both engines, as the tables' own rules.
 #include "platform/dao/Dao.h"
 
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "personalisation/engine/TabelleLimiti.h"
+#include "data/TabelleLimiti.h"
 
 #include "data/LettoriCampi.h"
 
