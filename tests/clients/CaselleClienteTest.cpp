@@ -12,6 +12,7 @@
 #include "ui/RegistroSchermi.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace nivaro;

@@ -63,11 +63,17 @@ void Registro::movimento(const QString &mandato, const QString &causale, double 
             nullo(d.indice), d.spese, d.commissioni});
 }
 
-void Registro::indice(const QString &prodotto, double data, double valore)
+void Registro::indice(const QString &prodotto, double data, double valore, const QString &moneta)
 {
     esegui(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) "
-                          "VALUES (?, ?, ?, 'EUR', ?)"),
-           {prodotto, data, valore, valore});
+                          "VALUES (?, ?, ?, ?, ?)"),
+           {prodotto, data, valore, moneta, valore});
+}
+
+void Registro::categoria(const QString &codice, const QString &tipo)
+{
+    esegui(QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Tipo) VALUES (?, 'S', ?)"),
+           {codice, tipo});
 }
 
 void Registro::cambio(const QString &moneta, double data, double valore)

@@ -2,6 +2,7 @@
 // position, widths, case-insensitive text, named indexes and the rows shipped.
 #include "Archivi.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
 #include <sqlite3.h>

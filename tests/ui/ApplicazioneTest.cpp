@@ -3,6 +3,7 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QDialogButtonBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
 

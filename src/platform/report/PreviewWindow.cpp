@@ -5,6 +5,7 @@
 #include "platform/report/Printers.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
