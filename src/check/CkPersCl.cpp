@@ -1124,12 +1124,12 @@ void CkPersCl::ElaboraControllo()
 
 // ---- The client and period boxes ----
 
-check::FonteClienti CkPersCl::fonteClienti()
+FonteClienti CkPersCl::fonteClienti()
 {
-    check::FonteClienti f;
-    f.leggiCodice = check::TestataCliente;
-    f.cercaNomi = [](const QString &nome) { return check::ClientiConPrefisso(gDbDati, nome, false); };
-    f.scegli = [this](const std::vector<check::ClienteCercato> &trovati) -> std::int32_t {
+    FonteClienti f;
+    f.leggiCodice = TestataCliente;
+    f.cercaNomi = [](const QString &nome) { return ClientiConPrefisso(gDbDati, nome, false); };
+    f.scegli = [this](const std::vector<ClienteCercato> &trovati) -> std::int32_t {
         // The run's one client list pop-up, as every name box picks.
         if (trovati.empty() || !ServiziCliente().scegliDaLista) return 0;
         gCodCliente = 0;
@@ -1168,9 +1168,9 @@ bool CkPersCl::controllaCampo(int indice)
 void CkPersCl::SegnalaErrore()
 {
     const int numero = gParametro;
-    gMessaggio = check::CampiControllo::MessaggioErrore(numero);
+    gMessaggio = CampiControllo::MessaggioErrore(numero);
     gRisposta = std::int16_t(forms::MsgBox(gMessaggio, forms::vbCritical, titoloErrore(numero)));
-    gParametro = std::int16_t(check::CampiControllo::CampoErrore(numero));
+    gParametro = std::int16_t(CampiControllo::CampoErrore(numero));
 }
 
 void CkPersCl::campoEntrato(int indice)
@@ -1220,7 +1220,7 @@ void CkPersCl::SpostaCampo(int verso)
     std::array<bool, 9> abilitati{};
     for (int i = 1; i <= 8; ++i)
         abilitati[std::size_t(i)] = Txt[std::size_t(i)]->isEnabled();
-    const int campo = check::CampiControllo::SpostaCampo(mCampoCorrente, verso, abilitati);
+    const int campo = CampiControllo::SpostaCampo(mCampoCorrente, verso, abilitati);
     if (campo == 0) return;
     mCampoCorrente = campo;
     Txt[std::size_t(campo)]->setFocus();
@@ -1231,7 +1231,7 @@ void CkPersCl::LeggiPeriodo()
     const bool prima = mCaricamento;
     mCaricamento = true;
     sincronizzaCampi(true);
-    const check::PeriodoLetto p = mCampi.LeggiPeriodo(std::int32_t(Oggi().day()));
+    const PeriodoLetto p = mCampi.LeggiPeriodo(std::int32_t(Oggi().day()));
     sincronizzaCampi(false);
     mDataDal = p.dal;
     mDataAl = p.al;
@@ -1539,8 +1539,8 @@ void CkPersCl::cmdData_Click(int k)
 {
     const int base = k == 0 ? 3 : 6;
     auto data =
-        check::CampiControllo::DataDiCampi(Txt[std::size_t(base)]->text(), Txt[std::size_t(base + 1)]->text(),
-                                           Txt[std::size_t(base + 2)]->text());
+        CampiControllo::DataDiCampi(Txt[std::size_t(base)]->text(), Txt[std::size_t(base + 1)]->text(),
+                                    Txt[std::size_t(base + 2)]->text());
     const std::int32_t t = data ? *data : std::int32_t(Oggi().day());
     gDataScelta = vb::Date(t);
     Datario::istanza().mostra();

@@ -13,7 +13,7 @@
 #include "data/RicercheBrevi.h"
 #include "data/TabProdExpo.h"
 #include "data/TabelleCondivise.h"
-#include "personalisation/engine/TabelleLimiti.h"
+#include "data/TabelleLimiti.h"
 #include "platform/dao/Dao.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
