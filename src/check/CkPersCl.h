@@ -99,6 +99,9 @@ class CkPersCl : public Schermata
     void done(int risultato) override;
 
   private:
+    // The caption of the screen and of its error boxes.
+    static const QString kTitolo;
+
     void costruisciBarra();
     void costruisciArea();
     void costruisciPannelli();
