@@ -1,33 +1,58 @@
-// The all-clients personalisation check over a large generated book (2,000 clients, every one
-// personalised) against one bare SQLite pass reading the same movements joined to their mandates
-// and products: the check should cost at most twice the pass.
+// The all-clients personalisation check over generated books, every client personalised, against
+// one bare SQLite pass over the same movements joined to their mandates and products, reading
+// every column the check reads of them, each in its stored type (see LetturaGrezza.h). The ratio
+// check / pass says how much the check spends beyond the one read it cannot avoid: the analysis,
+// the rate solver, the results written and committed client by client; it should stay at most
+// 2.2 on the 2,000-client book.
+//
+// The heavy book (2,000 clients, 20,000 mandates, about a million movements) takes minutes to
+// generate: with NIVARO_LIBRO_PESANTE naming a folder the book is generated there once and
+// reused by later runs. Its case reports the peak resident memory of the run ("picco_MB", the
+// process's high-water mark reset just before the run).
+#include "LetturaGrezza.h"
 #include "check/engine/ControlloPersonalizzazione.h"
 #include "platform/dao/Dao.h"
 #include "tools/lib/Installazione.h"
 #include "tools/lib/Libro.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <fstream>
+#include <optional>
+#include <string>
 
 using namespace nivaro;
 
 namespace
 {
 
+constexpr quint64 kSeme = 42;
+
 class LibroPersonalizzato
 {
   public:
-    static constexpr int kClienti = 2000;
-
-    LibroPersonalizzato()
+    // A book generated with `o`, in `cartella` when given (and reused when already there), else
+    // in a temporary folder.
+    LibroPersonalizzato(const tools::OpzioniLibro &o, const QString &cartella = QString())
+        : clienti(o.clienti)
     {
-        const auto p = tools::creaLibroGrande(tools::cartellaSchemaPredefinita(), m_dir.path(), kClienti, 42);
+        const QString dove = cartella.isEmpty() ? m_dir.path() : cartella;
+        const tools::PercorsiInstallazione p = tools::percorsiInstallazione(dove, "BENCH");
+        if (cartella.isEmpty() || !QFile::exists(p.dbDati())) {
+            QDir().mkpath(dove);
+            tools::creaLibroGrande(tools::cartellaSchemaPredefinita(), dove, o);
+        }
         m_ws.openWork(p.dbWork());
         m_ws.attach(dao::Role::Dati, p.dbDati());
         m_ws.attach(dao::Role::Visite, p.dbVisite());
         m_ws.attach(dao::Role::Indici, p.dbIndici());
         const dao::Database dati = m_ws.dati();
+        dao::Transaction t(m_ws);
+        dati.execute(QStringLiteral("DELETE FROM PersPortafoglio"));
         dati.execute(QStringLiteral(
             "INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax, PpPercAlcMin, "
             "PpPercAlcMax, PpOut) SELECT CoCliente, CoMandato, -(rowid % 7), rowid % 11, 0, 10 + rowid % 50, "
@@ -36,12 +61,14 @@ class LibroPersonalizzato
         dati.execute(
             QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax, "
                            "PpOut) SELECT CliCodice, '   z', -2, 6, ' ' FROM Clienti"));
+        t.commit();
         dao::Recordset r = dati.openRecordset(QStringLiteral("SELECT Max(MovData) AS Al FROM Movimenti"),
                                               dao::RecordsetType::Snapshot);
         al = std::int32_t(r.field(0).toLong());
     }
 
     dao::Workspace &ws() { return m_ws; }
+    const int clienti;
     std::int32_t al = 0;
 
   private:
@@ -51,53 +78,86 @@ class LibroPersonalizzato
 
 LibroPersonalizzato &libro()
 {
-    static LibroPersonalizzato l;
+    static LibroPersonalizzato l([] {
+        tools::OpzioniLibro o;
+        o.clienti = 2000;
+        o.seme = kSeme;
+        return o;
+    }());
     return l;
 }
 
-void BM_PassataSQLite(benchmark::State &state)
+LibroPersonalizzato &pesante()
 {
-    LibroPersonalizzato &l = libro();
+    static LibroPersonalizzato l(tools::opzioniLibroPesante(kSeme),
+                                 qEnvironmentVariable("NIVARO_LIBRO_PESANTE"));
+    return l;
+}
+
+// The process's resident high-water mark restarts from what it holds now (Linux).
+void azzeraPicco()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double piccoMB()
+{
+    std::ifstream f("/proc/self/status");
+    std::string riga;
+    while (std::getline(f, riga))
+        if (riga.rfind("VmHWM:", 0) == 0) return std::stod(riga.substr(6)) / 1024;
+    return 0;
+}
+
+void passata(benchmark::State &state, LibroPersonalizzato &l)
+{
     sqlite3 *db = l.ws().handle();
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(
         db,
-        "SELECT Movimenti.MovCodice, MovMandato, MovData, MovImporto, MovQuote, MovSpese, "
-        "MovCommissioni, MovCausale, TabProdotti.Codice, TabProdotti.Gruppo, TabProdotti.Moneta, "
-        "TabProdotti.BuoniCattivi FROM Movimenti INNER JOIN Mandati ON Mandati.ManMandato = "
-        "Movimenti.MovMandato INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto "
-        "WHERE MovData <= ? ORDER BY MovMandato, MovData, Movimenti.MovCodice",
+        "SELECT Movimenti.MovCodice, MovMandato, MovData, MovImporto, MovQuote, MovSpese, MovCommissioni, "
+        "MovCausale, Mandati.ManProdotto, TabProdotti.Codice, TabProdotti.Descrizione, TabProdotti.Gruppo, "
+        "TabProdotti.Moneta, TabProdotti.BuoniCattivi, TabProdotti.Categoria FROM Movimenti INNER JOIN "
+        "Mandati ON Mandati.ManMandato = Movimenti.MovMandato INNER JOIN TabProdotti ON TabProdotti.Codice = "
+        "Mandati.ManProdotto WHERE MovData <= ? ORDER BY MovMandato, MovData, MovCausale, "
+        "Movimenti.MovCodice",
         -1, &st, nullptr);
-    long long righe = 0;
+    bench::LettiGrezzi letti;
     for (auto _ : state) {
         sqlite3_bind_int(st, 1, l.al);
-        double somma = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            ++righe;
-            somma += sqlite3_column_double(st, 3) + sqlite3_column_double(st, 4);
-            benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
-            benchmark::DoNotOptimize(sqlite3_column_text(st, 8));
-        }
-        benchmark::DoNotOptimize(somma);
-        sqlite3_reset(st);
+        bench::leggiTutto(st, letti);
     }
     sqlite3_finalize(st);
-    state.counters["righe"] = benchmark::Counter(double(righe), benchmark::Counter::kAvgIterations);
+    state.counters["righe"] = benchmark::Counter(double(letti.righe), benchmark::Counter::kAvgIterations);
+}
+
+void analisiAutomatica(benchmark::State &state, LibroPersonalizzato &l)
+{
+    check::OpzioniControllo o;
+    o.oggi = l.al + 1;
+    std::optional<check::ControlloPersonalizzazione> c(std::in_place, l.ws(), o);
+    int clienti = 0;
+    double picco = 0;
+    for (auto _ : state) {
+        azzeraPicco();
+        const check::EsitoElenco e = c->AnalisiAutomatica(l.al, {}, {});
+        clienti = e.analizzati;
+        picco = std::max(picco, piccoMB());
+    }
+    state.counters["clienti"] = clienti;
+    state.counters["picco_MB"] = picco;
+}
+
+// The floor of the check's cost on the 2,000-client book.
+void BM_PassataSQLite(benchmark::State &state)
+{
+    passata(state, libro());
 }
 BENCHMARK(BM_PassataSQLite)->Unit(benchmark::kMillisecond);
 
 void BM_AnalisiAutomatica(benchmark::State &state)
 {
-    LibroPersonalizzato &l = libro();
-    check::OpzioniControllo o;
-    o.oggi = l.al + 1;
-    check::ControlloPersonalizzazione c(l.ws(), o);
-    int clienti = 0;
-    for (auto _ : state) {
-        const check::EsitoElenco e = c.AnalisiAutomatica(l.al, {}, {});
-        clienti = e.analizzati;
-    }
-    state.counters["clienti"] = clienti;
+    analisiAutomatica(state, libro());
 }
 BENCHMARK(BM_AnalisiAutomatica)->Unit(benchmark::kMillisecond);
 
@@ -111,11 +171,24 @@ void BM_AnalisiPerCliente(benchmark::State &state)
     check::ControlloPersonalizzazione c(l.ws(), o);
     int i = 0;
     for (auto _ : state) {
-        const std::int32_t cliente = std::int32_t(1 + (i++ * 7919) % LibroPersonalizzato::kClienti);
+        const std::int32_t cliente = std::int32_t(1 + (i++ * 7919) % l.clienti);
         benchmark::DoNotOptimize(c.AnalizzaCliente(cliente, QString(), check::kPrimoGiorno, l.al, true));
     }
 }
 BENCHMARK(BM_AnalisiPerCliente)->Unit(benchmark::kMillisecond);
+
+// The same two on the heavy book: the pass, and the run with its peak memory.
+void BM_PassataSQLite_LibroPesante(benchmark::State &state)
+{
+    passata(state, pesante());
+}
+BENCHMARK(BM_PassataSQLite_LibroPesante)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_AnalisiAutomatica_LibroPesante(benchmark::State &state)
+{
+    analisiAutomatica(state, pesante());
+}
+BENCHMARK(BM_AnalisiAutomatica_LibroPesante)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // them. Every book comes from the generator with seed 42 and is named in the benchmark's name:
 // "clienti:N" is the generator's default book of N clients, "LibroPesante" the heavy book (2,000
 // clients, 20,000 mandates, about a million movements, 1,000 products by about 2,000 price days).
+#include "LetturaGrezza.h"
 #include "data/Transitorio.h"
 #include "platform/dao/Dao.h"
 #include "tools/lib/Installazione.h"
@@ -132,7 +133,8 @@ void BM_TirTuttiClienti_LibroPesante(benchmark::State &state)
 BENCHMARK(BM_TirTuttiClienti_LibroPesante)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The floor for the run above: one pass of bare SQLite reading the same movements joined to their
-// mandates, causals and products, every column the return reads.
+// mandates, causals and products, every column the return reads in its stored type (see
+// LetturaGrezza.h). The ratio run / pass says what the returns cost beyond that one read.
 void BM_PassataSQLite_LibroPesante(benchmark::State &state)
 {
     Libro &l = pesante();
@@ -147,22 +149,13 @@ void BM_PassataSQLite_LibroPesante(benchmark::State &state)
         " JOIN TabProdotti p ON p.Codice = d.ManProdotto"
         " WHERE m.MovData <= ? AND p.BuoniCattivi > '0' ORDER BY m.MovMandato, m.MovData",
         -1, &s, nullptr);
-    long long righe = 0;
+    bench::LettiGrezzi letti;
     for (auto _ : state) {
         sqlite3_bind_int64(s, 1, l.al);
-        double somma = 0;
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            ++righe;
-            for (int k : {0, 6, 7, 8, 9, 10})
-                benchmark::DoNotOptimize(sqlite3_column_text(s, k));
-            for (int k = 1; k <= 5; ++k)
-                somma += sqlite3_column_double(s, k);
-        }
-        sqlite3_reset(s);
-        benchmark::DoNotOptimize(somma);
+        bench::leggiTutto(s, letti);
     }
     sqlite3_finalize(s);
-    state.counters["righe"] = benchmark::Counter(double(righe), benchmark::Counter::kAvgIterations);
+    state.counters["righe"] = benchmark::Counter(double(letti.righe), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PassataSQLite_LibroPesante)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -1,6 +1,10 @@
 // The whole situation of a large client (100 mandates, 10,000 movements): extraction into the work
 // table, valuation into MovimentiFinti with every mandate's rate, and the portfolio's subtotal
-// rate; against one plain SQLite query that reads the same movements.
+// rate; against one plain SQLite query that reads the same movements, every column in its stored
+// type (see LetturaGrezza.h). The ratio situation / query says how much the situation spends
+// beyond reading the client's movements once: the extract written to the work table, the valuation
+// and the rates.
+#include "LetturaGrezza.h"
 #include "platform/dao/Dao.h"
 #include "situation/engine/MotoreSituazione.h"
 #include "tools/lib/Installazione.h"
@@ -163,7 +167,8 @@ void BM_SituazioneTirPortafoglio(benchmark::State &state)
 }
 BENCHMARK(BM_SituazioneTirPortafoglio)->Unit(benchmark::kMillisecond);
 
-// The floor: the client's movements read once, straight from SQLite.
+// The floor: the client's movements read once, straight from SQLite, with the mandate, causal and
+// product columns the valuation reads of them.
 void BM_QueryGrezzaClienteGrande(benchmark::State &state)
 {
     ClienteGrande &c = cliente();
@@ -172,24 +177,22 @@ void BM_QueryGrezzaClienteGrande(benchmark::State &state)
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(
         db,
-        "SELECT Movimenti.* FROM Movimenti INNER JOIN Cointestatari ON Cointestatari.CoMandato = "
-        "Movimenti.MovMandato WHERE Cointestatari.CoCliente = ? AND Cointestatari.CoIntestato < 1 "
-        "AND Movimenti.MovData BETWEEN ? AND ?",
+        "SELECT Movimenti.*, Mandati.ManProdotto, TabCausali.Segno, TabCausali.Tipo, "
+        "TabProdotti.Descrizione, "
+        "TabProdotti.BuoniCattivi, TabProdotti.Moneta, TabProdotti.Categoria, TabProdotti.Gruppo FROM "
+        "Movimenti INNER JOIN Cointestatari ON Cointestatari.CoMandato = Movimenti.MovMandato INNER JOIN "
+        "Mandati ON Mandati.ManMandato = Movimenti.MovMandato INNER JOIN TabCausali ON TabCausali.Codice = "
+        "Movimenti.MovCausale INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto WHERE "
+        "Cointestatari.CoCliente = ? AND Cointestatari.CoIntestato < 1 AND Movimenti.MovData BETWEEN ? AND ?",
         -1, &st, nullptr);
     long long righe = 0;
     for (auto _ : state) {
         sqlite3_bind_int(st, 1, 1);
         sqlite3_bind_int(st, 2, kPrimoGiorno);
         sqlite3_bind_int(st, 3, kUltimoGiorno);
-        righe = 0;
-        double somma = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int i = 0; i < sqlite3_column_count(st); ++i)
-                somma += sqlite3_column_double(st, i);
-            ++righe;
-        }
-        sqlite3_reset(st);
-        benchmark::DoNotOptimize(somma);
+        bench::LettiGrezzi letti;
+        bench::leggiTutto(st, letti);
+        righe = letti.righe;
     }
     sqlite3_finalize(st);
     sqlite3_close_v2(db);

@@ -1,7 +1,7 @@
 #pragma once
 // The personalisation limits of one row (a mandate, a product group or the whole portfolio) and
 // the bounds the check compares the row with.
-#include "personalisation/engine/TabelleLimiti.h"
+#include "data/TabelleLimiti.h"
 
 #include <QString>
 #include <cstdint>

@@ -2,9 +2,9 @@
 
 #include "data/FiltroCliente.h"
 #include "data/LettoriCampi.h"
+#include "data/TabelleLimiti.h"
 #include "data/TabelleMovimento.h"
 #include "data/ValoreIndice.h"
-#include "personalisation/engine/TabelleLimiti.h"
 #include "platform/vb/Error.h"
 
 namespace nivaro::personalizzazione

@@ -6,7 +6,7 @@
 #include "check/engine/MovimentoControllo.h"
 #include "check/engine/RicercheControllo.h"
 #include "data/CambioValuta.h"
-#include "personalisation/engine/TabelleLimiti.h"
+#include "data/TabelleLimiti.h"
 #include "platform/dao/Dao.h"
 
 #include <QHash>

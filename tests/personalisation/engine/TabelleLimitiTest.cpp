@@ -1,6 +1,6 @@
 // The limit tables: what the limits editor reads for a row, the key order, writing a client's rows
 // and the defaults' copy and restore.
-#include "personalisation/engine/TabelleLimiti.h"
+#include "data/TabelleLimiti.h"
 #include "LibroLimiti.h"
 #include "personalisation/engine/TabellaPerformance.h"
 

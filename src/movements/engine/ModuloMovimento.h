@@ -1,0 +1,120 @@
+#pragma once
+// The movement form of the entry screen (AggMovCl) and of the maintenance screen (GesMovim), without
+// widgets: the texts of boxes 1-17, of the index (ValQuote) and units (NumQuote) boxes, the "Extra"
+// tick, the labels the figures fill and the screen state the figures read. The screen binds its
+// widgets to these members, runs an operation and then applies what it returns (a message to show,
+// a box to focus) and the lock flags (`prodottoAperto`, `indiceAperto`).
+//
+// Operations: ProdottoMandato (the product of the mandate in box 2), LeggiProdotto (a product code),
+// TipoCategoria (category type and product currency), CambioMovimento (a currency's rate at the
+// movement date), CalcolaQuote (index and units), CalcolaFee (fee percentage), ControllaMonetaIndice
+// (the check of box 14, which CalcolaQuote runs too) and MonetaInesistente.
+//
+// The two screens are twins; the variant decides where they differ:
+//   - TipoCategoria fills the currency boxes of a new movement, and only the blank ones of an existing
+//     movement: "existing" is a movement code above 0 (entry) or row mode 2 (maintenance);
+//   - a blank box 10 at CalcolaQuote takes the euro code (entry) or the product currency (maintenance);
+//   - LeggiProdotto fills box 14 on both, box 10 (not for a loaded row) and box 15 only in maintenance,
+//     and maintenance then runs TipoCategoria and CalcolaQuote from ProdottoMandato;
+//   - category "S" ticks "Extra" only in maintenance;
+//   - CalcolaQuote makes non-numeric boxes numeric before (maintenance) or after (entry) the date test;
+//   - the lire code needs no TabNazioni row only on the entry screen;
+//   - the amount rate label after loading or the box-10 check reads "( rate )" on the entry screen and
+//     bare in maintenance (MostraCambioImporto).
+#include "common/Avviso.h"
+#include "common/ParametriProgramma.h"
+#include "movements/engine/Movimento.h"
+#include "platform/dao/Dao.h"
+#include "platform/vb/Date.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace nivaro::movimenti
+{
+
+enum class Variante { Inserimento, Manutenzione };
+
+// What an operation leaves to the screen.
+struct Esito {
+    std::optional<Avviso> avviso; // a box to show (OK only)
+    int fuoco = 0;                // the box (1-17) that takes the focus after it; 0 none
+    int errore = 0;               // a check that failed without a message: the box at fault (gParametro)
+};
+
+class ModuloMovimento
+{
+  public:
+    static constexpr int kCaselle = 17;
+
+    // `cambio` answers the rates; by default the rate table of `dati`.
+    ModuloMovimento(Variante variante, dao::Database dati, const ParametriProgramma &parametri, vb::Date oggi,
+                    FonteCambi cambio = {});
+
+    Variante variante() const { return m_variante; }
+    const ParametriProgramma &parametri() const { return m_parametri; }
+    vb::Date oggi() const { return m_oggi; }
+    const FonteCambi &cambio() const { return m_cambio; }
+
+    // ---- Boxes and labels ----
+    // Txt(1) to Txt(17) as numbered; element 0 is unused. Each starts as one blank.
+    std::array<QString, kCaselle + 1> txt;
+    QString valQuote;  // price index in the index currency
+    QString numQuote;  // units
+    bool extra = true; // "Extra" (Check1)
+    QString merDes;    // product description
+    QString lbCmb;     // rate of the amount currency (lbCmb, lbCmbMon on the maintenance screen)
+    QString lbFee;     // fee percentage
+
+    // ---- Screen state ----
+    QString segnoCausale;                        // "+" or "-" of the causal in box 5
+    QString tipoCategoria = QStringLiteral(" "); // TabCategorie.Tipo of the product's category
+    QString monetaProdotto;                      // maintenance: the current product's currency
+    double quote = 0;                            // the units the save stores as MovQuote
+    std::int32_t numMovimento = 0;               // entry: the code it was opened on (gNumMovimento)
+    int modoRiga = 0;                            // maintenance: 0 cleared, 1 new, 2 loaded
+    std::optional<QString> tipoCaricato;         // MovTipo of the row loaded (Ltipo); none when new
+    QString dataAlFuoco, prodottoAlFuoco;        // remembered when a box took the focus
+    QString valorePrecedente;                    // trimmed text of that box (gValorePrecedente)
+    bool prodottoAperto = true;                  // Txt(4) can be typed
+    bool indiceAperto = true;                    // Txt(14), Txt(15), ValQuote, NumQuote can be typed
+
+    // Box `indice` took the focus: remembers the date text, the product and the box's trimmed text.
+    void EntraCampo(int indice);
+
+    // The date of boxes 7-9, each trimmed, as day "/" month "/" year; its day, nullopt when it is no date.
+    QString TestoData() const;
+    std::optional<long> Data() const;
+    // The date the checks and lookups use: the typed one, or today when it is none.
+    vb::Date DataControllo() const;
+    bool movimentoEsistente() const;
+    bool categoriaS() const { return tipoCategoria == QLatin1String("S"); }
+
+    // ---- Figures ----
+    Esito ProdottoMandato();
+    // True when the code is blank or no product has it (as the screens name it).
+    bool LeggiProdotto(const QString &codice);
+    void TipoCategoria();
+    double CambioMovimento(const QString &moneta, bool mostra);
+    Esito CalcolaQuote();
+    void CalcolaFee();
+    // The check of box 14: 0 when it passes, else 14.
+    int ControllaMonetaIndice();
+    bool MonetaInesistente(const QString &codice) const;
+    // The amount rate label after a movement is loaded or box 10 is checked.
+    void MostraCambioImporto(double cambio);
+
+  private:
+    void normalizza();
+    QString monetaPredefinita() const;
+
+    Variante m_variante;
+    dao::Database m_dati;
+    ParametriProgramma m_parametri;
+    vb::Date m_oggi;
+    FonteCambi m_cambio;
+};
+
+} // namespace nivaro::movimenti
