@@ -70,12 +70,6 @@ void Registro::indice(const QString &prodotto, double data, double valore, const
            {prodotto, data, valore, moneta, valore});
 }
 
-void Registro::categoria(const QString &codice, const QString &tipo)
-{
-    esegui(QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Tipo) VALUES (?, 'S', ?)"),
-           {codice, tipo});
-}
-
 void Registro::cambio(const QString &moneta, double data, double valore)
 {
     esegui(QStringLiteral("INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) VALUES (?, ?, ?)"),

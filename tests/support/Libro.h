@@ -106,8 +106,6 @@ class Registro
     // A price of one unit in `moneta` (IndValore holds the same number).
     void indice(const QString &prodotto, double data, double valore,
                 const QString &moneta = QStringLiteral("EUR"));
-    // A product category; type "S" marks products not priced by an index.
-    void categoria(const QString &codice, const QString &tipo);
     void cambio(const QString &moneta, double data, double valore);
     void cedola(const QString &mandato, double data, int stato, double importo);
     void tipoElenco(const QString &codice, const QString &categoria);
