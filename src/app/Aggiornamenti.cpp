@@ -3,6 +3,7 @@
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
+#include "platform/vb/WholeFile.h"
 
 #include <QCryptographicHash>
 #include <QEventLoop>
@@ -10,7 +11,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QTimer>
 
 namespace nivaro
@@ -168,10 +168,7 @@ bool ScaricaUrl(const QUrl &indirizzo, const QString &file, int attesaMs, bool s
         return false;
     const Scaricato s = Scarica(indirizzo, attesaMs);
     if (s.errore != 0 || s.dati.isEmpty()) return false;
-    QSaveFile uscita(file);
-    if (!uscita.open(QIODevice::WriteOnly)) return false;
-    uscita.write(s.dati);
-    return uscita.commit();
+    return vb::writeWholeFile(file, s.dati);
 }
 
 QString ImprontaSha256(const QString &file)

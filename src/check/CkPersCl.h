@@ -1,7 +1,6 @@
 #pragma once
 // The personalisation check screen, start screen 0: one personalised client at a time against
 // his limits, the floating panels that steer the analysis, and the layout of its three grids.
-#include "check/CampiControllo.h"
 #include "check/DisegnaScostamento.h"
 #include "check/DisposizioneControllo.h"
 #include "check/ImpostazioniControllo.h"
@@ -9,6 +8,7 @@
 #include "check/engine/OpzioniControllo.h"
 #include "platform/dao/Dao.h"
 #include "platform/grid/ArrayGridModel.h"
+#include "ui/CampiControllo.h"
 #include "ui/Schermata.h"
 
 #include <QColor>
@@ -99,6 +99,9 @@ class CkPersCl : public Schermata
     void done(int risultato) override;
 
   private:
+    // The caption of the screen and of its error boxes.
+    static const QString kTitolo;
+
     void costruisciBarra();
     void costruisciArea();
     void costruisciPannelli();
@@ -141,7 +144,7 @@ class CkPersCl : public Schermata
     void SegnalaErrore();
     void RicercaCampo();
     void sincronizzaCampi(bool daiBox);
-    check::FonteClienti fonteClienti();
+    FonteClienti fonteClienti();
     void SpostaCampo(int verso);
     void LeggiPeriodo();
     void ImpostaDataIniziale();
@@ -267,7 +270,7 @@ class CkPersCl : public Schermata
     check::IndicatoreScostamento *Picture3 = nullptr;
 
   private:
-    check::CampiControllo mCampi;
+    CampiControllo mCampi;
     check::ImpostazioniControllo mImp;
     check::SommeLarghezze mSomme;
     check::Disposizione mDisposizione;

@@ -1,9 +1,12 @@
-// The check screen's grids: the colours of rows and cells, the tips, the client list's sort and
-// position, opening a client or a mandate's movements, and what the end of an analysis shows.
+// The check screen's grids: their columns, widths and layout, opening and refreshing their
+// tables, the client count and arrows, the colours of rows and cells, the tips, the client list's
+// sort and position, opening a client or a mandate's movements, and what the end of an analysis
+// shows.
 #include "check/CkPersCl.h"
 #include "check/StiliControllo.h"
 #include "check/engine/Arrotonda.h"
 #include "check/engine/ElencoClienti.h"
+#include "check/engine/LavoroControllo.h"
 #include "common/Formati.h"
 #include "common/Globali.h"
 #include "data/DataBase.h"
@@ -27,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QToolButton>
 
 namespace nivaro
 {
@@ -53,7 +57,191 @@ QString testoCella(const grid::DataGridModel *m, int riga, const QString &campo)
     const vb::Variant v = m->field(riga, campo);
     return v.isNull() || v.isEmpty() ? QString() : v.toString();
 }
+
+long twips(int pixel, const QWidget *w)
+{
+    return long(forms::pixelsToTwips(pixel, w));
+}
+
+QString sqlDettaglio(int griglia)
+{
+    const QString inizio = QStringLiteral("SELECT * FROM ") + check::kTabellaLavoro;
+    switch (griglia) {
+    case 0:
+        return inizio +
+               QStringLiteral(
+                   " WHERE ((WkMandato > '   z') AND IsNumeric(WkColore)) ORDER BY WkGruppo, WkProdotto");
+    case 1:
+        return inizio +
+               QStringLiteral(
+                   " WHERE ((WkMandato < '   z') AND IsNumeric(WkColore)) ORDER BY WkGruppo, WkProdotto");
+    default:
+        return inizio + QStringLiteral(" WHERE (WkMandato = '   z')");
+    }
+}
+
 } // namespace
+
+void CkPersCl::ImpostaColonne()
+{
+    const long descrizione = check::LarghezzaDescrizione(gLarghezzaSchermo);
+    for (int g = 0; g < 3; ++g) {
+        grid::DataGrid *griglia = TDBGrid1[std::size_t(g)];
+        griglia->setColumnWidth(2, int(descrizione));
+        const bool adeg = gPersonalizzazione == 0 && chkVedi->isChecked();
+        griglia->setColumnVisible(8, adeg);
+        griglia->setColumnVisible(10, adeg);
+        if (g == 2)
+            for (int c = 11; c <= 14; ++c)
+                griglia->setColumnVisible(c, false);
+    }
+    LarghezzaTotali();
+    CalcolaSomme();
+    if (gLarghezzaSchermo < 10000)
+        for (QLabel *l : LbTitolo)
+            l->hide();
+}
+
+void CkPersCl::CalcolaSomme()
+{
+    std::vector<check::LarghezzaColonna> colonne;
+    for (int c = 0; c < TDBGrid1[0]->columnCount(); ++c)
+        colonne.push_back({TDBGrid1[0]->columnWidth(c), TDBGrid1[0]->columnVisible(c)});
+    mSomme = check::CalcolaSomme(colonne);
+    CalcolaLarghezza();
+}
+
+void CkPersCl::CalcolaLarghezza()
+{
+    if (PctGrdCli->isVisible()) return;
+    mLarghezzaNecessaria = check::LarghezzaNecessaria(mSomme, mEsponiAllocation);
+}
+
+void CkPersCl::LarghezzaTotali()
+{
+    std::vector<check::LarghezzaColonna> colonne;
+    for (int c = 0; c < TDBGrid1[2]->columnCount(); ++c)
+        colonne.push_back({TDBGrid1[2]->columnWidth(c), TDBGrid1[2]->columnVisible(c)});
+    const QRect r = TDBGrid1[2]->geometry();
+    // The total row's grid has no heading: one row and a frame.
+    TDBGrid1[2]->setGeometry(r.x(), r.y(),
+                             forms::twipsToPixels(double(check::LarghezzaTotali(colonne)), this), r.height());
+}
+
+void CkPersCl::PosizionaTitoli()
+{
+    auto px = [this](long t) { return forms::twipsToPixels(double(t), this); };
+    for (int i = 0; i < 2; ++i) {
+        LbTitolo[std::size_t(i)]->move(px(mSomme.leftPerformance), LbTitolo[std::size_t(i)]->y());
+        LbTitolo[std::size_t(i)]->resize(px(mSomme.larghezzaPerformance), LbTitolo[std::size_t(i)]->height());
+        LbTitAll[std::size_t(i)]->move(px(mSomme.leftAllocation), LbTitAll[std::size_t(i)]->y());
+        LbTitAll[std::size_t(i)]->resize(px(mSomme.larghezzaAllocation), LbTitAll[std::size_t(i)]->height());
+    }
+    // The total row's title sits in the bar, over the performance columns.
+    LbTitolo[2]->move(px(mSomme.leftPerformance), LbTitolo[2]->y());
+    LbTitolo[2]->resize(px(mSomme.larghezzaPerformance + 20), LbTitolo[2]->height());
+    pctLine->move(px(mSomme.leftPerformance) - pctLine->width(), pctLine->y());
+    for (int i = 0; i < 2; ++i)
+        LbTitAll[std::size_t(i)]->setVisible(mEsponiAllocation);
+}
+
+void CkPersCl::ApriGriglie()
+{
+    for (int g = 0; g < 3; ++g)
+        mModelli[std::size_t(g)]->open({gDbWork, sqlDettaglio(g), {}, {}, {}, {}});
+    mModelloClienti->open({gDbWork, mTestoElenco, {}, {}, {}, {}});
+}
+
+void CkPersCl::AggiornaGriglie()
+{
+    for (grid::DataGridModel *m : mModelli)
+        m->refresh();
+    mModelloClienti->refresh();
+}
+
+void CkPersCl::SvuotaLavoro()
+{
+    check::SvuotaLavoro(gDbWork);
+    mRigheGruppi = 0;
+    for (grid::DataGridModel *m : mModelli)
+        m->refresh();
+}
+
+void CkPersCl::ContaClienti()
+{
+    DisponiGriglie();
+    check::ConteggioClienti c;
+    try {
+        c = check::ContaClienti(gDbWork, opzioni().controllaSu);
+    } catch (const std::exception &) {
+        // The counters keep what could be read; the list itself shows the table as it is.
+    }
+    mNumeroClienti = c.numeroClienti;
+    mClientiFuoriLimiti = c.fuoriLimiti;
+    LbRec[1]->setText(QString::number(mClientiFuoriLimiti));
+    LbRec[2]->setText(QString::number(mNumeroClienti));
+    // "Solo oltre i limiti" means something only once every client has been analysed.
+    if (c.analizzati < mNumeroClienti)
+        optCli[0]->hide();
+    else if (mClientiFuoriLimiti > 0)
+        optCli[0]->show();
+    if (mNumeroClienti > 1) mModoElenco = true;
+    if (Mcp_elenco) Mcp_elenco->setEnabled(mNumeroClienti > 0);
+    MostraFrecce();
+}
+
+void CkPersCl::MostraFrecce()
+{
+    pctUpDw1->setVisible(mModoElenco);
+    imgPrimo->show();
+    imgUltimo->show();
+    const int posizione = int(vb::Val(LbRec[0]->text()));
+    if (posizione == mNumeroClienti) imgUltimo->hide();
+    if (posizione == 1) imgPrimo->hide();
+    if (mModelloClienti && mModelloClienti->rowCount() == 1) pctUpDw1->hide();
+}
+
+void CkPersCl::DisponiGriglie()
+{
+    check::IngressoDisposizione in;
+    in.larghezza = twips(corpo->width(), this);
+    in.altezza = twips(corpo->height(), this);
+    in.topPicture1 = twips(Picture1->y(), this);
+    in.rigaGruppi = twips(TDBGrid1[1]->fontMetrics().height() + 8, this);
+    in.righeGruppi = mRigheGruppi;
+    in.larghezzaNecessaria = mLarghezzaNecessaria;
+    in.topGruppi = twips(TDBGrid1[1]->y(), this);
+    in.topMandati = twips(TDBGrid1[0]->y(), this);
+    in.altezzaTitolo = twips(LbTitolo[0]->height(), this);
+    in.gruppi = chkCheCK[1]->isChecked();
+    in.mandati = chkCheCK[0]->isChecked();
+    in.saldo = chkCheCK[2]->isChecked();
+    in.esponiAllocation = mEsponiAllocation;
+    const check::Disposizione d = check::DisponiGriglie(in);
+    mDisposizione = d;
+    auto px = [this](long t) { return forms::twipsToPixels(double(t), this); };
+    TDBGrid1[1]->resize(TDBGrid1[1]->width(), px(d.altezzaGruppi));
+    pctBase->resize(px(d.larghezzaBarra), pctBase->height());
+    Picture1->resize(px(d.larghezzaBarra), Picture1->height());
+    if (!d.completa) return;
+    Picture1->resize(Picture1->width(), px(d.altezzaPicture1));
+    TDBGrid1[0]->resize(px(d.larghezzaGriglie), TDBGrid1[0]->height());
+    TDBGrid1[1]->resize(px(d.larghezzaGriglie), TDBGrid1[1]->height());
+    PctGrdCli->setGeometry(0, 0, px(d.larghezzaElenco), px(d.altezzaElenco));
+    TDBGridCli->resize(px(d.larghezzaGrigliaElenco), px(d.altezzaGrigliaElenco));
+    LbTitolo[0]->move(LbTitolo[0]->x(), px(d.topTitolo0));
+    LbTitAll[0]->move(LbTitAll[0]->x(), px(d.topTitolo0));
+    TDBGrid1[0]->setGeometry(TDBGrid1[0]->x(), px(d.topMandati), TDBGrid1[0]->width(), px(d.altezzaMandati));
+    mTopGruppi = d.topGruppi;
+    TDBGrid1[1]->setVisible(d.gruppiVisibili);
+    LbTitolo[0]->setVisible(d.titolo0Visibile && gLarghezzaSchermo >= 10000);
+    LbTitAll[0]->setVisible(d.titAll0Visibile);
+    LbTitAll[1]->setVisible(d.titAll1Visibile);
+    TDBGrid1[0]->setVisible(d.mandatiVisibili);
+    TDBGrid1[2]->setVisible(d.totaleVisibile);
+    LbTitolo[2]->setVisible(d.totaleVisibile && !Picture1->isHidden() && gLarghezzaSchermo >= 10000);
+    pctLine->setGeometry(pctLine->x(), px(d.topLinea), pctLine->width(), px(d.altezzaLinea));
+}
 
 void CkPersCl::impostaStili()
 {

@@ -20,6 +20,7 @@
 #include "ui/GlobaliSchermo.h"
 #include "ui/LayoutColonne.h"
 #include "ui/Liste.h"
+#include "ui/PassaggioTabella.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/TastiForm.h"
 
@@ -367,11 +368,11 @@ void ChkCli::ScegliDaTabella(int casella)
         apriLista(casella);
         return;
     }
-    gCodiceScelto.clear();
-    gDescrizioneScelta.clear();
-    gNomeTabella = QString::fromLatin1(tabella);
-    MostraModale(Schermo::GesTabel, this);
-    if (!vb::Trim(gCodiceScelto).isEmpty()) Btxt[std::size_t(casella)]->setText(vb::Trim(gCodiceScelto));
+    PassaggioTabella passaggio;
+    passaggio.tabella = QString::fromLatin1(tabella);
+    ApriTabellaCodici(passaggio, this);
+    if (passaggio.mostrata && !vb::Trim(passaggio.codiceScelto).isEmpty())
+        Btxt[std::size_t(casella)]->setText(vb::Trim(passaggio.codiceScelto));
     if (casella >= 9) gDescrizioneScelta.clear();
     gNomeTabella = QStringLiteral("Clienti");
 }

@@ -1,6 +1,8 @@
 #include "clients/SchermiClienti.h"
 
+#include "clients/AggCateg.h"
 #include "clients/ChkCli.h"
+#include "clients/GesTabel.h"
 #include "clients/ListaCli.h"
 #include "common/Globali.h"
 #include "data/GlobaliDati.h"
@@ -14,6 +16,8 @@ void RegistraSchermiClienti()
 {
     Schermi().registra(Schermo::ListaClienti, [](QWidget *genitore) { return new ListaCli(genitore); });
     Schermi().registra(Schermo::ChkCli, [](QWidget *genitore) { return new ChkCli(genitore); });
+    Schermi().registra(Schermo::GesTabel, [](QWidget *genitore) { return new GesTabel(genitore); });
+    Schermi().registra(Schermo::AggCateg, [](QWidget *genitore) { return new AggCateg(genitore); });
     // Several clients for a typed name: the one client list pop-up of the run, under the box.
     ServiziCliente().scegliDaLista = [](const QString &nome, QWidget *sotto) -> std::int32_t {
         ListaCli *lista = ListaCli::istanza();

@@ -4,6 +4,7 @@
 #include "platform/shell/System.h"
 #include "platform/vb/MsgBox.h"
 
+#include <QDir>
 #include <QString>
 #include <functional>
 
@@ -30,6 +31,14 @@ inline int Risposta(const Chiedi &chiedi, const Avviso &avviso)
 inline QString TitoloErrore()
 {
     return shell::programName().toUpper() + QStringLiteral(" -ERRORE");
+}
+
+// The box of a file that could not be written: its path and the system's reason.
+inline Avviso AvvisoScritturaFallita(const QString &file, const QString &motivo)
+{
+    return {
+        QStringLiteral("IMPOSSIBILE SCRIVERE IL FILE\n%1\n%2").arg(QDir::toNativeSeparators(file), motivo),
+        vb::vbOKOnly + vb::vbExclamation, QString()};
 }
 
 } // namespace nivaro

@@ -23,6 +23,14 @@ QString TestoAnno(vb::Date d)
     return vb::Format(double(vb::Year(d)), QStringLiteral("0000"));
 }
 
+std::int32_t GiornoDaTripla(const QString &giorno, const QString &mese, const QString &anno)
+{
+    const QString testo = giorno.trimmed() + u'/' + mese.trimmed() + u'/' + anno.trimmed();
+    if (!vb::IsDate(testo)) return 0;
+    const long d = vb::CDate(testo).day();
+    return d < 1 ? 0 : static_cast<std::int32_t>(d);
+}
+
 long FineMese(const vb::Variant &mese, int anno)
 {
     const double m = ValoreDouble(mese);

@@ -5,6 +5,7 @@
 #include "platform/vb/Variant.h"
 
 #include <QString>
+#include <cstdint>
 
 namespace nivaro
 {
@@ -12,6 +13,10 @@ namespace nivaro
 QString TestoGiorno(vb::Date d); // "00"
 QString TestoMese(vb::Date d);   // "00"
 QString TestoAnno(vb::Date d);   // "0000"
+
+// The day number of a day/month/year triple of boxes (each trimmed, joined with "/"); 0 when they
+// do not make a valid date: "00/00/0000", "//", a partial date or 31/02.
+std::int32_t GiornoDaTripla(const QString &giorno, const QString &mese, const QString &anno);
 
 // The day number of the last day of the month (1-12) of the year (two-digit years as the
 // runtime reads them). vb::RuntimeError 13 when the month is not 1 to 12.

@@ -45,16 +45,28 @@ QString LeggiIni(const QString &file, const QString &section, const QString &key
     return ini::readString(file, section, key);
 }
 
-void ScriviIni(const QString &file, const QString &section, const QString &key, const QString &value)
+namespace
 {
-    ini::writeString(file, section, key, value);
+bool esitoScrittura(bool scritto, const QString &file, const QString &motivo)
+{
+    if (!scritto) Risposta(gChiediScrittura, AvvisoScritturaFallita(file, motivo));
     QCoreApplication::processEvents();
+    return scritto;
+}
+} // namespace
+
+bool ScriviIni(const QString &file, const QString &section, const QString &key, const QString &value)
+{
+    QString motivo;
+    const bool scritto = ini::writeString(file, section, key, value, &motivo);
+    return esitoScrittura(scritto, file, motivo);
 }
 
-void ScriviIni(const QString &file, const QString &section, const QString &key, std::nullopt_t)
+bool ScriviIni(const QString &file, const QString &section, const QString &key, std::nullopt_t)
 {
-    ini::removeKey(file, section, key);
-    QCoreApplication::processEvents();
+    QString motivo;
+    const bool scritto = ini::removeKey(file, section, key, &motivo);
+    return esitoScrittura(scritto, file, motivo);
 }
 
 double NumeroIni(const QString &text)

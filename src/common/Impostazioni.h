@@ -17,10 +17,14 @@ namespace nivaro
 // The key's value, trimmed and cut at a TAB or an inline " ;" comment; "" when the file or the
 // key is missing (the caller applies its default).
 QString LeggiIni(const QString &file, const QString &section, const QString &key);
-// Writes the value (an empty text writes an empty value), then lets the screen repaint.
-void ScriviIni(const QString &file, const QString &section, const QString &key, const QString &value);
+// Writes the value (an empty text writes an empty value), then lets the screen repaint. A file that
+// cannot be written (full disk, no rights) keeps what it held: gChiediScrittura is shown the path
+// and the reason, and the answer is false.
+bool ScriviIni(const QString &file, const QString &section, const QString &key, const QString &value);
 // The write without a value: removes the key.
-void ScriviIni(const QString &file, const QString &section, const QString &key, std::nullopt_t);
+bool ScriviIni(const QString &file, const QString &section, const QString &key, std::nullopt_t);
+// Who is told of a settings write that failed; the application object sets the program's boxes.
+inline Chiedi gChiediScrittura;
 
 // A setting read as a number: blank or non-numeric reads 0, a text with two "/" its date serial
 // (vb::RuntimeError 13 when it is no date).

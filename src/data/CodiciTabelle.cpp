@@ -59,3 +59,18 @@ bool ControllaCodice(int obbligatorio)
 }
 
 } // namespace nivaro
+
+namespace nivaro
+{
+
+EsitoCodice CercaCodiceOPrefisso(dao::Recordset &rs, const QString &codice)
+{
+    rs.seek(QStringLiteral(">="), codice);
+    if (rs.noMatch()) return EsitoCodice::Assente;
+    const QString trovato = rs.field(0).toString();
+    if (trovato.compare(codice, Qt::CaseInsensitive) == 0) return EsitoCodice::Esatto;
+    if (trovato.left(codice.size()) == codice) return EsitoCodice::Prefisso;
+    return EsitoCodice::Assente;
+}
+
+} // namespace nivaro

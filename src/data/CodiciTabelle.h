@@ -28,3 +28,18 @@ void CercaCodice(const QString &codice, int modo = 1);
 bool ControllaCodice(int obbligatorio);
 
 } // namespace nivaro
+
+namespace nivaro
+{
+
+// What the code box of a small record editor finds for a typed code.
+enum class EsitoCodice {
+    Esatto,   // a row with that code (compared as the index compares)
+    Prefisso, // no such row, but the next code begins with it (compared with case)
+    Assente,
+};
+// Seeks ">=" on the recordset's selected index and leaves it on the row found (no current row
+// when Assente).
+EsitoCodice CercaCodiceOPrefisso(dao::Recordset &rs, const QString &codice);
+
+} // namespace nivaro

@@ -12,7 +12,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 
+#include <utility>
 #include <vector>
 
 namespace nivaro
@@ -72,12 +74,78 @@ std::vector<std::pair<dao::Database, QString>> fileAperti()
             {gDbIndici, gPathDbIndici}};
 }
 
+// The mark of a session under way, beside the operator's work file: still there at the next
+// start, it says the last session did not end cleanly.
+QString segnoSessione()
+{
+    return gPathDbWork + QStringLiteral(".sessione");
+}
+
+// Before anything opens the files: whether they need reading whole. After a session that did not
+// end, or with a journal a broken write left behind, every page is read; otherwise the schema and
+// the first page of each table and index are.
+bool controlloCompletoRichiesto()
+{
+    if (QFileInfo::exists(segnoSessione())) return true;
+    for (const QString &percorso : {gPathDbDati, gPathDbWork, gPathDbVisite, gPathBase + gNomeDbIndici})
+        if (QFileInfo(percorso + QStringLiteral("-journal")).size() > 0) return true;
+    return false;
+}
+
+// A name of the file's own schema, quoted for SQL.
+QString nomeSql(const QString &nome)
+{
+    return QLatin1Char('"') + QString(nome).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+// The cheap check of one file, a page or two per table whatever its size: the schema and the first
+// page of every table and index, where every read of it starts. (SQLite itself refuses a file
+// shorter than the pages its header declares.)
+dao::CheckResult controlloStruttura(const dao::Database &db)
+{
+    dao::CheckResult esito;
+    // Held over the whole check: no other connection commits to the file meanwhile.
+    const dao::ReadScope lettura(db);
+    const QString schema = nomeSql(db.schema());
+    struct Albero {
+        QString tipo, nome, tabella;
+    };
+    std::vector<Albero> alberi;
+    for (dao::Cursor rs =
+             db.openCursor(QStringLiteral("SELECT type, name, tbl_name FROM %1.sqlite_schema WHERE "
+                                          "rootpage > 0")
+                               .arg(schema));
+         !rs.eof(); rs.moveNext())
+        alberi.push_back({rs.field(0).toString(), rs.field(1).toString(), rs.field(2).toString()});
+
+    for (const Albero &a : alberi) {
+        const QString tabella = schema + QLatin1Char('.') + nomeSql(a.tabella);
+        try {
+            if (a.tipo == QLatin1String("table"))
+                db.openCursor(QStringLiteral("SELECT * FROM %1 NOT INDEXED LIMIT 1").arg(tabella));
+            else if (a.tipo == QLatin1String("index"))
+                db.openCursor(
+                    QStringLiteral("SELECT 1 FROM %1 INDEXED BY %2 LIMIT 1").arg(tabella, nomeSql(a.nome)));
+        } catch (const dao::Error &e) {
+            // An index only some rows enter cannot be named for a whole scan: it is passed over.
+            if (e.number() != dao::err::SyntaxError) esito.problems << e.text();
+        }
+    }
+    return esito;
+}
+
 // Before anything reads or writes rows: a damaged file is named, with what to do about it.
-bool fileIntegri()
+bool fileIntegri(bool completo)
 {
     for (const auto &[db, percorso] : fileAperti()) {
         pompa();
-        const dao::CheckResult esito = db.quickCheck(kTempoControlloMs);
+        dao::CheckResult esito;
+        try {
+            esito = completo ? db.quickCheck(kTempoControlloMs) : controlloStruttura(db);
+        } catch (const dao::Error &e) {
+            esito.problems << e.text();
+        }
         if (esito.ok()) continue;
         gMessaggio = QStringLiteral("DATABASE ") + percorso + QStringLiteral(" DANNEGGIATO") + QChar(10) +
                      QStringLiteral("Ripristinare il file da una copia di sicurezza prima di riprovare.");
@@ -101,6 +169,20 @@ void aggiungiIndiciMancanti()
             if (db.userVersion() < kVersioneSchema && !db.isReadOnly()) CreaIndiciMancanti(db, schema);
         t.commit();
     });
+}
+
+// The session's mark is set once everything is open, and taken away only by the session that set
+// it: a start that failed leaves a previous session's mark for the next one. A folder that refuses
+// it only costs the next start the cheap check.
+void segnaSessione(bool aperta)
+{
+    static QString segnata;
+    if (!aperta) {
+        if (!segnata.isEmpty()) QFile::remove(std::exchange(segnata, QString()));
+        return;
+    }
+    QSaveFile f(segnoSessione());
+    if (f.open(QIODevice::WriteOnly) && f.commit()) segnata = segnoSessione();
 }
 
 // A file that cannot be written is said so once everything is open: the user would otherwise
@@ -127,6 +209,7 @@ bool tentaApertura(const Chiedi &chiedi, const Didascalia &etichetta)
     pompa();
     gApertoDbDati = false;
     dao::Workspace &ws = WorkspacePredefinito();
+    const bool controlloCompleto = controlloCompletoRichiesto();
 
     auto passo = [](const QString &messaggio, const std::function<void()> &azione) {
         gMessaggio = messaggio;
@@ -180,7 +263,7 @@ bool tentaApertura(const Chiedi &chiedi, const Didascalia &etichetta)
     });
     pompa();
 
-    if (!fileIntegri()) return false;
+    if (!fileIntegri(controlloCompleto)) return false;
     aggiungiIndiciMancanti();
 
     ApriIndici();
@@ -225,6 +308,7 @@ bool ApriDataBase(const Chiedi &chiedi, const Didascalia &etichetta)
             pronto = false;
         }
         if (pronto) {
+            segnaSessione(true);
             avvisaSolaLettura(chiedi);
             return true;
         }
@@ -241,6 +325,7 @@ bool ApriDataBase(const Chiedi &chiedi, const Didascalia &etichetta)
 void ChiudiDataBase()
 {
     rilascia();
+    segnaSessione(false);
     pompa();
 }
 

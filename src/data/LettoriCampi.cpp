@@ -20,6 +20,12 @@ double numero(const dao::Value &v)
     }
 }
 
+double numero(const dao::Cursor &rs, const dao::Cursor::Cell &cella, int i)
+{
+    using S = dao::Cursor::Storage;
+    return cella.storage == S::Integer || cella.storage == S::Real ? cella.real : numero(rs.field(i));
+}
+
 QString testo(const dao::Value &v, const QString &predefinito)
 {
     return predefinito.isEmpty() ? ValoreTesto(v) : ValoreTesto(v, vb::Variant(predefinito));

@@ -1,5 +1,6 @@
 #pragma once
 // Field values read as the lookups of this folder need them (the shared null-safe readers).
+#include "platform/dao/Cursor.h"
 #include "platform/dao/Types.h"
 
 #include <QString>
@@ -10,6 +11,9 @@ namespace nivaro::campi
 // 0 for Null or blank; a text holding two "/" reads as its date serial; a number as itself; a
 // numeric text as its number; anything else 0.
 double numero(const dao::Value &v);
+// Field i of a cursor's current row, already taken as `cella`, read as numero() reads it: without
+// a Value when it is stored as a number.
+double numero(const dao::Cursor &rs, const dao::Cursor::Cell &cella, int i);
 // `predefinito` (a blank when empty) for Null, blank or a text starting with NUL; else the text,
 // not trimmed.
 QString testo(const dao::Value &v, const QString &predefinito = QString());

@@ -7,6 +7,11 @@
 namespace nivaro
 {
 
+bool MandatoChiuso(const dao::Value &manChiuso)
+{
+    return !campi::testo(manChiuso).trimmed().isEmpty();
+}
+
 Mandato::Mandato() = default;
 
 Mandato::Mandato(dao::Database dati) : m_dati(std::move(dati)), m_datiPropri(true) {}

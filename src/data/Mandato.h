@@ -9,6 +9,9 @@
 namespace nivaro
 {
 
+// ManChiuso as every reader takes it: closed for any non-blank value, open for blanks and Null.
+bool MandatoChiuso(const dao::Value &manChiuso);
+
 class Mandato
 {
   public:

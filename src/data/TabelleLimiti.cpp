@@ -2,6 +2,9 @@
 
 #include "data/LettoriCampi.h"
 
+#include <cmath>
+#include <cstdint>
+
 namespace nivaro::personalizzazione
 {
 
@@ -72,19 +75,47 @@ std::optional<LimitiMemorizzati> LimitiProdotto(const dao::Database &dati, const
     return LeggiLimitiRiga(rs, QStringLiteral("Pf"));
 }
 
+void LettoreLimiti::aggiungiRiga(Righe &righe, const dao::Recordset &rs)
+{
+    Riga r;
+    r.limiti = LeggiLimitiRiga(rs, QStringLiteral("PpPerc"), QStringLiteral("PpAdegua"));
+    r.data = static_cast<std::int32_t>(campi::numero(rs.field(QStringLiteral("PpData"))));
+    righe.insert(chiaveNormale(campi::testo(rs.field(QStringLiteral("PpMandato")))), r);
+}
+
 void LettoreLimiti::caricaCliente(std::int32_t cliente)
 {
     m_cliente = cliente;
     m_righe.clear();
+    if (m_tutti) {
+        m_righe = m_tutti->value(cliente);
+        return;
+    }
     dao::Recordset rs =
         m_dati.openRecordset(QStringLiteral("SELECT * FROM PersPortafoglio WHERE PpCliente = ?"),
                              dao::RecordsetType::Snapshot, {dao::Value(static_cast<long long>(cliente))});
+    for (; !rs.eof(); rs.moveNext())
+        aggiungiRiga(m_righe, rs);
+}
+
+void LettoreLimiti::caricaTutti()
+{
+    QHash<std::int32_t, Righe> tutti;
+    // In the order the per-client query reads them, so that rows of one key replace each other alike.
+    dao::Recordset rs = m_dati.openRecordset(
+        QStringLiteral("SELECT * FROM PersPortafoglio WHERE PpCliente BETWEEN ? AND ? ORDER BY PpCliente, "
+                       "PpMandato"),
+        dao::RecordsetType::Snapshot,
+        {dao::Value(static_cast<long long>(INT32_MIN)), dao::Value(static_cast<long long>(INT32_MAX))});
     for (; !rs.eof(); rs.moveNext()) {
-        Riga r;
-        r.limiti = LeggiLimitiRiga(rs, QStringLiteral("PpPerc"), QStringLiteral("PpAdegua"));
-        r.data = static_cast<std::int32_t>(campi::numero(rs.field(QStringLiteral("PpData"))));
-        m_righe.insert(chiaveNormale(campi::testo(rs.field(QStringLiteral("PpMandato")))), r);
+        // Only a whole client code matches a client's query.
+        const double codice = campi::numero(rs.field(QStringLiteral("PpCliente")));
+        if (codice != std::floor(codice)) continue;
+        aggiungiRiga(tutti[static_cast<std::int32_t>(codice)], rs);
     }
+    m_tutti = std::move(tutti);
+    m_cliente = 0;
+    m_righe.clear();
 }
 
 std::optional<LimitiMemorizzati> LettoreLimiti::riga(const QString &chiave) const

@@ -62,6 +62,9 @@ class LettoreLimiti
     explicit LettoreLimiti(dao::Database dati) : m_dati(std::move(dati)) {}
 
     void caricaCliente(std::int32_t cliente);
+    // Every client's rows at once, for a run over all clients: caricaCliente then takes the
+    // client's rows from them, without a query, until the reader is loaded again this way.
+    void caricaTutti();
     std::int32_t cliente() const { return m_cliente; }
     bool personalizzato() const { return !m_righe.isEmpty(); }
 
@@ -78,8 +81,11 @@ class LettoreLimiti
         LimitiMemorizzati limiti;
         std::int32_t data = 0;
     };
+    using Righe = QHash<QString, Riga>;
+    static void aggiungiRiga(Righe &righe, const dao::Recordset &rs);
     std::int32_t m_cliente = 0;
-    QHash<QString, Riga> m_righe;
+    Righe m_righe;
+    std::optional<QHash<std::int32_t, Righe>> m_tutti;
 };
 
 // LeggiLimiti of the limits editor, one row after another of a computation: the latest stored

@@ -27,7 +27,7 @@ std::int16_t segnalaErrore(const Chiedi &chiedi)
 // the steps wrote before a failure is kept, as when each statement committed on its own.
 void conservaSeFallisce(const dao::Database &work, const std::function<void()> &passi)
 {
-    dao::Transaction t(work);
+    dao::Transaction t(work, dao::workOnly);
     try {
         passi();
     } catch (...) {

@@ -85,7 +85,7 @@ bool stessoValore(const vb::Variant &a, const vb::Variant &b)
 
 std::int32_t giornoDi(const QLineEdit *g, const QLineEdit *m, const QLineEdit *a)
 {
-    return check::CampiControllo::DataDiCampi(g->text(), m->text(), a->text()).value_or(0);
+    return CampiControllo::DataDiCampi(g->text(), m->text(), a->text()).value_or(0);
 }
 
 OpzioniPortafoglio opzioniDi(bool netto, bool suInvestito)
@@ -103,15 +103,15 @@ OpzioniPortafoglio opzioniDi(bool netto, bool suInvestito)
     return o;
 }
 
-check::FonteClienti fonteClienti()
+FonteClienti fonteClienti()
 {
-    check::FonteClienti f;
-    f.leggiCodice = check::TestataCliente;
+    FonteClienti f;
+    f.leggiCodice = TestataCliente;
     f.cercaNomi = [](const QString &nome) {
         gCercaSuChiusi = false;
-        return check::ClientiConPrefisso(gDbDati, nome, true);
+        return ClientiConPrefisso(gDbDati, nome, true);
     };
-    f.scegli = [](const std::vector<check::ClienteCercato> &trovati) -> std::int32_t {
+    f.scegli = [](const std::vector<ClienteCercato> &trovati) -> std::int32_t {
         Schermata *lista =
             Schermi().registrato(Schermo::ListaClienti) ? Schermi().crea(Schermo::ListaClienti) : nullptr;
         if (!lista) return 0;
@@ -600,7 +600,7 @@ void PersPort::LeggiPeriodo()
     mAggiornando = true;
     for (int i = 1; i <= 8; ++i)
         mCampi.txt[std::size_t(i)] = Txt[std::size_t(i)]->text();
-    const check::PeriodoLetto p = mCampi.LeggiPeriodo(std::int32_t(Oggi().day()));
+    const PeriodoLetto p = mCampi.LeggiPeriodo(std::int32_t(Oggi().day()));
     for (int i = 3; i <= 8; ++i)
         if (Txt[std::size_t(i)]->text() != mCampi.txt[std::size_t(i)])
             Txt[std::size_t(i)]->setText(mCampi.txt[std::size_t(i)]);
@@ -812,9 +812,9 @@ bool PersPort::ControllaCampo(int indice)
 void PersPort::SegnalaErrore()
 {
     const int numero = gParametro;
-    gMessaggio = check::CampiControllo::MessaggioErrore(numero);
+    gMessaggio = CampiControllo::MessaggioErrore(numero);
     gRisposta = std::int16_t(forms::MsgBox(gMessaggio, forms::vbCritical, titoloErrore(numero)));
-    gParametro = std::int16_t(check::CampiControllo::CampoErrore(numero));
+    gParametro = std::int16_t(CampiControllo::CampoErrore(numero));
 }
 
 void PersPort::campoUscito(int indice)
@@ -1234,8 +1234,7 @@ bool PersPort::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
         std::array<bool, 9> abilitati{};
         for (int i = 1; i <= 8; ++i)
             abilitati[std::size_t(i)] = Txt[std::size_t(i)]->isEnabled();
-        mCampoAttivo =
-            check::CampiControllo::SpostaCampo(mCampoAttivo, codiceTasto == kTastoSu ? -1 : 1, abilitati);
+        mCampoAttivo = CampiControllo::SpostaCampo(mCampoAttivo, codiceTasto == kTastoSu ? -1 : 1, abilitati);
         if (mCampoAttivo > 0) Txt[std::size_t(mCampoAttivo)]->setFocus();
         return true;
     }

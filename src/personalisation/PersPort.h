@@ -2,7 +2,7 @@
 // Start screen 4, also opened by the check for its client: one client's acceptance limits, mandate
 // by mandate, group by group and for the whole portfolio, typed into three grids over the work
 // table WkPersPortafoglio beside the figures of a period, then stored, restored or removed.
-#include "check/CampiControllo.h"
+#include "ui/CampiControllo.h"
 #include "ui/Schermata.h"
 
 #include <QChar>
@@ -117,7 +117,7 @@ class PersPort : public Schermata
     std::int32_t codiceBox() const;
     void Caption();
 
-    check::CampiControllo mCampi;
+    CampiControllo mCampi;
     bool mSceltaLibera = false;
     bool mAggiornando = false;
     bool mSaltaControllo = false;

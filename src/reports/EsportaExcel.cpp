@@ -9,9 +9,8 @@
 #include "platform/grid/GridExport.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/sheet/CsvFile.h"
+#include "ui/Avvisi.h"
 #include "ui/FileCliente.h"
-
-#include <QDir>
 
 namespace nivaro
 {
@@ -52,9 +51,7 @@ void ScriviEApriCsv(const QString &file, const QList<QStringList> &righe)
 {
     const sheet::CsvResult esito = sheet::writeCsv(file, righe);
     if (!esito.ok) {
-        forms::MsgBox(QStringLiteral("IMPOSSIBILE SCRIVERE IL FILE\n%1\n%2")
-                          .arg(QDir::toNativeSeparators(file), esito.error),
-                      forms::vbOKOnly + forms::vbExclamation);
+        MostraAvviso(AvvisoScritturaFallita(file, esito.error));
         return;
     }
     QString tipo = QStringLiteral("Excel");

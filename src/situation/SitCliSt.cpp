@@ -236,9 +236,14 @@ void SitCliSt::LeggiSituazione()
     }
     ClessidraOn();
     // A file that stops following the format shows what was read up to there, without a message.
-    if (file.open(QIODevice::ReadOnly)) {
-        const LetturaSituazione l = DecodificaSituazione(file.readAll());
-        file.close();
+    const FileSituazioneLetto letto = LeggiFileSituazione(m_percorso);
+    if (letto.troppoGrande) {
+        ClessidraOff();
+        gRisposta = static_cast<std::int16_t>(forms::MsgBox(MessaggioTroppoGrande(m_percorso)));
+        return;
+    }
+    if (letto.aperto) {
+        const LetturaSituazione &l = letto.lettura;
         const SituazioneSalvata &s = l.situazione;
         if (l.titoloLetto) setWindowTitle(s.titolo);
         if (l.testataLetta) {
@@ -267,7 +272,7 @@ void SitCliSt::LeggiSituazione()
                 const std::vector<QString> &celle = s.righe[r];
                 if (r == 0) {
                     for (int c = 0; c < s.colonne; ++c)
-                        Grid1->setTextMatrix(0, c, celle[std::size_t(c)]);
+                        Grid1->setTextMatrix(0, c, s.cella(0, c));
                     continue;
                 }
                 QStringList parti;

@@ -250,6 +250,10 @@ class SitCliente : public Schermata
     void done(int risultato) override;
 
   private:
+    // The settings' section of the screen and the work table of its movements.
+    static const QString kParametri;
+    static const QString kTabMovCliente;
+
     void costruisciBase();
     void costruisciPannelli();
     void costruisciMenu();

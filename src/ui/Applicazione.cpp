@@ -1,5 +1,6 @@
 #include "ui/Applicazione.h"
 
+#include "common/Impostazioni.h"
 #include "data/TabelleCondivise.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Hourglass.h"
@@ -21,6 +22,7 @@ Applicazione::Applicazione(int &argc, char **argv) : QApplication(argc, argv)
         installTranslator(&m_testiQt);
     // The shared openers ask Retry or Cancel through the program's boxes.
     gChiediApertura = MostraAvviso;
+    gChiediScrittura = MostraAvviso;
 }
 
 bool Applicazione::notify(QObject *destinatario, QEvent *evento)

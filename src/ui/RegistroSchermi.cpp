@@ -74,6 +74,8 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("EleVisit");
     case Schermo::GesTabel:
         return QStringLiteral("GesTabel");
+    case Schermo::AggCateg:
+        return QStringLiteral("AggCateg");
     case Schermo::frmNivaro:
         return QStringLiteral("frmNivaro");
     }
@@ -137,6 +139,8 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("CLIENTI PER ULTIMA VISITA");
     case Schermo::GesTabel:
         return QStringLiteral("TABELLE");
+    case Schermo::AggCateg:
+        return QStringLiteral("VARIAZIONE CATEGORIE");
     case Schermo::frmNivaro:
         return QStringLiteral("INFORMAZIONI SU NIVARO");
     }

@@ -42,6 +42,7 @@ enum class Schermo {
     GesVisit,      // a client's visit log (gCodCliente; gParametro above 0 when a visit was saved)
     EleVisit,      // the clients by last visit
     GesTabel,      // a code table's picker (gNomeTabella; gCodiceScelto, gDescrizioneScelta back)
+    AggCateg,      // the category editor (gCodiceScelto: the code to edit, empty to type one)
     frmNivaro,     // the about box
 };
 

@@ -174,7 +174,7 @@ RisultatoSaldoCliente calcolaSaldoCliente(const ParametriSaldoCliente &p)
     r.tabellaAperta = true;
 
     // The rows go in as one write; those written before a failure stay, as they did one by one.
-    dao::Transaction scritture(p.work);
+    dao::Transaction scritture(p.work, dao::workOnly);
     const std::int32_t dataValore = taglio - 1;
     RicercheValutazione ricerche(p.dati, p.parametri.decimali, CambioDi(p.parametri));
     Scrittura scrittura(p, ricerche, tabella, nomeTabella, r);

@@ -20,6 +20,28 @@ TEST(DateBoxTexts, TwoDigitDayAndMonthFourDigitYear)
     EXPECT_EQ(TestoGiorno(vb::Date(37980.9)), "25");
 }
 
+TEST(DateBoxTexts, TripleReadsAsADayOrZero)
+{
+    const struct {
+        const char *g, *m, *a;
+        long giorno;
+    } casi[] = {
+        {"15", "03", "2021", vb::DateSerial(2021, 3, 15).day()},
+        {" 1", "3 ", "2021", vb::DateSerial(2021, 3, 1).day()},
+        {"31", "02", "2021", 0},
+        {"15", "03", "", 0},
+        {"", "", "", 0},
+        {"00", "00", "0000", 0},
+        {"32", "01", "2021", 0},
+        {"29", "12", "1899", 0}, // before the serials begin
+    };
+    for (const auto &c : casi)
+        EXPECT_EQ(
+            GiornoDaTripla(QString::fromLatin1(c.g), QString::fromLatin1(c.m), QString::fromLatin1(c.a)),
+            c.giorno)
+            << c.g << "/" << c.m << "/" << c.a;
+}
+
 TEST(FineMeseTest, LastDayFromTheDate)
 {
     struct Case {

@@ -3,6 +3,7 @@
 #include "platform/ini/IniFile.h"
 #include "ui/GlobaliSchermo.h"
 
+#include "support/DiscoPieno.h"
 #include "support/Installazione.h"
 #include "support/ScriptedDialogs.h"
 
@@ -43,6 +44,44 @@ TEST(Impostazioni, LeggiIniCutsAndScriviIniRemoves)
     ScriviIni(ini, "Calcolat", "DITTA", std::nullopt);
     EXPECT_FALSE(ini::rawValue(ini, "Calcolat", "DITTA").has_value());
     EXPECT_EQ(LeggiIni(ini, "PATH", "FILE"), "C:\\DATI");
+}
+
+TEST(Impostazioni, ASettingThatCannotBeWrittenIsReportedWithThePath)
+{
+    testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
+    const QString ini = iniPrincipale(inst, "[PARAMETRI]\r\nvarmin=1\r\n");
+    std::vector<Avviso> detti;
+    gChiediScrittura = [&](const Avviso &a) {
+        detti.push_back(a);
+        return vb::vbOK;
+    };
+    bool scritto = true, tolto = true;
+    {
+        testsupport::DiscoPieno pieno(QFileInfo(ini).path());
+        scritto = ScriviIni(ini, "PARAMETRI", "varmin", "2");
+        tolto = ScriviIni(ini, "PARAMETRI", "varmin", std::nullopt);
+    }
+    gChiediScrittura = nullptr;
+    EXPECT_FALSE(scritto);
+    EXPECT_FALSE(tolto);
+    EXPECT_EQ(LeggiIni(ini, "PARAMETRI", "varmin"), "1");
+    ASSERT_EQ(detti.size(), 2u);
+    EXPECT_TRUE(detti[0].testo.startsWith(QStringLiteral("IMPOSSIBILE SCRIVERE IL FILE\n") +
+                                          QDir::toNativeSeparators(ini) + QLatin1Char('\n')))
+        << detti[0].testo.toStdString();
+    EXPECT_GT(detti[0].testo.size(), QStringLiteral("IMPOSSIBILE SCRIVERE IL FILE\n\n").size() + ini.size())
+        << "the system's reason follows the path";
+    EXPECT_EQ(detti[0].pulsanti, vb::vbOKOnly + vb::vbExclamation);
+
+    // A write that works asks nobody.
+    gChiediScrittura = [&](const Avviso &a) {
+        detti.push_back(a);
+        return vb::vbOK;
+    };
+    EXPECT_TRUE(ScriviIni(ini, "PARAMETRI", "varmin", "3"));
+    gChiediScrittura = nullptr;
+    EXPECT_EQ(detti.size(), 2u);
+    EXPECT_EQ(LeggiIni(ini, "PARAMETRI", "varmin"), "3");
 }
 
 TEST(Impostazioni, FolderBlockSearchAndWriteBack)

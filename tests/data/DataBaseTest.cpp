@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <map>
 #include <utility>
 
 using namespace nivaro;
@@ -288,6 +289,79 @@ TEST_F(DataBaseTest, FileDanneggiatoNominatoPrimaDiScrivere)
         f.close();
         QFile::remove(file);
         ASSERT_TRUE(QFile::rename(copia, file));
+    }
+}
+
+// Each start reads the first page of every table and index; after a session that did not end
+// cleanly every page is read. Either way the damage found is named before anything writes.
+TEST_F(DataBaseTest, DannoTrovatoSecondoComeFiniLaSessione)
+{
+    struct Caso {
+        const char *nome;
+        const char *pagina; // the first page of this table or index; none: one amid the file
+        bool sessioneInterrotta;
+    };
+    const Caso casi[] = {
+        {"prima pagina di una tabella, sessione chiusa", "Zavorra", false},
+        {"prima pagina di un indice, sessione chiusa", "Zavorra_Testo", false},
+        {"pagina interna, sessione interrotta", nullptr, true},
+    };
+    const QString file = fx->pathDati();
+    fx->riapri();
+    // A table of some hundred pages, created last: most pages of the file are none of its
+    // tables' first, and its own first pages lie beyond those the older checks met.
+    fx->dati().execute("CREATE TABLE Zavorra (Testo TEXT)");
+    fx->dati().execute("INSERT INTO Zavorra (Testo) VALUES (?)", {QString(200, QChar(u'a'))});
+    for (int i = 0; i < 11; ++i)
+        fx->dati().execute("INSERT INTO Zavorra (Testo) SELECT Testo FROM Zavorra");
+    fx->dati().execute("CREATE INDEX Zavorra_Testo ON Zavorra (Testo)");
+    std::map<QString, long long> radici;
+    for (dao::Recordset rs = fx->dati().openRecordset("SELECT name, rootpage FROM sqlite_schema",
+                                                      dao::RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext())
+        radici[rs.field(0).toString()] = rs.field(1).toLong();
+    fx->chiudi();
+    const QString copia = file + ".copia";
+    ASSERT_TRUE(QFile::copy(file, copia));
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        {
+            testsupport::ScriptedDialogs nessuno;
+            ASSERT_TRUE(ApriDataBase(MostraAvviso));
+        }
+        if (c.sessioneInterrotta)
+            WorkspacePredefinito().close(); // the files let go, the session never closed
+        else
+            ChiudiDataBase();
+        QByteArray prima;
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            const QByteArray head = f.read(18);
+            const int pagina = (uchar(head[16]) << 8) | uchar(head[17]);
+            const long long numero = c.pagina ? radici.at(c.pagina) : f.size() / pagina / 2;
+            ASSERT_GT(numero, 3);
+            f.seek((numero - 1) * pagina);
+            f.write(QByteArray(pagina, '\x5a'));
+            f.seek(0);
+            prima = f.readAll();
+        }
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbCancel);
+        EXPECT_FALSE(ApriDataBase(MostraAvviso));
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt.toStdString(),
+                  ("DATABASE " + file +
+                   " DANNEGGIATO\n"
+                   "Ripristinare il file da una copia di sicurezza prima di riprovare.")
+                      .toStdString());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), prima);
+        f.close();
+        ChiudiDataBase();
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::copy(copia, file));
     }
 }
 

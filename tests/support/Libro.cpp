@@ -70,12 +70,6 @@ void Registro::indice(const QString &prodotto, double data, double valore, const
            {prodotto, data, valore, moneta, valore});
 }
 
-void Registro::categoria(const QString &codice, const QString &tipo)
-{
-    esegui(QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Tipo) VALUES (?, 'S', ?)"),
-           {codice, tipo});
-}
-
 void Registro::cambio(const QString &moneta, double data, double valore)
 {
     esegui(QStringLiteral("INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) VALUES (?, ?, ?)"),
@@ -91,6 +85,27 @@ void Registro::cedola(const QString &mandato, double data, int stato, double imp
 void Registro::tipoElenco(const QString &codice, const QString &categoria)
 {
     esegui(QStringLiteral("INSERT INTO TabTipoEC (Codice, Categoria) VALUES (?, ?)"), {codice, categoria});
+}
+
+void Registro::categoria(const QString &codice, const QString &tipo, const QString &rischio)
+{
+    esegui(
+        QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Tipo, BuoniCattivi) VALUES (?, '1', ?, ?)"),
+        {codice, tipo, rischio});
+}
+
+void Registro::ripartizione(const QString &prodotto, const QString &categoria, double percentuale)
+{
+    esegui(QStringLiteral(
+               "INSERT INTO TabMultiPartner (MpProdotto, MpCategoria, MpPercentuale) VALUES (?, ?, ?)"),
+           {prodotto, categoria, percentuale});
+}
+
+void Registro::rataPiano(const QString &mandato, int indice, double importo, double data)
+{
+    esegui(QStringLiteral("INSERT INTO MandatiPac (PacMandato, PacIndice, PacTipo, PacRata, PacPeriodo, "
+                          "PacTipoPer, PacData) VALUES (?, ?, 1, ?, 1, 2, ?)"),
+           {mandato, indice, importo, dao::Value(static_cast<long long>(data))});
 }
 
 void Registro::esegui(const QString &sql, const dao::Params &params) const

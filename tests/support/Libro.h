@@ -106,11 +106,17 @@ class Registro
     // A price of one unit in `moneta` (IndValore holds the same number).
     void indice(const QString &prodotto, double data, double valore,
                 const QString &moneta = QStringLiteral("EUR"));
-    // A product category; type "S" marks products not priced by an index.
-    void categoria(const QString &codice, const QString &tipo);
     void cambio(const QString &moneta, double data, double valore);
     void cedola(const QString &mandato, double data, int stato, double importo);
     void tipoElenco(const QString &codice, const QString &categoria);
+    // A category of products: its type ("T" securities, "S" valued at 1, "N" others) and the risk
+    // class it proposes.
+    void categoria(const QString &codice, const QString &tipo = QStringLiteral("N"),
+                   const QString &rischio = QStringLiteral("5"));
+    // A share of a product counted in a category.
+    void ripartizione(const QString &prodotto, const QString &categoria, double percentuale);
+    // A row of a mandate's payment plan: `importo` every month from `data`.
+    void rataPiano(const QString &mandato, int indice, double importo, double data);
 
   protected:
     void esegui(const QString &sql, const dao::Params &params = {}) const;

@@ -94,6 +94,70 @@ TEST_F(Livelli, UnInclusioneSbagliataFallisceConFileERiga)
     }
 }
 
+TEST_F(Livelli, OgniFileAlSuoSottosistema)
+{
+    const struct {
+        const char *percorso;
+        const char *sottosistema;
+    } casi[] = {
+        {"check/engine/LeggiLimiti.h", "check"},
+        {"check/CkPersCl.cpp", "check"},
+        {"personalisation/PersPort.h", "personalisation"},
+        {"valuation/TirCliente.h", ""}, // the shared engine layer belongs to no subsystem
+        {"data/Mandato.h", ""},
+        {"ui/Schermata.h", ""},
+        {"app/Startup.cpp", ""},
+    };
+    for (const auto &c : casi)
+        EXPECT_EQ(sottosistemaDi(QString::fromLatin1(c.percorso)), QString::fromLatin1(c.sottosistema))
+            << c.percorso;
+}
+
+TEST_F(Livelli, DueSottosistemiCheSiIncludonoFallisconoConUnInclusionePerVerso)
+{
+    // Each pair keeps to the layers; only the two directions together are the fault.
+    const struct {
+        const char *andata;        // the file of the finding (its subsystem sorts first)
+        const char *inclusione;    // its include of the other subsystem
+        const char *ritorno;       // a file of the other subsystem
+        const char *controInclusa; // its include back
+    } casi[] = {
+        {"check/engine/A.h", "personalisation/engine/B.h", "personalisation/engine/C.cpp",
+         "check/engine/D.h"},
+        // screens one way, engines the other
+        {"check/engine/E.cpp", "personalisation/engine/F.h", "personalisation/G.h", "check/H.h"},
+        // screens into an engine one way, screens into screens the other
+        {"agenda/I.cpp", "situation/engine/J.h", "situation/K.cpp", "agenda/L.h"},
+    };
+    for (const auto &c : casi) {
+        QDir(src()).removeRecursively();
+        file(QString::fromLatin1(c.andata), QByteArray("\"") + c.inclusione + '"');
+        file(QString::fromLatin1(c.ritorno), QByteArray("\"") + c.controInclusa + '"');
+        const auto trovate = controllaLivelli(src(), qt());
+        ASSERT_EQ(trovate.size(), 1u) << c.andata;
+        EXPECT_EQ(trovate[0].file, QString::fromLatin1(c.andata));
+        EXPECT_EQ(trovate[0].riga, 2);
+        EXPECT_EQ(trovate[0].inclusione, QString::fromLatin1(c.inclusione));
+        EXPECT_TRUE(trovate[0].motivo.contains(QString::fromLatin1(c.ritorno) +
+                                               QStringLiteral(":2 include ") +
+                                               QString::fromLatin1(c.controInclusa)))
+            << qPrintable(trovate[0].motivo);
+    }
+}
+
+TEST_F(Livelli, InclusioniTraSottosistemiInUnSoloVersoPassano)
+{
+    // A chain one way, a subsystem into itself both ways, and the shared layers both ways.
+    file("situation/engine/A.h", "\"mandates/engine/B.h\"");
+    file("mandates/engine/B.h", "\"movements/engine/C.h\"");
+    file("situation/D.cpp", "\"movements/E.h\"");
+    file("check/F.cpp", "\"check/engine/G.h\"");
+    file("check/engine/G.h", "\"check/engine/H.h\"");
+    file("ui/I.h", "\"clients/engine/J.h\"");
+    file("clients/K.h", "\"ui/I.h\"");
+    EXPECT_TRUE(controllaLivelli(src(), qt()).empty());
+}
+
 TEST_F(Livelli, IlSorgenteDelProgrammaLiRispetta)
 {
     const auto trovate = controllaLivelli(QStringLiteral(NIVARO_SOURCE_DIR "/src"), QString());

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <map>
+#include <utility>
 
 namespace nivaro::tools
 {
@@ -58,6 +60,13 @@ QString nomeLivello(Livello l)
     return {};
 }
 
+// The first include met of one subsystem into another.
+struct Inclusione {
+    QString file;
+    int riga = 0;
+    QString nome;
+};
+
 } // namespace
 
 Livello livelloDi(const QString &percorso)
@@ -72,6 +81,12 @@ Livello livelloDi(const QString &percorso)
     return Livello::Sottosistemi;
 }
 
+QString sottosistemaDi(const QString &percorso)
+{
+    if (livelloDi(percorso) != Livello::Sottosistemi && !eMotore(percorso)) return {};
+    return primaCartella(percorso);
+}
+
 bool senzaInterfaccia(const QString &percorso)
 {
     const Livello l = livelloDi(percorso);
@@ -82,6 +97,8 @@ std::vector<Violazione> controllaLivelli(const QString &src, const QString &qtIn
 {
     static const QRegularExpression inclusione(QStringLiteral(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])"));
     std::vector<Violazione> trovate;
+    // (from, to) subsystem -> the first include of that direction, files in name order.
+    std::map<std::pair<QString, QString>, Inclusione> traSottosistemi;
     const QDir radice(QDir(src).absolutePath());
     QStringList files;
     QDirIterator it(radice.path(), {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
@@ -96,6 +113,7 @@ std::vector<Violazione> controllaLivelli(const QString &src, const QString &qtIn
         }
         const Livello proprio = livelloDi(file);
         const bool soloCore = senzaInterfaccia(file);
+        const QString sottosistema = sottosistemaDi(file);
         QTextStream in(&f);
         int riga = 0;
         while (!in.atEnd()) {
@@ -118,11 +136,24 @@ std::vector<Violazione> controllaLivelli(const QString &src, const QString &qtIn
                                       nome.startsWith(QLatin1String("platform/report/"))))
                     segnala(QStringLiteral("%1 usa solo Qt Core: griglie e anteprime stanno negli schermi")
                                 .arg(nomeLivello(proprio)));
+                const QString altro = sottosistemaDi(nome);
+                if (!sottosistema.isEmpty() && !altro.isEmpty() && altro != sottosistema)
+                    traSottosistemi.try_emplace({sottosistema, altro}, Inclusione{file, riga, nome});
             } else if (!locale && soloCore && intestazioneGrafica(nome, qtInclude)) {
                 segnala(QStringLiteral("%1 usa solo Qt Core: niente intestazioni grafiche")
                             .arg(nomeLivello(proprio)));
             }
         }
+    }
+    // Two subsystems that include each other: neither can be read, built or tested first.
+    for (const auto &[coppia, andata] : traSottosistemi) {
+        if (coppia.first > coppia.second) continue;
+        const auto ritorno = traSottosistemi.find({coppia.second, coppia.first});
+        if (ritorno == traSottosistemi.end()) continue;
+        const Inclusione &r = ritorno->second;
+        trovate.push_back({andata.file, andata.riga, andata.nome,
+                           QStringLiteral("ciclo tra i sottosistemi %1 e %2: %3:%4 include %5")
+                               .arg(coppia.first, coppia.second, r.file, QString::number(r.riga), r.nome)});
     }
     return trovate;
 }

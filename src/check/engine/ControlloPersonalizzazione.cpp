@@ -13,6 +13,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -42,15 +43,16 @@ ContestoAnalisi contestoPer(Contesto &c, const OpzioniControllo &o, const dao::D
 {
     ContestoAnalisi a{o, c.ricerche, c.limiti, c.colori, c.descrizioni, analisiAutomatica, {}, {}, {}};
     const vb::Date oggi(static_cast<double>(o.oggi));
-    a.primaDataMandato = [dati, o, cliente, oggi](const QString &mandato) {
+    // The options outlive the analysis: they are the engine's own.
+    a.primaDataMandato = [dati, &o, cliente, oggi](const QString &mandato) {
         return std::int32_t(CalcolaPrimaDataMandato(dati, o.tabMovimenti, cliente, mandato, oggi).day());
     };
-    a.primaDataCliente = [dati, o, cliente, oggi] {
+    a.primaDataCliente = [dati, &o, cliente, oggi] {
         return std::int32_t(CalcolaDataMovimentiCliente(dati, o.tabMovimenti, cliente, o.marriage,
                                                         vb::Trim(o.tipoElenco), false, oggi)
                                 .day());
     };
-    a.totaleTipoElenco = [dati, o, cliente, al, &c] {
+    a.totaleTipoElenco = [dati, &o, cliente, al, &c] {
         return TotaleTipoElenco(dati, o.tabMovimenti, cliente, al, o.tipoElencoSaldo, c.ricerche);
     };
     return a;
@@ -229,31 +231,54 @@ ControlloPersonalizzazione::Run::Run(const dao::Database &dati, const OpzioniCon
         }
     }
     {
+        // Walked forward straight off the statement: the run keeps only its compact rows.
         const QString t = TabellaMovimentiAmmessa(o.tabMovimenti);
-        dao::Recordset rs = dati.openRecordset(
+        dao::Cursor rs = dati.openCursor(
             QStringLiteral(
                 "SELECT MovCodice, MovMandato, MovData, MovImporto, MovQuote, MovSpese, MovCommissioni, "
                 "MovCausale FROM %1 WHERE MovData <= ? ORDER BY MovMandato, MovData, MovCausale, MovCodice")
                 .arg(t),
-            dao::RecordsetType::Snapshot, {dao::Value(al)});
-        QString ultimo;
-        int mandato = -1;
+            {dao::Value(al)});
+        using S = dao::Cursor::Storage;
+        std::array<dao::Cursor::Cell, 8> c;
+        QByteArray ultimo, ultimaCausale;
+        int mandato = -1, causale = -1;
+        auto chiudi = [&] {
+            // Each mandate's rows are read in one stretch: its vector is trimmed to them once.
+            if (mandato >= 0) m_mandati[std::size_t(mandato)].movimenti.shrink_to_fit();
+        };
         for (; !rs.eof(); rs.moveNext()) {
-            const QString codiceMandato = testoCampo(rs.field(1));
-            if (mandato < 0 || codiceMandato != ultimo) {
-                ultimo = codiceMandato;
+            rs.cells(0, c);
+            const bool testoMandato = c[1].storage == S::Text;
+            if (mandato < 0 || !testoMandato || c[1].text != ultimo) {
+                chiudi();
+                const QString codiceMandato = testoCampo(rs.field(1));
+                ultimo = testoMandato ? c[1].text.toByteArray() : QByteArray();
                 mandato = mandati.value(codiceGruppo(codiceMandato), -1);
                 if (mandato >= 0 && m_mandati[std::size_t(mandato)].movimenti.empty())
                     m_mandati[std::size_t(mandato)].codice = codiceMandato;
             }
             if (mandato < 0 || m_mandati[std::size_t(mandato)].prodotto < 0) continue;
-            const int causale = causali.value(codiceGruppo(testoCampo(rs.field(7))), -1);
+            if (causale < 0 || c[7].storage != S::Text || c[7].text != ultimaCausale) {
+                causale = causali.value(codiceGruppo(testoCampo(rs.field(7))), -1);
+                ultimaCausale =
+                    c[7].storage == S::Text && causale >= 0 ? c[7].text.toByteArray() : QByteArray();
+            }
             if (causale < 0) continue;
-            m_mandati[std::size_t(mandato)].movimenti.push_back(
-                {rs.field(0).isNull() ? 0 : rs.field(0).toLong(), campi::diretto(rs.field(2)),
-                 campi::numero(rs.field(3)), campi::numero(rs.field(4)), campi::numero(rs.field(5)),
-                 campi::numero(rs.field(6)), causale});
+            Movimento mv;
+            mv.codice = c[0].storage == S::Integer ? c[0].integer
+                        : rs.field(0).isNull()     ? 0
+                                                   : rs.field(0).toLong();
+            mv.data = c[2].storage == S::Integer || c[2].storage == S::Real ? c[2].real
+                                                                            : campi::diretto(rs.field(2));
+            mv.importo = campi::numero(rs, c[3], 3);
+            mv.quote = campi::numero(rs, c[4], 4);
+            mv.spese = campi::numero(rs, c[5], 5);
+            mv.commissioni = campi::numero(rs, c[6], 6);
+            mv.causale = causale;
+            m_mandati[std::size_t(mandato)].movimenti.push_back(mv);
         }
+        chiudi();
     }
     // The index gives the movements by mandate and date; within a day they go by code.
     for (Mandato &m : m_mandati)
@@ -261,9 +286,8 @@ ControlloPersonalizzazione::Run::Run(const dao::Database &dati, const OpzioniCon
             return a.data != b.data ? a.data < b.data : a.codice < b.codice;
         });
     {
-        dao::Recordset rs =
-            dati.openRecordset(QStringLiteral("SELECT CoMandato, CoCliente, CoIntestato FROM Cointestatari"),
-                               dao::RecordsetType::Snapshot);
+        dao::Cursor rs =
+            dati.openCursor(QStringLiteral("SELECT CoMandato, CoCliente, CoIntestato FROM Cointestatari"));
         for (; !rs.eof(); rs.moveNext()) {
             const int mandato = mandati.value(codiceGruppo(testoCampo(rs.field(0))), -1);
             if (mandato < 0 || rs.field(1).isNull()) continue;
@@ -351,6 +375,14 @@ bool ControlloPersonalizzazione::Run::datiCliente(std::int32_t cliente, DatiClie
     return true;
 }
 
+void ControlloPersonalizzazione::scriviCliente(const RisultatoAnalisi &r)
+{
+    // Only the work file is written: no lock on the shared files for other operators to meet.
+    dao::Transaction t(m_ws.work(), dao::workOnly);
+    scriviEsitoCliente(m_ws.work(), r, m_opzioni.scostamentoSaldo);
+    t.commit();
+}
+
 EsitoElenco ControlloPersonalizzazione::AnalisiAutomatica(
     std::int32_t al, const std::function<bool(const AvanzamentoElenco &)> &avanzamento,
     const std::function<bool(std::int32_t, const QString &)> &errore)
@@ -390,6 +422,7 @@ EsitoElenco ControlloPersonalizzazione::AnalisiAutomatica(
         const dao::ReadScope lettura(m_ws);
         run.emplace(dati, m_opzioni, al);
         c.emplace(dati, m_opzioni);
+        c->limiti.caricaTutti();
     }
     std::optional<RisultatoAnalisi> ultimo; // of the last client analysed
     for (std::size_t i = 0; i < clienti.size(); ++i) {
@@ -397,25 +430,31 @@ EsitoElenco ControlloPersonalizzazione::AnalisiAutomatica(
         bool riuscito = false;
         QString messaggio;
         try {
-            // One client's reads and writes at a time: the shared files are held no longer.
-            const dao::ReadScope lettura(m_ws);
-            dao::Transaction t(m_ws);
-            DatiCliente d;
-            d.cliente = cliente;
-            d.nome = nome;
-            d.dal = kPrimoGiorno;
-            d.al = al;
-            RisultatoAnalisi risultato;
-            if (run->datiCliente(cliente, d)) {
-                c->limiti.caricaCliente(cliente);
-                ContestoAnalisi a = contestoPer(*c, m_opzioni, dati, cliente, al, true);
-                risultato = check::ElaboraControllo(d, a);
-                scriviEsitoCliente(work, risultato, m_opzioni.scostamentoSaldo);
-            } else {
-                risultato = AnalizzaCliente(cliente, nome, kPrimoGiorno, al, true);
-            }
-            t.commit();
-            ultimo = std::move(risultato);
+            // A client that met a file another operator holds is tried again before it counts as
+            // failed.
+            ultimo = dao::retryWhileLocked([&] {
+                // One client's reads and writes at a time: the shared files are held no longer.
+                const dao::ReadScope lettura(m_ws);
+                DatiCliente d;
+                d.cliente = cliente;
+                d.nome = nome;
+                d.dal = kPrimoGiorno;
+                d.al = al;
+                RisultatoAnalisi risultato;
+                if (run->datiCliente(cliente, d)) {
+                    c->limiti.caricaCliente(cliente);
+                    ContestoAnalisi a = contestoPer(*c, m_opzioni, dati, cliente, al, true);
+                    risultato = check::ElaboraControllo(d, a);
+                    scriviCliente(risultato);
+                } else {
+                    // The per-client path writes its extract too: all of it goes, or none. The
+                    // writes go to the work file only, so the shared ones stay free for others.
+                    dao::Transaction t(work, dao::workOnly);
+                    risultato = AnalizzaCliente(cliente, nome, kPrimoGiorno, al, true);
+                    t.commit();
+                }
+                return risultato;
+            });
             riuscito = true;
         } catch (const vb::Error &e) {
             messaggio = testoErrore(cliente, e.number(), e.text());

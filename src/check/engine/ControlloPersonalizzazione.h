@@ -65,6 +65,9 @@ class ControlloPersonalizzazione
 
   private:
     class Run;
+    // A client's result of the run written in one transaction of its own: his flags and totals,
+    // and his balance-deviation rows. Raises dao::Error with nothing of it written.
+    void scriviCliente(const RisultatoAnalisi &r);
     dao::Workspace &m_ws;
     OpzioniControllo m_opzioni;
     bool m_inCorso = false;

@@ -5,6 +5,8 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 
+#include <optional>
+
 namespace nivaro::clienti
 {
 
@@ -14,6 +16,27 @@ namespace
 QString testoVuoto(const dao::Value &v)
 {
     return v.isNull() ? QString() : v.toString();
+}
+
+// The first text after every name that begins with `prefisso`, as the name index compares them
+// (ASCII letters without regard to case, then code point by code point); nullopt when no text
+// comes after them all. Appending a high character instead would miss a name whose next
+// character lies above it, such as an emoji.
+std::optional<QString> FineIntervallo(const QString &prefisso)
+{
+    QList<uint> punti = prefisso.toUcs4();
+    for (uint &p : punti)
+        if (p >= 'A' && p <= 'Z') p += 'a' - 'A';
+    while (!punti.isEmpty()) {
+        uint &ultimo = punti.last();
+        if (ultimo < 0x10FFFF) {
+            ++ultimo;
+            if (ultimo >= 0xD800 && ultimo <= 0xDFFF) ultimo = 0xE000;
+            return QString::fromUcs4(reinterpret_cast<const char32_t *>(punti.constData()), punti.size());
+        }
+        punti.removeLast();
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -59,9 +82,12 @@ EsitoRicercaNomi CercaNomi(const dao::Database &db, const QString &nome, bool an
     if (cercato.size() < kLarghezzaNome) {
         // A prefix as a range on the name index, so every typed character counts as itself ("%"
         // and "_" too). A bound LIKE would have the statement prepared again at every search.
-        sql += QStringLiteral("CliRagSoc >= ? AND CliRagSoc < ? ");
+        sql += QStringLiteral("CliRagSoc >= ? ");
         params.push_back(dao::Value(cercato));
-        params.push_back(dao::Value(cercato + QChar(0xFFFF)));
+        if (const std::optional<QString> fine = FineIntervallo(cercato)) {
+            sql += QStringLiteral("AND CliRagSoc < ? ");
+            params.push_back(dao::Value(*fine));
+        }
     } else {
         sql += QStringLiteral("CliRagSoc = ? ");
         params.push_back(dao::Value(cercato));

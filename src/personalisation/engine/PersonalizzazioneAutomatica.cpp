@@ -93,7 +93,8 @@ EsitoPersonalizzazione PersonalizzazioneAutomatica::ElaboraClienti()
                         return esito;
                     }
                     try {
-                        PersonalizzaCliente(cliente, esito);
+                        // Another operator saving limits meanwhile holds the file for a moment.
+                        dao::retryWhileLocked([&] { PersonalizzaCliente(cliente, esito); });
                     } catch (const vb::Error &e) {
                         esito.errore = ErrorePersonalizzazione{cliente, e.number(), e.text()};
                         return esito;

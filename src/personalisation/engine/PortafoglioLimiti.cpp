@@ -333,7 +333,7 @@ RisultatoPortafoglio ElaboraPortafoglio(dao::Workspace &ws, const OpzioniPortafo
         ContestoPortafoglio c{opzioni, ricerche, limiti, colori, descrizioni};
         r = CalcolaPortafoglio(d, c);
     }
-    dao::Transaction t(work);
+    dao::Transaction t(work, dao::workOnly);
     SvuotaLavoro(work);
     scriviRighe(work, r);
     t.commit();

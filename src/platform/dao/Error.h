@@ -43,4 +43,22 @@ class Error : public vb::Error
     using vb::Error::Error;
 };
 
+// How many times a long run tries one unit of its work (one client) that met a file another
+// program kept locked: each try has already waited the busy timeout, so about half a minute.
+inline constexpr int kLockedAttempts = 6;
+
+// Runs `step` again while it fails because another program holds a file, at most `attempts` times
+// in all; any other failure, or the last lock, is raised. The step must leave nothing behind when
+// it fails (one transaction).
+template <class F> auto retryWhileLocked(F &&step, int attempts = kLockedAttempts) -> decltype(step())
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return step();
+        } catch (const Error &e) {
+            if (e.number() != err::Locked || attempt >= attempts) throw;
+        }
+    }
+}
+
 } // namespace dao

@@ -198,7 +198,10 @@ Database Workspace::database(Role role) const
 namespace
 {
 
-void beginOn(Connection &c)
+// `reserve`: take the write lock of every open file at once. A transaction that read a file and
+// then writes it would otherwise be refused on the spot, without waiting, whenever another program
+// is about to write the same file; taking the lock first waits out the busy timeout instead.
+void beginOn(Connection &c, bool reserve)
 {
     c.ensureOpen();
     c.park();
@@ -206,7 +209,7 @@ void beginOn(Connection &c)
         // The read scopes' transaction ends here: the write transaction reads for them meanwhile.
         c.endRead();
         try {
-            exec(c.db, "BEGIN");
+            exec(c.db, reserve ? "BEGIN IMMEDIATE" : "BEGIN");
         } catch (const Error &) {
             c.resumeRead();
             throw;
@@ -271,7 +274,7 @@ void rollbackOn(Connection &c)
 
 void Workspace::beginTrans()
 {
-    beginOn(*m_conn);
+    beginOn(*m_conn, true);
 }
 
 void Workspace::commitTrans()
@@ -300,14 +303,16 @@ void Workspace::setBusyTimeout(int ms)
     return m_conn ? m_conn->db : nullptr;
 }
 
-Transaction::Transaction(Workspace &ws) : Transaction(ws.m_conn) {}
+Transaction::Transaction(Workspace &ws) : Transaction(ws.m_conn, true) {}
 
-Transaction::Transaction(const Database &db) : Transaction(db.m_conn) {}
+Transaction::Transaction(const Database &db) : Transaction(db.m_conn, true) {}
 
-Transaction::Transaction(std::shared_ptr<detail::Connection> conn) : m_conn(std::move(conn))
+Transaction::Transaction(const Database &db, WorkOnly) : Transaction(db.m_conn, false) {}
+
+Transaction::Transaction(std::shared_ptr<detail::Connection> conn, bool reserve) : m_conn(std::move(conn))
 {
     if (!m_conn) throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));
-    beginOn(*m_conn);
+    beginOn(*m_conn, reserve);
     m_depth = m_conn->depth;
 }
 

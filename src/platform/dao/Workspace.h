@@ -68,7 +68,9 @@ class Workspace
     Database indici() const { return database(Role::Indici); }
 
     // Transactions over all open files. They nest: the outermost begins and commits the real
-    // transaction, inner levels are savepoints (an inner rollback undoes only its own work).
+    // transaction, inner levels are savepoints (an inner rollback undoes only its own work). The
+    // outermost takes every file's write lock as it begins, waiting for other programs' writes up
+    // to the busy timeout, so no statement in it is refused for a lock midway.
     void beginTrans();
     void commitTrans(); // NotInTransaction (3034) with nothing begun
     void rollback();    // NotInTransaction (3034) with nothing begun
@@ -108,14 +110,25 @@ class ReadScope
     std::shared_ptr<detail::Connection> m_conn;
 };
 
+// Marks a transaction that writes the operator's own work file only.
+struct WorkOnly {
+};
+inline constexpr WorkOnly workOnly{};
+
 // A write transaction that rolls back in its destructor unless commit() ran. It nests: an
 // outer one begins and commits the real transaction, an inner one is a savepoint. Given a
-// database handle it covers the handle's whole workspace.
+// database handle it covers the handle's whole workspace. An outer one takes the write lock of
+// every file as Workspace::beginTrans does.
+//
+// Given `workOnly`, it takes no lock up front: no other program writes the work file, and a long
+// computation that fills work tables then leaves the shared files free for other operators'
+// writes. A shared file it writes all the same may then be refused for a lock at once.
 class Transaction
 {
   public:
     explicit Transaction(Workspace &ws);
     explicit Transaction(const Database &db);
+    Transaction(const Database &work, WorkOnly);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -124,7 +137,7 @@ class Transaction
     void rollback(); // at once, instead of waiting for the destructor
 
   private:
-    explicit Transaction(std::shared_ptr<detail::Connection> conn);
+    Transaction(std::shared_ptr<detail::Connection> conn, bool reserve);
     std::shared_ptr<detail::Connection> m_conn;
     int m_depth = 0;
     bool m_done = false;

@@ -1,9 +1,9 @@
 #include "platform/ini/IniFile.h"
 
 #include "platform/vb/Strings.h"
+#include "platform/vb/WholeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -62,7 +62,7 @@ Document load(const QString &path)
     return doc;
 }
 
-bool save(const QString &path, Document &doc)
+bool save(const QString &path, Document &doc, QString *error)
 {
     QString text = doc.lines.join(doc.eol);
     if (!doc.lines.isEmpty()) text += doc.eol;
@@ -77,15 +77,11 @@ bool save(const QString &path, Document &doc)
         bytes = text.toUtf8();
     else if (doc.encoding == Encoding::Utf8Bom)
         bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    QSaveFile f(path);
+    vb::WholeFile f(path);
     // A shared file may sit in a folder where only the file itself is writable.
-    f.setDirectWriteFallback(true);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    if (f.open(true) && f.write(bytes) && f.commit()) return true;
+    if (error) *error = f.errorString();
+    return false;
 }
 
 bool sameName(const QString &a, const QString &b)
@@ -197,13 +193,29 @@ QString readString(const QString &file, const QString &section, const QString &k
     return value ? cutValue(*value) : QString();
 }
 
-bool writeString(const QString &file, const QString &section, const QString &key, const QString &value)
+namespace
 {
+QString oneLine(const QString &value)
+{
+    QString v = value;
+    v.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    v.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    v.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return v;
+}
+} // namespace
+
+bool writeString(const QString &file, const QString &section, const QString &key, const QString &rawValue,
+                 QString *error)
+{
+    // A line break would start lines of its own: the next read would find a cut value and keys
+    // nobody wrote.
+    const QString value = oneLine(rawValue);
     Document doc = load(file);
     const Range r = findSection(doc.lines, section);
     if (r.first < 0) {
         doc.lines << QLatin1Char('[') + section + QLatin1Char(']') << key + QLatin1Char('=') + value;
-        return save(file, doc);
+        return save(file, doc, error);
     }
     const qsizetype i = findKey(doc.lines, r, key);
     if (i >= 0) {
@@ -215,10 +227,10 @@ bool writeString(const QString &file, const QString &section, const QString &key
             --at;
         doc.lines.insert(at, key + QLatin1Char('=') + value);
     }
-    return save(file, doc);
+    return save(file, doc, error);
 }
 
-bool removeKey(const QString &file, const QString &section, const QString &key)
+bool removeKey(const QString &file, const QString &section, const QString &key, QString *error)
 {
     Document doc = load(file);
     const Range r = findSection(doc.lines, section);
@@ -226,7 +238,7 @@ bool removeKey(const QString &file, const QString &section, const QString &key)
     const qsizetype i = findKey(doc.lines, r, key);
     if (i < 0) return true;
     doc.lines.removeAt(i);
-    return save(file, doc);
+    return save(file, doc, error);
 }
 
 } // namespace ini

@@ -20,11 +20,14 @@ std::optional<QString> rawValue(const QString &file, const QString &section, con
 QString readString(const QString &file, const QString &section, const QString &key);
 
 // Writes key=value, creating the file and the section when missing; the key keeps its place and
-// its spelling when it exists. Returns false when the file cannot be written (nothing changes).
-bool writeString(const QString &file, const QString &section, const QString &key, const QString &value);
+// its spelling when it exists. A value is one line: its line breaks are written as blanks.
+// Returns false when the file cannot be written (nothing changes), with the system's reason in
+// `error`.
+bool writeString(const QString &file, const QString &section, const QString &key, const QString &value,
+                 QString *error = nullptr);
 
 // Removes the key (the write "without a value"); true when the file is as wanted afterwards.
-bool removeKey(const QString &file, const QString &section, const QString &key);
+bool removeKey(const QString &file, const QString &section, const QString &key, QString *error = nullptr);
 
 // The cut applied by readString, for values that come from elsewhere.
 QString cutValue(const QString &value);

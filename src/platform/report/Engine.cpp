@@ -122,13 +122,22 @@ class FormulaReader
         return s;
     }
 
+    // Each nested "(" or "not" is a level of the reader's own recursion and of the query's
+    // expression: far more than any selection needs, and far less than either can take.
+    static constexpr int kMaxLivelli = 100;
+
     QString notExpr(dao::Params &v)
     {
-        if (word("not")) {
-            next();
-            return QStringLiteral("(NOT %1)").arg(notExpr(v));
-        }
-        if (m_t.kind == Token::LParen) {
+        if (word("not") || m_t.kind == Token::LParen) {
+            if (++m_livelli > kMaxLivelli) fail(QStringLiteral("troppi livelli di parentesi"));
+            struct Esce {
+                int &livelli;
+                ~Esce() { --livelli; }
+            } esce{m_livelli};
+            if (word("not")) {
+                next();
+                return QStringLiteral("(NOT %1)").arg(notExpr(v));
+            }
             next();
             QString s = orExpr(v);
             if (m_t.kind != Token::RParen) fail(QStringLiteral("manca \")\""));
@@ -188,6 +197,7 @@ class FormulaReader
     QString m_f;
     qsizetype m_i = 0;
     Token m_t;
+    int m_livelli = 0;
 };
 
 Rows readRows(const dao::Database &db, const QString &sql, const dao::Params &params, bool firstOnly)

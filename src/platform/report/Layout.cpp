@@ -257,9 +257,14 @@ class Parser
         b.height = number(o, QStringLiteral("height"), 0, key);
         if (o.contains(QStringLiteral("columns"))) {
             if (key != QLatin1String("detail")) fail(QStringLiteral("solo la banda detail ha colonne"));
-            b.columns = int(number(o, QStringLiteral("columns"), 1, key));
+            // Checked as a number first: no page holds a thousand columns, and a larger value
+            // would not fit an int.
+            const double columns = number(o, QStringLiteral("columns"), 1, key);
             b.columnWidth = number(o, QStringLiteral("columnWidth"), 0, key);
-            if (b.columns < 1 || (b.columns > 1 && b.columnWidth <= 0))
+            if (!(columns >= 1 && columns <= 1000))
+                fail(QStringLiteral("colonne della banda detail non valide"));
+            b.columns = int(columns);
+            if (b.columns > 1 && b.columnWidth <= 0)
                 fail(QStringLiteral("colonne della banda detail non valide"));
             if (m_l.marginLeft + b.columns * b.columnWidth > m_l.pageWidth - m_l.marginRight + 0.01)
                 fail(QStringLiteral("le colonne della banda detail escono dalla pagina"));

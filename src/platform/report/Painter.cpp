@@ -1,12 +1,13 @@
 #include "platform/report/Painter.h"
 
+#include "platform/vb/WholeFile.h"
+
 #include <QDir>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <cmath>
 
 namespace report
@@ -110,12 +111,12 @@ void paintPage(QPainter &painter, const PageModel &model, int index, double scal
 
 void writePdf(const PageModel &model, const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    vb::WholeFile file(path);
+    if (!file.open())
         throw Error(QStringLiteral("IMPOSSIBILE SCRIVERE IL FILE %1: %2")
                         .arg(QDir::toNativeSeparators(path), file.errorString()));
     {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&file.device());
         pdf.setResolution(600);
         pdf.setTitle(model.title);
         pdf.setCreator(QStringLiteral("NivaroPP"));

@@ -1,8 +1,7 @@
 #include "platform/sheet/CsvFile.h"
 
 #include "platform/vb/Strings.h"
-
-#include <QSaveFile>
+#include "platform/vb/WholeFile.h"
 
 namespace sheet
 {
@@ -41,20 +40,11 @@ QByteArray csvLine(const QStringList &fields, int *unmappable)
 CsvResult writeCsv(const QString &path, const QList<QStringList> &lines)
 {
     CsvResult result;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.error = file.errorString();
-        return result;
-    }
-    for (const QStringList &fields : lines) {
-        const QByteArray bytes = csvLine(fields, &result.unmappable);
-        if (file.write(bytes) != bytes.size()) {
-            result.error = file.errorString();
-            file.cancelWriting();
-            return result;
-        }
-    }
-    if (!file.commit()) {
+    vb::WholeFile file(path);
+    bool ok = file.open();
+    for (qsizetype i = 0; ok && i < lines.size(); ++i)
+        ok = file.write(csvLine(lines[i], &result.unmappable));
+    if (!ok || !file.commit()) {
         result.error = file.errorString();
         return result;
     }

@@ -338,8 +338,16 @@ QString two(int n)
     return QString::number(n).rightJustified(2, QLatin1Char('0'));
 }
 
+// The runtime's dates run from 01/01/100 to 31/12/9999: a number beyond is no date to show.
+void checkDateRange(Date date)
+{
+    const double s = date.serial();
+    if (!(s > -657435.0 && s < 2958466.0)) throw overflow();
+}
+
 QString formatDateMask(Date date, const QString &mask)
 {
+    checkDateRange(date);
     const QList<Token> tokens = tokenize(mask);
     QString out;
     bool afterHour = false; // an "m" right after hours means minutes
@@ -434,6 +442,7 @@ QString formatDateMask(Date date, const QString &mask)
 
 QString generalDate(Date date)
 {
+    checkDateRange(date);
     const bool hasTime = date.timeOfDay() != 0;
     const bool hasDay = date.day() != 0;
     if (!hasTime) return formatDateMask(date, QStringLiteral("dd/mm/yyyy"));

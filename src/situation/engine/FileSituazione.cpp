@@ -3,10 +3,11 @@
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
+#include "platform/vb/WholeFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace nivaro
@@ -174,18 +175,8 @@ RisultatoScrittura ScriviSituazione(const QString &cartella, TipoSituazione tipo
         r.errore = QStringLiteral("Griglia non valida");
         return r;
     }
-    QSaveFile file(r.percorso);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!vb::writeWholeFile(r.percorso, CodificaSituazione(s), &r.errore))
         r.esito = EsitoScrittura::ErroreScrittura;
-        r.errore = file.errorString();
-        return r;
-    }
-    const QByteArray dati = CodificaSituazione(s);
-    if (file.write(dati) != dati.size() || !file.commit()) {
-        r.esito = EsitoScrittura::ErroreScrittura;
-        r.errore = file.errorString();
-        file.cancelWriting();
-    }
     return r;
 }
 
@@ -239,16 +230,46 @@ LetturaSituazione DecodificaSituazione(const QByteArray &dati)
     }
 
     for (;;) {
+        // Only the fields the line holds: a short or blank line costs no cell per column.
         std::vector<QString> celle;
-        celle.reserve(std::size_t(colonne));
-        for (int c = 0; c < colonne; ++c)
-            celle.push_back(EstraiCampo(riga));
+        for (int c = 0; c < colonne; ++c) {
+            const qsizetype pos = riga.indexOf(kSeparatore);
+            if (pos < 0) break;
+            celle.push_back(riga.left(pos));
+            riga.remove(0, pos + 1);
+        }
         s.righe.push_back(std::move(celle));
         if (n >= righe.size()) break;
         riga = righe[n++];
     }
     l.completa = true;
     return l;
+}
+
+QString SituazioneSalvata::cella(std::size_t riga, int colonna) const
+{
+    if (riga >= righe.size() || colonna < 0) return QString();
+    const std::vector<QString> &r = righe[riga];
+    return std::size_t(colonna) < r.size() ? r[std::size_t(colonna)] : QString();
+}
+
+FileSituazioneLetto LeggiFileSituazione(const QString &percorso)
+{
+    FileSituazioneLetto f;
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly)) return f;
+    f.aperto = true;
+    if (file.size() > kMaxByteSituazione) {
+        f.troppoGrande = true;
+        return f;
+    }
+    f.lettura = DecodificaSituazione(file.read(kMaxByteSituazione));
+    return f;
+}
+
+QString MessaggioTroppoGrande(const QString &percorso)
+{
+    return QStringLiteral("IL FILE \n") + percorso.toUpper() + QStringLiteral("\nE' TROPPO GRANDE!");
 }
 
 int AllineamentoSalvato(int codice)
@@ -283,6 +304,44 @@ std::optional<VoceSituazione> VoceDaNomeFile(const QString &nomeFile, TipoSituaz
     return v;
 }
 
+namespace
+{
+
+// The client code a saved file's heading names; nullopt when the file cannot say.
+std::optional<std::int64_t> CodiceInTestata(const QString &percorso)
+{
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    // Two lines are enough; a heading longer than this is no heading.
+    const std::vector<QString> righe = righeDi(vb::fromCp1252(file.read(64 * 1024)));
+    if (righe.size() < 2) return std::nullopt;
+    QString riga = righe[1];
+    const QString codice = vb::Trim(EstraiCampo(riga));
+    if (!soloCifre(codice) || codice.size() > 9) return std::nullopt;
+    return codice.toLongLong();
+}
+
+// Another client whose saved files the name could also be: a code one digit longer that begins
+// with this client's, or one digit shorter with which this client's begins. The name alone
+// cannot tell the two apart.
+std::optional<std::int32_t> AltroCodice(const QString &nomeFile, TipoSituazione tipo, std::int32_t codCliente)
+{
+    const QString proprio = CodiceInNomeFile(codCliente);
+    const QString nome = vb::Trim(nomeFile).toUpper();
+    const qsizetype dopo = PrefissoSituazione(tipo).size() + proprio.size();
+    if (nome.size() > dopo && nome.at(dopo).isDigit() && codCliente <= 99999999) {
+        const std::int32_t lungo = codCliente * 10 + nome.at(dopo).digitValue();
+        if (CodiceInNomeFile(lungo) == proprio + nome.at(dopo) && VoceDaNomeFile(nomeFile, tipo, lungo))
+            return lungo;
+    }
+    const std::int32_t corto = codCliente / 10;
+    if (corto > 0 && CodiceInNomeFile(corto) + proprio.back() == proprio &&
+        VoceDaNomeFile(nomeFile, tipo, corto))
+        return corto;
+    return std::nullopt;
+}
+} // namespace
+
 std::vector<VoceSituazione> ElencaSituazioni(const QString &cartella, TipoSituazione tipo,
                                              std::int32_t codCliente)
 {
@@ -296,6 +355,10 @@ std::vector<VoceSituazione> ElencaSituazioni(const QString &cartella, TipoSituaz
         std::optional<VoceSituazione> v = VoceDaNomeFile(nome, tipo, codCliente);
         if (!v) continue;
         v->percorso = dir.filePath(nome);
+        // The whole code must match: where the name could be another client's too, the heading
+        // names the client.
+        if (const auto altro = AltroCodice(nome, tipo, codCliente))
+            if (CodiceInTestata(v->percorso) == *altro) continue;
         voci.push_back(std::move(*v));
     }
     return voci;

@@ -44,8 +44,10 @@ struct SituazioneSalvata {
     std::vector<int> larghezze; // twips, one per column
     // The grid's alignment code of every non-fixed column; a pension-fund file has none.
     std::optional<std::vector<int>> allineamenti;
-    // Row 0 is the header; each row one text per column.
+    // Row 0 is the header; each row the texts of its first columns, the others being empty.
     std::vector<std::vector<QString>> righe;
+    // The text of a cell; "" beyond what its row holds.
+    QString cella(std::size_t riga, int colonna) const;
 };
 
 // The short name as it goes into a file name: trimmed, upper case, at most seven characters out
@@ -99,6 +101,20 @@ struct LetturaSituazione {
 // fields are ignored, numbers by their leading digits.
 LetturaSituazione DecodificaSituazione(const QByteArray &dati);
 
+// Far above any situation a grid can give: a larger file is not read.
+inline constexpr qint64 kMaxByteSituazione = 4 * 1024 * 1024;
+
+struct FileSituazioneLetto {
+    bool aperto = false;
+    bool troppoGrande = false; // larger than kMaxByteSituazione: nothing read
+    LetturaSituazione lettura;
+};
+
+// Reads a saved file as the viewer shows it.
+FileSituazioneLetto LeggiFileSituazione(const QString &percorso);
+// The viewer's message for a file too large to be a saved situation.
+QString MessaggioTroppoGrande(const QString &percorso);
+
 // The horizontal alignment of a column stored with the grid's own code: 0-2 left, 3-5 centre,
 // 6-8 right, 9 general (left); any other code right. The result is a grid code (1, 4 or 7).
 int AllineamentoSalvato(int codice);
@@ -112,7 +128,9 @@ struct VoceSituazione {
 
 // The client's saved files of one kind in the folder, newest first (names in descending order,
 // compared without regard to case). Only names made of the prefix, the client's code, a valid
-// yymmdd date, a short name and ".csv" count.
+// yymmdd date, a short name and ".csv" count. A name that reads as well for a client whose code
+// is one digit longer or shorter (123456 and 1234567) is the client's only when its heading does
+// not name the other client.
 std::vector<VoceSituazione> ElencaSituazioni(const QString &cartella, TipoSituazione tipo,
                                              std::int32_t codCliente);
 

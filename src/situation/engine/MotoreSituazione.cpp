@@ -140,7 +140,7 @@ class ScritturaUnica
   public:
     explicit ScritturaUnica(dao::Workspace *ws)
     {
-        if (ws) m_t.emplace(*ws);
+        if (ws) m_t.emplace(ws->work(), dao::workOnly);
     }
     ~ScritturaUnica()
     {
@@ -638,14 +638,6 @@ ProdottoLetto prodottoLetto(const std::array<dao::Value, 6> &fonte)
     return p;
 }
 
-// Field i of the current row, read as `cella`, as campi::numero reads it: without a Value when it
-// is stored as a number.
-double numeroLetto(const dao::Cursor &rs, const dao::Cursor::Cell &cella, int i)
-{
-    using S = dao::Cursor::Storage;
-    return cella.storage == S::Integer || cella.storage == S::Real ? cella.real : campi::numero(rs.field(i));
-}
-
 bool stessoTesto(const dao::Value &a, const dao::Value &b)
 {
     return a.isText() && b.isText() && a.toString() == b.toString();
@@ -718,10 +710,10 @@ LetturaValutazione leggiDallaQuery(const dao::Database &work, const QString &tab
             r.prodotto = &l.prodotti.back();
             r.data = giorno(rs.field(c[cData]));
             r.saldoIniziale = campi::testo(rs.field(c[cMovTipo])) == QLatin1String("S");
-            r.importo = numeroLetto(rs, celle[std::size_t(c[cImporto])], c[cImporto]);
-            r.quote = numeroLetto(rs, celle[std::size_t(c[cQuote])], c[cQuote]);
-            r.spese = numeroLetto(rs, celle[std::size_t(c[cSpese])], c[cSpese]);
-            r.commissioni = numeroLetto(rs, celle[std::size_t(c[cCommissioni])], c[cCommissioni]);
+            r.importo = campi::numero(rs, celle[std::size_t(c[cImporto])], c[cImporto]);
+            r.quote = campi::numero(rs, celle[std::size_t(c[cQuote])], c[cQuote]);
+            r.spese = campi::numero(rs, celle[std::size_t(c[cSpese])], c[cSpese]);
+            r.commissioni = campi::numero(rs, celle[std::size_t(c[cCommissioni])], c[cCommissioni]);
             l.righe.push_back(r);
         }
     } catch (const vb::Error &) {
@@ -828,10 +820,10 @@ std::optional<LetturaValutazione> leggiDiretta(const dao::Database &work, const 
             g.ordineData = c[2].real;
             g.movCodice = c[3].integer;
             g.riga.data = static_cast<std::int32_t>(std::floor(g.ordineData));
-            g.riga.importo = numeroLetto(rs, c[4], 4);
-            g.riga.quote = numeroLetto(rs, c[5], 5);
-            g.riga.spese = numeroLetto(rs, c[6], 6);
-            g.riga.commissioni = numeroLetto(rs, c[7], 7);
+            g.riga.importo = campi::numero(rs, c[4], 4);
+            g.riga.quote = campi::numero(rs, c[5], 5);
+            g.riga.spese = campi::numero(rs, c[6], 6);
+            g.riga.commissioni = campi::numero(rs, c[7], 7);
             g.riga.saldoIniziale = c[8].storage == S::Text ? c[8].text == QByteArrayView("S")
                                                            : campi::testo(rs.field(8)) == QLatin1String("S");
             grezze.push_back(g);

@@ -1,6 +1,7 @@
 #include "situation/engine/PrezzoTitolo.h"
 
 #include "data/LettoriCampi.h"
+#include "data/ScritturaIndici.h"
 #include "data/ValoreIndice.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
@@ -48,27 +49,13 @@ EsitoPrezzo SalvaPrezzoTitolo(const RichiestaPrezzo &r)
     }
     const QString codice = r.prodotto.trimmed();
     try {
-        double valore = prezzo;
-        if (r.moneta != r.parametri.codEuro) {
-            const double cambio =
-                CalcolaCambioValuta(r.dati, r.moneta, r.dataFine, CambioDi(r.parametri)).valore;
-            if (cambio > 0) valore = vb::FormatRound(prezzo / cambio, 6);
-        }
+        double cambio = 1;
+        if (r.moneta != r.parametri.codEuro)
+            cambio = CalcolaCambioValuta(r.dati, r.moneta, r.dataFine, CambioDi(r.parametri)).valore;
+        const double valore = ValoreInEuro(prezzo, cambio);
         dao::Transaction tx(r.dati);
         dao::Recordset rs = r.dati.openRecordset(QStringLiteral("Indici"), dao::RecordsetType::Table);
-        rs.setIndex(QStringLiteral("primaria"));
-        rs.seek(QStringLiteral("="), codice, static_cast<long long>(vb::kLastDay));
-        if (rs.noMatch()) {
-            rs.addNew();
-            rs.setField(QStringLiteral("IndProdotto"), codice);
-            rs.setField(QStringLiteral("IndData"), static_cast<long long>(vb::kLastDay));
-        } else {
-            rs.edit();
-        }
-        rs.setField(QStringLiteral("IndMoneta"), r.moneta);
-        rs.setField(QStringLiteral("IndValoreMon"), prezzo);
-        rs.setField(QStringLiteral("IndValore"), valore);
-        rs.update();
+        ScriviIndice(rs, codice, kGiornoManuale, r.moneta, prezzo, cambio);
         rs.close();
         tx.commit();
         e.stato = EsitoPrezzo::Stato::Salvato;

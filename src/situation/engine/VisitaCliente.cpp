@@ -1,5 +1,6 @@
 #include "situation/engine/VisitaCliente.h"
 
+#include "common/Date.h"
 #include "common/Formati.h"
 #include "data/LettoriCampi.h"
 #include "platform/dao/Error.h"
@@ -27,10 +28,7 @@ DataIndici CalcolaDataIndici(const dao::Database &dati, std::int32_t data, const
 
 std::int32_t DataVisitaDaCaselle(const QString &giorno, const QString &mese, const QString &anno)
 {
-    const QString testo = giorno.trimmed() + u'/' + mese.trimmed() + u'/' + anno.trimmed();
-    if (!vb::IsDate(testo)) return 0;
-    const long d = vb::CDate(testo).day();
-    return d < 1 ? 0 : static_cast<std::int32_t>(d);
+    return GiornoDaTripla(giorno, mese, anno);
 }
 
 double PercentualeVisita(const TotaliTir &t, const QString &percAss, float percMax)

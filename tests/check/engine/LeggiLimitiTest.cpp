@@ -124,4 +124,38 @@ TEST(LeggiLimiti, LetturaDaPersPortafoglio)
     EXPECT_EQ(lettore.leggi(QStringLiteral("MA1"), modo(false)).limiteMin, -4);
 }
 
+// Read once for a whole run, every client's rows are those his own query finds: codes that are
+// no whole number belong to nobody, and a client without rows has none.
+TEST(LeggiLimiti, TuttiIClientiComeUnoAllaVolta)
+{
+    testsupport::Installazione db{testsupport::OpzioniInstallazione::soloDatabase()};
+    db.esegui(QStringLiteral(
+        "INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax, PpData) VALUES "
+        "(1, 'ma1', -5, 10, 45000), (1, '   z', -1, 1, NULL), (2, 'MA1', 7, 8, 44000), (3.5, 'ma1', 1, 2, "
+        "0), "
+        "('tre', 'ma1', 3, 4, 0), (NULL, 'ma1', 5, 6, 0), (-7, 'ma2', -9, 9, 0)"));
+    LettoreLimiti uno(db.dati());
+    LettoreLimiti tutti(db.dati());
+    tutti.caricaTutti();
+    for (const std::int32_t cliente : {1, 2, 3, 4, 0, -7}) {
+        SCOPED_TRACE(cliente);
+        uno.caricaCliente(cliente);
+        tutti.caricaCliente(cliente);
+        EXPECT_EQ(tutti.cliente(), cliente);
+        EXPECT_EQ(tutti.personalizzato(), uno.personalizzato());
+        for (const QString &chiave : {QStringLiteral("MA1"), QStringLiteral("ma2"), QStringLiteral("   z")}) {
+            const auto a = uno.riga(chiave), b = tutti.riga(chiave);
+            ASSERT_EQ(a.has_value(), b.has_value()) << chiave.toStdString();
+            if (a) {
+                EXPECT_EQ(std::pair(a->prfMin, a->prfMax), std::pair(b->prfMin, b->prfMax));
+            }
+            EXPECT_EQ(uno.limitiRiga(chiave).data, tutti.limitiRiga(chiave).data);
+        }
+    }
+    // The rows stay those read at the start of the run.
+    db.esegui(QStringLiteral("DELETE FROM PersPortafoglio WHERE PpCliente = 2"));
+    tutti.caricaCliente(2);
+    EXPECT_TRUE(tutti.riga(QStringLiteral("ma1")).has_value());
+}
+
 } // namespace

@@ -79,6 +79,24 @@ TEST_F(RicercaNomiTest, CasiDiRicerca)
         EXPECT_EQ(codici(QString::fromUtf8(c.nome), c.ancheChiusi), c.attesi) << c.nome;
 }
 
+TEST_F(RicercaNomiTest, UnPrefissoTrovaQualunqueCarattereLoSegua)
+{
+    cliente(1, QStringLiteral("ROSSI😀"));
+    cliente(2, QStringLiteral("ROSSI\uFFFD"));
+    cliente(3, QStringLiteral("ROSSZA"));
+    cliente(4, QStringLiteral("ROSS{"));
+    cliente(5, QStringLiteral("ROSSIA"));
+    cliente(6, QStringLiteral("ROSSJ"));
+    const struct {
+        const char *nome;
+        std::vector<int> attesi;
+    } casi[] = {
+        {"ROSSI", {5, 2, 1}}, {"rossz", {3}}, {"ROSS", {5, 2, 1, 6, 3, 4}}, {"ROSSI😀", {1}}, {"ROSS{", {4}},
+    };
+    for (const auto &c : casi)
+        EXPECT_EQ(codici(QString::fromUtf8(c.nome)), c.attesi) << c.nome;
+}
+
 TEST_F(RicercaNomiTest, RigheEOrdini)
 {
     cliente(1, QStringLiteral("BIANCHI ANNA"), QStringLiteral("A"), QStringLiteral("VIA C"),

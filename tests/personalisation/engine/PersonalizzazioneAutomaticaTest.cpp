@@ -4,6 +4,7 @@
 #include "LibroLimiti.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace nivaro::personalizzazione;
 using testlimiti::Libro;
@@ -169,6 +170,59 @@ TEST_F(Automatica, SenzaMovimentiNienteDaDire)
         PersonalizzazioneAutomatica(libro.db.dati(), opzioni(0)).ElaboraClienti();
     EXPECT_TRUE(esito.nessunMovimento);
     EXPECT_EQ(TestoRiepilogo(esito), QStringLiteral("Personalizzato nessun Cliente"));
+}
+
+// Another operator holds the operational file while the run reaches a client: our connection's
+// waits are scripted, so the lock lasts as many of the run's tries as the case says.
+TEST_F(Automatica, UnClienteBloccatoDaUnAltroOperatoreVieneRiprovato)
+{
+    struct Caso {
+        const char *nome;
+        int tentativiBloccati;
+        bool completa;
+    };
+    const Caso casi[] = {
+        {"il blocco finisce al secondo tentativo", 1, true},
+        {"il blocco dura piu' dei tentativi", dao::kLockedAttempts + 3, false},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        libro.db.esegui(QStringLiteral("DELETE FROM PersPortafoglio"));
+        dao::Workspace altro;
+        altro.open(dao::Role::Dati, libro.db.pathDati());
+        altro.beginTrans();
+        struct Attese {
+            dao::Workspace &altro;
+            int bloccati;
+            int tentativi = 0;
+        } attese{altro, c.tentativiBloccati};
+        sqlite3_busy_handler(
+            libro.db.workspace().handle(),
+            [](void *p, int volta) {
+                auto &a = *static_cast<Attese *>(p);
+                if (volta == 0) ++a.tentativi;
+                if (a.tentativi <= a.bloccati) return 0;
+                if (a.altro.transactionDepth() > 0) a.altro.rollback();
+                return 1;
+            },
+            &attese);
+        const EsitoPersonalizzazione esito =
+            PersonalizzazioneAutomatica(libro.db.dati(), opzioni(100)).ElaboraClienti();
+        libro.db.workspace().setBusyTimeout(5000);
+        if (altro.transactionDepth() > 0) altro.rollback();
+        if (c.completa) {
+            EXPECT_FALSE(esito.errore.has_value());
+            EXPECT_EQ(attese.tentativi, 2);
+            EXPECT_EQ(esito.clienti, 3);
+            EXPECT_EQ(righe().size(), 4);
+        } else {
+            ASSERT_TRUE(esito.errore.has_value());
+            EXPECT_EQ(esito.errore->cliente, 1);
+            EXPECT_EQ(esito.errore->numero, dao::err::Locked);
+            EXPECT_EQ(attese.tentativi, dao::kLockedAttempts);
+            EXPECT_TRUE(righe().isEmpty());
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "platform/ini/IniFile.h"
+#include "support/DiscoPieno.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -136,4 +138,35 @@ TEST(IniFile, WriteIntoAMissingFolderFailsWithoutSideEffects)
 {
     testsupport::TempDir dir;
     EXPECT_FALSE(ini::writeString(dir.file("no/such/folder/t.ini"), "S", "K", "V"));
+}
+
+TEST(IniFile, AFullDiskKeepsTheOldFileAndSaysWhy)
+{
+    testsupport::TempDir dir;
+    const QByteArray before("[BASE]\r\nPOSIZ=1\r\nOPERATORE=OP1\r\n");
+    const QString path = dir.write("t.ini", before);
+    for (const std::size_t room : {std::size_t(0), std::size_t(10)}) {
+        SCOPED_TRACE(room);
+        QString why;
+        {
+            testsupport::DiscoPieno full(dir.path(), room);
+            EXPECT_FALSE(ini::writeString(path, "BASE", "POSIZ", "2", &why));
+            EXPECT_FALSE(ini::removeKey(path, "BASE", "OPERATORE"));
+            EXPECT_GT(full.rifiutate(), 0);
+        }
+        EXPECT_FALSE(why.isEmpty());
+        EXPECT_EQ(contents(path), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"t.ini"})
+            << "nothing left under a temporary name";
+    }
+}
+
+TEST(IniFile, AValueIsOneLine)
+{
+    testsupport::TempDir dir;
+    const QString path = dir.write("t.ini", "[S]\r\nA=1\r\n");
+    ASSERT_TRUE(ini::writeString(path, "S", "A", "uno\r\n[ALTRA]\rB=2\nC=3"));
+    EXPECT_EQ(contents(path), QByteArray("[S]\r\nA=uno [ALTRA] B=2 C=3\r\n"));
+    EXPECT_FALSE(ini::rawValue(path, "ALTRA", "B").has_value());
+    EXPECT_FALSE(ini::rawValue(path, "S", "C").has_value());
 }

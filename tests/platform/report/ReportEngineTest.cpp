@@ -2,6 +2,7 @@
 #include "platform/report/Painter.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/vb/Format.h"
+#include "support/DiscoPieno.h"
 #include "support/Installazione.h"
 #include "support/QStringPrinter.h"
 #include "support/TempDir.h"
@@ -178,6 +179,23 @@ TEST(SelectionFormula, TranslatesToBoundSqlOrRefuses)
     for (const char *bad : {"{a.b} = ", "{x\"; DROP TABLE t; --} = 1", "{a} = 'x", "{a} ! 3", "{a}[0] = 'x'",
                             "({a} = 1", "{a} = 1 xor {b} = 2", "{a}"})
         EXPECT_THROW(selectionFromFormula(bad), Error) << bad;
+
+    // Deep nesting is refused with the usual message instead of exhausting the stack.
+    const auto annidata = [](const QString &apre, int livelli) {
+        return apre.repeated(livelli) + QStringLiteral("{a} = 1") + QStringLiteral(")").repeated(livelli);
+    };
+    EXPECT_EQ(selectionFromFormula(annidata("(", 100)).predicate, "(\"a\" = ?)");
+    for (const QString &troppo :
+         {annidata("(", 20000), QStringLiteral("not ").repeated(20000) + "{a} = 1", annidata("(not ", 101)}) {
+        try {
+            selectionFromFormula(troppo);
+            ADD_FAILURE() << "accepted";
+        } catch (const Error &e) {
+            EXPECT_TRUE(
+                e.text().startsWith(QStringLiteral("FORMULA DI SELEZIONE NON VALIDA (troppi livelli")))
+                << e.text().left(80).toStdString();
+        }
+    }
 }
 
 TEST_F(ReportEngineTest, LayoutFaultsAreReportedWithTheirReason)
@@ -210,6 +228,11 @@ TEST_F(ReportEngineTest, LayoutFaultsAreReportedWithTheirReason)
             {"type": "picture", "file": "manca.png", "w": 10, "h": 5}]}}})",
          "manca.png"},
         {"unknown table", R"({"data": {"sql": "SELECT * FROM Inesistente"}})", "Inesistente"},
+        {"columns beyond any int", "{" + dati + R"(, "bands": {"detail": {"height": 5, "columns": 1e300,
+            "columnWidth": 1}}})",
+         "colonne della banda detail non valide"},
+        {"no columns", "{" + dati + R"(, "bands": {"detail": {"height": 5, "columns": 0.5}}})",
+         "colonne della banda detail non valide"},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -244,6 +267,26 @@ TEST_F(ReportEngineTest, PdfHoldsTheReportText)
     // A PDF that cannot be written leaves nothing behind.
     EXPECT_THROW(writePdf(m, dir.file("manca/prova.pdf")), Error);
     EXPECT_FALSE(QFile::exists(dir.file("manca/prova.pdf")));
+
+    // Nor does a full disk, midway through the pages: the older PDF stays whole.
+    const QByteArray prima = [&] {
+        QFile f(pdf);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    {
+        testsupport::DiscoPieno pieno(dir.path(), 4096);
+        try {
+            writePdf(m, pdf);
+            ADD_FAILURE() << "a PDF written on a full disk was reported as written";
+        } catch (const Error &e) {
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("IMPOSSIBILE SCRIVERE IL FILE")))
+                << e.text().toStdString();
+        }
+    }
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), prima);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"prova.pdf"});
 }
 
 TEST(FittedText, RulesAreCutCleanAndOtherTextWithAnEllipsis)

@@ -1,4 +1,5 @@
 #include "platform/sheet/CsvFile.h"
+#include "support/DiscoPieno.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -54,4 +55,22 @@ TEST(CsvFile, AFileThatCannotBeWrittenSaysWhyAndLeavesNothing)
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(CsvFile, AFullDiskKeepsTheOldFileAndSaysWhy)
+{
+    testsupport::TempDir dir;
+    const QString path = dir.write(QStringLiteral("EXPProva.csv"), "vecchio;\r\n");
+    sheet::CsvResult r;
+    {
+        testsupport::DiscoPieno full(dir.path());
+        r = sheet::writeCsv(path, {{QStringLiteral("A"), QStringLiteral("B")}, {QStringLiteral("C")}});
+    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.isEmpty());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("vecchio;\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("EXPProva.csv")});
 }

@@ -209,6 +209,12 @@ TEST(Conversions, OverflowAndMismatchRaiseRuntimeErrors)
     EXPECT_EQ(number([] { CDbl(Variant("")); }), 13);
     EXPECT_EQ(number([] { CDbl(Variant::null()); }), 94);
     EXPECT_EQ(number([] { CInt(-32768.4); }), 0);
+    // A number beyond the runtime's dates shown as a date.
+    EXPECT_EQ(number([] { Format(1e308, QStringLiteral("dd/mm/yyyy")); }), 6);
+    EXPECT_EQ(number([] { Format(Date(-1e308), QStringLiteral("yymmdd")); }), 6);
+    EXPECT_EQ(number([] { Format(Date(2958466.0), QString()); }), 6);
+    EXPECT_EQ(number([] { Format(Date(std::nan("")), QStringLiteral("dd/mm/yy")); }), 6);
+    EXPECT_EQ(Format(2958465.0, QStringLiteral("dd/mm/yyyy")), QStringLiteral("31/12/9999"));
 }
 
 TEST(Conversions, ValReadsTheLeadingNumberWithAPoint)

@@ -1,5 +1,6 @@
 #include "situation/engine/FileSituazione.h"
 #include "platform/vb/Date.h"
+#include "support/DiscoPieno.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -110,8 +111,49 @@ TEST(FileSituazione, ReaderTakesMissingFieldsAsEmptyAndIgnoresExtraOnes)
     EXPECT_FALSE(l.situazione.allineamenti);
     ASSERT_EQ(l.situazione.righe.size(), 3u);
     // A field not followed by ";" cannot be read.
-    EXPECT_EQ(l.situazione.righe[1], (std::vector<QString>{QString(), QString()}));
+    EXPECT_EQ(l.situazione.cella(1, 0), QString());
+    EXPECT_EQ(l.situazione.cella(1, 1), QString());
     EXPECT_EQ(l.situazione.righe[2], (std::vector<QString>{QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+TEST(FileSituazione, BlankLinesCostNoCellsAndAHugeFileIsNotRead)
+{
+    // 255 columns, then 64 KB of blank lines: each is a blank row of the grid.
+    QByteArray geometria("255;0;");
+    for (int c = 0; c < 255; ++c)
+        geometria += "100;";
+    QByteArray b = "T\r\n1;\r\n" + geometria + "\r\nH1;H2;\r\n";
+    const int vuote = 64 * 1024 / 2;
+    b += QByteArray(2 * vuote, '\n').replace("\n\n", "\r\n");
+    b += "x;y;\r\n";
+    const LetturaSituazione l = DecodificaSituazione(b);
+    ASSERT_TRUE(l.completa);
+    const SituazioneSalvata &s = l.situazione;
+    ASSERT_EQ(s.righe.size(), std::size_t(vuote + 2));
+    std::size_t celle = 0;
+    for (const auto &riga : s.righe)
+        celle += riga.size();
+    EXPECT_EQ(celle, 4u) << "no more cells than the file has fields";
+    EXPECT_EQ(s.cella(0, 1), QStringLiteral("H2"));
+    EXPECT_EQ(s.cella(1, 254), QString());
+    EXPECT_EQ(s.cella(std::size_t(vuote) + 1, 1), QStringLiteral("y"));
+    EXPECT_EQ(s.cella(std::size_t(vuote) + 1, 2), QString());
+
+    testsupport::TempDir dir;
+    const QString normale = dir.write(QStringLiteral("SxC000123051231A.csv"), b);
+    const FileSituazioneLetto letto = LeggiFileSituazione(normale);
+    EXPECT_TRUE(letto.aperto);
+    EXPECT_FALSE(letto.troppoGrande);
+    EXPECT_EQ(letto.lettura.situazione.righe.size(), s.righe.size());
+
+    const QString grande =
+        dir.write(QStringLiteral("SxC000123051231B.csv"), b + QByteArray(kMaxByteSituazione, ';'));
+    const FileSituazioneLetto troppo = LeggiFileSituazione(grande);
+    EXPECT_TRUE(troppo.troppoGrande);
+    EXPECT_TRUE(troppo.lettura.situazione.righe.empty());
+    EXPECT_EQ(MessaggioTroppoGrande(grande),
+              QStringLiteral("IL FILE \n") + grande.toUpper() + QStringLiteral("\nE' TROPPO GRANDE!"));
+    EXPECT_FALSE(LeggiFileSituazione(dir.file(QStringLiteral("manca.csv"))).aperto);
 }
 
 TEST(FileSituazione, ReaderStopsAtTheFirstBreakKeepingWhatItRead)
@@ -254,6 +296,25 @@ TEST(FileSituazione, WriterRefusesWhatItCannotWriteAndKeepsThePreviousFile)
     EXPECT_TRUE(f.readAll().startsWith("SECONDA\r\n"));
 }
 
+TEST(FileSituazione, AFullDiskKeepsThePreviousFileAndSaysWhy)
+{
+    testsupport::TempDir dir;
+    const std::int32_t fine = giorno(2005, 12, 31);
+    const QString nome = QStringLiteral("SxC000123051231A.csv");
+    const QString percorso = dir.write(nome, "VECCHIA\r\n");
+    RisultatoScrittura w;
+    {
+        testsupport::DiscoPieno pieno(dir.path());
+        w = ScriviSituazione(dir.path(), TipoSituazione::Cliente, 123, fine, QStringLiteral("A"), esempio());
+    }
+    EXPECT_EQ(w.esito, EsitoScrittura::ErroreScrittura);
+    EXPECT_FALSE(w.errore.isEmpty());
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("VECCHIA\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{nome});
+}
+
 TEST(FileSituazione, ListingIsNewestFirstAndOnlyTheClientsFilesOfTheKind)
 {
     testsupport::TempDir dir;
@@ -283,6 +344,29 @@ TEST(FileSituazione, ListingIsNewestFirstAndOnlyTheClientsFilesOfTheKind)
         ElencaSituazioni(dir.path(), TipoSituazione::FondiPensione, 123);
     ASSERT_EQ(fondi.size(), 1u);
     EXPECT_TRUE(ElencaSituazioni(dir.file(QStringLiteral("manca")), TipoSituazione::Cliente, 123).empty());
+}
+
+TEST(FileSituazione, ListingMatchesTheWholeClientCode)
+{
+    // "SxC1234567101015X.csv" is client 1234567 on 15/10/10, short name X, and reads as well as
+    // client 123456 on 01/01/71, short name 5X: the heading says whose it is.
+    testsupport::TempDir dir;
+    dir.write(QStringLiteral("SxC1234567101015X.csv"), "T\r\n1234567;ROSSI;\r\n");
+    dir.write(QStringLiteral("SxC1234560101015Y.csv"), "T\r\n123456;BIANCHI;\r\n");
+    dir.write(QStringLiteral("SxC123456051231Z.csv"), "T\r\n123456;BIANCHI;\r\n");
+    auto voci = [&](std::int32_t cliente) {
+        std::vector<QString> testi;
+        for (const VoceSituazione &v : ElencaSituazioni(dir.path(), TipoSituazione::Cliente, cliente))
+            testi.push_back(v.voce);
+        return testi;
+    };
+    EXPECT_EQ(voci(123456),
+              (std::vector<QString>{QStringLiteral("31/12/05 - Z"), QStringLiteral("01/01/01 - 5Y")}));
+    EXPECT_EQ(voci(1234567), (std::vector<QString>{QStringLiteral("15/10/10 - X")}));
+    EXPECT_EQ(voci(1234560), std::vector<QString>{});
+    // A heading that says nothing leaves the name as it reads.
+    dir.write(QStringLiteral("SxC1234567101015X.csv"), "");
+    EXPECT_EQ(voci(123456).size(), 3u);
 }
 
 TEST(FileSituazione, StoredAlignmentCodes)

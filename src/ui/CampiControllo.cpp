@@ -1,4 +1,4 @@
-#include "check/CampiControllo.h"
+#include "ui/CampiControllo.h"
 
 #include "clients/engine/RicercaAnagrafiche.h"
 #include "clients/engine/RicercaNomi.h"
@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-namespace nivaro::check
+namespace nivaro
 {
 
 namespace
@@ -201,4 +201,4 @@ int CampiControllo::SpostaCampo(int corrente, int verso, const std::array<bool, 
     return 0;
 }
 
-} // namespace nivaro::check
+} // namespace nivaro

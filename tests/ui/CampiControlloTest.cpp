@@ -1,12 +1,12 @@
 // The client and period boxes of the check without widgets: the eight errors and the box each
 // sends the focus back to, the lookups, the period read and the moves between boxes.
-#include "check/CampiControllo.h"
+#include "ui/CampiControllo.h"
 #include "platform/vb/Date.h"
 #include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
-using namespace nivaro::check;
+using namespace nivaro;
 
 namespace
 {

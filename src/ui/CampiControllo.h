@@ -1,6 +1,6 @@
 #pragma once
-// The client and period boxes of the check screen, without widgets: the texts of Txt(1) to
-// Txt(8), the check of one box, the period they give and the moves between them.
+// The client and period boxes of the check screen and the limits editor, without widgets: the
+// texts of Txt(1) to Txt(8), the check of one box, the period they give and the moves between them.
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -13,7 +13,7 @@ namespace dao
 class Database;
 }
 
-namespace nivaro::check
+namespace nivaro
 {
 
 struct ClienteCercato {
@@ -82,4 +82,4 @@ class CampiControllo
                                                    const QString &anno);
 };
 
-} // namespace nivaro::check
+} // namespace nivaro

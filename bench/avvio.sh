@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Start-up to a shown main window: the program on an installation against an empty Qt MDI window
+# (MdiVuota), in alternating rounds on one virtual screen; prints min/median/max of each and the
+# ratio of the medians. Every round starts after a clean end: the mark of the session the script
+# ends by killing the program is taken away, as a closed program takes it away itself.
+#   bench/avvio.sh BUILD_DIR INI_FILE [ROUNDS]
+set -euo pipefail
+build="$1"
+ini="$2"
+giri="${3:-7}"
+schermo=":$((90 + RANDOM % 100))"
+Xvfb "$schermo" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+sleep 1
+export DISPLAY="$schermo"
+cfg="$(mktemp -d)"
+cp "$ini" "$cfg/NivaroPP.ini"
+export XDG_CONFIG_HOME="$cfg"
+lavoro="$(sed -n 's/^WORK *= *//p' "$ini" | head -1 | tr -d '\r')"
+
+# Milliseconds from launch until a visible window named $1 exists.
+misura() {
+    local nome="$1"
+    shift
+    local t0 t1
+    t0=$(date +%s%N)
+    "$@" >/dev/null 2>&1 &
+    local pid=$!
+    until xdotool search --onlyvisible --name "$nome" >/dev/null 2>&1; do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            echo "il programma è terminato prima di mostrare la finestra" >&2
+            exit 1
+        fi
+        sleep 0.005
+    done
+    t1=$(date +%s%N)
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    echo $(((t1 - t0) / 1000000))
+}
+
+statistiche() {
+    sort -n | awk '{v[NR] = $1} END {printf "min %d  mediana %d  max %d ms\n", v[1], v[int((NR + 1) / 2)], v[NR]}'
+}
+
+vuota=()
+programma=()
+for ((i = 0; i < giri; ++i)); do
+    vuota+=("$(misura '^MdiVuota$' "$build/bench/MdiVuota")")
+    programma+=("$(misura '^\(' "$build/NivaroPP")")
+    [ -n "$lavoro" ] && find "$lavoro" -name '*.sessione' -delete
+done
+echo "carico: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo -n "MDI vuota:  "
+printf '%s\n' "${vuota[@]}" | statistiche
+echo -n "programma:  "
+printf '%s\n' "${programma[@]}" | statistiche
+mv=$(printf '%s\n' "${vuota[@]}" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}')
+mp=$(printf '%s\n' "${programma[@]}" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}')
+echo "rapporto delle mediane: $(awk -v a="$mp" -v b="$mv" 'BEGIN {printf "%.2f", a / b}')"

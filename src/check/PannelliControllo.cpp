@@ -1,0 +1,390 @@
+// The check screen's floating panels: what each one opens, and the handlers of their boxes and
+// buttons (checks, colours, recent days, automatic analysis, deviations, dates, values shown).
+#include "check/CkPersCl.h"
+
+#include "check/engine/ControlloPersonalizzazione.h"
+#include "check/engine/ElencoClienti.h"
+#include "common/Globali.h"
+#include "common/Impostazioni.h"
+#include "common/SubRoutines.h"
+#include "data/DataBase.h"
+#include "data/GlobaliDati.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Twips.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/DataGridModel.h"
+#include "platform/vb/Date.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+#include "ui/Datario.h"
+#include "ui/Periodi.h"
+#include "ui/RegistroSchermi.h"
+#include "ui/ScegliColore.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace nivaro
+{
+
+using check::kSezioneParametri;
+
+void CkPersCl::scriviChiave(const QString &chiave, const QString &valore, bool secondario)
+{
+    ScriviIni(secondario ? gPathIniSvr : gPathIni, kSezioneParametri, chiave, valore);
+}
+
+void CkPersCl::AggiornaBlocco()
+{
+    bool aperto = false;
+    for (QFrame *p : {pctParam, pctColori, pctGiovane, pctPP, pctScSaldo, pctScVarz})
+        if (p && !p->isHidden()) aperto = true;
+    // While a panel is open its buttons decide: no menu and no menu key may act meanwhile.
+    if (menu) menu->setEnabled(!aperto);
+}
+
+void CkPersCl::ApriParametri()
+{
+    mSaltaControllo = true;
+    mParametriAperti = true;
+    pctParam->resize(std::min(pctParam->sizeHint().width(), corpo->width()), pctParam->height());
+    pctParam->move(0, corpo->height() - pctParam->height());
+    pctParam->show();
+    pctParam->raise();
+}
+
+static void inAltoAlCentro(QWidget *pannello, QWidget *esci)
+{
+    pannello->move(esci->mapTo(pannello->parentWidget(), QPoint(0, 0)).x(), 0);
+    pannello->show();
+    pannello->raise();
+}
+
+void CkPersCl::ApriColori()
+{
+    applicaColoriEsempio();
+    inAltoAlCentro(pctColori, CmdEsci);
+}
+
+void CkPersCl::ApriGiorni()
+{
+    txtGgGiovane->setText(QString::number(mGiorniRecenti));
+    inAltoAlCentro(pctGiovane, CmdEsci);
+}
+
+void CkPersCl::ApriAnalisiAutomatica()
+{
+    if (mNumeroClienti <= 1) return;
+    lbTitPP->setText(
+        QStringLiteral("ANALISI AUTOMATICA DEI CLIENTI\nCON PERSONALIZZAZIONE (%1)").arg(mNumeroClienti));
+    optPP[0]->setChecked(true);
+    pctBase->setEnabled(false);
+    Picture1->setEnabled(false);
+    inAltoAlCentro(pctPP, CmdEsci);
+}
+
+void CkPersCl::ApriScostamentoSaldo()
+{
+    txtScSaldo[1]->setText(QString::number(double(mScostSaldoMin)));
+    txtScSaldo[2]->setText(QString::number(double(mScostSaldoMax)));
+    pctBase->setEnabled(false);
+    Picture1->setEnabled(false);
+    inAltoAlCentro(pctScSaldo, CmdEsci);
+}
+
+void CkPersCl::DisegnaScostamento(std::optional<std::pair<double, double>> coppia)
+{
+    if (!coppia)
+        coppia = {
+            check::limitaScostamento(ValoreNumerico(vb::Variant(vb::Trim(txtScVarz[1]->text()))).toDouble()),
+            check::limitaScostamento(ValoreNumerico(vb::Variant(vb::Trim(txtScVarz[2]->text()))).toDouble())};
+    const check::BandaScostamento b = Picture3->disegnaScostamento(coppia->first, coppia->second);
+    if (!b.rifiutata) return;
+    txtScVarz[1]->setText(QString::number(b.coppia[0]));
+    txtScVarz[2]->setText(QString::number(b.coppia[1]));
+}
+
+void CkPersCl::ApriScostamentoVarianza()
+{
+    txtScVarz[1]->setText(QString::number(double(mScostVarInf)));
+    txtScVarz[2]->setText(QString::number(double(mScostVarSup)));
+    DisegnaScostamento(std::pair{double(mScostVarInf), double(mScostVarSup)});
+    gDbWork.execute(QStringLiteral("DELETE FROM ChkVarSaldi"), {}, false);
+    pctBase->setEnabled(false);
+    Picture1->setEnabled(false);
+    inAltoAlCentro(pctScVarz, CmdEsci);
+}
+
+void CkPersCl::chkCheCK_Click(int k)
+{
+    if (mCaricamento) return;
+    mControllaSu[std::size_t(k)] =
+        chkCheCK[std::size_t(k)]->isChecked() ? QLatin1Char('S') : QLatin1Char('N');
+    scriviChiave(QStringLiteral("CHKPERS%1").arg(k), QString(mControllaSu[std::size_t(k)]));
+    ContaClienti();
+}
+
+void CkPersCl::chkScSaldo_Click()
+{
+    mCaricamento = true;
+    const bool spuntato = chkScSaldo->isChecked();
+    if (!spuntato) {
+        for (int k = 0; k < 3; ++k)
+            chkCheCK[std::size_t(k)]->setChecked(mControllaSu[std::size_t(k)] == QLatin1Char('S'));
+        optMand[std::size_t(mMandatiTutti)]->setChecked(true);
+    } else {
+        chkCheCK[2]->setChecked(true);
+        chkCheCK[1]->setChecked(false);
+        chkCheCK[0]->setChecked(true);
+        optMand[1]->setChecked(true);
+    }
+    // The balance-deviation items come and go with the box.
+    for (QAction *a : {Mcp_VarSaldo, Mcp_ModScVarz, Mcp_ModScSaldo, fte})
+        a->setVisible(spuntato);
+    mCaricamento = false;
+    gCodCliente = std::int32_t(vb::Val(vb::Trim(Txt[1]->text())));
+    ElaboraControllo();
+}
+
+void CkPersCl::chkVedi_Click()
+{
+    if (mCaricamento) return;
+    scriviChiave(QStringLiteral("VediAdeg"),
+                 chkVedi->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    for (grid::DataGrid *g : TDBGrid1) {
+        g->setColumnVisible(8, chkVedi->isChecked());
+        g->setColumnVisible(10, chkVedi->isChecked());
+    }
+    CalcolaSomme();
+    PosizionaTitoli();
+    LarghezzaTotali();
+    DisponiGriglie();
+}
+
+void CkPersCl::chkValori_Click()
+{
+    if (mCaricamento || gCodCliente <= 0) return;
+    scriviChiave(QStringLiteral("VediValori"),
+                 chkValori->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    AnalizzaCliente(QLatin1Char('='));
+}
+
+void CkPersCl::cmbRend_Click()
+{
+    const QString titolo = cmbRend->currentIndex() != 0 ? QStringLiteral("REND. REALE ASSOLUTO")
+                                                        : QStringLiteral("RENDIM. MEDIO ANNUO");
+    for (QLabel *l : LbTitolo)
+        l->setText(titolo);
+    if (mCaricamento) return;
+    AnalizzaCliente(QLatin1Char('='));
+    scriviChiave(QStringLiteral("RendMedReal"), QString::number(cmbRend->currentIndex()));
+}
+
+void CkPersCl::applicaColoriEsempio()
+{
+    mModelloColori->refresh();
+    TDBGridColor->update();
+}
+
+void CkPersCl::cmdColor_Click(int k)
+{
+    const QString colore = ScegliColore(this);
+    if (colore.isEmpty()) return;
+    switch (k) {
+    case 0:
+        mColoreMinSfondo = colore;
+        break;
+    case 1:
+        mColoreMinTesto = colore;
+        break;
+    case 2:
+        mColoreMaxSfondo = colore;
+        break;
+    default:
+        mColoreMaxTesto = colore;
+        break;
+    }
+    applicaColoriEsempio();
+}
+
+void CkPersCl::cmdColorSN_Click(int k)
+{
+    if (k == 0) {
+        scriviChiave(QStringLiteral("CHKCOLORMINFR"), mColoreMinTesto);
+        scriviChiave(QStringLiteral("CHKCOLORMAXFR"), mColoreMaxTesto);
+        scriviChiave(QStringLiteral("CHKCOLORMINBK"), mColoreMinSfondo);
+        scriviChiave(QStringLiteral("CHKCOLORMAXBK"), mColoreMaxSfondo);
+        if (gCodCliente > 0) AnalizzaCliente(QLatin1Char('='));
+    }
+    pctColori->hide();
+}
+
+void CkPersCl::cmdGiovane_Click(int k)
+{
+    if (k == 1) {
+        mGiorniRecenti = std::int32_t(vb::Val(vb::Trim(txtGgGiovane->text())));
+        if (mGiorniRecenti == 0) mGiorniRecenti = 30;
+        scriviChiave(QStringLiteral("GGGIOVANE"), QString::number(mGiorniRecenti));
+        gCodCliente = std::int32_t(vb::Val(vb::Trim(Txt[1]->text())));
+        mSaltaControllo = true;
+        AnalizzaCliente(QLatin1Char('P'));
+    }
+    pctGiovane->hide();
+}
+
+void CkPersCl::cmdPP_Click(int k)
+{
+    if (k == 2) {
+        mInterrompi = true;
+        return;
+    }
+    if (k == 0) {
+        mInterrompi = false;
+        mAnalisiAutomatica = true;
+        mModoElenco = false;
+        mClienteAnalizzato = gCodCliente;
+        Picture1->hide();
+        LbTitolo[2]->hide();
+        MostraMenuCliente(false);
+        cmdPP[2]->show();
+        MsgNCli->show();
+        MsgNCli->raise();
+        try {
+            check::ControlloPersonalizzazione controllo(WorkspacePredefinito(), opzioni());
+            controllo.AnalisiAutomatica(
+                std::int32_t(Oggi().day()),
+                [this](const check::AvanzamentoElenco &a) {
+                    MsgNCli->setText(
+                        QStringLiteral("Cliente %1 di %2: %3").arg(a.numero).arg(a.totale).arg(a.cliente));
+                    QCoreApplication::processEvents();
+                    return !mInterrompi;
+                },
+                [](std::int32_t, const QString &) { return true; });
+        } catch (const std::exception &e) {
+            forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, kTitolo);
+        }
+        mAnalisiAutomatica = false;
+        MsgNCli->hide();
+        mModelloClienti->refresh();
+        ContaClienti();
+    }
+    pctBase->setEnabled(true);
+    Picture1->setEnabled(true);
+    pctPP->hide();
+    cmdPP[2]->hide();
+}
+
+void CkPersCl::cmdScSld_Click(int k)
+{
+    if (k == 1) {
+        txtScSaldo[1]->setText(QString::number(double(mScostSaldoMin)));
+        txtScSaldo[2]->setText(QString::number(double(mScostSaldoMax)));
+        return;
+    }
+    pctBase->setEnabled(true);
+    Picture1->setEnabled(true);
+    pctScSaldo->hide();
+    if (k == 2) return;
+    mScostSaldoMin =
+        float(vb::Val(vb::Trim(txtScSaldo[1]->text()).replace(QLatin1Char(','), QLatin1Char('.'))));
+    mScostSaldoMax =
+        float(vb::Val(vb::Trim(txtScSaldo[2]->text()).replace(QLatin1Char(','), QLatin1Char('.'))));
+    scriviChiave(QStringLiteral("sldmin"), QString::number(double(mScostSaldoMin)));
+    scriviChiave(QStringLiteral("sldmax"), QString::number(double(mScostSaldoMax)));
+    AnalizzaCliente(QLatin1Char('='));
+}
+
+void CkPersCl::cmdScVarz_Click(int k)
+{
+    if (k == 1) {
+        txtScVarz[1]->setText(QString::number(double(mScostVarInf)));
+        txtScVarz[2]->setText(QString::number(double(mScostVarSup)));
+        DisegnaScostamento(std::pair{double(mScostVarInf), double(mScostVarSup)});
+        return;
+    }
+    pctBase->setEnabled(true);
+    Picture1->setEnabled(true);
+    pctScVarz->hide();
+    if (k == 2) return;
+    mScostVarInf = float(vb::Val(vb::Trim(txtScVarz[1]->text()).replace(QLatin1Char(','), QLatin1Char('.'))));
+    mScostVarSup = float(vb::Val(vb::Trim(txtScVarz[2]->text()).replace(QLatin1Char(','), QLatin1Char('.'))));
+    scriviChiave(QStringLiteral("varmin"), QString::number(double(mScostVarInf)));
+    scriviChiave(QStringLiteral("varmax"), QString::number(double(mScostVarSup)));
+    AnalizzaCliente(QLatin1Char('='));
+}
+
+void CkPersCl::cmdData_Click(int k)
+{
+    const int base = k == 0 ? 3 : 6;
+    auto data =
+        CampiControllo::DataDiCampi(Txt[std::size_t(base)]->text(), Txt[std::size_t(base + 1)]->text(),
+                                    Txt[std::size_t(base + 2)]->text());
+    const std::int32_t t = data ? *data : std::int32_t(Oggi().day());
+    gDataScelta = vb::Date(t);
+    Datario::istanza().mostra();
+    if (gDataScelta.serial() < 0) return;
+    mCaricamento = true;
+    ImpostaPeriodo(Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8], k, 0);
+    mCaricamento = false;
+    if (std::int32_t(gDataScelta.day()) != t || gPeriodoCambiato) {
+        LeggiPeriodo();
+        if (gCodCliente > 0) {
+            try {
+                check::ControlloPersonalizzazione controllo(WorkspacePredefinito(), opzioni());
+                controllo.EstraiMovimenti(gCodCliente, mDataDal, mDataAl);
+            } catch (const std::exception &e) {
+                forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, kTitolo);
+            }
+            ElaboraControllo();
+        }
+    }
+}
+
+void CkPersCl::cmdVediVal_Click()
+{
+    mEsponiValori = mEsponiValori == QLatin1Char('S') ? QLatin1Char('N') : QLatin1Char('S');
+    const bool valori = mEsponiValori == QLatin1Char('S');
+    cmdVediVal->setText(valori ? QStringLiteral("NASCONDI I VALORI") : QStringLiteral("ESPONI I VALORI"));
+    TDBGridCli->setColumnVisible(11, !valori);
+    for (int c = 12; c <= 17; ++c)
+        TDBGridCli->setColumnVisible(c, valori);
+    scriviChiave(QStringLiteral("ChVediVal"), QString(mEsponiValori), true);
+}
+
+void CkPersCl::navigazione(QChar direzione)
+{
+    gCodCliente = std::int32_t(vb::Val(vb::Trim(Txt[1]->text())));
+    mSaltaControllo = true;
+    AnalizzaCliente(direzione);
+}
+
+void CkPersCl::CmdEsci_Click()
+{
+    if (!PctGrdCli->isVisible()) {
+        close();
+        return;
+    }
+    CmdEsci->setText(QStringLiteral("&USCITA"));
+    mClienteAnalizzato = gCodCliente;
+    PctGrdCli->hide();
+    CalcolaLarghezza();
+    if (QMainWindow *principale = qobject_cast<QMainWindow *>(window()))
+        if (!principale->isMaximized() && !principale->isMinimized() &&
+            mLarghezzaNecessaria < gLarghezzaSchermo)
+            principale->resize(forms::twipsToPixels(double(mLarghezzaNecessaria + 450), this),
+                               principale->height());
+    if (!vb::Trim(Txt[1]->text()).isEmpty()) {
+        const auto elenco = check::leggiElenco(gDbWork, mTestoElenco);
+        mPosizioneElenco = check::PosizioneCliente(elenco, gCodCliente, int(elenco.size()));
+    }
+}
+
+} // namespace nivaro

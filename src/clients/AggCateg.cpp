@@ -1,0 +1,332 @@
+#include "clients/AggCateg.h"
+
+#include "clients/engine/Categorie.h"
+#include "common/Globali.h"
+#include "data/DataBase.h"
+#include "data/LettoriCampi.h"
+#include "data/TabelleCondivise.h"
+#include "data/UsoCodici.h"
+#include "platform/dao/Error.h"
+#include "platform/forms/Twips.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "ui/Avvisi.h"
+#include "ui/CampoTesto.h"
+#include "ui/Clessidra.h"
+#include "ui/GlobaliSchermo.h"
+#include "ui/ScegliColore.h"
+#include "ui/TipiMandato.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace nivaro
+{
+
+namespace
+{
+
+const QString kCampione = QStringLiteral("Colore della Categoria");
+
+QLabel *etichetta(QWidget *genitore, const char *testo, long x, long y, long larghezza)
+{
+    auto *l = new QLabel(QString::fromUtf8(testo), genitore);
+    forms::placeTwips(*l, x, y, larghezza, 285);
+    return l;
+}
+
+} // namespace
+
+AggCateg::AggCateg(QWidget *parent) : EditorTabella(QStringLiteral("AggCateg"), parent)
+{
+    costruisci();
+    impostaTitoli(QStringLiteral("GESTIONE CATEGORIE DI PRODOTTI"),
+                  QStringLiteral("INSERIMENTO CATEGORIE DI PRODOTTI"),
+                  QStringLiteral("VARIAZIONE CATEGORIE DI PRODOTTI"));
+    setWindowTitle(QStringLiteral("VARIAZIONE CATEGORIE"));
+    if (!ApriCategorie()) Btxt[2]->hide();
+    Btxt[2]->clear();
+    m_premuto = false;
+    gParametro = 0;
+    m_passo.CampoCorrente = -1;
+    cmbSvInd->addItems({QStringLiteral("S=Si"), QStringLiteral("N=No"), QStringLiteral("T=Titolo")});
+    vb::ResumeNext([this] { CaricaBuoniCattivi(*cmbBuoniCattivi, gDbDati); });
+    PulisciCampi();
+}
+
+AggCateg::~AggCateg() = default;
+
+void AggCateg::costruisci()
+{
+    impostaBordoSchermata(Bordo::Singolo);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(forms::twipsToPixels(6600, this), forms::twipsToPixels(3900, this));
+    costruisciBase();
+    etichetta(this, "Codice", 120, 120, 1500);
+    forms::placeTwips(*Cod1, 120, 390, 5400, 330);
+    Cod1->setMaxLength(40);
+    etichetta(this, "Totalizzatore in Situazione per Cliente", 120, 900, 3900);
+    forms::placeTwips(*Btxt[1], 4200, 870, 400, 330);
+    Btxt[1]->setMaxLength(1);
+    etichetta(this, "Svincolata dagli Indici / Titolo", 120, 1350, 3900);
+    cmbSvInd = new QComboBox(this);
+    cmbSvInd->setObjectName(QStringLiteral("cmbSvInd"));
+    forms::placeTwips(*cmbSvInd, 4200, 1320, 1800, 330);
+    cmbSvInd->installEventFilter(this);
+    etichetta(this, "Buoni/Cattivi per prodotti ripartiti", 120, 1800, 2900);
+    cmbBuoniCattivi = new QComboBox(this);
+    cmbBuoniCattivi->setObjectName(QStringLiteral("cmbBuoniCattivi"));
+    forms::placeTwips(*cmbBuoniCattivi, 3000, 1770, 3000, 330);
+    etichetta(this, "Colore", 120, 2250, 1200);
+    forms::placeTwips(*Btxt[2], 1500, 2220, 3000, 330);
+    Btxt[2]->setReadOnly(true);
+    // Creation order is the tab order: the colour sample after the lists.
+    setTabOrder(Btxt[1], cmbSvInd);
+    setTabOrder(cmbSvInd, cmbBuoniCattivi);
+    setTabOrder(cmbBuoniCattivi, Btxt[2]);
+    const struct {
+        int indice;
+        const char *testo;
+        long x;
+    } bottoni[3] = {{1, "&CONFERMA", 120}, {2, "&ELIMINA", 1560}, {0, "&USCITA", 5160}};
+    QWidget *prima = Btxt[2];
+    for (const auto &b : bottoni) {
+        auto *p = new QPushButton(QString::fromLatin1(b.testo), this);
+        p->setObjectName(QStringLiteral("Cmdv%1").arg(b.indice));
+        forms::placeTwips(*p, b.x, 2760, 1320, 375);
+        registraBottone(p);
+        setTabOrder(prima, p);
+        prima = p;
+        Cmdv[std::size_t(b.indice)] = p;
+    }
+    connect(Cmdv[1], &QPushButton::clicked, this, &AggCateg::conferma);
+    connect(Cmdv[2], &QPushButton::clicked, this, &AggCateg::elimina);
+    connect(Cmdv[0], &QPushButton::clicked, this, &QDialog::reject);
+    impostaBottoneUscita(Cmdv[0]);
+    StatusBar1->setGeometry(0, forms::twipsToPixels(3300, this), forms::twipsToPixels(6600, this),
+                            forms::twipsToPixels(330, this));
+}
+
+bool AggCateg::ApriCategorie()
+{
+    return ApriConRiprova(QStringLiteral("ERRORE IN APERTURA TABELLA 'CATEGORIE'"), [this] {
+        m_rs = gDbDati.openRecordset(QStringLiteral("TabCategorie"), dao::RecordsetType::Table);
+        m_rs.setIndex(QStringLiteral("primaria"));
+    });
+}
+
+void AggCateg::PulisciCampi()
+{
+    Btxt[1]->setText(QStringLiteral(" "));
+    Btxt[2]->setText(QStringLiteral(" "));
+    cmbSvInd->setCurrentIndex(-1);
+    cmbBuoniCattivi->setCurrentIndex(-1);
+}
+
+void AggCateg::impostaColore(std::int64_t colore)
+{
+    m_colore = colore;
+    QPalette p = Btxt[2]->palette();
+    p.setColor(QPalette::Text, ColoreVb(colore));
+    Btxt[2]->setPalette(p);
+}
+
+void AggCateg::MostraCategoria()
+{
+    PulisciCampi();
+    Cod1->setText(m_rs.field(QStringLiteral("Codice")).toString());
+    const dao::Value totale = m_rs.field(QStringLiteral("Totale"));
+    Btxt[1]->setText(totale.isNull() ? QString() : vb::Trim(totale.toString()));
+    Cmdv[1]->show();
+    Cmdv[2]->show();
+    impostaStato(Stato::Variazione);
+    Btxt[2]->setText(kCampione);
+    impostaColore(std::int64_t(campi::diretto(m_rs.field(QStringLiteral("Colore")))));
+    const QString tipo = campi::testo(m_rs.field(QStringLiteral("Tipo")), QStringLiteral("N"));
+    m_tipoIniziale = tipo == QStringLiteral("S") ? 0 : (tipo == QStringLiteral("T") ? 2 : 1);
+    cmbSvInd->setCurrentIndex(m_tipoIniziale);
+    const QString classe = campi::testo(m_rs.field(QStringLiteral("BuoniCattivi")));
+    int trovata = -1;
+    for (int i = 0; i < cmbBuoniCattivi->count() && trovata < 0; ++i)
+        if (cmbBuoniCattivi->itemText(i).left(1) == classe.left(1)) trovata = i;
+    cmbBuoniCattivi->setCurrentIndex(trovata);
+}
+
+void AggCateg::showEvent(QShowEvent *evento)
+{
+    EditorTabella::showEvent(evento);
+    if (!tabellaAperta()) {
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return;
+    }
+    Cod1->setFocus(Qt::OtherFocusReason);
+    if (!gCodiceScelto.isEmpty()) {
+        Cod1->setText(gCodiceScelto);
+        gCodiceScelto.clear();
+        // As a Tab out of the code box: the code is looked up.
+        codiceLasciato();
+        if (stato() != Stato::Codice) focusNextChild();
+    }
+    gCodiceScelto.clear();
+}
+
+void AggCateg::done(int risultato)
+{
+    vb::ResumeNext([this] {
+        if (m_rs.isOpen()) m_rs.close();
+    });
+    EditorTabella::done(risultato);
+}
+
+void AggCateg::codiceEntrato()
+{
+    impostaStato(Stato::Codice);
+    Cmdv[1]->hide();
+    Cmdv[2]->hide();
+    m_premuto = false;
+    m_passo.CampoCorrente = -1;
+    mostraTotale(m_rs.recordCount(), false);
+    SelezionaTesto(Cod1);
+}
+
+void AggCateg::codiceLasciato()
+{
+    gParametro = 0;
+    mostraTotale(m_rs.recordCount(), false);
+    const QString codice = vb::Trim(Cod1->text());
+    if (codice.isEmpty()) {
+        MostraAvviso({QStringLiteral("INDICARE UNA CATEGORIA"), vb::vbOKOnly,
+                      TitoloDomanda(QStringLiteral(" -CODICE"))});
+        CampoTesto::SospendiControlli sospesi;
+        Cod1->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    Decisione decisione = Decisione::Nessuna;
+    try {
+        decisione = DecidiCodice(m_rs, codice, QStringLiteral("CATEGORIA INESISTENTE: INSERISCI"), false);
+    } catch (const dao::Error &e) {
+        MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
+        return;
+    }
+    if (decisione == Decisione::Mostra) {
+        MostraCategoria();
+        return;
+    }
+    Btxt[2]->setText(kCampione);
+    impostaColore(0);
+    Cmdv[1]->show();
+    Cmdv[2]->hide();
+    impostaStato(Stato::Inserimento);
+    Btxt[1]->clear();
+}
+
+void AggCateg::tipoLasciato()
+{
+    const int posizione = cmbSvInd->currentIndex();
+    if (!clienti::TipoDaVerificare(posizione, m_tipoIniziale)) return;
+    long long movimenti = 0;
+    try {
+        movimenti = clienti::MovimentiDellaCategoria(gDbDati, Cod1->text());
+    } catch (const dao::Error &e) {
+        MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
+        movimenti = 1; // unchecked: the type stays as stored
+    }
+    if (movimenti == 0) return;
+    MostraAvviso({QStringLiteral("ESISTONO MOVIMENTI CON QUESTA CATEGORIA\nVARIAZIONE IMPOSSIBILE"),
+                  vb::vbOKOnly, QString()});
+    cmbSvInd->setCurrentIndex(m_tipoIniziale);
+    cmbSvInd->setFocus(Qt::OtherFocusReason);
+}
+
+void AggCateg::apriColore()
+{
+    if (vb::Trim(Cod1->text()).isEmpty()) return;
+    const QString scelto = ScegliColore(this);
+    if (!vb::Trim(scelto).isEmpty()) impostaColore(scelto.toLongLong());
+}
+
+void AggCateg::conferma()
+{
+    clienti::Categoria c;
+    c.codice = Cod1->text();
+    c.totale = Btxt[1]->text();
+    c.tipo = cmbSvInd->currentText().left(1);
+    c.buoniCattivi = std::max(0, cmbBuoniCattivi->currentIndex());
+    c.colore = m_colore;
+    try {
+        clienti::SalvaCategoria(gDbDati, c);
+    } catch (const dao::Error &e) {
+        m_premuto = false;
+        MostraAvviso({QStringLiteral("IMPOSSIBILE SALVARE LA CATEGORIA ") + c.codice + QChar(10) +
+                          QString::number(e.number()) + QStringLiteral(": ") + e.text(),
+                      vb::vbExclamation, TitoloErrore()});
+        return;
+    }
+    accept();
+}
+
+void AggCateg::elimina()
+{
+    const int domanda = vb::vbQuestion + vb::vbYesNo + vb::vbDefaultButton2;
+    const QString titolo = TitoloDomanda(QStringLiteral(" -ELIMINAZIONE"));
+    gRisposta = std::int16_t(
+        MostraAvviso({QStringLiteral("CONFERMI LA CANCELLAZIONE DELLA CATEGORIA"), domanda, titolo}));
+    if (gRisposta != vb::vbYes) {
+        m_premuto = false;
+        return;
+    }
+    const QString codice = Cod1->text();
+    long long usi = 0;
+    vb::ResumeNext([&] { usi = RigheConCodice(gDbDati, QStringLiteral("TabCategorie"), codice); });
+    if (usi > 0) {
+        gRisposta =
+            std::int16_t(MostraAvviso({QStringLiteral("LA CATEGORIA È USATA DA ") + QString::number(usi) +
+                                           QStringLiteral(" RIGHE: CANCELLO COMUNQUE?"),
+                                       domanda, titolo}));
+        if (gRisposta != vb::vbYes) {
+            m_premuto = false;
+            return;
+        }
+    }
+    try {
+        m_rs.seek(QStringLiteral("="), codice);
+        if (!m_rs.noMatch() && EliminaRecord(m_rs) != 0)
+            MostraAvviso({QStringLiteral("NON CANCELLO ") + codice, vb::vbOKOnly, QString()});
+    } catch (const dao::Error &) {
+        MostraAvviso({QStringLiteral("NON CANCELLO ") + codice, vb::vbOKOnly, QString()});
+    }
+    Cod1->setText(QStringLiteral(" "));
+    accept();
+}
+
+bool AggCateg::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    const QEvent::Type tipo = evento->type();
+    if (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
+        const bool mossa = motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
+        if (mossa && oggetto == Cod1) {
+            if (tipo == QEvent::FocusIn) {
+                codiceEntrato();
+            } else {
+                QWidget *verso = QApplication::focusWidget();
+                if (motivo == Qt::MouseFocusReason && qobject_cast<QPushButton *>(verso)) m_premuto = true;
+                if (!m_premuto && stato() == Stato::Codice) codiceLasciato();
+            }
+        }
+        if (mossa && oggetto == cmbSvInd && tipo == QEvent::FocusOut && stato() != Stato::Codice)
+            tipoLasciato();
+        if (mossa && oggetto == Btxt[1] && tipo == QEvent::FocusIn && !m_premuto)
+            pannelli[1]->setText(QString(11, ' '));
+    }
+    if (tipo == QEvent::MouseButtonPress && oggetto == Btxt[2]) apriColore();
+    return EditorTabella::eventFilter(oggetto, evento);
+}
+
+} // namespace nivaro

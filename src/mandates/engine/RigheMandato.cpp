@@ -1,0 +1,57 @@
+#include "mandates/engine/RigheMandato.h"
+
+#include "platform/dao/Recordset.h"
+
+namespace nivaro
+{
+
+bool CreaMandatoVuoto(const dao::Database &dati, const QString &mandato, const QString &prodotto)
+{
+    const QString codice = mandato.trimmed();
+    dao::Recordset rs = dati.openRecordset(QStringLiteral("Mandati"), dao::RecordsetType::Table);
+    rs.setIndex(QStringLiteral("primaria"));
+    rs.seek(QStringLiteral("="), codice);
+    if (!rs.noMatch()) return false;
+
+    const QString blank = QStringLiteral(" ");
+    const dao::Value zero(0);
+    rs.addNew();
+    rs.setField(QStringLiteral("ManMandato"), codice);
+    rs.setField(QStringLiteral("ManProdotto"), prodotto.trimmed().isEmpty() ? blank : prodotto);
+    rs.setField(QStringLiteral("ManPiano"), QStringLiteral("00"));
+    rs.setField(QStringLiteral("ManTipo"), QStringLiteral("0"));
+    for (const char *campo : {"ManScadenza", "ManScadenzaImp", "ManRata", "ManRataImp", "ManPeriodo",
+                              "ManTipoPeriodo", "ManStato"})
+        rs.setField(QLatin1String(campo), zero);
+    rs.setField(QStringLiteral("ManISIN"), blank);
+    for (const char *campo : {"ManEmissioneDat", "ManEmissioneImp", "ManAcquistoDat", "ManAcquistoImp",
+                              "ManCedola", "ManCommissioni", "ManTassazione"})
+        rs.setField(QLatin1String(campo), zero);
+    for (const char *campo : {"ManContraente", "ManAssicurato", "ManNote", "ManSito", "ManUId", "ManPassWd",
+                              "ManFrazionamento", "ManPercorso", "ManDAS"})
+        rs.setField(QLatin1String(campo), blank);
+    rs.setField(QStringLiteral("ManMappa"), QStringLiteral("F"));
+    rs.update();
+    rs.close();
+    return true;
+}
+
+bool AggiungiIntestatario(const dao::Database &dati, const QString &mandato, std::int32_t cliente,
+                          const dao::Value &coChiuso)
+{
+    const dao::Value codiceCliente(static_cast<long long>(cliente));
+    dao::Recordset rs = dati.openRecordset(QStringLiteral("Cointestatari"), dao::RecordsetType::Table);
+    rs.setIndex(QStringLiteral("ManCli"));
+    rs.seek(QStringLiteral("="), mandato, codiceCliente);
+    if (!rs.noMatch()) return false;
+    rs.addNew();
+    rs.setField(QStringLiteral("CoMandato"), mandato);
+    rs.setField(QStringLiteral("CoCliente"), codiceCliente);
+    rs.setField(QStringLiteral("CoIntestato"), dao::Value(0));
+    if (!coChiuso.isNull()) rs.setField(QStringLiteral("CoChiuso"), coChiuso);
+    rs.update();
+    rs.close();
+    return true;
+}
+
+} // namespace nivaro

@@ -1,0 +1,24 @@
+#pragma once
+// The rows a new mandate starts from: its blank Mandati row and its holder rows.
+#include "platform/dao/Database.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace nivaro
+{
+
+// Adds the blank Mandati row of the code when the code has none: product as given (one blank
+// when none), ManPiano "00", ManTipo "0", ManMappa "F", numbers and dates 0, other texts one blank,
+// ManChiuso left Null (open). True when the row was added. Errors of the database reach the
+// caller, who holds the transaction.
+bool CreaMandatoVuoto(const dao::Database &dati, const QString &mandato,
+                      const QString &prodotto = QStringLiteral(" "));
+
+// Adds the holder row (mandate, client) with CoIntestato 0 when the pair has none: the pair is
+// unique. CoChiuso as given (Null leaves it unset). The code is written as given: a caller that
+// cuts codes to the maximum length passes the cut code. True when the row was added.
+bool AggiungiIntestatario(const dao::Database &dati, const QString &mandato, std::int32_t cliente,
+                          const dao::Value &coChiuso = dao::Value::null());
+
+} // namespace nivaro

@@ -1,0 +1,557 @@
+#include "movements/engine/ScritturaMovimento.h"
+
+#include "common/SubRoutines.h"
+#include "data/LettoriCampi.h"
+#include "data/NumeroMovimento.h"
+#include "data/TabelleMovimento.h"
+#include "platform/shell/System.h"
+#include "platform/vb/Format.h"
+
+namespace nivaro::movimenti
+{
+
+namespace
+{
+
+const int kDomanda = vb::vbYesNo + vb::vbQuestion + vb::vbDefaultButton1;
+
+QString titolo(const QString &suffisso)
+{
+    return shell::programName().toUpper() + suffisso;
+}
+
+QString testoData(const ModuloMovimento &m)
+{
+    return m.txt[7] + QLatin1Char('/') + m.txt[8] + QLatin1Char('/') + m.txt[9];
+}
+
+long giornoMovimento(const ModuloMovimento &m)
+{
+    return vb::CDate(testoData(m)).day();
+}
+
+dao::Value intero(long long v)
+{
+    return dao::Value(v);
+}
+
+// The next code of a table, or an error when the table could not be read (the user gave up).
+std::int32_t nuovoCodice(long codice, const QString &tabella)
+{
+    if (codice <= 0)
+        throw dao::Error(dao::err::CantOpenFile,
+                         QStringLiteral("Nuovo codice non disponibile nella tabella ") + tabella);
+    return static_cast<std::int32_t>(codice);
+}
+
+dao::Recordset apriSuCodice(const dao::Database &db, const QString &tabella, std::int32_t codice)
+{
+    dao::Recordset rs = db.openRecordset(tabella, dao::RecordsetType::Table);
+    rs.setIndex(QStringLiteral("primaria"));
+    rs.seek(QStringLiteral("="), intero(codice));
+    return rs;
+}
+
+} // namespace
+
+std::optional<Mancanza> ControllaPresenza(const ModuloMovimento &m)
+{
+    const int ok = vb::vbOKOnly + vb::vbExclamation;
+    const struct {
+        int casella;
+        const char *testo;
+    } obbligatori[] = {
+        {2, "INDICARE IL MANDATO "},
+        {3, "INDICARE IL CLIENTE"},
+        {4, "INDICARE IL PRODOTTO"},
+        {5, "INDICARE LA CAUSALE"},
+    };
+    for (const auto &o : obbligatori)
+        if (m.txt[o.casella].trimmed().isEmpty())
+            return Mancanza{
+                Avviso{QString::fromLatin1(o.testo), ok, titolo(QStringLiteral(" -DATI ASSENTI"))},
+                o.casella};
+    if (!vb::IsDate(testoData(m)))
+        return Mancanza{
+            Avviso{QStringLiteral("DATA MOVIMENTO ERRATA"), ok, titolo(QStringLiteral(" -DATI ERRATI"))}, 7};
+    return std::nullopt;
+}
+
+Movimento MovimentoDaModulo(const ModuloMovimento &m)
+{
+    const QString euro = m.parametri().codEuro;
+    auto monetaOEuro = [&](const QString &t) { return t.trimmed().isEmpty() ? euro : t.trimmed(); };
+    Movimento r;
+    r.mandato = m.txt[2].trimmed();
+    r.causale = m.txt[5].trimmed();
+    r.data = static_cast<double>(giornoMovimento(m));
+    r.quote = m.quote;
+    r.monetaImp = monetaOEuro(m.txt[10]);
+    r.importoMon = ValoreDouble(m.txt[11].trimmed());
+    r.spese = ValoreDouble(m.txt[12].trimmed());
+    r.commissioni = ValoreDouble(m.txt[13].trimmed());
+    r.monetaInd = monetaOEuro(m.txt[14]);
+    r.indiceMon = vb::IsNumeric(m.valQuote) ? TestoInDouble(m.valQuote) : 0;
+    // A blank, non-numeric or "0" rate means no rate typed: 1. Another text worth zero stores 0, and
+    // the index then takes the rate table's rate.
+    const vb::Variant cambio = ValoreNumerico(m.txt[15]);
+    const bool senzaCambio =
+        cambio.isText() ? cambio.toString().trimmed() == QLatin1String("0") : cambio.toDouble() == 0;
+    r.indiceCmb = senzaCambio ? 1 : TestoInDouble(m.txt[15].trimmed());
+    r.importo = CalcolaMovImporto(*r.monetaImp, *r.importoMon, *r.data, euro, m.cambio());
+    r.indice =
+        CalcolaMovIndice(m.categoriaS(), *r.monetaInd, *r.indiceMon, *r.indiceCmb, *r.data, euro, m.cambio());
+    r.perc1 = ValoreDouble(m.txt[16].trimmed());
+    r.perc2 = ValoreDouble(m.txt[17].trimmed());
+    return r;
+}
+
+QString TipoRealeInserimento(bool extra, bool nuovaRiga)
+{
+    if (!extra) return tipo::kOrdinario;
+    return nuovaRiga ? tipo::kExtra : tipo::kVariato;
+}
+
+QString TipoArchivio(bool copiaReale, bool extra, bool nuovaRiga, const QString &tipoPrecedente)
+{
+    if (copiaReale) return TipoRealeInserimento(extra, nuovaRiga);
+    if (tipoPrecedente == tipo::kSaldoIniziale) return tipo::kSaldoIniziale; // an opening position stays one
+    return nuovaRiga ? tipo::kSimulato : tipo::kSimulatoVariato;
+}
+
+QString TipoRealeManutenzione(bool extra, bool nuovo, const QString &tipoCaricato)
+{
+    if (!extra) return tipoCaricato == tipo::kConservato ? tipo::kConservato : tipo::kOrdinario;
+    if (nuovo || tipoCaricato == tipo::kExtra) return tipo::kExtra;
+    return tipo::kVariato;
+}
+
+std::optional<vb::Date> PassoPeriodo(vb::Date data, long periodo, int tipoPeriodo)
+{
+    if (periodo <= 0) return std::nullopt;
+    switch (tipoPeriodo) {
+    case 1:
+        return vb::DateAdd(vb::Interval::Day, static_cast<double>(periodo), data);
+    case 2:
+        return vb::DateAdd(vb::Interval::Month, static_cast<double>(periodo), data);
+    case 3:
+        return vb::DateAdd(vb::Interval::Year, static_cast<double>(periodo), data);
+    default:
+        return std::nullopt;
+    }
+}
+
+bool RicostruisciCedole(const dao::Database &dati, const QString &tabellaMovimenti, const QString &mandato,
+                        CedoleMandato &c, double importo, long data)
+{
+    if (c.acquistoDat > 0) return false;
+    if (c.periodo == 0 || c.tipoPeriodo == 0) return false;
+    const vb::Date giorno(static_cast<double>(data));
+    if (c.tipoPeriodo >= 1 && c.tipoPeriodo <= 3) {
+        const vb::Interval unita = c.tipoPeriodo == 1   ? vb::Interval::Day
+                                   : c.tipoPeriodo == 2 ? vb::Interval::Month
+                                                        : vb::Interval::Year;
+        c.rata = vb::DateAdd(unita, static_cast<double>(c.periodo), giorno).day();
+    } else {
+        c.rata = static_cast<double>(data);
+    }
+
+    const QString tabella = TabellaMovimentiAmmessa(tabellaMovimenti);
+    const auto primo = dati.firstRow(
+        QStringLiteral("SELECT Min(MovData) FROM %1 WHERE MovMandato = ?").arg(tabella), {mandato});
+    if (primo && !(*primo)[0].isNull()) {
+        c.acquistoDat = static_cast<double>(vb::Date((*primo)[0].toDouble()).day());
+        // The amount is this movement's, also when an earlier movement gave the purchase date.
+        if (c.acquistoDat == static_cast<double>(data)) c.acquistoImp = importo;
+    }
+
+    if (c.cedola == 0 || c.scadenza == 0) return true;
+    // Coupon dates must move forward: no schedule for a period or a type that would not.
+    if (!PassoPeriodo(giorno, c.periodo, c.tipoPeriodo) || c.acquistoDat <= 0) return true;
+
+    const double importoCedola = vb::FormatRound(c.cedola * importo / 100, 2);
+    dati.execute(QStringLiteral("DELETE FROM Cedole WHERE CeMandato = ?"), {mandato});
+    // Each date steps from the previous one, a clamped month end included, as stored schedules did.
+    for (vb::Date d(c.acquistoDat); d.day() <= c.scadenza; d = *PassoPeriodo(d, c.periodo, c.tipoPeriodo))
+        dati.execute(
+            QStringLiteral("INSERT INTO Cedole (CeMandato, CeData, CeImporto, CeStato) VALUES (?, ?, ?, 1)"),
+            {mandato, intero(d.day()), importoCedola});
+    return true;
+}
+
+ScritturaMovimento::ScritturaMovimento(ModuloMovimento &modulo, ArchiviMovimenti archivi,
+                                       ContestoScrittura contesto, Chiedi chiedi)
+    : m_modulo(modulo), m_archivi(std::move(archivi)), m_contesto(std::move(contesto)),
+      m_chiedi(std::move(chiedi))
+{
+    m_archivi.movimenti = TabellaMovimentiAmmessa(m_archivi.movimenti);
+    if (!m_archivi.archivio.isEmpty()) m_archivi.archivio = TabellaLavoroAmmessa(m_archivi.archivio);
+}
+
+bool ScritturaMovimento::chiedi(const QString &testo, const QString &suffisso) const
+{
+    return Risposta(m_chiedi, Avviso{testo, kDomanda, titolo(suffisso)}) == vb::vbYes;
+}
+
+std::int32_t ScritturaMovimento::codiceDaModulo() const
+{
+    const QString testo = m_modulo.txt[1].trimmed();
+    if (!vb::IsNumeric(testo)) return 0;
+    return static_cast<std::int32_t>(vb::CDbl(ValoreNumerico(testo)));
+}
+
+bool ScritturaMovimento::secondoMovimento(std::int32_t escluso) const
+{
+    const QString prodotto = m_modulo.txt[4].trimmed() + QLatin1Char('|');
+    if (!m_modulo.parametri().vitaRiv.contains(prodotto)) return true;
+    // The movement being saved is no second movement of its own day.
+    const bool altro =
+        m_archivi.dati
+            .firstRow(QStringLiteral("SELECT MovCodice FROM %1 WHERE MovMandato = ? AND MovData = ? "
+                                     "AND MovCodice <> ?")
+                          .arg(m_archivi.movimenti),
+                      {m_modulo.txt[2].trimmed(), intero(giornoMovimento(m_modulo)), intero(escluso)})
+            .has_value();
+    return !altro || chiedi(QStringLiteral("MOVIMENTO GIA' ESISTENTE\nCONFERMI L'INSERIMENTO"),
+                            QStringLiteral(" -DATI ERRATI"));
+}
+
+bool ScritturaMovimento::chiediExtra()
+{
+    if (m_modulo.categoriaS() || m_modulo.extra) return false;
+    if (chiedi(QStringLiteral("MOVIMENTO DA NON CANCELLARE\nIN CASO DI INTEGRAZIONE DATI?"),
+               QStringLiteral(" -MOVIMENTO EXTRA")))
+        m_modulo.extra = true;
+    return true;
+}
+
+void ScritturaMovimento::riapriCliente() const
+{
+    if (m_contesto.codCliente <= 0) return;
+    m_archivi.dati.execute(QStringLiteral("UPDATE Clienti SET CliCategoria = '' WHERE CliCodice = ?"),
+                           {intero(m_contesto.codCliente)});
+}
+
+std::int32_t ScritturaMovimento::scriviArchivio(bool copiaReale, std::int32_t codice)
+{
+    dao::Recordset rs = apriSuCodice(m_archivi.work, m_archivi.archivio, codice);
+    bool nuovaRiga = false;
+    QString precedente = tipo::kOrdinario;
+    if (rs.noMatch()) {
+        if (!copiaReale)
+            codice =
+                nuovoCodice(CalcolaNuovoNumeroLavoro(m_archivi.work, m_archivi.archivio), m_archivi.archivio);
+        rs.addNew();
+        rs.setField(QStringLiteral("MovCodice"), intero(codice));
+        nuovaRiga = true;
+    } else {
+        precedente = ValoreTesto(rs.field(QStringLiteral("MovTipo")));
+        nuovaRiga = precedente == tipo::kSimulato;
+        rs.edit();
+    }
+    Movimento mov = MovimentoDaModulo(m_modulo);
+    mov.tipo = TipoArchivio(copiaReale, m_modulo.extra, nuovaRiga, precedente);
+    ScriviCampiMovimento(rs, mov);
+    rs.update();
+    rs.close();
+    return codice;
+}
+
+void ScritturaMovimento::cancellaMandato(const QString &mandato) const
+{
+    if (!chiedi(QStringLiteral("NON CI SONO PIU' MOVIMENTI PER IL MANDATO\nCANCELLO ANCHE IL MANDATO  ") +
+                    mandato,
+                QStringLiteral(" -ELIMINAZIONE")))
+        return;
+    // The mandate goes with its holders, its coupons and its periodic payments; its limits stay.
+    for (const char *sql :
+         {"DELETE FROM Cointestatari WHERE CoMandato = ?", "DELETE FROM Mandati WHERE ManMandato = ?",
+          "DELETE FROM Cedole WHERE CeMandato = ?", "DELETE FROM MandatiPac WHERE PacMandato = ?"})
+        m_archivi.dati.execute(QString::fromLatin1(sql), {mandato});
+}
+
+bool ScritturaMovimento::eliminaReale(std::int32_t codice)
+{
+    const QString &tabella = m_archivi.movimenti;
+    const auto riga = m_archivi.dati.firstRow(
+        QStringLiteral("SELECT MovMandato FROM %1 WHERE MovCodice = ?").arg(tabella), {intero(codice)});
+    if (!riga) return false;
+    // The mandate offered for deletion is the deleted movement's own.
+    const QString mandato = campi::testo((*riga)[0]).trimmed();
+    m_archivi.dati.execute(QStringLiteral("DELETE FROM %1 WHERE MovCodice = ?").arg(tabella),
+                           {intero(codice)});
+    const bool altri =
+        m_archivi.dati
+            .firstRow(QStringLiteral("SELECT MovCodice FROM %1 WHERE MovMandato = ?").arg(tabella), {mandato})
+            .has_value();
+    if (!altri) cancellaMandato(mandato);
+    return true;
+}
+
+void ScritturaMovimento::scriviMandato(double importo, long data) const
+{
+    const QString mandato = m_modulo.txt[2].trimmed();
+    const QString prodotto = m_modulo.txt[4].trimmed();
+    const QString piano =
+        m_modulo.txt[6].trimmed().isEmpty() ? QStringLiteral("00") : m_modulo.txt[6].trimmed();
+    const auto riga = m_archivi.dati.firstRow(
+        QStringLiteral("SELECT ManTipo, ManAcquistoDat, ManAcquistoImp, ManRata, ManPeriodo, ManTipoPeriodo, "
+                       "ManCedola, ManScadenza FROM Mandati WHERE ManMandato = ?"),
+        {mandato});
+    if (!riga) {
+        // A mandate typed on this screen gets a bare row: no period, so no coupons, and no holder.
+        m_archivi.dati.execute(
+            QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano) VALUES (?, ?, ?)"),
+            {mandato, prodotto, piano});
+        return;
+    }
+    const auto &r = *riga;
+    CedoleMandato c;
+    c.acquistoDat = campi::numero(r[1]);
+    c.acquistoImp = campi::numero(r[2]);
+    c.rata = campi::numero(r[3]);
+    c.periodo = vb::CInt(campi::numero(r[4]));
+    c.tipoPeriodo = static_cast<int>(campi::numero(r[5]));
+    c.cedola = campi::numero(r[6]);
+    c.scadenza = campi::numero(r[7]);
+    const bool ricostruite =
+        ValoreTesto(r[0]) != QLatin1String("4") &&
+        RicostruisciCedole(m_archivi.dati, m_archivi.movimenti, mandato, c, importo, data);
+    if (!ricostruite) {
+        m_archivi.dati.execute(
+            QStringLiteral("UPDATE Mandati SET ManProdotto = ?, ManPiano = ? WHERE ManMandato = ?"),
+            {prodotto, piano, mandato});
+        return;
+    }
+    const dao::Value importoAcquisto =
+        r[2].isNull() && c.acquistoImp == 0 ? dao::Value::null() : dao::Value(c.acquistoImp);
+    m_archivi.dati.execute(QStringLiteral("UPDATE Mandati SET ManProdotto = ?, ManPiano = ?, ManRata = ?, "
+                                          "ManAcquistoDat = ?, ManAcquistoImp = ? WHERE ManMandato = ?"),
+                           {prodotto, piano, intero(static_cast<long long>(c.rata)),
+                            intero(static_cast<long long>(c.acquistoDat)), importoAcquisto, mandato});
+}
+
+std::optional<EsitoScrittura> ScritturaMovimento::esitoMancanza() const
+{
+    const auto manca = ControllaPresenza(m_modulo);
+    if (!manca) return std::nullopt;
+    EsitoScrittura esito;
+    esito.avviso = manca->avviso;
+    esito.fuoco = manca->fuoco;
+    return esito;
+}
+
+std::int32_t ScritturaMovimento::aggiungiReale(dao::Recordset &rs) const
+{
+    const std::int32_t codice =
+        nuovoCodice(CalcolaNuovoNumero(m_archivi.dati, m_archivi.movimenti,
+                                       QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'MOVIMENTI'")),
+                    m_archivi.movimenti);
+    rs.addNew();
+    rs.setField(QStringLiteral("MovCodice"), intero(codice));
+    return codice;
+}
+
+void ScritturaMovimento::cancellaArchivio(std::int32_t codice) const
+{
+    m_archivi.work.execute(QStringLiteral("DELETE FROM %1 WHERE MovCodice = ?").arg(m_archivi.archivio),
+                           {intero(codice)});
+}
+
+EsitoScrittura ScritturaMovimento::chiudi(EsitoScrittura esito, std::int32_t codice) const
+{
+    m_modulo.txt[1] = QString::number(codice);
+    esito.codice = codice;
+    esito.passo = Passo::Chiudi;
+    return esito;
+}
+
+EsitoScrittura ScritturaMovimento::dopoManutenzione(EsitoScrittura esito) const
+{
+    if (m_contesto.apertoSuMovimento) {
+        esito.modificato = true;
+        esito.passo = Passo::Chiudi;
+    } else {
+        esito.passo = Passo::Pulisci;
+        esito.fuoco = 1;
+    }
+    return esito;
+}
+
+EsitoScrittura ScritturaMovimento::errore(const vb::Error &e, EsitoScrittura esito) const
+{
+    esito.passo = Passo::Resta;
+    esito.fuoco = 0;
+    esito.avviso = Avviso{e.text(), vb::vbOKOnly + vb::vbCritical, TitoloErrore()};
+    return esito;
+}
+
+EsitoScrittura ScritturaMovimento::Uscita() const
+{
+    EsitoScrittura esito;
+    esito.codice = codiceDaModulo();
+    esito.passo = Passo::Chiudi;
+    return esito;
+}
+
+EsitoScrittura ScritturaMovimento::ConfermaReali()
+{
+    if (auto manca = esitoMancanza()) return *manca;
+    EsitoScrittura esito;
+    std::int32_t codice = codiceDaModulo();
+    esito.codice = codice;
+    const bool copiaReale = CodiceReale(codice);
+    if (!chiedi(copiaReale ? QStringLiteral("CONFERMI IL MOVIMENTO REALE")
+                           : QStringLiteral("CONFERMI IL MOVIMENTO REALE DAL SIMULATO"),
+                QStringLiteral(" -MOV. REALE"))) {
+        esito.fuoco = 5;
+        return esito;
+    }
+    esito.modificato = true;
+    try {
+        // The movement, the client reopened and the archive copy are written together or not at all.
+        dao::Transaction transazione(m_archivi.dati);
+        dao::Recordset rs = apriSuCodice(m_archivi.dati, m_archivi.movimenti, codice);
+        bool nuovaRiga = false;
+        if (rs.noMatch()) {
+            if (!secondoMovimento(codice)) {
+                esito.fuoco = 7;
+                return esito;
+            }
+            codice = aggiungiReale(rs);
+            nuovaRiga = true;
+        } else {
+            rs.edit();
+            nuovaRiga = m_modulo.tipoCaricato && *m_modulo.tipoCaricato == tipo::kExtra;
+        }
+        Movimento mov = MovimentoDaModulo(m_modulo);
+        chiediExtra();
+        mov.tipo = TipoRealeInserimento(m_modulo.extra, nuovaRiga);
+        ScriviCampiMovimento(rs, mov);
+        rs.update();
+        rs.close();
+        riapriCliente();
+
+        const QString elenchi = m_modulo.parametri().vitaRiv + m_modulo.parametri().rasBank;
+        const bool inElenco = !elenchi.isEmpty() &&
+                              (m_contesto.codProdotto.isEmpty() || elenchi.contains(m_contesto.codProdotto));
+        if (copiaReale && (giornoMovimento(m_modulo) <= m_contesto.dataAl || inElenco))
+            scriviArchivio(true, codice);
+        transazione.commit();
+    } catch (const vb::Error &e) {
+        return errore(e, esito);
+    }
+    return chiudi(esito, codice);
+}
+
+EsitoScrittura ScritturaMovimento::ConfermaSimulati()
+{
+    if (auto manca = esitoMancanza()) return *manca;
+    EsitoScrittura esito;
+    std::int32_t codice = codiceDaModulo();
+    esito.codice = codice;
+    esito.modificato = true;
+    try {
+        dao::Transaction transazione(m_archivi.work);
+        codice = scriviArchivio(false, codice);
+        transazione.commit();
+    } catch (const vb::Error &e) {
+        return errore(e, esito);
+    }
+    return chiudi(esito, codice);
+}
+
+EsitoScrittura ScritturaMovimento::EliminaSimulati()
+{
+    return eliminaInserimento(false);
+}
+
+EsitoScrittura ScritturaMovimento::EliminaReali()
+{
+    return eliminaInserimento(true);
+}
+
+EsitoScrittura ScritturaMovimento::eliminaInserimento(bool reale)
+{
+    EsitoScrittura esito;
+    esito.codice = codiceDaModulo();
+    // The opening screen refreshes even when the deletion is refused.
+    esito.modificato = true;
+    if (!chiedi(reale ? QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MOVIMENTO REALE")
+                      : QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MOVIMENTO SIMULATO"),
+                QStringLiteral(" -ELIMINAZIONE")))
+        return esito;
+    try {
+        // A real movement, its mandate left without movements and its archive row go together.
+        dao::Transaction transazione(m_archivi.dati);
+        if (reale) eliminaReale(esito.codice);
+        cancellaArchivio(esito.codice);
+        transazione.commit();
+    } catch (const vb::Error &e) {
+        return errore(e, esito);
+    }
+    esito.passo = Passo::Chiudi;
+    return esito;
+}
+
+EsitoScrittura ScritturaMovimento::Conferma()
+{
+    if (auto manca = esitoMancanza()) return *manca;
+    EsitoScrittura esito;
+    const std::int32_t codice = codiceDaModulo();
+    esito.codice = m_modulo.numMovimento;
+    if (!secondoMovimento(codice)) {
+        esito.fuoco = 7;
+        return esito;
+    }
+    chiediExtra();
+    const double importo = ValoreDouble(m_modulo.txt[11].trimmed());
+    const long data = giornoMovimento(m_modulo);
+    std::int32_t scritto = codice;
+    bool nuovo = false;
+    try {
+        // The movement, its mandate row with the coupons and the client reopened: one transaction.
+        dao::Transaction transazione(m_archivi.dati);
+        Movimento mov = MovimentoDaModulo(m_modulo);
+        dao::Recordset rs = apriSuCodice(m_archivi.dati, m_archivi.movimenti, codice);
+        nuovo = rs.noMatch();
+        if (nuovo) {
+            scritto = aggiungiReale(rs);
+        } else {
+            rs.edit();
+        }
+        mov.tipo = TipoRealeManutenzione(m_modulo.extra, nuovo, m_modulo.tipoCaricato.value_or(QString()));
+        ScriviCampiMovimento(rs, mov);
+        rs.update();
+        rs.close();
+        scriviMandato(importo, data);
+        riapriCliente();
+        transazione.commit();
+    } catch (const vb::Error &e) {
+        return errore(e, esito);
+    }
+    m_modulo.txt[1] = QString::number(scritto);
+    m_modulo.modoRiga = nuovo ? 1 : 2;
+    if (nuovo && !m_contesto.apertoSuMovimento)
+        esito.avviso = Avviso{QStringLiteral("MOVIMENTO INSERITO COL CODICE ") + QString::number(scritto),
+                              vb::vbOKOnly, QString()};
+    return dopoManutenzione(esito);
+}
+
+EsitoScrittura ScritturaMovimento::Elimina()
+{
+    EsitoScrittura esito;
+    esito.codice = m_modulo.numMovimento;
+    if (!chiedi(QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MOVIMENTO"), QStringLiteral(" -ELIMINAZIONE")))
+        return esito;
+    try {
+        dao::Transaction transazione(m_archivi.dati);
+        eliminaReale(codiceDaModulo());
+        transazione.commit();
+    } catch (const vb::Error &e) {
+        return errore(e, esito);
+    }
+    return dopoManutenzione(esito);
+}
+
+} // namespace nivaro::movimenti

@@ -1,0 +1,145 @@
+#pragma once
+// Saving and deleting the movement of a movement form, for the entry screen (AggMovCl: real and
+// simulated movements, the archive being the work table of the screen that opened it) and for the
+// maintenance screen (GesMovim: real movements, the mandate row and its coupons). One writer, two
+// policies, chosen by the form's variant:
+//
+//   entry        ConfermaReali   confirmation, then in one transaction the movement (the second-
+//                                movement and Extra questions asked inside it), the client reopened
+//                                and the archive copy
+//                ConfermaSimulati the movement into the archive only
+//                EliminaReali    the movement, the mandate left without movements (when the user
+//                                agrees) and the archive row, in one transaction
+//                EliminaSimulati the archive row only
+//   maintenance  Conferma        questions first, then in one transaction the movement, the mandate
+//                                row with its coupon rebuild and the client reopened
+//                Elimina         the movement and the mandate left without movements
+//
+// Questions go through `chiedi` (Yes/No, Yes the default). Whatever fails inside a transaction rolls
+// all of it back; the action then returns the error's text to show and the screen stays open with
+// what was typed. The form gets the code written (Txt(1), and the row mode in maintenance) only after
+// a commit.
+#include "common/Avviso.h"
+#include "movements/engine/ModuloMovimento.h"
+#include "platform/dao/Dao.h"
+#include "platform/vb/Date.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace nivaro::movimenti
+{
+
+// The tables a writer works on. Their names are checked against the program's lists.
+struct ArchiviMovimenti {
+    dao::Database dati; // the operational database (the workspace every file shares)
+    dao::Database work; // the work database
+    QString movimenti;  // the active movements table (gTabMovimenti)
+    QString archivio;   // entry: the opening screen's work table (gTabMovTemp); maintenance: empty
+};
+
+// What the opening screen handed over.
+struct ContestoScrittura {
+    std::int32_t codCliente = 0;    // gCodCliente: reopened by a real save
+    std::int32_t dataAl = 0;        // gDataAl: a real save dated later is not copied into the archive
+    QString codProdotto{};          // gCodProdotto
+    bool apertoSuMovimento = false; // maintenance: opened on a movement, closed after a save
+};
+
+enum class Passo {
+    Chiudi, // the screen closes
+    Resta,  // the screen stays, focus on `fuoco` when that box is enabled
+    Pulisci // maintenance: the screen is cleared, focus on box 1
+};
+
+struct EsitoScrittura {
+    Passo passo = Passo::Resta;
+    int fuoco = 0;
+    std::int32_t codice = 0;      // gNumMovimento afterwards
+    bool modificato = false;      // gDatiModificati
+    std::optional<Avviso> avviso; // a message to show before the step
+};
+
+// The presence checks of a confirmation: the first missing value's message (" -DATI ASSENTI" or
+// " -DATI ERRATI") and the box it names; nothing when everything is there.
+struct Mancanza {
+    Avviso avviso;
+    int fuoco = 0;
+};
+std::optional<Mancanza> ControllaPresenza(const ModuloMovimento &modulo);
+
+// The movement record a confirmation writes from the form (MovMandato to MovPerc2; the code, the
+// type and MovDataBc are not set).
+Movimento MovimentoDaModulo(const ModuloMovimento &modulo);
+
+// The MovTipo letters a save writes.
+// Entry, movements table: Extra ticked gives "I" for a new row (or one loaded as "I"), "M" otherwise.
+QString TipoRealeInserimento(bool extra, bool nuovaRiga);
+// Entry, archive: a real save's copy as above; a simulated save "X" for a new or "X" row, "S" kept,
+// "V" for any other.
+QString TipoArchivio(bool copiaReale, bool extra, bool nuovaRiga, const QString &tipoPrecedente);
+// Maintenance: "I" for a new row with Extra, "I" and "Y" kept as the table says, else "M" or " ".
+QString TipoRealeManutenzione(bool extra, bool nuovo, const QString &tipoCaricato);
+
+// The next coupon or instalment date: `periodo` days (1), months (2) or years (3) after `data`, a
+// month end clamped; nothing for a period not above 0 or another type.
+std::optional<vb::Date> PassoPeriodo(vb::Date data, long periodo, int tipoPeriodo);
+
+// The mandate fields the coupon rebuild reads and writes.
+struct CedoleMandato {
+    double acquistoDat = 0; // ManAcquistoDat
+    double acquistoImp = 0; // ManAcquistoImp
+    double rata = 0;        // ManRata
+    long periodo = 0;       // ManPeriodo
+    int tipoPeriodo = 0;    // ManTipoPeriodo
+    double cedola = 0;      // ManCedola, per cent
+    double scadenza = 0;    // ManScadenza
+};
+// RicostruisciCedole: for a mandate with a period and no purchase date yet, the next instalment, the
+// purchase date (its first movement) and amount, and the coupon rows up to the expiry date. True when
+// it changed the fields.
+bool RicostruisciCedole(const dao::Database &dati, const QString &tabellaMovimenti, const QString &mandato,
+                        CedoleMandato &campi, double importo, long data);
+
+class ScritturaMovimento
+{
+  public:
+    ScritturaMovimento(ModuloMovimento &modulo, ArchiviMovimenti archivi, ContestoScrittura contesto,
+                       Chiedi chiedi);
+
+    // Entry screen. Uscita writes nothing and hands back the code in box 1 (0 when it is no number).
+    EsitoScrittura Uscita() const;
+    EsitoScrittura ConfermaReali();
+    EsitoScrittura ConfermaSimulati();
+    EsitoScrittura EliminaReali();
+    EsitoScrittura EliminaSimulati();
+    // Maintenance screen.
+    EsitoScrittura Conferma();
+    EsitoScrittura Elimina();
+
+  private:
+    bool chiedi(const QString &testo, const QString &suffisso) const;
+    std::int32_t codiceDaModulo() const;
+    bool secondoMovimento(std::int32_t escluso) const;
+    bool chiediExtra();
+    void riapriCliente() const;
+    std::int32_t scriviArchivio(bool copiaReale, std::int32_t codice);
+    bool eliminaReale(std::int32_t codice);
+    void cancellaMandato(const QString &mandato) const;
+    void scriviMandato(double importo, long data) const;
+    std::optional<EsitoScrittura> esitoMancanza() const;
+    EsitoScrittura eliminaInserimento(bool reale);
+    std::int32_t aggiungiReale(dao::Recordset &rs) const;
+    void cancellaArchivio(std::int32_t codice) const;
+    EsitoScrittura chiudi(EsitoScrittura esito, std::int32_t codice) const;
+    EsitoScrittura dopoManutenzione(EsitoScrittura esito) const;
+    EsitoScrittura errore(const vb::Error &e, EsitoScrittura esito) const;
+
+    ModuloMovimento &m_modulo;
+    ArchiviMovimenti m_archivi;
+    ContestoScrittura m_contesto;
+    Chiedi m_chiedi;
+};
+
+} // namespace nivaro::movimenti

@@ -1,0 +1,116 @@
+#include "products/engine/Cambi.h"
+
+#include "data/LettoriCampi.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Workspace.h"
+
+namespace nivaro
+{
+
+namespace
+{
+
+dao::Recordset apriTabella(const dao::Database &dati, const QString &tabella)
+{
+    dao::Recordset rs = dati.openRecordset(tabella, dao::RecordsetType::Table);
+    rs.setIndex(QStringLiteral("primaria"));
+    return rs;
+}
+
+QString oBlank(const QString &testo)
+{
+    return testo.trimmed().isEmpty() ? QStringLiteral(" ") : testo;
+}
+
+} // namespace
+
+CambioScheda CambioInVigore(dao::Recordset &cambi, const QString &moneta, long giorno)
+{
+    CambioScheda c;
+    if (cambi.index().compare(QStringLiteral("primaria"), Qt::CaseInsensitive) != 0)
+        cambi.setIndex(QStringLiteral("primaria"));
+    cambi.seek(QStringLiteral("<="), moneta, static_cast<long long>(giorno));
+    if (cambi.noMatch()) return c;
+    if (cambi.field(QStringLiteral("CmbMoneta")).toString().compare(moneta, Qt::CaseInsensitive) != 0)
+        return c;
+    c.valore = campi::numero(cambi.field(QStringLiteral("CmbValore")));
+    c.data = static_cast<long>(campi::diretto(cambi.field(QStringLiteral("CmbData"))));
+    c.tipo = c.data == giorno ? CambioScheda::Tipo::Datato : CambioScheda::Tipo::Riportato;
+    return c;
+}
+
+CambioScheda CambioInVigore(const dao::Database &dati, const QString &moneta, long giorno)
+{
+    dao::Recordset cambi = apriTabella(dati, QStringLiteral("TabCambi"));
+    const CambioScheda c = CambioInVigore(cambi, moneta, giorno);
+    cambi.close();
+    return c;
+}
+
+void ScriviCambi(const dao::Database &dati, long giorno, const std::vector<RigaCambio> &righe)
+{
+    dao::Transaction tx(dati);
+    dao::Recordset cambi = apriTabella(dati, QStringLiteral("TabCambi"));
+    const long long g = giorno;
+    for (const RigaCambio &r : righe) {
+        cambi.seek(QStringLiteral("="), r.moneta, g);
+        if (r.valore > 0) {
+            if (cambi.noMatch())
+                cambi.addNew();
+            else
+                cambi.edit();
+            cambi.setField(QStringLiteral("CmbMoneta"), r.moneta);
+            cambi.setField(QStringLiteral("CmbData"), g);
+            cambi.setField(QStringLiteral("CmbValore"), r.valore);
+            cambi.update();
+        } else if (!cambi.noMatch()) {
+            cambi.remove();
+        }
+    }
+    cambi.close();
+    tx.commit();
+}
+
+void SalvaOrdineValute(const dao::Database &dati, const QStringList &codici)
+{
+    dao::Transaction tx(dati);
+    dao::Recordset nazioni = apriTabella(dati, QStringLiteral("TabNazioni"));
+    for (int i = 0; i < codici.size(); ++i) {
+        nazioni.seek(QStringLiteral("="), codici[i]);
+        if (nazioni.noMatch()) continue;
+        nazioni.edit();
+        nazioni.setField(QStringLiteral("GesCmb"), i + 1);
+        nazioni.update();
+    }
+    nazioni.close();
+    tx.commit();
+}
+
+int GesCmbDaSalvare(const QString &gestione, int gesCmbMostrato, bool nuovaRiga)
+{
+    if (gestione.trimmed().compare(QStringLiteral("S"), Qt::CaseInsensitive) != 0) return 0;
+    return !nuovaRiga && gesCmbMostrato > 0 ? gesCmbMostrato : kGesCmbUltima;
+}
+
+void SalvaNazione(const dao::Database &dati, const Nazione &n)
+{
+    dao::Transaction tx(dati);
+    dao::Recordset nazioni = apriTabella(dati, QStringLiteral("TabNazioni"));
+    nazioni.seek(QStringLiteral("="), n.codice);
+    if (nazioni.noMatch()) {
+        nazioni.addNew();
+        nazioni.setField(QStringLiteral("Codice"), n.codice);
+    } else {
+        nazioni.edit();
+    }
+    nazioni.setField(QStringLiteral("Descrizione"), oBlank(n.descrizione));
+    nazioni.setField(QStringLiteral("CodiceISO"), oBlank(n.codiceIso));
+    nazioni.setField(QStringLiteral("CodiceISTAT"), oBlank(n.codiceIstat));
+    nazioni.setField(QStringLiteral("TipoNaz"), oBlank(n.tipoNaz));
+    nazioni.setField(QStringLiteral("GesCmb"), n.gesCmb);
+    nazioni.update();
+    nazioni.close();
+    tx.commit();
+}
+
+} // namespace nivaro

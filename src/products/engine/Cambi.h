@@ -1,0 +1,64 @@
+#pragma once
+// The exchange-rate table TabCambi as the rate screen reads and writes it, and the currency list
+// order and rows of TabNazioni. The valuation's own lookup (CambioValuta, which also answers the
+// euro, "HEU" and lire codes) is apart from these.
+#include "platform/dao/Dao.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace nivaro
+{
+
+struct CambioScheda {
+    enum class Tipo {
+        Nessuno,   // no rate of that currency on or before the day
+        Datato,    // a row dated that very day
+        Riportato, // a row of an earlier day
+    };
+    Tipo tipo = Tipo::Nessuno;
+    double valore = 0;
+    long data = 0; // CmbData of the row used
+};
+
+// The rate in force for a currency on a day, by a seek "<=" on `cambi` (a table recordset of
+// TabCambi, which is left on "primaria"): a row of another currency, or none, is no rate.
+CambioScheda CambioInVigore(dao::Recordset &cambi, const QString &moneta, long giorno);
+// The same through a recordset of its own.
+CambioScheda CambioInVigore(const dao::Database &dati, const QString &moneta, long giorno);
+
+struct RigaCambio {
+    QString moneta;
+    double valore = 0;
+};
+// Writes the rates of a day in one transaction: a rate above 0 adds the day's row or overwrites
+// it, any other deletes that day's row when there is one. A failure leaves TabCambi as it was and
+// reaches the caller.
+void ScriviCambi(const dao::Database &dati, long giorno, const std::vector<RigaCambio> &righe);
+
+// Gives the listed currencies GesCmb 1, 2, ... in list order, in one transaction; codes without a
+// TabNazioni row are skipped and currencies not listed keep their values. A failure leaves
+// TabNazioni as it was and reaches the caller.
+void SalvaOrdineValute(const dao::Database &dati, const QStringList &codici);
+
+// GesCmb that the currency editor saves for its "Gestione cambi" box: when it holds "S" (either
+// case) the value the row had when shown if above 0, else 999 (always 999 for a new row); 0
+// otherwise.
+inline constexpr int kGesCmbUltima = 999;
+int GesCmbDaSalvare(const QString &gestione, int gesCmbMostrato, bool nuovaRiga);
+
+// One row of TabNazioni as the currency editor writes it.
+struct Nazione {
+    QString codice{};
+    QString descrizione{};
+    QString codiceIso{};
+    QString codiceIstat{};
+    QString tipoNaz{}; // "S" euro area, "N" otherwise
+    int gesCmb = 0;
+};
+// Adds the row (when the code has none) or updates it, in one transaction; blank texts are stored
+// as one blank. A failure leaves TabNazioni as it was and reaches the caller.
+void SalvaNazione(const dao::Database &dati, const Nazione &nazione);
+
+} // namespace nivaro

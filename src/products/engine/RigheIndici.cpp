@@ -1,0 +1,110 @@
+#include "products/engine/RigheIndici.h"
+
+#include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
+
+namespace nivaro
+{
+
+namespace
+{
+
+// A price cell read as the runtime reads a typed number; blank and unreadable
+// text count as 0.
+double numeroCella(const QString &testo)
+{
+    double v = 0;
+    if (testo.trimmed().isEmpty() || !vb::TryCDbl(testo, v)) return 0;
+    return v;
+}
+
+} // namespace
+
+void RigheIndici::svuota()
+{
+    m_celle.clear();
+    m_monete.clear();
+}
+
+void RigheIndici::aggiungi(const QString &codice, const QString &descrizione, const QString &moneta,
+                           const QString &tipo)
+{
+    std::array<QString, kColonneIndici> r;
+    r.fill(QStringLiteral("0"));
+    r[kColCodice - 1] = codice;
+    r[kColDescrizione - 1] = descrizione;
+    r[kColMoneta - 1] = moneta;
+    r[kColModifica - 1] = QStringLiteral(" ");
+    r[kColAnteriore - 1] = QStringLiteral(" ");
+    r[kColTipo - 1] = tipo;
+    m_celle.push_back(r);
+    m_monete.push_back(moneta);
+}
+
+std::array<QString, kColonneIndici> &RigheIndici::riga(int r)
+{
+    if (r < 1 || r > righe())
+        throw vb::RuntimeError(9, QStringLiteral("Indice non compreso nell'intervallo"));
+    return m_celle[static_cast<size_t>(r - 1)];
+}
+
+const std::array<QString, kColonneIndici> &RigheIndici::riga(int r) const
+{
+    return const_cast<RigheIndici *>(this)->riga(r);
+}
+
+const QString &RigheIndici::cella(int r, int colonna) const
+{
+    if (colonna < 1 || colonna > kColonneIndici)
+        throw vb::RuntimeError(9, QStringLiteral("Indice non compreso nell'intervallo"));
+    return riga(r)[static_cast<size_t>(colonna - 1)];
+}
+
+void RigheIndici::imposta(int r, int colonna, const QString &testo)
+{
+    if (colonna < 1 || colonna > kColonneIndici)
+        throw vb::RuntimeError(9, QStringLiteral("Indice non compreso nell'intervallo"));
+    riga(r)[static_cast<size_t>(colonna - 1)] = testo;
+}
+
+const QString &RigheIndici::monetaProdotto(int r) const
+{
+    riga(r);
+    return m_monete[static_cast<size_t>(r - 1)];
+}
+
+bool RigheIndici::qualcunaMarcata() const
+{
+    for (int r = 1; r <= righe(); ++r)
+        if (marcata(r)) return true;
+    return false;
+}
+
+bool RigheIndici::MarcaTutti()
+{
+    bool marcate = false;
+    for (int r = 1; r <= righe(); ++r) {
+        if (numeroCella(cella(r, kColValore)) == 0) continue;
+        imposta(r, kColModifica, kMarcaModifica);
+        marcate = true;
+    }
+    return marcate;
+}
+
+std::optional<long> RigheIndici::giornoDeiBox() const
+{
+    const QString testo = testoGiorno.trimmed() + QLatin1Char('/') + testoMese.trimmed() + QLatin1Char('/') +
+                          testoAnno.trimmed();
+    if (!vb::IsDate(testo)) return std::nullopt;
+    return vb::CDate(testo).day();
+}
+
+void RigheIndici::impostaBox(long g)
+{
+    const vb::Date d(static_cast<double>(g));
+    testoGiorno = vb::Format(d, QStringLiteral("dd"));
+    testoMese = vb::Format(d, QStringLiteral("mm"));
+    testoAnno = vb::Format(d, QStringLiteral("yyyy"));
+}
+
+} // namespace nivaro

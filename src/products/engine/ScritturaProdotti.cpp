@@ -1,0 +1,181 @@
+#include "products/engine/ScritturaProdotti.h"
+
+#include "data/LettoriCampi.h"
+#include "data/ScritturaIndici.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Workspace.h"
+
+namespace nivaro
+{
+
+namespace
+{
+
+constexpr int kPrimaRigaDuplicati = 201;
+constexpr int kSogliaDuplicati = 200;
+constexpr int kUltimaRiga = 255; // Riga is a byte
+
+void scriviCampi(dao::Recordset &rs, const Prodotto &p, const QString &codice, const QString &moneta)
+{
+    rs.setField(QStringLiteral("Codice"), codice);
+    rs.setField(QStringLiteral("Descrizione"), p.descrizione);
+    rs.setField(QStringLiteral("Finanziaria"), p.finanziaria);
+    rs.setField(QStringLiteral("Categoria"), p.categoria);
+    rs.setField(QStringLiteral("Gruppo"), GruppoDaVoce(p.gruppo));
+    rs.setField(QStringLiteral("Moneta"), moneta);
+    rs.setField(QStringLiteral("ISIN"), p.isin);
+    rs.setField(QStringLiteral("Periodo"), p.periodo);
+    rs.setField(QStringLiteral("TipoPeriodo"), p.tipoPeriodo);
+    rs.setField(QStringLiteral("AcqInvEff"), p.acqInvEff);
+    rs.setField(QStringLiteral("BuoniCattivi"), p.buoniCattivi);
+    rs.setField(QStringLiteral("NoIndici"), p.noIndici);
+    rs.setField(QStringLiteral("EmissioneDat"), static_cast<long long>(p.emissioneDat));
+    rs.setField(QStringLiteral("EmissioneImp"), p.emissioneImp);
+    rs.setField(QStringLiteral("AcquistoDat"), static_cast<long long>(p.acquistoDat));
+    rs.setField(QStringLiteral("AcquistoImp"), p.acquistoImp);
+    rs.setField(QStringLiteral("ScadenzaDat"), static_cast<long long>(p.scadenzaDat));
+    rs.setField(QStringLiteral("ScadenzaImp"), p.scadenzaImp);
+    rs.setField(QStringLiteral("Tasso"), p.tasso);
+    rs.setField(QStringLiteral("Tassazione"), p.tassazione);
+    rs.setField(QStringLiteral("Perc1"), p.perc1);
+    rs.setField(QStringLiteral("Perc2"), p.perc2);
+    rs.setField(QStringLiteral("PercSpese"), static_cast<double>(p.percSpese));
+    rs.setField(QStringLiteral("Perc3"), p.perc3);
+    rs.setField(QStringLiteral("Perc4"), p.perc4);
+}
+
+} // namespace
+
+QString Collocazione::messaggio() const
+{
+    switch (esito) {
+    case Esito::RigheFinite:
+        return QStringLiteral("PRODOTTO NON COLLOCATO NEL PROSPETTO DI ESPORTAZIONE: RIGHE ESAURITE");
+    case Esito::CodiceLungo:
+        return QStringLiteral("PRODOTTO NON COLLOCATO NEL PROSPETTO DI ESPORTAZIONE: CODICE TROPPO LUNGO");
+    case Esito::Aggiunta:
+    case Esito::GiaCollocata:
+        break;
+    }
+    return QString();
+}
+
+Collocazione AggiungiProdExpo(const dao::Database &dati, const QString &codice)
+{
+    Collocazione c;
+    const QString nuovo = codice.trimmed();
+    if (dati.firstRow(QStringLiteral("SELECT Riga FROM TabProdExpo WHERE Riga > 0 AND Trim(Codice) = ?"),
+                      {nuovo}))
+        return c;
+    dao::Recordset rs = dati.openRecordset(QStringLiteral("TabProdExpo"), dao::RecordsetType::Table);
+    if (nuovo.size() > rs.fieldInfo(QStringLiteral("Codice")).size) {
+        c.esito = Collocazione::Esito::CodiceLungo;
+        return c;
+    }
+    const auto massima = dati.firstRow(QStringLiteral("SELECT Max(Riga) FROM TabProdExpo WHERE Riga > 0"));
+    const double alta = massima ? campi::numero((*massima)[0]) : 0;
+    const long long riga = alta < kSogliaDuplicati ? kPrimaRigaDuplicati : static_cast<long long>(alta) + 1;
+    if (riga > kUltimaRiga) {
+        c.esito = Collocazione::Esito::RigheFinite;
+        return c;
+    }
+    rs.addNew();
+    rs.setField(QStringLiteral("Riga"), riga);
+    rs.setField(QStringLiteral("Codice"), nuovo);
+    rs.setField(QStringLiteral("Colonna"), 0);
+    rs.update();
+    rs.close();
+    c.esito = Collocazione::Esito::Aggiunta;
+    c.riga = static_cast<int>(riga);
+    return c;
+}
+
+int CopiaRipartizione(const dao::Database &dati, const QString &da, const QString &a)
+{
+    const QString nuovo = a.trimmed();
+    dao::Recordset origine = dati.openRecordset(
+        QStringLiteral("SELECT MpCategoria, MpPercentuale FROM TabMultiPartner WHERE MpProdotto = ?"),
+        dao::RecordsetType::Snapshot, {da.trimmed()});
+    dao::Recordset tabella = dati.openRecordset(QStringLiteral("TabMultiPartner"), dao::RecordsetType::Table);
+    tabella.setIndex(QStringLiteral("primaria"));
+    int copiate = 0;
+    for (; !origine.eof(); origine.moveNext()) {
+        const dao::Value categoria = origine.field(0);
+        tabella.seek(QStringLiteral("="), nuovo, categoria);
+        if (tabella.noMatch()) {
+            tabella.addNew();
+            tabella.setField(QStringLiteral("MpProdotto"), nuovo);
+            tabella.setField(QStringLiteral("MpCategoria"), categoria);
+        } else {
+            tabella.edit();
+        }
+        tabella.setField(QStringLiteral("MpPercentuale"), origine.field(1));
+        tabella.update();
+        ++copiate;
+    }
+    origine.close();
+    tabella.close();
+    return copiate;
+}
+
+EsitoSalvataggio SalvaProdotto(const dao::Database &dati, dao::Recordset &indici, const Prodotto &prodotto,
+                               const ParametriProgramma &parametri, const OpzioniSalvataggio &opzioni)
+{
+    EsitoSalvataggio e;
+    if (prodotto.categoria.trimmed().isEmpty()) {
+        e.rifiuto = QStringLiteral("INDICARE LA CATEGORIA DI APPARTENENZA");
+        return e;
+    }
+    const QString codice = prodotto.codice.trimmed();
+    const QString moneta = MonetaDaTesto(prodotto.moneta, parametri);
+
+    dao::Transaction tx(dati);
+    dao::Recordset rs = dati.openRecordset(QStringLiteral("TabProdotti"), dao::RecordsetType::Table);
+    rs.setIndex(QStringLiteral("primaria"));
+    rs.seek(QStringLiteral("="), codice);
+    e.nuovo = rs.noMatch();
+    if (e.nuovo)
+        rs.addNew();
+    else
+        rs.edit();
+    scriviCampi(rs, prodotto, codice, moneta);
+    rs.update();
+    rs.close();
+
+    if (!opzioni.duplicatoDa.trimmed().isEmpty()) {
+        if (opzioni.copiaRipartizione) e.righeCopiate = CopiaRipartizione(dati, opzioni.duplicatoDa, codice);
+        if (opzioni.collocazione) e.collocazione = AggiungiProdExpo(dati, codice);
+    }
+    if (prodotto.noIndici == static_cast<int>(GestioneIndici::Si)) {
+        e.rigaOrdine = CreaRigaOrdine(indici, codice, moneta);
+        AllineaMonetaIndici(dati, codice, moneta);
+    }
+    tx.commit();
+    return e;
+}
+
+ContoMandati ContaCancellazioneProdotto(const dao::Database &dati, const QString &codice)
+{
+    return ContaMandati(dati, SceltaMandati::prodotto(codice));
+}
+
+EsitoCancellazione CancellaProdotto(const dao::Database &dati, dao::Recordset &indici, const QString &codice)
+{
+    EsitoCancellazione e;
+    const QString c = codice.trimmed();
+    const auto riga = dati.firstRow(QStringLiteral("SELECT NoIndici FROM TabProdotti WHERE Codice = ?"), {c});
+    if (!riga) return e;
+    e.trovato = true;
+    const bool conIndici = campi::numero((*riga)[0]) == static_cast<int>(GestioneIndici::Si);
+
+    dao::Transaction tx(dati);
+    e.mandati = CancellaMandati(dati, SceltaMandati::prodotto(c));
+    e.righeRipartizione =
+        dati.execute(QStringLiteral("DELETE FROM TabMultiPartner WHERE MpProdotto = ?"), {c}, true);
+    dati.execute(QStringLiteral("DELETE FROM TabProdotti WHERE Codice = ?"), {c}, true);
+    if (conIndici) e.rigaOrdine = CancellaRigaOrdine(indici, c);
+    tx.commit();
+    return e;
+}
+
+} // namespace nivaro

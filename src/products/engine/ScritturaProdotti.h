@@ -1,0 +1,75 @@
+#pragma once
+// The writers of the product detail: saving a product (with its order row and currency in the
+// price-index table), duplicating its split and placement, and deleting it with its mandates.
+#include "common/ParametriProgramma.h"
+#include "data/CancellaMandati.h"
+#include "platform/dao/Dao.h"
+#include "products/engine/Prodotto.h"
+
+#include <QString>
+#include <optional>
+
+namespace nivaro
+{
+
+// Where a duplicated product was placed in the balance export's sheet (TabProdExpo).
+struct Collocazione {
+    enum class Esito {
+        Aggiunta,     // a row was added at `riga`
+        GiaCollocata, // the code has a row already: nothing done
+        RigheFinite,  // the next row would pass 255, the highest a row number holds: nothing done
+        CodiceLungo,  // the code is longer than the table's code: nothing done
+    };
+    Esito esito = Esito::GiaCollocata;
+    int riga = 0;
+    // What the user is told when the product could not be placed; empty otherwise.
+    QString messaggio() const;
+};
+
+// Places a product: nothing when its code has a row already; else row 201 when the highest row is
+// below 200, otherwise the highest row plus 1.
+Collocazione AggiungiProdExpo(const dao::Database &dati, const QString &codice);
+
+// Copies the split rows of `da` to `a`; a row `a` already has for the same category takes the
+// copied percentage. Returns the rows copied.
+int CopiaRipartizione(const dao::Database &dati, const QString &da, const QString &a);
+
+struct OpzioniSalvataggio {
+    QString duplicatoDa;           // the product duplicated; empty when this is not a duplication
+    bool copiaRipartizione = true; // off when the split table could not be opened
+    bool collocazione = true;      // off when the placement table could not be opened
+};
+
+struct EsitoSalvataggio {
+    QString rifiuto;                          // why nothing was written; empty when the product was saved
+    bool nuovo = false;                       // the row was added
+    bool rigaOrdine = false;                  // an order row was added to Indici
+    int righeCopiate = 0;                     // split rows copied by a duplication
+    std::optional<Collocazione> collocazione; // a duplication's placement
+};
+
+// Saves the product in one transaction: the TabProdotti row (added or edited; Moneta the euro code
+// when blank, Gruppo a blank when empty), for a duplication the split copy and the placement, and,
+// when its prices are kept by date (NoIndici 0), its order row when missing and the currency of
+// all its Indici rows. `indici` is a table recordset of Indici in the same workspace. A product
+// without a category is refused; a failure rolls everything back and reaches the caller.
+EsitoSalvataggio SalvaProdotto(const dao::Database &dati, dao::Recordset &indici, const Prodotto &prodotto,
+                               const ParametriProgramma &parametri, const OpzioniSalvataggio &opzioni = {});
+
+struct EsitoCancellazione {
+    bool trovato = false; // the product existed (nothing is deleted otherwise)
+    ContoMandati mandati; // mandates and movements deleted with it
+    long long righeRipartizione = 0;
+    bool rigaOrdine = false; // its order row was deleted from Indici
+};
+
+// What deleting the product would take with it, for the question asked first.
+ContoMandati ContaCancellazioneProdotto(const dao::Database &dati, const QString &codice);
+
+// Deletes the product in one transaction over the operational and price-index files: the
+// movements (of every company's table), holders, plan rows, coupons and rows of its mandates, its
+// split rows, its row and, when its prices are kept by date, its order row. Dated prices stay. A
+// failure leaves every table as it was and reaches the caller.
+EsitoCancellazione CancellaProdotto(const dao::Database &dati, dao::Recordset &indici, const QString &codice);
+
+} // namespace nivaro

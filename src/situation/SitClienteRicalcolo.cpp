@@ -1,0 +1,183 @@
+// The client situation's rebuild: the engine's options from the screen, the extraction and the
+// valuation of the mandates, a new client or company, and the caption.
+#include "situation/SitCliente.h"
+
+#include "common/Ditta.h"
+#include "common/Globali.h"
+#include "common/Impostazioni.h"
+#include "data/DataBase.h"
+#include "data/DateMovimenti.h"
+#include "data/GlobaliDati.h"
+#include "data/RicercheBrevi.h"
+#include "platform/grid/TextGrid.h"
+#include "platform/vb/Date.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+#include "ui/Clessidra.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace nivaro
+{
+
+// ---- Rebuild ----
+
+OpzioniSituazione SitCliente::opzioni() const
+{
+    OpzioniSituazione o;
+    o.dati = gDbDati;
+    o.work = gDbWork;
+    o.workspace = &WorkspacePredefinito();
+    o.tabMovimenti = gTabMovimenti;
+    o.tabMovTemp = gTabMovTemp.isEmpty() ? kTabMovCliente : gTabMovTemp;
+    o.cliente = codiceBox();
+    o.gruppo = m_s.clienteGruppo;
+    o.filtroSquadra = gCodSquadra;
+    o.dataInizio = m_s.dataInizio;
+    o.dataInizioCopia = m_s.dataSaldoIniziale;
+    o.dataFine = m_s.dataFine;
+    o.marriage = gMarriage;
+    o.mostraChiusi = gMostraChiusi != 0;
+    o.chiusiPrima = int(NumeroIni(LeggiIni(gPathIni, kParametri, QStringLiteral("ChiusiPrima"))));
+    o.tipoEC = gTipoEC[0];
+    o.causali = m_s.causaliParametro;
+    o.esportaSaldi = m_s.espSaldiAttivo == QLatin1Char('S');
+    o.prodottiEsportazione = m_s.righeProdottiExpo;
+    o.lordo = gLordo == 1;
+    o.saldiIniOggi = gSaldiIniOggi;
+    o.tipoPeriodo = gTipoPeriodo;
+    o.oggi = oggi();
+    o.parametri = gParametri;
+    return o;
+}
+
+void SitCliente::EstraiMovimenti()
+{
+    if (codiceBox() == 0 || m_s.saltaControllo) return;
+    ClessidraOn();
+    QFont f = Txt[2]->font();
+    f.setBold(false);
+    Txt[2]->setFont(f);
+    Txt[2]->setStyleSheet(QString());
+    m_s.situazioneGruppo = false;
+    m_motore->azzeraRatei();
+    LeggiPeriodo();
+    gDataDal = m_s.dataInizio;
+    gDataAl = m_s.dataFine;
+    try {
+        m_s.primoMovimento = std::int32_t(DataMovimentiCliente(0, false).day());
+    } catch (const vb::Error &e) {
+        mostraErroreDb(e);
+    }
+    ElencaInterventi();
+    AggiornaTitolo();
+    Grid1->hide();
+    MsgAspetta->show();
+    MsgAspetta->raise();
+    gCodCliente = codiceBox();
+    try {
+        m_motore->opzioni() = opzioni();
+        m_motore->EstraiMovimentiCliente();
+    } catch (const vb::Error &e) {
+        mostraErroreDb(e);
+    }
+    ClessidraOff();
+}
+
+void SitCliente::ValutaMandati()
+{
+    m_s.situazioneCalcolata = false;
+    if (m_s.saltaControllo) return;
+    Grid1->hide();
+    if (codiceBox() != 0) {
+        ClessidraOn();
+        try {
+            m_motore->opzioni() = opzioni();
+            m_motore->ValutaMandati();
+            m_s.situazioneCalcolata = m_motore->valutazionePresente();
+            ImpostaColonne();
+            RiempiGriglia();
+            m_s.valutazioneDaRifare = false;
+        } catch (const vb::Error &e) {
+            mostraErroreDb(e);
+        }
+    }
+    ClessidraOff();
+    MsgAspetta->hide();
+    ImpostaMenuCliente();
+}
+
+void SitCliente::NuovoCliente()
+{
+    gCodSquadra = 0;
+    gNomeSquadra.clear();
+    m_s.clienteCambiato = true;
+    ClessidraOn();
+    EvidenziaVisita(QStringLiteral("N"));
+    m_passi.primoMovimento();
+    m_passi.estrazione();
+    m_passi.valutazione();
+    AggiornaStatoTitolo();
+}
+
+void SitCliente::CambiaSocieta()
+{
+    CambiaDitta();
+    m_s.saltaControllo = false;
+    ImpostaPulsanteSocieta();
+    m_passi.primoMovimento();
+    m_passi.estrazione();
+    m_passi.valutazione();
+}
+
+void SitCliente::ImpostaPulsanteSocieta()
+{
+    cmVovovu->setText(gSuffissoSoc.isEmpty() ? QStringLiteral("VOVOVU") : QStringLiteral("DOVAVID"));
+    if (gSuffissoSoc.isEmpty() && vb::Trim(gCliAgevolazione.text()) != QStringLiteral("A"))
+        cmVovovu->hide();
+    else if (gCodCliente > 0)
+        cmVovovu->show();
+}
+
+void SitCliente::AggiornaTitolo()
+{
+    QString titolo = m_s.titoloBase;
+    if (gCodCliente > 0) {
+        long visita = 0;
+        try {
+            visita = DataUltimaVisita(m_s.dataFine);
+        } catch (const vb::Error &) {
+            visita = 0;
+        }
+        gCliUltimaVisita = std::int32_t(visita);
+        if (visita > 0)
+            titolo += QStringLiteral(" - ultima visita  ") +
+                      vb::Format(vb::Date(visita), QStringLiteral("dd/mm/yyyy"));
+    }
+    setWindowTitle(titolo);
+    AggiornaStatoTitolo();
+}
+
+void SitCliente::AggiornaStatoTitolo()
+{
+    QString titolo = windowTitle();
+    const qsizetype barra = titolo.indexOf(QLatin1Char('|'));
+    if (barra >= 0)
+        titolo = titolo.left(barra) + QStringLiteral("| Tipo: ");
+    else
+        titolo += QStringLiteral("   | Tipo: ");
+    titolo += gTipoEC[0] + QStringLiteral(" | ") + gNomeLayout;
+    if (!vb::Trim(gNomeSquadra).isEmpty()) titolo += QStringLiteral(" | Sqd.= ") + vb::Trim(gNomeSquadra);
+    if (!vb::Trim(gCliRischio.text()).isEmpty())
+        titolo += QStringLiteral(" | Risc.= ") + vb::Trim(gCliRischio.text()) + QStringLiteral(" - ") +
+                  vb::Format(gCliRischioData, QStringLiteral("dd/mm/yy"));
+    setWindowTitle(titolo);
+}
+
+} // namespace nivaro

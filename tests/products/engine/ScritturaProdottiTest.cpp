@@ -1,0 +1,314 @@
+#include "support/Libro.h"
+#include "support/QStringPrinter.h"
+
+#include "platform/dao/Error.h"
+#include "platform/dao/Recordset.h"
+#include "products/engine/ScritturaProdotti.h"
+
+#include <gtest/gtest.h>
+
+using namespace nivaro;
+using testsupport::D;
+
+namespace
+{
+
+class SalvataggioProdotto : public ::testing::Test
+{
+  protected:
+    SalvataggioProdotto()
+    {
+        libro.categoria(QStringLiteral("AZIONARI"), QStringLiteral("N"), QStringLiteral("5"));
+        indici = libro.db.indici().openRecordset(QStringLiteral("Indici"), dao::RecordsetType::Table);
+        indici.setIndex(QStringLiteral("primaria"));
+    }
+
+    static Prodotto nuovo(const QString &codice)
+    {
+        Prodotto p;
+        p.codice = codice;
+        p.descrizione = QStringLiteral("FONDO ") + codice;
+        p.categoria = QStringLiteral("AZIONARI");
+        return p;
+    }
+
+    EsitoSalvataggio salva(const Prodotto &p, const OpzioniSalvataggio &o = {})
+    {
+        return SalvaProdotto(libro.db.dati(), indici, p, ParametriPredefiniti(), o);
+    }
+
+    std::vector<dao::Value> riga(const QString &sql, const dao::Params &params)
+    {
+        const auto r = libro.db.dati().firstRow(sql, params);
+        return r ? *r : std::vector<dao::Value>{};
+    }
+
+    long long righeIndici(const QString &prodotto)
+    {
+        return libro.conta(QStringLiteral("SELECT Count(*) FROM Indici WHERE IndProdotto = ?"), {prodotto});
+    }
+
+    testsupport::Libro libro;
+    dao::Recordset indici;
+};
+
+TEST_F(SalvataggioProdotto, ANewProductWithOnlyCodeDescriptionAndCategoryGetsTheDefaultsAndAnOrderRow)
+{
+    const EsitoSalvataggio e = salva(nuovo(QStringLiteral("P1")));
+    EXPECT_TRUE(e.rifiuto.isEmpty());
+    EXPECT_TRUE(e.nuovo);
+    EXPECT_TRUE(e.rigaOrdine);
+
+    const auto p =
+        riga(QStringLiteral("SELECT Finanziaria, Gruppo, Moneta, EmissioneDat, AcquistoDat, ScadenzaDat, "
+                            "EmissioneImp, Tasso, PercSpese, TipoPeriodo, AcqInvEff, NoIndici, "
+                            "BuoniCattivi FROM TabProdotti WHERE Codice = ?"),
+             {QStringLiteral("P1")});
+    ASSERT_EQ(p.size(), 13u);
+    EXPECT_EQ(p[0].toString(), QStringLiteral("R"));
+    EXPECT_EQ(p[1].toString(), QStringLiteral(" "));
+    EXPECT_EQ(p[2].toString(), QStringLiteral("EUR"));
+    for (int i = 3; i <= 11; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(p[i].toDouble(), 0);
+    }
+    EXPECT_EQ(p[12].toString(), QStringLiteral("0"));
+
+    const auto ordine = riga(QStringLiteral("SELECT IndValore, IndMoneta, IndValoreMon FROM Indici "
+                                            "WHERE IndProdotto = ? AND IndData = 2"),
+                             {QStringLiteral("P1")});
+    ASSERT_EQ(ordine.size(), 3u);
+    EXPECT_EQ(ordine[0].toDouble(), 999999999);
+    EXPECT_EQ(ordine[1].toString(), QStringLiteral("EUR"));
+    EXPECT_EQ(ordine[2].toDouble(), 0);
+}
+
+TEST_F(SalvataggioProdotto, ALaterSaveInAnotherCurrencyRelabelsEveryRowWithoutConvertingIt)
+{
+    salva(nuovo(QStringLiteral("P1")));
+    libro.indice(QStringLiteral("P1"), D, 10.5);
+    libro.indice(QStringLiteral("P1"), D + 1, 11);
+    libro.db.esegui(
+        QStringLiteral("UPDATE Indici SET IndValore = 7 WHERE IndProdotto = 'P1' AND IndData = 2"));
+
+    Prodotto p = nuovo(QStringLiteral("P1"));
+    p.moneta = QStringLiteral("USD");
+    const EsitoSalvataggio e = salva(p);
+    EXPECT_FALSE(e.nuovo);
+    EXPECT_FALSE(e.rigaOrdine); // the user's place is kept
+    EXPECT_EQ(righeIndici(QStringLiteral("P1")), 3);
+    EXPECT_EQ(libro.conta(QStringLiteral(
+                  "SELECT Count(*) FROM Indici WHERE IndProdotto = 'P1' AND IndMoneta = 'USD'")),
+              3);
+    EXPECT_EQ(riga(QStringLiteral(
+                       "SELECT IndValore, IndValoreMon FROM Indici WHERE IndProdotto = ? AND IndData = ?"),
+                   {QStringLiteral("P1"), D})[1]
+                  .toDouble(),
+              10.5);
+    EXPECT_EQ(riga(QStringLiteral("SELECT IndValore FROM Indici WHERE IndProdotto = ? AND IndData = 2"),
+                   {QStringLiteral("P1")})[0]
+                  .toDouble(),
+              7);
+    EXPECT_EQ(
+        riga(QStringLiteral("SELECT Moneta FROM TabProdotti WHERE Codice = ?"), {QStringLiteral("P1")})[0]
+            .toString(),
+        QStringLiteral("USD"));
+}
+
+TEST_F(SalvataggioProdotto, ProductsWithoutDatedPricesLeaveThePriceTableAlone)
+{
+    libro.indice(QStringLiteral("P2"), D, 4); // in euro
+    for (const GestioneIndici g : {GestioneIndici::No, GestioneIndici::Chiuso}) {
+        SCOPED_TRACE(static_cast<int>(g));
+        for (const QString &codice : {QStringLiteral("P1"), QStringLiteral("P2")}) {
+            Prodotto p = nuovo(codice);
+            p.moneta = QStringLiteral("USD");
+            p.noIndici = static_cast<int>(g);
+            EXPECT_FALSE(salva(p).rigaOrdine);
+        }
+        EXPECT_EQ(righeIndici(QStringLiteral("P1")), 0);
+        EXPECT_EQ(righeIndici(QStringLiteral("P2")), 1);
+        EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM Indici WHERE IndMoneta = 'EUR'")), 1);
+    }
+}
+
+TEST_F(SalvataggioProdotto, AProductWithoutCategoryIsRefusedAndAFailingStepWritesNothing)
+{
+    Prodotto p = nuovo(QStringLiteral("P1"));
+    p.categoria = QStringLiteral("  ");
+    EXPECT_EQ(salva(p).rifiuto, QStringLiteral("INDICARE LA CATEGORIA DI APPARTENENZA"));
+    EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM TabProdotti")), 0);
+
+    // The order row cannot be added: the product row goes back too.
+    libro.db.esegui(QStringLiteral("CREATE TRIGGER indici.guasto BEFORE INSERT ON Indici "
+                                   "BEGIN SELECT RAISE(ABORT, 'disco pieno'); END"));
+    EXPECT_THROW(salva(nuovo(QStringLiteral("P1"))), dao::Error);
+    EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM TabProdotti")), 0);
+    EXPECT_EQ(righeIndici(QStringLiteral("P1")), 0);
+}
+
+TEST_F(SalvataggioProdotto, ReadingAProductShowsTheDefaultChargePercentageForAStoredZero)
+{
+    Prodotto p = nuovo(QStringLiteral("P1"));
+    p.isin = QStringLiteral("IT0001234567");
+    p.gruppo = QStringLiteral("B - BILANCIATI");
+    p.finanziaria = FinanziariaDi(true);
+    p.scadenzaDat = static_cast<std::int32_t>(D);
+    p.tasso = 3.25;
+    salva(p);
+    p.codice = QStringLiteral("P2");
+    p.percSpese = 2;
+    salva(p);
+
+    const auto letto = LeggiProdotto(libro.db.dati(), QStringLiteral("P1"), 1.5f);
+    ASSERT_TRUE(letto);
+    EXPECT_EQ(letto->percSpese, 1.5f);
+    EXPECT_EQ(letto->gruppo, QStringLiteral("B"));
+    EXPECT_EQ(letto->finanziaria, QStringLiteral("A"));
+    EXPECT_EQ(letto->isin, QStringLiteral("IT0001234567"));
+    EXPECT_EQ(letto->scadenzaDat, D);
+    EXPECT_EQ(letto->tasso, 3.25);
+    EXPECT_EQ(LeggiProdotto(libro.db.dati(), QStringLiteral("P2"), 1.5f)->percSpese, 2.0f);
+    EXPECT_FALSE(LeggiProdotto(libro.db.dati(), QStringLiteral("P9"), 1.5f));
+
+    // Shown as the default, stored as shown at the next save.
+    salva(*letto);
+    EXPECT_EQ(
+        riga(QStringLiteral("SELECT PercSpese FROM TabProdotti WHERE Codice = ?"), {QStringLiteral("P1")})[0]
+            .toDouble(),
+        1.5);
+}
+
+TEST_F(SalvataggioProdotto, ChecksOfTheDetail)
+{
+    struct CasoValuta {
+        const char *testo, *dopo;
+        bool errore;
+    };
+    for (const CasoValuta c : {CasoValuta{"", "EUR", false},
+                               {"  ", "EUR", false},
+                               {"EUR", "EUR", false},
+                               {"USD", "USD", false},
+                               {"DEM", "DEM", false},
+                               {"XYZ", "XYZ", true}}) {
+        SCOPED_TRACE(c.testo);
+        QString testo = QString::fromLatin1(c.testo);
+        EXPECT_EQ(ValutaInesistente(libro.db.dati(), testo, ParametriPredefiniti()), c.errore);
+        EXPECT_EQ(testo, QString::fromLatin1(c.dopo));
+    }
+    // The euro code filled into a blank box is looked up; a typed one is not.
+    libro.db.esegui(QStringLiteral("DELETE FROM TabNazioni WHERE Codice = 'EUR'"));
+    QString vuoto, euro = QStringLiteral("EUR");
+    EXPECT_TRUE(ValutaInesistente(libro.db.dati(), vuoto, ParametriPredefiniti()));
+    EXPECT_EQ(vuoto, QStringLiteral("EUR"));
+    EXPECT_FALSE(ValutaInesistente(libro.db.dati(), euro, ParametriPredefiniti()));
+
+    libro.categoria(QStringLiteral("OBBLIG"), QStringLiteral("N"), QStringLiteral("2"));
+    struct CasoClasse {
+        const char *categoria;
+        int posizione;
+        std::optional<int> proposta;
+    };
+    for (const CasoClasse c : {CasoClasse{"OBBLIG", 5, 2},
+                               {"AZIONARI", 0, 5},
+                               {"OBBLIG", 9, std::nullopt},
+                               {"", 3, std::nullopt},
+                               {"NESSUNA", 3, std::nullopt}}) {
+        SCOPED_TRACE(c.categoria);
+        EXPECT_EQ(ClasseProposta(libro.db.dati(), QString::fromLatin1(c.categoria), c.posizione), c.proposta);
+    }
+
+    libro.ripartizione(QStringLiteral("R1"), QStringLiteral("AZIONARI"), 60);
+    libro.ripartizione(QStringLiteral("R1"), QStringLiteral("OBBLIG"), 40);
+    libro.ripartizione(QStringLiteral("R3"), QStringLiteral("OBBLIG"), 33.333);
+    libro.ripartizione(QStringLiteral("R3"), QStringLiteral("AZIONARI"), 66.667);
+    EXPECT_EQ(TotaleRipartizione(libro.db.dati(), QStringLiteral("R1")), 100);
+    EXPECT_FALSE(TotaleRipartizione(libro.db.dati(), QStringLiteral("R2")));
+    const QString cento = QStringLiteral("PERCENTUALE RIPARTIZIONE NON = 100%");
+    const QString zero = QStringLiteral("PERCENTUALE RIPARTIZIONE NON = 0%");
+    struct CasoRipartizione {
+        int posizione;
+        std::optional<double> totale;
+        QString messaggio;
+    };
+    for (const CasoRipartizione &c : {CasoRipartizione{9, 100, {}},
+                                      {9, 60, cento},
+                                      {9, std::nullopt, cento},
+                                      {3, 100, zero},
+                                      {3, std::nullopt, {}},
+                                      {3, 0, {}},
+                                      {9, TotaleRipartizione(libro.db.dati(), QStringLiteral("R3")), {}}}) {
+        SCOPED_TRACE(c.posizione);
+        EXPECT_EQ(ControllaRipartizione(c.posizione, c.totale), c.messaggio);
+    }
+}
+
+TEST_F(SalvataggioProdotto, ADuplicateCopiesTheSplitAndTakesTheNextPlacementRow)
+{
+    libro.categoria(QStringLiteral("OBBLIG"), QStringLiteral("N"), QStringLiteral("2"));
+    salva(nuovo(QStringLiteral("A")));
+    libro.ripartizione(QStringLiteral("A"), QStringLiteral("AZIONARI"), 60);
+    libro.ripartizione(QStringLiteral("A"), QStringLiteral("OBBLIG"), 40);
+    libro.ripartizione(QStringLiteral("B"), QStringLiteral("OBBLIG"), 10); // left over under the new code
+    libro.db.esegui(QStringLiteral("INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('X', 150, 0)"));
+
+    const OpzioniSalvataggio duplica{.duplicatoDa = QStringLiteral("A")};
+    EsitoSalvataggio e = salva(nuovo(QStringLiteral("B")), duplica);
+    EXPECT_TRUE(e.nuovo);
+    EXPECT_EQ(e.righeCopiate, 2);
+    EXPECT_EQ(TotaleRipartizione(libro.db.dati(), QStringLiteral("B")), 100);
+    EXPECT_EQ(riga(QStringLiteral("SELECT MpPercentuale FROM TabMultiPartner WHERE MpProdotto = 'B' AND "
+                                  "MpCategoria = 'OBBLIG'"),
+                   {})[0]
+                  .toDouble(),
+              40);
+    EXPECT_EQ(TotaleRipartizione(libro.db.dati(), QStringLiteral("A")), 100);
+    ASSERT_TRUE(e.collocazione);
+    EXPECT_EQ(e.collocazione->esito, Collocazione::Esito::Aggiunta);
+    EXPECT_EQ(e.collocazione->riga, 201);
+
+    e = salva(nuovo(QStringLiteral("C")), duplica);
+    EXPECT_EQ(e.collocazione->riga, 202);
+    EXPECT_EQ(
+        riga(QStringLiteral("SELECT Codice, Colonna FROM TabProdExpo WHERE Riga = 202"), {})[0].toString(),
+        QStringLiteral("C"));
+    // Saving it again as a duplicate places nothing new.
+    e = salva(nuovo(QStringLiteral("C")), duplica);
+    EXPECT_EQ(e.collocazione->esito, Collocazione::Esito::GiaCollocata);
+    EXPECT_TRUE(e.collocazione->messaggio().isEmpty());
+
+    // A plain save, or a screen that could not open the two tables, copies and places nothing.
+    EXPECT_FALSE(salva(nuovo(QStringLiteral("D"))).collocazione);
+    e = salva(nuovo(QStringLiteral("E")),
+              {.duplicatoDa = QStringLiteral("A"), .copiaRipartizione = false, .collocazione = false});
+    EXPECT_EQ(e.righeCopiate, 0);
+    EXPECT_FALSE(e.collocazione);
+    EXPECT_FALSE(TotaleRipartizione(libro.db.dati(), QStringLiteral("E")));
+}
+
+TEST_F(SalvataggioProdotto, PlacementPastTheLastRowOrWithALongCodeAddsNothingAndSaysWhy)
+{
+    libro.db.esegui(QStringLiteral("INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('X', 254, 0)"));
+    EXPECT_EQ(AggiungiProdExpo(libro.db.dati(), QStringLiteral("Y")).riga, 255);
+    const long long prima = libro.conta(QStringLiteral("SELECT Count(*) FROM TabProdExpo"));
+
+    struct Caso {
+        const char *codice;
+        Collocazione::Esito esito;
+    };
+    for (const Caso c :
+         {Caso{"Z", Collocazione::Esito::RigheFinite}, {"LUNGO1", Collocazione::Esito::CodiceLungo}}) {
+        SCOPED_TRACE(c.codice);
+        const Collocazione col = AggiungiProdExpo(libro.db.dati(), QString::fromLatin1(c.codice));
+        EXPECT_EQ(col.esito, c.esito);
+        EXPECT_FALSE(col.messaggio().isEmpty());
+        // The product itself is saved all the same.
+        const EsitoSalvataggio e =
+            salva(nuovo(QString::fromLatin1(c.codice)), {.duplicatoDa = QStringLiteral("A")});
+        EXPECT_TRUE(e.nuovo);
+        EXPECT_EQ(e.collocazione->esito, c.esito);
+    }
+    EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM TabProdExpo")), prima);
+}
+
+} // namespace
