@@ -1,8 +1,8 @@
 // Two operators on one shared folder, as two processes: both save limits of their own clients at
 // the same time, and the automatic personalisation runs while the other operator saves.
 #include "LibroLimiti.h"
+#include "data/TabelleLimiti.h"
 #include "personalisation/engine/PersonalizzazioneAutomatica.h"
-#include "personalisation/engine/TabelleLimiti.h"
 
 #include <gtest/gtest.h>
 
