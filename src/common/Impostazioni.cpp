@@ -57,6 +57,9 @@ bool esitoScrittura(bool scritto, const QString &file, const QString &motivo)
 
 bool ScriviIni(const QString &file, const QString &section, const QString &key, const QString &value)
 {
+    // No settings file named (a screen opened without an installation): nothing to write, nothing
+    // to report.
+    if (file.isEmpty()) return false;
     QString motivo;
     const bool scritto = ini::writeString(file, section, key, value, &motivo);
     return esitoScrittura(scritto, file, motivo);
