@@ -38,6 +38,14 @@ void Registro::mandato(const QString &codice, const QString &prodotto, long clie
             dao::Value(static_cast<long long>(coIntestato))});
 }
 
+void Registro::cointestatario(const QString &mandato, long cliente, long coIntestato)
+{
+    esegui(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
+                          "VALUES (?, ?, ?, 'N')"),
+           {mandato, dao::Value(static_cast<long long>(cliente)),
+            dao::Value(static_cast<long long>(coIntestato))});
+}
+
 void Registro::mandatoCedola(const QString &codice, const QString &prodotto, double cedola, long periodo,
                              int tipoPeriodo, const QString &chiuso)
 {

@@ -35,6 +35,8 @@ class Registro
     // A client in the register, living in Milan.
     void cliente(long codice, const QString &nome);
     void mandato(const QString &codice, const QString &prodotto, long cliente = 1, long coIntestato = 0);
+    // One more holder of a mandate: `cliente`, linked to the holder `coIntestato` (0 for none).
+    void cointestatario(const QString &mandato, long cliente, long coIntestato = 0);
     void mandatoCedola(const QString &codice, const QString &prodotto, double cedola, long periodo,
                        int tipoPeriodo, const QString &chiuso = QString());
 
