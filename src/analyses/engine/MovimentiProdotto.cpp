@@ -193,7 +193,7 @@ class Estrazione
             m.quote = campi::numero(c, celle[1], 1);
             m.spese = campi::numero(c, celle[2], 2);
             m.commissioni = campi::numero(c, celle[3], 3);
-            m.causale = campi::testo(c.field(4));
+            m.causale = c.field(4).toString();
             m.tipo = lettera(5);
             m.segno = lettera(6);
             m_movimenti.push_back(m);
