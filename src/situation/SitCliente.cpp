@@ -24,6 +24,7 @@
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
 #include "ui/GlobaliSchermo.h"
+#include "ui/PannelloFlottante.h"
 #include "ui/Periodi.h"
 #include "ui/Posizionamento.h"
 #include "ui/RegistroSchermi.h"
@@ -292,15 +293,10 @@ void SitCliente::costruisciBase()
     colloca(MsgAspetta, 2900, 2400, 3645, 300);
 }
 
-QFrame *SitCliente::nuovoPannello(const QString &nome)
+PannelloFlottante *SitCliente::nuovoPannello(const QString &nome)
 {
-    auto *p = new QFrame(pctBase);
-    p->setObjectName(nome);
-    p->setFrameShape(QFrame::Panel);
-    p->setFrameShadow(QFrame::Raised);
-    p->setAutoFillBackground(true);
+    auto *p = new PannelloFlottante(nome, pctBase);
     p->installEventFilter(this);
-    p->hide();
     return p;
 }
 

@@ -36,6 +36,7 @@ class TextGrid;
 namespace nivaro
 {
 
+class PannelloFlottante;
 class PannelloTorte;
 class PosizioniCliente;
 class RiquadroDettagli;
@@ -183,11 +184,11 @@ class SitCliente : public Schermata
     grid::TextGrid *TDBGrid1 = nullptr; // the client's open interventions
 
     // Panels over the main panel; each feature fills its own.
-    QFrame *pctStampe = nullptr;
+    PannelloFlottante *pctStampe = nullptr;
     QComboBox *Combo2 = nullptr;
-    QFrame *pctExcel = nullptr;
-    QFrame *pctMemo = nullptr;
-    QFrame *pctRipRisc = nullptr;
+    PannelloFlottante *pctExcel = nullptr;
+    PannelloFlottante *pctMemo = nullptr;
+    PannelloFlottante *pctRipRisc = nullptr;
     PannelloTorte *pctTorta = nullptr;
     QFrame *pctVitariv = nullptr;
     QFrame *pctNoteMand = nullptr;
@@ -257,7 +258,7 @@ class SitCliente : public Schermata
     void costruisciBase();
     void costruisciPannelli();
     void costruisciMenu();
-    QFrame *nuovoPannello(const QString &nome);
+    PannelloFlottante *nuovoPannello(const QString &nome);
     void connettiVoce(QAction *voce, std::function<void()> azione);
     void Carica();
     void CaricaRigheEsportazione();

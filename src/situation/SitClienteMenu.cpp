@@ -20,6 +20,7 @@
 #include "situation/Spicchi.h"
 #include "situation/engine/Interventi.h"
 #include "ui/FileCliente.h"
+#include "ui/PannelloFlottante.h"
 #include "ui/Periodi.h"
 #include "ui/Posizionamento.h"
 #include "ui/RegistroSchermi.h"
