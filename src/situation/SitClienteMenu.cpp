@@ -221,7 +221,7 @@ void SitCliente::ImpostaMenuCliente()
     MuSchXls->setVisible(esporta);
     cmdEspSaldi->setVisible(esporta);
     for (QAction *a : {Msc_SitAnnua, Msc_Stampa[0], Msc_Stampa[3]})
-        a->setVisible(m_s.situazioneCalcolata);
+        a->setVisible(m_sit.mValutato);
 
     const bool gruppo = numeroGruppo(gCliRagsocEstesa.text()) > 0;
     if (gruppo) {
