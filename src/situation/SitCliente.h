@@ -144,6 +144,10 @@ class SitCliente : public Schermata
     void ElencoComponenti(const QString &tipo);
     void ElencaInterventi();
 
+    // Loads `cliente` for the period `dal`-`al` and values it, as if typed in the boxes; true when
+    // mandates were valued.
+    bool ValutaCliente(std::int32_t cliente, std::int32_t dal, std::int32_t al);
+
     // ---- Menus and hand-overs ----
     void ImpostaMenuCliente();
     void ControlloPersonalizzazione();

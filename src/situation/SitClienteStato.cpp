@@ -3,10 +3,15 @@
 #include "situation/SitCliente.h"
 
 #include "common/Globali.h"
+#include "data/ClienteCorrente.h"
+#include "data/GlobaliDati.h"
 #include "platform/grid/TextGrid.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
 #include "situation/PosizioniCliente.h"
 #include "situation/engine/Spicchi.h"
+#include "ui/Avvisi.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -86,6 +91,28 @@ void SitCliente::AggiornaSituazione()
               [](const EtichettaTorta &a, const EtichettaTorta &b) { return a.posizione < b.posizione; });
     s.griglia = CelleDi(*Grid1);
     s.griglia.codiciColonne = m_posizioni->codiciColonneGriglia();
+}
+
+// ---- A client loaded by the prints ----
+
+bool SitCliente::ValutaCliente(std::int32_t cliente, std::int32_t dal, std::int32_t al)
+{
+    m_s.inCaricamento = true;
+    Txt[1]->setText(QString::number(cliente));
+    gCodCliente = cliente;
+    try {
+        LeggiCliente(cliente, MostraAvviso);
+    } catch (const vb::Error &e) {
+        mostraErroreDb(e);
+    }
+    Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
+    riempiData(3, dal);
+    riempiData(6, al);
+    m_s.inCaricamento = false;
+    m_s.saltaControllo = false;
+    m_passi.estrazione();
+    m_passi.valutazione();
+    return m_sit.mValutato;
 }
 
 } // namespace nivaro
