@@ -78,6 +78,8 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("AggCateg");
     case Schermo::GesCategorie:
         return QStringLiteral("GesCategorie");
+    case Schermo::GesCaus:
+        return QStringLiteral("GesCaus");
     case Schermo::frmNivaro:
         return QStringLiteral("frmNivaro");
     }
@@ -145,6 +147,8 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("VARIAZIONE CATEGORIE");
     case Schermo::GesCategorie:
         return QStringLiteral("GESTIONE CATEGORIE");
+    case Schermo::GesCaus:
+        return QStringLiteral("GESTIONE CAUSALI");
     case Schermo::frmNivaro:
         return QStringLiteral("INFORMAZIONI SU NIVARO");
     }

@@ -44,6 +44,7 @@ enum class Schermo {
     GesTabel,      // a code table's picker (gNomeTabella; gCodiceScelto, gDescrizioneScelta back)
     AggCateg,      // the category editor (gCodiceScelto: the code to edit, empty to type one)
     GesCategorie,  // the category list (ApriTabellaCodici: gCodiceScelto in and back)
+    GesCaus,       // the causals' picker and editor (ApriTabellaCodici on "TabCausali")
     frmNivaro,     // the about box
 };
 
