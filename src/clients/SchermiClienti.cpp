@@ -3,6 +3,7 @@
 #include "clients/AggCateg.h"
 #include "clients/ChkCli.h"
 #include "clients/GesCategorie.h"
+#include "clients/GesCaus.h"
 #include "clients/GesCliC.h"
 #include "clients/GesTabel.h"
 #include "clients/ListaCli.h"
@@ -22,6 +23,7 @@ void RegistraSchermiClienti()
     Schermi().registra(Schermo::AggCateg, [](QWidget *genitore) { return new AggCateg(genitore); });
     Schermi().registra(Schermo::GesCategorie, [](QWidget *genitore) { return new GesCategorie(genitore); });
     Schermi().registra(Schermo::GesCliC, [](QWidget *genitore) { return new GesCliC(genitore); });
+    Schermi().registra(Schermo::GesCaus, [](QWidget *genitore) { return new GesCaus(genitore); });
     // Several clients for a typed name: the one client list pop-up of the run, under the box.
     ServiziCliente().scegliDaLista = [](const QString &nome, QWidget *sotto) -> std::int32_t {
         ListaCli *lista = ListaCli::istanza();

@@ -80,6 +80,8 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("GesCategorie");
     case Schermo::GesLocalita:
         return QStringLiteral("GesLocalita");
+    case Schermo::GesCaus:
+        return QStringLiteral("GesCaus");
     case Schermo::frmNivaro:
         return QStringLiteral("frmNivaro");
     }
@@ -149,6 +151,8 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("GESTIONE CATEGORIE");
     case Schermo::GesLocalita:
         return QStringLiteral("Ricerca Localita'");
+    case Schermo::GesCaus:
+        return QStringLiteral("GESTIONE CAUSALI");
     case Schermo::frmNivaro:
         return QStringLiteral("INFORMAZIONI SU NIVARO");
     }

@@ -45,6 +45,7 @@ enum class Schermo {
     AggCateg,      // the category editor (gCodiceScelto: the code to edit, empty to type one)
     GesCategorie,  // the category list (ApriTabellaCodici: gCodiceScelto in and back)
     GesLocalita,   // the locality search (gCodLocalita in; gCodLocalita, gCapLocalita, gProvLocalita back)
+    GesCaus,       // the causals' picker and editor (ApriTabellaCodici on "TabCausali")
     frmNivaro,     // the about box
 };
 
