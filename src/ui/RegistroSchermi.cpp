@@ -76,6 +76,18 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("GesTabel");
     case Schermo::AggCateg:
         return QStringLiteral("AggCateg");
+    case Schermo::AggMovCl:
+        return QStringLiteral("AggMovCl");
+    case Schermo::GesMovim:
+        return QStringLiteral("GesMovim");
+    case Schermo::ChkMov:
+        return QStringLiteral("ChkMov");
+    case Schermo::GesProd:
+        return QStringLiteral("GesProd");
+    case Schermo::GesCambi:
+        return QStringLiteral("GesCambi");
+    case Schermo::GesCaus:
+        return QStringLiteral("GesCaus");
     case Schermo::frmNivaro:
         return QStringLiteral("frmNivaro");
     }
@@ -141,6 +153,17 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("TABELLE");
     case Schermo::AggCateg:
         return QStringLiteral("VARIAZIONE CATEGORIE");
+    case Schermo::AggMovCl:
+    case Schermo::GesMovim:
+        return QStringLiteral("GESTIONE MOVIMENTI");
+    case Schermo::ChkMov:
+        return QStringLiteral("RICERCA MOVIMENTI");
+    case Schermo::GesProd:
+        return QStringLiteral("GESTIONE PRODOTTI");
+    case Schermo::GesCambi:
+        return QStringLiteral("GESTIONE CAMBI");
+    case Schermo::GesCaus:
+        return QStringLiteral("GESTIONE CAUSALI");
     case Schermo::frmNivaro:
         return QStringLiteral("INFORMAZIONI SU NIVARO");
     }

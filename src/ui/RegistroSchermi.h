@@ -43,6 +43,12 @@ enum class Schermo {
     EleVisit,      // the clients by last visit
     GesTabel,      // a code table's picker (gNomeTabella; gCodiceScelto, gDescrizioneScelta back)
     AggCateg,      // the category editor (gCodiceScelto: the code to edit, empty to type one)
+    AggMovCl,      // a movement of a mandate (gNumMovimento, gCodMandato, gCodCliente, gTabMovTemp)
+    GesMovim,      // any movement by its code (gNumMovimento; gDatiModificati 1 when saved)
+    ChkMov,        // the movement search (gNumMovimento back)
+    GesProd,       // the product catalogue (as a picker: gCodiceScelto back)
+    GesCambi,      // exchange rates (gModoCambi 3: a currency picker, gCodiceScelto back)
+    GesCaus,       // the causals (gCodiceScelto, gDescrizioneScelta back)
     frmNivaro,     // the about box
 };
 
