@@ -287,14 +287,19 @@ int ControlliMovimento::controllaMandato(EsitoControllo &esito)
     return 0;
 }
 
+const Intestatari &ControlliMovimento::CercaMandatiCliente()
+{
+    m_intestatari = {};
+    if (!m_modulo.txt[3].trimmed().isEmpty() && m_cercaClienti)
+        m_intestatari = MandatiCliente(m_modulo.dati(), m_cercaClienti(m_modulo.txt[3].trimmed()),
+                                       m_modulo.txt[2], m_modulo.codMandato);
+    return m_intestatari;
+}
+
 int ControlliMovimento::controllaCliente()
 {
     if (m_modulo.codCliente != 0) return 0;
-    Intestatari trovati;
-    if (!m_modulo.txt[3].trimmed().isEmpty() && m_cercaClienti)
-        trovati = MandatiCliente(m_modulo.dati(), m_cercaClienti(m_modulo.txt[3].trimmed()), m_modulo.txt[2],
-                                 m_modulo.codMandato);
-    m_intestatari = trovati;
+    const Intestatari trovati = CercaMandatiCliente();
     if (!m_modulo.txt[2].trimmed().isEmpty() && trovati.mandati != 1) return 3;
     const Intestatario primo = trovati.righe.empty() ? Intestatario{} : trovati.righe.front();
     m_modulo.codMandato = primo.mandato;

@@ -99,7 +99,8 @@ class ControlliMovimento
     const Intestatari &intestatari() const { return m_intestatari; }
     // The lookup of box 2 (maintenance: of box 3 through MandatiCliente, by the screen).
     const Intestatari &CercaIntestatari();
-    void impostaIntestatari(Intestatari intestatari) { m_intestatari = std::move(intestatari); }
+    // Maintenance, the lookup of box 3: the mandates of the clients named there.
+    const Intestatari &CercaMandatiCliente();
     // A row taken from the list: mandate, client and name into the form, then the mandate's product.
     Esito PrendiIntestatario(const Intestatario &riga);
 
