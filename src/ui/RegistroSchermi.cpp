@@ -80,6 +80,16 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("GesCategorie");
     case Schermo::GesLocalita:
         return QStringLiteral("GesLocalita");
+    case Schermo::AggMovCl:
+        return QStringLiteral("AggMovCl");
+    case Schermo::GesMovim:
+        return QStringLiteral("GesMovim");
+    case Schermo::ChkMov:
+        return QStringLiteral("ChkMov");
+    case Schermo::GesProd:
+        return QStringLiteral("GesProd");
+    case Schermo::GesCambi:
+        return QStringLiteral("GesCambi");
     case Schermo::GesCaus:
         return QStringLiteral("GesCaus");
     case Schermo::frmNivaro:
@@ -151,6 +161,15 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("GESTIONE CATEGORIE");
     case Schermo::GesLocalita:
         return QStringLiteral("Ricerca Localita'");
+    case Schermo::AggMovCl:
+    case Schermo::GesMovim:
+        return QStringLiteral("GESTIONE MOVIMENTI");
+    case Schermo::ChkMov:
+        return QStringLiteral("RICERCA MOVIMENTI");
+    case Schermo::GesProd:
+        return QStringLiteral("GESTIONE PRODOTTI");
+    case Schermo::GesCambi:
+        return QStringLiteral("GESTIONE CAMBI");
     case Schermo::GesCaus:
         return QStringLiteral("GESTIONE CAUSALI");
     case Schermo::frmNivaro:

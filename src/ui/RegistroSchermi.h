@@ -46,6 +46,11 @@ enum class Schermo {
     GesCategorie,  // the category list (ApriTabellaCodici: gCodiceScelto in and back)
     GesLocalita,   // the locality search (gCodLocalita in; gCodLocalita, gCapLocalita, gProvLocalita back)
     GesCaus,       // the causals' picker and editor (ApriTabellaCodici on "TabCausali")
+    AggMovCl,      // a movement of a mandate (gNumMovimento, gCodMandato, gCodCliente, gTabMovTemp)
+    GesMovim,      // any movement by its code (gNumMovimento; gDatiModificati 1 when saved)
+    ChkMov,        // the movement search (gNumMovimento back)
+    GesProd,       // the product catalogue (as a picker: gCodiceScelto back)
+    GesCambi,      // exchange rates (gModoCambi 3: a currency picker, gCodiceScelto back)
     frmNivaro,     // the about box
 };
 
