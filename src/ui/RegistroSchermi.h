@@ -44,6 +44,13 @@ enum class Schermo {
     GesTabel,      // a code table's picker (gNomeTabella; gCodiceScelto, gDescrizioneScelta back)
     AggCateg,      // the category editor (gCodiceScelto: the code to edit, empty to type one)
     frmNivaro,     // the about box
+    GesMand,       // the mandates and holders (gCodCliente, gCodMandato)
+    GesMand1,      // a mandate's detail (gCodMandato, gCodCliente; gDatiModificati 1 when changed)
+    GesProd,       // the product catalogue (picked code in gCodiceScelto)
+    AggTpMan,      // the mandate types (gNomeTabella "TabTipiMand")
+    GesTipiPac,    // the periodic-payment kinds
+    AggPerco,      // the pension funds' routes
+    AggCoint,      // moving mandates between two clients (gDataDal, gDataAl: their codes)
 };
 
 // The start screen of a start code 0 to 4; nullopt for any other code.
