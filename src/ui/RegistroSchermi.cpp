@@ -94,6 +94,20 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("GesCaus");
     case Schermo::frmNivaro:
         return QStringLiteral("frmNivaro");
+    case Schermo::GesMand:
+        return QStringLiteral("GesMand");
+    case Schermo::GesMand1:
+        return QStringLiteral("GesMand1");
+    case Schermo::GesProd:
+        return QStringLiteral("GesProd");
+    case Schermo::AggTpMan:
+        return QStringLiteral("AggTpMan");
+    case Schermo::GesTipiPac:
+        return QStringLiteral("GesTipiPac");
+    case Schermo::AggPerco:
+        return QStringLiteral("AggPerco");
+    case Schermo::AggCoint:
+        return QStringLiteral("AggCoint");
     }
     return QString();
 }
@@ -174,6 +188,20 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("GESTIONE CAUSALI");
     case Schermo::frmNivaro:
         return QStringLiteral("INFORMAZIONI SU NIVARO");
+    case Schermo::GesMand:
+        return QStringLiteral("GESTIONE MANDATI ED INTESTATARI");
+    case Schermo::GesMand1:
+        return QStringLiteral("GESTIONE CARATTERISTICHE DEI MANDATI");
+    case Schermo::GesProd:
+        return QStringLiteral("GESTIONE PRODOTTI");
+    case Schermo::AggTpMan:
+        return QStringLiteral("VARIAZIONE TIPOLOGIA MANDATI");
+    case Schermo::GesTipiPac:
+        return QStringLiteral("TIPI PAC");
+    case Schermo::AggPerco:
+        return QStringLiteral("GESTIONE PERCORSI DEI FONDI PENSIONE");
+    case Schermo::AggCoint:
+        return QStringLiteral("Aggiornamento rapido Intestatario");
     }
     return QString();
 }

@@ -52,6 +52,13 @@ enum class Schermo {
     GesProd,       // the product catalogue (as a picker: gCodiceScelto back)
     GesCambi,      // exchange rates (gModoCambi 3: a currency picker, gCodiceScelto back)
     frmNivaro,     // the about box
+    GesMand,       // the mandates and holders (gCodCliente, gCodMandato)
+    GesMand1,      // a mandate's detail (gCodMandato, gCodCliente; gDatiModificati 1 when changed)
+    GesProd,       // the product catalogue (picked code in gCodiceScelto)
+    AggTpMan,      // the mandate types (gNomeTabella "TabTipiMand")
+    GesTipiPac,    // the periodic-payment kinds
+    AggPerco,      // the pension funds' routes
+    AggCoint,      // moving mandates between two clients (gDataDal, gDataAl: their codes)
 };
 
 // The start screen of a start code 0 to 4; nullopt for any other code.
