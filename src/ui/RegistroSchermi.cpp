@@ -98,8 +98,6 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("GesMand");
     case Schermo::GesMand1:
         return QStringLiteral("GesMand1");
-    case Schermo::GesProd:
-        return QStringLiteral("GesProd");
     case Schermo::AggTpMan:
         return QStringLiteral("AggTpMan");
     case Schermo::GesTipiPac:
@@ -192,8 +190,6 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("GESTIONE MANDATI ED INTESTATARI");
     case Schermo::GesMand1:
         return QStringLiteral("GESTIONE CARATTERISTICHE DEI MANDATI");
-    case Schermo::GesProd:
-        return QStringLiteral("GESTIONE PRODOTTI");
     case Schermo::AggTpMan:
         return QStringLiteral("VARIAZIONE TIPOLOGIA MANDATI");
     case Schermo::GesTipiPac:

@@ -54,7 +54,6 @@ enum class Schermo {
     frmNivaro,     // the about box
     GesMand,       // the mandates and holders (gCodCliente, gCodMandato)
     GesMand1,      // a mandate's detail (gCodMandato, gCodCliente; gDatiModificati 1 when changed)
-    GesProd,       // the product catalogue (picked code in gCodiceScelto)
     AggTpMan,      // the mandate types (gNomeTabella "TabTipiMand")
     GesTipiPac,    // the periodic-payment kinds
     AggPerco,      // the pension funds' routes
