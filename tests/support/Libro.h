@@ -37,7 +37,7 @@ class Registro
     // A client in the register, living in Milan.
     void cliente(long codice, const QString &nome);
     void mandato(const QString &codice, const QString &prodotto, long cliente = 1, long coIntestato = 0);
-    // One more holder of a mandate.
+    // One more holder of a mandate: `cliente`, linked to the holder `coIntestato` (0 for none).
     void cointestatario(const QString &mandato, long cliente, long coIntestato = 0);
     // The fee percentages of a product: fee 1 from (perc1, perc2), fee 2 from (perc3, perc4), the
     // share of the commissions paid; NaN leaves a field Null.
