@@ -4,6 +4,7 @@
 #include "check/CkPersCl.h"
 #include "clients/SchermiClienti.h"
 #include "personalisation/SchermiPersonalizzazione.h"
+#include "products/SchermiProdotti.h"
 #include "reports/SchermiReports.h"
 #include "situation/SitCliente.h"
 #include "ui/RegistroSchermi.h"
@@ -20,6 +21,7 @@ void RegistraSchermiProgramma()
     RegistraSchermiControllo();
     RegistraSchermiPersonalizzazione();
     RegistraSchermiSituazione();
+    RegistraSchermiProdotti();
     // The about box lives here, above the screens that offer it.
     Schermi().registra(Schermo::frmNivaro,
                        [](QWidget *genitore) -> Schermata * { return new frmNivaro(genitore); });

@@ -9,6 +9,9 @@ namespace grid
 QString formatCell(const vb::Variant &value, const GridColumn &column, ColumnKind kind)
 {
     if (value.isNull() || value.isEmpty()) return {};
+    // A text is shown as stored: a code such as "0001" is no number.
+    if (kind == ColumnKind::Text && value.type() == vb::Variant::Type::String && column.format.isEmpty())
+        return value.toString();
     if (column.format.isEmpty()) {
         if (kind == ColumnKind::Date && value.isNumber())
             return vb::Format(vb::Date(value.toDouble()), QStringLiteral("dd/mm/yyyy"));

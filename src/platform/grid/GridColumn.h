@@ -40,6 +40,7 @@ struct CellStyle {
     QColor fore;
     QColor back;
     std::optional<bool> bold;
+    std::optional<bool> underline;
     // The text is drawn in the back colour: the value is there for the code, not for the eye.
     bool hidden() const { return fore.isValid() && back.isValid() && fore == back; }
 };

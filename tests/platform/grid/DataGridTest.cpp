@@ -133,16 +133,19 @@ TEST_F(Archivio, CellsShowTheirFormatsAndKeepTheirTypedValues)
 {
     riempi(1);
     db.execute(QStringLiteral("INSERT INTO Prodotti (Codice) VALUES (2)"));
+    // A text that reads as a number is shown as stored.
+    db.execute(QStringLiteral("INSERT INTO Prodotti (Codice, Descrizione) VALUES (3, '0042')"));
     DataGridModel m(colonne());
     m.open(sorgente());
     struct Caso {
         int row, col;
         QString text;
     };
-    for (const Caso &k : {Caso{0, 0, QStringLiteral("1")}, Caso{0, 1, QStringLiteral("Prodotto 1")},
-                          Caso{0, 2, QStringLiteral("1.000,50")},
-                          Caso{0, 3, vb::Format(vb::Date(45001), QStringLiteral("dd/mm/yyyy"))},
-                          Caso{1, 1, QString()}, Caso{1, 2, QString()}, Caso{1, 3, QString()}}) {
+    for (const Caso &k :
+         {Caso{0, 0, QStringLiteral("1")}, Caso{0, 1, QStringLiteral("Prodotto 1")},
+          Caso{0, 2, QStringLiteral("1.000,50")},
+          Caso{0, 3, vb::Format(vb::Date(45001), QStringLiteral("dd/mm/yyyy"))}, Caso{1, 1, QString()},
+          Caso{1, 2, QString()}, Caso{1, 3, QString()}, Caso{2, 1, QStringLiteral("0042")}}) {
         SCOPED_TRACE(QStringLiteral("%1,%2").arg(k.row).arg(k.col).toStdString());
         EXPECT_EQ(testo(m, k.row, k.col), k.text);
     }
@@ -343,12 +346,15 @@ TEST_F(Archivio, RowAndCellStylesComeFromTheScreen)
             s.fore = Qt::red;
             s.bold = true;
         }
+        if (row == 2) s.underline = true;
         return s;
     });
     EXPECT_EQ(m.data(m.index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
     EXPECT_EQ(m.data(m.index(1, 2), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
     EXPECT_EQ(m.data(m.index(1, 2), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     EXPECT_TRUE(m.data(m.index(1, 2), Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(m.data(m.index(1, 2), Qt::FontRole).value<QFont>().underline());
+    EXPECT_TRUE(m.data(m.index(2, 0), Qt::FontRole).value<QFont>().underline());
     EXPECT_FALSE(m.data(m.index(0, 0), Qt::BackgroundRole).isValid());
     m.setCellTip([](int row, int col) { return row == 2 && col == 1 ? QStringLiteral("Nota") : QString(); });
     EXPECT_EQ(m.data(m.index(2, 1), Qt::ToolTipRole).toString(), QStringLiteral("Nota"));
