@@ -76,6 +76,8 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("GesTabel");
     case Schermo::AggCateg:
         return QStringLiteral("AggCateg");
+    case Schermo::GesCategorie:
+        return QStringLiteral("GesCategorie");
     case Schermo::GesProd:
         return QStringLiteral("GesProd");
     case Schermo::frmNivaro:
@@ -143,6 +145,8 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("TABELLE");
     case Schermo::AggCateg:
         return QStringLiteral("VARIAZIONE CATEGORIE");
+    case Schermo::GesCategorie:
+        return QStringLiteral("GESTIONE CATEGORIE");
     case Schermo::GesProd:
         return QStringLiteral("GESTIONE PRODOTTI");
     case Schermo::frmNivaro:
