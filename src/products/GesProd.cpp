@@ -13,6 +13,7 @@
 #include "platform/vb/MsgBox.h"
 #include "platform/vb/Strings.h"
 #include "products/ModelloProdotti.h"
+#include "products/ModelloRipartizione.h"
 #include "reports/EsportaExcel.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -41,7 +43,7 @@ namespace nivaro
 namespace
 {
 
-constexpr int kTastoF9 = 120;
+constexpr int kTastoF9 = 120, kTastoCanc = 46;
 const QString kChiaveLayout = QStringLiteral("GesProd");
 
 QFont fisso()
@@ -499,6 +501,13 @@ bool GesProd::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
         }
         return false;
     }
+    if (fuoco && fuoco == TDBGrid1->splitView(0)) {
+        if (codiceTasto == kTastoCanc && !TDBGrid1->isEditing()) {
+            Data1->elimina(TDBGrid1->row());
+            return true;
+        }
+        return false;
+    }
     if (codiceTasto == kTastoF9) {
         NormalizzaFinanziaria();
         return true;
@@ -543,10 +552,19 @@ bool GesProd::eventFilter(QObject *oggetto, QEvent *evento)
             if (grigliaOggetto) grigliaEntrata();
             if (oggetto == Des2) SelezionaTesto(Des2);
             if (oggetto == Picture2) Des2->setFocus(Qt::OtherFocusReason);
+            if (oggetto == TxtNC || oggetto == TDBGrid1->splitView(0)) m_uscita = false;
+            for (int i = 1; i <= kCampiDettaglio; ++i)
+                if (oggetto == Txt[std::size_t(i)] && !m_uscita && !m_segnala) gParametro = 0;
         } else {
             QWidget *verso = QApplication::focusWidget();
             if (oggetto == CodTab || oggetto == DescTab)
                 casellaLasciata(static_cast<QLineEdit *>(oggetto), verso, motivo);
+            if (oggetto == Combo3 && !m_uscita && !SenzaControllo(verso) && inDettaglio())
+                QTimer::singleShot(0, this, [this] {
+                    if (inDettaglio()) controllaPeriodo();
+                });
+            if (oggetto == cmbCateg) categoriaLasciata();
+            if (oggetto == TDBGrid1->splitView(0)) ripartizioneLasciata();
             if (grigliaOggetto) {
                 m_griglia = false;
                 // Leaving the grid for its own "&X RICERCA" keeps the caption the click acts on.

@@ -3,6 +3,8 @@
 // the "Chiusi" and company filters, hands the picked code back (PassaggioProdotti), and opens a
 // product in its detail panel to edit it. Its settings live for the whole run (StatoGesProd).
 #include "platform/dao/Dao.h"
+#include "platform/grid/GridColumn.h"
+#include "products/engine/DettaglioProdotto.h"
 #include "products/engine/ElencoProdotti.h"
 #include "products/engine/Prodotto.h"
 #include "ui/Schermata.h"
@@ -28,6 +30,7 @@ namespace nivaro
 
 class CampoData;
 class ModelloProdotti;
+class ModelloRipartizione;
 
 class GesProd : public Schermata
 {
@@ -84,6 +87,9 @@ class GesProd : public Schermata
     std::array<QLabel *, 2> lbFee{};
     QLabel *lbTot = nullptr;
     std::array<QPushButton *, 4> CmdT{};
+    // The category split.
+    grid::DataGrid *TDBGrid1 = nullptr;
+    ModelloRipartizione *Data1 = nullptr;
 
   protected:
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
@@ -129,6 +135,26 @@ class GesProd : public Schermata
     void spostaCampo(int passo);
     int campoCorrente() const;
 
+    // Checks and commands of the detail (GesProdComandi.cpp).
+    ModuloProdotto modulo() const;
+    void controllaCampo(int campo);
+    void SegnalaErrore(const ErroreCampo &errore);
+    bool controllaPeriodo();
+    void categoriaLasciata();
+    void ScegliValuta();
+    void apriCategorie();
+    void apriGruppi();
+    void CaricaCategorie();
+    void CaricaGruppi();
+    void conferma();
+    void elimina();
+    void duplica();
+    void nuovoCodiceLasciato();
+    void caricaRipartizione(const QString &codice);
+    void CalcolaTotaleRipartizione();
+    grid::WriteCheck primaDiScrivere(int riga, int colonna, grid::RowValues &valori);
+    void ripartizioneLasciata();
+
     dao::Recordset m_merci;
     ModelloProdotti *m_modello = nullptr;
     int m_modo = 0;
@@ -144,6 +170,9 @@ class GesProd : public Schermata
     QSize m_dimensioneElenco;
     float m_percSpesePredefinita = 0;
     std::optional<Prodotto> m_prodotto; // the product last loaded into the detail
+    std::int32_t m_scadenza = 0;        // maturity of the last product found (the currency lookup's date)
+    bool m_segnala = false;             // a field error is being shown: its focus return keeps the number
+    bool m_rifiutata = false;           // the split grid's last store was refused
 };
 
 } // namespace nivaro

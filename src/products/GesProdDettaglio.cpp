@@ -15,6 +15,7 @@
 #include "platform/vb/Strings.h"
 #include "products/GesProd.h"
 #include "products/ModelloProdotti.h"
+#include "products/ModelloRipartizione.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 
 namespace nivaro
@@ -61,11 +63,6 @@ QComboBox *lista(QWidget *genitore, const char *nome, double x, double y, double
     c->setEditable(false);
     forms::placeTwips(*c, x, y, l, 315);
     return c;
-}
-
-QString numero(double v)
-{
-    return vb::CStr(v);
 }
 
 } // namespace
@@ -122,8 +119,8 @@ void GesProd::costruisciDettaglio()
     Txt[1]->setPalette(giallo);
     etichetta(p, QStringLiteral("Gestione Indici"), 2400, 1740, 1500);
     cmbIndici = lista(p, "cmbIndici", 3900, 1710, 1200);
-    etichetta(p, QStringLiteral("Esponi prezzo d'acquisto come Invest. Effettivo"), 120, 2145, 4500);
-    cmbInvEff = lista(p, "cmbInvEff", 4700, 2115, 1000);
+    etichetta(p, QStringLiteral("Esponi prezzo d'acquisto come Invest. Effettivo"), 120, 2145, 4150);
+    cmbInvEff = lista(p, "cmbInvEff", 4300, 2115, 950);
 
     auto *sinistra = new QFrame(p);
     sinistra->setObjectName(QStringLiteral("Frame1"));
@@ -157,6 +154,8 @@ void GesProd::costruisciDettaglio()
         }
         cmdData[std::size_t(i)] = data->cmdData();
         cmdData[std::size_t(i)]->setObjectName(QStringLiteral("cmdData%1").arg(i));
+        // A full year box moves on to its price, so that the date is checked as it is left.
+        cmdData[std::size_t(i)]->setFocusPolicy(Qt::NoFocus);
         connect(data, &CampoData::richiestaCalendario, this, [this, i] { scegliData(i); });
         dateDettaglio[std::size_t(i)] = data;
         etichetta(p, QStringLiteral("prezzo"), 3850, y + 30, 700);
@@ -174,6 +173,17 @@ void GesProd::costruisciDettaglio()
     Txt[17] = casella(QStringLiteral("Txt17"), 3700, 4545, 700, Filtro::Decimali, 6);
     etichetta(p, QStringLiteral("%"), 4430, 4575, 200);
 
+    TDBGrid1 = new grid::DataGrid(p);
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    Data1 = new ModelloRipartizione(this);
+    TDBGrid1->setModel(Data1);
+    forms::placeTwips(*TDBGrid1, 5400, 1755, 4700, 2950);
+    Data1->setBeforeWrite([this](int riga, int colonna, grid::RowValues &valori) {
+        return primaDiScrivere(riga, colonna, valori);
+    });
+    connect(Data1, &ModelloRipartizione::rigaScritta, this, &GesProd::CalcolaTotaleRipartizione);
+    connect(Data1, &ModelloRipartizione::rigaEliminata, this, &GesProd::CalcolaTotaleRipartizione);
+    TDBGrid1->splitView(0)->installEventFilter(this);
     etichetta(p, QStringLiteral("Totale"), 5400, 4800, 800);
     lbTot = etichetta(p, QString(), 6300, 4800, 1200);
     lbTot->setObjectName(QStringLiteral("lbTot"));
@@ -203,8 +213,19 @@ void GesProd::costruisciDettaglio()
     Txt[22] = casella(QStringLiteral("Txt22"), 9400, 5400, 650, Filtro::Decimali, 6);
     for (int i = 16; i <= 22; ++i)
         Txt[std::size_t(i)]->setAlignment(Qt::AlignRight);
-    for (int i = 1; i <= 22; ++i)
+    for (int i = 1; i <= 22; ++i) {
         connect(Txt[std::size_t(i)], &QLineEdit::textChanged, this, [this] { CalcolaFee(); });
+        CampoTesto::di(Txt[std::size_t(i)])->impostaControlloUscita([this, i] { controllaCampo(i); });
+    }
+    CampoTesto::di(Txt[TxtValuta])->impostaRicerca([this] { ScegliValuta(); });
+    CampoTesto::di(TxtNC)->impostaControlloUscita([this] { nuovoCodiceLasciato(); });
+    TxtNC->raise();
+    for (QWidget *w : {static_cast<QWidget *>(Combo3), static_cast<QWidget *>(cmbCateg)})
+        w->installEventFilter(this);
+    connect(cmdCateg, &QPushButton::clicked, this, &GesProd::apriCategorie);
+    connect(cmdGruppi, &QPushButton::clicked, this, &GesProd::apriGruppi);
+    SegnaSenzaControllo(cmdCateg);
+    SegnaSenzaControllo(cmdGruppi);
 
     const QString testiT[4] = {QStringLiteral("&CONFERMA"), QStringLiteral("&USCITA"),
                                QStringLiteral("&ELIMINA"), QStringLiteral("&DUPLICA")};
@@ -216,8 +237,9 @@ void GesProd::costruisciDettaglio()
         forms::placeTwips(*b, xT[i], 6120, 1150, 375);
         CmdT[std::size_t(i)] = b;
     }
-    for (int i : {0, 2, 3})
-        CmdT[std::size_t(i)]->hide();
+    connect(CmdT[0], &QPushButton::clicked, this, &GesProd::conferma);
+    connect(CmdT[2], &QPushButton::clicked, this, &GesProd::elimina);
+    connect(CmdT[3], &QPushButton::clicked, this, &GesProd::duplica);
     CmdT[1]->installEventFilter(this);
     SegnaSenzaControllo(CmdT[1]);
     connect(CmdT[1], &QPushButton::clicked, this, [this] {
@@ -229,23 +251,8 @@ void GesProd::costruisciDettaglio()
 
 void GesProd::caricaListeDettaglio()
 {
-    for (QComboBox *c : {cmbCateg, cmbGruppi})
-        c->clear();
-    cmbCateg->addItem(QString());
-    cmbGruppi->addItem(QString());
-    try {
-        dao::Recordset rs = gDbDati.openRecordset(
-            QStringLiteral("SELECT Codice FROM TabCategorie ORDER BY Codice"), dao::RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext())
-            cmbCateg->addItem(rs.field(0).toString());
-        rs = gDbDati.openRecordset(
-            QStringLiteral("SELECT GrpCodice, GrpDescrizione FROM TabGruppi ORDER BY GrpCodice"),
-            dao::RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext())
-            cmbGruppi->addItem(rs.field(0).toString() + QStringLiteral(" - ") + rs.field(1).toString());
-    } catch (const dao::Error &e) {
-        MostraAvviso({e.text(), vb::vbExclamation, windowTitle()});
-    }
+    CaricaCategorie();
+    CaricaGruppi();
     CaricaBuoniCattivi(*cmbBuoniCattivi, gDbDati);
     Combo3->clear();
     Combo3->addItems(
@@ -269,6 +276,8 @@ void GesProd::PulisciDettaglio()
     chkVovovu->setChecked(false);
     lbTot->clear();
     cmbInvEff->setCurrentIndex(0);
+    caricaRipartizione(QString());
+    lbTot->clear();
     m_uscita = false;
     gParametro = 0;
     gCodiceScelto.clear();
@@ -297,29 +306,11 @@ bool GesProd::CaricaProdotto(const QString &codice)
     const Prodotto &p = *m_prodotto;
     gCodiceTrovato = p.codice;
     gDescrizioneTrovata = p.descrizione;
+    m_scadenza = p.scadenzaDat;
     chkVovovu->setChecked(vb::Trim(p.finanziaria) == QStringLiteral("A"));
-    Txt[1]->setText(p.moneta);
-    Txt[2]->setText(p.isin);
-    const std::int32_t date[3] = {p.emissioneDat, p.acquistoDat, p.scadenzaDat};
-    const double prezzi[3] = {p.emissioneImp, p.acquistoImp, p.scadenzaImp};
-    for (int i = 0; i < 3; ++i) {
-        const int base = 3 + 4 * i;
-        if (date[i] != 0)
-            ScriviTripla(Txt[std::size_t(base)], Txt[std::size_t(base + 1)], Txt[std::size_t(base + 2)],
-                         vb::Date(date[i]));
-        else
-            for (int k = 0; k < 3; ++k)
-                Txt[std::size_t(base + k)]->clear();
-        Txt[std::size_t(base + 3)]->setText(numero(prezzi[i]));
-    }
-    Txt[15]->setText(numero(p.periodo));
-    Txt[16]->setText(numero(p.tasso));
-    Txt[17]->setText(numero(p.tassazione));
-    Txt[18]->setText(numero(p.perc1));
-    Txt[19]->setText(numero(p.perc2));
-    Txt[20]->setText(numero(p.perc3));
-    Txt[21]->setText(numero(p.perc4));
-    Txt[22]->setText(numero(double(p.percSpese)));
+    const TestiDettaglio testi = TestiDaProdotto(p);
+    for (int i = 1; i <= kCampiDettaglio; ++i)
+        Txt[std::size_t(i)]->setText(testi[std::size_t(i)]);
     Combo3->setCurrentIndex(std::clamp(p.tipoPeriodo, 0, Combo3->count() - 1));
     cmbInvEff->setCurrentIndex(std::clamp(p.acqInvEff, 0, cmbInvEff->count() - 1));
     m_caricamento = prima;
@@ -350,7 +341,11 @@ void GesProd::entraDettaglio()
     cmbIndici->setCurrentIndex(std::clamp(indici, 0, cmbIndici->count() - 1));
     m_caricamento = false;
     MostraDettaglio(true);
+    caricaRipartizione(gCodiceScelto);
     m_uscita = false;
+    const bool trovato = m_prodotto.has_value() && !m_nuovo;
+    CmdT[2]->setVisible(trovato);
+    CmdT[3]->setVisible(trovato);
     Picture2->setFocus(Qt::OtherFocusReason);
 }
 

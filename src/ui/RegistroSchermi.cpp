@@ -80,6 +80,10 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("GesCategorie");
     case Schermo::GesProd:
         return QStringLiteral("GesProd");
+    case Schermo::AggGruppi:
+        return QStringLiteral("AggGruppi");
+    case Schermo::GesCambi:
+        return QStringLiteral("GesCambi");
     case Schermo::frmNivaro:
         return QStringLiteral("frmNivaro");
     }
@@ -149,6 +153,10 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("GESTIONE CATEGORIE");
     case Schermo::GesProd:
         return QStringLiteral("GESTIONE PRODOTTI");
+    case Schermo::AggGruppi:
+        return QStringLiteral("VARIAZIONE GRUPPI CATEGORIE");
+    case Schermo::GesCambi:
+        return QStringLiteral("CAMBI");
     case Schermo::frmNivaro:
         return QStringLiteral("INFORMAZIONI SU NIVARO");
     }

@@ -45,6 +45,8 @@ enum class Schermo {
     AggCateg,      // the category editor (gCodiceScelto: the code to edit, empty to type one)
     GesCategorie,  // the category list (ApriTabellaCodici: gCodiceScelto in and back)
     GesProd,       // the product catalogue and picker (PassaggioProdotti)
+    AggGruppi,     // the category groups editor
+    GesCambi,      // exchange rates (gModoCambi 3: currency picker, gCodiceScelto back)
     frmNivaro,     // the about box
 };
 

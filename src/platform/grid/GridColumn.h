@@ -23,6 +23,7 @@ struct GridColumn {
     bool visible = true;
     bool allowSizing = true;            // the user may drag its width, and saved layouts may change it
     QStringList choices;                // a drop-down list of the values the cell may take
+    bool typedChoices = false;          // the drop-down list also takes a value typed in it
     ColumnKind kind = ColumnKind::Text; // for models without field types of their own
 };
 
