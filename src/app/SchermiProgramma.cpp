@@ -3,6 +3,8 @@
 #include "app/frmNivaro.h"
 #include "check/CkPersCl.h"
 #include "clients/SchermiClienti.h"
+#include "mandates/SchermiMandati.h"
+#include "movements/SchermiMovimenti.h"
 #include "personalisation/SchermiPersonalizzazione.h"
 #include "products/SchermiProdotti.h"
 #include "reports/SchermiReports.h"
@@ -21,6 +23,8 @@ void RegistraSchermiProgramma()
     RegistraSchermiControllo();
     RegistraSchermiPersonalizzazione();
     RegistraSchermiSituazione();
+    RegistraSchermiMovimenti();
+    RegistraSchermiMandati();
     RegistraSchermiProdotti();
     // The about box lives here, above the screens that offer it.
     Schermi().registra(Schermo::frmNivaro,

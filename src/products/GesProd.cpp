@@ -236,6 +236,22 @@ void GesProd::carica()
     m_caricamento = false;
 }
 
+int GesProd::azione() const
+{
+    return StatoGesProd().azione;
+}
+
+void GesProd::impostaAzione(int azione)
+{
+    StatoGesProd().azione = azione;
+    m_modo = azione % 2;
+    m_diretto = azione == 2 || azione == 3;
+    const bool prima = m_caricamento;
+    m_caricamento = true;
+    Check1->setChecked(m_modo == 1);
+    m_caricamento = prima;
+}
+
 bool GesProd::ApriMerci()
 {
     for (;;) {

@@ -35,9 +35,14 @@ class ModelloRipartizione;
 class GesProd : public Schermata
 {
     Q_OBJECT
+    // For the callers that set it on the screen before it shows; the same as PassaggioProdotti.
+    Q_PROPERTY(int Azione READ azione WRITE impostaAzione)
   public:
     explicit GesProd(QWidget *parent = nullptr);
     ~GesProd() override;
+
+    int azione() const;
+    void impostaAzione(int azione);
 
     // False when the product table could not be opened: there is nothing to show.
     bool caricata() const { return m_merci.isOpen(); }

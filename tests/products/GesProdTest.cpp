@@ -413,4 +413,17 @@ TEST_F(GesProdTest, UpDownAndEnterRingOverTheDetailBoxes)
     });
 }
 
+TEST_F(GesProdTest, ACallerMaySetAzioneOnTheScreen)
+{
+    StatoGesProd().azione = 1;
+    int modo = -1;
+    dialoghi.onModal(QStringLiteral("nivaro::GesProd"), [&](QDialog &d) {
+        modo = static_cast<GesProd &>(d).modo();
+        return int(QDialog::Rejected);
+    });
+    MostraModale(Schermo::GesProd, nullptr, [](Schermata &s) { s.setProperty("Azione", 0); });
+    EXPECT_EQ(modo, 0);
+    EXPECT_EQ(StatoGesProd().azione, 0);
+}
+
 } // namespace

@@ -9,12 +9,11 @@ namespace grid
 QString formatCell(const vb::Variant &value, const GridColumn &column, ColumnKind kind)
 {
     if (value.isNull() || value.isEmpty()) return {};
-    // A text is shown as stored: a code such as "0001" is no number.
-    if (kind == ColumnKind::Text && value.type() == vb::Variant::Type::String && column.format.isEmpty())
-        return value.toString();
     if (column.format.isEmpty()) {
         if (kind == ColumnKind::Date && value.isNumber())
             return vb::Format(vb::Date(value.toDouble()), QStringLiteral("dd/mm/yyyy"));
+        // A text field shows as stored: a code such as "002" is no number.
+        if (kind == ColumnKind::Text && value.isText()) return value.toString();
         return vb::Format(value);
     }
     if (kind == ColumnKind::Date && value.isNumber())
