@@ -6,6 +6,7 @@
 #include "mandates/SchermiMandati.h"
 #include "movements/SchermiMovimenti.h"
 #include "personalisation/SchermiPersonalizzazione.h"
+#include "products/SchermiProdotti.h"
 #include "reports/SchermiReports.h"
 #include "situation/SitCliente.h"
 #include "ui/RegistroSchermi.h"
@@ -24,6 +25,7 @@ void RegistraSchermiProgramma()
     RegistraSchermiSituazione();
     RegistraSchermiMovimenti();
     RegistraSchermiMandati();
+    RegistraSchermiProdotti();
     // The about box lives here, above the screens that offer it.
     Schermi().registra(Schermo::frmNivaro,
                        [](QWidget *genitore) -> Schermata * { return new frmNivaro(genitore); });

@@ -92,6 +92,8 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("GesCambi");
     case Schermo::GesCaus:
         return QStringLiteral("GesCaus");
+    case Schermo::AggGruppi:
+        return QStringLiteral("AggGruppi");
     case Schermo::frmNivaro:
         return QStringLiteral("frmNivaro");
     case Schermo::GesMand:
@@ -184,6 +186,8 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("GESTIONE CAMBI");
     case Schermo::GesCaus:
         return QStringLiteral("GESTIONE CAUSALI");
+    case Schermo::AggGruppi:
+        return QStringLiteral("VARIAZIONE GRUPPI CATEGORIE");
     case Schermo::frmNivaro:
         return QStringLiteral("INFORMAZIONI SU NIVARO");
     case Schermo::GesMand:

@@ -51,6 +51,7 @@ enum class Schermo {
     ChkMov,        // the movement search (gNumMovimento back)
     GesProd,       // the product catalogue (as a picker: gCodiceScelto back)
     GesCambi,      // exchange rates (gModoCambi 3: a currency picker, gCodiceScelto back)
+    AggGruppi,     // the category groups editor
     frmNivaro,     // the about box
     GesMand,       // the mandates and holders (gCodCliente, gCodMandato)
     GesMand1,      // a mandate's detail (gCodMandato, gCodCliente; gDatiModificati 1 when changed)

@@ -42,6 +42,7 @@ CellStyle ColumnTableModel::styleOf(int row, int col) const
         if (c.fore.isValid()) s.fore = c.fore;
         if (c.back.isValid()) s.back = c.back;
         if (c.bold) s.bold = c.bold;
+        if (c.underline) s.underline = c.underline;
     }
     return s;
 }
@@ -78,9 +79,10 @@ QVariant ColumnTableModel::data(const QModelIndex &index, int role) const
         return styleOf(r, c).hidden();
     case Qt::FontRole: {
         const CellStyle s = styleOf(r, c);
-        if (!s.bold) return {};
+        if (!s.bold && !s.underline) return {};
         QFont f;
-        f.setBold(*s.bold);
+        if (s.bold) f.setBold(*s.bold);
+        if (s.underline) f.setUnderline(*s.underline);
         return f;
     }
     default:

@@ -56,6 +56,7 @@ class GridDelegate : public QStyledItemDelegate
         const GridColumn &c = model->column(index.column());
         if (!c.choices.isEmpty()) {
             auto *combo = new QComboBox(parent);
+            combo->setEditable(c.typedChoices);
             combo->addItems(c.choices);
             w = combo;
         } else {
@@ -67,8 +68,12 @@ class GridDelegate : public QStyledItemDelegate
     void setEditorData(QWidget *w, const QModelIndex &index) const override
     {
         if (auto *combo = qobject_cast<QComboBox *>(w)) {
-            const int i = combo->findText(index.data(Qt::EditRole).toString());
-            combo->setCurrentIndex(std::max(0, i));
+            const QString testo = index.data(Qt::EditRole).toString();
+            const int i = combo->findText(testo);
+            if (i < 0 && combo->isEditable())
+                combo->setEditText(testo);
+            else
+                combo->setCurrentIndex(std::max(0, i));
             return;
         }
         QStyledItemDelegate::setEditorData(w, index);

@@ -23,6 +23,7 @@ struct GridColumn {
     bool visible = true;
     bool allowSizing = true;            // the user may drag its width, and saved layouts may change it
     QStringList choices;                // a drop-down list of the values the cell may take
+    bool typedChoices = false;          // the drop-down list also takes a value typed in it
     ColumnKind kind = ColumnKind::Text; // for models without field types of their own
 };
 
@@ -40,6 +41,7 @@ struct CellStyle {
     QColor fore;
     QColor back;
     std::optional<bool> bold;
+    std::optional<bool> underline;
     // The text is drawn in the back colour: the value is there for the code, not for the eye.
     bool hidden() const { return fore.isValid() && back.isValid() && fore == back; }
 };

@@ -346,12 +346,15 @@ TEST_F(Archivio, RowAndCellStylesComeFromTheScreen)
             s.fore = Qt::red;
             s.bold = true;
         }
+        if (row == 2) s.underline = true;
         return s;
     });
     EXPECT_EQ(m.data(m.index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
     EXPECT_EQ(m.data(m.index(1, 2), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
     EXPECT_EQ(m.data(m.index(1, 2), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     EXPECT_TRUE(m.data(m.index(1, 2), Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(m.data(m.index(1, 2), Qt::FontRole).value<QFont>().underline());
+    EXPECT_TRUE(m.data(m.index(2, 0), Qt::FontRole).value<QFont>().underline());
     EXPECT_FALSE(m.data(m.index(0, 0), Qt::BackgroundRole).isValid());
     m.setCellTip([](int row, int col) { return row == 2 && col == 1 ? QStringLiteral("Nota") : QString(); });
     EXPECT_EQ(m.data(m.index(2, 1), Qt::ToolTipRole).toString(), QStringLiteral("Nota"));

@@ -1,0 +1,379 @@
+// The product detail's checks and commands: the box checks, the period check, the category's
+// proposed risk class, the editors and the currency lookup, the split grid, and the save,
+// deletion and duplication.
+#include "common/Avviso.h"
+#include "common/Globali.h"
+#include "common/ParametriProgramma.h"
+#include "common/SubRoutines.h"
+#include "data/DataBase.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Recordset.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/shell/System.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/MsgBox.h"
+#include "platform/vb/Strings.h"
+#include "products/GesProd.h"
+#include "products/ModelloRipartizione.h"
+#include "products/engine/ScritturaProdotti.h"
+#include "ui/Avvisi.h"
+#include "ui/GlobaliSchermo.h"
+#include "ui/PassaggioProdotti.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace nivaro
+{
+
+namespace
+{
+
+QString TitoloCancellazione()
+{
+    return shell::programName().toUpper() + QStringLiteral(" -CANCELLAZIONE");
+}
+
+// The first entry equal to the text, -1 when there is none.
+int CercaCategoria(const QComboBox &lista, const QString &testo)
+{
+    for (int i = 0; i < lista.count(); ++i)
+        if (lista.itemText(i) == testo) return i;
+    return -1;
+}
+
+// What the product's deletion takes with it, for the second question: the mandates and the
+// movements of every company's table.
+QString DomandaMandati(const ContoMandati &conto)
+{
+    QString domanda = QStringLiteral("CONFERMI LA CANCELLAZIONE DEI SUOI MANDATI  E DEI LORO MOVIMENTI?");
+    QStringList tabelle;
+    for (const auto &[tabella, righe] : conto.movimenti)
+        tabelle << QStringLiteral("%1 %2").arg(tabella).arg(righe);
+    domanda += QChar(10) + QStringLiteral("(MANDATI %1; MOVIMENTI: %2)")
+                               .arg(conto.mandati)
+                               .arg(tabelle.join(QStringLiteral(", ")));
+    return domanda;
+}
+
+} // namespace
+
+ModuloProdotto GesProd::modulo() const
+{
+    ModuloProdotto m;
+    m.codice = Cod2->text();
+    m.descrizione = Des2->text();
+    m.vovovu = chkVovovu->isChecked();
+    m.categoria = cmbCateg->currentIndex() > 0 ? cmbCateg->currentText() : QString();
+    m.gruppo = cmbGruppi->currentIndex() > 0 ? cmbGruppi->currentText() : QString();
+    m.classe = std::max(0, cmbBuoniCattivi->currentIndex());
+    m.indici = std::max(0, cmbIndici->currentIndex());
+    m.invEff = std::max(0, cmbInvEff->currentIndex());
+    m.tipoPeriodo = std::max(0, Combo3->currentIndex());
+    for (int i = 1; i <= kCampiDettaglio; ++i)
+        m.txt[std::size_t(i)] = Txt[std::size_t(i)]->text();
+    return m;
+}
+
+void GesProd::controllaCampo(int campo)
+{
+    if (m_uscita) {
+        m_uscita = false;
+        return;
+    }
+    if (gInRicerca || !inDettaglio() || (gParametro > 0 && gParametro != campo)) return;
+    TestiDettaglio txt;
+    for (int i = 1; i <= kCampiDettaglio; ++i)
+        txt[std::size_t(i)] = Txt[std::size_t(i)]->text();
+    const std::optional<ErroreCampo> errore = ControllaCampo(campo, txt, gDbDati, gParametri);
+    const bool prima = m_caricamento;
+    m_caricamento = true;
+    Txt[std::size_t(campo)]->setText(txt[std::size_t(campo)]);
+    m_caricamento = prima;
+    gParametro = 0;
+    if (errore) SegnalaErrore(*errore);
+}
+
+void GesProd::SegnalaErrore(const ErroreCampo &errore)
+{
+    gParametro = std::int16_t(errore.campo);
+    m_segnala = true;
+    m_uscita = true;
+    if (errore.critico) {
+        erroreCampo(errore.numero, errore.messaggio, Txt[std::size_t(errore.campo)]);
+    } else {
+        gRisposta = std::int16_t(MostraAvviso({errore.messaggio, vb::vbOKOnly, QString()}));
+        QWidget *campo = errore.campo > 0 ? static_cast<QWidget *>(Txt[std::size_t(errore.campo)]) : Combo3;
+        campo->setFocus(Qt::OtherFocusReason);
+    }
+    m_uscita = false;
+    m_segnala = false;
+}
+
+bool GesProd::controllaPeriodo()
+{
+    gParametro = 0;
+    const std::optional<ErroreCampo> errore =
+        ControllaPeriodo(Txt[TxtPeriodo]->text(), Combo3->currentIndex(), Combo3->currentText());
+    if (!errore) return true;
+    SegnalaErrore(*errore);
+    return false;
+}
+
+void GesProd::categoriaLasciata()
+{
+    if (m_caricamento || m_uscita || !inDettaglio()) return;
+    try {
+        const std::optional<int> classe =
+            ClasseProposta(gDbDati, cmbCateg->currentText(), cmbBuoniCattivi->currentIndex());
+        if (classe && *classe < cmbBuoniCattivi->count()) cmbBuoniCattivi->setCurrentIndex(*classe);
+    } catch (const dao::Error &) {
+        // The proposal is a convenience: the user picks the class himself.
+    }
+}
+
+void GesProd::ScegliValuta()
+{
+    gCodiceScelto.clear();
+    gModoCambi = 3;
+    gDataIndice = vb::Date(m_scadenza);
+    m_uscita = true;
+    // The picker opens read-only.
+    gParametro = 1;
+    MostraModale(Schermo::GesCambi, this);
+    gParametro = 0;
+    if (!vb::Trim(gCodiceScelto).isEmpty()) Txt[TxtValuta]->setText(gCodiceScelto);
+    m_uscita = false;
+}
+
+void GesProd::CaricaCategorie()
+{
+    cmbCateg->clear();
+    cmbCateg->addItem(QStringLiteral(" "));
+    QStringList ripartibili;
+    try {
+        dao::Recordset rs = gDbDati.openRecordset(
+            QStringLiteral("SELECT Codice, BuoniCattivi FROM TabCategorie ORDER BY Codice"),
+            dao::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString codice = rs.field(0).toString();
+            cmbCateg->addItem(codice);
+            if (rs.field(1).toString() != kClasseRipartita) ripartibili << codice;
+        }
+    } catch (const dao::Error &e) {
+        gRisposta = std::int16_t(
+            MostraAvviso({e.text(), vb::vbCritical, QStringLiteral("ERRORE IN APERTURA TABELLA CATEGORIE")}));
+    }
+    Data1->impostaCategorie(ripartibili);
+}
+
+void GesProd::CaricaGruppi()
+{
+    cmbGruppi->clear();
+    cmbGruppi->addItem(QStringLiteral(" "));
+    try {
+        dao::Recordset rs = gDbDati.openRecordset(
+            QStringLiteral("SELECT GrpCodice, GrpDescrizione FROM TabGruppi ORDER BY GrpCodice"),
+            dao::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            cmbGruppi->addItem(rs.field(0).toString() + QStringLiteral(" - ") + rs.field(1).toString());
+    } catch (const dao::Error &e) {
+        gRisposta = std::int16_t(
+            MostraAvviso({e.text(), vb::vbCritical, QStringLiteral("ERRORE IN APERTURA TABELLA GRUPPI")}));
+    }
+}
+
+void GesProd::apriCategorie()
+{
+    const QString scelta = cmbCateg->currentText();
+    gCodiceScelto.clear();
+    MostraModale(Schermo::GesCategorie, this);
+    CaricaCategorie();
+    if (!vb::Trim(scelta).isEmpty()) cmbCateg->setCurrentIndex(CercaCategoria(*cmbCateg, scelta));
+}
+
+void GesProd::apriGruppi()
+{
+    const QString iniziale = cmbGruppi->currentText().left(1);
+    MostraModale(Schermo::AggGruppi, this);
+    gCodiceScelto.clear();
+    CaricaGruppi();
+    if (vb::Trim(iniziale).isEmpty()) return;
+    for (int i = 0; i < cmbGruppi->count(); ++i)
+        if (cmbGruppi->itemText(i).startsWith(iniziale)) {
+            cmbGruppi->setCurrentIndex(i);
+            return;
+        }
+}
+
+void GesProd::caricaRipartizione(const QString &codice)
+{
+    try {
+        Data1->carica(gDbDati, codice);
+    } catch (const dao::Error &e) {
+        MostraAvviso({e.text(), vb::vbExclamation, windowTitle()});
+    }
+    CalcolaTotaleRipartizione();
+}
+
+void GesProd::CalcolaTotaleRipartizione()
+{
+    try {
+        const std::optional<double> totale = TotaleRipartizione(gDbDati, Cod2->text());
+        lbTot->setText(totale ? vb::Format(*totale, QStringLiteral("#0.00")) : QString());
+    } catch (const dao::Error &) {
+        lbTot->clear();
+    }
+}
+
+grid::WriteCheck GesProd::primaDiScrivere(int riga, int, grid::RowValues &valori)
+{
+    if (m_uscita) return {};
+    m_rifiutata = false;
+    if (CercaCategoria(*cmbCateg, valori.value(QStringLiteral("MpCategoria")).toString()) < 0) {
+        MostraAvviso({QStringLiteral("CATEGORIA INESISTENTE"), vb::vbOKOnly, QString()});
+        m_rifiutata = true;
+        return grid::WriteCheck::refuse();
+    }
+    valori.set(QStringLiteral("MpProdotto"), Cod2->text());
+    // Only a new row without a percentage gets the share still missing to 100.
+    const vb::Variant percentuale = valori.value(QStringLiteral("MpPercentuale"));
+    if (riga >= Data1->righe() && (percentuale.isNull() || percentuale.isEmpty()))
+        valori.set(QStringLiteral("MpPercentuale"), 100.0 - TestoInDouble(vb::Variant(lbTot->text())));
+    return {};
+}
+
+void GesProd::ripartizioneLasciata()
+{
+    if (m_rifiutata || !inDettaglio()) return;
+    caricaRipartizione(Cod2->text());
+}
+
+void GesProd::conferma()
+{
+    if (!controllaPeriodo()) return;
+    QApplication::processEvents();
+    if (gParametro > 0) return;
+    TDBGrid1->commitEdit();
+
+    const QString domanda = ControllaRipartizione(
+        cmbBuoniCattivi->currentIndex(),
+        lbTot->text().trimmed().isEmpty() ? std::optional<double>()
+                                          : std::optional<double>(TestoInDouble(vb::Variant(lbTot->text()))));
+    if (!domanda.isEmpty() && MostraAvviso({domanda, vb::vbOKCancel + vb::vbQuestion,
+                                            QStringLiteral("RIPARTIZIONE ERRATA")}) != vb::vbOK)
+        return;
+    if (cmbCateg->currentIndex() <= 0) {
+        MostraAvviso({QStringLiteral("INDICARE LA CATEGORIA DI APPARTENENZA"), vb::vbOKOnly, QString()});
+        return;
+    }
+    OpzioniSalvataggio opzioni;
+    if (TxtNC->isVisible() && m_prodotto) opzioni.duplicatoDa = m_prodotto->codice;
+    EsitoSalvataggio esito;
+    try {
+        dao::Recordset indici = gDbIndici.openRecordset(QStringLiteral("Indici"), dao::RecordsetType::Table);
+        indici.setIndex(QStringLiteral("primaria"));
+        esito = SalvaProdotto(gDbDati, indici, ProdottoDaModulo(modulo()), gParametri, opzioni);
+    } catch (const dao::Error &e) {
+        // Nothing was written: the detail stays as typed.
+        MostraAvviso(
+            {QStringLiteral("IMPOSSIBILE SALVARE IL PRODOTTO ") + Cod2->text() + QChar(10) + e.text(),
+             vb::vbExclamation, QString()});
+        return;
+    }
+    if (!esito.rifiuto.isEmpty()) {
+        MostraAvviso({esito.rifiuto, vb::vbOKOnly, QString()});
+        return;
+    }
+    if (esito.collocazione && !esito.collocazione->messaggio().isEmpty())
+        MostraAvviso({esito.collocazione->messaggio(), vb::vbInformation, QString()});
+    Cod2->clear();
+    Des2->clear();
+    esciDettaglio();
+}
+
+void GesProd::elimina()
+{
+    if (!controllaPeriodo()) return;
+    QApplication::processEvents();
+    if (gParametro > 0) return;
+    const QString codice = Cod2->text();
+    std::optional<Prodotto> trovato;
+    try {
+        trovato = LeggiProdotto(gDbDati, codice, 0);
+    } catch (const dao::Error &e) {
+        MostraAvviso({e.text(), vb::vbExclamation, QString()});
+        return;
+    }
+    if (trovato) {
+        gRisposta = std::int16_t(MostraAvviso(
+            {QStringLiteral("ELIMINO IL CODICE ") + codice + QStringLiteral(" ?"),
+             vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2, QStringLiteral("ELIMINAZIONE RECORD")}));
+        if (gRisposta == vb::vbYes) {
+            try {
+                gMessaggio = DomandaMandati(ContaCancellazioneProdotto(gDbDati, codice));
+                // Mandates and movements are lost with a Yes: No is the default.
+                gRisposta = std::int16_t(
+                    MostraAvviso({gMessaggio, vb::vbYesNo + vb::vbQuestion + vb::vbDefaultButton2,
+                                  TitoloCancellazione()}));
+                if (gRisposta == vb::vbYes) {
+                    dao::Recordset indici =
+                        gDbIndici.openRecordset(QStringLiteral("Indici"), dao::RecordsetType::Table);
+                    indici.setIndex(QStringLiteral("primaria"));
+                    CancellaProdotto(gDbDati, indici, codice);
+                }
+            } catch (const dao::Error &e) {
+                // The deletion is one transaction: nothing was deleted, the detail stays open.
+                MostraAvviso({QStringLiteral("ERRORE IN CANCELLAZIONE: non cancello") + QChar(10) + e.text(),
+                              vb::vbOKOnly, QString()});
+                return;
+            }
+        }
+    }
+    Cod2->clear();
+    Des2->clear();
+    esciDettaglio();
+}
+
+void GesProd::duplica()
+{
+    TxtNC->show();
+    TxtNC->raise();
+    TxtNC->setFocus(Qt::OtherFocusReason);
+}
+
+void GesProd::nuovoCodiceLasciato()
+{
+    if (m_uscita) {
+        m_uscita = false;
+        return;
+    }
+    if (!TxtNC->isVisible()) return;
+    const QString nuovo = vb::Trim(TxtNC->text());
+    QString messaggio;
+    if (nuovo.isEmpty())
+        messaggio = QStringLiteral("INDICARE IL NUOVO CODICE");
+    else {
+        try {
+            if (LeggiProdotto(gDbDati, nuovo, 0)) messaggio = QStringLiteral("NUOVO CODICE GIA' ESISTENTE");
+        } catch (const dao::Error &e) {
+            messaggio = e.text();
+        }
+    }
+    if (!messaggio.isEmpty()) {
+        m_uscita = true;
+        MostraAvviso({messaggio, vb::vbOKOnly, QString()});
+        TxtNC->setFocus(Qt::OtherFocusReason);
+        m_uscita = false;
+        return;
+    }
+    Cod2->setText(nuovo);
+}
+
+} // namespace nivaro

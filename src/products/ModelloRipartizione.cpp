@@ -1,0 +1,142 @@
+#include "products/ModelloRipartizione.h"
+
+#include "platform/dao/Error.h"
+#include "platform/dao/Recordset.h"
+
+namespace nivaro
+{
+
+namespace
+{
+
+std::vector<grid::GridColumn> colonne()
+{
+    std::vector<grid::GridColumn> c(ModelloRipartizione::kColonne);
+    c[0].caption = QStringLiteral("PROD");
+    c[0].field = QStringLiteral("MpProdotto");
+    c[0].width = 1200;
+    c[1].caption = QStringLiteral("CATEGORIA");
+    c[1].field = QStringLiteral("MpCategoria");
+    c[1].width = 2300;
+    c[1].editable = true;
+    c[1].typedChoices = true;
+    c[2].caption = QStringLiteral("%");
+    c[2].field = QStringLiteral("MpPercentuale");
+    c[2].width = 800;
+    c[2].editable = true;
+    c[2].kind = grid::ColumnKind::Number;
+    return c;
+}
+
+} // namespace
+
+ModelloRipartizione::ModelloRipartizione(QObject *parent) : grid::ColumnTableModel(colonne(), parent) {}
+
+void ModelloRipartizione::impostaCategorie(const QStringList &categorie)
+{
+    // The column table is the model's own: its drop-down list follows the category list.
+    const_cast<grid::GridColumn &>(column(ColCategoria)).choices = categorie;
+}
+
+void ModelloRipartizione::carica(const dao::Database &dati, const QString &prodotto)
+{
+    beginResetModel();
+    m_dati = dati;
+    m_prodotto = prodotto;
+    m_righe.clear();
+    try {
+        if (!prodotto.isEmpty()) {
+            dao::Recordset rs = dati.openRecordset(
+                QStringLiteral("SELECT rowid, MpProdotto, MpCategoria, MpPercentuale FROM TabMultiPartner "
+                               "WHERE MpProdotto = ? ORDER BY rowid"),
+                dao::RecordsetType::Snapshot, {prodotto});
+            for (; !rs.eof(); rs.moveNext())
+                m_righe.push_back({qint64(rs.field(0).toDouble()), rs.field(1), rs.field(2), rs.field(3)});
+        }
+    } catch (const dao::Error &) {
+        m_righe.clear();
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+int ModelloRipartizione::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() || m_prodotto.isEmpty()) return 0;
+    return int(m_righe.size()) + 1;
+}
+
+vb::Variant ModelloRipartizione::value(int row, int col) const
+{
+    if (row < 0 || row >= int(m_righe.size())) return vb::Variant::null();
+    const Riga &r = m_righe[std::size_t(row)];
+    switch (col) {
+    case ColProdotto:
+        return r.prodotto;
+    case ColCategoria:
+        return r.categoria;
+    default:
+        return r.percentuale;
+    }
+}
+
+grid::RowValues ModelloRipartizione::rowValues(int row) const
+{
+    QStringList nomi;
+    std::vector<vb::Variant> valori;
+    for (int c = 0; c < kColonne; ++c) {
+        nomi << fieldKey(c);
+        valori.push_back(value(row, c));
+    }
+    return grid::RowValues(nomi, valori);
+}
+
+bool ModelloRipartizione::writeRow(int row, int col, const grid::RowValues &, const grid::RowValues &after)
+{
+    const vb::Variant prodotto = after.value(QStringLiteral("MpProdotto"));
+    const vb::Variant categoria = after.value(QStringLiteral("MpCategoria"));
+    const vb::Variant percentuale = after.value(QStringLiteral("MpPercentuale"));
+    try {
+        if (row >= int(m_righe.size())) {
+            m_dati.execute(
+                QStringLiteral(
+                    "INSERT INTO TabMultiPartner (MpProdotto, MpCategoria, MpPercentuale) VALUES (?, ?, ?)"),
+                {prodotto, categoria, percentuale});
+            const auto id =
+                m_dati.firstRow(QStringLiteral("SELECT rowid FROM TabMultiPartner WHERE MpProdotto = ? "
+                                               "AND MpCategoria = ?"),
+                                {prodotto, categoria});
+            beginInsertRows({}, row + 1, row + 1);
+            m_righe.push_back({id ? qint64((*id)[0].toDouble()) : 0, prodotto, categoria, percentuale});
+            endInsertRows();
+        } else {
+            Riga &r = m_righe[std::size_t(row)];
+            m_dati.execute(QStringLiteral("UPDATE TabMultiPartner SET MpProdotto = ?, MpCategoria = ?, "
+                                          "MpPercentuale = ? WHERE rowid = ?"),
+                           {prodotto, categoria, percentuale, r.rowid});
+            r.prodotto = prodotto;
+            r.categoria = categoria;
+            r.percentuale = percentuale;
+        }
+    } catch (const dao::Error &e) {
+        refuse(row, col, e.text());
+        return false;
+    }
+    emit rigaScritta();
+    return true;
+}
+
+bool ModelloRipartizione::elimina(int row)
+{
+    if (row < 0 || row >= int(m_righe.size())) return false;
+    m_dati.execute(QStringLiteral("DELETE FROM TabMultiPartner WHERE rowid = ?"),
+                   {m_righe[std::size_t(row)].rowid});
+    beginRemoveRows({}, row, row);
+    m_righe.erase(m_righe.begin() + row);
+    endRemoveRows();
+    emit rigaEliminata();
+    return true;
+}
+
+} // namespace nivaro

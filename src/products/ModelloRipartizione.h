@@ -1,0 +1,53 @@
+#pragma once
+// The split grid of the product detail: the product's rows of TabMultiPartner and, below them, an
+// empty row that becomes a new row when a category is written into it. Every write goes through
+// the screen's before-write hook; a row is stored at once, as typed.
+#include "platform/dao/Dao.h"
+#include "platform/grid/ColumnTableModel.h"
+
+#include <QStringList>
+#include <vector>
+
+namespace nivaro
+{
+
+class ModelloRipartizione : public grid::ColumnTableModel
+{
+    Q_OBJECT
+  public:
+    enum Colonna { ColProdotto, ColCategoria, ColPercentuale, kColonne };
+
+    explicit ModelloRipartizione(QObject *parent = nullptr);
+
+    // The rows of the product; an empty code lists none and offers no new row. dao::Error when
+    // the table cannot be read.
+    void carica(const dao::Database &dati, const QString &prodotto);
+    // The categories the drop-down list offers.
+    void impostaCategorie(const QStringList &categorie);
+    // Deletes a stored row; false when the row is the empty one.
+    bool elimina(int row);
+    // The stored rows (the empty row left out).
+    int righe() const { return int(m_righe.size()); }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    vb::Variant value(int row, int col) const override;
+
+  signals:
+    void rigaScritta();
+    void rigaEliminata();
+
+  protected:
+    bool writeRow(int row, int col, const grid::RowValues &before, const grid::RowValues &after) override;
+    grid::RowValues rowValues(int row) const override;
+
+  private:
+    struct Riga {
+        qint64 rowid = 0;
+        vb::Variant prodotto, categoria, percentuale;
+    };
+    dao::Database m_dati;
+    QString m_prodotto;
+    std::vector<Riga> m_righe;
+};
+
+} // namespace nivaro

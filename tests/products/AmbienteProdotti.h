@@ -1,0 +1,119 @@
+#pragma once
+// A small catalogue on a fresh installation, and the catalogue screen opened as its callers open
+// it, driven while it shows.
+#include "../data/AmbienteDati.h"
+
+#include "products/GesProd.h"
+#include "products/ModelloProdotti.h"
+#include "products/SchermiProdotti.h"
+#include "ui/PassaggioProdotti.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+
+namespace nivaro
+{
+
+class AmbienteProdotti : public testdati::AmbienteDati
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteDati::SetUp();
+        apri();
+        gFinanziaria = QStringLiteral("VOZ");
+        StatoGesProd() = {};
+        esegui(QStringLiteral("DELETE FROM TabCategorie"));
+        esegui(QStringLiteral("INSERT INTO TabCategorie (Codice, Tipo, BuoniCattivi, Colore) VALUES "
+                              "('AZIONARI', 'N', '5', 255), ('LIQUIDITA', 'S', '1', 0)"));
+        prodotto("ABC", "FONDO ALFA", "AZIONARI", 0, "A");
+        prodotto("ABCD", "FONDO BETA", "LIQUIDITA", 0, "R");
+        prodotto("CHIUSO1", "FONDO CHIUSO", "AZIONARI", 2, "R");
+        prodotto("ZED", "ZETA ORO", "LIQUIDITA", 1, "");
+        RegistraSchermiProdotti();
+    }
+    void TearDown() override
+    {
+        StatoGesProd() = {};
+        AmbienteDati::TearDown();
+    }
+
+    void prodotto(const QString &codice, const QString &descrizione, const QString &categoria, int noIndici,
+                  const QString &finanziaria)
+    {
+        esegui(
+            QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, NoIndici, Finanziaria, "
+                           "Moneta, Perc1, Perc2) VALUES (?, ?, ?, ?, ?, 'EUR', 1.5, 50)"),
+            {codice, descrizione, categoria, noIndici,
+             finanziaria.isEmpty() ? dao::Value::null() : dao::Value(finanziaria)});
+    }
+
+    // Opens the catalogue as a caller does; `guida` drives it while it shows.
+    PassaggioProdotti apriCatalogo(PassaggioProdotti p, const std::function<void(GesProd &)> &guida)
+    {
+        dialoghi.onModal(QStringLiteral("nivaro::GesProd"), [&](QDialog &d) {
+            auto &g = static_cast<GesProd &>(d);
+            g.show();
+            g.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&g));
+            QApplication::processEvents();
+            guida(g);
+            QApplication::processEvents();
+            if (g.isVisible()) {
+                ADD_FAILURE() << "the catalogue did not close";
+                g.reject();
+            }
+            return d.result();
+        });
+        ApriProdotti(p, nullptr);
+        return p;
+    }
+
+    static void scrivi(QLineEdit *box, const QString &testo)
+    {
+        if (!box->hasFocus()) {
+            box->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+        }
+        box->selectAll();
+        if (testo.isEmpty()) QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, testo);
+        QApplication::processEvents();
+    }
+
+    static QStringList codici(const GesProd &g)
+    {
+        QStringList c;
+        for (int r = 0; r < g.dataProd->rowCount(); ++r)
+            c << g.dataProd->codice(r);
+        return c;
+    }
+
+    static QString pulsanti(const GesProd &g)
+    {
+        QString p;
+        for (QPushButton *b : g.cmdRt)
+            if (b->isVisible()) p += b->text() + " ";
+        return p.trimmed();
+    }
+
+    static void premi(QAbstractButton *b)
+    {
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
+    static void esci(GesProd &g)
+    {
+        if (g.isVisible() && g.inDettaglio()) premi(g.CmdT[1]);
+        if (g.isVisible()) premi(g.cmdRt[2]);
+    }
+
+    testsupport::ScriptedDialogs dialoghi;
+};
+
+} // namespace nivaro

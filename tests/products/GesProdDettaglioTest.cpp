@@ -1,0 +1,486 @@
+// The product detail as its user drives it: a new product saved, the checks of its boxes and of
+// the period, the currency filled in, the deletion with its two questions, the duplication with
+// its split and placement, the split's save check, and the split grid's rows.
+#include "AmbienteProdotti.h"
+#include "support/Libro.h"
+#include "support/QStringPrinter.h"
+
+#include "platform/grid/DataGrid.h"
+#include "products/ModelloRipartizione.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QTableView>
+
+using namespace nivaro;
+
+namespace
+{
+
+class Dettaglio : public AmbienteProdotti
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteProdotti::SetUp();
+        esegui(QStringLiteral("INSERT INTO TabCategorie (Codice, Tipo, BuoniCattivi, Colore) VALUES "
+                              "('MISTO', 'N', '9', 0), ('OBBLIGAZ', 'N', '3', 0)"));
+        prodotto("SPLIT", "FONDO RIPARTITO", "MISTO", 0, "R");
+        esegui(
+            QStringLiteral("UPDATE TabProdotti SET BuoniCattivi = '9', Gruppo = ' ' WHERE Codice = 'SPLIT'"));
+    }
+
+    // Opens the detail of a product straight away, as the price grids do.
+    PassaggioProdotti apriProdotto(const QString &codice, const std::function<void(GesProd &)> &guida)
+    {
+        PassaggioProdotti p;
+        p.azione = 3;
+        p.codProd = codice;
+        return apriCatalogo(p, [&](GesProd &g) {
+            ASSERT_TRUE(g.inDettaglio());
+            guida(g);
+        });
+    }
+
+    void ripartizione(const QString &prodotto, const QString &categoria, double percentuale)
+    {
+        esegui(QStringLiteral(
+                   "INSERT INTO TabMultiPartner (MpProdotto, MpCategoria, MpPercentuale) VALUES (?, ?, ?)"),
+               {prodotto, categoria, percentuale});
+    }
+
+    std::vector<dao::Value> riga(const QString &sql, const dao::Params &params = {})
+    {
+        const auto r = gDbDati.firstRow(sql, params);
+        return r ? *r : std::vector<dao::Value>{};
+    }
+
+    static void lascia(QWidget *da, QWidget *verso)
+    {
+        da->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        verso->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+
+    static void scegli(QComboBox *lista, const QString &testo)
+    {
+        lista->setCurrentIndex(lista->findText(testo));
+    }
+
+    static bool scriviCella(ModelloRipartizione *m, int r, int c, const QString &testo)
+    {
+        const bool ok = m->setData(m->index(r, c), testo, Qt::EditRole);
+        QApplication::processEvents();
+        return ok;
+    }
+};
+
+TEST_F(Dettaglio, TheFirstNewProductSavedWithCodeDescriptionAndCategoryOnly)
+{
+    PassaggioProdotti p;
+    p.azione = 1;
+    apriCatalogo(p, [&](GesProd &g) {
+        scrivi(g.CodTab, QStringLiteral("NUOVO"));
+        ASSERT_EQ(pulsanti(g), "&INSERISCI &USCITA");
+        premi(g.cmdRt[1]);
+        ASSERT_TRUE(g.inDettaglio());
+        EXPECT_EQ(g.Cod2->text(), "NUOVO");
+        EXPECT_TRUE(g.CmdT[0]->isVisible());
+        EXPECT_FALSE(g.CmdT[2]->isVisible());
+        EXPECT_FALSE(g.CmdT[3]->isVisible());
+        QTest::keyClicks(g.Des2, QStringLiteral("FONDO NUOVO"));
+        scegli(g.cmbCateg, QStringLiteral("OBBLIGAZ"));
+        lascia(g.cmbCateg, g.Des2);
+        EXPECT_EQ(g.cmbBuoniCattivi->currentIndex(), 3) << "the category proposes its class";
+        premi(g.CmdT[0]);
+        EXPECT_FALSE(g.inDettaglio());
+        EXPECT_EQ(codici(g).size(), 5);
+        premi(g.cmdRt[2]);
+    });
+    EXPECT_TRUE(dialoghi.boxes().empty());
+    const auto r =
+        riga(QStringLiteral("SELECT Descrizione, Finanziaria, Gruppo, Moneta, EmissioneDat, AcquistoDat, "
+                            "ScadenzaDat, Perc1, TipoPeriodo, AcqInvEff, BuoniCattivi, NoIndici, Categoria "
+                            "FROM TabProdotti WHERE Codice = 'NUOVO'"));
+    ASSERT_EQ(r.size(), 13u);
+    EXPECT_EQ(r[0].toString(), "FONDO NUOVO");
+    EXPECT_EQ(r[1].toString(), "R");
+    EXPECT_EQ(r[2].toString(), " ");
+    EXPECT_EQ(r[3].toString(), "EUR");
+    for (int i = 4; i <= 9; ++i)
+        EXPECT_EQ(r[std::size_t(i)].toDouble(), 0) << i;
+    EXPECT_EQ(r[10].toString(), "3");
+    EXPECT_EQ(r[11].toDouble(), 0);
+    EXPECT_EQ(r[12].toString(), "OBBLIGAZ");
+    const auto ordine =
+        riga(QStringLiteral("SELECT IndValore FROM Indici WHERE IndProdotto = 'NUOVO' AND IndData = 2"));
+    ASSERT_EQ(ordine.size(), 1u);
+    EXPECT_EQ(ordine[0].toDouble(), 999999999);
+}
+
+TEST_F(Dettaglio, APeriodWithoutItsUnitIsNotSaved)
+{
+    apriProdotto(QStringLiteral("ZED"), [&](GesProd &g) {
+        g.Txt[TxtPeriodo]->setText(QStringLiteral("6"));
+        dialoghi.answer(vb::vbOK);
+        premi(g.CmdT[0]);
+        ASSERT_EQ(dialoghi.boxes().size(), 1u);
+        EXPECT_EQ(dialoghi.lastBox().prompt, "Indicare il tipo periodo");
+        EXPECT_EQ(dialoghi.lastBox().icon, 0);
+        EXPECT_TRUE(g.inDettaglio());
+        EXPECT_TRUE(g.Combo3->hasFocus());
+        premi(g.CmdT[1]);
+    });
+    EXPECT_TRUE(riga(QStringLiteral("SELECT Periodo FROM TabProdotti WHERE Codice = 'ZED'"))[0].isNull());
+}
+
+TEST_F(Dettaglio, AWrongIssueDateSendsTheFocusToItsDayAndTheMouseExitIgnoresIt)
+{
+    apriProdotto(QStringLiteral("ZED"), [&](GesProd &g) {
+        g.Txt[3]->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        dialoghi.answer(vb::vbOK);
+        QTest::keyClicks(g.Txt[3], QStringLiteral("31"));
+        QTest::keyClicks(g.Txt[4], QStringLiteral("02"));
+        QTest::keyClicks(g.Txt[5], QStringLiteral("2024"));
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        ASSERT_EQ(dialoghi.boxes().size(), 1u);
+        EXPECT_EQ(dialoghi.lastBox().prompt, "DATA EMISSIONE ERRATA");
+        EXPECT_TRUE(dialoghi.lastBox().title.endsWith("-ERRORE N. 5"))
+            << dialoghi.lastBox().title.toStdString();
+        EXPECT_TRUE(g.Txt[3]->hasFocus());
+        // Saving stops while the error stands.
+        premi(g.CmdT[0]);
+        EXPECT_TRUE(g.inDettaglio());
+        QTest::mouseClick(g.CmdT[1], Qt::LeftButton);
+        QApplication::processEvents();
+    });
+    EXPECT_EQ(dialoghi.boxes().size(), 1u) << "the mouse exit shows nothing";
+    EXPECT_EQ(riga(QStringLiteral("SELECT EmissioneDat FROM TabProdotti WHERE Codice = 'ZED'"))[0].toDouble(),
+              0);
+}
+
+TEST_F(Dettaglio, ABlankCurrencyIsFilledWithTheEuroCode)
+{
+    apriProdotto(QStringLiteral("ZED"), [&](GesProd &g) {
+        g.Txt[TxtValuta]->clear();
+        lascia(g.Txt[TxtValuta], g.Txt[TxtIsin]);
+        EXPECT_EQ(g.Txt[TxtValuta]->text(), "EUR");
+        dialoghi.answer(vb::vbOK);
+        g.Txt[TxtValuta]->setText(QStringLiteral("XYZ"));
+        lascia(g.Txt[TxtValuta], g.Txt[TxtIsin]);
+        ASSERT_EQ(dialoghi.boxes().size(), 1u);
+        EXPECT_EQ(dialoghi.lastBox().prompt, "VALUTA INESISTENTE");
+        EXPECT_TRUE(g.Txt[TxtValuta]->hasFocus());
+        g.Txt[TxtValuta]->setText(QStringLiteral("USD"));
+        lascia(g.Txt[TxtValuta], g.Txt[TxtIsin]);
+        premi(g.CmdT[0]);
+    });
+    EXPECT_EQ(riga(QStringLiteral("SELECT Moneta FROM TabProdotti WHERE Codice = 'ZED'"))[0].toString(),
+              "USD");
+}
+
+TEST_F(Dettaglio, DeletionAsksTwiceAndNoIsTheSecondQuestionsDefault)
+{
+    testsupport::Registro libro([] { return gDbDati; });
+    libro.cliente(1, QStringLiteral("ROSSI"));
+    libro.mandato(QStringLiteral("M1"), QStringLiteral("ABCD"));
+    libro.mandato(QStringLiteral("M2"), QStringLiteral("ABCD"));
+    libro.versamento(QStringLiteral("M1"), testsupport::D, 1000, 10);
+    testsupport::DettagliMovimento az;
+    az.tabella = QStringLiteral("Movimenti_AZ");
+    libro.versamento(QStringLiteral("M2"), testsupport::D, 500, 5, az);
+    ripartizione(QStringLiteral("ABCD"), QStringLiteral("AZIONARI"), 100);
+    esegui(
+        QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore) VALUES ('ABCD', 2, 999999999)"));
+    const auto conta = [&](const char *sql) { return this->conta(QString::fromLatin1(sql)); };
+
+    // Yes, then No: nothing is deleted.
+    dialoghi.answer(vb::vbYes);
+    dialoghi.answer(vb::vbNo);
+    apriProdotto(QStringLiteral("ABCD"), [&](GesProd &g) {
+        EXPECT_TRUE(g.CmdT[2]->isVisible());
+        premi(g.CmdT[2]);
+    });
+    ASSERT_EQ(dialoghi.boxes().size(), 2u);
+    const forms::MessageBoxInfo &prima = dialoghi.boxes()[0];
+    EXPECT_EQ(prima.prompt, "ELIMINO IL CODICE ABCD ?");
+    EXPECT_EQ(prima.title, "ELIMINAZIONE RECORD");
+    EXPECT_EQ(prima.defaultButton, 2);
+    const forms::MessageBoxInfo &seconda = dialoghi.boxes()[1];
+    EXPECT_TRUE(
+        seconda.prompt.startsWith("CONFERMI LA CANCELLAZIONE DEI SUOI MANDATI  E DEI LORO MOVIMENTI?"));
+    EXPECT_TRUE(seconda.prompt.contains("MANDATI 2")) << seconda.prompt.toStdString();
+    EXPECT_TRUE(seconda.prompt.contains("Movimenti 1")) << seconda.prompt.toStdString();
+    EXPECT_TRUE(seconda.prompt.contains("Movimenti_AZ 1")) << seconda.prompt.toStdString();
+    EXPECT_TRUE(seconda.title.endsWith(" -CANCELLAZIONE"));
+    EXPECT_EQ(seconda.defaultButton, 2);
+    EXPECT_EQ(conta("SELECT Count(*) FROM TabProdotti WHERE Codice = 'ABCD'"), 1);
+    EXPECT_EQ(conta("SELECT Count(*) FROM Mandati WHERE ManProdotto = 'ABCD'"), 2);
+    EXPECT_EQ(conta("SELECT Count(*) FROM TabMultiPartner WHERE MpProdotto = 'ABCD'"), 1);
+    EXPECT_EQ(conta("SELECT Count(*) FROM Indici WHERE IndProdotto = 'ABCD'"), 1);
+
+    // Yes and Yes: the product goes with its mandates, their movements in both tables, its split
+    // and its order row.
+    dialoghi.answer(vb::vbYes);
+    dialoghi.answer(vb::vbYes);
+    apriProdotto(QStringLiteral("ABCD"), [&](GesProd &g) { premi(g.CmdT[2]); });
+    EXPECT_EQ(conta("SELECT Count(*) FROM TabProdotti WHERE Codice = 'ABCD'"), 0);
+    EXPECT_EQ(conta("SELECT Count(*) FROM Mandati WHERE ManProdotto = 'ABCD'"), 0);
+    EXPECT_EQ(conta("SELECT Count(*) FROM Movimenti"), 0);
+    EXPECT_EQ(conta("SELECT Count(*) FROM Movimenti_AZ"), 0);
+    EXPECT_EQ(conta("SELECT Count(*) FROM TabMultiPartner WHERE MpProdotto = 'ABCD'"), 0);
+    EXPECT_EQ(conta("SELECT Count(*) FROM Indici WHERE IndProdotto = 'ABCD'"), 0);
+}
+
+TEST_F(Dettaglio, DuplicationCopiesDataAndSplitAndPlacesEachNewCode)
+{
+    ripartizione(QStringLiteral("SPLIT"), QStringLiteral("AZIONARI"), 60);
+    ripartizione(QStringLiteral("SPLIT"), QStringLiteral("LIQUIDITA"), 40);
+    esegui(QStringLiteral("UPDATE TabProdotti SET ISIN = 'IT0001234567', Perc1 = 2 WHERE Codice = 'SPLIT'"));
+    PassaggioProdotti p;
+    p.azione = 1;
+    apriCatalogo(p, [&](GesProd &g) {
+        for (const QString &nuovo :
+             {QStringLiteral("SPL1"), QStringLiteral("SPL2"), QStringLiteral("SPLUNGO")}) {
+            scrivi(g.CodTab, QStringLiteral("SPLIT"));
+            // The exact code lists the product and its copies: pick its row.
+            QTableView *vista = g.TDBGrid2->splitView(0);
+            QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {},
+                               vista->visualRect(g.dataProd->index(0, 0)).center());
+            QApplication::processEvents();
+            ASSERT_TRUE(g.inDettaglio());
+            ASSERT_EQ(g.Cod2->text(), "SPLIT");
+            EXPECT_EQ(g.lbTot->text(), "100,00");
+            premi(g.CmdT[3]);
+            ASSERT_TRUE(g.TxtNC->isVisible());
+            EXPECT_TRUE(g.TxtNC->hasFocus());
+            g.TxtNC->setText(nuovo);
+            lascia(g.TxtNC, g.Des2);
+            EXPECT_EQ(g.Cod2->text(), nuovo);
+            if (nuovo == QStringLiteral("SPLUNGO")) dialoghi.answer(vb::vbOK);
+            premi(g.CmdT[0]);
+            EXPECT_FALSE(g.inDettaglio());
+        }
+        premi(g.cmdRt[2]);
+    });
+    // The third code does not fit the placement table: it is saved and the user is told.
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_TRUE(dialoghi.lastBox().prompt.startsWith("PRODOTTO NON COLLOCATO"))
+        << dialoghi.lastBox().prompt.toStdString();
+    for (const char *codice : {"SPL1", "SPL2", "SPLUNGO"}) {
+        const auto r =
+            riga(QStringLiteral("SELECT Descrizione, ISIN, Perc1, BuoniCattivi, Categoria FROM TabProdotti "
+                                "WHERE Codice = ?"),
+                 {QString::fromLatin1(codice)});
+        ASSERT_EQ(r.size(), 5u) << codice;
+        EXPECT_EQ(r[0].toString(), "FONDO RIPARTITO");
+        EXPECT_EQ(r[1].toString(), "IT0001234567");
+        EXPECT_EQ(r[2].toDouble(), 2);
+        EXPECT_EQ(r[3].toString(), "9");
+        EXPECT_EQ(r[4].toString(), "MISTO");
+        EXPECT_EQ(conta(QStringLiteral("SELECT Sum(MpPercentuale) FROM TabMultiPartner WHERE MpProdotto = ?"),
+                        {QString::fromLatin1(codice)}),
+                  100);
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT Riga FROM TabProdExpo WHERE Codice = 'SPL1'")), 201);
+    EXPECT_EQ(conta(QStringLiteral("SELECT Riga FROM TabProdExpo WHERE Codice = 'SPL2'")), 202);
+    EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM TabProdExpo WHERE Riga > 202")), 0);
+}
+
+TEST_F(Dettaglio, TheSaveChecksTheSplitTotal)
+{
+    struct Caso {
+        const char *nome;
+        const char *classe; // the product's risk class
+        std::vector<double> righe;
+        const char *totale;  // as shown
+        const char *domanda; // empty: none
+        int risposta;
+        bool salvato;
+    };
+    const Caso casi[] = {
+        {"split of 60 and 40", "9", {60, 40}, "100,00", "", 0, true},
+        {"split of 60, confirmed", "9", {60}, "60,00", "PERCENTUALE RIPARTIZIONE NON = 100%", vb::vbOK, true},
+        {"split of 60, cancelled",
+         "9",
+         {60},
+         "60,00",
+         "PERCENTUALE RIPARTIZIONE NON = 100%",
+         vb::vbCancel,
+         false},
+        {"class 3 with a row of 100",
+         "3",
+         {100},
+         "100,00",
+         "PERCENTUALE RIPARTIZIONE NON = 0%",
+         vb::vbOK,
+         true},
+        {"no rows", "3", {}, "", "", 0, true},
+    };
+    for (const Caso &c : casi) {
+        esegui(QStringLiteral("DELETE FROM TabMultiPartner"));
+        esegui(QStringLiteral(
+                   "UPDATE TabProdotti SET BuoniCattivi = ?, Descrizione = 'PRIMA' WHERE Codice = 'SPLIT'"),
+               {QString::fromLatin1(c.classe)});
+        const char *categorie[] = {"AZIONARI", "LIQUIDITA"};
+        for (size_t i = 0; i < c.righe.size(); ++i)
+            ripartizione(QStringLiteral("SPLIT"), QString::fromLatin1(categorie[i]), c.righe[i]);
+        const size_t prima = dialoghi.boxes().size();
+        if (*c.domanda) dialoghi.answer(c.risposta);
+        apriProdotto(QStringLiteral("SPLIT"), [&](GesProd &g) {
+            EXPECT_EQ(g.lbTot->text(), QString::fromLatin1(c.totale)) << c.nome;
+            g.Des2->setText(QStringLiteral("DOPO"));
+            premi(g.CmdT[0]);
+            if (g.isVisible()) premi(g.CmdT[1]);
+        });
+        EXPECT_EQ(dialoghi.boxes().size() - prima, *c.domanda ? 1u : 0u) << c.nome;
+        if (*c.domanda) {
+            EXPECT_EQ(dialoghi.lastBox().prompt, QString::fromLatin1(c.domanda)) << c.nome;
+            EXPECT_EQ(dialoghi.lastBox().title, "RIPARTIZIONE ERRATA") << c.nome;
+        }
+        EXPECT_EQ(
+            riga(QStringLiteral("SELECT Descrizione FROM TabProdotti WHERE Codice = 'SPLIT'"))[0].toString(),
+            c.salvato ? "DOPO" : "PRIMA")
+            << c.nome;
+    }
+}
+
+TEST_F(Dettaglio, SplitGridRows)
+{
+    ripartizione(QStringLiteral("SPLIT"), QStringLiteral("AZIONARI"), 60);
+    ripartizione(QStringLiteral("SPLIT"), QStringLiteral("LIQUIDITA"), 30);
+    apriProdotto(QStringLiteral("SPLIT"), [&](GesProd &g) {
+        ModelloRipartizione *m = g.Data1;
+        using C = ModelloRipartizione;
+        ASSERT_EQ(m->rowCount(), 3) << "two rows and the new one";
+        EXPECT_EQ(g.lbTot->text(), "90,00");
+        // The drop-down list leaves out the split categories.
+        EXPECT_EQ(m->column(C::ColCategoria).choices, (QStringList{"AZIONARI", "LIQUIDITA", "OBBLIGAZ"}));
+
+        // A category outside the category list is refused and nothing is stored.
+        dialoghi.answer(vb::vbOK);
+        EXPECT_FALSE(scriviCella(m, 2, C::ColCategoria, QStringLiteral("INVENTATA")));
+        EXPECT_EQ(dialoghi.lastBox().prompt, "CATEGORIA INESISTENTE");
+        EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM TabMultiPartner")), 2);
+
+        // A new row, whatever its "PROD" shows, is stored under the product with the share missing.
+        scriviCella(m, 2, C::ColProdotto, QStringLiteral("ALTRO"));
+        EXPECT_TRUE(scriviCella(m, 2, C::ColCategoria, QStringLiteral("OBBLIGAZ")));
+        EXPECT_EQ(
+            conta(QStringLiteral("SELECT MpPercentuale FROM TabMultiPartner WHERE MpProdotto = 'SPLIT' AND "
+                                 "MpCategoria = 'OBBLIGAZ'")),
+            10);
+        EXPECT_EQ(g.lbTot->text(), "100,00");
+
+        // A category of the split class is not offered, but typed it is a category all the same.
+        EXPECT_TRUE(scriviCella(m, 0, C::ColCategoria, QStringLiteral("MISTO")));
+        // A changed row keeps its percentage, and a typed one is stored as typed.
+        EXPECT_EQ(
+            conta(QStringLiteral("SELECT MpPercentuale FROM TabMultiPartner WHERE MpCategoria = 'MISTO'")),
+            60);
+        EXPECT_TRUE(scriviCella(m, 1, C::ColPercentuale, QStringLiteral("25")));
+        EXPECT_EQ(conta(QStringLiteral(
+                      "SELECT MpPercentuale FROM TabMultiPartner WHERE MpCategoria = 'LIQUIDITA'")),
+                  25);
+        EXPECT_EQ(g.lbTot->text(), "95,00");
+
+        // Delete removes rows; with the last one gone the total is empty.
+        QTableView *vista = g.TDBGrid1->splitView(0);
+        vista->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        for (int i = 0; i < 3; ++i) {
+            g.TDBGrid1->setCurrentCell(0, C::ColCategoria);
+            QTest::keyClick(vista, Qt::Key_Delete);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(m->rowCount(), 1);
+        EXPECT_EQ(g.lbTot->text(), "");
+        EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM TabMultiPartner")), 0);
+        premi(g.CmdT[1]);
+    });
+}
+
+TEST_F(Dettaglio, FeeLabelsFollowTheBoxes)
+{
+    apriProdotto(QStringLiteral("ABCD"), [&](GesProd &g) {
+        EXPECT_EQ(g.lbFee[0]->text(), "0,750");
+        g.Txt[TxtPerc2]->setText(QStringLiteral("0"));
+        EXPECT_EQ(g.lbFee[0]->text(), "1,500");
+        EXPECT_EQ(g.lbFee[1]->text(), "0,000");
+        premi(g.CmdT[1]);
+    });
+}
+
+TEST_F(Dettaglio, ASaveOrADeletionTheDatabaseRefusesKeepsTheDetailAsTyped)
+{
+    struct Caso {
+        const char *nome;
+        const char *trigger;
+        int bottone; // CmdT index
+        std::vector<int> risposte;
+        const char *messaggio;
+    };
+    const Caso casi[] = {
+        {"save", "BEFORE UPDATE ON TabProdotti", 0, {vb::vbOK}, "IMPOSSIBILE SALVARE IL PRODOTTO ABCD"},
+        {"deletion",
+         "BEFORE DELETE ON TabProdotti",
+         2,
+         {vb::vbYes, vb::vbYes, vb::vbOK},
+         "ERRORE IN CANCELLAZIONE: non cancello"},
+    };
+    testsupport::Registro libro([] { return gDbDati; });
+    libro.mandato(QStringLiteral("M1"), QStringLiteral("ABCD"));
+    for (const Caso &c : casi) {
+        esegui(QStringLiteral("CREATE TRIGGER Blocca ") + QString::fromLatin1(c.trigger) +
+               QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END"));
+        for (int r : c.risposte)
+            dialoghi.answer(r);
+        apriProdotto(QStringLiteral("ABCD"), [&](GesProd &g) {
+            g.Des2->setText(QStringLiteral("NUOVA DESCRIZIONE"));
+            premi(g.CmdT[std::size_t(c.bottone)]);
+            EXPECT_TRUE(g.inDettaglio()) << c.nome;
+            EXPECT_EQ(g.Des2->text(), "NUOVA DESCRIZIONE") << c.nome;
+            premi(g.CmdT[1]);
+        });
+        EXPECT_TRUE(dialoghi.lastBox().prompt.startsWith(QString::fromLatin1(c.messaggio))) << c.nome;
+        EXPECT_TRUE(dialoghi.lastBox().prompt.contains("archivio bloccato")) << c.nome;
+        EXPECT_EQ(
+            riga(QStringLiteral("SELECT Descrizione FROM TabProdotti WHERE Codice = 'ABCD'"))[0].toString(),
+            "FONDO BETA")
+            << c.nome;
+        EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM Mandati WHERE ManProdotto = 'ABCD'")), 1)
+            << c.nome;
+        esegui(QStringLiteral("DROP TRIGGER Blocca"));
+    }
+}
+
+TEST_F(Dettaglio, CurrencyLookup)
+{
+    esegui(QStringLiteral("UPDATE TabProdotti SET ScadenzaDat = 47000 WHERE Codice = 'ZED'"));
+    dialoghi.onModal(QStringLiteral("GesCambi"), [](QDialog &) {
+        EXPECT_EQ(gModoCambi, 3);
+        EXPECT_EQ(gParametro, 1) << "the picker opens read-only";
+        EXPECT_EQ(gDataIndice.serial(), 47000);
+        gCodiceScelto = QStringLiteral("CHF");
+        return int(QDialog::Accepted);
+    });
+    apriProdotto(QStringLiteral("ZED"), [&](GesProd &g) {
+        g.Txt[TxtValuta]->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(g.Txt[TxtValuta], Qt::Key_F4);
+        QApplication::processEvents();
+        EXPECT_EQ(g.Txt[TxtValuta]->text(), "CHF");
+        EXPECT_EQ(gParametro, 0);
+        premi(g.CmdT[0]);
+    });
+    EXPECT_EQ(dialoghi.modalsShown().size(), 2u);
+    EXPECT_EQ(riga(QStringLiteral("SELECT Moneta FROM TabProdotti WHERE Codice = 'ZED'"))[0].toString(),
+              "CHF");
+}
+
+} // namespace
