@@ -2,6 +2,7 @@
 
 #include "clients/AggCateg.h"
 #include "clients/ChkCli.h"
+#include "clients/CkDelCli.h"
 #include "clients/GesCliC.h"
 #include "clients/GesTabel.h"
 #include "clients/ListaCli.h"
@@ -20,6 +21,7 @@ void RegistraSchermiClienti()
     Schermi().registra(Schermo::GesTabel, [](QWidget *genitore) { return new GesTabel(genitore); });
     Schermi().registra(Schermo::AggCateg, [](QWidget *genitore) { return new AggCateg(genitore); });
     Schermi().registra(Schermo::GesCliC, [](QWidget *genitore) { return new GesCliC(genitore); });
+    Schermi().registra(Schermo::CkDelCli, [](QWidget *genitore) { return new CkDelCli(genitore); });
     // Several clients for a typed name: the one client list pop-up of the run, under the box.
     ServiziCliente().scegliDaLista = [](const QString &nome, QWidget *sotto) -> std::int32_t {
         ListaCli *lista = ListaCli::istanza();

@@ -78,6 +78,14 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("AggCateg");
     case Schermo::GesLocalita:
         return QStringLiteral("GesLocalita");
+    case Schermo::InsAssis:
+        return QStringLiteral("InsAssis");
+    case Schermo::Abbinamenti:
+        return QStringLiteral("Abbinamenti");
+    case Schermo::GesTeam:
+        return QStringLiteral("GesTeam");
+    case Schermo::CkDelCli:
+        return QStringLiteral("CkDelCli");
     case Schermo::frmNivaro:
         return QStringLiteral("frmNivaro");
     }
@@ -145,6 +153,14 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("VARIAZIONE CATEGORIE");
     case Schermo::GesLocalita:
         return QStringLiteral("Ricerca Localita'");
+    case Schermo::InsAssis:
+        return QStringLiteral("VISITE PERIODICHE");
+    case Schermo::Abbinamenti:
+        return QStringLiteral("ABBINAMENTI PER LA VISITA");
+    case Schermo::GesTeam:
+        return QStringLiteral("GRUPPO DEL CLIENTE");
+    case Schermo::CkDelCli:
+        return QStringLiteral("Cancellazione clienti");
     case Schermo::frmNivaro:
         return QStringLiteral("INFORMAZIONI SU NIVARO");
     }

@@ -44,6 +44,10 @@ enum class Schermo {
     GesTabel,      // a code table's picker (gNomeTabella; gCodiceScelto, gDescrizioneScelta back)
     AggCateg,      // the category editor (gCodiceScelto: the code to edit, empty to type one)
     GesLocalita,   // the locality search (gCodLocalita in; gCodLocalita, gCapLocalita, gProvLocalita back)
+    InsAssis,      // a client's periodic appointments of a month (gCodCliente, month in gParametro)
+    Abbinamenti,   // pairing clients for a visit (gCliVisite, gCliOraVisita; gCliAbbinamento back)
+    GesTeam,       // the client's group (gCliRagsocEstesa back)
+    CkDelCli,      // the review before a client is deleted (gParametro 0: delete)
     frmNivaro,     // the about box
 };
 
