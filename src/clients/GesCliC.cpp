@@ -81,7 +81,7 @@ const Posto kPosti[clienti::kCaselleRecord] = {
     {7300, 3060, 450, 6000, 1250},  // 22 last visit day
     {7800, 3060, 450},              // 23 month
     {8300, 3060, 750},              // 24 year
-    {10500, 3060, 800, 9400, 1100}, // 25 visit time
+    {10550, 3060, 750, 9430, 1100}, // 25 visit time
     {4600, 1800, 2000, 3700, 850},  // 26 telephone 1
     {6700, 1800, 2000},             // 27 telephone 2
     {9300, 1800, 2000, 8800, 450},  // 28 fax
@@ -97,7 +97,7 @@ const Posto kPosti[clienti::kCaselleRecord] = {
 };
 constexpr int kAltezzaCasella = 315;
 
-void coloraMese(QLineEdit *box, bool pianificato)
+void tingiMese(QLineEdit *box, bool pianificato)
 {
     QPalette p = box->palette();
     p.setColor(QPalette::Base, pianificato ? QColor(0, 255, 0) : kGrigio);
@@ -119,6 +119,11 @@ GesCliC::GesCliC(QWidget *parent) : Schermata(QStringLiteral("GesCliC"), parent)
 {
     costruisci();
     carica();
+}
+
+void GesCliC::coloraMese(int mese, bool pianificato)
+{
+    tingiMese(Txt[std::size_t(clienti::kPrimoMese + mese - 1)], pianificato);
 }
 
 GesCliC::~GesCliC()
@@ -158,7 +163,10 @@ void GesCliC::costruisci()
         // Enter, Up and Down walk the ring of boxes: the screen moves the focus itself.
         campo->impostaInvioAvanza(false);
         if (c.ricerca != Ricerca::Nessuna) campo->impostaRicerca([this, i] { RicercaCampo(i); });
-        if (i == 0) campo->impostaControlloUscita([this] { lasciaCodice(); });
+        if (i == 0)
+            campo->impostaControlloUscita([this] { lasciaCodice(); });
+        else
+            campo->impostaControlloUscita([this, i] { lasciaCasella(i); });
         box->installEventFilter(this);
     }
     for (int i : {4, 6, 9, 33})
@@ -216,7 +224,7 @@ void GesCliC::costruisci()
         box->setAlignment(Qt::AlignCenter);
         box->setFont(fisso);
         forms::placeTwips(*box, 120 + (m - 1) * 675, 270, 640, kAltezzaCasella);
-        coloraMese(box, false);
+        tingiMese(box, false);
         box->installEventFilter(this);
         Txt[std::size_t(i)] = box;
         auto *b = new QPushButton(frmVisite);
@@ -258,6 +266,10 @@ void GesCliC::costruisci()
         if (!m_listaAperta) reject();
     });
     connect(CmdI[3], &QPushButton::clicked, this, &GesCliC::annulla);
+    connect(CmdI[0], &QPushButton::clicked, this, &GesCliC::conferma);
+    connect(CmdI[4], &QPushButton::clicked, this, &GesCliC::StampaCliente);
+    connect(CmdI[2], &QPushButton::clicked, this, &GesCliC::elimina);
+    costruisciVisite();
 
     resize(forms::twipsToPixels(12200, this), forms::twipsToPixels(7300, this));
 }
@@ -310,7 +322,7 @@ void GesCliC::PulisciMaschera()
     chkChiuso->setChecked(false);
     chkVovovu->setChecked(false);
     for (int m = 1; m <= 12; ++m) {
-        coloraMese(Txt[std::size_t(clienti::kPrimoMese + m - 1)], false);
+        coloraMese(m, false);
         cmdCau[std::size_t(m)]->hide();
     }
     for (QLabel *l : lbCliTab)
@@ -356,6 +368,8 @@ void GesCliC::Attivazione()
 
 void GesCliC::MostraPulsanti(bool visibili)
 {
+    for (QPushButton *b : {cmdAbbin, cmdTeam, cmdAzione, cmdAppuntamenti, cmdVisite})
+        b->setVisible(visibili);
     frmVisite->setEnabled(visibili);
 }
 
@@ -384,6 +398,7 @@ void GesCliC::MostraCliente()
             return QString();
         }
     }));
+    mostraPiano();
     m_bloccaModifiche = false;
 }
 
@@ -694,6 +709,7 @@ bool GesCliC::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
             ProssimoCampo(Txt[std::size_t(clienti::kUltimaCasella)]);
             return true;
         }
+        if (m_campoCorrente >= clienti::kPrimoMese) cliccaMese(m_campoCorrente - clienti::kPrimoMese + 1);
         vaiA(clienti::CasellaVicina(m_campoCorrente, true, [this](int i) { return raggiungibile(i); }));
         return true;
     case kTastoGiu:
@@ -709,6 +725,9 @@ bool GesCliC::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 
 bool GesCliC::eventFilter(QObject *oggetto, QEvent *evento)
 {
+    if (evento->type() == QEvent::MouseButtonPress)
+        for (int m = 1; m <= 12; ++m)
+            if (oggetto == Txt[std::size_t(clienti::kPrimoMese + m - 1)]) cliccaMese(m);
     if (evento->type() == QEvent::FocusIn) {
         for (int i = 0; i < clienti::kCaselleScheda; ++i)
             if (oggetto == Txt[std::size_t(i)]) casellaEntrata(i);

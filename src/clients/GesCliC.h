@@ -3,7 +3,9 @@
 // without one the user types a code, leaves the box empty for the next free code, or picks a client
 // from the client search. Fifty boxes (38-49 the visit months), fixed pick lists, code-table and
 // locality lookups, and the arrows walking the ring of boxes.
+#include "clients/engine/ControlliCliente.h"
 #include "clients/engine/SchedaCliente.h"
+#include "ui/RegistroSchermi.h"
 #include "ui/Schermata.h"
 
 #include <QPointer>
@@ -47,6 +49,14 @@ class GesCliC : public Schermata
     QCheckBox *chkFinto = nullptr;
     QCheckBox *chkVovovu = nullptr;
     QGroupBox *frmVisite = nullptr;
+    QPushButton *cmdVisite = nullptr;
+    QPushButton *cmdAbbin = nullptr;
+    QPushButton *cmdTeam = nullptr;
+    QPushButton *cmdAzione = nullptr;
+    QPushButton *cmdAppuntamenti = nullptr;
+
+    // Month m (1-12) planned: its box is green.
+    bool mesePianificato(int mese) const;
 
   protected:
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
@@ -78,6 +88,25 @@ class GesCliC : public Schermata
     void annulla();
     void chiudiRicerca();
     void scriviBloccato(int casella, const QString &testo);
+    // Checks, save, print (GesCliCConferma.cpp).
+    clienti::ServiziControllo serviziControllo();
+    void lasciaCasella(int casella);
+    void SegnalaErrore(int errore);
+    void conferma();
+    void StampaCliente();
+    void elimina();
+    void continuazione(clienti::StatoCliente stato);
+    // Visit plan and side buttons (GesCliCVisite.cpp).
+    void costruisciVisite();
+    void mostraPiano();
+    void cliccaMese(int mese);
+    void cmdCauClick(int mese);
+    void coloraMese(int mese, bool pianificato);
+    QString pianoDaiMesi(bool perSalvare) const;
+    void schermoCollegato(Schermo schermo);
+    void abbinamento();
+    void gruppo();
+    void visite();
 
     clienti::StatoCliente m_stato = clienti::StatoCliente::Vuoto;
     std::int32_t m_codiceIniziale = 0;

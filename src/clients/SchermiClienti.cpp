@@ -2,6 +2,7 @@
 
 #include "clients/AggCateg.h"
 #include "clients/ChkCli.h"
+#include "clients/CkDelCli.h"
 #include "clients/GesCategorie.h"
 #include "clients/GesCaus.h"
 #include "clients/GesCliC.h"
@@ -24,6 +25,7 @@ void RegistraSchermiClienti()
     Schermi().registra(Schermo::GesCategorie, [](QWidget *genitore) { return new GesCategorie(genitore); });
     Schermi().registra(Schermo::GesCliC, [](QWidget *genitore) { return new GesCliC(genitore); });
     Schermi().registra(Schermo::GesCaus, [](QWidget *genitore) { return new GesCaus(genitore); });
+    Schermi().registra(Schermo::CkDelCli, [](QWidget *genitore) { return new CkDelCli(genitore); });
     // Several clients for a typed name: the one client list pop-up of the run, under the box.
     ServiziCliente().scegliDaLista = [](const QString &nome, QWidget *sotto) -> std::int32_t {
         ListaCli *lista = ListaCli::istanza();

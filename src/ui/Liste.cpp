@@ -1,5 +1,6 @@
 #include "ui/Liste.h"
 
+#include "clients/engine/SchedaCliente.h"
 #include "data/AzioniCausali.h"
 #include "platform/forms/Twips.h"
 
@@ -34,26 +35,10 @@ void carica(QListWidget &lista, const ListaFissa &dati)
 void CaricaListeFisse(QListWidget &documenti, QListWidget &nazioni, QListWidget &soggetti,
                       QListWidget &codici)
 {
-    carica(documenti, {1860,
-                       3000,
-                       {QStringLiteral("C =Carta d'identità"), QStringLiteral("P =Patente"),
-                        QStringLiteral("E =Passaporto"), QStringLiteral("A =Porto d'armi"),
-                        QStringLiteral("T =Tessera postale"), QStringLiteral("B =Tessera pubblica amm.ne"),
-                        QStringLiteral("N =Certificato di nascita")}});
-    carica(nazioni,
-           {3420,
-            2600,
-            {QStringLiteral("IT =Italia"), QStringLiteral("AT =Austria"), QStringLiteral("BE =Belgio"),
-             QStringLiteral("DK =Danimarca"), QStringLiteral("FR =Francia"), QStringLiteral("DE =Germania"),
-             QStringLiteral("GB =Gran Bretagna"), QStringLiteral("GR =Grecia"),
-             QStringLiteral("LU =Lussemburgo"), QStringLiteral("NL =Olanda"), QStringLiteral("ES =Spagna"),
-             QStringLiteral("US =Stati Uniti"), QStringLiteral("CH =Svizzera")}});
-    carica(soggetti,
-           {1410,
-            2200,
-            {QStringLiteral("F=Femmina"), QStringLiteral("M=Maschio"), QStringLiteral("G=Persona Giuridica"),
-             QStringLiteral("S=Squadra"), QStringLiteral("X=Prova")}});
-    carica(codici, {1000, 800, {QStringLiteral("D "), QStringLiteral("IB"), QStringLiteral("P ")}});
+    carica(documenti, {1860, 3000, clienti::VociLista(0)});
+    carica(nazioni, {3420, 2600, clienti::VociLista(1)});
+    carica(soggetti, {1410, 2200, clienti::VociLista(2)});
+    carica(codici, {1000, 800, clienti::VociLista(3)});
 }
 
 void CaricaTipiCausale(QComboBox &combo)

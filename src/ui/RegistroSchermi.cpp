@@ -94,6 +94,14 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("GesCaus");
     case Schermo::AggGruppi:
         return QStringLiteral("AggGruppi");
+    case Schermo::InsAssis:
+        return QStringLiteral("InsAssis");
+    case Schermo::Abbinamenti:
+        return QStringLiteral("Abbinamenti");
+    case Schermo::GesTeam:
+        return QStringLiteral("GesTeam");
+    case Schermo::CkDelCli:
+        return QStringLiteral("CkDelCli");
     case Schermo::frmNivaro:
         return QStringLiteral("frmNivaro");
     case Schermo::GesMand:
@@ -188,6 +196,14 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("GESTIONE CAUSALI");
     case Schermo::AggGruppi:
         return QStringLiteral("VARIAZIONE GRUPPI CATEGORIE");
+    case Schermo::InsAssis:
+        return QStringLiteral("VISITE PERIODICHE");
+    case Schermo::Abbinamenti:
+        return QStringLiteral("ABBINAMENTI PER LA VISITA");
+    case Schermo::GesTeam:
+        return QStringLiteral("GRUPPO DEL CLIENTE");
+    case Schermo::CkDelCli:
+        return QStringLiteral("Cancellazione clienti");
     case Schermo::frmNivaro:
         return QStringLiteral("INFORMAZIONI SU NIVARO");
     case Schermo::GesMand:

@@ -52,6 +52,10 @@ enum class Schermo {
     GesProd,       // the product catalogue (as a picker: gCodiceScelto back)
     GesCambi,      // exchange rates (gModoCambi 3: a currency picker, gCodiceScelto back)
     AggGruppi,     // the category groups editor
+    InsAssis,      // a client's periodic appointments of a month (gCodCliente, month in gParametro)
+    Abbinamenti,   // pairing clients for a visit (gCliVisite, gCliOraVisita; gCliAbbinamento back)
+    GesTeam,       // the client's group (gCliRagsocEstesa back)
+    CkDelCli,      // the review before a client is deleted (gParametro 0: delete)
     frmNivaro,     // the about box
     GesMand,       // the mandates and holders (gCodCliente, gCodMandato)
     GesMand1,      // a mandate's detail (gCodMandato, gCodCliente; gDatiModificati 1 when changed)

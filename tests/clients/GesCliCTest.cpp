@@ -34,6 +34,8 @@ class GesCliCTest : public testdati::AmbienteDati
     {
         AmbienteDati::SetUp();
         apri();
+        // A box nobody expected fails the test instead of waiting for a click.
+        nessunBox = std::make_unique<testsupport::ScriptedDialogs>();
         gDaGesCliC = false;
         gClienteSalvato = false;
         gParametro = 0;
@@ -61,6 +63,7 @@ class GesCliCTest : public testdati::AmbienteDati
     void TearDown() override
     {
         schermo.reset();
+        nessunBox.reset();
         Schermi().registra(Schermo::GesLocalita, {});
         AmbienteDati::TearDown();
     }
@@ -89,6 +92,7 @@ class GesCliCTest : public testdati::AmbienteDati
         txt(casella)->setFocus();
         QApplication::processEvents();
     }
+    std::unique_ptr<testsupport::ScriptedDialogs> nessunBox;
     std::unique_ptr<GesCliC> schermo;
 };
 
@@ -235,6 +239,7 @@ TEST_F(GesCliCTest, ImpostazioniCheNascondonoCaselle)
 
 TEST_F(GesCliCTest, ListeFisse)
 {
+    testsupport::ScriptedDialogs box;
     apriSchermo(42);
     struct Caso {
         int casella;
@@ -387,6 +392,11 @@ TEST_F(GesCliCTest, RicercheInTabellaENeiClienti)
 TEST_F(GesCliCTest, CtrlRERingDelleCaselle)
 {
     apriSchermo(42);
+    // Enter on a month box plans the month and opens its periodic appointments.
+    nessunBox->onModal(QStringLiteral("InsAssis"), [](QDialog &) {
+        EXPECT_EQ(gParametro, 11);
+        return int(QDialog::Rejected);
+    });
     entra(5);
     txt(5)->setText(QStringLiteral("VIA NUOVA"));
     QTest::keyClick(txt(5), Qt::Key_R, Qt::ControlModifier);
@@ -408,6 +418,8 @@ TEST_F(GesCliCTest, CtrlRERingDelleCaselle)
                                                << QApplication::focusWidget()->objectName().toStdString();
         EXPECT_EQ(schermo->campoCorrente(), c.arrivo);
     }
+    EXPECT_TRUE(schermo->mesePianificato(11));
+    EXPECT_EQ(nessunBox->modalsShown().size(), 1u);
     // Enter on the last box goes on as Tab, out of the ring.
     entra(49);
     QTest::keyClick(txt(49), Qt::Key_Return);

@@ -94,6 +94,24 @@ const CasellaCliente &Casella(int i)
     return kCaselle[i];
 }
 
+const QStringList &VociLista(int n)
+{
+    static const QStringList voci[4] = {
+        {QStringLiteral("C =Carta d'identità"), QStringLiteral("P =Patente"), QStringLiteral("E =Passaporto"),
+         QStringLiteral("A =Porto d'armi"), QStringLiteral("T =Tessera postale"),
+         QStringLiteral("B =Tessera pubblica amm.ne"), QStringLiteral("N =Certificato di nascita")},
+        {QStringLiteral("IT =Italia"), QStringLiteral("AT =Austria"), QStringLiteral("BE =Belgio"),
+         QStringLiteral("DK =Danimarca"), QStringLiteral("FR =Francia"), QStringLiteral("DE =Germania"),
+         QStringLiteral("GB =Gran Bretagna"), QStringLiteral("GR =Grecia"), QStringLiteral("LU =Lussemburgo"),
+         QStringLiteral("NL =Olanda"), QStringLiteral("ES =Spagna"), QStringLiteral("US =Stati Uniti"),
+         QStringLiteral("CH =Svizzera")},
+        {QStringLiteral("F=Femmina"), QStringLiteral("M=Maschio"), QStringLiteral("G=Persona Giuridica"),
+         QStringLiteral("S=Squadra"), QStringLiteral("X=Prova")},
+        {QStringLiteral("D "), QStringLiteral("IB"), QStringLiteral("P ")},
+    };
+    return voci[n];
+}
+
 int PosizioneEta(int eta)
 {
     return eta >= 50 && eta <= 75 ? eta - 49 : 0;

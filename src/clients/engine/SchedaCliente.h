@@ -43,6 +43,10 @@ struct CasellaCliente {
 // The box `i` (0-37).
 const CasellaCliente &Casella(int i);
 
+// The entries of the fixed pick list Lista(n), without the empty first line: 0 identity documents,
+// 1 nations, 2 subject kinds, 3 short codes.
+const QStringList &VociLista(int n);
+
 // The four client code tables of boxes 29-32, in box order.
 inline const std::array<QString, 4> kTabelleCliente = {
     QStringLiteral("TabCliRelazioni"), QStringLiteral("TabCliRiconoscimenti"),

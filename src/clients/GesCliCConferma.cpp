@@ -1,0 +1,248 @@
+// The client record's box checks, its save, its print and what follows them when the client
+// search opened the screen.
+#include "clients/ChkCli.h"
+#include "clients/CkDelCli.h"
+#include "clients/EleCli.h"
+#include "clients/GesCliC.h"
+#include "clients/engine/CancellaCliente.h"
+#include "common/Globali.h"
+#include "data/ClienteCorrente.h"
+#include "data/CodiciTabelle.h"
+#include "data/DataBase.h"
+#include "data/GlobaliDati.h"
+#include "platform/dao/Dao.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/grid/TextGrid.h"
+#include "platform/shell/System.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "reports/RoutineStampa.h"
+#include "ui/CampoTesto.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace nivaro
+{
+
+using clienti::StatoCliente;
+
+clienti::ServiziControllo GesCliC::serviziControllo()
+{
+    clienti::ServiziControllo s;
+    s.duplicati = [this](const QString &testo) {
+        EleCli elenco(this);
+        const int altri = CercaPartitaIva(testo, elenco);
+        if (altri > 0) {
+            // The list only shows who holds the value: a line chosen there reads no client.
+            const std::int32_t codice = gCodCliente;
+            const std::int16_t parametro = gParametro;
+            gParametro = 1;
+            gInRicerca = true;
+            forms::ShowModal(elenco);
+            gInRicerca = false;
+            gParametro = parametro;
+            gCodCliente = codice;
+        }
+        return altri;
+    };
+    s.omonimi = [this](const QString &nome) {
+        const clienti::Omonimi o = clienti::CercaOmonimi(gDbDati, nome, gCodCliente);
+        gMessaggio = o.messaggio;
+        if (o.codice <= 0) return true;
+        return forms::MsgBox(gMessaggio, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton1,
+                             QStringLiteral("Clienti omonimi")) == forms::vbYes;
+    };
+    s.codice = [](const QString &tabella, const QString &codice) -> std::optional<QString> {
+        const std::optional<CodiceTabella> c = CalcolaCodice(gDbDati, tabella, codice);
+        if (!c) return std::nullopt;
+        return c->descrizione;
+    };
+    return s;
+}
+
+void GesCliC::lasciaCasella(int casella)
+{
+    if (m_listaAperta || gInRicerca || gParametro >= 1) return;
+    // Back in the box before the check came round (from its own pick list): it was not left.
+    if (Txt[std::size_t(casella)]->hasFocus()) return;
+    int errore = 0;
+    QString descrizione;
+    bool duplicato = false;
+    clienti::ServiziControllo servizi = serviziControllo();
+    servizi.duplicati = [altri = servizi.duplicati, &duplicato](const QString &testo) {
+        const int n = altri(testo);
+        duplicato = n > 0;
+        return n;
+    };
+    try {
+        errore = clienti::ControllaCampo(casella, scheda(), servizi, &descrizione);
+    } catch (const vb::Error &e) {
+        forms::MsgBox(QStringLiteral("ERRORE NELLA TABELLA CLIENTI") + QChar(10) + e.text(),
+                      forms::vbCritical, titoloErrore(casella));
+        return;
+    }
+    if (casella >= 29 && casella <= 32) lbCliTab[std::size_t(casella - 29)]->setText(descrizione);
+    // A refused tax code, VAT number or name goes back to what the box held, or to the stored value.
+    const bool rimetti = duplicato || errore == clienti::kErroreOmonimo;
+    if (rimetti) {
+        QString testo = CampoTesto::di(Txt[std::size_t(casella)])->valorePrecedente();
+        if (m_stato == StatoCliente::Esistente)
+            testo = casella == 1 ? gCliCodiceFiscale.text()
+                                 : (casella == 2 ? gCliPartitaIva.text() : gCliRagsoc.text());
+        scriviBloccato(casella, testo);
+    }
+    if (errore > 0) SegnalaErrore(errore);
+}
+
+void GesCliC::SegnalaErrore(int errore)
+{
+    gParametro = static_cast<std::int16_t>(errore);
+    QLineEdit *box = Txt[std::size_t(clienti::CasellaErrore(errore))];
+    if (errore != clienti::kErroreOmonimo) {
+        erroreCampo(errore, clienti::MessaggioErrore(errore), box);
+    } else {
+        CampoTesto::SospendiControlli sospesi;
+        box->setFocus();
+    }
+    gParametro = 0;
+}
+
+void GesCliC::conferma()
+{
+    gInRicerca = true;
+    gClienteSalvato = false;
+    if (m_stato == StatoCliente::Vuoto) {
+        gInRicerca = false;
+        return;
+    }
+    // Every box's rule first: a click leaves the last box unchecked.
+    int errore = 0;
+    try {
+        errore = clienti::ControllaScheda(scheda(), serviziControllo());
+    } catch (const vb::Error &e) {
+        forms::MsgBox(QStringLiteral("ERRORE NELLA TABELLA CLIENTI") + QChar(10) + e.text(),
+                      forms::vbCritical, shell::programName().toUpper() + QStringLiteral(" -ERRORE"));
+        gInRicerca = false;
+        return;
+    }
+    gInRicerca = false;
+    if (errore > 0) {
+        SegnalaErrore(errore);
+        return;
+    }
+    clienti::RecordDallaScheda(scheda(), pianoDaiMesi(true));
+    const clienti::EsitoSalvataggio esito = clienti::SalvaCliente(gDbDati);
+    if (!esito.riuscito) {
+        forms::MsgBox(QStringLiteral("Errore in scrittura: operazione impossibile") + QChar(10) + esito.testo,
+                      forms::vbCritical,
+                      shell::programName().toUpper() + QStringLiteral(" -ERRORE N. ") +
+                          QString::number(esito.numero));
+        CampoTesto::SospendiControlli sospesi;
+        Txt[3]->setFocus();
+        return;
+    }
+    if (m_codiceIniziale > 0) {
+        gDatiModificati = 1;
+        accept();
+        return;
+    }
+    const StatoCliente stato = m_stato;
+    gClienteSalvato = true;
+    m_stato = StatoCliente::Vuoto;
+    PulisciMaschera();
+    Txt[0]->setFocus();
+    continuazione(stato);
+}
+
+void GesCliC::StampaCliente()
+{
+    gInRicerca = true;
+    gClienteSalvato = false;
+    RoutineStampa r;
+    r.tabelle = {QStringLiteral("PrtClienti")};
+    r.modo = ModoRiempimento::Sql;
+    const std::int32_t codice = gCodCliente;
+    // The stored row: changes not yet confirmed are not printed.
+    r.riempi = [codice](TemporaneiStampa &t) {
+        t.db().execute(QStringLiteral("INSERT INTO PrtClienti SELECT * FROM Clienti WHERE CliCodice = ?"),
+                       {dao::Value(codice)}, true);
+    };
+    r.chiave = QStringLiteral("Cliente1");
+    StampaRoutine(r, this);
+    gInRicerca = false;
+    gParametro = 0;
+    // No continuation: a client picked from the search would go under the printed client's boxes.
+}
+
+void GesCliC::elimina()
+{
+    gInRicerca = true;
+    gClienteSalvato = false;
+    const std::int32_t codice = gCodCliente;
+    const QString titolo = shell::programName().toUpper();
+    // No is the default: Enter must not delete a client.
+    const int risposta =
+        forms::MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE DEL CLIENTE ") + QString::number(codice),
+                      forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                      titolo + QStringLiteral(" -CANCELLAZIONE"));
+    gInRicerca = false;
+    if (risposta != forms::vbYes) return;
+    QString errore;
+    try {
+        const std::vector<clienti::MandatoCliente> mandati = clienti::MandatiDelCliente(gDbDati, codice);
+        gParametro = 0;
+        if (!mandati.empty())
+            MostraModale(Schermo::CkDelCli, this, [&](Schermata &s) {
+                if (auto *revisione = qobject_cast<CkDelCli *>(&s))
+                    revisione->carica(Txt[0]->text(), Txt[3]->text(), mandati);
+            });
+        if (gParametro == 0) {
+            const clienti::EsitoCancellazioneCliente esito = clienti::CancellaCliente(gDbDati, codice);
+            if (!esito.riuscita) errore = esito.passo + QStringLiteral(": ") + esito.errore;
+        }
+    } catch (const vb::Error &e) {
+        errore = e.text();
+    }
+    if (gParametro > 0 || !errore.isEmpty()) {
+        forms::MsgBox(QStringLiteral("Cancellazione non effettuata") +
+                          (errore.isEmpty() ? QString() : QString(QChar(10)) + errore),
+                      forms::vbOKOnly);
+        gParametro = 0;
+        return;
+    }
+    m_stato = StatoCliente::Eliminato;
+    gClienteSalvato = true;
+    if (m_codiceIniziale < 1) {
+        PulisciMaschera();
+        if (!gDaGesCliC) Txt[0]->setFocus();
+    } else {
+        gDatiModificati = 1;
+        accept();
+        return;
+    }
+    continuazione(StatoCliente::Eliminato);
+}
+
+void GesCliC::continuazione(StatoCliente stato)
+{
+    if (!gDaGesCliC) return;
+    auto *ricerca = qobject_cast<ChkCli *>(m_ricerca.data());
+    const int righe = ricerca ? ricerca->GridRic->Rows() : 0;
+    if (!ricerca || stato == StatoCliente::Nuovo || (stato == StatoCliente::Eliminato && righe <= 3)) {
+        chiudiRicerca();
+        gDaGesCliC = false;
+        gClienteSalvato = false;
+        return;
+    }
+    gCodCliente = 0;
+    forms::ShowModal(*ricerca);
+    gInRicerca = false;
+    if (gCodCliente < 1) return;
+    scriviBloccato(0, QString::number(gCodCliente));
+    lasciaCodice();
+}
+
+} // namespace nivaro

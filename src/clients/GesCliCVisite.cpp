@@ -1,0 +1,205 @@
+// The client record's visit plan (the twelve month boxes and their periodic appointments) and the
+// side buttons to the visits, pairing, group, interventions and appointment list.
+#include "clients/GesCliC.h"
+#include "common/Date.h"
+#include "common/Globali.h"
+#include "data/DataBase.h"
+#include "data/GlobaliDati.h"
+#include "data/RicercheBrevi.h"
+#include "platform/dao/Dao.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Twips.h"
+#include "platform/vb/Date.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+#include "ui/CampoTesto.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace nivaro
+{
+
+namespace
+{
+
+const char *const kNomiMesi[12] = {"GENNAIO", "FEBBRAIO", "MARZO",     "APRILE",  "MAGGIO",   "GIUGNO",
+                                   "LUGLIO",  "AGOSTO",   "SETTEMBRE", "OTTOBRE", "NOVEMBRE", "DICEMBRE"};
+
+} // namespace
+
+void GesCliC::costruisciVisite()
+{
+    cmdVisite = new QPushButton(QStringLiteral("?"), this);
+    cmdVisite->setObjectName(QStringLiteral("cmdVisite"));
+    forms::placeTwips(*cmdVisite, 9070, 3060, 300, 315);
+    SegnaSenzaControllo(cmdVisite);
+    connect(cmdVisite, &QPushButton::clicked, this, &GesCliC::visite);
+
+    struct Laterale {
+        QPushButton **bottone;
+        const char *nome, *testo, *suggerimento;
+    } laterali[] = {
+        {&cmdAbbin, "cmdAbbin", "A&BBINAMENTO", "Abbinamento per la Visita"},
+        {&cmdTeam, "cmdTeam", "&GRUPPO", "Gruppo per Estratto Conto consolidato"},
+        {&cmdAzione, "cmdAzione", "&INTERVENTI", ""},
+        {&cmdAppuntamenti, "cmdAppuntamenti", "A&PPUNTAMENTI", ""},
+    };
+    int y = 3480;
+    for (const Laterale &l : laterali) {
+        auto *b = new QPushButton(QString::fromLatin1(l.testo), this);
+        b->setObjectName(QString::fromLatin1(l.nome));
+        b->setToolTip(QString::fromLatin1(l.suggerimento));
+        forms::placeTwips(*b, 10150, y, 1650, 400);
+        SegnaSenzaControllo(b);
+        *l.bottone = b;
+        y += 460;
+    }
+    connect(cmdAbbin, &QPushButton::clicked, this, &GesCliC::abbinamento);
+    connect(cmdTeam, &QPushButton::clicked, this, &GesCliC::gruppo);
+    connect(cmdAzione, &QPushButton::clicked, this, [this] { schermoCollegato(Schermo::InsAzion); });
+    connect(cmdAppuntamenti, &QPushButton::clicked, this, [this] {
+        gDataDal = 0;
+        gDataAl = 0;
+        schermoCollegato(Schermo::EleAppun);
+    });
+    for (int m = 1; m <= 12; ++m)
+        connect(cmdCau[std::size_t(m)], &QPushButton::clicked, this, [this, m] { cmdCauClick(m); });
+}
+
+bool GesCliC::mesePianificato(int mese) const
+{
+    return Txt[std::size_t(clienti::kPrimoMese + mese - 1)]->palette().color(QPalette::Base) !=
+           QColor(192, 192, 192);
+}
+
+QString GesCliC::pianoDaiMesi(bool perSalvare) const
+{
+    std::array<bool, 12> mesi{};
+    for (int m = 1; m <= 12; ++m)
+        mesi[std::size_t(m - 1)] = mesePianificato(m);
+    return clienti::PianoVisite(mesi, perSalvare);
+}
+
+void GesCliC::mostraPiano()
+{
+    const QString piano = gCliVisite.text();
+    for (int m = 1; m <= 12; ++m) {
+        QPushButton *b = cmdCau[std::size_t(m)];
+        // A periodic appointment shows its month planned even when the plan leaves it out.
+        const QString azione = AzioneMese(m);
+        const bool pianificato = piano.at(m - 1) != QLatin1Char(' ') || !azione.isEmpty();
+        coloraMese(m, pianificato);
+        b->setText(azione);
+        b->setVisible(pianificato);
+    }
+    cmbAzioni->clear();
+    try {
+        dao::Recordset rs = gDbVisite.openRecordset(
+            QStringLiteral("SELECT AzCodice FROM Azioni WHERE AzCliente = ? AND AzDelete < 'S'"),
+            dao::RecordsetType::Snapshot, {dao::Value(gCodCliente)});
+        for (; !rs.eof(); rs.moveNext())
+            cmbAzioni->addItem(rs.field(QStringLiteral("AzCodice")).toString());
+        rs.close();
+    } catch (const vb::Error &) {
+        // Without the visits file the list of interventions stays empty; it is for reading only.
+    }
+    if (cmbAzioni->count() > 0) cmbAzioni->setCurrentIndex(0);
+}
+
+void GesCliC::cliccaMese(int mese)
+{
+    if (!frmVisite->isEnabled()) return;
+    QPushButton *b = cmdCau[std::size_t(mese)];
+    if (!mesePianificato(mese)) {
+        coloraMese(mese, true);
+        b->setText(AzioneMese(mese));
+        b->show();
+        cmdCauClick(mese);
+        return;
+    }
+    if (b->isVisible() && !vb::Trim(b->text()).isEmpty()) {
+        const int risposta = forms::MsgBox(QStringLiteral("ESISTONO DELLE VISITE PROGRAMMATE PER ") +
+                                               QString::fromLatin1(kNomiMesi[mese - 1]) + QChar(10) +
+                                               QStringLiteral("CANCELLO LE VISITE PERIODICHE DEL MESE?"),
+                                           forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                                           QStringLiteral("CANCELLAZIONE VISITE MENSILI"));
+        if (risposta != forms::vbYes) return;
+        // Only the client's periodic appointments of that month: they are dated the first of the
+        // month in 1900.
+        try {
+            gDbVisite.execute(QStringLiteral("UPDATE Appuntamenti SET ApDelete = 'S' WHERE ApCliente = ? AND "
+                                             "ApData = ? AND ApAzione > ' ' AND ApDelete < 'S'"),
+                              {dao::Value(gCodCliente), dao::Value(vb::DateSerial(1900, mese, 1).day())},
+                              true);
+        } catch (const vb::Error &e) {
+            forms::MsgBox(QStringLiteral("CANCELLAZIONE NON RIUSCITA") + QChar(10) + e.text(),
+                          forms::vbCritical, QStringLiteral("CANCELLAZIONE VISITE MENSILI"));
+            return;
+        }
+    }
+    coloraMese(mese, false);
+    b->hide();
+}
+
+void GesCliC::cmdCauClick(int mese)
+{
+    gParametro = static_cast<std::int16_t>(mese);
+    MostraModale(Schermo::InsAssis, this);
+    gParametro = 0;
+    cmdCau[std::size_t(mese)]->setText(AzioneMese(mese));
+}
+
+void GesCliC::schermoCollegato(Schermo schermo)
+{
+    MostraModale(schermo, this);
+    // Back from a screen that may have changed the client, the boxes show the record again.
+    Attivazione();
+}
+
+void GesCliC::abbinamento()
+{
+    std::array<bool, 4> visibili{};
+    for (int i = 0; i < 4; ++i)
+        visibili[std::size_t(i)] = CmdI[std::size_t(i)]->isVisible();
+    for (int i = 0; i < 4; ++i)
+        CmdI[std::size_t(i)]->hide();
+    gCliVisite = pianoDaiMesi(false);
+    gCliOraVisita = Txt[25]->text();
+    MostraModale(Schermo::Abbinamenti, this);
+    // The buttons of the screen's state, not all four: a new client has nothing to delete.
+    for (int i = 0; i < 4; ++i)
+        CmdI[std::size_t(i)]->setVisible(visibili[std::size_t(i)]);
+    LabAbb->setText(QString::number(gCliAbbinamento));
+}
+
+void GesCliC::gruppo()
+{
+    std::array<bool, 4> visibili{};
+    for (int i = 0; i < 4; ++i)
+        visibili[std::size_t(i)] = CmdI[std::size_t(i)]->isVisible();
+    for (int i = 0; i < 4; ++i)
+        CmdI[std::size_t(i)]->hide();
+    MostraModale(Schermo::GesTeam, this);
+    for (int i = 0; i < 4; ++i)
+        CmdI[std::size_t(i)]->setVisible(visibili[std::size_t(i)]);
+    scriviBloccato(4, vb::Trim(gCliRagsocEstesa.text()));
+}
+
+void GesCliC::visite()
+{
+    const QString codice = vb::Trim(Txt[0]->text());
+    gCodCliente = vb::IsNumeric(codice) ? static_cast<std::int32_t>(vb::Val(codice)) : 0;
+    MostraModale(Schermo::GesVisit, this);
+    const vb::Date ultima(gCliUltimaVisita);
+    const bool presente = gCliUltimaVisita > 0;
+    scriviBloccato(22, presente ? TestoGiorno(ultima) : QStringLiteral(" "));
+    scriviBloccato(23, presente ? TestoMese(ultima) : QStringLiteral(" "));
+    scriviBloccato(24, presente ? TestoAnno(ultima) : QStringLiteral(" "));
+}
+
+} // namespace nivaro

@@ -1,0 +1,73 @@
+#include "clients/engine/CancellaCliente.h"
+
+#include "data/CancellaMandati.h"
+#include "platform/vb/Error.h"
+
+namespace nivaro::clienti
+{
+
+std::vector<MandatoCliente> MandatiDelCliente(const dao::Database &dati, std::int32_t cliente)
+{
+    std::vector<MandatoCliente> mandati;
+    dao::Recordset rs = dati.openRecordset(
+        QStringLiteral(
+            "SELECT CoMandato, (SELECT COUNT(*) FROM Cointestatari AS Altri WHERE Altri.CoMandato = "
+            "Cointestatari.CoMandato AND Altri.CoCliente <> ?) AS Altri FROM Cointestatari WHERE "
+            "CoCliente = ? ORDER BY CoMandato"),
+        dao::RecordsetType::Snapshot, {dao::Value(cliente), dao::Value(cliente)});
+    for (; !rs.eof(); rs.moveNext()) {
+        MandatoCliente m;
+        m.mandato = rs.field(QStringLiteral("CoMandato")).toString();
+        m.condiviso = rs.field(QStringLiteral("Altri")).toLong() > 0;
+        mandati.push_back(m);
+    }
+    rs.close();
+    for (MandatoCliente &m : mandati)
+        m.movimenti = ContaMandati(dati, SceltaMandati::mandato(m.mandato)).movimentiTotali();
+    return mandati;
+}
+
+EsitoCancellazioneCliente CancellaCliente(const dao::Database &dati, std::int32_t cliente)
+{
+    EsitoCancellazioneCliente esito;
+    QString passo;
+    try {
+        dao::Transaction tx(dati);
+        passo = QStringLiteral("lettura dei mandati");
+        const std::vector<MandatoCliente> mandati = MandatiDelCliente(dati, cliente);
+        for (const MandatoCliente &m : mandati) {
+            if (m.condiviso) {
+                ++esito.mandatiTenuti;
+                continue;
+            }
+            passo = QStringLiteral("cancellazione del mandato ") + m.mandato;
+            CancellaMandati(dati, SceltaMandati::mandato(m.mandato));
+            ++esito.mandatiCancellati;
+        }
+        passo = QStringLiteral("cancellazione dei cointestatari");
+        dati.execute(QStringLiteral("DELETE FROM Cointestatari WHERE CoCliente = ?"), {dao::Value(cliente)},
+                     true);
+        passo = QStringLiteral("abbinamenti dei clienti");
+        dati.execute(QStringLiteral(
+                         "UPDATE Clienti SET CliAbbinamento = 0 WHERE CliAbbinamento = ? AND CliCodice <> ?"),
+                     {dao::Value(cliente), dao::Value(cliente)}, true);
+        passo = QStringLiteral("cancellazione del cliente");
+        if (dati.execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = ?"), {dao::Value(cliente)},
+                         true) != 1)
+            throw vb::RuntimeError{3021, QStringLiteral("Cliente %1 inesistente").arg(cliente)};
+        passo = QStringLiteral("cancellazione da ClientiNew");
+        dati.execute(QStringLiteral("DELETE FROM ClientiNew WHERE CliCodice = ?"), {dao::Value(cliente)},
+                     true);
+        passo = QStringLiteral("conferma della transazione");
+        tx.commit();
+    } catch (const vb::Error &e) {
+        esito = {};
+        esito.passo = passo;
+        esito.errore = e.text();
+        return esito;
+    }
+    esito.riuscita = true;
+    return esito;
+}
+
+} // namespace nivaro::clienti

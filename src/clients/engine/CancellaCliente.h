@@ -1,0 +1,34 @@
+#pragma once
+// Deleting a client with what it holds: the mandates only it holds go with their movements (in
+// every company's table), plan rows and coupons; mandates other clients hold too stay, and only
+// this client's holder row goes; the clients paired with it lose the pairing; its ClientiNew row
+// goes. One transaction: a failure deletes nothing.
+#include "platform/dao/Dao.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace nivaro::clienti
+{
+
+struct MandatoCliente {
+    QString mandato;
+    long long movimenti = 0; // in every company's movements table
+    bool condiviso = false;  // other clients hold it too: it is kept
+};
+
+// The client's holder rows, ordered by mandate.
+std::vector<MandatoCliente> MandatiDelCliente(const dao::Database &dati, std::int32_t cliente);
+
+struct EsitoCancellazioneCliente {
+    bool riuscita = false;
+    QString passo; // the step that failed
+    QString errore;
+    int mandatiCancellati = 0;
+    int mandatiTenuti = 0;
+};
+
+EsitoCancellazioneCliente CancellaCliente(const dao::Database &dati, std::int32_t cliente);
+
+} // namespace nivaro::clienti

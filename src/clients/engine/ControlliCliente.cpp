@@ -1,0 +1,215 @@
+#include "clients/engine/ControlliCliente.h"
+
+#include "common/Date.h"
+#include "common/SubRoutines.h"
+#include "data/GlobaliDati.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+
+namespace nivaro::clienti
+{
+
+namespace
+{
+
+QString casella(const SchedaCliente &s, int i)
+{
+    return vb::Trim(s.txt[std::size_t(i)]);
+}
+
+// The text is the code part of an entry of the box's pick list.
+bool inLista(const QString &testo, int lista, int lunghezza)
+{
+    for (const QString &voce : VociLista(lista))
+        if (!voce.isEmpty() && vb::Trim(voce.left(lunghezza)) == testo) return true;
+    return false;
+}
+
+bool fuoriIntervallo(const QString &testo, int massimo)
+{
+    const double v = vb::Val(testo);
+    return v < 0 || v > massimo;
+}
+
+int data(const SchedaCliente &s, int prima, int errore)
+{
+    if (casella(s, prima + 2).isEmpty()) return 0;
+    return GiornoDaTripla(casella(s, prima), casella(s, prima + 1), casella(s, prima + 2)) == 0 ? errore : 0;
+}
+
+int controlla(int b, const SchedaCliente &s, const ServiziControllo &servizi, bool omonimi,
+              QString *descrizione)
+{
+    const QString t = casella(s, b);
+    switch (b) {
+    case 1:
+    case 2:
+        if (t.isEmpty()) return 0;
+        if (t.size() < (b == 1 ? 16 : 11)) return b;
+        return servizi.duplicati && servizi.duplicati(t) > 0 ? b : 0;
+    case 3:
+        if (t.isEmpty()) return 3;
+        return omonimi && servizi.omonimi && !servizi.omonimi(t) ? kErroreOmonimo : 0;
+    case 6:
+        return !t.isEmpty() && !inLista(t, 2, 1) ? 6 : 0;
+    case 9:
+        return !t.isEmpty() && servizi.codice && !servizi.codice(QStringLiteral("TabProvincie"), t) ? 9 : 0;
+    case 10:
+        return !t.isEmpty() && !inLista(t, 1, 3) ? 10 : 0;
+    case 11:
+        return !t.isEmpty() && !inLista(t, 3, 2) ? 11 : 0;
+    case 14:
+    case 22:
+        return fuoriIntervallo(t, 31) ? b : 0;
+    case 15:
+    case 23:
+        return fuoriIntervallo(t, 12) ? b : 0;
+    case 16:
+    case 24:
+        return data(s, b - 2, b);
+    case 18:
+        return !t.isEmpty() && !inLista(t, 0, 1) ? 18 : 0;
+    case 29:
+    case 30:
+    case 31:
+    case 32: {
+        if (t.isEmpty()) return 0;
+        const std::optional<QString> d =
+            servizi.codice ? servizi.codice(kTabelleCliente[std::size_t(b - 29)], t) : std::nullopt;
+        const QString trovata = d ? vb::Trim(*d) : QString();
+        if (descrizione) *descrizione = trovata;
+        return trovata.isEmpty() ? b : 0;
+    }
+    case kErroreDataRischio:
+        return data(s, 34, kErroreDataRischio);
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+int ControllaCampo(int b, const SchedaCliente &scheda, const ServiziControllo &servizi, QString *descrizione)
+{
+    return controlla(b, scheda, servizi, true, descrizione);
+}
+
+int ControllaScheda(const SchedaCliente &scheda, const ServiziControllo &servizi)
+{
+    for (int b : {1, 2, 3, 6, 9, 10, 11, 14, 15, 16, 18, 22, 23, 24, 29, 30, 31, 32, kErroreDataRischio})
+        if (const int e = controlla(b, scheda, servizi, false, nullptr)) return e;
+    return 0;
+}
+
+QString MessaggioErrore(int errore)
+{
+    switch (errore) {
+    case 1:
+        return QStringLiteral("CODICE FISCALE ERRATO O ESISTENTE");
+    case 2:
+        return QStringLiteral("PARTITA IVA ERRATA O ESISTENTE");
+    case 3:
+        return QStringLiteral("INDICARE LA RAGIONE SOCIALE");
+    case 6:
+        return QStringLiteral("SESSO ERRATO O NON INDICATO");
+    case 9:
+        return QStringLiteral("PROVINCIA ERRATA");
+    case 10:
+        return QStringLiteral("NAZIONALITA' INESISTENTE");
+    case 11:
+        return QStringLiteral("AGEVOLAZIONE INESISTENTE");
+    case 14:
+        return QStringLiteral("GIORNO DI NASCITA ERRATO");
+    case 15:
+        return QStringLiteral("MESE DI NASCITA ERRATO");
+    case 16:
+        return QStringLiteral("ANNO DI NASCITA ERRATO");
+    case 18:
+        return QStringLiteral("TIPO DOCUMENTO ERRATO");
+    case 22:
+        return QStringLiteral("GIORNO ULTIMA VISITA ERRATO");
+    case 23:
+        return QStringLiteral("MESE ULTIMA VISITA  ERRATO");
+    case 24:
+        return QStringLiteral("ANNO ULTIMA VISITA  ERRATO");
+    case 29:
+    case 30:
+    case 31:
+    case 32:
+        return QStringLiteral("CODICE ERRATO");
+    case kErroreDataRischio:
+        return QStringLiteral("DATA EFFETTO PROFILO RISCHIO ERRATA");
+    default:
+        return QString();
+    }
+}
+
+int CasellaErrore(int errore)
+{
+    switch (errore) {
+    case kErroreOmonimo:
+        return 3;
+    case 16:
+        return 14;
+    case 24:
+        return 22;
+    case kErroreDataRischio:
+        return 34;
+    default:
+        return errore;
+    }
+}
+
+Omonimi CercaOmonimi(const dao::Database &dati, const QString &nome, std::int32_t codiceCorrente)
+{
+    Omonimi o;
+    o.messaggio = QStringLiteral("CLIENTE GIA' ESISTENTE!");
+    dao::Recordset rs = dati.openRecordset(
+        QStringLiteral("SELECT CliCodice, CliRagSoc, CliRagSocEstesa FROM Clienti WHERE (CliRagSoc = ?)"),
+        dao::RecordsetType::Snapshot, {dao::Value(vb::Trim(nome))});
+    for (; !rs.eof(); rs.moveNext()) {
+        const auto codice =
+            static_cast<std::int32_t>(vb::CLng(ValoreNumerico(rs.field(QStringLiteral("CliCodice")))));
+        if (codice == codiceCorrente) continue;
+        o.messaggio += QChar(10) + QStringLiteral("codice = ") + QString::number(codice) +
+                       QStringLiteral(" - squadra = ") +
+                       ValoreTesto(rs.field(QStringLiteral("CliRagSocEstesa")));
+        o.codice = codice;
+    }
+    rs.close();
+    return o;
+}
+
+EsitoSalvataggio SalvaCliente(const dao::Database &dati)
+{
+    EsitoSalvataggio esito;
+    try {
+        dao::Transaction tx(dati);
+        dao::Recordset rs = dati.openRecordset(QStringLiteral("Clienti"), dao::RecordsetType::Table);
+        rs.setIndex(QStringLiteral("primaria"));
+        rs.seek(QStringLiteral("="), dao::Value(gCodCliente));
+        if (rs.noMatch()) {
+            rs.addNew();
+            rs.setField(QStringLiteral("CliCodice"), dao::Value(gCodCliente));
+            // A client created here stays out of the client lists until it has a movement.
+            gCliCategoria = QStringLiteral("ZZZZZ");
+            esito.nuovo = true;
+        } else {
+            rs.edit();
+        }
+        ScriviRigaCliente(rs);
+        rs.update();
+        rs.close();
+        tx.commit();
+    } catch (const vb::Error &e) {
+        esito.riuscito = false;
+        esito.numero = e.number();
+        esito.testo = e.text();
+        return esito;
+    }
+    dati.execute(QStringLiteral("DELETE FROM ClientiNew WHERE CliCodice = ?"), {dao::Value(gCodCliente)},
+                 false);
+    return esito;
+}
+
+} // namespace nivaro::clienti

@@ -1,0 +1,211 @@
+// "&ELIMINA" on the client record: the question with No as default, the review of the mandates
+// only when the client holds some, the answers that keep the client, the screen that closes or
+// clears afterwards, and the client search that closes or shows again.
+#include "Fotografia.h"
+#include "clients/CkDelCli.h"
+#include "clients/GesCliC.h"
+#include "clients/SchermiClienti.h"
+#include "data/AmbienteDati.h"
+#include "data/ClienteCorrente.h"
+#include "data/GlobaliDati.h"
+#include "platform/grid/TextGrid.h"
+#include "support/QStringPrinter.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace nivaro;
+
+namespace
+{
+
+class EliminaClienteTest : public testdati::AmbienteDati
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteDati::SetUp();
+        apri();
+        nessunBox = std::make_unique<testsupport::ScriptedDialogs>();
+        gDaGesCliC = false;
+        gClienteSalvato = false;
+        gParametro = 0;
+        gInRicerca = false;
+        gLenMaxMandato = 6;
+        for (int c : {1, 2, 3})
+            esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (?, ?)"),
+                   {c, QStringLiteral("CLIENTE %1").arg(c)});
+        // Client 1 holds M1 (3 movements), M2 (none) and M3 with client 2.
+        for (const char *m : {"M1", "M2", "M3"})
+            esegui(QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES (?, 'P1')"),
+                   {QString::fromLatin1(m)});
+        for (const auto &[m, c] :
+             {std::pair{"M1", 1}, std::pair{"M2", 1}, std::pair{"M3", 1}, std::pair{"M3", 2}})
+            esegui(QStringLiteral(
+                       "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES (?, ?, 0)"),
+                   {QString::fromLatin1(m), c});
+        for (int i = 1; i <= 3; ++i)
+            esegui(QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato) VALUES (?, 'M1')"), {i});
+        esegui(QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato) VALUES (4, 'M3')"));
+        RegistraSchermiClienti();
+    }
+    void TearDown() override
+    {
+        schermo.reset();
+        nessunBox.reset();
+        AmbienteDati::TearDown();
+    }
+    void apriSchermo(std::int32_t codice)
+    {
+        gCodCliente = codice;
+        schermo.reset(static_cast<GesCliC *>(Schermi().crea(Schermo::GesCliC)));
+        schermo->show();
+        schermo->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(schermo.get()));
+        QApplication::processEvents();
+    }
+    long long clienti(int codice)
+    {
+        return conta(QStringLiteral("SELECT COUNT(*) FROM Clienti WHERE CliCodice = ?"), {codice});
+    }
+    std::unique_ptr<testsupport::ScriptedDialogs> nessunBox;
+    std::unique_ptr<GesCliC> schermo;
+};
+
+TEST_F(EliminaClienteTest, SenzaMandatiUnaDomandaEBasta)
+{
+    apriSchermo(3);
+    {
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbNo);
+        schermo->CmdI[2]->click();
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, "CONFERMI LA CANCELLAZIONE DEL CLIENTE 3");
+        EXPECT_TRUE(box.lastBox().title.endsWith(" -CANCELLAZIONE"));
+        EXPECT_EQ(box.lastBox().defaultButton, 2);
+        EXPECT_EQ(clienti(3), 1);
+    }
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbYes);
+    schermo->CmdI[2]->click();
+    EXPECT_EQ(box.boxes().size(), 1u);
+    EXPECT_TRUE(box.modalsShown().empty());
+    EXPECT_EQ(clienti(3), 0);
+    // Opened for that client: it closes and tells its caller.
+    EXPECT_FALSE(schermo->isVisible());
+    EXPECT_EQ(gDatiModificati, 1);
+    EXPECT_TRUE(gClienteSalvato);
+}
+
+TEST_F(EliminaClienteTest, RevisioneDeiMandatiEdEsiti)
+{
+    struct Caso {
+        const char *nome;
+        int bottone; // 0 CANCELLA, 1 NON CANCELLARE, 2 "&U"
+        bool cancellato;
+    } casi[] = {{"non cancellare", 1, false}, {"U", 2, false}, {"cancella", 0, true}};
+    for (const Caso &c : casi) {
+        apriSchermo(1);
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbYes);
+        if (!c.cancellato) box.answer(forms::vbOK);
+        box.onModal(QStringLiteral("CkDelCli"), [&](QDialog &d) {
+            auto &r = static_cast<CkDelCli &>(d);
+            EXPECT_EQ(r.lbCod->text(), "1");
+            EXPECT_EQ(r.lbNome->text(), "CLIENTE 1");
+            EXPECT_EQ(r.Label5->text(), "MANDATI  MOVIM.");
+            QStringList righe;
+            for (int i = 0; i < r.List1->count(); ++i)
+                righe << r.List1->item(i)->text();
+            EXPECT_EQ(righe, (QStringList{"M1 = 3", "M2 = ", "M3 = 1  (RESTA)"}));
+            EXPECT_EQ(gParametro, 3);
+            if (c.bottone == 2)
+                r.Command2->click();
+            else
+                r.Command1[std::size_t(c.bottone)]->click();
+            testclienti::fotografa(d, QStringLiteral("CkDelCli"));
+            return d.result();
+        });
+        schermo->CmdI[2]->click();
+        EXPECT_EQ(box.modalsShown().size(), 1u) << c.nome;
+        EXPECT_EQ(clienti(1), c.cancellato ? 0 : 1) << c.nome;
+        if (!c.cancellato) {
+            ASSERT_EQ(box.boxes().size(), 2u) << c.nome;
+            EXPECT_EQ(box.lastBox().prompt, "Cancellazione non effettuata");
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati")), 3);
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 4);
+            EXPECT_EQ(gParametro, 0);
+            EXPECT_TRUE(schermo->isVisible());
+        }
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati")), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari")), 1);
+}
+
+TEST_F(EliminaClienteTest, DopoLAbbinamentoCancellaIlClienteMostrato)
+{
+    nessunBox->onModal(QStringLiteral("Abbinamenti"), [](QDialog &) {
+        gCliAbbinamento = 2;
+        return int(QDialog::Accepted);
+    });
+    apriSchermo(3);
+    schermo->cmdAbbin->click();
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbYes);
+    schermo->CmdI[2]->click();
+    EXPECT_EQ(clienti(3), 0);
+    EXPECT_EQ(clienti(2), 1);
+    EXPECT_EQ(clienti(1), 1);
+}
+
+TEST_F(EliminaClienteTest, LaRicercaSiChiudeOTornaSecondoLeRighe)
+{
+    for (const int righe : {3, 5}) {
+        gCodCliente = 0;
+        schermo.reset(static_cast<GesCliC *>(Schermi().crea(Schermo::GesCliC)));
+        schermo->show();
+        schermo->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(schermo.get()));
+        QApplication::processEvents();
+        const int codice = righe == 3 ? 3 : 2;
+        nessunBox->onModal(QStringLiteral("ChkCli"), [codice, righe](QDialog &d) {
+            d.findChild<grid::TextGrid *>()->setRows(righe);
+            gCodCliente = codice;
+            LeggiCliente(codice, MostraAvviso);
+            d.hide();
+            return int(QDialog::Accepted);
+        });
+        bool mostrataDiNuovo = false;
+        QTest::keyClick(schermo->Txt[0], Qt::Key_F4);
+        ASSERT_EQ(schermo->Txt[0]->text(), QString::number(codice));
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbYes);
+        box.onModal(QStringLiteral("CkDelCli"), [](QDialog &d) {
+            static_cast<CkDelCli &>(d).Command1[0]->click();
+            return int(QDialog::Accepted);
+        });
+        if (righe > 3)
+            box.onModal(QStringLiteral("ChkCli"), [&](QDialog &d) {
+                mostrataDiNuovo = true;
+                EXPECT_TRUE(gClienteSalvato);
+                gCodCliente = 0;
+                d.hide();
+                return int(QDialog::Rejected);
+            });
+        schermo->CmdI[2]->click();
+        EXPECT_EQ(clienti(codice), 0) << righe;
+        EXPECT_EQ(schermo->stato(), clienti::StatoCliente::Eliminato);
+        EXPECT_EQ(gDaGesCliC, righe > 3) << righe;
+        EXPECT_EQ(mostrataDiNuovo, righe > 3) << righe;
+        EXPECT_EQ(schermo->Txt[0]->text(), "0");
+        EXPECT_EQ(schermo->findChildren<QDialog *>(QStringLiteral("ChkCli")).size(), righe > 3 ? 1 : 0);
+    }
+}
+
+} // namespace
