@@ -88,6 +88,8 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("GesCambi");
     case Schermo::GesCaus:
         return QStringLiteral("GesCaus");
+    case Schermo::GesCategorie:
+        return QStringLiteral("GesCategorie");
     case Schermo::frmNivaro:
         return QStringLiteral("frmNivaro");
     }
@@ -164,6 +166,8 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("GESTIONE CAMBI");
     case Schermo::GesCaus:
         return QStringLiteral("GESTIONE CAUSALI");
+    case Schermo::GesCategorie:
+        return QStringLiteral("GESTIONE CATEGORIE");
     case Schermo::frmNivaro:
         return QStringLiteral("INFORMAZIONI SU NIVARO");
     }

@@ -49,6 +49,7 @@ enum class Schermo {
     GesProd,       // the product catalogue (as a picker: gCodiceScelto back)
     GesCambi,      // exchange rates (gModoCambi 3: a currency picker, gCodiceScelto back)
     GesCaus,       // the causals (gCodiceScelto, gDescrizioneScelta back)
+    GesCategorie,  // the category list (ApriTabellaCodici: gCodiceScelto in and back)
     frmNivaro,     // the about box
 };
 
