@@ -172,16 +172,7 @@ bool GesMovim::ricercaPropria(int indice)
             MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
             return true;
         }
-        if (m_controlli.intestatari().mandati > 0) {
-            Lista->clear();
-            for (const movimenti::Intestatario &r : m_controlli.intestatari().righe)
-                Lista->addItem(movimenti::TestoIntestatario(r, gLenMaxMandato, larghezzaCodiceLista()));
-            Lista->show();
-            Lista->raise();
-            Lista->setCurrentRow(0);
-            CampoTesto::SospendiControlli sospesi;
-            Lista->setFocus(Qt::OtherFocusReason);
-        }
+        if (m_controlli.intestatari().mandati > 0) mostraLista();
         return true;
     }
     case 6: {
