@@ -3,6 +3,7 @@
 #include "app/frmNivaro.h"
 #include "check/CkPersCl.h"
 #include "clients/SchermiClienti.h"
+#include "mandates/SchermiMandati.h"
 #include "movements/SchermiMovimenti.h"
 #include "personalisation/SchermiPersonalizzazione.h"
 #include "reports/SchermiReports.h"
@@ -22,6 +23,7 @@ void RegistraSchermiProgramma()
     RegistraSchermiPersonalizzazione();
     RegistraSchermiSituazione();
     RegistraSchermiMovimenti();
+    RegistraSchermiMandati();
     // The about box lives here, above the screens that offer it.
     Schermi().registra(Schermo::frmNivaro,
                        [](QWidget *genitore) -> Schermata * { return new frmNivaro(genitore); });
