@@ -11,6 +11,7 @@
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
 #include "ui/GlobaliSchermo.h"
+#include "ui/PassaggioTabella.h"
 #include "ui/RegistroSchermi.h"
 
 #include <QApplication>
@@ -172,26 +173,20 @@ bool GesMovim::ricercaPropria(int indice)
             MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
             return true;
         }
-        if (m_controlli.intestatari().mandati > 0) {
-            Lista->clear();
-            for (const movimenti::Intestatario &r : m_controlli.intestatari().righe)
-                Lista->addItem(movimenti::TestoIntestatario(r, gLenMaxMandato, larghezzaCodiceLista()));
-            Lista->show();
-            Lista->raise();
-            Lista->setCurrentRow(0);
-            CampoTesto::SospendiControlli sospesi;
-            Lista->setFocus(Qt::OtherFocusReason);
-        }
+        if (m_controlli.intestatari().mandati > 0) mostraLista();
         return true;
     }
     case 6: {
-        gCodiceScelto.clear();
-        gDescrizioneScelta.clear();
-        gNomeTabella = QStringLiteral("TabModalita");
-        const std::unique_ptr<Schermata> tabella(Schermi().crea(Schermo::GesTabel, this));
-        if (gModoTabella <= 98) forms::ShowModal(*tabella);
-        if (!gCodiceScelto.trimmed().isEmpty()) {
-            m_modulo.txt[6] = gCodiceScelto.trimmed();
+        // Not shown when the modality table failed to open.
+        PassaggioTabella modalita;
+        modalita.tabella = QStringLiteral("TabModalita");
+        try {
+            ApriTabellaCodici(modalita, this);
+        } catch (const vb::Error &e) {
+            MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
+        }
+        if (!modalita.codiceScelto.trimmed().isEmpty()) {
+            m_modulo.txt[6] = modalita.codiceScelto.trimmed();
             mostra();
         }
         return true;

@@ -14,6 +14,7 @@
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
 #include "ui/GlobaliSchermo.h"
+#include "ui/PassaggioTabella.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 
@@ -491,16 +492,20 @@ void MascheraMovimento::ricercaCampo()
         }
         if (m_controlli.intestatari().mandati > 0) mostraLista();
         return;
-    case 5:
-        gCodiceScelto.clear();
-        gNomeTabella = QStringLiteral("TabCausali");
-        gFormChiamante = this;
-        MostraModale(Schermo::GesCaus, this);
-        if (!gCodiceScelto.trimmed().isEmpty()) {
-            m_modulo.txt[5] = gCodiceScelto;
-            m_modulo.cauDes = gDescrizioneScelta;
+    case 5: {
+        PassaggioTabella causale;
+        causale.tabella = QStringLiteral("TabCausali");
+        try {
+            ApriTabellaCodici(causale, this, Schermo::GesCaus);
+        } catch (const vb::Error &e) {
+            MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
+        }
+        if (!causale.codiceScelto.trimmed().isEmpty()) {
+            m_modulo.txt[5] = causale.codiceScelto;
+            m_modulo.cauDes = causale.descrizioneScelta;
         }
         break;
+    }
     case 10:
     case 14:
         gCodiceScelto.clear();

@@ -61,6 +61,8 @@ class MascheraMovimento : public Schermata
     int CampoPrecedente(int da) const;
     bool casellaAttiva(int indice) const;
     void segnalaErrore(int numero);
+    // The holders the last search found, in the list that takes the focus.
+    void mostraLista();
 
     // Where the two screens differ.
     virtual bool ricalcolaAllUscita(int indice) const = 0;
@@ -90,7 +92,6 @@ class MascheraMovimento : public Schermata
     void lasciato(int indice);
     void RicercaCampo();
     void ricercaCampo();
-    void mostraLista();
     void prendiRiga(int riga);
     void scegliData();
     void valQuoteLasciato();
