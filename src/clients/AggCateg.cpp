@@ -79,10 +79,10 @@ void AggCateg::costruisci()
     cmbSvInd->setObjectName(QStringLiteral("cmbSvInd"));
     forms::placeTwips(*cmbSvInd, 4200, 1320, 1800, 330);
     cmbSvInd->installEventFilter(this);
-    etichetta(this, "Buoni/Cattivi per prodotti ripartiti", 120, 1800, 2900);
+    etichetta(this, "Buoni/Cattivi per prodotti ripartiti", 120, 1800, 3000);
     cmbBuoniCattivi = new QComboBox(this);
     cmbBuoniCattivi->setObjectName(QStringLiteral("cmbBuoniCattivi"));
-    forms::placeTwips(*cmbBuoniCattivi, 3000, 1770, 3000, 330);
+    forms::placeTwips(*cmbBuoniCattivi, 3300, 1770, 2700, 330);
     etichetta(this, "Colore", 120, 2250, 1200);
     forms::placeTwips(*Btxt[2], 1500, 2220, 3000, 330);
     Btxt[2]->setReadOnly(true);

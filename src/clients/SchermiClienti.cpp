@@ -2,6 +2,7 @@
 
 #include "clients/AggCateg.h"
 #include "clients/ChkCli.h"
+#include "clients/GesCategorie.h"
 #include "clients/GesTabel.h"
 #include "clients/ListaCli.h"
 #include "common/Globali.h"
@@ -18,6 +19,7 @@ void RegistraSchermiClienti()
     Schermi().registra(Schermo::ChkCli, [](QWidget *genitore) { return new ChkCli(genitore); });
     Schermi().registra(Schermo::GesTabel, [](QWidget *genitore) { return new GesTabel(genitore); });
     Schermi().registra(Schermo::AggCateg, [](QWidget *genitore) { return new AggCateg(genitore); });
+    Schermi().registra(Schermo::GesCategorie, [](QWidget *genitore) { return new GesCategorie(genitore); });
     // Several clients for a typed name: the one client list pop-up of the run, under the box.
     ServiziCliente().scegliDaLista = [](const QString &nome, QWidget *sotto) -> std::int32_t {
         ListaCli *lista = ListaCli::istanza();

@@ -76,6 +76,8 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("GesTabel");
     case Schermo::AggCateg:
         return QStringLiteral("AggCateg");
+    case Schermo::GesCategorie:
+        return QStringLiteral("GesCategorie");
     case Schermo::frmNivaro:
         return QStringLiteral("frmNivaro");
     }
@@ -141,6 +143,8 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("TABELLE");
     case Schermo::AggCateg:
         return QStringLiteral("VARIAZIONE CATEGORIE");
+    case Schermo::GesCategorie:
+        return QStringLiteral("GESTIONE CATEGORIE");
     case Schermo::frmNivaro:
         return QStringLiteral("INFORMAZIONI SU NIVARO");
     }

@@ -43,6 +43,7 @@ enum class Schermo {
     EleVisit,      // the clients by last visit
     GesTabel,      // a code table's picker (gNomeTabella; gCodiceScelto, gDescrizioneScelta back)
     AggCateg,      // the category editor (gCodiceScelto: the code to edit, empty to type one)
+    GesCategorie,  // the category list (ApriTabellaCodici: gCodiceScelto in and back)
     frmNivaro,     // the about box
 };
 

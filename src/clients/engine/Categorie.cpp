@@ -54,4 +54,33 @@ void SalvaCategoria(const dao::Database &db, const Categoria &categoria)
     transazione.commit();
 }
 
+QString CampoColonnaCategorie(int colonna)
+{
+    static const char *const campi[kColonneCategorie] = {"Codice", "BuoniCattivi", "Totale", "Tipo",
+                                                         "Colore"};
+    return QLatin1String(campi[colonna >= 0 && colonna < kColonneCategorie ? colonna : 0]);
+}
+
+Istruzione ComponiElencoCategorie(const QString &testo, int colonna, bool crescente)
+{
+    QString sql = QStringLiteral("SELECT * FROM TabCategorie WHERE Codice LIKE ? ESCAPE '\\' ORDER BY "
+                                 "TabCategorie.") +
+                  CampoColonnaCategorie(colonna) +
+                  (crescente ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+    if (colonna > 0 && colonna < kColonneCategorie) sql += QStringLiteral(", Codice");
+    return {sql, {ModelloPrefisso(testo)}};
+}
+
+PulsantiCategorie AggiornaPulsantiCategorie(long long righe, const QString &testo)
+{
+    const QString seleziona = QStringLiteral("&X SELEZIONA");
+    if (righe == 0) {
+        if (testo.isEmpty()) return {false, false, QString()};
+        return {false, true, QStringLiteral("&INSERISCI")};
+    }
+    // One row of a typed search: the caption the others show, rather than one left from before.
+    if (righe == 1) return {!testo.isEmpty(), true, seleziona};
+    return {true, true, seleziona};
+}
+
 } // namespace nivaro::clienti

@@ -1,6 +1,6 @@
 // The product categories: when a type change needs the movements looked at, the movements of a
 // category's products in either company's table, the code box's exact and prefix finds, and the
-// save in one transaction that a refused write leaves as it was.
+// save in one transaction that a refused write leaves as it was; the list's query and buttons.
 #include "clients/engine/Categorie.h"
 #include "data/CodiciTabelle.h"
 #include "platform/dao/Error.h"
@@ -147,6 +147,69 @@ TEST_F(CategorieTest, SalvataggioInUnaTransazione)
                  dao::Error);
     EXPECT_EQ(libro.db.workspace().transactionDepth(), 0);
     EXPECT_EQ(riga(QStringLiteral("LUNGA")), "<nessuna>");
+}
+
+TEST_F(CategorieTest, ElencoPerPrefissoEOrdine)
+{
+    libro.db.esegui(QStringLiteral("DELETE FROM TabCategorie"));
+    const struct {
+        const char *codice, *totale;
+    } righe[] = {{"AZIONARI", "2"}, {"AZ'ON'E", "1"}, {"AZ%X", "2"},
+                 {"AB_C", "1"},     {" BIANCA", "3"}, {"BIANCA", "3"}};
+    for (const auto &r : righe)
+        libro.db.esegui(QStringLiteral("INSERT INTO TabCategorie (Codice, Totale) VALUES (?, ?)"),
+                        {QString::fromUtf8(r.codice), QString::fromUtf8(r.totale)});
+    auto elenco = [&](const QString &testo, int colonna, bool crescente) {
+        const Istruzione i = ComponiElencoCategorie(testo, colonna, crescente);
+        dao::Recordset rs = libro.db.dati().openRecordset(i.sql, dao::RecordsetType::Snapshot, i.params);
+        QStringList codici;
+        for (; !rs.eof(); rs.moveNext())
+            codici << rs.field(QStringLiteral("Codice")).toString();
+        return codici.join(QLatin1Char('|')).toStdString();
+    };
+    struct Caso {
+        const char *testo;
+        int colonna;
+        bool crescente;
+        const char *codici;
+    };
+    const Caso casi[] = {
+        {"AZ", 0, true, "AZ%X|AZ'ON'E|AZIONARI"},
+        {"az", 0, false, "AZIONARI|AZ'ON'E|AZ%X"},
+        {"AZ'ON'", 0, true, "AZ'ON'E"}, // apostrophes
+        {"AZ%", 0, true, "AZ%X"},       // typed wildcards are plain characters
+        {"A_", 0, true, ""},
+        {"AB_", 0, true, "AB_C"},
+        {" B", 0, true, " BIANCA"}, // a leading blank counts
+        {"", 0, true, " BIANCA|AB_C|AZ%X|AZ'ON'E|AZIONARI|BIANCA"},
+        {"", 2, false, " BIANCA|BIANCA|AZ%X|AZIONARI|AB_C|AZ'ON'E"}, // by total down, then by code
+        {"A", 2, true, "AB_C|AZ'ON'E|AZ%X|AZIONARI"},
+    };
+    for (const Caso &c : casi)
+        EXPECT_EQ(elenco(QString::fromUtf8(c.testo), c.colonna, c.crescente), c.codici)
+            << "'" << c.testo << "' " << c.colonna << (c.crescente ? " su" : " giu");
+}
+
+TEST(PulsantiCategorie, PerRigheETesto)
+{
+    struct Caso {
+        long long righe;
+        const char *testo;
+        bool conferma, secondo;
+        const char *testoSecondo; // "" leaves the caption
+    };
+    const Caso casi[] = {
+        {0, "NUOVA", false, true, "&INSERISCI"}, {0, "", false, false, ""},
+        {1, "AZ", true, true, "&X SELEZIONA"},   {1, "", false, true, "&X SELEZIONA"},
+        {2, "", true, true, "&X SELEZIONA"},     {5, "A", true, true, "&X SELEZIONA"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(std::to_string(c.righe) + " '" + c.testo + "'");
+        const PulsantiCategorie p = AggiornaPulsantiCategorie(c.righe, QString::fromUtf8(c.testo));
+        EXPECT_EQ(p.conferma, c.conferma);
+        EXPECT_EQ(p.secondo, c.secondo);
+        EXPECT_EQ(p.testoSecondo, QString::fromUtf8(c.testoSecondo));
+    }
 }
 
 } // namespace
