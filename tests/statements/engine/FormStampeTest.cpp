@@ -44,7 +44,9 @@ TEST(FormStampe, DateBoxesCheckedWhenLeft)
         date(f, c.primo, c.g, c.m, c.a);
         const std::optional<ErroreStampe> e = f.ControllaUscita(c.lasciato);
         EXPECT_EQ(e ? e->box : 0, c.colpevole) << c.nome;
-        if (e) EXPECT_EQ(e->messaggio, QStringLiteral("DATA ERRATA")) << c.nome;
+        if (e) {
+            EXPECT_EQ(e->messaggio, QStringLiteral("DATA ERRATA")) << c.nome;
+        }
     }
 }
 
