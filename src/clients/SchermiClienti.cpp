@@ -3,6 +3,8 @@
 #include "clients/AggCateg.h"
 #include "clients/ChkCli.h"
 #include "clients/GesCategorie.h"
+#include "clients/GesCaus.h"
+#include "clients/GesCliC.h"
 #include "clients/GesTabel.h"
 #include "clients/ListaCli.h"
 #include "common/Globali.h"
@@ -20,6 +22,8 @@ void RegistraSchermiClienti()
     Schermi().registra(Schermo::GesTabel, [](QWidget *genitore) { return new GesTabel(genitore); });
     Schermi().registra(Schermo::AggCateg, [](QWidget *genitore) { return new AggCateg(genitore); });
     Schermi().registra(Schermo::GesCategorie, [](QWidget *genitore) { return new GesCategorie(genitore); });
+    Schermi().registra(Schermo::GesCliC, [](QWidget *genitore) { return new GesCliC(genitore); });
+    Schermi().registra(Schermo::GesCaus, [](QWidget *genitore) { return new GesCaus(genitore); });
     // Several clients for a typed name: the one client list pop-up of the run, under the box.
     ServiziCliente().scegliDaLista = [](const QString &nome, QWidget *sotto) -> std::int32_t {
         ListaCli *lista = ListaCli::istanza();

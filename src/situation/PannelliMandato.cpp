@@ -10,6 +10,7 @@
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
 #include "ui/GlobaliSchermo.h"
+#include "ui/PassaggioTabella.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 
@@ -325,12 +326,10 @@ bool PannelloLiquidazione::eventFilter(QObject *oggetto, QEvent *evento)
     if (evento->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton) {
         if (oggetto == lbLcaus) {
-            gCodiceScelto.clear();
-            gDescrizioneScelta.clear();
-            gNomeTabella = QStringLiteral("TabCausali");
-            gFormChiamante = window();
-            MostraModale(Schermo::GesTabel, window());
-            if (!gCodiceScelto.trimmed().isEmpty()) lbLcaus->setText(gCodiceScelto.trimmed());
+            PassaggioTabella causale;
+            causale.tabella = QStringLiteral("TabCausali");
+            ApriTabellaCodici(causale, window(), Schermo::GesCaus);
+            if (!causale.codiceScelto.trimmed().isEmpty()) lbLcaus->setText(causale.codiceScelto.trimmed());
             return true;
         }
         if (oggetto == lbLdata) {

@@ -1,5 +1,6 @@
 #include "ui/Liste.h"
 
+#include "data/AzioniCausali.h"
 #include "platform/forms/Twips.h"
 
 #include <QComboBox>
@@ -27,11 +28,6 @@ void carica(QListWidget &lista, const ListaFissa &dati)
     lista.addItem(QString());
     lista.addItems(dati.voci);
 }
-
-struct Sottotipo {
-    const char *testo;
-    int codice;
-};
 
 } // namespace
 
@@ -70,30 +66,11 @@ void CaricaTipiCausale(QComboBox &combo)
 
 void CaricaSottotipiCausale(QComboBox &combo, const QString &tipoCausale, QLabel &etichetta)
 {
-    static const Sottotipo versamenti[] = {{"Versamento Iniziale", 1},
-                                           {"Versamento Successivo", 2},
-                                           {"Versamento Aggiuntivo", 3},
-                                           {"Saldo iniziale", 4}};
-    static const Sottotipo prelievi[] = {{"Liquidazione Parziale", 11},
-                                         {"Liquidazione Totale", 12},
-                                         {"Prelievo periodico", 13},
-                                         {"Saldo iniziale", 14}};
-    static const Sottotipo plusMinus[] = {{"Plus/Minusvalenza", 21}};
-
     etichetta.hide();
     combo.hide();
     combo.clear();
-    const QString tipo = tipoCausale.left(1);
-    auto aggiungi = [&combo](const auto &voci) {
-        for (const Sottotipo &s : voci)
-            combo.addItem(QString::fromLatin1(s.testo), s.codice);
-    };
-    if (tipo == QLatin1String("V"))
-        aggiungi(versamenti);
-    else if (tipo == QLatin1String("P"))
-        aggiungi(prelievi);
-    else if (tipo == QLatin1String("X"))
-        aggiungi(plusMinus);
+    for (const AzioneCausale &a : AzioniDelTipo(tipoCausale))
+        combo.addItem(QString::fromLatin1(a.nome), a.codice);
     if (combo.count() > 0) {
         etichetta.show();
         combo.show();

@@ -12,6 +12,8 @@ QString formatCell(const vb::Variant &value, const GridColumn &column, ColumnKin
     if (column.format.isEmpty()) {
         if (kind == ColumnKind::Date && value.isNumber())
             return vb::Format(vb::Date(value.toDouble()), QStringLiteral("dd/mm/yyyy"));
+        // A text field shows as stored: a code such as "002" is no number.
+        if (kind == ColumnKind::Text && value.isText()) return value.toString();
         return vb::Format(value);
     }
     if (kind == ColumnKind::Date && value.isNumber())

@@ -133,16 +133,19 @@ TEST_F(Archivio, CellsShowTheirFormatsAndKeepTheirTypedValues)
 {
     riempi(1);
     db.execute(QStringLiteral("INSERT INTO Prodotti (Codice) VALUES (2)"));
+    // A text that reads as a number stays the text stored.
+    db.execute(QStringLiteral("INSERT INTO Prodotti (Codice, Descrizione) VALUES (3, '007')"));
     DataGridModel m(colonne());
     m.open(sorgente());
     struct Caso {
         int row, col;
         QString text;
     };
-    for (const Caso &k : {Caso{0, 0, QStringLiteral("1")}, Caso{0, 1, QStringLiteral("Prodotto 1")},
-                          Caso{0, 2, QStringLiteral("1.000,50")},
-                          Caso{0, 3, vb::Format(vb::Date(45001), QStringLiteral("dd/mm/yyyy"))},
-                          Caso{1, 1, QString()}, Caso{1, 2, QString()}, Caso{1, 3, QString()}}) {
+    for (const Caso &k :
+         {Caso{0, 0, QStringLiteral("1")}, Caso{0, 1, QStringLiteral("Prodotto 1")},
+          Caso{0, 2, QStringLiteral("1.000,50")},
+          Caso{0, 3, vb::Format(vb::Date(45001), QStringLiteral("dd/mm/yyyy"))}, Caso{1, 1, QString()},
+          Caso{1, 2, QString()}, Caso{1, 3, QString()}, Caso{2, 1, QStringLiteral("007")}}) {
         SCOPED_TRACE(QStringLiteral("%1,%2").arg(k.row).arg(k.col).toStdString());
         EXPECT_EQ(testo(m, k.row, k.col), k.text);
     }

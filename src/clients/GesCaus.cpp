@@ -1,0 +1,716 @@
+#include "clients/GesCaus.h"
+
+#include "clients/engine/Causali.h"
+#include "common/Globali.h"
+#include "common/Impostazioni.h"
+#include "common/SubRoutines.h"
+#include "data/AzioniCausali.h"
+#include "data/CodiciTabelle.h"
+#include "data/DataBase.h"
+#include "data/GlobaliDati.h"
+#include "data/LettoriCampi.h"
+#include "data/TabelleCondivise.h"
+#include "data/UsoCodici.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Recordset.h"
+#include "platform/forms/Twips.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/DataGridModel.h"
+#include "platform/vb/Strings.h"
+#include "reports/EsportaExcel.h"
+#include "ui/Avvisi.h"
+#include "ui/CampoTesto.h"
+#include "ui/Clessidra.h"
+#include "ui/GlobaliSchermo.h"
+#include "ui/Liste.h"
+#include "ui/TastiForm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+namespace nivaro
+{
+
+using clienti::ModoRicerca;
+
+namespace
+{
+
+constexpr long kLarghezza = 6375, kAltezza = 4800, kCimaGriglia = 1500;
+const QColor kSfondoModifica(192, 255, 192);
+
+QFont fisso()
+{
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setPointSizeF(9.75);
+    return f;
+}
+
+QFrame *pannello(QWidget *genitore, const char *nome)
+{
+    auto *p = new QFrame(genitore);
+    p->setObjectName(QLatin1String(nome));
+    p->setAutoFillBackground(true);
+    return p;
+}
+
+QLabel *etichetta(QWidget *genitore, const char *testo, long x, long y, long larghezza = 1500)
+{
+    auto *l = new QLabel(QString::fromLatin1(testo), genitore);
+    forms::placeTwips(*l, x, y, larghezza, 240);
+    return l;
+}
+
+std::vector<grid::GridColumn> colonne()
+{
+    const struct {
+        const char *titolo;
+        int larghezza;
+    } tabella[clienti::kColonneCausali] = {
+        {"COD", 600}, {"DESCRIZIONE", 3300}, {"S", 300}, {"L", 300}, {"T", 300}, {"Az", 450}};
+    std::vector<grid::GridColumn> c;
+    for (int i = 0; i < clienti::kColonneCausali; ++i) {
+        grid::GridColumn g;
+        g.caption = QLatin1String(tabella[i].titolo);
+        g.field = clienti::CampoColonnaCausali(i);
+        g.width = tabella[i].larghezza;
+        c.push_back(g);
+    }
+    return c;
+}
+
+void mostraErrore(const QString &testo, const dao::Error &e)
+{
+    MostraAvviso({testo + QChar(10) + QString::number(e.number()) + QStringLiteral(": ") + e.text(),
+                  vb::vbExclamation, TitoloErrore()});
+}
+
+} // namespace
+
+GesCaus::GesCaus(QWidget *parent) : Schermata(QStringLiteral("GesCaus"), parent)
+{
+    costruisci();
+    carica();
+}
+
+GesCaus::~GesCaus() = default;
+
+void GesCaus::costruisci()
+{
+    setWindowTitle(QStringLiteral("GESTIONE CAUSALI"));
+    impostaBordoSchermata(Bordo::Ridimensionabile);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // The width stays at its minimum; the height is the user's.
+    resize(forms::twipsToPixels(kLarghezza, this), forms::twipsToPixels(kAltezza + 600, this));
+    setFixedWidth(forms::twipsToPixels(kLarghezza, this));
+    impostaDimensioneMinima(kLarghezza, kAltezza);
+    QFont bottoni(QStringLiteral("Arial"));
+    bottoni.setPointSizeF(8.25);
+
+    Picture1 = pannello(this, "Picture1");
+    Lcod = etichetta(Picture1, "Codice", 120, 120);
+    CodTab = new QLineEdit(Picture1);
+    Ldesc = etichetta(Picture1, "Descrizione", 120, 780);
+    DescTab = new QLineEdit(Picture1);
+    for (QLineEdit *box : {CodTab, DescTab}) {
+        box->setObjectName(box == CodTab ? QStringLiteral("CodTab") : QStringLiteral("DescTab"));
+        box->setFont(fisso());
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textChanged, this, [this, box] {
+            if (m_caricamento) return;
+            FiltraCausali(box->text(), box == CodTab ? 1 : 2);
+            AggiornaPulsanti();
+        });
+    }
+    const char *testi[3] = {"&CONFERMA", "&GESTISCI", "&USCITA"};
+    for (int i = 0; i < 3; ++i) {
+        auto *b = new QPushButton(QString::fromLatin1(testi[i]), Picture1);
+        b->setObjectName(QStringLiteral("cmdRt%1").arg(i));
+        b->setFont(bottoni);
+        forms::placeTwips(*b, 2460 + i * 1260, 60, 1200, 375);
+        b->installEventFilter(this);
+        connect(b, &QPushButton::clicked, this, [this, i] { premiAlto(i); });
+        cmdRt[std::size_t(i)] = b;
+    }
+    impostaBottoneUscita(cmdRt[2]);
+    cmdExcel = new QPushButton(QStringLiteral("Excel"), Picture1);
+    cmdExcel->setObjectName(QStringLiteral("cmdExcel"));
+    cmdExcel->setToolTip(QStringLiteral("Esporta l'elenco"));
+    forms::placeTwips(*cmdExcel, 2460 + 2 * 1260, 480, 1200, 375);
+    cmdExcel->installEventFilter(this);
+    connect(cmdExcel, &QPushButton::clicked, this, [this] {
+        m_premuto = false;
+        EsportaExcel(*TDBGrid1, QStringLiteral("Causali"));
+    });
+
+    m_modello = new grid::DataGridModel(colonne(), this);
+    m_modello->setRowStyle([this](int riga) {
+        grid::CellStyle stile;
+        const bool avere = m_modello->field(riga, QStringLiteral("Segno")).toString() == QLatin1String("+");
+        stile.fore = avere ? ColoreVb(0xAA0000) : ColoreVb(0x0000AA);
+        return stile;
+    });
+    m_modello->setCellTip([this](int riga, int colonna) {
+        if (colonna != 5) return QString();
+        const vb::Variant azione = m_modello->value(riga, colonna);
+        return azione.isNumber() ? NomeAzione(int(azione.toDouble())) : QString();
+    });
+    TDBGrid1 = new grid::DataGrid(Picture1);
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid1->setModel(m_modello);
+    TDBGrid1->setBoldTips(true);
+    QTableView *vista = TDBGrid1->splitView(0);
+    vista->installEventFilter(this);
+    vista->viewport()->installEventFilter(this);
+    vista->horizontalHeader()->viewport()->installEventFilter(this);
+    connect(TDBGrid1, &grid::DataGrid::activated, this, [this](int riga, int) { attivaRiga(riga); });
+
+    Picture2 = pannello(this, "Picture2");
+    QPalette verde = Picture2->palette();
+    verde.setColor(QPalette::Window, kSfondoModifica);
+    Picture2->setPalette(verde);
+    Picture2->setFocusPolicy(Qt::StrongFocus);
+    Picture2->installEventFilter(this);
+    etichetta(Picture2, "Codice", 240, 240);
+    Cod2 = new QLineEdit(Picture2);
+    Cod2->setObjectName(QStringLiteral("Cod2"));
+    Cod2->setFont(fisso());
+    QFont grassetto = Cod2->font();
+    grassetto.setBold(true);
+    Cod2->setFont(grassetto);
+    Cod2->setEnabled(false);
+    etichetta(Picture2, "Descrizione", 240, 900);
+    for (int i = 1; i <= 3; ++i) {
+        auto *t = new QLineEdit(Picture2);
+        t->setObjectName(QStringLiteral("Txt%1").arg(i));
+        t->setFont(fisso());
+        t->installEventFilter(this);
+        Txt[std::size_t(i)] = t;
+    }
+    etichetta(Picture2, "Segno", 240, 1620);
+    forms::placeTwips(*Txt[2], 1560, 1590, 360, 330);
+    Txt[2]->setMaxLength(1);
+    etichetta(Picture2, "(+/-)", 2040, 1620, 900);
+    etichetta(Picture2, "Liquidazione", 240, 2100);
+    forms::placeTwips(*Txt[3], 1560, 2070, 360, 330);
+    Txt[3]->setMaxLength(1);
+    etichetta(Picture2, "(S/N)", 2040, 2100, 900);
+    etichetta(Picture2, "Tipo", 240, 2580);
+    Combo1 = new QComboBox(Picture2);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    forms::placeTwips(*Combo1, 1560, 2550, 2700, 330);
+    Combo1->installEventFilter(this);
+    connect(Combo1, &QComboBox::activated, this,
+            [this] { CaricaSottotipiCausale(*Combo2, Combo1->currentText(), *lbAzione); });
+    lbAzione = etichetta(Picture2, "Azione", 240, 3060);
+    Combo2 = new QComboBox(Picture2);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    forms::placeTwips(*Combo2, 1560, 3030, 2700, 330);
+    const char *testiT[3] = {"&CONFERMA", "&USCITA", "&ELIMINA"};
+    for (int i = 0; i < 3; ++i) {
+        auto *b = new QPushButton(QString::fromLatin1(testiT[i]), Picture2);
+        b->setObjectName(QStringLiteral("CmdT%1").arg(i));
+        b->setFont(bottoni);
+        forms::placeTwips(*b, 240 + i * 1320, 3720, 1200, 375);
+        CmdT[std::size_t(i)] = b;
+    }
+    connect(CmdT[0], &QPushButton::clicked, this, &GesCaus::conferma);
+    connect(CmdT[1], &QPushButton::clicked, this, [this] {
+        m_premuto = false;
+        tornaAllaRicerca();
+    });
+    connect(CmdT[2], &QPushButton::clicked, this, &GesCaus::elimina);
+    setTabOrder(Txt[1], Txt[2]);
+    setTabOrder(Txt[2], Txt[3]);
+    setTabOrder(Txt[3], Combo1);
+    setTabOrder(Combo1, Combo2);
+    setTabOrder(Combo2, CmdT[0]);
+    disponi();
+}
+
+void GesCaus::carica()
+{
+    impostaPiazzamento(gParametro > 0 ? Piazzamento::Centrata : Piazzamento::SottoChiamante);
+    gParametro = 0;
+    m_caricamento = true;
+    m_premuto = false;
+    m_modoGriglia = false;
+    gRispostaConferma = 0;
+    cmdRt[0]->hide();
+    cmdRt[1]->hide();
+    Picture2->hide();
+    lbAzione->hide();
+    Combo2->hide();
+
+    gNomeTabella = QStringLiteral("TabCausali");
+    ApriTabella(1);
+    if (gModoTabella == 0) {
+        gModoTabella = 99;
+        return;
+    }
+    m_causali0 = LeggiIni(gPathIniSvr, QStringLiteral("PARAMETRI"), QStringLiteral("Causali0"));
+    m_causali1 = LeggiIni(gPathIniSvr, QStringLiteral("PARAMETRI"), QStringLiteral("Causali1"));
+    CaricaTipiCausale(*Combo1);
+    Combo1->setCurrentIndex(-1);
+
+    const clienti::LarghezzeTabella l =
+        clienti::Larghezze(gRsTabella.fieldInfo(QStringLiteral("Codice")).size,
+                           gRsTabella.fieldInfo(QStringLiteral("Descrizione")).size);
+    gLenCodice = std::int16_t(l.lenCodice);
+    gLenDescrizione = std::int16_t(l.lenDescrizione);
+    const long codice = l.lenCodice * 120L + 120L, descrizione = l.lenDescrizione * 120L + 120L;
+    CodTab->setMaxLength(l.lenCodice);
+    DescTab->setMaxLength(l.lenDescrizione);
+    Txt[1]->setMaxLength(l.lenDescrizione);
+    forms::placeTwips(*CodTab, 120, 360, codice, 330);
+    forms::placeTwips(*DescTab, 120, 1020, descrizione, 330);
+    forms::placeTwips(*Cod2, 240, 480, codice, 330);
+    forms::placeTwips(*Txt[1], 240, 1140, descrizione, 330);
+
+    if (!gDescrizioneScelta.isEmpty()) {
+        Lcod->hide();
+        CodTab->hide();
+        DescTab->setText(gDescrizioneScelta);
+    } else {
+        Ldesc->hide();
+        DescTab->hide();
+        CodTab->setText(gCodiceScelto);
+    }
+    m_colonna = 0;
+    m_crescente = true;
+    FiltraCausali(QString(), 1);
+    gCodiceScelto.clear();
+    gDescrizioneScelta.clear();
+    m_caricata = true;
+    m_caricamento = false;
+}
+
+QString GesCaus::istruzione() const
+{
+    return m_modello->source().source;
+}
+
+QLineEdit *GesCaus::casellaVisibile() const
+{
+    return CodTab->isHidden() ? DescTab : CodTab;
+}
+
+int GesCaus::modoVisibile() const
+{
+    return CodTab->isHidden() ? 2 : 1;
+}
+
+void GesCaus::FiltraCausali(const QString &testo, int modo)
+{
+    m_filtroTesto = testo;
+    m_filtroModo = modo;
+    OrdinaElenco();
+}
+
+void GesCaus::OrdinaElenco()
+{
+    const clienti::Istruzione i = clienti::ComponiElencoCausali(
+        m_filtroTesto, m_filtroModo == 2 ? ModoRicerca::Descrizione : ModoRicerca::Codice, m_colonna,
+        m_crescente);
+    try {
+        m_modello->open({gDbDati, i.sql, i.params, {}, {}, {}});
+    } catch (const dao::Error &e) {
+        mostraErrore(QStringLiteral("ERRORE IN APERTURA TABELLA ") + gNomeTabella, e);
+        return;
+    }
+    if (m_modello->rowCount() > 0) TDBGrid1->setCurrentCell(0, 0);
+}
+
+void GesCaus::AggiornaPulsanti()
+{
+    const clienti::PulsantiRicerca p = clienti::AggiornaPulsantiCausali(
+        m_modello->rowCount(), ModoRicerca(modoVisibile()), vb::RTrim(casellaVisibile()->text()));
+    if (p.conferma) cmdRt[0]->setText(QStringLiteral("&CONFERMA"));
+    cmdRt[0]->setVisible(p.conferma);
+    if (p.secondo) cmdRt[1]->setText(p.testoSecondo);
+    cmdRt[1]->setVisible(p.secondo);
+    if (p.scopo != 0) m_scopo = p.scopo;
+}
+
+void GesCaus::showEvent(QShowEvent *evento)
+{
+    m_scopo = 0;
+    Schermata::showEvent(evento);
+    // Shown although its table did not open: there is nothing to list.
+    if (!caricata()) {
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return;
+    }
+    if (!Picture1->isVisible()) return;
+    casellaVisibile()->setFocus(Qt::OtherFocusReason);
+    // The window may take its focus only as it becomes active: what entering the box does, now.
+    if (CodTab->isHidden())
+        descrizioneEntrata();
+    else
+        codiceEntrato();
+}
+
+void GesCaus::done(int risultato)
+{
+    ChiudiTabella();
+    Schermata::done(risultato);
+}
+
+void GesCaus::disponi()
+{
+    const QSize interno = size();
+    Picture1->setGeometry(0, 0, interno.width(), interno.height());
+    Picture2->setGeometry(0, 0, interno.width(), interno.height());
+    const int cima = forms::twipsToPixels(kCimaGriglia, this);
+    TDBGrid1->setGeometry(forms::twipsToPixels(20, this), cima,
+                          std::max(0, interno.width() - forms::twipsToPixels(40, this)),
+                          std::max(0, interno.height() - cima - forms::twipsToPixels(20, this)));
+}
+
+void GesCaus::resizeEvent(QResizeEvent *evento)
+{
+    Schermata::resizeEvent(evento);
+    if (isMinimized() || !TDBGrid1) return;
+    disponi();
+}
+
+void GesCaus::mostraRicerca(int modo)
+{
+    QLineEdit *box = modo == 1 ? CodTab : DescTab;
+    (modo == 1 ? Lcod : Ldesc)->show();
+    box->show();
+    box->clear();
+    box->setFocus(Qt::OtherFocusReason);
+}
+
+void GesCaus::codiceEntrato()
+{
+    m_modoGriglia = false;
+    m_caricamento = false;
+    Ldesc->hide();
+    DescTab->hide();
+    SelezionaTesto(CodTab);
+    AggiornaPulsanti();
+}
+
+void GesCaus::descrizioneEntrata()
+{
+    m_modoGriglia = false;
+    Lcod->hide();
+    CodTab->hide();
+    SelezionaTesto(DescTab);
+    FiltraCausali(DescTab->text(), 2);
+    AggiornaPulsanti();
+}
+
+void GesCaus::ricercaLasciata(QLineEdit *box)
+{
+    if (m_premuto || m_modoGriglia || !Picture1->isVisible() || box->isHidden()) return;
+    const QString testo = vb::Trim(box->text());
+    if (box == CodTab && !testo.isEmpty()) {
+        // A numeric code is completed to three digits; the change searches again.
+        CodTab->setText(ZeriSinistra(vb::Variant(testo), 3));
+        return;
+    }
+    if (testo.isEmpty()) mostraRicerca(box == CodTab ? 2 : 1);
+}
+
+void GesCaus::grigliaEntrata()
+{
+    if (m_modello->rowCount() == 0) {
+        casellaVisibile()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_modoGriglia = true;
+    cmdRt[1]->setText(QStringLiteral("&GESTISCI"));
+}
+
+void GesCaus::attivaRiga(int riga)
+{
+    if (riga < 0 || riga >= m_modello->rowCount()) return;
+    gCodiceScelto = vb::Trim(m_modello->field(riga, QStringLiteral("Codice")).toString());
+    gDescrizioneScelta = vb::Trim(m_modello->field(riga, QStringLiteral("Descrizione")).toString());
+    accept();
+}
+
+void GesCaus::premiAlto(int indice)
+{
+    if (indice != 1) m_premuto = true;
+    gCodiceScelto.clear();
+    gDescrizioneScelta.clear();
+    if (indice == 2) {
+        reject();
+        return;
+    }
+    const int riga = TDBGrid1->row();
+    if (riga >= 0 && riga < m_modello->rowCount())
+        gCodiceScelto = m_modello->field(riga, QStringLiteral("Codice")).toString();
+    if (vb::Trim(gCodiceScelto).isEmpty()) gCodiceScelto = vb::Trim(CodTab->text());
+    Txt[2]->setText(QStringLiteral(" "));
+    Txt[3]->setText(QStringLiteral("N"));
+    try {
+        CercaCodice(gCodiceScelto, 1);
+        if (gModoTabella == 1) {
+            gCodiceScelto = gCodiceTrovato;
+            Txt[2]->setText(campi::testo(gRsTabella.field(QStringLiteral("Segno"))));
+            Txt[3]->setText(
+                campi::testo(gRsTabella.field(QStringLiteral("Liquidazione")), QStringLiteral("N")));
+            const QString tipo = campi::testo(gRsTabella.field(QStringLiteral("Tipo")));
+            int posizione = -1;
+            for (int i = 0; i < Combo1->count() && posizione < 0; ++i)
+                if (Combo1->itemText(i).left(1) == tipo.left(1)) posizione = i;
+            Combo1->setCurrentIndex(posizione);
+            CaricaSottotipiCausale(*Combo2, Combo1->currentText(), *lbAzione);
+            const int azione =
+                clienti::PosizioneAzione(vb::Variant(gRsTabella.field(QStringLiteral("Azione"))),
+                                         Combo1->currentText(), gCodiceTrovato, m_causali0, m_causali1);
+            Combo2->setCurrentIndex(azione < Combo2->count() ? azione : -1);
+        }
+    } catch (const dao::Error &e) {
+        mostraErrore(QStringLiteral("ERRORE IN APERTURA TABELLA ") + gNomeTabella, e);
+    }
+    ChiudiTabella();
+    gDescrizioneScelta = vb::Trim(gDescrizioneTrovata).isEmpty() ? QString() : gDescrizioneTrovata;
+    if (indice == 0) {
+        accept();
+        return;
+    }
+    Picture1->hide();
+    Cod2->setText(gCodiceScelto);
+    Txt[1]->setText(gDescrizioneScelta);
+    Picture2->show();
+    Picture2->setFocus(Qt::OtherFocusReason);
+}
+
+void GesCaus::tornaAllaRicerca()
+{
+    Picture2->hide();
+    Picture1->show();
+    casellaVisibile()->setFocus(Qt::OtherFocusReason);
+}
+
+void GesCaus::campoEntrato(int indice)
+{
+    m_campo = indice;
+    SelezionaTesto(Txt[std::size_t(indice)]);
+}
+
+void GesCaus::campoLasciato(int indice)
+{
+    m_campo = 0;
+    if (m_premuto) {
+        m_premuto = false;
+        return;
+    }
+    const int numero = clienti::ControllaCampoCausale(indice, Txt[std::size_t(indice)]->text());
+    gParametro = std::int16_t(numero);
+    if (numero != 0) SegnalaErrore(numero);
+}
+
+bool GesCaus::SegnalaErrore(int numero)
+{
+    gMessaggio = clienti::MessaggioCampoCausale(numero);
+    m_premuto = true; // the box gets the focus back without a check of the box it leaves
+    gRisposta = std::int16_t(MostraAvviso({gMessaggio, vb::vbCritical, titoloErrore(numero)}));
+    Txt[std::size_t(numero)]->setFocus(Qt::OtherFocusReason);
+    m_premuto = false;
+    gParametro = 0;
+    return true;
+}
+
+void GesCaus::tipoLasciato()
+{
+    if (vb::Trim(Cod2->text()).isEmpty() || Combo1->currentIndex() != 2) return;
+    const QString causali0 = LeggiIni(gPathIniSvr, QStringLiteral("PARAMETRI"), QStringLiteral("Causali0"));
+    if (clienti::InListaCausali(causali0, vb::Trim(Cod2->text())) && Combo2->count() > 1)
+        Combo2->setCurrentIndex(1);
+}
+
+void GesCaus::conferma()
+{
+    m_premuto = false;
+    // The sign and the liquidation flag are checked here too: a box never visited was not.
+    for (int casella : {2, 3}) {
+        const int numero = clienti::ControllaCampoCausale(casella, Txt[std::size_t(casella)]->text());
+        if (numero != 0) {
+            SegnalaErrore(numero);
+            return;
+        }
+    }
+    clienti::Causale c;
+    c.codice = vb::Trim(Cod2->text());
+    c.descrizione = Txt[1]->text();
+    c.segno = Txt[2]->text();
+    c.liquidazione = Txt[3]->text();
+    c.tipo = Combo1->currentText().left(1);
+    const bool conAzione = !Combo2->isHidden() && Combo2->currentIndex() >= 0;
+    c.azione = conAzione ? Combo2->currentData().toInt() : 0;
+    try {
+        clienti::SalvaCausale(gDbDati, c);
+    } catch (const dao::Error &e) {
+        mostraErrore(QStringLiteral("IMPOSSIBILE SALVARE LA CAUSALE ") + c.codice, e);
+        return;
+    }
+    if (conAzione) {
+        clienti::AggiornaListeCausali(gPathIniSvr, c.codice, c.azione, m_causali0);
+        m_causali1 = LeggiIni(gPathIniSvr, QStringLiteral("PARAMETRI"), QStringLiteral("Causali1"));
+    }
+    Cod2->clear();
+    Txt[1]->clear();
+    Txt[2]->clear();
+    tornaAllaRicerca();
+    FiltraCausali(CodTab->text(), 1);
+    // The buttons follow the list the change left.
+    AggiornaPulsanti();
+}
+
+void GesCaus::elimina()
+{
+    m_premuto = false;
+    const QString codice = vb::Trim(Cod2->text());
+    const int domanda = vb::vbExclamation + vb::vbYesNo + vb::vbDefaultButton2;
+    const QString titolo = QStringLiteral("ELIMINAZIONE RECORD");
+    try {
+        if (!CalcolaCodice(gDbDati, QStringLiteral("TabCausali"), codice)) {
+            tornaAllaRicerca();
+            return;
+        }
+        gRisposta = std::int16_t(MostraAvviso(
+            {QStringLiteral("Elimino il codice ") + codice + QStringLiteral(" ?"), domanda, titolo}));
+        if (gRisposta != vb::vbYes) return;
+        const long long usi = RigheConCodice(gDbDati, QStringLiteral("TabCausali"), codice);
+        if (usi > 0) {
+            gRisposta = std::int16_t(
+                MostraAvviso({QStringLiteral("Il codice ") + codice + QStringLiteral(" è usato da ") +
+                                  QString::number(usi) + QStringLiteral(" righe: elimino comunque ?"),
+                              domanda, titolo}));
+            if (gRisposta != vb::vbYes) return;
+        }
+        clienti::EliminaCausale(gDbDati, codice);
+    } catch (const dao::Error &e) {
+        mostraErrore(QStringLiteral("IMPOSSIBILE ELIMINARE LA CAUSALE ") + codice, e);
+        return;
+    }
+    Cod2->clear();
+    Txt[1]->clear();
+    Txt[2]->clear();
+    tornaAllaRicerca();
+    FiltraCausali(CodTab->text(), 1);
+    // The buttons follow the list the change left.
+    AggiornaPulsanti();
+}
+
+void GesCaus::intestazionePremuta(const QPoint &punto, Qt::MouseButton bottone)
+{
+    QHeaderView *intestazione = TDBGrid1->splitView(0)->horizontalHeader();
+    const int colonna = intestazione->logicalIndexAt(punto.x());
+    std::vector<ColonnaTdb> colonne;
+    for (int c = 0; c < intestazione->count(); ++c)
+        colonne.push_back({forms::pixelsToTwips(intestazione->sectionViewportPosition(c), this),
+                           forms::pixelsToTwips(intestazione->sectionSize(c), this), true});
+    if (colonna < 0 || !ClickIntestazioneTdb(-1, colonne, colonna, forms::pixelsToTwips(punto.x(), this)))
+        return;
+    m_colonna = colonna;
+    m_crescente = bottone == Qt::LeftButton;
+    OrdinaElenco();
+}
+
+bool GesCaus::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
+{
+    QWidget *fuoco = QApplication::focusWidget();
+    if (m_modoGriglia) {
+        if (codiceTasto == kTastoHome) {
+            casellaVisibile()->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        if (codiceTasto == kTastoInvio) {
+            attivaRiga(TDBGrid1->row());
+            return true;
+        }
+    } else if (m_campo >= 1) {
+        if (codiceTasto == kTastoInvio && m_campo <= 2) codiceTasto = kTastoGiu;
+        if (codiceTasto == kTastoSu || codiceTasto == kTastoGiu) {
+            // The three boxes turn in a ring, as they are always enabled and shown.
+            m_campo =
+                codiceTasto == kTastoSu ? (m_campo == 1 ? 3 : m_campo - 1) : (m_campo == 3 ? 1 : m_campo + 1);
+            Txt[std::size_t(m_campo)]->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    if (codiceTasto == kTastoInvio) {
+        // Enter on a button still presses it.
+        if (qobject_cast<QPushButton *>(fuoco)) return false;
+        ProssimoCampo(fuoco ? fuoco : this);
+        return true;
+    }
+    auto *box = qobject_cast<QLineEdit *>(fuoco);
+    int carattere = CodiceCarattere(*evento);
+    if (box && isAncestorOf(box) && carattere >= 'a' && carattere <= 'z') {
+        Maiuscole(carattere);
+        box->insert(QString(QChar(carattere)));
+        return true;
+    }
+    return false;
+}
+
+bool GesCaus::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    const QEvent::Type tipo = evento->type();
+    QTableView *vista = TDBGrid1 ? TDBGrid1->splitView(0) : nullptr;
+    if (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
+        // A message box or another window taking the focus and giving it back is no move.
+        if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason)
+            return Schermata::eventFilter(oggetto, evento);
+        QWidget *verso = QApplication::focusWidget();
+        if (tipo == QEvent::FocusIn) {
+            if (oggetto == CodTab) codiceEntrato();
+            if (oggetto == DescTab) descrizioneEntrata();
+            if (oggetto == vista) grigliaEntrata();
+            for (int i = 1; i <= 3; ++i)
+                if (oggetto == Txt[std::size_t(i)]) campoEntrato(i);
+            if (oggetto == Picture2) {
+                CmdT[2]->setVisible(m_scopo == 1);
+                Txt[1]->setFocus(Qt::OtherFocusReason);
+            }
+        } else {
+            // Qt moves the focus before the press reaches its target: a press is seen here.
+            if (motivo == Qt::MouseFocusReason && verso) {
+                if (verso == cmdRt[0] || verso == cmdRt[1] || verso == cmdRt[2] || verso == cmdExcel)
+                    m_premuto = true;
+                if (verso == vista) m_modoGriglia = true;
+            }
+            if (oggetto == CodTab || oggetto == DescTab) ricercaLasciata(static_cast<QLineEdit *>(oggetto));
+            if (oggetto == vista) m_modoGriglia = false;
+            for (int i = 1; i <= 3; ++i)
+                if (oggetto == Txt[std::size_t(i)]) campoLasciato(i);
+            if (oggetto == Combo1) tipoLasciato();
+        }
+    }
+    if (tipo == QEvent::MouseButtonPress) {
+        if (oggetto == cmdRt[0] || oggetto == cmdRt[1] || oggetto == cmdRt[2] || oggetto == cmdExcel)
+            m_premuto = true;
+        if (vista && oggetto == vista->viewport()) m_modoGriglia = true;
+        if (vista && oggetto == vista->horizontalHeader()->viewport()) {
+            // A press on the headings is a press on the grid, which takes the focus.
+            if (!vista->hasFocus()) vista->setFocus(Qt::MouseFocusReason);
+            m_modoGriglia = true;
+            auto *m = static_cast<QMouseEvent *>(evento);
+            intestazionePremuta(m->position().toPoint(), m->button());
+        }
+    }
+    return Schermata::eventFilter(oggetto, evento);
+}
+
+} // namespace nivaro
