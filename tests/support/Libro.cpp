@@ -55,6 +55,27 @@ void Registro::feeProdotto(const QString &prodotto, double perc1, double perc2, 
            {nullo(perc1), nullo(perc2), nullo(perc3), nullo(perc4), nullo(percSpese), prodotto});
 }
 
+void Registro::distinta04(long cliente, double data, const QString &causale, double importo,
+                          const QString &moneta)
+{
+    esegui(QStringLiteral("INSERT INTO Distinte04 (dstCliente, dstData, dstCausale, dstImporto, dstMoneta) "
+                          "VALUES (?, ?, ?, ?, ?)"),
+           {dao::Value(static_cast<long long>(cliente)), dao::Value(static_cast<long long>(data)), causale,
+            importo, moneta});
+}
+
+void Registro::causaleDistinta(const QString &codice, const QString &segno)
+{
+    esegui(QStringLiteral("INSERT INTO DistCausali (Codice, Segno) VALUES (?, ?)"),
+           {codice, segno.isNull() ? dao::Value::null() : dao::Value(segno)});
+}
+
+void Registro::membroSquadra(long squadra, long cliente)
+{
+    esegui(QStringLiteral("INSERT INTO Squadre (Squadra, Cliente) VALUES (?, ?)"),
+           {dao::Value(static_cast<long long>(squadra)), dao::Value(static_cast<long long>(cliente))});
+}
+
 void Registro::mandatoCedola(const QString &codice, const QString &prodotto, double cedola, long periodo,
                              int tipoPeriodo, const QString &chiuso)
 {

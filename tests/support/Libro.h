@@ -37,6 +37,8 @@ class Registro
     // A client in the register, living in Milan.
     void cliente(long codice, const QString &nome);
     void mandato(const QString &codice, const QString &prodotto, long cliente = 1, long coIntestato = 0);
+    // A member of a client group.
+    void membroSquadra(long squadra, long cliente);
     // One more holder of a mandate: `cliente`, linked to the holder `coIntestato` (0 for none).
     void cointestatario(const QString &mandato, long cliente, long coIntestato = 0);
     // The fee percentages of a product: fee 1 from (perc1, perc2), fee 2 from (perc3, perc4), the
@@ -124,6 +126,10 @@ class Registro
                    const QString &rischio = QStringLiteral("5"), const QString &totale = QStringLiteral("1"));
     // A share of a product counted in a category.
     void ripartizione(const QString &prodotto, const QString &categoria, double percentuale);
+    // An entry of the other program's register (Distinte04) and a causal of it with its sign.
+    void distinta04(long cliente, double data, const QString &causale, double importo,
+                    const QString &moneta = QStringLiteral("EUR"));
+    void causaleDistinta(const QString &codice, const QString &segno);
     // A row of a mandate's payment plan: `importo` every month from `data`.
     void rataPiano(const QString &mandato, int indice, double importo, double data);
 
