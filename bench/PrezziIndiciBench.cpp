@@ -92,12 +92,16 @@ void BM_PrezziNudi_LibroPesante(benchmark::State &state)
     sqlite3_prepare_v2(db,
                        "WITH u AS (SELECT p.Codice AS c, (SELECT Max(IndData) FROM indici.Indici"
                        " WHERE IndProdotto = p.Codice AND IndData <= ?1) AS d"
-                       " FROM (SELECT Codice FROM dati.TabProdotti ORDER BY Codice LIMIT 1000) p)"
+                       " FROM (SELECT Codice FROM main.TabProdotti ORDER BY Codice LIMIT 1000) p)"
                        " SELECT u.c, u.d, i.IndValoreMon, i.IndMoneta,"
                        " (SELECT IndValoreMon FROM indici.Indici WHERE IndProdotto = u.c AND IndData < u.d"
                        " ORDER BY IndData DESC LIMIT 1)"
                        " FROM u LEFT JOIN indici.Indici i ON i.IndProdotto = u.c AND i.IndData = u.d",
                        -1, &s, nullptr);
+    if (s == nullptr) {
+        state.SkipWithError(sqlite3_errmsg(db));
+        return;
+    }
     long long righe = 0;
     for (auto _ : state) {
         righe = 0;
@@ -133,6 +137,11 @@ void BM_SalvaPrezzi_LibroPesante(benchmark::State &state)
         benchmark::DoNotOptimize(prezzi.SalvaPrezzi(righe, l.ultimo + 1));
     }
     state.counters["righe"] = double(righe.righe());
+    // Proof that the rows reached the file, not just the grid.
+    dao::Recordset scritte = l.ws().dati().openRecordset(
+        QStringLiteral("SELECT COUNT(*) FROM indici.Indici WHERE IndData = %1").arg(l.ultimo + 1),
+        dao::RecordsetType::Snapshot);
+    state.counters["nel_file"] = double(scritte.field(0).toLong());
 }
 BENCHMARK(BM_SalvaPrezzi_LibroPesante)->Unit(benchmark::kMillisecond);
 
@@ -146,6 +155,10 @@ void BM_ScritturaNuda_LibroPesante(benchmark::State &state)
                        "INSERT OR REPLACE INTO indici.Indici (IndProdotto, IndData, IndValore, IndMoneta,"
                        " IndValoreMon) VALUES (?, ?, ?, ?, ?)",
                        -1, &s, nullptr);
+    if (s == nullptr) {
+        state.SkipWithError(sqlite3_errmsg(db));
+        return;
+    }
     std::vector<QByteArray> codici, monete;
     for (int r = 1; r <= l.righe.righe(); ++r) {
         codici.push_back(l.righe.cella(r, kColCodice).toUtf8());

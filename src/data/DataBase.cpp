@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -164,9 +166,16 @@ void aggiungiIndiciMancanti()
                                                       {gDbVisite, QStringLiteral("VisiteDV.sql")},
                                                       {gDbIndici, QStringLiteral("IndiciDV.sql")}};
     vb::ResumeNext([&] {
+        const auto daAggiornare = [](const dao::Database &db) {
+            return db.userVersion() < kVersioneSchema && !db.isReadOnly();
+        };
+        // Files already up to date start without taking any write lock.
+        if (std::none_of(std::begin(file), std::end(file),
+                         [&](const auto &f) { return daAggiornare(f.first); }))
+            return;
         dao::Transaction t(gDbDati);
         for (const auto &[db, schema] : file)
-            if (db.userVersion() < kVersioneSchema && !db.isReadOnly()) CreaIndiciMancanti(db, schema);
+            if (daAggiornare(db)) CreaIndiciMancanti(db, schema);
         t.commit();
     });
 }

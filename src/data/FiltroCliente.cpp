@@ -12,6 +12,25 @@ void Aggiungi(QString &sql, dao::Params &params, const Condizione &c, const QStr
     params.insert(params.end(), c.params.begin(), c.params.end());
 }
 
+FiltroCliente FiltroCliente::per(long cliente, Intestazione intestazione)
+{
+    FiltroCliente f(cliente);
+    switch (intestazione) {
+    case Intestazione::Proprie:
+        break;
+    case Intestazione::Marriage:
+        f.conMarriage(true).conCollegati(true);
+        break;
+    case Intestazione::Collegate:
+        f.conCollegati(true);
+        break;
+    case Intestazione::TutteSue:
+        f.conMarriage(true);
+        break;
+    }
+    return f;
+}
+
 FiltroCliente &FiltroCliente::perTipoEstratto(const QString &tipoEC)
 {
     m_tipoEC = TipoECTutto(tipoEC) ? QString() : tipoEC;

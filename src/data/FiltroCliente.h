@@ -20,10 +20,20 @@ struct Condizione {
 void Aggiungi(QString &sql, dao::Params &params, const Condizione &c,
               const QString &congiunzione = QStringLiteral(" AND "));
 
+// The holder rows that make a mandate the client's, by the name the prints and exports use.
+enum class Intestazione {
+    Proprie,   // his own rows only (CoIntestato below 1)
+    Marriage,  // his rows and the rows linked to him: co-held mandates count as his own
+    Collegate, // his own rows and the rows linked to him, without his linked rows
+    TutteSue,  // every row naming him, linked or not
+};
+
 class FiltroCliente
 {
   public:
     explicit FiltroCliente(long cliente) : m_cliente(cliente) {}
+    // The filter of one holder variant.
+    static FiltroCliente per(long cliente, Intestazione intestazione);
 
     // The client's holder rows count even when they are rows of a linked holder (the marriage
     // option); otherwise only his own rows (CoIntestato < 1).

@@ -58,3 +58,49 @@ TEST(FiltroCliente, TipoEstrattoTuttoNonRestringe)
 }
 
 } // namespace
+
+#include "support/Libro.h"
+
+namespace
+{
+
+// Client 7's holder rows against every variant: each movement is taken once, however many of its
+// mandate's rows qualify.
+TEST(FiltroCliente, HolderVariantsTakeEachMovementOnce)
+{
+    testsupport::Libro libro;
+    libro.mandato(QStringLiteral("PROPRIO"), QStringLiteral("P1"), 7);
+    libro.mandato(QStringLiteral("COINT3"), QStringLiteral("P1"), 7);
+    libro.cointestatario(QStringLiteral("COINT3"), 8);
+    libro.cointestatario(QStringLiteral("COINT3"), 9, 7); // a third holder linked to 7 as well
+    libro.mandato(QStringLiteral("SUOCOLL"), QStringLiteral("P1"), 8);
+    libro.cointestatario(QStringLiteral("SUOCOLL"), 7, 8);               // 7's row, linked to holder 8
+    libro.mandato(QStringLiteral("ALTRUI"), QStringLiteral("P1"), 8, 7); // 8's row, linked to 7
+    libro.mandato(QStringLiteral("ESTRANEO"), QStringLiteral("P1"), 8);
+    for (const char *m : {"PROPRIO", "COINT3", "COINT3", "SUOCOLL", "ALTRUI", "ESTRANEO"})
+        libro.versamento(QString::fromLatin1(m), testsupport::D, 100, 1);
+
+    const struct {
+        Intestazione intestazione;
+        const char *nome;
+        QStringList mandati;
+    } casi[] = {
+        {Intestazione::Proprie, "own rows", {"PROPRIO", "COINT3", "COINT3"}},
+        {Intestazione::Marriage, "marriage", {"PROPRIO", "COINT3", "COINT3", "SUOCOLL", "ALTRUI"}},
+        {Intestazione::Collegate, "own and linked to him", {"PROPRIO", "COINT3", "COINT3", "ALTRUI"}},
+        {Intestazione::TutteSue, "every row of his", {"PROPRIO", "COINT3", "COINT3", "SUOCOLL"}},
+    };
+    for (const auto &c : casi) {
+        const Condizione m = FiltroCliente::per(7, c.intestazione).mandatiDelCliente("Movimenti.MovMandato");
+        dao::Recordset rs =
+            libro.db.dati().openRecordset(QStringLiteral("SELECT MovMandato FROM Movimenti WHERE ") + m.sql +
+                                              QStringLiteral(" ORDER BY MovCodice"),
+                                          dao::RecordsetType::Snapshot, m.params);
+        QStringList trovati;
+        for (; !rs.eof(); rs.moveNext())
+            trovati << rs.field(0).toString();
+        EXPECT_EQ(trovati, c.mandati) << c.nome;
+    }
+}
+
+} // namespace

@@ -38,6 +38,23 @@ void Registro::mandato(const QString &codice, const QString &prodotto, long clie
             dao::Value(static_cast<long long>(coIntestato))});
 }
 
+void Registro::cointestatario(const QString &mandato, long cliente, long coIntestato)
+{
+    esegui(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
+                          "VALUES (?, ?, ?, 'N')"),
+           {mandato, dao::Value(static_cast<long long>(cliente)),
+            dao::Value(static_cast<long long>(coIntestato))});
+}
+
+void Registro::feeProdotto(const QString &prodotto, double perc1, double perc2, double perc3, double perc4,
+                           double percSpese)
+{
+    const auto nullo = [](double v) { return std::isnan(v) ? dao::Value::null() : dao::Value(v); };
+    esegui(QStringLiteral("UPDATE TabProdotti SET Perc1 = ?, Perc2 = ?, Perc3 = ?, Perc4 = ?, PercSpese = ? "
+                          "WHERE Codice = ?"),
+           {nullo(perc1), nullo(perc2), nullo(perc3), nullo(perc4), nullo(percSpese), prodotto});
+}
+
 void Registro::mandatoCedola(const QString &codice, const QString &prodotto, double cedola, long periodo,
                              int tipoPeriodo, const QString &chiuso)
 {
@@ -56,11 +73,11 @@ void Registro::movimento(const QString &mandato, const QString &causale, double 
 {
     const auto nullo = [](double v) { return std::isnan(v) ? dao::Value::null() : dao::Value(v); };
     esegui(QStringLiteral("INSERT INTO %1 (MovCodice, MovMandato, MovCausale, MovData, MovQuote, MovImporto, "
-                          "MovIndice, MovSpese, MovCommissioni, MovMonetaImp, MovTipo) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'EUR', ' ')")
+                          "MovIndice, MovSpese, MovCommissioni, MovMonetaImp, MovTipo, MovPerc1, MovPerc2) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'EUR', ' ', ?, ?)")
                .arg(d.tabella),
            {dao::Value(static_cast<long long>(++m_codice)), mandato, causale, data, nullo(quote), importo,
-            nullo(d.indice), d.spese, d.commissioni});
+            nullo(d.indice), d.spese, d.commissioni, nullo(d.perc1), nullo(d.perc2)});
 }
 
 void Registro::indice(const QString &prodotto, double data, double valore, const QString &moneta)

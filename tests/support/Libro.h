@@ -18,6 +18,8 @@ struct DettagliMovimento {
     double spese = 0;
     double commissioni = 0;
     double indice = std::numeric_limits<double>::quiet_NaN(); // MovIndice, Null when NaN
+    double perc1 = std::numeric_limits<double>::quiet_NaN();  // MovPerc1, Null when NaN
+    double perc2 = std::numeric_limits<double>::quiet_NaN();  // MovPerc2, Null when NaN
     QString tabella = QStringLiteral("Movimenti");
 };
 
@@ -35,6 +37,12 @@ class Registro
     // A client in the register, living in Milan.
     void cliente(long codice, const QString &nome);
     void mandato(const QString &codice, const QString &prodotto, long cliente = 1, long coIntestato = 0);
+    // One more holder of a mandate: `cliente`, linked to the holder `coIntestato` (0 for none).
+    void cointestatario(const QString &mandato, long cliente, long coIntestato = 0);
+    // The fee percentages of a product: fee 1 from (perc1, perc2), fee 2 from (perc3, perc4), the
+    // share of the commissions paid; NaN leaves a field Null.
+    void feeProdotto(const QString &prodotto, double perc1, double perc2, double perc3, double perc4,
+                     double percSpese);
     void mandatoCedola(const QString &codice, const QString &prodotto, double cedola, long periodo,
                        int tipoPeriodo, const QString &chiuso = QString());
 

@@ -31,6 +31,8 @@ std::optional<QString> FineIntervallo(const QString &prefisso)
         uint &ultimo = punti.last();
         if (ultimo < 0x10FFFF) {
             ++ultimo;
+            // After "@" come the capitals, which the index reads as small letters: "[" follows.
+            if (ultimo >= 'A' && ultimo <= 'Z') ultimo = '[';
             if (ultimo >= 0xD800 && ultimo <= 0xDFFF) ultimo = 0xE000;
             return QString::fromUcs4(reinterpret_cast<const char32_t *>(punti.constData()), punti.size());
         }

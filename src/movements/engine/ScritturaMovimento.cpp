@@ -257,11 +257,44 @@ std::int32_t ScritturaMovimento::scriviArchivio(bool copiaReale, std::int32_t co
     return codice;
 }
 
-void ScritturaMovimento::cancellaMandato(const QString &mandato) const
+bool ScritturaMovimento::esisteReale(std::int32_t codice) const
 {
+    return m_archivi.dati
+        .firstRow(QStringLiteral("SELECT MovCodice FROM %1 WHERE MovCodice = ?").arg(m_archivi.movimenti),
+                  {intero(codice)})
+        .has_value();
+}
+
+std::optional<QString> ScritturaMovimento::mandatoDaCancellare(std::int32_t codice) const
+{
+    const QString &tabella = m_archivi.movimenti;
+    const auto riga = m_archivi.dati.firstRow(
+        QStringLiteral("SELECT MovMandato FROM %1 WHERE MovCodice = ?").arg(tabella), {intero(codice)});
+    if (!riga) return std::nullopt;
+    // The mandate offered for deletion is the deleted movement's own, once no other movement is left.
+    const QString mandato = campi::testo((*riga)[0]).trimmed();
+    const bool altri = m_archivi.dati
+                           .firstRow(QStringLiteral("SELECT MovCodice FROM %1 WHERE MovMandato = ? "
+                                                    "AND MovCodice <> ?")
+                                         .arg(tabella),
+                                     {mandato, intero(codice)})
+                           .has_value();
+    if (altri) return std::nullopt;
     if (!chiedi(QStringLiteral("NON CI SONO PIU' MOVIMENTI PER IL MANDATO\nCANCELLO ANCHE IL MANDATO  ") +
                     mandato,
                 QStringLiteral(" -ELIMINAZIONE")))
+        return std::nullopt;
+    return mandato;
+}
+
+void ScritturaMovimento::cancellaMandato(const QString &mandato) const
+{
+    // Another operator may have given the mandate a movement since the question.
+    if (m_archivi.dati
+            .firstRow(
+                QStringLiteral("SELECT MovCodice FROM %1 WHERE MovMandato = ?").arg(m_archivi.movimenti),
+                {mandato})
+            .has_value())
         return;
     // The mandate goes with its holders, its coupons and its periodic payments; its limits stay.
     for (const char *sql :
@@ -270,22 +303,11 @@ void ScritturaMovimento::cancellaMandato(const QString &mandato) const
         m_archivi.dati.execute(QString::fromLatin1(sql), {mandato});
 }
 
-bool ScritturaMovimento::eliminaReale(std::int32_t codice)
+void ScritturaMovimento::eliminaReale(std::int32_t codice, const std::optional<QString> &mandato) const
 {
-    const QString &tabella = m_archivi.movimenti;
-    const auto riga = m_archivi.dati.firstRow(
-        QStringLiteral("SELECT MovMandato FROM %1 WHERE MovCodice = ?").arg(tabella), {intero(codice)});
-    if (!riga) return false;
-    // The mandate offered for deletion is the deleted movement's own.
-    const QString mandato = campi::testo((*riga)[0]).trimmed();
-    m_archivi.dati.execute(QStringLiteral("DELETE FROM %1 WHERE MovCodice = ?").arg(tabella),
+    m_archivi.dati.execute(QStringLiteral("DELETE FROM %1 WHERE MovCodice = ?").arg(m_archivi.movimenti),
                            {intero(codice)});
-    const bool altri =
-        m_archivi.dati
-            .firstRow(QStringLiteral("SELECT MovCodice FROM %1 WHERE MovMandato = ?").arg(tabella), {mandato})
-            .has_value();
-    if (!altri) cancellaMandato(mandato);
-    return true;
+    if (mandato) cancellaMandato(*mandato);
 }
 
 void ScritturaMovimento::scriviMandato(double importo, long data) const
@@ -408,16 +430,22 @@ EsitoScrittura ScritturaMovimento::ConfermaReali()
         return esito;
     }
     esito.modificato = true;
+    // The questions come before the transaction: a box left open must not hold the files' write lock.
+    try {
+        if (!esisteReale(codice) && !secondoMovimento(codice)) {
+            esito.fuoco = 7;
+            return esito;
+        }
+    } catch (const vb::Error &e) {
+        return errore(e, esito);
+    }
+    chiediExtra();
     try {
         // The movement, the client reopened and the archive copy are written together or not at all.
         dao::Transaction transazione(m_archivi.dati);
         dao::Recordset rs = apriSuCodice(m_archivi.dati, m_archivi.movimenti, codice);
         bool nuovaRiga = false;
         if (rs.noMatch()) {
-            if (!secondoMovimento(codice)) {
-                esito.fuoco = 7;
-                return esito;
-            }
             codice = aggiungiReale(rs);
             nuovaRiga = true;
         } else {
@@ -425,7 +453,6 @@ EsitoScrittura ScritturaMovimento::ConfermaReali()
             nuovaRiga = m_modulo.tipoCaricato && *m_modulo.tipoCaricato == tipo::kExtra;
         }
         Movimento mov = MovimentoDaModulo(m_modulo);
-        chiediExtra();
         mov.tipo = TipoRealeInserimento(m_modulo.extra, nuovaRiga);
         ScriviCampiMovimento(rs, mov);
         rs.update();
@@ -452,7 +479,8 @@ EsitoScrittura ScritturaMovimento::ConfermaSimulati()
     esito.codice = codice;
     esito.modificato = true;
     try {
-        dao::Transaction transazione(m_archivi.work);
+        // Only the operator's own archive changes: the shared files stay unlocked.
+        dao::Transaction transazione(m_archivi.work, dao::workOnly);
         codice = scriviArchivio(false, codice);
         transazione.commit();
     } catch (const vb::Error &e) {
@@ -482,11 +510,19 @@ EsitoScrittura ScritturaMovimento::eliminaInserimento(bool reale)
                 QStringLiteral(" -ELIMINAZIONE")))
         return esito;
     try {
-        // A real movement, its mandate left without movements and its archive row go together.
-        dao::Transaction transazione(m_archivi.dati);
-        if (reale) eliminaReale(esito.codice);
-        cancellaArchivio(esito.codice);
-        transazione.commit();
+        if (!reale) {
+            // Only the operator's own archive changes: the shared files stay unlocked.
+            dao::Transaction transazione(m_archivi.work, dao::workOnly);
+            cancellaArchivio(esito.codice);
+            transazione.commit();
+        } else {
+            const std::optional<QString> mandato = mandatoDaCancellare(esito.codice);
+            // A real movement, its mandate left without movements and its archive row go together.
+            dao::Transaction transazione(m_archivi.dati);
+            eliminaReale(esito.codice, mandato);
+            cancellaArchivio(esito.codice);
+            transazione.commit();
+        }
     } catch (const vb::Error &e) {
         return errore(e, esito);
     }
@@ -545,8 +581,10 @@ EsitoScrittura ScritturaMovimento::Elimina()
     if (!chiedi(QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MOVIMENTO"), QStringLiteral(" -ELIMINAZIONE")))
         return esito;
     try {
+        const std::int32_t codice = codiceDaModulo();
+        const std::optional<QString> mandato = mandatoDaCancellare(codice);
         dao::Transaction transazione(m_archivi.dati);
-        eliminaReale(codiceDaModulo());
+        eliminaReale(codice, mandato);
         transazione.commit();
     } catch (const vb::Error &e) {
         return errore(e, esito);

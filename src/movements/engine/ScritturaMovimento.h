@@ -125,7 +125,10 @@ class ScritturaMovimento
     bool chiediExtra();
     void riapriCliente() const;
     std::int32_t scriviArchivio(bool copiaReale, std::int32_t codice);
-    bool eliminaReale(std::int32_t codice);
+    bool esisteReale(std::int32_t codice) const;
+    // The movement's mandate when the movement is its last and the user agrees to delete it too.
+    std::optional<QString> mandatoDaCancellare(std::int32_t codice) const;
+    void eliminaReale(std::int32_t codice, const std::optional<QString> &mandato) const;
     void cancellaMandato(const QString &mandato) const;
     void scriviMandato(double importo, long data) const;
     std::optional<EsitoScrittura> esitoMancanza() const;

@@ -347,6 +347,9 @@ class Builder
 
     void resolve(const Band &b)
     {
+        resolve(b.when);
+        for (const Element &e : b.elements)
+            resolve(e.when);
         for (const Element &e : b.elements)
             if (e.type == ElementType::Field || e.type == ElementType::Sum) {
                 const FieldRef r = fieldRef(e.field);
@@ -355,6 +358,23 @@ class Builder
                         QStringLiteral("il totale di \"%1\" deve sommare un campo delle righe").arg(e.field));
                 m_refs[&e] = r;
             }
+    }
+
+    void resolve(const Condition &c)
+    {
+        if (c.present()) m_conditions[&c] = fieldRef(c.field);
+    }
+
+    // True when the condition holds on the row the bands show (always without a condition).
+    bool holds(const Condition &c) const
+    {
+        if (!c.present()) return true;
+        const FieldRef &r = m_conditions.at(&c);
+        if (r.rows->values.empty()) return c.value.isEmpty();
+        const auto &row =
+            r.detail ? r.rows->values[std::min<size_t>(m_row, r.rows->values.size() - 1)] : r.rows->values[0];
+        const dao::Value &v = row[r.column];
+        return (v.isNull() ? QString() : v.toString().trimmed()) == c.value;
     }
 
     // For each row and level, the row after the end of its group.
@@ -406,6 +426,7 @@ class Builder
     void emitDetail(int group)
     {
         const Band &b = m_l.detail;
+        if (!holds(b.when)) return;
         if (b.columns <= 1 || !b.present()) {
             emitBand(b, group);
             return;
@@ -431,7 +452,7 @@ class Builder
     void emitBand(const Band &b, int group, double keep = 0)
     {
         if (&b != &m_l.detail) endDetailLine();
-        if (!b.present()) return;
+        if (!b.present() || !holds(b.when)) return;
         roomFor(b.height + keep);
         place(b, group);
     }
@@ -492,10 +513,12 @@ class Builder
 
     void place(const Band &b, int group, double dx = 0)
     {
+        if (!holds(b.when)) return;
         Page &p = m_m.pages.back();
         const double x0 = m_l.marginLeft + dx;
         const double y0 = m_y;
         for (const Element &e : b.elements) {
+            if (!holds(e.when)) continue;
             const QRectF rect(x0 + e.x, y0 + e.y, e.w, e.h);
             switch (e.type) {
             case ElementType::Text: {
@@ -534,6 +557,7 @@ class Builder
     PageModel m_m;
     std::vector<int> m_groupColumns;
     std::map<const Element *, FieldRef> m_refs;
+    std::map<const Condition *, FieldRef> m_conditions;
     std::vector<std::vector<int>> m_groupEnd;
     std::vector<int> m_groupStart;
     std::vector<std::pair<int, int>> m_pageCounts;

@@ -183,6 +183,21 @@ class Parser
         return int(m_l.images.size()) - 1;
     }
 
+    Condition condition(const QJsonObject &o, const QString &where) const
+    {
+        Condition c;
+        const QJsonValue v = o.value(QStringLiteral("when"));
+        if (v.isUndefined()) return c;
+        const QJsonObject w = v.toObject();
+        c.field = w.value(QStringLiteral("field")).toString().trimmed();
+        const QJsonValue equals = w.value(QStringLiteral("equals"));
+        if (!v.isObject() || c.field.isEmpty() || !equals.isString())
+            fail(QStringLiteral("condizione \"when\" non valida in %1: servono \"field\" ed \"equals\"")
+                     .arg(where));
+        c.value = equals.toString().trimmed();
+        return c;
+    }
+
     Element element(const QJsonObject &o, int ownGroup, const QString &where)
     {
         static const std::map<QString, ElementType> types = {
@@ -244,6 +259,7 @@ class Parser
                 fail(QStringLiteral("ambito di totale sconosciuto \"%1\" in %2").arg(over, where));
         }
         if (e.type == ElementType::Picture) e.image = image(o.value(QStringLiteral("file")).toString());
+        e.when = condition(o, where);
         return e;
     }
 
@@ -255,6 +271,7 @@ class Parser
         if (!v.isObject()) fail(QStringLiteral("la banda %1 deve essere un oggetto").arg(key));
         const QJsonObject o = v.toObject();
         b.height = number(o, QStringLiteral("height"), 0, key);
+        b.when = condition(o, key);
         if (o.contains(QStringLiteral("columns"))) {
             if (key != QLatin1String("detail")) fail(QStringLiteral("solo la banda detail ha colonne"));
             // Checked as a number first: no page holds a thousand columns, and a larger value

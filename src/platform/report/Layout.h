@@ -32,6 +32,14 @@ struct FontSpec {
     bool italic = false;
 };
 
+// Shown only when a field (a column of the current row or "lookup.Column") reads `value`, both
+// trimmed: a report's parts switched on and off by the flags of its heading row.
+struct Condition {
+    QString field;
+    QString value;
+    bool present() const { return !field.isEmpty(); }
+};
+
 enum class ElementType { Text, Field, Sum, Count, Line, Box, Picture };
 enum class Scope { Group, Page, Report };
 
@@ -50,6 +58,7 @@ struct Element {
     QColor fill; // box: invalid for none
     QColor color = Qt::black;
     int image = -1; // picture: index into Layout::images
+    Condition when;
 };
 
 struct Band {
@@ -58,6 +67,7 @@ struct Band {
     // Detail only: rows laid side by side, `columns` to a line, each `columnWidth` mm apart (labels).
     int columns = 1;
     double columnWidth = 0;
+    Condition when; // a band not shown takes no room
     bool present() const { return height > 0 || !elements.empty(); }
 };
 

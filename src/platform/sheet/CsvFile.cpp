@@ -16,25 +16,31 @@ bool needsQuotes(const QString &field)
             return true;
     return false;
 }
+
+QByteArray toCp1252(const QString &text, int *unmappable)
+{
+    const QByteArray bytes = vb::toCp1252(text);
+    if (unmappable) *unmappable += static_cast<int>(bytes.count('?') - text.count(QLatin1Char('?')));
+    return bytes;
+}
+
+QString quoted(const QString &field)
+{
+    QString q = field;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
 } // namespace
 
 QByteArray csvLine(const QStringList &fields, int *unmappable)
 {
     QString line;
     for (const QString &f : fields) {
-        if (needsQuotes(f)) {
-            QString quoted = f;
-            quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            line += QLatin1Char('"') + quoted + QLatin1Char('"');
-        } else {
-            line += f;
-        }
+        line += needsQuotes(f) ? quoted(f) : f;
         line += QLatin1Char(';');
     }
     line += QStringLiteral("\r\n");
-    const QByteArray bytes = vb::toCp1252(line);
-    if (unmappable) *unmappable += static_cast<int>(bytes.count('?') - line.count(QLatin1Char('?')));
-    return bytes;
+    return toCp1252(line, unmappable);
 }
 
 CsvResult writeCsv(const QString &path, const QList<QStringList> &lines)
@@ -45,6 +51,40 @@ CsvResult writeCsv(const QString &path, const QList<QStringList> &lines)
     for (qsizetype i = 0; ok && i < lines.size(); ++i)
         ok = file.write(csvLine(lines[i], &result.unmappable));
     if (!ok || !file.commit()) {
+        result.error = file.errorString();
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+void CountedLines::add(const QStringList &fields)
+{
+    QString line;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0) line += QLatin1Char(';');
+        QString f = fields[i];
+        f.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        f.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        line += needsQuotes(f) ? quoted(f) : f;
+    }
+    line += QStringLiteral("\r\n");
+    m_bytes += toCp1252(line, &m_unmappable);
+    ++m_count;
+}
+
+void CountedLines::padTo(int count)
+{
+    while (m_count < count)
+        addBlank();
+}
+
+CsvResult CountedLines::write(const QString &path) const
+{
+    CsvResult result;
+    result.unmappable = m_unmappable;
+    vb::WholeFile file(path);
+    if (!file.open() || !file.write(m_bytes) || !file.commit()) {
         result.error = file.errorString();
         return result;
     }

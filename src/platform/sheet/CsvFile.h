@@ -21,4 +21,29 @@ struct CsvResult {
 // renamed at the end, so a failure leaves neither a partial file nor a damaged older one.
 CsvResult writeCsv(const QString &path, const QList<QStringList> &lines);
 
+// A ";" file whose line numbers mean something (line n is meant for row n of a sheet), built in
+// memory and written whole at the end, in code page 1252 with CR LF. A line's fields are joined
+// by ";" as given: an empty last field ends the line with ";". A field holding ";" or a double
+// quote is quoted as csvLine does, while CR and LF become a blank, so a line is always one record
+// and the count is the line number of the last line.
+class CountedLines
+{
+  public:
+    void add(const QStringList &fields);
+    // A line holding one blank.
+    void addBlank() { add({QStringLiteral(" ")}); }
+    // Lines holding one blank while fewer than `count` lines are written.
+    void padTo(int count);
+    int count() const { return m_count; }
+    int unmappable() const { return m_unmappable; }
+    const QByteArray &bytes() const { return m_bytes; }
+    // Replaces the file through a temporary name: a failure leaves the older file as it was.
+    CsvResult write(const QString &path) const;
+
+  private:
+    QByteArray m_bytes;
+    int m_count = 0;
+    int m_unmappable = 0;
+};
+
 } // namespace sheet

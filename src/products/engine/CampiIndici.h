@@ -14,7 +14,7 @@ namespace nivaro
 
 // The first day a screen date may be (12/04/1949).
 inline constexpr long kPrimoGiornoIndici = 18000;
-// A screen date this many days or more before today asks first.
+// A screen date more than this many days before today asks first.
 inline constexpr long kGiorniDataVecchia = 180;
 
 class CampiIndici

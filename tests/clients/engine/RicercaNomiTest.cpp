@@ -87,11 +87,15 @@ TEST_F(RicercaNomiTest, UnPrefissoTrovaQualunqueCarattereLoSegua)
     cliente(4, QStringLiteral("ROSS{"));
     cliente(5, QStringLiteral("ROSSIA"));
     cliente(6, QStringLiteral("ROSSJ"));
+    cliente(7, QStringLiteral("AB@X"));
+    cliente(8, QStringLiteral("AB[X"));
     const struct {
         const char *nome;
         std::vector<int> attesi;
     } casi[] = {
-        {"ROSSI", {5, 2, 1}}, {"rossz", {3}}, {"ROSS", {5, 2, 1, 6, 3, 4}}, {"ROSSI😀", {1}}, {"ROSS{", {4}},
+        {"ROSSI", {5, 2, 1}}, {"rossz", {3}}, {"ROSS", {5, 2, 1, 6, 3, 4}}, {"ROSSI😀", {1}},
+        {"ROSS{", {4}},       {"AB@", {7}}, // the character after "@" is a capital, which the index reads as
+                                            // small
     };
     for (const auto &c : casi)
         EXPECT_EQ(codici(QString::fromUtf8(c.nome)), c.attesi) << c.nome;

@@ -7,6 +7,7 @@
 #include "platform/vb/Format.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <deque>
 #include <functional>
@@ -824,3 +825,62 @@ TEST_F(Scrittura, AFailureAtAnyStepWritesNothing)
 }
 
 } // namespace
+
+// While the writer waits for an answer another operator can still write the shared data file:
+// an open box must not hold its write lock.
+TEST_F(Scrittura, QuestionsLeaveTheDataFileFreeForOthers)
+{
+    libro.versamento(QStringLiteral("M3"), D, 100, 1); // 5
+    const QByteArray file = libro.db.pathDati().toUtf8();
+    const auto scrivibile = [&] {
+        sqlite3 *altro = nullptr;
+        bool libero = false;
+        if (sqlite3_open_v2(file.constData(), &altro, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(altro, 0);
+            libero = sqlite3_exec(altro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+            if (libero) sqlite3_exec(altro, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(altro);
+        return libero;
+    };
+    struct Caso {
+        const char *nome;
+        std::function<EsitoScrittura(ScritturaMovimento &)> azione;
+        Variante variante;
+        const char *codice, *mandato, *prodotto;
+        std::size_t domande;
+    };
+    const Caso casi[] = {
+        // Confirmation, second movement of the day on a listed policy, then the extra question.
+        {"real save", [](ScritturaMovimento &s) { return s.ConfermaReali(); }, Variante::Inserimento, "0",
+         "M2", "POLIZZA", 3},
+        {"real deletion", [](ScritturaMovimento &s) { return s.EliminaReali(); }, Variante::Inserimento, "4",
+         "M4", "FONDO", 2},
+        {"maintenance deletion", [](ScritturaMovimento &s) { return s.Elimina(); }, Variante::Manutenzione,
+         "5", "M3", "CONTO", 2},
+    };
+    for (const Caso &caso : casi) {
+        ModuloMovimento m =
+            modulo(caso.variante, QString::fromLatin1(caso.codice), QString::fromLatin1(caso.mandato),
+                   QString::fromLatin1(caso.prodotto), D, false);
+        std::vector<bool> liberi;
+        Risposte r;
+        r.risposte = {Si, Si, Si};
+        Chiedi risposta = r.chiedi();
+        ScritturaMovimento s(
+            m,
+            {libro.db.dati(), libro.db.work(), QStringLiteral("Movimenti"),
+             caso.variante == Variante::Inserimento ? QStringLiteral("MovCliente") : QString()},
+            {}, [&](const Avviso &a) {
+                liberi.push_back(scrivibile());
+                return risposta(a);
+            });
+        const EsitoScrittura e = caso.azione(s);
+        EXPECT_FALSE(e.avviso) << caso.nome;
+        ASSERT_EQ(r.domande.size(), caso.domande) << caso.nome;
+        for (std::size_t i = 0; i < liberi.size(); ++i)
+            EXPECT_TRUE(liberi[i]) << caso.nome << ": " << r.domande[i].testo.toStdString();
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovMandato = 'M2'")), 2);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato IN ('M3', 'M4')")), 0);
+}

@@ -233,6 +233,15 @@ TEST_F(ReportEngineTest, LayoutFaultsAreReportedWithTheirReason)
          "colonne della banda detail non valide"},
         {"no columns", "{" + dati + R"(, "bands": {"detail": {"height": 5, "columns": 0.5}}})",
          "colonne della banda detail non valide"},
+        {"condition without its value", "{" + dati + R"(, "bands": {"detail": {"height": 5,
+            "when": {"field": "CCampo1"}}}})",
+         "condizione \"when\" non valida in detail"},
+        {"condition that is no object", "{" + dati + R"(, "bands": {"detail": {"height": 5, "elements": [
+            {"type": "text", "text": "x", "w": 10, "h": 5, "when": "S"}]}}})",
+         "condizione \"when\" non valida"},
+        {"condition on an unknown field", "{" + dati + R"(, "bands": {"detail": {"height": 5,
+            "when": {"field": "testa.TCampo1", "equals": "S"}}}})",
+         "testa"},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -242,6 +251,51 @@ TEST_F(ReportEngineTest, LayoutFaultsAreReportedWithTheirReason)
             ADD_FAILURE() << "accepted";
         } catch (const Error &e) {
             EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.parte))) << e.text().toStdString();
+        }
+    }
+}
+
+// The heading's "S"/"N" flags switch bands and elements; a band not shown takes no room.
+TEST_F(ReportEngineTest, BandsAndElementsShownOnlyWhenAFieldHoldsTheValue)
+{
+    righe("AZIONARI", 2);
+    righe("OBBLIGAZIONARI", 1);
+    const QByteArray json = R"({"data": {"sql": "SELECT * FROM PrtCorpo", "orderBy": "CCampo2",
+        "lookups": {"testa": "SELECT * FROM PrtTesta"}},
+      "bands": {
+        "reportHeader": {"height": 10, "when": {"field": "testa.TCampo6", "equals": "S"}, "elements": [
+          {"type": "text", "text": "RENDIMENTO", "w": 40, "h": 5}]},
+        "pageHeader": {"height": 6, "elements": [
+          {"type": "text", "text": "NOTE", "w": 20, "h": 5, "when": {"field": "testa.TCampo7", "equals": "S"}},
+          {"type": "text", "text": "SEMPRE", "x": 30, "w": 20, "h": 5}]},
+        "detail": {"height": 5, "when": {"field": "CCampo1", "equals": "AZIONARI"}, "elements": [
+          {"type": "field", "field": "CCampo2", "w": 30, "h": 5},
+          {"type": "text", "text": "primo", "x": 40, "w": 20, "h": 5, "when": {"field": "CNumero1", "equals": "1"}}]}}})";
+    struct Caso {
+        const char *rendimento, *note;
+        QStringList attesi;
+        double cimaPrimaRiga;
+    };
+    const Caso casi[] = {
+        {"S", "S", {"RENDIMENTO", "NOTE", "SEMPRE", "AZI001", "primo", "AZI002"}, 12 + 10 + 6},
+        {"N", "S", {"NOTE", "SEMPRE", "AZI001", "primo", "AZI002"}, 12 + 6},
+        {" S ", "n", {"RENDIMENTO", "SEMPRE", "AZI001", "primo", "AZI002"}, 12 + 10 + 6},
+        {"", "", {"SEMPRE", "AZI001", "primo", "AZI002"}, 12 + 6},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.rendimento);
+        db.esegui("UPDATE PrtTesta SET TCampo6 = ?, TCampo7 = ?", {c.rendimento, c.note});
+        const Layout l = parseLayout(json, NIVARO_SOURCE_DIR "/layouts", "prova");
+        const PageModel m = buildPages(l, fetchData(l, db.work()));
+        ASSERT_EQ(m.pages.size(), 1u);
+        EXPECT_EQ(testi(m.pages[0]), c.attesi);
+        for (const TextItem &t : m.pages[0].texts) {
+            if (t.text == QLatin1String("AZI001")) {
+                EXPECT_NEAR(t.rect.top(), c.cimaPrimaRiga, 0.001);
+            }
+            if (t.text == QLatin1String("AZI002")) {
+                EXPECT_NEAR(t.rect.top(), c.cimaPrimaRiga + 5, 0.001);
+            }
         }
     }
 }

@@ -1,0 +1,231 @@
+#include "mandates/engine/ComandiMandato.h"
+
+#include "data/CancellaMandati.h"
+#include "data/LettoriCampi.h"
+#include "data/RicercheBrevi.h"
+#include "data/TabelleMovimento.h"
+#include "mandates/engine/Cedole.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Workspace.h"
+#include "platform/vb/Format.h"
+
+namespace nivaro
+{
+
+namespace
+{
+
+QString NomeEseguibile()
+{
+    return shell::programName().toUpper();
+}
+
+QString TitoloCancellazione()
+{
+    return NomeEseguibile() + QStringLiteral(" -CANCELLAZIONE");
+}
+
+void Segnala(const Chiedi &chiedi, const QString &testo, int pulsanti = vb::vbOKOnly)
+{
+    Risposta(chiedi, Avviso{testo, pulsanti, QString()});
+}
+
+void SegnalaErroreScrittura(const Chiedi &chiedi, const QString &dettaglio)
+{
+    Risposta(chiedi,
+             Avviso{QStringLiteral("Errore in scrittura: operazione impossibile") + QChar(10) + dettaglio,
+                    vb::vbOKOnly + vb::vbCritical, NomeEseguibile() + QStringLiteral(" -ERRORE N. 0")});
+}
+
+QString TestoErrore(const vb::Error &e)
+{
+    return QString::number(e.number()) + QStringLiteral(": ") + e.text();
+}
+
+bool Domanda(const Chiedi &chiedi, const QString &testo)
+{
+    // Anything that loses data defaults to No.
+    return Risposta(chiedi, Avviso{testo, vb::vbYesNo + vb::vbQuestion + vb::vbDefaultButton2,
+                                   TitoloCancellazione()}) == vb::vbYes;
+}
+
+// CoIntestato from box 2: its number when it is one, else 0 (no linked holder).
+long long CodiceMarriage(const ModuloMandato &m)
+{
+    const QString t = m.txt(2).trimmed();
+    return vb::IsNumeric(t) ? static_cast<long long>(vb::CLng(vb::Variant(t))) : 0;
+}
+
+void ScriviIntestatario(const ModuloMandato &m, const ContestoComandi &c)
+{
+    const QString mandato = m.mandato.trimmed();
+    const dao::Value cliente(static_cast<long long>(c.cliente));
+    const dao::Value marriage(CodiceMarriage(m));
+    const bool esiste =
+        c.dati
+            .firstRow(QStringLiteral("SELECT 1 FROM Cointestatari WHERE CoMandato = ? AND CoCliente = ?"),
+                      {mandato, cliente})
+            .has_value();
+    if (esiste)
+        c.dati.execute(QStringLiteral("UPDATE Cointestatari SET CoIntestato = ?, CoChiuso = ' ' "
+                                      "WHERE CoMandato = ? AND CoCliente = ?"),
+                       {marriage, mandato, cliente});
+    else
+        c.dati.execute(
+            QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
+                           "VALUES (?, ?, ?, ' ')"),
+            {mandato, cliente, marriage});
+}
+
+EsitoComando Resta(EsitoComando::Fuoco fuoco = EsitoComando::Fuoco::Nessuno)
+{
+    EsitoComando e;
+    e.fuoco = fuoco;
+    return e;
+}
+
+EsitoComando Chiudi()
+{
+    EsitoComando e;
+    e.chiudi = true;
+    e.modificato = true;
+    return e;
+}
+
+EsitoComando Disabbina(const ModuloMandato &m, const ContestoComandi &c)
+{
+    const QString mandato = m.mandato.trimmed();
+    const QString domanda = QStringLiteral("CONFERMI IL DISABBINAMENTO DEL COINTESTATARIO ") +
+                            QString::number(c.cliente) + QChar(10) + QStringLiteral("DEL MANDATO '") +
+                            mandato + QLatin1Char('\'');
+    if (!Domanda(c.chiedi, domanda)) return Resta();
+    try {
+        c.dati.execute(QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato = ? AND CoCliente = ?"),
+                       {mandato, dao::Value(static_cast<long long>(c.cliente))});
+    } catch (const vb::Error &e) {
+        SegnalaErroreScrittura(c.chiedi, TestoErrore(e));
+        return Resta();
+    }
+    return Chiudi();
+}
+
+} // namespace
+
+EsitoComando::Fuoco ControllaPeriodo(const ModuloMandato &m, const Chiedi &chiedi)
+{
+    const int unita = m.periodo.indice;
+    const double quanti = NumeroCasella(m.txt(9));
+    if (unita >= 1 && unita <= 3 && quanti == 0) {
+        Segnala(chiedi, QStringLiteral("Indicare quanti ") + m.periodo.testoSelezionato());
+        return EsitoComando::Fuoco::Periodo;
+    }
+    if (unita <= 0 && quanti > 0) {
+        Segnala(chiedi, QStringLiteral("Indicare il tipo periodo"));
+        return EsitoComando::Fuoco::UnitaPeriodo;
+    }
+    return EsitoComando::Fuoco::Nessuno;
+}
+
+QString DomandaCancellazione(const dao::Database &dati, const QString &tabMovimenti, const QString &mandato)
+{
+    QString domanda = QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MANDATO  ") + mandato;
+    const ContoMandati conto = ContaMandati(dati, SceltaMandati::mandato(mandato));
+    const long long altri =
+        conto.movimentiTotali() - conto.movimentiDi(TabellaMovimentiAmmessa(tabMovimenti));
+    if (conto.movimentiTotali() > 0) domanda += QStringLiteral(" E DEI SUOI MOVIMENTI?");
+    // The deletion empties every company's table: the user is told of the rows he cannot see.
+    if (altri > 0) domanda += QChar(10) + QStringLiteral("(DI CUI %1 DELL'ALTRA DITTA)").arg(altri);
+    return domanda;
+}
+
+EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
+{
+    const long long tipo = m.tipoMand.datoSelezionato();
+    EsitoComando::Fuoco periodo = EsitoComando::Fuoco::Nessuno;
+    if (tipo != kTipoContoCorrente) periodo = ControllaPeriodo(m, c.chiedi);
+
+    if (tipo == kTipoPensione && c.rischio != QLatin1String("8")) {
+        Segnala(c.chiedi, QStringLiteral("PENSIONE, MA IL PRODOTTO NON HA '8' COME BUONICATTIVI"));
+        return Resta(periodo);
+    }
+    if (tipo != kTipoPensione && c.rischio == QLatin1String("8")) {
+        Segnala(c.chiedi, QStringLiteral("NON PENSIONE, MA IL PRODOTTO HA '8' COME BUONICATTIVI"));
+        return Resta(periodo);
+    }
+    if (periodo != EsitoComando::Fuoco::Nessuno || c.erroreInSospeso) return Resta(periodo);
+
+    try {
+        dao::Transaction t(c.dati);
+        ScriviIntestatario(m, c);
+        const EsitoSalvaMandato salvato = SalvaMandato(m, c.dati);
+        if (salvato.stato == EsitoSalvaMandato::Stato::TipoMancante) {
+            t.rollback();
+            Segnala(c.chiedi, salvato.messaggio, vb::vbOKOnly + vb::vbExclamation);
+            return Resta(EsitoComando::Fuoco::TipoMandato);
+        }
+        if (salvato.stato == EsitoSalvaMandato::Stato::Errore) {
+            t.rollback();
+            SegnalaErroreScrittura(c.chiedi, salvato.messaggio);
+            return Resta(EsitoComando::Fuoco::Conferma);
+        }
+        t.commit();
+    } catch (const vb::Error &e) {
+        SegnalaErroreScrittura(c.chiedi, TestoErrore(e));
+        return Resta(EsitoComando::Fuoco::Conferma);
+    }
+
+    // The mandate is saved: a schedule that cannot be written is told, and the screen closes.
+    try {
+        if (DatiCedoleCompleti(m) && CalcolaContaCedole(c.dati, m.mandato.trimmed()) == 0)
+            GeneraCedole(m, c.dati, 0);
+    } catch (const vb::Error &e) {
+        Segnala(c.chiedi, QStringLiteral("ERRORE NELLA CREAZIONE DELLE CEDOLE") + QChar(10) + TestoErrore(e),
+                vb::vbOKOnly + vb::vbCritical);
+    }
+    return Chiudi();
+}
+
+EsitoComando EliminaMandato(const ModuloMandato &m, const ContestoComandi &c)
+{
+    if (c.cointestatari >= 2) return Disabbina(m, c);
+
+    const QString mandato = m.mandato.trimmed();
+    QString prodotto;
+    try {
+        if (!Domanda(c.chiedi, DomandaCancellazione(c.dati, c.tabMovimenti, mandato))) return Chiudi();
+        const auto riga = c.dati.firstRow(
+            QStringLiteral("SELECT ManProdotto FROM Mandati WHERE ManMandato = ?"), {mandato});
+        if (riga) prodotto = campi::testo((*riga)[0]);
+        CancellaMandati(c.dati, SceltaMandati::mandato(mandato));
+    } catch (const vb::Error &e) {
+        SegnalaErroreScrittura(c.chiedi, TestoErrore(e));
+        return Resta();
+    }
+
+    try {
+        // A product that other mandates still name is not offered: they would lose it.
+        if (!prodotto.trimmed().isEmpty() &&
+            !c.dati.firstRow(QStringLiteral("SELECT 1 FROM Mandati WHERE ManProdotto = ?"),
+                             {prodotto.trimmed()}) &&
+            Domanda(c.chiedi, QStringLiteral("CONFERMI ANCHE LA CANCELLAZIONE DEL PRODOTTO  ") + prodotto))
+            c.dati.execute(QStringLiteral("DELETE FROM TabProdotti WHERE Codice = ?"), {prodotto.trimmed()});
+    } catch (const vb::Error &e) {
+        SegnalaErroreScrittura(c.chiedi, TestoErrore(e));
+    }
+    return Chiudi();
+}
+
+EsitoComando EliminaMarriage(ModuloMandato &m, const ContestoComandi &c)
+{
+    const QString codice = m.txt(2), nome = m.txt(3);
+    m.txt(2).clear();
+    m.txt(3).clear();
+    EsitoComando e = ConfermaMandato(m, c);
+    if (!e.chiudi) {
+        m.txt(2) = codice;
+        m.txt(3) = nome;
+    }
+    return e;
+}
+
+} // namespace nivaro

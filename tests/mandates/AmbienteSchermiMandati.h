@@ -1,0 +1,67 @@
+#pragma once
+// The mandate screens over a fresh installation opened the way the program opens it: a few clients
+// and products, today fixed at 15/06/2024, and pictures for whoever wants to look at them.
+#include "data/AmbienteDati.h"
+#include "support/Libro.h"
+#include "support/QStringPrinter.h"
+#include "ui/Periodi.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <QWidget>
+
+namespace testmandati
+{
+
+using testdati::giorno;
+
+// Saved as <name>.png in the folder named by NIVARO_FOTO, when it is set.
+inline void fotografa(QWidget &w, const QString &nome)
+{
+    const QString cartella = qEnvironmentVariable("NIVARO_FOTO");
+    if (cartella.isEmpty()) return;
+    w.grab().save(QDir(cartella).filePath(nome + QStringLiteral(".png")));
+}
+
+inline void eventi()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+class AmbienteSchermiMandati : public testdati::AmbienteDati
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteDati::SetUp();
+        apri();
+        nivaro::ImpostaOrologio([] { return vb::DateSerial(2024, 6, 15); });
+        registro.cliente(5, QStringLiteral("ROSSI MARIO"));
+        registro.cliente(12, QStringLiteral("BIANCHI ANNA"));
+        registro.cliente(40, QStringLiteral("VERDI LUCA"));
+        registro.prodotto(QStringLiteral("FONDO"), QStringLiteral("EUR"), QStringLiteral("AZIONARI"),
+                          QStringLiteral("3"));
+        registro.prodotto(QStringLiteral("PENS"), QStringLiteral("EUR"), QStringLiteral("AZIONARI"),
+                          QStringLiteral("8"));
+    }
+    void TearDown() override
+    {
+        nivaro::ImpostaOrologio({});
+        AmbienteDati::TearDown();
+    }
+
+    // Shows the window and waits until it has the focus.
+    static void mostra(QWidget &w)
+    {
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        eventi();
+    }
+
+    testsupport::Registro registro{[] { return nivaro::gDbWork; }};
+};
+
+} // namespace testmandati
