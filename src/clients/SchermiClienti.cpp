@@ -1,9 +1,11 @@
 #include "clients/SchermiClienti.h"
 
 #include "clients/AggCateg.h"
+#include "clients/AggGruppi.h"
 #include "clients/ChkCli.h"
 #include "clients/GesCategorie.h"
 #include "clients/GesCaus.h"
+#include "clients/GesGruppi.h"
 #include "clients/GesTabel.h"
 #include "clients/ListaCli.h"
 #include "common/Globali.h"
@@ -22,6 +24,8 @@ void RegistraSchermiClienti()
     Schermi().registra(Schermo::AggCateg, [](QWidget *genitore) { return new AggCateg(genitore); });
     Schermi().registra(Schermo::GesCategorie, [](QWidget *genitore) { return new GesCategorie(genitore); });
     Schermi().registra(Schermo::GesCaus, [](QWidget *genitore) { return new GesCaus(genitore); });
+    Schermi().registra(Schermo::AggGruppi, [](QWidget *genitore) { return new AggGruppi(genitore); });
+    Schermi().registra(Schermo::GesGruppi, [](QWidget *genitore) { return new GesGruppi(genitore); });
     // Several clients for a typed name: the one client list pop-up of the run, under the box.
     ServiziCliente().scegliDaLista = [](const QString &nome, QWidget *sotto) -> std::int32_t {
         ListaCli *lista = ListaCli::istanza();

@@ -80,6 +80,10 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("GesCategorie");
     case Schermo::GesCaus:
         return QStringLiteral("GesCaus");
+    case Schermo::AggGruppi:
+        return QStringLiteral("AggGruppi");
+    case Schermo::GesGruppi:
+        return QStringLiteral("GesGruppi");
     case Schermo::frmNivaro:
         return QStringLiteral("frmNivaro");
     }
@@ -149,6 +153,10 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("GESTIONE CATEGORIE");
     case Schermo::GesCaus:
         return QStringLiteral("GESTIONE CAUSALI");
+    case Schermo::AggGruppi:
+        return QStringLiteral("VARIAZIONE GRUPPI CATEGORIE");
+    case Schermo::GesGruppi:
+        return QStringLiteral("GESTIONE GUPPI DI CATEGORIE");
     case Schermo::frmNivaro:
         return QStringLiteral("INFORMAZIONI SU NIVARO");
     }

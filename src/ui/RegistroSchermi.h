@@ -45,6 +45,8 @@ enum class Schermo {
     AggCateg,      // the category editor (gCodiceScelto: the code to edit, empty to type one)
     GesCategorie,  // the category list (ApriTabellaCodici: gCodiceScelto in and back)
     GesCaus,       // the causals' picker and editor (ApriTabellaCodici on "TabCausali")
+    AggGruppi,     // the category-group editor
+    GesGruppi,     // the group picker (gNomeTabella "TabGruppi"; gCodiceScelto in and back)
     frmNivaro,     // the about box
 };
 
