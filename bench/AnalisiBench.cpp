@@ -1,9 +1,11 @@
 // The product and fee analyses on the heavy book (generator seed 42: 2,000 clients, 20,000
-// mandates, about a million movements, 1,000 products), each against one pass of bare SQLite
+// mandates, about a million movements, 1,000 products; one product given a mandate of every client),
+// each against one pass of bare SQLite
 // reading the same movements with the same joins (see LetturaGrezza.h): the ratio run / pass says
 // what the analysis costs beyond that one read.
 #include "LetturaGrezza.h"
 #include "analyses/engine/ElencoFee.h"
+#include "analyses/engine/MovimentiProdotto.h"
 #include "platform/dao/Dao.h"
 #include "tools/lib/Installazione.h"
 #include "tools/lib/Libro.h"
@@ -35,11 +37,18 @@ class Libro
         al = std::int32_t(r.field(QStringLiteral("Al")).toLong()) + 1;
         // What the fee screen does when it loads.
         PreparaElencoFee(m_ws.dati(), 0.5f);
+        // One product held by every client: the first mandate of each moves to it.
+        prodotto =
+            m_ws.dati().firstRow(QStringLiteral("SELECT Min(Codice) FROM TabProdotti"))->at(0).toString();
+        m_ws.dati().execute(QStringLiteral("UPDATE Mandati SET ManProdotto = ? WHERE ManMandato IN "
+                                           "(SELECT Min(CoMandato) FROM Cointestatari GROUP BY CoCliente)"),
+                            {prodotto});
     }
 
     dao::Workspace &ws() { return m_ws; }
     std::int32_t dal = 0;
     std::int32_t al = 0;
+    QString prodotto;
 
   private:
     QTemporaryDir m_dir;
@@ -98,6 +107,53 @@ void BM_PassataFeeSQLite_LibroPesante(benchmark::State &state)
     state.counters["righe"] = benchmark::Counter(double(letti.righe), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PassataFeeSQLite_LibroPesante)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The holders of the product every client holds, with each mandate's figures of the last year.
+void BM_MovimentiProdotto_LibroPesante(benchmark::State &state)
+{
+    Libro &l = pesante();
+    RichiestaMovimentiProdotto r;
+    r.dati = l.ws().dati();
+    r.work = l.ws().work();
+    r.prodotto = l.prodotto;
+    r.dal = l.al - 365;
+    r.al = l.al;
+    r.indiceAttuale = 10;
+    long long righe = 0;
+    for (auto _ : state) {
+        const EsitoMovimentiProdotto e = EstraiMovimentiProdotto(r);
+        if (!e.riuscito) state.SkipWithError(e.testoErrore.toStdString().c_str());
+        righe += e.righe;
+    }
+    state.counters["righe"] = benchmark::Counter(double(righe), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_MovimentiProdotto_LibroPesante)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The floor: the product's movements joined to mandates, holders, clients and causals, in one pass.
+void BM_PassataProdottoSQLite_LibroPesante(benchmark::State &state)
+{
+    Libro &l = pesante();
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(
+        l.ws().handle(),
+        "SELECT co.CoCliente, cl.CliRagsoc, cl.CliRagsocEstesa, cl.CliIndirizzo, cl.CliLocalita,"
+        " cl.CliCap, cl.CliProvincia, m.MovMandato, m.MovData, m.MovQuote, m.MovSpese,"
+        " m.MovCommissioni, c.Codice, c.Tipo, c.Segno"
+        " FROM Movimenti m JOIN Mandati d ON d.ManMandato = m.MovMandato"
+        " JOIN Cointestatari co ON co.CoMandato = m.MovMandato"
+        " JOIN Clienti cl ON cl.CliCodice = co.CoCliente JOIN TabCausali c ON c.Codice = m.MovCausale"
+        " WHERE d.ManProdotto = ? ORDER BY m.MovMandato, m.MovData",
+        -1, &s, nullptr);
+    const QByteArray prodotto = l.prodotto.toUtf8();
+    bench::LettiGrezzi letti;
+    for (auto _ : state) {
+        sqlite3_bind_text(s, 1, prodotto.constData(), -1, SQLITE_STATIC);
+        bench::leggiTutto(s, letti);
+    }
+    sqlite3_finalize(s);
+    state.counters["righe"] = benchmark::Counter(double(letti.righe), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PassataProdottoSQLite_LibroPesante)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -3,6 +3,8 @@
 #include "app/frmNivaro.h"
 #include "check/CkPersCl.h"
 #include "clients/SchermiClienti.h"
+#include "mandates/SchermiMandati.h"
+#include "movements/SchermiMovimenti.h"
 #include "personalisation/SchermiPersonalizzazione.h"
 #include "reports/SchermiReports.h"
 #include "situation/SitCliente.h"
@@ -20,6 +22,8 @@ void RegistraSchermiProgramma()
     RegistraSchermiControllo();
     RegistraSchermiPersonalizzazione();
     RegistraSchermiSituazione();
+    RegistraSchermiMovimenti();
+    RegistraSchermiMandati();
     // The about box lives here, above the screens that offer it.
     Schermi().registra(Schermo::frmNivaro,
                        [](QWidget *genitore) -> Schermata * { return new frmNivaro(genitore); });

@@ -1,6 +1,7 @@
 #include "clients/ChkCli.h"
 
 #include "clients/StampaClienti.h"
+#include "clients/engine/SchedaCliente.h"
 #include "common/Globali.h"
 #include "data/ClienteCorrente.h"
 #include "data/DataBase.h"
@@ -388,13 +389,11 @@ void ChkCli::apriLista(int casella)
     lista->raise();
     lista->show();
     // The item the box already names, else the first that begins with it.
-    const QString testo = vb::Trim(Btxt[std::size_t(casella)]->text());
-    const int lunghezza = kCaselle[casella].lunghezza;
-    int trovata = -1;
-    for (int k = 0; k < lista->count() && trovata < 0; ++k)
-        if (vb::Trim(lista->item(k)->text().left(lunghezza)) == testo) trovata = k;
-    for (int k = 0; k < lista->count() && trovata < 0 && !testo.isEmpty(); ++k)
-        if (lista->item(k)->text().startsWith(testo)) trovata = k;
+    QStringList voci;
+    for (int k = 0; k < lista->count(); ++k)
+        voci << lista->item(k)->text();
+    const int trovata =
+        clienti::VoceLista(voci, Btxt[std::size_t(casella)]->text(), kCaselle[casella].lunghezza);
     if (trovata >= 0) lista->setCurrentRow(trovata);
     m_inLista = true;
     lista->setFocus();

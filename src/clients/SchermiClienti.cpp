@@ -5,6 +5,7 @@
 #include "clients/ChkCli.h"
 #include "clients/GesCategorie.h"
 #include "clients/GesCaus.h"
+#include "clients/GesCliC.h"
 #include "clients/GesGruppi.h"
 #include "clients/GesTabel.h"
 #include "clients/ListaCli.h"
@@ -23,6 +24,7 @@ void RegistraSchermiClienti()
     Schermi().registra(Schermo::GesTabel, [](QWidget *genitore) { return new GesTabel(genitore); });
     Schermi().registra(Schermo::AggCateg, [](QWidget *genitore) { return new AggCateg(genitore); });
     Schermi().registra(Schermo::GesCategorie, [](QWidget *genitore) { return new GesCategorie(genitore); });
+    Schermi().registra(Schermo::GesCliC, [](QWidget *genitore) { return new GesCliC(genitore); });
     Schermi().registra(Schermo::GesCaus, [](QWidget *genitore) { return new GesCaus(genitore); });
     Schermi().registra(Schermo::AggGruppi, [](QWidget *genitore) { return new AggGruppi(genitore); });
     Schermi().registra(Schermo::GesGruppi, [](QWidget *genitore) { return new GesGruppi(genitore); });

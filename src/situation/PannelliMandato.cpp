@@ -57,50 +57,6 @@ void mostraErrore(const QString &testo)
 
 } // namespace
 
-// ---- PannelloSopra ----
-
-PannelloSopra::PannelloSopra(const QString &nome, QWidget *base) : QFrame(base)
-{
-    setObjectName(nome);
-    setFrameShape(QFrame::Panel);
-    setFrameShadow(QFrame::Raised);
-    setAutoFillBackground(true);
-    hide();
-}
-
-void PannelloSopra::piazza(int sottoRiga, int sopraRiga, int sinistra)
-{
-    QWidget *base = parentWidget();
-    int y = sottoRiga;
-    if (base && y + height() > base->height()) y = sopraRiga - height();
-    int x = sinistra;
-    if (base && x + width() > base->width()) x = base->width() - width();
-    move(std::max(x, 0), std::max(y, 0));
-}
-
-void PannelloSopra::apri()
-{
-    // The base panel holds this panel too: its other controls wait instead.
-    if (QWidget *base = parentWidget()) {
-        for (QObject *o : base->children()) {
-            auto *w = qobject_cast<QWidget *>(o);
-            if (!w || w == this || w->isWindow() || !w->isEnabled()) continue;
-            w->setEnabled(false);
-            m_disattivati.emplace_back(w);
-        }
-    }
-    show();
-    raise();
-}
-
-void PannelloSopra::chiudi()
-{
-    for (const QPointer<QWidget> &w : m_disattivati)
-        if (w) w->setEnabled(true);
-    m_disattivati.clear();
-    hide();
-}
-
 // ---- RiquadroDettagli ----
 
 RiquadroDettagli::RiquadroDettagli(QWidget *base) : QFrame(base)
@@ -144,7 +100,7 @@ void RiquadroDettagli::riempi(const DettagliMandato &d, const VociPopup &voci)
 
 // ---- PannelloNote ----
 
-PannelloNote::PannelloNote(QWidget *base) : PannelloSopra(QStringLiteral("pctNoteMand"), base)
+PannelloNote::PannelloNote(QWidget *base) : PannelloFlottante(QStringLiteral("pctNoteMand"), base)
 {
     forms::placeTwips(*this, 0, 0, 6300, 2550);
     lbNoteTit = etichetta(this, QStringLiteral("lbNoteTit"), QString(), 60, 40, 6180, 270);
@@ -231,7 +187,7 @@ void PannelloNote::cmdNoteMand_Click(int indice)
 
 // ---- PannelloNumero ----
 
-PannelloNumero::PannelloNumero(QWidget *base) : PannelloSopra(QStringLiteral("pctNumeCC"), base)
+PannelloNumero::PannelloNumero(QWidget *base) : PannelloFlottante(QStringLiteral("pctNumeCC"), base)
 {
     forms::placeTwips(*this, 0, 0, 4215, 1470);
     lbMandatoCC = etichetta(this, QStringLiteral("lbMandatoCC"), QString(), 60, 60, 4095, 255);
@@ -316,7 +272,8 @@ void PannelloNumero::cmdNumeCC_Click(int indice)
 
 // ---- PannelloLiquidazione ----
 
-PannelloLiquidazione::PannelloLiquidazione(QWidget *base) : PannelloSopra(QStringLiteral("pctLiquida"), base)
+PannelloLiquidazione::PannelloLiquidazione(QWidget *base)
+    : PannelloFlottante(QStringLiteral("pctLiquida"), base)
 {
     forms::placeTwips(*this, 0, 0, 4215, 1800);
     lbTitLiquid = etichetta(this, QStringLiteral("lbTitLiquid"), QString(), 60, 60, 4095, 255);
@@ -380,7 +337,7 @@ bool PannelloLiquidazione::eventFilter(QObject *oggetto, QEvent *evento)
             return true;
         }
     }
-    return PannelloSopra::eventFilter(oggetto, evento);
+    return PannelloFlottante::eventFilter(oggetto, evento);
 }
 
 void PannelloLiquidazione::lbLdata_Click()
@@ -401,7 +358,7 @@ void PannelloLiquidazione::cmdLiquida_Click(int indice)
 
 // ---- PannelloSquadra ----
 
-PannelloSquadra::PannelloSquadra(QWidget *base) : PannelloSopra(QStringLiteral("pctSquad"), base)
+PannelloSquadra::PannelloSquadra(QWidget *base) : PannelloFlottante(QStringLiteral("pctSquad"), base)
 {
     forms::placeTwips(*this, 0, 0, 5000, 2700);
     lbTitolo = etichetta(this, QStringLiteral("lbSquadTit"), QStringLiteral("ELENCO CLIENTI PER SQUADRA"), 60,

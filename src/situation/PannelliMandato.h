@@ -8,6 +8,7 @@
 #include "situation/engine/AzioniMandato.h"
 #include "situation/engine/ComponentiCliente.h"
 #include "situation/engine/PrezzoTitolo.h"
+#include "ui/PannelloFlottante.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -23,25 +24,6 @@ class QPushButton;
 
 namespace nivaro
 {
-
-// A panel over the screen's base panel: while it is open the base panel's other
-// controls are disabled; it opens under the row it belongs to, above it when it
-// would leave the base panel, pulled left to fit its width.
-class PannelloSopra : public QFrame
-{
-    Q_OBJECT
-  public:
-    explicit PannelloSopra(const QString &nome, QWidget *base);
-
-    // Pixels of the base panel: the top under the row, the bottom edge above it,
-    // the left edge.
-    void piazza(int sottoRiga, int sopraRiga, int sinistra);
-    void apri();
-    void chiudi();
-
-  private:
-    std::vector<QPointer<QWidget>> m_disattivati;
-};
 
 // "pctVitariv": the details box of a mandate row, shown while the left button
 // is held.
@@ -65,7 +47,7 @@ class RiquadroDettagli : public QFrame
 };
 
 // "pctNoteMand": the notes of one mandate.
-class PannelloNote : public PannelloSopra
+class PannelloNote : public PannelloFlottante
 {
     Q_OBJECT
   public:
@@ -95,7 +77,7 @@ class PannelloNote : public PannelloSopra
 
 // "pctNumeCC": the current-account number of a mandate or the manual price of a
 // security.
-class PannelloNumero : public PannelloSopra
+class PannelloNumero : public PannelloFlottante
 {
     Q_OBJECT
   public:
@@ -125,7 +107,7 @@ class PannelloNumero : public PannelloSopra
 
 // "pctLiquida": the proposal of a mandate's total liquidation; nothing is
 // written.
-class PannelloLiquidazione : public PannelloSopra
+class PannelloLiquidazione : public PannelloFlottante
 {
     Q_OBJECT
   public:
@@ -151,7 +133,7 @@ class PannelloLiquidazione : public PannelloSopra
 };
 
 // "pctSquad": the clients holding a mandate with the current client.
-class PannelloSquadra : public PannelloSopra
+class PannelloSquadra : public PannelloFlottante
 {
     Q_OBJECT
   public:

@@ -24,6 +24,7 @@
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
 #include "ui/GlobaliSchermo.h"
+#include "ui/PannelloFlottante.h"
 #include "ui/Periodi.h"
 #include "ui/Posizionamento.h"
 #include "ui/RegistroSchermi.h"
@@ -292,15 +293,10 @@ void SitCliente::costruisciBase()
     colloca(MsgAspetta, 2900, 2400, 3645, 300);
 }
 
-QFrame *SitCliente::nuovoPannello(const QString &nome)
+PannelloFlottante *SitCliente::nuovoPannello(const QString &nome)
 {
-    auto *p = new QFrame(pctBase);
-    p->setObjectName(nome);
-    p->setFrameShape(QFrame::Panel);
-    p->setFrameShadow(QFrame::Raised);
-    p->setAutoFillBackground(true);
+    auto *p = new PannelloFlottante(nome, pctBase);
     p->installEventFilter(this);
-    p->hide();
     return p;
 }
 
@@ -325,7 +321,7 @@ void SitCliente::Carica()
 {
     m_s.inCaricamento = true;
     gChiaveLayout = QStringLiteral("Sitxcli");
-    m_s.dataIndici = CalcolaDataIndici(oggi());
+    m_sit.mDataRiferimento = CalcolaDataIndici(oggi());
     ElencaInterventi();
     m_s.clienteGruppo = 0;
     gCodSquadra = 0;
@@ -350,7 +346,7 @@ void SitCliente::Carica()
     gLordo = nl == QStringLiteral("N") ? 0 : 1;
     Combo1->setCurrentIndex(gLordo);
     Combo1_Click();
-    m_s.pesoIEoGen = byteIni(LeggiIni(gPathIniSvr, kParametri, QStringLiteral("PesoIEoGen")));
+    m_sit.PesoIEoGen = byteIni(LeggiIni(gPathIniSvr, kParametri, QStringLiteral("PesoIEoGen")));
     m_s.espSaldiAttivo = vb::UCase(vb::Left(LeggiIni(gPathIni, kParametri, QStringLiteral("EspSaldi")), 1))
                              .leftJustified(1, QLatin1Char(' '))
                              .at(0);
@@ -359,7 +355,7 @@ void SitCliente::Carica()
     chkMarry->setChecked(gMarriage);
     m_s.clienteCambiato = false;
     m_s.valutazioneDaRifare = false;
-    m_s.situazioneGruppo = false;
+    m_sit.vistaGruppo = false;
 
     for (QWidget *p :
          std::initializer_list<QWidget *>{pctStampe, pctExcel, pctMemo, pctRipRisc, pctTorta, pctVitariv,
@@ -407,7 +403,7 @@ void SitCliente::Carica()
         Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
         Txt[1]->setEnabled(false);
         Txt[2]->setEnabled(false);
-        if (gDataAl == 0) gDataAl = m_s.dataIndici;
+        if (gDataAl == 0) gDataAl = m_sit.mDataRiferimento;
         if (gDataDal > 2) {
             riempiData(3, gDataDal);
             riempiData(6, gDataAl);
@@ -419,16 +415,16 @@ void SitCliente::Carica()
         m_s.attivata = false;
     } else {
         PulisciCliente();
-        gDataScelta = vb::Date(m_s.dataIndici);
-        ImpostaPeriodo(Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8], 1, m_s.dataIndici, 0);
+        gDataScelta = vb::Date(m_sit.mDataRiferimento);
+        ImpostaPeriodo(Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8], 1, m_sit.mDataRiferimento, 0);
         gTabMovTemp = kTabMovCliente;
         m_s.titoloBase = kTitoloSenzaCliente;
         m_s.attivata = true;
     }
     ImpostaPulsanteSocieta();
-    if (vb::UCase(vb::Trim(m_s.opzioneUltIndOggi)) == QStringLiteral("N"))
+    if (vb::UCase(vb::Trim(m_sit.mUltIndOggi)) == QStringLiteral("N"))
         m_s.titoloBase += QStringLiteral(" indici al ") +
-                          vb::Format(vb::Date(m_s.dataUltimoIndice), QStringLiteral("dd/mm/yy"));
+                          vb::Format(vb::Date(m_sit.mDataUltimiIndici), QStringLiteral("dd/mm/yy"));
     setWindowTitle(m_s.titoloBase);
     m_s.tipoPeriodoVideo = gTipoPeriodo;
     ImpostaColonne();
@@ -441,9 +437,9 @@ void SitCliente::Carica()
 
 void SitCliente::CaricaRigheEsportazione()
 {
-    m_s.righeProdottiExpo = QStringList(56, QString());
+    m_sit.mProdottiRiga = QStringList(56, QString());
     for (const auto &[riga, codice] : kProdottiExpo)
-        m_s.righeProdottiExpo[riga] = QString::fromLatin1(codice);
+        m_sit.mProdottiRiga[riga] = QString::fromLatin1(codice);
     // Every database error of this step is ignored: the built-in lists stay.
     vb::ResumeNext([&] {
         bool esiste = true;
@@ -472,22 +468,22 @@ void SitCliente::CaricaRigheEsportazione()
                 righe[riga] = campi::testo(rs.field(0));
             }
             rs.close();
-            m_s.righeProdottiExpo = righe;
+            m_sit.mProdottiRiga = righe;
         }
     });
-    m_s.righeCategorieExpo.clear();
+    m_sit.mCategorieExpo.clear();
     vb::ResumeNext([&] {
         dao::Recordset rs = gDbDati.openRecordset(
             QStringLiteral("SELECT Codice, Riga FROM TabCategExpo ORDER BY Riga, Codice"));
-        m_s.primaRigaCategorie = 0;
+        m_sit.mRigaCategorie = 0;
         for (; !rs.eof(); rs.moveNext()) {
-            m_s.righeCategorieExpo.append(campi::testo(rs.field(0)));
+            m_sit.mCategorieExpo.append(campi::testo(rs.field(0)));
             const int riga = int(campi::numero(rs.field(1)));
-            if (m_s.primaRigaCategorie == 0 && riga != 0) m_s.primaRigaCategorie = riga;
+            if (m_sit.mRigaCategorie == 0 && riga != 0) m_sit.mRigaCategorie = riga;
         }
         rs.close();
-        if (m_s.righeCategorieExpo.isEmpty()) {
-            m_s.primaRigaCategorie = 400;
+        if (m_sit.mCategorieExpo.isEmpty()) {
+            m_sit.mRigaCategorie = 400;
             dao::Recordset cat = gDbDati.openRecordset(
                 QStringLiteral("SELECT Codice FROM TabCategorie WHERE BuoniCattivi > '0'"));
             QStringList codici;
@@ -496,15 +492,15 @@ void SitCliente::CaricaRigheEsportazione()
             cat.close();
             dao::Transaction t(WorkspacePredefinito());
             for (int i = 0; i < codici.size(); ++i) {
-                m_s.righeCategorieExpo.append(codici[i]);
+                m_sit.mCategorieExpo.append(codici[i]);
                 gDbDati.execute(QStringLiteral("INSERT INTO TabCategExpo (Codice, Riga) VALUES (?, ?)"),
                                 {dao::Value(codici[i]), dao::Value(401 + i)});
             }
             t.commit();
         }
     });
-    for (auto &importi : m_s.importiExpo)
-        importi.assign(std::size_t(m_s.righeProdottiExpo.size()), 0.0);
+    for (auto *importi : {&m_sit.mPacRiga, &m_sit.mRidRiga, &m_sit.mTrasfRiga})
+        importi->assign(std::size_t(m_sit.mProdottiRiga.size()), 0.0);
 }
 
 void SitCliente::PulisciVideo()
@@ -525,9 +521,9 @@ void SitCliente::PulisciVideo()
             Txt[std::size_t(i)]->clear();
     LbAbbin->clear();
     lbTeam->clear();
-    m_s.dataInizio = oggi();
-    m_s.dataSaldoIniziale = m_s.dataInizio + (gTipoPeriodo != 0 ? gSaldiIniOggi : 0);
-    m_s.dataFine = 0;
+    m_sit.mDataDal = oggi();
+    m_sit.mDataSaldoIniziale = m_sit.mDataDal + (gTipoPeriodo != 0 ? gSaldiIniOggi : 0);
+    m_sit.mDataAl = 0;
     m_s.inCaricamento = false;
     gCodMandato.clear();
 }
@@ -665,12 +661,12 @@ void SitCliente::cmdSaldiIniOggi_Click()
 
 PeriodoGriglia SitCliente::periodoGriglia() const
 {
-    return {double(m_s.primoMovimento), m_s.dataInizio, m_s.dataFine, m_s.dataSaldoIniziale};
+    return {double(m_sit.mPrimoMovimento), m_sit.mDataDal, m_sit.mDataAl, m_sit.mDataSaldoIniziale};
 }
 
 RichiestaPosizioni SitCliente::richiestaPosizioni()
 {
-    return {codiceBox(), m_s.dataFine, m_s.pesoIEoGen, m_motore.get()};
+    return {codiceBox(), m_sit.mDataAl, m_sit.PesoIEoGen, m_motore.get()};
 }
 
 void SitCliente::ImpostaColonne()
@@ -702,6 +698,7 @@ void SitCliente::RiempiGriglia()
         Grid1->show(); // empty under its header, after the message
     }
     MsgAspetta->hide();
+    AggiornaSituazione();
     ClessidraOff();
 }
 

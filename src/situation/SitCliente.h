@@ -6,6 +6,7 @@
 #include "situation/CampiSituazione.h"
 #include "situation/engine/GrigliaSituazione.h"
 #include "situation/engine/MotoreSituazione.h"
+#include "situation/engine/StatoSituazione.h"
 #include "ui/Schermata.h"
 
 #include <QString>
@@ -36,6 +37,7 @@ class TextGrid;
 namespace nivaro
 {
 
+class PannelloFlottante;
 class PannelloTorte;
 class PosizioniCliente;
 class RiquadroDettagli;
@@ -47,41 +49,25 @@ struct SceltaSquadra;
 struct PeriodoGriglia;
 struct RichiestaPosizioni;
 
-// The values the screen keeps from load to unload (dates are day numbers).
+// The screen's own working values from load to unload; what it shows of the situation (the
+// period, the tables, the totals) is its StatoSituazione.
 struct StatoSitCliente {
     bool saltaControllo = false;
     bool inCaricamento = false;
     bool attivata = false;
     int campoCorrente = 0;
     std::array<int, CampiSituazione::kCampi + 1> tipoCampo{}; // 0 upper case, 1 digits
-    std::int32_t dataInizio = 0;
-    std::int32_t dataSaldoIniziale = 0;
-    std::int32_t dataInizioCalcolo = 0;
-    std::int32_t dataFine = 0;
-    std::int32_t dataIndici = 0;
-    std::int32_t dataFineCalcolo = 0;
-    std::int32_t dataVisita = 0;
-    std::int32_t primoMovimento = 0;
     int tipoPeriodoVideo = 0;
     QString titoloBase;
     QString valorePrima;
     QString valoreDopo;
     bool clienteCambiato = false;
-    bool situazioneCalcolata = false;
     int datiModificatiRitorno = 0;
     bool mostraBuoniCattivi = false;
     QChar espSaldiAttivo;
     std::array<QString, 4> causaliParametro;
-    QStringList righeProdottiExpo;  // product code by sheet row
-    QStringList righeCategorieExpo; // category codes in row order (from element 0)
-    int primaRigaCategorie = 0;
-    std::vector<double> importiExpo[3]; // the balance export's amounts, by sheet row
-    int pesoIEoGen = 0;
     bool valutazioneDaRifare = false;
-    bool situazioneGruppo = false;
     bool trovatoMarriage = false;
-    std::int32_t dataUltimoIndice = 0;
-    QString opzioneUltIndOggi;
     std::int32_t dataMarcaSubtotali = 0;
     std::int32_t clienteGruppo = 0; // the group extraction's client
     int tipoMovimentoStampa = 0;
@@ -103,6 +89,8 @@ class SitCliente : public Schermata
     ~SitCliente() override;
 
     const StatoSitCliente &stato() const { return m_s; }
+    // The situation shown, as the last valuation and fill left it.
+    const StatoSituazione &situazione() const { return m_sit; }
     PassiRicostruzione &passi() { return m_passi; }
     MotoreSituazione &motore() { return *m_motore; }
     // The positions grid's layout, last fill and its figures (subtotals, classes, totals).
@@ -156,6 +144,10 @@ class SitCliente : public Schermata
     void ElencoComponenti(const QString &tipo);
     void ElencaInterventi();
 
+    // Loads `cliente` for the period `dal`-`al` and values it, as if typed in the boxes; true when
+    // mandates were valued.
+    bool ValutaCliente(std::int32_t cliente, std::int32_t dal, std::int32_t al);
+
     // ---- Menus and hand-overs ----
     void ImpostaMenuCliente();
     void ControlloPersonalizzazione();
@@ -183,11 +175,11 @@ class SitCliente : public Schermata
     grid::TextGrid *TDBGrid1 = nullptr; // the client's open interventions
 
     // Panels over the main panel; each feature fills its own.
-    QFrame *pctStampe = nullptr;
+    PannelloFlottante *pctStampe = nullptr;
     QComboBox *Combo2 = nullptr;
-    QFrame *pctExcel = nullptr;
-    QFrame *pctMemo = nullptr;
-    QFrame *pctRipRisc = nullptr;
+    PannelloFlottante *pctExcel = nullptr;
+    PannelloFlottante *pctMemo = nullptr;
+    PannelloFlottante *pctRipRisc = nullptr;
     PannelloTorte *pctTorta = nullptr;
     QFrame *pctVitariv = nullptr;
     QFrame *pctNoteMand = nullptr;
@@ -257,7 +249,7 @@ class SitCliente : public Schermata
     void costruisciBase();
     void costruisciPannelli();
     void costruisciMenu();
-    QFrame *nuovoPannello(const QString &nome);
+    PannelloFlottante *nuovoPannello(const QString &nome);
     void connettiVoce(QAction *voce, std::function<void()> azione);
     void Carica();
     void CaricaRigheEsportazione();
@@ -303,6 +295,9 @@ class SitCliente : public Schermata
     void Msc_layout_Click();
 
     StatoSitCliente m_s;
+    StatoSituazione m_sit;
+    // The value after a valuation and grid fill: the tables, totals, grid cells and the client.
+    void AggiornaSituazione();
     CampiSituazione m_campi;
     PassiRicostruzione m_passi;
     std::unique_ptr<SegnalazioniSituazione> m_segnalazioni;

@@ -90,9 +90,9 @@ void SitCliente::campoUscito(int indice)
         for (int i = 1; i <= CampiSituazione::kCampi; ++i)
             m_campi.txt[std::size_t(i)] = Txt[std::size_t(i)]->text();
         if (!m_campi.data(primo)) return;
-        const std::int32_t inizio = m_s.dataInizio, fine = m_s.dataFine;
+        const std::int32_t inizio = m_sit.mDataDal, fine = m_sit.mDataAl;
         LeggiPeriodo();
-        if (inizio != m_s.dataInizio || fine != m_s.dataFine) {
+        if (inizio != m_sit.mDataDal || fine != m_sit.mDataAl) {
             m_passi.estrazione();
             m_passi.valutazione();
         }
@@ -107,7 +107,7 @@ void SitCliente::ControllaCampo(int indice)
 {
     for (int i = 1; i <= CampiSituazione::kCampi; ++i)
         m_campi.txt[std::size_t(i)] = Txt[std::size_t(i)]->text();
-    m_s.dataVisita = m_campi.data(9).value_or(0);
+    m_sit.mDataVisita = m_campi.data(9).value_or(0);
     m_s.inCaricamento = true;
     gParametro = 0;
     if (indice <= 2) {
@@ -195,22 +195,22 @@ void SitCliente::LeggiPeriodo()
     for (int i = 1; i <= CampiSituazione::kCampi; ++i)
         m_campi.txt[std::size_t(i)] = Txt[std::size_t(i)]->text();
     if (const auto inizio = m_campi.data(3)) {
-        m_s.dataInizio = *inizio;
-        m_s.dataSaldoIniziale = *inizio + (gTipoPeriodo != 0 ? gSaldiIniOggi : 0);
+        m_sit.mDataDal = *inizio;
+        m_sit.mDataSaldoIniziale = *inizio + (gTipoPeriodo != 0 ? gSaldiIniOggi : 0);
     } else {
-        m_s.dataInizio = m_s.dataSaldoIniziale = 2;
+        m_sit.mDataDal = m_sit.mDataSaldoIniziale = 2;
         for (int i = 3; i <= 5; ++i)
             Txt[std::size_t(i)]->clear();
     }
-    m_s.dataInizioCalcolo = m_s.dataInizio;
+    m_sit.mDataInizioCalcolo = m_sit.mDataDal;
     if (const auto fine = m_campi.data(6)) {
-        m_s.dataFine = *fine;
-        m_s.dataIndici = CalcolaDataIndici(*fine);
+        m_sit.mDataAl = *fine;
+        m_sit.mDataRiferimento = CalcolaDataIndici(*fine);
     } else {
-        m_s.dataFine = m_s.dataIndici;
-        riempiData(6, m_s.dataFine);
+        m_sit.mDataAl = m_sit.mDataRiferimento;
+        riempiData(6, m_sit.mDataAl);
     }
-    m_s.dataFineCalcolo = std::min(m_s.dataIndici, m_s.dataFine);
+    m_sit.mDataSaldi = std::min(m_sit.mDataRiferimento, m_sit.mDataAl);
     m_s.inCaricamento = prima;
 }
 
@@ -218,12 +218,12 @@ void SitCliente::LeggiPrimoMovimento()
 {
     if (gCodCliente == 0) return;
     try {
-        m_s.primoMovimento = std::int32_t(DataMovimentiCliente(0, false).day());
+        m_sit.mPrimoMovimento = std::int32_t(DataMovimentiCliente(0, false).day());
     } catch (const vb::Error &e) {
         mostraErroreDb(e);
         return;
     }
-    if (gTipoPeriodo <= 0) riempiData(3, m_s.primoMovimento);
+    if (gTipoPeriodo <= 0) riempiData(3, m_sit.mPrimoMovimento);
 }
 
 void SitCliente::RicercaCampo()

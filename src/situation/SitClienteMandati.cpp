@@ -182,7 +182,7 @@ void SitCliente::Grid1_MouseDown(Qt::MouseButton tasto, double x, double y)
     if (tasto == Qt::LeftButton) {
         pctVitariv->hide();
         const QString cedola = tipo == 1 ? TestoCedola(gDbDati, m.pgManProdotto().trimmed(), gCodMandato,
-                                                       m_s.dataInizio, m_s.dataFine)
+                                                       m_sit.mDataDal, m_sit.mDataAl)
                                          : QString();
         m_dettagli->riempi(PreparaDettagli(m.pgManContraente(), m.pgManAssicurato(), m_posizioni->segni().das,
                                            m_posizioni->segni().pac, m.pgManNote(), cedola),
@@ -302,7 +302,7 @@ void SitCliente::Mu_Liquida_Click()
     Grid1->setCol(m_posizioni->CercaColonna(10));
     const QString saldo = Grid1->TextMatrix(riga, Grid1->Col());
     const QString causali0 = LeggiIni(gPathIniSvr, kParametriSvr, QStringLiteral("Causali0"));
-    m_pLiquida->apriMandato(gCodMandato, CausaleLiquidazione(causali0), m_s.dataFine, saldo);
+    m_pLiquida->apriMandato(gCodMandato, CausaleLiquidazione(causali0), m_sit.mDataAl, saldo);
     m_pLiquida->piazza(m_ySottoRiga, m_ySopraRiga - forms::twipsToPixels(260, this),
                        m_xMandato + forms::twipsToPixels(20, this));
 }
@@ -320,7 +320,7 @@ void SitCliente::ApriPrezzoTitolo()
     RichiestaPrezzo r;
     r.dati = gDbDati;
     r.prodotto = gCodProdotto;
-    r.dataFine = m_s.dataFine;
+    r.dataFine = m_sit.mDataAl;
     r.parametri = gParametri;
     m_pNumero->apriPrezzo(r, p);
     const QRect cella = Grid1->cellRect(Grid1->Row(), Grid1->Col());
@@ -340,18 +340,18 @@ void SitCliente::RegistraVisita()
     d.visite = gDbVisite;
     d.cliente = gCodCliente;
     d.dataVisita = DataVisitaDaCaselle(Txt[9]->text(), Txt[10]->text(), Txt[11]->text());
-    m_s.dataVisita = d.dataVisita;
+    m_sit.mDataVisita = d.dataVisita;
     if (d.dataVisita < 1) return;
     d.saldoTotale = m_motore->totaleSaldi();
-    d.dataSaldo = m_s.opzioneUltIndOggi.trimmed().toUpper() != QLatin1String("N") ? m_s.dataUltimoIndice
-                                                                                  : m_s.dataIndici;
+    d.dataSaldo = m_sit.mUltIndOggi.trimmed().toUpper() != QLatin1String("N") ? m_sit.mDataUltimiIndici
+                                                                              : m_sit.mDataRiferimento;
     d.tipoElenco = gTipoEC[0];
     ParametriTirCliente &t = d.tir;
     t.dati = gDbDati;
     t.tabMovimenti = gTabMovimenti;
     t.codCliente = gCodCliente;
     t.dal = 0;
-    t.al = m_s.dataFine;
+    t.al = m_sit.mDataAl;
     t.tipoElenco = gTipoEC[1];
     t.netto = gNettoLordo == "N";
     t.mostraChiusi = true;
@@ -369,10 +369,10 @@ void SitCliente::RegistraVisita()
 
 std::int32_t SitCliente::CalcolaDataIndici(std::int32_t data)
 {
-    m_s.opzioneUltIndOggi = LeggiIni(gPathIniSvr, kParametriSvr, QStringLiteral("UltIndOggi"));
+    m_sit.mUltIndOggi = LeggiIni(gPathIniSvr, kParametriSvr, QStringLiteral("UltIndOggi"));
     try {
-        const DataIndici r = nivaro::CalcolaDataIndici(gDbDati, data, m_s.opzioneUltIndOggi.toUpper());
-        m_s.dataUltimoIndice = r.dataUltimoIndice;
+        const DataIndici r = nivaro::CalcolaDataIndici(gDbDati, data, m_sit.mUltIndOggi.toUpper());
+        m_sit.mDataUltimiIndici = r.dataUltimoIndice;
         return r.dataIndici;
     } catch (const vb::Error &) {
         return data; // without the price table the date itself is the valuation
@@ -429,7 +429,7 @@ void SitCliente::ElencoComponenti(const QString &tipo)
     forms::ShowModal(elenco);
 
     if (gCodCliente != 0) {
-        m_s.situazioneGruppo = false;
+        m_sit.vistaGruppo = false;
         if (codiceBox() != gCodCliente) {
             m_s.inCaricamento = true;
             Txt[1]->setText(QString::number(gCodCliente));
@@ -453,7 +453,7 @@ void SitCliente::EstraiGruppo()
     try {
         m_motore->opzioni() = opzioni();
         if (m_motore->EstraiMovimentiCliente() && m_motore->EstraiMovimentiGruppo()) {
-            m_s.situazioneCalcolata = m_motore->valutazionePresente();
+            m_sit.mValutato = m_motore->valutazionePresente();
             ImpostaColonne();
             RiempiGriglia();
         }
@@ -462,7 +462,7 @@ void SitCliente::EstraiGruppo()
     }
     ClessidraOff();
     MsgAspetta->hide();
-    m_s.situazioneGruppo = true;
+    m_sit.vistaGruppo = true;
 }
 
 void SitCliente::Msc_team_Click()

@@ -20,6 +20,7 @@
 #include "situation/Spicchi.h"
 #include "situation/engine/Interventi.h"
 #include "ui/FileCliente.h"
+#include "ui/PannelloFlottante.h"
 #include "ui/Periodi.h"
 #include "ui/Posizionamento.h"
 #include "ui/RegistroSchermi.h"
@@ -220,7 +221,7 @@ void SitCliente::ImpostaMenuCliente()
     MuSchXls->setVisible(esporta);
     cmdEspSaldi->setVisible(esporta);
     for (QAction *a : {Msc_SitAnnua, Msc_Stampa[0], Msc_Stampa[3]})
-        a->setVisible(m_s.situazioneCalcolata);
+        a->setVisible(m_sit.mValutato);
 
     const bool gruppo = numeroGruppo(gCliRagsocEstesa.text()) > 0;
     if (gruppo) {

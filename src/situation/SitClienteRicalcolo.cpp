@@ -39,16 +39,16 @@ OpzioniSituazione SitCliente::opzioni() const
     o.cliente = codiceBox();
     o.gruppo = m_s.clienteGruppo;
     o.filtroSquadra = gCodSquadra;
-    o.dataInizio = m_s.dataInizio;
-    o.dataInizioCopia = m_s.dataSaldoIniziale;
-    o.dataFine = m_s.dataFine;
+    o.dataInizio = m_sit.mDataDal;
+    o.dataInizioCopia = m_sit.mDataSaldoIniziale;
+    o.dataFine = m_sit.mDataAl;
     o.marriage = gMarriage;
     o.mostraChiusi = gMostraChiusi != 0;
     o.chiusiPrima = int(NumeroIni(LeggiIni(gPathIni, kParametri, QStringLiteral("ChiusiPrima"))));
     o.tipoEC = gTipoEC[0];
     o.causali = m_s.causaliParametro;
     o.esportaSaldi = m_s.espSaldiAttivo == QLatin1Char('S');
-    o.prodottiEsportazione = m_s.righeProdottiExpo;
+    o.prodottiEsportazione = m_sit.mProdottiRiga;
     o.lordo = gLordo == 1;
     o.saldiIniOggi = gSaldiIniOggi;
     o.tipoPeriodo = gTipoPeriodo;
@@ -65,13 +65,13 @@ void SitCliente::EstraiMovimenti()
     f.setBold(false);
     Txt[2]->setFont(f);
     Txt[2]->setStyleSheet(QString());
-    m_s.situazioneGruppo = false;
+    m_sit.vistaGruppo = false;
     m_motore->azzeraRatei();
     LeggiPeriodo();
-    gDataDal = m_s.dataInizio;
-    gDataAl = m_s.dataFine;
+    gDataDal = m_sit.mDataDal;
+    gDataAl = m_sit.mDataAl;
     try {
-        m_s.primoMovimento = std::int32_t(DataMovimentiCliente(0, false).day());
+        m_sit.mPrimoMovimento = std::int32_t(DataMovimentiCliente(0, false).day());
     } catch (const vb::Error &e) {
         mostraErroreDb(e);
     }
@@ -92,7 +92,7 @@ void SitCliente::EstraiMovimenti()
 
 void SitCliente::ValutaMandati()
 {
-    m_s.situazioneCalcolata = false;
+    m_sit.mValutato = false;
     if (m_s.saltaControllo) return;
     Grid1->hide();
     if (codiceBox() != 0) {
@@ -100,7 +100,7 @@ void SitCliente::ValutaMandati()
         try {
             m_motore->opzioni() = opzioni();
             m_motore->ValutaMandati();
-            m_s.situazioneCalcolata = m_motore->valutazionePresente();
+            m_sit.mValutato = m_motore->valutazionePresente();
             ImpostaColonne();
             RiempiGriglia();
             m_s.valutazioneDaRifare = false;
@@ -111,6 +111,7 @@ void SitCliente::ValutaMandati()
     ClessidraOff();
     MsgAspetta->hide();
     ImpostaMenuCliente();
+    AggiornaSituazione();
 }
 
 void SitCliente::NuovoCliente()
@@ -151,7 +152,7 @@ void SitCliente::AggiornaTitolo()
     if (gCodCliente > 0) {
         long visita = 0;
         try {
-            visita = DataUltimaVisita(m_s.dataFine);
+            visita = DataUltimaVisita(m_sit.mDataAl);
         } catch (const vb::Error &) {
             visita = 0;
         }

@@ -78,6 +78,18 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("AggCateg");
     case Schermo::GesCategorie:
         return QStringLiteral("GesCategorie");
+    case Schermo::GesLocalita:
+        return QStringLiteral("GesLocalita");
+    case Schermo::AggMovCl:
+        return QStringLiteral("AggMovCl");
+    case Schermo::GesMovim:
+        return QStringLiteral("GesMovim");
+    case Schermo::ChkMov:
+        return QStringLiteral("ChkMov");
+    case Schermo::GesProd:
+        return QStringLiteral("GesProd");
+    case Schermo::GesCambi:
+        return QStringLiteral("GesCambi");
     case Schermo::GesCaus:
         return QStringLiteral("GesCaus");
     case Schermo::AggGruppi:
@@ -86,6 +98,18 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("GesGruppi");
     case Schermo::frmNivaro:
         return QStringLiteral("frmNivaro");
+    case Schermo::GesMand:
+        return QStringLiteral("GesMand");
+    case Schermo::GesMand1:
+        return QStringLiteral("GesMand1");
+    case Schermo::AggTpMan:
+        return QStringLiteral("AggTpMan");
+    case Schermo::GesTipiPac:
+        return QStringLiteral("GesTipiPac");
+    case Schermo::AggPerco:
+        return QStringLiteral("AggPerco");
+    case Schermo::AggCoint:
+        return QStringLiteral("AggCoint");
     }
     return QString();
 }
@@ -151,6 +175,17 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("VARIAZIONE CATEGORIE");
     case Schermo::GesCategorie:
         return QStringLiteral("GESTIONE CATEGORIE");
+    case Schermo::GesLocalita:
+        return QStringLiteral("Ricerca Localita'");
+    case Schermo::AggMovCl:
+    case Schermo::GesMovim:
+        return QStringLiteral("GESTIONE MOVIMENTI");
+    case Schermo::ChkMov:
+        return QStringLiteral("RICERCA MOVIMENTI");
+    case Schermo::GesProd:
+        return QStringLiteral("GESTIONE PRODOTTI");
+    case Schermo::GesCambi:
+        return QStringLiteral("GESTIONE CAMBI");
     case Schermo::GesCaus:
         return QStringLiteral("GESTIONE CAUSALI");
     case Schermo::AggGruppi:
@@ -159,6 +194,18 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("GESTIONE GUPPI DI CATEGORIE");
     case Schermo::frmNivaro:
         return QStringLiteral("INFORMAZIONI SU NIVARO");
+    case Schermo::GesMand:
+        return QStringLiteral("GESTIONE MANDATI ED INTESTATARI");
+    case Schermo::GesMand1:
+        return QStringLiteral("GESTIONE CARATTERISTICHE DEI MANDATI");
+    case Schermo::AggTpMan:
+        return QStringLiteral("VARIAZIONE TIPOLOGIA MANDATI");
+    case Schermo::GesTipiPac:
+        return QStringLiteral("TIPI PAC");
+    case Schermo::AggPerco:
+        return QStringLiteral("GESTIONE PERCORSI DEI FONDI PENSIONE");
+    case Schermo::AggCoint:
+        return QStringLiteral("Aggiornamento rapido Intestatario");
     }
     return QString();
 }

@@ -44,10 +44,22 @@ enum class Schermo {
     GesTabel,      // a code table's picker (gNomeTabella; gCodiceScelto, gDescrizioneScelta back)
     AggCateg,      // the category editor (gCodiceScelto: the code to edit, empty to type one)
     GesCategorie,  // the category list (ApriTabellaCodici: gCodiceScelto in and back)
+    GesLocalita,   // the locality search (gCodLocalita in; gCodLocalita, gCapLocalita, gProvLocalita back)
     GesCaus,       // the causals' picker and editor (ApriTabellaCodici on "TabCausali")
     AggGruppi,     // the category-group editor
     GesGruppi,     // the group picker (gNomeTabella "TabGruppi"; gCodiceScelto in and back)
+    AggMovCl,      // a movement of a mandate (gNumMovimento, gCodMandato, gCodCliente, gTabMovTemp)
+    GesMovim,      // any movement by its code (gNumMovimento; gDatiModificati 1 when saved)
+    ChkMov,        // the movement search (gNumMovimento back)
+    GesProd,       // the product catalogue (as a picker: gCodiceScelto back)
+    GesCambi,      // exchange rates (gModoCambi 3: a currency picker, gCodiceScelto back)
     frmNivaro,     // the about box
+    GesMand,       // the mandates and holders (gCodCliente, gCodMandato)
+    GesMand1,      // a mandate's detail (gCodMandato, gCodCliente; gDatiModificati 1 when changed)
+    AggTpMan,      // the mandate types (gNomeTabella "TabTipiMand")
+    GesTipiPac,    // the periodic-payment kinds
+    AggPerco,      // the pension funds' routes
+    AggCoint,      // moving mandates between two clients (gDataDal, gDataAl: their codes)
 };
 
 // The start screen of a start code 0 to 4; nullopt for any other code.

@@ -5,6 +5,7 @@
 #include "ui/EspMovDt.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/ModuliOpzionali.h"
+#include "ui/PannelloFlottante.h"
 #include "ui/Posizionamento.h"
 #include "ui/ProgrammiEsterni.h"
 #include "ui/Schermata.h"
@@ -87,6 +88,8 @@ int StatoModificatori(Qt::KeyboardModifiers modificatori)
 QAbstractButton *BottoneUscita(QWidget *form)
 {
     if (!form) return nullptr;
+    // A floating panel shown over the screen takes F2 for its own exit.
+    if (PannelloFlottante *p = PannelloFlottante::apertoIn(form)) return p->uscita();
     if (auto *s = qobject_cast<Schermata *>(form)) return s->bottoneUscita();
     for (QAbstractButton *b : form->findChildren<QAbstractButton *>())
         if (b->text() == QStringLiteral("&USCITA")) return b;

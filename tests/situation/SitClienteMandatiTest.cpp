@@ -423,7 +423,7 @@ TEST_F(SitClienteMandati, GroupMembersListedThroughTheClientList)
     EXPECT_EQ(righe, 2);
     EXPECT_EQ(terzo, QStringLiteral("&GRUPPO"));
     EXPECT_EQ(s->Txt[1]->text(), QStringLiteral("124"));
-    EXPECT_FALSE(s->stato().situazioneGruppo);
+    EXPECT_FALSE(s->situazione().vistaGruppo);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/vb/Format.h"
 #include "situation/CampiSituazione.h"
 #include "situation/EspMarry.h"
+#include "situation/PosizioniCliente.h"
 #include "situation/SitAnnua.h"
 #include "situation/SitCliente.h"
 #include "support/Eventi.h"
@@ -712,10 +713,10 @@ TEST_F(SitClienteTest, ExportTablesAreSeededOnFirstUse)
         SitCliente s;
         registra(s);
         apri(s);
-        EXPECT_EQ(s.stato().righeProdottiExpo.size(), 56);
-        EXPECT_EQ(s.stato().righeProdottiExpo[8], QStringLiteral("0084"));
-        EXPECT_EQ(s.stato().primaRigaCategorie, 400);
-        EXPECT_EQ(s.stato().righeCategorieExpo.size(), 2);
+        EXPECT_EQ(s.situazione().mProdottiRiga.size(), 56);
+        EXPECT_EQ(s.situazione().mProdottiRiga[8], QStringLiteral("0084"));
+        EXPECT_EQ(s.situazione().mRigaCategorie, 400);
+        EXPECT_EQ(s.situazione().mCategorieExpo.size(), 2);
     }
     dao::Recordset rs =
         gDbDati.openRecordset(QStringLiteral("SELECT COUNT(*), MIN(Colonna), MAX(Colonna) FROM TabProdExpo"),
@@ -737,8 +738,8 @@ TEST_F(SitClienteTest, ExportTablesAreSeededOnFirstUse)
     SitCliente s;
     registra(s);
     apri(s);
-    EXPECT_EQ(s.stato().righeProdottiExpo, QStringList{QString()});
-    EXPECT_EQ(s.stato().primaRigaCategorie, 401);
+    EXPECT_EQ(s.situazione().mProdottiRiga, QStringList{QString()});
+    EXPECT_EQ(s.situazione().mRigaCategorie, 401);
     EXPECT_TRUE(box.boxes().empty());
 }
 
@@ -769,9 +770,9 @@ TEST_F(SitClienteTest, OpenedOnAClientValuesItsMandates)
     apri(s);
     EXPECT_TRUE(box.boxes().empty())
         << (box.boxes().empty() ? QString() : box.lastBox().prompt).toStdString();
-    EXPECT_TRUE(s.stato().situazioneCalcolata);
+    EXPECT_TRUE(s.situazione().mValutato);
     // The valuation date is the latest price index on or before the end.
-    EXPECT_EQ(s.stato().dataIndici, std::int32_t(vb::DateSerial(2024, 6, 1).day()));
+    EXPECT_EQ(s.situazione().mDataRiferimento, std::int32_t(vb::DateSerial(2024, 6, 1).day()));
     EXPECT_EQ(gTabMovTemp, QStringLiteral("MovCliente"));
     EXPECT_FALSE(s.Grid1->isHidden());
     EXPECT_TRUE(s.MsgAspetta->isHidden());
@@ -785,6 +786,105 @@ TEST_F(SitClienteTest, OpenedOnAClientValuesItsMandates)
                                               dao::RecordsetType::Snapshot);
     EXPECT_EQ(rs.field(0).toLong(), 1);
     rs.close();
+}
+
+} // namespace
+
+namespace
+{
+
+// A client with two classes, a foreign product and a gain: the value the screen keeps says what the
+// grid shows.
+TEST_F(SitClienteTest, TheSituationValueMatchesTheGridsTotalRowAndTables)
+{
+    libro.categoria(QStringLiteral("AZIONARI"), QStringLiteral("N"), QStringLiteral("5"),
+                    QStringLiteral("1"));
+    libro.categoria(QStringLiteral("OBBLIGAZ"), QStringLiteral("N"), QStringLiteral("2"),
+                    QStringLiteral("2"));
+    libro.prodotto(QStringLiteral("0001"), QStringLiteral("EUR"), QStringLiteral("AZIONARI"));
+    libro.prodotto(QStringLiteral("0002"), QStringLiteral("USD"), QStringLiteral("OBBLIGAZ"),
+                   QStringLiteral("2"));
+    libro.mandato(QStringLiteral("M1"), QStringLiteral("0001"), 123);
+    libro.mandato(QStringLiteral("M2"), QStringLiteral("0002"), 123);
+    const double inizio = vb::DateSerial(2024, 1, 10).serial();
+    libro.versamento(QStringLiteral("M1"), inizio, 1000, 100, {.indice = 10});
+    libro.versamento(QStringLiteral("M2"), inizio, 2000, 200, {.indice = 10});
+    libro.indice(QStringLiteral("0001"), vb::DateSerial(2024, 6, 1).serial(), 12);
+    libro.indice(QStringLiteral("0002"), vb::DateSerial(2024, 6, 1).serial(), 11, QStringLiteral("USD"));
+    libro.cambio(QStringLiteral("USD"), vb::DateSerial(2024, 5, 31).serial(), 1.1);
+    gCodCliente = 123;
+    gProvenienza = 10;
+    gDataDal = std::int32_t(vb::DateSerial(2024, 1, 1).day());
+    gDataAl = std::int32_t(vb::DateSerial(2024, 6, 14).day());
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    apri(s);
+    ASSERT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    const StatoSituazione &v = s.situazione();
+    const RisultatoGriglia &r = s.posizioni().risultato();
+    ASSERT_TRUE(v.mValutato);
+
+    EXPECT_EQ(v.mDataDal, gDataDal);
+    EXPECT_EQ(v.mDataAl, gDataAl);
+    EXPECT_EQ(v.mDataSaldi, std::int32_t(vb::DateSerial(2024, 6, 1).day()));
+    EXPECT_EQ(v.codiceCliente.trimmed(), QStringLiteral("123"));
+    EXPECT_EQ(v.nomeCliente.trimmed(), QStringLiteral("ROSSI MARIO"));
+    EXPECT_EQ(v.cliente, 123);
+    EXPECT_FALSE(v.vistaGruppo);
+
+    // The tables: one entry per category, the classes with their closing blank, groups from 1.
+    ASSERT_EQ(v.mCategorieSituazione.size(), 2u);
+    EXPECT_EQ(v.mCategorieSituazione[0].categoria, r.subtotali[0].categoria);
+    EXPECT_DOUBLE_EQ(v.mCategorieSituazione[1].saldo, r.subtotali[1].saldo);
+    ASSERT_EQ(v.mClassiSituazione.size(), 3u);
+    EXPECT_EQ(v.mClassiSituazione[0].classe, QStringLiteral("1"));
+    EXPECT_EQ(v.mClassiSituazione[1].classe, QStringLiteral("2"));
+    EXPECT_TRUE(v.mClassiSituazione[2].classe.trimmed().isEmpty());
+    ASSERT_EQ(v.mGruppiSituazione.size(), 2u);
+    EXPECT_EQ(v.mGruppiSituazione[1].gruppo, QStringLiteral("A"));
+    EXPECT_DOUBLE_EQ(v.mGruppiSituazione[1].saldo, v.mSaldoTotale);
+
+    // The total row of the grid, cell by cell: balance, invested, percentage and rate.
+    EXPECT_DOUBLE_EQ(v.mSaldoTotale, 1200 + 2200 / 1.1);
+    const auto totale = std::find_if(r.righe.begin(), r.righe.end(), [](const RigaGriglia &g) {
+        return g.tipo == TipoRigaGriglia::TotaleGenerale;
+    });
+    ASSERT_NE(totale, r.righe.end());
+    const int rigaTotale = 1 + int(totale - r.righe.begin());
+    EXPECT_TRUE(
+        v.griglia.testo(rigaTotale, s.posizioni().CercaColonna(2)).contains(QStringLiteral("T O T A L I")));
+    const auto valore = [&](int codice) {
+        return totale->celle[std::size_t(s.posizioni().CercaColonna(codice))].valore;
+    };
+    ASSERT_TRUE(valore(10));
+    EXPECT_NEAR(*valore(10), v.mSaldoTotale, 0.005);
+    ASSERT_TRUE(valore(8));
+    EXPECT_DOUBLE_EQ(*valore(8), v.mClassiSituazione[0].investito + v.mClassiSituazione[1].investito);
+    EXPECT_DOUBLE_EQ(v.mPercAssTotale, v.totali.percAssoluta);
+    EXPECT_DOUBLE_EQ(v.mTirTotale, v.totali.percTir);
+    EXPECT_NE(v.mPercAssTotale, 0);
+    EXPECT_NE(v.mTirTotale, 0);
+    EXPECT_DOUBLE_EQ(v.totali.versatoLordo, 3000);
+
+    // The grid as cells: what the screen shows, with its layout.
+    ASSERT_EQ(v.griglia.righe, s.Grid1->Rows());
+    ASSERT_EQ(v.griglia.colonne, s.Grid1->Cols());
+    EXPECT_EQ(v.griglia.righeFisse, s.Grid1->FixedRows());
+    for (int riga = 0; riga < v.griglia.righe; ++riga)
+        for (int c = 0; c < v.griglia.colonne; ++c)
+            ASSERT_EQ(v.griglia.testo(riga, c), s.Grid1->TextMatrix(riga, c)) << riga << "," << c;
+    EXPECT_EQ(v.griglia.larghezze[2], s.Grid1->ColWidth(2));
+    EXPECT_EQ(v.griglia.codiciColonne.size(), 2 * v.griglia.colonne);
+
+    // The foreign currency met by the rates, with the date of its rate.
+    ASSERT_EQ(v.cambiUsati.size(), 1u);
+    EXPECT_EQ(v.cambiUsati[0].moneta, QStringLiteral("USD"));
+    EXPECT_DOUBLE_EQ(v.cambiUsati[0].cambio, 1.1);
+    EXPECT_EQ(v.mDataCambiUsati, std::int32_t(vb::DateSerial(2024, 5, 31).day()));
+    // One pie per class, each label with its category and share.
+    ASSERT_EQ(v.torte.size(), 2u);
+    EXPECT_EQ(v.torte[0].categoria, QStringLiteral("AZIONARI"));
+    EXPECT_EQ(v.torte[0].percentuale, QStringLiteral("100"));
 }
 
 } // namespace

@@ -104,11 +104,12 @@ void Registro::tipoElenco(const QString &codice, const QString &categoria)
     esegui(QStringLiteral("INSERT INTO TabTipoEC (Codice, Categoria) VALUES (?, ?)"), {codice, categoria});
 }
 
-void Registro::categoria(const QString &codice, const QString &tipo, const QString &rischio)
+void Registro::categoria(const QString &codice, const QString &tipo, const QString &rischio,
+                         const QString &totale)
 {
     esegui(
-        QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Tipo, BuoniCattivi) VALUES (?, '1', ?, ?)"),
-        {codice, tipo, rischio});
+        QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Tipo, BuoniCattivi) VALUES (?, ?, ?, ?)"),
+        {codice, totale, tipo, rischio});
 }
 
 void Registro::ripartizione(const QString &prodotto, const QString &categoria, double percentuale)

@@ -119,8 +119,9 @@ class Registro
     void tipoElenco(const QString &codice, const QString &categoria);
     // A category of products: its type ("T" securities, "S" valued at 1, "N" others) and the risk
     // class it proposes.
+    // `totale` is its total class.
     void categoria(const QString &codice, const QString &tipo = QStringLiteral("N"),
-                   const QString &rischio = QStringLiteral("5"));
+                   const QString &rischio = QStringLiteral("5"), const QString &totale = QStringLiteral("1"));
     // A share of a product counted in a category.
     void ripartizione(const QString &prodotto, const QString &categoria, double percentuale);
     // A row of a mandate's payment plan: `importo` every month from `data`.

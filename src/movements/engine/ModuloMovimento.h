@@ -54,6 +54,7 @@ class ModuloMovimento
                     FonteCambi cambio = {});
 
     Variante variante() const { return m_variante; }
+    const dao::Database &dati() const { return m_dati; }
     const ParametriProgramma &parametri() const { return m_parametri; }
     vb::Date oggi() const { return m_oggi; }
     const FonteCambi &cambio() const { return m_cambio; }
@@ -61,12 +62,16 @@ class ModuloMovimento
     // ---- Boxes and labels ----
     // Txt(1) to Txt(17) as numbered; element 0 is unused. Each starts as one blank.
     std::array<QString, kCaselle + 1> txt;
-    QString valQuote;  // price index in the index currency
-    QString numQuote;  // units
-    bool extra = true; // "Extra" (Check1)
-    QString merDes;    // product description
-    QString lbCmb;     // rate of the amount currency (lbCmb, lbCmbMon on the maintenance screen)
-    QString lbFee;     // fee percentage
+    QString valQuote;            // price index in the index currency
+    QString numQuote;            // units
+    bool extra = true;           // "Extra" (Check1)
+    QString merDes;              // product description
+    QString lbCmb;               // rate of the amount currency (lbCmb, lbCmbMon on the maintenance screen)
+    QString lbFee;               // fee percentage
+    QString cauDes;              // causal description
+    QString modDes;              // modality description
+    std::int32_t codCliente = 0; // the client code shown beside the name (LbCcli)
+    QString codMandato;          // the mandate taken from the holders list (gCodMandato)
 
     // ---- Screen state ----
     QString segnoCausale;                        // "+" or "-" of the causal in box 5

@@ -79,7 +79,7 @@ QString TestoPercentualeSpaziata(double valore)
     return valore == 0 ? QStringLiteral("   0,00%") : TestoPercentuale(valore);
 }
 
-QString TestoQuota(double parte, double totale)
+QString TestoQuotaPercentuale(double parte, double totale)
 {
     return totale == 0 ? QStringLiteral("0%") : TestoPercentuale(parte * 100 / totale);
 }

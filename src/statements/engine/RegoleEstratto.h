@@ -48,7 +48,7 @@ QString TestoPercentuale(double valore);
 // The same, but a 0 reads "   0,00%" (three blanks).
 QString TestoPercentualeSpaziata(double valore);
 // The share of `parte` in `totale` as "#0.00" and "%"; "0%" when the total is 0.
-QString TestoQuota(double parte, double totale);
+QString TestoQuotaPercentuale(double parte, double totale);
 
 // A report file name from Moduli cut before its first ".RPT", in any letter case; unchanged
 // without one.

@@ -159,16 +159,12 @@ TEST(TestiPercentuale, FormatsAndZeroTexts)
         const char *atteso;
     };
     const Caso casi[] = {
-        {TestoPercentuale(12.345), "12,35%"},
-        {TestoPercentuale(0), "0,00%"},
-        {TestoPercentuale(-3.5), "-3,50%"},
-        {TestoPercentuale(1234.5), "1234,50%"},
-        {TestoPercentualeSpaziata(0), "   0,00%"},
-        {TestoPercentualeSpaziata(1.5), "1,50%"},
+        {TestoPercentuale(12.345), "12,35%"},       {TestoPercentuale(0), "0,00%"},
+        {TestoPercentuale(-3.5), "-3,50%"},         {TestoPercentuale(1234.5), "1234,50%"},
+        {TestoPercentualeSpaziata(0), "   0,00%"},  {TestoPercentualeSpaziata(1.5), "1,50%"},
         {TestoPercentualeSpaziata(0.001), "0,00%"}, // only an exact 0 takes the blanks
-        {TestoQuota(50, 200), "25,00%"},
-        {TestoQuota(5, 0), "0%"},
-        {TestoQuota(0, 200), "0,00%"},
+        {TestoQuotaPercentuale(50, 200), "25,00%"}, {TestoQuotaPercentuale(5, 0), "0%"},
+        {TestoQuotaPercentuale(0, 200), "0,00%"},
     };
     for (const Caso &c : casi)
         EXPECT_EQ(c.ottenuto, QString::fromLatin1(c.atteso));

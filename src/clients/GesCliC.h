@@ -1,0 +1,94 @@
+#pragma once
+// The client record "GESTIONE ANAGRAFICHE": opened for a client (gCodCliente) it shows it; opened
+// without one the user types a code, leaves the box empty for the next free code, or picks a client
+// from the client search. Fifty boxes (38-49 the visit months), fixed pick lists, code-table and
+// locality lookups, and the arrows walking the ring of boxes.
+#include "clients/engine/SchedaCliente.h"
+#include "ui/Schermata.h"
+
+#include <QPointer>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace nivaro
+{
+
+class GesCliC : public Schermata
+{
+    Q_OBJECT
+  public:
+    explicit GesCliC(QWidget *parent = nullptr);
+    ~GesCliC() override;
+
+    clienti::StatoCliente stato() const { return m_stato; }
+    // The box last entered.
+    int campoCorrente() const { return m_campoCorrente; }
+    // What the boxes, checks and labels show now.
+    clienti::SchedaCliente scheda() const;
+
+    std::array<QLineEdit *, clienti::kCaselleScheda> Txt{};
+    std::array<QLabel *, clienti::kCaselleRecord> Etichetta{}; // nullptr where a box has none
+    std::array<QListWidget *, 4> Lista{};
+    std::array<QLabel *, 4> lbCliTab{};
+    std::array<QPushButton *, 5> CmdI{};    // CONFERMA, USCITA, ELIMINA, ANNULLA, STAMPA
+    std::array<QPushButton *, 13> cmdCau{}; // 1-12, under the month boxes
+    QLabel *LabAbb = nullptr;
+    QLabel *LbNote = nullptr;
+    QComboBox *cmbEta = nullptr;
+    QComboBox *cmbAzioni = nullptr;
+    QCheckBox *chkChiuso = nullptr;
+    QCheckBox *chkFinto = nullptr;
+    QCheckBox *chkVovovu = nullptr;
+    QGroupBox *frmVisite = nullptr;
+
+  protected:
+    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
+    void done(int risultato) override;
+
+  private:
+    void costruisci();
+    void carica();
+    void PulisciMaschera();
+    void Attivazione();
+    void MostraCliente();
+    void MostraPulsanti(bool visibili);
+    void mostraScheda(const clienti::SchedaCliente &s);
+    void lasciaCodice();
+    void nuovoCodice();
+    void mostraCaricato();
+    void RicercaCampo(int casella);
+    void ricercaClienti();
+    void RicercaLocalita(int casella);
+    void ricercaTabella(int casella);
+    void apriLista(int casella);
+    void listaEntrata(int lista);
+    void listaUscita(int lista);
+    void casellaEntrata(int casella);
+    void vaiA(int casella);
+    bool raggiungibile(int casella) const;
+    void annulla();
+    void chiudiRicerca();
+    void scriviBloccato(int casella, const QString &testo);
+
+    clienti::StatoCliente m_stato = clienti::StatoCliente::Vuoto;
+    std::int32_t m_codiceIniziale = 0;
+    int m_campoCorrente = 0;
+    bool m_listaAperta = false;
+    int m_campoLista = 0;
+    bool m_bloccaModifiche = false;
+    bool m_attivata = false;
+    bool m_clientiAperti = false;
+    bool m_chiusa = false;
+    QPointer<Schermata> m_ricerca; // the client search, kept hidden while it browses for this screen
+};
+
+} // namespace nivaro

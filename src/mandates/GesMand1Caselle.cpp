@@ -1,0 +1,317 @@
+// The boxes of the mandate detail: entering and leaving them with their checks, the lookups, the
+// stepping with the arrows, the date buttons and the smaller editors the screen opens.
+#include "common/Globali.h"
+#include "data/ClienteCorrente.h"
+#include "data/DataBase.h"
+#include "mandates/GesMand1.h"
+#include "mandates/PannelloCedole.h"
+#include "mandates/engine/Cedole.h"
+#include "ui/Avvisi.h"
+#include "ui/CampoData.h"
+#include "ui/CampoTesto.h"
+#include "ui/CaselleCliente.h"
+#include "ui/GlobaliSchermo.h"
+#include "ui/Periodi.h"
+#include "ui/RegistroSchermi.h"
+#include "ui/TastiForm.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace nivaro
+{
+
+namespace
+{
+
+bool CasellaRicerca(int i)
+{
+    return i == 1 || i == 2 || (i >= 25 && i <= 28);
+}
+
+} // namespace
+
+bool GesMand1::puoFuoco(int i) const
+{
+    QWidget *w = Txt(i);
+    return w && w->isEnabled() && w->isVisibleTo(this);
+}
+
+void GesMand1::vaiA(int i)
+{
+    if (QWidget *w = Txt(i)) w->setFocus(Qt::TabFocusReason);
+}
+
+void GesMand1::entrato(int i)
+{
+    if (m_flagBottone) return;
+    // The focus sent back to a box at fault keeps the error pending.
+    if (!CampoTesto::controlliSospesi()) {
+        m_errore = 0;
+        gParametro = 0;
+    }
+    m_corrente = i;
+    if (QLineEdit *box = casella(i)) m_precedente = CampoTesto::di(box)->valorePrecedente();
+}
+
+RicercheControlli GesMand1::ricerche()
+{
+    RicercheControlli r;
+    r.nomeCliente = [](std::int32_t codice) -> std::optional<QString> {
+        gCodCliente = 0;
+        if (vb::ResumeNext([codice] { LeggiTestataCliente(codice); }) || gCodCliente == 0)
+            return std::nullopt;
+        return gCliRagsoc.text().trimmed();
+    };
+    r.cercaNome = [this](int i, const QString &nome) { return cercaNome(i, nome); };
+    return r;
+}
+
+EsitoNome GesMand1::cercaNome(int i, const QString &nome)
+{
+    EsitoNome e;
+    gCodCliente = 0;
+    gCercaSuChiusi = false;
+    // The marriage holder fills its code box; the contractor and the insured keep only the name.
+    QLineEdit *codice = casella(i == 3 ? 2 : i + 1);
+    QLineEdit *nomeBox = casella(i);
+    const EsitoCliente esito = ClienteDaNome(nome, codice, nomeBox, {}, &e.trovati);
+    e.scelto = esito == EsitoCliente::Preso;
+    if (e.scelto && i != 3) codice->clear();
+    m_modulo.txt(i) = nomeBox->text();
+    m_modulo.txt(i == 3 ? 2 : i + 1) = codice->text();
+    return e;
+}
+
+void GesMand1::lasciato(int i)
+{
+    m_corrente = 0;
+    if (m_flagBottone) {
+        m_flagBottone = false;
+        return;
+    }
+    if (m_errore > 0 || m_caricamento) return;
+    daSchermo();
+    StatoControlli stato;
+    stato.contoCorrente = m_contoCorrente;
+    stato.valorePrecedente = m_precedente;
+    m_caricamento = true;
+    EsitoCampo e;
+    if (const auto errore =
+            vb::ResumeNext([&] { e = ControllaCampo(m_modulo, i, stato, m_prodotto, gDbDati, ricerche()); }))
+        MostraAvviso({errore->text(), vb::vbOKOnly + vb::vbCritical, TitoloErrore()});
+    aSchermo();
+    mostraProdotto();
+    m_caricamento = false;
+    if (e.errore > 0) {
+        m_errore = CasellaErrore(e.errore);
+        gParametro = static_cast<std::int16_t>(m_errore);
+        erroreCampo(e.errore, MessaggioErrore(e.errore), Txt(m_errore));
+        return;
+    }
+    if (e.fuoco > 0) {
+        CampoTesto::SospendiControlli sospesi;
+        vaiA(e.fuoco);
+    }
+    m_caricamento = true;
+    if (i == 13 || i == 14) m_modulo.txt(19) = CalcolaImportoRata(m_modulo);
+    if (i == 5 || i == 10 || i == 11 || i == 12) DataPrimaCedola(m_modulo);
+    m_modulo.creaCedoleVisibile = DatiCedoleCompleti(m_modulo);
+    aSchermo();
+    m_caricamento = false;
+}
+
+void GesMand1::ricercaCampo(int i)
+{
+    if (!CasellaRicerca(i) || ((i == 25 || i == 27) && m_contoCorrente)) return;
+    m_flagBottone = true;
+    m_caricamento = true;
+    gCodiceScelto = testo(i).trimmed();
+    gDescrizioneScelta.clear();
+    int fuoco = 0;
+    if (i == 1) {
+        gFormChiamante = this;
+        MostraModale(Schermo::GesProd, this);
+        if (!gCodiceScelto.trimmed().isEmpty()) {
+            impostaTesto(1, gCodiceScelto);
+            daSchermo();
+            (void)vb::ResumeNext([this] { LeggiProdotto(m_modulo, m_prodotto, gDbDati); });
+            aSchermo();
+            mostraProdotto();
+        }
+    } else if (i == 2 || i == 26 || i == 28) {
+        QLineEdit *nome = casella(i == 2 ? 3 : i - 1);
+        if (ClienteDaRicerca(this, casella(i), nome) == EsitoCliente::Preso) {
+            if (i != 2) casella(i)->clear();
+            fuoco = -1;
+        }
+    } else {
+        const QString t = testo(i).trimmed();
+        gCodCliente = 0;
+        if (t.isEmpty()) {
+            const EsitoCliente e = ClienteDaRicerca(this, casella(i + 1), casella(i));
+            casella(i + 1)->clear();
+            if (e == EsitoCliente::Preso) fuoco = i + 2;
+        } else {
+            const EsitoNome e = cercaNome(i, t);
+            if (e.scelto) fuoco = i + 2;
+        }
+    }
+    {
+        CampoTesto::SospendiControlli sospesi;
+        if (fuoco == -1)
+            CmdI[0]->setFocus();
+        else if (fuoco > 0)
+            vaiA(fuoco);
+    }
+    m_flagBottone = false;
+    m_caricamento = false;
+}
+
+void GesMand1::periodoLasciato()
+{
+    if (m_caricamento || m_errore > 0 || cmbPeriodo->isHidden()) return;
+    daSchermo();
+    const EsitoComando::Fuoco f = ControllaPeriodo(m_modulo, MostraAvviso);
+    if (f == EsitoComando::Fuoco::Nessuno) return;
+    m_errore = 9;
+    gParametro = 9;
+    CampoTesto::SospendiControlli sospesi;
+    if (f == EsitoComando::Fuoco::Periodo)
+        vaiA(9);
+    else
+        cmbPeriodo->setFocus();
+}
+
+void GesMand1::periodoScelto()
+{
+    if (m_caricamento) return;
+    m_caricamento = true;
+    daSchermo();
+    DataPrimaCedola(m_modulo);
+    m_modulo.creaCedoleVisibile = DatiCedoleCompleti(m_modulo);
+    aSchermo();
+    m_caricamento = false;
+}
+
+void GesMand1::dataScelta(int n)
+{
+    const int b = n == 0 ? 5 : n == 1 ? 10 : n == 2 ? 16 : 21;
+    const std::int32_t attuale = GiornoDiTripla({testo(b), testo(b + 1), testo(b + 2)}).value_or(0);
+    const std::optional<vb::Date> scelta = ScegliDataSemplice(attuale > 0 ? vb::Date(attuale) : Oggi());
+    if (!scelta) return;
+    m_caricamento = true;
+    ScriviTripla(casella(b), casella(b + 1), casella(b + 2), *scelta);
+    m_caricamento = false;
+}
+
+void GesMand1::datiProdotto()
+{
+    if (!testo(5).trimmed().isEmpty()) {
+        gRisposta = static_cast<std::int16_t>(
+            MostraAvviso({QStringLiteral("Reimposto i dati del Prodotto"), vb::vbYesNo + vb::vbQuestion,
+                          QStringLiteral("DATI DEL PRODOTTO")}));
+        if (gRisposta != vb::vbYes) return;
+    }
+    daSchermo();
+    (void)vb::ResumeNext([this] { CopiaDatiProdotto(m_modulo, gDbDati, QString()); });
+    aSchermo();
+}
+
+void GesMand1::tipiPrelievo()
+{
+    // Not while a box's error is being put right.
+    if (m_errore != 0) return;
+    MostraModale(Schermo::GesTipiPac, this);
+    daSchermo();
+    (void)vb::ResumeNext([this] { RicaricaTipiPac(m_modulo, gDbDati); });
+    aSchermo();
+}
+
+void GesMand1::percorsi()
+{
+    MostraModale(Schermo::AggPerco, this);
+    daSchermo();
+    (void)vb::ResumeNext([this] { CaricaPercorsi(m_modulo, gDbDati); });
+    aSchermo();
+}
+
+void GesMand1::tipiMandato()
+{
+    gCodiceScelto.clear();
+    gDescrizioneScelta.clear();
+    gNomeTabella = QStringLiteral("TabTipiMand");
+    MostraModale(Schermo::AggTpMan, this);
+}
+
+bool GesMand1::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
+{
+    Q_UNUSED(evento);
+    if (shift & 6) return false;
+    int i = 0;
+    for (int j = 1; j <= ModuloMandato::kCaselle; ++j)
+        if (Txt(j) && Txt(j)->hasFocus()) i = j;
+    if (i == 0) return false;
+    if (codiceTasto == kTastoInvio && i == 84) return false;
+    if (codiceTasto == kTastoSu) {
+        vaiA(CampoPrecedente(i, [this](int k) { return puoFuoco(k); }));
+        return true;
+    }
+    if (codiceTasto == kTastoGiu || codiceTasto == kTastoInvio) {
+        vaiA(CampoSuccessivo(i, [this](int k) { return puoFuoco(k); }));
+        return true;
+    }
+    return false;
+}
+
+bool GesMand1::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    const QEvent::Type tipo = evento->type();
+    if (tipo == QEvent::MouseButtonPress) {
+        for (QPushButton *b : CmdI)
+            if (oggetto == b && static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton)
+                m_flagBottone = true;
+        return Schermata::eventFilter(oggetto, evento);
+    }
+    if (tipo == QEvent::FocusIn) {
+        for (int i = 1; i <= ModuloMandato::kCaselle; ++i)
+            if (oggetto == Txt(i)) {
+                entrato(i);
+                return Schermata::eventFilter(oggetto, evento);
+            }
+        if (qobject_cast<QComboBox *>(oggetto)) m_corrente = 0;
+    }
+    if (tipo == QEvent::FocusOut && oggetto == cmbPeriodo) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) periodoLasciato();
+    }
+    if (tipo == QEvent::KeyPress && (oggetto == Txt(32) || oggetto == Txt(84))) {
+        // The note boxes write in capitals.
+        auto *tasto = static_cast<QKeyEvent *>(evento);
+        const QString t = tasto->text();
+        if (t.size() == 1 && t.at(0).isLower()) {
+            static_cast<QPlainTextEdit *>(oggetto)->insertPlainText(t.toUpper());
+            return true;
+        }
+    }
+    if (tipo == QEvent::MouseButtonDblClick) {
+        for (int i = 1; i <= ModuloMandato::kCaselle; ++i)
+            if (oggetto == Txt(i) && CasellaRicerca(i)) {
+                ricercaCampo(i);
+                return true;
+            }
+    }
+    if (tipo == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F4) {
+        for (int i = 1; i <= ModuloMandato::kCaselle; ++i)
+            if (oggetto == Txt(i)) {
+                ricercaCampo(i);
+                return true;
+            }
+    }
+    return Schermata::eventFilter(oggetto, evento);
+}
+
+} // namespace nivaro

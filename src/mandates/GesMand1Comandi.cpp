@@ -1,0 +1,81 @@
+// The four command buttons of the mandate detail: confirm, leave, delete or unlink, and drop the
+// marriage link; the screen closes or keeps the focus where the command says.
+#include "common/Globali.h"
+#include "data/DataBase.h"
+#include "mandates/GesMand1.h"
+#include "ui/Avvisi.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+namespace nivaro
+{
+
+void GesMand1::comando(int indice)
+{
+    // The flag of a mouse press stays until the box left for the button skips its check.
+    const bool mouse = m_flagBottone;
+    if (indice == 1) {
+        reject();
+        return;
+    }
+    // An accelerator presses the button with the focus still in a box: that box is left now, and
+    // checked. A mouse press has already taken the focus, and skipped the check.
+    for (int i = 1; i <= ModuloMandato::kCaselle && !mouse; ++i)
+        if (Txt(i) && Txt(i)->hasFocus()) {
+            lasciato(i);
+            break;
+        }
+    daSchermo();
+    ContestoComandi c;
+    c.dati = gDbDati;
+    c.tabMovimenti = gTabMovimenti;
+    c.cliente = m_cliente;
+    c.cointestatari = m_cointestatari;
+    c.rischio = m_prodotto.rischio;
+    c.erroreInSospeso = m_errore > 0;
+    c.chiedi = MostraAvviso;
+    EsitoComando esito;
+    if (indice == 0)
+        esito = ConfermaMandato(m_modulo, c);
+    else if (indice == 2)
+        esito = EliminaMandato(m_modulo, c);
+    else
+        esito = EliminaMarriage(m_modulo, c);
+    // A confirmation clears the pending error whatever it did.
+    m_errore = 0;
+    gParametro = 0;
+    dopoComando(esito);
+}
+
+void GesMand1::dopoComando(const EsitoComando &esito)
+{
+    if (esito.chiudi) {
+        if (esito.modificato) gDatiModificati = 1;
+        accept();
+        return;
+    }
+    // The save may have settled the type from the plan or the coupons.
+    aSchermo();
+    applicaLayout();
+    switch (esito.fuoco) {
+    case EsitoComando::Fuoco::Periodo:
+        vaiA(9);
+        break;
+    case EsitoComando::Fuoco::UnitaPeriodo:
+        cmbPeriodo->setFocus();
+        break;
+    case EsitoComando::Fuoco::TipoMandato:
+        cmbTipoMand->setEnabled(true);
+        cmdTipo->hide();
+        cmbTipoMand->setFocus();
+        break;
+    case EsitoComando::Fuoco::Conferma:
+        CmdI[0]->setFocus();
+        break;
+    case EsitoComando::Fuoco::Nessuno:
+        break;
+    }
+}
+
+} // namespace nivaro

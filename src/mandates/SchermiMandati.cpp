@@ -1,0 +1,16 @@
+#include "mandates/SchermiMandati.h"
+
+#include "mandates/GesMand.h"
+#include "mandates/GesMand1.h"
+#include "ui/RegistroSchermi.h"
+
+namespace nivaro
+{
+
+void RegistraSchermiMandati()
+{
+    Schermi().registra(Schermo::GesMand, [](QWidget *genitore) { return new GesMand(genitore); });
+    Schermi().registra(Schermo::GesMand1, [](QWidget *genitore) { return new GesMand1(genitore); });
+}
+
+} // namespace nivaro

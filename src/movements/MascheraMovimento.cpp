@@ -1,0 +1,642 @@
+#include "movements/MascheraMovimento.h"
+
+#include "common/Date.h"
+#include "common/Formati.h"
+#include "common/Impostazioni.h"
+#include "data/DataBase.h"
+#include "data/GlobaliDati.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Twips.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
+#include "ui/Avvisi.h"
+#include "ui/CampoData.h"
+#include "ui/CampoTesto.h"
+#include "ui/Clessidra.h"
+#include "ui/GlobaliSchermo.h"
+#include "ui/Periodi.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+
+namespace nivaro
+{
+
+using movimenti::Esito;
+using movimenti::EsitoControllo;
+using movimenti::Variante;
+
+namespace
+{
+
+constexpr int kCaselle = movimenti::ModuloMovimento::kCaselle;
+const char *const kLimite = "limiteDigitazione";
+
+QLabel *etichetta(QWidget *genitore, const QString &testo, long x, long y, long larghezza)
+{
+    auto *l = new QLabel(testo, genitore);
+    forms::placeTwips(*l, x, y, larghezza, 285);
+    return l;
+}
+
+QLineEdit *casella(QWidget *genitore, const QString &nome, long x, long y, long larghezza, int lunghezza)
+{
+    auto *b = new QLineEdit(genitore);
+    b->setObjectName(nome);
+    forms::placeTwips(*b, x, y, larghezza, 315);
+    b->setMaxLength(lunghezza);
+    b->setProperty(kLimite, lunghezza);
+    return b;
+}
+
+} // namespace
+
+MascheraMovimento::MascheraMovimento(const QString &nome, Variante variante, QWidget *parent)
+    : Schermata(nome, parent),
+      m_modulo(variante, gDbDati, gParametri, vb::Date(static_cast<double>(Oggi().day()))),
+      m_controlli(m_modulo,
+                  movimenti::LimitiDaImpostazioni(
+                      LeggiIni(gPathIniSvr, QStringLiteral("PARAMETRI"), QStringLiteral("GGFONDI")),
+                      LeggiIni(gPathIniSvr, QStringLiteral("PARAMETRI"), QStringLiteral("GGPOLIZZE"))),
+                  gTabMovimenti)
+{
+}
+
+MascheraMovimento::~MascheraMovimento() = default;
+
+void MascheraMovimento::costruisciCaselle(long cimaBottoni)
+{
+    const int lenMandato = std::max<int>(1, gLenMaxMandato);
+
+    struct Riga {
+        int indice;
+        const char *etichetta;
+        long x, y, larghezza;
+        int lunghezza;
+    };
+    const Riga righe[] = {
+        {1, "Movimento", 1500, 120, 1000, 7},
+        {2, "Mandato", 1500, 500, (lenMandato + 1) * 120, lenMandato},
+        {3, "Cliente", 1500, 880, 3900, 35},
+        {4, "Prodotto", 1500, 1260, 1200, 9},
+        {5, "Causale", 1500, 1640, 800, 5},
+        {6, "Modalità", 1500, 2020, 400, 2},
+        {7, "Data", 1500, 2400, 400, 2},
+        {8, nullptr, 1950, 2400, 400, 2},
+        {9, nullptr, 2400, 2400, 650, 4},
+        {10, "Moneta", 1500, 2780, 600, 3},
+        {11, "Importo", 1500, 3160, 1700, 13},
+        {12, "Spese", 4600, 2780, 1500, 11},
+        {13, "Commissioni", 4600, 3160, 1500, 11},
+        {14, "Indice: mon.", 1500, 3540, 600, 3},
+        {15, "cambio", 2900, 3540, 1300, 11},
+        {16, "alla Ditta", 1500, 4920, 800, 6},
+        {17, "di cui al promotore", 4300, 4920, 800, 6},
+    };
+    for (const Riga &r : righe) {
+        Txt[std::size_t(r.indice)] =
+            casella(this, QStringLiteral("Txt%1").arg(r.indice), r.x, r.y, r.larghezza, r.lunghezza);
+        if (r.etichetta) {
+            const long x = r.indice == 12 || r.indice == 13 ? 3400 : (r.indice == 15 ? 2200 : 120);
+            const long xx = r.indice == 17 ? 2500 : x;
+            etichetta(this, QString::fromUtf8(r.etichetta), xx, r.y + 15, r.indice >= 16 ? 1800 : 1300);
+        }
+    }
+    LbTipo = etichetta(this, QStringLiteral("Tipo"), 5200, 515, 500);
+    Ltipo = etichetta(this, QString(), 5750, 515, 300);
+    Ltipo->setObjectName(QStringLiteral("Ltipo"));
+    LbCcli = etichetta(this, QString(), 5500, 895, 1200);
+    LbCcli->setObjectName(QStringLiteral("LbCcli"));
+    MerDes = etichetta(this, QString(), 2800, 1275, 3900);
+    MerDes->setObjectName(QStringLiteral("MerDes"));
+    CauDes = etichetta(this, QString(), 2400, 1655, 4300);
+    CauDes->setObjectName(QStringLiteral("CauDes"));
+    ModDes = etichetta(this, QString(), 2000, 2035, 4700);
+    ModDes->setObjectName(QStringLiteral("ModDes"));
+    lbCmb = etichetta(this, QString(), 2200, 2795, 1800);
+    lbCmb->setObjectName(QStringLiteral("lbCmb"));
+
+    cmdData = new QPushButton(QStringLiteral(">"), this);
+    cmdData->setObjectName(QStringLiteral("cmdData"));
+    forms::placeTwips(*cmdData, 3100, 2400, 350, 315);
+    connect(cmdData, &QPushButton::clicked, this, &MascheraMovimento::scegliData);
+
+    etichetta(this, QStringLiteral("valore"), 120, 3935, 1300);
+    ValQuote = casella(this, QStringLiteral("ValQuote"), 1500, 3920, 1700, 13);
+    etichetta(this, QStringLiteral("N. Quote"), 3400, 3935, 1100);
+    NumQuote = casella(this, QStringLiteral("NumQuote"), 4600, 3920, 1500, 12);
+    Check1 = new QCheckBox(QStringLiteral("Extra"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    forms::placeTwips(*Check1, 120, 4330, 1200, 285);
+    Check1->setAutoFillBackground(true);
+
+    auto *fraUT = new QGroupBox(QStringLiteral("Commissione UT"), this);
+    forms::placeTwips(*fraUT, 60, 4620, 6700, 700);
+    fraUT->lower();
+    lbFee = etichetta(this, QString(), 5200, 4935, 1500);
+    lbFee->setObjectName(QStringLiteral("lbFee"));
+
+    Lista = new QListWidget(this);
+    Lista->setObjectName(QStringLiteral("Lista"));
+    QFont fisso = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fisso.setPointSizeF(8.25);
+    Lista->setFont(fisso);
+    // Down to the buttons.
+    forms::placeTwips(*Lista, 1500, 815, 5250, cimaBottoni - 815);
+    Lista->hide();
+    Lista->installEventFilter(this);
+    Lista->viewport()->installEventFilter(this);
+    connect(Lista, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem *item) { prendiRiga(Lista->row(item)); });
+
+    // Tab order: the boxes in index order, the index and units after the index rate.
+    QWidget *prima = nullptr;
+    auto segue = [&](QWidget *w) {
+        if (prima) setTabOrder(prima, w);
+        prima = w;
+    };
+    for (int i = 1; i <= 15; ++i) {
+        segue(Txt[std::size_t(i)]);
+        if (i == 9) segue(cmdData);
+    }
+    segue(ValQuote);
+    segue(NumQuote);
+    segue(Check1);
+    segue(Txt[16]);
+    segue(Txt[17]);
+}
+
+void MascheraMovimento::ImpostaTipiCampo(std::initializer_list<int> ricerche)
+{
+    for (int i = 1; i <= kCaselle; ++i) {
+        Filtro f = Filtro::Decimali;
+        if ((i >= 2 && i <= 6) || i == 10 || i == 14) f = Filtro::Maiuscole;
+        if (i == 1 || (i >= 7 && i <= 9)) f = Filtro::Cifre;
+        QLineEdit *box = Txt[std::size_t(i)];
+        CampoTesto *c = CampoTesto::applica(box, f);
+        c->impostaInvioAvanza(false);
+        box->installEventFilter(this);
+        if (std::find(ricerche.begin(), ricerche.end(), i) != ricerche.end())
+            c->impostaRicerca([this] { RicercaCampo(); });
+        c->impostaControlloUscita([this, i] { lasciato(i); });
+        connect(box, &QLineEdit::textChanged, this, [this, i] {
+            if (m_occupato || (i != 16 && i != 17)) return;
+            m_modulo.txt[std::size_t(i)] = Txt[std::size_t(i)]->text();
+            m_modulo.CalcolaFee();
+            lbFee->setText(QStringLiteral("%   =  ") + m_modulo.lbFee + QStringLiteral(" %"));
+        });
+    }
+    for (QLineEdit *box : {ValQuote, NumQuote}) {
+        CampoTesto *c = CampoTesto::applica(box, Filtro::Decimali);
+        c->impostaInvioAvanza(false);
+        box->installEventFilter(this);
+    }
+    CampoTesto::di(ValQuote)->impostaControlloUscita([this] { valQuoteLasciato(); });
+    CampoTesto::di(NumQuote)->impostaControlloUscita([this] { numQuoteLasciato(); });
+    Check1->installEventFilter(this);
+}
+
+void MascheraMovimento::pulisciCaselle(bool extra)
+{
+    gParametro = 0;
+    m_listaCliccata = false;
+    m_corrente = 1;
+    m_modulo.txt.fill(QStringLiteral(" "));
+    m_modulo.txt[7] = m_modulo.txt[8] = m_modulo.txt[9] = QString();
+    m_modulo.extra = extra;
+    m_modulo.tipoCaricato.reset();
+    m_modulo.merDes.clear();
+    m_modulo.cauDes.clear();
+    m_modulo.modDes.clear();
+    m_modulo.numQuote.clear();
+    m_modulo.valQuote.clear();
+    m_modulo.lbCmb.clear();
+    m_modulo.codCliente = 0;
+    m_modulo.indiceAperto = true;
+    Lista->clear();
+    Lista->hide();
+    mostra();
+}
+
+void MascheraMovimento::scrivi(QLineEdit *box, const QString &testo)
+{
+    if (box->text() == testo) return;
+    // Only typing is limited: a longer text put in by the program stays whole.
+    const int limite = box->property(kLimite).toInt();
+    box->setMaxLength(std::max<int>(limite, int(testo.size())));
+    box->setText(testo);
+}
+
+void MascheraMovimento::leggi()
+{
+    for (int i = 1; i <= kCaselle; ++i)
+        m_modulo.txt[std::size_t(i)] = Txt[std::size_t(i)]->text();
+    m_modulo.valQuote = ValQuote->text();
+    m_modulo.numQuote = NumQuote->text();
+    m_modulo.extra = Check1->isChecked();
+}
+
+void MascheraMovimento::mostra()
+{
+    const bool prima = m_occupato;
+    m_occupato = true;
+    const movimenti::ModuloMovimento &m = m_modulo;
+    for (int i = 1; i <= kCaselle; ++i)
+        scrivi(Txt[std::size_t(i)], m.txt[std::size_t(i)]);
+    scrivi(ValQuote, m.valQuote);
+    scrivi(NumQuote, m.numQuote);
+    Check1->setChecked(m.extra);
+    MerDes->setText(m.merDes);
+    CauDes->setText(m.cauDes);
+    ModDes->setText(m.modDes);
+    lbCmb->setText(m.lbCmb);
+    lbFee->setText(QStringLiteral("%   =  ") + m.lbFee + QStringLiteral(" %"));
+    LbCcli->setText(m.codCliente != 0 || !m.txt[3].trimmed().isEmpty() ? QString::number(m.codCliente)
+                                                                       : QString());
+    const QString tipo = m.tipoCaricato.value_or(QStringLiteral(" "));
+    Ltipo->setText(tipo);
+    Ltipo->setVisible(!tipo.trimmed().isEmpty());
+    LbTipo->setVisible(!tipo.trimmed().isEmpty());
+    Txt[4]->setEnabled(m.prodottoAperto);
+    for (QLineEdit *box : {Txt[14], Txt[15], ValQuote, NumQuote})
+        box->setEnabled(m.indiceAperto);
+    m_occupato = prima;
+}
+
+bool MascheraMovimento::casellaAttiva(int indice) const
+{
+    const QLineEdit *box = Txt[std::size_t(indice)];
+    return box->isEnabled() && box->isVisible();
+}
+
+int MascheraMovimento::CampoPrecedente(int da) const
+{
+    int i = da;
+    for (int n = 0; n < kCaselle; ++n) {
+        i = i <= 1 ? kCaselle : i - 1;
+        if (casellaAttiva(i)) return i;
+    }
+    return da;
+}
+
+int MascheraMovimento::CampoSuccessivo(int da) const
+{
+    int i = da;
+    for (int n = 0; n < kCaselle; ++n) {
+        i = i >= kCaselle ? 1 : i + 1;
+        if (casellaAttiva(i)) return i;
+    }
+    return da;
+}
+
+void MascheraMovimento::vaiA(int indice)
+{
+    if (indice < 1 || indice > kCaselle || !casellaAttiva(indice)) return;
+    CampoTesto::SospendiControlli sospesi;
+    Txt[std::size_t(indice)]->setFocus(Qt::OtherFocusReason);
+    Txt[std::size_t(indice)]->selectAll();
+}
+
+void MascheraMovimento::entrato(int indice)
+{
+    // The check of the box just left is queued: it still sees a lookup that was running.
+    QTimer::singleShot(0, this, [] { gInRicerca = false; });
+    gParametro = 0;
+    m_corrente = indice;
+    leggi();
+    m_alFuoco[std::size_t(indice)] = {m_modulo.TestoData(), m_modulo.txt[4].trimmed()};
+}
+
+void MascheraMovimento::applicaFigure(const Esito &esito)
+{
+    mostra();
+    if (esito.avviso) MostraAvviso(*esito.avviso);
+    if (esito.fuoco > 0) vaiA(esito.fuoco);
+}
+
+void MascheraMovimento::lasciato(int indice)
+{
+    if (m_listaCliccata || gParametro > 0 || gInRicerca || !isVisible()) return;
+    leggi();
+    const AlFuoco &al = m_alFuoco[std::size_t(indice)];
+    // The check runs once the focus has moved on: the box's own remembered values count.
+    const QString precedente = CampoTesto::di(Txt[std::size_t(indice)])->valorePrecedente();
+    m_modulo.dataAlFuoco = al.data;
+    m_modulo.prodottoAlFuoco = al.prodotto;
+    m_modulo.valorePrecedente = precedente;
+    EsitoControllo esito;
+    m_occupato = true;
+    try {
+        esito = m_controlli.ControllaCampo(indice);
+    } catch (const vb::Error &e) {
+        m_occupato = false;
+        MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
+        return;
+    }
+    m_occupato = false;
+    mostra();
+    if (esito.errore > 0) {
+        segnalaErrore(esito.errore);
+        return;
+    }
+    dopoControllo(indice, esito);
+    if (indice == 3) {
+        gCodCliente = m_modulo.codCliente;
+        LbCcli->setText(QString::number(m_modulo.codCliente));
+    }
+    if (indice == 2 || indice == 3) {
+        gCodMandato = m_modulo.codMandato;
+        if (!m_modulo.codMandato.isEmpty()) {
+            gCodCliente = m_modulo.codCliente;
+            gCliRagsoc = m_modulo.txt[3];
+        }
+    }
+    if (esito.lista) {
+        mostraLista();
+        return;
+    }
+    if (esito.avviso) MostraAvviso(*esito.avviso);
+    if (esito.domanda) {
+        gRisposta = std::int16_t(MostraAvviso(*esito.domanda));
+        vaiA(gRisposta == vb::vbYes ? 10 : 7);
+        return;
+    }
+    if (esito.fuoco > 0) vaiA(esito.fuoco);
+    if (ricalcolaAllUscita(indice) && Txt[std::size_t(indice)]->text().trimmed() != precedente) {
+        try {
+            leggi();
+            m_occupato = true;
+            const Esito figure = m_modulo.CalcolaQuote();
+            m_occupato = false;
+            applicaFigure(figure);
+        } catch (const vb::Error &e) {
+            m_occupato = false;
+            MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
+        }
+    }
+    if (indice >= 11 && indice <= 13) {
+        m_occupato = true;
+        scrivi(Txt[std::size_t(indice)],
+               FormattaNumero(Txt[10]->text().trimmed(), vb::Variant(Txt[std::size_t(indice)]->text())));
+        m_occupato = false;
+    }
+}
+
+void MascheraMovimento::segnalaErrore(int numero)
+{
+    ++m_errori;
+    gParametro = std::int16_t(numero);
+    gMessaggio = movimenti::MessaggioErrore(numero);
+    erroreCampo(numero, gMessaggio, Txt[std::size_t(numero == 9 ? 7 : numero)]);
+}
+
+void MascheraMovimento::dopoControllo(int, const EsitoControllo &) {}
+
+bool MascheraMovimento::ricercaPropria(int)
+{
+    return false;
+}
+
+void MascheraMovimento::valQuoteLasciato()
+{
+    if (gInRicerca || !isVisible()) return;
+    leggi();
+    m_modulo.dataAlFuoco = m_alFuoco[std::size_t(m_corrente)].data;
+    m_modulo.prodottoAlFuoco = m_alFuoco[std::size_t(m_corrente)].prodotto;
+    try {
+        applicaFigure(m_modulo.CalcolaQuote());
+    } catch (const vb::Error &e) {
+        MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
+    }
+}
+
+void MascheraMovimento::numQuoteLasciato()
+{
+    leggi();
+    m_controlli.QuoteDigitate();
+    mostra();
+}
+
+void MascheraMovimento::mostraLista()
+{
+    Lista->clear();
+    for (const movimenti::Intestatario &r : m_controlli.intestatari().righe)
+        Lista->addItem(movimenti::TestoIntestatario(r, gLenMaxMandato, larghezzaCodiceLista()));
+    Lista->show();
+    Lista->raise();
+    if (Lista->count() > 0) Lista->setCurrentRow(0);
+    CampoTesto::SospendiControlli sospesi;
+    Lista->setFocus(Qt::OtherFocusReason);
+}
+
+void MascheraMovimento::prendiRiga(int riga)
+{
+    m_listaCliccata = false;
+    const auto &righe = m_controlli.intestatari().righe;
+    Lista->hide();
+    if (riga < 0 || riga >= int(righe.size())) return;
+    leggi();
+    Esito esito;
+    try {
+        esito = m_controlli.PrendiIntestatario(righe[std::size_t(riga)]);
+    } catch (const vb::Error &e) {
+        MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
+    }
+    gCodMandato = m_modulo.codMandato;
+    gCodCliente = m_modulo.codCliente;
+    gCliRagsoc = m_modulo.txt[3];
+    m_corrente = 3;
+    applicaFigure(esito);
+    // On past the client, as Enter after a pick goes: the mandate box is not left again.
+    if (esito.fuoco == 0) vaiA(CampoSuccessivo(3));
+}
+
+void MascheraMovimento::RicercaCampo()
+{
+    ricercaCampo();
+    // The maintenance screen leaves the lookup flag up: leaving the box runs no check.
+    if (m_modulo.variante() == Variante::Manutenzione) QTimer::singleShot(0, this, [] { gInRicerca = true; });
+}
+
+void MascheraMovimento::ricercaCampo()
+{
+    const int i = m_corrente;
+    leggi();
+    const vb::Date data = m_modulo.DataControllo();
+    m_occupato = true;
+    gCodiceScelto = m_modulo.txt[std::size_t(i)].trimmed();
+    gDescrizioneScelta.clear();
+    switch (i) {
+    case 2:
+        m_occupato = false;
+        try {
+            ClessidraOn();
+            m_controlli.CercaIntestatari();
+            ClessidraOff();
+        } catch (const vb::Error &e) {
+            ClessidraOff();
+            MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
+            return;
+        }
+        if (m_controlli.intestatari().mandati > 0) mostraLista();
+        return;
+    case 5:
+        gCodiceScelto.clear();
+        gNomeTabella = QStringLiteral("TabCausali");
+        gFormChiamante = this;
+        MostraModale(Schermo::GesCaus, this);
+        if (!gCodiceScelto.trimmed().isEmpty()) {
+            m_modulo.txt[5] = gCodiceScelto;
+            m_modulo.cauDes = gDescrizioneScelta;
+        }
+        break;
+    case 10:
+    case 14:
+        gCodiceScelto.clear();
+        gModoCambi = 3;
+        gParametro = 1;
+        gDataIndice = data;
+        MostraModale(Schermo::GesCambi, this);
+        gParametro = 0;
+        if (!gCodiceScelto.trimmed().isEmpty()) m_modulo.txt[std::size_t(i)] = gCodiceScelto.trimmed();
+        break;
+    case 15: {
+        m_modulo.valorePrecedente = CampoTesto::di(Txt[15])->valorePrecedente();
+        m_modulo.dataAlFuoco = m_alFuoco[15].data;
+        m_modulo.prodottoAlFuoco = m_alFuoco[15].prodotto;
+        Esito esito;
+        try {
+            m_controlli.AggiornaCambioIndice(esito);
+        } catch (const vb::Error &e) {
+            MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
+        }
+        m_occupato = false;
+        applicaFigure(esito);
+        Txt[15]->selectAll();
+        return;
+    }
+    case 4:
+        // The product box is open only for a mandate without product: the catalogue picks one.
+        gCodiceScelto.clear();
+        gFormChiamante = this;
+        MostraModale(Schermo::GesProd, this, [](Schermata &s) { s.setProperty("Azione", 0); });
+        if (!gCodiceScelto.trimmed().isEmpty()) m_modulo.txt[4] = gCodiceScelto.trimmed();
+        break;
+    default:
+        m_occupato = false;
+        if (ricercaPropria(i)) return;
+        break;
+    }
+    m_occupato = false;
+    mostra();
+}
+
+void MascheraMovimento::scegliData()
+{
+    leggi();
+    const QString prima = m_modulo.TestoData();
+    const std::optional<vb::Date> scelta = ScegliDataSemplice(m_modulo.DataControllo());
+    if (!scelta) return;
+    m_occupato = true;
+    ScriviTripla(Txt[7], Txt[8], Txt[9], *scelta);
+    m_occupato = false;
+    leggi();
+    if (m_modulo.TestoData() == prima) return;
+    m_modulo.dataAlFuoco = prima;
+    m_modulo.prodottoAlFuoco = m_modulo.txt[4].trimmed();
+    try {
+        applicaFigure(m_modulo.CalcolaQuote());
+    } catch (const vb::Error &e) {
+        MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
+    }
+}
+
+bool MascheraMovimento::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
+{
+    // The shared handler may have taken the key.
+    if (codiceTasto == 0) return false;
+    const int tasto = evento->key();
+    QWidget *fuoco = QApplication::focusWidget();
+    if (fuoco == Lista) {
+        if (tasto != Qt::Key_Return && tasto != Qt::Key_Enter) return false;
+        m_corrente = 3;
+        prendiRiga(Lista->currentRow());
+        return true;
+    }
+    const bool casella = std::find(Txt.begin() + 1, Txt.end(), fuoco) != Txt.end() || fuoco == ValQuote ||
+                         fuoco == NumQuote || fuoco == Check1;
+    if (!casella) return false;
+    switch (tasto) {
+    case Qt::Key_F4:
+        if (CampoTesto *c = CampoTesto::di(Txt[std::size_t(m_corrente)])) c->apriRicerca();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (fuoco == Txt[17]) {
+            ProssimoCampo(fuoco);
+            return true;
+        }
+        [[fallthrough]];
+    case Qt::Key_Down: {
+        const int prossimo = CampoSuccessivo(m_corrente);
+        Txt[std::size_t(prossimo)]->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    case Qt::Key_Up: {
+        const int precedente = CampoPrecedente(m_corrente);
+        Txt[std::size_t(precedente)]->setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+bool MascheraMovimento::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    const QEvent::Type tipo = evento->type();
+    if (tipo == QEvent::FocusIn) {
+        const auto motivo = static_cast<QFocusEvent *>(evento)->reason();
+        const bool mossa = motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
+        for (int i = 1; i <= kCaselle && mossa; ++i)
+            if (oggetto == Txt[std::size_t(i)]) entrato(i);
+        if (mossa && (oggetto == ValQuote || oggetto == NumQuote)) {
+            gInRicerca = false;
+            gParametro = 0;
+        }
+        if (oggetto == Check1) {
+            QPalette p = Check1->palette();
+            p.setColor(QPalette::Window, QColor(0, 0, 192));
+            Check1->setPalette(p);
+        }
+    } else if (tipo == QEvent::FocusOut) {
+        if (oggetto == Check1) Check1->setPalette(palette());
+        if (oggetto == Lista && static_cast<QFocusEvent *>(evento)->reason() != Qt::ActiveWindowFocusReason &&
+            static_cast<QFocusEvent *>(evento)->reason() != Qt::PopupFocusReason) {
+            // Left without a pick: nothing is taken.
+            m_listaCliccata = false;
+            Lista->hide();
+        }
+    } else if (tipo == QEvent::MouseButtonPress && (oggetto == Lista || oggetto == Lista->viewport())) {
+        m_listaCliccata = true;
+    } else if (tipo == QEvent::MouseButtonDblClick && oggetto == ValQuote) {
+        gProvenienza = 10;
+        MostraModale(Schermo::GesIndici, this);
+        return true;
+    }
+    return Schermata::eventFilter(oggetto, evento);
+}
+
+} // namespace nivaro

@@ -1,0 +1,18 @@
+#include "movements/SchermiMovimenti.h"
+
+#include "movements/AggMovCl.h"
+#include "movements/GesMovim.h"
+#include "ui/RegistroSchermi.h"
+
+namespace nivaro
+{
+
+void RegistraSchermiMovimenti()
+{
+    Schermi().registra(Schermo::AggMovCl,
+                       [](QWidget *genitore) -> Schermata * { return new AggMovCl(genitore); });
+    Schermi().registra(Schermo::GesMovim,
+                       [](QWidget *genitore) -> Schermata * { return new GesMovim(genitore); });
+}
+
+} // namespace nivaro

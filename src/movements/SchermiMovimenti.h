@@ -1,0 +1,9 @@
+#pragma once
+
+namespace nivaro
+{
+
+// Registers the movement screens.
+void RegistraSchermiMovimenti();
+
+} // namespace nivaro

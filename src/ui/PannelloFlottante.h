@@ -1,0 +1,63 @@
+#pragma once
+// A panel that floats over a screen's main area: placed and sized in twips, it keeps the other
+// controls of that area disabled while it is shown, follows the mouse when its title is pressed,
+// stays inside the area, and answers F2 with its own "&USCITA" button.
+#include <QAbstractButton>
+#include <QFrame>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <vector>
+
+namespace nivaro
+{
+
+class PannelloFlottante : public QFrame
+{
+    Q_OBJECT
+  public:
+    // The panel lies on `base`, the screen's main area; it starts hidden.
+    PannelloFlottante(const QString &nome, QWidget *base);
+
+    // Position and size in twips within the base.
+    void colloca(double left, double top, double width, double height);
+    void impostaAltezza(double altezza);
+    // Pressing `titolo` (or the panel outside its controls) drags the panel.
+    void impostaTitolo(QWidget *titolo);
+    // The button F2 presses while the panel is shown.
+    void impostaUscita(QAbstractButton *uscita);
+    QAbstractButton *uscita() const { return m_uscita; }
+
+    // Pixels of the base: under a row (`sottoRiga`), or above it (`sopraRiga`) when it would leave
+    // the base, pulled left to fit its width.
+    void piazza(int sottoRiga, int sopraRiga, int sinistra);
+    // Centred in the base.
+    void centra();
+    // Shows it where it is placed (brought inside the base) with the base's other controls
+    // disabled until it hides.
+    void apri();
+    void chiudi() { hide(); }
+
+    // The shown panel of `finestra` whose exit button F2 presses; null when none.
+    static PannelloFlottante *apertoIn(QWidget *finestra);
+
+  protected:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    void mousePressEvent(QMouseEvent *evento) override;
+    void mouseMoveEvent(QMouseEvent *evento) override;
+    void mouseReleaseEvent(QMouseEvent *evento) override;
+    void hideEvent(QHideEvent *evento) override;
+
+  private:
+    void dentroBase();
+    void premi(const QPoint &globale);
+    void segui(const QPoint &globale);
+    void riattiva();
+
+    QPointer<QAbstractButton> m_uscita;
+    std::vector<QPointer<QWidget>> m_disattivati;
+    bool m_trascina = false;
+    QPoint m_presa; // where the panel was pressed, from its top-left corner
+};
+
+} // namespace nivaro

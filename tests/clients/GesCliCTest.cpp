@@ -1,0 +1,437 @@
+// The client record as the user drives it: a new code from an empty or zero code box, a typed
+// code that does not exist, no code left for a new client, a client shown for its caller, the
+// fixed pick lists, the locality search taken or left, the code-table and client lookups, Ctrl+R,
+// the arrows round the ring of boxes, the retirement age, the settings that show boxes, Annulla.
+#include "clients/GesCliC.h"
+#include "Fotografia.h"
+#include "clients/SchermiClienti.h"
+#include "data/AmbienteDati.h"
+#include "data/ClienteCorrente.h"
+#include "data/GlobaliDati.h"
+#include "support/QStringPrinter.h"
+#include "ui/GlobaliSchermo.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace nivaro;
+
+namespace
+{
+
+class GesCliCTest : public testdati::AmbienteDati
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteDati::SetUp();
+        apri();
+        gDaGesCliC = false;
+        gClienteSalvato = false;
+        gParametro = 0;
+        gInRicerca = false;
+        gOperatore = QStringLiteral("OP1");
+        gPathIniSvr = fx->scrivi(QStringLiteral("svr/Nivaro.ini"),
+                                 "[PARAMETRI]\r\nBuoniCattivi=s\r\nOperatoriVovovu=AB, op1\r\n");
+        esegui(
+            QStringLiteral(
+                "INSERT INTO Clienti (CliCodice, CliRagsoc, CliIndirizzo, CliCap, CliLocalita, CliProvincia, "
+                "CliNazione, CliSesso, CliNatoIl, CliEta, CliCategoria, CliRelazione, CliAbbinamento, "
+                "CliNote, "
+                "CliVisite) VALUES (42, 'ROSSI MARIO', 'VIA ROMA 1', '20100', 'MILANO', 'MI', 'IT', 'X', ?, "
+                "49, "
+                "'ZZZZZ', 'AMI', 7, 'BUONO', ' ')"),
+            {testdati::giorno(31, 12, 1970)});
+        esegui(
+            QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc, CliEta) VALUES (5, 'VERDI ANNA', 0)"));
+        esegui(
+            QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc, CliEta) VALUES (41, 'BIANCHI', 63)"));
+        esegui(QStringLiteral("INSERT INTO TabCliRelazioni (Codice, Descrizione) VALUES ('AMI', 'AMICO')"));
+        esegui(QStringLiteral("INSERT INTO TabCliRelazioni (Codice, Descrizione) VALUES ('PAR', 'PARENTE')"));
+        RegistraSchermiClienti();
+    }
+    void TearDown() override
+    {
+        schermo.reset();
+        Schermi().registra(Schermo::GesLocalita, {});
+        AmbienteDati::TearDown();
+    }
+    void apriSchermo(std::int32_t codice = 0)
+    {
+        gCodCliente = codice;
+        schermo.reset(static_cast<GesCliC *>(Schermi().crea(Schermo::GesCliC)));
+        schermo->show();
+        schermo->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(schermo.get()));
+        QApplication::processEvents();
+    }
+    QLineEdit *txt(int i) const { return schermo->Txt[std::size_t(i)]; }
+    // Focus to the box, its text replaced, then Tab: the box is left as the user leaves it.
+    void scriviELascia(int casella, const QString &testo)
+    {
+        txt(casella)->setFocus();
+        QApplication::processEvents();
+        txt(casella)->setText(testo);
+        QTest::keyClick(txt(casella), Qt::Key_Tab);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    void entra(int casella)
+    {
+        txt(casella)->setFocus();
+        QApplication::processEvents();
+    }
+    std::unique_ptr<GesCliC> schermo;
+};
+
+TEST_F(GesCliCTest, NuovoClienteDalCodiceVuotoOZero)
+{
+    for (const char *digitato : {"", "0"}) {
+        apriSchermo();
+        EXPECT_EQ(txt(0)->text(), "0");
+        EXPECT_TRUE(txt(0)->hasFocus());
+        EXPECT_EQ(schermo->windowTitle(), "GESTIONE ANAGRAFICHE");
+        EXPECT_EQ(schermo->stato(), clienti::StatoCliente::Vuoto);
+        EXPECT_FALSE(schermo->frmVisite->isEnabled());
+
+        testsupport::ScriptedDialogs box;
+        scriviELascia(0, QString::fromLatin1(digitato));
+        EXPECT_TRUE(box.boxes().empty()) << digitato;
+        EXPECT_EQ(txt(0)->text(), "43") << digitato; // the highest is 42
+        EXPECT_EQ(gCodCliente, 43);
+        EXPECT_EQ(schermo->stato(), clienti::StatoCliente::Nuovo);
+        EXPECT_FALSE(txt(0)->isEnabled());
+        EXPECT_TRUE(txt(1)->hasFocus());
+        EXPECT_EQ(schermo->windowTitle(), "INSERIMENTO ANAGRAFICHE");
+        EXPECT_TRUE(schermo->CmdI[0]->isVisible());
+        EXPECT_EQ(schermo->CmdI[0]->text(), "&INSERISCI");
+        EXPECT_TRUE(schermo->CmdI[3]->isVisible());
+        EXPECT_FALSE(schermo->CmdI[2]->isVisible());
+        EXPECT_FALSE(schermo->CmdI[4]->isVisible());
+        EXPECT_EQ(txt(3)->text(), QString());
+        EXPECT_TRUE(schermo->frmVisite->isEnabled());
+    }
+}
+
+TEST_F(GesCliCTest, CodiceDigitatoCheNonEsiste)
+{
+    apriSchermo();
+    {
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbNo);
+        scriviELascia(0, QStringLiteral("77"));
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, "CODICE  77  INESISTENTE: LO VUOI INSERIRE");
+        EXPECT_TRUE(box.lastBox().title.endsWith(" -ERRORE")) << box.lastBox().title;
+        EXPECT_EQ(box.lastBox().icon, forms::vbQuestion);
+        EXPECT_TRUE(txt(0)->isEnabled());
+        EXPECT_TRUE(txt(0)->hasFocus());
+        EXPECT_FALSE(schermo->CmdI[0]->isVisible() && schermo->CmdI[0]->text() == "&INSERISCI");
+    }
+    {
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbYes);
+        scriviELascia(0, QStringLiteral("78"));
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(txt(0)->text(), "78");
+        EXPECT_EQ(gCodCliente, 78);
+        EXPECT_EQ(schermo->stato(), clienti::StatoCliente::Esistente);
+        EXPECT_EQ(schermo->CmdI[0]->text(), "&INSERISCI");
+        EXPECT_TRUE(schermo->CmdI[0]->isVisible());
+        EXPECT_FALSE(txt(0)->isEnabled());
+        EXPECT_EQ(schermo->windowTitle(), "VARIAZIONE ANAGRAFICHE");
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Clienti WHERE CliCodice IN (77, 78)")), 0);
+
+    // A code that exists shows its client.
+    schermo->CmdI[3]->click(); // "&ANNULLA"
+    QApplication::processEvents();
+    EXPECT_EQ(txt(0)->text(), "0");
+    EXPECT_TRUE(txt(0)->isEnabled());
+    EXPECT_EQ(schermo->stato(), clienti::StatoCliente::Vuoto);
+    scriviELascia(0, QStringLiteral("5"));
+    EXPECT_EQ(txt(3)->text(), "VERDI ANNA");
+    EXPECT_EQ(schermo->CmdI[0]->text(), "&CONFERMA");
+}
+
+TEST_F(GesCliCTest, NessunCodiceLiberoPerUnNuovoCliente)
+{
+    esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (999999997, 'ULTIMO')"));
+    esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (999999998, 'RISERVATO')"));
+    apriSchermo();
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    scriviELascia(0, QString());
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "NON CI SONO PIU' CODICI LIBERI PER UN NUOVO CLIENTE");
+    EXPECT_EQ(gCodCliente, 0);
+    EXPECT_EQ(schermo->stato(), clienti::StatoCliente::Vuoto);
+    EXPECT_TRUE(txt(0)->isEnabled());
+    EXPECT_FALSE(schermo->CmdI[0]->isVisible() && schermo->CmdI[0]->text() == "&INSERISCI");
+    EXPECT_EQ(txt(3)->text(), QString());
+}
+
+TEST_F(GesCliCTest, ApertoPerUnCliente)
+{
+    apriSchermo(42);
+    EXPECT_EQ(txt(0)->text(), "42");
+    EXPECT_FALSE(txt(0)->isEnabled());
+    EXPECT_TRUE(txt(1)->hasFocus());
+    EXPECT_EQ(schermo->windowTitle(), "VARIAZIONE ANAGRAFICHE");
+    EXPECT_FALSE(schermo->CmdI[0]->isVisible());
+    EXPECT_FALSE(schermo->CmdI[3]->isVisible());
+    EXPECT_TRUE(schermo->CmdI[2]->isVisible());
+    EXPECT_TRUE(schermo->CmdI[4]->isVisible());
+    EXPECT_TRUE(schermo->CmdI[1]->isVisible());
+    EXPECT_EQ(txt(3)->text(), "ROSSI MARIO");
+    EXPECT_EQ(txt(8)->text(), "MILANO");
+    EXPECT_EQ(txt(14)->text() + "/" + txt(15)->text() + "/" + txt(16)->text(), "31/12/1970");
+    EXPECT_EQ(txt(29)->text(), "AMI");
+    EXPECT_EQ(schermo->lbCliTab[0]->text(), "AMICO");
+    EXPECT_EQ(schermo->lbCliTab[1]->text(), QString());
+    EXPECT_EQ(schermo->LabAbb->text(), "7");
+    EXPECT_TRUE(schermo->chkFinto->isChecked());
+    EXPECT_EQ(txt(6)->text(), "X");
+    EXPECT_TRUE(schermo->chkChiuso->isChecked());
+    EXPECT_EQ(schermo->cmbEta->currentIndex(), 0); // 49: the blank entry
+    EXPECT_EQ(schermo->cmbEta->currentText(), QString());
+    EXPECT_TRUE(txt(37)->isVisible()); // BuoniCattivi = s
+    EXPECT_EQ(txt(37)->text(), "BUONO");
+    EXPECT_TRUE(schermo->chkVovovu->isVisible()); // operator listed, case apart
+    EXPECT_FALSE(txt(11)->isVisible());
+    EXPECT_EQ(gDatiModificati, 0);
+    testclienti::fotografa(*schermo, QStringLiteral("GesCliC"));
+
+    // Unticking "Finto" blanks the sex box, ticking it puts the "X" back.
+    schermo->chkFinto->click();
+    EXPECT_EQ(txt(6)->text(), " ");
+    schermo->chkFinto->click();
+    EXPECT_EQ(txt(6)->text(), "X");
+
+    // Ages 0 and 63 of rows written elsewhere.
+    for (const auto &[codice, posizione] : {std::pair{5, 0}, std::pair{41, 14}}) {
+        apriSchermo(codice);
+        EXPECT_EQ(schermo->cmbEta->currentIndex(), posizione) << codice;
+        EXPECT_FALSE(schermo->chkChiuso->isChecked());
+    }
+}
+
+TEST_F(GesCliCTest, ImpostazioniCheNascondonoCaselle)
+{
+    gPathIniSvr = fx->scrivi(QStringLiteral("svr/Altro.ini"), "[PARAMETRI]\r\nBuoniCattivi=N\r\n");
+    apriSchermo(42);
+    EXPECT_FALSE(txt(37)->isVisible());
+    EXPECT_FALSE(schermo->LbNote->isVisible());
+    EXPECT_FALSE(schermo->chkVovovu->isVisible());
+}
+
+TEST_F(GesCliCTest, ListeFisse)
+{
+    apriSchermo(42);
+    struct Caso {
+        int casella;
+        const char *testo;
+        int lista;
+        const char *selezionata; // nullptr: none
+    } casi[] = {
+        {10, "I", 1, "IT =Italia"}, {10, "CH", 1, "CH =Svizzera"}, {10, "", 1, nullptr},
+        {6, "M", 2, "M=Maschio"},   {18, "P", 0, "P =Patente"},    {10, "ZZ", 1, nullptr},
+    };
+    for (const Caso &c : casi) {
+        entra(c.casella);
+        txt(c.casella)->setText(QString::fromLatin1(c.testo));
+        QTest::keyClick(txt(c.casella), Qt::Key_F4);
+        QListWidget *lista = schermo->Lista[std::size_t(c.lista)];
+        ASSERT_TRUE(lista->isVisible()) << c.testo;
+        ASSERT_TRUE(lista->hasFocus());
+        const QListWidgetItem *voce = lista->currentItem();
+        if (c.selezionata) {
+            ASSERT_NE(voce, nullptr) << c.testo;
+            EXPECT_EQ(voce->text(), QString::fromUtf8(c.selezionata));
+            EXPECT_TRUE(voce->isSelected());
+        } else {
+            EXPECT_TRUE(voce == nullptr || !voce->isSelected()) << c.testo;
+        }
+        QTest::keyClick(lista, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(lista->isVisible());
+        EXPECT_TRUE(txt(c.casella)->hasFocus());
+        // An entry taken gives its code; none leaves the text as typed.
+        const QString atteso =
+            c.selezionata ? QString::fromUtf8(c.selezionata).section(QLatin1Char('='), 0, 0).trimmed()
+                          : QString::fromLatin1(c.testo);
+        EXPECT_EQ(txt(c.casella)->text(), atteso) << c.testo;
+    }
+    // Another entry chosen with the arrows.
+    entra(10);
+    txt(10)->setText(QStringLiteral("IT"));
+    QTest::keyClick(txt(10), Qt::Key_F4);
+    QTest::keyClick(schermo->Lista[1], Qt::Key_Down);
+    QTest::keyClick(schermo->Lista[1], Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(txt(10)->text(), "AT");
+}
+
+TEST_F(GesCliCTest, RicercaLocalita)
+{
+    struct Inviato {
+        QString codice, cap;
+    };
+    std::vector<Inviato> inviati;
+    bool scegli = false;
+    Schermi().registra(Schermo::GesLocalita, [&](QWidget *genitore) {
+        inviati.push_back({gCodLocalita, gCapLocalita});
+        if (scegli) {
+            gCodLocalita = QStringLiteral("PAVIA");
+            gCapLocalita = QStringLiteral("27100");
+            gProvLocalita = QStringLiteral("PV");
+        }
+        return new SchermoSegnaposto(Schermo::GesLocalita, genitore);
+    });
+    testsupport::ScriptedDialogs box;
+    box.onModal(QStringLiteral("GesLocalita"), [](QDialog &) { return int(QDialog::Rejected); });
+    box.onModal(QStringLiteral("GesLocalita"), [](QDialog &) { return int(QDialog::Rejected); });
+    box.onModal(QStringLiteral("GesLocalita"), [](QDialog &) { return int(QDialog::Accepted); });
+    box.onModal(QStringLiteral("GesLocalita"), [](QDialog &) { return int(QDialog::Accepted); });
+
+    apriSchermo(42);
+    // From an empty postal code, nothing taken: postal code and province stay, whatever an earlier
+    // search left behind.
+    gProvLocalita = QStringLiteral("RM");
+    entra(7);
+    txt(7)->clear();
+    QTest::keyClick(txt(7), Qt::Key_F4);
+    EXPECT_EQ(txt(7)->text(), QString());
+    EXPECT_EQ(txt(9)->text(), "MI");
+    EXPECT_EQ(txt(8)->text(), "MILANO");
+    // From the locality box, nothing taken.
+    entra(8);
+    QTest::keyClick(txt(8), Qt::Key_F4);
+    EXPECT_EQ(txt(8)->text(), "MILANO");
+    EXPECT_EQ(txt(7)->text(), QString());
+
+    scegli = true;
+    entra(8);
+    QTest::keyClick(txt(8), Qt::Key_F4);
+    EXPECT_EQ(txt(8)->text(), "PAVIA");
+    EXPECT_EQ(txt(7)->text(), "27100");
+    EXPECT_EQ(txt(9)->text(), "PV");
+    // The place of birth takes the name only.
+    txt(7)->setText(QStringLiteral("20100"));
+    txt(9)->setText(QStringLiteral("MI"));
+    entra(13);
+    QTest::keyClick(txt(13), Qt::Key_F4);
+    EXPECT_EQ(txt(13)->text(), "PAVIA");
+    EXPECT_EQ(txt(7)->text(), "20100");
+    EXPECT_EQ(txt(9)->text(), "MI");
+
+    ASSERT_EQ(inviati.size(), 4u);
+    EXPECT_EQ(inviati[0].cap, ".");
+    EXPECT_EQ(inviati[0].codice, QString());
+    EXPECT_EQ(inviati[1].cap, QString());
+    EXPECT_EQ(inviati[1].codice, "MILANO");
+    EXPECT_EQ(inviati[3].cap, ".");
+    EXPECT_EQ(inviati[3].codice, QString());
+}
+
+TEST_F(GesCliCTest, RicercheInTabellaENeiClienti)
+{
+    testsupport::ScriptedDialogs box;
+    box.onModal(QStringLiteral("GesTabel"), [](QDialog &) {
+        EXPECT_EQ(gNomeTabella, "TabCliRelazioni");
+        gCodiceScelto = QStringLiteral("PAR");
+        gDescrizioneScelta = QStringLiteral("PARENTE");
+        return int(QDialog::Accepted);
+    });
+    box.onModal(QStringLiteral("ChkCli"), [](QDialog &d) {
+        EXPECT_TRUE(gDaGesCliC);
+        gCodCliente = 42;
+        LeggiCliente(42, MostraAvviso);
+        d.hide();
+        return int(QDialog::Accepted);
+    });
+    apriSchermo();
+    entra(0);
+    QTest::keyClick(txt(0), Qt::Key_F4);
+    QApplication::processEvents();
+    EXPECT_EQ(txt(0)->text(), "42");
+    EXPECT_FALSE(txt(0)->isEnabled());
+    EXPECT_EQ(txt(3)->text(), "ROSSI MARIO");
+    EXPECT_EQ(schermo->stato(), clienti::StatoCliente::Esistente);
+    EXPECT_EQ(schermo->CmdI[0]->text(), "&CONFERMA");
+    EXPECT_TRUE(schermo->CmdI[0]->isVisible());
+    EXPECT_TRUE(schermo->CmdI[2]->isVisible());
+    EXPECT_TRUE(txt(1)->hasFocus());
+
+    entra(29);
+    QTest::keyClick(txt(29), Qt::Key_F4);
+    EXPECT_EQ(txt(29)->text(), "PAR");
+    EXPECT_EQ(schermo->lbCliTab[0]->text(), "PARENTE");
+    EXPECT_EQ(box.modalsShown(), (std::vector<QString>{"nivaro::ChkCli", "nivaro::GesTabel"}));
+
+    // Annulla lets the search go with the screen's browsing.
+    schermo->CmdI[3]->click();
+    EXPECT_FALSE(gDaGesCliC);
+    EXPECT_EQ(txt(3)->text(), QString());
+    EXPECT_EQ(txt(0)->text(), "0");
+}
+
+TEST_F(GesCliCTest, CtrlRERingDelleCaselle)
+{
+    apriSchermo(42);
+    entra(5);
+    txt(5)->setText(QStringLiteral("VIA NUOVA"));
+    QTest::keyClick(txt(5), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(txt(5)->text(), "VIA ROMA 1");
+    EXPECT_EQ(txt(5)->selectedText(), "VIA ROMA 1");
+
+    struct Caso {
+        int da;
+        Qt::Key tasto;
+        int arrivo;
+    } casi[] = {{1, Qt::Key_Up, 49},    {49, Qt::Key_Down, 1},    {10, Qt::Key_Down, 12},
+                {12, Qt::Key_Up, 10},   {21, Qt::Key_Down, 25},   {25, Qt::Key_Up, 21},
+                {3, Qt::Key_Return, 4}, {48, Qt::Key_Return, 49}, {33, Qt::Key_Home, 1}};
+    for (const Caso &c : casi) {
+        entra(c.da);
+        QTest::keyClick(QApplication::focusWidget(), c.tasto);
+        QApplication::processEvents();
+        EXPECT_TRUE(txt(c.arrivo)->hasFocus()) << c.da << " -> " << c.arrivo << ", focus on "
+                                               << QApplication::focusWidget()->objectName().toStdString();
+        EXPECT_EQ(schermo->campoCorrente(), c.arrivo);
+    }
+    // Enter on the last box goes on as Tab, out of the ring.
+    entra(49);
+    QTest::keyClick(txt(49), Qt::Key_Return);
+    EXPECT_FALSE(txt(1)->hasFocus());
+    EXPECT_FALSE(txt(49)->hasFocus());
+}
+
+TEST_F(GesCliCTest, UscitaChiudeLaRicercaDeiClienti)
+{
+    testsupport::ScriptedDialogs box;
+    box.onModal(QStringLiteral("ChkCli"), [](QDialog &d) {
+        d.hide();
+        return int(QDialog::Rejected);
+    });
+    apriSchermo();
+    entra(0);
+    QTest::keyClick(txt(0), Qt::Key_F4);
+    EXPECT_TRUE(gDaGesCliC);
+    EXPECT_TRUE(txt(0)->isEnabled()); // nothing picked
+    EXPECT_EQ(schermo->findChildren<QDialog *>(QStringLiteral("ChkCli")).size(), 1);
+    schermo->CmdI[1]->click();
+    EXPECT_FALSE(gDaGesCliC);
+    EXPECT_TRUE(schermo->findChildren<QDialog *>(QStringLiteral("ChkCli")).isEmpty());
+    EXPECT_FALSE(gApertoClienti);
+}
+
+} // namespace

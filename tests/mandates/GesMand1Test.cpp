@@ -1,0 +1,343 @@
+// The mandate detail as its user drives it: what a mandate loads as, the layouts by type, the
+// stepping between boxes, the checks run or skipped on the way to "&CONFERMA", the command buttons,
+// the coupon panel over the screen, and the caller's current client given back.
+#include "AmbienteSchermiMandati.h"
+
+#include "data/ClienteCorrente.h"
+#include "mandates/GesMand1.h"
+#include "mandates/PannelloCedole.h"
+#include "mandates/SchermiMandati.h"
+#include "platform/forms/Twips.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <memory>
+
+using namespace nivaro;
+using namespace testmandati;
+
+namespace
+{
+
+class GesMand1Test : public AmbienteSchermiMandati
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteSchermiMandati::SetUp();
+        RegistraSchermiMandati();
+        registro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"), 5);
+    }
+    void TearDown() override
+    {
+        schermo.reset();
+        AmbienteSchermiMandati::TearDown();
+    }
+
+    // Opens the detail of the mandate for client 5, as the mandate list does.
+    void apriSchermo(const QString &mandato = QStringLiteral("M1"), std::int32_t cliente = 5)
+    {
+        gCodMandato = mandato;
+        LeggiTestataCliente(cliente);
+        gDatiModificati = 0;
+        schermo.reset(static_cast<GesMand1 *>(Schermi().crea(Schermo::GesMand1)));
+        mostra(*schermo);
+    }
+    void aggiorna(const QString &set)
+    {
+        esegui(QStringLiteral("UPDATE Mandati SET %1 WHERE ManMandato = 'M1'").arg(set));
+    }
+    QString campo(const char *nome)
+    {
+        const auto r = gDbDati.firstRow(
+            QStringLiteral("SELECT %1 FROM Mandati WHERE ManMandato = 'M1'").arg(QLatin1String(nome)));
+        return r ? (*r)[0].toString() : QStringLiteral("<none>");
+    }
+    QLineEdit *box(int i) const { return schermo->casella(i); }
+    void fuoco(int i)
+    {
+        schermo->Txt(i)->setFocus();
+        eventi();
+    }
+    void tipo(const QString &codice)
+    {
+        schermo->cmdTipo->click();
+        schermo->cmbTipoMand->setCurrentIndex(schermo->cmbTipoMand->findText(codice, Qt::MatchStartsWith));
+        eventi();
+    }
+
+    std::unique_ptr<GesMand1> schermo;
+};
+
+TEST_F(GesMand1Test, LoadingShowsTheStoredMandate)
+{
+    // Without an issue date the product's data fill the boxes: here its rate.
+    esegui(QStringLiteral("UPDATE TabProdotti SET Tasso = 2.5 WHERE Codice = 'FONDO'"));
+    aggiorna(QStringLiteral("ManAcquistoImp = 10000, ManCedola = 0, ManChiuso = 'N', ManDAS = 's', "
+                            "ManMappa = 'F', ManISIN = NULL, ManSito = 'www.x.it'"));
+    apriSchermo();
+    EXPECT_EQ(schermo->windowTitle(), "GESTIONE CARATTERISTICHE DEI MANDATI");
+    EXPECT_EQ(schermo->lbMandato->text(), " M1 ");
+    EXPECT_EQ(schermo->TxtCodCli->text(), "5");
+    EXPECT_EQ(schermo->TxtNomeCli->text(), "ROSSI MARIO");
+    EXPECT_EQ(box(1)->text(), "FONDO");
+    EXPECT_FALSE(box(1)->isEnabled());
+    EXPECT_EQ(schermo->TxtDescrProd->text(), "FONDO");
+    EXPECT_EQ(schermo->prodotto().rischio, "3");
+    for (int i : {5, 6, 7, 10, 11, 12, 16, 17, 18, 21, 22, 23})
+        EXPECT_EQ(box(i)->text(), " ") << i;
+    EXPECT_EQ(box(4)->text(), " ");
+    EXPECT_EQ(box(19)->text(), "250,00");
+    EXPECT_EQ(box(29)->text(), "www.x.it");
+    EXPECT_TRUE(schermo->chkClose->isChecked());
+    EXPECT_FALSE(schermo->chkDAS->isChecked());
+    EXPECT_TRUE(schermo->cmbTipoMand->currentText().startsWith(QLatin1Char('F')));
+    EXPECT_FALSE(schermo->cmbTipoMand->isEnabled());
+    EXPECT_TRUE(schermo->cmdTipo->isVisible());
+    EXPECT_EQ(schermo->CmdI[2]->text(), "&ELIMINA IL MANDATO");
+    EXPECT_FALSE(schermo->CmdI[3]->isVisible());
+    EXPECT_FALSE(schermo->cmdCreaCedole->isVisible());
+    EXPECT_EQ(box(31)->echoMode(), QLineEdit::Password);
+    schermo->cmdPassword->setDown(true);
+    emit schermo->cmdPassword->pressed();
+    EXPECT_EQ(box(31)->echoMode(), QLineEdit::Normal);
+    emit schermo->cmdPassword->released();
+    EXPECT_EQ(box(31)->echoMode(), QLineEdit::Password);
+    fotografa(*schermo, QStringLiteral("gesmand1_generale"));
+
+    // A type letter the table lacks: the blank type and the general layout; the rate 0 leaves box 19 empty.
+    esegui(QStringLiteral("DELETE FROM TabTipiMand WHERE Codice = 'F'"));
+    esegui(QStringLiteral("UPDATE TabProdotti SET Tasso = 0"));
+    registro.mandato(QStringLiteral("M1B"), QStringLiteral("FONDO"), 12);
+    esegui(
+        QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 12, 0)"));
+    apriSchermo();
+    EXPECT_EQ(schermo->cmbTipoMand->currentIndex(), 0);
+    EXPECT_TRUE(schermo->Picture1->isVisible());
+    EXPECT_EQ(box(19)->text(), "");
+    EXPECT_EQ(schermo->CmdI[2]->text(), "&DISABBINA  IL COINTESTATARIO");
+}
+
+TEST_F(GesMand1Test, LinkedHolderAndTheCallersClient)
+{
+    struct Caso {
+        long legato;
+        const char *nome;
+    };
+    for (const Caso &c : {Caso{40, "VERDI LUCA"}, Caso{77, "???"}}) {
+        SCOPED_TRACE(c.legato);
+        esegui(QStringLiteral("UPDATE Cointestatari SET CoIntestato = ?"),
+               {dao::Value(static_cast<long long>(c.legato))});
+        apriSchermo();
+        EXPECT_EQ(box(2)->text(), QString::number(c.legato));
+        EXPECT_EQ(box(3)->text(), QLatin1String(c.nome));
+        EXPECT_TRUE(schermo->CmdI[3]->isVisible());
+        schermo->CmdI[1]->click();
+        eventi();
+        EXPECT_EQ(gCodCliente, 5);
+        EXPECT_EQ(gCliRagsoc.text().trimmed(), "ROSSI MARIO");
+        EXPECT_EQ(gDatiModificati, 0);
+    }
+}
+
+TEST_F(GesMand1Test, LayoutsFollowTheType)
+{
+    aggiorna(QStringLiteral("ManMappa = 'C', ManPeriodo = 123456, ManEmissioneDat = 45000, "
+                            "ManContraente = 'IT60X0542811101000000123456'"));
+    apriSchermo();
+    EXPECT_TRUE(schermo->pctContoCorr->isVisible());
+    EXPECT_FALSE(schermo->Picture1->isVisible());
+    EXPECT_EQ(box(9)->parentWidget(), schermo->pctContoCorr);
+    EXPECT_FALSE(box(9)->isEnabled());
+    EXPECT_EQ(box(9)->text(), "123456");
+    EXPECT_EQ(box(9)->maxLength(), 9);
+    EXPECT_EQ(box(25)->maxLength(), 27);
+    EXPECT_EQ(box(25)->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(schermo->Txt(32)->parentWidget(), schermo->pctContoCorr);
+    EXPECT_FALSE(schermo->chkDAS->isVisible());
+    EXPECT_FALSE(schermo->cmbPeriodo->isVisible());
+    EXPECT_FALSE(box(4)->isVisible());
+    EXPECT_EQ(box(9)->x(), forms::twipsToPixels(1845, box(9)));
+    fotografa(*schermo, QStringLiteral("gesmand1_conto_corrente"));
+
+    tipo(QStringLiteral("F"));
+    EXPECT_TRUE(schermo->Picture1->isVisible());
+    EXPECT_EQ(box(9)->parentWidget(), schermo->Picture1);
+    EXPECT_TRUE(box(9)->isEnabled());
+    EXPECT_EQ(box(9)->maxLength(), 4);
+    EXPECT_EQ(box(25)->maxLength(), 35);
+    EXPECT_EQ(box(25)->palette().color(QPalette::Base), QColor(255, 255, 192));
+    EXPECT_TRUE(schermo->chkDAS->isVisible());
+
+    tipo(QStringLiteral("P"));
+    EXPECT_TRUE(schermo->cmbPercor->isVisible());
+    EXPECT_TRUE(schermo->cmdPercorso->isVisible());
+    fotografa(*schermo, QStringLiteral("gesmand1_pensione"));
+    // After the route editor no route is selected.
+    esegui(QStringLiteral("INSERT INTO Percorsi (Codice) VALUES ('PRUDENTE')"));
+    schermo->cmbPercor->setCurrentIndex(0);
+    testsupport::ScriptedDialogs box;
+    box.onModal(QStringLiteral("AggPerco"), [](QDialog &) { return int(QDialog::Accepted); });
+    schermo->cmdPercorso->click();
+    EXPECT_EQ(schermo->cmbPercor->currentIndex(), -1);
+    EXPECT_EQ(schermo->cmbPercor->count(), 2);
+
+    tipo(QStringLiteral("R"));
+    EXPECT_TRUE(schermo->pctPAC->isVisible());
+    EXPECT_FALSE(schermo->Picture1->isVisible());
+    EXPECT_FALSE(schermo->cmbPercor->isVisible());
+    fotografa(*schermo, QStringLiteral("gesmand1_piano"));
+}
+
+TEST_F(GesMand1Test, ArrowsSkipWhatCannotTakeTheFocus)
+{
+    apriSchermo();
+    fuoco(32);
+    QTest::keyClick(schermo->Txt(32), Qt::Key_Down);
+    EXPECT_TRUE(box(2)->hasFocus());
+    QTest::keyClick(box(2), Qt::Key_Up);
+    EXPECT_TRUE(schermo->Txt(32)->hasFocus());
+    QTest::keyClick(schermo->Txt(32), Qt::Key_Return);
+    EXPECT_TRUE(box(2)->hasFocus());
+    QTest::keyClick(box(2), Qt::Key_Return);
+    EXPECT_TRUE(box(3)->hasFocus());
+
+    // In the plan layout the last box wraps round to the first that can take the focus.
+    tipo(QStringLiteral("R"));
+    fuoco(84);
+    QTest::keyClick(schermo->Txt(84), Qt::Key_Return);
+    EXPECT_TRUE(static_cast<QPlainTextEdit *>(schermo->Txt(84))->toPlainText().contains(QLatin1Char('\n')));
+    QTest::keyClick(schermo->Txt(84), Qt::Key_Down);
+    EXPECT_TRUE(box(2)->hasFocus());
+    QTest::keyClick(box(4), Qt::Key_Up);
+    QTest::keyClick(box(2), Qt::Key_Up);
+    EXPECT_TRUE(schermo->Txt(84)->hasFocus());
+}
+
+TEST_F(GesMand1Test, LeavingABoxChecksItAndDerivesTheRest)
+{
+    apriSchermo();
+    testsupport::ScriptedDialogs box;
+    box.answer(vb::vbOK);
+    fuoco(5);
+    QTest::keyClicks(this->box(5), QStringLiteral("32"));
+    eventi();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "GIORNO EMISSIONE ERRATO");
+    EXPECT_TRUE(box.lastBox().title.endsWith(QStringLiteral(" -ERRORE N. 5")));
+    EXPECT_TRUE(this->box(5)->hasFocus());
+    EXPECT_EQ(schermo->erroreInSospeso(), 5);
+
+    QTest::keyClicks(this->box(5), QStringLiteral("01"));
+    fuoco(13);
+    this->box(13)->setText(QStringLiteral("10.000"));
+    fuoco(14);
+    this->box(14)->setText(QStringLiteral("2,5"));
+    fuoco(15);
+    EXPECT_EQ(this->box(19)->text(), "250,00");
+    EXPECT_EQ(box.boxes().size(), 1u);
+
+    // Purchase date and a period give the first coupon; with the maturity "Crea Cedole" shows.
+    this->box(9)->setText(QStringLiteral("6"));
+    schermo->cmbPeriodo->setCurrentIndex(2);
+    fuoco(10);
+    QTest::keyClicks(this->box(10), QStringLiteral("31"));
+    QTest::keyClicks(this->box(11), QStringLiteral("01"));
+    QTest::keyClicks(this->box(12), QStringLiteral("2024"));
+    fuoco(21);
+    EXPECT_EQ(this->box(16)->text() + this->box(17)->text() + this->box(18)->text(), "31072024");
+    EXPECT_FALSE(schermo->cmdCreaCedole->isVisible());
+    QTest::keyClicks(this->box(21), QStringLiteral("31"));
+    QTest::keyClicks(this->box(22), QStringLiteral("12"));
+    QTest::keyClicks(this->box(23), QStringLiteral("2025"));
+    fuoco(24);
+    EXPECT_TRUE(schermo->cmdCreaCedole->isVisible());
+    EXPECT_EQ(box.boxes().size(), 1u);
+
+    // The coupon panel over the screen; F2 closes it, not the screen.
+    schermo->cmdCreaCedole->click();
+    EXPECT_TRUE(schermo->PctCedole->isVisible());
+    EXPECT_EQ(schermo->PctCedole->lbCedole->text(), "CREAZIONE DELLE CEDOLE");
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Cedole WHERE CeMandato = 'M1'")), 3);
+    fotografa(*schermo, QStringLiteral("gesmand1_cedole"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    eventi();
+    EXPECT_FALSE(schermo->PctCedole->isVisible());
+    EXPECT_TRUE(schermo->isVisible());
+}
+
+TEST_F(GesMand1Test, MouseSkipsThePendingCheckTheAcceleratorRunsIt)
+{
+    // Alt+C: the box is checked on the way, the error stops the confirmation.
+    apriSchermo();
+    {
+        testsupport::ScriptedDialogs box;
+        box.answer(vb::vbOK);
+        fuoco(4);
+        this->box(4)->setText(QStringLiteral("ISIN1"));
+        fuoco(5);
+        this->box(5)->setText(QStringLiteral("32"));
+        // Through the window, as the keyboard does, so that the accelerator is looked up.
+        QTest::keyClick(schermo->windowHandle(), Qt::Key_C, Qt::AltModifier);
+        QTest::qWait(250);
+        eventi();
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, "GIORNO EMISSIONE ERRATO");
+        EXPECT_TRUE(schermo->isVisible());
+        EXPECT_EQ(campo("ManISIN"), "");
+    }
+    // The mouse: no check, the mandate is saved (the impossible date as none) and the screen closes.
+    testsupport::ScriptedDialogs nessuno;
+    fuoco(5);
+    this->box(5)->setText(QStringLiteral("32"));
+    QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
+    eventi();
+    EXPECT_TRUE(nessuno.boxes().empty());
+    EXPECT_FALSE(schermo->isVisible());
+    EXPECT_EQ(gDatiModificati, 1);
+    EXPECT_EQ(campo("ManISIN"), "ISIN1");
+    EXPECT_EQ(campo("ManEmissioneDat"), "0");
+    EXPECT_EQ(conta(QStringLiteral("SELECT CoChiuso = ' ' FROM Cointestatari WHERE CoMandato = 'M1'")), 1);
+}
+
+TEST_F(GesMand1Test, CommandButtons)
+{
+    // No to the deletion closes and reloads; the pension type is refused for a product without "8".
+    apriSchermo();
+    {
+        testsupport::ScriptedDialogs box;
+        box.answer(vb::vbNo);
+        schermo->CmdI[2]->click();
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, "CONFERMI LA CANCELLAZIONE DEL MANDATO  M1");
+        EXPECT_EQ(box.lastBox().defaultButton, 2);
+        EXPECT_FALSE(schermo->isVisible());
+        EXPECT_EQ(gDatiModificati, 1);
+    }
+    apriSchermo();
+    {
+        tipo(QStringLiteral("P"));
+        testsupport::ScriptedDialogs box;
+        box.answer(vb::vbOK);
+        schermo->CmdI[0]->click();
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, "PENSIONE, MA IL PRODOTTO NON HA '8' COME BUONICATTIVI");
+        EXPECT_TRUE(schermo->isVisible());
+        EXPECT_EQ(gDatiModificati, 0);
+    }
+    // Dropping the marriage link confirms without it.
+    esegui(QStringLiteral("UPDATE Cointestatari SET CoIntestato = 40"));
+    apriSchermo();
+    schermo->CmdI[3]->click();
+    EXPECT_FALSE(schermo->isVisible());
+    EXPECT_EQ(conta(QStringLiteral("SELECT CoIntestato FROM Cointestatari WHERE CoMandato = 'M1'")), 0);
+    EXPECT_EQ(gCodCliente, 5);
+}
+
+} // namespace

@@ -1,0 +1,255 @@
+// The mandate list as its user drives it: the filters, the code box's check, linking holders to new
+// and held mandates, the co-held list handed to the holder move, and a name of several clients.
+#include "AmbienteSchermiMandati.h"
+
+#include "clients/ListaCli.h"
+#include "clients/SchermiClienti.h"
+#include "mandates/GesMand.h"
+#include "mandates/SchermiMandati.h"
+#include "mandates/engine/ElencoMandati.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <memory>
+
+using namespace nivaro;
+using namespace testmandati;
+
+namespace
+{
+
+class GesMandTest : public AmbienteSchermiMandati
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteSchermiMandati::SetUp();
+        RegistraSchermiClienti();
+        RegistraSchermiMandati();
+        lista.reset(static_cast<ListaCli *>(Schermi().crea(Schermo::ListaClienti)));
+        registro.cliente(7, QStringLiteral("NERI PAOLO"));
+        registro.cliente(8, QStringLiteral("ROSSI LUIGI"));
+        registro.mandato(QStringLiteral("AB0000001"), QStringLiteral("FONDO"), 5);
+        registro.mandato(QStringLiteral("AB0000002"), QStringLiteral("FONDO"), 40, 12);
+        registro.mandato(QStringLiteral("AC0000001"), QStringLiteral("FONDO"), 12);
+        registro.mandato(QStringLiteral("TI0000001"), QStringLiteral("FONDO"), 40);
+        esegui(QStringLiteral("UPDATE Mandati SET ManMappa = 'F'"));
+        esegui(QStringLiteral("UPDATE Mandati SET ManMappa = 'T' WHERE ManMandato = 'TI0000001'"));
+        gLenMinMandato = 9;
+        gLenMaxMandato = 9;
+        gCodMandato.clear();
+    }
+    void TearDown() override
+    {
+        schermo.reset();
+        lista.reset();
+        AmbienteSchermiMandati::TearDown();
+    }
+    void apriSchermo()
+    {
+        schermo.reset(static_cast<GesMand *>(Schermi().crea(Schermo::GesMand)));
+        mostra(*schermo);
+    }
+    // Types into a box and leaves it with Tab.
+    void digita(int i, const QString &testo)
+    {
+        QLineEdit *box = schermo->Txt[static_cast<std::size_t>(i)];
+        box->setFocus();
+        eventi();
+        box->selectAll();
+        QTest::keyClicks(box, testo);
+        QTest::keyClick(box, Qt::Key_Tab);
+        eventi();
+    }
+    QStringList righe() const
+    {
+        QStringList t;
+        for (int i = 0; i < schermo->Lista->count(); ++i)
+            t << schermo->Lista->item(i)->text();
+        return t;
+    }
+    QStringList codici() const
+    {
+        QStringList t;
+        for (int i = 0; i < schermo->Lista->count(); ++i)
+            t << schermo->Lista->item(i)->data(GesMand::kRuoloMandato).toString() + QLatin1Char('/') +
+                     schermo->Lista->item(i)->data(GesMand::kRuoloCliente).toString();
+        return t;
+    }
+
+    std::unique_ptr<ListaCli> lista;
+    std::unique_ptr<GesMand> schermo;
+};
+
+TEST_F(GesMandTest, FiltersFillTheList)
+{
+    apriSchermo();
+    EXPECT_EQ(schermo->windowTitle(), "GESTIONE MANDATI ED INTESTATARI");
+    EXPECT_EQ(schermo->lbTit->text(), TitoloElencoMandati(9));
+    EXPECT_TRUE(righe().isEmpty());
+    EXPECT_FALSE(schermo->cmdRt[0]->isVisible());
+    EXPECT_FALSE(schermo->cmdRt[3]->isVisible());
+
+    schermo->Txt[1]->setFocus();
+    QTest::keyClicks(schermo->Txt[1], QStringLiteral("a"));
+    EXPECT_TRUE(righe().isEmpty());
+    QTest::keyClicks(schermo->Txt[1], QStringLiteral("b"));
+    EXPECT_EQ(codici(), (QStringList{"AB0000001/5", "AB0000002/40"}));
+    EXPECT_TRUE(righe().at(1).startsWith(QStringLiteral("AB0000002      40 VERDI LUCA")));
+    fotografa(*schermo, QStringLiteral("gesmand_elenco"));
+
+    // Client 12: his own rows and the one he really holds, his name under the real holder.
+    schermo->Txt[1]->clear();
+    digita(2, QStringLiteral("12"));
+    EXPECT_EQ(schermo->Txt[3]->text(), "BIANCHI ANNA");
+    EXPECT_EQ(codici(), (QStringList{"AB0000002/40", "AC0000001/12"}));
+    EXPECT_EQ(righe().at(0).mid(9 + 1 + 7 + 1 + 26, 12), "BIANCHI ANNA");
+
+    // The type alone.
+    schermo->Txt[2]->clear();
+    schermo->Txt[3]->clear();
+    schermo->cmbTipoMand->setCurrentIndex(
+        schermo->cmbTipoMand->findText(QStringLiteral("T"), Qt::MatchStartsWith));
+    emit schermo->cmbTipoMand->activated(schermo->cmbTipoMand->currentIndex());
+    EXPECT_EQ(codici(), QStringList{"TI0000001/40"});
+
+    // A row picked fills the boxes and offers its detail.
+    schermo->Lista->setCurrentRow(0);
+    emit schermo->Lista->itemClicked(schermo->Lista->item(0));
+    EXPECT_EQ(schermo->Txt[1]->text(), "TI0000001");
+    EXPECT_EQ(schermo->Txt[2]->text(), "40");
+    EXPECT_EQ(schermo->Txt[3]->text().trimmed(), "VERDI LUCA");
+    EXPECT_EQ(schermo->cmdRt[0]->text(), "&GESTISCI");
+    EXPECT_TRUE(schermo->cmdRt[0]->isVisible());
+}
+
+TEST_F(GesMandTest, CodeLengthAndUnknownClient)
+{
+    apriSchermo();
+    testsupport::ScriptedDialogs box;
+    box.answer(vb::vbOK);
+    digita(1, QStringLiteral("AB000000"));
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "MANDATO FORMALMENTE RERRATO\nminimo 9 e massimo 9 caratteri");
+    EXPECT_TRUE(box.lastBox().title.endsWith(QStringLiteral(" -ERRORE N. 1")));
+    EXPECT_TRUE(schermo->Txt[1]->hasFocus());
+
+    box.answer(vb::vbOK);
+    schermo->Txt[1]->clear();
+    digita(2, QStringLiteral("99"));
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.lastBox().prompt, "CODICE CLIENTE INESISTENTE");
+    EXPECT_TRUE(schermo->Txt[2]->hasFocus());
+}
+
+TEST_F(GesMandTest, LinkingANewMandateOpensItsDetailOnce)
+{
+    apriSchermo();
+    testsupport::ScriptedDialogs box;
+    int dettagli = 0;
+    box.onModal(QStringLiteral("GesMand1"), [&dettagli](QDialog &d) {
+        ++dettagli;
+        EXPECT_EQ(gCodMandato, "NU0000001");
+        EXPECT_EQ(gCodCliente, 7);
+        d.accept();
+        return int(QDialog::Accepted);
+    });
+    schermo->Txt[1]->setFocus();
+    QTest::keyClicks(schermo->Txt[1], QStringLiteral("NU0000001"));
+    digita(2, QStringLiteral("7"));
+    EXPECT_EQ(schermo->Txt[3]->text(), "NERI PAOLO");
+    EXPECT_TRUE(schermo->cmdRt[0]->isVisible());
+    EXPECT_EQ(schermo->cmdRt[0]->text(), "&INSERISCI");
+    QTest::mouseClick(schermo->cmdRt[0], Qt::LeftButton);
+    eventi();
+    EXPECT_EQ(dettagli, 1);
+    EXPECT_TRUE(box.boxes().empty());
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = 'NU0000001' AND "
+                                   "CoCliente = 7 AND CoIntestato = 0")),
+              1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'NU0000001' AND "
+                                   "ManMappa = 'F'")),
+              1);
+    EXPECT_TRUE(schermo->Txt[2]->text().isEmpty());
+    EXPECT_TRUE(schermo->Txt[3]->text().isEmpty());
+    EXPECT_EQ(codici(), QStringList{"NU0000001/7"});
+    EXPECT_TRUE(schermo->Txt[2]->hasFocus());
+}
+
+TEST_F(GesMandTest, SecondHolderIsAskedFor)
+{
+    apriSchermo();
+    for (const int risposta : {int(vb::vbNo), int(vb::vbYes)}) {
+        SCOPED_TRACE(risposta);
+        testsupport::ScriptedDialogs box;
+        box.answer(risposta);
+        schermo->Txt[1]->setText(QStringLiteral("AC0000001"));
+        digita(2, QStringLiteral("7"));
+        ASSERT_EQ(schermo->cmdRt[0]->text(), "&INSERISCI");
+        QTest::mouseClick(schermo->cmdRt[3], Qt::LeftButton);
+        eventi();
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, "Confermi la cointestazione indicata");
+        EXPECT_EQ(box.lastBox().title, "COINTESTATO");
+        EXPECT_EQ(box.lastBox().defaultButton, 2);
+        EXPECT_TRUE(box.modalsShown().empty());
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = 'AC0000001'")),
+                  risposta == vb::vbYes ? 2 : 1);
+    }
+}
+
+TEST_F(GesMandTest, CoHeldListHandsThePairToTheHolderMove)
+{
+    esegui(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES "
+                          "('AB0000001', 12, 0), ('AB0000001', 40, 0)"));
+    apriSchermo();
+    schermo->Check1->click();
+    ASSERT_EQ(schermo->Lista->count(), 1);
+    EXPECT_TRUE(schermo->Lista->item(0)->text().startsWith(QStringLiteral("AB0000001       5 ROSSI MARIO")));
+    fotografa(*schermo, QStringLiteral("gesmand_cointestati"));
+    schermo->Lista->setCurrentRow(0);
+    testsupport::ScriptedDialogs box;
+    std::pair<int, int> coppia;
+    box.onModal(QStringLiteral("AggCoint"), [&coppia](QDialog &) {
+        coppia = {gDataDal, gDataAl};
+        return int(QDialog::Accepted);
+    });
+    schermo->cmdRt[2]->click();
+    EXPECT_EQ(coppia, std::make_pair(5, 40));
+    EXPECT_EQ(gDataDal, 0);
+    EXPECT_EQ(gDataAl, 0);
+
+    // Unticked: the list and the boxes empty; the move then gets no pair.
+    schermo->Check1->click();
+    EXPECT_EQ(schermo->Lista->count(), 0);
+    EXPECT_EQ(schermo->Txt[1]->text().trimmed(), "");
+    box.onModal(QStringLiteral("AggCoint"), [&coppia](QDialog &) {
+        coppia = {gDataDal, gDataAl};
+        return int(QDialog::Accepted);
+    });
+    schermo->cmdRt[2]->click();
+    EXPECT_EQ(coppia, std::make_pair(0, 0));
+}
+
+TEST_F(GesMandTest, NameOfSeveralClientsOpensTheListLeavingItClearsTheCode)
+{
+    apriSchermo();
+    testsupport::ScriptedDialogs box;
+    box.onModal(QStringLiteral("nivaro::ListaCli"), [](QDialog &d) {
+        static_cast<ListaCli &>(d).Command1->click();
+        return int(QDialog::Rejected);
+    });
+    schermo->Txt[2]->setText(QStringLiteral("5"));
+    digita(3, QStringLiteral("ROSSI"));
+    EXPECT_EQ(box.modalsShown().size(), 1u);
+    EXPECT_TRUE(box.boxes().empty());
+    EXPECT_TRUE(schermo->Txt[2]->text().isEmpty());
+    EXPECT_TRUE(schermo->Txt[3]->hasFocus());
+}
+
+} // namespace

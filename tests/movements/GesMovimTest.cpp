@@ -1,0 +1,278 @@
+// The movement maintenance screen as its user drives it, offscreen: opened on a movement or empty,
+// the movement code, mandate and client boxes, the recomputation on leaving the day, the lookups,
+// the buttons that skip a box's check, and what a save hands back to the screen that opened it.
+#include "movements/GesMovim.h"
+#include "movements/SchermiMovimenti.h"
+
+#include "common/Date.h"
+#include "data/AmbienteDati.h"
+#include "support/Libro.h"
+#include "support/QStringPrinter.h"
+#include "support/TempDir.h"
+#include "ui/Periodi.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace nivaro;
+
+namespace
+{
+
+class GesMovimTest : public testdati::AmbienteDati
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteDati::SetUp();
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        gParametri = ParametriPredefiniti();
+        gPathIni = cartella.file(QStringLiteral("NivaroPP.ini"));
+        gPathIniSvr = cartella.file(QStringLiteral("Server.ini"));
+        apri();
+        oggi = Oggi().day();
+        // The movement lies on the 20th two months back; its price is from the 15th.
+        const QDate due = Oggi().toQDate().addMonths(-2);
+        dataMovimento = testdati::giorno(20, due.month(), due.year());
+        registro.categoria(QStringLiteral("AZIONARI"));
+        registro.cliente(1, QStringLiteral("ROSSI MARIO"));
+        registro.cliente(2, QStringLiteral("BIANCHI ANNA"));
+        registro.cliente(3, QStringLiteral("VERDI LUCA"));
+        registro.prodotto(QStringLiteral("FONDO"));
+        registro.indice(QStringLiteral("FONDO"), oggi - 400, 10);
+        registro.indice(QStringLiteral("FONDO"), dataMovimento - 5, 20);
+        registro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"), 2);
+        esegui(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
+                              "VALUES ('M1', 1, 0, 'N')"));
+        registro.mandato(QStringLiteral("M10"), QStringLiteral("FONDO"), 2);
+        registro.versamento(QStringLiteral("M1"), dataMovimento, 1000, 50);
+        esegui(QStringLiteral("UPDATE Movimenti SET MovImportoMon = 1000, MovMonetaImp = 'EUR', "
+                              "MovMonetaInd = 'EUR', MovIndiceMon = 20, MovIndiceCmb = 1, MovTipo = 'I'"));
+        gDatiModificati = 0;
+        RegistraSchermiMovimenti();
+    }
+    void TearDown() override
+    {
+        schermo.reset();
+        QLocale::setDefault(QLocale::c());
+        AmbienteDati::TearDown();
+    }
+
+    void apriSchermo(std::int32_t movimento)
+    {
+        gNumMovimento = movimento;
+        schermo.reset(static_cast<GesMovim *>(Schermi().crea(Schermo::GesMovim)));
+        schermo->show();
+        schermo->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(schermo.get()));
+        QApplication::processEvents();
+    }
+    QLineEdit *txt(int i) const { return schermo->Txt[std::size_t(i)]; }
+    void digita(int i, const QString &testo)
+    {
+        txt(i)->setFocus();
+        QApplication::processEvents();
+        txt(i)->selectAll();
+        QTest::keyClicks(txt(i), testo);
+        if (txt(i)->hasFocus()) QTest::keyClick(txt(i), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+
+    testsupport::TempDir cartella;
+    testsupport::Registro registro{[] { return gDbWork; }};
+    testsupport::ScriptedDialogs nessunBox;
+    std::unique_ptr<GesMovim> schermo;
+    long oggi = 0;
+    long dataMovimento = 0;
+};
+
+TEST_F(GesMovimTest, OpenedOnAMovement)
+{
+    apriSchermo(1);
+    EXPECT_EQ(schermo->windowTitle(), "GESTIONE MOVIMENTI");
+    EXPECT_EQ(txt(1)->text(), "1");
+    EXPECT_FALSE(txt(1)->isEnabled());
+    EXPECT_FALSE(txt(2)->isEnabled());
+    EXPECT_FALSE(txt(3)->isEnabled());
+    EXPECT_EQ(txt(2)->text(), "M1");
+    // Two holders: the first in the list's order.
+    EXPECT_EQ(txt(3)->text(), "ROSSI MARIO");
+    EXPECT_EQ(schermo->LbCcli->text(), "1");
+    EXPECT_EQ(txt(4)->text(), "FONDO");
+    EXPECT_EQ(txt(6)->text(), "00");
+    EXPECT_EQ(schermo->ModDes->text(), "UNICA SOLUZIONE");
+    EXPECT_EQ(txt(11)->text(), "1.000");
+    EXPECT_EQ(schermo->NumQuote->text(), "50,000");
+    EXPECT_TRUE(schermo->Check1->isChecked());
+    EXPECT_FALSE(schermo->CmdI[2]->isVisible());
+    EXPECT_TRUE(schermo->CmdI[3]->isVisible());
+
+    // "&USCITA" closes without telling the caller anything changed.
+    schermo->CmdI[1]->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(schermo->isVisible());
+    EXPECT_EQ(gDatiModificati, 0);
+
+    // A save closes and tells.
+    apriSchermo(1);
+    digita(17, QStringLiteral("50"));
+    schermo->CmdI[0]->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(schermo->isVisible());
+    EXPECT_EQ(gDatiModificati, 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT MovPerc2 FROM Movimenti WHERE MovCodice = 1")), 50);
+}
+
+TEST_F(GesMovimTest, OpenedOnAMissingCode)
+{
+    apriSchermo(42);
+    EXPECT_EQ(txt(1)->text(), "42");
+    EXPECT_FALSE(txt(2)->isEnabled());
+    EXPECT_FALSE(txt(3)->isEnabled());
+    EXPECT_TRUE(schermo->CmdI[3]->isVisible());
+    EXPECT_FALSE(schermo->CmdI[2]->isVisible());
+    EXPECT_EQ(txt(2)->text().trimmed(), "");
+}
+
+TEST_F(GesMovimTest, MovementCodeMandateAndClientBoxes)
+{
+    apriSchermo(0);
+    EXPECT_TRUE(schermo->CmdI[2]->isVisible());
+    EXPECT_FALSE(schermo->CmdI[3]->isVisible());
+    {
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbOK);
+        digita(1, QStringLiteral("99"));
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, "MOVIMENTO INESISTENTE");
+        EXPECT_TRUE(txt(1)->hasFocus());
+    }
+    digita(1, QStringLiteral("0"));
+    EXPECT_TRUE(schermo->Check1->isChecked());
+    EXPECT_TRUE(txt(1)->isEnabled());
+
+    // A prefix of two mandates: the list, its rows read back whole.
+    digita(2, QStringLiteral("M"));
+    ASSERT_TRUE(schermo->Lista->isVisible());
+    EXPECT_EQ(schermo->Lista->count(), 3);
+    QTest::keyClick(schermo->Lista, Qt::Key_Down);
+    QTest::keyClick(schermo->Lista, Qt::Key_Down);
+    QTest::keyClick(schermo->Lista, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(schermo->Lista->isVisible());
+    EXPECT_EQ(txt(2)->text(), "M10");
+    EXPECT_EQ(txt(3)->text(), "BIANCHI ANNA");
+    EXPECT_EQ(txt(4)->text(), "FONDO");
+    EXPECT_FALSE(txt(4)->isEnabled());
+
+    // A client name with a blank mandate takes the client's first mandate without the list; no match
+    // empties the box.
+    schermo->CmdI[2]->click();
+    QApplication::processEvents();
+    digita(3, QStringLiteral("BIAN"));
+    EXPECT_FALSE(schermo->Lista->isVisible());
+    EXPECT_EQ(txt(3)->text(), "BIANCHI ANNA");
+    EXPECT_EQ(schermo->LbCcli->text(), "2");
+    EXPECT_EQ(gCodMandato, "M1");
+    schermo->CmdI[2]->click();
+    QApplication::processEvents();
+    digita(3, QStringLiteral("VERDI"));
+    EXPECT_EQ(txt(3)->text(), "");
+    EXPECT_EQ(schermo->LbCcli->text(), "0");
+}
+
+// The day box recomputes on this screen: a new day finds another price.
+TEST_F(GesMovimTest, ChangedDayRecomputesTheUnits)
+{
+    apriSchermo(1);
+    EXPECT_EQ(schermo->ValQuote->text(), "20,00");
+    digita(7, QStringLiteral("10"));
+    EXPECT_EQ(schermo->ValQuote->text(), "10,00");
+    EXPECT_EQ(schermo->NumQuote->text(), "100");
+}
+
+TEST_F(GesMovimTest, LookupsAndTheButtonsThatSkipTheCheck)
+{
+    apriSchermo(0);
+    testsupport::ScriptedDialogs box;
+    // F4 in a white box: nothing opens.
+    txt(11)->setText(QStringLiteral("5"));
+    txt(11)->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(txt(11), Qt::Key_F4);
+    EXPECT_TRUE(box.modalsShown().empty());
+
+    // A movement picked in the search loads at once.
+    box.onModal(QStringLiteral("ChkMov"), [](QDialog &) {
+        gNumMovimento = 1;
+        return int(QDialog::Accepted);
+    });
+    txt(1)->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(txt(1), Qt::Key_F4);
+    QApplication::processEvents();
+    ASSERT_EQ(box.modalsShown().size(), 1u);
+    EXPECT_EQ(txt(2)->text(), "M1");
+    EXPECT_FALSE(txt(1)->isEnabled());
+    EXPECT_TRUE(schermo->CmdI[3]->isVisible());
+
+    // An unknown causal left for "&ANNULLA": no check; for "&CONFERMA": its error, nothing saved.
+    txt(5)->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(txt(5), QStringLiteral("ZZ"));
+    QTest::mouseClick(schermo->CmdI[2], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(box.boxes().empty());
+    EXPECT_EQ(txt(1)->text().trimmed(), "");
+
+    txt(1)->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(txt(1), QStringLiteral("1"));
+    QTest::keyClick(txt(1), Qt::Key_Tab);
+    QApplication::processEvents();
+    // Leaving the mandate box, found again, sends the focus to the client box first.
+    for (int volta = 0; volta < 2; ++volta) {
+        txt(5)->setFocus();
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(txt(5)->hasFocus());
+    txt(5)->selectAll();
+    QTest::keyClicks(txt(5), QStringLiteral("ZZ"));
+    box.answer(forms::vbOK);
+    QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "CAUSALE NON CODIFICATA");
+    EXPECT_TRUE(schermo->isVisible());
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovCausale = 'ZZ'")), 0);
+}
+
+// Opened empty, a new movement is saved under the next code and the screen clears.
+TEST_F(GesMovimTest, NewMovementSavedAndCleared)
+{
+    apriSchermo(0);
+    testsupport::ScriptedDialogs box;
+    digita(1, QStringLiteral("0"));
+    digita(2, QStringLiteral("M10"));
+    digita(5, QStringLiteral("1"));
+    txt(7)->setText(TestoGiorno(vb::Date(static_cast<double>(oggi - 5))));
+    txt(8)->setText(TestoMese(vb::Date(static_cast<double>(oggi - 5))));
+    txt(9)->setText(TestoAnno(vb::Date(static_cast<double>(oggi - 5))));
+    txt(11)->setText(QStringLiteral("400"));
+    box.answer(forms::vbOK);
+    schermo->CmdI[0]->click();
+    QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "MOVIMENTO INSERITO COL CODICE 2");
+    EXPECT_TRUE(schermo->isVisible());
+    EXPECT_EQ(txt(2)->text().trimmed(), "");
+    EXPECT_EQ(conta(QStringLiteral("SELECT MovImportoMon FROM Movimenti WHERE MovCodice = 2")), 400);
+}
+
+} // namespace
