@@ -5,14 +5,12 @@
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "data/TabelleCondivise.h"
-#include "data/UsoCodici.h"
 #include "platform/dao/Error.h"
 #include "platform/forms/Twips.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
-#include "ui/Clessidra.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PassaggioTabella.h"
 #include "ui/ScegliColore.h"
@@ -336,33 +334,12 @@ void AggGruppi::conferma()
 
 void AggGruppi::elimina()
 {
-    const int domanda = vb::vbQuestion + vb::vbYesNo + vb::vbDefaultButton2;
-    const QString titolo = TitoloDomanda(QStringLiteral(" -ELIMINAZIONE"));
-    gRisposta =
-        std::int16_t(MostraAvviso({QStringLiteral("CONFERMI LA CANCELLAZIONE DEL GRUPPO"), domanda, titolo}));
-    if (gRisposta != vb::vbYes) {
+    if (!EliminaCodice(m_rs, QStringLiteral("TabGruppi"), Cod1->text(),
+                       QStringLiteral("CONFERMI LA CANCELLAZIONE DEL GRUPPO"),
+                       QStringLiteral("IL GRUPPO È USATO DA "),
+                       QStringLiteral(" PRODOTTI: CANCELLO COMUNQUE?"))) {
         m_premuto = false;
         return;
-    }
-    const QString codice = Cod1->text();
-    long long usi = 0;
-    vb::ResumeNext([&] { usi = RigheConCodice(gDbDati, QStringLiteral("TabGruppi"), codice); });
-    if (usi > 0) {
-        gRisposta =
-            std::int16_t(MostraAvviso({QStringLiteral("IL GRUPPO È USATO DA ") + QString::number(usi) +
-                                           QStringLiteral(" PRODOTTI: CANCELLO COMUNQUE?"),
-                                       domanda, titolo}));
-        if (gRisposta != vb::vbYes) {
-            m_premuto = false;
-            return;
-        }
-    }
-    try {
-        m_rs.seek(QStringLiteral("="), codice);
-        if (!m_rs.noMatch() && EliminaRecord(m_rs) != 0)
-            MostraAvviso({QStringLiteral("NON CANCELLO ") + codice, vb::vbOKOnly, QString()});
-    } catch (const dao::Error &) {
-        MostraAvviso({QStringLiteral("NON CANCELLO ") + codice, vb::vbOKOnly, QString()});
     }
     tornaAlCodice(false);
 }
