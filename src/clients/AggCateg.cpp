@@ -5,14 +5,12 @@
 #include "data/DataBase.h"
 #include "data/LettoriCampi.h"
 #include "data/TabelleCondivise.h"
-#include "data/UsoCodici.h"
 #include "platform/dao/Error.h"
 #include "platform/forms/Twips.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
-#include "ui/Clessidra.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/ScegliColore.h"
 #include "ui/TipiMandato.h"
@@ -273,33 +271,12 @@ void AggCateg::conferma()
 
 void AggCateg::elimina()
 {
-    const int domanda = vb::vbQuestion + vb::vbYesNo + vb::vbDefaultButton2;
-    const QString titolo = TitoloDomanda(QStringLiteral(" -ELIMINAZIONE"));
-    gRisposta = std::int16_t(
-        MostraAvviso({QStringLiteral("CONFERMI LA CANCELLAZIONE DELLA CATEGORIA"), domanda, titolo}));
-    if (gRisposta != vb::vbYes) {
+    if (!EliminaCodice(m_rs, QStringLiteral("TabCategorie"), Cod1->text(),
+                       QStringLiteral("CONFERMI LA CANCELLAZIONE DELLA CATEGORIA"),
+                       QStringLiteral("LA CATEGORIA È USATA DA "),
+                       QStringLiteral(" RIGHE: CANCELLO COMUNQUE?"))) {
         m_premuto = false;
         return;
-    }
-    const QString codice = Cod1->text();
-    long long usi = 0;
-    vb::ResumeNext([&] { usi = RigheConCodice(gDbDati, QStringLiteral("TabCategorie"), codice); });
-    if (usi > 0) {
-        gRisposta =
-            std::int16_t(MostraAvviso({QStringLiteral("LA CATEGORIA È USATA DA ") + QString::number(usi) +
-                                           QStringLiteral(" RIGHE: CANCELLO COMUNQUE?"),
-                                       domanda, titolo}));
-        if (gRisposta != vb::vbYes) {
-            m_premuto = false;
-            return;
-        }
-    }
-    try {
-        m_rs.seek(QStringLiteral("="), codice);
-        if (!m_rs.noMatch() && EliminaRecord(m_rs) != 0)
-            MostraAvviso({QStringLiteral("NON CANCELLO ") + codice, vb::vbOKOnly, QString()});
-    } catch (const dao::Error &) {
-        MostraAvviso({QStringLiteral("NON CANCELLO ") + codice, vb::vbOKOnly, QString()});
     }
     Cod1->setText(QStringLiteral(" "));
     accept();

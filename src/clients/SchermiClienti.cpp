@@ -1,11 +1,13 @@
 #include "clients/SchermiClienti.h"
 
 #include "clients/AggCateg.h"
+#include "clients/AggGruppi.h"
 #include "clients/ChkCli.h"
 #include "clients/CkDelCli.h"
 #include "clients/GesCategorie.h"
 #include "clients/GesCaus.h"
 #include "clients/GesCliC.h"
+#include "clients/GesGruppi.h"
 #include "clients/GesTabel.h"
 #include "clients/ListaCli.h"
 #include "common/Globali.h"
@@ -26,6 +28,8 @@ void RegistraSchermiClienti()
     Schermi().registra(Schermo::GesCliC, [](QWidget *genitore) { return new GesCliC(genitore); });
     Schermi().registra(Schermo::GesCaus, [](QWidget *genitore) { return new GesCaus(genitore); });
     Schermi().registra(Schermo::CkDelCli, [](QWidget *genitore) { return new CkDelCli(genitore); });
+    Schermi().registra(Schermo::AggGruppi, [](QWidget *genitore) { return new AggGruppi(genitore); });
+    Schermi().registra(Schermo::GesGruppi, [](QWidget *genitore) { return new GesGruppi(genitore); });
     // Several clients for a typed name: the one client list pop-up of the run, under the box.
     ServiziCliente().scegliDaLista = [](const QString &nome, QWidget *sotto) -> std::int32_t {
         ListaCli *lista = ListaCli::istanza();

@@ -35,6 +35,7 @@ Colonne colonneDi(const QString &tabella)
     if (e("TabCategorie"))
         return {c("TabProdotti", "Categoria"), c("TabMultiPartner", "MpCategoria"),
                 c("TabTipoEC", "Categoria")};
+    if (e("TabGruppi")) return {c("TabProdotti", "Gruppo")};
     if (e("TabCausali")) {
         Colonne movimenti;
         for (const QString &m : TabelleMovimenti())

@@ -1,10 +1,15 @@
 #include "ui/EditorTabella.h"
 
 #include "common/Globali.h"
+#include "data/DataBase.h"
+#include "data/UsoCodici.h"
+#include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
 #include "platform/shell/System.h"
+#include "platform/vb/Error.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
+#include "ui/Clessidra.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/TastiForm.h"
 
@@ -95,6 +100,29 @@ EditorTabella::Decisione EditorTabella::DecidiCodice(dao::Recordset &rs, const Q
         return Decisione::Mostra;
     }
     return Decisione::Nessuna;
+}
+
+bool EditorTabella::EliminaCodice(dao::Recordset &rs, const QString &tabella, const QString &codice,
+                                  const QString &domanda, const QString &usoPrima, const QString &usoDopo)
+{
+    const int sino = vb::vbQuestion + vb::vbYesNo + vb::vbDefaultButton2;
+    const QString titolo = TitoloDomanda(QStringLiteral(" -ELIMINAZIONE"));
+    gRisposta = std::int16_t(MostraAvviso({domanda, sino, titolo}));
+    if (gRisposta != vb::vbYes) return false;
+    long long usi = 0;
+    vb::ResumeNext([&] { usi = RigheConCodice(gDbDati, tabella, codice); });
+    if (usi > 0) {
+        gRisposta = std::int16_t(MostraAvviso({usoPrima + QString::number(usi) + usoDopo, sino, titolo}));
+        if (gRisposta != vb::vbYes) return false;
+    }
+    try {
+        rs.seek(QStringLiteral("="), codice);
+        if (!rs.noMatch() && EliminaRecord(rs) != 0)
+            MostraAvviso({QStringLiteral("NON CANCELLO ") + codice, vb::vbOKOnly, QString()});
+    } catch (const dao::Error &) {
+        MostraAvviso({QStringLiteral("NON CANCELLO ") + codice, vb::vbOKOnly, QString()});
+    }
+    return true;
 }
 
 void EditorTabella::campoEntrato(int indice)

@@ -55,6 +55,13 @@ class EditorTabella : public Schermata
     Decisione DecidiCodice(dao::Recordset &rs, const QString &codice, const QString &domanda,
                            bool chiediSempre);
 
+    // Deletes the row of the code in `tabella` (the editor's recordset `rs`, on index "primaria")
+    // after the editor's question and, when stored rows still hold the code, a second one:
+    // `usoPrima`, their number, `usoDopo` ("... USATO DA 3 RIGHE: ..."). No is the default of both.
+    // A deletion the database refuses shows "NON CANCELLO " and the code. False when the user said No.
+    bool EliminaCodice(dao::Recordset &rs, const QString &tabella, const QString &codice,
+                       const QString &domanda, const QString &usoPrima, const QString &usoDopo);
+
     // Hooks: the colour dialog of box 2 (Enter while it is current); leaving box n after its check.
     virtual void apriColore() {}
 

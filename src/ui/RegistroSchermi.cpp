@@ -102,6 +102,8 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("GesTeam");
     case Schermo::CkDelCli:
         return QStringLiteral("CkDelCli");
+    case Schermo::GesGruppi:
+        return QStringLiteral("GesGruppi");
     case Schermo::frmNivaro:
         return QStringLiteral("frmNivaro");
     case Schermo::GesMand:
@@ -204,6 +206,8 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("GRUPPO DEL CLIENTE");
     case Schermo::CkDelCli:
         return QStringLiteral("Cancellazione clienti");
+    case Schermo::GesGruppi:
+        return QStringLiteral("GESTIONE GUPPI DI CATEGORIE");
     case Schermo::frmNivaro:
         return QStringLiteral("INFORMAZIONI SU NIVARO");
     case Schermo::GesMand:

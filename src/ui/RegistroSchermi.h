@@ -46,6 +46,8 @@ enum class Schermo {
     GesCategorie,  // the category list (ApriTabellaCodici: gCodiceScelto in and back)
     GesLocalita,   // the locality search (gCodLocalita in; gCodLocalita, gCapLocalita, gProvLocalita back)
     GesCaus,       // the causals' picker and editor (ApriTabellaCodici on "TabCausali")
+    AggGruppi,     // the category-group editor
+    GesGruppi,     // the group picker (gNomeTabella "TabGruppi"; gCodiceScelto in and back)
     AggMovCl,      // a movement of a mandate (gNumMovimento, gCodMandato, gCodCliente, gTabMovTemp)
     GesMovim,      // any movement by its code (gNumMovimento; gDatiModificati 1 when saved)
     ChkMov,        // the movement search (gNumMovimento back)

@@ -61,15 +61,16 @@ PulsantiRicerca AggiornaPulsanti(int righe, ModoRicerca modo, const QString &tes
     return {false, true, QStringLiteral("&X SELEZIONA"), 0};
 }
 
-ElencoTabella::ElencoTabella(QString tabella, LarghezzeTabella larghezze)
-    : m_tabella(std::move(tabella)), m_larghezze(larghezze)
+ElencoTabella::ElencoTabella(QString tabella, LarghezzeTabella larghezze, FontePicker fonte)
+    : m_tabella(std::move(tabella)), m_larghezze(larghezze), m_fonte(std::move(fonte))
 {
 }
 
 QStringList ElencoTabella::CaricaLista(const dao::Database &db, const QString &testo, ModoRicerca modo,
                                        const Chiedi &chiedi)
 {
-    const Istruzione istruzione = ComponiRicercaTabella(m_tabella, testo, modo);
+    const Istruzione istruzione =
+        m_fonte.componi ? m_fonte.componi(testo, modo) : ComponiRicercaTabella(m_tabella, testo, modo);
     // Rows copied at open: the question may wait for the user in the middle of the reading.
     dao::Recordset righe = db.openRecordset(istruzione.sql, dao::RecordsetType::Snapshot, istruzione.params);
     QStringList elenco;
@@ -78,8 +79,8 @@ QStringList ElencoTabella::CaricaLista(const dao::Database &db, const QString &t
             if (m_risposta == 0) m_risposta = Risposta(chiedi, DomandaElencoLungo());
             if (m_risposta != vb::vbYes) break;
         }
-        elenco << RigaElenco(campi::testo(righe.field(QStringLiteral("Codice"))),
-                             campi::testo(righe.field(QStringLiteral("Descrizione"))), modo, m_larghezze);
+        elenco << RigaElenco(campi::testo(righe.field(m_fonte.campoCodice)),
+                             campi::testo(righe.field(m_fonte.campoDescrizione)), modo, m_larghezze);
     }
     return elenco;
 }

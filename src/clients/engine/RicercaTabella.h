@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace nivaro::clienti
 {
@@ -52,10 +53,18 @@ PulsantiRicerca AggiornaPulsanti(int righe, ModoRicerca modo, const QString &tes
 
 // One opening of a picker: the searches of one opening share the answer to the long-list
 // question (0 not asked, vbYes, vbNo).
+// Where a picker's rows come from: the fields of the code and the description, and the search
+// query (by default ComponiRicercaTabella on Codice and Descrizione).
+struct FontePicker {
+    QString campoCodice = QStringLiteral("Codice");
+    QString campoDescrizione = QStringLiteral("Descrizione");
+    std::function<Istruzione(const QString &testo, ModoRicerca modo)> componi;
+};
+
 class ElencoTabella
 {
   public:
-    ElencoTabella(QString tabella, LarghezzeTabella larghezze);
+    ElencoTabella(QString tabella, LarghezzeTabella larghezze, FontePicker fonte = {});
 
     const QString &tabella() const { return m_tabella; }
     const LarghezzeTabella &larghezze() const { return m_larghezze; }
@@ -70,6 +79,7 @@ class ElencoTabella
   private:
     QString m_tabella;
     LarghezzeTabella m_larghezze;
+    FontePicker m_fonte;
     int m_risposta = 0;
 };
 
