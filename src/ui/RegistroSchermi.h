@@ -53,7 +53,6 @@ enum class Schermo {
     ChkMov,        // the movement search (gNumMovimento back)
     GesProd,       // the product catalogue (as a picker: gCodiceScelto back)
     GesCambi,      // exchange rates (gModoCambi 3: a currency picker, gCodiceScelto back)
-    AggGruppi,     // the category groups editor
     InsAssis,      // a client's periodic appointments of a month (gCodCliente, month in gParametro)
     Abbinamenti,   // pairing clients for a visit (gCliVisite, gCliOraVisita; gCliAbbinamento back)
     GesTeam,       // the client's group (gCliRagsocEstesa back)
