@@ -139,4 +139,17 @@ long long Libro::conta(const QString &sql, const dao::Params &params) const
     return n;
 }
 
+QStringList Libro::righe(const QString &sql, const dao::Params &params) const
+{
+    QStringList out;
+    dao::Recordset rs = db.work().openRecordset(sql, dao::RecordsetType::Snapshot, params);
+    for (; !rs.eof(); rs.moveNext()) {
+        QStringList campi;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            campi << rs.field(i).toString();
+        out << campi.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
 } // namespace testsupport

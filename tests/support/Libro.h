@@ -146,6 +146,8 @@ class Libro : public Registro
 
     // The first column of the first row of a query, as a whole number (0 when there is none).
     long long conta(const QString &sql, const dao::Params &params = {}) const;
+    // The rows of a query, each one's fields as the runtime prints them (decimal comma), joined by "|".
+    QStringList righe(const QString &sql, const dao::Params &params = {}) const;
 };
 
 } // namespace testsupport

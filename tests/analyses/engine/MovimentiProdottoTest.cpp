@@ -146,20 +146,9 @@ class MovimentiProdotto : public ::testing::Test
     // Mandate, client, opening and closing value, fees, mark.
     QStringList righe() const
     {
-        QStringList out;
-        dao::Recordset rs = libro.db.work().openRecordset(
-            QStringLiteral(
-                "SELECT MovMandato, CliCodice, CliRagsoc, QSaldoIni, QSaldo, QSpese, QSel FROM WMovXprod "
-                "ORDER BY MovMandato, CliCodice"),
-            dao::RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList c;
-            for (int i = 0; i < 7; ++i)
-                c << (i >= 3 && i <= 5 ? QString::number(rs.field(i).toDouble(), 'g', 12)
-                                       : rs.field(i).toString());
-            out << c.join(QLatin1Char('|'));
-        }
-        return out;
+        return libro.righe(
+            QStringLiteral("SELECT MovMandato, CliCodice, CliRagsoc, QSaldoIni, QSaldo, QSpese, QSel "
+                           "FROM WMovXprod ORDER BY MovMandato, CliCodice"));
     }
 
     testsupport::Libro libro;
@@ -197,9 +186,9 @@ TEST_F(MovimentiProdotto, ElencoDeiTitolari)
           QStringLiteral("M4|4|NERI PAOLA|0|15|0| ")}},
         {"lire",
          [](RichiestaMovimentiProdotto &r) { r.parametri.codBase = r.parametri.codLire; },
-         {QStringLiteral("M1|1|ROSSI MARIO|1936270|2509405.92|7745.08| "),
-          QStringLiteral("M1|2|BIANCHI ANNA|1936270|2509405.92|7745.08| "),
-          QStringLiteral("M4|4|NERI PAOLA|0|116176.2|0| ")}},
+         {QStringLiteral("M1|1|ROSSI MARIO|1936270|2509405,92|7745,08| "),
+          QStringLiteral("M1|2|BIANCHI ANNA|1936270|2509405,92|7745,08| "),
+          QStringLiteral("M4|4|NERI PAOLA|0|116176,2|0| ")}},
         // A listed product drops a mandate at zero only when one of its last two causals is a closing
         // one; a mandate of one movement goes whenever closing causals are set.
         {"in elenco senza Causali0",

@@ -135,25 +135,16 @@ class MovimentiFondi : public ::testing::Test
         return out;
     }
 
-    // Code, mandate, causal, date, units, currencies, amounts, index, rate and type of the added rows,
-    // numbers as the runtime prints them.
+    // Code, mandate, causal, date, units, currencies, amounts, index, rate and type of the added rows.
     QStringList aperture() const
     {
-        QStringList out;
-        dao::Recordset rs = libro.db.work().openRecordset(
+        return libro.righe(
             QStringLiteral(
                 "SELECT MovCodice, MovMandato, MovCausale, MovData - ?, MovQuote, MovMonetaImp, "
-                "MovImportoMon, "
-                "MovSpese, MovCommissioni, MovMonetaInd, MovIndiceMon, MovIndiceCmb, MovImporto, MovIndice, "
-                "MovTipo FROM MovPensione WHERE MovCodice > 9000000 ORDER BY MovCodice"),
-            dao::RecordsetType::Snapshot, {double(D)});
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList c;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                c << rs.field(i).toString();
-            out << c.join(QLatin1Char('|'));
-        }
-        return out;
+                "MovImportoMon, MovSpese, MovCommissioni, MovMonetaInd, MovIndiceMon, MovIndiceCmb, "
+                "MovImporto, MovIndice, MovTipo FROM MovPensione WHERE MovCodice > 9000000 ORDER BY "
+                "MovCodice"),
+            {double(D)});
     }
 
     testsupport::Libro libro;
@@ -190,32 +181,31 @@ TEST_F(MovimentiFondi, NessunaAperturaSeIlPeriodoNonSegueIlPrimoMovimento)
     }
 }
 
-TEST_F(MovimentiFondi, UnaCopiaRifiutataLasciaLaTabellaComEra)
+TEST_F(MovimentiFondi, UnaRigaRifiutataLasciaLaTabellaComEra)
 {
     ASSERT_TRUE(EstraiMovimentiFondi(richiesta(D)).riuscito);
     const QStringList prima = copiati() + aperture();
-    libro.db.esegui(
-        QStringLiteral("CREATE TRIGGER rifiuta BEFORE INSERT ON MovPensione WHEN NEW.MovMandato = 'P1' "
-                       "BEGIN SELECT RAISE(ABORT, 'riga rifiutata'); END"));
-    const EsitoMovimentiFondi e = EstraiMovimentiFondi(richiesta(D));
-    EXPECT_FALSE(e.riuscito);
-    EXPECT_EQ(e.messaggio, QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: MovPensione"));
-    EXPECT_TRUE(e.testoErrore.contains(QStringLiteral("riga rifiutata")));
-    EXPECT_EQ(copiati() + aperture(), prima);
-}
-
-TEST_F(MovimentiFondi, UnaAperturaRifiutataLasciaLaTabellaComEra)
-{
-    ASSERT_TRUE(EstraiMovimentiFondi(richiesta(D)).riuscito);
-    const QStringList prima = copiati() + aperture();
-    libro.db.esegui(
-        QStringLiteral("CREATE TRIGGER rifiuta BEFORE INSERT ON MovPensione WHEN NEW.MovMandato = 'P3' "
-                       "BEGIN SELECT RAISE(ABORT, 'riga rifiutata'); END"));
-    const EsitoMovimentiFondi e = EstraiMovimentiFondi(richiesta(D));
-    EXPECT_FALSE(e.riuscito);
-    EXPECT_TRUE(e.messaggio.startsWith(QStringLiteral("ERRORE IN AGGIORNAMENTO SALDO CLIENTE\nErrore: ")))
-        << e.messaggio.toStdString();
-    EXPECT_EQ(copiati() + aperture(), prima);
+    struct Caso {
+        const char *mandato; // whose row the table refuses
+        const char *messaggio;
+    };
+    const Caso casi[] = {
+        {"P1", "ERRORE NELLA GENERAZIONE DEL TRANSITORIO: MovPensione"}, // a copied movement
+        {"P3", "ERRORE IN AGGIORNAMENTO SALDO CLIENTE\nErrore: "},       // an opening row
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.mandato);
+        libro.db.esegui(
+            QStringLiteral("CREATE TRIGGER rifiuta BEFORE INSERT ON MovPensione WHEN NEW.MovMandato "
+                           "= '%1' BEGIN SELECT RAISE(ABORT, 'riga rifiutata'); END")
+                .arg(QLatin1String(c.mandato)));
+        const EsitoMovimentiFondi e = EstraiMovimentiFondi(richiesta(D));
+        EXPECT_FALSE(e.riuscito);
+        EXPECT_TRUE(e.messaggio.startsWith(QString::fromLatin1(c.messaggio))) << e.messaggio.toStdString();
+        EXPECT_TRUE(e.testoErrore.contains(QStringLiteral("riga rifiutata")));
+        EXPECT_EQ(copiati() + aperture(), prima);
+        libro.db.esegui(QStringLiteral("DROP TRIGGER rifiuta"));
+    }
 }
 
 } // namespace

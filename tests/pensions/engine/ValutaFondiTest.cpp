@@ -185,21 +185,13 @@ class ValutaFondiTest : public ::testing::Test
     // Every field, numbers as the runtime prints them.
     QStringList righe() const
     {
-        QStringList out;
-        dao::Recordset rs = libro.db.work().openRecordset(
-            QStringLiteral(
-                "SELECT FinCodice, FinMandato, FinProdottoCod, FinProdottoDes, FinBuoniCattivi, FinRlordo, "
-                "FinRNetto, FinVLordo, FinVNetto, FinPLordo, FinPNetto, FinTLordP, FinTNettP, FinTLordN, "
-                "FinTNettN, FinSaldoI, FinEffett, FinIndice, FinQuote, FinCategoria, FinGruppo, FinMoneta "
-                "FROM MovimentiFinti ORDER BY FinCodice"),
-            dao::RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList c;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                c << rs.field(i).toString();
-            out << c.join(QLatin1Char('|'));
-        }
-        return out;
+        return libro.righe(QStringLiteral(
+            "SELECT FinCodice, FinMandato, FinProdottoCod, FinProdottoDes, FinBuoniCattivi, FinRlordo, "
+            "FinRNetto, "
+            "FinVLordo, FinVNetto, FinPLordo, FinPNetto, FinTLordP, FinTNettP, FinTLordN, FinTNettN, "
+            "FinSaldoI, "
+            "FinEffett, FinIndice, FinQuote, FinCategoria, FinGruppo, FinMoneta FROM MovimentiFinti ORDER BY "
+            "FinCodice"));
     }
 
     testsupport::Libro libro;
