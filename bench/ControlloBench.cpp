@@ -2,7 +2,7 @@
 // one bare SQLite pass over the same movements joined to their mandates and products, reading
 // every column the check reads of them, each in its stored type (see LetturaGrezza.h). The ratio
 // check / pass says how much the check spends beyond the one read it cannot avoid: the analysis,
-// the rate solver, the results written and committed client by client; it should stay at most
+// the rate solver, the results written (committed in short batches); it should stay at most
 // 2.2 on the 2,000-client book.
 //
 // The heavy book (2,000 clients, 20,000 mandates, about a million movements) takes minutes to

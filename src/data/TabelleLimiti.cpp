@@ -75,12 +75,35 @@ std::optional<LimitiMemorizzati> LimitiProdotto(const dao::Database &dati, const
     return LeggiLimitiRiga(rs, QStringLiteral("Pf"));
 }
 
-void LettoreLimiti::aggiungiRiga(Righe &righe, const dao::Recordset &rs)
+// The columns of a stored-limits row, looked up once for all the rows of a query.
+LettoreLimiti::Colonne::Colonne(const dao::Recordset &rs)
+    : mandato(rs.fieldIndex(QStringLiteral("PpMandato"))), data(rs.fieldIndex(QStringLiteral("PpData")))
 {
+    const QLatin1String nomi[] = {QLatin1String("PpPercPrfMin"), QLatin1String("PpPercPrfMax"),
+                                  QLatin1String("PpPercAlcMin"), QLatin1String("PpPercAlcMax"),
+                                  QLatin1String("PpPercRendim"), QLatin1String("PpPercVarian"),
+                                  QLatin1String("PpPercVarInf"), QLatin1String("PpPercVarSup"),
+                                  QLatin1String("PpAdeguaMin"),  QLatin1String("PpAdeguaMax")};
+    for (std::size_t i = 0; i < limiti.size(); ++i)
+        limiti[i] = rs.fieldIndex(nomi[i]);
+}
+
+void LettoreLimiti::aggiungiRiga(Righe &righe, const dao::Recordset &rs, const Colonne &c)
+{
+    auto n = [&](int i) { return campi::numero(rs.field(c.limiti[std::size_t(i)])); };
     Riga r;
-    r.limiti = LeggiLimitiRiga(rs, QStringLiteral("PpPerc"), QStringLiteral("PpAdegua"));
-    r.data = static_cast<std::int32_t>(campi::numero(rs.field(QStringLiteral("PpData"))));
-    righe.insert(chiaveNormale(campi::testo(rs.field(QStringLiteral("PpMandato")))), r);
+    r.limiti.prfMin = n(0);
+    r.limiti.prfMax = n(1);
+    r.limiti.alcMin = n(2);
+    r.limiti.alcMax = n(3);
+    r.limiti.rendimento = n(4);
+    r.limiti.varianza = n(5);
+    r.limiti.varInf = n(6);
+    r.limiti.varSup = n(7);
+    r.limiti.adeguaMin = n(8);
+    r.limiti.adeguaMax = n(9);
+    r.data = static_cast<std::int32_t>(campi::numero(rs.field(c.data)));
+    righe.insert(chiaveNormale(campi::testo(rs.field(c.mandato))), r);
 }
 
 void LettoreLimiti::caricaCliente(std::int32_t cliente)
@@ -94,8 +117,9 @@ void LettoreLimiti::caricaCliente(std::int32_t cliente)
     dao::Recordset rs =
         m_dati.openRecordset(QStringLiteral("SELECT * FROM PersPortafoglio WHERE PpCliente = ?"),
                              dao::RecordsetType::Snapshot, {dao::Value(static_cast<long long>(cliente))});
+    const Colonne c(rs);
     for (; !rs.eof(); rs.moveNext())
-        aggiungiRiga(m_righe, rs);
+        aggiungiRiga(m_righe, rs, c);
 }
 
 void LettoreLimiti::caricaTutti()
@@ -107,11 +131,13 @@ void LettoreLimiti::caricaTutti()
                        "PpMandato"),
         dao::RecordsetType::Snapshot,
         {dao::Value(static_cast<long long>(INT32_MIN)), dao::Value(static_cast<long long>(INT32_MAX))});
+    const int colCliente = rs.fieldIndex(QStringLiteral("PpCliente"));
+    const Colonne c(rs);
     for (; !rs.eof(); rs.moveNext()) {
         // Only a whole client code matches a client's query.
-        const double codice = campi::numero(rs.field(QStringLiteral("PpCliente")));
+        const double codice = campi::numero(rs.field(colCliente));
         if (codice != std::floor(codice)) continue;
-        aggiungiRiga(tutti[static_cast<std::int32_t>(codice)], rs);
+        aggiungiRiga(tutti[static_cast<std::int32_t>(codice)], rs, c);
     }
     m_tutti = std::move(tutti);
     m_cliente = 0;

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -82,7 +83,13 @@ class LettoreLimiti
         std::int32_t data = 0;
     };
     using Righe = QHash<QString, Riga>;
-    static void aggiungiRiga(Righe &righe, const dao::Recordset &rs);
+    struct Colonne {
+        explicit Colonne(const dao::Recordset &rs);
+        int mandato;
+        int data;
+        std::array<int, 10> limiti{};
+    };
+    static void aggiungiRiga(Righe &righe, const dao::Recordset &rs, const Colonne &c);
     std::int32_t m_cliente = 0;
     Righe m_righe;
     std::optional<QHash<std::int32_t, Righe>> m_tutti;

@@ -11,6 +11,7 @@
 #include "platform/vb/Strings.h"
 #include "valuation/SaldoCliente.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 #include <algorithm>
 #include <array>
@@ -36,6 +37,56 @@ struct Contesto {
     LettoreLimiti limiti;
     QHash<QString, qint64> colori;
     QHash<QString, QString> descrizioni;
+};
+
+// The run's results reach the work file in batches: a commit per client cost the work file's
+// journal round trip, a fifth of the run. Each client still writes inside its own savepoint, so a
+// failed client leaves nothing and the clients before it stay. A batch ends after the client that
+// read a shared file (a limit the client has no row for, a price), so that no other operator's
+// write ever waits on the run longer than one client, and at the latest after kDurataLotto.
+class LottoLavoro
+{
+  public:
+    static constexpr qint64 kDurataLotto = 50; // ms
+
+    explicit LottoLavoro(dao::Workspace &ws) : m_ws(ws) {}
+    ~LottoLavoro()
+    {
+        try {
+            chiudi();
+        } catch (const dao::Error &) {
+            // The connection is gone: there is nothing left to keep.
+        }
+    }
+    LottoLavoro(const LottoLavoro &) = delete;
+    LottoLavoro &operator=(const LottoLavoro &) = delete;
+
+    void apri()
+    {
+        if (m_t) return;
+        m_t.emplace(m_ws.work(), dao::workOnly);
+        m_inizio.start();
+    }
+    // Closes the batch once it holds a shared file or has lasted long enough.
+    void forse()
+    {
+        if (m_t && (m_ws.locksSharedFiles() || m_inizio.elapsed() >= kDurataLotto)) chiudi();
+    }
+    void chiudi()
+    {
+        if (!m_t) return;
+        // Gone afterwards whether the commit succeeds or not (then it is rolled back).
+        struct Via {
+            std::optional<dao::Transaction> &t;
+            ~Via() { t.reset(); }
+        } via{m_t};
+        m_t->commit();
+    }
+
+  private:
+    dao::Workspace &m_ws;
+    std::optional<dao::Transaction> m_t;
+    QElapsedTimer m_inizio;
 };
 
 ContestoAnalisi contestoPer(Contesto &c, const OpzioniControllo &o, const dao::Database &dati,
@@ -425,10 +476,12 @@ EsitoElenco ControlloPersonalizzazione::AnalisiAutomatica(
         c->limiti.caricaTutti();
     }
     std::optional<RisultatoAnalisi> ultimo; // of the last client analysed
+    LottoLavoro lotto(m_ws);
     for (std::size_t i = 0; i < clienti.size(); ++i) {
         const auto &[cliente, nome] = clienti[i];
         bool riuscito = false;
         QString messaggio;
+        lotto.apri();
         try {
             // A client that met a file another operator holds is tried again before it counts as
             // failed.
@@ -461,6 +514,8 @@ EsitoElenco ControlloPersonalizzazione::AnalisiAutomatica(
         }
         if (!riuscito) {
             ++esito.falliti;
+            // The question may wait on the user: nothing stays locked meanwhile.
+            lotto.chiudi();
             if (!errore || !errore(cliente, messaggio)) {
                 esito.interrotto = true;
                 break;
@@ -468,12 +523,14 @@ EsitoElenco ControlloPersonalizzazione::AnalisiAutomatica(
         } else {
             ++esito.analizzati;
         }
+        lotto.forse();
         if (avanzamento &&
             !avanzamento({int(i) + 1, int(clienti.size()), cliente, riuscito ? &*ultimo : nullptr})) {
             esito.interrotto = i + 1 < clienti.size();
             break;
         }
     }
+    lotto.chiudi();
     // Only the last client's rows would stand in the result table at the end: they alone are written.
     if (ultimo) {
         dao::Transaction t(m_ws);

@@ -292,6 +292,17 @@ int Workspace::transactionDepth() const
     return m_conn ? m_conn->depth : 0;
 }
 
+bool Workspace::locksSharedFiles() const
+{
+    if (!m_conn || m_conn->closed || !m_conn->db) return false;
+    for (const Role r : {Role::Dati, Role::Visite, Role::Indici}) {
+        const QString schema = m_conn->schema(r);
+        if (schema.isEmpty()) continue;
+        if (sqlite3_txn_state(m_conn->db, schema.toUtf8().constData()) > SQLITE_TXN_NONE) return true;
+    }
+    return false;
+}
+
 void Workspace::setBusyTimeout(int ms)
 {
     m_conn->ensureOpen();

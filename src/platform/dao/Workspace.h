@@ -75,6 +75,9 @@ class Workspace
     void commitTrans(); // NotInTransaction (3034) with nothing begun
     void rollback();    // NotInTransaction (3034) with nothing begun
     int transactionDepth() const;
+    // True while the open transaction holds a lock (read or write) on a file other than the work
+    // file: other programs cannot commit to that file until it ends.
+    bool locksSharedFiles() const;
 
     // Milliseconds a statement waits for a file another process holds before raising Locked.
     void setBusyTimeout(int ms);

@@ -30,6 +30,7 @@ class AnalisiAutomatica : public ::testing::Test
             [](const tools::PercorsiInstallazione &x) { tools::caricaDemo(x, kOggi); });
         ws.openWork(p.dbWork());
         ws.attach(dao::Role::Dati, p.dbDati());
+        fileDati = p.dbDati();
         ws.attach(dao::Role::Visite, p.dbVisite());
         ws.attach(dao::Role::Indici, p.dbIndici());
         // Limits for every client: his mandates (some tight, some loose, some missing), his
@@ -92,6 +93,7 @@ class AnalisiAutomatica : public ::testing::Test
 
     testsupport::TempDir dir;
     dao::Workspace ws;
+    QString fileDati;
     std::int32_t al = 0;
 };
 
@@ -191,6 +193,41 @@ TEST_F(AnalisiAutomatica, SiFermaTraUnClienteELAltro)
         ws.work().openRecordset(QStringLiteral("SELECT Count(*) FROM CliCkPersCli WHERE CliCheck = 'C'"),
                                 dao::RecordsetType::Snapshot);
     EXPECT_EQ(rs.field(0).toLong(), 2);
+}
+
+// Another operator commits to the shared file between any two clients without waiting, also
+// after clients whose limits the run had to read there (the fixture leaves some mandates without
+// a stored row), and the run's results are those of the per-client analysis.
+TEST_F(AnalisiAutomatica, AltriOperatoriScrivonoDuranteIlGiro)
+{
+    dao::Workspace altro;
+    altro.open(dao::Role::Dati, fileDati);
+    altro.setBusyTimeout(0);
+    const OpzioniControllo o = opzioni();
+    ControlloPersonalizzazione c(ws, o);
+    int scritture = 0;
+    std::map<std::int32_t, QString> run;
+    const EsitoElenco e = c.AnalisiAutomatica(
+        al,
+        [&](const AvanzamentoElenco &a) {
+            run[a.cliente] = elenco(a.cliente);
+            try {
+                dao::Transaction t(altro);
+                altro.dati().execute(
+                    QStringLiteral("UPDATE Clienti SET CliRagsoc = CliRagsoc WHERE CliCodice = ?"),
+                    {dao::Value(static_cast<long long>(a.cliente))});
+                t.commit();
+                ++scritture;
+            } catch (const dao::Error &err) {
+                ADD_FAILURE() << "cliente " << a.cliente << ": " << err.text().toStdString();
+            }
+            return true;
+        },
+        {});
+    EXPECT_EQ(e.analizzati, e.numeroClienti);
+    EXPECT_EQ(scritture, e.numeroClienti);
+    for (const auto &[cliente, atteso] : perCliente(o))
+        EXPECT_EQ(run[cliente], atteso.second) << cliente;
 }
 
 // A client whose analysis fails is reported by code, keeps none of his rows and the run goes on
