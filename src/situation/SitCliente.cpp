@@ -41,6 +41,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -583,6 +584,24 @@ void SitCliente::resizeEvent(QResizeEvent *evento)
 {
     Schermata::resizeEvent(evento);
     adattaGriglia();
+}
+
+QSize SitCliente::dimensioneContenuto() const
+{
+    // Every column of the grid and about fifteen mandates (two lines each) under the boxes; the
+    // grid keeps 50 twips each side and 60 below, as adattaGriglia places it.
+    constexpr int kRigheVisibili = 30;
+    int larghezza = 0;
+    for (int c = 0; c < Grid1->Cols(); ++c)
+        larghezza += forms::twipsToPixels(Grid1->ColWidth(c), Grid1);
+    const int barra = Grid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int cornice = 2 * Grid1->frameWidth();
+    larghezza += cornice + barra + 4 + forms::twipsToPixels(100, this);
+    const int riga =
+        std::max(forms::twipsToPixels(Grid1->RowHeight(0), Grid1), Grid1->fontMetrics().height() + 4);
+    const int altezza = Grid1->y() + (kRigheVisibili + 1) * riga + cornice + barra + 4 +
+                        forms::twipsToPixels(60, this) + (menu ? menu->sizeHint().height() : 0);
+    return {std::max(larghezza, forms::twipsToPixels(9630, this)), altezza};
 }
 
 void SitCliente::adattaGriglia()

@@ -239,6 +239,7 @@ class SitCliente : public Schermata
     bool event(QEvent *evento) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
+    QSize dimensioneContenuto() const override;
     void done(int risultato) override;
 
   private:

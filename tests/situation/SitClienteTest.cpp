@@ -1,6 +1,7 @@
 #include "AmbienteSituazione.h"
 
 #include "common/Impostazioni.h"
+#include "platform/forms/Twips.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/vb/Format.h"
 #include "situation/CampiSituazione.h"
@@ -885,6 +886,40 @@ TEST_F(SitClienteTest, TheSituationValueMatchesTheGridsTotalRowAndTables)
     ASSERT_EQ(v.torte.size(), 2u);
     EXPECT_EQ(v.torte[0].categoria, QStringLiteral("AZIONARI"));
     EXPECT_EQ(v.torte[0].percentuale, QStringLiteral("100"));
+}
+
+// Without a stored size the situation opens as wide as its grid's columns and tall enough for
+// about fifteen mandates, within the available area and never below its minimum; a size stored
+// by an earlier closing wins.
+TEST_F(SitClienteTest, OpensAtTheSizeItsGridNeedsUnlessASizeWasStored)
+{
+    gCodCliente = 0;
+    testsupport::ScriptedDialogs box;
+    {
+        SitCliente s;
+        registra(s);
+        apri(s);
+        const QRect area = s.screen()->availableGeometry();
+        EXPECT_LE(s.frameGeometry().width(), area.width());
+        EXPECT_LE(s.frameGeometry().height(), area.height());
+        int colonne = 0;
+        for (int c = 0; c < s.Grid1->Cols(); ++c)
+            colonne += forms::twipsToPixels(s.Grid1->ColWidth(c), s.Grid1);
+        const int riga = forms::twipsToPixels(s.Grid1->RowHeight(0), s.Grid1);
+        // The grid is hidden until a client is valued: its place is what it gets.
+        EXPECT_GE(s.Grid1->width(), std::min(colonne, area.width() - 80));
+        EXPECT_GE(s.Grid1->height(), std::min(30 * riga, area.height() - 200));
+        EXPECT_GE(s.width(), forms::twipsToPixels(9630, &s)) << "the minimum still holds";
+        EXPECT_GE(s.height(), forms::twipsToPixels(4700, &s)) << "the minimum still holds";
+        s.close();
+    }
+    ScriviIni(gPathIni, QStringLiteral("SitCliente"), QStringLiteral("DIMX"), QStringLiteral("10500"));
+    ScriviIni(gPathIni, QStringLiteral("SitCliente"), QStringLiteral("DIMY"), QStringLiteral("5000"));
+    SitCliente s;
+    registra(s);
+    apri(s);
+    EXPECT_NEAR(s.width(), forms::twipsToPixels(10500, &s), 2);
+    EXPECT_NEAR(s.height(), forms::twipsToPixels(5000, &s), 2);
 }
 
 } // namespace
