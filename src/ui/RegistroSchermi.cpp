@@ -2,9 +2,12 @@
 
 #include "platform/forms/Dialogs.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -254,9 +257,24 @@ RegistroSchermi &Schermi()
 
 void MostraModale(Schermo schermo, QWidget *genitore, const std::function<void(Schermata &)> &prepara)
 {
-    const std::unique_ptr<Schermata> s(Schermi().crea(schermo, genitore));
-    if (prepara) prepara(*s);
-    forms::ShowModal(*s);
+    const QPointer<QWidget> fuoco = QApplication::focusWidget();
+    const QPointer<QWidget> chiamante = genitore;
+    {
+        const std::unique_ptr<Schermata> s(Schermi().crea(schermo, genitore));
+        if (prepara) prepara(*s);
+        forms::ShowModal(*s);
+    }
+    // A screen in the main window's MDI area does not get the focus back by itself when the modal
+    // one closes, and its keys (F2, the arrows) would then reach the main window instead of it.
+    // Once the caller has done what the return asks (it may hide and show its controls), the
+    // control that had the focus gets it again, or else the caller itself.
+    QTimer::singleShot(0, [fuoco, chiamante] {
+        if (QApplication::focusWidget() || QApplication::activeModalWidget()) return;
+        QWidget *torna = fuoco && fuoco->isVisible() && fuoco->isEnabled() ? fuoco.data() : chiamante.data();
+        if (!torna || !torna->isVisible()) return;
+        torna->activateWindow();
+        torna->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 SchermoSegnaposto::SchermoSegnaposto(Schermo schermo, QWidget *genitore)

@@ -3,7 +3,9 @@
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -76,6 +78,28 @@ TEST(RegistroSchermi, MostraModalePreparaMostraSopraIlGenitoreEDistruggeLoScherm
     EXPECT_TRUE(mostrato.isNull());
     EXPECT_TRUE(genitore.findChildren<QDialog *>().isEmpty());
     EXPECT_EQ(dialoghi.modalsShown().size(), 1u);
+}
+
+// A modal screen that closes leaving no control with the focus (as over a screen in the MDI area)
+// gives it back to the control that had it, so that the caller's keys (F2) reach it again.
+TEST(RegistroSchermi, MostraModaleRidaIlFuocoAlControlloCheLAveva)
+{
+    testsupport::ScriptedDialogs dialoghi;
+    QWidget genitore;
+    auto *campo = new QLineEdit(&genitore);
+    genitore.show();
+    genitore.activateWindow();
+    campo->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), campo);
+    dialoghi.onModal(QStringLiteral("EleVisit"), [](QDialog &) {
+        QApplication::focusWidget()->clearFocus();
+        return int(QDialog::Rejected);
+    });
+    MostraModale(Schermo::EleVisit, &genitore);
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), campo);
 }
 
 TEST(RegistroSchermi, CodiciDegliSchermiIniziali)
