@@ -107,7 +107,7 @@ void EleMovCl::costruisci()
 
     Picture2 = new QWidget(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
-    LbData = valore(Picture2, QStringLiteral("LbData"), 800);
+    LbData = valore(Picture2, QStringLiteral("LbData"), 1000);
     lbIndiceMon = valore(Picture2, QStringLiteral("lbIndiceMon"), 1200);
     auto *indice = new QHBoxLayout(Picture2);
     indice->setContentsMargins(0, 0, 0, 0);
