@@ -1,6 +1,7 @@
 #include "movements/SchermiMovimenti.h"
 
 #include "movements/AggMovCl.h"
+#include "movements/EleMovCl.h"
 #include "movements/GesMovim.h"
 #include "ui/RegistroSchermi.h"
 
@@ -13,6 +14,8 @@ void RegistraSchermiMovimenti()
                        [](QWidget *genitore) -> Schermata * { return new AggMovCl(genitore); });
     Schermi().registra(Schermo::GesMovim,
                        [](QWidget *genitore) -> Schermata * { return new GesMovim(genitore); });
+    Schermi().registra(Schermo::EleMovCl,
+                       [](QWidget *genitore) -> Schermata * { return new EleMovCl(genitore); });
 }
 
 } // namespace nivaro

@@ -1,5 +1,6 @@
 #include "platform/vb/Format.h"
 
+#include <QHash>
 #include <QStringList>
 #include <array>
 #include <charconv>
@@ -153,6 +154,17 @@ QList<Token> tokenize(const QString &mask)
     return out;
 }
 
+// The tokens of a mask, kept for the next call with the same mask: a list fills thousands of cells
+// with a handful of masks. The cache forgets everything when it grows past a few dozen masks.
+QList<Token> tokensOf(const QString &mask)
+{
+    thread_local QHash<QString, QList<Token>> cache;
+    auto it = cache.constFind(mask);
+    if (it != cache.constEnd()) return *it;
+    if (cache.size() >= 64) cache.clear();
+    return *cache.insert(mask, tokenize(mask));
+}
+
 QStringList splitSections(const QString &mask)
 {
     QStringList sections;
@@ -180,7 +192,8 @@ QStringList splitSections(const QString &mask)
 bool isDateMask(const QString &mask)
 {
     bool hasDate = false;
-    for (const Token &t : tokenize(mask)) {
+    const QList<Token> tokens = tokensOf(mask);
+    for (const Token &t : tokens) {
         if (t.kind != Token::Code) continue;
         const QChar c = t.text[0].toLower();
         if (c == QLatin1Char('0') || c == QLatin1Char('#')) return false;
@@ -206,7 +219,7 @@ QString group(const QString &integer)
 // Formats |value| with one section of a numeric mask.
 QString formatSection(double value, const QString &section)
 {
-    const QList<Token> tokens = tokenize(section);
+    const QList<Token> tokens = tokensOf(section);
     auto isPlaceholder = [](const Token &t) {
         return t.kind == Token::Code && (t.text == QLatin1String("0") || t.text == QLatin1String("#"));
     };
@@ -324,6 +337,140 @@ QString formatNumberMask(double value, const QString &mask)
     return text;
 }
 
+// A non-negative number's 15 significant digits, as the runtime prints it, rounded to `decimals`
+// places with halves away from zero: digits[0..n) with the decimal point after `point` of them.
+// Zero is the single digit "0" with point 1.
+struct RoundedDigits {
+    char digits[24] = {'0'};
+    int n = 1;
+    int point = 1;
+    bool zero() const { return n == 1 && digits[0] == '0'; }
+};
+
+RoundedDigits roundedDigits(double a, int decimals)
+{
+    RoundedDigits r;
+    if (a == 0) return r;
+    char buf[40];
+    const auto written = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
+    char *digits = r.digits;
+    int n = 0;
+    const char *p = buf;
+    for (; p < written.ptr && *p != 'e'; ++p)
+        if (*p != '.') digits[n++] = *p;
+    int exp = 0;
+    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), written.ptr, exp);
+    int point = exp + 1;
+    while (n > 1 && digits[n - 1] == '0')
+        --n;
+    const int keep = point + decimals;
+    if (keep < n) {
+        const bool up = keep >= 0 && digits[keep] >= '5';
+        n = std::max(keep, 0);
+        if (up) {
+            int i = keep - 1;
+            while (i >= 0 && digits[i] == '9')
+                digits[i--] = '0';
+            if (i >= 0) {
+                ++digits[i];
+            } else {
+                std::memmove(digits + 1, digits, size_t(n));
+                digits[0] = '1';
+                ++n;
+                ++point;
+            }
+        }
+        while (n > 0 && digits[n - 1] == '0')
+            --n;
+        if (n == 0) return RoundedDigits{};
+    }
+    r.n = n;
+    r.point = point;
+    return r;
+}
+
+// A mask of digit places with thousands commas and at most one decimal point followed by digit
+// places only ("#,###,###,##0.00", "#0.000"): the masks of amounts, units and indices, formatted
+// straight from the rounded digits with the same rules as formatSection, without tokenizing.
+struct SimpleMask {
+    int minInt = 0; // integer digits always shown
+    bool grouping = false;
+    bool point = false;
+    int decPlaces = 0;
+    int lastZero = 0; // fraction digits always shown
+};
+
+bool simpleMask(const QString &mask, SimpleMask &m)
+{
+    int intPlaces = 0, firstZero = -1, placeholders = 0;
+    for (const QChar q : mask) {
+        const char16_t c = q.unicode();
+        if (!m.point) {
+            if (c == u'#' || c == u'0') {
+                if (c == u'0' && firstZero < 0) firstZero = intPlaces;
+                ++intPlaces;
+            } else if (c == u',') {
+                m.grouping = true;
+            } else if (c == u'.') {
+                m.point = true;
+            } else {
+                return false;
+            }
+        } else if (c == u'#' || c == u'0') {
+            ++m.decPlaces;
+            if (c == u'0') m.lastZero = m.decPlaces;
+        } else {
+            return false;
+        }
+        if (c == u'#' || c == u'0') ++placeholders;
+    }
+    m.minInt = firstZero < 0 ? 0 : intPlaces - firstZero;
+    return placeholders > 0;
+}
+
+QString formatSimple(double value, const SimpleMask &m)
+{
+    const RoundedDigits r = roundedDigits(std::fabs(value), m.decPlaces);
+    const char *digits = r.digits;
+    const int n = r.n, point = r.point;
+    const bool zero = r.zero();
+    char integer[64];
+    int ni = 0;
+    if (!zero && point > 0)
+        for (int i = 0; i < point && ni < 48; ++i)
+            integer[ni++] = i < n ? digits[i] : '0';
+    char out[96];
+    int no = 0;
+    bool nonZero = false;
+    const int pad = std::max(0, m.minInt - ni);
+    const int total = pad + ni;
+    for (int i = 0; i < total; ++i) {
+        if (m.grouping && i > 0 && (total - i) % 3 == 0) out[no++] = '.';
+        const char c = i < pad ? '0' : integer[i - pad];
+        nonZero = nonZero || c != '0';
+        out[no++] = c;
+    }
+    if (m.point) {
+        out[no++] = ',';
+        char fraction[32];
+        int nf = 0;
+        for (int i = 0; i < m.decPlaces && i < 30; ++i) {
+            const int idx = point + i;
+            fraction[nf++] = !zero && idx >= 0 && idx < n ? digits[idx] : '0';
+        }
+        while (nf > m.lastZero && fraction[nf - 1] == '0')
+            --nf;
+        for (int i = 0; i < nf; ++i) {
+            nonZero = nonZero || fraction[i] != '0';
+            out[no++] = fraction[i];
+        }
+    }
+    QString text = QString::fromLatin1(out, no);
+    // A negative that shows as zero loses its sign.
+    if (value < 0 && nonZero) text.prepend(QLatin1Char('-'));
+    return text;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Date masks.
 
@@ -348,7 +495,7 @@ void checkDateRange(Date date)
 QString formatDateMask(Date date, const QString &mask)
 {
     checkDateRange(date);
-    const QList<Token> tokens = tokenize(mask);
+    const QList<Token> tokens = tokensOf(mask);
     QString out;
     bool afterHour = false; // an "m" right after hours means minutes
     for (qsizetype i = 0; i < tokens.size();) {
@@ -552,6 +699,9 @@ QString Format(double value, const QString &mask)
 {
     if (mask.isEmpty() || mask.compare(QLatin1String("General Number"), Qt::CaseInsensitive) == 0)
         return CStr(value);
+    SimpleMask simple;
+    if (std::fabs(value) < 1e30 && mask.size() < 40 && simpleMask(mask, simple))
+        return formatSimple(value, simple);
     bool dateNamed = false;
     const QString named = namedMask(mask, dateNamed);
     if (dateNamed) return formatDateMask(Date(value), named);
@@ -599,48 +749,10 @@ QString Format(const Variant &value, const QString &mask)
 double FormatRound(double value, int decimals)
 {
     if (!std::isfinite(value)) return value;
-    const double a = std::fabs(value);
-    if (a == 0) return 0.0;
-    char buf[40];
-    const auto written = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
-    char digits[24];
-    int n = 0;
-    const char *p = buf;
-    for (; p < written.ptr && *p != 'e'; ++p)
-        if (*p != '.') digits[n++] = *p;
-    int exp = 0;
-    bool negativeExp = false;
-    for (++p; p < written.ptr; ++p) {
-        if (*p == '-')
-            negativeExp = true;
-        else if (*p >= '0' && *p <= '9')
-            exp = exp * 10 + (*p - '0');
-    }
-    int point = (negativeExp ? -exp : exp) + 1;
-    while (n > 1 && digits[n - 1] == '0')
-        --n;
-    const int keep = point + decimals;
-    if (keep < n) {
-        if (keep < 0) return value < 0 ? -0.0 : 0.0;
-        const bool up = digits[keep] >= '5';
-        n = keep;
-        if (up) {
-            int i = keep - 1;
-            while (i >= 0 && digits[i] == '9')
-                digits[i--] = '0';
-            if (i >= 0) {
-                ++digits[i];
-            } else {
-                std::memmove(digits + 1, digits, size_t(n));
-                digits[0] = '1';
-                ++n;
-                ++point;
-            }
-        }
-        while (n > 1 && digits[n - 1] == '0')
-            --n;
-        if (n == 0 || (n == 1 && digits[0] == '0')) return value < 0 ? -0.0 : 0.0;
-    }
+    const RoundedDigits d = roundedDigits(std::fabs(value), decimals);
+    if (d.zero()) return value < 0 ? -0.0 : 0.0;
+    const int n = d.n, point = d.point;
+    const char *digits = d.digits;
     // "0.<digits>e<point>", read back as the nearest double.
     char text[48] = {'0', '.'};
     std::memcpy(text + 2, digits, size_t(n));

@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace vb;
 
@@ -73,6 +74,41 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{0.1 + 0.2, "General Number", "0,3"}, NumberCase{1e20, "General Number", "1E+20"},
         NumberCase{-42, "General Number", "-42"}, NumberCase{1234.5, "Fixed", "1234,50"},
         NumberCase{0.25, "Percent", "25,00%"}, NumberCase{1234.5, "", "1234,5"}));
+
+// Plain digit-place masks take a short path; an empty quoted literal sends the same mask through
+// the general one, which must give the same text for every value.
+TEST(FormatNumber, PlainMasksAgreeWithTheGeneralPath)
+{
+    const char *masks[] = {"#,###,###,##0.00",
+                           "#,###,###,##0.000",
+                           "#,###,###,##0",
+                           "#0.000000",
+                           "#0",
+                           "##,###,###,###.##",
+                           "0.00",
+                           ".00",
+                           "#",
+                           "000000",
+                           "#,##0.",
+                           "#0.0#"};
+    std::vector<double> values = {
+        0,       0.5,        -0.5, 0.004999,         -0.005, 0.125, 2.675,  -2.675, 9.995,
+        99.9996, 999999.995, 1e15, 123456789012.345, 1e-7,   -1e-7, 5e-324, 1e29};
+    std::uint64_t seed = 42;
+    for (int i = 0; i < 2000; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double mantissa = double(seed >> 11) / double(1ULL << 53) - 0.5;
+        values.push_back(mantissa * std::pow(10.0, int(seed % 17) - 6));
+        // Halves at the places the masks round to.
+        values.push_back(std::round(mantissa * 1e5) / 1e3 + 0.0005);
+    }
+    for (const char *m : masks) {
+        const QString mask = QString::fromLatin1(m);
+        const QString generale = mask + QStringLiteral("\"\"");
+        for (double v : values)
+            ASSERT_EQ(Format(v, mask), Format(v, generale)) << v << " with \"" << m << "\"";
+    }
+}
 
 struct DateCase {
     double serial;
