@@ -7,15 +7,25 @@
 #include "data/GlobaliDati.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
+#include "platform/vb/Date.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
 #include "situation/SitCliente.h"
+#include "statements/engine/SaldiCsv.h"
+#include "ui/Avvisi.h"
 #include "ui/Clessidra.h"
+#include "ui/FileCliente.h"
 #include "ui/PannelloFlottante.h"
+#include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -27,12 +37,12 @@ namespace
 
 const QString kEspSaldi = QStringLiteral("ESPSALDI");
 
-// Until a route is built it does nothing.
-class PercorsiNonPronti : public PercorsiEsportazione
+// The routes of the program: the CSV file; the workbook routes are not there yet.
+class PercorsiProgramma : public PercorsiEsportazione
 {
   public:
     void EsportaSaldiXls(const ContestoEsportazione &) override {}
-    void EsportaSaldiCsv(const ContestoEsportazione &) override {}
+    void EsportaSaldiCsv(const ContestoEsportazione &c) override { ScriviFileSaldiCsv(c); }
     void CalcolaRendimentoMedio(const ContestoEsportazione &) override {}
 };
 
@@ -54,7 +64,7 @@ QPushButton *bottone(QWidget *genitore, int indice, const QString &testo, double
 } // namespace
 
 EsportazioneSaldi::EsportazioneSaldi(SitCliente &schermo)
-    : QObject(&schermo), m_schermo(schermo), m_percorsi(std::make_unique<PercorsiNonPronti>())
+    : QObject(&schermo), m_schermo(schermo), m_percorsi(std::make_unique<PercorsiProgramma>())
 {
     setObjectName(QStringLiteral("EsportazioneSaldi"));
     costruisciPannello();
@@ -260,8 +270,17 @@ void EsportazioneSaldi::EsportaSaldi(const QString &rotta)
             forms::MsgBox(QStringLiteral("NESSUN SALDO DA ESPORTARE"));
         } else {
             const ParametriRendimento rendimento = LeggiParametriRendimento(gPathIni);
-            const ContestoEsportazione contesto{m_imp,      lbFilxls->text(), righe, m_schermo.situazione(),
-                                                rendimento, m_corsaAutomatica};
+            const ContestoSaldi cs = contestoSaldi();
+            const SaldiProdotti saldi = CaricaSaldiProdotti(cs, righe);
+            const ContestoEsportazione contesto{m_imp,
+                                                lbFilxls->text(),
+                                                righe,
+                                                saldi,
+                                                cs,
+                                                m_schermo.situazione(),
+                                                rendimento,
+                                                m_schermo.Txt[2]->text(),
+                                                m_corsaAutomatica};
             if (percorso == QStringLiteral("XLS"))
                 m_percorsi->EsportaSaldiXls(contesto);
             else if (percorso == QStringLiteral("CSV"))
@@ -273,6 +292,71 @@ void EsportazioneSaldi::EsportaSaldi(const QString &rotta)
         mostraErrore(e);
     }
     ChiudiPannelloEsportazione();
+}
+
+ContestoSaldi EsportazioneSaldi::contestoSaldi() const
+{
+    const StatoSituazione &sit = m_schermo.situazione();
+    ContestoSaldi c;
+    c.dati = gDbDati;
+    c.work = gDbWork;
+    c.tabMovimenti = gTabMovimenti;
+    c.cliente = gCodCliente;
+    c.dataDal = sit.mDataDal;
+    c.dataAl = sit.mDataAl;
+    c.primoMovimento = sit.mPrimoMovimento;
+    c.ultimaDataPrezzi = vb::UCase(vb::Trim(sit.mUltIndOggi)) == QStringLiteral("N") ? sit.mDataRiferimento
+                                                                                     : sit.mDataUltimiIndici;
+    c.marriage = m_schermo.chkMarry->isChecked();
+    c.mostraChiusi = m_schermo.CheckClose->isChecked();
+    c.lordo = gLordo != 0;
+    c.tipoEC = gTipoEC[0];
+    c.saldiIniOggi = gSaldiIniOggi;
+    c.oggi = std::int32_t(Oggi().day());
+    c.parametri = gParametri;
+    c.chiedi = MostraAvviso;
+    return c;
+}
+
+void ScriviFileSaldiCsv(const ContestoEsportazione &c)
+{
+    const QString &file = c.file;
+    const QString inUso = QStringLiteral("Il file ") + file + QStringLiteral(" è in uso\n");
+    // A spreadsheet that has the file open keeps a lock file beside it: its copy would be lost.
+    const QFileInfo info(file);
+    if (QFileInfo::exists(info.absolutePath() + QStringLiteral("/.~lock.") + info.fileName() +
+                          QLatin1Char('#'))) {
+        forms::MsgBox(inUso + QStringLiteral("70: Autorizzazione negata"));
+        return;
+    }
+    DatiSaldiCsv d;
+    d.contesto = c.contestoSaldi;
+    d.visite = gDbVisite;
+    d.situazione = &c.situazione;
+    d.righe = c.righe;
+    d.saldi = c.saldi;
+    d.nomeCliente = vb::Trim(c.nomeCliente);
+    d.espSaldiDate = LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldiDate"));
+    d.annoCorrente = vb::Year(Oggi());
+    sheet::CountedLines righe;
+    try {
+        righe = ScriviSaldiCsv(d);
+    } catch (const vb::Error &e) {
+        forms::MsgBox(QStringLiteral("%1: %2").arg(e.number()).arg(e.text()));
+        return;
+    }
+    const sheet::CsvResult scritto = righe.write(file);
+    if (!scritto.ok) {
+        forms::MsgBox(inUso + QStringLiteral("70: ") + scritto.error);
+        return;
+    }
+    QString tipo = QStringLiteral("Excel");
+    ApriConApplicativo(
+        tipo, file,
+        QStringList{
+            vb::Trim(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldXls"))),
+            vb::Trim(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("RURIVEVFILE")))});
+    QCoreApplication::processEvents();
 }
 
 void RegistraSchermiEsportazioni()

@@ -5,6 +5,7 @@
 // client. One per situation screen, made when the screen is.
 #include "situation/engine/StatoSituazione.h"
 #include "statements/engine/ImpostazioniEsportazione.h"
+#include "statements/engine/SaldiProdotti.h"
 
 #include <QObject>
 #include <QString>
@@ -21,13 +22,17 @@ namespace nivaro
 
 class SitCliente;
 
-// What a route is given: the settings, the file of the label, the grouped rows and the situation.
+// What a route is given: the settings, the file of the label, the grouped rows with their
+// per-product figures, and the situation with what its figures read.
 struct ContestoEsportazione {
     const ImpostazioniEsportazione &impostazioni;
     QString file;
     const std::vector<RigaSaldi> &righe;
+    const SaldiProdotti &saldi;
+    const ContestoSaldi &contestoSaldi;
     const StatoSituazione &situazione;
     const ParametriRendimento &rendimento;
+    QString nomeCliente;     // the client name box
     bool automatico = false; // the yield run that follows a newly typed client
 };
 
@@ -74,6 +79,7 @@ class EsportazioneSaldi : public QObject
 
   private:
     void costruisciPannello();
+    ContestoSaldi contestoSaldi() const;
     void selezionaOpzione(int indice);
     void mandatiValutati();
 
@@ -83,6 +89,10 @@ class EsportazioneSaldi : public QObject
     bool m_corsaAutomatica = false; // the yield run the valuation started
     std::unique_ptr<PercorsiEsportazione> m_percorsi;
 };
+
+// The CSV route: the file of the label written whole, then opened with the spreadsheet program and
+// the two workbooks of the settings; a failure is told and opens nothing.
+void ScriviFileSaldiCsv(const ContestoEsportazione &contesto);
 
 // Adds the balance exports to every situation screen made from now on.
 void RegistraSchermiEsportazioni();

@@ -1,5 +1,6 @@
 #include "situation/AmbienteSituazione.h"
 #include "support/Eventi.h"
+#include "support/FakeLauncher.h"
 #include "support/QStringPrinter.h"
 
 #include "common/Globali.h"
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 using namespace nivaro;
 
 namespace
@@ -29,7 +32,10 @@ namespace
 class PercorsiRegistrati : public PercorsiEsportazione
 {
   public:
-    explicit PercorsiRegistrati(QStringList &chiamate) : m_chiamate(chiamate) {}
+    PercorsiRegistrati(QStringList &chiamate, std::vector<SaldoProdotto> &saldi)
+        : m_chiamate(chiamate), m_saldi(saldi)
+    {
+    }
     void EsportaSaldiXls(const ContestoEsportazione &c) override { registra(QStringLiteral("XLS"), c); }
     void EsportaSaldiCsv(const ContestoEsportazione &c) override { registra(QStringLiteral("CSV"), c); }
     void CalcolaRendimentoMedio(const ContestoEsportazione &c) override
@@ -44,8 +50,10 @@ class PercorsiRegistrati : public PercorsiEsportazione
                           .arg(rotta, QFileInfo(c.file).fileName())
                           .arg(c.righe.size())
                           .arg(c.automatico ? QStringLiteral(" auto") : QString());
+        m_saldi = c.saldi.prodotti;
     }
     QStringList &m_chiamate;
+    std::vector<SaldoProdotto> &m_saldi;
 };
 
 class EsportazioneSaldiTest : public testsituazione::AmbienteSituazione
@@ -108,7 +116,7 @@ class EsportazioneSaldiTest : public testsituazione::AmbienteSituazione
         if (!s.stato().attivata) s.Attivazione();
         QApplication::processEvents();
         EsportazioneSaldi *e = EsportazioneSaldi::di(s);
-        e->impostaPercorsi(std::make_unique<PercorsiRegistrati>(chiamate));
+        e->impostaPercorsi(std::make_unique<PercorsiRegistrati>(chiamate, saldi));
         return *e;
     }
     static void lascia(SitCliente &s, int box, const QString &testo)
@@ -128,6 +136,7 @@ class EsportazioneSaldiTest : public testsituazione::AmbienteSituazione
         ini(QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldRmX"), QStringLiteral("3"));
     }
     QStringList chiamate;
+    std::vector<SaldoProdotto> saldi;
 };
 
 TEST_F(EsportazioneSaldiTest, TheMenuShowsThePanelWithTheSettingsFileAndTheCsvOption)
@@ -270,6 +279,13 @@ TEST_F(EsportazioneSaldiTest, TheDispatcherSendsEachExtensionToItsRoute)
     testapp::clicca(s.cmdEspSaldi);
     EXPECT_EQ(chiamate, QStringList{QStringLiteral("CSV Saldi.csv 2 righe")});
     EXPECT_TRUE(s.pctExcel->isHidden());
+    // The route gets the per-product figures: 100 units at 12 and 50 at 11, paid in at the start.
+    ASSERT_EQ(saldi.size(), 2u);
+    std::sort(saldi.begin(), saldi.end(), [](const auto &a, const auto &b) { return a.codice < b.codice; });
+    EXPECT_EQ(saldi[0].codice, QStringLiteral("0001"));
+    EXPECT_DOUBLE_EQ(saldi[0].saldo, 1200);
+    EXPECT_DOUBLE_EQ(saldi[1].saldo, 550);
+    EXPECT_DOUBLE_EQ(saldi[0].versato, 1000);
 }
 
 TEST_F(EsportazioneSaldiTest, NothingValuedOrAnUnreadableValuationIsSaidAndClosesThePanel)
@@ -372,6 +388,54 @@ TEST_F(EsportazioneSaldiTest, ParametersOpenTheLayoutScreenThenThePanelReadsTheS
     EXPECT_TRUE(s.pctExcel->isVisible());
     EXPECT_EQ(e.lbFilxls->text(), gPathBase + QStringLiteral("/Nuovo.csv"));
     EXPECT_EQ(e.impostazioni().giorni, 15);
+}
+
+TEST_F(EsportazioneSaldiTest, TheCsvRouteWritesTheFileAndOpensItWithTheTwoWorkbooks)
+{
+    const QString uscita = cartella.file(QStringLiteral("uscita"));
+    QDir().mkpath(uscita);
+    const QString excel = cartella.write(QStringLiteral("excel"), "#!/bin/sh\n");
+    ini(QStringLiteral("APPLICATIVI"), QStringLiteral("Excel"), excel);
+    ini(QStringLiteral("ESPSALDI"), QStringLiteral("PATH"), uscita);
+    ini(QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldXls"), QStringLiteral("/fogli/Grafici.xls"));
+    ini(QStringLiteral("PARAMETRI"), QStringLiteral("RURIVEVFILE"), QStringLiteral(" "));
+    testsupport::FakeLauncher lanciatore;
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    s.show();
+    QApplication::processEvents();
+    if (!s.stato().attivata) s.Attivazione();
+    QApplication::processEvents();
+    const QString file = uscita + QStringLiteral("/Saldi.csv");
+
+    testapp::clicca(s.cmdEspSaldi);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray testo = f.readAll();
+    f.close();
+    EXPECT_TRUE(testo.startsWith("Cliente;123;ROSSI MARIO;;\r\n")) << testo.left(80).toStdString();
+    EXPECT_TRUE(box.boxes().empty());
+    ASSERT_EQ(lanciatore.calls.size(), 1u);
+    EXPECT_EQ(lanciatore.calls[0].program, excel);
+    EXPECT_EQ(lanciatore.calls[0].arguments, (QStringList{file, QStringLiteral("/fogli/Grafici.xls")}));
+
+    // A spreadsheet holding the file open: told, the file kept, nothing started.
+    const QString blocco = cartella.write(QStringLiteral("uscita/.~lock.Saldi.csv#"), "x");
+    box.answer(forms::vbOK);
+    testapp::clicca(s.cmdEspSaldi);
+    EXPECT_TRUE(
+        box.lastBox().prompt.startsWith(QStringLiteral("Il file ") + file + QStringLiteral(" è in uso\n")));
+    EXPECT_EQ(lanciatore.calls.size(), 1u);
+    QFile::remove(blocco);
+
+    // A folder that is not there: told, nothing started.
+    ini(QStringLiteral("ESPSALDI"), QStringLiteral("PATH"), cartella.file(QStringLiteral("manca")));
+    box.answer(forms::vbOK);
+    testapp::clicca(s.cmdEspSaldi);
+    EXPECT_EQ(box.boxes().size(), 2u);
+    EXPECT_TRUE(box.lastBox().prompt.contains(QStringLiteral(" è in uso\n70: ")));
+    EXPECT_EQ(lanciatore.calls.size(), 1u);
+    EXPECT_TRUE(s.pctExcel->isHidden());
 }
 
 } // namespace

@@ -64,12 +64,12 @@ std::optional<QString> ControllaRendimento(const ParametriRendimento &p, bool au
 
 // One product of the valuation rows, as the exports group them.
 struct RigaSaldi {
-    QString prodotto;     // FinProdottoCod
-    QString moneta;       // FinMoneta
-    double quote = 0;     // SumQuote
-    double plusMinus = 0; // SumPlusMin
-    double saldoIni = 0;  // SumSaldIni
-    double invEff = 0;    // SumInvEff
+    QString prodotto = {}; // FinProdottoCod
+    QString moneta = {};   // FinMoneta
+    double quote = 0;      // SumQuote
+    double plusMinus = 0;  // SumPlusMin
+    double saldoIni = 0;   // SumSaldIni
+    double invEff = 0;     // SumInvEff
     QString descrizione = {};
     double versato = 0;    // SumVers
     double trasferito = 0; // SumTrasf
