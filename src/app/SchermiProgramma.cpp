@@ -9,6 +9,7 @@
 #include "products/SchermiProdotti.h"
 #include "reports/SchermiReports.h"
 #include "situation/SitCliente.h"
+#include "statements/EsportazioneSaldi.h"
 #include "ui/RegistroSchermi.h"
 
 namespace nivaro
@@ -26,6 +27,7 @@ void RegistraSchermiProgramma()
     RegistraSchermiMovimenti();
     RegistraSchermiMandati();
     RegistraSchermiProdotti();
+    RegistraSchermiEsportazioni();
     // The about box lives here, above the screens that offer it.
     Schermi().registra(Schermo::frmNivaro,
                        [](QWidget *genitore) -> Schermata * { return new frmNivaro(genitore); });

@@ -141,6 +141,8 @@ SitCliente::SitCliente(QWidget *parent) : Schermata(QStringLiteral("SitCliente")
     collegaAzioniMandato();
     m_posizioni = std::make_unique<PosizioniCliente>(*Grid1, *pctTorta);
     qApp->installEventFilter(this);
+    for (const auto &[chiave, installa] : estensioni())
+        installa(*this);
 }
 
 SitCliente::~SitCliente()
@@ -294,6 +296,20 @@ void SitCliente::costruisciBase()
     colloca(MsgAspetta, 2900, 2400, 3645, 300);
 }
 
+std::map<QString, SitCliente::Estensione> &SitCliente::estensioni()
+{
+    static std::map<QString, Estensione> elenco;
+    return elenco;
+}
+
+void SitCliente::ImpostaEstensione(const QString &chiave, Estensione installa)
+{
+    if (installa)
+        estensioni()[chiave] = std::move(installa);
+    else
+        estensioni().erase(chiave);
+}
+
 PannelloFlottante *SitCliente::nuovoPannello(const QString &nome)
 {
     auto *p = new PannelloFlottante(nome, pctBase);
@@ -434,6 +450,7 @@ void SitCliente::Carica()
     EvidenziaVisita(QStringLiteral("N"));
     m_s.inCaricamento = false;
     CaricaRigheEsportazione();
+    emit caricata();
 }
 
 void SitCliente::CaricaRigheEsportazione()

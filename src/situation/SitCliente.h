@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -234,6 +235,19 @@ class SitCliente : public Schermata
     // True while one of the panels is open: menus and their keys wait for it to close.
     bool pannelloAperto() const;
 
+    // What the subsystems above the situation (statements, exports) add to every new screen: each
+    // installer runs once as the screen is made; a key registered again replaces its installer.
+    using Estensione = std::function<void(SitCliente &)>;
+    static void ImpostaEstensione(const QString &chiave, Estensione installa);
+
+  signals:
+    // The load is over: the settings read, the client (if any) shown.
+    void caricata();
+    // A client code different from the previous one was confirmed; its valuation follows.
+    void clienteNuovo();
+    // The valuation step ended (the grid filled, the menus set).
+    void mandatiValutati();
+
   protected:
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool event(QEvent *evento) override;
@@ -246,6 +260,7 @@ class SitCliente : public Schermata
     // The settings' section of the screen and the work table of its movements.
     static const QString kParametri;
     static const QString kTabMovCliente;
+    static std::map<QString, Estensione> &estensioni();
 
     void costruisciBase();
     void costruisciPannelli();

@@ -112,6 +112,7 @@ void SitCliente::ValutaMandati()
     MsgAspetta->hide();
     ImpostaMenuCliente();
     AggiornaSituazione();
+    emit mandatiValutati();
 }
 
 void SitCliente::NuovoCliente()
@@ -119,6 +120,7 @@ void SitCliente::NuovoCliente()
     gCodSquadra = 0;
     gNomeSquadra.clear();
     m_s.clienteCambiato = true;
+    emit clienteNuovo();
     ClessidraOn();
     EvidenziaVisita(QStringLiteral("N"));
     m_passi.primoMovimento();

@@ -107,6 +107,11 @@ void ApriSchedaCliente(long codCliente)
 
 void ApriConApplicativo(QString &tipo, const QString &file, const QString &extra)
 {
+    ApriConApplicativo(tipo, file, QStringList{extra});
+}
+
+void ApriConApplicativo(QString &tipo, const QString &file, const QStringList &altri)
+{
     const QString genere = tipo.toUpper();
     QString programma;
     if (genere == QLatin1String("EXCEL"))
@@ -132,7 +137,8 @@ void ApriConApplicativo(QString &tipo, const QString &file, const QString &extra
         const QString nome = shell::localPath(file);
         argomenti << (nome.startsWith(QLatin1Char('-')) ? QStringLiteral("./") + nome : nome);
     }
-    if (!extra.isEmpty()) argomenti << extra;
+    for (const QString &altro : altri)
+        if (!altro.isEmpty()) argomenti << altro;
     if (shell::launcher().start(prova, argomenti, QDir::currentPath()) == 0)
         forms::MsgBox(programma + QStringLiteral("  NON TROVATO"));
 }

@@ -2,6 +2,7 @@
 // The client's own documents kept outside the databases (sheet "XK", card "SK") and the
 // configured programs that open them.
 #include <QString>
+#include <QStringList>
 
 namespace nivaro
 {
@@ -25,5 +26,7 @@ void ApriSchedaCliente(long codCliente);
 // extra argument; with no such program the desktop's default program for the file opens it. The
 // kind receives the program resolved.
 void ApriConApplicativo(QString &tipo, const QString &file, const QString &extra);
+// The same with further files, each its own argument; empty ones are left out.
+void ApriConApplicativo(QString &tipo, const QString &file, const QStringList &altri);
 
 } // namespace nivaro

@@ -121,6 +121,8 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("AggPerco");
     case Schermo::AggCoint:
         return QStringLiteral("AggCoint");
+    case Schermo::ProdExpo:
+        return QStringLiteral("ProdExpo");
     }
     return QString();
 }
@@ -225,6 +227,8 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("GESTIONE PERCORSI DEI FONDI PENSIONE");
     case Schermo::AggCoint:
         return QStringLiteral("Aggiornamento rapido Intestatario");
+    case Schermo::ProdExpo:
+        return QStringLiteral("PRODOTTI DA ESPORTARE");
     }
     return QString();
 }

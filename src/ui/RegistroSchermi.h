@@ -64,6 +64,7 @@ enum class Schermo {
     GesTipiPac,    // the periodic-payment kinds
     AggPerco,      // the pension funds' routes
     AggCoint,      // moving mandates between two clients (gDataDal, gDataAl: their codes)
+    ProdExpo,      // the balance exports' layout: products and categories by sheet row, settings
 };
 
 // The start screen of a start code 0 to 4; nullopt for any other code.

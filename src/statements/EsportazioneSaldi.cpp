@@ -1,0 +1,368 @@
+#include "statements/EsportazioneSaldi.h"
+
+#include "common/Avviso.h"
+#include "common/Globali.h"
+#include "common/Impostazioni.h"
+#include "data/DataBase.h"
+#include "data/GlobaliDati.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Twips.h"
+#include "platform/vb/Date.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "situation/SitCliente.h"
+#include "statements/engine/SaldiCsv.h"
+#include "ui/Avvisi.h"
+#include "ui/Clessidra.h"
+#include "ui/FileCliente.h"
+#include "ui/PannelloFlottante.h"
+#include "ui/Periodi.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace nivaro
+{
+
+namespace
+{
+
+const QString kEspSaldi = QStringLiteral("ESPSALDI");
+
+// The routes of the program: the CSV file; the workbook routes are not there yet.
+class PercorsiProgramma : public PercorsiEsportazione
+{
+  public:
+    void EsportaSaldiXls(const ContestoEsportazione &) override {}
+    void EsportaSaldiCsv(const ContestoEsportazione &c) override { ScriviFileSaldiCsv(c); }
+    void CalcolaRendimentoMedio(const ContestoEsportazione &) override {}
+};
+
+void mostraErrore(const vb::Error &e)
+{
+    forms::MsgBox(QStringLiteral("Errore %1 - %2").arg(e.number()).arg(e.text()), forms::vbExclamation,
+                  TitoloErrore());
+}
+
+QPushButton *bottone(QWidget *genitore, int indice, const QString &testo, double x)
+{
+    auto *b = new QPushButton(testo, genitore);
+    b->setObjectName(QStringLiteral("CmdExcel%1").arg(indice));
+    b->setAutoDefault(false);
+    forms::placeTwips(*b, x, 1080, 1440, 360);
+    return b;
+}
+
+} // namespace
+
+EsportazioneSaldi::EsportazioneSaldi(SitCliente &schermo)
+    : QObject(&schermo), m_schermo(schermo), m_percorsi(std::make_unique<PercorsiProgramma>())
+{
+    setObjectName(QStringLiteral("EsportazioneSaldi"));
+    costruisciPannello();
+    connect(schermo.MuEspSaldi, &QAction::triggered, this, [this] {
+        if (!m_schermo.pannelloAperto()) MuEspSaldi_Click();
+    });
+    connect(schermo.cmdEspSaldi, &QPushButton::clicked, this, [this] { cmdEspSaldi_Click(); });
+    connect(&schermo, &SitCliente::caricata, this, [this] { LeggiParametriEsportazione(); });
+    connect(&schermo, &SitCliente::clienteNuovo, this, [this] { m_rendAutomatico = true; });
+    connect(&schermo, &SitCliente::mandatiValutati, this, [this] { mandatiValutati(); });
+}
+
+EsportazioneSaldi::~EsportazioneSaldi() = default;
+
+EsportazioneSaldi *EsportazioneSaldi::di(SitCliente &schermo)
+{
+    return schermo.findChild<EsportazioneSaldi *>(QStringLiteral("EsportazioneSaldi"),
+                                                  Qt::FindDirectChildrenOnly);
+}
+
+void EsportazioneSaldi::impostaPercorsi(std::unique_ptr<PercorsiEsportazione> percorsi)
+{
+    m_percorsi = std::move(percorsi);
+}
+
+void EsportazioneSaldi::costruisciPannello()
+{
+    PannelloFlottante *p = m_schermo.pctExcel;
+    p->colloca(0, 0, 6000, 1560);
+    lbTitxls = new QLabel(QStringLiteral("   File su cui esportare i saldi"), p);
+    lbTitxls->setObjectName(QStringLiteral("lbTitxls"));
+    forms::placeTwips(*lbTitxls, 60, 120, 3000, 255);
+    QFont grassetto = lbTitxls->font();
+    grassetto.setBold(true);
+    lbTitxls->setFont(grassetto);
+    const std::array<QString, 2> opzioni{QStringLiteral("XLS"), QStringLiteral("CSV")};
+    for (int i = 0; i < 2; ++i) {
+        auto *o = new QRadioButton(opzioni[std::size_t(i)], p);
+        o->setObjectName(QStringLiteral("optTipo%1").arg(i));
+        forms::placeTwips(*o, 4300 + 800 * i, 100, 750, 285);
+        connect(o, &QRadioButton::clicked, this, [this, i] { optTipo_Click(i); });
+        optTipo[std::size_t(i)] = o;
+    }
+    lbFilxls = new QLabel(QStringLiteral("File da esportare"), p);
+    lbFilxls->setObjectName(QStringLiteral("lbFilxls"));
+    lbFilxls->setFrameShape(QFrame::Panel);
+    lbFilxls->setFrameShadow(QFrame::Sunken);
+    lbFilxls->setWordWrap(true);
+    lbFilxls->setCursor(Qt::PointingHandCursor);
+    forms::placeTwips(*lbFilxls, 60, 450, 5840, 520);
+    for (QLabel *l : {lbTitxls, lbFilxls})
+        l->installEventFilter(this);
+    CmdExcel[1] = bottone(p, 1, QStringLiteral("&ESPORTA"), 60);
+    CmdExcel[3] = bottone(p, 3, QStringLiteral("&CALCOLA REND."), 1530);
+    CmdExcel[2] = bottone(p, 2, QStringLiteral("&PARAMETRI"), 3000);
+    CmdExcel[0] = bottone(p, 0, QStringLiteral("&USCITA"), 4500);
+    for (int i = 0; i < 4; ++i)
+        connect(CmdExcel[std::size_t(i)], &QPushButton::clicked, this, [this, i] { CmdExcel_Click(i); });
+    p->impostaUscita(CmdExcel[0]);
+}
+
+bool EsportazioneSaldi::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (evento->type() == QEvent::MouseButtonRelease && (oggetto == lbTitxls || oggetto == lbFilxls)) {
+        ScegliFile();
+        return true;
+    }
+    return QObject::eventFilter(oggetto, evento);
+}
+
+// ---- Settings ----
+
+void EsportazioneSaldi::LeggiParametriEsportazione()
+{
+    m_imp = nivaro::LeggiParametriEsportazione(gPathIni, {gPathBase, gPathTesti, gCodCliente});
+    // Reading again always shows the file the settings name: with the file named after the client
+    // a label kept from the previous client would send this client's balances into its file.
+    lbFilxls->setText(m_imp.percorso());
+    selezionaOpzione(RottaEsportazione(m_imp.estensione) == QStringLiteral("XLS") ? 0 : 1);
+}
+
+void EsportazioneSaldi::selezionaOpzione(int indice)
+{
+    QRadioButton *o = optTipo[std::size_t(indice)];
+    if (o->isChecked()) return;
+    o->setChecked(true);
+    // A change of option acts as a click on it; a workbook format of the xls route stays as chosen.
+    m_imp.estensione = indice == 0 ? m_imp.estensione.toLower() : QStringLiteral("csv");
+    ScriviIni(gPathIni, kEspSaldi, QStringLiteral("EXT"), m_imp.estensione);
+    lbFilxls->setText(m_imp.percorso());
+}
+
+void EsportazioneSaldi::optTipo_Click(int indice)
+{
+    m_imp.estensione = indice == 1 ? QStringLiteral("csv") : QStringLiteral("xls");
+    ScriviIni(gPathIni, kEspSaldi, QStringLiteral("EXT"), m_imp.estensione);
+    lbFilxls->setText(m_imp.percorso());
+}
+
+void EsportazioneSaldi::ScegliFile()
+{
+    QFileDialog dialogo(&m_schermo, QStringLiteral("FILE SU CUI ESPORTARE I SALDI"), m_imp.cartella);
+    dialogo.setObjectName(QStringLiteral("CmmDlg"));
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo.setFileMode(QFileDialog::AnyFile);
+    dialogo.setDefaultSuffix(m_imp.estensione);
+    dialogo.setNameFilters({QStringLiteral("File di Excel (*.XLS *.xls)"),
+                            QStringLiteral("File di Testo (*.TXT *.CSV *.txt *.csv)"),
+                            QStringLiteral("Tutti i files (*)")});
+    dialogo.selectFile(m_imp.file + QLatin1Char('.') + m_imp.estensione);
+    if (forms::ShowModal(dialogo) != QDialog::Accepted) return;
+    const QString scelto = dialogo.selectedFiles().value(0);
+    if (scelto.isEmpty()) return;
+    const FileScelto parti = DividiFileScelto(scelto);
+    m_imp.cartella = parti.cartella;
+    m_imp.file = parti.file;
+    m_imp.estensione = parti.estensione;
+    lbFilxls->setText(scelto);
+    ScriviFileScelto(gPathIni, parti);
+}
+
+// ---- Panel ----
+
+void EsportazioneSaldi::MuEspSaldi_Click()
+{
+    LeggiParametriEsportazione();
+    m_schermo.pctExcel->centra();
+    m_schermo.pctExcel->apri();
+    m_schermo.pctExcel->raise();
+    CmdExcel[1]->setFocus();
+}
+
+void EsportazioneSaldi::ChiudiPannelloEsportazione()
+{
+    m_schermo.pctExcel->chiudi();
+    ClessidraOff();
+}
+
+void EsportazioneSaldi::cmdEspSaldi_Click()
+{
+    ClessidraOn();
+    LeggiParametriEsportazione();
+    lbFilxls->setText(m_imp.percorso());
+    EsportaSaldi(m_imp.estensione);
+}
+
+void EsportazioneSaldi::CmdExcel_Click(int indice)
+{
+    switch (indice) {
+    case 0:
+        ChiudiPannelloEsportazione();
+        break;
+    case 1:
+        EsportaSaldi(m_imp.estensione);
+        break;
+    case 2:
+        MostraModale(Schermo::ProdExpo, &m_schermo);
+        MuEspSaldi_Click();
+        break;
+    case 3: {
+        const ParametriRendimento p = LeggiParametriRendimento(gPathIni);
+        const bool automatico = m_rendAutomatico;
+        m_rendAutomatico = false;
+        if (const std::optional<QString> messaggio = ControllaRendimento(p, automatico)) {
+            if (!messaggio->isEmpty()) forms::MsgBox(*messaggio);
+            return;
+        }
+        EsportaSaldi(QStringLiteral("RDM"));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void EsportazioneSaldi::mandatiValutati()
+{
+    if (!m_rendAutomatico || m_schermo.stato().espSaldiAttivo != QLatin1Char('S')) return;
+    m_corsaAutomatica = true;
+    CmdExcel_Click(3);
+    m_corsaAutomatica = false;
+}
+
+// ---- Dispatcher ----
+
+void EsportazioneSaldi::EsportaSaldi(const QString &rotta)
+{
+    if (lbFilxls->text().isEmpty()) {
+        ClessidraOff();
+        return;
+    }
+    const QString percorso = RottaEsportazione(rotta);
+    if (percorso.isEmpty()) {
+        forms::MsgBox(QStringLiteral("ESTENSIONE '%1' NON GESTITA: SCEGLIERE XLS O CSV").arg(rotta));
+        ChiudiPannelloEsportazione();
+        return;
+    }
+    ClessidraOn();
+    try {
+        const std::vector<RigaSaldi> righe = LeggiRigheSaldi(gDbWork, gLordo != 0);
+        if (righe.empty()) {
+            forms::MsgBox(QStringLiteral("NESSUN SALDO DA ESPORTARE"));
+        } else {
+            const ParametriRendimento rendimento = LeggiParametriRendimento(gPathIni);
+            const ContestoSaldi cs = contestoSaldi();
+            const SaldiProdotti saldi = CaricaSaldiProdotti(cs, righe);
+            const ContestoEsportazione contesto{m_imp,
+                                                lbFilxls->text(),
+                                                righe,
+                                                saldi,
+                                                cs,
+                                                m_schermo.situazione(),
+                                                rendimento,
+                                                m_schermo.Txt[2]->text(),
+                                                m_corsaAutomatica};
+            if (percorso == QStringLiteral("XLS"))
+                m_percorsi->EsportaSaldiXls(contesto);
+            else if (percorso == QStringLiteral("CSV"))
+                m_percorsi->EsportaSaldiCsv(contesto);
+            else
+                m_percorsi->CalcolaRendimentoMedio(contesto);
+        }
+    } catch (const vb::Error &e) {
+        mostraErrore(e);
+    }
+    ChiudiPannelloEsportazione();
+}
+
+ContestoSaldi EsportazioneSaldi::contestoSaldi() const
+{
+    const StatoSituazione &sit = m_schermo.situazione();
+    ContestoSaldi c;
+    c.dati = gDbDati;
+    c.work = gDbWork;
+    c.tabMovimenti = gTabMovimenti;
+    c.cliente = gCodCliente;
+    c.dataDal = sit.mDataDal;
+    c.dataAl = sit.mDataAl;
+    c.primoMovimento = sit.mPrimoMovimento;
+    c.ultimaDataPrezzi = vb::UCase(vb::Trim(sit.mUltIndOggi)) == QStringLiteral("N") ? sit.mDataRiferimento
+                                                                                     : sit.mDataUltimiIndici;
+    c.marriage = m_schermo.chkMarry->isChecked();
+    c.mostraChiusi = m_schermo.CheckClose->isChecked();
+    c.lordo = gLordo != 0;
+    c.tipoEC = gTipoEC[0];
+    c.saldiIniOggi = gSaldiIniOggi;
+    c.oggi = std::int32_t(Oggi().day());
+    c.parametri = gParametri;
+    c.chiedi = MostraAvviso;
+    return c;
+}
+
+void ScriviFileSaldiCsv(const ContestoEsportazione &c)
+{
+    const QString &file = c.file;
+    const QString inUso = QStringLiteral("Il file ") + file + QStringLiteral(" è in uso\n");
+    // A spreadsheet that has the file open keeps a lock file beside it: its copy would be lost.
+    const QFileInfo info(file);
+    if (QFileInfo::exists(info.absolutePath() + QStringLiteral("/.~lock.") + info.fileName() +
+                          QLatin1Char('#'))) {
+        forms::MsgBox(inUso + QStringLiteral("70: Autorizzazione negata"));
+        return;
+    }
+    DatiSaldiCsv d;
+    d.contesto = c.contestoSaldi;
+    d.visite = gDbVisite;
+    d.situazione = &c.situazione;
+    d.righe = c.righe;
+    d.saldi = c.saldi;
+    d.nomeCliente = vb::Trim(c.nomeCliente);
+    d.espSaldiDate = LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldiDate"));
+    d.annoCorrente = vb::Year(Oggi());
+    sheet::CountedLines righe;
+    try {
+        righe = ScriviSaldiCsv(d);
+    } catch (const vb::Error &e) {
+        forms::MsgBox(QStringLiteral("%1: %2").arg(e.number()).arg(e.text()));
+        return;
+    }
+    const sheet::CsvResult scritto = righe.write(file);
+    if (!scritto.ok) {
+        forms::MsgBox(inUso + QStringLiteral("70: ") + scritto.error);
+        return;
+    }
+    QString tipo = QStringLiteral("Excel");
+    ApriConApplicativo(
+        tipo, file,
+        QStringList{
+            vb::Trim(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldXls"))),
+            vb::Trim(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("RURIVEVFILE")))});
+    QCoreApplication::processEvents();
+}
+
+void RegistraSchermiEsportazioni()
+{
+    SitCliente::ImpostaEstensione(QStringLiteral("EsportazioneSaldi"),
+                                  [](SitCliente &s) { new EsportazioneSaldi(s); });
+}
+
+} // namespace nivaro

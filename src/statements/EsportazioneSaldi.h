@@ -1,0 +1,100 @@
+#pragma once
+// The balance exports of the client situation: the panel pctExcel with its options, file chooser
+// and buttons, the screen's "&ESPORTA" button and menu, the dispatcher EsportaSaldi that groups the
+// valuation rows by product and picks the route, and the average-yield run after a newly typed
+// client. One per situation screen, made when the screen is.
+#include "situation/engine/StatoSituazione.h"
+#include "statements/engine/ImpostazioniEsportazione.h"
+#include "statements/engine/SaldiProdotti.h"
+
+#include <QObject>
+#include <QString>
+#include <array>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace nivaro
+{
+
+class SitCliente;
+
+// What a route is given: the settings, the file of the label, the grouped rows with their
+// per-product figures, and the situation with what its figures read.
+struct ContestoEsportazione {
+    const ImpostazioniEsportazione &impostazioni;
+    QString file;
+    const std::vector<RigaSaldi> &righe;
+    const SaldiProdotti &saldi;
+    const ContestoSaldi &contestoSaldi;
+    const StatoSituazione &situazione;
+    const ParametriRendimento &rendimento;
+    QString nomeCliente;     // the client name box
+    bool automatico = false; // the yield run that follows a newly typed client
+};
+
+// The three routes; tests record them.
+class PercorsiEsportazione
+{
+  public:
+    virtual ~PercorsiEsportazione() = default;
+    virtual void EsportaSaldiXls(const ContestoEsportazione &contesto) = 0;
+    virtual void EsportaSaldiCsv(const ContestoEsportazione &contesto) = 0;
+    virtual void CalcolaRendimentoMedio(const ContestoEsportazione &contesto) = 0;
+};
+
+class EsportazioneSaldi : public QObject
+{
+    Q_OBJECT
+  public:
+    explicit EsportazioneSaldi(SitCliente &schermo);
+    ~EsportazioneSaldi() override;
+    // The one of the screen; null when the exports were not added to it.
+    static EsportazioneSaldi *di(SitCliente &schermo);
+
+    void impostaPercorsi(std::unique_ptr<PercorsiEsportazione> percorsi);
+    const ImpostazioniEsportazione &impostazioni() const { return m_imp; }
+    bool rendimentoAutomatico() const { return m_rendAutomatico; }
+
+    void LeggiParametriEsportazione();
+    void EsportaSaldi(const QString &rotta);
+    void ChiudiPannelloEsportazione();
+
+    void MuEspSaldi_Click();
+    void cmdEspSaldi_Click();
+    void CmdExcel_Click(int indice);
+    void optTipo_Click(int indice);
+    void ScegliFile();
+
+    std::array<QRadioButton *, 2> optTipo{};
+    QLabel *lbTitxls = nullptr;
+    QLabel *lbFilxls = nullptr;
+    std::array<QPushButton *, 4> CmdExcel{};
+
+  protected:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+
+  private:
+    void costruisciPannello();
+    ContestoSaldi contestoSaldi() const;
+    void selezionaOpzione(int indice);
+    void mandatiValutati();
+
+    SitCliente &m_schermo;
+    ImpostazioniEsportazione m_imp;
+    bool m_rendAutomatico = false;
+    bool m_corsaAutomatica = false; // the yield run the valuation started
+    std::unique_ptr<PercorsiEsportazione> m_percorsi;
+};
+
+// The CSV route: the file of the label written whole, then opened with the spreadsheet program and
+// the two workbooks of the settings; a failure is told and opens nothing.
+void ScriviFileSaldiCsv(const ContestoEsportazione &contesto);
+
+// Adds the balance exports to every situation screen made from now on.
+void RegistraSchermiEsportazioni();
+
+} // namespace nivaro

@@ -1,0 +1,81 @@
+#pragma once
+// The balance exports' settings, read from the main INI file, the split of a chosen export file,
+// the checks of the average-yield workbook and the valuation rows grouped by product that every
+// export route reads.
+#include "platform/dao/Database.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace nivaro
+{
+
+struct ImpostazioniEsportazione {
+    QString nomeCliente;                          // NOMEXCLI: "1" names the file after the client
+    QString cartella;                             // mEspCartella, without a final separator
+    QString file = QStringLiteral("Saldi");       // mEspFile, without extension
+    QString estensione = QStringLiteral("csv");   // mEspEstensione: the route
+    int giorni = 40;                              // mEspGiorni
+    QString colonne = QStringLiteral("00260000"); // mEspColonne: four two-digit columns
+    QString foglio;                               // mEspFoglio
+
+    // The file the exports write: folder, separator, name, dot and extension.
+    QString percorso() const;
+};
+
+// Where the base and texts folders are and who the current client is.
+struct CartelleEsportazione {
+    QString base;  // gPathBase
+    QString testi; // gPathTesti
+    std::int32_t cliente = 0;
+};
+
+// Reads the settings from `ini` (sections ESPSALDI and PARAMETRI), applying each key's default.
+ImpostazioniEsportazione LeggiParametriEsportazione(const QString &ini, const CartelleEsportazione &cartelle);
+
+// A chosen export file taken apart: folder, name up to its last dot, what follows that dot.
+struct FileScelto {
+    QString cartella;
+    QString file;
+    QString estensione;
+};
+FileScelto DividiFileScelto(const QString &percorso);
+// Writes the chosen file's parts to PATH, FILE and EXT.
+void ScriviFileScelto(const QString &ini, const FileScelto &scelta);
+
+// The route of an extension: "XLS" for the workbooks (xls, xlsx, ods), "CSV", "RDM"; "" for any
+// other.
+QString RottaEsportazione(const QString &estensione);
+
+// The average-yield workbook and the cell of its result (EspSaldRm keys).
+struct ParametriRendimento {
+    QString file;
+    QString foglio;
+    int riga = 0;
+    int colonna = 0;
+};
+ParametriRendimento LeggiParametriRendimento(const QString &ini);
+
+// The message that stops "&CALCOLA REND.", in the order the checks run; nullopt when the route may
+// run. A blank workbook stops silently when the run is the automatic one (an empty message).
+std::optional<QString> ControllaRendimento(const ParametriRendimento &p, bool automatico);
+
+// One product of the valuation rows, as the exports group them.
+struct RigaSaldi {
+    QString prodotto = {}; // FinProdottoCod
+    QString moneta = {};   // FinMoneta
+    double quote = 0;      // SumQuote
+    double plusMinus = 0;  // SumPlusMin
+    double saldoIni = 0;   // SumSaldIni
+    double invEff = 0;     // SumInvEff
+    QString descrizione = {};
+    double versato = 0;    // SumVers
+    double trasferito = 0; // SumTrasf
+};
+// The valuation rows of MovimentiFinti summed per product, gross or net; raises dao::Error when the
+// tables cannot be read.
+std::vector<RigaSaldi> LeggiRigheSaldi(const dao::Database &work, bool lordo);
+
+} // namespace nivaro

@@ -1,0 +1,441 @@
+#include "situation/AmbienteSituazione.h"
+#include "support/Eventi.h"
+#include "support/FakeLauncher.h"
+#include "support/QStringPrinter.h"
+
+#include "common/Globali.h"
+#include "common/Impostazioni.h"
+#include "situation/SitCliente.h"
+#include "statements/EsportazioneSaldi.h"
+#include "ui/GlobaliSchermo.h"
+#include "ui/PannelloFlottante.h"
+#include "ui/Periodi.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+
+using namespace nivaro;
+
+namespace
+{
+
+// The routes record what reached them.
+class PercorsiRegistrati : public PercorsiEsportazione
+{
+  public:
+    PercorsiRegistrati(QStringList &chiamate, std::vector<SaldoProdotto> &saldi)
+        : m_chiamate(chiamate), m_saldi(saldi)
+    {
+    }
+    void EsportaSaldiXls(const ContestoEsportazione &c) override { registra(QStringLiteral("XLS"), c); }
+    void EsportaSaldiCsv(const ContestoEsportazione &c) override { registra(QStringLiteral("CSV"), c); }
+    void CalcolaRendimentoMedio(const ContestoEsportazione &c) override
+    {
+        registra(QStringLiteral("RDM"), c);
+    }
+
+  private:
+    void registra(const QString &rotta, const ContestoEsportazione &c)
+    {
+        m_chiamate << QStringLiteral("%1 %2 %3 righe%4")
+                          .arg(rotta, QFileInfo(c.file).fileName())
+                          .arg(c.righe.size())
+                          .arg(c.automatico ? QStringLiteral(" auto") : QString());
+        m_saldi = c.saldi.prodotti;
+    }
+    QStringList &m_chiamate;
+    std::vector<SaldoProdotto> &m_saldi;
+};
+
+class EsportazioneSaldiTest : public testsituazione::AmbienteSituazione
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteSituazione::SetUp();
+        gPathIniSvr = cartella.file(QStringLiteral("NivaroSvr.ini"));
+        gPathBase = cartella.file(QStringLiteral("base"));
+        gPathTesti = cartella.file(QStringLiteral("testi")) + QLatin1Char('/');
+        gTabMovTemp = QStringLiteral("MovCliente");
+        gTipoPeriodoUltimo = kRangeDate;
+        gTipoPeriodo = kRangeDate;
+        gSaldiIniOggi = 0;
+        gDatiModificati = 0;
+        gInRicerca = false;
+        ImpostaOrologio([] { return vb::DateSerial(2024, 6, 14); });
+        RegistraSchermiSituazione();
+        RegistraSchermiEsportazioni();
+        libro.categoria(QStringLiteral("AZIONARI"));
+        libro.prodotto(QStringLiteral("0001"));
+        libro.prodotto(QStringLiteral("0002"));
+        libro.mandato(QStringLiteral("M1"), QStringLiteral("0001"), 123);
+        libro.mandato(QStringLiteral("M2"), QStringLiteral("0002"), 123);
+        libro.mandato(QStringLiteral("M3"), QStringLiteral("0001"), 124);
+        libro.versamento(QStringLiteral("M1"), vb::DateSerial(2024, 1, 10).serial(), 1000, 100,
+                         {.indice = 10});
+        libro.versamento(QStringLiteral("M2"), vb::DateSerial(2024, 2, 10).serial(), 500, 50, {.indice = 10});
+        libro.versamento(QStringLiteral("M3"), vb::DateSerial(2024, 2, 10).serial(), 700, 70, {.indice = 10});
+        libro.indice(QStringLiteral("0001"), vb::DateSerial(2024, 6, 1).serial(), 12);
+        libro.indice(QStringLiteral("0002"), vb::DateSerial(2024, 6, 1).serial(), 11);
+        gCodCliente = 123;
+        gProvenienza = 10;
+        gDataDal = std::int32_t(vb::DateSerial(2024, 1, 1).day());
+        gDataAl = std::int32_t(vb::DateSerial(2024, 6, 14).day());
+        ini(QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), QStringLiteral("S"));
+    }
+    void TearDown() override
+    {
+        ImpostaOrologio({});
+        gPathIniSvr.clear();
+        gPathBase.clear();
+        gPathTesti.clear();
+        AmbienteSituazione::TearDown();
+    }
+    static void ini(const QString &sezione, const QString &chiave, const QString &valore)
+    {
+        ScriviIni(gPathIni, sezione, chiave, valore);
+    }
+    static QString esp(const QString &chiave)
+    {
+        return LeggiIni(gPathIni, QStringLiteral("ESPSALDI"), chiave);
+    }
+    // Shows the screen, runs its first activation and puts the recording routes in.
+    EsportazioneSaldi &apri(SitCliente &s)
+    {
+        s.show();
+        QApplication::processEvents();
+        if (!s.stato().attivata) s.Attivazione();
+        QApplication::processEvents();
+        EsportazioneSaldi *e = EsportazioneSaldi::di(s);
+        e->impostaPercorsi(std::make_unique<PercorsiRegistrati>(chiamate, saldi));
+        return *e;
+    }
+    static void lascia(SitCliente &s, int box, const QString &testo)
+    {
+        s.Txt[std::size_t(box)]->setFocus();
+        QApplication::processEvents();
+        s.Txt[std::size_t(box)]->setText(testo);
+        s.chkVisita->setFocus();
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    void rendimentoPronto()
+    {
+        const QString foglio = cartella.write(QStringLiteral("Rendimento.xlsx"), "x");
+        ini(QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldRmP"), foglio);
+        ini(QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldRmY"), QStringLiteral("5"));
+        ini(QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldRmX"), QStringLiteral("3"));
+    }
+    QStringList chiamate;
+    std::vector<SaldoProdotto> saldi;
+};
+
+TEST_F(EsportazioneSaldiTest, TheMenuShowsThePanelWithTheSettingsFileAndTheCsvOption)
+{
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    EsportazioneSaldi &e = apri(s);
+    ASSERT_TRUE(s.situazione().mValutato);
+    ASSERT_TRUE(s.MuEspSaldi->isVisible());
+    EXPECT_TRUE(s.pctExcel->isHidden());
+    EXPECT_EQ(esp(QStringLiteral("EXT")), QStringLiteral("csv")); // the load selected the CSV option
+
+    s.MuEspSaldi->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(s.pctExcel->isVisible());
+    EXPECT_FALSE(s.Txt[3]->isEnabled()); // the main area waits for the panel
+    EXPECT_EQ(e.lbFilxls->text(), gPathBase + QStringLiteral("/Saldi.csv"));
+    EXPECT_TRUE(e.optTipo[1]->isChecked());
+    EXPECT_FALSE(e.optTipo[0]->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), e.CmdExcel[1]);
+    if (const QByteArray dir = qgetenv("NIVARO_CATTURE"); !dir.isEmpty())
+        s.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/pctExcel.png"));
+
+    // The options write the extension at once and rename the file.
+    testapp::clicca(e.optTipo[0]);
+    EXPECT_EQ(esp(QStringLiteral("EXT")), QStringLiteral("xls"));
+    EXPECT_EQ(e.lbFilxls->text(), gPathBase + QStringLiteral("/Saldi.xls"));
+    testapp::clicca(e.optTipo[1]);
+    EXPECT_EQ(esp(QStringLiteral("EXT")), QStringLiteral("csv"));
+
+    testapp::clicca(e.CmdExcel[0]);
+    EXPECT_TRUE(s.pctExcel->isHidden());
+    EXPECT_TRUE(s.Txt[3]->isEnabled());
+    EXPECT_TRUE(chiamate.isEmpty());
+    EXPECT_TRUE(box.boxes().empty());
+}
+
+TEST_F(EsportazioneSaldiTest, TheFileNamedAfterTheClientFollowsTheClientAndAnUpperCaseXlsPicksTheWorkbook)
+{
+    ini(QStringLiteral("ESPSALDI"), QStringLiteral("NOMEXCLI"), QStringLiteral("1"));
+    ini(QStringLiteral("ESPSALDI"), QStringLiteral("PATH"), QStringLiteral("/altrove/"));
+    ini(QStringLiteral("ESPSALDI"), QStringLiteral("FILE"), QStringLiteral("Mio"));
+    ini(QStringLiteral("ESPSALDI"), QStringLiteral("EXT"), QStringLiteral("XLS"));
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    EsportazioneSaldi &e = apri(s);
+    s.MuEspSaldi->trigger();
+    EXPECT_TRUE(e.optTipo[0]->isChecked());
+    EXPECT_EQ(e.lbFilxls->text(), cartella.file(QStringLiteral("testi")) + QStringLiteral("/XK000123.xls"));
+    testapp::clicca(e.CmdExcel[1]);
+    EXPECT_EQ(chiamate, QStringList{QStringLiteral("XLS XK000123.xls 2 righe")});
+    EXPECT_TRUE(s.pctExcel->isHidden());
+
+    // Another client: reading the settings again names its own file, whatever the label showed.
+    gCodCliente = 124;
+    s.MuEspSaldi->trigger();
+    EXPECT_EQ(QFileInfo(e.lbFilxls->text()).fileName(), QStringLiteral("XK000124.xls"));
+    EXPECT_TRUE(box.boxes().empty());
+}
+
+TEST_F(EsportazioneSaldiTest, TheChooserWritesFolderNameAndExtensionAndCancelChangesNothing)
+{
+    struct Caso {
+        QString scelto; // "" cancels
+        QString file, estensione, etichetta;
+    };
+    const QString dati = cartella.file(QStringLiteral("dati"));
+    QDir().mkpath(dati);
+    const std::vector<Caso> casi{
+        {dati + QStringLiteral("/Saldi.csv"), QStringLiteral("Saldi"), QStringLiteral("csv"),
+         dati + QStringLiteral("/Saldi.csv")},
+        {dati + QStringLiteral("/Conti.xlsx"), QStringLiteral("Conti"), QStringLiteral("xlsx"),
+         dati + QStringLiteral("/Conti.xlsx")},
+        // A name typed without extension takes the one of the settings, as the dialog adds it.
+        {dati + QStringLiteral("/SaldiMarzo"), QStringLiteral("SaldiMarzo"), QStringLiteral("xlsx"),
+         dati + QStringLiteral("/SaldiMarzo.xlsx")},
+        {dati + QStringLiteral("/Saldi.txt"), QStringLiteral("Saldi"), QStringLiteral("txt"),
+         dati + QStringLiteral("/Saldi.txt")},
+        {QString(), QStringLiteral("Saldi"), QStringLiteral("txt"), dati + QStringLiteral("/Saldi.txt")},
+    };
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    EsportazioneSaldi &e = apri(s);
+    s.MuEspSaldi->trigger();
+    QString titolo, iniziale;
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.scelto.toStdString());
+        box.onModal(QStringLiteral("CmmDlg"), [&](QDialog &d) {
+            auto &f = static_cast<QFileDialog &>(d);
+            titolo = f.windowTitle();
+            iniziale = f.selectedFiles().value(0);
+            if (c.scelto.isEmpty()) return int(QDialog::Rejected);
+            f.selectFile(c.scelto);
+            return int(QDialog::Accepted);
+        });
+        testapp::clicca(e.lbFilxls);
+        EXPECT_EQ(titolo, QStringLiteral("FILE SU CUI ESPORTARE I SALDI"));
+        EXPECT_EQ(e.lbFilxls->text(), c.etichetta);
+        EXPECT_EQ(esp(QStringLiteral("PATH")), dati);
+        EXPECT_EQ(esp(QStringLiteral("FILE")), c.file);
+        EXPECT_EQ(esp(QStringLiteral("EXT")), c.estensione);
+    }
+    // The dialog opened on the file of the settings.
+    EXPECT_EQ(QFileInfo(iniziale).fileName(), QStringLiteral("Saldi.txt"));
+
+    // A text file names no route: the export says so and closes the panel.
+    box.answer(forms::vbOK);
+    testapp::clicca(e.CmdExcel[1]);
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("ESTENSIONE 'txt' NON GESTITA: SCEGLIERE XLS O CSV"));
+    EXPECT_TRUE(s.pctExcel->isHidden());
+    EXPECT_TRUE(chiamate.isEmpty());
+}
+
+TEST_F(EsportazioneSaldiTest, TheDispatcherSendsEachExtensionToItsRoute)
+{
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    EsportazioneSaldi &e = apri(s);
+    const std::vector<std::pair<QString, QString>> casi{
+        {QStringLiteral("xls"), QStringLiteral("XLS")}, {QStringLiteral("xlsx"), QStringLiteral("XLS")},
+        {QStringLiteral("ods"), QStringLiteral("XLS")}, {QStringLiteral("CSV"), QStringLiteral("CSV")},
+        {QStringLiteral("Rdm"), QStringLiteral("RDM")},
+    };
+    for (const auto &[estensione, rotta] : casi) {
+        chiamate.clear();
+        s.MuEspSaldi->trigger();
+        e.EsportaSaldi(estensione);
+        EXPECT_EQ(chiamate.size(), 1) << estensione;
+        EXPECT_TRUE(chiamate.value(0).startsWith(rotta + QStringLiteral(" Saldi.csv 2 righe"))) << estensione;
+        EXPECT_TRUE(s.pctExcel->isHidden()) << estensione;
+    }
+    chiamate.clear();
+    box.answer(forms::vbOK);
+    e.EsportaSaldi(QStringLiteral("txt"));
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("ESTENSIONE 'txt' NON GESTITA: SCEGLIERE XLS O CSV"));
+    EXPECT_TRUE(chiamate.isEmpty());
+
+    // The main button exports at once, without the panel.
+    ini(QStringLiteral("ESPSALDI"), QStringLiteral("EXT"), QStringLiteral("csv"));
+    testapp::clicca(s.cmdEspSaldi);
+    EXPECT_EQ(chiamate, QStringList{QStringLiteral("CSV Saldi.csv 2 righe")});
+    EXPECT_TRUE(s.pctExcel->isHidden());
+    // The route gets the per-product figures: 100 units at 12 and 50 at 11, paid in at the start.
+    ASSERT_EQ(saldi.size(), 2u);
+    std::sort(saldi.begin(), saldi.end(), [](const auto &a, const auto &b) { return a.codice < b.codice; });
+    EXPECT_EQ(saldi[0].codice, QStringLiteral("0001"));
+    EXPECT_DOUBLE_EQ(saldi[0].saldo, 1200);
+    EXPECT_DOUBLE_EQ(saldi[1].saldo, 550);
+    EXPECT_DOUBLE_EQ(saldi[0].versato, 1000);
+}
+
+TEST_F(EsportazioneSaldiTest, NothingValuedOrAnUnreadableValuationIsSaidAndClosesThePanel)
+{
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    EsportazioneSaldi &e = apri(s);
+    gDbWork.execute(QStringLiteral("DELETE FROM MovimentiFinti"));
+    s.MuEspSaldi->trigger();
+    box.answer(forms::vbOK);
+    testapp::clicca(e.CmdExcel[1]);
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("NESSUN SALDO DA ESPORTARE"));
+    EXPECT_TRUE(s.pctExcel->isHidden());
+
+    gDbWork.execute(QStringLiteral("ALTER TABLE MovimentiFinti RENAME TO MovimentiFintiAltrove"));
+    s.MuEspSaldi->trigger();
+    box.answer(forms::vbOK);
+    testapp::clicca(e.CmdExcel[1]);
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral("Errore "))) << box.lastBox().prompt;
+    EXPECT_TRUE(s.pctExcel->isHidden());
+    EXPECT_TRUE(s.Txt[3]->isEnabled());
+    gDbWork.execute(QStringLiteral("ALTER TABLE MovimentiFintiAltrove RENAME TO MovimentiFinti"));
+    EXPECT_TRUE(chiamate.isEmpty());
+}
+
+TEST_F(EsportazioneSaldiTest, TheYieldButtonChecksTheWorkbookThenRunsTheYieldRoute)
+{
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    EsportazioneSaldi &e = apri(s);
+    s.MuEspSaldi->trigger();
+    box.answer(forms::vbOK);
+    testapp::clicca(e.CmdExcel[3]);
+    EXPECT_EQ(box.lastBox().prompt,
+              QStringLiteral("Indicare il file Excel con il calcolo del Rendimento Medio"));
+    EXPECT_TRUE(chiamate.isEmpty());
+
+    rendimentoPronto();
+    testapp::clicca(e.CmdExcel[3]);
+    EXPECT_EQ(chiamate, QStringList{QStringLiteral("RDM Saldi.csv 2 righe")});
+    EXPECT_EQ(box.boxes().size(), 1u);
+    EXPECT_TRUE(s.pctExcel->isHidden());
+}
+
+TEST_F(EsportazioneSaldiTest, ANewlyTypedClientRunsTheYieldOnceAfterItsValuation)
+{
+    gCodCliente = 0;
+    rendimentoPronto();
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    apri(s);
+    EXPECT_TRUE(chiamate.isEmpty());
+    lascia(s, 1, QStringLiteral("123"));
+    EXPECT_EQ(chiamate, QStringList{QStringLiteral("RDM Saldi.csv 2 righe auto")});
+
+    // The same client confirmed again is no new client.
+    lascia(s, 1, QStringLiteral("123"));
+    EXPECT_EQ(chiamate.size(), 1);
+    lascia(s, 1, QStringLiteral("124"));
+    EXPECT_EQ(chiamate.size(), 2);
+    EXPECT_EQ(chiamate.value(1), QStringLiteral("RDM Saldi.csv 1 righe auto"));
+
+    // Without a workbook the automatic run says nothing; without the exports it does not run.
+    ini(QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldRmP"), QString());
+    lascia(s, 1, QStringLiteral("123"));
+    EXPECT_EQ(chiamate.size(), 2);
+    EXPECT_TRUE(box.boxes().empty());
+    EXPECT_FALSE(EsportazioneSaldi::di(s)->rendimentoAutomatico());
+}
+
+TEST_F(EsportazioneSaldiTest, WithoutTheExportsANewClientRunsNothing)
+{
+    ini(QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), QStringLiteral("N"));
+    gCodCliente = 0;
+    rendimentoPronto();
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    apri(s);
+    lascia(s, 1, QStringLiteral("123"));
+    EXPECT_TRUE(s.situazione().mValutato);
+    EXPECT_FALSE(s.cmdEspSaldi->isVisible());
+    EXPECT_TRUE(chiamate.isEmpty());
+}
+
+TEST_F(EsportazioneSaldiTest, ParametersOpenTheLayoutScreenThenThePanelReadsTheSettingsAgain)
+{
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    EsportazioneSaldi &e = apri(s);
+    s.MuEspSaldi->trigger();
+    box.onModal(QStringLiteral("ProdExpo"), [](QDialog &) {
+        ScriviIni(gPathIni, QStringLiteral("ESPSALDI"), QStringLiteral("FILE"), QStringLiteral("Nuovo"));
+        ScriviIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldiG"), QStringLiteral("15"));
+        return int(QDialog::Accepted);
+    });
+    testapp::clicca(e.CmdExcel[2]);
+    EXPECT_EQ(box.modalsShown().size(), 1u);
+    EXPECT_TRUE(s.pctExcel->isVisible());
+    EXPECT_EQ(e.lbFilxls->text(), gPathBase + QStringLiteral("/Nuovo.csv"));
+    EXPECT_EQ(e.impostazioni().giorni, 15);
+}
+
+TEST_F(EsportazioneSaldiTest, TheCsvRouteWritesTheFileAndOpensItWithTheTwoWorkbooks)
+{
+    const QString uscita = cartella.file(QStringLiteral("uscita"));
+    QDir().mkpath(uscita);
+    const QString excel = cartella.write(QStringLiteral("excel"), "#!/bin/sh\n");
+    ini(QStringLiteral("APPLICATIVI"), QStringLiteral("Excel"), excel);
+    ini(QStringLiteral("ESPSALDI"), QStringLiteral("PATH"), uscita);
+    ini(QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldXls"), QStringLiteral("/fogli/Grafici.xls"));
+    ini(QStringLiteral("PARAMETRI"), QStringLiteral("RURIVEVFILE"), QStringLiteral(" "));
+    testsupport::FakeLauncher lanciatore;
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    s.show();
+    QApplication::processEvents();
+    if (!s.stato().attivata) s.Attivazione();
+    QApplication::processEvents();
+    const QString file = uscita + QStringLiteral("/Saldi.csv");
+
+    testapp::clicca(s.cmdEspSaldi);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray testo = f.readAll();
+    f.close();
+    EXPECT_TRUE(testo.startsWith("Cliente;123;ROSSI MARIO;;\r\n")) << testo.left(80).toStdString();
+    EXPECT_TRUE(box.boxes().empty());
+    ASSERT_EQ(lanciatore.calls.size(), 1u);
+    EXPECT_EQ(lanciatore.calls[0].program, excel);
+    EXPECT_EQ(lanciatore.calls[0].arguments, (QStringList{file, QStringLiteral("/fogli/Grafici.xls")}));
+
+    // A spreadsheet holding the file open: told, the file kept, nothing started.
+    const QString blocco = cartella.write(QStringLiteral("uscita/.~lock.Saldi.csv#"), "x");
+    box.answer(forms::vbOK);
+    testapp::clicca(s.cmdEspSaldi);
+    EXPECT_TRUE(
+        box.lastBox().prompt.startsWith(QStringLiteral("Il file ") + file + QStringLiteral(" è in uso\n")));
+    EXPECT_EQ(lanciatore.calls.size(), 1u);
+    QFile::remove(blocco);
+
+    // A folder that is not there: told, nothing started.
+    ini(QStringLiteral("ESPSALDI"), QStringLiteral("PATH"), cartella.file(QStringLiteral("manca")));
+    box.answer(forms::vbOK);
+    testapp::clicca(s.cmdEspSaldi);
+    EXPECT_EQ(box.boxes().size(), 2u);
+    EXPECT_TRUE(box.lastBox().prompt.contains(QStringLiteral(" è in uso\n70: ")));
+    EXPECT_EQ(lanciatore.calls.size(), 1u);
+    EXPECT_TRUE(s.pctExcel->isHidden());
+}
+
+} // namespace
