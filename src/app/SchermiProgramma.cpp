@@ -9,6 +9,7 @@
 #include "products/SchermiProdotti.h"
 #include "reports/SchermiReports.h"
 #include "situation/SitCliente.h"
+#include "statements/PannelloStampe.h"
 #include "ui/RegistroSchermi.h"
 
 namespace nivaro
@@ -23,6 +24,7 @@ void RegistraSchermiProgramma()
     RegistraSchermiControllo();
     RegistraSchermiPersonalizzazione();
     RegistraSchermiSituazione();
+    RegistraStampeSituazione();
     RegistraSchermiMovimenti();
     RegistraSchermiMandati();
     RegistraSchermiProdotti();

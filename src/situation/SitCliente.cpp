@@ -44,6 +44,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <map>
 
 namespace nivaro
 {
@@ -108,7 +109,18 @@ class SegnalazioniSchermo : public SegnalazioniSituazione
     SitCliente *m_schermo;
 };
 
+std::map<QString, EstensioneSitCliente> &estensioni()
+{
+    static std::map<QString, EstensioneSitCliente> elenco;
+    return elenco;
+}
+
 } // namespace
+
+void AggiungiEstensioneSitCliente(const QString &nome, EstensioneSitCliente estensione)
+{
+    estensioni()[nome] = std::move(estensione);
+}
 
 const QString SitCliente::kParametri = QStringLiteral("PARAMETRI");
 const QString SitCliente::kTabMovCliente = QStringLiteral("MovCliente");
@@ -140,6 +152,8 @@ SitCliente::SitCliente(QWidget *parent) : Schermata(QStringLiteral("SitCliente")
     collegaAzioniMandato();
     m_posizioni = std::make_unique<PosizioniCliente>(*Grid1, *pctTorta);
     qApp->installEventFilter(this);
+    for (const auto &[nome, estensione] : estensioni())
+        estensione(*this);
 }
 
 SitCliente::~SitCliente()

@@ -89,6 +89,8 @@ class SitCliente : public Schermata
     ~SitCliente() override;
 
     const StatoSitCliente &stato() const { return m_s; }
+    // The panels other subsystems add set the skip flag and the movement type of the prints.
+    StatoSitCliente &stato() { return m_s; }
     // The situation shown, as the last valuation and fill left it.
     const StatoSituazione &situazione() const { return m_sit; }
     PassiRicostruzione &passi() { return m_passi; }
@@ -233,6 +235,8 @@ class SitCliente : public Schermata
 
     // True while one of the panels is open: menus and their keys wait for it to close.
     bool pannelloAperto() const;
+    // Runs `azione` when the menu item is chosen and no panel is open.
+    void connettiVoce(QAction *voce, std::function<void()> azione);
 
   protected:
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
@@ -250,7 +254,6 @@ class SitCliente : public Schermata
     void costruisciPannelli();
     void costruisciMenu();
     PannelloFlottante *nuovoPannello(const QString &nome);
-    void connettiVoce(QAction *voce, std::function<void()> azione);
     void Carica();
     void CaricaRigheEsportazione();
     void adattaGriglia();
@@ -331,6 +334,12 @@ class SitCliente : public Schermata
     QString m_mandatoContraente;
     bool m_mandatoChiusoCorrente = false;
 };
+
+// What another subsystem adds to every client situation as it is built: its panels and the menu
+// items it answers (the situation knows nothing of them). Added at start-up; a second addition
+// under the same name replaces the first.
+using EstensioneSitCliente = std::function<void(SitCliente &)>;
+void AggiungiEstensioneSitCliente(const QString &nome, EstensioneSitCliente estensione);
 
 // Registers SitCliente, SitAnnua and SitCliSt.
 void RegistraSchermiSituazione();
