@@ -10,6 +10,7 @@
 #include "platform/vb/Date.h"
 #include "platform/vb/Error.h"
 #include "situation/SitCliente.h"
+#include "statements/StampeSitCliente.h"
 #include "statements/engine/Saldo04.h"
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
@@ -44,23 +45,6 @@ constexpr std::array<std::pair<int, const char *>, 8> kTitoli{{{0, "TITOLO1"},
                                                                {9, "TITOLOT1"},
                                                                {10, "TITOLOT2"}}};
 
-// Until the prints are built, the confirm says so.
-class StampeNonRealizzate : public StampeSituazione
-{
-  public:
-    void StampaEstrattoConto(const OpzioniEstratto &) override { avvisa(); }
-    void StampaEstrattiGruppo(const OpzioniEstratto &) override { avvisa(); }
-    void StampaBuoniCattivi(const OpzioniBuoniCattivi &) override { avvisa(); }
-    void StampaDifferenziale(const OpzioniBuoniCattivi &, std::int32_t, std::int32_t) override { avvisa(); }
-
-  private:
-    static void avvisa()
-    {
-        forms::MsgBox(QStringLiteral("Stampa non ancora realizzata in questa versione."),
-                      forms::vbInformation);
-    }
-};
-
 void colloca(QWidget *w, double left, double top, double width, double height)
 {
     forms::placeTwips(*w, left, top, width, height);
@@ -94,7 +78,7 @@ void CampoPrecedente(QWidget *da)
 PannelloStampe::PannelloStampe(SitCliente &schermo) : QObject(&schermo), m_schermo(schermo)
 {
     setObjectName(QStringLiteral("PannelloStampe"));
-    m_stampe = std::make_unique<StampeNonRealizzate>();
+    m_stampe = std::make_unique<StampeSitCliente>(schermo);
     costruisci();
     collegaMenu();
 }
