@@ -81,7 +81,7 @@ EsitoEstratto StampaEstrattoConto(const RichiestaEstratto &r, ServiziSituazione 
                 righe = DettaglioMovimenti(t.db(), t[QStringLiteral("PrtCorpo")], mandati,
                                            TipoCausaleStampa(r.opzioni.tipoMovStampa));
             else if (r.corpoMandati)
-                righe = r.corpoMandati(t);
+                righe = r.corpoMandati(t, sit);
             ScriviRiga(t[QStringLiteral("PrtPiede")], RigaPiedeEstratto(sit, sit.lordo, r.testa.valuta));
         });
     if (!esito.riuscito()) {

@@ -19,7 +19,7 @@ struct RichiestaEstratto {
     OpzioniEstratto opzioni;
     DatiTestaEstratto testa;
     // The body rows of the statement per mandate; the rows written. Movement details need none.
-    std::function<long(TemporaneiStampa &)> corpoMandati;
+    std::function<long(TemporaneiStampa &, const StatoSituazione &)> corpoMandati;
 };
 
 enum class EsitoEstratto {

@@ -9,6 +9,7 @@
 #include "platform/report/PreviewWindow.h"
 #include "situation/SitCliente.h"
 #include "statements/EstrattoConto.h"
+#include "statements/StampeSitCliente.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/Periodi.h"
 
@@ -179,6 +180,35 @@ TEST_F(EstrattoContoTest, TheReportFileOfTheStatement)
         sit.mPrimoMovimento = c.primo;
         EXPECT_EQ(FileReportEstratto(sit, c.dettaglio), QString::fromLatin1(c.file));
     }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(EstrattoContoTest, TheStatementPerMandateFromThePanelsPrint)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NIVARO_SOURCE_DIR "/layouts/SitxcliIni.json"),
+                            gPathReport + QStringLiteral("SitxcliIni.rpt")));
+    // A payment before the period: the statement opens with a balance.
+    libro.versamento(QStringLiteral("M1"), giorno(2023, 6, 1), 500, 50, {.indice = 10});
+    SitCliente s;
+    RichiestaEstratto r = richiesta(s, 0);
+    StampeSitCliente stampe(s);
+    OpzioniEstratto o;
+    o.percAssoluta = true;
+    o.stampaNote = true;
+    stampe.StampaEstrattoConto(o);
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    EXPECT_EQ(conta("PrtCorpo"), 1);
+    ASSERT_FALSE(testi.isEmpty()) << "no preview";
+    EXPECT_EQ(testi.front(), QStringLiteral("ESTRATTO CONTO PER MANDATO"));
+    for (const char *atteso : {"ROSSI MARIO", "01/01/2024", "M1", "FONDO UNO", "AZIONARI",
+                               "Saldo iniziale al", "Note", "% ASS.", "T O T A L I"})
+        EXPECT_TRUE(testi.contains(QString::fromLatin1(atteso)))
+            << atteso << " in " << testi.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(testi.contains(QStringLiteral("% TIR"))) << "the rate column only when asked";
 }
 
 } // namespace
