@@ -106,6 +106,13 @@ EsitoEstratto StampaEstrattoConto(const RichiestaEstratto &r, ServiziSituazione 
     }
     gFileReport = FileReportEstratto(sit, r.opzioni.dettaglioMovimenti);
     Gstampe(parent);
+    if (!r.opzioni.dettaglioMovimenti && r.dopoEstratto) {
+        try {
+            r.dopoEstratto();
+        } catch (const vb::Error &e) {
+            forms::MsgBox(e.text(), forms::vbCritical);
+        }
+    }
     return EsitoEstratto::Stampato;
 }
 

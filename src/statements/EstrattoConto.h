@@ -20,6 +20,9 @@ struct RichiestaEstratto {
     DatiTestaEstratto testa;
     // The body rows of the statement per mandate; the rows written. Movement details need none.
     std::function<long(TemporaneiStampa &, const StatoSituazione &)> corpoMandati;
+    // What follows a printed statement per mandate (the risk classes refreshed, the category
+    // report); a failure there is shown and the statement stays printed.
+    std::function<void()> dopoEstratto;
 };
 
 enum class EsitoEstratto {

@@ -1,4 +1,4 @@
-#include "situation/AmbienteSituazione.h"
+#include "statements/AmbienteStampe.h"
 #include "support/QStringPrinter.h"
 #include "support/ServiziSituazioneFinti.h"
 
@@ -7,6 +7,7 @@
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "platform/report/PreviewWindow.h"
+#include "platform/vb/Error.h"
 #include "situation/SitCliente.h"
 #include "statements/EstrattoConto.h"
 #include "statements/StampeSitCliente.h"
@@ -22,39 +23,20 @@ using namespace nivaro;
 namespace
 {
 
-std::int32_t giorno(int a, int m, int g)
-{
-    return std::int32_t(vb::DateSerial(a, m, g).day());
-}
+using testestratti::giorno;
 
 // Client 123 valued from 01/01/2024 with a payment and a withdrawal on M1; the movement detail's
 // layout in the report folder, the preview's texts caught.
-class EstrattoContoTest : public testsituazione::AmbienteSituazione
+class EstrattoContoTest : public testestratti::AmbienteStampe
 {
   protected:
     void SetUp() override
     {
-        AmbienteSituazione::SetUp();
-        gPathIniSvr = cartella.file(QStringLiteral("NivaroSvr.ini"));
-        gTabMovTemp = QStringLiteral("MovCliente");
-        gTipoPeriodoUltimo = kRangeDate;
-        gTipoPeriodo = kRangeDate;
-        gSaldiIniOggi = 0;
-        ImpostaOrologio([] { return vb::DateSerial(2024, 6, 14); });
-        RegistraSchermiSituazione();
-        libro.categoria(QStringLiteral("AZIONARI"));
-        libro.prodotto(QStringLiteral("0001"));
+        AmbienteStampe::SetUp();
         gDbDati.execute(
             QStringLiteral("UPDATE TabProdotti SET Descrizione = 'FONDO UNO' WHERE Codice = '0001'"));
-        libro.mandato(QStringLiteral("M1"), QStringLiteral("0001"), 123);
-        libro.versamento(QStringLiteral("M1"), giorno(2024, 1, 10), 1000, 100, {.indice = 10});
         libro.prelievo(QStringLiteral("M1"), giorno(2024, 3, 5), 100, 8, {.indice = 12.5});
-        libro.indice(QStringLiteral("0001"), giorno(2024, 6, 1), 12);
         gDbDati.execute(QStringLiteral("UPDATE Mandati SET ManContraente = 'ROSSI' WHERE ManMandato = 'M1'"));
-        gCodCliente = 123;
-        gProvenienza = 10;
-        gDataDal = giorno(2024, 1, 1);
-        gDataAl = giorno(2024, 6, 14);
         gPathReport = cartella.file(QStringLiteral("report")) + QLatin1Char('/');
         gPathReportOper = gPathReport + QStringLiteral("PROVA/");
         QDir().mkpath(gPathReportOper);
@@ -70,11 +52,9 @@ class EstrattoContoTest : public testsituazione::AmbienteSituazione
     }
     void TearDown() override
     {
-        ImpostaOrologio({});
-        gPathIniSvr.clear();
         gPathReport.clear();
         gPathReportOper.clear();
-        AmbienteSituazione::TearDown();
+        AmbienteStampe::TearDown();
     }
 
     RichiestaEstratto richiesta(SitCliente &s, int tipoMovStampa)
@@ -209,6 +189,43 @@ TEST_F(EstrattoContoTest, TheStatementPerMandateFromThePanelsPrint)
         EXPECT_TRUE(testi.contains(QString::fromLatin1(atteso)))
             << atteso << " in " << testi.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(testi.contains(QStringLiteral("% TIR"))) << "the rate column only when asked";
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(EstrattoContoTest, AFailureAfterThePrintIsShownAndOnlyTheStatementPerMandateHasOne)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NIVARO_SOURCE_DIR "/layouts/Sitxcli.json"),
+                            gPathReport + QStringLiteral("Sitxcli.rpt")));
+    SitCliente s;
+    for (const bool dettaglio : {true, false}) {
+        SCOPED_TRACE(dettaglio ? "detail" : "per mandate");
+        RichiestaEstratto r = richiesta(s, 0);
+        r.opzioni.dettaglioMovimenti = dettaglio;
+        r.corpoMandati = [](TemporaneiStampa &t, const StatoSituazione &) {
+            t[QStringLiteral("PrtCorpo")].addNew();
+            t[QStringLiteral("PrtCorpo")].setField(QStringLiteral("CCampo2"),
+                                                   dao::Value(QStringLiteral("M1")));
+            t[QStringLiteral("PrtCorpo")].update();
+            return 1L;
+        };
+        int dopo = 0;
+        r.dopoEstratto = [&] {
+            ++dopo;
+            throw vb::Error(3078, QStringLiteral("Tabella BuoniCattivi non trovata."));
+        };
+        if (!dettaglio) {
+            box.answer(forms::vbOK);
+            box.onModal(QStringLiteral("PreviewWindow"), [](QDialog &) { return int(QDialog::Accepted); });
+        }
+        EXPECT_EQ(StampaEstrattoConto(r, servizi, &s), EsitoEstratto::Stampato);
+        EXPECT_EQ(dopo, dettaglio ? 0 : 1);
+        EXPECT_EQ(box.boxes().size(), dettaglio ? 0u : 1u);
+    }
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("Tabella BuoniCattivi non trovata."));
 }
 
 } // namespace

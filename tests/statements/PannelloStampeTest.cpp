@@ -1,4 +1,4 @@
-#include "situation/AmbienteSituazione.h"
+#include "statements/AmbienteStampe.h"
 #include "support/Eventi.h"
 #include "support/QStringPrinter.h"
 
@@ -70,44 +70,22 @@ class StampeRegistrate : public StampeSituazione
     bool m_fallisce;
 };
 
-std::int32_t giorno(int a, int m, int g)
-{
-    return std::int32_t(vb::DateSerial(a, m, g).day());
-}
+using testestratti::giorno;
 
-class PannelloStampeTest : public testsituazione::AmbienteSituazione
+class PannelloStampeTest : public testestratti::AmbienteStampe
 {
   protected:
     void SetUp() override
     {
-        AmbienteSituazione::SetUp();
-        gPathIniSvr = cartella.file(QStringLiteral("NivaroSvr.ini"));
+        AmbienteStampe::SetUp();
         ScriviIni(gPathIniSvr, QStringLiteral("PARAMETRI"), QStringLiteral("BuoniCattivi"),
                   QStringLiteral("S"));
-        gTabMovTemp = QStringLiteral("MovCliente");
-        gTipoPeriodoUltimo = kRangeDate;
-        gTipoPeriodo = kRangeDate;
-        gSaldiIniOggi = 0;
-        gDatiModificati = 0;
-        ImpostaOrologio([] { return vb::DateSerial(2024, 6, 14); });
-        RegistraSchermiSituazione();
         RegistraStampeSituazione();
-        libro.categoria(QStringLiteral("AZIONARI"));
-        libro.prodotto(QStringLiteral("0001"));
-        libro.mandato(QStringLiteral("M1"), QStringLiteral("0001"), 123);
-        libro.versamento(QStringLiteral("M1"), giorno(2024, 1, 10), 1000, 100, {.indice = 10});
-        libro.indice(QStringLiteral("0001"), giorno(2024, 6, 1), 12);
-        gCodCliente = 123;
-        gProvenienza = 10;
-        gDataDal = giorno(2024, 1, 1);
-        gDataAl = giorno(2024, 6, 14);
     }
     void TearDown() override
     {
-        ImpostaOrologio({});
-        gPathIniSvr.clear();
         gCliUltimaVisita = 0;
-        AmbienteSituazione::TearDown();
+        AmbienteStampe::TearDown();
     }
 
     // The screen shown and valued, with the prints recorded.
