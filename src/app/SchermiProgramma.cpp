@@ -10,6 +10,7 @@
 #include "reports/SchermiReports.h"
 #include "situation/SitCliente.h"
 #include "statements/EsportazioneSaldi.h"
+#include "statements/PannelloStampe.h"
 #include "ui/RegistroSchermi.h"
 
 namespace nivaro
@@ -24,6 +25,7 @@ void RegistraSchermiProgramma()
     RegistraSchermiControllo();
     RegistraSchermiPersonalizzazione();
     RegistraSchermiSituazione();
+    RegistraStampeSituazione();
     RegistraSchermiMovimenti();
     RegistraSchermiMandati();
     RegistraSchermiProdotti();

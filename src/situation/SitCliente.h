@@ -90,6 +90,8 @@ class SitCliente : public Schermata
     ~SitCliente() override;
 
     const StatoSitCliente &stato() const { return m_s; }
+    // The panels other subsystems add set the skip flag and the movement type of the prints.
+    StatoSitCliente &stato() { return m_s; }
     // The situation shown, as the last valuation and fill left it.
     const StatoSituazione &situazione() const { return m_sit; }
     PassiRicostruzione &passi() { return m_passi; }
@@ -234,6 +236,8 @@ class SitCliente : public Schermata
 
     // True while one of the panels is open: menus and their keys wait for it to close.
     bool pannelloAperto() const;
+    // Runs `azione` when the menu item is chosen and no panel is open.
+    void connettiVoce(QAction *voce, std::function<void()> azione);
 
     // What the subsystems above the situation (statements, exports) add to every new screen: each
     // installer runs once as the screen is made; a key registered again replaces its installer.
@@ -266,7 +270,6 @@ class SitCliente : public Schermata
     void costruisciPannelli();
     void costruisciMenu();
     PannelloFlottante *nuovoPannello(const QString &nome);
-    void connettiVoce(QAction *voce, std::function<void()> azione);
     void Carica();
     void CaricaRigheEsportazione();
     void adattaGriglia();

@@ -1,0 +1,24 @@
+#pragma once
+// The prints the client situation's panel hands its work to, run on the screen they print.
+#include "statements/PannelloStampe.h"
+#include "statements/ServiziSitCliente.h"
+
+namespace nivaro
+{
+
+class StampeSitCliente : public StampeSituazione
+{
+  public:
+    explicit StampeSitCliente(SitCliente &schermo);
+
+    void StampaEstrattoConto(const OpzioniEstratto &opzioni) override;
+    void StampaEstrattiGruppo(const OpzioniEstratto &opzioni) override;
+    void StampaBuoniCattivi(const OpzioniBuoniCattivi &opzioni) override;
+    void StampaDifferenziale(const OpzioniBuoniCattivi &opzioni, std::int32_t dal, std::int32_t al) override;
+
+  private:
+    SitCliente &m_schermo;
+    ServiziSitCliente m_servizi;
+};
+
+} // namespace nivaro

@@ -1,0 +1,52 @@
+#pragma once
+// The client situation of the statements' screen tests: client 123 with a payment on M1 in
+// AZIONARI, valued from 01/01/2024 to 14/06/2024 ("today"), the situation's screens registered.
+#include "situation/AmbienteSituazione.h"
+
+#include "common/Globali.h"
+#include "data/GlobaliDati.h"
+#include "situation/SitCliente.h"
+#include "ui/GlobaliSchermo.h"
+#include "ui/Periodi.h"
+
+namespace testestratti
+{
+
+inline std::int32_t giorno(int a, int m, int g)
+{
+    return std::int32_t(vb::DateSerial(a, m, g).day());
+}
+
+class AmbienteStampe : public testsituazione::AmbienteSituazione
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteSituazione::SetUp();
+        nivaro::gPathIniSvr = cartella.file(QStringLiteral("NivaroSvr.ini"));
+        nivaro::gTabMovTemp = QStringLiteral("MovCliente");
+        nivaro::gTipoPeriodoUltimo = nivaro::kRangeDate;
+        nivaro::gTipoPeriodo = nivaro::kRangeDate;
+        nivaro::gSaldiIniOggi = 0;
+        nivaro::gDatiModificati = 0;
+        nivaro::ImpostaOrologio([] { return vb::DateSerial(2024, 6, 14); });
+        nivaro::RegistraSchermiSituazione();
+        libro.categoria(QStringLiteral("AZIONARI"));
+        libro.prodotto(QStringLiteral("0001"));
+        libro.mandato(QStringLiteral("M1"), QStringLiteral("0001"), 123);
+        libro.versamento(QStringLiteral("M1"), giorno(2024, 1, 10), 1000, 100, {.indice = 10});
+        libro.indice(QStringLiteral("0001"), giorno(2024, 6, 1), 12);
+        nivaro::gCodCliente = 123;
+        nivaro::gProvenienza = 10;
+        nivaro::gDataDal = giorno(2024, 1, 1);
+        nivaro::gDataAl = giorno(2024, 6, 14);
+    }
+    void TearDown() override
+    {
+        nivaro::ImpostaOrologio({});
+        nivaro::gPathIniSvr.clear();
+        AmbienteSituazione::TearDown();
+    }
+};
+
+} // namespace testestratti
