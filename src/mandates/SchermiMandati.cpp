@@ -1,5 +1,6 @@
 #include "mandates/SchermiMandati.h"
 
+#include "mandates/CopiaMan.h"
 #include "mandates/GesMand.h"
 #include "mandates/GesMand1.h"
 #include "ui/RegistroSchermi.h"
@@ -11,6 +12,7 @@ void RegistraSchermiMandati()
 {
     Schermi().registra(Schermo::GesMand, [](QWidget *genitore) { return new GesMand(genitore); });
     Schermi().registra(Schermo::GesMand1, [](QWidget *genitore) { return new GesMand1(genitore); });
+    Schermi().registra(Schermo::CopiaMan, [](QWidget *genitore) { return new CopiaMan(genitore); });
 }
 
 } // namespace nivaro
