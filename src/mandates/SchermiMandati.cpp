@@ -1,6 +1,7 @@
 #include "mandates/SchermiMandati.h"
 
 #include "mandates/CopiaMan.h"
+#include "mandates/CopiaMov.h"
 #include "mandates/GesMand.h"
 #include "mandates/GesMand1.h"
 #include "ui/RegistroSchermi.h"
@@ -13,6 +14,7 @@ void RegistraSchermiMandati()
     Schermi().registra(Schermo::GesMand, [](QWidget *genitore) { return new GesMand(genitore); });
     Schermi().registra(Schermo::GesMand1, [](QWidget *genitore) { return new GesMand1(genitore); });
     Schermi().registra(Schermo::CopiaMan, [](QWidget *genitore) { return new CopiaMan(genitore); });
+    Schermi().registra(Schermo::CopiaMov, [](QWidget *genitore) { return new CopiaMov(genitore); });
 }
 
 } // namespace nivaro
