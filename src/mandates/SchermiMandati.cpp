@@ -1,5 +1,6 @@
 #include "mandates/SchermiMandati.h"
 
+#include "mandates/AggCoint.h"
 #include "mandates/CopiaMan.h"
 #include "mandates/CopiaMov.h"
 #include "mandates/GesMand.h"
@@ -15,6 +16,7 @@ void RegistraSchermiMandati()
     Schermi().registra(Schermo::GesMand1, [](QWidget *genitore) { return new GesMand1(genitore); });
     Schermi().registra(Schermo::CopiaMan, [](QWidget *genitore) { return new CopiaMan(genitore); });
     Schermi().registra(Schermo::CopiaMov, [](QWidget *genitore) { return new CopiaMov(genitore); });
+    Schermi().registra(Schermo::AggCoint, [](QWidget *genitore) { return new AggCoint(genitore); });
 }
 
 } // namespace nivaro
