@@ -3,9 +3,12 @@
 // copy runs committing once per movement and once per source mandate, against one bare INSERT …
 // SELECT of the same rows in one transaction; the copy of the 100 mandates with their opening
 // movements runs against three bare INSERT … SELECT (mandates, holder rows, movements) in one
-// transaction. Every file keeps its durable commits. The copies are removed between iterations,
-// outside the timing.
+// transaction. The two lists the copy screens show (the mandate list: extract and walk; the movement
+// list) run against one bare query reading the same rows. Every file keeps its durable commits. The copies
+// are removed between iterations, outside the timing.
 #include "mandates/engine/CopiaFittizia.h"
+#include "mandates/engine/ElencoCopiaMandati.h"
+#include "mandates/engine/ElencoCopiaMovimenti.h"
 #include "platform/dao/Dao.h"
 #include "tools/lib/Installazione.h"
 
@@ -78,6 +81,7 @@ class Libro
                              1000.0 * kMovimenti, 10.0 * kMovimenti, 100, QStringLiteral("EUR"), false});
     }
     dao::Database dati() const { return m_ws.dati(); }
+    dao::Database work() const { return m_ws.work(); }
     sqlite3 *handle() const { return m_ws.handle(); }
 
     // Leaves the book as it was built.
@@ -211,6 +215,90 @@ void BM_CopiaMandatiSQLite(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CopiaMandatiSQLite)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Steps a statement to its end, every column read in its stored type.
+long long LeggiTutto(const char *sql, long long cliente)
+{
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(libro().handle(), sql, -1, &s, nullptr);
+    sqlite3_bind_int64(s, 1, cliente);
+    long long righe = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        ++righe;
+        for (int k = 0; k < sqlite3_column_count(s); ++k)
+            if (sqlite3_column_type(s, k) == SQLITE_TEXT)
+                benchmark::DoNotOptimize(QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(s, k)), sqlite3_column_bytes(s, k)));
+            else
+                benchmark::DoNotOptimize(sqlite3_column_double(s, k));
+    }
+    sqlite3_finalize(s);
+    return righe;
+}
+
+void BM_ElencoMandati(benchmark::State &state)
+{
+    OpzioniElencoCopia o;
+    o.cliente = 1;
+    o.fine = 45000;
+    o.registrazione = 45000;
+    o.investito = true;
+    o.oggi = 45000;
+    o.tabMovimenti = kTabella;
+    long long righe = 0;
+    for (auto _ : state) {
+        EstraiMovimentiCopia(libro().dati(), libro().work(), o);
+        const ElencoCopia e = CalcolaElencoCopia(libro().dati(), libro().work(), o);
+        righe += static_cast<long long>(e.righe.size());
+    }
+    state.counters["mandati"] = benchmark::Counter(double(righe), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ElencoMandati)->Unit(benchmark::kMillisecond);
+
+void BM_ElencoMandatiSQLite(benchmark::State &state)
+{
+    libro();
+    long long righe = 0;
+    for (auto _ : state)
+        righe += LeggiTutto(
+            "SELECT w.MovMandato, w.MovImporto, w.MovQuote, w.MovSpese, w.MovCommissioni, "
+            "w.MovMonetaInd, c.Segno, p.Codice, p.Descrizione, p.Gruppo, c.Tipo FROM Cointestatari "
+            "co INNER JOIN Movimenti w ON w.MovMandato = co.CoMandato INNER JOIN Mandati m ON "
+            "m.ManMandato = w.MovMandato INNER JOIN TabCausali c ON c.Codice = w.MovCausale INNER "
+            "JOIN TabProdotti p ON p.Codice = m.ManProdotto WHERE co.CoCliente = ?1 ORDER BY "
+            "p.Gruppo, w.MovMandato, w.MovData",
+            1);
+    state.counters["righe"] = benchmark::Counter(double(righe), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ElencoMandatiSQLite)->Unit(benchmark::kMillisecond);
+
+void BM_ElencoMovimenti(benchmark::State &state)
+{
+    const CriteriCopiaMovimenti c{1, 0, 50000, QString(), kTabella};
+    long long righe = 0;
+    for (auto _ : state)
+        righe += static_cast<long long>(ElencoCopiaMovimenti(libro().dati(), c).size());
+    state.counters["righe"] = benchmark::Counter(double(righe), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ElencoMovimenti)->Unit(benchmark::kMillisecond);
+
+void BM_ElencoMovimentiSQLite(benchmark::State &state)
+{
+    libro();
+    long long righe = 0;
+    for (auto _ : state)
+        righe += LeggiTutto(
+            "SELECT w.MovMandato, w.MovData, w.MovCausale, w.MovImporto, w.MovIndice, w.MovQuote, "
+            "w.MovSpese, w.MovCommissioni, w.MovMonetaImp, w.MovImportoMon, w.MovMonetaInd, "
+            "w.MovIndiceMon, w.MovIndiceCmb, p.Codice, p.Descrizione, p.Gruppo FROM Cointestatari co "
+            "INNER JOIN Mandati m ON m.ManMandato = co.CoMandato INNER JOIN Movimenti w ON "
+            "w.MovMandato = m.ManMandato INNER JOIN TabProdotti p ON p.Codice = m.ManProdotto WHERE "
+            "co.CoCliente = ?1 AND w.MovData BETWEEN 0 AND 50000 AND co.CoIntestato < 1 ORDER BY "
+            "p.Gruppo, w.MovMandato, w.MovData",
+            1);
+    state.counters["righe"] = benchmark::Counter(double(righe), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ElencoMovimentiSQLite)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,10 +4,13 @@
 #include "data/TabelleMovimento.h"
 #include "data/Transitorio.h"
 #include "data/ValoreIndice.h"
+#include "platform/dao/Cursor.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/Format.h"
 #include "valuation/SaldoCliente.h"
+
+#include <array>
 
 namespace nivaro
 {
@@ -81,15 +84,13 @@ ElencoCopia CalcolaElencoCopia(const dao::Database &dati, const dao::Database &w
                                const OpzioniElencoCopia &o)
 {
     const QString t = TabellaLavoroAmmessa(o.tabMovTemp);
-    dao::Recordset rs = work.openRecordset(
+    dao::Cursor rs = work.openCursor(
         QStringLiteral("SELECT w.MovMandato, w.MovImporto, w.MovQuote, w.MovSpese, w.MovCommissioni, "
                        "w.MovMonetaInd, c.Segno, p.Codice, p.Descrizione, p.Gruppo, c.Tipo FROM ") +
-            t +
-            QStringLiteral(
-                " w INNER JOIN Mandati m ON m.ManMandato = w.MovMandato INNER JOIN TabCausali c ON "
-                "c.Codice = w.MovCausale INNER JOIN TabProdotti p ON p.Codice = m.ManProdotto "
-                "ORDER BY p.Gruppo, w.MovMandato, w.MovData"),
-        dao::RecordsetType::Snapshot);
+        t +
+        QStringLiteral(" w INNER JOIN Mandati m ON m.ManMandato = w.MovMandato INNER JOIN TabCausali c ON "
+                       "c.Codice = w.MovCausale INNER JOIN TabProdotti p ON p.Codice = m.ManProdotto "
+                       "ORDER BY p.Gruppo, w.MovMandato, w.MovData"));
     dao::Recordset indici = dati.openRecordset(QStringLiteral("Indici"), dao::RecordsetType::Table);
     indici.setIndex(QStringLiteral("primaria"));
 
@@ -130,10 +131,12 @@ ElencoCopia CalcolaElencoCopia(const dao::Database &dati, const dao::Database &w
                 CalcolaValoreIndice(dati, indici, riga.prodotto, o.investito ? o.registrazione : o.fine,
                                     o.parametri.decimali, euro);
         }
-        const double importo = campi::numero(rs.field(1));
-        const double netto = importo - campi::numero(rs.field(3)) - campi::numero(rs.field(4));
+        std::array<dao::Cursor::Cell, 4> n{};
+        rs.cells(1, n);
+        const double importo = campi::numero(rs, n[0], 1);
+        const double netto = importo - campi::numero(rs, n[2], 3) - campi::numero(rs, n[3], 4);
         s.aggiungi(campi::testo(rs.field(6)).trimmed(), campi::testo(rs.field(10)).trimmed(), importo, netto,
-                   campi::numero(rs.field(2)));
+                   campi::numero(rs, n[1], 2));
     }
     if (!primo) chiudi();
     rs.close();

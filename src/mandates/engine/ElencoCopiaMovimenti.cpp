@@ -2,6 +2,7 @@
 
 #include "data/LettoriCampi.h"
 #include "data/TabelleCondivise.h"
+#include "platform/dao/Cursor.h"
 #include "platform/dao/Recordset.h"
 
 namespace nivaro
@@ -30,7 +31,7 @@ std::vector<MovimentoElencato> ElencoCopiaMovimenti(const dao::Database &dati, c
     sql += QStringLiteral(" ORDER BY p.Gruppo, w.MovMandato, w.MovData");
 
     std::vector<MovimentoElencato> righe;
-    dao::Recordset rs = dati.openRecordset(sql, dao::RecordsetType::Snapshot, params);
+    dao::Cursor rs = dati.openCursor(sql, params);
     for (; !rs.eof(); rs.moveNext()) {
         MovimentoElencato r;
         MovimentoDaCopiare &m = r.movimento;
