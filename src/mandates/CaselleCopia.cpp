@@ -1,6 +1,8 @@
 #include "mandates/CaselleCopia.h"
 
 #include "common/SubRoutines.h"
+#include "data/ClienteCorrente.h"
+#include "data/GlobaliDati.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "ui/Clessidra.h"
@@ -37,6 +39,26 @@ bool CodiceValido(const QString &testo)
     if (t.isEmpty()) return true;
     bool ok = false;
     return t.toLongLong(&ok) >= 0 && ok;
+}
+
+bool CodiceCliente(QLineEdit *codice, QLineEdit *nome, bool nomePieno, int errore, int &esito)
+{
+    esito = 0;
+    gCodCliente = 0;
+    const QString testo = vb::Trim(codice->text());
+    if (!CodiceValido(testo)) {
+        esito = errore;
+        return false;
+    }
+    const auto n = static_cast<std::int32_t>(vb::Val(testo));
+    if (n <= 0) return false;
+    LeggiTestataCliente(n);
+    if (gCodCliente == 0) {
+        esito = errore;
+        return false;
+    }
+    nome->setText(nomePieno ? gCliRagsoc.text() : vb::RTrim(gCliRagsoc.text()));
+    return true;
 }
 
 TriplaData TriplaCaselle(const std::array<QLineEdit *, 12> &txt, int base)

@@ -25,6 +25,11 @@ bool ValoreInIntervallo(const QString &testo, int massimo);
 // A code box holds a whole number or nothing.
 bool CodiceValido(const QString &testo);
 
+// A client code box left: blank or 0 passes (false), a code that names no client or a text that is
+// no whole number gives `errore`; a client found is read as the current client and its name goes
+// into the name box, padded to 35 or trimmed (true).
+bool CodiceCliente(QLineEdit *codice, QLineEdit *nome, bool nomePieno, int errore, int &esito);
+
 // Boxes base, base + 1, base + 2 as a date triple, each trimmed.
 TriplaData TriplaCaselle(const std::array<QLineEdit *, 12> &txt, int base);
 

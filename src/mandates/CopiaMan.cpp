@@ -557,18 +557,14 @@ int CopiaMan::erroreDi(int n)
     switch (n) {
     case 1:
     case 6: {
-        gCodCliente = 0;
-        if (!CodiceValido(testo)) return n;
-        const std::int32_t codice = codiceBox(n);
-        if (codice <= 0) return 0;
-        LeggiTestataCliente(codice);
-        if (gCodCliente == 0) return n;
-        Txt[std::size_t(n + 1)]->setText(gCliRagsoc.text());
-        if (n == 1)
-            Txt[3]->setFocus();
-        else
-            cmdCopia->setFocus();
-        return 0;
+        int errore = 0;
+        if (CodiceCliente(Txt[std::size_t(n)], Txt[std::size_t(n + 1)], true, n, errore)) {
+            if (n == 1)
+                Txt[3]->setFocus();
+            else
+                cmdCopia->setFocus();
+        }
+        return errore;
     }
     case 2:
     case 7: {

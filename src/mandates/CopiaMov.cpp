@@ -523,15 +523,10 @@ int CopiaMov::erroreDi(int n)
     switch (n) {
     case 1:
     case 9: {
-        gCodCliente = 0;
-        if (!CodiceValido(testo)) return n;
-        const std::int32_t codice = codiceBox(n);
-        if (codice <= 0) return 0;
-        LeggiTestataCliente(codice);
-        if (gCodCliente == 0) return n;
-        Txt[std::size_t(n + 1)]->setText(n == 1 ? vb::RTrim(gCliRagsoc.text()) : gCliRagsoc.text());
-        if (n == 9) cmdCopia->setFocus();
-        return 0;
+        int errore = 0;
+        if (CodiceCliente(Txt[std::size_t(n)], Txt[std::size_t(n + 1)], n == 9, n, errore) && n == 9)
+            cmdCopia->setFocus();
+        return errore;
     }
     case 2:
     case 10: {
