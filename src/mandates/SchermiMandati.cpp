@@ -1,5 +1,8 @@
 #include "mandates/SchermiMandati.h"
 
+#include "mandates/AggCoint.h"
+#include "mandates/CopiaMan.h"
+#include "mandates/CopiaMov.h"
 #include "mandates/GesMand.h"
 #include "mandates/GesMand1.h"
 #include "ui/RegistroSchermi.h"
@@ -11,6 +14,9 @@ void RegistraSchermiMandati()
 {
     Schermi().registra(Schermo::GesMand, [](QWidget *genitore) { return new GesMand(genitore); });
     Schermi().registra(Schermo::GesMand1, [](QWidget *genitore) { return new GesMand1(genitore); });
+    Schermi().registra(Schermo::CopiaMan, [](QWidget *genitore) { return new CopiaMan(genitore); });
+    Schermi().registra(Schermo::CopiaMov, [](QWidget *genitore) { return new CopiaMov(genitore); });
+    Schermi().registra(Schermo::AggCoint, [](QWidget *genitore) { return new AggCoint(genitore); });
 }
 
 } // namespace nivaro

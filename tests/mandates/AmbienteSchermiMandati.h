@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -58,6 +59,21 @@ class AmbienteSchermiMandati : public testdati::AmbienteDati
         w.show();
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        eventi();
+    }
+
+    // Types into a box as the user does (the text replaced; nothing typed empties it) and leaves it
+    // with Tab.
+    static void digitaIn(QLineEdit *box, const QString &testo)
+    {
+        box->setFocus();
+        eventi();
+        box->selectAll();
+        if (testo.isEmpty())
+            QTest::keyClick(box, Qt::Key_Delete);
+        else
+            QTest::keyClicks(box, testo);
+        QTest::keyClick(box, Qt::Key_Tab);
         eventi();
     }
 

@@ -1,0 +1,65 @@
+#pragma once
+// Moving mandates between two clients: each client's mandates in a list, rows exchanged between the
+// lists, and the holder rows rewritten in one go so that each mandate belongs to the client in whose
+// list it ends.
+#include "ui/Schermata.h"
+
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace nivaro
+{
+
+class AggCoint : public Schermata
+{
+    Q_OBJECT
+  public:
+    static constexpr int kRuoloMandato = Qt::UserRole;
+
+    explicit AggCoint(QWidget *parent = nullptr);
+
+    std::array<QLineEdit *, 5> Txt{};        // 1, 3 codes; 2, 4 names
+    std::array<QListWidget *, 3> List1{};    // 1 first client, 2 second
+    std::array<QFrame *, 7> Picture2{};      // 1-3 strips of the first list, 4-6 of the second
+    QWidget *Picture1 = nullptr;             // the client boxes
+    QPushButton *SpostaGrp = nullptr;        // "<-->"
+    std::array<QPushButton *, 3> Command1{}; // "&CONFERMA", "&RIPRISTINA", "&USCITA"
+    QLabel *lbHelp = nullptr;
+
+    // The mandate codes a list holds, in its order.
+    QStringList mandati(int lista) const;
+
+    void CaricaListe();
+    void Sposta();
+    void Conferma();
+    void Ripristina();
+    // A strip clicked: select all (1, 4), invert (2, 5), clear (3, 6).
+    void Striscia(int i);
+    // The pair handed over back in the boxes and the lists reloaded; done at every activation.
+    void Riattiva();
+
+  protected:
+    bool event(QEvent *evento) override;
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
+
+  private:
+    std::int32_t codice(int i) const;
+    bool coppiaIndicata() const;
+    int erroreDi(int n);
+    void controllaCampo(int n);
+    void abilitaPannello(bool abilitato);
+    void pulisci();
+
+    bool m_dopoErrore = false;
+    int m_campoAttivo = 1;
+};
+
+} // namespace nivaro

@@ -1,0 +1,105 @@
+#include "mandates/CaselleCopia.h"
+
+#include "common/SubRoutines.h"
+#include "data/ClienteCorrente.h"
+#include "data/GlobaliDati.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+#include "ui/Clessidra.h"
+#include "ui/Schermata.h"
+
+#include <QLineEdit>
+#include <QTimer>
+
+namespace nivaro
+{
+
+ClessidraAccesa::ClessidraAccesa()
+{
+    ClessidraOn();
+}
+
+ClessidraAccesa::~ClessidraAccesa()
+{
+    ClessidraOff();
+}
+
+bool ValoreInIntervallo(const QString &testo, int massimo)
+{
+    const QString t = vb::Trim(testo);
+    if (t.isEmpty()) return true;
+    bool ok = false;
+    const long long v = t.toLongLong(&ok);
+    return ok && v >= 0 && v <= massimo;
+}
+
+bool CodiceValido(const QString &testo)
+{
+    const QString t = vb::Trim(testo);
+    if (t.isEmpty()) return true;
+    bool ok = false;
+    return t.toLongLong(&ok) >= 0 && ok;
+}
+
+bool CodiceCliente(QLineEdit *codice, QLineEdit *nome, bool nomePieno, int errore, int &esito)
+{
+    esito = 0;
+    gCodCliente = 0;
+    const QString testo = vb::Trim(codice->text());
+    if (!CodiceValido(testo)) {
+        esito = errore;
+        return false;
+    }
+    const auto n = static_cast<std::int32_t>(vb::Val(testo));
+    if (n <= 0) return false;
+    LeggiTestataCliente(n);
+    if (gCodCliente == 0) {
+        esito = errore;
+        return false;
+    }
+    nome->setText(nomePieno ? gCliRagsoc.text() : vb::RTrim(gCliRagsoc.text()));
+    return true;
+}
+
+TriplaData TriplaCaselle(const std::array<QLineEdit *, 12> &txt, int base)
+{
+    return {vb::Trim(txt[std::size_t(base)]->text()), vb::Trim(txt[std::size_t(base + 1)]->text()),
+            vb::Trim(txt[std::size_t(base + 2)]->text())};
+}
+
+int ErroreTripla(const std::array<QLineEdit *, 12> &txt, int base, int n)
+{
+    const QString testo = vb::Trim(txt[std::size_t(n)]->text());
+    switch (n - base) {
+    case 0:
+        return ValoreInIntervallo(testo, 31) ? 0 : n;
+    case 1:
+        return ValoreInIntervallo(testo, 12) ? 0 : n;
+    default: {
+        const TriplaData t = TriplaCaselle(txt, base);
+        if (TestoTripla(t) == QLatin1String("//")) return 0;
+        return DataDiTripla(t) > 0 ? 0 : n;
+    }
+    }
+}
+
+void ErroreCampoCopia(Schermata &schermo, int numero, const QString &messaggio, QWidget *campo,
+                      bool &dopoErrore)
+{
+    schermo.erroreCampo(numero, messaggio, campo);
+    dopoErrore = true;
+    QTimer::singleShot(0, &schermo, [&dopoErrore] { dopoErrore = false; });
+}
+
+CelleQuoteIndice CelleQuote(double quote, double indice, const QString &formatoImporto)
+{
+    if (indice == 1) {
+        const QString meno = QString(6, QLatin1Char(' ')) + QStringLiteral("--");
+        return {meno, meno};
+    }
+    if (indice == 0) return {};
+    return {AllineaDestra(vb::Format(quote, QStringLiteral("#,###,###,##0.000")), 13),
+            AllineaDestra(vb::Format(indice, formatoImporto), 11)};
+}
+
+} // namespace nivaro

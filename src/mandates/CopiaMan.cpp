@@ -1,0 +1,672 @@
+#include "mandates/CopiaMan.h"
+
+#include "common/Date.h"
+#include "common/Formati.h"
+#include "common/Globali.h"
+#include "common/SubRoutines.h"
+#include "data/ClienteCorrente.h"
+#include "data/DataBase.h"
+#include "data/DateMovimenti.h"
+#include "data/GlobaliDati.h"
+#include "data/Transitorio.h"
+#include "mandates/CaselleCopia.h"
+#include "mandates/engine/CopiaFittizia.h"
+#include "platform/dao/Error.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Twips.h"
+#include "platform/grid/TextGrid.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+#include "ui/Avvisi.h"
+#include "ui/CampoData.h"
+#include "ui/CampoTesto.h"
+#include "ui/CaselleCliente.h"
+#include "ui/Clessidra.h"
+#include "ui/Datario.h"
+#include "ui/GlobaliSchermo.h"
+#include "ui/Periodi.h"
+#include "ui/RegistroSchermi.h"
+#include "ui/TastiForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace nivaro
+{
+
+namespace
+{
+
+constexpr int kColonne = 9;
+constexpr int kCaselle = 11;
+
+const char *const kErrori[] = {"",
+                               "CODICE CLIENTE INESISTENTE",
+                               "CLIENTE NON CODIFICATO",
+                               "GIORNO INIZIALE ERRATO",
+                               "MESE INIZIALE ERRATO",
+                               "DATA INIZIALE ERRATA",
+                               "CODICE NUOVO CLIENTE INESISTENTE",
+                               "NUOVO CLIENTE NON CODIFICATO",
+                               "",
+                               "GIORNO DI REGISTRAZIONE ERRATO",
+                               "MESE DI REGISTRAZIONE ERRATO",
+                               "DATA DI REGISTRAZIONE ERRATA"};
+
+// The box an error sends the focus back to: a wrong date goes to its day.
+int CasellaErrore(int errore)
+{
+    return errore == 5 ? 3 : errore == 11 ? 9 : errore;
+}
+
+} // namespace
+
+CopiaMan::CopiaMan(QWidget *parent) : Schermata(QStringLiteral("CopiaMan"), parent)
+{
+    impostaPiazzamento(Piazzamento::Memorizzata);
+    impostaDimensioneMinima(9640, 3800);
+    QFont fisso(QStringLiteral("Courier New"));
+    fisso.setStyleHint(QFont::TypeWriter);
+    fisso.setPointSizeF(9.75);
+
+    const int lunghezze[] = {0, 6, 35, 2, 2, 4, 6, 35, 11, 2, 2, 4};
+    for (int i = 1; i <= kCaselle; ++i) {
+        auto *box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("Txt%1").arg(i));
+        box->setMaxLength(lunghezze[i]);
+        box->setFont(fisso);
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(lunghezze[i] + 2, QLatin1Char('0'))));
+        Txt[std::size_t(i)] = box;
+        const bool maiuscole = i == 2 || i == 7 || i == 8;
+        CampoTesto *campo = CampoTesto::applica(box, maiuscole ? Filtro::Maiuscole : Filtro::Cifre);
+        campo->impostaInvioAvanza(false);
+        if (i != 8) campo->impostaControlloUscita([this, i] { controllaCampo(i); });
+    }
+    for (int i : {1, 6})
+        Txt[std::size_t(i)]->setStyleSheet(
+            QStringLiteral("QLineEdit { background: %1; }").arg(gColoreFocus.name()));
+    Txt[8]->setStyleSheet(QStringLiteral("QLineEdit { color: red; font-weight: bold; }"));
+    CollegaRicercaCliente(this, Txt[1], Txt[2], [this] {
+        Txt[2]->setFocus();
+        EstraiMovimenti();
+        RiempiGriglia();
+    });
+
+    cmdData = new QPushButton(QStringLiteral(">"), this);
+    cmdData->setObjectName(QStringLiteral("cmdData"));
+    cmdDataReg = new QPushButton(QStringLiteral(">"), this);
+    cmdDataReg->setObjectName(QStringLiteral("cmdDataReg"));
+    for (QPushButton *b : {cmdData, cmdDataReg}) {
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral(">>>>")));
+        SegnaSenzaControllo(b);
+    }
+    connect(cmdData, &QPushButton::clicked, this, [this] { sceltaData(3); });
+    connect(cmdDataReg, &QPushButton::clicked, this, [this] { sceltaData(9); });
+
+    CmdRp = new QPushButton(QStringLiteral("&USCITA"), this);
+    CmdRp->setObjectName(QStringLiteral("CmdRp"));
+    SegnaSenzaControllo(CmdRp);
+    impostaBottoneUscita(CmdRp);
+    connect(CmdRp, &QPushButton::clicked, this, &QDialog::reject);
+
+    pctNewCli = new QWidget(this);
+    pctNewCli->setObjectName(QStringLiteral("pctNewCli"));
+    cmdCopia = new QPushButton(QStringLiteral("&DUPLICA"), pctNewCli);
+    cmdCopia->setObjectName(QStringLiteral("cmdCopia"));
+    connect(cmdCopia, &QPushButton::clicked, this, &CopiaMan::Duplica);
+    lbPrimoMov = new QLabel(QStringLiteral("Iniz. rapp.:"), pctNewCli);
+    lbPrimoMov->setObjectName(QStringLiteral("lbPrimoMov"));
+    lbSul = new QLabel(QStringLiteral("sul"), pctNewCli);
+    lbSul->setObjectName(QStringLiteral("lbSul"));
+    Combo1 = new QComboBox(pctNewCli);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    connect(Combo1, &QComboBox::activated, this, [this](int i) {
+        if (m_aggiornando || i == gLordo) return;
+        gLordo = static_cast<std::int16_t>(i);
+        RiempiGriglia();
+    });
+    auto *cornice = new QGroupBox(pctNewCli);
+    auto *opzioni = new QHBoxLayout(cornice);
+    const char *titoli[] = {"Tutti", "Ness.", ""};
+    for (int i = 0; i < 3; ++i) {
+        Option1[std::size_t(i)] = new QRadioButton(QString::fromLatin1(titoli[i]), cornice);
+        Option1[std::size_t(i)]->setObjectName(QStringLiteral("Option1_%1").arg(i));
+        opzioni->addWidget(Option1[std::size_t(i)]);
+    }
+    Option1[2]->hide();
+    Option1[1]->setChecked(true);
+    connect(Option1[0], &QRadioButton::clicked, this, [this] { Segna(QStringLiteral("S")); });
+    connect(Option1[1], &QRadioButton::clicked, this, [this] { Segna(QStringLiteral(" ")); });
+    cmdInverti = new QPushButton(QStringLiteral("&Inverti"), cornice);
+    cmdInverti->setObjectName(QStringLiteral("cmdInverti"));
+    opzioni->addWidget(cmdInverti);
+    connect(cmdInverti, &QPushButton::clicked, this, &CopiaMan::Inverti);
+
+    Check1 = new QCheckBox(QStringLiteral("marriage"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->hide();
+    connect(Check1, &QCheckBox::clicked, this, [this] {
+        EstraiMovimenti();
+        RiempiGriglia();
+    });
+
+    Grid1 = new grid::TextGrid(this);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->setFont(fisso);
+    Grid1->setCols(kColonne);
+    Grid1->setRows(2);
+    Grid1->setFixedRows(1);
+    Grid1->setSelectionMode(grid::TextGrid::SelectionByRow);
+    Grid1->installEventFilter(this);
+    connect(Grid1, &grid::TextGrid::mousePressed, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int) { m_xMouse = x; });
+    connect(Grid1, &grid::TextGrid::activated, this, [this](int riga, int) { doppioClick(riga); });
+
+    MsgAspetta = new QLabel(QStringLiteral("Estrazione dei dati in corso..."), this);
+    MsgAspetta->setObjectName(QStringLiteral("MsgAspetta"));
+    QFont grassetto = MsgAspetta->font();
+    grassetto.setBold(true);
+    grassetto.setItalic(true);
+    MsgAspetta->setFont(grassetto);
+    MsgAspetta->setAlignment(Qt::AlignCenter);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    for (int i = 0; i < 2; ++i) {
+        Pannelli[std::size_t(i)] = new QLabel(StatusBar1);
+        Pannelli[std::size_t(i)]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        StatusBar1->addWidget(Pannelli[std::size_t(i)], 1);
+    }
+
+    auto *righe = new QVBoxLayout(this);
+    auto *cliente = new QHBoxLayout;
+    cliente->addWidget(new QLabel(QStringLiteral("Cliente"), this));
+    cliente->addWidget(Txt[1]);
+    cliente->addWidget(Txt[2]);
+    cliente->addWidget(new QLabel(QStringLiteral("al"), this));
+    for (int i = 3; i <= 5; ++i)
+        cliente->addWidget(Txt[std::size_t(i)]);
+    cliente->addWidget(cmdData);
+    cliente->addStretch(1);
+    cliente->addWidget(Check1);
+    cliente->addWidget(CmdRp);
+    righe->addLayout(cliente);
+
+    auto *pannello = new QVBoxLayout(pctNewCli);
+    pannello->setContentsMargins(0, 0, 0, 0);
+    auto *nuovo = new QHBoxLayout;
+    nuovo->addWidget(new QLabel(QStringLiteral("Nuovo"), pctNewCli));
+    Txt[6]->setParent(pctNewCli);
+    Txt[7]->setParent(pctNewCli);
+    nuovo->addWidget(Txt[6]);
+    nuovo->addWidget(Txt[7]);
+    nuovo->addWidget(lbPrimoMov);
+    nuovo->addStretch(1);
+    nuovo->addWidget(cmdCopia);
+    pannello->addLayout(nuovo);
+    auto *coda = new QHBoxLayout;
+    coda->addWidget(cornice);
+    coda->addWidget(new QLabel(QStringLiteral("Coda"), pctNewCli));
+    for (int i = 8; i <= 11; ++i)
+        Txt[std::size_t(i)]->setParent(pctNewCli);
+    coda->addWidget(Txt[8]);
+    coda->addWidget(lbSul);
+    coda->addWidget(Combo1);
+    coda->addWidget(new QLabel(QStringLiteral("il"), pctNewCli));
+    for (int i = 9; i <= 11; ++i)
+        coda->addWidget(Txt[std::size_t(i)]);
+    cmdDataReg->setParent(pctNewCli);
+    coda->addWidget(cmdDataReg);
+    coda->addStretch(1);
+    pannello->addLayout(coda);
+    righe->addWidget(pctNewCli);
+    righe->addWidget(MsgAspetta);
+    righe->addWidget(Grid1, 1);
+    righe->addStretch(0);
+    righe->addWidget(StatusBar1);
+    // Boxes 1 to 11 in index order, whatever the layout.
+    for (int i = 1; i < kCaselle; ++i)
+        QWidget::setTabOrder(Txt[std::size_t(i)], Txt[std::size_t(i + 1)]);
+}
+
+CopiaMan::~CopiaMan()
+{
+    if (m_caricata) gLordo = m_lordoIniziale;
+}
+
+bool CopiaMan::event(QEvent *evento)
+{
+    if (evento->type() == QEvent::WindowActivate) gTabMovTemp = QStringLiteral("MovPersCli");
+    return Schermata::event(evento);
+}
+
+void CopiaMan::showEvent(QShowEvent *evento)
+{
+    Schermata::showEvent(evento);
+    gTabMovTemp = QStringLiteral("MovPersCli");
+    if (m_caricata) return;
+    m_caricata = true;
+    carica();
+}
+
+void CopiaMan::carica()
+{
+    Grid1->hide();
+    pctNewCli->hide();
+    MsgAspetta->hide();
+    m_investito = (gParametro & 0xFF) != 0;
+    setWindowTitle(m_investito ? QStringLiteral("DUPLICA MANDATI PER INVESTITO EFFETTIVO SU CLIENTE FITTIZIO")
+                               : QStringLiteral("DUPLICA MANDATI PER SALDO SU CLIENTE FITTIZIO"));
+    lbSul->setEnabled(m_investito);
+    Combo1->setEnabled(m_investito);
+
+    gParametro = 0;
+    m_campoAttivo = 1;
+    m_aggiornando = true;
+    for (int i = 1; i <= kCaselle; ++i)
+        Txt[std::size_t(i)]->setText(QStringLiteral(" "));
+    gCodMandato.clear();
+
+    const char *titoli[] = {"S", " MANDATO ", "G",       "       PRODOTTO", "  %",
+                            "",  "    QUOTE", " INDICE", " CAMBIO"};
+    const int larghezze[] = {180, gLenMaxMandato * 120, 180, 3000, 720, 1400, 1400, 1200, 1200};
+    for (int c = 0; c < kColonne; ++c) {
+        Grid1->setTextMatrix(0, c, QString::fromLatin1(titoli[c]));
+        Grid1->setColWidth(c, larghezze[c]);
+    }
+    Grid1->setTextMatrix(0, 5, m_investito ? QStringLiteral(" INV.EFFETT.") : QStringLiteral("    SALDO"));
+
+    Combo1->clear();
+    Combo1->addItems({QStringLiteral("Netto"), QStringLiteral("Lordo")});
+    m_lordoIniziale = gLordo;
+    Combo1->setCurrentIndex(gLordo == 1 ? 1 : 0);
+    gTipoPeriodo = -99;
+    ScriviTripla(Txt[9], Txt[10], Txt[11], Oggi());
+
+    if (gCodCliente < 1) {
+        ScriviTripla(Txt[3], Txt[4], Txt[5], Oggi());
+        m_aggiornando = false;
+        Txt[1]->setFocus();
+        return;
+    }
+    Txt[1]->setText(QString::number(gCodCliente));
+    Txt[2]->setText(gCliRagsoc.text());
+    Txt[1]->setEnabled(false);
+    Txt[2]->setEnabled(false);
+    ScriviTripla(Txt[3], Txt[4], Txt[5], vb::Date(static_cast<double>(gDataAl)));
+    m_aggiornando = false;
+    EstraiMovimenti();
+    RiempiGriglia();
+}
+
+std::int32_t CopiaMan::codiceBox(int i) const
+{
+    return static_cast<std::int32_t>(vb::Val(vb::Trim(Txt[std::size_t(i)]->text())));
+}
+
+void CopiaMan::leggiPeriodo()
+{
+    const double fine = DataDiTripla(TriplaCaselle(Txt, 3));
+    if (fine > 0) {
+        m_fine = static_cast<long>(fine);
+        return;
+    }
+    m_fine = static_cast<long>(Oggi().day());
+    m_aggiornando = true;
+    ScriviTripla(Txt[3], Txt[4], Txt[5], Oggi());
+    m_aggiornando = false;
+}
+
+long CopiaMan::dataRegistrazione() const
+{
+    const TriplaData t = TriplaCaselle(Txt, 9);
+    return DataRegistrazioneCopia(t.giorno, t.mese, t.anno, static_cast<long>(Oggi().day()));
+}
+
+OpzioniElencoCopia CopiaMan::opzioni() const
+{
+    OpzioniElencoCopia o;
+    o.cliente = codiceBox(1);
+    o.fine = m_fine;
+    o.registrazione = dataRegistrazione();
+    o.investito = m_investito;
+    o.lordo = gLordo != 0;
+    o.marriage = Check1->isChecked();
+    o.oggi = static_cast<long>(Oggi().day());
+    o.tabMovimenti = gTabMovimenti;
+    o.parametri = gParametri;
+    return o;
+}
+
+void CopiaMan::EstraiMovimenti()
+{
+    if (codiceBox(1) <= 0) return;
+    Grid1->hide();
+    pctNewCli->hide();
+    MsgAspetta->show();
+    QApplication::processEvents();
+    leggiPeriodo();
+    gCodCliente = codiceBox(1);
+    const ClessidraAccesa clessidra;
+    try {
+        EstraiMovimentiCopia(gDbDati, gDbWork, opzioni());
+    } catch (const vb::Error &e) {
+        MostraAvviso(
+            {QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: MovPersCli") + QChar(10) + e.text(),
+             vb::vbCritical + vb::vbOKOnly, QString()});
+    }
+}
+
+void CopiaMan::scriviRiga(int riga, const RigaElencoCopia &r)
+{
+    const CelleQuoteIndice qi = CelleQuote(r.quote, r.indice, gFormatoImporto);
+    const QString celle[kColonne] = {
+        QStringLiteral(" "),
+        r.mandato,
+        r.gruppo,
+        r.prodotto + QLatin1Char('-') + r.descrizione.left(22).leftJustified(22, QLatin1Char(' ')),
+        r.percentuale ? AllineaDestra(vb::Format(*r.percentuale, QStringLiteral("#0.00")), 6) : QString(),
+        FormattaImporto(r.importo, 13),
+        qi.quote,
+        qi.indice,
+        r.monetaIndice};
+    for (int c = 0; c < kColonne; ++c)
+        Grid1->setTextMatrix(riga, c, celle[c]);
+}
+
+void CopiaMan::RiempiGriglia()
+{
+    Grid1->hide();
+    if (codiceBox(1) <= 0) return;
+    const ClessidraAccesa clessidra;
+    Grid1->setRows(2);
+    for (int c = 0; c < kColonne; ++c)
+        Grid1->setTextMatrix(1, c, QString());
+    m_righe.clear();
+    MsgAspetta->show();
+    gCodCliente = codiceBox(1);
+    gMarriage = Check1->isChecked();
+    lbPrimoMov->setText(QStringLiteral("Primo mov: ") +
+                        vb::Format(DataMovimentiCliente(kTuttiITipiEC, false), QStringLiteral("dd/mm/yyyy")));
+    QApplication::processEvents();
+
+    ElencoCopia e;
+    try {
+        e = CalcolaElencoCopia(gDbDati, gDbWork, opzioni());
+    } catch (const vb::Error &err) {
+        MsgAspetta->hide();
+        forms::MsgBox(err.text(), forms::vbOKOnly + forms::vbCritical);
+        return;
+    }
+    MsgAspetta->hide();
+    if (!e.conMovimenti) return;
+    if (e.righe.empty()) {
+        forms::MsgBox(QStringLiteral("Nessun mandato attivo"), forms::vbOKOnly);
+        return;
+    }
+    m_righe = e.righe;
+    Grid1->setRedraw(false);
+    Grid1->setRows(static_cast<int>(m_righe.size()) + 1);
+    for (std::size_t i = 0; i < m_righe.size(); ++i)
+        scriviRiga(static_cast<int>(i) + 1, m_righe[i]);
+    Grid1->setRow(1);
+    Grid1->setRedraw(true);
+    Grid1->show();
+    Pannelli[0]->setText(QStringLiteral("Mandati  ") + QString::number(m_righe.size()));
+    Pannelli[1]->setText(QStringLiteral("Saldo  ") + FormattaImporto(e.totale, -1));
+    pctNewCli->show();
+}
+
+void CopiaMan::Segna(const QString &segno)
+{
+    for (int r = 1; r <= static_cast<int>(m_righe.size()); ++r)
+        Grid1->setTextMatrix(r, 0, segno);
+}
+
+void CopiaMan::Inverti()
+{
+    for (int r = 1; r <= static_cast<int>(m_righe.size()); ++r)
+        Grid1->setTextMatrix(
+            r, 0, Grid1->TextMatrix(r, 0) == QLatin1String("S") ? QStringLiteral(" ") : QStringLiteral("S"));
+    Option1[2]->setChecked(true);
+}
+
+void CopiaMan::doppioClick(int riga)
+{
+    if (riga < 1 || riga > static_cast<int>(m_righe.size())) return;
+    const grid::TextGrid::ColumnHit colpo = Grid1->columnHit(m_xMouse);
+    if (colpo.col == 1 && colpo.fromLeft > 0) {
+        apriMovimenti(riga);
+        return;
+    }
+    Grid1->setTextMatrix(riga, 0,
+                         Grid1->TextMatrix(riga, 0) == QLatin1String("S") ? QStringLiteral(" ")
+                                                                          : QStringLiteral("S"));
+}
+
+void CopiaMan::apriMovimenti(int riga)
+{
+    const QString mandato = vb::Trim(Grid1->TextMatrix(riga, 1));
+    if (mandato.isEmpty()) return;
+    CampoTesto::SospendiControlli sospesi;
+    gCodMandato = mandato;
+    gDataAl = static_cast<std::int32_t>(m_fine);
+    gCodCliente = codiceBox(1);
+    gTabMovTemp = QStringLiteral("MovPersCli");
+    if (CreaTransitorio(1, Check1->isChecked() ? 1 : 0, 0, m_fine, MostraAvviso) > 0) return;
+    MostraModale(Schermo::EleMovCl, this);
+    gTabMovTemp = QStringLiteral("MovPersCli");
+    EstraiMovimenti();
+    RiempiGriglia();
+}
+
+void CopiaMan::Duplica()
+{
+    if (codiceBox(1) <= 0) return;
+    std::vector<RigaCopiaMandato> scelte;
+    for (std::size_t i = 0; i < m_righe.size(); ++i) {
+        if (Grid1->TextMatrix(static_cast<int>(i) + 1, 0) != QLatin1String("S")) continue;
+        const RigaElencoCopia &r = m_righe[i];
+        scelte.push_back({r.mandato, r.prodotto, r.importo, r.quote, r.indice,
+                          r.monetaIndice.isEmpty() ? QStringLiteral(" ") : r.monetaIndice, r.senzaIndice()});
+    }
+    if (scelte.empty()) {
+        forms::MsgBox(QStringLiteral("Selezionare almeno un Mandato"), forms::vbOKOnly);
+        return;
+    }
+    const long data = dataRegistrazione();
+    if (vb::Trim(Txt[8]->text()).isEmpty()) {
+        m_aggiornando = true;
+        Txt[8]->setText(SuffissoCopia(data));
+        m_aggiornando = false;
+    }
+    // A target typed and not yet checked is refused here, before anything is asked.
+    if (!CodiceValido(Txt[6]->text())) {
+        erroreCampo(6, QString::fromLatin1(kErrori[6]), Txt[6]);
+        return;
+    }
+    const ClienteCopia cliente{codiceBox(1), Txt[2]->text(), codiceBox(6), Txt[8]->text()};
+
+    EsitoCopia e;
+    {
+        const ClessidraAccesa clessidra;
+        e = CopiaMandati(gDbDati, gParametri, gTabMovimenti, cliente, scelte, data, MostraAvviso);
+    }
+    if (e.cliente != 0) gCodCliente = e.cliente;
+    switch (e.stato) {
+    case StatoCopia::Rinunciata:
+        return;
+    case StatoCopia::Rifiutata:
+        erroreCampo(6, QString::fromLatin1(kErrori[6]), Txt[6]);
+        return;
+    case StatoCopia::Interrotta:
+    case StatoCopia::Fatta:
+        break;
+    }
+    mostraFineCopia();
+    QString testo = e.stato == StatoCopia::Fatta ? QStringLiteral("Duplica regolarmente effettuata")
+                                                 : QStringLiteral("Duplica interrotta: ") + e.errore;
+    if (e.stato == StatoCopia::Interrotta)
+        testo += QChar(10) + QStringLiteral("Mandati duplicati: ") + QString::number(e.copiati.size());
+    for (const MandatoSaltato &s : e.saltati)
+        testo += QChar(10) + QStringLiteral("Non duplicato ") + s.origine + QStringLiteral(": ") + s.motivo;
+    forms::MsgBox(testo,
+                  e.stato == StatoCopia::Fatta ? forms::vbOKOnly : forms::vbOKOnly + forms::vbCritical);
+}
+
+void CopiaMan::mostraFineCopia()
+{
+    Grid1->hide();
+    pctNewCli->hide();
+    MsgAspetta->hide();
+    m_righe.clear();
+    m_aggiornando = true;
+    Txt[1]->setText(QStringLiteral(" "));
+    Txt[2]->setText(QStringLiteral(" "));
+    m_aggiornando = false;
+}
+
+void CopiaMan::sceltaData(int base)
+{
+    const double preset = DataDiTripla(TriplaCaselle(Txt, base));
+    const vb::Date prima = preset > 0 ? vb::Date(preset) : Oggi();
+    const std::optional<vb::Date> scelta = ScegliDataSemplice(prima);
+    if (!scelta) return;
+    m_aggiornando = true;
+    ScriviTripla(Txt[std::size_t(base)], Txt[std::size_t(base + 1)], Txt[std::size_t(base + 2)], *scelta);
+    m_aggiornando = false;
+    if (scelta->day() == prima.day()) return;
+    if (base == 3) EstraiMovimenti();
+    RiempiGriglia();
+}
+
+int CopiaMan::erroreDi(int n)
+{
+    const QString testo = vb::Trim(Txt[std::size_t(n)]->text());
+    switch (n) {
+    case 1:
+    case 6: {
+        int errore = 0;
+        if (CodiceCliente(Txt[std::size_t(n)], Txt[std::size_t(n + 1)], true, n, errore)) {
+            if (n == 1)
+                Txt[3]->setFocus();
+            else
+                cmdCopia->setFocus();
+        }
+        return errore;
+    }
+    case 2:
+    case 7: {
+        gCodCliente = 0;
+        if (testo.isEmpty()) return 0;
+        int trovati = 0;
+        OpzioniCliente o;
+        const EsitoCliente esito =
+            ClienteDaNome(testo, Txt[std::size_t(n - 1)], Txt[std::size_t(n)], o, &trovati);
+        if (esito == EsitoCliente::NonTrovato) return n;
+        if (esito == EsitoCliente::NonScelto) {
+            Txt[std::size_t(n)]->setFocus();
+            return 0;
+        }
+        if (esito == EsitoCliente::Preso) {
+            Txt[std::size_t(n)]->setText(trovati == 1 || n == 7 ? gCliRagsoc.text() : gNomeCliente);
+            if (n == 7)
+                cmdCopia->setFocus();
+            else if (trovati > 1)
+                CmdRp->setFocus();
+        }
+        return 0;
+    }
+    default:
+        return ErroreTripla(Txt, n < 6 ? 3 : 9, n);
+    }
+}
+
+void CopiaMan::controllaCampo(int n)
+{
+    if (gParametro > 0 || gInRicerca || m_dopoErrore) return;
+    const QString prima = CampoTesto::di(Txt[std::size_t(n)])->valorePrecedente();
+    m_aggiornando = true;
+    const int errore = erroreDi(n);
+    m_aggiornando = false;
+    if (errore > 0) {
+        gParametro = 0;
+        ErroreCampoCopia(*this, errore, QString::fromLatin1(kErrori[errore]),
+                         Txt[std::size_t(CasellaErrore(errore))], m_dopoErrore);
+        return;
+    }
+    if (vb::Trim(Txt[std::size_t(n)]->text()) == prima) return;
+    if (n <= 5) {
+        EstraiMovimenti();
+        RiempiGriglia();
+    } else if (n >= 9) {
+        RiempiGriglia();
+    }
+}
+
+void CopiaMan::campoSuccessivo(int passo)
+{
+    // Boxes that cannot take the focus (disabled, or in the hidden panel) are passed over.
+    for (int i = 0; i < kCaselle; ++i) {
+        m_campoAttivo += passo;
+        if (m_campoAttivo > kCaselle) m_campoAttivo = 1;
+        if (m_campoAttivo < 1) m_campoAttivo = kCaselle;
+        QLineEdit *box = Txt[std::size_t(m_campoAttivo)];
+        if (box->isVisibleTo(this) && box->isEnabled() && (m_campoAttivo < 6 || pctNewCli->isVisible())) {
+            box->setFocus();
+            return;
+        }
+    }
+}
+
+bool CopiaMan::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
+{
+    int corrente = 0;
+    for (int i = 1; i <= kCaselle; ++i)
+        if (Txt[std::size_t(i)]->hasFocus()) corrente = i;
+    if (corrente > 0) m_campoAttivo = corrente;
+    if (codiceTasto == kTastoHome) {
+        if (Txt[1]->isEnabled()) Txt[1]->setFocus();
+        return true;
+    }
+    if (corrente > 0 && (codiceTasto == kTastoSu || codiceTasto == kTastoGiu || codiceTasto == kTastoInvio)) {
+        if (codiceTasto != kTastoSu && corrente == kCaselle) {
+            focusNextChild();
+            return true;
+        }
+        campoSuccessivo(codiceTasto == kTastoSu ? -1 : 1);
+        return true;
+    }
+    return Schermata::tastiSchermo(evento, codiceTasto, shift);
+}
+
+bool CopiaMan::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (oggetto == Grid1 && evento->type() == QEvent::KeyPress) {
+        const auto *k = static_cast<QKeyEvent *>(evento);
+        const int riga = Grid1->Row();
+        const bool dati = riga >= 1 && riga <= static_cast<int>(m_righe.size());
+        if (k->key() == Qt::Key_S && dati) {
+            Grid1->setTextMatrix(riga, 0, QStringLiteral("S"));
+            return true;
+        }
+        if ((k->key() == Qt::Key_N || k->key() == Qt::Key_Space) && dati) {
+            Grid1->setTextMatrix(riga, 0, QStringLiteral(" "));
+            return true;
+        }
+    }
+    return Schermata::eventFilter(oggetto, evento);
+}
+
+} // namespace nivaro

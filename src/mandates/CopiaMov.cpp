@@ -1,0 +1,639 @@
+#include "mandates/CopiaMov.h"
+
+#include "common/Date.h"
+#include "common/Formati.h"
+#include "common/Globali.h"
+#include "common/SubRoutines.h"
+#include "data/ClienteCorrente.h"
+#include "data/DataBase.h"
+#include "data/DateMovimenti.h"
+#include "data/GlobaliDati.h"
+#include "data/LettoriCampi.h"
+#include "mandates/CaselleCopia.h"
+#include "platform/dao/Error.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Twips.h"
+#include "platform/grid/TextGrid.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+#include "ui/Avvisi.h"
+#include "ui/CampoData.h"
+#include "ui/CampoTesto.h"
+#include "ui/CaselleCliente.h"
+#include "ui/Datario.h"
+#include "ui/GlobaliSchermo.h"
+#include "ui/Periodi.h"
+#include "ui/RegistroSchermi.h"
+#include "ui/TastiForm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace nivaro
+{
+
+namespace
+{
+
+constexpr int kColonne = 8;
+constexpr int kCaselle = 11;
+constexpr int kLarghezzaCodice = 21;
+
+const char *const kErrori[] = {"",
+                               "CODICE CLIENTE INESISTENTE",
+                               "CLIENTE NON CODIFICATO",
+                               "GIORNO INIZIALE ERRATO",
+                               "MESE INIZIALE ERRATO",
+                               "DATA INIZIALE ERRATA",
+                               "GIORNO FINALE ERRATO",
+                               "MESE FINALE ERRATO",
+                               "DATA FINALE ERRATA",
+                               "CODICE NUOVO CLIENTE INESISTENTE",
+                               "NUOVO CLIENTE NON CODIFICATO",
+                               "INDICARE AGGIUNTA AL NOME DEL NUOVO CLIENTE"};
+
+int CasellaErrore(int errore)
+{
+    return errore == 4 || errore == 5 ? 3 : errore == 7 || errore == 8 ? 6 : errore;
+}
+
+QString Suffisso()
+{
+    return SuffissoCopia(static_cast<long>(Oggi().day()));
+}
+
+} // namespace
+
+CopiaMov::CopiaMov(QWidget *parent) : Schermata(QStringLiteral("CopiaMov"), parent)
+{
+    setWindowTitle(QStringLiteral("DUPLICA MOVIMENTI CON NUOVE QUOTE SU CLIENTE FITTIZIO"));
+    impostaDimensioneMinima(9920, 4000);
+    QFont fisso(QStringLiteral("Courier New"));
+    fisso.setStyleHint(QFont::TypeWriter);
+    fisso.setPointSizeF(9.75);
+
+    pctNewCli = new QWidget(this);
+    pctNewCli->setObjectName(QStringLiteral("pctNewCli"));
+    const int lunghezze[] = {0, 7, 35, 2, 2, 4, 2, 2, 4, 6, 35, 11};
+    for (int i = 1; i <= kCaselle; ++i) {
+        auto *box = new QLineEdit(i >= 9 ? pctNewCli : this);
+        box->setObjectName(QStringLiteral("Txt%1").arg(i));
+        box->setMaxLength(lunghezze[i]);
+        box->setFont(fisso);
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(lunghezze[i] + 2, QLatin1Char('0'))));
+        Txt[std::size_t(i)] = box;
+        const bool maiuscole = i == 2 || i == 10 || i == 11;
+        CampoTesto *campo = CampoTesto::applica(box, maiuscole ? Filtro::Maiuscole : Filtro::Cifre);
+        campo->impostaInvioAvanza(false);
+        campo->impostaControlloUscita([this, i] { controllaCampo(i); });
+    }
+    for (int i : {1, 9})
+        Txt[std::size_t(i)]->setStyleSheet(
+            QStringLiteral("QLineEdit { background: %1; }").arg(gColoreFocus.name()));
+    Txt[11]->setStyleSheet(QStringLiteral("QLineEdit { color: red; font-weight: bold; }"));
+    CollegaRicercaCliente(this, Txt[1], Txt[2], [this] {
+        Txt[2]->setFocus();
+        CaricaMandati();
+        CaricaMovimenti();
+    });
+
+    cmbMandati = new QComboBox(this);
+    cmbMandati->setObjectName(QStringLiteral("cmbMandati"));
+    cmbMandati->setFont(fisso);
+    cmbMandati->setMinimumWidth(forms::twipsToPixels(2970, this));
+    connect(cmbMandati, &QComboBox::activated, this, [this] {
+        if (!m_aggiornando) CaricaMovimenti();
+    });
+
+    for (int i = 0; i < 2; ++i) {
+        cmdData[std::size_t(i)] = new QPushButton(QStringLiteral(">"), this);
+        cmdData[std::size_t(i)]->setObjectName(QStringLiteral("cmdData%1").arg(i));
+        cmdData[std::size_t(i)]->setFixedWidth(
+            cmdData[std::size_t(i)]->fontMetrics().horizontalAdvance(QStringLiteral(">>>>")));
+        SegnaSenzaControllo(cmdData[std::size_t(i)]);
+        connect(cmdData[std::size_t(i)], &QPushButton::clicked, this, [this, i] { sceltaData(i); });
+    }
+    CmdRp = new QPushButton(QStringLiteral("&USCITA"), this);
+    CmdRp->setObjectName(QStringLiteral("CmdRp"));
+    SegnaSenzaControllo(CmdRp);
+    impostaBottoneUscita(CmdRp);
+    connect(CmdRp, &QPushButton::clicked, this, &QDialog::reject);
+
+    cmbNewMand = new QComboBox(pctNewCli);
+    cmbNewMand->setObjectName(QStringLiteral("cmbNewMand"));
+    cmbNewMand->setEditable(true);
+    cmbNewMand->setFont(fisso);
+    cmbNewMand->setMinimumWidth(forms::twipsToPixels(2220, this));
+    lbCoda = new QLabel(QStringLiteral("o accoda"), pctNewCli);
+    lbCoda->setObjectName(QStringLiteral("lbCoda"));
+    cmdCopia = new QPushButton(QStringLiteral("&DUPLICA"), pctNewCli);
+    cmdCopia->setObjectName(QStringLiteral("cmdCopia"));
+    SegnaSenzaControllo(cmdCopia);
+    connect(cmdCopia, &QPushButton::clicked, this, &CopiaMov::Duplica);
+
+    Grid1 = new grid::TextGrid(this);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->setFont(fisso);
+    Grid1->setCols(kColonne);
+    Grid1->setRows(2);
+    Grid1->setFixedRows(1);
+    Grid1->setSelectionMode(grid::TextGrid::SelectionByRow);
+    const char *titoli[] = {"PRG", " MANDATO ",   "GP",         "     PRODOTTO",
+                            "",    "    IMPORTO", "     QUOTE", "   INDICE"};
+    const int larghezze[] = {360, 1000, 260, 3200, 1, 1550, 1450, 1250};
+    // The fixed-pitch font shows a caption wider than its width in twips: never narrower than that.
+    const QFontMetrics metriche(fisso);
+    for (int c = 0; c < kColonne; ++c) {
+        const QString titolo = QString::fromLatin1(titoli[c]);
+        Grid1->setTextMatrix(0, c, titolo);
+        const int testo =
+            static_cast<int>(forms::pixelsToTwips(metriche.horizontalAdvance(titolo) + 6, this));
+        Grid1->setColWidth(c, std::max(larghezze[c], titolo.isEmpty() ? 0 : testo));
+    }
+    connect(Grid1, &grid::TextGrid::mousePressed, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int) { m_xMouse = x; });
+    connect(Grid1, &grid::TextGrid::activated, this, [this](int riga, int) { doppioClick(riga); });
+
+    MsgAspetta = new QLabel(QStringLiteral("Estrazione dei dati in corso..."), this);
+    MsgAspetta->setObjectName(QStringLiteral("MsgAspetta"));
+    QFont grassetto = MsgAspetta->font();
+    grassetto.setBold(true);
+    grassetto.setItalic(true);
+    grassetto.setPointSize(12);
+    MsgAspetta->setFont(grassetto);
+    MsgAspetta->setAlignment(Qt::AlignCenter);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    Pannello = new QLabel(StatusBar1);
+    Pannello->setObjectName(QStringLiteral("Panel1"));
+    StatusBar1->addWidget(Pannello, 1);
+
+    auto *righe = new QVBoxLayout(this);
+    auto *cliente = new QHBoxLayout;
+    cliente->addWidget(new QLabel(QStringLiteral("Cliente"), this));
+    cliente->addWidget(Txt[1]);
+    cliente->addWidget(Txt[2]);
+    cliente->addWidget(new QLabel(QStringLiteral("Mandato"), this));
+    cliente->addWidget(cmbMandati);
+    cliente->addStretch(1);
+    righe->addLayout(cliente);
+    auto *periodo = new QHBoxLayout;
+    periodo->addWidget(new QLabel(QStringLiteral("Dal"), this));
+    for (int i = 3; i <= 5; ++i)
+        periodo->addWidget(Txt[std::size_t(i)]);
+    periodo->addWidget(cmdData[0]);
+    periodo->addWidget(new QLabel(QStringLiteral("al"), this));
+    for (int i = 6; i <= 8; ++i)
+        periodo->addWidget(Txt[std::size_t(i)]);
+    periodo->addWidget(cmdData[1]);
+    periodo->addStretch(1);
+    periodo->addWidget(CmdRp);
+    righe->addLayout(periodo);
+    auto *nuovo = new QHBoxLayout(pctNewCli);
+    nuovo->setContentsMargins(0, 0, 0, 0);
+    nuovo->addWidget(new QLabel(QStringLiteral("Nuovo Mandato"), pctNewCli));
+    nuovo->addWidget(cmbNewMand);
+    nuovo->addWidget(Txt[9]);
+    nuovo->addWidget(Txt[10]);
+    nuovo->addWidget(lbCoda);
+    nuovo->addWidget(Txt[11]);
+    nuovo->addStretch(1);
+    nuovo->addWidget(cmdCopia);
+    righe->addWidget(pctNewCli);
+    righe->addWidget(MsgAspetta);
+    righe->addWidget(Grid1, 1);
+    righe->addStretch(0);
+    righe->addWidget(StatusBar1);
+    for (int i = 1; i < kCaselle; ++i)
+        QWidget::setTabOrder(Txt[std::size_t(i)], Txt[std::size_t(i + 1)]);
+}
+
+CopiaMov::~CopiaMov()
+{
+    rimettiPeriodo();
+}
+
+void CopiaMov::rimettiPeriodo()
+{
+    if (!m_caricata || m_periodoRimesso) return;
+    m_periodoRimesso = true;
+    gTipoPeriodo = m_tipoPeriodo;
+    gAnnoPeriodo = m_annoPeriodo;
+}
+
+void CopiaMov::done(int risultato)
+{
+    rimettiPeriodo();
+    Schermata::done(risultato);
+}
+
+void CopiaMov::showEvent(QShowEvent *evento)
+{
+    Schermata::showEvent(evento);
+    if (m_caricata) return;
+    m_caricata = true;
+    carica();
+}
+
+void CopiaMov::carica()
+{
+    Grid1->hide();
+    pctNewCli->hide();
+    MsgAspetta->hide();
+    m_aggiornando = true;
+    for (int i = 1; i <= kCaselle; ++i)
+        Txt[std::size_t(i)]->setText(QStringLiteral(" "));
+    m_campoAttivo = 1;
+    gCodMandato.clear();
+    Pannello->setText(QStringLiteral("Nessun movimento"));
+    long riferimento = static_cast<long>(Oggi().day());
+    const bool conCliente = gCodCliente >= 1;
+    if (!conCliente) {
+        gTipoPeriodo = gTipoPeriodoUltimo;
+        gAnnoPeriodo = gAnnoRendimento;
+    } else {
+        Txt[1]->setText(QString::number(gCodCliente));
+        Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
+        Txt[1]->setEnabled(false);
+        Txt[2]->setEnabled(false);
+        ScriviTripla(Txt[3], Txt[4], Txt[5], vb::Date(static_cast<double>(gDataDal)));
+        ScriviTripla(Txt[6], Txt[7], Txt[8], vb::Date(static_cast<double>(gDataAl)));
+        riferimento = gDataAl;
+        CaricaMandati();
+    }
+    m_tipoPeriodo = gTipoPeriodo;
+    m_annoPeriodo = gAnnoPeriodo;
+    gDataScelta = vb::Date(static_cast<double>(riferimento));
+    ImpostaPeriodo(Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8], 1, riferimento);
+    Txt[11]->setText(Suffisso());
+    m_aggiornando = false;
+    if (conCliente)
+        CaricaMovimenti();
+    else
+        Txt[1]->setFocus();
+}
+
+std::int32_t CopiaMov::codiceBox(int i) const
+{
+    return static_cast<std::int32_t>(vb::Val(vb::Trim(Txt[std::size_t(i)]->text())));
+}
+
+void CopiaMov::CaricaMandati()
+{
+    m_aggiornando = true;
+    cmbMandati->clear();
+    cmbNewMand->clear();
+    cmbMandati->addItem(QStringLiteral(" "), QString());
+    try {
+        const int l = gLenMaxMandato;
+        for (const MandatoCliente &m : MandatiCliente(gDbDati, gCodCliente)) {
+            const QString codice =
+                m.mandato.left(kLarghezzaCodice).leftJustified(kLarghezzaCodice, QLatin1Char(' '));
+            cmbMandati->addItem(codice.left(l) + QLatin1Char('-') + m.prodotto, m.mandato.trimmed());
+            cmbNewMand->addItem(codice, m.mandato.trimmed());
+        }
+    } catch (const vb::Error &e) {
+        forms::MsgBox(e.text(), forms::vbOKOnly + forms::vbCritical);
+    }
+    cmbNewMand->setCurrentIndex(-1);
+    cmbNewMand->setEditText(QString());
+    m_aggiornando = false;
+}
+
+QString CopiaMov::mandatoOrigine() const
+{
+    return cmbMandati->currentIndex() > 0 ? cmbMandati->currentData().toString() : QString();
+}
+
+QString CopiaMov::mandatoDestinazione() const
+{
+    // Counts only while shown: a choice left from an earlier one-mandate list is no target.
+    if (cmbNewMand->isHidden()) return {};
+    const QString testo = vb::Trim(cmbNewMand->currentText());
+    const int i = cmbNewMand->findText(cmbNewMand->currentText());
+    if (i >= 0 && !testo.isEmpty()) return cmbNewMand->itemData(i).toString();
+    return testo;
+}
+
+void CopiaMov::leggiPeriodo()
+{
+    m_aggiornando = true;
+    const double dal = DataDiTripla(TriplaCaselle(Txt, 3));
+    if (dal > 0) {
+        m_dal = static_cast<long>(dal);
+    } else {
+        m_dal = static_cast<long>(vb::kFirstDay);
+        for (int i = 3; i <= 5; ++i)
+            Txt[std::size_t(i)]->setText(QString());
+    }
+    const double al = DataDiTripla(TriplaCaselle(Txt, 6));
+    if (al > 0) {
+        m_al = static_cast<long>(al);
+    } else {
+        m_al = static_cast<long>(Oggi().day());
+        ScriviTripla(Txt[6], Txt[7], Txt[8], Oggi());
+    }
+    m_aggiornando = false;
+}
+
+void CopiaMov::CaricaMovimenti()
+{
+    Grid1->hide();
+    pctNewCli->hide();
+    Pannello->setText(QStringLiteral("Nessun movimento"));
+    m_criteri.reset();
+    if (codiceBox(1) <= 0) return;
+    const QString origine = mandatoOrigine();
+    gCodCliente = codiceBox(1);
+    if (gTipoPeriodo == kAperturaRapporto) {
+        m_aggiornando = true;
+        ScriviTripla(Txt[3], Txt[4], Txt[5], DataMovimentiCliente(kTuttiITipiEC, false));
+        m_aggiornando = false;
+    }
+    leggiPeriodo();
+    Grid1->setRows(2);
+    for (int c = 0; c < kColonne; ++c)
+        Grid1->setTextMatrix(1, c, QString());
+    MsgAspetta->setText(QStringLiteral("Estrazione dei dati in corso..."));
+    MsgAspetta->show();
+    QApplication::processEvents();
+
+    const CriteriCopiaMovimenti criteri{gCodCliente, m_dal, m_al, origine, gTabMovimenti};
+    std::vector<MovimentoElencato> righe;
+    try {
+        righe = ElencoCopiaMovimenti(gDbDati, criteri);
+    } catch (const vb::Error &e) {
+        MsgAspetta->hide();
+        forms::MsgBox(e.text(), forms::vbOKOnly + forms::vbCritical);
+        return;
+    }
+    const bool tutti = origine.isEmpty();
+    Txt[9]->setVisible(tutti);
+    Txt[10]->setVisible(tutti);
+    Txt[11]->setVisible(tutti);
+    lbCoda->setVisible(tutti);
+    cmbNewMand->setVisible(!tutti);
+    MsgAspetta->hide();
+    if (righe.empty()) return;
+    m_criteri = criteri;
+    Grid1->setRedraw(false);
+    Grid1->setRows(static_cast<int>(righe.size()) + 1);
+    long n = 0;
+    for (const MovimentoElencato &r : righe) {
+        const MovimentoDaCopiare &m = r.movimento;
+        const int riga = static_cast<int>(++n);
+        const double indice = campi::numero(m.indice);
+        const CelleQuoteIndice qi = CelleQuote(campi::numero(m.quote), indice, gFormatoImporto);
+        const QString celle[kColonne] = {AllineaDestra(vb::Variant(static_cast<long long>(n)), 3),
+                                         m.mandato,
+                                         r.gruppo,
+                                         m.prodotto + QLatin1Char('|') + r.descrizione,
+                                         QString(),
+                                         FormattaImporto(campi::numero(m.importo), 0),
+                                         qi.quote,
+                                         qi.indice};
+        for (int c = 0; c < kColonne; ++c)
+            Grid1->setTextMatrix(riga, c, celle[c]);
+    }
+    Grid1->setRow(1);
+    Grid1->setRedraw(true);
+    Grid1->show();
+    Pannello->setText(QStringLiteral("Movimenti:  ") + QString::number(n));
+    pctNewCli->show();
+    if (m_campoAttivo > 0) primoCampo();
+}
+
+void CopiaMov::primoCampo()
+{
+    if (Txt[3]->isEnabled()) {
+        m_campoAttivo = 3;
+        Txt[3]->setFocus();
+    } else if (Txt[9]->isVisibleTo(this)) {
+        m_campoAttivo = 9;
+        Txt[9]->setFocus();
+    }
+}
+
+void CopiaMov::Duplica()
+{
+    if (codiceBox(1) <= 0 || !m_criteri) return;
+    // The target is checked before anything is asked or written.
+    if (Txt[9]->isVisibleTo(this) && !CodiceValido(Txt[9]->text())) {
+        erroreCampo(9, QString::fromLatin1(kErrori[9]), Txt[9]);
+        return;
+    }
+    const QString destinazione = mandatoDestinazione();
+    const std::int32_t target = Txt[9]->isVisibleTo(this) || destinazione.isEmpty() ? codiceBox(9) : 0;
+    const ClienteCopia cliente{codiceBox(1), Txt[2]->text(), target, Txt[11]->text()};
+
+    EsitoCopia e;
+    {
+        const ClessidraAccesa clessidra;
+        try {
+            std::vector<MovimentoDaCopiare> movimenti;
+            for (MovimentoElencato &r : ElencoCopiaMovimenti(gDbDati, *m_criteri))
+                movimenti.push_back(std::move(r.movimento));
+            e = CopiaMovimenti(gDbDati, gTabMovimenti, cliente, movimenti, destinazione, MostraAvviso);
+        } catch (const vb::Error &err) {
+            e.stato = StatoCopia::Interrotta;
+            e.errore = err.text();
+        }
+    }
+    switch (e.stato) {
+    case StatoCopia::Rinunciata:
+        return;
+    case StatoCopia::Rifiutata:
+        if (destinazione.isEmpty())
+            erroreCampo(9, QString::fromLatin1(kErrori[9]), Txt[9]);
+        else
+            forms::MsgBox(e.errore, forms::vbOKOnly + forms::vbCritical);
+        return;
+    case StatoCopia::Interrotta:
+    case StatoCopia::Fatta:
+        break;
+    }
+    gCodCliente = e.cliente;
+
+    const QChar lf(10);
+    const QString n = QString::number(e.movimenti);
+    QString riepilogo;
+    if (!destinazione.isEmpty()) {
+        riepilogo = QStringLiteral("Cliente:  ") + QString::number(e.cliente) + QStringLiteral("  -  ") +
+                    Txt[2]->text() + lf + QStringLiteral("Duplicati  ") + n + QStringLiteral("  movimenti") +
+                    lf + QStringLiteral("dal Mandato  '") +
+                    m_criteri->mandato.left(gLenMaxMandato).trimmed() + QStringLiteral("'  al  '") +
+                    destinazione + QLatin1Char('\'');
+    } else if (target == 0) {
+        riepilogo = QStringLiteral("Creato nuovo Cliente") + lf + QString::number(e.cliente) +
+                    QStringLiteral("  -  ") + e.nomeCliente + lf + QStringLiteral("Duplicati  ") + n +
+                    QStringLiteral("  movimenti ");
+    } else {
+        riepilogo = QStringLiteral("Duplicati  ") + n + QStringLiteral("  movimenti") + lf +
+                    QStringLiteral("dal Cliente:  ") + vb::Trim(Txt[1]->text()) + QStringLiteral("  -  ") +
+                    Txt[2]->text() + lf + QStringLiteral("         su:  ") + vb::Trim(Txt[9]->text()) +
+                    QStringLiteral("  -  ") + Txt[10]->text() + lf;
+    }
+    for (const MandatoSaltato &s : e.saltati)
+        riepilogo += lf + QStringLiteral("Non duplicato ") + s.origine + QStringLiteral(": ") + s.motivo;
+    if (e.stato == StatoCopia::Interrotta)
+        riepilogo += lf + QStringLiteral("Duplica interrotta: ") + e.errore;
+
+    Grid1->hide();
+    pctNewCli->hide();
+    m_aggiornando = true;
+    Txt[1]->setText(QStringLiteral(" "));
+    Txt[2]->setText(QStringLiteral(" "));
+    cmbMandati->setCurrentIndex(0);
+    m_aggiornando = false;
+    CaricaMovimenti();
+    MsgAspetta->setText(riepilogo);
+    MsgAspetta->show();
+}
+
+void CopiaMov::sceltaData(int indice)
+{
+    const int base = indice == 0 ? 3 : 6;
+    const double preset = DataDiTripla(TriplaCaselle(Txt, base));
+    const vb::Date prima =
+        preset > 0 ? vb::Date(preset) : (indice == 0 ? vb::DateSerial(1970, 1, 1) : Oggi());
+    gDataScelta = prima;
+    gPeriodoCambiato = false;
+    Datario::istanza().mostra();
+    if (gDataScelta.serial() < 0) return;
+    m_aggiornando = true;
+    ImpostaPeriodo(Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8], indice, 0);
+    m_aggiornando = false;
+    if (gDataScelta.day() != prima.day() || gPeriodoCambiato) CaricaMovimenti();
+}
+
+int CopiaMov::erroreDi(int n)
+{
+    const QString testo = vb::Trim(Txt[std::size_t(n)]->text());
+    switch (n) {
+    case 1:
+    case 9: {
+        int errore = 0;
+        if (CodiceCliente(Txt[std::size_t(n)], Txt[std::size_t(n + 1)], n == 9, n, errore) && n == 9)
+            cmdCopia->setFocus();
+        return errore;
+    }
+    case 2:
+    case 10: {
+        gCodCliente = 0;
+        if (testo.isEmpty()) return 0;
+        int trovati = 0;
+        const EsitoCliente esito =
+            ClienteDaNome(testo, Txt[std::size_t(n - 1)], Txt[std::size_t(n)], OpzioniCliente{}, &trovati);
+        if (esito == EsitoCliente::NonTrovato) return n;
+        if (esito == EsitoCliente::NonScelto) {
+            Txt[std::size_t(n)]->setFocus();
+            return 0;
+        }
+        if (esito == EsitoCliente::Preso) {
+            Txt[std::size_t(n)]->setText(n == 2 ? vb::RTrim(gCliRagsoc.text()) : gCliRagsoc.text());
+            if (n == 10) cmdCopia->setFocus();
+        }
+        return 0;
+    }
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+        return ErroreTripla(Txt, n < 6 ? 3 : 6, n);
+    case 11:
+        return vb::Trim(Txt[9]->text()).isEmpty() && testo.isEmpty() ? 11 : 0;
+    default:
+        return 0;
+    }
+}
+
+void CopiaMov::controllaCampo(int n)
+{
+    if (gParametro > 0 || gInRicerca || m_dopoErrore) return;
+    const QString prima = CampoTesto::di(Txt[std::size_t(n)])->valorePrecedente();
+    m_aggiornando = true;
+    const int errore = erroreDi(n);
+    m_aggiornando = false;
+    if (errore > 0) {
+        gParametro = 0;
+        ErroreCampoCopia(*this, errore, QString::fromLatin1(kErrori[errore]),
+                         Txt[std::size_t(CasellaErrore(errore))], m_dopoErrore);
+        return;
+    }
+    const bool cambiato = vb::Trim(Txt[std::size_t(n)]->text()) != prima;
+    if (n <= 2 && cambiato) CaricaMandati();
+    if (n <= 8 && cambiato) CaricaMovimenti();
+    if (n == 9) {
+        m_aggiornando = true;
+        if (vb::Trim(Txt[9]->text()).isEmpty()) {
+            Txt[11]->setText(Suffisso());
+            Txt[11]->setEnabled(true);
+        } else {
+            Txt[11]->clear();
+            Txt[11]->setEnabled(false);
+        }
+        m_aggiornando = false;
+    }
+}
+
+void CopiaMov::doppioClick(int riga)
+{
+    if (riga < 1 || !m_criteri) return;
+    const grid::TextGrid::ColumnHit colpo = Grid1->columnHit(m_xMouse);
+    if (colpo.col != 3 || colpo.fromLeft <= 0) return;
+    const QString testo = Grid1->TextMatrix(riga, 3);
+    const int barra = testo.indexOf(QLatin1Char('|'));
+    if (barra < 0) return;
+    gCodProdotto = testo.left(barra);
+    MostraModale(Schermo::EleCMProdotto, this);
+}
+
+bool CopiaMov::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
+{
+    int corrente = 0;
+    for (int i = 1; i <= kCaselle; ++i)
+        if (Txt[std::size_t(i)]->hasFocus()) corrente = i;
+    if (corrente > 0) m_campoAttivo = corrente;
+    if (cmbMandati->hasFocus()) m_campoAttivo = 0;
+    if (m_campoAttivo == 0) return Schermata::tastiSchermo(evento, codiceTasto, shift);
+    if (codiceTasto == kTastoHome) {
+        if (Txt[1]->isEnabled()) Txt[1]->setFocus();
+        return true;
+    }
+    if (codiceTasto != kTastoSu && codiceTasto != kTastoGiu && codiceTasto != kTastoInvio)
+        return Schermata::tastiSchermo(evento, codiceTasto, shift);
+    if (codiceTasto != kTastoSu && corrente == kCaselle) {
+        focusNextChild();
+        return true;
+    }
+    // Only boxes shown and open count; with none the keys do nothing.
+    const int passo = codiceTasto == kTastoSu ? -1 : 1;
+    int i = m_campoAttivo;
+    for (int giro = 0; giro < kCaselle; ++giro) {
+        i += passo;
+        if (i > kCaselle) i = 1;
+        if (i < 1) i = kCaselle;
+        QLineEdit *box = Txt[std::size_t(i)];
+        if (box->isVisibleTo(this) && box->isEnabled() && (i < 9 || pctNewCli->isVisible())) {
+            m_campoAttivo = i;
+            box->setFocus();
+            return true;
+        }
+    }
+    return true;
+}
+
+} // namespace nivaro

@@ -1,0 +1,335 @@
+#include "mandates/engine/CopiaFittizia.h"
+
+#include "common/Date.h"
+#include "common/Globali.h"
+#include "data/CreazioneClienti.h"
+#include "data/GlobaliDati.h"
+#include "data/NumeroMovimento.h"
+#include "data/TabelleCondivise.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Workspace.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/MsgBox.h"
+
+#include <optional>
+
+namespace nivaro
+{
+
+namespace
+{
+
+constexpr int kLunghezzaNome = 35;
+
+dao::Value Numero(std::int32_t n)
+{
+    return dao::Value(static_cast<long long>(n));
+}
+
+bool Esiste(const dao::Database &dati, const QString &sql, const dao::Value &chiave)
+{
+    return dati.firstRow(sql, {chiave}).has_value();
+}
+
+bool ClienteEsiste(const dao::Database &dati, std::int32_t cliente)
+{
+    return Esiste(dati, QStringLiteral("SELECT 1 FROM Clienti WHERE CliCodice = ?"), Numero(cliente));
+}
+
+bool MandatoEsiste(const dao::Database &dati, const QString &mandato)
+{
+    return Esiste(dati, QStringLiteral("SELECT 1 FROM Mandati WHERE ManMandato = ?"), mandato);
+}
+
+int DecimaliFormato(const QString &formato)
+{
+    const int punto = formato.indexOf(QLatin1Char('.'));
+    return punto < 0 ? 0 : static_cast<int>(formato.size() - punto - 1);
+}
+
+// The target of the copy; false when it stops there (the outcome says why).
+bool ScegliCliente(const dao::Database &dati, const ClienteCopia &c, RegolaNomeCopia regola,
+                   bool restaOrigine, const Chiedi &chiedi, EsitoCopia &e)
+{
+    if (c.destinazione != 0) {
+        if (!ClienteEsiste(dati, c.destinazione)) {
+            e.stato = StatoCopia::Rifiutata;
+            e.errore = QStringLiteral("CLIENTE DI DESTINAZIONE INESISTENTE");
+            return false;
+        }
+        e.cliente = c.destinazione;
+        return true;
+    }
+    if (restaOrigine) {
+        e.cliente = c.origine;
+        return true;
+    }
+    e.nomeCliente = NomeClienteCopia(c.nome, c.suffisso, regola);
+    const int risposta = Risposta(chiedi, {QStringLiteral("Creo il nuovo Cliente ") + e.nomeCliente,
+                                           vb::vbQuestion + vb::vbYesNo, QStringLiteral("NUOVO CLIENTE")});
+    if (risposta != vb::vbYes) {
+        e.stato = StatoCopia::Rinunciata;
+        return false;
+    }
+    // The new client copies the current one.
+    gCodCliente = c.origine;
+    e.cliente = DuplicaCliente(e.nomeCliente, chiedi);
+    if (e.cliente == 0) {
+        e.stato = StatoCopia::Rinunciata;
+        return false;
+    }
+    return true;
+}
+
+// The next movement code, read once per transaction (which holds the write lock) and counted on.
+class NumeriMovimento
+{
+  public:
+    NumeriMovimento(const dao::Database &dati, const QString &tabella) : m_dati(dati), m_tabella(tabella) {}
+    void rileggi() { m_prossimo = 0; }
+    long prossimo()
+    {
+        if (m_prossimo == 0) {
+            m_prossimo = CalcolaNuovoNumero(m_dati, m_tabella,
+                                            QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'MOVIMENTI'"));
+            if (m_prossimo == 0)
+                throw dao::Error(dao::err::CantOpenDatabase,
+                                 QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'MOVIMENTI'"));
+        }
+        return m_prossimo++;
+    }
+
+  private:
+    const dao::Database &m_dati;
+    QString m_tabella;
+    long m_prossimo = 0;
+};
+
+void AggiungiIntestatario(const dao::Database &dati, const QString &mandato, std::int32_t cliente)
+{
+    if (dati.firstRow(QStringLiteral("SELECT 1 FROM Cointestatari WHERE CoMandato = ? AND CoCliente = ?"),
+                      {mandato, Numero(cliente)}))
+        return;
+    dati.execute(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
+                                "VALUES (?, ?, 0, ' ')"),
+                 {mandato, Numero(cliente)});
+}
+
+// Every field of the source row, whatever their number and order, but the code, the product and
+// the site password: a fictitious client does not get the real client's.
+bool CopiaRigaMandato(const dao::Database &dati, const QString &origine, const QString &copia,
+                      const QString &prodotto)
+{
+    QStringList campi, valori;
+    for (const dao::FieldInfo &f : dati.fields(QStringLiteral("Mandati"))) {
+        const QString nome = f.name;
+        campi << QLatin1Char('"') + nome + QLatin1Char('"');
+        if (nome.compare(QLatin1String("ManMandato"), Qt::CaseInsensitive) == 0 ||
+            nome.compare(QLatin1String("ManProdotto"), Qt::CaseInsensitive) == 0)
+            valori << QStringLiteral("?");
+        else if (nome.compare(QLatin1String("ManPassWd"), Qt::CaseInsensitive) == 0)
+            valori << QStringLiteral("' '");
+        else
+            valori << QLatin1Char('"') + nome + QLatin1Char('"');
+    }
+    // The two bound values follow the order of their fields in the table.
+    dao::Params params;
+    for (const dao::FieldInfo &f : dati.fields(QStringLiteral("Mandati"))) {
+        if (f.name.compare(QLatin1String("ManMandato"), Qt::CaseInsensitive) == 0) params.push_back(copia);
+        if (f.name.compare(QLatin1String("ManProdotto"), Qt::CaseInsensitive) == 0)
+            params.push_back(prodotto);
+    }
+    params.push_back(origine);
+    return dati.execute(QStringLiteral("INSERT INTO Mandati (") + campi.join(QStringLiteral(", ")) +
+                            QStringLiteral(") SELECT ") + valori.join(QStringLiteral(", ")) +
+                            QStringLiteral(" FROM Mandati WHERE ManMandato = ?"),
+                        params) > 0;
+}
+
+void ScriviMandatoVuoto(const dao::Database &dati, const QString &copia, const QString &prodotto)
+{
+    dati.execute(
+        QStringLiteral(
+            "INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano, ManTipo, ManScadenza, "
+            "ManScadenzaImp, ManRata, ManRataImp, ManPeriodo, ManTipoPeriodo, ManStato, ManISIN, "
+            "ManEmissioneDat, ManEmissioneImp, ManAcquistoDat, ManAcquistoImp, ManCedola, "
+            "ManCommissioni, ManTassazione, ManContraente, ManAssicurato, ManNote, ManSito, ManUId, "
+            "ManPassWd, ManFrazionamento, ManPercorso, ManDAS, ManMappa) VALUES (?, ?, '00', '0', 0, "
+            "0, 0, 0, 0, 0, 0, ' ', 0, 0, 0, 0, 0, 0, 0, ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', "
+            "' ', 'F')"),
+        {copia, prodotto});
+}
+
+// Only names from the program's fixed list reach SQL text.
+QString InsertMovimento(const QString &tabella)
+{
+    ControllaNomeTabella(tabella);
+    return QStringLiteral("INSERT INTO ") + tabella +
+           QStringLiteral(
+               " (MovCodice, MovMandato, MovData, MovCausale, MovImporto, MovIndice, MovQuote, "
+               "MovSpese, MovCommissioni, MovTipo, MovMonetaImp, MovImportoMon, MovMonetaInd, "
+               "MovIndiceMon, MovIndiceCmb) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'I', ?, ?, ?, ?, ?)");
+}
+
+} // namespace
+
+QString NomeClienteCopia(const QString &nome, const QString &suffisso, RegolaNomeCopia regola)
+{
+    const QString s = suffisso.trimmed();
+    QString n = nome.trimmed().left(kLunghezzaNome);
+    if (regola == RegolaNomeCopia::Accorcia) {
+        const int spazio = std::max(0, kLunghezzaNome - 1 - static_cast<int>(s.size()));
+        if (n.size() > spazio) n = n.left(spazio);
+    }
+    return (n + QLatin1Char(' ') + s).left(kLunghezzaNome).leftJustified(kLunghezzaNome, QLatin1Char(' '));
+}
+
+long DataRegistrazioneCopia(const QString &giorno, const QString &mese, const QString &anno, long oggi)
+{
+    const std::int32_t d = GiornoDaTripla(giorno, mese, anno);
+    return d != 0 ? d : oggi;
+}
+
+QString SuffissoCopia(long giorno)
+{
+    return vb::Format(vb::Variant::date(static_cast<double>(giorno)), QStringLiteral("ddmmyy"));
+}
+
+QString CodiceCopia(const dao::Database &dati, const QString &mandato)
+{
+    const QString base = mandato.trimmed();
+    int larghezza = 0;
+    for (const dao::FieldInfo &f : dati.fields(QStringLiteral("Mandati")))
+        if (f.name.compare(QLatin1String("ManMandato"), Qt::CaseInsensitive) == 0) larghezza = f.size;
+    if (larghezza > 0 && base.size() + 1 > larghezza) return {};
+    for (const char *lettere : {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz"})
+        for (const char *l = lettere; *l != '\0'; ++l) {
+            const QString candidato = base + QLatin1Char(*l);
+            if (!MandatoEsiste(dati, candidato)) return candidato;
+        }
+    return {};
+}
+
+EsitoCopia CopiaMandati(const dao::Database &dati, const ParametriProgramma &parametri,
+                        const QString &tabellaMovimenti, const ClienteCopia &cliente,
+                        const std::vector<RigaCopiaMandato> &righe, long data, const Chiedi &chiedi)
+{
+    EsitoCopia e;
+    QString corrente;
+    try {
+        if (!ScegliCliente(dati, cliente, RegolaNomeCopia::Accorcia, false, chiedi, e)) return e;
+        const QString insert = InsertMovimento(tabellaMovimenti);
+        const int decimaliIndice = DecimaliFormato(parametri.formatoImporto);
+        NumeriMovimento numeri(dati, tabellaMovimenti);
+        for (const RigaCopiaMandato &r : righe) {
+            corrente = r.mandato.trimmed();
+            if (corrente.isEmpty()) continue;
+            // The figures as the list shows them.
+            const double importo = vb::FormatRound(r.importo, 2);
+            const double quote = r.senzaIndice ? importo : vb::FormatRound(r.quote, 3);
+            const double indice = r.senzaIndice ? 1.0 : vb::FormatRound(r.indice, decimaliIndice);
+            if (indice == 0) {
+                e.saltati.push_back({corrente, QStringLiteral("INDICE NULLO")});
+                continue;
+            }
+            dao::Transaction t(dati);
+            const QString copia = CodiceCopia(dati, corrente);
+            if (copia.isEmpty()) {
+                e.saltati.push_back({corrente, QStringLiteral("NESSUN CODICE LIBERO PER LA COPIA")});
+                continue;
+            }
+            if (!CopiaRigaMandato(dati, corrente, copia, r.prodotto.trimmed())) {
+                e.saltati.push_back({corrente, QStringLiteral("MANDATO INESISTENTE")});
+                continue;
+            }
+            AggiungiIntestatario(dati, copia, e.cliente);
+            numeri.rileggi();
+            const QString monetaIndice = r.monetaIndice.isEmpty() ? QStringLiteral(" ") : r.monetaIndice;
+            dati.execute(insert,
+                         {dao::Value(static_cast<long long>(numeri.prossimo())), copia,
+                          dao::Value(static_cast<double>(data)), QStringLiteral("001"), importo, indice,
+                          quote, 0.0, 0.0, parametri.codEuro, importo, monetaIndice, indice, 1.0});
+            t.commit();
+            e.copiati.push_back({corrente, copia, 1});
+            ++e.movimenti;
+        }
+    } catch (const vb::Error &err) {
+        e.stato = StatoCopia::Interrotta;
+        e.errore = QStringLiteral("Mandato ") + corrente + QStringLiteral(": ") + err.text();
+    }
+    return e;
+}
+
+EsitoCopia CopiaMovimenti(const dao::Database &dati, const QString &tabellaMovimenti,
+                          const ClienteCopia &cliente, const std::vector<MovimentoDaCopiare> &movimenti,
+                          const QString &mandatoDestinazione, const Chiedi &chiedi, CommitCopia commit)
+{
+    EsitoCopia e;
+    QString destinazione = mandatoDestinazione.trimmed();
+    QString corrente;
+    try {
+        // A target that does not exist is refused before anything is asked or written; one typed in
+        // another case is written as stored.
+        if (!destinazione.isEmpty()) {
+            const auto r = dati.firstRow(
+                QStringLiteral("SELECT ManMandato FROM Mandati WHERE ManMandato = ?"), {destinazione});
+            if (!r) {
+                e.stato = StatoCopia::Rifiutata;
+                e.errore = QStringLiteral("MANDATO DI DESTINAZIONE INESISTENTE");
+                return e;
+            }
+            destinazione = (*r)[0].toString();
+        }
+        if (!ScegliCliente(dati, cliente, RegolaNomeCopia::Taglia, !destinazione.isEmpty(), chiedi, e))
+            return e;
+        const QString insert = InsertMovimento(tabellaMovimenti);
+        NumeriMovimento numeri(dati, tabellaMovimenti);
+        std::size_t i = 0;
+        while (i < movimenti.size()) {
+            corrente = movimenti[i].mandato.trimmed();
+            std::size_t fine = i;
+            while (fine < movimenti.size() && movimenti[fine].mandato.trimmed() == corrente)
+                ++fine;
+            std::optional<dao::Transaction> t(std::in_place, dati);
+            QString copia = destinazione;
+            if (copia.isEmpty()) {
+                copia = CodiceCopia(dati, corrente);
+                if (copia.isEmpty()) {
+                    e.saltati.push_back({corrente, QStringLiteral("NESSUN CODICE LIBERO PER LA COPIA")});
+                    i = fine;
+                    continue;
+                }
+                ScriviMandatoVuoto(dati, copia, movimenti[i].prodotto.trimmed());
+                AggiungiIntestatario(dati, copia, e.cliente);
+            }
+            numeri.rileggi();
+            MandatoCopiato fatto{corrente, copia, static_cast<long>(fine - i)};
+            for (; i < fine; ++i) {
+                if (!t) {
+                    t.emplace(dati);
+                    numeri.rileggi();
+                }
+                const MovimentoDaCopiare &m = movimenti[i];
+                dati.execute(insert, {dao::Value(static_cast<long long>(numeri.prossimo())), copia, m.data,
+                                      m.causale, m.importo, m.indice, m.quote, m.spese, m.commissioni,
+                                      m.monetaImp, m.importoMon, m.monetaInd, m.indiceMon, m.indiceCmb});
+                if (commit == CommitCopia::PerMovimento) {
+                    t->commit();
+                    t.reset();
+                    ++e.movimenti;
+                }
+            }
+            if (t) {
+                t->commit();
+                e.movimenti += fatto.movimenti;
+            }
+            e.copiati.push_back(fatto);
+        }
+    } catch (const vb::Error &err) {
+        e.stato = StatoCopia::Interrotta;
+        e.errore = QStringLiteral("Mandato ") + corrente + QStringLiteral(": ") + err.text();
+    }
+    return e;
+}
+
+} // namespace nivaro

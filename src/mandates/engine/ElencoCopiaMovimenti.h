@@ -1,0 +1,40 @@
+#pragma once
+// The movements the movement copy lists and then copies: a client's movements of a period, of the
+// mandates he holds in his own right, all of them or one, by product group, mandate and date.
+#include "mandates/engine/CopiaFittizia.h"
+#include "platform/dao/Database.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace nivaro
+{
+
+// What a list was made of; the copy reads the same movements again with it.
+struct CriteriCopiaMovimenti {
+    std::int32_t cliente = 0;
+    long dal = 0;
+    long al = 0;
+    QString mandato; // blank: every mandate
+    QString tabMovimenti;
+};
+
+struct MovimentoElencato {
+    MovimentoDaCopiare movimento;
+    QString gruppo;
+    QString descrizione;
+};
+
+std::vector<MovimentoElencato> ElencoCopiaMovimenti(const dao::Database &dati,
+                                                    const CriteriCopiaMovimenti &c);
+
+struct MandatoCliente {
+    QString mandato;
+    QString prodotto;
+};
+
+// The mandates of the client's holder rows, by code.
+std::vector<MandatoCliente> MandatiCliente(const dao::Database &dati, std::int32_t cliente);
+
+} // namespace nivaro

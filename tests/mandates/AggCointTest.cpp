@@ -1,0 +1,222 @@
+// Moving mandates between two clients as the adviser does it: the pair handed over or typed, the
+// strips and the exchange, the move and its refusals, and what the holder rows and clients hold.
+#include "AmbienteSchermiMandati.h"
+
+#include "mandates/AggCoint.h"
+#include "mandates/SchermiMandati.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <memory>
+
+using namespace nivaro;
+using namespace testmandati;
+
+namespace
+{
+
+class AggCointTest : public AmbienteSchermiMandati
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteSchermiMandati::SetUp();
+        RegistraSchermiMandati();
+        gLenMaxMandato = 9;
+        gDataDal = 0;
+        gDataAl = 0;
+        gDatiModificati = 0;
+        registro.mandato(QStringLiteral("A1"), QStringLiteral("FONDO"), 5);
+        registro.mandato(QStringLiteral("A2"), QStringLiteral("PENS"), 5);
+        registro.mandato(QStringLiteral("B1"), QStringLiteral("FONDO"), 40);
+        // Held by both.
+        registro.mandato(QStringLiteral("C1"), QStringLiteral("FONDO"), 40);
+        registro.cointestatario(QStringLiteral("C1"), 5, 12);
+        esegui(QStringLiteral("UPDATE Clienti SET CliCategoria = 'A'"));
+    }
+    void TearDown() override
+    {
+        schermo.reset();
+        AmbienteSchermiMandati::TearDown();
+    }
+    void apriSchermo(std::int32_t primo, std::int32_t secondo)
+    {
+        gDataDal = primo;
+        gDataAl = secondo;
+        schermo.reset(static_cast<AggCoint *>(Schermi().crea(Schermo::AggCoint)));
+        mostra(*schermo);
+    }
+    void digita(int i, const QString &testo) { digitaIn(schermo->Txt[static_cast<std::size_t>(i)], testo); }
+    void striscia(int i)
+    {
+        QTest::mouseClick(schermo->Picture2[static_cast<std::size_t>(i)], Qt::LeftButton);
+        eventi();
+    }
+    QStringList intestatari()
+    {
+        QStringList righe;
+        dao::Recordset rs = gDbDati.openRecordset(
+            QStringLiteral("SELECT CoMandato, CoCliente, CoIntestato, CoChiuso FROM Cointestatari ORDER BY "
+                           "CoMandato, CoCliente"),
+            dao::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            righe << QStringLiteral("%1:%2:%3:%4")
+                         .arg(rs.field(0).toString(), rs.field(1).toString(), rs.field(2).toString(),
+                              rs.field(3).toString());
+        rs.close();
+        return righe;
+    }
+    QString categoria(long cliente)
+    {
+        const auto r =
+            gDbDati.firstRow(QStringLiteral("SELECT CliCategoria FROM Clienti WHERE CliCodice = ?"),
+                             {dao::Value(static_cast<long long>(cliente))});
+        return r ? (*r)[0].toString() : QStringLiteral("<none>");
+    }
+
+    std::unique_ptr<AggCoint> schermo;
+};
+
+TEST_F(AggCointTest, APairHandedOverIsShownAndMovedWhole)
+{
+    registro.mandato(QStringLiteral("Z1"), QStringLiteral("SPARITO"), 40);
+    apriSchermo(5, 40);
+    EXPECT_EQ(schermo->windowTitle(), "Aggiornamento rapido Intestatario");
+    EXPECT_EQ(schermo->Txt[2]->text(), "ROSSI MARIO");
+    EXPECT_EQ(schermo->Txt[4]->text(), "VERDI LUCA");
+    EXPECT_EQ(schermo->mandati(1), (QStringList{"A1", "A2", "C1"}));
+    EXPECT_EQ(schermo->mandati(2), (QStringList{"B1", "C1"}));
+    EXPECT_EQ(schermo->List1[1]->item(1)->text(), "A2       -PENS     -PENS");
+    EXPECT_TRUE(schermo->List1[1]->hasFocus());
+    EXPECT_FALSE(schermo->Picture1->isEnabled());
+    fotografa(*schermo, QStringLiteral("aggcoint"));
+
+    // Everything of the first client to the second: the first is closed, the second stays open
+    // (a mandate with no product still counts for him).
+    striscia(1);
+    schermo->SpostaGrp->click();
+    EXPECT_TRUE(schermo->mandati(1).isEmpty());
+    EXPECT_EQ(schermo->mandati(2), (QStringList{"A1", "A2", "B1", "C1", "C1"}));
+    testsupport::ScriptedDialogs box;
+    schermo->Command1[0]->click();
+    eventi();
+    EXPECT_TRUE(box.boxes().empty());
+    EXPECT_EQ(gDatiModificati, 1);
+    EXPECT_FALSE(schermo->isVisible());
+    EXPECT_EQ(intestatari(), (QStringList{"A1:40:0: ", "A2:40:0: ", "B1:40:0:N", "C1:40:0:N", "Z1:40:0:N"}));
+    EXPECT_EQ(categoria(5), "ZZZZZ");
+    EXPECT_EQ(categoria(40), "");
+}
+
+TEST_F(AggCointTest, TypedClientsAndTheSharedMandateGoesToTheFirst)
+{
+    apriSchermo(0, 0);
+    EXPECT_TRUE(schermo->Txt[1]->text().isEmpty());
+    EXPECT_EQ(schermo->List1[1]->count(), 0);
+    // Strips and "<-->" do nothing with a code box blank.
+    digita(1, QStringLiteral("5"));
+    EXPECT_EQ(schermo->Txt[2]->text(), "ROSSI MARIO");
+    EXPECT_EQ(schermo->mandati(1), (QStringList{"A1", "A2", "C1"}));
+    striscia(1);
+    EXPECT_TRUE(schermo->List1[1]->selectedItems().isEmpty());
+    schermo->List1[1]->item(0)->setSelected(true);
+    schermo->SpostaGrp->click();
+    EXPECT_EQ(schermo->mandati(1).size(), 3);
+
+    digita(3, QStringLiteral("40"));
+    // An exchange is lost when a box is left with a passing check.
+    schermo->List1[1]->item(0)->setSelected(true);
+    schermo->SpostaGrp->click();
+    EXPECT_EQ(schermo->mandati(2), (QStringList{"A1", "B1", "C1"}));
+    digita(3, QStringLiteral("40"));
+    EXPECT_EQ(schermo->mandati(2), (QStringList{"B1", "C1"}));
+
+    // Left in both lists, C1 ends with the first client alone.
+    testsupport::ScriptedDialogs box;
+    schermo->Command1[0]->click();
+    eventi();
+    EXPECT_TRUE(box.boxes().empty());
+    EXPECT_EQ(intestatari(), (QStringList{"A1:5:0:N", "A2:5:0:N", "B1:40:0:N", "C1:5:0: "}));
+    // With no pair the screen waits for the next one; leaving it after the move reports nothing.
+    EXPECT_TRUE(schermo->isVisible());
+    EXPECT_TRUE(schermo->Txt[1]->text().isEmpty());
+    EXPECT_EQ(schermo->List1[1]->count(), 0);
+    schermo->Command1[2]->click();
+    EXPECT_EQ(gDatiModificati, 0);
+}
+
+TEST_F(AggCointTest, RefusalsAndFailuresWriteNothing)
+{
+    const QStringList prima = intestatari();
+    const struct {
+        const char *caso;
+        QString primo, secondo;
+        QString messaggio;
+    } casi[] = {
+        {"the same client twice", QStringLiteral("5"), QStringLiteral("5"),
+         QStringLiteral("INDICARE DUE CLIENTI ESISTENTI E DIVERSI")},
+        {"a blank box", QStringLiteral("5"), QString(),
+         QStringLiteral("INDICARE DUE CLIENTI ESISTENTI E DIVERSI")},
+    };
+    apriSchermo(0, 0);
+    for (const auto &c : casi) {
+        testsupport::ScriptedDialogs box;
+        schermo->Txt[1]->setText(c.primo);
+        schermo->Txt[3]->setText(c.secondo);
+        box.answer(vb::vbOK);
+        schermo->Command1[0]->click();
+        eventi();
+        ASSERT_EQ(box.boxes().size(), 1u) << c.caso;
+        EXPECT_EQ(box.lastBox().prompt, c.messaggio) << c.caso;
+        EXPECT_EQ(intestatari(), prima) << c.caso;
+        EXPECT_EQ(gDatiModificati, 0) << c.caso;
+    }
+
+    // A failure inside the move: everything rolled back, the lists show the database again.
+    esegui(QStringLiteral("CREATE TRIGGER blocco BEFORE DELETE ON Cointestatari BEGIN SELECT RAISE(ABORT, "
+                          "'riga bloccata'); END"));
+    digita(1, QStringLiteral("5"));
+    digita(3, QStringLiteral("40"));
+    schermo->List1[1]->item(0)->setSelected(true);
+    schermo->SpostaGrp->click();
+    testsupport::ScriptedDialogs box;
+    box.answer(vb::vbOK);
+    schermo->Command1[0]->click();
+    eventi();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral("ERRORI IN FASE DI AGGIORNAMENTO\n")));
+    EXPECT_TRUE(box.lastBox().prompt.contains(QStringLiteral("riga bloccata")));
+    EXPECT_EQ(box.lastBox().icon, 0);
+    EXPECT_EQ(intestatari(), prima);
+    EXPECT_EQ(schermo->mandati(1), (QStringList{"A1", "A2", "C1"}));
+    EXPECT_EQ(categoria(5), "A");
+}
+
+TEST_F(AggCointTest, UnknownClientsAreFieldErrors)
+{
+    apriSchermo(0, 0);
+    testsupport::ScriptedDialogs box;
+    const struct {
+        int casella;
+        QString testo;
+        const char *messaggio;
+    } casi[] = {
+        {1, QStringLiteral("99"), "CODICE CLIENTE 1 INESISTENTE"},
+        {4, QStringLiteral("NESSUNO"), "CLIENTE 2 NON CODIFICATO"},
+    };
+    for (const auto &c : casi) {
+        box.answer(vb::vbOK);
+        digita(c.casella, c.testo);
+        ASSERT_FALSE(box.boxes().empty()) << c.casella;
+        EXPECT_EQ(box.lastBox().prompt, QString::fromLatin1(c.messaggio));
+        EXPECT_TRUE(
+            box.lastBox().title.endsWith(QStringLiteral(" -ERRORE N. ") + QString::number(c.casella)));
+        EXPECT_TRUE(schermo->Txt[static_cast<std::size_t>(c.casella)]->hasFocus());
+        schermo->Txt[static_cast<std::size_t>(c.casella)]->clear();
+    }
+}
+
+} // namespace

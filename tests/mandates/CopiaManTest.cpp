@@ -1,0 +1,310 @@
+// The mandate copy screen as its user drives it: opened with and without a client, the list of
+// both modes, the marks, the movement list of a mandate, which boxes rebuild the list, and the copy.
+#include "AmbienteSchermiMandati.h"
+
+#include "common/Formati.h"
+#include "data/ClienteCorrente.h"
+#include "mandates/CopiaMan.h"
+#include "mandates/SchermiMandati.h"
+#include "platform/grid/TextGrid.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <memory>
+
+using namespace nivaro;
+using namespace testmandati;
+
+namespace
+{
+
+class CopiaManTest : public AmbienteSchermiMandati
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteSchermiMandati::SetUp();
+        RegistraSchermiMandati();
+        // The opening positions' causals, as the shipped settings give them.
+        gParametri.cauSaldoIniPiu = ParametriPredefiniti().cauSaldoIniPiu;
+        gParametri.cauSaldoIniMeno = ParametriPredefiniti().cauSaldoIniMeno;
+        gLenMaxMandato = 9;
+        gFormatoImporto = kFormatoImportoEuro;
+        gCodBase = QStringLiteral("EUR");
+        gLordo = 0;
+        gCodCliente = 0;
+        gDataAl = giorno(31, 12, 2023);
+        registro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"), 5);
+        registro.mandato(QStringLiteral("M2"), QStringLiteral("PENS"), 5);
+        registro.mandato(QStringLiteral("M3"), QStringLiteral("FONDO"), 5);
+        registro.versamento(QStringLiteral("M1"), giorno(1, 2, 2023), 3000, 300);
+        registro.versamento(QStringLiteral("M2"), giorno(1, 2, 2023), 1250, 1250);
+        registro.versamento(QStringLiteral("M3"), giorno(1, 2, 2023), 100, 10);
+        registro.indice(QStringLiteral("FONDO"), giorno(31, 12, 2023), 12.5);
+        registro.indice(QStringLiteral("FONDO"), giorno(15, 6, 2024), 10);
+    }
+    void TearDown() override
+    {
+        schermo.reset();
+        AmbienteSchermiMandati::TearDown();
+    }
+    void apriSchermo(int modo, std::int32_t cliente)
+    {
+        gParametro = static_cast<std::int16_t>(modo);
+        gCodCliente = cliente;
+        if (cliente > 0) LeggiTestataCliente(cliente);
+        schermo.reset(static_cast<CopiaMan *>(Schermi().crea(Schermo::CopiaMan)));
+        mostra(*schermo);
+    }
+    void digita(int i, const QString &testo) { digitaIn(schermo->Txt[static_cast<std::size_t>(i)], testo); }
+    QString cella(int r, int c) const { return schermo->Grid1->TextMatrix(r, c); }
+    QStringList segni() const
+    {
+        QStringList s;
+        for (int r = 1; r < schermo->Grid1->Rows(); ++r)
+            s << cella(r, 0);
+        return s;
+    }
+    void doppioClick(int r, int c)
+    {
+        grid::TextGrid *g = schermo->Grid1;
+        g->ensureVisible(r, c);
+        const QPoint p = g->cellRect(r, c).center();
+        QTest::mousePress(g->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, p);
+        eventi();
+    }
+
+    std::unique_ptr<CopiaMan> schermo;
+};
+
+TEST_F(CopiaManTest, OpenedWithoutAClientWaitsForOne)
+{
+    apriSchermo(0, 0);
+    EXPECT_EQ(schermo->windowTitle(), "DUPLICA MANDATI PER SALDO SU CLIENTE FITTIZIO");
+    EXPECT_TRUE(schermo->Txt[1]->isEnabled());
+    EXPECT_TRUE(schermo->Txt[2]->isEnabled());
+    EXPECT_FALSE(schermo->Grid1->isVisible());
+    EXPECT_FALSE(schermo->pctNewCli->isVisible());
+    EXPECT_FALSE(schermo->Combo1->isEnabled());
+    EXPECT_EQ(schermo->Txt[3]->text(), "15");
+    EXPECT_EQ(schermo->Txt[5]->text(), "2024");
+    EXPECT_EQ(gTabMovTemp, "MovPersCli");
+
+    testsupport::ScriptedDialogs box;
+    box.answer(vb::vbOK);
+    digita(1, QStringLiteral("99"));
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "CODICE CLIENTE INESISTENTE");
+    EXPECT_TRUE(box.lastBox().title.endsWith(QStringLiteral(" -ERRORE N. 1")));
+    EXPECT_TRUE(schermo->Txt[1]->hasFocus());
+
+    // A known client and an end date: the list.
+    schermo->Txt[1]->clear();
+    digita(1, QStringLiteral("5"));
+    EXPECT_EQ(schermo->Txt[2]->text().trimmed(), "ROSSI MARIO");
+    EXPECT_TRUE(schermo->Grid1->isVisible());
+    EXPECT_EQ(schermo->righe().size(), 3u);
+}
+
+TEST_F(CopiaManTest, BothModesListTheActiveMandates)
+{
+    apriSchermo(0, 5);
+    EXPECT_FALSE(schermo->Txt[1]->isEnabled());
+    EXPECT_FALSE(schermo->Txt[2]->isEnabled());
+    EXPECT_EQ(schermo->Txt[1]->text(), "5");
+    EXPECT_EQ(schermo->Txt[3]->text(), "31");
+    ASSERT_TRUE(schermo->Grid1->isVisible());
+    EXPECT_TRUE(schermo->pctNewCli->isVisible());
+    EXPECT_EQ(cella(0, 5), "    SALDO");
+    ASSERT_EQ(schermo->Grid1->Rows(), 4);
+    EXPECT_EQ(cella(1, 1), "M1");
+    EXPECT_EQ(cella(1, 3), "FONDO-FONDO" + QString(17, ' '));
+    EXPECT_EQ(cella(1, 4), " 73,17");
+    EXPECT_EQ(cella(1, 5), "     3.750,00");
+    EXPECT_EQ(cella(1, 6), "      300,000");
+    EXPECT_EQ(cella(1, 7), "      12,50");
+    // A product without prices: "--".
+    EXPECT_EQ(cella(2, 1), "M2");
+    EXPECT_EQ(cella(2, 6), "      --");
+    EXPECT_EQ(cella(2, 7), "      --");
+    EXPECT_EQ(schermo->Pannelli[0]->text(), "Mandati  3");
+    EXPECT_EQ(schermo->Pannelli[1]->text(), "Saldo  5.125,00");
+    EXPECT_TRUE(schermo->lbPrimoMov->text().startsWith(QStringLiteral("Primo mov: 01/02/2023")));
+    fotografa(*schermo, QStringLiteral("copiaman_saldo"));
+    schermo.reset();
+
+    apriSchermo(1, 5);
+    EXPECT_EQ(schermo->windowTitle(), "DUPLICA MANDATI PER INVESTITO EFFETTIVO SU CLIENTE FITTIZIO");
+    EXPECT_TRUE(schermo->Combo1->isEnabled());
+    EXPECT_EQ(cella(0, 5), " INV.EFFETT.");
+    EXPECT_EQ(cella(1, 5), "     3.000,00");
+    // The capital at the registration date's index.
+    EXPECT_EQ(cella(1, 6), "      300,000");
+    EXPECT_EQ(cella(1, 7), "      10,00");
+    fotografa(*schermo, QStringLiteral("copiaman_investito"));
+}
+
+TEST_F(CopiaManTest, MarksAndTheMovementList)
+{
+    apriSchermo(0, 5);
+    testsupport::ScriptedDialogs box;
+    int liste = 0;
+    box.onModal(QStringLiteral("EleMovCl"), [&liste](QDialog &d) {
+        ++liste;
+        EXPECT_EQ(gCodMandato, "M2");
+        EXPECT_EQ(gDataAl, giorno(31, 12, 2023));
+        EXPECT_EQ(gTabMovTemp, "MovPersCli");
+        d.reject();
+        return int(QDialog::Rejected);
+    });
+
+    doppioClick(1, 3);
+    doppioClick(3, 5);
+    EXPECT_EQ(segni(), (QStringList{"S", " ", "S"}));
+    schermo->cmdInverti->click();
+    EXPECT_EQ(segni(), (QStringList{" ", "S", " "}));
+    EXPECT_FALSE(schermo->Option1[0]->isChecked());
+    EXPECT_FALSE(schermo->Option1[1]->isChecked());
+    schermo->Option1[0]->click();
+    EXPECT_EQ(segni(), (QStringList{"S", "S", "S"}));
+
+    // On the grid: N and space clear the current row, S marks it.
+    schermo->Grid1->setFocus();
+    schermo->Grid1->setRow(2);
+    QTest::keyClick(schermo->Grid1, Qt::Key_N);
+    EXPECT_EQ(segni(), (QStringList{"S", " ", "S"}));
+    QTest::keyClick(schermo->Grid1, Qt::Key_S);
+    schermo->Grid1->setRow(3);
+    QTest::keyClick(schermo->Grid1, Qt::Key_Space);
+    EXPECT_EQ(segni(), (QStringList{"S", "S", " "}));
+
+    // The mandate cell opens the movement list and leaves the marks to the rebuilt list.
+    doppioClick(2, 1);
+    EXPECT_EQ(liste, 1);
+    EXPECT_TRUE(box.boxes().empty());
+    EXPECT_TRUE(schermo->Grid1->isVisible());
+    EXPECT_EQ(segni(), (QStringList{" ", " ", " "}));
+}
+
+TEST_F(CopiaManTest, WhichBoxesRebuildTheList)
+{
+    apriSchermo(0, 5);
+    // A change to the work table shows only when the list is read again without a new extract.
+    auto ritocca = [] {
+        gDbWork.execute(
+            QStringLiteral("UPDATE MovPersCli SET MovQuote = MovQuote * 2 WHERE MovMandato = 'M3'"));
+    };
+    ritocca();
+    digita(8, QStringLiteral("PROVA"));
+    EXPECT_EQ(cella(3, 6), "       10,000");
+    digita(9, QStringLiteral("14"));
+    EXPECT_EQ(cella(3, 6), "       20,000");
+    // The end date extracts again.
+    digita(3, QStringLiteral("30"));
+    EXPECT_EQ(cella(3, 6), "       10,000");
+}
+
+TEST_F(CopiaManTest, TheCopyEndsWaitingForAClient)
+{
+    apriSchermo(0, 5);
+    testsupport::ScriptedDialogs box;
+    box.answer(vb::vbOK);
+    schermo->cmdCopia->click();
+    eventi();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "Selezionare almeno un Mandato");
+    EXPECT_EQ(box.lastBox().icon, 0);
+
+    doppioClick(1, 3);
+    box.answer(vb::vbYes);
+    box.answer(vb::vbOK);
+    schermo->cmdCopia->click();
+    eventi();
+    ASSERT_EQ(box.boxes().size(), 3u);
+    EXPECT_EQ(box.boxes()[1].prompt, "Creo il nuovo Cliente ROSSI MARIO 150624" + QString(17, ' '));
+    EXPECT_EQ(box.boxes()[1].title, "NUOVO CLIENTE");
+    EXPECT_EQ(box.lastBox().prompt, "Duplica regolarmente effettuata");
+    EXPECT_EQ(schermo->Txt[8]->text(), "150624");
+    EXPECT_EQ(schermo->Txt[1]->text(), " ");
+    EXPECT_EQ(schermo->Txt[2]->text(), " ");
+    EXPECT_FALSE(schermo->Grid1->isVisible());
+    EXPECT_FALSE(schermo->pctNewCli->isVisible());
+    EXPECT_GT(gCodCliente, 40);
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = 'M1A' AND CoCliente = ?"),
+              {dao::Value(static_cast<long long>(gCodCliente))}),
+        1);
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovMandato = 'M1A' AND MovQuote = 300 "
+                             "AND MovImporto = 3750 AND MovIndice = 12.5 AND MovData = ?"),
+              {dao::Value(static_cast<double>(giorno(15, 6, 2024)))}),
+        1);
+}
+
+TEST_F(CopiaManTest, CopiesAfterAMovementWasSavedInTheList)
+{
+    apriSchermo(0, 5);
+    testsupport::ScriptedDialogs box;
+    box.onModal(QStringLiteral("EleMovCl"), [](QDialog &d) {
+        // What a save in the entry screen leaves: the movement, in the table and in the extract.
+        for (const QString &t : {QStringLiteral("Movimenti"), QStringLiteral("MovPersCli")})
+            gDbWork.execute(
+                QStringLiteral("INSERT INTO %1 (MovCodice, MovMandato, MovCausale, MovData, MovQuote, "
+                               "MovImporto, MovMonetaImp, MovTipo) VALUES (50, 'M3', '001', ?, 10, "
+                               "100, 'EUR', ' ')")
+                    .arg(t),
+                {dao::Value(static_cast<double>(giorno(1, 3, 2023)))});
+        gDatiModificati = 1;
+        d.accept();
+        return int(QDialog::Accepted);
+    });
+    doppioClick(3, 1);
+    ASSERT_EQ(cella(3, 6), "       20,000");
+    doppioClick(3, 3);
+    box.answer(vb::vbOK);
+    schermo->Txt[6]->setText(QStringLiteral("40"));
+    schermo->cmdCopia->click();
+    eventi();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "Duplica regolarmente effettuata");
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovMandato = 'M3A' AND MovQuote = 20 "
+                             "AND MovImporto = 250")),
+        1);
+    EXPECT_EQ(conta(QStringLiteral(
+                  "SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = 'M3A' AND CoCliente = 40")),
+              1);
+}
+
+TEST_F(CopiaManTest, AnUnknownTargetIsRefusedAndTheNetGrossChoiceIsPutBack)
+{
+    gLordo = 1;
+    apriSchermo(1, 5);
+    EXPECT_EQ(schermo->Combo1->currentText(), "Lordo");
+    schermo->Combo1->setCurrentIndex(0);
+    emit schermo->Combo1->activated(0);
+    EXPECT_EQ(gLordo, 0);
+
+    testsupport::ScriptedDialogs box;
+    doppioClick(1, 3);
+    schermo->Txt[6]->setText(QStringLiteral("999"));
+    box.answer(vb::vbOK);
+    schermo->cmdCopia->click();
+    eventi();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "CODICE NUOVO CLIENTE INESISTENTE");
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati")), 3);
+    EXPECT_TRUE(schermo->Grid1->isVisible());
+
+    schermo->close();
+    schermo.reset();
+    EXPECT_EQ(gLordo, 1);
+}
+
+} // namespace

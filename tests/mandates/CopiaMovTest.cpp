@@ -1,0 +1,321 @@
+// The movement copy screen as its user drives it: opened with and without a client, the period,
+// the list and its target panel, the checks of the target boxes, and the copies it makes.
+#include "AmbienteSchermiMandati.h"
+
+#include "common/Formati.h"
+#include "data/ClienteCorrente.h"
+#include "mandates/CopiaMov.h"
+#include "mandates/SchermiMandati.h"
+#include "platform/grid/TextGrid.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <memory>
+
+using namespace nivaro;
+using namespace testmandati;
+
+namespace
+{
+
+class CopiaMovTest : public AmbienteSchermiMandati
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteSchermiMandati::SetUp();
+        RegistraSchermiMandati();
+        gLenMaxMandato = 9;
+        gFormatoImporto = kFormatoImportoEuro;
+        gCodBase = QStringLiteral("EUR");
+        gCodCliente = 0;
+        gTipoPeriodo = kRangeDate;
+        gAnnoPeriodo = 2023;
+        gTipoPeriodoUltimo = kRangeDate;
+        gDataDal = giorno(1, 1, 2023);
+        gDataAl = giorno(31, 12, 2023);
+        registro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"), 5);
+        registro.mandato(QStringLiteral("M2"), QStringLiteral("PENS"), 5);
+        // Held through another holder: not listed.
+        registro.mandato(QStringLiteral("M9"), QStringLiteral("FONDO"), 5, 12);
+        registro.versamento(QStringLiteral("M1"), giorno(1, 2, 2023), 1000, 100, {0, 0, 10});
+        registro.prelievo(QStringLiteral("M1"), giorno(1, 3, 2023), 200, 20, {0, 0, 10});
+        registro.versamento(QStringLiteral("M2"), giorno(1, 4, 2023), 500, 500, {0, 0, 1});
+        registro.versamento(QStringLiteral("M9"), giorno(1, 4, 2023), 70, 7, {0, 0, 10});
+        // Outside the period.
+        registro.versamento(QStringLiteral("M1"), giorno(1, 2, 2022), 10, 1, {0, 0, 10});
+    }
+    void TearDown() override
+    {
+        schermo.reset();
+        AmbienteSchermiMandati::TearDown();
+    }
+    void apriSchermo(std::int32_t cliente)
+    {
+        gCodCliente = cliente;
+        if (cliente > 0) LeggiTestataCliente(cliente);
+        schermo.reset(static_cast<CopiaMov *>(Schermi().crea(Schermo::CopiaMov)));
+        mostra(*schermo);
+    }
+    void digita(int i, const QString &testo) { digitaIn(schermo->Txt[static_cast<std::size_t>(i)], testo); }
+    void scegliMandato(int indice)
+    {
+        schermo->cmbMandati->setCurrentIndex(indice);
+        emit schermo->cmbMandati->activated(indice);
+        eventi();
+    }
+    QString cella(int r, int c) const { return schermo->Grid1->TextMatrix(r, c); }
+    QStringList colonna(int c) const
+    {
+        QStringList t;
+        for (int r = 1; r < schermo->Grid1->Rows(); ++r)
+            t << cella(r, c);
+        return t;
+    }
+    long long quanti(const QString &sql) { return conta(sql); }
+    void duplica()
+    {
+        schermo->cmdCopia->click();
+        eventi();
+    }
+
+    std::unique_ptr<CopiaMov> schermo;
+};
+
+TEST_F(CopiaMovTest, OpenedWithoutAClientListsNothing)
+{
+    gTipoPeriodo = kAnno;
+    gAnnoRendimento = 2021;
+    apriSchermo(0);
+    EXPECT_EQ(schermo->windowTitle(), "DUPLICA MOVIMENTI CON NUOVE QUOTE SU CLIENTE FITTIZIO");
+    EXPECT_TRUE(schermo->Txt[1]->isEnabled());
+    EXPECT_TRUE(schermo->Txt[2]->isEnabled());
+    // The last period option: a free range ending today.
+    EXPECT_EQ(gTipoPeriodo, kRangeDate);
+    EXPECT_EQ(schermo->Txt[6]->text(), "15");
+    EXPECT_EQ(schermo->Txt[8]->text(), "2024");
+    EXPECT_FALSE(schermo->Grid1->isVisible());
+    EXPECT_FALSE(schermo->pctNewCli->isVisible());
+    EXPECT_EQ(schermo->Pannello->text(), "Nessun movimento");
+    EXPECT_EQ(schermo->Txt[11]->text(), "150624");
+    // Closing puts back the option and year it set out with, whatever the date picker changed.
+    gTipoPeriodo = kAperturaRapporto;
+    gAnnoPeriodo = 1999;
+    schermo->close();
+    schermo.reset();
+    EXPECT_EQ(gTipoPeriodo, kRangeDate);
+    EXPECT_EQ(gAnnoPeriodo, 2021);
+}
+
+TEST_F(CopiaMovTest, OpenedWithAClientListsItsMovements)
+{
+    apriSchermo(5);
+    EXPECT_FALSE(schermo->Txt[1]->isEnabled());
+    EXPECT_FALSE(schermo->Txt[2]->isEnabled());
+    EXPECT_EQ(schermo->Txt[2]->text(), "ROSSI MARIO");
+    ASSERT_TRUE(schermo->Grid1->isVisible());
+    // No blank row above the movements; the index of 1 shows "--".
+    EXPECT_EQ(colonna(0), (QStringList{"  1", "  2", "  3"}));
+    EXPECT_EQ(colonna(1), (QStringList{"M1", "M1", "M2"}));
+    EXPECT_EQ(cella(1, 3), "FONDO|FONDO");
+    EXPECT_EQ(cella(1, 5), "1.000,00");
+    EXPECT_EQ(cella(1, 6), "      100,000");
+    EXPECT_EQ(cella(1, 7), "      10,00");
+    EXPECT_EQ(cella(3, 6), "      --");
+    EXPECT_EQ(cella(3, 7), "      --");
+    EXPECT_EQ(schermo->Pannello->text(), "Movimenti:  3");
+    // The combos: every holder row of the client, by code.
+    ASSERT_EQ(schermo->cmbMandati->count(), 4);
+    EXPECT_EQ(schermo->cmbMandati->itemText(1), "M1       -FONDO");
+    EXPECT_EQ(schermo->cmbMandati->itemData(3).toString(), "M9");
+    EXPECT_EQ(schermo->cmbNewMand->itemText(0), "M1" + QString(19, ' '));
+    // All mandates: the target boxes.
+    EXPECT_TRUE(schermo->pctNewCli->isVisible());
+    EXPECT_TRUE(schermo->Txt[9]->isVisible());
+    EXPECT_TRUE(schermo->lbCoda->isVisible());
+    EXPECT_FALSE(schermo->cmbNewMand->isVisible());
+    fotografa(*schermo, QStringLiteral("copiamov_elenco"));
+
+    scegliMandato(2);
+    EXPECT_EQ(colonna(1), QStringList{"M2"});
+    EXPECT_FALSE(schermo->Txt[9]->isVisible());
+    EXPECT_TRUE(schermo->cmbNewMand->isVisible());
+    fotografa(*schermo, QStringLiteral("copiamov_mandato"));
+}
+
+TEST_F(CopiaMovTest, ThePeriodOfAList)
+{
+    apriSchermo(0);
+    digita(1, QStringLiteral("5"));
+    EXPECT_EQ(schermo->Txt[2]->text(), "ROSSI MARIO");
+    // Wrong boxes: from the beginning, up to today.
+    schermo->Txt[3]->setText(QStringLiteral("31"));
+    schermo->Txt[4]->setText(QStringLiteral("02"));
+    schermo->Txt[5]->setText(QStringLiteral("2023"));
+    schermo->Txt[6]->setText(QStringLiteral("xx"));
+    schermo->CaricaMovimenti();
+    EXPECT_EQ(schermo->Txt[3]->text(), "");
+    EXPECT_EQ(schermo->Txt[6]->text(), "15");
+    EXPECT_EQ(schermo->Txt[8]->text(), "2024");
+    EXPECT_EQ(colonna(0).size(), 4);
+
+    // Option 0: the client's first movement at every list.
+    gTipoPeriodo = kAperturaRapporto;
+    schermo->CaricaMovimenti();
+    EXPECT_EQ(schermo->Txt[3]->text(), "01");
+    EXPECT_EQ(schermo->Txt[4]->text(), "02");
+    EXPECT_EQ(schermo->Txt[5]->text(), "2022");
+}
+
+TEST_F(CopiaMovTest, TheTargetBoxes)
+{
+    apriSchermo(5);
+    testsupport::ScriptedDialogs box;
+    digita(9, QStringLiteral("40"));
+    EXPECT_EQ(schermo->Txt[10]->text().trimmed(), "VERDI LUCA");
+    EXPECT_EQ(schermo->Txt[11]->text(), "");
+    EXPECT_FALSE(schermo->Txt[11]->isEnabled());
+    digita(9, QString());
+    EXPECT_EQ(schermo->Txt[11]->text(), "150624");
+    EXPECT_TRUE(schermo->Txt[11]->isEnabled());
+
+    const struct {
+        int casella;
+        QString testo;
+        int errore;
+        const char *messaggio;
+        int fuoco;
+    } casi[] = {
+        {9, QStringLiteral("99"), 9, "CODICE NUOVO CLIENTE INESISTENTE", 9},
+        {11, QString(), 11, "INDICARE AGGIUNTA AL NOME DEL NUOVO CLIENTE", 11},
+        {4, QStringLiteral("13"), 4, "MESE INIZIALE ERRATO", 3},
+        {8, QString(), 8, "DATA FINALE ERRATA", 6},
+    };
+    for (const auto &c : casi) {
+        box.answer(vb::vbOK);
+        if (c.casella == 11) schermo->Txt[9]->clear();
+        digita(c.casella, c.testo);
+        ASSERT_FALSE(box.boxes().empty()) << c.casella;
+        EXPECT_EQ(box.lastBox().prompt, QString::fromLatin1(c.messaggio)) << c.casella;
+        EXPECT_TRUE(box.lastBox().title.endsWith(QStringLiteral(" -ERRORE N. ") + QString::number(c.errore)));
+        EXPECT_TRUE(schermo->Txt[static_cast<std::size_t>(c.fuoco)]->hasFocus()) << c.casella;
+        schermo->Txt[static_cast<std::size_t>(c.casella)]->setText(c.casella == 8 ? QStringLiteral("2023")
+                                                                                  : QStringLiteral("1"));
+    }
+}
+
+TEST_F(CopiaMovTest, AllMandatesOntoANewClientThenTheScreenWaits)
+{
+    apriSchermo(5);
+    testsupport::ScriptedDialogs box;
+    box.answer(vb::vbYes);
+    duplica();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "Creo il nuovo Cliente ROSSI MARIO 150624" + QString(17, ' '));
+    const std::int32_t nuovo = gCodCliente;
+    ASSERT_GT(nuovo, 40);
+    EXPECT_EQ(schermo->MsgAspetta->text(),
+              QStringLiteral("Creato nuovo Cliente\n%1  -  ROSSI MARIO 150624%2\n"
+                             "Duplicati  3  movimenti ")
+                  .arg(nuovo)
+                  .arg(QString(17, ' ')));
+    EXPECT_TRUE(schermo->MsgAspetta->isVisible());
+    EXPECT_FALSE(schermo->Grid1->isVisible());
+    EXPECT_FALSE(schermo->pctNewCli->isVisible());
+    EXPECT_EQ(schermo->Txt[1]->text(), " ");
+    EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovMandato IN ('M1A', 'M2A') AND "
+                                    "MovTipo = 'I'")),
+              3);
+    EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoCliente = %1").arg(nuovo)),
+              2);
+    // The former client's mandates stay in the combo; choosing one lists nothing.
+    EXPECT_EQ(schermo->cmbMandati->count(), 4);
+    scegliMandato(1);
+    EXPECT_FALSE(schermo->Grid1->isVisible());
+    EXPECT_EQ(schermo->Pannello->text(), "Nessun movimento");
+}
+
+TEST_F(CopiaMovTest, AllMandatesOntoAnExistingClient)
+{
+    apriSchermo(5);
+    testsupport::ScriptedDialogs box;
+    digita(9, QStringLiteral("40"));
+    duplica();
+    EXPECT_TRUE(box.boxes().empty());
+    EXPECT_EQ(gCodCliente, 40);
+    EXPECT_EQ(schermo->MsgAspetta->text(), "Duplicati  3  movimenti\ndal Cliente:  5  -  ROSSI MARIO\n"
+                                           "         su:  40  -  VERDI LUCA" +
+                                               QString(25, ' ') + "\n");
+    EXPECT_EQ(
+        quanti(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoCliente = 40 AND CoMandato IN "
+                              "('M1A', 'M2A')")),
+        2);
+}
+
+TEST_F(CopiaMovTest, OneMandateIntoAChosenOne)
+{
+    apriSchermo(5);
+    testsupport::ScriptedDialogs box;
+    scegliMandato(1);
+    const long long mandati = quanti(QStringLiteral("SELECT COUNT(*) FROM Mandati"));
+    const long long intestatari = quanti(QStringLiteral("SELECT COUNT(*) FROM Cointestatari"));
+
+    // A typed mandate that does not exist is refused.
+    schermo->cmbNewMand->setEditText(QStringLiteral("NONCE"));
+    box.answer(vb::vbOK);
+    duplica();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "MANDATO DI DESTINAZIONE INESISTENTE");
+    EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 5);
+
+    schermo->cmbNewMand->setCurrentIndex(1);
+    duplica();
+    EXPECT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(schermo->MsgAspetta->text(), "Cliente:  5  -  ROSSI MARIO\nDuplicati  2  movimenti\n"
+                                           "dal Mandato  'M1'  al  'M2'");
+    EXPECT_EQ(
+        quanti(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovMandato = 'M2' AND MovTipo = 'I'")),
+        2);
+    EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM Mandati")), mandati);
+    EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM Cointestatari")), intestatari);
+}
+
+TEST_F(CopiaMovTest, AHiddenTargetMandateIsNoTarget)
+{
+    apriSchermo(5);
+    testsupport::ScriptedDialogs box;
+    scegliMandato(1);
+    schermo->cmbNewMand->setCurrentIndex(1);
+    // Back to every mandate: the combo is hidden and its choice no longer counts.
+    scegliMandato(0);
+    ASSERT_FALSE(schermo->cmbNewMand->isVisible());
+    digita(9, QStringLiteral("40"));
+    duplica();
+    EXPECT_TRUE(box.boxes().empty());
+    EXPECT_EQ(
+        quanti(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovMandato = 'M2' AND MovTipo = 'I'")),
+        0);
+    EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovMandato IN ('M1A', 'M2A')")), 3);
+}
+
+TEST_F(CopiaMovTest, OneMandateWithoutATargetMakesANewClient)
+{
+    apriSchermo(5);
+    testsupport::ScriptedDialogs box;
+    digita(11, QStringLiteral("SIM"));
+    scegliMandato(2);
+    box.answer(vb::vbYes);
+    duplica();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "Creo il nuovo Cliente ROSSI MARIO SIM" + QString(20, ' '));
+    EXPECT_EQ(
+        quanti(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = 'M2A' AND CoCliente = %1")
+                   .arg(gCodCliente)),
+        1);
+    EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovMandato = 'M2A'")), 1);
+}
+
+} // namespace
