@@ -69,9 +69,9 @@ std::vector<grid::GridColumn> colonne()
     };
     const Colonna c[] = {
         {" NOMINATIVO", "CCampo1", 4320}, {" MANDATO", "CCampo2", 1100},
-        {"SALDO", "CCampo3", 1370},       {"%", "CCampo4", 705},
+        {"SALDO", "CCampo3", 1370},       {"%", "CCampo4", 850},
         {"Man. FEE", "CCampo5", 1220},    {"% COMM.", "CCampo6", 1215},
-        {"% 2", "CCampo7", 705},          {"Man. FEE 2", "CCampo8", 1215},
+        {"% 2", "CCampo7", 850},          {"Man. FEE 2", "CCampo8", 1215},
         {"CLIENTE", "CNumero1", 900},     {"Saldo", "CNumero3", 1200},
         {"%1", "CNumero4", 800},          {"M. Fee 1", "CNumero5", 1200},
         {"spese", "CNumero6", 1200},      {"% 2", "CNumero7", 800},
@@ -131,11 +131,11 @@ EleMFee::EleMFee(QWidget *genitore) : Schermata(QStringLiteral("EleMFee"), genit
     impostaBordoSchermata(Bordo::Ridimensionabile);
     impostaDimensioneMinima(9780, 4300);
 
-    new QLabel(QStringLiteral("Dal"), this);
+    lbDal = new QLabel(QStringLiteral("Dal"), this);
     Dal = new CampoData(this);
     Dal->setObjectName(QStringLiteral("Dal"));
-    auto *al = new QLabel(QStringLiteral("al "), this);
-    al->setObjectName(QStringLiteral("lbAl"));
+    lbAl = new QLabel(QStringLiteral("al "), this);
+    lbAl->setObjectName(QStringLiteral("lbAl"));
     Al = new CampoData(this);
     Al->setObjectName(QStringLiteral("Al"));
     const QFont courier(QStringLiteral("Courier New"), 10);
@@ -194,8 +194,10 @@ EleMFee::EleMFee(QWidget *genitore) : Schermata(QStringLiteral("EleMFee"), genit
     totali->setPalette(blu);
     forms::placeTwips(*totali, 0, 45, 735, 285);
     const char *nomi[] = {"lbTotValore", "lbPerc1", "lbTotFee1", "lbTotComm", "lbPerc2", "lbTotFee2"};
-    const int sinistre[] = {735, 2090, 2780, 3980, 5180, 5870};
-    const int larghezze[] = {1370, 705, 1220, 1215, 705, 1215};
+    // Under the grid columns of the same figures (the percentages a little wider than designed, so
+    // that four decimals show).
+    const int sinistre[] = {735, 2105, 2955, 4175, 5390, 6240};
+    const int larghezze[] = {1370, 850, 1220, 1215, 850, 1215};
     for (std::size_t i = 0; i < lbTotale.size(); ++i) {
         lbTotale[i] = etichettaTotale(pctTotali, nomi[i]);
         forms::placeTwips(*lbTotale[i], sinistre[i], 0, larghezze[i], 330);
@@ -398,7 +400,18 @@ void EleMFee::StampaElencoFee()
                                        "TCampo6, TCampo7, TCampo8, TCampo9, TCampo10, TNumero1, TNumero3, "
                                        "TNumero4, TNumero5, TNumero6, TNumero7, TNumero8) ") +
                         kSelezione + m_ordinamento;
-    r.riempi = [sql](TemporaneiStampa &st) { st.db().execute(sql, {}, true); };
+    // The totals as the panel shows them: a mandate of several holders counts once there.
+    dao::Params totali;
+    for (QLabel *l : lbTotale)
+        totali.push_back(l->text());
+    r.tabelle << QStringLiteral("PrtPiede");
+    r.riempi = [sql, totali](TemporaneiStampa &st) {
+        st.db().execute(sql, {}, true);
+        st.db().execute(
+            QStringLiteral("INSERT INTO PrtPiede (PCampo1, PCampo2, PCampo3, PCampo4, PCampo5, PCampo6) "
+                           "VALUES (?, ?, ?, ?, ?, ?)"),
+            totali, true);
+    };
     r.chiave = QStringLiteral("EleMFee");
     StampaRoutine(r, this);
 }
@@ -496,24 +509,23 @@ void EleMFee::disponi()
     const auto pos = [this](QWidget *w, int sinistra, int alto, int larghezza, int altezza) {
         forms::placeTwips(*w, sinistra, alto, larghezza, altezza);
     };
-    const auto etichette = findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
-    for (QLabel *l : etichette) {
-        if (l->text() == QStringLiteral("Dal")) pos(l, 45, 135, 360, 255);
-        if (l->text() == QStringLiteral("al ")) pos(l, 2025, 135, 225, 255);
+    // The top row in the designed order, each control as wide as its text needs.
+    int x = forms::twipsToPixels(45, this);
+    const int y = forms::twipsToPixels(45, this);
+    const int alto = forms::twipsToPixels(330, this);
+    for (QWidget *w : std::initializer_list<QWidget *>{lbDal, Dal, lbAl, Al, cmdAggiorna, cmdUscita,
+                                                       cmdTipoElenco, cmdStampa, cmdExcel}) {
+        const int largo =
+            std::max(w->sizeHint().width(), w == Dal || w == Al ? 0 : forms::twipsToPixels(300, this));
+        w->setGeometry(x, y, largo, alto);
+        x += largo + forms::twipsToPixels(30, this);
     }
-    pos(Dal, 405, 45, 1600, 330);
-    pos(Al, 2250, 45, 1600, 330);
-    pos(cmdAggiorna, 3870, 45, 1100, 330);
-    pos(cmdUscita, 4995, 45, 1100, 330);
-    pos(cmdTipoElenco, 6120, 45, 1240, 330);
-    pos(cmdStampa, 7380, 45, 1100, 330);
-    pos(cmdExcel, 8505, 45, 400, 330);
     pos(Chiusi, 9765, 90, 900, 255);
     pos(PerProdotto, 20, 495, 1700, 255);
     pos(EsponiMandati, 1755, 495, 1750, 255);
     const long larghezza = long(forms::pixelsToTwips(width(), this));
     const long altezza = long(forms::pixelsToTwips(height(), this));
-    pos(pctTotali, int(std::max(larghezza - 7110 - 240, 3570L)), 450, 7110, 330);
+    pos(pctTotali, int(std::max(larghezza - 7455 - 240, 3570L)), 450, 7455, 330);
     pos(TDBGrid1, 0, 825, int(std::max(0L, larghezza - 20)), int(std::max(0L, altezza - 825 - 20)));
 }
 

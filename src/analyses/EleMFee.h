@@ -53,6 +53,8 @@ class EleMFee : public Schermata
     const QString &ordinamento() const { return m_ordinamento; }
     int righeElenco() const;
 
+    QLabel *lbDal = nullptr;
+    QLabel *lbAl = nullptr;
     CampoData *Dal = nullptr;
     CampoData *Al = nullptr;
     std::array<QLineEdit *, 7> Txt{}; // 1-3 the from-date, 4-6 the to-date

@@ -64,6 +64,7 @@ enum class Schermo {
     GesTipiPac,    // the periodic-payment kinds
     AggPerco,      // the pension funds' routes
     AggCoint,      // moving mandates between two clients (gDataDal, gDataAl: their codes)
+    MovxProd,      // the holders of a product (ApriMovxProd: product and to-date)
 };
 
 // The start screen of a start code 0 to 4; nullopt for any other code.

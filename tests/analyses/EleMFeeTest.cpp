@@ -1,4 +1,5 @@
 #include "analyses/EleMFee.h"
+#include "AnteprimaAnalisi.h"
 #include "situation/AmbienteSituazione.h"
 
 #include "common/Impostazioni.h"
@@ -400,12 +401,7 @@ class EleMFeeStampa : public EleMFeeTest
     void SetUp() override
     {
         EleMFeeTest::SetUp();
-        gPathReport = cartella.file(QStringLiteral("report")) + QLatin1Char('/');
-        gPathReportOper = gPathReport + QStringLiteral("PROVA/");
-        QDir().mkpath(gPathReportOper);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(NIVARO_SOURCE_DIR "/layouts/EleMFee.json"),
-                                gPathReport + QStringLiteral("EleMFee.rpt")));
-        gTipoStampa = QStringLiteral("V");
+        testanalisi::InstallaReport(cartella, {QStringLiteral("EleMFee")});
     }
 };
 
@@ -413,11 +409,7 @@ TEST_F(EleMFeeStampa, ThePrintListsTheRowsInTheDisplayOrderWithTheTotals)
 {
     testsupport::ScriptedDialogs box;
     QStringList testi;
-    box.onModal(QStringLiteral("PreviewWindow"), [&](QDialog &d) {
-        for (const auto &t : static_cast<report::PreviewWindow &>(d).model().pages.at(0).texts)
-            testi << t.text;
-        return int(QDialog::Accepted);
-    });
+    testanalisi::RaccogliAnteprima(box, testi);
     EleMFee s;
     attiva(s);
     scriviPeriodo(s, TriplaDi(vb::Date(double(kDal))), TriplaDi(vb::Date(double(kAl))));
@@ -440,7 +432,8 @@ TEST_F(EleMFeeStampa, ThePrintListsTheRowsInTheDisplayOrderWithTheTotals)
     EXPECT_EQ(testi.at(m1 + 7), vb::Format(vb::Date(double(kDal)), QStringLiteral("dd/mm/yyyy")));
     const qsizetype totale = testi.indexOf(QStringLiteral("Totali"));
     ASSERT_GT(totale, m2);
-    EXPECT_EQ(testi.mid(totale + 1, 4), (QStringList{"10.700,00", "108,00", "0,40", "52,50"}));
+    EXPECT_EQ(testi.mid(totale + 1, 6),
+              (QStringList{"10.700,00", "1,0093", "108,00", "0,40", "0,4907", "52,50"}));
 
     dao::Recordset rs = gDbWork.openRecordset(
         QStringLiteral("SELECT TCampo2, TNumero1, TNumero3 FROM PrtTesta"), dao::RecordsetType::Snapshot);
