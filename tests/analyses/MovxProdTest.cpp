@@ -295,6 +295,28 @@ TEST_F(MovxProdTest, DoubleClickOpensTheMandatesMovementsWhenSortedByMandateElse
     EXPECT_GE(viste[1].movimenti, 4);
 }
 
+TEST_F(MovxProdTest, F7SwitchesTheDisplayCurrencyExtractsAgainAndSaysSo)
+{
+    testsupport::ScriptedDialogs box;
+    MovxProd s;
+    apri(s);
+    int avvisi = 0;
+    for (int i = 0; i < 2; ++i)
+        box.onModal(QStringLiteral("EspMonB"), [&avvisi](QDialog &) {
+            ++avvisi;
+            return int(QDialog::Accepted);
+        });
+    s.TDBGrid1->splitView(0)->setFocus();
+    tasto(s.TDBGrid1->splitView(0), Qt::Key_F7);
+    EXPECT_EQ(gCodBase, QStringLiteral("LIT"));
+    EXPECT_EQ(avvisi, 1);
+    EXPECT_EQ(colonna(s, 6)[0], QStringLiteral("2.091.171,60"));
+    tasto(s.TDBGrid1->splitView(0), Qt::Key_F7);
+    EXPECT_EQ(gCodBase, QStringLiteral("EUR"));
+    EXPECT_EQ(avvisi, 2);
+    EXPECT_EQ(colonna(s, 6)[0], QStringLiteral("1.080,00"));
+}
+
 class MovxProdStampa : public MovxProdTest
 {
   protected:
