@@ -315,6 +315,32 @@ TEST_F(EleMFeeTest, AFailingBuildShowsItsMessageAndKeepsTheListItHad)
     EXPECT_TRUE(s.cmdStampa->isVisibleTo(&s));
 }
 
+TEST_F(EleMFeeTest, TheActivationAfterAFailedBuildsMessageBuildsNothing)
+{
+    conCliente();
+    testsupport::ScriptedDialogs box;
+    EleMFee s;
+    attiva(s);
+    ASSERT_EQ(s.righeElenco(), 2);
+    gDbWork.execute(QStringLiteral("DROP TABLE PrtPiede"));
+    const auto riattiva = [&s] {
+        QApplication::setActiveWindow(nullptr);
+        QApplication::processEvents();
+        QApplication::setActiveWindow(&s);
+        QApplication::processEvents();
+    };
+    box.answer(forms::vbOK);
+    riattiva();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    // Closing the message gives the screen the focus back: no new build, so no endless boxes.
+    riattiva();
+    EXPECT_EQ(box.boxes().size(), 1u);
+    box.answer(forms::vbOK);
+    riattiva();
+    EXPECT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(s.righeElenco(), 2);
+}
+
 TEST_F(EleMFeeTest, ListTypeRebuildsOnlyWhenOneIsChosen)
 {
     conCliente();
