@@ -4,6 +4,7 @@
 // reading the same movements with the same joins (see LetturaGrezza.h): the ratio run / pass says
 // what the analysis costs beyond that one read.
 #include "LetturaGrezza.h"
+#include "analyses/engine/CostoMedio.h"
 #include "analyses/engine/ElencoFee.h"
 #include "analyses/engine/MovimentiProdotto.h"
 #include "platform/dao/Dao.h"
@@ -154,6 +155,47 @@ void BM_PassataProdottoSQLite_LibroPesante(benchmark::State &state)
     state.counters["righe"] = benchmark::Counter(double(letti.righe), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PassataProdottoSQLite_LibroPesante)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The average cost of every holder of the product every client holds, over its whole history.
+void BM_CostoMedio_LibroPesante(benchmark::State &state)
+{
+    Libro &l = pesante();
+    RichiestaCostoMedio r;
+    r.dati = l.ws().dati();
+    r.prodotto = l.prodotto;
+    r.indiceAttuale = 10;
+    r.riferimento = 10;
+    r.scostamento = 1e9; // every mandate in the band: each listed row costs its cells
+    long long righe = 0;
+    for (auto _ : state)
+        righe += (long long)ElencoCostoMedio(r).size();
+    state.counters["righe"] = benchmark::Counter(double(righe), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_CostoMedio_LibroPesante)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The floor: the same rows with the same joins and order, in one pass.
+void BM_PassataCostoMedioSQLite_LibroPesante(benchmark::State &state)
+{
+    Libro &l = pesante();
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(
+        l.ws().handle(),
+        "SELECT m.MovMandato, m.MovImporto, m.MovQuote, m.MovSpese, m.MovCommissioni, cl.CliRagsoc,"
+        " cl.CliCodice, c.Tipo, c.Segno FROM Movimenti m JOIN Mandati d ON d.ManMandato = m.MovMandato"
+        " JOIN TabCausali c ON c.Codice = m.MovCausale JOIN Cointestatari co ON co.CoMandato = "
+        "d.ManMandato JOIN Clienti cl ON cl.CliCodice = co.CoCliente WHERE d.ManProdotto = ?"
+        " ORDER BY cl.CliRagsoc, m.MovMandato",
+        -1, &s, nullptr);
+    const QByteArray prodotto = l.prodotto.toUtf8();
+    bench::LettiGrezzi letti;
+    for (auto _ : state) {
+        sqlite3_bind_text(s, 1, prodotto.constData(), -1, SQLITE_STATIC);
+        bench::leggiTutto(s, letti);
+    }
+    sqlite3_finalize(s);
+    state.counters["righe"] = benchmark::Counter(double(letti.righe), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PassataCostoMedioSQLite_LibroPesante)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

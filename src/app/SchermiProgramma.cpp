@@ -1,5 +1,6 @@
 #include "app/SchermiProgramma.h"
 
+#include "analyses/SchermiAnalisi.h"
 #include "app/frmNivaro.h"
 #include "check/CkPersCl.h"
 #include "clients/SchermiClienti.h"
@@ -30,6 +31,7 @@ void RegistraSchermiProgramma()
     RegistraSchermiMandati();
     RegistraSchermiProdotti();
     RegistraSchermiEsportazioni();
+    RegistraSchermiAnalisi();
     // The about box lives here, above the screens that offer it.
     Schermi().registra(Schermo::frmNivaro,
                        [](QWidget *genitore) -> Schermata * { return new frmNivaro(genitore); });

@@ -123,6 +123,8 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("AggCoint");
     case Schermo::ProdExpo:
         return QStringLiteral("ProdExpo");
+    case Schermo::MovxProd:
+        return QStringLiteral("MovxProd");
     }
     return QString();
 }
@@ -229,6 +231,8 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("Aggiornamento rapido Intestatario");
     case Schermo::ProdExpo:
         return QStringLiteral("PRODOTTI DA ESPORTARE");
+    case Schermo::MovxProd:
+        return QStringLiteral("ELENCO CLIENTI E MOVIMENTI PER PRODOTTO");
     }
     return QString();
 }

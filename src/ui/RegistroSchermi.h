@@ -65,6 +65,7 @@ enum class Schermo {
     AggPerco,      // the pension funds' routes
     AggCoint,      // moving mandates between two clients (gDataDal, gDataAl: their codes)
     ProdExpo,      // the balance exports' layout: products and categories by sheet row, settings
+    MovxProd,      // the holders of a product (ApriMovxProd: product and to-date)
 };
 
 // The start screen of a start code 0 to 4; nullopt for any other code.

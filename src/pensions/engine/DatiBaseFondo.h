@@ -1,0 +1,33 @@
+#pragma once
+// The base data of a pension-fund mandate: its investment path, the fund's site with the client's
+// user name and password there, the payment frequency, the notes and the eight payout amounts the
+// adviser typed (annuity and capital for TOTALE, 1/3, 1/2 and 2/3).
+#include "platform/dao/Dao.h"
+
+#include <QString>
+#include <array>
+
+namespace nivaro
+{
+
+struct DatiBaseFondo {
+    bool trovato = false; // the mandate exists
+    QString percorso;     // ManPercorso, " " when blank; "" for a missing mandate
+    QString frazionamento;
+    QString sito;
+    QString utente;
+    QString password;
+    QString note = QStringLiteral(" ");
+    // FpImporto1..8: annuities for TOTALE, 1/3, 1/2, 2/3, then the capitals; 0 without a row.
+    std::array<double, 8> importi{};
+};
+
+// "6 MESI" for 6 periods of type 2: the number, a blank and GIORNI (1), MESI (2) or ANNI (3),
+// only the number and the blank for another type; "" unless both are above 0.
+QString TestoFrazionamento(double periodo, double tipoPeriodo);
+
+// The mandate's base data, its code trimmed; a missing mandate gives blanks and its amounts (a
+// FondiPensione row may outlive it). Raises dao::Error when the tables cannot be read.
+DatiBaseFondo LeggiDatiBase(const dao::Database &dati, const QString &mandato);
+
+} // namespace nivaro
