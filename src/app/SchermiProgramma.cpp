@@ -1,5 +1,6 @@
 #include "app/SchermiProgramma.h"
 
+#include "agenda/SchermiAgenda.h"
 #include "app/frmNivaro.h"
 #include "check/CkPersCl.h"
 #include "clients/SchermiClienti.h"
@@ -26,6 +27,7 @@ void RegistraSchermiProgramma()
     RegistraSchermiMovimenti();
     RegistraSchermiMandati();
     RegistraSchermiProdotti();
+    RegistraSchermiAgenda();
     // The about box lives here, above the screens that offer it.
     Schermi().registra(Schermo::frmNivaro,
                        [](QWidget *genitore) -> Schermata * { return new frmNivaro(genitore); });

@@ -118,6 +118,12 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("AggPerco");
     case Schermo::AggCoint:
         return QStringLiteral("AggCoint");
+    case Schermo::AggAzion:
+        return QStringLiteral("AggAzion");
+    case Schermo::GesAzioni:
+        return QStringLiteral("GesAzioni");
+    case Schermo::GAgenda:
+        return QStringLiteral("GAgenda");
     }
     return QString();
 }
@@ -222,6 +228,12 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("GESTIONE PERCORSI DEI FONDI PENSIONE");
     case Schermo::AggCoint:
         return QStringLiteral("Aggiornamento rapido Intestatario");
+    case Schermo::AggAzion:
+        return QStringLiteral("VARIAZIONE INTERVENTI SUI CLIENTI");
+    case Schermo::GesAzioni:
+        return QStringLiteral("GESTIONE DEGLI INTERVENTI SUI CLIENTI");
+    case Schermo::GAgenda:
+        return QStringLiteral("Gestione degli Appuntamenti ai Clienti");
     }
     return QString();
 }

@@ -64,6 +64,9 @@ enum class Schermo {
     GesTipiPac,    // the periodic-payment kinds
     AggPerco,      // the pension funds' routes
     AggCoint,      // moving mandates between two clients (gDataDal, gDataAl: their codes)
+    AggAzion,      // the interventions catalogue
+    GesAzioni,     // the interventions picker (gCodiceScelto in and back)
+    GAgenda,       // the planner (gDataDal the day, gCodCliente the client)
 };
 
 // The start screen of a start code 0 to 4; nullopt for any other code.
