@@ -212,6 +212,7 @@ TEST_F(AggAzionTest, IlSceltoreElencaERestituisceIlCodice)
         EXPECT_EQ(g.Lista->item(0)->text(), "AB    - DUE LETTERE" + QString(14, ' '));
         EXPECT_FALSE(g.cmdRt[0]->isVisible());
         testclienti::fotografa(g, "GesAzioni");
+        g.CodTab->end(false); // the text is selected on entry
         testapp::digita("C");
         EXPECT_EQ(g.Lista->count(), 1);
         EXPECT_TRUE(g.cmdRt[0]->isVisible());
