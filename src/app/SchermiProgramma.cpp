@@ -1,5 +1,6 @@
 #include "app/SchermiProgramma.h"
 
+#include "agenda/SchermiAgenda.h"
 #include "analyses/SchermiAnalisi.h"
 #include "app/frmNivaro.h"
 #include "check/CkPersCl.h"
@@ -32,6 +33,7 @@ void RegistraSchermiProgramma()
     RegistraSchermiProdotti();
     RegistraSchermiEsportazioni();
     RegistraSchermiAnalisi();
+    RegistraSchermiAgenda();
     // The about box lives here, above the screens that offer it.
     Schermi().registra(Schermo::frmNivaro,
                        [](QWidget *genitore) -> Schermata * { return new frmNivaro(genitore); });

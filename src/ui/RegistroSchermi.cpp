@@ -125,6 +125,12 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("ProdExpo");
     case Schermo::MovxProd:
         return QStringLiteral("MovxProd");
+    case Schermo::AggAzion:
+        return QStringLiteral("AggAzion");
+    case Schermo::GesAzioni:
+        return QStringLiteral("GesAzioni");
+    case Schermo::GAgenda:
+        return QStringLiteral("GAgenda");
     }
     return QString();
 }
@@ -233,6 +239,12 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("PRODOTTI DA ESPORTARE");
     case Schermo::MovxProd:
         return QStringLiteral("ELENCO CLIENTI E MOVIMENTI PER PRODOTTO");
+    case Schermo::AggAzion:
+        return QStringLiteral("VARIAZIONE INTERVENTI SUI CLIENTI");
+    case Schermo::GesAzioni:
+        return QStringLiteral("GESTIONE DEGLI INTERVENTI SUI CLIENTI");
+    case Schermo::GAgenda:
+        return QStringLiteral("Gestione degli Appuntamenti ai Clienti");
     }
     return QString();
 }

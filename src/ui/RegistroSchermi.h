@@ -66,6 +66,9 @@ enum class Schermo {
     AggCoint,      // moving mandates between two clients (gDataDal, gDataAl: their codes)
     ProdExpo,      // the balance exports' layout: products and categories by sheet row, settings
     MovxProd,      // the holders of a product (ApriMovxProd: product and to-date)
+    AggAzion,      // the interventions catalogue
+    GesAzioni,     // the interventions picker (gCodiceScelto in and back)
+    GAgenda,       // the planner (gDataDal the day, gCodCliente the client)
 };
 
 // The start screen of a start code 0 to 4; nullopt for any other code.

@@ -1,5 +1,7 @@
 #include "support/Libro.h"
 
+#include "platform/vb/Date.h"
+
 #include <cmath>
 
 namespace testsupport
@@ -145,6 +147,48 @@ void Registro::rataPiano(const QString &mandato, int indice, double importo, dou
     esegui(QStringLiteral("INSERT INTO MandatiPac (PacMandato, PacIndice, PacTipo, PacRata, PacPeriodo, "
                           "PacTipoPer, PacData) VALUES (?, ?, 1, ?, 1, 2, ?)"),
            {mandato, indice, importo, dao::Value(static_cast<long long>(data))});
+}
+
+void Registro::visiteNeiMesi(long cliente, std::initializer_list<int> mesi)
+{
+    QString piano(13, QLatin1Char(' '));
+    for (int m : mesi)
+        piano[m - 1] = QLatin1Char('S');
+    esegui(QStringLiteral("UPDATE Clienti SET CliVisite = ? WHERE CliCodice = ?"),
+           {piano, dao::Value(static_cast<long long>(cliente))});
+}
+
+void Registro::tipoIntervento(const QString &codice, const QString &descrizione, long long colore)
+{
+    esegui(QStringLiteral("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES (?, ?, ?)"),
+           {codice, descrizione, dao::Value(colore)});
+}
+
+void Registro::modelloVisita(long cliente, int mese, const QString &intervento, int anno)
+{
+    esegui(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato, ApCausa, "
+                          "ApDelete, ApAnno, ApAllarm, ApDocumento, ApDurata) "
+                          "VALUES (?, ?, ?, ' ', 'A', ' ', 'N', ?, 0, ' ', 0)"),
+           {dao::Value(static_cast<long long>(cliente)),
+            dao::Value(static_cast<double>(vb::DateSerial(1900, mese, 1).day())), intervento, anno});
+}
+
+void Registro::appuntamento(long cliente, double data, const QString &intervento, const QString &stato,
+                            const QString &note)
+{
+    esegui(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato, ApCausa, "
+                          "ApDelete, ApAnno, ApAllarm, ApDocumento, ApDurata) "
+                          "VALUES (?, ?, ?, ?, ?, ' ', 'N', 0, 0, ' ', 0)"),
+           {dao::Value(static_cast<long long>(cliente)), dao::Value(std::round(data * 1440.0) / 1440.0),
+            intervento, note, stato});
+}
+
+void Registro::abbinamento(long numero, long cliente)
+{
+    esegui(QStringLiteral("INSERT INTO AbbVisite (Abbinamento, AbbCliente) VALUES (?, ?)"),
+           {dao::Value(static_cast<long long>(numero)), dao::Value(static_cast<long long>(cliente))});
+    esegui(QStringLiteral("UPDATE Clienti SET CliAbbinamento = ? WHERE CliCodice = ?"),
+           {dao::Value(static_cast<long long>(numero)), dao::Value(static_cast<long long>(cliente))});
 }
 
 void Registro::esegui(const QString &sql, const dao::Params &params) const

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 
 namespace testsupport
@@ -132,6 +133,16 @@ class Registro
     void causaleDistinta(const QString &codice, const QString &segno);
     // A row of a mandate's payment plan: `importo` every month from `data`.
     void rataPiano(const QString &mandato, int indice, double importo, double data);
+
+    // The agenda: the months (1-12) in which a client is due a periodic visit, an intervention type
+    // with its colour, a client's periodic template of a month for an intervention (ApAnno the year
+    // mark), an appointment at a moment (day + time as fraction), and a pairing for joint visits.
+    void visiteNeiMesi(long cliente, std::initializer_list<int> mesi);
+    void tipoIntervento(const QString &codice, const QString &descrizione, long long colore = 0);
+    void modelloVisita(long cliente, int mese, const QString &intervento, int anno = 0);
+    void appuntamento(long cliente, double data, const QString &intervento,
+                      const QString &stato = QStringLiteral("A"), const QString &note = QStringLiteral(" "));
+    void abbinamento(long numero, long cliente);
 
   protected:
     void esegui(const QString &sql, const dao::Params &params = {}) const;

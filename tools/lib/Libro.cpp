@@ -283,6 +283,7 @@ class Generatore
     void scriviMandati(const dao::Database &db);
     void scriviMovimenti(const dao::Database &db);
     void scriviVisite(const dao::Database &db);
+    void scriviAgenda(const dao::Database &db);
 
     OpzioniLibro m_o;
     Caso m_caso;
@@ -907,6 +908,42 @@ void Generatore::scriviVisite(const dao::Database &db)
         eseguiTutte(db, {"INSERT INTO Appuntamenti VALUES (1, 61, 'VIS', ' ', 'A', ' ', 'N', 0, 0, ' ', 0)"});
 }
 
+// Deterministic from the client codes, so that the rest of the book stays as it was without it.
+void Generatore::scriviAgenda(const dao::Database &db)
+{
+    Istruzione piano(db, "UPDATE Clienti SET CliVisite = ?, CliAbbinamento = ? WHERE CliCodice = ?");
+    Istruzione abb(db, "INSERT INTO AbbVisite (Abbinamento, AbbCliente) VALUES (?, ?)");
+    Istruzione app(db, "INSERT INTO Appuntamenti VALUES (?,?,?,?,?,?,'N',?,0,' ',?)");
+    const QString azioni[] = {"VIS", "TEL", "REV"};
+    const QString stati[] = {"A", "A", "A", "S", "C"};
+    const int anno = QDate(1899, 12, 30).addDays(m_o.dataFine).year() % 100;
+    for (const Cliente &c : m_clienti) {
+        QString mesi(13, ' ');
+        for (int m = 1; m <= 12; ++m) {
+            if ((c.codice + m) % 4 != 0) continue;
+            mesi[m - 1] = 'S';
+            // One client in five has no template for its months: it is listed without intervention.
+            if (c.codice % 5 == 0) continue;
+            const double primo = double(QDate(1899, 12, 30).daysTo(QDate(1900, m, 1)));
+            app.esegui({c.codice, primo, azioni[(c.codice + m) % 3], " ", "A", " ",
+                        c.codice % 7 == 0 ? anno : 0, 0});
+            ++m_riepilogo.modelli;
+        }
+        // Clients 3k+1 .. 3k+3 visited together (pairing k + 1), but for one group in four.
+        const long long gruppo = (c.codice - 1) / 3 + 1;
+        const long long abbinamento = gruppo % 4 == 0 ? 0 : gruppo;
+        piano.esegui({mesi, abbinamento, c.codice});
+        if (abbinamento != 0) abb.esegui({abbinamento, c.codice});
+        for (int k = 0; k < 6; ++k) {
+            const long long giorno = m_o.dataFine - 364 + (c.codice * 37 + k * 61) % 365;
+            const double ora = (9 + (c.codice + k) % 9) / 24.0 + ((c.codice + k) % 2) / 48.0;
+            app.esegui({c.codice, double(giorno) + ora, azioni[k % 3], QString("APPUNTAMENTO %1").arg(k + 1),
+                        stati[(c.codice + k) % 5], "CONTROLLO", 0, k % 3});
+            ++m_riepilogo.appuntamenti;
+        }
+    }
+}
+
 RiepilogoLibro Generatore::scrivi(const PercorsiInstallazione &p)
 {
     preparaGiorni();
@@ -934,6 +971,7 @@ RiepilogoLibro Generatore::scrivi(const PercorsiInstallazione &p)
     scriviMandati(db);
     scriviMovimenti(db);
     scriviVisite(db);
+    if (m_o.agenda && !m_o.demo) scriviAgenda(db);
     t.commit();
     return m_riepilogo;
 }
@@ -975,6 +1013,7 @@ OpzioniLibro opzioniLibroPesante(quint64 seme)
     o.prodotti = 1000 - int(std::size(kProdottiBase));
     o.mandatiPerCliente = 10;
     o.anniPianoMensile = 4;
+    o.agenda = true;
     return o;
 }
 

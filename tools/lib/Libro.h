@@ -19,6 +19,9 @@ struct OpzioniLibro {
     int prodotti = -1;         // funds added to the base list; -1: one per 100 clients, at most 300
     int mandatiPerCliente = 0; // 0: one to four at random
     int anniPianoMensile = 0;  // > 0: every fund mandate also pays a monthly instalment that long
+    // The agenda: visit plans of three months, their periodic templates, pairings of three clients
+    // and a year of appointments (six a client) ending on dataFine.
+    bool agenda = false;
 };
 
 // The heavy book: 2,000 clients with 10 mandates each (20,000), 1,000 products priced on every
@@ -33,6 +36,8 @@ struct RiepilogoLibro {
     long long prodotti = 0;
     long long prezzi = 0;
     long long cambi = 0;
+    long long modelli = 0;      // periodic visit templates
+    long long appuntamenti = 0; // appointments
 };
 
 // Writes the book into the operator's empty databases, in one transaction.

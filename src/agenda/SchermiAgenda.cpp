@@ -1,0 +1,16 @@
+#include "agenda/SchermiAgenda.h"
+
+#include "agenda/AggAzion.h"
+#include "agenda/GesAzioni.h"
+#include "ui/RegistroSchermi.h"
+
+namespace nivaro
+{
+
+void RegistraSchermiAgenda()
+{
+    Schermi().registra(Schermo::AggAzion, [](QWidget *genitore) { return new AggAzion(genitore); });
+    Schermi().registra(Schermo::GesAzioni, [](QWidget *genitore) { return new GesAzioni(genitore); });
+}
+
+} // namespace nivaro

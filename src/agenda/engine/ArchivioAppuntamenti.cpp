@@ -1,0 +1,184 @@
+#include "agenda/engine/ArchivioAppuntamenti.h"
+
+#include "common/SubRoutines.h"
+#include "platform/vb/Date.h"
+
+#include <cmath>
+
+namespace nivaro
+{
+
+namespace
+{
+
+const QString kTabella = QStringLiteral("Appuntamenti");
+
+QString testo(const dao::Recordset &rs, const char *campo)
+{
+    const dao::Value v = rs.field(QLatin1String(campo));
+    return v.isNull() ? QString() : v.toString();
+}
+
+double numero(const dao::Recordset &rs, const char *campo)
+{
+    const dao::Value v = rs.field(QLatin1String(campo));
+    return v.isNull() || v.isEmpty() ? 0.0 : ValoreNumerico(v).toDouble();
+}
+
+} // namespace
+
+double ArrotondaMinuto(double data)
+{
+    return std::round(data * 1440.0) / 1440.0;
+}
+
+double DataOraAppuntamento(long giorno, int ore, int minuti)
+{
+    return ArrotondaMinuto(static_cast<double>(giorno) + (ore * 60 + minuti) / 1440.0);
+}
+
+long SerialeModello(int mese)
+{
+    return vb::DateSerial(1900, mese, 1).day();
+}
+
+long FineMeseModello(int mese)
+{
+    return vb::DateSerial(1900, mese + 1, 0).day();
+}
+
+int MeseModello(double data)
+{
+    return vb::Month(vb::Date(std::floor(data)));
+}
+
+bool EModello(double data)
+{
+    return data >= SerialeModello(1) && data < SerialeModello(12) + 31;
+}
+
+int AnnoBreve(int anno)
+{
+    return ((anno % 100) + 100) % 100;
+}
+
+Appuntamento LeggiAppuntamento(const dao::Recordset &rs)
+{
+    Appuntamento a;
+    a.cliente = static_cast<std::int32_t>(numero(rs, "ApCliente"));
+    a.data = numero(rs, "ApData");
+    a.azione = testo(rs, "ApAzione");
+    a.note = testo(rs, "ApNote");
+    a.stato = testo(rs, "ApStato");
+    a.causa = testo(rs, "ApCausa");
+    a.cancellato = testo(rs, "ApDelete");
+    a.anno = static_cast<int>(numero(rs, "ApAnno"));
+    a.allarme = static_cast<float>(numero(rs, "ApAllarm"));
+    a.documento = testo(rs, "ApDocumento");
+    a.durata = static_cast<int>(numero(rs, "ApDurata"));
+    return a;
+}
+
+bool ArchivioAppuntamenti::apri(const dao::Database &visite, const Chiedi &chiedi)
+{
+    chiudi();
+    for (;;) {
+        try {
+            dao::Recordset rs = visite.openRecordset(kTabella, dao::RecordsetType::Table);
+            rs.setIndex(QStringLiteral("primaria"));
+            m_db = visite;
+            m_rs = std::move(rs);
+            return true;
+        } catch (const dao::Error &e) {
+            const QString messaggio = QStringLiteral("ERRORE IN APERTURA TABELLA 'APPUNTAMENTI'") +
+                                      QChar(10) + QString::number(e.number()) + QStringLiteral(": ") +
+                                      e.text();
+            if (Risposta(chiedi, {messaggio, vb::vbExclamation + vb::vbRetryCancel,
+                                  QStringLiteral("ERRORE")}) != vb::vbRetry)
+                return false;
+        }
+    }
+}
+
+void ArchivioAppuntamenti::chiudi()
+{
+    if (m_rs.isOpen()) vb::ResumeNext([this] { m_rs.close(); });
+    m_rs = dao::Recordset();
+}
+
+bool ArchivioAppuntamenti::cerca(const ChiaveAppuntamento &chiave)
+{
+    m_rs.seek(QStringLiteral("="), {dao::Value(static_cast<long long>(chiave.cliente)),
+                                    dao::Value(ArrotondaMinuto(chiave.data)), dao::Value(chiave.azione)});
+    return !m_rs.noMatch();
+}
+
+std::optional<Appuntamento> ArchivioAppuntamenti::trova(const ChiaveAppuntamento &chiave)
+{
+    if (!cerca(chiave)) return std::nullopt;
+    return LeggiAppuntamento(m_rs);
+}
+
+void ArchivioAppuntamenti::scriviRiga(const Appuntamento &a)
+{
+    if (cerca(a.chiave())) {
+        m_rs.edit();
+    } else {
+        m_rs.addNew();
+        m_rs.setField(QStringLiteral("ApCliente"), dao::Value(static_cast<long long>(a.cliente)));
+        m_rs.setField(QStringLiteral("ApData"), dao::Value(ArrotondaMinuto(a.data)));
+        m_rs.setField(QStringLiteral("ApAzione"), dao::Value(a.azione));
+    }
+    m_rs.setField(QStringLiteral("ApNote"), dao::Value(a.note));
+    m_rs.setField(QStringLiteral("ApStato"), dao::Value(a.stato));
+    m_rs.setField(QStringLiteral("ApCausa"), dao::Value(a.causa));
+    m_rs.setField(QStringLiteral("ApDelete"), dao::Value(QStringLiteral("N")));
+    m_rs.setField(QStringLiteral("ApAnno"), dao::Value(a.anno));
+    m_rs.setField(QStringLiteral("ApAllarm"), dao::Value(static_cast<double>(a.allarme)));
+    m_rs.setField(QStringLiteral("ApDocumento"), dao::Value(a.documento));
+    m_rs.setField(QStringLiteral("ApDurata"), dao::Value(a.durata));
+    m_rs.update();
+}
+
+EsitoScrittura ArchivioAppuntamenti::inTransazione(const std::function<void()> &passi)
+{
+    try {
+        dao::Transaction t(m_db);
+        try {
+            passi();
+        } catch (const vb::Error &) {
+            // An edit refused by the database stays pending on the recordset: drop it with the rest.
+            if (m_rs.isOpen() && m_rs.editMode() != dao::EditMode::None) m_rs.cancelUpdate();
+            throw;
+        }
+        t.commit();
+        return {};
+    } catch (const vb::Error &e) {
+        return {false, e.number(), e.text()};
+    }
+}
+
+EsitoScrittura ArchivioAppuntamenti::scrivi(const Appuntamento &a)
+{
+    return inTransazione([&] { scriviRiga(a); });
+}
+
+EsitoScrittura ArchivioAppuntamenti::cancella(const ChiaveAppuntamento &chiave)
+{
+    return inTransazione([&] {
+        if (!cerca(chiave)) return;
+        m_rs.edit();
+        m_rs.setField(QStringLiteral("ApDelete"), dao::Value(QStringLiteral("S")));
+        m_rs.update();
+    });
+}
+
+EsitoScrittura ArchivioAppuntamenti::sposta(const ChiaveAppuntamento &da, const Appuntamento &a)
+{
+    return inTransazione([&] {
+        if (cerca(da)) m_rs.remove();
+        scriviRiga(a);
+    });
+}
+
+} // namespace nivaro

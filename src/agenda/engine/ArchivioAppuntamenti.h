@@ -1,0 +1,95 @@
+#pragma once
+// The appointment record (table Appuntamenti of the visits file): appointments and the periodic
+// visit templates of the clients, one row per client, moment and intervention. Rows are deleted by
+// a mark and revived by the next write of their key.
+#include "common/Avviso.h"
+#include "platform/dao/Dao.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace nivaro
+{
+
+// The client of the appointments that concern no particular client.
+inline constexpr std::int32_t kClienteGenerico = 999999999;
+
+// ApData of a day at hours:minutes, rounded to the whole minute.
+double DataOraAppuntamento(long giorno, int ore, int minuti);
+// A moment rounded to the whole minute: the key holds a double, so every write and every seek
+// goes through here and a seek finds what a write stored, however the moment was computed.
+double ArrotondaMinuto(double data);
+
+// Periodic templates are dated the 1st of their month in 1900: 2 (January) ... 336 (December).
+long SerialeModello(int mese);
+long FineMeseModello(int mese); // the last day of that month in 1900
+int MeseModello(double data);   // the month of a template's date
+bool EModello(double data);     // a date within 1900
+// ApAnno: the last two digits of a year (26 for 2026).
+int AnnoBreve(int anno);
+
+struct ChiaveAppuntamento {
+    std::int32_t cliente = 0;
+    double data = 0;
+    QString azione;
+};
+
+struct Appuntamento {
+    std::int32_t cliente = 0;
+    double data = 0; // day serial with the time as fraction
+    QString azione;  // intervention code
+    QString note;
+    QString stato; // one letter of tabStatiApp
+    QString causa;
+    QString cancellato = QStringLiteral("N"); // ApDelete as read; every write stores "N"
+    int anno = 0;                             // ApAnno
+    float allarme = 0;                        // minutes before the start; 0 none
+    QString documento;
+    int durata = 0; // half-hour slots after the first
+
+    ChiaveAppuntamento chiave() const { return {cliente, data, azione}; }
+    bool cancellatoS() const { return cancellato == QLatin1String("S"); }
+};
+
+// What a write did: nothing was changed when it failed, and the database's own text says why.
+struct EsitoScrittura {
+    bool riuscita = true;
+    int numero = 0;
+    QString testo;
+    explicit operator bool() const { return riuscita; }
+};
+
+// A table recordset on Appuntamenti by its key, held for a screen's lifetime.
+class ArchivioAppuntamenti
+{
+  public:
+    // Opens the table; on failure asks "ERRORE IN APERTURA TABELLA 'APPUNTAMENTI'" with the error
+    // (Retry / Cancel) through `chiedi`. False after Cancel.
+    bool apri(const dao::Database &visite, const Chiedi &chiedi);
+    bool aperto() const { return m_rs.isOpen(); }
+    void chiudi();
+
+    // The row of a key, deleted or not (see cancellatoS()).
+    std::optional<Appuntamento> trova(const ChiaveAppuntamento &chiave);
+    // Seeks the key: adds the row when missing, else edits it; every field written, ApDelete "N".
+    EsitoScrittura scrivi(const Appuntamento &a);
+    // ApDelete "S" on the row of the key; nothing when there is none.
+    EsitoScrittura cancella(const ChiaveAppuntamento &chiave);
+    // Removes the row of `da` and writes `a` (every field), all or nothing. `da` equal to the key
+    // of `a` rewrites that row.
+    EsitoScrittura sposta(const ChiaveAppuntamento &da, const Appuntamento &a);
+
+  private:
+    bool cerca(const ChiaveAppuntamento &chiave);
+    void scriviRiga(const Appuntamento &a);
+    EsitoScrittura inTransazione(const std::function<void()> &passi);
+    dao::Database m_db;
+    dao::Recordset m_rs;
+};
+
+// The record of the current row of a recordset or cursor over Appuntamenti.
+Appuntamento LeggiAppuntamento(const dao::Recordset &rs);
+
+} // namespace nivaro
