@@ -19,11 +19,12 @@ struct OpzioniLibro {
     int prodotti = -1;         // funds added to the base list; -1: one per 100 clients, at most 300
     int mandatiPerCliente = 0; // 0: one to four at random
     int anniPianoMensile = 0;  // > 0: every fund mandate also pays a monthly instalment that long
+    int visitePerCliente = 0;  // > 0: up to that many visits per client over the whole history
 };
 
 // The heavy book: 2,000 clients with 10 mandates each (20,000), 1,000 products priced on every
 // business day of eight years (about 2,000 days), funds paid into by monthly savings plans over
-// four years: about a million movements.
+// four years: about a million movements; up to twenty visits per client.
 OpzioniLibro opzioniLibroPesante(quint64 seme = 42);
 
 struct RiepilogoLibro {
