@@ -78,6 +78,25 @@ void Registro::membroSquadra(long squadra, long cliente)
            {dao::Value(static_cast<long long>(squadra)), dao::Value(static_cast<long long>(cliente))});
 }
 
+void Registro::abbinato(long abbinamento, long cliente)
+{
+    const dao::Value codice(static_cast<long long>(cliente));
+    esegui(QStringLiteral("INSERT INTO AbbVisite (Abbinamento, AbbCliente) VALUES (?, ?)"),
+           {dao::Value(static_cast<long long>(abbinamento)), codice});
+    esegui(QStringLiteral("UPDATE Clienti SET CliAbbinamento = ? WHERE CliCodice = ?"),
+           {dao::Value(static_cast<long long>(abbinamento)), codice});
+}
+
+void Registro::visita(long cliente, double data, double saldo, double dataSaldo, double versato,
+                      double prelevato, double percAss, double percTir)
+{
+    esegui(QStringLiteral("INSERT INTO VisiteN (VsCliente, VsData, VsVersato, VsPrelevato, VsTrasferitoP, "
+                          "VsTrasferitoN, VsSaldo, VsDataSaldo, VsPercAss, VsPercTir) "
+                          "VALUES (?, ?, ?, ?, 0, 0, ?, ?, ?, ?)"),
+           {dao::Value(static_cast<long long>(cliente)), data, versato, prelevato, saldo,
+            dao::Value(static_cast<long long>(dataSaldo)), percAss, percTir});
+}
+
 void Registro::mandatoCedola(const QString &codice, const QString &prodotto, double cedola, long periodo,
                              int tipoPeriodo, const QString &chiuso)
 {

@@ -40,6 +40,11 @@ class Registro
     void mandato(const QString &codice, const QString &prodotto, long cliente = 1, long coIntestato = 0);
     // A member of a client group.
     void membroSquadra(long squadra, long cliente);
+    // A member of a pair of clients visited together (AbbVisite and the client's CliAbbinamento).
+    void abbinato(long abbinamento, long cliente);
+    // A visit in the client's visit log; transfers 0, no list type.
+    void visita(long cliente, double data, double saldo, double dataSaldo = 0, double versato = 0,
+                double prelevato = 0, double percAss = 0, double percTir = 0);
     // One more holder of a mandate: `cliente`, linked to the holder `coIntestato` (0 for none).
     void cointestatario(const QString &mandato, long cliente, long coIntestato = 0);
     // The fee percentages of a product: fee 1 from (perc1, perc2), fee 2 from (perc3, perc4), the

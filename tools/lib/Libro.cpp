@@ -884,8 +884,11 @@ void Generatore::scriviVisite(const dao::Database &db)
     Istruzione az(db, "INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES (?,'VIS',' ')");
     const int ultimo = int(m_giorni.size()) - 1;
     for (const Cliente &c : m_clienti) {
-        const int quante = m_o.demo ? 3 : m_caso.tra(0, 2);
-        int g = ultimo / 2;
+        const bool molte = m_o.visitePerCliente > 0 && !m_o.demo;
+        const int quante = m_o.demo ? 3 : molte ? m_caso.tra(0, m_o.visitePerCliente) : m_caso.tra(0, 2);
+        int g = molte ? m_caso.tra(0, 20) : ultimo / 2;
+        // Many visits share the history: about as far apart as it allows.
+        const int passo = molte ? std::max(2, ultimo / std::max(quante, 1)) : 0;
         long ultima = 0;
         for (int i = 0; i < quante && g <= ultimo; ++i) {
             const qlonglong giorno = m_giorni[size_t(g)];
@@ -895,7 +898,7 @@ void Generatore::scriviVisite(const dao::Database &db)
                         arrotonda(2.0 + m_caso.normale(), 2), arrotonda(3.0 + m_caso.normale(), 2),
                         i == 0 ? "TUTTO" : " "});
             ultima = giorno;
-            g += m_caso.tra(60, 200);
+            g += molte ? m_caso.tra(passo / 2, passo) : m_caso.tra(60, 200);
         }
         if (ultima > 0) ult.esegui({qlonglong(ultima), c.codice});
         if (m_o.demo) {
@@ -1014,6 +1017,7 @@ OpzioniLibro opzioniLibroPesante(quint64 seme)
     o.mandatiPerCliente = 10;
     o.anniPianoMensile = 4;
     o.agenda = true;
+    o.visitePerCliente = 20;
     return o;
 }
 

@@ -22,11 +22,12 @@ struct OpzioniLibro {
     // The agenda: visit plans of three months, their periodic templates, pairings of three clients
     // and a year of appointments (six a client) ending on dataFine.
     bool agenda = false;
+    int visitePerCliente = 0; // > 0: up to that many visits per client over the whole history
 };
 
 // The heavy book: 2,000 clients with 10 mandates each (20,000), 1,000 products priced on every
 // business day of eight years (about 2,000 days), funds paid into by monthly savings plans over
-// four years: about a million movements.
+// four years: about a million movements; up to twenty visits per client.
 OpzioniLibro opzioniLibroPesante(quint64 seme = 42);
 
 struct RiepilogoLibro {

@@ -1,0 +1,86 @@
+#pragma once
+// One client's visit log while the visit log screen edits it: a work copy of his rows of VisiteN
+// in VisiteNBk, visits put into it and taken out of it, and the commit that writes the copy back
+// and carries moved or deleted days over to the clients visited with him.
+#include "platform/dao/Database.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace nivaro::visite
+{
+
+// A row of VisiteN.
+struct Visita {
+    std::int32_t data = 0;
+    double versato = 0;
+    double prelevato = 0;
+    double trasferitoP = 0;
+    double trasferitoN = 0;
+    double saldo = 0;
+    std::int32_t dataSaldo = 0;
+    double percAss = 0;
+    double percTir = 0;
+    QString tipoElenco; // empty for a visit typed on the log
+};
+
+// A visit taken out of the log for editing: its original day and the day it was confirmed at (0
+// while it is deleted).
+struct Spostamento {
+    std::int32_t originale = 0;
+    std::int32_t nuova = 0;
+    bool operator==(const Spostamento &) const = default;
+};
+
+// A figure typed in the entry panel: blank reads 0, the rest by the house's number rules
+// ("1.234,56" is 1234.56), rounded to two decimals.
+double FiguraDaCasella(const QString &testo);
+
+class CopiaVisite
+{
+  public:
+    // `visite`: the visits file of the workspace (the operational file attached); `abbinamento`:
+    // the client's pair number, 0 when he is visited alone.
+    CopiaVisite(dao::Database visite, std::int32_t cliente, std::int32_t abbinamento);
+
+    // Makes the work copy again from the client's stored visits: everything not committed is
+    // dropped, and so is the pair of a visit still open in the panel. Raises dao::Error when the
+    // copy cannot be made; the copy then holds no rows.
+    void crea();
+
+    // The work copy, newest first.
+    std::vector<Visita> righe() const;
+
+    enum class Apertura {
+        Aperta,
+        GiaAperta,   // the panel holds a visit already
+        Inesistente, // no visit on that day in the copy
+    };
+    // Reads the visit of `data` and takes it out of the work copy in one step, and remembers it in
+    // the moved-visits list as (data, 0). Raises dao::Error, nothing changed, when it fails.
+    Apertura apri(std::int32_t data, Visita &visita);
+    bool visitaAperta() const { return m_aperta.has_value(); }
+
+    // Puts the panel's visit into the work copy (a visit of the same day is replaced) and commits;
+    // the visit open in the panel, if any, takes its new day. Returns the client's latest visit
+    // day. Raises dao::Error, nothing changed (copy, log, partners, list), when a step fails.
+    std::int32_t conferma(const Visita &visita);
+    // Commits the work copy as it is: the visit open in the panel stays deleted.
+    std::int32_t elimina();
+
+    const std::vector<Spostamento> &spostamenti() const { return m_spostamenti; }
+
+  private:
+    std::int32_t scrivi(const Visita *visita);
+    void aggiornaAbbinati() const;
+
+    dao::Database m_visite;
+    std::int32_t m_cliente = 0;
+    std::int32_t m_abbinamento = 0;
+    std::vector<Spostamento> m_spostamenti;
+    std::optional<std::size_t> m_aperta; // the pair of the visit in the panel
+};
+
+} // namespace nivaro::visite
