@@ -118,6 +118,8 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("AggPerco");
     case Schermo::AggCoint:
         return QStringLiteral("AggCoint");
+    case Schermo::AggNazioni:
+        return QStringLiteral("AggNazioni");
     }
     return QString();
 }
@@ -222,6 +224,8 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("GESTIONE PERCORSI DEI FONDI PENSIONE");
     case Schermo::AggCoint:
         return QStringLiteral("Aggiornamento rapido Intestatario");
+    case Schermo::AggNazioni:
+        return QStringLiteral("GESTIONE DELLE NAZIONI");
     }
     return QString();
 }

@@ -64,6 +64,7 @@ enum class Schermo {
     GesTipiPac,    // the periodic-payment kinds
     AggPerco,      // the pension funds' routes
     AggCoint,      // moving mandates between two clients (gDataDal, gDataAl: their codes)
+    AggNazioni,    // the countries and currencies editor
 };
 
 // The start screen of a start code 0 to 4; nullopt for any other code.
