@@ -145,6 +145,8 @@ void GesPerformance::Carica()
 
     m_modello = new grid::DataGridModel(colonne(m_modoRendimento), this);
     TDBGrid1->setModel(m_modello);
+    // The limits take digits, the decimal separator and a minus only.
+    TDBGrid1->setKeyFilter([](int col, QChar c) { return col < 4 ? c : CarattereDecimale(c); });
     try {
         m_modello->open({m_dati,
                          SqlBasePerformance() + mOrdinamento,

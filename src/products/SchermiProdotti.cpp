@@ -1,5 +1,7 @@
 #include "products/SchermiProdotti.h"
 
+#include "products/AggNazioni.h"
+#include "products/GesCambi.h"
 #include "products/GesProd.h"
 #include "ui/RegistroSchermi.h"
 
@@ -9,6 +11,8 @@ namespace nivaro
 void RegistraSchermiProdotti()
 {
     Schermi().registra(Schermo::GesProd, [](QWidget *genitore) { return new GesProd(genitore); });
+    Schermi().registra(Schermo::GesCambi, [](QWidget *genitore) { return new GesCambi(genitore); });
+    Schermi().registra(Schermo::AggNazioni, [](QWidget *genitore) { return new AggNazioni(genitore); });
 }
 
 } // namespace nivaro

@@ -52,6 +52,13 @@ void SoloDecimali(int &codice)
     SoloDecimali(codice, SeparatoreDecimale());
 }
 
+QChar CarattereDecimale(QChar carattere)
+{
+    int codice = carattere.unicode();
+    SoloDecimali(codice);
+    return codice == 0 ? QChar() : QChar(codice);
+}
+
 void Maiuscole(int &codice)
 {
     if (codice >= 'a' && codice <= 'z') codice -= 32;

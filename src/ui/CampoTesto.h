@@ -17,6 +17,8 @@ void SoloCifre(int &codice);
 // `separatore` is the decimal separator the boxes type (the program works with the Italian comma).
 void SoloDecimali(int &codice, QChar separatore);
 void SoloDecimali(int &codice);
+// SoloDecimali on one typed character, as a grid cell's key filter takes it: null when swallowed.
+QChar CarattereDecimale(QChar carattere);
 void Maiuscole(int &codice);
 QChar SeparatoreDecimale();
 

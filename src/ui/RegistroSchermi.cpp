@@ -131,6 +131,8 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("GesAzioni");
     case Schermo::GAgenda:
         return QStringLiteral("GAgenda");
+    case Schermo::AggNazioni:
+        return QStringLiteral("AggNazioni");
     }
     return QString();
 }
@@ -245,6 +247,8 @@ QString TitoloSchermo(Schermo schermo)
         return QStringLiteral("GESTIONE DEGLI INTERVENTI SUI CLIENTI");
     case Schermo::GAgenda:
         return QStringLiteral("Gestione degli Appuntamenti ai Clienti");
+    case Schermo::AggNazioni:
+        return QStringLiteral("GESTIONE DELLE NAZIONI");
     }
     return QString();
 }

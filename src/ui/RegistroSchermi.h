@@ -69,6 +69,7 @@ enum class Schermo {
     AggAzion,      // the interventions catalogue
     GesAzioni,     // the interventions picker (gCodiceScelto in and back)
     GAgenda,       // the planner (gDataDal the day, gCodCliente the client)
+    AggNazioni,    // the countries and currencies editor
 };
 
 // The start screen of a start code 0 to 4; nullopt for any other code.

@@ -10,11 +10,15 @@
 #include "platform/grid/DataGridModel.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +185,50 @@ TEST_F(SchermiLimiti, ConfermaScriveGliScostamentiSoloInModo1)
     // The changes made in the grid stay.
     EXPECT_EQ(libro.tabella(QStringLiteral("SELECT PfRendim FROM Performance WHERE PfCodice = 'P1'")),
               QStringList{"8"});
+}
+
+TEST_F(SchermiLimiti, LeCelleDeiLimitiPrendonoSoloCifreSeparatoreESegno)
+{
+    // The program runs in Italian: "." typed is the decimal comma.
+    struct Italiano {
+        Italiano() { QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy)); }
+        ~Italiano() { QLocale::setDefault(QLocale::c()); }
+    } italiano;
+    const std::unique_ptr<void, void (*)(void *)> ripristina(
+        &libro, [](void *) { QLocale::setDefault(QLocale::c()); });
+    GesPerformance s(libro.db.dati(), false);
+    s.show();
+    QApplication::processEvents();
+    QTableView *vista = s.griglia()->splitView(0);
+    const auto batti = [](QWidget *w, QChar c) {
+        QKeyEvent premuto(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &premuto);
+    };
+    const struct {
+        int colonna;
+        const char *tasti;
+        const char *salvato; // as the table gives it back
+        const char *campo;
+    } casi[] = {
+        {4, "-2.5x", "-2,5", "PfPrfMin"}, // letters never reach the cell; "." is the decimal comma
+        {5, "a7", "7", "PfPrfMax"},       // the key that opens the editor is filtered too
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.tasti);
+        vista->setFocus();
+        vista->setCurrentIndex(s.modello()->index(0, c.colonna));
+        const QString tasti = QString::fromLatin1(c.tasti);
+        batti(vista, tasti[0]);
+        auto *editor = vista->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        for (int i = 1; i < tasti.size(); ++i)
+            batti(editor, tasti[i]);
+        ASSERT_TRUE(s.griglia()->commitEdit());
+        EXPECT_EQ(libro.tabella(QStringLiteral("SELECT %1 FROM Performance WHERE PfCodice = 'P1'")
+                                    .arg(QString::fromLatin1(c.campo))),
+                  QStringList{QString::fromLatin1(c.salvato)});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 class PersClAuSchermo : public SchermiLimiti

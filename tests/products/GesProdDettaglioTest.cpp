@@ -6,6 +6,7 @@
 #include "support/QStringPrinter.h"
 
 #include "platform/grid/DataGrid.h"
+#include "products/GesCambi.h"
 #include "products/ModelloRipartizione.h"
 
 #include <QCheckBox>
@@ -462,9 +463,11 @@ TEST_F(Dettaglio, ASaveOrADeletionTheDatabaseRefusesKeepsTheDetailAsTyped)
 TEST_F(Dettaglio, CurrencyLookup)
 {
     esegui(QStringLiteral("UPDATE TabProdotti SET ScadenzaDat = 47000 WHERE Codice = 'ZED'"));
-    dialoghi.onModal(QStringLiteral("GesCambi"), [](QDialog &) {
+    dialoghi.onModal(QStringLiteral("GesCambi"), [](QDialog &d) {
         EXPECT_EQ(gModoCambi, 3);
-        EXPECT_EQ(gParametro, 1) << "the picker opens read-only";
+        // The screen takes gParametro as it loads.
+        auto *cambi = qobject_cast<GesCambi *>(&d);
+        EXPECT_TRUE(cambi && cambi->solaLettura()) << "the picker opens read-only";
         EXPECT_EQ(gDataIndice.serial(), 47000);
         gCodiceScelto = QStringLiteral("CHF");
         return int(QDialog::Accepted);

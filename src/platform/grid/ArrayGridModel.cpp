@@ -1,5 +1,7 @@
 #include "platform/grid/ArrayGridModel.h"
 
+#include <algorithm>
+
 namespace grid
 {
 
@@ -22,6 +24,16 @@ const vb::Variant &VariantMatrix::at(int row, int col) const
 {
     return m_cells[static_cast<size_t>(row - m_rowLow) * static_cast<size_t>(cols()) +
                    static_cast<size_t>(col - m_colLow)];
+}
+
+void VariantMatrix::moveRow(int from, int to)
+{
+    if (from == to || from < m_rowLow || from > m_rowHigh || to < m_rowLow || to > m_rowHigh) return;
+    const auto width = static_cast<std::ptrdiff_t>(cols());
+    const auto first = m_cells.begin() + (std::min(from, to) - m_rowLow) * width;
+    const auto last = m_cells.begin() + (std::max(from, to) - m_rowLow + 1) * width;
+    // Down: the moved row's cells go behind the rows it passes; up: in front of them.
+    std::rotate(first, from < to ? first + width : last - width, last);
 }
 
 ArrayGridModel::ArrayGridModel(std::vector<GridColumn> columns, VariantMatrix *matrix, QObject *parent)

@@ -25,6 +25,9 @@ class VariantMatrix
     // By the array's own indexes.
     vb::Variant &at(int row, int col);
     const vb::Variant &at(int row, int col) const;
+    // Moves row `from` to `to` with all its cells, by the array's own indexes: the rows between
+    // shift one place towards `from`.
+    void moveRow(int from, int to);
 
   private:
     int m_rowLow = 0, m_rowHigh = -1, m_colLow = 0, m_colHigh = -1;

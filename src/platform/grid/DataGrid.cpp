@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QIODevice>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -45,9 +46,10 @@ QSet<const DataGrid *> &liveGrids()
 class GridDelegate : public QStyledItemDelegate
 {
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit GridDelegate(DataGrid *owner) : QStyledItemDelegate(owner), m_owner(owner) {}
     ColumnTableModel *model = nullptr;
     QPointer<QWidget> editor;
+    int editorColumn = -1;
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override
@@ -61,10 +63,36 @@ class GridDelegate : public QStyledItemDelegate
             w = combo;
         } else {
             w = QStyledItemDelegate::createEditor(parent, option, index);
+            if (auto *line = qobject_cast<QLineEdit *>(w); line && c.maxLength > 0)
+                line->setMaxLength(c.maxLength);
         }
-        const_cast<GridDelegate *>(this)->editor = w;
+        auto *self = const_cast<GridDelegate *>(this);
+        self->editor = w;
+        self->editorColumn = index.column();
         return w;
     }
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *line = qobject_cast<QLineEdit *>(object);
+        if (line && event->type() == QEvent::KeyPress && m_owner->keyFilter()) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const QString text = key->text();
+            const bool typing = text.size() == 1 && text[0].isPrint() &&
+                                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            if (typing) {
+                const QChar allowed = m_owner->keyFilter()(editorColumn, text[0]);
+                if (allowed.isNull()) return true;
+                if (allowed != text[0]) {
+                    line->insert(QString(allowed));
+                    return true;
+                }
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+  private:
+    DataGrid *m_owner;
     void setEditorData(QWidget *w, const QModelIndex &index) const override
     {
         if (auto *combo = qobject_cast<QComboBox *>(w)) {
@@ -459,6 +487,11 @@ bool DataGrid::commitEdit()
         }
     }
     return true;
+}
+
+void DataGrid::setKeyFilter(KeyFilter filter)
+{
+    m_keyFilter = std::move(filter);
 }
 
 void DataGrid::setDragKind(DragKind kind)

@@ -40,6 +40,9 @@ class DataGrid : public QWidget
         bool dropping = false; // false while the drag only hovers
     };
     using DropHook = std::function<DropAction(const DropInfo &)>;
+    // Sees each character typed into a cell's editor: returns the character to type, or a null
+    // QChar to swallow the key. Editing keys (Backspace, Delete, arrows, Enter) are not filtered.
+    using KeyFilter = std::function<QChar(int col, QChar typed)>;
 
     explicit DataGrid(QWidget *parent = nullptr);
     ~DataGrid() override;
@@ -79,6 +82,8 @@ class DataGrid : public QWidget
     void setDragKind(DragKind kind);
     DragKind dragKind() const { return m_dragKind; }
     void setDropHook(DropHook hook);
+    void setKeyFilter(KeyFilter filter);
+    const KeyFilter &keyFilter() const { return m_keyFilter; }
     // What a drag from this grid carries; the caller owns it.
     QMimeData *dragData(DragKind kind, const std::vector<int> &rows, int column) const;
 
@@ -109,6 +114,7 @@ class DataGrid : public QWidget
     GridDelegate *m_delegate;
     DragKind m_dragKind = DragKind::None;
     DropHook m_dropHook;
+    KeyFilter m_keyFilter;
     int m_rowHeight = -1;
     bool m_syncing = false;
     bool m_applying = false;

@@ -25,6 +25,7 @@ struct GridColumn {
     QStringList choices;                // a drop-down list of the values the cell may take
     bool typedChoices = false;          // the drop-down list also takes a value typed in it
     ColumnKind kind = ColumnKind::Text; // for models without field types of their own
+    int maxLength = 0;                  // characters the cell's editor takes; 0 no limit
 };
 
 // The text a cell shows: Null and Empty blank; a date as dd/mm/yyyy unless the format says

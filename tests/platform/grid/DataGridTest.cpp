@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using grid::DataGrid;
@@ -485,4 +486,86 @@ TEST(ArrayGrid, ShowsTheArrayByItsBoundsAndWritesBack)
     matrix.redim(0, 0, 0, 1);
     m.refresh();
     EXPECT_EQ(m.rowCount(), 1);
+}
+
+TEST(ArrayGrid, KeyFilterAndLengthShapeWhatIsTypedInACell)
+{
+    grid::VariantMatrix matrix(1, 2, 0, 1);
+    for (int r = 1; r <= 2; ++r) {
+        matrix.at(r, 0) = QStringLiteral("Riga %1").arg(r);
+        matrix.at(r, 1) = QStringLiteral("0");
+    }
+    std::vector<GridColumn> cols{colonna(QStringLiteral("Nome"), 1200, QString(), true),
+                                 colonna(QStringLiteral("Valore"), 1200, QString(), true)};
+    cols[1].maxLength = 5;
+    grid::ArrayGridModel m(cols, &matrix);
+    DataGrid g;
+    g.setModel(&m);
+    std::vector<int> visti;
+    // Digits pass, "." becomes ",", anything else is swallowed; only the second column is filtered.
+    g.setKeyFilter([&visti](int col, QChar c) {
+        visti.push_back(col);
+        if (col != 1 || c.isDigit() || c == QLatin1Char(',')) return c;
+        return c == QLatin1Char('.') ? QChar(QLatin1Char(',')) : QChar();
+    });
+    g.resize(500, 200);
+    g.show();
+    g.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+    QTableView *view = g.splitView(0);
+
+    struct Caso {
+        int col;
+        const char *tasti;
+        const char *atteso;
+    };
+    const Caso casi[] = {
+        {1, "1.5x2", "1,52"},      // the key that opens the editor is filtered too
+        {1, "a12345678", "12345"}, // a swallowed first key, then the column's length
+        {0, "ab.c", "ab.c"},       // the unfiltered column takes everything
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.tasti);
+        view->setFocus();
+        view->setCurrentIndex(m.index(0, c.col));
+        QApplication::processEvents();
+        const QString tasti = QString::fromLatin1(c.tasti);
+        QTest::keyClick(view, tasti[0].toLatin1());
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *e : view->findChildren<QLineEdit *>())
+            if (e->isVisible()) editor = e;
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, tasti.mid(1));
+        QApplication::processEvents();
+        // A swallowed opening key leaves the old text selected: the next key replaces it.
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.atteso));
+        ASSERT_TRUE(g.commitEdit());
+        EXPECT_EQ(matrix.at(1, c.col).toString(), QString::fromLatin1(c.atteso));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_NE(std::find(visti.begin(), visti.end(), 0), visti.end());
+}
+
+TEST(ArrayGrid, MovingARowShiftsTheRowsBetweenAndKeepsItsCells)
+{
+    struct Caso {
+        int da, a;
+        const char *ordine;
+    };
+    const Caso casi[] = {{5, 2, "AEBCD"}, {2, 5, "ACDEB"}, {3, 3, "ABCDE"}, {5, 1, "EABCD"}, {1, 5, "BCDEA"}};
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.ordine);
+        grid::VariantMatrix m(1, 5, 1, 2);
+        for (int r = 1; r <= 5; ++r) {
+            m.at(r, 1) = QString(QChar(QLatin1Char('A' + r - 1)));
+            m.at(r, 2) = r * 10;
+        }
+        m.moveRow(c.da, c.a);
+        QString ordine;
+        for (int r = 1; r <= 5; ++r) {
+            ordine += m.at(r, 1).toString();
+            EXPECT_EQ(m.at(r, 2).toLong(), (m.at(r, 1).toString()[0].unicode() - 'A' + 1) * 10);
+        }
+        EXPECT_EQ(ordine, QString::fromLatin1(c.ordine));
+    }
 }

@@ -1,0 +1,89 @@
+#include "products/engine/GrigliaIndici.h"
+
+#include "common/SubRoutines.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
+
+namespace nivaro
+{
+
+ValoreDigitato RegolaValore(const QString &digitato, const QString &cellaValore,
+                            const QString &formatoImporto)
+{
+    ValoreDigitato r;
+    double v = 0;
+    const QString t = digitato.trimmed();
+    if (!t.isEmpty() && !vb::TryCDbl(t, v)) return r;
+    r.accettato = true;
+    r.testo = vb::Format(v, formatoImporto);
+    r.cambiato = r.testo != cellaValore;
+    return r;
+}
+
+std::optional<QString> VariazionePrezzo(double valore, double precedente)
+{
+    if (precedente <= 0 || valore <= 0) return std::nullopt;
+    return vb::Format((valore - precedente) * 100 / precedente, QStringLiteral("#0.00"));
+}
+
+ColoreTesto ColoreRigaIndici(const QString &tipo)
+{
+    if (tipo == QStringLiteral("S")) return ColoreTesto::Verde;
+    if (tipo == QStringLiteral("C")) return ColoreTesto::Viola;
+    return ColoreTesto::Predefinito;
+}
+
+ColoreTesto ColoreCellaIndici(const RigheIndici &righe, int riga, int colonna, long giornoRiferimento)
+{
+    switch (colonna + 1) {
+    case kColValore:
+        return righe.cella(riga, kColAnteriore) == kMarcaAnteriore ? ColoreTesto::Rosso
+                                                                   : ColoreTesto::Predefinito;
+    case kColData: {
+        double giorno = 0;
+        try {
+            giorno = ValoreNumerico(vb::Variant(righe.cella(riga, kColData))).toDouble();
+        } catch (const vb::Error &) {
+            return ColoreTesto::Nero;
+        }
+        return giorno == double(giornoRiferimento) ? ColoreTesto::Nascosto : ColoreTesto::Nero;
+    }
+    case kColVariazione: {
+        double v = 0;
+        return vb::TryCDbl(righe.cella(riga, kColVariazione), v) && v < 0 ? ColoreTesto::Rosso
+                                                                          : ColoreTesto::Predefinito;
+    }
+    default:
+        return ColoreTesto::Predefinito;
+    }
+}
+
+std::optional<OrdineIndici> RichiestaOrdine(int colonna, bool sinistro,
+                                            const std::optional<OrdineIndici> &applicato)
+{
+    static const CampoOrdineIndici campi[4] = {CampoOrdineIndici::Codice, CampoOrdineIndici::Descrizione,
+                                               CampoOrdineIndici::Moneta, CampoOrdineIndici::Posizione};
+    if (colonna < 0 || colonna > 3) return std::nullopt;
+    const OrdineIndici chiesto{campi[colonna], sinistro};
+    if (applicato && *applicato == chiesto) return std::nullopt;
+    return chiesto;
+}
+
+QString TipIndici(int colonna, bool intestazione)
+{
+    if (intestazione) return colonna >= 0 && colonna <= 3 ? kTipOrdinamento : QString();
+    switch (colonna) {
+    case 0:
+    case 1:
+    case 2:
+        return QStringLiteral("Doppio click per aggiornamento del PRODOTTO ");
+    case 3:
+        return QStringLiteral("Doppio click per modificare il valore");
+    case 10:
+        return QStringLiteral("Doppio click per indici della data");
+    default:
+        return QString();
+    }
+}
+
+} // namespace nivaro

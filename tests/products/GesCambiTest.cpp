@@ -1,0 +1,543 @@
+// The exchange-rate screen as its user drives it: the rates at the date of the boxes, typing and
+// confirming them, the refused texts, the question before typed rates are dropped, the date
+// boxes' checks, the order by dragging, picking in mode 3, and the export.
+#include "AmbienteProdotti.h"
+#include "support/FakeLauncher.h"
+#include "support/QStringPrinter.h"
+
+#include "platform/forms/Twips.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/shell/System.h"
+#include "platform/vb/Date.h"
+#include "products/GesCambi.h"
+#include "reports/EsportaExcel.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+using namespace nivaro;
+using testdati::giorno;
+
+namespace
+{
+
+constexpr long D = 45366; // 15/03/2024
+
+class GesCambiTest : public AmbienteProdotti
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteProdotti::SetUp();
+        // The program runs in Italian: "." typed in a rate becomes the decimal comma.
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        esegui(QStringLiteral("DELETE FROM TabNazioni"));
+        esegui(QStringLiteral("DELETE FROM TabCambi"));
+        // AAA and BBB sort together in TabCambi: BBB has no rate, AAA only an older one.
+        esegui(QStringLiteral("INSERT INTO TabNazioni (Codice, Descrizione, TipoNaz, GesCmb) VALUES "
+                              "('AAA', 'VALUTA A', 'N', 1), ('BBB', 'VALUTA B', 'N', 2), "
+                              "('CHF', 'FRANCO SVIZZERO', 'N', 3), ('DEM', 'MARCO TEDESCO', 'S', 4), "
+                              "('GBP', 'STERLINA', 'N', 5), ('USD', 'DOLLARO', 'N', 6)"));
+        cambio("AAA", D - 10, 1.1);
+        cambio("CHF", D, 0.95);
+        cambio("DEM", giorno(1, 1, 1999), 1.95583);
+        cambio("GBP", D - 1, 0.85);
+        cambio("USD", D + 1, 1.09); // the day after is never the rate of the day
+        gCodiceScelto.clear();
+    }
+
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::c());
+        AmbienteProdotti::TearDown();
+    }
+
+    void cambio(const char *moneta, long giorno, double valore)
+    {
+        esegui(QStringLiteral("INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) VALUES (?, ?, ?)"),
+               {QString::fromLatin1(moneta), static_cast<long long>(giorno), valore});
+    }
+    std::optional<double> valoreDel(const char *moneta, long giorno)
+    {
+        const dao::Database db = gDbDati;
+        dao::Recordset rs = db.openRecordset(
+            QStringLiteral("SELECT CmbValore FROM TabCambi WHERE CmbMoneta = ? AND CmbData = ?"),
+            dao::RecordsetType::Snapshot, {QString::fromLatin1(moneta), static_cast<long long>(giorno)});
+        if (rs.eof()) return std::nullopt;
+        return rs.field(0).toDouble();
+    }
+    QStringList ordine()
+    {
+        QStringList o;
+        const dao::Database db = gDbDati;
+        dao::Recordset rs =
+            db.openRecordset(QStringLiteral("SELECT Codice, GesCmb FROM TabNazioni ORDER BY Codice"),
+                             dao::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            o << rs.field(0).toString() + QLatin1Char('=') + rs.field(1).toString();
+        return o;
+    }
+
+    std::unique_ptr<GesCambi> apri(int modo, int parametro = 0, long data = D)
+    {
+        gModoCambi = std::uint8_t(modo);
+        gParametro = std::int16_t(parametro);
+        gDataIndice = vb::Date(double(data));
+        auto g = std::make_unique<GesCambi>();
+        g->show();
+        g->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(g.get()));
+        QApplication::processEvents();
+        return g;
+    }
+
+    static QStringList riga(const GesCambi &g, int r)
+    {
+        QStringList c;
+        for (int col = GesCambi::ColCod; col <= GesCambi::ColOriginale; ++col)
+            c << g.cella(r, GesCambi::Colonna(col));
+        return c;
+    }
+    static QStringList codici(const GesCambi &g)
+    {
+        QStringList c;
+        for (int r = 1; r <= g.numeroRighe(); ++r)
+            c << g.cella(r, GesCambi::ColCod);
+        return c;
+    }
+    static QColor coloreRiga(const GesCambi &g, int r)
+    {
+        const QAbstractItemModel *m = g.tdbgCambi->splitView(0)->model();
+        return m->index(r - 1, 0).data(Qt::ForegroundRole).value<QBrush>().color();
+    }
+    static QString data(const GesCambi &g)
+    {
+        return g.Txt[1]->text() + QLatin1Char('/') + g.Txt[2]->text() + QLatin1Char('/') + g.Txt[3]->text();
+    }
+
+    // The cell editor open now (closed ones wait for their deletion).
+    static QLineEdit *editor(const GesCambi &g)
+    {
+        for (QLineEdit *e : g.tdbgCambi->splitView(0)->findChildren<QLineEdit *>())
+            if (e->isVisible()) return e;
+        return nullptr;
+    }
+    // Types into the rate of row r through the keyboard, as the user does.
+    static void digita(GesCambi &g, int r, const QString &testo)
+    {
+        QTableView *vista = g.tdbgCambi->splitView(0);
+        vista->setFocus(Qt::MouseFocusReason);
+        g.tdbgCambi->setCurrentCell(r - 1, GesCambi::ColRapporto - 1);
+        QApplication::processEvents();
+        QTest::keyClick(vista, testo[0].toLatin1());
+        QLineEdit *aperto = editor(g);
+        ASSERT_NE(aperto, nullptr);
+        QTest::keyClicks(aperto, testo.mid(1));
+        QApplication::processEvents();
+    }
+    static void premi(QAbstractButton *b)
+    {
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    static void tasto(Qt::Key k)
+    {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+    }
+    static void scriviBox(QLineEdit *box, const QString &testo)
+    {
+        box->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        box->selectAll();
+        QTest::keyClicks(box, testo);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(GesCambiTest, RatesInForceAtTheScreenDate)
+{
+    ASSERT_EQ(giorno(15, 3, 2024), D);
+    auto g = apri(2);
+    EXPECT_EQ(g->windowTitle(), "Valute extraEURO: Gestione rapporti rispetto un EURO");
+    EXPECT_EQ(data(*g), "15/03/2024");
+    EXPECT_TRUE(g->Txt[1]->isEnabled());
+    EXPECT_TRUE(g->CmdRp[1]->isVisible());
+    // Mode 2 lists only the currencies outside the euro area, in their place.
+    EXPECT_EQ(codici(*g), (QStringList{"AAA", "BBB", "CHF", "GBP", "USD"}));
+    const struct {
+        int riga;
+        QStringList celle;
+        QColor colore;
+    } casi[] = {
+        {1, {"AAA", "VALUTA A", "1,100000", "N", " ", "1,100000"}, Qt::red}, // carried
+        {2, {"BBB", "VALUTA B", "0", "N", " ", " "}, Qt::red},               // none, though AAA has one
+        {3, {"CHF", "FRANCO SVIZZERO", "0,950000", " ", " ", "0,950000"}, Qt::black}, // dated
+        {5, {"USD", "DOLLARO", "0", "N", " ", " "}, Qt::red}, // only a rate of the day after
+    };
+    for (const auto &c : casi) {
+        EXPECT_EQ(riga(*g, c.riga), c.celle) << c.riga;
+        EXPECT_EQ(coloreRiga(*g, c.riga), c.colore) << c.riga;
+    }
+    EXPECT_FALSE(g->tdbgCambi->columnVisible(GesCambi::ColN - 1));
+    premi(g->CmdRp[0]);
+    EXPECT_FALSE(g->isVisible());
+    EXPECT_EQ(dialoghi.boxes().size(), 0u);
+}
+
+TEST_F(GesCambiTest, TypedRatesAreCheckedAndConfirmed)
+{
+    auto g = apri(2);
+    digita(*g, 1, QStringLiteral("1.21"));
+    tasto(Qt::Key_Return); // commits and moves down
+    EXPECT_EQ(riga(*g, 1)[2], "1,21");
+    EXPECT_EQ(riga(*g, 1)[4], "10,000");
+    EXPECT_EQ(g->tdbgCambi->row(), 1);
+    digita(*g, 2, QStringLiteral("1,5"));
+    ASSERT_TRUE(g->tdbgCambi->commitEdit());
+    EXPECT_EQ(riga(*g, 2)[4], " ") << "no rate at load: no change to show";
+    EXPECT_EQ(coloreRiga(*g, 1), Qt::red) << "a typed rate stays red until the next load";
+
+    // A lone minus or pasted words are refused and the cell keeps its text.
+    const struct {
+        const char *nome;
+        QString testo;
+    } rifiutati[] = {{"lone minus", "-"}, {"pasted text", "abc"}};
+    for (const auto &r : rifiutati) {
+        dialoghi.answer(vb::vbOK);
+        digita(*g, 3, QStringLiteral("5"));
+        QLineEdit *aperto = editor(*g);
+        ASSERT_NE(aperto, nullptr);
+        aperto->setText(r.testo);
+        EXPECT_FALSE(g->tdbgCambi->commitEdit()) << r.nome;
+        EXPECT_EQ(dialoghi.lastBox().prompt, "IL RAPPORTO DEVE ESSERE UN NUMERO") << r.nome;
+        EXPECT_EQ(riga(*g, 3)[2], "0,950000") << r.nome;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // 0 for GBP, which has no row on the day, changes nothing; -1 deletes CHF's row of the day.
+    digita(*g, 4, QStringLiteral("0"));
+    ASSERT_TRUE(g->tdbgCambi->commitEdit());
+    digita(*g, 3, QStringLiteral("-1"));
+    ASSERT_TRUE(g->tdbgCambi->commitEdit());
+    EXPECT_EQ(riga(*g, 3)[4], "-205,263");
+
+    premi(g->CmdRp[1]);
+    EXPECT_EQ(valoreDel("AAA", D), 1.21);
+    EXPECT_EQ(valoreDel("BBB", D), 1.5);
+    EXPECT_EQ(valoreDel("CHF", D), std::nullopt);
+    EXPECT_EQ(valoreDel("GBP", D), std::nullopt);
+    EXPECT_EQ(valoreDel("GBP", D - 1), 0.85);
+    EXPECT_EQ(valoreDel("USD", D), std::nullopt) << "0 where no row exists changes nothing";
+    EXPECT_EQ(valoreDel("USD", D + 1), 1.09);
+    // The grid is not reloaded: rows keep their load colours until the next load.
+    EXPECT_EQ(riga(*g, 1)[3], "N");
+    g.reset();
+
+    auto h = apri(2);
+    EXPECT_EQ(riga(*h, 1), (QStringList{"AAA", "VALUTA A", "1,210000", " ", " ", "1,210000"}));
+    EXPECT_EQ(coloreRiga(*h, 1), Qt::black);
+    EXPECT_EQ(riga(*h, 4)[2], "0,850000") << "GBP's carried rate, not confirmed with 0";
+}
+
+TEST_F(GesCambiTest, ACarriedRateIsWrittenOnTheScreenDate)
+{
+    auto g = apri(2);
+    premi(g->CmdRp[1]);
+    EXPECT_EQ(valoreDel("AAA", D), 1.1);
+    EXPECT_EQ(valoreDel("GBP", D), 0.85);
+    EXPECT_EQ(valoreDel("BBB", D), std::nullopt);
+}
+
+TEST_F(GesCambiTest, AFailedConfirmationWritesNothingAndSaysSo)
+{
+    esegui(QStringLiteral("CREATE TRIGGER guasto BEFORE INSERT ON TabCambi WHEN NEW.CmbMoneta = 'GBP' "
+                          "BEGIN SELECT RAISE(ABORT, 'disco pieno'); END"));
+    auto g = apri(2);
+    digita(*g, 1, QStringLiteral("2"));
+    ASSERT_TRUE(g->tdbgCambi->commitEdit());
+    dialoghi.answer(vb::vbOK);
+    premi(g->CmdRp[1]);
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_TRUE(dialoghi.lastBox().prompt.startsWith("CAMBI NON SALVATI")) << dialoghi.lastBox().prompt;
+    EXPECT_EQ(valoreDel("AAA", D), std::nullopt);
+    EXPECT_EQ(riga(*g, 1)[2], "2") << "the typed rate stays on screen";
+}
+
+TEST_F(GesCambiTest, TypedRatesAreNotDroppedWithoutAQuestion)
+{
+    struct Caso {
+        const char *nome;
+        int risposta;
+        const char *data;
+        const char *rapporto;
+    };
+    const Caso casi[] = {
+        {"No keeps the edit and the date", vb::vbNo, "15/03/2024", "3"},
+        {"Yes reloads the day before", vb::vbYes, "14/03/2024", "1,100000"},
+    };
+    for (const Caso &c : casi) {
+        auto g = apri(2);
+        digita(*g, 1, QStringLiteral("3"));
+        ASSERT_TRUE(g->tdbgCambi->commitEdit());
+        const size_t prima = dialoghi.boxes().size();
+        dialoghi.answer(c.risposta);
+        premi(g->imgDown);
+        ASSERT_EQ(dialoghi.boxes().size(), prima + 1) << c.nome;
+        EXPECT_EQ(dialoghi.lastBox().icon, vb::vbQuestion);
+        EXPECT_EQ(dialoghi.lastBox().defaultButton, 2) << "No is the default";
+        EXPECT_EQ(data(*g), c.data) << c.nome;
+        EXPECT_EQ(riga(*g, 1)[2], c.rapporto) << c.nome;
+    }
+    // Nothing typed: the date changes without a word.
+    auto g = apri(2);
+    const size_t prima = dialoghi.boxes().size();
+    premi(g->imgUp);
+    EXPECT_EQ(data(*g), "16/03/2024");
+    EXPECT_EQ(riga(*g, 5)[2], "1,090000");
+    EXPECT_EQ(dialoghi.boxes().size(), prima);
+}
+
+TEST_F(GesCambiTest, DateBoxesAreCheckedWhenLeft)
+{
+    // A full box moves on by itself; a shorter entry is left with Tab.
+    const auto lascia = [](QLineEdit *box, const QString &testo) {
+        scriviBox(box, testo);
+        if (testo.size() < box->maxLength()) tasto(Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    const struct {
+        int box;
+        const char *testo;
+        int errore;
+        const char *messaggio;
+    } casi[] = {
+        {1, "32", 1, "GIORNO DATA INDICE ERRATO"},
+        {1, "0", 1, "GIORNO DATA INDICE ERRATO"},
+        {2, "13", 2, "MESE DATA INDICE ERRATO"},
+        {2, "0", 2, "MESE DATA INDICE ERRATO"},
+    };
+    auto g = apri(2);
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.testo);
+        const size_t prima = dialoghi.boxes().size();
+        dialoghi.answer(vb::vbOK);
+        lascia(g->Txt[std::size_t(c.box)], QString::fromLatin1(c.testo));
+        ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
+        EXPECT_EQ(dialoghi.lastBox().prompt, c.messaggio);
+        EXPECT_EQ(dialoghi.lastBox().icon, vb::vbCritical);
+        EXPECT_EQ(dialoghi.lastBox().title, shell::productName().toUpper() + QStringLiteral(" -ERRORE N. ") +
+                                                QString::number(c.errore));
+        EXPECT_TRUE(g->Txt[std::size_t(c.box)]->hasFocus());
+        EXPECT_EQ(g->giornoVideo(), D) << "a wrong box reloads nothing";
+        g->Txt[std::size_t(c.box)]->setText(c.box == 1 ? QStringLiteral("15") : QStringLiteral("03"));
+    }
+    // 31/02: the day alone passes, the year box gives error 3 and sends the focus to the day box.
+    const size_t prima = dialoghi.boxes().size();
+    lascia(g->Txt[2], QStringLiteral("02"));
+    g->Txt[1]->setText(QStringLiteral("31"));
+    dialoghi.answer(vb::vbOK);
+    lascia(g->Txt[3], QStringLiteral("2023"));
+    ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
+    EXPECT_EQ(dialoghi.lastBox().prompt, "DATA INDICE ERRATA");
+    EXPECT_TRUE(g->Txt[1]->hasFocus());
+    const long caricato = g->giornoVideo();
+    // A right date, once its box is left changed, reloads the rates.
+    g->Txt[1]->setText(QStringLiteral("16"));
+    g->Txt[2]->setText(QStringLiteral("03"));
+    lascia(g->Txt[3], QStringLiteral("2024"));
+    EXPECT_EQ(g->giornoVideo(), giorno(16, 3, 2024)) << caricato;
+    EXPECT_EQ(riga(*g, 5)[2], "1,090000");
+    // Enter in the year box goes to the grid.
+    g->Txt[3]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    tasto(Qt::Key_Return);
+    EXPECT_TRUE(g->tdbgCambi->isAncestorOf(QApplication::focusWidget()));
+
+    // "&USCITA" from a wrong date shows nothing.
+    const size_t prima2 = dialoghi.boxes().size();
+    scriviBox(g->Txt[2], QStringLiteral("1"));
+    g->Txt[2]->setText(QStringLiteral("99"));
+    premi(g->CmdRp[0]);
+    EXPECT_FALSE(g->isVisible());
+    EXPECT_EQ(dialoghi.boxes().size(), prima2);
+}
+
+TEST_F(GesCambiTest, ArrowsAndEnterMoveRoundTheDateBoxes)
+{
+    auto g = apri(2);
+    g->Txt[1]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const struct {
+        Qt::Key tasto;
+        int box;
+    } passi[] = {
+        {Qt::Key_Up, 3}, {Qt::Key_Down, 1}, {Qt::Key_Return, 2}, {Qt::Key_Down, 3}, {Qt::Key_Down, 1}};
+    for (const auto &p : passi) {
+        tasto(p.tasto);
+        EXPECT_TRUE(g->Txt[std::size_t(p.box)]->hasFocus()) << p.box;
+    }
+    EXPECT_EQ(dialoghi.boxes().size(), 0u);
+}
+
+TEST_F(GesCambiTest, DraggingARowStoresTheNewOrderAtOnce)
+{
+    using Info = grid::DataGrid::DropInfo;
+    const struct {
+        const char *nome;
+        int da, su; // grid rows, -1 none
+        QStringList ordine;
+    } casi[] = {
+        {"row 5 onto row 2", 4, 1, {"AAA", "USD", "BBB", "CHF", "GBP"}},
+        {"below the last row or on the header: first", 3, -1, {"GBP", "AAA", "BBB", "CHF", "USD"}},
+        {"onto itself: nothing", 2, 2, {"AAA", "BBB", "CHF", "GBP", "USD"}},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        esegui(
+            QStringLiteral("UPDATE TabNazioni SET GesCmb = CASE Codice WHEN 'AAA' THEN 1 WHEN 'BBB' THEN 2 "
+                           "WHEN 'CHF' THEN 3 WHEN 'DEM' THEN 4 WHEN 'GBP' THEN 5 ELSE 6 END"));
+        auto g = apri(2, 1); // read-only still stores the order
+        const QStringList spostata = riga(*g, c.da + 1);
+        Info info;
+        info.source = info.target = g->tdbgCambi;
+        info.kind = grid::DataGrid::DragKind::Rows;
+        info.rows = {c.da};
+        info.targetRow = c.su;
+        info.dropping = true;
+        EXPECT_EQ(g->trascina(info), grid::DataGrid::DropAction::Move);
+        EXPECT_EQ(codici(*g), c.ordine);
+        EXPECT_EQ(riga(*g, int(c.ordine.indexOf(spostata[0])) + 1), spostata) << "the row keeps its cells";
+        QStringList atteso;
+        for (const QString &codice : QStringList{"AAA", "BBB", "CHF", "DEM", "GBP", "USD"}) {
+            const int prima = int(QStringList{"AAA", "BBB", "CHF", "DEM", "GBP", "USD"}.indexOf(codice)) + 1;
+            const int dopo =
+                c.da == c.su || codice == QStringLiteral("DEM") ? prima : int(c.ordine.indexOf(codice)) + 1;
+            atteso << codice + QLatin1Char('=') + QString::number(dopo);
+        }
+        EXPECT_EQ(ordine(), atteso) << "the euro-area currency keeps its place";
+    }
+}
+
+TEST_F(GesCambiTest, ACtrlPressStartsADragAndAPlainPressOnlySelects)
+{
+    auto g = apri(2);
+    QTableView *vista = g->tdbgCambi->splitView(0);
+    const QPoint punto = vista->visualRect(vista->model()->index(2, 1)).center();
+    QTest::mousePress(vista->viewport(), Qt::LeftButton, Qt::NoModifier, punto);
+    QTest::mouseRelease(vista->viewport(), Qt::LeftButton, Qt::NoModifier, punto);
+    EXPECT_EQ(g->tdbgCambi->dragKind(), grid::DataGrid::DragKind::None);
+    EXPECT_EQ(g->tdbgCambi->row(), 2);
+    const QPoint altro = vista->visualRect(vista->model()->index(4, 1)).center();
+    QTest::mousePress(vista->viewport(), Qt::LeftButton, Qt::ControlModifier, altro);
+    EXPECT_EQ(g->tdbgCambi->dragKind(), grid::DataGrid::DragKind::Rows);
+    EXPECT_EQ(g->tdbgCambi->row(), 4);
+    EXPECT_EQ(g->Label2->height(), vista->visualRect(vista->model()->index(4, 1)).height());
+    QTest::mouseRelease(vista->viewport(), Qt::LeftButton, Qt::ControlModifier, altro);
+}
+
+TEST_F(GesCambiTest, PickerModeReturnsTheCodeAndStartsLocked)
+{
+    auto g = apri(3, 1);
+    EXPECT_EQ(g->windowTitle(), "Ricerca valute generiche");
+    EXPECT_FALSE(g->CmdRp[1]->isVisible());
+    EXPECT_TRUE(g->solaLettura());
+    EXPECT_EQ(codici(*g), (QStringList{"AAA", "BBB", "CHF", "DEM", "GBP", "USD"}));
+    EXPECT_EQ(riga(*g, 4)[2], "1,955830") << "the euro-area rate of 1999, carried";
+    EXPECT_FALSE(g->Txt[1]->isEnabled());
+    premi(g->imgUp);
+    EXPECT_EQ(data(*g), "15/03/2024") << "imgUp does nothing while the boxes are locked";
+    premi(g->imgDown);
+    EXPECT_TRUE(g->Txt[1]->isEnabled());
+    EXPECT_EQ(data(*g), "14/03/2024");
+    premi(g->imgUp);
+    EXPECT_EQ(data(*g), "15/03/2024");
+
+    // Enter picks the current row; so does a double click.
+    g->tdbgCambi->setFocus();
+    g->tdbgCambi->setCurrentCell(2, 1);
+    tasto(Qt::Key_Return);
+    EXPECT_FALSE(g->isVisible());
+    EXPECT_EQ(g->result(), QDialog::Accepted);
+    EXPECT_EQ(gCodiceScelto, "CHF");
+
+    auto h = apri(3, 1);
+    QTableView *vista = h->tdbgCambi->splitView(0);
+    const QPoint punto = vista->visualRect(vista->model()->index(4, 0)).center();
+    QTest::mouseDClick(vista->viewport(), Qt::LeftButton, Qt::NoModifier, punto);
+    QApplication::processEvents();
+    EXPECT_FALSE(h->isVisible());
+    EXPECT_EQ(gCodiceScelto, "GBP");
+
+    // An empty list picks nothing.
+    esegui(QStringLiteral("UPDATE TabNazioni SET GesCmb = 0"));
+    gCodiceScelto = QStringLiteral("PRIMA");
+    auto k = apri(3, 1);
+    EXPECT_EQ(k->numeroRighe(), 0);
+    k->tdbgCambi->setFocus();
+    tasto(Qt::Key_Return);
+    EXPECT_TRUE(k->isVisible());
+    EXPECT_EQ(gCodiceScelto, "PRIMA");
+}
+
+TEST_F(GesCambiTest, EnterInModeTwoMovesDownAndADoubleClickPicksNothing)
+{
+    auto g = apri(2, 1);
+    g->tdbgCambi->setFocus();
+    g->tdbgCambi->setCurrentCell(0, 1);
+    tasto(Qt::Key_Return);
+    EXPECT_EQ(g->tdbgCambi->row(), 1);
+    QTableView *vista = g->tdbgCambi->splitView(0);
+    QTest::mouseDClick(vista->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       vista->visualRect(vista->model()->index(2, 0)).center());
+    QApplication::processEvents();
+    EXPECT_TRUE(g->isVisible());
+    EXPECT_TRUE(gCodiceScelto.isEmpty());
+}
+
+TEST_F(GesCambiTest, ExportHoldsTheSixCaptionsAndTheRows)
+{
+    testsupport::FakeLauncher shell;
+    auto g = apri(2);
+    premi(g->CmdExcel);
+    QFile file(FileEsportazione(QStringLiteral("GesCambi")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList righe =
+        QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(righe.size(), 6);
+    EXPECT_TRUE(righe[0].startsWith("COD.;DESCRIZIONE;RAPPORTO;N;VAR. %;RAPP. ORIGIN.")) << righe[0];
+    EXPECT_TRUE(righe[1].startsWith("AAA;VALUTA A;1,100000;N;;1,100000")) << righe[1];
+}
+
+TEST_F(GesCambiTest, CurrenciesButtonReloadsBothLists)
+{
+    auto g = apri(2);
+    dialoghi.onModal(QStringLiteral("AggNazioni"), [this](QDialog &) {
+        esegui(QStringLiteral("UPDATE TabNazioni SET TipoNaz = 'S' WHERE Codice = 'BBB'"));
+        esegui(QStringLiteral("INSERT INTO TabNazioni (Codice, Descrizione, TipoNaz, GesCmb) VALUES "
+                              "('SEK', 'CORONA', 'N', 999)"));
+        cambio("SEK", D, 11.2);
+        return int(QDialog::Rejected);
+    });
+    premi(g->CmdRp[2]);
+    EXPECT_EQ(codici(*g), (QStringList{"AAA", "CHF", "GBP", "USD", "SEK"}));
+    EXPECT_EQ(riga(*g, 5)[2], "11,200000");
+}
+
+TEST_F(GesCambiTest, MinimumSize)
+{
+    auto g = apri(2);
+    g->resize(50, 50);
+    QApplication::processEvents();
+    EXPECT_GE(g->width(), forms::twipsToPixels(6600, g.get()) - 20);
+    EXPECT_GE(g->height(), forms::twipsToPixels(4300, g.get()) - 60);
+}
+
+} // namespace
