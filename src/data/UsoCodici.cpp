@@ -31,7 +31,7 @@ Colonne colonneDi(const QString &tabella)
     if (e("TabCliRelazioni")) return {c("Clienti", "CliRelazione")};
     if (e("TabCliReferenze")) return {c("Clienti", "CliReferenze")};
     if (e("TabCliRiconoscimenti")) return {c("Clienti", "CliRiconosci")};
-    if (e("TabTipiMand")) return {c("Mandati", "ManTipo")};
+    if (e("TabTipiMand")) return {c("Mandati", "ManMappa")}; // ManTipo holds the class, not the code
     if (e("TabCategorie"))
         return {c("TabProdotti", "Categoria"), c("TabMultiPartner", "MpCategoria"),
                 c("TabTipoEC", "Categoria")};

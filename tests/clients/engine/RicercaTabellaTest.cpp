@@ -195,6 +195,9 @@ TEST_F(RicercaTabellaTest, RigheCheUsanoUnCodice)
                              "(1, 'A', 'MI', 'COM'), (2, 'B', 'mi', NULL), (3, 'C', 'RM', 'COM')"));
     db.esegui(QStringLiteral("INSERT INTO Movimenti (MovCodice, MovCausale) VALUES (1, 'VER'), (2, 'VER')"));
     db.esegui(QStringLiteral("INSERT INTO Movimenti_AZ (MovCodice, MovCausale) VALUES (1, 'VER')"));
+    // A mandate's type code is in ManMappa; ManTipo holds the type's class digit.
+    db.esegui(QStringLiteral("INSERT INTO Mandati (ManMandato, ManMappa, ManTipo) VALUES ('M1', 'T', '1'), "
+                             "('M2', 't', '0'), ('M3', NULL, '1')"));
     struct Caso {
         const char *tabella;
         const char *codice;
@@ -203,6 +206,7 @@ TEST_F(RicercaTabellaTest, RigheCheUsanoUnCodice)
     const Caso casi[] = {
         {"TabProvincie", "MI", 2}, {"TabProvincie", "TO", 0},     {"TabCliAttivita", "COM", 2},
         {"TabCausali", "VER", 3},  {"TabCliReferenze", "COM", 0}, {"TabProvincie", "M'", 0},
+        {"TabTipiMand", "T", 2},   {"TabTipiMand", "1", 0},
     };
     for (const Caso &c : casi)
         EXPECT_EQ(RigheConCodice(db.dati(), QString::fromUtf8(c.tabella), QString::fromUtf8(c.codice)),
