@@ -2,6 +2,7 @@
 
 #include "clients/AggCateg.h"
 #include "clients/AggGruppi.h"
+#include "clients/AggTpMan.h"
 #include "clients/ChkCli.h"
 #include "clients/CkDelCli.h"
 #include "clients/GesCategorie.h"
@@ -24,6 +25,7 @@ void RegistraSchermiClienti()
     Schermi().registra(Schermo::ChkCli, [](QWidget *genitore) { return new ChkCli(genitore); });
     Schermi().registra(Schermo::GesTabel, [](QWidget *genitore) { return new GesTabel(genitore); });
     Schermi().registra(Schermo::AggCateg, [](QWidget *genitore) { return new AggCateg(genitore); });
+    Schermi().registra(Schermo::AggTpMan, [](QWidget *genitore) { return new AggTpMan(genitore); });
     Schermi().registra(Schermo::GesCategorie, [](QWidget *genitore) { return new GesCategorie(genitore); });
     Schermi().registra(Schermo::GesCliC, [](QWidget *genitore) { return new GesCliC(genitore); });
     Schermi().registra(Schermo::GesCaus, [](QWidget *genitore) { return new GesCaus(genitore); });
