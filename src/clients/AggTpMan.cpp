@@ -181,11 +181,11 @@ void AggTpMan::costruisci()
     for (int n = 1; n <= 10; ++n) {
         const long x = n <= 5 ? 60 : 2460;
         const long y = 420 + ((n - 1) % 5) * 390;
-        etichetta(Picture1, QStringLiteral("Colonna %1").arg(n), x, y + 45, 900);
+        etichetta(Picture1, QStringLiteral("Colonna %1").arg(n), x, y + 45, 1020);
         auto *box = new QLineEdit(Picture1);
         box->setObjectName(QStringLiteral("Txt%1").arg(n + 3));
         box->setMaxLength(20);
-        forms::placeTwips(*box, x + 900, y, 1440, 330);
+        forms::placeTwips(*box, x + 1020, y, 1340, 330);
         Txt[std::size_t(n + 3)] = box;
         setTabOrder(prima, box);
         prima = box;
