@@ -88,7 +88,7 @@ void GesLocalita::costruisci()
     Grid1->setFont(courier(8.25));
     Grid1->setSelectionMode(grid::TextGrid::SelectionByRow);
     Grid1->setAllowUserResizing(false);
-    forms::placeTwips(*Grid1, 120, 900, kLarghezza - 300, kAltezza - 1380);
+    forms::placeTwips(*Grid1, 60, 900, kLarghezza - 120, kAltezza - 1380);
     Grid1->installEventFilter(this);
     Grid1->viewport()->installEventFilter(this);
     connect(Grid1, &grid::TextGrid::activated, this, [this] { conferma(); });
