@@ -9,6 +9,7 @@
 #include "clients/GesCaus.h"
 #include "clients/GesCliC.h"
 #include "clients/GesGruppi.h"
+#include "clients/GesLocalita.h"
 #include "clients/GesTabel.h"
 #include "clients/ListaCli.h"
 #include "common/Globali.h"
@@ -32,6 +33,7 @@ void RegistraSchermiClienti()
     Schermi().registra(Schermo::CkDelCli, [](QWidget *genitore) { return new CkDelCli(genitore); });
     Schermi().registra(Schermo::AggGruppi, [](QWidget *genitore) { return new AggGruppi(genitore); });
     Schermi().registra(Schermo::GesGruppi, [](QWidget *genitore) { return new GesGruppi(genitore); });
+    Schermi().registra(Schermo::GesLocalita, [](QWidget *genitore) { return new GesLocalita(genitore); });
     // Several clients for a typed name: the one client list pop-up of the run, under the box.
     ServiziCliente().scegliDaLista = [](const QString &nome, QWidget *sotto) -> std::int32_t {
         ListaCli *lista = ListaCli::istanza();
