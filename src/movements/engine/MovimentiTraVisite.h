@@ -10,7 +10,7 @@ namespace nivaro::movimenti
 {
 
 // The list's query over MovCliInd, ordered by date. Its inner joins leave out a copied movement
-// whose mandate, product or causal is missing.
+// whose mandate, product or causal is missing. The two descriptions come as Prodotto and Causale.
 QString QueryMovimentiTraVisite();
 
 // Empties MovCliInd (then runs `dopoSvuotato`, if given) and copies from the movements table `tabMovimenti`
