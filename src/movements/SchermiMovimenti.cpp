@@ -3,6 +3,7 @@
 #include "movements/AggMovCl.h"
 #include "movements/EleMovCl.h"
 #include "movements/GesMovim.h"
+#include "movements/NewMovim.h"
 #include "ui/RegistroSchermi.h"
 
 namespace nivaro
@@ -16,6 +17,8 @@ void RegistraSchermiMovimenti()
                        [](QWidget *genitore) -> Schermata * { return new GesMovim(genitore); });
     Schermi().registra(Schermo::EleMovCl,
                        [](QWidget *genitore) -> Schermata * { return new EleMovCl(genitore); });
+    Schermi().registra(Schermo::NewMovim,
+                       [](QWidget *genitore) -> Schermata * { return new NewMovim(genitore); });
 }
 
 } // namespace nivaro

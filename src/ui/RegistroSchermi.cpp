@@ -87,6 +87,8 @@ QString NomeSchermo(Schermo schermo)
         return QStringLiteral("AggMovCl");
     case Schermo::GesMovim:
         return QStringLiteral("GesMovim");
+    case Schermo::NewMovim:
+        return QStringLiteral("NewMovim");
     case Schermo::ChkMov:
         return QStringLiteral("ChkMov");
     case Schermo::GesProd:
@@ -203,6 +205,8 @@ QString TitoloSchermo(Schermo schermo)
     case Schermo::AggMovCl:
     case Schermo::GesMovim:
         return QStringLiteral("GESTIONE MOVIMENTI");
+    case Schermo::NewMovim:
+        return QStringLiteral("ELENCO MOVIMENTI");
     case Schermo::ChkMov:
         return QStringLiteral("RICERCA MOVIMENTI");
     case Schermo::GesProd:

@@ -70,6 +70,7 @@ enum class Schermo {
     GesAzioni,     // the interventions picker (gCodiceScelto in and back)
     GAgenda,       // the planner (gDataDal the day, gCodCliente the client)
     AggNazioni,    // the countries and currencies editor
+    NewMovim,      // a client's movements between two visits (gCodCliente, gDataDal, gDataAl)
 };
 
 // The start screen of a start code 0 to 4; nullopt for any other code.
