@@ -9,9 +9,11 @@ namespace nivaro::movimenti
 QString QueryMovimentiTraVisite()
 {
     return QStringLiteral(
-        "SELECT MovCliInd.MovCodice, MovCliInd.MovMandato, TabProdotti.Descrizione AS Prodotto, MovCliInd.MovData, "
+        "SELECT MovCliInd.MovCodice, MovCliInd.MovMandato, TabProdotti.Descrizione AS Prodotto, "
+        "MovCliInd.MovData, "
         "TabCausali.Segno, MovCliInd.MovImporto, MovCliInd.MovIndice, MovCliInd.MovQuote, "
-        "TabCausali.Descrizione AS Causale, MovCliInd.MovSpese, MovCliInd.MovCommissioni, MovCliInd.MovMonetaImp, "
+        "TabCausali.Descrizione AS Causale, MovCliInd.MovSpese, MovCliInd.MovCommissioni, "
+        "MovCliInd.MovMonetaImp, "
         "MovCliInd.MovImportoMon, MovCliInd.MovTipo FROM ((MovCliInd INNER JOIN Mandati ON "
         "MovCliInd.MovMandato = Mandati.ManMandato) INNER JOIN TabProdotti ON Mandati.ManProdotto = "
         "TabProdotti.Codice) INNER JOIN TabCausali ON MovCliInd.MovCausale = TabCausali.Codice ORDER BY "
