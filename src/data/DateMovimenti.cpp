@@ -59,14 +59,21 @@ QString FileModulo(const QString &chiave, const Chiedi &chiedi)
 vb::Date CalcolaDataMovimentiCliente(const dao::Database &dati, const QString &tabMovimenti, long cliente,
                                      bool marriage, const QString &tipoEC, bool ultima, vb::Date oggi)
 {
-    if (cliente == 0) return oggi;
+    return CalcolaDataMovimentiCliente(dati, tabMovimenti,
+                                       FiltroCliente(cliente).conMarriage(marriage).perTipoEstratto(tipoEC),
+                                       ultima, oggi);
+}
+
+vb::Date CalcolaDataMovimentiCliente(const dao::Database &dati, const QString &tabMovimenti,
+                                     const FiltroCliente &filtro, bool ultima, vb::Date oggi)
+{
+    if (filtro.cliente() == 0) return oggi;
     const QString m = TabellaMovimentiAmmessa(tabMovimenti);
     const QString aggregato = ultima ? QStringLiteral("Max") : QStringLiteral("Min");
-    const FiltroCliente filtro = FiltroCliente(cliente).conMarriage(marriage).perTipoEstratto(tipoEC);
     // Over every product, each holder row's mandate gives its first (last) date in one step along
     // the index of its movements, instead of a walk over all of them.
     const QString query =
-        !filtro.perTipo()
+        !filtro.perProdotto()
             ? QStringLiteral("SELECT %1((SELECT %1(%2.MovData) FROM %2 WHERE %2.MovMandato = "
                              "Cointestatari.CoMandato)) AS PrimaData FROM Cointestatari")
                   .arg(aggregato, m)
@@ -123,15 +130,30 @@ vb::Date CalcolaUltimaDataMandato(const dao::Database &dati, const QString &tabM
     return dataMandato(dati, tabMovimenti, mandato, QStringLiteral("Max"), oggi);
 }
 
+namespace
+{
+
+// Element `tipoEC` of gTipoEC, trimmed; blank for every category.
+QString tipoEstratto(int tipoEC)
+{
+    if (tipoEC >= kTuttiITipiEC) return {};
+    if (tipoEC < 0 || tipoEC >= static_cast<int>(gTipoEC.size()))
+        throw std::out_of_range("DataMovimentiCliente: tipo di estratto conto fuori dai limiti");
+    return gTipoEC[static_cast<std::size_t>(tipoEC)].trimmed();
+}
+
+} // namespace
+
 vb::Date DataMovimentiCliente(int tipoEC, bool ultima)
 {
-    QString e;
-    if (tipoEC < kTuttiITipiEC) {
-        if (tipoEC < 0 || tipoEC >= static_cast<int>(gTipoEC.size()))
-            throw std::out_of_range("DataMovimentiCliente: tipo di estratto conto fuori dai limiti");
-        e = gTipoEC[static_cast<std::size_t>(tipoEC)].trimmed();
-    }
-    return CalcolaDataMovimentiCliente(gDbDati, gTabMovimenti, gCodCliente, gMarriage, e, ultima,
+    return CalcolaDataMovimentiCliente(gDbDati, gTabMovimenti, gCodCliente, gMarriage, tipoEstratto(tipoEC),
+                                       ultima, vb::Today().dateOnly());
+}
+
+vb::Date DataMovimentiRendimento(int tipoEC, bool ultima)
+{
+    return CalcolaDataMovimentiCliente(gDbDati, gTabMovimenti,
+                                       FiltroRendimento(gCodCliente, gMarriage, tipoEstratto(tipoEC)), ultima,
                                        vb::Today().dateOnly());
 }
 

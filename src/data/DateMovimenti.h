@@ -1,6 +1,7 @@
 #pragma once
 // The report file of a report key, and the first and last movement dates of a client or mandate.
 #include "common/Avviso.h"
+#include "data/FiltroCliente.h"
 #include "data/TabelleMovimento.h"
 #include "platform/dao/Dao.h"
 #include "platform/vb/Date.h"
@@ -27,6 +28,9 @@ inline constexpr int kTuttiITipiEC = 99;
 // within the categories of the statement type `tipoEC` ("" for all); `oggi` when there is none.
 vb::Date CalcolaDataMovimentiCliente(const dao::Database &dati, const QString &tabMovimenti, long cliente,
                                      bool marriage, const QString &tipoEC, bool ultima, vb::Date oggi);
+// The same over the movements `filtro` keeps.
+vb::Date CalcolaDataMovimentiCliente(const dao::Database &dati, const QString &tabMovimenti,
+                                     const FiltroCliente &filtro, bool ultima, vb::Date oggi);
 vb::Date CalcolaPrimaDataMandato(const dao::Database &dati, const QString &tabMovimenti, long cliente,
                                  const QString &mandato, vb::Date oggi);
 vb::Date CalcolaUltimaDataMandato(const dao::Database &dati, const QString &tabMovimenti,
@@ -35,6 +39,9 @@ vb::Date CalcolaUltimaDataMandato(const dao::Database &dati, const QString &tabM
 // On gDbDati, gTabMovimenti, gCodCliente, gMarriage and gTipoEC, with today's date.
 // tipoEC: 0 to 15, or 99 for every category.
 vb::Date DataMovimentiCliente(int tipoEC, bool ultima);
+// The same over the movements the client's return is computed on (`FiltroRendimento`), so that a
+// range of years drawn from it starts where the return finds movements.
+vb::Date DataMovimentiRendimento(int tipoEC, bool ultima);
 vb::Date PrimaDataMandato(const QString &mandato);
 vb::Date UltimaDataMandato(const QString &mandato);
 

@@ -70,9 +70,15 @@ Condizione FiltroCliente::mandatiDelCliente(const QString &colonnaMandato) const
 
 Condizione FiltroCliente::categorie() const
 {
-    if (!perTipo()) return {};
-    return {QStringLiteral("TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?)"),
-            {dao::Value(m_tipoEC)}};
+    Condizione c;
+    if (m_soloConClasse) c.sql = QStringLiteral("TabProdotti.BuoniCattivi > '0'");
+    if (perTipo())
+        Aggiungi(
+            c.sql, c.params,
+            {QStringLiteral("TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?)"),
+             {dao::Value(m_tipoEC)}},
+            c.sql.isEmpty() ? QString() : QStringLiteral(" AND "));
+    return c;
 }
 
 Condizione FiltroCliente::mandatiInComuneCon(long squadra) const
@@ -81,6 +87,15 @@ Condizione FiltroCliente::mandatiInComuneCon(long squadra) const
         QStringLiteral("Cointestatari.CoMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ? "
                        "AND CoMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?))"),
         {dao::Value(static_cast<long long>(m_cliente)), dao::Value(static_cast<long long>(squadra))}};
+}
+
+FiltroCliente FiltroRendimento(long cliente, bool marriage, const QString &tipoEC)
+{
+    return FiltroCliente(cliente)
+        .conMarriage(marriage)
+        .conCollegati(true)
+        .perTipoEstratto(tipoEC)
+        .conClasseDiRischio(true);
 }
 
 } // namespace nivaro

@@ -50,9 +50,17 @@ class FiltroCliente
     }
     // Only products of the statement type's categories; blank or "TUTTO" means every product.
     FiltroCliente &perTipoEstratto(const QString &tipoEC);
+    // Only products with a risk class above "0", the ones the return is computed on.
+    FiltroCliente &conClasseDiRischio(bool soloConClasse)
+    {
+        m_soloConClasse = soloConClasse;
+        return *this;
+    }
 
     long cliente() const { return m_cliente; }
     bool perTipo() const { return !m_tipoEC.isEmpty(); }
+    // Whether the products must be read: a statement type or the risk class limits them.
+    bool perProdotto() const { return perTipo() || m_soloConClasse; }
 
     // "Cointestatari.CoIntestato < 1" without the marriage option; empty with it.
     Condizione righeProprie() const;
@@ -64,7 +72,8 @@ class FiltroCliente
     // client holds (and, with the linked holders, those he is linked to). Each movement counts once
     // however many of its holder rows qualify.
     Condizione mandatiDelCliente(const QString &colonnaMandato) const;
-    // "TabProdotti.Categoria IN (...)" for the statement type; empty for every product.
+    // "TabProdotti.Categoria IN (...)" for the statement type, and the risk class when asked;
+    // empty for every product.
     Condizione categorie() const;
     // The mandates held both by the client and by the group's code.
     Condizione mandatiInComuneCon(long squadra) const;
@@ -74,6 +83,11 @@ class FiltroCliente
     bool m_marriage = false;
     bool m_collegati = false;
     QString m_tipoEC;
+    bool m_soloConClasse = false;
 };
+
+// The client's movements the money-weighted return reads: as holder and as linked holder, of
+// products with a risk class, within the statement type.
+FiltroCliente FiltroRendimento(long cliente, bool marriage, const QString &tipoEC);
 
 } // namespace nivaro

@@ -60,7 +60,7 @@ dao::InsertCount CopiaTransitorio(const dao::Database &work, const RichiestaTran
                     QStringLiteral(".MovMandato = Mandati.ManMandato INNER JOIN Cointestatari ON "
                                    "Cointestatari.CoMandato = ") +
                     m + QStringLiteral(".MovMandato");
-    if (filtro.perTipo())
+    if (filtro.perProdotto())
         corpo += QStringLiteral(" INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice");
     corpo += QStringLiteral(" WHERE ") + m + QStringLiteral(".MovData BETWEEN ? AND ?");
     dao::Params parametri{dao::Value(r.dal), dao::Value(r.al)};

@@ -173,7 +173,11 @@ SitAnnua::SitAnnua(QWidget *parent) : Schermata(QStringLiteral("SitAnnua"), pare
     Combo1->installEventFilter(this);
     connect(Check1, &QCheckBox::clicked, this, [this] {
         gMarriage = Check1->isChecked();
-        if (!m_inCaricamento && codiceNumerico()) CalcolaSituazioneAnnua();
+        if (m_inCaricamento || !codiceNumerico()) return;
+        // Co-held mandates move the first movement.
+        gCodCliente = static_cast<std::int32_t>(vb::Val(vb::Trim(Txt[1]->text())));
+        LeggiDateSituazione();
+        CalcolaSituazioneAnnua();
     });
     connect(chkTotali, &QCheckBox::clicked, this, [this] {
         if (codiceNumerico()) CalcolaSituazioneAnnua();
@@ -267,9 +271,10 @@ bool SitAnnua::codiceNumerico() const
 void SitAnnua::LeggiDateSituazione()
 {
     TDBGrid1->hide();
-    const vb::Date primo = DataMovimentiCliente(m_tipoElenco, false);
+    // The years run from the first movement the return reads, so the first year has its row.
+    const vb::Date primo = DataMovimentiRendimento(m_tipoElenco, false);
     lbInizio->setText(vb::Format(primo, QStringLiteral("dd.mm.yyyy")));
-    const vb::Date ultimo = DataMovimentiCliente(m_tipoElenco, true);
+    const vb::Date ultimo = DataMovimentiRendimento(m_tipoElenco, true);
     lbUltimo->setText(vb::Format(ultimo, QStringLiteral("dd.mm.yyyy")));
     m_primoMovimento = static_cast<std::int32_t>(primo.day());
     m_fineAnni = static_cast<std::int32_t>(vb::Today().day());

@@ -207,7 +207,7 @@ QString selezione(const QString &t, const FiltroCliente &filtro, dao::Params &pa
                        "FROM %1 INNER JOIN Mandati ON Mandati.ManMandato = %1.MovMandato "
                        "INNER JOIN TabCausali ON TabCausali.Codice = %1.MovCausale "
                        "INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice "
-                       "WHERE %1.MovData <= ? AND TabProdotti.BuoniCattivi > '0'")
+                       "WHERE %1.MovData <= ?")
             .arg(t);
     Aggiungi(sql, params, filtro.categorie());
     Aggiungi(sql, params, filtro.mandatiDelCliente(t + QStringLiteral(".MovMandato")));
@@ -250,10 +250,7 @@ RisultatoTirCliente calcolaTirCliente(const ParametriTirCliente &p)
             r.al = static_cast<std::int32_t>(vb::CLng(p.dataAl > ultimoIndice ? p.dataAl : ultimoIndice));
 
         // The movements of the client as holder and as linked holder.
-        const FiltroCliente filtro = FiltroCliente(p.codCliente)
-                                         .conMarriage(p.marriage)
-                                         .conCollegati(true)
-                                         .perTipoEstratto(tipoElenco);
+        const FiltroCliente filtro = FiltroRendimento(p.codCliente, p.marriage, tipoElenco);
         dao::Params params{dao::Value(r.al)};
         const QString sql = selezione(t, filtro, params);
         rs = p.dati.openRecordset(sql, dao::RecordsetType::Snapshot, params);

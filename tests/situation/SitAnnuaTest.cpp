@@ -386,3 +386,56 @@ TEST_F(SitAnnuaTest, OpensAtTheSizeItsGridNeedsUnlessASizeWasStored)
     EXPECT_NEAR(s.width(), forms::twipsToPixels(11500, &s), 2);
     EXPECT_NEAR(s.height(), forms::twipsToPixels(4500, &s), 2);
 }
+
+// The years start at the first movement the return reads: not at a transfer into a product with no
+// risk class, which the return leaves out, and earlier once co-held mandates count.
+TEST_F(SitAnnuaTest, TheFirstYearIsTheFirstTheReturnFindsMovementsIn)
+{
+    libro.prodotto(QStringLiteral("0000"), QStringLiteral("EUR"), QStringLiteral("AZIONARI"),
+                   QStringLiteral("0"));
+    libro.prodotto(QStringLiteral("0001"));
+    libro.mandato(QStringLiteral("MZ"), QStringLiteral("0000"), 123);
+    libro.mandato(QStringLiteral("M1"), QStringLiteral("0001"), 123);
+    libro.mandato(QStringLiteral("MC"), QStringLiteral("0001"), 123, 124); // counts only with Marriage
+    libro.trasferimentoEntrata(QStringLiteral("MZ"), vb::DateSerial(2022, 3, 1).serial(), 500, 50);
+    libro.versamento(QStringLiteral("M1"), vb::DateSerial(2023, 2, 1).serial(), 1000, 100, {.indice = 10});
+    libro.versamento(QStringLiteral("MC"), vb::DateSerial(2021, 5, 1).serial(), 2000, 200, {.indice = 10});
+    libro.indice(QStringLiteral("0001"), vb::DateSerial(2024, 6, 1).serial(), 12);
+    gCodCliente = 123;
+    gCliRagsoc = QStringLiteral("ROSSI MARIO");
+    testsupport::ScriptedDialogs box;
+    SitAnnua s;
+    s.setPlLtipoElenco(0);
+    s.show();
+    QApplication::processEvents();
+
+    const int ultimoAnno = vb::Year(vb::Today());
+    const auto anni = [&] {
+        std::vector<int> v;
+        for (int r = 1; r < s.TDBGrid1->Rows(); ++r) {
+            bool numero = false;
+            const int anno = s.TDBGrid1->TextMatrix(r, 0).trimmed().toInt(&numero);
+            if (numero) v.push_back(anno);
+        }
+        return v;
+    };
+    const auto daA = [&](int primo) {
+        std::vector<int> v;
+        for (int a = primo; a <= ultimoAnno; ++a)
+            v.push_back(a);
+        return v;
+    };
+    EXPECT_EQ(s.lbInizio->text(), QStringLiteral("01.02.2023"));
+    EXPECT_EQ(anni(), daA(2023));
+
+    s.Check1->click();
+    EXPECT_TRUE(gMarriage);
+    EXPECT_EQ(s.lbInizio->text(), QStringLiteral("01.05.2021"));
+    EXPECT_EQ(anni(), daA(2021));
+
+    s.Check1->click();
+    EXPECT_EQ(s.lbInizio->text(), QStringLiteral("01.02.2023"));
+    EXPECT_EQ(anni(), daA(2023));
+    EXPECT_TRUE(box.boxes().empty());
+    s.CmdRp[0]->click();
+}
