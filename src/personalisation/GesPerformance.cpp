@@ -5,13 +5,16 @@
 #include "common/SubRoutines.h"
 #include "personalisation/engine/TabellaPerformance.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -157,6 +160,7 @@ void GesPerformance::Carica()
     } catch (const vb::Error &e) {
         forms::MsgBox(e.text(), forms::vbCritical, windowTitle());
     }
+    AdattaColonne();
     connect(TDBGrid1, &grid::DataGrid::headerClicked, this, &GesPerformance::Ordina);
 
     pctScostamento->setVisible(m_modoRendimento);
@@ -189,7 +193,24 @@ void GesPerformance::Ricarica()
         return;
     }
     ClessidraOff();
+    AdattaColonne();
     TDBGrid1->setFocus();
+}
+
+void GesPerformance::AdattaColonne()
+{
+    // Descriptions and category names show whole ("LIQUIDITA' E MONETARI"): the two name columns
+    // never get narrower than their longest text.
+    const QFontMetrics metriche(TDBGrid1->font());
+    const int margine = 2 * metriche.horizontalAdvance(QLatin1Char('0'));
+    for (const int c : {1, 3}) {
+        int testo = 0;
+        for (int r = 0; r < m_modello->rowCount(); ++r)
+            testo = std::max(testo, metriche.horizontalAdvance(
+                                        vb::RTrim(m_modello->data(m_modello->index(r, c)).toString())));
+        const int serve = static_cast<int>(std::ceil(forms::pixelsToTwips(testo + margine, TDBGrid1)));
+        if (serve > TDBGrid1->columnWidth(c)) TDBGrid1->setColumnWidth(c, serve);
+    }
 }
 
 void GesPerformance::Ordina(int colonna, Qt::MouseButton bottone)

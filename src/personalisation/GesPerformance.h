@@ -46,6 +46,7 @@ class GesPerformance : public Schermata
   private:
     void Carica();
     void Ricarica();
+    void AdattaColonne();
     bool RipristinaPerformance();
     void Cmdc_Click(int indice);
 

@@ -104,6 +104,27 @@ TEST_F(SchermiLimiti, GesPerformanceMostraLaCategoriaInteraEStaNellaFinestra)
     EXPECT_LE(totale, 10460 - 400);
 }
 
+// Longer names widen their columns instead of being cut, also after a reload by a heading click.
+TEST_F(SchermiLimiti, GesPerformanceMostraINomiLunghiInteri)
+{
+    libro.db.esegui(QStringLiteral("INSERT INTO TabCategorie (Codice, Tipo) VALUES (?, 'N')"),
+                    {QStringLiteral("LIQUIDITA' E MONETARI")});
+    libro.prodotto(QStringLiteral("P4"), QStringLiteral("L"), 1, QStringLiteral("LIQUIDITA' E MONETARI"));
+    libro.db.esegui(QStringLiteral("UPDATE TabProdotti SET Descrizione = ? WHERE Codice = 'P4'"),
+                    {QStringLiteral("FONDO LIQUIDITA' AREA EURO A BREVE TERMINE")});
+    GesPerformance s(libro.db.dati(), false);
+    const QFontMetrics m(s.griglia()->font());
+    const auto intera = [&](int c, const QString &testo) {
+        EXPECT_GE(forms::twipsToPixels(s.griglia()->columnWidth(c), s.griglia()), m.horizontalAdvance(testo))
+            << testo.toStdString();
+    };
+    intera(1, QStringLiteral("FONDO LIQUIDITA' AREA EURO A BREVE TERMINE"));
+    intera(3, QStringLiteral("LIQUIDITA' E MONETARI"));
+    EXPECT_EQ(s.griglia()->columnWidth(2), 300) << "the other columns keep their widths";
+    emit s.griglia()->headerClicked(1, Qt::LeftButton);
+    intera(3, QStringLiteral("LIQUIDITA' E MONETARI"));
+}
+
 TEST_F(SchermiLimiti, RipristinaEUscitaRestituisconoLaTabellaDiApertura)
 {
     auto s = std::make_unique<GesPerformance>(libro.db.dati(), false);
