@@ -24,7 +24,8 @@ DatiStampaPatrimonio Dati(int righe)
         r.mandato = QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0'));
         r.gruppo = QStringLiteral("A");
         r.codice = QStringLiteral("0001");
-        r.descrizione = QStringLiteral("FONDO");
+        // Longer than the 22 characters the cell keeps.
+        r.descrizione = QStringLiteral("FONDO AZIONARIO AMERICA USA");
         r.importoIniziale = 1000;
         r.quoteIniziali = 100;
         r.indiceIniziale = 10;
@@ -83,6 +84,9 @@ TEST_F(StampaPatrimonioTest, TheLayoutPrintsHeaderRowsAndTotals)
         ultimo << t.text;
     EXPECT_TRUE(primo.contains(QStringLiteral("ROSSI MARIO")));
     EXPECT_TRUE(primo.contains(QStringLiteral("M001")));
+    // The product cell prints as wide as it is.
+    EXPECT_TRUE(primo.contains(QStringLiteral("0001-FONDO AZIONARIO AMERIC")))
+        << primo.join(u'|').toStdString();
     EXPECT_TRUE(ultimo.contains(QStringLiteral("M060")));
     // The footer: initial 60.000, current 70.800, gain 10.800.
     EXPECT_TRUE(ultimo.contains(QStringLiteral("60.000"))) << ultimo.join(u'|').toStdString();
