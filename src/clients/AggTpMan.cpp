@@ -28,6 +28,9 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+
 namespace nivaro
 {
 
@@ -91,7 +94,6 @@ void AggTpMan::costruisci()
 {
     impostaBordoSchermata(Bordo::Singolo);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(forms::twipsToPixels(5025, this), forms::twipsToPixels(3960, this));
     QPalette grigio = palette();
     grigio.setColor(QPalette::Window, QColor(192, 192, 192));
     setPalette(grigio);
@@ -107,17 +109,25 @@ void AggTpMan::costruisci()
     forms::placeTwips(*Txt[1], 1200, 570, 3000, 330);
     Txt[1]->setMaxLength(20);
 
-    auto *tipo = new QGroupBox(QStringLiteral("Tipo"), this);
-    forms::placeTwips(*tipo, 120, 960, 2000, 1800);
-    Txt[2]->setParent(tipo);
-    forms::placeTwips(*Txt[2], 120, 300, 450, 330);
     const char *classi[6] = {"0=FONDO",    "1=TITOLO",         "2=PENSIONE",
                              "3=RENDIPAC", "4=CONTO CORRENTE", "5=SICAV"};
+    // The type legend reads whole in the form's font: what it needs beyond its room widens the
+    // frame and the form.
+    long legenda = 1750;
+    for (const char *c : classi)
+        legenda = std::max(legenda, static_cast<long>(std::ceil(forms::pixelsToTwips(
+                                        fontMetrics().horizontalAdvance(QString::fromLatin1(c)) + 2, this))));
+    const long oltre = legenda - 1750;
+    setFixedSize(forms::twipsToPixels(5475 + oltre, this), forms::twipsToPixels(3960, this));
+    auto *tipo = new QGroupBox(QStringLiteral("Tipo"), this);
+    forms::placeTwips(*tipo, 120, 960, 2450 + oltre, 1800);
+    Txt[2]->setParent(tipo);
+    forms::placeTwips(*Txt[2], 120, 300, 450, 330);
     for (int i = 0; i < 6; ++i)
-        etichetta(tipo, QString::fromLatin1(classi[i]), 660, 270 + i * 240, 1300);
+        etichetta(tipo, QString::fromLatin1(classi[i]), 660, 270 + i * 240, legenda);
 
     auto *colonna = new QGroupBox(QStringLiteral("Colonna Mappa"), this);
-    forms::placeTwips(*colonna, 2220, 960, 2700, 2640);
+    forms::placeTwips(*colonna, 2670 + oltre, 960, 2700, 2640);
     Txt[3] = new QLineEdit(colonna);
     forms::placeTwips(*Txt[3], 120, 300, 450, 330);
     for (int i = 0; i <= 10; ++i)
@@ -223,8 +233,7 @@ void AggTpMan::costruisci()
     connect(cmdTitoli[1], &QPushButton::clicked, this, &AggTpMan::confermaTitoli);
     connect(cmdTitoli[0], &QPushButton::clicked, this, &AggTpMan::nascondiTitoli);
     impostaBottoneUscita(Cmdv[0]);
-    StatusBar1->setGeometry(0, forms::twipsToPixels(3630, this), forms::twipsToPixels(5025, this),
-                            forms::twipsToPixels(330, this));
+    StatusBar1->setGeometry(0, forms::twipsToPixels(3630, this), width(), forms::twipsToPixels(330, this));
 }
 
 bool AggTpMan::ApriTipiMandato()

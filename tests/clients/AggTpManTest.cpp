@@ -100,6 +100,12 @@ TEST_F(AggTpManTest, AperturaRigheInizialiETipoAiMandati)
     EXPECT_EQ(schermo->pannelli[1]->text(), " F4=Ricerca");
     EXPECT_EQ(schermo->Label1[1]->text(), "1=IMPORTO 1");
     EXPECT_EQ(schermo->Label1[10]->text(), "10=IMPORTO 10");
+    // Every legend reads whole ("4=CONTO CORRENTE") inside the form.
+    for (const QLabel *l : schermo->findChildren<QLabel *>()) {
+        if (!l->isVisible() || l->text().isEmpty()) continue;
+        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << l->text();
+        EXPECT_LE(l->mapTo(schermo.get(), QPoint(l->width(), 0)).x(), schermo->width()) << l->text();
+    }
     EXPECT_FALSE(schermo->Cmdv[1]->isVisible());
     QTest::mouseClick(schermo->Cmdv[0], Qt::LeftButton);
     EXPECT_FALSE(schermo->isVisible());
