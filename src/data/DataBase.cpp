@@ -121,16 +121,32 @@ dao::CheckResult controlloStruttura(const dao::Database &db)
          !rs.eof(); rs.moveNext())
         alberi.push_back({rs.field(0).toString(), rs.field(1).toString(), rs.field(2).toString()});
 
-    for (const Albero &a : alberi) {
+    const auto sonda = [&](const Albero &a) {
         const QString tabella = schema + QLatin1Char('.') + nomeSql(a.tabella);
+        return a.tipo == QLatin1String("table")
+                   ? QStringLiteral("(SELECT 1 FROM %1 NOT INDEXED LIMIT 1)").arg(tabella)
+                   : QStringLiteral("(SELECT 1 FROM %1 INDEXED BY %2 LIMIT 1)").arg(tabella, nomeSql(a.nome));
+    };
+    // One statement reads every first page: a statement a table costs the start more than the reads.
+    QStringList sonde;
+    for (const Albero &a : alberi)
+        if (a.tipo == QLatin1String("table") || a.tipo == QLatin1String("index")) sonde << sonda(a);
+    if (sonde.isEmpty()) return esito;
+    try {
+        db.openCursor(QStringLiteral("SELECT ") + sonde.join(QLatin1Char(',')));
+        return esito;
+    } catch (const dao::Error &e) {
+        if (e.number() != dao::err::SyntaxError) {
+            esito.problems << e.text();
+            return esito;
+        }
+    }
+    // An index only some rows enter cannot be named for a whole scan: one by one, passing it over.
+    for (const Albero &a : alberi) {
+        if (a.tipo != QLatin1String("table") && a.tipo != QLatin1String("index")) continue;
         try {
-            if (a.tipo == QLatin1String("table"))
-                db.openCursor(QStringLiteral("SELECT * FROM %1 NOT INDEXED LIMIT 1").arg(tabella));
-            else if (a.tipo == QLatin1String("index"))
-                db.openCursor(
-                    QStringLiteral("SELECT 1 FROM %1 INDEXED BY %2 LIMIT 1").arg(tabella, nomeSql(a.nome)));
+            db.openCursor(QStringLiteral("SELECT ") + sonda(a));
         } catch (const dao::Error &e) {
-            // An index only some rows enter cannot be named for a whole scan: it is passed over.
             if (e.number() != dao::err::SyntaxError) esito.problems << e.text();
         }
     }

@@ -365,6 +365,41 @@ TEST_F(DataBaseTest, DannoTrovatoSecondoComeFiniLaSessione)
     }
 }
 
+// An index only some rows enter cannot be read on its own: the check passes it over and still
+// finds the damage of the other tables.
+TEST_F(DataBaseTest, UnIndiceParzialeNonFermaIlControllo)
+{
+    const QString file = fx->pathDati();
+    fx->riapri();
+    fx->dati().execute("CREATE TABLE Parziale (Testo TEXT)");
+    fx->dati().execute("INSERT INTO Parziale (Testo) VALUES ('a'), ('z')");
+    fx->dati().execute("CREATE INDEX Parziale_Z ON Parziale (Testo) WHERE Testo > 'm'");
+    const long long radice =
+        fx->dati().firstRow("SELECT rootpage FROM sqlite_schema WHERE name = 'Parziale'")->at(0).toLong();
+    fx->chiudi();
+    {
+        testsupport::ScriptedDialogs nessuno;
+        ASSERT_TRUE(ApriDataBase(MostraAvviso));
+        EXPECT_TRUE(nessuno.boxes().empty());
+    }
+    ChiudiDataBase();
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray head = f.read(18);
+        const int pagina = (uchar(head[16]) << 8) | uchar(head[17]);
+        ASSERT_GT(radice, 3);
+        f.seek((radice - 1) * pagina);
+        f.write(QByteArray(pagina, '\x5a'));
+    }
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbCancel);
+    EXPECT_FALSE(ApriDataBase(MostraAvviso));
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_TRUE(box.lastBox().prompt.contains(QStringLiteral(" DANNEGGIATO")))
+        << box.lastBox().prompt.toStdString();
+}
+
 TEST_F(DataBaseTest, SolaLetturaDettaAllAvvio)
 {
     // The operator's folder refuses new files: the operational and visits files cannot be saved.
