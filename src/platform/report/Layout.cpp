@@ -244,7 +244,10 @@ class Parser
         if ((e.type == ElementType::Field || e.type == ElementType::Sum) && e.field.isEmpty())
             fail(QStringLiteral("elemento %1 senza campo in %2").arg(t, where));
         if (e.type == ElementType::Sum || e.type == ElementType::Count) {
-            const QString over = o.value(QStringLiteral("over")).toString(QStringLiteral("report"));
+            // A total in a group's band adds up that group unless it says otherwise.
+            const QString over =
+                o.value(QStringLiteral("over"))
+                    .toString(ownGroup >= 0 ? QStringLiteral("group") : QStringLiteral("report"));
             if (over == QLatin1String("report"))
                 e.scope = Scope::Report;
             else if (over == QLatin1String("page"))

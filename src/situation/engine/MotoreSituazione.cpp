@@ -1400,6 +1400,9 @@ void condizioniSubtotale(QString &sql, dao::Params &params, const QString &codic
     } else if (tipo == 1) {
         sql += QStringLiteral(" AND TabCategorie.Totale = ?");
         params.emplace_back(codice);
+    } else if (tipo == 2) {
+        sql += QStringLiteral(" AND TabProdotti.Gruppo = ?");
+        params.emplace_back(codice);
     }
 }
 

@@ -255,6 +255,23 @@ TEST_F(ReportEngineTest, LayoutFaultsAreReportedWithTheirReason)
     }
 }
 
+// A total with no scope adds up its own group in a group's band and the whole report elsewhere:
+// two categories give their own subtotals, not the grand total twice.
+TEST_F(ReportEngineTest, ATotalWithoutScopeAddsUpItsOwnBand)
+{
+    righe("AZIONARI", 3);
+    righe("OBBLIGAZIONARI", 2);
+    const QByteArray json = R"({"data": {"sql": "SELECT * FROM PrtCorpo", "orderBy": "CCampo2"},
+      "groups": [{"name": "categoria", "field": "CCampo1", "footer": {"height": 5, "elements": [
+          {"type": "sum", "field": "CNumero1", "format": "#0.00", "w": 20, "h": 5}]}}],
+      "bands": {"detail": {"height": 5}, "reportFooter": {"height": 5, "elements": [
+          {"type": "sum", "field": "CNumero1", "format": "#0.00", "x": 30, "w": 20, "h": 5}]}}})";
+    const Layout l = parseLayout(json, NIVARO_SOURCE_DIR "/layouts", "prova");
+    const PageModel m = buildPages(l, fetchData(l, db.work()));
+    ASSERT_EQ(m.pages.size(), 1u);
+    EXPECT_EQ(testi(m.pages[0]), (QStringList{"6,00", "3,00", "9,00"}));
+}
+
 // The heading's "S"/"N" flags switch bands and elements; a band not shown takes no room.
 TEST_F(ReportEngineTest, BandsAndElementsShownOnlyWhenAFieldHoldsTheValue)
 {

@@ -225,10 +225,10 @@ TEST_F(TreMandati, SubtotalRates)
     // AZIONARI: M1 (1000 in, 105 and 1045 out), M3 (100 in, worth 0) and M4 (500 in and out on
     // the next day, no units left: its flows stay, no closing flow). Class 2 holds the lire
     // mandate, whose units the subtotal reads from MovQuote (0): a million paid in and nothing out
-    // gives no rate.
+    // gives no rate. Product group A is the AZIONARI mandates.
     for (const Caso &c : {Caso{"AZIONARI", "A", 0, 4.86, 7}, Caso{"AZIONARI", "B", 0, 0, 0},
                           Caso{"AZIONARI", " ", 0, 4.86, 7}, Caso{"1", "", 1, 4.86, 7},
-                          Caso{"2", "", 1, NA, 4}, Caso{"", "", 3, NA, 14}}) {
+                          Caso{"2", "", 1, NA, 4}, Caso{"A", "", 2, 4.86, 7}, Caso{"", "", 3, NA, 14}}) {
         SCOPED_TRACE(std::string(c.codice) + "/" + c.gruppo + "/" + std::to_string(c.tipo));
         m.TirSubtotale(QString::fromLatin1(c.codice), QString::fromLatin1(c.gruppo), c.tipo);
         EXPECT_EQ(m.flussi().num, c.flussi);
@@ -266,8 +266,8 @@ TEST_F(TreMandati, SubtotalRatesAsTheWorkTableSays)
     const struct {
         const char *codice, *gruppo;
         int tipo;
-    } casi[] = {{"AZIONARI", "A", 0}, {"AZIONARI", " ", 0}, {"OBBLIGAZ", "", 0},
-                {"1", "", 1},         {"2", "", 1},         {"", "", 3}};
+    } casi[] = {{"AZIONARI", "A", 0}, {"AZIONARI", " ", 0}, {"OBBLIGAZ", "", 0}, {"1", "", 1},
+                {"2", "", 1},         {"A", "", 2},         {"", "", 3}};
     auto subtotali = [&](MotoreSituazione &m) {
         std::vector<Esito> e;
         for (const auto &c : casi) {
