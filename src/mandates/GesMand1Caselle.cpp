@@ -4,8 +4,10 @@
 #include "data/ClienteCorrente.h"
 #include "data/DataBase.h"
 #include "mandates/GesMand1.h"
+#include "mandates/GesTipiPac.h"
 #include "mandates/PannelloCedole.h"
 #include "mandates/engine/Cedole.h"
+#include "platform/forms/Twips.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
@@ -225,7 +227,12 @@ void GesMand1::tipiPrelievo()
 {
     // Not while a box's error is being put right.
     if (m_errore != 0) return;
-    MostraModale(Schermo::GesTipiPac, this);
+    MostraModale(Schermo::GesTipiPac, this, [this](Schermata &s) {
+        // Over the plan rows, at the screen's left.
+        if (auto *tipi = qobject_cast<GesTipiPac *>(&s))
+            tipi->impostaPosizione(forms::pixelsToTwips(x(), this) + 60,
+                                   forms::pixelsToTwips(pctPAC->y() + y(), this) - 4440);
+    });
     daSchermo();
     (void)vb::ResumeNext([this] { RicaricaTipiPac(m_modulo, gDbDati); });
     aSchermo();

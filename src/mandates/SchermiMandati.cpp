@@ -5,6 +5,7 @@
 #include "mandates/CopiaMov.h"
 #include "mandates/GesMand.h"
 #include "mandates/GesMand1.h"
+#include "mandates/GesTipiPac.h"
 #include "ui/RegistroSchermi.h"
 
 namespace nivaro
@@ -17,6 +18,7 @@ void RegistraSchermiMandati()
     Schermi().registra(Schermo::CopiaMan, [](QWidget *genitore) { return new CopiaMan(genitore); });
     Schermi().registra(Schermo::CopiaMov, [](QWidget *genitore) { return new CopiaMov(genitore); });
     Schermi().registra(Schermo::AggCoint, [](QWidget *genitore) { return new AggCoint(genitore); });
+    Schermi().registra(Schermo::GesTipiPac, [](QWidget *genitore) { return new GesTipiPac(genitore); });
 }
 
 } // namespace nivaro

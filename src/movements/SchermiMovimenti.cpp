@@ -1,6 +1,7 @@
 #include "movements/SchermiMovimenti.h"
 
 #include "movements/AggMovCl.h"
+#include "movements/ChkMov.h"
 #include "movements/EleMovCl.h"
 #include "movements/GesMovim.h"
 #include "movements/NewMovim.h"
@@ -19,6 +20,8 @@ void RegistraSchermiMovimenti()
                        [](QWidget *genitore) -> Schermata * { return new EleMovCl(genitore); });
     Schermi().registra(Schermo::NewMovim,
                        [](QWidget *genitore) -> Schermata * { return new NewMovim(genitore); });
+    Schermi().registra(Schermo::ChkMov,
+                       [](QWidget *genitore) -> Schermata * { return new ChkMov(genitore); });
 }
 
 } // namespace nivaro

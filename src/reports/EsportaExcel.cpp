@@ -71,7 +71,7 @@ void EsportaExcel(grid::DataGrid &griglia, const QString &nome)
         forms::Hourglass clessidra;
         dati->fetchAll();
     }
-    if (modello->rowCount() == 0) {
+    if (modello->rowCount() == (modello->allowAddNew() ? 1 : 0)) {
         nessunDato();
         return;
     }

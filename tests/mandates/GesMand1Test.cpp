@@ -5,9 +5,11 @@
 
 #include "data/ClienteCorrente.h"
 #include "mandates/GesMand1.h"
+#include "mandates/GesTipiPac.h"
 #include "mandates/PannelloCedole.h"
 #include "mandates/SchermiMandati.h"
 #include "platform/forms/Twips.h"
+#include "platform/grid/DataGridModel.h"
 #include "ui/RegistroSchermi.h"
 
 #include <QCheckBox>
@@ -193,6 +195,27 @@ TEST_F(GesMand1Test, LayoutsFollowTheType)
     EXPECT_FALSE(schermo->Picture1->isVisible());
     EXPECT_FALSE(schermo->cmbPercor->isVisible());
     fotografa(*schermo, QStringLiteral("gesmand1_piano"));
+}
+
+TEST_F(GesMand1Test, KindsAddedInTheirEditorAreListedInThePlanRows)
+{
+    apriSchermo();
+    tipo(QStringLiteral("R"));
+    testsupport::ScriptedDialogs box;
+    long sinistra = -1;
+    box.onModal(QStringLiteral("GesTipiPac"), [&](QDialog &d) {
+        auto &tipi = static_cast<GesTipiPac &>(d);
+        sinistra = tipi.PlLeft();
+        grid::DataGridModel *m = tipi.DataTpPac;
+        m->setData(m->index(m->rowCount() - 1, 0), QStringLiteral("7"));
+        m->setData(m->index(m->rowCount() - 2, 1), QStringLiteral("SEMESTRALE"));
+        return int(QDialog::Accepted);
+    });
+    schermo->cmdTipiPrel->click();
+    eventi();
+    EXPECT_EQ(box.modalsShown().size(), 1u);
+    EXPECT_EQ(sinistra, forms::pixelsToTwips(schermo->x(), schermo.get()) + 60);
+    EXPECT_GE(schermo->cmbTipo[0]->findText(QStringLiteral("SEMESTRALE"), Qt::MatchContains), 0);
 }
 
 TEST_F(GesMand1Test, ArrowsSkipWhatCannotTakeTheFocus)

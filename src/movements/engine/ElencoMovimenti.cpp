@@ -6,6 +6,7 @@
 #include "data/Mandato.h"
 #include "data/TabelleMovimento.h"
 #include "data/ValoreIndice.h"
+#include "movements/engine/CampiMovimento.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Format.h"
 
@@ -39,16 +40,11 @@ QString convertito(double valore, const QString &formato, const Contesto &k)
     return vb::Format(ConvertiValuta(vb::Variant(valore), k.video), formato);
 }
 
-bool contiene(const QString &lettera, const char *lettere)
-{
-    return lettera.size() == 1 && QByteArray(lettere).contains(lettera.at(0).toUpper().toLatin1());
-}
-
 void accumula(const MovimentoElenco &m, float commissionePercentuale, bool lordo, TotaliElenco &t)
 {
     const double a = m.importo, f = m.spese, c = m.commissioni, q = m.quote, i = m.indiceMon;
     if (m.segno == QLatin1String("+")) {
-        if (contiene(m.tipoCausale, "TVS")) {
+        if (TipoTra(m.tipoCausale, "TVS")) {
             t.costoMoneta += i * q;
             t.versamentiLordi += a;
             t.versamentiNetti += a - f - c;
@@ -56,7 +52,7 @@ void accumula(const MovimentoElenco &m, float commissionePercentuale, bool lordo
         t.quoteDetenute += q;
         t.quoteAcquistate += q;
     } else if (m.segno == QLatin1String("-")) {
-        if (contiene(m.tipoCausale, "PTS")) {
+        if (TipoTra(m.tipoCausale, "PTS")) {
             t.costoMoneta -= i * q;
             t.prelieviLordi += a;
             t.prelieviNetti += a - f - c;
@@ -172,26 +168,6 @@ RiepilogoElenco riepilogo(const FigureElencoRisultato &f, const ValutaElenco &v,
     r.costoMedio = vb::Format(f.totali.costoMedio, kFormatoQuote);
     if (v.indice != 1) r.quote = vb::Format(f.totali.quoteDetenute, kFormatoQuote);
     return r;
-}
-
-double numero(const dao::Cursor &c, int campo)
-{
-    if (campo < 0) return 0;
-    switch (c.storage(campo)) {
-    case dao::Cursor::Storage::Integer:
-    case dao::Cursor::Storage::Real:
-        return c.real(campo);
-    case dao::Cursor::Storage::Null:
-        return 0;
-    default:
-        return ValoreDouble(ValoreNumerico(c.field(campo)));
-    }
-}
-
-QString testo(const dao::Cursor &c, int campo)
-{
-    if (campo < 0 || c.storage(campo) == dao::Cursor::Storage::Null) return QString();
-    return QString::fromUtf8(c.text(campo));
 }
 
 } // namespace
@@ -332,26 +308,26 @@ ElencoMovimenti RiempiElencoMovimenti(const dao::Database &dati, const Richiesta
             break;
         }
         MovimentoElenco &m = movimenti.emplace_back();
-        m.codice = std::int32_t(numero(c, fCodice));
-        m.tipoMovimento = testo(c, fTipo);
-        if (fData >= 0 && c.storage(fData) != dao::Cursor::Storage::Null) m.data = numero(c, fData);
-        m.causale = testo(c, fCausale);
-        m.tipoCausale = testo(c, fTipoCau);
-        m.segno = testo(c, fSegno);
-        m.importo = numero(c, fImporto);
-        m.spese = numero(c, fSpese);
-        m.commissioni = numero(c, fComm);
-        m.quote = numero(c, fQuote);
-        m.indiceMon = numero(c, fIndMon);
-        m.indiceCmb = numero(c, fIndCmb);
-        m.importoMon = numero(c, fImpMon);
-        m.indice = numero(c, fIndice);
-        m.perc1 = numero(c, fPerc1);
-        m.perc2 = numero(c, fPerc2);
+        m.codice = std::int32_t(NumeroCampo(c, fCodice));
+        m.tipoMovimento = TestoCampo(c, fTipo);
+        if (fData >= 0 && c.storage(fData) != dao::Cursor::Storage::Null) m.data = NumeroCampo(c, fData);
+        m.causale = TestoCampo(c, fCausale);
+        m.tipoCausale = TestoCampo(c, fTipoCau);
+        m.segno = TestoCampo(c, fSegno);
+        m.importo = NumeroCampo(c, fImporto);
+        m.spese = NumeroCampo(c, fSpese);
+        m.commissioni = NumeroCampo(c, fComm);
+        m.quote = NumeroCampo(c, fQuote);
+        m.indiceMon = NumeroCampo(c, fIndMon);
+        m.indiceCmb = NumeroCampo(c, fIndCmb);
+        m.importoMon = NumeroCampo(c, fImpMon);
+        m.indice = NumeroCampo(c, fIndice);
+        m.perc1 = NumeroCampo(c, fPerc1);
+        m.perc2 = NumeroCampo(c, fPerc2);
         // Only the first row's product counts: every row is of the one mandate.
         if (movimenti.size() == 1) {
-            m.moneta = ValoreTesto(vb::Variant(testo(c, fMoneta)));
-            m.descrizioneProdotto = testo(c, fDescr);
+            m.moneta = ValoreTesto(vb::Variant(TestoCampo(c, fMoneta)));
+            m.descrizioneProdotto = TestoCampo(c, fDescr);
         }
     }
     c.close();

@@ -2,6 +2,7 @@
 
 #include "common/SubRoutines.h"
 #include "data/TabelleMovimento.h"
+#include "movements/engine/CampiMovimento.h"
 #include "movements/engine/ElencoMovimenti.h"
 #include "platform/dao/Error.h"
 #include "platform/vb/Date.h"
@@ -18,11 +19,6 @@ namespace
 const QString kDueDecimali = QStringLiteral("#,###,###,##0.00");
 const QString kTreDecimali = QStringLiteral("#,###,###,##0.000");
 const QString kInteri = QStringLiteral("#,###,###,###");
-
-bool contiene(const QString &lettera, const char *lettere)
-{
-    return lettera.size() == 1 && QByteArray(lettere).contains(lettera.at(0).toUpper().toLatin1());
-}
 
 // The sort key of a grid column; empty for the columns that do not sort.
 QString chiaveOrdine(int colonna, const QString &t)
@@ -55,25 +51,6 @@ QString chiaveOrdine(int colonna, const QString &t)
     default:
         return QString();
     }
-}
-
-double numero(const dao::Cursor &c, int campo)
-{
-    switch (c.storage(campo)) {
-    case dao::Cursor::Storage::Integer:
-    case dao::Cursor::Storage::Real:
-        return c.real(campo);
-    case dao::Cursor::Storage::Null:
-        return 0;
-    default:
-        return ValoreDouble(ValoreNumerico(c.field(campo)));
-    }
-}
-
-QString testo(const dao::Cursor &c, int campo)
-{
-    if (c.storage(campo) == dao::Cursor::Storage::Null) return QString();
-    return QString::fromUtf8(c.text(campo));
 }
 
 ListaRicerca lista(const Intestatari &trovati, const QString &prefisso, int lunghezzaMandato)
@@ -204,10 +181,10 @@ void Accumula(const RigaRicerca &r, TotaliRicerca &t)
     } else if (r.prodotto != t.primoProdotto) {
         t.piuProdotti = true;
     }
-    if (r.segno == QLatin1String("-") && contiene(r.tipoCausale, "PTS")) {
+    if (r.segno == QLatin1String("-") && TipoTra(r.tipoCausale, "PTS")) {
         t.importo -= r.importo;
         t.quote -= r.quote;
-    } else if (r.segno != QLatin1String("-") && contiene(r.tipoCausale, "VTS")) {
+    } else if (r.segno != QLatin1String("-") && TipoTra(r.tipoCausale, "VTS")) {
         t.importo += r.importo;
         t.quote += r.quote;
     } else {
@@ -231,19 +208,19 @@ RisultatoRicerca CercaMovimenti(const dao::Database &dati, const FiltroRicerca &
             break;
         }
         RigaRicerca &riga = r.righe.emplace_back();
-        riga.codice = long(numero(c, 0));
-        riga.mandato = testo(c, 1);
-        riga.ragioneSociale = testo(c, 2);
-        riga.prodotto = testo(c, 3);
-        riga.tipoCausale = testo(c, 4);
-        riga.descrizioneCausale = testo(c, 5);
-        riga.segno = testo(c, 6);
-        riga.importo = numero(c, 7);
-        riga.quote = numero(c, 8);
-        riga.data = numero(c, 9);
-        riga.indice = numero(c, 10);
-        riga.spese = numero(c, 11);
-        riga.commissioni = numero(c, 12);
+        riga.codice = long(NumeroCampo(c, 0));
+        riga.mandato = TestoCampo(c, 1);
+        riga.ragioneSociale = TestoCampo(c, 2);
+        riga.prodotto = TestoCampo(c, 3);
+        riga.tipoCausale = TestoCampo(c, 4);
+        riga.descrizioneCausale = TestoCampo(c, 5);
+        riga.segno = TestoCampo(c, 6);
+        riga.importo = NumeroCampo(c, 7);
+        riga.quote = NumeroCampo(c, 8);
+        riga.data = NumeroCampo(c, 9);
+        riga.indice = NumeroCampo(c, 10);
+        riga.spese = NumeroCampo(c, 11);
+        riga.commissioni = NumeroCampo(c, 12);
         CelleRiga(riga, qsizetype(r.righe.size()), formatoImporto);
         Accumula(riga, r.totali);
     }

@@ -107,6 +107,33 @@ Qt::ItemFlags ColumnTableModel::flags(const QModelIndex &index) const
     return f;
 }
 
+void ColumnTableModel::setAllowAddNew(bool allow)
+{
+    if (allow == m_allowAddNew) return;
+    beginResetModel();
+    m_allowAddNew = allow;
+    endResetModel();
+}
+
+bool ColumnTableModel::deleteRow(int row)
+{
+    if (row < 0 || row >= rowCount() || isNewRow(row)) return false;
+    if (m_beforeDelete && !m_beforeDelete(row)) return false;
+    m_lastWriteOk = true;
+    return removeRowData(row);
+}
+
+bool ColumnTableModel::removeRowData(int row)
+{
+    refuse(row, -1, QStringLiteral("Impossibile eliminare: la griglia è in sola lettura."));
+    return false;
+}
+
+void ColumnTableModel::refuse(int row, int col, int number, const QString &text)
+{
+    refuse(row, col, m_errorText ? m_errorText(number, text) : text);
+}
+
 void ColumnTableModel::refuse(int row, int col, const QString &message)
 {
     m_lastWriteOk = false;

@@ -53,6 +53,23 @@ class ColumnTableModel : public QAbstractTableModel
     // Whether the last write through setData reached the data.
     bool lastWriteAccepted() const { return m_lastWriteOk; }
 
+    // Rows added in place: a blank last row that becomes a new row when one of its cells is
+    // written (the model's rowCount counts it). Only models that can add rows honour it.
+    void setAllowAddNew(bool allow);
+    bool allowAddNew() const { return m_allowAddNew; }
+    bool isNewRow(int row) const { return m_allowAddNew && row == rowCount() - 1; }
+
+    // Rows deleted in place: the before-delete hook sees the row first and may ask the user or
+    // refuse (false keeps the row). True when the row was deleted.
+    using BeforeDelete = std::function<bool(int row)>;
+    void setBeforeDelete(BeforeDelete hook) { m_beforeDelete = std::move(hook); }
+    bool deleteRow(int row);
+
+    // The message of a write or deletion the data refused, from its error number and text; the
+    // text alone by default.
+    using ErrorText = std::function<QString(int number, const QString &text)>;
+    void setErrorText(ErrorText text) { m_errorText = std::move(text); }
+
   signals:
     void writeRefused(int row, int col, const QString &message);
 
@@ -62,7 +79,10 @@ class ColumnTableModel : public QAbstractTableModel
     virtual bool writeRow(int row, int col, const RowValues &before, const RowValues &after) = 0;
     // The row as the hook sees it.
     virtual RowValues rowValues(int row) const = 0;
+    // Deletes the row from the data and the model, or returns false after calling refuse().
+    virtual bool removeRowData(int row);
     void refuse(int row, int col, const QString &message);
+    void refuse(int row, int col, int number, const QString &text);
 
   private:
     CellStyle styleOf(int row, int col) const;
@@ -72,6 +92,9 @@ class ColumnTableModel : public QAbstractTableModel
     CellStyleFn m_cellStyle;
     CellTipFn m_cellTip;
     BeforeWrite m_beforeWrite;
+    BeforeDelete m_beforeDelete;
+    ErrorText m_errorText;
+    bool m_allowAddNew = false;
     bool m_lastWriteOk = true;
     bool m_writing = false;
 };

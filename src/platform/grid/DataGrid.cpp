@@ -255,6 +255,11 @@ class GridView : public QTableView
             emit m_owner->activated(currentIndex().row(), currentIndex().column());
             return;
         }
+        if (!editing() && e->key() == Qt::Key_Delete && m_owner->m_allowDelete && m_owner->m_model &&
+            currentIndex().isValid()) {
+            m_owner->m_model->deleteRow(currentIndex().row());
+            return;
+        }
         QTableView::keyPressEvent(e);
     }
 

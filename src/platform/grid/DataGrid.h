@@ -79,6 +79,10 @@ class DataGrid : public QWidget
     // Cell tips drawn in bold, fitted to their text.
     void setBoldTips(bool bold) { m_boldTips = bold; }
 
+    // Delete outside an edit deletes the current row through the model (its before-delete hook).
+    void setAllowDelete(bool allow) { m_allowDelete = allow; }
+    bool allowDelete() const { return m_allowDelete; }
+
     void setDragKind(DragKind kind);
     DragKind dragKind() const { return m_dragKind; }
     void setDropHook(DropHook hook);
@@ -119,6 +123,7 @@ class DataGrid : public QWidget
     bool m_syncing = false;
     bool m_applying = false;
     bool m_boldTips = false;
+    bool m_allowDelete = false;
 };
 
 } // namespace grid

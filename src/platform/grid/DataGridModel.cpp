@@ -107,7 +107,7 @@ std::vector<std::vector<vb::Variant>> DataGridModel::readBatch(int count)
 
 int DataGridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size()) + (allowAddNew() ? 1 : 0);
 }
 
 bool DataGridModel::canFetchMore(const QModelIndex &parent) const
@@ -157,7 +157,7 @@ void DataGridModel::fetchAll()
 vb::Variant DataGridModel::value(int row, int col) const
 {
     const int f = m_columnField[static_cast<size_t>(col)];
-    if (f < 0 || row < 0 || row >= rowCount()) return {};
+    if (f < 0 || row < 0 || row >= storedRows()) return {};
     return m_rows[static_cast<size_t>(row)][static_cast<size_t>(f)];
 }
 
@@ -180,7 +180,7 @@ ColumnKind DataGridModel::kind(int col) const
 
 vb::Variant DataGridModel::field(int row, const QString &name) const
 {
-    if (row < 0 || row >= rowCount()) return {};
+    if (row < 0 || row >= storedRows()) return {};
     for (int f = 0; f < m_names.size(); ++f)
         if (m_names[f].compare(name, Qt::CaseInsensitive) == 0)
             return m_rows[static_cast<size_t>(row)][static_cast<size_t>(f)];
@@ -189,7 +189,75 @@ vb::Variant DataGridModel::field(int row, const QString &name) const
 
 RowValues DataGridModel::rowValues(int row) const
 {
+    if (row >= storedRows()) return RowValues(m_names, std::vector<vb::Variant>(m_names.size()));
     return RowValues(m_names, m_rows[static_cast<size_t>(row)]);
+}
+
+QString DataGridModel::whereKey(const RowValues &values, dao::Params &params) const
+{
+    QString where;
+    for (const QString &k : m_source.keyFields) {
+        const vb::Variant v = values.value(k);
+        where += where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
+        if (v.isNull() || v.isEmpty()) {
+            where += k + QStringLiteral(" IS NULL");
+        } else {
+            where += k + QStringLiteral(" = ?");
+            params.push_back(v);
+        }
+    }
+    return where;
+}
+
+bool DataGridModel::insertRow(int row, int col, const RowValues &after)
+{
+    std::vector<vb::Variant> stored(static_cast<size_t>(m_names.size()));
+    try {
+        dao::Recordset rs = m_source.db.openRecordset(m_source.writeTable, dao::RecordsetType::Table);
+        rs.addNew();
+        for (int i = 0; i < after.names().size(); ++i) {
+            const vb::Variant &v = after.values()[static_cast<size_t>(i)];
+            if (!v.isEmpty() && rs.fieldIndex(after.names()[i]) >= 0) rs.setField(after.names()[i], v);
+        }
+        rs.update();
+        rs.close();
+        // The new row as stored, defaults included.
+        dao::Params params;
+        const QString where = whereKey(after, params);
+        dao::Recordset letto =
+            m_source.db.openRecordset(QStringLiteral("SELECT * FROM ") + m_source.writeTable + where,
+                                      dao::RecordsetType::Snapshot, params);
+        for (int i = 0; i < m_names.size(); ++i) {
+            const int f = letto.eof() ? -1 : letto.fieldIndex(m_names[i]);
+            stored[static_cast<size_t>(i)] = f >= 0 ? letto.field(f) : after.value(m_names[i]);
+        }
+    } catch (const vb::Error &e) {
+        refuse(row, col, e.number(), e.text());
+        return false;
+    }
+    // The new row takes the blank row's place; a blank row follows it again.
+    beginInsertRows({}, row, row);
+    m_rows.push_back(std::move(stored));
+    endInsertRows();
+    return true;
+}
+
+bool DataGridModel::removeRowData(int row)
+{
+    if (m_source.writeTable.isEmpty() || m_source.keyFields.isEmpty())
+        return ColumnTableModel::removeRowData(row);
+    try {
+        dao::Params params;
+        const QString where = whereKey(rowValues(row), params);
+        m_source.db.execute(QStringLiteral("DELETE FROM ") + m_source.writeTable + where, params, true);
+    } catch (const vb::Error &e) {
+        refuse(row, -1, e.number(), e.text());
+        return false;
+    }
+    beginRemoveRows({}, row, row);
+    m_rows.erase(m_rows.begin() + row);
+    endRemoveRows();
+    return true;
 }
 
 bool DataGridModel::writeRow(int row, int col, const RowValues &before, const RowValues &after)
@@ -198,20 +266,11 @@ bool DataGridModel::writeRow(int row, int col, const RowValues &before, const Ro
         refuse(row, col, QStringLiteral("Impossibile aggiornare: la griglia è in sola lettura."));
         return false;
     }
+    if (row >= storedRows()) return insertRow(row, col, after);
     try {
         // The row is found again by the key it had when read, whatever it holds now.
-        QString where;
         dao::Params params;
-        for (const QString &k : m_source.keyFields) {
-            const vb::Variant v = before.value(k);
-            where += where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
-            if (v.isNull() || v.isEmpty()) {
-                where += k + QStringLiteral(" IS NULL");
-            } else {
-                where += k + QStringLiteral(" = ?");
-                params.push_back(v);
-            }
-        }
+        const QString where = whereKey(before, params);
         dao::Recordset rs =
             m_source.db.openRecordset(QStringLiteral("SELECT * FROM ") + m_source.writeTable + where,
                                       dao::RecordsetType::Dynaset, params);
@@ -229,7 +288,7 @@ bool DataGridModel::writeRow(int row, int col, const RowValues &before, const Ro
         for (int i = 0; i < m_names.size(); ++i)
             if (rs.fieldIndex(m_names[i]) >= 0) cached[static_cast<size_t>(i)] = rs.field(m_names[i]);
     } catch (const vb::Error &e) {
-        refuse(row, col, e.text());
+        refuse(row, col, e.number(), e.text());
         return false;
     }
     return true;

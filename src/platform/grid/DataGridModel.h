@@ -52,11 +52,17 @@ class DataGridModel : public ColumnTableModel
     const std::vector<dao::FieldInfo> &fields() const { return m_fields; }
 
   protected:
+    // On the new row (setAllowAddNew), the write adds a row to writeTable.
     bool writeRow(int row, int col, const RowValues &before, const RowValues &after) override;
     RowValues rowValues(int row) const override;
+    bool removeRowData(int row) override;
 
   private:
     std::vector<std::vector<vb::Variant>> readBatch(int count);
+    // The WHERE clause finding a row of writeTable again by its key fields.
+    QString whereKey(const RowValues &values, dao::Params &params) const;
+    bool insertRow(int row, int col, const RowValues &after);
+    int storedRows() const { return static_cast<int>(m_rows.size()); }
     void openRecordset();
     void announceReset();
 

@@ -1,6 +1,7 @@
 #include "platform/grid/GridExport.h"
 
 #include "platform/grid/ArrayGridModel.h"
+#include "platform/grid/ColumnTableModel.h"
 #include "platform/grid/GridRoles.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/vb/Format.h"
@@ -74,7 +75,10 @@ QList<QStringList> exportBoundLines(const QAbstractItemModel &model, const std::
         kinds.push_back(k.isValid() ? static_cast<ColumnKind>(k.toInt()) : ColumnKind::Text);
     }
     lines << header;
+    // The blank row that adds rows holds no data.
+    const auto *columnTable = qobject_cast<const ColumnTableModel *>(&model);
     for (int r = 0; r < model.rowCount(); ++r) {
+        if (columnTable && columnTable->isNewRow(r)) continue;
         QStringList fields;
         for (size_t i = 0; i < columns.size(); ++i) {
             const vb::Variant v = rawValue(model, r, columns[i]);

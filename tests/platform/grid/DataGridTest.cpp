@@ -248,6 +248,74 @@ TEST_F(Archivio, RefusedWritesLeaveTheTableAsItWas)
               2);
 }
 
+TEST_F(Archivio, RowsAreAddedOnTheBlankRowAndDeletedThroughTheHook)
+{
+    riempi(3);
+    auto c = colonne();
+    c[0].editable = true;
+    DataGridModel m(c);
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    m.open(sorgente());
+    m.setAllowAddNew(true);
+    ASSERT_EQ(m.rowCount(), 4);
+    EXPECT_TRUE(m.isNewRow(3));
+    EXPECT_EQ(testo(m, 3, 0), QString());
+    const auto righe = [&] {
+        return db.openRecordset(QStringLiteral("SELECT COUNT(*) FROM Prodotti"), dao::RecordsetType::Snapshot)
+            .field(0)
+            .toLong();
+    };
+
+    // A cell written on the blank row adds the row; the next cell of it edits that row by its key.
+    ASSERT_TRUE(m.setData(m.index(3, 0), QStringLiteral("7")));
+    EXPECT_EQ(m.rowCount(), 5);
+    EXPECT_FALSE(m.isNewRow(3));
+    EXPECT_EQ(testo(m, 3, 0), QStringLiteral("7"));
+    ASSERT_TRUE(m.setData(m.index(3, 1), QStringLiteral("Sette")));
+    EXPECT_EQ(campo(7, QStringLiteral("Descrizione")).toString(), QStringLiteral("Sette"));
+    EXPECT_EQ(righe(), 4);
+
+    // A duplicate key is refused with the database's message and adds nothing.
+    testsupport::ScriptedDialogs script;
+    script.answer(forms::vbOK);
+    EXPECT_FALSE(m.setData(m.index(4, 0), QStringLiteral("1")));
+    EXPECT_EQ(script.boxes().size(), 1u);
+    EXPECT_EQ(m.rowCount(), 5);
+    EXPECT_EQ(righe(), 4);
+
+    // The hook decides: a row it keeps stays, a row it lets go is deleted from the table; the
+    // blank row is never deleted and never reaches the hook.
+    std::vector<int> visti;
+    m.setBeforeDelete([&](int r) {
+        visti.push_back(r);
+        return m.value(r, 0).toLong() != 1;
+    });
+    EXPECT_FALSE(m.deleteRow(0));
+    EXPECT_TRUE(m.deleteRow(1));
+    EXPECT_FALSE(m.deleteRow(m.rowCount() - 1));
+    EXPECT_EQ(visti, std::vector<int>({0, 1}));
+    EXPECT_TRUE(campo(2, QStringLiteral("Codice")).isEmpty());
+    EXPECT_EQ(righe(), 3);
+    EXPECT_EQ(m.rowCount(), 4);
+    EXPECT_EQ(testo(m, 1, 0), QStringLiteral("3"));
+
+    // Delete in the grid goes through the same hook, only where the grid allows it.
+    DataGrid g;
+    g.setModel(&m);
+    g.resize(600, 300);
+    g.show();
+    QApplication::processEvents();
+    g.setCurrentCell(1, 1);
+    QTest::keyClick(g.splitView(0), Qt::Key_Delete);
+    EXPECT_EQ(righe(), 3);
+    g.setAllowDelete(true);
+    g.setCurrentCell(1, 1);
+    QTest::keyClick(g.splitView(0), Qt::Key_Delete);
+    EXPECT_EQ(righe(), 2);
+    EXPECT_TRUE(campo(3, QStringLiteral("Codice")).isEmpty());
+    EXPECT_EQ(visti.size(), 3u);
+}
+
 TEST_F(Archivio, SaveCommitsTheCellBeingEdited)
 {
     riempi(3);

@@ -1,0 +1,151 @@
+#include "mandates/GesTipiPac.h"
+
+#include "common/Globali.h"
+#include "data/DataBase.h"
+#include "platform/dao/Workspace.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Twips.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/DataGridModel.h"
+#include "platform/vb/Error.h"
+#include "reports/EsportaExcel.h"
+#include "ui/Avvisi.h"
+#include "ui/Posizionamento.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+namespace nivaro
+{
+
+namespace
+{
+
+constexpr long kLarghezza = 4300, kAltezza = 4500;
+
+std::vector<grid::GridColumn> colonne()
+{
+    grid::GridColumn codice;
+    codice.caption = QStringLiteral("COD");
+    codice.field = QStringLiteral("Codice");
+    codice.width = 600;
+    codice.editable = true;
+    codice.maxLength = 2;
+    grid::GridColumn descrizione;
+    descrizione.caption = QStringLiteral("TIPI PAC");
+    descrizione.field = QStringLiteral("Descrizione");
+    descrizione.width = 3000;
+    descrizione.editable = true;
+    // A longer pasted text is cut to what the field holds.
+    descrizione.maxLength = 18;
+    return {codice, descrizione};
+}
+
+} // namespace
+
+GesTipiPac::GesTipiPac(QWidget *parent) : Schermata(QStringLiteral("GesTipiPac"), parent)
+{
+    setWindowTitle(QStringLiteral("TIPI PAC"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(forms::twipsToPixels(kLarghezza, this), forms::twipsToPixels(kAltezza, this));
+
+    DataTpPac = new grid::DataGridModel(colonne(), this);
+    DataTpPac->setAllowAddNew(true);
+    DataTpPac->setBeforeDelete([this](int riga) { return primaDiEliminare(riga); });
+    DataTpPac->setErrorText([](int numero, const QString &testo) {
+        return QStringLiteral("ERRORE: ") + QString::number(numero) + QLatin1Char('=') + testo;
+    });
+    TDBGrid1 = new grid::DataGrid(this);
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid1->setModel(DataTpPac);
+    TDBGrid1->setAllowDelete(true);
+    TDBGrid1->setKeyFilter([](int col, QChar c) { return col == 0 && !c.isDigit() ? QChar() : c; });
+    forms::placeTwips(*TDBGrid1, 0, 0, kLarghezza, kAltezza - 540);
+
+    Command1[0] = new QPushButton(QStringLiteral("&USCITA"), this);
+    Command1[0]->setObjectName(QStringLiteral("Command1_0"));
+    forms::placeTwips(*Command1[0], 120, kAltezza - 480, 1200, 360);
+    impostaBottoneUscita(Command1[0]);
+    connect(Command1[0], &QPushButton::clicked, this, [this] {
+        TDBGrid1->commitEdit();
+        accept();
+    });
+    cmdExcel = new QPushButton(QStringLiteral("Excel"), this);
+    cmdExcel->setObjectName(QStringLiteral("cmdExcel"));
+    cmdExcel->setToolTip(QStringLiteral("Esporta l'elenco"));
+    forms::placeTwips(*cmdExcel, 1440, kAltezza - 480, 800, 360);
+    connect(cmdExcel, &QPushButton::clicked, this, [this] {
+        TDBGrid1->commitEdit();
+        EsportaExcel(*TDBGrid1, QStringLiteral("TipiPAC"));
+    });
+
+    gDatiModificati = 0;
+    try {
+        DataTpPac->open({gDbDati,
+                         QStringLiteral("SELECT * FROM TabTipiPac ORDER BY Codice"),
+                         {},
+                         {},
+                         QStringLiteral("TabTipiPac"),
+                         {QStringLiteral("Codice")}});
+        m_aperta = true;
+    } catch (const vb::Error &) {
+        forms::MsgBox(QStringLiteral("ERRORE IN APERTURA TABELLA 'TIPI PAC'"), forms::vbOKOnly);
+    }
+}
+
+void GesTipiPac::impostaPosizione(long plLeft, long plTop)
+{
+    m_plTop = plTop;
+    m_plLeft = plLeft;
+    if (m_plTop == 0) return;
+    const long schermo = gLarghezzaSchermo > 0 ? long(gLarghezzaSchermo) : DisplayTwips().width() + 120;
+    if (m_plLeft + kLarghezza > schermo) m_plLeft = schermo - kLarghezza - 120;
+    impostaPiazzamento(Piazzamento::Libera);
+}
+
+void GesTipiPac::showEvent(QShowEvent *evento)
+{
+    Schermata::showEvent(evento);
+    if (m_plTop != 0) move(forms::twipsToPixels(m_plLeft, this), forms::twipsToPixels(m_plTop, this));
+    // Without its table the screen has nothing to show.
+    if (!m_aperta) QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+bool GesTipiPac::primaDiEliminare(int riga)
+{
+    const vb::Variant codice = DataTpPac->value(riga, 0);
+    const long tipo = codice.isNull() || codice.isEmpty() ? 0 : long(codice.toDouble());
+    if (tipo == 0) return true;
+    try {
+        dao::Recordset uso =
+            gDbDati.openRecordset(QStringLiteral("SELECT PacTipo FROM MandatiPac WHERE PacTipo = ?"),
+                                  dao::RecordsetType::Snapshot, {vb::Variant(double(tipo))});
+        const bool usato = !uso.eof();
+        uso.close();
+        if (!usato) return true;
+        const vb::Variant descrizione = DataTpPac->value(riga, 1);
+        // No is the default: a stray Enter must not delete every client's plan rows of the kind.
+        gRisposta = std::int16_t(forms::MsgBox(
+            QStringLiteral("TIPOLOGIA CON PRELIEVI PERIODICI  '") +
+                (descrizione.isNull() || descrizione.isEmpty() ? QString() : descrizione.toString()) +
+                QStringLiteral("'\nCANCELLO I PRELIEVI DEI CLIENTI PER IL TIPO?"),
+            forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, QStringLiteral("TIPO UTILIZZATO")));
+        if (gRisposta != forms::vbYes) return false;
+        // The plan rows and the kind go together or not at all; the grid's own deletion then finds
+        // the kind gone.
+        dao::Transaction t(gDbDati);
+        gDbDati.execute(QStringLiteral("DELETE FROM MandatiPac WHERE PacTipo = ?"),
+                        {vb::Variant(double(tipo))}, true);
+        gDbDati.execute(QStringLiteral("DELETE FROM TabTipiPac WHERE Codice = ?"),
+                        {vb::Variant(double(tipo))}, true);
+        t.commit();
+    } catch (const vb::Error &e) {
+        forms::MsgBox(QStringLiteral("ERRORE: ") + QString::number(e.number()) + QLatin1Char('=') + e.text(),
+                      forms::vbOKOnly);
+        return false;
+    }
+    return true;
+}
+
+} // namespace nivaro

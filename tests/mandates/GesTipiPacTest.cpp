@@ -1,0 +1,186 @@
+// The periodic-payment kinds as their user edits them, offscreen: typing in the grid (a new kind on
+// the blank row, the key filters, a duplicate code refused), deleting with and without plan rows
+// that use the kind, the placement the opener gives, and the export.
+#include "AmbienteSchermiMandati.h"
+
+#include "mandates/GesTipiPac.h"
+#include "mandates/SchermiMandati.h"
+#include "platform/forms/Twips.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/DataGridModel.h"
+#include "reports/EsportaExcel.h"
+#include "support/FakeLauncher.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <memory>
+
+using namespace nivaro;
+using namespace testmandati;
+
+namespace
+{
+
+class GesTipiPacTest : public AmbienteSchermiMandati
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteSchermiMandati::SetUp();
+        RegistraSchermiMandati();
+        esegui(QStringLiteral("INSERT INTO TabTipiPac (Codice, Descrizione) VALUES (1, 'MENSILE'), "
+                              "(2, 'TRIMESTRALE'), (3, 'ANNUALE')"));
+        // Two mandates pay by kind 2, one by kind 3.
+        esegui(QStringLiteral("INSERT INTO MandatiPac (PacMandato, PacIndice, PacTipo, PacRata) VALUES "
+                              "('M1', 1, 2, 100), ('M2', 1, 2, 50), ('M2', 2, 3, 10)"));
+    }
+    void TearDown() override
+    {
+        schermo.reset();
+        AmbienteSchermiMandati::TearDown();
+    }
+    void apriSchermo(long plLeft = 0, long plTop = 0)
+    {
+        schermo.reset(static_cast<GesTipiPac *>(Schermi().crea(Schermo::GesTipiPac)));
+        schermo->impostaPosizione(plLeft, plTop);
+        mostra(*schermo);
+    }
+    long quanti(const QString &sql) { return conta(sql); }
+    QTableView *vista() const { return schermo->TDBGrid1->splitView(0); }
+    void elimina(int riga)
+    {
+        vista()->setFocus();
+        schermo->TDBGrid1->setCurrentCell(riga, 1);
+        QTest::keyClick(vista(), Qt::Key_Delete);
+        eventi();
+    }
+    // Types into a cell as the user does: the first key opens the editor.
+    QLineEdit *digitaCella(int riga, int col, const QString &tasti)
+    {
+        vista()->setFocus();
+        schermo->TDBGrid1->setCurrentCell(riga, col);
+        eventi();
+        QTest::keyClick(vista(), tasti[0].toLatin1());
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *e : vista()->findChildren<QLineEdit *>())
+            if (e->isVisible()) editor = e;
+        if (editor) QTest::keyClicks(editor, tasti.mid(1));
+        eventi();
+        return editor;
+    }
+
+    testsupport::TempDir cartella;
+    testsupport::ScriptedDialogs box;
+    std::unique_ptr<GesTipiPac> schermo;
+};
+
+TEST_F(GesTipiPacTest, DeletingAKindAsksOnlyWhenPlanRowsUseIt)
+{
+    apriSchermo();
+    EXPECT_EQ(schermo->windowTitle(), "TIPI PAC");
+    ASSERT_TRUE(schermo->tabellaAperta());
+    EXPECT_EQ(schermo->DataTpPac->rowCount(), 4); // three kinds and the blank row
+    EXPECT_EQ(gDatiModificati, 0);
+
+    // Unused: no question.
+    elimina(0);
+    EXPECT_TRUE(box.boxes().empty());
+    EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM TabTipiPac WHERE Codice = 1")), 0);
+
+    // Used: No, and the default answer (Enter) No as well, keep the kind and its plan rows.
+    for (int risposta : {vb::vbNo, vb::vbNo}) {
+        box.answer(risposta);
+        elimina(0);
+        ASSERT_FALSE(box.boxes().empty());
+        const auto &domanda = box.lastBox();
+        EXPECT_EQ(domanda.title, "TIPO UTILIZZATO");
+        EXPECT_EQ(
+            domanda.prompt,
+            "TIPOLOGIA CON PRELIEVI PERIODICI  'TRIMESTRALE'\nCANCELLO I PRELIEVI DEI CLIENTI PER IL TIPO?");
+        EXPECT_EQ(domanda.defaultButton, 2);
+        EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM TabTipiPac WHERE Codice = 2")), 1);
+        EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM MandatiPac WHERE PacTipo = 2")), 2);
+    }
+    // Yes: every client's plan rows of the kind and the kind; the other kinds' rows stay.
+    box.answer(vb::vbYes);
+    elimina(0);
+    EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM TabTipiPac WHERE Codice = 2")), 0);
+    EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM MandatiPac WHERE PacTipo = 2")), 0);
+    EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM MandatiPac")), 1);
+    EXPECT_EQ(schermo->DataTpPac->rowCount(), 2);
+    EXPECT_EQ(schermo->DataTpPac->data(schermo->DataTpPac->index(0, 1)).toString(), "ANNUALE");
+    EXPECT_EQ(box.pendingAnswers(), 0);
+}
+
+TEST_F(GesTipiPacTest, TypingNewKindsInTheGrid)
+{
+    apriSchermo();
+    const int nuova = schermo->DataTpPac->rowCount() - 1;
+    // Digits only, two at most; the code adds the row.
+    QLineEdit *editor = digitaCella(nuova, 0, QStringLiteral("4x56"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "45");
+    ASSERT_TRUE(schermo->TDBGrid1->commitEdit());
+    EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM TabTipiPac WHERE Codice = 45")), 1);
+    // Eighteen characters at most, typed or pasted.
+    editor = digitaCella(nuova, 1, QStringLiteral("ABCDEFGHIJKLMNOPQRSTU"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "ABCDEFGHIJKLMNOPQR");
+    editor->selectAll();
+    editor->insert(QString(30, QLatin1Char('Z')));
+    EXPECT_EQ(editor->text(), QString(18, QLatin1Char('Z')));
+    ASSERT_TRUE(schermo->TDBGrid1->commitEdit());
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT COUNT(*) FROM TabTipiPac WHERE Descrizione = 'ZZZZZZZZZZZZZZZZZZ'")), 1);
+
+    // A code that exists already: the database's error as the screen words it, nothing added.
+    box.answer(vb::vbOK);
+    digitaCella(schermo->DataTpPac->rowCount() - 1, 0, QStringLiteral("1"));
+    EXPECT_FALSE(schermo->TDBGrid1->commitEdit());
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral("ERRORE: ")));
+    EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM TabTipiPac")), 4);
+}
+
+TEST_F(GesTipiPacTest, PlacedByTheOpenerAndExported)
+{
+    gLarghezzaSchermo = 15000;
+    apriSchermo(14000, 1000);
+    EXPECT_EQ(schermo->PlLeft(), 15000 - 4300 - 120);
+    EXPECT_EQ(schermo->x(), forms::twipsToPixels(15000 - 4300 - 120, schermo.get()));
+    fotografa(*schermo, QStringLiteral("GesTipiPac"));
+    schermo->accept();
+    apriSchermo(2000, 1000);
+    EXPECT_EQ(schermo->PlLeft(), 2000);
+
+    gPathTemp = cartella.path() + QLatin1Char('/');
+    testsupport::FakeLauncher avvio;
+    schermo->cmdExcel->click();
+    eventi();
+    QFile f(FileEsportazione(QStringLiteral("TipiPAC")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QFile atteso(QStringLiteral(NIVARO_SOURCE_DIR "/tests/mandates/golden/TipiPAC.csv"));
+    ASSERT_TRUE(atteso.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), atteso.readAll());
+    gLarghezzaSchermo = 0;
+    gPathTemp.clear();
+}
+
+TEST_F(GesTipiPacTest, ATableThatDoesNotOpenClosesTheScreen)
+{
+    esegui(QStringLiteral("ALTER TABLE TabTipiPac RENAME TO TabTipiPacVecchia"));
+    box.answer(vb::vbOK);
+    schermo.reset(static_cast<GesTipiPac *>(Schermi().crea(Schermo::GesTipiPac)));
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "ERRORE IN APERTURA TABELLA 'TIPI PAC'");
+    schermo->show();
+    eventi();
+    EXPECT_FALSE(schermo->isVisible());
+}
+
+} // namespace
