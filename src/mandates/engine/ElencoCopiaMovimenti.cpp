@@ -40,26 +40,10 @@ dao::Cursor apriMovimenti(const dao::Database &dati, const CriteriCopiaMovimenti
 
 enum Colonna { Mandato, Data, Causale, Importo, Indice, Quote, Prodotto = 13, Descrizione, Gruppo };
 
-// A text field as the list shows it, decoded only when it differs from the previous row's, so
-// that the rows of one mandate share their texts instead of each holding a copy.
-struct TestoCondiviso {
-    QByteArray grezzo;
-    bool letto = false;
-    QString testo;
-
-    const QString &leggi(const dao::Cursor &rs, int i)
-    {
-        if (rs.storage(i) != dao::Cursor::Storage::Text) {
-            letto = false;
-            testo = campi::testo(rs.field(i));
-        } else if (const QByteArrayView t = rs.text(i); !letto || t != grezzo) {
-            letto = true;
-            grezzo = t.toByteArray();
-            testo = campi::testo(rs.field(i));
-        }
-        return testo;
-    }
-};
+QString testoElenco(const dao::Cursor &rs, int i)
+{
+    return campi::testo(rs.field(i));
+}
 
 } // namespace
 
@@ -68,13 +52,14 @@ std::vector<MovimentoElencato> ElencoCopiaMovimenti(const dao::Database &dati, c
     std::vector<MovimentoElencato> righe;
     dao::Cursor rs = apriMovimenti(dati, c);
     std::array<dao::Cursor::Cell, Quote - Importo + 1> numeri;
-    TestoCondiviso mandato, prodotto, descrizione, gruppo;
+    // The rows of one mandate share their texts.
+    campi::TestoCondiviso mandato, prodotto, descrizione, gruppo;
     MovimentoElencato r;
     for (; !rs.eof(); rs.moveNext()) {
-        r.mandato = mandato.leggi(rs, Mandato);
-        r.prodotto = prodotto.leggi(rs, Prodotto);
-        r.descrizione = descrizione.leggi(rs, Descrizione);
-        r.gruppo = gruppo.leggi(rs, Gruppo);
+        r.mandato = mandato.leggi(rs, Mandato, testoElenco);
+        r.prodotto = prodotto.leggi(rs, Prodotto, testoElenco);
+        r.descrizione = descrizione.leggi(rs, Descrizione, testoElenco);
+        r.gruppo = gruppo.leggi(rs, Gruppo, testoElenco);
         rs.cells(Importo, numeri);
         r.importo = campi::numero(rs, numeri[0], Importo);
         r.indice = campi::numero(rs, numeri[Indice - Importo], Indice);
