@@ -1,8 +1,11 @@
 // The movement list of one mandate over a work table holding 10,000 of its movements (and as many
 // of another mandate): the whole fill (query, figures, cells, the table model) in the date order
 // and re-sorted by amount, each against its floor, the same rows read by one bare SQLite statement
-// joined to causals, mandates and products.
+// joined to causals, mandates and products. The list's print stages the same 10,000 rows (both
+// staging tables emptied, opened and filled in one transaction) against one bare DELETE and
+// multi-row INSERT of the same values into PrtCorpo.
 #include "movements/ModelloElencoMovimenti.h"
+#include "movements/StampaElencoMovimenti.h"
 #include "movements/engine/ElencoMovimenti.h"
 #include "platform/dao/Dao.h"
 #include "tools/lib/Installazione.h"
@@ -15,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <stdexcept>
 
 using namespace nivaro;
 
@@ -134,6 +138,84 @@ void BM_PerImportoSQLite(benchmark::State &state)
     grezzo(state, " ORDER BY MovImporto DESC");
 }
 BENCHMARK(BM_PerImportoSQLite)->Unit(benchmark::kMillisecond);
+
+// The list as the print receives it, computed once.
+const movimenti::ElencoMovimenti &elencoPerData()
+{
+    static const movimenti::ElencoMovimenti e = [] {
+        movimenti::RichiestaElenco r;
+        r.tabella = QStringLiteral("MovCliente");
+        r.mandato = QStringLiteral("M1");
+        r.dataValutazione = 45000;
+        r.colonnaOrdine = int(movimenti::ColonnaElenco::Data);
+        r.bottoneOrdine = movimenti::kBottoneSinistro;
+        return movimenti::RiempiElencoMovimenti(
+            libro().dati, r, movimenti::OpzioniDi(ParametriPredefiniti(), false, QStringLiteral("N")),
+            [](const Avviso &) { return vb::vbYes; });
+    }();
+    return e;
+}
+
+RoutineStampa routineStampa()
+{
+    DatiStampaElenco d;
+    d.cliente = 1;
+    d.nome = QStringLiteral("ROSSI MARIO");
+    d.mandato = QStringLiteral("M1");
+    d.dataValutazione = 45000;
+    d.formatoImporto = QStringLiteral("#,###,###,##0.00");
+    d.video = {QStringLiteral("EUR")};
+    d.elenco = &elencoPerData();
+    return RoutineElencoMovimenti(d);
+}
+
+void stampa()
+{
+    const RoutineStampa r = routineStampa();
+    const EsitoTemporanei e = PreparaTemporanei(libro().ws, libro().ws.work(), r.tabelle, r.riempi);
+    if (!e.riuscito()) throw std::runtime_error(e.errore.toStdString());
+}
+
+void BM_StampaElenco(benchmark::State &state)
+{
+    for (auto _ : state)
+        stampa();
+    state.counters["righe"] = double(elencoPerData().figure.righe.size());
+}
+BENCHMARK(BM_StampaElenco)->Unit(benchmark::kMillisecond);
+
+void BM_StampaElencoSQLite(benchmark::State &state)
+{
+    // The statement is written from what the print staged: the same values, literal.
+    stampa();
+    sqlite3 *db = libro().ws.handle();
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(
+        db,
+        "SELECT 'BEGIN; DELETE FROM PrtCorpo; INSERT INTO PrtCorpo (CCampo1, CCampo2, CCampo3, "
+        "CCampo4, CCampo5, CNumero1, CNumero2, CNumero3, CNumero4, CNumero5, CNumero6, CNumero7, "
+        "CNumero8, CNumero9, CNumero10) VALUES ' || group_concat('(' || quote(CCampo1) || ',' || "
+        "quote(CCampo2) || ',' || quote(CCampo3) || ',' || quote(CCampo4) || ',' || "
+        "quote(CCampo5) || ',' || quote(CNumero1) || ',' || quote(CNumero2) || ',' || "
+        "quote(CNumero3) || ',' || quote(CNumero4) || ',' || quote(CNumero5) || ',' || "
+        "quote(CNumero6) || ',' || quote(CNumero7) || ',' || quote(CNumero8) || ',' || "
+        "quote(CNumero9) || ',' || quote(CNumero10) || ')', ',') || '; COMMIT' FROM (SELECT * "
+        "FROM PrtCorpo ORDER BY rowid)",
+        -1, &s, nullptr);
+    sqlite3_step(s);
+    const std::string sql(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    for (auto _ : state) {
+        char *errore = nullptr;
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &errore) != SQLITE_OK) {
+            state.SkipWithError(errore ? errore : "?");
+            sqlite3_free(errore);
+            break;
+        }
+    }
+    state.counters["righe"] = double(elencoPerData().figure.righe.size());
+}
+BENCHMARK(BM_StampaElencoSQLite)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

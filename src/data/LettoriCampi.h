@@ -3,6 +3,7 @@
 #include "platform/dao/Cursor.h"
 #include "platform/dao/Types.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace nivaro::campi
@@ -17,6 +18,30 @@ double numero(const dao::Cursor &rs, const dao::Cursor::Cell &cella, int i);
 // `predefinito` (a blank when empty) for Null, blank or a text starting with NUL; else the text,
 // not trimmed.
 QString testo(const dao::Value &v, const QString &predefinito = QString());
+// A field read row after row and decoded again only when its stored text changes, so that a run of
+// rows with the same text shares one QString instead of each holding a copy. `leggi(cursor, i)`
+// makes the text; a field not stored as text is made at every row.
+class TestoCondiviso
+{
+  public:
+    template <class Leggi> const QString &leggi(const dao::Cursor &c, int i, Leggi leggi)
+    {
+        if (c.storage(i) != dao::Cursor::Storage::Text) {
+            m_letto = false;
+            m_testo = leggi(c, i);
+        } else if (const QByteArrayView t = c.text(i); !m_letto || t != QByteArrayView(m_grezzo)) {
+            m_letto = true;
+            m_grezzo = t.toByteArray();
+            m_testo = leggi(c, i);
+        }
+        return m_testo;
+    }
+
+  private:
+    QByteArray m_grezzo;
+    bool m_letto = false;
+    QString m_testo;
+};
 // The value read straight as a number: Null reads 0.
 double diretto(const dao::Value &v);
 

@@ -391,16 +391,14 @@ void CopiaMov::CaricaMovimenti()
     Grid1->setRows(static_cast<int>(righe.size()) + 1);
     long n = 0;
     for (const MovimentoElencato &r : righe) {
-        const MovimentoDaCopiare &m = r.movimento;
         const int riga = static_cast<int>(++n);
-        const double indice = campi::numero(m.indice);
-        const CelleQuoteIndice qi = CelleQuote(campi::numero(m.quote), indice, gFormatoImporto);
+        const CelleQuoteIndice qi = CelleQuote(r.quote, r.indice, gFormatoImporto);
         const QString celle[kColonne] = {AllineaDestra(vb::Variant(static_cast<long long>(n)), 3),
-                                         m.mandato,
+                                         r.mandato,
                                          r.gruppo,
-                                         m.prodotto + QLatin1Char('|') + r.descrizione,
+                                         r.prodotto + QLatin1Char('|') + r.descrizione,
                                          QString(),
-                                         FormattaImporto(campi::numero(m.importo), 0),
+                                         FormattaImporto(r.importo, 0),
                                          qi.quote,
                                          qi.indice};
         for (int c = 0; c < kColonne; ++c)
@@ -441,9 +439,7 @@ void CopiaMov::Duplica()
     {
         const ClessidraAccesa clessidra;
         try {
-            std::vector<MovimentoDaCopiare> movimenti;
-            for (MovimentoElencato &r : ElencoCopiaMovimenti(gDbDati, *m_criteri))
-                movimenti.push_back(std::move(r.movimento));
+            const std::vector<MovimentoDaCopiare> movimenti = MovimentiDaCopiare(gDbDati, *m_criteri);
             e = CopiaMovimenti(gDbDati, gTabMovimenti, cliente, movimenti, destinazione, MostraAvviso);
         } catch (const vb::Error &err) {
             e.stato = StatoCopia::Interrotta;

@@ -5,10 +5,16 @@
 #include "platform/dao/Cursor.h"
 #include "platform/dao/Recordset.h"
 
+#include <array>
+
 namespace nivaro
 {
 
-std::vector<MovimentoElencato> ElencoCopiaMovimenti(const dao::Database &dati, const CriteriCopiaMovimenti &c)
+namespace
+{
+
+// The list's query: the client's own holder rows, the period, all mandates or one.
+dao::Cursor apriMovimenti(const dao::Database &dati, const CriteriCopiaMovimenti &c)
 {
     ControllaNomeTabella(c.tabMovimenti);
     const QString t = c.tabMovimenti;
@@ -29,18 +35,53 @@ std::vector<MovimentoElencato> ElencoCopiaMovimenti(const dao::Database &dati, c
         params.push_back(mandato);
     }
     sql += QStringLiteral(" ORDER BY p.Gruppo, w.MovMandato, w.MovData");
+    return dati.openCursor(sql, params);
+}
 
+enum Colonna { Mandato, Data, Causale, Importo, Indice, Quote, Prodotto = 13, Descrizione, Gruppo };
+
+QString testoElenco(const dao::Cursor &rs, int i)
+{
+    return campi::testo(rs.field(i));
+}
+
+} // namespace
+
+std::vector<MovimentoElencato> ElencoCopiaMovimenti(const dao::Database &dati, const CriteriCopiaMovimenti &c)
+{
     std::vector<MovimentoElencato> righe;
-    dao::Cursor rs = dati.openCursor(sql, params);
+    dao::Cursor rs = apriMovimenti(dati, c);
+    std::array<dao::Cursor::Cell, Quote - Importo + 1> numeri;
+    // The rows of one mandate share their texts.
+    campi::TestoCondiviso mandato, prodotto, descrizione, gruppo;
+    MovimentoElencato r;
     for (; !rs.eof(); rs.moveNext()) {
-        MovimentoElencato r;
-        MovimentoDaCopiare &m = r.movimento;
-        m.mandato = campi::testo(rs.field(0));
-        m.data = rs.field(1);
-        m.causale = rs.field(2);
-        m.importo = rs.field(3);
-        m.indice = rs.field(4);
-        m.quote = rs.field(5);
+        r.mandato = mandato.leggi(rs, Mandato, testoElenco);
+        r.prodotto = prodotto.leggi(rs, Prodotto, testoElenco);
+        r.descrizione = descrizione.leggi(rs, Descrizione, testoElenco);
+        r.gruppo = gruppo.leggi(rs, Gruppo, testoElenco);
+        rs.cells(Importo, numeri);
+        r.importo = campi::numero(rs, numeri[0], Importo);
+        r.indice = campi::numero(rs, numeri[Indice - Importo], Indice);
+        r.quote = campi::numero(rs, numeri[Quote - Importo], Quote);
+        righe.push_back(r);
+    }
+    rs.close();
+    return righe;
+}
+
+std::vector<MovimentoDaCopiare> MovimentiDaCopiare(const dao::Database &dati, const CriteriCopiaMovimenti &c)
+{
+    std::vector<MovimentoDaCopiare> righe;
+    dao::Cursor rs = apriMovimenti(dati, c);
+    for (; !rs.eof(); rs.moveNext()) {
+        MovimentoDaCopiare m;
+        m.mandato = campi::testo(rs.field(Mandato));
+        m.data = rs.field(Data);
+        m.causale = rs.field(Causale);
+        m.importo = rs.field(Importo);
+        m.indice = rs.field(Indice);
+        m.quote = rs.field(Quote);
         m.spese = rs.field(6);
         m.commissioni = rs.field(7);
         m.monetaImp = rs.field(8);
@@ -48,10 +89,8 @@ std::vector<MovimentoElencato> ElencoCopiaMovimenti(const dao::Database &dati, c
         m.monetaInd = rs.field(10);
         m.indiceMon = rs.field(11);
         m.indiceCmb = rs.field(12);
-        m.prodotto = campi::testo(rs.field(13));
-        r.descrizione = campi::testo(rs.field(14));
-        r.gruppo = campi::testo(rs.field(15));
-        righe.push_back(std::move(r));
+        m.prodotto = campi::testo(rs.field(Prodotto));
+        righe.push_back(std::move(m));
     }
     rs.close();
     return righe;

@@ -20,14 +20,22 @@ struct CriteriCopiaMovimenti {
     QString tabMovimenti;
 };
 
+// A row of the list: only what it shows, so that a long list stays small.
 struct MovimentoElencato {
-    MovimentoDaCopiare movimento;
+    QString mandato;
+    QString prodotto;
     QString gruppo;
     QString descrizione;
+    double importo = 0;
+    double quote = 0;
+    double indice = 0;
 };
 
 std::vector<MovimentoElencato> ElencoCopiaMovimenti(const dao::Database &dati,
                                                     const CriteriCopiaMovimenti &c);
+
+// The same movements, in the same order, whole as the copy writes them.
+std::vector<MovimentoDaCopiare> MovimentiDaCopiare(const dao::Database &dati, const CriteriCopiaMovimenti &c);
 
 struct MandatoCliente {
     QString mandato;

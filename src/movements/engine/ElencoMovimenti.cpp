@@ -3,6 +3,7 @@
 #include "common/Formati.h"
 #include "common/SubRoutines.h"
 #include "data/CambioValuta.h"
+#include "data/LettoriCampi.h"
 #include "data/Mandato.h"
 #include "data/TabelleMovimento.h"
 #include "data/ValoreIndice.h"
@@ -170,6 +171,31 @@ RiepilogoElenco riepilogo(const FigureElencoRisultato &f, const ValutaElenco &v,
     return r;
 }
 
+QString testoCondiviso(campi::TestoCondiviso &t, const dao::Cursor &c, int campo)
+{
+    return campo < 0 ? QString() : t.leggi(c, campo, TestoCampo);
+}
+
+// The figures of rows already holding their movements, in list order.
+FigureElencoRisultato calcolaFigure(std::vector<RigaElenco> righe, const ValutaElenco &valuta,
+                                    const OpzioniElenco &opzioni)
+{
+    const Contesto k(opzioni);
+    FigureElencoRisultato f;
+    f.righe = std::move(righe);
+    long long posizione = 0;
+    for (RigaElenco &r : f.righe) {
+        figureRiga(r, valuta, opzioni);
+        accumula(r.movimento, r.commissionePercentuale, opzioni.lordo, f.totali);
+        f.totali.costoMedio = costoMedioDopo(f.totali, valuta.cambio, opzioni);
+        r.costoMedio = f.totali.costoMedio;
+        celleRiga(r, ++posizione, valuta, k);
+    }
+    f.valore = valuta.indice * f.totali.quoteDetenute;
+    f.riepilogo = riepilogo(f, valuta, k);
+    return f;
+}
+
 } // namespace
 
 std::optional<QString> ClausolaOrdineElenco(int colonna, int bottone)
@@ -236,22 +262,10 @@ OpzioniElenco OpzioniDi(const ParametriProgramma &parametri, bool lordo, const Q
 FigureElencoRisultato FigureElenco(std::vector<MovimentoElenco> movimenti, const ValutaElenco &valuta,
                                    const OpzioniElenco &opzioni)
 {
-    const Contesto k(opzioni);
-    FigureElencoRisultato f;
-    f.righe.reserve(movimenti.size());
-    long long posizione = 0;
-    for (MovimentoElenco &m : movimenti) {
-        RigaElenco &r = f.righe.emplace_back();
-        r.movimento = std::move(m);
-        figureRiga(r, valuta, opzioni);
-        accumula(r.movimento, r.commissionePercentuale, opzioni.lordo, f.totali);
-        f.totali.costoMedio = costoMedioDopo(f.totali, valuta.cambio, opzioni);
-        r.costoMedio = f.totali.costoMedio;
-        celleRiga(r, ++posizione, valuta, k);
-    }
-    f.valore = valuta.indice * f.totali.quoteDetenute;
-    f.riepilogo = riepilogo(f, valuta, k);
-    return f;
+    std::vector<RigaElenco> righe(movimenti.size());
+    for (std::size_t i = 0; i < movimenti.size(); ++i)
+        righe[i].movimento = std::move(movimenti[i]);
+    return calcolaFigure(std::move(righe), valuta, opzioni);
 }
 
 TestataMandato LeggiTestataMandato(const dao::Database &dati, const QString &mandato)
@@ -278,7 +292,15 @@ ElencoMovimenti RiempiElencoMovimenti(const dao::Database &dati, const Richiesta
     e.testata = LeggiTestataMandato(dati, mandato);
     e.valuta = richiesta.valutaPrecedente;
 
-    std::vector<MovimentoElenco> movimenti;
+    // The rows are read straight into the list, sized at once from the mandate's count in the work
+    // table: grown by doubling, it moved and touched its rows' memory again at every step. The
+    // texts of the causals repeat and are shared.
+    std::vector<RigaElenco> righe;
+    if (const auto n = dati.firstRow(QStringLiteral("SELECT Count(*) FROM ") + tabella +
+                                         QStringLiteral(" WHERE MovMandato = ?"),
+                                     {vb::Variant(mandato)}))
+        righe.reserve(std::size_t(n->front().toDouble()));
+    campi::TestoCondiviso tipo, causale, tipoCausale, segno;
     dao::Cursor c = dati.openCursor(QueryElenco(tabella, richiesta.colonnaOrdine, richiesta.bottoneOrdine),
                                     {vb::Variant(mandato)});
     const int fCodice = c.fieldIndex(QStringLiteral("MovCodice")),
@@ -307,13 +329,13 @@ ElencoMovimenti RiempiElencoMovimenti(const dao::Database &dati, const Richiesta
             e.interrotto = true;
             break;
         }
-        MovimentoElenco &m = movimenti.emplace_back();
+        MovimentoElenco &m = righe.emplace_back().movimento;
         m.codice = std::int32_t(NumeroCampo(c, fCodice));
-        m.tipoMovimento = TestoCampo(c, fTipo);
+        m.tipoMovimento = testoCondiviso(tipo, c, fTipo);
         if (fData >= 0 && c.storage(fData) != dao::Cursor::Storage::Null) m.data = NumeroCampo(c, fData);
-        m.causale = TestoCampo(c, fCausale);
-        m.tipoCausale = TestoCampo(c, fTipoCau);
-        m.segno = TestoCampo(c, fSegno);
+        m.causale = testoCondiviso(causale, c, fCausale);
+        m.tipoCausale = testoCondiviso(tipoCausale, c, fTipoCau);
+        m.segno = testoCondiviso(segno, c, fSegno);
         m.importo = NumeroCampo(c, fImporto);
         m.spese = NumeroCampo(c, fSpese);
         m.commissioni = NumeroCampo(c, fComm);
@@ -325,30 +347,31 @@ ElencoMovimenti RiempiElencoMovimenti(const dao::Database &dati, const Richiesta
         m.perc1 = NumeroCampo(c, fPerc1);
         m.perc2 = NumeroCampo(c, fPerc2);
         // Only the first row's product counts: every row is of the one mandate.
-        if (movimenti.size() == 1) {
+        if (righe.size() == 1) {
             m.moneta = ValoreTesto(vb::Variant(TestoCampo(c, fMoneta)));
             m.descrizioneProdotto = TestoCampo(c, fDescr);
         }
     }
     c.close();
 
-    if (!movimenti.empty()) {
+    if (!righe.empty()) {
+        const MovimentoElenco &primo = righe.front().movimento;
         ValutaElenco &v = e.valuta;
         v = ValutaElenco{};
         v.letta = true;
-        v.moneta = movimenti.front().moneta;
+        v.moneta = primo.moneta;
         v.fuoriEuro = v.moneta != opzioni.codLire && v.moneta != opzioni.codEuro && v.moneta != kHeu;
         if (v.fuoriEuro)
             v.cambio = CalcolaCambioValuta(dati, v.moneta, double(richiesta.dataValutazione),
                                            {opzioni.codEuro, opzioni.codLire, opzioni.cambioLire})
                            .valore;
-        v.descrizione = movimenti.front().descrizioneProdotto;
+        v.descrizione = primo.descrizioneProdotto;
         dao::Recordset indici = dati.openRecordset(QStringLiteral("Indici"), dao::RecordsetType::Table);
         indici.setIndex(QStringLiteral("primaria"));
         v.indice = CalcolaValoreIndice(dati, indici, e.testata.prodotto, richiesta.dataValutazione,
                                        richiesta.decimali, v.indiceEuro);
     }
-    e.figure = FigureElenco(std::move(movimenti), e.valuta, opzioni);
+    e.figure = calcolaFigure(std::move(righe), e.valuta, opzioni);
     return e;
 }
 

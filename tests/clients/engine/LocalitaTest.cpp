@@ -96,6 +96,22 @@ TEST_F(LocalitaTest, LeColonneSonoPortateAllaLoroLarghezzaConNullEVuotiComeUnoSp
               (QStringList{QStringLiteral("SAN PIETRO") + QString(40, ' '), "     ", "LAZ", "  ", "     "}));
 }
 
+// Widths count characters, not the bytes a stored accented letter takes; a value stored as a
+// number shows as its text; a value starting with a NUL character shows as a blank.
+TEST_F(LocalitaTest, LeLarghezzeContanoICaratteriNonIByte)
+{
+    const QString lungo = QStringLiteral("CANTÙ ") + QString(50, QChar(u'À'));
+    localita(lungo, QStringLiteral("22063"), QStringLiteral("CO"), QStringLiteral("031"));
+    localita(QStringLiteral("CANTÒ"), QStringLiteral("22064"), QString(1, QChar(0)) + QStringLiteral("X"),
+             dao::Value(31));
+    const auto elenco = ElencoLocalita(db.dati(), QStringLiteral("CANT"));
+    ASSERT_TRUE(elenco);
+    ASSERT_EQ(elenco->size(), 2u);
+    EXPECT_EQ((*elenco)[0],
+              (QStringList{QStringLiteral("CANTÒ") + QString(45, ' '), "22064", "LAZ", "  ", "31   "}));
+    EXPECT_EQ((*elenco)[1], (QStringList{lungo.left(50), "22063", "LAZ", "CO", "031  "}));
+}
+
 TEST_F(LocalitaTest, LaRigaPresaSiCercaPerNomeECapComeSonoSalvati)
 {
     localita(QStringLiteral("MONZA"), QStringLiteral("20900"), QStringLiteral("MB"));
