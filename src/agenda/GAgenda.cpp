@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -349,9 +350,12 @@ void GAgenda::AggiornaAgenda()
 void GAgenda::DimensionaSettimana()
 {
     const bool weekEnd = chkWeekEnd->isChecked();
-    const int larghezza =
-        LarghezzaGiornoSettimana(static_cast<int>(forms::pixelsToTwips(tdbgWeek->width(), this)),
-                                 tdbgWeek->columnWidth(0, 0), weekEnd);
+    // The grid's width as the day columns can have it: the hours split and the area of the days,
+    // the scroll bar left out.
+    const int ore = static_cast<int>(forms::pixelsToTwips(tdbgWeek->splitView(0)->width(), this));
+    const int giorni =
+        static_cast<int>(forms::pixelsToTwips(tdbgWeek->splitView(1)->viewport()->width(), this));
+    const int larghezza = LarghezzaGiornoSettimana(ore + giorni, ore, weekEnd);
     for (int c = 1; c <= 7; ++c) {
         if (larghezza > 0) tdbgWeek->setColumnWidth(c, larghezza, 1);
         // Saturday and Sunday are the last two columns: weeks start on Monday.

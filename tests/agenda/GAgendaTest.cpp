@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 
 using namespace nivaro;
@@ -153,13 +154,18 @@ TEST_F(GAgendaTest, ColonneDellaSettimanaConESenzaFineSettimana)
     apriSchermo();
     schermo->resize(1200, 700);
     QApplication::processEvents();
-    const int griglia = static_cast<int>(forms::pixelsToTwips(schermo->tdbgWeek->width(), schermo.get()));
-    const int ore = schermo->tdbgWeek->columnWidth(0, 0);
-    EXPECT_EQ(schermo->tdbgWeek->columnWidth(1, 1), LarghezzaGiornoSettimana(griglia, ore, false));
-    EXPECT_EQ(schermo->tdbgWeek->columnWidth(5, 1), LarghezzaGiornoSettimana(griglia, ore, false));
+    const auto twips = [this](int px) { return static_cast<int>(forms::pixelsToTwips(px, schermo.get())); };
+    const int ore = twips(schermo->tdbgWeek->splitView(0)->width());
+    const int griglia = ore + twips(schermo->tdbgWeek->splitView(1)->viewport()->width());
+    const int giorni = griglia - ore;
+    ASSERT_GT(giorni, 5000);
+    // The shown days share the area of the days (less 80 twips); the stretch of a scroll bar
+    // coming or going is tolerated.
+    EXPECT_NEAR(5 * schermo->tdbgWeek->columnWidth(1, 1), giorni - 80, 300);
+    EXPECT_EQ(schermo->tdbgWeek->columnWidth(5, 1), schermo->tdbgWeek->columnWidth(1, 1));
     testapp::clicca(schermo->chkWeekEnd);
-    EXPECT_EQ(schermo->tdbgWeek->columnWidth(1, 1), LarghezzaGiornoSettimana(griglia, ore, true));
-    EXPECT_EQ(schermo->tdbgWeek->columnWidth(7, 1), LarghezzaGiornoSettimana(griglia, ore, true));
+    EXPECT_NEAR(7 * schermo->tdbgWeek->columnWidth(1, 1), giorni - 80, 300);
+    EXPECT_EQ(schermo->tdbgWeek->columnWidth(7, 1), schermo->tdbgWeek->columnWidth(1, 1));
     EXPECT_TRUE(schermo->tdbgWeek->columnVisible(7));
 
     // The shown day's heading in dark red; Saturday and Sunday in their back colours.
