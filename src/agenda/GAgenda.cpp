@@ -47,6 +47,14 @@ namespace
 const QString kSezione = QStringLiteral("AGENDA");
 constexpr std::int16_t kTipoPeriodoAgenda = -99;
 const QColor kGrigioChiaro = ColoreVb(16119285);
+const QColor kInSpostamento = QColor(192, 224, 192); // an appointment held for a move
+
+// The time cells in bands: light green for the hours whose last digit is even.
+QColor FasciaOraria(const QString &ora)
+{
+    return ora.size() > 1 && ora[1].isDigit() && ora[1].digitValue() % 2 == 0 ? QColor(192, 255, 192)
+                                                                              : QColor(Qt::white);
+}
 
 grid::GridColumn colonna(const char *titolo, int larghezza, bool visibile = true)
 {
@@ -255,13 +263,23 @@ void GAgenda::costruisciGriglie()
     tdbgAgenda->setObjectName(QStringLiteral("tdbgAgenda"));
     m_giorno.redim(1, 0, 0, GioNumeroColonne - 1);
     m_modelloGiorno = new grid::ArrayGridModel(colonneGiorno(), &m_giorno, this);
-    m_modelloGiorno->setCellStyle([](int, int c) {
+    m_modelloGiorno->setCellStyle([this](int r, int c) {
         grid::CellStyle s;
+        const int riga = r + m_giorno.lbound(1);
+        if (c == GioOra) {
+            s.back = FasciaOraria(m_giorno.at(riga, GioOra).toString());
+            return s;
+        }
         if (c == GioAllarme) {
             s.bold = true;
             s.fore = QColor(255, 0, 0);
+        } else {
+            s.fore = ColoreVb(static_cast<qint64>(ValoreNumerico(m_giorno.at(riga, GioColore)).toDouble()));
         }
         if (c == GioAllarme || c == GioNome || c == GioIntervento || c == GioStato) s.back = kGrigioChiaro;
+        const QString stato = m_giorno.at(riga, GioStato).toString().trimmed();
+        if (stato == QLatin1String("#")) s.back = kInSpostamento;
+        if (c == GioStato && stato == QLatin1String("A")) s.fore = Qt::white;
         return s;
     });
     tdbgAgenda->setModel(m_modelloGiorno);
@@ -274,10 +292,22 @@ void GAgenda::costruisciGriglie()
     tdbgWeek->setObjectName(QStringLiteral("tdbgWeek"));
     m_settimana.redim(1, 0, 0, kColonneSettimana - 1);
     m_modelloSettimana = new ModelloSettimana(colonneSettimana(), &m_settimana, this);
-    m_modelloSettimana->setCellStyle([](int, int c) {
+    m_modelloSettimana->setCellStyle([this](int r, int c) {
         grid::CellStyle s;
+        if (c == 0) {
+            s.back = FasciaOraria(m_settimana.at(r + m_settimana.lbound(1), 0).toString());
+            return s;
+        }
         if (c == 6) s.back = QColor(242, 248, 249);
         if (c == 7) s.back = QColor(251, 243, 239);
+        if (c > 7 || r < 0 || r >= static_cast<int>(m_celle.size())) return s;
+        const RigaCelle &celle = m_celle[std::size_t(r)];
+        const int base = (c - 1) * 6;
+        const auto colore =
+            static_cast<qint64>(ValoreNumerico(celle[std::size_t(base + CelColore)]).toDouble());
+        s.fore = ColoreVb(colore);
+        if (colore >= 1) s.back = QColor(239, 234, 234);
+        if (celle[std::size_t(base + CelStato)].trimmed() == QLatin1String("#")) s.back = kInSpostamento;
         return s;
     });
     tdbgWeek->setModel(m_modelloSettimana);
@@ -407,6 +437,7 @@ void GAgenda::CostruisciSettimana()
         mostraErrore(e);
         return;
     }
+    m_celle = std::move(s.celle);
     m_settimana.redim(1, static_cast<int>(s.righe.size()), 0, kColonneSettimana - 1);
     for (int r = 0; r < static_cast<int>(s.righe.size()); ++r)
         for (int c = 0; c < kColonneSettimana; ++c)

@@ -4,6 +4,7 @@
 // boxes, "&OGGI", the scroll bar around the base date, the remembered dates), the week-end box and
 // the export of the grid shown. It holds the appointment table open for its whole life.
 #include "agenda/engine/ArchivioAppuntamenti.h"
+#include "agenda/engine/GrigliaAgenda.h"
 #include "platform/grid/ArrayGridModel.h"
 #include "ui/Schermata.h"
 
@@ -96,6 +97,7 @@ class GAgenda : public Schermata
     ArchivioAppuntamenti m_archivio;
     grid::VariantMatrix m_giorno;
     grid::VariantMatrix m_settimana;
+    std::vector<RigaCelle> m_celle; // the slot table behind the week grid
     grid::ArrayGridModel *m_modelloGiorno = nullptr;
     grid::ArrayGridModel *m_modelloSettimana = nullptr;
     long m_inizioSettimana = 0;

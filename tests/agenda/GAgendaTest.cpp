@@ -178,6 +178,53 @@ TEST_F(GAgendaTest, ColonneDellaSettimanaConESenzaFineSettimana)
     EXPECT_EQ(m->headerData(3, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(192, 0, 0));
 }
 
+TEST_F(GAgendaTest, ColoriDelleRigheEDelleCelle)
+{
+    // The fixture's 10:00 appointment of client 120 held for a move, one closed at 10:00 and an
+    // active one at 11:00.
+    gDbVisite.execute("UPDATE Appuntamenti SET ApStato = '#'");
+    libro.appuntamento(130, DataOraAppuntamento(kMartedi, 10, 0), "TEL", "C");
+    libro.appuntamento(140, DataOraAppuntamento(kMartedi, 11, 0), "TEL", "A");
+    apriSchermo();
+    const auto fore = [](const QAbstractItemModel *m, int r, int c) {
+        return m->index(r, c).data(Qt::ForegroundRole).value<QColor>();
+    };
+    const auto back = [](const QAbstractItemModel *m, int r, int c) {
+        return m->index(r, c).data(Qt::BackgroundRole).value<QColor>();
+    };
+    const QColor verde(192, 255, 192), bianco(Qt::white), spostamento(192, 224, 192), chiuso(0, 128, 0);
+
+    const QAbstractItemModel *w = schermo->tdbgWeek->model();
+    ASSERT_EQ(colonna(schermo->matriceSettimana(), 0).mid(4, 4),
+              (QStringList{"10:00", "10:00", "10:30", "11:00"}));
+    EXPECT_EQ(back(w, 0, 0), verde);
+    EXPECT_EQ(back(w, 1, 0), verde);
+    EXPECT_EQ(back(w, 2, 0), bianco);
+    EXPECT_EQ(back(w, 3, 0), bianco);
+    EXPECT_EQ(back(w, 4, 2), spostamento);
+    EXPECT_EQ(fore(w, 5, 2), chiuso);
+    EXPECT_EQ(back(w, 5, 2), QColor(239, 234, 234));
+    EXPECT_EQ(fore(w, 7, 2), QColor(0, 0, 0));
+    EXPECT_NE(back(w, 7, 2), QColor(239, 234, 234));
+
+    testapp::clicca(schermo->cmdWekDay);
+    const QAbstractItemModel *d = schermo->tdbgAgenda->model();
+    ASSERT_EQ(colonna(schermo->matriceGiorno(), GioStato).mid(4, 4), (QStringList{"#", "C", "", "A"}));
+    EXPECT_EQ(back(d, 0, GioOra), verde);
+    EXPECT_EQ(back(d, 1, GioOra), verde);
+    EXPECT_EQ(back(d, 2, GioOra), bianco);
+    EXPECT_EQ(back(d, 3, GioOra), bianco);
+    EXPECT_EQ(back(d, 4, GioOra), verde);
+    // A held row in its own back colour, over the grey columns too, whatever its state.
+    for (int c : {GioNome, GioNote, GioStato})
+        EXPECT_EQ(back(d, 4, c), spostamento) << c;
+    EXPECT_EQ(fore(d, 5, GioNote), chiuso);
+    EXPECT_EQ(back(d, 5, GioNome), QColor(245, 245, 245));
+    EXPECT_EQ(fore(d, 7, GioStato), bianco);
+    EXPECT_EQ(fore(d, 7, GioNote), QColor(0, 0, 0));
+    EXPECT_EQ(fore(d, 5, GioAllarme), QColor(255, 0, 0));
+}
+
 TEST_F(GAgendaTest, OggiSceglieLaMezzOraELaBarraScorreDallaBase)
 {
     apriSchermo();
