@@ -3,7 +3,7 @@
 namespace nivaro
 {
 
-// Registers the agenda's screens: the interventions catalogue and its picker.
+// Registers the agenda's screens: the interventions catalogue and its picker, the planner.
 void RegistraSchermiAgenda();
 
 } // namespace nivaro

@@ -411,7 +411,8 @@ int DataGrid::columnCount() const
 
 QString DataGrid::columnCaption(int col) const
 {
-    return col >= 0 && col < columnCount() ? m_model->column(col).caption : QString();
+    // Through the model, which may caption a column otherwise than its design.
+    return col >= 0 && col < columnCount() ? m_model->headerData(col, Qt::Horizontal).toString() : QString();
 }
 
 int DataGrid::columnWidth(int col, int split) const

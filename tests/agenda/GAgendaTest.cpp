@@ -1,0 +1,351 @@
+// The planner as its user drives it: the week view at opening, the switch to the day, "&OGGI",
+// the scroll bar around the base date, the remembered dates and the settings written at closing,
+// F2 on the appointment panel, the export, and a table or a query that fails.
+#include "agenda/GAgenda.h"
+#include "agenda/SchermiAgenda.h"
+#include "agenda/engine/GrigliaAgenda.h"
+#include "agenda/engine/PannelloAppuntamento.h"
+#include "common/Impostazioni.h"
+#include "data/AmbienteDati.h"
+#include "platform/forms/Twips.h"
+#include "platform/grid/DataGrid.h"
+#include "reports/EsportaExcel.h"
+#include "support/Eventi.h"
+#include "support/FakeLauncher.h"
+#include "support/Libro.h"
+#include "support/QStringPrinter.h"
+#include "ui/CampoData.h"
+#include "ui/PannelloFlottante.h"
+#include "ui/Periodi.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+
+using namespace nivaro;
+using testdati::giorno;
+
+namespace
+{
+
+constexpr long kMartedi = 46154; // 12/05/2026, a Tuesday
+
+class GAgendaTest : public testdati::AmbienteDati
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteDati::SetUp();
+        apri();
+        gPathIni = fx->scrivi("NivaroPP.ini", "[BASE]\nOPERATORE=op1\n");
+        libro.cliente(120, "ROSSI MARIO");
+        libro.appuntamento(120, DataOraAppuntamento(kMartedi, 10, 0), "VIS");
+        RegistraSchermiAgenda();
+        gDataDal = kMartedi;
+        gTipoPeriodo = 3;
+    }
+    void TearDown() override
+    {
+        schermo.reset();
+        ImpostaOrologio({});
+        AmbienteDati::TearDown();
+        gPathIni.clear();
+    }
+    void apriSchermo()
+    {
+        schermo.reset(static_cast<GAgenda *>(Schermi().crea(Schermo::GAgenda)));
+        ASSERT_TRUE(schermo->tabellaAperta());
+        testapp::attiva(*schermo);
+    }
+    void chiudi()
+    {
+        testapp::clicca(schermo->cmdBase[0]);
+        QApplication::processEvents();
+        schermo.reset();
+    }
+    // The texts of a column of an array, rows in order.
+    static QStringList colonna(const grid::VariantMatrix &m, int c)
+    {
+        QStringList t;
+        for (int r = m.lbound(1); r <= m.ubound(1); ++r)
+            t << m.at(r, c).toString().trimmed();
+        return t;
+    }
+    QString dataMostrata() const
+    {
+        return schermo->dataMostrata->giorno()->text() + "/" + schermo->dataMostrata->mese()->text() + "/" +
+               schermo->dataMostrata->anno()->text();
+    }
+    QStringList dateInElenco() const
+    {
+        QStringList t;
+        for (int i = 0; i < schermo->cmbDate->count(); ++i)
+            t << schermo->cmbDate->itemText(i);
+        return t;
+    }
+
+    testsupport::Registro libro{[] { return gDbWork; }};
+    testsupport::ScriptedDialogs dialoghi;
+    std::unique_ptr<GAgenda> schermo;
+};
+
+TEST_F(GAgendaTest, ApreSullaSettimanaEPassaAlGiorno)
+{
+    apriSchermo();
+    EXPECT_EQ(gTipoPeriodo, -99);
+    EXPECT_EQ(gParametro, 0);
+    EXPECT_EQ(dataMostrata(), "12/05/2026");
+    EXPECT_EQ(schermo->Label1->text(), "Martedi'");
+    EXPECT_EQ(schermo->cmdWekDay->text(), "&DAY");
+    EXPECT_TRUE(schermo->tdbgWeek->isVisible());
+    EXPECT_FALSE(schermo->tdbgAgenda->isVisible());
+    EXPECT_TRUE(schermo->chkWeekEnd->isVisible());
+    EXPECT_EQ(schermo->inizioSettimana(), kMartedi - 1);
+    EXPECT_EQ(schermo->tdbgWeek->columnCaption(2), QString::fromUtf8("MARTEDÌ  12.05"));
+    // Without the week-end box Saturday and Sunday are hidden.
+    EXPECT_FALSE(schermo->tdbgWeek->columnVisible(6));
+    EXPECT_FALSE(schermo->tdbgWeek->columnVisible(7));
+    const QStringList martedi = colonna(schermo->matriceSettimana(), 2);
+    ASSERT_EQ(martedi.size(), 30);
+    EXPECT_EQ(martedi[4], "ROSSI MARIO");
+
+    // The lists of the panel and of the hours.
+    EXPECT_EQ(schermo->cmbOre->count(), 31);
+    EXPECT_EQ(schermo->cbDurata->count(), 16);
+    EXPECT_EQ(schermo->cbDurata->itemText(0), "0,5");
+    QStringList stati;
+    for (int i = 0; i < schermo->cmbStato->count(); ++i)
+        stati << schermo->cmbStato->itemText(i);
+    EXPECT_EQ(stati, (QStringList{"A=DA FARE", "C=CHIUSO", "S=SOSPESO"}));
+    EXPECT_EQ(schermo->cmbAllarm->count(), 3);
+    EXPECT_FALSE(schermo->cmbDate->isVisible()); // no remembered date
+
+    testapp::clicca(schermo->cmdWekDay);
+    EXPECT_EQ(schermo->cmdWekDay->text(), "&WEEK");
+    EXPECT_TRUE(schermo->tdbgAgenda->isVisible());
+    EXPECT_FALSE(schermo->tdbgWeek->isVisible());
+    EXPECT_FALSE(schermo->chkWeekEnd->isVisible());
+    const QStringList nomi = colonna(schermo->matriceGiorno(), GioNome);
+    ASSERT_EQ(nomi.size(), 30);
+    EXPECT_EQ(nomi[4], "ROSSI MARIO");
+    EXPECT_EQ(colonna(schermo->matriceGiorno(), GioOra)[4], "10:00");
+
+    // The week-end box shows the last two columns.
+    testapp::clicca(schermo->cmdWekDay);
+    testapp::clicca(schermo->chkWeekEnd);
+    EXPECT_TRUE(schermo->tdbgWeek->columnVisible(6));
+    EXPECT_TRUE(schermo->tdbgWeek->columnVisible(7));
+
+    chiudi();
+    EXPECT_EQ(gTipoPeriodo, 3);
+    EXPECT_EQ(LeggiIni(gPathIni, "AGENDA", "SABADOME"), "1");
+    EXPECT_EQ(LeggiIni(gPathIni, "AGENDA", "DATE"), "");
+}
+
+TEST_F(GAgendaTest, ColonneDellaSettimanaConESenzaFineSettimana)
+{
+    apriSchermo();
+    schermo->resize(1200, 700);
+    QApplication::processEvents();
+    const auto twips = [this](int px) { return static_cast<int>(forms::pixelsToTwips(px, schermo.get())); };
+    const int ore = twips(schermo->tdbgWeek->splitView(0)->width());
+    const int griglia = ore + twips(schermo->tdbgWeek->splitView(1)->viewport()->width());
+    const int giorni = griglia - ore;
+    ASSERT_GT(giorni, 5000);
+    // The shown days share the area of the days (less 80 twips); the stretch of a scroll bar
+    // coming or going is tolerated.
+    EXPECT_NEAR(5 * schermo->tdbgWeek->columnWidth(1, 1), giorni - 80, 300);
+    EXPECT_EQ(schermo->tdbgWeek->columnWidth(5, 1), schermo->tdbgWeek->columnWidth(1, 1));
+    testapp::clicca(schermo->chkWeekEnd);
+    EXPECT_NEAR(7 * schermo->tdbgWeek->columnWidth(1, 1), giorni - 80, 300);
+    EXPECT_EQ(schermo->tdbgWeek->columnWidth(7, 1), schermo->tdbgWeek->columnWidth(1, 1));
+    EXPECT_TRUE(schermo->tdbgWeek->columnVisible(7));
+
+    // The shown day's heading in dark red; Saturday and Sunday in their back colours.
+    const QAbstractItemModel *m = schermo->tdbgWeek->model();
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(192, 0, 0));
+    EXPECT_EQ(m->headerData(3, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 128));
+    EXPECT_EQ(m->index(0, 6).data(Qt::BackgroundRole).value<QColor>(), QColor(242, 248, 249));
+    EXPECT_EQ(m->index(0, 7).data(Qt::BackgroundRole).value<QColor>(), QColor(251, 243, 239));
+    schermo->HScroll1->setValue(1);
+    EXPECT_EQ(m->headerData(3, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(192, 0, 0));
+}
+
+TEST_F(GAgendaTest, ColoriDelleRigheEDelleCelle)
+{
+    // The fixture's 10:00 appointment of client 120 held for a move, one closed at 10:00 and an
+    // active one at 11:00.
+    gDbVisite.execute("UPDATE Appuntamenti SET ApStato = '#'");
+    libro.appuntamento(130, DataOraAppuntamento(kMartedi, 10, 0), "TEL", "C");
+    libro.appuntamento(140, DataOraAppuntamento(kMartedi, 11, 0), "TEL", "A");
+    apriSchermo();
+    const auto fore = [](const QAbstractItemModel *m, int r, int c) {
+        return m->index(r, c).data(Qt::ForegroundRole).value<QColor>();
+    };
+    const auto back = [](const QAbstractItemModel *m, int r, int c) {
+        return m->index(r, c).data(Qt::BackgroundRole).value<QColor>();
+    };
+    const QColor verde(192, 255, 192), bianco(Qt::white), spostamento(192, 224, 192), chiuso(0, 128, 0);
+
+    const QAbstractItemModel *w = schermo->tdbgWeek->model();
+    ASSERT_EQ(colonna(schermo->matriceSettimana(), 0).mid(4, 4),
+              (QStringList{"10:00", "10:00", "10:30", "11:00"}));
+    EXPECT_EQ(back(w, 0, 0), verde);
+    EXPECT_EQ(back(w, 1, 0), verde);
+    EXPECT_EQ(back(w, 2, 0), bianco);
+    EXPECT_EQ(back(w, 3, 0), bianco);
+    EXPECT_EQ(back(w, 4, 2), spostamento);
+    EXPECT_EQ(fore(w, 5, 2), chiuso);
+    EXPECT_EQ(back(w, 5, 2), QColor(239, 234, 234));
+    EXPECT_EQ(fore(w, 7, 2), QColor(0, 0, 0));
+    EXPECT_NE(back(w, 7, 2), QColor(239, 234, 234));
+
+    testapp::clicca(schermo->cmdWekDay);
+    const QAbstractItemModel *d = schermo->tdbgAgenda->model();
+    ASSERT_EQ(colonna(schermo->matriceGiorno(), GioStato).mid(4, 4), (QStringList{"#", "C", "", "A"}));
+    EXPECT_EQ(back(d, 0, GioOra), verde);
+    EXPECT_EQ(back(d, 1, GioOra), verde);
+    EXPECT_EQ(back(d, 2, GioOra), bianco);
+    EXPECT_EQ(back(d, 3, GioOra), bianco);
+    EXPECT_EQ(back(d, 4, GioOra), verde);
+    // A held row in its own back colour, over the grey columns too, whatever its state.
+    for (int c : {GioNome, GioNote, GioStato})
+        EXPECT_EQ(back(d, 4, c), spostamento) << c;
+    EXPECT_EQ(fore(d, 5, GioNote), chiuso);
+    EXPECT_EQ(back(d, 5, GioNome), QColor(245, 245, 245));
+    EXPECT_EQ(fore(d, 7, GioStato), bianco);
+    EXPECT_EQ(fore(d, 7, GioNote), QColor(0, 0, 0));
+    EXPECT_EQ(fore(d, 5, GioAllarme), QColor(255, 0, 0));
+}
+
+TEST_F(GAgendaTest, OggiSceglieLaMezzOraELaBarraScorreDallaBase)
+{
+    apriSchermo();
+    const struct {
+        int ore, minuti;
+        const char *ora;
+    } casi[] = {{10, 14, "10:00"}, {10, 15, "10:30"}, {7, 40, "08:00"}};
+    for (const auto &c : casi) {
+        ImpostaOrologio([c] { return vb::Date(giorno(20, 6, 2026) + (c.ore * 60 + c.minuti) / 1440.0); });
+        schermo->HScroll1->setValue(3);
+        testapp::clicca(schermo->cmdOggi);
+        EXPECT_EQ(schermo->cmbOre->currentText(), c.ora) << c.ora;
+        EXPECT_EQ(schermo->HScroll1->value(), 0) << c.ora;
+        EXPECT_EQ(dataMostrata(), "20/06/2026") << c.ora;
+    }
+    // A remembered date moves the shown day only: the bar still counts from the base date.
+    schermo->cmbDate->addItem("01/02/2024");
+    schermo->cmbDate->setCurrentIndex(1);
+    emit schermo->cmbDate->activated(1);
+    EXPECT_EQ(dataMostrata(), "01/02/2024");
+    EXPECT_EQ(schermo->inizioSettimana(), giorno(29, 1, 2024));
+    schermo->HScroll1->setValue(5);
+    EXPECT_EQ(dataMostrata(), "25/06/2026");
+    schermo->HScroll1->setValue(-30);
+    EXPECT_EQ(dataMostrata(), "21/05/2026");
+}
+
+TEST_F(GAgendaTest, DateMemorizzateTutteDopoLaRiapertura)
+{
+    QString valore;
+    for (int i = 1; i <= 12; ++i)
+        valore += QStringLiteral("%1/03/2024|").arg(i, 2, 10, QLatin1Char('0'));
+    ASSERT_TRUE(ScriviIni(gPathIni, "AGENDA", "DATE", valore));
+    apriSchermo();
+    EXPECT_TRUE(schermo->cmbDate->isVisible());
+    EXPECT_EQ(dateInElenco().size(), 13);
+    chiudi();
+    EXPECT_EQ(LeggiIni(gPathIni, "AGENDA", "DATE"), valore);
+
+    apriSchermo();
+    EXPECT_EQ(dateInElenco().size(), 13);
+    EXPECT_EQ(dateInElenco().back(), "12/03/2024");
+    // Delete asks; No keeps the date, Yes removes it; the blank entry asks nothing.
+    schermo->cmbDate->setCurrentIndex(2);
+    dialoghi.answer(forms::vbNo);
+    testapp::premi(schermo->cmbDate, Qt::Key_Delete);
+    dialoghi.answer(forms::vbYes);
+    testapp::premi(schermo->cmbDate, Qt::Key_Delete);
+    schermo->cmbDate->setCurrentIndex(0);
+    testapp::premi(schermo->cmbDate, Qt::Key_Delete);
+    ASSERT_EQ(dialoghi.boxes().size(), 2u);
+    EXPECT_EQ(dialoghi.boxes()[0].prompt, "Confermi la cancellazione della data  '02/03/2024'");
+    EXPECT_EQ(dialoghi.boxes()[0].title, "CANCELLAZIONE DATA");
+    EXPECT_EQ(dialoghi.boxes()[0].defaultButton, 2);
+    chiudi();
+    EXPECT_EQ(LeggiIni(gPathIni, "AGENDA", "DATE"), QString(valore).remove("02/03/2024|"));
+}
+
+TEST_F(GAgendaTest, F2ChiudeIlPannelloENonLaSchermata)
+{
+    apriSchermo();
+    schermo->pctGest->apri();
+    ASSERT_TRUE(schermo->pctGest->isVisible());
+    testapp::premi(schermo->tdbgWeek, Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_FALSE(schermo->pctGest->isVisible());
+    EXPECT_TRUE(schermo->isVisible());
+    testapp::premi(schermo->tdbgWeek, Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_FALSE(schermo->isVisible());
+}
+
+TEST_F(GAgendaTest, EsportaLaGrigliaMostrata)
+{
+    testsupport::FakeLauncher shell;
+    apriSchermo();
+    const auto righe = [](const char *nome) {
+        QFile f(FileEsportazione(nome));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome;
+        return QString::fromLatin1(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    };
+    testapp::clicca(schermo->cmdExcel);
+    const QStringList settimana = righe("AgendaWeek");
+    ASSERT_EQ(settimana.size(), 31);
+    EXPECT_TRUE(settimana[0].startsWith("ORA;")) << settimana[0];
+    EXPECT_TRUE(settimana[0].contains(QString::fromUtf8(";MARTEDÌ  12.05;"))) << settimana[0];
+    EXPECT_TRUE(settimana[0].contains(";DOMENICA  17.05;prg")) << settimana[0];
+    EXPECT_TRUE(settimana[5].startsWith("10:00;;ROSSI MARIO;")) << settimana[5];
+
+    testapp::clicca(schermo->cmdWekDay);
+    testapp::clicca(schermo->cmdExcel);
+    const QStringList giornata = righe("AgendaDay");
+    ASSERT_EQ(giornata.size(), 31);
+    // Every column of the array, the hidden ones too.
+    EXPECT_EQ(giornata[5], "10:00;;ROSSI MARIO;VIS;;A;;120;0;5;;");
+    EXPECT_FALSE(QFile::exists(FileEsportazione("AgendaWeek") + ".tmp"));
+}
+
+TEST_F(GAgendaTest, ErroriDiAperturaEDiLettura)
+{
+    // A query that fails shows its message and leaves the grid as it was.
+    apriSchermo();
+    const QStringList prima = colonna(schermo->matriceSettimana(), 2);
+    gDbDati.execute("ALTER TABLE tabStatiApp RENAME TO tabStatiAppVia");
+    dialoghi.answer(forms::vbOK);
+    schermo->HScroll1->setValue(1);
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_EQ(dialoghi.boxes()[0].title, "ERRORE");
+    EXPECT_EQ(colonna(schermo->matriceSettimana(), 2), prima);
+    gDbDati.execute("ALTER TABLE tabStatiAppVia RENAME TO tabStatiApp");
+    chiudi();
+
+    // The table that cannot be opened: Retry, then Cancel; the screen does not show.
+    gDbVisite.execute("ALTER TABLE Appuntamenti RENAME TO AppuntamentiVia");
+    dialoghi.answer(forms::vbRetry);
+    dialoghi.answer(forms::vbCancel);
+    std::unique_ptr<Schermata> s(Schermi().crea(Schermo::GAgenda));
+    EXPECT_EQ(gParametro, 9);
+    EXPECT_EQ(gTipoPeriodo, 3);
+    ASSERT_EQ(dialoghi.boxes().size(), 3u);
+    EXPECT_TRUE(dialoghi.boxes()[1].prompt.startsWith("ERRORE IN APERTURA TABELLA 'APPUNTAMENTI'"));
+}
+
+} // namespace
