@@ -194,12 +194,12 @@ void EleAppun::costruisci()
     for (int i = 0; i < 4; ++i) {
         auto *c = new QCheckBox(QString::fromLatin1(kSpunte[i]), base);
         c->setObjectName(QStringLiteral("chkQuali_%1").arg(i));
-        forms::placeTwips(*c, 60 + i * 2500, 820, 2000, 285);
+        forms::placeTwips(*c, 60 + i * 2700, 820, 2050, 285);
         connect(c, &QCheckBox::clicked, this, [this, i] { chkQualiClick(i); });
         chkQuali[std::size_t(i)] = c;
         auto *b = new QPushButton(QStringLiteral("colore"), base);
         b->setObjectName(QStringLiteral("cmdColor_%1").arg(i));
-        forms::placeTwips(*b, 2080 + i * 2500, 800, 560, 315);
+        forms::placeTwips(*b, 2130 + i * 2700, 800, 560, 315);
         SegnaSenzaControllo(b);
         connect(b, &QPushButton::clicked, this, [this, i] { cmdColorClick(i); });
         cmdColor[std::size_t(i)] = b;
@@ -208,7 +208,7 @@ void EleAppun::costruisci()
     for (int i = 0; i < 2; ++i) {
         auto *b = new QPushButton(QString::fromLatin1(bottoni[i]), base);
         b->setObjectName(QStringLiteral("CmdR_%1").arg(i));
-        forms::placeTwips(*b, 10300 + i * 0, i == 0 ? 440 : 800, 900, 340);
+        forms::placeTwips(*b, 11000, i == 0 ? 440 : 800, 1100, 340);
         SegnaSenzaControllo(b);
         CmdR[std::size_t(i)] = b;
     }
