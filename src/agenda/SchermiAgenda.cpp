@@ -1,6 +1,7 @@
 #include "agenda/SchermiAgenda.h"
 
 #include "agenda/AggAzion.h"
+#include "agenda/EleAppun.h"
 #include "agenda/GAgenda.h"
 #include "agenda/GesAzioni.h"
 #include "ui/RegistroSchermi.h"
@@ -11,6 +12,7 @@ namespace nivaro
 void RegistraSchermiAgenda()
 {
     Schermi().registra(Schermo::AggAzion, [](QWidget *genitore) { return new AggAzion(genitore); });
+    Schermi().registra(Schermo::EleAppun, [](QWidget *genitore) { return new EleAppun(genitore); });
     Schermi().registra(Schermo::GesAzioni, [](QWidget *genitore) { return new GesAzioni(genitore); });
     Schermi().registra(Schermo::GAgenda, [](QWidget *genitore) { return new GAgenda(genitore); });
 }

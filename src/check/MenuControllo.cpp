@@ -17,6 +17,7 @@
 #include "platform/vb/Strings.h"
 #include "reports/EsportaExcel.h"
 #include "reports/Gstampe.h"
+#include "ui/ApriElencoAppuntamenti.h"
 #include "ui/FileCliente.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PassaggioSitCliente.h"
@@ -118,7 +119,7 @@ void CkPersCl::costruisciMenu()
     connect(Mcp_appuntamento, &QAction::triggered, this, [this] {
         mSaltaControllo = true;
         gCodCliente = codiceBox(Txt[1]);
-        if (gCodCliente > 0) MostraModale(Schermo::EleAppun, this);
+        if (gCodCliente > 0) ApriElencoAppuntamenti(this);
     });
     costruisciVoce(Mcp_Varie, Mcp_Azione, "Mcp_Azione", QStringLiteral("Imposta &Intervento"),
                    QKeySequence(Qt::Key_F8), nullptr);

@@ -13,6 +13,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
+#include "ui/ApriElencoAppuntamenti.h"
 #include "ui/CampoTesto.h"
 
 #include <QComboBox>
@@ -65,7 +66,8 @@ void GesCliC::costruisciVisite()
     connect(cmdAppuntamenti, &QPushButton::clicked, this, [this] {
         gDataDal = 0;
         gDataAl = 0;
-        schermoCollegato(Schermo::EleAppun);
+        ApriElencoAppuntamenti(this);
+        Attivazione();
     });
     for (int m = 1; m <= 12; ++m)
         connect(cmdCau[std::size_t(m)], &QPushButton::clicked, this, [this, m] { cmdCauClick(m); });

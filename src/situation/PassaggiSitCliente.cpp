@@ -4,6 +4,7 @@
 #include "data/GlobaliDati.h"
 #include "situation/SitAnnua.h"
 #include "situation/SitCliSt.h"
+#include "ui/ApriElencoAppuntamenti.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/RegistroSchermi.h"
 
@@ -41,7 +42,7 @@ void ApriAppuntamenti(const PassaggioAppuntamenti &p, QWidget *chiamante)
 {
     gDataDal = p.dataDal;
     gDataAl = p.dataAl;
-    mostra(Schermo::EleAppun, chiamante);
+    ApriElencoAppuntamenti(chiamante);
 }
 
 void ApriInterventi(const PassaggioCliente &p, QWidget *chiamante)

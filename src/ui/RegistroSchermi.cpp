@@ -286,12 +286,18 @@ RegistroSchermi &Schermi()
 void MostraModale(Schermo schermo, QWidget *genitore, const std::function<void(Schermata &)> &prepara)
 {
     const QPointer<QWidget> fuoco = QApplication::focusWidget();
-    const QPointer<QWidget> chiamante = genitore;
     {
         const std::unique_ptr<Schermata> s(Schermi().crea(schermo, genitore));
         if (prepara) prepara(*s);
         forms::ShowModal(*s);
     }
+    RestituisciFuoco(fuoco, genitore);
+}
+
+void RestituisciFuoco(QWidget *fuocoPrima, QWidget *genitore)
+{
+    const QPointer<QWidget> fuoco = fuocoPrima;
+    const QPointer<QWidget> chiamante = genitore;
     // A screen in the main window's MDI area does not get the focus back by itself when the modal
     // one closes, and its keys (F2, the arrows) would then reach the main window instead of it.
     // Once the caller has done what the return asks (it may hide and show its controls), the

@@ -100,6 +100,8 @@ RegistroSchermi &Schermi();
 // Opens the screen modally over genitore and destroys it when it closes; prepara, if given, sets the
 // new screen up before it shows.
 void MostraModale(Schermo schermo, QWidget *genitore, const std::function<void(Schermata &)> &prepara = {});
+// After a modal screen closed: the control that had the focus before (else the opener) gets it back.
+void RestituisciFuoco(QWidget *fuocoPrima, QWidget *genitore);
 
 // Stands in for a screen whose subsystem is not built yet: the screen's name and caption, a line
 // under the caption that says so, and its exit button.

@@ -325,12 +325,12 @@ int passo(int corrente, int verso, const std::function<bool(int)> &disponibile)
 
 } // namespace
 
-int CampoSuccessivo(int corrente, const std::function<bool(int)> &disponibile)
+int CampoSuccessivoElenco(int corrente, const std::function<bool(int)> &disponibile)
 {
     return passo(corrente, 1, disponibile);
 }
 
-int CampoPrecedente(int corrente, const std::function<bool(int)> &disponibile)
+int CampoPrecedenteElenco(int corrente, const std::function<bool(int)> &disponibile)
 {
     return passo(corrente, -1, disponibile);
 }

@@ -55,7 +55,7 @@ void AggiungiFiltroZona(QString &sql, dao::Params &params, const QString &provin
 
 // The box reached from `corrente` (1-18) going forward or back, wrapping at the ends, skipping
 // the boxes that are hidden or disabled; `corrente` when none can take the focus.
-int CampoSuccessivo(int corrente, const std::function<bool(int)> &disponibile);
-int CampoPrecedente(int corrente, const std::function<bool(int)> &disponibile);
+int CampoSuccessivoElenco(int corrente, const std::function<bool(int)> &disponibile);
+int CampoPrecedenteElenco(int corrente, const std::function<bool(int)> &disponibile);
 
 } // namespace nivaro

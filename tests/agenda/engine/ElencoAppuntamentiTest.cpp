@@ -286,10 +286,10 @@ TEST(CampiElenco, IlGiroSaltaICampiNascostiODisabilitati)
         int da, avanti, indietro;
     } casi[] = {{1, 2, 18}, {3, 7, 2}, {7, 9, 3}, {9, 18, 7}, {18, 1, 9}, {12, 18, 9}};
     for (const auto &k : casi) {
-        EXPECT_EQ(CampoSuccessivo(k.da, c), k.avanti) << k.da;
-        EXPECT_EQ(CampoPrecedente(k.da, c), k.indietro) << k.da;
+        EXPECT_EQ(CampoSuccessivoElenco(k.da, c), k.avanti) << k.da;
+        EXPECT_EQ(CampoPrecedenteElenco(k.da, c), k.indietro) << k.da;
     }
-    EXPECT_EQ(CampoSuccessivo(5, [](int) { return false; }), 5);
+    EXPECT_EQ(CampoSuccessivoElenco(5, [](int) { return false; }), 5);
 }
 
 } // namespace

@@ -1,0 +1,191 @@
+#pragma once
+// The appointment list "GESTIONE APPUNTAMENTI": for one client (opened with a current client) or for
+// all clients, the periodic visits due in the months chosen, the appointments of the period and the
+// clients paired with those due a visit, rebuilt into WprtAppunt whenever a filter asks for it.
+#include "agenda/engine/ArchivioAppuntamenti.h"
+#include "agenda/engine/ImpostazioniElenco.h"
+#include "agenda/engine/StrisciaMesi.h"
+#include "ui/Schermata.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QToolButton;
+
+namespace grid
+{
+class DataGrid;
+}
+
+namespace nivaro
+{
+
+class ModelloElencoAppuntamenti;
+class PannelloFlottante;
+
+// The values of the grid row last clicked, read by the entry panel and the menus.
+struct RigaElenco {
+    std::int32_t cliente = 0;
+    QString origine; // " " periodic visit, "A" paired client, "S" appointment
+    double data = 0;
+    long giorno = 0;
+    QString azione;
+    QString descrizione;
+    QString stato;
+    qint64 colore = 0;
+};
+
+class EleAppun : public Schermata
+{
+    Q_OBJECT
+  public:
+    explicit EleAppun(QWidget *parent = nullptr);
+    ~EleAppun() override;
+
+    // The entry panel, until it is built: mode 0 "&Imposta Appuntamento", 1 "&Modifica
+    // Appuntamento", 2 "&Nuovo". An empty hook restores the default notice.
+    using PannelloAppuntamento = std::function<void(EleAppun &, int modo)>;
+    static void ImpostaPannelloAppuntamento(PannelloAppuntamento pannello);
+
+    bool caricamentoFallito() const { return m_caricamentoFallito; }
+    bool unCliente() const { return m_clienteIniziale != 0; }
+    int numeroRighe() const { return m_numeroRighe; }
+    long inizioPeriodo() const { return m_inizio; }
+    long finePeriodo() const { return m_fine; }
+    const StrisciaMesi &striscia() const { return m_striscia; }
+    const ImpostazioniElenco &impostazioni() const { return m_impostazioni; }
+    const QString &clausolaOrdine() const { return m_clausolaOrdine; }
+    const RigaElenco &rigaScelta() const { return m_rigaScelta; }
+    ModelloElencoAppuntamenti *modello() const { return m_modello; }
+
+    void CostruisciElenco();
+    void OrdinaElenco();
+    void StampaElenco();
+    // Mode 0 every field, else the columns the grid shows.
+    void EsportaElenco(int modo);
+
+    std::array<QLineEdit *, 19> Txt{}; // 1-3 first day, 4-6 last day, 7 province/code, 8 locality/name
+    std::array<QPushButton *, 2> cmdData{};
+    std::array<QToolButton *, 2> imgUp{};
+    std::array<QToolButton *, 2> imgDown{};
+    QLabel *lbCliCod = nullptr;
+    QLabel *lbCliNom = nullptr;
+    std::array<QLabel *, 13> lbMese{}; // 1-12
+    std::array<QCheckBox *, 4> chkQuali{};
+    std::array<QPushButton *, 4> cmdColor{};
+    QPushButton *cmdAna = nullptr;
+    std::array<QPushButton *, 2> CmdR{}; // 0 "&USCITA", 1 "&AGGIORNA"
+    QComboBox *cmbStato = nullptr;
+    grid::DataGrid *TDBGrid1 = nullptr;
+
+    QMenuBar *barraMenu = nullptr;
+    QAction *Mu_Stampa = nullptr;
+    QMenu *Mu_expbase = nullptr;
+    std::array<QAction *, 2> Mu_exp{};
+    QAction *Mu_agenda = nullptr;
+    QAction *Mu_lay = nullptr;
+    QAction *Mu_new = nullptr;
+    QMenu *MuS_Base = nullptr;
+    QMenu *MuA_Base = nullptr;
+    std::vector<QAction *> MuS_Stato;
+
+    // The column panel with the named layouts.
+    PannelloFlottante *pctColonne = nullptr;
+    QLabel *lbColonne = nullptr;
+    std::array<QCheckBox *, kColonneVisibili> chkColonna{};
+    QComboBox *cmbTipo = nullptr;
+    std::array<QPushButton *, 2> Command1{}; // 0 "&CONFERMA", 1 "&ABBANDONA"
+    bool layoutDisponibili() const { return m_layoutDisponibili; }
+
+  protected:
+    void showEvent(QShowEvent *evento) override;
+    void resizeEvent(QResizeEvent *evento) override;
+    void done(int risultato) override;
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
+
+  private:
+    void costruisci();
+    void costruisciMenu();
+    void costruisciGriglia();
+    void carica();
+    void caricaStati();
+    void impostaModo();
+    void PulisciCampi();
+    void disponi();
+
+    // Month strip.
+    void SelezionaMesi(int etichetta);
+    void mostraMesi();
+    void scriviPeriodo(long inizio, long fine);
+    // Filter dates.
+    void cmdDataClick(int i);
+    void SpostaDataFiltro(int i, int passo);
+    // Ticks and colours.
+    void chkQualiClick(int i);
+    void cmdColorClick(int i);
+    void coloraSpunte();
+    // Boxes.
+    void campoEntrato(int campo);
+    void campoLasciato(int campo);
+    void CercaCampo();
+    bool disponibile(int campo) const;
+    // Menus and buttons.
+    void esporta(int modo);
+    void apriAgenda(long giorno);
+    long giornoAgenda() const;
+    void apriPannello(int modo);
+    void datiCliente();
+    // The grid: clicks on its headings and rows, the pop-up menus, the double click.
+    void collegaGriglia();
+    bool eventoGriglia(QObject *oggetto, QEvent *evento);
+    void clicGriglia(const QPoint &punto, Qt::MouseButton pulsante, const QPoint &globale);
+    void leggiRigaScelta(int riga);
+    void doppioClic();
+    // The column panel and the named layouts.
+    void costruisciPannelloColonne();
+    void apriLayout();
+    void CaricaElencoLayout();
+    void ApplicaLayout(bool conTitolo);
+    void sceltoLayout();
+    void mostraColonne();
+    void confermaColonne();
+    void abbandonaColonne();
+    bool cancellaLayout();
+
+    ModelloElencoAppuntamenti *m_modello = nullptr;
+    ArchivioAppuntamenti m_archivio;
+    StrisciaMesi m_striscia;
+    ImpostazioniElenco m_impostazioni;
+    RigaElenco m_rigaScelta;
+    QString m_prefissoIni;
+    QString m_clausolaOrdine;
+    std::int32_t m_clienteChiamante = 0;
+    std::int32_t m_clienteIniziale = 0;
+    std::int32_t m_clienteScelto = 0;
+    long m_oggi = 0;
+    long m_inizio = 0;
+    long m_fine = 0;
+    int m_numeroRighe = 0;
+    int m_campoCorrente = 1;
+    int m_pulsanteOrdine = 1;
+    int m_colonnaCliccata = -1;
+    bool m_inCaricamento = false;
+    bool m_caricamentoFallito = false;
+    bool m_estendiMesi = false;
+    bool m_layoutDisponibili = false;
+    ImpostazioniElenco m_ricordate; // as the column panel found them
+};
+
+} // namespace nivaro

@@ -1,0 +1,137 @@
+// The appointment list's grid: ordering by a heading, the row clicked, the pop-up menus by the
+// kind of row, and the double click that opens the situation, the record or the entry panel.
+#include "agenda/EleAppun.h"
+#include "agenda/ModelloElencoAppuntamenti.h"
+#include "common/Globali.h"
+#include "common/SubRoutines.h"
+#include "data/GlobaliDati.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/vb/MsgBox.h"
+#include "ui/Avvisi.h"
+#include "ui/PassaggioSitCliente.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTableView>
+
+#include <cmath>
+
+namespace nivaro
+{
+
+using Col = ModelloElencoAppuntamenti::Colonna;
+
+void EleAppun::collegaGriglia()
+{
+    QTableView *vista = TDBGrid1->splitView(0);
+    vista->installEventFilter(this);
+    vista->viewport()->installEventFilter(this);
+    vista->horizontalHeader()->viewport()->installEventFilter(this);
+    connect(TDBGrid1, &grid::DataGrid::activated, this, [this](int, int) { doppioClic(); });
+}
+
+bool EleAppun::eventoGriglia(QObject *oggetto, QEvent *evento)
+{
+    QTableView *vista = TDBGrid1 ? TDBGrid1->splitView(0) : nullptr;
+    if (!vista) return false;
+    if (oggetto == vista && evento->type() == QEvent::FocusIn && m_numeroRighe == 0) {
+        // An empty list cannot hold the focus.
+        MostraAvviso({QStringLiteral("Nessun Appuntamento impostato!"), vb::vbOKOnly | vb::vbCritical,
+                      QStringLiteral("RICERCA ANAGRAFICHE")});
+        Txt[1]->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    const bool intestazione = oggetto == vista->horizontalHeader()->viewport();
+    if ((intestazione || oggetto == vista->viewport()) && evento->type() == QEvent::MouseButtonPress) {
+        const auto *m = static_cast<QMouseEvent *>(evento);
+        if (m_numeroRighe == 0) return false;
+        if (intestazione) {
+            const int col = vista->horizontalHeader()->logicalIndexAt(m->position().toPoint());
+            if (col < 0) return false;
+            m_colonnaCliccata = col;
+            m_impostazioni.ordine = col;
+            m_pulsanteOrdine = m->button() == Qt::LeftButton ? 1 : 2;
+            OrdinaElenco();
+            return true;
+        }
+        clicGriglia(m->position().toPoint(), m->button(), m->globalPosition().toPoint());
+        return m->button() == Qt::RightButton;
+    }
+    return false;
+}
+
+void EleAppun::clicGriglia(const QPoint &punto, Qt::MouseButton pulsante, const QPoint &globale)
+{
+    QTableView *vista = TDBGrid1->splitView(0);
+    m_colonnaCliccata = vista->columnAt(punto.x());
+    const int riga = vista->rowAt(punto.y());
+    if (riga < 0) return;
+    TDBGrid1->setCurrentCell(riga, std::max(0, m_colonnaCliccata));
+    const std::int32_t cliente = std::int32_t(ValoreNumerico(m_modello->value(riga, Col::CODICE)).toDouble());
+    if (cliente == 0) return;
+    leggiRigaScelta(riga);
+    if (pulsante != Qt::RightButton) return;
+    if (m_rigaScelta.origine == QLatin1String("S")) {
+        for (QAction *a : MuS_Stato)
+            a->setChecked(false);
+        for (QAction *a : MuS_Stato)
+            if (a->text().mid(1, 1) == m_rigaScelta.stato) {
+                a->setChecked(true);
+                break;
+            }
+        MuS_Base->popup(globale);
+        return;
+    }
+    for (QAction *a : MuA_Base->actions())
+        if (a->objectName() == QLatin1String("MuA_Delete"))
+            a->setVisible(m_rigaScelta.origine != QLatin1String("A"));
+    MuA_Base->popup(globale);
+}
+
+void EleAppun::leggiRigaScelta(int riga)
+{
+    RigaElenco &r = m_rigaScelta;
+    r.cliente = std::int32_t(ValoreNumerico(m_modello->value(riga, Col::CODICE)).toDouble());
+    r.origine = ValoreTesto(m_modello->value(riga, Col::T)).trimmed();
+    if (r.origine.isEmpty()) r.origine = QStringLiteral(" ");
+    r.data = ValoreNumerico(m_modello->value(riga, Col::DATA)).toDouble();
+    r.giorno = long(std::floor(r.data));
+    r.azione = ValoreTesto(m_modello->value(riga, Col::CCAUS)).trimmed();
+    r.descrizione = ValoreTesto(m_modello->value(riga, Col::MOTIVAZIONE)).trimmed();
+    r.stato = ValoreTesto(m_modello->value(riga, Col::St)).left(1).trimmed();
+    r.colore = qint64(ValoreNumerico(m_modello->value(riga, Col::COLORE)).toDouble());
+}
+
+void EleAppun::doppioClic()
+{
+    const int riga = TDBGrid1->row();
+    if (riga < 0) return;
+    gDataDal = 0;
+    gDataAl = 0;
+    gDatiModificati = 0;
+    const std::int32_t cliente = std::int32_t(ValoreNumerico(m_modello->value(riga, Col::CODICE)).toDouble());
+    m_clienteScelto = cliente;
+    if (cliente == 0) return;
+    gCodCliente = cliente;
+    const int col = m_colonnaCliccata;
+    if (col == Col::CODICE || col == Col::NOMINATIVO) {
+        if (cliente < 999999999) {
+            PassaggioSitCliente p;
+            p.cliente = cliente;
+            ApriSitCliente(p, this);
+        }
+    } else if (col >= Col::INDIRIZZO && col <= Col::ULTVIS) {
+        MostraModale(Schermo::GesCliC, this);
+    } else {
+        apriPannello(m_rigaScelta.origine == QLatin1String("S") ? 1 : 0);
+    }
+    QCoreApplication::processEvents();
+    if (gDatiModificati != 0) CostruisciElenco();
+}
+
+} // namespace nivaro

@@ -1,0 +1,738 @@
+// The appointment list as its user opens and drives it: one client over a year or all clients
+// over two months, the month strip and the period it writes, the ticks and colours, the states,
+// the menus' hand-overs and what the opener finds when the list closes.
+#include "agenda/EleAppun.h"
+#include "agenda/ModelloElencoAppuntamenti.h"
+#include "agenda/SchermiAgenda.h"
+#include "common/Impostazioni.h"
+#include "data/AmbienteDati.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/report/PreviewWindow.h"
+#include "support/Eventi.h"
+#include "support/FakeLauncher.h"
+#include "support/Libro.h"
+#include "support/TempDir.h"
+#include "ui/ApriElencoAppuntamenti.h"
+#include "ui/GlobaliSchermo.h"
+#include "ui/PannelloFlottante.h"
+#include "ui/Periodi.h"
+#include "ui/RegistroSchermi.h"
+#include "ui/ScegliColore.h"
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+using namespace nivaro;
+using testdati::giorno;
+
+namespace
+{
+
+class EleAppunTest : public testdati::AmbienteDati
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteDati::SetUp();
+        apri();
+        gPathIni = cartella.file("NivaroPP.ini");
+        ImpostaOrologio([] { return vb::Date(double(giorno(11, 12, 2026))); });
+        RegistraSchermiAgenda();
+        libro.cliente(120, "ROSSI MARIO");
+        libro.cliente(130, "BIANCHI ANNA");
+        libro.tipoIntervento("RV", "REVISIONE", 255);
+        libro.appuntamento(120, giorno(15, 3, 2027) + 0.625, "RV");
+        libro.appuntamento(130, giorno(20, 12, 2026) + 0.5, "RV");
+        libro.appuntamento(130, giorno(10, 5, 2027) + 0.5, "RV");
+    }
+    void TearDown() override
+    {
+        ImpostaOrologio({});
+        EleAppun::ImpostaPannelloAppuntamento({});
+        ImpostaAperturaColori({});
+        AmbienteDati::TearDown();
+    }
+
+    // Opened as F6 opens it; `guarda` sees the screen as it shows, then the user leaves it.
+    void apriElenco(std::int32_t cliente, const std::function<void(EleAppun &)> &guarda)
+    {
+        gCodCliente = cliente;
+        box.onModal("EleAppun", [&](QDialog &d) {
+            auto &s = static_cast<EleAppun &>(d);
+            guarda(s);
+            s.CmdR[0]->click();
+            return 0;
+        });
+        QWidget chiamante;
+        ApriElencoAppuntamenti(&chiamante);
+    }
+
+    static QString periodo(const EleAppun &s)
+    {
+        QStringList t;
+        for (int n = 1; n <= 6; ++n)
+            t << s.Txt[std::size_t(n)]->text();
+        return t.mid(0, 3).join('/') + "-" + t.mid(3).join('/');
+    }
+    static QStringList scelti(const EleAppun &s)
+    {
+        QStringList r;
+        for (int p = 1; p <= 12; ++p)
+            if (s.lbMese[std::size_t(p)]->palette().color(QPalette::Window) == QColor(128, 255, 128))
+                r << s.lbMese[std::size_t(p)]->text();
+        return r;
+    }
+    static QStringList nomi(const EleAppun &s)
+    {
+        QStringList r;
+        for (int i = 0; i < s.modello()->rowCount(); ++i)
+            r << s.modello()->testo(i, ModelloElencoAppuntamenti::NOMINATIVO).trimmed() + " " +
+                     s.modello()->testo(i, ModelloElencoAppuntamenti::DATA);
+        return r;
+    }
+    static void clicMese(EleAppun &s, int p, Qt::KeyboardModifiers mod = Qt::NoModifier)
+    {
+        QLabel *l = s.lbMese[std::size_t(p)];
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), l->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::LeftButton, mod);
+        QApplication::sendEvent(l, &e);
+    }
+
+    testsupport::TempDir cartella;
+    testsupport::Registro libro{[] { return gDbWork; }};
+    testsupport::ScriptedDialogs box;
+};
+
+TEST_F(EleAppunTest, UnClienteUnAnnoBloccatoEDelClienteSoltanto)
+{
+    apriElenco(120, [&](EleAppun &s) {
+        EXPECT_TRUE(s.unCliente());
+        EXPECT_EQ(s.lbCliCod->text(), "Cliente");
+        EXPECT_TRUE(s.lbCliNom->isHidden());
+        for (int n : {7, 8}) {
+            EXPECT_FALSE(s.Txt[std::size_t(n)]->isEnabled()) << n;
+            EXPECT_TRUE(s.Txt[std::size_t(n)]->font().bold()) << n;
+        }
+        EXPECT_EQ(s.Txt[7]->text(), "120");
+        EXPECT_EQ(s.Txt[8]->text().trimmed(), "ROSSI MARIO");
+        EXPECT_FALSE(s.cmdAna->isHidden());
+        EXPECT_EQ(s.lbMese[1]->text(), "LUG 26");
+        EXPECT_EQ(s.lbMese[12]->text(), "GIU 27");
+        EXPECT_EQ(scelti(s).size(), 12);
+        EXPECT_EQ(periodo(s), "01/07/2026-30/06/2027");
+        // Built at once, for the client alone.
+        EXPECT_EQ(nomi(s), QStringList{"ROSSI MARIO 15/03/2027 15:00"});
+        // While the list is open the build has moved the current client.
+        EXPECT_EQ(gCodCliente, 120);
+    });
+    EXPECT_EQ(box.modalsShown().size(), 1u);
+    // The opener finds its own client again.
+    EXPECT_EQ(gCodCliente, 120);
+    EXPECT_EQ(gParametro, 0);
+}
+
+TEST_F(EleAppunTest, TuttiIClientiDueMesiVuotoFinoAdAggiorna)
+{
+    apriElenco(0, [&](EleAppun &s) {
+        EXPECT_FALSE(s.unCliente());
+        EXPECT_EQ(s.lbCliCod->text(), "Prov.");
+        EXPECT_FALSE(s.lbCliNom->isHidden());
+        for (int n : {7, 8}) {
+            // The province and locality boxes take their lookups.
+            EXPECT_TRUE(s.Txt[std::size_t(n)]->isEnabled()) << n;
+            EXPECT_EQ(s.Txt[std::size_t(n)]->palette().color(QPalette::Base), gColoreFocus) << n;
+        }
+        EXPECT_TRUE(s.cmdAna->isHidden());
+        EXPECT_EQ(scelti(s), (QStringList{"DIC 26", "GEN 27"}));
+        EXPECT_EQ(periodo(s), "01/12/2026-31/01/2027");
+        EXPECT_EQ(s.modello()->rowCount(), 0);
+
+        // No INI keys: the default colours on the ticks, every column, ticks "0111", order PRG.
+        const QColor colori[4] = {QColor(255, 255, 255), QColor(255, 255, 224), QColor(224, 255, 255),
+                                  QColor(255, 144, 144)};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(s.chkQuali[std::size_t(i)]->palette().color(QPalette::Window), colori[i]) << i;
+        for (int c = 0; c < 20; ++c)
+            EXPECT_EQ(s.TDBGrid1->columnVisible(c), c < 17) << c;
+        EXPECT_FALSE(s.chkQuali[0]->isChecked());
+        EXPECT_TRUE(s.chkQuali[1]->isHidden()); // only with the periodic visits
+        EXPECT_TRUE(s.chkQuali[2]->isChecked());
+        EXPECT_TRUE(s.chkQuali[3]->isChecked());
+        EXPECT_EQ(s.clausolaOrdine(), "ORDER BY PaPrg ASC");
+
+        // The state marking a move is neither offered nor ticked.
+        QStringList voci;
+        for (int i = 0; i < s.cmbStato->count(); ++i)
+            voci << s.cmbStato->itemText(i);
+        EXPECT_EQ(voci, (QStringList{"A=DA FARE", "C=CHIUSO", "S=SOSPESO"}));
+        QStringList menu;
+        for (QAction *a : s.MuS_Stato)
+            menu << a->text();
+        EXPECT_EQ(menu, (QStringList{"&A=DA FARE", "&C=CHIUSO", "&S=SOSPESO"}));
+
+        s.CmdR[1]->click();
+        EXPECT_EQ(nomi(s), QStringList{"BIANCHI ANNA 20/12/2026 12:00"});
+    });
+    EXPECT_EQ(gCodCliente, 0);
+}
+
+TEST_F(EleAppunTest, LaStrisciaScriveIlPeriodoERicostruisce)
+{
+    apriElenco(0, [&](EleAppun &s) {
+        // MAR 27 alone.
+        clicMese(s, 9);
+        EXPECT_EQ(scelti(s), QStringList{"MAR 27"});
+        EXPECT_EQ(periodo(s), "01/03/2027-31/03/2027");
+        EXPECT_EQ(nomi(s), QStringList{"ROSSI MARIO 15/03/2027 15:00"});
+        // Shift+click on MAG 27: March to May.
+        clicMese(s, 11, Qt::ShiftModifier);
+        EXPECT_EQ(scelti(s), (QStringList{"MAR 27", "APR 27", "MAG 27"}));
+        EXPECT_EQ(periodo(s), "01/03/2027-31/05/2027");
+        EXPECT_EQ(nomi(s), (QStringList{"ROSSI MARIO 15/03/2027 15:00", "BIANCHI ANNA 10/05/2027 12:00"}));
+        // A plain click on a selected label unselects it and the others: the dates stay and the
+        // list is rebuilt all the same.
+        libro.appuntamento(120, giorno(2, 4, 2027) + 0.375, "RV");
+        clicMese(s, 11);
+        EXPECT_TRUE(scelti(s).isEmpty());
+        EXPECT_EQ(periodo(s), "01/03/2027-31/05/2027");
+        EXPECT_EQ(nomi(s), (QStringList{"ROSSI MARIO 15/03/2027 15:00", "ROSSI MARIO 02/04/2027 09:00",
+                                        "BIANCHI ANNA 10/05/2027 12:00"}));
+        clicMese(s, 11);
+        EXPECT_EQ(periodo(s), "01/05/2027-31/05/2027");
+        EXPECT_EQ(nomi(s), QStringList{"BIANCHI ANNA 10/05/2027 12:00"});
+
+        // The day arrows only prepare the next build.
+        s.imgUp[1]->click();
+        EXPECT_EQ(periodo(s), "01/05/2027-01/06/2027");
+        s.imgDown[0]->click();
+        EXPECT_EQ(periodo(s), "30/04/2027-01/06/2027");
+        EXPECT_EQ(s.modello()->rowCount(), 1);
+    });
+}
+
+TEST_F(EleAppunTest, SpunteEColoriRicostruiscono)
+{
+    libro.visiteNeiMesi(130, {12});
+    libro.appuntamento(130, giorno(21, 12, 2026) + 0.5, "RV", "C");
+    apriElenco(0, [&](EleAppun &s) {
+        s.CmdR[1]->click();
+        EXPECT_EQ(s.modello()->rowCount(), 2); // the closed one listed: "Anche quelli definiti"
+        // "Visite Periodiche" brings in the December visit and shows the paired tick.
+        s.chkQuali[0]->click();
+        EXPECT_FALSE(s.chkQuali[1]->isHidden());
+        EXPECT_EQ(s.modello()->rowCount(), 3);
+        s.chkQuali[3]->click();
+        EXPECT_EQ(s.modello()->rowCount(), 2);
+
+        // A colour picked is written and painted; the one in use or a cancel changes nothing.
+        box.onModal("QColorDialog", [](QDialog &d) {
+            static_cast<QColorDialog &>(d).setCurrentColor(QColor(0, 0, 255));
+            return int(QDialog::Accepted);
+        });
+        s.cmdColor[2]->click();
+        EXPECT_EQ(LeggiIni(gPathIni, "APPUNTAMENTI", "Colore2"), QString::number(255 * 65536));
+        EXPECT_EQ(s.chkQuali[2]->palette().color(QPalette::Window), QColor(0, 0, 255));
+        box.onModal("QColorDialog", [](QDialog &) { return int(QDialog::Rejected); });
+        s.cmdColor[0]->click();
+        EXPECT_TRUE(LeggiIni(gPathIni, "APPUNTAMENTI", "Colore0").isEmpty());
+    });
+}
+
+TEST_F(EleAppunTest, MenuEPulsanti)
+{
+    apriElenco(0, [&](EleAppun &s) {
+        // Nothing to export before a build.
+        box.answer(vb::vbOK);
+        s.Mu_exp[1]->trigger();
+        EXPECT_EQ(box.lastBox().prompt, "NESSUN APPUNTAMENTO DA ESPORTARE");
+
+        // "&Nuovo" opens the entry panel for a new appointment.
+        int modo = -1;
+        EleAppun::ImpostaPannelloAppuntamento([&](EleAppun &, int m) { modo = m; });
+        s.Mu_new->trigger();
+        EXPECT_EQ(modo, 2);
+
+        // "&Agenda" on today while it lies in the period, else on its middle day; the period
+        // option comes back, and a planner that wrote an appointment makes the list rebuild.
+        gTipoPeriodo = 3;
+        for (int volte = 0; volte < 2; ++volte)
+            box.onModal("GAgenda", [](QDialog &) {
+                gTipoPeriodo = 1;
+                gDatiModificati = 1;
+                return 0;
+            });
+        s.Mu_agenda->trigger();
+        EXPECT_EQ(gDataDal, giorno(11, 12, 2026));
+        clicMese(s, 9);
+        s.Mu_agenda->trigger();
+        EXPECT_EQ(gDataDal, giorno(16, 3, 2027));
+        EXPECT_EQ(gTipoPeriodo, 3);
+        EXPECT_EQ(gDatiModificati, 0);
+        EXPECT_EQ(s.modello()->rowCount(), 1);
+    });
+    // One client: "&DATI" opens the record on that client and rebuilds on a save.
+    apriElenco(120, [&](EleAppun &s) {
+        box.onModal("GesCliC", [](QDialog &) {
+            EXPECT_EQ(gCodCliente, 120);
+            gDatiModificati = 1;
+            return 0;
+        });
+        s.cmdAna->click();
+        EXPECT_EQ(gDatiModificati, 0);
+    });
+}
+
+TEST_F(EleAppunTest, AperturaFallitaNonMostraNulla)
+{
+    esegui("ALTER TABLE visite.Appuntamenti RENAME TO AppuntamentiAltrove");
+    box.answer(vb::vbCancel);
+    gCodCliente = 120;
+    QWidget chiamante;
+    ApriElencoAppuntamenti(&chiamante);
+    EXPECT_TRUE(box.lastBox().prompt.startsWith("ERRORE IN APERTURA TABELLA 'APPUNTAMENTI'"));
+    EXPECT_TRUE(box.modalsShown().empty());
+    EXPECT_EQ(gParametro, 0);
+    EXPECT_EQ(gCodCliente, 120);
+    esegui("ALTER TABLE visite.AppuntamentiAltrove RENAME TO Appuntamenti");
+}
+
+TEST_F(EleAppunTest, UnaListaClientiChiusaNonChiudeLoSchermo)
+{
+    // A check that opened the client list leaves gParametro set while it shows; the screen
+    // coming back to the front stays open.
+    gCodCliente = 120;
+    std::unique_ptr<Schermata> s(Schermi().crea(Schermo::EleAppun));
+    ASSERT_EQ(gParametro, 0);
+    testapp::attiva(*s);
+    gParametro = 10;
+    QEvent attivata(QEvent::WindowActivate);
+    QApplication::sendEvent(s.get(), &attivata);
+    QTest::qWait(20);
+    EXPECT_TRUE(s->isVisible());
+    gParametro = 0;
+    s->reject();
+}
+
+// The grid of every kind of row: periodic visits of 130 (with a red intervention), of 150 (without
+// one) and of 160 (done this year, so closed), a closed appointment of 120, an open one of 130, and
+// 140 paired with 130.
+class EleAppunGrigliaTest : public EleAppunTest
+{
+  protected:
+    void SetUp() override
+    {
+        EleAppunTest::SetUp();
+        libro.cliente(140, "VERDI LUCA");
+        libro.cliente(150, "NERI PIA");
+        libro.cliente(160, "GIALLI EVA");
+        libro.visiteNeiMesi(130, {12});
+        libro.visiteNeiMesi(150, {12});
+        libro.visiteNeiMesi(160, {12});
+        libro.modelloVisita(130, 12, "RV");
+        libro.modelloVisita(160, 12, "RV", 26);
+        libro.abbinamento(5, 130);
+        libro.abbinamento(5, 140);
+        libro.appuntamento(120, giorno(21, 12, 2026) + 0.5, "RV", "C");
+        gCodCliente = 0;
+        s.reset(static_cast<EleAppun *>(Schermi().crea(Schermo::EleAppun)));
+        testapp::attiva(*s);
+        s->chkQuali[0]->click();
+        s->chkQuali[1]->setChecked(true);
+        s->CmdR[1]->click();
+    }
+    void TearDown() override
+    {
+        s->reject();
+        s.reset();
+        EleAppunTest::TearDown();
+    }
+    QTableView *vista() const { return s->TDBGrid1->splitView(0); }
+    QPoint cella(int riga, int col) const
+    {
+        vista()->scrollTo(s->modello()->index(riga, col));
+        return vista()->visualRect(s->modello()->index(riga, col)).center();
+    }
+    void premi(QWidget *w, QPoint p, Qt::MouseButton b)
+    {
+        QMouseEvent e(QEvent::MouseButtonPress, p, w->mapToGlobal(p), b, b, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+        QMouseEvent r(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), b, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &r);
+    }
+    QStringList righe() const
+    {
+        QStringList r;
+        for (int i = 0; i < s->modello()->rowCount(); ++i)
+            r << s->modello()->testo(i, ModelloElencoAppuntamenti::CODICE) +
+                     s->modello()->testo(i, 1).trimmed();
+        return r;
+    }
+    // A click, then the double click, as the hand does.
+    void doppioClic(int riga, int col)
+    {
+        const QPoint p = cella(riga, col);
+        premi(vista()->viewport(), p, Qt::LeftButton);
+        QTest::mouseDClick(vista()->viewport(), Qt::LeftButton, {}, p);
+    }
+    std::unique_ptr<EleAppun> s;
+};
+
+TEST_F(EleAppunGrigliaTest, ColoriPerTipoDiRigaEChiuse)
+{
+    ModelloElencoAppuntamenti *m = s->modello();
+    QAbstractItemModelTester tester(m, QAbstractItemModelTester::FailureReportingMode::Warning);
+    ASSERT_EQ(righe(), (QStringList{"130", "150", "160", "120S", "130S", "140A"}));
+    const struct {
+        int riga;
+        QColor sfondo;
+        QColor causale; // invalid: the row's own
+    } casi[] = {
+        {0, QColor(255, 255, 255), QColor(255, 0, 0)}, // the intervention's colour
+        {1, QColor(255, 255, 255), QColor()},          // no intervention
+        {2, QColor(255, 144, 144), QColor(255, 0, 0)}, // a visit done this year
+        {3, QColor(255, 144, 144), QColor()},          // closed, although an appointment
+        {4, QColor(224, 255, 255), QColor()},          {5, QColor(255, 255, 224), QColor()},
+    };
+    for (const auto &c : casi) {
+        EXPECT_EQ(m->data(m->index(c.riga, 4), Qt::BackgroundRole).value<QColor>(), c.sfondo) << c.riga;
+        for (int col : {int(ModelloElencoAppuntamenti::CCAUS), int(ModelloElencoAppuntamenti::MOTIVAZIONE)})
+            EXPECT_EQ(m->testoCella(c.riga, col), c.causale) << c.riga;
+    }
+    EXPECT_EQ(m->testo(0, ModelloElencoAppuntamenti::MOTIVAZIONE), "REVISIONE");
+    // While a print holds the step number, no colours.
+    gParametro = 2;
+    EXPECT_FALSE(m->sfondoRiga(3).isValid());
+    EXPECT_FALSE(m->testoCella(0, ModelloElencoAppuntamenti::CCAUS).isValid());
+    gParametro = 0;
+    // The date of an appointment shows its time, whole in the tip; headings tell the double click.
+    EXPECT_EQ(m->data(m->index(4, ModelloElencoAppuntamenti::DATA), Qt::ToolTipRole).toString(),
+              "20/12/2026 12:00");
+    EXPECT_TRUE(m->data(m->index(0, ModelloElencoAppuntamenti::DATA), Qt::ToolTipRole).toString().isEmpty());
+    EXPECT_EQ(m->headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString(), " Situazione del Cliente ");
+    EXPECT_EQ(m->headerData(12, Qt::Horizontal, Qt::ToolTipRole).toString(), " Dati anagrafici del Cliente ");
+    EXPECT_EQ(m->headerData(13, Qt::Horizontal, Qt::ToolTipRole).toString(), " Gestione Appuntamento ");
+    EXPECT_FALSE(m->headerData(2, Qt::Horizontal, Qt::ToolTipRole).isValid());
+
+    // Closed rows only with "Anche quelli definiti": the build leaves closed appointments out, the
+    // grid hides the closed visit it keeps.
+    s->chkQuali[3]->click();
+    EXPECT_EQ(righe(), (QStringList{"130", "150", "130S", "140A"}));
+    EXPECT_EQ(s->numeroRighe(), 5);
+    s->chkQuali[3]->click();
+    EXPECT_EQ(s->numeroRighe(), 6);
+    EXPECT_EQ(m->rowCount(), 6);
+}
+
+TEST_F(EleAppunGrigliaTest, ClicSulleIntestazioniESulleRighe)
+{
+    // A right click on a heading orders descending by it and pops nothing.
+    QHeaderView *h = vista()->horizontalHeader();
+    const QPoint titolo(h->sectionViewportPosition(4) + 5, h->height() / 2);
+    premi(h->viewport(), titolo, Qt::RightButton);
+    EXPECT_EQ(s->clausolaOrdine(), "ORDER BY PaRagsoc DESC, PaData");
+    EXPECT_EQ(righe(), (QStringList{"140A", "120S", "150", "160", "130", "130S"}));
+    EXPECT_FALSE(s->MuA_Base->isVisible());
+    EXPECT_FALSE(s->MuS_Base->isVisible());
+    premi(h->viewport(), titolo, Qt::LeftButton);
+    EXPECT_EQ(s->clausolaOrdine(), "ORDER BY PaRagsoc ASC, PaData");
+    const QPoint prg(h->sectionViewportPosition(0) + 5, h->height() / 2);
+    premi(h->viewport(), prg, Qt::LeftButton);
+    ASSERT_EQ(righe(), (QStringList{"130", "150", "160", "120S", "130S", "140A"}));
+
+    // The right button on each kind of row.
+    premi(vista()->viewport(), cella(5, 4), Qt::RightButton);
+    ASSERT_TRUE(s->MuA_Base->isVisible());
+    QAction *cancella = s->MuA_Base->findChild<QAction *>("MuA_Delete");
+    EXPECT_FALSE(cancella->isVisible());
+    s->MuA_Base->hide();
+    premi(vista()->viewport(), cella(0, 4), Qt::RightButton);
+    EXPECT_TRUE(cancella->isVisible());
+    s->MuA_Base->hide();
+    premi(vista()->viewport(), cella(4, 4), Qt::RightButton);
+    ASSERT_TRUE(s->MuS_Base->isVisible());
+    QStringList spuntati;
+    for (QAction *a : s->MuS_Stato)
+        if (a->isChecked()) spuntati << a->text();
+    EXPECT_EQ(spuntati, QStringList{"&A=DA FARE"});
+    s->MuS_Base->hide();
+    EXPECT_EQ(s->rigaScelta().cliente, 130);
+    EXPECT_EQ(s->rigaScelta().giorno, giorno(20, 12, 2026));
+    EXPECT_EQ(s->rigaScelta().azione, "RV");
+}
+
+TEST_F(EleAppunGrigliaTest, DoppioClicSecondoLaColonna)
+{
+    int modo = -1;
+    EleAppun::ImpostaPannelloAppuntamento([&](EleAppun &, int m) { modo = m; });
+    doppioClic(0, ModelloElencoAppuntamenti::DATA);
+    EXPECT_EQ(modo, 0);
+    doppioClic(4, ModelloElencoAppuntamenti::DATA);
+    EXPECT_EQ(modo, 1);
+
+    box.onModal("GesCliC", [](QDialog &) {
+        EXPECT_EQ(gCodCliente, 150);
+        return 0;
+    });
+    doppioClic(1, ModelloElencoAppuntamenti::INDIRIZZO);
+    box.onModal("SitCliente", [](QDialog &) {
+        EXPECT_EQ(gCodCliente, 140);
+        gDatiModificati = 1;
+        return 0;
+    });
+    doppioClic(5, ModelloElencoAppuntamenti::CODICE);
+    EXPECT_EQ(box.modalsShown().size(), 2u);
+    // The situation reported a change: the list was rebuilt.
+    EXPECT_EQ(gDatiModificati, 0);
+}
+
+TEST_F(EleAppunGrigliaTest, SenzaRigheLaGrigliaRimandaAlPrimoCampo)
+{
+    s->chkQuali[0]->click();
+    s->chkQuali[2]->click();
+    ASSERT_EQ(s->numeroRighe(), 0);
+    box.answer(vb::vbOK);
+    vista()->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(box.lastBox().prompt, "Nessun Appuntamento impostato!");
+    EXPECT_EQ(box.lastBox().title, "RICERCA ANAGRAFICHE");
+    EXPECT_EQ(QApplication::focusWidget(), s->Txt[1]);
+}
+
+TEST_F(EleAppunGrigliaTest, LayoutSalvatoSceltoECancellato)
+{
+    // Columns and ticks changed in the panel and saved under a name.
+    s->chkQuali[3]->click();
+    s->Mu_lay->trigger();
+    ASSERT_TRUE(s->pctColonne->isVisible());
+    EXPECT_TRUE(s->cmbTipo->isVisible());
+    s->chkColonna[2]->setChecked(false);
+    s->cmbTipo->setEditText("VISITE");
+    EXPECT_TRUE(LeggiIni(gPathIni, "APPUNTAMENTI", "TIPOALL").isEmpty()); // only on "&CONFERMA"
+    s->Command1[0]->click();
+    EXPECT_FALSE(s->pctColonne->isVisible());
+    EXPECT_FALSE(s->TDBGrid1->columnVisible(2));
+    EXPECT_EQ(LeggiIni(gPathIni, "APPUNTAMENTI", "TIPOALL"), "VISITE");
+    EXPECT_EQ(LeggiIni(gPathIni, "APPUNTAMENTI", "ORDINEALL"), "0");
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM TabEspApp WHERE Codice = 'VISITE' AND Colonne = '11011111111111111' "
+              "AND Quali = '1110'"),
+        1);
+    EXPECT_TRUE(s->windowTitle().contains(") GESTIONE APPUNTAMENTI          Layout: VISITE               "));
+
+    // A second layout, its name holding a quote, with only NOMINATIVO and DATA and only the
+    // appointments.
+    s->chkQuali[0]->click();
+    s->Mu_lay->trigger();
+    for (int c = 0; c < 17; ++c)
+        s->chkColonna[std::size_t(c)]->setChecked(c == 4 || c == 13);
+    s->cmbTipo->setEditText("L'ALTRO");
+    s->Command1[0]->click();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TabEspApp WHERE Codice = 'L''ALTRO' AND Quali = '0110'"), 1);
+
+    // Choosing a layout applies its columns and ticks at once; the ticks rebuild the list.
+    s->Mu_lay->trigger();
+    s->cmbTipo->setCurrentIndex(s->cmbTipo->findText("VISITE"));
+    emit s->cmbTipo->activated(s->cmbTipo->currentIndex());
+    EXPECT_TRUE(s->TDBGrid1->columnVisible(5));
+    EXPECT_TRUE(s->chkQuali[0]->isChecked());
+    EXPECT_EQ(s->modello()->rowCount(), 4);
+    s->cmbTipo->setCurrentIndex(s->cmbTipo->findText("L'ALTRO"));
+    emit s->cmbTipo->activated(s->cmbTipo->currentIndex());
+    for (int c = 0; c < 17; ++c)
+        EXPECT_EQ(s->TDBGrid1->columnVisible(c), c == 4 || c == 13) << c;
+    EXPECT_FALSE(s->chkQuali[0]->isChecked());
+    EXPECT_EQ(s->modello()->rowCount(), 1);
+    // "&ABBANDONA" keeps what the panel shows but gives the name back.
+    s->Command1[1]->click();
+    EXPECT_TRUE(s->TDBGrid1->columnVisible(4));
+    EXPECT_FALSE(s->TDBGrid1->columnVisible(5));
+    EXPECT_EQ(s->impostazioni().layout, "L'ALTRO");
+
+    // Delete with its question: No keeps it, Yes removes it.
+    s->Mu_lay->trigger();
+    s->cmbTipo->setCurrentIndex(s->cmbTipo->findText("L'ALTRO"));
+    box.answer(vb::vbNo);
+    testapp::premi(s->cmbTipo->lineEdit(), Qt::Key_Delete);
+    EXPECT_EQ(box.lastBox().prompt, "CONFERMI LA CANCELLAZIONE DEL LAYOUT 'L'ALTRO'");
+    EXPECT_EQ(box.lastBox().title, "CANCELLAZIONE");
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TabEspApp"), 2);
+    box.answer(vb::vbYes);
+    testapp::premi(s->cmbTipo->lineEdit(), Qt::Key_Delete);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TabEspApp"), 1);
+    EXPECT_EQ(s->cmbTipo->count(), 1);
+
+    // A layout deleted meanwhile: every column hidden, ticks "0111".
+    s->cmbTipo->addItem("SPARITO");
+    s->cmbTipo->setCurrentIndex(s->cmbTipo->findText("SPARITO"));
+    emit s->cmbTipo->activated(s->cmbTipo->currentIndex());
+    for (int c = 0; c < 17; ++c)
+        EXPECT_FALSE(s->TDBGrid1->columnVisible(c)) << c;
+    QString quali;
+    for (QCheckBox *c : s->chkQuali)
+        quali += c->isChecked() ? '1' : '0';
+    EXPECT_EQ(quali, "0111");
+    s->Command1[1]->click();
+}
+
+TEST_F(EleAppunTest, SenzaTabellaDeiLayoutNienteNomi)
+{
+    esegui("DROP TABLE TabEspApp");
+    apriElenco(0, [&](EleAppun &s) {
+        EXPECT_FALSE(s.layoutDisponibili());
+        EXPECT_TRUE(s.cmbTipo->isHidden());
+        s.Mu_lay->trigger();
+        s.chkColonna[5]->setChecked(false);
+        s.Command1[0]->click();
+        EXPECT_FALSE(s.TDBGrid1->columnVisible(5));
+    });
+    EXPECT_TRUE(LeggiIni(gPathIni, "APPUNTAMENTI", "TIPOALL").isEmpty());
+}
+
+// Print and export read every row of the last build, closed ones too, in the grid's order.
+class EleAppunStampaTest : public EleAppunGrigliaTest
+{
+  protected:
+    void SetUp() override
+    {
+        EleAppunGrigliaTest::SetUp();
+        gPathTemp = cartella.path() + "/";
+        gPathReport = cartella.file("report") + "/";
+        gPathReportOper = gPathReport + "PROVA/";
+        QDir().mkpath(gPathReportOper);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(NIVARO_SOURCE_DIR "/layouts/Appuntam.json"),
+                                gPathReport + "Appuntam.rpt"));
+        gTipoStampa = "V";
+        libro.appuntamento(120, giorno(22, 12, 2026) + 0.75, ".", "A", "PORTARE; \"CARTE\"");
+        s->chkQuali[3]->click(); // closed rows out of the grid
+        ASSERT_EQ(righe(), (QStringList{"130", "150", "120S", "130S", "140A"}));
+        ASSERT_EQ(s->numeroRighe(), 6);
+    }
+    QByteArray file(const QString &nome) const
+    {
+        QFile f(gPathTemp + nome);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(manca)");
+    }
+};
+
+TEST_F(EleAppunStampaTest, LaStampaCopiaOgniRigaNellOrdineDellaGriglia)
+{
+    QStringList testi;
+    box.onModal("PreviewWindow", [&](QDialog &d) {
+        for (const auto &p : static_cast<report::PreviewWindow &>(d).model().pages)
+            for (const auto &t : p.texts)
+                testi << t.text;
+        return int(QDialog::Accepted);
+    });
+    s->Mu_Stampa->trigger();
+    EXPECT_EQ(box.modalsShown().size(), 1u);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM PrtAppunt"), 6);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM PrtAppunt WHERE PaChiuso = 'C'"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM PrtTesta WHERE TCampo1 = '01/12/2026' AND TCampo2 = '31/01/2027' "
+                    "AND TCampo3 = ' ' AND TCampo4 = ' '"),
+              1);
+    for (const char *t : {"ELENCO APPUNTAMENTI", "VERDI LUCA", "CHIUSO", "Abbinato", "Visita periodica",
+                          "20/12/2026 12:00", "REVISIONE"})
+        EXPECT_TRUE(testi.contains(QString::fromUtf8(t))) << t << " in " << testi.join('|').toStdString();
+    EXPECT_EQ(gParametro, 0);
+
+    // A failing copy stops with its message, and nothing is shown.
+    esegui("CREATE TRIGGER work.rifiuta BEFORE INSERT ON PrtAppunt BEGIN SELECT RAISE(ABORT, 'no'); END");
+    box.answer(vb::vbOK);
+    s->Mu_Stampa->trigger();
+    EXPECT_EQ(box.lastBox().prompt, "ERRORE 3: AGGIORNAMENTO TEMPORANEI DI STAMPA");
+    EXPECT_EQ(box.modalsShown().size(), 1u);
+    EXPECT_EQ(gParametro, 0);
+}
+
+TEST_F(EleAppunStampaTest, EsportazioniConfrontateConIFileAttesi)
+{
+    testsupport::FakeLauncher launcher;
+    const auto atteso = [](const char *nome) {
+        QFile f(QStringLiteral(NIVARO_SOURCE_DIR "/tests/agenda/golden/") + QString::fromLatin1(nome));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(manca)");
+    };
+    // Every field, twenty a line, the closed row and the hidden columns included.
+    s->Mu_exp[0]->trigger();
+    EXPECT_EQ(file("EXA.csv"), atteso("EXA_tutti.csv"));
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    EXPECT_EQ(launcher.calls[0].kind, "document");
+
+    // The columns on view under a layout's name; a second export overwrites the file.
+    for (int c = 0; c < 17; ++c)
+        s->TDBGrid1->setColumnVisible(c, c == 4 || c == 13);
+    s->Mu_lay->trigger();
+    s->cmbTipo->setEditText("VISITE");
+    for (int c = 0; c < 17; ++c)
+        s->chkColonna[std::size_t(c)]->setChecked(c == 4 || c == 13);
+    s->Command1[0]->click();
+    s->Mu_exp[1]->trigger();
+    s->Mu_exp[1]->trigger();
+    EXPECT_EQ(file("EXAVISITE.csv"), atteso("EXAVISITE.csv"));
+    EXPECT_EQ(launcher.calls.size(), 3u);
+
+    // No column on view: nothing to export.
+    for (int c = 0; c < 17; ++c)
+        s->TDBGrid1->setColumnVisible(c, false);
+    box.answer(vb::vbOK);
+    s->Mu_exp[1]->trigger();
+    EXPECT_EQ(box.lastBox().prompt, "NESSUNA COLONNA VISIBILE DA ESPORTARE");
+    EXPECT_EQ(launcher.calls.size(), 3u);
+}
+
+TEST_F(EleAppunStampaTest, NomiEFileCheNonSiPossonoScrivere)
+{
+    testsupport::FakeLauncher launcher;
+    // A layout name that would reach outside the folder is refused.
+    s->Mu_lay->trigger();
+    s->cmbTipo->setEditText("A/B");
+    s->Command1[0]->click();
+    box.answer(vb::vbOK);
+    s->Mu_exp[0]->trigger();
+    EXPECT_EQ(box.lastBox().prompt, "IL NOME DEL LAYOUT 'A/B' NON PUO' FAR PARTE DEL NOME DEL FILE");
+    EXPECT_FALSE(QFile::exists(gPathTemp + "EXAA/B.csv"));
+
+    // A file that cannot be written says so with its name; nothing is opened, nothing half-written.
+    s->Mu_lay->trigger();
+    s->cmbTipo->setEditText("BLOCCATO");
+    s->Command1[0]->click();
+    QDir().mkpath(gPathTemp + "EXABLOCCATO.csv");
+    box.answer(vb::vbOK);
+    s->Mu_exp[0]->trigger();
+    EXPECT_TRUE(box.lastBox().prompt.contains("EXABLOCCATO.csv")) << box.lastBox().prompt.toStdString();
+    EXPECT_TRUE(launcher.calls.empty());
+    EXPECT_EQ(QDir(gPathTemp).entryList({"EXA*"}, QDir::Files), QStringList{});
+}
+
+TEST_F(EleAppunTest, StampaDiUnCliente)
+{
+    gPathReport = cartella.file("report") + "/";
+    gPathReportOper = gPathReport + "PROVA/";
+    QDir().mkpath(gPathReportOper);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NIVARO_SOURCE_DIR "/layouts/Appuntam.json"),
+                            gPathReport + "Appuntam.rpt"));
+    gTipoStampa = "V";
+    box.onModal("PreviewWindow", [](QDialog &) { return int(QDialog::Accepted); });
+    apriElenco(120, [&](EleAppun &s) { s.Mu_Stampa->trigger(); });
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM PrtTesta WHERE TCampo1 = '01/07/2026' AND TCampo2 = '30/06/2027' "
+                    "AND TCampo3 = 'ROSSI MARIO' AND TCampo4 = '120'"),
+              1);
+    // An empty list prints nothing, silently.
+    esegui("DELETE FROM Appuntamenti");
+    apriElenco(120, [&](EleAppun &s) { s.Mu_Stampa->trigger(); });
+    EXPECT_EQ(box.modalsShown().size(), 3u); // two lists, one preview
+    EXPECT_TRUE(box.boxes().empty());
+}
+
+} // namespace
