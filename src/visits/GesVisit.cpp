@@ -25,6 +25,7 @@
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/TastiForm.h"
+#include "visits/StampaVisite.h"
 #include "visits/engine/CopiaVisite.h"
 
 #include <QFrame>
@@ -382,7 +383,20 @@ void GesVisit::premuto(int indice)
     }
 }
 
-void GesVisit::stampa() {}
+void GesVisit::stampa()
+{
+    // The code as shown: 0 prints nothing.
+    if (m_codiceLetto == 0) return;
+    gCodCliente = m_codiceLetto;
+    DatiStampaVisite d;
+    d.cliente = m_codiceLetto;
+    d.dati = gDbDati;
+    d.visite = gDbVisite;
+    d.relativa = Option1[1]->isChecked();
+    d.righe = m_relativi;
+    d.valuta = ValutaCorrente();
+    StampaRoutine(RoutineVisite(d), this);
+}
 
 void GesVisit::nuovaVisita()
 {

@@ -7,9 +7,11 @@
 
 #include "common/Impostazioni.h"
 #include "data/AmbienteDati.h"
+#include "data/TabelleCondivise.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
 #include "platform/grid/TextGrid.h"
+#include "platform/report/PreviewWindow.h"
 #include "platform/vb/MsgBox.h"
 #include "reports/EsportaExcel.h"
 #include "support/FakeLauncher.h"
@@ -20,6 +22,7 @@
 #include "ui/RegistroSchermi.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -507,6 +510,41 @@ TEST_F(GesVisitTest, TheDatePickerLeftWithoutAChoiceKeepsTheBoxes)
     QApplication::processEvents();
     EXPECT_EQ(txt(1)->text() + txt(2)->text() + txt(3)->text(), "10012010");
     EXPECT_TRUE(box.boxes().empty());
+}
+
+TEST_F(GesVisitTest, ThePrintFollowsTheViewAndLeavesTheSharedClientTableOpen)
+{
+    gPathReport = cartella.file(QStringLiteral("report")) + QLatin1Char('/');
+    gPathReportOper = gPathReport + QStringLiteral("PROVA/");
+    QDir().mkpath(gPathReportOper);
+    for (const char *nome : {"Visite", "VisiteR"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(NIVARO_SOURCE_DIR "/layouts/") + nome + ".json",
+                                gPathReport + nome + ".rpt"));
+    gTipoStampa = QStringLiteral("V");
+    // The client record keeps the shared client table open under the log.
+    ApriClienti();
+    ASSERT_TRUE(gRsClienti.isOpen());
+    std::vector<QStringList> stampe;
+    for (int i = 0; i < 2; ++i)
+        box.onModal(QStringLiteral("PreviewWindow"), [&](QDialog &d) {
+            QStringList testi;
+            for (const auto &t : static_cast<report::PreviewWindow &>(d).model().pages.at(0).texts)
+                testi << t.text;
+            stampe.push_back(testi);
+            return int(QDialog::Accepted);
+        });
+    apriSchermo();
+    premi(3);
+    schermo->Option1[1]->click();
+    premi(3);
+    ASSERT_EQ(stampe.size(), 2U);
+    EXPECT_TRUE(stampe[0].contains(QStringLiteral("% TIR"))) << stampe[0].join(u'|').toStdString();
+    EXPECT_TRUE(stampe[0].contains(QStringLiteral("ROSSI MARIO")));
+    EXPECT_TRUE(stampe[1].contains(QStringLiteral("DIFF. %"))) << stampe[1].join(u'|').toStdString();
+    EXPECT_TRUE(stampe[1].contains(QStringLiteral("10,00")));
+    EXPECT_TRUE(gRsClienti.isOpen());
+    EXPECT_TRUE(box.boxes().empty());
+    EXPECT_TRUE(schermo->isVisible());
 }
 
 } // namespace
