@@ -675,8 +675,11 @@ void GesVisit::suggerimento(QObject *oggetto)
 bool GesVisit::event(QEvent *evento)
 {
     if (evento->type() == QEvent::WindowActivate) {
-        long larghezza = kLarghezzaAttiva, altezza = kAltezzaAttiva;
-        DimensioneMinima(*this, larghezza, altezza);
+        // One correction per call: the width, then the height.
+        for (int giro = 0; giro < 2; ++giro) {
+            long larghezza = kLarghezzaAttiva, altezza = kAltezzaAttiva;
+            DimensioneMinima(*this, larghezza, altezza);
+        }
     }
     return Schermata::event(evento);
 }

@@ -8,6 +8,7 @@
 #include "common/Impostazioni.h"
 #include "data/AmbienteDati.h"
 #include "data/TabelleCondivise.h"
+#include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
 #include "platform/grid/TextGrid.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 
 using namespace nivaro;
@@ -545,6 +547,40 @@ TEST_F(GesVisitTest, ThePrintFollowsTheViewAndLeavesTheSharedClientTableOpen)
     EXPECT_TRUE(gRsClienti.isOpen());
     EXPECT_TRUE(box.boxes().empty());
     EXPECT_TRUE(schermo->isVisible());
+}
+
+TEST_F(GesVisitTest, TheHintsAndTheSizes)
+{
+    apriSchermo();
+    const auto sopra = [&](QWidget *w) {
+        QEvent entrata(QEvent::Enter);
+        QApplication::sendEvent(w, &entrata);
+        return schermo->Panel1->text();
+    };
+    EXPECT_EQ(sopra(bottone(0)), "Clik sul bottone per abbandonare le eventuali modifiche ed uscire");
+    EXPECT_EQ(sopra(bottone(4)), "Clik sul bottone per inserire una nuova visita");
+    EXPECT_EQ(sopra(schermo->CmdExcel), "Clik sul bottone per esportare su EXCEl i dati delle visite");
+    EXPECT_EQ(sopra(schermo->TDBGrid1->splitView(0)->viewport()),
+              "Doppio Clik sulla riga per modificare/cancellare data e importi");
+    EXPECT_EQ(sopra(schermo->LbCliente), "");
+    premi(4);
+    EXPECT_EQ(sopra(bottone(4)), "Clik sul bottone per inserire una nuova visita");
+    EXPECT_EQ(sopra(txt(4)), "");
+
+    // Shrunk below its resizing minimum it comes back to it; activated, it grows to the larger one.
+    const auto twips = [&](long t) { return forms::twipsToPixels(t, schermo.get()); };
+    schermo->resize(twips(5000), twips(3000));
+    QApplication::processEvents();
+    EXPECT_GE(schermo->width(), twips(9640));
+    EXPECT_GE(schermo->height(), twips(5200));
+    EXPECT_LT(schermo->width(), twips(10960));
+    QEvent attivata(QEvent::WindowActivate);
+    QApplication::sendEvent(schermo.get(), &attivata);
+    QApplication::processEvents();
+    EXPECT_GE(schermo->width(), twips(10960));
+    EXPECT_GE(schermo->height(), twips(6480));
+    // The panel and the buttons follow the bottom.
+    EXPECT_EQ(bottone(0)->y(), schermo->height() - twips(680));
 }
 
 } // namespace
