@@ -14,6 +14,7 @@
 #include "statements/EsportazioneSaldi.h"
 #include "statements/PannelloStampe.h"
 #include "ui/RegistroSchermi.h"
+#include "visits/SchermiVisite.h"
 
 namespace nivaro
 {
@@ -34,6 +35,7 @@ void RegistraSchermiProgramma()
     RegistraSchermiEsportazioni();
     RegistraSchermiAnalisi();
     RegistraSchermiAgenda();
+    RegistraSchermiVisite();
     // The about box lives here, above the screens that offer it.
     Schermi().registra(Schermo::frmNivaro,
                        [](QWidget *genitore) -> Schermata * { return new frmNivaro(genitore); });

@@ -70,6 +70,22 @@ std::optional<Visita> leggi(const dao::Database &db, const QString &tabella, std
     return VisitaDa(*r);
 }
 
+std::vector<Visita> visiteDi(const dao::Database &db, const QString &tabella, std::int32_t cliente,
+                             const QString &verso)
+{
+    std::vector<Visita> r;
+    dao::Cursor c = db.openCursor(QStringLiteral("SELECT %1 FROM %2 WHERE VsCliente = ? ORDER BY VsData %3")
+                                      .arg(kCampi, tabella, verso),
+                                  {intero(cliente)});
+    for (; !c.eof(); c.moveNext()) {
+        std::vector<dao::Value> valori;
+        for (int i = 0; i < 10; ++i)
+            valori.push_back(c.field(i));
+        r.push_back(VisitaDa(valori));
+    }
+    return r;
+}
+
 QStringList nomiCampi(const dao::Database &db, const QString &tabella)
 {
     QStringList nomi;
@@ -110,17 +126,12 @@ void CopiaVisite::crea()
 
 std::vector<Visita> CopiaVisite::righe() const
 {
-    std::vector<Visita> r;
-    dao::Cursor c = m_visite.openCursor(
-        QStringLiteral("SELECT %1 FROM VisiteNBk WHERE VsCliente = ? ORDER BY VsData DESC").arg(kCampi),
-        {intero(m_cliente)});
-    for (; !c.eof(); c.moveNext()) {
-        std::vector<dao::Value> valori;
-        for (int i = 0; i < 10; ++i)
-            valori.push_back(c.field(i));
-        r.push_back(VisitaDa(valori));
-    }
-    return r;
+    return visiteDi(m_visite, kCopia, m_cliente, QStringLiteral("DESC"));
+}
+
+std::vector<Visita> VisiteRegistrate(const dao::Database &visite, std::int32_t cliente)
+{
+    return visiteDi(visite, kBase, cliente, QStringLiteral("ASC"));
 }
 
 CopiaVisite::Apertura CopiaVisite::apri(std::int32_t data, Visita &visita)

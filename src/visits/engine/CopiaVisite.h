@@ -38,6 +38,9 @@ struct Spostamento {
 // ("1.234,56" is 1234.56), rounded to two decimals.
 double FiguraDaCasella(const QString &testo);
 
+// The client's visits as stored in VisiteN, oldest first.
+std::vector<Visita> VisiteRegistrate(const dao::Database &visite, std::int32_t cliente);
+
 class CopiaVisite
 {
   public:

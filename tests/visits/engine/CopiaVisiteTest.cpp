@@ -113,6 +113,26 @@ TEST_F(Log, AClientWithoutVisitsHasAnEmptyCopyAndCommitsNothing)
     EXPECT_EQ(visiteDi(2), QStringList{QStringLiteral("40188|500|0|0|0|0")});
 }
 
+TEST_F(Log, TheStoredVisitsAreReadOldestFirstNotTheCopy)
+{
+    libro.visita(1, k20Gen, 300, k12Gen, 50, 10, 1.5, 2.25);
+    libro.visita(1, k10Gen, 100);
+    libro.visita(2, k12Gen, 900);
+    // The work copy is not what is stored.
+    libro.db.esegui(
+        QStringLiteral("INSERT INTO VisiteNBk (VsCliente, VsData, VsSaldo) VALUES (1, 40000, 9)"));
+    const auto v = visite::VisiteRegistrate(libro.db.visite(), 1);
+    ASSERT_EQ(v.size(), 2U);
+    EXPECT_EQ(v[0].data, k10Gen);
+    EXPECT_EQ(v[1].data, k20Gen);
+    EXPECT_DOUBLE_EQ(v[1].saldo, 300);
+    EXPECT_EQ(v[1].dataSaldo, k12Gen);
+    EXPECT_DOUBLE_EQ(v[1].versato, 50);
+    EXPECT_DOUBLE_EQ(v[1].prelevato, 10);
+    EXPECT_FLOAT_EQ(float(v[1].percTir), 2.25F);
+    EXPECT_TRUE(visite::VisiteRegistrate(libro.db.visite(), 3).empty());
+}
+
 TEST_F(Log, TheSameDayTwiceIsOneVisitAndTheLatestIsTheGreatestDay)
 {
     libro.visita(1, k12Gen, 100);

@@ -1,0 +1,51 @@
+#include "visits/Abbinamenti.h"
+
+#include "data/DataBase.h"
+#include "data/GlobaliDati.h"
+#include "ui/Avvisi.h"
+
+namespace nivaro
+{
+
+Abbinamenti::Abbinamenti(QWidget *parent)
+    : SchermoAbbinati(QStringLiteral("Abbinamenti"),
+                      {QStringLiteral("ABBINAMENTI PER LE VISITE"), QStringLiteral("&ABBINA"),
+                       QStringLiteral("CLIENTI ABBINATI "),
+                       QStringLiteral("ERRORE IN APERTURA TABELLA ABBINAMENTI VISITE"), 3800},
+                      parent)
+{
+    carica();
+}
+
+std::int32_t Abbinamenti::leggiNumero()
+{
+    return visite::NumeroAbbinamento(gDbDati, gCodCliente);
+}
+
+std::vector<visite::RigaCliente> Abbinamenti::clienti()
+{
+    return visite::ClientiAbbinamento(gDbDati);
+}
+
+std::vector<visite::RigaCliente> Abbinamenti::membri()
+{
+    return visite::Abbinati(gDbDati, numero());
+}
+
+void Abbinamenti::aggiungi(std::int32_t cliente)
+{
+    if (visite::AbbinaCliente(gDbDati, numero(), corrente(), cliente, gCliVisite, gCliOraVisita,
+                              MostraAvviso) != visite::Esito::Fatto)
+        return;
+    gCliAbbinamento = numero();
+    caricaMembri();
+}
+
+void Abbinamenti::togli(std::int32_t cliente)
+{
+    if (visite::DisabbinaCliente(gDbDati, cliente, MostraAvviso) != visite::Esito::Fatto) return;
+    if (cliente == corrente()) gCliAbbinamento = 0;
+    caricaMembri();
+}
+
+} // namespace nivaro

@@ -1,0 +1,24 @@
+#pragma once
+// The pairing of clients visited together "ABBINAMENTI PER LE VISITE", for the current client
+// (gCodCliente): adding a client copies the visit plan gCliVisite and gCliOraVisita to him; the
+// current client's pair number is handed back in gCliAbbinamento.
+#include "visits/SchermoAbbinati.h"
+
+namespace nivaro
+{
+
+class Abbinamenti : public SchermoAbbinati
+{
+    Q_OBJECT
+  public:
+    explicit Abbinamenti(QWidget *parent = nullptr);
+
+  protected:
+    std::int32_t leggiNumero() override;
+    std::vector<visite::RigaCliente> clienti() override;
+    std::vector<visite::RigaCliente> membri() override;
+    void aggiungi(std::int32_t cliente) override;
+    void togli(std::int32_t cliente) override;
+};
+
+} // namespace nivaro

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace nivaro
+{
+
+// Registers the visit screens with Schermi().
+void RegistraSchermiVisite();
+
+} // namespace nivaro
