@@ -20,7 +20,7 @@ namespace
 long StampaReportman(QWidget *parent, QString &errore)
 {
     const FileTrovato file =
-        CercaFileReport(gPathReportOper, gPathReport, gFileReport + QStringLiteral(".rep"));
+        CercaLayoutReport(gPathReportOper, gPathReport, gFileReport + QStringLiteral(".rep"));
     if (!file.esiste) return 0;
     try {
         const report::PageModel pagine =

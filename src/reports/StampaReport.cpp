@@ -61,6 +61,14 @@ void piazzaAnteprima(QWidget &finestra)
 
 } // namespace
 
+FileTrovato CercaLayoutReport(const QString &cartellaOperatore, const QString &cartellaComune,
+                              const QString &file)
+{
+    if (!cartellaOperatore.isEmpty() && report::layoutExists(cartellaOperatore + file))
+        return {cartellaOperatore + file, true};
+    return {cartellaComune + file, report::layoutExists(cartellaComune + file)};
+}
+
 QString StampanteProgramma()
 {
     return report::printerOrDefault(
@@ -105,7 +113,7 @@ bool EmettiStampa(const report::PageModel &pagine, const QString &tipo, int copi
 
 void StampaReport::lancioStampa(QWidget *parent)
 {
-    const FileTrovato file = CercaFileReport(gPathReportOper, gPathReport, m_modulo);
+    const FileTrovato file = CercaLayoutReport(gPathReportOper, gPathReport, m_modulo);
     if (!file.esiste) {
         forms::MsgBox(QStringLiteral("GESTORE REPORT ") + file.percorso + QStringLiteral(" INESISTENTE"),
                       forms::vbOKOnly);

@@ -2,6 +2,7 @@
 // One print job: finds the layout file of a report, runs it over the work database and sends it
 // to the preview window, the program's printer or a printer chosen in the print dialog.
 #include "platform/report/PageModel.h"
+#include "reports/engine/FileReport.h"
 
 #include <QString>
 #include <cstdint>
@@ -11,6 +12,11 @@ class QWidget;
 
 namespace nivaro
 {
+
+// The layout of a report in the operator's report folder, then in the common one: the file itself,
+// or the layout a variant name stands for (report::loadLayout).
+FileTrovato CercaLayoutReport(const QString &cartellaOperatore, const QString &cartellaComune,
+                              const QString &file);
 
 // The program's printer: STAMPANTE of the print settings when it is installed, else the system's
 // default printer; "" with no printer at all.

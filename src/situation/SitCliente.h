@@ -7,6 +7,7 @@
 #include "situation/engine/GrigliaSituazione.h"
 #include "situation/engine/MotoreSituazione.h"
 #include "situation/engine/StatoSituazione.h"
+#include "situation/engine/VisitaCliente.h"
 #include "ui/Schermata.h"
 
 #include <QString>
@@ -143,6 +144,8 @@ class SitCliente : public Schermata
     // ---- Visits and interventions ----
     void EvidenziaVisita(const QString &valore);
     void RegistraVisita();
+    // The visit of the last-visit boxes with the situation's figures, for the client shown.
+    DatiVisita datiVisita() const;
     // "S" the group's members, anything else the visit pairing's.
     void ElencoComponenti(const QString &tipo);
     void ElencaInterventi();

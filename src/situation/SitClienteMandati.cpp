@@ -335,13 +335,23 @@ void SitCliente::ApriPrezzoTitolo()
 
 void SitCliente::RegistraVisita()
 {
+    const DatiVisita d = datiVisita();
+    m_sit.mDataVisita = d.dataVisita;
+    if (d.dataVisita < 1) return;
+    ClessidraOn();
+    const EsitoVisita e = nivaro::RegistraVisita(d);
+    ClessidraOff();
+    if (e.stato == EsitoVisita::Stato::ClienteInesistente || e.stato == EsitoVisita::Stato::Errore)
+        avvisoErrore(e.messaggio);
+}
+
+DatiVisita SitCliente::datiVisita() const
+{
     DatiVisita d;
     d.dati = gDbDati;
     d.visite = gDbVisite;
     d.cliente = gCodCliente;
     d.dataVisita = DataVisitaDaCaselle(Txt[9]->text(), Txt[10]->text(), Txt[11]->text());
-    m_sit.mDataVisita = d.dataVisita;
-    if (d.dataVisita < 1) return;
     d.saldoTotale = m_motore->totaleSaldi();
     d.dataSaldo = m_sit.mUltIndOggi.trimmed().toUpper() != QLatin1String("N") ? m_sit.mDataUltimiIndici
                                                                               : m_sit.mDataRiferimento;
@@ -360,11 +370,7 @@ void SitCliente::RegistraVisita()
     t.dataAl = gDataAl;
     t.oggi = oggi();
     t.parametri = gParametri;
-    ClessidraOn();
-    const EsitoVisita e = nivaro::RegistraVisita(d);
-    ClessidraOff();
-    if (e.stato == EsitoVisita::Stato::ClienteInesistente || e.stato == EsitoVisita::Stato::Errore)
-        avvisoErrore(e.messaggio);
+    return d;
 }
 
 std::int32_t SitCliente::CalcolaDataIndici(std::int32_t data)

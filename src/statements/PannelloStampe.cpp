@@ -469,6 +469,20 @@ bool PannelloStampe::eventFilter(QObject *oggetto, QEvent *evento)
 
 // ---- Confirm and exit ----
 
+void PannelloStampe::ApplicaBuoniCattivi(bool spuntaGruppi, bool azzeraTotali)
+{
+    if (spuntaGruppi)
+        for (std::size_t i = 1; i <= 3; ++i) {
+            chkPar[i]->setChecked(true);
+            m_form.chkPar[i] = true;
+        }
+    if (azzeraTotali) {
+        chkSiTot->setChecked(false);
+        chk2Tot->setChecked(false);
+        m_form.chkSiTot = m_form.chk2Tot = false;
+    }
+}
+
 void PannelloStampe::leggiForm()
 {
     for (std::size_t i = 0; i < Btxt.size(); ++i)

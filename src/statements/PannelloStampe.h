@@ -52,6 +52,8 @@ class PannelloStampe : public QObject
 
     // 0 the statement layout, 1 the risk classes'.
     void PreparaPannelloStampe(int layout);
+    // What a risk-class computation changed: the three groups ticked, the two total ticks cleared.
+    void ApplicaBuoniCattivi(bool spuntaGruppi, bool azzeraTotali);
 
     // The menu items "&1)" to "&7)".
     void Msc_ECCliente_Click();

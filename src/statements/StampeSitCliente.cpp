@@ -1,14 +1,21 @@
 #include "statements/StampeSitCliente.h"
 
 #include "common/Globali.h"
+#include "common/Impostazioni.h"
 #include "data/CambioValuta.h"
 #include "data/DataBase.h"
+#include "data/DateMovimenti.h"
 #include "data/GlobaliDati.h"
 #include "data/ValoreIndice.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/vb/Error.h"
+#include "reports/Gstampe.h"
+#include "reports/engine/FileReport.h"
 #include "situation/SitCliente.h"
 #include "statements/EstrattoConto.h"
 #include "statements/engine/CorpoEstratto.h"
+#include "ui/Avvisi.h"
+#include "ui/Periodi.h"
 
 namespace nivaro
 {
@@ -20,6 +27,27 @@ namespace
 void NonRealizzata()
 {
     forms::MsgBox(QStringLiteral("Stampa non ancora realizzata in questa versione."), forms::vbInformation);
+}
+
+// A note of the BUONCATT section for the company; `predefinito` when blank or missing.
+QString NomeBC(const QString &numero, const QString &predefinito)
+{
+    const QString valore =
+        LeggiIni(gPathIni, QStringLiteral("BUONCATT"), QStringLiteral("NOMEBC") + gSuffissoSoc + numero)
+            .trimmed();
+    return valore.isEmpty() ? predefinito : valore;
+}
+
+// The staging rows the pyramid's report reads: any failure in finding out gives one.
+int RighePiramideInstallazione()
+{
+    int righe = 1;
+    vb::ResumeNext([&] {
+        righe = RighePiramide(
+            NumeroIni(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("GesStampe"))),
+            FileModulo(QStringLiteral("Piramide"), MostraAvviso), gPathReportOper, gPathReport);
+    });
+    return righe;
 }
 
 } // namespace
@@ -49,8 +77,51 @@ void StampeSitCliente::StampaEstrattoConto(const OpzioniEstratto &opzioni)
     r.corpoMandati = [this, corpo](TemporaneiStampa &t, const StatoSituazione &sit) {
         return CorpoEstratto(corpo, sit, m_servizi, t.db(), t[QStringLiteral("PrtCorpo")]);
     };
+    r.dopoEstratto = [this] {
+        PannelloStampe *pannello = PannelloStampe::di(m_schermo);
+        CalcolaBuoniCattivi(pannello ? pannello->form().opzioniBuoniCattivi() : OpzioniBuoniCattivi{}, false);
+    };
     m_schermo.stato().campoCorrente = 0;
     nivaro::StampaEstrattoConto(r, m_servizi, &m_schermo);
+}
+
+EsitoBuoniCattivi StampeSitCliente::CalcolaBuoniCattivi(const OpzioniBuoniCattivi &opzioni, bool stampa)
+{
+    const StatoSituazione &sit = m_schermo.situazione();
+    RichiestaBuoniCattivi r;
+    r.dati = gDbDati;
+    r.work = gDbWork;
+    r.tabMovimenti = gTabMovimenti;
+    r.tabMovTemp = QStringLiteral("MovCliente");
+    r.dataInizioCopia = m_schermo.motore().opzioni().dataInizioCopia;
+    r.tipoEC = gTipoEC[0];
+    r.opzioni = opzioni;
+    r.stampa = stampa;
+    r.nomeBC5 = NomeBC(QStringLiteral("5"), r.nomeBC5);
+    r.nomeBC6 = NomeBC(QStringLiteral("6"), r.nomeBC6);
+    r.righe = RighePiramideInstallazione();
+    if (stampa)
+        for (int i = 1; i <= 16; ++i)
+            r.testa << LeggiIni(gPathIni, QStringLiteral("BUONCATT"),
+                                QStringLiteral("NOMEBC") + gSuffissoSoc + QString::number(i));
+    r.oggi = std::int32_t(Oggi().day());
+    r.parametri = gParametri;
+    r.registraVisita = [this, &sit](std::int32_t membro) {
+        // The client shown records his visit with the situation's figures, the others with their own.
+        if (membro == sit.cliente && !sit.vistaGruppo) {
+            m_servizi.RegistraVisita();
+            return;
+        }
+        const EsitoVisita e = RegistraVisitaMembro(m_schermo.datiVisita(), membro);
+        if (e.stato == EsitoVisita::Stato::ClienteInesistente || e.stato == EsitoVisita::Stato::Errore)
+            forms::MsgBox(e.messaggio, forms::vbCritical);
+    };
+    const EsitoBuoniCattivi e = nivaro::CalcolaBuoniCattivi(r, sit);
+    if (PannelloStampe *pannello = PannelloStampe::di(m_schermo))
+        pannello->ApplicaBuoniCattivi(e.spuntaGruppi, e.azzeraTotali);
+    if (!e.messaggio.isEmpty())
+        forms::MsgBox(e.messaggio, e.titolo.isEmpty() ? forms::vbOKOnly : forms::vbExclamation, e.titolo);
+    return e;
 }
 
 void StampeSitCliente::StampaEstrattiGruppo(const OpzioniEstratto &)
@@ -58,9 +129,30 @@ void StampeSitCliente::StampaEstrattiGruppo(const OpzioniEstratto &)
     NonRealizzata();
 }
 
-void StampeSitCliente::StampaBuoniCattivi(const OpzioniBuoniCattivi &)
+void StampeSitCliente::StampaBuoniCattivi(const OpzioniBuoniCattivi &opzioni)
 {
-    NonRealizzata();
+    const EsitoBuoniCattivi e = CalcolaBuoniCattivi(opzioni, true);
+    if (e.fine != EsitoBuoniCattivi::Fine::Completa) return;
+    // A failing print or stamp is shown; the screen goes on.
+    try {
+        QString piramide = FileModulo(QStringLiteral("Piramide"), MostraAvviso);
+        if (!piramide.contains(QStringLiteral(".RPT"), Qt::CaseInsensitive))
+            piramide += QStringLiteral(".rpt");
+        if (NomeReportAmmesso(piramide) && CercaFileReport(gPathReportOper, gPathReport, piramide).esiste) {
+            gFileReport = piramide;
+            Gstampe(&m_schermo);
+        }
+        gFileReport = NomeReportBuonCatt(FileModulo(QStringLiteral("BuonCatt"), MostraAvviso),
+                                         VariantiReportBuonCatt(opzioni, e.azzeraTotali));
+        Gstampe(&m_schermo);
+        const StatoSituazione &sit = m_schermo.situazione();
+        if (sit.visitaInSospeso)
+            if (const std::optional<QString> errore =
+                    MarcaMovimentiRiportati(gDbWork, gTabMovimenti, sit.mDataAl))
+                forms::MsgBox(*errore, forms::vbCritical);
+    } catch (const vb::Error &err) {
+        forms::MsgBox(err.text(), forms::vbCritical);
+    }
 }
 
 void StampeSitCliente::StampaDifferenziale(const OpzioniBuoniCattivi &, std::int32_t, std::int32_t)

@@ -2,6 +2,7 @@
 // The prints the client situation's panel hands its work to, run on the screen they print.
 #include "statements/PannelloStampe.h"
 #include "statements/ServiziSitCliente.h"
+#include "statements/engine/BuoniCattivi.h"
 
 namespace nivaro
 {
@@ -15,6 +16,10 @@ class StampeSitCliente : public StampeSituazione
     void StampaEstrattiGruppo(const OpzioniEstratto &opzioni) override;
     void StampaBuoniCattivi(const OpzioniBuoniCattivi &opzioni) override;
     void StampaDifferenziale(const OpzioniBuoniCattivi &opzioni, std::int32_t dal, std::int32_t al) override;
+
+    // The risk classes of the situation shown into BuoniCattivi; with `stampa`, of every member of
+    // the client's group, with their visits and the print's fields. Its boxes shown.
+    EsitoBuoniCattivi CalcolaBuoniCattivi(const OpzioniBuoniCattivi &opzioni, bool stampa);
 
   private:
     SitCliente &m_schermo;

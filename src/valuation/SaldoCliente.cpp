@@ -140,6 +140,26 @@ void Scrittura::chiudi(PosizioneMandato &m)
 
 } // namespace
 
+long long UltimoCodiceLavoro(const dao::Database &work, const QString &tabella)
+{
+    dao::Recordset rs =
+        work.openRecordset(QStringLiteral("SELECT Max(MovCodice) FROM ") + TabellaLavoroAmmessa(tabella),
+                           dao::RecordsetType::Snapshot);
+    const long long ultimo = rs.eof() ? 0 : static_cast<long long>(campi::numero(rs.field(0)));
+    rs.close();
+    return ultimo;
+}
+
+void ScartaSaldiDoppi(const dao::Database &work, const QString &tabella, long long ultimoPrima)
+{
+    work.execute(QStringLiteral("DELETE FROM %1 WHERE MovCodice > ? AND MovTipo IN ('S', 'M') AND "
+                                "MovMandato IN (SELECT MovMandato FROM %1 WHERE MovCodice > ? AND "
+                                "MovCodice <= ? AND MovTipo IN ('S', 'M'))")
+                     .arg(TabellaLavoroAmmessa(tabella)),
+                 {dao::Value(ultimoPrima), dao::Value(static_cast<long long>(kBaseNumeriLavoro)),
+                  dao::Value(ultimoPrima)});
+}
+
 RisultatoSaldoCliente calcolaSaldoCliente(const ParametriSaldoCliente &p)
 {
     RisultatoSaldoCliente r;

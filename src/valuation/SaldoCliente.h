@@ -41,6 +41,13 @@ struct RisultatoSaldoCliente {
 // staying in the work table.
 RisultatoSaldoCliente calcolaSaldoCliente(const ParametriSaldoCliente &p);
 
+// The highest MovCodice of a work table, 0 when empty; what ScartaSaldiDoppi takes before the
+// next client's opening positions are added.
+long long UltimoCodiceLavoro(const dao::Database &work, const QString &tabella);
+// Drops the opening positions added after `ultimoPrima` for a mandate that already had one: a
+// mandate co-held by two clients of one run counts once.
+void ScartaSaldiDoppi(const dao::Database &work, const QString &tabella, long long ultimoPrima);
+
 // The system's procedure: reads the process-wide values; the failure messages go to `chiedi`.
 void SaldoCliente(bool coHeld, std::int32_t fromDate, std::int32_t toDate, std::uint8_t &statementType,
                   const Chiedi &chiedi);

@@ -10,11 +10,13 @@
 #include "platform/vb/Error.h"
 #include "situation/SitCliente.h"
 #include "statements/EstrattoConto.h"
+#include "statements/PannelloStampe.h"
 #include "statements/StampeSitCliente.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/Periodi.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 
@@ -226,6 +228,48 @@ TEST_F(EstrattoContoTest, AFailureAfterThePrintIsShownAndOnlyTheStatementPerMand
         EXPECT_EQ(box.boxes().size(), dettaglio ? 0u : 1u);
     }
     EXPECT_EQ(box.lastBox().prompt, QStringLiteral("Tabella BuoniCattivi non trovata."));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(EstrattoContoTest, TheStatementPerMandateRefreshesTheRiskClassesOfTheClientAlone)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NIVARO_SOURCE_DIR "/layouts/Sitxcli.json"),
+                            gPathReport + QStringLiteral("Sitxcli.rpt")));
+    RegistraStampeSituazione();
+    // Client 123 is in group 4 with client 124, whose mandate the refresh must leave out.
+    libro.mandato(QStringLiteral("M9"), QStringLiteral("0001"), 124);
+    libro.versamento(QStringLiteral("M9"), giorno(2024, 2, 1), 500, 50, {.indice = 10});
+    libro.membroSquadra(4, 123);
+    libro.membroSquadra(4, 124);
+    SitCliente s;
+    richiesta(s, 0);
+    PannelloStampe *pannello = PannelloStampe::di(s);
+    ASSERT_NE(pannello, nullptr);
+    pannello->chkSiTot->setChecked(true);
+    StampeSitCliente stampe(s);
+    stampe.StampaEstrattoConto(OpzioniEstratto{});
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    // 92 units at 12.
+    dao::Recordset rs = gDbWork.openRecordset(
+        QStringLiteral("SELECT ClaCodici, ClaSaldo5, ClaPeso3, ClaFlg3 FROM BuoniCattivi"),
+        dao::RecordsetType::Snapshot);
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.field(0).toString(), QStringLiteral("123"));
+    EXPECT_DOUBLE_EQ(rs.field(1).toDouble(), 1104);
+    EXPECT_DOUBLE_EQ(rs.field(2).toDouble(), 100);
+    EXPECT_EQ(rs.field(3).toString(), QStringLiteral("A"));
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof()) << "one row";
+    rs.close();
+    for (std::size_t i = 1; i <= 3; ++i)
+        EXPECT_TRUE(pannello->chkPar[i]->isChecked()) << i;
+    EXPECT_FALSE(pannello->chkSiTot->isChecked()) << "no first amount typed";
+    EXPECT_EQ(gTabMovTemp, QStringLiteral("MovCliente"));
+    EXPECT_EQ(gCodCliente, 123);
 }
 
 } // namespace

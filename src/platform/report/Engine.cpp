@@ -362,13 +362,14 @@ class Builder
 
     void resolve(const Condition &c)
     {
-        if (c.present()) m_conditions[&c] = fieldRef(c.field);
+        if (!c.field.isEmpty()) m_conditions[&c] = fieldRef(c.field);
     }
 
     // True when the condition holds on the row the bands show (always without a condition).
     bool holds(const Condition &c) const
     {
         if (!c.present()) return true;
+        if (!c.flag.isEmpty()) return m_l.flags.contains(c.flag) == c.flagSet;
         const FieldRef &r = m_conditions.at(&c);
         if (r.rows->values.empty()) return c.value.isEmpty();
         const auto &row =

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QPageSize>
 #include <QRegularExpression>
+#include <optional>
 
 namespace report
 {
@@ -32,6 +33,7 @@ class Parser
 
         m_l.file = m_name;
         m_l.title = root.value(QStringLiteral("title")).toString();
+        m_l.prefixes = root.value(QStringLiteral("prefixes")).toString();
         page(root.value(QStringLiteral("page")).toObject());
         fonts(root.value(QStringLiteral("fonts")).toObject());
         data(root.value(QStringLiteral("data")).toObject());
@@ -189,6 +191,17 @@ class Parser
         const QJsonValue v = o.value(QStringLiteral("when"));
         if (v.isUndefined()) return c;
         const QJsonObject w = v.toObject();
+        for (const auto &[chiave, impostato] :
+             {std::pair{QStringLiteral("flag"), true}, std::pair{QStringLiteral("noFlag"), false}}) {
+            const QString flag = w.value(chiave).toString();
+            if (flag.isEmpty()) continue;
+            if (flag.size() != 1 || !m_l.prefixes.contains(flag))
+                fail(QStringLiteral("condizione \"when\" in %1: \"%2\" non è tra i prefissi del layout")
+                         .arg(where, flag));
+            c.flag = flag;
+            c.flagSet = impostato;
+            return c;
+        }
         c.field = w.value(QStringLiteral("field")).toString().trimmed();
         const QJsonValue equals = w.value(QStringLiteral("equals"));
         if (!v.isObject() || c.field.isEmpty() || !equals.isString())
@@ -313,8 +326,51 @@ Layout parseLayout(const QByteArray &json, const QString &folder, const QString 
     return Parser(folder, name).parse(json);
 }
 
+namespace
+{
+
+struct Prefissato {
+    QString path;
+    QString flags;
+};
+
+// The layout a variant name stands for: the letters in front, each once and each declared by the
+// layout named by the rest.
+std::optional<Prefissato> layoutPrefissato(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    for (qsizetype k = 1; k < name.size(); ++k) {
+        const QString base = info.dir().filePath(name.mid(k));
+        if (!QFileInfo(base).isFile()) continue;
+        QFile f(base);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QString declared =
+            QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("prefixes")).toString();
+        const QString letters = name.left(k);
+        bool ok = !declared.isEmpty();
+        for (qsizetype i = 0; ok && i < letters.size(); ++i)
+            ok = declared.contains(letters[i]) && letters.indexOf(letters[i]) == i;
+        if (ok) return Prefissato{base, letters};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool layoutExists(const QString &path)
+{
+    return QFileInfo(path).isFile() || layoutPrefissato(path).has_value();
+}
+
 Layout loadLayout(const QString &path)
 {
+    if (!QFileInfo(path).isFile())
+        if (const std::optional<Prefissato> p = layoutPrefissato(path)) {
+            Layout l = loadLayout(p->path);
+            l.flags = p->flags;
+            return l;
+        }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("LAYOUT %1 NON LEGGIBILE: %2")

@@ -34,10 +34,13 @@ struct FontSpec {
 
 // Shown only when a field (a column of the current row or "lookup.Column") reads `value`, both
 // trimmed: a report's parts switched on and off by the flags of its heading row.
+// Or shown only while the layout was loaded with the flag `flag` (without it when `flagSet` is false).
 struct Condition {
     QString field;
     QString value;
-    bool present() const { return !field.isEmpty(); }
+    QString flag;
+    bool flagSet = true;
+    bool present() const { return !field.isEmpty() || !flag.isEmpty(); }
 };
 
 enum class ElementType { Text, Field, Sum, Count, Line, Box, Picture };
@@ -94,10 +97,20 @@ struct Layout {
 
     Band reportHeader, pageHeader, detail, pageFooter, reportFooter;
     std::vector<Group> groups; // outermost first
+
+    // The letters a name may carry in front of the layout's own file name ("prefixes"), and those
+    // the name it was loaded by carried: one layout serves a family of variant reports.
+    QString prefixes;
+    QString flags;
 };
 
-// Reads a layout file; pictures are found beside it. Raises Error with the file and the fault.
+// Reads a layout file; pictures are found beside it. A path whose file does not exist but whose
+// name is some of the declared prefix letters of a layout beside it, each once, followed by that
+// layout's file name loads that layout with the letters as its flags. Raises Error with the file
+// and the fault.
 Layout loadLayout(const QString &path);
+// Whether loadLayout finds a layout for the path: the file itself or a prefixed name.
+bool layoutExists(const QString &path);
 // The same from the text of a layout; `folder` is where its pictures lie.
 Layout parseLayout(const QByteArray &json, const QString &folder, const QString &name = QString());
 

@@ -299,14 +299,7 @@ void MotoreSituazione::saldiIniziali(std::int32_t cliente)
     p.oggi = m_o.oggi;
     p.parametri = m_o.parametri;
 
-    const QString t = TabellaLavoroAmmessa(m_o.tabMovTemp);
-    long long ultimoPrima = 0;
-    if (m_modoGruppo) {
-        dao::Recordset rs = m_o.work.openRecordset(QStringLiteral("SELECT Max(MovCodice) FROM ") + t,
-                                                   dao::RecordsetType::Snapshot);
-        ultimoPrima = rs.eof() ? 0 : static_cast<long long>(campi::numero(rs.field(0)));
-        rs.close();
-    }
+    const long long ultimoPrima = m_modoGruppo ? UltimoCodiceLavoro(m_o.work, m_o.tabMovTemp) : 0;
 
     RisultatoSaldoCliente r;
     try {
@@ -335,12 +328,7 @@ void MotoreSituazione::saldiIniziali(std::int32_t cliente)
 
     if (m_modoGruppo && r.righeAggiunte > 0) {
         // A mandate co-held by two members already has its opening position from the first one.
-        m_o.work.execute(QStringLiteral("DELETE FROM %1 WHERE MovCodice > ? AND MovTipo IN ('S', 'M') AND "
-                                        "MovMandato IN (SELECT MovMandato FROM %1 WHERE MovCodice > ? AND "
-                                        "MovCodice <= ? AND MovTipo IN ('S', 'M'))")
-                             .arg(t),
-                         {dao::Value(ultimoPrima), dao::Value(static_cast<long long>(kBaseNumeriLavoro)),
-                          dao::Value(ultimoPrima)});
+        ScartaSaldiDoppi(m_o.work, m_o.tabMovTemp, ultimoPrima);
     }
 }
 

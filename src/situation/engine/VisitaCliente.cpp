@@ -100,7 +100,7 @@ EsitoVisita RegistraVisita(const DatiVisita &d)
             visite.edit();
         }
         const TotaliTir &t = tir.totali;
-        visite.setField(QStringLiteral("VsSaldo"), d.saldoTotale);
+        visite.setField(QStringLiteral("VsSaldo"), d.saldoDalTir ? t.saldoFinale : d.saldoTotale);
         visite.setField(QStringLiteral("VsVersato"), t.versamenti);
         visite.setField(QStringLiteral("VsPrelevato"), t.prelievi);
         visite.setField(QStringLiteral("VsTrasferitoP"), t.trasfEntrata);

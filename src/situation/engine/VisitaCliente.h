@@ -32,8 +32,11 @@ struct DatiVisita {
     std::int32_t cliente = 0;
     std::int32_t dataVisita = 0; // 0: no valid date, nothing is recorded
     double saldoTotale = 0;      // the situation's own total
-    std::int32_t dataSaldo = 0;  // VsDataSaldo
-    QString tipoElenco;          // VsTipoElenco: the situation's list type
+    // VsSaldo from the rate computation's closing balance instead: for a client recorded from
+    // another client's situation (a group member), whose own total the screen does not show.
+    bool saldoDalTir = false;
+    std::int32_t dataSaldo = 0; // VsDataSaldo
+    QString tipoElenco;         // VsTipoElenco: the situation's list type
     // The rate of return and the period totals: from the first movement to the end date, list
     // type of the visits, closed positions included. Its program parameters also give the base
     // of the percentage (percAss, percMax).

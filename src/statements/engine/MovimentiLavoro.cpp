@@ -33,8 +33,8 @@ EsitoMovimentiLavoro CreaMovimentiLavoro(const RichiestaMovimentiLavoro &r)
     p.tabMovTemp = r.tabella;
     p.codCliente = r.cliente;
     p.cointestati = r.marriage;
-    p.dal = r.dal;
-    p.al = 0;
+    p.dal = r.saldiDal != 0 ? r.saldiDal : r.dal;
+    p.al = r.saldiAl;
     p.tipoElenco = r.tipoEstrattoSaldi;
     p.saldiIniOggi = r.saldiIniOggi;
     p.oggi = r.oggi;

@@ -24,6 +24,8 @@ struct RichiestaMovimentiLavoro {
     bool svuota = true;         // empties the table first
     bool saldiIniziali = false; // adds one opening position per mandate held before `dal`
     QString tipoEstrattoSaldi;  // the statement type of the opening positions; blank for all
+    std::int32_t saldiDal = 0;  // the opening positions' from-date; 0: `dal`
+    std::int32_t saldiAl = 0;   // their coupon reference date; 0 turns the plus/minus split off
     int saldiIniOggi = 0;
     std::int32_t oggi = 0;
     ParametriProgramma parametri = ParametriPredefiniti();

@@ -419,6 +419,48 @@ TEST_F(ReportEngineTest, PreviewNavigatesAndZoomsWithoutAPrinter)
 namespace
 {
 
+TEST_F(ReportEngineTest, AVariantNameLoadsItsLayoutWithTheLettersAsFlags)
+{
+    testsupport::TempDir dir;
+    dir.write(QStringLiteral("Fam.rpt"), R"({"prefixes": "ZPD", "data": {"sql": "SELECT * FROM PrtTesta"},
+      "bands": {"reportHeader": {"height": 20, "elements": [
+        {"type": "text", "text": "SEMPRE", "w": 20, "h": 5},
+        {"type": "text", "text": "ZETA", "y": 5, "w": 20, "h": 5, "when": {"flag": "Z"}},
+        {"type": "text", "text": "TUTTI", "y": 10, "w": 20, "h": 5, "when": {"noFlag": "P"}}]}}})");
+    struct Caso {
+        const char *nome;
+        bool trovato;
+        QStringList attesi;
+    };
+    const Caso casi[] = {
+        {"Fam.rpt", true, {"SEMPRE", "TUTTI"}},
+        {"ZFam.rpt", true, {"SEMPRE", "ZETA", "TUTTI"}},
+        {"DPZFam.rpt", true, {"SEMPRE", "ZETA"}},
+        {"PFam.rpt", true, {"SEMPRE"}},
+        {"XFam.rpt", false, {}},  // not a declared letter
+        {"ZZFam.rpt", false, {}}, // a letter twice
+        {"Fam2.rpt", false, {}},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString path = dir.file(QString::fromLatin1(c.nome));
+        EXPECT_EQ(layoutExists(path), c.trovato);
+        if (!c.trovato) {
+            EXPECT_THROW(loadLayout(path), Error);
+            continue;
+        }
+        const PageModel m = renderReport(path, db.work());
+        ASSERT_EQ(m.pages.size(), 1u);
+        EXPECT_EQ(testi(m.pages[0]), c.attesi);
+    }
+    // A flag the layout does not declare is a fault of the layout.
+    EXPECT_THROW(
+        parseLayout(R"({"prefixes": "Z", "data": {"sql": "SELECT * FROM PrtTesta"}, "bands": {"detail":
+        {"height": 5, "elements": [{"type": "text", "text": "X", "w": 5, "h": 5, "when": {"flag": "Q"}}]}}})",
+                    dir.path(), QStringLiteral("prova")),
+        Error);
+}
+
 TEST_F(ReportEngineTest, EveryShippedLayoutRendersOverTheStagingTables)
 {
     righe("AZIONARI", 3);
