@@ -3,7 +3,7 @@
 namespace nivaro
 {
 
-// Registers the pension funds' screens: the investment paths.
+// Registers the pension funds' screens: the pension situation and the investment paths.
 void RegistraSchermiPensioni();
 
 } // namespace nivaro
