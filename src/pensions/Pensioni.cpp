@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -235,6 +236,17 @@ void Pensioni::carica()
     m_s.tipoPeriodo = gTipoPeriodo;
     ImpostaColonne();
     m_s.inCaricamento = false;
+}
+
+QSize Pensioni::dimensioneContenuto() const
+{
+    // Every column of the layout and some fifteen funds under the two lines of boxes.
+    int larghezza = Grid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * Grid1->frameWidth() + 4;
+    for (int c = 0; c < Grid1->Cols(); ++c)
+        larghezza += forms::twipsToPixels(Grid1->ColWidth(c), Grid1);
+    const int righe = 17 * forms::twipsToPixels(Grid1->RowHeight(0), Grid1);
+    const QMargins m = layout()->contentsMargins();
+    return {larghezza + m.left() + m.right(), layout()->sizeHint().height() + righe};
 }
 
 void Pensioni::changeEvent(QEvent *evento)
@@ -469,8 +481,8 @@ void Pensioni::ApriDatiBase(int riga, const QString &nomeFondo, const QString &d
         return;
     }
     const QRect cella = Grid1->cellRect(riga, 0);
-    const QPoint sotto = Grid1->mapTo(this, cella.bottomLeft());
-    const QPoint sopra = Grid1->mapTo(this, cella.topLeft());
+    const QPoint sotto = Grid1->viewport()->mapTo(this, cella.bottomLeft());
+    const QPoint sopra = Grid1->viewport()->mapTo(this, cella.topLeft());
     pctNoteMand->apriSu(QStringLiteral("Fondo  ") + gCodMandato + QStringLiteral("  ") + nomeFondo,
                         dataInizio, sotto.y(), sopra.y(), Grid1->x());
 }

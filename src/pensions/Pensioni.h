@@ -74,6 +74,7 @@ class Pensioni : public Schermata
     void ApriDatiBase(int riga, const QString &nomeFondo, const QString &dataInizio);
 
   protected:
+    QSize dimensioneContenuto() const override;
     void changeEvent(QEvent *evento) override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     void done(int risultato) override;
