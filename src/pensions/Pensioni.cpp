@@ -24,8 +24,11 @@
 #include "ui/CampoTesto.h"
 #include "ui/CaselleCliente.h"
 #include "ui/Clessidra.h"
+#include "ui/FileCliente.h"
 #include "ui/GlobaliSchermo.h"
+#include "ui/PassaggioSitCliente.h"
 #include "ui/Periodi.h"
+#include "ui/RegistroSchermi.h"
 #include "ui/TastiForm.h"
 
 #include <QCheckBox>
@@ -35,6 +38,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -49,6 +54,7 @@ namespace
 const QString kTitolo = QStringLiteral("SITUAZIONE FONDI PENSIONE");
 const QString kMovPensione = QStringLiteral("MovPensione");
 const QString kParametri = QStringLiteral("PARAMETRI");
+constexpr int kTastoF7 = 118, kTastoF11 = 122;
 
 void scriviData(CampoData *campo, std::int32_t data)
 {
@@ -169,9 +175,42 @@ void Pensioni::costruisci()
     righe->addWidget(MsgAspetta);
     righe->addWidget(Grid1, 1);
 
+    costruisciMenu();
+    righe->setMenuBar(menu);
+
     pctNoteMand = new PannelloDatiBase(pctBase);
     pctNoteMand->riceviModifiche = [this] { RiceviModifiche(); };
     pctNoteMand->dopoChiusura = [this] { Grid1->setFocus(); };
+}
+
+void Pensioni::costruisciMenu()
+{
+    menu = new QMenuBar(this);
+    menu->setObjectName(QStringLiteral("menu"));
+    Mp_Uscita = menu->addAction(QStringLiteral("&Uscita"));
+    connect(Mp_Uscita, &QAction::triggered, this, &QDialog::reject);
+    Mp_Scheda = menu->addAction(QStringLiteral("S&cheda"));
+    connect(Mp_Scheda, &QAction::triggered, this, [] {
+        ApriSchedaCliente(gCodCliente);
+        if (gParametro > 0) gParametro = 0;
+    });
+    // Filled by the saved situations, the prints and the spreadsheet export.
+    Mp_Storico = menu->addMenu(QStringLiteral("S&torico..."));
+    Mp_Stampe = menu->addMenu(QStringLiteral("&Stampe..."));
+    Mp_Foglio = menu->addMenu(QStringLiteral("&Foglio"));
+    Mp_Varie = menu->addMenu(QStringLiteral("&Varie..."));
+    // The keys reach the screen's own handler; the menu shows them.
+    Mp_LireEuro = Mp_Varie->addAction(QStringLiteral("&Lire/Euro\tF7"));
+    connect(Mp_LireEuro, &QAction::triggered, this, [this] {
+        CambiaValutaVideo(kTastoF7);
+        cambiaValuta();
+    });
+    Mp_SitCliente = Mp_Varie->addAction(QStringLiteral("&Situazione Cliente\tF11"));
+    connect(Mp_SitCliente, &QAction::triggered, this, &Pensioni::situazioneCliente);
+    Mp_Layout = menu->addAction(QStringLiteral("&Layout"));
+    connect(Mp_Layout, &QAction::triggered, this, &Pensioni::CambiaLayout);
+    for (QAction *a : {Mp_Storico->menuAction(), Mp_Stampe->menuAction(), Mp_Foglio->menuAction()})
+        a->setVisible(false);
 }
 
 void Pensioni::carica()
@@ -231,10 +270,12 @@ void Pensioni::carica()
         m_titolo = kTitolo;
         m_s.giaAttivato = true;
     }
+    Mp_SitCliente->setVisible(m_s.giaAttivato);
     setWindowTitle(m_titolo);
     LeggiPeriodoFondi();
     m_s.tipoPeriodo = gTipoPeriodo;
     ImpostaColonne();
+    ImpostaMenuPensioni();
     m_s.inCaricamento = false;
 }
 
@@ -425,6 +466,48 @@ void Pensioni::ValutaFondi()
         MostraAvviso(esito.messaggio);
         break;
     }
+    ImpostaMenuPensioni();
+}
+
+void Pensioni::ImpostaMenuPensioni()
+{
+    gCodSquadra = 0;
+    const bool cliente = gCodCliente != 0;
+    Mp_Scheda->setVisible(cliente);
+    Mp_Storico->menuAction()->setVisible(false);
+    Mp_Stampe->menuAction()->setVisible(false);
+    Mp_Varie->menuAction()->setVisible(cliente);
+}
+
+void Pensioni::CambiaLayout()
+{
+    Grid1->hide();
+    gNomeLayout = m_s.nomeLayout;
+    gLayoutCambiato = false;
+    MostraModale(Schermo::GesColon, this);
+    m_s.nomeLayout = gNomeLayout;
+    if (gLayoutCambiato) {
+        ImpostaColonne();
+        RiempiGrigliaFondi();
+    }
+    Grid1->setVisible(!senzaCliente() && !m_s.mandatiRighe.empty());
+    aggiornaTitolo();
+}
+
+void Pensioni::cambiaValuta()
+{
+    RiempiGrigliaFondi();
+    MostraEspMonB(this);
+}
+
+void Pensioni::situazioneCliente()
+{
+    if (!Mp_SitCliente->isVisible() || senzaCliente()) return;
+    PassaggioSitCliente p;
+    p.cliente = std::int32_t(vb::Val(Txt[1]->text()));
+    p.dataDal = m_s.periodoDal;
+    p.dataAl = m_s.periodoAl;
+    ApriSitCliente(p, this);
 }
 
 void Pensioni::RiempiGrigliaFondi()
@@ -569,8 +652,11 @@ bool Pensioni::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
     if (pctNoteMand->isVisible()) return Schermata::tastiSchermo(evento, codiceTasto, shift);
     if (CambiaValutaVideo(codiceTasto)) {
-        RiempiGrigliaFondi();
-        MostraEspMonB(this);
+        cambiaValuta();
+        return true;
+    }
+    if (codiceTasto == kTastoF11 && Mp_SitCliente->isVisible()) {
+        situazioneCliente();
         return true;
     }
     return Schermata::tastiSchermo(evento, codiceTasto, shift);

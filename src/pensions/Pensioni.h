@@ -14,7 +14,10 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QAction;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QPushButton;
 
 namespace grid
@@ -67,6 +70,21 @@ class Pensioni : public Schermata
     QLabel *MsgAspetta = nullptr;
     PannelloDatiBase *pctNoteMand = nullptr;
 
+    QMenuBar *menu = nullptr;
+    QAction *Mp_Uscita = nullptr;
+    QAction *Mp_Scheda = nullptr;
+    QMenu *Mp_Storico = nullptr;
+    QMenu *Mp_Stampe = nullptr;
+    QMenu *Mp_Foglio = nullptr;
+    QMenu *Mp_Varie = nullptr;
+    QAction *Mp_LireEuro = nullptr;
+    QAction *Mp_SitCliente = nullptr; // "&Situazione Cliente", only when opened without a client
+    QAction *Mp_Layout = nullptr;
+
+    // Which menus the current client and the valuation allow.
+    void ImpostaMenuPensioni();
+    // The layout editor on this screen's layouts; the grid is rebuilt when the layout changed.
+    void CambiaLayout();
     // A called screen's refresh request (gDatiModificati): the period is proposed again and the
     // situation valued without a new extraction.
     void RiceviModifiche();
@@ -81,6 +99,9 @@ class Pensioni : public Schermata
 
   private:
     void costruisci();
+    void costruisciMenu();
+    void cambiaValuta();
+    void situazioneCliente();
     void carica();
     void Attivazione();
     void ImpostaColonne();

@@ -20,6 +20,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -131,6 +133,10 @@ TEST_F(PensioniTest, FromTheSituationItValuesItsTableThenExtractsIntoItsOwn)
     EXPECT_EQ(righe("MovPensione"), 0);
     EXPECT_EQ(gTabMovTemp, "MovCliente");
     EXPECT_EQ(saldo(*p, 1), "1.200,00");
+    EXPECT_FALSE(p->Mp_SitCliente->isVisible()) << "the situation is the opener";
+    EXPECT_TRUE(p->Mp_Varie->menuAction()->isVisible());
+    EXPECT_TRUE(p->Mp_Scheda->isVisible());
+    EXPECT_FALSE(p->Mp_Foglio->menuAction()->isVisible());
 
     // A changed to-year extracts into the screen's own table.
     scrivi(p->Txt[8], QString::number(vb::Year(vb::Date(kAl)) + 1));
@@ -154,14 +160,29 @@ TEST_F(PensioniTest, OpenedBareTheClientIsTyped)
     EXPECT_TRUE(p->Txt[1]->isEnabled());
     EXPECT_FALSE(p->Grid1->isVisible());
     EXPECT_EQ(gTabMovTemp, "MovPensione");
+    EXPECT_TRUE(p->Mp_SitCliente->isVisible());
+    EXPECT_FALSE(p->Mp_Varie->menuAction()->isVisible()) << "no client yet";
 
     scrivi(p->Txt[1], QStringLiteral("1"));
     lascia(*p);
+    EXPECT_TRUE(p->Mp_Varie->menuAction()->isVisible());
     EXPECT_EQ(p->Txt[2]->text(), "ROSSI MARIO");
     EXPECT_EQ(p->lbEta->text(), "62");
     EXPECT_TRUE(p->Grid1->isVisible());
     EXPECT_EQ(fondi(*p), (QStringList{"F1", "F2"}));
     EXPECT_EQ(p->Txt[3]->text(), vb::Format(D, QStringLiteral("dd"))) << "the client's first movement";
+
+    // F11 hands the client and the period to the client situation.
+    std::int32_t dal = 0, al = 0;
+    dialoghi.onModal(QStringLiteral("SitCliente"), [&](QDialog &) {
+        dal = gDataDal;
+        al = gDataAl;
+        return 0;
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+    EXPECT_EQ(dialoghi.modalsShown().size(), 1u);
+    EXPECT_EQ(dal, p->stato().periodoDal);
+    EXPECT_EQ(al, p->stato().periodoAl);
 
     // Emptying the code passes and nothing is recomputed.
     scrivi(p->Txt[1], QString());
@@ -273,6 +294,30 @@ TEST_F(PensioniTest, TheLayoutNamedInTheIniSetsTheColumns)
     ScriviIni(gPathIni, QStringLiteral("LAYOUT"), QStringLiteral("Pensioni"), QStringLiteral("ALTRO"));
     auto q = daSituazione();
     EXPECT_EQ(q->Grid1->Cols(), 25) << "a name without a row: every column";
+
+    // The layout editor: nothing changed keeps the grid; a new choice rebuilds it.
+    const auto editor = [&](bool cambiato) {
+        return [&, cambiato](QDialog &) {
+            EXPECT_FALSE(q->Grid1->isVisible()) << "hidden while the editor is open";
+            EXPECT_EQ(gNomeLayout, "ALTRO");
+            if (cambiato) {
+                gNomeLayout = QStringLiteral("MIO");
+                ScriviIni(gPathIni, QStringLiteral("LAYOUT"), QStringLiteral("Pensioni"), gNomeLayout);
+            }
+            gLayoutCambiato = cambiato;
+            return 0;
+        };
+    };
+    dialoghi.onModal(QStringLiteral("GesColon"), editor(false));
+    dialoghi.onModal(QStringLiteral("GesColon"), editor(true));
+    q->Mp_Layout->trigger();
+    EXPECT_EQ(q->Grid1->Cols(), 25);
+    EXPECT_TRUE(q->Grid1->isVisible());
+    q->Mp_Layout->trigger();
+    EXPECT_EQ(q->Grid1->Cols(), 3);
+    EXPECT_EQ(q->Grid1->TextMatrix(1, 2), "F1");
+    EXPECT_TRUE(q->Grid1->isVisible());
+    EXPECT_EQ(q->windowTitle(), "SITUAZIONE FONDI PENSIONE  (da altra funzione)   | MIO");
 }
 
 TEST_F(PensioniTest, TheBaseDataPanelsConfirmRevaluesAndIsHandedBack)
