@@ -31,6 +31,7 @@
 #include "ui/RegistroSchermi.h"
 #include "ui/TastiForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -657,6 +658,28 @@ bool Pensioni::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
     }
     if (codiceTasto == kTastoF11 && Mp_SitCliente->isVisible()) {
         situazioneCliente();
+        return true;
+    }
+    QWidget *fuoco = QApplication::focusWidget();
+    if (codiceTasto == kTastoHome && fuoco && (fuoco == Grid1 || Grid1->isAncestorOf(fuoco))) {
+        (Txt[1]->isEnabled() ? Txt[1] : Txt[3])->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    // Up and Down step through the boxes that can take the focus, round from the last to the first.
+    if (codiceTasto == kTastoSu || codiceTasto == kTastoGiu) {
+        int corrente = 0;
+        for (int i = 1; i <= 8; ++i)
+            if (Txt[std::size_t(i)] == fuoco) corrente = i;
+        if (corrente == 0) return Schermata::tastiSchermo(evento, codiceTasto, shift);
+        const int passo = codiceTasto == kTastoSu ? -1 : 1;
+        for (int k = 1; k < 8; ++k) {
+            const int i = (corrente - 1 + passo * k + 8) % 8 + 1;
+            QLineEdit *box = Txt[std::size_t(i)];
+            if (box->isEnabled() && box->isVisible()) {
+                box->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
         return true;
     }
     return Schermata::tastiSchermo(evento, codiceTasto, shift);

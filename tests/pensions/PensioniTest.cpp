@@ -233,6 +233,27 @@ TEST_F(PensioniTest, PeriodChecksSendTheFocusToTheDayOfTheirDate)
     EXPECT_EQ(dialoghi.boxes().size(), box);
 }
 
+TEST_F(PensioniTest, UpAndDownStepThroughTheBoxesThatTakeTheFocus)
+{
+    auto p = daSituazione();
+    // The client boxes are disabled: from the first date box Up wraps to the last one.
+    p->Txt[3]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(p->Txt[3], Qt::Key_Up);
+    EXPECT_TRUE(p->Txt[8]->hasFocus());
+    QTest::keyClick(p->Txt[8], Qt::Key_Down);
+    EXPECT_TRUE(p->Txt[3]->hasFocus());
+    QTest::keyClick(p->Txt[3], Qt::Key_Down);
+    EXPECT_TRUE(p->Txt[4]->hasFocus());
+    // Home on the grid goes back to the first box that takes the focus.
+    p->Grid1->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(p->Grid1, Qt::Key_Home);
+    EXPECT_TRUE(p->Txt[3]->hasFocus());
+    EXPECT_TRUE(dialoghi.boxes().empty());
+    EXPECT_EQ(righe("MovPensione"), 0) << "moving through unchanged boxes starts nothing";
+}
+
 TEST_F(PensioniTest, NetOrGrossRevaluesWithoutExtracting)
 {
     auto p = daSituazione();
