@@ -358,23 +358,11 @@ bool AggAzion::eventFilter(QObject *oggetto, QEvent *evento)
 {
     const QEvent::Type tipo = evento->type();
     const bool muoviti = oggetto == Muoviti[0] || oggetto == Muoviti[1];
+    EventiCodice(
+        oggetto, evento, Muoviti[0], Muoviti[1], [this] { codiceEntrato(); }, [this] { codiceLasciato(); });
     if (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) {
         const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
         const bool mossa = motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
-        if (mossa && muoviti) m_ricerca = tipo == QEvent::FocusIn;
-        if (mossa && oggetto == Cod1) {
-            if (tipo == QEvent::FocusIn) {
-                codiceEntrato();
-            } else {
-                // Qt moves the focus before the press reaches the button.
-                QWidget *verso = QApplication::focusWidget();
-                if (verso == Muoviti[0] || verso == Muoviti[1])
-                    m_ricerca = true;
-                else if (motivo == Qt::MouseFocusReason && qobject_cast<QPushButton *>(verso))
-                    m_premuto = true;
-                if (!m_premuto && !m_ricerca && stato() == Stato::Codice) codiceLasciato();
-            }
-        }
         if (mossa && tipo == QEvent::FocusIn && !m_premuto && (oggetto == Btxt[1] || oggetto == Btxt[2])) {
             m_ricerca = false;
             for (QPushButton *m : Muoviti)
@@ -385,7 +373,6 @@ bool AggAzion::eventFilter(QObject *oggetto, QEvent *evento)
             }
         }
     }
-    if (tipo == QEvent::MouseButtonPress && muoviti) m_ricerca = true;
     if (tipo == QEvent::MouseButtonPress && oggetto == Btxt[2]) apriColore();
     if (tipo == QEvent::MouseButtonDblClick && oggetto == Cod1) RicercaIntervento();
     const bool esito = EditorTabella::eventFilter(oggetto, evento);

@@ -7,6 +7,7 @@
 #include "clients/SchermiClienti.h"
 #include "mandates/SchermiMandati.h"
 #include "movements/SchermiMovimenti.h"
+#include "pensions/SchermiPensioni.h"
 #include "personalisation/SchermiPersonalizzazione.h"
 #include "products/SchermiProdotti.h"
 #include "reports/SchermiReports.h"
@@ -36,6 +37,7 @@ void RegistraSchermiProgramma()
     RegistraSchermiAnalisi();
     RegistraSchermiAgenda();
     RegistraSchermiVisite();
+    RegistraSchermiPensioni();
     // The about box lives here, above the screens that offer it.
     Schermi().registra(Schermo::frmNivaro,
                        [](QWidget *genitore) -> Schermata * { return new frmNivaro(genitore); });

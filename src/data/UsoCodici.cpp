@@ -36,6 +36,7 @@ Colonne colonneDi(const QString &tabella)
         return {c("TabProdotti", "Categoria"), c("TabMultiPartner", "MpCategoria"),
                 c("TabTipoEC", "Categoria")};
     if (e("TabGruppi")) return {c("TabProdotti", "Gruppo")};
+    if (e("Percorsi")) return {c("Mandati", "ManPercorso")};
     if (e("TabCausali")) {
         Colonne movimenti;
         for (const QString &m : TabelleMovimenti())

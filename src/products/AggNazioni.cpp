@@ -407,23 +407,11 @@ bool AggNazioni::eventFilter(QObject *oggetto, QEvent *evento)
 {
     const QEvent::Type tipo = evento->type();
     const bool muoviti = oggetto == Muoviti[0] || oggetto == Muoviti[1];
+    EventiCodice(
+        oggetto, evento, Muoviti[0], Muoviti[1], [this] { codiceEntrato(); }, [this] { codiceLasciato(); });
     if (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) {
         const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
         const bool mossa = motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
-        if (mossa && muoviti) m_ricerca = tipo == QEvent::FocusIn;
-        if (mossa && oggetto == Cod1) {
-            if (tipo == QEvent::FocusIn) {
-                codiceEntrato();
-            } else {
-                // Qt moves the focus before the press reaches the button.
-                QWidget *verso = QApplication::focusWidget();
-                if (verso == Muoviti[0] || verso == Muoviti[1])
-                    m_ricerca = true;
-                else if (motivo == Qt::MouseFocusReason && qobject_cast<QPushButton *>(verso))
-                    m_premuto = true;
-                if (!m_premuto && !m_ricerca && stato() == Stato::Codice) codiceLasciato();
-            }
-        }
         for (int i = 1; i <= 5 && mossa; ++i) {
             if (oggetto != Caselle[std::size_t(i)]) continue;
             if (tipo == QEvent::FocusIn) {
@@ -436,7 +424,6 @@ bool AggNazioni::eventFilter(QObject *oggetto, QEvent *evento)
             }
         }
     }
-    if (tipo == QEvent::MouseButtonPress && muoviti) m_ricerca = true;
     if (tipo == QEvent::MouseButtonDblClick && oggetto == Cod1) RicercaNazione();
     const bool esito = EditorTabella::eventFilter(oggetto, evento);
     // A browse button is no command button: pressing it leaves the boxes' rules to the lookup flag.

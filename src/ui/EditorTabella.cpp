@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -123,6 +124,31 @@ bool EditorTabella::EliminaCodice(dao::Recordset &rs, const QString &tabella, co
         MostraAvviso({QStringLiteral("NON CANCELLO ") + codice, vb::vbOKOnly, QString()});
     }
     return true;
+}
+
+void EditorTabella::EventiCodice(QObject *oggetto, QEvent *evento, const QWidget *avanti,
+                                 const QWidget *indietro, const std::function<void()> &entrato,
+                                 const std::function<void()> &lasciato)
+{
+    const QEvent::Type tipo = evento->type();
+    const bool muoviti = oggetto == avanti || oggetto == indietro;
+    if (tipo == QEvent::MouseButtonPress && muoviti) m_ricerca = true;
+    if (tipo != QEvent::FocusIn && tipo != QEvent::FocusOut) return;
+    const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
+    if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return;
+    if (muoviti) m_ricerca = tipo == QEvent::FocusIn;
+    if (oggetto != Cod1) return;
+    if (tipo == QEvent::FocusIn) {
+        entrato();
+        return;
+    }
+    // Qt moves the focus before the press reaches the button.
+    QWidget *verso = QApplication::focusWidget();
+    if (verso == avanti || verso == indietro)
+        m_ricerca = true;
+    else if (motivo == Qt::MouseFocusReason && qobject_cast<QPushButton *>(verso))
+        m_premuto = true;
+    if (!m_premuto && !m_ricerca && stato() == Stato::Codice) lasciato();
 }
 
 void EditorTabella::campoEntrato(int indice)

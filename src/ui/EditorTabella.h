@@ -9,6 +9,7 @@
 #include "ui/Schermata.h"
 
 #include <array>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -61,6 +62,13 @@ class EditorTabella : public Schermata
     // A deletion the database refuses shows "NON CANCELLO " and the code. False when the user said No.
     bool EliminaCodice(dao::Recordset &rs, const QString &tabella, const QString &codice,
                        const QString &domanda, const QString &usoPrima, const QString &usoDopo);
+
+    // The code box and the browse buttons "&+  >" and "&-  <" of an editor, from its event filter:
+    // entering the code box runs `entrato`; leaving it in the search state runs `lasciato`, unless
+    // the focus went to a browse button (which holds the lookup flag while it has the focus or is
+    // pressed) or to a command button pressed with the mouse.
+    void EventiCodice(QObject *oggetto, QEvent *evento, const QWidget *avanti, const QWidget *indietro,
+                      const std::function<void()> &entrato, const std::function<void()> &lasciato);
 
     // Hooks: the colour dialog of box 2 (Enter while it is current); leaving box n after its check.
     virtual void apriColore() {}

@@ -1,6 +1,8 @@
 #include "pensions/engine/DatiBaseFondo.h"
 
 #include "common/SubRoutines.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Workspace.h"
 #include "platform/vb/Format.h"
 
 namespace nivaro
@@ -34,15 +36,82 @@ DatiBaseFondo LeggiDatiBase(const dao::Database &dati, const QString &mandato)
         d.frazionamento = TestoFrazionamento(ValoreDouble(m.field(4)), ValoreDouble(m.field(5)));
         d.note = ValoreTesto(m.field(6));
     }
+    if (const auto importi = LeggiImportiFondo(dati, codice)) {
+        d.importi = *importi;
+        d.conImporti = true;
+    }
+    return d;
+}
+
+std::optional<std::array<double, 8>> LeggiImportiFondo(const dao::Database &dati, const QString &mandato)
+{
+    std::array<double, 8> importi{};
     dao::Recordset f =
         dati.openRecordset(QStringLiteral("SELECT FpImporto1, FpImporto2, FpImporto3, FpImporto4, "
                                           "FpImporto5, FpImporto6, FpImporto7, FpImporto8 FROM "
                                           "FondiPensione WHERE FpMandato = ?"),
-                           dao::RecordsetType::Snapshot, {codice});
-    if (!f.eof())
-        for (int k = 0; k < 8; ++k)
-            d.importi[std::size_t(k)] = ValoreDouble(f.field(k));
-    return d;
+                           dao::RecordsetType::Snapshot, {mandato.trimmed()});
+    if (f.eof()) return std::nullopt;
+    for (int k = 0; k < 8; ++k)
+        importi[std::size_t(k)] = ValoreDouble(f.field(k));
+    return importi;
+}
+
+dao::Recordset ApriFondiPensione(const dao::Database &dati, const Chiedi &chiedi)
+{
+    for (;;) {
+        try {
+            dao::Recordset rs =
+                dati.openRecordset(QStringLiteral("FondiPensione"), dao::RecordsetType::Table);
+            rs.setIndex(QStringLiteral("primaria"));
+            return rs;
+        } catch (const dao::Error &e) {
+            const int risposta =
+                Risposta(chiedi, {QStringLiteral("ERRORE IN APERTURA TABELLA 'FONDIPENSIONE'") + QChar(10) +
+                                      QString::number(e.number()) + QStringLiteral(": ") + e.text(),
+                                  vb::vbExclamation + vb::vbRetryCancel, QStringLiteral("ERRORE")});
+            if (risposta != vb::vbRetry) return {};
+        }
+    }
+}
+
+std::optional<double> ImportoDigitato(const QString &testo)
+{
+    if (testo.trimmed().isEmpty()) return 0.0;
+    double valore = 0;
+    if (!vb::TryCDbl(testo, valore)) return std::nullopt;
+    return valore;
+}
+
+bool SalvaDatiBase(const dao::Database &dati, const QString &mandato, const QString &note,
+                   const std::array<double, 8> &importi)
+{
+    const QString codice = mandato.trimmed();
+    dao::Transaction t(dati);
+    const auto esiste =
+        dati.firstRow(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = ?"), {codice});
+    if (!esiste || esiste->front().toLong() == 0) return false;
+    dati.execute(QStringLiteral("UPDATE Mandati SET ManNote = ? WHERE ManMandato = ?"), {note, codice}, true);
+    dao::Params valori;
+    for (double v : importi)
+        valori.push_back(v);
+    valori.push_back(codice);
+    const QString imposta = QStringLiteral("FpImporto1 = ?, FpImporto2 = ?, FpImporto3 = ?, FpImporto4 = ?, "
+                                           "FpImporto5 = ?, FpImporto6 = ?, FpImporto7 = ?, FpImporto8 = ?");
+    const auto riga =
+        dati.firstRow(QStringLiteral("SELECT COUNT(*) FROM FondiPensione WHERE FpMandato = ?"), {codice});
+    if (riga && riga->front().toLong() > 0)
+        dati.execute(QStringLiteral("UPDATE FondiPensione SET ") + imposta +
+                         QStringLiteral(" WHERE FpMandato = ?"),
+                     valori, true);
+    else
+        dati.execute(
+            QStringLiteral("INSERT INTO FondiPensione (FpImporto1, FpImporto2, FpImporto3, FpImporto4, "
+                           "FpImporto5, FpImporto6, FpImporto7, FpImporto8, FpMandato) VALUES (?, ?, ?, "
+                           "?, ?, ?, ?, ?, ?)"),
+            valori, true);
+    t.commit();
+    return true;
 }
 
 } // namespace nivaro

@@ -2,6 +2,11 @@
 #include "support/Libro.h"
 #include "support/QStringPrinter.h"
 
+#include "platform/dao/Error.h"
+#include "platform/vb/MsgBox.h"
+
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace nivaro;
@@ -54,6 +59,8 @@ TEST(LeggiDatiBase, AMandatesBaseDataAndAmounts)
     EXPECT_EQ(m2.percorso, QStringLiteral(" "));
     EXPECT_EQ(m2.note, QStringLiteral(" "));
     EXPECT_EQ(m2.importi, (std::array<double, 8>{}));
+    EXPECT_FALSE(m2.conImporti);
+    EXPECT_TRUE(m1.conImporti);
 
     const DatiBaseFondo assente = LeggiDatiBase(libro.db.dati(), QStringLiteral("M9"));
     EXPECT_FALSE(assente.trovato);
@@ -61,6 +68,99 @@ TEST(LeggiDatiBase, AMandatesBaseDataAndAmounts)
     EXPECT_EQ(assente.sito, QString());
     EXPECT_EQ(assente.note, QStringLiteral(" "));
     EXPECT_EQ(assente.importi[0], 7) << "the amounts of a row without its mandate are still read";
+}
+
+TEST(ImportoDigitato, BlankNumberOrRefused)
+{
+    const struct {
+        const char *testo;
+        std::optional<double> valore;
+    } casi[] = {{"", 0.0},
+                {"   ", 0.0},
+                {"1234,5", 1234.5},
+                {"-12", -12.0},
+                {"0", 0.0},
+                {"1.000,25", 1000.25},
+                {"12a", std::nullopt},
+                {",", std::nullopt},
+                {"abc", std::nullopt}};
+    for (const auto &c : casi)
+        EXPECT_EQ(ImportoDigitato(QString::fromLatin1(c.testo)), c.valore) << c.testo;
+}
+
+class SalvaDatiBaseTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        libro.cliente(1, QStringLiteral("ROSSI"));
+        libro.prodotto(QStringLiteral("FONDO"));
+        libro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"), 1);
+        libro.db.esegui(QStringLiteral("UPDATE Mandati SET ManNote = 'VECCHIA' WHERE ManMandato = 'M1'"));
+    }
+    QString note() { return LeggiDatiBase(libro.db.dati(), QStringLiteral("M1")).note; }
+    long long righeFondi()
+    {
+        const auto r = libro.db.dati().firstRow(QStringLiteral("SELECT COUNT(*) FROM FondiPensione"));
+        return r->front().toLong();
+    }
+    testsupport::Libro libro;
+};
+
+TEST_F(SalvaDatiBaseTest, NotesAndAmountsStoredTogether)
+{
+    // The first confirmation adds the row, even of zeros; the next one updates it.
+    ASSERT_TRUE(SalvaDatiBase(libro.db.dati(), QStringLiteral("M1 "), QStringLiteral("NUOVA"), {}));
+    EXPECT_EQ(note(), QStringLiteral("NUOVA"));
+    EXPECT_EQ(righeFondi(), 1);
+    EXPECT_EQ(LeggiImportiFondo(libro.db.dati(), QStringLiteral("M1")), (std::array<double, 8>{}));
+    EXPECT_EQ(LeggiImportiFondo(libro.db.dati(), QStringLiteral("M2")), std::nullopt);
+
+    const std::array<double, 8> importi{1, 2, 3, 4, 5, 6, 7, 8.5};
+    ASSERT_TRUE(SalvaDatiBase(libro.db.dati(), QStringLiteral("M1"), QStringLiteral(" "), importi));
+    EXPECT_EQ(righeFondi(), 1);
+    EXPECT_EQ(LeggiImportiFondo(libro.db.dati(), QStringLiteral(" M1")), importi);
+    EXPECT_EQ(note(), QStringLiteral(" "));
+}
+
+TEST_F(SalvaDatiBaseTest, AMissingMandateOrAFailedWriteStoresNothing)
+{
+    EXPECT_FALSE(SalvaDatiBase(libro.db.dati(), QStringLiteral("M9"), QStringLiteral("X"), {1}));
+    EXPECT_EQ(righeFondi(), 0);
+
+    libro.db.esegui(QStringLiteral("CREATE TRIGGER rifiuta BEFORE INSERT ON FondiPensione BEGIN "
+                                   "SELECT RAISE(ABORT, 'scrittura rifiutata'); END"));
+    EXPECT_THROW(SalvaDatiBase(libro.db.dati(), QStringLiteral("M1"), QStringLiteral("NUOVA"), {1}),
+                 dao::Error);
+    EXPECT_EQ(note(), QStringLiteral("VECCHIA")) << "the notes go back with the amounts";
+    EXPECT_EQ(righeFondi(), 0);
+}
+
+TEST(ApriFondiPensione, OpensOrAsksRetryAndCancel)
+{
+    testsupport::Libro libro;
+    std::vector<Avviso> chieste;
+    std::vector<int> risposte;
+    const Chiedi chiedi = [&](const Avviso &a) {
+        chieste.push_back(a);
+        const int r = risposte.front();
+        risposte.erase(risposte.begin());
+        return r;
+    };
+    dao::Recordset rs = ApriFondiPensione(libro.db.dati(), chiedi);
+    EXPECT_TRUE(rs.isOpen());
+    EXPECT_EQ(rs.index(), QStringLiteral("primaria"));
+    EXPECT_TRUE(chieste.empty());
+    rs.close();
+
+    libro.db.esegui(QStringLiteral("DROP TABLE FondiPensione"));
+    risposte = {vb::vbRetry, vb::vbCancel};
+    EXPECT_FALSE(ApriFondiPensione(libro.db.dati(), chiedi).isOpen());
+    ASSERT_EQ(chieste.size(), 2u);
+    EXPECT_TRUE(chieste[0].testo.startsWith(QStringLiteral("ERRORE IN APERTURA TABELLA 'FONDIPENSIONE'\n")));
+    EXPECT_EQ(chieste[0].titolo, QStringLiteral("ERRORE"));
+    EXPECT_EQ(chieste[0].pulsanti, vb::vbExclamation + vb::vbRetryCancel);
+    EXPECT_FALSE(ApriFondiPensione(libro.db.dati(), Chiedi{}).isOpen()) << "nobody to ask gives up";
 }
 
 } // namespace

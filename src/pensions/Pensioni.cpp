@@ -1,0 +1,697 @@
+#include "pensions/Pensioni.h"
+
+#include "common/Formati.h"
+#include "common/Globali.h"
+#include "common/Impostazioni.h"
+#include "data/ClienteCorrente.h"
+#include "data/DataBase.h"
+#include "data/DateMovimenti.h"
+#include "data/GlobaliDati.h"
+#include "data/RicercheBrevi.h"
+#include "pensions/PannelloDatiBase.h"
+#include "pensions/engine/CampiFondi.h"
+#include "pensions/engine/MovimentiFondi.h"
+#include "pensions/engine/ValutaFondi.h"
+#include "platform/dao/Error.h"
+#include "platform/forms/Twips.h"
+#include "platform/grid/TextGrid.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+#include "reports/EspMonB.h"
+#include "reports/engine/LayoutElenchi.h"
+#include "ui/Avvisi.h"
+#include "ui/CampoData.h"
+#include "ui/CampoTesto.h"
+#include "ui/CaselleCliente.h"
+#include "ui/Clessidra.h"
+#include "ui/FileCliente.h"
+#include "ui/GlobaliSchermo.h"
+#include "ui/PassaggioSitCliente.h"
+#include "ui/Periodi.h"
+#include "ui/RegistroSchermi.h"
+#include "ui/TastiForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace nivaro
+{
+
+namespace
+{
+
+const QString kTitolo = QStringLiteral("SITUAZIONE FONDI PENSIONE");
+const QString kMovPensione = QStringLiteral("MovPensione");
+const QString kParametri = QStringLiteral("PARAMETRI");
+constexpr int kTastoF7 = 118, kTastoF11 = 122;
+
+void scriviData(CampoData *campo, std::int32_t data)
+{
+    campo->giorno()->setText(vb::Format(data, QStringLiteral("dd")));
+    campo->mese()->setText(vb::Format(data, QStringLiteral("mm")));
+    campo->anno()->setText(vb::Format(data, QStringLiteral("yyyy")));
+}
+
+} // namespace
+
+Pensioni::Pensioni(QWidget *parent) : Schermata(QStringLiteral("Pensioni"), parent)
+{
+    costruisci();
+    carica();
+}
+
+Pensioni::~Pensioni() = default;
+
+void Pensioni::costruisci()
+{
+    setWindowTitle(kTitolo);
+    impostaDimensioneMinima(9600, 3500);
+    auto *pctBase = this;
+    for (int i : {1, 2}) {
+        Txt[std::size_t(i)] = new QLineEdit(pctBase);
+        Txt[std::size_t(i)]->setObjectName(QStringLiteral("Txt%1").arg(i));
+    }
+    Txt[1]->setMaxLength(7);
+    Txt[1]->setFixedWidth(forms::twipsToPixels(900, this));
+    QPalette giallo = Txt[1]->palette();
+    giallo.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xC0));
+    Txt[1]->setPalette(giallo);
+    Txt[2]->setMaxLength(35);
+    Txt[2]->setMinimumWidth(forms::twipsToPixels(3600, this));
+    CampoTesto::applica(Txt[1], Filtro::Cifre)->impostaControlloUscita([this] { controllaCliente(1); });
+    CampoTesto::applica(Txt[2], Filtro::Maiuscole)->impostaControlloUscita([this] { controllaCliente(2); });
+    CollegaRicercaCliente(this, Txt[1], Txt[2], [this] {
+        Txt[2]->setFocus();
+        mostraEta();
+    });
+
+    dataDal = new CampoData(pctBase);
+    dataAl = new CampoData(pctBase);
+    for (CampoData *d : {dataDal, dataAl}) {
+        d->impostaPeriodo(true);
+        SegnaSenzaControllo(d->cmdData());
+    }
+    const std::array<QLineEdit *, 6> date{dataDal->giorno(), dataDal->mese(), dataDal->anno(),
+                                          dataAl->giorno(),  dataAl->mese(),  dataAl->anno()};
+    for (int i = 3; i <= 8; ++i) {
+        Txt[std::size_t(i)] = date[std::size_t(i - 3)];
+        Txt[std::size_t(i)]->setObjectName(QStringLiteral("Txt%1").arg(i));
+        CampoTesto::applica(Txt[std::size_t(i)], Filtro::Cifre)->impostaControlloUscita([this, i] {
+            controllaData(i);
+        });
+    }
+    connect(dataDal, &CampoData::richiestaCalendario, this, [this] { calendario(0); });
+    connect(dataAl, &CampoData::richiestaCalendario, this, [this] { calendario(1); });
+
+    Combo1 = new QComboBox(pctBase);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    connect(Combo1, &QComboBox::activated, this, &Pensioni::nettoLordo);
+    lbEta = new QLabel(pctBase);
+    lbEta->setObjectName(QStringLiteral("lbEta"));
+    lbEta->setFrameShape(QFrame::Box);
+    lbEta->setMinimumWidth(forms::twipsToPixels(500, this));
+    CheckClose = new QCheckBox(QStringLiteral("chiusi"), pctBase);
+    CheckClose->setObjectName(QStringLiteral("CheckClose"));
+    connect(CheckClose, &QCheckBox::clicked, this, [this] {
+        if (m_s.inCaricamento) return;
+        gMostraChiusi = CheckClose->isChecked() ? 1 : 0;
+        ValutaFondi();
+    });
+    CmdRp = new QPushButton(QStringLiteral("&USCITA"), pctBase);
+    CmdRp->setObjectName(QStringLiteral("CmdRp"));
+    SegnaSenzaControllo(CmdRp);
+    impostaBottoneUscita(CmdRp);
+    connect(CmdRp, &QPushButton::clicked, this, &QDialog::reject);
+
+    MsgAspetta = new QLabel(QStringLiteral("Estrazione dei dati in corso..."), pctBase);
+    MsgAspetta->setObjectName(QStringLiteral("MsgAspetta"));
+    QFont attesa = MsgAspetta->font();
+    attesa.setPointSize(12);
+    attesa.setBold(true);
+    attesa.setItalic(true);
+    MsgAspetta->setFont(attesa);
+    MsgAspetta->setAlignment(Qt::AlignCenter);
+
+    Grid1 = new grid::TextGrid(pctBase);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Grid1->setSelectionMode(grid::TextGrid::SelectionByRow);
+    connect(Grid1, &grid::TextGrid::activated, this, [this](int riga, int colonna) {
+        // The fund-name column opens the fund's base data.
+        if (colonna == m_s.layout.colFondo && riga >= 1 && riga <= int(m_s.mandatiRighe.size()))
+            ApriDatiBase(riga, Grid1->TextMatrix(riga, colonna).trimmed(), QString());
+    });
+
+    auto *righe = new QVBoxLayout(this);
+    auto *cliente = new QHBoxLayout;
+    cliente->addWidget(new QLabel(QStringLiteral("Cliente"), pctBase));
+    cliente->addWidget(Txt[1]);
+    cliente->addWidget(Txt[2], 1);
+    cliente->addWidget(new QLabel(QStringLiteral("Età pensionabile"), pctBase));
+    cliente->addWidget(lbEta);
+    cliente->addWidget(CmdRp);
+    righe->addLayout(cliente);
+    auto *periodo = new QHBoxLayout;
+    periodo->addWidget(new QLabel(QStringLiteral("dal "), pctBase));
+    periodo->addWidget(dataDal);
+    periodo->addWidget(new QLabel(QStringLiteral("al "), pctBase));
+    periodo->addWidget(dataAl);
+    periodo->addWidget(new QLabel(QStringLiteral("sul"), pctBase));
+    periodo->addWidget(Combo1);
+    periodo->addWidget(CheckClose);
+    periodo->addStretch(1);
+    righe->addLayout(periodo);
+    righe->addWidget(MsgAspetta);
+    righe->addWidget(Grid1, 1);
+
+    costruisciMenu();
+    righe->setMenuBar(menu);
+
+    pctNoteMand = new PannelloDatiBase(pctBase);
+    pctNoteMand->riceviModifiche = [this] { RiceviModifiche(); };
+    pctNoteMand->dopoChiusura = [this] { Grid1->setFocus(); };
+}
+
+void Pensioni::costruisciMenu()
+{
+    menu = new QMenuBar(this);
+    menu->setObjectName(QStringLiteral("menu"));
+    Mp_Uscita = menu->addAction(QStringLiteral("&Uscita"));
+    connect(Mp_Uscita, &QAction::triggered, this, &QDialog::reject);
+    Mp_Scheda = menu->addAction(QStringLiteral("S&cheda"));
+    connect(Mp_Scheda, &QAction::triggered, this, [] {
+        ApriSchedaCliente(gCodCliente);
+        if (gParametro > 0) gParametro = 0;
+    });
+    // Filled by the saved situations, the prints and the spreadsheet export.
+    Mp_Storico = menu->addMenu(QStringLiteral("S&torico..."));
+    Mp_Stampe = menu->addMenu(QStringLiteral("&Stampe..."));
+    Mp_Foglio = menu->addMenu(QStringLiteral("&Foglio"));
+    Mp_Varie = menu->addMenu(QStringLiteral("&Varie..."));
+    // The keys reach the screen's own handler; the menu shows them.
+    Mp_LireEuro = Mp_Varie->addAction(QStringLiteral("&Lire/Euro\tF7"));
+    connect(Mp_LireEuro, &QAction::triggered, this, [this] {
+        CambiaValutaVideo(kTastoF7);
+        cambiaValuta();
+    });
+    Mp_SitCliente = Mp_Varie->addAction(QStringLiteral("&Situazione Cliente\tF11"));
+    connect(Mp_SitCliente, &QAction::triggered, this, &Pensioni::situazioneCliente);
+    Mp_Layout = menu->addAction(QStringLiteral("&Layout"));
+    connect(Mp_Layout, &QAction::triggered, this, &Pensioni::CambiaLayout);
+    for (QAction *a : {Mp_Storico->menuAction(), Mp_Stampe->menuAction(), Mp_Foglio->menuAction()})
+        a->setVisible(false);
+}
+
+void Pensioni::carica()
+{
+    m_rsFondi = ApriFondiPensione(gDbDati, MostraAvviso);
+    m_s.fondiAperto = m_rsFondi.isOpen();
+    if (!m_s.fondiAperto) return;
+    m_s.inCaricamento = true;
+    m_tabMovChiamante = gTabMovTemp;
+    gChiaveLayout = kChiaveLayoutFondi;
+    m_s.dataUltimiPrezzi = std::int32_t(DataUltimiIndici(long(Oggi().serial())));
+    gCodSquadra = 0;
+    gNomeSquadra.clear();
+    Grid1->hide();
+    MsgAspetta->hide();
+
+    Combo1->addItems({QStringLiteral("Netto"), QStringLiteral("Lordo")});
+    QString nl = vb::Left(LeggiIni(gPathIni, kParametri, QStringLiteral("NettoLordo")), 1).trimmed();
+    if (nl.isEmpty()) nl = QStringLiteral("N");
+    gNettoLordo = nl;
+    gLordo = nl == QStringLiteral("N") ? 0 : 1;
+    Combo1->setCurrentIndex(gLordo);
+    // Any weight other than 0 chooses the balance.
+    m_s.pesoSuSaldo = vb::Val(LeggiIni(gPathIniSvr, kParametri, QStringLiteral("PesoIEoGen"))) != 0 ? 1 : 0;
+
+    for (int i = 1; i <= 8; ++i)
+        Txt[std::size_t(i)]->clear();
+    m_s.periodoDal = std::int32_t(Oggi().serial());
+    m_s.periodoAl = 0;
+    gCodMandato.clear();
+    gDatiModificati = 0;
+    m_s.datiModificati = 0;
+
+    if (gCodCliente != 0) {
+        CheckClose->setChecked(gMostraChiusi != 0);
+        m_titolo = kTitolo + QStringLiteral("  (da altra funzione)");
+        Txt[1]->setText(QString::number(gCodCliente));
+        LeggiCliente(gCodCliente, MostraAvviso);
+        Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
+        mostraEta();
+        Txt[1]->setEnabled(false);
+        Txt[2]->setEnabled(false);
+        if (gDataAl == 0) gDataAl = m_s.dataUltimiPrezzi;
+        if (gDataDal > 2) {
+            scriviData(dataDal, gDataDal);
+            scriviData(dataAl, gDataAl);
+        } else {
+            ImpostaPeriodo(Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8], 0, gDataAl);
+        }
+        m_s.giaAttivato = false;
+    } else {
+        gTipoPeriodo = 0;
+        gAnnoPeriodo = gAnnoRendimento;
+        ImpostaPeriodo(Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8], 0, m_s.dataUltimiPrezzi);
+        gTabMovTemp = kMovPensione;
+        massimizza();
+        m_titolo = kTitolo;
+        m_s.giaAttivato = true;
+    }
+    Mp_SitCliente->setVisible(m_s.giaAttivato);
+    setWindowTitle(m_titolo);
+    LeggiPeriodoFondi();
+    m_s.tipoPeriodo = gTipoPeriodo;
+    ImpostaColonne();
+    ImpostaMenuPensioni();
+    m_s.inCaricamento = false;
+}
+
+QSize Pensioni::dimensioneContenuto() const
+{
+    // Every column of the layout and some fifteen funds under the two lines of boxes.
+    int larghezza = Grid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * Grid1->frameWidth() + 4;
+    for (int c = 0; c < Grid1->Cols(); ++c)
+        larghezza += forms::twipsToPixels(Grid1->ColWidth(c), Grid1);
+    const int righe = 17 * forms::twipsToPixels(Grid1->RowHeight(0), Grid1);
+    const QMargins m = layout()->contentsMargins();
+    return {larghezza + m.left() + m.right(), layout()->sizeHint().height() + righe};
+}
+
+void Pensioni::changeEvent(QEvent *evento)
+{
+    Schermata::changeEvent(evento);
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow()) Attivazione();
+}
+
+void Pensioni::Attivazione()
+{
+    if (!m_s.fondiAperto) {
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return;
+    }
+    gChiaveLayout = kChiaveLayoutFondi;
+    gTipoPeriodo = std::int16_t(m_s.tipoPeriodo);
+    gCodCliente = std::int32_t(vb::Val(Txt[1]->text()));
+    if (!m_s.giaAttivato) {
+        m_s.giaAttivato = true;
+        // From an opener that did not extract for us, the screen extracts into its own table.
+        if (gProvenienza < 50) {
+            gTabMovTemp = kMovPensione;
+            ProponiPeriodo();
+            ImpostaColonne();
+            EstraiMovimentiFondi();
+        }
+        ValutaFondi();
+    }
+    RiceviModifiche();
+    aggiornaTitolo();
+}
+
+void Pensioni::aggiornaTitolo()
+{
+    const QString testo = windowTitle();
+    const int barra = testo.indexOf(QLatin1Char('|'));
+    setWindowTitle((barra < 0 ? testo : testo.left(barra)).trimmed() + QStringLiteral("   | ") +
+                   m_s.nomeLayout);
+}
+
+void Pensioni::ImpostaColonne()
+{
+    RichiestaColonneFondi r;
+    m_s.nomeLayout = LeggiIni(gPathIni, QStringLiteral("LAYOUT"), kChiaveLayoutFondi);
+    if (!m_s.nomeLayout.trimmed().isEmpty()) {
+        try {
+            if (const auto salvato = LeggiLayout(gDbDati, kChiaveLayoutFondi, m_s.nomeLayout)) {
+                r.campi = salvato->campi;
+                r.colonneFisse = salvato->colonneFisse;
+            }
+        } catch (const dao::Error &) {
+            // A Layout table that cannot be read leaves the default columns.
+        }
+    }
+    r.saldoIniziale = m_s.dataPrimoMovimento != 0 && m_s.dataPrimoMovimento < m_s.dataInizioEffettiva;
+    r.parametri = gParametri;
+    m_s.layout = ImpostaColonneFondi(r);
+    gColonneFisse = std::uint8_t(m_s.layout.colonneFisse);
+    const int colonne = int(m_s.layout.colonne.size());
+    Grid1->setRows(1);
+    Grid1->setCols(colonne);
+    Grid1->setFixedRows(1);
+    Grid1->setFixedCols(std::min(m_s.layout.colonneFisse, colonne - 1));
+    for (int c = 0; c < colonne; ++c) {
+        const ColonnaFondi &col = m_s.layout.colonne[std::size_t(c)];
+        Grid1->setTextMatrix(0, c, col.titolo);
+        if (col.larghezza >= 0) Grid1->setColWidth(c, col.larghezza);
+    }
+}
+
+void Pensioni::LeggiPeriodoFondi()
+{
+    CaselleFondi c{Txt[3]->text(), Txt[4]->text(), Txt[5]->text(),
+                   Txt[6]->text(), Txt[7]->text(), Txt[8]->text()};
+    const PeriodoFondi p = nivaro::LeggiPeriodoFondi(c, m_s.dataUltimiPrezzi);
+    const bool carica = m_s.inCaricamento;
+    m_s.inCaricamento = true;
+    const std::array<QString *, 6> testi{&c.dalGiorno, &c.dalMese, &c.dalAnno,
+                                         &c.alGiorno,  &c.alMese,  &c.alAnno};
+    for (int i = 3; i <= 8; ++i)
+        if (Txt[std::size_t(i)]->text() != *testi[std::size_t(i - 3)])
+            Txt[std::size_t(i)]->setText(*testi[std::size_t(i - 3)]);
+    m_s.inCaricamento = carica;
+    m_s.periodoDal = p.periodoDal;
+    m_s.periodoAl = p.periodoAl;
+    m_s.dataInizioEffettiva = p.dataInizioEffettiva;
+    m_s.dataFineEffettiva = p.dataFineEffettiva;
+}
+
+void Pensioni::ProponiPeriodo()
+{
+    if (gCodCliente == 0) return;
+    m_s.dataPrimoMovimento = std::int32_t(DataMovimentiCliente(0, false).serial());
+    CaselleFondi c{Txt[3]->text(), Txt[4]->text(), Txt[5]->text(),
+                   Txt[6]->text(), Txt[7]->text(), Txt[8]->text()};
+    if (!nivaro::ProponiPeriodo(c, m_s.dataPrimoMovimento, m_s.dataUltimiPrezzi, gTipoPeriodo)) return;
+    m_s.inCaricamento = true;
+    const std::array<QString, 6> testi{c.dalGiorno, c.dalMese, c.dalAnno, c.alGiorno, c.alMese, c.alAnno};
+    for (int i = 3; i <= 8; ++i)
+        Txt[std::size_t(i)]->setText(testi[std::size_t(i - 3)]);
+    m_s.inCaricamento = false;
+}
+
+bool Pensioni::senzaCliente() const
+{
+    return vb::Val(Txt[1]->text()) == 0;
+}
+
+void Pensioni::EstraiMovimentiFondi()
+{
+    if (senzaCliente()) return;
+    ClessidraOn();
+    gCodCliente = std::int32_t(vb::Val(Txt[1]->text()));
+    m_s.dataPrimoMovimento = std::int32_t(DataMovimentiCliente(0, false).serial());
+    Grid1->hide();
+    MsgAspetta->show();
+    LeggiPeriodoFondi();
+    gDataDal = m_s.periodoDal;
+    gDataAl = m_s.periodoAl;
+    // The screen's own extraction never refills its opener's work table.
+    gTabMovTemp = kMovPensione;
+    RichiestaMovimentiFondi r;
+    r.dati = gDbDati;
+    r.work = gDbWork;
+    r.tabMovimenti = gTabMovimenti;
+    r.tabella = kMovPensione;
+    r.parametri = gParametri;
+    r.cliente = gCodCliente;
+    r.periodoDal = m_s.periodoDal;
+    r.periodoAl = m_s.periodoAl;
+    r.dataPrimoMovimento = m_s.dataPrimoMovimento;
+    const EsitoMovimentiFondi esito = nivaro::EstraiMovimentiFondi(r);
+    ClessidraOff();
+    if (!esito.riuscito)
+        MostraAvviso({esito.messaggio + QChar(10) + QString::number(esito.numeroErrore) +
+                          QStringLiteral(": ") + esito.testoErrore,
+                      vb::vbExclamation, TitoloErrore()});
+}
+
+void Pensioni::ValutaFondi()
+{
+    if (senzaCliente()) {
+        Grid1->hide();
+        MsgAspetta->hide();
+        return;
+    }
+    ClessidraOn();
+    Grid1->hide();
+    MsgAspetta->show();
+    RichiestaValutaFondi r;
+    r.dati = gDbDati;
+    r.work = gDbWork;
+    r.tabella = gTabMovTemp;
+    r.parametri = gParametri;
+    r.periodoAl = m_s.periodoAl;
+    r.dataInizioEffettiva = m_s.dataInizioEffettiva;
+    r.lordo = gLordo == 1;
+    r.chiusi = gMostraChiusi != 0;
+    r.avviso = [](const Avviso &a) { MostraAvviso(a); };
+    const EsitoValutaFondi esito = nivaro::ValutaFondi(r);
+    ClessidraOff();
+    m_s.stampaPossibile = esito.stampaPossibile;
+    m_s.totSaldo = esito.totSaldo;
+    m_s.totSaldoIniziale = esito.totSaldoIniziale;
+    m_s.dataInizioEffettiva = esito.dataInizioEffettiva;
+    MsgAspetta->hide();
+    switch (esito.fine) {
+    case EsitoValutaFondi::Fine::Completa:
+        RiempiGrigliaFondi();
+        break;
+    case EsitoValutaFondi::Fine::NessunMovimento:
+        m_s.mandatiRighe.clear();
+        break;
+    default:
+        m_s.mandatiRighe.clear();
+        MostraAvviso(esito.messaggio);
+        break;
+    }
+    ImpostaMenuPensioni();
+}
+
+void Pensioni::ImpostaMenuPensioni()
+{
+    gCodSquadra = 0;
+    const bool cliente = gCodCliente != 0;
+    Mp_Scheda->setVisible(cliente);
+    Mp_Storico->menuAction()->setVisible(false);
+    Mp_Stampe->menuAction()->setVisible(false);
+    Mp_Varie->menuAction()->setVisible(cliente);
+}
+
+void Pensioni::CambiaLayout()
+{
+    Grid1->hide();
+    gNomeLayout = m_s.nomeLayout;
+    gLayoutCambiato = false;
+    MostraModale(Schermo::GesColon, this);
+    m_s.nomeLayout = gNomeLayout;
+    if (gLayoutCambiato) {
+        ImpostaColonne();
+        RiempiGrigliaFondi();
+    }
+    Grid1->setVisible(!senzaCliente() && !m_s.mandatiRighe.empty());
+    aggiornaTitolo();
+}
+
+void Pensioni::cambiaValuta()
+{
+    RiempiGrigliaFondi();
+    MostraEspMonB(this);
+}
+
+void Pensioni::situazioneCliente()
+{
+    if (!Mp_SitCliente->isVisible() || senzaCliente()) return;
+    PassaggioSitCliente p;
+    p.cliente = std::int32_t(vb::Val(Txt[1]->text()));
+    p.dataDal = m_s.periodoDal;
+    p.dataAl = m_s.periodoAl;
+    ApriSitCliente(p, this);
+}
+
+void Pensioni::RiempiGrigliaFondi()
+{
+    // One row per valued fund under the layout's headings: position, fund and balance.
+    m_s.mandatiRighe.clear();
+    const int colonne = int(m_s.layout.colonne.size());
+    const int saldo = m_s.layout.colonnaDi(9);
+    Grid1->setRedraw(false);
+    Grid1->setRows(1);
+    try {
+        dao::Recordset rs = gDbWork.openRecordset(
+            QStringLiteral(
+                "SELECT FinMandato, FinProdottoDes, FinRlordo FROM MovimentiFinti ORDER BY FinCodice"),
+            dao::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            const int riga = Grid1->Rows();
+            Grid1->setRows(riga + 1);
+            const QString mandato = rs.field(0).toString();
+            if (m_s.layout.colPosiz >= 0 && m_s.layout.colPosiz < colonne - 1)
+                Grid1->setTextMatrix(riga, m_s.layout.colPosiz, mandato);
+            if (m_s.layout.colFondo >= 0 && m_s.layout.colFondo < colonne - 1)
+                Grid1->setTextMatrix(riga, m_s.layout.colFondo, rs.field(1).toString());
+            if (saldo >= 0) Grid1->setTextMatrix(riga, saldo, FormattaImporto(rs.field(2).toDouble(), 0));
+            Grid1->setTextMatrix(riga, colonne - 1, mandato);
+            m_s.mandatiRighe.push_back(mandato);
+        }
+    } catch (const dao::Error &e) {
+        MostraAvviso({QString::number(e.number()) + QStringLiteral(": ") + e.text(), vb::vbExclamation,
+                      TitoloErrore()});
+    }
+    Grid1->setRedraw(true);
+    Grid1->setVisible(Grid1->Rows() > 1);
+}
+
+void Pensioni::RiceviModifiche()
+{
+    if (gDatiModificati == 0) return;
+    m_s.datiModificati = gDatiModificati;
+    gDatiModificati = 0;
+    ProponiPeriodo();
+    ValutaFondi();
+}
+
+void Pensioni::ApriDatiBase(int riga, const QString &nomeFondo, const QString &dataInizio)
+{
+    if (riga < 1 || riga > int(m_s.mandatiRighe.size())) return;
+    gCodMandato = m_s.mandatiRighe[std::size_t(riga - 1)];
+    try {
+        pctNoteMand->LeggiDatiBase();
+    } catch (const dao::Error &e) {
+        MostraAvviso({QString::number(e.number()) + QStringLiteral(": ") + e.text(), vb::vbExclamation,
+                      TitoloErrore()});
+        return;
+    }
+    const QRect cella = Grid1->cellRect(riga, 0);
+    const QPoint sotto = Grid1->viewport()->mapTo(this, cella.bottomLeft());
+    const QPoint sopra = Grid1->viewport()->mapTo(this, cella.topLeft());
+    pctNoteMand->apriSu(QStringLiteral("Fondo  ") + gCodMandato + QStringLiteral("  ") + nomeFondo,
+                        dataInizio, sotto.y(), sopra.y(), Grid1->x());
+}
+
+void Pensioni::mostraEta()
+{
+    lbEta->setText(gCodCliente != 0 ? QString::number(gCliEta) : QString());
+}
+
+void Pensioni::controllaCliente(int casella)
+{
+    if (m_s.inCaricamento || gParametro > 0 || gInRicerca) return;
+    CampoTesto *campo = CampoTesto::di(Txt[std::size_t(casella)]);
+    const QString prima = campo->valorePrecedente();
+    const QString testo = Txt[std::size_t(casella)]->text().trimmed();
+    if (testo == prima || testo.isEmpty()) return;
+    int errore = 0;
+    m_s.inCaricamento = true;
+    if (casella == 1) {
+        if (ClienteDaCodice(testo, Txt[2]) != EsitoCliente::Preso) errore = 1;
+    } else {
+        OpzioniCliente opzioni;
+        opzioni.ancheChiusi = CheckClose->isChecked();
+        const EsitoCliente esito = ClienteDaNome(testo, Txt[1], Txt[2], opzioni);
+        if (esito == EsitoCliente::NonTrovato) errore = 2;
+        if (esito == EsitoCliente::NonScelto) {
+            m_s.inCaricamento = false;
+            Txt[2]->setFocus();
+            return;
+        }
+    }
+    m_s.inCaricamento = false;
+    if (errore != 0) {
+        erroreCampo(errore, MessaggioErroreFondi(errore), Txt[std::size_t(CasellaErroreFondi(errore))]);
+        return;
+    }
+    gCodSquadra = 0;
+    gNomeSquadra.clear();
+    LeggiCliente(gCodCliente, MostraAvviso);
+    mostraEta();
+    ProponiPeriodo();
+    EstraiMovimentiFondi();
+    ValutaFondi();
+}
+
+void Pensioni::controllaData(int casella)
+{
+    if (m_s.inCaricamento || gParametro > 0 || gInRicerca) return;
+    const CaselleFondi c{Txt[3]->text(), Txt[4]->text(), Txt[5]->text(),
+                         Txt[6]->text(), Txt[7]->text(), Txt[8]->text()};
+    if (const int errore = ControllaDataFondi(casella, c)) {
+        erroreCampo(errore, MessaggioErroreFondi(errore), Txt[std::size_t(CasellaErroreFondi(errore))]);
+        return;
+    }
+    const std::int32_t dal = m_s.periodoDal;
+    const std::int32_t al = m_s.periodoAl;
+    LeggiPeriodoFondi();
+    if (m_s.periodoDal == dal && m_s.periodoAl == al) return;
+    EstraiMovimentiFondi();
+    ValutaFondi();
+}
+
+void Pensioni::calendario(int indice)
+{
+    const bool cambiato = ScegliPeriodo(*dataDal, *dataAl, indice);
+    m_s.tipoPeriodo = gTipoPeriodo;
+    if (!cambiato) return;
+    EstraiMovimentiFondi();
+    ValutaFondi();
+    ImpostaColonne();
+    RiempiGrigliaFondi();
+}
+
+void Pensioni::nettoLordo()
+{
+    const QString lettera = Combo1->currentText().left(1);
+    if (lettera == gNettoLordo.text()) return;
+    gLordo = std::int16_t(Combo1->currentIndex());
+    gNettoLordo = lettera;
+    ValutaFondi();
+}
+
+bool Pensioni::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
+{
+    if (pctNoteMand->isVisible()) return Schermata::tastiSchermo(evento, codiceTasto, shift);
+    if (CambiaValutaVideo(codiceTasto)) {
+        cambiaValuta();
+        return true;
+    }
+    if (codiceTasto == kTastoF11 && Mp_SitCliente->isVisible()) {
+        situazioneCliente();
+        return true;
+    }
+    QWidget *fuoco = QApplication::focusWidget();
+    if (codiceTasto == kTastoHome && fuoco && (fuoco == Grid1 || Grid1->isAncestorOf(fuoco))) {
+        (Txt[1]->isEnabled() ? Txt[1] : Txt[3])->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    // Up and Down step through the boxes that can take the focus, round from the last to the first.
+    if (codiceTasto == kTastoSu || codiceTasto == kTastoGiu) {
+        int corrente = 0;
+        for (int i = 1; i <= 8; ++i)
+            if (Txt[std::size_t(i)] == fuoco) corrente = i;
+        if (corrente == 0) return Schermata::tastiSchermo(evento, codiceTasto, shift);
+        const int passo = codiceTasto == kTastoSu ? -1 : 1;
+        for (int k = 1; k < 8; ++k) {
+            const int i = (corrente - 1 + passo * k + 8) % 8 + 1;
+            QLineEdit *box = Txt[std::size_t(i)];
+            if (box->isEnabled() && box->isVisible()) {
+                box->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+        return true;
+    }
+    return Schermata::tastiSchermo(evento, codiceTasto, shift);
+}
+
+void Pensioni::done(int risultato)
+{
+    gDatiModificati = m_s.datiModificati;
+    // The opener goes on with its own work table, whatever this screen extracted into its own.
+    if (m_s.fondiAperto) gTabMovTemp = m_tabMovChiamante;
+    if (m_rsFondi.isOpen()) vb::ResumeNext([this] { m_rsFondi.close(); });
+    Schermata::done(risultato);
+}
+
+} // namespace nivaro

@@ -1,0 +1,127 @@
+#pragma once
+// The pension situation of one client, "SITUAZIONE FONDI PENSIONE": client and period boxes,
+// net or gross, closed positions, and the grid of the client's pension funds valued over the
+// period, with the base-data panel of a fund. Opened from the client situation it values its
+// first view on that screen's movement work table; its own extractions go to "MovPensione".
+#include "pensions/engine/ColonneFondi.h"
+#include "platform/dao/Recordset.h"
+#include "ui/Schermata.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QAction;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+
+namespace grid
+{
+class TextGrid;
+}
+
+namespace nivaro
+{
+
+class CampoData;
+class PannelloDatiBase;
+
+// The screen's own values, kept together.
+struct StatoPensioni {
+    bool inCaricamento = false;
+    bool giaAttivato = false;
+    bool fondiAperto = false;
+    int tipoPeriodo = 0;
+    std::int32_t periodoDal = 0, periodoAl = 0;
+    std::int32_t dataUltimiPrezzi = 0;
+    std::int32_t dataPrimoMovimento = 0;
+    std::int32_t dataInizioEffettiva = 0, dataFineEffettiva = 0;
+    bool stampaPossibile = false;
+    std::uint8_t datiModificati = 0;
+    std::uint8_t pesoSuSaldo = 0;
+    QString nomeLayout;
+    LayoutFondi layout;
+    double totSaldo = 0, totSaldoIniziale = 0;
+    std::vector<QString> mandatiRighe; // each grid row's mandate, row 1 first
+};
+
+class Pensioni : public Schermata
+{
+    Q_OBJECT
+  public:
+    explicit Pensioni(QWidget *parent = nullptr);
+    ~Pensioni() override;
+
+    const StatoPensioni &stato() const { return m_s; }
+
+    std::array<QLineEdit *, 9> Txt{}; // 1 code, 2 name, 3-5 from-date, 6-8 to-date
+    CampoData *dataDal = nullptr;
+    CampoData *dataAl = nullptr;
+    QComboBox *Combo1 = nullptr;
+    QCheckBox *CheckClose = nullptr;
+    QLabel *lbEta = nullptr;
+    QPushButton *CmdRp = nullptr;
+    grid::TextGrid *Grid1 = nullptr;
+    QLabel *MsgAspetta = nullptr;
+    PannelloDatiBase *pctNoteMand = nullptr;
+
+    QMenuBar *menu = nullptr;
+    QAction *Mp_Uscita = nullptr;
+    QAction *Mp_Scheda = nullptr;
+    QMenu *Mp_Storico = nullptr;
+    QMenu *Mp_Stampe = nullptr;
+    QMenu *Mp_Foglio = nullptr;
+    QMenu *Mp_Varie = nullptr;
+    QAction *Mp_LireEuro = nullptr;
+    QAction *Mp_SitCliente = nullptr; // "&Situazione Cliente", only when opened without a client
+    QAction *Mp_Layout = nullptr;
+
+    // Which menus the current client and the valuation allow.
+    void ImpostaMenuPensioni();
+    // The layout editor on this screen's layouts; the grid is rebuilt when the layout changed.
+    void CambiaLayout();
+    // A called screen's refresh request (gDatiModificati): the period is proposed again and the
+    // situation valued without a new extraction.
+    void RiceviModifiche();
+    // The base-data panel of a grid row's mandate, placed under the row.
+    void ApriDatiBase(int riga, const QString &nomeFondo, const QString &dataInizio);
+
+  protected:
+    QSize dimensioneContenuto() const override;
+    void changeEvent(QEvent *evento) override;
+    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
+    void done(int risultato) override;
+
+  private:
+    void costruisci();
+    void costruisciMenu();
+    void cambiaValuta();
+    void situazioneCliente();
+    void carica();
+    void Attivazione();
+    void ImpostaColonne();
+    void LeggiPeriodoFondi();
+    void ProponiPeriodo();
+    void EstraiMovimentiFondi();
+    void ValutaFondi();
+    void RiempiGrigliaFondi();
+    void aggiornaTitolo();
+    void controllaCliente(int casella);
+    void controllaData(int casella);
+    void calendario(int indice);
+    void nettoLordo();
+    void mostraEta();
+    bool senzaCliente() const;
+
+    StatoPensioni m_s;
+    dao::Recordset m_rsFondi;
+    QString m_titolo;
+    QString m_tabMovChiamante; // the opener's movement work table, given back on closing
+};
+
+} // namespace nivaro

@@ -1,0 +1,231 @@
+// The base-data panel of a pension fund over a stand-in screen body: what it shows (the password
+// masked until its button is held), confirming notes and amounts (checked, stored together or not
+// at all), discarding what was typed, and the mandate editor with the refresh it hands back.
+#include "../data/AmbienteDati.h"
+#include "support/QStringPrinter.h"
+
+#include "common/Globali.h"
+#include "pensions/PannelloDatiBase.h"
+#include "platform/vb/MsgBox.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+using namespace nivaro;
+
+namespace
+{
+
+class PannelloDatiBaseTest : public testdati::AmbienteDati
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteDati::SetUp();
+        apri();
+        esegui(QStringLiteral(
+            "INSERT INTO Mandati (ManMandato, ManPercorso, ManSito, ManUId, ManPassWd, ManPeriodo, "
+            "ManTipoPeriodo, ManNote) VALUES ('M1', 'AZIONARIO', 'www.fondo.it', 'mario', 'segreta', 6, 2, "
+            "'NOTA'), ('M2', NULL, NULL, NULL, NULL, 0, 0, NULL)"));
+        esegui(QStringLiteral("INSERT INTO FondiPensione (FpMandato, FpImporto1, FpImporto2, FpImporto3, "
+                              "FpImporto4, FpImporto5, FpImporto6, FpImporto7, FpImporto8) VALUES "
+                              "('M1', 1200.5, 0, 0, 0, 30000, 0, 0, 0)"));
+        schermo = std::make_unique<QDialog>();
+        schermo->resize(900, 700);
+        griglia = new QLineEdit(schermo.get());
+        pannello = new PannelloDatiBase(schermo.get());
+        pannello->riceviModifiche = [this] { modifiche.push_back(gDatiModificati); };
+        pannello->dopoChiusura = [this] { griglia->setFocus(); };
+        schermo->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        schermo.reset();
+        AmbienteDati::TearDown();
+    }
+    void apriSu(const char *mandato)
+    {
+        gCodMandato = QString::fromLatin1(mandato);
+        pannello->LeggiDatiBase();
+        pannello->apriSu(QStringLiteral("Fondo  ") + gCodMandato + QStringLiteral("  FONDO ALFA"),
+                         QStringLiteral("01/02/2020"), 120, 100, 0);
+        QApplication::processEvents();
+    }
+    QStringList importi() const
+    {
+        QStringList c;
+        for (QLineEdit *b : pannello->TxtImporti)
+            c << b->text();
+        return c;
+    }
+    QString riga(const QString &mandato)
+    {
+        dao::Recordset rs = gDbWork.openRecordset(
+            QStringLiteral("SELECT FpImporto1, FpImporto2, FpImporto3, FpImporto4, FpImporto5, FpImporto6, "
+                           "FpImporto7, FpImporto8 FROM FondiPensione WHERE FpMandato = ?"),
+            dao::RecordsetType::Snapshot, {mandato});
+        if (rs.eof()) return QStringLiteral("(nessuna)");
+        QStringList c;
+        for (int i = 0; i < 8; ++i)
+            c << QString::number(rs.field(i).toDouble());
+        return c.join(QLatin1Char(' '));
+    }
+    QString note(const QString &mandato)
+    {
+        dao::Recordset rs =
+            gDbWork.openRecordset(QStringLiteral("SELECT ManNote FROM Mandati WHERE ManMandato = ?"),
+                                  dao::RecordsetType::Snapshot, {mandato});
+        return rs.field(0).isNull() ? QStringLiteral("NULL") : rs.field(0).toString();
+    }
+    static void premi(QAbstractButton *b)
+    {
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
+    testsupport::ScriptedDialogs dialoghi;
+    std::unique_ptr<QDialog> schermo;
+    QLineEdit *griglia = nullptr;
+    PannelloDatiBase *pannello = nullptr;
+    std::vector<int> modifiche;
+};
+
+TEST_F(PannelloDatiBaseTest, ShowsTheBaseDataWithThePasswordMasked)
+{
+    apriSu("M1");
+    EXPECT_TRUE(pannello->isVisible());
+    EXPECT_FALSE(griglia->isEnabled()) << "the screen body takes no input meanwhile";
+    EXPECT_TRUE(pannello->TxtNote->hasFocus());
+    EXPECT_EQ(pannello->lbNoteTit->text(), "Fondo  M1  FONDO ALFA");
+    QStringList etichette;
+    for (QLabel *l : pannello->lbBase)
+        etichette << l->text();
+    EXPECT_EQ(etichette, (QStringList{"www.fondo.it", "mario", PannelloDatiBase::kMaschera, "01/02/2020",
+                                      "AZIONARIO", "6 MESI"}));
+    EXPECT_EQ(importi(), (QStringList{"1200,5", "0", "0", "0", "30000", "0", "0", "0"}));
+    EXPECT_EQ(pannello->TxtNote->toPlainText(), "NOTA");
+
+    QTest::mousePress(pannello->cmdMostra, Qt::LeftButton);
+    EXPECT_EQ(pannello->lbBase[2]->text(), "segreta") << "shown while held";
+    const QImage visibile = pannello->grab().toImage();
+    QTest::mouseRelease(pannello->cmdMostra, Qt::LeftButton);
+    EXPECT_EQ(pannello->lbBase[2]->text(), PannelloDatiBase::kMaschera);
+    EXPECT_NE(pannello->grab().toImage(), visibile) << "the grab changes back to the mask";
+
+    // A mandate without a row: blank boxes; no frequency although the previous one had one.
+    apriSu("M2");
+    EXPECT_EQ(importi(), QStringList(8, QStringLiteral(" ")));
+    EXPECT_EQ(pannello->lbBase[5]->text(), QString());
+    EXPECT_EQ(pannello->lbBase[2]->text(), " ") << "no password: nothing to mask";
+
+    premi(pannello->cmdNoteMand[3]);
+    EXPECT_FALSE(pannello->isVisible());
+    EXPECT_TRUE(griglia->isEnabled());
+    EXPECT_TRUE(griglia->hasFocus());
+    EXPECT_EQ(riga(QStringLiteral("M2")), "(nessuna)") << "USCITA stores nothing";
+    EXPECT_TRUE(modifiche.empty());
+}
+
+TEST_F(PannelloDatiBaseTest, ConfirmStoresNotesAndAmountsAndHandsTheRefreshOver)
+{
+    apriSu("M2");
+    QTest::keyClicks(pannello->TxtNote, QStringLiteral("da rivedere"));
+    premi(pannello->cmdNoteMand[0]);
+    EXPECT_EQ(riga(QStringLiteral("M2")), "0 0 0 0 0 0 0 0") << "a row of zeros from blank boxes";
+    EXPECT_EQ(note(QStringLiteral("M2")), "DA RIVEDERE ")
+        << "typed in upper case before the blank of empty notes";
+    EXPECT_EQ(modifiche, (std::vector<int>{1}));
+    EXPECT_FALSE(pannello->isVisible());
+    EXPECT_TRUE(griglia->hasFocus());
+
+    apriSu("M1");
+    pannello->TxtImporti[1]->setText(QStringLiteral("250,75"));
+    pannello->TxtImporti[6]->setText(QString());
+    premi(pannello->cmdNoteMand[0]);
+    EXPECT_EQ(riga(QStringLiteral("M1")), "1200.5 250.75 0 0 30000 0 0 0");
+    EXPECT_EQ(modifiche.size(), 2u);
+}
+
+TEST_F(PannelloDatiBaseTest, ANonNumberOrAFailedWriteStoresNothing)
+{
+    apriSu("M1");
+    pannello->TxtNote->setPlainText(QStringLiteral("CAMBIATA"));
+    pannello->TxtImporti[5]->setText(QStringLiteral("12-3"));
+    dialoghi.answer(vb::vbOK);
+    premi(pannello->cmdNoteMand[0]);
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_EQ(dialoghi.lastBox().prompt, "IMPORTO NON VALIDO");
+    EXPECT_TRUE(pannello->TxtImporti[5]->hasFocus());
+    EXPECT_TRUE(pannello->isVisible()) << "what was typed stays to be mended";
+    EXPECT_EQ(note(QStringLiteral("M1")), "NOTA");
+
+    pannello->TxtImporti[5]->setText(QStringLiteral("7"));
+    esegui(QStringLiteral("CREATE TRIGGER rifiuta BEFORE UPDATE ON FondiPensione BEGIN "
+                          "SELECT RAISE(ABORT, 'scrittura rifiutata'); END"));
+    dialoghi.answer(vb::vbOK);
+    premi(pannello->cmdNoteMand[0]);
+    ASSERT_EQ(dialoghi.boxes().size(), 2u);
+    EXPECT_TRUE(dialoghi.lastBox().prompt.startsWith("DATI DEL FONDO NON MEMORIZZATI\n"));
+    EXPECT_EQ(note(QStringLiteral("M1")), "NOTA") << "the notes are not stored without the amounts";
+    EXPECT_EQ(riga(QStringLiteral("M1")), "1200.5 0 0 0 30000 0 0 0");
+    EXPECT_TRUE(pannello->isVisible());
+    EXPECT_TRUE(modifiche.empty());
+
+    // The mandate deleted meanwhile.
+    esegui(QStringLiteral("DELETE FROM Mandati WHERE ManMandato = 'M1'"));
+    dialoghi.answer(vb::vbOK);
+    premi(pannello->cmdNoteMand[0]);
+    EXPECT_EQ(dialoghi.lastBox().prompt, "MANDATO M1 INESISTENTE: DATI NON MEMORIZZATI");
+    EXPECT_TRUE(modifiche.empty());
+}
+
+TEST_F(PannelloDatiBaseTest, RestoreDiscardsWhatWasTyped)
+{
+    apriSu("M1");
+    pannello->TxtNote->setPlainText(QStringLiteral("ALTRO"));
+    pannello->TxtImporti[0]->setText(QStringLiteral("9"));
+    premi(pannello->cmdNoteMand[1]);
+    EXPECT_EQ(pannello->TxtNote->toPlainText(), "NOTA");
+    EXPECT_EQ(importi()[0], "1200,5");
+    EXPECT_TRUE(pannello->isVisible());
+    EXPECT_TRUE(pannello->TxtNote->hasFocus());
+}
+
+TEST_F(PannelloDatiBaseTest, TheMandateEditorsSavedChangeShowsAtOnce)
+{
+    apriSu("M1");
+    gDataDal = 12345;
+    dialoghi.onModal(QStringLiteral("GesMand1"), [&](QDialog &) {
+        EXPECT_EQ(gCodMandato, "M1");
+        EXPECT_EQ(gDataDal, 0) << "no proposed purchase date";
+        esegui(QStringLiteral("UPDATE Mandati SET ManPercorso = 'PRUDENTE' WHERE ManMandato = 'M1'"));
+        gCodMandato = QStringLiteral("ALTRO");
+        gDatiModificati = 1;
+        return int(QDialog::Accepted);
+    });
+    premi(pannello->cmdNoteMand[2]);
+    EXPECT_EQ(dialoghi.modalsShown().size(), 1u);
+    EXPECT_EQ(modifiche, (std::vector<int>{1})) << "the screen revalues and rebuilds its grid";
+    EXPECT_EQ(gCodMandato, "M1");
+    EXPECT_EQ(pannello->lbBase[4]->text(), "PRUDENTE");
+    EXPECT_TRUE(pannello->isVisible());
+}
+
+TEST_F(PannelloDatiBaseTest, PlacedUnderTheRowOrAboveWhenThereIsNoRoom)
+{
+    gCodMandato = QStringLiteral("M1");
+    pannello->LeggiDatiBase();
+    pannello->apriSu(QStringLiteral("T"), QString(), 120, 100, 0);
+    EXPECT_EQ(pannello->y(), 120);
+    pannello->apriSu(QStringLiteral("T"), QString(), 670, 650, 0);
+    EXPECT_EQ(pannello->y(), 650 - pannello->height());
+}
+
+} // namespace

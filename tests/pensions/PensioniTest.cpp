@@ -1,0 +1,378 @@
+// The pension situation screen driven as its user does: opened from the client situation (its
+// period and work table taken over, its own extraction kept apart) or bare, the period checks with
+// the box the focus returns to, net or gross, the display currency, the layout of the columns, the
+// base-data panel's refresh and a fund table that will not open.
+#include "../data/AmbienteDati.h"
+#include "support/Libro.h"
+#include "support/QStringPrinter.h"
+
+#include "common/Impostazioni.h"
+#include "pensions/PannelloDatiBase.h"
+#include "pensions/Pensioni.h"
+#include "platform/grid/TextGrid.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/MsgBox.h"
+#include "reports/engine/LayoutElenchi.h"
+#include "ui/CampoData.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace nivaro;
+using testsupport::D;
+
+namespace
+{
+
+constexpr long kAl = D + 100;
+
+class PensioniTest : public testdati::AmbienteDati
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteDati::SetUp();
+        apri();
+        gParametro = 0;
+        gInRicerca = false;
+        gMostraChiusi = 0;
+        gTipoPeriodo = 0;
+        gDatiModificati = 0;
+        gCodBase = gCodEuro;
+        gPathIni = cartella.filePath(QStringLiteral("NivaroPP.ini"));
+        libro.cliente(1, QStringLiteral("ROSSI MARIO"));
+        esegui(QStringLiteral("UPDATE Clienti SET CliEta = 62 WHERE CliCodice = 1"));
+        const QString otto = QStringLiteral("8");
+        libro.prodotto(QStringLiteral("PF1"), QStringLiteral("EUR"), QStringLiteral("PREV1"), otto);
+        libro.prodotto(QStringLiteral("PF2"), QStringLiteral("EUR"), QStringLiteral("PREV1"), otto);
+        esegui(QStringLiteral("UPDATE TabProdotti SET Descrizione = 'FONDO ' || Codice"));
+        libro.indice(QStringLiteral("PF1"), kAl, 12);
+        libro.indice(QStringLiteral("PF2"), kAl, 11);
+        libro.mandato(QStringLiteral("F1"), QStringLiteral("PF1"));
+        libro.mandato(QStringLiteral("F2"), QStringLiteral("PF2"));
+        libro.versamento(QStringLiteral("F1"), D, 1000, 100);
+        libro.versamento(QStringLiteral("F2"), D + 10, 500, 50);
+        // What the client situation extracted: F1 only.
+        libro.versamento(QStringLiteral("F1"), D, 1000, 100, {.tabella = QStringLiteral("MovCliente")});
+    }
+
+    // The screen as the client situation opens it.
+    std::unique_ptr<Pensioni> daSituazione()
+    {
+        gCodCliente = 1;
+        gDataDal = std::int32_t(D - 10);
+        gDataAl = std::int32_t(kAl);
+        gTabMovTemp = QStringLiteral("MovCliente");
+        gProvenienza = 70;
+        return mostra();
+    }
+    std::unique_ptr<Pensioni> mostra()
+    {
+        auto p = std::make_unique<Pensioni>();
+        p->show();
+        p->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(p.get()));
+        QApplication::processEvents();
+        return p;
+    }
+    static QStringList fondi(const Pensioni &p)
+    {
+        QStringList r;
+        for (int i = 1; i < p.Grid1->Rows(); ++i)
+            r << p.Grid1->TextMatrix(i, p.Grid1->Cols() - 1);
+        return r;
+    }
+    static QString saldo(const Pensioni &p, int riga) { return p.Grid1->TextMatrix(riga, 9).trimmed(); }
+    static void scrivi(QLineEdit *box, const QString &testo)
+    {
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, testo);
+        QApplication::processEvents();
+    }
+    static void lascia(Pensioni &p)
+    {
+        p.Combo1->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    long long righe(const char *tabella)
+    {
+        return conta(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(tabella));
+    }
+
+    testsupport::Registro libro{[] { return gDbDati; }};
+    QTemporaryDir cartella;
+    testsupport::ScriptedDialogs dialoghi;
+};
+
+TEST_F(PensioniTest, FromTheSituationItValuesItsTableThenExtractsIntoItsOwn)
+{
+    auto p = daSituazione();
+    EXPECT_FALSE(p->Txt[1]->isEnabled());
+    EXPECT_FALSE(p->Txt[2]->isEnabled());
+    EXPECT_EQ(p->Txt[2]->text(), "ROSSI MARIO");
+    EXPECT_EQ(p->lbEta->text(), "62");
+    EXPECT_EQ(p->windowTitle(), "SITUAZIONE FONDI PENSIONE  (da altra funzione)   | ");
+    const vb::Date dal(D - 10), al(kAl);
+    EXPECT_EQ(p->dataDal->data(), dal.serial());
+    EXPECT_EQ(p->dataAl->data(), al.serial());
+    EXPECT_EQ(fondi(*p), QStringList{"F1"}) << "the first view is valued on the opener's table";
+    EXPECT_EQ(righe("MovPensione"), 0);
+    EXPECT_EQ(gTabMovTemp, "MovCliente");
+    EXPECT_EQ(saldo(*p, 1), "1.200,00");
+    EXPECT_FALSE(p->Mp_SitCliente->isVisible()) << "the situation is the opener";
+    EXPECT_TRUE(p->Mp_Varie->menuAction()->isVisible());
+    EXPECT_TRUE(p->Mp_Scheda->isVisible());
+    EXPECT_FALSE(p->Mp_Foglio->menuAction()->isVisible());
+
+    // A changed to-year extracts into the screen's own table.
+    scrivi(p->Txt[8], QString::number(vb::Year(vb::Date(kAl)) + 1));
+    lascia(*p);
+    EXPECT_EQ(fondi(*p), (QStringList{"F1", "F2"}));
+    EXPECT_EQ(righe("MovPensione"), 2);
+    EXPECT_EQ(righe("MovCliente"), 1) << "the opener's table is untouched";
+    EXPECT_EQ(gTabMovTemp, "MovPensione");
+    EXPECT_TRUE(dialoghi.boxes().empty());
+    QTest::mouseClick(p->CmdRp, Qt::LeftButton);
+    EXPECT_EQ(gTabMovTemp, "MovCliente") << "the opener's table is given back";
+}
+
+TEST_F(PensioniTest, OpenedBareTheClientIsTyped)
+{
+    gCodCliente = 0;
+    gTabMovTemp = QStringLiteral("MovCliente");
+    gProvenienza = 0;
+    auto p = mostra();
+    EXPECT_EQ(p->windowTitle(), "SITUAZIONE FONDI PENSIONE   | ");
+    EXPECT_TRUE(p->Txt[1]->isEnabled());
+    EXPECT_FALSE(p->Grid1->isVisible());
+    EXPECT_EQ(gTabMovTemp, "MovPensione");
+    EXPECT_TRUE(p->Mp_SitCliente->isVisible());
+    EXPECT_FALSE(p->Mp_Varie->menuAction()->isVisible()) << "no client yet";
+
+    scrivi(p->Txt[1], QStringLiteral("1"));
+    lascia(*p);
+    EXPECT_TRUE(p->Mp_Varie->menuAction()->isVisible());
+    EXPECT_EQ(p->Txt[2]->text(), "ROSSI MARIO");
+    EXPECT_EQ(p->lbEta->text(), "62");
+    EXPECT_TRUE(p->Grid1->isVisible());
+    EXPECT_EQ(fondi(*p), (QStringList{"F1", "F2"}));
+    EXPECT_EQ(p->Txt[3]->text(), vb::Format(D, QStringLiteral("dd"))) << "the client's first movement";
+
+    // F11 hands the client and the period to the client situation.
+    std::int32_t dal = 0, al = 0;
+    dialoghi.onModal(QStringLiteral("SitCliente"), [&](QDialog &) {
+        dal = gDataDal;
+        al = gDataAl;
+        return 0;
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+    EXPECT_EQ(dialoghi.modalsShown().size(), 1u);
+    EXPECT_EQ(dal, p->stato().periodoDal);
+    EXPECT_EQ(al, p->stato().periodoAl);
+
+    // Emptying the code passes and nothing is recomputed.
+    scrivi(p->Txt[1], QString());
+    lascia(*p);
+    EXPECT_TRUE(dialoghi.boxes().empty());
+}
+
+TEST_F(PensioniTest, PeriodChecksSendTheFocusToTheDayOfTheirDate)
+{
+    auto p = daSituazione();
+    const struct {
+        int casella;
+        const char *testo;
+        const char *messaggio;
+        int fuoco;
+    } casi[] = {{3, "32", "GIORNO INIZIALE ERRATO", 3}, {4, "13", "MESE INIZIALE ERRATO", 3},
+                {5, "2023", "DATA INIZIALE ERRATA", 3}, {6, "32", "GIORNO FINALE ERRATO", 6},
+                {7, "13", "MESE FINALE ERRATO", 6},     {8, "2023", "DATA FINALE ERRATA", 6}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.messaggio);
+        lascia(*p);
+        QStringList prima;
+        for (int i = 3; i <= 8; ++i)
+            prima << p->Txt[std::size_t(i)]->text();
+        const std::size_t box = dialoghi.boxes().size();
+        // A year box checks its whole date: 31/02 is none.
+        if (c.casella == 5 || c.casella == 8) {
+            p->Txt[std::size_t(c.casella - 2)]->setText(QStringLiteral("31"));
+            p->Txt[std::size_t(c.casella - 1)]->setText(QStringLiteral("02"));
+        }
+        dialoghi.answer(vb::vbOK);
+        // A full day or month box moves on by itself, which checks it.
+        scrivi(p->Txt[std::size_t(c.casella)], QString::fromLatin1(c.testo));
+        if (dialoghi.boxes().size() == box) lascia(*p);
+        ASSERT_EQ(dialoghi.boxes().size(), box + 1);
+        EXPECT_EQ(dialoghi.lastBox().prompt, QLatin1String(c.messaggio));
+        EXPECT_TRUE(p->Txt[std::size_t(c.fuoco)]->hasFocus());
+        for (int i = 3; i <= 8; ++i)
+            p->Txt[std::size_t(i)]->setText(prima[i - 3]);
+    }
+    EXPECT_EQ(righe("MovPensione"), 0) << "no error started an extraction";
+
+    // A box left unchanged starts nothing.
+    const std::size_t box = dialoghi.boxes().size();
+    scrivi(p->Txt[5], p->Txt[5]->text());
+    lascia(*p);
+    EXPECT_EQ(righe("MovPensione"), 0);
+    EXPECT_EQ(dialoghi.boxes().size(), box);
+}
+
+TEST_F(PensioniTest, UpAndDownStepThroughTheBoxesThatTakeTheFocus)
+{
+    auto p = daSituazione();
+    // The client boxes are disabled: from the first date box Up wraps to the last one.
+    p->Txt[3]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(p->Txt[3], Qt::Key_Up);
+    EXPECT_TRUE(p->Txt[8]->hasFocus());
+    QTest::keyClick(p->Txt[8], Qt::Key_Down);
+    EXPECT_TRUE(p->Txt[3]->hasFocus());
+    QTest::keyClick(p->Txt[3], Qt::Key_Down);
+    EXPECT_TRUE(p->Txt[4]->hasFocus());
+    // Home on the grid goes back to the first box that takes the focus.
+    p->Grid1->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(p->Grid1, Qt::Key_Home);
+    EXPECT_TRUE(p->Txt[3]->hasFocus());
+    EXPECT_TRUE(dialoghi.boxes().empty());
+    EXPECT_EQ(righe("MovPensione"), 0) << "moving through unchanged boxes starts nothing";
+}
+
+TEST_F(PensioniTest, NetOrGrossRevaluesWithoutExtracting)
+{
+    auto p = daSituazione();
+    const QString prima = saldo(*p, 1);
+    libro.versamento(QStringLiteral("F1"), D + 1, 1000, 100, {.tabella = QStringLiteral("MovCliente")});
+    // The basis already shown does nothing.
+    p->Combo1->setCurrentIndex(gLordo);
+    emit p->Combo1->activated(gLordo);
+    EXPECT_EQ(saldo(*p, 1), prima);
+    // The other one values the work table again, not the movements.
+    const int altro = 1 - gLordo;
+    p->Combo1->setCurrentIndex(altro);
+    emit p->Combo1->activated(altro);
+    EXPECT_EQ(gLordo, altro);
+    EXPECT_EQ(saldo(*p, 1), "2.400,00");
+    EXPECT_EQ(righe("MovPensione"), 0);
+
+    // Closed positions: valued again too.
+    QTest::mouseClick(p->CheckClose, Qt::LeftButton);
+    EXPECT_EQ(gMostraChiusi, 1);
+    EXPECT_EQ(fondi(*p), QStringList{"F1"});
+}
+
+TEST_F(PensioniTest, F7TwiceReturnsToTheFirstCurrency)
+{
+    auto p = daSituazione();
+    int avvisi = 0;
+    const auto notizia = [&](QDialog &) {
+        ++avvisi;
+        return 0;
+    };
+    dialoghi.onModal(QStringLiteral("nivaro::EspMonB"), notizia);
+    dialoghi.onModal(QStringLiteral("nivaro::EspMonB"), notizia);
+    const auto f7 = [&p] {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : p.get(), Qt::Key_F7);
+    };
+    f7();
+    EXPECT_EQ(saldo(*p, 1), "2.323.524") << "in lire, without decimals";
+    f7();
+    EXPECT_EQ(saldo(*p, 1), "1.200,00");
+    EXPECT_EQ(avvisi, 2);
+    EXPECT_EQ(righe("MovPensione"), 0) << "only the grid is refilled";
+}
+
+TEST_F(PensioniTest, TheLayoutNamedInTheIniSetsTheColumns)
+{
+    SalvaLayout(gDbDati, QStringLiteral("Pensioni"), QStringLiteral("MIO"), {QStringLiteral("0102"), 1});
+    ASSERT_FALSE(gPathIni.isEmpty());
+    ASSERT_TRUE(
+        ScriviIni(gPathIni, QStringLiteral("LAYOUT"), QStringLiteral("Pensioni"), QStringLiteral("MIO")));
+    auto p = daSituazione();
+    EXPECT_EQ(p->windowTitle(), "SITUAZIONE FONDI PENSIONE  (da altra funzione)   | MIO");
+    ASSERT_EQ(p->Grid1->Cols(), 3);
+    EXPECT_EQ(p->Grid1->TextMatrix(0, 0), " N. POSIZ.");
+    EXPECT_EQ(p->Grid1->TextMatrix(1, 0), "F1");
+    EXPECT_EQ(p->Grid1->TextMatrix(1, 1), "FONDO PF1");
+    EXPECT_EQ(p->Grid1->FixedCols(), 1);
+
+    ScriviIni(gPathIni, QStringLiteral("LAYOUT"), QStringLiteral("Pensioni"), QStringLiteral("ALTRO"));
+    auto q = daSituazione();
+    EXPECT_EQ(q->Grid1->Cols(), 25) << "a name without a row: every column";
+
+    // The layout editor: nothing changed keeps the grid; a new choice rebuilds it.
+    const auto editor = [&](bool cambiato) {
+        return [&, cambiato](QDialog &) {
+            EXPECT_FALSE(q->Grid1->isVisible()) << "hidden while the editor is open";
+            EXPECT_EQ(gNomeLayout, "ALTRO");
+            if (cambiato) {
+                gNomeLayout = QStringLiteral("MIO");
+                ScriviIni(gPathIni, QStringLiteral("LAYOUT"), QStringLiteral("Pensioni"), gNomeLayout);
+            }
+            gLayoutCambiato = cambiato;
+            return 0;
+        };
+    };
+    dialoghi.onModal(QStringLiteral("GesColon"), editor(false));
+    dialoghi.onModal(QStringLiteral("GesColon"), editor(true));
+    q->Mp_Layout->trigger();
+    EXPECT_EQ(q->Grid1->Cols(), 25);
+    EXPECT_TRUE(q->Grid1->isVisible());
+    q->Mp_Layout->trigger();
+    EXPECT_EQ(q->Grid1->Cols(), 3);
+    EXPECT_EQ(q->Grid1->TextMatrix(1, 2), "F1");
+    EXPECT_TRUE(q->Grid1->isVisible());
+    EXPECT_EQ(q->windowTitle(), "SITUAZIONE FONDI PENSIONE  (da altra funzione)   | MIO");
+}
+
+TEST_F(PensioniTest, TheBaseDataPanelsConfirmRevaluesAndIsHandedBack)
+{
+    auto p = daSituazione();
+    p->ApriDatiBase(1, QStringLiteral("FONDO PF1"), QStringLiteral("01/01/2023"));
+    ASSERT_TRUE(p->pctNoteMand->isVisible());
+    EXPECT_EQ(p->pctNoteMand->lbNoteTit->text(), "Fondo  F1  FONDO PF1");
+    EXPECT_FALSE(p->Grid1->isEnabled());
+    p->pctNoteMand->TxtNote->setPlainText(QStringLiteral("NOTA"));
+    QTest::mouseClick(p->pctNoteMand->cmdNoteMand[0], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(p->pctNoteMand->isVisible());
+    EXPECT_TRUE(p->Grid1->isEnabled());
+    EXPECT_EQ(p->stato().datiModificati, 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FondiPensione WHERE FpMandato = 'F1'")), 1);
+    QTest::mouseClick(p->CmdRp, Qt::LeftButton);
+    EXPECT_EQ(gDatiModificati, 1) << "handed on to the opener";
+}
+
+TEST_F(PensioniTest, CancelOnTheFundTableErrorClosesTheScreen)
+{
+    esegui(QStringLiteral("DROP TABLE FondiPensione"));
+    dialoghi.answer(vb::vbCancel);
+    gCodCliente = 1;
+    gProvenienza = 0;
+    auto p = std::make_unique<Pensioni>();
+    EXPECT_TRUE(dialoghi.lastBox().prompt.startsWith("ERRORE IN APERTURA TABELLA 'FONDIPENSIONE'"));
+    p->show();
+    p->activateWindow();
+    QTest::qWait(50);
+    QApplication::processEvents();
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_EQ(righe("MovPensione"), 0) << "nothing computed";
+}
+
+} // namespace
