@@ -1,0 +1,413 @@
+// The price-index screen as its user drives it: how it opens in either mode, the "Variazione %"
+// switch and its setting, the locked width, when the list is read again after a dialog, the
+// question before typed prices are dropped, the keys over the boxes, the quick search and the
+// "&Movimenti" hand-over.
+#include "AmbienteProdotti.h"
+#include "support/QStringPrinter.h"
+
+#include "common/Formati.h"
+#include "common/Globali.h"
+#include "common/Impostazioni.h"
+#include "platform/forms/Twips.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/vb/Date.h"
+#include "products/GesIndici.h"
+#include "ui/Periodi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+using namespace nivaro;
+using testdati::giorno;
+
+namespace
+{
+
+constexpr long D = 45366; // 15/03/2024, "today"
+
+class GesIndiciTest : public AmbienteProdotti
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteProdotti::SetUp();
+        ImpostaOrologio([] { return vb::Date(double(D)); });
+        gFormatoImporto = kFormatoImportoEuro;
+        gPathIniSvr = cartella.filePath(QStringLiteral("svr.ini"));
+        esegui(QStringLiteral("INSERT INTO TabCategorie (Codice, Tipo, BuoniCattivi, Colore) VALUES "
+                              "('TITOLI', 'T', '3', 0)"));
+        prodotto("ABX", "FONDO GAMMA", "AZIONARI", 0, "R");
+        prodotto("BCD", "FONDO DELTA", "AZIONARI", 0, "R");
+        prodotto("BTP", "BUONO DEL TESORO", "TITOLI", 0, "R");
+        esegui(QStringLiteral("UPDATE TabProdotti SET Moneta = 'USD' WHERE Codice = 'ABCD'"));
+        // ABC and ABX are placed; BCD gets its order row when the screen opens.
+        prezzo("ABC", vb::kFirstDay, 1);
+        prezzo("ABX", vb::kFirstDay, 2);
+        prezzo("ABC", D - 10, 10);
+        prezzo("ABC", D - 3, 10.5);
+        prezzo("ABX", D - 3, 20);
+        prezzo("BTP", vb::kFirstDay, 1);
+        prezzo("BTP", vb::kLastDay, 99.25);
+        gCodiceScelto.clear();
+    }
+
+    void TearDown() override
+    {
+        ImpostaOrologio({});
+        AmbienteProdotti::TearDown();
+    }
+
+    void prezzo(const char *prodotto, long giorno, double valore)
+    {
+        esegui(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) "
+                              "VALUES (?, ?, ?, 'EUR', ?)"),
+               {QString::fromLatin1(prodotto), static_cast<long long>(giorno), valore, valore});
+    }
+
+    std::unique_ptr<GesIndici> apri(int modo)
+    {
+        gProvenienza = std::uint8_t(modo);
+        auto g = std::make_unique<GesIndici>();
+        g->show();
+        g->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(g.get()));
+        QApplication::processEvents();
+        return g;
+    }
+
+    // The catalogue answers as a user's work in it would: pgChange and the picked code.
+    void catalogo(bool cambiato, const QString &scelto = {})
+    {
+        dialoghi.onModal(QStringLiteral("nivaro::GesProd"), [cambiato, scelto](QDialog &) {
+            StatoGesProd().cambiato = cambiato;
+            gCodiceScelto = scelto;
+            return int(QDialog::Rejected);
+        });
+    }
+
+    static QStringList codici(const GesIndici &g)
+    {
+        QStringList c;
+        for (int r = 1; r <= g.righe().righe(); ++r)
+            c << g.righe().cella(r, kColCodice);
+        return c;
+    }
+    static QString data(const GesIndici &g)
+    {
+        return g.Txt[1]->text() + QLatin1Char('/') + g.Txt[2]->text() + QLatin1Char('/') + g.Txt[3]->text();
+    }
+    static int larghezza(const GesIndici &g, long twips) { return forms::twipsToPixels(double(twips), &g); }
+    static void premi(QAbstractButton *b)
+    {
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    static void tasto(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+        QApplication::processEvents();
+    }
+    static void fuoco(QWidget *w)
+    {
+        w->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+    }
+    static void scriviBox(QLineEdit *box, const QString &testo)
+    {
+        fuoco(box);
+        box->selectAll();
+        QTest::keyClicks(box, testo);
+        QApplication::processEvents();
+    }
+    // A press on a row of the grid, as the user makes a product current.
+    static void premiRiga(GesIndici &g, int riga, Qt::MouseButton bottone = Qt::LeftButton)
+    {
+        QTableView *vista = g.tdbgCambi->splitView(0);
+        const QRect r = vista->visualRect(vista->model()->index(riga - 1, 0));
+        QTest::mouseClick(vista->viewport(), bottone, Qt::NoModifier, r.center());
+        QApplication::processEvents();
+    }
+
+    QTemporaryDir cartella;
+};
+
+TEST_F(GesIndiciTest, DatedModeOpensOnTheLatestPricesWithItsDefaultFilters)
+{
+    auto g = apri(kModoDatato);
+    EXPECT_EQ(g->windowTitle(), "(" + gOperatore + ") GESTIONE INDICI");
+    EXPECT_EQ(data(*g), "12/03/2024") << "the latest date with prices on or before today";
+    EXPECT_TRUE(g->optAttivi->isChecked());
+    EXPECT_TRUE(g->chkValuta[0]->isChecked());
+    EXPECT_FALSE(g->chkValuta[1]->isChecked());
+    EXPECT_TRUE(g->chkDitta[0]->isChecked() && g->chkDitta[1]->isChecked());
+    EXPECT_FALSE(g->frmDitta->isVisible()) << "the company frame belongs to one profile";
+    EXPECT_TRUE(g->pctData->isVisible());
+    EXPECT_FALSE(g->pctChkProd->isVisible());
+    EXPECT_FALSE(g->pctExport->isVisible());
+    // Active euro products of type "N", in the user's order; BCD was given its order row last.
+    EXPECT_EQ(codici(*g), (QStringList{"ABC", "ABX", "BCD"}));
+    EXPECT_EQ(g->righe().cella(1, kColValore), "10,50");
+    EXPECT_EQ(g->righe().cella(1, kColData), "12/03/24");
+    EXPECT_FALSE(g->Cmdc[1]->isEnabled());
+    EXPECT_FALSE(g->Cmdc[2]->isEnabled());
+    EXPECT_TRUE(g->Cmdc[3]->isEnabled());
+    EXPECT_EQ(gDatiModificati, 0);
+    premi(g->Cmdc[0]);
+    EXPECT_FALSE(g->isVisible());
+    EXPECT_TRUE(dialoghi.boxes().empty());
+}
+
+TEST_F(GesIndiciTest, WithoutAnyPriceTheDatedModeOpensOnToday)
+{
+    esegui(QStringLiteral("DELETE FROM Indici WHERE IndData > ?"), {static_cast<long long>(vb::kFirstDay)});
+    auto g = apri(kModoDatato);
+    EXPECT_EQ(data(*g), "15/03/2024");
+    EXPECT_FALSE(g->LabData->isVisible());
+}
+
+TEST_F(GesIndiciTest, SecuritiesModeShowsTheManualPricesAndHandsTodayToTheMovements)
+{
+    auto g = apri(kModoTitoli);
+    EXPECT_EQ(g->windowTitle(), "(" + gOperatore + ") GESTIONE INDICI DEI TITOLI");
+    EXPECT_FALSE(g->pctData->isVisible());
+    EXPECT_FALSE(g->Check2->isVisible());
+    EXPECT_EQ(codici(*g), QStringList{"BTP"});
+    EXPECT_EQ(g->righe().cella(1, kColValore), "99,25");
+
+    // Without a current product "&Movimenti" does nothing.
+    g->Mu_MovxProd->trigger();
+    QString codice;
+    int data2 = -1;
+    dialoghi.onModal(QStringLiteral("MovxProd"), [&](QDialog &d) {
+        codice = d.property("plCodice").toString();
+        data2 = d.property("plData2").toInt();
+        return int(QDialog::Rejected);
+    });
+    premiRiga(*g, 1, Qt::RightButton);
+    EXPECT_EQ(g->prodottoCorrente(), "BTP");
+    EXPECT_EQ(g->Mu_MovxProd->text(), "&Movimenti per il prodotto  'BTP'");
+    EXPECT_EQ(g->Mu_PerProd->text(), "&Indici del prodotto  'BTP'");
+    g->Mp_popup->hide();
+    g->Mu_MovxProd->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(codice, "BTP");
+    EXPECT_EQ(data2, D) << "mode 11 has no date boxes: today";
+    g->reject();
+}
+
+TEST_F(GesIndiciTest, TheVariationSettingIsReadAndWrittenInTheDatedModeOnly)
+{
+    const struct {
+        int modo;
+        const char *letto;
+        bool spunta;     // ticked at load
+        bool clicca;     // clicked while open
+        const char *poi; // the setting after closing
+    } casi[] = {
+        {kModoDatato, "1", true, false, "1"},
+        {kModoDatato, "1", true, true, "0"},
+        {kModoDatato, "", false, true, "1"},
+        {kModoTitoli, "1", false, false, "1"},
+    };
+    for (const auto &c : casi) {
+        ScriviIni(gPathIniSvr, QStringLiteral("PARAMETRI"), QStringLiteral("GESINDICIF5"),
+                  QString::fromLatin1(c.letto));
+        auto g = apri(c.modo);
+        EXPECT_EQ(g->variazione(), c.spunta) << c.modo << c.letto;
+        EXPECT_EQ(g->width(), larghezza(*g, c.spunta ? g->larghezze().larga : g->larghezze().stretta));
+        if (c.clicca) premi(g->Check2);
+        g->reject();
+        EXPECT_EQ(LeggiIni(gPathIniSvr, QStringLiteral("PARAMETRI"), QStringLiteral("GESINDICIF5")),
+                  QString::fromLatin1(c.poi))
+            << c.modo << c.letto << c.clicca;
+    }
+}
+
+TEST_F(GesIndiciTest, VariationWidensAtOnceAndFillsAtTheNextShowing)
+{
+    auto g = apri(kModoDatato);
+    ASSERT_FALSE(g->variazione());
+    EXPECT_FALSE(g->tdbgCambi->columnVisible(kColVariazione - 1));
+    const int stretta = g->width();
+    premi(g->Check2);
+    EXPECT_GT(g->width(), stretta);
+    EXPECT_EQ(g->width(), larghezza(*g, g->larghezze().larga));
+    EXPECT_EQ(g->larghezze().stretta, g->larghezze().larga - 20 -
+                                          (g->tdbgCambi->columnWidth(8) + g->tdbgCambi->columnWidth(9) +
+                                           g->tdbgCambi->columnWidth(10)));
+    for (int c = kColVariazione; c <= kColDel; ++c)
+        EXPECT_TRUE(g->tdbgCambi->columnVisible(c - 1)) << c;
+    EXPECT_EQ(g->righe().cella(1, kColVariazione).trimmed(), "") << "not read again on the tick";
+    premi(g->imgDown[0]);
+    premi(g->imgUp[0]); // back on 12/03: the previous price of ABC is the one of 05/03
+    EXPECT_EQ(data(*g), "12/03/2024");
+    EXPECT_EQ(g->righe().cella(1, kColVariazione), "5,00");
+    EXPECT_EQ(g->righe().cella(1, kColDel), "05/03/24");
+
+    // The user cannot change the width; the height stops at its floor.
+    const int bloccata = g->width();
+    g->resize(bloccata + 120, 50);
+    QApplication::processEvents();
+    EXPECT_EQ(g->width(), bloccata);
+    EXPECT_GE(g->height(), forms::twipsToPixels(kAltezzaMinimaIndici, g.get()));
+    g->reject();
+}
+
+TEST_F(GesIndiciTest, DialogsReloadTheListOnlyWhenTheyMayHaveChangedIt)
+{
+    auto g = apri(kModoDatato);
+    const int prima = g->letture();
+    dialoghi.onModal(QStringLiteral("nivaro::GesCambi"), [](QDialog &) { return int(QDialog::Rejected); });
+    g->Mu_Appl[1]->trigger();
+    EXPECT_EQ(g->letture(), prima) << "&Valute";
+    catalogo(false);
+    g->Mu_Appl[0]->trigger();
+    EXPECT_EQ(g->letture(), prima) << "&Prodotti, nothing changed";
+    catalogo(true);
+    g->Mu_Appl[0]->trigger();
+    EXPECT_EQ(g->letture(), prima + 1) << "&Prodotti, the catalogue changed";
+
+    // A message box closing reloads nothing: a wrong day keeps the marked prices.
+    premi(g->Cmdc[4]);
+    ASSERT_TRUE(g->righe().marcata(1));
+    dialoghi.answer(vb::vbOK);
+    scriviBox(g->Txt[1], QStringLiteral("45")); // full: the focus moves on by itself
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_EQ(dialoghi.boxes()[0].prompt, "GIORNO DATA INDICE ERRATO");
+    EXPECT_EQ(g->letture(), prima + 1);
+    EXPECT_TRUE(g->righe().marcata(1));
+    g->Txt[1]->setText(QStringLiteral("12"));
+
+    // A reload that would drop typed prices asks first; No keeps them.
+    catalogo(true);
+    dialoghi.answer(vb::vbNo);
+    g->Mu_Appl[0]->trigger();
+    ASSERT_EQ(dialoghi.boxes().size(), 2u);
+    EXPECT_EQ(dialoghi.boxes()[1].prompt, "I PREZZI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+    EXPECT_EQ(dialoghi.boxes()[1].defaultButton, 2);
+    EXPECT_EQ(g->letture(), prima + 1);
+    EXPECT_TRUE(g->righe().marcata(1));
+    catalogo(true);
+    dialoghi.answer(vb::vbYes);
+    g->Mu_Appl[0]->trigger();
+    EXPECT_EQ(g->letture(), prima + 2);
+    EXPECT_FALSE(g->righe().marcata(1));
+    EXPECT_FALSE(g->Cmdc[1]->isEnabled());
+    g->reject();
+}
+
+TEST_F(GesIndiciTest, AChangedDateBoxShowsItsPricesOnceItsCheckPasses)
+{
+    auto g = apri(kModoDatato);
+    premi(g->Cmdc[4]);
+    ASSERT_TRUE(g->righe().marcata(1));
+    // Left unchanged: nothing is shown again.
+    fuoco(g->Txt[1]);
+    fuoco(g->Txt[2]);
+    EXPECT_TRUE(g->righe().marcata(1));
+    EXPECT_TRUE(dialoghi.boxes().empty());
+    // Changed: the marked prices are given up (asked), then the prices of 06/03 show.
+    dialoghi.answer(vb::vbNo);
+    scriviBox(g->Txt[1], QStringLiteral("06"));
+    fuoco(g->Txt[3]);
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_EQ(data(*g), "12/03/2024") << "kept with the prices typed for it";
+    EXPECT_TRUE(g->righe().marcata(1));
+    dialoghi.answer(vb::vbYes);
+    scriviBox(g->Txt[1], QStringLiteral("06"));
+    fuoco(g->Txt[3]);
+    EXPECT_EQ(data(*g), "06/03/2024");
+    EXPECT_EQ(g->righe().cella(1, kColValore), "10,00");
+    EXPECT_EQ(g->righe().cella(1, kColAnteriore), "#");
+    EXPECT_FALSE(g->righe().marcata(1));
+    g->reject();
+}
+
+TEST_F(GesIndiciTest, QuickSearchMakesTheFirstMatchingRowCurrent)
+{
+    auto g = apri(kModoDatato);
+    fuoco(g->tdbgCambi->splitView(0));
+    tasto(Qt::Key_F4);
+    ASSERT_TRUE(g->pctChkProd->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), g->Txt[11]);
+    const struct {
+        const char *testo;
+        int riga;
+    } casi[] = {{"BC", 3}, {"Q", 3}, {"", 1}, {"ABX", 2}, {"ABXY", 2}};
+    for (const auto &c : casi) {
+        g->Txt[11]->setText(QString::fromLatin1(c.testo));
+        QApplication::processEvents();
+        EXPECT_EQ(g->rigaCorrente(), c.riga) << c.testo;
+    }
+    // Letters typed are upper case; Enter leaves the box, which hides it.
+    g->Txt[11]->clear();
+    QTest::keyClicks(g->Txt[11], QStringLiteral("bcd"));
+    EXPECT_EQ(g->Txt[11]->text(), "BCD");
+    EXPECT_EQ(g->rigaCorrente(), 3);
+    tasto(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(g->pctChkProd->isVisible());
+    EXPECT_EQ(g->rigaCorrente(), 3);
+
+    // F4 in the search box opens the catalogue; the picked code runs the search.
+    fuoco(g->Txt[1]);
+    tasto(Qt::Key_F4);
+    ASSERT_TRUE(g->pctChkProd->isVisible()) << "F4 on a date box opens the search box";
+    catalogo(false, QStringLiteral("ABX"));
+    tasto(Qt::Key_F4);
+    EXPECT_EQ(g->Txt[11]->text(), "ABX");
+    EXPECT_EQ(g->rigaCorrente(), 2);
+    g->reject();
+}
+
+TEST_F(GesIndiciTest, KeysMoveOverTheShownBoxesAndF2ClosesThePanelsFirst)
+{
+    auto g = apri(kModoDatato);
+    fuoco(g->Txt[3]);
+    tasto(Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), g->Txt[1]) << "the export boxes are hidden";
+    tasto(Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), g->Txt[3]);
+    fuoco(g->Txt[1]);
+    tasto(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), g->Txt[2]) << "Enter moves on";
+
+    // With the export panel shown the ring runs through its boxes.
+    premi(g->CmdExp);
+    ASSERT_TRUE(g->pctExport->isVisible());
+    fuoco(g->Txt[3]);
+    tasto(Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), g->Txt[4]);
+    fuoco(g->Txt[1]);
+    tasto(Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), g->Txt[10]);
+    tasto(Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), g->Txt[1]) << "Enter in the product box acts as Tab";
+
+    fuoco(g->tdbgCambi->splitView(0));
+    g->Txt[11]->show(); // the search box over the export panel
+    g->pctChkProd->show();
+    tasto(Qt::Key_F2);
+    EXPECT_FALSE(g->pctChkProd->isVisible());
+    EXPECT_TRUE(g->pctExport->isVisible());
+    tasto(Qt::Key_F2);
+    EXPECT_FALSE(g->pctExport->isVisible());
+    EXPECT_TRUE(g->isVisible());
+    tasto(Qt::Key_F2);
+    EXPECT_FALSE(g->isVisible());
+}
+
+} // namespace
