@@ -10,6 +10,8 @@
 #include "platform/forms/Twips.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
+#include "products/engine/GrigliaIndici.h"
 #include "products/engine/PreparaIndici.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoData.h"
@@ -69,7 +71,9 @@ std::vector<grid::GridColumn> colonne()
                                     colonna("VAR %", 1296, true), colonna("VALORE ORIG.", 2381, true),
                                     colonna("DEL", 1614, false)};
     c[kColMoneta - 1].maxLength = 3;
-    c[kColValore - 1].maxLength = 11;
+    c[kColValore - 1].maxLength = 12;
+    // Only the price is typed: a typed currency could turn into a price of 0.
+    c[kColValore - 1].editable = true;
     c[kColAnteriore - 1].visible = false;
     c[kColTipo - 1].visible = false;
     return c;
@@ -165,6 +169,10 @@ void GesIndici::costruisci()
     tdbgCambi->setObjectName(QStringLiteral("tdbgCambi"));
     principale->addWidget(tdbgCambi, 1);
     m_modello = new grid::ArrayGridModel(colonne(), &m_matrice, this);
+    m_modello->setRowStyle([this](int r) { return stileRiga(r + 1); });
+    m_modello->setCellStyle([this](int r, int c) { return stileCella(r + 1, c); });
+    m_modello->setBeforeWrite(
+        [this](int r, int, grid::RowValues &valori) { return valoreScritto(r + 1, valori); });
     tdbgCambi->setModel(m_modello);
     tdbgCambi->setKeyFilter([](int, QChar c) { return CarattereDecimale(c); });
     lbDrag = new QLabel(this);
@@ -463,6 +471,7 @@ void GesIndici::collega()
         pctData->setEnabled(m_modo == kModoDatato);
         pctConsole->setEnabled(true);
     });
+    connect(tdbgCambi, &grid::DataGrid::headerClicked, this, &GesIndici::intestazionePremuta);
     connect(Txt[11], &QLineEdit::textChanged, this, [this] { CercaProdotto(); });
     connect(Mu_Appl[0], &QAction::triggered, this, &GesIndici::prodotti);
     connect(Mu_Appl[1], &QAction::triggered, this, &GesIndici::valute);
@@ -656,6 +665,98 @@ void GesIndici::attivazione()
     ricarica();
 }
 
+// ---- The grid ----
+
+namespace
+{
+
+QColor coloreDi(ColoreTesto colore)
+{
+    switch (colore) {
+    case ColoreTesto::Nero:
+        return QColor(0, 0, 0);
+    case ColoreTesto::Rosso:
+        return QColor(255, 0, 0);
+    case ColoreTesto::Verde:
+        return QColor(12, 192, 0);
+    case ColoreTesto::Viola:
+        return QColor(192, 0, 192);
+    case ColoreTesto::Nascosto:
+        return QColor(255, 255, 255);
+    case ColoreTesto::Predefinito:
+        break;
+    }
+    return QColor();
+}
+
+} // namespace
+
+grid::CellStyle GesIndici::stileRiga(int riga) const
+{
+    grid::CellStyle stile;
+    if (riga >= 1 && riga <= m_righe.righe())
+        stile.fore = coloreDi(ColoreRigaIndici(m_righe.cella(riga, kColTipo)));
+    return stile;
+}
+
+grid::CellStyle GesIndici::stileCella(int riga, int colonna) const
+{
+    grid::CellStyle stile;
+    if (colonna < kColValore - 1) stile.back = QColor(253, 245, 242);
+    if (colonna == kColPrecedente - 1) stile.back = QColor(245, 251, 252);
+    if (riga < 1 || riga > m_righe.righe()) return stile;
+    const ColoreTesto colore = ColoreCellaIndici(m_righe, riga, colonna, m_righe.giorno);
+    if (colore == ColoreTesto::Nascosto) stile.back = QColor(255, 255, 255);
+    if (colore != ColoreTesto::Predefinito) stile.fore = coloreDi(colore);
+    return stile;
+}
+
+grid::WriteCheck GesIndici::valoreScritto(int riga, grid::RowValues &valori)
+{
+    if (riga < 1 || riga > m_righe.righe()) return {};
+    const QString chiave = m_modello->fieldKey(kColValore - 1);
+    const ValoreDigitato v =
+        RegolaValore(valori.value(chiave).toString(), m_righe.cella(riga, kColValore), gFormatoImporto);
+    if (!v.accettato) return grid::WriteCheck::refuse(QStringLiteral("IL VALORE DEVE ESSERE UN NUMERO"));
+    if (!v.cambiato) {
+        valori.set(chiave, m_righe.cella(riga, kColValore));
+        return {};
+    }
+    m_righe.imposta(riga, kColValore, v.testo);
+    m_righe.imposta(riga, kColModifica, kMarcaModifica);
+    try {
+        const PrezzoPrecedente p = IndicePrecedente(gDbWork, m_righe.cella(riga, kColCodice), m_righe.giorno);
+        if (p.giorno > 0) {
+            m_righe.imposta(riga, kColDel,
+                            vb::Format(vb::Date(double(p.giorno)), QStringLiteral("dd/mm/yy")));
+            double valore = 0;
+            vb::TryCDbl(v.testo, valore);
+            if (const std::optional<QString> variazione = VariazionePrezzo(valore, p.valore)) {
+                m_righe.imposta(riga, kColVariazione, *variazione);
+                m_righe.imposta(riga, kColPrecedente, vb::Format(p.valore, gFormatoImporto));
+            }
+        }
+    } catch (const vb::Error &) {
+        // Without the price table the variation cells keep what they showed.
+    }
+    for (int c : {kColValore, kColModifica, kColVariazione, kColPrecedente, kColDel})
+        valori.set(m_modello->fieldKey(c - 1), m_righe.cella(riga, c));
+    m_console.righeMarcate(true);
+    applicaConsole();
+    return {};
+}
+
+void GesIndici::intestazionePremuta(int colonna, Qt::MouseButton bottone)
+{
+    const std::optional<OrdineIndici> chiesto =
+        RichiestaOrdine(colonna, bottone == Qt::LeftButton, m_ordineApplicato);
+    if (!chiesto || !AbbandonaDigitati()) return;
+    m_filtri.campo = chiesto->campo;
+    m_filtri.crescente = chiesto->crescente;
+    m_ordineApplicato = chiesto;
+    ricarica();
+}
+
 // ---- Filters ----
 
 void GesIndici::filtroStato()
@@ -824,6 +925,7 @@ void GesIndici::ordina()
     }
     m_filtri.campo = CampoOrdineIndici::Posizione;
     m_filtri.crescente = true;
+    m_ordineApplicato.reset();
     ricarica();
     m_console.ordineSalvato();
     applicaConsole();

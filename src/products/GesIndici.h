@@ -10,6 +10,7 @@
 #include "platform/grid/DataGrid.h"
 #include "products/engine/CampiIndici.h"
 #include "products/engine/ConsoleIndici.h"
+#include "products/engine/GrigliaIndici.h"
 #include "products/engine/ListaIndici.h"
 #include "products/engine/PrezziData.h"
 #include "products/engine/RigheIndici.h"
@@ -17,6 +18,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -125,6 +127,11 @@ class GesIndici : public Schermata
     void ImpostaConsole();
     void applicaConsole();
     void applicaLarghezze();
+    grid::CellStyle stileRiga(int riga) const;
+    grid::CellStyle stileCella(int riga, int colonna) const;
+    // A typed price: the value rule, the row's mark and its change against the previous price.
+    grid::WriteCheck valoreScritto(int riga, grid::RowValues &valori);
+    void intestazionePremuta(int colonna, Qt::MouseButton bottone);
     // A list column's width in twips for a text of that length.
     long larghezzaTesto(int lunghezza) const;
     void sincronizza();
@@ -166,6 +173,7 @@ class GesIndici : public Schermata
     QString m_descrizioneCorrente;
     RigheIndici m_righe;
     FiltriListaIndici m_filtri;
+    std::optional<OrdineIndici> m_ordineApplicato; // the order of the last header press
     LunghezzeLista m_lunghezze;
     LarghezzeSchermo m_larghezze;
     ConsoleIndici m_console{kModoDatato};

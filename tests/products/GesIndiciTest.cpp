@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -138,6 +139,37 @@ class GesIndiciTest : public AmbienteProdotti
         QTableView *vista = g.tdbgCambi->splitView(0);
         const QRect r = vista->visualRect(vista->model()->index(riga - 1, 0));
         QTest::mouseClick(vista->viewport(), bottone, Qt::NoModifier, r.center());
+        QApplication::processEvents();
+    }
+
+    // Types into the price of row r through the keyboard, as the user does, and commits.
+    static bool digita(GesIndici &g, int r, const QString &testo)
+    {
+        QTableView *vista = g.tdbgCambi->splitView(0);
+        vista->setFocus(Qt::MouseFocusReason);
+        g.tdbgCambi->setCurrentCell(r - 1, kColValore - 1);
+        QApplication::processEvents();
+        QTest::keyClick(vista, testo[0].toLatin1());
+        QLineEdit *aperto = nullptr;
+        for (QLineEdit *e : vista->findChildren<QLineEdit *>())
+            if (e->isVisible()) aperto = e;
+        if (!aperto) return false;
+        aperto->setText(testo);
+        const bool scritto = g.tdbgCambi->commitEdit();
+        QApplication::processEvents();
+        return scritto;
+    }
+    static QColor colore(const GesIndici &g, int r, int cella)
+    {
+        const QAbstractItemModel *m = g.tdbgCambi->splitView(0)->model();
+        return m->index(r - 1, cella - 1).data(Qt::ForegroundRole).value<QBrush>().color();
+    }
+    static void premiIntestazione(GesIndici &g, int colonna, Qt::MouseButton bottone)
+    {
+        QHeaderView *h = g.tdbgCambi->splitView(0)->horizontalHeader();
+        QTest::mouseClick(
+            h->viewport(), bottone, Qt::NoModifier,
+            QPoint(h->sectionViewportPosition(colonna) + h->sectionSize(colonna) / 2, h->height() / 2));
         QApplication::processEvents();
     }
 
@@ -408,6 +440,88 @@ TEST_F(GesIndiciTest, KeysMoveOverTheShownBoxesAndF2ClosesThePanelsFirst)
     EXPECT_TRUE(g->isVisible());
     tasto(Qt::Key_F2);
     EXPECT_FALSE(g->isVisible());
+}
+
+TEST_F(GesIndiciTest, TypedPricesFollowTheValueRuleAndMarkTheirRow)
+{
+    auto g = apri(kModoDatato);
+    ASSERT_EQ(data(*g), "12/03/2024");
+    // The same value again changes nothing.
+    ASSERT_TRUE(digita(*g, 1, QStringLiteral("10,5")));
+    EXPECT_FALSE(g->righe().marcata(1));
+    EXPECT_FALSE(g->Cmdc[1]->isEnabled());
+
+    // Text that is no number, a date included, is refused: the cell goes back, nothing is marked.
+    for (const char *testo : {"abc", "01/02/24"}) {
+        dialoghi.answer(vb::vbOK);
+        EXPECT_FALSE(digita(*g, 1, QString::fromLatin1(testo))) << testo;
+        EXPECT_EQ(g->righe().cella(1, kColValore), "10,50") << testo;
+        EXPECT_FALSE(g->righe().marcata(1)) << testo;
+    }
+    ASSERT_EQ(dialoghi.boxes().size(), 2u);
+    EXPECT_EQ(dialoghi.boxes()[0].prompt, "IL VALORE DEVE ESSERE UN NUMERO");
+
+    const struct {
+        int riga;
+        const char *testo;
+        QStringList celle; // VALORE, M, VAR %, VALORE ORIG., DEL
+    } casi[] = {
+        // Against the price of 05/03: the change, the previous price and its day.
+        {1, "9", {"9,00", "M", "-10,00", "10,00", "05/03/24"}},
+        // 0 stays a value and marks; without a previous price the variation cells stay as they were.
+        {2, "0", {"0,00", "M", " ", " ", " "}},
+    };
+    for (const auto &c : casi) {
+        ASSERT_TRUE(digita(*g, c.riga, QString::fromLatin1(c.testo))) << c.testo;
+        QStringList celle;
+        for (int col : {kColValore, kColModifica, kColVariazione, kColPrecedente, kColDel})
+            celle << g->righe().cella(c.riga, col);
+        EXPECT_EQ(celle, c.celle) << c.testo;
+    }
+    EXPECT_EQ(colore(*g, 1, kColVariazione), QColor(255, 0, 0)) << "a negative change is red";
+    EXPECT_EQ(colore(*g, 1, kColData), QColor(255, 255, 255)) << "the reference day is hidden";
+    EXPECT_TRUE(g->Cmdc[1]->isEnabled());
+    EXPECT_TRUE(g->Cmdc[2]->isEnabled());
+    EXPECT_FALSE(g->Cmdc[3]->isEnabled());
+    EXPECT_FALSE(g->Mu_Varie->menuAction()->isEnabled());
+
+    // "&CONFERMA" writes the marked prices of the screen day; 0 is not written in this mode.
+    premi(g->Cmdc[1]);
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT IndValoreMon FROM Indici WHERE IndProdotto = 'ABC' AND IndData = ?"),
+              {static_cast<long long>(D - 3)}),
+        9);
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT COUNT(*) FROM Indici WHERE IndProdotto = 'ABX' AND IndValoreMon = 0 "
+                             "AND IndData > 2")),
+        0);
+    EXPECT_EQ(gDatiModificati, 1);
+    EXPECT_FALSE(g->righe().qualcunaMarcata());
+
+    // A day later every price is carried: red, with its date shown.
+    premi(g->imgUp[0]);
+    EXPECT_EQ(g->righe().cella(1, kColAnteriore), "#");
+    EXPECT_EQ(colore(*g, 1, kColValore), QColor(255, 0, 0));
+    EXPECT_EQ(colore(*g, 1, kColData), QColor(0, 0, 0));
+    g->reject();
+}
+
+TEST_F(GesIndiciTest, AHeaderPressSortsOnceByButton)
+{
+    auto g = apri(kModoDatato);
+    const int prima = g->letture();
+    premiIntestazione(*g, 0, Qt::RightButton);
+    EXPECT_EQ(codici(*g), (QStringList{"BCD", "ABX", "ABC"}));
+    premiIntestazione(*g, 0, Qt::RightButton);
+    EXPECT_EQ(g->letture(), prima + 1) << "the same header and button again";
+    premiIntestazione(*g, 0, Qt::LeftButton);
+    EXPECT_EQ(codici(*g), (QStringList{"ABC", "ABX", "BCD"}));
+    EXPECT_EQ(g->letture(), prima + 2);
+    premiIntestazione(*g, 3, Qt::RightButton); // the user's order, reversed
+    EXPECT_EQ(codici(*g), (QStringList{"BCD", "ABX", "ABC"}));
+    premiIntestazione(*g, kColData - 1, Qt::LeftButton); // "DATA" sorts nothing
+    EXPECT_EQ(g->letture(), prima + 3);
+    g->reject();
 }
 
 } // namespace
