@@ -205,28 +205,11 @@ QWidget *GesIndici::costruisciFiltri()
     for (QRadioButton *o : {optAttivi, optClose, optSvinc})
         stati->addWidget(o);
     riga->addLayout(stati);
-    auto *valute = new QGroupBox(pctExtra);
-    auto *v = new QVBoxLayout(valute);
-    chkValuta[0] = new QCheckBox(QStringLiteral("Euro"), valute);
-    chkValuta[1] = new QCheckBox(QStringLiteral("Valuta"), valute);
-    cmdValuta = bottone(QStringLiteral("&Cambia"), QStringLiteral("cmdValuta"), valute);
-    for (int i = 0; i < 2; ++i) {
-        chkValuta[std::size_t(i)]->setObjectName(QStringLiteral("chkValuta%1").arg(i));
-        v->addWidget(chkValuta[std::size_t(i)]);
-    }
-    v->addWidget(cmdValuta);
-    riga->addWidget(valute);
-    frmDitta = new QGroupBox(QStringLiteral("Società"), pctExtra);
+    riga->addWidget(
+        coppiaFiltri(QString(), {"Euro", "Valuta"}, QStringLiteral("chkValuta"), chkValuta, cmdValuta));
+    frmDitta = coppiaFiltri(QStringLiteral("Società"), {"Alliianz", "Vovovu"}, QStringLiteral("chkDitta"),
+                            chkDitta, cmdDitta);
     frmDitta->setObjectName(QStringLiteral("frmDitta"));
-    auto *d = new QVBoxLayout(frmDitta);
-    chkDitta[0] = new QCheckBox(QStringLiteral("Alliianz"), frmDitta);
-    chkDitta[1] = new QCheckBox(QStringLiteral("Vovovu"), frmDitta);
-    cmdDitta = bottone(QStringLiteral("&Cambia"), QStringLiteral("cmdDitta"), frmDitta);
-    for (int i = 0; i < 2; ++i) {
-        chkDitta[std::size_t(i)]->setObjectName(QStringLiteral("chkDitta%1").arg(i));
-        d->addWidget(chkDitta[std::size_t(i)]);
-    }
-    d->addWidget(cmdDitta);
     riga->addWidget(frmDitta);
     auto *altro = new QVBoxLayout;
     Check2 = new QCheckBox(QStringLiteral("Variazione %"), pctExtra);
@@ -238,6 +221,22 @@ QWidget *GesIndici::costruisciFiltri()
     riga->addLayout(altro);
     riga->addStretch(1);
     return pctExtra;
+}
+
+QGroupBox *GesIndici::coppiaFiltri(const QString &titolo, const std::array<const char *, 2> &didascalie,
+                                   const QString &nome, std::array<QCheckBox *, 2> &coppia,
+                                   QPushButton *&cambia)
+{
+    auto *riquadro = new QGroupBox(titolo, pctExtra);
+    auto *colonna = new QVBoxLayout(riquadro);
+    for (std::size_t i = 0; i < 2; ++i) {
+        coppia[i] = new QCheckBox(QString::fromUtf8(didascalie[i]), riquadro);
+        coppia[i]->setObjectName(nome + QString::number(i));
+        colonna->addWidget(coppia[i]);
+    }
+    cambia = bottone(QStringLiteral("&Cambia"), QStringLiteral("cmd") + nome.mid(3), riquadro);
+    colonna->addWidget(cambia);
+    return riquadro;
 }
 
 QWidget *GesIndici::costruisciData()
@@ -722,6 +721,7 @@ grid::WriteCheck GesIndici::valoreScritto(int riga, grid::RowValues &valori)
         valori.set(chiave, m_righe.cella(riga, kColValore));
         return {};
     }
+    m_rigaModificata = riga;
     m_righe.imposta(riga, kColValore, v.testo);
     m_righe.imposta(riga, kColModifica, kMarcaModifica);
     try {
@@ -744,6 +744,41 @@ grid::WriteCheck GesIndici::valoreScritto(int riga, grid::RowValues &valori)
     m_console.righeMarcate(true);
     applicaConsole();
     return {};
+}
+
+void GesIndici::ricaricaRigaModificata()
+{
+    if (m_rigaModificata < 1 || m_rigaModificata > m_righe.righe()) return;
+    try {
+        m_prezzi->CaricaRigaIndice(m_righe, m_rigaModificata);
+    } catch (const vb::Error &e) {
+        MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
+    }
+    sincronizza();
+}
+
+void GesIndici::doppioClic(int riga, int colonna)
+{
+    if (riga < 1 || riga > m_righe.righe()) return;
+    if (colonna <= kColMoneta - 1) {
+        PassaggioProdotti p;
+        p.azione = 3;
+        p.ancheClose = optClose->isChecked() ? 1 : 0;
+        p.codProd = m_righe.cella(riga, kColCodice);
+        p.desProd = QString();
+        ApriProdotti(p, this);
+        m_saltaRicarica = !p.cambiato;
+        attivazione();
+        return;
+    }
+    if (colonna != kColDel - 1 || m_modo != kModoDatato) return;
+    const QString del = m_righe.cella(riga, kColDel).trimmed();
+    if (!vb::IsDate(del) || !AbbandonaDigitati()) return;
+    // That day itself, without the jump to the nearest date with prices.
+    m_righe.impostaBox(vb::CDate(del).day());
+    m_righe.salto = 0;
+    scriviBox();
+    MostraIndiciData();
 }
 
 void GesIndici::intestazionePremuta(int colonna, Qt::MouseButton bottone)
@@ -791,11 +826,16 @@ void GesIndici::filtroCoppia(std::array<QCheckBox *, 2> &coppia, QPushButton *ca
         return;
     }
     cambia->setVisible(coppia[0]->isChecked() != coppia[1]->isChecked());
+    leggiCoppie();
+    ricarica();
+}
+
+void GesIndici::leggiCoppie()
+{
     m_filtri.euro = chkValuta[0]->isChecked();
     m_filtri.valuta = chkValuta[1]->isChecked();
     m_filtri.dittaAltre = chkDitta[0]->isChecked();
     m_filtri.dittaA = chkDitta[1]->isChecked();
-    ricarica();
 }
 
 void GesIndici::scambiaCoppia(std::array<QCheckBox *, 2> &coppia)
@@ -805,10 +845,7 @@ void GesIndici::scambiaCoppia(std::array<QCheckBox *, 2> &coppia)
     const bool primo = coppia[0]->isChecked();
     coppia[1]->setChecked(primo);
     coppia[0]->setChecked(!primo);
-    m_filtri.euro = chkValuta[0]->isChecked();
-    m_filtri.valuta = chkValuta[1]->isChecked();
-    m_filtri.dittaAltre = chkDitta[0]->isChecked();
-    m_filtri.dittaA = chkDitta[1]->isChecked();
+    leggiCoppie();
     ricarica();
 }
 
@@ -1081,8 +1118,14 @@ bool GesIndici::chiudiPannello(QObject *oggetto, QEvent *evento)
     return false;
 }
 
-bool GesIndici::tastiSchermo(QKeyEvent *, int codiceTasto, int)
+bool GesIndici::tastiSchermo(QKeyEvent *, int codiceTasto, int shift)
 {
+    QWidget *fuoco = QApplication::focusWidget();
+    if (codiceTasto == 'R' && (shift & 2) && fuoco && tdbgCambi->isAncestorOf(fuoco) &&
+        !tdbgCambi->isEditing()) {
+        ricaricaRigaModificata();
+        return true;
+    }
     if (codiceTasto == kTastoF4) {
         if (pctChkProd->isVisible() || pctExport->isVisible())
             RicercaCampo();
@@ -1194,6 +1237,15 @@ bool GesIndici::eventFilter(QObject *oggetto, QEvent *evento)
         const QModelIndex indice = tdbgCambi->splitView(0)->indexAt(mouse->position().toPoint());
         if (indice.isValid())
             rigaPremuta(indice.row() + 1, mouse->button(), mouse->globalPosition().toPoint());
+    } else if (evento->type() == QEvent::MouseButtonDblClick &&
+               oggetto == tdbgCambi->splitView(0)->viewport()) {
+        auto *mouse = static_cast<QMouseEvent *>(evento);
+        const QModelIndex indice = tdbgCambi->splitView(0)->indexAt(mouse->position().toPoint());
+        if (!indice.isValid() || indice.column() != kColValore - 1) {
+            doppioClic(indice.isValid() ? indice.row() + 1 : rigaCorrente(),
+                       indice.isValid() ? indice.column() : -1);
+            return true;
+        }
     } else if (evento->type() == QEvent::MouseButtonDblClick) {
         for (int i = 1; i <= 9; ++i)
             if (oggetto == Txt[std::size_t(i)]) {

@@ -117,6 +117,9 @@ class GesIndici : public Schermata
     void costruisci();
     QWidget *costruisciFiltri();
     QWidget *costruisciConsole();
+    // A pair of filter boxes with its "&Cambia" button.
+    QGroupBox *coppiaFiltri(const QString &titolo, const std::array<const char *, 2> &didascalie,
+                            const QString &nome, std::array<QCheckBox *, 2> &coppia, QPushButton *&cambia);
     QWidget *costruisciData();
     void costruisciPannelli();
     void costruisciMenu();
@@ -132,6 +135,11 @@ class GesIndici : public Schermata
     // A typed price: the value rule, the row's mark and its change against the previous price.
     grid::WriteCheck valoreScritto(int riga, grid::RowValues &valori);
     void intestazionePremuta(int colonna, Qt::MouseButton bottone);
+    // Ctrl+R over the grid: the row of the last edit is read again, its typed price dropped.
+    void ricaricaRigaModificata();
+    // A double click: the product's card over its code, description or currency; the day of the
+    // previous price over "DEL".
+    void doppioClic(int riga, int colonna);
     // A list column's width in twips for a text of that length.
     long larghezzaTesto(int lunghezza) const;
     void sincronizza();
@@ -145,6 +153,7 @@ class GesIndici : public Schermata
 
     void filtroStato();
     void filtroCoppia(std::array<QCheckBox *, 2> &coppia, QPushButton *cambia, int cliccato);
+    void leggiCoppie();
     void scambiaCoppia(std::array<QCheckBox *, 2> &coppia);
     void variazioneCliccata();
     void freccia(bool avanti, int coppia);
@@ -166,6 +175,7 @@ class GesIndici : public Schermata
     int m_modo = kModoDatato;
     bool m_aperta = false;
     bool m_caricamento = false;
+    int m_rigaModificata = 0;     // the row of the last typed price
     bool m_inErrore = false;      // a failed check is putting the focus back
     bool m_saltaRicarica = false; // the next activation does not read the list again
     int m_letture = 0;

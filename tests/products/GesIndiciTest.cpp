@@ -173,6 +173,14 @@ class GesIndiciTest : public AmbienteProdotti
         QApplication::processEvents();
     }
 
+    static void doppioClic(GesIndici &g, int riga, int cella)
+    {
+        QTableView *vista = g.tdbgCambi->splitView(0);
+        const QRect r = vista->visualRect(vista->model()->index(riga - 1, cella - 1));
+        QTest::mouseDClick(vista->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        QApplication::processEvents();
+    }
+
     QTemporaryDir cartella;
 };
 
@@ -521,6 +529,49 @@ TEST_F(GesIndiciTest, AHeaderPressSortsOnceByButton)
     EXPECT_EQ(codici(*g), (QStringList{"BCD", "ABX", "ABC"}));
     premiIntestazione(*g, kColData - 1, Qt::LeftButton); // "DATA" sorts nothing
     EXPECT_EQ(g->letture(), prima + 3);
+    g->reject();
+}
+
+TEST_F(GesIndiciTest, CtrlRReadsTheRowOfTheLastEditAgain)
+{
+    auto g = apri(kModoDatato);
+    premi(g->Cmdc[4]);
+    fuoco(g->tdbgCambi->splitView(0));
+    tasto(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(g->righe().marcata(1)) << "before any edit Ctrl+R does nothing";
+    ASSERT_TRUE(digita(*g, 1, QStringLiteral("11")));
+    g->tdbgCambi->setCurrentCell(2, 0);
+    tasto(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(g->righe().cella(1, kColValore), "10,50");
+    EXPECT_FALSE(g->righe().marcata(1));
+    EXPECT_TRUE(g->righe().marcata(2)) << "only the row of the last edit";
+    g->reject();
+}
+
+TEST_F(GesIndiciTest, DoubleClicksOpenTheProductOrThePreviousDay)
+{
+    ScriviIni(gPathIniSvr, QStringLiteral("PARAMETRI"), QStringLiteral("GESINDICIF5"), QStringLiteral("1"));
+    auto g = apri(kModoDatato);
+    ASSERT_EQ(g->righe().cella(1, kColDel), "05/03/24");
+    doppioClic(*g, 3, kColDel); // BCD has no previous day
+    EXPECT_EQ(data(*g), "12/03/2024");
+    doppioClic(*g, 1, kColDel);
+    EXPECT_EQ(data(*g), "05/03/2024") << "that day, without the jump to the nearest prices";
+    EXPECT_EQ(g->righe().cella(1, kColValore), "10,00");
+
+    int azione = -1;
+    QString codice;
+    dialoghi.onModal(QStringLiteral("nivaro::GesProd"), [&](QDialog &) {
+        azione = StatoGesProd().azione;
+        codice = StatoGesProd().codProd;
+        StatoGesProd().cambiato = false;
+        return int(QDialog::Rejected);
+    });
+    const int letture = g->letture();
+    doppioClic(*g, 2, kColDescrizione);
+    EXPECT_EQ(azione, 3);
+    EXPECT_EQ(codice, "ABX");
+    EXPECT_EQ(g->letture(), letture) << "the card changed nothing";
     g->reject();
 }
 
