@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -174,6 +175,7 @@ void GesIndici::costruisci()
     m_modello->setBeforeWrite(
         [this](int r, int, grid::RowValues &valori) { return valoreScritto(r + 1, valori); });
     tdbgCambi->setModel(m_modello);
+    tdbgCambi->setDropHook([this](const grid::DataGrid::DropInfo &info) { return trascina(info); });
     tdbgCambi->setKeyFilter([](int, QChar c) { return CarattereDecimale(c); });
     lbDrag = new QLabel(this);
     lbDrag->setObjectName(QStringLiteral("lbDrag"));
@@ -781,6 +783,27 @@ void GesIndici::doppioClic(int riga, int colonna)
     MostraIndiciData();
 }
 
+grid::DataGrid::DropAction GesIndici::trascina(const grid::DataGrid::DropInfo &info)
+{
+    if (info.source != tdbgCambi || info.kind != grid::DataGrid::DragKind::Rows || info.rows.empty() ||
+        !m_console.stato().ordinamento)
+        return grid::DataGrid::DropAction::Refuse;
+    if (!info.dropping) return grid::DataGrid::DropAction::Move;
+    const int origine = info.rows.front() + 1;
+    // The header band and the space below the last row mean the top.
+    const int destinazione = info.targetRow < 0 ? 1 : info.targetRow + 1;
+    if (origine == destinazione || origine > m_righe.righe() || destinazione > m_righe.righe())
+        return grid::DataGrid::DropAction::Move;
+    QScrollBar *barra = tdbgCambi->splitView(0)->verticalScrollBar();
+    const int primaVisibile = barra->value();
+    m_righe.sposta(origine, destinazione);
+    sincronizza();
+    QApplication::processEvents();
+    barra->setValue(primaVisibile);
+    tdbgCambi->setCurrentCell(destinazione - 1, std::max(0, tdbgCambi->col()));
+    return grid::DataGrid::DropAction::Move;
+}
+
 void GesIndici::intestazionePremuta(int colonna, Qt::MouseButton bottone)
 {
     const std::optional<OrdineIndici> chiesto =
@@ -1234,7 +1257,18 @@ bool GesIndici::eventFilter(QObject *oggetto, QEvent *evento)
     if (chiudiPannello(oggetto, evento)) return true;
     if (evento->type() == QEvent::MouseButtonPress && oggetto == tdbgCambi->splitView(0)->viewport()) {
         auto *mouse = static_cast<QMouseEvent *>(evento);
-        const QModelIndex indice = tdbgCambi->splitView(0)->indexAt(mouse->position().toPoint());
+        QTableView *vista = tdbgCambi->splitView(0);
+        const QModelIndex indice = vista->indexAt(mouse->position().toPoint());
+        // Only the ordering drags rows, from a data row.
+        const bool trascina = m_console.stato().ordinamento && indice.isValid();
+        tdbgCambi->setDragKind(trascina ? grid::DataGrid::DragKind::Rows : grid::DataGrid::DragKind::None);
+        if (trascina) {
+            const QRect riga = vista->visualRect(indice);
+            const QPoint alto = vista->viewport()->mapTo(this, QPoint(0, riga.top()));
+            lbDrag->setGeometry(tdbgCambi->mapTo(this, QPoint(0, 0)).x(), alto.y(), tdbgCambi->width(),
+                                riga.height());
+            tdbgCambi->setCurrentCell(indice.row(), indice.column());
+        }
         if (indice.isValid())
             rigaPremuta(indice.row() + 1, mouse->button(), mouse->globalPosition().toPoint());
     } else if (evento->type() == QEvent::MouseButtonDblClick &&

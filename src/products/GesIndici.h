@@ -55,6 +55,10 @@ class GesIndici : public Schermata
     // How many times the list was read (each rebuild of the filters, sort or a dialog's return).
     int letture() const { return m_letture; }
 
+    // What a row dragged over the grid may do, and the move when it is dropped in the ordering:
+    // the target row, or none (the header band, below the last row) meaning row 1.
+    grid::DataGrid::DropAction trascina(const grid::DataGrid::DropInfo &info);
+
     // What the screen does when it becomes active again after a dialog it opened: the list and
     // the prices are read again unless the skip flag says not to.
     void attivazione();
@@ -135,6 +139,7 @@ class GesIndici : public Schermata
     // A typed price: the value rule, the row's mark and its change against the previous price.
     grid::WriteCheck valoreScritto(int riga, grid::RowValues &valori);
     void intestazionePremuta(int colonna, Qt::MouseButton bottone);
+
     // Ctrl+R over the grid: the row of the last edit is read again, its typed price dropped.
     void ricaricaRigaModificata();
     // A double click: the product's card over its code, description or currency; the day of the

@@ -575,4 +575,49 @@ TEST_F(GesIndiciTest, DoubleClicksOpenTheProductOrThePreviousDay)
     g->reject();
 }
 
+TEST_F(GesIndiciTest, TheOrderingMovesRowsByDroppingAndSavesTheirPlaces)
+{
+    using Info = grid::DataGrid::DropInfo;
+    const auto rilascio = [](GesIndici &g, int da, int su) {
+        Info info;
+        info.source = g.tdbgCambi;
+        info.target = g.tdbgCambi;
+        info.kind = grid::DataGrid::DragKind::Rows;
+        info.rows = {da - 1};
+        info.targetRow = su - 1; // -1: the header band or below the last row
+        info.dropping = true;
+        return g.trascina(info);
+    };
+    const auto posizione = [this](const char *codice) {
+        return conta(QStringLiteral("SELECT IndValore FROM Indici WHERE IndProdotto = ? AND IndData = 2"),
+                     {QString::fromLatin1(codice)});
+    };
+    auto g = apri(kModoDatato);
+    ASSERT_EQ(codici(*g), (QStringList{"ABC", "ABX", "BCD"}));
+    EXPECT_EQ(posizione("BCD"), 999999999);
+    EXPECT_EQ(rilascio(*g, 3, 1), grid::DataGrid::DropAction::Refuse) << "only in the ordering";
+    premi(g->Cmdc[3]);
+    ASSERT_EQ(g->Cmdc[3]->text(), "&SALVA ORDINE");
+    EXPECT_FALSE(g->pctExtra->isVisible());
+    EXPECT_TRUE(g->LbOrdina->isVisible());
+    rilascio(*g, 2, 0); // below the last row: to the top
+    EXPECT_EQ(codici(*g), (QStringList{"ABX", "ABC", "BCD"}));
+    rilascio(*g, 1, 3);
+    EXPECT_EQ(codici(*g), (QStringList{"ABC", "BCD", "ABX"}));
+    EXPECT_EQ(g->righe().cella(3, kColValore), "20,00") << "the moved row keeps its cells";
+    rilascio(*g, 2, 2);
+    EXPECT_EQ(codici(*g), (QStringList{"ABC", "BCD", "ABX"}));
+    EXPECT_EQ(posizione("ABX"), 2) << "nothing is written before the save";
+
+    premi(g->Cmdc[3]);
+    EXPECT_EQ(g->Cmdc[3]->text(), "&ORDINA");
+    EXPECT_TRUE(g->pctExtra->isVisible());
+    EXPECT_EQ(posizione("ABC"), 1);
+    EXPECT_EQ(posizione("BCD"), 2);
+    EXPECT_EQ(posizione("ABX"), 3);
+    EXPECT_EQ(posizione("CHIUSO1"), 999999999) << "a product outside the filters keeps its place";
+    EXPECT_EQ(codici(*g), (QStringList{"ABC", "BCD", "ABX"}));
+    g->reject();
+}
+
 } // namespace
