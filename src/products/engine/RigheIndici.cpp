@@ -3,6 +3,8 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 
+#include <algorithm>
+
 namespace nivaro
 {
 
@@ -19,6 +21,20 @@ double numeroCella(const QString &testo)
 }
 
 } // namespace
+
+void RigheIndici::sposta(int da, int a)
+{
+    riga(da);
+    riga(a);
+    const auto celle = m_celle.begin();
+    const auto monete = m_monete.begin();
+    const int basso = std::min(da, a) - 1;
+    const int alto = std::max(da, a);
+    // Down: the first of the range goes last; up: the last goes first.
+    const int perno = da < a ? basso + 1 : alto - 1;
+    std::rotate(celle + basso, celle + perno, celle + alto);
+    std::rotate(monete + basso, monete + perno, monete + alto);
+}
 
 void RigheIndici::svuota()
 {

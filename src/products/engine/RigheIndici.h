@@ -63,6 +63,11 @@ class RigheIndici
     void imposta(int riga, int colonna, const QString &testo);
     const QString &monetaProdotto(int riga) const;
 
+    // Drag and drop in the ordering: row `da` goes to place `a` with every cell and its
+    // product's currency, the rows between moving one place towards `da`. Out of range
+    // raises vb::RuntimeError 9.
+    void sposta(int da, int a);
+
     bool marcata(int riga) const { return cella(riga, kColModifica) == kMarcaModifica; }
     bool qualcunaMarcata() const;
     // "&MODIFICA TUTTI": marks every row whose price is not 0. True when one was

@@ -2,6 +2,7 @@
 // the colours of rows and cells, the order a header press asks for and the tips.
 #include "support/QStringPrinter.h"
 
+#include "platform/vb/Error.h"
 #include "products/engine/GrigliaIndici.h"
 
 #include <gtest/gtest.h>
@@ -99,3 +100,33 @@ TEST(GrigliaIndici, TipsByColumn)
 }
 
 } // namespace
+
+TEST(GrigliaIndici, ADroppedRowTakesItsPlaceWithAllItsCells)
+{
+    const struct {
+        int da, a;
+        const char *ordine;
+    } casi[] = {{5, 2, "AEBCD"}, {2, 5, "ACDEB"}, {3, 3, "ABCDE"}, {1, 5, "BCDEA"}, {5, 1, "EABCD"}};
+    for (const auto &c : casi) {
+        RigheIndici righe;
+        for (const char *codice : {"A", "B", "C", "D", "E"})
+            righe.aggiungi(QString::fromLatin1(codice),
+                           QStringLiteral("PRODOTTO ") + QString::fromLatin1(codice),
+                           QStringLiteral("M") + QString::fromLatin1(codice), QStringLiteral("N"));
+        righe.imposta(c.da, kColData, QStringLiteral("12/03/24"));
+        righe.imposta(c.da, kColModifica, kMarcaModifica);
+        righe.sposta(c.da, c.a);
+        QString ordine;
+        for (int r = 1; r <= righe.righe(); ++r) {
+            ordine += righe.cella(r, kColCodice);
+            EXPECT_EQ(righe.monetaProdotto(r), QStringLiteral("M") + righe.cella(r, kColCodice)) << c.ordine;
+            EXPECT_EQ(righe.cella(r, kColDescrizione),
+                      QStringLiteral("PRODOTTO ") + righe.cella(r, kColCodice));
+        }
+        EXPECT_EQ(ordine, QString::fromLatin1(c.ordine));
+        EXPECT_EQ(righe.cella(c.a, kColData), "12/03/24") << c.ordine;
+        EXPECT_TRUE(righe.marcata(c.a)) << c.ordine;
+    }
+    RigheIndici vuote;
+    EXPECT_THROW(vuote.sposta(1, 1), vb::Error);
+}

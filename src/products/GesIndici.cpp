@@ -1,0 +1,1293 @@
+#include "products/GesIndici.h"
+
+#include "common/Avviso.h"
+#include "common/Globali.h"
+#include "common/Impostazioni.h"
+#include "common/SubRoutines.h"
+#include "data/DataBase.h"
+#include "data/GlobaliDati.h"
+#include "data/TabelleCondivise.h"
+#include "platform/forms/Twips.h"
+#include "platform/shell/System.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
+#include "products/engine/GrigliaIndici.h"
+#include "products/engine/PreparaIndici.h"
+#include "ui/Avvisi.h"
+#include "ui/CampoData.h"
+#include "ui/CampoTesto.h"
+#include "ui/Clessidra.h"
+#include "ui/GlobaliSchermo.h"
+#include "ui/PassaggioMovxProd.h"
+#include "ui/PassaggioProdotti.h"
+#include "ui/Periodi.h"
+#include "ui/RegistroSchermi.h"
+#include "ui/TastiForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace nivaro
+{
+
+namespace
+{
+
+const QString kSezioneIni = QStringLiteral("PARAMETRI");
+const QString kChiaveVariazione = QStringLiteral("GESINDICIF5");
+
+// Grid columns (0-based): the array's column k shows in grid column k - 1.
+constexpr int kGrigliaVariazione = kColVariazione - 1;
+constexpr int kGrigliaDel = kColDel - 1;
+
+std::vector<grid::GridColumn> colonne()
+{
+    const auto colonna = [](const char *titolo, int larghezza, bool destra) {
+        grid::GridColumn c;
+        c.caption = QString::fromLatin1(titolo);
+        c.width = larghezza;
+        c.alignment = int((destra ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        c.allowSizing = false;
+        return c;
+    };
+    std::vector<grid::GridColumn> c{colonna("COD.", 1931, false), colonna("DESCRIZIONE", 6191, false),
+                                    colonna("MON", 873, false),   colonna("VALORE", 2434, true),
+                                    colonna("M", 397, false),     colonna("DATA", 250, false),
+                                    colonna("", 250, false),      colonna("DATA", 1667, false),
+                                    colonna("VAR %", 1296, true), colonna("VALORE ORIG.", 2381, true),
+                                    colonna("DEL", 1614, false)};
+    c[kColMoneta - 1].maxLength = 3;
+    c[kColValore - 1].maxLength = 12;
+    // Only the price is typed: a typed currency could turn into a price of 0.
+    c[kColValore - 1].editable = true;
+    c[kColAnteriore - 1].visible = false;
+    c[kColTipo - 1].visible = false;
+    return c;
+}
+
+QString titoloIndici()
+{
+    return shell::programName().toUpper() + QStringLiteral(" -INDICI");
+}
+
+QPushButton *bottone(const QString &didascalia, const QString &nome, QWidget *genitore)
+{
+    auto *b = new QPushButton(didascalia, genitore);
+    b->setObjectName(nome);
+    return b;
+}
+
+} // namespace
+
+GesIndici::GesIndici(QWidget *parent) : Schermata(QStringLiteral("GesIndici"), parent)
+{
+    m_modo = gProvenienza == kModoTitoli ? kModoTitoli : kModoDatato;
+    m_console = ConsoleIndici(m_modo);
+    m_righe.modo = m_modo;
+    costruisci();
+    ApriProdotti();
+    m_aperta = gApertoProdotti;
+    if (!m_aperta) return;
+    m_caricamento = true;
+    const long oggi = Oggi().day();
+    if (m_modo == kModoDatato) {
+        m_righe.variazione =
+            ValoreNumerico(LeggiIni(gPathIniSvr, kSezioneIni, kChiaveVariazione)).toDouble() == 1;
+        m_righe.impostaBox(oggi);
+        m_righe.giorno = oggi;
+        scriviBox();
+        Check2->setChecked(m_righe.variazione);
+    } else {
+        m_righe.variazione = false;
+        Check2->hide();
+        m_righe.giorno = vb::kLastDay;
+    }
+    m_righe.avanti = false;
+    pctData->setVisible(m_modo == kModoDatato);
+    m_filtri.modo = m_modo;
+    m_filtri.profiloRud = gFinanziaria == QStringLiteral("RUD");
+    m_filtri.codEuro = gCodEuro;
+    optAttivi->setChecked(true);
+    chkValuta[0]->setChecked(true);
+    chkDitta[0]->setChecked(true);
+    chkDitta[1]->setChecked(true);
+    cmdDitta->hide();
+    m_prezzi = std::make_unique<PrezziIndici>(gDbWork, gRsIndici, gParametri);
+    try {
+        PreparaRigheIndici(gDbWork, m_modo, gCodEuro);
+    } catch (const vb::Error &e) {
+        MostraAvviso({QStringLiteral("INDICI NON PREPARATI: NESSUNA MODIFICA È STATA SCRITTA\n") + e.text(),
+                      vb::vbExclamation, TitoloErrore()});
+    }
+    CaricaListaIndici();
+    ImpostaConsole();
+    const QScreen *schermo = screen();
+    const int altezza =
+        schermo ? schermo->availableGeometry().height() - forms::twipsToPixels(60, this) : 600;
+    resize(width(), std::max(altezza, forms::twipsToPixels(kAltezzaMinimaIndici, this)));
+    gDatiModificati = 0;
+    lbDrag->hide();
+    m_saltaRicarica = true;
+    MostraIndiciData();
+    m_caricamento = false;
+}
+
+GesIndici::~GesIndici() = default;
+
+void GesIndici::costruisci()
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    impostaDimensioneMinima(0, kAltezzaMinimaIndici);
+    auto *principale = new QVBoxLayout(this);
+    const int margine = forms::twipsToPixels(20, this);
+    principale->setContentsMargins(margine, margine, margine, margine);
+    costruisciMenu();
+    principale->setMenuBar(menu);
+    principale->addWidget(costruisciFiltri());
+    auto *barra = new QHBoxLayout;
+    barra->addWidget(costruisciData());
+    barra->addStretch(1);
+    Cmdc[0] = bottone(QStringLiteral("&USCITA"), QStringLiteral("Cmdc0"), this);
+    barra->addWidget(Cmdc[0]);
+    principale->addLayout(barra);
+    principale->addWidget(costruisciConsole());
+    tdbgCambi = new grid::DataGrid(this);
+    tdbgCambi->setObjectName(QStringLiteral("tdbgCambi"));
+    principale->addWidget(tdbgCambi, 1);
+    m_modello = new grid::ArrayGridModel(colonne(), &m_matrice, this);
+    m_modello->setRowStyle([this](int r) { return stileRiga(r + 1); });
+    m_modello->setCellStyle([this](int r, int c) { return stileCella(r + 1, c); });
+    m_modello->setBeforeWrite(
+        [this](int r, int, grid::RowValues &valori) { return valoreScritto(r + 1, valori); });
+    tdbgCambi->setModel(m_modello);
+    tdbgCambi->setDropHook([this](const grid::DataGrid::DropInfo &info) { return trascina(info); });
+    tdbgCambi->setKeyFilter([](int, QChar c) { return CarattereDecimale(c); });
+    lbDrag = new QLabel(this);
+    lbDrag->setObjectName(QStringLiteral("lbDrag"));
+    lbDrag->setFrameShape(QFrame::Box);
+    costruisciPannelli();
+    impostaBottoneUscita(Cmdc[0]);
+    // On the application, installed after the shared key preview, so it sees F2 first; it also
+    // sees the presses on the grid and the double clicks on the date boxes.
+    qApp->installEventFilter(this);
+    for (QWidget *w : {static_cast<QWidget *>(Cmdc[0]), static_cast<QWidget *>(CmdExp),
+                       static_cast<QWidget *>(CmdExport[1])})
+        SegnaSenzaControllo(w);
+    collega();
+}
+
+QWidget *GesIndici::costruisciFiltri()
+{
+    pctExtra = new QWidget(this);
+    pctExtra->setObjectName(QStringLiteral("pctExtra"));
+    auto *riga = new QHBoxLayout(pctExtra);
+    riga->setContentsMargins(0, 0, 0, 0);
+    auto *stati = new QVBoxLayout;
+    optAttivi = new QRadioButton(QStringLiteral("Attivi"), pctExtra);
+    optClose = new QRadioButton(QStringLiteral("Chiusi"), pctExtra);
+    optSvinc = new QRadioButton(QStringLiteral("Svincolati "), pctExtra);
+    optAttivi->setObjectName(QStringLiteral("optAttivi"));
+    optClose->setObjectName(QStringLiteral("optClose"));
+    optSvinc->setObjectName(QStringLiteral("optSvinc"));
+    for (QRadioButton *o : {optAttivi, optClose, optSvinc})
+        stati->addWidget(o);
+    riga->addLayout(stati);
+    riga->addWidget(
+        coppiaFiltri(QString(), {"Euro", "Valuta"}, QStringLiteral("chkValuta"), chkValuta, cmdValuta));
+    frmDitta = coppiaFiltri(QStringLiteral("Società"), {"Alliianz", "Vovovu"}, QStringLiteral("chkDitta"),
+                            chkDitta, cmdDitta);
+    frmDitta->setObjectName(QStringLiteral("frmDitta"));
+    riga->addWidget(frmDitta);
+    auto *altro = new QVBoxLayout;
+    Check2 = new QCheckBox(QStringLiteral("Variazione %"), pctExtra);
+    Check2->setObjectName(QStringLiteral("Check2"));
+    CmdExp = bottone(QStringLiteral("&ESPORTA"), QStringLiteral("CmdExp"), pctExtra);
+    altro->addWidget(Check2);
+    altro->addWidget(CmdExp);
+    altro->addStretch(1);
+    riga->addLayout(altro);
+    riga->addStretch(1);
+    return pctExtra;
+}
+
+QGroupBox *GesIndici::coppiaFiltri(const QString &titolo, const std::array<const char *, 2> &didascalie,
+                                   const QString &nome, std::array<QCheckBox *, 2> &coppia,
+                                   QPushButton *&cambia)
+{
+    auto *riquadro = new QGroupBox(titolo, pctExtra);
+    auto *colonna = new QVBoxLayout(riquadro);
+    for (std::size_t i = 0; i < 2; ++i) {
+        coppia[i] = new QCheckBox(QString::fromUtf8(didascalie[i]), riquadro);
+        coppia[i]->setObjectName(nome + QString::number(i));
+        colonna->addWidget(coppia[i]);
+    }
+    cambia = bottone(QStringLiteral("&Cambia"), QStringLiteral("cmd") + nome.mid(3), riquadro);
+    colonna->addWidget(cambia);
+    return riquadro;
+}
+
+QWidget *GesIndici::costruisciData()
+{
+    pctData = new QWidget(this);
+    pctData->setObjectName(QStringLiteral("pctData"));
+    auto *riga = new QHBoxLayout(pctData);
+    riga->setContentsMargins(0, 0, 0, 0);
+    auto *etichetta = new QLabel(QStringLiteral("Indici validi dal"), pctData);
+    etichetta->setObjectName(QStringLiteral("Label1_0"));
+    riga->addWidget(etichetta);
+    const int lunghezze[4] = {0, 2, 2, 4};
+    for (int i = 1; i <= 3; ++i) {
+        auto *box = new QLineEdit(pctData);
+        box->setObjectName(QStringLiteral("Txt%1").arg(i));
+        box->setMaxLength(lunghezze[i]);
+        box->setAlignment(Qt::AlignCenter);
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(lunghezze[i] + 2, QLatin1Char('0'))));
+        Txt[std::size_t(i)] = box;
+        riga->addWidget(box);
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto *coppia = new QWidget(pctData);
+        coppia->setObjectName(QStringLiteral("pctUpDw%1").arg(i));
+        auto *su = new QVBoxLayout(coppia);
+        su->setContentsMargins(0, 0, 0, 0);
+        su->setSpacing(0);
+        imgUp[std::size_t(i)] = new QToolButton(coppia);
+        imgDown[std::size_t(i)] = new QToolButton(coppia);
+        imgUp[std::size_t(i)]->setObjectName(QStringLiteral("imgUp%1").arg(i));
+        imgDown[std::size_t(i)]->setObjectName(QStringLiteral("imgDown%1").arg(i));
+        // The second pair jumps to the nearest date with prices.
+        imgUp[std::size_t(i)]->setArrowType(i == 0 ? Qt::UpArrow : Qt::RightArrow);
+        imgDown[std::size_t(i)]->setArrowType(i == 0 ? Qt::DownArrow : Qt::LeftArrow);
+        imgUp[std::size_t(i)]->setToolTip(i == 0 ? QStringLiteral("Giorno successivo")
+                                                 : QStringLiteral("Data successiva con indici"));
+        imgDown[std::size_t(i)]->setToolTip(i == 0 ? QStringLiteral("Giorno precedente")
+                                                   : QStringLiteral("Data precedente con indici"));
+        for (QToolButton *b : {imgUp[std::size_t(i)], imgDown[std::size_t(i)]}) {
+            b->setFixedSize(forms::twipsToPixels(300, this), forms::twipsToPixels(180, this));
+            b->setFocusPolicy(Qt::NoFocus);
+            su->addWidget(b);
+        }
+        riga->addWidget(coppia);
+    }
+    LabData = new QLabel(QStringLiteral("del"), pctData);
+    LabData->setObjectName(QStringLiteral("LabData"));
+    riga->addWidget(LabData);
+    return pctData;
+}
+
+QWidget *GesIndici::costruisciConsole()
+{
+    pctConsole = new QWidget(this);
+    pctConsole->setObjectName(QStringLiteral("pctConsole"));
+    auto *riga = new QHBoxLayout(pctConsole);
+    riga->setContentsMargins(0, 0, 0, 0);
+    const char *didascalie[5] = {"", "&CONFERMA", "&RIPRISTINA", "&ORDINA", "&MODIFICA TUTTI"};
+    for (int i = 1; i <= 4; ++i) {
+        Cmdc[std::size_t(i)] =
+            bottone(QString::fromLatin1(didascalie[i]), QStringLiteral("Cmdc%1").arg(i), pctConsole);
+        riga->addWidget(Cmdc[std::size_t(i)]);
+    }
+    LbOrdina = new QLabel(QStringLiteral("ORDINAMENTO"), pctConsole);
+    LbOrdina->setObjectName(QStringLiteral("LbOrdina"));
+    riga->addWidget(LbOrdina);
+    riga->addStretch(1);
+    return pctConsole;
+}
+
+void GesIndici::costruisciPannelli()
+{
+    pctChkProd = new QFrame(this);
+    pctChkProd->setObjectName(QStringLiteral("pctChkProd"));
+    static_cast<QFrame *>(pctChkProd)->setFrameShape(QFrame::Box);
+    pctChkProd->setAutoFillBackground(true);
+    auto *cerca = new QHBoxLayout(pctChkProd);
+    cerca->addWidget(new QLabel(QStringLiteral("Prodotto "), pctChkProd));
+    Txt[11] = new QLineEdit(pctChkProd);
+    Txt[11]->setMaxLength(9);
+    cerca->addWidget(Txt[11]);
+    pctChkProd->hide();
+
+    pctExport = new QFrame(this);
+    pctExport->setObjectName(QStringLiteral("pctExport"));
+    static_cast<QFrame *>(pctExport)->setFrameShape(QFrame::Box);
+    pctExport->setAutoFillBackground(true);
+    auto *esp = new QVBoxLayout(pctExport);
+    auto *titolo = new QLabel(QStringLiteral("ESPORTAZIONE INDICI"), pctExport);
+    titolo->setObjectName(QStringLiteral("lbStampe"));
+    esp->addWidget(titolo);
+    const char *etichette[2] = {"dal", "al "};
+    for (int coppia = 0; coppia < 2; ++coppia) {
+        auto *riga = new QHBoxLayout;
+        riga->addWidget(new QLabel(QString::fromLatin1(etichette[coppia]), pctExport));
+        for (int k = 0; k < 3; ++k) {
+            const int i = 4 + 3 * coppia + k;
+            auto *box = new QLineEdit(pctExport);
+            box->setMaxLength(k == 2 ? 4 : 2);
+            box->setAlignment(Qt::AlignCenter);
+            box->setFixedWidth(
+                box->fontMetrics().horizontalAdvance(QString(k == 2 ? 6 : 4, QLatin1Char('0'))));
+            Txt[std::size_t(i)] = box;
+            riga->addWidget(box);
+        }
+        cmdData[std::size_t(coppia)] =
+            bottone(QStringLiteral(">"), QStringLiteral("cmdData%1").arg(coppia), pctExport);
+        SegnaSenzaControllo(cmdData[std::size_t(coppia)]);
+        riga->addWidget(cmdData[std::size_t(coppia)]);
+        riga->addStretch(1);
+        esp->addLayout(riga);
+    }
+    auto *prodotto = new QHBoxLayout;
+    Txt[10] = new QLineEdit(pctExport);
+    Txt[10]->setMaxLength(9);
+    prodotto->addWidget(Txt[10]);
+    MerDes = new QLabel(pctExport);
+    MerDes->setObjectName(QStringLiteral("MerDes"));
+    prodotto->addWidget(MerDes, 1);
+    esp->addLayout(prodotto);
+    lbFilExp = new QLabel(pctExport);
+    lbFilExp->setObjectName(QStringLiteral("lbFilExp"));
+    esp->addWidget(lbFilExp);
+    auto *pulsanti = new QHBoxLayout;
+    CmdExport[0] = bottone(QStringLiteral("&ESPORTA"), QStringLiteral("CmdExport0"), pctExport);
+    CmdExport[1] = bottone(QStringLiteral("&USCITA"), QStringLiteral("CmdExport1"), pctExport);
+    pulsanti->addWidget(CmdExport[0]);
+    pulsanti->addWidget(CmdExport[1]);
+    esp->addLayout(pulsanti);
+    pctExport->hide();
+
+    Picture2 = new QFrame(this);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    static_cast<QFrame *>(Picture2)->setFrameShape(QFrame::Box);
+    Picture2->setAutoFillBackground(true);
+    auto *storia = new QVBoxLayout(Picture2);
+    lbProdDes = new QLabel(Picture2);
+    lbProdDes->setObjectName(QStringLiteral("lbProdDes"));
+    storia->addWidget(lbProdDes);
+    CmdT = bottone(QStringLiteral("&USCITA"), QStringLiteral("CmdT"), Picture2);
+    storia->addWidget(CmdT);
+    TrascinaPannello(Picture2, lbProdDes);
+    Picture2->hide();
+
+    for (int i = 1; i <= 11; ++i) {
+        QLineEdit *box = Txt[std::size_t(i)];
+        if (i >= 4) box->setObjectName(QStringLiteral("Txt%1").arg(i));
+        CampoTesto *campo = CampoTesto::applica(box, i <= 9 ? Filtro::Cifre : Filtro::Maiuscole);
+        campo->impostaInvioAvanza(false);
+        if (i <= 10)
+            campo->impostaControlloUscita([this, i] { casellaLasciata(i); });
+        else
+            campo->impostaControlloUscita([this] {
+                if (gInRicerca) return;
+                pctChkProd->hide();
+                CercaProdotto();
+                tdbgCambi->setFocus(Qt::OtherFocusReason);
+            });
+        if (i >= 10) {
+            campo->impostaRicerca([this, i] {
+                PassaggioProdotti p;
+                p.azione = 0;
+                p.ancheClose = optClose->isChecked() ? 1 : 0;
+                p.codProd = QString();
+                p.desProd = QString();
+                ApriProdotti(p, this);
+                m_saltaRicarica = !p.cambiato;
+                attivazione();
+                if (p.codiceScelto.trimmed().isEmpty()) return;
+                Txt[std::size_t(i)]->setText(p.codiceScelto);
+                if (i == 10) CmdExport[0]->setFocus(Qt::OtherFocusReason);
+            });
+        }
+    }
+}
+
+void GesIndici::costruisciMenu()
+{
+    menu = new QMenuBar(this);
+    menu->setObjectName(QStringLiteral("menu"));
+    Mu_Varie = menu->addMenu(QStringLiteral("&Varie"));
+    Mu_Varie->setObjectName(QStringLiteral("Mu_Varie"));
+    Mu_Appl[0] = Mu_Varie->addAction(QStringLiteral("&Prodotti"));
+    Mu_Appl[0]->setShortcut(QKeySequence(Qt::Key_F7));
+    Mu_Appl[1] = Mu_Varie->addAction(QStringLiteral("&Valute"));
+    Mu_Appl[1]->setShortcut(QKeySequence(Qt::Key_F8));
+    for (QAction *a : Mu_Appl) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+    Mu_fine = menu->addAction(QStringLiteral("&Fine"));
+    Mp_popup = new QMenu(QStringLiteral("BASE"), this);
+    Mp_popup->setObjectName(QStringLiteral("Mp_popup"));
+    Mu_PerProd = Mp_popup->addAction(QStringLiteral("&Per Prodotto"));
+    Mu_StatProd = Mp_popup->addAction(QStringLiteral("&Statistiche"));
+    Mu_MovxProd = Mp_popup->addAction(QStringLiteral("&Movimenti"));
+    Mp_popup->addSeparator();
+    Mu_Chiudi = Mp_popup->addAction(QStringLiteral("&Chiudi il menu"));
+}
+
+void GesIndici::collega()
+{
+    for (QRadioButton *o : {optAttivi, optClose, optSvinc})
+        connect(o, &QRadioButton::toggled, this, [this](bool acceso) {
+            if (acceso && !m_caricamento) filtroStato();
+        });
+    for (int i = 0; i < 2; ++i) {
+        connect(chkValuta[std::size_t(i)], &QCheckBox::clicked, this,
+                [this, i] { filtroCoppia(chkValuta, cmdValuta, i); });
+        connect(chkDitta[std::size_t(i)], &QCheckBox::clicked, this,
+                [this, i] { filtroCoppia(chkDitta, cmdDitta, i); });
+        connect(imgDown[std::size_t(i)], &QToolButton::clicked, this, [this, i] { freccia(false, i); });
+        connect(imgUp[std::size_t(i)], &QToolButton::clicked, this, [this, i] { freccia(true, i); });
+        connect(cmdData[std::size_t(i)], &QPushButton::clicked, this, [this, i] { scegliDataExport(i); });
+    }
+    connect(cmdValuta, &QPushButton::clicked, this, [this] { scambiaCoppia(chkValuta); });
+    connect(cmdDitta, &QPushButton::clicked, this, [this] { scambiaCoppia(chkDitta); });
+    connect(Check2, &QCheckBox::toggled, this, [this] { variazioneCliccata(); });
+    for (int i = 0; i <= 4; ++i)
+        connect(Cmdc[std::size_t(i)], &QPushButton::clicked, this, [this, i] { pulsante(i); });
+    connect(CmdExp, &QPushButton::clicked, this, [this] {
+        pctExport->adjustSize();
+        pctExport->move(tdbgCambi->geometry().topLeft());
+        pctExport->show();
+        pctExport->raise();
+        Txt[4]->setFocus(Qt::OtherFocusReason);
+    });
+    connect(CmdExport[1], &QPushButton::clicked, pctExport, &QWidget::hide);
+    connect(CmdT, &QPushButton::clicked, this, [this] {
+        Picture2->hide();
+        pctData->setEnabled(m_modo == kModoDatato);
+        pctConsole->setEnabled(true);
+    });
+    connect(tdbgCambi, &grid::DataGrid::headerClicked, this, &GesIndici::intestazionePremuta);
+    connect(Txt[11], &QLineEdit::textChanged, this, [this] { CercaProdotto(); });
+    connect(Mu_Appl[0], &QAction::triggered, this, &GesIndici::prodotti);
+    connect(Mu_Appl[1], &QAction::triggered, this, &GesIndici::valute);
+    connect(Mu_fine, &QAction::triggered, this, &QDialog::reject);
+    connect(Mu_MovxProd, &QAction::triggered, this, &GesIndici::movimenti);
+}
+
+// ---- The list, the prices and the console ----
+
+void GesIndici::CaricaListaIndici()
+{
+    const bool prima = m_caricamento;
+    m_caricamento = true;
+    tdbgCambi->hide();
+    ++m_letture;
+    try {
+        m_lunghezze = nivaro::CaricaListaIndici(gDbWork, m_filtri, m_righe);
+    } catch (const vb::Error &e) {
+        m_righe.svuota();
+        MostraAvviso({QStringLiteral("IMPOSSIBILE LEGGERE L'ELENCO DEI PRODOTTI\n") + e.text(),
+                      vb::vbExclamation, TitoloErrore()});
+    }
+    if (m_modo == kModoDatato) {
+        leggiBox();
+        try {
+            const long giorno =
+                CercaDataIndici(gDbWork, m_righe.giornoDeiBox().value_or(Oggi().day()), m_righe.avanti);
+            m_righe.impostaBox(giorno);
+            m_righe.giorno = giorno;
+            gDataIndice = vb::Date(double(giorno));
+        } catch (const vb::Error &e) {
+            MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
+        }
+        scriviBox();
+    }
+    sincronizza();
+    for (int c = kGrigliaVariazione; c <= kGrigliaDel; ++c)
+        tdbgCambi->setColumnVisible(c, m_righe.variazione);
+    tdbgCambi->setColumnWidth(kColCodice - 1, int(larghezzaTesto(m_lunghezze.codice)));
+    tdbgCambi->setColumnWidth(kColDescrizione - 1, int(larghezzaTesto(m_lunghezze.descrizione)));
+    applicaLarghezze();
+    m_caricamento = prima;
+}
+
+long GesIndici::larghezzaTesto(int lunghezza) const
+{
+    // The old width per character is narrower than the grid's font: never below what the text
+    // needs on screen.
+    const int pixel = tdbgCambi->fontMetrics().horizontalAdvance(QString(lunghezza, QLatin1Char('X'))) +
+                      tdbgCambi->fontMetrics().averageCharWidth() * 2;
+    return std::max(LarghezzaTesto(lunghezza), long(forms::pixelsToTwips(pixel, this)));
+}
+
+void GesIndici::MostraIndiciData()
+{
+    ClessidraOn();
+    const bool prima = m_caricamento;
+    m_caricamento = true;
+    tdbgCambi->hide();
+    leggiBox();
+    EsitoMostra esito;
+    try {
+        esito = m_prezzi->MostraIndiciData(m_righe, Oggi().day());
+    } catch (const vb::Error &e) {
+        ClessidraOff();
+        MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
+        ClessidraOn();
+    }
+    gDataIndice = vb::Date(double(m_righe.giorno));
+    scriviBox();
+    sincronizza();
+    if (!m_console.stato().ordinamento) m_console.righeMarcate(m_righe.qualcunaMarcata());
+    applicaConsole();
+    tdbgCambi->show();
+    m_caricamento = prima;
+    ClessidraOff();
+    mostraEsito(esito);
+}
+
+void GesIndici::mostraEsito(const EsitoMostra &esito)
+{
+    LabData->setText(esito.labData);
+    LabData->setVisible(!esito.labData.isEmpty());
+    if (!esito.avviso.isEmpty()) MostraAvviso({esito.avviso, vb::vbOKOnly, QString()});
+}
+
+void GesIndici::sincronizza()
+{
+    const int n = m_righe.righe();
+    m_matrice.redim(1, n, 1, kColonneIndici);
+    for (int r = 1; r <= n; ++r)
+        for (int c = 1; c <= kColonneIndici; ++c)
+            m_matrice.at(r, c) = m_righe.cella(r, c);
+    m_modello->refresh();
+}
+
+void GesIndici::ricarica()
+{
+    CaricaListaIndici();
+    MostraIndiciData();
+}
+
+void GesIndici::ImpostaConsole()
+{
+    m_console.ImpostaConsole();
+    applicaConsole();
+    Picture2->hide();
+    frmDitta->setVisible(m_filtri.profiloRud);
+    const QString operatore = QStringLiteral("(") + gOperatore + QStringLiteral(") ");
+    if (m_modo == kModoTitoli) {
+        m_righe.giorno = vb::kLastDay;
+        setWindowTitle(operatore + QStringLiteral("GESTIONE INDICI DEI TITOLI"));
+    } else {
+        setWindowTitle(operatore + QStringLiteral("GESTIONE INDICI"));
+    }
+}
+
+void GesIndici::applicaConsole()
+{
+    const StatoConsole &s = m_console.stato();
+    Cmdc[1]->setVisible(s.confermaVisibile);
+    Cmdc[1]->setEnabled(s.confermaAbilitata);
+    Cmdc[2]->setEnabled(s.ripristinaAbilitato);
+    Cmdc[3]->setEnabled(s.ordinaAbilitato);
+    Cmdc[3]->setText(s.didascaliaOrdina);
+    Cmdc[4]->setVisible(s.modificaTuttiVisibile);
+    pctExtra->setVisible(s.filtriVisibili);
+    LbOrdina->setVisible(s.etichettaOrdinaVisibile);
+    Mu_Varie->menuAction()->setEnabled(s.menuVarieAbilitato);
+    pctData->setVisible(s.dataVisibile);
+    pctData->setEnabled(s.dataVisibile);
+    pctConsole->setEnabled(true);
+}
+
+void GesIndici::applicaLarghezze()
+{
+    long fisse = 0;
+    long variazione = 0;
+    for (int c = 0; c < kColonneIndici; ++c) {
+        if (c >= kGrigliaVariazione)
+            variazione += tdbgCambi->columnWidth(c);
+        else if (tdbgCambi->columnVisible(c))
+            fisse += tdbgCambi->columnWidth(c);
+    }
+    const long sinistra = long(forms::pixelsToTwips(layout()->contentsMargins().left(), this));
+    m_larghezze = CalcolaLarghezze(sinistra, fisse, variazione, m_righe.variazione);
+    setFixedWidth(forms::twipsToPixels(double(m_larghezze.bloccata), this));
+}
+
+bool GesIndici::AbbandonaDigitati()
+{
+    tdbgCambi->commitEdit();
+    if (!m_righe.qualcunaMarcata()) return true;
+    const int risposta =
+        MostraAvviso({QStringLiteral("I PREZZI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?"),
+                      vb::vbQuestion + vb::vbYesNo + vb::vbDefaultButton2, titoloIndici()});
+    return risposta == vb::vbYes;
+}
+
+void GesIndici::leggiBox()
+{
+    if (m_modo != kModoDatato) return;
+    m_righe.testoGiorno = Txt[1]->text();
+    m_righe.testoMese = Txt[2]->text();
+    m_righe.testoAnno = Txt[3]->text();
+}
+
+void GesIndici::scriviBox()
+{
+    if (m_modo != kModoDatato) return;
+    const bool prima = m_caricamento;
+    m_caricamento = true;
+    Txt[1]->setText(m_righe.testoGiorno);
+    Txt[2]->setText(m_righe.testoMese);
+    Txt[3]->setText(m_righe.testoAnno);
+    m_caricamento = prima;
+}
+
+void GesIndici::attivazione()
+{
+    if (!m_aperta) return;
+    m_righe.avanti = false;
+    m_righe.salto = 0;
+    pctChkProd->move(tdbgCambi->x() + forms::twipsToPixels(tdbgCambi->columnWidth(kColCodice - 1), this),
+                     tdbgCambi->y());
+    if (m_saltaRicarica) {
+        m_saltaRicarica = false;
+        return;
+    }
+    if (!AbbandonaDigitati()) return;
+    ricarica();
+}
+
+// ---- The grid ----
+
+namespace
+{
+
+QColor coloreDi(ColoreTesto colore)
+{
+    switch (colore) {
+    case ColoreTesto::Nero:
+        return QColor(0, 0, 0);
+    case ColoreTesto::Rosso:
+        return QColor(255, 0, 0);
+    case ColoreTesto::Verde:
+        return QColor(12, 192, 0);
+    case ColoreTesto::Viola:
+        return QColor(192, 0, 192);
+    case ColoreTesto::Nascosto:
+        return QColor(255, 255, 255);
+    case ColoreTesto::Predefinito:
+        break;
+    }
+    return QColor();
+}
+
+} // namespace
+
+grid::CellStyle GesIndici::stileRiga(int riga) const
+{
+    grid::CellStyle stile;
+    if (riga >= 1 && riga <= m_righe.righe())
+        stile.fore = coloreDi(ColoreRigaIndici(m_righe.cella(riga, kColTipo)));
+    return stile;
+}
+
+grid::CellStyle GesIndici::stileCella(int riga, int colonna) const
+{
+    grid::CellStyle stile;
+    if (colonna < kColValore - 1) stile.back = QColor(253, 245, 242);
+    if (colonna == kColPrecedente - 1) stile.back = QColor(245, 251, 252);
+    if (riga < 1 || riga > m_righe.righe()) return stile;
+    const ColoreTesto colore = ColoreCellaIndici(m_righe, riga, colonna, m_righe.giorno);
+    if (colore == ColoreTesto::Nascosto) stile.back = QColor(255, 255, 255);
+    if (colore != ColoreTesto::Predefinito) stile.fore = coloreDi(colore);
+    return stile;
+}
+
+grid::WriteCheck GesIndici::valoreScritto(int riga, grid::RowValues &valori)
+{
+    if (riga < 1 || riga > m_righe.righe()) return {};
+    const QString chiave = m_modello->fieldKey(kColValore - 1);
+    const ValoreDigitato v =
+        RegolaValore(valori.value(chiave).toString(), m_righe.cella(riga, kColValore), gFormatoImporto);
+    if (!v.accettato) return grid::WriteCheck::refuse(QStringLiteral("IL VALORE DEVE ESSERE UN NUMERO"));
+    if (!v.cambiato) {
+        valori.set(chiave, m_righe.cella(riga, kColValore));
+        return {};
+    }
+    m_rigaModificata = riga;
+    m_righe.imposta(riga, kColValore, v.testo);
+    m_righe.imposta(riga, kColModifica, kMarcaModifica);
+    try {
+        const PrezzoPrecedente p = IndicePrecedente(gDbWork, m_righe.cella(riga, kColCodice), m_righe.giorno);
+        if (p.giorno > 0) {
+            m_righe.imposta(riga, kColDel,
+                            vb::Format(vb::Date(double(p.giorno)), QStringLiteral("dd/mm/yy")));
+            double valore = 0;
+            vb::TryCDbl(v.testo, valore);
+            if (const std::optional<QString> variazione = VariazionePrezzo(valore, p.valore)) {
+                m_righe.imposta(riga, kColVariazione, *variazione);
+                m_righe.imposta(riga, kColPrecedente, vb::Format(p.valore, gFormatoImporto));
+            }
+        }
+    } catch (const vb::Error &) {
+        // Without the price table the variation cells keep what they showed.
+    }
+    for (int c : {kColValore, kColModifica, kColVariazione, kColPrecedente, kColDel})
+        valori.set(m_modello->fieldKey(c - 1), m_righe.cella(riga, c));
+    m_console.righeMarcate(true);
+    applicaConsole();
+    return {};
+}
+
+void GesIndici::ricaricaRigaModificata()
+{
+    if (m_rigaModificata < 1 || m_rigaModificata > m_righe.righe()) return;
+    try {
+        m_prezzi->CaricaRigaIndice(m_righe, m_rigaModificata);
+    } catch (const vb::Error &e) {
+        MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
+    }
+    sincronizza();
+}
+
+void GesIndici::doppioClic(int riga, int colonna)
+{
+    if (riga < 1 || riga > m_righe.righe()) return;
+    if (colonna <= kColMoneta - 1) {
+        PassaggioProdotti p;
+        p.azione = 3;
+        p.ancheClose = optClose->isChecked() ? 1 : 0;
+        p.codProd = m_righe.cella(riga, kColCodice);
+        p.desProd = QString();
+        ApriProdotti(p, this);
+        m_saltaRicarica = !p.cambiato;
+        attivazione();
+        return;
+    }
+    if (colonna != kColDel - 1 || m_modo != kModoDatato) return;
+    const QString del = m_righe.cella(riga, kColDel).trimmed();
+    if (!vb::IsDate(del) || !AbbandonaDigitati()) return;
+    // That day itself, without the jump to the nearest date with prices.
+    m_righe.impostaBox(vb::CDate(del).day());
+    m_righe.salto = 0;
+    scriviBox();
+    MostraIndiciData();
+}
+
+grid::DataGrid::DropAction GesIndici::trascina(const grid::DataGrid::DropInfo &info)
+{
+    if (info.source != tdbgCambi || info.kind != grid::DataGrid::DragKind::Rows || info.rows.empty() ||
+        !m_console.stato().ordinamento)
+        return grid::DataGrid::DropAction::Refuse;
+    if (!info.dropping) return grid::DataGrid::DropAction::Move;
+    const int origine = info.rows.front() + 1;
+    // The header band and the space below the last row mean the top.
+    const int destinazione = info.targetRow < 0 ? 1 : info.targetRow + 1;
+    if (origine == destinazione || origine > m_righe.righe() || destinazione > m_righe.righe())
+        return grid::DataGrid::DropAction::Move;
+    QScrollBar *barra = tdbgCambi->splitView(0)->verticalScrollBar();
+    const int primaVisibile = barra->value();
+    m_righe.sposta(origine, destinazione);
+    sincronizza();
+    QApplication::processEvents();
+    barra->setValue(primaVisibile);
+    tdbgCambi->setCurrentCell(destinazione - 1, std::max(0, tdbgCambi->col()));
+    return grid::DataGrid::DropAction::Move;
+}
+
+void GesIndici::intestazionePremuta(int colonna, Qt::MouseButton bottone)
+{
+    const std::optional<OrdineIndici> chiesto =
+        RichiestaOrdine(colonna, bottone == Qt::LeftButton, m_ordineApplicato);
+    if (!chiesto || !AbbandonaDigitati()) return;
+    m_filtri.campo = chiesto->campo;
+    m_filtri.crescente = chiesto->crescente;
+    m_ordineApplicato = chiesto;
+    ricarica();
+}
+
+// ---- Filters ----
+
+void GesIndici::filtroStato()
+{
+    const StatoListaIndici stato = optClose->isChecked()   ? StatoListaIndici::Chiusi
+                                   : optSvinc->isChecked() ? StatoListaIndici::Svincolati
+                                                           : StatoListaIndici::Attivi;
+    if (stato == m_filtri.stato) return;
+    if (!AbbandonaDigitati()) {
+        m_caricamento = true;
+        (m_filtri.stato == StatoListaIndici::Chiusi       ? optClose
+         : m_filtri.stato == StatoListaIndici::Svincolati ? optSvinc
+                                                          : optAttivi)
+            ->setChecked(true);
+        m_caricamento = false;
+        return;
+    }
+    m_filtri.stato = stato;
+    ricarica();
+}
+
+void GesIndici::filtroCoppia(std::array<QCheckBox *, 2> &coppia, QPushButton *cambia, int cliccato)
+{
+    if (m_caricamento) return;
+    QCheckBox *box = coppia[std::size_t(cliccato)];
+    if (!coppia[0]->isChecked() && !coppia[1]->isChecked()) {
+        box->setChecked(true);
+        return;
+    }
+    if (!AbbandonaDigitati()) {
+        box->setChecked(!box->isChecked());
+        return;
+    }
+    cambia->setVisible(coppia[0]->isChecked() != coppia[1]->isChecked());
+    leggiCoppie();
+    ricarica();
+}
+
+void GesIndici::leggiCoppie()
+{
+    m_filtri.euro = chkValuta[0]->isChecked();
+    m_filtri.valuta = chkValuta[1]->isChecked();
+    m_filtri.dittaAltre = chkDitta[0]->isChecked();
+    m_filtri.dittaA = chkDitta[1]->isChecked();
+}
+
+void GesIndici::scambiaCoppia(std::array<QCheckBox *, 2> &coppia)
+{
+    tdbgCambi->commitEdit();
+    if (!AbbandonaDigitati()) return;
+    const bool primo = coppia[0]->isChecked();
+    coppia[1]->setChecked(primo);
+    coppia[0]->setChecked(!primo);
+    leggiCoppie();
+    ricarica();
+}
+
+void GesIndici::variazioneCliccata()
+{
+    if (m_caricamento || m_modo != kModoDatato) return;
+    m_righe.variazione = Check2->isChecked();
+    for (int c = kGrigliaVariazione; c <= kGrigliaDel; ++c)
+        tdbgCambi->setColumnVisible(c, m_righe.variazione);
+    applicaLarghezze();
+}
+
+// ---- The date panel and the console ----
+
+void GesIndici::freccia(bool avanti, int coppia)
+{
+    leggiBox();
+    if (!m_righe.giornoDeiBox()) {
+        if (avanti) QApplication::beep();
+        return;
+    }
+    if (avanti && *m_righe.giornoDeiBox() == Oggi().day()) return;
+    if (!AbbandonaDigitati()) return;
+    ClessidraOn();
+    m_caricamento = true;
+    EsitoFreccia esito;
+    try {
+        esito = avanti ? m_prezzi->FrecciaAvanti(m_righe, coppia, Oggi().day())
+                       : m_prezzi->FrecciaIndietro(m_righe, coppia, Oggi().day());
+    } catch (const vb::Error &e) {
+        ClessidraOff();
+        MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
+        ClessidraOn();
+    }
+    gDataIndice = vb::Date(double(m_righe.giorno));
+    scriviBox();
+    sincronizza();
+    m_console.righeMarcate(m_righe.qualcunaMarcata());
+    applicaConsole();
+    m_caricamento = false;
+    ClessidraOff();
+    if (esito.azione == EsitoFreccia::Azione::Beep) QApplication::beep();
+    if (esito.azione == EsitoFreccia::Azione::Mostrato) mostraEsito(esito.mostra);
+}
+
+void GesIndici::pulsante(int indice)
+{
+    m_console.pulsantePremuto();
+    applicaConsole();
+    switch (indice) {
+    case 0:
+        reject();
+        return;
+    case 1:
+        conferma();
+        return;
+    case 2:
+        ricarica();
+        ImpostaConsole();
+        return;
+    case 3:
+        ordina();
+        return;
+    case 4:
+        tdbgCambi->commitEdit();
+        if (m_righe.MarcaTutti()) m_console.modificaTutti();
+        sincronizza();
+        applicaConsole();
+        return;
+    default:
+        return;
+    }
+}
+
+void GesIndici::conferma()
+{
+    if (!tdbgCambi->commitEdit()) return;
+    ClessidraOn();
+    bool scritta = false;
+    try {
+        scritta = m_prezzi->SalvaPrezzi(m_righe, Oggi().day());
+    } catch (const vb::Error &e) {
+        ClessidraOff();
+        sincronizza();
+        MostraAvviso(
+            {MessaggioErroreIndici(e), vb::vbCritical,
+             shell::programName().toUpper() + QStringLiteral(" -ERRORE N. ") + QString::number(gParametro)});
+        return;
+    }
+    if (scritta) gDatiModificati = 1;
+    ClessidraOff();
+    if (m_modo == kModoTitoli) {
+        accept();
+        return;
+    }
+    MostraIndiciData();
+    ImpostaConsole();
+}
+
+void GesIndici::ordina()
+{
+    if (!m_console.ordina()) {
+        applicaConsole();
+        return;
+    }
+    ClessidraOn();
+    try {
+        m_prezzi->SalvaOrdineIndici(m_righe);
+    } catch (const vb::Error &e) {
+        ClessidraOff();
+        MostraAvviso({QStringLiteral("ORDINE NON SALVATO: NESSUNA POSIZIONE È CAMBIATA\n") + e.text(),
+                      vb::vbExclamation, TitoloErrore()});
+        return;
+    }
+    m_filtri.campo = CampoOrdineIndici::Posizione;
+    m_filtri.crescente = true;
+    m_ordineApplicato.reset();
+    ricarica();
+    m_console.ordineSalvato();
+    applicaConsole();
+    ClessidraOff();
+}
+
+void GesIndici::scegliDataExport(int coppia)
+{
+    const int primo = coppia == 0 ? 4 : 7;
+    const std::optional<std::int32_t> prima =
+        GiornoDiTripla({Txt[std::size_t(primo)]->text(), Txt[std::size_t(primo + 1)]->text(),
+                        Txt[std::size_t(primo + 2)]->text()});
+    const std::optional<vb::Date> scelta = ScegliDataSemplice(prima ? vb::Date(double(*prima)) : Oggi());
+    if (scelta) {
+        const bool stato = m_caricamento;
+        m_caricamento = true;
+        ScriviTripla(Txt[std::size_t(primo)], Txt[std::size_t(primo + 1)], Txt[std::size_t(primo + 2)],
+                     *scelta);
+        m_caricamento = stato;
+    }
+    attivazione();
+}
+
+// ---- Text boxes, search and lookups ----
+
+int GesIndici::rigaCorrente() const
+{
+    return m_righe.righe() == 0 ? 0 : tdbgCambi->row() + 1;
+}
+
+int GesIndici::boxCorrente() const
+{
+    QWidget *fuoco = QApplication::focusWidget();
+    for (int i = 1; i <= 11; ++i)
+        if (fuoco == Txt[std::size_t(i)]) return i;
+    return 0;
+}
+
+int GesIndici::CampoPrecedente(int box) const
+{
+    for (int passo = 1; passo <= 10; ++passo) {
+        const int i = (box - 1 - passo + 20) % 10 + 1;
+        if (Txt[std::size_t(i)]->isVisible() && Txt[std::size_t(i)]->isEnabled()) return i;
+    }
+    return 0;
+}
+
+int GesIndici::CampoSuccessivo(int box) const
+{
+    for (int passo = 1; passo <= 10; ++passo) {
+        const int i = (box - 1 + passo) % 10 + 1;
+        if (Txt[std::size_t(i)]->isVisible() && Txt[std::size_t(i)]->isEnabled()) return i;
+    }
+    return 0;
+}
+
+void GesIndici::CercaProdotto()
+{
+    const QString testo = Txt[11]->text();
+    for (int r = 1; r <= m_righe.righe(); ++r) {
+        if (m_righe.cella(r, kColCodice).startsWith(testo)) {
+            tdbgCambi->setCurrentCell(r - 1, std::max(0, tdbgCambi->col()));
+            return;
+        }
+    }
+}
+
+void GesIndici::mostraRicerca()
+{
+    pctChkProd->adjustSize();
+    pctChkProd->show();
+    pctChkProd->raise();
+    Txt[11]->setFocus(Qt::OtherFocusReason);
+}
+
+void GesIndici::RicercaCampo()
+{
+    const int box = boxCorrente();
+    if (box < 10) {
+        mostraRicerca();
+        return;
+    }
+    CampoTesto::di(Txt[std::size_t(box)])->apriRicerca();
+}
+
+void GesIndici::casellaLasciata(int box)
+{
+    if (m_inErrore) {
+        m_inErrore = false;
+        return;
+    }
+    if (gParametro > 0 || gInRicerca || m_caricamento) return;
+    for (int i = 1; i <= 10; ++i)
+        m_campi.txt[std::size_t(i)] = Txt[std::size_t(i)]->text();
+    const CampiIndici::Esito esito = m_campi.ControllaCampo(
+        box, Oggi().day(),
+        [](const QString &codice) {
+            QString descrizione;
+            if (ProdottoAssente(gDbDati, codice, descrizione)) return std::optional<QString>();
+            return std::optional<QString>(descrizione);
+        },
+        MostraAvviso);
+    if (box == 10) {
+        Txt[10]->setText(m_campi.txt[10]);
+        MerDes->setText(esito.errore == 0 && !m_campi.txt[10].trimmed().isEmpty()
+                            ? m_campi.descrizioneProdotto
+                            : QString());
+    }
+    if (esito.errore > 0) {
+        // The focus going back to the box at fault leaves the box the user went to: no check.
+        gParametro = std::int16_t(esito.errore);
+        m_inErrore = true;
+        erroreCampo(esito.errore, CampiIndici::MessaggioErrore(esito.errore),
+                    Txt[std::size_t(CampiIndici::BoxDellErrore(esito.errore))]);
+        m_inErrore = false;
+        gParametro = 0;
+        return;
+    }
+    if (esito.dopo == CampiIndici::Esito::Dopo::TornaAlGiorno) {
+        Txt[1]->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const bool cambiato = box <= 3 && CampoTesto::di(Txt[std::size_t(box)])->cambiato();
+    if (esito.dopo != CampiIndici::Esito::Dopo::MostraData && !cambiato) return;
+    if (cambiato) m_righe.salto = 0;
+    if (!AbbandonaDigitati()) {
+        // The typed prices stay, and so does the date they belong to.
+        m_righe.impostaBox(m_righe.giorno);
+        scriviBox();
+        return;
+    }
+    MostraIndiciData();
+}
+
+// ---- Keys ----
+
+bool GesIndici::chiudiPannello(QObject *oggetto, QEvent *evento)
+{
+    if (evento->type() != QEvent::KeyPress) return false;
+    auto *tasto = static_cast<QKeyEvent *>(evento);
+    if (tasto->key() != Qt::Key_F2 || (tasto->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    auto *w = qobject_cast<QWidget *>(oggetto);
+    if (!w || w->window() != this) return false;
+    if (pctChkProd->isVisible()) {
+        pctChkProd->hide();
+        return true;
+    }
+    if (pctExport->isVisible()) {
+        pctExport->hide();
+        return true;
+    }
+    return false;
+}
+
+bool GesIndici::tastiSchermo(QKeyEvent *, int codiceTasto, int shift)
+{
+    QWidget *fuoco = QApplication::focusWidget();
+    if (codiceTasto == 'R' && (shift & 2) && fuoco && tdbgCambi->isAncestorOf(fuoco) &&
+        !tdbgCambi->isEditing()) {
+        ricaricaRigaModificata();
+        return true;
+    }
+    if (codiceTasto == kTastoF4) {
+        if (pctChkProd->isVisible() || pctExport->isVisible())
+            RicercaCampo();
+        else
+            mostraRicerca();
+        return true;
+    }
+    const int box = boxCorrente();
+    if (box == 0) return false;
+    const int tasto = codiceTasto == kTastoInvio ? kTastoGiu : codiceTasto;
+    if (tasto == kTastoGiu && box >= 10) {
+        ProssimoCampo(Txt[std::size_t(box)]);
+        return true;
+    }
+    if ((tasto == kTastoGiu || tasto == kTastoSu) && box <= 10) {
+        const int altro = tasto == kTastoSu ? CampoPrecedente(box) : CampoSuccessivo(box);
+        if (altro > 0) {
+            gParametro = 0;
+            Txt[std::size_t(altro)]->setFocus(Qt::TabFocusReason);
+        }
+        return true;
+    }
+    return false;
+}
+
+// ---- Menus ----
+
+void GesIndici::prodotti()
+{
+    pctExport->hide();
+    PassaggioProdotti p;
+    p.azione = 1;
+    p.ancheClose = optClose->isChecked() ? 1 : 0;
+    p.codProd = QString();
+    p.desProd = QString();
+    ApriProdotti(p, this);
+    m_saltaRicarica = !p.cambiato;
+    attivazione();
+}
+
+void GesIndici::valute()
+{
+    pctExport->hide();
+    m_saltaRicarica = true;
+    gModoCambi = 2;
+    gParametro = 0;
+    MostraModale(Schermo::GesCambi, this);
+    attivazione();
+}
+
+void GesIndici::movimenti()
+{
+    if (m_codiceCorrente.isEmpty()) return;
+    leggiBox();
+    const long giorno = m_modo == kModoDatato ? m_righe.giornoDeiBox().value_or(Oggi().day()) : Oggi().day();
+    ApriMovxProd({m_codiceCorrente.trimmed(), std::int32_t(giorno)}, this);
+    attivazione();
+}
+
+void GesIndici::rigaPremuta(int riga, Qt::MouseButton bottone, const QPoint &globale)
+{
+    if (riga < 1 || riga > m_righe.righe()) return;
+    m_codiceCorrente = m_righe.cella(riga, kColCodice);
+    m_descrizioneCorrente = m_righe.cella(riga, kColDescrizione);
+    if (bottone != Qt::RightButton || m_console.stato().ordinamento) return;
+    const QString nome = m_codiceCorrente + QLatin1Char('\'');
+    Mu_PerProd->setText(QStringLiteral("&Indici del prodotto  '") + nome);
+    Mu_StatProd->setText(QStringLiteral("&Statistiche del prodotto  '") + nome);
+    Mu_MovxProd->setText(QStringLiteral("&Movimenti per il prodotto  '") + nome);
+    Mp_popup->popup(globale);
+}
+
+// ---- Window events ----
+
+void GesIndici::showEvent(QShowEvent *evento)
+{
+    Schermata::showEvent(evento);
+    if (!m_aperta) {
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return;
+    }
+    attivazione();
+}
+
+void GesIndici::resizeEvent(QResizeEvent *evento)
+{
+    Schermata::resizeEvent(evento);
+    if (m_larghezze.bloccata > 0 && width() != forms::twipsToPixels(double(m_larghezze.bloccata), this))
+        setFixedWidth(forms::twipsToPixels(double(m_larghezze.bloccata), this));
+}
+
+void GesIndici::done(int risultato)
+{
+    if (m_aperta) {
+        ChiudiProdotti();
+        if (m_modo == kModoDatato)
+            ScriviIni(gPathIniSvr, kSezioneIni, kChiaveVariazione,
+                      m_righe.variazione ? QStringLiteral("1") : QStringLiteral("0"));
+        m_aperta = false;
+    }
+    Schermata::done(risultato);
+}
+
+bool GesIndici::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (chiudiPannello(oggetto, evento)) return true;
+    if (evento->type() == QEvent::MouseButtonPress && oggetto == tdbgCambi->splitView(0)->viewport()) {
+        auto *mouse = static_cast<QMouseEvent *>(evento);
+        QTableView *vista = tdbgCambi->splitView(0);
+        const QModelIndex indice = vista->indexAt(mouse->position().toPoint());
+        // Only the ordering drags rows, from a data row.
+        const bool trascina = m_console.stato().ordinamento && indice.isValid();
+        tdbgCambi->setDragKind(trascina ? grid::DataGrid::DragKind::Rows : grid::DataGrid::DragKind::None);
+        if (trascina) {
+            const QRect riga = vista->visualRect(indice);
+            const QPoint alto = vista->viewport()->mapTo(this, QPoint(0, riga.top()));
+            lbDrag->setGeometry(tdbgCambi->mapTo(this, QPoint(0, 0)).x(), alto.y(), tdbgCambi->width(),
+                                riga.height());
+            tdbgCambi->setCurrentCell(indice.row(), indice.column());
+        }
+        if (indice.isValid())
+            rigaPremuta(indice.row() + 1, mouse->button(), mouse->globalPosition().toPoint());
+    } else if (evento->type() == QEvent::MouseButtonDblClick &&
+               oggetto == tdbgCambi->splitView(0)->viewport()) {
+        auto *mouse = static_cast<QMouseEvent *>(evento);
+        const QModelIndex indice = tdbgCambi->splitView(0)->indexAt(mouse->position().toPoint());
+        if (!indice.isValid() || indice.column() != kColValore - 1) {
+            doppioClic(indice.isValid() ? indice.row() + 1 : rigaCorrente(),
+                       indice.isValid() ? indice.column() : -1);
+            return true;
+        }
+    } else if (evento->type() == QEvent::MouseButtonDblClick) {
+        for (int i = 1; i <= 9; ++i)
+            if (oggetto == Txt[std::size_t(i)]) {
+                RicercaCampo();
+                return true;
+            }
+    }
+    return Schermata::eventFilter(oggetto, evento);
+}
+
+} // namespace nivaro

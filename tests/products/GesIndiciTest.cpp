@@ -1,0 +1,623 @@
+// The price-index screen as its user drives it: how it opens in either mode, the "Variazione %"
+// switch and its setting, the locked width, when the list is read again after a dialog, the
+// question before typed prices are dropped, the keys over the boxes, the quick search and the
+// "&Movimenti" hand-over.
+#include "AmbienteProdotti.h"
+#include "support/QStringPrinter.h"
+
+#include "common/Formati.h"
+#include "common/Globali.h"
+#include "common/Impostazioni.h"
+#include "platform/forms/Twips.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/vb/Date.h"
+#include "products/GesIndici.h"
+#include "ui/Periodi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+using namespace nivaro;
+using testdati::giorno;
+
+namespace
+{
+
+constexpr long D = 45366; // 15/03/2024, "today"
+
+class GesIndiciTest : public AmbienteProdotti
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteProdotti::SetUp();
+        ImpostaOrologio([] { return vb::Date(double(D)); });
+        gFormatoImporto = kFormatoImportoEuro;
+        gPathIniSvr = cartella.filePath(QStringLiteral("svr.ini"));
+        esegui(QStringLiteral("INSERT INTO TabCategorie (Codice, Tipo, BuoniCattivi, Colore) VALUES "
+                              "('TITOLI', 'T', '3', 0)"));
+        prodotto("ABX", "FONDO GAMMA", "AZIONARI", 0, "R");
+        prodotto("BCD", "FONDO DELTA", "AZIONARI", 0, "R");
+        prodotto("BTP", "BUONO DEL TESORO", "TITOLI", 0, "R");
+        esegui(QStringLiteral("UPDATE TabProdotti SET Moneta = 'USD' WHERE Codice = 'ABCD'"));
+        // ABC and ABX are placed; BCD gets its order row when the screen opens.
+        prezzo("ABC", vb::kFirstDay, 1);
+        prezzo("ABX", vb::kFirstDay, 2);
+        prezzo("ABC", D - 10, 10);
+        prezzo("ABC", D - 3, 10.5);
+        prezzo("ABX", D - 3, 20);
+        prezzo("BTP", vb::kFirstDay, 1);
+        prezzo("BTP", vb::kLastDay, 99.25);
+        gCodiceScelto.clear();
+    }
+
+    void TearDown() override
+    {
+        ImpostaOrologio({});
+        AmbienteProdotti::TearDown();
+    }
+
+    void prezzo(const char *prodotto, long giorno, double valore)
+    {
+        esegui(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) "
+                              "VALUES (?, ?, ?, 'EUR', ?)"),
+               {QString::fromLatin1(prodotto), static_cast<long long>(giorno), valore, valore});
+    }
+
+    std::unique_ptr<GesIndici> apri(int modo)
+    {
+        gProvenienza = std::uint8_t(modo);
+        auto g = std::make_unique<GesIndici>();
+        g->show();
+        g->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(g.get()));
+        QApplication::processEvents();
+        return g;
+    }
+
+    // The catalogue answers as a user's work in it would: pgChange and the picked code.
+    void catalogo(bool cambiato, const QString &scelto = {})
+    {
+        dialoghi.onModal(QStringLiteral("nivaro::GesProd"), [cambiato, scelto](QDialog &) {
+            StatoGesProd().cambiato = cambiato;
+            gCodiceScelto = scelto;
+            return int(QDialog::Rejected);
+        });
+    }
+
+    static QStringList codici(const GesIndici &g)
+    {
+        QStringList c;
+        for (int r = 1; r <= g.righe().righe(); ++r)
+            c << g.righe().cella(r, kColCodice);
+        return c;
+    }
+    static QString data(const GesIndici &g)
+    {
+        return g.Txt[1]->text() + QLatin1Char('/') + g.Txt[2]->text() + QLatin1Char('/') + g.Txt[3]->text();
+    }
+    static int larghezza(const GesIndici &g, long twips) { return forms::twipsToPixels(double(twips), &g); }
+    static void premi(QAbstractButton *b)
+    {
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    static void tasto(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+        QApplication::processEvents();
+    }
+    static void fuoco(QWidget *w)
+    {
+        w->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+    }
+    static void scriviBox(QLineEdit *box, const QString &testo)
+    {
+        fuoco(box);
+        box->selectAll();
+        QTest::keyClicks(box, testo);
+        QApplication::processEvents();
+    }
+    // A press on a row of the grid, as the user makes a product current.
+    static void premiRiga(GesIndici &g, int riga, Qt::MouseButton bottone = Qt::LeftButton)
+    {
+        QTableView *vista = g.tdbgCambi->splitView(0);
+        const QRect r = vista->visualRect(vista->model()->index(riga - 1, 0));
+        QTest::mouseClick(vista->viewport(), bottone, Qt::NoModifier, r.center());
+        QApplication::processEvents();
+    }
+
+    // Types into the price of row r through the keyboard, as the user does, and commits.
+    static bool digita(GesIndici &g, int r, const QString &testo)
+    {
+        QTableView *vista = g.tdbgCambi->splitView(0);
+        vista->setFocus(Qt::MouseFocusReason);
+        g.tdbgCambi->setCurrentCell(r - 1, kColValore - 1);
+        QApplication::processEvents();
+        QTest::keyClick(vista, testo[0].toLatin1());
+        QLineEdit *aperto = nullptr;
+        for (QLineEdit *e : vista->findChildren<QLineEdit *>())
+            if (e->isVisible()) aperto = e;
+        if (!aperto) return false;
+        aperto->setText(testo);
+        const bool scritto = g.tdbgCambi->commitEdit();
+        QApplication::processEvents();
+        return scritto;
+    }
+    static QColor colore(const GesIndici &g, int r, int cella)
+    {
+        const QAbstractItemModel *m = g.tdbgCambi->splitView(0)->model();
+        return m->index(r - 1, cella - 1).data(Qt::ForegroundRole).value<QBrush>().color();
+    }
+    static void premiIntestazione(GesIndici &g, int colonna, Qt::MouseButton bottone)
+    {
+        QHeaderView *h = g.tdbgCambi->splitView(0)->horizontalHeader();
+        QTest::mouseClick(
+            h->viewport(), bottone, Qt::NoModifier,
+            QPoint(h->sectionViewportPosition(colonna) + h->sectionSize(colonna) / 2, h->height() / 2));
+        QApplication::processEvents();
+    }
+
+    static void doppioClic(GesIndici &g, int riga, int cella)
+    {
+        QTableView *vista = g.tdbgCambi->splitView(0);
+        const QRect r = vista->visualRect(vista->model()->index(riga - 1, cella - 1));
+        QTest::mouseDClick(vista->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        QApplication::processEvents();
+    }
+
+    QTemporaryDir cartella;
+};
+
+TEST_F(GesIndiciTest, DatedModeOpensOnTheLatestPricesWithItsDefaultFilters)
+{
+    auto g = apri(kModoDatato);
+    EXPECT_EQ(g->windowTitle(), "(" + gOperatore + ") GESTIONE INDICI");
+    EXPECT_EQ(data(*g), "12/03/2024") << "the latest date with prices on or before today";
+    EXPECT_TRUE(g->optAttivi->isChecked());
+    EXPECT_TRUE(g->chkValuta[0]->isChecked());
+    EXPECT_FALSE(g->chkValuta[1]->isChecked());
+    EXPECT_TRUE(g->chkDitta[0]->isChecked() && g->chkDitta[1]->isChecked());
+    EXPECT_FALSE(g->frmDitta->isVisible()) << "the company frame belongs to one profile";
+    EXPECT_TRUE(g->pctData->isVisible());
+    EXPECT_FALSE(g->pctChkProd->isVisible());
+    EXPECT_FALSE(g->pctExport->isVisible());
+    // Active euro products of type "N", in the user's order; BCD was given its order row last.
+    EXPECT_EQ(codici(*g), (QStringList{"ABC", "ABX", "BCD"}));
+    EXPECT_EQ(g->righe().cella(1, kColValore), "10,50");
+    EXPECT_EQ(g->righe().cella(1, kColData), "12/03/24");
+    EXPECT_FALSE(g->Cmdc[1]->isEnabled());
+    EXPECT_FALSE(g->Cmdc[2]->isEnabled());
+    EXPECT_TRUE(g->Cmdc[3]->isEnabled());
+    EXPECT_EQ(gDatiModificati, 0);
+    premi(g->Cmdc[0]);
+    EXPECT_FALSE(g->isVisible());
+    EXPECT_TRUE(dialoghi.boxes().empty());
+}
+
+TEST_F(GesIndiciTest, WithoutAnyPriceTheDatedModeOpensOnToday)
+{
+    esegui(QStringLiteral("DELETE FROM Indici WHERE IndData > ?"), {static_cast<long long>(vb::kFirstDay)});
+    auto g = apri(kModoDatato);
+    EXPECT_EQ(data(*g), "15/03/2024");
+    EXPECT_FALSE(g->LabData->isVisible());
+}
+
+TEST_F(GesIndiciTest, SecuritiesModeShowsTheManualPricesAndHandsTodayToTheMovements)
+{
+    auto g = apri(kModoTitoli);
+    EXPECT_EQ(g->windowTitle(), "(" + gOperatore + ") GESTIONE INDICI DEI TITOLI");
+    EXPECT_FALSE(g->pctData->isVisible());
+    EXPECT_FALSE(g->Check2->isVisible());
+    EXPECT_EQ(codici(*g), QStringList{"BTP"});
+    EXPECT_EQ(g->righe().cella(1, kColValore), "99,25");
+
+    // Without a current product "&Movimenti" does nothing.
+    g->Mu_MovxProd->trigger();
+    QString codice;
+    int data2 = -1;
+    dialoghi.onModal(QStringLiteral("MovxProd"), [&](QDialog &d) {
+        codice = d.property("plCodice").toString();
+        data2 = d.property("plData2").toInt();
+        return int(QDialog::Rejected);
+    });
+    premiRiga(*g, 1, Qt::RightButton);
+    EXPECT_EQ(g->prodottoCorrente(), "BTP");
+    EXPECT_EQ(g->Mu_MovxProd->text(), "&Movimenti per il prodotto  'BTP'");
+    EXPECT_EQ(g->Mu_PerProd->text(), "&Indici del prodotto  'BTP'");
+    g->Mp_popup->hide();
+    g->Mu_MovxProd->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(codice, "BTP");
+    EXPECT_EQ(data2, D) << "mode 11 has no date boxes: today";
+    g->reject();
+}
+
+TEST_F(GesIndiciTest, TheVariationSettingIsReadAndWrittenInTheDatedModeOnly)
+{
+    const struct {
+        int modo;
+        const char *letto;
+        bool spunta;     // ticked at load
+        bool clicca;     // clicked while open
+        const char *poi; // the setting after closing
+    } casi[] = {
+        {kModoDatato, "1", true, false, "1"},
+        {kModoDatato, "1", true, true, "0"},
+        {kModoDatato, "", false, true, "1"},
+        {kModoTitoli, "1", false, false, "1"},
+    };
+    for (const auto &c : casi) {
+        ScriviIni(gPathIniSvr, QStringLiteral("PARAMETRI"), QStringLiteral("GESINDICIF5"),
+                  QString::fromLatin1(c.letto));
+        auto g = apri(c.modo);
+        EXPECT_EQ(g->variazione(), c.spunta) << c.modo << c.letto;
+        EXPECT_EQ(g->width(), larghezza(*g, c.spunta ? g->larghezze().larga : g->larghezze().stretta));
+        if (c.clicca) premi(g->Check2);
+        g->reject();
+        EXPECT_EQ(LeggiIni(gPathIniSvr, QStringLiteral("PARAMETRI"), QStringLiteral("GESINDICIF5")),
+                  QString::fromLatin1(c.poi))
+            << c.modo << c.letto << c.clicca;
+    }
+}
+
+TEST_F(GesIndiciTest, VariationWidensAtOnceAndFillsAtTheNextShowing)
+{
+    auto g = apri(kModoDatato);
+    ASSERT_FALSE(g->variazione());
+    EXPECT_FALSE(g->tdbgCambi->columnVisible(kColVariazione - 1));
+    const int stretta = g->width();
+    premi(g->Check2);
+    EXPECT_GT(g->width(), stretta);
+    EXPECT_EQ(g->width(), larghezza(*g, g->larghezze().larga));
+    EXPECT_EQ(g->larghezze().stretta, g->larghezze().larga - 20 -
+                                          (g->tdbgCambi->columnWidth(8) + g->tdbgCambi->columnWidth(9) +
+                                           g->tdbgCambi->columnWidth(10)));
+    for (int c = kColVariazione; c <= kColDel; ++c)
+        EXPECT_TRUE(g->tdbgCambi->columnVisible(c - 1)) << c;
+    EXPECT_EQ(g->righe().cella(1, kColVariazione).trimmed(), "") << "not read again on the tick";
+    premi(g->imgDown[0]);
+    premi(g->imgUp[0]); // back on 12/03: the previous price of ABC is the one of 05/03
+    EXPECT_EQ(data(*g), "12/03/2024");
+    EXPECT_EQ(g->righe().cella(1, kColVariazione), "5,00");
+    EXPECT_EQ(g->righe().cella(1, kColDel), "05/03/24");
+
+    // The user cannot change the width; the height stops at its floor.
+    const int bloccata = g->width();
+    g->resize(bloccata + 120, 50);
+    QApplication::processEvents();
+    EXPECT_EQ(g->width(), bloccata);
+    EXPECT_GE(g->height(), forms::twipsToPixels(kAltezzaMinimaIndici, g.get()));
+    g->reject();
+}
+
+TEST_F(GesIndiciTest, DialogsReloadTheListOnlyWhenTheyMayHaveChangedIt)
+{
+    auto g = apri(kModoDatato);
+    const int prima = g->letture();
+    dialoghi.onModal(QStringLiteral("nivaro::GesCambi"), [](QDialog &) { return int(QDialog::Rejected); });
+    g->Mu_Appl[1]->trigger();
+    EXPECT_EQ(g->letture(), prima) << "&Valute";
+    catalogo(false);
+    g->Mu_Appl[0]->trigger();
+    EXPECT_EQ(g->letture(), prima) << "&Prodotti, nothing changed";
+    catalogo(true);
+    g->Mu_Appl[0]->trigger();
+    EXPECT_EQ(g->letture(), prima + 1) << "&Prodotti, the catalogue changed";
+
+    // A message box closing reloads nothing: a wrong day keeps the marked prices.
+    premi(g->Cmdc[4]);
+    ASSERT_TRUE(g->righe().marcata(1));
+    dialoghi.answer(vb::vbOK);
+    scriviBox(g->Txt[1], QStringLiteral("45")); // full: the focus moves on by itself
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_EQ(dialoghi.boxes()[0].prompt, "GIORNO DATA INDICE ERRATO");
+    EXPECT_EQ(g->letture(), prima + 1);
+    EXPECT_TRUE(g->righe().marcata(1));
+    g->Txt[1]->setText(QStringLiteral("12"));
+
+    // A reload that would drop typed prices asks first; No keeps them.
+    catalogo(true);
+    dialoghi.answer(vb::vbNo);
+    g->Mu_Appl[0]->trigger();
+    ASSERT_EQ(dialoghi.boxes().size(), 2u);
+    EXPECT_EQ(dialoghi.boxes()[1].prompt, "I PREZZI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+    EXPECT_EQ(dialoghi.boxes()[1].defaultButton, 2);
+    EXPECT_EQ(g->letture(), prima + 1);
+    EXPECT_TRUE(g->righe().marcata(1));
+    catalogo(true);
+    dialoghi.answer(vb::vbYes);
+    g->Mu_Appl[0]->trigger();
+    EXPECT_EQ(g->letture(), prima + 2);
+    EXPECT_FALSE(g->righe().marcata(1));
+    EXPECT_FALSE(g->Cmdc[1]->isEnabled());
+    g->reject();
+}
+
+TEST_F(GesIndiciTest, AChangedDateBoxShowsItsPricesOnceItsCheckPasses)
+{
+    auto g = apri(kModoDatato);
+    premi(g->Cmdc[4]);
+    ASSERT_TRUE(g->righe().marcata(1));
+    // Left unchanged: nothing is shown again.
+    fuoco(g->Txt[1]);
+    fuoco(g->Txt[2]);
+    EXPECT_TRUE(g->righe().marcata(1));
+    EXPECT_TRUE(dialoghi.boxes().empty());
+    // Changed: the marked prices are given up (asked), then the prices of 06/03 show.
+    dialoghi.answer(vb::vbNo);
+    scriviBox(g->Txt[1], QStringLiteral("06"));
+    fuoco(g->Txt[3]);
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_EQ(data(*g), "12/03/2024") << "kept with the prices typed for it";
+    EXPECT_TRUE(g->righe().marcata(1));
+    dialoghi.answer(vb::vbYes);
+    scriviBox(g->Txt[1], QStringLiteral("06"));
+    fuoco(g->Txt[3]);
+    EXPECT_EQ(data(*g), "06/03/2024");
+    EXPECT_EQ(g->righe().cella(1, kColValore), "10,00");
+    EXPECT_EQ(g->righe().cella(1, kColAnteriore), "#");
+    EXPECT_FALSE(g->righe().marcata(1));
+    g->reject();
+}
+
+TEST_F(GesIndiciTest, QuickSearchMakesTheFirstMatchingRowCurrent)
+{
+    auto g = apri(kModoDatato);
+    fuoco(g->tdbgCambi->splitView(0));
+    tasto(Qt::Key_F4);
+    ASSERT_TRUE(g->pctChkProd->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), g->Txt[11]);
+    const struct {
+        const char *testo;
+        int riga;
+    } casi[] = {{"BC", 3}, {"Q", 3}, {"", 1}, {"ABX", 2}, {"ABXY", 2}};
+    for (const auto &c : casi) {
+        g->Txt[11]->setText(QString::fromLatin1(c.testo));
+        QApplication::processEvents();
+        EXPECT_EQ(g->rigaCorrente(), c.riga) << c.testo;
+    }
+    // Letters typed are upper case; Enter leaves the box, which hides it.
+    g->Txt[11]->clear();
+    QTest::keyClicks(g->Txt[11], QStringLiteral("bcd"));
+    EXPECT_EQ(g->Txt[11]->text(), "BCD");
+    EXPECT_EQ(g->rigaCorrente(), 3);
+    tasto(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(g->pctChkProd->isVisible());
+    EXPECT_EQ(g->rigaCorrente(), 3);
+
+    // F4 in the search box opens the catalogue; the picked code runs the search.
+    fuoco(g->Txt[1]);
+    tasto(Qt::Key_F4);
+    ASSERT_TRUE(g->pctChkProd->isVisible()) << "F4 on a date box opens the search box";
+    catalogo(false, QStringLiteral("ABX"));
+    tasto(Qt::Key_F4);
+    EXPECT_EQ(g->Txt[11]->text(), "ABX");
+    EXPECT_EQ(g->rigaCorrente(), 2);
+    g->reject();
+}
+
+TEST_F(GesIndiciTest, KeysMoveOverTheShownBoxesAndF2ClosesThePanelsFirst)
+{
+    auto g = apri(kModoDatato);
+    fuoco(g->Txt[3]);
+    tasto(Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), g->Txt[1]) << "the export boxes are hidden";
+    tasto(Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), g->Txt[3]);
+    fuoco(g->Txt[1]);
+    tasto(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), g->Txt[2]) << "Enter moves on";
+
+    // With the export panel shown the ring runs through its boxes.
+    premi(g->CmdExp);
+    ASSERT_TRUE(g->pctExport->isVisible());
+    fuoco(g->Txt[3]);
+    tasto(Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), g->Txt[4]);
+    fuoco(g->Txt[1]);
+    tasto(Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), g->Txt[10]);
+    tasto(Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), g->Txt[1]) << "Enter in the product box acts as Tab";
+
+    fuoco(g->tdbgCambi->splitView(0));
+    g->Txt[11]->show(); // the search box over the export panel
+    g->pctChkProd->show();
+    tasto(Qt::Key_F2);
+    EXPECT_FALSE(g->pctChkProd->isVisible());
+    EXPECT_TRUE(g->pctExport->isVisible());
+    tasto(Qt::Key_F2);
+    EXPECT_FALSE(g->pctExport->isVisible());
+    EXPECT_TRUE(g->isVisible());
+    tasto(Qt::Key_F2);
+    EXPECT_FALSE(g->isVisible());
+}
+
+TEST_F(GesIndiciTest, TypedPricesFollowTheValueRuleAndMarkTheirRow)
+{
+    auto g = apri(kModoDatato);
+    ASSERT_EQ(data(*g), "12/03/2024");
+    // The same value again changes nothing.
+    ASSERT_TRUE(digita(*g, 1, QStringLiteral("10,5")));
+    EXPECT_FALSE(g->righe().marcata(1));
+    EXPECT_FALSE(g->Cmdc[1]->isEnabled());
+
+    // Text that is no number, a date included, is refused: the cell goes back, nothing is marked.
+    for (const char *testo : {"abc", "01/02/24"}) {
+        dialoghi.answer(vb::vbOK);
+        EXPECT_FALSE(digita(*g, 1, QString::fromLatin1(testo))) << testo;
+        EXPECT_EQ(g->righe().cella(1, kColValore), "10,50") << testo;
+        EXPECT_FALSE(g->righe().marcata(1)) << testo;
+    }
+    ASSERT_EQ(dialoghi.boxes().size(), 2u);
+    EXPECT_EQ(dialoghi.boxes()[0].prompt, "IL VALORE DEVE ESSERE UN NUMERO");
+
+    const struct {
+        int riga;
+        const char *testo;
+        QStringList celle; // VALORE, M, VAR %, VALORE ORIG., DEL
+    } casi[] = {
+        // Against the price of 05/03: the change, the previous price and its day.
+        {1, "9", {"9,00", "M", "-10,00", "10,00", "05/03/24"}},
+        // 0 stays a value and marks; without a previous price the variation cells stay as they were.
+        {2, "0", {"0,00", "M", " ", " ", " "}},
+    };
+    for (const auto &c : casi) {
+        ASSERT_TRUE(digita(*g, c.riga, QString::fromLatin1(c.testo))) << c.testo;
+        QStringList celle;
+        for (int col : {kColValore, kColModifica, kColVariazione, kColPrecedente, kColDel})
+            celle << g->righe().cella(c.riga, col);
+        EXPECT_EQ(celle, c.celle) << c.testo;
+    }
+    EXPECT_EQ(colore(*g, 1, kColVariazione), QColor(255, 0, 0)) << "a negative change is red";
+    EXPECT_EQ(colore(*g, 1, kColData), QColor(255, 255, 255)) << "the reference day is hidden";
+    EXPECT_TRUE(g->Cmdc[1]->isEnabled());
+    EXPECT_TRUE(g->Cmdc[2]->isEnabled());
+    EXPECT_FALSE(g->Cmdc[3]->isEnabled());
+    EXPECT_FALSE(g->Mu_Varie->menuAction()->isEnabled());
+
+    // "&CONFERMA" writes the marked prices of the screen day; 0 is not written in this mode.
+    premi(g->Cmdc[1]);
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT IndValoreMon FROM Indici WHERE IndProdotto = 'ABC' AND IndData = ?"),
+              {static_cast<long long>(D - 3)}),
+        9);
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT COUNT(*) FROM Indici WHERE IndProdotto = 'ABX' AND IndValoreMon = 0 "
+                             "AND IndData > 2")),
+        0);
+    EXPECT_EQ(gDatiModificati, 1);
+    EXPECT_FALSE(g->righe().qualcunaMarcata());
+
+    // A day later every price is carried: red, with its date shown.
+    premi(g->imgUp[0]);
+    EXPECT_EQ(g->righe().cella(1, kColAnteriore), "#");
+    EXPECT_EQ(colore(*g, 1, kColValore), QColor(255, 0, 0));
+    EXPECT_EQ(colore(*g, 1, kColData), QColor(0, 0, 0));
+    g->reject();
+}
+
+TEST_F(GesIndiciTest, AHeaderPressSortsOnceByButton)
+{
+    auto g = apri(kModoDatato);
+    const int prima = g->letture();
+    premiIntestazione(*g, 0, Qt::RightButton);
+    EXPECT_EQ(codici(*g), (QStringList{"BCD", "ABX", "ABC"}));
+    premiIntestazione(*g, 0, Qt::RightButton);
+    EXPECT_EQ(g->letture(), prima + 1) << "the same header and button again";
+    premiIntestazione(*g, 0, Qt::LeftButton);
+    EXPECT_EQ(codici(*g), (QStringList{"ABC", "ABX", "BCD"}));
+    EXPECT_EQ(g->letture(), prima + 2);
+    premiIntestazione(*g, 3, Qt::RightButton); // the user's order, reversed
+    EXPECT_EQ(codici(*g), (QStringList{"BCD", "ABX", "ABC"}));
+    premiIntestazione(*g, kColData - 1, Qt::LeftButton); // "DATA" sorts nothing
+    EXPECT_EQ(g->letture(), prima + 3);
+    g->reject();
+}
+
+TEST_F(GesIndiciTest, CtrlRReadsTheRowOfTheLastEditAgain)
+{
+    auto g = apri(kModoDatato);
+    premi(g->Cmdc[4]);
+    fuoco(g->tdbgCambi->splitView(0));
+    tasto(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(g->righe().marcata(1)) << "before any edit Ctrl+R does nothing";
+    ASSERT_TRUE(digita(*g, 1, QStringLiteral("11")));
+    g->tdbgCambi->setCurrentCell(2, 0);
+    tasto(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(g->righe().cella(1, kColValore), "10,50");
+    EXPECT_FALSE(g->righe().marcata(1));
+    EXPECT_TRUE(g->righe().marcata(2)) << "only the row of the last edit";
+    g->reject();
+}
+
+TEST_F(GesIndiciTest, DoubleClicksOpenTheProductOrThePreviousDay)
+{
+    ScriviIni(gPathIniSvr, QStringLiteral("PARAMETRI"), QStringLiteral("GESINDICIF5"), QStringLiteral("1"));
+    auto g = apri(kModoDatato);
+    ASSERT_EQ(g->righe().cella(1, kColDel), "05/03/24");
+    doppioClic(*g, 3, kColDel); // BCD has no previous day
+    EXPECT_EQ(data(*g), "12/03/2024");
+    doppioClic(*g, 1, kColDel);
+    EXPECT_EQ(data(*g), "05/03/2024") << "that day, without the jump to the nearest prices";
+    EXPECT_EQ(g->righe().cella(1, kColValore), "10,00");
+
+    int azione = -1;
+    QString codice;
+    dialoghi.onModal(QStringLiteral("nivaro::GesProd"), [&](QDialog &) {
+        azione = StatoGesProd().azione;
+        codice = StatoGesProd().codProd;
+        StatoGesProd().cambiato = false;
+        return int(QDialog::Rejected);
+    });
+    const int letture = g->letture();
+    doppioClic(*g, 2, kColDescrizione);
+    EXPECT_EQ(azione, 3);
+    EXPECT_EQ(codice, "ABX");
+    EXPECT_EQ(g->letture(), letture) << "the card changed nothing";
+    g->reject();
+}
+
+TEST_F(GesIndiciTest, TheOrderingMovesRowsByDroppingAndSavesTheirPlaces)
+{
+    using Info = grid::DataGrid::DropInfo;
+    const auto rilascio = [](GesIndici &g, int da, int su) {
+        Info info;
+        info.source = g.tdbgCambi;
+        info.target = g.tdbgCambi;
+        info.kind = grid::DataGrid::DragKind::Rows;
+        info.rows = {da - 1};
+        info.targetRow = su - 1; // -1: the header band or below the last row
+        info.dropping = true;
+        return g.trascina(info);
+    };
+    const auto posizione = [this](const char *codice) {
+        return conta(QStringLiteral("SELECT IndValore FROM Indici WHERE IndProdotto = ? AND IndData = 2"),
+                     {QString::fromLatin1(codice)});
+    };
+    auto g = apri(kModoDatato);
+    ASSERT_EQ(codici(*g), (QStringList{"ABC", "ABX", "BCD"}));
+    EXPECT_EQ(posizione("BCD"), 999999999);
+    EXPECT_EQ(rilascio(*g, 3, 1), grid::DataGrid::DropAction::Refuse) << "only in the ordering";
+    premi(g->Cmdc[3]);
+    ASSERT_EQ(g->Cmdc[3]->text(), "&SALVA ORDINE");
+    EXPECT_FALSE(g->pctExtra->isVisible());
+    EXPECT_TRUE(g->LbOrdina->isVisible());
+    rilascio(*g, 2, 0); // below the last row: to the top
+    EXPECT_EQ(codici(*g), (QStringList{"ABX", "ABC", "BCD"}));
+    rilascio(*g, 1, 3);
+    EXPECT_EQ(codici(*g), (QStringList{"ABC", "BCD", "ABX"}));
+    EXPECT_EQ(g->righe().cella(3, kColValore), "20,00") << "the moved row keeps its cells";
+    rilascio(*g, 2, 2);
+    EXPECT_EQ(codici(*g), (QStringList{"ABC", "BCD", "ABX"}));
+    EXPECT_EQ(posizione("ABX"), 2) << "nothing is written before the save";
+
+    premi(g->Cmdc[3]);
+    EXPECT_EQ(g->Cmdc[3]->text(), "&ORDINA");
+    EXPECT_TRUE(g->pctExtra->isVisible());
+    EXPECT_EQ(posizione("ABC"), 1);
+    EXPECT_EQ(posizione("BCD"), 2);
+    EXPECT_EQ(posizione("ABX"), 3);
+    EXPECT_EQ(posizione("CHIUSO1"), 999999999) << "a product outside the filters keeps its place";
+    EXPECT_EQ(codici(*g), (QStringList{"ABC", "BCD", "ABX"}));
+    g->reject();
+}
+
+} // namespace
