@@ -15,6 +15,7 @@
 #include "ui/Avvisi.h"
 #include "ui/Clessidra.h"
 #include "ui/GlobaliSchermo.h"
+#include "ui/LayoutColonne.h"
 #include "ui/RegistroSchermi.h"
 
 #include <QCoreApplication>
@@ -128,6 +129,8 @@ void NewMovim::GeneraElencoMovimenti()
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
         m_modello->open({gDbWork, movimenti::QueryMovimentiTraVisite(), {}, {}, {}, {}});
+        // Codes, dates and names read whole; the grid scrolls sideways instead.
+        AllargaColonneAlTesto(*TDBGrid1, {0, 1, 2, 3, 5, 6, 7, 8});
         ClessidraOff();
     } catch (const vb::Error &) {
         ClessidraOff();

@@ -12,9 +12,9 @@
 #include "platform/vb/Strings.h"
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
+#include "ui/LayoutColonne.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -199,18 +199,8 @@ void GesPerformance::Ricarica()
 
 void GesPerformance::AdattaColonne()
 {
-    // Descriptions and category names show whole ("LIQUIDITA' E MONETARI"): the two name columns
-    // never get narrower than their longest text.
-    const QFontMetrics metriche(TDBGrid1->font());
-    const int margine = 2 * metriche.horizontalAdvance(QLatin1Char('0'));
-    for (const int c : {1, 3}) {
-        int testo = 0;
-        for (int r = 0; r < m_modello->rowCount(); ++r)
-            testo = std::max(testo, metriche.horizontalAdvance(
-                                        vb::RTrim(m_modello->data(m_modello->index(r, c)).toString())));
-        const int serve = static_cast<int>(std::ceil(forms::pixelsToTwips(testo + margine, TDBGrid1)));
-        if (serve > TDBGrid1->columnWidth(c)) TDBGrid1->setColumnWidth(c, serve);
-    }
+    // Descriptions and category names show whole ("LIQUIDITA' E MONETARI").
+    AllargaColonneAlTesto(*TDBGrid1, {1, 3});
 }
 
 void GesPerformance::Ordina(int colonna, Qt::MouseButton bottone)

@@ -2,10 +2,16 @@
 
 #include "common/SubRoutines.h"
 #include "data/DataBase.h"
+#include "platform/forms/Twips.h"
+#include "platform/grid/ColumnTableModel.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/vb/Format.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -96,6 +102,22 @@ void SalvaLayoutTdb(grid::DataGrid &griglia, const QString &chiave, int split)
     const int s = split > 0 ? split : 0;
     salva(chiave, griglia.columnCount() - 1,
           [&](int col) -> std::optional<int> { return griglia.columnWidth(col, s); });
+}
+
+void AllargaColonneAlTesto(grid::DataGrid &griglia, std::initializer_list<int> colonne)
+{
+    const grid::ColumnTableModel *modello = griglia.model();
+    if (!modello) return;
+    const QFontMetrics metriche(griglia.font());
+    const int margine = 2 * metriche.horizontalAdvance(QLatin1Char('0'));
+    for (const int c : colonne) {
+        int testo = 0;
+        for (int r = 0; r < modello->rowCount(); ++r)
+            testo =
+                std::max(testo, metriche.horizontalAdvance(modello->index(r, c).data().toString().trimmed()));
+        const int serve = static_cast<int>(std::ceil(forms::pixelsToTwips(testo + margine, &griglia)));
+        if (serve > griglia.columnWidth(c)) griglia.setColumnWidth(c, serve);
+    }
 }
 
 } // namespace nivaro

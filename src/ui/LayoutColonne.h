@@ -3,6 +3,8 @@
 // screen's name): field 0 the key, field i + 1 the width of column i in twips.
 #include <QString>
 
+#include <initializer_list>
+
 namespace grid
 {
 class DataGrid;
@@ -25,5 +27,9 @@ void SalvaLayoutFlex(grid::TextGrid &griglia, const QString &chiave, int ultimaC
 // every column's width is saved.
 void CaricaLayoutTdb(grid::DataGrid &griglia, const QString &chiave, int split);
 void SalvaLayoutTdb(grid::DataGrid &griglia, const QString &chiave, int split);
+
+// Widens the given columns of the editable grid, never narrows them, so that the longest text each
+// shows reads whole in the grid's font.
+void AllargaColonneAlTesto(grid::DataGrid &griglia, std::initializer_list<int> colonne);
 
 } // namespace nivaro

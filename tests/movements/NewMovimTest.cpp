@@ -3,6 +3,7 @@
 // failed copy, and what closing hands back.
 #include "movements/NewMovim.h"
 #include "movements/SchermiMovimenti.h"
+#include "platform/forms/Twips.h"
 
 #include "data/AmbienteDati.h"
 #include "support/Libro.h"
@@ -14,6 +15,7 @@
 #include "platform/grid/DataGridModel.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -103,6 +105,13 @@ TEST_F(NewMovimTest, ListsTheMovementsBetweenTheVisitsByDate)
     EXPECT_EQ(m->index(0, 3).data().toString(), "15/03/2023");
     EXPECT_EQ(m->index(2, 8).data().toString(), "PRELIEVO");
     EXPECT_EQ(m->index(2, 4).data().toString(), "-");
+    // Codes, dates and names read whole.
+    const QFontMetrics metriche(schermo->TDBGrid1->font());
+    for (int c : {1, 2, 3, 8})
+        for (int r = 0; r < m->rowCount(); ++r)
+            EXPECT_GE(forms::twipsToPixels(schermo->TDBGrid1->columnWidth(c), schermo->TDBGrid1),
+                      metriche.horizontalAdvance(m->index(r, c).data().toString().trimmed()))
+                << c << ' ' << m->index(r, c).data().toString().toStdString();
     EXPECT_TRUE(box.boxes().empty());
 }
 
