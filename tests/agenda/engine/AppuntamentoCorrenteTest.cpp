@@ -1,0 +1,159 @@
+#include "agenda/engine/AppuntamentoCorrente.h"
+#include "agenda/engine/GrigliaAgenda.h"
+#include "data/AmbienteDati.h"
+
+#include <QStringList>
+
+using namespace nivaro;
+using testdati::giorno;
+
+namespace
+{
+
+class AppuntamentoCorrenteTest : public testdati::AmbienteDati
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteDati::SetUp();
+        apri();
+        ASSERT_TRUE(archivio.apri(gDbVisite, nullptr));
+    }
+    void TearDown() override
+    {
+        archivio.chiudi();
+        AmbienteDati::TearDown();
+    }
+
+    // The stored rows, each "client|hh:mm|intervention|note|state|year", by key.
+    QStringList righe()
+    {
+        QStringList r;
+        dao::Cursor c = gDbVisite.openCursor("SELECT ApCliente, ApData, ApAzione, ApNote, ApStato, ApAnno "
+                                             "FROM Appuntamenti ORDER BY ApCliente, ApData, ApAzione");
+        for (; !c.eof(); c.moveNext()) {
+            const double data = c.field(1).toDouble();
+            const int minuti = qRound((data - static_cast<long>(data)) * 1440);
+            r << QStringLiteral("%1|%2:%3|%4|%5|%6|%7")
+                     .arg(c.field(0).toString())
+                     .arg(minuti / 60, 2, 10, QLatin1Char('0'))
+                     .arg(minuti % 60, 2, 10, QLatin1Char('0'))
+                     .arg(c.field(2).toString(), c.field(3).toString(), c.field(4).toString(),
+                          c.field(5).toString());
+        }
+        return r;
+    }
+
+    Appuntamento registrato(int ore, int minuti, const QString &stato = "A", int anno = 0)
+    {
+        Appuntamento a;
+        a.cliente = 120;
+        a.data = DataOraAppuntamento(d, ore, minuti);
+        a.azione = "VIS";
+        a.note = "VISITA";
+        a.stato = stato;
+        a.anno = anno;
+        EXPECT_TRUE(archivio.scrivi(a));
+        return a;
+    }
+
+    ArchivioAppuntamenti archivio;
+    const long d = giorno(10, 5, 2026);
+};
+
+TEST(OraDellaLista, PrimaVoceCheCorrispondeAltrimentiLaPrima)
+{
+    const QStringList ore{"08:00", "08:30", "09:00", "09:30", "23:00"};
+    const struct {
+        const char *ora;
+        int indice;
+    } casi[] = {
+        {"08:00", 0}, {"09:30", 3}, {"23:00", 4}, {"09.30", 3}, // the separator is free
+        {"07:00", 0}, {"08:15", 0}, {"09:15", 0}, {"", 0},      // not a slot of the list
+    };
+    for (const auto &c : casi)
+        EXPECT_EQ(IndiceOra(ore, c.ora), c.indice) << c.ora;
+    EXPECT_EQ(IndiceOra({}, "08:00"), 0);
+}
+
+TEST_F(AppuntamentoCorrenteTest, TrattenutoAlProprioMomentoNonAllOraDellaRiga)
+{
+    const Appuntamento a = registrato(9, 15, "A", 26);
+    const AppuntamentoCorrente c = Trattieni(a, "09:00", 0xFF00, 3);
+    EXPECT_EQ(c.dati.data, a.data);
+    EXPECT_EQ(c.dati.anno, 26);
+    EXPECT_EQ(c.ora, "09:00");
+    EXPECT_FALSE(c.vuoto());
+    EXPECT_TRUE(AppuntamentoCorrente{}.vuoto());
+
+    // Leaving it writes nothing: no blank row at the row's slot, the stored one unchanged.
+    const QStringList prima = righe();
+    EXPECT_TRUE(RiscriviAppuntamento(archivio, c));
+    EXPECT_EQ(righe(), prima);
+    EXPECT_EQ(prima, QStringList{"120|09:15|VIS|VISITA|A|26"});
+}
+
+TEST_F(AppuntamentoCorrenteTest, RiscritturaSoloDiUnaRigaInSpostamento)
+{
+    // Held as stored, then marked as moving in the table: the exit gives it its state back.
+    AppuntamentoCorrente c = Trattieni(registrato(10, 0, "S", 26), "10:00", 0, 0);
+    Appuntamento marcato = c.dati;
+    marcato.stato = kStatoInSpostamento;
+    ASSERT_TRUE(archivio.scrivi(marcato));
+    EXPECT_TRUE(RiscriviAppuntamento(archivio, c));
+    EXPECT_EQ(righe(), QStringList{"120|10:00|VIS|VISITA|S|26"});
+
+    // A selected appointment whose held copy lost its year mark, or a proposal drawn from a
+    // template with another note, state and reason: the stored row stays as it is.
+    AppuntamentoCorrente proposta = c;
+    proposta.dati.anno = 0;
+    proposta.dati.note = "PROPOSTA";
+    proposta.dati.stato = "A";
+    proposta.dati.causa = "DA VISITE PERIODICHE";
+    EXPECT_TRUE(RiscriviAppuntamento(archivio, proposta));
+    EXPECT_EQ(righe(), QStringList{"120|10:00|VIS|VISITA|S|26"});
+
+    // A row already pasted elsewhere is not brought back, nor is anything written for no client.
+    ASSERT_TRUE(archivio.scrivi(marcato));
+    ASSERT_TRUE(archivio.sposta(marcato.chiave(), registrato(11, 0)));
+    EXPECT_TRUE(RiscriviAppuntamento(archivio, AppuntamentoCorrente{}));
+    EXPECT_EQ(righe(), QStringList{"120|11:00|VIS|VISITA|A|0"});
+}
+
+TEST_F(AppuntamentoCorrenteTest, LaConfermaAggiornaOSpostaTuttoONulla)
+{
+    const Appuntamento a = registrato(9, 15, "A", 26);
+
+    // Same key: the row is updated in place and keeps its year mark.
+    Appuntamento pannello = a;
+    pannello.note = "NUOVA NOTA";
+    pannello.anno = 0;
+    ASSERT_TRUE(ConfermaAppuntamento(archivio, a.chiave(), pannello));
+    EXPECT_EQ(righe(), QStringList{"120|09:15|VIS|NUOVA NOTA|A|26"});
+
+    // A changed time moves the row; under a failure both moments stay as they were.
+    pannello.data = DataOraAppuntamento(d, 10, 30);
+    pannello.anno = 26;
+    esegui("CREATE TRIGGER visite.guasto BEFORE INSERT ON Appuntamenti BEGIN SELECT RAISE(ABORT, 'disco "
+           "pieno'); END");
+    const EsitoScrittura fallito = ConfermaAppuntamento(archivio, a.chiave(), pannello);
+    EXPECT_FALSE(fallito);
+    EXPECT_TRUE(fallito.testo.contains("disco pieno"));
+    EXPECT_EQ(righe(), QStringList{"120|09:15|VIS|NUOVA NOTA|A|26"});
+    esegui("DROP TRIGGER visite.guasto");
+    ASSERT_TRUE(ConfermaAppuntamento(archivio, a.chiave(), pannello));
+    EXPECT_EQ(righe(), QStringList{"120|10:30|VIS|NUOVA NOTA|A|26"});
+
+    // A new appointment onto the key of a stored one overwrites it but keeps that row's year mark.
+    Appuntamento nuovo = pannello;
+    nuovo.note = "ALTRA";
+    nuovo.anno = 0;
+    ASSERT_TRUE(ConfermaAppuntamento(archivio, std::nullopt, nuovo));
+    // A new one on a free key takes the held year mark.
+    nuovo.data = DataOraAppuntamento(d, 16, 0);
+    nuovo.anno = 5;
+    ASSERT_TRUE(ConfermaAppuntamento(archivio, std::nullopt, nuovo));
+    EXPECT_EQ(righe(), (QStringList{"120|10:30|VIS|ALTRA|A|26", "120|16:00|VIS|ALTRA|A|5"}));
+}
+
+} // namespace
