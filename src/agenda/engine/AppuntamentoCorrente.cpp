@@ -1,5 +1,7 @@
 #include "agenda/engine/AppuntamentoCorrente.h"
 
+#include "common/SubRoutines.h"
+
 namespace nivaro
 {
 
@@ -31,6 +33,24 @@ EsitoScrittura ConfermaAppuntamento(ArchivioAppuntamenti &archivio,
         nuovo.anno = esistente->anno;
     if (!originale) return archivio.scrivi(nuovo);
     return archivio.sposta(*originale, nuovo);
+}
+
+Appuntamento DaConfermare(const ModuloAppuntamento &modulo, const SceltePannello &scelte, double dataOra,
+                          int annoTrattenuto)
+{
+    Appuntamento a;
+    a.cliente = modulo.codiceCliente();
+    a.data = dataOra;
+    a.azione = ValoreTesto(vb::Variant(modulo.intervento.trimmed()));
+    a.note = modulo.note.trimmed();
+    const QString stato = scelte.stato.trimmed();
+    a.stato = stato.isEmpty() ? QStringLiteral("A") : stato.left(1);
+    a.causa = scelte.causa.trimmed();
+    a.anno = annoTrattenuto;
+    a.allarme = static_cast<float>(MinutiAllarme(scelte.quantitaAllarme, scelte.unitaAllarme));
+    a.documento = scelte.documento.trimmed();
+    a.durata = scelte.durata < 0 ? 0 : scelte.durata;
+    return a;
 }
 
 } // namespace nivaro

@@ -2,6 +2,8 @@
 // The one appointment the planner holds at a time, and what its panel writes from it: the
 // confirmation of the panel and the write-back when the appointment leaves the planner.
 #include "agenda/engine/ArchivioAppuntamenti.h"
+#include "agenda/engine/ControlliAppuntamento.h"
+#include "agenda/engine/PannelloAppuntamento.h"
 
 #include <QString>
 #include <cstdint>
@@ -37,5 +39,21 @@ EsitoScrittura RiscriviAppuntamento(ArchivioAppuntamenti &archivio, const Appunt
 // the row stored under the new key, else the held one.
 EsitoScrittura ConfermaAppuntamento(ArchivioAppuntamenti &archivio,
                                     const std::optional<ChiaveAppuntamento> &originale, Appuntamento nuovo);
+
+// What the panel holds beside its checked boxes.
+struct SceltePannello {
+    QString stato;   // the text of the chosen state, "S=..."; blank when none
+    int durata = -1; // the index of the chosen duration; -1 when none
+    double quantitaAllarme = 0;
+    int unitaAllarme = AllarmeMinuti;
+    QString causa;     // box 10
+    QString documento; // the attached document
+};
+
+// The record "&CONFERMA" stores from a checked panel: the client of box 6 at the held moment
+// with the intervention of box 8 (a blank when none), texts trimmed, the state's letter ("A" when none
+// chosen), the alarm back in minutes and the duration's index (0 when none chosen).
+Appuntamento DaConfermare(const ModuloAppuntamento &modulo, const SceltePannello &scelte, double dataOra,
+                          int annoTrattenuto);
 
 } // namespace nivaro

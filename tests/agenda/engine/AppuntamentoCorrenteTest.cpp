@@ -156,4 +156,50 @@ TEST_F(AppuntamentoCorrenteTest, LaConfermaAggiornaOSpostaTuttoONulla)
     EXPECT_EQ(righe(), (QStringList{"120|10:30|VIS|ALTRA|A|26", "120|16:00|VIS|ALTRA|A|5"}));
 }
 
+TEST(ConfermaDelPannello, RecordDalleCaselle)
+{
+    ModuloAppuntamento m;
+    m.codice = " 120";
+    m.intervento = " VIS ";
+    m.note = " VISITA ANNUALE ";
+    const double momento = DataOraAppuntamento(giorno(10, 5, 2026), 9, 15);
+
+    const struct {
+        const char *stato;
+        int durata;
+        double quantita;
+        int unita;
+        const char *attesoStato;
+        int attesaDurata;
+        float minuti;
+    } casi[] = {
+        {"S=SOSPESO", 3, 1.5, AllarmeOre, "S", 3, 90},
+        {"  ", -1, 2, AllarmeGiorni, "A", 0, 2880},
+        {"", 0, 59, AllarmeMinuti, "A", 0, 59},
+    };
+    for (const auto &c : casi) {
+        SceltePannello s;
+        s.stato = c.stato;
+        s.durata = c.durata;
+        s.quantitaAllarme = c.quantita;
+        s.unitaAllarme = c.unita;
+        s.causa = " MOTIVO ";
+        s.documento = " /doc/a.pdf ";
+        const Appuntamento a = DaConfermare(m, s, momento, 26);
+        EXPECT_EQ(a.chiave().cliente, 120);
+        EXPECT_EQ(a.data, momento);
+        EXPECT_EQ(a.azione, "VIS");
+        EXPECT_EQ(a.note, "VISITA ANNUALE");
+        EXPECT_EQ(a.causa, "MOTIVO");
+        EXPECT_EQ(a.documento, "/doc/a.pdf");
+        EXPECT_EQ(a.anno, 26);
+        EXPECT_EQ(a.stato, c.attesoStato) << c.stato;
+        EXPECT_EQ(a.durata, c.attesaDurata) << c.durata;
+        EXPECT_FLOAT_EQ(a.allarme, c.minuti) << c.quantita;
+    }
+    // Without an intervention the key holds a blank, as every other writer of the table stores it.
+    m.intervento = "   ";
+    EXPECT_EQ(DaConfermare(m, {}, momento, 0).azione, " ");
+}
+
 } // namespace
