@@ -263,6 +263,8 @@ void EleAppun::costruisciMenu()
     MuS_Base->setObjectName(QStringLiteral("MuS_Base"));
     MuA_Base = new QMenu(QStringLiteral("BaseA"), this);
     MuA_Base->setObjectName(QStringLiteral("MuA_Base"));
+    connect(MuS_Base, &QMenu::triggered, this, &EleAppun::voceMenu);
+    connect(MuA_Base, &QMenu::triggered, this, &EleAppun::voceMenu);
 }
 
 void EleAppun::carica()

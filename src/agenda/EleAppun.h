@@ -152,6 +152,10 @@ class EleAppun : public Schermata
     bool eventoGriglia(QObject *oggetto, QEvent *evento);
     void clicGriglia(const QPoint &punto, Qt::MouseButton pulsante, const QPoint &globale);
     void leggiRigaScelta(int riga);
+    // The pop-up menus' entries, on the row just clicked.
+    void voceMenu(QAction *voce);
+    void CambiaStato(const QString &stato);
+    void CancellaAppuntamento();
     void doppioClic();
     // The column panel and the named layouts.
     void costruisciPannelloColonne();

@@ -6,6 +6,7 @@
 #include "common/SubRoutines.h"
 #include "data/GlobaliDati.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/vb/Date.h"
 #include "platform/vb/MsgBox.h"
 #include "ui/Avvisi.h"
 #include "ui/PassaggioSitCliente.h"
@@ -25,6 +26,22 @@ namespace nivaro
 {
 
 using Col = ModelloElencoAppuntamenti::Colonna;
+
+namespace
+{
+
+// False, with the database's reason shown, when a write changed nothing.
+bool avvisaScrittura(const EsitoScrittura &esito)
+{
+    if (esito) return true;
+    MostraAvviso({QStringLiteral("ERRORE IN SCRITTURA TABELLA 'APPUNTAMENTI'\n%1: %2")
+                      .arg(esito.numero)
+                      .arg(esito.testo),
+                  vb::vbOKOnly | vb::vbCritical, QStringLiteral("ERRORE")});
+    return false;
+}
+
+} // namespace
 
 void EleAppun::collegaGriglia()
 {
@@ -105,6 +122,53 @@ void EleAppun::leggiRigaScelta(int riga)
     r.descrizione = ValoreTesto(m_modello->value(riga, Col::MOTIVAZIONE)).trimmed();
     r.stato = ValoreTesto(m_modello->value(riga, Col::St)).left(1).trimmed();
     r.colore = qint64(ValoreNumerico(m_modello->value(riga, Col::COLORE)).toDouble());
+}
+
+void EleAppun::voceMenu(QAction *voce)
+{
+    const QString nome = voce->objectName();
+    if (nome.startsWith(QLatin1String("MuS_Stato_"))) {
+        CambiaStato(voce->text().mid(1, 1));
+    } else if (nome == QLatin1String("MuS_Modifica")) {
+        apriPannello(1);
+    } else if (nome == QLatin1String("MuA_Imposta")) {
+        apriPannello(0);
+    } else if (nome == QLatin1String("MuS_Agenda") || nome == QLatin1String("MuA_Agenda")) {
+        apriAgenda(m_rigaScelta.giorno);
+    } else if (nome == QLatin1String("MuS_Cancella")) {
+        if (MostraAvviso({QStringLiteral("Confermi la cancellazione dell'appuntamento"),
+                          vb::vbYesNo + vb::vbQuestion + vb::vbDefaultButton1,
+                          QStringLiteral("CANCELLAZIONE")}) == vb::vbYes)
+            CancellaAppuntamento();
+    } else if (nome == QLatin1String("MuA_Delete")) {
+        // No by default: the periodic visit goes for every year.
+        if (MostraAvviso({QStringLiteral("CONFERMI LA CANCELLAZIONE DELL'ASSISTENZA"),
+                          vb::vbYesNo + vb::vbQuestion + vb::vbDefaultButton2,
+                          QStringLiteral("CANCELLAZIONE")}) != vb::vbYes)
+            return;
+        const vb::Date d(m_rigaScelta.data);
+        m_rigaScelta.data = double(vb::DateSerial(1900, vb::Month(d), vb::Day(d)).day());
+        CancellaAppuntamento();
+    }
+}
+
+void EleAppun::CambiaStato(const QString &stato)
+{
+    if (stato == m_rigaScelta.stato) return;
+    std::optional<Appuntamento> a =
+        m_archivio.trova({m_rigaScelta.cliente, m_rigaScelta.data, m_rigaScelta.azione});
+    if (!a) return;
+    a->stato = stato;
+    if (!avvisaScrittura(m_archivio.scrivi(*a))) return;
+    CostruisciElenco();
+}
+
+void EleAppun::CancellaAppuntamento()
+{
+    const ChiaveAppuntamento chiave{m_rigaScelta.cliente, m_rigaScelta.data, m_rigaScelta.azione};
+    if (!m_archivio.trova(chiave)) return;
+    if (!avvisaScrittura(m_archivio.cancella(chiave))) return;
+    CostruisciElenco();
 }
 
 void EleAppun::doppioClic()

@@ -4,6 +4,7 @@
 #include "agenda/EleAppun.h"
 #include "agenda/ModelloElencoAppuntamenti.h"
 #include "agenda/SchermiAgenda.h"
+#include "agenda/engine/ArchivioAppuntamenti.h"
 #include "common/Impostazioni.h"
 #include "data/AmbienteDati.h"
 #include "platform/grid/DataGrid.h"
@@ -470,6 +471,61 @@ TEST_F(EleAppunGrigliaTest, ClicSulleIntestazioniESulleRighe)
     EXPECT_EQ(s->rigaScelta().cliente, 130);
     EXPECT_EQ(s->rigaScelta().giorno, giorno(20, 12, 2026));
     EXPECT_EQ(s->rigaScelta().azione, "RV");
+}
+
+TEST_F(EleAppunGrigliaTest, StatoECancellazioniDalMenuDellaRiga)
+{
+    // "state|deleted" of the stored row of client 130 at `data`.
+    const auto riga = [](double data) {
+        dao::Cursor c =
+            gDbVisite.openCursor("SELECT ApStato, ApDelete FROM Appuntamenti WHERE ApCliente = 130 "
+                                 "AND ApData = " +
+                                 QString::number(data));
+        return c.eof() ? QString() : c.field(0).toString() + "|" + c.field(1).toString();
+    };
+    const double appuntamento = giorno(20, 12, 2026) + 0.5;
+    const double modello = SerialeModello(12);
+    const auto voce = [](QMenu *menu, const QString &nome) {
+        for (QAction *a : menu->actions())
+            if (a->objectName() == nome) return a;
+        return static_cast<QAction *>(nullptr);
+    };
+
+    // The state the appointment holds: nothing written; another: written and the list rebuilt.
+    premi(vista()->viewport(), cella(4, 4), Qt::RightButton);
+    s->MuS_Base->hide();
+    ASSERT_GE(s->MuS_Stato.size(), 2u);
+    s->MuS_Stato[0]->trigger();
+    EXPECT_EQ(riga(appuntamento), "A|N");
+    QAction *altro = s->MuS_Stato[1];
+    altro->trigger();
+    EXPECT_EQ(riga(appuntamento), altro->text().mid(1, 1) + "|N");
+
+    // "Cancella Appuntamento" asks with Yes as default; No keeps it, Yes marks it.
+    box.answer(vb::vbNo);
+    voce(s->MuS_Base, "MuS_Cancella")->trigger();
+    EXPECT_EQ(box.lastBox().prompt, "Confermi la cancellazione dell'appuntamento");
+    EXPECT_EQ(box.lastBox().title, "CANCELLAZIONE");
+    EXPECT_EQ(box.lastBox().buttons, vb::vbYesNo);
+    EXPECT_EQ(box.lastBox().icon, vb::vbQuestion);
+    EXPECT_EQ(box.lastBox().defaultButton, 1);
+    EXPECT_TRUE(riga(appuntamento).endsWith("|N"));
+    box.answer(vb::vbYes);
+    voce(s->MuS_Base, "MuS_Cancella")->trigger();
+    EXPECT_TRUE(riga(appuntamento).endsWith("|S"));
+    EXPECT_EQ(righe(), (QStringList{"130", "150", "160", "120S", "140A"}));
+
+    // "&Cancella Assistenza" asks with No as default and marks the month's template.
+    premi(vista()->viewport(), cella(0, 4), Qt::RightButton);
+    s->MuA_Base->hide();
+    box.answer(vb::vbNo);
+    voce(s->MuA_Base, "MuA_Delete")->trigger();
+    EXPECT_EQ(box.lastBox().prompt, "CONFERMI LA CANCELLAZIONE DELL'ASSISTENZA");
+    EXPECT_EQ(box.lastBox().defaultButton, 2);
+    EXPECT_EQ(riga(modello), "A|N");
+    box.answer(vb::vbYes);
+    voce(s->MuA_Base, "MuA_Delete")->trigger();
+    EXPECT_EQ(riga(modello), "A|S");
 }
 
 TEST_F(EleAppunGrigliaTest, DoppioClicSecondoLaColonna)

@@ -181,4 +181,16 @@ EsitoScrittura ArchivioAppuntamenti::sposta(const ChiaveAppuntamento &da, const 
     });
 }
 
+EsitoScrittura ArchivioAppuntamenti::scriviEMarcaAnno(const Appuntamento &a,
+                                                      const ChiaveAppuntamento &modello, int anno)
+{
+    return inTransazione([&] {
+        scriviRiga(a);
+        if (!cerca(modello)) return;
+        m_rs.edit();
+        m_rs.setField(QStringLiteral("ApAnno"), dao::Value(anno));
+        m_rs.update();
+    });
+}
+
 } // namespace nivaro

@@ -80,6 +80,9 @@ class ArchivioAppuntamenti
     // Removes the row of `da` and writes `a` (every field), all or nothing. `da` equal to the key
     // of `a` rewrites that row.
     EsitoScrittura sposta(const ChiaveAppuntamento &da, const Appuntamento &a);
+    // Writes `a` (every field) and sets ApAnno := `anno` on the row of `modello` when there is
+    // one, all or nothing.
+    EsitoScrittura scriviEMarcaAnno(const Appuntamento &a, const ChiaveAppuntamento &modello, int anno);
 
   private:
     bool cerca(const ChiaveAppuntamento &chiave);
