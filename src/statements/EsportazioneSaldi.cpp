@@ -12,6 +12,7 @@
 #include "platform/vb/Strings.h"
 #include "situation/SitCliente.h"
 #include "statements/engine/SaldiCsv.h"
+#include "statements/engine/SerieSaldi.h"
 #include "ui/Avvisi.h"
 #include "ui/Clessidra.h"
 #include "ui/FileCliente.h"
@@ -341,6 +342,15 @@ void ScriviFileSaldiCsv(const ContestoEsportazione &c)
     sheet::CountedLines righe;
     try {
         righe = ScriviSaldiCsv(d);
+        const DatiSerieSaldi serie{
+            c.contestoSaldi,
+            vb::Trim(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("RURIVEV"))),
+            LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("RURIVEVD"))};
+        ScriviSerieSaldi(serie, righe);
+    } catch (const ErroreSerieSettimanale &e) {
+        forms::MsgBox(ErroreSerieSettimanale::contesto() +
+                      QStringLiteral("%1: %2").arg(e.number()).arg(e.text()));
+        return;
     } catch (const vb::Error &e) {
         forms::MsgBox(QStringLiteral("%1: %2").arg(e.number()).arg(e.text()));
         return;

@@ -414,6 +414,8 @@ TEST_F(EsportazioneSaldiTest, TheCsvRouteWritesTheFileAndOpensItWithTheTwoWorkbo
     const QByteArray testo = f.readAll();
     f.close();
     EXPECT_TRUE(testo.startsWith("Cliente;123;ROSSI MARIO;;\r\n")) << testo.left(80).toStdString();
+    // The weekly series closes the file, its heading on line 600.
+    EXPECT_EQ(testo.split('\n').value(599), QByteArray("DATA;SALDO;MOVIMENTATO\r"));
     EXPECT_TRUE(box.boxes().empty());
     ASSERT_EQ(lanciatore.calls.size(), 1u);
     EXPECT_EQ(lanciatore.calls[0].program, excel);
@@ -428,11 +430,21 @@ TEST_F(EsportazioneSaldiTest, TheCsvRouteWritesTheFileAndOpensItWithTheTwoWorkbo
     EXPECT_EQ(lanciatore.calls.size(), 1u);
     QFile::remove(blocco);
 
+    // The weekly series failing without a reference series: told with its context, nothing started.
+    gDbWork.execute(QStringLiteral("ALTER TABLE MovWeek RENAME TO MovWeekAltrove"));
+    box.answer(forms::vbOK);
+    testapp::clicca(s.cmdEspSaldi);
+    EXPECT_TRUE(
+        box.lastBox().prompt.startsWith(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: MOVWEEK")))
+        << box.lastBox().prompt.toStdString();
+    EXPECT_EQ(lanciatore.calls.size(), 1u);
+    gDbWork.execute(QStringLiteral("ALTER TABLE MovWeekAltrove RENAME TO MovWeek"));
+
     // A folder that is not there: told, nothing started.
     ini(QStringLiteral("ESPSALDI"), QStringLiteral("PATH"), cartella.file(QStringLiteral("manca")));
     box.answer(forms::vbOK);
     testapp::clicca(s.cmdEspSaldi);
-    EXPECT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.boxes().size(), 3u);
     EXPECT_TRUE(box.lastBox().prompt.contains(QStringLiteral(" è in uso\n70: ")));
     EXPECT_EQ(lanciatore.calls.size(), 1u);
     EXPECT_TRUE(s.pctExcel->isHidden());

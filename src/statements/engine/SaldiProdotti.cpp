@@ -30,14 +30,6 @@ RicercheValutazione ricerche(const ContestoSaldi &c)
     return RicercheValutazione(c.dati, c.parametri.decimali, CambioDi(c.parametri));
 }
 
-// A value in the product's currency in euro at the valuation date; unchanged without a rate.
-double inEuro(const ContestoSaldi &c, RicercheValutazione &r, double v, const QString &moneta)
-{
-    if (moneta.compare(c.parametri.codEuro, Qt::CaseInsensitive) == 0) return v;
-    const double cambio = r.cambio(moneta, c.dataAl);
-    return cambio > 0 ? v / cambio : v;
-}
-
 FiltroCliente filtro(const ContestoSaldi &c, Intestazione intestazione)
 {
     return FiltroCliente::per(c.cliente, intestazione);
@@ -99,6 +91,13 @@ QString testoCampo(const dao::Recordset &rs, int i)
 
 } // namespace
 
+double InEuro(const ContestoSaldi &c, RicercheValutazione &r, double v, const QString &moneta)
+{
+    if (moneta.compare(c.parametri.codEuro, Qt::CaseInsensitive) == 0) return v;
+    const double cambio = r.cambio(moneta, c.dataAl);
+    return cambio > 0 ? v / cambio : v;
+}
+
 // ---- Per product ----
 
 SaldiProdotti CaricaSaldiProdotti(const ContestoSaldi &c, const std::vector<RigaSaldi> &righe)
@@ -110,7 +109,7 @@ SaldiProdotti CaricaSaldiProdotti(const ContestoSaldi &c, const std::vector<Riga
         p.codice = riga.prodotto;
         double indice = r.indice(riga.prodotto, c.dataAl);
         if (indice == 0) indice = 1;
-        p.saldo = vb::FormatRound(inEuro(c, r, riga.quote * indice, riga.moneta), 2) + riga.plusMinus;
+        p.saldo = vb::FormatRound(InEuro(c, r, riga.quote * indice, riga.moneta), 2) + riga.plusMinus;
         p.saldoIni =
             vb::Int(c.primoMovimento) < c.dataDal ? riga.saldoIni : ValorePrimoGiorno(c, riga.prodotto, r);
         s.totSaldoIni += p.saldoIni;
@@ -151,7 +150,7 @@ double ValorePrimoGiorno(const ContestoSaldi &c, const QString &prodotto, Ricerc
     rs.close();
     const double indice = r.indice(prodotto, std::int32_t(giorno));
     const double quote = vb::FormatRound(f.quote, indice != 1 ? 3 : 2);
-    return vb::FormatRound(inEuro(c, r, indice * quote, moneta), 2);
+    return vb::FormatRound(InEuro(c, r, indice * quote, moneta), 2);
 }
 
 QString DatiMandatiProdotto(const ContestoSaldi &c, const QString &prodotto)
@@ -307,7 +306,7 @@ RendimentoCategoriaEsito RendimentoCategoria(const ContestoSaldi &c, const QStri
         quoteIniziali = vb::FormatRound(quoteIniziali, 3);
         const double valoreIniziale =
             quoteIniziali != 0
-                ? vb::FormatRound(inEuro(c, r, quoteIniziali * r.indice(prodotto, a - 1), moneta), 2)
+                ? vb::FormatRound(InEuro(c, r, quoteIniziali * r.indice(prodotto, a - 1), moneta), 2)
                 : 0;
         const double quote = vb::FormatRound(f.quote, 3);
         if (quote <= 0 && !c.mostraChiusi) return;
@@ -319,7 +318,7 @@ RendimentoCategoriaEsito RendimentoCategoria(const ContestoSaldi &c, const QStri
             investito = f.versN + f.trInN + f.trOutN - f.prelG;
             versato = f.versN + std::max(f.trInN + f.trOutN, 0.0);
         }
-        esito.saldo += vb::FormatRound(inEuro(c, r, quote * r.indice(prodotto, b), moneta), 2);
+        esito.saldo += vb::FormatRound(InEuro(c, r, quote * r.indice(prodotto, b), moneta), 2);
         esito.investito += investito + valoreIniziale;
         esito.versato += versato + valoreIniziale;
     };
@@ -405,8 +404,8 @@ RiepilogoSaldi RiepilogoSaldiDal(const ContestoSaldi &c, const QString &dal, con
         const auto chiudi = [&] {
             const double quote = vb::FormatRound(f.quote, indice != 1 ? 3 : 2);
             if (quote <= 0 && !c.mostraChiusi) return;
-            s.saldo += indice != 1 ? vb::FormatRound(inEuro(c, r, quote * indice, moneta), 2)
-                                   : vb::FormatRound(inEuro(c, r, quote, moneta), 2);
+            s.saldo += indice != 1 ? vb::FormatRound(InEuro(c, r, quote * indice, moneta), 2)
+                                   : vb::FormatRound(InEuro(c, r, quote, moneta), 2);
             s.versato += c.lordo ? f.versG : f.versN;
             s.prelevato += c.lordo ? f.prelG : f.prelN;
             s.trasfEntrata += c.lordo ? f.trInG : f.trInN;

@@ -53,6 +53,8 @@ struct SaldiProdotti {
 
 // The per-product figures of the grouped valuation rows.
 SaldiProdotti CaricaSaldiProdotti(const ContestoSaldi &c, const std::vector<RigaSaldi> &righe);
+// A value in the product's currency in euro at the valuation date; unchanged without a rate.
+double InEuro(const ContestoSaldi &c, RicercheValutazione &r, double v, const QString &moneta);
 // The value of the units the client's movements of the first movement date bring to the product,
 // in euro at the valuation date.
 double ValorePrimoGiorno(const ContestoSaldi &c, const QString &prodotto);
