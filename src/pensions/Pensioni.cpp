@@ -8,8 +8,10 @@
 #include "data/DateMovimenti.h"
 #include "data/GlobaliDati.h"
 #include "data/RicercheBrevi.h"
+#include "data/ValoreIndice.h"
 #include "pensions/PannelloDatiBase.h"
 #include "pensions/engine/CampiFondi.h"
+#include "pensions/engine/GrigliaFondi.h"
 #include "pensions/engine/MovimentiFondi.h"
 #include "pensions/engine/ValutaFondi.h"
 #include "platform/dao/Error.h"
@@ -19,6 +21,7 @@
 #include "platform/vb/Strings.h"
 #include "reports/EspMonB.h"
 #include "reports/engine/LayoutElenchi.h"
+#include "situation/engine/GrigliaSituazione.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
@@ -148,11 +151,7 @@ void Pensioni::costruisci()
     Grid1->setObjectName(QStringLiteral("Grid1"));
     Grid1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     Grid1->setSelectionMode(grid::TextGrid::SelectionByRow);
-    connect(Grid1, &grid::TextGrid::activated, this, [this](int riga, int colonna) {
-        // The fund-name column opens the fund's base data.
-        if (colonna == m_s.layout.colFondo && riga >= 1 && riga <= int(m_s.mandatiRighe.size()))
-            ApriDatiBase(riga, Grid1->TextMatrix(riga, colonna).trimmed(), QString());
-    });
+    connect(Grid1, &grid::TextGrid::activated, this, &Pensioni::doppioClick);
 
     auto *righe = new QVBoxLayout(this);
     auto *cliente = new QHBoxLayout;
@@ -513,35 +512,77 @@ void Pensioni::situazioneCliente()
 
 void Pensioni::RiempiGrigliaFondi()
 {
-    // One row per valued fund under the layout's headings: position, fund and balance.
+    if (vb::Val(Txt[1]->text()) == 0) return;
+    ClessidraOn();
+    MsgAspetta->show();
+    Grid1->hide();
     m_s.mandatiRighe.clear();
-    const int colonne = int(m_s.layout.colonne.size());
-    const int saldo = m_s.layout.colonnaDi(9);
-    Grid1->setRedraw(false);
-    Grid1->setRows(1);
+    OpzioniGrigliaFondi o;
+    for (const ColonnaFondi &c : m_s.layout.colonne)
+        if (c.codice >= 0) o.codici.push_back(c.codice);
+    o.lordo = gLordo == 1;
+    o.valuta = ValutaCorrente();
+    o.formatoImporto = gFormatoImporto;
+    o.percAss = gPercAss.text().isEmpty() ? QChar() : gPercAss.text().at(0);
+    o.percMax = gPercMax;
+    o.pesoSuSaldo = m_s.pesoSuSaldo != 0;
+    o.totSaldo = m_s.totSaldo;
+    o.totSaldoIniziale = m_s.totSaldoIniziale;
+    const long al = m_s.periodoAl;
+    o.indice = [al](const QString &prodotto) { return ValoreIndice(prodotto, al); };
+    o.datiBase = [](const QString &mandato) { return LeggiDatiBase(gDbDati, mandato); };
+    o.dataInizio = [](const QString &mandato) { return DataInizioMandato(gDbDati, gTabMovimenti, mandato); };
+    GrigliaFondi griglia;
     try {
-        dao::Recordset rs = gDbWork.openRecordset(
-            QStringLiteral(
-                "SELECT FinMandato, FinProdottoDes, FinRlordo FROM MovimentiFinti ORDER BY FinCodice"),
-            dao::RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) {
-            const int riga = Grid1->Rows();
-            Grid1->setRows(riga + 1);
-            const QString mandato = rs.field(0).toString();
-            if (m_s.layout.colPosiz >= 0 && m_s.layout.colPosiz < colonne - 1)
-                Grid1->setTextMatrix(riga, m_s.layout.colPosiz, mandato);
-            if (m_s.layout.colFondo >= 0 && m_s.layout.colFondo < colonne - 1)
-                Grid1->setTextMatrix(riga, m_s.layout.colFondo, rs.field(1).toString());
-            if (saldo >= 0) Grid1->setTextMatrix(riga, saldo, FormattaImporto(rs.field(2).toDouble(), 0));
-            Grid1->setTextMatrix(riga, colonne - 1, mandato);
-            m_s.mandatiRighe.push_back(mandato);
-        }
+        griglia = CostruisciGrigliaFondi(LeggiRigheFondi(gDbWork), o);
     } catch (const dao::Error &e) {
         MostraAvviso({QString::number(e.number()) + QStringLiteral(": ") + e.text(), vb::vbExclamation,
                       TitoloErrore()});
     }
+    m_s.griglia = griglia;
+    Grid1->setRedraw(false);
+    Grid1->setRows(1);
+    for (const RigaGrigliaFondi &r : griglia.righe) {
+        Grid1->AddItem(r.celle.join(QLatin1Char('\t')));
+        m_s.mandatiRighe.push_back(r.mandato);
+    }
     Grid1->setRedraw(true);
-    Grid1->setVisible(Grid1->Rows() > 1);
+    MsgAspetta->hide();
+    ClessidraOff();
+    if (!m_s.mandatiRighe.empty()) {
+        for (auto it = griglia.righe.rbegin(); it != griglia.righe.rend(); ++it)
+            if (!it->mandato.isEmpty()) {
+                gCodMandato = it->mandato;
+                break;
+            }
+        Grid1->show();
+    }
+}
+
+void Pensioni::doppioClick(int riga, int colonna)
+{
+    if (riga < 1 || riga > int(m_s.mandatiRighe.size())) return;
+    const bool posizione = colonna == m_s.layout.colPosiz;
+    const bool fondo = colonna == m_s.layout.colFondo;
+    const QString mandato = m_s.mandatiRighe[std::size_t(riga - 1)].trimmed();
+    if ((!posizione && !fondo) || mandato.isEmpty()) return;
+    if (posizione) {
+        gCodMandato = mandato;
+        try {
+            if (!LeggiDatiBase(gDbDati, mandato).trovato) return;
+        } catch (const dao::Error &e) {
+            MostraAvviso({QString::number(e.number()) + QStringLiteral(": ") + e.text(), vb::vbExclamation,
+                          TitoloErrore()});
+            return;
+        }
+        MostraModale(Schermo::EleMovCl, this);
+        RiceviModifiche();
+        Grid1->setFocus();
+        return;
+    }
+    const int dataIni = m_s.layout.colonnaDi(21);
+    ApriDatiBase(riga, Grid1->TextMatrix(riga, colonna).trimmed(),
+                 dataIni >= 0 ? Grid1->TextMatrix(riga, dataIni).trimmed() : QString());
 }
 
 void Pensioni::RiceviModifiche()
@@ -556,6 +597,7 @@ void Pensioni::RiceviModifiche()
 void Pensioni::ApriDatiBase(int riga, const QString &nomeFondo, const QString &dataInizio)
 {
     if (riga < 1 || riga > int(m_s.mandatiRighe.size())) return;
+    if (m_s.mandatiRighe[std::size_t(riga - 1)].isEmpty()) return;
     gCodMandato = m_s.mandatiRighe[std::size_t(riga - 1)];
     try {
         pctNoteMand->LeggiDatiBase();

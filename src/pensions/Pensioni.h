@@ -4,6 +4,7 @@
 // period, with the base-data panel of a fund. Opened from the client situation it values its
 // first view on that screen's movement work table; its own extractions go to "MovPensione".
 #include "pensions/engine/ColonneFondi.h"
+#include "pensions/engine/GrigliaFondi.h"
 #include "platform/dao/Recordset.h"
 #include "ui/Schermata.h"
 
@@ -47,7 +48,8 @@ struct StatoPensioni {
     QString nomeLayout;
     LayoutFondi layout;
     double totSaldo = 0, totSaldoIniziale = 0;
-    std::vector<QString> mandatiRighe; // each grid row's mandate, row 1 first
+    std::vector<QString> mandatiRighe; // each grid row's mandate, row 1 first; "" off the fund rows
+    GrigliaFondi griglia;              // the last fill, with the sums the print heading takes
 };
 
 class Pensioni : public Schermata
@@ -90,6 +92,9 @@ class Pensioni : public Schermata
     void RiceviModifiche();
     // The base-data panel of a grid row's mandate, placed under the row.
     void ApriDatiBase(int riga, const QString &nomeFondo, const QString &dataInizio);
+    // A double click: the position column lists the mandate's movements, the fund-name column
+    // opens its base data; nothing elsewhere or off the fund rows.
+    void doppioClick(int riga, int colonna);
 
   protected:
     QSize dimensioneContenuto() const override;

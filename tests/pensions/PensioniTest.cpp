@@ -9,10 +9,12 @@
 #include "common/Impostazioni.h"
 #include "pensions/PannelloDatiBase.h"
 #include "pensions/Pensioni.h"
+#include "pensions/engine/DatiBaseFondo.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/MsgBox.h"
 #include "reports/engine/LayoutElenchi.h"
+#include "situation/engine/GrigliaSituazione.h"
 #include "ui/CampoData.h"
 
 #include <QApplication>
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -53,6 +56,7 @@ class PensioniTest : public testdati::AmbienteDati
         libro.cliente(1, QStringLiteral("ROSSI MARIO"));
         esegui(QStringLiteral("UPDATE Clienti SET CliEta = 62 WHERE CliCodice = 1"));
         const QString otto = QStringLiteral("8");
+        libro.categoria(QStringLiteral("PREV1"), otto);
         libro.prodotto(QStringLiteral("PF1"), QStringLiteral("EUR"), QStringLiteral("PREV1"), otto);
         libro.prodotto(QStringLiteral("PF2"), QStringLiteral("EUR"), QStringLiteral("PREV1"), otto);
         esegui(QStringLiteral("UPDATE TabProdotti SET Descrizione = 'FONDO ' || Codice"));
@@ -85,14 +89,45 @@ class PensioniTest : public testdati::AmbienteDati
         QApplication::processEvents();
         return p;
     }
+    // The grid rows of the funds (not their category, annuity, capital or total rows).
+    static std::vector<int> righeFondi(const Pensioni &p)
+    {
+        std::vector<int> r;
+        const auto &righe = p.stato().griglia.righe;
+        for (std::size_t i = 0; i < righe.size(); ++i)
+            if (righe[i].tipo == TipoRigaFondi::Mandato) r.push_back(int(i) + 1);
+        return r;
+    }
     static QStringList fondi(const Pensioni &p)
     {
         QStringList r;
-        for (int i = 1; i < p.Grid1->Rows(); ++i)
+        for (const int i : righeFondi(p))
             r << p.Grid1->TextMatrix(i, p.Grid1->Cols() - 1);
         return r;
     }
-    static QString saldo(const Pensioni &p, int riga) { return p.Grid1->TextMatrix(riga, 9).trimmed(); }
+    // The balance of the n-th fund, from 1.
+    static QString saldo(const Pensioni &p, int fondo)
+    {
+        const std::vector<int> righe = righeFondi(p);
+        if (fondo < 1 || fondo > int(righe.size())) return QStringLiteral("(nessun fondo)");
+        return p.Grid1->TextMatrix(righe[std::size_t(fondo - 1)], 9).trimmed();
+    }
+    // A double click in the middle of a cell, after its press.
+    static void doppioClick(Pensioni &p, int riga, int colonna)
+    {
+        p.Grid1->setTopRow(1);
+        const QRect cella = p.Grid1->cellRect(riga, colonna);
+        ASSERT_FALSE(cella.isEmpty());
+        const QPointF punto(cella.center());
+        const QPointF globale = p.Grid1->viewport()->mapToGlobal(punto);
+        QMouseEvent premuto(QEvent::MouseButtonPress, punto, globale, Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier);
+        QMouseEvent doppio(QEvent::MouseButtonDblClick, punto, globale, Qt::LeftButton, Qt::LeftButton,
+                           Qt::NoModifier);
+        QApplication::sendEvent(p.Grid1->viewport(), &premuto);
+        QApplication::sendEvent(p.Grid1->viewport(), &doppio);
+        QApplication::processEvents();
+    }
     static void scrivi(QLineEdit *box, const QString &testo)
     {
         box->setFocus(Qt::TabFocusReason);
@@ -308,8 +343,9 @@ TEST_F(PensioniTest, TheLayoutNamedInTheIniSetsTheColumns)
     EXPECT_EQ(p->windowTitle(), "SITUAZIONE FONDI PENSIONE  (da altra funzione)   | MIO");
     ASSERT_EQ(p->Grid1->Cols(), 3);
     EXPECT_EQ(p->Grid1->TextMatrix(0, 0), " N. POSIZ.");
-    EXPECT_EQ(p->Grid1->TextMatrix(1, 0), "F1");
-    EXPECT_EQ(p->Grid1->TextMatrix(1, 1), "FONDO PF1");
+    EXPECT_EQ(p->Grid1->TextMatrix(1, 1), "PREV1") << "the category heading";
+    EXPECT_EQ(p->Grid1->TextMatrix(2, 0), "F1");
+    EXPECT_EQ(p->Grid1->TextMatrix(2, 1), "PF1-FONDO PF1");
     EXPECT_EQ(p->Grid1->FixedCols(), 1);
 
     ScriviIni(gPathIni, QStringLiteral("LAYOUT"), QStringLiteral("Pensioni"), QStringLiteral("ALTRO"));
@@ -336,7 +372,7 @@ TEST_F(PensioniTest, TheLayoutNamedInTheIniSetsTheColumns)
     EXPECT_TRUE(q->Grid1->isVisible());
     q->Mp_Layout->trigger();
     EXPECT_EQ(q->Grid1->Cols(), 3);
-    EXPECT_EQ(q->Grid1->TextMatrix(1, 2), "F1");
+    EXPECT_EQ(q->Grid1->TextMatrix(2, 2), "F1");
     EXPECT_TRUE(q->Grid1->isVisible());
     EXPECT_EQ(q->windowTitle(), "SITUAZIONE FONDI PENSIONE  (da altra funzione)   | MIO");
 }
@@ -344,7 +380,7 @@ TEST_F(PensioniTest, TheLayoutNamedInTheIniSetsTheColumns)
 TEST_F(PensioniTest, TheBaseDataPanelsConfirmRevaluesAndIsHandedBack)
 {
     auto p = daSituazione();
-    p->ApriDatiBase(1, QStringLiteral("FONDO PF1"), QStringLiteral("01/01/2023"));
+    p->ApriDatiBase(righeFondi(*p).at(0), QStringLiteral("FONDO PF1"), QStringLiteral("01/01/2023"));
     ASSERT_TRUE(p->pctNoteMand->isVisible());
     EXPECT_EQ(p->pctNoteMand->lbNoteTit->text(), "Fondo  F1  FONDO PF1");
     EXPECT_FALSE(p->Grid1->isEnabled());
@@ -376,3 +412,46 @@ TEST_F(PensioniTest, CancelOnTheFundTableErrorClosesTheScreen)
 }
 
 } // namespace
+
+TEST_F(PensioniTest, TheGridShowsBaseDataAndItsDoubleClickOpensMovementsOrBaseData)
+{
+    ASSERT_TRUE(
+        SalvaDatiBase(gDbDati, QStringLiteral("F1"), QStringLiteral("NOTA"), {0, 0, 0, 0, 0, 0, 1000, 0}));
+    esegui(QStringLiteral("UPDATE Mandati SET ManPassWd = 'segreta' WHERE ManMandato = 'F1'"));
+    auto p = daSituazione();
+    const int riga = righeFondi(*p).at(0);
+    // Every column, in code order: 01 position, 02 fund, 17 password, 21 start date, 23 capital.
+    EXPECT_EQ(p->Grid1->TextMatrix(riga, 1), "F1*") << "a mandate with notes";
+    EXPECT_EQ(p->Grid1->TextMatrix(riga, 2), "PF1-FONDO PF1");
+    EXPECT_EQ(p->Grid1->TextMatrix(riga, 17), kMascheraPassword) << "never the stored text";
+    EXPECT_EQ(p->Grid1->TextMatrix(riga, 21),
+              DataInizioMandato(gDbDati, gTabMovimenti, QStringLiteral("F1")));
+    EXPECT_NE(p->Grid1->TextMatrix(riga, 21).trimmed(), "");
+    EXPECT_EQ(p->Grid1->TextMatrix(riga + 1, 2), "             1/2");
+    EXPECT_EQ(p->Grid1->TextMatrix(riga + 1, 23), "1.000,00");
+    EXPECT_EQ(p->Grid1->TextMatrix(riga + 1, 22), "");
+
+    QStringList elenchi;
+    dialoghi.onModal(QStringLiteral("EleMovCl"), [&](QDialog &) {
+        elenchi << gCodMandato;
+        gDatiModificati = 1;
+        return 0;
+    });
+    doppioClick(*p, 1, 1); // the category heading: nothing
+    doppioClick(*p, 1, 2);
+    EXPECT_TRUE(elenchi.isEmpty());
+    EXPECT_FALSE(p->pctNoteMand->isVisible());
+
+    doppioClick(*p, riga, 1);
+    EXPECT_EQ(elenchi, QStringList{"F1"});
+    EXPECT_EQ(p->stato().datiModificati, 1) << "the list's changes value the situation again";
+    ASSERT_EQ(fondi(*p).value(0), "F1");
+
+    // The fund name of the 1/2 row: the panel of its mandate, titled with the row.
+    doppioClick(*p, righeFondi(*p).at(0) + 1, 2);
+    ASSERT_TRUE(p->pctNoteMand->isVisible());
+    EXPECT_EQ(p->pctNoteMand->lbNoteTit->text(), "Fondo  F1  1/2");
+    QTest::mouseClick(p->pctNoteMand->cmdNoteMand[3], Qt::LeftButton);
+    EXPECT_FALSE(p->pctNoteMand->isVisible());
+    EXPECT_EQ(elenchi.size(), 1);
+}
