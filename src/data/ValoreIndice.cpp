@@ -68,9 +68,14 @@ double CalcolaIndiceSuccessivo(dao::Recordset &indici, const QString &prodotto, 
     return kNessunIndice;
 }
 
-double CalcolaValoreIndice(const dao::Database &dati, dao::Recordset &indici, const QString &prodotto,
-                           long data, int decimali, double &valoreEuro)
+namespace
 {
+
+// `giorno` receives the day of the row the price came from, 0 when none gave it.
+double valoreIndice(const dao::Database &dati, dao::Recordset &indici, const QString &prodotto, long data,
+                    int decimali, double &valoreEuro, long &giorno)
+{
+    giorno = 0;
     const QString p = prodotto.trimmed();
     if (p.isEmpty()) {
         valoreEuro = 0;
@@ -94,22 +99,47 @@ double CalcolaValoreIndice(const dao::Database &dati, dao::Recordset &indici, co
     auto finale = [decimali](double v) { return campi::arrotonda(v == kNessunIndice ? 1 : v, decimali); };
     for (int giro = 0; giro < kGiriMassimi; ++giro) {
         const double manuale = CalcolaIndiceManuale(indici, p, decimali, valoreEuro);
-        if (manuale != 0) return finale(manuale);
+        if (manuale != 0) {
+            giorno = vb::kLastDay;
+            return finale(manuale);
+        }
 
         indici.seek(QStringLiteral("<="), p, data);
         if (indici.noMatch() || !stessoProdotto(indici, p) || dataRiga(indici) <= vb::kFirstDay) {
             // A later price that rounds to 0 is answered as 0: looking again would find it again.
-            return finale(CalcolaIndiceSuccessivo(indici, p, data, decimali, valoreEuro));
+            const double dopo = CalcolaIndiceSuccessivo(indici, p, data, decimali, valoreEuro);
+            if (dopo != kNessunIndice) giorno = static_cast<long>(dataRiga(indici));
+            return finale(dopo);
         }
         const double v = campi::diretto(indici.field(QStringLiteral("IndValoreMon")));
         const double euro = campi::numero(indici.field(QStringLiteral("IndValore")));
         valoreEuro = campi::arrotonda(euro, decimali);
         // Prices in the base currency hold the same number twice: rounding it once will do.
-        if (v != 0) return v == euro && v != kNessunIndice ? valoreEuro : finale(v);
+        if (v != 0) {
+            giorno = static_cast<long>(dataRiga(indici));
+            return v == euro && v != kNessunIndice ? valoreEuro : finale(v);
+        }
         // A zero price is no price: it goes, and the lookup runs again without it.
         indici.remove();
     }
     return 1;
+}
+
+} // namespace
+
+IndiceDatato CalcolaValoreIndiceDatato(const dao::Database &dati, dao::Recordset &indici,
+                                       const QString &prodotto, long data, int decimali, double &valoreEuro)
+{
+    IndiceDatato r;
+    r.valore = valoreIndice(dati, indici, prodotto, data, decimali, valoreEuro, r.giorno);
+    return r;
+}
+
+double CalcolaValoreIndice(const dao::Database &dati, dao::Recordset &indici, const QString &prodotto,
+                           long data, int decimali, double &valoreEuro)
+{
+    long giorno = 0;
+    return valoreIndice(dati, indici, prodotto, data, decimali, valoreEuro, giorno);
 }
 
 double ValoreIndice(const QString &prodotto, long data)

@@ -16,6 +16,14 @@ inline constexpr double kNessunIndice = 999999;
 
 double CalcolaValoreIndice(const dao::Database &dati, dao::Recordset &indici, const QString &prodotto,
                            long data, int decimali, double &valoreEuro);
+// The same price with the day of the Indici row it came from; `giorno` is 0 when no row of the
+// product gave it (the 1 of a product not priced by indices, or of one without any price).
+struct IndiceDatato {
+    double valore = 0;
+    long giorno = 0;
+};
+IndiceDatato CalcolaValoreIndiceDatato(const dao::Database &dati, dao::Recordset &indici,
+                                       const QString &prodotto, long data, int decimali, double &valoreEuro);
 double CalcolaIndiceManuale(dao::Recordset &indici, const QString &prodotto, int decimali,
                             double &valoreEuro);
 // valoreEuro changes only when a later price is found.
