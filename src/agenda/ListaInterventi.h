@@ -1,0 +1,77 @@
+#pragma once
+// What the client's interventions and the month's visit reasons share: the work list's grid with
+// its count, the catalogue's grid whose double click adds to the list, rows in their colours,
+// "&CONFERMA", "&INTERVENTI" and "&USCITA". A load error or an empty catalogue closes the screen
+// when it shows, after its message.
+#include "agenda/engine/ArchivioAppuntamenti.h"
+#include "platform/vb/Error.h"
+#include "ui/Schermata.h"
+
+#include <array>
+
+class QLabel;
+class QPushButton;
+
+namespace grid
+{
+class DataGrid;
+class DataGridModel;
+} // namespace grid
+
+namespace nivaro
+{
+
+class ListaInterventi : public Schermata
+{
+    Q_OBJECT
+  public:
+    bool chiusuraChiesta() const { return m_chiudi; }
+
+    grid::DataGrid *TDBGrid1 = nullptr; // the work list
+    grid::DataGrid *TDBGrid2 = nullptr; // the catalogue
+    grid::DataGridModel *Data1 = nullptr;
+    grid::DataGridModel *Data2 = nullptr;
+    QLabel *lbQta = nullptr;               // "(n)", empty when there are none
+    std::array<QPushButton *, 3> cmdCli{}; // 0 "&USCITA", 1 "&CONFERMA", 2 "&INTERVENTI"
+
+    // Adds the catalogue's row to the work list (a code already there is not added twice).
+    void aggiungiDalCatalogo(int riga);
+
+  protected:
+    ListaInterventi(const QString &nome, QWidget *parent);
+    // Builds the grids and the buttons: the work list at `yLista`, the catalogue at `yCatalogo`,
+    // the buttons at `yBottoni`, everything `larghezza` twips wide.
+    void costruisciGriglie(QWidget *contenitoreCatalogo, long x, long yLista, long yCatalogo, long yBottoni,
+                           long larghezza);
+    // Loads the work list through `carica` (raising dao::Error), then shows both lists.
+    template <typename Carica> void caricaLista(Carica carica, const QString &catalogoVuoto)
+    {
+        m_catalogoVuoto = catalogoVuoto;
+        try {
+            carica();
+            apriFonti();
+        } catch (const vb::Error &) {
+            erroreCaricamento();
+            return;
+        }
+        AggiornaGriglie();
+    }
+    void AggiornaGriglie();
+    // The list changed by the user (an add or a removal).
+    virtual void listaCambiata() {}
+    // Writes the list back; the screen closes when it succeeded.
+    virtual EsitoScrittura scrivi() = 0;
+
+    void showEvent(QShowEvent *evento) override;
+
+  private:
+    void apriFonti();
+    void erroreCaricamento();
+    void conferma();
+    void apriCatalogo();
+
+    QString m_catalogoVuoto;
+    bool m_chiudi = false;
+};
+
+} // namespace nivaro

@@ -1,0 +1,166 @@
+#include "agenda/engine/ListaAzioni.h"
+
+#include "platform/dao/Dao.h"
+#include "platform/vb/Date.h"
+#include "platform/vb/Strings.h"
+
+#include <algorithm>
+#include <set>
+
+namespace nivaro
+{
+
+namespace
+{
+
+dao::Value lungo(long n)
+{
+    return dao::Value(static_cast<long long>(n));
+}
+
+std::vector<TipoIntervento> leggiRighe(const dao::Database &visite, const QString &sql)
+{
+    std::vector<TipoIntervento> righe;
+    for (dao::Cursor c = visite.openCursor(sql); !c.eof(); c.moveNext()) {
+        const dao::Value colore = c.field(2);
+        righe.push_back({c.field(0).isNull() ? QString() : c.field(0).toString(),
+                         c.field(1).isNull() ? QString() : c.field(1).toString(),
+                         colore.isNull() ? 0 : static_cast<qint64>(colore.toLong())});
+    }
+    return righe;
+}
+
+void riempi(const dao::Database &visite, const QString &sql, const dao::Params &params)
+{
+    dao::Transaction t(visite);
+    visite.execute(QStringLiteral("DELETE FROM WkAzioni"));
+    visite.execute(sql, params);
+    t.commit();
+}
+
+template <typename Scrittura> EsitoScrittura inTransazione(const dao::Database &visite, Scrittura scrivi)
+{
+    try {
+        dao::Transaction t(visite);
+        scrivi();
+        t.commit();
+        return {};
+    } catch (const dao::Error &e) {
+        return {false, e.number(), e.text()};
+    }
+}
+
+} // namespace
+
+long DataModelloMese(int mese)
+{
+    return static_cast<long>(vb::DateSerial(1900, mese, 1).day());
+}
+
+void CaricaAzioniCliente(const dao::Database &visite, long cliente)
+{
+    riempi(visite,
+           QStringLiteral("INSERT INTO WkAzioni (TbaCodice, TbaDescrizione, TbaColore)"
+                          " SELECT TbaCodice, TbaDescrizione, TbaColore FROM Azioni"
+                          " INNER JOIN TabAzioni ON Azioni.AzCodice = TabAzioni.TbaCodice"
+                          " WHERE AzCliente = ? AND AzDelete = ' ' ORDER BY TbaCodice"),
+           {lungo(cliente)});
+}
+
+void CaricaMotiviMese(const dao::Database &visite, long cliente, int mese)
+{
+    riempi(visite,
+           QStringLiteral("INSERT INTO WkAzioni (TbaCodice, TbaDescrizione, TbaColore)"
+                          " SELECT TbaCodice, TbaDescrizione, TbaColore FROM TabAzioni"
+                          " INNER JOIN Appuntamenti ON TabAzioni.TbaCodice = Appuntamenti.ApAzione"
+                          " WHERE Appuntamenti.ApCliente = ? AND Appuntamenti.ApData = ?"
+                          " AND Appuntamenti.ApDelete < 'S'"),
+           {lungo(cliente), lungo(DataModelloMese(mese))});
+}
+
+std::vector<TipoIntervento> RigheListaAzioni(const dao::Database &visite)
+{
+    return leggiRighe(visite, QStringLiteral("SELECT TbaCodice, TbaDescrizione, TbaColore FROM WkAzioni"
+                                             " ORDER BY TbaDescrizione, rowid"));
+}
+
+std::vector<TipoIntervento> RigheCatalogoInterventi(const dao::Database &visite)
+{
+    return leggiRighe(visite, QStringLiteral("SELECT TbaCodice, TbaDescrizione, TbaColore FROM TabAzioni"
+                                             " ORDER BY TbaDescrizione, TbaCodice"));
+}
+
+bool AggiungiAllaLista(const dao::Database &visite, const TipoIntervento &intervento)
+{
+    const QString codice = vb::Trim(intervento.codice);
+    try {
+        // The check and the insert in one statement: a code already listed is not added again.
+        return visite.execute(QStringLiteral("INSERT INTO WkAzioni (TbaCodice, TbaDescrizione, TbaColore)"
+                                             " SELECT ?, ?, ? WHERE NOT EXISTS"
+                                             " (SELECT 1 FROM WkAzioni WHERE TbaCodice = ?)"),
+                              {dao::Value(codice), dao::Value(vb::Trim(intervento.descrizione)),
+                               dao::Value(static_cast<long long>(intervento.colore)), dao::Value(codice)}) >
+               0;
+    } catch (const dao::Error &) {
+        return false;
+    }
+}
+
+void TogliDallaLista(const dao::Database &visite, const QString &codice)
+{
+    visite.execute(QStringLiteral("DELETE FROM WkAzioni WHERE TbaCodice = ?"),
+                   {dao::Value(vb::Trim(codice))});
+}
+
+EsitoScrittura ConfermaAzioniCliente(const dao::Database &visite, long cliente)
+{
+    return inTransazione(visite, [&] {
+        visite.execute(QStringLiteral("DELETE FROM Azioni WHERE AzCliente = ? AND AzDelete = ' '"),
+                       {lungo(cliente)});
+        visite.execute(QStringLiteral("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete)"
+                                      " SELECT DISTINCT ?, TbaCodice, ' ' FROM WkAzioni"),
+                       {lungo(cliente)});
+    });
+}
+
+EsitoScrittura ConfermaMotiviMese(const dao::Database &visite, long cliente, int mese)
+{
+    const dao::Value data = lungo(DataModelloMese(mese));
+    return inTransazione(visite, [&] {
+        // Reasons live before the confirm keep the year of their last appointment, so the agenda
+        // does not offer them again in a year that already had one.
+        std::set<QString> vivi;
+        for (dao::Cursor c = visite.openCursor(
+                 QStringLiteral("SELECT ApAzione FROM Appuntamenti WHERE ApCliente = ? AND ApData = ?"
+                                " AND ApDelete < 'S' AND TRIM(IFNULL(ApAzione, '')) <> ''"),
+                 {lungo(cliente), data});
+             !c.eof(); c.moveNext())
+            vivi.insert(vb::Trim(c.field(0).toString()).toUpper());
+        visite.execute(
+            QStringLiteral("UPDATE Appuntamenti SET ApDelete = 'S' WHERE ApCliente = ? AND ApData = ?"
+                           " AND TRIM(IFNULL(ApAzione, '')) <> ''"),
+            {lungo(cliente), data});
+        for (const TipoIntervento &r : RigheListaAzioni(visite)) {
+            const QString codice = vb::Trim(r.codice);
+            const bool tieniAnno = vivi.count(codice.toUpper()) > 0;
+            const long long cambiate = visite.execute(
+                QStringLiteral(
+                    "UPDATE Appuntamenti SET ApNote = ' ', ApStato = 'A', ApCausa = ' ', ApDelete = 'N',"
+                    " ApAllarm = 0, ApAnno = CASE WHEN ? THEN ApAnno ELSE 0 END"
+                    " WHERE ApCliente = ? AND ApData = ? AND ApAzione = ?"),
+                {dao::Value(tieniAnno ? 1LL : 0LL), lungo(cliente), data, dao::Value(codice)});
+            if (cambiate == 0)
+                visite.execute(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote,"
+                                              " ApStato, ApCausa, ApDelete, ApAllarm, ApAnno)"
+                                              " VALUES (?, ?, ?, ' ', 'A', ' ', 'N', 0, 0)"),
+                               {lungo(cliente), data, dao::Value(codice)});
+        }
+    });
+}
+
+int AltezzaGrigliaLista(int altezzaRiga, int righe, int massimo)
+{
+    return std::min(altezzaRiga * (righe + 1) + 10, massimo);
+}
+
+} // namespace nivaro

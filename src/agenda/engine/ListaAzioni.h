@@ -1,0 +1,44 @@
+#pragma once
+// The work list WkAzioni shared by the client's interventions and the periodic visit reasons:
+// loading it, adding from the catalogue, removing, and the two ways of writing it back.
+#include "agenda/engine/ArchivioAppuntamenti.h"
+#include "agenda/engine/StatiAppuntamento.h"
+#include "platform/dao/Database.h"
+
+#include <QString>
+#include <vector>
+
+namespace nivaro
+{
+
+// The template date of a month's periodic reasons: the day serial of the first of the month in 1900.
+long DataModelloMese(int mese);
+
+// Empties the work list and fills it with the client's live interventions (codes missing from
+// the catalogue are left out). Raises dao::Error.
+void CaricaAzioniCliente(const dao::Database &visite, long cliente);
+// Empties the work list and fills it with the live reasons of the client and month (codes missing
+// from the catalogue are left out). Raises dao::Error.
+void CaricaMotiviMese(const dao::Database &visite, long cliente, int mese);
+
+// The work list, or the whole catalogue, in description order.
+std::vector<TipoIntervento> RigheListaAzioni(const dao::Database &visite);
+std::vector<TipoIntervento> RigheCatalogoInterventi(const dao::Database &visite);
+
+// Adds the intervention (texts trimmed) to the work list; false, and nothing added, when its code
+// is already there or the row cannot be written.
+bool AggiungiAllaLista(const dao::Database &visite, const TipoIntervento &intervento);
+// Removes the code from the work list.
+void TogliDallaLista(const dao::Database &visite, const QString &codice);
+
+// Replaces the client's live interventions with the work list; rows marked "S" stay as they are.
+// One transaction: on failure nothing changed.
+EsitoScrittura ConfermaAzioniCliente(const dao::Database &visite, long cliente);
+// Marks the client's templates of the month "S", then makes one live template per code of the
+// work list, reviving its old row when there is one (keeping its ApAnno). One transaction.
+EsitoScrittura ConfermaMotiviMese(const dao::Database &visite, long cliente, int mese);
+
+// The height of a list grid showing `righe` rows under its heading, in twips, at most `massimo`.
+int AltezzaGrigliaLista(int altezzaRiga, int righe, int massimo);
+
+} // namespace nivaro
