@@ -1,10 +1,8 @@
 #include "statements/engine/Differenziale.h"
 
 #include "common/SubRoutines.h"
-#include "data/CambioValuta.h"
 #include "data/LettoriCampi.h"
 #include "data/TabelleMovimento.h"
-#include "data/ValoreIndice.h"
 #include "platform/dao/Dao.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Error.h"
@@ -33,14 +31,7 @@ double centesimi(double valore)
 std::vector<std::int32_t> Clienti(const RichiestaDifferenziale &r)
 {
     if (r.gruppo == 0) return {r.cliente};
-    std::vector<std::int32_t> clienti;
-    dao::Recordset rs =
-        r.dati.openRecordset(QStringLiteral("SELECT Cliente FROM Squadre WHERE Squadra = ?"),
-                             dao::RecordsetType::Snapshot, {dao::Value(static_cast<long long>(r.gruppo))});
-    for (; !rs.eof(); rs.moveNext())
-        clienti.push_back(std::int32_t(campi::numero(rs.field(0))));
-    rs.close();
-    return clienti;
+    return MembriGruppo(r.dati, r.gruppo);
 }
 
 // The period's movements and the opening positions of one client; "" when done, else the message.
@@ -69,32 +60,6 @@ QString CopiaCliente(const RichiestaDifferenziale &r, std::int32_t cliente)
     // A mandate co-held with a member already gathered keeps its first opening position.
     ScartaSaldiDoppi(r.work, kTabella, ultimoPrima);
     return QString();
-}
-
-ValutazioneClassi Valutazione(const RichiestaDifferenziale &r, std::optional<dao::Recordset> &indici)
-{
-    ValutazioneClassi v;
-    v.dati = r.dati;
-    v.dataFine = r.al;
-    v.codEuro = r.parametri.codEuro;
-    v.indice = r.indice;
-    v.cambio = r.cambio;
-    if (!v.indice) {
-        v.indice = [&r, &indici](const QString &prodotto, std::int32_t data) {
-            if (!indici) {
-                indici.emplace(r.dati.openRecordset(QStringLiteral("Indici"), dao::RecordsetType::Table));
-                indici->setIndex(QStringLiteral("primaria"));
-            }
-            double euro = 0;
-            return CalcolaValoreIndice(r.dati, *indici, prodotto, data, r.parametri.decimali, euro);
-        };
-    }
-    if (!v.cambio) {
-        v.cambio = [&r](const QString &moneta, std::int32_t data) {
-            return CalcolaCambioValuta(r.dati, moneta, data, CambioDi(r.parametri)).valore;
-        };
-    }
-    return v;
 }
 
 // The class amounts of MovMovBC; `righe` tells whether any classed movement was there.
@@ -291,7 +256,7 @@ EsitoDifferenziale StampaDifferenziale(const RichiestaDifferenziale &r)
     }
     std::optional<dao::Recordset> indici;
     try {
-        const ValutazioneClassi v = Valutazione(r, indici);
+        const ValutazioneClassi v = ValutazioneDati(r.dati, r.al, r.parametri, r.indice, r.cambio, indici);
         bool righe = false;
         e.classi = Classi(r, v, righe);
         if (!righe)
