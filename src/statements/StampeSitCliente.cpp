@@ -9,11 +9,13 @@
 #include "data/ValoreIndice.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
 #include "reports/Gstampe.h"
 #include "reports/engine/FileReport.h"
 #include "situation/SitCliente.h"
 #include "statements/EstrattoConto.h"
 #include "statements/engine/CorpoEstratto.h"
+#include "statements/engine/Differenziale.h"
 #include "ui/Avvisi.h"
 #include "ui/Periodi.h"
 
@@ -155,9 +157,39 @@ void StampeSitCliente::StampaBuoniCattivi(const OpzioniBuoniCattivi &opzioni)
     }
 }
 
-void StampeSitCliente::StampaDifferenziale(const OpzioniBuoniCattivi &, std::int32_t, std::int32_t)
+void StampeSitCliente::StampaDifferenziale(const OpzioniBuoniCattivi &, std::int32_t dal, std::int32_t al)
 {
-    NonRealizzata();
+    const StatoSituazione &sit = m_schermo.situazione();
+    RichiestaDifferenziale r;
+    r.dati = gDbDati;
+    r.work = gDbWork;
+    r.tabMovimenti = gTabMovimenti;
+    r.dal = dal;
+    r.al = al;
+    r.gruppo = sit.gruppo;
+    r.cliente = std::int32_t(vb::Val(sit.codiceCliente));
+    r.marriage = sit.marriage;
+    r.netto = gNettoLordo.text() == QLatin1String("N");
+    r.tipoEC = gTipoEC[0];
+    for (int i = 1; i <= 16; ++i)
+        r.testa << LeggiIni(gPathIni, QStringLiteral("BUONCATT"),
+                            QStringLiteral("NOMEBC") + gSuffissoSoc + QString::number(i));
+    r.oggi = std::int32_t(Oggi().day());
+    r.parametri = gParametri;
+    r.filtraProdotto = [this](const QString &prodotto) { return m_servizi.FiltraProdottoTipoEC(prodotto); };
+    r.indice = [](const QString &prodotto, std::int32_t data) { return ValoreIndice(prodotto, data); };
+    r.cambio = [](const QString &moneta, std::int32_t data) { return CambioValuta(moneta, data); };
+    const EsitoDifferenziale e = nivaro::StampaDifferenziale(r);
+    if (!e.messaggio.isEmpty())
+        forms::MsgBox(e.messaggio, e.titolo.isEmpty() ? forms::vbOKOnly : forms::vbExclamation, e.titolo);
+    if (e.fine != EsitoDifferenziale::Fine::Stampa) return;
+    try {
+        gFileReport = FileModulo(QStringLiteral("MovMovBC"), MostraAvviso);
+        m_schermo.stato().campoCorrente = 0;
+        Gstampe(&m_schermo);
+    } catch (const vb::Error &err) {
+        forms::MsgBox(err.text(), forms::vbCritical);
+    }
 }
 
 } // namespace nivaro

@@ -43,45 +43,11 @@ void controllaClasse(int classe)
     if (classe < 0 || classe > 9) throw vb::RuntimeError{9, QStringLiteral("Subscript out of range")};
 }
 
-// The members of the group in the order the group query returns them.
-std::vector<std::int32_t> MembriGruppo(const dao::Database &dati, std::int32_t gruppo)
-{
-    std::vector<std::int32_t> membri;
-    dao::Recordset rs =
-        dati.openRecordset(QStringLiteral("SELECT Cliente FROM Squadre WHERE Squadra = ?"),
-                           dao::RecordsetType::Snapshot, {dao::Value(static_cast<long long>(gruppo))});
-    for (; !rs.eof(); rs.moveNext())
-        membri.push_back(std::int32_t(campi::numero(rs.field(0))));
-    rs.close();
-    return membri;
-}
-
 // The lookups on the operational database when the caller gave none.
 ValutazioneClassi Valutazione(const RichiestaBuoniCattivi &r, std::int32_t dataFine,
                               std::optional<dao::Recordset> &indici)
 {
-    ValutazioneClassi v;
-    v.dati = r.dati;
-    v.dataFine = dataFine;
-    v.codEuro = r.parametri.codEuro;
-    v.indice = r.indice;
-    v.cambio = r.cambio;
-    if (!v.indice) {
-        v.indice = [&r, &indici](const QString &prodotto, std::int32_t data) {
-            if (!indici) {
-                indici.emplace(r.dati.openRecordset(QStringLiteral("Indici"), dao::RecordsetType::Table));
-                indici->setIndex(QStringLiteral("primaria"));
-            }
-            double euro = 0;
-            return CalcolaValoreIndice(r.dati, *indici, prodotto, data, r.parametri.decimali, euro);
-        };
-    }
-    if (!v.cambio) {
-        v.cambio = [&r](const QString &moneta, std::int32_t data) {
-            return CalcolaCambioValuta(r.dati, moneta, data, CambioDi(r.parametri)).valore;
-        };
-    }
-    return v;
+    return ValutazioneDati(r.dati, dataFine, r.parametri, r.indice, r.cambio, indici);
 }
 
 // A member's movements, opening positions and later movements appended to MovCliBC; "" when done,
@@ -216,6 +182,47 @@ void ScriviRiga(dao::Recordset &t, const RichiestaBuoniCattivi &r, const RigaBuo
 }
 
 } // namespace
+
+std::vector<std::int32_t> MembriGruppo(const dao::Database &dati, std::int32_t gruppo)
+{
+    std::vector<std::int32_t> membri;
+    dao::Recordset rs =
+        dati.openRecordset(QStringLiteral("SELECT Cliente FROM Squadre WHERE Squadra = ?"),
+                           dao::RecordsetType::Snapshot, {dao::Value(static_cast<long long>(gruppo))});
+    for (; !rs.eof(); rs.moveNext())
+        membri.push_back(std::int32_t(campi::numero(rs.field(0))));
+    rs.close();
+    return membri;
+}
+
+ValutazioneClassi ValutazioneDati(const dao::Database &dati, std::int32_t dataFine,
+                                  const ParametriProgramma &parametri, const FunzioneIndice &indice,
+                                  const FunzioneCambio &cambio, std::optional<dao::Recordset> &indici)
+{
+    ValutazioneClassi v;
+    v.dati = dati;
+    v.dataFine = dataFine;
+    v.codEuro = parametri.codEuro;
+    v.indice = indice;
+    v.cambio = cambio;
+    if (!v.indice) {
+        v.indice = [dati, decimali = parametri.decimali, &indici](const QString &prodotto,
+                                                                  std::int32_t data) {
+            if (!indici) {
+                indici.emplace(dati.openRecordset(QStringLiteral("Indici"), dao::RecordsetType::Table));
+                indici->setIndex(QStringLiteral("primaria"));
+            }
+            double euro = 0;
+            return CalcolaValoreIndice(dati, *indici, prodotto, data, decimali, euro);
+        };
+    }
+    if (!v.cambio) {
+        v.cambio = [dati, regola = CambioDi(parametri)](const QString &moneta, std::int32_t data) {
+            return CalcolaCambioValuta(dati, moneta, data, regola).valore;
+        };
+    }
+    return v;
+}
 
 double ValoreQuote(const ValutazioneClassi &v, const QString &prodotto, const QString &moneta, double quote)
 {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace nivaro
 {
@@ -29,6 +30,18 @@ struct ValutazioneClassi {
     std::function<double(const QString &prodotto, std::int32_t data)> indice;
     std::function<double(const QString &moneta, std::int32_t data)> cambio;
 };
+
+using FunzioneIndice = std::function<double(const QString &prodotto, std::int32_t data)>;
+using FunzioneCambio = std::function<double(const QString &moneta, std::int32_t data)>;
+
+// The valuation at `dataFine`; a lookup not given reads the operational database's indices (opened
+// once into `indici`, which the caller closes) or rates.
+ValutazioneClassi ValutazioneDati(const dao::Database &dati, std::int32_t dataFine,
+                                  const ParametriProgramma &parametri, const FunzioneIndice &indice,
+                                  const FunzioneCambio &cambio, std::optional<dao::Recordset> &indici);
+
+// The members of a group in the order the group query returns them.
+std::vector<std::int32_t> MembriGruppo(const dao::Database &dati, std::int32_t gruppo);
 
 // The units rounded to three decimals valued at the index of the end date, divided by the rate
 // when the currency is not the euro and the rate is above 0, rounded to cents; 0 when the units
