@@ -109,11 +109,6 @@ bool ColonnaOrdinabile(int colonna, int colonne)
     return (colonna >= 0 && colonna <= 5) || (colonna >= colonne - 2 && colonna < colonne);
 }
 
-bool ClickOrdina(int x, int sinistra, int larghezza)
-{
-    return x - sinistra >= 40 && sinistra + larghezza - x >= 50;
-}
-
 QString CellaCifre(const OpzioniElenco &o, double saldo, double ass, double tir)
 {
     QString t = cifra(saldo, 14);

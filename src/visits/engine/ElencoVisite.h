@@ -42,9 +42,6 @@ QString OrdineElenco(const OpzioniElenco &o, int colonna, bool crescente);
 
 // Whether a heading click on the column sorts: the first six columns and the last two.
 bool ColonnaOrdinabile(int colonna, int colonne);
-// Whether a heading click `x` twips from the grid's left sorts, and not resizes, the column
-// spanning from `sinistra` for `larghezza` twips.
-bool ClickOrdina(int x, int sinistra, int larghezza);
 
 // The figures cell of one visit: the balance in 14 characters, then the % ASS and the % TIR in 8
 // each when shown; zero and negative values keep their place.

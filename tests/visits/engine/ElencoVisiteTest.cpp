@@ -117,17 +117,12 @@ TEST(ElencoVisite, SortTable)
         EXPECT_EQ(visite::OrdineElenco(k.o, k.colonna, k.crescente), k.ordine) << k.colonna;
 }
 
-TEST(ElencoVisite, HeadingClicksSortOnlyAwayFromTheEdgesOfSortingColumns)
+TEST(ElencoVisite, HeadingClicksSortOnTheFirstSixColumnsAndTheLastTwo)
 {
     // 13 columns: 0-5 and the last two sort.
     for (int col = 0; col < 13; ++col)
         EXPECT_EQ(visite::ColonnaOrdinabile(col, 13), col <= 5 || col >= 11) << col;
     EXPECT_FALSE(visite::ColonnaOrdinabile(13, 13));
-    // A column from 1000 to 1700 twips.
-    EXPECT_FALSE(visite::ClickOrdina(1030, 1000, 700));
-    EXPECT_TRUE(visite::ClickOrdina(1040, 1000, 700));
-    EXPECT_TRUE(visite::ClickOrdina(1650, 1000, 700));
-    EXPECT_FALSE(visite::ClickOrdina(1655, 1000, 700));
 }
 
 visite::CasellePeriodo caselle(const char *g1, const char *m1, const char *a1, const char *g2, const char *m2,
