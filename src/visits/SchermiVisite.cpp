@@ -2,6 +2,7 @@
 
 #include "ui/RegistroSchermi.h"
 #include "visits/Abbinamenti.h"
+#include "visits/EleVisit.h"
 #include "visits/GesTeam.h"
 #include "visits/GesVisit.h"
 
@@ -14,6 +15,8 @@ void RegistraSchermiVisite()
                        [](QWidget *genitore) -> Schermata * { return new GesVisit(genitore); });
     Schermi().registra(Schermo::Abbinamenti,
                        [](QWidget *genitore) -> Schermata * { return new Abbinamenti(genitore); });
+    Schermi().registra(Schermo::EleVisit,
+                       [](QWidget *genitore) -> Schermata * { return new EleVisit(genitore); });
     Schermi().registra(Schermo::GesTeam,
                        [](QWidget *genitore) -> Schermata * { return new GesTeam(genitore); });
 }

@@ -1,0 +1,94 @@
+#pragma once
+// The list of clients by last visit " ELENCO DELLE VISITE AI CLIENTI": the clients whose last visit
+// falls in a period, with their visits newest first, or those never visited; open or closed ones.
+// A click on a row opens the client's situation, record or visit log, a click on a heading sorts;
+// the list prints and exports.
+#include "ui/Schermata.h"
+#include "visits/engine/ElencoVisite.h"
+
+#include <array>
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace grid
+{
+class TextGrid;
+}
+
+namespace nivaro
+{
+
+class PannelloFlottante;
+
+class EleVisit : public Schermata
+{
+    Q_OBJECT
+  public:
+    explicit EleVisit(QWidget *parent = nullptr);
+
+    QCheckBox *chkChiusi = nullptr;
+    QCheckBox *chkNonVisitati = nullptr;
+    QCheckBox *chkMarry = nullptr;
+    QGroupBox *Frame1 = nullptr;             // "Ultima visita"
+    std::array<QLineEdit *, 7> Txt{};        // 1 to 6
+    std::array<QPushButton *, 2> cmdData{};  // the ">" buttons
+    std::array<QPushButton *, 4> Command1{}; // "&USCITA", "&ESTRAI", "&STAMPA", "&LAYOUT"
+    QPushButton *CmdExcel = nullptr;
+    PannelloFlottante *pctLayOut = nullptr;
+    std::array<QCheckBox *, 5> chkCol{};
+    std::array<QRadioButton *, 2> optSaldo{};
+    std::array<QRadioButton *, 3> optSort{};
+    std::array<QPushButton *, 2> CmdLayOut{}; // "&CONFERMA", "&USCITA"
+    grid::TextGrid *Grid1 = nullptr;
+    QLabel *LbMsg = nullptr;
+
+    visite::Periodo periodo() const { return m_periodo; }
+    int gruppi() const { return m_gruppi; }
+
+    // Rebuilds the work table and refills the grid.
+    void CaricaUltVisite();
+    // Refills the grid from the work table in the current order.
+    void RiempiGriglia();
+    // A mouse press on the grid at a point in twips, as the user makes it.
+    void clickGriglia(Qt::MouseButton bottone, int xTwips, int yTwips);
+    void StampaElenco();
+
+  protected:
+    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
+    void resizeEvent(QResizeEvent *evento) override;
+    void done(int risultato) override;
+
+  private:
+    void costruisci();
+    void costruisciPannello();
+    void carica();
+    visite::OpzioniElenco opzioni() const;
+    void IntestaGriglia();
+    void LeggiPeriodo();
+    void lasciato(int indice);
+    void scegliData(int i);
+    void confermaLayout();
+    void vaiA(int indice);
+    void disponi();
+    void suggerimento(QObject *oggetto, QPoint punto);
+    visite::CasellePeriodo caselle() const;
+
+    int m_colonnaOrd = 0;
+    bool m_crescente = true;
+    visite::Periodo m_periodo;
+    int m_gruppi = 1;
+    int m_saldoMemorizzato = 0;
+    int m_campoCorrente = 0;
+    bool m_riempimento = false;
+    bool m_caricata = false;
+};
+
+} // namespace nivaro
