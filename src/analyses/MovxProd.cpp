@@ -492,7 +492,9 @@ void MovxProd::DoppioClick(int riga)
     gDataAl = m_periodo.al;
     if (m_colonnaOrdine == kColonnaMandato) {
         gTabMovTemp = QStringLiteral("MovCliente");
-        if (CreaTransitorio(1, 0, m_periodo.dal, m_periodo.al, MostraAvviso) > 0) return;
+        if (CreaTransitorio(1, 0, m_periodo.dal, m_periodo.al, MostraAvviso, std::nullopt,
+                            QStringLiteral("MovxProd")) > 0)
+            return;
         std::uint8_t tipo = 99;
         SaldoCliente(false, m_periodo.dal, m_periodo.al, tipo, MostraAvviso);
         gCodMandato = m_modello->field(riga, QStringLiteral("MovMandato")).toString();

@@ -4,6 +4,7 @@
 #include "data/DataBase.h"
 #include "data/FiltroCliente.h"
 #include "data/GlobaliDati.h"
+#include "data/TimbriLavoro.h"
 #include "platform/dao/Workspace.h"
 #include "platform/vb/Strings.h"
 
@@ -45,7 +46,9 @@ void conservaSeFallisce(const dao::Database &work, const std::function<void()> &
 
 void SvuotaTransitorio(const dao::Database &work, const QString &tabella)
 {
-    work.execute(QStringLiteral("DELETE FROM ") + TabellaLavoroAmmessa(tabella));
+    const QString t = TabellaLavoroAmmessa(tabella);
+    TimbraLavoro(t, 0, 0, 0);
+    work.execute(QStringLiteral("DELETE FROM ") + t);
 }
 
 dao::InsertCount CopiaTransitorio(const dao::Database &work, const RichiestaTransitorio &r)
@@ -53,6 +56,7 @@ dao::InsertCount CopiaTransitorio(const dao::Database &work, const RichiestaTran
     const QString t = TabellaLavoroAmmessa(r.tabella);
     const QString m = TabellaMovimentiAmmessa(r.tabMovimenti);
     if (r.dal > r.al) return {};
+    TimbraLavoro(t, r.cliente, r.dal, r.al, r.schermo);
 
     const FiltroCliente filtro = FiltroCliente(r.cliente).conMarriage(r.marriage).perTipoEstratto(r.tipoEC);
     QString corpo = QStringLiteral("INSERT INTO ") + t + QStringLiteral(" SELECT ") + m +
@@ -103,7 +107,7 @@ dao::InsertCount EstraiTransitorio(const dao::Database &work, const RichiestaTra
 }
 
 std::int16_t CreaTransitorio(std::uint8_t svuota, std::uint8_t marriage, long dal, long al,
-                             const Chiedi &chiedi, std::optional<int> tipoEC)
+                             const Chiedi &chiedi, std::optional<int> tipoEC, const QString &schermo)
 {
     QString tipo;
     if (tipoEC) {
@@ -121,6 +125,7 @@ std::int16_t CreaTransitorio(std::uint8_t svuota, std::uint8_t marriage, long da
         richiesta.dal = dal;
         richiesta.al = al;
         richiesta.tipoEC = tipo;
+        richiesta.schermo = schermo;
         // Lets the screen repaint; the user's clicks wait until the copy is done.
         EstraiTransitorio(gDbWork, richiesta, svuota != 0,
                           [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });

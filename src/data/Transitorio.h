@@ -22,8 +22,11 @@ struct RichiestaTransitorio {
     bool marriage = false;    // also the client's holder rows linked through another holder
     long dal = 0;             // first and last day, both included
     long al = 0;
-    QString tipoEC; // statement type; see TipoECTutto
+    QString tipoEC;  // statement type; see TipoECTutto
+    QString schermo; // the screen filling the table, for its stamp (TimbriLavoro)
 };
+
+// Every write below stamps the table (data/TimbriLavoro.h) before it writes.
 
 // Deletes every row of the work table. Raises dao::Error (also for a name not in the list).
 void SvuotaTransitorio(const dao::Database &work, const QString &tabella);
@@ -42,8 +45,9 @@ dao::InsertCount EstraiTransitorio(const dao::Database &work, const RichiestaTra
 // On the open work database and the process-wide values (gTabMovTemp, gTabMovimenti, gCodCliente,
 // gCodSquadra, gTipoEC): empties the work table when `svuota`, then copies. 0 when done, 1 after
 // `chiedi` showed the error box. `tipoEC` indexes gTipoEC (0 to 15; outside raises
-// vb::RuntimeError 9); none means every category.
+// vb::RuntimeError 9); none means every category. `schermo` names the filling screen in the stamp.
 std::int16_t CreaTransitorio(std::uint8_t svuota, std::uint8_t marriage, long dal, long al,
-                             const Chiedi &chiedi, std::optional<int> tipoEC = std::nullopt);
+                             const Chiedi &chiedi, std::optional<int> tipoEC = std::nullopt,
+                             const QString &schermo = QString());
 
 } // namespace nivaro

@@ -8,6 +8,7 @@
 #include "data/LettoriCampi.h"
 #include "data/TabProdExpo.h"
 #include "data/TabelleCondivise.h"
+#include "data/TimbriLavoro.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/TextGrid.h"
@@ -565,6 +566,7 @@ void SitCliente::Attivazione()
     gTipoPeriodo = std::int16_t(m_s.tipoPeriodoVideo);
     m_s.inCaricamento = true;
     gCodCliente = codiceBox();
+    const bool primaVolta = !m_s.attivata;
     if (!m_s.attivata) {
         m_s.attivata = true;
         if (gProvenienza < 50) {
@@ -579,6 +581,10 @@ void SitCliente::Attivazione()
         }
     }
     AggiornaSeModificato();
+    if (primaVolta)
+        RicordaTimbri();
+    else
+        RicostruisciSeRiempitaDaAltri();
     AggiornaStatoTitolo();
     m_s.inCaricamento = false;
 }
@@ -748,6 +754,29 @@ void SitCliente::AggiornaSeModificato()
     gDatiModificati = 0;
     m_passi.primoMovimento();
     m_passi.valutazione();
+}
+
+void SitCliente::RicordaTimbri()
+{
+    m_s.tabellaTimbro = opzioni().tabMovTemp;
+    m_s.timbroMovimenti = TimbroLavoroDi(m_s.tabellaTimbro).seriale;
+    m_s.timbroValutazione = TimbroLavoroDi(QStringLiteral("MovimentiFinti")).seriale;
+}
+
+void SitCliente::RicostruisciSeRiempitaDaAltri()
+{
+    if (codiceBox() == 0) return;
+    const bool movimenti = TimbroLavoroDi(m_s.tabellaTimbro).seriale != m_s.timbroMovimenti;
+    const bool valutazione =
+        TimbroLavoroDi(QStringLiteral("MovimentiFinti")).seriale != m_s.timbroValutazione;
+    if (!movimenti && !valutazione) return;
+    if (movimenti) {
+        gTabMovTemp = m_s.tabellaTimbro;
+        m_passi.primoMovimento();
+        m_passi.estrazione();
+    }
+    m_passi.valutazione();
+    RicordaTimbri();
 }
 
 // ---- Visits and interventions ----

@@ -73,6 +73,11 @@ struct StatoSitCliente {
     std::int32_t dataMarcaSubtotali = 0;
     std::int32_t clienteGruppo = 0; // the group extraction's client
     int tipoMovimentoStampa = 0;
+    // The stamps of the movement work table and of the valuation rows as this screen last left
+    // them: a moved stamp means another screen refilled the table under it.
+    QString tabellaTimbro;
+    std::uint64_t timbroMovimenti = 0;
+    std::uint64_t timbroValutazione = 0;
 };
 
 // The three steps every rebuild is made of; the screen binds them to its own routines, tests
@@ -138,6 +143,9 @@ class SitCliente : public Schermata
     void Grid1_DblClick();
     int MandatoCliccato();
     void AggiornaSeModificato();
+    // Rebuilds what another screen refilled under this one since it last read it.
+    void RicostruisciSeRiempitaDaAltri();
+    void RicordaTimbri();
     // The manual price panel of the security gCodProdotto.
     void ApriPrezzoTitolo();
 

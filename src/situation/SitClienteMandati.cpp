@@ -466,6 +466,7 @@ void SitCliente::EstraiGruppo()
     } catch (const vb::Error &e) {
         mostraErroreDb(e);
     }
+    RicordaTimbri();
     ClessidraOff();
     MsgAspetta->hide();
     m_sit.vistaGruppo = true;

@@ -87,6 +87,7 @@ void SitCliente::EstraiMovimenti()
     } catch (const vb::Error &e) {
         mostraErroreDb(e);
     }
+    RicordaTimbri();
     ClessidraOff();
 }
 
@@ -108,6 +109,7 @@ void SitCliente::ValutaMandati()
             mostraErroreDb(e);
         }
     }
+    RicordaTimbri();
     ClessidraOff();
     MsgAspetta->hide();
     ImpostaMenuCliente();

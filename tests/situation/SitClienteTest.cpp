@@ -1,6 +1,7 @@
 #include "AmbienteSituazione.h"
 
 #include "common/Impostazioni.h"
+#include "data/TimbriLavoro.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/vb/Format.h"
@@ -302,6 +303,41 @@ TEST_F(SitClienteTest, FirstActivationExtractsOnlyBelowOrigin50)
         EXPECT_EQ(s.Txt[2]->text(), QStringLiteral("ROSSI MARIO"));
         EXPECT_TRUE(s.windowTitle().startsWith(QStringLiteral("SIT.MANDATI  (da altra funzione)")));
         EXPECT_TRUE(s.windowTitle().contains(QStringLiteral("| Tipo: TUTTI")));
+    }
+}
+
+// A screen opened from the situation may refill its movement work table or its valuation rows for
+// another client or period; back in the situation, it rebuilds what was refilled, and only that.
+TEST_F(SitClienteTest, ATableRefilledByAnotherScreenIsRebuiltOnReturn)
+{
+    struct Caso {
+        const char *nome;
+        QString tabella; // the table the other screen refilled; none: it refilled nothing
+        QString attesi;
+    };
+    const Caso casi[] = {
+        {"movements refilled", QStringLiteral("MovCliente"), QStringLiteral("123")},
+        {"valuation rows refilled", QStringLiteral("MovimentiFinti"), QStringLiteral("3")},
+        {"another table refilled", QStringLiteral("MovPersCli"), QString()},
+        {"nothing refilled", QString(), QString()},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        gCodCliente = 123;
+        gProvenienza = 10;
+        testsupport::ScriptedDialogs box;
+        SitCliente s;
+        registra(s);
+        apri(s);
+        ASSERT_EQ(passi, QStringLiteral("123"));
+        passi.clear();
+        if (!c.tabella.isEmpty()) TimbraLavoro(c.tabella, 200, 1, 2, QStringLiteral("MovxProd"));
+        s.Attivazione(); // back from the other screen
+        EXPECT_EQ(passi, c.attesi);
+        EXPECT_EQ(gTabMovTemp, QStringLiteral("MovCliente"));
+        passi.clear();
+        s.Attivazione(); // once rebuilt, nothing more
+        EXPECT_EQ(passi, QString());
     }
 }
 

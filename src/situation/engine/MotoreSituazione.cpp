@@ -5,6 +5,7 @@
 #include "data/LettoriCampi.h"
 #include "data/NumeroMovimento.h"
 #include "data/TabelleMovimento.h"
+#include "data/TimbriLavoro.h"
 #include "data/Transitorio.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
@@ -1047,6 +1048,7 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
     ScritturaUnica scrittura(m_o.workspace);
 
     try {
+        TimbraLavoro(QStringLiteral("MovimentiFinti"), m_o.cliente, m_o.dataInizio, m_o.dataFine);
         m_o.work.execute(QStringLiteral("DELETE FROM MovimentiFinti"));
     } catch (const dao::Error &) {
         esito.fine = EsitoValutazione::Fine::Pulizia;
