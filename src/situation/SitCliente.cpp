@@ -756,10 +756,12 @@ void SitCliente::AggiornaSeModificato()
     m_passi.valutazione();
 }
 
-void SitCliente::RicordaTimbri()
+void SitCliente::RicordaTimbri(bool movimenti)
 {
-    m_s.tabellaTimbro = opzioni().tabMovTemp;
-    m_s.timbroMovimenti = TimbroLavoroDi(m_s.tabellaTimbro).seriale;
+    if (movimenti) {
+        m_s.tabellaTimbro = opzioni().tabMovTemp;
+        m_s.timbroMovimenti = TimbroLavoroDi(m_s.tabellaTimbro).seriale;
+    }
     m_s.timbroValutazione = TimbroLavoroDi(QStringLiteral("MovimentiFinti")).seriale;
 }
 

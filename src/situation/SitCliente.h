@@ -145,7 +145,8 @@ class SitCliente : public Schermata
     void AggiornaSeModificato();
     // Rebuilds what another screen refilled under this one since it last read it.
     void RicostruisciSeRiempitaDaAltri();
-    void RicordaTimbri();
+    // Takes the stamps as this screen leaves them; the movement table's only after it filled it.
+    void RicordaTimbri(bool movimenti = true);
     // The manual price panel of the security gCodProdotto.
     void ApriPrezzoTitolo();
 

@@ -109,7 +109,8 @@ void SitCliente::ValutaMandati()
             mostraErroreDb(e);
         }
     }
-    RicordaTimbri();
+    // A valuation says nothing of whose movements it read: a refill stays to be seen.
+    RicordaTimbri(false);
     ClessidraOff();
     MsgAspetta->hide();
     ImpostaMenuCliente();

@@ -313,13 +313,17 @@ TEST_F(SitClienteTest, ATableRefilledByAnotherScreenIsRebuiltOnReturn)
     struct Caso {
         const char *nome;
         QString tabella; // the table the other screen refilled; none: it refilled nothing
+        bool modificati; // the other screen also changed data (gDatiModificati)
         QString attesi;
     };
     const Caso casi[] = {
-        {"movements refilled", QStringLiteral("MovCliente"), QStringLiteral("123")},
-        {"valuation rows refilled", QStringLiteral("MovimentiFinti"), QStringLiteral("3")},
-        {"another table refilled", QStringLiteral("MovPersCli"), QString()},
-        {"nothing refilled", QString(), QString()},
+        {"movements refilled", QStringLiteral("MovCliente"), false, QStringLiteral("123")},
+        {"valuation rows refilled", QStringLiteral("MovimentiFinti"), false, QStringLiteral("3")},
+        {"another table refilled", QStringLiteral("MovPersCli"), false, QString()},
+        {"nothing refilled", QString(), false, QString()},
+        // The revaluation for the changed data must not pass for a rebuild of the refilled table.
+        {"movements refilled and data changed", QStringLiteral("MovCliente"), true, QStringLiteral("13123")},
+        {"data changed only", QString(), true, QStringLiteral("13")},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -332,6 +336,7 @@ TEST_F(SitClienteTest, ATableRefilledByAnotherScreenIsRebuiltOnReturn)
         ASSERT_EQ(passi, QStringLiteral("123"));
         passi.clear();
         if (!c.tabella.isEmpty()) TimbraLavoro(c.tabella, 200, 1, 2, QStringLiteral("MovxProd"));
+        gDatiModificati = c.modificati ? 1 : 0;
         s.Attivazione(); // back from the other screen
         EXPECT_EQ(passi, c.attesi);
         EXPECT_EQ(gTabMovTemp, QStringLiteral("MovCliente"));
