@@ -46,14 +46,15 @@ QString inserimento(const ParametriProgramma &p, const RichiestaVariazioni &r, d
         " SELECT DISTINCT TabProdotti.Codice, TabProdotti.Descrizione, TabProdotti.Categoria, "
         "TabProdotti.Moneta,"
         " 0, 0, 0, 0, 0, TabProdotti.NoIndici, ' ', ' '"
-        " FROM (Indici INNER JOIN TabProdotti ON Indici.IndProdotto = TabProdotti.Codice)"
-        " INNER JOIN TabCategorie ON TabProdotti.Categoria = TabCategorie.Codice");
+        " FROM TabProdotti INNER JOIN TabCategorie ON TabProdotti.Categoria = TabCategorie.Codice"
+        // A product with any Indici row; asked per product, not by joining every price row.
+        " WHERE EXISTS (SELECT 1 FROM Indici WHERE Indici.IndProdotto = TabProdotti.Codice)");
     const QString tipo = p.tipoEC[kSlotTipoEC].trimmed();
     if (TipoECTutto(tipo)) {
-        sql += QStringLiteral(" WHERE TabCategorie.Tipo = 'N'");
+        sql += QStringLiteral(" AND TabCategorie.Tipo = 'N'");
     } else {
-        sql += QStringLiteral(
-            " WHERE TabCategorie.Codice IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?)");
+        sql +=
+            QStringLiteral(" AND TabCategorie.Codice IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?)");
         parametri.push_back(tipo);
     }
     sql += r.chiusi ? QStringLiteral(" AND TabProdotti.NoIndici = 2")
@@ -68,9 +69,38 @@ QString inserimento(const ParametriProgramma &p, const RichiestaVariazioni &r, d
 struct Riga {
     long long id = 0;
     QString codice;
+    dao::Params valori; // rowid then the seven computed fields, in the order of the update
 };
 
-// Reads every row, widening the counters, then writes each row's values.
+// Rows written by one update: eight parameters each, well under SQLite's limit.
+constexpr std::size_t kRighePerScrittura = 500;
+
+// Writes the computed rows with one statement per batch. The lookups all run before it: a write
+// between two lookups would put the shared Indici recordset back to the start each time.
+void scrivi(const dao::Database &db, const std::vector<Riga> &righe)
+{
+    for (std::size_t inizio = 0; inizio < righe.size(); inizio += kRighePerScrittura) {
+        const std::size_t fine = std::min(righe.size(), inizio + kRighePerScrittura);
+        QString valori;
+        dao::Params parametri;
+        parametri.reserve((fine - inizio) * 8);
+        for (std::size_t i = inizio; i < fine; ++i) {
+            valori +=
+                i == inizio ? QStringLiteral("(?,?,?,?,?,?,?,?)") : QStringLiteral(",(?,?,?,?,?,?,?,?)");
+            parametri.insert(parametri.end(), righe[i].valori.begin(), righe[i].valori.end());
+        }
+        db.execute(QStringLiteral("WITH v(id, oldval, olddata, nooldd, newval, newdata, nonewd, percento) AS "
+                                  "(VALUES ") +
+                       valori +
+                       QStringLiteral(
+                           ") UPDATE WVarIndici SET VOldVal = v.oldval, VOldData = v.olddata, VNoOldData = "
+                           "v.nooldd, VNewVal = v.newval, VNewData = v.newdata, VNoNewData = v.nonewd, "
+                           "VPercento = v.percento FROM v WHERE WVarIndici.rowid = v.id"),
+                   parametri);
+    }
+}
+
+// Reads every row, widening the counters, computes each row's values, then writes them.
 void calcola(const dao::Database &db, dao::Recordset &indici, const ParametriProgramma &p, long dal, long al,
              EsitoVariazioni &e)
 {
@@ -78,14 +108,14 @@ void calcola(const dao::Database &db, dao::Recordset &indici, const ParametriPro
     for (dao::Cursor c = db.openCursor(QStringLiteral(
              "SELECT rowid, VCodice, VDescrizione, VCategoria FROM WVarIndici ORDER BY rowid"));
          !c.eof(); c.moveNext()) {
-        Riga r{c.integer(0), campi::testo(c.field(1)).trimmed()};
+        Riga r{c.integer(0), campi::testo(c.field(1)).trimmed(), {}};
         e.lunghezzaDescrizione =
             std::max(e.lunghezzaDescrizione, int(campi::testo(c.field(2)).trimmed().size()));
         e.lunghezzaCategoria = std::max(e.lunghezzaCategoria, int(campi::testo(c.field(3)).trimmed().size()));
         e.lunghezzaCodice = std::max(e.lunghezzaCodice, int(r.codice.size()));
         righe.push_back(std::move(r));
     }
-    for (const Riga &r : righe) {
+    for (Riga &r : righe) {
         double euro = 0;
         const IndiceDatato inizio = CalcolaValoreIndiceDatato(db, indici, r.codice, dal, p.decimali, euro);
         const IndiceDatato fine = CalcolaValoreIndiceDatato(db, indici, r.codice, al, p.decimali, euro);
@@ -97,14 +127,16 @@ void calcola(const dao::Database &db, dao::Recordset &indici, const ParametriPro
             inizio.valore == 0 ? dao::Value()
                                : dao::Value(comeMostrato((fine.valore - inizio.valore) * 100 / inizio.valore,
                                                          QStringLiteral("#0.00")));
-        db.execute(
-            QStringLiteral("UPDATE WVarIndici SET VOldVal = ?, VOldData = ?, VNoOldData = ?, VNewVal = ?, "
-                           "VNewData = ?, VNoNewData = ?, VPercento = ? WHERE rowid = ?"),
-            {comeMostrato(inizio.valore, p.formatoImporto), static_cast<double>(giornoInizio),
-             giornoInizio != dal ? QStringLiteral("#") : QStringLiteral(" "),
-             comeMostrato(fine.valore, p.formatoImporto), static_cast<double>(giornoFine),
-             giornoFine != al ? QStringLiteral("#") : QStringLiteral(" "), percento, r.id});
+        r.valori = {r.id,
+                    comeMostrato(inizio.valore, p.formatoImporto),
+                    static_cast<double>(giornoInizio),
+                    giornoInizio != dal ? QStringLiteral("#") : QStringLiteral(" "),
+                    comeMostrato(fine.valore, p.formatoImporto),
+                    static_cast<double>(giornoFine),
+                    giornoFine != al ? QStringLiteral("#") : QStringLiteral(" "),
+                    percento};
     }
+    scrivi(db, righe);
 }
 
 } // namespace

@@ -158,6 +158,37 @@ TEST_F(Variazioni, EachListedProductHasItsTwoPricesTheDaysTheyComeFromAndTheChan
     }
 }
 
+TEST_F(Variazioni, ALongListGetsEveryRowComputed)
+{
+    // More rows than one write takes: each row must still get its own values.
+    constexpr int kProdotti = 1001;
+    dao::Transaction tx(libro.db.work());
+    for (int i = 0; i < kProdotti; ++i) {
+        const QString c = QStringLiteral("L%1").arg(i, 5, 10, QLatin1Char('0'));
+        libro.prodotto(c, QStringLiteral("EUR"), QStringLiteral("AZ"));
+        libro.indice(c, kDal, 100, QStringLiteral("EUR"));
+        libro.indice(c, kAl - (i % 2), 100 + i % 50, QStringLiteral("EUR"));
+    }
+    libro.db.work().execute(QStringLiteral("UPDATE TabProdotti SET NoIndici = 0 WHERE NoIndici IS NULL"));
+    tx.commit();
+    ASSERT_TRUE(carica().errore.isEmpty());
+    const auto m = lista();
+    int visti = 0;
+    for (const auto &[codice, r] : m) {
+        if (!codice.startsWith(QLatin1Char('L'))) continue;
+        ++visti;
+        const int i = codice.mid(1).toInt();
+        SCOPED_TRACE(codice.toStdString());
+        EXPECT_DOUBLE_EQ(r.vecchio, 100);
+        EXPECT_DOUBLE_EQ(r.nuovo, 100 + i % 50);
+        ASSERT_TRUE(r.percento.has_value());
+        EXPECT_DOUBLE_EQ(*r.percento, i % 50);
+        EXPECT_EQ(r.nuovaData, kAl - (i % 2));
+        EXPECT_EQ(r.marcaNuova, i % 2 ? QStringLiteral("#") : QStringLiteral(" "));
+    }
+    EXPECT_EQ(visti, kProdotti);
+}
+
 TEST_F(Variazioni, TheOptionsAndTheListTypeChooseTheProducts)
 {
     struct Caso {
