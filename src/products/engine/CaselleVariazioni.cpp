@@ -1,0 +1,122 @@
+#include "products/engine/CaselleVariazioni.h"
+
+#include "platform/vb/Date.h"
+#include "platform/vb/Format.h"
+#include "products/engine/CampiIndici.h"
+
+#include <algorithm>
+
+namespace nivaro
+{
+
+namespace
+{
+
+// A day or month box as a whole number: "2024" in a day box is 2024, never a wrapped byte.
+long numeroBox(const QString &testo)
+{
+    return static_cast<long>(vb::Fix(vb::Val(testo.trimmed())));
+}
+
+bool tra(long v, long minimo, long massimo)
+{
+    return v >= minimo && v <= massimo;
+}
+
+const RegolaSalto &regola(ModaleVariazioni modale)
+{
+    const auto &regole = RegoleSalto();
+    return *std::find_if(regole.begin(), regole.end(),
+                         [modale](const RegolaSalto &r) { return r.modale == modale; });
+}
+
+} // namespace
+
+std::optional<long> CaselleVariazioni::data(int primo) const
+{
+    const QString testo = txt[std::size_t(primo)].trimmed() + QLatin1Char('/') +
+                          txt[std::size_t(primo + 1)].trimmed() + QLatin1Char('/') +
+                          txt[std::size_t(primo + 2)].trimmed();
+    if (!vb::IsDate(testo)) return std::nullopt;
+    return vb::CDate(testo).day();
+}
+
+int CaselleVariazioni::ControllaCasellaData(int box, long oggi) const
+{
+    if (box < 1 || box > 6) return 0;
+    const long n = numeroBox(txt[std::size_t(box)]);
+    bool ok = true;
+    switch (box) {
+    case 1:
+        ok = tra(n, 1, 31);
+        break;
+    case 2:
+        ok = tra(n, 1, 12);
+        break;
+    case 3: {
+        const auto giorno = data(1);
+        ok = giorno && *giorno <= oggi && *giorno >= kPrimoGiornoIndici;
+        break;
+    }
+    case 4:
+        ok = tra(n, 0, 31);
+        break;
+    case 5:
+        ok = tra(n, 0, 12);
+        break;
+    default: {
+        const bool vuota =
+            txt[4].trimmed().isEmpty() && txt[5].trimmed().isEmpty() && txt[6].trimmed().isEmpty();
+        ok = vuota || data(4).has_value();
+        break;
+    }
+    }
+    return ok ? 0 : box;
+}
+
+QString CaselleVariazioni::MessaggioErrore(int errore)
+{
+    // The end date's boxes speak of the final date, as the price sheet's own end date does.
+    if (errore >= 1 && errore <= 3) return CampiIndici::MessaggioErrore(errore);
+    if (errore >= 4 && errore <= 6) return CampiIndici::MessaggioErrore(errore + 3);
+    return QString();
+}
+
+int CaselleVariazioni::CasellaDellErrore(int errore)
+{
+    return errore == 3 || errore == 6 ? errore - 2 : errore;
+}
+
+RichiestaVariazioni CaselleVariazioni::richiesta(bool chiusi, bool valuta) const
+{
+    return {chiusi, valuta, data(1), data(4)};
+}
+
+const std::array<RegolaSalto, 6> &RegoleSalto()
+{
+    static const std::array<RegolaSalto, 6> regole{{
+        // The first activation must not rebuild the list the opening has just built.
+        {ModaleVariazioni::Apertura, true, false},
+        // The date button rebuilds by itself when the period changed.
+        {ModaleVariazioni::Data, true, false},
+        // A new list type applies from the next rebuild the user asks for.
+        {ModaleVariazioni::Categorie, true, false},
+        {ModaleVariazioni::Valute, true, false},
+        {ModaleVariazioni::Prodotti, false, true},
+        {ModaleVariazioni::DoppioClicProdotto, false, true},
+    }};
+    return regole;
+}
+
+bool SaltoPrimaModale(ModaleVariazioni modale)
+{
+    return regola(modale).prima;
+}
+
+bool SaltoDopoModale(ModaleVariazioni modale, int pgChange)
+{
+    const RegolaSalto &r = regola(modale);
+    return r.dalCatalogo ? pgChange == 0 : r.prima;
+}
+
+} // namespace nivaro
