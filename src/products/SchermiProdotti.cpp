@@ -4,6 +4,7 @@
 #include "products/GesCambi.h"
 #include "products/GesIndici.h"
 #include "products/GesProd.h"
+#include "products/VarIndici.h"
 #include "ui/RegistroSchermi.h"
 
 namespace nivaro
@@ -15,6 +16,7 @@ void RegistraSchermiProdotti()
     Schermi().registra(Schermo::GesCambi, [](QWidget *genitore) { return new GesCambi(genitore); });
     Schermi().registra(Schermo::GesIndici, [](QWidget *genitore) { return new GesIndici(genitore); });
     Schermi().registra(Schermo::AggNazioni, [](QWidget *genitore) { return new AggNazioni(genitore); });
+    Schermi().registra(Schermo::VarIndici, [](QWidget *genitore) { return new VarIndici(genitore); });
 }
 
 } // namespace nivaro
