@@ -2,6 +2,7 @@
 // boxes' checks and keys, when a dialog's return rebuilds the list, the heading sort, the clicks
 // and double clicks on the list, and the colours the user sees.
 #include "AmbienteProdotti.h"
+#include "support/FakeLauncher.h"
 #include "support/QStringPrinter.h"
 
 #include "common/Formati.h"
@@ -11,6 +12,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/vb/Date.h"
 #include "products/VarIndici.h"
+#include "reports/EsportaExcel.h"
 #include "ui/Datario.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/Periodi.h"
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -473,6 +476,43 @@ TEST_F(VarIndiciTest, DoubleClicksOnTheDatesMoveThePeriodToThem)
     doppioClic(*v, 0, 4);
     EXPECT_EQ(v->ricostruzioni(), prima + 1);
     EXPECT_TRUE(dialoghi.modalsShown().empty());
+    v->reject();
+}
+
+TEST_F(VarIndiciTest, ACategoryDoubleClickOpensTheCategoryListOnIt)
+{
+    Schermi().registra(Schermo::GesCategorie, [](QWidget *genitore) {
+        return new Schermata(QStringLiteral("GesCategorie"), genitore);
+    });
+    auto v = apri();
+    const int prima = v->ricostruzioni();
+    QString cercata;
+    dialoghi.onModal(QStringLiteral("GesCategorie"), [&](QDialog &) {
+        cercata = gCodiceScelto;
+        return int(QDialog::Rejected);
+    });
+    doppioClic(*v, riga(*v, "DOLL"), 2);
+    EXPECT_EQ(cercata, "AZIONARI");
+    EXPECT_EQ(v->ricostruzioni(), prima + 1) << "the activation afterwards rebuilds";
+    v->reject();
+    Schermi().registra(Schermo::GesCategorie, {});
+}
+
+TEST_F(VarIndiciTest, TheExportWritesTheListInItsOrder)
+{
+    testsupport::FakeLauncher launcher;
+    auto v = apri();
+    premi(v->CmdExp);
+    QFile f(FileEsportazione(QStringLiteral("VarIndici")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList righe =
+        QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(righe.size(), 4);
+    EXPECT_TRUE(righe[0].startsWith(QStringLiteral("CODICE;DESCRIZIONE;CATEGORIA")))
+        << righe[0].toStdString();
+    EXPECT_TRUE(righe[1].startsWith(QStringLiteral("ABC;"))) << righe[1].toStdString();
+    EXPECT_TRUE(righe[3].startsWith(QStringLiteral("ABX;"))) << righe[3].toStdString();
+    EXPECT_EQ(launcher.calls.size(), 1u);
     v->reject();
 }
 

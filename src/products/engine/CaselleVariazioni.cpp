@@ -1,7 +1,6 @@
 #include "products/engine/CaselleVariazioni.h"
 
 #include "platform/vb/Date.h"
-#include "platform/vb/Format.h"
 #include "products/engine/CampiIndici.h"
 
 #include <algorithm>
@@ -11,17 +10,6 @@ namespace nivaro
 
 namespace
 {
-
-// A day or month box as a whole number: "2024" in a day box is 2024, never a wrapped byte.
-long numeroBox(const QString &testo)
-{
-    return static_cast<long>(vb::Fix(vb::Val(testo.trimmed())));
-}
-
-bool tra(long v, long minimo, long massimo)
-{
-    return v >= minimo && v <= massimo;
-}
 
 const RegolaSalto &regola(ModaleVariazioni modale)
 {
@@ -44,34 +32,15 @@ std::optional<long> CaselleVariazioni::data(int primo) const
 int CaselleVariazioni::ControllaCasellaData(int box, long oggi) const
 {
     if (box < 1 || box > 6) return 0;
-    const long n = numeroBox(txt[std::size_t(box)]);
-    bool ok = true;
-    switch (box) {
-    case 1:
-        ok = tra(n, 1, 31);
-        break;
-    case 2:
-        ok = tra(n, 1, 12);
-        break;
-    case 3: {
-        const auto giorno = data(1);
-        ok = giorno && *giorno <= oggi && *giorno >= kPrimoGiornoIndici;
-        break;
+    // The price sheet checks its screen date and its export end date by the same rules: the
+    // start here is its screen date, less the question on an old date, the end its box 7 to 9.
+    CampiIndici campi;
+    for (int i = 1; i <= 3; ++i) {
+        campi.txt[std::size_t(i)] = txt[std::size_t(i)];
+        campi.txt[std::size_t(i + 6)] = txt[std::size_t(i + 3)];
     }
-    case 4:
-        ok = tra(n, 0, 31);
-        break;
-    case 5:
-        ok = tra(n, 0, 12);
-        break;
-    default: {
-        const bool vuota =
-            txt[4].trimmed().isEmpty() && txt[5].trimmed().isEmpty() && txt[6].trimmed().isEmpty();
-        ok = vuota || data(4).has_value();
-        break;
-    }
-    }
-    return ok ? 0 : box;
+    const int errore = campi.ControllaCampo(box <= 3 ? box : box + 3, oggi, {}, {}).errore;
+    return errore > 3 ? errore - 3 : errore;
 }
 
 QString CaselleVariazioni::MessaggioErrore(int errore)
