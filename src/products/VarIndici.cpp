@@ -679,7 +679,8 @@ void VarIndici::done(int risultato)
         m_aperta = false;
     }
     qApp->removeEventFilter(this);
-    Schermata::done(risultato);
+    // Neither size nor place is kept: each opening sizes the screen to its list.
+    QDialog::done(risultato);
 }
 
 bool VarIndici::eventFilter(QObject *oggetto, QEvent *evento)
