@@ -464,14 +464,10 @@ void GesIndici::collega()
     connect(Check2, &QCheckBox::toggled, this, [this] { variazioneCliccata(); });
     for (int i = 0; i <= 4; ++i)
         connect(Cmdc[std::size_t(i)], &QPushButton::clicked, this, [this, i] { pulsante(i); });
-    connect(CmdExp, &QPushButton::clicked, this, [this] {
-        pctExport->adjustSize();
-        pctExport->move(tdbgCambi->geometry().topLeft());
-        pctExport->show();
-        pctExport->raise();
-        Txt[4]->setFocus(Qt::OtherFocusReason);
-    });
-    connect(CmdExport[1], &QPushButton::clicked, pctExport, &QWidget::hide);
+    connect(CmdExp, &QPushButton::clicked, this, &GesIndici::apriEsportazione);
+    connect(CmdExport[0], &QPushButton::clicked, this, &GesIndici::esporta);
+    connect(CmdExport[1], &QPushButton::clicked, this, &GesIndici::chiudiEsportazione);
+    connect(Mu_StatProd, &QAction::triggered, this, &GesIndici::statistiche);
     connect(CmdT, &QPushButton::clicked, this, [this] {
         Picture2->hide();
         pctData->setEnabled(m_modo == kModoDatato);
@@ -1111,6 +1107,10 @@ bool GesIndici::eventFilter(QObject *oggetto, QEvent *evento)
 {
     if (chiudiPannello(oggetto, evento)) return true;
     if (eventoGriglia(oggetto, evento)) return true;
+    if (oggetto == lbFilExp && evento->type() == QEvent::MouseButtonPress) {
+        scegliFileEsportazione();
+        return true;
+    }
     if (evento->type() == QEvent::MouseButtonDblClick) {
         for (int i = 1; i <= 9; ++i)
             if (oggetto == Txt[std::size_t(i)]) {

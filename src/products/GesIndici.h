@@ -184,6 +184,13 @@ class GesIndici : public Schermata
     void valute();
     void movimenti();
     void rigaPremuta(int riga, Qt::MouseButton bottone, const QPoint &globale);
+    // The export panel: its file from the settings, the file dialog, the export and the close.
+    void apriEsportazione();
+    void scegliFileEsportazione();
+    void esporta();
+    void chiudiEsportazione();
+    // "&Statistiche" for the current product.
+    void statistiche();
     // The ordering's drag of the pressed row, with the row's outline following the pointer.
     void iniziaTrascinamento();
     bool eventoGriglia(QObject *oggetto, QEvent *evento);
@@ -195,6 +202,8 @@ class GesIndici : public Schermata
     int m_rigaTrascinata = 0;     // the row pressed in the ordering, 0 none
     int m_rigaSottoPuntatore = 0; // display row (0 the top visible) of the last drag-over
     QPoint m_puntoPremuto;
+    QString m_cartellaEsportazione; // the export file's folder and name without ".csv"
+    QString m_nomeEsportazione;
     bool m_inErrore = false;      // a failed check is putting the focus back
     bool m_saltaRicarica = false; // the next activation does not read the list again
     int m_letture = 0;
