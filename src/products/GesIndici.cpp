@@ -177,6 +177,11 @@ void GesIndici::costruisci()
     tdbgCambi->setModel(m_modello);
     tdbgCambi->setDropHook([this](const grid::DataGrid::DropInfo &info) { return trascina(info); });
     tdbgCambi->setKeyFilter([](int, QChar c) { return CarattereDecimale(c); });
+    m_modello->setCellTip([](int, int colonna) { return TipIndici(colonna, false); });
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(40);
+    connect(Timer1, &QTimer::timeout, this, &GesIndici::scattoTimer1);
     lbDrag = new QLabel(this);
     lbDrag->setObjectName(QStringLiteral("lbDrag"));
     lbDrag->setFrameShape(QFrame::Box);
@@ -459,14 +464,10 @@ void GesIndici::collega()
     connect(Check2, &QCheckBox::toggled, this, [this] { variazioneCliccata(); });
     for (int i = 0; i <= 4; ++i)
         connect(Cmdc[std::size_t(i)], &QPushButton::clicked, this, [this, i] { pulsante(i); });
-    connect(CmdExp, &QPushButton::clicked, this, [this] {
-        pctExport->adjustSize();
-        pctExport->move(tdbgCambi->geometry().topLeft());
-        pctExport->show();
-        pctExport->raise();
-        Txt[4]->setFocus(Qt::OtherFocusReason);
-    });
-    connect(CmdExport[1], &QPushButton::clicked, pctExport, &QWidget::hide);
+    connect(CmdExp, &QPushButton::clicked, this, &GesIndici::apriEsportazione);
+    connect(CmdExport[0], &QPushButton::clicked, this, &GesIndici::esporta);
+    connect(CmdExport[1], &QPushButton::clicked, this, &GesIndici::chiudiEsportazione);
+    connect(Mu_StatProd, &QAction::triggered, this, &GesIndici::statistiche);
     connect(CmdT, &QPushButton::clicked, this, [this] {
         Picture2->hide();
         pctData->setEnabled(m_modo == kModoDatato);
@@ -663,155 +664,6 @@ void GesIndici::attivazione()
         return;
     }
     if (!AbbandonaDigitati()) return;
-    ricarica();
-}
-
-// ---- The grid ----
-
-namespace
-{
-
-QColor coloreDi(ColoreTesto colore)
-{
-    switch (colore) {
-    case ColoreTesto::Nero:
-        return QColor(0, 0, 0);
-    case ColoreTesto::Rosso:
-        return QColor(255, 0, 0);
-    case ColoreTesto::Verde:
-        return QColor(12, 192, 0);
-    case ColoreTesto::Viola:
-        return QColor(192, 0, 192);
-    case ColoreTesto::Nascosto:
-        return QColor(255, 255, 255);
-    case ColoreTesto::Predefinito:
-        break;
-    }
-    return QColor();
-}
-
-} // namespace
-
-grid::CellStyle GesIndici::stileRiga(int riga) const
-{
-    grid::CellStyle stile;
-    if (riga >= 1 && riga <= m_righe.righe())
-        stile.fore = coloreDi(ColoreRigaIndici(m_righe.cella(riga, kColTipo)));
-    return stile;
-}
-
-grid::CellStyle GesIndici::stileCella(int riga, int colonna) const
-{
-    grid::CellStyle stile;
-    if (colonna < kColValore - 1) stile.back = QColor(253, 245, 242);
-    if (colonna == kColPrecedente - 1) stile.back = QColor(245, 251, 252);
-    if (riga < 1 || riga > m_righe.righe()) return stile;
-    const ColoreTesto colore = ColoreCellaIndici(m_righe, riga, colonna, m_righe.giorno);
-    if (colore == ColoreTesto::Nascosto) stile.back = QColor(255, 255, 255);
-    if (colore != ColoreTesto::Predefinito) stile.fore = coloreDi(colore);
-    return stile;
-}
-
-grid::WriteCheck GesIndici::valoreScritto(int riga, grid::RowValues &valori)
-{
-    if (riga < 1 || riga > m_righe.righe()) return {};
-    const QString chiave = m_modello->fieldKey(kColValore - 1);
-    const ValoreDigitato v =
-        RegolaValore(valori.value(chiave).toString(), m_righe.cella(riga, kColValore), gFormatoImporto);
-    if (!v.accettato) return grid::WriteCheck::refuse(QStringLiteral("IL VALORE DEVE ESSERE UN NUMERO"));
-    if (!v.cambiato) {
-        valori.set(chiave, m_righe.cella(riga, kColValore));
-        return {};
-    }
-    m_rigaModificata = riga;
-    m_righe.imposta(riga, kColValore, v.testo);
-    m_righe.imposta(riga, kColModifica, kMarcaModifica);
-    try {
-        const PrezzoPrecedente p = IndicePrecedente(gDbWork, m_righe.cella(riga, kColCodice), m_righe.giorno);
-        if (p.giorno > 0) {
-            m_righe.imposta(riga, kColDel,
-                            vb::Format(vb::Date(double(p.giorno)), QStringLiteral("dd/mm/yy")));
-            double valore = 0;
-            vb::TryCDbl(v.testo, valore);
-            if (const std::optional<QString> variazione = VariazionePrezzo(valore, p.valore)) {
-                m_righe.imposta(riga, kColVariazione, *variazione);
-                m_righe.imposta(riga, kColPrecedente, vb::Format(p.valore, gFormatoImporto));
-            }
-        }
-    } catch (const vb::Error &) {
-        // Without the price table the variation cells keep what they showed.
-    }
-    for (int c : {kColValore, kColModifica, kColVariazione, kColPrecedente, kColDel})
-        valori.set(m_modello->fieldKey(c - 1), m_righe.cella(riga, c));
-    m_console.righeMarcate(true);
-    applicaConsole();
-    return {};
-}
-
-void GesIndici::ricaricaRigaModificata()
-{
-    if (m_rigaModificata < 1 || m_rigaModificata > m_righe.righe()) return;
-    try {
-        m_prezzi->CaricaRigaIndice(m_righe, m_rigaModificata);
-    } catch (const vb::Error &e) {
-        MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
-    }
-    sincronizza();
-}
-
-void GesIndici::doppioClic(int riga, int colonna)
-{
-    if (riga < 1 || riga > m_righe.righe()) return;
-    if (colonna <= kColMoneta - 1) {
-        PassaggioProdotti p;
-        p.azione = 3;
-        p.ancheClose = optClose->isChecked() ? 1 : 0;
-        p.codProd = m_righe.cella(riga, kColCodice);
-        p.desProd = QString();
-        ApriProdotti(p, this);
-        m_saltaRicarica = !p.cambiato;
-        attivazione();
-        return;
-    }
-    if (colonna != kColDel - 1 || m_modo != kModoDatato) return;
-    const QString del = m_righe.cella(riga, kColDel).trimmed();
-    if (!vb::IsDate(del) || !AbbandonaDigitati()) return;
-    // That day itself, without the jump to the nearest date with prices.
-    m_righe.impostaBox(vb::CDate(del).day());
-    m_righe.salto = 0;
-    scriviBox();
-    MostraIndiciData();
-}
-
-grid::DataGrid::DropAction GesIndici::trascina(const grid::DataGrid::DropInfo &info)
-{
-    if (info.source != tdbgCambi || info.kind != grid::DataGrid::DragKind::Rows || info.rows.empty() ||
-        !m_console.stato().ordinamento)
-        return grid::DataGrid::DropAction::Refuse;
-    if (!info.dropping) return grid::DataGrid::DropAction::Move;
-    const int origine = info.rows.front() + 1;
-    // The header band and the space below the last row mean the top.
-    const int destinazione = info.targetRow < 0 ? 1 : info.targetRow + 1;
-    if (origine == destinazione || origine > m_righe.righe() || destinazione > m_righe.righe())
-        return grid::DataGrid::DropAction::Move;
-    QScrollBar *barra = tdbgCambi->splitView(0)->verticalScrollBar();
-    const int primaVisibile = barra->value();
-    m_righe.sposta(origine, destinazione);
-    sincronizza();
-    QApplication::processEvents();
-    barra->setValue(primaVisibile);
-    tdbgCambi->setCurrentCell(destinazione - 1, std::max(0, tdbgCambi->col()));
-    return grid::DataGrid::DropAction::Move;
-}
-
-void GesIndici::intestazionePremuta(int colonna, Qt::MouseButton bottone)
-{
-    const std::optional<OrdineIndici> chiesto =
-        RichiestaOrdine(colonna, bottone == Qt::LeftButton, m_ordineApplicato);
-    if (!chiesto || !AbbandonaDigitati()) return;
-    m_filtri.campo = chiesto->campo;
-    m_filtri.crescente = chiesto->crescente;
-    m_ordineApplicato = chiesto;
     ricarica();
 }
 
@@ -1144,9 +996,8 @@ bool GesIndici::chiudiPannello(QObject *oggetto, QEvent *evento)
 bool GesIndici::tastiSchermo(QKeyEvent *, int codiceTasto, int shift)
 {
     QWidget *fuoco = QApplication::focusWidget();
-    if (codiceTasto == 'R' && (shift & 2) && fuoco && tdbgCambi->isAncestorOf(fuoco) &&
-        !tdbgCambi->isEditing()) {
-        ricaricaRigaModificata();
+    if (codiceTasto == 'R' && (shift & 2) && fuoco && tdbgCambi->isAncestorOf(fuoco)) {
+        tastoCtrlR();
         return true;
     }
     if (codiceTasto == kTastoF4) {
@@ -1255,32 +1106,12 @@ void GesIndici::done(int risultato)
 bool GesIndici::eventFilter(QObject *oggetto, QEvent *evento)
 {
     if (chiudiPannello(oggetto, evento)) return true;
-    if (evento->type() == QEvent::MouseButtonPress && oggetto == tdbgCambi->splitView(0)->viewport()) {
-        auto *mouse = static_cast<QMouseEvent *>(evento);
-        QTableView *vista = tdbgCambi->splitView(0);
-        const QModelIndex indice = vista->indexAt(mouse->position().toPoint());
-        // Only the ordering drags rows, from a data row.
-        const bool trascina = m_console.stato().ordinamento && indice.isValid();
-        tdbgCambi->setDragKind(trascina ? grid::DataGrid::DragKind::Rows : grid::DataGrid::DragKind::None);
-        if (trascina) {
-            const QRect riga = vista->visualRect(indice);
-            const QPoint alto = vista->viewport()->mapTo(this, QPoint(0, riga.top()));
-            lbDrag->setGeometry(tdbgCambi->mapTo(this, QPoint(0, 0)).x(), alto.y(), tdbgCambi->width(),
-                                riga.height());
-            tdbgCambi->setCurrentCell(indice.row(), indice.column());
-        }
-        if (indice.isValid())
-            rigaPremuta(indice.row() + 1, mouse->button(), mouse->globalPosition().toPoint());
-    } else if (evento->type() == QEvent::MouseButtonDblClick &&
-               oggetto == tdbgCambi->splitView(0)->viewport()) {
-        auto *mouse = static_cast<QMouseEvent *>(evento);
-        const QModelIndex indice = tdbgCambi->splitView(0)->indexAt(mouse->position().toPoint());
-        if (!indice.isValid() || indice.column() != kColValore - 1) {
-            doppioClic(indice.isValid() ? indice.row() + 1 : rigaCorrente(),
-                       indice.isValid() ? indice.column() : -1);
-            return true;
-        }
-    } else if (evento->type() == QEvent::MouseButtonDblClick) {
+    if (eventoGriglia(oggetto, evento)) return true;
+    if (oggetto == lbFilExp && evento->type() == QEvent::MouseButtonPress) {
+        scegliFileEsportazione();
+        return true;
+    }
+    if (evento->type() == QEvent::MouseButtonDblClick) {
         for (int i = 1; i <= 9; ++i)
             if (oggetto == Txt[std::size_t(i)]) {
                 RicercaCampo();

@@ -29,6 +29,7 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 class QToolButton;
 
 namespace nivaro
@@ -58,6 +59,11 @@ class GesIndici : public Schermata
     // What a row dragged over the grid may do, and the move when it is dropped in the ordering:
     // the target row, or none (the header band, below the last row) meaning row 1.
     grid::DataGrid::DropAction trascina(const grid::DataGrid::DropInfo &info);
+    // A dragged row left the grid: the auto-scroll starts.
+    void trascinamentoUscito();
+    // A tick of the auto-scroll that runs while a dragged row is outside the grid: one row up or
+    // down by the display row the pointer was last over.
+    void scattoTimer1();
 
     // What the screen does when it becomes active again after a dialog it opened: the list and
     // the prices are read again unless the skip flag says not to.
@@ -97,6 +103,7 @@ class GesIndici : public Schermata
     QPushButton *CmdT = nullptr;
     grid::DataGrid *tdbgCambi = nullptr;
     QLabel *lbDrag = nullptr;
+    QTimer *Timer1 = nullptr; // the auto-scroll, 40 ms
     QMenuBar *menu = nullptr;
     QMenu *Mu_Varie = nullptr;
     std::array<QAction *, 2> Mu_Appl{}; // 0 "&Prodotti" F7, 1 "&Valute" F8
@@ -140,8 +147,9 @@ class GesIndici : public Schermata
     grid::WriteCheck valoreScritto(int riga, grid::RowValues &valori);
     void intestazionePremuta(int colonna, Qt::MouseButton bottone);
 
-    // Ctrl+R over the grid: the row of the last edit is read again, its typed price dropped.
-    void ricaricaRigaModificata();
+    // Ctrl+R over the grid: an open editor gets its cell's value back; otherwise the row of the
+    // last edit is read again, its typed price dropped.
+    void tastoCtrlR();
     // A double click: the product's card over its code, description or currency; the day of the
     // previous price over "DEL".
     void doppioClic(int riga, int colonna);
@@ -176,11 +184,26 @@ class GesIndici : public Schermata
     void valute();
     void movimenti();
     void rigaPremuta(int riga, Qt::MouseButton bottone, const QPoint &globale);
+    // The export panel: its file from the settings, the file dialog, the export and the close.
+    void apriEsportazione();
+    void scegliFileEsportazione();
+    void esporta();
+    void chiudiEsportazione();
+    // "&Statistiche" for the current product.
+    void statistiche();
+    // The ordering's drag of the pressed row, with the row's outline following the pointer.
+    void iniziaTrascinamento();
+    bool eventoGriglia(QObject *oggetto, QEvent *evento);
 
     int m_modo = kModoDatato;
     bool m_aperta = false;
     bool m_caricamento = false;
     int m_rigaModificata = 0;     // the row of the last typed price
+    int m_rigaTrascinata = 0;     // the row pressed in the ordering, 0 none
+    int m_rigaSottoPuntatore = 0; // display row (0 the top visible) of the last drag-over
+    QPoint m_puntoPremuto;
+    QString m_cartellaEsportazione; // the export file's folder and name without ".csv"
+    QString m_nomeEsportazione;
     bool m_inErrore = false;      // a failed check is putting the focus back
     bool m_saltaRicarica = false; // the next activation does not read the list again
     int m_letture = 0;

@@ -8,6 +8,7 @@
 #include "common/Formati.h"
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
+#include "platform/dao/Recordset.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/vb/Date.h"
@@ -20,15 +21,20 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
+#include <functional>
 #include <memory>
 
 using namespace nivaro;
@@ -179,6 +185,32 @@ class GesIndiciTest : public AmbienteProdotti
         const QRect r = vista->visualRect(vista->model()->index(riga - 1, cella - 1));
         QTest::mouseDClick(vista->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
         QApplication::processEvents();
+    }
+
+    // Products enough to scroll the grid: P001.. of type "N", given their order rows at opening.
+    void molti(int quanti)
+    {
+        for (int i = 1; i <= quanti; ++i)
+            prodotto(QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("FONDO"),
+                     QStringLiteral("AZIONARI"), 0, QStringLiteral("R"));
+    }
+    // A row dragged over the grid (dropping: let go there); -1 the header band or below the rows.
+    static grid::DataGrid::DropAction sopra(GesIndici &g, int da, int su, bool rilascia)
+    {
+        grid::DataGrid::DropInfo info;
+        info.source = g.tdbgCambi;
+        info.target = g.tdbgCambi;
+        info.kind = grid::DataGrid::DragKind::Rows;
+        info.rows = {da - 1};
+        info.targetRow = su - 1;
+        info.dropping = rilascia;
+        return g.trascina(info);
+    }
+    static QLineEdit *editorAperto(const GesIndici &g)
+    {
+        for (QLineEdit *e : g.tdbgCambi->splitView(0)->findChildren<QLineEdit *>())
+            if (e->isVisible()) return e;
+        return nullptr;
     }
 
     QTemporaryDir cartella;
@@ -617,6 +649,167 @@ TEST_F(GesIndiciTest, TheOrderingMovesRowsByDroppingAndSavesTheirPlaces)
     EXPECT_EQ(posizione("ABX"), 3);
     EXPECT_EQ(posizione("CHIUSO1"), 999999999) << "a product outside the filters keeps its place";
     EXPECT_EQ(codici(*g), (QStringList{"ABC", "BCD", "ABX"}));
+    g->reject();
+}
+
+TEST_F(GesIndiciTest, CtrlRInAnOpenEditorPutsBackTheValueTheCellHad)
+{
+    auto g = apri(kModoDatato);
+    QTableView *vista = g->tdbgCambi->splitView(0);
+    vista->setFocus(Qt::MouseFocusReason);
+    g->tdbgCambi->setCurrentCell(0, kColValore - 1);
+    QApplication::processEvents();
+    QTest::keyClick(vista, '9');
+    QLineEdit *editor = editorAperto(*g);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->text(), "9");
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    tasto(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(g->tdbgCambi->isEditing()) << "the editor stays open";
+    EXPECT_EQ(editor->text(), "10,50");
+    EXPECT_TRUE(g->tdbgCambi->commitEdit());
+    EXPECT_FALSE(g->righe().marcata(1)) << "the value it had: nothing to save";
+    EXPECT_EQ(g->righe().cella(1, kColValore), "10,50");
+    g->reject();
+}
+
+TEST_F(GesIndiciTest, TipsNameTheSortButtonsOverTheHeadersAndTheDoubleClickOverTheCells)
+{
+    auto g = apri(kModoDatato);
+    QHeaderView *h = g->tdbgCambi->splitView(0)->horizontalHeader();
+    const auto riposa = [h](int colonna) {
+        const QPoint p(h->sectionViewportPosition(colonna) + h->sectionSize(colonna) / 2, h->height() / 2);
+        QHelpEvent e(QEvent::ToolTip, p, h->viewport()->mapToGlobal(p));
+        QApplication::sendEvent(h->viewport(), &e);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(riposa(kColModifica - 1), "") << "a header that sorts nothing";
+    EXPECT_EQ(riposa(kColCodice - 1), "Ordinamento colonna: Sx=Cresc., Dx=Decr.");
+    EXPECT_EQ(riposa(kColValore - 1), "Ordinamento colonna: Sx=Cresc., Dx=Decr.");
+    QToolTip::hideText();
+
+    const QAbstractItemModel *m = g->tdbgCambi->splitView(0)->model();
+    const struct {
+        int cella;
+        const char *tip;
+    } casi[] = {
+        {kColDescrizione, "Doppio click per aggiornamento del PRODOTTO "},
+        {kColValore, "Doppio click per modificare il valore"},
+        {kColDel, "Doppio click per indici della data"},
+        {kColData, ""},
+    };
+    for (const auto &c : casi)
+        EXPECT_EQ(m->index(1, c.cella - 1).data(Qt::ToolTipRole).toString(), QString::fromLatin1(c.tip))
+            << c.cella;
+    g->reject();
+}
+
+TEST_F(GesIndiciTest, TheManualPricesDayIsHiddenInTheSecuritiesMode)
+{
+    auto g = apri(kModoTitoli);
+    ASSERT_EQ(g->righe().cella(1, kColData), "31/12/99");
+    EXPECT_EQ(colore(*g, 1, kColData), QColor(255, 255, 255));
+    g->reject();
+}
+
+TEST_F(GesIndiciTest, ADragThatLeftTheGridScrollsItByTheRowItLeftFrom)
+{
+    molti(60);
+    auto g = apri(kModoDatato);
+    premi(g->Cmdc[3]);
+    QTableView *vista = g->tdbgCambi->splitView(0);
+    ASSERT_GE(vista->rowAt(vista->viewport()->height() - 1), 10) << "a grid too short to test";
+    const auto inCima = [&](int riga) {
+        vista->scrollTo(vista->model()->index(riga, 0), QAbstractItemView::PositionAtTop);
+        QApplication::processEvents();
+        return vista->rowAt(0);
+    };
+    // Qt hands a drag's leave only to the widget the drag entered: the test cannot send one.
+    const auto esce = [&] { g->trascinamentoUscito(); };
+    const struct {
+        int rigaVista; // the display row the pointer was last over
+        int passo;
+    } casi[] = {{0, -1}, {1, 0}, {2, 0}, {3, 1}, {6, 1}};
+    for (const auto &c : casi) {
+        ASSERT_EQ(inCima(20), 20);
+        sopra(*g, 1, 21 + c.rigaVista, false);
+        EXPECT_FALSE(g->Timer1->isActive()) << c.rigaVista;
+        esce();
+        EXPECT_TRUE(g->Timer1->isActive()) << c.rigaVista;
+        EXPECT_EQ(g->Timer1->interval(), 40);
+        g->scattoTimer1();
+        g->scattoTimer1();
+        QApplication::processEvents();
+        EXPECT_EQ(vista->rowAt(0), 20 + 2 * c.passo) << c.rigaVista;
+    }
+
+    // Whatever comes back over the grid stops it: a drag, a drop, the mouse, the focus going.
+    const std::function<void()> ritorni[] = {
+        [&] { sopra(*g, 1, 25, false); },
+        [&] { sopra(*g, 1, 25, true); },
+        [&] {
+            const QPoint p(5, 5);
+            QMouseEvent e(QEvent::MouseMove, p, vista->viewport()->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+            QApplication::sendEvent(vista->viewport(), &e);
+        },
+        [&] {
+            vista->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+            g->Txt[1]->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+        },
+    };
+    int i = 0;
+    for (const auto &ritorno : ritorni) {
+        esce();
+        ASSERT_TRUE(g->Timer1->isActive()) << i;
+        ritorno();
+        EXPECT_FALSE(g->Timer1->isActive()) << i++;
+    }
+    // Outside the ordering nothing scrolls.
+    premi(g->Cmdc[2]);
+    ASSERT_EQ(g->Cmdc[3]->text(), "&ORDINA");
+    esce();
+    EXPECT_FALSE(g->Timer1->isActive());
+    g->reject();
+}
+
+TEST_F(GesIndiciTest, AnOrderThatCannotBeSavedIsReportedAndKeptOnScreen)
+{
+    molti(12);
+    auto g = apri(kModoDatato);
+    const auto posizioni = [this] {
+        QStringList p;
+        dao::Recordset rs = gDbWork.openRecordset(
+            QStringLiteral(
+                "SELECT IndProdotto, IndValore FROM Indici WHERE IndData = 2 ORDER BY IndProdotto"),
+            dao::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            p << rs.field(0).toString() + QLatin1Char('=') + rs.field(1).toString();
+        return p;
+    };
+    const QStringList prima = posizioni();
+    premi(g->Cmdc[3]);
+    sopra(*g, g->righe().righe(), 1, true);
+    const QStringList mostrati = codici(*g);
+    esegui(QStringLiteral("CREATE TRIGGER indici.guasto BEFORE UPDATE ON Indici "
+                          "WHEN NEW.IndData = 2 AND NEW.IndValore = 10 "
+                          "BEGIN SELECT RAISE(ABORT, 'disco pieno'); END"));
+    dialoghi.answer(vb::vbOK);
+    premi(g->Cmdc[3]);
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_TRUE(dialoghi.boxes()[0].prompt.startsWith("ORDINE NON SALVATO: NESSUNA POSIZIONE È CAMBIATA\n"))
+        << dialoghi.boxes()[0].prompt;
+    EXPECT_TRUE(dialoghi.boxes()[0].prompt.contains("disco pieno"));
+    EXPECT_EQ(posizioni(), prima);
+    EXPECT_EQ(g->Cmdc[3]->text(), "&SALVA ORDINE") << "still ordering, the moves kept";
+    EXPECT_EQ(codici(*g), mostrati);
+
+    esegui(QStringLiteral("DROP TRIGGER indici.guasto"));
+    premi(g->Cmdc[3]);
+    EXPECT_EQ(g->Cmdc[3]->text(), "&ORDINA");
+    EXPECT_EQ(codici(*g), mostrati);
     g->reject();
 }
 

@@ -43,6 +43,17 @@ QByteArray csvLine(const QStringList &fields, int *unmappable)
     return toCp1252(line, unmappable);
 }
 
+QByteArray csvRecord(const QStringList &fields, int *unmappable)
+{
+    QString line;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0) line += QLatin1Char(';');
+        line += needsQuotes(fields[i]) ? quoted(fields[i]) : fields[i];
+    }
+    line += QStringLiteral("\r\n");
+    return toCp1252(line, unmappable);
+}
+
 CsvResult writeCsv(const QString &path, const QList<QStringList> &lines)
 {
     CsvResult result;

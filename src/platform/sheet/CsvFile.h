@@ -10,6 +10,8 @@ namespace sheet
 // every field followed by ";", the line ended by CR LF, in code page 1252. A field holding ";",
 // a double quote, CR or LF is put in double quotes with its quotes doubled, so it stays one field.
 QByteArray csvLine(const QStringList &fields, int *unmappable = nullptr);
+// The same line without the ";" after the last field.
+QByteArray csvRecord(const QStringList &fields, int *unmappable = nullptr);
 
 struct CsvResult {
     bool ok = false;

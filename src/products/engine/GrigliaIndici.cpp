@@ -1,7 +1,6 @@
 #include "products/engine/GrigliaIndici.h"
 
-#include "common/SubRoutines.h"
-#include "platform/vb/Error.h"
+#include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
 
 namespace nivaro
@@ -39,15 +38,13 @@ ColoreTesto ColoreCellaIndici(const RigheIndici &righe, int riga, int colonna, l
     case kColValore:
         return righe.cella(riga, kColAnteriore) == kMarcaAnteriore ? ColoreTesto::Rosso
                                                                    : ColoreTesto::Predefinito;
-    case kColData: {
-        double giorno = 0;
-        try {
-            giorno = ValoreNumerico(vb::Variant(righe.cella(riga, kColData))).toDouble();
-        } catch (const vb::Error &) {
-            return ColoreTesto::Nero;
-        }
-        return giorno == double(giornoRiferimento) ? ColoreTesto::Nascosto : ColoreTesto::Nero;
-    }
+    case kColData:
+        // Compared as shown: read back as a number, the two-digit year of 31/12/2199 would be
+        // 1999 and the manual prices' day would never hide.
+        return righe.cella(riga, kColData) ==
+                       vb::Format(vb::Date(double(giornoRiferimento)), QStringLiteral("dd/mm/yy"))
+                   ? ColoreTesto::Nascosto
+                   : ColoreTesto::Nero;
     case kColVariazione: {
         double v = 0;
         return vb::TryCDbl(righe.cella(riga, kColVariazione), v) && v < 0 ? ColoreTesto::Rosso
@@ -67,6 +64,12 @@ std::optional<OrdineIndici> RichiestaOrdine(int colonna, bool sinistro,
     const OrdineIndici chiesto{campi[colonna], sinistro};
     if (applicato && *applicato == chiesto) return std::nullopt;
     return chiesto;
+}
+
+int PassoScorrimento(int rigaSottoPuntatore)
+{
+    if (rigaSottoPuntatore == 0) return -1;
+    return rigaSottoPuntatore >= 3 ? 1 : 0;
 }
 
 QString TipIndici(int colonna, bool intestazione)

@@ -42,6 +42,10 @@ struct OrdineIndici {
 std::optional<OrdineIndici> RichiestaOrdine(int colonna, bool sinistro,
                                             const std::optional<OrdineIndici> &applicato);
 
+// The auto-scroll of a drag that left the grid, by the display row (0 = the top visible one) the
+// pointer was last over: -1 one row up from the top row, +1 one row down from row 3 on, else 0.
+int PassoScorrimento(int rigaSottoPuntatore);
+
 inline const QString kTipOrdinamento = QStringLiteral("Ordinamento colonna: Sx=Cresc., Dx=Decr.");
 // The tip over a cell (intestazione: the header band).
 QString TipIndici(int colonna, bool intestazione);

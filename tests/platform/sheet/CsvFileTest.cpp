@@ -33,6 +33,22 @@ TEST(CsvFile, FieldsEndWithSemicolonsAndAwkwardOnesAreQuoted)
     EXPECT_EQ(persi, 1) << "only the character cp1252 lacks counts, not the question mark";
 }
 
+TEST(CsvFile, ARecordHasNoSeparatorAfterItsLastField)
+{
+    const struct {
+        QStringList fields;
+        QByteArray bytes;
+    } casi[] = {
+        {{QStringLiteral("Codice"), QStringLiteral("Descrizione")}, "Codice;Descrizione\r\n"},
+        {{QString(), QString()}, ";\r\n"},
+        {{QStringLiteral("a;b"), QStringLiteral("\"x\"")}, "\"a;b\";\"\"\"x\"\"\"\r\n"},
+        {{QStringLiteral("riga\r\nuno")}, "\"riga\r\nuno\"\r\n"},
+        {{}, "\r\n"},
+    };
+    for (const auto &k : casi)
+        EXPECT_EQ(sheet::csvRecord(k.fields), k.bytes) << k.bytes.toStdString();
+}
+
 TEST(CsvFile, WritesThroughATemporaryNameAndReplacesTheOldFile)
 {
     testsupport::TempDir dir;

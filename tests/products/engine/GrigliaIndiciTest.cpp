@@ -2,6 +2,7 @@
 // the colours of rows and cells, the order a header press asks for and the tips.
 #include "support/QStringPrinter.h"
 
+#include "platform/vb/Date.h"
 #include "platform/vb/Error.h"
 #include "products/engine/GrigliaIndici.h"
 
@@ -72,6 +73,33 @@ TEST(GrigliaIndici, RowAndCellColours)
     for (const auto &c : casi)
         EXPECT_EQ(ColoreCellaIndici(righe, c.riga, c.colonna, riferimento), c.colore)
             << c.riga << " " << c.colonna;
+
+    // The securities' manual prices are dated 31/12/2199: "31/12/99" is that day, not 1999.
+    const struct {
+        const char *data;
+        long riferimento;
+        ColoreTesto colore;
+    } date[] = {
+        {"31/12/99", vb::kLastDay, ColoreTesto::Nascosto},
+        {"31/12/99", 36525, ColoreTesto::Nascosto}, // 31/12/1999 in the dated mode
+        {"30/12/99", vb::kLastDay, ColoreTesto::Nero},
+        {" ", vb::kLastDay, ColoreTesto::Nero},
+        {"15/03/24", riferimento, ColoreTesto::Nascosto},
+    };
+    for (const auto &d : date) {
+        righe.imposta(2, kColData, QString::fromLatin1(d.data));
+        EXPECT_EQ(ColoreCellaIndici(righe, 2, kColData - 1, d.riferimento), d.colore)
+            << d.data << " " << d.riferimento;
+    }
+}
+
+TEST(GrigliaIndici, AutoScrollDirectionByTheLastRowUnderThePointer)
+{
+    const struct {
+        int riga, passo;
+    } casi[] = {{0, -1}, {1, 0}, {2, 0}, {3, 1}, {25, 1}};
+    for (const auto &c : casi)
+        EXPECT_EQ(PassoScorrimento(c.riga), c.passo) << c.riga;
 }
 
 TEST(GrigliaIndici, HeaderSortRequests)

@@ -374,4 +374,28 @@ TEST_F(FoglioPrezzi, TheOrderSaveNumbersTheListedProducts)
     EXPECT_EQ(memorizzato(QStringLiteral("A"), D)->first, 3);
 }
 
+TEST_F(FoglioPrezzi, AnOrderSaveFailingOnTheTenthRowLeavesEveryPositionAsItWas)
+{
+    QStringList codici;
+    for (int i = 1; i <= 12; ++i) {
+        const QString codice = QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'));
+        codici << codice;
+        prezzo(codice, vb::kFirstDay, 13 - i); // stored in the reverse order
+    }
+    for (const QString &codice : codici)
+        riga(codice);
+    libro.db.esegui(QStringLiteral("CREATE TRIGGER indici.guasto BEFORE UPDATE ON Indici "
+                                   "WHEN NEW.IndData = 2 AND NEW.IndValore = 10 "
+                                   "BEGIN SELECT RAISE(ABORT, 'disco pieno'); END"));
+    EXPECT_THROW(prezzi.SalvaOrdineIndici(righe), vb::Error);
+    for (int i = 1; i <= 12; ++i)
+        EXPECT_EQ(memorizzato(codici[i - 1], vb::kFirstDay)->first, 13 - i) << codici[i - 1].toStdString();
+
+    // The transaction was closed: once the fault is gone the same save goes through.
+    libro.db.esegui(QStringLiteral("DROP TRIGGER indici.guasto"));
+    prezzi.SalvaOrdineIndici(righe);
+    for (int i = 1; i <= 12; ++i)
+        EXPECT_EQ(memorizzato(codici[i - 1], vb::kFirstDay)->first, i) << codici[i - 1].toStdString();
+}
+
 } // namespace
