@@ -13,6 +13,7 @@
 #include "pensions/engine/CampiFondi.h"
 #include "pensions/engine/GrigliaFondi.h"
 #include "pensions/engine/MovimentiFondi.h"
+#include "pensions/engine/SalvaFondi.h"
 #include "pensions/engine/ValutaFondi.h"
 #include "platform/dao/Error.h"
 #include "platform/forms/Twips.h"
@@ -21,7 +22,10 @@
 #include "platform/vb/Strings.h"
 #include "reports/EspMonB.h"
 #include "reports/engine/LayoutElenchi.h"
+#include "situation/engine/ColonneSituazione.h"
 #include "situation/engine/GrigliaSituazione.h"
+#include "situation/engine/Interventi.h"
+#include "ui/ApriElencoAppuntamenti.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
@@ -29,8 +33,10 @@
 #include "ui/Clessidra.h"
 #include "ui/FileCliente.h"
 #include "ui/GlobaliSchermo.h"
+#include "ui/PannelloFlottante.h"
 #include "ui/PassaggioSitCliente.h"
 #include "ui/Periodi.h"
+#include "ui/ProgrammiEsterni.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/TastiForm.h"
 
@@ -58,7 +64,7 @@ namespace
 const QString kTitolo = QStringLiteral("SITUAZIONE FONDI PENSIONE");
 const QString kMovPensione = QStringLiteral("MovPensione");
 const QString kParametri = QStringLiteral("PARAMETRI");
-constexpr int kTastoF7 = 118, kTastoF11 = 122;
+constexpr int kTastoF3 = 114, kTastoF6 = 117, kTastoF7 = 118, kTastoF8 = 119, kTastoF9 = 120, kTastoF11 = 122;
 
 void scriviData(CampoData *campo, std::int32_t data)
 {
@@ -153,6 +159,24 @@ void Pensioni::costruisci()
     Grid1->setSelectionMode(grid::TextGrid::SelectionByRow);
     connect(Grid1, &grid::TextGrid::activated, this, &Pensioni::doppioClick);
 
+    TDBGrid1 = new grid::TextGrid(pctBase);
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid1->setRows(0);
+    TDBGrid1->setCols(2);
+    TDBGrid1->setFixedRows(0);
+    TDBGrid1->setFixedCols(0);
+    TDBGrid1->setColWidth(0, 500);
+    TDBGrid1->setColWidth(1, 1500);
+    TDBGrid1->setSelectionMode(grid::TextGrid::SelectionByRow);
+    TDBGrid1->setFixedWidth(forms::twipsToPixels(2300, this));
+    TDBGrid1->hide();
+    connect(TDBGrid1, &grid::TextGrid::activated, this, [this] {
+        gCodCliente = std::int32_t(vb::Val(Txt[1]->text()));
+        gFormChiamante = this;
+        MostraModale(Schermo::InsAzion, this);
+        ElencaInterventi();
+    });
+
     auto *righe = new QVBoxLayout(this);
     auto *cliente = new QHBoxLayout;
     cliente->addWidget(new QLabel(QStringLiteral("Cliente"), pctBase));
@@ -161,7 +185,6 @@ void Pensioni::costruisci()
     cliente->addWidget(new QLabel(QStringLiteral("Età pensionabile"), pctBase));
     cliente->addWidget(lbEta);
     cliente->addWidget(CmdRp);
-    righe->addLayout(cliente);
     auto *periodo = new QHBoxLayout;
     periodo->addWidget(new QLabel(QStringLiteral("dal "), pctBase));
     periodo->addWidget(dataDal);
@@ -171,13 +194,21 @@ void Pensioni::costruisci()
     periodo->addWidget(Combo1);
     periodo->addWidget(CheckClose);
     periodo->addStretch(1);
-    righe->addLayout(periodo);
+    // The interventions stand at the top right, beside both lines of boxes.
+    auto *caselle = new QVBoxLayout;
+    caselle->addLayout(cliente);
+    caselle->addLayout(periodo);
+    auto *alto = new QHBoxLayout;
+    alto->addLayout(caselle, 1);
+    alto->addWidget(TDBGrid1, 0, Qt::AlignTop);
+    righe->addLayout(alto);
     righe->addWidget(MsgAspetta);
     righe->addWidget(Grid1, 1);
 
     costruisciMenu();
     righe->setMenuBar(menu);
 
+    costruisciMemo();
     pctNoteMand = new PannelloDatiBase(pctBase);
     pctNoteMand->riceviModifiche = [this] { RiceviModifiche(); };
     pctNoteMand->dopoChiusura = [this] { Grid1->setFocus(); };
@@ -199,11 +230,63 @@ void Pensioni::costruisciMenu()
     Mp_Stampe = menu->addMenu(QStringLiteral("&Stampe..."));
     Mp_Foglio = menu->addMenu(QStringLiteral("&Foglio"));
     Mp_Varie = menu->addMenu(QStringLiteral("&Varie..."));
+    Mp_Memorizza = Mp_Storico->addAction(QStringLiteral("&Memorizza"));
+    connect(Mp_Memorizza, &QAction::triggered, this, &Pensioni::apriMemo);
+    Mp_Richiama = Mp_Storico->addAction(QStringLiteral("&Richiama"));
+    connect(Mp_Richiama, &QAction::triggered, this, [this] {
+        if (gCodCliente == 0) return;
+        gFormChiamante = this;
+        MostraModale(Schermo::SitCliSt, this, [](Schermata &viewer) {
+            QMetaObject::invokeMethod(&viewer, "setTipo",
+                                      Q_ARG(QString, PrefissoSituazione(TipoSituazione::FondiPensione)));
+        });
+    });
     // The keys reach the screen's own handler; the menu shows them.
+    Mp_CopiaMand = Mp_Varie->addAction(QStringLiteral("&Duplica Mandati x Saldo"));
+    Mp_CopiaMandInv = Mp_Varie->addAction(QStringLiteral("&Duplica Mandati x Investito"));
+    for (auto [voce, modo] : {std::pair{Mp_CopiaMand, 0}, std::pair{Mp_CopiaMandInv, 1}})
+        connect(voce, &QAction::triggered, this, [this, modo] {
+            gParametro = std::int16_t(modo);
+            gFormChiamante = this;
+            MostraModale(Schermo::CopiaMan, this);
+            // The copy works on its own movement table; this screen's is "MovPensione". The mode
+            // handed over is spent: left set, the next screen opened would take it for a failed load.
+            gTabMovTemp = kMovPensione;
+            gParametro = 0;
+        });
+    Mp_CopiaMov = Mp_Varie->addAction(QStringLiteral("&Duplica Movimenti"));
+    connect(Mp_CopiaMov, &QAction::triggered, this, [this] {
+        gFormChiamante = this;
+        MostraModale(Schermo::CopiaMov, this);
+    });
+    Mp_Varie->addSeparator();
+    Mp_ChkPort = Mp_Varie->addAction(QStringLiteral("&Controllo personalizz. portaf.\tF3"));
+    connect(Mp_ChkPort, &QAction::triggered, this,
+            [this] { AvviaControlloPersonalizzazione(*this, gCodCliente); });
+    Mp_Appuntamento = Mp_Varie->addAction(QStringLiteral("Imposta &Appuntamento\tF6"));
+    connect(Mp_Appuntamento, &QAction::triggered, this, [this] {
+        gDataDal = std::int32_t(Oggi().serial());
+        gDataAl = 0;
+        ApriElencoAppuntamenti(this);
+    });
     Mp_LireEuro = Mp_Varie->addAction(QStringLiteral("&Lire/Euro\tF7"));
     connect(Mp_LireEuro, &QAction::triggered, this, [this] {
         CambiaValutaVideo(kTastoF7);
         cambiaValuta();
+    });
+    Mp_Intervento = Mp_Varie->addAction(QStringLiteral("Imposta &Intervento\tF8"));
+    connect(Mp_Intervento, &QAction::triggered, this, [this] {
+        gFormChiamante = this;
+        MostraModale(Schermo::InsAzion, this);
+        ElencaInterventi();
+    });
+    Mp_Anagrafica = Mp_Varie->addAction(QStringLiteral("&Gestione Anagrafica\tF9"));
+    connect(Mp_Anagrafica, &QAction::triggered, this, [this] {
+        gFormChiamante = this;
+        MostraModale(Schermo::GesCliC, this);
+        // The record may have changed the pensionable age.
+        if (gCodCliente != 0) LeggiCliente(gCodCliente, MostraAvviso);
+        mostraEta();
     });
     Mp_SitCliente = Mp_Varie->addAction(QStringLiteral("&Situazione Cliente\tF11"));
     connect(Mp_SitCliente, &QAction::triggered, this, &Pensioni::situazioneCliente);
@@ -211,6 +294,96 @@ void Pensioni::costruisciMenu()
     connect(Mp_Layout, &QAction::triggered, this, &Pensioni::CambiaLayout);
     for (QAction *a : {Mp_Storico->menuAction(), Mp_Stampe->menuAction(), Mp_Foglio->menuAction()})
         a->setVisible(false);
+}
+
+void Pensioni::costruisciMemo()
+{
+    pctMemo = new PannelloFlottante(QStringLiteral("pctMemo"), this);
+    pctMemo->setAutoFillBackground(true);
+    QPalette verde = pctMemo->palette();
+    verde.setColor(QPalette::Window, ColoreVb(0xC0FFC0));
+    pctMemo->setPalette(verde);
+    auto *etichetta = new QLabel(QStringLiteral("Nome del file"), pctMemo);
+    Text1 = new QLineEdit(pctMemo);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setMaxLength(kMaxNomeBreve);
+    CampoTesto::applica(Text1, Filtro::Maiuscole);
+    cmdMemo[0] = new QPushButton(QStringLiteral("&CONFERMA"), pctMemo);
+    cmdMemo[1] = new QPushButton(QStringLiteral("&USCITA"), pctMemo);
+    auto *righe = new QVBoxLayout(pctMemo);
+    auto *nome = new QHBoxLayout;
+    nome->addWidget(etichetta);
+    nome->addWidget(Text1);
+    righe->addLayout(nome);
+    auto *bottoni = new QHBoxLayout;
+    for (int i = 0; i < 2; ++i) {
+        cmdMemo[std::size_t(i)]->setObjectName(QStringLiteral("cmdMemo%1").arg(i));
+        bottoni->addWidget(cmdMemo[std::size_t(i)]);
+    }
+    righe->addLayout(bottoni);
+    pctMemo->impostaUscita(cmdMemo[1]);
+    connect(cmdMemo[0], &QPushButton::clicked, this, [this] {
+        MemorizzaSituazionePensioni();
+        pctMemo->chiudi();
+    });
+    connect(cmdMemo[1], &QPushButton::clicked, pctMemo, &PannelloFlottante::chiudi);
+    pctMemo->colloca(2500, 1200, 3600, 1000);
+}
+
+void Pensioni::apriMemo()
+{
+    if (gCodCliente == 0) return;
+    Text1->setText(QStringLiteral(" "));
+    pctMemo->apri();
+    Text1->setFocus();
+    Text1->selectAll();
+}
+
+void Pensioni::mostraErrore(const QString &testo)
+{
+    MostraAvviso({testo, vb::vbExclamation, TitoloErrore()});
+}
+
+void Pensioni::MemorizzaSituazionePensioni()
+{
+    gParametro = 0;
+    if (Grid1->FixedRows() + 1 >= Grid1->Rows()) {
+        MostraAvviso({MessaggioNienteDaMemorizzare(TipoSituazione::FondiPensione), vb::vbOKOnly, QString()});
+        return;
+    }
+    if (!NomeBreveValido(Text1->text())) {
+        MostraAvviso({QStringLiteral("NOME DEL FILE ERRATO: LETTERE, CIFRE, _ E - FINO A 7 CARATTERI"),
+                      vb::vbExclamation, TitoloErrore()});
+        return;
+    }
+    DatiSalvataggioFondi d;
+    d.titolo = windowTitle();
+    d.cliente = Txt[1]->text();
+    d.nome = Txt[2]->text();
+    d.dal = Txt[3]->text().trimmed() + QLatin1Char('/') + Txt[4]->text().trimmed() + QLatin1Char('/') +
+            Txt[5]->text().trimmed();
+    d.al = Txt[6]->text().trimmed() + QLatin1Char('/') + Txt[7]->text().trimmed() + QLatin1Char('/') +
+           Txt[8]->text().trimmed();
+    d.chiusi = CheckClose->isChecked();
+    d.nettoLordo = Combo1->currentText();
+    d.layout = &m_s.layout;
+    d.colonneFisse = Grid1->FixedCols();
+    for (int c = 0; c < Grid1->Cols(); ++c)
+        d.larghezze.push_back(Grid1->ColWidth(c));
+    for (int r = 0; r < Grid1->Rows(); ++r) {
+        QStringList celle;
+        for (int c = 0; c < Grid1->Cols(); ++c)
+            celle << Grid1->TextMatrix(r, c);
+        d.righe.push_back(celle);
+    }
+    ClessidraOn();
+    const RisultatoScrittura esito =
+        ScriviSituazione(gPathWorkOper, TipoSituazione::FondiPensione, std::int32_t(vb::Val(Txt[1]->text())),
+                         m_s.periodoAl, Text1->text(), SituazioneFondiSalvata(d));
+    ClessidraOff();
+    if (esito.esito == EsitoScrittura::ErroreScrittura)
+        mostraErrore(QStringLiteral("ERRORE NELLA SCRITTURA DI ") + esito.percorso + QChar(10) +
+                     esito.errore);
 }
 
 void Pensioni::carica()
@@ -222,6 +395,7 @@ void Pensioni::carica()
     m_tabMovChiamante = gTabMovTemp;
     gChiaveLayout = kChiaveLayoutFondi;
     m_s.dataUltimiPrezzi = std::int32_t(DataUltimiIndici(long(Oggi().serial())));
+    ElencaInterventi();
     gCodSquadra = 0;
     gNomeSquadra.clear();
     Grid1->hide();
@@ -469,12 +643,40 @@ void Pensioni::ValutaFondi()
     ImpostaMenuPensioni();
 }
 
+void Pensioni::ElencaInterventi()
+{
+    std::vector<Intervento> elenco;
+    try {
+        if (gDbVisite.isValid()) elenco = LeggiInterventi(gDbVisite, gCodCliente);
+    } catch (const dao::Error &e) {
+        MostraAvviso({QString::number(e.number()) + QStringLiteral(": ") + e.text(), vb::vbExclamation,
+                      TitoloErrore()});
+    }
+    TDBGrid1->setRows(int(elenco.size()));
+    for (int r = 0; r < int(elenco.size()); ++r) {
+        const Intervento &i = elenco[std::size_t(r)];
+        TDBGrid1->setTextMatrix(r, 0, i.codice);
+        TDBGrid1->setTextMatrix(r, 1, i.descrizione);
+        for (int c = 0; c < 2; ++c)
+            TDBGrid1->setCellForeColor(r, c, ColoreVb(i.colore));
+    }
+    const int visibili = RigheInterventiVisibili(elenco.size());
+    if (visibili == 0) {
+        TDBGrid1->hide();
+        return;
+    }
+    const int riga = TDBGrid1->RowHeight(0);
+    const int altezza = visibili == 1 ? riga + 10 : (riga + 5) * visibili;
+    TDBGrid1->setFixedHeight(forms::twipsToPixels(altezza, this) + 2 * TDBGrid1->frameWidth());
+    TDBGrid1->show();
+}
+
 void Pensioni::ImpostaMenuPensioni()
 {
     gCodSquadra = 0;
     const bool cliente = gCodCliente != 0;
     Mp_Scheda->setVisible(cliente);
-    Mp_Storico->menuAction()->setVisible(false);
+    Mp_Storico->menuAction()->setVisible(cliente);
     Mp_Stampe->menuAction()->setVisible(false);
     Mp_Varie->menuAction()->setVisible(cliente);
 }
@@ -580,9 +782,12 @@ void Pensioni::doppioClick(int riga, int colonna)
         Grid1->setFocus();
         return;
     }
-    const int dataIni = m_s.layout.colonnaDi(21);
+    // Without a "DATA INI" column the search gives the first column, which shows something else;
+    // a code after a pair that is no number has no column at all.
+    const std::size_t dataIni = std::size_t(CercaColonna(m_s.layout.codici, 21));
+    const bool conData = dataIni < m_s.layout.colonne.size() && m_s.layout.colonne[dataIni].codice == 21;
     ApriDatiBase(riga, Grid1->TextMatrix(riga, colonna).trimmed(),
-                 dataIni >= 0 ? Grid1->TextMatrix(riga, dataIni).trimmed() : QString());
+                 conData ? Grid1->TextMatrix(riga, int(dataIni)).trimmed() : QString());
 }
 
 void Pensioni::RiceviModifiche()
@@ -650,6 +855,7 @@ void Pensioni::controllaCliente(int casella)
     LeggiCliente(gCodCliente, MostraAvviso);
     mostraEta();
     ProponiPeriodo();
+    ElencaInterventi();
     EstraiMovimentiFondi();
     ValutaFondi();
 }
@@ -693,7 +899,8 @@ void Pensioni::nettoLordo()
 
 bool Pensioni::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
-    if (pctNoteMand->isVisible()) return Schermata::tastiSchermo(evento, codiceTasto, shift);
+    if (pctNoteMand->isVisible() || pctMemo->isVisible())
+        return Schermata::tastiSchermo(evento, codiceTasto, shift);
     if (CambiaValutaVideo(codiceTasto)) {
         cambiaValuta();
         return true;
@@ -702,6 +909,16 @@ bool Pensioni::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
         situazioneCliente();
         return true;
     }
+    // The other keys of "&Varie...", offered with a client.
+    const std::pair<int, QAction *> tasti[] = {{kTastoF3, Mp_ChkPort},
+                                               {kTastoF6, Mp_Appuntamento},
+                                               {kTastoF8, Mp_Intervento},
+                                               {kTastoF9, Mp_Anagrafica}};
+    for (const auto &[tasto, voce] : tasti)
+        if (codiceTasto == tasto && Mp_Varie->menuAction()->isVisible()) {
+            voce->trigger();
+            return true;
+        }
     QWidget *fuoco = QApplication::focusWidget();
     if (codiceTasto == kTastoHome && fuoco && (fuoco == Grid1 || Grid1->isAncestorOf(fuoco))) {
         (Txt[1]->isEnabled() ? Txt[1] : Txt[3])->setFocus(Qt::OtherFocusReason);
