@@ -14,6 +14,7 @@
 #include "pensions/engine/GrigliaFondi.h"
 #include "pensions/engine/MovimentiFondi.h"
 #include "pensions/engine/SalvaFondi.h"
+#include "pensions/engine/StampaFondi.h"
 #include "pensions/engine/ValutaFondi.h"
 #include "platform/dao/Error.h"
 #include "platform/forms/Twips.h"
@@ -21,10 +22,13 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "reports/EspMonB.h"
+#include "reports/Gstampe.h"
 #include "reports/engine/LayoutElenchi.h"
+#include "reports/engine/TemporaneiStampa.h"
 #include "situation/engine/ColonneSituazione.h"
 #include "situation/engine/GrigliaSituazione.h"
 #include "situation/engine/Interventi.h"
+#include "statements/engine/DettaglioMovimenti.h"
 #include "ui/ApriElencoAppuntamenti.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoData.h"
@@ -209,6 +213,7 @@ void Pensioni::costruisci()
     righe->setMenuBar(menu);
 
     costruisciMemo();
+    costruisciStampe();
     pctNoteMand = new PannelloDatiBase(pctBase);
     pctNoteMand->riceviModifiche = [this] { RiceviModifiche(); };
     pctNoteMand->dopoChiusura = [this] { Grid1->setFocus(); };
@@ -230,6 +235,13 @@ void Pensioni::costruisciMenu()
     Mp_Stampe = menu->addMenu(QStringLiteral("&Stampe..."));
     Mp_Foglio = menu->addMenu(QStringLiteral("&Foglio"));
     Mp_Varie = menu->addMenu(QStringLiteral("&Varie..."));
+    Mp_SitFondi = Mp_Stampe->addAction(QStringLiteral("&Situazione Fondi"));
+    connect(Mp_SitFondi, &QAction::triggered, this, [this] { StampaFondi(false); });
+    Mp_DettMov = Mp_Stampe->addAction(QStringLiteral("&Dettaglio movimenti"));
+    connect(Mp_DettMov, &QAction::triggered, this, [this] {
+        Picture1->apri();
+        PrtSI->setFocus();
+    });
     Mp_Memorizza = Mp_Storico->addAction(QStringLiteral("&Memorizza"));
     connect(Mp_Memorizza, &QAction::triggered, this, &Pensioni::apriMemo);
     Mp_Richiama = Mp_Storico->addAction(QStringLiteral("&Richiama"));
@@ -328,6 +340,115 @@ void Pensioni::costruisciMemo()
     });
     connect(cmdMemo[1], &QPushButton::clicked, pctMemo, &PannelloFlottante::chiudi);
     pctMemo->colloca(2500, 1200, 3600, 1000);
+}
+
+void Pensioni::costruisciStampe()
+{
+    Picture1 = new PannelloFlottante(QStringLiteral("Picture1"), this);
+    Picture1->setAutoFillBackground(true);
+    QPalette verde = Picture1->palette();
+    verde.setColor(QPalette::Window, ColoreVb(0xC0FFC0));
+    Picture1->setPalette(verde);
+    lbStampe = new QLabel(QStringLiteral("Dettaglio dei movimenti"), Picture1);
+    lbStampe->setAutoFillBackground(true);
+    QPalette titolo = lbStampe->palette();
+    titolo.setColor(QPalette::Window, ColoreVb(0x800000));
+    titolo.setColor(QPalette::WindowText, ColoreVb(0x80FFFF));
+    lbStampe->setPalette(titolo);
+    QFont grassetto = lbStampe->font();
+    grassetto.setBold(true);
+    lbStampe->setFont(grassetto);
+    Picture1->impostaTitolo(lbStampe);
+    Combo2 = new QComboBox(Picture1);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Combo2->addItems({QStringLiteral("GLOBALE"), QStringLiteral("VERSAMENTI"), QStringLiteral("PRELIEVI"),
+                      QStringLiteral("REINVESTIMENTI"), QStringLiteral("SWITCH"),
+                      QStringLiteral("TRASFERIMENTI")});
+    connect(Combo2, &QComboBox::currentIndexChanged, this,
+            [this](int i) { m_s.tipoDettaglio = std::uint8_t(std::max(i, 0)); });
+    PrtSI = new QPushButton(QStringLiteral("&CONFERMA"), Picture1);
+    PrtSI->setObjectName(QStringLiteral("PrtSI"));
+    PrtNO = new QPushButton(QStringLiteral("&USCITA"), Picture1);
+    PrtNO->setObjectName(QStringLiteral("PrtNO"));
+    auto *righe = new QVBoxLayout(Picture1);
+    righe->addWidget(lbStampe);
+    righe->addWidget(Combo2);
+    auto *bottoni = new QHBoxLayout;
+    bottoni->addWidget(PrtSI);
+    bottoni->addWidget(PrtNO);
+    righe->addLayout(bottoni);
+    Picture1->impostaUscita(PrtNO);
+    connect(PrtSI, &QPushButton::clicked, this, [this] {
+        Picture1->chiudi();
+        StampaFondi(true);
+    });
+    connect(PrtNO, &QPushButton::clicked, Picture1, &PannelloFlottante::chiudi);
+    Picture1->colloca(2500, 1200, 3000, 1300);
+}
+
+void Pensioni::StampaFondi(bool dettaglio)
+{
+    gParametro = 0;
+    if (Grid1->FixedRows() + 1 >= Grid1->Rows()) return;
+    try {
+        if (gDbWork.firstRow(QStringLiteral("SELECT COUNT(*) FROM MovimentiFinti"))->at(0).toLong() == 0)
+            return;
+    } catch (const dao::Error &e) {
+        mostraErrore(QString::number(e.number()) + QStringLiteral(": ") + e.text());
+        return;
+    }
+    ClessidraOn();
+    // The grid's own balance and plus/minus of each fund go to paper.
+    std::map<QString, std::pair<double, double>> saldi;
+    for (const RigaGrigliaFondi &r : m_s.griglia.righe)
+        if (r.tipo == TipoRigaFondi::Mandato) saldi[r.mandato.trimmed()] = {r.saldo, r.plusMinus};
+    const ImpostazioniValuta valuta = ValutaCorrente();
+    const auto converti = [valuta](double importo) { return ConvertiValuta(importo, valuta); };
+    TestaStampaFondi testa;
+    testa.codice = Txt[1]->text();
+    testa.nome = Txt[2]->text();
+    testa.dal = vb::Format(vb::Date(m_s.dataInizioEffettiva), QStringLiteral("dd/mm/yyyy"));
+    testa.al = vb::Format(vb::Date(m_s.dataFineEffettiva), QStringLiteral("dd/mm/yyyy"));
+    testa.nettoLordo = gNettoLordo.text();
+    const GrigliaFondi &g = m_s.griglia;
+    testa.totali = {g.totPrimoVersLordo, g.totPrimoVersNetto, g.totPrelievi,     m_s.totSaldo,
+                    g.totVersSuccLordo,  g.totVersSuccNetto,  g.totVersAggLordo, g.totVersAggNetto,
+                    g.totInvestitoLordo, g.totInvestitoNetto};
+    long righe = 0;
+    const EsitoTemporanei esito = PreparaTemporanei(
+        *gWsWork, gDbWork,
+        {QStringLiteral("PrtTesta"), QStringLiteral("PrtCorpo"), QStringLiteral("PrtPensioni")},
+        [&](TemporaneiStampa &t) {
+            ScriviTestaFondi(t[QStringLiteral("PrtTesta")], testa, converti);
+            if (dettaglio) {
+                righe = StampaDettaglioFondi(t.db(), t[QStringLiteral("PrtCorpo")], gTabMovTemp,
+                                             TipoCausaleStampa(m_s.tipoDettaglio));
+                return;
+            }
+            RichiestaRigheFondi r;
+            r.dati = gDbDati;
+            r.tabMovimenti = gTabMovimenti;
+            r.lordo = gLordo != 0;
+            r.converti = converti;
+            r.saldoGriglia = [&saldi](const QString &mandato) {
+                const auto trovato = saldi.find(mandato);
+                return trovato == saldi.end() ? std::pair{0.0, 0.0} : trovato->second;
+            };
+            righe = StampaRigheFondi(t.db(), t[QStringLiteral("PrtPensioni")], r);
+        });
+    ClessidraOff();
+    if (!esito.riuscito()) {
+        const QString messaggio = MessaggioTemporanei(esito.passo, ModoRiempimento::Recordset);
+        if (!messaggio.isEmpty()) MostraAvviso({messaggio, vb::vbOKOnly, QString()});
+        return;
+    }
+    if (righe == 0) {
+        MostraAvviso({QStringLiteral("NESSUN MOVIMENTO PER I DATI IMPOSTATI"), vb::vbOKOnly, QString()});
+        return;
+    }
+    gFileReport = FileModulo(dettaglio ? QStringLiteral("sitxclid") : gChiaveLayout, MostraAvviso);
+    if (!gFileReport.toUpper().contains(QStringLiteral(".RPT"))) gFileReport += QStringLiteral(".rpt");
+    Gstampe(this);
 }
 
 void Pensioni::apriMemo()
@@ -677,7 +798,7 @@ void Pensioni::ImpostaMenuPensioni()
     const bool cliente = gCodCliente != 0;
     Mp_Scheda->setVisible(cliente);
     Mp_Storico->menuAction()->setVisible(cliente);
-    Mp_Stampe->menuAction()->setVisible(false);
+    Mp_Stampe->menuAction()->setVisible(cliente && m_s.stampaPossibile);
     Mp_Varie->menuAction()->setVisible(cliente);
 }
 

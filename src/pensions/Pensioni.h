@@ -46,6 +46,7 @@ struct StatoPensioni {
     bool stampaPossibile = false;
     std::uint8_t datiModificati = 0;
     std::uint8_t pesoSuSaldo = 0;
+    std::uint8_t tipoDettaglio = 0; // the movement type of the detail print (Combo2's index)
     QString nomeLayout;
     LayoutFondi layout;
     double totSaldo = 0, totSaldoIniziale = 0;
@@ -73,6 +74,12 @@ class Pensioni : public Schermata
     grid::TextGrid *TDBGrid1 = nullptr; // the client's open interventions
     QLabel *MsgAspetta = nullptr;
     PannelloDatiBase *pctNoteMand = nullptr;
+    // The print panel of the movement detail: its title, the movement type and its two buttons.
+    PannelloFlottante *Picture1 = nullptr;
+    QLabel *lbStampe = nullptr;
+    QComboBox *Combo2 = nullptr;
+    QPushButton *PrtSI = nullptr;
+    QPushButton *PrtNO = nullptr;
     // The save panel: the short name of the file and its two buttons.
     PannelloFlottante *pctMemo = nullptr;
     QLineEdit *Text1 = nullptr;
@@ -85,6 +92,8 @@ class Pensioni : public Schermata
     QMenu *Mp_Stampe = nullptr;
     QMenu *Mp_Foglio = nullptr;
     QMenu *Mp_Varie = nullptr;
+    QAction *Mp_SitFondi = nullptr;
+    QAction *Mp_DettMov = nullptr;
     QAction *Mp_Memorizza = nullptr;
     QAction *Mp_Richiama = nullptr;
     QAction *Mp_CopiaMand = nullptr;
@@ -107,6 +116,9 @@ class Pensioni : public Schermata
     // A called screen's refresh request (gDatiModificati): the period is proposed again and the
     // situation valued without a new extraction.
     void RiceviModifiche();
+    // Prints the situation ("Pensioni") or, with `dettaglio`, the movements of its funds of the
+    // chosen type ("sitxclid").
+    void StampaFondi(bool dettaglio);
     // Writes the grid as the saved situation "SfP" named by the save panel's box.
     void MemorizzaSituazionePensioni();
     // The base-data panel of a grid row's mandate, placed under the row.
@@ -125,6 +137,7 @@ class Pensioni : public Schermata
     void costruisci();
     void costruisciMenu();
     void costruisciMemo();
+    void costruisciStampe();
     void apriMemo();
     void mostraErrore(const QString &testo);
     void cambiaValuta();

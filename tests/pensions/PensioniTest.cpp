@@ -13,6 +13,7 @@
 #include "pensions/engine/DatiBaseFondo.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/TextGrid.h"
+#include "platform/report/PreviewWindow.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/MsgBox.h"
 #include "reports/engine/LayoutElenchi.h"
@@ -640,6 +641,62 @@ TEST_F(PensioniTest, TheGridIsSavedUnderAShortName)
     EXPECT_EQ(righe.size(), p->Grid1->Rows() + 4) << "one line per grid row and the last line break";
     EXPECT_FALSE(testo.contains(kMascheraPassword)) << "no password cell is kept";
     EXPECT_TRUE(righe[3].contains(QStringLiteral(";PASSWORD;")));
+}
+
+// The prints from the menu: the situation one row per fund on the grid's figures in the display
+// currency and without the password, the detail of the chosen movement type through its panel,
+// and the message when the type leaves nothing.
+TEST_F(PensioniTest, ThePrintsStageTheFundsAndTheirMovements)
+{
+    gPathReport = cartella.filePath(QStringLiteral("report")) + QLatin1Char('/');
+    gPathReportOper = gPathReport + QStringLiteral("PROVA/");
+    QDir().mkpath(gPathReportOper);
+    for (const char *nome : {"Pensioni", "sitxclid"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(NIVARO_SOURCE_DIR "/layouts/") + QLatin1String(nome) +
+                                    QStringLiteral(".json"),
+                                gPathReport + QLatin1String(nome) + QStringLiteral(".rpt")));
+    gTipoStampa = QStringLiteral("V");
+    QStringList testi;
+    const auto anteprima = [&testi](QDialog &d) {
+        testi.clear();
+        for (const auto &pagina : static_cast<report::PreviewWindow &>(d).model().pages)
+            for (const auto &t : pagina.texts)
+                testi << t.text;
+        return int(QDialog::Accepted);
+    };
+    gDbDati.execute(QStringLiteral("UPDATE Mandati SET ManPassWd = 'segreta' WHERE ManMandato = 'F1'"));
+    auto p = daSituazione();
+    ASSERT_TRUE(p->Mp_Stampe->menuAction()->isVisible());
+
+    dialoghi.onModal(QStringLiteral("PreviewWindow"), anteprima);
+    p->Mp_SitFondi->trigger();
+    ASSERT_EQ(testi.value(0), "SITUAZIONE FONDI PENSIONE");
+    EXPECT_TRUE(testi.contains(QStringLiteral("ROSSI MARIO")));
+    EXPECT_TRUE(testi.contains(QStringLiteral("1.200,00"))) << "the grid's balance";
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PrtPensioni WHERE Mandato = 'F1' AND Saldo = 1200 "
+                                   "AND (PassWd IS NULL OR PassWd = '')")),
+              1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PrtTesta WHERE TCampo1 = '1' AND TCampo5 = 'N'")),
+              1);
+
+    // The movement detail: the panel's type, then its confirmation.
+    p->Mp_DettMov->trigger();
+    ASSERT_TRUE(p->Picture1->isVisible());
+    p->Combo2->setCurrentIndex(1);
+    dialoghi.onModal(QStringLiteral("PreviewWindow"), anteprima);
+    QTest::mouseClick(p->PrtSI, Qt::LeftButton);
+    EXPECT_FALSE(p->Picture1->isVisible());
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PrtCorpo WHERE CCampo2 = 'F1' AND CNumero1 = 1000")),
+              1);
+    EXPECT_FALSE(testi.isEmpty());
+
+    p->Mp_DettMov->trigger();
+    p->Combo2->setCurrentIndex(2);
+    dialoghi.answer(vb::vbOK);
+    QTest::mouseClick(p->PrtSI, Qt::LeftButton);
+    ASSERT_EQ(dialoghi.boxes().size(), 1u) << "no withdrawal in the period";
+    EXPECT_EQ(dialoghi.lastBox().prompt, "NESSUN MOVIMENTO PER I DATI IMPOSTATI");
+    EXPECT_EQ(dialoghi.modalsShown().size(), 2u) << "and no report";
 }
 
 } // namespace
