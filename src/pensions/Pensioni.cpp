@@ -25,9 +25,9 @@
 #include "reports/Gstampe.h"
 #include "reports/engine/LayoutElenchi.h"
 #include "reports/engine/TemporaneiStampa.h"
+#include "situation/ListaInterventi.h"
 #include "situation/engine/ColonneSituazione.h"
 #include "situation/engine/GrigliaSituazione.h"
-#include "situation/engine/Interventi.h"
 #include "statements/engine/DettaglioMovimenti.h"
 #include "ui/ApriElencoAppuntamenti.h"
 #include "ui/Avvisi.h"
@@ -172,7 +172,10 @@ void Pensioni::costruisci()
     TDBGrid1->setColWidth(0, 500);
     TDBGrid1->setColWidth(1, 1500);
     TDBGrid1->setSelectionMode(grid::TextGrid::SelectionByRow);
-    TDBGrid1->setFixedWidth(forms::twipsToPixels(2300, this));
+    // Its two columns fit: a horizontal bar would take the room of a row.
+    TDBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TDBGrid1->setFixedWidth(forms::twipsToPixels(2000, this) + 2 * TDBGrid1->frameWidth() +
+                            TDBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     TDBGrid1->hide();
     connect(TDBGrid1, &grid::TextGrid::activated, this, [this] {
         gCodCliente = std::int32_t(vb::Val(Txt[1]->text()));
@@ -766,28 +769,10 @@ void Pensioni::ValutaFondi()
 
 void Pensioni::ElencaInterventi()
 {
-    std::vector<Intervento> elenco;
-    try {
-        if (gDbVisite.isValid()) elenco = LeggiInterventi(gDbVisite, gCodCliente);
-    } catch (const dao::Error &e) {
-        MostraAvviso({QString::number(e.number()) + QStringLiteral(": ") + e.text(), vb::vbExclamation,
-                      TitoloErrore()});
-    }
-    TDBGrid1->setRows(int(elenco.size()));
-    for (int r = 0; r < int(elenco.size()); ++r) {
-        const Intervento &i = elenco[std::size_t(r)];
-        TDBGrid1->setTextMatrix(r, 0, i.codice);
-        TDBGrid1->setTextMatrix(r, 1, i.descrizione);
-        for (int c = 0; c < 2; ++c)
-            TDBGrid1->setCellForeColor(r, c, ColoreVb(i.colore));
-    }
-    const int visibili = RigheInterventiVisibili(elenco.size());
-    if (visibili == 0) {
-        TDBGrid1->hide();
-        return;
-    }
-    const int riga = TDBGrid1->RowHeight(0);
-    const int altezza = visibili == 1 ? riga + 10 : (riga + 5) * visibili;
+    const int altezza = ElencaInterventiCliente(*TDBGrid1, gCodCliente, false, [](const std::exception &e) {
+        MostraAvviso({QString::fromUtf8(e.what()), vb::vbExclamation, TitoloErrore()});
+    });
+    if (altezza == 0) return;
     TDBGrid1->setFixedHeight(forms::twipsToPixels(altezza, this) + 2 * TDBGrid1->frameWidth());
     TDBGrid1->show();
 }
@@ -1020,7 +1005,7 @@ void Pensioni::nettoLordo()
 
 bool Pensioni::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
-    if (pctNoteMand->isVisible() || pctMemo->isVisible())
+    if (pctNoteMand->isVisible() || pctMemo->isVisible() || Picture1->isVisible())
         return Schermata::tastiSchermo(evento, codiceTasto, shift);
     if (CambiaValutaVideo(codiceTasto)) {
         cambiaValuta();
