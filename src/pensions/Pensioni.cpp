@@ -13,6 +13,8 @@
 #include "pensions/engine/CampiFondi.h"
 #include "pensions/engine/GrigliaFondi.h"
 #include "pensions/engine/MovimentiFondi.h"
+#include "pensions/engine/SalvaFondi.h"
+#include "pensions/engine/StampaFondi.h"
 #include "pensions/engine/ValutaFondi.h"
 #include "platform/dao/Error.h"
 #include "platform/forms/Twips.h"
@@ -20,8 +22,14 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "reports/EspMonB.h"
+#include "reports/Gstampe.h"
 #include "reports/engine/LayoutElenchi.h"
+#include "reports/engine/TemporaneiStampa.h"
+#include "situation/ListaInterventi.h"
+#include "situation/engine/ColonneSituazione.h"
 #include "situation/engine/GrigliaSituazione.h"
+#include "statements/engine/DettaglioMovimenti.h"
+#include "ui/ApriElencoAppuntamenti.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
@@ -29,8 +37,10 @@
 #include "ui/Clessidra.h"
 #include "ui/FileCliente.h"
 #include "ui/GlobaliSchermo.h"
+#include "ui/PannelloFlottante.h"
 #include "ui/PassaggioSitCliente.h"
 #include "ui/Periodi.h"
+#include "ui/ProgrammiEsterni.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/TastiForm.h"
 
@@ -58,7 +68,7 @@ namespace
 const QString kTitolo = QStringLiteral("SITUAZIONE FONDI PENSIONE");
 const QString kMovPensione = QStringLiteral("MovPensione");
 const QString kParametri = QStringLiteral("PARAMETRI");
-constexpr int kTastoF7 = 118, kTastoF11 = 122;
+constexpr int kTastoF3 = 114, kTastoF6 = 117, kTastoF7 = 118, kTastoF8 = 119, kTastoF9 = 120, kTastoF11 = 122;
 
 void scriviData(CampoData *campo, std::int32_t data)
 {
@@ -153,6 +163,27 @@ void Pensioni::costruisci()
     Grid1->setSelectionMode(grid::TextGrid::SelectionByRow);
     connect(Grid1, &grid::TextGrid::activated, this, &Pensioni::doppioClick);
 
+    TDBGrid1 = new grid::TextGrid(pctBase);
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid1->setRows(0);
+    TDBGrid1->setCols(2);
+    TDBGrid1->setFixedRows(0);
+    TDBGrid1->setFixedCols(0);
+    TDBGrid1->setColWidth(0, 500);
+    TDBGrid1->setColWidth(1, 1500);
+    TDBGrid1->setSelectionMode(grid::TextGrid::SelectionByRow);
+    // Its two columns fit: a horizontal bar would take the room of a row.
+    TDBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TDBGrid1->setFixedWidth(forms::twipsToPixels(2000, this) + 2 * TDBGrid1->frameWidth() +
+                            TDBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    TDBGrid1->hide();
+    connect(TDBGrid1, &grid::TextGrid::activated, this, [this] {
+        gCodCliente = std::int32_t(vb::Val(Txt[1]->text()));
+        gFormChiamante = this;
+        MostraModale(Schermo::InsAzion, this);
+        ElencaInterventi();
+    });
+
     auto *righe = new QVBoxLayout(this);
     auto *cliente = new QHBoxLayout;
     cliente->addWidget(new QLabel(QStringLiteral("Cliente"), pctBase));
@@ -161,7 +192,6 @@ void Pensioni::costruisci()
     cliente->addWidget(new QLabel(QStringLiteral("Età pensionabile"), pctBase));
     cliente->addWidget(lbEta);
     cliente->addWidget(CmdRp);
-    righe->addLayout(cliente);
     auto *periodo = new QHBoxLayout;
     periodo->addWidget(new QLabel(QStringLiteral("dal "), pctBase));
     periodo->addWidget(dataDal);
@@ -171,13 +201,22 @@ void Pensioni::costruisci()
     periodo->addWidget(Combo1);
     periodo->addWidget(CheckClose);
     periodo->addStretch(1);
-    righe->addLayout(periodo);
+    // The interventions stand at the top right, beside both lines of boxes.
+    auto *caselle = new QVBoxLayout;
+    caselle->addLayout(cliente);
+    caselle->addLayout(periodo);
+    auto *alto = new QHBoxLayout;
+    alto->addLayout(caselle, 1);
+    alto->addWidget(TDBGrid1, 0, Qt::AlignTop);
+    righe->addLayout(alto);
     righe->addWidget(MsgAspetta);
     righe->addWidget(Grid1, 1);
 
     costruisciMenu();
     righe->setMenuBar(menu);
 
+    costruisciMemo();
+    costruisciStampe();
     pctNoteMand = new PannelloDatiBase(pctBase);
     pctNoteMand->riceviModifiche = [this] { RiceviModifiche(); };
     pctNoteMand->dopoChiusura = [this] { Grid1->setFocus(); };
@@ -199,11 +238,70 @@ void Pensioni::costruisciMenu()
     Mp_Stampe = menu->addMenu(QStringLiteral("&Stampe..."));
     Mp_Foglio = menu->addMenu(QStringLiteral("&Foglio"));
     Mp_Varie = menu->addMenu(QStringLiteral("&Varie..."));
+    Mp_SitFondi = Mp_Stampe->addAction(QStringLiteral("&Situazione Fondi"));
+    connect(Mp_SitFondi, &QAction::triggered, this, [this] { StampaFondi(false); });
+    Mp_DettMov = Mp_Stampe->addAction(QStringLiteral("&Dettaglio movimenti"));
+    connect(Mp_DettMov, &QAction::triggered, this, [this] {
+        Picture1->apri();
+        PrtSI->setFocus();
+    });
+    Mp_Memorizza = Mp_Storico->addAction(QStringLiteral("&Memorizza"));
+    connect(Mp_Memorizza, &QAction::triggered, this, &Pensioni::apriMemo);
+    Mp_Richiama = Mp_Storico->addAction(QStringLiteral("&Richiama"));
+    connect(Mp_Richiama, &QAction::triggered, this, [this] {
+        if (gCodCliente == 0) return;
+        gFormChiamante = this;
+        MostraModale(Schermo::SitCliSt, this, [](Schermata &viewer) {
+            QMetaObject::invokeMethod(&viewer, "setTipo",
+                                      Q_ARG(QString, PrefissoSituazione(TipoSituazione::FondiPensione)));
+        });
+    });
     // The keys reach the screen's own handler; the menu shows them.
+    Mp_CopiaMand = Mp_Varie->addAction(QStringLiteral("&Duplica Mandati x Saldo"));
+    Mp_CopiaMandInv = Mp_Varie->addAction(QStringLiteral("&Duplica Mandati x Investito"));
+    for (auto [voce, modo] : {std::pair{Mp_CopiaMand, 0}, std::pair{Mp_CopiaMandInv, 1}})
+        connect(voce, &QAction::triggered, this, [this, modo] {
+            gParametro = std::int16_t(modo);
+            gFormChiamante = this;
+            MostraModale(Schermo::CopiaMan, this);
+            // The copy works on its own movement table; this screen's is "MovPensione". The mode
+            // handed over is spent: left set, the next screen opened would take it for a failed load.
+            gTabMovTemp = kMovPensione;
+            gParametro = 0;
+        });
+    Mp_CopiaMov = Mp_Varie->addAction(QStringLiteral("&Duplica Movimenti"));
+    connect(Mp_CopiaMov, &QAction::triggered, this, [this] {
+        gFormChiamante = this;
+        MostraModale(Schermo::CopiaMov, this);
+    });
+    Mp_Varie->addSeparator();
+    Mp_ChkPort = Mp_Varie->addAction(QStringLiteral("&Controllo personalizz. portaf.\tF3"));
+    connect(Mp_ChkPort, &QAction::triggered, this,
+            [this] { AvviaControlloPersonalizzazione(*this, gCodCliente); });
+    Mp_Appuntamento = Mp_Varie->addAction(QStringLiteral("Imposta &Appuntamento\tF6"));
+    connect(Mp_Appuntamento, &QAction::triggered, this, [this] {
+        gDataDal = std::int32_t(Oggi().serial());
+        gDataAl = 0;
+        ApriElencoAppuntamenti(this);
+    });
     Mp_LireEuro = Mp_Varie->addAction(QStringLiteral("&Lire/Euro\tF7"));
     connect(Mp_LireEuro, &QAction::triggered, this, [this] {
         CambiaValutaVideo(kTastoF7);
         cambiaValuta();
+    });
+    Mp_Intervento = Mp_Varie->addAction(QStringLiteral("Imposta &Intervento\tF8"));
+    connect(Mp_Intervento, &QAction::triggered, this, [this] {
+        gFormChiamante = this;
+        MostraModale(Schermo::InsAzion, this);
+        ElencaInterventi();
+    });
+    Mp_Anagrafica = Mp_Varie->addAction(QStringLiteral("&Gestione Anagrafica\tF9"));
+    connect(Mp_Anagrafica, &QAction::triggered, this, [this] {
+        gFormChiamante = this;
+        MostraModale(Schermo::GesCliC, this);
+        // The record may have changed the pensionable age.
+        if (gCodCliente != 0) LeggiCliente(gCodCliente, MostraAvviso);
+        mostraEta();
     });
     Mp_SitCliente = Mp_Varie->addAction(QStringLiteral("&Situazione Cliente\tF11"));
     connect(Mp_SitCliente, &QAction::triggered, this, &Pensioni::situazioneCliente);
@@ -211,6 +309,205 @@ void Pensioni::costruisciMenu()
     connect(Mp_Layout, &QAction::triggered, this, &Pensioni::CambiaLayout);
     for (QAction *a : {Mp_Storico->menuAction(), Mp_Stampe->menuAction(), Mp_Foglio->menuAction()})
         a->setVisible(false);
+}
+
+void Pensioni::costruisciMemo()
+{
+    pctMemo = new PannelloFlottante(QStringLiteral("pctMemo"), this);
+    pctMemo->setAutoFillBackground(true);
+    QPalette verde = pctMemo->palette();
+    verde.setColor(QPalette::Window, ColoreVb(0xC0FFC0));
+    pctMemo->setPalette(verde);
+    auto *etichetta = new QLabel(QStringLiteral("Nome del file"), pctMemo);
+    Text1 = new QLineEdit(pctMemo);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setMaxLength(kMaxNomeBreve);
+    CampoTesto::applica(Text1, Filtro::Maiuscole);
+    cmdMemo[0] = new QPushButton(QStringLiteral("&CONFERMA"), pctMemo);
+    cmdMemo[1] = new QPushButton(QStringLiteral("&USCITA"), pctMemo);
+    auto *righe = new QVBoxLayout(pctMemo);
+    auto *nome = new QHBoxLayout;
+    nome->addWidget(etichetta);
+    nome->addWidget(Text1);
+    righe->addLayout(nome);
+    auto *bottoni = new QHBoxLayout;
+    for (int i = 0; i < 2; ++i) {
+        cmdMemo[std::size_t(i)]->setObjectName(QStringLiteral("cmdMemo%1").arg(i));
+        bottoni->addWidget(cmdMemo[std::size_t(i)]);
+    }
+    righe->addLayout(bottoni);
+    pctMemo->impostaUscita(cmdMemo[1]);
+    connect(cmdMemo[0], &QPushButton::clicked, this, [this] {
+        MemorizzaSituazionePensioni();
+        pctMemo->chiudi();
+    });
+    connect(cmdMemo[1], &QPushButton::clicked, pctMemo, &PannelloFlottante::chiudi);
+    pctMemo->colloca(2500, 1200, 3600, 1000);
+}
+
+void Pensioni::costruisciStampe()
+{
+    Picture1 = new PannelloFlottante(QStringLiteral("Picture1"), this);
+    Picture1->setAutoFillBackground(true);
+    QPalette verde = Picture1->palette();
+    verde.setColor(QPalette::Window, ColoreVb(0xC0FFC0));
+    Picture1->setPalette(verde);
+    lbStampe = new QLabel(QStringLiteral("Dettaglio dei movimenti"), Picture1);
+    lbStampe->setAutoFillBackground(true);
+    QPalette titolo = lbStampe->palette();
+    titolo.setColor(QPalette::Window, ColoreVb(0x800000));
+    titolo.setColor(QPalette::WindowText, ColoreVb(0x80FFFF));
+    lbStampe->setPalette(titolo);
+    QFont grassetto = lbStampe->font();
+    grassetto.setBold(true);
+    lbStampe->setFont(grassetto);
+    Picture1->impostaTitolo(lbStampe);
+    Combo2 = new QComboBox(Picture1);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Combo2->addItems({QStringLiteral("GLOBALE"), QStringLiteral("VERSAMENTI"), QStringLiteral("PRELIEVI"),
+                      QStringLiteral("REINVESTIMENTI"), QStringLiteral("SWITCH"),
+                      QStringLiteral("TRASFERIMENTI")});
+    connect(Combo2, &QComboBox::currentIndexChanged, this,
+            [this](int i) { m_s.tipoDettaglio = std::uint8_t(std::max(i, 0)); });
+    PrtSI = new QPushButton(QStringLiteral("&CONFERMA"), Picture1);
+    PrtSI->setObjectName(QStringLiteral("PrtSI"));
+    PrtNO = new QPushButton(QStringLiteral("&USCITA"), Picture1);
+    PrtNO->setObjectName(QStringLiteral("PrtNO"));
+    auto *righe = new QVBoxLayout(Picture1);
+    righe->addWidget(lbStampe);
+    righe->addWidget(Combo2);
+    auto *bottoni = new QHBoxLayout;
+    bottoni->addWidget(PrtSI);
+    bottoni->addWidget(PrtNO);
+    righe->addLayout(bottoni);
+    Picture1->impostaUscita(PrtNO);
+    connect(PrtSI, &QPushButton::clicked, this, [this] {
+        Picture1->chiudi();
+        StampaFondi(true);
+    });
+    connect(PrtNO, &QPushButton::clicked, Picture1, &PannelloFlottante::chiudi);
+    Picture1->colloca(2500, 1200, 3000, 1300);
+}
+
+void Pensioni::StampaFondi(bool dettaglio)
+{
+    gParametro = 0;
+    if (Grid1->FixedRows() + 1 >= Grid1->Rows()) return;
+    try {
+        if (gDbWork.firstRow(QStringLiteral("SELECT COUNT(*) FROM MovimentiFinti"))->at(0).toLong() == 0)
+            return;
+    } catch (const dao::Error &e) {
+        mostraErrore(QString::number(e.number()) + QStringLiteral(": ") + e.text());
+        return;
+    }
+    ClessidraOn();
+    // The grid's own balance and plus/minus of each fund go to paper.
+    std::map<QString, std::pair<double, double>> saldi;
+    for (const RigaGrigliaFondi &r : m_s.griglia.righe)
+        if (r.tipo == TipoRigaFondi::Mandato) saldi[r.mandato.trimmed()] = {r.saldo, r.plusMinus};
+    const ImpostazioniValuta valuta = ValutaCorrente();
+    const auto converti = [valuta](double importo) { return ConvertiValuta(importo, valuta); };
+    TestaStampaFondi testa;
+    testa.codice = Txt[1]->text();
+    testa.nome = Txt[2]->text();
+    testa.dal = vb::Format(vb::Date(m_s.dataInizioEffettiva), QStringLiteral("dd/mm/yyyy"));
+    testa.al = vb::Format(vb::Date(m_s.dataFineEffettiva), QStringLiteral("dd/mm/yyyy"));
+    testa.nettoLordo = gNettoLordo.text();
+    const GrigliaFondi &g = m_s.griglia;
+    testa.totali = {g.totPrimoVersLordo, g.totPrimoVersNetto, g.totPrelievi,     m_s.totSaldo,
+                    g.totVersSuccLordo,  g.totVersSuccNetto,  g.totVersAggLordo, g.totVersAggNetto,
+                    g.totInvestitoLordo, g.totInvestitoNetto};
+    long righe = 0;
+    const EsitoTemporanei esito = PreparaTemporanei(
+        *gWsWork, gDbWork,
+        {QStringLiteral("PrtTesta"), QStringLiteral("PrtCorpo"), QStringLiteral("PrtPensioni")},
+        [&](TemporaneiStampa &t) {
+            ScriviTestaFondi(t[QStringLiteral("PrtTesta")], testa, converti);
+            if (dettaglio) {
+                righe = StampaDettaglioFondi(t.db(), t[QStringLiteral("PrtCorpo")], gTabMovTemp,
+                                             TipoCausaleStampa(m_s.tipoDettaglio));
+                return;
+            }
+            RichiestaRigheFondi r;
+            r.dati = gDbDati;
+            r.tabMovimenti = gTabMovimenti;
+            r.lordo = gLordo != 0;
+            r.converti = converti;
+            r.saldoGriglia = [&saldi](const QString &mandato) {
+                const auto trovato = saldi.find(mandato);
+                return trovato == saldi.end() ? std::pair{0.0, 0.0} : trovato->second;
+            };
+            righe = StampaRigheFondi(t.db(), t[QStringLiteral("PrtPensioni")], r);
+        });
+    ClessidraOff();
+    if (!esito.riuscito()) {
+        const QString messaggio = MessaggioTemporanei(esito.passo, ModoRiempimento::Recordset);
+        if (!messaggio.isEmpty()) MostraAvviso({messaggio, vb::vbOKOnly, QString()});
+        return;
+    }
+    if (righe == 0) {
+        MostraAvviso({QStringLiteral("NESSUN MOVIMENTO PER I DATI IMPOSTATI"), vb::vbOKOnly, QString()});
+        return;
+    }
+    gFileReport = FileModulo(dettaglio ? QStringLiteral("sitxclid") : gChiaveLayout, MostraAvviso);
+    if (!gFileReport.toUpper().contains(QStringLiteral(".RPT"))) gFileReport += QStringLiteral(".rpt");
+    Gstampe(this);
+}
+
+void Pensioni::apriMemo()
+{
+    if (gCodCliente == 0) return;
+    Text1->setText(QStringLiteral(" "));
+    pctMemo->apri();
+    Text1->setFocus();
+    Text1->selectAll();
+}
+
+void Pensioni::mostraErrore(const QString &testo)
+{
+    MostraAvviso({testo, vb::vbExclamation, TitoloErrore()});
+}
+
+void Pensioni::MemorizzaSituazionePensioni()
+{
+    gParametro = 0;
+    if (Grid1->FixedRows() + 1 >= Grid1->Rows()) {
+        MostraAvviso({MessaggioNienteDaMemorizzare(TipoSituazione::FondiPensione), vb::vbOKOnly, QString()});
+        return;
+    }
+    if (!NomeBreveValido(Text1->text())) {
+        MostraAvviso({QStringLiteral("NOME DEL FILE ERRATO: LETTERE, CIFRE, _ E - FINO A 7 CARATTERI"),
+                      vb::vbExclamation, TitoloErrore()});
+        return;
+    }
+    DatiSalvataggioFondi d;
+    d.titolo = windowTitle();
+    d.cliente = Txt[1]->text();
+    d.nome = Txt[2]->text();
+    d.dal = Txt[3]->text().trimmed() + QLatin1Char('/') + Txt[4]->text().trimmed() + QLatin1Char('/') +
+            Txt[5]->text().trimmed();
+    d.al = Txt[6]->text().trimmed() + QLatin1Char('/') + Txt[7]->text().trimmed() + QLatin1Char('/') +
+           Txt[8]->text().trimmed();
+    d.chiusi = CheckClose->isChecked();
+    d.nettoLordo = Combo1->currentText();
+    d.layout = &m_s.layout;
+    d.colonneFisse = Grid1->FixedCols();
+    for (int c = 0; c < Grid1->Cols(); ++c)
+        d.larghezze.push_back(Grid1->ColWidth(c));
+    for (int r = 0; r < Grid1->Rows(); ++r) {
+        QStringList celle;
+        for (int c = 0; c < Grid1->Cols(); ++c)
+            celle << Grid1->TextMatrix(r, c);
+        d.righe.push_back(celle);
+    }
+    ClessidraOn();
+    const RisultatoScrittura esito =
+        ScriviSituazione(gPathWorkOper, TipoSituazione::FondiPensione, std::int32_t(vb::Val(Txt[1]->text())),
+                         m_s.periodoAl, Text1->text(), SituazioneFondiSalvata(d));
+    ClessidraOff();
+    if (esito.esito == EsitoScrittura::ErroreScrittura)
+        mostraErrore(QStringLiteral("ERRORE NELLA SCRITTURA DI ") + esito.percorso + QChar(10) +
+                     esito.errore);
 }
 
 void Pensioni::carica()
@@ -222,6 +519,7 @@ void Pensioni::carica()
     m_tabMovChiamante = gTabMovTemp;
     gChiaveLayout = kChiaveLayoutFondi;
     m_s.dataUltimiPrezzi = std::int32_t(DataUltimiIndici(long(Oggi().serial())));
+    ElencaInterventi();
     gCodSquadra = 0;
     gNomeSquadra.clear();
     Grid1->hide();
@@ -469,13 +767,23 @@ void Pensioni::ValutaFondi()
     ImpostaMenuPensioni();
 }
 
+void Pensioni::ElencaInterventi()
+{
+    const int altezza = ElencaInterventiCliente(*TDBGrid1, gCodCliente, false, [](const std::exception &e) {
+        MostraAvviso({QString::fromUtf8(e.what()), vb::vbExclamation, TitoloErrore()});
+    });
+    if (altezza == 0) return;
+    TDBGrid1->setFixedHeight(forms::twipsToPixels(altezza, this) + 2 * TDBGrid1->frameWidth());
+    TDBGrid1->show();
+}
+
 void Pensioni::ImpostaMenuPensioni()
 {
     gCodSquadra = 0;
     const bool cliente = gCodCliente != 0;
     Mp_Scheda->setVisible(cliente);
-    Mp_Storico->menuAction()->setVisible(false);
-    Mp_Stampe->menuAction()->setVisible(false);
+    Mp_Storico->menuAction()->setVisible(cliente);
+    Mp_Stampe->menuAction()->setVisible(cliente && m_s.stampaPossibile);
     Mp_Varie->menuAction()->setVisible(cliente);
 }
 
@@ -580,9 +888,12 @@ void Pensioni::doppioClick(int riga, int colonna)
         Grid1->setFocus();
         return;
     }
-    const int dataIni = m_s.layout.colonnaDi(21);
+    // Without a "DATA INI" column the search gives the first column, which shows something else;
+    // a code after a pair that is no number has no column at all.
+    const std::size_t dataIni = std::size_t(CercaColonna(m_s.layout.codici, 21));
+    const bool conData = dataIni < m_s.layout.colonne.size() && m_s.layout.colonne[dataIni].codice == 21;
     ApriDatiBase(riga, Grid1->TextMatrix(riga, colonna).trimmed(),
-                 dataIni >= 0 ? Grid1->TextMatrix(riga, dataIni).trimmed() : QString());
+                 conData ? Grid1->TextMatrix(riga, int(dataIni)).trimmed() : QString());
 }
 
 void Pensioni::RiceviModifiche()
@@ -650,6 +961,7 @@ void Pensioni::controllaCliente(int casella)
     LeggiCliente(gCodCliente, MostraAvviso);
     mostraEta();
     ProponiPeriodo();
+    ElencaInterventi();
     EstraiMovimentiFondi();
     ValutaFondi();
 }
@@ -693,7 +1005,8 @@ void Pensioni::nettoLordo()
 
 bool Pensioni::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
-    if (pctNoteMand->isVisible()) return Schermata::tastiSchermo(evento, codiceTasto, shift);
+    if (pctNoteMand->isVisible() || pctMemo->isVisible() || Picture1->isVisible())
+        return Schermata::tastiSchermo(evento, codiceTasto, shift);
     if (CambiaValutaVideo(codiceTasto)) {
         cambiaValuta();
         return true;
@@ -702,6 +1015,16 @@ bool Pensioni::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
         situazioneCliente();
         return true;
     }
+    // The other keys of "&Varie...", offered with a client.
+    const std::pair<int, QAction *> tasti[] = {{kTastoF3, Mp_ChkPort},
+                                               {kTastoF6, Mp_Appuntamento},
+                                               {kTastoF8, Mp_Intervento},
+                                               {kTastoF9, Mp_Anagrafica}};
+    for (const auto &[tasto, voce] : tasti)
+        if (codiceTasto == tasto && Mp_Varie->menuAction()->isVisible()) {
+            voce->trigger();
+            return true;
+        }
     QWidget *fuoco = QApplication::focusWidget();
     if (codiceTasto == kTastoHome && fuoco && (fuoco == Grid1 || Grid1->isAncestorOf(fuoco))) {
         (Txt[1]->isEnabled() ? Txt[1] : Txt[3])->setFocus(Qt::OtherFocusReason);

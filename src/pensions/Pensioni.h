@@ -31,6 +31,7 @@ namespace nivaro
 
 class CampoData;
 class PannelloDatiBase;
+class PannelloFlottante;
 
 // The screen's own values, kept together.
 struct StatoPensioni {
@@ -45,6 +46,7 @@ struct StatoPensioni {
     bool stampaPossibile = false;
     std::uint8_t datiModificati = 0;
     std::uint8_t pesoSuSaldo = 0;
+    std::uint8_t tipoDettaglio = 0; // the movement type of the detail print (Combo2's index)
     QString nomeLayout;
     LayoutFondi layout;
     double totSaldo = 0, totSaldoIniziale = 0;
@@ -69,8 +71,19 @@ class Pensioni : public Schermata
     QLabel *lbEta = nullptr;
     QPushButton *CmdRp = nullptr;
     grid::TextGrid *Grid1 = nullptr;
+    grid::TextGrid *TDBGrid1 = nullptr; // the client's open interventions
     QLabel *MsgAspetta = nullptr;
     PannelloDatiBase *pctNoteMand = nullptr;
+    // The print panel of the movement detail: its title, the movement type and its two buttons.
+    PannelloFlottante *Picture1 = nullptr;
+    QLabel *lbStampe = nullptr;
+    QComboBox *Combo2 = nullptr;
+    QPushButton *PrtSI = nullptr;
+    QPushButton *PrtNO = nullptr;
+    // The save panel: the short name of the file and its two buttons.
+    PannelloFlottante *pctMemo = nullptr;
+    QLineEdit *Text1 = nullptr;
+    std::array<QPushButton *, 2> cmdMemo{};
 
     QMenuBar *menu = nullptr;
     QAction *Mp_Uscita = nullptr;
@@ -79,10 +92,23 @@ class Pensioni : public Schermata
     QMenu *Mp_Stampe = nullptr;
     QMenu *Mp_Foglio = nullptr;
     QMenu *Mp_Varie = nullptr;
+    QAction *Mp_SitFondi = nullptr;
+    QAction *Mp_DettMov = nullptr;
+    QAction *Mp_Memorizza = nullptr;
+    QAction *Mp_Richiama = nullptr;
+    QAction *Mp_CopiaMand = nullptr;
+    QAction *Mp_CopiaMandInv = nullptr;
+    QAction *Mp_CopiaMov = nullptr;
+    QAction *Mp_ChkPort = nullptr;
+    QAction *Mp_Appuntamento = nullptr;
+    QAction *Mp_Intervento = nullptr;
+    QAction *Mp_Anagrafica = nullptr;
     QAction *Mp_LireEuro = nullptr;
     QAction *Mp_SitCliente = nullptr; // "&Situazione Cliente", only when opened without a client
     QAction *Mp_Layout = nullptr;
 
+    // The client's open interventions beside its boxes, in their colours; hidden when none.
+    void ElencaInterventi();
     // Which menus the current client and the valuation allow.
     void ImpostaMenuPensioni();
     // The layout editor on this screen's layouts; the grid is rebuilt when the layout changed.
@@ -90,6 +116,11 @@ class Pensioni : public Schermata
     // A called screen's refresh request (gDatiModificati): the period is proposed again and the
     // situation valued without a new extraction.
     void RiceviModifiche();
+    // Prints the situation ("Pensioni") or, with `dettaglio`, the movements of its funds of the
+    // chosen type ("sitxclid").
+    void StampaFondi(bool dettaglio);
+    // Writes the grid as the saved situation "SfP" named by the save panel's box.
+    void MemorizzaSituazionePensioni();
     // The base-data panel of a grid row's mandate, placed under the row.
     void ApriDatiBase(int riga, const QString &nomeFondo, const QString &dataInizio);
     // A double click: the position column lists the mandate's movements, the fund-name column
@@ -105,6 +136,10 @@ class Pensioni : public Schermata
   private:
     void costruisci();
     void costruisciMenu();
+    void costruisciMemo();
+    void costruisciStampe();
+    void apriMemo();
+    void mostraErrore(const QString &testo);
     void cambiaValuta();
     void situazioneCliente();
     void carica();

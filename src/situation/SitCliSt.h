@@ -28,8 +28,9 @@ class SitCliSt : public Schermata
   public:
     explicit SitCliSt(QWidget *parent = nullptr);
 
-    // The kind of file, "SxC" or "SfP"; set before the screen is shown.
-    void setTipo(const QString &tipo);
+    // The kind of file, "SxC" or "SfP"; set before the screen is shown (also by name, from the
+    // screens that open it through the registry).
+    Q_INVOKABLE void setTipo(const QString &tipo);
 
     // Index 1 the client code, 2 the client name.
     std::array<QLineEdit *, 3> Txt{};

@@ -16,11 +16,11 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
+#include "situation/ListaInterventi.h"
 #include "situation/PosizioniCliente.h"
 #include "situation/SitAnnua.h"
 #include "situation/SitCliSt.h"
 #include "situation/Spicchi.h"
-#include "situation/engine/Interventi.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
@@ -800,27 +800,9 @@ void SitCliente::EvidenziaVisita(const QString &valore)
 
 void SitCliente::ElencaInterventi()
 {
-    std::vector<Intervento> elenco;
-    try {
-        if (gDbVisite.isValid()) elenco = LeggiInterventi(gDbVisite, gCodCliente);
-    } catch (const std::exception &e) {
-        mostraErroreDb(e);
-    }
-    TDBGrid1->setRows(int(elenco.size()));
-    for (int r = 0; r < int(elenco.size()); ++r) {
-        const Intervento &i = elenco[std::size_t(r)];
-        TDBGrid1->setTextMatrix(r, 0, i.codice);
-        TDBGrid1->setTextMatrix(r, 1, i.descrizione);
-        for (int c = 0; c < 2; ++c)
-            TDBGrid1->setCellBackColor(r, c, ColoreVb(i.colore));
-    }
-    const int visibili = RigheInterventiVisibili(elenco.size());
-    if (visibili == 0) {
-        TDBGrid1->hide();
-        return;
-    }
-    const int riga = TDBGrid1->RowHeight(0);
-    const int altezza = visibili == 1 ? riga + 10 : (riga + 5) * visibili;
+    const int altezza = ElencaInterventiCliente(*TDBGrid1, gCodCliente, true,
+                                                [this](const std::exception &e) { mostraErroreDb(e); });
+    if (altezza == 0) return;
     colloca(TDBGrid1, 8150, 420, 1300, altezza);
     TDBGrid1->show();
 }

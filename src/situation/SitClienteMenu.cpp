@@ -7,10 +7,8 @@
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "data/LettoriCampi.h"
-#include "data/TabelleLimiti.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/grid/TextGrid.h"
-#include "platform/shell/Launcher.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "reports/EspMonB.h"
@@ -23,6 +21,7 @@
 #include "ui/PannelloFlottante.h"
 #include "ui/Periodi.h"
 #include "ui/Posizionamento.h"
+#include "ui/ProgrammiEsterni.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/TastiForm.h"
 
@@ -256,22 +255,7 @@ void SitCliente::ImpostaMenuCliente()
 
 void SitCliente::ControlloPersonalizzazione()
 {
-    const std::int32_t cliente = gCodCliente;
-    bool personalizzato = false;
-    try {
-        personalizzato = personalizzazione::ClientePersonalizzato(gDbDati, cliente);
-    } catch (const vb::Error &e) {
-        mostraErroreDb(e);
-        return;
-    }
-    const Geometria g = GeometriaTwips(FinestraDi(*this));
-    const QString riga = gOperatore + (personalizzato ? QStringLiteral("|0|") : QStringLiteral("|4|")) +
-                         QString::number(g.left) + QLatin1Char('|') + QString::number(g.top) +
-                         QLatin1Char('|') + QString::number(cliente);
-    // The second copy is this very program, started by its own path with the command as one argument.
-    const qint64 pid = shell::launcher().start(QCoreApplication::applicationFilePath(), {riga});
-    if (pid == 0)
-        forms::MsgBox(QStringLiteral("Il programma delle PERSONALIZZAZIONI non esiste"), forms::vbOKOnly);
+    AvviaControlloPersonalizzazione(*this, gCodCliente);
 }
 
 void SitCliente::MostraMarriage()

@@ -1,15 +1,20 @@
 #include "ui/ProgrammiEsterni.h"
 
+#include "common/Globali.h"
+#include "data/DataBase.h"
+#include "data/TabelleLimiti.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/Launcher.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Strings.h"
+#include "ui/Posizionamento.h"
 #include "ui/SubFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
+#include <QWidget>
 #include <optional>
 
 namespace nivaro
@@ -153,6 +158,24 @@ void MostraErroreShell(long esito, const QString &file, const QString &parametri
     forms::MsgBox(testo, forms::vbCritical + forms::vbOKOnly,
                   QStringLiteral("RunFile: Errore di esecuzione"));
     QCoreApplication::processEvents();
+}
+
+void AvviaControlloPersonalizzazione(QWidget &schermo, std::int32_t cliente)
+{
+    bool personalizzato = false;
+    try {
+        personalizzato = personalizzazione::ClientePersonalizzato(gDbDati, cliente);
+    } catch (const std::exception &e) {
+        forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, schermo.windowTitle());
+        return;
+    }
+    const Geometria g = GeometriaTwips(FinestraDi(schermo));
+    const QString riga = gOperatore + (personalizzato ? QStringLiteral("|0|") : QStringLiteral("|4|")) +
+                         QString::number(g.left) + QLatin1Char('|') + QString::number(g.top) +
+                         QLatin1Char('|') + QString::number(cliente);
+    const qint64 pid = shell::launcher().start(QCoreApplication::applicationFilePath(), {riga});
+    if (pid == 0)
+        forms::MsgBox(QStringLiteral("Il programma delle PERSONALIZZAZIONI non esiste"), forms::vbOKOnly);
 }
 
 } // namespace nivaro

@@ -3,6 +3,7 @@
 // launcher of platform/shell: an argument list, never a command line for a shell.
 #include <QFile>
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 class QWidget;
@@ -50,5 +51,12 @@ void MostraErroreShell(long esito, const QString &file, const QString &parametri
 // The shell start shared by the two above: web and mail addresses to the desktop, programs
 // started from an argument list, documents opened with their default program.
 long EseguiShell(const QString &file, const QString &parametri, const QString &cartella);
+
+// F3 of the client screens: a second copy of this program, started by its own path with the one
+// argument "operator|screen|left|top|client", opens on the client's personalisation check (screen
+// 0) or, for a client not yet personalised, on its limits editor (4), at the window's place. A
+// failed start says "Il programma delle PERSONALIZZAZIONI non esiste"; a failed read shows its
+// error and starts nothing.
+void AvviaControlloPersonalizzazione(QWidget &schermo, std::int32_t cliente);
 
 } // namespace nivaro

@@ -3,6 +3,7 @@
 // the box the focus returns to, net or gross, the display currency, the layout of the columns, the
 // base-data panel's refresh and a fund table that will not open.
 #include "../data/AmbienteDati.h"
+#include "support/FakeLauncher.h"
 #include "support/Libro.h"
 #include "support/QStringPrinter.h"
 
@@ -10,16 +11,23 @@
 #include "pensions/PannelloDatiBase.h"
 #include "pensions/Pensioni.h"
 #include "pensions/engine/DatiBaseFondo.h"
+#include "platform/forms/Twips.h"
 #include "platform/grid/TextGrid.h"
+#include "platform/report/PreviewWindow.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/MsgBox.h"
 #include "reports/engine/LayoutElenchi.h"
 #include "situation/engine/GrigliaSituazione.h"
 #include "ui/CampoData.h"
+#include "ui/GlobaliSchermo.h"
+#include "ui/Periodi.h"
+#include "ui/Posizionamento.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -137,6 +145,14 @@ class PensioniTest : public testdati::AmbienteDati
         QTest::keyClicks(box, testo);
         QApplication::processEvents();
     }
+    // A key as the user presses it on the grid.
+    static void tasto(Pensioni &p, Qt::Key k)
+    {
+        p.Grid1->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+    }
     static void lascia(Pensioni &p)
     {
         p.Combo1->setFocus(Qt::TabFocusReason);
@@ -209,13 +225,16 @@ TEST_F(PensioniTest, OpenedBareTheClientIsTyped)
 
     // F11 hands the client and the period to the client situation.
     std::int32_t dal = 0, al = 0;
+    QWidget *chiamante = nullptr;
     dialoghi.onModal(QStringLiteral("SitCliente"), [&](QDialog &) {
         dal = gDataDal;
         al = gDataAl;
+        chiamante = gFormChiamante;
         return 0;
     });
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
     EXPECT_EQ(dialoghi.modalsShown().size(), 1u);
+    EXPECT_EQ(chiamante, p.get()) << "the situation is placed over this screen";
     EXPECT_EQ(dal, p->stato().periodoDal);
     EXPECT_EQ(al, p->stato().periodoAl);
 
@@ -375,6 +394,11 @@ TEST_F(PensioniTest, TheLayoutNamedInTheIniSetsTheColumns)
     EXPECT_EQ(q->Grid1->TextMatrix(2, 2), "F1");
     EXPECT_TRUE(q->Grid1->isVisible());
     EXPECT_EQ(q->windowTitle(), "SITUAZIONE FONDI PENSIONE  (da altra funzione)   | MIO");
+
+    // Without a "DATA INI" column the base-data panel shows no start date, not the first column.
+    doppioClick(*q, 2, 1);
+    ASSERT_TRUE(q->pctNoteMand->isVisible());
+    EXPECT_EQ(q->pctNoteMand->lbBase[3]->text(), "");
 }
 
 TEST_F(PensioniTest, TheBaseDataPanelsConfirmRevaluesAndIsHandedBack)
@@ -454,4 +478,225 @@ TEST_F(PensioniTest, TheGridShowsBaseDataAndItsDoubleClickOpensMovementsOrBaseDa
     QTest::mouseClick(p->pctNoteMand->cmdNoteMand[3], Qt::LeftButton);
     EXPECT_FALSE(p->pctNoteMand->isVisible());
     EXPECT_EQ(elenchi.size(), 1);
+    // The fund's own row: the panel shows its start date.
+    doppioClick(*p, righeFondi(*p).at(0), 2);
+    ASSERT_TRUE(p->pctNoteMand->isVisible());
+    EXPECT_EQ(p->pctNoteMand->lbBase[3]->text(),
+              DataInizioMandato(gDbDati, gTabMovimenti, QStringLiteral("F1")).trimmed());
+    QTest::mouseClick(p->pctNoteMand->cmdNoteMand[3], Qt::LeftButton);
 }
+
+namespace
+{
+
+// The open interventions beside the boxes: four rows high at most, in their colours, hidden when
+// the client has none; a double click edits them and lists them again.
+TEST_F(PensioniTest, TheClientsOpenInterventionsAreListedBesideTheBoxes)
+{
+    gDbVisite.execute(
+        QStringLiteral("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES "
+                       "('A1', 'TELEFONARE', 255), ('A2', 'RIVEDERE', 65280), ('A3', 'SCRIVERE', 0), "
+                       "('A4', 'VISITARE', 0), ('A5', 'INVIARE', 0), ('A6', 'FIRMARE', 16711680), "
+                       "('A7', 'CHIUSO', 0)"));
+    gDbVisite.execute(
+        QStringLiteral("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES (1, 'A6', ' '), "
+                       "(1, 'A2', ' '), (1, 'A3', ' '), (1, 'A4', ' '), (1, 'A5', ' '), "
+                       "(1, 'A1', ' '), (1, 'A7', 'S'), (2, 'A7', ' ')"));
+    auto p = daSituazione();
+    grid::TextGrid *g = p->TDBGrid1;
+    ASSERT_TRUE(g->isVisible());
+    ASSERT_EQ(g->Rows(), 6) << "the deleted one and another client's are left out";
+    EXPECT_EQ(g->TextMatrix(0, 0), "A1");
+    EXPECT_EQ(g->TextMatrix(5, 1), "FIRMARE");
+    EXPECT_EQ(g->cellFormat(0, 1).fore, QColor(255, 0, 0));
+    EXPECT_EQ(g->cellFormat(1, 0).fore, QColor(0, 255, 0));
+    EXPECT_EQ(g->cellFormat(5, 1).fore, QColor(0, 0, 255));
+    const int quattro = forms::twipsToPixels((g->RowHeight(0) + 5) * 4, g) + 2 * g->frameWidth();
+    EXPECT_EQ(g->height(), quattro) << "six interventions show four rows";
+
+    // The interventions screen closes every one of them: the list goes.
+    dialoghi.onModal(QStringLiteral("InsAzion"), [&](QDialog &) {
+        EXPECT_EQ(gCodCliente, 1);
+        gDbVisite.execute(QStringLiteral("UPDATE Azioni SET AzDelete = 'S' WHERE AzCliente = 1"));
+        return 0;
+    });
+    emit g->activated(2, 1);
+    EXPECT_EQ(dialoghi.modalsShown().size(), 1u);
+    EXPECT_FALSE(g->isVisible());
+    EXPECT_TRUE(dialoghi.boxes().empty());
+}
+
+// The menus hand the client on: the copies give the screen its own movement table back, the
+// record shows the age it saved, the interventions are listed again, the check starts a second
+// copy of the program on the client.
+TEST_F(PensioniTest, TheMenusHandTheClientToTheOtherScreens)
+{
+    gOperatore = QStringLiteral("ABCDE");
+    auto p = daSituazione();
+    EXPECT_TRUE(p->Mp_Storico->menuAction()->isVisible());
+
+    dialoghi.onModal(QStringLiteral("CopiaMan"), [&](QDialog &) {
+        EXPECT_EQ(gParametro, 1);
+        gTabMovTemp = QStringLiteral("MovCopia");
+        return 0;
+    });
+    p->Mp_CopiaMandInv->trigger();
+    EXPECT_EQ(gTabMovTemp, "MovPensione");
+
+    dialoghi.onModal(QStringLiteral("GesCliC"), [&](QDialog &) {
+        EXPECT_EQ(gCodCliente, 1);
+        gDbDati.execute(QStringLiteral("UPDATE Clienti SET CliEta = 65 WHERE CliCodice = 1"));
+        return 0;
+    });
+    tasto(*p, Qt::Key_F9);
+    EXPECT_EQ(p->lbEta->text(), "65");
+
+    dialoghi.onModal(QStringLiteral("InsAzion"), [&](QDialog &) {
+        gDbVisite.execute(QStringLiteral("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) "
+                                         "VALUES ('A1', 'TELEFONARE', 0)"));
+        gDbVisite.execute(
+            QStringLiteral("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES (1, 'A1', ' ')"));
+        return 0;
+    });
+    EXPECT_FALSE(p->TDBGrid1->isVisible());
+    tasto(*p, Qt::Key_F8);
+    EXPECT_TRUE(p->TDBGrid1->isVisible());
+    EXPECT_EQ(p->TDBGrid1->TextMatrix(0, 1), "TELEFONARE");
+
+    std::int32_t dal = -1, al = -1;
+    dialoghi.onModal(QStringLiteral("EleAppun"), [&](QDialog &) {
+        dal = gDataDal;
+        al = gDataAl;
+        return 0;
+    });
+    tasto(*p, Qt::Key_F6);
+    EXPECT_EQ(dal, std::int32_t(Oggi().serial()));
+    EXPECT_EQ(al, 0);
+
+    dialoghi.onModal(QStringLiteral("SitCliSt"), [&](QDialog &) {
+        EXPECT_EQ(gCodCliente, 1);
+        return 0;
+    });
+    p->Mp_Richiama->trigger();
+    EXPECT_EQ(dialoghi.modalsShown().size(), 5u)
+        << "the copy, the record, the interventions, the list, the viewer";
+
+    // F3: the limits editor (4) without personalisation, the check (0) with it; a failed start says so.
+    for (const bool personalizzato : {false, true}) {
+        SCOPED_TRACE(personalizzato);
+        if (personalizzato)
+            gDbDati.execute(
+                QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato) VALUES (1, 'F1')"));
+        testsupport::FakeLauncher lanciatore;
+        tasto(*p, Qt::Key_F3);
+        ASSERT_EQ(lanciatore.calls.size(), 1u);
+        EXPECT_EQ(lanciatore.calls[0].program, QCoreApplication::applicationFilePath());
+        const Geometria g = GeometriaTwips(*p);
+        EXPECT_EQ(lanciatore.calls[0].arguments,
+                  QStringList{
+                      QStringLiteral("ABCDE|%1|%2|%3|1").arg(personalizzato ? 0 : 4).arg(g.left).arg(g.top)});
+    }
+    testsupport::FakeLauncher fallisce;
+    fallisce.startFails = true;
+    dialoghi.answer(vb::vbOK);
+    p->Mp_ChkPort->trigger();
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_EQ(dialoghi.lastBox().prompt, "Il programma delle PERSONALIZZAZIONI non esiste");
+}
+
+// The grid kept as a saved situation in the operator's folder, under a checked short name.
+TEST_F(PensioniTest, TheGridIsSavedUnderAShortName)
+{
+    QTemporaryDir lavoro;
+    gPathWorkOper = lavoro.path();
+    gDbDati.execute(QStringLiteral("UPDATE Mandati SET ManPassWd = 'segreta' WHERE ManMandato = 'F1'"));
+    auto p = daSituazione();
+    p->Mp_Memorizza->trigger();
+    ASSERT_TRUE(p->pctMemo->isVisible());
+    EXPECT_FALSE(p->Grid1->isEnabled()) << "the screen waits for the panel";
+    p->Text1->setText(QStringLiteral("../X"));
+    dialoghi.answer(vb::vbOK);
+    QTest::mouseClick(p->cmdMemo[0], Qt::LeftButton);
+    ASSERT_EQ(dialoghi.boxes().size(), 1u) << "a name that could leave the folder is refused";
+    EXPECT_TRUE(QDir(lavoro.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(p->pctMemo->isVisible());
+
+    p->Mp_Memorizza->trigger();
+    scrivi(p->Text1, QStringLiteral("prova"));
+    EXPECT_EQ(p->Text1->text(), "PROVA");
+    QTest::mouseClick(p->cmdMemo[0], Qt::LeftButton);
+    EXPECT_EQ(dialoghi.boxes().size(), 1u);
+    const QString nome = QStringLiteral("SfP000001") + vb::Format(vb::Date(kAl), QStringLiteral("yymmdd")) +
+                         QStringLiteral("PROVA.csv");
+    ASSERT_EQ(QDir(lavoro.path()).entryList(QDir::Files), QStringList{nome});
+    QFile f(QDir(lavoro.path()).filePath(nome));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString testo = QString::fromLatin1(f.readAll());
+    const QStringList righe = testo.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(righe[0], "SITUAZIONE FONDI PENSIONE  (da altra funzione)   |");
+    EXPECT_EQ(righe[1], QStringLiteral("1;ROSSI MARIO;%1;%2;;;0;Netto;")
+                            .arg(vb::Format(vb::Date(D - 10), QStringLiteral("dd/mm/yyyy")),
+                                 vb::Format(vb::Date(kAl), QStringLiteral("dd/mm/yyyy"))));
+    EXPECT_TRUE(righe[2].startsWith(QStringLiteral("25;3;"))) << righe[2];
+    EXPECT_EQ(righe.size(), p->Grid1->Rows() + 4) << "one line per grid row and the last line break";
+    EXPECT_FALSE(testo.contains(kMascheraPassword)) << "no password cell is kept";
+    EXPECT_TRUE(righe[3].contains(QStringLiteral(";PASSWORD;")));
+}
+
+// The prints from the menu: the situation one row per fund on the grid's figures in the display
+// currency and without the password, the detail of the chosen movement type through its panel,
+// and the message when the type leaves nothing.
+TEST_F(PensioniTest, ThePrintsStageTheFundsAndTheirMovements)
+{
+    gPathReport = cartella.filePath(QStringLiteral("report")) + QLatin1Char('/');
+    gPathReportOper = gPathReport + QStringLiteral("PROVA/");
+    QDir().mkpath(gPathReportOper);
+    for (const char *nome : {"Pensioni", "sitxclid"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(NIVARO_SOURCE_DIR "/layouts/") + QLatin1String(nome) +
+                                    QStringLiteral(".json"),
+                                gPathReport + QLatin1String(nome) + QStringLiteral(".rpt")));
+    gTipoStampa = QStringLiteral("V");
+    QStringList testi;
+    const auto anteprima = [&testi](QDialog &d) {
+        testi.clear();
+        for (const auto &pagina : static_cast<report::PreviewWindow &>(d).model().pages)
+            for (const auto &t : pagina.texts)
+                testi << t.text;
+        return int(QDialog::Accepted);
+    };
+    gDbDati.execute(QStringLiteral("UPDATE Mandati SET ManPassWd = 'segreta' WHERE ManMandato = 'F1'"));
+    auto p = daSituazione();
+    ASSERT_TRUE(p->Mp_Stampe->menuAction()->isVisible());
+
+    dialoghi.onModal(QStringLiteral("PreviewWindow"), anteprima);
+    p->Mp_SitFondi->trigger();
+    ASSERT_EQ(testi.value(0), "SITUAZIONE FONDI PENSIONE");
+    EXPECT_TRUE(testi.contains(QStringLiteral("ROSSI MARIO")));
+    EXPECT_TRUE(testi.contains(QStringLiteral("1.200,00"))) << "the grid's balance";
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PrtPensioni WHERE Mandato = 'F1' AND Saldo = 1200 "
+                                   "AND (PassWd IS NULL OR PassWd = '')")),
+              1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PrtTesta WHERE TCampo1 = '1' AND TCampo5 = 'N'")),
+              1);
+
+    // The movement detail: the panel's type, then its confirmation.
+    p->Mp_DettMov->trigger();
+    ASSERT_TRUE(p->Picture1->isVisible());
+    p->Combo2->setCurrentIndex(1);
+    dialoghi.onModal(QStringLiteral("PreviewWindow"), anteprima);
+    QTest::mouseClick(p->PrtSI, Qt::LeftButton);
+    EXPECT_FALSE(p->Picture1->isVisible());
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PrtCorpo WHERE CCampo2 = 'F1' AND CNumero1 = 1000")),
+              1);
+    EXPECT_FALSE(testi.isEmpty());
+
+    p->Mp_DettMov->trigger();
+    p->Combo2->setCurrentIndex(2);
+    dialoghi.answer(vb::vbOK);
+    QTest::mouseClick(p->PrtSI, Qt::LeftButton);
+    ASSERT_EQ(dialoghi.boxes().size(), 1u) << "no withdrawal in the period";
+    EXPECT_EQ(dialoghi.lastBox().prompt, "NESSUN MOVIMENTO PER I DATI IMPOSTATI");
+    EXPECT_EQ(dialoghi.modalsShown().size(), 2u) << "and no report";
+}
+
+} // namespace

@@ -93,6 +93,8 @@ void Costruttore::rigaMandato(const RigaValutazioneFondo &f, double indice, doub
     const double baseAss = BaseAss(m_o, plusMinus, f.effettivo, versato);
     const bool indiceUno = indice == 1;
     RigaGrigliaFondi r = nuova(TipoRigaFondi::Mandato, f.mandato);
+    r.saldo = saldo;
+    r.plusMinus = plusMinus;
     for (const int codice : m_o.codici) {
         QString t;
         switch (codice) {

@@ -60,6 +60,8 @@ struct RigaGrigliaFondi {
     TipoRigaFondi tipo = TipoRigaFondi::Mandato;
     QStringList celle; // one per layout code, then the mandate-code column
     QString mandato;   // the mandate of a fund row and of its annuity and capital rows
+    // A fund row's balance and plus/minus in euro, as its cells show them (the print takes them).
+    double saldo = 0, plusMinus = 0;
 };
 
 struct GrigliaFondi {
