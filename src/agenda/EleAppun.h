@@ -6,6 +6,7 @@
 #include "agenda/engine/ImpostazioniElenco.h"
 #include "agenda/engine/ModuloElenco.h"
 #include "agenda/engine/StrisciaMesi.h"
+#include "platform/vb/Date.h"
 #include "ui/Schermata.h"
 
 #include <array>
@@ -194,6 +195,7 @@ class EleAppun : public Schermata
     void chiudiPannello();
     void SpostaOra(int coppia, bool avanti);
     void SpostaDataPannello(int passo);
+    void scriviDataPannello(vb::Date d);
     void cmdDataAClick();
     void mostraGiornoPannello();
     void apriAzioni();

@@ -1,6 +1,7 @@
 // The appointment list's entry panel: its boxes and arrows, the checks run when a box is left,
 // the save, and the interventions pane that fills the intervention box.
 #include "agenda/EleAppun.h"
+#include "agenda/ListaInterventi.h"
 #include "agenda/engine/CatalogoInterventi.h"
 #include "agenda/engine/StatiAppuntamento.h"
 #include "clients/engine/RicercaNomi.h"
@@ -61,22 +62,6 @@ void coloreTesto(QWidget *w, const QColor &colore)
     QPalette p = w->palette();
     p.setColor(QPalette::Text, colore);
     w->setPalette(p);
-}
-
-std::vector<grid::GridColumn> colonneAzioni()
-{
-    std::vector<grid::GridColumn> c(3);
-    c[0].caption = QStringLiteral("CODICE");
-    c[0].field = QStringLiteral("TbaCodice");
-    c[0].width = 900;
-    c[1].caption = QStringLiteral("DESCRIZIONE");
-    c[1].field = QStringLiteral("TbaDescrizione");
-    c[1].width = 3300;
-    c[2].field = QStringLiteral("TbaColore");
-    c[2].width = 900;
-    // The colour draws the row; it is not there to be read.
-    c[2].visible = false;
-    return c;
 }
 
 } // namespace
@@ -195,13 +180,7 @@ void EleAppun::costruisciAzioni()
 {
     pctAzioni = new PannelloFlottante(QStringLiteral("pctAzioni"), TDBGrid1->parentWidget());
     pctAzioni->colloca(4500, 1500, 4800, 3000);
-    Data2 = new grid::DataGridModel(colonneAzioni(), this);
-    Data2->setRowStyle([this](int riga) {
-        grid::CellStyle s;
-        const vb::Variant colore = Data2->value(riga, 2);
-        s.fore = ColoreVb(colore.isNull() || colore.isEmpty() ? 0 : static_cast<qint64>(colore.toLong()));
-        return s;
-    });
+    Data2 = ModelloInterventi(this);
     TDBGrid2 = new grid::DataGrid(pctAzioni);
     TDBGrid2->setObjectName(QStringLiteral("TDBGrid2"));
     TDBGrid2->setModel(Data2);
@@ -464,7 +443,11 @@ void EleAppun::SpostaDataPannello(int passo)
 {
     long giorno = GiornoDaTripla(Txt[11]->text(), Txt[12]->text(), Txt[13]->text());
     if (giorno == 0) giorno = m_oggi;
-    const vb::Date d(double(giorno + passo));
+    scriviDataPannello(vb::Date(double(giorno + passo)));
+}
+
+void EleAppun::scriviDataPannello(vb::Date d)
+{
     m_inCaricamento = true;
     Txt[11]->setText(TestoGiorno(d));
     Txt[12]->setText(TestoMese(d));
@@ -479,11 +462,7 @@ void EleAppun::cmdDataAClick()
     Datario::istanza().mostra();
     // F2 leaves the picker without a date: the panel keeps its own.
     if (gDataScelta.serial() < 2) return;
-    m_inCaricamento = true;
-    Txt[11]->setText(TestoGiorno(gDataScelta));
-    Txt[12]->setText(TestoMese(gDataScelta));
-    Txt[13]->setText(TestoAnno(gDataScelta));
-    m_inCaricamento = false;
+    scriviDataPannello(gDataScelta);
 }
 
 void EleAppun::mostraGiornoPannello()
