@@ -224,6 +224,7 @@ void EleAppun::costruisci()
     costruisciGriglia();
     costruisciMenu();
     costruisciPannelloColonne();
+    costruisciPannello();
 }
 
 void EleAppun::costruisciGriglia()
@@ -576,10 +577,12 @@ void EleAppun::campoEntrato(int campo)
 
 void EleAppun::campoLasciato(int campo)
 {
-    if (gParametro > 0) return;
-    // The field checks of the boxes belong to the entry panel's form; the filter boxes only
-    // prepare the next build.
-    if (campo == 7 && unCliente() && m_clienteScelto > 0) cmdAna->show();
+    if (gParametro > 0 || (campo >= 9 && !pctGest->isVisible())) return;
+    if (campo == 7 || campo == 8) {
+        if (campo == 7 && unCliente() && m_clienteScelto > 0) cmdAna->show();
+        return;
+    }
+    if (const int numero = ControllaCampo(campo)) SegnalaErrore(numero);
 }
 
 void EleAppun::CercaCampo()
@@ -590,8 +593,14 @@ void EleAppun::CercaCampo()
     m_inCaricamento = true;
     std::int32_t cliente = 0;
     const RicercaCampo esito = CercaCampoElenco(c, t, c == 9 ? Txt[10] : nullptr, this, &cliente);
-    if (esito == RicercaCampo::Riempita && c == 9) m_clienteScelto = cliente;
+    if (esito == RicercaCampo::Riempita && c == 9) {
+        m_clienteScelto = cliente;
+        m_modulo.clienteScelto = cliente;
+        m_modulo.codiceVerificato = Txt[9]->text();
+        m_modulo.nomeVerificato = Txt[10]->text();
+    }
     m_inCaricamento = false;
+    if (esito == RicercaCampo::Interventi) apriAzioni();
 }
 
 bool EleAppun::eventFilter(QObject *oggetto, QEvent *evento)
@@ -736,8 +745,7 @@ void EleAppun::apriPannello(int modo)
         pannelloAppuntamento()(*this, modo);
         return;
     }
-    MostraAvviso(
-        {kTestoSegnaposto, vb::vbOKOnly | vb::vbInformation, QStringLiteral("GESTIONE APPUNTAMENTI")});
+    ApriPannelloAppuntamento(modo);
 }
 
 void EleAppun::datiCliente()

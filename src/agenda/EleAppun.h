@@ -4,7 +4,9 @@
 // clients paired with those due a visit, rebuilt into WprtAppunt whenever a filter asks for it.
 #include "agenda/engine/ArchivioAppuntamenti.h"
 #include "agenda/engine/ImpostazioniElenco.h"
+#include "agenda/engine/ModuloElenco.h"
 #include "agenda/engine/StrisciaMesi.h"
+#include "platform/vb/Date.h"
 #include "ui/Schermata.h"
 
 #include <array>
@@ -26,7 +28,8 @@ class QToolButton;
 namespace grid
 {
 class DataGrid;
-}
+class DataGridModel;
+} // namespace grid
 
 namespace nivaro
 {
@@ -53,8 +56,8 @@ class EleAppun : public Schermata
     explicit EleAppun(QWidget *parent = nullptr);
     ~EleAppun() override;
 
-    // The entry panel, until it is built: mode 0 "&Imposta Appuntamento", 1 "&Modifica
-    // Appuntamento", 2 "&Nuovo". An empty hook restores the default notice.
+    // What opens instead of the entry panel (mode 0 "&Imposta Appuntamento", 1 "&Modifica
+    // Appuntamento", 2 "&Nuovo"); an empty hook opens the panel.
     using PannelloAppuntamento = std::function<void(EleAppun &, int modo)>;
     static void ImpostaPannelloAppuntamento(PannelloAppuntamento pannello);
 
@@ -68,6 +71,16 @@ class EleAppun : public Schermata
     const QString &clausolaOrdine() const { return m_clausolaOrdine; }
     const RigaElenco &rigaScelta() const { return m_rigaScelta; }
     ModelloElencoAppuntamenti *modello() const { return m_modello; }
+    std::int32_t clienteScelto() const { return m_clienteScelto; }
+
+    // The entry panel over the list: 0 a periodic visit or paired client made an appointment,
+    // 1 the appointment of the row changed, 2 a new appointment.
+    void ApriPannelloAppuntamento(int modo);
+    // The check of box `campo` (1-18) with its error number, 0 when right; the boxes show what
+    // the check filled in.
+    int ControllaCampo(int campo);
+    // The message of an error and the focus back into its box (the day box of a wrong date).
+    void SegnalaErrore(int numero);
 
     void CostruisciElenco();
     void OrdinaElenco();
@@ -107,6 +120,21 @@ class EleAppun : public Schermata
     QComboBox *cmbTipo = nullptr;
     std::array<QPushButton *, 2> Command1{}; // 0 "&CONFERMA", 1 "&ABBANDONA"
     bool layoutDisponibili() const { return m_layoutDisponibili; }
+
+    // The entry panel: boxes 9-18 of Txt, the state list, the date and time arrows.
+    PannelloFlottante *pctGest = nullptr;
+    QLabel *lbGesApp = nullptr;
+    QLabel *lbGweek = nullptr;
+    QPushButton *cmdDataA = nullptr;
+    QToolButton *imgUp1A = nullptr;
+    QToolButton *imgDown1A = nullptr;
+    std::array<QToolButton *, 2> imgUpOra{}; // 0 beside the hour, 1 beside the minutes
+    std::array<QToolButton *, 2> imgDownOra{};
+    std::array<QPushButton *, 2> cmdCli{}; // 0 "&USCITA", 1 "&CONFERMA"
+    // The interventions pane.
+    PannelloFlottante *pctAzioni = nullptr;
+    grid::DataGrid *TDBGrid2 = nullptr;
+    std::array<QPushButton *, 2> cmzAzioni{}; // 0 "&USCITA", 1 "&INTERVENTI"
 
   protected:
     void showEvent(QShowEvent *evento) override;
@@ -157,6 +185,22 @@ class EleAppun : public Schermata
     void CambiaStato(const QString &stato);
     void CancellaAppuntamento();
     void doppioClic();
+    // The entry panel and the interventions pane.
+    void costruisciPannello();
+    void costruisciAzioni();
+    void leggiCaselle();
+    void scriviCaselle();
+    RicercheElenco ricercheElenco();
+    void confermaPannello();
+    void chiudiPannello();
+    void SpostaOra(int coppia, bool avanti);
+    void SpostaDataPannello(int passo);
+    void scriviDataPannello(vb::Date d);
+    void cmdDataAClick();
+    void mostraGiornoPannello();
+    void apriAzioni();
+    void prendiIntervento(int riga);
+    static bool avvisaScrittura(const EsitoScrittura &esito);
     // The column panel and the named layouts.
     void costruisciPannelloColonne();
     void apriLayout();
@@ -190,6 +234,9 @@ class EleAppun : public Schermata
     bool m_estendiMesi = false;
     bool m_layoutDisponibili = false;
     ImpostazioniElenco m_ricordate; // as the column panel found them
+    ModuloElenco m_modulo;          // the panel's boxes as the checks and the save see them
+    RigaOrigine m_origine;          // the row the panel opened on
+    grid::DataGridModel *Data2 = nullptr;
 };
 
 } // namespace nivaro

@@ -27,11 +27,8 @@ namespace nivaro
 
 using Col = ModelloElencoAppuntamenti::Colonna;
 
-namespace
-{
-
 // False, with the database's reason shown, when a write changed nothing.
-bool avvisaScrittura(const EsitoScrittura &esito)
+bool EleAppun::avvisaScrittura(const EsitoScrittura &esito)
 {
     if (esito) return true;
     MostraAvviso({QStringLiteral("ERRORE IN SCRITTURA TABELLA 'APPUNTAMENTI'\n%1: %2")
@@ -40,8 +37,6 @@ bool avvisaScrittura(const EsitoScrittura &esito)
                   vb::vbOKOnly | vb::vbCritical, QStringLiteral("ERRORE")});
     return false;
 }
-
-} // namespace
 
 void EleAppun::collegaGriglia()
 {

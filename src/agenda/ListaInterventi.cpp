@@ -42,7 +42,9 @@ std::vector<grid::GridColumn> colonne()
     return c;
 }
 
-grid::DataGridModel *modello(QObject *genitore)
+} // namespace
+
+grid::DataGridModel *ModelloInterventi(QObject *genitore)
 {
     auto *m = new grid::DataGridModel(colonne(), genitore);
     m->setRowStyle([m](int riga) {
@@ -54,8 +56,6 @@ grid::DataGridModel *modello(QObject *genitore)
     return m;
 }
 
-} // namespace
-
 ListaInterventi::ListaInterventi(const QString &nome, QWidget *parent) : Schermata(nome, parent)
 {
     impostaPiazzamento(Piazzamento::Centrata);
@@ -65,7 +65,7 @@ ListaInterventi::ListaInterventi(const QString &nome, QWidget *parent) : Scherma
 void ListaInterventi::costruisciGriglie(QWidget *contenitoreCatalogo, long x, long yLista, long yCatalogo,
                                         long yBottoni, long larghezza)
 {
-    Data1 = modello(this);
+    Data1 = ModelloInterventi(this);
     TDBGrid1 = new grid::DataGrid(this);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->setModel(Data1);
@@ -80,7 +80,7 @@ void ListaInterventi::costruisciGriglie(QWidget *contenitoreCatalogo, long x, lo
         MostraAvviso({messaggio, vb::vbExclamation, QString()});
     });
 
-    Data2 = modello(this);
+    Data2 = ModelloInterventi(this);
     Data2->setCellTip([](int, int) { return QStringLiteral(" Doppio click per aggiungere l'Intervento"); });
     TDBGrid2 = new grid::DataGrid(contenitoreCatalogo);
     TDBGrid2->setObjectName(QStringLiteral("TDBGrid2"));

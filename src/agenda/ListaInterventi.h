@@ -21,6 +21,10 @@ class DataGridModel;
 namespace nivaro
 {
 
+// A model of intervention rows (TbaCodice, TbaDescrizione, the colour hidden), each row written
+// in its intervention's colour.
+grid::DataGridModel *ModelloInterventi(QObject *genitore);
+
 class ListaInterventi : public Schermata
 {
     Q_OBJECT

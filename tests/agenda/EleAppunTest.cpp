@@ -5,6 +5,7 @@
 #include "agenda/ModelloElencoAppuntamenti.h"
 #include "agenda/SchermiAgenda.h"
 #include "agenda/engine/ArchivioAppuntamenti.h"
+#include "common/Date.h"
 #include "common/Impostazioni.h"
 #include "data/AmbienteDati.h"
 #include "platform/grid/DataGrid.h"
@@ -792,3 +793,243 @@ TEST_F(EleAppunTest, StampaDiUnCliente)
 }
 
 } // namespace
+
+// ---- the boxes' checks and the entry panel
+
+namespace
+{
+
+// The focus into box `n`, then on to `verso`, as Tab moves it: the box's check runs.
+void lascia(EleAppun &s, int n, QWidget *verso)
+{
+    s.Txt[std::size_t(n)]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    verso->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(EleAppunTest, CaselleDelPeriodoControllateAllUscita)
+{
+    gCodCliente = 0;
+    std::unique_ptr<EleAppun> s(static_cast<EleAppun *>(Schermi().crea(Schermo::EleAppun)));
+    testapp::attiva(*s);
+    const struct {
+        int campo;
+        const char *giorno, *mese, *anno;
+        int errore;
+        const char *messaggio;
+        int fuoco;
+    } casi[] = {
+        {1, "32", "12", "2026", 1, "GIORNO INIZIALE ERRATO", 1},
+        {2, "01", "13", "2026", 2, "MESE INIZIALE ERRATO", 2},
+        {3, "31", "02", "2026", 3, "DATA INIZIALE ERRATA", 1},
+        {4, "40", "01", "2027", 4, "GIORNO FINALE ERRATO", 4},
+        {5, "31", "14", "2027", 5, "MESE FINALE ERRATO", 5},
+        {6, "31", "04", "2027", 6, "DATA FINALE ERRATA", 4},
+        {3, "29", "02", "2028", 0, "", 0},
+    };
+    for (const auto &c : casi) {
+        const QString giusti[6] = {"01", "12", "2026", "31", "01", "2027"};
+        for (int n = 1; n <= 6; ++n)
+            s->Txt[std::size_t(n)]->setText(giusti[n - 1]);
+        const int primo = c.campo <= 3 ? 1 : 4;
+        s->Txt[std::size_t(primo)]->setText(c.giorno);
+        s->Txt[std::size_t(primo + 1)]->setText(c.mese);
+        s->Txt[std::size_t(primo + 2)]->setText(c.anno);
+        const std::size_t prima = box.boxes().size();
+        if (c.errore) box.answer(vb::vbOK);
+        lascia(*s, c.campo, s->Txt[8]);
+        if (c.errore == 0) {
+            EXPECT_EQ(box.boxes().size(), prima) << c.campo;
+            EXPECT_EQ(QApplication::focusWidget(), s->Txt[8]);
+            continue;
+        }
+        ASSERT_EQ(box.boxes().size(), prima + 1) << c.campo;
+        EXPECT_EQ(box.lastBox().prompt, c.messaggio);
+        EXPECT_TRUE(box.lastBox().title.endsWith(" -ERRORE N. " + QString::number(c.errore)))
+            << box.lastBox().title.toStdString();
+        EXPECT_EQ(box.lastBox().icon, vb::vbCritical);
+        EXPECT_EQ(QApplication::focusWidget(), s->Txt[std::size_t(c.fuoco)]) << c.campo;
+        // Put right before the focus moves on.
+        s->Txt[std::size_t(primo)]->setText("01");
+        s->Txt[std::size_t(primo + 1)]->setText("01");
+        s->Txt[std::size_t(primo + 2)]->setText("2027");
+    }
+    s->reject();
+}
+
+// The stored appointment of client `cliente` at `data`: "state|intervention|note|reason|deleted",
+// empty when there is none.
+QString memorizzato(std::int32_t cliente, double data)
+{
+    dao::Cursor c = gDbVisite.openCursor(
+        "SELECT ApStato, ApAzione, ApNote, ApCausa, ApDelete FROM Appuntamenti WHERE ApCliente = " +
+        QString::number(cliente) + " AND abs(ApData - " + QString::number(data, 'f', 8) + ") < 0.0001");
+    if (c.eof()) return {};
+    QStringList r;
+    for (int i = 0; i < 5; ++i)
+        r << c.field(i).toString().trimmed();
+    return r.join('|');
+}
+
+TEST_F(EleAppunGrigliaTest, IlPannelloNeiTreModi)
+{
+    // An appointment: its client locked, its moment and state, under or over its row.
+    doppioClic(4, ModelloElencoAppuntamenti::DATA);
+    ASSERT_TRUE(s->pctGest->isVisible());
+    EXPECT_EQ(s->lbGesApp->text(), "VARIAZIONE DELL'APPUNTAMENTO");
+    for (int n : {9, 10}) {
+        EXPECT_FALSE(s->Txt[std::size_t(n)]->isEnabled()) << n;
+        EXPECT_TRUE(s->Txt[std::size_t(n)]->font().bold()) << n;
+    }
+    EXPECT_EQ(s->Txt[9]->text(), "130");
+    EXPECT_EQ(s->Txt[10]->text().trimmed(), "BIANCHI ANNA");
+    const QStringList momento{s->Txt[11]->text(), s->Txt[12]->text(), s->Txt[13]->text(), s->Txt[14]->text(),
+                              s->Txt[15]->text()};
+    EXPECT_EQ(momento, (QStringList{"20", "12", "2026", "12", "00"}));
+    EXPECT_EQ(s->lbGweek->text(), "Domenica");
+    EXPECT_EQ(s->cmbStato->currentText().left(1), "A");
+    EXPECT_EQ(s->Txt[16]->text(), "RV");
+    EXPECT_FALSE(s->TDBGrid1->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), s->Txt[11]);
+    QWidget *base = s->TDBGrid1->parentWidget();
+    const QRect r = vista()->visualRect(s->modello()->index(4, 0));
+    const int cima = vista()->viewport()->mapTo(base, r.topLeft()).y();
+    EXPECT_TRUE(s->pctGest->y() >= cima + r.height() || s->pctGest->geometry().bottom() < cima)
+        << s->pctGest->y() << " " << cima;
+    s->cmdCli[0]->click();
+    EXPECT_FALSE(s->pctGest->isVisible());
+    EXPECT_TRUE(s->TDBGrid1->isEnabled());
+
+    // A periodic visit: today at 08:00.
+    doppioClic(0, ModelloElencoAppuntamenti::DATA);
+    EXPECT_EQ(s->lbGesApp->text(), "DEFINIZIONE APPUNTAMENTO DI ASSISTENZA");
+    EXPECT_EQ(s->Txt[9]->text(), "130");
+    const QStringList oggi{s->Txt[11]->text(), s->Txt[12]->text(), s->Txt[13]->text(), s->Txt[14]->text(),
+                           s->Txt[15]->text()};
+    EXPECT_EQ(oggi, (QStringList{"11", "12", "2026", "08", "00"}));
+    EXPECT_EQ(s->lbGweek->text(), "Venerdi'");
+    s->cmdCli[0]->click();
+
+    // A new one over all clients: the client boxes open and blank, the focus in the code.
+    s->Mu_new->trigger();
+    EXPECT_EQ(s->lbGesApp->text(), "INSERIMENTO DI UN NUOVO APPUNTAMENTO");
+    for (int n : {9, 10}) {
+        EXPECT_TRUE(s->Txt[std::size_t(n)]->isEnabled()) << n;
+        EXPECT_FALSE(s->Txt[std::size_t(n)]->font().bold()) << n;
+        EXPECT_TRUE(s->Txt[std::size_t(n)]->text().trimmed().isEmpty()) << n;
+    }
+    EXPECT_EQ(QApplication::focusWidget(), s->Txt[9]);
+    s->cmdCli[0]->click();
+}
+
+TEST_F(EleAppunGrigliaTest, FrecceEDataDelPannello)
+{
+    doppioClic(4, ModelloElencoAppuntamenti::DATA);
+    const auto ora = [this] { return s->Txt[14]->text() + ":" + s->Txt[15]->text(); };
+    s->imgUpOra[0]->click();
+    EXPECT_EQ(ora(), "13:00");
+    s->imgUpOra[1]->click();
+    EXPECT_EQ(ora(), "13:30");
+    s->imgDownOra[0]->click();
+    EXPECT_EQ(ora(), "12:30");
+    s->imgUp1A->click();
+    EXPECT_EQ(s->Txt[11]->text() + "/" + s->Txt[12]->text() + "/" + s->Txt[13]->text(), "21/12/2026");
+    EXPECT_EQ(s->lbGweek->text(), "Lunedi'");
+
+    // The date picker left with F2 keeps the panel's date; a day picked is written.
+    box.onModal("Datario", [](QDialog &) {
+        gDataScelta = vb::Date(-1.0);
+        return 0;
+    });
+    s->cmdDataA->click();
+    EXPECT_EQ(s->Txt[11]->text() + "/" + s->Txt[12]->text(), "21/12");
+    box.onModal("Datario", [](QDialog &) {
+        gDataScelta = vb::Date(double(giorno(2, 1, 2027)));
+        return 0;
+    });
+    s->cmdDataA->click();
+    EXPECT_EQ(s->Txt[11]->text() + "/" + s->Txt[12]->text() + "/" + s->Txt[13]->text(), "02/01/2027");
+    EXPECT_EQ(s->lbGweek->text(), "Sabato");
+    s->cmdCli[0]->click();
+}
+
+TEST_F(EleAppunGrigliaTest, ErroriDelPannelloLoTengonoAperto)
+{
+    const double appuntamento = giorno(20, 12, 2026) + 0.5;
+    doppioClic(4, ModelloElencoAppuntamenti::DATA);
+    s->Txt[11]->setText("32");
+    box.answer(vb::vbOK);
+    lascia(*s, 11, s->Txt[14]);
+    EXPECT_EQ(box.lastBox().prompt, "GIORNO APPUNTAMENTO ERRATO");
+    EXPECT_TRUE(box.lastBox().title.endsWith(" -ERRORE N. 11"));
+    EXPECT_EQ(QApplication::focusWidget(), s->Txt[11]);
+
+    // The save stops at the first box in error and writes nothing.
+    s->Txt[11]->setText("20");
+    s->Txt[14]->setText("24");
+    box.answer(vb::vbOK);
+    s->cmdCli[1]->click();
+    EXPECT_EQ(box.lastBox().prompt, "ORA APPUNTAMENTO ERRATA");
+    EXPECT_TRUE(s->pctGest->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), s->Txt[14]);
+    EXPECT_EQ(memorizzato(130, appuntamento), "A|RV|||N");
+    s->cmdCli[0]->click();
+}
+
+TEST_F(EleAppunGrigliaTest, IlSalvataggioSpostaLAppuntamentoColSuoMotivo)
+{
+    const double alle12 = giorno(20, 12, 2026) + 0.5;
+    gDbVisite.execute("UPDATE Appuntamenti SET ApCausa = 'PORTAFOGLIO' WHERE ApCliente = 130 AND ApData = ?",
+                      {alle12});
+    doppioClic(4, ModelloElencoAppuntamenti::DATA);
+    EXPECT_EQ(s->Txt[18]->text(), "PORTAFOGLIO");
+    s->imgUpOra[0]->click();
+    s->cmdCli[1]->click();
+    EXPECT_FALSE(s->pctGest->isVisible());
+    EXPECT_EQ(memorizzato(130, alle12), "");
+    EXPECT_EQ(memorizzato(130, alle12 + 1.0 / 24), "A|RV|REVISIONE|PORTAFOGLIO|N");
+    // Rebuilt: the row shows the new time.
+    EXPECT_TRUE(righe().contains("130S"));
+}
+
+TEST_F(EleAppunGrigliaTest, IlRiquadroDegliInterventiRiempieLAzione)
+{
+    doppioClic(4, ModelloElencoAppuntamenti::DATA);
+    s->Txt[16]->setText("");
+    s->Txt[16]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    testapp::premi(s->Txt[16], Qt::Key_F4);
+    ASSERT_TRUE(s->pctAzioni->isVisible());
+    EXPECT_TRUE(s->pctAzioni->isEnabled());
+    ASSERT_EQ(s->TDBGrid2->model()->rowCount(), 1);
+    QTableView *v = s->TDBGrid2->splitView(0);
+    const QPoint p = v->visualRect(v->model()->index(0, 1)).center();
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, p);
+    EXPECT_FALSE(s->pctAzioni->isVisible());
+    EXPECT_EQ(s->Txt[16]->text(), "RV");
+    EXPECT_EQ(s->Txt[17]->text(), "REVISIONE");
+    EXPECT_EQ(QApplication::focusWidget(), s->Txt[18]);
+    EXPECT_TRUE(s->pctGest->isEnabled());
+    s->cmdCli[0]->click();
+}
+
+TEST_F(EleAppunGrigliaTest, NuovoSenzaClienteVaAlClienteGenerico)
+{
+    s->Mu_new->trigger();
+    s->Txt[9]->setText(" ");
+    s->Txt[10]->setText(" ");
+    lascia(*s, 10, s->Txt[11]);
+    EXPECT_EQ(s->Txt[9]->text(), "999999999");
+    s->Txt[14]->setText("");
+    s->Txt[15]->setText("");
+    s->cmbStato->setCurrentIndex(-1);
+    s->Txt[17]->setText("TELEFONARE");
+    const long giornoNuovo = GiornoDaTripla(s->Txt[11]->text(), s->Txt[12]->text(), s->Txt[13]->text());
+    s->cmdCli[1]->click();
+    EXPECT_FALSE(s->pctGest->isVisible());
+    EXPECT_EQ(memorizzato(999999999, giornoNuovo + 8.0 / 24), "A|.|TELEFONARE||N");
+}
