@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -127,7 +128,7 @@ GAgenda::GAgenda(QWidget *parent) : Schermata(QStringLiteral("GAgenda"), parent)
     m_tipoPeriodoSalvato = gTipoPeriodo;
     m_codClienteSalvato = gCodCliente;
     costruisci();
-    if (!m_archivio.apri(gDbVisite, MostraAvviso)) {
+    if (!m_archivio.apri(gDbVisite, nivaro::MostraAvviso)) {
         gParametro = 9;
         return;
     }
@@ -139,6 +140,7 @@ GAgenda::GAgenda(QWidget *parent) : Schermata(QStringLiteral("GAgenda"), parent)
     gDataScelta = vb::Date(static_cast<double>(gDataDal));
     ImpostaGiorno(gDataDal);
     caricaListe();
+    PulisciAppuntamento();
     AggiornaAgenda();
     tdbgAgenda->hide();
     tdbgWeek->show();
@@ -214,36 +216,14 @@ void GAgenda::costruisci()
     colonna->addWidget(tdbgWeek, 1);
     impostaBottoneUscita(cmdBase[0]);
 
-    // The appointment panel floats over the grids; its boxes are filled by the panel's own code.
-    pctGest = new PannelloFlottante(QStringLiteral("pctGest"), this);
-    auto *gest = new QVBoxLayout(pctGest);
-    auto *titolo = new QLabel(QStringLiteral("GESTIONE APPUNTAMENTO"), pctGest);
-    titolo->setObjectName(QStringLiteral("lbTitGest"));
-    gest->addWidget(titolo);
-    pctGest->impostaTitolo(titolo);
-    auto *liste = new QHBoxLayout;
-    cmbStato = new QComboBox(pctGest);
+    cmbStato = new QComboBox(this);
     cmbStato->setObjectName(QStringLiteral("cmbStato"));
-    cbDurata = new QComboBox(pctGest);
+    cbDurata = new QComboBox(this);
     cbDurata->setObjectName(QStringLiteral("cbDurata"));
-    cmbAllarm = new QComboBox(pctGest);
+    cmbAllarm = new QComboBox(this);
     cmbAllarm->setObjectName(QStringLiteral("cmbAllarm"));
-    for (QComboBox *c : {cmbStato, cbDurata, cmbAllarm})
-        liste->addWidget(c);
-    gest->addLayout(liste);
-    auto *bottoni = new QHBoxLayout;
-    const char *didascalie[2] = {"&CONFERMA", "&USCITA"};
-    for (int i = 0; i < 2; ++i) {
-        cmdCli[std::size_t(i)] = new QPushButton(QString::fromLatin1(didascalie[i]), pctGest);
-        cmdCli[std::size_t(i)]->setObjectName(QStringLiteral("cmdCli%1").arg(i));
-        bottoni->addWidget(cmdCli[std::size_t(i)]);
-    }
-    gest->addLayout(bottoni);
-    pctGest->impostaUscita(cmdCli[1]);
-    cmdCli[0]->hide(); // shown once the panel writes what it holds
-    pctGest->colloca(1500, 1500, 6000, 2400);
+    costruisciPannello();
 
-    connect(cmdCli[1], &QPushButton::clicked, pctGest, &PannelloFlottante::chiudi);
     connect(cmdBase[0], &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdWekDay, &QPushButton::clicked, this, &GAgenda::cambiaVista);
     connect(cmdOggi, &QPushButton::clicked, this, &GAgenda::oggi);
@@ -255,6 +235,15 @@ void GAgenda::costruisci()
     for (QLineEdit *box : {dataMostrata->giorno(), dataMostrata->mese(), dataMostrata->anno()})
         CampoTesto::applica(box)->impostaControlloUscita([this, box] { dataLasciata(box); });
     cmbDate->installEventFilter(this);
+    for (grid::DataGrid *griglia : {tdbgAgenda, tdbgWeek})
+        for (int i = 0; i < griglia->splitCount(); ++i)
+            griglia->splitView(i)->viewport()->installEventFilter(this);
+    connect(tdbgWeek, &grid::DataGrid::headerClicked, this, [this](int colonna, Qt::MouseButton) {
+        // A day's heading opens that day.
+        if (colonna < 1 || colonna > 7) return;
+        ImpostaGiorno(m_inizioSettimana + colonna - 1);
+        cambiaVista();
+    });
 }
 
 void GAgenda::costruisciGriglie()
@@ -542,6 +531,13 @@ void GAgenda::dataLasciata(QLineEdit *casella)
 
 bool GAgenda::eventFilter(QObject *oggetto, QEvent *evento)
 {
+    if (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick) {
+        for (grid::DataGrid *griglia : {tdbgAgenda, tdbgWeek})
+            for (int i = 0; i < griglia->splitCount(); ++i)
+                if (oggetto == griglia->splitView(i)->viewport())
+                    premutaGriglia(griglia, griglia->splitView(i), static_cast<QMouseEvent *>(evento),
+                                   evento->type() == QEvent::MouseButtonDblClick);
+    }
     if (oggetto == cmbDate && evento->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Delete)
         return cancellaDataMemorizzata();
@@ -551,7 +547,11 @@ bool GAgenda::eventFilter(QObject *oggetto, QEvent *evento)
 void GAgenda::done(int risultato)
 {
     if (tabellaAperta()) {
+        // However the planner closes, a row held for a move gets its state back.
+        const EsitoScrittura esito = RiscriviAppuntamento(m_archivio, m_corrente);
+        if (!esito) mostraErrore(vb::Error(esito.numero, esito.testo));
         m_archivio.chiudi();
+        gCodCliente = m_codClienteSalvato;
         gTipoPeriodo = m_tipoPeriodoSalvato;
         QStringList voci;
         for (int i = 0; i < cmbDate->count(); ++i)

@@ -7,6 +7,8 @@
 #include "agenda/engine/PannelloAppuntamento.h"
 #include "common/Impostazioni.h"
 #include "data/AmbienteDati.h"
+#include "data/DataBase.h"
+#include "data/GlobaliDati.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
 #include "reports/EsportaExcel.h"
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -82,6 +85,43 @@ class GAgendaTest : public testdati::AmbienteDati
     {
         return schermo->dataMostrata->giorno()->text() + "/" + schermo->dataMostrata->mese()->text() + "/" +
                schermo->dataMostrata->anno()->text();
+    }
+    // The stored appointments, each
+    // "client|hh:mm|intervention|note|state|year|alarm|duration|document|deleted".
+    static QStringList righe()
+    {
+        QStringList t;
+        dao::Recordset rs = gDbVisite.openRecordset("SELECT * FROM Appuntamenti ORDER BY ApData, ApCliente",
+                                                    dao::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            const Appuntamento a = LeggiAppuntamento(rs);
+            t << QStringList{QString::number(a.cliente),
+                             OraDi(a.data),
+                             a.azione.trimmed(),
+                             a.note.trimmed(),
+                             a.stato,
+                             QString::number(a.anno),
+                             QString::number(a.allarme),
+                             QString::number(a.durata),
+                             a.documento.trimmed(),
+                             a.cancellato}
+                     .join('|');
+        }
+        return t;
+    }
+    // A mouse press (or a double click) on a cell of a grid, in the split that shows the column.
+    static void premiCella(grid::DataGrid *g, int riga, int colonna, bool doppio = false,
+                           Qt::MouseButton pulsante = Qt::LeftButton)
+    {
+        QTableView *v = g->splitView(colonna == 0 ? 0 : g->splitCount() - 1);
+        const QPoint centro = v->visualRect(v->model()->index(riga, colonna)).center();
+        for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick}) {
+            if (tipo == QEvent::MouseButtonDblClick && !doppio) break;
+            QMouseEvent e(tipo, centro, v->viewport()->mapToGlobal(centro), pulsante, pulsante,
+                          Qt::NoModifier);
+            QApplication::sendEvent(v->viewport(), &e);
+        }
+        QApplication::processEvents();
     }
     QStringList dateInElenco() const
     {
@@ -346,6 +386,177 @@ TEST_F(GAgendaTest, ErroriDiAperturaEDiLettura)
     EXPECT_EQ(gTipoPeriodo, 3);
     ASSERT_EQ(dialoghi.boxes().size(), 3u);
     EXPECT_TRUE(dialoghi.boxes()[1].prompt.startsWith("ERRORE IN APERTURA TABELLA 'APPUNTAMENTI'"));
+}
+
+TEST_F(GAgendaTest, PannelloSuUnAppuntamentoTenutoAlSuoPosto)
+{
+    libro.tipoIntervento("VIS", "VISITA", 255);
+    gDbVisite.execute("UPDATE Appuntamenti SET ApNote = 'PORTARE CONTRATTO', ApAllarm = 90, ApDurata = 1, "
+                      "ApAnno = 25, ApDocumento = '/doc/contratto.pdf', ApCausa = 'RINNOVO'");
+    const QStringList memorizzato = righe();
+    apriSchermo();
+    schermo->resize(1200, 800);
+    testapp::clicca(schermo->cmdWekDay);
+
+    // The second row of the hour-long appointment holds it at its own start, with what is stored.
+    premiCella(schermo->tdbgAgenda, 5, GioNote);
+    const AppuntamentoCorrente &c = schermo->appuntamentoCorrente();
+    EXPECT_EQ(c.dati.cliente, 120);
+    EXPECT_EQ(OraDi(c.dati.data), "10:00");
+    EXPECT_EQ(c.dati.durata, 1);
+    EXPECT_EQ(c.dati.anno, 25);
+    EXPECT_EQ(c.dati.documento, "/doc/contratto.pdf");
+    EXPECT_EQ(schermo->cmbOre->currentText(), "10:30");
+
+    premiCella(schermo->tdbgAgenda, 5, GioNome, true);
+    ASSERT_TRUE(schermo->pctGest->isVisible());
+    EXPECT_EQ(schermo->lbTitGest->text(),
+              QString::fromUtf8("GESTIONE APPUNTAMENTO DI  MARTEDÌ  12/05/26  ore  10:00"));
+    EXPECT_EQ(schermo->Txt[6]->text(), "120");
+    EXPECT_EQ(schermo->Txt[7]->text(), "ROSSI MARIO");
+    EXPECT_EQ(schermo->Txt[8]->text(), "VIS");
+    EXPECT_EQ(schermo->Txt[9]->text(), "PORTARE CONTRATTO");
+    EXPECT_EQ(schermo->Txt[10]->text(), "RINNOVO");
+    EXPECT_EQ(schermo->cmbStato->currentText(), "A=DA FARE");
+    EXPECT_EQ(schermo->cbDurata->currentText(), "1,0");
+    EXPECT_EQ(schermo->lbDocumento->text(), "/doc/contratto.pdf");
+    // The alarm in hours and the moment of the warning.
+    EXPECT_EQ(schermo->cmbAllarm->currentText(), "ore");
+    EXPECT_EQ(schermo->Txt[11]->text(), "1,5");
+    EXPECT_TRUE(schermo->pctAvvisa->isVisible());
+    EXPECT_FALSE(schermo->cmdAvvisa->isVisible());
+    EXPECT_EQ(schermo->lbSveglia->text(), QString::fromUtf8("MARTEDÌ\n12/05/26  08:30"));
+    schermo->cmbAllarm->setCurrentIndex(AllarmeGiorni);
+    EXPECT_EQ(schermo->lbSveglia->text(), QString::fromUtf8("DOMENICA\n10/05/26  22:00"));
+    // The planner waits while the panel shows.
+    EXPECT_FALSE(schermo->tdbgAgenda->isEnabled());
+    EXPECT_FALSE(schermo->cmdBase[0]->isVisible());
+    // The appointment stays stored while it is edited, and closing the window loses nothing.
+    EXPECT_EQ(righe(), memorizzato);
+    schermo->close();
+    QApplication::processEvents();
+    schermo.reset();
+    EXPECT_EQ(righe(), memorizzato);
+    EXPECT_EQ(gCodCliente, 0); // the client the planner was opened with
+}
+
+TEST_F(GAgendaTest, ConfermaSpostaTuttoONienteEUscitaNonScrive)
+{
+    libro.tipoIntervento("VIS", "VISITA", 255);
+    libro.cliente(130, "BIANCHI ANNA");
+    apriSchermo();
+    schermo->resize(1200, 800);
+    const QStringList memorizzato = righe();
+    ASSERT_EQ(memorizzato, QStringList{"120|10:00|VIS||A|0|0|0||N"});
+
+    // "&USCITA" writes nothing, whatever was typed.
+    premiCella(schermo->tdbgWeek, 4, 2, true);
+    ASSERT_TRUE(schermo->pctGest->isVisible());
+    schermo->Txt[9]->setText("CAMBIATA");
+    testapp::clicca(schermo->cmdCli[1]);
+    EXPECT_FALSE(schermo->pctGest->isVisible());
+    EXPECT_TRUE(schermo->tdbgWeek->isEnabled());
+    EXPECT_EQ(righe(), memorizzato);
+    EXPECT_EQ(schermo->appuntamentoCorrente().dati.cliente, 0);
+
+    // Another client: the row moves, all or nothing.
+    premiCella(schermo->tdbgWeek, 4, 2, true);
+    schermo->Txt[6]->setText("130");
+    schermo->Txt[10]->setText("PRIMO INCONTRO");
+    schermo->cbDurata->setCurrentIndex(2);
+    gDbVisite.execute("CREATE TRIGGER guasto BEFORE INSERT ON Appuntamenti BEGIN SELECT RAISE(ABORT, 'disco "
+                      "pieno'); END");
+    dialoghi.answer(forms::vbOK);
+    testapp::clicca(schermo->cmdCli[0]);
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_TRUE(dialoghi.boxes()[0].prompt.contains("disco pieno"));
+    EXPECT_TRUE(schermo->pctGest->isVisible());
+    EXPECT_EQ(righe(), memorizzato);
+
+    gDbVisite.execute("DROP TRIGGER guasto");
+    testapp::clicca(schermo->cmdCli[0]);
+    EXPECT_FALSE(schermo->pctGest->isVisible());
+    // The intervention's check gives the note its description.
+    EXPECT_EQ(righe(), QStringList{"130|10:00|VIS|VISITA|A|0|0|2||N"});
+    EXPECT_EQ(gDatiModificati, 1);
+    EXPECT_EQ(colonna(schermo->matriceSettimana(), 2)[4], "BIANCHI ANNA");
+}
+
+TEST_F(GAgendaTest, FuoriDallaMezzOraTenutoAllaSuaOra)
+{
+    libro.appuntamento(120, DataOraAppuntamento(kMartedi, 9, 15), "TEL", "A", "CHIAMARE");
+    apriSchermo();
+    testapp::clicca(schermo->cmdWekDay);
+    const int riga = int(colonna(schermo->matriceGiorno(), GioOra).indexOf("09:15"));
+    ASSERT_GE(riga, 0);
+    const QStringList memorizzato = righe();
+    premiCella(schermo->tdbgAgenda, riga, GioNome, true);
+    ASSERT_TRUE(schermo->pctGest->isVisible());
+    EXPECT_EQ(OraDi(schermo->appuntamentoCorrente().dati.data), "09:15");
+    EXPECT_TRUE(schermo->lbTitGest->text().endsWith("ore  09:15")) << schermo->lbTitGest->text();
+    testapp::premi(schermo->Txt[9], Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_FALSE(schermo->pctGest->isVisible());
+    chiudi();
+    // No blank appointment at the hour list's slot, nothing rewritten.
+    EXPECT_EQ(righe(), memorizzato);
+}
+
+TEST_F(GAgendaTest, NuovoAppuntamentoControllatoCasellaPerCasella)
+{
+    libro.tipoIntervento("TEL", "TELEFONATA", 65280);
+    apriSchermo();
+    testapp::clicca(schermo->cmdWekDay);
+    // A double click on a free row opens a new appointment at its slot.
+    premiCella(schermo->tdbgAgenda, 1, GioNome, true);
+    ASSERT_TRUE(schermo->pctGest->isVisible());
+    EXPECT_TRUE(schermo->lbTitGest->text().endsWith("12/05/26  ore  08:30")) << schermo->lbTitGest->text();
+    EXPECT_TRUE(schermo->cmdAvvisa->isVisible());
+    EXPECT_FALSE(schermo->pctAvvisa->isVisible());
+
+    const struct {
+        const char *codice, *nome, *intervento;
+        int errore, casella;
+    } casi[] = {
+        {"555", "", "", 6, 6},     // no such client
+        {"", "NESSUNO", "", 7, 7}, // no name begins so
+        {"", "", "ZZZ", 8, 8},     // no such intervention: the note emptied
+    };
+    for (const auto &c : casi) {
+        schermo->Txt[6]->setText(c.codice);
+        schermo->Txt[7]->setText(c.nome);
+        schermo->Txt[8]->setText(c.intervento);
+        schermo->Txt[9]->setText("NOTA");
+        dialoghi.answer(forms::vbOK);
+        testapp::clicca(schermo->cmdCli[0]);
+        ASSERT_FALSE(dialoghi.boxes().empty());
+        EXPECT_TRUE(dialoghi.boxes().back().title.endsWith(QStringLiteral(" -ERRORE N. %1").arg(c.errore)))
+            << dialoghi.boxes().back().title;
+        EXPECT_TRUE(schermo->pctGest->isVisible()) << c.errore;
+        EXPECT_EQ(QApplication::focusWidget(), schermo->Txt[std::size_t(c.casella)]) << c.errore;
+        if (c.errore == 8) {
+            EXPECT_EQ(schermo->Txt[9]->text(), " ");
+        }
+    }
+    EXPECT_EQ(dialoghi.boxes()[0].prompt, "CODICE CLIENTE INESISTENTE");
+
+    // Blank client boxes make the generic client; the intervention fills the note; the alarm
+    // goes back to minutes.
+    schermo->Txt[6]->setText(" ");
+    schermo->Txt[7]->setText(" ");
+    schermo->Txt[8]->setText("TEL");
+    testapp::clicca(schermo->cmdAvvisa);
+    schermo->Txt[11]->setText("2");
+    schermo->cmbAllarm->setCurrentIndex(AllarmeOre);
+    EXPECT_EQ(schermo->lbSveglia->text(), QString::fromUtf8("MARTEDÌ\n12/05/26  06:30"));
+    testapp::clicca(schermo->cmdCli[0]);
+    EXPECT_FALSE(schermo->pctGest->isVisible());
+    EXPECT_EQ(righe(),
+              (QStringList{"999999999|08:30|TEL|TELEFONATA|A|0|120|0||N", "120|10:00|VIS||A|0|0|0||N"}));
+    dao::Recordset generico = gDbDati.openRecordset(
+        "SELECT CliRagsoc FROM Clienti WHERE CliCodice = 999999999", dao::RecordsetType::Snapshot);
+    ASSERT_FALSE(generico.eof());
+    EXPECT_EQ(generico.field("CliRagsoc").toString().trimmed(), ".");
 }
 
 } // namespace
