@@ -317,6 +317,7 @@ void GAgenda::caricaListe()
         mostraErrore(e);
     }
     cmbStato->setCurrentIndex(-1);
+    costruisciMenu();
     cmbAllarm->clear();
     cmbAllarm->addItems({QStringLiteral("minuti"), QStringLiteral("ore"), QStringLiteral("giorni")});
     cmbDate->clear();

@@ -17,6 +17,8 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QMenu;
+class QAction;
 class QLineEdit;
 class QMouseEvent;
 class QPushButton;
@@ -95,6 +97,12 @@ class GAgenda : public Schermata
     QPushButton *cmdAvvisa = nullptr;
     QLabel *lbDocumento = nullptr;
     QPushButton *Command1 = nullptr; // "X" clears the document
+    // The grids' pop-up menu and its entries; the state entries in code order.
+    QMenu *MuA_Base = nullptr;
+    QAction *MuA_Elimina = nullptr, *MuA_Sposta = nullptr, *MuA_Copia = nullptr, *MuA_Genera = nullptr,
+            *MuA_Incolla = nullptr, *MuA_Modifica = nullptr, *MuA_Memorizza = nullptr, *MuA_Chiudi = nullptr;
+    std::vector<QAction *> Mua_Stato;
+    std::array<QAction *, 2> m_separatoriStato{};
 
   protected:
     void showEvent(QShowEvent *evento) override;
@@ -133,6 +141,14 @@ class GAgenda : public Schermata
     void chiudiPannello();
     void controllaCasella(int campo);
     RicercheAppuntamento ricerche();
+    void costruisciMenu();
+    void vociMenu(bool appuntamento);
+    QString oraDiLavoro() const;
+    void elimina();
+    void iniziaTaglio(int modo);
+    void incolla();
+    void cambiaStato(const QString &stato);
+    void memorizzaData();
     void premutaGriglia(grid::DataGrid *griglia, QTableView *vista, QMouseEvent *evento, bool doppio);
 
     ArchivioAppuntamenti m_archivio;

@@ -29,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -213,6 +214,7 @@ void GAgenda::ImpostaMenu()
     lbModo->setVisible(!libero);
     lbCut->setVisible(!libero);
     chkWeekEnd->setVisible(libero && vistaSettimana());
+    if (MuA_Base) vociMenu(!m_corrente.vuoto());
 }
 
 void GAgenda::trattieniRegistrato(Appuntamento letto, const QString &ora, qint64 colore, int prg)
@@ -345,7 +347,7 @@ void GAgenda::NuovoAppuntamento()
     const int durata = m_corrente.dati.durata;
     m_corrente.dati = Appuntamento{};
     m_corrente.dati.durata = durata;
-    m_corrente.dati.data = DataOraSlot(TestoData(), cmbOre->currentText());
+    m_corrente.dati.data = DataOraSlot(TestoData(), oraDiLavoro());
     m_originale.reset();
     m_inCaricamento = true;
     for (int i = 6; i <= 11; ++i)
@@ -552,11 +554,19 @@ void GAgenda::premutaGriglia(grid::DataGrid *griglia, QTableView *vista, QMouseE
     m_pulsantePremuto = evento->button();
     m_rigaPremuta = indice.isValid() ? indice.row() : -1;
     m_colonnaPremuta = indice.isValid() ? indice.column() : -1;
+    bool appuntamento = false;
     if (griglia == tdbgAgenda) {
-        LeggiRigaGiorno(m_rigaPremuta);
+        appuntamento = LeggiRigaGiorno(m_rigaPremuta);
     } else if (m_colonnaPremuta > 0) {
-        LeggiCellaSettimana(m_rigaPremuta, m_colonnaPremuta);
+        appuntamento = LeggiCellaSettimana(m_rigaPremuta, m_colonnaPremuta);
+    } else {
+        return; // the hours column
     }
+    if (m_rigaPremuta < 0) return;
+    ImpostaMenu();
+    vociMenu(appuntamento && m_modoIncolla == 0);
+    if (m_pulsantePremuto == Qt::RightButton)
+        MuA_Base->popup(vista->viewport()->mapToGlobal(evento->position().toPoint()));
 }
 
 } // namespace nivaro

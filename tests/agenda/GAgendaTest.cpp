@@ -21,11 +21,13 @@
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -557,6 +559,112 @@ TEST_F(GAgendaTest, NuovoAppuntamentoControllatoCasellaPerCasella)
         "SELECT CliRagsoc FROM Clienti WHERE CliCodice = 999999999", dao::RecordsetType::Snapshot);
     ASSERT_FALSE(generico.eof());
     EXPECT_EQ(generico.field("CliRagsoc").toString().trimmed(), ".");
+}
+
+// The visible entries of the pop-up menu, separators left out.
+QStringList vociVisibili(const GAgenda &s)
+{
+    QStringList t;
+    for (QAction *a : s.MuA_Base->actions())
+        if (a->isVisible() && !a->isSeparator()) t << a->text();
+    return t;
+}
+
+TEST_F(GAgendaTest, MenuSecondoLaRigaPremuta)
+{
+    apriSchermo();
+    testapp::clicca(schermo->cmdWekDay);
+    premiCella(schermo->tdbgAgenda, 1, GioNome, false, Qt::RightButton);
+    schermo->MuA_Base->hide();
+    EXPECT_EQ(vociVisibili(*schermo),
+              (QStringList{"&Genera", "&Modifica", "&Memorizza data", "Chiudi Menu"}));
+
+    premiCella(schermo->tdbgAgenda, 4, GioNome, false, Qt::RightButton);
+    schermo->MuA_Base->hide();
+    EXPECT_EQ(vociVisibili(*schermo),
+              (QStringList{"&Elimina", "&Sposta", "&Copia", "&Genera", "&Modifica", "&A=DA FARE", "&C=CHIUSO",
+                           "&S=SOSPESO", "&Memorizza data", "Chiudi Menu"}));
+    ASSERT_EQ(schermo->Mua_Stato.size(), 3u);
+    EXPECT_TRUE(schermo->Mua_Stato[0]->isChecked());
+    EXPECT_FALSE(schermo->Mua_Stato[1]->isChecked());
+
+    // The held state again changes nothing; another is stored and shown.
+    schermo->Mua_Stato[0]->trigger();
+    EXPECT_EQ(righe(), QStringList{"120|10:00|VIS||A|0|0|0||N"});
+    schermo->Mua_Stato[1]->trigger();
+    EXPECT_EQ(righe(), QStringList{"120|10:00|VIS||C|0|0|0||N"});
+    EXPECT_EQ(colonna(schermo->matriceGiorno(), GioStato)[4], "C");
+
+    // Delete asks with Yes as default; No keeps the appointment, Yes only marks it.
+    premiCella(schermo->tdbgAgenda, 4, GioNome);
+    dialoghi.answer(forms::vbNo);
+    schermo->MuA_Elimina->trigger();
+    EXPECT_EQ(righe(), QStringList{"120|10:00|VIS||C|0|0|0||N"});
+    dialoghi.answer(forms::vbYes);
+    schermo->MuA_Elimina->trigger();
+    ASSERT_EQ(dialoghi.boxes().size(), 2u);
+    EXPECT_EQ(dialoghi.boxes()[0].prompt, "Confermi la cancellazione dell'appuntamento");
+    EXPECT_EQ(dialoghi.boxes()[0].title, "CANCELLAZIONE");
+    EXPECT_EQ(dialoghi.boxes()[0].defaultButton, 1);
+    EXPECT_EQ(righe(), QStringList{"120|10:00|VIS||C|0|0|0||S"});
+    EXPECT_EQ(colonna(schermo->matriceGiorno(), GioNome)[4], "");
+}
+
+TEST_F(GAgendaTest, SpostamentoInSospesoEIncollato)
+{
+    libro.cliente(130, "BIANCHI ANNA");
+    libro.appuntamento(130, DataOraAppuntamento(kMartedi + 1, 11, 0), "TEL");
+    apriSchermo();
+    // Tuesday 10:00 held for a move: the label, the "#" in the store and on the grid.
+    premiCella(schermo->tdbgWeek, 4, 2, false, Qt::RightButton);
+    schermo->MuA_Base->hide();
+    schermo->MuA_Sposta->trigger();
+    EXPECT_EQ(schermo->modoIncolla(), 1);
+    EXPECT_TRUE(schermo->lbModo->isVisible());
+    EXPECT_EQ(schermo->lbModo->text(), "Sposta");
+    EXPECT_EQ(schermo->lbCut->text(), "12/05/26 10:00 - ROSSI MARIO -  ");
+    EXPECT_EQ(righe()[0], "120|10:00|VIS||#|0|0|0||N");
+    EXPECT_EQ(schermo->tdbgWeek->model()->index(4, 2).data(Qt::BackgroundRole).value<QColor>(),
+              QColor(192, 224, 192));
+
+    // The window's close box gives the row its state back.
+    schermo->close();
+    QApplication::processEvents();
+    schermo.reset();
+    EXPECT_EQ(righe()[0], "120|10:00|VIS||A|0|0|0||N");
+
+    // Moved onto Wednesday 11:00 beside another client's appointment: pasted there, gone from
+    // Tuesday.
+    apriSchermo();
+    premiCella(schermo->tdbgWeek, 4, 2);
+    schermo->MuA_Sposta->trigger();
+    premiCella(schermo->tdbgWeek, 6, 3, false, Qt::RightButton);
+    schermo->MuA_Base->hide();
+    EXPECT_EQ(vociVisibili(*schermo),
+              (QStringList{"&Incolla", "&Modifica", "&Memorizza data", "Chiudi Menu"}));
+    EXPECT_EQ(dataMostrata(), "13/05/2026");
+    schermo->MuA_Incolla->trigger();
+    EXPECT_EQ(schermo->modoIncolla(), 0);
+    EXPECT_FALSE(schermo->lbModo->isVisible());
+    EXPECT_EQ(righe(), (QStringList{"120|11:00|VIS||A|0|0|0||N", "130|11:00|TEL||A|0|0|0||N"}));
+    EXPECT_EQ(gDatiModificati, 1);
+}
+
+TEST_F(GAgendaTest, MemorizzaIlGiornoMostratoUnaVolta)
+{
+    ASSERT_TRUE(ScriviIni(gPathIni, "AGENDA", "DATE", "01/05/2026|12/05/2026|"));
+    apriSchermo();
+    premiCella(schermo->tdbgWeek, 1, 2, false, Qt::RightButton);
+    schermo->MuA_Base->hide();
+    schermo->MuA_Memorizza->trigger();
+    EXPECT_EQ(dateInElenco(), (QStringList{" ", "01/05/2026", "12/05/2026"}));
+    premiCella(schermo->tdbgWeek, 1, 4, false, Qt::RightButton);
+    schermo->MuA_Base->hide();
+    schermo->MuA_Memorizza->trigger();
+    EXPECT_EQ(dateInElenco(), (QStringList{" ", "01/05/2026", "12/05/2026", "14/05/2026"}));
+    EXPECT_EQ(schermo->cmbDate->currentText(), "14/05/2026");
+    chiudi();
+    EXPECT_EQ(LeggiIni(gPathIni, "AGENDA", "DATE"), "01/05/2026|12/05/2026|14/05/2026|");
 }
 
 } // namespace
