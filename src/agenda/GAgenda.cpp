@@ -57,9 +57,12 @@ QColor FasciaOraria(const QString &ora)
                                                                               : QColor(Qt::white);
 }
 
-grid::GridColumn colonna(const char *titolo, int larghezza, bool visibile = true)
+grid::GridColumn colonna(const char *titolo, int larghezza, bool visibile = true, int modificabile = 0)
 {
     grid::GridColumn c;
+    // The note and the reason are edited in place, up to their stored lengths.
+    c.editable = modificabile > 0;
+    c.maxLength = modificabile;
     c.caption = QString::fromLatin1(titolo);
     c.width = larghezza;
     c.visible = visibile;
@@ -69,11 +72,16 @@ grid::GridColumn colonna(const char *titolo, int larghezza, bool visibile = true
 
 std::vector<grid::GridColumn> colonneGiorno()
 {
-    return {colonna("ORA", 800),           colonna("", 600),
-            colonna("NOMINATIVO", 2800),   colonna("INTERV", 800),
-            colonna("NOTE", 3400),         colonna("", 300),
-            colonna("MOTIVO", 2400),       colonna("CODICE", 1100, false),
-            colonna("COLORE", 900, false), colonna("prg", 500, false),
+    return {colonna("ORA", 800),
+            colonna("", 600),
+            colonna("NOMINATIVO", 2800),
+            colonna("INTERV", 800),
+            colonna("NOTE", 3400, true, 100),
+            colonna("", 300),
+            colonna("MOTIVO", 2400, true, 50),
+            colonna("CODICE", 1100, false),
+            colonna("COLORE", 900, false),
+            colonna("prg", 500, false),
             colonna("DOCUMENTO", 2400)};
 }
 
@@ -271,6 +279,8 @@ void GAgenda::costruisciGriglie()
         if (c == GioStato && stato == QLatin1String("A")) s.fore = Qt::white;
         return s;
     });
+    m_modelloGiorno->setBeforeWrite(
+        [this](int r, int c, grid::RowValues &valori) { return scrittaInGriglia(r, c, valori); });
     tdbgAgenda->setModel(m_modelloGiorno);
     std::vector<int> appuntamento;
     for (int c = 1; c < GioNumeroColonne; ++c)
@@ -532,6 +542,10 @@ void GAgenda::dataLasciata(QLineEdit *casella)
 
 bool GAgenda::eventFilter(QObject *oggetto, QEvent *evento)
 {
+    if (oggetto == lbDocumento && evento->type() == QEvent::MouseButtonRelease) {
+        apriDocumento();
+        return true;
+    }
     if (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick) {
         for (grid::DataGrid *griglia : {tdbgAgenda, tdbgWeek})
             for (int i = 0; i < griglia->splitCount(); ++i)

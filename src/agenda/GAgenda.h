@@ -96,7 +96,8 @@ class GAgenda : public Schermata
     QLabel *lbPrima = nullptr;
     QPushButton *cmdAvvisa = nullptr;
     QLabel *lbDocumento = nullptr;
-    QPushButton *Command1 = nullptr; // "X" clears the document
+    QPushButton *cmdDocumento = nullptr; // "&Documento" picks the file
+    QPushButton *Command1 = nullptr;     // "X" clears the document
     // The grids' pop-up menu and its entries; the state entries in code order.
     QMenu *MuA_Base = nullptr;
     QAction *MuA_Elimina = nullptr, *MuA_Sposta = nullptr, *MuA_Copia = nullptr, *MuA_Genera = nullptr,
@@ -149,6 +150,10 @@ class GAgenda : public Schermata
     void incolla();
     void cambiaStato(const QString &stato);
     void memorizzaData();
+    void scegliDocumento();
+    void apriDocumento();
+    std::optional<ChiaveAppuntamento> chiaveRigaGiorno(int riga) const;
+    grid::WriteCheck scrittaInGriglia(int riga, int colonna, grid::RowValues &valori);
     void premutaGriglia(grid::DataGrid *griglia, QTableView *vista, QMouseEvent *evento, bool doppio);
 
     ArchivioAppuntamenti m_archivio;

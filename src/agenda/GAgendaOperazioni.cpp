@@ -9,6 +9,7 @@
 #include "data/GlobaliDati.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/shell/Launcher.h"
 #include "platform/vb/Strings.h"
 #include "ui/CampoData.h"
 #include "ui/GlobaliSchermo.h"
@@ -17,6 +18,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -178,6 +181,45 @@ void GAgenda::memorizzaData()
     cmbDate->setCurrentIndex(indice);
     m_inCaricamento = false;
     cmbDate->setVisible(!pctGest->isVisible());
+}
+
+void GAgenda::scegliDocumento()
+{
+    QFileDialog dialogo(this, QStringLiteral("Documento abbinato all'appuntamento"));
+    dialogo.setObjectName(QStringLiteral("CommonDialog1"));
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    // Cancelled: the document stays as it was.
+    if (forms::ShowModal(dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return;
+    lbDocumento->setText(dialogo.selectedFiles().constFirst().trimmed());
+}
+
+void GAgenda::apriDocumento()
+{
+    const QString percorso = lbDocumento->text().trimmed();
+    if (percorso.isEmpty()) return;
+    const QFileInfo info(percorso);
+    const QString titolo = QStringLiteral("ERRORE IN ESECUZIONE DI '") + percorso + QLatin1Char('\'');
+    if (!info.isFile()) {
+        forms::MsgBox(QStringLiteral("DOCUMENTO NON TROVATO  '") + percorso + QStringLiteral("' "),
+                      forms::vbCritical + forms::vbOKOnly, titolo);
+        return;
+    }
+    bool avviato = false;
+    if (info.isExecutable()) {
+        // A program attached as a document runs only when the user says so.
+        if (forms::MsgBox(QStringLiteral("Il documento  '") + percorso +
+                              QStringLiteral("'  e' un programma: lo avvio?"),
+                          forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                          QStringLiteral("DOCUMENTO")) != forms::vbYes)
+            return;
+        avviato = shell::launcher().start(info.absoluteFilePath(), {}, info.absolutePath()) != 0;
+    } else {
+        avviato = shell::launcher().openDocument(info.absoluteFilePath());
+    }
+    if (!avviato)
+        forms::MsgBox(QStringLiteral("ERRORE DI ESECUZIONE DEL PROGRAMMA  '") + percorso +
+                          QStringLiteral("' "),
+                      forms::vbCritical + forms::vbOKOnly, titolo);
 }
 
 } // namespace nivaro

@@ -130,8 +130,13 @@ void GAgenda::costruisciPannello()
     gest->addLayout(avviso);
 
     auto *documento = new QHBoxLayout;
-    documento->addWidget(new QLabel(QStringLiteral("Documento"), pctGest));
+    cmdDocumento = new QPushButton(QStringLiteral("&Documento"), pctGest);
+    cmdDocumento->setObjectName(QStringLiteral("cmdDocumento"));
+    SegnaSenzaControllo(cmdDocumento);
+    documento->addWidget(cmdDocumento);
     lbDocumento = new QLabel(pctGest);
+    lbDocumento->setCursor(Qt::PointingHandCursor);
+    lbDocumento->installEventFilter(this);
     lbDocumento->setObjectName(QStringLiteral("lbDocumento"));
     lbDocumento->setFrameShape(QFrame::Panel);
     lbDocumento->setFrameShadow(QFrame::Sunken);
@@ -162,6 +167,7 @@ void GAgenda::costruisciPannello()
     connect(cmdCli[0], &QPushButton::clicked, this, &GAgenda::confermaPannello);
     connect(cmdCli[1], &QPushButton::clicked, this, &GAgenda::uscitaPannello);
     connect(Command1, &QPushButton::clicked, lbDocumento, &QLabel::clear);
+    connect(cmdDocumento, &QPushButton::clicked, this, &GAgenda::scegliDocumento);
     connect(cmdAvvisa, &QPushButton::clicked, this, [this] {
         pctAvvisa->show();
         cmdAvvisa->hide();
@@ -230,6 +236,37 @@ void GAgenda::trattieniRegistrato(Appuntamento letto, const QString &ora, qint64
     m_corrente = Trattieni(letto, ora, colore, prg);
 }
 
+std::optional<ChiaveAppuntamento> GAgenda::chiaveRigaGiorno(int riga) const
+{
+    const int r = riga + m_giorno.lbound(1);
+    const auto cliente = static_cast<std::int32_t>(Numero(m_giorno.at(r, GioCliente)));
+    if (cliente == 0 && Testo(m_giorno.at(r, GioNote)).isEmpty()) return std::nullopt;
+    // The moment is the appointment's own: its first row's time, which keeps an off-half-hour start.
+    const QString documento = Testo(m_giorno.at(r, GioDocumento));
+    const QString inizio =
+        documento.startsWith(QLatin1Char('=')) ? documento.mid(1).trimmed() : Testo(m_giorno.at(r, GioOra));
+    return ChiaveAppuntamento{cliente, DataOraSlot(TestoData(), inizio),
+                              ValoreTesto(vb::Variant(Testo(m_giorno.at(r, GioIntervento))))};
+}
+
+grid::WriteCheck GAgenda::scrittaInGriglia(int riga, int colonna, grid::RowValues &valori)
+{
+    const std::optional<ChiaveAppuntamento> chiave = chiaveRigaGiorno(riga);
+    // Text typed in a free row is undone.
+    if (!chiave || chiave->cliente == 0) return grid::WriteCheck::refuse();
+    const QString campo = m_modelloGiorno->fieldKey(colonna);
+    const QString testo = valori.value(campo).toString().left(colonna == GioNote ? 100 : 50);
+    valori.set(campo, testo);
+    std::optional<Appuntamento> registrato = m_archivio.trova(*chiave);
+    if (!registrato) return grid::WriteCheck::refuse();
+    (colonna == GioNote ? registrato->note : registrato->causa) = testo;
+    const EsitoScrittura esito = m_archivio.scrivi(*registrato);
+    if (!esito)
+        return grid::WriteCheck::refuse(QString::number(esito.numero) + QStringLiteral(": ") + esito.testo);
+    gDatiModificati = 1;
+    return {};
+}
+
 bool GAgenda::LeggiRigaGiorno(int riga)
 {
     if (riga < 0 || riga >= m_modelloGiorno->rowCount()) return false;
@@ -244,19 +281,17 @@ bool GAgenda::LeggiRigaGiorno(int riga)
         m_corrente.riga = static_cast<int>(Numero(m_giorno.at(r, GioPrg)));
         return true;
     }
-    Appuntamento a;
-    a.cliente = static_cast<std::int32_t>(Numero(m_giorno.at(r, GioCliente)));
-    if (a.cliente == 0 && Testo(m_giorno.at(r, GioNote)).isEmpty()) {
+    const std::optional<ChiaveAppuntamento> chiave = chiaveRigaGiorno(riga);
+    if (!chiave) {
         PulisciAppuntamento();
         m_corrente.ora = ora;
         m_corrente.riga = static_cast<int>(Numero(m_giorno.at(r, GioPrg)));
         return false;
     }
-    // The moment is the appointment's own: its first row's time, which keeps an off-half-hour start.
-    const QString documento = Testo(m_giorno.at(r, GioDocumento));
-    const QString inizio = documento.startsWith(QLatin1Char('=')) ? documento.mid(1).trimmed() : ora;
-    a.data = DataOraSlot(TestoData(), inizio);
-    a.azione = ValoreTesto(vb::Variant(Testo(m_giorno.at(r, GioIntervento))));
+    Appuntamento a;
+    a.cliente = chiave->cliente;
+    a.data = chiave->data;
+    a.azione = chiave->azione;
     trattieniRegistrato(a, ora, static_cast<qint64>(Numero(m_giorno.at(r, GioColore))),
                         static_cast<int>(Numero(m_giorno.at(r, GioPrg))));
     return true;

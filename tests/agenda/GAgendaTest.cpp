@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -665,6 +666,81 @@ TEST_F(GAgendaTest, MemorizzaIlGiornoMostratoUnaVolta)
     EXPECT_EQ(schermo->cmbDate->currentText(), "14/05/2026");
     chiudi();
     EXPECT_EQ(LeggiIni(gPathIni, "AGENDA", "DATE"), "01/05/2026|12/05/2026|14/05/2026|");
+}
+
+TEST_F(GAgendaTest, DocumentoAbbinatoSceltoEAperto)
+{
+    testsupport::FakeLauncher shell;
+    const QString contratto = fx->scrivi("contratto.pdf", "%PDF");
+    const QString programma = fx->scrivi("avvia.sh", "#!/bin/sh\n");
+    QFile::setPermissions(programma, QFile::permissions(programma) | QFileDevice::ExeOwner);
+    libro.tipoIntervento("VIS", "VISITA");
+    apriSchermo();
+    premiCella(schermo->tdbgWeek, 4, 2, true);
+    ASSERT_TRUE(schermo->pctGest->isVisible());
+
+    // Cancelled, the dialog changes nothing; a file chosen becomes the document.
+    dialoghi.onModal("CommonDialog1", [](QDialog &) { return int(QDialog::Rejected); });
+    dialoghi.onModal("CommonDialog1", [&](QDialog &d) {
+        static_cast<QFileDialog &>(d).selectFile(contratto);
+        return int(QDialog::Accepted);
+    });
+    testapp::clicca(schermo->cmdDocumento);
+    EXPECT_EQ(schermo->lbDocumento->text(), "");
+    testapp::clicca(schermo->cmdDocumento);
+    EXPECT_EQ(schermo->lbDocumento->text(), contratto);
+    testapp::clicca(schermo->lbDocumento);
+    ASSERT_EQ(shell.callsOf("document").size(), 1u);
+    EXPECT_EQ(shell.callsOf("document")[0].program, contratto);
+
+    // A program asks before it starts; No starts nothing.
+    schermo->lbDocumento->setText(programma);
+    dialoghi.answer(forms::vbNo);
+    testapp::clicca(schermo->lbDocumento);
+    EXPECT_TRUE(shell.callsOf("start").empty());
+    dialoghi.answer(forms::vbYes);
+    testapp::clicca(schermo->lbDocumento);
+    ASSERT_EQ(shell.callsOf("start").size(), 1u);
+    EXPECT_EQ(shell.callsOf("start")[0].program, programma);
+    EXPECT_EQ(dialoghi.boxes()[0].defaultButton, 2);
+
+    // A file gone: a message, nothing opened.
+    schermo->lbDocumento->setText(contratto + ".via");
+    dialoghi.answer(forms::vbOK);
+    testapp::clicca(schermo->lbDocumento);
+    EXPECT_TRUE(dialoghi.boxes().back().prompt.startsWith("DOCUMENTO NON TROVATO"))
+        << dialoghi.boxes().back().prompt;
+    EXPECT_EQ(shell.callsOf("document").size(), 1u);
+
+    // "X" clears it; the confirmation stores what the panel shows.
+    schermo->lbDocumento->setText(contratto);
+    testapp::clicca(schermo->cmdCli[0]);
+    EXPECT_EQ(righe(), QStringList{"120|10:00|VIS|VISITA|A|0|0|0|" + contratto + "|N"});
+    premiCella(schermo->tdbgWeek, 4, 2, true);
+    EXPECT_EQ(schermo->lbDocumento->text(), contratto);
+    testapp::clicca(schermo->Command1);
+    testapp::clicca(schermo->cmdCli[0]);
+    EXPECT_EQ(righe(), QStringList{"120|10:00|VIS|VISITA|A|0|0|0||N"});
+}
+
+TEST_F(GAgendaTest, NotaEMotivoScrittiNellaGriglia)
+{
+    apriSchermo();
+    testapp::clicca(schermo->cmdWekDay);
+    QAbstractItemModel *m = schermo->tdbgAgenda->model();
+    EXPECT_TRUE(m->setData(m->index(4, GioNote), QString(120, 'N')));
+    EXPECT_TRUE(m->setData(m->index(4, GioMotivo), QString(60, 'M')));
+    EXPECT_EQ(righe(), QStringList{"120|10:00|VIS|" + QString(100, 'N') + "|A|0|0|0||N"});
+    dao::Recordset rs =
+        gDbVisite.openRecordset("SELECT ApCausa FROM Appuntamenti", dao::RecordsetType::Snapshot);
+    EXPECT_EQ(rs.field("ApCausa").toString(), QString(50, 'M'));
+    EXPECT_EQ(colonna(schermo->matriceGiorno(), GioNote)[4], QString(100, 'N'));
+
+    // Typed in a free row: undone, nothing stored, nothing asked.
+    EXPECT_FALSE(m->setData(m->index(1, GioNote), "APPUNTO"));
+    EXPECT_EQ(colonna(schermo->matriceGiorno(), GioNote)[1], "");
+    EXPECT_EQ(righe().size(), 1);
+    EXPECT_TRUE(dialoghi.boxes().empty());
 }
 
 } // namespace
