@@ -209,7 +209,9 @@ void GAgenda::costruisci()
     lbCut = new QLabel(this);
     lbCut->setObjectName(QStringLiteral("lbCut"));
     lbCut->hide();
-    barra->addWidget(lbCut);
+    // A long appointment text must not widen the window.
+    lbCut->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    barra->addWidget(lbCut, 1);
     barra->addStretch(1);
     cmdExcel = new QPushButton(QStringLiteral("Excel"), this);
     cmdExcel->setObjectName(QStringLiteral("cmdExcel"));
@@ -452,7 +454,7 @@ void GAgenda::cambiaVista()
         AggiornaAgenda();
         tdbgAgenda->hide();
         tdbgWeek->show();
-        chkWeekEnd->show();
+        chkWeekEnd->setVisible(m_modoIncolla == 0);
     } else {
         cmdWekDay->setText(QStringLiteral("&WEEK"));
         AggiornaAgenda();
@@ -542,6 +544,10 @@ void GAgenda::dataLasciata(QLineEdit *casella)
 
 bool GAgenda::eventFilter(QObject *oggetto, QEvent *evento)
 {
+    if (evento->type() == QEvent::FocusIn) {
+        for (std::size_t i = 7; i <= 11; ++i)
+            if (oggetto == Txt[i]) clienteGenericoSeManca();
+    }
     if (oggetto == lbDocumento && evento->type() == QEvent::MouseButtonRelease) {
         apriDocumento();
         return true;

@@ -141,6 +141,7 @@ class GAgenda : public Schermata
     void uscitaPannello();
     void chiudiPannello();
     void controllaCasella(int campo);
+    void clienteGenericoSeManca();
     RicercheAppuntamento ricerche();
     void costruisciMenu();
     void vociMenu(bool appuntamento);

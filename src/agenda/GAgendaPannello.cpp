@@ -179,6 +179,8 @@ void GAgenda::costruisciPannello()
     connect(cmbAllarm, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_inCaricamento) MostraAvviso();
     });
+    for (int i = 7; i <= 11; ++i)
+        Txt[std::size_t(i)]->installEventFilter(this);
     for (int i : {6, 7, 8})
         CampoTesto::di(Txt[std::size_t(i)])->impostaControlloUscita([this, i] { controllaCasella(i); });
     CollegaRicercaCliente(this, Txt[6], Txt[7], [this] { Txt[8]->setFocus(); });
@@ -500,6 +502,20 @@ void SegnalaErrore(int numero)
 
 } // namespace
 
+void GAgenda::clienteGenericoSeManca()
+{
+    if (m_inCaricamento || !pctGest->isVisible() ||
+        ValoreNumerico(vb::Variant(Txt[6]->text().trimmed())).toDouble() != 0)
+        return;
+    // An appointment of no particular client belongs to the generic client, made when missing.
+    m_inCaricamento = true;
+    Txt[6]->setText(QString::number(kClienteGenerico));
+    AssicuraClienteGenerico(gDbDati, nivaro::MostraAvviso);
+    LeggiTestataCliente(kClienteGenerico);
+    Txt[7]->setText(vb::RTrim(gCliRagsoc.text()));
+    m_inCaricamento = false;
+}
+
 void GAgenda::controllaCasella(int campo)
 {
     if (!pctGest->isVisible() || m_inCaricamento) return;
@@ -516,7 +532,9 @@ void GAgenda::controllaCasella(int campo)
     if (errore != 0) {
         SegnalaErrore(errore);
         CampoTesto::SospendiControlli sospesi;
+        m_inCaricamento = true;
         Txt[std::size_t(campo)]->setFocus();
+        m_inCaricamento = false;
     }
 }
 
@@ -535,8 +553,9 @@ void GAgenda::confermaPannello()
         QLineEdit *box = errore.campo == 1   ? dataMostrata->giorno()
                          : errore.campo == 2 ? dataMostrata->mese()
                                              : Txt[std::size_t(errore.campo)];
-        box->setEnabled(true);
+        m_inCaricamento = true;
         box->setFocus();
+        m_inCaricamento = false;
         return;
     }
     if (m.codiceCliente() == kClienteGenerico && !AssicuraClienteGenerico(gDbDati, nivaro::MostraAvviso))

@@ -623,6 +623,10 @@ TEST_F(GAgendaTest, SpostamentoInSospesoEIncollato)
     EXPECT_EQ(schermo->modoIncolla(), 1);
     EXPECT_TRUE(schermo->lbModo->isVisible());
     EXPECT_EQ(schermo->lbModo->text(), "Sposta");
+    EXPECT_FALSE(schermo->chkWeekEnd->isVisible());
+    testapp::clicca(schermo->cmdWekDay);
+    testapp::clicca(schermo->cmdWekDay);
+    EXPECT_FALSE(schermo->chkWeekEnd->isVisible());
     EXPECT_EQ(schermo->lbCut->text(), "12/05/26 10:00 - ROSSI MARIO -  ");
     EXPECT_EQ(righe()[0], "120|10:00|VIS||#|0|0|0||N");
     EXPECT_EQ(schermo->tdbgWeek->model()->index(4, 2).data(Qt::BackgroundRole).value<QColor>(),
@@ -647,6 +651,7 @@ TEST_F(GAgendaTest, SpostamentoInSospesoEIncollato)
     schermo->MuA_Incolla->trigger();
     EXPECT_EQ(schermo->modoIncolla(), 0);
     EXPECT_FALSE(schermo->lbModo->isVisible());
+    EXPECT_TRUE(schermo->chkWeekEnd->isVisible());
     EXPECT_EQ(righe(), (QStringList{"120|11:00|VIS||A|0|0|0||N", "130|11:00|TEL||A|0|0|0||N"}));
     EXPECT_EQ(gDatiModificati, 1);
 }
@@ -741,6 +746,26 @@ TEST_F(GAgendaTest, NotaEMotivoScrittiNellaGriglia)
     EXPECT_EQ(colonna(schermo->matriceGiorno(), GioNote)[1], "");
     EXPECT_EQ(righe().size(), 1);
     EXPECT_TRUE(dialoghi.boxes().empty());
+}
+
+TEST_F(GAgendaTest, CasellaDopoIlCodiceVuotoDaIlClienteGenerico)
+{
+    apriSchermo();
+    premiCella(schermo->tdbgWeek, 2, 3, true);
+    ASSERT_TRUE(schermo->pctGest->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), schermo->Txt[6]);
+    schermo->Txt[8]->setFocus();
+    EXPECT_EQ(schermo->Txt[6]->text(), "999999999");
+    EXPECT_EQ(schermo->Txt[7]->text(), ".");
+    dao::Recordset generico = gDbDati.openRecordset(
+        "SELECT CliRagsoc, CliSesso FROM Clienti WHERE CliCodice = 999999999", dao::RecordsetType::Snapshot);
+    ASSERT_FALSE(generico.eof());
+    EXPECT_EQ(generico.field("CliSesso").toString(), "X");
+    // A code given stays.
+    schermo->Txt[6]->setText("120");
+    schermo->Txt[7]->setText("ROSSI MARIO");
+    schermo->Txt[9]->setFocus();
+    EXPECT_EQ(schermo->Txt[6]->text(), "120");
 }
 
 } // namespace
