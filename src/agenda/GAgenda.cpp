@@ -233,6 +233,7 @@ void GAgenda::costruisci()
     cmbAllarm = new QComboBox(this);
     cmbAllarm->setObjectName(QStringLiteral("cmbAllarm"));
     costruisciPannello();
+    costruisciSuggerimenti();
 
     connect(cmdBase[0], &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdWekDay, &QPushButton::clicked, this, &GAgenda::cambiaVista);
@@ -368,6 +369,7 @@ void GAgenda::ImpostaGiorno(long giorno)
 
 void GAgenda::AggiornaAgenda()
 {
+    if (pctTips) pctTips->hide();
     const long d = giornoMostrato();
     m_inizioSettimana = InizioSettimana(d);
     MostraGiornoSettimana(*Label1, vb::Date(static_cast<double>(d)));
@@ -551,6 +553,16 @@ bool GAgenda::eventFilter(QObject *oggetto, QEvent *evento)
     if (oggetto == lbDocumento && evento->type() == QEvent::MouseButtonRelease) {
         apriDocumento();
         return true;
+    }
+    if (oggetto == tdbgWeek->splitView(1)->viewport()) {
+        if (evento->type() == QEvent::MouseMove)
+            suggerimentiSettimana(tdbgWeek->splitView(1), static_cast<QMouseEvent *>(evento));
+        if (evento->type() == QEvent::MouseButtonRelease) {
+            m_tipsAttivi = false;
+            pctTips->hide();
+        }
+        if (evento->type() == QEvent::MouseButtonPress)
+            m_tipsAttivi = static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton;
     }
     if (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick) {
         for (grid::DataGrid *griglia : {tdbgAgenda, tdbgWeek})

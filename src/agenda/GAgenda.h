@@ -98,6 +98,10 @@ class GAgenda : public Schermata
     QLabel *lbDocumento = nullptr;
     QPushButton *cmdDocumento = nullptr; // "&Documento" picks the file
     QPushButton *Command1 = nullptr;     // "X" clears the document
+    // The tips over the week grid: code, name, intervention, note (two parts), state, reason,
+    // document.
+    QFrame *pctTips = nullptr;
+    std::array<QLabel *, 8> lbTip{};
     // The grids' pop-up menu and its entries; the state entries in code order.
     QMenu *MuA_Base = nullptr;
     QAction *MuA_Elimina = nullptr, *MuA_Sposta = nullptr, *MuA_Copia = nullptr, *MuA_Genera = nullptr,
@@ -144,6 +148,9 @@ class GAgenda : public Schermata
     void clienteGenericoSeManca();
     RicercheAppuntamento ricerche();
     void costruisciMenu();
+    void costruisciSuggerimenti();
+    void riempiSuggerimenti(const Appuntamento &a);
+    void suggerimentiSettimana(QTableView *vista, QMouseEvent *evento);
     void vociMenu(bool appuntamento);
     QString oraDiLavoro() const;
     void elimina();
@@ -173,6 +180,7 @@ class GAgenda : public Schermata
     Qt::MouseButton m_pulsantePremuto = Qt::NoButton;
     int m_rigaPremuta = -1;
     int m_colonnaPremuta = -1;
+    bool m_tipsAttivi = false; // the left button held on the week grid
 };
 
 } // namespace nivaro

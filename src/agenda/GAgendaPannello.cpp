@@ -337,6 +337,7 @@ bool GAgenda::LeggiCellaSettimana(int riga, int colonna)
     a.azione = ValoreTesto(vb::Variant(celle[std::size_t(s + CelIntervento)].trimmed()));
     trattieniRegistrato(a, ora, static_cast<qint64>(Numero(vb::Variant(celle[std::size_t(s + CelColore)]))),
                         prg);
+    riempiSuggerimenti(m_corrente.dati);
     return true;
 }
 

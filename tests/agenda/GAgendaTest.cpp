@@ -768,4 +768,42 @@ TEST_F(GAgendaTest, CasellaDopoIlCodiceVuotoDaIlClienteGenerico)
     EXPECT_EQ(schermo->Txt[6]->text(), "120");
 }
 
+TEST_F(GAgendaTest, SuggerimentiSullaSettimanaColTastoPremuto)
+{
+    apriSchermo();
+    schermo->resize(1200, 800);
+    QApplication::processEvents();
+    QTableView *v = schermo->tdbgWeek->splitView(1);
+    const auto mouse = [v](QEvent::Type tipo, int riga, int colonna, Qt::MouseButtons tasti) {
+        const QPoint p = v->visualRect(v->model()->index(riga, colonna)).center();
+        QMouseEvent e(tipo, p, v->viewport()->mapToGlobal(p), Qt::LeftButton, tasti, Qt::NoModifier);
+        QApplication::sendEvent(v->viewport(), &e);
+    };
+    premiCella(schermo->tdbgWeek, 1, 3);
+    EXPECT_FALSE(schermo->pctTips->isVisible());
+    mouse(QEvent::MouseMove, 4, 2, Qt::LeftButton);
+    ASSERT_TRUE(schermo->pctTips->isVisible());
+    EXPECT_EQ(schermo->lbTip[0]->text(), "120");
+    EXPECT_EQ(schermo->lbTip[1]->text(), "ROSSI MARIO");
+    EXPECT_EQ(schermo->lbTip[2]->text(), "VIS");
+    EXPECT_EQ(schermo->lbTip[5]->text(), "A");
+    EXPECT_EQ(dataMostrata(), "12/05/2026");
+    EXPECT_EQ(schermo->cmbOre->currentText(), "10:00");
+    EXPECT_TRUE(schermo->rect().contains(schermo->pctTips->geometry()));
+    EXPECT_EQ(v->selectionModel()->selectedIndexes().size(), 1);
+    // A free cell: no tips, the date boxes follow the pointer.
+    mouse(QEvent::MouseMove, 2, 4, Qt::LeftButton);
+    EXPECT_FALSE(schermo->pctTips->isVisible());
+    EXPECT_EQ(dataMostrata(), "14/05/2026");
+    // Released: nothing follows the pointer any more.
+    mouse(QEvent::MouseMove, 4, 2, Qt::LeftButton);
+    EXPECT_TRUE(schermo->pctTips->isVisible());
+    mouse(QEvent::MouseButtonRelease, 4, 2, Qt::NoButton);
+    EXPECT_FALSE(schermo->pctTips->isVisible());
+    mouse(QEvent::MouseMove, 2, 4, Qt::NoButton);
+    mouse(QEvent::MouseMove, 4, 2, Qt::NoButton);
+    EXPECT_FALSE(schermo->pctTips->isVisible());
+    EXPECT_EQ(dataMostrata(), "12/05/2026");
+}
+
 } // namespace
