@@ -129,6 +129,11 @@ void mostraErrore(const vb::Error &e)
 
 } // namespace
 
+void MostraErroreScrittura(const EsitoScrittura &esito)
+{
+    mostraErrore(vb::Error(esito.numero, esito.testo));
+}
+
 GAgenda::GAgenda(QWidget *parent) : Schermata(QStringLiteral("GAgenda"), parent)
 {
     setWindowTitle(QStringLiteral("Gestione degli Appuntamenti ai Clienti"));
@@ -582,7 +587,7 @@ void GAgenda::done(int risultato)
     if (tabellaAperta()) {
         // However the planner closes, a row held for a move gets its state back.
         const EsitoScrittura esito = RiscriviAppuntamento(m_archivio, m_corrente);
-        if (!esito) mostraErrore(vb::Error(esito.numero, esito.testo));
+        if (!esito) MostraErroreScrittura(esito);
         m_archivio.chiudi();
         gCodCliente = m_codClienteSalvato;
         gTipoPeriodo = m_tipoPeriodoSalvato;

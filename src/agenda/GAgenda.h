@@ -183,4 +183,7 @@ class GAgenda : public Schermata
     bool m_tipsAttivi = false; // the left button held on the week grid
 };
 
+// A write the database refused: its number and text, as the planner shows every error.
+void MostraErroreScrittura(const EsitoScrittura &esito);
+
 } // namespace nivaro

@@ -31,12 +31,6 @@ namespace nivaro
 namespace
 {
 
-void MostraErroreScrittura(const EsitoScrittura &esito)
-{
-    forms::MsgBox(QString::number(esito.numero) + QStringLiteral(": ") + esito.testo, forms::vbCritical,
-                  QStringLiteral("ERRORE"));
-}
-
 void Sfondo(QLabel *etichetta, const QColor &colore)
 {
     etichetta->setAutoFillBackground(true);

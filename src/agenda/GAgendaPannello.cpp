@@ -572,8 +572,7 @@ void GAgenda::confermaPannello()
     const EsitoScrittura esito = ConfermaAppuntamento(m_archivio, m_originale, nuovo);
     if (!esito) {
         // The panel stays open with what the user typed; the stored row is as it was.
-        forms::MsgBox(QString::number(esito.numero) + QStringLiteral(": ") + esito.testo, forms::vbCritical,
-                      QStringLiteral("ERRORE"));
+        MostraErroreScrittura(esito);
         return;
     }
     gDatiModificati = 1;
@@ -583,9 +582,7 @@ void GAgenda::confermaPannello()
 void GAgenda::uscitaPannello()
 {
     const EsitoScrittura esito = RiscriviAppuntamento(m_archivio, m_corrente);
-    if (!esito)
-        forms::MsgBox(QString::number(esito.numero) + QStringLiteral(": ") + esito.testo, forms::vbCritical,
-                      QStringLiteral("ERRORE"));
+    if (!esito) MostraErroreScrittura(esito);
     chiudiPannello();
 }
 

@@ -806,4 +806,28 @@ TEST_F(GAgendaTest, SuggerimentiSullaSettimanaColTastoPremuto)
     EXPECT_EQ(dataMostrata(), "12/05/2026");
 }
 
+TEST_F(GAgendaTest, CalendarioLasciatoConF2TieneIlGiorno)
+{
+    apriSchermo();
+    schermo->HScroll1->setValue(2);
+    ASSERT_EQ(dataMostrata(), "14/05/2026");
+    // Left with F2 the picker hands back -1: the shown day stays.
+    dialoghi.onModal("Datario", [](QDialog &) {
+        gDataScelta = vb::Date(-1.0);
+        return int(QDialog::Rejected);
+    });
+    dialoghi.onModal("Datario", [](QDialog &) {
+        gDataScelta = vb::Date(static_cast<double>(giorno(20, 6, 2026)));
+        return int(QDialog::Accepted);
+    });
+    emit schermo->dataMostrata->richiestaCalendario();
+    EXPECT_EQ(dataMostrata(), "14/05/2026");
+    EXPECT_EQ(schermo->HScroll1->value(), 0);
+    EXPECT_EQ(schermo->inizioSettimana(), giorno(11, 5, 2026));
+    emit schermo->dataMostrata->richiestaCalendario();
+    EXPECT_EQ(dataMostrata(), "20/06/2026");
+    EXPECT_EQ(schermo->inizioSettimana(), giorno(15, 6, 2026));
+    EXPECT_EQ(gTipoPeriodo, -99);
+}
+
 } // namespace
