@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -56,9 +57,12 @@ QColor FasciaOraria(const QString &ora)
                                                                               : QColor(Qt::white);
 }
 
-grid::GridColumn colonna(const char *titolo, int larghezza, bool visibile = true)
+grid::GridColumn colonna(const char *titolo, int larghezza, bool visibile = true, int modificabile = 0)
 {
     grid::GridColumn c;
+    // The note and the reason are edited in place, up to their stored lengths.
+    c.editable = modificabile > 0;
+    c.maxLength = modificabile;
     c.caption = QString::fromLatin1(titolo);
     c.width = larghezza;
     c.visible = visibile;
@@ -68,11 +72,16 @@ grid::GridColumn colonna(const char *titolo, int larghezza, bool visibile = true
 
 std::vector<grid::GridColumn> colonneGiorno()
 {
-    return {colonna("ORA", 800),           colonna("", 600),
-            colonna("NOMINATIVO", 2800),   colonna("INTERV", 800),
-            colonna("NOTE", 3400),         colonna("", 300),
-            colonna("MOTIVO", 2400),       colonna("CODICE", 1100, false),
-            colonna("COLORE", 900, false), colonna("prg", 500, false),
+    return {colonna("ORA", 800),
+            colonna("", 600),
+            colonna("NOMINATIVO", 2800),
+            colonna("INTERV", 800),
+            colonna("NOTE", 3400, true, 100),
+            colonna("", 300),
+            colonna("MOTIVO", 2400, true, 50),
+            colonna("CODICE", 1100, false),
+            colonna("COLORE", 900, false),
+            colonna("prg", 500, false),
             colonna("DOCUMENTO", 2400)};
 }
 
@@ -120,6 +129,11 @@ void mostraErrore(const vb::Error &e)
 
 } // namespace
 
+void MostraErroreScrittura(const EsitoScrittura &esito)
+{
+    mostraErrore(vb::Error(esito.numero, esito.testo));
+}
+
 GAgenda::GAgenda(QWidget *parent) : Schermata(QStringLiteral("GAgenda"), parent)
 {
     setWindowTitle(QStringLiteral("Gestione degli Appuntamenti ai Clienti"));
@@ -127,7 +141,7 @@ GAgenda::GAgenda(QWidget *parent) : Schermata(QStringLiteral("GAgenda"), parent)
     m_tipoPeriodoSalvato = gTipoPeriodo;
     m_codClienteSalvato = gCodCliente;
     costruisci();
-    if (!m_archivio.apri(gDbVisite, MostraAvviso)) {
+    if (!m_archivio.apri(gDbVisite, nivaro::MostraAvviso)) {
         gParametro = 9;
         return;
     }
@@ -139,6 +153,7 @@ GAgenda::GAgenda(QWidget *parent) : Schermata(QStringLiteral("GAgenda"), parent)
     gDataScelta = vb::Date(static_cast<double>(gDataDal));
     ImpostaGiorno(gDataDal);
     caricaListe();
+    PulisciAppuntamento();
     AggiornaAgenda();
     tdbgAgenda->hide();
     tdbgWeek->show();
@@ -199,7 +214,9 @@ void GAgenda::costruisci()
     lbCut = new QLabel(this);
     lbCut->setObjectName(QStringLiteral("lbCut"));
     lbCut->hide();
-    barra->addWidget(lbCut);
+    // A long appointment text must not widen the window.
+    lbCut->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    barra->addWidget(lbCut, 1);
     barra->addStretch(1);
     cmdExcel = new QPushButton(QStringLiteral("Excel"), this);
     cmdExcel->setObjectName(QStringLiteral("cmdExcel"));
@@ -214,36 +231,15 @@ void GAgenda::costruisci()
     colonna->addWidget(tdbgWeek, 1);
     impostaBottoneUscita(cmdBase[0]);
 
-    // The appointment panel floats over the grids; its boxes are filled by the panel's own code.
-    pctGest = new PannelloFlottante(QStringLiteral("pctGest"), this);
-    auto *gest = new QVBoxLayout(pctGest);
-    auto *titolo = new QLabel(QStringLiteral("GESTIONE APPUNTAMENTO"), pctGest);
-    titolo->setObjectName(QStringLiteral("lbTitGest"));
-    gest->addWidget(titolo);
-    pctGest->impostaTitolo(titolo);
-    auto *liste = new QHBoxLayout;
-    cmbStato = new QComboBox(pctGest);
+    cmbStato = new QComboBox(this);
     cmbStato->setObjectName(QStringLiteral("cmbStato"));
-    cbDurata = new QComboBox(pctGest);
+    cbDurata = new QComboBox(this);
     cbDurata->setObjectName(QStringLiteral("cbDurata"));
-    cmbAllarm = new QComboBox(pctGest);
+    cmbAllarm = new QComboBox(this);
     cmbAllarm->setObjectName(QStringLiteral("cmbAllarm"));
-    for (QComboBox *c : {cmbStato, cbDurata, cmbAllarm})
-        liste->addWidget(c);
-    gest->addLayout(liste);
-    auto *bottoni = new QHBoxLayout;
-    const char *didascalie[2] = {"&CONFERMA", "&USCITA"};
-    for (int i = 0; i < 2; ++i) {
-        cmdCli[std::size_t(i)] = new QPushButton(QString::fromLatin1(didascalie[i]), pctGest);
-        cmdCli[std::size_t(i)]->setObjectName(QStringLiteral("cmdCli%1").arg(i));
-        bottoni->addWidget(cmdCli[std::size_t(i)]);
-    }
-    gest->addLayout(bottoni);
-    pctGest->impostaUscita(cmdCli[1]);
-    cmdCli[0]->hide(); // shown once the panel writes what it holds
-    pctGest->colloca(1500, 1500, 6000, 2400);
+    costruisciPannello();
+    costruisciSuggerimenti();
 
-    connect(cmdCli[1], &QPushButton::clicked, pctGest, &PannelloFlottante::chiudi);
     connect(cmdBase[0], &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdWekDay, &QPushButton::clicked, this, &GAgenda::cambiaVista);
     connect(cmdOggi, &QPushButton::clicked, this, &GAgenda::oggi);
@@ -255,6 +251,15 @@ void GAgenda::costruisci()
     for (QLineEdit *box : {dataMostrata->giorno(), dataMostrata->mese(), dataMostrata->anno()})
         CampoTesto::applica(box)->impostaControlloUscita([this, box] { dataLasciata(box); });
     cmbDate->installEventFilter(this);
+    for (grid::DataGrid *griglia : {tdbgAgenda, tdbgWeek})
+        for (int i = 0; i < griglia->splitCount(); ++i)
+            griglia->splitView(i)->viewport()->installEventFilter(this);
+    connect(tdbgWeek, &grid::DataGrid::headerClicked, this, [this](int colonna, Qt::MouseButton) {
+        // A day's heading opens that day.
+        if (colonna < 1 || colonna > 7) return;
+        ImpostaGiorno(m_inizioSettimana + colonna - 1);
+        cambiaVista();
+    });
 }
 
 void GAgenda::costruisciGriglie()
@@ -282,6 +287,8 @@ void GAgenda::costruisciGriglie()
         if (c == GioStato && stato == QLatin1String("A")) s.fore = Qt::white;
         return s;
     });
+    m_modelloGiorno->setBeforeWrite(
+        [this](int r, int c, grid::RowValues &valori) { return scrittaInGriglia(r, c, valori); });
     tdbgAgenda->setModel(m_modelloGiorno);
     std::vector<int> appuntamento;
     for (int c = 1; c < GioNumeroColonne; ++c)
@@ -328,6 +335,7 @@ void GAgenda::caricaListe()
         mostraErrore(e);
     }
     cmbStato->setCurrentIndex(-1);
+    costruisciMenu();
     cmbAllarm->clear();
     cmbAllarm->addItems({QStringLiteral("minuti"), QStringLiteral("ore"), QStringLiteral("giorni")});
     cmbDate->clear();
@@ -366,6 +374,7 @@ void GAgenda::ImpostaGiorno(long giorno)
 
 void GAgenda::AggiornaAgenda()
 {
+    if (pctTips) pctTips->hide();
     const long d = giornoMostrato();
     m_inizioSettimana = InizioSettimana(d);
     MostraGiornoSettimana(*Label1, vb::Date(static_cast<double>(d)));
@@ -452,7 +461,7 @@ void GAgenda::cambiaVista()
         AggiornaAgenda();
         tdbgAgenda->hide();
         tdbgWeek->show();
-        chkWeekEnd->show();
+        chkWeekEnd->setVisible(m_modoIncolla == 0);
     } else {
         cmdWekDay->setText(QStringLiteral("&WEEK"));
         AggiornaAgenda();
@@ -542,6 +551,31 @@ void GAgenda::dataLasciata(QLineEdit *casella)
 
 bool GAgenda::eventFilter(QObject *oggetto, QEvent *evento)
 {
+    if (evento->type() == QEvent::FocusIn) {
+        for (std::size_t i = 7; i <= 11; ++i)
+            if (oggetto == Txt[i]) clienteGenericoSeManca();
+    }
+    if (oggetto == lbDocumento && evento->type() == QEvent::MouseButtonRelease) {
+        apriDocumento();
+        return true;
+    }
+    if (oggetto == tdbgWeek->splitView(1)->viewport()) {
+        if (evento->type() == QEvent::MouseMove)
+            suggerimentiSettimana(tdbgWeek->splitView(1), static_cast<QMouseEvent *>(evento));
+        if (evento->type() == QEvent::MouseButtonRelease) {
+            m_tipsAttivi = false;
+            pctTips->hide();
+        }
+        if (evento->type() == QEvent::MouseButtonPress)
+            m_tipsAttivi = static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton;
+    }
+    if (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick) {
+        for (grid::DataGrid *griglia : {tdbgAgenda, tdbgWeek})
+            for (int i = 0; i < griglia->splitCount(); ++i)
+                if (oggetto == griglia->splitView(i)->viewport())
+                    premutaGriglia(griglia, griglia->splitView(i), static_cast<QMouseEvent *>(evento),
+                                   evento->type() == QEvent::MouseButtonDblClick);
+    }
     if (oggetto == cmbDate && evento->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Delete)
         return cancellaDataMemorizzata();
@@ -551,7 +585,11 @@ bool GAgenda::eventFilter(QObject *oggetto, QEvent *evento)
 void GAgenda::done(int risultato)
 {
     if (tabellaAperta()) {
+        // However the planner closes, a row held for a move gets its state back.
+        const EsitoScrittura esito = RiscriviAppuntamento(m_archivio, m_corrente);
+        if (!esito) MostraErroreScrittura(esito);
         m_archivio.chiudi();
+        gCodCliente = m_codClienteSalvato;
         gTipoPeriodo = m_tipoPeriodoSalvato;
         QStringList voci;
         for (int i = 0; i < cmbDate->count(); ++i)

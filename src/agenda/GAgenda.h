@@ -3,6 +3,7 @@
 // half-hour slots or of one week with a column per weekday, the moves from day to day (the date
 // boxes, "&OGGI", the scroll bar around the base date, the remembered dates), the week-end box and
 // the export of the grid shown. It holds the appointment table open for its whole life.
+#include "agenda/engine/AppuntamentoCorrente.h"
 #include "agenda/engine/ArchivioAppuntamenti.h"
 #include "agenda/engine/GrigliaAgenda.h"
 #include "platform/grid/ArrayGridModel.h"
@@ -10,13 +11,19 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QLabel;
+class QMenu;
+class QAction;
 class QLineEdit;
+class QMouseEvent;
 class QPushButton;
 class QScrollBar;
+class QTableView;
 
 namespace grid
 {
@@ -49,6 +56,18 @@ class GAgenda : public Schermata
     // Rebuilds the grid shown for the day of the date boxes.
     void AggiornaAgenda();
 
+    // The appointment held and the paste mode (0 none, 1 move, 2 copy or generate).
+    const AppuntamentoCorrente &appuntamentoCorrente() const { return m_corrente; }
+    int modoIncolla() const { return m_modoIncolla; }
+    // The loaders of a pressed day row or week cell (model rows and columns): true when the held
+    // appointment is an appointment (or a paste is pending).
+    bool LeggiRigaGiorno(int riga);
+    bool LeggiCellaSettimana(int riga, int colonna);
+    // The panel on the held appointment (a new one when nothing is held), or on a new one at the
+    // slot of the date boxes and the hour list.
+    void ModificaAppuntamento();
+    void NuovoAppuntamento();
+
     CampoData *dataMostrata = nullptr; // Txt(1) to Txt(3) and ">"
     QLabel *Label1 = nullptr;
     QPushButton *cmdOggi = nullptr;
@@ -68,6 +87,27 @@ class GAgenda : public Schermata
     QComboBox *cmbStato = nullptr;
     QComboBox *cbDurata = nullptr;
     QComboBox *cmbAllarm = nullptr;
+    // The panel's boxes by their numbers: 6 client code, 7 name, 8 intervention, 9 note, 10 reason,
+    // 11 the alarm amount; the others are unused (1 to 3 are the date boxes of dataMostrata).
+    std::array<QLineEdit *, 12> Txt{};
+    QLabel *lbTitGest = nullptr;
+    QFrame *pctAvvisa = nullptr;
+    QLabel *lbSveglia = nullptr;
+    QLabel *lbPrima = nullptr;
+    QPushButton *cmdAvvisa = nullptr;
+    QLabel *lbDocumento = nullptr;
+    QPushButton *cmdDocumento = nullptr; // "&Documento" picks the file
+    QPushButton *Command1 = nullptr;     // "X" clears the document
+    // The tips over the week grid: code, name, intervention, note (two parts), state, reason,
+    // document.
+    QFrame *pctTips = nullptr;
+    std::array<QLabel *, 8> lbTip{};
+    // The grids' pop-up menu and its entries; the state entries in code order.
+    QMenu *MuA_Base = nullptr;
+    QAction *MuA_Elimina = nullptr, *MuA_Sposta = nullptr, *MuA_Copia = nullptr, *MuA_Genera = nullptr,
+            *MuA_Incolla = nullptr, *MuA_Modifica = nullptr, *MuA_Memorizza = nullptr, *MuA_Chiudi = nullptr;
+    std::vector<QAction *> Mua_Stato;
+    std::array<QAction *, 2> m_separatoriStato{};
 
   protected:
     void showEvent(QShowEvent *evento) override;
@@ -93,6 +133,36 @@ class GAgenda : public Schermata
     void esporta();
     void scegliData();
     void dataLasciata(QLineEdit *casella);
+    void costruisciPannello();
+    void PulisciAppuntamento();
+    void ImpostaMenu();
+    void ImpostaOra(const QString &ora);
+    QString TestoData() const;
+    void trattieniRegistrato(Appuntamento letto, const QString &ora, qint64 colore, int prg);
+    void MostraGestione(bool visibile);
+    void MostraAvviso();
+    void confermaPannello();
+    void uscitaPannello();
+    void chiudiPannello();
+    void controllaCasella(int campo);
+    void clienteGenericoSeManca();
+    RicercheAppuntamento ricerche();
+    void costruisciMenu();
+    void costruisciSuggerimenti();
+    void riempiSuggerimenti(const Appuntamento &a);
+    void suggerimentiSettimana(QTableView *vista, QMouseEvent *evento);
+    void vociMenu(bool appuntamento);
+    QString oraDiLavoro() const;
+    void elimina();
+    void iniziaTaglio(int modo);
+    void incolla();
+    void cambiaStato(const QString &stato);
+    void memorizzaData();
+    void scegliDocumento();
+    void apriDocumento();
+    std::optional<ChiaveAppuntamento> chiaveRigaGiorno(int riga) const;
+    grid::WriteCheck scrittaInGriglia(int riga, int colonna, grid::RowValues &valori);
+    void premutaGriglia(grid::DataGrid *griglia, QTableView *vista, QMouseEvent *evento, bool doppio);
 
     ArchivioAppuntamenti m_archivio;
     grid::VariantMatrix m_giorno;
@@ -104,6 +174,16 @@ class GAgenda : public Schermata
     bool m_inCaricamento = false;
     std::int16_t m_tipoPeriodoSalvato = 0;
     std::int32_t m_codClienteSalvato = 0;
+    AppuntamentoCorrente m_corrente;
+    std::optional<ChiaveAppuntamento> m_originale; // the stored key the panel was opened on
+    int m_modoIncolla = 0;
+    Qt::MouseButton m_pulsantePremuto = Qt::NoButton;
+    int m_rigaPremuta = -1;
+    int m_colonnaPremuta = -1;
+    bool m_tipsAttivi = false; // the left button held on the week grid
 };
+
+// A write the database refused: its number and text, as the planner shows every error.
+void MostraErroreScrittura(const EsitoScrittura &esito);
 
 } // namespace nivaro

@@ -7,6 +7,8 @@
 #include "agenda/engine/PannelloAppuntamento.h"
 #include "common/Impostazioni.h"
 #include "data/AmbienteDati.h"
+#include "data/DataBase.h"
+#include "data/GlobaliDati.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
 #include "reports/EsportaExcel.h"
@@ -19,11 +21,15 @@
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -82,6 +88,43 @@ class GAgendaTest : public testdati::AmbienteDati
     {
         return schermo->dataMostrata->giorno()->text() + "/" + schermo->dataMostrata->mese()->text() + "/" +
                schermo->dataMostrata->anno()->text();
+    }
+    // The stored appointments, each
+    // "client|hh:mm|intervention|note|state|year|alarm|duration|document|deleted".
+    static QStringList righe()
+    {
+        QStringList t;
+        dao::Recordset rs = gDbVisite.openRecordset("SELECT * FROM Appuntamenti ORDER BY ApData, ApCliente",
+                                                    dao::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            const Appuntamento a = LeggiAppuntamento(rs);
+            t << QStringList{QString::number(a.cliente),
+                             OraDi(a.data),
+                             a.azione.trimmed(),
+                             a.note.trimmed(),
+                             a.stato,
+                             QString::number(a.anno),
+                             QString::number(a.allarme),
+                             QString::number(a.durata),
+                             a.documento.trimmed(),
+                             a.cancellato}
+                     .join('|');
+        }
+        return t;
+    }
+    // A mouse press (or a double click) on a cell of a grid, in the split that shows the column.
+    static void premiCella(grid::DataGrid *g, int riga, int colonna, bool doppio = false,
+                           Qt::MouseButton pulsante = Qt::LeftButton)
+    {
+        QTableView *v = g->splitView(colonna == 0 ? 0 : g->splitCount() - 1);
+        const QPoint centro = v->visualRect(v->model()->index(riga, colonna)).center();
+        for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick}) {
+            if (tipo == QEvent::MouseButtonDblClick && !doppio) break;
+            QMouseEvent e(tipo, centro, v->viewport()->mapToGlobal(centro), pulsante, pulsante,
+                          Qt::NoModifier);
+            QApplication::sendEvent(v->viewport(), &e);
+        }
+        QApplication::processEvents();
     }
     QStringList dateInElenco() const
     {
@@ -346,6 +389,445 @@ TEST_F(GAgendaTest, ErroriDiAperturaEDiLettura)
     EXPECT_EQ(gTipoPeriodo, 3);
     ASSERT_EQ(dialoghi.boxes().size(), 3u);
     EXPECT_TRUE(dialoghi.boxes()[1].prompt.startsWith("ERRORE IN APERTURA TABELLA 'APPUNTAMENTI'"));
+}
+
+TEST_F(GAgendaTest, PannelloSuUnAppuntamentoTenutoAlSuoPosto)
+{
+    libro.tipoIntervento("VIS", "VISITA", 255);
+    gDbVisite.execute("UPDATE Appuntamenti SET ApNote = 'PORTARE CONTRATTO', ApAllarm = 90, ApDurata = 1, "
+                      "ApAnno = 25, ApDocumento = '/doc/contratto.pdf', ApCausa = 'RINNOVO'");
+    const QStringList memorizzato = righe();
+    apriSchermo();
+    schermo->resize(1200, 800);
+    testapp::clicca(schermo->cmdWekDay);
+
+    // The second row of the hour-long appointment holds it at its own start, with what is stored.
+    premiCella(schermo->tdbgAgenda, 5, GioNote);
+    const AppuntamentoCorrente &c = schermo->appuntamentoCorrente();
+    EXPECT_EQ(c.dati.cliente, 120);
+    EXPECT_EQ(OraDi(c.dati.data), "10:00");
+    EXPECT_EQ(c.dati.durata, 1);
+    EXPECT_EQ(c.dati.anno, 25);
+    EXPECT_EQ(c.dati.documento, "/doc/contratto.pdf");
+    EXPECT_EQ(schermo->cmbOre->currentText(), "10:30");
+
+    premiCella(schermo->tdbgAgenda, 5, GioNome, true);
+    ASSERT_TRUE(schermo->pctGest->isVisible());
+    EXPECT_EQ(schermo->lbTitGest->text(),
+              QString::fromUtf8("GESTIONE APPUNTAMENTO DI  MARTEDÌ  12/05/26  ore  10:00"));
+    EXPECT_EQ(schermo->Txt[6]->text(), "120");
+    EXPECT_EQ(schermo->Txt[7]->text(), "ROSSI MARIO");
+    EXPECT_EQ(schermo->Txt[8]->text(), "VIS");
+    EXPECT_EQ(schermo->Txt[9]->text(), "PORTARE CONTRATTO");
+    EXPECT_EQ(schermo->Txt[10]->text(), "RINNOVO");
+    EXPECT_EQ(schermo->cmbStato->currentText(), "A=DA FARE");
+    EXPECT_EQ(schermo->cbDurata->currentText(), "1,0");
+    EXPECT_EQ(schermo->lbDocumento->text(), "/doc/contratto.pdf");
+    // The alarm in hours and the moment of the warning.
+    EXPECT_EQ(schermo->cmbAllarm->currentText(), "ore");
+    EXPECT_EQ(schermo->Txt[11]->text(), "1,5");
+    EXPECT_TRUE(schermo->pctAvvisa->isVisible());
+    EXPECT_FALSE(schermo->cmdAvvisa->isVisible());
+    EXPECT_EQ(schermo->lbSveglia->text(), QString::fromUtf8("MARTEDÌ\n12/05/26  08:30"));
+    schermo->cmbAllarm->setCurrentIndex(AllarmeGiorni);
+    EXPECT_EQ(schermo->lbSveglia->text(), QString::fromUtf8("DOMENICA\n10/05/26  22:00"));
+    // The planner waits while the panel shows.
+    EXPECT_FALSE(schermo->tdbgAgenda->isEnabled());
+    EXPECT_FALSE(schermo->cmdBase[0]->isVisible());
+    // The appointment stays stored while it is edited, and closing the window loses nothing.
+    EXPECT_EQ(righe(), memorizzato);
+    schermo->close();
+    QApplication::processEvents();
+    schermo.reset();
+    EXPECT_EQ(righe(), memorizzato);
+    EXPECT_EQ(gCodCliente, 0); // the client the planner was opened with
+}
+
+TEST_F(GAgendaTest, ConfermaSpostaTuttoONienteEUscitaNonScrive)
+{
+    libro.tipoIntervento("VIS", "VISITA", 255);
+    libro.cliente(130, "BIANCHI ANNA");
+    apriSchermo();
+    schermo->resize(1200, 800);
+    const QStringList memorizzato = righe();
+    ASSERT_EQ(memorizzato, QStringList{"120|10:00|VIS||A|0|0|0||N"});
+
+    // "&USCITA" writes nothing, whatever was typed.
+    premiCella(schermo->tdbgWeek, 4, 2, true);
+    ASSERT_TRUE(schermo->pctGest->isVisible());
+    schermo->Txt[9]->setText("CAMBIATA");
+    testapp::clicca(schermo->cmdCli[1]);
+    EXPECT_FALSE(schermo->pctGest->isVisible());
+    EXPECT_TRUE(schermo->tdbgWeek->isEnabled());
+    EXPECT_EQ(righe(), memorizzato);
+    EXPECT_EQ(schermo->appuntamentoCorrente().dati.cliente, 0);
+
+    // Another client: the row moves, all or nothing.
+    premiCella(schermo->tdbgWeek, 4, 2, true);
+    schermo->Txt[6]->setText("130");
+    schermo->Txt[10]->setText("PRIMO INCONTRO");
+    schermo->cbDurata->setCurrentIndex(2);
+    gDbVisite.execute("CREATE TRIGGER guasto BEFORE INSERT ON Appuntamenti BEGIN SELECT RAISE(ABORT, 'disco "
+                      "pieno'); END");
+    dialoghi.answer(forms::vbOK);
+    testapp::clicca(schermo->cmdCli[0]);
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_TRUE(dialoghi.boxes()[0].prompt.contains("disco pieno"));
+    EXPECT_TRUE(schermo->pctGest->isVisible());
+    EXPECT_EQ(righe(), memorizzato);
+
+    gDbVisite.execute("DROP TRIGGER guasto");
+    testapp::clicca(schermo->cmdCli[0]);
+    EXPECT_FALSE(schermo->pctGest->isVisible());
+    // The intervention's check gives the note its description.
+    EXPECT_EQ(righe(), QStringList{"130|10:00|VIS|VISITA|A|0|0|2||N"});
+    EXPECT_EQ(gDatiModificati, 1);
+    EXPECT_EQ(colonna(schermo->matriceSettimana(), 2)[4], "BIANCHI ANNA");
+}
+
+TEST_F(GAgendaTest, FuoriDallaMezzOraTenutoAllaSuaOra)
+{
+    libro.appuntamento(120, DataOraAppuntamento(kMartedi, 9, 15), "TEL", "A", "CHIAMARE");
+    apriSchermo();
+    testapp::clicca(schermo->cmdWekDay);
+    const int riga = int(colonna(schermo->matriceGiorno(), GioOra).indexOf("09:15"));
+    ASSERT_GE(riga, 0);
+    const QStringList memorizzato = righe();
+    premiCella(schermo->tdbgAgenda, riga, GioNome, true);
+    ASSERT_TRUE(schermo->pctGest->isVisible());
+    EXPECT_EQ(OraDi(schermo->appuntamentoCorrente().dati.data), "09:15");
+    EXPECT_TRUE(schermo->lbTitGest->text().endsWith("ore  09:15")) << schermo->lbTitGest->text();
+    testapp::premi(schermo->Txt[9], Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_FALSE(schermo->pctGest->isVisible());
+    chiudi();
+    // No blank appointment at the hour list's slot, nothing rewritten.
+    EXPECT_EQ(righe(), memorizzato);
+}
+
+TEST_F(GAgendaTest, NuovoAppuntamentoControllatoCasellaPerCasella)
+{
+    libro.tipoIntervento("TEL", "TELEFONATA", 65280);
+    apriSchermo();
+    testapp::clicca(schermo->cmdWekDay);
+    // A double click on a free row opens a new appointment at its slot.
+    premiCella(schermo->tdbgAgenda, 1, GioNome, true);
+    ASSERT_TRUE(schermo->pctGest->isVisible());
+    EXPECT_TRUE(schermo->lbTitGest->text().endsWith("12/05/26  ore  08:30")) << schermo->lbTitGest->text();
+    EXPECT_TRUE(schermo->cmdAvvisa->isVisible());
+    EXPECT_FALSE(schermo->pctAvvisa->isVisible());
+
+    const struct {
+        const char *codice, *nome, *intervento;
+        int errore, casella;
+    } casi[] = {
+        {"555", "", "", 6, 6},     // no such client
+        {"", "NESSUNO", "", 7, 7}, // no name begins so
+        {"", "", "ZZZ", 8, 8},     // no such intervention: the note emptied
+    };
+    for (const auto &c : casi) {
+        schermo->Txt[6]->setText(c.codice);
+        schermo->Txt[7]->setText(c.nome);
+        schermo->Txt[8]->setText(c.intervento);
+        schermo->Txt[9]->setText("NOTA");
+        dialoghi.answer(forms::vbOK);
+        testapp::clicca(schermo->cmdCli[0]);
+        ASSERT_FALSE(dialoghi.boxes().empty());
+        EXPECT_TRUE(dialoghi.boxes().back().title.endsWith(QStringLiteral(" -ERRORE N. %1").arg(c.errore)))
+            << dialoghi.boxes().back().title;
+        EXPECT_TRUE(schermo->pctGest->isVisible()) << c.errore;
+        EXPECT_EQ(QApplication::focusWidget(), schermo->Txt[std::size_t(c.casella)]) << c.errore;
+        if (c.errore == 8) {
+            EXPECT_EQ(schermo->Txt[9]->text(), " ");
+        }
+    }
+    EXPECT_EQ(dialoghi.boxes()[0].prompt, "CODICE CLIENTE INESISTENTE");
+
+    // Blank client boxes make the generic client; the intervention fills the note; the alarm
+    // goes back to minutes.
+    schermo->Txt[6]->setText(" ");
+    schermo->Txt[7]->setText(" ");
+    schermo->Txt[8]->setText("TEL");
+    testapp::clicca(schermo->cmdAvvisa);
+    schermo->Txt[11]->setText("2");
+    schermo->cmbAllarm->setCurrentIndex(AllarmeOre);
+    EXPECT_EQ(schermo->lbSveglia->text(), QString::fromUtf8("MARTEDÌ\n12/05/26  06:30"));
+    testapp::clicca(schermo->cmdCli[0]);
+    EXPECT_FALSE(schermo->pctGest->isVisible());
+    EXPECT_EQ(righe(),
+              (QStringList{"999999999|08:30|TEL|TELEFONATA|A|0|120|0||N", "120|10:00|VIS||A|0|0|0||N"}));
+    dao::Recordset generico = gDbDati.openRecordset(
+        "SELECT CliRagsoc FROM Clienti WHERE CliCodice = 999999999", dao::RecordsetType::Snapshot);
+    ASSERT_FALSE(generico.eof());
+    EXPECT_EQ(generico.field("CliRagsoc").toString().trimmed(), ".");
+}
+
+// The visible entries of the pop-up menu, separators left out.
+QStringList vociVisibili(const GAgenda &s)
+{
+    QStringList t;
+    for (QAction *a : s.MuA_Base->actions())
+        if (a->isVisible() && !a->isSeparator()) t << a->text();
+    return t;
+}
+
+TEST_F(GAgendaTest, MenuSecondoLaRigaPremuta)
+{
+    apriSchermo();
+    testapp::clicca(schermo->cmdWekDay);
+    premiCella(schermo->tdbgAgenda, 1, GioNome, false, Qt::RightButton);
+    schermo->MuA_Base->hide();
+    EXPECT_EQ(vociVisibili(*schermo),
+              (QStringList{"&Genera", "&Modifica", "&Memorizza data", "Chiudi Menu"}));
+
+    premiCella(schermo->tdbgAgenda, 4, GioNome, false, Qt::RightButton);
+    schermo->MuA_Base->hide();
+    EXPECT_EQ(vociVisibili(*schermo),
+              (QStringList{"&Elimina", "&Sposta", "&Copia", "&Genera", "&Modifica", "&A=DA FARE", "&C=CHIUSO",
+                           "&S=SOSPESO", "&Memorizza data", "Chiudi Menu"}));
+    ASSERT_EQ(schermo->Mua_Stato.size(), 3u);
+    EXPECT_TRUE(schermo->Mua_Stato[0]->isChecked());
+    EXPECT_FALSE(schermo->Mua_Stato[1]->isChecked());
+
+    // The held state again changes nothing; another is stored and shown.
+    schermo->Mua_Stato[0]->trigger();
+    EXPECT_EQ(righe(), QStringList{"120|10:00|VIS||A|0|0|0||N"});
+    schermo->Mua_Stato[1]->trigger();
+    EXPECT_EQ(righe(), QStringList{"120|10:00|VIS||C|0|0|0||N"});
+    EXPECT_EQ(colonna(schermo->matriceGiorno(), GioStato)[4], "C");
+
+    // Delete asks with Yes as default; No keeps the appointment, Yes only marks it.
+    premiCella(schermo->tdbgAgenda, 4, GioNome);
+    dialoghi.answer(forms::vbNo);
+    schermo->MuA_Elimina->trigger();
+    EXPECT_EQ(righe(), QStringList{"120|10:00|VIS||C|0|0|0||N"});
+    dialoghi.answer(forms::vbYes);
+    schermo->MuA_Elimina->trigger();
+    ASSERT_EQ(dialoghi.boxes().size(), 2u);
+    EXPECT_EQ(dialoghi.boxes()[0].prompt, "Confermi la cancellazione dell'appuntamento");
+    EXPECT_EQ(dialoghi.boxes()[0].title, "CANCELLAZIONE");
+    EXPECT_EQ(dialoghi.boxes()[0].defaultButton, 1);
+    EXPECT_EQ(righe(), QStringList{"120|10:00|VIS||C|0|0|0||S"});
+    EXPECT_EQ(colonna(schermo->matriceGiorno(), GioNome)[4], "");
+}
+
+TEST_F(GAgendaTest, SpostamentoInSospesoEIncollato)
+{
+    libro.cliente(130, "BIANCHI ANNA");
+    libro.appuntamento(130, DataOraAppuntamento(kMartedi + 1, 11, 0), "TEL");
+    apriSchermo();
+    // Tuesday 10:00 held for a move: the label, the "#" in the store and on the grid.
+    premiCella(schermo->tdbgWeek, 4, 2, false, Qt::RightButton);
+    schermo->MuA_Base->hide();
+    schermo->MuA_Sposta->trigger();
+    EXPECT_EQ(schermo->modoIncolla(), 1);
+    EXPECT_TRUE(schermo->lbModo->isVisible());
+    EXPECT_EQ(schermo->lbModo->text(), "Sposta");
+    EXPECT_FALSE(schermo->chkWeekEnd->isVisible());
+    testapp::clicca(schermo->cmdWekDay);
+    testapp::clicca(schermo->cmdWekDay);
+    EXPECT_FALSE(schermo->chkWeekEnd->isVisible());
+    EXPECT_EQ(schermo->lbCut->text(), "12/05/26 10:00 - ROSSI MARIO -  ");
+    EXPECT_EQ(righe()[0], "120|10:00|VIS||#|0|0|0||N");
+    EXPECT_EQ(schermo->tdbgWeek->model()->index(4, 2).data(Qt::BackgroundRole).value<QColor>(),
+              QColor(192, 224, 192));
+
+    // The window's close box gives the row its state back.
+    schermo->close();
+    QApplication::processEvents();
+    schermo.reset();
+    EXPECT_EQ(righe()[0], "120|10:00|VIS||A|0|0|0||N");
+
+    // Moved onto Wednesday 11:00 beside another client's appointment: pasted there, gone from
+    // Tuesday.
+    apriSchermo();
+    premiCella(schermo->tdbgWeek, 4, 2);
+    schermo->MuA_Sposta->trigger();
+    premiCella(schermo->tdbgWeek, 6, 3, false, Qt::RightButton);
+    schermo->MuA_Base->hide();
+    EXPECT_EQ(vociVisibili(*schermo),
+              (QStringList{"&Incolla", "&Modifica", "&Memorizza data", "Chiudi Menu"}));
+    EXPECT_EQ(dataMostrata(), "13/05/2026");
+    schermo->MuA_Incolla->trigger();
+    EXPECT_EQ(schermo->modoIncolla(), 0);
+    EXPECT_FALSE(schermo->lbModo->isVisible());
+    EXPECT_TRUE(schermo->chkWeekEnd->isVisible());
+    EXPECT_EQ(righe(), (QStringList{"120|11:00|VIS||A|0|0|0||N", "130|11:00|TEL||A|0|0|0||N"}));
+    EXPECT_EQ(gDatiModificati, 1);
+}
+
+TEST_F(GAgendaTest, MemorizzaIlGiornoMostratoUnaVolta)
+{
+    ASSERT_TRUE(ScriviIni(gPathIni, "AGENDA", "DATE", "01/05/2026|12/05/2026|"));
+    apriSchermo();
+    premiCella(schermo->tdbgWeek, 1, 2, false, Qt::RightButton);
+    schermo->MuA_Base->hide();
+    schermo->MuA_Memorizza->trigger();
+    EXPECT_EQ(dateInElenco(), (QStringList{" ", "01/05/2026", "12/05/2026"}));
+    premiCella(schermo->tdbgWeek, 1, 4, false, Qt::RightButton);
+    schermo->MuA_Base->hide();
+    schermo->MuA_Memorizza->trigger();
+    EXPECT_EQ(dateInElenco(), (QStringList{" ", "01/05/2026", "12/05/2026", "14/05/2026"}));
+    EXPECT_EQ(schermo->cmbDate->currentText(), "14/05/2026");
+    chiudi();
+    EXPECT_EQ(LeggiIni(gPathIni, "AGENDA", "DATE"), "01/05/2026|12/05/2026|14/05/2026|");
+}
+
+TEST_F(GAgendaTest, DocumentoAbbinatoSceltoEAperto)
+{
+    testsupport::FakeLauncher shell;
+    const QString contratto = fx->scrivi("contratto.pdf", "%PDF");
+    const QString programma = fx->scrivi("avvia.sh", "#!/bin/sh\n");
+    QFile::setPermissions(programma, QFile::permissions(programma) | QFileDevice::ExeOwner);
+    libro.tipoIntervento("VIS", "VISITA");
+    apriSchermo();
+    premiCella(schermo->tdbgWeek, 4, 2, true);
+    ASSERT_TRUE(schermo->pctGest->isVisible());
+
+    // Cancelled, the dialog changes nothing; a file chosen becomes the document.
+    dialoghi.onModal("CommonDialog1", [](QDialog &) { return int(QDialog::Rejected); });
+    dialoghi.onModal("CommonDialog1", [&](QDialog &d) {
+        static_cast<QFileDialog &>(d).selectFile(contratto);
+        return int(QDialog::Accepted);
+    });
+    testapp::clicca(schermo->cmdDocumento);
+    EXPECT_EQ(schermo->lbDocumento->text(), "");
+    testapp::clicca(schermo->cmdDocumento);
+    EXPECT_EQ(schermo->lbDocumento->text(), contratto);
+    testapp::clicca(schermo->lbDocumento);
+    ASSERT_EQ(shell.callsOf("document").size(), 1u);
+    EXPECT_EQ(shell.callsOf("document")[0].program, contratto);
+
+    // A program asks before it starts; No starts nothing.
+    schermo->lbDocumento->setText(programma);
+    dialoghi.answer(forms::vbNo);
+    testapp::clicca(schermo->lbDocumento);
+    EXPECT_TRUE(shell.callsOf("start").empty());
+    dialoghi.answer(forms::vbYes);
+    testapp::clicca(schermo->lbDocumento);
+    ASSERT_EQ(shell.callsOf("start").size(), 1u);
+    EXPECT_EQ(shell.callsOf("start")[0].program, programma);
+    EXPECT_EQ(dialoghi.boxes()[0].defaultButton, 2);
+
+    // A file gone: a message, nothing opened.
+    schermo->lbDocumento->setText(contratto + ".via");
+    dialoghi.answer(forms::vbOK);
+    testapp::clicca(schermo->lbDocumento);
+    EXPECT_TRUE(dialoghi.boxes().back().prompt.startsWith("DOCUMENTO NON TROVATO"))
+        << dialoghi.boxes().back().prompt;
+    EXPECT_EQ(shell.callsOf("document").size(), 1u);
+
+    // "X" clears it; the confirmation stores what the panel shows.
+    schermo->lbDocumento->setText(contratto);
+    testapp::clicca(schermo->cmdCli[0]);
+    EXPECT_EQ(righe(), QStringList{"120|10:00|VIS|VISITA|A|0|0|0|" + contratto + "|N"});
+    premiCella(schermo->tdbgWeek, 4, 2, true);
+    EXPECT_EQ(schermo->lbDocumento->text(), contratto);
+    testapp::clicca(schermo->Command1);
+    testapp::clicca(schermo->cmdCli[0]);
+    EXPECT_EQ(righe(), QStringList{"120|10:00|VIS|VISITA|A|0|0|0||N"});
+}
+
+TEST_F(GAgendaTest, NotaEMotivoScrittiNellaGriglia)
+{
+    apriSchermo();
+    testapp::clicca(schermo->cmdWekDay);
+    QAbstractItemModel *m = schermo->tdbgAgenda->model();
+    EXPECT_TRUE(m->setData(m->index(4, GioNote), QString(120, 'N')));
+    EXPECT_TRUE(m->setData(m->index(4, GioMotivo), QString(60, 'M')));
+    EXPECT_EQ(righe(), QStringList{"120|10:00|VIS|" + QString(100, 'N') + "|A|0|0|0||N"});
+    dao::Recordset rs =
+        gDbVisite.openRecordset("SELECT ApCausa FROM Appuntamenti", dao::RecordsetType::Snapshot);
+    EXPECT_EQ(rs.field("ApCausa").toString(), QString(50, 'M'));
+    EXPECT_EQ(colonna(schermo->matriceGiorno(), GioNote)[4], QString(100, 'N'));
+
+    // Typed in a free row: undone, nothing stored, nothing asked.
+    EXPECT_FALSE(m->setData(m->index(1, GioNote), "APPUNTO"));
+    EXPECT_EQ(colonna(schermo->matriceGiorno(), GioNote)[1], "");
+    EXPECT_EQ(righe().size(), 1);
+    EXPECT_TRUE(dialoghi.boxes().empty());
+}
+
+TEST_F(GAgendaTest, CasellaDopoIlCodiceVuotoDaIlClienteGenerico)
+{
+    apriSchermo();
+    premiCella(schermo->tdbgWeek, 2, 3, true);
+    ASSERT_TRUE(schermo->pctGest->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), schermo->Txt[6]);
+    schermo->Txt[8]->setFocus();
+    EXPECT_EQ(schermo->Txt[6]->text(), "999999999");
+    EXPECT_EQ(schermo->Txt[7]->text(), ".");
+    dao::Recordset generico = gDbDati.openRecordset(
+        "SELECT CliRagsoc, CliSesso FROM Clienti WHERE CliCodice = 999999999", dao::RecordsetType::Snapshot);
+    ASSERT_FALSE(generico.eof());
+    EXPECT_EQ(generico.field("CliSesso").toString(), "X");
+    // A code given stays.
+    schermo->Txt[6]->setText("120");
+    schermo->Txt[7]->setText("ROSSI MARIO");
+    schermo->Txt[9]->setFocus();
+    EXPECT_EQ(schermo->Txt[6]->text(), "120");
+}
+
+TEST_F(GAgendaTest, SuggerimentiSullaSettimanaColTastoPremuto)
+{
+    apriSchermo();
+    schermo->resize(1200, 800);
+    QApplication::processEvents();
+    QTableView *v = schermo->tdbgWeek->splitView(1);
+    const auto mouse = [v](QEvent::Type tipo, int riga, int colonna, Qt::MouseButtons tasti) {
+        const QPoint p = v->visualRect(v->model()->index(riga, colonna)).center();
+        QMouseEvent e(tipo, p, v->viewport()->mapToGlobal(p), Qt::LeftButton, tasti, Qt::NoModifier);
+        QApplication::sendEvent(v->viewport(), &e);
+    };
+    premiCella(schermo->tdbgWeek, 1, 3);
+    EXPECT_FALSE(schermo->pctTips->isVisible());
+    mouse(QEvent::MouseMove, 4, 2, Qt::LeftButton);
+    ASSERT_TRUE(schermo->pctTips->isVisible());
+    EXPECT_EQ(schermo->lbTip[0]->text(), "120");
+    EXPECT_EQ(schermo->lbTip[1]->text(), "ROSSI MARIO");
+    EXPECT_EQ(schermo->lbTip[2]->text(), "VIS");
+    EXPECT_EQ(schermo->lbTip[5]->text(), "A");
+    EXPECT_EQ(dataMostrata(), "12/05/2026");
+    EXPECT_EQ(schermo->cmbOre->currentText(), "10:00");
+    EXPECT_TRUE(schermo->rect().contains(schermo->pctTips->geometry()));
+    EXPECT_EQ(v->selectionModel()->selectedIndexes().size(), 1);
+    // A free cell: no tips, the date boxes follow the pointer.
+    mouse(QEvent::MouseMove, 2, 4, Qt::LeftButton);
+    EXPECT_FALSE(schermo->pctTips->isVisible());
+    EXPECT_EQ(dataMostrata(), "14/05/2026");
+    // Released: nothing follows the pointer any more.
+    mouse(QEvent::MouseMove, 4, 2, Qt::LeftButton);
+    EXPECT_TRUE(schermo->pctTips->isVisible());
+    mouse(QEvent::MouseButtonRelease, 4, 2, Qt::NoButton);
+    EXPECT_FALSE(schermo->pctTips->isVisible());
+    mouse(QEvent::MouseMove, 2, 4, Qt::NoButton);
+    mouse(QEvent::MouseMove, 4, 2, Qt::NoButton);
+    EXPECT_FALSE(schermo->pctTips->isVisible());
+    EXPECT_EQ(dataMostrata(), "12/05/2026");
+}
+
+TEST_F(GAgendaTest, CalendarioLasciatoConF2TieneIlGiorno)
+{
+    apriSchermo();
+    schermo->HScroll1->setValue(2);
+    ASSERT_EQ(dataMostrata(), "14/05/2026");
+    // Left with F2 the picker hands back -1: the shown day stays.
+    dialoghi.onModal("Datario", [](QDialog &) {
+        gDataScelta = vb::Date(-1.0);
+        return int(QDialog::Rejected);
+    });
+    dialoghi.onModal("Datario", [](QDialog &) {
+        gDataScelta = vb::Date(static_cast<double>(giorno(20, 6, 2026)));
+        return int(QDialog::Accepted);
+    });
+    emit schermo->dataMostrata->richiestaCalendario();
+    EXPECT_EQ(dataMostrata(), "14/05/2026");
+    EXPECT_EQ(schermo->HScroll1->value(), 0);
+    EXPECT_EQ(schermo->inizioSettimana(), giorno(11, 5, 2026));
+    emit schermo->dataMostrata->richiestaCalendario();
+    EXPECT_EQ(dataMostrata(), "20/06/2026");
+    EXPECT_EQ(schermo->inizioSettimana(), giorno(15, 6, 2026));
+    EXPECT_EQ(gTipoPeriodo, -99);
 }
 
 } // namespace

@@ -165,31 +165,48 @@ EsitoScrittura ArchivioAppuntamenti::scrivi(const Appuntamento &a)
 
 EsitoScrittura ArchivioAppuntamenti::cancella(const ChiaveAppuntamento &chiave)
 {
-    return inTransazione([&] {
-        if (!cerca(chiave)) return;
-        m_rs.edit();
-        m_rs.setField(QStringLiteral("ApDelete"), dao::Value(QStringLiteral("S")));
-        m_rs.update();
-    });
+    return cancellaEAzzera(chiave, std::nullopt);
 }
 
 EsitoScrittura ArchivioAppuntamenti::sposta(const ChiaveAppuntamento &da, const Appuntamento &a)
 {
-    return inTransazione([&] {
-        if (cerca(da)) m_rs.remove();
-        scriviRiga(a);
-    });
+    return incolla(da, a, std::nullopt, 0);
 }
 
 EsitoScrittura ArchivioAppuntamenti::scriviEMarcaAnno(const Appuntamento &a,
                                                       const ChiaveAppuntamento &modello, int anno)
 {
+    return incolla(std::nullopt, a, modello, anno);
+}
+
+void ArchivioAppuntamenti::impostaAnno(const ChiaveAppuntamento &chiave, int anno)
+{
+    if (!cerca(chiave)) return;
+    m_rs.edit();
+    m_rs.setField(QStringLiteral("ApAnno"), dao::Value(anno));
+    m_rs.update();
+}
+
+EsitoScrittura ArchivioAppuntamenti::incolla(const std::optional<ChiaveAppuntamento> &da,
+                                             const Appuntamento &a,
+                                             const std::optional<ChiaveAppuntamento> &modello, int anno)
+{
     return inTransazione([&] {
+        if (da && cerca(*da)) m_rs.remove();
         scriviRiga(a);
-        if (!cerca(modello)) return;
+        if (modello) impostaAnno(*modello, anno);
+    });
+}
+
+EsitoScrittura ArchivioAppuntamenti::cancellaEAzzera(const ChiaveAppuntamento &chiave,
+                                                     const std::optional<ChiaveAppuntamento> &modello)
+{
+    return inTransazione([&] {
+        if (!cerca(chiave)) return;
         m_rs.edit();
-        m_rs.setField(QStringLiteral("ApAnno"), dao::Value(anno));
+        m_rs.setField(QStringLiteral("ApDelete"), dao::Value(QStringLiteral("S")));
         m_rs.update();
+        if (modello) impostaAnno(*modello, 0);
     });
 }
 

@@ -83,10 +83,19 @@ class ArchivioAppuntamenti
     // Writes `a` (every field) and sets ApAnno := `anno` on the row of `modello` when there is
     // one, all or nothing.
     EsitoScrittura scriviEMarcaAnno(const Appuntamento &a, const ChiaveAppuntamento &modello, int anno);
+    // Removes the row of `da` when given, writes `a` (every field) and, when `modello` is given,
+    // sets ApAnno := `anno` on its row when there is one: all or nothing.
+    EsitoScrittura incolla(const std::optional<ChiaveAppuntamento> &da, const Appuntamento &a,
+                           const std::optional<ChiaveAppuntamento> &modello, int anno);
+    // ApDelete "S" on the row of `chiave` and, when given, ApAnno 0 on the row of `modello`: all or
+    // nothing; nothing when `chiave` has no row.
+    EsitoScrittura cancellaEAzzera(const ChiaveAppuntamento &chiave,
+                                   const std::optional<ChiaveAppuntamento> &modello);
 
   private:
     bool cerca(const ChiaveAppuntamento &chiave);
     void scriviRiga(const Appuntamento &a);
+    void impostaAnno(const ChiaveAppuntamento &chiave, int anno);
     EsitoScrittura inTransazione(const std::function<void()> &passi);
     dao::Database m_db;
     dao::Recordset m_rs;

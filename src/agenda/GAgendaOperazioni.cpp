@@ -1,0 +1,219 @@
+// The planner's pop-up menu and what its entries do to the held appointment: delete, move, copy,
+// paste, a new one, the state, and the day remembered.
+#include "agenda/GAgenda.h"
+#include "agenda/engine/OperazioniAgenda.h"
+#include "agenda/engine/PannelloAppuntamento.h"
+#include "common/Globali.h"
+#include "data/ClienteCorrente.h"
+#include "data/DataBase.h"
+#include "data/GlobaliDati.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/shell/Launcher.h"
+#include "platform/vb/Strings.h"
+#include "ui/CampoData.h"
+#include "ui/GlobaliSchermo.h"
+#include "ui/PannelloFlottante.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTableView>
+
+namespace nivaro
+{
+
+namespace
+{
+
+void Sfondo(QLabel *etichetta, const QColor &colore)
+{
+    etichetta->setAutoFillBackground(true);
+    QPalette p = etichetta->palette();
+    p.setColor(QPalette::Window, colore);
+    etichetta->setPalette(p);
+}
+
+} // namespace
+
+void GAgenda::costruisciMenu()
+{
+    if (!MuA_Base) {
+        MuA_Base = new QMenu(QStringLiteral("Base"), this);
+        MuA_Base->setObjectName(QStringLiteral("MuA_Base"));
+    }
+    MuA_Base->clear();
+    Mua_Stato.clear();
+    const auto voce = [this](const char *nome, const QString &testo, auto azione) {
+        QAction *a = MuA_Base->addAction(testo);
+        a->setObjectName(QString::fromLatin1(nome));
+        connect(a, &QAction::triggered, this, azione);
+        return a;
+    };
+    MuA_Elimina = voce("MuA_Elimina", QStringLiteral("&Elimina"), [this] { elimina(); });
+    MuA_Sposta = voce("MuA_Sposta", QStringLiteral("&Sposta"), [this] { iniziaTaglio(IncollaSposta); });
+    MuA_Copia = voce("MuA_Copia", QStringLiteral("&Copia"), [this] { iniziaTaglio(IncollaCopia); });
+    MuA_Genera = voce("MuA_Genera", QStringLiteral("&Genera"), [this] {
+        NuovoAppuntamento();
+        m_modoIncolla = IncollaNessuno;
+        ImpostaMenu();
+    });
+    MuA_Incolla = voce("MuA_Incolla", QStringLiteral("&Incolla"), [this] { incolla(); });
+    MuA_Modifica = voce("MuA_Modifica", QStringLiteral("&Modifica"), [this] { ModificaAppuntamento(); });
+    m_separatoriStato[0] = MuA_Base->addSeparator();
+    for (int i = 0; i < cmbStato->count(); ++i) {
+        const QString testo = cmbStato->itemText(i);
+        QAction *a =
+            voce("Mua_Stato", QLatin1Char('&') + testo, [this, testo] { cambiaStato(testo.left(1)); });
+        a->setCheckable(true);
+        Mua_Stato.push_back(a);
+    }
+    m_separatoriStato[1] = MuA_Base->addSeparator();
+    MuA_Memorizza = voce("MuA_Memorizza", QStringLiteral("&Memorizza data"), [this] { memorizzaData(); });
+    MuA_Base->addSeparator();
+    MuA_Chiudi = voce("MuA_Chiudi", QStringLiteral("Chiudi Menu"), [] {});
+}
+
+void GAgenda::vociMenu(bool appuntamento)
+{
+    const bool libero = m_modoIncolla == IncollaNessuno;
+    for (QAction *a : {MuA_Elimina, MuA_Sposta, MuA_Copia, m_separatoriStato[0], m_separatoriStato[1]})
+        a->setVisible(libero && appuntamento);
+    for (QAction *a : Mua_Stato) {
+        a->setVisible(libero && appuntamento);
+        // The held state ticked.
+        a->setChecked(appuntamento && a->text().mid(1, 1) == m_corrente.dati.stato.trimmed());
+    }
+    MuA_Genera->setVisible(libero);
+    MuA_Incolla->setVisible(!libero);
+}
+
+QString GAgenda::oraDiLavoro() const
+{
+    // The time of the pressed row, which keeps an off-half-hour start; else the hour list's.
+    return m_corrente.ora.isEmpty() ? cmbOre->currentText() : m_corrente.ora;
+}
+
+void GAgenda::elimina()
+{
+    if (m_corrente.vuoto()) return;
+    if (forms::MsgBox(QStringLiteral("Confermi la cancellazione dell'appuntamento"),
+                      forms::vbYesNo + forms::vbQuestion, QStringLiteral("CANCELLAZIONE")) != forms::vbYes)
+        return;
+    const EsitoScrittura esito = EliminaAppuntamento(m_archivio, m_corrente.dati.chiave());
+    if (!esito) MostraErroreScrittura(esito);
+    gDatiModificati = 1;
+    PulisciAppuntamento();
+    AggiornaAgenda();
+}
+
+void GAgenda::iniziaTaglio(int modo)
+{
+    if (m_corrente.vuoto()) return;
+    if (modo == IncollaSposta) {
+        EsitoScrittura esito;
+        if (!SegnaInSpostamento(m_archivio, m_corrente.dati, &esito)) {
+            if (!esito) MostraErroreScrittura(esito);
+            return;
+        }
+    }
+    LeggiTestataCliente(m_corrente.dati.cliente);
+    lbModo->setText(modo == IncollaSposta ? QStringLiteral("Sposta") : QStringLiteral("Copia"));
+    lbCut->setText(TestoTaglio(m_corrente.dati.data, vb::RTrim(gCliRagsoc.text()), m_corrente.dati.note));
+    Sfondo(lbCut, ColoreVb(modo == IncollaSposta ? 0xC0E0FF : 0xC0FFC0));
+    m_modoIncolla = modo;
+    ImpostaMenu();
+    // The row being moved shows its "#".
+    if (modo == IncollaSposta) AggiornaAgenda();
+}
+
+void GAgenda::incolla()
+{
+    if (m_modoIncolla == IncollaNessuno || m_corrente.vuoto()) return;
+    const QString ora = oraDiLavoro();
+    const double destinazione =
+        DataOraAppuntamento(giornoMostrato(), ora.left(2).toInt(), ora.mid(3, 2).toInt());
+    const EsitoScrittura esito = Incolla(m_archivio, m_corrente.dati, m_modoIncolla, destinazione);
+    if (!esito) {
+        // Nothing changed: the paste stays pending.
+        MostraErroreScrittura(esito);
+        return;
+    }
+    LeggiTestataCliente(m_corrente.dati.cliente);
+    gDatiModificati = 1;
+    PulisciAppuntamento();
+    AggiornaAgenda();
+}
+
+void GAgenda::cambiaStato(const QString &stato)
+{
+    if (m_corrente.vuoto()) return;
+    EsitoScrittura esito;
+    if (!CambiaStato(m_archivio, m_corrente.dati, stato, &esito)) {
+        if (!esito) MostraErroreScrittura(esito);
+        return;
+    }
+    m_corrente.dati.stato = stato;
+    gDatiModificati = 1;
+    AggiornaAgenda();
+}
+
+void GAgenda::memorizzaData()
+{
+    QStringList voci;
+    for (int i = 0; i < cmbDate->count(); ++i)
+        voci << cmbDate->itemText(i);
+    const int indice = MemorizzaData(voci, TestoData());
+    m_inCaricamento = true;
+    cmbDate->clear();
+    cmbDate->addItems(voci);
+    cmbDate->setCurrentIndex(indice);
+    m_inCaricamento = false;
+    cmbDate->setVisible(!pctGest->isVisible());
+}
+
+void GAgenda::scegliDocumento()
+{
+    QFileDialog dialogo(this, QStringLiteral("Documento abbinato all'appuntamento"));
+    dialogo.setObjectName(QStringLiteral("CommonDialog1"));
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    // Cancelled: the document stays as it was.
+    if (forms::ShowModal(dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return;
+    lbDocumento->setText(dialogo.selectedFiles().constFirst().trimmed());
+}
+
+void GAgenda::apriDocumento()
+{
+    const QString percorso = lbDocumento->text().trimmed();
+    if (percorso.isEmpty()) return;
+    const QFileInfo info(percorso);
+    const QString titolo = QStringLiteral("ERRORE IN ESECUZIONE DI '") + percorso + QLatin1Char('\'');
+    if (!info.isFile()) {
+        forms::MsgBox(QStringLiteral("DOCUMENTO NON TROVATO  '") + percorso + QStringLiteral("' "),
+                      forms::vbCritical + forms::vbOKOnly, titolo);
+        return;
+    }
+    bool avviato = false;
+    if (info.isExecutable()) {
+        // A program attached as a document runs only when the user says so.
+        if (forms::MsgBox(QStringLiteral("Il documento  '") + percorso +
+                              QStringLiteral("'  e' un programma: lo avvio?"),
+                          forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                          QStringLiteral("DOCUMENTO")) != forms::vbYes)
+            return;
+        avviato = shell::launcher().start(info.absoluteFilePath(), {}, info.absolutePath()) != 0;
+    } else {
+        avviato = shell::launcher().openDocument(info.absoluteFilePath());
+    }
+    if (!avviato)
+        forms::MsgBox(QStringLiteral("ERRORE DI ESECUZIONE DEL PROGRAMMA  '") + percorso +
+                          QStringLiteral("' "),
+                      forms::vbCritical + forms::vbOKOnly, titolo);
+}
+
+} // namespace nivaro
