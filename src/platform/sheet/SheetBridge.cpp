@@ -163,6 +163,10 @@ SheetJobResult LibreOfficeBridge::run(const SheetJob &job)
         p.kill();
         p.waitForFinished(5000);
         endOffice(dir.filePath(QStringLiteral("soffice.pid")));
+        // The office ended here leaves its lock files behind; none was there before the job, so
+        // they are its own, and kept they would show the workbook in use for good.
+        for (const QString &f : {job.workbook, job.storeTo})
+            if (!f.isEmpty()) QFile::remove(lockFileOf(f));
         return failed(SheetStatus::TimedOut);
     }
     if (p.exitStatus() != QProcess::NormalExit) {

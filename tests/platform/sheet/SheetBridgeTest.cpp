@@ -149,11 +149,14 @@ TEST_F(SheetBridgeFakeProcess, TheResultFileAndTheExitCodeGiveTheOutcome)
 TEST_F(SheetBridgeFakeProcess, AScriptThatHangsIsEndedWithTheOfficeItStarted)
 {
     // The "office" the script starts, known by the id it writes down, as the real script does.
-    const sheet::SheetJobResult r = bridge("sleep 60 &\necho $! > \"$pidfile\"\ncp \"$pidfile\" '" +
-                                               dir.file("office.pid").toUtf8() + "'\nwait\n",
-                                           5000)
-                                        .run(job());
+    // Its lock file beside the workbook goes with it.
+    const sheet::SheetJobResult r =
+        bridge("sleep 60 &\necho $! > \"$pidfile\"\ncp \"$pidfile\" '" + dir.file("office.pid").toUtf8() +
+                   "'\ntouch '" + sheet::lockFileOf(workbook).toUtf8() + "'\nwait\n",
+               5000)
+            .run(job());
     EXPECT_EQ(r.status, SheetStatus::TimedOut);
+    EXPECT_FALSE(QFileInfo::exists(sheet::lockFileOf(workbook)));
     QFile pid(dir.file(QStringLiteral("office.pid")));
     ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
     const qint64 office = pid.readAll().trimmed().toLongLong();
