@@ -220,6 +220,31 @@ void ScriviLimitiCliente(const dao::Database &dati, std::int32_t cliente,
     t.commit();
 }
 
+void ScriviRendimentoTotale(const dao::Database &dati, std::int32_t cliente, double rendimento,
+                            double varianza)
+{
+    dao::Transaction t(dati);
+    dao::Recordset rs = dati.openRecordset(QStringLiteral("PersPortafoglio"), dao::RecordsetType::Table);
+    rs.setIndex(QStringLiteral("primaria"));
+    const dao::Value codice(static_cast<long long>(cliente));
+    rs.seek(QStringLiteral("="), codice, dao::Value(kChiaveTotale));
+    if (rs.noMatch()) {
+        rs.addNew();
+        rs.setField(QStringLiteral("PpCliente"), codice);
+        rs.setField(QStringLiteral("PpMandato"), dao::Value(kChiaveTotale));
+        for (const char *campo : {"PpPercPrfMin", "PpPercPrfMax", "PpPercAlcMin", "PpPercAlcMax",
+                                  "PpPercVarInf", "PpPercVarSup", "PpData"})
+            rs.setField(QLatin1String(campo), dao::Value(0.0));
+        rs.setField(QStringLiteral("PpOut"), dao::Value(QStringLiteral(" ")));
+    } else {
+        rs.edit();
+    }
+    rs.setField(QStringLiteral("PpPercRendim"), numero(rendimento));
+    rs.setField(QStringLiteral("PpPercVarian"), numero(varianza));
+    rs.update();
+    t.commit();
+}
+
 void CancellaLimitiCliente(const dao::Database &dati, std::int32_t cliente)
 {
     dati.execute(QStringLiteral("DELETE FROM PersPortafoglio WHERE PpCliente = ?"),

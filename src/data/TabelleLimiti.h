@@ -115,6 +115,11 @@ class LeggiLimiti
 // PpData becomes `oggi` and PpOut one blank on every row written. Raises dao::Error.
 void ScriviLimitiCliente(const dao::Database &dati, std::int32_t cliente,
                          const std::vector<std::pair<QString, LimitiMemorizzati>> &righe, std::int32_t oggi);
+// The yield and variance of the client's whole portfolio (the kChiaveTotale row), in one
+// transaction: a stored row changes in these two fields alone; a new one gets zero limits, PpOut
+// one blank and PpData 0. Raises dao::Error.
+void ScriviRendimentoTotale(const dao::Database &dati, std::int32_t cliente, double rendimento,
+                            double varianza);
 // Removes every row of the client. Raises dao::Error.
 void CancellaLimitiCliente(const dao::Database &dati, std::int32_t cliente);
 bool ClientePersonalizzato(const dao::Database &dati, std::int32_t cliente);

@@ -11,6 +11,8 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "situation/SitCliente.h"
+#include "statements/ProdExpo.h"
+#include "statements/engine/CartellaSaldi.h"
 #include "statements/engine/SaldiCsv.h"
 #include "statements/engine/SerieSaldi.h"
 #include "ui/Avvisi.h"
@@ -38,13 +40,24 @@ namespace
 
 const QString kEspSaldi = QStringLiteral("ESPSALDI");
 
-// The routes of the program: the CSV file; the workbook routes are not there yet.
+// The routes of the program.
 class PercorsiProgramma : public PercorsiEsportazione
 {
   public:
-    void EsportaSaldiXls(const ContestoEsportazione &) override {}
+    void EsportaSaldiXls(const ContestoEsportazione &c) override { EsportaSaldiInCartella(c); }
     void EsportaSaldiCsv(const ContestoEsportazione &c) override { ScriviFileSaldiCsv(c); }
-    void CalcolaRendimentoMedio(const ContestoEsportazione &) override {}
+    void CalcolaRendimentoMedio(const ContestoEsportazione &c) override
+    {
+        const QString messaggio = CalcolaRendimentoInCartella(c);
+        // The run after each newly typed client tells a workbook set up wrongly once per opening
+        // of the screen, not at every client.
+        if (messaggio.isEmpty() || (c.automatico && m_avvisato)) return;
+        if (c.automatico) m_avvisato = true;
+        forms::MsgBox(messaggio);
+    }
+
+  private:
+    bool m_avvisato = false;
 };
 
 void mostraErrore(const vb::Error &e)
@@ -369,10 +382,47 @@ void ScriviFileSaldiCsv(const ContestoEsportazione &c)
     QCoreApplication::processEvents();
 }
 
+void EsportaSaldiInCartella(const ContestoEsportazione &c)
+{
+    DatiCartella d;
+    d.dati = gDbDati;
+    d.file = c.file;
+    d.cartella = c.impostazioni.cartella;
+    d.foglio = c.impostazioni.foglio;
+    d.colonne = c.impostazioni.colonne;
+    d.nomeCliente = gCliRagsoc.text();
+    d.prodottiRiga = c.situazione.mProdottiRiga;
+    d.saldi = c.saldi;
+    d.ini = gPathIni;
+    d.temp = gPathTemp;
+    d.chiedi = MostraAvviso;
+    if (!EsportaSaldiCartella(d)) return;
+    QString tipo = QStringLiteral("Excel");
+    ApriConApplicativo(tipo, vb::Trim(c.file), QString());
+}
+
+QString CalcolaRendimentoInCartella(const ContestoEsportazione &c)
+{
+    DatiRendimento d;
+    d.dati = gDbDati;
+    d.rendimento = c.rendimento;
+    d.foglio = c.impostazioni.foglio;
+    d.colonne = c.impostazioni.colonne;
+    d.nomeCliente = gCliRagsoc.text();
+    d.cliente = gCodCliente;
+    d.prodottiRiga = c.situazione.mProdottiRiga;
+    d.saldi = c.saldi;
+    d.ini = gPathIni;
+    d.temp = gPathTemp;
+    ClessidraOn();
+    return RendimentoDaCartella(d).messaggio;
+}
+
 void RegistraSchermiEsportazioni()
 {
     SitCliente::ImpostaEstensione(QStringLiteral("EsportazioneSaldi"),
                                   [](SitCliente &s) { new EsportazioneSaldi(s); });
+    Schermi().registra(Schermo::ProdExpo, [](QWidget *genitore) { return new ProdExpo(genitore); });
 }
 
 } // namespace nivaro

@@ -94,6 +94,14 @@ class EsportazioneSaldi : public QObject
 // the two workbooks of the settings; a failure is told and opens nothing.
 void ScriviFileSaldiCsv(const ContestoEsportazione &contesto);
 
+// The workbook route: the adviser's workbook filled through the spreadsheet bridge, kept when the
+// user says so, then opened with the spreadsheet program.
+void EsportaSaldiInCartella(const ContestoEsportazione &contesto);
+
+// The average-yield route: the portfolio through the yield workbook into the client's
+// whole-portfolio limits; what stopped it, empty when the figures were stored.
+QString CalcolaRendimentoInCartella(const ContestoEsportazione &contesto);
+
 // Adds the balance exports to every situation screen made from now on.
 void RegistraSchermiEsportazioni();
 

@@ -1,12 +1,15 @@
 #include "situation/AmbienteSituazione.h"
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
+#include "support/FakeSheetBridge.h"
 #include "support/QStringPrinter.h"
 
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
+#include "data/TabelleLimiti.h"
 #include "situation/SitCliente.h"
 #include "statements/EsportazioneSaldi.h"
+#include "statements/engine/CartellaSaldi.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PannelloFlottante.h"
 #include "ui/Periodi.h"
@@ -451,3 +454,105 @@ TEST_F(EsportazioneSaldiTest, TheCsvRouteWritesTheFileAndOpensItWithTheTwoWorkbo
 }
 
 } // namespace
+
+TEST_F(EsportazioneSaldiTest, TheWorkbookRouteFillsACopyAndOpensTheWorkbookKeptOrReplaced)
+{
+    const QString uscita = cartella.file(QStringLiteral("uscita"));
+    QDir().mkpath(uscita);
+    const QString excel = cartella.write(QStringLiteral("excel"), "#!/bin/sh\n");
+    const QString file = cartella.write(QStringLiteral("uscita/Saldi.xls"), "originale");
+    ini(QStringLiteral("APPLICATIVI"), QStringLiteral("Excel"), excel);
+    ini(QStringLiteral("ESPSALDI"), QStringLiteral("PATH"), uscita);
+    ini(QStringLiteral("ESPSALDI"), QStringLiteral("EXT"), QStringLiteral("xls"));
+    testsupport::FakeLauncher lanciatore;
+    testsupport::FakeSheetBridge ponte;
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    s.show();
+    QApplication::processEvents();
+    if (!s.stato().attivata) s.Attivazione();
+    QApplication::processEvents();
+    EsportazioneSaldi &e = *EsportazioneSaldi::di(s);
+
+    for (int risposta : {vb::vbNo, vb::vbYes}) {
+        s.MuEspSaldi->trigger();
+        box.answer(risposta);
+        testapp::clicca(e.CmdExcel[1]);
+        ASSERT_FALSE(box.boxes().empty());
+        EXPECT_EQ(box.lastBox().prompt, "SALVARE I SALDI NEL FILE\n" + QDir::toNativeSeparators(file) + "?");
+        EXPECT_EQ(box.lastBox().defaultButton, 1);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray letto = f.readAll();
+        if (risposta == vb::vbNo)
+            EXPECT_EQ(letto, "originale");
+        else
+            EXPECT_TRUE(letto.startsWith("[Foglio1]\nZ1=ROSSI MARIO")) << letto.toStdString();
+        EXPECT_TRUE(s.pctExcel->isHidden());
+    }
+    EXPECT_EQ(QDir(uscita).entryList(QDir::Files), QStringList{"Saldi.xls"});
+    ASSERT_EQ(lanciatore.calls.size(), 2u);
+    EXPECT_EQ(lanciatore.calls[1].program, excel);
+    EXPECT_EQ(lanciatore.calls[1].arguments, QStringList{file});
+
+    // Without LibreOffice: the message, nothing opened.
+    ponte.status = sheet::SheetStatus::SpreadsheetMissing;
+    box.answer(forms::vbOK);
+    testapp::clicca(s.cmdEspSaldi);
+    EXPECT_EQ(box.lastBox().prompt, kMessaggioLibreOffice);
+    EXPECT_EQ(lanciatore.calls.size(), 2u);
+}
+
+TEST_F(EsportazioneSaldiTest, TheYieldIsStoredAndTheAutomaticRunTellsAFailureOncePerOpening)
+{
+    gCodCliente = 0;
+    rendimentoPronto();
+    testsupport::FakeSheetBridge ponte;
+    ponte.sheets = {{QStringLiteral("Portafoglio"), {}}, {QStringLiteral("Risultati"), {}}};
+    ponte.recalculate = [](std::vector<testsupport::FakeSheetBridge::Sheet> &fogli) {
+        fogli[0].cells[{5, 3}] = testsupport::FakeSheetBridge::number(6.254);
+        fogli[0].cells[{6, 3}] = testsupport::FakeSheetBridge::text(QStringLiteral("12,5"));
+    };
+    testsupport::ScriptedDialogs box;
+    {
+        SitCliente s;
+        s.show();
+        QApplication::processEvents();
+        if (!s.stato().attivata) s.Attivazione();
+        lascia(s, 1, QStringLiteral("123"));
+        ASSERT_EQ(ponte.jobs.size(), 1u);
+        EXPECT_TRUE(ponte.jobs[0].recalculate);
+        EXPECT_TRUE(ponte.jobs[0].storeTo.isEmpty());
+        EXPECT_TRUE(box.boxes().empty());
+        const auto riga =
+            gDbDati.firstRow(QStringLiteral("SELECT PpPercRendim, PpPercVarian FROM PersPortafoglio WHERE "
+                                            "PpCliente = 123 AND PpMandato = ?"),
+                             {personalizzazione::kChiaveTotale});
+        ASSERT_TRUE(riga.has_value());
+        EXPECT_DOUBLE_EQ((*riga)[0].toDouble(), 6.25);
+        EXPECT_DOUBLE_EQ((*riga)[1].toDouble(), 12.5);
+
+        // Without LibreOffice the automatic runs say so once; the button every time.
+        ponte.status = sheet::SheetStatus::SpreadsheetMissing;
+        box.answer(forms::vbOK);
+        lascia(s, 1, QStringLiteral("124"));
+        lascia(s, 1, QStringLiteral("123"));
+        EXPECT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, kMessaggioLibreOffice);
+        EsportazioneSaldi &e = *EsportazioneSaldi::di(s);
+        s.MuEspSaldi->trigger();
+        box.answer(forms::vbOK);
+        testapp::clicca(e.CmdExcel[3]);
+        EXPECT_EQ(box.boxes().size(), 2u);
+        EXPECT_EQ(ponte.jobs.size(), 4u);
+    }
+    // A new opening of the screen tells it again.
+    gCodCliente = 0;
+    SitCliente s;
+    s.show();
+    QApplication::processEvents();
+    if (!s.stato().attivata) s.Attivazione();
+    box.answer(forms::vbOK);
+    lascia(s, 1, QStringLiteral("124"));
+    EXPECT_EQ(box.boxes().size(), 3u);
+}

@@ -64,12 +64,32 @@ ImpostazioniEsportazione LeggiParametriEsportazione(const QString &ini, const Ca
         if (v >= 0 && v <= 255) s.giorni = int(v);
     }
 
-    s.colonne =
-        LeggiIni(ini, kParametri, QStringLiteral("EspSaldiC")).left(8).leftJustified(8, QLatin1Char(' '));
-    if (vb::Trim(s.colonne).isEmpty()) s.colonne = kColonnePredefinite;
+    const std::array<QString, 4> colonne =
+        CaselleColonne(LeggiIni(ini, kParametri, QStringLiteral("EspSaldiC")));
+    s.colonne = colonne[0] + colonne[1] + colonne[2] + colonne[3];
 
     s.foglio = LeggiIni(ini, kParametri, QStringLiteral("EspSaldiF"));
     return s;
+}
+
+std::array<QString, 4> CaselleColonne(const QString &colonne)
+{
+    QString otto = colonne.left(8).leftJustified(8, QLatin1Char(' '));
+    if (vb::Trim(otto).isEmpty()) otto = kColonnePredefinite;
+    return {otto.mid(0, 2), otto.mid(2, 2), otto.mid(4, 2), otto.mid(6, 2)};
+}
+
+QString ColonneDaCaselle(const std::array<QString, 4> &caselle)
+{
+    QString colonne;
+    for (const QString &c : caselle)
+        colonne += vb::Format(vb::Val(c), QStringLiteral("00"));
+    return colonne;
+}
+
+int CampoColonne(const QString &colonne, int campo)
+{
+    return int(vb::Val(colonne.mid(2 * (campo - 1), 2)));
 }
 
 FileScelto DividiFileScelto(const QString &percorso)

@@ -5,6 +5,7 @@
 #include "platform/dao/Database.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -34,6 +35,15 @@ struct CartelleEsportazione {
 
 // Reads the settings from `ini` (sections ESPSALDI and PARAMETRI), applying each key's default.
 ImpostazioniEsportazione LeggiParametriEsportazione(const QString &ini, const CartelleEsportazione &cartelle);
+
+// The four column boxes of a column setting: the setting cut or padded to eight characters,
+// "00260000" when blank, two characters a box.
+std::array<QString, 4> CaselleColonne(const QString &colonne);
+// The column setting of four boxes, each as its number in two digits (an empty box "00").
+QString ColonneDaCaselle(const std::array<QString, 4> &caselle);
+// Field 1 to 4 of a column setting: its two characters read as a number (blanks skipped, a letter
+// ends it), 0 when no digit comes first; 0 means the item is not written.
+int CampoColonne(const QString &colonne, int campo);
 
 // A chosen export file taken apart: folder, name up to its last dot, what follows that dot.
 struct FileScelto {

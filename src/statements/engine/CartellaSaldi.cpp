@@ -1,0 +1,206 @@
+#include "statements/engine/CartellaSaldi.h"
+
+#include "common/Impostazioni.h"
+#include "data/RicercheBrevi.h"
+#include "data/TabelleLimiti.h"
+#include "platform/dao/Error.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+#include "statements/engine/ImpostazioniEsportazione.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace nivaro
+{
+
+std::vector<sheet::CellWrite> CelleSaldi(const dao::Database &dati, const QString &colonne,
+                                         const QString &nomeCliente, const QStringList &prodottiRiga,
+                                         const SaldiProdotti &saldi)
+{
+    const int descrizione = CampoColonne(colonne, 1);
+    const int cifre[3] = {CampoColonne(colonne, 2), CampoColonne(colonne, 3), CampoColonne(colonne, 4)};
+    std::vector<sheet::CellWrite> celle;
+    celle.push_back({1, cifre[0] > 0 ? cifre[0] : 26, nomeCliente});
+    for (int r = 1; r < prodottiRiga.size(); ++r) {
+        const QString &codice = prodottiRiga[r];
+        if (vb::Trim(codice).isEmpty()) continue;
+        if (descrizione > 0) celle.push_back({r, descrizione, CalcolaDescrizioneProdotto(dati, codice)});
+        // The code as the layout holds it: trailing blanks make another code.
+        const auto p = std::find_if(saldi.prodotti.begin(), saldi.prodotti.end(),
+                                    [&](const SaldoProdotto &s) { return s.codice == codice; });
+        const double valori[3] = {p == saldi.prodotti.end() ? 0 : p->saldo,
+                                  p == saldi.prodotti.end() ? 0 : p->saldoIni,
+                                  p == saldi.prodotti.end() ? 0 : p->investito};
+        for (int i = 0; i < 3; ++i)
+            if (cifre[i] > 0) celle.push_back({r, cifre[i], valori[i]});
+    }
+    return celle;
+}
+
+sheet::SheetJobResult EseguiLavoroFoglio(const sheet::SheetJob &lavoro, const QString &ini,
+                                         const QString &temp)
+{
+    if (sheet::SheetBridge *sostituto = sheet::replacedBridge()) return sostituto->run(lavoro);
+    sheet::LibreOfficeSetup s;
+    const QString programma =
+        vb::Trim(LeggiIni(ini, QStringLiteral("APPLICATIVI"), QStringLiteral("LibreOffice")));
+    if (!programma.isEmpty()) s.soffice = programma;
+    const QString attesa =
+        vb::Trim(LeggiIni(ini, QStringLiteral("APPLICATIVI"), QStringLiteral("LibreOfficeAttesa")));
+    bool ok = false;
+    const int secondi = attesa.toInt(&ok);
+    // The setting can lengthen the wait, never shorten it below what a first start needs.
+    if (ok && secondi > 60 && secondi <= 3600) s.timeoutMs = secondi * 1000;
+    s.tempDir = temp;
+    return sheet::LibreOfficeBridge(s).run(lavoro);
+}
+
+QString MessaggioFoglio(const sheet::SheetJobResult &esito, const QString &file)
+{
+    switch (esito.status) {
+    case sheet::SheetStatus::Done:
+        return {};
+    case sheet::SheetStatus::SpreadsheetMissing:
+        return kMessaggioLibreOffice;
+    case sheet::SheetStatus::InUse:
+        return QStringLiteral("Il file ") +
+               QDir::toNativeSeparators(esito.detail.isEmpty() ? file : esito.detail) +
+               QStringLiteral(" è in uso");
+    case sheet::SheetStatus::SheetNotFound:
+        return QStringLiteral("IL FOGLIO  '") + esito.detail + QStringLiteral("'  NON ESISTE");
+    case sheet::SheetStatus::TimedOut:
+        return QStringLiteral("LIBREOFFICE NON HA RISPOSTO IN TEMPO: IL LAVORO SUL FILE ") +
+               QDir::toNativeSeparators(file) + QStringLiteral(" È STATO INTERROTTO");
+    case sheet::SheetStatus::CannotOpen:
+        return QStringLiteral("IMPOSSIBILE APRIRE IL FILE ") + QDir::toNativeSeparators(file);
+    case sheet::SheetStatus::Failed:
+        break;
+    }
+    return QStringLiteral("ERRORE DI LIBREOFFICE SUL FILE ") + QDir::toNativeSeparators(file) +
+           (esito.detail.isEmpty() ? QString() : QStringLiteral("\n") + esito.detail);
+}
+
+namespace
+{
+// The filled copy beside the workbook, in its format (the extension says it).
+QString copiaDi(const QString &file)
+{
+    const QFileInfo i(file);
+    return i.absolutePath() + QStringLiteral("/~") + i.completeBaseName() + QStringLiteral(".nuovo.") +
+           i.suffix();
+}
+} // namespace
+
+bool EsportaSaldiCartella(const DatiCartella &d)
+{
+    const QString file = vb::Trim(d.file);
+    if (!QFileInfo::exists(file)) {
+        const QString modello = d.cartella + QStringLiteral("/XK000000.xls");
+        // A copy never lands over a file.
+        if (QFileInfo::exists(modello)) QFile::copy(modello, file);
+    }
+    if (!QFileInfo::exists(file)) {
+        Risposta(d.chiedi, {QStringLiteral("File esterno inesistente"), vb::vbOKOnly, {}});
+        return false;
+    }
+    sheet::SheetJob lavoro;
+    lavoro.workbook = file;
+    lavoro.sheet = d.foglio;
+    lavoro.writes = CelleSaldi(d.dati, d.colonne, d.nomeCliente, d.prodottiRiga, d.saldi);
+    lavoro.storeTo = copiaDi(file);
+    QFile::remove(lavoro.storeTo);
+    const sheet::SheetJobResult esito = EseguiLavoroFoglio(lavoro, d.ini, d.temp);
+    if (esito.status != sheet::SheetStatus::Done) {
+        QFile::remove(lavoro.storeTo);
+        Risposta(d.chiedi, {MessaggioFoglio(esito, file), vb::vbOKOnly, {}});
+        return false;
+    }
+    const int risposta = Risposta(d.chiedi, {QStringLiteral("SALVARE I SALDI NEL FILE\n") +
+                                                 QDir::toNativeSeparators(file) + QStringLiteral("?"),
+                                             vb::vbYesNo + vb::vbQuestion + vb::vbDefaultButton1,
+                                             {}});
+    if (risposta != vb::vbYes) {
+        QFile::remove(lavoro.storeTo);
+        return true;
+    }
+    // A rename over the workbook: it holds either the old figures or all the new ones.
+    std::error_code errore;
+    std::filesystem::rename(lavoro.storeTo.toStdString(), file.toStdString(), errore);
+    if (errore) {
+        QFile::remove(lavoro.storeTo);
+        Risposta(d.chiedi, AvvisoScritturaFallita(file, QString::fromLocal8Bit(errore.message().c_str())));
+    }
+    return true;
+}
+
+namespace
+{
+QString nomeColonna(int colonna)
+{
+    QString nome;
+    for (int c = colonna; c > 0; c = (c - 1) / 26)
+        nome.prepend(QChar('A' + (c - 1) % 26));
+    return nome;
+}
+
+// A cell's content as a number: a number, or a text that reads as one.
+std::optional<double> numeroCella(const sheet::CellValue &v)
+{
+    if (v.kind == sheet::CellValue::Kind::Number) return v.number;
+    double n = 0;
+    if (v.kind == sheet::CellValue::Kind::Text && !vb::Trim(v.text).isEmpty() &&
+        vb::TryCDbl(vb::Trim(v.text), n))
+        return n;
+    return std::nullopt;
+}
+} // namespace
+
+EsitoRendimento RendimentoDaCartella(const DatiRendimento &d)
+{
+    const ParametriRendimento &r = d.rendimento;
+    sheet::SheetJob lavoro;
+    lavoro.workbook = r.file;
+    lavoro.sheet = d.foglio;
+    lavoro.writes = CelleSaldi(d.dati, d.colonne, d.nomeCliente, d.prodottiRiga, d.saldi);
+    lavoro.recalculate = true;
+    lavoro.readSheet = r.foglio;
+    lavoro.reads = {{r.riga, r.colonna}, {r.riga + 1, r.colonna}};
+    const sheet::SheetJobResult esito = EseguiLavoroFoglio(lavoro, d.ini, d.temp);
+    EsitoRendimento e;
+    if (esito.status != sheet::SheetStatus::Done) {
+        e.messaggio = MessaggioFoglio(esito, r.file);
+        return e;
+    }
+    double valori[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        const std::optional<double> n =
+            i < int(esito.values.size()) ? numeroCella(esito.values[size_t(i)]) : std::nullopt;
+        if (!n) {
+            const QString foglio = vb::Trim(r.foglio).isEmpty() ? esito.sheets.value(0) : r.foglio;
+            e.messaggio = QStringLiteral("NEL FOGLIO  '") + foglio + QStringLiteral("'  LA CELLA ") +
+                          nomeColonna(r.colonna) + QString::number(r.riga + i) +
+                          QStringLiteral(" NON CONTIENE UN NUMERO: RENDIMENTO E VARIANZA NON AGGIORNATI");
+            return e;
+        }
+        valori[i] = vb::FormatRound(*n, 2);
+    }
+    try {
+        personalizzazione::ScriviRendimentoTotale(d.dati, d.cliente, valori[0], valori[1]);
+    } catch (const dao::Error &err) {
+        e.messaggio = QStringLiteral("ERRORE IN AGGIORNAMENTO RENDIMENTO E VARIANZA\n%1: %2")
+                          .arg(err.number())
+                          .arg(err.text());
+        return e;
+    }
+    e.rendimento = valori[0];
+    e.varianza = valori[1];
+    return e;
+}
+
+} // namespace nivaro

@@ -1,0 +1,246 @@
+// The spreadsheet bridge's own side: what it checks before starting anything, how it reads the
+// script's result, and how it ends a script that does not finish; then, where LibreOffice is
+// installed, a few jobs on a real workbook.
+#include "platform/sheet/SheetBridge.h"
+#include "support/QStringPrinter.h"
+#include "support/TempDir.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <xlsxwriter.h>
+
+#include <csignal>
+
+using sheet::SheetStatus;
+
+namespace
+{
+
+QByteArray hashOf(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// A process that has ended (gone, or only waiting to be reaped).
+bool ended(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray s = stat.readAll();
+    const qsizetype fine = s.lastIndexOf(')');
+    return fine < 0 || s.mid(fine + 2, 1) == "Z";
+}
+
+// A stand-in for python3 and the script: /bin/sh runs a script that reads the job's file names
+// from the job file.
+class SheetBridgeFakeProcess : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        workbook = dir.write(QStringLiteral("Saldi.xlsx"), "pk");
+        marker = dir.file(QStringLiteral("ran"));
+    }
+    sheet::LibreOfficeBridge bridge(const QByteArray &body, int timeoutMs = 20000)
+    {
+        const QByteArray head =
+            "job=\"$1\"\n"
+            "field() { sed -n \"s/.*\\\"$1\\\": \\\"\\([^\\\"]*\\)\\\".*/\\1/p\" \"$job\"; }\n"
+            "result=$(field result)\npidfile=$(field pidFile)\ntouch '" +
+            marker.toUtf8() + "'\n";
+        sheet::LibreOfficeSetup s;
+        s.soffice = QStringLiteral("/bin/true");
+        s.python = QStringLiteral("/bin/sh");
+        s.script = dir.write(QStringLiteral("ponte.sh"), head + body);
+        s.tempDir = dir.path();
+        s.timeoutMs = timeoutMs;
+        return sheet::LibreOfficeBridge(s);
+    }
+    sheet::SheetJob job() const
+    {
+        sheet::SheetJob j;
+        j.workbook = workbook;
+        j.reads = {{1, 1}, {2, 1}, {3, 1}};
+        return j;
+    }
+    testsupport::TempDir dir;
+    QString workbook, marker;
+};
+
+TEST_F(SheetBridgeFakeProcess, MissingProgramsLocksAndAbsentWorkbooksStopBeforeAnythingRuns)
+{
+    struct Caso {
+        const char *name;
+        QString soffice, python, workbook;
+        bool lock;
+        SheetStatus status;
+    };
+    const QString sh = QStringLiteral("/bin/sh"), truePath = QStringLiteral("/bin/true");
+    const Caso casi[] = {
+        {"no office", dir.file(QStringLiteral("soffice")), sh, workbook, false,
+         SheetStatus::SpreadsheetMissing},
+        {"no python", truePath, dir.file(QStringLiteral("python3")), workbook, false,
+         SheetStatus::SpreadsheetMissing},
+        {"open elsewhere", truePath, sh, workbook, true, SheetStatus::InUse},
+        {"no workbook", truePath, sh, dir.file(QStringLiteral("Altro.xlsx")), false, SheetStatus::CannotOpen},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.name);
+        sheet::LibreOfficeBridge b = bridge("exit 0\n");
+        sheet::LibreOfficeSetup s = b.setup();
+        s.soffice = c.soffice;
+        s.python = c.python;
+        sheet::SheetJob j = job();
+        j.workbook = c.workbook;
+        if (c.lock) dir.write(QStringLiteral(".~lock.Saldi.xlsx#"), "x");
+        const sheet::SheetJobResult r = sheet::LibreOfficeBridge(s).run(j);
+        QFile::remove(dir.file(QStringLiteral(".~lock.Saldi.xlsx#")));
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_FALSE(QFileInfo::exists(marker));
+    }
+}
+
+TEST_F(SheetBridgeFakeProcess, TheResultFileAndTheExitCodeGiveTheOutcome)
+{
+    struct Caso {
+        const char *name;
+        QByteArray body;
+        SheetStatus status;
+        QString detail;
+    };
+    const Caso casi[] = {
+        {"done",
+         "printf "
+         "'{\"status\":\"done\",\"sheets\":[\"Uno\",\"Due\"],\"values\":[{\"kind\":\"number\",\"number\":42},"
+         "{\"kind\":\"text\",\"text\":\"6,25\"},{\"kind\":\"empty\"}]}' > \"$result\"\n",
+         SheetStatus::Done,
+         {}},
+        {"sheet missing",
+         "printf '{\"status\":\"sheetnotfound\",\"detail\":\"Conti\"}' > \"$result\"; exit 4\n",
+         SheetStatus::SheetNotFound, QStringLiteral("Conti")},
+        {"no uno module, no result", "exit 2\n", SheetStatus::SpreadsheetMissing, QStringLiteral("exit 2")},
+        {"crash, no result", "exit 1\n", SheetStatus::Failed, QStringLiteral("exit 1")},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.name);
+        const sheet::SheetJobResult r = bridge(c.body).run(job());
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.detail, c.detail);
+        EXPECT_TRUE(QFileInfo::exists(marker));
+    }
+    const sheet::SheetJobResult r = bridge(casi[0].body).run(job());
+    EXPECT_EQ(r.sheets, (QStringList{"Uno", "Due"}));
+    ASSERT_EQ(r.values.size(), 3u);
+    EXPECT_EQ(r.values[0].kind, sheet::CellValue::Kind::Number);
+    EXPECT_EQ(r.values[0].number, 42);
+    EXPECT_EQ(r.values[1].kind, sheet::CellValue::Kind::Text);
+    EXPECT_EQ(r.values[1].text, "6,25");
+    EXPECT_EQ(r.values[2].kind, sheet::CellValue::Kind::Empty);
+    // Each job had a folder of its own, gone afterwards.
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("nivaro-foglio-*")}, QDir::Dirs).isEmpty());
+}
+
+TEST_F(SheetBridgeFakeProcess, AScriptThatHangsIsEndedWithTheOfficeItStarted)
+{
+    // The "office" the script starts, known by the id it writes down, as the real script does.
+    // Its lock file beside the workbook goes with it.
+    const sheet::SheetJobResult r =
+        bridge("sleep 60 &\necho $! > \"$pidfile\"\ncp \"$pidfile\" '" + dir.file("office.pid").toUtf8() +
+                   "'\ntouch '" + sheet::lockFileOf(workbook).toUtf8() + "'\nwait\n",
+               5000)
+            .run(job());
+    EXPECT_EQ(r.status, SheetStatus::TimedOut);
+    EXPECT_FALSE(QFileInfo::exists(sheet::lockFileOf(workbook)));
+    QFile pid(dir.file(QStringLiteral("office.pid")));
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    const qint64 office = pid.readAll().trimmed().toLongLong();
+    ASSERT_GT(office, 1);
+    EXPECT_TRUE(ended(office));
+}
+
+// ---- The real bridge ----
+
+class SheetBridgeLibreOffice : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        if (!QFileInfo(sheet::LibreOfficeSetup().soffice).isExecutable() ||
+            !QFileInfo::exists(QStringLiteral("/usr/lib/python3/dist-packages/uno.py")))
+            GTEST_SKIP()
+                << "LibreOffice Calc or python3-uno is not installed (libreoffice-calc-nogui, python3-uno)";
+        setup.script = QCoreApplication::applicationDirPath() + QStringLiteral("/../sheet_bridge.py");
+        ASSERT_TRUE(QFileInfo::exists(setup.script)) << setup.script.toStdString();
+        setup.tempDir = dir.path();
+        setup.timeoutMs = 300000; // a loaded machine starting its first office
+        lxw_workbook *wb = workbook_new(dir.file(QStringLiteral("Calcolo.xlsx")).toUtf8().constData());
+        lxw_worksheet *ws = workbook_add_worksheet(wb, "Portafoglio");
+        workbook_add_worksheet(wb, "Risultati");
+        worksheet_write_number(ws, 0, 0, 1, nullptr);
+        worksheet_write_formula(ws, 0, 1, "=A1*2", nullptr);
+        ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+        file = dir.file(QStringLiteral("Calcolo.xlsx"));
+    }
+    testsupport::TempDir dir;
+    sheet::LibreOfficeSetup setup;
+    QString file;
+};
+
+TEST_F(SheetBridgeLibreOffice, FillsRecalculatesReadsAndStoresCopiesLeavingTheWorkbookAsItWas)
+{
+    const QByteArray prima = hashOf(file);
+    sheet::LibreOfficeBridge bridge(setup);
+    // A sheet named in other case; the copy stored as xlsx, the workbook closed unsaved.
+    sheet::SheetJob j;
+    j.workbook = file;
+    j.sheet = QStringLiteral("PORTAFOGLIO");
+    j.writes = {{1, 1, 21.0}, {3, 1, QStringLiteral("ROSSI MARIO")}};
+    j.recalculate = true;
+    j.readSheet = QStringLiteral("portafoglio");
+    j.reads = {{1, 2}, {3, 1}, {9, 9}};
+    j.storeTo = dir.file(QStringLiteral("Copia.xlsx"));
+    sheet::SheetJobResult r = bridge.run(j);
+    ASSERT_EQ(r.status, SheetStatus::Done) << r.detail.toStdString();
+    EXPECT_EQ(r.sheets, (QStringList{"Portafoglio", "Risultati"}));
+    ASSERT_EQ(r.values.size(), 3u);
+    EXPECT_EQ(r.values[0].kind, sheet::CellValue::Kind::Number);
+    EXPECT_EQ(r.values[0].number, 42);
+    EXPECT_EQ(r.values[1].text, "ROSSI MARIO");
+    EXPECT_EQ(r.values[2].kind, sheet::CellValue::Kind::Empty);
+    EXPECT_EQ(hashOf(file), prima);
+    EXPECT_FALSE(QFileInfo::exists(sheet::lockFileOf(file)));
+
+    // The xlsx copy reads back with the figures; stored again as xls, that reads back too.
+    sheet::SheetJob copia;
+    copia.workbook = j.storeTo;
+    copia.reads = {{1, 1}, {1, 2}};
+    copia.storeTo = dir.file(QStringLiteral("Copia.xls"));
+    r = bridge.run(copia);
+    ASSERT_EQ(r.status, SheetStatus::Done) << r.detail.toStdString();
+    ASSERT_EQ(r.values.size(), 2u);
+    EXPECT_EQ(r.values[0].number, 21);
+    EXPECT_EQ(r.values[1].number, 42);
+    copia.workbook = copia.storeTo;
+    copia.storeTo.clear();
+    r = bridge.run(copia);
+    ASSERT_EQ(r.status, SheetStatus::Done) << r.detail.toStdString();
+    EXPECT_EQ(r.values.at(0).number, 21);
+    EXPECT_EQ(r.values.at(1).number, 42);
+
+    // A sheet that is not there: nothing stored.
+    j.sheet = QStringLiteral("Conti");
+    j.storeTo = dir.file(QStringLiteral("Mai.xlsx"));
+    r = bridge.run(j);
+    EXPECT_EQ(r.status, SheetStatus::SheetNotFound);
+    EXPECT_EQ(r.detail, "Conti");
+    EXPECT_FALSE(QFileInfo::exists(j.storeTo));
+    EXPECT_EQ(hashOf(file), prima);
+}
+
+} // namespace
