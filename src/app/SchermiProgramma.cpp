@@ -14,6 +14,7 @@
 #include "situation/SitCliente.h"
 #include "statements/EsportazioneSaldi.h"
 #include "statements/PannelloStampe.h"
+#include "statements/RipartizioneRischio.h"
 #include "ui/RegistroSchermi.h"
 #include "visits/SchermiVisite.h"
 
@@ -30,6 +31,7 @@ void RegistraSchermiProgramma()
     RegistraSchermiPersonalizzazione();
     RegistraSchermiSituazione();
     RegistraStampeSituazione();
+    RegistraRipartizioneRischio();
     RegistraSchermiMovimenti();
     RegistraSchermiMandati();
     RegistraSchermiProdotti();
