@@ -15,6 +15,7 @@
 #include "statements/EsportazioneSaldi.h"
 #include "statements/PannelloStampe.h"
 #include "statements/RipartizioneRischio.h"
+#include "statements/StampeMandati.h"
 #include "ui/RegistroSchermi.h"
 #include "visits/SchermiVisite.h"
 
@@ -32,6 +33,7 @@ void RegistraSchermiProgramma()
     RegistraSchermiSituazione();
     RegistraStampeSituazione();
     RegistraRipartizioneRischio();
+    RegistraStampeMandati();
     RegistraSchermiMovimenti();
     RegistraSchermiMandati();
     RegistraSchermiProdotti();
