@@ -14,6 +14,8 @@
 #include "situation/SitCliente.h"
 #include "statements/EsportazioneSaldi.h"
 #include "statements/PannelloStampe.h"
+#include "statements/RipartizioneRischio.h"
+#include "statements/StampeMandati.h"
 #include "ui/RegistroSchermi.h"
 #include "visits/SchermiVisite.h"
 
@@ -30,6 +32,8 @@ void RegistraSchermiProgramma()
     RegistraSchermiPersonalizzazione();
     RegistraSchermiSituazione();
     RegistraStampeSituazione();
+    RegistraRipartizioneRischio();
+    RegistraStampeMandati();
     RegistraSchermiMovimenti();
     RegistraSchermiMandati();
     RegistraSchermiProdotti();
