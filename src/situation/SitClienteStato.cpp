@@ -14,8 +14,11 @@
 #include "ui/Avvisi.h"
 
 #include <QCheckBox>
+#include <QColor>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 
 #include <algorithm>
 
@@ -95,8 +98,9 @@ void SitCliente::AggiornaSituazione()
 
 // ---- A client loaded by the prints ----
 
-bool SitCliente::ValutaCliente(std::int32_t cliente, std::int32_t dal, std::int32_t al)
+void SitCliente::MostraCliente(std::int32_t cliente)
 {
+    const bool prima = m_s.inCaricamento;
     m_s.inCaricamento = true;
     Txt[1]->setText(QString::number(cliente));
     gCodCliente = cliente;
@@ -106,6 +110,43 @@ bool SitCliente::ValutaCliente(std::int32_t cliente, std::int32_t dal, std::int3
         mostraErroreDb(e);
     }
     Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
+    m_s.inCaricamento = prima;
+}
+
+void SitCliente::MostraVisita(std::int32_t data)
+{
+    const bool prima = m_s.inCaricamento;
+    m_s.inCaricamento = true;
+    if (data > 0)
+        riempiData(9, data);
+    else
+        for (int i = 9; i <= 11; ++i)
+            Txt[std::size_t(i)]->clear();
+    for (int i = 9; i <= 11; ++i) {
+        QLineEdit *box = Txt[std::size_t(i)];
+        QFont f = box->font();
+        f.setBold(false);
+        box->setFont(f);
+        QPalette p = box->palette();
+        p.setColor(QPalette::Text, QColor(0, 0, 0));
+        box->setPalette(p);
+    }
+    m_sit.visitaInSospeso = false;
+    m_s.inCaricamento = prima;
+}
+
+void SitCliente::ImpostaPercentualiClassi(const std::vector<ClasseTotale> &classi, double percAssTotale,
+                                          double tirTotale)
+{
+    m_sit.mClassiSituazione = classi;
+    m_sit.mPercAssTotale = percAssTotale;
+    m_sit.mTirTotale = tirTotale;
+}
+
+bool SitCliente::ValutaCliente(std::int32_t cliente, std::int32_t dal, std::int32_t al)
+{
+    m_s.inCaricamento = true;
+    MostraCliente(cliente);
     riempiData(3, dal);
     riempiData(6, al);
     m_s.inCaricamento = false;
