@@ -12,6 +12,7 @@
 #include "products/SchermiProdotti.h"
 #include "reports/SchermiReports.h"
 #include "situation/SitCliente.h"
+#include "statements/ComandiSituazione.h"
 #include "statements/EsportazioneSaldi.h"
 #include "statements/PannelloStampe.h"
 #include "ui/RegistroSchermi.h"
@@ -30,6 +31,7 @@ void RegistraSchermiProgramma()
     RegistraSchermiPersonalizzazione();
     RegistraSchermiSituazione();
     RegistraStampeSituazione();
+    RegistraComandiSituazione();
     RegistraSchermiMovimenti();
     RegistraSchermiMandati();
     RegistraSchermiProdotti();
