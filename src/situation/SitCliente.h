@@ -300,6 +300,8 @@ class SitCliente : public Schermata
     std::int32_t oggi() const;
     bool boxAttivi(int k) const;
     void riempiData(int primo, std::int32_t data);
+    // The last-visit boxes red and bold (a visit pending) or black.
+    void coloraVisita(bool rosso);
     void campoUscito(int indice);
     void controllaCliente(int indice);
     void mostraErroreDb(const std::exception &e);

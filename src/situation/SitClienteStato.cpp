@@ -14,11 +14,8 @@
 #include "ui/Avvisi.h"
 
 #include <QCheckBox>
-#include <QColor>
-#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 
 #include <algorithm>
 
@@ -122,15 +119,7 @@ void SitCliente::MostraVisita(std::int32_t data)
     else
         for (int i = 9; i <= 11; ++i)
             Txt[std::size_t(i)]->clear();
-    for (int i = 9; i <= 11; ++i) {
-        QLineEdit *box = Txt[std::size_t(i)];
-        QFont f = box->font();
-        f.setBold(false);
-        box->setFont(f);
-        QPalette p = box->palette();
-        p.setColor(QPalette::Text, QColor(0, 0, 0));
-        box->setPalette(p);
-    }
+    coloraVisita(false);
     m_sit.visitaInSospeso = false;
     m_s.inCaricamento = prima;
 }

@@ -50,18 +50,7 @@ class StampaCategorieGruppoTest : public testestratti::AmbienteStampe
         AmbienteStampe::TearDown();
     }
 
-    void anteprime(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            box.onModal(QStringLiteral("PreviewWindow"), [this](QDialog &d) {
-                QStringList t;
-                for (const auto &pagina : static_cast<report::PreviewWindow &>(d).model().pages)
-                    for (const auto &testo : pagina.texts)
-                        t << testo.text;
-                stampe << t;
-                return int(QDialog::Accepted);
-            });
-    }
+    void anteprime(int n) { testestratti::CatturaAnteprime(box, stampe, n); }
     void mostra(SitCliente &s)
     {
         s.show();
