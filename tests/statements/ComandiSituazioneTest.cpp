@@ -131,7 +131,9 @@ TEST_F(ComandiSituazioneTest, TheGridGoesToTheSpreadsheet)
     const QByteArray testo = leggi(file);
     const StatoSituazione &sit = s->situazione();
     EXPECT_EQ(testo.count('\n'), sit.griglia.righe) << "every row, headings first";
-    EXPECT_TRUE(testo.contains("M1")) << testo.toStdString();
+    EXPECT_TRUE(testo.startsWith(sit.griglia.testi[0].join(QLatin1Char(';')).toLatin1() + ";\r\n"))
+        << testo.left(300).toStdString();
+    EXPECT_TRUE(testo.contains(";M1   ;0001-0001;1.000,00;")) << testo.toStdString();
     ASSERT_EQ(launcher.calls.size(), 1u);
     EXPECT_TRUE(launcher.calls[0].program == file || launcher.calls[0].arguments.contains(file));
 
