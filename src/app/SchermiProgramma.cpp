@@ -12,6 +12,7 @@
 #include "products/SchermiProdotti.h"
 #include "reports/SchermiReports.h"
 #include "situation/SitCliente.h"
+#include "statements/ComandiSituazione.h"
 #include "statements/EsportazioneSaldi.h"
 #include "statements/PannelloStampe.h"
 #include "statements/RipartizioneRischio.h"
@@ -34,6 +35,7 @@ void RegistraSchermiProgramma()
     RegistraStampeSituazione();
     RegistraRipartizioneRischio();
     RegistraStampeMandati();
+    RegistraComandiSituazione();
     RegistraSchermiMovimenti();
     RegistraSchermiMandati();
     RegistraSchermiProdotti();

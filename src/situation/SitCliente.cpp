@@ -787,6 +787,11 @@ void SitCliente::EvidenziaVisita(const QString &valore)
 {
     const bool rosso = valore == QStringLiteral("S");
     if (!rosso && chkVisita->isChecked()) return;
+    coloraVisita(rosso);
+}
+
+void SitCliente::coloraVisita(bool rosso)
+{
     for (int i = 9; i <= 11; ++i) {
         QLineEdit *box = Txt[std::size_t(i)];
         QFont f = box->font();

@@ -162,6 +162,13 @@ class SitCliente : public Schermata
     // Loads `cliente` for the period `dal`-`al` and values it, as if typed in the boxes; true when
     // mandates were valued.
     bool ValutaCliente(std::int32_t cliente, std::int32_t dal, std::int32_t al);
+    // Only the code and name boxes of `cliente`, read from the register.
+    void MostraCliente(std::int32_t cliente);
+    // The last-visit boxes with `data` (blank for 0), black: no visit pending.
+    void MostraVisita(std::int32_t data);
+    // What the statement by category computed last: the classes' and the portfolio's percentages.
+    void ImpostaPercentualiClassi(const std::vector<ClasseTotale> &classi, double percAssTotale,
+                                  double tirTotale);
 
     // ---- Menus and hand-overs ----
     void ImpostaMenuCliente();
@@ -293,6 +300,8 @@ class SitCliente : public Schermata
     std::int32_t oggi() const;
     bool boxAttivi(int k) const;
     void riempiData(int primo, std::int32_t data);
+    // The last-visit boxes red and bold (a visit pending) or black.
+    void coloraVisita(bool rosso);
     void campoUscito(int indice);
     void controllaCliente(int indice);
     void mostraErroreDb(const std::exception &e);

@@ -95,8 +95,9 @@ void SitCliente::AggiornaSituazione()
 
 // ---- A client loaded by the prints ----
 
-bool SitCliente::ValutaCliente(std::int32_t cliente, std::int32_t dal, std::int32_t al)
+void SitCliente::MostraCliente(std::int32_t cliente)
 {
+    const bool prima = m_s.inCaricamento;
     m_s.inCaricamento = true;
     Txt[1]->setText(QString::number(cliente));
     gCodCliente = cliente;
@@ -106,6 +107,35 @@ bool SitCliente::ValutaCliente(std::int32_t cliente, std::int32_t dal, std::int3
         mostraErroreDb(e);
     }
     Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
+    m_s.inCaricamento = prima;
+}
+
+void SitCliente::MostraVisita(std::int32_t data)
+{
+    const bool prima = m_s.inCaricamento;
+    m_s.inCaricamento = true;
+    if (data > 0)
+        riempiData(9, data);
+    else
+        for (int i = 9; i <= 11; ++i)
+            Txt[std::size_t(i)]->clear();
+    coloraVisita(false);
+    m_sit.visitaInSospeso = false;
+    m_s.inCaricamento = prima;
+}
+
+void SitCliente::ImpostaPercentualiClassi(const std::vector<ClasseTotale> &classi, double percAssTotale,
+                                          double tirTotale)
+{
+    m_sit.mClassiSituazione = classi;
+    m_sit.mPercAssTotale = percAssTotale;
+    m_sit.mTirTotale = tirTotale;
+}
+
+bool SitCliente::ValutaCliente(std::int32_t cliente, std::int32_t dal, std::int32_t al)
+{
+    m_s.inCaricamento = true;
+    MostraCliente(cliente);
     riempiData(3, dal);
     riempiData(6, al);
     m_s.inCaricamento = false;

@@ -21,14 +21,6 @@ namespace nivaro
 namespace
 {
 
-// The hourglass on for the print, off on every way out.
-struct ClessidraStampa {
-    ClessidraStampa() { ClessidraOn(); }
-    ~ClessidraStampa() { ClessidraOff(); }
-    ClessidraStampa(const ClessidraStampa &) = delete;
-    ClessidraStampa &operator=(const ClessidraStampa &) = delete;
-};
-
 QStringList MandatiValutati(const dao::Database &work)
 {
     QStringList mandati;
@@ -63,7 +55,7 @@ EsitoEstratto StampaEstrattoConto(const RichiestaEstratto &r, ServiziSituazione 
     gParametro = 0;
     const StatoSituazione &sit = r.sit;
     if (sit.griglia.righe < sit.griglia.righeFisse + 2) return EsitoEstratto::NienteDaStampare;
-    ClessidraStampa clessidra;
+    ClessidraAttiva clessidra;
 
     bool senzaRighe = false;
     long righe = 0;

@@ -2,6 +2,7 @@
 
 #include "common/Globali.h"
 #include "data/DataBase.h"
+#include "data/GlobaliDati.h"
 #include "situation/PosizioniCliente.h"
 #include "situation/SitCliente.h"
 
@@ -16,6 +17,21 @@ void ServiziSitCliente::PulisciVideo()
 bool ServiziSitCliente::ValutaCliente(std::int32_t cliente, std::int32_t dal, std::int32_t al)
 {
     return m_schermo.ValutaCliente(cliente, dal, al);
+}
+
+void ServiziSitCliente::MostraCliente(std::int32_t cliente)
+{
+    m_schermo.MostraCliente(cliente);
+}
+
+QString ServiziSitCliente::NomeCliente()
+{
+    return gCliRagsoc.text();
+}
+
+void ServiziSitCliente::MostraVisita(std::int32_t data)
+{
+    m_schermo.MostraVisita(data);
 }
 
 void ServiziSitCliente::RegistraVisita()

@@ -15,6 +15,9 @@ class ServiziSitCliente : public ServiziSituazione
 
     void PulisciVideo() override;
     bool ValutaCliente(std::int32_t cliente, std::int32_t dal, std::int32_t al) override;
+    void MostraCliente(std::int32_t cliente) override;
+    QString NomeCliente() override;
+    void MostraVisita(std::int32_t data) override;
     void RegistraVisita() override;
     TirSubtotaleEsito TirSubtotale(const QString &codice, const QString &gruppo, int tipo) override;
     QString FiltraProdottoTipoEC(const QString &prodotto) override;

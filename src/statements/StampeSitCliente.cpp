@@ -16,20 +16,20 @@
 #include "statements/EstrattoConto.h"
 #include "statements/engine/CorpoEstratto.h"
 #include "statements/engine/Differenziale.h"
+#include "statements/engine/EstrattiGruppo.h"
+#include "statements/engine/EstrattoCategorie.h"
 #include "ui/Avvisi.h"
+#include "ui/Clessidra.h"
 #include "ui/Periodi.h"
+
+#include <QFileInfo>
+#include <QLabel>
 
 namespace nivaro
 {
 
 namespace
 {
-
-// The prints still to come say so.
-void NonRealizzata()
-{
-    forms::MsgBox(QStringLiteral("Stampa non ancora realizzata in questa versione."), forms::vbInformation);
-}
 
 // A note of the BUONCATT section for the company; `predefinito` when blank or missing.
 QString NomeBC(const QString &numero, const QString &predefinito)
@@ -82,6 +82,10 @@ void StampeSitCliente::StampaEstrattoConto(const OpzioniEstratto &opzioni)
     r.dopoEstratto = [this] {
         PannelloStampe *pannello = PannelloStampe::di(m_schermo);
         CalcolaBuoniCattivi(pannello ? pannello->form().opzioniBuoniCattivi() : OpzioniBuoniCattivi{}, false);
+        // The statement by category follows when its report is in the common report folder.
+        gFileReport = FileModulo(QStringLiteral("SitxCat"), MostraAvviso);
+        if (NomeReportAmmesso(gFileReport) && QFileInfo::exists(gPathReport + gFileReport))
+            StampaSituazioneCategorie();
     };
     m_schermo.stato().campoCorrente = 0;
     nivaro::StampaEstrattoConto(r, m_servizi, &m_schermo);
@@ -126,9 +130,39 @@ EsitoBuoniCattivi StampeSitCliente::CalcolaBuoniCattivi(const OpzioniBuoniCattiv
     return e;
 }
 
-void StampeSitCliente::StampaEstrattiGruppo(const OpzioniEstratto &)
+void StampeSitCliente::StampaEstrattiGruppo(const OpzioniEstratto &opzioni)
 {
-    NonRealizzata();
+    const StatoSituazione &sit = m_schermo.situazione();
+    RichiestaEstrattiGruppo r;
+    r.dati = gDbDati;
+    r.tipoStampa = opzioni.tipoStampa;
+    r.etichetta = opzioni.tipoStampa == 1 ? m_schermo.lbTeam->text() : m_schermo.LbAbbin->text();
+    r.dal = sit.mDataDal;
+    r.al = sit.mDataAl;
+    r.dataVisita = sit.mDataVisita;
+    r.chiedi = MostraAvviso;
+    OpzioniEstratto singolo = opzioni;
+    singolo.tipoStampa = 0;
+    r.stampa = [this, singolo] { StampaEstrattoConto(singolo); };
+    nivaro::StampaEstrattiGruppo(r, m_servizi);
+}
+
+void StampeSitCliente::StampaSituazioneCategorie()
+{
+    const StatoSituazione &sit = m_schermo.situazione();
+    EsitoCategorie e;
+    {
+        ClessidraAttiva clessidra;
+        e = PreparaCategorie(*gWsWork, gDbWork, sit, sit.lordo, RegolaPercentualeDi(gParametri), m_servizi);
+    }
+    gParametro = e.passo;
+    if (!e.riuscito()) {
+        forms::MsgBox(MessaggioTemporanei(e.passo, ModoRiempimento::Recordset), forms::vbOKOnly);
+        return;
+    }
+    m_schermo.ImpostaPercentualiClassi(e.classi, e.percAssTotale, e.tirTotale);
+    m_schermo.stato().campoCorrente = 0;
+    Gstampe(&m_schermo);
 }
 
 void StampeSitCliente::StampaBuoniCattivi(const OpzioniBuoniCattivi &opzioni)

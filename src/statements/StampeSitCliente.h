@@ -20,6 +20,8 @@ class StampeSitCliente : public StampeSituazione
     // The risk classes of the situation shown into BuoniCattivi; with `stampa`, of every member of
     // the client's group, with their visits and the print's fields. Its boxes shown.
     EsitoBuoniCattivi CalcolaBuoniCattivi(const OpzioniBuoniCattivi &opzioni, bool stampa);
+    // The statement by category of the situation shown, on the report file already chosen.
+    void StampaSituazioneCategorie();
 
   private:
     SitCliente &m_schermo;

@@ -14,6 +14,14 @@ namespace nivaro
 void ClessidraOn();
 void ClessidraOff();
 
+// The hourglass on for a scope, off on every way out.
+struct ClessidraAttiva {
+    ClessidraAttiva() { ClessidraOn(); }
+    ~ClessidraAttiva() { ClessidraOff(); }
+    ClessidraAttiva(const ClessidraAttiva &) = delete;
+    ClessidraAttiva &operator=(const ClessidraAttiva &) = delete;
+};
+
 // Header hits of the grids, in twips inside the grid: true for a click on the header row away
 // from the column borders (a press near a border starts a column resize instead).
 struct ColonnaFlex {

@@ -80,7 +80,7 @@ void ApriFoglioCliente(long codCliente)
     QString percorso = PercorsoFoglioCliente(codCliente);
     QString prova = percorso;
     if (!EsisteFile(prova, kAttributiFile) &&
-        !CreaSeRichiesto(percorso, QStringLiteral("FOGLIO EXCEL INESISTENTE\nLO VUOI CREARE?"),
+        !CreaSeRichiesto(percorso, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"),
                          QStringLiteral(" -FOGLIO CLIENTE"), QByteArray()))
         return;
     QString tipo = QStringLiteral("Excel");

@@ -2,9 +2,11 @@
 // The client situation of the statements' screen tests: client 123 with a payment on M1 in
 // AZIONARI, valued from 01/01/2024 to 14/06/2024 ("today"), the situation's screens registered.
 #include "situation/AmbienteSituazione.h"
+#include "support/ScriptedDialogs.h"
 
 #include "common/Globali.h"
 #include "data/GlobaliDati.h"
+#include "platform/report/PreviewWindow.h"
 #include "situation/SitCliente.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/Periodi.h"
@@ -15,6 +17,20 @@ namespace testestratti
 inline std::int32_t giorno(int a, int m, int g)
 {
     return std::int32_t(vb::DateSerial(a, m, g).day());
+}
+
+// The next `n` previews accepted, the texts of each added to `stampe`.
+inline void CatturaAnteprime(testsupport::ScriptedDialogs &box, QList<QStringList> &stampe, int n)
+{
+    for (int i = 0; i < n; ++i)
+        box.onModal(QStringLiteral("PreviewWindow"), [&stampe](QDialog &d) {
+            QStringList t;
+            for (const auto &pagina : static_cast<report::PreviewWindow &>(d).model().pages)
+                for (const auto &testo : pagina.texts)
+                    t << testo.text;
+            stampe << t;
+            return int(QDialog::Accepted);
+        });
 }
 
 class AmbienteStampe : public testsituazione::AmbienteSituazione

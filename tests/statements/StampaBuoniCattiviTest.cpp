@@ -40,15 +40,7 @@ class StampaBuoniCattiviTest : public testestratti::AmbienteStampe
                             gPathReport + QStringLiteral("%1.rpt").arg(QLatin1String(nome))));
         gTipoStampa = QStringLiteral("V");
         // Two previews: the pyramid's and the risk classes'.
-        for (int i = 0; i < 2; ++i)
-            box.onModal(QStringLiteral("PreviewWindow"), [this](QDialog &d) {
-                QStringList t;
-                for (const auto &pagina : static_cast<report::PreviewWindow &>(d).model().pages)
-                    for (const auto &testo : pagina.texts)
-                        t << testo.text;
-                stampe << t;
-                return int(QDialog::Accepted);
-            });
+        testestratti::CatturaAnteprime(box, stampe, 2);
     }
     void TearDown() override
     {

@@ -25,14 +25,22 @@ class ServiziSituazioneFinti : public nivaro::ServiziSituazione
     std::map<QString, QString> primiMovimenti; // missing: " "
     std::map<QString, QString> gruppi;         // missing: ""
     std::map<int, int> colonne;                // missing: 0
+    std::map<std::int32_t, QString> nomi;      // the record's name of the client last valued
 
     void PulisciVideo() override { chiamate << QStringLiteral("PulisciVideo"); }
     bool ValutaCliente(std::int32_t cliente, std::int32_t dal, std::int32_t al) override
     {
         chiamate << QStringLiteral("ValutaCliente %1 %2 %3").arg(cliente).arg(dal).arg(al);
+        m_cliente = cliente;
         const auto it = valutati.find(cliente);
         return it == valutati.end() || it->second;
     }
+    void MostraCliente(std::int32_t cliente) override
+    {
+        chiamate << QStringLiteral("MostraCliente %1").arg(cliente);
+    }
+    QString NomeCliente() override { return nomi[m_cliente]; }
+    void MostraVisita(std::int32_t data) override { chiamate << QStringLiteral("MostraVisita %1").arg(data); }
     void RegistraVisita() override { chiamate << QStringLiteral("RegistraVisita"); }
     nivaro::TirSubtotaleEsito TirSubtotale(const QString &codice, const QString &gruppo, int tipo) override
     {
@@ -69,6 +77,9 @@ class ServiziSituazioneFinti : public nivaro::ServiziSituazione
         const auto it = colonne.find(codice);
         return it == colonne.end() ? 0 : it->second;
     }
+
+  private:
+    std::int32_t m_cliente = 0;
 };
 
 } // namespace testsupport

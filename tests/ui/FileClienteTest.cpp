@@ -87,7 +87,7 @@ TEST_F(FileClienteTest, MissingSheetIsCreatedOnYesAndOpenedWithTheConfiguredProg
     dialogs.answer(forms::vbYes);
     ApriFoglioCliente(42);
     const QString sheet = gPathFogli + QStringLiteral("XK000042.xls");
-    EXPECT_EQ(dialogs.lastBox().prompt, QStringLiteral("FOGLIO EXCEL INESISTENTE\nLO VUOI CREARE?"));
+    EXPECT_EQ(dialogs.lastBox().prompt, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"));
     EXPECT_EQ(dialogs.lastBox().title, QStringLiteral("NIVAROPP -FOGLIO CLIENTE"));
     EXPECT_EQ(dialogs.lastBox().icon, forms::vbQuestion);
     EXPECT_EQ(gRisposta, forms::vbYes);

@@ -170,7 +170,7 @@ RisultatoScrittura ScriviSituazione(const QString &cartella, TipoSituazione tipo
     }
     r.percorso = QDir(cartella).filePath(*nome);
     if (s.colonne < 1 || s.colonne > kMaxColonneSituazione || s.colonneFisse < 0 ||
-        s.colonneFisse >= s.colonne) {
+        s.colonneFisse > s.colonne) {
         r.esito = EsitoScrittura::ErroreScrittura;
         r.errore = QStringLiteral("Griglia non valida");
         return r;

@@ -28,6 +28,12 @@ class ServiziSituazione
     virtual void PulisciVideo() = 0;
     // Loads `cliente` for the period `dal`-`al` and values it; true when mandates were valued.
     virtual bool ValutaCliente(std::int32_t cliente, std::int32_t dal, std::int32_t al) = 0;
+    // Only the code and name boxes of `cliente`, nothing valued.
+    virtual void MostraCliente(std::int32_t cliente) = 0;
+    // The name of the current client's record.
+    virtual QString NomeCliente() = 0;
+    // The last-visit boxes show `data` (blank for 0) in black: no visit pending.
+    virtual void MostraVisita(std::int32_t data) = 0;
     // Records the visit of the date in the last-visit boxes.
     virtual void RegistraVisita() = 0;
     // kind 0 a category (within `gruppo` when not blank), 1 a total class, 2 a product group, any

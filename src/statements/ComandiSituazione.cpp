@@ -1,0 +1,159 @@
+#include "statements/ComandiSituazione.h"
+
+#include "common/Avviso.h"
+#include "common/Globali.h"
+#include "data/GlobaliDati.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Twips.h"
+#include "platform/vb/Format.h"
+#include "reports/EsportaExcel.h"
+#include "situation/SitCliente.h"
+#include "statements/engine/IstantaneaSituazione.h"
+#include "ui/Avvisi.h"
+#include "ui/CampoTesto.h"
+#include "ui/Clessidra.h"
+#include "ui/FileCliente.h"
+#include "ui/PannelloFlottante.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace nivaro
+{
+
+namespace
+{
+
+void colloca(QWidget *w, double left, double top, double width, double height)
+{
+    forms::placeTwips(*w, left, top, width, height);
+}
+
+std::int32_t ClienteDi(const QLineEdit *box)
+{
+    const double v = vb::Val(box->text().trimmed());
+    return v >= 1 && v <= 2147483647.0 ? std::int32_t(v) : 0;
+}
+
+} // namespace
+
+ComandiSituazione::ComandiSituazione(SitCliente &schermo) : QObject(&schermo), m_schermo(schermo)
+{
+    setObjectName(QStringLiteral("ComandiSituazione"));
+    costruisci();
+    m_schermo.connettiVoce(m_schermo.Msc_Memo, [this] { Msc_Memo_Click(); });
+    m_schermo.connettiVoce(m_schermo.Msc_Stampa[8], [this] { Msc_ExpExl_Click(); });
+    m_schermo.connettiVoce(m_schermo.MuSchXls, [this] { MuSchXls_Click(); });
+    m_schermo.connettiVoce(m_schermo.Mui_prt, [this] { Mui_prt_Click(); });
+}
+
+ComandiSituazione *ComandiSituazione::di(SitCliente &schermo)
+{
+    return schermo.findChild<ComandiSituazione *>(QStringLiteral("ComandiSituazione"),
+                                                  Qt::FindDirectChildrenOnly);
+}
+
+void ComandiSituazione::costruisci()
+{
+    PannelloFlottante *p = m_schermo.pctMemo;
+    p->colloca(3900, 2400, 3135, 1455);
+    Label1 = new QLabel(QStringLiteral("Nome del file"), p);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    colloca(Label1, 120, 120, 2895, 255);
+    p->impostaTitolo(Label1);
+    Text1 = new QLineEdit(p);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setMaxLength(7);
+    colloca(Text1, 945, 435, 1245, 315);
+    CampoTesto::applica(Text1, Filtro::Maiuscole)->impostaInvioAvanza(false);
+    const std::array<QString, 2> testi{QStringLiteral("&CONFERMA"), QStringLiteral("&USCITA")};
+    for (int i = 0; i < 2; ++i) {
+        auto *b = new QPushButton(testi[std::size_t(i)], p);
+        b->setObjectName(QStringLiteral("cmdMemo%1").arg(i));
+        colloca(b, i == 0 ? 120 : 1635, 870, 1380, 435);
+        connect(b, &QPushButton::clicked, this, [this, i] { cmdMemo_Click(i); });
+        cmdMemo[std::size_t(i)] = b;
+    }
+    SegnaSenzaControllo(cmdMemo[1]);
+    p->impostaUscita(cmdMemo[1]);
+}
+
+void ComandiSituazione::Msc_Memo_Click()
+{
+    gCodCliente = ClienteDi(m_schermo.Txt[1]);
+    if (gCodCliente == 0) return;
+    m_schermo.stato().saltaControllo = true;
+    m_schermo.pctMemo->apri();
+    Text1->setText(QStringLiteral(" "));
+    Text1->setFocus();
+    SelezionaTesto(Text1);
+}
+
+void ComandiSituazione::cmdMemo_Click(int indice)
+{
+    if (indice == 0) MemorizzaSituazione();
+    m_schermo.pctMemo->chiudi();
+    m_schermo.stato().saltaControllo = false;
+}
+
+void ComandiSituazione::MemorizzaSituazione()
+{
+    const StatoSituazione &sit = m_schermo.situazione();
+    VideoSituazione v;
+    v.titolo = m_schermo.windowTitle();
+    for (std::size_t i = 1; i < v.txt.size(); ++i)
+        v.txt[i] = m_schermo.Txt[i]->text();
+    v.marriage = m_schermo.chkMarry->isChecked();
+    v.chiusi = m_schermo.CheckClose->isChecked();
+    v.nettoLordo = m_schermo.Combo1->currentText();
+    RisultatoScrittura r;
+    {
+        ClessidraAttiva clessidra;
+        r = nivaro::MemorizzaSituazione(gPathWorkOper, gCodCliente, sit.mDataAl, Text1->text(), v,
+                                        sit.griglia);
+    }
+    switch (r.esito) {
+    case EsitoScrittura::Scritto:
+        break;
+    case EsitoScrittura::NienteDaMemorizzare:
+        forms::MsgBox(MessaggioNienteDaMemorizzare(TipoSituazione::Cliente), forms::vbOKOnly);
+        break;
+    case EsitoScrittura::NomeNonValido:
+        forms::MsgBox(QStringLiteral("NOME DEL FILE NON VALIDO: SOLO LETTERE, CIFRE, _ E -"),
+                      forms::vbOKOnly + forms::vbExclamation);
+        break;
+    case EsitoScrittura::ErroreScrittura:
+        MostraAvviso(AvvisoScritturaFallita(r.percorso, r.errore));
+        break;
+    }
+}
+
+void ComandiSituazione::Msc_ExpExl_Click()
+{
+    ScriviEApriCsv(gPathTemp + NomeEsportazioneGriglia(gCodCliente),
+                   RigheGriglia(m_schermo.situazione().griglia));
+}
+
+void ComandiSituazione::MuSchXls_Click()
+{
+    ApriFoglioCliente(gCodCliente);
+}
+
+void ComandiSituazione::Mui_prt_Click()
+{
+    MostraModale(Schermo::frmPRT, &m_schermo);
+}
+
+void RegistraComandiSituazione()
+{
+    SitCliente::ImpostaEstensione(QStringLiteral("ComandiSituazione"),
+                                  [](SitCliente &schermo) { new ComandiSituazione(schermo); });
+}
+
+} // namespace nivaro

@@ -1,0 +1,177 @@
+#include "statements/AmbienteStampe.h"
+#include "support/FakeLauncher.h"
+#include "support/QStringPrinter.h"
+
+#include "common/Globali.h"
+#include "data/GlobaliDati.h"
+#include "platform/grid/TextGrid.h"
+#include "reports/SchermiReports.h"
+#include "situation/SitCliente.h"
+#include "statements/ComandiSituazione.h"
+#include "ui/GlobaliSchermo.h"
+#include "ui/PannelloFlottante.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+using namespace nivaro;
+
+namespace
+{
+
+// Client 123 shown from 01/01/2024 to 14/06/2024 with the snapshot commands on the screen; the
+// launcher recorded.
+class ComandiSituazioneTest : public testestratti::AmbienteStampe
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteStampe::SetUp();
+        RegistraComandiSituazione();
+        RegistraSchermiReports();
+        gPathFogli = cartella.file(QStringLiteral("fogli")) + QLatin1Char('/');
+        QDir().mkpath(gPathFogli);
+        s = std::make_unique<SitCliente>();
+        s->show();
+        QApplication::processEvents();
+        if (!s->stato().attivata) s->Attivazione();
+        QApplication::processEvents();
+        comandi = ComandiSituazione::di(*s);
+        ASSERT_NE(comandi, nullptr);
+    }
+    void TearDown() override
+    {
+        s.reset();
+        gPathFogli.clear();
+        AmbienteStampe::TearDown();
+    }
+
+    QStringList snapshot() const
+    {
+        return QDir(gPathWorkOper).entryList({QStringLiteral("SxC*")}, QDir::Files);
+    }
+    QByteArray leggi(const QString &file) const
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    testsupport::ScriptedDialogs box;
+    testsupport::FakeLauncher launcher;
+    std::unique_ptr<SitCliente> s;
+    ComandiSituazione *comandi = nullptr;
+};
+
+TEST_F(ComandiSituazioneTest, TheSnapshotPanelStoresTheGridUnderTheTypedName)
+{
+    s->Msc_Memo->trigger();
+    ASSERT_TRUE(s->pctMemo->isVisible());
+    EXPECT_EQ(comandi->Text1->text(), QStringLiteral(" "));
+    EXPECT_TRUE(s->stato().saltaControllo);
+    EXPECT_FALSE(s->Grid1->isEnabled()) << "the main area waits for the panel";
+    comandi->Text1->setFocus();
+    comandi->Text1->selectAll();
+    QTest::keyClicks(comandi->Text1, QStringLiteral("prova12345"));
+    EXPECT_EQ(comandi->Text1->text(), QStringLiteral("PROVA12")) << "seven characters, upper case";
+    comandi->cmdMemo[0]->click();
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    EXPECT_FALSE(s->pctMemo->isVisible());
+    ASSERT_EQ(snapshot(), QStringList{QStringLiteral("SxC000123240614PROVA12.csv")});
+    const QByteArray file = leggi(gPathWorkOper + snapshot().front());
+    EXPECT_TRUE(
+        file.startsWith(s->windowTitle().trimmed().toLatin1() + "\r\n123;ROSSI MARIO;01/01/2024;14/06/2024;"))
+        << file.left(200).toStdString();
+    EXPECT_TRUE(file.contains(";M1   ;0001-0001;1.000,00;")) << file.toStdString();
+
+    // The exit writes nothing; a name that could leave the folder is refused and said.
+    s->Msc_Memo->trigger();
+    comandi->Text1->setText(QStringLiteral("ALTRO"));
+    comandi->cmdMemo[1]->click();
+    EXPECT_FALSE(s->pctMemo->isVisible());
+    s->Msc_Memo->trigger();
+    comandi->Text1->setText(QStringLiteral("../X"));
+    box.answer(forms::vbOK);
+    comandi->cmdMemo[0]->click();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral("NOME DEL FILE NON VALIDO")));
+    EXPECT_FALSE(s->pctMemo->isVisible());
+    EXPECT_TRUE(s->Grid1->isEnabled()) << "the screen stays usable";
+    EXPECT_EQ(snapshot().size(), 1);
+}
+
+TEST_F(ComandiSituazioneTest, NoClientOrNoMandateStoresNothing)
+{
+    s->Txt[1]->setText(QStringLiteral(" "));
+    s->Msc_Memo->trigger();
+    EXPECT_FALSE(s->pctMemo->isVisible()) << "no client: nothing happens";
+
+    s->Txt[1]->setText(QStringLiteral("123"));
+    // A period before the first movement: the grid holds only its total row.
+    s->ValutaCliente(123, testestratti::giorno(2023, 1, 1), testestratti::giorno(2023, 12, 31));
+    ASSERT_LE(s->situazione().griglia.righe, s->situazione().griglia.righeFisse + 1);
+    s->Msc_Memo->trigger();
+    box.answer(forms::vbOK);
+    comandi->cmdMemo[0]->click();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("NESSUN MANDATO DA MEMORIZZARE"));
+    EXPECT_TRUE(snapshot().isEmpty());
+}
+
+TEST_F(ComandiSituazioneTest, TheGridGoesToTheSpreadsheet)
+{
+    gCodCliente = 123;
+    s->Msc_Stampa[8]->trigger();
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    const QString file = gPathTemp + QStringLiteral("expsxc123.csv");
+    const QByteArray testo = leggi(file);
+    const StatoSituazione &sit = s->situazione();
+    EXPECT_EQ(testo.count('\n'), sit.griglia.righe) << "every row, headings first";
+    EXPECT_TRUE(testo.startsWith(sit.griglia.testi[0].join(QLatin1Char(';')).toLatin1() + ";\r\n"))
+        << testo.left(300).toStdString();
+    EXPECT_TRUE(testo.contains(";M1   ;0001-0001;1.000,00;")) << testo.toStdString();
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    EXPECT_TRUE(launcher.calls[0].program == file || launcher.calls[0].arguments.contains(file));
+
+    // A file that cannot be written is said and nothing is opened.
+    gPathTemp = cartella.file(QStringLiteral("manca/manca")) + QLatin1Char('/');
+    box.answer(forms::vbOK);
+    s->Msc_Stampa[8]->trigger();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral("IMPOSSIBILE SCRIVERE IL FILE")));
+    EXPECT_EQ(launcher.calls.size(), 1u);
+}
+
+TEST_F(ComandiSituazioneTest, TheClientSheetAndThePrinterSettings)
+{
+    gCodCliente = 123;
+    const QString foglio = gPathFogli + QStringLiteral("XK000123.xls");
+    box.answer(forms::vbNo);
+    s->MuSchXls->trigger();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"));
+    EXPECT_FALSE(QFile::exists(foglio));
+    EXPECT_TRUE(launcher.calls.empty());
+
+    box.answer(forms::vbYes);
+    s->MuSchXls->trigger();
+    EXPECT_EQ(leggi(foglio), QByteArray("\r\n")) << "one empty line";
+    EXPECT_EQ(launcher.calls.size(), 1u);
+    s->MuSchXls->trigger();
+    EXPECT_EQ(box.boxes().size(), 2u) << "an existing sheet opens without a question";
+    EXPECT_EQ(launcher.calls.size(), 2u);
+
+    int stampanti = 0;
+    box.onModal(QStringLiteral("frmPRT"), [&](QDialog &) {
+        ++stampanti;
+        return int(QDialog::Rejected);
+    });
+    s->Mui_prt->trigger();
+    EXPECT_EQ(stampanti, 1);
+}
+
+} // namespace

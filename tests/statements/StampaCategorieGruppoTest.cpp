@@ -1,0 +1,150 @@
+#include "statements/AmbienteStampe.h"
+#include "support/QStringPrinter.h"
+
+#include "common/Globali.h"
+#include "data/DataBase.h"
+#include "data/GlobaliDati.h"
+#include "platform/report/PreviewWindow.h"
+#include "situation/SitCliente.h"
+#include "statements/StampeSitCliente.h"
+#include "ui/GlobaliSchermo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace nivaro;
+
+namespace
+{
+
+using testestratti::giorno;
+
+// Client 123 (100 units of M1 at 12 on 14/06/2024) in group 4 with client 124 (50 units of M9);
+// the statement per mandate and the category layout in the common report folder, each preview's
+// texts caught.
+class StampaCategorieGruppoTest : public testestratti::AmbienteStampe
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteStampe::SetUp();
+        libro.mandato(QStringLiteral("M9"), QStringLiteral("0001"), 124);
+        gDbDati.execute(QStringLiteral("UPDATE Clienti SET CliRagsoc = 'VERDI LUCA' WHERE CliCodice = 124"));
+        libro.versamento(QStringLiteral("M9"), giorno(2024, 2, 1), 500, 50, {.indice = 10});
+        libro.membroSquadra(4, 123);
+        libro.membroSquadra(4, 124);
+        gPathReport = cartella.file(QStringLiteral("report")) + QLatin1Char('/');
+        gPathReportOper = gPathReport + QStringLiteral("PROVA/");
+        QDir().mkpath(gPathReportOper);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(NIVARO_SOURCE_DIR "/layouts/Sitxcli.json"),
+                                gPathReport + QStringLiteral("Sitxcli.rpt")));
+        gTipoStampa = QStringLiteral("V");
+    }
+    void TearDown() override
+    {
+        gPathReport.clear();
+        gPathReportOper.clear();
+        AmbienteStampe::TearDown();
+    }
+
+    void anteprime(int n) { testestratti::CatturaAnteprime(box, stampe, n); }
+    void mostra(SitCliente &s)
+    {
+        s.show();
+        QApplication::processEvents();
+        if (!s.stato().attivata) s.Attivazione();
+        QApplication::processEvents();
+    }
+    QStringList righe(const dao::Database &db, const QString &sql)
+    {
+        QStringList t;
+        dao::Recordset rs = db.openRecordset(sql, dao::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList campi;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                campi << rs.field(i).toString();
+            t << campi.join(QLatin1Char('|'));
+        }
+        rs.close();
+        return t;
+    }
+
+    testsupport::ScriptedDialogs box;
+    QList<QStringList> stampe;
+};
+
+TEST_F(StampaCategorieGruppoTest, TheCategoryStatementFollowsTheStatementWhenItsReportIsThere)
+{
+    // Only the common report folder counts: a copy in the operator's folder is not looked at.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NIVARO_SOURCE_DIR "/layouts/SitxCat.json"),
+                            gPathReportOper + QStringLiteral("SitxCat.rpt")));
+    SitCliente s;
+    mostra(s);
+    anteprime(1);
+    StampeSitCliente(s).StampaEstrattoConto(OpzioniEstratto{});
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    ASSERT_EQ(stampe.size(), 1);
+
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NIVARO_SOURCE_DIR "/layouts/SitxCat.json"),
+                            gPathReport + QStringLiteral("SitxCat.rpt")));
+    stampe.clear();
+    anteprime(2);
+    StampeSitCliente(s).StampaEstrattoConto(OpzioniEstratto{});
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    ASSERT_EQ(stampe.size(), 2);
+    EXPECT_EQ(righe(gDbWork, QStringLiteral("SELECT PNumero60, PCampo1, PCampo2, PNumero10 FROM PrtPiede")),
+              QStringList{QStringLiteral("1|AZIONARI| |1200")})
+        << "the statement's footer row replaced by the category rows";
+    const QStringList &categorie = stampe[1];
+    for (const char *atteso :
+         {"SITUAZIONE PER CATEGORIA", "AZIONARI", "1.200,00", "1.000,00", "200,00", "Totale classe",
+          "TOTALE PORTAFOGLIO", "RIPARTIZIONE PER GRUPPI DI RISCHIO", "123"})
+        EXPECT_TRUE(categorie.contains(QString::fromLatin1(atteso)))
+            << atteso << " in " << categorie.join(QLatin1Char('|')).toStdString();
+    EXPECT_DOUBLE_EQ(s.situazione().mPercAssTotale, 20);
+}
+
+TEST_F(StampaCategorieGruppoTest, TheGroupsMembersAnsweredYesArePrintedAndGetTheVisit)
+{
+    SitCliente s;
+    mostra(s);
+    s.Txt[9]->setText(QStringLiteral("10"));
+    s.Txt[10]->setText(QStringLiteral("06"));
+    s.Txt[11]->setText(QStringLiteral("2024"));
+    s.ControllaCampo(9);
+    s.EvidenziaVisita(QStringLiteral("S"));
+    s.passi().valutazione();
+    s.lbTeam->setText(QStringLiteral("4"));
+    ASSERT_TRUE(s.situazione().visitaInSospeso);
+    ASSERT_EQ(s.situazione().mDataVisita, giorno(2024, 6, 10));
+
+    box.answer(forms::vbYes); // 123
+    anteprime(1);
+    box.answer(forms::vbNo); // 124
+    OpzioniEstratto o;
+    o.tipoStampa = 1;
+    StampeSitCliente(s).StampaEstrattiGruppo(o);
+
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.boxes()[0].prompt, QStringLiteral("Stampo Estratto Conto del Cliente\n123 - ROSSI MARIO") +
+                                         QString(24, QLatin1Char(' ')));
+    EXPECT_EQ(box.boxes()[0].title, QStringLiteral("Stampa EC del Gruppo"));
+    EXPECT_TRUE(box.boxes()[1].prompt.contains(QStringLiteral("124 - VERDI LUCA")));
+    EXPECT_EQ(stampe.size(), 1);
+    EXPECT_EQ(righe(gDbVisite, QStringLiteral("SELECT VsCliente, VsData FROM VisiteN")),
+              QStringList{QStringLiteral("123|%1").arg(giorno(2024, 6, 10))})
+        << "the member answered No gets no visit";
+
+    // The last member stays on screen; the visit boxes show the earlier date in black.
+    EXPECT_EQ(s.Txt[1]->text(), QStringLiteral("124"));
+    EXPECT_EQ(s.Txt[2]->text(), QStringLiteral("VERDI LUCA"));
+    EXPECT_EQ(s.Txt[9]->text() + s.Txt[10]->text() + s.Txt[11]->text(), QStringLiteral("10062024"));
+    EXPECT_FALSE(s.Txt[9]->font().bold());
+    EXPECT_EQ(s.Txt[9]->palette().color(QPalette::Text), QColor(0, 0, 0));
+    EXPECT_FALSE(s.situazione().visitaInSospeso);
+}
+
+} // namespace
