@@ -9,6 +9,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Error.h"
+#include "products/StatisticheProdotto.h"
 #include "products/engine/EsportaIndici.h"
 #include "products/engine/Statistiche.h"
 #include "ui/Avvisi.h"
@@ -115,12 +116,17 @@ void GesIndici::chiudiEsportazione()
     pctData->setVisible(m_modo == kModoDatato);
 }
 
+void StatisticheProdotto(QWidget *schermo, const QString &codice)
+{
+    const EsitoStatistiche esito = AvviaStatistiche(
+        shell::programFolder(), gOperatore, long(qRound64(forms::pixelsToTwips(schermo->x(), schermo))),
+        long(qRound64(forms::pixelsToTwips(schermo->y(), schermo))), codice);
+    if (esito == EsitoStatistiche::Assente) MostraAvviso({kStatisticheAssenti, vb::vbOKOnly, QString()});
+}
+
 void GesIndici::statistiche()
 {
-    const EsitoStatistiche esito =
-        AvviaStatistiche(shell::programFolder(), gOperatore, long(qRound64(forms::pixelsToTwips(x(), this))),
-                         long(qRound64(forms::pixelsToTwips(y(), this))), m_codiceCorrente);
-    if (esito == EsitoStatistiche::Assente) MostraAvviso({kStatisticheAssenti, vb::vbOKOnly, QString()});
+    StatisticheProdotto(this, m_codiceCorrente);
 }
 
 } // namespace nivaro

@@ -10,6 +10,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
+#include "products/StatisticheProdotto.h"
 #include "reports/EsportaExcel.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
@@ -244,6 +245,7 @@ void VarIndici::collega()
     for (int i = 0; i < 2; ++i)
         connect(cmdData[std::size_t(i)], &QPushButton::clicked, this, [this, i] { scegliData(i); });
     connect(cmdVariaz, &QPushButton::clicked, this, &VarIndici::CaricaVariazioni);
+    connect(Mu_StatProd, &QAction::triggered, this, [this] { StatisticheProdotto(this, m_codiceCorrente); });
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{optAttivi, optClose, chkValuta})
         connect(b, &QAbstractButton::clicked, this, &VarIndici::CaricaVariazioni);
     connect(cmdCateg, &QPushButton::clicked, this, &VarIndici::categorie);

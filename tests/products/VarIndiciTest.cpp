@@ -10,8 +10,10 @@
 #include "common/Impostazioni.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/shell/System.h"
 #include "platform/vb/Date.h"
 #include "products/VarIndici.h"
+#include "products/engine/Statistiche.h"
 #include "reports/EsportaExcel.h"
 #include "ui/Datario.h"
 #include "ui/GlobaliSchermo.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -453,6 +456,22 @@ TEST_F(VarIndiciTest, ClicksOnRowsSelectOrOfferThePopUp)
     EXPECT_EQ(v->Mu_PerProd->text(), "&Indici del prodotto  'DOLL'");
     EXPECT_EQ(v->Mu_StatProd->text(), "&Statistiche del prodotto  'DOLL'");
     v->Mp_popup->hide();
+
+    // "&Statistiche" starts the statistics program for the row's product.
+    QTemporaryDir programma;
+    const QString primaCartella = shell::programFolder();
+    shell::setProgramFolder(programma.path());
+    QFile eseguibile(QDir(programma.path()).filePath(kProgrammaStatistiche));
+    ASSERT_TRUE(eseguibile.open(QIODevice::WriteOnly));
+    eseguibile.close();
+    eseguibile.setPermissions(eseguibile.permissions() | QFileDevice::ExeOwner);
+    testsupport::FakeLauncher avvio;
+    v->Mu_StatProd->trigger();
+    shell::setProgramFolder(primaCartella);
+    ASSERT_EQ(avvio.calls.size(), 1u);
+    EXPECT_EQ(avvio.calls[0].program, eseguibile.fileName());
+    ASSERT_EQ(avvio.calls[0].arguments.size(), 1);
+    EXPECT_TRUE(avvio.calls[0].arguments[0].endsWith("|DOLL|")) << avvio.calls[0].arguments[0];
     v->reject();
 }
 

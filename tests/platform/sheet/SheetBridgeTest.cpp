@@ -7,9 +7,11 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
@@ -161,6 +163,10 @@ TEST_F(SheetBridgeFakeProcess, AScriptThatHangsIsEndedWithTheOfficeItStarted)
     ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
     const qint64 office = pid.readAll().trimmed().toLongLong();
     ASSERT_GT(office, 1);
+    // The kill is sent before the bridge returns; the process needs a moment to be gone.
+    QDeadlineTimer attesa(5000);
+    while (!ended(office) && !attesa.hasExpired())
+        QThread::msleep(10);
     EXPECT_TRUE(ended(office));
 }
 
