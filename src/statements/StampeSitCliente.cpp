@@ -98,7 +98,9 @@ EsitoBuoniCattivi StampeSitCliente::CalcolaBuoniCattivi(const OpzioniBuoniCattiv
     r.dati = gDbDati;
     r.work = gDbWork;
     r.tabMovimenti = gTabMovimenti;
-    r.tabMovTemp = QStringLiteral("MovCliente");
+    // The situation's own work table: opened from the check it works on the check's copy, and
+    // "MovCliente" is then empty.
+    r.tabMovTemp = m_schermo.motore().opzioni().tabMovTemp;
     r.dataInizioCopia = m_schermo.motore().opzioni().dataInizioCopia;
     r.tipoEC = gTipoEC[0];
     r.opzioni = opzioni;

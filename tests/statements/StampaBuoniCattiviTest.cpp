@@ -127,3 +127,27 @@ TEST_F(StampaBuoniCattiviTest, WithoutVariantsAndWithTheVisitMarkingTheLaterMove
 }
 
 } // namespace
+
+// Opened from the check, the situation values the check's copy of the movements and leaves
+// "MovCliente" alone: the risk classes come from that copy.
+TEST_F(StampaBuoniCattiviTest, OpenedFromTheCheckTheClassesComeFromTheSituationsOwnTable)
+{
+    {
+        SitCliente estrazione;
+        mostra(estrazione);
+    }
+    gDbWork.execute(QStringLiteral("DELETE FROM MovCkPersCli"));
+    gDbWork.execute(QStringLiteral("INSERT INTO MovCkPersCli SELECT * FROM MovCliente"));
+    gDbWork.execute(QStringLiteral("DELETE FROM MovCliente"));
+    gProvenienza = 50;
+    gTabMovTemp = QStringLiteral("MovCkPersCli");
+    SitCliente s;
+    mostra(s);
+    StampeSitCliente(s).CalcolaBuoniCattivi(OpzioniBuoniCattivi{}, false);
+    gTabMovTemp = QStringLiteral("MovCliente");
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    dao::Recordset rs =
+        gDbWork.openRecordset(QStringLiteral("SELECT Count(*) FROM MovCliBC"), dao::RecordsetType::Snapshot);
+    EXPECT_GT(rs.field(0).toLong(), 0);
+    rs.close();
+}
