@@ -163,15 +163,7 @@ void Pensioni::costruisci()
     Grid1->setSelectionMode(grid::TextGrid::SelectionByRow);
     connect(Grid1, &grid::TextGrid::activated, this, &Pensioni::doppioClick);
 
-    TDBGrid1 = new grid::TextGrid(pctBase);
-    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
-    TDBGrid1->setRows(0);
-    TDBGrid1->setCols(2);
-    TDBGrid1->setFixedRows(0);
-    TDBGrid1->setFixedCols(0);
-    TDBGrid1->setColWidth(0, 500);
-    TDBGrid1->setColWidth(1, 1500);
-    TDBGrid1->setSelectionMode(grid::TextGrid::SelectionByRow);
+    TDBGrid1 = CreaGrigliaInterventi(pctBase);
     // Its two columns fit: a horizontal bar would take the room of a row.
     TDBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TDBGrid1->setFixedWidth(forms::twipsToPixels(2000, this) + 2 * TDBGrid1->frameWidth() +

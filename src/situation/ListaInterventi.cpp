@@ -10,6 +10,20 @@
 namespace nivaro
 {
 
+grid::TextGrid *CreaGrigliaInterventi(QWidget *genitore)
+{
+    auto *g = new grid::TextGrid(genitore);
+    g->setObjectName(QStringLiteral("TDBGrid1"));
+    g->setRows(0);
+    g->setCols(2);
+    g->setFixedRows(0);
+    g->setFixedCols(0);
+    g->setColWidth(0, 500);
+    g->setColWidth(1, 1500);
+    g->setSelectionMode(grid::TextGrid::SelectionByRow);
+    return g;
+}
+
 int ElencaInterventiCliente(grid::TextGrid &griglia, std::int32_t cliente, bool sfondo,
                             const std::function<void(const std::exception &)> &errore)
 {

@@ -4,6 +4,8 @@
 #include <exception>
 #include <functional>
 
+class QWidget;
+
 namespace grid
 {
 class TextGrid;
@@ -11,6 +13,9 @@ class TextGrid;
 
 namespace nivaro
 {
+
+// The two-column grid (code and description) the list is shown in.
+grid::TextGrid *CreaGrigliaInterventi(QWidget *genitore);
 
 // Fills the two-column grid with the client's open interventions, each row in its intervention's
 // colour (its text, or its background with `sfondo`). Returns the height in twips for up to four

@@ -274,15 +274,7 @@ void SitCliente::costruisciBase()
     Grid1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     Grid1->setSelectionMode(grid::TextGrid::SelectionByRow);
     colloca(Grid1, 50, 1250, 9400, 3000);
-    TDBGrid1 = new grid::TextGrid(pctBase);
-    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
-    TDBGrid1->setRows(0);
-    TDBGrid1->setCols(2);
-    TDBGrid1->setFixedRows(0);
-    TDBGrid1->setFixedCols(0);
-    TDBGrid1->setColWidth(0, 500);
-    TDBGrid1->setColWidth(1, 1500);
-    TDBGrid1->setSelectionMode(grid::TextGrid::SelectionByRow);
+    TDBGrid1 = CreaGrigliaInterventi(pctBase);
     colloca(TDBGrid1, 8150, 420, 1300, 250);
     TDBGrid1->hide();
     // Entering the list opens the client's interventions; the list follows what was changed there.
