@@ -26,6 +26,7 @@
 #include "ui/PannelloFlottante.h"
 #include "ui/RegistroSchermi.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -196,6 +197,14 @@ void EleAppun::costruisciAzioni()
     }
     pctAzioni->impostaUscita(cmzAzioni[0]);
     connect(cmzAzioni[0], &QPushButton::clicked, pctAzioni, &PannelloFlottante::chiudi);
+    // The pane goes when its grid loses the focus, except to "&INTERVENTI", which keeps it open
+    // for the catalogue and the grid read again; a focus leaving the window is no leaving.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *prima, QWidget *dopo) {
+        const auto nellaGriglia = [this](QWidget *w) { return w == TDBGrid2 || TDBGrid2->isAncestorOf(w); };
+        if (!pctAzioni->isVisible() || !prima || !dopo || !nellaGriglia(prima)) return;
+        if (nellaGriglia(dopo) || dopo == cmzAzioni[1]) return;
+        pctAzioni->chiudi();
+    });
     connect(cmzAzioni[1], &QPushButton::clicked, this, [this] {
         MostraModale(Schermo::AggAzion, this);
         // The catalogue may have changed: the pane reads it again and stays open.

@@ -1014,6 +1014,25 @@ TEST_F(EleAppunGrigliaTest, IlRiquadroDegliInterventiRiempieLAzione)
     EXPECT_EQ(s->Txt[17]->text(), "REVISIONE");
     EXPECT_EQ(QApplication::focusWidget(), s->Txt[18]);
     EXPECT_TRUE(s->pctGest->isEnabled());
+
+    // The focus leaving the grid for "&INTERVENTI" keeps the pane; for "&USCITA" it goes.
+    testapp::premi(s->Txt[16], Qt::Key_F4);
+    ASSERT_TRUE(s->pctAzioni->isVisible());
+    s->cmzAzioni[1]->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(s->pctAzioni->isVisible());
+    s->TDBGrid2->splitView(0)->setFocus(Qt::MouseFocusReason);
+    s->cmzAzioni[0]->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(s->pctAzioni->isVisible());
+
+    // Enter on the grid's current row takes it as the double click does.
+    s->Txt[16]->setText("");
+    s->Txt[17]->setText("");
+    testapp::premi(s->Txt[16], Qt::Key_F4);
+    ASSERT_TRUE(s->pctAzioni->isVisible());
+    QTest::keyClick(s->TDBGrid2->splitView(0), Qt::Key_Return);
+    EXPECT_FALSE(s->pctAzioni->isVisible());
+    EXPECT_EQ(s->Txt[16]->text(), "RV");
+    EXPECT_EQ(s->Txt[17]->text(), "REVISIONE");
     s->cmdCli[0]->click();
 }
 
