@@ -3,6 +3,7 @@
 // each against one pass of bare SQLite
 // reading the same movements with the same joins (see LetturaGrezza.h): the ratio run / pass says
 // what the analysis costs beyond that one read.
+#include "ApriLibro.h"
 #include "LetturaGrezza.h"
 #include "analyses/engine/CostoMedio.h"
 #include "analyses/engine/ElencoFee.h"
@@ -27,10 +28,7 @@ class Libro
     {
         const auto p = tools::creaLibroGrande(tools::cartellaSchemaPredefinita(), m_dir.path(),
                                               tools::opzioniLibroPesante(42));
-        m_ws.open(dao::Role::Dati, p.dbDati());
-        m_ws.attach(dao::Role::Work, p.dbWork());
-        m_ws.attach(dao::Role::Visite, p.dbVisite());
-        m_ws.attach(dao::Role::Indici, p.dbIndici());
+        bench::apriDaiDati(m_ws, p);
         dao::Recordset r = m_ws.dati().openRecordset(
             QStringLiteral("SELECT Min(MovData) AS Dal, Max(MovData) AS Al FROM Movimenti"),
             dao::RecordsetType::Snapshot);

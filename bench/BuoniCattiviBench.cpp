@@ -2,6 +2,7 @@
 // split one among them): the situation's copy gathered into MovCliBC, the units rebuilt and valued
 // per mandate, the classes written; against one plain SQLite query stepping the same rows of the
 // walk (see LetturaGrezza.h). The ratio says what the computation spends beyond reading its rows.
+#include "ApriLibro.h"
 #include "LetturaGrezza.h"
 #include "platform/dao/Dao.h"
 #include "situation/engine/MotoreSituazione.h"
@@ -29,10 +30,7 @@ class ClienteClassi
     {
         m_percorsi = tools::percorsiInstallazione(m_dir.path(), QStringLiteral("BENCH"));
         tools::creaDatabaseOperatore(tools::cartellaSchemaPredefinita(), m_percorsi);
-        m_ws.openWork(m_percorsi.dbWork());
-        m_ws.attach(dao::Role::Dati, m_percorsi.dbDati());
-        m_ws.attach(dao::Role::Visite, m_percorsi.dbVisite());
-        m_ws.attach(dao::Role::Indici, m_percorsi.dbIndici());
+        bench::apriDalLavoro(m_ws, m_percorsi);
         riempi();
         // The situation's own copy, made once.
         OpzioniSituazione o;

@@ -9,6 +9,7 @@
 // generate: with NIVARO_LIBRO_PESANTE naming a folder the book is generated there once and
 // reused by later runs. Its case reports the peak resident memory of the run ("picco_MB", the
 // process's high-water mark reset just before the run).
+#include "ApriLibro.h"
 #include "LetturaGrezza.h"
 #include "check/engine/ControlloPersonalizzazione.h"
 #include "platform/dao/Dao.h"
@@ -46,10 +47,7 @@ class LibroPersonalizzato
             QDir().mkpath(dove);
             tools::creaLibroGrande(tools::cartellaSchemaPredefinita(), dove, o);
         }
-        m_ws.openWork(p.dbWork());
-        m_ws.attach(dao::Role::Dati, p.dbDati());
-        m_ws.attach(dao::Role::Visite, p.dbVisite());
-        m_ws.attach(dao::Role::Indici, p.dbIndici());
+        bench::apriDalLavoro(m_ws, p);
         const dao::Database dati = m_ws.dati();
         dao::Transaction t(m_ws);
         dati.execute(QStringLiteral("DELETE FROM PersPortafoglio"));

@@ -6,6 +6,7 @@
 // transaction. The two lists the copy screens show (the mandate list: extract and walk; the movement
 // list) run against one bare query reading the same rows. Every file keeps its durable commits. The copies
 // are removed between iterations, outside the timing.
+#include "ApriLibro.h"
 #include "mandates/engine/CopiaFittizia.h"
 #include "mandates/engine/ElencoCopiaMandati.h"
 #include "mandates/engine/ElencoCopiaMovimenti.h"
@@ -34,10 +35,7 @@ class Libro
     {
         const auto p = tools::percorsiInstallazione(m_dir.path(), QStringLiteral("BENCH"));
         tools::creaDatabaseOperatore(tools::cartellaSchemaPredefinita(), p);
-        m_ws.open(dao::Role::Dati, p.dbDati());
-        m_ws.attach(dao::Role::Work, p.dbWork());
-        m_ws.attach(dao::Role::Visite, p.dbVisite());
-        m_ws.attach(dao::Role::Indici, p.dbIndici());
+        bench::apriDaiDati(m_ws, p);
         const dao::Database db = m_ws.dati();
         dao::Transaction t(db);
         db.execute(QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione) VALUES ('FONDO', 'FONDO')"));

@@ -3,6 +3,7 @@
 // pairings and a year of appointments. Its floor: one bare SQLite pass over the same clients,
 // templates, appointments and pairings, each row read into strings and written into the work table
 // with one prepared insert, in one transaction.
+#include "ApriLibro.h"
 #include "agenda/engine/ElencoAppuntamenti.h"
 #include "platform/dao/Dao.h"
 #include "tools/lib/Installazione.h"
@@ -29,10 +30,7 @@ class Libro
         o.anni = 1;
         o.anniPianoMensile = 0;
         const auto p = tools::creaLibroGrande(tools::cartellaSchemaPredefinita(), m_dir.path(), o);
-        m_ws.open(dao::Role::Dati, p.dbDati());
-        m_ws.attach(dao::Role::Work, p.dbWork());
-        m_ws.attach(dao::Role::Visite, p.dbVisite());
-        m_ws.attach(dao::Role::Indici, p.dbIndici());
+        bench::apriDaiDati(m_ws, p);
     }
     dao::Workspace &ws() { return m_ws; }
     tools::OpzioniLibro o;

@@ -3,6 +3,7 @@
 // prefix (every code of the book begins "10"), one client in turn, and the co-held mandates. Each
 // runs against its floor: the same statement stepped through bare SQLite, its columns read into
 // strings as any caller must.
+#include "ApriLibro.h"
 #include "mandates/engine/ElencoMandati.h"
 #include "platform/dao/Dao.h"
 #include "tools/lib/Installazione.h"
@@ -28,10 +29,7 @@ class Libro
         o.anni = 1;
         o.anniPianoMensile = 0;
         const auto p = tools::creaLibroGrande(tools::cartellaSchemaPredefinita(), m_dir.path(), o);
-        m_ws.open(dao::Role::Dati, p.dbDati());
-        m_ws.attach(dao::Role::Work, p.dbWork());
-        m_ws.attach(dao::Role::Visite, p.dbVisite());
-        m_ws.attach(dao::Role::Indici, p.dbIndici());
+        bench::apriDaiDati(m_ws, p);
         clienti = o.clienti;
     }
     dao::Workspace &ws() { return m_ws; }

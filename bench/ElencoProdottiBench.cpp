@@ -2,6 +2,7 @@
 // the search box to the first screenful in the grid's model (query composed, the answer read,
 // every cell of 30 rows as the grid shows it), against its floor: one bare SQLite query of the
 // same rows, every row of the answer read, as the list holds them all.
+#include "ApriLibro.h"
 #include "platform/dao/Dao.h"
 #include "products/ModelloProdotti.h"
 #include "products/engine/ElencoProdotti.h"
@@ -29,10 +30,7 @@ class Catalogo
     {
         const auto p = tools::percorsiInstallazione(m_dir.path(), QStringLiteral("BENCH"));
         tools::creaDatabaseOperatore(tools::cartellaSchemaPredefinita(), p);
-        m_ws.open(dao::Role::Dati, p.dbDati());
-        m_ws.attach(dao::Role::Work, p.dbWork());
-        m_ws.attach(dao::Role::Visite, p.dbVisite());
-        m_ws.attach(dao::Role::Indici, p.dbIndici());
+        bench::apriDaiDati(m_ws, p);
         dao::Database dati = m_ws.dati();
         dao::Transaction t(dati);
         dati.execute(QStringLiteral("DELETE FROM TabCategorie"));

@@ -1,5 +1,6 @@
 // The price export over a year of daily prices for 1,000 products (365,000 rows), written to a
 // file, against the bare query stepping the same rows.
+#include "ApriLibro.h"
 #include "LetturaGrezza.h"
 
 #include "platform/dao/Dao.h"
@@ -26,10 +27,7 @@ class Anno
     {
         const auto p = tools::percorsiInstallazione(m_dir.path(), QStringLiteral("BENCH"));
         tools::creaDatabaseOperatore(tools::cartellaSchemaPredefinita(), p);
-        m_ws.open(dao::Role::Dati, p.dbDati());
-        m_ws.attach(dao::Role::Work, p.dbWork());
-        m_ws.attach(dao::Role::Visite, p.dbVisite());
-        m_ws.attach(dao::Role::Indici, p.dbIndici());
+        bench::apriDaiDati(m_ws, p);
         sqlite3 *db = m_ws.handle();
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_stmt *prodotto = nullptr;

@@ -2,6 +2,7 @@
 // them. Every book comes from the generator with seed 42 and is named in the benchmark's name:
 // "clienti:N" is the generator's default book of N clients, "LibroPesante" the heavy book (2,000
 // clients, 20,000 mandates, about a million movements, 1,000 products by about 2,000 price days).
+#include "ApriLibro.h"
 #include "LetturaGrezza.h"
 #include "data/Transitorio.h"
 #include "platform/dao/Dao.h"
@@ -30,10 +31,7 @@ class Libro
     {
         const auto p = tools::creaLibroGrande(tools::cartellaSchemaPredefinita(), m_dir.path(), o);
         // Opened as the program opens them.
-        m_ws.open(dao::Role::Dati, p.dbDati());
-        m_ws.attach(dao::Role::Work, p.dbWork());
-        m_ws.attach(dao::Role::Visite, p.dbVisite());
-        m_ws.attach(dao::Role::Indici, p.dbIndici());
+        bench::apriDaiDati(m_ws, p);
         dao::Recordset r = m_ws.dati().openRecordset(
             QStringLiteral("SELECT Min(MovData) AS Dal, Max(MovData) AS Al FROM Movimenti"),
             dao::RecordsetType::Snapshot);

@@ -3,6 +3,7 @@
 // clients whose holder rows link him. The extract (MovCliInd emptied, both copies, one write) runs
 // against one bare DELETE and INSERT … SELECT of the same rows in one transaction; the ratio of the
 // two says what the extract costs beyond the copy itself.
+#include "ApriLibro.h"
 #include "movements/engine/MovimentiTraVisite.h"
 #include "platform/dao/Dao.h"
 #include "tools/lib/Installazione.h"
@@ -47,10 +48,7 @@ class Libro
     {
         const auto p = tools::creaLibroGrande(tools::cartellaSchemaPredefinita(), m_dir.path(),
                                               tools::opzioniLibroPesante(42));
-        m_ws.open(dao::Role::Dati, p.dbDati());
-        m_ws.attach(dao::Role::Work, p.dbWork());
-        m_ws.attach(dao::Role::Visite, p.dbVisite());
-        m_ws.attach(dao::Role::Indici, p.dbIndici());
+        bench::apriDaiDati(m_ws, p);
         const dao::Database db = m_ws.dati();
         dal = Conta(db, QStringLiteral("SELECT Min(MovData) FROM Movimenti"));
         al = Conta(db, QStringLiteral("SELECT Max(MovData) FROM Movimenti"));

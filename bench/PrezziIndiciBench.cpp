@@ -1,6 +1,7 @@
 // The price sheet on the heavy book (1,000 products by about 2,000 price days): showing the prices
 // of a day with the change from the previous price, and saving 1,000 typed prices, each against
 // the bare SQLite work it has to do.
+#include "ApriLibro.h"
 #include "common/Formati.h"
 #include "platform/dao/Dao.h"
 #include "products/engine/PrezziData.h"
@@ -24,10 +25,7 @@ class Libro
         const auto p = tools::creaLibroGrande(tools::cartellaSchemaPredefinita(), m_dir.path(),
                                               tools::opzioniLibroPesante(42));
         // Opened as the program opens them.
-        m_ws.open(dao::Role::Dati, p.dbDati());
-        m_ws.attach(dao::Role::Work, p.dbWork());
-        m_ws.attach(dao::Role::Visite, p.dbVisite());
-        m_ws.attach(dao::Role::Indici, p.dbIndici());
+        bench::apriDaiDati(m_ws, p);
         indici = m_ws.indici().openRecordset(QStringLiteral("Indici"), dao::RecordsetType::Table);
         indici.setIndex(QStringLiteral("primaria"));
         parametri.formatoImporto = kFormatoImportoEuro;

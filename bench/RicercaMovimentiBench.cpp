@@ -3,6 +3,7 @@
 // movements bounds it) and one client in turn over the whole history, each against its floor, the same
 // statement with the same values stepped through bare SQLite and its columns read into strings. The plans of
 // both statements are printed once, so that a full scan of the movements table shows.
+#include "ApriLibro.h"
 #include "movements/engine/RicercaMovimenti.h"
 #include "platform/dao/Dao.h"
 #include "tools/lib/Installazione.h"
@@ -30,10 +31,7 @@ class Libro
     {
         const tools::OpzioniLibro o = tools::opzioniLibroPesante(42);
         const auto p = tools::creaLibroGrande(tools::cartellaSchemaPredefinita(), m_dir.path(), o);
-        m_ws.open(dao::Role::Dati, p.dbDati());
-        m_ws.attach(dao::Role::Work, p.dbWork());
-        m_ws.attach(dao::Role::Visite, p.dbVisite());
-        m_ws.attach(dao::Role::Indici, p.dbIndici());
+        bench::apriDaiDati(m_ws, p);
         clienti = o.clienti;
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(m_ws.handle(), "SELECT Max(MovData) FROM Movimenti", -1, &st, nullptr);

@@ -1,5 +1,6 @@
 // The client name search of every name box on the generated book of 10,000 clients (seed 42),
 // against its floor: one bare SQLite range query on the name index returning the same rows.
+#include "ApriLibro.h"
 #include "clients/engine/RicercaNomi.h"
 #include "platform/dao/Dao.h"
 #include "tools/lib/Installazione.h"
@@ -28,10 +29,7 @@ class Libro
         o.seme = 42;
         o.anni = 1; // the search reads clients only
         const auto p = tools::creaLibroGrande(tools::cartellaSchemaPredefinita(), m_dir.path(), o);
-        m_ws.open(dao::Role::Dati, p.dbDati());
-        m_ws.attach(dao::Role::Work, p.dbWork());
-        m_ws.attach(dao::Role::Visite, p.dbVisite());
-        m_ws.attach(dao::Role::Indici, p.dbIndici());
+        bench::apriDaiDati(m_ws, p);
     }
     dao::Workspace &ws() { return m_ws; }
 

@@ -1,6 +1,7 @@
 // The weekly series of the balance CSV export for a large client (100 mandates on 20 products,
 // 10,000 movements from 2000, prices every 30 days) over a period from 01/01/1900: the one pass over
 // MovWeek against the two queries per week (value and money of the week) it replaces.
+#include "ApriLibro.h"
 #include "platform/dao/Dao.h"
 #include "platform/vb/Date.h"
 #include "statements/engine/SerieSaldi.h"
@@ -27,10 +28,7 @@ class ClienteSettimane
     {
         m_percorsi = tools::percorsiInstallazione(m_dir.path(), QStringLiteral("BENCH"));
         tools::creaDatabaseOperatore(tools::cartellaSchemaPredefinita(), m_percorsi);
-        m_ws.openWork(m_percorsi.dbWork());
-        m_ws.attach(dao::Role::Dati, m_percorsi.dbDati());
-        m_ws.attach(dao::Role::Visite, m_percorsi.dbVisite());
-        m_ws.attach(dao::Role::Indici, m_percorsi.dbIndici());
+        bench::apriDalLavoro(m_ws, m_percorsi);
         riempi();
         m_c.dati = m_ws.dati();
         m_c.work = m_ws.work();

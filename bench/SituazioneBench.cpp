@@ -4,6 +4,7 @@
 // type (see LetturaGrezza.h). The ratio situation / query says how much the situation spends
 // beyond reading the client's movements once: the extract written to the work table, the valuation
 // and the rates.
+#include "ApriLibro.h"
 #include "LetturaGrezza.h"
 #include "platform/dao/Dao.h"
 #include "situation/engine/MotoreSituazione.h"
@@ -31,10 +32,7 @@ class ClienteGrande
     {
         m_percorsi = tools::percorsiInstallazione(m_dir.path(), QStringLiteral("BENCH"));
         tools::creaDatabaseOperatore(tools::cartellaSchemaPredefinita(), m_percorsi);
-        m_ws.openWork(m_percorsi.dbWork());
-        m_ws.attach(dao::Role::Dati, m_percorsi.dbDati());
-        m_ws.attach(dao::Role::Visite, m_percorsi.dbVisite());
-        m_ws.attach(dao::Role::Indici, m_percorsi.dbIndici());
+        bench::apriDalLavoro(m_ws, m_percorsi);
         riempi();
     }
 

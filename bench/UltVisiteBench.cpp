@@ -2,6 +2,7 @@
 // book (2,000 clients with 10 mandates each, up to twenty visits each; two years of history to
 // keep the set-up short), against its floor: one pass of bare SQLite reading the same visits and
 // the movements joined to holders and causals, with each mandate's product price at the date.
+#include "ApriLibro.h"
 #include "platform/dao/Dao.h"
 #include "tools/lib/Installazione.h"
 #include "tools/lib/Libro.h"
@@ -28,10 +29,7 @@ class Libro
         o.anniPianoMensile = 1;
         dataFine = std::int32_t(o.dataFine);
         const auto p = tools::creaLibroGrande(tools::cartellaSchemaPredefinita(), m_dir.path(), o);
-        m_ws.open(dao::Role::Dati, p.dbDati());
-        m_ws.attach(dao::Role::Work, p.dbWork());
-        m_ws.attach(dao::Role::Visite, p.dbVisite());
-        m_ws.attach(dao::Role::Indici, p.dbIndici());
+        bench::apriDaiDati(m_ws, p);
         gruppi = visite::GruppiVisite(m_ws.visite());
         visite::CreaUltVisite(m_ws.work(), gruppi);
     }

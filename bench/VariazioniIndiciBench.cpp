@@ -2,6 +2,7 @@
 // lookups per product, the computed values written back) against one bare SQLite statement that
 // gives each listed product its two prices. The rebuild's "rapporto" counter is its time over the
 // bare statement's, both measured in the same run.
+#include "ApriLibro.h"
 #include "common/Formati.h"
 #include "platform/dao/Dao.h"
 #include "products/engine/VariazioniIndici.h"
@@ -26,10 +27,7 @@ class Libro
         const auto p = tools::creaLibroGrande(tools::cartellaSchemaPredefinita(), m_dir.path(),
                                               tools::opzioniLibroPesante(42));
         // Opened as the program opens them.
-        m_ws.open(dao::Role::Dati, p.dbDati());
-        m_ws.attach(dao::Role::Work, p.dbWork());
-        m_ws.attach(dao::Role::Visite, p.dbVisite());
-        m_ws.attach(dao::Role::Indici, p.dbIndici());
+        bench::apriDaiDati(m_ws, p);
         indici = m_ws.indici().openRecordset(QStringLiteral("Indici"), dao::RecordsetType::Table);
         indici.setIndex(QStringLiteral("primaria"));
         parametri.formatoImporto = kFormatoImportoEuro;
