@@ -11,6 +11,7 @@
 #include "platform/shell/System.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
+#include "products/PannelloStoria.h"
 #include "products/engine/GrigliaIndici.h"
 #include "products/engine/PreparaIndici.h"
 #include "ui/Avvisi.h"
@@ -375,18 +376,7 @@ void GesIndici::costruisciPannelli()
     esp->addLayout(pulsanti);
     pctExport->hide();
 
-    Picture2 = new QFrame(this);
-    Picture2->setObjectName(QStringLiteral("Picture2"));
-    static_cast<QFrame *>(Picture2)->setFrameShape(QFrame::Box);
-    Picture2->setAutoFillBackground(true);
-    auto *storia = new QVBoxLayout(Picture2);
-    lbProdDes = new QLabel(Picture2);
-    lbProdDes->setObjectName(QStringLiteral("lbProdDes"));
-    storia->addWidget(lbProdDes);
-    CmdT = bottone(QStringLiteral("&USCITA"), QStringLiteral("CmdT"), Picture2);
-    storia->addWidget(CmdT);
-    TrascinaPannello(Picture2, lbProdDes);
-    Picture2->hide();
+    Picture2 = new PannelloStoria(this);
 
     for (int i = 1; i <= 11; ++i) {
         QLineEdit *box = Txt[std::size_t(i)];
@@ -468,8 +458,8 @@ void GesIndici::collega()
     connect(CmdExport[0], &QPushButton::clicked, this, &GesIndici::esporta);
     connect(CmdExport[1], &QPushButton::clicked, this, &GesIndici::chiudiEsportazione);
     connect(Mu_StatProd, &QAction::triggered, this, &GesIndici::statistiche);
-    connect(CmdT, &QPushButton::clicked, this, [this] {
-        Picture2->hide();
+    connect(Mu_PerProd, &QAction::triggered, this, &GesIndici::storia);
+    connect(Picture2, &PannelloStoria::chiuso, this, [this] {
         pctData->setEnabled(m_modo == kModoDatato);
         pctConsole->setEnabled(true);
     });

@@ -35,6 +35,8 @@ class QToolButton;
 namespace nivaro
 {
 
+class PannelloStoria;
+
 class GesIndici : public Schermata
 {
     Q_OBJECT
@@ -98,9 +100,7 @@ class GesIndici : public Schermata
     std::array<QPushButton *, 2> CmdExport{}; // 0 "&ESPORTA", 1 "&USCITA"
     QLabel *MerDes = nullptr;
     QLabel *lbFilExp = nullptr;
-    QWidget *Picture2 = nullptr;
-    QLabel *lbProdDes = nullptr;
-    QPushButton *CmdT = nullptr;
+    PannelloStoria *Picture2 = nullptr; // the current product's price history
     grid::DataGrid *tdbgCambi = nullptr;
     QLabel *lbDrag = nullptr;
     QTimer *Timer1 = nullptr; // the auto-scroll, 40 ms
@@ -191,6 +191,9 @@ class GesIndici : public Schermata
     void chiudiEsportazione();
     // "&Statistiche" for the current product.
     void statistiche();
+    // "&Per Prodotto": the current product's price history over the grid, the date panel and
+    // the console disabled while it shows.
+    void storia();
     // The ordering's drag of the pressed row, with the row's outline following the pointer.
     void iniziaTrascinamento();
     bool eventoGriglia(QObject *oggetto, QEvent *evento);

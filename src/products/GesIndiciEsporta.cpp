@@ -1,4 +1,4 @@
-// The export panel of GesIndici and the start of the statistics program.
+// The export panel of GesIndici, the price history and the start of the statistics program.
 #include "products/GesIndici.h"
 
 #include "common/Globali.h"
@@ -9,6 +9,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Error.h"
+#include "products/PannelloStoria.h"
 #include "products/StatisticheProdotto.h"
 #include "products/engine/EsportaIndici.h"
 #include "products/engine/Statistiche.h"
@@ -127,6 +128,13 @@ void StatisticheProdotto(QWidget *schermo, const QString &codice)
 void GesIndici::statistiche()
 {
     StatisticheProdotto(this, m_codiceCorrente);
+}
+
+void GesIndici::storia()
+{
+    if (!Picture2->apri(m_codiceCorrente, m_descrizioneCorrente)) return;
+    pctData->setEnabled(false);
+    pctConsole->setEnabled(false);
 }
 
 } // namespace nivaro

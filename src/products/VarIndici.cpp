@@ -10,6 +10,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
+#include "products/PannelloStoria.h"
 #include "products/StatisticheProdotto.h"
 #include "reports/EsportaExcel.h"
 #include "ui/Avvisi.h"
@@ -211,6 +212,7 @@ void VarIndici::costruisci()
     });
     ricerca->impostaRicerca([this] { ApriRicercaProdotto(); });
     pctRicerca->hide();
+    Picture2 = new PannelloStoria(this);
 
     // On the application, after the shared key preview: F2 closes the search panel first.
     qApp->installEventFilter(this);
@@ -246,6 +248,8 @@ void VarIndici::collega()
         connect(cmdData[std::size_t(i)], &QPushButton::clicked, this, [this, i] { scegliData(i); });
     connect(cmdVariaz, &QPushButton::clicked, this, &VarIndici::CaricaVariazioni);
     connect(Mu_StatProd, &QAction::triggered, this, [this] { StatisticheProdotto(this, m_codiceCorrente); });
+    connect(Mu_PerProd, &QAction::triggered, this,
+            [this] { Picture2->apri(m_codiceCorrente, m_descrizioneCorrente); });
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{optAttivi, optClose, chkValuta})
         connect(b, &QAbstractButton::clicked, this, &VarIndici::CaricaVariazioni);
     connect(cmdCateg, &QPushButton::clicked, this, &VarIndici::categorie);
@@ -422,6 +426,7 @@ void VarIndici::intestazionePremuta(int x, Qt::MouseButton bottone)
 void VarIndici::rigaRilasciata(int riga, int colonna, Qt::MouseButton bottone)
 {
     pctRicerca->hide();
+    Picture2->hide();
     m_colonnaCliccata = colonna;
     if (riga < 0 || riga >= m_modello->rowCount()) return;
     tdbgVarInd->setCurrentCell(riga, std::max(0, colonna));
@@ -702,6 +707,7 @@ bool VarIndici::eventFilter(QObject *oggetto, QEvent *evento)
     if (evento->type() == QEvent::MouseButtonRelease && oggetto == vista->horizontalHeader()->viewport()) {
         auto *m = static_cast<QMouseEvent *>(evento);
         pctRicerca->hide();
+        Picture2->hide();
         intestazionePremuta(m->position().toPoint().x(), m->button());
     } else if (evento->type() == QEvent::MouseButtonRelease && oggetto == vista->viewport()) {
         auto *m = static_cast<QMouseEvent *>(evento);

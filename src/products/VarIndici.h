@@ -3,7 +3,7 @@
 // active or closed products, only non-euro ones, the list type of slot 10, and the list of each
 // product's prices at the two dates with the change, sorted by a heading click and searched by
 // code. A double click opens the product, its category or moves a date of the period to the day
-// a price really came from.
+// a price really came from; the pop-up shows a product's price history or starts the statistics.
 //
 // The opener puts the list type in gTipoEC[10] for as long as the screen is shown.
 #include "platform/grid/DataGrid.h"
@@ -25,6 +25,8 @@ class QRadioButton;
 
 namespace nivaro
 {
+
+class PannelloStoria;
 
 class VarIndici : public Schermata
 {
@@ -72,6 +74,7 @@ class VarIndici : public Schermata
     QWidget *pctBarra = nullptr;
     grid::DataGrid *tdbgVarInd = nullptr;
     QWidget *pctRicerca = nullptr;
+    PannelloStoria *Picture2 = nullptr; // the current product's price history
     QMenuBar *menu = nullptr;
     QAction *Mu_Fine = nullptr;
     QMenu *Mu_Varie = nullptr;

@@ -1,18 +1,25 @@
 #pragma once
 // A small catalogue on a fresh installation, and the catalogue screen opened as its callers open
-// it, driven while it shows.
+// it, driven while it shows; what the price screens' history panel shows.
 #include "../data/AmbienteDati.h"
 
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/DataGridModel.h"
 #include "products/GesProd.h"
 #include "products/ModelloProdotti.h"
+#include "products/PannelloStoria.h"
 #include "products/SchermiProdotti.h"
 #include "ui/PassaggioProdotti.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 
 namespace nivaro
@@ -111,6 +118,29 @@ class AmbienteProdotti : public testdati::AmbienteDati
     {
         if (g.isVisible() && g.inDettaglio()) premi(g.CmdT[1]);
         if (g.isVisible()) premi(g.cmdRt[2]);
+    }
+
+    // What the history panel's grid shows, row by row: its visible cells joined by blanks.
+    static QStringList righeStoria(const PannelloStoria &p)
+    {
+        QStringList righe;
+        p.modello()->fetchAll();
+        for (int r = 0; r < p.modello()->rowCount(); ++r) {
+            QStringList celle;
+            for (int c = 0; c < p.TDBGrid1->columnCount(); ++c)
+                if (p.TDBGrid1->columnVisible(c)) celle << p.modello()->index(r, c).data().toString();
+            righe << celle.join(QLatin1Char(' '));
+        }
+        return righe;
+    }
+
+    // A press with a button on the history grid's heading over a column.
+    static void intestazioneStoria(PannelloStoria &p, int c, Qt::MouseButton b)
+    {
+        QHeaderView *h = p.TDBGrid1->splitView(0)->horizontalHeader();
+        QTest::mouseClick(h->viewport(), b, Qt::NoModifier,
+                          QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
+        QApplication::processEvents();
     }
 
     testsupport::ScriptedDialogs dialoghi;

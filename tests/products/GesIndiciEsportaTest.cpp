@@ -1,5 +1,6 @@
 // The export panel of the price-index screen as its user drives it: the file it shows and the
-// settings it keeps, the scripted file dialog, the export button, and "&Statistiche".
+// settings it keeps, the scripted file dialog, the export button, "&Per Prodotto" and
+// "&Statistiche".
 #include "AmbienteProdotti.h"
 #include "support/FakeLauncher.h"
 #include "support/QStringPrinter.h"
@@ -12,6 +13,7 @@
 #include "platform/vb/Date.h"
 #include "products/GesIndici.h"
 #include "products/engine/Statistiche.h"
+#include "reports/EsportaExcel.h"
 #include "ui/Periodi.h"
 
 #include <QAction>
@@ -215,6 +217,53 @@ TEST_F(GesIndiciEsportaTest, StatisticsStartForTheCurrentProductOrSayTheProgramI
     EXPECT_EQ(avvio.calls[0].arguments, QStringList{atteso});
     g->reject();
     shell::setProgramFolder(primaCartella);
+}
+
+TEST_F(GesIndiciEsportaTest, PerProdottoShowsTheCurrentProductsDatedPricesNewestFirstAndExportsThem)
+{
+    // ABC also has a January price and a manual price; ABCD prices today.
+    esegui(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) "
+                          "VALUES ('ABC', ?, 9.75, 'USD', 10.125), ('ABC', ?, 13, 'EUR', 13), "
+                          "('ABCD', ?, 5, 'EUR', 5)"),
+           {static_cast<long long>(D - 65), static_cast<long long>(vb::kLastDay), static_cast<long long>(D)});
+    testsupport::FakeLauncher avvio;
+    auto g = apri();
+    g->Mu_PerProd->trigger();
+    EXPECT_FALSE(g->Picture2->isVisible()) << "no current product";
+    EXPECT_TRUE(g->pctConsole->isEnabled());
+
+    QTableView *vista = g->tdbgCambi->splitView(0);
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      vista->visualRect(vista->model()->index(0, 0)).center());
+    ASSERT_EQ(g->prodottoCorrente(), "ABC");
+    g->Mu_PerProd->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(g->Picture2->isVisible());
+    EXPECT_TRUE(g->Picture2->geometry().intersects(g->tdbgCambi->geometry())) << "over the grid";
+    EXPECT_EQ(g->Picture2->lbProdDes->text(), " ABC - FONDO ALFA");
+    const QStringList recenti{"15/03/2024 10,50 EUR 10,50", "10/01/2024 9,75 USD 10,13"};
+    EXPECT_EQ(righeStoria(*g->Picture2), recenti) << "neither the order row nor the manual price";
+    EXPECT_FALSE(g->pctData->isEnabled());
+    EXPECT_FALSE(g->pctConsole->isEnabled());
+
+    intestazioneStoria(*g->Picture2, 1, Qt::LeftButton);
+    EXPECT_EQ(righeStoria(*g->Picture2), (QStringList{recenti[1], recenti[0]}));
+    intestazioneStoria(*g->Picture2, 3, Qt::RightButton);
+    EXPECT_EQ(righeStoria(*g->Picture2), (QStringList{recenti[1], recenti[0]})) << "USD before EUR";
+
+    premi(g->Picture2->cmdExcel);
+    QFile f(FileEsportazione(QStringLiteral("IndXProd")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(f.readAll()),
+              "DATA;INDICE;MON;INDICE MON;\r\n10/01/2024;9,75;USD;10,125;\r\n"
+              "15/03/2024;10,5;EUR;10,5;\r\n");
+    EXPECT_EQ(avvio.calls.size(), 1u) << "opened in the spreadsheet program";
+
+    premi(g->Picture2->CmdT);
+    EXPECT_FALSE(g->Picture2->isVisible());
+    EXPECT_TRUE(g->pctData->isEnabled());
+    EXPECT_TRUE(g->pctConsole->isEnabled());
+    g->reject();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The index variation screen as its user drives it: how it opens on the period setting, the date
 // boxes' checks and keys, when a dialog's return rebuilds the list, the heading sort, the clicks
-// and double clicks on the list, and the colours the user sees.
+// and double clicks on the list, the product's history, and the colours the user sees.
 #include "AmbienteProdotti.h"
 #include "support/FakeLauncher.h"
 #include "support/QStringPrinter.h"
@@ -472,6 +472,51 @@ TEST_F(VarIndiciTest, ClicksOnRowsSelectOrOfferThePopUp)
     EXPECT_EQ(avvio.calls[0].program, eseguibile.fileName());
     ASSERT_EQ(avvio.calls[0].arguments.size(), 1);
     EXPECT_TRUE(avvio.calls[0].arguments[0].endsWith("|DOLL|")) << avvio.calls[0].arguments[0];
+    v->reject();
+}
+
+TEST_F(VarIndiciTest, PerProdottoShowsTheRowsProductHistoryUntilTheNextClickOnTheList)
+{
+    auto v = apri();
+    v->Mu_PerProd->trigger();
+    EXPECT_FALSE(v->Picture2->isVisible()) << "no current product";
+
+    // ABC's order row and manual price are never listed.
+    prezzo("ABC", vb::kFirstDay, 1);
+    prezzo("ABC", vb::kLastDay, 13);
+    clic(*v, riga(*v, "ABC"), 3, Qt::RightButton);
+    ASSERT_TRUE(v->Mp_popup->isVisible());
+    v->Mp_popup->hide();
+    v->Mu_PerProd->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(v->Picture2->isVisible());
+    EXPECT_TRUE(v->Picture2->geometry().intersects(v->tdbgVarInd->geometry())) << "over the list";
+    EXPECT_EQ(v->Picture2->lbProdDes->text(), " ABC - FONDO ALFA");
+    const QStringList recenti{"12/03/2024 12,00 EUR 12,00", "12/01/2024 10,00 EUR 10,00"};
+    EXPECT_EQ(righeStoria(*v->Picture2), recenti);
+
+    // The same pairing as the list: left ascending, right descending.
+    intestazioneStoria(*v->Picture2, 2, Qt::LeftButton);
+    EXPECT_EQ(righeStoria(*v->Picture2), (QStringList{recenti[1], recenti[0]}));
+    intestazioneStoria(*v->Picture2, 2, Qt::RightButton);
+    EXPECT_EQ(righeStoria(*v->Picture2), recenti);
+
+    testsupport::FakeLauncher avvio;
+    premi(v->Picture2->cmdExcel);
+    QFile f(FileEsportazione(QStringLiteral("IndXProd")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(f.readAll()),
+              "DATA;INDICE;MON;INDICE MON;\r\n12/03/2024;12;EUR;12;\r\n12/01/2024;10;EUR;10;\r\n");
+    EXPECT_EQ(avvio.calls.size(), 1u);
+
+    // A click on the list hides it; "&USCITA" too.
+    clic(*v, riga(*v, "DOLL"), 1);
+    EXPECT_FALSE(v->Picture2->isVisible());
+    v->Mu_PerProd->trigger();
+    EXPECT_EQ(v->Picture2->lbProdDes->text(), " DOLL - FONDO DOLLARO");
+    ASSERT_TRUE(v->Picture2->isVisible());
+    premi(v->Picture2->CmdT);
+    EXPECT_FALSE(v->Picture2->isVisible());
     v->reject();
 }
 
