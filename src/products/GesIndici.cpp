@@ -376,7 +376,7 @@ void GesIndici::costruisciPannelli()
     esp->addLayout(pulsanti);
     pctExport->hide();
 
-    Picture2 = new PannelloStoria(this);
+    Picture2 = new PannelloStoria(this, tdbgCambi);
 
     for (int i = 1; i <= 11; ++i) {
         QLineEdit *box = Txt[std::size_t(i)];

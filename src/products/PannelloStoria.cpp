@@ -73,7 +73,7 @@ class ModelloStoria : public grid::DataGridModel
 
 } // namespace
 
-PannelloStoria::PannelloStoria(QWidget *schermo) : QFrame(schermo)
+PannelloStoria::PannelloStoria(QWidget *schermo, QWidget *elenco) : QFrame(schermo), m_elenco(elenco)
 {
     setObjectName(QStringLiteral("Picture2"));
     setFrameShape(QFrame::Box);
@@ -131,13 +131,17 @@ bool PannelloStoria::apri(const QString &codice, const QString &descrizione)
     lbProdDes->setText(QLatin1Char(' ') + codice + QStringLiteral(" - ") + descrizione);
     leggi(QString());
     if (!m_collocato) {
-        // Below the screen's menu bar, where the screen's list begins.
         QWidget *schermo = parentWidget();
-        const auto *barra = schermo->findChild<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly);
-        const int sotto = barra ? barra->geometry().bottom() + 1 : 0;
+        int y = 0;
+        if (m_elenco) {
+            y = m_elenco->mapTo(schermo, QPoint(0, 0)).y();
+        } else {
+            const auto *barra = schermo->findChild<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly);
+            y = (barra ? barra->geometry().bottom() + 1 : 0) + forms::twipsToPixels(kCima, this);
+        }
         const int x =
             std::max(0, std::min(forms::twipsToPixels(kSinistra, this), schermo->width() - width()));
-        move(x, sotto + forms::twipsToPixels(kCima, this));
+        move(x, y);
         m_collocato = true;
     }
     show();

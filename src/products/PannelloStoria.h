@@ -22,8 +22,9 @@ class PannelloStoria : public QFrame
 {
     Q_OBJECT
   public:
-    // Hidden until a product's history is asked for; floats over `schermo`.
-    explicit PannelloStoria(QWidget *schermo);
+    // Hidden until a product's history is asked for; floats over `schermo`. It first shows with
+    // its top at the top of `elenco` (the screen's list), or just below the menu bar without one.
+    explicit PannelloStoria(QWidget *schermo, QWidget *elenco = nullptr);
 
     // Shows the product's history read from the price-index database, newest first, over the
     // screen. Nothing without a product: false then.
@@ -46,6 +47,7 @@ class PannelloStoria : public QFrame
     void leggi(const QString &ordine);
 
     StoriaIndici m_storia;
+    QWidget *m_elenco = nullptr;
     grid::DataGridModel *m_modello = nullptr;
     bool m_collocato = false; // placed once; afterwards it stays where the user dragged it
 };
