@@ -239,6 +239,7 @@ void GAgenda::costruisci()
     cmbAllarm->setObjectName(QStringLiteral("cmbAllarm"));
     costruisciPannello();
     costruisciSuggerimenti();
+    costruisciInterventi();
 
     connect(cmdBase[0], &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdWekDay, &QPushButton::clicked, this, &GAgenda::cambiaVista);
