@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 
 namespace nivaro
 {
@@ -85,7 +86,8 @@ void RiquadroInterventi::mostra()
     // Opened from a floating panel, the pane may rest with that panel's base: it is in front now.
     setEnabled(true);
     apri();
-    TDBGrid2->setFocus(Qt::OtherFocusReason);
+    // The keys go to the rows, not to the grid's frame.
+    TDBGrid2->splitView(0)->setFocus(Qt::OtherFocusReason);
     if (Data2->rowCount() > 0 && TDBGrid2->row() < 0) TDBGrid2->setCurrentCell(0, 0);
 }
 

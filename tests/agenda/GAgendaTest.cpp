@@ -826,10 +826,20 @@ TEST_F(GAgendaTest, RiquadroDegliInterventiDallaCasellaDellIntervento)
     EXPECT_TRUE(r->isEnabled());
     EXPECT_FALSE(schermo->pctGest->isEnabled());
     EXPECT_EQ(r->Label4->text(), "IMPOSTAZIONE INTERVENTO");
-    EXPECT_TRUE(r->TDBGrid2->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(QApplication::focusWidget(), r->TDBGrid2->splitView(0));
     EXPECT_TRUE(dialoghi.boxes().empty());
     ASSERT_EQ(r->TDBGrid2->model()->rowCount(), 2);
     EXPECT_EQ(r->TDBGrid2->model()->index(0, 1).data().toString().trimmed(), "TELEFONATA");
+    // Its title drags it.
+    const QPoint prima = r->pos();
+    for (const auto &[tipo, punto] :
+         {std::pair{QEvent::MouseButtonPress, QPoint(10, 5)}, std::pair{QEvent::MouseMove, QPoint(40, 25)},
+          std::pair{QEvent::MouseButtonRelease, QPoint(40, 25)}}) {
+        QMouseEvent e(tipo, punto, r->Label4->mapToGlobal(punto), Qt::LeftButton,
+                      tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(r->Label4, &e);
+    }
+    EXPECT_EQ(r->pos(), prima + QPoint(30, 20));
 
     // A row taken fills the code and the note in the intervention's colour; the reason is next.
     QTableView *v = r->TDBGrid2->splitView(0);
@@ -847,6 +857,12 @@ TEST_F(GAgendaTest, RiquadroDegliInterventiDallaCasellaDellIntervento)
     testapp::clicca(r->cmzAzioni[0]);
     EXPECT_FALSE(r->isVisible());
     EXPECT_EQ(schermo->Txt[8]->text(), "TEL");
+    // F2 leaves the pane, not the panel under it.
+    testapp::premi(schermo->Txt[8], Qt::Key_F4);
+    ASSERT_TRUE(r->isVisible());
+    testapp::premi(QApplication::focusWidget(), Qt::Key_F2);
+    EXPECT_FALSE(r->isVisible());
+    EXPECT_TRUE(schermo->pctGest->isVisible());
 
     // "&INTERVENTI": the catalogue's editor, then the pane reads the catalogue again and stays.
     testapp::premi(schermo->Txt[8], Qt::Key_F4);
@@ -859,8 +875,10 @@ TEST_F(GAgendaTest, RiquadroDegliInterventiDallaCasellaDellIntervento)
     QApplication::processEvents();
     ASSERT_TRUE(r->isVisible());
     ASSERT_EQ(r->TDBGrid2->model()->rowCount(), 3);
-    r->TDBGrid2->setCurrentCell(0, 0);
-    testapp::premi(v, Qt::Key_Return);
+    // The keys reach the rows: Down and Up move, Enter takes.
+    testapp::premi(QApplication::focusWidget(), Qt::Key_Down);
+    testapp::premi(QApplication::focusWidget(), Qt::Key_Up);
+    testapp::premi(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_FALSE(r->isVisible());
     EXPECT_EQ(schermo->Txt[8]->text(), "CON");
     EXPECT_EQ(schermo->Txt[9]->text(), "CONSULENZA");
@@ -897,6 +915,17 @@ TEST_F(GAgendaTest, SuEGiuGiranoSulleCaselleUsabili)
     EXPECT_EQ(tasto(Qt::Key_Down), schermo->Txt[6]);
     EXPECT_EQ(tasto(Qt::Key_Up), schermo->Txt[11]);
     EXPECT_TRUE(dialoghi.boxes().empty());
+}
+
+TEST_F(GAgendaTest, GiorniDellaSettimanaLarghiGiaAllApertura)
+{
+    // No resize after the screen shows: the days take the grid's width from the start.
+    apriSchermo();
+    QApplication::processEvents();
+    const int giorni = static_cast<int>(
+        forms::pixelsToTwips(schermo->tdbgWeek->splitView(1)->viewport()->width(), schermo.get()));
+    ASSERT_GT(giorni, 3000);
+    EXPECT_NEAR(5 * schermo->tdbgWeek->columnWidth(1, 1), giorni - 80, 300);
 }
 
 TEST_F(GAgendaTest, CtrlMostraISuggerimentiSenzaTasto)
