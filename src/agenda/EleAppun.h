@@ -2,6 +2,7 @@
 // The appointment list "GESTIONE APPUNTAMENTI": for one client (opened with a current client) or for
 // all clients, the periodic visits due in the months chosen, the appointments of the period and the
 // clients paired with those due a visit, rebuilt into WprtAppunt whenever a filter asks for it.
+#include "agenda/RiquadroInterventi.h"
 #include "agenda/engine/ArchivioAppuntamenti.h"
 #include "agenda/engine/ImpostazioniElenco.h"
 #include "agenda/engine/ModuloElenco.h"
@@ -132,7 +133,7 @@ class EleAppun : public Schermata
     std::array<QToolButton *, 2> imgDownOra{};
     std::array<QPushButton *, 2> cmdCli{}; // 0 "&USCITA", 1 "&CONFERMA"
     // The interventions pane.
-    PannelloFlottante *pctAzioni = nullptr;
+    RiquadroInterventi *pctAzioni = nullptr;
     grid::DataGrid *TDBGrid2 = nullptr;
     std::array<QPushButton *, 2> cmzAzioni{}; // 0 "&USCITA", 1 "&INTERVENTI"
 
@@ -199,7 +200,6 @@ class EleAppun : public Schermata
     void cmdDataAClick();
     void mostraGiornoPannello();
     void apriAzioni();
-    void prendiIntervento(int riga);
     static bool avvisaScrittura(const EsitoScrittura &esito);
     // The column panel and the named layouts.
     void costruisciPannelloColonne();

@@ -2,6 +2,7 @@
 // the save, and the interventions pane that fills the intervention box.
 #include "agenda/EleAppun.h"
 #include "agenda/ListaInterventi.h"
+#include "agenda/RiquadroInterventi.h"
 #include "agenda/engine/CatalogoInterventi.h"
 #include "agenda/engine/StatiAppuntamento.h"
 #include "clients/engine/RicercaNomi.h"
@@ -179,37 +180,18 @@ void EleAppun::costruisciPannello()
 
 void EleAppun::costruisciAzioni()
 {
-    pctAzioni = new PannelloFlottante(QStringLiteral("pctAzioni"), TDBGrid1->parentWidget());
-    pctAzioni->colloca(4500, 1500, 4800, 3000);
-    Data2 = ModelloInterventi(this);
-    TDBGrid2 = new grid::DataGrid(pctAzioni);
-    TDBGrid2->setObjectName(QStringLiteral("TDBGrid2"));
-    TDBGrid2->setModel(Data2);
-    forms::placeTwips(*TDBGrid2, 60, 60, 4680, 2420);
-    connect(TDBGrid2, &grid::DataGrid::activated, this, [this](int riga, int) { prendiIntervento(riga); });
-    const char *bottoni[2] = {"&USCITA", "&INTERVENTI"};
-    for (int i = 0; i < 2; ++i) {
-        auto *b = new QPushButton(QString::fromLatin1(bottoni[i]), pctAzioni);
-        b->setObjectName(QStringLiteral("cmzAzioni_%1").arg(i));
-        forms::placeTwips(*b, i == 0 ? 3540 : 60, 2560, 1200, 360);
-        SegnaSenzaControllo(b);
-        cmzAzioni[std::size_t(i)] = b;
-    }
-    pctAzioni->impostaUscita(cmzAzioni[0]);
-    connect(cmzAzioni[0], &QPushButton::clicked, pctAzioni, &PannelloFlottante::chiudi);
-    // The pane goes when its grid loses the focus, except to "&INTERVENTI", which keeps it open
-    // for the catalogue and the grid read again; a focus leaving the window is no leaving.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *prima, QWidget *dopo) {
-        const auto nellaGriglia = [this](QWidget *w) { return w == TDBGrid2 || TDBGrid2->isAncestorOf(w); };
-        if (!pctAzioni->isVisible() || !prima || !dopo || !nellaGriglia(prima)) return;
-        if (nellaGriglia(dopo) || dopo == cmzAzioni[1]) return;
-        pctAzioni->chiudi();
-    });
-    connect(cmzAzioni[1], &QPushButton::clicked, this, [this] {
-        MostraModale(Schermo::AggAzion, this);
-        // The catalogue may have changed: the pane reads it again and stays open.
-        apriAzioni();
-    });
+    pctAzioni = new RiquadroInterventi(TDBGrid1->parentWidget());
+    Data2 = pctAzioni->Data2;
+    TDBGrid2 = pctAzioni->TDBGrid2;
+    cmzAzioni = pctAzioni->cmzAzioni;
+    connect(pctAzioni, &RiquadroInterventi::scelto, this,
+            [this](const QString &codice, const QString &descrizione, qint64) {
+                m_inCaricamento = true;
+                Txt[16]->setText(codice);
+                Txt[17]->setText(descrizione);
+                m_inCaricamento = false;
+                Txt[18]->setFocus(Qt::OtherFocusReason);
+            });
 }
 
 // ---- opening
@@ -484,31 +466,10 @@ void EleAppun::mostraGiornoPannello()
 
 void EleAppun::apriAzioni()
 {
-    try {
-        Data2->open(
-            {gDbVisite, QStringLiteral("SELECT * FROM TabAzioni ORDER BY TbaDescrizione"), {}, {}, {}, {}});
-    } catch (const vb::Error &e) {
-        MostraAvviso({e.text(), vb::vbOKOnly | vb::vbCritical, QStringLiteral("ERRORE")});
-        return;
-    }
+    if (!pctAzioni->leggi()) return;
     const QRect r = Txt[16]->geometry().translated(pctGest->pos());
     pctAzioni->piazza(r.bottom() + 2, r.top() - 2, r.left());
-    // The entry panel waits while the pane is open; its opening had put the pane to rest too.
-    pctAzioni->setEnabled(true);
-    pctAzioni->apri();
-    TDBGrid2->setFocus(Qt::OtherFocusReason);
-    if (Data2->rowCount() > 0 && TDBGrid2->row() < 0) TDBGrid2->setCurrentCell(0, 0);
-}
-
-void EleAppun::prendiIntervento(int riga)
-{
-    if (riga < 0 || riga >= Data2->rowCount()) return;
-    m_inCaricamento = true;
-    Txt[16]->setText(Data2->value(riga, 0).toString().trimmed());
-    Txt[17]->setText(Data2->value(riga, 1).toString().trimmed());
-    m_inCaricamento = false;
-    pctAzioni->chiudi();
-    Txt[18]->setFocus(Qt::OtherFocusReason);
+    pctAzioni->mostra();
 }
 
 } // namespace nivaro

@@ -239,6 +239,7 @@ void GAgenda::costruisci()
     cmbAllarm->setObjectName(QStringLiteral("cmbAllarm"));
     costruisciPannello();
     costruisciSuggerimenti();
+    costruisciInterventi();
 
     connect(cmdBase[0], &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdWekDay, &QPushButton::clicked, this, &GAgenda::cambiaVista);
@@ -560,6 +561,8 @@ bool GAgenda::eventFilter(QObject *oggetto, QEvent *evento)
         return true;
     }
     if (oggetto == tdbgWeek->splitView(1)->viewport()) {
+        // The days share the width the grid really has once laid out, the first time too.
+        if (evento->type() == QEvent::Resize && tabellaAperta()) DimensionaSettimana();
         if (evento->type() == QEvent::MouseMove)
             suggerimentiSettimana(tdbgWeek->splitView(1), static_cast<QMouseEvent *>(evento));
         if (evento->type() == QEvent::MouseButtonRelease) {

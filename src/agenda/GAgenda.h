@@ -35,6 +35,7 @@ namespace nivaro
 
 class CampoData;
 class PannelloFlottante;
+class RiquadroInterventi;
 
 class GAgenda : public Schermata
 {
@@ -108,8 +109,11 @@ class GAgenda : public Schermata
             *MuA_Incolla = nullptr, *MuA_Modifica = nullptr, *MuA_Memorizza = nullptr, *MuA_Chiudi = nullptr;
     std::vector<QAction *> Mua_Stato;
     std::array<QAction *, 2> m_separatoriStato{};
+    // The interventions pane box 8's lookup shows in front of the panel.
+    RiquadroInterventi *pctAzioni = nullptr;
 
   protected:
+    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     void showEvent(QShowEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
     void done(int risultato) override;
@@ -149,6 +153,10 @@ class GAgenda : public Schermata
     RicercheAppuntamento ricerche();
     void costruisciMenu();
     void costruisciSuggerimenti();
+    void costruisciInterventi();
+    void apriInterventi();
+    // The box of a number of the ring: 1-3 the date, 6-11 the panel; null for the others.
+    QLineEdit *casella(int campo) const;
     void riempiSuggerimenti(const Appuntamento &a);
     void suggerimentiSettimana(QTableView *vista, QMouseEvent *evento);
     void vociMenu(bool appuntamento);
@@ -180,7 +188,7 @@ class GAgenda : public Schermata
     Qt::MouseButton m_pulsantePremuto = Qt::NoButton;
     int m_rigaPremuta = -1;
     int m_colonnaPremuta = -1;
-    bool m_tipsAttivi = false; // the left button held on the week grid
+    bool m_tipsAttivi = false; // the left button held on the week grid, or a key pressed with Ctrl
 };
 
 // A write the database refused: its number and text, as the planner shows every error.

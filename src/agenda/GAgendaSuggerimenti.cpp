@@ -1,5 +1,6 @@
-// The tips over the week grid: while the left button is held, the appointment under the pointer
-// shows its client, intervention, note, state, reason and document beside its cell.
+// The tips over the week grid: while the left button is held (or after a key pressed with Ctrl),
+// the appointment under the pointer shows its client, intervention, note, state, reason and
+// document beside its cell.
 #include "agenda/GAgenda.h"
 #include "data/ClienteCorrente.h"
 #include "data/GlobaliDati.h"
@@ -47,6 +48,8 @@ void GAgenda::costruisciSuggerimenti()
     // Dragging with the button held shows tips; it selects no block of cells.
     for (int i = 0; i < tdbgWeek->splitCount(); ++i)
         tdbgWeek->splitView(i)->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Ctrl shows them too, with no button held: the pointer's moves must come without one.
+    tdbgWeek->splitView(1)->viewport()->setMouseTracking(true);
 }
 
 void GAgenda::riempiSuggerimenti(const Appuntamento &a)

@@ -1005,6 +1005,7 @@ TEST_F(EleAppunGrigliaTest, IlRiquadroDegliInterventiRiempieLAzione)
     testapp::premi(s->Txt[16], Qt::Key_F4);
     ASSERT_TRUE(s->pctAzioni->isVisible());
     EXPECT_TRUE(s->pctAzioni->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), s->TDBGrid2->splitView(0));
     ASSERT_EQ(s->TDBGrid2->model()->rowCount(), 1);
     QTableView *v = s->TDBGrid2->splitView(0);
     const QPoint p = v->visualRect(v->model()->index(0, 1)).center();

@@ -2,6 +2,7 @@
 // the scroll bar around the base date, the remembered dates and the settings written at closing,
 // F2 on the appointment panel, the export, and a table or a query that fails.
 #include "agenda/GAgenda.h"
+#include "agenda/RiquadroInterventi.h"
 #include "agenda/SchermiAgenda.h"
 #include "agenda/engine/GrigliaAgenda.h"
 #include "agenda/engine/PannelloAppuntamento.h"
@@ -803,6 +804,156 @@ TEST_F(GAgendaTest, SuggerimentiSullaSettimanaColTastoPremuto)
     mouse(QEvent::MouseMove, 2, 4, Qt::NoButton);
     mouse(QEvent::MouseMove, 4, 2, Qt::NoButton);
     EXPECT_FALSE(schermo->pctTips->isVisible());
+    EXPECT_EQ(dataMostrata(), "12/05/2026");
+}
+
+TEST_F(GAgendaTest, RiquadroDegliInterventiDallaCasellaDellIntervento)
+{
+    libro.tipoIntervento("VIS", "VISITA", 255);
+    libro.tipoIntervento("TEL", "TELEFONATA", 65280);
+    apriSchermo();
+    schermo->resize(1200, 800);
+    testapp::clicca(schermo->cmdWekDay);
+    premiCella(schermo->tdbgAgenda, 1, GioNome, true);
+    ASSERT_TRUE(schermo->pctGest->isVisible());
+    schermo->Txt[8]->setFocus(Qt::TabFocusReason);
+    testapp::digita("TE");
+    // A partial code opens the pane, in front of the panel, with no message about the code.
+    testapp::premi(schermo->Txt[8], Qt::Key_F4);
+    QApplication::processEvents();
+    RiquadroInterventi *r = schermo->pctAzioni;
+    ASSERT_TRUE(r->isVisible());
+    EXPECT_TRUE(r->isEnabled());
+    EXPECT_FALSE(schermo->pctGest->isEnabled());
+    EXPECT_EQ(r->Label4->text(), "IMPOSTAZIONE INTERVENTO");
+    EXPECT_EQ(QApplication::focusWidget(), r->TDBGrid2->splitView(0));
+    EXPECT_TRUE(dialoghi.boxes().empty());
+    ASSERT_EQ(r->TDBGrid2->model()->rowCount(), 2);
+    EXPECT_EQ(r->TDBGrid2->model()->index(0, 1).data().toString().trimmed(), "TELEFONATA");
+    // Its title drags it.
+    const QPoint prima = r->pos();
+    for (const auto &[tipo, punto] :
+         {std::pair{QEvent::MouseButtonPress, QPoint(10, 5)}, std::pair{QEvent::MouseMove, QPoint(40, 25)},
+          std::pair{QEvent::MouseButtonRelease, QPoint(40, 25)}}) {
+        QMouseEvent e(tipo, punto, r->Label4->mapToGlobal(punto), Qt::LeftButton,
+                      tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(r->Label4, &e);
+    }
+    EXPECT_EQ(r->pos(), prima + QPoint(30, 20));
+
+    // A row taken fills the code and the note in the intervention's colour; the reason is next.
+    QTableView *v = r->TDBGrid2->splitView(0);
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(0, 1)).center());
+    EXPECT_FALSE(r->isVisible());
+    EXPECT_EQ(schermo->Txt[8]->text(), "TEL");
+    EXPECT_EQ(schermo->Txt[9]->text(), "TELEFONATA");
+    EXPECT_EQ(schermo->Txt[9]->palette().color(QPalette::Text), QColor(0, 255, 0));
+    EXPECT_TRUE(schermo->pctGest->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), schermo->Txt[10]);
+
+    // A double click on the box opens it too; "&USCITA" closes it and changes nothing.
+    QTest::mouseDClick(schermo->Txt[8], Qt::LeftButton);
+    ASSERT_TRUE(r->isVisible());
+    testapp::clicca(r->cmzAzioni[0]);
+    EXPECT_FALSE(r->isVisible());
+    EXPECT_EQ(schermo->Txt[8]->text(), "TEL");
+    // F2 leaves the pane, not the panel under it.
+    testapp::premi(schermo->Txt[8], Qt::Key_F4);
+    ASSERT_TRUE(r->isVisible());
+    testapp::premi(QApplication::focusWidget(), Qt::Key_F2);
+    EXPECT_FALSE(r->isVisible());
+    EXPECT_TRUE(schermo->pctGest->isVisible());
+
+    // "&INTERVENTI": the catalogue's editor, then the pane reads the catalogue again and stays.
+    testapp::premi(schermo->Txt[8], Qt::Key_F4);
+    ASSERT_TRUE(r->isVisible());
+    dialoghi.onModal("AggAzion", [this](QDialog &) {
+        libro.tipoIntervento("CON", "CONSULENZA", 16711680);
+        return int(QDialog::Rejected);
+    });
+    testapp::clicca(r->cmzAzioni[1]);
+    QApplication::processEvents();
+    ASSERT_TRUE(r->isVisible());
+    ASSERT_EQ(r->TDBGrid2->model()->rowCount(), 3);
+    // The keys reach the rows: Down and Up move, Enter takes.
+    testapp::premi(QApplication::focusWidget(), Qt::Key_Down);
+    testapp::premi(QApplication::focusWidget(), Qt::Key_Up);
+    testapp::premi(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(r->isVisible());
+    EXPECT_EQ(schermo->Txt[8]->text(), "CON");
+    EXPECT_EQ(schermo->Txt[9]->text(), "CONSULENZA");
+    testapp::clicca(schermo->cmdCli[0]);
+    EXPECT_FALSE(schermo->pctGest->isVisible());
+    EXPECT_TRUE(righe().contains("999999999|08:30|CON|CONSULENZA|A|0|0|0||N")) << righe().join('\n');
+}
+
+TEST_F(GAgendaTest, SuEGiuGiranoSulleCaselleUsabili)
+{
+    apriSchermo();
+    QLineEdit *giorno = schermo->dataMostrata->giorno();
+    const auto tasto = [](int k) {
+        testapp::premi(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+        return QApplication::focusWidget();
+    };
+    // The date row alone: from the first box Up goes to the last, and round again.
+    giorno->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(tasto(Qt::Key_Up), schermo->dataMostrata->anno());
+    EXPECT_EQ(tasto(Qt::Key_Down), giorno);
+    EXPECT_EQ(tasto(Qt::Key_Return), schermo->dataMostrata->mese());
+
+    // The panel open: the date row waits, the alarm amount counts only once shown.
+    premiCella(schermo->tdbgWeek, 2, 3, true);
+    ASSERT_TRUE(schermo->pctGest->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), schermo->Txt[6]);
+    EXPECT_EQ(tasto(Qt::Key_Up), schermo->Txt[10]);
+    EXPECT_EQ(tasto(Qt::Key_Down), schermo->Txt[6]);
+    schermo->Txt[9]->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(tasto(Qt::Key_Return), schermo->Txt[10]);
+    testapp::clicca(schermo->cmdAvvisa);
+    ASSERT_EQ(QApplication::focusWidget(), schermo->Txt[11]);
+    EXPECT_EQ(tasto(Qt::Key_Down), schermo->Txt[6]);
+    EXPECT_EQ(tasto(Qt::Key_Up), schermo->Txt[11]);
+    EXPECT_TRUE(dialoghi.boxes().empty());
+}
+
+TEST_F(GAgendaTest, GiorniDellaSettimanaLarghiGiaAllApertura)
+{
+    // No resize after the screen shows: the days take the grid's width from the start.
+    apriSchermo();
+    QApplication::processEvents();
+    const int giorni = static_cast<int>(
+        forms::pixelsToTwips(schermo->tdbgWeek->splitView(1)->viewport()->width(), schermo.get()));
+    ASSERT_GT(giorni, 3000);
+    EXPECT_NEAR(5 * schermo->tdbgWeek->columnWidth(1, 1), giorni - 80, 300);
+}
+
+TEST_F(GAgendaTest, CtrlMostraISuggerimentiSenzaTasto)
+{
+    apriSchermo();
+    schermo->resize(1200, 800);
+    QApplication::processEvents();
+    QTableView *v = schermo->tdbgWeek->splitView(1);
+    EXPECT_TRUE(v->viewport()->hasMouseTracking());
+    const auto muovi = [v](int riga, int colonna) {
+        const QPoint p = v->visualRect(v->model()->index(riga, colonna)).center();
+        QMouseEvent e(QEvent::MouseMove, p, v->viewport()->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(v->viewport(), &e);
+    };
+    v->setFocus(Qt::OtherFocusReason);
+    muovi(4, 2);
+    EXPECT_FALSE(schermo->pctTips->isVisible());
+    muovi(2, 4);
+    testapp::premi(v, Qt::Key_Control, Qt::ControlModifier);
+    muovi(4, 2);
+    ASSERT_TRUE(schermo->pctTips->isVisible());
+    EXPECT_EQ(schermo->lbTip[0]->text(), "120");
+    EXPECT_EQ(schermo->lbTip[2]->text(), "VIS");
+    EXPECT_EQ(dataMostrata(), "12/05/2026");
+    // Another key ends them: the pointer moves the date boxes no more.
+    testapp::premi(v, Qt::Key_Shift, Qt::ShiftModifier);
+    muovi(2, 4);
     EXPECT_EQ(dataMostrata(), "12/05/2026");
 }
 

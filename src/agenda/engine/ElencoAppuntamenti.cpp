@@ -1,6 +1,7 @@
 #include "agenda/engine/ElencoAppuntamenti.h"
 
 #include "agenda/engine/ArchivioAppuntamenti.h"
+#include "agenda/engine/PannelloAppuntamento.h"
 #include "agenda/engine/StatiAppuntamento.h"
 #include "clients/engine/RicercaAnagrafiche.h"
 #include "common/Date.h"
@@ -308,31 +309,14 @@ void AggiungiFiltroZona(QString &sql, dao::Params &params, const QString &provin
     }
 }
 
-namespace
-{
-
-int passo(int corrente, int verso, const std::function<bool(int)> &disponibile)
-{
-    int c = corrente;
-    for (int i = 0; i < 18; ++i) {
-        c += verso;
-        if (c > 18) c = 1;
-        if (c < 1) c = 18;
-        if (disponibile(c)) return c;
-    }
-    return corrente;
-}
-
-} // namespace
-
 int CampoSuccessivoElenco(int corrente, const std::function<bool(int)> &disponibile)
 {
-    return passo(corrente, 1, disponibile);
+    return CampoSuccessivo(corrente, 18, disponibile);
 }
 
 int CampoPrecedenteElenco(int corrente, const std::function<bool(int)> &disponibile)
 {
-    return passo(corrente, -1, disponibile);
+    return CampoPrecedente(corrente, 18, disponibile);
 }
 
 } // namespace nivaro

@@ -74,4 +74,31 @@ int LarghezzaGiornoSettimana(int larghezzaGriglia, int larghezzaOre, bool weekEn
     return static_cast<int>(std::lround((larghezzaGriglia - larghezzaOre - 80) / (weekEnd ? 7.0 : 5.0)));
 }
 
+namespace
+{
+
+int passo(int corrente, int verso, int ultimo, const std::function<bool(int)> &disponibile)
+{
+    int c = corrente;
+    for (int i = 0; i < ultimo; ++i) {
+        c += verso;
+        if (c > ultimo) c = 1;
+        if (c < 1) c = ultimo;
+        if (disponibile(c)) return c;
+    }
+    return corrente;
+}
+
+} // namespace
+
+int CampoSuccessivo(int corrente, int ultimo, const std::function<bool(int)> &disponibile)
+{
+    return passo(corrente, 1, ultimo, disponibile);
+}
+
+int CampoPrecedente(int corrente, int ultimo, const std::function<bool(int)> &disponibile)
+{
+    return passo(corrente, -1, ultimo, disponibile);
+}
+
 } // namespace nivaro

@@ -1,8 +1,10 @@
 #pragma once
 // What the planner's appointment panel computes from its boxes: the date of the date boxes, the
 // moment of a slot, the alarm in its unit and back, the panel's title and the warning moment,
-// and the width of the week's day columns.
+// the width of the week's day columns, and the ring of boxes Up and Down run through.
 #include <QString>
+
+#include <functional>
 
 namespace nivaro
 {
@@ -33,5 +35,10 @@ QString TestoSveglia(double data, double minuti);
 // The width in twips of a day column of the week grid: seven columns with the week-end shown,
 // else five, sharing the grid's width less the hours and 80 twips.
 int LarghezzaGiornoSettimana(int larghezzaGriglia, int larghezzaOre, bool weekEnd);
+
+// The box reached from `corrente` (1 to `ultimo`) going forward or back, wrapping at the ends,
+// skipping the boxes that cannot take the focus (hidden or disabled); `corrente` when none can.
+int CampoSuccessivo(int corrente, int ultimo, const std::function<bool(int)> &disponibile);
+int CampoPrecedente(int corrente, int ultimo, const std::function<bool(int)> &disponibile);
 
 } // namespace nivaro

@@ -5,6 +5,7 @@
 #include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace nivaro;
 
@@ -65,6 +66,29 @@ TEST(PannelloAppuntamento, TitoloSvegliaEColonne)
     EXPECT_EQ(LarghezzaGiornoSettimana(9080, 600, false), 1680);
     EXPECT_EQ(LarghezzaGiornoSettimana(9080, 600, true), 1200);
     EXPECT_EQ(LarghezzaGiornoSettimana(9083, 600, false), 1681); // rounded to a whole twip
+}
+
+TEST(PannelloAppuntamento, GiroDelleCaselleSuEGiu)
+{
+    // The planner's boxes: 1-3 the date, 4 and 5 never usable, 6-10 the panel, 11 the alarm amount.
+    const struct {
+        const char *come;
+        std::set<int> disponibili;
+        int da, avanti, indietro;
+    } casi[] = {
+        {"date alone", {1, 2, 3}, 1, 2, 3},
+        {"date alone", {1, 2, 3}, 3, 1, 2},
+        {"panel open", {6, 7, 8, 9, 10}, 6, 7, 10},
+        {"panel open", {6, 7, 8, 9, 10}, 10, 6, 9},
+        {"panel with the alarm", {6, 7, 8, 9, 10, 11}, 10, 11, 9},
+        {"panel with the alarm", {6, 7, 8, 9, 10, 11}, 11, 6, 10},
+    };
+    for (const auto &k : casi) {
+        const auto c = [&](int n) { return k.disponibili.contains(n); };
+        EXPECT_EQ(CampoSuccessivo(k.da, 11, c), k.avanti) << k.come << " " << k.da;
+        EXPECT_EQ(CampoPrecedente(k.da, 11, c), k.indietro) << k.come << " " << k.da;
+    }
+    EXPECT_EQ(CampoPrecedente(7, 11, [](int) { return false; }), 7);
 }
 
 } // namespace
