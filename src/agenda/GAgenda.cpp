@@ -239,6 +239,7 @@ void GAgenda::costruisci()
     cmbAllarm->setObjectName(QStringLiteral("cmbAllarm"));
     costruisciPannello();
     costruisciSuggerimenti();
+    costruisciRiquadri(barra);
 
     connect(cmdBase[0], &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdWekDay, &QPushButton::clicked, this, &GAgenda::cambiaVista);
@@ -384,6 +385,9 @@ void GAgenda::AggiornaAgenda()
         CostruisciSettimana();
     else
         CostruisciGiorno();
+    // The panes follow the shown day in either view.
+    CaricaRiquadro(RiquadroPeriodici);
+    CaricaRiquadro(RiquadroSospesi);
 }
 
 void GAgenda::DimensionaSettimana()
@@ -406,6 +410,7 @@ void GAgenda::resizeEvent(QResizeEvent *evento)
 {
     Schermata::resizeEvent(evento);
     if (tabellaAperta()) DimensionaSettimana();
+    collocaRiquadri();
 }
 
 void GAgenda::IntestaSettimana()
@@ -551,6 +556,7 @@ void GAgenda::dataLasciata(QLineEdit *casella)
 
 bool GAgenda::eventFilter(QObject *oggetto, QEvent *evento)
 {
+    if (eventoRiquadri(oggetto, evento)) return true;
     if (evento->type() == QEvent::FocusIn) {
         for (std::size_t i = 7; i <= 11; ++i)
             if (oggetto == Txt[i]) clienteGenericoSeManca();
