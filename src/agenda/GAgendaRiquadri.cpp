@@ -154,6 +154,7 @@ void GAgenda::costruisciRiquadri(QHBoxLayout *barra)
         tdbgExtra[n]->setModel(m_modelliRiquadri[n]);
         QTableView *vista = tdbgExtra[n]->splitView(0);
         vista->setSelectionBehavior(QAbstractItemView::SelectRows);
+        vista->installEventFilter(this);
         vista->viewport()->installEventFilter(this);
         vista->viewport()->setMouseTracking(true);
         connect(tdbgExtra[n], &grid::DataGrid::headerClicked, this,
@@ -310,7 +311,12 @@ bool GAgenda::eventoRiquadri(QObject *oggetto, QEvent *evento)
     for (int i = 0; i < 2; ++i) {
         const auto n = std::size_t(i);
         if (!pctExtra[n] || !tdbgExtra[n] || !lbSize[n]) return false;
-        QWidget *area = tdbgExtra[n]->splitView(0)->viewport();
+        QTableView *vista = tdbgExtra[n]->splitView(0);
+        QWidget *area = vista->viewport();
+        // The current row is marked only while the pane has the focus.
+        if (oggetto == vista && evento->type() == QEvent::FocusOut) vista->clearSelection();
+        if (oggetto == vista && evento->type() == QEvent::FocusIn && vista->currentIndex().isValid())
+            vista->selectRow(vista->currentIndex().row());
         if ((oggetto == area || oggetto == lbTitExtra[n]) &&
             (evento->type() == QEvent::MouseMove || evento->type() == QEvent::Enter))
             pctExtra[n]->stackUnder(pctGest);

@@ -310,6 +310,17 @@ TEST_F(GAgendaRiquadriTest, VisitaPeriodicaPresaEIncollataNelGiorno)
     EXPECT_EQ(tenuto.causa, "DA VISITE PERIODICHE");
     EXPECT_EQ(tenuto.durata, 1);
 
+    // The pressed row is marked while the pane has the focus only.
+    QTableView *vista = schermo->tdbgExtra[0]->splitView(0);
+    vista->setFocus();
+    EXPECT_EQ(vista->selectionModel()->selectedRows().size(), 1);
+    schermo->tdbgAgenda->splitView(1)->setFocus();
+    EXPECT_TRUE(vista->selectionModel()->selectedRows().isEmpty());
+    // "&Memorizza data" of this menu remembers the shown day.
+    schermo->MuA_ExtraMemorizza->trigger();
+    EXPECT_EQ(schermo->cmbDate->currentText(), "12/05/2026");
+    EXPECT_EQ(schermo->appuntamentoCorrente().dati.cliente, 120);
+
     schermo->MuA_Nuovo->trigger();
     EXPECT_EQ(schermo->modoIncolla(), 2);
     EXPECT_TRUE(schermo->lbModo->isVisible());
