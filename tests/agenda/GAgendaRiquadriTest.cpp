@@ -99,21 +99,16 @@ class GAgendaRiquadriTest : public testdati::AmbienteDati
     static QStringList righe()
     {
         QStringList t;
-        dao::Recordset rs = gDbVisite.openRecordset("SELECT * FROM Appuntamenti ORDER BY ApData, ApCliente",
-                                                    dao::RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) {
-            const Appuntamento a = LeggiAppuntamento(rs);
-            t << QStringList{QString::number(a.cliente),
-                             vb::Format(vb::Date(std::floor(a.data)), "dd/mm/yyyy") + " " + OraDi(a.data),
-                             a.azione.trimmed(),
-                             a.note.trimmed(),
-                             a.stato,
-                             a.causa.trimmed(),
-                             QString::number(a.anno),
-                             QString::number(a.durata),
-                             a.cancellato}
-                     .join('|');
-        }
+        dao::Cursor c = gDbVisite.openCursor(
+            "SELECT ApCliente, ApData, ApAzione, ApNote, ApStato, ApCausa, ApAnno, ApDurata, ApDelete "
+            "FROM Appuntamenti ORDER BY ApData, ApCliente");
+        for (; !c.eof(); c.moveNext())
+            t << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                     .arg(c.field(0).toString(),
+                          vb::Format(vb::Date(c.field(1).toDouble()), "dd/mm/yyyy hh:nn"),
+                          c.field(2).toString().trimmed(), c.field(3).toString().trimmed(),
+                          c.field(4).toString(), c.field(5).toString().trimmed(), c.field(6).toString(),
+                          c.field(7).toString(), c.field(8).toString());
         return t;
     }
     // A mouse event at a point of a view's viewport.
