@@ -396,4 +396,25 @@ TEST_F(GAgendaRiquadriTest, DoppiClicColoriEInterrogazioneFallita)
     EXPECT_EQ(colonna(1, SosCodice), QStringList{"130"});
 }
 
+TEST_F(GAgendaRiquadriTest, UnaVisitaPremutaNonPrendeIlPostoDiUnoSpostamento)
+{
+    apriSchermo();
+    testapp::clicca(schermo->chkQuali[0]);
+    // Tuesday 10:00 held for a move, then a periodic row pressed: the move stays held, and the
+    // close gives the row its state back.
+    premi(schermo->tdbgWeek, 4, 2);
+    schermo->MuA_Sposta->trigger();
+    ASSERT_TRUE(righe().contains("120|12/05/2026 10:00|VIS|PRIMA VISITA|#||0|0|N"));
+    premi(schermo->tdbgExtra[0], 0, PerNome, Qt::RightButton);
+    schermo->MuA_Extra->hide();
+    schermo->MuA_Nuovo->trigger();
+    EXPECT_EQ(schermo->lbModo->text(), "Sposta");
+    EXPECT_EQ(schermo->appuntamentoCorrente().dati.cliente, 120);
+    EXPECT_EQ(OraDi(schermo->appuntamentoCorrente().dati.data), "10:00");
+    schermo->close();
+    QApplication::processEvents();
+    schermo.reset();
+    EXPECT_TRUE(righe().contains("120|12/05/2026 10:00|VIS|PRIMA VISITA|A||0|0|N"));
+}
+
 } // namespace
