@@ -238,6 +238,17 @@ TEST_F(GAgendaRiquadriTest, LaManigliaNonScendeSottoIlMinimo)
     // A move with the button up sizes nothing.
     mouse(presa, QEvent::MouseMove, centro + QPoint(0, 100));
     EXPECT_NEAR(p->height(), prima + 60, 2);
+
+    // Its title drags it; ticked again, it is docked again.
+    const QPoint posizione = p->pos();
+    QLabel *titolo = schermo->lbTitExtra[0];
+    mouse(titolo, QEvent::MouseButtonPress, QPoint(10, 5));
+    mouse(titolo, QEvent::MouseMove, QPoint(40, 25));
+    mouse(titolo, QEvent::MouseButtonRelease, QPoint(40, 25));
+    EXPECT_EQ(p->pos(), posizione + QPoint(30, 20));
+    testapp::clicca(schermo->chkQuali[0]);
+    testapp::clicca(schermo->chkQuali[0]);
+    EXPECT_EQ(p->pos(), posizione);
 }
 
 TEST_F(GAgendaRiquadriTest, ChiudiliTuttiDopoLaDomandaTuttoONiente)
@@ -394,6 +405,23 @@ TEST_F(GAgendaRiquadriTest, DoppiClicColoriEInterrogazioneFallita)
     gDbDati.execute("ALTER TABLE tabStatiAppVia RENAME TO tabStatiApp");
     testapp::clicca(schermo->Option1[SospesiAllaData]);
     EXPECT_EQ(colonna(1, SosCodice), QStringList{"130"});
+}
+
+TEST_F(GAgendaRiquadriTest, MeseVuotoVuolDireIlMeseCorrente)
+{
+    libro.modelloVisita(130, 6, "VIS");
+    ImpostaOrologio([] { return vb::Date(double(giorno(3, 6, 2026))); });
+    apriSchermo();
+    testapp::clicca(schermo->chkQuali[0]);
+    ASSERT_EQ(colonna(0, PerNome), QStringList{"ROSSI MARIO"});
+    // With the month box blank the pane shows June's visits, and a row holds June's template.
+    schermo->dataMostrata->mese()->setText("");
+    schermo->CaricaRiquadro(RiquadroPeriodici);
+    EXPECT_TRUE(schermo->lbTitExtra[0]->text().endsWith("DI GIUGNO")) << schermo->lbTitExtra[0]->text();
+    ASSERT_EQ(colonna(0, PerNome), QStringList{"BIANCHI ANNA"});
+    premi(schermo->tdbgExtra[0], 0, PerNome);
+    EXPECT_EQ(schermo->appuntamentoCorrente().dati.data, SerialeModello(6));
+    EXPECT_EQ(schermo->appuntamentoCorrente().dati.cliente, 130);
 }
 
 TEST_F(GAgendaRiquadriTest, UnaVisitaPremutaNonPrendeIlPostoDiUnoSpostamento)
