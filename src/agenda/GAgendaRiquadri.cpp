@@ -93,7 +93,6 @@ void GAgenda::costruisciRiquadri(QHBoxLayout *barra)
         pctExtra[n]->setObjectName(QStringLiteral("pctExtra%1").arg(i));
         pctExtra[n]->setFrameShape(QFrame::Box);
         pctExtra[n]->setAutoFillBackground(true);
-        pctExtra[n]->setMouseTracking(true);
         auto *pannello = new QVBoxLayout(pctExtra[n]);
         pannello->setContentsMargins(2, 2, 2, 2);
         pannello->setSpacing(2);
@@ -103,7 +102,6 @@ void GAgenda::costruisciRiquadri(QHBoxLayout *barra)
         QFont grassetto = lbTitExtra[n]->font();
         grassetto.setBold(true);
         lbTitExtra[n]->setFont(grassetto);
-        lbTitExtra[n]->setMouseTracking(true);
         lbTitExtra[n]->installEventFilter(this);
         TrascinaPannello(pctExtra[n], lbTitExtra[n]);
         testa->addWidget(lbTitExtra[n], 1);
@@ -156,7 +154,6 @@ void GAgenda::costruisciRiquadri(QHBoxLayout *barra)
         vista->setSelectionBehavior(QAbstractItemView::SelectRows);
         vista->installEventFilter(this);
         vista->viewport()->installEventFilter(this);
-        vista->viewport()->setMouseTracking(true);
         connect(tdbgExtra[n], &grid::DataGrid::headerClicked, this,
                 [this, i](int colonna, Qt::MouseButton pulsante) { ordinaRiquadro(i, colonna, pulsante); });
         pannello->addWidget(tdbgExtra[n], 1);
@@ -317,8 +314,8 @@ bool GAgenda::eventoRiquadri(QObject *oggetto, QEvent *evento)
         if (oggetto == vista && evento->type() == QEvent::FocusOut) vista->clearSelection();
         if (oggetto == vista && evento->type() == QEvent::FocusIn && vista->currentIndex().isValid())
             vista->selectRow(vista->currentIndex().row());
-        if ((oggetto == area || oggetto == lbTitExtra[n]) &&
-            (evento->type() == QEvent::MouseMove || evento->type() == QEvent::Enter))
+        // The pointer coming over a pane brings it in front of the other.
+        if ((oggetto == area || oggetto == lbTitExtra[n]) && evento->type() == QEvent::Enter)
             pctExtra[n]->stackUnder(pctGest);
         if (oggetto == area &&
             (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick)) {

@@ -17,6 +17,7 @@
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/CampoData.h"
+#include "ui/PannelloFlottante.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 
@@ -209,6 +210,18 @@ TEST_F(GAgendaRiquadriTest, SpuntatiAncoratiInBassoEOrdinati)
     EXPECT_EQ(colonna(1, SosCodice).size(), 3);
     premi(schermo->tdbgWeek, 1, 1);
     EXPECT_EQ(colonna(1, SosCodice), QStringList{"130"});
+
+    // The pointer over a pane brings it in front of the other, still under the appointment panel.
+    const auto davanti = [this](QObject *sopra, QObject *sotto) {
+        const QObjectList &figli = schermo->children();
+        return figli.indexOf(sopra) > figli.indexOf(sotto);
+    };
+    for (int i : {0, 1, 0}) {
+        QEvent entra(QEvent::Enter);
+        QApplication::sendEvent(schermo->tdbgExtra[std::size_t(i)]->splitView(0)->viewport(), &entra);
+        EXPECT_TRUE(davanti(schermo->pctExtra[std::size_t(i)], schermo->pctExtra[std::size_t(1 - i)])) << i;
+        EXPECT_TRUE(davanti(schermo->pctGest, schermo->pctExtra[std::size_t(i)])) << i;
+    }
 
     // "X" clears the tick; the periodic pane goes down to the bottom edge.
     testapp::clicca(schermo->cmdClose[1]);
