@@ -238,8 +238,8 @@ void GAgenda::costruisci()
     cmbAllarm = new QComboBox(this);
     cmbAllarm->setObjectName(QStringLiteral("cmbAllarm"));
     costruisciPannello();
-    costruisciSuggerimenti();
     costruisciRiquadri(barra);
+    costruisciSuggerimenti();
 
     connect(cmdBase[0], &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdWekDay, &QPushButton::clicked, this, &GAgenda::cambiaVista);

@@ -70,6 +70,23 @@ class GAgenda : public Schermata
     // slot of the date boxes and the hour list.
     void ModificaAppuntamento();
     void NuovoAppuntamento();
+    // The side panes along the bottom, 0 the periodic visits and 1 the open appointments, shown by
+    // their ticks; the limit options and "&Chiudili tutti" of the second; the pop-up of a periodic
+    // row.
+    std::array<QCheckBox *, 2> chkQuali{};
+    std::array<QFrame *, 2> pctExtra{};
+    std::array<QLabel *, 2> lbTitExtra{};
+    std::array<QPushButton *, 2> cmdClose{};
+    std::array<QLabel *, 2> lbSize{};
+    std::array<grid::DataGrid *, 2> tdbgExtra{};
+    std::array<QRadioButton *, 3> Option1{}; // "ad OGGI", "alla Data", "Tutti"
+    QPushButton *cmdClosAll = nullptr;
+    QMenu *MuA_Extra = nullptr;
+    QAction *MuA_Nuovo = nullptr, *MuA_ExtraMemorizza = nullptr, *MuA_ExtraChiudi = nullptr;
+    // Fills pane `i` again from the store; nothing while it is hidden.
+    void CaricaRiquadro(int i);
+    const std::vector<RigaRiquadro> &righeRiquadro(int i) const { return m_righeRiquadri[std::size_t(i)]; }
+    const OrdineRiquadri &ordineRiquadri() const { return m_ordineRiquadri; }
 
     CampoData *dataMostrata = nullptr; // Txt(1) to Txt(3) and ">"
     QLabel *Label1 = nullptr;
@@ -111,23 +128,6 @@ class GAgenda : public Schermata
             *MuA_Incolla = nullptr, *MuA_Modifica = nullptr, *MuA_Memorizza = nullptr, *MuA_Chiudi = nullptr;
     std::vector<QAction *> Mua_Stato;
     std::array<QAction *, 2> m_separatoriStato{};
-    // The side panes along the bottom, 0 the periodic visits and 1 the open appointments, shown by
-    // their ticks; the limit options and "&Chiudili tutti" of the second; the pop-up of a periodic
-    // row.
-    std::array<QCheckBox *, 2> chkQuali{};
-    std::array<QFrame *, 2> pctExtra{};
-    std::array<QLabel *, 2> lbTitExtra{};
-    std::array<QPushButton *, 2> cmdClose{};
-    std::array<QLabel *, 2> lbSize{};
-    std::array<grid::DataGrid *, 2> tdbgExtra{};
-    std::array<QRadioButton *, 3> Option1{}; // "ad OGGI", "alla Data", "Tutti"
-    QPushButton *cmdClosAll = nullptr;
-    QMenu *MuA_Extra = nullptr;
-    QAction *MuA_Nuovo = nullptr, *MuA_ExtraMemorizza = nullptr, *MuA_ExtraChiudi = nullptr;
-    // Fills pane `i` again from the store; nothing while it is hidden.
-    void CaricaRiquadro(int i);
-    const std::vector<RigaRiquadro> &righeRiquadro(int i) const { return m_righeRiquadri[std::size_t(i)]; }
-    const OrdineRiquadri &ordineRiquadri() const { return m_ordineRiquadri; }
 
   protected:
     void showEvent(QShowEvent *evento) override;
@@ -200,6 +200,13 @@ class GAgenda : public Schermata
     grid::ArrayGridModel *m_modelloGiorno = nullptr;
     grid::ArrayGridModel *m_modelloSettimana = nullptr;
     long m_inizioSettimana = 0;
+    std::array<grid::VariantMatrix, 2> m_matriciRiquadri;
+    std::array<grid::ArrayGridModel *, 2> m_modelliRiquadri{};
+    std::array<std::vector<RigaRiquadro>, 2> m_righeRiquadri;
+    OrdineRiquadri m_ordineRiquadri;
+    QString m_limiteSospesi;      // the limit day of the last fill of the open appointments
+    int m_riquadroInAltezza = -1; // the pane whose grip is being dragged
+    int m_scartoPresa = 0;        // from the pressed point to the bottom of that pane
     bool m_inCaricamento = false;
     std::int16_t m_tipoPeriodoSalvato = 0;
     std::int32_t m_codClienteSalvato = 0;
@@ -210,13 +217,6 @@ class GAgenda : public Schermata
     int m_rigaPremuta = -1;
     int m_colonnaPremuta = -1;
     bool m_tipsAttivi = false; // the left button held on the week grid
-    std::array<grid::VariantMatrix, 2> m_matriciRiquadri;
-    std::array<grid::ArrayGridModel *, 2> m_modelliRiquadri{};
-    std::array<std::vector<RigaRiquadro>, 2> m_righeRiquadri;
-    OrdineRiquadri m_ordineRiquadri;
-    QString m_limiteSospesi;      // the limit day of the last fill of the open appointments
-    int m_riquadroInAltezza = -1; // the pane whose grip is being dragged
-    int m_scartoPresa = 0;        // from the pressed point to the bottom of that pane
 };
 
 // A write the database refused: its number and text, as the planner shows every error.
