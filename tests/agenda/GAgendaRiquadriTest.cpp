@@ -2,6 +2,7 @@
 // the limit chosen, sorted by a press outside the rows, sized by the grip, closed with "X";
 // "&Chiudili tutti" after its question; a periodic visit taken with "&Nuovo " and pasted into the
 // day; the double clicks; a pane whose query fails.
+#include "agenda/AmbienteAgenda.h"
 #include "agenda/GAgenda.h"
 #include "agenda/SchermiAgenda.h"
 #include "agenda/engine/GrigliaAgenda.h"
@@ -41,16 +42,14 @@ using testdati::giorno;
 namespace
 {
 
-constexpr long kMartedi = 46154; // 12/05/2026, a Tuesday
+using testagenda::kMartedi;
 
-class GAgendaRiquadriTest : public testdati::AmbienteDati
+class GAgendaRiquadriTest : public testagenda::AmbienteAgenda
 {
   protected:
     void SetUp() override
     {
-        AmbienteDati::SetUp();
-        apri();
-        gPathIni = fx->scrivi("NivaroPP.ini", "[BASE]\nOPERATORE=op1\n");
+        AmbienteAgenda::SetUp();
         ImpostaOrologio([] { return vb::Date(kMartedi + 20 / 24.0); });
         libro.cliente(120, "ROSSI MARIO");
         libro.cliente(130, "BIANCHI ANNA");
@@ -63,21 +62,10 @@ class GAgendaRiquadriTest : public testdati::AmbienteDati
         // May's periodic visits: Rossi's still to take, Bianchi's taken in 2026.
         libro.modelloVisita(120, 5, "VIS");
         libro.modelloVisita(130, 5, "TEL", 26);
-        RegistraSchermiAgenda();
-        gDataDal = kMartedi;
-    }
-    void TearDown() override
-    {
-        schermo.reset();
-        ImpostaOrologio({});
-        AmbienteDati::TearDown();
-        gPathIni.clear();
     }
     void apriSchermo()
     {
-        schermo.reset(static_cast<GAgenda *>(Schermi().crea(Schermo::GAgenda)));
-        ASSERT_TRUE(schermo->tabellaAperta());
-        testapp::attiva(*schermo);
+        AmbienteAgenda::apriSchermo();
         schermo->resize(1200, 800);
         QApplication::processEvents();
     }
@@ -89,11 +77,6 @@ class GAgendaRiquadriTest : public testdati::AmbienteDati
         for (int r = 0; r < m->rowCount(); ++r)
             t << m->index(r, c).data().toString().trimmed();
         return t;
-    }
-    QString dataMostrata() const
-    {
-        return schermo->dataMostrata->giorno()->text() + "/" + schermo->dataMostrata->mese()->text() + "/" +
-               schermo->dataMostrata->anno()->text();
     }
     // The stored appointments, each "client|dd/mm/yyyy
     // hh:mm|intervention|note|state|reason|year|duration|deleted".
@@ -149,10 +132,6 @@ class GAgendaRiquadriTest : public testdati::AmbienteDati
         mouse(h->viewport(), QEvent::MouseButtonPress, p, pulsante);
         mouse(h->viewport(), QEvent::MouseButtonRelease, p, pulsante);
     }
-
-    testsupport::Registro libro{[] { return gDbWork; }};
-    testsupport::ScriptedDialogs dialoghi;
-    std::unique_ptr<GAgenda> schermo;
 };
 
 TEST_F(GAgendaRiquadriTest, SpuntatiAncoratiInBassoEOrdinati)
