@@ -345,7 +345,9 @@ bool GAgenda::LeggiCellaSettimana(int riga, int colonna)
 
 void GAgenda::ModificaAppuntamento()
 {
-    if (m_corrente.dati.note.trimmed().isEmpty() && m_corrente.dati.cliente == 0) {
+    // A periodic visit held from its pane is no appointment: its template is never edited here.
+    if ((m_corrente.dati.note.trimmed().isEmpty() && m_corrente.dati.cliente == 0) ||
+        EModello(m_corrente.dati.data)) {
         NuovoAppuntamento();
         return;
     }

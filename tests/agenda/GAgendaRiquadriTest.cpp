@@ -416,6 +416,22 @@ TEST_F(GAgendaRiquadriTest, MeseVuotoVuolDireIlMeseCorrente)
     EXPECT_EQ(schermo->appuntamentoCorrente().dati.cliente, 130);
 }
 
+TEST_F(GAgendaRiquadriTest, UnaVisitaPremutaNonApreIlSuoModelloNelPannello)
+{
+    apriSchermo();
+    testapp::clicca(schermo->chkQuali[0]);
+    const QStringList memorizzato = righe();
+    premi(schermo->tdbgExtra[0], 0, PerNome);
+    ASSERT_EQ(schermo->appuntamentoCorrente().dati.cliente, 120);
+    // The week's hours column: a new appointment at the hour of the list, not the template of 1900.
+    premi(schermo->tdbgWeek, 4, 0, Qt::LeftButton, true);
+    ASSERT_TRUE(schermo->pctGest->isVisible());
+    EXPECT_TRUE(schermo->lbTitGest->text().contains("12/05/26")) << schermo->lbTitGest->text();
+    EXPECT_EQ(schermo->Txt[6]->text().trimmed(), "");
+    testapp::clicca(schermo->cmdCli[1]);
+    EXPECT_EQ(righe(), memorizzato);
+}
+
 TEST_F(GAgendaRiquadriTest, UnaVisitaPremutaNonPrendeIlPostoDiUnoSpostamento)
 {
     apriSchermo();
