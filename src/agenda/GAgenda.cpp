@@ -238,6 +238,7 @@ void GAgenda::costruisci()
     cmbAllarm = new QComboBox(this);
     cmbAllarm->setObjectName(QStringLiteral("cmbAllarm"));
     costruisciPannello();
+    costruisciRiquadri(barra);
     costruisciSuggerimenti();
     costruisciInterventi();
 
@@ -385,6 +386,9 @@ void GAgenda::AggiornaAgenda()
         CostruisciSettimana();
     else
         CostruisciGiorno();
+    // The panes follow the shown day in either view.
+    CaricaRiquadro(RiquadroPeriodici);
+    CaricaRiquadro(RiquadroSospesi);
 }
 
 void GAgenda::DimensionaSettimana()
@@ -407,6 +411,7 @@ void GAgenda::resizeEvent(QResizeEvent *evento)
 {
     Schermata::resizeEvent(evento);
     if (tabellaAperta()) DimensionaSettimana();
+    collocaRiquadri();
 }
 
 void GAgenda::IntestaSettimana()
@@ -552,6 +557,7 @@ void GAgenda::dataLasciata(QLineEdit *casella)
 
 bool GAgenda::eventFilter(QObject *oggetto, QEvent *evento)
 {
+    if (eventoRiquadri(oggetto, evento)) return true;
     if (evento->type() == QEvent::FocusIn) {
         for (std::size_t i = 7; i <= 11; ++i)
             if (oggetto == Txt[i]) clienteGenericoSeManca();

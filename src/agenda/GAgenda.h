@@ -6,6 +6,7 @@
 #include "agenda/engine/AppuntamentoCorrente.h"
 #include "agenda/engine/ArchivioAppuntamenti.h"
 #include "agenda/engine/GrigliaAgenda.h"
+#include "agenda/engine/RiquadriAgenda.h"
 #include "platform/grid/ArrayGridModel.h"
 #include "ui/Schermata.h"
 
@@ -16,12 +17,14 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QAction;
 class QLineEdit;
 class QMouseEvent;
 class QPushButton;
+class QRadioButton;
 class QScrollBar;
 class QTableView;
 
@@ -68,6 +71,23 @@ class GAgenda : public Schermata
     // slot of the date boxes and the hour list.
     void ModificaAppuntamento();
     void NuovoAppuntamento();
+    // The side panes along the bottom, 0 the periodic visits and 1 the open appointments, shown by
+    // their ticks; the limit options and "&Chiudili tutti" of the second; the pop-up of a periodic
+    // row.
+    std::array<QCheckBox *, 2> chkQuali{};
+    std::array<QFrame *, 2> pctExtra{};
+    std::array<QLabel *, 2> lbTitExtra{};
+    std::array<QPushButton *, 2> cmdClose{};
+    std::array<QLabel *, 2> lbSize{};
+    std::array<grid::DataGrid *, 2> tdbgExtra{};
+    std::array<QRadioButton *, 3> Option1{}; // "ad OGGI", "alla Data", "Tutti"
+    QPushButton *cmdClosAll = nullptr;
+    QMenu *MuA_Extra = nullptr;
+    QAction *MuA_Nuovo = nullptr, *MuA_ExtraMemorizza = nullptr, *MuA_ExtraChiudi = nullptr;
+    // Fills pane `i` again from the store; nothing while it is hidden.
+    void CaricaRiquadro(int i);
+    const std::vector<RigaRiquadro> &righeRiquadro(int i) const { return m_righeRiquadri[std::size_t(i)]; }
+    const OrdineRiquadri &ordineRiquadri() const { return m_ordineRiquadri; }
 
     CampoData *dataMostrata = nullptr; // Txt(1) to Txt(3) and ">"
     QLabel *Label1 = nullptr;
@@ -171,6 +191,15 @@ class GAgenda : public Schermata
     std::optional<ChiaveAppuntamento> chiaveRigaGiorno(int riga) const;
     grid::WriteCheck scrittaInGriglia(int riga, int colonna, grid::RowValues &valori);
     void premutaGriglia(grid::DataGrid *griglia, QTableView *vista, QMouseEvent *evento, bool doppio);
+    void costruisciRiquadri(QHBoxLayout *barra);
+    void mostraRiquadro(int i);
+    void collocaRiquadri();
+    int meseRiquadro() const;
+    void ordinaRiquadro(int i, int colonna, Qt::MouseButton pulsante);
+    void premutoRiquadro(int i, QMouseEvent *evento, bool doppio);
+    bool eventoRiquadri(QObject *oggetto, QEvent *evento);
+    void chiudiTutti();
+    void prendiPeriodico();
 
     ArchivioAppuntamenti m_archivio;
     grid::VariantMatrix m_giorno;
@@ -179,6 +208,13 @@ class GAgenda : public Schermata
     grid::ArrayGridModel *m_modelloGiorno = nullptr;
     grid::ArrayGridModel *m_modelloSettimana = nullptr;
     long m_inizioSettimana = 0;
+    std::array<grid::VariantMatrix, 2> m_matriciRiquadri;
+    std::array<grid::ArrayGridModel *, 2> m_modelliRiquadri{};
+    std::array<std::vector<RigaRiquadro>, 2> m_righeRiquadri;
+    OrdineRiquadri m_ordineRiquadri;
+    QString m_limiteSospesi;      // the limit day of the last fill of the open appointments
+    int m_riquadroInAltezza = -1; // the pane whose grip is being dragged
+    int m_scartoPresa = 0;        // from the pressed point to the bottom of that pane
     bool m_inCaricamento = false;
     std::int16_t m_tipoPeriodoSalvato = 0;
     std::int32_t m_codClienteSalvato = 0;

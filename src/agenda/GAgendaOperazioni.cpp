@@ -1,8 +1,9 @@
 // The planner's pop-up menu and what its entries do to the held appointment: delete, move, copy,
-// paste, a new one, the state, and the day remembered.
+// paste, a new one, a periodic visit taken, the state, and the day remembered.
 #include "agenda/GAgenda.h"
 #include "agenda/engine/OperazioniAgenda.h"
 #include "agenda/engine/PannelloAppuntamento.h"
+#include "common/Date.h"
 #include "common/Globali.h"
 #include "data/ClienteCorrente.h"
 #include "data/DataBase.h"
@@ -10,6 +11,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/shell/Launcher.h"
+#include "platform/vb/Date.h"
 #include "platform/vb/Strings.h"
 #include "ui/CampoData.h"
 #include "ui/GlobaliSchermo.h"
@@ -130,6 +132,21 @@ void GAgenda::iniziaTaglio(int modo)
     ImpostaMenu();
     // The row being moved shows its "#".
     if (modo == IncollaSposta) AggiornaAgenda();
+}
+
+void GAgenda::prendiPeriodico()
+{
+    // Only a periodic visit pressed in its pane: the template of a month of 1900.
+    if (m_corrente.vuoto() || !EModello(m_corrente.dati.data) || m_modoIncolla != IncollaNessuno) return;
+    const vb::Date mostrato(static_cast<double>(giornoMostrato()));
+    m_corrente.dati.anno = AnnoBreve(vb::Year(mostrato));
+    LeggiTestataCliente(m_corrente.dati.cliente);
+    lbModo->setText(QStringLiteral("Genera"));
+    lbCut->setText(NomeMese(MeseModello(m_corrente.dati.data)) + QStringLiteral(" - ") +
+                   vb::RTrim(gCliRagsoc.text()).trimmed() + QStringLiteral(" - ") + m_corrente.dati.note);
+    Sfondo(lbCut, gColoreFocus);
+    m_modoIncolla = IncollaCopia;
+    ImpostaMenu();
 }
 
 void GAgenda::incolla()

@@ -304,6 +304,7 @@ bool GAgenda::LeggiCellaSettimana(int riga, int colonna)
     if (colonna < 1 || colonna > 7) return false;
     if (riga >= 0) tdbgWeek->setCurrentCell(riga, colonna);
     const QString ora = riga >= 0 ? Testo(m_settimana.at(riga + m_settimana.lbound(1), 0)) : QString();
+    const long prima = giornoMostrato();
     m_inCaricamento = true;
     const long giorno = m_inizioSettimana + colonna - 1;
     gDataScelta = vb::Date(static_cast<double>(giorno));
@@ -313,6 +314,7 @@ bool GAgenda::LeggiCellaSettimana(int riga, int colonna)
     m_inCaricamento = false;
     MostraGiornoSettimana(*Label1, gDataScelta);
     IntestaSettimana();
+    if (giorno != prima) CaricaRiquadro(RiquadroSospesi);
     if (riga < 0 || riga >= static_cast<int>(m_celle.size())) return false;
     const int prg =
         static_cast<int>(Numero(m_settimana.at(riga + m_settimana.lbound(1), kColonneSettimana - 1)));
@@ -343,7 +345,9 @@ bool GAgenda::LeggiCellaSettimana(int riga, int colonna)
 
 void GAgenda::ModificaAppuntamento()
 {
-    if (m_corrente.dati.note.trimmed().isEmpty() && m_corrente.dati.cliente == 0) {
+    // A periodic visit held from its pane is no appointment: its template is never edited here.
+    if ((m_corrente.dati.note.trimmed().isEmpty() && m_corrente.dati.cliente == 0) ||
+        EModello(m_corrente.dati.data)) {
         NuovoAppuntamento();
         return;
     }

@@ -25,14 +25,6 @@
 namespace nivaro
 {
 
-namespace
-{
-
-const char *const kNomiMesi[12] = {"GENNAIO", "FEBBRAIO", "MARZO",     "APRILE",  "MAGGIO",   "GIUGNO",
-                                   "LUGLIO",  "AGOSTO",   "SETTEMBRE", "OTTOBRE", "NOVEMBRE", "DICEMBRE"};
-
-} // namespace
-
 void GesCliC::costruisciVisite()
 {
     cmdVisite = new QPushButton(QStringLiteral("?"), this);
@@ -125,11 +117,11 @@ void GesCliC::cliccaMese(int mese)
         return;
     }
     if (b->isVisible() && !vb::Trim(b->text()).isEmpty()) {
-        const int risposta = forms::MsgBox(QStringLiteral("ESISTONO DELLE VISITE PROGRAMMATE PER ") +
-                                               QString::fromLatin1(kNomiMesi[mese - 1]) + QChar(10) +
-                                               QStringLiteral("CANCELLO LE VISITE PERIODICHE DEL MESE?"),
-                                           forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                                           QStringLiteral("CANCELLAZIONE VISITE MENSILI"));
+        const int risposta =
+            forms::MsgBox(QStringLiteral("ESISTONO DELLE VISITE PROGRAMMATE PER ") + NomeMese(mese) +
+                              QChar(10) + QStringLiteral("CANCELLO LE VISITE PERIODICHE DEL MESE?"),
+                          forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                          QStringLiteral("CANCELLAZIONE VISITE MENSILI"));
         if (risposta != forms::vbYes) return;
         // Only the client's periodic appointments of that month: they are dated the first of the
         // month in 1900.

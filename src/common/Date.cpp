@@ -23,6 +23,14 @@ QString TestoAnno(vb::Date d)
     return vb::Format(double(vb::Year(d)), QStringLiteral("0000"));
 }
 
+QString NomeMese(int mese)
+{
+    static const char *const kNomi[12] = {"GENNAIO",   "FEBBRAIO", "MARZO",    "APRILE",
+                                          "MAGGIO",    "GIUGNO",   "LUGLIO",   "AGOSTO",
+                                          "SETTEMBRE", "OTTOBRE",  "NOVEMBRE", "DICEMBRE"};
+    return mese >= 1 && mese <= 12 ? QString::fromLatin1(kNomi[mese - 1]) : QString();
+}
+
 std::int32_t GiornoDaTripla(const QString &giorno, const QString &mese, const QString &anno)
 {
     const QString testo = giorno.trimmed() + u'/' + mese.trimmed() + u'/' + anno.trimmed();

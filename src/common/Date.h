@@ -13,6 +13,8 @@ namespace nivaro
 QString TestoGiorno(vb::Date d); // "00"
 QString TestoMese(vb::Date d);   // "00"
 QString TestoAnno(vb::Date d);   // "0000"
+// The Italian name of a month (1-12) in upper case; blank outside 1-12.
+QString NomeMese(int mese);
 
 // The day number of a day/month/year triple of boxes (each trimmed, joined with "/"); 0 when they
 // do not make a valid date: "00/00/0000", "//", a partial date or 31/02.

@@ -2,6 +2,7 @@
 // the scroll bar around the base date, the remembered dates and the settings written at closing,
 // F2 on the appointment panel, the export, and a table or a query that fails.
 #include "agenda/GAgenda.h"
+#include "agenda/AmbienteAgenda.h"
 #include "agenda/RiquadroInterventi.h"
 #include "agenda/SchermiAgenda.h"
 #include "agenda/engine/GrigliaAgenda.h"
@@ -42,34 +43,17 @@ using testdati::giorno;
 namespace
 {
 
-constexpr long kMartedi = 46154; // 12/05/2026, a Tuesday
+using testagenda::kMartedi;
 
-class GAgendaTest : public testdati::AmbienteDati
+class GAgendaTest : public testagenda::AmbienteAgenda
 {
   protected:
     void SetUp() override
     {
-        AmbienteDati::SetUp();
-        apri();
-        gPathIni = fx->scrivi("NivaroPP.ini", "[BASE]\nOPERATORE=op1\n");
+        AmbienteAgenda::SetUp();
         libro.cliente(120, "ROSSI MARIO");
         libro.appuntamento(120, DataOraAppuntamento(kMartedi, 10, 0), "VIS");
-        RegistraSchermiAgenda();
-        gDataDal = kMartedi;
         gTipoPeriodo = 3;
-    }
-    void TearDown() override
-    {
-        schermo.reset();
-        ImpostaOrologio({});
-        AmbienteDati::TearDown();
-        gPathIni.clear();
-    }
-    void apriSchermo()
-    {
-        schermo.reset(static_cast<GAgenda *>(Schermi().crea(Schermo::GAgenda)));
-        ASSERT_TRUE(schermo->tabellaAperta());
-        testapp::attiva(*schermo);
     }
     void chiudi()
     {
@@ -84,11 +68,6 @@ class GAgendaTest : public testdati::AmbienteDati
         for (int r = m.lbound(1); r <= m.ubound(1); ++r)
             t << m.at(r, c).toString().trimmed();
         return t;
-    }
-    QString dataMostrata() const
-    {
-        return schermo->dataMostrata->giorno()->text() + "/" + schermo->dataMostrata->mese()->text() + "/" +
-               schermo->dataMostrata->anno()->text();
     }
     // The stored appointments, each
     // "client|hh:mm|intervention|note|state|year|alarm|duration|document|deleted".
@@ -134,10 +113,6 @@ class GAgendaTest : public testdati::AmbienteDati
             t << schermo->cmbDate->itemText(i);
         return t;
     }
-
-    testsupport::Registro libro{[] { return gDbWork; }};
-    testsupport::ScriptedDialogs dialoghi;
-    std::unique_ptr<GAgenda> schermo;
 };
 
 TEST_F(GAgendaTest, ApreSullaSettimanaEPassaAlGiorno)

@@ -210,4 +210,17 @@ EsitoScrittura ArchivioAppuntamenti::cancellaEAzzera(const ChiaveAppuntamento &c
     });
 }
 
+EsitoScrittura ArchivioAppuntamenti::impostaStato(const std::vector<ChiaveAppuntamento> &chiavi,
+                                                  const QString &stato)
+{
+    return inTransazione([&] {
+        for (const ChiaveAppuntamento &chiave : chiavi) {
+            if (!cerca(chiave)) continue;
+            m_rs.edit();
+            m_rs.setField(QStringLiteral("ApStato"), dao::Value(stato));
+            m_rs.update();
+        }
+    });
+}
+
 } // namespace nivaro

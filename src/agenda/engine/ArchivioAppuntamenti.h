@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace nivaro
 {
@@ -91,6 +92,8 @@ class ArchivioAppuntamenti
     // nothing; nothing when `chiave` has no row.
     EsitoScrittura cancellaEAzzera(const ChiaveAppuntamento &chiave,
                                    const std::optional<ChiaveAppuntamento> &modello);
+    // ApStato := `stato` on the row of each key that has one, all or nothing.
+    EsitoScrittura impostaStato(const std::vector<ChiaveAppuntamento> &chiavi, const QString &stato);
 
   private:
     bool cerca(const ChiaveAppuntamento &chiave);
