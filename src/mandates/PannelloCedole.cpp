@@ -28,7 +28,7 @@ namespace
 
 enum Colonna { kMandato, kData, kImporto, kSpese, kCommissioni, kStato, kMovPlus, kMovPrel };
 
-// The preview of WCedole: the state shown by its text, the date as a date.
+// The preview of WCedole: the state shown by its text.
 class ModelloCedole : public grid::DataGridModel
 {
   public:
@@ -47,13 +47,11 @@ class ModelloCedole : public grid::DataGridModel
     {
         const vb::Variant v = grid::DataGridModel::value(riga, colonna);
         if (colonna == kStato) return v.isNull() ? v : vb::Variant(TestoStatoCedola(v.toLong()));
-        if (colonna == kData) return v.isNull() ? v : vb::Variant(vb::Date(v.toDouble()));
         return v;
     }
     grid::ColumnKind kind(int colonna) const override
     {
         if (colonna == kStato) return grid::ColumnKind::Text;
-        if (colonna == kData) return grid::ColumnKind::Date;
         return grid::DataGridModel::kind(colonna);
     }
 
@@ -70,9 +68,11 @@ class ModelloCedole : public grid::DataGridModel
             c.visible = visibile;
             return c;
         };
+        grid::GridColumn data = colonna("DATA", "CeData", 1350, "dd/mm/yyyy", true);
+        data.kind = grid::ColumnKind::Date; // a day number
         // The code and the two movement references are there for the code, not shown.
         return {colonna("CeMandato", "CeMandato", 1000, "", false),
-                colonna("DATA", "CeData", 1350, "dd/mm/yyyy", true),
+                data,
                 colonna("IMPORTO", "CeImporto", 1200, "#,##0.00", true),
                 colonna("SPESE", "CeSpese", 950, "#,##0.00", true),
                 colonna("COMMISS.", "CeCommissioni", 950, "#,##0.00", true),

@@ -49,27 +49,9 @@ std::vector<grid::GridColumn> colonne()
         colonna("INDICE MON", "IndValoreMon", 1400, gFormatoImporto),
     };
     c[0].visible = false;
+    c[1].kind = grid::ColumnKind::Date; // the price day, stored as a day number
     return c;
 }
-
-constexpr int kData = 1;
-
-// The price day is stored as a day number: shown and exported as a date.
-class ModelloStoria : public grid::DataGridModel
-{
-  public:
-    explicit ModelloStoria(QObject *genitore) : grid::DataGridModel(colonne(), genitore) {}
-
-    vb::Variant value(int riga, int colonna) const override
-    {
-        const vb::Variant v = grid::DataGridModel::value(riga, colonna);
-        return colonna == kData && !v.isNull() ? vb::Variant(vb::Date(v.toDouble())) : v;
-    }
-    grid::ColumnKind kind(int colonna) const override
-    {
-        return colonna == kData ? grid::ColumnKind::Date : grid::DataGridModel::kind(colonna);
-    }
-};
 
 } // namespace
 
@@ -96,7 +78,7 @@ PannelloStoria::PannelloStoria(QWidget *schermo, QWidget *elenco) : QFrame(scher
 
     TDBGrid1 = new grid::DataGrid(this);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
-    m_modello = new ModelloStoria(this);
+    m_modello = new grid::DataGridModel(colonne(), this);
     TDBGrid1->setModel(m_modello);
     colonna->addWidget(TDBGrid1, 1);
 

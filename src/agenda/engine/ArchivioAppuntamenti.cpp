@@ -13,19 +13,19 @@ namespace
 
 const QString kTabella = QStringLiteral("Appuntamenti");
 
-QString testo(const dao::Recordset &rs, const char *campo)
+} // namespace
+
+QString TestoAppuntamento(const dao::Recordset &rs, const char *campo)
 {
     const dao::Value v = rs.field(QLatin1String(campo));
     return v.isNull() ? QString() : v.toString();
 }
 
-double numero(const dao::Recordset &rs, const char *campo)
+double NumeroAppuntamento(const dao::Recordset &rs, const char *campo)
 {
     const dao::Value v = rs.field(QLatin1String(campo));
     return v.isNull() || v.isEmpty() ? 0.0 : ValoreNumerico(v).toDouble();
 }
-
-} // namespace
 
 double ArrotondaMinuto(double data)
 {
@@ -65,17 +65,17 @@ int AnnoBreve(int anno)
 Appuntamento LeggiAppuntamento(const dao::Recordset &rs)
 {
     Appuntamento a;
-    a.cliente = static_cast<std::int32_t>(numero(rs, "ApCliente"));
-    a.data = numero(rs, "ApData");
-    a.azione = testo(rs, "ApAzione");
-    a.note = testo(rs, "ApNote");
-    a.stato = testo(rs, "ApStato");
-    a.causa = testo(rs, "ApCausa");
-    a.cancellato = testo(rs, "ApDelete");
-    a.anno = static_cast<int>(numero(rs, "ApAnno"));
-    a.allarme = static_cast<float>(numero(rs, "ApAllarm"));
-    a.documento = testo(rs, "ApDocumento");
-    a.durata = static_cast<int>(numero(rs, "ApDurata"));
+    a.cliente = static_cast<std::int32_t>(NumeroAppuntamento(rs, "ApCliente"));
+    a.data = NumeroAppuntamento(rs, "ApData");
+    a.azione = TestoAppuntamento(rs, "ApAzione");
+    a.note = TestoAppuntamento(rs, "ApNote");
+    a.stato = TestoAppuntamento(rs, "ApStato");
+    a.causa = TestoAppuntamento(rs, "ApCausa");
+    a.cancellato = TestoAppuntamento(rs, "ApDelete");
+    a.anno = static_cast<int>(NumeroAppuntamento(rs, "ApAnno"));
+    a.allarme = static_cast<float>(NumeroAppuntamento(rs, "ApAllarm"));
+    a.documento = TestoAppuntamento(rs, "ApDocumento");
+    a.durata = static_cast<int>(NumeroAppuntamento(rs, "ApDurata"));
     return a;
 }
 

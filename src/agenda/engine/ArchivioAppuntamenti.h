@@ -106,5 +106,8 @@ class ArchivioAppuntamenti
 
 // The record of the current row of a recordset or cursor over Appuntamenti.
 Appuntamento LeggiAppuntamento(const dao::Recordset &rs);
+// A field of an appointment query's current row: Null as blank, or as 0.
+QString TestoAppuntamento(const dao::Recordset &rs, const char *campo);
+double NumeroAppuntamento(const dao::Recordset &rs, const char *campo);
 
 } // namespace nivaro

@@ -44,18 +44,6 @@ QString Ordine(int riquadro, const OrdineRiquadri &ordine)
            (ordine.discendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
 }
 
-QString Testo(const dao::Recordset &rs, const char *campo)
-{
-    const dao::Value v = rs.field(QLatin1String(campo));
-    return v.isNull() || v.isEmpty() ? QString() : v.toString();
-}
-
-double Numero(const dao::Recordset &rs, const char *campo)
-{
-    const dao::Value v = rs.field(QLatin1String(campo));
-    return v.isNull() || v.isEmpty() ? 0.0 : ValoreNumerico(v).toDouble();
-}
-
 std::vector<RigaRiquadro> Leggi(const dao::Database &db, const QString &sql, const dao::Params &parametri,
                                 const char *descrizione, const char *colore, bool conCausa)
 {
@@ -63,14 +51,14 @@ std::vector<RigaRiquadro> Leggi(const dao::Database &db, const QString &sql, con
     dao::Recordset rs = db.openRecordset(sql, dao::RecordsetType::Snapshot, parametri);
     for (; !rs.eof(); rs.moveNext()) {
         RigaRiquadro r;
-        r.data = Numero(rs, "ApData");
-        r.nome = Testo(rs, "CliRagsoc");
-        r.azione = Testo(rs, "ApAzione");
-        r.note = Testo(rs, descrizione);
-        r.stato = Testo(rs, "ApStato");
-        if (conCausa) r.causa = Testo(rs, "ApCausa");
-        r.cliente = static_cast<std::int32_t>(Numero(rs, "ApCliente"));
-        r.colore = std::llround(Numero(rs, colore));
+        r.data = NumeroAppuntamento(rs, "ApData");
+        r.nome = TestoAppuntamento(rs, "CliRagsoc");
+        r.azione = TestoAppuntamento(rs, "ApAzione");
+        r.note = TestoAppuntamento(rs, descrizione);
+        r.stato = TestoAppuntamento(rs, "ApStato");
+        if (conCausa) r.causa = TestoAppuntamento(rs, "ApCausa");
+        r.cliente = static_cast<std::int32_t>(NumeroAppuntamento(rs, "ApCliente"));
+        r.colore = std::llround(NumeroAppuntamento(rs, colore));
         righe.push_back(std::move(r));
     }
     rs.close();

@@ -158,7 +158,13 @@ vb::Variant DataGridModel::value(int row, int col) const
 {
     const int f = m_columnField[static_cast<size_t>(col)];
     if (f < 0 || row < 0 || row >= storedRows()) return {};
-    return m_rows[static_cast<size_t>(row)][static_cast<size_t>(f)];
+    const vb::Variant &v = m_rows[static_cast<size_t>(row)][static_cast<size_t>(f)];
+    // Days stored as numbers, shown (and exported) as dates where the column says so.
+    const dao::FieldType tipo = m_fields[static_cast<size_t>(f)].type;
+    if (column(col).kind == ColumnKind::Date && tipo != dao::FieldType::Date &&
+        tipo != dao::FieldType::Text && tipo != dao::FieldType::Memo && !v.isNull() && !v.isEmpty())
+        return vb::Variant(vb::Date(v.toDouble()));
+    return v;
 }
 
 ColumnKind DataGridModel::kind(int col) const
@@ -174,7 +180,8 @@ ColumnKind DataGridModel::kind(int col) const
     case dao::FieldType::Date:
         return ColumnKind::Date;
     default:
-        return ColumnKind::Number;
+        // A day number shown as a date (see value()).
+        return column(col).kind == ColumnKind::Date ? ColumnKind::Date : ColumnKind::Number;
     }
 }
 

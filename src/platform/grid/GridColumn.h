@@ -21,11 +21,13 @@ struct GridColumn {
     int alignment = -1; // Qt::Alignment; -1: numbers and dates right, texts left
     bool editable = false;
     bool visible = true;
-    bool allowSizing = true;            // the user may drag its width, and saved layouts may change it
-    QStringList choices;                // a drop-down list of the values the cell may take
-    bool typedChoices = false;          // the drop-down list also takes a value typed in it
-    ColumnKind kind = ColumnKind::Text; // for models without field types of their own
-    int maxLength = 0;                  // characters the cell's editor takes; 0 no limit
+    bool allowSizing = true;   // the user may drag its width, and saved layouts may change it
+    QStringList choices;       // a drop-down list of the values the cell may take
+    bool typedChoices = false; // the drop-down list also takes a value typed in it
+    // For models without field types of their own; on a bound grid, Date shows a numeric field's
+    // day number as a date.
+    ColumnKind kind = ColumnKind::Text;
+    int maxLength = 0; // characters the cell's editor takes; 0 no limit
 };
 
 // The text a cell shows: Null and Empty blank; a date as dd/mm/yyyy unless the format says
