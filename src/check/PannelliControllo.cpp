@@ -257,9 +257,10 @@ void CkPersCl::cmdPP_Click(int k)
         cmdPP[2]->show();
         MsgNCli->show();
         MsgNCli->raise();
+        check::EsitoElenco esito;
         try {
             check::ControlloPersonalizzazione controllo(WorkspacePredefinito(), opzioni());
-            controllo.AnalisiAutomatica(
+            esito = controllo.AnalisiAutomatica(
                 std::int32_t(Oggi().day()),
                 [this](const check::AvanzamentoElenco &a) {
                     MsgNCli->setText(
@@ -275,6 +276,9 @@ void CkPersCl::cmdPP_Click(int k)
         MsgNCli->hide();
         mModelloClienti->refresh();
         ContaClienti();
+        // The run goes on past a client it cannot analyse; the user learns which at its end.
+        if (const QString riepilogo = check::RiepilogoNonAnalizzati(esito); !riepilogo.isEmpty())
+            forms::MsgBox(riepilogo, forms::vbExclamation, kTitolo);
     }
     pctBase->setEnabled(true);
     Picture1->setEnabled(true);

@@ -172,6 +172,29 @@ bool fileIntegri(bool completo)
     return true;
 }
 
+// The layer attaches the three files to the work database, so there are no links to rebuild:
+// what matters is that each table resolves, through the work handle, to the file it belongs to
+// (a work table of the same name would hide it).
+bool risolve(const QString &nome, dao::Role ruolo)
+{
+    const dao::Database db = gDbWork.locate(nome);
+    // Older operational files lack TabProdExpo: the client-situation screen creates it when it
+    // first misses it, so its absence must not stop the start-up.
+    if (!db.isValid()) return nome == QLatin1String("TabProdExpo");
+    return db.role() == ruolo;
+}
+
+// Whether every table of the two lists and Indici resolves; reads the definitions only.
+bool tabelleCollegateRisolte()
+{
+    const auto tutte = [](const QStringList &nomi, dao::Role ruolo) {
+        return std::all_of(nomi.begin(), nomi.end(), [ruolo](const QString &n) { return risolve(n, ruolo); });
+    };
+    return tutte(TabelleCollegateDati(), dao::Role::Dati) &&
+           tutte(TabelleCollegateVisite(), dao::Role::Visite) &&
+           risolve(QStringLiteral("Indici"), dao::Role::Indici);
+}
+
 // A file made by an earlier build lacks the indexes added since: they are made once, all in one
 // transaction. A file that cannot be written now, or is busy, keeps working without them and gets
 // them at a later opening.
@@ -289,7 +312,9 @@ bool tentaApertura(const Chiedi &chiedi, const Didascalia &etichetta)
     pompa();
 
     if (!fileIntegri(controlloCompleto)) return false;
-    aggiungiIndiciMancanti();
+    // A start the table check refuses writes nothing: the files stay as the user left them, and
+    // a table restored later still gets its indexes at the next opening.
+    if (tabelleCollegateRisolte()) aggiungiIndiciMancanti();
 
     ApriIndici();
     if (!gApertoIndici) {
@@ -376,25 +401,8 @@ const QStringList &TabelleCollegateVisite()
 
 bool RiconnettiTabelle(const Chiedi &chiedi, const Didascalia &etichetta)
 {
-    // The layer attaches the three files to the work database, so there are no links to rebuild:
-    // what matters is that each table resolves, through the work handle, to the file it belongs to
-    // (a work table of the same name would hide it).
-    auto risolve = [](const QString &nome, dao::Role ruolo) {
-        const dao::Database db = gDbWork.locate(nome);
-        // Older operational files lack TabProdExpo: the client-situation screen creates it when it
-        // first misses it, so its absence must not stop the start-up.
-        if (!db.isValid()) return nome == QLatin1String("TabProdExpo");
-        return db.role() == ruolo;
-    };
-    int trovate = 0;
-    const int attese = static_cast<int>(TabelleCollegateDati().size() + TabelleCollegateVisite().size()) + 1;
     pompa();
-    for (const QString &n : TabelleCollegateDati())
-        trovate += risolve(n, dao::Role::Dati) ? 1 : 0;
-    for (const QString &n : TabelleCollegateVisite())
-        trovate += risolve(n, dao::Role::Visite) ? 1 : 0;
-    trovate += risolve(QStringLiteral("Indici"), dao::Role::Indici) ? 1 : 0;
-    if (trovate == attese) return false;
+    if (tabelleCollegateRisolte()) return false;
 
     auto errore = [&] {
         gRisposta = static_cast<std::int16_t>(Risposta(

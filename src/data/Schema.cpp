@@ -62,7 +62,11 @@ QStringList CreaIndiciMancanti(const dao::Database &db, const QString &file)
         const QRegularExpressionMatch m = it.next();
         const QString nome = m.captured(2);
         const QString tabella = m.captured(3);
-        if (!db.tableExists(tabella)) continue;
+        // A table the file lacks has none of its indexes either: the version waits for both.
+        if (!db.tableExists(tabella)) {
+            completo = false;
+            continue;
+        }
         const std::vector<dao::IndexInfo> presenti = db.indexes(tabella);
         if (std::any_of(presenti.begin(), presenti.end(), [&](const dao::IndexInfo &i) {
                 return i.sqliteName.compare(nome, Qt::CaseInsensitive) == 0;

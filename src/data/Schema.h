@@ -26,9 +26,10 @@ void CreaTabellaDaSchema(const dao::Database &db, const QString &file, const QSt
 inline constexpr int kVersioneSchema = 1;
 
 // Creates in `db` each index of the script `file` that is missing on a table the file has, then
-// records kVersioneSchema in the file. A file already at that version is left as it is; an index
-// the file refuses (a column its older table lacks, duplicates under a unique key) is left out
-// and the version is not recorded, so the next opening tries again. Returns the indexes created.
+// records kVersioneSchema in the file once every index of the script is there. A file already at
+// that version is left as it is; an index the file refuses (a column its older table lacks,
+// duplicates under a unique key) or cannot have (its table is missing) is left out and the
+// version is not recorded, so the next opening tries again. Returns the indexes created.
 QStringList CreaIndiciMancanti(const dao::Database &db, const QString &file);
 
 } // namespace nivaro

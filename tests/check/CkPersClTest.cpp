@@ -977,6 +977,29 @@ TEST_F(SchermoControllo, TipoElencoEAnalisiAutomatica)
     EXPECT_TRUE(box.boxes().empty());
 }
 
+// A client the all-clients run cannot analyse does not stop it; the user is told which at its end.
+TEST_F(SchermoControllo, AnalisiAutomaticaRiepilogaIClientiNonAnalizzati)
+{
+    gDbWork.execute(
+        QStringLiteral("CREATE TRIGGER rifiuta BEFORE UPDATE ON CliCkPersCli WHEN NEW.CliCodice = "
+                       "200 BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    s->Mcp_Autom->trigger();
+    ASSERT_FALSE(s->pctPP->isHidden());
+    s->cmdPP[0]->click();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    const QStringList parti = box.lastBox().prompt.split(QStringLiteral("\n\n"));
+    ASSERT_EQ(parti.size(), 2);
+    EXPECT_EQ(parti[0], QStringLiteral("CLIENTI NON ANALIZZATI: 1"));
+    EXPECT_TRUE(parti[1].startsWith(QStringLiteral("ERRORE NELL'ANALISI DEL CLIENTE 200\n"))) << parti[1];
+    EXPECT_EQ(box.lastBox().icon, forms::vbExclamation);
+    EXPECT_EQ(box.lastBox().title, QStringLiteral("CONTROLLO PERSONALIZZAZIONE DEL PORTAFOGLIO"));
+    EXPECT_EQ(analizzato(123), QStringLiteral("C"));
+    EXPECT_EQ(analizzato(200), QStringLiteral(" "));
+    EXPECT_EQ(analizzato(300), QStringLiteral("C"));
+}
+
 } // namespace
 
 namespace

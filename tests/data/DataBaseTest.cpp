@@ -5,6 +5,7 @@
 #include "support/SenzaPrivilegi.h"
 #include "ui/Avvisi.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -159,6 +160,55 @@ TEST_F(DataBaseTest, TabellaCollegataMancante)
     EXPECT_EQ(etichetta, "Connessione Tabelle Base");
 }
 
+// A start the table check refuses leaves all four files as they were. Once the table is back
+// from a copy that lacks its indexes, the next start makes them and records the schema version.
+TEST_F(DataBaseTest, AvvioRifiutatoNonScriveNeiFile)
+{
+    fx->riapri();
+    fx->dati().deleteTable("Clienti");
+    fx->chiudi();
+    const QStringList file = {fx->pathDati(), fx->pathWork(), fx->pathVisite(), fx->pathIndici()};
+    const auto contenuto = [&] {
+        QStringList impronte;
+        for (const QString &f : file) {
+            QFile q(f);
+            EXPECT_TRUE(q.open(QIODevice::ReadOnly)) << f.toStdString();
+            impronte << QString::fromLatin1(
+                QCryptographicHash::hash(q.readAll(), QCryptographicHash::Sha256).toHex());
+        }
+        return impronte;
+    };
+    const QStringList prima = contenuto();
+    {
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbOK);
+        box.answer(forms::vbCancel);
+        EXPECT_FALSE(ApriDataBase(MostraAvviso));
+        ASSERT_EQ(box.boxes().size(), 2u);
+        EXPECT_EQ(box.boxes()[1].prompt, "ERRORE IN CONNESSIONE TABELLA BASE Clienti");
+    }
+    EXPECT_EQ(contenuto(), prima);
+
+    fx->riapri();
+    CreaTabellaDaSchema(fx->dati(), "DezuVU.sql", "Clienti");
+    QStringList indici;
+    for (const dao::IndexInfo &i : fx->dati().indexes("Clienti"))
+        indici << i.sqliteName;
+    ASSERT_TRUE(indici.contains("Clienti_primaria"));
+    for (const QString &i : indici)
+        fx->dati().execute(QStringLiteral("DROP INDEX %1").arg(i));
+    fx->chiudi();
+    apri();
+    QStringList rifatti;
+    for (const dao::IndexInfo &i : gDbDati.indexes("Clienti"))
+        rifatti << i.sqliteName;
+    rifatti.sort();
+    indici.sort();
+    EXPECT_EQ(rifatti, indici);
+    for (const dao::Database &db : {gDbDati, gDbWork, gDbVisite, gDbIndici})
+        EXPECT_EQ(db.userVersion(), kVersioneSchema) << db.path().toStdString();
+}
+
 TEST_F(DataBaseTest, FileOperativoSenzaTabProdExpoSiApre)
 {
     fx->riapri();
@@ -167,9 +217,15 @@ TEST_F(DataBaseTest, FileOperativoSenzaTabProdExpoSiApre)
     testsupport::ScriptedDialogs box;
     ASSERT_TRUE(ApriDataBase(MostraAvviso));
     EXPECT_TRUE(box.boxes().empty());
+    // The file lacks the table's index as well: its version waits for both.
+    EXPECT_EQ(gDbDati.userVersion(), 0);
+    EXPECT_EQ(gDbWork.userVersion(), kVersioneSchema);
     // The screen that needs it creates it, and the work handle reaches it in the operational file.
     CreaTabProdExpo();
     EXPECT_EQ(gDbWork.locate("TabProdExpo").role(), dao::Role::Dati);
+    ChiudiDataBase();
+    apri();
+    EXPECT_EQ(gDbDati.userVersion(), kVersioneSchema);
 }
 
 // A file made before these indexes existed gets them at its next opening, and the schema version

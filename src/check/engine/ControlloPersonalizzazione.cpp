@@ -8,11 +8,13 @@
 #include "data/LettoriCampi.h"
 #include "data/TabelleMovimento.h"
 #include "data/Transitorio.h"
+#include "platform/dao/Locking.h"
 #include "platform/vb/Strings.h"
 #include "valuation/SaldoCliente.h"
 
 #include <QElapsedTimer>
 #include <QSet>
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -37,6 +39,30 @@ struct Contesto {
     LettoreLimiti limiti;
     QHash<QString, qint64> colori;
     QHash<QString, QString> descrizioni;
+};
+
+// The workspace's busy timeout for the life of one try.
+class AttesaFile
+{
+  public:
+    AttesaFile(dao::Workspace &ws, int ms) : m_ws(ws), m_prima(dao::busyTimeout(ws))
+    {
+        ws.setBusyTimeout(ms);
+    }
+    ~AttesaFile()
+    {
+        try {
+            m_ws.setBusyTimeout(m_prima);
+        } catch (const dao::Error &) {
+            // The connection is gone: the next one opens with its own timeout.
+        }
+    }
+    AttesaFile(const AttesaFile &) = delete;
+    AttesaFile &operator=(const AttesaFile &) = delete;
+
+  private:
+    dao::Workspace &m_ws;
+    int m_prima;
 };
 
 // The run's results reach the work file in batches: a commit per client cost the work file's
@@ -119,6 +145,18 @@ QString testoErrore(std::int32_t cliente, int numero, const QString &testo)
 
 } // namespace
 
+QString RiepilogoNonAnalizzati(const EsitoElenco &esito)
+{
+    constexpr std::size_t kElencati = 10;
+    if (esito.nonAnalizzati.empty()) return {};
+    QStringList righe{QStringLiteral("CLIENTI NON ANALIZZATI: %1").arg(esito.nonAnalizzati.size())};
+    for (std::size_t i = 0; i < esito.nonAnalizzati.size() && i < kElencati; ++i)
+        righe << esito.nonAnalizzati[i].messaggio;
+    if (esito.nonAnalizzati.size() > kElencati)
+        righe << QStringLiteral("... e altri %1 clienti").arg(esito.nonAnalizzati.size() - kElencati);
+    return righe.join(QStringLiteral("\n\n"));
+}
+
 ControlloPersonalizzazione::ControlloPersonalizzazione(dao::Workspace &ws, OpzioniControllo opzioni)
     : m_ws(ws), m_opzioni(std::move(opzioni))
 {
@@ -161,6 +199,9 @@ RisultatoAnalisi ControlloPersonalizzazione::ElaboraControllo(std::int32_t clien
     const dao::Database work = m_ws.work();
     const dao::Database dati = m_ws.dati();
     const dao::ReadScope lettura(m_ws);
+    // Every file at once: the analysis then reads the shared ones in any order without waiting
+    // for one while it holds another.
+    dao::lockFilesForReading(m_ws);
     Contesto c(dati, m_opzioni);
     c.limiti.caricaCliente(cliente);
     DatiCliente d;
@@ -172,7 +213,8 @@ RisultatoAnalisi ControlloPersonalizzazione::ElaboraControllo(std::int32_t clien
     if (!d.estratto.empty()) d.portafoglio = leggiPortafoglio(dati, m_opzioni.tabMovimenti, cliente, al);
     ContestoAnalisi a = contestoPer(c, m_opzioni, dati, cliente, al, analisiAutomatica);
     RisultatoAnalisi r = check::ElaboraControllo(d, a);
-    dao::Transaction t(m_ws);
+    // The result is the operator's own: other operators meet no lock for it.
+    dao::Transaction t(work, dao::workOnly);
     scriviRisultato(work, r, m_opzioni.scostamentoSaldo);
     t.commit();
     return r;
@@ -451,11 +493,13 @@ EsitoElenco ControlloPersonalizzazione::AnalisiAutomatica(
 
     const dao::Database work = m_ws.work();
     const dao::Database dati = m_ws.dati();
-    {
-        dao::Transaction t(m_ws);
+    // The list is the operator's own: rebuilt in the work file alone, and tried again when the
+    // shared file it reads stayed held too long.
+    dao::retryWhileLocked([&] {
+        dao::Transaction t(work, dao::workOnly);
         RicreaElencoClienti(work, true);
         t.commit();
-    }
+    });
     std::vector<std::pair<std::int32_t, QString>> clienti;
     {
         dao::Recordset rs = work.openRecordset(
@@ -469,44 +513,62 @@ EsitoElenco ControlloPersonalizzazione::AnalisiAutomatica(
 
     std::optional<Run> run;
     std::optional<Contesto> c;
-    {
+    dao::retryWhileLocked([&] {
         const dao::ReadScope lettura(m_ws);
+        dao::lockFilesForReading(m_ws);
         run.emplace(dati, m_opzioni, al);
         c.emplace(dati, m_opzioni);
         c->limiti.caricaTutti();
-    }
+    });
+    const auto analizza = [&](std::int32_t cliente, const QString &nome) {
+        DatiCliente d;
+        d.cliente = cliente;
+        d.nome = nome;
+        d.dal = kPrimoGiorno;
+        d.al = al;
+        RisultatoAnalisi risultato;
+        if (run->datiCliente(cliente, d)) {
+            c->limiti.caricaCliente(cliente);
+            ContestoAnalisi a = contestoPer(*c, m_opzioni, dati, cliente, al, true);
+            risultato = check::ElaboraControllo(d, a);
+            scriviCliente(risultato);
+        } else {
+            // The per-client path writes its extract too: all of it goes, or none. The writes go
+            // to the work file only, so the shared ones stay free for others.
+            dao::Transaction t(work, dao::workOnly);
+            risultato = AnalizzaCliente(cliente, nome, kPrimoGiorno, al, true);
+            t.commit();
+        }
+        return risultato;
+    };
     std::optional<RisultatoAnalisi> ultimo; // of the last client analysed
     LottoLavoro lotto(m_ws);
+    const int attesa = dao::busyTimeout(m_ws);
     for (std::size_t i = 0; i < clienti.size(); ++i) {
         const auto &[cliente, nome] = clienti[i];
         bool riuscito = false;
         QString messaggio;
-        lotto.apri();
         try {
-            // A client that met a file another operator holds is tried again before it counts as
-            // failed.
+            // A client reads the shared files as his analysis comes to them. Waiting for one while
+            // holding another could leave the run and another operator's commit, which takes its
+            // locks in file order, each waiting for the other: so the first try waits for no file.
+            // A try that met a held file lets everything go (the batch is committed without the
+            // client) and the next takes every file at once, in order, waiting as any statement
+            // would; only when the tries run out does the client count as failed.
+            int tentativo = 0;
             ultimo = dao::retryWhileLocked([&] {
-                // One client's reads and writes at a time: the shared files are held no longer.
-                const dao::ReadScope lettura(m_ws);
-                DatiCliente d;
-                d.cliente = cliente;
-                d.nome = nome;
-                d.dal = kPrimoGiorno;
-                d.al = al;
-                RisultatoAnalisi risultato;
-                if (run->datiCliente(cliente, d)) {
-                    c->limiti.caricaCliente(cliente);
-                    ContestoAnalisi a = contestoPer(*c, m_opzioni, dati, cliente, al, true);
-                    risultato = check::ElaboraControllo(d, a);
-                    scriviCliente(risultato);
-                } else {
-                    // The per-client path writes its extract too: all of it goes, or none. The
-                    // writes go to the work file only, so the shared ones stay free for others.
-                    dao::Transaction t(work, dao::workOnly);
-                    risultato = AnalizzaCliente(cliente, nome, kPrimoGiorno, al, true);
-                    t.commit();
+                const bool primo = tentativo++ == 0;
+                try {
+                    lotto.apri();
+                    const AttesaFile attendi(m_ws, primo ? 0 : attesa);
+                    // One client's reads and writes at a time: the shared files are held no longer.
+                    const dao::ReadScope lettura(m_ws);
+                    if (!primo) dao::lockFilesForReading(m_ws);
+                    return analizza(cliente, nome);
+                } catch (const dao::Error &e) {
+                    if (e.number() == dao::err::Locked) lotto.chiudi();
+                    throw;
                 }
-                return risultato;
             });
             riuscito = true;
         } catch (const vb::Error &e) {
@@ -514,6 +576,7 @@ EsitoElenco ControlloPersonalizzazione::AnalisiAutomatica(
         }
         if (!riuscito) {
             ++esito.falliti;
+            esito.nonAnalizzati.push_back({cliente, messaggio});
             // The question may wait on the user: nothing stays locked meanwhile.
             lotto.chiudi();
             if (!errore || !errore(cliente, messaggio)) {
@@ -533,7 +596,7 @@ EsitoElenco ControlloPersonalizzazione::AnalisiAutomatica(
     lotto.chiudi();
     // Only the last client's rows would stand in the result table at the end: they alone are written.
     if (ultimo) {
-        dao::Transaction t(m_ws);
+        dao::Transaction t(work, dao::workOnly);
         scriviRigheLavoro(work, *ultimo);
         t.commit();
     }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace nivaro::check
 {
@@ -22,13 +23,24 @@ struct AvanzamentoElenco {
     const RisultatoAnalisi *risultato = nullptr; // null when the client's analysis failed
 };
 
+// A client the run could not analyse, with the message of his failure.
+struct ClienteNonAnalizzato {
+    std::int32_t cliente = 0;
+    QString messaggio;
+};
+
 struct EsitoElenco {
     bool rifiutato = false; // a run was already working
     bool interrotto = false;
     int analizzati = 0;
     int falliti = 0;
     int numeroClienti = 0;
+    std::vector<ClienteNonAnalizzato> nonAnalizzati; // in code order, one per failure
 };
+
+// The summary shown after a run with clients it could not analyse: how many, then the message of
+// each (the first ten, and how many more); empty when every client was analysed.
+QString RiepilogoNonAnalizzati(const EsitoElenco &esito);
 
 class ControlloPersonalizzazione
 {
@@ -57,8 +69,10 @@ class ControlloPersonalizzazione
 
     // AnalisiAutomatica: rebuilds the client list and analyses every client in code order from
     // the earliest start to `al`. After each client `avanzamento` is told (false stops the run
-    // before the next client); a client whose analysis fails has nothing written and `errore`
-    // decides whether the run goes on (true) or stops. A call while a run works is refused.
+    // before the next client); a client whose analysis fails has nothing written, is listed in the
+    // result, and `errore` decides whether the run goes on (true) or stops. A client that met a
+    // file another operator holds is tried again first. A call while a run works is refused.
+    // The run writes the work file only.
     EsitoElenco
     AnalisiAutomatica(std::int32_t al, const std::function<bool(const AvanzamentoElenco &)> &avanzamento,
                       const std::function<bool(std::int32_t cliente, const QString &messaggio)> &errore);

@@ -251,6 +251,9 @@ TEST_F(AnalisiAutomatica, ErroreDiUnClienteSegnalatoConIlCodice)
         EXPECT_TRUE(messaggi[0].startsWith(QStringLiteral("ERRORE NELL'ANALISI DEL CLIENTE ") + codice))
             << messaggi[0].toStdString();
         EXPECT_EQ(e.falliti, 1);
+        ASSERT_EQ(e.nonAnalizzati.size(), 1u);
+        EXPECT_EQ(QString::number(e.nonAnalizzati[0].cliente), codice);
+        EXPECT_EQ(RiepilogoNonAnalizzati(e), QStringLiteral("CLIENTI NON ANALIZZATI: 1\n\n") + messaggi[0]);
         EXPECT_EQ(e.interrotto, !avanti);
         EXPECT_EQ(e.analizzati, avanti ? e.numeroClienti - 1 : 0);
         dao::Recordset rs = ws.work().openRecordset(
