@@ -6,6 +6,8 @@
 #include "data/TabelleCondivise.h"
 #include "platform/vb/Date.h"
 
+#include <optional>
+
 namespace nivaro
 {
 
@@ -50,22 +52,34 @@ double CalcolaIndiceManuale(dao::Recordset &indici, const QString &prodotto, int
     return r;
 }
 
-double CalcolaIndiceSuccessivo(dao::Recordset &indici, const QString &prodotto, long data, int decimali,
-                               double &valoreEuro)
+namespace
 {
-    const QString p = prodotto.trimmed();
+
+// The product's first non-zero price after the day, rounded; nothing when it has none. A row
+// priced 999999 is a price like any other here: only its absence is "no later price".
+std::optional<double> indiceSuccessivo(dao::Recordset &indici, const QString &p, long data, int decimali,
+                                       double &valoreEuro)
+{
     const long d = data > vb::kFirstDay ? data : vb::kFirstDay;
     indicePrimaria(indici);
     for (int giro = 0; giro < kGiriMassimi; ++giro) {
         indici.seek(QStringLiteral(">"), p, d);
         if (indici.noMatch() || !stessoProdotto(indici, p) || dataRiga(indici) >= vb::kLastDay)
-            return kNessunIndice;
+            return std::nullopt;
         const double v = campi::diretto(indici.field(QStringLiteral("IndValoreMon")));
         valoreEuro = campi::arrotonda(campi::numero(indici.field(QStringLiteral("IndValore"))), decimali);
         if (v != 0) return campi::arrotonda(v, decimali);
         indici.remove();
     }
-    return kNessunIndice;
+    return std::nullopt;
+}
+
+} // namespace
+
+double CalcolaIndiceSuccessivo(dao::Recordset &indici, const QString &prodotto, long data, int decimali,
+                               double &valoreEuro)
+{
+    return indiceSuccessivo(indici, prodotto.trimmed(), data, decimali, valoreEuro).value_or(kNessunIndice);
 }
 
 namespace
@@ -107,9 +121,10 @@ double valoreIndice(const dao::Database &dati, dao::Recordset &indici, const QSt
         indici.seek(QStringLiteral("<="), p, data);
         if (indici.noMatch() || !stessoProdotto(indici, p) || dataRiga(indici) <= vb::kFirstDay) {
             // A later price that rounds to 0 is answered as 0: looking again would find it again.
-            const double dopo = CalcolaIndiceSuccessivo(indici, p, data, decimali, valoreEuro);
-            if (dopo != kNessunIndice) giorno = static_cast<long>(dataRiga(indici));
-            return finale(dopo);
+            const std::optional<double> dopo = indiceSuccessivo(indici, p, data, decimali, valoreEuro);
+            if (!dopo) return 1;
+            giorno = static_cast<long>(dataRiga(indici));
+            return finale(*dopo);
         }
         const double v = campi::diretto(indici.field(QStringLiteral("IndValoreMon")));
         const double euro = campi::numero(indici.field(QStringLiteral("IndValore")));

@@ -11,13 +11,15 @@
 namespace nivaro
 {
 
-// What IndiceSuccessivo answers when the product has no later price.
+// What IndiceSuccessivo answers when the product has no later price (a later row priced 999999
+// answers the same; the price at a date tells the two apart and gives that row's day).
 inline constexpr double kNessunIndice = 999999;
 
 double CalcolaValoreIndice(const dao::Database &dati, dao::Recordset &indici, const QString &prodotto,
                            long data, int decimali, double &valoreEuro);
-// The same price with the day of the Indici row it came from; `giorno` is 0 when no row of the
-// product gave it (the 1 of a product not priced by indices, or of one without any price).
+// The same price with the day of the Indici row it came from, a row priced 999999 (worth 1)
+// included; `giorno` is 0 when no row of the product gave it (the 1 of a product not priced by
+// indices, or of one without any price).
 struct IndiceDatato {
     double valore = 0;
     long giorno = 0;

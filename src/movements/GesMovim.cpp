@@ -226,7 +226,6 @@ void GesMovim::premuto(int indice)
     } catch (const vb::Error &e) {
         esito.avviso = Avviso{e.text(), vb::vbOKOnly + vb::vbCritical, TitoloErrore()};
     }
-    if (m_modulo.modoRiga == 2) Txt[1]->setEnabled(false);
     mostra();
     if (esito.avviso) MostraAvviso(*esito.avviso);
     switch (esito.passo) {

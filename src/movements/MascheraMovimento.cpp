@@ -111,7 +111,10 @@ void MascheraMovimento::costruisciCaselle(long cimaBottoni)
         if (r.etichetta) {
             const long x = r.indice == 12 || r.indice == 13 ? 3400 : (r.indice == 15 ? 2200 : 120);
             const long xx = r.indice == 17 ? 2500 : x;
-            etichetta(this, QString::fromUtf8(r.etichetta), xx, r.y + 15, r.indice >= 16 ? 1800 : 1300);
+            QLabel *l =
+                etichetta(this, QString::fromUtf8(r.etichetta), xx, r.y + 15, r.indice >= 16 ? 1800 : 1300);
+            if (r.indice == 14) LbIndice = l;
+            if (r.indice == 15) LbCambio = l;
         }
     }
     LbTipo = etichetta(this, QStringLiteral("Tipo"), 5200, 515, 500);
@@ -133,9 +136,13 @@ void MascheraMovimento::costruisciCaselle(long cimaBottoni)
     forms::placeTwips(*cmdData, 3100, 2400, 350, 315);
     connect(cmdData, &QPushButton::clicked, this, &MascheraMovimento::scegliData);
 
-    etichetta(this, QStringLiteral("valore"), 120, 3935, 1300);
+    Label2 = etichetta(this, QStringLiteral("valore"), 120, 3935, 1300);
     ValQuote = casella(this, QStringLiteral("ValQuote"), 1500, 3920, 1700, 13);
-    etichetta(this, QStringLiteral("N. Quote"), 3400, 3935, 1100);
+    LbQuote = etichetta(this, QStringLiteral("N. Quote"), 3400, 3935, 1100);
+    LbIndice->setObjectName(QStringLiteral("LbIndice"));
+    LbCambio->setObjectName(QStringLiteral("LbCambio"));
+    Label2->setObjectName(QStringLiteral("Label2"));
+    LbQuote->setObjectName(QStringLiteral("LbQuote"));
     NumQuote = casella(this, QStringLiteral("NumQuote"), 4600, 3920, 1500, 12);
     Check1 = new QCheckBox(QStringLiteral("Extra"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
@@ -270,8 +277,9 @@ void MascheraMovimento::mostra()
     Ltipo->setVisible(!tipo.trimmed().isEmpty());
     LbTipo->setVisible(!tipo.trimmed().isEmpty());
     Txt[4]->setEnabled(m.prodottoAperto);
-    for (QLineEdit *box : {Txt[14], Txt[15], ValQuote, NumQuote})
-        box->setEnabled(m.indiceAperto);
+    for (QWidget *w : std::initializer_list<QWidget *>{Txt[14], Txt[15], ValQuote, NumQuote, LbIndice,
+                                                       LbCambio, Label2, LbQuote})
+        w->setEnabled(m.indiceAperto);
     m_occupato = prima;
 }
 

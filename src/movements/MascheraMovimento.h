@@ -39,6 +39,11 @@ class MascheraMovimento : public Schermata
     QLabel *lbFee = nullptr;
     QLabel *LbTipo = nullptr;
     QLabel *Ltipo = nullptr;
+    // The captions of boxes 14 and 15, of ValQuote and of NumQuote: greyed with their boxes.
+    QLabel *LbIndice = nullptr;
+    QLabel *LbCambio = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *LbQuote = nullptr;
     QListWidget *Lista = nullptr;
     QPushButton *cmdData = nullptr;
 

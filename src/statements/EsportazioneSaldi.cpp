@@ -315,6 +315,8 @@ ContestoSaldi EsportazioneSaldi::contestoSaldi() const
     c.dati = gDbDati;
     c.work = gDbWork;
     c.tabMovimenti = gTabMovimenti;
+    // The mandate segments read the situation's own copy: the check's when it opened the situation.
+    c.tabMovCliente = m_schermo.motore().opzioni().tabMovTemp;
     c.cliente = gCodCliente;
     c.dataDal = sit.mDataDal;
     c.dataAl = sit.mDataAl;

@@ -70,7 +70,7 @@ EsitoEstratto StampaEstrattoConto(const RichiestaEstratto &r, ServiziSituazione 
                 return;
             }
             if (r.opzioni.dettaglioMovimenti)
-                righe = DettaglioMovimenti(t.db(), t[QStringLiteral("PrtCorpo")], mandati,
+                righe = DettaglioMovimenti(t.db(), t[QStringLiteral("PrtCorpo")], r.tabMovTemp, mandati,
                                            TipoCausaleStampa(r.opzioni.tipoMovStampa));
             else if (r.corpoMandati)
                 righe = r.corpoMandati(t, sit);

@@ -18,6 +18,8 @@ struct RichiestaEstratto {
     StatoSituazione sit;
     OpzioniEstratto opzioni;
     DatiTestaEstratto testa;
+    // The situation's movement work table, which the movement detail reads.
+    QString tabMovTemp = QStringLiteral("MovCliente");
     // The body rows of the statement per mandate; the rows written. Movement details need none.
     std::function<long(TemporaneiStampa &, const StatoSituazione &)> corpoMandati;
     // What follows a printed statement per mandate (the risk classes refreshed, the category

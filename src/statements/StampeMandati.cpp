@@ -67,7 +67,8 @@ void StampeMandati::Msc_IntMedi_Click()
     const std::optional<CapitaleSituazione> capitale = CapitaleClassi(sit);
     if (!capitale) return;
     DatiInteressiMedi d;
-    d.tabMovimenti = gTabMovTemp;
+    // The situation's own table: a screen opened over it may have switched gTabMovTemp.
+    d.tabMovimenti = m_schermo.motore().opzioni().tabMovTemp;
     d.valuta = ValutaCorrente();
     RoutineStampa r;
     r.tabelle = {QStringLiteral("PrtTesta"), QStringLiteral("PrtCorpo")};

@@ -61,6 +61,7 @@ void StampeSitCliente::StampaEstrattoConto(const OpzioniEstratto &opzioni)
     RichiestaEstratto r;
     r.sit = m_schermo.situazione();
     r.opzioni = opzioni;
+    r.tabMovTemp = m_schermo.motore().opzioni().tabMovTemp;
     r.testa.nettoLordo = gNettoLordo.text();
     r.testa.rischio = gCliRischio.text();
     r.testa.rischioData = std::int32_t(gCliRischioData.day());

@@ -129,6 +129,28 @@ TEST_F(GesMovimTest, OpenedOnAMovement)
     EXPECT_EQ(conta(QStringLiteral("SELECT MovPerc2 FROM Movimenti WHERE MovCodice = 1")), 50);
 }
 
+TEST_F(GesMovimTest, AButtonThatLeavesTheScreenOpenFreesTheMovementCodeForTheSearch)
+{
+    apriSchermo(1);
+    ASSERT_FALSE(txt(1)->isEnabled());
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbNo);
+    QTest::mouseClick(schermo->CmdI[3], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "CONFERMI LA CANCELLAZIONE DEL MOVIMENTO");
+    EXPECT_TRUE(schermo->isVisible());
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovCodice = 1")), 1);
+    EXPECT_TRUE(txt(1)->isEnabled());
+
+    box.onModal(QStringLiteral("ChkMov"), [](QDialog &) { return int(QDialog::Rejected); });
+    txt(1)->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(txt(1), Qt::Key_F4);
+    QApplication::processEvents();
+    EXPECT_EQ(box.modalsShown().size(), 1u) << "the movement search";
+}
+
 TEST_F(GesMovimTest, OpenedOnAMissingCode)
 {
     apriSchermo(42);

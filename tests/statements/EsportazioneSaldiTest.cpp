@@ -10,6 +10,7 @@
 #include "situation/SitCliente.h"
 #include "statements/EsportazioneSaldi.h"
 #include "statements/engine/CartellaSaldi.h"
+#include "statements/engine/SaldiProdotti.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PannelloFlottante.h"
 #include "ui/Periodi.h"
@@ -45,6 +46,7 @@ class PercorsiRegistrati : public PercorsiEsportazione
     {
         registra(QStringLiteral("RDM"), c);
     }
+    QStringList *segmenti = nullptr; // when set, the mandate segments of product 0001 go there
 
   private:
     void registra(const QString &rotta, const ContestoEsportazione &c)
@@ -54,6 +56,7 @@ class PercorsiRegistrati : public PercorsiEsportazione
                           .arg(c.righe.size())
                           .arg(c.automatico ? QStringLiteral(" auto") : QString());
         m_saldi = c.saldi.prodotti;
+        if (segmenti) *segmenti << DatiMandatiProdotto(c.contestoSaldi, QStringLiteral("0001"));
     }
     QStringList &m_chiamate;
     std::vector<SaldoProdotto> &m_saldi;
@@ -289,6 +292,32 @@ TEST_F(EsportazioneSaldiTest, TheDispatcherSendsEachExtensionToItsRoute)
     EXPECT_DOUBLE_EQ(saldi[0].saldo, 1200);
     EXPECT_DOUBLE_EQ(saldi[1].saldo, 550);
     EXPECT_DOUBLE_EQ(saldi[0].versato, 1000);
+}
+
+TEST_F(EsportazioneSaldiTest, OpenedFromTheCheckTheMandateSegmentsReadTheChecksCopy)
+{
+    testsupport::ScriptedDialogs box;
+    {
+        SitCliente estrazione;
+        apri(estrazione);
+    }
+    // The check's copy of the movements is all there is; MovCliente is left empty.
+    gDbWork.execute(QStringLiteral("DELETE FROM MovCkPersCli"));
+    gDbWork.execute(QStringLiteral("INSERT INTO MovCkPersCli SELECT * FROM MovCliente"));
+    gDbWork.execute(QStringLiteral("DELETE FROM MovCliente"));
+    gProvenienza = 50;
+    gTabMovTemp = QStringLiteral("MovCkPersCli");
+    SitCliente s;
+    EsportazioneSaldi &e = apri(s);
+    QStringList segmenti;
+    auto percorsi = std::make_unique<PercorsiRegistrati>(chiamate, saldi);
+    percorsi->segmenti = &segmenti;
+    e.impostaPercorsi(std::move(percorsi));
+    s.MuEspSaldi->trigger();
+    e.EsportaSaldi(QStringLiteral("CSV"));
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    ASSERT_EQ(segmenti.size(), 1);
+    EXPECT_TRUE(segmenti[0].contains(QStringLiteral(";M1;10/01/24;"))) << segmenti[0].toStdString();
 }
 
 TEST_F(EsportazioneSaldiTest, NothingValuedOrAnUnreadableValuationIsSaidAndClosesThePanel)

@@ -109,6 +109,30 @@ TEST_F(EstrattoContoTest, TheMovementDetailIsStagedAndPrinted)
             << atteso << " in " << testi.join(QLatin1Char('|')).toStdString();
 }
 
+TEST_F(EstrattoContoTest, OpenedFromTheCheckTheDetailReadsTheChecksCopy)
+{
+    {
+        SitCliente estrazione;
+        richiesta(estrazione, 0);
+    }
+    // The check's copy of the movements is all there is; MovCliente is left empty.
+    gDbWork.execute(QStringLiteral("DELETE FROM MovCkPersCli"));
+    gDbWork.execute(QStringLiteral("INSERT INTO MovCkPersCli SELECT * FROM MovCliente"));
+    gDbWork.execute(QStringLiteral("DELETE FROM MovCliente"));
+    gProvenienza = 50;
+    gTabMovTemp = QStringLiteral("MovCkPersCli");
+    SitCliente s;
+    richiesta(s, 0);
+    OpzioniEstratto o;
+    o.dettaglioMovimenti = true;
+    StampeSitCliente(s).StampaEstrattoConto(o);
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    EXPECT_EQ(conta("PrtCorpo"), 2);
+    for (const char *atteso : {"10/01/24", "05/03/24", "-100,00"})
+        EXPECT_TRUE(testi.contains(QString::fromLatin1(atteso)))
+            << atteso << " in " << testi.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(EstrattoContoTest, NothingForTheTypeSaysSoAfterTheHeadingAndFooter)
 {
     SitCliente s;

@@ -189,4 +189,32 @@ TEST_F(StampeMandatiTest, TheAverageInterestReportPrintsTheHeadingAndTheMovement
         EXPECT_TRUE(t.contains(QString::fromLatin1(atteso))) << atteso << " in " << t.join('|').toStdString();
 }
 
+TEST_F(StampeMandatiTest, OpenedFromTheCheckTheAverageInterestReadsTheChecksCopy)
+{
+    gDbWork.execute(QStringLiteral("DELETE FROM MovCkPersCli"));
+    gDbWork.execute(QStringLiteral("INSERT INTO MovCkPersCli SELECT * FROM MovCliente"));
+    gDbWork.execute(QStringLiteral("DELETE FROM MovCliente"));
+    s.reset();
+    gProvenienza = 50;
+    gTabMovTemp = QStringLiteral("MovCkPersCli");
+    s = std::make_unique<SitCliente>();
+    s->show();
+    QApplication::processEvents();
+    if (!s->stato().attivata) s->Attivazione();
+    QApplication::processEvents();
+    // A screen opened over the situation (the mandate copy) leaves the process-wide table on
+    // MovCliente: the report still reads the situation's own.
+    gTabMovTemp = QStringLiteral("MovCliente");
+    anteprima();
+    s->Msc_Stampa[9]->trigger();
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    ASSERT_EQ(stampe.size(), 1);
+    dao::Recordset rs = gDbWork.openRecordset(QStringLiteral("SELECT CCampo1, CNumero2 FROM PrtCorpo"),
+                                              dao::RecordsetType::Snapshot);
+    ASSERT_FALSE(rs.eof()) << "the payment's row";
+    EXPECT_EQ(rs.field(0).toString(), QStringLiteral("10/01/2024"));
+    EXPECT_EQ(rs.field(1).toDouble(), 1000);
+    rs.close();
+}
+
 } // namespace

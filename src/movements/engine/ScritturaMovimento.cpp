@@ -330,7 +330,7 @@ void ScritturaMovimento::scriviMandato(double importo, long data) const
     const auto &r = *riga;
     CedoleMandato c;
     c.acquistoDat = campi::numero(r[1]);
-    c.acquistoImp = campi::numero(r[2]);
+    if (!r[2].isNull()) c.acquistoImp = campi::numero(r[2]);
     c.rata = campi::numero(r[3]);
     c.periodo = vb::CInt(campi::numero(r[4]));
     c.tipoPeriodo = static_cast<int>(campi::numero(r[5]));
@@ -345,8 +345,7 @@ void ScritturaMovimento::scriviMandato(double importo, long data) const
             {prodotto, piano, mandato});
         return;
     }
-    const dao::Value importoAcquisto =
-        r[2].isNull() && c.acquistoImp == 0 ? dao::Value::null() : dao::Value(c.acquistoImp);
+    const dao::Value importoAcquisto = c.acquistoImp ? dao::Value(*c.acquistoImp) : dao::Value::null();
     m_archivi.dati.execute(QStringLiteral("UPDATE Mandati SET ManProdotto = ?, ManPiano = ?, ManRata = ?, "
                                           "ManAcquistoDat = ?, ManAcquistoImp = ? WHERE ManMandato = ?"),
                            {prodotto, piano, intero(static_cast<long long>(c.rata)),

@@ -89,12 +89,13 @@ std::optional<vb::Date> PassoPeriodo(vb::Date data, long periodo, int tipoPeriod
 // The mandate fields the coupon rebuild reads and writes.
 struct CedoleMandato {
     double acquistoDat = 0; // ManAcquistoDat
-    double acquistoImp = 0; // ManAcquistoImp
-    double rata = 0;        // ManRata
-    long periodo = 0;       // ManPeriodo
-    int tipoPeriodo = 0;    // ManTipoPeriodo
-    double cedola = 0;      // ManCedola, per cent
-    double scadenza = 0;    // ManScadenza
+    // ManAcquistoImp; nothing while the mandate has none (Null), apart from a purchase of 0.
+    std::optional<double> acquistoImp;
+    double rata = 0;     // ManRata
+    long periodo = 0;    // ManPeriodo
+    int tipoPeriodo = 0; // ManTipoPeriodo
+    double cedola = 0;   // ManCedola, per cent
+    double scadenza = 0; // ManScadenza
 };
 // RicostruisciCedole: for a mandate with a period and no purchase date yet, the next instalment, the
 // purchase date (its first movement) and amount, and the coupon rows up to the expiry date. True when

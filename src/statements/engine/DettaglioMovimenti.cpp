@@ -1,6 +1,7 @@
 #include "statements/engine/DettaglioMovimenti.h"
 
 #include "data/LettoriCampi.h"
+#include "data/TabelleMovimento.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
 
@@ -16,19 +17,21 @@ QString TipoCausaleStampa(int tipoMovStampa)
     return QString::fromLatin1(kTipi[std::size_t(tipoMovStampa)]);
 }
 
-long DettaglioMovimenti(const dao::Database &work, dao::Recordset &corpo, const QStringList &mandati,
-                        const QString &tipoCausale)
+long DettaglioMovimenti(const dao::Database &work, dao::Recordset &corpo, const QString &tabMovimenti,
+                        const QStringList &mandati, const QString &tipoCausale)
 {
     // Every holder row of the mandate joins in; DISTINCT folds the repeated movements back to one.
-    const QString base = QStringLiteral(
-        "SELECT DISTINCT MovCodice, MovMandato, MovTipo, TabProdotti.Descrizione AS MerDescrizione, "
-        "TabCausali.Tipo, TabCausali.Descrizione AS CauDescrizione, TabCausali.Segno, MovCliente.MovImporto, "
-        "MovCliente.MovQuote, MovCliente.MovData, MovCliente.MovIndice, MovCliente.MovSpese, "
-        "MovCliente.MovCommissioni, MovCliente.MovMonetaInd, MovCliente.MovIndiceCmb "
-        "FROM TabProdotti INNER JOIN (TabCausali INNER JOIN ((Mandati INNER JOIN Cointestatari ON "
-        "Mandati.ManMandato = Cointestatari.CoMandato) INNER JOIN MovCliente ON Mandati.ManMandato = "
-        "MovCliente.MovMandato) ON TabCausali.Codice = MovCliente.MovCausale) ON TabProdotti.Codice = "
-        "Mandati.ManProdotto WHERE MovMandato = ?");
+    const QString base =
+        QStringLiteral(
+            "SELECT DISTINCT MovCodice, MovMandato, MovTipo, TabProdotti.Descrizione AS MerDescrizione, "
+            "TabCausali.Tipo, TabCausali.Descrizione AS CauDescrizione, TabCausali.Segno, %1.MovImporto, "
+            "%1.MovQuote, %1.MovData, %1.MovIndice, %1.MovSpese, %1.MovCommissioni, %1.MovMonetaInd, "
+            "%1.MovIndiceCmb "
+            "FROM TabProdotti INNER JOIN (TabCausali INNER JOIN ((Mandati INNER JOIN Cointestatari ON "
+            "Mandati.ManMandato = Cointestatari.CoMandato) INNER JOIN %1 ON Mandati.ManMandato = "
+            "%1.MovMandato) ON TabCausali.Codice = %1.MovCausale) ON TabProdotti.Codice = "
+            "Mandati.ManProdotto WHERE MovMandato = ?")
+            .arg(TabellaLavoroAmmessa(tabMovimenti));
     const QString sql = base +
                         (tipoCausale.isEmpty() ? QString() : QStringLiteral(" AND TabCausali.Tipo = ?")) +
                         QStringLiteral(" ORDER BY MovData");

@@ -14,10 +14,11 @@ namespace nivaro
 QString TipoCausaleStampa(int tipoMovStampa);
 
 // Adds to `corpo` (a table recordset on PrtCorpo) the movements of each mandate of `mandati`, in
-// that order, read from the work table MovCliente; only causals of type `tipoCausale` when it is
-// not blank. Amounts are written as stored; a "-" causal negates the amount and the units.
-// Returns the rows written. Raises dao::Error.
-long DettaglioMovimenti(const dao::Database &work, dao::Recordset &corpo, const QStringList &mandati,
-                        const QString &tipoCausale);
+// that order, read from the situation's work table `tabMovimenti` (the check's copy when the
+// situation was opened from the check); only causals of type `tipoCausale` when it is not blank.
+// Amounts are written as stored; a "-" causal negates the amount and the units. Returns the rows
+// written. Raises dao::Error, also for a table that is not a movement work table.
+long DettaglioMovimenti(const dao::Database &work, dao::Recordset &corpo, const QString &tabMovimenti,
+                        const QStringList &mandati, const QString &tipoCausale);
 
 } // namespace nivaro

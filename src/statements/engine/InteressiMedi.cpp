@@ -127,8 +127,12 @@ void ScriviInteressiMedi(TemporaneiStampa &t, const StatoSituazione &sit, const 
         if (ultimoMovimento) dataUltimo = giorno;
     }
     rs.close();
-    // Only a payment or a withdrawal closes the walk: a trailing switch leaves the capital alone.
-    if (ultimoMovimento) percorso.riga(giorno, segno, importo, long(sit.mDataSaldi) - giorno + 1);
+    // The last row read closes the walk, whatever its type, so the days up to the valuation date
+    // are all counted. Only a payment or a withdrawal moves the capital, there as in the rows
+    // above: a trailing switch (both its legs fall on one day) leaves it as it was.
+    if (giorno != 0)
+        percorso.riga(giorno, ultimoMovimento ? segno : QString(), importo,
+                      long(sit.mDataSaldi) - giorno + 1);
 }
 
 } // namespace nivaro

@@ -2,6 +2,7 @@
 
 #include "data/FiltroCliente.h"
 #include "data/LettoriCampi.h"
+#include "data/TabelleMovimento.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
@@ -161,7 +162,7 @@ QString DatiMandatiProdotto(const ContestoSaldi &c, const QString &prodotto)
         QStringLiteral(
             "SELECT %1.MovMandato, Min(%1.MovData) AS Mdata1 FROM %1 INNER JOIN Mandati ON %1.MovMandato = "
             "Mandati.ManMandato WHERE Mandati.ManProdotto = ? GROUP BY %1.MovMandato ORDER BY %1.MovMandato")
-            .arg(c.tabMovCliente),
+            .arg(TabellaLavoroAmmessa(c.tabMovCliente)),
         dao::RecordsetType::Snapshot, {dao::Value(prodotto)});
     QString t = QStringLiteral(";");
     int j = 0;

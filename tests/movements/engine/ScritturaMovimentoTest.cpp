@@ -718,6 +718,20 @@ TEST_F(Cedole, KeptAsTheStoredSchedulesWereMade)
                               QString::number(vb::DateSerial(2023, 1, 31).day()) + QStringLiteral("|null"));
 }
 
+TEST_F(Cedole, AFirstMovementOfNothingStillGivesThePurchaseAmount)
+{
+    // Zero is a purchase amount like any other; a mandate that gets none keeps Null.
+    mandato(QStringLiteral("1"), 3, 2, 0, 0);
+    salva(QStringLiteral("0"), D, QStringLiteral("0"));
+    EXPECT_EQ(mandatoC().section(QLatin1Char('|'), 1), QString::number(D) + QStringLiteral("|0.0"));
+
+    // Set once, it stays when a later save finds the purchase date already there.
+    libro.db.esegui(QStringLiteral("UPDATE Mandati SET ManAcquistoDat = NULL WHERE ManMandato = 'C'"));
+    salva(QStringLiteral("0"), D + 10, QStringLiteral("500"));
+    EXPECT_EQ(mandatoC().section(QLatin1Char('|'), 1), QString::number(D) + QStringLiteral("|0.0"))
+        << "the earlier movement gives the date, and the amount held stays";
+}
+
 TEST(PassoPeriodo, StepsForwardOrNotAtAll)
 {
     const vb::Date fine = vb::DateSerial(2024, 1, 31);

@@ -90,13 +90,42 @@ TEST_F(ElencoProdotti, SearchTextsAndFilters)
         {"% is literal", cerca("A%"), {"A%B"}},
         {"_ is literal", cerca("SU_", D), {"A%B"}},
         {"% in a description is literal", cerca("50%", D), {"A%B"}},
-        {"# and [ are literal", cerca("[A", D), {}},
+        {"a [ that closes no set is literal", cerca("[A", D), {}},
         {"closed listed with Chiusi",
          cerca("A", RicercaProdotti::Codice, true),
          {"A%B", "ABC", "ABCD", "AXZ"}},
         {"Null NoIndici only with Chiusi", cerca("B", RicercaProdotti::Codice, true), {"BBB"}},
         {"Null NoIndici left out otherwise", cerca("B"), {}},
         {"a missing category never listed", cerca("ORF", RicercaProdotti::Codice, true), {}},
+    };
+    for (const Caso &c : casi)
+        EXPECT_EQ(codici(c.filtri), c.attesi) << c.nome;
+}
+
+TEST_F(ElencoProdotti, TheDigitAndSetWildcardsKeepTheirMeaning)
+{
+    const auto D = RicercaProdotti::Descrizione;
+    prodotto("FONDO1", "FONDO 1 [A]", "AZIONARI", 0, "R", 0, 0);
+    prodotto("FONDO27", "FONDO 27 PIU'", "AZIONARI", 0, "R", 0, 0);
+    prodotto("FONDOX", "FONDO X^2", "AZIONARI", 0, "R", 0, 0);
+    prodotto("F*?", "STELLA", "AZIONARI", 0, "R", 0, 0);
+    struct Caso {
+        const char *nome;
+        FiltriProdotti filtri;
+        QStringList attesi;
+    };
+    const Caso casi[] = {
+        {"# stands for one digit", cerca("FONDO#"), {"FONDO1", "FONDO27"}},
+        {"## needs two", cerca("FONDO##"), {"FONDO27"}},
+        {"# is no letter", cerca("FOND#"), {}},
+        {"# inside a description", cerca("FONDO #", D), {"FONDO1", "FONDO27"}},
+        {"one of a set", cerca("[AF]B"), {"ABC", "ABCD"}},
+        {"a range, any case", cerca("fondo[x-z]"), {"FONDOX"}},
+        {"none of a set", cerca("FONDO[!1]"), {"FONDO27", "FONDOX"}},
+        {"a set holding the other wildcards takes them as they are", cerca("F[*][?]"), {"F*?"}},
+        {"a set of a caret", cerca("X[^]", D), {"FONDOX"}},
+        {"a set in the text found through a set", cerca("[[]A]", D), {"FONDO1"}},
+        {"an apostrophe beside a wildcard", cerca("## PIU'", D), {"FONDO27"}},
     };
     for (const Caso &c : casi)
         EXPECT_EQ(codici(c.filtri), c.attesi) << c.nome;

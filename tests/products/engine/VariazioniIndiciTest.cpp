@@ -158,6 +158,29 @@ TEST_F(Variazioni, EachListedProductHasItsTwoPricesTheDaysTheyComeFromAndTheChan
     }
 }
 
+TEST_F(Variazioni, APriceOf999999CountsAsOneAndKeepsTheDayItComesFrom)
+{
+    prodotto("NOVEDOPO", {{kDal + 5, 999999}, {kAl, 2}});
+    prodotto("NOVEPRIMA", {{kDal - 3, 999999}, {kAl, 3}});
+    ASSERT_TRUE(carica().errore.isEmpty());
+    const auto m = lista();
+    struct Caso {
+        const char *codice;
+        double nuovo;
+        long vecchiaData;
+    };
+    for (const Caso &c : {Caso{"NOVEDOPO", 2, kDal + 5}, Caso{"NOVEPRIMA", 3, kDal - 3}}) {
+        SCOPED_TRACE(c.codice);
+        const Riga &r = m.at(QString::fromLatin1(c.codice));
+        EXPECT_DOUBLE_EQ(r.vecchio, 1);
+        EXPECT_DOUBLE_EQ(r.nuovo, c.nuovo);
+        EXPECT_EQ(r.vecchiaData, c.vecchiaData);
+        EXPECT_EQ(r.marcaVecchia, QStringLiteral("#"));
+        EXPECT_EQ(r.nuovaData, kAl);
+        EXPECT_EQ(r.marcaNuova, QStringLiteral(" "));
+    }
+}
+
 TEST_F(Variazioni, ALongListGetsEveryRowComputed)
 {
     // More rows than one write takes: each row must still get its own values.

@@ -55,8 +55,8 @@ class DettaglioMovimentiTest : public ::testing::Test
 
 TEST_F(DettaglioMovimentiTest, OneRowPerMovementByMandateThenDate)
 {
-    const long n =
-        DettaglioMovimenti(libro.db.work(), corpo, {QStringLiteral("M1"), QStringLiteral("D'A")}, QString());
+    const long n = DettaglioMovimenti(libro.db.work(), corpo, QStringLiteral("MovCliente"),
+                                      {QStringLiteral("M1"), QStringLiteral("D'A")}, QString());
     corpo.close();
     EXPECT_EQ(n, 4);
     const QStringList r = righe();
@@ -83,7 +83,8 @@ TEST_F(DettaglioMovimentiTest, TheMovementTypeChosenOnThePanel)
         EXPECT_EQ(TipoCausaleStampa(c.tipoMovStampa), QString::fromLatin1(c.tipo));
         libro.db.esegui(QStringLiteral("DELETE FROM PrtCorpo"));
         dao::Recordset rs = libro.db.work().openRecordset(QStringLiteral("PrtCorpo"));
-        EXPECT_EQ(DettaglioMovimenti(libro.db.work(), rs, {QStringLiteral("M1"), QStringLiteral("D'A")},
+        EXPECT_EQ(DettaglioMovimenti(libro.db.work(), rs, QStringLiteral("MovCliente"),
+                                     {QStringLiteral("M1"), QStringLiteral("D'A")},
                                      TipoCausaleStampa(c.tipoMovStampa)),
                   c.righe);
         rs.close();
@@ -97,8 +98,8 @@ TEST_F(DettaglioMovimentiTest, AMandateWithoutMovementsOrProductGivesNoRow)
     libro.mandato(QStringLiteral("SENZA"), QStringLiteral("9999"), 1);
     libro.versamento(QStringLiteral("SENZA"), giorno(2024, 2, 1), 300, 30,
                      {.tabella = QStringLiteral("MovCliente")});
-    EXPECT_EQ(DettaglioMovimenti(libro.db.work(), corpo, {QStringLiteral("VUOTO"), QStringLiteral("SENZA")},
-                                 QString()),
+    EXPECT_EQ(DettaglioMovimenti(libro.db.work(), corpo, QStringLiteral("MovCliente"),
+                                 {QStringLiteral("VUOTO"), QStringLiteral("SENZA")}, QString()),
               0);
 }
 

@@ -113,12 +113,23 @@ TEST_F(InteressiMediTest, EachPaymentOrWithdrawalGetsTheDaysItsCapitalStayed)
          },
          {QStringLiteral("01/01/2005|0|500|500|182|182|36,4"),
           QStringLiteral("01/07/2005|500|0|0|184|184|0")}},
-        {"a trailing switch out",
+        {"a trailing switch out closes the walk, the capital unchanged",
          [](InteressiMediTest &t) {
              t.versamento(giorno(2005, 1, 1), 500);
              t.libro.switchUscita(QStringLiteral("M1"), giorno(2005, 7, 1), 100, 1, t.lavoro);
          },
-         {QStringLiteral("01/01/2005|0|500|500|182|182|36,4")}},
+         {QStringLiteral("01/01/2005|0|500|500|182|182|36,4"),
+          QStringLiteral("01/07/2005|0|0|500|184|184|36,8")}},
+        {"two payments then both legs of a switch",
+         [](InteressiMediTest &t) {
+             t.versamento(giorno(2005, 1, 1), 500);
+             t.versamento(giorno(2005, 7, 1), 250);
+             t.libro.switchEntrata(QStringLiteral("M1"), giorno(2005, 10, 1), 100, 1, t.lavoro);
+             t.libro.switchUscita(QStringLiteral("M1"), giorno(2005, 10, 1), 100, 1, t.lavoro);
+         },
+         {QStringLiteral("01/01/2005|0|500|500|182|182|36,4"),
+          QStringLiteral("01/07/2005|0|250|750|93|93|12,4"),
+          QStringLiteral("01/10/2005|0|0|750|92|92|12,27")}},
         {"a switch between payments",
          [](InteressiMediTest &t) {
              t.versamento(giorno(2005, 1, 1), 500);
