@@ -100,6 +100,9 @@ class SitCliente : public Schermata
     StatoSitCliente &stato() { return m_s; }
     // The situation shown, as the last valuation and fill left it.
     const StatoSituazione &situazione() const { return m_sit; }
+    // Reads again which product each row of the export sheet holds (the layout may have changed
+    // since the situation opened).
+    void CaricaRigheEsportazione();
     PassiRicostruzione &passi() { return m_passi; }
     MotoreSituazione &motore() { return *m_motore; }
     // The positions grid's layout, last fill and its figures (subtotals, classes, totals).
@@ -290,7 +293,6 @@ class SitCliente : public Schermata
     void costruisciMenu();
     PannelloFlottante *nuovoPannello(const QString &nome);
     void Carica();
-    void CaricaRigheEsportazione();
     void adattaGriglia();
     void AggiornaBlocco();
     OpzioniSituazione opzioni() const;

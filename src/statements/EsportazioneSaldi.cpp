@@ -278,6 +278,9 @@ void EsportazioneSaldi::EsportaSaldi(const QString &rotta)
         return;
     }
     ClessidraOn();
+    // The workbook routes place the figures by the layout as it is now, not as it was when the
+    // situation opened.
+    if (percorso != QStringLiteral("CSV")) m_schermo.CaricaRigheEsportazione();
     try {
         const std::vector<RigaSaldi> righe = LeggiRigheSaldi(gDbWork, gLordo != 0);
         if (righe.empty()) {

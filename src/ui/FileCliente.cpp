@@ -10,6 +10,7 @@
 #include "ui/SubFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace nivaro
 {
@@ -114,21 +115,41 @@ void ApriConApplicativo(QString &tipo, const QString &file, const QStringList &a
 {
     const QString genere = tipo.toUpper();
     QString programma;
-    if (genere == QLatin1String("EXCEL"))
+    QString voce; // the setting that names the program, when it comes from one
+    if (genere == QLatin1String("EXCEL")) {
         programma = LeggiIni(gPathIni, kApplicativi, tipo);
-    else if (genere == QLatin1String("SCHEDE"))
+        voce = QStringLiteral("Excel");
+    } else if (genere == QLatin1String("SCHEDE")) {
         programma = ProgrammaSchede();
-    else
+        voce = QStringLiteral("Schede");
+    } else {
         programma = tipo;
+    }
     programma = shell::localPath(vb::Trim(programma));
     tipo = programma;
+
+    // The file is there: what is missing is a program to open it, and the message says which
+    // setting names one.
+    const auto nessunProgramma = [&] {
+        QString testo = programma.isEmpty() ? QString() : programma + QStringLiteral("  NON TROVATO\n\n");
+        testo += QStringLiteral("IL FILE  ") +
+                 QDir::toNativeSeparators(QFileInfo(shell::localPath(file)).absoluteFilePath()) +
+                 QStringLiteral("  È STATO SCRITTO, MA NESSUN PROGRAMMA LO HA APERTO.");
+        if (!voce.isEmpty())
+            testo += QStringLiteral("\nIL PROGRAMMA CHE APRE QUESTI FILE SI INDICA NELLA VOCE '") + voce +
+                     QStringLiteral("' DELLA SEZIONE [") + kApplicativi + QStringLiteral("] DEL FILE ") +
+                     QDir::toNativeSeparators(gPathIni);
+        forms::MsgBox(testo);
+    };
 
     QString prova = programma;
     const bool esiste = !programma.isEmpty() && EsisteFile(prova, kAttributiFile);
     if (!esiste) {
         // No configured program: the desktop opens the file with its default program.
-        if (vb::Trim(file).isEmpty() || !shell::launcher().openDocument(shell::localPath(file)))
+        if (vb::Trim(file).isEmpty())
             forms::MsgBox((programma.isEmpty() ? file : programma) + QStringLiteral("  NON TROVATO"));
+        else if (!shell::launcher().openDocument(shell::localPath(file)))
+            nessunProgramma();
         return;
     }
     QStringList argomenti;
@@ -139,8 +160,11 @@ void ApriConApplicativo(QString &tipo, const QString &file, const QStringList &a
     }
     for (const QString &altro : altri)
         if (!altro.isEmpty()) argomenti << altro;
-    if (shell::launcher().start(prova, argomenti, QDir::currentPath()) == 0)
+    if (shell::launcher().start(prova, argomenti, QDir::currentPath()) != 0) return;
+    if (vb::Trim(file).isEmpty())
         forms::MsgBox(programma + QStringLiteral("  NON TROVATO"));
+    else
+        nessunProgramma();
 }
 
 } // namespace nivaro

@@ -536,6 +536,7 @@ TEST_F(EsportazioneSaldiTest, TheYieldIsStoredAndTheAutomaticRunTellsAFailureOnc
 {
     gCodCliente = 0;
     rendimentoPronto();
+    gDbDati.execute(QStringLiteral("INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0001', 6, 26)"));
     testsupport::FakeSheetBridge ponte;
     ponte.sheets = {{QStringLiteral("Portafoglio"), {}}, {QStringLiteral("Risultati"), {}}};
     ponte.recalculate = [](std::vector<testsupport::FakeSheetBridge::Sheet> &fogli) {
@@ -584,4 +585,51 @@ TEST_F(EsportazioneSaldiTest, TheYieldIsStoredAndTheAutomaticRunTellsAFailureOnc
     box.answer(forms::vbOK);
     lascia(s, 1, QStringLiteral("124"));
     EXPECT_EQ(box.boxes().size(), 3u);
+}
+
+// A product added to the layout (PARAMETRI, then its update) while the situation is open reaches
+// the yield's sheet at once; a layout without the client's products gives no yield at all.
+TEST_F(EsportazioneSaldiTest, TheYieldFillsTheSheetByTheLayoutAsItIsWhenItRuns)
+{
+    rendimentoPronto();
+    testsupport::FakeSheetBridge ponte;
+    ponte.sheets = {{QStringLiteral("Portafoglio"), {}}, {QStringLiteral("Risultati"), {}}};
+    ponte.recalculate = [](std::vector<testsupport::FakeSheetBridge::Sheet> &fogli) {
+        fogli[0].cells[{5, 3}] = testsupport::FakeSheetBridge::number(7.5);
+        fogli[0].cells[{6, 3}] = testsupport::FakeSheetBridge::number(2);
+    };
+    testsupport::ScriptedDialogs box;
+    const auto rendimento = [] {
+        const auto riga =
+            gDbDati.firstRow(QStringLiteral("SELECT PpPercRendim, PpPercVarian FROM PersPortafoglio WHERE "
+                                            "PpCliente = 123 AND PpMandato = ?"),
+                             {personalizzazione::kChiaveTotale});
+        return riga ? QStringLiteral("%1|%2").arg((*riga)[0].toDouble()).arg((*riga)[1].toDouble())
+                    : QString();
+    };
+    SitCliente s;
+    s.show();
+    QApplication::processEvents();
+    if (!s.stato().attivata) s.Attivazione();
+    QApplication::processEvents();
+    EsportazioneSaldi &e = *EsportazioneSaldi::di(s);
+
+    // The layout as the situation opened holds none of the client's products: refused, nothing stored.
+    s.MuEspSaldi->trigger();
+    box.answer(forms::vbOK);
+    testapp::clicca(e.CmdExcel[3]);
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_TRUE(box.lastBox().prompt.endsWith("RENDIMENTO E VARIANZA NON AGGIORNATI"))
+        << box.lastBox().prompt.toStdString();
+    EXPECT_TRUE(ponte.jobs.empty());
+    EXPECT_EQ(rendimento(), QString());
+
+    gDbDati.execute(QStringLiteral("INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0002', 7, 26)"));
+    s.MuEspSaldi->trigger();
+    testapp::clicca(e.CmdExcel[3]);
+    EXPECT_EQ(box.boxes().size(), 1u);
+    ASSERT_EQ(ponte.jobs.size(), 1u);
+    EXPECT_TRUE(testsupport::FakeSheetBridge::dump(ponte.filled[0]).contains(QStringLiteral("Z7=550")))
+        << testsupport::FakeSheetBridge::dump(ponte.filled[0]).join(' ').toStdString();
+    EXPECT_EQ(rendimento(), QStringLiteral("7.5|2"));
 }

@@ -162,7 +162,53 @@ TEST_F(FileClienteTest, ProgramGivenByPathMustExist)
     launcher.startFails = true;
     dialogs.answer(forms::vbOK);
     ApriConApplicativo(kind, QStringLiteral("/tmp/a.csv"), QString());
-    EXPECT_EQ(dialogs.lastBox().prompt, tool + QStringLiteral("  NON TROVATO"));
+    EXPECT_TRUE(dialogs.lastBox().prompt.startsWith(tool + QStringLiteral("  NON TROVATO\n")));
+    EXPECT_TRUE(dialogs.lastBox().prompt.contains(QStringLiteral("IL FILE  /tmp/a.csv  È STATO SCRITTO")));
+}
+
+// A file just written is never called missing: without a program to open it the box says where
+// the file is and which setting names the program.
+TEST_F(FileClienteTest, AWrittenFileWithNothingToOpenItSaysWhereItIsAndWhichSettingNamesTheProgram)
+{
+    const QString csv = dir.write(QStringLiteral("work/Saldi.csv"), "a;\r\n");
+    struct Caso {
+        const char *name;
+        QString configured; // [APPLICATIVI] Excel
+        bool startFails;
+        QString beginning;
+    };
+    const QString missing = dir.file(QStringLiteral("bin/calc"));
+    const Caso casi[] = {
+        {"nothing configured", QString(), false, QStringLiteral("IL FILE  ") + csv},
+        {"configured program missing", missing, false,
+         missing + QStringLiteral("  NON TROVATO\n\nIL FILE  ") + csv},
+        {"program does not start", program(QStringLiteral("calc2")), true,
+         dir.file(QStringLiteral("bin/calc2")) + QStringLiteral("  NON TROVATO\n\nIL FILE  ") + csv},
+    };
+    launcher.documentFails = true;
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.name);
+        setApp("Excel", c.configured);
+        launcher.startFails = c.startFails;
+        dialogs.answer(forms::vbOK);
+        QString kind = QStringLiteral("Excel");
+        ApriConApplicativo(kind, csv, QStringList{QStringLiteral("/x/torta.xls")});
+        ASSERT_EQ(dialogs.boxes().size(), size_t(&c - casi + 1));
+        const QString prompt = dialogs.lastBox().prompt;
+        EXPECT_TRUE(prompt.startsWith(c.beginning)) << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(QStringLiteral("È STATO SCRITTO"))) << prompt.toStdString();
+        EXPECT_TRUE(
+            prompt.contains(QStringLiteral("'Excel' DELLA SEZIONE [APPLICATIVI] DEL FILE ") + gPathIni))
+            << prompt.toStdString();
+        EXPECT_FALSE(prompt.contains(csv + QStringLiteral("  NON TROVATO")));
+    }
+    // The desktop opening it is enough: no box.
+    launcher.documentFails = false;
+    setApp("Excel", QString());
+    QString kind = QStringLiteral("Excel");
+    ApriConApplicativo(kind, csv, QString());
+    EXPECT_EQ(dialogs.boxes().size(), 3u);
+    EXPECT_EQ(launcher.callsOf(QStringLiteral("document")).back().program, csv);
 }
 
 TEST_F(FileClienteTest, FileNamesReachTheProgramAsFileNamesNeverAsOptions)

@@ -5,8 +5,10 @@
 #include "platform/report/Printers.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -14,6 +16,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -203,13 +206,39 @@ void PreviewWindow::printPages()
     }
 }
 
+namespace
+{
+QString g_lastPdfFolder;
+}
+
+QString PreviewWindow::pdfFolder()
+{
+    if (!g_lastPdfFolder.isEmpty() && QFileInfo(g_lastPdfFolder).isDir()) return g_lastPdfFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void PreviewWindow::setPdfFolder(const QString &folder)
+{
+    g_lastPdfFolder = folder;
+}
+
 void PreviewWindow::exportPdf()
 {
     QString base = m_model.title.isEmpty() ? QStringLiteral("report") : m_model.title;
     base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]+")), QStringLiteral("_"));
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Esporta in PDF"), base + ".pdf",
-                                                      QStringLiteral("Documenti PDF (*.pdf)"));
+    // Opens where the last PDF went, else in the user's documents, never in the program's folder.
+    QFileDialog dialog(this, QStringLiteral("Esporta in PDF"), pdfFolder(),
+                       QStringLiteral("Documenti PDF (*.pdf)"));
+    dialog.setObjectName(QStringLiteral("dialogoPdf"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(base + QStringLiteral(".pdf"));
+    if (forms::ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString path = dialog.selectedFiles().constFirst();
     if (path.isEmpty()) return;
+    setPdfFolder(QFileInfo(path).absolutePath());
     try {
         writePdf(m_model, path);
     } catch (const Error &e) {

@@ -33,6 +33,11 @@ class PreviewWindow : public QDialog
     double scale() const;
     const PageModel &model() const { return m_model; }
 
+    // Where the PDF export's dialog opens: the folder of the last PDF exported in this run, else
+    // the user's documents folder (the home folder when there is none).
+    static QString pdfFolder();
+    static void setPdfFolder(const QString &folder);
+
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

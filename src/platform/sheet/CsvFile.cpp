@@ -3,6 +3,8 @@
 #include "platform/vb/Strings.h"
 #include "platform/vb/WholeFile.h"
 
+#include <QRegularExpression>
+
 namespace sheet
 {
 
@@ -32,10 +34,23 @@ QString quoted(const QString &field)
 }
 } // namespace
 
+QString cellText(const QString &field)
+{
+    static const QRegularExpression numero(
+        QStringLiteral("^[+-]?[0-9.,]*[0-9][0-9.,]*([Ee][+-]?[0-9]+)?( ?[%\u20ac])?$"));
+    if (field.isEmpty()) return field;
+    const QChar c = field.front();
+    const bool rischio = c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('-') ||
+                         c == QLatin1Char('@') || c == QLatin1Char('\t') || c == QLatin1Char('\r');
+    if (!rischio || numero.match(field).hasMatch()) return field;
+    return QLatin1Char('\'') + field;
+}
+
 QByteArray csvLine(const QStringList &fields, int *unmappable)
 {
     QString line;
-    for (const QString &f : fields) {
+    for (const QString &field : fields) {
+        const QString f = cellText(field);
         line += needsQuotes(f) ? quoted(f) : f;
         line += QLatin1Char(';');
     }
@@ -48,7 +63,8 @@ QByteArray csvRecord(const QStringList &fields, int *unmappable)
     QString line;
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0) line += QLatin1Char(';');
-        line += needsQuotes(fields[i]) ? quoted(fields[i]) : fields[i];
+        const QString f = cellText(fields[i]);
+        line += needsQuotes(f) ? quoted(f) : f;
     }
     line += QStringLiteral("\r\n");
     return toCp1252(line, unmappable);
@@ -74,7 +90,7 @@ void CountedLines::add(const QStringList &fields)
     QString line;
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0) line += QLatin1Char(';');
-        QString f = fields[i];
+        QString f = cellText(fields[i]);
         f.replace(QLatin1Char('\r'), QLatin1Char(' '));
         f.replace(QLatin1Char('\n'), QLatin1Char(' '));
         line += needsQuotes(f) ? quoted(f) : f;

@@ -6,6 +6,11 @@
 namespace sheet
 {
 
+// What every writer below puts in a cell: a text beginning with "=", "+", "-", "@", a tab or CR,
+// which a spreadsheet would read as a formula, gets a leading apostrophe; a number (-5, -1.234,50,
+// +3%) is left as it is.
+QString cellText(const QString &field);
+
 // One line of a ";"-separated file as spreadsheet programs read it under the Italian settings:
 // every field followed by ";", the line ended by CR LF, in code page 1252. A field holding ";",
 // a double quote, CR or LF is put in double quotes with its quotes doubled, so it stays one field.

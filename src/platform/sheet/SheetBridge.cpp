@@ -11,8 +11,11 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
+#include <limits>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace sheet
 {
@@ -78,14 +81,24 @@ SheetStatus statusOfExit(int code)
     }
 }
 
-// Ends the LibreOffice the script started, known by the id it wrote down: only that process.
+// Ends the LibreOffice the script started, known by the id it wrote down. The script starts it
+// in a session of its own, so the id names its process group too: the launcher and the office it
+// forked end together, and nothing outside that group is touched.
 void endOffice(const QString &pidFile)
 {
     QFile f(pidFile);
     if (!f.open(QIODevice::ReadOnly)) return;
     bool ok = false;
-    const qint64 pid = QString::fromLatin1(f.readAll()).trimmed().toLongLong(&ok);
-    if (ok && pid > 1) ::kill(pid_t(pid), SIGKILL);
+    const qint64 id = QString::fromLatin1(f.readAll()).trimmed().toLongLong(&ok);
+    if (!ok || id <= 1 || id > std::numeric_limits<pid_t>::max()) return;
+    const pid_t pid = pid_t(id);
+    if (pid == ::getpgrp()) return;
+    errno = 0;
+    const pid_t group = ::getpgid(pid);
+    // A launcher already gone leaves its group behind (an id is not given out again while a
+    // group bears it), so the group is still the office's.
+    if (group == pid || (group < 0 && errno == ESRCH)) ::killpg(pid, SIGKILL);
+    if (group >= 0) ::kill(pid, SIGKILL);
 }
 
 SheetJobResult readResult(const QString &file, int exitCode)

@@ -11,6 +11,7 @@ values read. The exit code says the status as well, for a result file that could
 """
 import json
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -77,6 +78,14 @@ def prop(name, value):
     return p
 
 
+def end_group(pid):
+    """Ends whatever is left of the office's process group (the launcher and what it forked)."""
+    try:
+        os.killpg(pid, signal.SIGKILL)
+    except OSError:  # the group is already gone
+        pass
+
+
 def connect(pipe, attempts=240):
     import uno
     from com.sun.star.connection import NoConnectException
@@ -104,8 +113,10 @@ def run(job):
         "-env:UserInstallation=" + uno.systemPathToFileUrl(os.path.abspath(job["profile"])),
         "--accept=pipe,name=%s;urp;StarOffice.ComponentContext" % pipe,
     ]
+    # A session of its own: the launcher forks the office proper (soffice.bin), and ending the
+    # whole group ends both, and nothing else.
     office = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
+                              stderr=subprocess.DEVNULL, start_new_session=True)
     with open(job["pidFile"], "w", encoding="utf-8") as f:
         f.write(str(office.pid))
     desktop = None
@@ -160,8 +171,9 @@ def run(job):
         try:
             office.wait(timeout=20)
         except subprocess.TimeoutExpired:
-            office.kill()
-            office.wait()
+            pass
+        end_group(office.pid)
+        office.wait()
 
 
 def main():

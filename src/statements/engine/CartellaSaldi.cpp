@@ -109,11 +109,15 @@ bool EsportaSaldiCartella(const DatiCartella &d)
         Risposta(d.chiedi, {QStringLiteral("File esterno inesistente"), vb::vbOKOnly, {}});
         return false;
     }
+    // A workbook reached through a link is filled where it really is: the copy lands beside the
+    // real file and replaces it, and the link stays a link.
+    const QString reale =
+        QFileInfo(file).canonicalFilePath().isEmpty() ? file : QFileInfo(file).canonicalFilePath();
     sheet::SheetJob lavoro;
-    lavoro.workbook = file;
+    lavoro.workbook = reale;
     lavoro.sheet = d.foglio;
     lavoro.writes = CelleSaldi(d.dati, d.colonne, d.nomeCliente, d.prodottiRiga, d.saldi);
-    lavoro.storeTo = copiaDi(file);
+    lavoro.storeTo = copiaDi(reale);
     QFile::remove(lavoro.storeTo);
     const sheet::SheetJobResult esito = EseguiLavoroFoglio(lavoro, d.ini, d.temp);
     if (esito.status != sheet::SheetStatus::Done) {
@@ -129,9 +133,15 @@ bool EsportaSaldiCartella(const DatiCartella &d)
         QFile::remove(lavoro.storeTo);
         return true;
     }
-    // A rename over the workbook: it holds either the old figures or all the new ones.
+    // A rename over the workbook: it holds either the old figures or all the new ones, and keeps
+    // who may read and write it.
     std::error_code errore;
-    std::filesystem::rename(lavoro.storeTo.toStdString(), file.toStdString(), errore);
+    std::filesystem::permissions(
+        QFile::encodeName(lavoro.storeTo).toStdString(),
+        std::filesystem::status(QFile::encodeName(reale).toStdString()).permissions(), errore);
+    if (!errore)
+        std::filesystem::rename(QFile::encodeName(lavoro.storeTo).toStdString(),
+                                QFile::encodeName(reale).toStdString(), errore);
     if (errore) {
         QFile::remove(lavoro.storeTo);
         Risposta(d.chiedi, AvvisoScritturaFallita(file, QString::fromLocal8Bit(errore.message().c_str())));
@@ -159,11 +169,33 @@ std::optional<double> numeroCella(const sheet::CellValue &v)
         return n;
     return std::nullopt;
 }
+
+// Whether the portfolio sheet gets a figure of the client: a layout row holding a product the client
+// holds, and a column to put its figures in.
+bool CifreDelCliente(const QString &colonne, const QStringList &prodottiRiga, const SaldiProdotti &saldi)
+{
+    if (CampoColonne(colonne, 2) <= 0 && CampoColonne(colonne, 3) <= 0 && CampoColonne(colonne, 4) <= 0)
+        return false;
+    for (int r = 1; r < prodottiRiga.size(); ++r)
+        if (!vb::Trim(prodottiRiga[r]).isEmpty() &&
+            std::any_of(saldi.prodotti.begin(), saldi.prodotti.end(),
+                        [&](const SaldoProdotto &s) { return s.codice == prodottiRiga[r]; }))
+            return true;
+    return false;
+}
+
 } // namespace
 
 EsitoRendimento RendimentoDaCartella(const DatiRendimento &d)
 {
     const ParametriRendimento &r = d.rendimento;
+    // A sheet without the client's figures computes the yield of nothing: never stored.
+    if (!CifreDelCliente(d.colonne, d.prodottiRiga, d.saldi)) {
+        EsitoRendimento e;
+        e.messaggio = QStringLiteral("NESSUN PRODOTTO DEL CLIENTE HA UNA RIGA NEL FOGLIO DEL PORTAFOGLIO "
+                                     "(PARAMETRI): RENDIMENTO E VARIANZA NON AGGIORNATI");
+        return e;
+    }
     sheet::SheetJob lavoro;
     lavoro.workbook = r.file;
     lavoro.sheet = d.foglio;

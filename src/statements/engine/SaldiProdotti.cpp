@@ -422,7 +422,11 @@ RiepilogoSaldi RiepilogoSaldiDal(const ContestoSaldi &c, const QString &dal, con
                 f = Flussi{};
             }
             const Importi i = importi(rs, 1, 3, 4, 2);
-            f.aggiungi(testoCampo(rs, 5), testoCampo(rs, 6), i.a, i.n, i.q);
+            // Reinvestments (R) and plus/minus entries (X) move no units, as in the valuation that
+            // gives the product lines beside this total their figures.
+            const QString tipo = testoCampo(rs, 6);
+            const bool senzaQuote = tipo == QLatin1String("R") || tipo == QLatin1String("X");
+            f.aggiungi(testoCampo(rs, 5), tipo, i.a, i.n, senzaQuote ? 0 : i.q);
         }
         if (!mandato.isEmpty()) chiudi();
         rs.close();

@@ -4,6 +4,8 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 
+#include <algorithm>
+
 namespace nivaro
 {
 
@@ -50,9 +52,15 @@ sheet::CountedLines RigheTorteCsv(const DatiTorteCsv &d)
         {QStringLiteral("           dal "), data(s.mDataDal), QStringLiteral("   al "), data(s.mDataAl)});
     righe.add({QStringLiteral("Categoria"), QStringLiteral("colore"), QStringLiteral("%")});
 
-    // Beyond the labels of the pies a category has no share to show: its field stays empty.
-    for (std::size_t i = 0; i < s.mCategorieSituazione.size(); ++i)
-        righe.add({s.mCategorieSituazione[i].categoria, QString(), d.quote.value(qsizetype(i))});
+    // Each category takes the share of the pie label that shows it: the labels of the second pie
+    // and beyond are not numbered as the categories are. A category no label shows has no share.
+    for (const SubtotaleCategoria &c : s.mCategorieSituazione) {
+        const auto etichetta = std::find_if(s.torte.begin(), s.torte.end(), [&](const EtichettaTorta &e) {
+            return e.categoria == c.categoria;
+        });
+        righe.add({c.categoria, QString(),
+                   etichetta == s.torte.end() ? QString() : d.quote.value(qsizetype(etichetta->posizione))});
+    }
     righe.padTo(kUltimaRigaCategorie);
 
     const GrigliaCelle &g = s.griglia;

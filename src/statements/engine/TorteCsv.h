@@ -14,7 +14,8 @@ struct DatiTorteCsv {
     const StatoSituazione *situazione = nullptr; // totals, period, categories, grid
     long cliente = 0;
     QString nomeCliente;     // the name box, trimmed here
-    QStringList quote;       // the captions of the pies' share labels, by label
+    QStringList quote;       // the captions of the pies' share labels, by label (the situation's
+                             // label list says which category each shows)
     int colonnaProdotto = 0; // CercaColonna of 02 and 10: 0 when absent
     int colonnaSaldo = 0;
 };

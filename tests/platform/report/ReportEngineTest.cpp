@@ -5,11 +5,14 @@
 #include "support/DiscoPieno.h"
 #include "support/Installazione.h"
 #include "support/QStringPrinter.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QFontMetricsF>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -412,6 +415,39 @@ TEST_F(ReportEngineTest, PreviewNavigatesAndZoomsWithoutAPrinter)
     EXPECT_EQ(w.currentPage(), 0);
     const QImage img = w.grab().toImage();
     EXPECT_FALSE(img.isNull());
+}
+
+// The PDF dialog opens in the user's documents (never where the program runs from), then in the
+// folder of the last PDF saved.
+TEST_F(ReportEngineTest, ThePdfDialogOpensInTheDocumentsThenInTheFolderLastUsed)
+{
+    testsupport::TempDir dir;
+    testsupport::ScriptedDialogs box;
+    righe("AZIONARI", 3);
+    PreviewWindow w(stampa(), "Modulo:  'ProvaStampa'", 2);
+    PreviewWindow::setPdfFolder(QString());
+    QStringList aperte;
+    const auto salva = [&](const QString &nome) {
+        box.onModal(QStringLiteral("dialogoPdf"), [&, nome](QDialog &d) {
+            auto &f = static_cast<QFileDialog &>(d);
+            aperte << f.directory().absolutePath();
+            if (nome.isEmpty()) return int(QDialog::Rejected);
+            f.selectFile(nome);
+            return int(QDialog::Accepted);
+        });
+        w.findChild<QPushButton *>(QStringLiteral("esportaPdf"))->click();
+    };
+    QDir().mkpath(dir.file(QStringLiteral("uscita")));
+    salva(QString());
+    salva(dir.file(QStringLiteral("uscita/estratto.pdf")));
+    salva(QString());
+    const QString documenti = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_EQ(aperte.size(), 3);
+    EXPECT_EQ(aperte[0], QDir(QFileInfo(documenti).isDir() ? documenti : QDir::homePath()).absolutePath());
+    EXPECT_NE(aperte[0], QDir::currentPath());
+    EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("uscita/estratto.pdf"))).size() > 0);
+    EXPECT_EQ(aperte[2], QDir(dir.file(QStringLiteral("uscita"))).absolutePath());
+    PreviewWindow::setPdfFolder(QString());
 }
 
 } // namespace

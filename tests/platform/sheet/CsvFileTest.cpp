@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 using sheet::csvLine;
@@ -159,4 +161,79 @@ TEST(CountedLines, AFailedWriteLeavesTheEarlierFile)
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), righe.bytes());
+}
+
+// Texts typed by anyone (a description, a name, a note) must reach the spreadsheet as text, never
+// as a formula or a link; numbers keep their sign.
+const struct {
+    const char *text;
+    const char *written; // the field as every writer puts it on the line
+} kCelle[] = {
+    {"=HYPERLINK(\"http://x.invalid/\";\"clic\")", "\"'=HYPERLINK(\"\"http://x.invalid/\"\";\"\"clic\"\")\""},
+    {"=1+1", "'=1+1"},
+    {"+1+1", "'+1+1"},
+    {"@SUM(1;1)", "\"'@SUM(1;1)\""},
+    {"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+    {"-", "'-"},
+    {"\tA", "'\tA"},
+    {"-5", "-5"},
+    {"-1.234,56", "-1.234,56"},
+    {"+3", "+3"},
+    {"-0,5%", "-0,5%"},
+    {"1E+5", "1E+5"},
+    {"-12,50 %", "-12,50 %"},
+    {"-5 anni", "'-5 anni"},
+    {"A=1+1", "A=1+1"},
+    {"'=1", "'=1"},
+    {"", ""},
+};
+
+TEST(CsvFile, TextsThatASpreadsheetWouldRunAsFormulasAreWrittenAsTextByEveryWriter)
+{
+    for (const auto &c : kCelle) {
+        SCOPED_TRACE(c.text);
+        const QString testo = QString::fromLatin1(c.text);
+        const QByteArray campo(c.written);
+        EXPECT_EQ(sheet::cellText(testo).toLatin1(),
+                  campo.startsWith('"') ? campo.mid(1, campo.size() - 2).replace("\"\"", "\"") : campo);
+        EXPECT_EQ(csvLine({testo, QStringLiteral("x")}), campo + ";x;\r\n");
+        EXPECT_EQ(sheet::csvRecord({QStringLiteral("x"), testo}), "x;" + campo + "\r\n");
+        sheet::CountedLines righe;
+        righe.add({testo, QStringLiteral("x")});
+        EXPECT_EQ(righe.bytes(), campo + ";x\r\n");
+    }
+}
+
+// Where LibreOffice is installed: the file written opens with no formula in it, the texts as they
+// were typed (behind the apostrophe) and -5 as a number.
+TEST(CsvFile, LibreOfficeOpensTheWrittenTextsAsTextAndTheNumbersAsNumbers)
+{
+    const QString soffice = QStringLiteral("/usr/lib/libreoffice/program/soffice");
+    if (!QFileInfo(soffice).isExecutable()) GTEST_SKIP() << "LibreOffice is not installed";
+    testsupport::TempDir dir;
+    QList<QStringList> righe;
+    for (const auto &c : kCelle)
+        if (*c.text) righe.push_back({QString::fromLatin1(c.text)});
+    const QString csv = dir.file(QStringLiteral("prova.csv"));
+    ASSERT_TRUE(sheet::writeCsv(csv, righe).ok);
+
+    QProcess office;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), dir.path());
+    office.setProcessEnvironment(env);
+    office.setProcessChannelMode(QProcess::MergedChannels);
+    office.start(soffice,
+                 {QStringLiteral("-env:UserInstallation=file://") + dir.file(QStringLiteral("profilo")),
+                  QStringLiteral("--headless"), QStringLiteral("--infilter=CSV:59,34,1,1"),
+                  QStringLiteral("--convert-to"), QStringLiteral("fods"), QStringLiteral("--outdir"),
+                  dir.path(), csv});
+    ASSERT_TRUE(office.waitForFinished(600000)) << "a loaded machine starting its first office";
+    QFile fods(dir.file(QStringLiteral("prova.fods")));
+    ASSERT_TRUE(fods.open(QIODevice::ReadOnly)) << office.readAll().toStdString();
+    const QByteArray xml = fods.readAll();
+    EXPECT_FALSE(xml.contains("table:formula")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("office:value-type=\"float\" office:value=\"-5\""));
+    EXPECT_TRUE(xml.contains("<text:p>&apos;=1+1</text:p>")) << xml.toStdString();
+    EXPECT_TRUE(
+        xml.contains("<text:p>&apos;=HYPERLINK(&quot;http://x.invalid/&quot;;&quot;clic&quot;)</text:p>"));
 }

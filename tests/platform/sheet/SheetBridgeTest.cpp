@@ -16,6 +16,7 @@
 #include <xlsxwriter.h>
 
 #include <csignal>
+#include <functional>
 
 using sheet::SheetStatus;
 
@@ -37,6 +38,29 @@ bool ended(qint64 pid)
     const QByteArray s = stat.readAll();
     const qsizetype fine = s.lastIndexOf(')');
     return fine < 0 || s.mid(fine + 2, 1) == "Z";
+}
+
+// The processes whose command line holds the text (a job's private folder).
+std::vector<qint64> processesNaming(const QByteArray &text)
+{
+    std::vector<qint64> found;
+    for (const QString &name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool ok = false;
+        const qint64 pid = name.toLongLong(&ok);
+        if (!ok || ended(pid)) continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(text)) found.push_back(pid);
+    }
+    return found;
+}
+
+bool endedWithin(const std::function<bool()> &done)
+{
+    // The kill is sent before the bridge returns; the processes need a moment to be gone.
+    QDeadlineTimer attesa(10000);
+    while (!done() && !attesa.hasExpired())
+        QThread::msleep(10);
+    return done();
 }
 
 // A stand-in for python3 and the script: /bin/sh runs a script that reads the job's file names
@@ -247,6 +271,47 @@ TEST_F(SheetBridgeLibreOffice, FillsRecalculatesReadsAndStoresCopiesLeavingTheWo
     EXPECT_EQ(r.detail, "Conti");
     EXPECT_FALSE(QFileInfo::exists(j.storeTo));
     EXPECT_EQ(hashOf(file), prima);
+}
+
+// The real script with an office that, like LibreOffice's launcher, forks the program proper and
+// never answers: at the time limit both go, the forked one included.
+TEST(SheetBridgeScript, ATimedOutJobEndsTheOfficeAndWhatItForked)
+{
+    const QString script = QCoreApplication::applicationDirPath() + QStringLiteral("/../sheet_bridge.py");
+    if (!QFileInfo::exists(QStringLiteral("/usr/lib/python3/dist-packages/uno.py")) ||
+        !QFileInfo::exists(script))
+        GTEST_SKIP() << "python3-uno is not installed";
+    testsupport::TempDir dir;
+    sheet::LibreOfficeSetup s;
+    s.soffice = dir.write(QStringLiteral("soffice"), "#!/bin/sh\nsleep 300 &\necho $! > '" +
+                                                         dir.file(QStringLiteral("worker.pid")).toUtf8() +
+                                                         "'\nwait\n");
+    QFile::setPermissions(s.soffice, QFile::permissions(s.soffice) | QFileDevice::ExeOwner);
+    s.script = script;
+    s.tempDir = dir.path();
+    s.timeoutMs = 8000;
+    sheet::SheetJob j;
+    j.workbook = dir.write(QStringLiteral("Saldi.xlsx"), "pk");
+    EXPECT_EQ(sheet::LibreOfficeBridge(s).run(j).status, SheetStatus::TimedOut);
+    QFile pid(dir.file(QStringLiteral("worker.pid")));
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly)) << "the office never started";
+    const qint64 worker = pid.readAll().trimmed().toLongLong();
+    ASSERT_GT(worker, 1);
+    EXPECT_TRUE(endedWithin([&] { return ended(worker); }));
+    EXPECT_TRUE(endedWithin([&] { return processesNaming(dir.path().toUtf8()).empty(); }));
+}
+
+TEST_F(SheetBridgeLibreOffice, ATimedOutJobLeavesNoOfficeRunning)
+{
+    setup.timeoutMs = 4000; // far less than an office needs to start and answer
+    sheet::SheetJob j;
+    j.workbook = file;
+    j.reads = {{1, 2}};
+    EXPECT_EQ(sheet::LibreOfficeBridge(setup).run(j).status, SheetStatus::TimedOut);
+    // Every process of the job names its private folder (the office's profile is there).
+    EXPECT_TRUE(endedWithin([&] { return processesNaming(dir.path().toUtf8()).empty(); }))
+        << processesNaming(dir.path().toUtf8()).size() << " still running";
+    EXPECT_FALSE(QFileInfo::exists(sheet::lockFileOf(file)));
 }
 
 } // namespace

@@ -143,6 +143,29 @@ TEST_F(CartellaSaldiTest, YesPutsTheFilledCopyInTheWorkbooksPlaceAndNoLeavesItsB
     EXPECT_EQ(QFileInfo(ponte.jobs.back().storeTo).suffix(), "xls");
 }
 
+// A workbook reached through a symbolic link: the real file gets the figures and keeps its
+// permissions, and the link stays a link to it.
+TEST_F(CartellaSaldiTest, AWorkbookReachedThroughALinkIsFilledWhereItIs)
+{
+    QDir().mkpath(cartella.file(QStringLiteral("reale")));
+    const QString reale = cartella.write(QStringLiteral("reale/Saldi.xls"), "originale");
+    const QFileDevice::Permissions permessi = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ReadGroup | QFileDevice::ReadUser |
+                                              QFileDevice::WriteUser;
+    ASSERT_TRUE(QFile::setPermissions(reale, permessi));
+    d.file = cartella.file(QStringLiteral("Collegamento.xls"));
+    ASSERT_TRUE(QFile::link(reale, d.file));
+    risposte = {vb::vbYes};
+    EXPECT_TRUE(EsportaSaldiCartella(d));
+    EXPECT_TRUE(QFileInfo(d.file).isSymLink());
+    EXPECT_EQ(QFileInfo(d.file).symLinkTarget(), reale);
+    EXPECT_EQ(QString::fromUtf8(contenuto(reale)), "[Foglio1]\nZ1=ROSSI MARIO\nZ3=1200\nZ5=550\nZ6=0\n");
+    EXPECT_EQ(QFile::permissions(reale), permessi);
+    EXPECT_EQ(QDir(cartella.file(QStringLiteral("reale"))).entryList(QDir::Files), QStringList{"Saldi.xls"});
+    ASSERT_EQ(ponte.jobs.size(), 1u);
+    EXPECT_EQ(QFileInfo(ponte.jobs[0].storeTo).absolutePath(), QFileInfo(reale).absolutePath());
+}
+
 TEST_F(CartellaSaldiTest, AMissingWorkbookIsMadeFromTheTemplateOrSaid)
 {
     QFile::remove(d.file);
@@ -291,6 +314,36 @@ TEST_F(RendimentoCartellaTest, AMissingSheetOrANonNumericResultStoresNothing)
     ponte.status = sheet::SheetStatus::SpreadsheetMissing;
     EXPECT_EQ(RendimentoDaCartella(r).messaggio, kMessaggioLibreOffice);
     EXPECT_EQ(riga(), prima);
+}
+
+// A portfolio sheet that gets none of the client's figures computes the yield of nothing: the
+// result is refused with a message and the workbook is not even opened.
+TEST_F(RendimentoCartellaTest, ASheetWithoutTheClientsFiguresIsRefused)
+{
+    libro.db.dati().execute(
+        QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercRendim, PpPercVarian) "
+                       "VALUES (1, '   z', 4, 5)"));
+    const QStringList prima = riga();
+    struct Caso {
+        const char *nome;
+        QStringList prodottiRiga;
+        QString colonne;
+    };
+    const std::vector<Caso> casi{
+        {"no product of the client in the layout", {QString(), QString(), QStringLiteral("P9")}, "00260000"},
+        {"an empty layout", {}, "00260000"},
+        {"no column for the figures", d.prodottiRiga, "01000000"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        r.prodottiRiga = c.prodottiRiga;
+        r.colonne = c.colonne;
+        const EsitoRendimento e = RendimentoDaCartella(r);
+        EXPECT_TRUE(e.messaggio.endsWith("RENDIMENTO E VARIANZA NON AGGIORNATI"))
+            << e.messaggio.toStdString();
+        EXPECT_TRUE(ponte.jobs.empty());
+        EXPECT_EQ(riga(), prima);
+    }
 }
 
 } // namespace

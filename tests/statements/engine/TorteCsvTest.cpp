@@ -47,6 +47,9 @@ class TorteCsvTest : public ::testing::Test
         d.cliente = 123;
         d.nomeCliente = QStringLiteral("  ROSSI MARIO ");
         d.quote = {QStringLiteral("50"), QStringLiteral("30,5"), QStringLiteral("19,5")};
+        sit.torte = {{0, QStringLiteral("AZIONARI"), {}},
+                     {1, QStringLiteral("OBBL;BREVE"), {}},
+                     {2, QStringLiteral("LIQUIDITA"), {}}};
         d.colonnaProdotto = 1;
         d.colonnaSaldo = 2;
     }
@@ -101,6 +104,23 @@ TEST_F(TorteCsvTest, TheNetChoiceAndCategoriesBeyondTheLabels)
     // 31 categories run past line 30 with no blank line; the last has no label to take its share from.
     EXPECT_EQ(linee[39], QByteArray("ULTIMA;;\r"));
     EXPECT_TRUE(linee[40].startsWith("EFGHIJKLMNOPQRSTUV;")) << linee[40].toStdString();
+}
+
+// The second pie's labels start at 10: a category shown there takes the share its label shows,
+// never the caption of the label with its list position.
+TEST_F(TorteCsvTest, EachCategoryHasTheShareOfTheLabelThatShowsItInWhicheverPie)
+{
+    d.quote = QStringList(30, QString());
+    d.quote[0] = QStringLiteral("62,5");
+    d.quote[1] = QStringLiteral("37,5");
+    d.quote[12] = QStringLiteral("100");
+    sit.torte = {{0, QStringLiteral("AZIONARI"), {}},
+                 {1, QStringLiteral("OBBL;BREVE"), {}},
+                 {12, QStringLiteral("LIQUIDITA"), {}}};
+    const QList<QByteArray> linee = RigheTorteCsv(d).bytes().split('\n');
+    EXPECT_EQ(linee[9], QByteArray("AZIONARI;;62,5\r"));
+    EXPECT_EQ(linee[10], QByteArray("\"OBBL;BREVE\";;37,5\r"));
+    EXPECT_EQ(linee[11], QByteArray("LIQUIDITA;;100\r"));
 }
 
 TEST(ProdottoTorteTest, TheProductFieldFollowsTheFirstDash)
