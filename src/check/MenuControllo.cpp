@@ -36,6 +36,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace nivaro
 {
@@ -132,23 +133,26 @@ void CkPersCl::costruisciMenu()
                    QKeySequence(Qt::Key_F9), nullptr);
     connect(Mcp_GesCli, &QAction::triggered, this, [this] {
         mSaltaControllo = true;
-        gCodCliente = codiceBox(Txt[1]);
-        if (gCodCliente != 0) MostraModale(Schermo::GesCliC, this);
+        // An empty code box opens the record with no client: the user types a code or creates one.
+        gCodCliente = std::max(0, codiceBox(Txt[1]));
+        MostraModale(Schermo::GesCliC, this);
     });
     f3 = separatore(Mcp_Varie, "f3");
     costruisciVoce(Mcp_Varie, Mcp_sitxcli, "Mcp_sitxcli", QStringLiteral("Si&tuazione cliente"),
                    QKeySequence(Qt::Key_F11), nullptr);
     connect(Mcp_sitxcli, &QAction::triggered, this, [this] {
         mSaltaControllo = true;
-        gCodCliente = codiceBox(Txt[1]);
-        if (gCodCliente == 0) return;
-        // The situation values the check's own extract, as the check left it.
+        gCodCliente = std::max(0, codiceBox(Txt[1]));
         PassaggioSitCliente p;
         p.cliente = gCodCliente;
-        p.dataDal = mDataDal;
-        p.dataAl = mDataAl;
         p.provenienza = gProvenienza;
-        p.tabMovTemp = gTabMovTemp;
+        // The situation values the check's own extract, as the check left it; with no client it
+        // starts empty on its own work table, for a client typed there.
+        if (gCodCliente != 0) {
+            p.dataDal = mDataDal;
+            p.dataAl = mDataAl;
+            p.tabMovTemp = gTabMovTemp;
+        }
         ApriSitCliente(p, this);
     });
     separatore(Mcp_Varie, "f4");
@@ -243,12 +247,18 @@ void CkPersCl::costruisciMenu()
 
 void CkPersCl::MostraMenuCliente(bool mostra)
 {
-    for (QAction *a : {Mcp_Stampe->menuAction(), Mcp_Foglio, Mcp_scheda, Mcp_Varie->menuAction()})
+    for (QAction *a : {Mcp_Stampe->menuAction(), Mcp_Foglio, Mcp_scheda})
         a->setVisible(mostra);
     // The keys of a hidden menu's items must not act either.
-    for (QMenu *m : {Mcp_Stampe, Mcp_Varie})
-        for (QAction *a : m->actions())
-            a->setEnabled(mostra);
+    for (QAction *a : Mcp_Stampe->actions())
+        a->setEnabled(mostra);
+    // The client record and the situation also open with no client, to create one or to pick one
+    // there: "Varie..." keeps them when the items that need a client go.
+    for (QAction *a : Mcp_Varie->actions()) {
+        const bool senzaCliente = a == Mcp_GesCli || a == f3 || a == Mcp_sitxcli;
+        a->setVisible(mostra || senzaCliente);
+        a->setEnabled(mostra || senzaCliente);
+    }
     if (gCodClienteCmd > 0) {
         Mcp_sitxcli->setVisible(false);
         f3->setVisible(false);

@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
 
 namespace nivaro
 {
@@ -23,6 +26,25 @@ QLabel *etichetta(QWidget *genitore, const QString &testo, double x, double y, d
     if (rossa) l->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
     if (centrata) l->setAlignment(Qt::AlignCenter);
     return l;
+}
+
+// Widens (and heightens) a button placed in twips until its caption fits in the font the system
+// gives; a button at the right edge grows to the left.
+void adattaAlTesto(QPushButton *b, bool versoSinistra)
+{
+    QStyleOptionButton opzione;
+    opzione.initFrom(b);
+    opzione.text = b->text();
+    const QStyle *stile = b->style();
+    const int bordo = 2 * (stile->pixelMetric(QStyle::PM_ButtonMargin, &opzione, b) +
+                           stile->pixelMetric(QStyle::PM_DefaultFrameWidth, &opzione, b));
+    const QSize testo = b->fontMetrics().size(Qt::TextShowMnemonic, b->text());
+    const QRect prima = b->geometry();
+    QRect dopo = prima;
+    dopo.setWidth(std::max(prima.width(), testo.width() + bordo));
+    dopo.setHeight(std::max(prima.height(), testo.height() + bordo / 2));
+    if (versoSinistra) dopo.moveRight(prima.right());
+    b->setGeometry(dopo);
 }
 
 } // namespace
@@ -71,6 +93,9 @@ CkDelCli::CkDelCli(QWidget *parent) : Schermata(QStringLiteral("CkDelCli"), pare
     Command2 = new QPushButton(QStringLiteral("&U"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
     forms::placeTwips(*Command2, 5160, 4290, 360, 360);
+    for (QPushButton *b : Command1)
+        adattaAlTesto(b, false);
+    adattaAlTesto(Command2, true);
     // F2 presses "&U": leaving without deleting.
     impostaBottoneUscita(Command2);
     connect(Command1[0], &QPushButton::clicked, this, [this] {

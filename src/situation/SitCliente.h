@@ -328,6 +328,8 @@ class SitCliente : public Schermata
     void Msc_Moneta_Click();
     void Msc_Azione_Click();
     void Msc_gesCli_Click();
+    // After the client record reported a change: a deleted client leaves the screen.
+    void ClienteForseEliminato(std::int32_t cliente);
     void Mu_Mfee_Click();
     void Msc_SitAnnua_Click();
     void Msc_Pensione_Click();

@@ -4,6 +4,7 @@
 
 #include "common/Globali.h"
 #include "common/SubRoutines.h"
+#include "data/ClienteCorrente.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "data/LettoriCampi.h"
@@ -32,6 +33,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 
 namespace nivaro
@@ -343,11 +345,40 @@ void SitCliente::Msc_Azione_Click()
 
 void SitCliente::Msc_gesCli_Click()
 {
+    // An empty code box opens the record with no client, to create one or change another.
     gCodCliente = codiceBox();
-    if (gCodCliente == 0) return;
     PassaggioGesCliC p;
     p.cliente = gCodCliente;
     ApriGesCliC(p, this);
+    if (p.cliente != 0 && p.datiModificati != 0) ClienteForseEliminato(p.cliente);
+}
+
+void SitCliente::ClienteForseEliminato(std::int32_t cliente)
+{
+    try {
+        LeggiTestataCliente(cliente);
+    } catch (const vb::Error &e) {
+        mostraErroreDb(e);
+        return;
+    }
+    if (gCodCliente != 0) return;
+    // The client is gone: none of its figures may stay on the screen. A situation opened for it
+    // has nothing left to show and closes, telling its opener; otherwise it goes back to no client.
+    if (!Txt[1]->isEnabled()) {
+        m_s.datiModificatiRitorno = std::max(m_s.datiModificatiRitorno, int(gDatiModificati));
+        gDatiModificati = 0;
+        m_s.saltaControllo = true;
+        close();
+        return;
+    }
+    m_s.inCaricamento = true;
+    Txt[1]->setText(QStringLiteral(" "));
+    Txt[2]->setText(QStringLiteral(" "));
+    m_s.inCaricamento = false;
+    PulisciCliente();
+    cmVovovu->hide();
+    ImpostaPulsanteSocieta();
+    NuovoCliente();
 }
 
 void SitCliente::Mu_Mfee_Click()

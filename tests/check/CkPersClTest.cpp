@@ -2,6 +2,8 @@
 // command-line client, the end of the program and what the panels write and re-run.
 #include "check/CkPersCl.h"
 #include "check/ImpostazioniControllo.h"
+#include "clients/GesCliC.h"
+#include "clients/SchermiClienti.h"
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
 #include "data/DataBase.h"
@@ -35,6 +37,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -834,9 +837,10 @@ TEST_F(SchermoControllo, MenuSecondoIlCliente)
     auto s = apri();
     auto visibile = [](QAction *a) { return a->isVisible(); };
     EXPECT_FALSE(visibile(s->Mcp_Stampe->menuAction()));
-    EXPECT_FALSE(visibile(s->Mcp_Varie->menuAction()));
+    EXPECT_FALSE(visibile(s->Mcp_appuntamento));
     EXPECT_FALSE(visibile(s->Mcp_Foglio));
-    EXPECT_FALSE(s->Mcp_GesCli->isEnabled()) << "no key of a hidden menu acts";
+    EXPECT_FALSE(s->Mcp_appuntamento->isEnabled()) << "no key of a hidden menu acts";
+    EXPECT_FALSE(s->Mcp_stampa->isEnabled()) << "no key of a hidden menu acts";
     s->AnalizzaCliente(QLatin1Char('P'));
     for (QAction *a : {s->Mcp_Stampe->menuAction(), s->Mcp_Varie->menuAction(), s->Mcp_Foglio, s->Mcp_scheda,
                        s->Mcp_sitxcli})
@@ -845,9 +849,9 @@ TEST_F(SchermoControllo, MenuSecondoIlCliente)
 
     // The list closes with a client: the menus come back.
     s->Elenco();
-    EXPECT_FALSE(visibile(s->Mcp_Varie->menuAction()));
+    EXPECT_FALSE(visibile(s->Mcp_appuntamento));
     s->Elenco();
-    EXPECT_TRUE(visibile(s->Mcp_Varie->menuAction()));
+    EXPECT_TRUE(visibile(s->Mcp_appuntamento));
 
     // The other screens open modally through the registry, with the check's client and period.
     std::vector<QString> aperti;
@@ -881,6 +885,83 @@ TEST_F(SchermoControllo, MenuSecondoIlCliente)
     s->Mcp_Autom->trigger();
     EXPECT_TRUE(s->pctPP->isHidden());
     EXPECT_TRUE(box.boxes().empty());
+}
+
+TEST_F(SchermoControllo, ConLaCasellaVuotaLAnagraficaCreaECambiaIClienti)
+{
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    ASSERT_EQ(s->Txt[1]->text().trimmed(), QString());
+    // No client: the record and the situation are offered, what needs a client is not.
+    EXPECT_TRUE(s->Mcp_Varie->menuAction()->isVisible());
+    for (QAction *a : {s->Mcp_GesCli, s->Mcp_sitxcli})
+        EXPECT_TRUE(a->isVisible() && a->isEnabled()) << a->objectName().toStdString();
+    for (QAction *a : {s->Mcp_appuntamento, s->Mcp_Azione, s->Mcp_imposta, s->Mcp_Cancel})
+        EXPECT_FALSE(a->isVisible() || a->isEnabled()) << a->objectName().toStdString();
+
+    RegistraSchermiClienti();
+    auto lasciaCodice = [](GesCliC &g, const QString &codice) {
+        g.Txt[0]->setFocus();
+        QApplication::processEvents();
+        g.Txt[0]->setText(codice);
+        QTest::keyClick(g.Txt[0], Qt::Key_Tab);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    bool aperta = false;
+    box.onModal(QStringLiteral("GesCliC"), [&](QDialog &d) {
+        aperta = true;
+        auto &g = static_cast<GesCliC &>(d);
+        EXPECT_EQ(gCodCliente, 0);
+        g.show();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(g.Txt[0]->text(), QStringLiteral("0"));
+        EXPECT_TRUE(g.Txt[0]->isEnabled());
+        // An empty code box: a new client under the next code.
+        lasciaCodice(g, QString());
+        EXPECT_EQ(g.Txt[0]->text(), QStringLiteral("301"));
+        EXPECT_EQ(g.windowTitle(), QStringLiteral("INSERIMENTO ANAGRAFICHE"));
+        EXPECT_TRUE(g.CmdI[0]->isVisible());
+        EXPECT_EQ(g.CmdI[0]->text(), QStringLiteral("&INSERISCI"));
+        g.Txt[3]->setText(QStringLiteral("NERI CARLA"));
+        QTest::mouseClick(g.CmdI[0], Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(g.Txt[0]->text(), QStringLiteral("0")) << "cleared for the next client";
+        // An existing code: shown, changed and saved.
+        lasciaCodice(g, QStringLiteral("200"));
+        EXPECT_EQ(g.windowTitle(), QStringLiteral("VARIAZIONE ANAGRAFICHE"));
+        EXPECT_EQ(g.Txt[3]->text(), QStringLiteral("BIANCHI ANNA"));
+        EXPECT_TRUE(g.CmdI[0]->isVisible());
+        EXPECT_EQ(g.CmdI[0]->text(), QStringLiteral("&CONFERMA"));
+        g.Txt[5]->setText(QStringLiteral("VIA NUOVA 2"));
+        QTest::mouseClick(g.CmdI[0], Qt::LeftButton);
+        QApplication::processEvents();
+        g.CmdI[1]->click();
+        return g.result();
+    });
+    s->Mcp_GesCli->trigger();
+    Schermi().registra(Schermo::GesCliC, {});
+    ASSERT_TRUE(aperta);
+    auto campo = [](int cliente, const char *nome) {
+        dao::Recordset rs = gDbDati.openRecordset(
+            QStringLiteral("SELECT %1 FROM Clienti WHERE CliCodice = ?").arg(QString::fromLatin1(nome)),
+            dao::RecordsetType::Snapshot, {dao::Value(static_cast<long long>(cliente))});
+        return rs.eof() ? QStringLiteral("<nessuna riga>") : rs.field(0).toString().trimmed();
+    };
+    EXPECT_EQ(campo(301, "CliRagsoc"), QStringLiteral("NERI CARLA"));
+    EXPECT_EQ(campo(200, "CliRagsoc"), QStringLiteral("BIANCHI ANNA"));
+    EXPECT_EQ(campo(200, "CliIndirizzo"), QStringLiteral("VIA NUOVA 2"));
+    EXPECT_TRUE(box.boxes().empty());
+
+    // "Situazione cliente" with the box empty: the situation with no client.
+    std::int32_t cliente = -1;
+    box.onModal(QStringLiteral("SitCliente"), [&](QDialog &) {
+        cliente = gCodCliente;
+        return 0;
+    });
+    s->Mcp_sitxcli->trigger();
+    EXPECT_EQ(cliente, 0);
 }
 
 TEST_F(SchermoControllo, ClienteDaRigaDiComandoSenzaSituazione)

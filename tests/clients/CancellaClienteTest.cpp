@@ -1,6 +1,7 @@
 // Deleting a client: its own mandates go with everything they hold, co-held mandates stay with
-// their movements and the other holders, the pairings pointing at it are cleared, the visit history
-// stays, and a failure at any step leaves every table as it was.
+// their movements and the other holders, it leaves its pair for joint visits while the other pairs and
+// members stay as they are, the visit history stays, and a failure at any step leaves every table as
+// it was.
 #include "clients/engine/CancellaCliente.h"
 #include "support/Libro.h"
 #include "support/QStringPrinter.h"
@@ -22,6 +23,7 @@ class CancellaClienteTest : public ::testing::Test
         libro.cliente(1, QStringLiteral("ROSSI MARIO"));
         libro.cliente(2, QStringLiteral("BIANCHI ANNA"));
         libro.cliente(3, QStringLiteral("SENZA MANDATI"));
+        libro.cliente(5, QStringLiteral("VERDI LUCA"));
         libro.prodotto(QStringLiteral("P1"));
         const testsupport::DettagliMovimento az{.tabella = QStringLiteral("Movimenti_AZ")};
         // M1: three movements in two companies' tables; M2: none; M3: held by 1 and 2.
@@ -38,7 +40,11 @@ class CancellaClienteTest : public ::testing::Test
                            "VALUES ('M3', 1, 0, ' ')"));
         libro.versamento(QStringLiteral("M3"), D, 700, 70);
         libro.rataPiano(QStringLiteral("M3"), 2, 100, D);
-        libro.db.esegui(QStringLiteral("UPDATE Clienti SET CliAbbinamento = 1 WHERE CliCodice = 2"));
+        // Pair numbers are not client codes: pair 7 holds clients 1 and 2, pair 1 clients 3 and 5.
+        libro.abbinato(7, 1);
+        libro.abbinato(7, 2);
+        libro.abbinato(1, 3);
+        libro.abbinato(1, 5);
         libro.db.esegui(QStringLiteral("INSERT INTO ClientiNew (CliCodice) VALUES (1)"));
         libro.db.esegui(
             QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApDelete) VALUES "
@@ -54,7 +60,8 @@ class CancellaClienteTest : public ::testing::Test
               "SELECT Count(*) FROM Cointestatari", "SELECT Count(*) FROM Mandati",
               "SELECT Count(*) FROM Movimenti", "SELECT Count(*) FROM Movimenti_AZ",
               "SELECT Count(*) FROM MandatiPac", "SELECT Count(*) FROM Cedole",
-              "SELECT Count(*) FROM Clienti WHERE CliAbbinamento = 1", "SELECT Count(*) FROM Appuntamenti"})
+              "SELECT Count(*) FROM AbbVisite", "SELECT Count(*) FROM Clienti WHERE CliAbbinamento > 0",
+              "SELECT Count(*) FROM Appuntamenti"})
             r.push_back(libro.conta(QString::fromLatin1(sql)));
         return r;
     }
@@ -107,8 +114,21 @@ TEST_F(CancellaClienteTest, CancellaQuelloCheTieneSoloLui)
               pianoM3);
     EXPECT_EQ(libro.conta(QStringLiteral("SELECT CoCliente FROM Cointestatari")), 2);
     EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM Cointestatari")), 1);
-    // The client paired with it is paired with nobody; the visit history stays.
-    EXPECT_EQ(libro.conta(QStringLiteral("SELECT CliAbbinamento FROM Clienti WHERE CliCodice = 2")), 0);
+    // Its own pairing row goes; its partner stays in pair 7, and pair 1 (numbered as the deleted
+    // client's code) keeps both members.
+    const struct {
+        const char *sql;
+        long long atteso;
+    } abbinamenti[] = {
+        {"SELECT Count(*) FROM AbbVisite WHERE AbbCliente = 1", 0},
+        {"SELECT Abbinamento FROM AbbVisite WHERE AbbCliente = 2", 7},
+        {"SELECT CliAbbinamento FROM Clienti WHERE CliCodice = 2", 7},
+        {"SELECT Count(*) FROM AbbVisite WHERE Abbinamento = 1 AND AbbCliente IN (3, 5)", 2},
+        {"SELECT Count(*) FROM Clienti WHERE CliAbbinamento = 1 AND CliCodice IN (3, 5)", 2},
+    };
+    for (const auto &a : abbinamenti)
+        EXPECT_EQ(libro.conta(QString::fromLatin1(a.sql)), a.atteso) << a.sql;
+    // The visit history stays.
     EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM Appuntamenti WHERE ApCliente = 1")), 1);
 
     // A client without mandates; a client that is not there deletes nothing and says so.
@@ -128,7 +148,7 @@ TEST_F(CancellaClienteTest, UnGuastoInOgniPassoNonCancellaNulla)
     } guasti[] = {
         {"cancellazione del mandato M1", "BEFORE DELETE ON Mandati"},
         {"cancellazione dei cointestatari", "BEFORE DELETE ON Cointestatari WHEN OLD.CoMandato = 'M3'"},
-        {"abbinamenti dei clienti", "BEFORE UPDATE ON Clienti"},
+        {"cancellazione dagli abbinamenti", "BEFORE DELETE ON AbbVisite"},
         {"cancellazione del cliente", "BEFORE DELETE ON Clienti"},
         {"cancellazione da ClientiNew", "BEFORE DELETE ON ClientiNew"},
     };

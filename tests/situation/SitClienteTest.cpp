@@ -622,6 +622,99 @@ TEST_F(SitClienteTest, HandOversSetAndReadBack)
     }
 }
 
+TEST_F(SitClienteTest, WithoutAClientTheRecordAndTheVisitListOpenWithNone)
+{
+    gCodCliente = 0;
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    registra(s);
+    apri(s);
+    std::vector<std::pair<QString, std::int32_t>> aperti;
+    for (const char *nome : {"EleVisit", "GesCliC", "GesVisit"})
+        box.onModal(QString::fromLatin1(nome), [&aperti, nome](QDialog &) {
+            aperti.emplace_back(QString::fromLatin1(nome), gCodCliente);
+            return int(QDialog::Rejected);
+        });
+    s.cmdVisite->click();
+    s.Msc_gesCli->trigger();
+    // A client typed in: the same two reach it.
+    lascia(s, 1, QStringLiteral("200"));
+    s.cmdVisite->click();
+    s.Msc_gesCli->trigger();
+    const std::vector<std::pair<QString, std::int32_t>> attesi{{QStringLiteral("EleVisit"), 0},
+                                                               {QStringLiteral("GesCliC"), 0},
+                                                               {QStringLiteral("GesVisit"), 200},
+                                                               {QStringLiteral("GesCliC"), 200}};
+    EXPECT_EQ(aperti, attesi);
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_TRUE(box.boxes().empty());
+}
+
+TEST_F(SitClienteTest, AClientDeletedInItsRecordLeavesTheScreen)
+{
+    // The record deletes the client it was opened for and reports it, as it does on screen.
+    auto elimina = [](QDialog &) {
+        EXPECT_EQ(gCodCliente, 200);
+        gDbDati.execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 200"), {}, true);
+        gDatiModificati = 1;
+        return int(QDialog::Accepted);
+    };
+
+    // Opened without a client, one typed in: back to no client, nothing of it left.
+    {
+        gCodCliente = 0;
+        testsupport::ScriptedDialogs box;
+        SitCliente s;
+        apri(s);
+        lascia(s, 1, QStringLiteral("200"));
+        ASSERT_EQ(s.Txt[2]->text(), QStringLiteral("BIANCHI ANNA"));
+        ASSERT_TRUE(s.Msc_utility->menuAction()->isVisible());
+        box.onModal(QStringLiteral("GesCliC"), elimina);
+        s.Msc_gesCli->trigger();
+        EXPECT_TRUE(s.isVisible());
+        EXPECT_EQ(s.Txt[1]->text().trimmed(), QString());
+        EXPECT_EQ(s.Txt[2]->text().trimmed(), QString());
+        EXPECT_EQ(gCodCliente, 0);
+        EXPECT_TRUE(s.Grid1->isHidden());
+        EXPECT_FALSE(s.Msc_utility->menuAction()->isVisible()) << "the menus that need a client go";
+        EXPECT_TRUE(box.boxes().empty());
+    }
+
+    // Opened for the client: it closes and tells its opener.
+    gDbDati.execute(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (200, 'BIANCHI ANNA')"),
+                    {}, true);
+    testsupport::ScriptedDialogs box;
+    box.onModal(QStringLiteral("SitCliente"), [&](QDialog &d) {
+        auto &s = static_cast<SitCliente &>(d);
+        registra(s);
+        apri(s);
+        box.onModal(QStringLiteral("GesCliC"), elimina);
+        s.Msc_gesCli->trigger();
+        EXPECT_FALSE(s.isVisible());
+        return s.result();
+    });
+    PassaggioSitCliente p;
+    p.cliente = 200;
+    ApriSitCliente(p, nullptr);
+    EXPECT_EQ(p.datiModificati, 1);
+
+    // A change that keeps the client keeps the screen.
+    gDbDati.execute(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (200, 'BIANCHI ANNA')"),
+                    {}, true);
+    gCodCliente = 200;
+    SitCliente s;
+    registra(s);
+    apri(s);
+    box.onModal(QStringLiteral("GesCliC"), [](QDialog &) {
+        gDatiModificati = 1;
+        return int(QDialog::Accepted);
+    });
+    s.Msc_gesCli->trigger();
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_EQ(s.Txt[1]->text(), QStringLiteral("200"));
+    EXPECT_TRUE(box.boxes().empty());
+}
+
 TEST_F(SitClienteTest, YearlyReturnsGetTheSituationsListType)
 {
     gCodCliente = 123;

@@ -47,10 +47,11 @@ EsitoCancellazioneCliente CancellaCliente(const dao::Database &dati, std::int32_
         passo = QStringLiteral("cancellazione dei cointestatari");
         dati.execute(QStringLiteral("DELETE FROM Cointestatari WHERE CoCliente = ?"), {dao::Value(cliente)},
                      true);
-        passo = QStringLiteral("abbinamenti dei clienti");
-        dati.execute(QStringLiteral(
-                         "UPDATE Clienti SET CliAbbinamento = 0 WHERE CliAbbinamento = ? AND CliCodice <> ?"),
-                     {dao::Value(cliente), dao::Value(cliente)}, true);
+        // Only the client's own pairing row goes: the other members stay paired under the number,
+        // as when a member is taken out of a pair.
+        passo = QStringLiteral("cancellazione dagli abbinamenti");
+        dati.execute(QStringLiteral("DELETE FROM AbbVisite WHERE AbbCliente = ?"), {dao::Value(cliente)},
+                     true);
         passo = QStringLiteral("cancellazione del cliente");
         if (dati.execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = ?"), {dao::Value(cliente)},
                          true) != 1)

@@ -1,8 +1,8 @@
 #pragma once
 // Deleting a client with what it holds: the mandates only it holds go with their movements (in
 // every company's table), plan rows and coupons; mandates other clients hold too stay, and only
-// this client's holder row goes; the clients paired with it lose the pairing; its ClientiNew row
-// goes. One transaction: a failure deletes nothing.
+// this client's holder row goes; it leaves its pair for joint visits, whose other members stay
+// paired; its ClientiNew row goes. One transaction: a failure deletes nothing.
 #include "platform/dao/Dao.h"
 
 #include <QString>
