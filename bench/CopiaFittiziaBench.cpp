@@ -108,7 +108,7 @@ Libro &libro()
     return *l;
 }
 
-const ClienteCopia kVersoCliente2{1, QStringLiteral("ORIGINE"), 2, QString()};
+const ClienteCopia kVersoCliente2{1, 2, QString()};
 
 void Esegui(const char *sql)
 {

@@ -1,6 +1,7 @@
 #include "agenda/InsAzion.h"
 
 #include "agenda/engine/ListaAzioni.h"
+#include "data/ClienteCorrente.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "platform/forms/Twips.h"
@@ -42,7 +43,7 @@ InsAzion::InsAzion(QWidget *parent) : ListaInterventi(QStringLiteral("InsAzion")
     LbCod = casella(this, QString::number(gCodCliente), Qt::AlignHCenter);
     LbCod->setObjectName(QStringLiteral("LbCod"));
     forms::placeTwips(*LbCod, 120, 120, 900, 315);
-    LbNome = casella(this, vb::RTrim(gCliRagsoc.text()), Qt::AlignLeft);
+    LbNome = casella(this, RileggiTestataCliente(gCodCliente), Qt::AlignLeft);
     LbNome->setObjectName(QStringLiteral("LbNome"));
     forms::placeTwips(*LbNome, 1080, 120, 4575, 315);
     auto *titolo = new QLabel(QStringLiteral("Interventi già programmati"), this);

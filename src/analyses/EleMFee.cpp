@@ -4,6 +4,7 @@
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
 #include "common/SubRoutines.h"
+#include "data/ClienteCorrente.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "platform/forms/Dialogs.h"
@@ -250,6 +251,7 @@ void EleMFee::carica()
     cmdExcel->hide();
     m_inCaricamento = true;
     const long altezzaPiena = AreaDisponibileTwips(this).height();
+    m_nomeCliente = RileggiTestataCliente(gCodCliente);
     if (gCodCliente <= 0) {
         m_senzaCliente = true;
         PerProdotto->setChecked(false);
@@ -274,8 +276,9 @@ void EleMFee::carica()
 void EleMFee::impostaTitolo()
 {
     QString titolo = kTitolo + QStringLiteral("  -  ") + gTipoEC[12];
-    const QString nome = gCliRagsoc.text();
-    if (!nome.trimmed().isEmpty()) titolo += QStringLiteral("     (") + nome + QLatin1Char(')');
+    if (!m_nomeCliente.trimmed().isEmpty())
+        titolo +=
+            QStringLiteral("     (") + m_nomeCliente.leftJustified(35, QLatin1Char(' ')) + QLatin1Char(')');
     setWindowTitle(titolo);
 }
 

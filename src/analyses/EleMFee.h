@@ -89,6 +89,7 @@ class EleMFee : public Schermata
     grid::DataGridModel *m_modello = nullptr;
     bool m_inCaricamento = false;
     bool m_senzaCliente = false;
+    QString m_nomeCliente; // of the client the list is for, read when it opens
     bool m_inCostruzione = false;
     // A failed build's message box gives the focus back: that activation builds nothing.
     bool m_saltaAttivazione = false;

@@ -226,4 +226,13 @@ void LeggiTestataCliente(std::int32_t codice)
     chiudi();
 }
 
+QString RileggiTestataCliente(std::int32_t codice)
+{
+    if (codice < 1) return {};
+    LeggiTestataCliente(codice);
+    const bool trovato = gCodCliente == codice;
+    gCodCliente = codice;
+    return trovato ? vb::RTrim(gCliRagsoc.text()) : QString();
+}
+
 } // namespace nivaro

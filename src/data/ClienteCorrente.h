@@ -22,6 +22,11 @@ void LeggiCliente(std::int32_t codice, const Chiedi &chiedi);
 // the table opened clears the record the same way and reaches the caller.
 void LeggiTestataCliente(std::int32_t codice);
 
+// The header of the client a screen works on, read afresh before the screen shows or copies it: a
+// hand-over may have set gCodCliente alone over another screen's client. gCodCliente stays `codice`.
+// Returns the name without trailing blanks; blank when there is no such client or `codice` is below 1.
+QString RileggiTestataCliente(std::int32_t codice);
+
 // The name trimmed, followed by " >" and the extended name when that is not blank.
 QString NomeCliente(const QString &ragsoc, const QString &ragsocEstesa);
 

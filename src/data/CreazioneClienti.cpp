@@ -57,10 +57,15 @@ std::int32_t prossimoCodice(dao::Recordset &rs, std::int32_t tetto)
     return static_cast<std::int32_t>(vb::CLng(rs.field(QStringLiteral("CliCodice")))) + 1;
 }
 
+// A copy under another name is a different person to the register: it takes no tax code and no VAT
+// number, which belong to the real client alone and would be refused as duplicates when edited.
+enum class Codici { Copiati, Vuoti };
+
 // A new row from the current-client record. Codes, fixed-layout fields (postal code, province,
 // country, visit plan, risk) keep their width; the free texts are stored trimmed. Pairing and last
 // visit stay at the table's defaults.
-void aggiungiRiga(dao::Recordset &rs, std::int32_t codice, const QString &ragsoc)
+void aggiungiRiga(dao::Recordset &rs, std::int32_t codice, const QString &ragsoc,
+                  Codici codici = Codici::Copiati)
 {
     auto metti = [&rs](const char *campo, const dao::Value &v) { rs.setField(QLatin1String(campo), v); };
     auto pulito = [](const QString &s) { return dao::Value(vb::Trim(s)); };
@@ -77,8 +82,9 @@ void aggiungiRiga(dao::Recordset &rs, std::int32_t codice, const QString &ragsoc
     metti("CliTelefono1", pulito(gCliTelefono1));
     metti("CliTelefono2", pulito(gCliTelefono2));
     metti("CliTelefono3", pulito(gCliTelefono3));
-    metti("CliPartitaIva", pulito(gCliPartitaIva));
-    metti("CliCodiceFiscale", pulito(gCliCodiceFiscale));
+    const bool copiati = codici == Codici::Copiati;
+    metti("CliPartitaIva", pulito(copiati ? gCliPartitaIva.text() : QString()));
+    metti("CliCodiceFiscale", pulito(copiati ? gCliCodiceFiscale.text() : QString()));
     metti("CliAgevolazione", pulito(gCliAgevolazione));
     metti("CliSesso", pulito(gCliSesso));
     metti("CliNatoA", pulito(gCliNatoA));
@@ -154,7 +160,7 @@ std::int32_t DuplicaCliente(const QString &nome, const Chiedi &chiedi)
         dao::Recordset rs = apriClienti();
         nuovo = prossimoCodice(rs, kTettoDuplicati);
         dao::Transaction transazione(workspaceDati());
-        aggiungiRiga(rs, nuovo, nome);
+        aggiungiRiga(rs, nuovo, nome, Codici::Vuoti);
         transazione.commit();
     });
     if (fallimento) {

@@ -14,10 +14,11 @@ namespace nivaro
 inline constexpr std::int32_t kTettoDuplicati = 999999998;
 inline constexpr std::int32_t kTettoGenerati = 999999999;
 
-// Copies client gCodCliente (read again in full first) as a new client named `nome`. When a client
-// of that name exists `chiedi` asks whether to make another one: Cancel gives 0, No that client's
-// code. Returns the new code, or 0 when cancelled or when the write failed (`chiedi` shows its
-// box, nothing written). The answer is left in gRisposta, a failure's text in gMessaggio.
+// Copies client gCodCliente (read again in full first) as a new client named `nome`, without its tax
+// code and VAT number. When a client of that name exists `chiedi` asks whether to make another one:
+// Cancel gives 0, No that client's code. Returns the new code, or 0 when cancelled or when the
+// write failed (`chiedi` shows its box, nothing written). The answer is left in gRisposta, a
+// failure's text in gMessaggio.
 std::int32_t DuplicaCliente(const QString &nome, const Chiedi &chiedi);
 
 // Writes the current-client record as a new row: code 0 takes the next free number, any other

@@ -1,15 +1,22 @@
 #include "mandates/CaselleCopia.h"
 
+#include "common/Globali.h"
 #include "common/SubRoutines.h"
 #include "data/ClienteCorrente.h"
 #include "data/GlobaliDati.h"
+#include "platform/forms/Twips.h"
+#include "platform/grid/TextGrid.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "ui/Clessidra.h"
 #include "ui/Schermata.h"
 
+#include <QLayout>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace nivaro
 {
@@ -100,6 +107,29 @@ CelleQuoteIndice CelleQuote(double quote, double indice, const QString &formatoI
     if (indice == 0) return {};
     return {AllineaDestra(vb::Format(quote, QStringLiteral("#,###,###,##0.000")), 13),
             AllineaDestra(vb::Format(indice, formatoImporto), 11)};
+}
+
+int LarghezzaColonnaMandato(const grid::TextGrid &griglia, int caratteri)
+{
+    const int n = std::max(caratteri, static_cast<int>(gLenMaxMandato) + 1);
+    // A blank either side, as the captions have.
+    const int pixel = griglia.fontMetrics().horizontalAdvance(QString(n + 2, QLatin1Char('M'))) + 6;
+    return std::max(n * 120, static_cast<int>(forms::pixelsToTwips(pixel, &griglia)));
+}
+
+QSize DimensioneConGriglia(const QWidget &schermo, const grid::TextGrid &griglia, int righe)
+{
+    const int cornice = 2 * griglia.frameWidth();
+    int larghezza = cornice + griglia.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    for (int c = 0; c < griglia.Cols(); ++c)
+        larghezza += forms::twipsToPixels(griglia.ColWidth(c), &griglia);
+    const int riga = forms::twipsToPixels(griglia.RowHeight(0), &griglia);
+    QLayout *l = schermo.layout();
+    const QMargins m = l->contentsMargins();
+    // The layout's own hint counts the grid at its hint: the rows take its place.
+    const int resto = l->sizeHint().height() - (griglia.isHidden() ? 0 : griglia.sizeHint().height());
+    return {std::max(larghezza + m.left() + m.right(), l->sizeHint().width()),
+            resto + (righe + 1) * riga + cornice + 4};
 }
 
 } // namespace nivaro

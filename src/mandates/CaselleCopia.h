@@ -3,11 +3,17 @@
 // and index cells of their lists.
 #include "ui/Periodi.h"
 
+#include <QSize>
 #include <QString>
 #include <array>
 
 class QLineEdit;
 class QWidget;
+
+namespace grid
+{
+class TextGrid;
+}
 
 namespace nivaro
 {
@@ -51,5 +57,13 @@ struct CelleQuoteIndice {
     QString indice;
 };
 CelleQuoteIndice CelleQuote(double quote, double indice, const QString &formatoImporto);
+
+// The mandate column in twips: room in the grid's font for `caratteri` characters, and never less
+// than a copy's code needs (one letter after the longest code, gLenMaxMandato).
+int LarghezzaColonnaMandato(const grid::TextGrid &griglia, int caratteri = 0);
+
+// The size a copy screen wants at its first show: every column of its grid and `righe` rows under
+// the screen's boxes and buttons, in pixels.
+QSize DimensioneConGriglia(const QWidget &schermo, const grid::TextGrid &griglia, int righe);
 
 } // namespace nivaro

@@ -41,6 +41,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace nivaro
 {
 
@@ -49,6 +51,7 @@ namespace
 
 constexpr int kColonne = 9;
 constexpr int kCaselle = 11;
+constexpr int kRigheVisibili = 15;
 
 const char *const kErrori[] = {"",
                                "CODICE CLIENTE INESISTENTE",
@@ -167,6 +170,10 @@ CopiaMan::CopiaMan(QWidget *parent) : Schermata(QStringLiteral("CopiaMan"), pare
     Grid1->setRows(2);
     Grid1->setFixedRows(1);
     Grid1->setSelectionMode(grid::TextGrid::SelectionByRow);
+    // Widths are known before the first show, which sizes the screen to them.
+    const int larghezze[] = {180, LarghezzaColonnaMandato(*Grid1), 180, 3000, 720, 1400, 1400, 1200, 1200};
+    for (int c = 0; c < kColonne; ++c)
+        Grid1->setColWidth(c, larghezze[c]);
     Grid1->installEventFilter(this);
     connect(Grid1, &grid::TextGrid::mousePressed, this,
             [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int) { m_xMouse = x; });
@@ -245,6 +252,11 @@ CopiaMan::~CopiaMan()
     if (m_caricata) gLordo = m_lordoIniziale;
 }
 
+QSize CopiaMan::dimensioneContenuto() const
+{
+    return DimensioneConGriglia(*this, *Grid1, kRigheVisibili);
+}
+
 bool CopiaMan::event(QEvent *evento)
 {
     if (evento->type() == QEvent::WindowActivate) gTabMovTemp = QStringLiteral("MovPersCli");
@@ -280,11 +292,8 @@ void CopiaMan::carica()
 
     const char *titoli[] = {"S", " MANDATO ", "G",       "       PRODOTTO", "  %",
                             "",  "    QUOTE", " INDICE", " CAMBIO"};
-    const int larghezze[] = {180, gLenMaxMandato * 120, 180, 3000, 720, 1400, 1400, 1200, 1200};
-    for (int c = 0; c < kColonne; ++c) {
+    for (int c = 0; c < kColonne; ++c)
         Grid1->setTextMatrix(0, c, QString::fromLatin1(titoli[c]));
-        Grid1->setColWidth(c, larghezze[c]);
-    }
     Grid1->setTextMatrix(0, 5, m_investito ? QStringLiteral(" INV.EFFETT.") : QStringLiteral("    SALDO"));
 
     Combo1->clear();
@@ -301,7 +310,7 @@ void CopiaMan::carica()
         return;
     }
     Txt[1]->setText(QString::number(gCodCliente));
-    Txt[2]->setText(gCliRagsoc.text());
+    Txt[2]->setText(RileggiTestataCliente(gCodCliente));
     Txt[1]->setEnabled(false);
     Txt[2]->setEnabled(false);
     ScriviTripla(Txt[3], Txt[4], Txt[5], vb::Date(static_cast<double>(gDataAl)));
@@ -416,6 +425,10 @@ void CopiaMan::RiempiGriglia()
         return;
     }
     m_righe = e.righe;
+    int lunghezza = 0;
+    for (const RigaElencoCopia &r : m_righe)
+        lunghezza = std::max(lunghezza, static_cast<int>(r.mandato.size()));
+    Grid1->setColWidth(1, LarghezzaColonnaMandato(*Grid1, lunghezza));
     Grid1->setRedraw(false);
     Grid1->setRows(static_cast<int>(m_righe.size()) + 1);
     for (std::size_t i = 0; i < m_righe.size(); ++i)
@@ -479,7 +492,8 @@ void CopiaMan::Duplica()
         if (Grid1->TextMatrix(static_cast<int>(i) + 1, 0) != QLatin1String("S")) continue;
         const RigaElencoCopia &r = m_righe[i];
         scelte.push_back({r.mandato, r.prodotto, r.importo, r.quote, r.indice,
-                          r.monetaIndice.isEmpty() ? QStringLiteral(" ") : r.monetaIndice, r.senzaIndice()});
+                          r.monetaIndice.isEmpty() ? QStringLiteral(" ") : r.monetaIndice, r.senzaIndice(),
+                          r.cambio});
     }
     if (scelte.empty()) {
         forms::MsgBox(QStringLiteral("Selezionare almeno un Mandato"), forms::vbOKOnly);
@@ -496,7 +510,7 @@ void CopiaMan::Duplica()
         erroreCampo(6, QString::fromLatin1(kErrori[6]), Txt[6]);
         return;
     }
-    const ClienteCopia cliente{codiceBox(1), Txt[2]->text(), codiceBox(6), Txt[8]->text()};
+    const ClienteCopia cliente{codiceBox(1), codiceBox(6), Txt[8]->text()};
 
     EsitoCopia e;
     {
@@ -531,6 +545,9 @@ void CopiaMan::mostraFineCopia()
     pctNewCli->hide();
     MsgAspetta->hide();
     m_righe.clear();
+    // The totals belonged to the client just copied.
+    for (QLabel *p : Pannelli)
+        p->clear();
     m_aggiornando = true;
     Txt[1]->setText(QStringLiteral(" "));
     Txt[2]->setText(QStringLiteral(" "));

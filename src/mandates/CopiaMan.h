@@ -62,6 +62,7 @@ class CopiaMan : public Schermata
     void Inverti();
 
   protected:
+    QSize dimensioneContenuto() const override;
     void showEvent(QShowEvent *evento) override;
     bool event(QEvent *evento) override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;

@@ -149,7 +149,7 @@ CopiaMov::CopiaMov(QWidget *parent) : Schermata(QStringLiteral("CopiaMov"), pare
     Grid1->setSelectionMode(grid::TextGrid::SelectionByRow);
     const char *titoli[] = {"PRG", " MANDATO ",   "GP",         "     PRODOTTO",
                             "",    "    IMPORTO", "     QUOTE", "   INDICE"};
-    const int larghezze[] = {360, 1000, 260, 3200, 1, 1550, 1450, 1250};
+    const int larghezze[] = {360, LarghezzaColonnaMandato(*Grid1), 260, 3200, 1, 1550, 1450, 1250};
     // The fixed-pitch font shows a caption wider than its width in twips: never narrower than that.
     const QFontMetrics metriche(fisso);
     for (int c = 0; c < kColonne; ++c) {
@@ -238,6 +238,11 @@ void CopiaMov::done(int risultato)
     Schermata::done(risultato);
 }
 
+QSize CopiaMov::dimensioneContenuto() const
+{
+    return DimensioneConGriglia(*this, *Grid1, 15);
+}
+
 void CopiaMov::showEvent(QShowEvent *evento)
 {
     Schermata::showEvent(evento);
@@ -264,7 +269,7 @@ void CopiaMov::carica()
         gAnnoPeriodo = gAnnoRendimento;
     } else {
         Txt[1]->setText(QString::number(gCodCliente));
-        Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
+        Txt[2]->setText(RileggiTestataCliente(gCodCliente));
         Txt[1]->setEnabled(false);
         Txt[2]->setEnabled(false);
         ScriviTripla(Txt[3], Txt[4], Txt[5], vb::Date(static_cast<double>(gDataDal)));
@@ -387,6 +392,10 @@ void CopiaMov::CaricaMovimenti()
     MsgAspetta->hide();
     if (righe.empty()) return;
     m_criteri = criteri;
+    int lunghezza = 0;
+    for (const MovimentoElencato &r : righe)
+        lunghezza = std::max(lunghezza, static_cast<int>(r.mandato.size()));
+    Grid1->setColWidth(1, LarghezzaColonnaMandato(*Grid1, lunghezza));
     Grid1->setRedraw(false);
     Grid1->setRows(static_cast<int>(righe.size()) + 1);
     long n = 0;
@@ -433,7 +442,7 @@ void CopiaMov::Duplica()
     }
     const QString destinazione = mandatoDestinazione();
     const std::int32_t target = Txt[9]->isVisibleTo(this) || destinazione.isEmpty() ? codiceBox(9) : 0;
-    const ClienteCopia cliente{codiceBox(1), Txt[2]->text(), target, Txt[11]->text()};
+    const ClienteCopia cliente{codiceBox(1), target, Txt[11]->text()};
 
     EsitoCopia e;
     {

@@ -48,6 +48,7 @@ class CopiaMov : public Schermata
     void Duplica();
 
   protected:
+    QSize dimensioneContenuto() const override;
     void showEvent(QShowEvent *evento) override;
     void done(int risultato) override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;

@@ -393,7 +393,7 @@ void GesMand1::carica()
     lbMandato->setText(QLatin1Char(' ') + m_modulo.mandato + QLatin1Char(' '));
     m_cliente = gCodCliente;
     TxtCodCli->setText(QString::number(gCodCliente));
-    TxtNomeCli->setText(gCliRagsoc.text().trimmed());
+    TxtNomeCli->setText(RileggiTestataCliente(gCodCliente).trimmed());
     m_modulo.ultimoProdotto = QStringLiteral(" ");
     m_modulo.txt(1) = QStringLiteral(" ");
     Txt(1)->setEnabled(false);

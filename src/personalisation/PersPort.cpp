@@ -525,7 +525,7 @@ void PersPort::carica()
         gDataScelta = Oggi();
     } else {
         Txt[1]->setText(QString::number(gCodCliente));
-        Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
+        Txt[2]->setText(RileggiTestataCliente(gCodCliente));
         const vb::Date dal(static_cast<double>(gDataDal));
         const vb::Date al(static_cast<double>(gDataAl));
         ScriviTripla(Txt[3], Txt[4], Txt[5], dal);

@@ -222,7 +222,7 @@ void SitAnnua::carica()
     if (conCliente) {
         Txt[1]->setEnabled(false);
         Txt[2]->setEnabled(false);
-        Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
+        Txt[2]->setText(RileggiTestataCliente(gCodCliente));
         Txt[1]->setText(QString::number(gCodCliente));
     }
     Check1->setChecked(gMarriage);

@@ -558,6 +558,17 @@ void SitCliente::Attivazione()
     gTipoPeriodo = std::int16_t(m_s.tipoPeriodoVideo);
     m_s.inCaricamento = true;
     gCodCliente = codiceBox();
+    // Another window may have read its own client into the record meanwhile: what this screen
+    // shows, prints and hands over (name, risk, last visit) is its client's.
+    if (m_s.attivata && gCodCliente > 0) {
+        const std::int32_t cliente = gCodCliente;
+        try {
+            LeggiCliente(cliente, MostraAvviso);
+        } catch (const vb::Error &e) {
+            mostraErroreDb(e);
+        }
+        gCodCliente = cliente;
+    }
     const bool primaVolta = !m_s.attivata;
     if (!m_s.attivata) {
         m_s.attivata = true;

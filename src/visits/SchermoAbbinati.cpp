@@ -1,5 +1,6 @@
 #include "visits/SchermoAbbinati.h"
 
+#include "data/ClienteCorrente.h"
 #include "data/GlobaliDati.h"
 #include "platform/forms/Twips.h"
 #include "platform/vb/Error.h"
@@ -112,7 +113,7 @@ void SchermoAbbinati::carica()
         }
     }
     LbTitolo[0]->setText(QString::number(m_corrente));
-    LbTitolo[1]->setText(gCliRagsoc.trimmed());
+    LbTitolo[1]->setText(RileggiTestataCliente(m_corrente).trimmed());
     LbTitolo[2]->setText(QString::number(m_numero));
     try {
         Combo1->clear();

@@ -7,6 +7,7 @@
 #include "agenda/SchermiAgenda.h"
 #include "agenda/engine/ListaAzioni.h"
 #include "data/AmbienteDati.h"
+#include "data/ClienteCorrente.h"
 #include "data/RicercheBrevi.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
@@ -35,6 +36,7 @@ class ListaInterventiTest : public testdati::AmbienteDati
         libro.tipoIntervento("VIS", "VISITA", 255);
         libro.tipoIntervento("TEL", "TELEFONATA");
         libro.tipoIntervento("RIB", "RIBILANCIAMENTO", 65280);
+        libro.cliente(7, QStringLiteral("ROSSI MARIO"));
         gCodCliente = 7;
         gCliRagsoc = QStringLiteral("ROSSI MARIO");
         RegistraSchermiAgenda();
@@ -131,6 +133,22 @@ TEST_F(ListaInterventiTest, InterventiCaricatiEConfermati)
     s->cmdCli[1]->click();
     EXPECT_EQ(s->result(), QDialog::Accepted);
     EXPECT_EQ(azioni(7), "RIB:S TEL:  VIS: ");
+}
+
+// The planner read client 2 into the record last and the opener set only client 7's code: the
+// screen names client 7, the client it writes for.
+TEST_F(ListaInterventiTest, NominaIlClienteDelCodiceNonQuelloLasciatoNelRecord)
+{
+    libro.cliente(2, QStringLiteral("BIANCHI ANNA"));
+    LeggiTestataCliente(2);
+    gCodCliente = 7;
+    auto *s = apriSchermo<InsAzion>(Schermo::InsAzion);
+    EXPECT_EQ(s->LbCod->text(), "7");
+    EXPECT_EQ(s->LbNome->text(), "ROSSI MARIO");
+    doppioClicCatalogo("VIS");
+    s->cmdCli[1]->click();
+    EXPECT_EQ(azioni(7), "VIS: ");
+    EXPECT_EQ(azioni(2), "");
 }
 
 TEST_F(ListaInterventiTest, ClienteSenzaInterventiEAggiuntaSenzaDoppioni)

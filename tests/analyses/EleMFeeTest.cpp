@@ -3,6 +3,7 @@
 #include "situation/AmbienteSituazione.h"
 
 #include "common/Impostazioni.h"
+#include "data/ClienteCorrente.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
 #include "platform/report/PreviewWindow.h"
@@ -160,6 +161,32 @@ TEST_F(EleMFeeTest, OpenedWithAClientBuildsPerProductWithMandatesAtOnce)
     QApplication::setActiveWindow(&s);
     QApplication::processEvents();
     EXPECT_EQ(cella(s, 1, 2), QStringLiteral("11.000,00"));
+}
+
+// Another screen read client 200 into the record last: the caption names the client of the code the
+// list is opened for, and no client at all when it is opened without one.
+TEST_F(EleMFeeTest, TheCaptionNamesTheClientOfItsCodeNotTheOneLeftInTheRecord)
+{
+    const QString titolo = QStringLiteral("TOTALE MANAGEMENT-FEE E % SULLE SPESE  -  TUTTI");
+    const struct {
+        std::int32_t cliente;
+        QString atteso;
+    } casi[] = {
+        {123, titolo + QStringLiteral("     (") + QStringLiteral("ROSSI MARIO").leftJustified(35) +
+                  QLatin1Char(')')},
+        {0, titolo},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.cliente);
+        LeggiTestataCliente(200);
+        gCodCliente = c.cliente;
+        gDataDal = c.cliente > 0 ? kDal : 0;
+        gDataAl = c.cliente > 0 ? kAl : 0;
+        testsupport::ScriptedDialogs box;
+        EleMFee s;
+        attiva(s);
+        EXPECT_EQ(s.windowTitle(), c.atteso);
+    }
 }
 
 TEST_F(EleMFeeTest, WithoutAClientTheListWaitsForARequestAndListsEveryClientOncePerName)

@@ -7,6 +7,7 @@
 #include "clients/engine/ControlliCliente.h"
 #include "data/AmbienteDati.h"
 #include "data/ClienteCorrente.h"
+#include "data/CreazioneClienti.h"
 #include "data/GlobaliDati.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Painter.h"
@@ -355,6 +356,36 @@ TEST_F(ConfermaClienteTest, CodiceFiscaleDiUnAltroCliente)
     EXPECT_EQ(box.boxes().size(), 2u);
     EXPECT_EQ(box.modalsShown().size(), 1u);
     EXPECT_EQ(txt(1)->text(), "RSSMRA70A01F205");
+}
+
+// A copy made for the fictitious copies of mandates and movements takes neither the tax code nor the
+// VAT number of the real client: its record is left box by box with Tab, with no duplicate refused.
+TEST_F(ConfermaClienteTest, ClienteCopiatoSenzaCodiciDelClienteVero)
+{
+    for (const std::int32_t origine : {42, 43}) {
+        SCOPED_TRACE(origine);
+        gCodCliente = origine;
+        const std::int32_t copia = DuplicaCliente(QStringLiteral("COPIA %1").arg(origine),
+                                                  [](const Avviso &) { return int(forms::vbYes); });
+        ASSERT_GT(copia, 44);
+        EXPECT_EQ(campo(copia, QStringLiteral("CliCodiceFiscale")).trimmed(), "");
+        EXPECT_EQ(campo(copia, QStringLiteral("CliPartitaIva")).trimmed(), "");
+        EXPECT_EQ(campo(copia, QStringLiteral("CliRagsoc")), QStringLiteral("COPIA %1").arg(origine));
+        testsupport::ScriptedDialogs box;
+        box.onModal(QStringLiteral("EleCli"), [](QDialog &) { return int(QDialog::Rejected); });
+        apriSchermo(copia);
+        for (const int casella : {1, 2}) {
+            txt(casella)->setFocus();
+            QApplication::processEvents();
+            QTest::keyClick(txt(casella), Qt::Key_Tab);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            EXPECT_FALSE(txt(casella)->hasFocus()) << casella;
+        }
+        EXPECT_TRUE(box.boxes().empty());
+        EXPECT_TRUE(box.modalsShown().empty());
+        schermo.reset();
+    }
 }
 
 TEST_F(ConfermaClienteTest, OmonimoRifiutatoEAccettato)

@@ -4,9 +4,13 @@
 #include "AmbienteSchermiMandati.h"
 
 #include "common/Formati.h"
+#include "data/ClienteCorrente.h"
 #include "mandates/engine/CopiaFittizia.h"
+#include "mandates/engine/ElencoCopiaMandati.h"
+#include "platform/vb/Format.h"
 #include "platform/vb/MsgBox.h"
 
+#include <algorithm>
 #include <deque>
 
 using namespace nivaro;
@@ -61,10 +65,7 @@ class CopiaFittiziaTest : public AmbienteSchermiMandati
     {
         return {mandato, QStringLiteral("FONDO"), importo, quote, indice, QStringLiteral("EUR"), senzaIndice};
     }
-    ClienteCopia nuovoDa5(const QString &suffisso = QStringLiteral("SIM")) const
-    {
-        return {5, QStringLiteral("ROSSI MARIO"), 0, suffisso};
-    }
+    ClienteCopia nuovoDa5(const QString &suffisso = QStringLiteral("SIM")) const { return {5, 0, suffisso}; }
     EsitoCopia copiaMandati(const ClienteCopia &c, const std::vector<RigaCopiaMandato> &r)
     {
         return CopiaMandati(gDbDati, gParametri, QStringLiteral("Movimenti"), c, r, giorno(1, 3, 2024),
@@ -191,6 +192,116 @@ TEST_F(CopiaFittiziaTest, MandateCopyOntoANewClient)
                 .arg(giorno(1, 3, 2024))}));
 }
 
+// A mandate co-held with client 12, whose header another screen read last: the record holds client
+// 12's name under client 5's code. The new client is client 5 as Clienti holds it, without the tax
+// code and VAT number that would make it a duplicate of the real client.
+TEST_F(CopiaFittiziaTest, NewClientIsTheSourceAsStoredWithoutItsTaxCodes)
+{
+    registro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"), 5);
+    registro.cointestatario(QStringLiteral("M1"), 12);
+    esegui(QStringLiteral("UPDATE Clienti SET CliTelefono = '02 123456', CliCodiceFiscale = "
+                          "'RSSMRA70A01F205X', CliPartitaIva = '01234567890' WHERE CliCodice = 5"));
+    LeggiTestataCliente(12);
+    gCodCliente = 5;
+    risposte = {vb::vbYes};
+
+    const EsitoCopia e =
+        copiaMandati({5, 0, QStringLiteral("CPY")}, {riga(QStringLiteral("M1"), 100, 10, 10)});
+
+    ASSERT_EQ(e.stato, StatoCopia::Fatta) << e.errore.toStdString();
+    ASSERT_EQ(domande.size(), 1u);
+    EXPECT_EQ(domande[0].testo,
+              QStringLiteral("Creo il nuovo Cliente ") + QStringLiteral("ROSSI MARIO CPY").leftJustified(35));
+    EXPECT_EQ(righe(QStringLiteral("SELECT CliRagsoc, CliIndirizzo, CliTelefono, CliCodiceFiscale, "
+                                   "CliPartitaIva FROM Clienti WHERE CliCodice = ?"),
+                    {dao::Value(static_cast<long long>(e.cliente))}),
+              QStringList{QStringLiteral("ROSSI MARIO CPY|VIA ROMA 1|02 123456||")});
+    EXPECT_EQ(righe(QStringLiteral("SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?"),
+                    {dao::Value(static_cast<long long>(e.cliente))}),
+              QStringList{QStringLiteral("M1A")});
+}
+
+// Mandates priced in dollars and in lire, listed and copied in both modes: the opening movement is
+// in euro at the rate of the index's day with the currency and rate in their fields, so the copy is
+// worth, that day, what it cost.
+TEST_F(CopiaFittiziaTest, ForeignCurrencyMandatesAreCopiedInEuroAtTheDaysRate)
+{
+    const QString lire = gParametri.codLire;
+    registro.prodotto(QStringLiteral("FUSD"), QStringLiteral("USD"));
+    registro.prodotto(QStringLiteral("FLIT"), lire);
+    registro.mandato(QStringLiteral("MU"), QStringLiteral("FUSD"), 5);
+    registro.mandato(QStringLiteral("ML"), QStringLiteral("FLIT"), 5);
+    registro.versamento(QStringLiteral("MU"), giorno(1, 2, 2023), 10000, 100);
+    registro.versamento(QStringLiteral("ML"), giorno(1, 2, 2023), 5000, 1000);
+    const long fine = giorno(31, 12, 2023);
+    const long registrazione = giorno(14, 6, 2024);
+    registro.indice(QStringLiteral("FUSD"), fine, 99.87, QStringLiteral("USD"));
+    registro.indice(QStringLiteral("FUSD"), registrazione, 105, QStringLiteral("USD"));
+    registro.cambio(QStringLiteral("USD"), fine, 1.0129);
+    registro.cambio(QStringLiteral("USD"), registrazione, 1.08);
+    registro.indice(QStringLiteral("FLIT"), fine, 19362.7, lire);
+    registro.indice(QStringLiteral("FLIT"), registrazione, 38725.4, lire);
+    gParametri.cauSaldoIniPiu = ParametriPredefiniti().cauSaldoIniPiu;
+    gParametri.cauSaldoIniMeno = ParametriPredefiniti().cauSaldoIniMeno;
+
+    const struct {
+        const char *caso;
+        bool investito;
+        const char *mandato;
+        double importo, quote, indice, cambio;
+    } casi[] = {
+        {"dollars, balance", false, "MU", 100 * 99.87 / 1.0129, 100, 99.87, 1.0129},
+        {"lire, balance", false, "ML", 10000, 1000, 19362.7, 1936.27},
+        {"dollars, invested", true, "MU", 10000, 10000 * 1.08 / 105, 105, 1.08},
+        {"lire, invested", true, "ML", 5000, 5000 * 1936.27 / 38725.4, 38725.4, 1936.27},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.caso);
+        esegui(QStringLiteral("DELETE FROM Movimenti WHERE MovMandato LIKE '%A'"));
+        esegui(QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato LIKE '%A'"));
+        esegui(QStringLiteral("DELETE FROM Mandati WHERE ManMandato LIKE '%A'"));
+        OpzioniElencoCopia o;
+        o.cliente = 5;
+        o.fine = fine;
+        o.registrazione = registrazione;
+        o.investito = c.investito;
+        o.oggi = registrazione;
+        o.tabMovimenti = QStringLiteral("Movimenti");
+        o.parametri = gParametri;
+        EstraiMovimentiCopia(gDbDati, gDbWork, o);
+        const ElencoCopia elenco = CalcolaElencoCopia(gDbDati, gDbWork, o);
+        const auto r = std::find_if(elenco.righe.begin(), elenco.righe.end(),
+                                    [&](const RigaElencoCopia &x) { return x.mandato == c.mandato; });
+        ASSERT_NE(r, elenco.righe.end());
+        EXPECT_NEAR(r->importo, c.importo, 1e-6);
+        EXPECT_NEAR(r->quote, c.quote, 1e-6);
+        EXPECT_DOUBLE_EQ(r->indice, c.indice);
+        EXPECT_DOUBLE_EQ(r->cambio, c.cambio);
+
+        const EsitoCopia e =
+            copiaMandati({5, 40, QString()}, {{r->mandato, r->prodotto, r->importo, r->quote, r->indice,
+                                               QStringLiteral(" "), false, r->cambio}});
+        ASSERT_EQ(e.stato, StatoCopia::Fatta) << e.errore.toStdString();
+        dao::Recordset m = gDbDati.openRecordset(
+            QStringLiteral(
+                "SELECT MovImporto, MovImportoMon, MovMonetaImp, MovQuote, MovIndice, MovIndiceMon, "
+                "MovIndiceCmb FROM Movimenti WHERE MovMandato = ?"),
+            dao::RecordsetType::Snapshot, {QString::fromLatin1(c.mandato) + QLatin1Char('A')});
+        ASSERT_FALSE(m.eof());
+        const double importo = m.field(0).toDouble();
+        const double quote = m.field(3).toDouble();
+        EXPECT_DOUBLE_EQ(importo, vb::FormatRound(c.importo, 2));
+        EXPECT_DOUBLE_EQ(m.field(1).toDouble(), importo);
+        EXPECT_EQ(m.field(2).toString(), QStringLiteral("EUR"));
+        EXPECT_DOUBLE_EQ(m.field(5).toDouble(), c.indice);
+        EXPECT_DOUBLE_EQ(m.field(6).toDouble(), c.cambio);
+        EXPECT_NEAR(m.field(4).toDouble(), c.indice / c.cambio, 1e-9);
+        // Valued at the copy's own index and rate: no plus or minus beyond the units' rounding.
+        EXPECT_NEAR(quote * c.indice / c.cambio, importo, c.investito ? 0.0005 * c.indice / c.cambio : 0.005);
+        m.close();
+    }
+}
+
 TEST_F(CopiaFittiziaTest, MandateCopyRoundsAsTheListShowsAndSkipsWhatItCannotCopy)
 {
     registro.mandato(QStringLiteral("FA123"), QStringLiteral("FONDO"), 5);
@@ -202,7 +313,7 @@ TEST_F(CopiaFittiziaTest, MandateCopyRoundsAsTheListShowsAndSkipsWhatItCannotCop
 
     // An existing target: no question, no new client.
     const EsitoCopia e =
-        copiaMandati({5, QStringLiteral("ROSSI MARIO"), 12, QString()},
+        copiaMandati({5, 12, QString()},
                      {riga(QStringLiteral("FA123"), 100, 1, 100), riga(QStringLiteral("ZERO"), 100, 1, 0.001),
                       riga(QStringLiteral("OK1"), 1570.004, 1.23456, 9.8765)});
 
@@ -239,11 +350,7 @@ TEST_F(CopiaFittiziaTest, NothingWrittenWhenRefusedOrDeclined)
          {vb::vbYes, vb::vbCancel},
          StatoCopia::Rinunciata,
          2},
-        {"a target code with no client",
-         {5, QStringLiteral("ROSSI MARIO"), 999, QString()},
-         {},
-         StatoCopia::Rifiutata,
-         0},
+        {"a target code with no client", {5, 999, QString()}, {}, StatoCopia::Rifiutata, 0},
     };
     for (const auto &c : casi) {
         domande.clear();
@@ -279,9 +386,8 @@ TEST_F(CopiaFittiziaTest, AFailedWriteKeepsWhatWasCommittedAndRollsBackTheRest)
     esegui(QStringLiteral("CREATE TRIGGER blocco BEFORE INSERT ON Movimenti WHEN NEW.MovMandato = 'M2A' "
                           "BEGIN SELECT RAISE(ABORT, 'disco pieno'); END"));
 
-    const EsitoCopia e =
-        copiaMandati({5, QStringLiteral("ROSSI MARIO"), 40, QString()},
-                     {riga(QStringLiteral("M1"), 10, 1, 10), riga(QStringLiteral("M2"), 10, 1, 10)});
+    const EsitoCopia e = copiaMandati(
+        {5, 40, QString()}, {riga(QStringLiteral("M1"), 10, 1, 10), riga(QStringLiteral("M2"), 10, 1, 10)});
 
     EXPECT_EQ(e.stato, StatoCopia::Interrotta);
     EXPECT_TRUE(e.errore.startsWith(QStringLiteral("Mandato M2: "))) << e.errore.toStdString();
@@ -357,7 +463,7 @@ class CopiaMovimentiTest : public CopiaFittiziaTest
 TEST_F(CopiaMovimentiTest, EverySourceMandateGetsABlankCopyOfTheNewClient)
 {
     risposte = {vb::vbYes};
-    const EsitoCopia e = copia({5, QStringLiteral("ROSSI MARIO"), 0, QStringLiteral("X")}, elenco());
+    const EsitoCopia e = copia({5, 0, QStringLiteral("X")}, elenco());
 
     ASSERT_EQ(e.stato, StatoCopia::Fatta) << e.errore.toStdString();
     ASSERT_EQ(domande.size(), 1u);
@@ -409,8 +515,7 @@ TEST_F(CopiaMovimentiTest, IntoATargetMandate)
     };
     long scritti = 0;
     for (const auto &c : casi) {
-        const EsitoCopia e = copia({5, QStringLiteral("ROSSI MARIO"), c.cliente, QString()},
-                                   elenco(QStringLiteral("456")), c.destinazione);
+        const EsitoCopia e = copia({5, c.cliente, QString()}, elenco(QStringLiteral("456")), c.destinazione);
         ASSERT_EQ(e.stato, StatoCopia::Fatta) << c.caso;
         EXPECT_TRUE(domande.empty()) << c.caso;
         EXPECT_EQ(e.cliente, c.cliente == 0 ? 5 : c.cliente) << c.caso;
@@ -425,8 +530,7 @@ TEST_F(CopiaMovimentiTest, IntoATargetMandate)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovMandato = '456'")), 2);
 
     // A target no mandate has is refused before anything is asked or written.
-    const EsitoCopia e = copia({5, QStringLiteral("ROSSI MARIO"), 0, QString()},
-                               elenco(QStringLiteral("456")), QStringLiteral("NO"));
+    const EsitoCopia e = copia({5, 0, QString()}, elenco(QStringLiteral("456")), QStringLiteral("NO"));
     EXPECT_EQ(e.stato, StatoCopia::Rifiutata);
     EXPECT_EQ(e.errore, QStringLiteral("MANDATO DI DESTINAZIONE INESISTENTE"));
     EXPECT_EQ(quanti(QStringLiteral("Movimenti")), 5);
@@ -436,7 +540,7 @@ TEST_F(CopiaMovimentiTest, ASourceWithoutAFreeCodeIsSkippedWhole)
 {
     for (char l = 'B'; l <= 'Z'; ++l)
         registro.mandato(QStringLiteral("123") + QLatin1Char(l), QStringLiteral("FONDO"), 40);
-    const EsitoCopia e = copia({5, QStringLiteral("ROSSI MARIO"), 40, QString()}, elenco());
+    const EsitoCopia e = copia({5, 40, QString()}, elenco());
     ASSERT_EQ(e.stato, StatoCopia::Fatta);
     ASSERT_EQ(e.saltati.size(), 1u);
     EXPECT_EQ(e.saltati[0].origine, QStringLiteral("123"));
@@ -451,7 +555,7 @@ TEST_F(CopiaMovimentiTest, AFailedMovementRollsBackItsWholeMandate)
     // The second movement of the first mandate fails.
     esegui(QStringLiteral("CREATE TRIGGER blocco BEFORE INSERT ON Movimenti WHEN NEW.MovCodice = 5 "
                           "BEGIN SELECT RAISE(ABORT, 'disco pieno'); END"));
-    const EsitoCopia e = copia({5, QStringLiteral("ROSSI MARIO"), 40, QString()}, elenco());
+    const EsitoCopia e = copia({5, 40, QString()}, elenco());
     EXPECT_EQ(e.stato, StatoCopia::Interrotta);
     EXPECT_TRUE(e.errore.startsWith(QStringLiteral("Mandato 123: "))) << e.errore.toStdString();
     EXPECT_TRUE(e.copiati.empty());
@@ -461,8 +565,7 @@ TEST_F(CopiaMovimentiTest, AFailedMovementRollsBackItsWholeMandate)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoCliente = 40")), 0);
 
     // Committing each movement keeps the first one and its mandate.
-    const EsitoCopia p = CopiaMovimenti(gDbDati, QStringLiteral("Movimenti"),
-                                        {5, QStringLiteral("ROSSI MARIO"), 40, QString()}, elenco(),
+    const EsitoCopia p = CopiaMovimenti(gDbDati, QStringLiteral("Movimenti"), {5, 40, QString()}, elenco(),
                                         QString(), chiedi(), CommitCopia::PerMovimento);
     EXPECT_EQ(p.stato, StatoCopia::Interrotta);
     EXPECT_EQ(p.movimenti, 1);

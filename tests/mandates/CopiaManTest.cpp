@@ -6,14 +6,17 @@
 #include "data/ClienteCorrente.h"
 #include "mandates/CopiaMan.h"
 #include "mandates/SchermiMandati.h"
+#include "platform/forms/Twips.h"
 #include "platform/grid/TextGrid.h"
 #include "ui/RegistroSchermi.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <memory>
 
 using namespace nivaro;
@@ -305,6 +308,83 @@ TEST_F(CopiaManTest, AnUnknownTargetIsRefusedAndTheNetGrossChoiceIsPutBack)
     schermo->close();
     schermo.reset();
     EXPECT_EQ(gLordo, 1);
+}
+
+// Another screen read client 12 into the record last, and the opener set only the code of client 5:
+// the screen shows client 5, and the new client of the copy is client 5 under the suffix; after the
+// copy nothing of client 5's list is left on the screen.
+TEST_F(CopiaManTest, OpensOnTheClientOfItsCodeWhateverTheRecordHolds)
+{
+    LeggiTestataCliente(12);
+    gParametro = 0;
+    gCodCliente = 5;
+    schermo.reset(static_cast<CopiaMan *>(Schermi().crea(Schermo::CopiaMan)));
+    mostra(*schermo);
+    EXPECT_EQ(schermo->Txt[1]->text(), "5");
+    EXPECT_EQ(schermo->Txt[2]->text().trimmed(), "ROSSI MARIO");
+    ASSERT_EQ(schermo->righe().size(), 3u);
+
+    testsupport::ScriptedDialogs box;
+    schermo->Option1[0]->click();
+    schermo->Txt[8]->setText(QStringLiteral("CPY"));
+    box.answer(vb::vbYes);
+    box.answer(vb::vbOK);
+    schermo->cmdCopia->click();
+    eventi();
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.boxes()[0].prompt,
+              QStringLiteral("Creo il nuovo Cliente ") + QStringLiteral("ROSSI MARIO CPY").leftJustified(35));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Clienti WHERE CliRagsoc = 'ROSSI MARIO CPY' AND "
+                                   "CliCodice = ?"),
+                    {dao::Value(static_cast<long long>(gCodCliente))}),
+              1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Clienti WHERE CliRagsoc LIKE 'BIANCHI ANNA %'")), 0);
+    EXPECT_EQ(schermo->Pannelli[0]->text(), "");
+    EXPECT_EQ(schermo->Pannelli[1]->text(), "");
+}
+
+// Without a stored size the screen opens wide enough for every column and some fifteen mandates,
+// and the mandate column holds a copy's code whole.
+TEST_F(CopiaManTest, OpensAtTheSizeItsListNeedsWithTheMandateCodesWhole)
+{
+    registro.mandato(QStringLiteral("100000007A"), QStringLiteral("FONDO"), 5);
+    registro.versamento(QStringLiteral("100000007A"), giorno(1, 2, 2023), 100, 10);
+    apriSchermo(0, 5);
+    ASSERT_EQ(schermo->righe().size(), 4u);
+    grid::TextGrid *g = schermo->Grid1;
+    EXPECT_GE(forms::twipsToPixels(g->ColWidth(1), g),
+              QFontMetrics(g->font()).horizontalAdvance(QStringLiteral("100000007A")) + 4);
+    const QRect area = schermo->screen()->availableGeometry();
+    int colonne = 0;
+    for (int c = 0; c < g->Cols(); ++c)
+        colonne += forms::twipsToPixels(g->ColWidth(c), g);
+    const int riga = forms::twipsToPixels(g->RowHeight(0), g);
+    EXPECT_LE(schermo->frameGeometry().width(), area.width());
+    EXPECT_GE(g->viewport()->width(), std::min(colonne, area.width() - 80));
+    EXPECT_GE(g->viewport()->height(), std::min(15 * riga, area.height() - 200));
+}
+
+// A code that names no client sends the focus back to the code box, after a copy as before it.
+TEST_F(CopiaManTest, AnUnknownClientAfterACopyGoesBackToTheCodeBox)
+{
+    apriSchermo(0, 0);
+    digita(1, QStringLiteral("5"));
+    ASSERT_EQ(schermo->righe().size(), 3u);
+    testsupport::ScriptedDialogs box;
+    doppioClick(1, 3);
+    box.answer(vb::vbYes);
+    box.answer(vb::vbOK);
+    schermo->cmdCopia->click();
+    eventi();
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(schermo->Pannelli[0]->text(), "");
+
+    box.answer(vb::vbOK);
+    digita(1, QStringLiteral("999"));
+    ASSERT_EQ(box.boxes().size(), 3u);
+    EXPECT_EQ(box.lastBox().prompt, "CODICE CLIENTE INESISTENTE");
+    EXPECT_TRUE(box.lastBox().title.endsWith(QStringLiteral(" -ERRORE N. 1")));
+    EXPECT_TRUE(schermo->Txt[1]->hasFocus());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "AmbienteSituazione.h"
 
 #include "common/Impostazioni.h"
+#include "data/ClienteCorrente.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/report/PreviewWindow.h"
@@ -120,6 +121,23 @@ TEST_F(SitAnnuaTest, OpenedForAClientBuildsAtOnce)
     EXPECT_NE(s.TDBGrid1->cellFormat(1, 4).fore, QColor(255, 0, 0));
     EXPECT_EQ(righePrtCorpo(), 3);
     EXPECT_TRUE(box.boxes().empty());
+}
+
+// Another screen read client 200 into the record last and the opener set only the code of client
+// 123: the screen, and so its print, names client 123.
+TEST_F(SitAnnuaTest, NamesTheClientOfItsCodeNotTheOneLeftInTheRecord)
+{
+    LeggiTestataCliente(200);
+    gCodCliente = 123;
+    testsupport::ScriptedDialogs box;
+    SitAnnua s;
+    s.setPlLtipoElenco(0);
+    s.impostaFunzioneTir(tir());
+    s.show();
+    EXPECT_EQ(s.Txt[1]->text(), QStringLiteral("123"));
+    EXPECT_EQ(s.Txt[2]->text(), QStringLiteral("ROSSI MARIO"));
+    EXPECT_EQ(gCodCliente, 123);
+    s.CmdRp[0]->click();
 }
 
 TEST_F(SitAnnuaTest, ChoicesRebuildAndClosingPutsTheSharedValuesBack)

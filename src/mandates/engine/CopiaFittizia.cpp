@@ -64,7 +64,15 @@ bool ScegliCliente(const dao::Database &dati, const ClienteCopia &c, RegolaNomeC
         e.cliente = c.origine;
         return true;
     }
-    e.nomeCliente = NomeClienteCopia(c.nome, c.suffisso, regola);
+    // The name as stored, never what the current-client record holds of another client.
+    const auto nome = dati.firstRow(QStringLiteral("SELECT CliRagsoc FROM Clienti WHERE CliCodice = ?"),
+                                    {Numero(c.origine)});
+    if (!nome) {
+        e.stato = StatoCopia::Rifiutata;
+        e.errore = QStringLiteral("CODICE CLIENTE INESISTENTE");
+        return false;
+    }
+    e.nomeCliente = NomeClienteCopia((*nome)[0].toString(), c.suffisso, regola);
     const int risposta = Risposta(chiedi, {QStringLiteral("Creo il nuovo Cliente ") + e.nomeCliente,
                                            vb::vbQuestion + vb::vbYesNo, QStringLiteral("NUOVO CLIENTE")});
     if (risposta != vb::vbYes) {
@@ -228,6 +236,7 @@ EsitoCopia CopiaMandati(const dao::Database &dati, const ParametriProgramma &par
             const double importo = vb::FormatRound(r.importo, 2);
             const double quote = r.senzaIndice ? importo : vb::FormatRound(r.quote, 3);
             const double indice = r.senzaIndice ? 1.0 : vb::FormatRound(r.indice, decimaliIndice);
+            const double cambio = r.senzaIndice || r.cambio <= 0 ? 1.0 : r.cambio;
             if (indice == 0) {
                 e.saltati.push_back({corrente, QStringLiteral("INDICE NULLO")});
                 continue;
@@ -245,10 +254,10 @@ EsitoCopia CopiaMandati(const dao::Database &dati, const ParametriProgramma &par
             AggiungiIntestatario(dati, copia, e.cliente);
             numeri.rileggi();
             const QString monetaIndice = r.monetaIndice.isEmpty() ? QStringLiteral(" ") : r.monetaIndice;
-            dati.execute(insert,
-                         {dao::Value(static_cast<long long>(numeri.prossimo())), copia,
-                          dao::Value(static_cast<double>(data)), QStringLiteral("001"), importo, indice,
-                          quote, 0.0, 0.0, parametri.codEuro, importo, monetaIndice, indice, 1.0});
+            dati.execute(insert, {dao::Value(static_cast<long long>(numeri.prossimo())), copia,
+                                  dao::Value(static_cast<double>(data)), QStringLiteral("001"), importo,
+                                  indice / cambio, quote, 0.0, 0.0, parametri.codEuro, importo, monetaIndice,
+                                  indice, cambio});
             t.commit();
             e.copiati.push_back({corrente, copia, 1});
             ++e.movimenti;

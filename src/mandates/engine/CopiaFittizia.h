@@ -28,15 +28,15 @@ QString SuffissoCopia(long giorno);
 // would not fit ManMandato.
 QString CodiceCopia(const dao::Database &dati, const QString &mandato);
 
-// Who receives the copy.
+// Who receives the copy. A new client is named after the source client as Clienti holds it.
 struct ClienteCopia {
     std::int32_t origine = 0;      // the source client
-    QString nome;                  // its name, as the screen shows it
     std::int32_t destinazione = 0; // an existing client; 0 makes a new one
     QString suffisso;              // of the new client's name
 };
 
-// A row of the mandate list: the figure in euro, the units and the index as the list gives them.
+// A row of the mandate list: the figure in euro, the units and the index (in its currency) as the
+// list gives them, and the rate that turned the index into euro.
 struct RigaCopiaMandato {
     QString mandato;
     QString prodotto;
@@ -45,6 +45,7 @@ struct RigaCopiaMandato {
     double indice = 0;
     QString monetaIndice;
     bool senzaIndice = false; // the product keeps no index: units are the amount, index 1
+    double cambio = 1;        // units of the index currency for one euro
 };
 
 // A listed movement, with the product of its mandate. Null fields stay Null in the copy.
@@ -84,8 +85,9 @@ struct EsitoCopia {
 };
 
 // Copies each row as a new mandate of the target (every field of the source mandate, the site
-// password blank), its holder row and one opening payment on `data` of the row's figures in euro
-// rounded as the list shows them. One transaction per mandate. `tabellaMovimenti` names the
+// password blank), its holder row and one opening payment on `data` of the row's figures rounded as
+// the list shows them: the amount in euro, the index in its currency with the row's rate, so the
+// copy is worth what it cost on the day. One transaction per mandate. `tabellaMovimenti` names the
 // movements table in use. A new client is asked for first (title "NUOVO CLIENTE"); gCodCliente is
 // the source client while it is made.
 EsitoCopia CopiaMandati(const dao::Database &dati, const ParametriProgramma &parametri,

@@ -1,5 +1,6 @@
 #include "mandates/engine/ElencoCopiaMandati.h"
 
+#include "data/CambioValuta.h"
 #include "data/LettoriCampi.h"
 #include "data/TabelleMovimento.h"
 #include "data/Transitorio.h"
@@ -86,7 +87,7 @@ ElencoCopia CalcolaElencoCopia(const dao::Database &dati, const dao::Database &w
     const QString t = TabellaLavoroAmmessa(o.tabMovTemp);
     dao::Cursor rs = work.openCursor(
         QStringLiteral("SELECT w.MovMandato, w.MovImporto, w.MovQuote, w.MovSpese, w.MovCommissioni, "
-                       "w.MovMonetaInd, c.Segno, p.Codice, p.Descrizione, p.Gruppo, c.Tipo FROM ") +
+                       "w.MovMonetaInd, c.Segno, p.Codice, p.Descrizione, p.Gruppo, c.Tipo, p.Moneta FROM ") +
         t +
         QStringLiteral(" w INNER JOIN Mandati m ON m.ManMandato = w.MovMandato INNER JOIN TabCausali c ON "
                        "c.Codice = w.MovCausale INNER JOIN TabProdotti p ON p.Codice = m.ManProdotto "
@@ -101,13 +102,15 @@ ElencoCopia CalcolaElencoCopia(const dao::Database &dati, const dao::Database &w
     auto chiudi = [&] {
         const double u = vb::FormatRound(s.quote, 3);
         if (u <= 0) return;
+        // The index is in the product's currency, the figures in euro: the rate of the index's day
+        // joins them, as the valuation does.
         if (o.investito) {
             riga.importo = o.lordo ? s.entrateLordo + s.versatoLordo - s.usciteLordo - s.prelevatoNetto
                                    : s.entrateNetto + s.versatoNetto - s.usciteNetto - s.prelevatoLordo;
             // An index of 0 buys nothing: the row shows no units and the copy leaves it out.
-            riga.quote = riga.indice == 0 ? 0 : riga.importo / riga.indice;
+            riga.quote = riga.indice == 0 ? 0 : riga.importo * riga.cambio / riga.indice;
         } else {
-            riga.importo = u * riga.indice;
+            riga.importo = u * riga.indice / riga.cambio;
             riga.quote = u;
         }
         e.totale += riga.importo;
@@ -127,9 +130,17 @@ ElencoCopia CalcolaElencoCopia(const dao::Database &dati, const dao::Database &w
             riga.gruppo = campi::testo(rs.field(9)).left(1);
             riga.monetaIndice = campi::testo(rs.field(5));
             double euro = 0;
+            const long giornoIndice = o.investito ? o.registrazione : o.fine;
             riga.indice =
-                CalcolaValoreIndice(dati, indici, riga.prodotto, o.investito ? o.registrazione : o.fine,
-                                    o.parametri.decimali, euro);
+                CalcolaValoreIndice(dati, indici, riga.prodotto, giornoIndice, o.parametri.decimali, euro);
+            // A product valued at 1 keeps no price in any currency.
+            if (riga.indice != 1) {
+                const double cambio =
+                    CalcolaCambioValuta(dati, campi::testo(rs.field(11)), static_cast<double>(giornoIndice),
+                                        CambioDi(o.parametri))
+                        .valore;
+                if (cambio > 0) riga.cambio = cambio;
+            }
         }
         std::array<dao::Cursor::Cell, 4> n{};
         rs.cells(1, n);

@@ -30,10 +30,11 @@ struct RigaElencoCopia {
     QString gruppo; // the first character of the product's group
     QString prodotto;
     QString descrizione;
-    QString monetaIndice; // of the mandate's first movement
-    double importo = 0;   // the figure, in euro
-    double quote = 0;     // units held (balance) or the figure over the index (invested)
-    double indice = 0;
+    QString monetaIndice;              // of the mandate's first movement
+    double importo = 0;                // the figure, in euro
+    double quote = 0;                  // units held (balance) or the figure over the index (invested)
+    double indice = 0;                 // in the product's currency
+    double cambio = 1;                 // units of the product's currency for one euro on the index's date
     std::optional<double> percentuale; // none when the total is 0
     bool senzaIndice() const { return indice == 1; }
     bool indiceNullo() const { return indice == 0; }
