@@ -1,5 +1,6 @@
 #include "ui/CampoTesto.h"
 #include "support/Eventi.h"
+#include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/Schermata.h"
@@ -294,8 +295,8 @@ TEST_F(CampoTestoTest, IncollareDalMenuDellaCasella)
         if (atteso.isEmpty()) messaggi.answer(forms::vbOK);
         incolla->trigger();
         aperto->close();
-        EXPECT_EQ(m.box[0]->text(), atteso) << incollato;
-        EXPECT_EQ(messaggi.boxes().size(), atteso.isEmpty() ? 1u : 0u) << incollato;
+        EXPECT_EQ(m.box[0]->text(), atteso) << incollato.toStdString();
+        EXPECT_EQ(messaggi.boxes().size(), atteso.isEmpty() ? 1u : 0u) << incollato.toStdString();
     }
 }
 
