@@ -77,6 +77,17 @@ function(nivaro_test name dir)
   target_link_libraries(test_${name} PRIVATE nivaro_test_support GTest::gtest GTest::gmock ${ARGN})
   target_compile_options(test_${name} PRIVATE ${NIVARO_WARNINGS})
   nivaro_use_pch(test_${name})
+  # A program that links only GUI-free layers is labelled so (the sanitizer run takes them all).
+  set(etichetta senza_schermi)
+  foreach(lib ${ARGN})
+    if(NOT lib MATCHES "^(platform_(vb|ini|dao|sheet)|common|data|valuation|[a-z]+_engine|nivaro_tools_lib)$")
+      set(etichetta con_schermi)
+    endif()
+  endforeach()
+  if(etichetta STREQUAL "senza_schermi")
+    set_property(GLOBAL APPEND PROPERTY NIVARO_TEST_SENZA_SCHERMI test_${name})
+  endif()
   gtest_discover_tests(test_${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NIVARO_SOURCE_DIR=${CMAKE_SOURCE_DIR}" TIMEOUT 600)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NIVARO_SOURCE_DIR=${CMAKE_SOURCE_DIR}" TIMEOUT 600
+    LABELS ${etichetta})
 endfunction()

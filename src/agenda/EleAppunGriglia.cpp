@@ -8,6 +8,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/MsgBox.h"
+#include "platform/vb/Numbers.h"
 #include "ui/Avvisi.h"
 #include "ui/PassaggioSitCliente.h"
 #include "ui/RegistroSchermi.h"
@@ -84,7 +85,8 @@ void EleAppun::clicGriglia(const QPoint &punto, Qt::MouseButton pulsante, const 
     const int riga = vista->rowAt(punto.y());
     if (riga < 0) return;
     TDBGrid1->setCurrentCell(riga, std::max(0, m_colonnaCliccata));
-    const std::int32_t cliente = std::int32_t(ValoreNumerico(m_modello->value(riga, Col::CODICE)).toDouble());
+    const std::int32_t cliente =
+        vb::WholeOrZero<std::int32_t>(ValoreNumerico(m_modello->value(riga, Col::CODICE)).toDouble());
     if (cliente == 0) return;
     leggiRigaScelta(riga);
     if (pulsante != Qt::RightButton) return;
@@ -108,7 +110,7 @@ void EleAppun::clicGriglia(const QPoint &punto, Qt::MouseButton pulsante, const 
 void EleAppun::leggiRigaScelta(int riga)
 {
     RigaElenco &r = m_rigaScelta;
-    r.cliente = std::int32_t(ValoreNumerico(m_modello->value(riga, Col::CODICE)).toDouble());
+    r.cliente = vb::WholeOrZero<std::int32_t>(ValoreNumerico(m_modello->value(riga, Col::CODICE)).toDouble());
     r.origine = ValoreTesto(m_modello->value(riga, Col::T)).trimmed();
     if (r.origine.isEmpty()) r.origine = QStringLiteral(" ");
     r.data = ValoreNumerico(m_modello->value(riga, Col::DATA)).toDouble();
@@ -116,7 +118,7 @@ void EleAppun::leggiRigaScelta(int riga)
     r.azione = ValoreTesto(m_modello->value(riga, Col::CCAUS)).trimmed();
     r.descrizione = ValoreTesto(m_modello->value(riga, Col::MOTIVAZIONE)).trimmed();
     r.stato = ValoreTesto(m_modello->value(riga, Col::St)).left(1).trimmed();
-    r.colore = qint64(ValoreNumerico(m_modello->value(riga, Col::COLORE)).toDouble());
+    r.colore = vb::WholeOrZero<qint64>(ValoreNumerico(m_modello->value(riga, Col::COLORE)).toDouble());
 }
 
 void EleAppun::voceMenu(QAction *voce)
@@ -173,7 +175,8 @@ void EleAppun::doppioClic()
     gDataDal = 0;
     gDataAl = 0;
     gDatiModificati = 0;
-    const std::int32_t cliente = std::int32_t(ValoreNumerico(m_modello->value(riga, Col::CODICE)).toDouble());
+    const std::int32_t cliente =
+        vb::WholeOrZero<std::int32_t>(ValoreNumerico(m_modello->value(riga, Col::CODICE)).toDouble());
     m_clienteScelto = cliente;
     if (cliente == 0) return;
     gCodCliente = cliente;

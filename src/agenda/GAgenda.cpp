@@ -13,6 +13,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Numbers.h"
 #include "reports/EsportaExcel.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoData.h"
@@ -281,7 +282,8 @@ void GAgenda::costruisciGriglie()
             s.bold = true;
             s.fore = QColor(255, 0, 0);
         } else {
-            s.fore = ColoreVb(static_cast<qint64>(ValoreNumerico(m_giorno.at(riga, GioColore)).toDouble()));
+            s.fore =
+                ColoreVb(vb::WholeOrZero<qint64>(ValoreNumerico(m_giorno.at(riga, GioColore)).toDouble()));
         }
         if (c == GioAllarme || c == GioNome || c == GioIntervento || c == GioStato) s.back = kGrigioChiaro;
         const QString stato = m_giorno.at(riga, GioStato).toString().trimmed();
@@ -313,7 +315,7 @@ void GAgenda::costruisciGriglie()
         const RigaCelle &celle = m_celle[std::size_t(r)];
         const int base = (c - 1) * 6;
         const auto colore =
-            static_cast<qint64>(ValoreNumerico(celle[std::size_t(base + CelColore)]).toDouble());
+            vb::WholeOrZero<qint64>(ValoreNumerico(celle[std::size_t(base + CelColore)]).toDouble());
         s.fore = ColoreVb(colore);
         if (colore >= 1) s.back = QColor(239, 234, 234);
         if (celle[std::size_t(base + CelStato)].trimmed() == QLatin1String("#")) s.back = kInSpostamento;
@@ -372,6 +374,7 @@ void GAgenda::ImpostaGiorno(long giorno)
     m_inCaricamento = true;
     dataMostrata->impostaData(vb::Date(static_cast<double>(giorno)));
     m_inCaricamento = false;
+    m_ultimoGiorno = giorno;
 }
 
 void GAgenda::AggiornaAgenda()
@@ -547,8 +550,22 @@ void GAgenda::scegliData()
 
 void GAgenda::dataLasciata(QLineEdit *casella)
 {
-    if (m_inCaricamento || !CampoTesto::di(casella)->cambiato() || dataMostrata->data() <= 0) return;
+    if (m_inCaricamento) return;
+    if (dataMostrata->data() <= 0) {
+        // Still typing the date in its next box, or a box left blank: nothing to say yet. Left for
+        // good, an impossible date (31/02) is said and the boxes go back to the day the planner shows.
+        const QWidget *ora = QApplication::focusWidget();
+        if (ora == dataMostrata->giorno() || ora == dataMostrata->mese() || ora == dataMostrata->anno())
+            return;
+        for (const QLineEdit *b : {dataMostrata->giorno(), dataMostrata->mese(), dataMostrata->anno()})
+            if (b->text().trimmed().isEmpty()) return;
+        forms::MsgBox(QStringLiteral("DATA ERRATA"), forms::vbExclamation, QStringLiteral("ERRORE"));
+        ImpostaGiorno(m_ultimoGiorno > 0 ? m_ultimoGiorno : gDataScelta.day());
+        return;
+    }
+    if (!CampoTesto::di(casella)->cambiato()) return;
     gDataScelta = vb::Date(static_cast<double>(giornoMostrato()));
+    m_ultimoGiorno = giornoMostrato();
     m_inCaricamento = true;
     HScroll1->setValue(0);
     m_inCaricamento = false;

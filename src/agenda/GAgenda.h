@@ -208,6 +208,7 @@ class GAgenda : public Schermata
     grid::ArrayGridModel *m_modelloGiorno = nullptr;
     grid::ArrayGridModel *m_modelloSettimana = nullptr;
     long m_inizioSettimana = 0;
+    long m_ultimoGiorno = 0; // the last whole day the date boxes showed
     std::array<grid::VariantMatrix, 2> m_matriciRiquadri;
     std::array<grid::ArrayGridModel *, 2> m_modelliRiquadri{};
     std::array<std::vector<RigaRiquadro>, 2> m_righeRiquadri;

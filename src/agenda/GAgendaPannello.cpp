@@ -309,6 +309,7 @@ bool GAgenda::LeggiCellaSettimana(int riga, int colonna)
     const long giorno = m_inizioSettimana + colonna - 1;
     gDataScelta = vb::Date(static_cast<double>(giorno));
     dataMostrata->impostaData(gDataScelta);
+    m_ultimoGiorno = giorno;
     if (!ora.isEmpty()) ImpostaOra(ora);
     HScroll1->setValue(0);
     m_inCaricamento = false;

@@ -3,6 +3,7 @@
 #include "common/SubRoutines.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "ui/GlobaliSchermo.h"
 
 #include <cmath>
@@ -79,7 +80,7 @@ ModelloElencoAppuntamenti::ModelloElencoAppuntamenti(QObject *parent) : grid::Da
 void ModelloElencoAppuntamenti::impostaColori(const std::array<QString, 4> &colori)
 {
     for (std::size_t i = 0; i < 4; ++i)
-        m_colori[i] = ColoreVb(qint64(ValoreNumerico(vb::Variant(colori[i])).toDouble()));
+        m_colori[i] = ColoreVb(vb::WholeOrZero<qint64>(ValoreNumerico(vb::Variant(colori[i])).toDouble()));
     if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, NumeroColonne - 1));
 }
 

@@ -203,6 +203,14 @@ void EleCMProdotto::CercaCampo()
 
 void EleCMProdotto::ElencoCostoMedio()
 {
+    // A figure that is no number is said; the list shown stays as it is, printable.
+    for (int i : {2, 3, 4}) {
+        if (NumeroDigitatoValido(Txt[std::size_t(i)]->text())) continue;
+        const char *nomi[] = {"INDICE ATTUALE ERRATO", "COSTO MEDIO ERRATO", "SCOSTAMENTO LIMITE ERRATO"};
+        forms::MsgBox(QString::fromLatin1(nomi[i - 2]), forms::vbCritical, kTitolo);
+        Txt[std::size_t(i)]->setFocus();
+        return;
+    }
     CmdRp[1]->hide();
     // The index and the cost are read as typed, with a comma or a point.
     const QString prodotto = ZeriSinistra(vb::Variant(Txt[1]->text().trimmed()), 4).trimmed();

@@ -12,6 +12,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 #include "reports/EsportaExcel.h"
 #include "reports/RoutineStampa.h"
@@ -235,9 +236,10 @@ EleMFee::~EleMFee() = default;
 
 void EleMFee::carica()
 {
-    m_percCommissioni = float(ValoreNumerico(vb::Variant(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"),
-                                                                  QStringLiteral("PercCommissioni"))))
-                                  .toDouble());
+    m_percCommissioni =
+        vb::SingleOrZero(ValoreNumerico(vb::Variant(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"),
+                                                             QStringLiteral("PercCommissioni"))))
+                             .toDouble());
     try {
         PreparaElencoFee(gDbDati, m_percCommissioni);
     } catch (const vb::Error &e) {
@@ -300,6 +302,18 @@ int EleMFee::righeElenco() const
 void EleMFee::CaricaElencoFee()
 {
     if (m_inCostruzione) return;
+    // An impossible date (31/02) is said, never read as "no date": the list would start from day 0.
+    for (CampoData *campo : {Dal, Al}) {
+        const TriplaData t = campo->tripla();
+        if ((vb::Trim(t.giorno) + vb::Trim(t.mese) + vb::Trim(t.anno)).isEmpty() || GiornoDiTripla(t))
+            continue;
+        m_saltaAttivazione = true;
+        forms::MsgBox(campo == Dal ? QStringLiteral("DATA INIZIALE ERRATA")
+                                   : QStringLiteral("DATA FINALE ERRATA"),
+                      forms::vbExclamation, kTitolo);
+        campo->giorno()->setFocus();
+        return;
+    }
     m_inCostruzione = true;
     ClessidraOn();
     RichiestaFee r;

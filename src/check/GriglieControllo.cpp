@@ -16,6 +16,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 #include "ui/Clessidra.h"
 #include "ui/RegistroSchermi.h"
@@ -195,7 +196,7 @@ void CkPersCl::MostraFrecce()
     pctUpDw1->setVisible(mModoElenco);
     imgPrimo->show();
     imgUltimo->show();
-    const int posizione = int(vb::Val(LbRec[0]->text()));
+    const int posizione = vb::ValOrZero<int>(LbRec[0]->text());
     if (posizione == mNumeroClienti) imgUltimo->hide();
     if (posizione == 1) imgPrimo->hide();
     if (mModelloClienti && mModelloClienti->rowCount() == 1) pctUpDw1->hide();
@@ -418,7 +419,7 @@ void CkPersCl::movimentiMandato()
     if (gDatiModificati != 1) return;
     // The movements changed: the client again.
     gDatiModificati = 0;
-    gCodCliente = std::int32_t(vb::Val(vb::Trim(Txt[1]->text())));
+    gCodCliente = vb::ValOrZero<std::int32_t>(vb::Trim(Txt[1]->text()));
     AnalizzaCliente(QLatin1Char('='));
 }
 

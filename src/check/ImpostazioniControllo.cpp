@@ -2,6 +2,7 @@
 
 #include "common/Impostazioni.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 
 namespace nivaro::check
@@ -63,10 +64,10 @@ ImpostazioniControllo LeggiImpostazioniControllo(const QString &ini, const QStri
                          ? QLatin1Char('V')
                          : QLatin1Char('I');
     s.nettoLordo = primo(leggi("NettoLordo"), QLatin1Char('N'));
-    s.scostVarInf = static_cast<float>(numero(leggi("varmin")));
-    s.scostVarSup = static_cast<float>(numero(leggi("varmax")));
-    s.scostSaldoMin = static_cast<float>(numero(leggi("sldmin")));
-    s.scostSaldoMax = static_cast<float>(numero(leggi("sldmax")));
+    s.scostVarInf = vb::SingleOrZero(numero(leggi("varmin")));
+    s.scostVarSup = vb::SingleOrZero(numero(leggi("varmax")));
+    s.scostSaldoMin = vb::SingleOrZero(numero(leggi("sldmin")));
+    s.scostSaldoMax = vb::SingleOrZero(numero(leggi("sldmax")));
     s.dataRendim = vb::Trim(leggi("datarendim"));
     s.rendMedReal = numero(leggi("RendMedReal")) != 0 ? 1 : 0;
     s.esponiValori = primo(LeggiIni(iniSecondario, kSezioneParametri, QStringLiteral("ChVediVal")).toUpper(),

@@ -14,6 +14,7 @@
 #include "platform/grid/DataGridModel.h"
 #include "platform/sheet/CsvFile.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 #include "reports/EsportaExcel.h"
 #include "reports/Gstampe.h"
@@ -47,7 +48,7 @@ const QString kTitoloCancella = QStringLiteral("NIVARO - CANCELLA PERSONALIZZAZI
 
 std::int32_t codiceBox(const QLineEdit *box)
 {
-    return std::int32_t(vb::Val(vb::Trim(box->text())));
+    return vb::ValOrZero<std::int32_t>(vb::Trim(box->text()));
 }
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "platform/grid/DataGridModel.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 #include "ui/Datario.h"
 #include "ui/Periodi.h"
@@ -150,7 +151,7 @@ void CkPersCl::chkScSaldo_Click()
     for (QAction *a : {Mcp_VarSaldo, Mcp_ModScVarz, Mcp_ModScSaldo, fte})
         a->setVisible(spuntato);
     mCaricamento = false;
-    gCodCliente = std::int32_t(vb::Val(vb::Trim(Txt[1]->text())));
+    gCodCliente = vb::ValOrZero<std::int32_t>(vb::Trim(Txt[1]->text()));
     ElaboraControllo();
 }
 
@@ -230,10 +231,10 @@ void CkPersCl::cmdColorSN_Click(int k)
 void CkPersCl::cmdGiovane_Click(int k)
 {
     if (k == 1) {
-        mGiorniRecenti = std::int32_t(vb::Val(vb::Trim(txtGgGiovane->text())));
+        mGiorniRecenti = vb::ValOrZero<std::int32_t>(vb::Trim(txtGgGiovane->text()));
         if (mGiorniRecenti == 0) mGiorniRecenti = 30;
         scriviChiave(QStringLiteral("GGGIOVANE"), QString::number(mGiorniRecenti));
-        gCodCliente = std::int32_t(vb::Val(vb::Trim(Txt[1]->text())));
+        gCodCliente = vb::ValOrZero<std::int32_t>(vb::Trim(Txt[1]->text()));
         mSaltaControllo = true;
         AnalizzaCliente(QLatin1Char('P'));
     }
@@ -298,9 +299,9 @@ void CkPersCl::cmdScSld_Click(int k)
     pctScSaldo->hide();
     if (k == 2) return;
     mScostSaldoMin =
-        float(vb::Val(vb::Trim(txtScSaldo[1]->text()).replace(QLatin1Char(','), QLatin1Char('.'))));
+        vb::CSng(vb::Val(vb::Trim(txtScSaldo[1]->text()).replace(QLatin1Char(','), QLatin1Char('.'))));
     mScostSaldoMax =
-        float(vb::Val(vb::Trim(txtScSaldo[2]->text()).replace(QLatin1Char(','), QLatin1Char('.'))));
+        vb::CSng(vb::Val(vb::Trim(txtScSaldo[2]->text()).replace(QLatin1Char(','), QLatin1Char('.'))));
     scriviChiave(QStringLiteral("sldmin"), QString::number(double(mScostSaldoMin)));
     scriviChiave(QStringLiteral("sldmax"), QString::number(double(mScostSaldoMax)));
     AnalizzaCliente(QLatin1Char('='));
@@ -318,8 +319,10 @@ void CkPersCl::cmdScVarz_Click(int k)
     Picture1->setEnabled(true);
     pctScVarz->hide();
     if (k == 2) return;
-    mScostVarInf = float(vb::Val(vb::Trim(txtScVarz[1]->text()).replace(QLatin1Char(','), QLatin1Char('.'))));
-    mScostVarSup = float(vb::Val(vb::Trim(txtScVarz[2]->text()).replace(QLatin1Char(','), QLatin1Char('.'))));
+    mScostVarInf =
+        vb::CSng(vb::Val(vb::Trim(txtScVarz[1]->text()).replace(QLatin1Char(','), QLatin1Char('.'))));
+    mScostVarSup =
+        vb::CSng(vb::Val(vb::Trim(txtScVarz[2]->text()).replace(QLatin1Char(','), QLatin1Char('.'))));
     scriviChiave(QStringLiteral("varmin"), QString::number(double(mScostVarInf)));
     scriviChiave(QStringLiteral("varmax"), QString::number(double(mScostVarSup)));
     AnalizzaCliente(QLatin1Char('='));
@@ -365,7 +368,7 @@ void CkPersCl::cmdVediVal_Click()
 
 void CkPersCl::navigazione(QChar direzione)
 {
-    gCodCliente = std::int32_t(vb::Val(vb::Trim(Txt[1]->text())));
+    gCodCliente = vb::ValOrZero<std::int32_t>(vb::Trim(Txt[1]->text()));
     mSaltaControllo = true;
     AnalizzaCliente(direzione);
 }

@@ -1,6 +1,7 @@
 #include "check/StiliControllo.h"
 
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 #include "ui/GlobaliSchermo.h"
 
@@ -11,7 +12,7 @@ QColor coloreNumero(const QString &testo)
 {
     const QString t = vb::Trim(testo);
     if (t.isEmpty() || !vb::IsNumeric(t)) return {};
-    return ColoreVb(qint64(vb::Val(t)));
+    return ColoreVb(vb::WholeOrZero<qint64>(vb::Val(t)));
 }
 
 grid::CellStyle StileRigaCliente(const std::array<QString, 5> &fuori, const std::array<bool, 5> &controllaSu)

@@ -13,6 +13,7 @@
 #include "platform/vb/Date.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 #include "reports/EsportaExcel.h"
 #include "ui/Avvisi.h"
@@ -456,7 +457,7 @@ void ChkCli::ScegliCliente()
     m_topRiga = GridRic->TopRow();
     m_riga = GridRic->Row();
     m_colonna = GridRic->Col();
-    gCodCliente = std::int32_t(vb::Val(vb::Trim(GridRic->TextMatrix(GridRic->Row(), 0))));
+    gCodCliente = vb::ValOrZero<std::int32_t>(vb::Trim(GridRic->TextMatrix(GridRic->Row(), 0)));
     LeggiCliente(gCodCliente, MostraAvviso);
     esci();
 }

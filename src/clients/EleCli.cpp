@@ -8,6 +8,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "ui/Avvisi.h"
 #include "ui/Clessidra.h"
 
@@ -72,7 +73,7 @@ void EleCli::conferma()
     if (Lista1->currentRow() < 0) Lista1->setCurrentRow(0);
     QString codice = Lista1->currentItem()->text().left(6);
     codice.remove(QLatin1Char(' '));
-    gCodCliente = std::int32_t(vb::Val(codice));
+    gCodCliente = vb::ValOrZero<std::int32_t>(codice);
     if (gParametro == 0) LeggiCliente(gCodCliente, MostraAvviso);
     accept();
 }

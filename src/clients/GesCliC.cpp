@@ -436,7 +436,17 @@ void GesCliC::lasciaCodice()
     if (!Txt[0]->isEnabled()) return;
     MostraPulsanti(false);
     PulisciCliente();
-    const std::int32_t codice = static_cast<std::int32_t>(vb::Val(vb::Trim(Txt[0]->text())));
+    const std::optional<std::int32_t> digitato = clienti::CodiceDigitato(Txt[0]->text());
+    if (!digitato) {
+        gCodCliente = 0;
+        forms::MsgBox(QStringLiteral("CODICE CLIENTE ERRATO"), forms::vbCritical,
+                      titoloProgramma() + QStringLiteral(" -ERRORE"));
+        CampoTesto::SospendiControlli sospesi;
+        Txt[0]->setFocus();
+        Txt[0]->selectAll();
+        return;
+    }
+    const std::int32_t codice = *digitato;
     gCodCliente = codice;
     if (codice != 0) {
         m_stato = StatoCliente::Esistente;

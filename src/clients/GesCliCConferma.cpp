@@ -18,6 +18,7 @@
 #include "platform/vb/Strings.h"
 #include "reports/RoutineStampa.h"
 #include "ui/CampoTesto.h"
+#include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 
 #include <QLabel>
@@ -60,6 +61,7 @@ clienti::ServiziControllo GesCliC::serviziControllo()
         if (!c) return std::nullopt;
         return c->descrizione;
     };
+    s.oggi = static_cast<std::int32_t>(Oggi().day());
     return s;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/vb/Date.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 #include "ui/ApriElencoAppuntamenti.h"
 #include "ui/CampoTesto.h"
@@ -187,7 +188,7 @@ void GesCliC::gruppo()
 void GesCliC::visite()
 {
     const QString codice = vb::Trim(Txt[0]->text());
-    gCodCliente = vb::IsNumeric(codice) ? static_cast<std::int32_t>(vb::Val(codice)) : 0;
+    gCodCliente = vb::IsNumeric(codice) ? vb::ValOrZero<std::int32_t>(codice) : 0;
     MostraModale(Schermo::GesVisit, this);
     const vb::Date ultima(gCliUltimaVisita);
     const bool presente = gCliUltimaVisita > 0;

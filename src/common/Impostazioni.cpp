@@ -8,6 +8,7 @@
 #include "platform/shell/System.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 
 #include <QCoreApplication>
@@ -130,7 +131,7 @@ std::int16_t CercaPosizione()
 bool LeggiPercorsi()
 {
     const QString file = LeggiCartellaIni(QStringLiteral("PATH") + gPosiz, QStringLiteral("FILE"));
-    int posizione = static_cast<int>(vb::Val(gPosiz));
+    int posizione = vb::ValOrZero<int>(gPosiz);
     if (file.isEmpty() || !esisteCartella(file)) posizione = CercaPosizione();
     if (posizione < 0) return false;
     gSezPath = QStringLiteral("PATH") + gPosiz;

@@ -9,6 +9,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 #include "ui/CampoTesto.h"
 #include "ui/CaselleCliente.h"
@@ -147,7 +148,7 @@ AggCoint::AggCoint(QWidget *parent) : Schermata(QStringLiteral("AggCoint"), pare
 
 std::int32_t AggCoint::codice(int i) const
 {
-    return static_cast<std::int32_t>(vb::Val(vb::Trim(Txt[std::size_t(i)]->text())));
+    return vb::ValOrZero<std::int32_t>(vb::Trim(Txt[std::size_t(i)]->text()));
 }
 
 bool AggCoint::coppiaIndicata() const

@@ -7,6 +7,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 #include "ui/Clessidra.h"
 #include "ui/Schermata.h"
@@ -57,7 +58,7 @@ bool CodiceCliente(QLineEdit *codice, QLineEdit *nome, bool nomePieno, int error
         esito = errore;
         return false;
     }
-    const auto n = static_cast<std::int32_t>(vb::Val(testo));
+    const auto n = vb::ValOrZero<std::int32_t>(testo);
     if (n <= 0) return false;
     LeggiTestataCliente(n);
     if (gCodCliente == 0) {

@@ -16,6 +16,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoData.h"
@@ -321,7 +322,7 @@ void CopiaMan::carica()
 
 std::int32_t CopiaMan::codiceBox(int i) const
 {
-    return static_cast<std::int32_t>(vb::Val(vb::Trim(Txt[std::size_t(i)]->text())));
+    return vb::ValOrZero<std::int32_t>(vb::Trim(Txt[std::size_t(i)]->text()));
 }
 
 void CopiaMan::leggiPeriodo()

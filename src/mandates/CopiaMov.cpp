@@ -15,6 +15,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoData.h"
@@ -291,7 +292,7 @@ void CopiaMov::carica()
 
 std::int32_t CopiaMov::codiceBox(int i) const
 {
-    return static_cast<std::int32_t>(vb::Val(vb::Trim(Txt[std::size_t(i)]->text())));
+    return vb::ValOrZero<std::int32_t>(vb::Trim(Txt[std::size_t(i)]->text()));
 }
 
 void CopiaMov::CaricaMandati()

@@ -8,6 +8,7 @@
 #include "mandates/engine/ElencoMandati.h"
 #include "platform/forms/Twips.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
 #include "ui/CaselleCliente.h"
@@ -200,7 +201,7 @@ void GesMand::CaricaLista()
     FiltroMandati f;
     f.prefisso = Txt[1]->text().trimmed();
     const QString cliente = Txt[2]->text().trimmed();
-    f.cliente = vb::IsNumeric(cliente) ? static_cast<std::int32_t>(vb::Val(cliente)) : 0;
+    f.cliente = vb::IsNumeric(cliente) ? vb::ValOrZero<std::int32_t>(cliente) : 0;
     f.tipo = cmbTipoMand->currentText().left(1).trimmed();
     if (f.vuoto()) return;
     m_perCliente = f.cliente >= 1;
@@ -316,10 +317,10 @@ void GesMand::lasciato(int i)
         pieni = pieni && !Txt[static_cast<std::size_t>(j)]->text().trimmed().isEmpty();
     if (!pieni) return;
     const QString codice = Txt[2]->text().trimmed();
-    const auto esiste =
-        gDbDati.firstRow(QStringLiteral("SELECT 1 FROM Cointestatari WHERE CoMandato = ? AND CoCliente = ?"),
-                         {Txt[1]->text().trimmed(),
-                          dao::Value(static_cast<long long>(vb::IsNumeric(codice) ? vb::Val(codice) : 0))});
+    const auto esiste = gDbDati.firstRow(
+        QStringLiteral("SELECT 1 FROM Cointestatari WHERE CoMandato = ? AND CoCliente = ?"),
+        {Txt[1]->text().trimmed(), dao::Value(static_cast<long long>(
+                                       vb::IsNumeric(codice) ? vb::ValOrZero<std::int32_t>(codice) : 0))});
     mostraAzioni(esiste ? QStringLiteral("&GESTISCI") : QStringLiteral("&INSERISCI"));
     CampoTesto::SospendiControlli sospesi;
     cmdRt[0]->setFocus();
@@ -367,7 +368,7 @@ void GesMand::primoPasso()
     gCliRagsoc = QString();
     const QString cliente = Txt[2]->text().trimmed();
     if (vb::IsNumeric(cliente)) {
-        gCodCliente = static_cast<std::int32_t>(vb::Val(cliente));
+        gCodCliente = vb::ValOrZero<std::int32_t>(cliente);
         LeggiTestataCliente(gCodCliente);
     } else {
         gCodCliente = 0;

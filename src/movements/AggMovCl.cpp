@@ -191,6 +191,7 @@ void AggMovCl::premuto(int indice)
     movimenti::ArchiviMovimenti archivi{gDbDati, gDbWork, gTabMovimenti, gTabMovTemp};
     movimenti::ContestoScrittura contesto;
     contesto.codCliente = gCodCliente;
+    contesto.limiti = m_controlli.limiti();
     contesto.dataAl = gDataAl;
     contesto.codProdotto = gCodProdotto;
     movimenti::EsitoScrittura esito;

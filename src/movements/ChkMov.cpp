@@ -11,6 +11,7 @@
 #include "platform/grid/TextGrid.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoData.h"
@@ -103,7 +104,7 @@ QFont courier(double punti)
 
 long numeroCasella(const QLineEdit *box)
 {
-    return long(ValoreDouble(ValoreNumerico(vb::Variant(box->text().trimmed()))));
+    return vb::WholeOrZero<long>(ValoreDouble(ValoreNumerico(vb::Variant(box->text().trimmed()))));
 }
 
 } // namespace
@@ -564,8 +565,8 @@ void ChkMov::scegliMovimento()
     if (Grid1->Row() < Grid1->FixedRows()) return;
     Grid1->setCol(1);
     // The blank line of an empty result gives 0.
-    gNumMovimento =
-        std::int32_t(ValoreDouble(ValoreNumerico(vb::Variant(Grid1->TextMatrix(Grid1->Row(), 1).trimmed()))));
+    gNumMovimento = vb::WholeOrZero<std::int32_t>(
+        ValoreDouble(ValoreNumerico(vb::Variant(Grid1->TextMatrix(Grid1->Row(), 1).trimmed()))));
     m_chiusa = true;
     accept();
 }

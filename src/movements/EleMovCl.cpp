@@ -12,6 +12,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/MsgBox.h"
+#include "platform/vb/Numbers.h"
 #include "reports/EsportaExcel.h"
 #include "ui/Avvisi.h"
 #include "ui/Clessidra.h"
@@ -432,7 +433,7 @@ void EleMovCl::cambia(int riga)
     if (riga < Grid1->FixedRows() || riga >= Grid1->Rows()) return;
     Grid1->setCol(int(ColonnaElenco::Codice));
     const QString codice = Grid1->TextMatrix(riga, int(ColonnaElenco::Codice)).trimmed();
-    if (vb::IsNumeric(codice)) apriMovimento(std::int32_t(vb::Val(codice)));
+    if (vb::IsNumeric(codice)) apriMovimento(vb::ValOrZero<std::int32_t>(codice));
 }
 
 void EleMovCl::apriMandato()

@@ -218,6 +218,7 @@ void GesMovim::premuto(int indice)
     movimenti::ArchiviMovimenti archivi{gDbDati, gDbWork, gTabMovimenti, QString()};
     movimenti::ContestoScrittura contesto;
     contesto.codCliente = gCodCliente;
+    contesto.limiti = m_controlli.limiti();
     contesto.apertoSuMovimento = m_apertoSuMovimento;
     movimenti::EsitoScrittura esito;
     try {

@@ -20,6 +20,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 #include "reports/EspMonB.h"
 #include "reports/Gstampe.h"
@@ -170,7 +171,7 @@ void Pensioni::costruisci()
                             TDBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     TDBGrid1->hide();
     connect(TDBGrid1, &grid::TextGrid::activated, this, [this] {
-        gCodCliente = std::int32_t(vb::Val(Txt[1]->text()));
+        gCodCliente = vb::ValOrZero<std::int32_t>(Txt[1]->text());
         gFormChiamante = this;
         MostraModale(Schermo::InsAzion, this);
         ElencaInterventi();
@@ -493,9 +494,9 @@ void Pensioni::MemorizzaSituazionePensioni()
         d.righe.push_back(celle);
     }
     ClessidraOn();
-    const RisultatoScrittura esito =
-        ScriviSituazione(gPathWorkOper, TipoSituazione::FondiPensione, std::int32_t(vb::Val(Txt[1]->text())),
-                         m_s.periodoAl, Text1->text(), SituazioneFondiSalvata(d));
+    const RisultatoScrittura esito = ScriviSituazione(
+        gPathWorkOper, TipoSituazione::FondiPensione, vb::ValOrZero<std::int32_t>(Txt[1]->text()),
+        m_s.periodoAl, Text1->text(), SituazioneFondiSalvata(d));
     ClessidraOff();
     if (esito.esito == EsitoScrittura::ErroreScrittura)
         mostraErrore(QStringLiteral("ERRORE NELLA SCRITTURA DI ") + esito.percorso + QChar(10) +
@@ -594,7 +595,7 @@ void Pensioni::Attivazione()
     }
     gChiaveLayout = kChiaveLayoutFondi;
     gTipoPeriodo = std::int16_t(m_s.tipoPeriodo);
-    gCodCliente = std::int32_t(vb::Val(Txt[1]->text()));
+    gCodCliente = vb::ValOrZero<std::int32_t>(Txt[1]->text());
     if (!m_s.giaAttivato) {
         m_s.giaAttivato = true;
         // From an opener that did not extract for us, the screen extracts into its own table.
@@ -690,7 +691,7 @@ void Pensioni::EstraiMovimentiFondi()
 {
     if (senzaCliente()) return;
     ClessidraOn();
-    gCodCliente = std::int32_t(vb::Val(Txt[1]->text()));
+    gCodCliente = vb::ValOrZero<std::int32_t>(Txt[1]->text());
     m_s.dataPrimoMovimento = std::int32_t(DataMovimentiCliente(0, false).serial());
     Grid1->hide();
     MsgAspetta->show();
@@ -804,7 +805,7 @@ void Pensioni::situazioneCliente()
 {
     if (!Mp_SitCliente->isVisible() || senzaCliente()) return;
     PassaggioSitCliente p;
-    p.cliente = std::int32_t(vb::Val(Txt[1]->text()));
+    p.cliente = vb::ValOrZero<std::int32_t>(Txt[1]->text());
     p.dataDal = m_s.periodoDal;
     p.dataAl = m_s.periodoAl;
     ApriSitCliente(p, this);

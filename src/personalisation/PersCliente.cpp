@@ -13,6 +13,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoData.h"
@@ -249,7 +250,7 @@ void PersCliente::carica()
 
 std::int32_t PersCliente::codiceBox() const
 {
-    return static_cast<std::int32_t>(vb::Val(vb::Trim(Txt[1]->text())));
+    return vb::ValOrZero<std::int32_t>(vb::Trim(Txt[1]->text()));
 }
 
 void PersCliente::LeggiPeriodo()
@@ -403,7 +404,7 @@ int PersCliente::errorCampo(int n)
     case 1:
         gCodCliente = 0;
         if (!testo.isEmpty() && vb::IsNumeric(testo)) {
-            LeggiTestataCliente(static_cast<std::int32_t>(vb::Val(testo)));
+            LeggiTestataCliente(vb::ValOrZero<std::int32_t>(testo));
             if (gCodCliente == 0) return 1;
             Txt[2]->setText(gCliRagsoc.text().left(35).leftJustified(35, QLatin1Char(' ')));
         }

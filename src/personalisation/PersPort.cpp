@@ -16,6 +16,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
@@ -592,7 +593,7 @@ void PersPort::Attivazione()
 
 std::int32_t PersPort::codiceBox() const
 {
-    return static_cast<std::int32_t>(vb::Val(vb::Trim(Txt[1]->text())));
+    return vb::ValOrZero<std::int32_t>(vb::Trim(Txt[1]->text()));
 }
 
 void PersPort::LeggiPeriodo()
@@ -958,7 +959,7 @@ void PersPort::ListCli_Scelta()
     Txt[1]->setText(QString::number(s.codice));
     Txt[2]->setText(gNomeCliente);
     mAggiornando = false;
-    if (s.codice != std::int32_t(vb::Val(gValorePrecedente))) {
+    if (s.codice != vb::ValOrZero<std::int32_t>(gValorePrecedente)) {
         mSaltaControllo = true;
         ricalcola(true);
         mSaltaControllo = false;
@@ -1058,7 +1059,7 @@ void PersPort::CancellaPersCliente()
 {
     const QString testo = vb::Trim(Txt[1]->text());
     if (testo.isEmpty() || !vb::IsNumeric(testo)) return;
-    gCodCliente = std::int32_t(vb::Val(testo));
+    gCodCliente = vb::ValOrZero<std::int32_t>(testo);
     gMessaggio = QStringLiteral("CONFERMI LA CANCELLAZIONE DELLA PERSONALIZZAZIONE\nDEL CLIENTE ") + testo +
                  QStringLiteral(" - ") + vb::Trim(Txt[2]->text());
     gRisposta =

@@ -82,7 +82,7 @@ grid::WriteCheck GesIndici::valoreScritto(int riga, grid::RowValues &valori)
     const QString chiave = m_modello->fieldKey(kColValore - 1);
     const ValoreDigitato v =
         RegolaValore(valori.value(chiave).toString(), m_righe.cella(riga, kColValore), gFormatoImporto);
-    if (!v.accettato) return grid::WriteCheck::refuse(QStringLiteral("IL VALORE DEVE ESSERE UN NUMERO"));
+    if (!v.accettato) return grid::WriteCheck::refuse(v.errore);
     if (!v.cambiato) {
         valori.set(chiave, m_righe.cella(riga, kColValore));
         return {};

@@ -10,7 +10,9 @@
 #include "platform/forms/Hourglass.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/vb/Format.h"
 #include "platform/vb/MsgBox.h"
+#include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 #include "products/ModelloProdotti.h"
 #include "products/ModelloRipartizione.h"
@@ -207,7 +209,7 @@ void GesProd::carica()
 
     CaricaLayoutTdb(*TDBGrid2, kChiaveLayout, 0);
     caricaListeDettaglio();
-    m_percSpesePredefinita = float(ValoreDouble(
+    m_percSpesePredefinita = vb::SingleOrZero(ValoreDouble(
         ValoreNumerico(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("PercCommissioni")))));
 
     int lenCodice = 15, lenDescrizione = 70;

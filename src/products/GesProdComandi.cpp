@@ -361,7 +361,8 @@ void GesProd::nuovoCodiceLasciato()
         messaggio = QStringLiteral("INDICARE IL NUOVO CODICE");
     else {
         try {
-            if (LeggiProdotto(gDbDati, nuovo, 0)) messaggio = QStringLiteral("NUOVO CODICE GIA' ESISTENTE");
+            if (LeggiProdotto(gDbDati, nuovo, 0) || LeggiProdotto(gDbDati, CodiceProdottoNuovo(nuovo), 0))
+                messaggio = QStringLiteral("NUOVO CODICE GIA' ESISTENTE");
         } catch (const dao::Error &e) {
             messaggio = e.text();
         }

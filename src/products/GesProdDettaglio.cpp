@@ -12,6 +12,7 @@
 #include "platform/shell/Launcher.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/MsgBox.h"
+#include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 #include "products/GesProd.h"
 #include "products/ModelloProdotti.h"
@@ -335,7 +336,7 @@ void GesProd::entraDettaglio()
             cmbGruppi->setCurrentIndex(i);
             break;
         }
-    const int classe = m_prodotto ? int(vb::Val(m_prodotto->buoniCattivi)) : 0;
+    const int classe = m_prodotto ? vb::ValOrZero<int>(m_prodotto->buoniCattivi) : 0;
     cmbBuoniCattivi->setCurrentIndex(std::clamp(classe, 0, std::max(0, cmbBuoniCattivi->count() - 1)));
     const int indici = m_prodotto ? m_prodotto->noIndici : 0;
     cmbIndici->setCurrentIndex(std::clamp(indici, 0, cmbIndici->count() - 1));
@@ -426,8 +427,8 @@ void GesProd::apriScheda()
 void GesProd::CalcolaFee()
 {
     for (int i = 0; i < 2; ++i) {
-        const float v = float(TestoInDouble(vb::Variant(Txt[std::size_t(18 + 2 * i)]->text())));
-        const float w = float(TestoInDouble(vb::Variant(Txt[std::size_t(19 + 2 * i)]->text())));
+        const float v = vb::CSng(TestoInDouble(vb::Variant(Txt[std::size_t(18 + 2 * i)]->text())));
+        const float w = vb::CSng(TestoInDouble(vb::Variant(Txt[std::size_t(19 + 2 * i)]->text())));
         const float fee = w > 0 ? w * v / 100.0f : v;
         lbFee[std::size_t(i)]->setText(vb::Format(double(fee), QStringLiteral("#0.000")));
     }

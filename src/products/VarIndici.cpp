@@ -10,6 +10,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "products/PannelloStoria.h"
 #include "products/StatisticheProdotto.h"
 #include "reports/EsportaExcel.h"
@@ -108,9 +109,10 @@ VarIndici::VarIndici(QWidget *parent) : Schermata(QStringLiteral("VarIndici"), p
         gDataIndice = vb::Date(double(oggi.day()));
     }
     const QString periodo = LeggiIni(gPathIniSvr, kSezioneIni, kChiavePeriodo);
-    gTipoPeriodo = periodo.trimmed().isEmpty()
-                       ? std::int16_t(kRangeDate)
-                       : std::int16_t(std::lround(ValoreNumerico(vb::Variant(periodo)).toDouble()));
+    gTipoPeriodo =
+        periodo.trimmed().isEmpty()
+            ? std::int16_t(kRangeDate)
+            : vb::WholeOrZero<std::int16_t>(std::round(ValoreNumerico(vb::Variant(periodo)).toDouble()));
     if (gTipoPeriodo == kRangeDate) gDataScelta = vb::DateAdd(vb::Interval::Month, -2, gDataIndice);
     ImpostaPeriodo(Txt[1], Txt[2], Txt[3], Txt[4], Txt[5], Txt[6], 0, gDataIndice.day(), 0);
     setWindowTitle(QStringLiteral("(") + gOperatore + QStringLiteral(") VARIAZIONE DEGLI INDICI   -  ") +

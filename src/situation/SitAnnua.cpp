@@ -10,6 +10,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 #include "reports/EsportaExcel.h"
 #include "reports/Gstampe.h"
@@ -175,7 +176,7 @@ SitAnnua::SitAnnua(QWidget *parent) : Schermata(QStringLiteral("SitAnnua"), pare
         gMarriage = Check1->isChecked();
         if (m_inCaricamento || !codiceNumerico()) return;
         // Co-held mandates move the first movement.
-        gCodCliente = static_cast<std::int32_t>(vb::Val(vb::Trim(Txt[1]->text())));
+        gCodCliente = vb::ValOrZero<std::int32_t>(vb::Trim(Txt[1]->text()));
         LeggiDateSituazione();
         CalcolaSituazioneAnnua();
     });
@@ -282,7 +283,7 @@ void SitAnnua::LeggiDateSituazione()
 
 void SitAnnua::CalcolaSituazioneAnnua()
 {
-    gCodCliente = static_cast<std::int32_t>(vb::Val(vb::Trim(Txt[1]->text())));
+    gCodCliente = vb::ValOrZero<std::int32_t>(vb::Trim(Txt[1]->text()));
     if (gCodCliente == 0) return;
     ClessidraOn();
     MsgAspetta->show();

@@ -7,6 +7,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
@@ -220,7 +221,7 @@ void SitCliSt::LeggiSituazione()
 {
     while (Grid1->Rows() > 2)
         Grid1->RemoveItem(Grid1->Rows() - 1);
-    gCodCliente = static_cast<std::int32_t>(vb::Val(Txt[1]->text()));
+    gCodCliente = vb::ValOrZero<std::int32_t>(Txt[1]->text());
     if (gCodCliente == 0) return;
     VoceSituazione voce;
     if (!voceScelta(voce)) {

@@ -8,6 +8,7 @@
 #include "platform/grid/TextGrid.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 #include "situation/PosizioniCliente.h"
 #include "situation/engine/Spicchi.h"
@@ -62,8 +63,8 @@ void SitCliente::AggiornaSituazione()
     s.codiceCliente = Txt[1]->text();
     s.nomeCliente = Txt[2]->text();
     s.cliente = codiceBox();
-    s.gruppo = int(vb::Val(lbTeam->text()));
-    s.abbinamento = int(vb::Val(LbAbbin->text()));
+    s.gruppo = vb::ValOrZero<int>(lbTeam->text());
+    s.abbinamento = vb::ValOrZero<int>(LbAbbin->text());
     s.marriage = chkMarry->isChecked();
     s.chiusi = CheckClose->isChecked();
     s.lordo = gLordo == 1;

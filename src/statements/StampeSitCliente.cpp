@@ -10,6 +10,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "reports/Gstampe.h"
 #include "reports/engine/FileReport.h"
 #include "situation/SitCliente.h"
@@ -204,7 +205,7 @@ void StampeSitCliente::StampaDifferenziale(const OpzioniBuoniCattivi &, std::int
     r.dal = dal;
     r.al = al;
     r.gruppo = sit.gruppo;
-    r.cliente = std::int32_t(vb::Val(sit.codiceCliente));
+    r.cliente = vb::ValOrZero<std::int32_t>(sit.codiceCliente);
     r.marriage = sit.marriage;
     r.netto = gNettoLordo.text() == QLatin1String("N");
     r.tipoEC = gTipoEC[0];

@@ -5,6 +5,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Hourglass.h"
 #include "ui/Avvisi.h"
+#include "ui/CampoTesto.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -23,6 +24,7 @@ Applicazione::Applicazione(int &argc, char **argv) : QApplication(argc, argv)
     // The shared openers ask Retry or Cancel through the program's boxes.
     gChiediApertura = MostraAvviso;
     gChiediScrittura = MostraAvviso;
+    FiltraIncollaggi();
 }
 
 bool Applicazione::notify(QObject *destinatario, QEvent *evento)

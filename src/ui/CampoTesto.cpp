@@ -1,12 +1,21 @@
 #include "ui/CampoTesto.h"
 
+#include "common/Avviso.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/grid/DataGrid.h"
 #include "ui/GlobaliSchermo.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -68,6 +77,168 @@ QChar SeparatoreDecimale()
 {
     const QString punto = QLocale().decimalPoint();
     return punto == QStringLiteral(".") ? QLatin1Char('.') : QLatin1Char(',');
+}
+
+QString SenzaCaratteriControllo(const QString &testo)
+{
+    QString r;
+    r.reserve(testo.size());
+    for (QChar c : testo)
+        if (c.category() != QChar::Other_Control && c != QChar::LineSeparator &&
+            c != QChar::ParagraphSeparator)
+            r += c;
+    return r;
+}
+
+namespace
+{
+
+// The editor of a grid cell: the grid's own key filter applies.
+const grid::DataGrid *GrigliaDi(const QLineEdit *box)
+{
+    for (const QObject *o = box->parent(); o; o = o->parent())
+        if (auto *g = qobject_cast<const grid::DataGrid *>(o)) return g;
+    return nullptr;
+}
+
+std::optional<QString> FiltraCella(const grid::DataGrid &griglia, const QString &testo)
+{
+    QString r;
+    for (QChar c : testo.trimmed()) {
+        // The editor is the current cell's: the grid's key filter for that column.
+        const QChar ammesso = griglia.keyFilter() ? griglia.keyFilter()(griglia.col(), c) : c;
+        if (ammesso.isNull()) return std::nullopt;
+        r += ammesso;
+    }
+    return r;
+}
+
+// The pasted text as the box's key filter lets it in, or nullopt when a character would be
+// swallowed.
+std::optional<QString> FiltraTesto(const CampoTesto *campo, const QString &testo)
+{
+    if (!campo || campo->filtro() == Filtro::Nessuno) return testo;
+    QString r;
+    for (QChar c : testo.trimmed()) {
+        int codice = c.unicode();
+        switch (campo->filtro()) {
+        case Filtro::Cifre:
+            SoloCifre(codice);
+            break;
+        case Filtro::Decimali:
+            SoloDecimali(codice, campo->separatore());
+            break;
+        case Filtro::Maiuscole:
+            Maiuscole(codice);
+            break;
+        case Filtro::Nessuno:
+            break;
+        }
+        if (codice == 0) return std::nullopt;
+        r += QChar(codice);
+    }
+    return r;
+}
+
+void Rifiuta(QLineEdit *box, const QString &messaggio)
+{
+    forms::MsgBox(messaggio, forms::vbExclamation, TitoloErrore());
+    if (box) box->setFocus();
+}
+
+} // namespace
+
+bool IncollaNellaCasella(QLineEdit *box, const QString &testo)
+{
+    if (!box || box->isReadOnly() || !box->isEnabled()) return false;
+    const QString pulito = SenzaCaratteriControllo(testo);
+    const grid::DataGrid *griglia = CampoTesto::di(box) ? nullptr : GrigliaDi(box);
+    const std::optional<QString> filtrato =
+        griglia ? FiltraCella(*griglia, pulito) : FiltraTesto(CampoTesto::di(box), pulito);
+    if (!filtrato) {
+        Rifiuta(box, QStringLiteral("IL TESTO INCOLLATO CONTIENE CARATTERI NON AMMESSI IN QUESTA CASELLA"));
+        return false;
+    }
+    const qsizetype lunghezza = box->text().size() - box->selectedText().size() + filtrato->size();
+    // QLineEdit's default maximum (32767) stands for "no maximum".
+    if (box->maxLength() < 32767 && lunghezza > box->maxLength()) {
+        Rifiuta(box, QStringLiteral("IL TESTO INCOLLATO E' PIU' LUNGO DI QUANTO LA CASELLA PUO' CONTENERE"));
+        return false;
+    }
+    box->insert(*filtrato);
+    return true;
+}
+
+namespace
+{
+
+class FiltroIncolla : public QObject
+{
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    {
+        switch (evento->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ContextMenu:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Drop:
+            break;
+        default:
+            return false;
+        }
+        auto *box = qobject_cast<QLineEdit *>(oggetto);
+        if (!box || box->isReadOnly() || !box->inputMask().isEmpty()) return false;
+        switch (evento->type()) {
+        case QEvent::KeyPress:
+            if (!static_cast<QKeyEvent *>(evento)->matches(QKeySequence::Paste)) return false;
+            IncollaNellaCasella(box, QGuiApplication::clipboard()->text());
+            return true;
+        case QEvent::MouseButtonRelease: {
+            auto *m = static_cast<QMouseEvent *>(evento);
+            if (m->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
+                return false;
+            IncollaNellaCasella(box, QGuiApplication::clipboard()->text(QClipboard::Selection));
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *d = static_cast<QDropEvent *>(evento);
+            // Text moved within the box stays the box's own business.
+            if (!d->mimeData() || !d->mimeData()->hasText() || d->source() == box) return false;
+            d->acceptProposedAction();
+            box->deselect();
+            box->setCursorPosition(box->cursorPositionAt(d->position().toPoint()));
+            IncollaNellaCasella(box, d->mimeData()->text());
+            return true;
+        }
+        case QEvent::ContextMenu: {
+            if (box->contextMenuPolicy() != Qt::DefaultContextMenu) return false;
+            QMenu *menu = box->createStandardContextMenu();
+            for (QAction *azione : menu->actions()) {
+                if (azione->objectName() != QLatin1String("edit-paste")) continue;
+                QObject::disconnect(azione, &QAction::triggered, nullptr, nullptr);
+                QPointer<QLineEdit> b(box);
+                connect(azione, &QAction::triggered, box,
+                        [b] { IncollaNellaCasella(b, QGuiApplication::clipboard()->text()); });
+            }
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(static_cast<QContextMenuEvent *>(evento)->globalPos());
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+void FiltraIncollaggi()
+{
+    static QPointer<FiltroIncolla> filtro;
+    if (filtro || !qApp) return;
+    filtro = new FiltroIncolla(qApp);
+    qApp->installEventFilter(filtro);
 }
 
 int CodiceCarattere(const QKeyEvent &evento)
@@ -205,6 +376,7 @@ CampoTesto::CampoTesto(QLineEdit *box, Filtro filtro)
 {
     box->setProperty(kComportamento, QVariant::fromValue(static_cast<QObject *>(this)));
     box->installEventFilter(this);
+    FiltraIncollaggi();
     connect(box, &QLineEdit::textEdited, this, [this] { AvanzaCampo(m_box); });
 }
 

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 class QKeyEvent;
@@ -21,6 +22,17 @@ void SoloDecimali(int &codice);
 QChar CarattereDecimale(QChar carattere);
 void Maiuscole(int &codice);
 QChar SeparatoreDecimale();
+
+// The text without control characters (NUL, line breaks, tabs...): what a box stores is what its
+// checks saw.
+QString SenzaCaratteriControllo(const QString &testo);
+// Pastes text into the box as typing it would: control characters dropped; in a box with a key
+// filter each character must pass that filter (blanks around are dropped) and the whole must fit
+// the box's length, or nothing is pasted and a message says why. True when pasted.
+bool IncollaNellaCasella(QLineEdit *box, const QString &testo);
+// Sends every paste into a text box of the program (keys, context menu, middle button, drop)
+// through IncollaNellaCasella. Installed once; later calls do nothing.
+void FiltraIncollaggi();
 
 // Character code of a key press as the old key-press event gave it: Ctrl+letter gives 1..26,
 // Backspace 8, Enter 13, Escape 27, else the typed character; -1 for keys that type nothing.
@@ -62,6 +74,7 @@ class CampoTesto : public QObject
     Filtro filtro() const { return m_filtro; }
     void impostaFiltro(Filtro filtro) { m_filtro = filtro; }
     void impostaSeparatore(QChar separatore) { m_separatore = separatore; }
+    QChar separatore() const { return m_separatore; }
     void impostaInvioAvanza(bool avanza) { m_invioAvanza = avanza; }
 
     // A lookup box: F4 or a double click runs the lookup (with gInRicerca set, so no leave-check

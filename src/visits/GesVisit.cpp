@@ -16,6 +16,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/MsgBox.h"
+#include "platform/vb/Numbers.h"
 #include "reports/EsportaExcel.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoData.h"
@@ -433,8 +434,8 @@ void GesVisit::conferma()
     v.trasferitoN = visite::FiguraDaCasella(t[6]);
     v.prelevato = visite::FiguraDaCasella(t[7]);
     v.saldo = visite::FiguraDaCasella(t[8]);
-    v.percAss = static_cast<float>(visite::FiguraDaCasella(t[12]));
-    v.percTir = static_cast<float>(visite::FiguraDaCasella(t[13]));
+    v.percAss = vb::CSng(visite::FiguraDaCasella(t[12]));
+    v.percTir = vb::CSng(visite::FiguraDaCasella(t[13]));
     m_visiteModificate = true;
     try {
         gCliUltimaVisita = m_copia->conferma(v);
@@ -524,8 +525,8 @@ void GesVisit::apriVisita(int riga)
     // The panel holds a visit already: a second one would drop the first at the next commit.
     if (pctModifica->isVisible()) return;
     if (riga < 0 || riga >= m_data1->rowCount()) return;
-    const auto data =
-        static_cast<std::int32_t>(ValoreNumerico(m_data1->field(riga, QStringLiteral("VsData"))).toDouble());
+    const auto data = vb::WholeOrZero<std::int32_t>(
+        ValoreNumerico(m_data1->field(riga, QStringLiteral("VsData"))).toDouble());
     visite::Visita v;
     visite::CopiaVisite::Apertura esito;
     try {

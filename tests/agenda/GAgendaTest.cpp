@@ -271,6 +271,36 @@ TEST_F(GAgendaTest, OggiSceglieLaMezzOraELaBarraScorreDallaBase)
     EXPECT_EQ(dataMostrata(), "21/05/2026");
 }
 
+// A date typed whole that is no day (31/02) is said when the boxes are left and they go back to the
+// day shown; a real date moves the planner.
+TEST_F(GAgendaTest, DataImpossibileDigitataRiportaAlGiornoMostrato)
+{
+    apriSchermo();
+    const auto scrivi = [this](const char *g, const char *m, const char *a) {
+        schermo->dataMostrata->giorno()->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        schermo->dataMostrata->giorno()->setText(QString::fromLatin1(g));
+        schermo->dataMostrata->mese()->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        schermo->dataMostrata->mese()->setText(QString::fromLatin1(m));
+        schermo->dataMostrata->anno()->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        schermo->dataMostrata->anno()->setText(QString::fromLatin1(a));
+        schermo->cmbOre->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    dialoghi.answer(forms::vbOK);
+    scrivi("31", "02", "2027");
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_EQ(dialoghi.lastBox().prompt, "DATA ERRATA");
+    EXPECT_EQ(dataMostrata(), "12/05/2026");
+    scrivi("15", "06", "2026");
+    EXPECT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_EQ(dataMostrata(), "15/06/2026");
+    EXPECT_EQ(gDataScelta.day(), giorno(15, 6, 2026));
+}
+
 TEST_F(GAgendaTest, DateMemorizzateTutteDopoLaRiapertura)
 {
     QString valore;

@@ -305,6 +305,38 @@ TEST_F(EleMFeeTest, PeriodBoxesDriveTheBuildAndTheTotalsFormats)
     EXPECT_TRUE(box.boxes().empty());
 }
 
+// An impossible date gets the date message and builds nothing, never a list from day 0.
+TEST_F(EleMFeeTest, AnImpossibleDateIsSaidAndBuildsNothing)
+{
+    testsupport::ScriptedDialogs box;
+    EleMFee s;
+    attiva(s);
+    s.PerProdotto->click();
+    const struct {
+        TriplaData dal, al;
+        const char *messaggio;
+    } casi[] = {
+        {{"31", "02", "2025"}, {}, "DATA INIZIALE ERRATA"},
+        {{}, {"30", "02", "2025"}, "DATA FINALE ERRATA"},
+        {{"29", "02", "2023"}, {"01", "01", "2026"}, "DATA INIZIALE ERRATA"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.messaggio);
+        scriviPeriodo(s, c.dal, c.al);
+        box.answer(forms::vbOK);
+        const std::size_t prima = box.boxes().size();
+        s.cmdAggiorna->click();
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), prima + 1);
+        EXPECT_EQ(box.lastBox().prompt, QString::fromLatin1(c.messaggio));
+        EXPECT_EQ(s.righeElenco(), 0);
+    }
+    // Without dates the list builds.
+    scriviPeriodo(s, {}, {});
+    s.cmdAggiorna->click();
+    EXPECT_GT(s.righeElenco(), 0);
+}
+
 TEST_F(EleMFeeTest, ThePickedToDateBeforeTheFromDateMovesTheFromDate)
 {
     testsupport::ScriptedDialogs box;

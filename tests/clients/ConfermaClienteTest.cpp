@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -183,6 +184,97 @@ TEST_F(ConfermaClienteTest, RegoleDelleCaselle)
     s.txt[3].clear();
     s.txt[14] = "40";
     EXPECT_EQ(ControllaScheda(s, servizi), 3);
+}
+
+// A birth date is a real day, never in the future.
+TEST_F(ConfermaClienteTest, DataDiNascitaFinoAOggi)
+{
+    ServiziControllo servizi;
+    servizi.oggi = std::int32_t(testdati::giorno(14, 12, 2026));
+    const struct {
+        const char *giorno, *mese, *anno;
+        int errore;
+    } casi[] = {
+        {"05", "06", "9999", 16}, {"15", "12", "2026", 16}, {"14", "12", "2026", 0}, {"05", "06", "1980", 0},
+        {"31", "12", "1899", 16}, {"01", "01", "1900", 0},  {"", "", "", 0},
+    };
+    for (const auto &c : casi) {
+        SchedaCliente s;
+        s.txt[3] = "BIANCHI";
+        s.txt[14] = c.giorno;
+        s.txt[15] = c.mese;
+        s.txt[16] = c.anno;
+        EXPECT_EQ(ControllaCampo(16, s, servizi), c.errore) << c.giorno << '/' << c.mese << '/' << c.anno;
+        EXPECT_EQ(ControllaScheda(s, servizi), c.errore) << c.giorno << '/' << c.mese << '/' << c.anno;
+    }
+
+    // On the screen: the year 9999 gets the year's message and nothing is stored.
+    apriSchermo();
+    scriviELascia(0, QString()); // new client 45
+    txt(3)->setText(QStringLiteral("BIANCHI ANNA"));
+    txt(14)->setText(QStringLiteral("05"));
+    txt(15)->setText(QStringLiteral("06"));
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    scriviELascia(16, QStringLiteral("9999"));
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "ANNO DI NASCITA ERRATO");
+    box.answer(forms::vbOK);
+    QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(campo(45, "CliRagsoc"), "<nessuna riga>");
+}
+
+// The code box takes only codes a client can have (1 to 999999998), whatever way the text got
+// there; a good code pasted creates the client under it, a name pasted with a NUL first is stored
+// as the check saw it.
+TEST_F(ConfermaClienteTest, CodiciImpossibiliENomiIncollati)
+{
+    apriSchermo();
+    for (const char *testo : {"1e99", "1d99", "-5", "99999999999", "999999999", "12,5"}) {
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbOK);
+        scriviELascia(0, QString::fromLatin1(testo));
+        ASSERT_EQ(box.boxes().size(), 1u) << testo;
+        EXPECT_EQ(box.lastBox().prompt, "CODICE CLIENTE ERRATO") << testo;
+        EXPECT_TRUE(txt(0)->isEnabled()) << testo;
+        EXPECT_TRUE(txt(0)->hasFocus()) << testo;
+        EXPECT_FALSE(schermo->CmdI[0]->isVisible() && schermo->CmdI[0]->text() == "&INSERISCI") << testo;
+    }
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT COUNT(*) FROM Clienti WHERE CliCodice < 1 OR CliCodice > 999999998")),
+        0);
+
+    // Pasted letters never reach the box; a good code pasted is asked about and taken.
+    for (const char *incollato : {"1e99", "-5", "123"}) {
+        txt(0)->setFocus();
+        QApplication::processEvents();
+        txt(0)->selectAll();
+        QApplication::clipboard()->setText(QString::fromLatin1(incollato));
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbOK);
+        QTest::keyClick(txt(0), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box.boxes().size(), QString::fromLatin1(incollato) == "123" ? 0u : 1u) << incollato;
+    }
+    EXPECT_EQ(txt(0)->text(), "123");
+    {
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbYes);
+        QTest::keyClick(txt(0), Qt::Key_Tab);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, "CODICE  123  INESISTENTE: LO VUOI INSERIRE");
+    }
+    txt(3)->setFocus();
+    QApplication::processEvents();
+    QApplication::clipboard()->setText(QString(QChar(0)) + QStringLiteral("anna"));
+    QTest::keyClick(txt(3), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(txt(3)->text(), "ANNA");
+    QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(campo(123, "CliRagsoc"), "ANNA");
 }
 
 TEST_F(ConfermaClienteTest, MessaggiECaselleDegliErrori)

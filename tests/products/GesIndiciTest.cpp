@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -405,6 +406,62 @@ TEST_F(GesIndiciTest, AChangedDateBoxShowsItsPricesOnceItsCheckPasses)
     EXPECT_EQ(g->righe().cella(1, kColValore), "10,00");
     EXPECT_EQ(g->righe().cella(1, kColAnteriore), "#");
     EXPECT_FALSE(g->righe().marcata(1));
+    g->reject();
+}
+
+// A price beyond money or below zero is refused with its reason; a paste into the price cell passes
+// the cell's key filter and length whole or not at all, never cut.
+TEST_F(GesIndiciTest, PricesOutOfRangeAndPastesAreRefusedWhole)
+{
+    auto g = apri(kModoDatato);
+    const struct {
+        const char *testo, *messaggio;
+    } rifiutati[] = {
+        {"1e308", "IL VALORE E' FUORI DAI LIMITI AMMESSI"},
+        {"1d308", "IL VALORE E' FUORI DAI LIMITI AMMESSI"},
+        {"1.000.000.000.001", "IL VALORE E' FUORI DAI LIMITI AMMESSI"},
+        {"-5", "IL VALORE NON PUO' ESSERE NEGATIVO"},
+    };
+    for (const auto &c : rifiutati) {
+        testsupport::ScriptedDialogs box;
+        box.answer(vb::vbOK);
+        EXPECT_FALSE(digita(*g, 1, QString::fromLatin1(c.testo))) << c.testo;
+        ASSERT_EQ(box.boxes().size(), 1u) << c.testo;
+        EXPECT_EQ(box.lastBox().prompt, QString::fromLatin1(c.messaggio));
+        EXPECT_EQ(g->righe().cella(1, kColValore), "10,50") << c.testo;
+        EXPECT_FALSE(g->righe().marcata(1)) << c.testo;
+    }
+
+    const struct {
+        const char *incollato, *cella; // cella empty: refused
+    } incollati[] = {{"1e308", ""}, {"1d308", ""}, {"1.000.000.000.000.000.000,5", ""}, {"12.5", "12,50"}};
+    for (const auto &c : incollati) {
+        QTableView *vista = g->tdbgCambi->splitView(0);
+        vista->setFocus(Qt::MouseFocusReason);
+        g->tdbgCambi->setCurrentCell(0, kColValore - 1);
+        QApplication::processEvents();
+        QTest::keyClick(vista, '7');
+        QLineEdit *aperto = nullptr;
+        for (QLineEdit *e : vista->findChildren<QLineEdit *>())
+            if (e->isVisible()) aperto = e;
+        ASSERT_NE(aperto, nullptr);
+        aperto->selectAll();
+        QApplication::clipboard()->setText(QString::fromLatin1(c.incollato));
+        testsupport::ScriptedDialogs box;
+        const bool rifiutato = !*c.cella;
+        if (rifiutato) box.answer(vb::vbOK);
+        QTest::keyClick(aperto, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box.boxes().size(), rifiutato ? 1u : 0u) << c.incollato;
+        EXPECT_EQ(aperto->text(), rifiutato ? QStringLiteral("7") : QStringLiteral("12,5")) << c.incollato;
+        if (rifiutato) {
+            aperto->setText(QStringLiteral("10,5"));
+        }
+        g->tdbgCambi->commitEdit();
+        QApplication::processEvents();
+        EXPECT_EQ(g->righe().cella(1, kColValore),
+                  rifiutato ? QStringLiteral("10,50") : QString::fromLatin1(c.cella))
+            << c.incollato;
+    }
     g->reject();
 }
 

@@ -1,11 +1,17 @@
 #include "ui/CampoTesto.h"
 #include "support/Eventi.h"
+#include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/Schermata.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -221,6 +227,77 @@ TEST_F(CampoTestoTest, AvanzaQuandoPienoAncheIncollandoMaiSenzaMassimo)
     m.box[1]->setFocus(Qt::TabFocusReason);
     digita(QString(40, QLatin1Char('x')));
     EXPECT_TRUE(m.box[1]->hasFocus());
+}
+
+// A paste goes through the box's key filter and length as typing does: what does not pass is
+// refused whole with a message, never cut or read as part of a number; control characters go.
+TEST_F(CampoTestoTest, IncollareComeDigitare)
+{
+    FiltraIncollaggi();
+    const QString nul(QChar(0));
+    const struct {
+        const char *nome;
+        int box;
+        Filtro filtro;
+        int massimo;
+        QString incollato;
+        QString atteso;
+    } casi[] = {
+        {"codice", 0, Filtro::Cifre, 9, QStringLiteral("123"), QStringLiteral("123")},
+        {"blank e a capo attorno", 0, Filtro::Cifre, 9, QStringLiteral(" 42\n"), QStringLiteral("42")},
+        {"esponente", 0, Filtro::Cifre, 9, QStringLiteral("1e99"), QString()},
+        {"esponente D", 0, Filtro::Cifre, 9, QStringLiteral("1d99"), QString()},
+        {"negativo", 0, Filtro::Cifre, 9, QStringLiteral("-5"), QString()},
+        {"oltre la casella", 0, Filtro::Cifre, 9, QStringLiteral("99999999999"), QString()},
+        {"prezzo col punto", 0, Filtro::Decimali, 12, QStringLiteral("12.5"), QStringLiteral("12,5")},
+        {"prezzo esponente", 0, Filtro::Decimali, 12, QStringLiteral("1e308"), QString()},
+        {"prezzo troppo lungo", 0, Filtro::Decimali, 12, QStringLiteral("1.000.000.000.000.000.000,5"),
+         QString()},
+        {"nome col NUL", 0, Filtro::Maiuscole, 35, nul + QStringLiteral("anna"), QStringLiteral("ANNA")},
+        {"tab e a capo", 0, Filtro::Nessuno, 35, QStringLiteral("RO\tSSI\r\n"), QStringLiteral("ROSSI")},
+        {"casella senza filtro", 2, Filtro::Nessuno, 35, nul + QStringLiteral("ANNA"),
+         QStringLiteral("ANNA")},
+        {"casella senza filtro, lunga", 2, Filtro::Nessuno, 3, QStringLiteral("ANNA"), QString()},
+    };
+    for (const auto &c : casi) {
+        QLineEdit *box = m.box[c.box];
+        if (c.box == 0) CampoTesto::applica(box, c.filtro)->impostaSeparatore(QLatin1Char(','));
+        box->setMaxLength(c.massimo);
+        box->clear();
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::clipboard()->setText(c.incollato);
+        testsupport::ScriptedDialogs messaggi;
+        const bool rifiutato = c.atteso.isEmpty();
+        if (rifiutato) messaggi.answer(forms::vbOK);
+        premi(box, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+        EXPECT_EQ(box->text(), c.atteso) << c.nome;
+        EXPECT_EQ(messaggi.boxes().size(), rifiutato ? 1u : 0u) << c.nome;
+    }
+}
+
+TEST_F(CampoTestoTest, IncollareDalMenuDellaCasella)
+{
+    CampoTesto::applica(m.box[0], Filtro::Cifre);
+    m.box[0]->setMaxLength(9);
+    m.box[0]->clear();
+    for (const auto &[incollato, atteso] : {std::pair{QStringLiteral("1e99"), QString()},
+                                            std::pair{QStringLiteral("77"), QStringLiteral("77")}}) {
+        QApplication::clipboard()->setText(incollato);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), m.box[0]->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(m.box[0], &menu);
+        auto *aperto = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(aperto, nullptr);
+        QAction *incolla = nullptr;
+        for (QAction *a : aperto->actions())
+            if (a->objectName() == QLatin1String("edit-paste")) incolla = a;
+        ASSERT_NE(incolla, nullptr);
+        testsupport::ScriptedDialogs messaggi;
+        if (atteso.isEmpty()) messaggi.answer(forms::vbOK);
+        incolla->trigger();
+        aperto->close();
+        EXPECT_EQ(m.box[0]->text(), atteso) << incollato.toStdString();
+        EXPECT_EQ(messaggi.boxes().size(), atteso.isEmpty() ? 1u : 0u) << incollato.toStdString();
+    }
 }
 
 TEST_F(CampoTestoTest, InvioPassaAlCampoSuccessivo)

@@ -8,6 +8,7 @@
 #include "common/SubRoutines.h"
 #include "platform/dao/Dao.h"
 #include "platform/vb/Date.h"
+#include "platform/vb/Numbers.h"
 
 #include <QHash>
 #include <QSet>
@@ -49,7 +50,7 @@ struct Riga {
 long long intero(const dao::Value &v)
 {
     if (v.isNull() || v.isEmpty()) return 0;
-    return static_cast<long long>(ValoreDouble(v));
+    return vb::WholeOrZero<long long>(ValoreDouble(v));
 }
 
 DatiCliente leggiCliente(const dao::Cursor &c)

@@ -4,6 +4,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 
 #include <QHash>
 #include <algorithm>
@@ -147,7 +148,7 @@ Settimana CostruisciSettimana(long inizio, const std::vector<VoceAgenda> &voci, 
     for (const VoceAgenda &v : voci) {
         const Appuntamento &a = v.appuntamento;
         const QString t = OraDi(a.data);
-        const long g = static_cast<long>(std::floor(a.data)) - inizio;
+        const long g = vb::WholeOrZero<long>(std::floor(a.data)) - inizio;
         if (g < 0 || g > 6) continue;
         const int base = static_cast<int>(g) * 6;
         QString corrente = t;
@@ -182,7 +183,8 @@ Settimana CostruisciSettimana(long inizio, const std::vector<VoceAgenda> &voci, 
         r[0] = c[0];
         for (int giorno = 1; giorno <= 7; ++giorno) {
             const int base = (giorno - 1) * 6;
-            const auto cliente = static_cast<std::int32_t>(ValoreNumerico(c[base + CelCliente]).toDouble());
+            const auto cliente =
+                vb::WholeOrZero<std::int32_t>(ValoreNumerico(c[base + CelCliente]).toDouble());
             if (cliente == kClienteGenerico)
                 r[giorno] = c[base + CelNote];
             else if (cliente > 0)

@@ -2,6 +2,7 @@
 
 #include "data/TabelleMovimento.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 
 #include <cmath>
 
@@ -163,7 +164,18 @@ double NumeroDigitato(const QString &testo)
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double v = t.toDouble(&ok);
-    return ok ? v : 0;
+    return ok && vb::SaneAmount(v) ? v : 0;
+}
+
+std::optional<double> NumeroDigitatoValido(const QString &testo)
+{
+    QString t = testo.trimmed();
+    if (t.isEmpty()) return 0.0;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !vb::SaneAmount(v)) return std::nullopt;
+    return v;
 }
 
 } // namespace nivaro

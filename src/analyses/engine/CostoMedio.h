@@ -86,5 +86,8 @@ std::vector<RigaCostoMedio> ElencoCostoMedio(const RichiestaCostoMedio &richiest
 
 // A box's number as the user types it, with a comma or a point; 0 for anything else.
 double NumeroDigitato(const QString &testo);
+// The same, but nothing for a text that is not blank and is no number, or no number of a size an
+// index, cost or deviation can have: such a text is refused, never read as 0 or as part of it.
+std::optional<double> NumeroDigitatoValido(const QString &testo);
 
 } // namespace nivaro

@@ -37,6 +37,15 @@ int data(const SchedaCliente &s, int prima, int errore)
     return GiornoDaTripla(casella(s, prima), casella(s, prima + 1), casella(s, prima + 2)) == 0 ? errore : 0;
 }
 
+// A birth date is a real date from 1900 up to today.
+int nascita(const SchedaCliente &s, std::int32_t oggi)
+{
+    if (casella(s, 16).isEmpty()) return 0;
+    const std::int32_t giorno = GiornoDaTripla(casella(s, 14), casella(s, 15), casella(s, 16));
+    if (giorno < vb::kFirstDay || (oggi > 0 && giorno > oggi)) return 16;
+    return 0;
+}
+
 int controlla(int b, const SchedaCliente &s, const ServiziControllo &servizi, bool omonimi,
               QString *descrizione)
 {
@@ -65,6 +74,7 @@ int controlla(int b, const SchedaCliente &s, const ServiziControllo &servizi, bo
     case 23:
         return fuoriIntervallo(t, 12) ? b : 0;
     case 16:
+        return nascita(s, servizi.oggi);
     case 24:
         return data(s, b - 2, b);
     case 18:

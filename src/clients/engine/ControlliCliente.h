@@ -25,6 +25,8 @@ struct ServiziControllo {
     std::function<bool(const QString &nome)> omonimi;
     // The description of a code in a code table; nothing when the code is not there.
     std::function<std::optional<QString>(const QString &tabella, const QString &codice)> codice;
+    // Today's day number: no birth date lies after it (0: no upper bound).
+    std::int32_t oggi = 0;
 };
 
 // The error number of box `casella` (0 when it passes). The duplicate and homonym steps run only

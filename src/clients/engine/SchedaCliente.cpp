@@ -5,6 +5,7 @@
 #include "data/CreazioneClienti.h"
 #include "data/GlobaliDati.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 
 namespace nivaro::clienti
@@ -172,7 +173,7 @@ SchedaCliente SchedaDalRecord(const std::function<QString(const QString &, const
 void RecordDallaScheda(const SchedaCliente &s, const QString &piano)
 {
     const auto &t = s.txt;
-    gCodCliente = static_cast<std::int32_t>(vb::Val(vb::Trim(t[0])));
+    gCodCliente = CodiceDigitato(t[0]).value_or(0);
     gCliCodiceFiscale = t[1];
     gCliPartitaIva = t[2];
     gCliRagsoc = t[3];
@@ -207,7 +208,7 @@ void RecordDallaScheda(const SchedaCliente &s, const QString &piano)
     gCliAgevolazione = s.agevolazione ? QStringLiteral("A") : QStringLiteral(" ");
     gCliEta = static_cast<std::uint8_t>(EtaDaPosizione(s.posizioneEta));
     const QString abbinamento = vb::Trim(s.abbinamento);
-    gCliAbbinamento = vb::IsNumeric(abbinamento) ? static_cast<std::int32_t>(vb::Val(abbinamento)) : 0;
+    gCliAbbinamento = vb::IsNumeric(abbinamento) ? vb::ValOrZero<std::int32_t>(abbinamento) : 0;
     gCliCategoria = s.chiuso ? QStringLiteral("ZZZZZ") : QString();
     gCliVisite = piano;
 }
@@ -260,6 +261,18 @@ QString PianoVisite(const std::array<bool, 12> &mesi, bool perSalvare)
     return piano + QLatin1Char(' ');
 }
 
+std::optional<std::int32_t> CodiceDigitato(const QString &testo)
+{
+    const QString t = vb::Trim(testo);
+    if (t.isEmpty()) return 0;
+    // Digits only: "1e9", "-5" or "12,5" are no code, whatever number they read as.
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    const std::optional<long long> codice = vb::ValWhole(t, 0, kUltimoCodiceDigitato);
+    if (!codice) return std::nullopt;
+    return static_cast<std::int32_t>(*codice);
+}
+
 std::optional<std::int32_t> ProssimoCodiceCliente(const dao::Database &dati)
 {
     dao::Recordset rs =
@@ -268,7 +281,7 @@ std::optional<std::int32_t> ProssimoCodiceCliente(const dao::Database &dati)
     const vb::Variant ultimo = rs.eof() ? vb::Variant() : rs.field(QStringLiteral("Ultimo"));
     rs.close();
     if (ultimo.isNull()) return 1;
-    const long long prossimo = static_cast<long long>(vb::CDbl(ultimo)) + 1;
+    const long long prossimo = vb::CheckedCast<std::int32_t>(vb::CDbl(ultimo)) + 1LL;
     if (prossimo > kUltimoCodiceNuovo) return std::nullopt;
     return static_cast<std::int32_t>(prossimo);
 }

@@ -22,6 +22,12 @@ inline constexpr int kUltimaCasella = 49;
 
 // The highest code a new client can take: the codes above are reserved.
 inline constexpr std::int32_t kUltimoCodiceNuovo = 999999997;
+// The highest code the code box takes (999999999 is the agenda's placeholder client).
+inline constexpr std::int32_t kUltimoCodiceDigitato = 999999998;
+
+// The code typed in the code box: 0 for an empty box (a new client), the code when it is a whole
+// number of 1..kUltimoCodiceDigitato, nothing for any other text.
+std::optional<std::int32_t> CodiceDigitato(const QString &testo);
 
 // Where the screen stands: nothing loaded, a new client under the next free code, a client
 // shown (or a new one under a typed code), a client just deleted.

@@ -7,6 +7,7 @@
 #include "data/TabelleMovimento.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 
 #include <algorithm>
 
@@ -59,11 +60,50 @@ Avviso domandaData(const char *testo, const char *suffisso)
                   shell::programName().toUpper() + QString::fromLatin1(suffisso)};
 }
 
+// The movement date (today when the boxes hold none) lies from the first allowed day up to today
+// plus the product's limit.
+bool dataNellaFinestra(const ModuloMovimento &m, const LimitiData &limiti)
+{
+    const long giorni = ProdottoPolizza(m.parametri(), m.txt[4]) ? limiti.polizze : limiti.fondi;
+    const long d = m.DataControllo().day();
+    return d >= kPrimoGiorno && d <= m.oggi().day() + giorni;
+}
+
+// A typed amount currency other than the euro must be in the currency table: an unknown code would
+// read rate 1 and be saved as if it were euro.
+bool monetaImportoSconosciuta(const ModuloMovimento &m)
+{
+    const QString codice = m.txt[10].trimmed();
+    return !codice.isEmpty() && codice != m.parametri().codEuro && codice != m.parametri().codLire &&
+           m.MonetaInesistente(codice);
+}
+
+// The amount is a number of a size money can have ("1.000" and "12,5" are; blank, "1,2,3" and
+// 999999999999999 are not).
+bool importoAccettabile(const ModuloMovimento &m)
+{
+    const QString t = m.txt[11].trimmed();
+    double v = 0;
+    return !t.isEmpty() && vb::TryCDbl(t, v) && vb::SaneAmount(v);
+}
+
 } // namespace
+
+int ControlliConferma(const ModuloMovimento &modulo, const LimitiData &limiti)
+{
+    if (!dataNellaFinestra(modulo, limiti)) return 9;
+    if (monetaImportoSconosciuta(modulo)) return 10;
+    if (!importoAccettabile(modulo)) return 11;
+    return 0;
+}
 
 long LimiteGiorni(const QString &valore, long predefinito, long tetto)
 {
-    const long n = static_cast<long>(numeroTesto(valore));
+    const double letto = numeroTesto(valore);
+    const std::optional<long long> intero = vb::WholeInRange(letto, INT32_MIN, INT32_MAX);
+    // A limit past any sensible day count is the ceiling; one that is no number, the default.
+    if (!intero) return letto > 0 ? tetto : predefinito;
+    const long n = static_cast<long>(*intero);
     if (n == 0) return predefinito;
     return std::min(n, tetto);
 }
@@ -224,7 +264,7 @@ EsitoControllo ControlliMovimento::ControllaCampo(int casella)
         esito.errore = controllaMoneta();
         break;
     case 11:
-        if (m_modulo.txt[11].trimmed().isEmpty()) esito.errore = 11;
+        if (!importoAccettabile(m_modulo)) esito.errore = 11;
         break;
     case 14:
         esito.errore = m_modulo.ControllaMonetaIndice();
@@ -245,8 +285,10 @@ int ControlliMovimento::controllaMovimento(EsitoControllo &esito)
         esito.nuovo = true;
         return 0;
     }
+    const std::optional<long long> numero = vb::WholeInRange(codice, 1, INT32_MAX);
+    if (!numero) return 1;
     const auto mov = LeggiMovimentoCodice(m_modulo.dati(), TabellaMovimentiAmmessa(m_tabellaMovimenti),
-                                          static_cast<std::int32_t>(codice));
+                                          static_cast<std::int32_t>(*numero));
     if (!mov) return 1;
     m_modulo.modoRiga = 2;
     m_modulo.numMovimento = mov->codice;
@@ -353,11 +395,9 @@ int ControlliMovimento::controllaModalita()
 
 int ControlliMovimento::controllaData(EsitoControllo &esito)
 {
-    const long giorni =
-        ProdottoPolizza(m_modulo.parametri(), m_modulo.txt[4]) ? m_limiti.polizze : m_limiti.fondi;
+    if (!dataNellaFinestra(m_modulo, m_limiti)) return 9;
     const long d = m_modulo.DataControllo().day();
     const long oggi = m_modulo.oggi().day();
-    if (d > oggi + giorni || d < kPrimoGiorno) return 9;
     if (d > oggi)
         esito.domanda = domandaData("DATA OLTRE L'ODIERNA: CONFERMI?", " -DATA FUTURA");
     else if (oggi - d > kGiorniVecchia)
@@ -370,6 +410,7 @@ int ControlliMovimento::controllaMoneta()
     const QString euro = m_modulo.parametri().codEuro;
     if (m_modulo.txt[10].trimmed().isEmpty()) m_modulo.txt[10] = euro;
     const QString codice = m_modulo.txt[10].trimmed();
+    if (monetaImportoSconosciuta(m_modulo)) return 10;
     if (m_modulo.variante() == Variante::Manutenzione)
         return m_modulo.CambioMovimento(codice, true) == 0 ? 10 : 0;
     const double cambio = codice == euro ? 1 : m_modulo.CambioMovimento(codice, false);

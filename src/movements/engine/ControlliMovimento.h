@@ -26,15 +26,16 @@ namespace nivaro::movimenti
 
 // How many days after today a movement date may lie: funds and, for the products of the policy
 // lists, policies.
-struct LimitiData {
-    long fondi = 3;
-    long polizze = 30;
-};
 // A setting's text as a limit: 0, blank or no number gives the default, above the cap the cap; a
 // negative value stays.
 long LimiteGiorni(const QString &valore, long predefinito, long tetto);
 // GGFONDI (default 3, cap 10) and GGPOLIZZE (default 30, cap 45).
 LimitiData LimitiDaImpostazioni(const QString &ggFondi, const QString &ggPolizze);
+
+// The checks a save repeats whatever box was left last: the movement date within its window
+// (error 9), an amount currency the currency table knows (error 10) and an amount that is a number
+// of a size money can have (error 11); 0 when all pass.
+int ControlliConferma(const ModuloMovimento &modulo, const LimitiData &limiti);
 // A product whose code followed by "|" occurs in vitariv followed by rasbank.
 bool ProdottoPolizza(const ParametriProgramma &parametri, const QString &prodotto);
 
@@ -127,6 +128,11 @@ class ControlliMovimento
     int controllaModalita();
     int controllaData(EsitoControllo &esito);
     int controllaMoneta();
+
+  public:
+    const LimitiData &limiti() const { return m_limiti; }
+
+  private:
     void caricaComune(const Movimento &mov);
 
     ModuloMovimento &m_modulo;

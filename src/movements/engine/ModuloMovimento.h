@@ -35,6 +35,12 @@
 namespace nivaro::movimenti
 {
 
+// How many days past today a movement may be dated: funds and policies.
+struct LimitiData {
+    long fondi = 3;
+    long polizze = 30;
+};
+
 enum class Variante { Inserimento, Manutenzione };
 
 // What an operation leaves to the screen.

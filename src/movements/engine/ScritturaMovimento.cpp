@@ -4,8 +4,10 @@
 #include "data/LettoriCampi.h"
 #include "data/NumeroMovimento.h"
 #include "data/TabelleMovimento.h"
+#include "movements/engine/ControlliMovimento.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 
 namespace nivaro::movimenti
 {
@@ -197,7 +199,7 @@ std::int32_t ScritturaMovimento::codiceDaModulo() const
 {
     const QString testo = m_modulo.txt[1].trimmed();
     if (!vb::IsNumeric(testo)) return 0;
-    return static_cast<std::int32_t>(vb::CDbl(ValoreNumerico(testo)));
+    return vb::WholeOrZero<std::int32_t>(vb::CDbl(ValoreNumerico(testo)));
 }
 
 bool ScritturaMovimento::secondoMovimento(std::int32_t escluso) const
@@ -333,7 +335,7 @@ void ScritturaMovimento::scriviMandato(double importo, long data) const
     if (!r[2].isNull()) c.acquistoImp = campi::numero(r[2]);
     c.rata = campi::numero(r[3]);
     c.periodo = vb::CInt(campi::numero(r[4]));
-    c.tipoPeriodo = static_cast<int>(campi::numero(r[5]));
+    c.tipoPeriodo = vb::WholeOrZero<int>(campi::numero(r[5]));
     c.cedola = campi::numero(r[6]);
     c.scadenza = campi::numero(r[7]);
     const bool ricostruite =
@@ -354,11 +356,18 @@ void ScritturaMovimento::scriviMandato(double importo, long data) const
 
 std::optional<EsitoScrittura> ScritturaMovimento::esitoMancanza() const
 {
-    const auto manca = ControllaPresenza(m_modulo);
-    if (!manca) return std::nullopt;
     EsitoScrittura esito;
-    esito.avviso = manca->avviso;
-    esito.fuoco = manca->fuoco;
+    if (const auto manca = ControllaPresenza(m_modulo)) {
+        esito.avviso = manca->avviso;
+        esito.fuoco = manca->fuoco;
+        return esito;
+    }
+    if (!m_contesto.limiti) return std::nullopt;
+    const int errore = ControlliConferma(m_modulo, *m_contesto.limiti);
+    if (errore == 0) return std::nullopt;
+    esito.avviso = Avviso{MessaggioErrore(errore), vb::vbOKOnly + vb::vbExclamation,
+                          titolo(QStringLiteral(" -DATI ERRATI"))};
+    esito.fuoco = errore == 9 ? 7 : errore;
     return esito;
 }
 

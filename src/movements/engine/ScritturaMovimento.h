@@ -41,10 +41,11 @@ struct ArchiviMovimenti {
 
 // What the opening screen handed over.
 struct ContestoScrittura {
-    std::int32_t codCliente = 0;    // gCodCliente: reopened by a real save
-    std::int32_t dataAl = 0;        // gDataAl: a real save dated later is not copied into the archive
-    QString codProdotto{};          // gCodProdotto
-    bool apertoSuMovimento = false; // maintenance: opened on a movement, closed after a save
+    std::int32_t codCliente = 0;        // gCodCliente: reopened by a real save
+    std::int32_t dataAl = 0;            // gDataAl: a real save dated later is not copied into the archive
+    QString codProdotto{};              // gCodProdotto
+    bool apertoSuMovimento = false;     // maintenance: opened on a movement, closed after a save
+    std::optional<LimitiData> limiti{}; // when given, a save checks the date window and currency again
 };
 
 enum class Passo {

@@ -697,6 +697,8 @@ bool TryCDbl(const QString &text, double &out)
 
 QString Format(double value, const QString &mask)
 {
+    // An infinite or undefined result is never shown as a figure: it prints as CStr names it.
+    if (!std::isfinite(value)) return CStr(value);
     if (mask.isEmpty() || mask.compare(QLatin1String("General Number"), Qt::CaseInsensitive) == 0)
         return CStr(value);
     SimpleMask simple;
@@ -760,7 +762,9 @@ double FormatRound(double value, int decimals)
     *q++ = 'e';
     q = std::to_chars(q, text + sizeof text, point).ptr;
     double r = 0;
-    std::from_chars(text, q, r);
+    // Rounding the 15 digits up can pass the largest double; the value itself is then the answer,
+    // being far too large to have decimals.
+    if (std::from_chars(text, q, r).ec != std::errc()) return value;
     return value < 0 ? -r : r;
 }
 

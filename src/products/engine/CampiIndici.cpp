@@ -4,6 +4,7 @@
 #include "platform/shell/System.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 
 namespace nivaro
 {
@@ -14,7 +15,7 @@ namespace
 // A day or month box: the whole number at the start of its trimmed text.
 int numeroBox(const QString &testo)
 {
-    return static_cast<int>(vb::Fix(vb::Val(testo.trimmed())));
+    return vb::ValOrZero<int>(testo.trimmed());
 }
 
 bool tra(int v, int minimo, int massimo)

@@ -92,7 +92,7 @@ Prodotto ProdottoDaModulo(const ModuloProdotto &m)
     p.perc2 = daTesto(t[TxtPerc2]);
     p.perc3 = daTesto(t[TxtPerc3]);
     p.perc4 = daTesto(t[TxtPerc4]);
-    p.percSpese = float(daTesto(t[TxtPercSpese]));
+    p.percSpese = vb::CSng(daTesto(t[TxtPercSpese]));
     return p;
 }
 
@@ -138,8 +138,8 @@ std::optional<ErroreCampo> ControllaPeriodo(const QString &periodo, int posizion
 
 QString CalcolaFee(const QString &v, const QString &w)
 {
-    const float a = float(daTesto(v));
-    const float b = float(daTesto(w));
+    const float a = vb::CSng(daTesto(v));
+    const float b = vb::CSng(daTesto(w));
     const float fee = b > 0 ? b * a / 100.0f : a;
     return vb::Format(double(fee), QStringLiteral("#0.000"));
 }

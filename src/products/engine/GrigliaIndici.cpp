@@ -2,6 +2,7 @@
 
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 
 namespace nivaro
 {
@@ -12,7 +13,19 @@ ValoreDigitato RegolaValore(const QString &digitato, const QString &cellaValore,
     ValoreDigitato r;
     double v = 0;
     const QString t = digitato.trimmed();
-    if (!t.isEmpty() && !vb::TryCDbl(t, v)) return r;
+    if (!t.isEmpty() && !vb::TryCDbl(t, v)) {
+        r.errore = QStringLiteral("IL VALORE DEVE ESSERE UN NUMERO");
+        return r;
+    }
+    if (!vb::SaneAmount(v)) {
+        r.errore = QStringLiteral("IL VALORE E' FUORI DAI LIMITI AMMESSI");
+        return r;
+    }
+    // A price below zero is never stored: say so now rather than drop it at the save.
+    if (v < 0) {
+        r.errore = QStringLiteral("IL VALORE NON PUO' ESSERE NEGATIVO");
+        return r;
+    }
     r.accettato = true;
     r.testo = vb::Format(v, formatoImporto);
     r.cambiato = r.testo != cellaValore;

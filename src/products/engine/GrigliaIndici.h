@@ -15,6 +15,7 @@ namespace nivaro
 // text that is no number, a date included, would have been read as 0 or as a day number).
 struct ValoreDigitato {
     bool accettato = false;
+    QString errore;        // why a value is refused
     bool cambiato = false; // false: the same value as the cell already shows
     QString testo;
 };

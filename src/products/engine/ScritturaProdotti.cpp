@@ -1,5 +1,6 @@
 #include "products/engine/ScritturaProdotti.h"
 
+#include "common/SubRoutines.h"
 #include "data/LettoriCampi.h"
 #include "data/ScritturaIndici.h"
 #include "platform/dao/Recordset.h"
@@ -118,6 +119,11 @@ int CopiaRipartizione(const dao::Database &dati, const QString &da, const QStrin
     return copiate;
 }
 
+QString CodiceProdottoNuovo(const QString &codice)
+{
+    return ZeriSinistra(vb::Variant(codice.trimmed()), 4);
+}
+
 EsitoSalvataggio SalvaProdotto(const dao::Database &dati, dao::Recordset &indici, const Prodotto &prodotto,
                                const ParametriProgramma &parametri, const OpzioniSalvataggio &opzioni)
 {
@@ -126,13 +132,22 @@ EsitoSalvataggio SalvaProdotto(const dao::Database &dati, dao::Recordset &indici
         e.rifiuto = QStringLiteral("INDICARE LA CATEGORIA DI APPARTENENZA");
         return e;
     }
-    const QString codice = prodotto.codice.trimmed();
+    QString codice = prodotto.codice.trimmed();
     const QString moneta = MonetaDaTesto(prodotto.moneta, parametri);
 
     dao::Transaction tx(dati);
     dao::Recordset rs = dati.openRecordset(QStringLiteral("TabProdotti"), dao::RecordsetType::Table);
     rs.setIndex(QStringLiteral("primaria"));
     rs.seek(QStringLiteral("="), codice);
+    if (rs.noMatch() && CodiceProdottoNuovo(codice) != codice) {
+        // A short numeric code already stored in full is that product; otherwise it is stored in full.
+        codice = CodiceProdottoNuovo(codice);
+        rs.seek(QStringLiteral("="), codice);
+        if (!rs.noMatch() && !opzioni.duplicatoDa.trimmed().isEmpty()) {
+            e.rifiuto = QStringLiteral("NUOVO CODICE GIA' ESISTENTE");
+            return e;
+        }
+    }
     e.nuovo = rs.noMatch();
     if (e.nuovo)
         rs.addNew();

@@ -48,11 +48,16 @@ struct EsitoSalvataggio {
     std::optional<Collocazione> collocazione; // a duplication's placement
 };
 
+// The code under which a new product is stored: a numeric code with zeros in front up to four
+// digits, the form the movement entry and the price screen look codes up in ("99" is "0099").
+QString CodiceProdottoNuovo(const QString &codice);
+
 // Saves the product in one transaction: the TabProdotti row (added or edited; Moneta the euro code
 // when blank, Gruppo a blank when empty), for a duplication the split copy and the placement, and,
 // when its prices are kept by date (NoIndici 0), its order row when missing and the currency of
 // all its Indici rows. `indici` is a table recordset of Indici in the same workspace. A product
-// without a category is refused; a failure rolls everything back and reaches the caller.
+// without a category is refused; a code not yet stored is stored as CodiceProdottoNuovo gives it (a
+// duplicate onto a stored code is refused); a failure rolls everything back and reaches the caller.
 EsitoSalvataggio SalvaProdotto(const dao::Database &dati, dao::Recordset &indici, const Prodotto &prodotto,
                                const ParametriProgramma &parametri, const OpzioniSalvataggio &opzioni = {});
 

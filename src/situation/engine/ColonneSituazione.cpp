@@ -2,6 +2,7 @@
 
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ QString coppia(const QString &codici, int k)
 int codiceCoppia(const QString &c)
 {
     if (!vb::IsNumeric(c)) return -1;
-    return static_cast<int>(vb::Val(c));
+    return vb::ValOrZero<int>(c);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/shell/System.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "reports/engine/FileReport.h"
 #include "situation/engine/MotoreSituazione.h"
 #include "statements/engine/MovimentiLavoro.h"
@@ -35,7 +36,7 @@ double arrotonda(double valore, int decimali)
 
 int cifraClasse(const QString &testo)
 {
-    return int(vb::Val(testo.trimmed()));
+    return vb::ValOrZero<int>(testo.trimmed());
 }
 
 void controllaClasse(int classe)

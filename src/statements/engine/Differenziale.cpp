@@ -7,6 +7,7 @@
 #include "platform/shell/System.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "statements/engine/BuoniCattivi.h"
 #include "statements/engine/MovimentiLavoro.h"
 #include "statements/engine/RegoleEstratto.h"
@@ -111,7 +112,7 @@ std::array<MovimentiClasse, 10> Classi(const RichiestaDifferenziale &r, const Va
         if (!mandato.isEmpty() && mandato != questo) chiudiMandato();
         mandato = questo;
         prodotto = campi::testo(rs.field(0));
-        classe = int(vb::Val(campi::testo(rs.field(1)).left(1)));
+        classe = vb::ValOrZero<int>(campi::testo(rs.field(1)).left(1));
         moneta = campi::testo(rs.field(2));
         const QString segno = campi::testo(rs.field(3));
         const QString tipo = campi::testo(rs.field(4)).trimmed();

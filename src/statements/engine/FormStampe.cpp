@@ -3,6 +3,7 @@
 #include "common/SubRoutines.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 
 namespace nivaro
 {
@@ -14,7 +15,7 @@ const QString kDataErrata = QStringLiteral("DATA ERRATA");
 
 int intero(const QString &testo)
 {
-    return int(vb::Val(testo.trimmed()));
+    return vb::ValOrZero<int>(testo.trimmed());
 }
 
 } // namespace
@@ -55,6 +56,14 @@ std::optional<ErroreStampe> FormStampe::ControllaUscita(int indice) const
 
 std::optional<ErroreStampe> FormStampe::valida() const
 {
+    // The risk-class amounts print as numbers: a text that is none (or no amount at all) is said,
+    // never printed as 0.
+    for (int i : {2, 5, 8, 18}) {
+        const QString t = btxt[std::size_t(i)].trimmed();
+        double v = 0;
+        if (!t.isEmpty() && (!vb::TryCDbl(t, v) || !vb::SaneAmount(v)))
+            return ErroreStampe{i, QStringLiteral("IMPORTO ERRATO")};
+    }
     if (importo(2) == 0 && (importo(5) > 0 || chkSiTot || chk2Tot))
         return ErroreStampe{2, QStringLiteral("INDICARE L'IMPORTO ") + btxt[0].trimmed() + QLatin1Char(' ') +
                                    btxt[1].trimmed()};

@@ -3,6 +3,7 @@
 #include "common/Impostazioni.h"
 #include "data/LettoriCampi.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 
 #include <QFileInfo>
@@ -89,7 +90,7 @@ QString ColonneDaCaselle(const std::array<QString, 4> &caselle)
 
 int CampoColonne(const QString &colonne, int campo)
 {
-    return int(vb::Val(colonne.mid(2 * (campo - 1), 2)));
+    return vb::ValOrZero<int>(colonne.mid(2 * (campo - 1), 2));
 }
 
 FileScelto DividiFileScelto(const QString &percorso)

@@ -77,6 +77,17 @@ TEST(NumeroDigitato, CommaOrPoint)
     EXPECT_DOUBLE_EQ(NumeroDigitato(QStringLiteral("-10")), -10);
     EXPECT_DOUBLE_EQ(NumeroDigitato(QStringLiteral("")), 0);
     EXPECT_DOUBLE_EQ(NumeroDigitato(QStringLiteral("ABC")), 0);
+    EXPECT_DOUBLE_EQ(NumeroDigitato(QStringLiteral("1e308")), 0);
+    // The request's own reading: a text that is no number is refused, not read as 0.
+    const struct {
+        const char *testo;
+        std::optional<double> atteso;
+    } casi[] = {{"0,85", 0.85},          {"", 0.0},
+                {" 12.5 ", 12.5},        {"12A;'", std::nullopt},
+                {"1e308", std::nullopt}, {"inf", std::nullopt},
+                {"nan", std::nullopt},   {"1,2,3", std::nullopt}};
+    for (const auto &c : casi)
+        EXPECT_EQ(NumeroDigitatoValido(QString::fromLatin1(c.testo)), c.atteso) << c.testo;
 }
 
 // Product 0001: M1 held by ROSSI and co-held by BIANCHI (cost 9.875 net), M2 of ROSSI sold out, M3

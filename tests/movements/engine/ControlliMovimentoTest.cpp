@@ -66,8 +66,15 @@ TEST(LimitiData, FromTheSettings)
         long attesoFondi, attesoPolizze;
     };
     const Caso casi[] = {
-        {"", "", 3, 30},    {"25", "60", 10, 45},  {"0", "0", 3, 30},
-        {"7", "40", 7, 40}, {"X", "tanti", 3, 30}, {"-2", "-5", -2, -5},
+        {"", "", 3, 30},
+        {"25", "60", 10, 45},
+        {"0", "0", 3, 30},
+        {"7", "40", 7, 40},
+        {"X", "tanti", 3, 30},
+        {"-2", "-5", -2, -5},
+        // Past any day count: the cap; no sensible number at all: the default.
+        {"1e99", "99999999999", 10, 45},
+        {"-1e99", "-99999999999", 3, 30},
     };
     for (const Caso &c : casi) {
         const LimitiData l =
@@ -385,6 +392,9 @@ TEST_F(Controlli, MovementCodeBoxLoadsTheMovement)
     const Caso casi[] = {{" ", 0, true, false, 1},
                          {"0", 0, true, false, 1},
                          {"99", 1, false, false, 0},
+                         // Beyond any code: not found, never cast past the code's range.
+                         {"99999999999", 1, false, false, 0},
+                         {"1e99", 1, false, false, 0},
                          {"1", 0, false, true, 2},
                          {"7", 0, false, true, 2}};
     for (const Caso &c : casi) {

@@ -1,4 +1,5 @@
 #include "movements/engine/ScritturaMovimento.h"
+#include "movements/engine/ControlliMovimento.h"
 #include "support/Libro.h"
 #include "support/QStringPrinter.h"
 
@@ -175,6 +176,66 @@ TEST_F(Scrittura, PresenceChecks)
                 EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM MovCliente")), 0);
             }
             EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 4);
+        }
+}
+
+// The save checks the date window, the amount currency and the amount again, whatever box was left
+// last: a date beyond today plus the limit or before the first allowed day, an unknown currency or
+// an amount that is no sum of money writes nothing, in both screens and both saves of the entry
+// screen.
+TEST_F(Scrittura, SaveChecksTheDateWindowAndTheCurrencyAgain)
+{
+    libro.db.esegui(
+        QStringLiteral("INSERT INTO TabNazioni (Codice, Descrizione) VALUES ('USD', 'STATI UNITI')"));
+    ContestoScrittura contesto;
+    contesto.limiti = LimitiData{3, 30};
+    const struct {
+        const char *nome;
+        const char *giorno, *mese, *anno;
+        const char *moneta;
+        const char *importo;
+        int fuoco; // 0: saved
+    } casi[] = {
+        {"31/12/9999", "31", "12", "9999", "EUR", "1.000", 7},
+        {"01/01/2150", "01", "01", "2150", "EUR", "1.000", 7},
+        {"01/01/1899", "01", "01", "1899", "EUR", "1.000", 7},
+        {"oltre il limite", nullptr, nullptr, nullptr, "EUR", "1.000", 7},
+        {"moneta sconosciuta", "", "", "", "USX", "1.000", 10},
+        {"moneta col quote", "", "", "", "E'R", "1.000", 10},
+        {"importo oltre il denaro", "", "", "", "EUR", "999999999999999", 11},
+        {"importo con due virgole", "", "", "", "EUR", "1,2,3", 11},
+        {"dollaro", "", "", "", "USD", "12,5", 0},
+    };
+    for (Variante v : {Variante::Inserimento, Variante::Manutenzione})
+        for (const auto &c : casi) {
+            ModuloMovimento m = modulo(v, QStringLiteral("0"), QStringLiteral("M1"), QStringLiteral("FONDO"));
+            if (!c.giorno) {
+                const vb::Date troppo(static_cast<double>(D + 5 + 4)); // today + 4, the limit is 3
+                m.txt[7] = TestoGiorno(troppo);
+                m.txt[8] = TestoMese(troppo);
+                m.txt[9] = TestoAnno(troppo);
+            } else if (*c.giorno) {
+                m.txt[7] = QString::fromLatin1(c.giorno);
+                m.txt[8] = QString::fromLatin1(c.mese);
+                m.txt[9] = QString::fromLatin1(c.anno);
+            }
+            m.txt[10] = QString::fromLatin1(c.moneta);
+            m.txt[11] = QString::fromLatin1(c.importo);
+            EXPECT_EQ(ControlliConferma(m, *contesto.limiti), c.fuoco == 7 ? 9 : c.fuoco) << c.nome;
+            if (c.fuoco == 0) continue;
+            Risposte r;
+            auto s = scrittura(m, r, contesto);
+            const long long prima = conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti"));
+            const EsitoScrittura e = v == Variante::Inserimento ? s.ConfermaReali() : s.Conferma();
+            ASSERT_TRUE(e.avviso) << c.nome;
+            EXPECT_EQ(e.avviso->testo, MessaggioErrore(c.fuoco == 7 ? 9 : c.fuoco)) << c.nome;
+            EXPECT_EQ(e.fuoco, c.fuoco) << c.nome;
+            EXPECT_EQ(e.passo, Passo::Resta) << c.nome;
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), prima) << c.nome;
+            if (v == Variante::Inserimento) {
+                EXPECT_EQ(s.ConfermaSimulati().fuoco, c.fuoco) << c.nome;
+                EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM MovCliente")), 0) << c.nome;
+            }
         }
 }
 

@@ -31,6 +31,11 @@ TEST(GrigliaIndici, TypedValueRule)
         {"abc", "12,500", false, false, ""},        // refused instead of becoming 0
         {"15/03/2024", "12,500", false, false, ""}, // refused instead of becoming a day number
         {"-", "12,500", false, false, ""},
+        {"1e308", "12,500", false, false, ""}, // would make every valuation infinite
+        {"1d308", "12,500", false, false, ""},
+        {"1000000000001", "12,500", false, false, ""},
+        {"-5", "12,500", false, false, ""}, // never stored: refused with its reason
+        {"1000000000000", "12,500", true, true, "1.000.000.000.000,000"},
     };
     for (const auto &c : casi) {
         const ValoreDigitato v =
@@ -38,6 +43,7 @@ TEST(GrigliaIndici, TypedValueRule)
         EXPECT_EQ(v.accettato, c.accettato) << c.digitato;
         EXPECT_EQ(v.cambiato, c.cambiato) << c.digitato;
         EXPECT_EQ(v.testo, c.testo) << c.digitato;
+        EXPECT_EQ(v.errore.isEmpty(), c.accettato) << c.digitato;
     }
     EXPECT_EQ(VariazionePrezzo(11, 10), QStringLiteral("10,00"));
     EXPECT_EQ(VariazionePrezzo(9, 10), QStringLiteral("-10,00"));

@@ -83,6 +83,41 @@ TEST_F(SalvataggioProdotto, ANewProductWithOnlyCodeDescriptionAndCategoryGetsThe
     EXPECT_EQ(ordine[2].toDouble(), 0);
 }
 
+// A short numeric code is stored in the four-digit form the movement entry looks codes up in; a
+// code stored short before stays the product it names; a duplicate onto a taken full code is refused.
+TEST_F(SalvataggioProdotto, ShortNumericCodesAreStoredInTheirPaddedForm)
+{
+    const struct {
+        const char *digitato, *memorizzato;
+    } casi[] = {{"99", "0099"}, {" 7 ", "0007"}, {"1234", "1234"}, {"12345", "12345"}, {"AB", "AB"}};
+    for (const auto &c : casi) {
+        EXPECT_EQ(CodiceProdottoNuovo(QString::fromLatin1(c.digitato)), QString::fromLatin1(c.memorizzato));
+        const EsitoSalvataggio e = salva(nuovo(QString::fromLatin1(c.digitato)));
+        EXPECT_TRUE(e.rifiuto.isEmpty()) << c.digitato;
+        EXPECT_TRUE(e.nuovo) << c.digitato;
+        EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM TabProdotti WHERE Codice = ?"),
+                              {QString::fromLatin1(c.memorizzato)}),
+                  1)
+            << c.digitato;
+    }
+    EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM TabProdotti WHERE Codice IN ('99', '7')")), 0);
+    EXPECT_EQ(righeIndici(QStringLiteral("0099")), 1);
+
+    // Saving "99" again edits 0099; a duplicate typed as "99" would overwrite it and is refused.
+    EXPECT_FALSE(salva(nuovo(QStringLiteral("99"))).nuovo);
+    OpzioniSalvataggio duplicato;
+    duplicato.duplicatoDa = QStringLiteral("1234");
+    EXPECT_EQ(salva(nuovo(QStringLiteral("99")), duplicato).rifiuto, "NUOVO CODICE GIA' ESISTENTE");
+    EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM TabProdotti")), 5);
+
+    // A code stored short by an older version stays that product.
+    libro.db.esegui(
+        QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Categoria) VALUES ('55', 'X', "
+                       "'AZIONARI')"));
+    EXPECT_FALSE(salva(nuovo(QStringLiteral("55"))).nuovo);
+    EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM TabProdotti WHERE Codice = '0055'")), 0);
+}
+
 TEST_F(SalvataggioProdotto, ALaterSaveInAnotherCurrencyRelabelsEveryRowWithoutConvertingIt)
 {
     salva(nuovo(QStringLiteral("P1")));

@@ -89,6 +89,18 @@ TEST(FormStampe, ConfirmChecksTheFirstAmountThenTheDifferentialDates)
          14, "Data finale ERRATA"},
         {"dates not looked at without the differential", [](FormStampe &f) { date(f, 11, "x", "", ""); }, 0,
          ""},
+        // An amount that is no number is said, never printed as 0 or as part of it.
+        {"Saldo04 with letters", [](FormStampe &f) { f.btxt[18] = QStringLiteral("12A;5'X"); }, 18,
+         "IMPORTO ERRATO"},
+        {"Saldo04 beyond money", [](FormStampe &f) { f.btxt[18] = QStringLiteral("1E308"); }, 18,
+         "IMPORTO ERRATO"},
+        {"Saldo04 a number", [](FormStampe &f) { f.btxt[18] = QStringLiteral("-1234"); }, 0, ""},
+        {"amount to add with two commas",
+         [](FormStampe &f) {
+             f.btxt[2] = QStringLiteral("100");
+             f.btxt[8] = QStringLiteral("1,2,3");
+         },
+         8, "IMPORTO ERRATO"},
     };
     for (const Caso &c : casi) {
         FormStampe f;
