@@ -783,6 +783,7 @@ void EleAppun::showEvent(QShowEvent *evento)
 
 void EleAppun::done(int risultato)
 {
+    const ScritturaIniUnica unaScrittura;
     m_archivio.chiudi();
     if (!m_caricamentoFallito) {
         try {

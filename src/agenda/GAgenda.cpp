@@ -610,6 +610,8 @@ bool GAgenda::eventFilter(QObject *oggetto, QEvent *evento)
 
 void GAgenda::done(int risultato)
 {
+    // The planner's own settings and its placement: one rewrite of the file.
+    const ScritturaIniUnica unaScrittura;
     if (tabellaAperta()) {
         // However the planner closes, a row held for a move gets its state back.
         const EsitoScrittura esito = RiscriviAppuntamento(m_archivio, m_corrente);

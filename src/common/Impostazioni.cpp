@@ -73,6 +73,12 @@ bool ScriviIni(const QString &file, const QString &section, const QString &key, 
     return esitoScrittura(scritto, file, motivo);
 }
 
+ScritturaIniUnica::~ScritturaIniUnica()
+{
+    for (const auto &fallita : m_batch.finish())
+        esitoScrittura(false, fallita.file, fallita.reason);
+}
+
 double NumeroIni(const QString &text)
 {
     return ValoreNumerico(vb::Variant(text)).toDouble();

@@ -3,6 +3,7 @@
 // through LeggiIni/ScriviIni; start-up turns the folder blocks into the working folders
 // (LeggiPercorsi, then LeggiParametri) and reads the program parameters once.
 #include "common/Avviso.h"
+#include "platform/ini/IniFile.h"
 #include "platform/vb/Date.h"
 
 #include <QString>
@@ -23,6 +24,20 @@ QString LeggiIni(const QString &file, const QString &section, const QString &key
 bool ScriviIni(const QString &file, const QString &section, const QString &key, const QString &value);
 // The write without a value: removes the key.
 bool ScriviIni(const QString &file, const QString &section, const QString &key, std::nullopt_t);
+// Settings written while one of these lives (and the placement a closing screen saves) reach each
+// file in one rewrite when the outermost ends; a file that cannot be written is reported then, as
+// ScriviIni reports it.
+class ScritturaIniUnica
+{
+  public:
+    ScritturaIniUnica() = default;
+    ~ScritturaIniUnica();
+    ScritturaIniUnica(const ScritturaIniUnica &) = delete;
+    ScritturaIniUnica &operator=(const ScritturaIniUnica &) = delete;
+
+  private:
+    ini::Batch m_batch;
+};
 // Who is told of a settings write that failed; the application object sets the program's boxes.
 inline Chiedi gChiediScrittura;
 

@@ -1083,6 +1083,7 @@ void GesIndici::resizeEvent(QResizeEvent *evento)
 
 void GesIndici::done(int risultato)
 {
+    const ScritturaIniUnica unaScrittura;
     if (m_aperta) {
         ChiudiProdotti();
         if (m_modo == kModoDatato)

@@ -457,6 +457,7 @@ bool SitAnnua::eventFilter(QObject *oggetto, QEvent *evento)
 
 void SitAnnua::done(int risultato)
 {
+    const ScritturaIniUnica unaScrittura;
     gMarriage = m_marriageIniziale;
     gMostraChiusi = m_mostraChiusiIniziale;
     // The net/gross choice of this screen is its own: the screens after it keep theirs.

@@ -224,6 +224,8 @@ bool DimensioneSalvata(QWidget &schermo)
 
 void SalvaForm(QWidget &schermo)
 {
+    // State, size and place: one rewrite of the file.
+    const ScritturaIniUnica unaScrittura;
     QWidget &f = FinestraDi(schermo);
     const QString sezione = sezioneDi(schermo);
     const bool normale =

@@ -597,6 +597,7 @@ void EleVisit::resizeEvent(QResizeEvent *evento)
 
 void EleVisit::done(int risultato)
 {
+    const ScritturaIniUnica unaScrittura;
     try {
         SalvaLayoutFlex(*Grid1, QStringLiteral("EleVisit"), 0);
     } catch (const vb::Error &e) {

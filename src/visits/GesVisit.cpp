@@ -723,6 +723,7 @@ void GesVisit::resizeEvent(QResizeEvent *evento)
 
 void GesVisit::done(int risultato)
 {
+    const ScritturaIniUnica unaScrittura;
     gTipoPeriodo = m_tipoPeriodo;
     ScriviIni(gPathIni, kSezione, kChiaveVista,
               Option1[0]->isChecked() ? QStringLiteral("0") : QStringLiteral("1"));

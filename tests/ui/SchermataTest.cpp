@@ -1,4 +1,5 @@
 #include "ui/Schermata.h"
+#include "common/Impostazioni.h"
 #include "platform/forms/Hourglass.h"
 #include "platform/ini/IniFile.h"
 #include "support/FakeLauncher.h"
@@ -8,10 +9,13 @@
 #include "ui/GlobaliSchermo.h"
 #include "ui/TastiForm.h"
 
+#include "support/DiscoPieno.h"
 #include "support/Eventi.h"
 #include "support/Installazione.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -330,6 +334,52 @@ TEST_F(PiazzamentoTest, BordoFissoNonSalvaNeRipristinaLaDimensione)
     EXPECT_EQ(GeometriaTwips(p).left, 300);
     p.reject();
     EXPECT_EQ(chiave(QStringLiteral("Fissa"), QStringLiteral("DIMX")), QStringLiteral("7000"));
+}
+
+TEST_F(PiazzamentoTest, UnaChiusuraRiscriveIlFileUnaVoltaESoloSeQualcosaCambia)
+{
+    // A full disk makes every rewrite tried a message: one per closing that moved the screen,
+    // none for a closing that left everything as stored.
+    std::vector<Avviso> detti;
+    gChiediScrittura = [&](const Avviso &a) {
+        detti.push_back(a);
+        return vb::vbOK;
+    };
+    const QByteArray prima = [&] {
+        Prova p;
+        p.impostaPiazzamento(Schermata::Piazzamento::Memorizzata);
+        p.show();
+        ImpostaGeometriaTwips(p, {1500, 1200, 6000, 4500});
+        p.reject();
+        QFile f(inst.ini);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    struct Caso {
+        const char *nome;
+        Geometria geometria;
+        std::size_t messaggi;
+    };
+    const Caso casi[] = {
+        {"spostata e ridimensionata", {900, 600, 7000, 5000}, 1},
+        {"lasciata com'era", {1500, 1200, 6000, 4500}, 0},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        detti.clear();
+        {
+            testsupport::DiscoPieno pieno(QFileInfo(inst.ini).path());
+            Prova p;
+            p.impostaPiazzamento(Schermata::Piazzamento::Memorizzata);
+            p.show();
+            ImpostaGeometriaTwips(p, c.geometria);
+            p.reject();
+        }
+        EXPECT_EQ(detti.size(), c.messaggi);
+        QFile f(inst.ini);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), prima);
+    }
+    gChiediScrittura = nullptr;
 }
 
 TEST_F(PiazzamentoTest, LarghezzaOltreIlDisplayTagliataEPosizioneNegativaCentra)

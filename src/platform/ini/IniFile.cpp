@@ -4,8 +4,13 @@
 #include "platform/vb/WholeFile.h"
 
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QStringDecoder>
 #include <QStringList>
+#include <ctime>
+#include <sys/stat.h>
+#include <vector>
 
 namespace ini
 {
@@ -30,12 +35,9 @@ struct Document {
     QString eol = QStringLiteral("\r\n");
 };
 
-Document load(const QString &path)
+Document parse(const QByteArray &bytes)
 {
     Document doc;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return doc;
-    QByteArray bytes = f.readAll();
     QString text;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         doc.encoding = Encoding::Utf8Bom;
@@ -62,6 +64,79 @@ Document load(const QString &path)
     return doc;
 }
 
+// What tells one state of a file from the next without reading it.
+struct Stamp {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{};
+    timespec ctime{};
+};
+
+bool operator==(const timespec &a, const timespec &b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+bool operator<(const timespec &a, const timespec &b)
+{
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+bool operator==(const Stamp &a, const Stamp &b)
+{
+    return a.dev == b.dev && a.ino == b.ino && a.size == b.size && a.mtime == b.mtime && a.ctime == b.ctime;
+}
+
+Stamp stampOf(const struct stat &st)
+{
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// A screen reads the same file many times while it opens and most files change only when the
+// program writes them: the parsed file is kept and read again only when its stamp changes. A
+// change made within the clock tick of the stamp could leave the stamp as it was, so a file
+// stamped in the tick it was read is compared byte by byte at its next use.
+struct Cached {
+    Document doc;
+    QByteArray bytes;
+    Stamp stamp;
+    bool trusted = false;
+};
+
+QMutex g_cacheMutex;
+QHash<QString, Cached> g_cache;
+
+Document load(const QString &path)
+{
+    QMutexLocker lock(&g_cacheMutex);
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        g_cache.remove(path);
+        return {};
+    }
+    auto it = g_cache.find(path);
+    if (it != g_cache.end() && it->trusted && it->stamp == stampOf(st)) return it->doc;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        g_cache.remove(path);
+        return {};
+    }
+    // The clock the file system stamps with, taken before the stamp: a later change is stamped
+    // at this tick or after it.
+    timespec tick{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &tick);
+    const bool stamped = ::fstat(f.handle(), &st) == 0;
+    const QByteArray bytes = f.readAll();
+    const bool trusted = stamped && st.st_mtim < tick && st.st_ctim < tick;
+    if (it != g_cache.end() && it->bytes == bytes) {
+        it->stamp = stampOf(st);
+        it->trusted = trusted;
+        return it->doc;
+    }
+    Document doc = parse(bytes);
+    g_cache.insert(path, {doc, bytes, stampOf(st), trusted});
+    return doc;
+}
+
 bool save(const QString &path, Document &doc, QString *error)
 {
     QString text = doc.lines.join(doc.eol);
@@ -79,7 +154,14 @@ bool save(const QString &path, Document &doc, QString *error)
         bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     vb::WholeFile f(path);
     // A shared file may sit in a folder where only the file itself is writable.
-    if (f.open(true) && f.write(bytes) && f.commit()) return true;
+    const bool written = f.open(true) && f.write(bytes) && f.commit();
+    QMutexLocker lock(&g_cacheMutex);
+    if (written)
+        // Someone may replace it right after the rename: the bytes are compared at the next use.
+        g_cache.insert(path, {doc, bytes, Stamp{}, false});
+    else
+        g_cache.remove(path);
+    if (written) return true;
     if (error) *error = f.errorString();
     return false;
 }
@@ -156,9 +238,91 @@ qsizetype findKey(const QStringList &lines, const Range &r, const QString &key)
 
 } // namespace
 
+namespace
+{
+
+// A write or a removal (no value) of one key.
+struct Change {
+    QString section;
+    QString key;
+    std::optional<QString> value;
+};
+
+// True when the lines changed.
+bool apply(Document &doc, const Change &change)
+{
+    const Range r = findSection(doc.lines, change.section);
+    if (!change.value) {
+        if (r.first < 0) return false;
+        const qsizetype i = findKey(doc.lines, r, change.key);
+        if (i < 0) return false;
+        doc.lines.removeAt(i);
+        return true;
+    }
+    const QString &value = *change.value;
+    if (r.first < 0) {
+        doc.lines << QLatin1Char('[') + change.section + QLatin1Char(']')
+                  << change.key + QLatin1Char('=') + value;
+        return true;
+    }
+    const qsizetype i = findKey(doc.lines, r, change.key);
+    if (i >= 0) {
+        const QString line = *keyName(doc.lines[i]) + QLatin1Char('=') + value;
+        if (line == doc.lines[i]) return false;
+        doc.lines[i] = line;
+    } else {
+        // After the section's last line that is not blank, so blank separators stay below it.
+        qsizetype at = r.last;
+        while (at > r.first && trimBlanks(doc.lines[at - 1]).isEmpty())
+            --at;
+        doc.lines.insert(at, change.key + QLatin1Char('=') + value);
+    }
+    return true;
+}
+
+// The changes held by the batches open on this thread, file by file in the order first written.
+struct Pending {
+    int depth = 0;
+    std::vector<std::pair<QString, std::vector<Change>>> files;
+
+    std::vector<Change> *of(const QString &file)
+    {
+        for (auto &[name, changes] : files)
+            if (name == file) return &changes;
+        return nullptr;
+    }
+};
+thread_local Pending t_pending;
+
+// The file as this thread sees it: on disk, with its held changes over it.
+Document current(const QString &file)
+{
+    Document doc = load(file);
+    if (const auto *changes = t_pending.of(file))
+        for (const Change &c : *changes)
+            apply(doc, c);
+    return doc;
+}
+
+bool change(const QString &file, Change c, QString *error)
+{
+    if (t_pending.depth > 0) {
+        if (auto *changes = t_pending.of(file))
+            changes->push_back(std::move(c));
+        else
+            t_pending.files.push_back({file, {std::move(c)}});
+        return true;
+    }
+    Document doc = load(file);
+    if (!apply(doc, c)) return true;
+    return save(file, doc, error);
+}
+
+} // namespace
+
 std::optional<QString> rawValue(const QString &file, const QString &section, const QString &key)
 {
-    const Document doc = load(file);
+    const Document doc = current(file);
     const Range r = findSection(doc.lines, section);
     if (r.first < 0) return std::nullopt;
     const qsizetype i = findKey(doc.lines, r, key);
@@ -210,35 +374,42 @@ bool writeString(const QString &file, const QString &section, const QString &key
 {
     // A line break would start lines of its own: the next read would find a cut value and keys
     // nobody wrote.
-    const QString value = oneLine(rawValue);
-    Document doc = load(file);
-    const Range r = findSection(doc.lines, section);
-    if (r.first < 0) {
-        doc.lines << QLatin1Char('[') + section + QLatin1Char(']') << key + QLatin1Char('=') + value;
-        return save(file, doc, error);
-    }
-    const qsizetype i = findKey(doc.lines, r, key);
-    if (i >= 0) {
-        doc.lines[i] = *keyName(doc.lines[i]) + QLatin1Char('=') + value;
-    } else {
-        // After the section's last line that is not blank, so blank separators stay below it.
-        qsizetype at = r.last;
-        while (at > r.first && trimBlanks(doc.lines[at - 1]).isEmpty())
-            --at;
-        doc.lines.insert(at, key + QLatin1Char('=') + value);
-    }
-    return save(file, doc, error);
+    return change(file, {section, key, oneLine(rawValue)}, error);
 }
 
 bool removeKey(const QString &file, const QString &section, const QString &key, QString *error)
 {
-    Document doc = load(file);
-    const Range r = findSection(doc.lines, section);
-    if (r.first < 0) return true;
-    const qsizetype i = findKey(doc.lines, r, key);
-    if (i < 0) return true;
-    doc.lines.removeAt(i);
-    return save(file, doc, error);
+    return change(file, {section, key, std::nullopt}, error);
+}
+
+Batch::Batch()
+{
+    ++t_pending.depth;
+}
+
+Batch::~Batch()
+{
+    finish();
+}
+
+std::vector<Batch::Failure> Batch::finish()
+{
+    if (m_finished) return {};
+    m_finished = true;
+    if (--t_pending.depth > 0) return {};
+    std::vector<Failure> failures;
+    auto files = std::move(t_pending.files);
+    t_pending.files.clear();
+    for (const auto &[file, changes] : files) {
+        // Read again now: what others wrote meanwhile stays, under these changes.
+        Document doc = load(file);
+        bool changed = false;
+        for (const Change &c : changes)
+            changed = apply(doc, c) || changed;
+        QString reason;
+        if (changed && !save(file, doc, &reason)) failures.push_back({file, reason});
+    }
+    return failures;
 }
 
 } // namespace ini

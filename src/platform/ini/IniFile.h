@@ -1,13 +1,14 @@
 #pragma once
 #include <QString>
 #include <optional>
+#include <vector>
 
 // Private-profile INI files with the old platform's semantics: section and key names match
 // without regard to case, the first section and the first key of a name win, lines starting with
-// ";" are comments, values are trimmed and lose one pair of enclosing quotes. Every call reads or
-// rewrites the file itself; nothing is cached. Text stays in the file's encoding: code page 1252
-// (what the old program wrote) unless the file is UTF-8; a value that code page cannot hold turns
-// the file into UTF-8 rather than losing characters.
+// ";" are comments, values are trimmed and lose one pair of enclosing quotes. A file is read again
+// only when it changed on disk, and rewritten whole only when a write changes its lines. Text stays
+// in the file's encoding: code page 1252 (what the old program wrote) unless the file is UTF-8; a
+// value that code page cannot hold turns the file into UTF-8 rather than losing characters.
 namespace ini
 {
 
@@ -28,6 +29,28 @@ bool writeString(const QString &file, const QString &section, const QString &key
 
 // Removes the key (the write "without a value"); true when the file is as wanted afterwards.
 bool removeKey(const QString &file, const QString &section, const QString &key, QString *error = nullptr);
+
+// Writes and removals made on this thread while a batch is open are held, seen by this thread's
+// reads, and reach each file in one rewrite when the outermost batch finishes; they return true.
+class Batch
+{
+  public:
+    Batch();
+    // Finishes it when finish() was not called.
+    ~Batch();
+    Batch(const Batch &) = delete;
+    Batch &operator=(const Batch &) = delete;
+
+    struct Failure {
+        QString file;
+        QString reason;
+    };
+    // The files that could not be written (they keep what they held); empty for an inner batch.
+    std::vector<Failure> finish();
+
+  private:
+    bool m_finished = false;
+};
 
 // The cut applied by readString, for values that come from elsewhere.
 QString cutValue(const QString &value);

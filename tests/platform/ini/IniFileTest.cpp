@@ -170,3 +170,131 @@ TEST(IniFile, AValueIsOneLine)
     EXPECT_FALSE(ini::rawValue(path, "ALTRA", "B").has_value());
     EXPECT_FALSE(ini::rawValue(path, "S", "C").has_value());
 }
+
+namespace
+{
+
+// Replaces the file's content the way another program might.
+void rewriteInPlace(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+void replaceByRename(const QString &path, const QByteArray &bytes)
+{
+    const QString other = path + ".new";
+    rewriteInPlace(other, bytes);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(other, path));
+}
+
+} // namespace
+
+TEST(IniFile, AChangeOnDiskIsSeenByTheNextRead)
+{
+    struct Case {
+        const char *name;
+        void (*change)(const QString &path);
+        const char *expected; // nullptr: no value
+    };
+    const Case cases[] = {
+        {"same size, in place, at once", [](const QString &p) { rewriteInPlace(p, "[S]\r\nK=2\r\n"); }, "2"},
+        {"replaced by a rename", [](const QString &p) { replaceByRename(p, "[S]\r\nK=3\r\n"); }, "3"},
+        {"grown", [](const QString &p) { rewriteInPlace(p, "[S]\r\nK=44\r\n"); }, "44"},
+        {"removed", [](const QString &p) { QFile::remove(p); }, nullptr},
+        {"written by this program", [](const QString &p) { ini::writeString(p, "S", "K", "5"); }, "5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        const QString path = dir.write("t.ini", "[S]\r\nK=1\r\n");
+        ASSERT_EQ(ini::readString(path, "S", "K"), "1");
+        ASSERT_EQ(ini::readString(path, "S", "K"), "1");
+        c.change(path);
+        const auto value = ini::rawValue(path, "S", "K");
+        if (c.expected)
+            EXPECT_EQ(value.value_or("(none)"), QString(c.expected));
+        else
+            EXPECT_FALSE(value.has_value());
+        // Changed again once the first change was read.
+        rewriteInPlace(path, "[S]\r\nK=9\r\n");
+        EXPECT_EQ(ini::readString(path, "S", "K"), "9");
+    }
+}
+
+TEST(IniFile, AWriteThatChangesNothingLeavesTheFileAlone)
+{
+    testsupport::TempDir dir;
+    const QByteArray before("[S]\r\nK=1\r\n;nota\r\nQ='a b'\r\n");
+    const QString path = dir.write("t.ini", before);
+    testsupport::DiscoPieno full(dir.path());
+    // The same line again: nothing to write, so a full disk does not matter.
+    EXPECT_TRUE(ini::writeString(path, "S", "K", "1"));
+    EXPECT_TRUE(ini::writeString(path, "s", "k", "1"));
+    EXPECT_TRUE(ini::removeKey(path, "S", "MISSING"));
+    EXPECT_EQ(full.rifiutate(), 0);
+    // A new spelling of the same value is a change of the line.
+    EXPECT_FALSE(ini::writeString(path, "S", "Q", "a b"));
+    EXPECT_FALSE(ini::writeString(path, "S", "K", "2"));
+    EXPECT_GT(full.rifiutate(), 0);
+    EXPECT_EQ(contents(path), before);
+}
+
+TEST(IniFile, ABatchRewritesEachFileOnceWhenItEnds)
+{
+    testsupport::TempDir dir;
+    const QByteArray beforeA("[S]\r\nK=1\r\nTOGLI=x\r\n");
+    const QString a = dir.write("a.ini", beforeA);
+    const QString b = dir.write("b.ini", "[T]\r\nJ=1\r\n");
+    {
+        ini::Batch batch;
+        EXPECT_TRUE(ini::writeString(a, "S", "K", "2"));
+        EXPECT_TRUE(ini::writeString(a, "NUOVA", "N", "3"));
+        EXPECT_TRUE(ini::removeKey(a, "S", "TOGLI"));
+        EXPECT_TRUE(ini::writeString(b, "T", "J", "1"));
+        {
+            ini::Batch inner;
+            EXPECT_TRUE(ini::writeString(a, "S", "K", "4"));
+            EXPECT_TRUE(inner.finish().empty());
+        }
+        // Held, yet read back by this thread.
+        EXPECT_EQ(contents(a), beforeA);
+        EXPECT_EQ(ini::readString(a, "S", "K"), "4");
+        EXPECT_FALSE(ini::rawValue(a, "S", "TOGLI").has_value());
+        // What another program writes meanwhile stays under the held changes.
+        rewriteInPlace(b, "[T]\r\nJ=1\r\nALTRO=7\r\n");
+        EXPECT_TRUE(batch.finish().empty());
+    }
+    EXPECT_EQ(contents(a), QByteArray("[S]\r\nK=4\r\n[NUOVA]\r\nN=3\r\n"));
+    EXPECT_EQ(contents(b), QByteArray("[T]\r\nJ=1\r\nALTRO=7\r\n"));
+}
+
+TEST(IniFile, ABatchThatCannotBeWrittenNamesTheFileAndKeepsIt)
+{
+    testsupport::TempDir dir;
+    const QByteArray before("[S]\r\nK=1\r\n");
+    const QString path = dir.write("t.ini", before);
+    int oneRewrite = 0;
+    {
+        testsupport::DiscoPieno full(dir.path());
+        EXPECT_FALSE(ini::writeString(path, "S", "K", "2"));
+        oneRewrite = full.rifiutate();
+    }
+    ASSERT_GT(oneRewrite, 0);
+    std::vector<ini::Batch::Failure> failures;
+    {
+        testsupport::DiscoPieno full(dir.path());
+        ini::Batch batch;
+        EXPECT_TRUE(ini::writeString(path, "S", "K", "2"));
+        EXPECT_TRUE(ini::writeString(path, "S", "L", "3"));
+        failures = batch.finish();
+        EXPECT_EQ(full.rifiutate(), oneRewrite) << "one rewrite tried";
+    }
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].file, path);
+    EXPECT_FALSE(failures[0].reason.isEmpty());
+    EXPECT_EQ(contents(path), before);
+    EXPECT_EQ(ini::readString(path, "S", "K"), "1") << "nothing held once the batch ended";
+}
