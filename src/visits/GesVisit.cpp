@@ -86,8 +86,11 @@ std::vector<grid::GridColumn> colonneAssolute()
         if (t.cifre) g.format = QStringLiteral("Standard");
         c.push_back(g);
     }
-    // The visit day is a date field; the balance day is stored and shown as a number.
+    // The visit day is a date field; the balance day is a day number, shown as the relative view
+    // shows it.
     c[1].format = QStringLiteral("dd/mm/yyyy");
+    c[7].kind = grid::ColumnKind::Date;
+    c[7].format = QStringLiteral("dd/mm/yy");
     return c;
 }
 
