@@ -72,7 +72,7 @@ std::vector<grid::GridColumn> colonneAssolute()
         {"TRASFER. -", "VsTrasferitoN", 1300, true},
         {"PRELEVATO", "VsPrelevato", 1300, true},
         {"SALDO", "VsSaldo", 1300, true},
-        {"DEL", "VsDataSaldo", 800, false},
+        {"DEL", "VsDataSaldo", 1000, false},
         {"% ASS", "VsPercAss", 700, true},
         {"% TIR", "VsPercTir", 700, true},
         {"TIPO ELENCO", "VsTipoElenco", 1100, false},

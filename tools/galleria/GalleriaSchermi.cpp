@@ -15,6 +15,7 @@
 #include "data/GlobaliDati.h"
 #include "platform/forms/Dialogs.h"
 #include "ui/Applicazione.h"
+#include "ui/GlobaliSchermo.h"
 #include "ui/Posizionamento.h"
 #include "ui/RegistroSchermi.h"
 
@@ -146,7 +147,7 @@ int main(int argc, char **argv)
 
     RisposteAutomatiche risposte;
     forms::setDialogService(&risposte);
-    const QScreen *video = QGuiApplication::primaryScreen();
+    QScreen *video = QGuiApplication::primaryScreen();
     const QRect area = video->availableGeometry();
     const bool daSchermo = QGuiApplication::platformName() == QLatin1String("xcb");
 
@@ -169,7 +170,9 @@ int main(int argc, char **argv)
     }
 
     const long cliente = arg.isSet("cliente") ? arg.value("cliente").toLong() : clienteConPiuMandati();
-    for (int i = 0; i <= int(Schermo::NewMovim); ++i) {
+    // The start screens live in the main window and closing one ends the program: they are left
+    // out, the main window's picture stands for them.
+    for (int i = int(Schermo::ListaClienti); i <= int(Schermo::NewMovim); ++i) {
         const auto s = static_cast<Schermo>(i);
         const QString nome = NomeSchermo(s);
         if (!solo.isEmpty() && !solo.contains(nome)) continue;
@@ -187,7 +190,7 @@ int main(int argc, char **argv)
         });
         chiudiModali.start(200);
         finestra->show();
-        lascia(700);
+        lascia(400);
         const QString file = QStringLiteral("%1-%2.png").arg(i + 1, 2, 10, QLatin1Char('0')).arg(nome);
         if (viva && viva->isVisible()) {
             viva->raise();
