@@ -91,6 +91,7 @@ int esegui(const QCommandLineParser &arg)
                         .arg(r.prezzi);
         }
     });
+    if (comando == "demo" && !fileIni.isEmpty()) scriviIniDemo(fileIni);
     if (!esito.isEmpty()) scrivi(esito);
     scrivi("Installazione in " + p.cartella + " (operatore " + p.operatore + ")");
     if (!fileIni.isEmpty()) scrivi("File INI principale: " + fileIni);

@@ -55,6 +55,8 @@ void errore(const dao::Error &e)
 
 AggAzion::AggAzion(QWidget *parent) : EditorTabella(QStringLiteral("AggAzion"), parent)
 {
+    // Opened from a list or the planner, it goes under that screen rather than the main window.
+    if (!gFormChiamante && parent) gFormChiamante = parent->window();
     costruisci();
     impostaTitoli(QStringLiteral("GESTIONE DEGLI INTERVENTI SUI CLIENTI"),
                   QStringLiteral("INSERIMENTO INTERVENTI SUI CLIENTI"),
@@ -283,7 +285,7 @@ void AggAzion::RicercaIntervento()
 void AggAzion::apriColore()
 {
     if (vb::Trim(Cod1->text()).isEmpty()) return;
-    const QString scelto = ScegliColore(this);
+    const QString scelto = ScegliColore(this, ColoreVb(m_colore));
     if (!vb::Trim(scelto).isEmpty()) impostaColore(scelto.toLongLong());
 }
 

@@ -180,7 +180,7 @@ void GAgenda::costruisci()
     barra->addWidget(dataMostrata);
     Label1 = new QLabel(QStringLiteral("Giorno"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setMinimumWidth(forms::twipsToPixels(1300, this));
+    Label1->setMinimumWidth(forms::twipsToPixels(1100, this));
     QFont grassetto = Label1->font();
     grassetto.setBold(true);
     Label1->setFont(grassetto);
@@ -193,11 +193,12 @@ void GAgenda::costruisci()
     HScroll1->setRange(-30, 30);
     HScroll1->setSingleStep(1);
     HScroll1->setPageStep(7);
-    HScroll1->setMinimumWidth(forms::twipsToPixels(1800, this));
+    // Narrow enough for the whole bar to fit a 1024-pixel screen.
+    HScroll1->setMinimumWidth(forms::twipsToPixels(600, this));
     barra->addWidget(HScroll1);
     cmbDate = new QComboBox(this);
     cmbDate->setObjectName(QStringLiteral("cmbDate"));
-    cmbDate->setMinimumWidth(forms::twipsToPixels(1400, this));
+    cmbDate->setMinimumWidth(forms::twipsToPixels(1100, this));
     barra->addWidget(cmbDate);
     cmdWekDay = new QPushButton(QStringLiteral("&WEEK"), this);
     cmdWekDay->setObjectName(QStringLiteral("cmdWekDay"));

@@ -155,6 +155,18 @@ void GAgenda::incolla()
     const QString ora = oraDiLavoro();
     const double destinazione =
         DataOraAppuntamento(giornoMostrato(), ora.left(2).toInt(), ora.mid(3, 2).toInt());
+    if (m_modoIncolla == IncollaCopia) {
+        // The copy would land on an appointment the client already has (itself, on its own slot):
+        // nothing to write, and the user is told so; the copy stays pending for another slot.
+        const std::optional<Appuntamento> occupato =
+            m_archivio.trova({m_corrente.dati.cliente, destinazione, m_corrente.dati.azione});
+        if (occupato && !occupato->cancellatoS()) {
+            forms::MsgBox(QStringLiteral("IL CLIENTE HA GIA' QUESTO INTERVENTO A QUEST'ORA\n"
+                                         "SCEGLIERE UN ALTRO GIORNO O UN'ALTRA ORA PER LA COPIA"),
+                          forms::vbExclamation, QStringLiteral("COPIA APPUNTAMENTO"));
+            return;
+        }
+    }
     const EsitoScrittura esito = Incolla(m_archivio, m_corrente.dati, m_modoIncolla, destinazione);
     if (!esito) {
         // Nothing changed: the paste stays pending.

@@ -165,13 +165,22 @@ bool Startup::Carica()
         }
         long left = gLeftMdi;
         long top = gTopMdi;
+        const QRect area = AreaDisponibileTwips(this);
+        if (mSchermoIniziale > 4 && left == 0 && top == 0 && area.width() > larghezza) {
+            // The menu with no place given: over the area the desktop leaves free, less a margin
+            // for the window's frame, as a desktop program opens.
+            constexpr long kCornice = 120, kTitolo = 600;
+            left = area.left();
+            top = area.top();
+            larghezza = std::max(larghezza, long(area.width()) - 2 * kCornice);
+            altezza = std::max(altezza, long(area.height()) - kTitolo);
+        }
         if (mSchermoIniziale <= 4) {
             MostraMenu(false);
             if (left + larghezza > gLarghezzaSchermo) left = gLarghezzaSchermo - larghezza;
         }
         // Left and top come from the command line: whatever it says, the window stays where the
         // user can reach it.
-        const QRect area = AreaDisponibileTwips(this);
         left = std::clamp<long>(left, area.left(),
                                 std::max<long>(area.left(), area.left() + area.width() - larghezza));
         top = std::clamp<long>(top, area.top(),

@@ -458,6 +458,8 @@ void GesMand1::leggiMandato()
                                                           {31, "ManPassWd"},     {32, "ManNote"}};
             for (const auto &[i, nome] : testi)
                 m_modulo.txt(i) = testoCampo(nome);
+            // The stored blank of "no password" would show as one dot.
+            if (m_modulo.txt(31).trimmed().isEmpty()) m_modulo.txt(31).clear();
             m_modulo.txt(83) = m_modulo.txt(30);
             m_modulo.txt(84) = m_modulo.txt(32);
             const QString percorso = campi::testo(campo("ManPercorso")).trimmed();

@@ -68,6 +68,9 @@ std::vector<grid::GridColumn> colonne()
         c.push_back(g);
     }
     c[3].format = QStringLiteral("dd/mm/yyyy");
+    // Amounts as every other grid shows them.
+    for (int i : {5, 9, 10, 12})
+        c[std::size_t(i)].format = QStringLiteral("Standard");
     return c;
 }
 

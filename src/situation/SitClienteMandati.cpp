@@ -343,6 +343,8 @@ void SitCliente::RegistraVisita()
     ClessidraOff();
     if (e.stato == EsitoVisita::Stato::ClienteInesistente || e.stato == EsitoVisita::Stato::Errore)
         avvisoErrore(e.messaggio);
+    // The caption shows the last visit: the one just saved.
+    if (e.stato == EsitoVisita::Stato::Registrata) AggiornaTitolo();
 }
 
 DatiVisita SitCliente::datiVisita() const

@@ -146,7 +146,8 @@ void PannelloStampe::costruisci()
     };
 
     FrmStampe = cornice(p, QStringLiteral("FrmStampe"), 45, 240, 3660, 1170);
-    const std::array<double, 4> topPar{0, 180, 495, 810}, largPar{0, 3210, 3210, 3165};
+    // The third tick shares its line with the two options: it ends where they begin.
+    const std::array<double, 4> topPar{0, 180, 495, 810}, largPar{0, 3210, 3210, 2190};
     for (int i = 1; i <= 3; ++i)
         chkPar[std::size_t(i)] = casella(FrmStampe, QStringLiteral("chkPar%1").arg(i), QString(), 135,
                                          topPar[std::size_t(i)], largPar[std::size_t(i)], 285);
@@ -158,7 +159,7 @@ void PannelloStampe::costruisci()
     for (int i = 0; i < 2; ++i) {
         auto *o = new QRadioButton(i == 0 ? QStringLiteral("EC") : QStringLiteral("Mov."), FrmStampe);
         o->setObjectName(QStringLiteral("Option1_%1").arg(i));
-        colloca(o, i == 0 ? 1665 : 2475, 810, 825, 285);
+        colloca(o, i == 0 ? 2330 : 2930, 810, i == 0 ? 600 : 700, 285);
         connect(o, &QRadioButton::clicked, this, [this] { Option1_Click(); });
         Option1[std::size_t(i)] = o;
     }
@@ -205,18 +206,18 @@ void PannelloStampe::costruisci()
     box(Frame2, 18, 1665, 830, 1335, 10);
     Btxt[18]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     chk2Tot =
-        casella(Frame2, QStringLiteral("chk2Tot"), QStringLiteral("Esponi 2 Totali"), 90, 1275, 1455, 240);
+        casella(Frame2, QStringLiteral("chk2Tot"), QStringLiteral("Esponi 2 Totali"), 90, 1275, 2000, 240);
     connect(chk2Tot, &QCheckBox::clicked, this, [this] { PreparaPannelloStampe(1); });
     box(Frame2, 0, 90, 1545, 1965, 15);
     box(Frame2, 1, 90, 1905, 1965, 15);
     chkSiTot =
-        casella(Frame2, QStringLiteral("chkSiTot"), QStringLiteral("Totalizzalo"), 2475, 1620, 1095, 240);
+        casella(Frame2, QStringLiteral("chkSiTot"), QStringLiteral("Totalizzalo"), 2400, 1620, 1230, 240);
     box(Frame2, 2, 2475, 1905, 1110, 8);
     box(Frame2, 3, 90, 2340, 1965, 15);
     box(Frame2, 4, 90, 2700, 1965, 15);
     box(Frame2, 5, 2475, 2700, 1110, 8);
     lbTit2T[2] =
-        etichetta(Frame2, 2, QStringLiteral("Importo da aggiungere ai totali"), 135, 3120, 2445, 240);
+        etichetta(Frame2, 2, QStringLiteral("Importo da aggiungere ai totali"), 135, 3120, 3400, 240);
     box(Frame2, 6, 90, 3375, 1965, 15);
     box(Frame2, 7, 90, 3735, 1965, 15);
     box(Frame2, 8, 2340, 3735, 1230, 9);
@@ -522,7 +523,10 @@ void PannelloStampe::PrtSI_Click()
         if (const std::optional<ErroreStampe> errore = m_form.valida()) {
             forms::MsgBox(errore->messaggio, forms::vbOKOnly);
             CampoTesto::SospendiControlli sospesi;
-            Btxt[std::size_t(errore->box)]->setFocus();
+            if (errore->box == ErroreStampe::kSceltaStampa)
+                chkBCPir->setFocus();
+            else
+                Btxt[std::size_t(errore->box)]->setFocus();
             return;
         }
     } else {

@@ -73,7 +73,7 @@ void SalvaColori(dao::Recordset &colori, const std::array<std::uint8_t, 64> &buf
     }
 }
 
-QString ScegliColore(QWidget *screen)
+QString ScegliColore(QWidget *screen, const QColor &iniziale)
 {
     gColoriPersonali.fill(0);
     dao::Recordset *colori = g_apertura.apri ? g_apertura.apri() : nullptr;
@@ -89,7 +89,7 @@ QString ScegliColore(QWidget *screen)
     for (int k = 0; k < 16; ++k)
         QColorDialog::setCustomColor(
             k, QColor(gColoriPersonali[4 * k], gColoriPersonali[4 * k + 1], gColoriPersonali[4 * k + 2]));
-    QColorDialog dialogo(QColor(0, 0, 0), screen);
+    QColorDialog dialogo(iniziale, screen);
     if (forms::ShowModal(dialogo) != QDialog::Accepted) return QString();
 
     const QColor scelto =

@@ -3,6 +3,7 @@
 // database through table Colori (ColInd 0-63, ColRgb one byte each: red, green, blue, 0).
 #include "platform/dao/Recordset.h"
 
+#include <QColor>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -29,8 +30,8 @@ void CaricaColori(dao::Recordset &colori, std::array<std::uint8_t, 64> &buffer);
 // Writes the 64 bytes, adding the rows that are missing.
 void SalvaColori(dao::Recordset &colori, const std::array<std::uint8_t, 64> &buffer);
 
-// Shows the colour dialog owned by the screen; the colour picked as the decimal text of
-// red + 256 * green + 65536 * blue, or "" when cancelled.
-QString ScegliColore(QWidget *screen);
+// Shows the colour dialog owned by the screen, opened at the given colour; the colour picked as the
+// decimal text of red + 256 * green + 65536 * blue, or "" when cancelled.
+QString ScegliColore(QWidget *screen, const QColor &iniziale = QColor(0, 0, 0));
 
 } // namespace nivaro

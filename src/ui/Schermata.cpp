@@ -2,6 +2,8 @@
 
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/TextGrid.h"
 #include "platform/shell/System.h"
 #include "ui/CampoTesto.h"
 #include "ui/TastiForm.h"
@@ -9,11 +11,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QTableView>
 
 namespace nivaro
 {
@@ -115,22 +120,57 @@ void Schermata::erroreCampo(int numero, const QString &messaggio, QWidget *campo
 
 QSize Schermata::dimensioneContenuto() const
 {
-    return {};
+    // A screen laid out by hand keeps its designed size; a laid-out one asks its layout, with each
+    // grid as wide as its columns and some fifteen rows high.
+    if (!layout()) return {};
+    constexpr int kRighe = 15;
+    int piuLargo = 0, piuAlto = 0;
+    const auto misura = [&](const QWidget &griglia, int larghezza, int altezza) {
+        piuLargo = std::max(piuLargo, larghezza - griglia.sizeHint().width());
+        piuAlto = std::max(piuAlto, altezza - griglia.sizeHint().height());
+    };
+    for (const grid::DataGrid *g : findChildren<grid::DataGrid *>()) {
+        if (!g->isVisibleTo(this) || g->splitCount() == 0) continue;
+        const QTableView *v = g->splitView(0);
+        const int barra = v->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        int larghezza = barra;
+        for (int i = 0; i < g->splitCount(); ++i) {
+            const QTableView *s = g->splitView(i);
+            larghezza += s->horizontalHeader()->length() + 2 * s->frameWidth() +
+                         (s->verticalHeader()->isVisible() ? s->verticalHeader()->width() : 0);
+        }
+        const int altezza = v->horizontalHeader()->sizeHint().height() +
+                            kRighe * v->verticalHeader()->defaultSectionSize() + 2 * v->frameWidth() + barra;
+        misura(*g, larghezza, altezza);
+    }
+    for (const grid::TextGrid *g : findChildren<grid::TextGrid *>()) {
+        if (!g->isVisibleTo(this) || g->Cols() == 0) continue;
+        const int barra = g->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        int larghezza = barra + 2 * g->frameWidth() + 4;
+        for (int c = 0; c < g->Cols(); ++c)
+            larghezza += forms::twipsToPixels(g->ColWidth(c), g);
+        const int altezza =
+            (kRighe + 1) * forms::twipsToPixels(g->RowHeight(0), g) + 2 * g->frameWidth() + barra;
+        misura(*g, larghezza, altezza);
+    }
+    return layout()->sizeHint() + QSize(piuLargo, piuAlto);
 }
 
 void Schermata::applicaPiazzamento()
 {
     m_piazzata = true;
     if (isWindow() && m_piazzamento != Piazzamento::Libera && !DimensioneSalvata(*this)) {
+        const QRect area = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+        // The frame drawn around the window takes its share of the area.
+        const QSize cornice = frameGeometry().size() - geometry().size();
         QSize voluta = dimensioneContenuto();
-        if (voluta.isValid()) {
-            const QRect area = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
-            // The frame drawn around the window takes its share of the area.
-            const QSize cornice = frameGeometry().size() - geometry().size();
+        if (voluta.isValid())
             voluta = voluta.expandedTo(size()).expandedTo(
                 QSize(forms::twipsToPixels(m_minLarghezza, this), forms::twipsToPixels(m_minAltezza, this)));
-            resize(voluta.boundedTo(area.size() - cornice));
-        }
+        else
+            voluta = size();
+        // Never beyond the area, whatever size the screen was designed at.
+        resize(voluta.boundedTo(area.size() - cornice));
     }
     switch (m_piazzamento) {
     case Piazzamento::SottoChiamante:

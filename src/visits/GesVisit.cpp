@@ -73,7 +73,7 @@ std::vector<grid::GridColumn> colonneAssolute()
         {"TRASFER. -", "VsTrasferitoN", 1300, true},
         {"PRELEVATO", "VsPrelevato", 1300, true},
         {"SALDO", "VsSaldo", 1300, true},
-        {"DEL", "VsDataSaldo", 800, false},
+        {"DEL", "VsDataSaldo", 1000, false},
         {"% ASS", "VsPercAss", 700, true},
         {"% TIR", "VsPercTir", 700, true},
         {"TIPO ELENCO", "VsTipoElenco", 1100, false},
@@ -87,8 +87,11 @@ std::vector<grid::GridColumn> colonneAssolute()
         if (t.cifre) g.format = QStringLiteral("Standard");
         c.push_back(g);
     }
-    // The visit day is a date field; the balance day is stored and shown as a number.
+    // The visit day is a date field; the balance day is a day number, shown as the relative view
+    // shows it.
     c[1].format = QStringLiteral("dd/mm/yyyy");
+    c[7].kind = grid::ColumnKind::Date;
+    c[7].format = QStringLiteral("dd/mm/yy");
     return c;
 }
 

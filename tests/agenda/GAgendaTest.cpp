@@ -774,6 +774,58 @@ TEST_F(GAgendaTest, CasellaDopoIlCodiceVuotoDaIlClienteGenerico)
     EXPECT_EQ(schermo->Txt[6]->text(), "120");
 }
 
+TEST_F(GAgendaTest, TabDalCodiceClienteVaAllIntervento)
+{
+    libro.tipoIntervento("TEL", "TELEFONATA", 65280);
+    apriSchermo();
+    premiCella(schermo->tdbgWeek, 2, 3, true);
+    ASSERT_TRUE(schermo->pctGest->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), schermo->Txt[6]);
+    testapp::digita("120");
+    testapp::premi(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    // The name is filled and left alone: what is typed next is the intervention.
+    EXPECT_EQ(QApplication::focusWidget(), schermo->Txt[8]);
+    testapp::digita("TEL");
+    EXPECT_EQ(schermo->Txt[7]->text(), "ROSSI MARIO");
+    EXPECT_EQ(schermo->Txt[8]->text(), "TEL");
+    EXPECT_TRUE(dialoghi.boxes().empty());
+
+    // An unknown code keeps the focus on the code box, with its message.
+    schermo->Txt[6]->setFocus(Qt::TabFocusReason);
+    schermo->Txt[6]->setText("555");
+    dialoghi.answer(forms::vbOK);
+    testapp::premi(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_EQ(dialoghi.boxes()[0].prompt, "CODICE CLIENTE INESISTENTE");
+    EXPECT_EQ(QApplication::focusWidget(), schermo->Txt[6]);
+}
+
+TEST_F(GAgendaTest, CopiaSulloStessoOrarioDelloStessoClienteDiceChePerche)
+{
+    apriSchermo();
+    const QStringList prima = righe();
+    premiCella(schermo->tdbgWeek, 4, 2);
+    schermo->MuA_Copia->trigger();
+    ASSERT_EQ(schermo->modoIncolla(), 2);
+    premiCella(schermo->tdbgWeek, 4, 2, false, Qt::RightButton);
+    schermo->MuA_Base->hide();
+    dialoghi.answer(forms::vbOK);
+    schermo->MuA_Incolla->trigger();
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_TRUE(dialoghi.boxes()[0].prompt.startsWith("IL CLIENTE HA GIA' QUESTO INTERVENTO A QUEST'ORA"));
+    EXPECT_EQ(righe(), prima);
+    // Still pending: pasted on another hour it is written there.
+    EXPECT_EQ(schermo->modoIncolla(), 2);
+    premiCella(schermo->tdbgWeek, 6, 2, false, Qt::RightButton);
+    schermo->MuA_Base->hide();
+    schermo->MuA_Incolla->trigger();
+    EXPECT_EQ(schermo->modoIncolla(), 0);
+    EXPECT_EQ(righe(), (QStringList{"120|10:00|VIS||A|0|0|0||N", "120|11:00|VIS||A|0|0|0||N"}));
+    EXPECT_EQ(dialoghi.boxes().size(), 1u);
+}
+
 TEST_F(GAgendaTest, SuggerimentiSullaSettimanaColTastoPremuto)
 {
     apriSchermo();

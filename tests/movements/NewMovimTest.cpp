@@ -105,6 +105,7 @@ TEST_F(NewMovimTest, ListsTheMovementsBetweenTheVisitsByDate)
     EXPECT_EQ(m->index(0, 3).data().toString(), "15/03/2023");
     EXPECT_EQ(m->index(2, 8).data().toString(), "PRELIEVO");
     EXPECT_EQ(m->index(2, 4).data().toString(), "-");
+    EXPECT_EQ(m->index(0, 5).data().toString(), "200,00"); // an amount, as every grid shows it
     // Codes, dates and names read whole.
     const QFontMetrics metriche(schermo->TDBGrid1->font());
     for (int c : {1, 2, 3, 8})

@@ -103,6 +103,17 @@ TEST_F(Demo, MostraOgniGenereDiDato)
           "FondiPensione", "VisiteN", "Appuntamenti", "Azioni", "AbbVisite", "Performance"})
         EXPECT_GT(conta(QString("SELECT COUNT(*) FROM %1").arg(t)), 0) << t;
     EXPECT_EQ(conta("SELECT COUNT(*) FROM Performance"), conta("SELECT COUNT(*) FROM TabProdotti"));
+    // The group's members show their group; securities have coupons to come; periodic visit
+    // reasons in many months, each month marked on its client.
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Clienti JOIN Squadre ON Cliente = CliCodice WHERE "
+                    "TRIM(CliRagsocEstesa) = CAST(Squadra AS TEXT)"),
+              conta("SELECT COUNT(*) FROM Squadre"));
+    EXPECT_GT(conta(QString("SELECT COUNT(*) FROM Cedole WHERE CeStato = 1 AND CeData > %1").arg(kOggi)), 0);
+    EXPECT_GE(conta("SELECT COUNT(DISTINCT ApData) FROM Appuntamenti WHERE ApData < 400"), 6);
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM Appuntamenti JOIN Clienti ON CliCodice = ApCliente WHERE ApData < 400 "
+              "AND SUBSTR(CliVisite, CAST(STRFTIME('%m', ApData + 2415018.5) AS INTEGER), 1) <> 'S'"),
+        0);
     EXPECT_EQ(
         conta("SELECT COUNT(*) FROM Clienti WHERE CliUltimaVisita <> (SELECT MAX(VsData) FROM VisiteN WHERE "
               "VsCliente = CliCodice)"),

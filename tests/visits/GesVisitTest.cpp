@@ -199,6 +199,9 @@ TEST_F(GesVisitTest, OpensInBrowsingOnTheAbsoluteViewAndTheClient)
     EXPECT_EQ(m->headerData(3, Qt::Horizontal).toString(), "TRASFER. +");
     EXPECT_EQ(m->index(0, 1).data().toString(), "20/02/2010");
     EXPECT_EQ(m->index(1, 6).data().toString(), "1.000,00");
+    // The balance day reads as a date, as in the relative view; none stored shows blank.
+    EXPECT_EQ(m->index(1, 7).data().toString(), "08/01/10");
+    EXPECT_EQ(m->index(0, 7).data().toString(), "");
     premi(0);
     EXPECT_EQ(gTipoPeriodo, 3);
     EXPECT_EQ(gParametro, 0);

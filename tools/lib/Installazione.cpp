@@ -212,6 +212,20 @@ void scriviIniPrincipale(const QString &fileIni, const PercorsiInstallazione &p)
         }
 }
 
+void scriviIniDemo(const QString &fileIni)
+{
+    // What a new INI file keeps hidden, shown on the demo: the risk-class print, the balance
+    // export and the client-situation entry of the main window's menu.
+    const struct {
+        const char *sezione, *chiave, *valore;
+    } voci[] = {{"PARAMETRI", "BuoniCattivi", "S"},
+                {"PARAMETRI", "EspSaldi", "S"},
+                {"SituazioneCliente", "ESPONI", "SI"}};
+    for (const auto &v : voci)
+        if (!ini::writeString(fileIni, v.sezione, v.chiave, v.valore))
+            throw ErroreStrumenti("Impossibile scrivere il file " + fileIni);
+}
+
 void creaInstallazione(const QString &cartellaSchema, const PercorsiInstallazione &p, const QString &fileIni)
 {
     if (QFileInfo::exists(fileIni))

@@ -50,6 +50,8 @@ void creaDatabaseOperatore(const QString &cartellaSchema, const PercorsiInstalla
 // names) and the parameters the program reads, with the causal codes the schema ships. An
 // existing file is refused.
 void scriviIniPrincipale(const QString &fileIni, const PercorsiInstallazione &percorsi);
+// Adds to a main INI file the keys that show, on the demo, what a new file keeps hidden.
+void scriviIniDemo(const QString &fileIni);
 
 // Empty installation: folders, the four databases and the main INI file.
 void creaInstallazione(const QString &cartellaSchema, const PercorsiInstallazione &percorsi,

@@ -786,8 +786,10 @@ void Generatore::scriviClienti(const dao::Database &db)
         ++m_riepilogo.clienti;
     }
     if (m_o.demo) {
+        // The group's members carry its number, as the group screen writes it.
         eseguiTutte(db, {"INSERT INTO AbbVisite (Abbinamento, AbbCliente) VALUES (1, 1), (1, 2)",
-                         "INSERT INTO Squadre (Squadra, Cliente) VALUES (1, 1), (1, 2)"});
+                         "INSERT INTO Squadre (Squadra, Cliente) VALUES (1, 1), (1, 2)",
+                         "UPDATE Clienti SET CliRagsocEstesa = '1' WHERE CliCodice IN (1, 2)"});
     }
 }
 
@@ -850,6 +852,15 @@ void Generatore::scriviMandati(const dao::Database &db)
     for (const Cedola &c : m_cedole)
         ced.esegui(
             {m_mandati[size_t(c.mandato)].codice, m_giorni[size_t(c.giorno)], c.importo, c.spese, c.stato});
+    if (!m_o.demo) return;
+    // The demo's open securities also show the coupons still to come, half-yearly for two years.
+    for (const Mandato &m : m_mandati) {
+        const Prodotto &pr = m_prodotti[size_t(m.prodotto)];
+        if (pr.genere != Genere::Titolo || m.chiuso || m.quote <= 0) continue;
+        const double lordo = arrotonda(m.quote * 100.0 * pr.tasso / 200.0, 2);
+        for (int k = 1; k <= 4; ++k)
+            ced.esegui({m.codice, qlonglong(m_o.dataFine + k * 182 - 90), lordo, 0.0, 1});
+    }
 }
 
 void Generatore::scriviMovimenti(const dao::Database &db)
@@ -907,8 +918,24 @@ void Generatore::scriviVisite(const dao::Database &db)
             az.esegui({c.codice});
         }
     }
-    if (m_o.demo) // a periodic visit reason: March, for the first client
-        eseguiTutte(db, {"INSERT INTO Appuntamenti VALUES (1, 61, 'VIS', ' ', 'A', ' ', 'N', 0, 0, ' ', 0)"});
+    if (!m_o.demo) return;
+    // Periodic visit reasons: every client has some months, the first two this month and the
+    // next, so the planner's periodic pane and the visit months show something all year.
+    Istruzione modello(db, "INSERT INTO Appuntamenti VALUES (?,?,?,' ','A',' ','N',0,0,' ',0)");
+    Istruzione mesi(db, "UPDATE Clienti SET CliVisite = ? WHERE CliCodice = ?");
+    const int meseOggi = QDate(1899, 12, 30).addDays(m_o.dataFine).month();
+    const QString azioni[] = {"VIS", "TEL", "REV"};
+    for (const Cliente &c : m_clienti) {
+        QString segnati(13, ' ');
+        for (int m = 1; m <= 12; ++m) {
+            const bool vicino = c.codice <= 2 && (m == meseOggi || m == meseOggi % 12 + 1);
+            if (!vicino && (c.codice + m) % 4 != 0) continue;
+            segnati[m - 1] = 'S';
+            modello.esegui({c.codice, double(QDate(1899, 12, 30).daysTo(QDate(1900, m, 1))),
+                            azioni[(c.codice + m) % 3]});
+        }
+        mesi.esegui({segnati, c.codice});
+    }
 }
 
 // Deterministic from the client codes, so that the rest of the book stays as it was without it.

@@ -146,14 +146,17 @@ EsitoScrittura ConfermaMotiviMese(const dao::Database &visite, long cliente, int
             const long long cambiate = visite.execute(
                 QStringLiteral(
                     "UPDATE Appuntamenti SET ApNote = ' ', ApStato = 'A', ApCausa = ' ', ApDelete = 'N',"
-                    " ApAllarm = 0, ApAnno = CASE WHEN ? THEN ApAnno ELSE 0 END"
+                    " ApAllarm = 0, ApAnno = CASE WHEN ? THEN ApAnno ELSE 0 END,"
+                    " ApDocumento = IFNULL(ApDocumento, ' '), ApDurata = IFNULL(ApDurata, 0)"
                     " WHERE ApCliente = ? AND ApData = ? AND ApAzione = ?"),
                 {dao::Value(tieniAnno ? 1LL : 0LL), lungo(cliente), data, dao::Value(codice)});
             if (cambiate == 0)
-                visite.execute(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote,"
-                                              " ApStato, ApCausa, ApDelete, ApAllarm, ApAnno)"
-                                              " VALUES (?, ?, ?, ' ', 'A', ' ', 'N', 0, 0)"),
-                               {lungo(cliente), data, dao::Value(codice)});
+                // Document and length as every other writer of the table stores "none".
+                visite.execute(
+                    QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote,"
+                                   " ApStato, ApCausa, ApDelete, ApAllarm, ApAnno, ApDocumento,"
+                                   " ApDurata) VALUES (?, ?, ?, ' ', 'A', ' ', 'N', 0, 0, ' ', 0)"),
+                    {lungo(cliente), data, dao::Value(codice)});
         }
     });
 }

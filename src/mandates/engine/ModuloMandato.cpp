@@ -155,7 +155,7 @@ void ScriviMandato(const ModuloMandato &m, const dao::Database &dati, const QStr
     testo("ManSito", m.txt(29));
     // A periodic plan keeps its product kind and notes in the plan panel's own boxes.
     testo("ManUId", m.txt(piano ? 83 : 30));
-    testo("ManPassWd", m.txt(31));
+    testo("ManPassWd", ValoreTesto(vb::Variant(m.txt(31))));
     testo("ManPercorso", ValoreTesto(vb::Variant(m.percorso.testoSelezionato())));
     testo("ManNote", m.txt(piano ? 84 : 32));
     testo("ManDAS", m.das ? si : no);

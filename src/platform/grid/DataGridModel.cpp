@@ -159,11 +159,12 @@ vb::Variant DataGridModel::value(int row, int col) const
     const int f = m_columnField[static_cast<size_t>(col)];
     if (f < 0 || row < 0 || row >= storedRows()) return {};
     const vb::Variant &v = m_rows[static_cast<size_t>(row)][static_cast<size_t>(f)];
-    // Days stored as numbers, shown (and exported) as dates where the column says so.
+    // Days stored as numbers, shown (and exported) as dates where the column says so; day 0 is
+    // the stored form of "no day" and shows blank.
     const dao::FieldType tipo = m_fields[static_cast<size_t>(f)].type;
     if (column(col).kind == ColumnKind::Date && tipo != dao::FieldType::Date &&
         tipo != dao::FieldType::Text && tipo != dao::FieldType::Memo && !v.isNull() && !v.isEmpty())
-        return vb::Variant(vb::Date(v.toDouble()));
+        return v.toDouble() == 0 ? vb::Variant() : vb::Variant(vb::Date(v.toDouble()));
     return v;
 }
 

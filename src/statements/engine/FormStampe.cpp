@@ -71,6 +71,10 @@ std::optional<ErroreStampe> FormStampe::valida() const
         if (!data(11)) return ErroreStampe{11, QStringLiteral("Data iniziale ERRATA")};
         if (!data(14)) return ErroreStampe{14, QStringLiteral("Data finale ERRATA")};
     }
+    // Nothing to print: say what to tick rather than close on nothing.
+    if (!chkBCPir && !chkMovBC)
+        return ErroreStampe{ErroreStampe::kSceltaStampa,
+                            QStringLiteral("INDICARE LA STAMPA: Buoni/Cattivi O Differenziale")};
     return std::nullopt;
 }
 

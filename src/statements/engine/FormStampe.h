@@ -39,7 +39,8 @@ struct OpzioniBuoniCattivi {
 
 // A box at fault and the message its check shows.
 struct ErroreStampe {
-    int box = 0; // index of Btxt
+    int box = 0; // index of Btxt; kSceltaStampa: the first print's tick
+    static constexpr int kSceltaStampa = -1;
     QString messaggio;
 };
 

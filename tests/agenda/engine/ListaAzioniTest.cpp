@@ -189,6 +189,26 @@ TEST_F(ListaAzioniTest, ConfermaMotiviRavvivaLeRigheETieneLAnno)
         2);
 }
 
+TEST_F(ListaAzioniTest, ConfermaMotiviScriveDocumentoEDurataComeGliAltriScrittori)
+{
+    // A template written before documents and lengths existed holds none: the confirm leaves no
+    // Null behind, on the rows it adds and on those it keeps.
+    libro.modelloVisita(7, 9, "VIS", 25);
+    esegui("UPDATE Appuntamenti SET ApDocumento = NULL, ApDurata = NULL WHERE ApCliente = 7");
+    esegui("UPDATE Appuntamenti SET ApDocumento = 'doc.pdf', ApDurata = 2 WHERE ApCliente = 7 AND "
+           "ApAzione <> 'VIS'");
+    CaricaMotiviMese(gDbVisite, 7, 9);
+    AggiungiAllaLista(gDbVisite, {"TEL", "TELEFONATA", 0});
+    ASSERT_TRUE(ConfermaMotiviMese(gDbVisite, 7, 9));
+    QStringList righe;
+    for (dao::Cursor c = gDbVisite.openCursor(
+             "SELECT ApAzione, QUOTE(ApDocumento), QUOTE(ApDurata) FROM Appuntamenti WHERE ApCliente = 7 "
+             "AND ApData = 245 ORDER BY ApAzione");
+         !c.eof(); c.moveNext())
+        righe << c.field(0).toString() + "=" + c.field(1).toString() + "/" + c.field(2).toString();
+    EXPECT_EQ(righe.join(' '), "TEL=' '/0 VIS=' '/0");
+}
+
 TEST_F(ListaAzioniTest, ConfermaMotiviConListaVuotaCancellaIlMeseENonScriveNulla)
 {
     libro.modelloVisita(7, 9, "VIS", 25);

@@ -101,11 +101,22 @@ TEST(FormStampe, ConfirmChecksTheFirstAmountThenTheDifferentialDates)
              f.btxt[8] = QStringLiteral("1,2,3");
          },
          8, "IMPORTO ERRATO"},
+        {"neither print ticked", [](FormStampe &f) { f.chkBCPir = false; }, ErroreStampe::kSceltaStampa,
+         "INDICARE LA STAMPA: Buoni/Cattivi O Differenziale"},
+        {"the differential alone",
+         [](FormStampe &f) {
+             f.chkBCPir = false;
+             f.chkMovBC = true;
+             date(f, 11, "01", "04", "2024");
+             date(f, 14, "30", "06", "2024");
+         },
+         0, ""},
     };
     for (const Caso &c : casi) {
         FormStampe f;
         f.btxt[0] = QStringLiteral(" POLIZZA ");
         f.btxt[1] = QStringLiteral("VITA ");
+        f.chkBCPir = true;
         c.prepara(f);
         const std::optional<ErroreStampe> e = f.valida();
         EXPECT_EQ(e ? e->box : 0, c.box) << c.nome;

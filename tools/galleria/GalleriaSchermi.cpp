@@ -1,0 +1,228 @@
+// Opens every screen of the program, one after the other, on the installation the main INI file
+// names (the demo one), and saves a picture of each: the whole display where there is one (so a
+// window that runs off it shows so), else the window alone. An index lists each screen's size and
+// whether it fits the area windows may use. Message boxes are answered with their default button
+// and listed; modal screens opened by a screen are closed at once.
+//
+//   GalleriaSchermi --out FOLDER [--cliente CODE] [--solo NAME,...]
+//
+// Run it on a fresh copy of the installation: every screen writes its placement when it closes.
+#include "app/AvvioIniziale.h"
+#include "app/SchermiProgramma.h"
+#include "app/Startup.h"
+#include "common/Globali.h"
+#include "data/DataBase.h"
+#include "data/GlobaliDati.h"
+#include "platform/forms/Dialogs.h"
+#include "ui/Applicazione.h"
+#include "ui/GlobaliSchermo.h"
+#include "ui/Posizionamento.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QCommandLineParser>
+#include <QDate>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPixmap>
+#include <QScreen>
+#include <QTextStream>
+#include <QThread>
+#include <QTimer>
+#include <cstdio>
+
+using namespace nivaro;
+
+namespace
+{
+
+// Answers every box with its default button and writes it down; a modal screen is not shown.
+class RisposteAutomatiche : public forms::DialogService
+{
+  public:
+    QStringList registro;
+
+    int messageBox(const forms::MessageBoxInfo &info) override
+    {
+        registro
+            << QStringLiteral("  box \"%1\": %2").arg(info.title, QString(info.prompt).replace('\n', ' '));
+        static const int risposte[][3] = {
+            {forms::vbOK, forms::vbOK, forms::vbOK},
+            {forms::vbOK, forms::vbCancel, forms::vbCancel},
+            {forms::vbAbort, forms::vbRetry, forms::vbIgnore},
+            {forms::vbYes, forms::vbNo, forms::vbCancel},
+            {forms::vbYes, forms::vbNo, forms::vbNo},
+            {forms::vbRetry, forms::vbCancel, forms::vbCancel},
+        };
+        const int insieme = std::clamp(info.buttons & 0xF, 0, 5);
+        return risposte[insieme][std::clamp(info.defaultButton, 1, 3) - 1];
+    }
+    std::optional<QString> inputBox(const forms::InputBoxInfo &info) override
+    {
+        registro << QStringLiteral("  richiesta \"%1\": %2").arg(info.title, info.prompt);
+        return std::nullopt;
+    }
+    int showModal(QDialog &dialog) override
+    {
+        registro
+            << QStringLiteral("  modale %1 \"%2\" chiusa").arg(dialog.objectName(), dialog.windowTitle());
+        return QDialog::Rejected;
+    }
+};
+
+// Lets the screen load, paint and run what it queued for after its first show.
+void lascia(int millisecondi)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < millisecondi) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+}
+
+void caricaConsegne(long cliente)
+{
+    gCodCliente = std::int32_t(cliente);
+    gParametro = 0;
+    const long oggi = long(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+    gDataDal = std::int32_t(oggi - 365);
+    gDataAl = std::int32_t(oggi);
+    try {
+        if (const auto r = gDbDati.firstRow(
+                QStringLiteral("SELECT ManMandato, ManProdotto FROM Mandati WHERE ManCliente = ? ORDER BY "
+                               "ManMandato"),
+                {dao::Value(static_cast<long long>(cliente))})) {
+            gCodMandato = (*r)[0].toString();
+            gCodProdotto = (*r)[1].toString();
+        }
+    } catch (const vb::Error &) {
+        // The screens that need a mandate then open on none.
+    }
+}
+
+long clienteConPiuMandati()
+{
+    try {
+        if (const auto r = gDbDati.firstRow(QStringLiteral(
+                "SELECT ManCliente FROM Mandati GROUP BY ManCliente ORDER BY COUNT(*) DESC, ManCliente")))
+            return long((*r)[0].toLong());
+    } catch (const vb::Error &) {
+    }
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Applicazione app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("NivaroPP"));
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    QCommandLineParser arg;
+    arg.addHelpOption();
+    arg.addOptions(
+        {{"out", "Cartella delle immagini.", "cartella"},
+         {"cliente", "Cliente passato alle schermate (quello con più mandati se omesso).", "codice"},
+         {"solo", "Solo queste schermate (nomi separati da virgole).", "nomi"}});
+    arg.process(app);
+    const QString uscita = arg.value("out");
+    if (uscita.isEmpty() || !QDir().mkpath(uscita)) {
+        std::fputs("Manca --out CARTELLA\n", stderr);
+        return 1;
+    }
+    const QStringList solo = arg.value("solo").split(',', Qt::SkipEmptyParts);
+
+    RegistraSchermiProgramma();
+    const QRect schermo = DisplayTwips();
+    const EsitoAvvio avvio = InizializzaAvvio(QString(), schermo.width(), schermo.height());
+    Startup principale(avvio.schermoIniziale, avvio.avvioFallito, avvio.rigaComando);
+    if (!principale.Carica()) return 1;
+    principale.show();
+    principale.activateWindow();
+    lascia(500);
+
+    RisposteAutomatiche risposte;
+    forms::setDialogService(&risposte);
+    QScreen *video = QGuiApplication::primaryScreen();
+    const QRect area = video->availableGeometry();
+    const bool daSchermo = QGuiApplication::platformName() == QLatin1String("xcb");
+
+    QFile indice(QDir(uscita).filePath(QStringLiteral("indice.txt")));
+    if (!indice.open(QIODevice::WriteOnly | QIODevice::Text)) return 1;
+    QTextStream out(&indice);
+    out << QStringLiteral("Schermo %1x%2, area utile %3x%4\n")
+               .arg(video->geometry().width())
+               .arg(video->geometry().height())
+               .arg(area.width())
+               .arg(area.height());
+    {
+        const QPixmap p = daSchermo ? video->grabWindow(0) : principale.grab();
+        p.save(QDir(uscita).filePath(QStringLiteral("00-Startup.png")));
+        out << QStringLiteral("Startup %1x%2 a %3,%4\n")
+                   .arg(principale.width())
+                   .arg(principale.height())
+                   .arg(principale.x())
+                   .arg(principale.y());
+    }
+
+    const long cliente = arg.isSet("cliente") ? arg.value("cliente").toLong() : clienteConPiuMandati();
+    // The start screens live in the main window and closing one ends the program: they are left
+    // out, the main window's picture stands for them.
+    for (int i = int(Schermo::ListaClienti); i <= int(Schermo::NewMovim); ++i) {
+        const auto s = static_cast<Schermo>(i);
+        const QString nome = NomeSchermo(s);
+        if (!solo.isEmpty() && !solo.contains(nome)) continue;
+        risposte.registro.clear();
+        caricaConsegne(cliente);
+        gFormChiamante = &principale;
+        Schermata *finestra = Schermi().crea(s, &principale);
+        QPointer<Schermata> viva(finestra);
+        // A screen left open by a modal it started must not stop the tour.
+        QTimer chiudiModali;
+        QObject::connect(&chiudiModali, &QTimer::timeout, [&viva] {
+            QWidget *m = QApplication::activeModalWidget();
+            if (m && m != viva.data())
+                if (auto *d = qobject_cast<QDialog *>(m)) d->reject();
+        });
+        chiudiModali.start(200);
+        finestra->show();
+        lascia(400);
+        const QString file = QStringLiteral("%1-%2.png").arg(i + 1, 2, 10, QLatin1Char('0')).arg(nome);
+        if (viva && viva->isVisible()) {
+            viva->raise();
+            viva->activateWindow();
+            lascia(200);
+            const QPixmap p = daSchermo ? video->grabWindow(0) : viva->grab();
+            p.save(QDir(uscita).filePath(file));
+            const QRect g = viva->frameGeometry();
+            const bool dentro = area.contains(g);
+            out << QStringLiteral("%1 %2x%3 a %4,%5%6  \"%7\"\n")
+                       .arg(nome)
+                       .arg(viva->width())
+                       .arg(viva->height())
+                       .arg(g.x())
+                       .arg(g.y())
+                       .arg(dentro ? QString() : QStringLiteral(" FUORI DALL'AREA"))
+                       .arg(viva->windowTitle());
+        } else {
+            out << nome << QStringLiteral(" si è chiusa da sola\n");
+        }
+        for (const QString &r : risposte.registro)
+            out << r << '\n';
+        out.flush();
+        chiudiModali.stop();
+        if (viva) {
+            viva->reject();
+            delete viva.data();
+        }
+        lascia(100);
+    }
+    forms::setDialogService(nullptr);
+    std::fputs(qPrintable(QStringLiteral("Immagini in %1\n").arg(uscita)), stdout);
+    principale.hide();
+    return 0;
+}
