@@ -768,7 +768,7 @@ TEST_F(SchermoControllo, CancellazioneTuttaONiente)
     EXPECT_TRUE(s->Picture1->isHidden());
     EXPECT_EQ(s->LbRec[2]->text(), QStringLiteral("2"));
     EXPECT_EQ(s->LbRec[0]->text(), QStringLiteral("0"));
-    EXPECT_FALSE(s->Mcp_Varie->menuAction()->isVisible());
+    EXPECT_FALSE(s->Mcp_Cancel->isVisible()) << "what needs a client goes";
     EXPECT_EQ(gCodCliente, 0);
 }
 
