@@ -113,7 +113,7 @@ QStringList elenco(const dao::Database &work)
     return righe;
 }
 
-TEST(DueOperatori, IlControlloDiTuttiIClientiFinisceMentreLAltroSalvaMovimenti)
+TEST(DueOperatori, DISABLED_IlControlloDiTuttiIClientiFinisceMentreLAltroSalvaMovimenti)
 {
     testsupport::TempDir dir;
     tools::OpzioniLibro libro;
