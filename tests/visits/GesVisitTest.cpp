@@ -489,7 +489,8 @@ TEST_F(GesVisitTest, ExcelExportsTheAbsoluteViewAlsoFromTheRelativeOne)
         QString::fromLatin1(uscita.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(righe.size(), 3);
     EXPECT_TRUE(righe[0].startsWith(QStringLiteral("CLIENTE;DATA;VERSATO"))) << righe[0];
-    EXPECT_EQ(righe[1], "1;40229;1000;0;0;400;700;0;0;0;;");
+    // No balance day: blank, as on screen.
+    EXPECT_EQ(righe[1], "1;40229;1000;0;0;400;700;;0;0;;");
     EXPECT_EQ(launcher.calls.size(), 1U);
 }
 
