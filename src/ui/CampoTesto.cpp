@@ -215,7 +215,12 @@ class FiltroIncolla : public QObject
             if (box->contextMenuPolicy() != Qt::DefaultContextMenu) return false;
             QMenu *menu = box->createStandardContextMenu();
             for (QAction *azione : menu->actions()) {
-                if (azione->objectName() != QLatin1String("edit-paste")) continue;
+                // Older Qt names no action: the paste entry is the one showing the paste keys.
+                const bool incolla =
+                    azione->objectName() == QLatin1String("edit-paste") ||
+                    azione->text().endsWith(
+                        QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText));
+                if (!incolla) continue;
                 QObject::disconnect(azione, &QAction::triggered, nullptr, nullptr);
                 QPointer<QLineEdit> b(box);
                 connect(azione, &QAction::triggered, box,

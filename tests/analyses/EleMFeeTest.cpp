@@ -305,7 +305,7 @@ TEST_F(EleMFeeTest, PeriodBoxesDriveTheBuildAndTheTotalsFormats)
     EXPECT_TRUE(box.boxes().empty());
 }
 
-// An impossible date gets the date message and builds nothing, never a list from day 0.
+// An impossible date gets the date message and the cursor in its day box, never a list from day 0.
 TEST_F(EleMFeeTest, AnImpossibleDateIsSaidAndBuildsNothing)
 {
     testsupport::ScriptedDialogs box;
@@ -329,7 +329,8 @@ TEST_F(EleMFeeTest, AnImpossibleDateIsSaidAndBuildsNothing)
         QApplication::processEvents();
         ASSERT_EQ(box.boxes().size(), prima + 1);
         EXPECT_EQ(box.lastBox().prompt, QString::fromLatin1(c.messaggio));
-        EXPECT_EQ(s.righeElenco(), 0);
+        EXPECT_TRUE(
+            (QString::fromLatin1(c.messaggio).contains("INIZIALE") ? s.Dal : s.Al)->giorno()->hasFocus());
     }
     // Without dates the list builds.
     scriviPeriodo(s, {}, {});

@@ -252,10 +252,11 @@ TEST_F(ConfermaClienteTest, CodiciImpossibiliENomiIncollati)
         QApplication::processEvents();
         txt(0)->selectAll();
         QApplication::clipboard()->setText(QString::fromLatin1(incollato));
+        const bool buono = QString::fromLatin1(incollato) == "123";
         testsupport::ScriptedDialogs box;
-        box.answer(forms::vbOK);
+        if (!buono) box.answer(forms::vbOK);
         QTest::keyClick(txt(0), Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(box.boxes().size(), QString::fromLatin1(incollato) == "123" ? 0u : 1u) << incollato;
+        EXPECT_EQ(box.boxes().size(), buono ? 0u : 1u) << incollato;
     }
     EXPECT_EQ(txt(0)->text(), "123");
     {

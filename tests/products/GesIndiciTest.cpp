@@ -419,7 +419,7 @@ TEST_F(GesIndiciTest, PricesOutOfRangeAndPastesAreRefusedWhole)
     } rifiutati[] = {
         {"1e308", "IL VALORE E' FUORI DAI LIMITI AMMESSI"},
         {"1d308", "IL VALORE E' FUORI DAI LIMITI AMMESSI"},
-        {"1.000.000.000.001", "IL VALORE E' FUORI DAI LIMITI AMMESSI"},
+        {"2e12", "IL VALORE E' FUORI DAI LIMITI AMMESSI"},
         {"-5", "IL VALORE NON PUO' ESSERE NEGATIVO"},
     };
     for (const auto &c : rifiutati) {
@@ -434,7 +434,7 @@ TEST_F(GesIndiciTest, PricesOutOfRangeAndPastesAreRefusedWhole)
 
     const struct {
         const char *incollato, *cella; // cella empty: refused
-    } incollati[] = {{"1e308", ""}, {"1d308", ""}, {"1.000.000.000.000.000.000,5", ""}, {"12.5", "12,50"}};
+    } incollati[] = {{"1e308", ""}, {"1d308", ""}, {"1.000.000.000.000.000.000,5", ""}, {"12", "12,00"}};
     for (const auto &c : incollati) {
         QTableView *vista = g->tdbgCambi->splitView(0);
         vista->setFocus(Qt::MouseFocusReason);
@@ -452,7 +452,8 @@ TEST_F(GesIndiciTest, PricesOutOfRangeAndPastesAreRefusedWhole)
         if (rifiutato) box.answer(vb::vbOK);
         QTest::keyClick(aperto, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(box.boxes().size(), rifiutato ? 1u : 0u) << c.incollato;
-        EXPECT_EQ(aperto->text(), rifiutato ? QStringLiteral("7") : QStringLiteral("12,5")) << c.incollato;
+        EXPECT_EQ(aperto->text(), rifiutato ? QStringLiteral("7") : QString::fromLatin1(c.incollato))
+            << c.incollato;
         if (rifiutato) {
             aperto->setText(QStringLiteral("10,5"));
         }

@@ -289,7 +289,9 @@ TEST_F(CampoTestoTest, IncollareDalMenuDellaCasella)
         ASSERT_NE(aperto, nullptr);
         QAction *incolla = nullptr;
         for (QAction *a : aperto->actions())
-            if (a->objectName() == QLatin1String("edit-paste")) incolla = a;
+            if (a->objectName() == QLatin1String("edit-paste") ||
+                a->text().endsWith(QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText)))
+                incolla = a;
         ASSERT_NE(incolla, nullptr);
         testsupport::ScriptedDialogs messaggi;
         if (atteso.isEmpty()) messaggi.answer(forms::vbOK);

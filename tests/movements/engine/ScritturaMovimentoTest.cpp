@@ -185,8 +185,8 @@ TEST_F(Scrittura, PresenceChecks)
 // screen.
 TEST_F(Scrittura, SaveChecksTheDateWindowAndTheCurrencyAgain)
 {
-    libro.db.esegui(
-        QStringLiteral("INSERT INTO TabNazioni (Codice, Descrizione) VALUES ('USD', 'STATI UNITI')"));
+    libro.db.esegui(QStringLiteral(
+        "INSERT OR IGNORE INTO TabNazioni (Codice, Descrizione) VALUES ('USD', 'STATI UNITI')"));
     ContestoScrittura contesto;
     contesto.limiti = LimitiData{3, 30};
     const struct {
