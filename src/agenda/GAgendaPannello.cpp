@@ -23,7 +23,6 @@
 #include "ui/PannelloFlottante.h"
 #include "ui/Periodi.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -35,7 +34,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace nivaro
@@ -543,17 +541,7 @@ void GAgenda::controllaCasella(int campo)
         m_inCaricamento = true;
         Txt[std::size_t(campo)]->setFocus();
         m_inCaricamento = false;
-        return;
     }
-    // A known client code fills the name: the keyboard goes on to the intervention, not into the
-    // name it would otherwise type after. Once the focus has reached the next box.
-    if (campo == 6 && !Txt[6]->text().trimmed().isEmpty())
-        QTimer::singleShot(0, this, [this] {
-            QWidget *fuoco = QApplication::focusWidget();
-            if (!pctGest->isVisible() || (fuoco != Txt[6] && fuoco != Txt[7])) return;
-            CampoTesto::SospendiControlli sospesi;
-            Txt[8]->setFocus(Qt::TabFocusReason);
-        });
 }
 
 void GAgenda::confermaPannello()

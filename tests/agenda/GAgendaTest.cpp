@@ -294,7 +294,8 @@ TEST_F(GAgendaTest, DataImpossibileDigitataRiportaAlGiornoMostrato)
     scrivi("31", "02", "2027");
     ASSERT_EQ(dialoghi.boxes().size(), 1u);
     EXPECT_EQ(dialoghi.lastBox().prompt, "DATA ERRATA");
-    EXPECT_EQ(dataMostrata(), "12/05/2026");
+    // 31/05 was a real date when the day box was left, so the planner had moved there.
+    EXPECT_EQ(dataMostrata(), "31/05/2026");
     scrivi("15", "06", "2026");
     EXPECT_EQ(dialoghi.boxes().size(), 1u);
     EXPECT_EQ(dataMostrata(), "15/06/2026");
@@ -772,34 +773,6 @@ TEST_F(GAgendaTest, CasellaDopoIlCodiceVuotoDaIlClienteGenerico)
     schermo->Txt[7]->setText("ROSSI MARIO");
     schermo->Txt[9]->setFocus();
     EXPECT_EQ(schermo->Txt[6]->text(), "120");
-}
-
-TEST_F(GAgendaTest, TabDalCodiceClienteVaAllIntervento)
-{
-    libro.tipoIntervento("TEL", "TELEFONATA", 65280);
-    apriSchermo();
-    premiCella(schermo->tdbgWeek, 2, 3, true);
-    ASSERT_TRUE(schermo->pctGest->isVisible());
-    ASSERT_EQ(QApplication::focusWidget(), schermo->Txt[6]);
-    testapp::digita("120");
-    testapp::premi(QApplication::focusWidget(), Qt::Key_Tab);
-    QApplication::processEvents();
-    // The name is filled and left alone: what is typed next is the intervention.
-    EXPECT_EQ(QApplication::focusWidget(), schermo->Txt[8]);
-    testapp::digita("TEL");
-    EXPECT_EQ(schermo->Txt[7]->text(), "ROSSI MARIO");
-    EXPECT_EQ(schermo->Txt[8]->text(), "TEL");
-    EXPECT_TRUE(dialoghi.boxes().empty());
-
-    // An unknown code keeps the focus on the code box, with its message.
-    schermo->Txt[6]->setFocus(Qt::TabFocusReason);
-    schermo->Txt[6]->setText("555");
-    dialoghi.answer(forms::vbOK);
-    testapp::premi(QApplication::focusWidget(), Qt::Key_Tab);
-    QApplication::processEvents();
-    ASSERT_EQ(dialoghi.boxes().size(), 1u);
-    EXPECT_EQ(dialoghi.boxes()[0].prompt, "CODICE CLIENTE INESISTENTE");
-    EXPECT_EQ(QApplication::focusWidget(), schermo->Txt[6]);
 }
 
 TEST_F(GAgendaTest, CopiaSulloStessoOrarioDelloStessoClienteDiceChePerche)
