@@ -347,7 +347,8 @@ TEST_F(PannelloStampeTest, RiskSettingsRoundTrip)
     p.PrtNO->click();
     EXPECT_EQ(ini("TITOLO3"), QString());
 
-    // A confirm with neither print ticked writes every key, trimmed, and prints nothing.
+    // A confirm with neither print ticked says what to tick and writes nothing; with the risk-class
+    // print ticked it writes every key, trimmed.
     voce(s, 7);
     p.chk2Tot->click();
     p.Btxt[2]->setText(QStringLiteral("100"));
@@ -356,18 +357,24 @@ TEST_F(PannelloStampeTest, RiskSettingsRoundTrip)
     p.Btxt[10]->setText(QStringLiteral(" SCADENZA"));
     p.Btxt[17]->setText(QStringLiteral(" S04 "));
     p.chkMovBC->setChecked(false);
+    box.answer(forms::vbOK);
     p.PrtSI->click();
-    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
-    EXPECT_TRUE(chiamate.empty());
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("INDICARE LA STAMPA: Buoni/Cattivi O Differenziale"));
+    EXPECT_TRUE(s.pctStampe->isVisible());
+    EXPECT_EQ(ini("TITOLO1"), QStringLiteral("SALVATO"));
+    p.chkBCPir->setChecked(true);
+    p.PrtSI->click();
+    EXPECT_EQ(box.boxes().size(), 1u) << box.lastBox().prompt.toStdString();
+    EXPECT_EQ(chiamate.size(), 1u);
     EXPECT_FALSE(s.pctStampe->isVisible());
     EXPECT_EQ(ini("TITOLO1"), QStringLiteral("PRIMO"));
     EXPECT_EQ(ini("TITOLO4"), QStringLiteral("QUARTO"));
     EXPECT_EQ(ini("TITOLOT1"), QStringLiteral("ATTUALE"));
     EXPECT_EQ(ini("TITOLOT2"), QStringLiteral("SCADENZA"));
     EXPECT_EQ(ini("TITS04"), QStringLiteral("S04"));
-    EXPECT_EQ(ini("SITBCPIR"), QStringLiteral("0"));
+    EXPECT_EQ(ini("SITBCPIR"), QStringLiteral("1"));
     EXPECT_EQ(ini("MOVMOVBC"), QStringLiteral("0"));
-    EXPECT_EQ(p.form().mTipoStampa, 9);
 
     // The next opening reads them back; the amounts stay as typed.
     voce(s, 7);
@@ -393,7 +400,6 @@ TEST_F(PannelloStampeTest, RiskConfirmChecksTheFirstAmountAndTheDates)
         {"second amount alone", "0", "5", false, false, nullptr, "INDICARE L'IMPORTO POLIZZA VITA", 2},
         {"totalled", "", "", true, false, nullptr, "INDICARE L'IMPORTO POLIZZA VITA", 2},
         {"two totals", "", "", false, true, nullptr, "INDICARE L'IMPORTO POLIZZA VITA", 2},
-        {"everything blank", "", "", false, false, nullptr, nullptr, 0},
         {"wrong end date", "", "", false, false, "31", "Data finale ERRATA", 14},
         {"both dates good", "", "", false, false, "30", nullptr, 0},
     };
