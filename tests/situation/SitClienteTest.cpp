@@ -630,7 +630,8 @@ TEST_F(SitClienteTest, WithoutAClientTheRecordAndTheVisitListOpenWithNone)
     registra(s);
     apri(s);
     std::vector<std::pair<QString, std::int32_t>> aperti;
-    for (const char *nome : {"EleVisit", "GesCliC", "GesVisit"})
+    // Each handler answers one opening.
+    for (const char *nome : {"EleVisit", "GesCliC", "GesVisit", "GesCliC"})
         box.onModal(QString::fromLatin1(nome), [&aperti, nome](QDialog &) {
             aperti.emplace_back(QString::fromLatin1(nome), gCodCliente);
             return int(QDialog::Rejected);
