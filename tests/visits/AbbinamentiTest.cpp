@@ -49,6 +49,10 @@ class AbbinamentiTest : public testdati::AmbienteDati
         gCliOraVisita = QStringLiteral("10:30");
         gCliAbbinamento = 0;
         gCliRagsocEstesa = QStringLiteral("DETTO ROSSI");
+        // The screens read the client's record afresh: the table holds what the record says.
+        gDbDati.execute(
+            QStringLiteral("UPDATE Clienti SET CliRagsocEstesa = 'DETTO ROSSI', CliVisite = 'S S S S S "
+                           "S  ', CliOraVisita = '10:30' WHERE CliCodice = 1"));
     }
     void TearDown() override
     {
