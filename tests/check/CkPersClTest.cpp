@@ -1068,6 +1068,7 @@ TEST_F(SchermoControllo, AnalisiAutomaticaRiepilogaIClientiNonAnalizzati)
     auto s = apri();
     s->Mcp_Autom->trigger();
     ASSERT_FALSE(s->pctPP->isHidden());
+    box.answer(forms::vbOK);
     s->cmdPP[0]->click();
     ASSERT_EQ(box.boxes().size(), 1u);
     const QStringList parti = box.lastBox().prompt.split(QStringLiteral("\n\n"));
