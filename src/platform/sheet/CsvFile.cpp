@@ -42,7 +42,9 @@ QString cellText(const QString &field)
     const QChar c = field.front();
     const bool rischio = c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('-') ||
                          c == QLatin1Char('@') || c == QLatin1Char('\t') || c == QLatin1Char('\r');
-    if (!rischio || numero.match(field).hasMatch()) return field;
+    // A lone sign (the sign columns' "+" and "-") is no formula to any spreadsheet.
+    if (!rischio || (field.size() == 1 && c != QLatin1Char('=') && c != QLatin1Char('@'))) return field;
+    if (numero.match(field).hasMatch()) return field;
     return QLatin1Char('\'') + field;
 }
 
