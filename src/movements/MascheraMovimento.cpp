@@ -592,6 +592,10 @@ bool MascheraMovimento::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
     if (!casella) return false;
     switch (tasto) {
     case Qt::Key_F4:
+        // The box that has the keyboard: it may have got it back from a message box without being
+        // entered, so the remembered box can be another.
+        if (const auto it = std::find(Txt.begin() + 1, Txt.end(), fuoco); it != Txt.end())
+            m_corrente = int(it - Txt.begin());
         if (CampoTesto *c = CampoTesto::di(Txt[std::size_t(m_corrente)])) c->apriRicerca();
         return true;
     case Qt::Key_Return:

@@ -133,6 +133,9 @@ TEST_F(GesMovimTest, AButtonThatLeavesTheScreenOpenFreesTheMovementCodeForTheSea
 {
     apriSchermo(1);
     ASSERT_FALSE(txt(1)->isEnabled());
+    // The product box was the last one entered.
+    txt(4)->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbNo);
     QTest::mouseClick(schermo->CmdI[3], Qt::LeftButton);
@@ -144,11 +147,13 @@ TEST_F(GesMovimTest, AButtonThatLeavesTheScreenOpenFreesTheMovementCodeForTheSea
     EXPECT_TRUE(txt(1)->isEnabled());
 
     box.onModal(QStringLiteral("ChkMov"), [](QDialog &) { return int(QDialog::Rejected); });
-    txt(1)->setFocus();
+    // The keyboard comes back to the code box as the message box closes, not by entering it.
+    txt(1)->setFocus(Qt::ActiveWindowFocusReason);
     QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), txt(1));
     QTest::keyClick(txt(1), Qt::Key_F4);
     QApplication::processEvents();
-    EXPECT_EQ(box.modalsShown().size(), 1u) << "the movement search";
+    ASSERT_EQ(box.modalsShown().size(), 1u) << "the movement search, never the product picker";
 }
 
 TEST_F(GesMovimTest, OpenedOnAMissingCode)

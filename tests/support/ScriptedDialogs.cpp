@@ -65,7 +65,8 @@ int ScriptedDialogs::showModal(QDialog &dialog)
             return r;
         }
     }
-    ADD_FAILURE() << "unexpected modal dialog " << cls.toStdString();
+    ADD_FAILURE() << "unexpected modal dialog " << cls.toStdString() << " ("
+                  << dialog.objectName().toStdString() << ")";
     return QDialog::Rejected;
 }
 
