@@ -121,19 +121,7 @@ std::optional<QString> FiltraTesto(const CampoTesto *campo, const QString &testo
     QString r;
     for (QChar c : testo.trimmed()) {
         int codice = c.unicode();
-        switch (campo->filtro()) {
-        case Filtro::Cifre:
-            SoloCifre(codice);
-            break;
-        case Filtro::Decimali:
-            SoloDecimali(codice, campo->separatore());
-            break;
-        case Filtro::Maiuscole:
-            Maiuscole(codice);
-            break;
-        case Filtro::Nessuno:
-            break;
-        }
+        campo->filtraCodice(codice);
         if (codice == 0) return std::nullopt;
         r += QChar(codice);
     }
@@ -417,6 +405,23 @@ void CampoTesto::apriRicerca()
     gInRicerca = prima;
 }
 
+void CampoTesto::filtraCodice(int &codice) const
+{
+    switch (m_filtro) {
+    case Filtro::Cifre:
+        SoloCifre(codice);
+        break;
+    case Filtro::Decimali:
+        SoloDecimali(codice, m_separatore);
+        break;
+    case Filtro::Maiuscole:
+        Maiuscole(codice);
+        break;
+    case Filtro::Nessuno:
+        break;
+    }
+}
+
 bool CampoTesto::cambiato() const
 {
     return m_box->text().trimmed() != m_precedente;
@@ -541,19 +546,7 @@ bool CampoTesto::tasto(QKeyEvent *evento)
     int codice = CodiceCarattere(*evento);
     if (codice < 0 || m_filtro == Filtro::Nessuno) return false;
     const int originale = codice;
-    switch (m_filtro) {
-    case Filtro::Cifre:
-        SoloCifre(codice);
-        break;
-    case Filtro::Decimali:
-        SoloDecimali(codice, m_separatore);
-        break;
-    case Filtro::Maiuscole:
-        Maiuscole(codice);
-        break;
-    case Filtro::Nessuno:
-        break;
-    }
+    filtraCodice(codice);
     if (codice == 0) return true;
     if (codice != originale) {
         m_box->insert(QString(QChar(codice)));

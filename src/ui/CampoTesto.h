@@ -75,6 +75,8 @@ class CampoTesto : public QObject
     void impostaFiltro(Filtro filtro) { m_filtro = filtro; }
     void impostaSeparatore(QChar separatore) { m_separatore = separatore; }
     QChar separatore() const { return m_separatore; }
+    // A character code as the box's filter lets it in (0: swallowed); typed keys and pastes alike.
+    void filtraCodice(int &codice) const;
     void impostaInvioAvanza(bool avanza) { m_invioAvanza = avanza; }
 
     // A lookup box: F4 or a double click runs the lookup (with gInRicerca set, so no leave-check
