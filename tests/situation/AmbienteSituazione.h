@@ -18,6 +18,17 @@
 namespace testsituazione
 {
 
+// What the check leaves for a situation it opens: its copy of the client's movements in
+// "MovCkPersCli", "MovCliente" empty, and the hand-over naming that copy.
+inline void ComeApertaDalControllo()
+{
+    nivaro::gDbWork.execute(QStringLiteral("DELETE FROM MovCkPersCli"));
+    nivaro::gDbWork.execute(QStringLiteral("INSERT INTO MovCkPersCli SELECT * FROM MovCliente"));
+    nivaro::gDbWork.execute(QStringLiteral("DELETE FROM MovCliente"));
+    nivaro::gProvenienza = 50;
+    nivaro::gTabMovTemp = QStringLiteral("MovCkPersCli");
+}
+
 class AmbienteSituazione : public ::testing::Test
 {
   protected:

@@ -301,12 +301,7 @@ TEST_F(EsportazioneSaldiTest, OpenedFromTheCheckTheMandateSegmentsReadTheChecksC
         SitCliente estrazione;
         apri(estrazione);
     }
-    // The check's copy of the movements is all there is; MovCliente is left empty.
-    gDbWork.execute(QStringLiteral("DELETE FROM MovCkPersCli"));
-    gDbWork.execute(QStringLiteral("INSERT INTO MovCkPersCli SELECT * FROM MovCliente"));
-    gDbWork.execute(QStringLiteral("DELETE FROM MovCliente"));
-    gProvenienza = 50;
-    gTabMovTemp = QStringLiteral("MovCkPersCli");
+    testsituazione::ComeApertaDalControllo();
     SitCliente s;
     EsportazioneSaldi &e = apri(s);
     QStringList segmenti;

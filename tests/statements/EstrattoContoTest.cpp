@@ -115,12 +115,7 @@ TEST_F(EstrattoContoTest, OpenedFromTheCheckTheDetailReadsTheChecksCopy)
         SitCliente estrazione;
         richiesta(estrazione, 0);
     }
-    // The check's copy of the movements is all there is; MovCliente is left empty.
-    gDbWork.execute(QStringLiteral("DELETE FROM MovCkPersCli"));
-    gDbWork.execute(QStringLiteral("INSERT INTO MovCkPersCli SELECT * FROM MovCliente"));
-    gDbWork.execute(QStringLiteral("DELETE FROM MovCliente"));
-    gProvenienza = 50;
-    gTabMovTemp = QStringLiteral("MovCkPersCli");
+    testsituazione::ComeApertaDalControllo();
     SitCliente s;
     richiesta(s, 0);
     OpzioniEstratto o;

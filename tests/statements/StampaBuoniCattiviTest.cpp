@@ -136,11 +136,7 @@ TEST_F(StampaBuoniCattiviTest, OpenedFromTheCheckTheClassesComeFromTheSituations
         SitCliente estrazione;
         mostra(estrazione);
     }
-    gDbWork.execute(QStringLiteral("DELETE FROM MovCkPersCli"));
-    gDbWork.execute(QStringLiteral("INSERT INTO MovCkPersCli SELECT * FROM MovCliente"));
-    gDbWork.execute(QStringLiteral("DELETE FROM MovCliente"));
-    gProvenienza = 50;
-    gTabMovTemp = QStringLiteral("MovCkPersCli");
+    testsituazione::ComeApertaDalControllo();
     SitCliente s;
     mostra(s);
     StampeSitCliente(s).CalcolaBuoniCattivi(OpzioniBuoniCattivi{}, false);

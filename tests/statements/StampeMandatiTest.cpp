@@ -191,12 +191,8 @@ TEST_F(StampeMandatiTest, TheAverageInterestReportPrintsTheHeadingAndTheMovement
 
 TEST_F(StampeMandatiTest, OpenedFromTheCheckTheAverageInterestReadsTheChecksCopy)
 {
-    gDbWork.execute(QStringLiteral("DELETE FROM MovCkPersCli"));
-    gDbWork.execute(QStringLiteral("INSERT INTO MovCkPersCli SELECT * FROM MovCliente"));
-    gDbWork.execute(QStringLiteral("DELETE FROM MovCliente"));
     s.reset();
-    gProvenienza = 50;
-    gTabMovTemp = QStringLiteral("MovCkPersCli");
+    testsituazione::ComeApertaDalControllo();
     s = std::make_unique<SitCliente>();
     s->show();
     QApplication::processEvents();
