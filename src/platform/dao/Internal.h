@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <sqlite3.h>
@@ -32,6 +33,10 @@ struct Connection {
     std::vector<Role> order;
     QString schema(Role r) const { return schemas[static_cast<int>(r)]; }
     int depth = 0; // transaction nesting
+    // How long a statement waits for a file another program holds, and when the present wait
+    // began (the busy handler's first call for a statement).
+    int busyMs = 5000;
+    std::chrono::steady_clock::time_point busySince;
     // Read scopes alive, and whether their read transaction is open. It is open only while no
     // write transaction is: a write closes it first and it opens again after the write.
     int readers = 0;

@@ -21,9 +21,8 @@ namespace
 
 int busyTimeout(const Workspace &ws)
 {
-    ::sqlite3 *db = aperto(ws);
-    detail::Stmt st(db, detail::prepare(db, QStringLiteral("PRAGMA busy_timeout")), true);
-    return st.step() ? sqlite3_column_int(st.get(), 0) : 0;
+    (void)aperto(ws);
+    return ws.busyTimeout();
 }
 
 void lockFilesForReading(const Workspace &ws)

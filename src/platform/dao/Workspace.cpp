@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace dao
 {
 
@@ -40,6 +42,26 @@ void setDurability(sqlite3 *db, const QString &schema, Role role)
                                .arg(detail::quoteIdent(schema), QLatin1String(level))
                                .toUtf8();
     exec(db, sql.constData());
+}
+
+// Waits for a file another program holds by trying again every millisecond, up to the workspace's
+// limit. SQLite's own wait sleeps up to a tenth of a second between tries: against another
+// operator's back-to-back commits, which leave the file free only for a moment between them, it
+// could miss every such moment and give up, while his commits never waited for it.
+int attendiFile(void *dati, int volte)
+{
+    Connection &c = *static_cast<Connection *>(dati);
+    const auto adesso = std::chrono::steady_clock::now();
+    if (volte == 0) c.busySince = adesso;
+    if (adesso - c.busySince >= std::chrono::milliseconds(c.busyMs)) return 0;
+    sqlite3_sleep(1);
+    return 1;
+}
+
+void impostaAttesa(Connection &c, int ms)
+{
+    c.busyMs = std::max(ms, 0);
+    sqlite3_busy_handler(c.db, c.busyMs > 0 ? attendiFile : nullptr, &c);
 }
 
 } // namespace
@@ -108,7 +130,7 @@ Database Workspace::open(Role role, const QString &path)
     conn->db = db;
     conn->closed = false;
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 5000);
+    impostaAttesa(*conn, 5000);
     try {
         setRollbackJournal(db, QStringLiteral("main"));
         setDurability(db, QStringLiteral("main"), role);
@@ -306,7 +328,12 @@ bool Workspace::locksSharedFiles() const
 void Workspace::setBusyTimeout(int ms)
 {
     m_conn->ensureOpen();
-    sqlite3_busy_timeout(m_conn->db, ms);
+    impostaAttesa(*m_conn, ms);
+}
+
+int Workspace::busyTimeout() const
+{
+    return m_conn ? m_conn->busyMs : 0;
 }
 
 ::sqlite3 *Workspace::handle() const

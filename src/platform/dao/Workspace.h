@@ -81,6 +81,7 @@ class Workspace
 
     // Milliseconds a statement waits for a file another process holds before raising Locked.
     void setBusyTimeout(int ms);
+    int busyTimeout() const;
 
     // The connection itself, for the few places (benchmarks) that compare with bare SQLite.
     ::sqlite3 *handle() const;

@@ -58,6 +58,9 @@ QString programOfDesktopEntry(const QString &entryFile)
     return found.isEmpty() ? first : found;
 }
 
+// How long the desktop's opener is given to say that nothing opens a file.
+constexpr int kOpenerVerdictMs = 3000;
+
 class DesktopLauncher final : public Launcher
 {
   public:
@@ -77,7 +80,29 @@ class DesktopLauncher final : public Launcher
     bool openDocument(const QString &path) override
     {
         if (path.isEmpty() || !QFileInfo::exists(path)) return false;
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+        const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+        const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        if (opener.isEmpty()) return QDesktopServices::openUrl(url);
+        // Handed over unwatched, a file no program takes would count as opened: the desktop's
+        // opener says within moments when it finds none. One still running by then has started
+        // a program (some stay until it closes), and is left to run.
+        auto *process = new QProcess;
+        process->setProgram(opener);
+        process->setArguments({url.toString()});
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+        process->start();
+        if (!process->waitForStarted()) {
+            delete process;
+            return QDesktopServices::openUrl(url);
+        }
+        if (!process->waitForFinished(kOpenerVerdictMs)) {
+            QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+            return true;
+        }
+        const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+        delete process;
+        return opened;
     }
 
     QString associatedProgram(const QString &document) override

@@ -113,7 +113,7 @@ QStringList elenco(const dao::Database &work)
     return righe;
 }
 
-TEST(DueOperatori, DISABLED_IlControlloDiTuttiIClientiFinisceMentreLAltroSalvaMovimenti)
+TEST(DueOperatori, IlControlloDiTuttiIClientiFinisceMentreLAltroSalvaMovimenti)
 {
     testsupport::TempDir dir;
     tools::OpzioniLibro libro;

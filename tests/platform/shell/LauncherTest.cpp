@@ -141,3 +141,35 @@ TEST(Launcher, ReusedIdOfAProgramThatOnlyNamesTheModuleIsNotTheModule)
 }
 
 } // namespace
+
+// The desktop's opener replaced by a script on the path: what it answers is what the caller hears,
+// so a file no program takes is never reported as opened.
+TEST(Launcher, DocumentCountsAsOpenedOnlyWhenTheDesktopOpenerTakesIt)
+{
+    testsupport::TempDir dir;
+    const QString document = dir.write(QStringLiteral("Saldi.csv"), "a;b\r\n");
+    const QByteArray path = qgetenv("PATH");
+    struct Case {
+        const char *opener;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"echo \"$1\" > \"$(dirname \"$0\")/arg\"\nexit 0\n", true},
+        {"echo 'xdg-open: no method available' >&2\nexit 3\n", false},
+        {"exit 4\n", false},
+    };
+    for (const Case &c : cases) {
+        const QString bin = dir.path() + QStringLiteral("/bin");
+        const QString script =
+            dir.write(QStringLiteral("bin/xdg-open"), QByteArray("#!/bin/sh\n") + c.opener);
+        QFile::setPermissions(script,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("PATH", bin.toLocal8Bit() + ':' + path);
+        EXPECT_EQ(shell::launcher().openDocument(document), c.opened) << c.opener;
+        qputenv("PATH", path);
+    }
+    QFile arg(dir.file(QStringLiteral("bin/arg")));
+    ASSERT_TRUE(arg.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arg.readAll().trimmed(), QUrl::fromLocalFile(document).toString().toLocal8Bit());
+    EXPECT_FALSE(shell::launcher().openDocument(dir.file(QStringLiteral("missing.csv"))));
+}
