@@ -188,37 +188,6 @@ bool MotoreSituazione::ordinaMandatiTir(std::vector<MandatoTir> &mandati)
     return true;
 }
 
-std::shared_ptr<const MotoreSituazione::RigheTir> MotoreSituazione::leggiRigheTir()
-{
-    // Taken before the rows are read: a change after them makes the rows old.
-    std::vector<long long> versione;
-    std::optional<LetturaValutazione> lettura;
-    try {
-        versione = versioneDati();
-        if (m_senzaRigheTir && m_senzaRigheTir->versione == versione &&
-            m_senzaRigheTir->file == m_o.work.path() && m_senzaRigheTir->tabella == m_o.tabMovTemp)
-            return nullptr;
-        const QString t = TabellaLavoroAmmessa(m_o.tabMovTemp);
-        if (letturaDirettaAmmessa(m_o.work, t)) lettura = leggiDiretta(m_o.work, t, false);
-    } catch (const vb::Error &) {
-        return nullptr;
-    }
-    std::shared_ptr<RigheTir> righe;
-    if (lettura) {
-        // The mandates as the valuation gathers them from the same rows.
-        RaccoltaTir raccolta(m_o.lordo, m_o.parametri.codEuro);
-        for (const RigaLetta &r : lettura->righe)
-            raccolta.aggiungi(r);
-        righe = raccolta.finisci(m_o.work.path(), m_o.tabMovTemp);
-    }
-    if (!righe) {
-        m_senzaRigheTir = SenzaRigheTir{m_o.work.path(), m_o.tabMovTemp, std::move(versione)};
-        return nullptr;
-    }
-    righe->versione = std::move(versione);
-    return righe;
-}
-
 void MotoreSituazione::TirSubtotale(const QString &codice, const QString &gruppo, int tipo)
 {
     m_tirCalcolato = 0;
