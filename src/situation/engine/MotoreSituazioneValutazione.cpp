@@ -300,7 +300,7 @@ LetturaValutazione leggiDallaQuery(const dao::Database &work, const QString &tab
 int confrontoNocase(const std::optional<QByteArray> &a, const std::optional<QByteArray> &b)
 {
     if (!a || !b) return int(bool(a)) - int(bool(b));
-    return confrontoNocase(*a, *b);
+    return motore_situazione::confrontoNocase(*a, *b);
 }
 
 // Whether the columns the valuation query matches and orders by compare as the direct read does:
