@@ -11,6 +11,9 @@
 #include "platform/shell/System.h"
 #include "platform/vb/Format.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace nivaro::movimenti
 {
 
@@ -94,7 +97,36 @@ void figureRiga(RigaElenco &r, const ValutaElenco &v, const OpzioniElenco &o)
     r.indiceUno = m.indice == 1;
 }
 
-void celleRiga(RigaElenco &r, long long posizione, const ValutaElenco &v, const Contesto &k)
+// The last value of each figure column and its text. Neighbouring rows often repeat a date, a
+// rate, the fees or a price, and a cell depends only on its value for the whole fill: the text of
+// a repeated value is taken again rather than formatted again. Values match by their bits, so a
+// negative zero is never taken for a zero.
+class CelleRipetute
+{
+  public:
+    template <class Formatta> const QString &testo(ColonnaElenco c, double valore, Formatta &&formatta)
+    {
+        Ultima &u = m_ultime[std::size_t(c)];
+        const auto bit = std::bit_cast<std::uint64_t>(valore);
+        if (!u.presente || u.bit != bit) {
+            u.testo = formatta(valore);
+            u.bit = bit;
+            u.presente = true;
+        }
+        return u.testo;
+    }
+
+  private:
+    struct Ultima {
+        bool presente = false;
+        std::uint64_t bit = 0;
+        QString testo;
+    };
+    std::array<Ultima, kColonneElenco> m_ultime;
+};
+
+void celleRiga(RigaElenco &r, long long posizione, const ValutaElenco &v, const Contesto &k,
+               CelleRipetute &ripetute)
 {
     const OpzioniElenco &o = k.o;
     const MovimentoElenco &m = r.movimento;
@@ -118,19 +150,25 @@ void celleRiga(RigaElenco &r, long long posizione, const ValutaElenco &v, const 
             r.inizi[celle.size()] = std::uint16_t(r.testo.size());
         }
     } unisci{r, celle};
+    const auto comeImporto = [&k](double x) { return importo(x, k); };
+    const auto ripetuta = [&](ColonnaElenco c, double valore, auto &&formatta) {
+        cella(c) = ripetute.testo(c, valore, formatta);
+    };
     cella(ColonnaElenco::Prg) = QString::number(posizione).rightJustified(3);
     cella(ColonnaElenco::Codice) = QString::number(m.codice);
     cella(ColonnaElenco::Tipo) = m.tipoMovimento;
-    cella(ColonnaElenco::Data) =
-        m.data ? vb::Format(vb::Date(*m.data), QStringLiteral("dd/mm/yy")) : QString();
+    if (m.data)
+        ripetuta(ColonnaElenco::Data, *m.data,
+                 [](double d) { return vb::Format(vb::Date(d), QStringLiteral("dd/mm/yy")); });
     cella(ColonnaElenco::Causale) = m.causale;
     cella(ColonnaElenco::Segno) = m.segno;
-    cella(ColonnaElenco::Importo) = importo(m.importo, k);
-    cella(ColonnaElenco::Cambio) =
-        v.fuoriEuro ? vb::Format(m.indiceCmb, QStringLiteral("#0.000000")) : QString();
-    cella(ColonnaElenco::Spese) = importo(m.spese, k);
-    cella(ColonnaElenco::Commissioni) = importo(m.commissioni + double(r.commissionePercentuale), k);
-    cella(ColonnaElenco::ImportoMoneta) = importo(o.lordo ? m.importoMon : m.indiceMon * m.quote, k);
+    ripetuta(ColonnaElenco::Importo, m.importo, comeImporto);
+    if (v.fuoriEuro)
+        ripetuta(ColonnaElenco::Cambio, m.indiceCmb,
+                 [](double x) { return vb::Format(x, QStringLiteral("#0.000000")); });
+    ripetuta(ColonnaElenco::Spese, m.spese, comeImporto);
+    ripetuta(ColonnaElenco::Commissioni, m.commissioni + double(r.commissionePercentuale), comeImporto);
+    ripetuta(ColonnaElenco::ImportoMoneta, o.lordo ? m.importoMon : m.indiceMon * m.quote, comeImporto);
     if (r.indiceUno) {
         // A product valued at 1 has no price to show; its figures still count.
         static const QString uguale7 = QStringLiteral("      =");
@@ -144,12 +182,17 @@ void celleRiga(RigaElenco &r, long long posizione, const ValutaElenco &v, const 
         cella(ColonnaElenco::DiffPerc) = uguale4;
         return;
     }
-    cella(ColonnaElenco::CostoMedio) = convertito(r.costoMedio, o.formatoImporto, k);
-    cella(ColonnaElenco::Indice) = convertito(m.indiceMon, o.formatoImporto, k);
-    cella(ColonnaElenco::Quote) = vb::Format(m.quote, kFormatoQuote);
-    cella(ColonnaElenco::ValoreAttuale) = convertito(r.valoreAttuale, kFormatoDueDecimali, k);
-    cella(ColonnaElenco::PlusMinus) = convertito(r.plusMinus, kFormatoDueDecimali, k);
-    cella(ColonnaElenco::DiffPerc) = r.diffPerc ? vb::Format(*r.diffPerc, kFormatoDueDecimali) : QString();
+    const auto comeConvertito = [&k](const QString &formato) {
+        return [&k, &formato](double x) { return convertito(x, formato, k); };
+    };
+    ripetuta(ColonnaElenco::CostoMedio, r.costoMedio, comeConvertito(o.formatoImporto));
+    ripetuta(ColonnaElenco::Indice, m.indiceMon, comeConvertito(o.formatoImporto));
+    ripetuta(ColonnaElenco::Quote, m.quote, [](double x) { return vb::Format(x, kFormatoQuote); });
+    ripetuta(ColonnaElenco::ValoreAttuale, r.valoreAttuale, comeConvertito(kFormatoDueDecimali));
+    ripetuta(ColonnaElenco::PlusMinus, r.plusMinus, comeConvertito(kFormatoDueDecimali));
+    if (r.diffPerc)
+        ripetuta(ColonnaElenco::DiffPerc, *r.diffPerc,
+                 [](double x) { return vb::Format(x, kFormatoDueDecimali); });
 }
 
 RiepilogoElenco riepilogo(const FigureElencoRisultato &f, const ValutaElenco &v, const Contesto &k)
@@ -184,12 +227,13 @@ FigureElencoRisultato calcolaFigure(std::vector<RigaElenco> righe, const ValutaE
     FigureElencoRisultato f;
     f.righe = std::move(righe);
     long long posizione = 0;
+    CelleRipetute ripetute;
     for (RigaElenco &r : f.righe) {
         figureRiga(r, valuta, opzioni);
         accumula(r.movimento, r.commissionePercentuale, opzioni.lordo, f.totali);
         f.totali.costoMedio = costoMedioDopo(f.totali, valuta.cambio, opzioni);
         r.costoMedio = f.totali.costoMedio;
-        celleRiga(r, ++posizione, valuta, k);
+        celleRiga(r, ++posizione, valuta, k, ripetute);
     }
     f.valore = valuta.indice * f.totali.quoteDetenute;
     f.riepilogo = riepilogo(f, valuta, k);

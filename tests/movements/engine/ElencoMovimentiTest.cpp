@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 using namespace nivaro;
@@ -229,6 +230,41 @@ TEST(ElencoMovimenti, FiguresAndCellsOfARow)
     EXPECT_DOUBLE_EQ(netto.righe[0].plusMinus, 200);
     // Net view: the amount in the currency is index × units.
     EXPECT_EQ(cella(netto.righe[0], C::ImportoMoneta), "1.000,00");
+}
+
+TEST(ElencoMovimenti, CellsOfRowsThatRepeatAValue)
+{
+    // Each row's cells are its own, whether a value repeats the row before's, comes back after a
+    // change, or is missing; one value in two columns keeps each column's own format.
+    struct Riga {
+        std::optional<double> data;
+        double importo, quote, indice, spese;
+        const char *cData, *cImporto, *cQuote, *cIndice, *cSpese;
+    };
+    const Riga casi[] = {
+        {D, 1000, 10, 10, 2, "15/03/23", "1.000,00", "10,000", "10,00", "2,00"},
+        {D, 1000, 10, 10, 2, "15/03/23", "1.000,00", "10,000", "10,00", "2,00"},
+        {D + 1, 500, 12, 12, 0, "16/03/23", "500,00", "12,000", "12,00", ""},
+        {std::nullopt, 1000, 10, 12, 2, "", "1.000,00", "10,000", "12,00", "2,00"},
+        {D, -0.0, 10, 10, 0, "15/03/23", "", "10,000", "10,00", ""},
+    };
+    std::vector<MovimentoElenco> righe;
+    for (const Riga &c : casi) {
+        MovimentoElenco m = mov("+", "V", c.importo, c.quote, c.indice);
+        m.data = c.data;
+        m.spese = c.spese;
+        righe.push_back(m);
+    }
+    const auto f = FigureElenco(righe, euro(12), opzioni());
+    for (std::size_t i = 0; i < std::size(casi); ++i) {
+        SCOPED_TRACE(i);
+        const RigaElenco &r = f.righe[i];
+        EXPECT_EQ(cella(r, C::Data), casi[i].cData);
+        EXPECT_EQ(cella(r, C::Importo), casi[i].cImporto);
+        EXPECT_EQ(cella(r, C::Quote), casi[i].cQuote);
+        EXPECT_EQ(cella(r, C::Indice), casi[i].cIndice);
+        EXPECT_EQ(cella(r, C::Spese), casi[i].cSpese);
+    }
 }
 
 TEST(ElencoMovimenti, RowsOfAProductValuedAtOne)
