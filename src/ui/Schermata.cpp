@@ -51,6 +51,25 @@ class AnteprimaTasti : public QObject
     }
 };
 
+// A window that fits the available area is moved back inside it whole, frame included: the
+// placement counts the inner size where the frame also takes room.
+void EntroArea(QWidget &w)
+{
+    if (!w.isWindow() || (w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+    const QRect area = (w.screen() ? w.screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    const QRect esterno = w.frameGeometry();
+    QPoint spostamento;
+    if (esterno.width() <= area.width()) {
+        if (esterno.right() > area.right()) spostamento.rx() = area.right() - esterno.right();
+        if (esterno.left() + spostamento.x() < area.left()) spostamento.rx() = area.left() - esterno.left();
+    }
+    if (esterno.height() <= area.height()) {
+        if (esterno.bottom() > area.bottom()) spostamento.ry() = area.bottom() - esterno.bottom();
+        if (esterno.top() + spostamento.y() < area.top()) spostamento.ry() = area.top() - esterno.top();
+    }
+    if (!spostamento.isNull()) w.move(w.pos() + spostamento);
+}
+
 void installaAnteprima()
 {
     static AnteprimaTasti *anteprima = [] {
@@ -186,6 +205,7 @@ void Schermata::applicaPiazzamento()
     case Piazzamento::Libera:
         break;
     }
+    EntroArea(*this);
 }
 
 bool Schermata::tastiSchermo(QKeyEvent *, int, int)
@@ -265,6 +285,12 @@ void Schermata::massimizza()
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
         if (!sub->isMaximized()) sub->showMaximized();
     } else if (!isMaximized() && isWindow() && parentWidget()) {
+        // Over the whole free area first: that is also its size where nothing maximises windows,
+        // and the size it comes back to from maximised.
+        const QRect area = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+        const QSize cornice = frameGeometry().size() - geometry().size();
+        resize(area.size() - cornice);
+        move(area.topLeft());
         showMaximized();
     }
 }
