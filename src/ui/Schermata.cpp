@@ -285,12 +285,6 @@ void Schermata::massimizza()
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
         if (!sub->isMaximized()) sub->showMaximized();
     } else if (!isMaximized() && isWindow() && parentWidget()) {
-        // Over the whole free area first: that is also its size where nothing maximises windows,
-        // and the size it comes back to from maximised.
-        const QRect area = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
-        const QSize cornice = frameGeometry().size() - geometry().size();
-        resize(area.size() - cornice);
-        move(area.topLeft());
         showMaximized();
     }
 }
