@@ -55,8 +55,9 @@ void errore(const dao::Error &e)
 
 AggAzion::AggAzion(QWidget *parent) : EditorTabella(QStringLiteral("AggAzion"), parent)
 {
-    // Opened from a list or the planner, it goes under that screen rather than the main window.
-    if (!gFormChiamante && parent) gFormChiamante = parent->window();
+    // Opened from a list or the planner, it goes under that screen: not under the main window, nor
+    // under a screen an earlier opening left as the opener (a centred list does not clear it).
+    if (parent) gFormChiamante = parent->window();
     costruisci();
     impostaTitoli(QStringLiteral("GESTIONE DEGLI INTERVENTI SUI CLIENTI"),
                   QStringLiteral("INSERIMENTO INTERVENTI SUI CLIENTI"),

@@ -171,6 +171,8 @@ void GAgenda::costruisci()
     colonna->setContentsMargins(forms::twipsToPixels(20, this), forms::twipsToPixels(40, this),
                                 forms::twipsToPixels(20, this), forms::twipsToPixels(20, this));
     auto *barra = new QHBoxLayout;
+    // Tight enough for the whole bar, USCITA included, to fit a 1024-pixel screen.
+    barra->setSpacing(forms::twipsToPixels(45, this));
     dataMostrata = new CampoData(this);
     dataMostrata->setObjectName(QStringLiteral("dataMostrata"));
     dataMostrata->giorno()->setObjectName(QStringLiteral("Txt1"));

@@ -541,6 +541,13 @@ void GAgenda::controllaCasella(int campo)
         m_inCaricamento = true;
         Txt[std::size_t(campo)]->setFocus();
         m_inCaricamento = false;
+        return;
+    }
+    // A known client code fills the name: the keyboard that went on to the name goes on to the
+    // intervention instead, so that nothing typed lands after the name.
+    if (campo == 6 && !Txt[6]->text().trimmed().isEmpty() && Txt[7]->hasFocus()) {
+        CampoTesto::SospendiControlli sospesi;
+        Txt[8]->setFocus(Qt::TabFocusReason);
     }
 }
 

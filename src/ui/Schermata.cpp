@@ -51,6 +51,25 @@ class AnteprimaTasti : public QObject
     }
 };
 
+// A window that fits the available area is moved back inside it whole, frame included: the
+// placement counts the inner size where the frame also takes room.
+void EntroArea(QWidget &w)
+{
+    if (!w.isWindow() || (w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+    const QRect area = (w.screen() ? w.screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    const QRect esterno = w.frameGeometry();
+    QPoint spostamento;
+    if (esterno.width() <= area.width()) {
+        if (esterno.right() > area.right()) spostamento.rx() = area.right() - esterno.right();
+        if (esterno.left() + spostamento.x() < area.left()) spostamento.rx() = area.left() - esterno.left();
+    }
+    if (esterno.height() <= area.height()) {
+        if (esterno.bottom() > area.bottom()) spostamento.ry() = area.bottom() - esterno.bottom();
+        if (esterno.top() + spostamento.y() < area.top()) spostamento.ry() = area.top() - esterno.top();
+    }
+    if (!spostamento.isNull()) w.move(w.pos() + spostamento);
+}
+
 void installaAnteprima()
 {
     static AnteprimaTasti *anteprima = [] {
@@ -186,6 +205,7 @@ void Schermata::applicaPiazzamento()
     case Piazzamento::Libera:
         break;
     }
+    EntroArea(*this);
 }
 
 bool Schermata::tastiSchermo(QKeyEvent *, int, int)

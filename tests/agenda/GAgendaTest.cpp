@@ -775,6 +775,41 @@ TEST_F(GAgendaTest, CasellaDopoIlCodiceVuotoDaIlClienteGenerico)
     EXPECT_EQ(schermo->Txt[6]->text(), "120");
 }
 
+TEST_F(GAgendaTest, DalCodiceClienteNotoLaTastieraVaAllIntervento)
+{
+    libro.tipoIntervento("TEL", "TELEFONATA", 65280);
+    apriSchermo();
+    // Each key that leaves the code box forward; what is typed next is the intervention, never
+    // text after the client's name.
+    for (const int tasto : {int(Qt::Key_Tab), int(Qt::Key_Return), int(Qt::Key_Down)}) {
+        SCOPED_TRACE(tasto);
+        premiCella(schermo->tdbgWeek, 2, 3, true);
+        ASSERT_TRUE(schermo->pctGest->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), schermo->Txt[6]);
+        testapp::digita("120");
+        testapp::premi(QApplication::focusWidget(), tasto);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), schermo->Txt[8]);
+        testapp::digita("TEL");
+        EXPECT_EQ(schermo->Txt[7]->text(), "ROSSI MARIO");
+        EXPECT_EQ(schermo->Txt[8]->text(), "TEL");
+        EXPECT_TRUE(dialoghi.boxes().empty());
+        testapp::clicca(schermo->cmdCli[1]);
+        ASSERT_FALSE(schermo->pctGest->isVisible());
+    }
+
+    // An unknown code keeps the keyboard on the code box, with its message.
+    premiCella(schermo->tdbgWeek, 2, 3, true);
+    testapp::digita("555");
+    dialoghi.answer(forms::vbOK);
+    testapp::premi(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_EQ(dialoghi.boxes()[0].prompt, "CODICE CLIENTE INESISTENTE");
+    EXPECT_EQ(QApplication::focusWidget(), schermo->Txt[6]);
+    EXPECT_EQ(schermo->Txt[7]->text().trimmed(), "");
+}
+
 TEST_F(GAgendaTest, CopiaSulloStessoOrarioDelloStessoClienteDiceChePerche)
 {
     apriSchermo();

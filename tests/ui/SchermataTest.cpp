@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -397,6 +398,19 @@ TEST_F(PiazzamentoTest, LarghezzaOltreIlDisplayTagliataEPosizioneNegativaCentra)
     EXPECT_NEAR(g.width, display.width(), 15);
     EXPECT_NEAR(g.left, 0, 15);
     EXPECT_NEAR(g.top, (display.height() - 3000) / 2, 15);
+}
+
+TEST_F(PiazzamentoTest, UnaFinestraCentrataLargaQuantoLAreaViEntraTutta)
+{
+    // Centring counts the display a little wider than it is: a window as wide as the area would
+    // start a few pixels in and end past the right edge.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    Prova p;
+    p.impostaPiazzamento(Schermata::Piazzamento::Centrata);
+    p.resize(area.width(), area.height() / 2);
+    p.show();
+    EXPECT_TRUE(area.contains(p.frameGeometry()))
+        << p.frameGeometry().x() << "+" << p.frameGeometry().width();
 }
 
 TEST_F(PiazzamentoTest, SenzaPosizioneMemorizzataApreSottoIlChiamante)

@@ -200,12 +200,16 @@ int main(int argc, char **argv)
             p.save(QDir(uscita).filePath(file));
             const QRect g = viva->frameGeometry();
             const bool dentro = area.contains(g);
-            out << QStringLiteral("%1 %2x%3 a %4,%5%6  \"%7\"\n")
+            // The minimum says why a window that runs off the area cannot be made smaller.
+            const QSize minimo = viva->minimumSize();
+            out << QStringLiteral("%1 %2x%3 a %4,%5 (minimo %6x%7)%8  \"%9\"\n")
                        .arg(nome)
                        .arg(viva->width())
                        .arg(viva->height())
                        .arg(g.x())
                        .arg(g.y())
+                       .arg(minimo.width())
+                       .arg(minimo.height())
                        .arg(dentro ? QString() : QStringLiteral(" FUORI DALL'AREA"))
                        .arg(viva->windowTitle());
         } else {
