@@ -50,6 +50,18 @@ void colloca(QWidget *w, double left, double top, double width, double height)
     forms::placeTwips(*w, left, top, width, height);
 }
 
+// The panel's places were drawn for a narrower font: a caption that would be cut there is
+// written a little smaller, never below a readable size.
+void captionIntera(QWidget *w)
+{
+    QFont f = w->parentWidget() ? w->parentWidget()->font() : w->font();
+    w->setFont(f);
+    while (w->sizeHint().width() > w->width() && f.pointSizeF() > 7) {
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+        w->setFont(f);
+    }
+}
+
 // A caption or setting read as a number: blank or not a number is 0.
 double numero(const QString &testo)
 {
@@ -160,6 +172,7 @@ void PannelloStampe::costruisci()
         auto *o = new QRadioButton(i == 0 ? QStringLiteral("EC") : QStringLiteral("Mov."), FrmStampe);
         o->setObjectName(QStringLiteral("Option1_%1").arg(i));
         colloca(o, i == 0 ? 2330 : 2930, 810, i == 0 ? 600 : 700, 285);
+        captionIntera(o);
         connect(o, &QRadioButton::clicked, this, [this] { Option1_Click(); });
         Option1[std::size_t(i)] = o;
     }
@@ -237,6 +250,7 @@ void PannelloStampe::costruisci()
             k == 0 ? QStringLiteral("Dopo ultima &visita") : QStringLiteral("Data &Iniziale"), Frame1);
         b->setObjectName(QStringLiteral("cmdUltVis%1").arg(k));
         colloca(b, 70, k == 0 ? 1125 : 1440, 1400, 330);
+        captionIntera(b);
         connect(b, &QPushButton::clicked, this, [this, k] { cmdUltVis_Click(k); });
         cmdUltVis[std::size_t(k)] = b;
     }
@@ -275,6 +289,7 @@ void PannelloStampe::impostaCaselleEstratto()
     const std::array<bool, 4> valori{false, m_form.mPercAssoluta, m_form.mRendComposto, m_form.mStampaNote};
     for (std::size_t i = 1; i <= 3; ++i) {
         chkPar[i]->setText(testi[i]);
+        captionIntera(chkPar[i]);
         chkPar[i]->setChecked(valori[i]);
         chkPar[i]->show();
     }
@@ -363,6 +378,7 @@ void PannelloStampe::Msc_PrtBuoniCattivi_Click()
                                        QStringLiteral("Peso % PREVIDENZIALE")};
     for (std::size_t i = 1; i <= 3; ++i) {
         chkPar[i]->setText(testi[i]);
+        captionIntera(chkPar[i]);
         chkPar[i]->setChecked(true);
         chkPar[i]->show();
     }
