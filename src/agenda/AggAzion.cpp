@@ -76,17 +76,8 @@ void AggAzion::MostraIntervento(const TipoIntervento &t)
 
 void AggAzion::codiceLasciato()
 {
-    gParametro = 0;
-    mostraTotale(righeTabella(), false);
-    for (QPushButton *m : Muoviti)
-        m->hide();
-    const QString codice = vb::Trim(Cod1->text());
-    if (codice.isEmpty()) {
-        gRisposta = std::int16_t(MostraAvviso({QStringLiteral("INDICARE UN INTERVENTO"), vb::vbOKOnly,
-                                               TitoloDomanda(QStringLiteral(" -CODICE"))}));
-        riprendiCodice();
-        return;
-    }
+    const QString codice = CodiceLasciato(QStringLiteral("INDICARE UN INTERVENTO"));
+    if (codice.isEmpty()) return;
     try {
         if (const auto t = InterventoConPrefisso(gDbVisite, codice)) {
             MostraIntervento(*t);

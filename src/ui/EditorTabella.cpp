@@ -219,7 +219,7 @@ void EditorTabella::codiceEntrato()
     SelezionaTesto(Cod1);
 }
 
-bool EditorTabella::LasciaCodice(const QString &manca, const QString &inesistente)
+QString EditorTabella::CodiceLasciato(const QString &manca)
 {
     gParametro = 0;
     mostraTotale(righeTabella(), false);
@@ -230,8 +230,14 @@ bool EditorTabella::LasciaCodice(const QString &manca, const QString &inesistent
         gRisposta =
             std::int16_t(MostraAvviso({manca, vb::vbOKOnly, TitoloDomanda(QStringLiteral(" -CODICE"))}));
         riprendiCodice();
-        return false;
     }
+    return codice;
+}
+
+bool EditorTabella::LasciaCodice(const QString &manca, const QString &inesistente)
+{
+    const QString codice = CodiceLasciato(manca);
+    if (codice.isEmpty()) return false;
     Decisione decisione = Decisione::Nessuna;
     try {
         decisione = DecidiCodice(m_rs, codice, inesistente, true);

@@ -140,9 +140,11 @@ class EditorTabella : public Schermata
     virtual void codiceEntrato();
     // The code box left in the search state.
     virtual void codiceLasciato() {}
-    // What leaving the code box leads to (the count without " F4=Ricerca", the browse buttons
-    // hidden): a blank code shows `manca`, a code found shows its row, a code not found asks
-    // `inesistente`; true when the editor goes on to insert the code.
+    // The code box left (the count without " F4=Ricerca", the browse buttons hidden): the code
+    // typed, trimmed; a blank one shows `manca` and goes back to the box.
+    QString CodiceLasciato(const QString &manca);
+    // What leaving the code box leads to: as above for a blank code; a code found shows its row, a
+    // code not found asks `inesistente`; true when the editor goes on to insert the code.
     bool LasciaCodice(const QString &manca, const QString &inesistente);
     // Back to the code box after a message, without leaving it again.
     void riprendiCodice();
