@@ -32,13 +32,6 @@ namespace
 
 const QString kCampione = QStringLiteral("Colore della Categoria");
 
-QLabel *etichetta(QWidget *genitore, const char *testo, long x, long y, long larghezza)
-{
-    auto *l = new QLabel(QString::fromUtf8(testo), genitore);
-    forms::placeTwips(*l, x, y, larghezza, 285);
-    return l;
-}
-
 } // namespace
 
 AggCateg::AggCateg(QWidget *parent) : EditorTabella(QStringLiteral("AggCateg"), parent)
@@ -48,11 +41,11 @@ AggCateg::AggCateg(QWidget *parent) : EditorTabella(QStringLiteral("AggCateg"), 
                   QStringLiteral("INSERIMENTO CATEGORIE DI PRODOTTI"),
                   QStringLiteral("VARIAZIONE CATEGORIE DI PRODOTTI"));
     setWindowTitle(QStringLiteral("VARIAZIONE CATEGORIE"));
-    if (!ApriCategorie()) Btxt[2]->hide();
+    if (!ApriTabella(gDbDati, QStringLiteral("TabCategorie"),
+                     QStringLiteral("ERRORE IN APERTURA TABELLA 'CATEGORIE'")))
+        Btxt[2]->hide();
     Btxt[2]->clear();
-    m_premuto = false;
-    gParametro = 0;
-    m_passo.CampoCorrente = -1;
+    avvia();
     cmbSvInd->addItems({QStringLiteral("S=Si"), QStringLiteral("N=No"), QStringLiteral("T=Titolo")});
     vb::ResumeNext([this] { CaricaBuoniCattivi(*cmbBuoniCattivi, gDbDati); });
     PulisciCampi();
@@ -62,61 +55,37 @@ AggCateg::~AggCateg() = default;
 
 void AggCateg::costruisci()
 {
-    impostaBordoSchermata(Bordo::Singolo);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(forms::twipsToPixels(6600, this), forms::twipsToPixels(3900, this));
+    impostaFinestra(6600, 3900, false);
     costruisciBase();
-    etichetta(this, "Codice", 120, 120, 1500);
-    forms::placeTwips(*Cod1, 120, 390, 5400, 330);
-    Cod1->setMaxLength(40);
-    etichetta(this, "Totalizzatore in Situazione per Cliente", 120, 900, 3900);
-    forms::placeTwips(*Btxt[1], 4200, 870, 400, 330);
-    Btxt[1]->setMaxLength(1);
-    etichetta(this, "Svincolata dagli Indici / Titolo", 120, 1350, 3900);
     cmbSvInd = new QComboBox(this);
     cmbSvInd->setObjectName(QStringLiteral("cmbSvInd"));
-    forms::placeTwips(*cmbSvInd, 4200, 1320, 1800, 330);
     cmbSvInd->installEventFilter(this);
-    etichetta(this, "Buoni/Cattivi per prodotti ripartiti", 120, 1800, 3000);
     cmbBuoniCattivi = new QComboBox(this);
     cmbBuoniCattivi->setObjectName(QStringLiteral("cmbBuoniCattivi"));
-    forms::placeTwips(*cmbBuoniCattivi, 3300, 1770, 2700, 330);
-    etichetta(this, "Colore", 120, 2250, 1200);
-    forms::placeTwips(*Btxt[2], 1500, 2220, 3000, 330);
+    posaCaselle(
+        {{Cod1, "Codice", {120, 120, 1500, 285}, {120, 390, 5400, 330}, 40},
+         {Btxt[1],
+          "Totalizzatore in Situazione per Cliente",
+          {120, 900, 3900, 285},
+          {4200, 870, 400, 330},
+          1},
+         {cmbSvInd, "Svincolata dagli Indici / Titolo", {120, 1350, 3900, 285}, {4200, 1320, 1800, 330}, 0},
+         {cmbBuoniCattivi,
+          "Buoni/Cattivi per prodotti ripartiti",
+          {120, 1800, 3000, 285},
+          {3300, 1770, 2700, 330},
+          0},
+         {Btxt[2], "Colore", {120, 2250, 1200, 285}, {1500, 2220, 3000, 330}, 0}});
     Btxt[2]->setReadOnly(true);
     // Creation order is the tab order: the colour sample after the lists.
     setTabOrder(Btxt[1], cmbSvInd);
     setTabOrder(cmbSvInd, cmbBuoniCattivi);
     setTabOrder(cmbBuoniCattivi, Btxt[2]);
-    const struct {
-        int indice;
-        const char *testo;
-        long x;
-    } bottoni[3] = {{1, "&CONFERMA", 120}, {2, "&ELIMINA", 1560}, {0, "&USCITA", 5160}};
-    QWidget *prima = Btxt[2];
-    for (const auto &b : bottoni) {
-        auto *p = new QPushButton(QString::fromLatin1(b.testo), this);
-        p->setObjectName(QStringLiteral("Cmdv%1").arg(b.indice));
-        forms::placeTwips(*p, b.x, 2760, 1320, 375);
-        registraBottone(p);
-        setTabOrder(prima, p);
-        prima = p;
-        Cmdv[std::size_t(b.indice)] = p;
-    }
-    connect(Cmdv[1], &QPushButton::clicked, this, &AggCateg::conferma);
-    connect(Cmdv[2], &QPushButton::clicked, this, &AggCateg::elimina);
-    connect(Cmdv[0], &QPushButton::clicked, this, &QDialog::reject);
-    impostaBottoneUscita(Cmdv[0]);
-    StatusBar1->setGeometry(0, forms::twipsToPixels(3300, this), forms::twipsToPixels(6600, this),
-                            forms::twipsToPixels(330, this));
-}
-
-bool AggCateg::ApriCategorie()
-{
-    return ApriConRiprova(QStringLiteral("ERRORE IN APERTURA TABELLA 'CATEGORIE'"), [this] {
-        m_rs = gDbDati.openRecordset(QStringLiteral("TabCategorie"), dao::RecordsetType::Table);
-        m_rs.setIndex(QStringLiteral("primaria"));
-    });
+    posaBottoni(Btxt[2], {{1, "&CONFERMA", {120, 2760, 1320, 375}},
+                          {2, "&ELIMINA", {1560, 2760, 1320, 375}},
+                          {0, "&USCITA", {5160, 2760, 1320, 375}}});
+    collegaBottoni();
+    posaBarra(3300, 330);
 }
 
 void AggCateg::PulisciCampi()
@@ -127,23 +96,13 @@ void AggCateg::PulisciCampi()
     cmbBuoniCattivi->setCurrentIndex(-1);
 }
 
-void AggCateg::impostaColore(std::int64_t colore)
-{
-    m_colore = colore;
-    QPalette p = Btxt[2]->palette();
-    p.setColor(QPalette::Text, ColoreVb(colore));
-    Btxt[2]->setPalette(p);
-}
-
-void AggCateg::MostraCategoria()
+void AggCateg::MostraRiga()
 {
     PulisciCampi();
     Cod1->setText(m_rs.field(QStringLiteral("Codice")).toString());
     const dao::Value totale = m_rs.field(QStringLiteral("Totale"));
     Btxt[1]->setText(totale.isNull() ? QString() : vb::Trim(totale.toString()));
-    Cmdv[1]->show();
-    Cmdv[2]->show();
-    impostaStato(Stato::Variazione);
+    statoVariazione();
     Btxt[2]->setText(kCampione);
     impostaColore(std::int64_t(campi::diretto(m_rs.field(QStringLiteral("Colore")))));
     const QString tipo = campi::testo(m_rs.field(QStringLiteral("Tipo")), QStringLiteral("N"));
@@ -158,7 +117,7 @@ void AggCateg::MostraCategoria()
 
 void AggCateg::showEvent(QShowEvent *evento)
 {
-    EditorTabella::showEvent(evento);
+    Schermata::showEvent(evento); // not the base's: this editor opens on the code its opener gave
     if (!tabellaAperta()) {
         QTimer::singleShot(0, this, &QDialog::reject);
         return;
@@ -172,14 +131,6 @@ void AggCateg::showEvent(QShowEvent *evento)
         if (stato() != Stato::Codice) focusNextChild();
     }
     gCodiceScelto.clear();
-}
-
-void AggCateg::done(int risultato)
-{
-    vb::ResumeNext([this] {
-        if (m_rs.isOpen()) m_rs.close();
-    });
-    EditorTabella::done(risultato);
 }
 
 void AggCateg::codiceEntrato()
@@ -213,14 +164,12 @@ void AggCateg::codiceLasciato()
         return;
     }
     if (decisione == Decisione::Mostra) {
-        MostraCategoria();
+        MostraRiga();
         return;
     }
     Btxt[2]->setText(kCampione);
     impostaColore(0);
-    Cmdv[1]->show();
-    Cmdv[2]->hide();
-    impostaStato(Stato::Inserimento);
+    statoInserimento();
     Btxt[1]->clear();
 }
 
@@ -282,6 +231,11 @@ void AggCateg::elimina()
     accept();
 }
 
+void AggCateg::esci()
+{
+    reject();
+}
+
 bool AggCateg::eventFilter(QObject *oggetto, QEvent *evento)
 {
     const QEvent::Type tipo = evento->type();
@@ -302,7 +256,6 @@ bool AggCateg::eventFilter(QObject *oggetto, QEvent *evento)
         if (mossa && oggetto == Btxt[1] && tipo == QEvent::FocusIn && !m_premuto)
             pannelli[1]->setText(QString(11, ' '));
     }
-    if (tipo == QEvent::MouseButtonPress && oggetto == Btxt[2]) apriColore();
     return EditorTabella::eventFilter(oggetto, evento);
 }
 

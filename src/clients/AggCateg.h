@@ -22,34 +22,26 @@ class AggCateg : public EditorTabella
     explicit AggCateg(QWidget *parent = nullptr);
     ~AggCateg() override;
 
-    bool tabellaAperta() const { return m_rs.isOpen(); }
-    std::int64_t colore() const { return m_colore; }
-
     QComboBox *cmbSvInd = nullptr;
     QComboBox *cmbBuoniCattivi = nullptr;
-    std::array<QPushButton *, 3> Cmdv{}; // 1 "&CONFERMA", 2 "&ELIMINA", 0 "&USCITA"
 
   protected:
     void showEvent(QShowEvent *evento) override;
-    void done(int risultato) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     void apriColore() override;
+    void PulisciCampi() override;
+    void MostraRiga() override;
+    void codiceEntrato() override;
+    void codiceLasciato() override;
+    void conferma() override;
+    void elimina() override;
+    void esci() override;
 
   private:
     void costruisci();
-    bool ApriCategorie();
-    void PulisciCampi();
-    void MostraCategoria();
-    void codiceEntrato();
-    void codiceLasciato();
     void tipoLasciato();
-    void impostaColore(std::int64_t colore);
-    void conferma();
-    void elimina();
 
-    dao::Recordset m_rs;
     int m_tipoIniziale = 0;
-    std::int64_t m_colore = 0;
 };
 
 } // namespace nivaro

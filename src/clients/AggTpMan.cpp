@@ -37,15 +37,6 @@ namespace nivaro
 namespace
 {
 
-QFont fisso()
-{
-    QFont f(QStringLiteral("Courier New"));
-    f.setStyleHint(QFont::TypeWriter);
-    f.setPointSizeF(9.75);
-    f.setBold(true);
-    return f;
-}
-
 QLabel *etichetta(QWidget *genitore, const QString &testo, long x, long y, long larghezza)
 {
     auto *l = new QLabel(testo, genitore);
@@ -68,21 +59,18 @@ int numeroBox(const QLineEdit *box)
 
 AggTpMan::AggTpMan(QWidget *parent) : EditorTabella(QStringLiteral("AggTpMan"), parent)
 {
+    m_conRicerca = true;
     costruisci();
     impostaTitoli(QStringLiteral("GESTIONE DEI TIPI MANDATI"), QStringLiteral("INSERIMENTO TIPI MANDATI"),
                   QStringLiteral("VARIAZIONE TIPI MANDATI"));
     setWindowTitle(QStringLiteral("VARIAZIONE TIPOLOGIA MANDATI"));
-    if (!ApriTipiMandato()) return;
-    m_premuto = false;
-    m_ricerca = false;
-    gParametro = 0;
+    if (!ApriTabella(gDbDati, QStringLiteral("TabTipiMand"),
+                     QStringLiteral("ERRORE IN APERTURA TABELLA 'TIPI MANDATI'")))
+        return;
+    avvia();
     m_campi.CampoCorrente = -1;
-    m_riempie = true;
     PulisciCampi();
-    m_riempie = false;
-    long long righe = 0;
-    vb::ResumeNext([&] { righe = m_rs.recordCount(); });
-    if (righe < 1) CreaTipiMandato(gDbDati);
+    if (righeTabella() < 1) CreaTipiMandato(gDbDati);
     for (int n = 1; n <= 10; ++n)
         Label1[std::size_t(n)]->setText(legenda(n, IntestazioneColonna(gPathIni, n)));
     aggiornaMandatiSenzaTipo();
@@ -92,23 +80,6 @@ AggTpMan::~AggTpMan() = default;
 
 void AggTpMan::costruisci()
 {
-    impostaBordoSchermata(Bordo::Singolo);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    QPalette grigio = palette();
-    grigio.setColor(QPalette::Window, QColor(192, 192, 192));
-    setPalette(grigio);
-    costruisciBase();
-    Txt[1] = Btxt[1];
-    Txt[2] = Btxt[2];
-    etichetta(this, QStringLiteral("Codice"), 120, 150, 900);
-    forms::placeTwips(*Cod1, 1200, 120, 360, 330);
-    Cod1->setMaxLength(1);
-    Cod1->setAlignment(Qt::AlignCenter);
-    Cod1->setFont(fisso());
-    etichetta(this, QStringLiteral("Descrizione"), 120, 600, 1050);
-    forms::placeTwips(*Txt[1], 1200, 570, 3000, 330);
-    Txt[1]->setMaxLength(20);
-
     const char *classi[6] = {"0=FONDO",    "1=TITOLO",         "2=PENSIONE",
                              "3=RENDIPAC", "4=CONTO CORRENTE", "5=SICAV"};
     // The type legend reads whole in the form's font: what it needs beyond its room widens the
@@ -118,7 +89,15 @@ void AggTpMan::costruisci()
         legenda = std::max(legenda, static_cast<long>(std::ceil(forms::pixelsToTwips(
                                         fontMetrics().horizontalAdvance(QString::fromLatin1(c)) + 2, this))));
     const long oltre = legenda - 1750;
-    setFixedSize(forms::twipsToPixels(5475 + oltre, this), forms::twipsToPixels(3960, this));
+    impostaFinestra(5475 + oltre, 3960, true);
+    costruisciBase();
+    Txt[1] = Btxt[1];
+    Txt[2] = Btxt[2];
+    posaCaselle({{Cod1, "Codice", {120, 150, 900, 240}, {1200, 120, 360, 330}, 1},
+                 {Txt[1], "Descrizione", {120, 600, 1050, 240}, {1200, 570, 3000, 330}, 20}});
+    Cod1->setAlignment(Qt::AlignCenter);
+    Cod1->setFont(CarattereFisso(true));
+
     auto *tipo = new QGroupBox(QStringLiteral("Tipo"), this);
     forms::placeTwips(*tipo, 120, 960, 2450 + oltre, 1800);
     Txt[2]->setParent(tipo);
@@ -138,35 +117,11 @@ void AggTpMan::costruisci()
         Txt[std::size_t(i)]->setAlignment(Qt::AlignCenter);
     }
 
-    const struct {
-        int indice;
-        const char *testo;
-        long x, y;
-    } bottoni[4] = {{1, "&CONFERMA", 120, 2880},
-                    {2, "&ELIMINA", 1140, 2880},
-                    {0, "&USCITA", 120, 3240},
-                    {3, "&ANNULLA", 1740, 90}};
-    QWidget *prima = Txt[3];
-    for (const auto &b : bottoni) {
-        auto *p = new QPushButton(QString::fromLatin1(b.testo), this);
-        p->setObjectName(QStringLiteral("Cmdv%1").arg(b.indice));
-        forms::placeTwips(*p, b.x, b.y, b.indice == 3 ? 1200 : 960, 345);
-        registraBottone(p);
-        setTabOrder(prima, p);
-        prima = p;
-        Cmdv[std::size_t(b.indice)] = p;
-    }
-    const char *versi[2] = {"&+  >", "&-  <"};
-    for (int i : {1, 0}) {
-        auto *p = new QPushButton(QString::fromLatin1(versi[i]), this);
-        p->setObjectName(QStringLiteral("Muoviti%1").arg(i));
-        forms::placeTwips(*p, i == 1 ? 2880 : 3900, 90, 960, 345);
-        p->installEventFilter(this);
-        setTabOrder(prima, p);
-        prima = p;
-        Muoviti[std::size_t(i)] = p;
-        connect(p, &QPushButton::clicked, this, [this, i] { muovi(i); });
-    }
+    QWidget *prima = posaBottoni(Txt[3], {{1, "&CONFERMA", {120, 2880, 960, 345}},
+                                          {2, "&ELIMINA", {1140, 2880, 960, 345}},
+                                          {0, "&USCITA", {120, 3240, 960, 345}},
+                                          {3, "&ANNULLA", {1740, 90, 1200, 345}}});
+    prima = posaMuoviti(prima, {{1, nullptr, {2880, 90, 960, 345}}, {0, nullptr, {3900, 90, 960, 345}}});
     Command2 = new QPushButton(QStringLiteral("&TITOLI"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
     forms::placeTwips(*Command2, 1140, 3240, 960, 345);
@@ -218,30 +173,11 @@ void AggTpMan::costruisci()
             if (!m_riempie && box->hasFocus() && box->text().size() >= box->maxLength()) AvanzaCampo(box);
         });
     }
-    connect(Cmdv[1], &QPushButton::clicked, this, &AggTpMan::conferma);
-    connect(Cmdv[2], &QPushButton::clicked, this, &AggTpMan::elimina);
-    connect(Cmdv[3], &QPushButton::clicked, this, [this] {
-        nascondiTitoli();
-        tornaAlCodice(false);
-    });
-    connect(Cmdv[0], &QPushButton::clicked, this, [this] {
-        nascondiTitoli();
-        m_premuto = true;
-        reject();
-    });
     connect(Command2, &QPushButton::clicked, this, &AggTpMan::mostraTitoli);
     connect(cmdTitoli[1], &QPushButton::clicked, this, &AggTpMan::confermaTitoli);
     connect(cmdTitoli[0], &QPushButton::clicked, this, &AggTpMan::nascondiTitoli);
-    impostaBottoneUscita(Cmdv[0]);
-    StatusBar1->setGeometry(0, forms::twipsToPixels(3630, this), width(), forms::twipsToPixels(330, this));
-}
-
-bool AggTpMan::ApriTipiMandato()
-{
-    return ApriConRiprova(QStringLiteral("ERRORE IN APERTURA TABELLA 'TIPI MANDATI'"), [this] {
-        m_rs = gDbDati.openRecordset(QStringLiteral("TabTipiMand"), dao::RecordsetType::Table);
-        m_rs.setIndex(QStringLiteral("primaria"));
-    });
+    collegaBottoni();
+    posaBarra(3630, 330);
 }
 
 void AggTpMan::aggiornaMandatiSenzaTipo()
@@ -258,11 +194,14 @@ void AggTpMan::aggiornaMandatiSenzaTipo()
 
 void AggTpMan::PulisciCampi()
 {
+    const bool riempie = m_riempie;
+    m_riempie = true;
     for (int i : {1, 2, 3})
         Txt[std::size_t(i)]->clear();
+    m_riempie = riempie;
 }
 
-void AggTpMan::MostraTipo()
+void AggTpMan::MostraRiga()
 {
     m_riempie = true;
     PulisciCampi();
@@ -274,92 +213,25 @@ void AggTpMan::MostraTipo()
         Txt[std::size_t(i)]->setText(vb::CStr(campi::numero(v))); // Null shows 0
     }
     m_riempie = false;
-    for (int i : {1, 2, 3})
-        Cmdv[std::size_t(i)]->show();
-    impostaStato(Stato::Variazione);
-}
-
-void AggTpMan::showEvent(QShowEvent *evento)
-{
-    EditorTabella::showEvent(evento);
-    if (!tabellaAperta()) {
-        QTimer::singleShot(0, this, &QDialog::reject);
-        return;
-    }
-    Cod1->setFocus(Qt::OtherFocusReason);
-    codiceEntrato();
-}
-
-void AggTpMan::done(int risultato)
-{
-    vb::ResumeNext([this] {
-        if (m_rs.isOpen()) m_rs.close();
-    });
-    m_ricerca = false;
-    EditorTabella::done(risultato);
+    statoVariazione();
 }
 
 void AggTpMan::codiceEntrato()
 {
     m_campi.CampoCorrente = -1;
-    m_ricerca = false;
-    m_premuto = false;
-    impostaStato(Stato::Codice);
-    for (int i : {1, 2, 3})
-        Cmdv[std::size_t(i)]->hide();
-    for (QPushButton *m : Muoviti)
-        m->show();
-    long long righe = 0;
-    vb::ResumeNext([&] { righe = m_rs.recordCount(); });
-    mostraTotale(righe, true);
-    SelezionaTesto(Cod1);
+    EditorTabella::codiceEntrato();
 }
 
 void AggTpMan::codiceLasciato()
 {
-    gParametro = 0;
-    long long righe = 0;
-    vb::ResumeNext([&] { righe = m_rs.recordCount(); });
-    mostraTotale(righe, false);
-    for (QPushButton *m : Muoviti)
-        m->hide();
-    const QString codice = vb::Trim(Cod1->text());
-    const auto torna = [this] {
-        CampoTesto::SospendiControlli sospesi;
-        m_premuto = true; // back to the code box without leaving it again
-        Cod1->setFocus(Qt::OtherFocusReason);
-        m_premuto = false;
-    };
-    if (codice.isEmpty()) {
-        gRisposta = std::int16_t(MostraAvviso({QStringLiteral("INDICARE UN TIPO MANDATO"), vb::vbOKOnly,
-                                               TitoloDomanda(QStringLiteral(" -CODICE"))}));
-        torna();
+    if (!LasciaCodice(QStringLiteral("INDICARE UN TIPO MANDATO"),
+                      QStringLiteral("TIPO INESISTENTE: INSERISCI")))
         return;
-    }
-    Decisione decisione = Decisione::Nessuna;
-    try {
-        decisione = DecidiCodice(m_rs, codice, QStringLiteral("TIPO INESISTENTE: INSERISCI"), true);
-    } catch (const dao::Error &e) {
-        MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
-        torna();
-        return;
-    }
-    if (decisione == Decisione::Mostra) {
-        MostraTipo();
-        return;
-    }
-    if (decisione == Decisione::Nessuna) {
-        torna();
-        return;
-    }
-    Cmdv[1]->show();
-    Cmdv[3]->show();
-    Cmdv[2]->hide();
-    impostaStato(Stato::Inserimento);
+    statoInserimento();
     Txt[1]->clear();
 }
 
-void AggTpMan::RicercaTipo()
+void AggTpMan::ricerca()
 {
     if (m_campi.CampoCorrente != -1) return;
     m_ricerca = true;
@@ -379,13 +251,10 @@ void AggTpMan::RicercaTipo()
 void AggTpMan::campoEntrato(int indice)
 {
     if (m_premuto) return;
-    m_ricerca = false;
+    lasciaRicerca();
     gParametro = 0;
     m_campi.CampoCorrente = std::int16_t(indice);
-    for (QPushButton *m : Muoviti)
-        m->hide();
-    pannelli[1]->setText(QString(11, QLatin1Char(' ')));
-    SelezionaTesto(Txt[std::size_t(indice)]);
+    casellaScelta(Txt[std::size_t(indice)]);
 }
 
 bool AggTpMan::controllaBox(int indice)
@@ -415,24 +284,19 @@ void AggTpMan::muovi(int indice)
 {
     nascondiTitoli();
     m_ricerca = true;
-    try {
-        m_rs.seek(indice == 0 ? QStringLiteral(">") : QStringLiteral("<"), Cod1->text());
-        if (!m_rs.noMatch()) MostraTipo();
-    } catch (const dao::Error &e) {
-        MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
-    }
+    EditorTabella::muovi(indice);
 }
 
-void AggTpMan::tornaAlCodice(bool tieniCodice)
+void AggTpMan::annulla()
 {
-    m_premuto = false;
-    if (!tieniCodice) Cod1->setText(QStringLiteral(" "));
-    impostaStato(Stato::Codice);
-    m_riempie = true;
-    PulisciCampi();
-    m_riempie = false;
-    Cod1->setFocus(Qt::OtherFocusReason);
-    codiceEntrato();
+    nascondiTitoli();
+    tornaAlCodice(false);
+}
+
+void AggTpMan::esci()
+{
+    nascondiTitoli();
+    EditorTabella::esci();
 }
 
 void AggTpMan::conferma()
@@ -516,7 +380,7 @@ void AggTpMan::confermaTitoli()
 bool AggTpMan::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
 {
     if (codiceTasto == kTastoF4) {
-        RicercaTipo();
+        ricerca();
         return true;
     }
     const int corrente = m_campi.CampoCorrente;
@@ -552,43 +416,25 @@ bool AggTpMan::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
 bool AggTpMan::eventFilter(QObject *oggetto, QEvent *evento)
 {
     const QEvent::Type tipo = evento->type();
-    const bool muoviti = oggetto == Muoviti[0] || oggetto == Muoviti[1];
     int box = 0;
     for (int i = 1; i <= 13 && box == 0; ++i)
         if (oggetto == Txt[std::size_t(i)]) box = i;
-    if (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) {
+    if (box > 0 && (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut)) {
         const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
         const bool mossa = motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
-        if (mossa && muoviti) m_ricerca = tipo == QEvent::FocusIn;
-        QWidget *verso = QApplication::focusWidget();
-        const bool versoBottone = motivo == Qt::MouseFocusReason && qobject_cast<QPushButton *>(verso) &&
-                                  verso != Muoviti[0] && verso != Muoviti[1];
-        if (mossa && oggetto == Cod1) {
-            if (tipo == QEvent::FocusIn) {
-                codiceEntrato();
-            } else {
-                // Qt moves the focus before the press reaches the button.
-                if (verso == Muoviti[0] || verso == Muoviti[1])
-                    m_ricerca = true;
-                else if (versoBottone)
-                    m_premuto = true;
-                if (!m_premuto && !m_ricerca && stato() == Stato::Codice) codiceLasciato();
-            }
+        if (mossa && tipo == QEvent::FocusIn) campoEntrato(box);
+        if (mossa && tipo == QEvent::FocusOut) {
+            // Qt moves the focus before the press reaches the button.
+            QWidget *verso = QApplication::focusWidget();
+            if (motivo == Qt::MouseFocusReason && qobject_cast<QPushButton *>(verso) && verso != Muoviti[0] &&
+                verso != Muoviti[1])
+                m_premuto = true;
+            campoLasciato(box);
         }
-        if (box > 0) {
-            if (mossa && tipo == QEvent::FocusIn) campoEntrato(box);
-            if (mossa && tipo == QEvent::FocusOut) {
-                if (versoBottone) m_premuto = true;
-                campoLasciato(box);
-            }
-            return Schermata::eventFilter(oggetto, evento);
-        }
+        // The boxes of this editor check themselves: the base's two-box ring is not theirs.
+        return Schermata::eventFilter(oggetto, evento);
     }
-    if (tipo == QEvent::MouseButtonPress && muoviti) m_ricerca = true;
-    if (tipo == QEvent::MouseButtonDblClick && oggetto == Cod1) RicercaTipo();
-    const bool esito = EditorTabella::eventFilter(oggetto, evento);
-    if (tipo == QEvent::MouseButtonPress && muoviti) m_premuto = false;
-    return esito;
+    return EditorTabella::eventFilter(oggetto, evento);
 }
 
 } // namespace nivaro

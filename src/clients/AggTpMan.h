@@ -6,7 +6,6 @@
 #include "ui/EditorTabella.h"
 
 #include "common/CampiTipiMandato.h"
-#include "platform/dao/Recordset.h"
 
 #include <array>
 
@@ -24,45 +23,39 @@ class AggTpMan : public EditorTabella
     explicit AggTpMan(QWidget *parent = nullptr);
     ~AggTpMan() override;
 
-    bool tabellaAperta() const { return m_rs.isOpen(); }
     int campoCorrente() const { return m_campi.CampoCorrente; }
 
     std::array<QLineEdit *, 14> Txt{};        // 1 description, 2 Tipo, 3 Colonna, 4 to 13 the headings
     std::array<QLabel *, 11> Label1{};        // the column legend: 0 "0=NON TOTALIZZARE", 1 to 10 "n=heading"
-    std::array<QPushButton *, 4> Cmdv{};      // 1 "&CONFERMA", 2 "&ELIMINA", 0 "&USCITA", 3 "&ANNULLA"
-    std::array<QPushButton *, 2> Muoviti{};   // 0 "&+  >", 1 "&-  <"
     std::array<QPushButton *, 2> cmdTitoli{}; // panel: 1 "&CONFERMA", 0 "&USCITA"
     QPushButton *Command2 = nullptr;          // "&TITOLI"
     QFrame *Picture1 = nullptr;               // the headings panel
     QLabel *Label3 = nullptr;                 // its title, by which it is dragged
 
   protected:
-    void showEvent(QShowEvent *evento) override;
-    void done(int risultato) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
+    void PulisciCampi() override;
+    void MostraRiga() override;
+    void muovi(int indice) override;
+    void ricerca() override;
+    void codiceEntrato() override;
+    void codiceLasciato() override;
+    void conferma() override;
+    void elimina() override;
+    void annulla() override;
+    void esci() override;
 
   private:
     void costruisci();
-    bool ApriTipiMandato();
-    void PulisciCampi();
-    void MostraTipo();
-    void RicercaTipo();
-    void codiceEntrato();
-    void codiceLasciato();
     void campoEntrato(int indice);
     void campoLasciato(int indice);
     bool controllaBox(int indice);
-    void muovi(int indice);
-    void tornaAlCodice(bool tieniCodice);
-    void conferma();
-    void elimina();
     void nascondiTitoli();
     void mostraTitoli();
     void confermaTitoli();
     void aggiornaMandatiSenzaTipo();
 
-    dao::Recordset m_rs;
     PassoTipiMandato m_campi;
     bool m_riempie = false; // the screen itself writes into the boxes
 };

@@ -51,7 +51,6 @@ namespace
 {
 
 constexpr int kColonne = 9;
-constexpr int kCaselle = 11;
 constexpr int kRigheVisibili = 15;
 
 const char *const kErrori[] = {"",
@@ -67,61 +66,28 @@ const char *const kErrori[] = {"",
                                "MESE DI REGISTRAZIONE ERRATO",
                                "DATA DI REGISTRAZIONE ERRATA"};
 
-// The box an error sends the focus back to: a wrong date goes to its day.
-int CasellaErrore(int errore)
-{
-    return errore == 5 ? 3 : errore == 11 ? 9 : errore;
-}
-
 } // namespace
 
-CopiaMan::CopiaMan(QWidget *parent) : Schermata(QStringLiteral("CopiaMan"), parent)
+CopiaMan::CopiaMan(QWidget *parent) : SchermataCopia(QStringLiteral("CopiaMan"), 6, parent)
 {
     impostaPiazzamento(Piazzamento::Memorizzata);
     impostaDimensioneMinima(9640, 3800);
-    QFont fisso(QStringLiteral("Courier New"));
-    fisso.setStyleHint(QFont::TypeWriter);
-    fisso.setPointSizeF(9.75);
 
     const int lunghezze[] = {0, 6, 35, 2, 2, 4, 6, 35, 11, 2, 2, 4};
-    for (int i = 1; i <= kCaselle; ++i) {
-        auto *box = new QLineEdit(this);
-        box->setObjectName(QStringLiteral("Txt%1").arg(i));
-        box->setMaxLength(lunghezze[i]);
-        box->setFont(fisso);
-        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(lunghezze[i] + 2, QLatin1Char('0'))));
-        Txt[std::size_t(i)] = box;
-        const bool maiuscole = i == 2 || i == 7 || i == 8;
-        CampoTesto *campo = CampoTesto::applica(box, maiuscole ? Filtro::Maiuscole : Filtro::Cifre);
-        campo->impostaInvioAvanza(false);
-        if (i != 8) campo->impostaControlloUscita([this, i] { controllaCampo(i); });
-    }
-    for (int i : {1, 6})
-        Txt[std::size_t(i)]->setStyleSheet(
-            QStringLiteral("QLineEdit { background: %1; }").arg(gColoreFocus.name()));
-    Txt[8]->setStyleSheet(QStringLiteral("QLineEdit { color: red; font-weight: bold; }"));
+    for (int i = 1; i <= kCaselle; ++i)
+        creaCasella(this, i, lunghezze[i], i == 2 || i == 7 || i == 8, i != 8);
+    coloraCaselle(1, 6, 8);
     CollegaRicercaCliente(this, Txt[1], Txt[2], [this] {
         Txt[2]->setFocus();
         EstraiMovimenti();
         RiempiGriglia();
     });
 
-    cmdData = new QPushButton(QStringLiteral(">"), this);
-    cmdData->setObjectName(QStringLiteral("cmdData"));
-    cmdDataReg = new QPushButton(QStringLiteral(">"), this);
-    cmdDataReg->setObjectName(QStringLiteral("cmdDataReg"));
-    for (QPushButton *b : {cmdData, cmdDataReg}) {
-        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral(">>>>")));
-        SegnaSenzaControllo(b);
-    }
+    cmdData = creaBottoneData(QStringLiteral("cmdData"));
+    cmdDataReg = creaBottoneData(QStringLiteral("cmdDataReg"));
     connect(cmdData, &QPushButton::clicked, this, [this] { sceltaData(3); });
     connect(cmdDataReg, &QPushButton::clicked, this, [this] { sceltaData(9); });
-
-    CmdRp = new QPushButton(QStringLiteral("&USCITA"), this);
-    CmdRp->setObjectName(QStringLiteral("CmdRp"));
-    SegnaSenzaControllo(CmdRp);
-    impostaBottoneUscita(CmdRp);
-    connect(CmdRp, &QPushButton::clicked, this, &QDialog::reject);
+    creaUscita();
 
     pctNewCli = new QWidget(this);
     pctNewCli->setObjectName(QStringLiteral("pctNewCli"));
@@ -164,33 +130,14 @@ CopiaMan::CopiaMan(QWidget *parent) : Schermata(QStringLiteral("CopiaMan"), pare
         RiempiGriglia();
     });
 
-    Grid1 = new grid::TextGrid(this);
-    Grid1->setObjectName(QStringLiteral("Grid1"));
-    Grid1->setFont(fisso);
-    Grid1->setCols(kColonne);
-    Grid1->setRows(2);
-    Grid1->setFixedRows(1);
-    Grid1->setSelectionMode(grid::TextGrid::SelectionByRow);
+    creaGriglia(kColonne);
     // Widths are known before the first show, which sizes the screen to them.
     const int larghezze[] = {180, LarghezzaColonnaMandato(*Grid1), 180, 3000, 720, 1400, 1400, 1200, 1200};
     for (int c = 0; c < kColonne; ++c)
         Grid1->setColWidth(c, larghezze[c]);
     Grid1->installEventFilter(this);
-    connect(Grid1, &grid::TextGrid::mousePressed, this,
-            [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int) { m_xMouse = x; });
-    connect(Grid1, &grid::TextGrid::activated, this, [this](int riga, int) { doppioClick(riga); });
-
-    MsgAspetta = new QLabel(QStringLiteral("Estrazione dei dati in corso..."), this);
-    MsgAspetta->setObjectName(QStringLiteral("MsgAspetta"));
-    QFont grassetto = MsgAspetta->font();
-    grassetto.setBold(true);
-    grassetto.setItalic(true);
-    MsgAspetta->setFont(grassetto);
-    MsgAspetta->setAlignment(Qt::AlignCenter);
-
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
+    creaAttesa();
+    creaBarra();
     for (int i = 0; i < 2; ++i) {
         Pannelli[std::size_t(i)] = new QLabel(StatusBar1);
         Pannelli[std::size_t(i)]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
@@ -261,12 +208,12 @@ QSize CopiaMan::dimensioneContenuto() const
 bool CopiaMan::event(QEvent *evento)
 {
     if (evento->type() == QEvent::WindowActivate) gTabMovTemp = QStringLiteral("MovPersCli");
-    return Schermata::event(evento);
+    return SchermataCopia::event(evento);
 }
 
 void CopiaMan::showEvent(QShowEvent *evento)
 {
-    Schermata::showEvent(evento);
+    SchermataCopia::showEvent(evento);
     gTabMovTemp = QStringLiteral("MovPersCli");
     if (m_caricata) return;
     m_caricata = true;
@@ -318,11 +265,6 @@ void CopiaMan::carica()
     m_aggiornando = false;
     EstraiMovimenti();
     RiempiGriglia();
-}
-
-std::int32_t CopiaMan::codiceBox(int i) const
-{
-    return vb::ValOrZero<std::int32_t>(vb::Trim(Txt[std::size_t(i)]->text()));
 }
 
 void CopiaMan::leggiPeriodo()
@@ -611,20 +553,19 @@ int CopiaMan::erroreDi(int n)
     }
 }
 
-void CopiaMan::controllaCampo(int n)
+QString CopiaMan::testoErrore(int errore) const
 {
-    if (gParametro > 0 || gInRicerca || m_dopoErrore) return;
-    const QString prima = CampoTesto::di(Txt[std::size_t(n)])->valorePrecedente();
-    m_aggiornando = true;
-    const int errore = erroreDi(n);
-    m_aggiornando = false;
-    if (errore > 0) {
-        gParametro = 0;
-        ErroreCampoCopia(*this, errore, QString::fromLatin1(kErrori[errore]),
-                         Txt[std::size_t(CasellaErrore(errore))], m_dopoErrore);
-        return;
-    }
-    if (vb::Trim(Txt[std::size_t(n)]->text()) == prima) return;
+    return QString::fromLatin1(kErrori[errore]);
+}
+
+int CopiaMan::casellaErrore(int errore) const
+{
+    return errore == 5 ? 3 : errore == 11 ? 9 : errore; // a wrong date goes to its day
+}
+
+void CopiaMan::dopoControllo(int n, bool cambiato)
+{
+    if (!cambiato) return;
     if (n <= 5) {
         EstraiMovimenti();
         RiempiGriglia();
@@ -633,26 +574,9 @@ void CopiaMan::controllaCampo(int n)
     }
 }
 
-void CopiaMan::campoSuccessivo(int passo)
-{
-    // Boxes that cannot take the focus (disabled, or in the hidden panel) are passed over.
-    for (int i = 0; i < kCaselle; ++i) {
-        m_campoAttivo += passo;
-        if (m_campoAttivo > kCaselle) m_campoAttivo = 1;
-        if (m_campoAttivo < 1) m_campoAttivo = kCaselle;
-        QLineEdit *box = Txt[std::size_t(m_campoAttivo)];
-        if (box->isVisibleTo(this) && box->isEnabled() && (m_campoAttivo < 6 || pctNewCli->isVisible())) {
-            box->setFocus();
-            return;
-        }
-    }
-}
-
 bool CopiaMan::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
-    int corrente = 0;
-    for (int i = 1; i <= kCaselle; ++i)
-        if (Txt[std::size_t(i)]->hasFocus()) corrente = i;
+    const int corrente = casellaConFuoco();
     if (corrente > 0) m_campoAttivo = corrente;
     if (codiceTasto == kTastoHome) {
         if (Txt[1]->isEnabled()) Txt[1]->setFocus();
@@ -663,10 +587,10 @@ bool CopiaMan::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
             focusNextChild();
             return true;
         }
-        campoSuccessivo(codiceTasto == kTastoSu ? -1 : 1);
+        passaCampo(codiceTasto == kTastoSu ? -1 : 1);
         return true;
     }
-    return Schermata::tastiSchermo(evento, codiceTasto, shift);
+    return SchermataCopia::tastiSchermo(evento, codiceTasto, shift);
 }
 
 bool CopiaMan::eventFilter(QObject *oggetto, QEvent *evento)
@@ -684,7 +608,7 @@ bool CopiaMan::eventFilter(QObject *oggetto, QEvent *evento)
             return true;
         }
     }
-    return Schermata::eventFilter(oggetto, evento);
+    return SchermataCopia::eventFilter(oggetto, evento);
 }
 
 } // namespace nivaro

@@ -2,8 +2,8 @@
 // The mandate copy: a client's active mandates listed with their balance at the end date or their
 // effective invested capital up to it, marked, and copied onto a fictitious client, each as a new
 // mandate with one opening movement.
+#include "mandates/SchermataCopia.h"
 #include "mandates/engine/ElencoCopiaMandati.h"
-#include "ui/Schermata.h"
 
 #include <array>
 #include <cstdint>
@@ -11,44 +11,29 @@
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
-class QStatusBar;
-
-namespace grid
-{
-class TextGrid;
-}
 
 namespace nivaro
 {
 
-class CopiaMan : public Schermata
+class CopiaMan : public SchermataCopia
 {
     Q_OBJECT
   public:
     explicit CopiaMan(QWidget *parent = nullptr);
     ~CopiaMan() override;
 
-    std::array<QLineEdit *, 12> Txt{}; // 1 client, 2 name, 3-5 end date, 6 target, 7 its name,
-                                       // 8 suffix, 9-11 registration date
+    // Txt: 1 client, 2 name, 3-5 end date, 6 target, 7 its name, 8 suffix, 9-11 registration date
     QPushButton *cmdData = nullptr;
     QPushButton *cmdDataReg = nullptr;
-    QPushButton *CmdRp = nullptr; // "&USCITA"
     QPushButton *cmdCopia = nullptr;
     QPushButton *cmdInverti = nullptr;
-    QWidget *pctNewCli = nullptr;
     QLabel *lbPrimoMov = nullptr;
     QLabel *lbSul = nullptr;
     QComboBox *Combo1 = nullptr;
     std::array<QRadioButton *, 3> Option1{};
     QCheckBox *Check1 = nullptr;
-    grid::TextGrid *Grid1 = nullptr;
-    QStatusBar *StatusBar1 = nullptr;
     std::array<QLabel *, 2> Pannelli{};
-    QLabel *MsgAspetta = nullptr;
 
     bool investito() const { return m_investito; }
     // The listed rows, grid row r + 1 each.
@@ -67,30 +52,26 @@ class CopiaMan : public Schermata
     bool event(QEvent *evento) override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    int erroreDi(int n) override;
+    QString testoErrore(int errore) const override;
+    int casellaErrore(int errore) const override;
+    void dopoControllo(int n, bool cambiato) override;
+    void doppioClick(int riga) override;
 
   private:
     void carica();
     void leggiPeriodo();
     long dataRegistrazione() const;
     OpzioniElencoCopia opzioni() const;
-    std::int32_t codiceBox(int i) const;
-    int erroreDi(int n);
-    void controllaCampo(int n);
     void sceltaData(int base);
-    void doppioClick(int riga);
     void apriMovimenti(int riga);
     void scriviRiga(int riga, const RigaElencoCopia &r);
-    void campoSuccessivo(int passo);
     void mostraFineCopia();
 
     bool m_investito = false;
     bool m_caricata = false;
-    bool m_aggiornando = false;
-    bool m_dopoErrore = false;
     std::int16_t m_lordoIniziale = 0;
     long m_fine = 0;
-    int m_campoAttivo = 1;
-    int m_xMouse = 0;
     std::vector<RigaElencoCopia> m_righe;
 };
 

@@ -46,7 +46,6 @@ namespace
 {
 
 constexpr int kColonne = 8;
-constexpr int kCaselle = 11;
 constexpr int kLarghezzaCodice = 21;
 
 const char *const kErrori[] = {"",
@@ -62,11 +61,6 @@ const char *const kErrori[] = {"",
                                "NUOVO CLIENTE NON CODIFICATO",
                                "INDICARE AGGIUNTA AL NOME DEL NUOVO CLIENTE"};
 
-int CasellaErrore(int errore)
-{
-    return errore == 4 || errore == 5 ? 3 : errore == 7 || errore == 8 ? 6 : errore;
-}
-
 QString Suffisso()
 {
     return SuffissoCopia(static_cast<long>(Oggi().day()));
@@ -74,33 +68,18 @@ QString Suffisso()
 
 } // namespace
 
-CopiaMov::CopiaMov(QWidget *parent) : Schermata(QStringLiteral("CopiaMov"), parent)
+CopiaMov::CopiaMov(QWidget *parent) : SchermataCopia(QStringLiteral("CopiaMov"), 9, parent)
 {
     setWindowTitle(QStringLiteral("DUPLICA MOVIMENTI CON NUOVE QUOTE SU CLIENTE FITTIZIO"));
     impostaDimensioneMinima(9920, 4000);
-    QFont fisso(QStringLiteral("Courier New"));
-    fisso.setStyleHint(QFont::TypeWriter);
-    fisso.setPointSizeF(9.75);
+    const QFont fisso = CarattereCopia();
 
     pctNewCli = new QWidget(this);
     pctNewCli->setObjectName(QStringLiteral("pctNewCli"));
     const int lunghezze[] = {0, 7, 35, 2, 2, 4, 2, 2, 4, 6, 35, 11};
-    for (int i = 1; i <= kCaselle; ++i) {
-        auto *box = new QLineEdit(i >= 9 ? pctNewCli : this);
-        box->setObjectName(QStringLiteral("Txt%1").arg(i));
-        box->setMaxLength(lunghezze[i]);
-        box->setFont(fisso);
-        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(lunghezze[i] + 2, QLatin1Char('0'))));
-        Txt[std::size_t(i)] = box;
-        const bool maiuscole = i == 2 || i == 10 || i == 11;
-        CampoTesto *campo = CampoTesto::applica(box, maiuscole ? Filtro::Maiuscole : Filtro::Cifre);
-        campo->impostaInvioAvanza(false);
-        campo->impostaControlloUscita([this, i] { controllaCampo(i); });
-    }
-    for (int i : {1, 9})
-        Txt[std::size_t(i)]->setStyleSheet(
-            QStringLiteral("QLineEdit { background: %1; }").arg(gColoreFocus.name()));
-    Txt[11]->setStyleSheet(QStringLiteral("QLineEdit { color: red; font-weight: bold; }"));
+    for (int i = 1; i <= kCaselle; ++i)
+        creaCasella(i >= 9 ? pctNewCli : this, i, lunghezze[i], i == 2 || i == 10 || i == 11, true);
+    coloraCaselle(1, 9, 11);
     CollegaRicercaCliente(this, Txt[1], Txt[2], [this] {
         Txt[2]->setFocus();
         CaricaMandati();
@@ -116,18 +95,10 @@ CopiaMov::CopiaMov(QWidget *parent) : Schermata(QStringLiteral("CopiaMov"), pare
     });
 
     for (int i = 0; i < 2; ++i) {
-        cmdData[std::size_t(i)] = new QPushButton(QStringLiteral(">"), this);
-        cmdData[std::size_t(i)]->setObjectName(QStringLiteral("cmdData%1").arg(i));
-        cmdData[std::size_t(i)]->setFixedWidth(
-            cmdData[std::size_t(i)]->fontMetrics().horizontalAdvance(QStringLiteral(">>>>")));
-        SegnaSenzaControllo(cmdData[std::size_t(i)]);
+        cmdData[std::size_t(i)] = creaBottoneData(QStringLiteral("cmdData%1").arg(i));
         connect(cmdData[std::size_t(i)], &QPushButton::clicked, this, [this, i] { sceltaData(i); });
     }
-    CmdRp = new QPushButton(QStringLiteral("&USCITA"), this);
-    CmdRp->setObjectName(QStringLiteral("CmdRp"));
-    SegnaSenzaControllo(CmdRp);
-    impostaBottoneUscita(CmdRp);
-    connect(CmdRp, &QPushButton::clicked, this, &QDialog::reject);
+    creaUscita();
 
     cmbNewMand = new QComboBox(pctNewCli);
     cmbNewMand->setObjectName(QStringLiteral("cmbNewMand"));
@@ -141,13 +112,7 @@ CopiaMov::CopiaMov(QWidget *parent) : Schermata(QStringLiteral("CopiaMov"), pare
     SegnaSenzaControllo(cmdCopia);
     connect(cmdCopia, &QPushButton::clicked, this, &CopiaMov::Duplica);
 
-    Grid1 = new grid::TextGrid(this);
-    Grid1->setObjectName(QStringLiteral("Grid1"));
-    Grid1->setFont(fisso);
-    Grid1->setCols(kColonne);
-    Grid1->setRows(2);
-    Grid1->setFixedRows(1);
-    Grid1->setSelectionMode(grid::TextGrid::SelectionByRow);
+    creaGriglia(kColonne);
     const char *titoli[] = {"PRG", " MANDATO ",   "GP",         "     PRODOTTO",
                             "",    "    IMPORTO", "     QUOTE", "   INDICE"};
     const int larghezze[] = {360, LarghezzaColonnaMandato(*Grid1), 260, 3200, 1, 1550, 1450, 1250};
@@ -160,22 +125,12 @@ CopiaMov::CopiaMov(QWidget *parent) : Schermata(QStringLiteral("CopiaMov"), pare
             static_cast<int>(forms::pixelsToTwips(metriche.horizontalAdvance(titolo) + 6, this));
         Grid1->setColWidth(c, std::max(larghezze[c], titolo.isEmpty() ? 0 : testo));
     }
-    connect(Grid1, &grid::TextGrid::mousePressed, this,
-            [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int) { m_xMouse = x; });
-    connect(Grid1, &grid::TextGrid::activated, this, [this](int riga, int) { doppioClick(riga); });
 
-    MsgAspetta = new QLabel(QStringLiteral("Estrazione dei dati in corso..."), this);
-    MsgAspetta->setObjectName(QStringLiteral("MsgAspetta"));
-    QFont grassetto = MsgAspetta->font();
-    grassetto.setBold(true);
-    grassetto.setItalic(true);
-    grassetto.setPointSize(12);
-    MsgAspetta->setFont(grassetto);
-    MsgAspetta->setAlignment(Qt::AlignCenter);
-
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
+    creaAttesa();
+    QFont grande = MsgAspetta->font();
+    grande.setPointSize(12);
+    MsgAspetta->setFont(grande);
+    creaBarra();
     Pannello = new QLabel(StatusBar1);
     Pannello->setObjectName(QStringLiteral("Panel1"));
     StatusBar1->addWidget(Pannello, 1);
@@ -236,7 +191,7 @@ void CopiaMov::rimettiPeriodo()
 void CopiaMov::done(int risultato)
 {
     rimettiPeriodo();
-    Schermata::done(risultato);
+    SchermataCopia::done(risultato);
 }
 
 QSize CopiaMov::dimensioneContenuto() const
@@ -246,7 +201,7 @@ QSize CopiaMov::dimensioneContenuto() const
 
 void CopiaMov::showEvent(QShowEvent *evento)
 {
-    Schermata::showEvent(evento);
+    SchermataCopia::showEvent(evento);
     if (m_caricata) return;
     m_caricata = true;
     carica();
@@ -288,11 +243,6 @@ void CopiaMov::carica()
         CaricaMovimenti();
     else
         Txt[1]->setFocus();
-}
-
-std::int32_t CopiaMov::codiceBox(int i) const
-{
-    return vb::ValOrZero<std::int32_t>(vb::Trim(Txt[std::size_t(i)]->text()));
 }
 
 void CopiaMov::CaricaMandati()
@@ -566,20 +516,18 @@ int CopiaMov::erroreDi(int n)
     }
 }
 
-void CopiaMov::controllaCampo(int n)
+QString CopiaMov::testoErrore(int errore) const
 {
-    if (gParametro > 0 || gInRicerca || m_dopoErrore) return;
-    const QString prima = CampoTesto::di(Txt[std::size_t(n)])->valorePrecedente();
-    m_aggiornando = true;
-    const int errore = erroreDi(n);
-    m_aggiornando = false;
-    if (errore > 0) {
-        gParametro = 0;
-        ErroreCampoCopia(*this, errore, QString::fromLatin1(kErrori[errore]),
-                         Txt[std::size_t(CasellaErrore(errore))], m_dopoErrore);
-        return;
-    }
-    const bool cambiato = vb::Trim(Txt[std::size_t(n)]->text()) != prima;
+    return QString::fromLatin1(kErrori[errore]);
+}
+
+int CopiaMov::casellaErrore(int errore) const
+{
+    return errore == 4 || errore == 5 ? 3 : errore == 7 || errore == 8 ? 6 : errore;
+}
+
+void CopiaMov::dopoControllo(int n, bool cambiato)
+{
     if (n <= 2 && cambiato) CaricaMandati();
     if (n <= 8 && cambiato) CaricaMovimenti();
     if (n == 9) {
@@ -609,36 +557,22 @@ void CopiaMov::doppioClick(int riga)
 
 bool CopiaMov::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
-    int corrente = 0;
-    for (int i = 1; i <= kCaselle; ++i)
-        if (Txt[std::size_t(i)]->hasFocus()) corrente = i;
+    const int corrente = casellaConFuoco();
     if (corrente > 0) m_campoAttivo = corrente;
     if (cmbMandati->hasFocus()) m_campoAttivo = 0;
-    if (m_campoAttivo == 0) return Schermata::tastiSchermo(evento, codiceTasto, shift);
+    if (m_campoAttivo == 0) return SchermataCopia::tastiSchermo(evento, codiceTasto, shift);
     if (codiceTasto == kTastoHome) {
         if (Txt[1]->isEnabled()) Txt[1]->setFocus();
         return true;
     }
     if (codiceTasto != kTastoSu && codiceTasto != kTastoGiu && codiceTasto != kTastoInvio)
-        return Schermata::tastiSchermo(evento, codiceTasto, shift);
+        return SchermataCopia::tastiSchermo(evento, codiceTasto, shift);
     if (codiceTasto != kTastoSu && corrente == kCaselle) {
         focusNextChild();
         return true;
     }
     // Only boxes shown and open count; with none the keys do nothing.
-    const int passo = codiceTasto == kTastoSu ? -1 : 1;
-    int i = m_campoAttivo;
-    for (int giro = 0; giro < kCaselle; ++giro) {
-        i += passo;
-        if (i > kCaselle) i = 1;
-        if (i < 1) i = kCaselle;
-        QLineEdit *box = Txt[std::size_t(i)];
-        if (box->isVisibleTo(this) && box->isEnabled() && (i < 9 || pctNewCli->isVisible())) {
-            m_campoAttivo = i;
-            box->setFocus();
-            return true;
-        }
-    }
+    passaCampo(codiceTasto == kTastoSu ? -1 : 1);
     return true;
 }
 

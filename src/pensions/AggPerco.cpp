@@ -37,9 +37,7 @@ AggPerco::AggPerco(QWidget *parent) : EditorTabella(QStringLiteral("AggPerco"), 
     impostaTitoli(kTitolo, kTitolo, kTitolo);
     impostaPiazzamento(Piazzamento::Centrata);
     if (!ApriPercorsi()) return;
-    m_premuto = false;
-    m_ricerca = false;
-    gParametro = 0;
+    avvia();
     Cod1->setText(QStringLiteral(" "));
 }
 
@@ -47,60 +45,23 @@ AggPerco::~AggPerco() = default;
 
 void AggPerco::costruisci()
 {
-    impostaBordoSchermata(Bordo::Singolo);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(forms::twipsToPixels(5400, this), forms::twipsToPixels(2010, this));
+    impostaFinestra(5400, 2010, false);
     costruisciBase();
     for (QLineEdit *b : {Btxt[1], Btxt[2]})
         b->hide(); // a path is its code alone
-    auto *etichetta = new QLabel(QStringLiteral("Codice"), this);
-    forms::placeTwips(*etichetta, 120, 150, 900, 285);
+    posaCaselle({{Cod1, "Codice", {120, 150, 900, 285}, {1080, 120, 3000, 330}, 20}});
     QFont fisso = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fisso.setBold(true);
     Cod1->setFont(fisso);
-    Cod1->setMaxLength(20);
-    forms::placeTwips(*Cod1, 1080, 120, 3000, 330);
-    const struct {
-        int indice;
-        const char *testo;
-        long x, y;
-    } bottoni[4] = {{1, "&CONFERMA", 120, 1080},
-                    {2, "&ELIMINA", 1440, 1080},
-                    {3, "&ANNULLA", 2760, 600},
-                    {0, "&USCITA", 4080, 1080}};
-    QWidget *prima = Cod1;
-    for (const auto &b : bottoni) {
-        auto *p = new QPushButton(QString::fromLatin1(b.testo), this);
-        p->setObjectName(QStringLiteral("Cmdv%1").arg(b.indice));
-        forms::placeTwips(*p, b.x, b.y, 1200, 375);
-        registraBottone(p);
-        setTabOrder(prima, p);
-        prima = p;
-        Cmdv[std::size_t(b.indice)] = p;
-    }
-    const char *versi[2] = {"&+  >", "&-  <"};
-    for (int i : {0, 1}) {
-        auto *p = new QPushButton(QString::fromLatin1(versi[i]), this);
-        p->setObjectName(QStringLiteral("Muoviti%1").arg(i));
-        forms::placeTwips(*p, i == 0 ? 1560 : 120, 600, 1200, 375);
-        p->installEventFilter(this);
-        setTabOrder(prima, p);
-        prima = p;
-        Muoviti[std::size_t(i)] = p;
-        connect(p, &QPushButton::clicked, this, [this, i] { muovi(i); });
-    }
-    connect(Cmdv[1], &QPushButton::clicked, this, &AggPerco::conferma);
-    connect(Cmdv[2], &QPushButton::clicked, this, &AggPerco::elimina);
-    connect(Cmdv[3], &QPushButton::clicked, this, &AggPerco::tornaAlCodice);
-    connect(Cmdv[0], &QPushButton::clicked, this, [this] {
-        m_premuto = true;
-        reject();
-    });
-    impostaBottoneUscita(Cmdv[0]);
+    QWidget *ultimo = posaBottoni(Cod1, {{1, "&CONFERMA", {120, 1080, 1200, 375}},
+                                         {2, "&ELIMINA", {1440, 1080, 1200, 375}},
+                                         {3, "&ANNULLA", {2760, 600, 1200, 375}},
+                                         {0, "&USCITA", {4080, 1080, 1200, 375}}});
+    posaMuoviti(ultimo, {{0, nullptr, {1560, 600, 1200, 375}}, {1, nullptr, {120, 600, 1200, 375}}});
+    collegaBottoni();
     // The count is the first thing the status bar shows.
     pannelli[1]->hide();
-    StatusBar1->setGeometry(0, forms::twipsToPixels(1620, this), forms::twipsToPixels(5400, this),
-                            forms::twipsToPixels(390, this));
+    posaBarra(1620, 390);
 }
 
 bool AggPerco::ApriPercorsi()
@@ -120,27 +81,7 @@ bool AggPerco::ApriPercorsi()
     }
 }
 
-void AggPerco::showEvent(QShowEvent *evento)
-{
-    EditorTabella::showEvent(evento);
-    if (!tabellaAperta()) {
-        QTimer::singleShot(0, this, &QDialog::reject);
-        return;
-    }
-    Cod1->setFocus(Qt::OtherFocusReason);
-    codiceEntrato();
-}
-
-void AggPerco::done(int risultato)
-{
-    vb::ResumeNext([this] {
-        if (m_rs.isOpen()) m_rs.close();
-    });
-    m_ricerca = false;
-    EditorTabella::done(risultato);
-}
-
-void AggPerco::MostraPercorso()
+void AggPerco::MostraRiga()
 {
     Cod1->setText(m_rs.field(QStringLiteral("Codice")).toString());
     impostaStato(Stato::Variazione);
@@ -148,34 +89,15 @@ void AggPerco::MostraPercorso()
         Cmdv[std::size_t(i)]->show();
 }
 
-void AggPerco::codiceEntrato()
-{
-    m_ricerca = false;
-    m_premuto = false;
-    for (int i : {1, 2, 3})
-        Cmdv[std::size_t(i)]->hide();
-    for (QPushButton *m : Muoviti)
-        m->show();
-    long long righe = 0;
-    vb::ResumeNext([&] { righe = m_rs.recordCount(); });
-    mostraTotale(righe, false);
-    SelezionaTesto(Cod1);
-}
-
 void AggPerco::codiceLasciato()
 {
     gParametro = 0;
-    long long righe = 0;
-    vb::ResumeNext([&] { righe = m_rs.recordCount(); });
-    mostraTotale(righe, false);
+    mostraTotale(righeTabella(), false);
     for (QPushButton *m : Muoviti)
         m->hide();
     const QString codice = Cod1->text().trimmed();
     const auto torna = [this] {
-        CampoTesto::SospendiControlli sospesi;
-        m_premuto = true; // back to the code box without leaving it again
-        Cod1->setFocus(Qt::OtherFocusReason);
-        m_premuto = false;
+        riprendiCodice();
         codiceEntrato();
     };
     if (codice.isEmpty()) {
@@ -187,7 +109,7 @@ void AggPerco::codiceLasciato()
     try {
         // A typed beginning shows the first path it begins.
         if (CercaCodiceOPrefisso(m_rs, codice) != EsitoCodice::Assente) {
-            MostraPercorso();
+            MostraRiga();
             return;
         }
     } catch (const dao::Error &e) {
@@ -204,20 +126,11 @@ void AggPerco::codiceLasciato()
         torna();
 }
 
-void AggPerco::tornaAlCodice()
-{
-    m_premuto = false;
-    Cod1->setText(QStringLiteral(" "));
-    impostaStato(Stato::Codice);
-    Cod1->setFocus(Qt::OtherFocusReason);
-    codiceEntrato();
-}
-
 void AggPerco::muovi(int indice)
 {
     try {
         m_rs.seek(indice == 0 ? QStringLiteral(">") : QStringLiteral("<"), Cod1->text().trimmed());
-        if (!m_rs.noMatch()) MostraPercorso();
+        if (!m_rs.noMatch()) MostraRiga();
     } catch (const dao::Error &e) {
         MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
     }
@@ -242,7 +155,7 @@ void AggPerco::conferma()
                           vb::vbExclamation, TitoloErrore()});
         }
     }
-    tornaAlCodice();
+    tornaAlCodice(false);
 }
 
 void AggPerco::elimina()
@@ -254,7 +167,7 @@ void AggPerco::elimina()
         m_premuto = false;
         return;
     }
-    tornaAlCodice();
+    tornaAlCodice(false);
 }
 
 bool AggPerco::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
@@ -273,17 +186,6 @@ bool AggPerco::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
         return true;
     }
     return false;
-}
-
-bool AggPerco::eventFilter(QObject *oggetto, QEvent *evento)
-{
-    const QEvent::Type tipo = evento->type();
-    const bool muoviti = oggetto == Muoviti[0] || oggetto == Muoviti[1];
-    EventiCodice(
-        oggetto, evento, Muoviti[0], Muoviti[1], [this] { codiceEntrato(); }, [this] { codiceLasciato(); });
-    const bool esito = EditorTabella::eventFilter(oggetto, evento);
-    if (tipo == QEvent::MouseButtonPress && muoviti) m_premuto = false;
-    return esito;
 }
 
 } // namespace nivaro

@@ -3,12 +3,6 @@
 // code at a time, found by the code or a code it begins, browsed in code order, added and deleted.
 #include "ui/EditorTabella.h"
 
-#include "platform/dao/Recordset.h"
-
-#include <array>
-
-class QPushButton;
-
 namespace nivaro
 {
 
@@ -19,29 +13,17 @@ class AggPerco : public EditorTabella
     explicit AggPerco(QWidget *parent = nullptr);
     ~AggPerco() override;
 
-    bool tabellaAperta() const { return m_rs.isOpen(); }
-
-    std::array<QPushButton *, 4> Cmdv{};    // 0 "&USCITA", 1 "&CONFERMA", 2 "&ELIMINA", 3 "&ANNULLA"
-    std::array<QPushButton *, 2> Muoviti{}; // 0 "&+  >", 1 "&-  <"
-
   protected:
-    void showEvent(QShowEvent *evento) override;
-    void done(int risultato) override;
-    bool eventFilter(QObject *oggetto, QEvent *evento) override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
+    void MostraRiga() override;
+    void muovi(int indice) override;
+    void codiceLasciato() override;
+    void conferma() override;
+    void elimina() override;
 
   private:
     void costruisci();
     bool ApriPercorsi();
-    void MostraPercorso();
-    void codiceEntrato();
-    void codiceLasciato();
-    void tornaAlCodice();
-    void muovi(int indice);
-    void conferma();
-    void elimina();
-
-    dao::Recordset m_rs;
 };
 
 } // namespace nivaro

@@ -1,20 +1,14 @@
 #include "pensions/Pensioni.h"
 
-#include "common/Formati.h"
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
 #include "data/ClienteCorrente.h"
 #include "data/DataBase.h"
-#include "data/DateMovimenti.h"
 #include "data/GlobaliDati.h"
 #include "data/RicercheBrevi.h"
-#include "data/ValoreIndice.h"
 #include "pensions/PannelloDatiBase.h"
-#include "pensions/engine/CampiFondi.h"
-#include "pensions/engine/GrigliaFondi.h"
 #include "pensions/engine/MovimentiFondi.h"
 #include "pensions/engine/SalvaFondi.h"
-#include "pensions/engine/StampaFondi.h"
 #include "pensions/engine/ValutaFondi.h"
 #include "platform/dao/Error.h"
 #include "platform/forms/Twips.h"
@@ -23,29 +17,22 @@
 #include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 #include "reports/EspMonB.h"
-#include "reports/Gstampe.h"
-#include "reports/engine/LayoutElenchi.h"
 #include "reports/engine/TemporaneiStampa.h"
 #include "situation/ListaInterventi.h"
 #include "situation/engine/ColonneSituazione.h"
-#include "situation/engine/GrigliaSituazione.h"
-#include "statements/engine/DettaglioMovimenti.h"
 #include "ui/ApriElencoAppuntamenti.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
 #include "ui/CaselleCliente.h"
-#include "ui/Clessidra.h"
 #include "ui/FileCliente.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PannelloFlottante.h"
-#include "ui/PassaggioSitCliente.h"
 #include "ui/Periodi.h"
 #include "ui/ProgrammiEsterni.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/TastiForm.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -53,7 +40,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
@@ -65,11 +51,6 @@ namespace nivaro
 
 namespace
 {
-
-const QString kTitolo = QStringLiteral("SITUAZIONE FONDI PENSIONE");
-const QString kMovPensione = QStringLiteral("MovPensione");
-const QString kParametri = QStringLiteral("PARAMETRI");
-constexpr int kTastoF3 = 114, kTastoF6 = 117, kTastoF7 = 118, kTastoF8 = 119, kTastoF9 = 120, kTastoF11 = 122;
 
 void scriviData(CampoData *campo, std::int32_t data)
 {
@@ -382,127 +363,6 @@ void Pensioni::costruisciStampe()
     Picture1->colloca(2500, 1200, 3000, 1300);
 }
 
-void Pensioni::StampaFondi(bool dettaglio)
-{
-    gParametro = 0;
-    if (Grid1->FixedRows() + 1 >= Grid1->Rows()) return;
-    try {
-        if (gDbWork.firstRow(QStringLiteral("SELECT COUNT(*) FROM MovimentiFinti"))->at(0).toLong() == 0)
-            return;
-    } catch (const dao::Error &e) {
-        mostraErrore(QString::number(e.number()) + QStringLiteral(": ") + e.text());
-        return;
-    }
-    ClessidraOn();
-    // The grid's own balance and plus/minus of each fund go to paper.
-    std::map<QString, std::pair<double, double>> saldi;
-    for (const RigaGrigliaFondi &r : m_s.griglia.righe)
-        if (r.tipo == TipoRigaFondi::Mandato) saldi[r.mandato.trimmed()] = {r.saldo, r.plusMinus};
-    const ImpostazioniValuta valuta = ValutaCorrente();
-    const auto converti = [valuta](double importo) { return ConvertiValuta(importo, valuta); };
-    TestaStampaFondi testa;
-    testa.codice = Txt[1]->text();
-    testa.nome = Txt[2]->text();
-    testa.dal = vb::Format(vb::Date(m_s.dataInizioEffettiva), QStringLiteral("dd/mm/yyyy"));
-    testa.al = vb::Format(vb::Date(m_s.dataFineEffettiva), QStringLiteral("dd/mm/yyyy"));
-    testa.nettoLordo = gNettoLordo.text();
-    const GrigliaFondi &g = m_s.griglia;
-    testa.totali = {g.totPrimoVersLordo, g.totPrimoVersNetto, g.totPrelievi,     m_s.totSaldo,
-                    g.totVersSuccLordo,  g.totVersSuccNetto,  g.totVersAggLordo, g.totVersAggNetto,
-                    g.totInvestitoLordo, g.totInvestitoNetto};
-    long righe = 0;
-    const EsitoTemporanei esito = PreparaTemporanei(
-        *gWsWork, gDbWork,
-        {QStringLiteral("PrtTesta"), QStringLiteral("PrtCorpo"), QStringLiteral("PrtPensioni")},
-        [&](TemporaneiStampa &t) {
-            ScriviTestaFondi(t[QStringLiteral("PrtTesta")], testa, converti);
-            if (dettaglio) {
-                righe = StampaDettaglioFondi(t.db(), t[QStringLiteral("PrtCorpo")], gTabMovTemp,
-                                             TipoCausaleStampa(m_s.tipoDettaglio));
-                return;
-            }
-            RichiestaRigheFondi r;
-            r.dati = gDbDati;
-            r.tabMovimenti = gTabMovimenti;
-            r.lordo = gLordo != 0;
-            r.converti = converti;
-            r.saldoGriglia = [&saldi](const QString &mandato) {
-                const auto trovato = saldi.find(mandato);
-                return trovato == saldi.end() ? std::pair{0.0, 0.0} : trovato->second;
-            };
-            righe = StampaRigheFondi(t.db(), t[QStringLiteral("PrtPensioni")], r);
-        });
-    ClessidraOff();
-    if (!esito.riuscito()) {
-        const QString messaggio = MessaggioTemporanei(esito.passo, ModoRiempimento::Recordset);
-        if (!messaggio.isEmpty()) MostraAvviso({messaggio, vb::vbOKOnly, QString()});
-        return;
-    }
-    if (righe == 0) {
-        MostraAvviso({QStringLiteral("NESSUN MOVIMENTO PER I DATI IMPOSTATI"), vb::vbOKOnly, QString()});
-        return;
-    }
-    gFileReport = FileModulo(dettaglio ? QStringLiteral("sitxclid") : gChiaveLayout, MostraAvviso);
-    if (!gFileReport.toUpper().contains(QStringLiteral(".RPT"))) gFileReport += QStringLiteral(".rpt");
-    Gstampe(this);
-}
-
-void Pensioni::apriMemo()
-{
-    if (gCodCliente == 0) return;
-    Text1->setText(QStringLiteral(" "));
-    pctMemo->apri();
-    Text1->setFocus();
-    Text1->selectAll();
-}
-
-void Pensioni::mostraErrore(const QString &testo)
-{
-    MostraAvviso({testo, vb::vbExclamation, TitoloErrore()});
-}
-
-void Pensioni::MemorizzaSituazionePensioni()
-{
-    gParametro = 0;
-    if (Grid1->FixedRows() + 1 >= Grid1->Rows()) {
-        MostraAvviso({MessaggioNienteDaMemorizzare(TipoSituazione::FondiPensione), vb::vbOKOnly, QString()});
-        return;
-    }
-    if (!NomeBreveValido(Text1->text())) {
-        MostraAvviso({QStringLiteral("NOME DEL FILE ERRATO: LETTERE, CIFRE, _ E - FINO A 7 CARATTERI"),
-                      vb::vbExclamation, TitoloErrore()});
-        return;
-    }
-    DatiSalvataggioFondi d;
-    d.titolo = windowTitle();
-    d.cliente = Txt[1]->text();
-    d.nome = Txt[2]->text();
-    d.dal = Txt[3]->text().trimmed() + QLatin1Char('/') + Txt[4]->text().trimmed() + QLatin1Char('/') +
-            Txt[5]->text().trimmed();
-    d.al = Txt[6]->text().trimmed() + QLatin1Char('/') + Txt[7]->text().trimmed() + QLatin1Char('/') +
-           Txt[8]->text().trimmed();
-    d.chiusi = CheckClose->isChecked();
-    d.nettoLordo = Combo1->currentText();
-    d.layout = &m_s.layout;
-    d.colonneFisse = Grid1->FixedCols();
-    for (int c = 0; c < Grid1->Cols(); ++c)
-        d.larghezze.push_back(Grid1->ColWidth(c));
-    for (int r = 0; r < Grid1->Rows(); ++r) {
-        QStringList celle;
-        for (int c = 0; c < Grid1->Cols(); ++c)
-            celle << Grid1->TextMatrix(r, c);
-        d.righe.push_back(celle);
-    }
-    ClessidraOn();
-    const RisultatoScrittura esito = ScriviSituazione(
-        gPathWorkOper, TipoSituazione::FondiPensione, vb::ValOrZero<std::int32_t>(Txt[1]->text()),
-        m_s.periodoAl, Text1->text(), SituazioneFondiSalvata(d));
-    ClessidraOff();
-    if (esito.esito == EsitoScrittura::ErroreScrittura)
-        mostraErrore(QStringLiteral("ERRORE NELLA SCRITTURA DI ") + esito.percorso + QChar(10) +
-                     esito.errore);
-}
-
 void Pensioni::carica()
 {
     m_rsFondi = ApriFondiPensione(gDbDati, MostraAvviso);
@@ -617,430 +477,6 @@ void Pensioni::aggiornaTitolo()
     const int barra = testo.indexOf(QLatin1Char('|'));
     setWindowTitle((barra < 0 ? testo : testo.left(barra)).trimmed() + QStringLiteral("   | ") +
                    m_s.nomeLayout);
-}
-
-void Pensioni::ImpostaColonne()
-{
-    RichiestaColonneFondi r;
-    m_s.nomeLayout = LeggiIni(gPathIni, QStringLiteral("LAYOUT"), kChiaveLayoutFondi);
-    if (!m_s.nomeLayout.trimmed().isEmpty()) {
-        try {
-            if (const auto salvato = LeggiLayout(gDbDati, kChiaveLayoutFondi, m_s.nomeLayout)) {
-                r.campi = salvato->campi;
-                r.colonneFisse = salvato->colonneFisse;
-            }
-        } catch (const dao::Error &) {
-            // A Layout table that cannot be read leaves the default columns.
-        }
-    }
-    r.saldoIniziale = m_s.dataPrimoMovimento != 0 && m_s.dataPrimoMovimento < m_s.dataInizioEffettiva;
-    r.parametri = gParametri;
-    m_s.layout = ImpostaColonneFondi(r);
-    gColonneFisse = std::uint8_t(m_s.layout.colonneFisse);
-    const int colonne = int(m_s.layout.colonne.size());
-    Grid1->setRows(1);
-    Grid1->setCols(colonne);
-    Grid1->setFixedRows(1);
-    Grid1->setFixedCols(std::min(m_s.layout.colonneFisse, colonne - 1));
-    for (int c = 0; c < colonne; ++c) {
-        const ColonnaFondi &col = m_s.layout.colonne[std::size_t(c)];
-        Grid1->setTextMatrix(0, c, col.titolo);
-        if (col.larghezza >= 0) Grid1->setColWidth(c, col.larghezza);
-    }
-}
-
-void Pensioni::LeggiPeriodoFondi()
-{
-    CaselleFondi c{Txt[3]->text(), Txt[4]->text(), Txt[5]->text(),
-                   Txt[6]->text(), Txt[7]->text(), Txt[8]->text()};
-    const PeriodoFondi p = nivaro::LeggiPeriodoFondi(c, m_s.dataUltimiPrezzi);
-    const bool carica = m_s.inCaricamento;
-    m_s.inCaricamento = true;
-    const std::array<QString *, 6> testi{&c.dalGiorno, &c.dalMese, &c.dalAnno,
-                                         &c.alGiorno,  &c.alMese,  &c.alAnno};
-    for (int i = 3; i <= 8; ++i)
-        if (Txt[std::size_t(i)]->text() != *testi[std::size_t(i - 3)])
-            Txt[std::size_t(i)]->setText(*testi[std::size_t(i - 3)]);
-    m_s.inCaricamento = carica;
-    m_s.periodoDal = p.periodoDal;
-    m_s.periodoAl = p.periodoAl;
-    m_s.dataInizioEffettiva = p.dataInizioEffettiva;
-    m_s.dataFineEffettiva = p.dataFineEffettiva;
-}
-
-void Pensioni::ProponiPeriodo()
-{
-    if (gCodCliente == 0) return;
-    m_s.dataPrimoMovimento = std::int32_t(DataMovimentiCliente(0, false).serial());
-    CaselleFondi c{Txt[3]->text(), Txt[4]->text(), Txt[5]->text(),
-                   Txt[6]->text(), Txt[7]->text(), Txt[8]->text()};
-    if (!nivaro::ProponiPeriodo(c, m_s.dataPrimoMovimento, m_s.dataUltimiPrezzi, gTipoPeriodo)) return;
-    m_s.inCaricamento = true;
-    const std::array<QString, 6> testi{c.dalGiorno, c.dalMese, c.dalAnno, c.alGiorno, c.alMese, c.alAnno};
-    for (int i = 3; i <= 8; ++i)
-        Txt[std::size_t(i)]->setText(testi[std::size_t(i - 3)]);
-    m_s.inCaricamento = false;
-}
-
-bool Pensioni::senzaCliente() const
-{
-    return vb::Val(Txt[1]->text()) == 0;
-}
-
-void Pensioni::EstraiMovimentiFondi()
-{
-    if (senzaCliente()) return;
-    ClessidraOn();
-    gCodCliente = vb::ValOrZero<std::int32_t>(Txt[1]->text());
-    m_s.dataPrimoMovimento = std::int32_t(DataMovimentiCliente(0, false).serial());
-    Grid1->hide();
-    MsgAspetta->show();
-    LeggiPeriodoFondi();
-    gDataDal = m_s.periodoDal;
-    gDataAl = m_s.periodoAl;
-    // The screen's own extraction never refills its opener's work table.
-    gTabMovTemp = kMovPensione;
-    RichiestaMovimentiFondi r;
-    r.dati = gDbDati;
-    r.work = gDbWork;
-    r.tabMovimenti = gTabMovimenti;
-    r.tabella = kMovPensione;
-    r.parametri = gParametri;
-    r.cliente = gCodCliente;
-    r.periodoDal = m_s.periodoDal;
-    r.periodoAl = m_s.periodoAl;
-    r.dataPrimoMovimento = m_s.dataPrimoMovimento;
-    const EsitoMovimentiFondi esito = nivaro::EstraiMovimentiFondi(r);
-    ClessidraOff();
-    if (!esito.riuscito)
-        MostraAvviso({esito.messaggio + QChar(10) + QString::number(esito.numeroErrore) +
-                          QStringLiteral(": ") + esito.testoErrore,
-                      vb::vbExclamation, TitoloErrore()});
-}
-
-void Pensioni::ValutaFondi()
-{
-    if (senzaCliente()) {
-        Grid1->hide();
-        MsgAspetta->hide();
-        return;
-    }
-    ClessidraOn();
-    Grid1->hide();
-    MsgAspetta->show();
-    RichiestaValutaFondi r;
-    r.dati = gDbDati;
-    r.work = gDbWork;
-    r.tabella = gTabMovTemp;
-    r.parametri = gParametri;
-    r.periodoAl = m_s.periodoAl;
-    r.dataInizioEffettiva = m_s.dataInizioEffettiva;
-    r.lordo = gLordo == 1;
-    r.chiusi = gMostraChiusi != 0;
-    r.avviso = [](const Avviso &a) { MostraAvviso(a); };
-    const EsitoValutaFondi esito = nivaro::ValutaFondi(r);
-    ClessidraOff();
-    m_s.stampaPossibile = esito.stampaPossibile;
-    m_s.totSaldo = esito.totSaldo;
-    m_s.totSaldoIniziale = esito.totSaldoIniziale;
-    m_s.dataInizioEffettiva = esito.dataInizioEffettiva;
-    MsgAspetta->hide();
-    switch (esito.fine) {
-    case EsitoValutaFondi::Fine::Completa:
-        RiempiGrigliaFondi();
-        break;
-    case EsitoValutaFondi::Fine::NessunMovimento:
-        m_s.mandatiRighe.clear();
-        break;
-    default:
-        m_s.mandatiRighe.clear();
-        MostraAvviso(esito.messaggio);
-        break;
-    }
-    ImpostaMenuPensioni();
-}
-
-void Pensioni::ElencaInterventi()
-{
-    const int altezza = ElencaInterventiCliente(*TDBGrid1, gCodCliente, false, [](const std::exception &e) {
-        MostraAvviso({QString::fromUtf8(e.what()), vb::vbExclamation, TitoloErrore()});
-    });
-    if (altezza == 0) return;
-    TDBGrid1->setFixedHeight(forms::twipsToPixels(altezza, this) + 2 * TDBGrid1->frameWidth());
-    TDBGrid1->show();
-}
-
-void Pensioni::ImpostaMenuPensioni()
-{
-    gCodSquadra = 0;
-    const bool cliente = gCodCliente != 0;
-    Mp_Scheda->setVisible(cliente);
-    Mp_Storico->menuAction()->setVisible(cliente);
-    Mp_Stampe->menuAction()->setVisible(cliente && m_s.stampaPossibile);
-    Mp_Varie->menuAction()->setVisible(cliente);
-}
-
-void Pensioni::CambiaLayout()
-{
-    Grid1->hide();
-    gNomeLayout = m_s.nomeLayout;
-    gLayoutCambiato = false;
-    MostraModale(Schermo::GesColon, this);
-    m_s.nomeLayout = gNomeLayout;
-    if (gLayoutCambiato) {
-        ImpostaColonne();
-        RiempiGrigliaFondi();
-    }
-    Grid1->setVisible(!senzaCliente() && !m_s.mandatiRighe.empty());
-    aggiornaTitolo();
-}
-
-void Pensioni::cambiaValuta()
-{
-    RiempiGrigliaFondi();
-    MostraEspMonB(this);
-}
-
-void Pensioni::situazioneCliente()
-{
-    if (!Mp_SitCliente->isVisible() || senzaCliente()) return;
-    PassaggioSitCliente p;
-    p.cliente = vb::ValOrZero<std::int32_t>(Txt[1]->text());
-    p.dataDal = m_s.periodoDal;
-    p.dataAl = m_s.periodoAl;
-    ApriSitCliente(p, this);
-}
-
-void Pensioni::RiempiGrigliaFondi()
-{
-    if (vb::Val(Txt[1]->text()) == 0) return;
-    ClessidraOn();
-    MsgAspetta->show();
-    Grid1->hide();
-    m_s.mandatiRighe.clear();
-    OpzioniGrigliaFondi o;
-    for (const ColonnaFondi &c : m_s.layout.colonne)
-        if (c.codice >= 0) o.codici.push_back(c.codice);
-    o.lordo = gLordo == 1;
-    o.valuta = ValutaCorrente();
-    o.formatoImporto = gFormatoImporto;
-    o.percAss = gPercAss.text().isEmpty() ? QChar() : gPercAss.text().at(0);
-    o.percMax = gPercMax;
-    o.pesoSuSaldo = m_s.pesoSuSaldo != 0;
-    o.totSaldo = m_s.totSaldo;
-    o.totSaldoIniziale = m_s.totSaldoIniziale;
-    const long al = m_s.periodoAl;
-    o.indice = [al](const QString &prodotto) { return ValoreIndice(prodotto, al); };
-    o.datiBase = [](const QString &mandato) { return LeggiDatiBase(gDbDati, mandato); };
-    o.dataInizio = [](const QString &mandato) { return DataInizioMandato(gDbDati, gTabMovimenti, mandato); };
-    GrigliaFondi griglia;
-    try {
-        griglia = CostruisciGrigliaFondi(LeggiRigheFondi(gDbWork), o);
-    } catch (const dao::Error &e) {
-        MostraAvviso({QString::number(e.number()) + QStringLiteral(": ") + e.text(), vb::vbExclamation,
-                      TitoloErrore()});
-    }
-    m_s.griglia = griglia;
-    Grid1->setRedraw(false);
-    Grid1->setRows(1);
-    for (const RigaGrigliaFondi &r : griglia.righe) {
-        Grid1->AddItem(r.celle.join(QLatin1Char('\t')));
-        m_s.mandatiRighe.push_back(r.mandato);
-    }
-    Grid1->setRedraw(true);
-    MsgAspetta->hide();
-    ClessidraOff();
-    if (!m_s.mandatiRighe.empty()) {
-        for (auto it = griglia.righe.rbegin(); it != griglia.righe.rend(); ++it)
-            if (!it->mandato.isEmpty()) {
-                gCodMandato = it->mandato;
-                break;
-            }
-        Grid1->show();
-    }
-}
-
-void Pensioni::doppioClick(int riga, int colonna)
-{
-    if (riga < 1 || riga > int(m_s.mandatiRighe.size())) return;
-    const bool posizione = colonna == m_s.layout.colPosiz;
-    const bool fondo = colonna == m_s.layout.colFondo;
-    const QString mandato = m_s.mandatiRighe[std::size_t(riga - 1)].trimmed();
-    if ((!posizione && !fondo) || mandato.isEmpty()) return;
-    if (posizione) {
-        gCodMandato = mandato;
-        try {
-            if (!LeggiDatiBase(gDbDati, mandato).trovato) return;
-        } catch (const dao::Error &e) {
-            MostraAvviso({QString::number(e.number()) + QStringLiteral(": ") + e.text(), vb::vbExclamation,
-                          TitoloErrore()});
-            return;
-        }
-        MostraModale(Schermo::EleMovCl, this);
-        RiceviModifiche();
-        Grid1->setFocus();
-        return;
-    }
-    // Without a "DATA INI" column the search gives the first column, which shows something else;
-    // a code after a pair that is no number has no column at all.
-    const std::size_t dataIni = std::size_t(CercaColonna(m_s.layout.codici, 21));
-    const bool conData = dataIni < m_s.layout.colonne.size() && m_s.layout.colonne[dataIni].codice == 21;
-    ApriDatiBase(riga, Grid1->TextMatrix(riga, colonna).trimmed(),
-                 conData ? Grid1->TextMatrix(riga, int(dataIni)).trimmed() : QString());
-}
-
-void Pensioni::RiceviModifiche()
-{
-    if (gDatiModificati == 0) return;
-    m_s.datiModificati = gDatiModificati;
-    gDatiModificati = 0;
-    ProponiPeriodo();
-    ValutaFondi();
-}
-
-void Pensioni::ApriDatiBase(int riga, const QString &nomeFondo, const QString &dataInizio)
-{
-    if (riga < 1 || riga > int(m_s.mandatiRighe.size())) return;
-    if (m_s.mandatiRighe[std::size_t(riga - 1)].isEmpty()) return;
-    gCodMandato = m_s.mandatiRighe[std::size_t(riga - 1)];
-    try {
-        pctNoteMand->LeggiDatiBase();
-    } catch (const dao::Error &e) {
-        MostraAvviso({QString::number(e.number()) + QStringLiteral(": ") + e.text(), vb::vbExclamation,
-                      TitoloErrore()});
-        return;
-    }
-    const QRect cella = Grid1->cellRect(riga, 0);
-    const QPoint sotto = Grid1->viewport()->mapTo(this, cella.bottomLeft());
-    const QPoint sopra = Grid1->viewport()->mapTo(this, cella.topLeft());
-    pctNoteMand->apriSu(QStringLiteral("Fondo  ") + gCodMandato + QStringLiteral("  ") + nomeFondo,
-                        dataInizio, sotto.y(), sopra.y(), Grid1->x());
-}
-
-void Pensioni::mostraEta()
-{
-    lbEta->setText(gCodCliente != 0 ? QString::number(gCliEta) : QString());
-}
-
-void Pensioni::controllaCliente(int casella)
-{
-    if (m_s.inCaricamento || gParametro > 0 || gInRicerca) return;
-    CampoTesto *campo = CampoTesto::di(Txt[std::size_t(casella)]);
-    const QString prima = campo->valorePrecedente();
-    const QString testo = Txt[std::size_t(casella)]->text().trimmed();
-    if (testo == prima || testo.isEmpty()) return;
-    int errore = 0;
-    m_s.inCaricamento = true;
-    if (casella == 1) {
-        if (ClienteDaCodice(testo, Txt[2]) != EsitoCliente::Preso) errore = 1;
-    } else {
-        OpzioniCliente opzioni;
-        opzioni.ancheChiusi = CheckClose->isChecked();
-        const EsitoCliente esito = ClienteDaNome(testo, Txt[1], Txt[2], opzioni);
-        if (esito == EsitoCliente::NonTrovato) errore = 2;
-        if (esito == EsitoCliente::NonScelto) {
-            m_s.inCaricamento = false;
-            Txt[2]->setFocus();
-            return;
-        }
-    }
-    m_s.inCaricamento = false;
-    if (errore != 0) {
-        erroreCampo(errore, MessaggioErroreFondi(errore), Txt[std::size_t(CasellaErroreFondi(errore))]);
-        return;
-    }
-    gCodSquadra = 0;
-    gNomeSquadra.clear();
-    LeggiCliente(gCodCliente, MostraAvviso);
-    mostraEta();
-    ProponiPeriodo();
-    ElencaInterventi();
-    EstraiMovimentiFondi();
-    ValutaFondi();
-}
-
-void Pensioni::controllaData(int casella)
-{
-    if (m_s.inCaricamento || gParametro > 0 || gInRicerca) return;
-    const CaselleFondi c{Txt[3]->text(), Txt[4]->text(), Txt[5]->text(),
-                         Txt[6]->text(), Txt[7]->text(), Txt[8]->text()};
-    if (const int errore = ControllaDataFondi(casella, c)) {
-        erroreCampo(errore, MessaggioErroreFondi(errore), Txt[std::size_t(CasellaErroreFondi(errore))]);
-        return;
-    }
-    const std::int32_t dal = m_s.periodoDal;
-    const std::int32_t al = m_s.periodoAl;
-    LeggiPeriodoFondi();
-    if (m_s.periodoDal == dal && m_s.periodoAl == al) return;
-    EstraiMovimentiFondi();
-    ValutaFondi();
-}
-
-void Pensioni::calendario(int indice)
-{
-    const bool cambiato = ScegliPeriodo(*dataDal, *dataAl, indice);
-    m_s.tipoPeriodo = gTipoPeriodo;
-    if (!cambiato) return;
-    EstraiMovimentiFondi();
-    ValutaFondi();
-    ImpostaColonne();
-    RiempiGrigliaFondi();
-}
-
-void Pensioni::nettoLordo()
-{
-    const QString lettera = Combo1->currentText().left(1);
-    if (lettera == gNettoLordo.text()) return;
-    gLordo = std::int16_t(Combo1->currentIndex());
-    gNettoLordo = lettera;
-    ValutaFondi();
-}
-
-bool Pensioni::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
-{
-    if (pctNoteMand->isVisible() || pctMemo->isVisible() || Picture1->isVisible())
-        return Schermata::tastiSchermo(evento, codiceTasto, shift);
-    if (CambiaValutaVideo(codiceTasto)) {
-        cambiaValuta();
-        return true;
-    }
-    if (codiceTasto == kTastoF11 && Mp_SitCliente->isVisible()) {
-        situazioneCliente();
-        return true;
-    }
-    // The other keys of "&Varie...", offered with a client.
-    const std::pair<int, QAction *> tasti[] = {{kTastoF3, Mp_ChkPort},
-                                               {kTastoF6, Mp_Appuntamento},
-                                               {kTastoF8, Mp_Intervento},
-                                               {kTastoF9, Mp_Anagrafica}};
-    for (const auto &[tasto, voce] : tasti)
-        if (codiceTasto == tasto && Mp_Varie->menuAction()->isVisible()) {
-            voce->trigger();
-            return true;
-        }
-    QWidget *fuoco = QApplication::focusWidget();
-    if (codiceTasto == kTastoHome && fuoco && (fuoco == Grid1 || Grid1->isAncestorOf(fuoco))) {
-        (Txt[1]->isEnabled() ? Txt[1] : Txt[3])->setFocus(Qt::OtherFocusReason);
-        return true;
-    }
-    // Up and Down step through the boxes that can take the focus, round from the last to the first.
-    if (codiceTasto == kTastoSu || codiceTasto == kTastoGiu) {
-        int corrente = 0;
-        for (int i = 1; i <= 8; ++i)
-            if (Txt[std::size_t(i)] == fuoco) corrente = i;
-        if (corrente == 0) return Schermata::tastiSchermo(evento, codiceTasto, shift);
-        const int passo = codiceTasto == kTastoSu ? -1 : 1;
-        for (int k = 1; k < 8; ++k) {
-            const int i = (corrente - 1 + passo * k + 8) % 8 + 1;
-            QLineEdit *box = Txt[std::size_t(i)];
-            if (box->isEnabled() && box->isVisible()) {
-                box->setFocus(Qt::TabFocusReason);
-                break;
-            }
-        }
-        return true;
-    }
-    return Schermata::tastiSchermo(evento, codiceTasto, shift);
 }
 
 void Pensioni::done(int risultato)

@@ -134,6 +134,12 @@ class Pensioni : public Schermata
     void done(int risultato) override;
 
   private:
+    static inline const QString kTitolo = QStringLiteral("SITUAZIONE FONDI PENSIONE");
+    static inline const QString kMovPensione = QStringLiteral("MovPensione");
+    static inline const QString kParametri = QStringLiteral("PARAMETRI");
+    static constexpr int kTastoF3 = 114, kTastoF6 = 117, kTastoF7 = 118, kTastoF8 = 119, kTastoF9 = 120,
+                         kTastoF11 = 122;
+
     void costruisci();
     void costruisciMenu();
     void costruisciMemo();

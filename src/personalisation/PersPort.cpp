@@ -1,16 +1,12 @@
 #include "personalisation/PersPort.h"
 
-#include "common/Date.h"
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
 #include "data/ClienteCorrente.h"
 #include "data/DataBase.h"
-#include "data/DateMovimenti.h"
 #include "data/GlobaliDati.h"
 #include "personalisation/ColonnePersPort.h"
-#include "personalisation/StampaPersonalizzazione.h"
 #include "personalisation/engine/PortafoglioLimiti.h"
-#include "platform/dao/Dao.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
@@ -20,24 +16,18 @@
 #include "platform/vb/Strings.h"
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
-#include "ui/Clessidra.h"
 #include "ui/Datario.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PassaggioSitCliente.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
-#include "ui/TastiForm.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QHelpEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -45,9 +35,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -55,17 +43,10 @@
 namespace nivaro
 {
 
+using namespace personalizzazione;
+
 namespace
 {
-
-using namespace personalizzazione;
-constexpr int kTipoEC = 4;
-const QString kTitoloErrore = QStringLiteral("NIVARO - ERRORE");
-
-bool modoRendimento()
-{
-    return gPersonalizzazione != 0;
-}
 
 // A group colour drawn as text on the white rows: a light one (yellow, silver) is taken down to a
 // darker shade of the same hue, so that the row stays readable.
@@ -84,48 +65,6 @@ bool stessoValore(const vb::Variant &a, const vb::Variant &b)
     return a.toDouble() == b.toDouble();
 }
 
-std::int32_t giornoDi(const QLineEdit *g, const QLineEdit *m, const QLineEdit *a)
-{
-    return CampiControllo::DataDiCampi(g->text(), m->text(), a->text()).value_or(0);
-}
-
-OpzioniPortafoglio opzioniDi(bool netto, bool suInvestito)
-{
-    OpzioniPortafoglio o;
-    o.modoRendimento = modoRendimento();
-    o.netto = netto;
-    o.percSuInvestito = suInvestito;
-    o.marriage = gMarriage;
-    o.tipoElenco = vb::Trim(gTipoEC[kTipoEC]);
-    o.tabMovimenti = gTabMovimenti;
-    o.saldiIniOggi = gSaldiIniOggi;
-    o.parametri = gParametri;
-    o.oggi = std::int32_t(Oggi().day());
-    return o;
-}
-
-FonteClienti fonteClienti()
-{
-    FonteClienti f;
-    f.leggiCodice = TestataCliente;
-    f.cercaNomi = [](const QString &nome) {
-        gCercaSuChiusi = false;
-        return ClientiConPrefisso(gDbDati, nome, true);
-    };
-    f.scegli = [](const std::vector<ClienteCercato> &trovati) -> std::int32_t {
-        Schermata *lista =
-            Schermi().registrato(Schermo::ListaClienti) ? Schermi().crea(Schermo::ListaClienti) : nullptr;
-        if (!lista) return 0;
-        gCodCliente = 0;
-        gCercaSuChiusi = false;
-        gCodiceScelto = trovati.empty() ? QString() : trovati.front().ragsoc;
-        forms::ShowModal(*lista);
-        delete lista;
-        return gCodCliente;
-    };
-    return f;
-}
-
 } // namespace
 
 PersPort::PersPort(QWidget *parent) : Schermata(QStringLiteral("PersPort"), parent)
@@ -137,6 +76,11 @@ PersPort::PersPort(QWidget *parent) : Schermata(QStringLiteral("PersPort"), pare
 }
 
 PersPort::~PersPort() = default;
+
+bool PersPort::modoRendimento()
+{
+    return gPersonalizzazione != 0;
+}
 
 void PersPort::costruisci()
 {
@@ -477,7 +421,6 @@ void PersPort::costruisciGriglie()
 }
 
 // ---- Opening, activation, the end ----
-
 void PersPort::showEvent(QShowEvent *evento)
 {
     Schermata::showEvent(evento);
@@ -589,152 +532,6 @@ void PersPort::Attivazione()
     }
 }
 
-// ---- Procedures of the form ----
-
-std::int32_t PersPort::codiceBox() const
-{
-    return vb::ValOrZero<std::int32_t>(vb::Trim(Txt[1]->text()));
-}
-
-void PersPort::LeggiPeriodo()
-{
-    mAggiornando = true;
-    for (int i = 1; i <= 8; ++i)
-        mCampi.txt[std::size_t(i)] = Txt[std::size_t(i)]->text();
-    const PeriodoLetto p = mCampi.LeggiPeriodo(std::int32_t(Oggi().day()));
-    for (int i = 3; i <= 8; ++i)
-        if (Txt[std::size_t(i)]->text() != mCampi.txt[std::size_t(i)])
-            Txt[std::size_t(i)]->setText(mCampi.txt[std::size_t(i)]);
-    mDataIniziale = p.dal;
-    mDataFinale = p.al;
-    mAggiornando = false;
-}
-
-void PersPort::ImpostaDataIniziale()
-{
-    if (gCodCliente == 0 || gTipoPeriodo > 0) return;
-    gMarriage = chkMarry->isChecked();
-    const vb::Date primo = DataMovimentiCliente(kTipoEC, false);
-    mAggiornando = true;
-    ScriviTripla(Txt[3], Txt[4], Txt[5], primo);
-    mAggiornando = false;
-}
-
-void PersPort::SvuotaLavoro()
-{
-    try {
-        personalizzazione::SvuotaLavoro(gDbWork);
-    } catch (const std::exception &e) {
-        forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, kTitoloErrore);
-    }
-    mClienteCalcolato = 0;
-    aggiornaGriglie();
-}
-
-void PersPort::aggiornaGriglie()
-{
-    for (grid::DataGridModel *m : DataDB) {
-        try {
-            m->refresh();
-        } catch (const std::exception &e) {
-            forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, kTitoloErrore);
-        }
-    }
-}
-
-void PersPort::AzzeraCampi()
-{
-    gParametro = 0;
-    mCodiceEntrata.fill(0);
-    mSaltaControllo = false;
-    mCampoAttivo = 1;
-    const bool prima = mAggiornando;
-    mAggiornando = true;
-    for (int i = 1; i <= 8; ++i)
-        Txt[std::size_t(i)]->clear();
-    mAggiornando = prima;
-    gCodMandato.clear();
-}
-
-void PersPort::EstraiMovimenti()
-{
-    if (codiceBox() == 0) return;
-    ClessidraOn();
-    MsgAspetta->show();
-    Picture1->hide();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    LeggiPeriodo();
-    gCodCliente = codiceBox();
-    gMarriage = chkMarry->isChecked();
-    try {
-        personalizzazione::EstraiMovimenti(
-            WorkspacePredefinito(), opzioniDi(mNettoLordo == QLatin1Char('N'), mPercAss != QLatin1Char('V')),
-            gCodCliente, mDataIniziale, mDataFinale);
-    } catch (const std::exception &e) {
-        ClessidraOff();
-        forms::MsgBox(QStringLiteral("ERRORE NELL'ESTRAZIONE DEI MOVIMENTI\n") + QString::fromUtf8(e.what()),
-                      forms::vbCritical, kTitoloErrore);
-        return;
-    }
-    ClessidraOff();
-}
-
-void PersPort::ElaboraPortafoglio()
-{
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    ListCli->hide();
-    Picture1->hide();
-    if (gCodCliente == 0) {
-        // Nothing is shown, so nothing of an earlier client may be stored.
-        mClienteCalcolato = 0;
-        return;
-    }
-    ClessidraOn();
-    MsgAspetta->show();
-    lbUltData->setText(QString());
-    const std::int32_t cliente = gCodCliente;
-    try {
-        const RisultatoPortafoglio r = personalizzazione::ElaboraPortafoglio(
-            WorkspacePredefinito(), opzioniDi(mNettoLordo == QLatin1Char('N'), mPercAss != QLatin1Char('V')),
-            cliente, mDataIniziale, mDataFinale);
-        mClienteCalcolato = cliente;
-        if (r.conMovimenti) {
-            mNumGruppi = r.numGruppi;
-            mNonPersonalizzato = r.nonPersonalizzato;
-        }
-        if (r.ultimaImpostazione > 0)
-            lbUltData->setText(
-                QStringLiteral("Ultima impostazione:  ") +
-                vb::Format(vb::Date(double(r.ultimaImpostazione)), QStringLiteral("dd/mm/yy")));
-        if (!r.messaggi.isEmpty())
-            forms::MsgBox(r.messaggi.join(QLatin1Char('\n')), forms::vbExclamation, kTitoloErrore);
-    } catch (const std::exception &e) {
-        // The work table is as it was: it may hold another client's rows, which must not be stored.
-        ClessidraOff();
-        MsgAspetta->hide();
-        forms::MsgBox(QStringLiteral("ERRORE NEL CALCOLO DEL PORTAFOGLIO\n") + QString::fromUtf8(e.what()),
-                      forms::vbCritical, kTitoloErrore);
-        SvuotaLavoro();
-        return;
-    }
-    aggiornaGriglie();
-    MsgAspetta->hide();
-    Picture1->show();
-    Layout();
-    Command1[2]->show();
-    ClessidraOff();
-    if (mNumGruppi >= 1) TDBGrid1[GrigliaMandati]->splitView(0)->setFocus();
-}
-
-void PersPort::ricalcola(bool conEstratto)
-{
-    if (conEstratto) {
-        ImpostaDataIniziale();
-        EstraiMovimenti();
-    }
-    ElaboraPortafoglio();
-}
-
 void PersPort::Layout()
 {
     if (!Picture1 || !TDBGrid1[GrigliaGruppi]) return;
@@ -771,475 +568,6 @@ void PersPort::resizeEvent(QResizeEvent *evento)
 {
     Schermata::resizeEvent(evento);
     if (ListCli) ListCli->setFixedWidth(std::max(100, width() - forms::twipsToPixels(60, this)));
-}
-
-// ---- Boxes ----
-
-void PersPort::campoEntrato(int indice)
-{
-    mCampoAttivo = indice;
-    if (mSaltaControllo) return;
-    gInRicerca = false;
-    gParametro = 0;
-    mCodiceEntrata[std::size_t(indice)] = codiceBox();
-}
-
-bool PersPort::ControllaCampo(int indice)
-{
-    mAggiornando = true;
-    gParametro = 0;
-    for (int i = 1; i <= 8; ++i)
-        mCampi.txt[std::size_t(i)] = Txt[std::size_t(i)]->text();
-    mCampi.codCliente = gCodCliente;
-    const int errore = mCampi.ControllaCampo(indice, fonteClienti());
-    if (indice <= 2) {
-        gCodCliente = mCampi.codCliente;
-        // The code's check read the heading already; a name found gives only the code.
-        if (indice == 2 && gCodCliente > 0) LeggiTestataCliente(gCodCliente);
-        Txt[1]->setText(mCampi.txt[1]);
-        if (indice == 1 && gCodCliente > 0)
-            Txt[2]->setText(gCliRagsoc.text().left(35).leftJustified(35, QLatin1Char(' ')));
-        else if (indice == 2 && gCodCliente > 0)
-            Txt[2]->setText(mCampi.txt[2]);
-        if (mCampi.nomeSenzaScelta) {
-            mSaltaControllo = true;
-            Txt[2]->setFocus();
-        }
-    }
-    gParametro = std::int16_t(errore);
-    return errore == 0;
-}
-
-void PersPort::SegnalaErrore()
-{
-    const int numero = gParametro;
-    gMessaggio = CampiControllo::MessaggioErrore(numero);
-    gRisposta = std::int16_t(forms::MsgBox(gMessaggio, forms::vbCritical, titoloErrore(numero)));
-    gParametro = std::int16_t(CampiControllo::CampoErrore(numero));
-}
-
-void PersPort::campoUscito(int indice)
-{
-    // A box disabled for a handed-over client was left by the disabling, not by the user.
-    if (!Txt[std::size_t(indice)]->isEnabled()) return;
-    if (mSaltaControllo) {
-        mSaltaControllo = false;
-        return;
-    }
-    if (gParametro > 0 || gInRicerca) return;
-    const bool ok = ControllaCampo(indice);
-    mAggiornando = false;
-    if (!ok) {
-        SegnalaErrore();
-        const int campo = gParametro;
-        gParametro = 0;
-        CampoTesto::SospendiControlli sospesi;
-        Txt[std::size_t(campo)]->setFocus();
-        Txt[std::size_t(campo)]->selectAll();
-        return;
-    }
-    // The code box 1 held when this box got the focus: the next box has taken it already.
-    if (mListaInUso || gCodCliente == mCodiceEntrata[std::size_t(indice)]) return;
-    mSaltaControllo = true;
-    if (gCodCliente > 0) {
-        ImpostaDataIniziale();
-        EstraiMovimenti();
-    }
-    ElaboraPortafoglio();
-    mSaltaControllo = false;
-}
-
-void PersPort::RicercaCampo()
-{
-    if (mCampoAttivo != 1) return;
-    gInRicerca = true;
-    gCodiceScelto = vb::Trim(Txt[1]->text());
-    gDescrizioneScelta.clear();
-    gCodCliente = 0;
-    MostraModale(Schermo::ChkCli, this);
-    gInRicerca = false;
-    if (gCodCliente <= 0) return;
-    mAggiornando = true;
-    Txt[1]->setText(QString::number(gCodCliente));
-    Txt[2]->setText(gNomeCliente);
-    mAggiornando = false;
-    ricalcola(true);
-}
-
-void PersPort::SceltaData(int indice)
-{
-    const int base = indice == 0 ? 3 : 6;
-    const std::int32_t data =
-        giornoDi(Txt[std::size_t(base)], Txt[std::size_t(base + 1)], Txt[std::size_t(base + 2)]);
-    const vb::Date prima = data > 0 ? vb::Date(double(data)) : Oggi();
-    gDataScelta = prima;
-    gPeriodoCambiato = false;
-    Datario::istanza().mostra();
-    if (gDataScelta.serial() < 0) return;
-    mAggiornando = true;
-    ImpostaPeriodo(Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8], indice, 0);
-    mAggiornando = false;
-    if (gDataScelta.day() != prima.day() || gPeriodoCambiato) {
-        EstraiMovimenti();
-        ElaboraPortafoglio();
-    }
-}
-
-void PersPort::chkMarry_Click()
-{
-    gMarriage = chkMarry->isChecked();
-    if (gCodCliente > 0 && !mAggiornando) ricalcola(true);
-}
-
-void PersPort::Combo1_Click()
-{
-    const QChar lettera = Combo1->currentText().isEmpty() ? QLatin1Char('N') : Combo1->currentText().at(0);
-    if (lettera == mNettoLordo) return;
-    mNettoLordo = lettera;
-    ElaboraPortafoglio();
-}
-
-// ---- The personalised clients ----
-
-void PersPort::CaricaClientiPersonalizzati()
-{
-    ListCli->clear();
-    mNumClienti = 0;
-    std::vector<VoceCliente> elenco;
-    try {
-        elenco = ClientiPersonalizzati(gDbDati);
-    } catch (const std::exception &e) {
-        forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, kTitoloErrore);
-        return;
-    }
-    for (const VoceCliente &v : elenco)
-        ListCli->addItem(v.voce);
-    mNumClienti = int(elenco.size());
-    if (mNumClienti > 0) {
-        mPosizione = 0;
-        LbRec[0]->setText(QStringLiteral("0"));
-        LbRec[1]->setText(QString::number(mNumClienti));
-    } else if (mInApertura) {
-        // At opening the box waits until the window is on screen, so that it shows over it and the
-        // screen, not the box, gets the keys typed once it is closed.
-        QTimer::singleShot(0, this,
-                           [] { forms::MsgBox(QStringLiteral("Nessun cliente con personalizzazione")); });
-    } else {
-        forms::MsgBox(QStringLiteral("Nessun cliente con personalizzazione"));
-    }
-}
-
-void PersPort::MostraListaClienti()
-{
-    const int alto = ListCli->fontMetrics().height() + 4;
-    const int top = Txt[2]->geometry().bottom() + 2;
-    int h = forms::twipsToPixels(1150, this);
-    if (ListCli->count() > 4) h = std::min(ListCli->count() * alto + 8, height() - top - 4);
-    ListCli->setGeometry(4, top, std::max(100, width() - 8), std::max(alto * 2, h));
-    ListCli->raise();
-    ListCli->show();
-    ListCli->setFocus();
-}
-
-void PersPort::ListCli_Scelta()
-{
-    mListaInUso = false;
-    ListCli->hide();
-    if (mSaltaControllo) return;
-    gValorePrecedente = vb::Trim(Txt[1]->text()).isEmpty() ? QStringLiteral("0") : vb::Trim(Txt[1]->text());
-    QListWidgetItem *voce = ListCli->currentItem();
-    if (!voce || !voce->isSelected()) return;
-    const SceltaElenco s = LeggiVoceElenco(voce->text());
-    if (s.codice == 0) return;
-    gCodCliente = s.codice;
-    gCliRagsoc = s.ragsoc;
-    gCliRagsocEstesa = s.estesa;
-    gNomeCliente = s.nome();
-    mAggiornando = true;
-    Txt[1]->setText(QString::number(s.codice));
-    Txt[2]->setText(gNomeCliente);
-    mAggiornando = false;
-    if (s.codice != vb::ValOrZero<std::int32_t>(gValorePrecedente)) {
-        mSaltaControllo = true;
-        ricalcola(true);
-        mSaltaControllo = false;
-    }
-    Command1[2]->show();
-}
-
-void PersPort::MuoviCliente(QChar direzione)
-{
-    if (mNumClienti == 0) return;
-    int p = mPosizione;
-    if (direzione == QLatin1Char('P'))
-        p = 1;
-    else if (direzione == QLatin1Char('U'))
-        p = mNumClienti;
-    else if (direzione == QLatin1Char('+'))
-        p = p + 1 > mNumClienti ? 1 : p + 1;
-    else
-        p = p - 1 < 1 ? mNumClienti : p - 1;
-    imgPrimo->show();
-    imgUltimo->show();
-    if (p == 1)
-        imgPrimo->hide();
-    else if (p == mNumClienti)
-        imgUltimo->hide();
-    ListCli->setCurrentRow(p - 1);
-    mPosizione = p;
-    const SceltaElenco s = LeggiVoceElenco(ListCli->item(p - 1)->text());
-    if (s.codice == 0) {
-        gCodCliente = 0;
-        return;
-    }
-    gCodCliente = s.codice;
-    if (LbRec[0]->text() == QString::number(p)) return;
-    LbRec[0]->setText(QString::number(p));
-    LeggiTestataCliente(s.codice);
-    mAggiornando = true;
-    Txt[1]->setText(QString::number(s.codice));
-    Txt[2]->setText(vb::Trim(ListCli->item(p - 1)->text().mid(7)).left(35));
-    mAggiornando = false;
-    ricalcola(true);
-}
-
-// ---- Buttons ----
-
-void PersPort::Command1_Click(int indice)
-{
-    Command1[1]->hide();
-    switch (indice) {
-    case 0:
-        done(QDialog::Rejected);
-        break;
-    case 1:
-        ricalcola(true);
-        break;
-    case 2: {
-        gDatiModificati = 0;
-        for (grid::DataGrid *g : TDBGrid1)
-            g->commitEdit();
-        const std::uint8_t modificati = mNonPersonalizzato ? 2 : 1;
-        try {
-            personalizzazione::SalvaPersonalizzazione(gDbDati, gDbWork, mClienteCalcolato,
-                                                      std::int32_t(Oggi().day()));
-        } catch (const std::exception &e) {
-            // Nothing was stored: the limits stay in the grids for another try.
-            forms::MsgBox(
-                QStringLiteral("ERRORE NELLA MEMORIZZAZIONE DELLA PERSONALIZZAZIONE: NULLA E' STATO "
-                               "REGISTRATO\n") +
-                    QString::fromUtf8(e.what()),
-                forms::vbCritical, kTitoloErrore);
-            return;
-        }
-        gDatiModificati = modificati;
-        if (mSceltaLibera) {
-            mAggiornando = true;
-            Txt[1]->clear();
-            Txt[2]->clear();
-            mAggiornando = false;
-            CaricaClientiPersonalizzati();
-            gCodCliente = 0;
-            ElaboraPortafoglio();
-            if (Txt[1]->isEnabled())
-                Txt[1]->setFocus();
-            else
-                Combo1->setFocus();
-        } else {
-            done(QDialog::Accepted);
-        }
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-void PersPort::CancellaPersCliente()
-{
-    const QString testo = vb::Trim(Txt[1]->text());
-    if (testo.isEmpty() || !vb::IsNumeric(testo)) return;
-    gCodCliente = vb::ValOrZero<std::int32_t>(testo);
-    gMessaggio = QStringLiteral("CONFERMI LA CANCELLAZIONE DELLA PERSONALIZZAZIONE\nDEL CLIENTE ") + testo +
-                 QStringLiteral(" - ") + vb::Trim(Txt[2]->text());
-    gRisposta =
-        std::int16_t(forms::MsgBox(gMessaggio, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                                   QStringLiteral("NIVARO - CANCELLA PERSONALIZZAZIONE")));
-    if (gRisposta != forms::vbYes) return;
-    try {
-        CancellaLimitiCliente(gDbDati, gCodCliente);
-    } catch (const std::exception &e) {
-        forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, kTitoloErrore);
-        return;
-    }
-    mAggiornando = true;
-    Txt[1]->clear();
-    Txt[2]->clear();
-    mAggiornando = false;
-    gCodCliente = 0;
-    SvuotaLavoro();
-    CaricaClientiPersonalizzati();
-    ElaboraPortafoglio();
-}
-
-void PersPort::StampaPersonalizzazione()
-{
-    gParametro = 0;
-    const auto tripla = [&](int base) {
-        return TestoTripla({Txt[std::size_t(base)]->text(), Txt[std::size_t(base + 1)]->text(),
-                            Txt[std::size_t(base + 2)]->text()});
-    };
-    DatiStampaPersonalizzazione d;
-    d.codice = Txt[1]->text();
-    d.nome = Txt[2]->text();
-    d.dal = tripla(3);
-    d.al = tripla(6);
-    d.nettoLordo = QString(mNettoLordo);
-    StampaRoutine(RoutinePersonalizzazione(d), this);
-}
-
-// ---- Grids ----
-
-void PersPort::doppioClickGriglia(int riga)
-{
-    if (!vb::IsNumeric(vb::Trim(Txt[1]->text())) || riga < 0) return;
-    grid::DataGrid *g = TDBGrid1[GrigliaMandati];
-    g->setCurrentCell(riga, 0);
-    gCodMandato = vb::Trim(DataDB[GrigliaMandati]->value(riga, 0).toString());
-    if (gCodMandato.isEmpty()) return;
-    gCodCliente = codiceBox();
-    gDatiModificati = 0;
-    MostraModale(Schermo::EleMovCl, this);
-    if (gDatiModificati != 0) {
-        gDatiModificati = 0;
-        LeggiPeriodo();
-        ElaboraPortafoglio();
-    }
-}
-
-void PersPort::tastoGriglia(int griglia, QKeyEvent *evento, bool &consumato)
-{
-    consumato = false;
-    const int k = evento->key();
-    if (k != Qt::Key_Up && k != Qt::Key_Down) return;
-    grid::DataGrid *g = TDBGrid1[std::size_t(griglia)];
-    if (g->isEditing()) return;
-    const int riga = g->row();
-    const int col = std::max(0, g->col());
-    const bool su = k == Qt::Key_Up;
-    if (su && riga > 0) return;
-    if (!su) {
-        DataDB[std::size_t(griglia)]->fetchAll();
-        if (riga + 1 < DataDB[std::size_t(griglia)]->rowCount()) return;
-    }
-    // Up: mandates, groups, total, mandates again; down the other way round.
-    int meta = su ? (griglia == GrigliaMandati  ? GrigliaGruppi
-                     : griglia == GrigliaGruppi ? GrigliaTotale
-                                                : GrigliaMandati)
-                  : (griglia == GrigliaTotale   ? GrigliaGruppi
-                     : griglia == GrigliaGruppi ? GrigliaMandati
-                                                : GrigliaTotale);
-    if (meta == GrigliaTotale && col >= 12) meta = su ? GrigliaMandati : GrigliaGruppi;
-    grid::DataGrid *t = TDBGrid1[std::size_t(meta)];
-    DataDB[std::size_t(meta)]->fetchAll();
-    const int righe = DataDB[std::size_t(meta)]->rowCount();
-    t->splitView(0)->setFocus();
-    if (righe > 0) t->setCurrentCell(su ? righe - 1 : 0, col);
-    mCampoAttivo = 0;
-    consumato = true;
-}
-
-// ---- Keys and events ----
-
-bool PersPort::eventFilter(QObject *oggetto, QEvent *evento)
-{
-    if (oggetto == parentWidget() && evento->type() == QEvent::WindowActivate && mCaricata) {
-        Attivazione();
-        return false;
-    }
-    for (int i = 1; i <= 8; ++i) {
-        if (oggetto == Txt[std::size_t(i)] && evento->type() == QEvent::FocusIn) campoEntrato(i);
-    }
-    if (oggetto == Combo1 && evento->type() == QEvent::FocusIn)
-        mNettoLordo = Combo1->currentText().isEmpty() ? QLatin1Char('N') : Combo1->currentText().at(0);
-    if (ListCli && (oggetto == ListCli || oggetto == ListCli->viewport())) {
-        if (evento->type() == QEvent::MouseButtonPress) mListaInUso = true;
-        if (oggetto == ListCli && evento->type() == QEvent::FocusIn) {
-            if (ListCli->count() > 0) {
-                mListaInUso = true;
-                if (!ListCli->currentItem() || !ListCli->currentItem()->isSelected())
-                    ListCli->setCurrentRow(0);
-            } else {
-                ListCli->hide();
-            }
-        }
-        if (oggetto == ListCli && evento->type() == QEvent::FocusOut && ListCli->isVisible())
-            ListCli_Scelta();
-    }
-    for (int i = 0; i < 3; ++i) {
-        grid::DataGrid *g = TDBGrid1[std::size_t(i)];
-        if (!g) continue;
-        for (int s = 0; s < g->splitCount(); ++s) {
-            QTableView *v = g->splitView(s);
-            if (oggetto == v && evento->type() == QEvent::FocusIn) mCampoAttivo = 0;
-            if (oggetto == v && evento->type() == QEvent::KeyPress) {
-                bool consumato = false;
-                tastoGriglia(i, static_cast<QKeyEvent *>(evento), consumato);
-                if (consumato) return true;
-            }
-            if (oggetto == v->viewport() && evento->type() == QEvent::MouseButtonPress) v->setFocus();
-            // Resting on a product of the mandates grid makes its row the current one.
-            if (i == GrigliaMandati && oggetto == v->viewport() && evento->type() == QEvent::ToolTip) {
-                const QModelIndex ix = v->indexAt(static_cast<QHelpEvent *>(evento)->pos());
-                if (ix.isValid() && ix.column() == 2) g->setCurrentCell(ix.row(), 0);
-            }
-        }
-    }
-    return false;
-}
-
-bool PersPort::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
-{
-    if (ListCli->isVisible()) {
-        if (codiceTasto == kTastoInvio) {
-            Txt[1]->setFocus();
-            return true;
-        }
-        if (codiceTasto == kTastoF2) {
-            Txt[2]->setFocus();
-            return true;
-        }
-        return false;
-    }
-    if (Schermata::tastiSchermo(evento, codiceTasto, shift)) return true;
-    if (codiceTasto == kTastoHome && mCampoAttivo != 0) {
-        if (Txt[1]->isEnabled())
-            Txt[1]->setFocus();
-        else
-            Combo1->setFocus();
-        return true;
-    }
-    if (mCampoAttivo == 0) return false;
-    bool boxAttivo = false;
-    for (int i = 1; i <= 8; ++i)
-        if (Txt[std::size_t(i)]->hasFocus()) {
-            mCampoAttivo = i;
-            boxAttivo = true;
-        }
-    if (!boxAttivo) return false;
-    if (codiceTasto == kTastoF4) {
-        RicercaCampo();
-        return true;
-    }
-    if (codiceTasto == kTastoInvio || codiceTasto == kTastoSu || codiceTasto == kTastoGiu) {
-        std::array<bool, 9> abilitati{};
-        for (int i = 1; i <= 8; ++i)
-            abilitati[std::size_t(i)] = Txt[std::size_t(i)]->isEnabled();
-        mCampoAttivo = CampiControllo::SpostaCampo(mCampoAttivo, codiceTasto == kTastoSu ? -1 : 1, abilitati);
-        if (mCampoAttivo > 0) Txt[std::size_t(mCampoAttivo)]->setFocus();
-        return true;
-    }
-    return false;
 }
 
 } // namespace nivaro

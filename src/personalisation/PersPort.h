@@ -30,6 +30,11 @@ class DataGridModel;
 namespace nivaro
 {
 
+namespace personalizzazione
+{
+struct OpzioniPortafoglio;
+}
+
 class PersPort : public Schermata
 {
     Q_OBJECT
@@ -101,6 +106,13 @@ class PersPort : public Schermata
     void resizeEvent(QResizeEvent *evento) override;
 
   private:
+    static constexpr int kTipoEC = 4; // this screen's slot of gTipoEC
+    static inline const QString kTitoloErrore = QStringLiteral("NIVARO - ERRORE");
+    // Returns, rather than percentages of the portfolio.
+    static bool modoRendimento();
+    // What the computation of the portfolio takes from the screen and the settings.
+    personalizzazione::OpzioniPortafoglio opzioni() const;
+
     void costruisci();
     void costruisciMenu();
     void costruisciGriglie();

@@ -42,13 +42,12 @@ QString sN(const QString &testo)
 
 AggNazioni::AggNazioni(QWidget *parent) : EditorTabella(QStringLiteral("AggNazioni"), parent)
 {
+    m_conRicerca = true;
     costruisci();
     impostaTitoli(QStringLiteral("GESTIONE DELLE NAZIONI"), QStringLiteral("INSERIMENTO NAZIONI"),
                   QStringLiteral("VARIAZIONE NAZIONI"));
     if (!ApriNazioni()) return;
-    m_premuto = false;
-    m_ricerca = false;
-    gParametro = 0;
+    avvia();
     m_corrente = -1;
     PulisciCampi();
 }
@@ -57,9 +56,7 @@ AggNazioni::~AggNazioni() = default;
 
 void AggNazioni::costruisci()
 {
-    impostaBordoSchermata(Bordo::Singolo);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(forms::twipsToPixels(5400, this), forms::twipsToPixels(3690, this));
+    impostaFinestra(5400, 3690, false);
     costruisciBase();
     Caselle[1] = Btxt[1];
     Caselle[2] = Btxt[2];
@@ -68,62 +65,22 @@ void AggNazioni::costruisci()
         Caselle[std::size_t(i)]->setObjectName(QStringLiteral("Btxt%1").arg(i));
         Caselle[std::size_t(i)]->installEventFilter(this);
     }
-    const struct {
-        const char *etichetta;
-        int lunghezza;
-        long larghezza;
-    } caselle[6] = {{"Codice", 3, 600},     {"Descrizione", 17, 2900}, {"Cod. ISO", 2, 450},
-                    {"Cod. ISTAT", 3, 600}, {"aderente EURO", 1, 330}, {"Gestione cambi", 1, 330}};
-    for (int i = 0; i <= 5; ++i) {
-        const long y = 120 + 420 * i;
-        auto *l = new QLabel(QString::fromLatin1(caselle[i].etichetta), this);
-        forms::placeTwips(*l, 120, y + 30, 1500, 285);
-        QLineEdit *box = i == 0 ? Cod1 : Caselle[std::size_t(i)];
-        forms::placeTwips(*box, 1680, y, caselle[i].larghezza, 330);
-        box->setMaxLength(caselle[i].lunghezza);
-    }
-    const struct {
-        int indice;
-        const char *testo;
-        long x, y;
-    } bottoni[4] = {{1, "&CONFERMA", 120, 2700},
-                    {2, "&ELIMINA", 1440, 2700},
-                    {3, "&ANNULLA", 2760, 2700},
-                    {0, "&USCITA", 4080, 2700}};
-    QWidget *prima = Caselle[5];
+    posaCaselle({{Cod1, "Codice", {120, 150, 1500, 285}, {1680, 120, 600, 330}, 3},
+                 {Caselle[1], "Descrizione", {120, 570, 1500, 285}, {1680, 540, 2900, 330}, 17},
+                 {Caselle[2], "Cod. ISO", {120, 990, 1500, 285}, {1680, 960, 450, 330}, 2},
+                 {Caselle[3], "Cod. ISTAT", {120, 1410, 1500, 285}, {1680, 1380, 600, 330}, 3},
+                 {Caselle[4], "aderente EURO", {120, 1830, 1500, 285}, {1680, 1800, 330, 330}, 1},
+                 {Caselle[5], "Gestione cambi", {120, 2250, 1500, 285}, {1680, 2220, 330, 330}, 1}});
     for (int i = 1; i < 5; ++i)
         setTabOrder(Caselle[std::size_t(i)], Caselle[std::size_t(i + 1)]);
     setTabOrder(Cod1, Caselle[1]);
-    for (const auto &b : bottoni) {
-        auto *p = new QPushButton(QString::fromLatin1(b.testo), this);
-        p->setObjectName(QStringLiteral("Cmdv%1").arg(b.indice));
-        forms::placeTwips(*p, b.x, b.y, 1200, 375);
-        registraBottone(p);
-        setTabOrder(prima, p);
-        prima = p;
-        Cmdv[std::size_t(b.indice)] = p;
-    }
-    const char *versi[2] = {"&+  >", "&-  <"};
-    for (int i : {0, 1}) {
-        auto *p = new QPushButton(QString::fromLatin1(versi[i]), this);
-        p->setObjectName(QStringLiteral("Muoviti%1").arg(i));
-        forms::placeTwips(*p, i == 0 ? 2760 : 3780, 90, 960, 375);
-        p->installEventFilter(this);
-        setTabOrder(prima, p);
-        prima = p;
-        Muoviti[std::size_t(i)] = p;
-        connect(p, &QPushButton::clicked, this, [this, i] { muovi(i); });
-    }
-    connect(Cmdv[1], &QPushButton::clicked, this, &AggNazioni::conferma);
-    connect(Cmdv[2], &QPushButton::clicked, this, &AggNazioni::elimina);
-    connect(Cmdv[3], &QPushButton::clicked, this, [this] { tornaAlCodice(false); });
-    connect(Cmdv[0], &QPushButton::clicked, this, [this] {
-        m_premuto = true;
-        reject();
-    });
-    impostaBottoneUscita(Cmdv[0]);
-    StatusBar1->setGeometry(0, forms::twipsToPixels(3300, this), forms::twipsToPixels(5400, this),
-                            forms::twipsToPixels(390, this));
+    QWidget *ultimo = posaBottoni(Caselle[5], {{1, "&CONFERMA", {120, 2700, 1200, 375}},
+                                               {2, "&ELIMINA", {1440, 2700, 1200, 375}},
+                                               {3, "&ANNULLA", {2760, 2700, 1200, 375}},
+                                               {0, "&USCITA", {4080, 2700, 1200, 375}}});
+    posaMuoviti(ultimo, {{0, nullptr, {2760, 90, 960, 375}}, {1, nullptr, {3780, 90, 960, 375}}});
+    collegaBottoni();
+    posaBarra(3300, 390);
 }
 
 bool AggNazioni::ApriNazioni()
@@ -148,7 +105,7 @@ void AggNazioni::PulisciCampi()
         Caselle[std::size_t(i)]->setText(i == 2 ? QStringLiteral("  ") : kBlank);
 }
 
-void AggNazioni::MostraNazione()
+void AggNazioni::MostraRiga()
 {
     PulisciCampi();
     const auto campo = [this](const char *nome) { return m_rs.field(QLatin1String(nome)); };
@@ -163,102 +120,32 @@ void AggNazioni::MostraNazione()
     const vb::Variant gesCmb = campo("GesCmb");
     m_gesCmb = gesCmb.isNull() ? 0 : int(gesCmb.toLong());
     Caselle[5]->setText(m_gesCmb > 0 ? QStringLiteral("S") : QStringLiteral("N"));
-    for (int i : {1, 2, 3})
-        Cmdv[std::size_t(i)]->show();
-    impostaStato(Stato::Variazione);
-}
-
-void AggNazioni::showEvent(QShowEvent *evento)
-{
-    EditorTabella::showEvent(evento);
-    if (!tabellaAperta()) {
-        QTimer::singleShot(0, this, &QDialog::reject);
-        return;
-    }
-    Cod1->setFocus(Qt::OtherFocusReason);
-    codiceEntrato();
-}
-
-void AggNazioni::done(int risultato)
-{
-    vb::ResumeNext([this] {
-        if (m_rs.isOpen()) m_rs.close();
-    });
-    m_ricerca = false;
-    EditorTabella::done(risultato);
+    statoVariazione();
 }
 
 void AggNazioni::codiceEntrato()
 {
     m_corrente = -1;
-    m_ricerca = false;
-    m_premuto = false;
-    impostaStato(Stato::Codice);
-    for (int i : {1, 2, 3})
-        Cmdv[std::size_t(i)]->hide();
-    for (QPushButton *m : Muoviti)
-        m->show();
-    long long righe = 0;
-    vb::ResumeNext([&] { righe = m_rs.recordCount(); });
-    mostraTotale(righe, true);
-    SelezionaTesto(Cod1);
+    EditorTabella::codiceEntrato();
 }
 
 void AggNazioni::codiceLasciato()
 {
-    gParametro = 0;
-    long long righe = 0;
-    vb::ResumeNext([&] { righe = m_rs.recordCount(); });
-    mostraTotale(righe, false);
-    for (QPushButton *m : Muoviti)
-        m->hide();
-    const QString codice = vb::Trim(Cod1->text());
-    const auto torna = [this] {
-        CampoTesto::SospendiControlli sospesi;
-        m_premuto = true; // back to the code box without leaving it again
-        Cod1->setFocus(Qt::OtherFocusReason);
-        m_premuto = false;
-    };
-    if (codice.isEmpty()) {
-        gRisposta = std::int16_t(MostraAvviso({QStringLiteral("INDICARE UNA NAZIONE"), vb::vbOKOnly,
-                                               TitoloDomanda(QStringLiteral(" -CODICE"))}));
-        torna();
+    if (!LasciaCodice(QStringLiteral("INDICARE UNA NAZIONE"),
+                      QStringLiteral("NAZIONE INESISTENTE: INSERISCI")))
         return;
-    }
-    Decisione decisione = Decisione::Nessuna;
-    try {
-        decisione = DecidiCodice(m_rs, codice, QStringLiteral("NAZIONE INESISTENTE: INSERISCI"), true);
-    } catch (const dao::Error &e) {
-        MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
-        torna();
-        return;
-    }
-    if (decisione == Decisione::Mostra) {
-        MostraNazione();
-        return;
-    }
-    if (decisione == Decisione::Nessuna) {
-        torna();
-        return;
-    }
     m_gesCmb = 0;
-    Cmdv[1]->show();
-    Cmdv[3]->show();
-    Cmdv[2]->hide();
-    impostaStato(Stato::Inserimento);
+    statoInserimento();
     Caselle[1]->clear();
 }
 
 void AggNazioni::casellaEntrata(int indice)
 {
     if (m_premuto) return;
-    m_ricerca = false;
+    lasciaRicerca();
     gParametro = 0;
     m_corrente = indice;
-    for (QPushButton *m : Muoviti)
-        m->hide();
-    pannelli[1]->setText(QString(11, QLatin1Char(' ')));
-    SelezionaTesto(Caselle[std::size_t(indice)]);
+    casellaScelta(Caselle[std::size_t(indice)]);
 }
 
 void AggNazioni::casellaLasciata(int indice)
@@ -291,17 +178,7 @@ void AggNazioni::SegnalaErrore(int errore)
     gParametro = 0;
 }
 
-void AggNazioni::muovi(int indice)
-{
-    try {
-        m_rs.seek(indice == 0 ? QStringLiteral(">") : QStringLiteral("<"), Cod1->text());
-        if (!m_rs.noMatch()) MostraNazione();
-    } catch (const dao::Error &e) {
-        MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
-    }
-}
-
-void AggNazioni::RicercaNazione()
+void AggNazioni::ricerca()
 {
     if (m_corrente != -1) return;
     m_ricerca = true;
@@ -316,16 +193,6 @@ void AggNazioni::RicercaNazione()
     if (!vb::Trim(passaggio.codiceScelto).isEmpty()) Cod1->setText(passaggio.codiceScelto);
     Caselle[1]->setText(passaggio.descrizioneScelta);
     m_ricerca = false;
-}
-
-void AggNazioni::tornaAlCodice(bool tieniCodice)
-{
-    m_premuto = false;
-    if (!tieniCodice) Cod1->setText(kBlank);
-    impostaStato(Stato::Codice);
-    PulisciCampi();
-    Cod1->setFocus(Qt::OtherFocusReason);
-    codiceEntrato();
 }
 
 void AggNazioni::conferma()
@@ -371,7 +238,7 @@ void AggNazioni::elimina()
 bool AggNazioni::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
 {
     if (codiceTasto == kTastoF4) {
-        RicercaNazione();
+        ricerca();
         return true;
     }
     QWidget *fuoco = QApplication::focusWidget();
@@ -406,9 +273,6 @@ bool AggNazioni::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
 bool AggNazioni::eventFilter(QObject *oggetto, QEvent *evento)
 {
     const QEvent::Type tipo = evento->type();
-    const bool muoviti = oggetto == Muoviti[0] || oggetto == Muoviti[1];
-    EventiCodice(
-        oggetto, evento, Muoviti[0], Muoviti[1], [this] { codiceEntrato(); }, [this] { codiceLasciato(); });
     if (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) {
         const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
         const bool mossa = motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
@@ -424,11 +288,7 @@ bool AggNazioni::eventFilter(QObject *oggetto, QEvent *evento)
             }
         }
     }
-    if (tipo == QEvent::MouseButtonDblClick && oggetto == Cod1) RicercaNazione();
-    const bool esito = EditorTabella::eventFilter(oggetto, evento);
-    // A browse button is no command button: pressing it leaves the boxes' rules to the lookup flag.
-    if (tipo == QEvent::MouseButtonPress && muoviti) m_premuto = false;
-    return esito;
+    return EditorTabella::eventFilter(oggetto, evento);
 }
 
 } // namespace nivaro

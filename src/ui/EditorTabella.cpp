@@ -1,12 +1,16 @@
 #include "ui/EditorTabella.h"
 
+#include "common/Avviso.h"
 #include "common/Globali.h"
 #include "data/DataBase.h"
+#include "data/TabelleCondivise.h"
 #include "data/UsoCodici.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
+#include "platform/forms/Twips.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
@@ -22,6 +26,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+
+#include <cstddef>
 
 namespace nivaro
 {
@@ -63,6 +69,283 @@ void EditorTabella::costruisciBase()
 void EditorTabella::registraBottone(QWidget *bottone)
 {
     bottone->installEventFilter(this);
+}
+
+void EditorTabella::impostaFinestra(long larghezza, long altezza, bool grigio)
+{
+    impostaBordoSchermata(Bordo::Singolo);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(forms::twipsToPixels(larghezza, this), forms::twipsToPixels(altezza, this));
+    if (!grigio) return;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(p);
+}
+
+void EditorTabella::posaCaselle(std::initializer_list<Casella> caselle)
+{
+    for (const Casella &c : caselle) {
+        auto *etichetta = new QLabel(QString::fromUtf8(c.etichetta), c.box->parentWidget());
+        const Posto &e = c.postoEtichetta;
+        forms::placeTwips(*etichetta, e.x, e.y, e.larghezza, e.altezza);
+        forms::placeTwips(*c.box, c.posto.x, c.posto.y, c.posto.larghezza, c.posto.altezza);
+        if (auto *testo = qobject_cast<QLineEdit *>(c.box); testo && c.lunghezza > 0)
+            testo->setMaxLength(c.lunghezza);
+    }
+}
+
+QWidget *EditorTabella::posaBottoni(QWidget *prima, std::initializer_list<Bottone> bottoni)
+{
+    for (const Bottone &b : bottoni) {
+        auto *p = new QPushButton(QString::fromLatin1(b.testo), this);
+        p->setObjectName(QStringLiteral("Cmdv%1").arg(b.indice));
+        forms::placeTwips(*p, b.posto.x, b.posto.y, b.posto.larghezza, b.posto.altezza);
+        registraBottone(p);
+        setTabOrder(prima, p);
+        prima = p;
+        Cmdv[std::size_t(b.indice)] = p;
+    }
+    return prima;
+}
+
+QWidget *EditorTabella::posaMuoviti(QWidget *prima, std::initializer_list<Bottone> bottoni)
+{
+    for (const Bottone &b : bottoni) {
+        const int i = b.indice;
+        auto *p = new QPushButton(b.testo ? QString::fromLatin1(b.testo)
+                                          : (i == 0 ? QStringLiteral("&+  >") : QStringLiteral("&-  <")),
+                                  this);
+        p->setObjectName(QStringLiteral("Muoviti%1").arg(i));
+        forms::placeTwips(*p, b.posto.x, b.posto.y, b.posto.larghezza, b.posto.altezza);
+        registraBottone(p);
+        setTabOrder(prima, p);
+        prima = p;
+        Muoviti[std::size_t(i)] = p;
+        connect(p, &QPushButton::clicked, this, [this, i] { muovi(i); });
+    }
+    return prima;
+}
+
+void EditorTabella::costruisciConColore(const FormaColore &f)
+{
+    impostaFinestra(f.larghezza, f.altezza, true);
+    costruisciBase();
+    posaCaselle({{Cod1, "Codice", {120, 150, 900, 285}, {1080, 120, f.codice, 330}, f.lunghezzaCodice},
+                 {Btxt[1],
+                  "Descrizione",
+                  {120, 600, 1100, 285},
+                  {1260, 570, f.descrizione, 330},
+                  f.lunghezzaDescrizione},
+                 {Btxt[2], "Colore", {120, 1020, 1100, 285}, {1260, 990, f.colore, 330}, 0}});
+    Cod1->setFont(CarattereFisso(true));
+    Btxt[1]->setFont(CarattereFisso(false));
+    Btxt[2]->setReadOnly(true);
+    Btxt[2]->setFont(CarattereFisso(true));
+    QWidget *ultimo = posaBottoni(Btxt[2], {{1, "&CONFERMA", {120, f.yBottoni, 1200, 375}},
+                                            {2, "&ELIMINA", {1380, f.yBottoni, 1200, 375}},
+                                            {0, "&USCITA", {f.xUscita, f.yBottoni, 1200, 375}},
+                                            {3, "&ANNULLA", {f.xAnnulla, 90, 1200, 375}}});
+    posaMuoviti(ultimo,
+                {{1, nullptr, {f.xMuoviti, 90, 960, 375}}, {0, nullptr, {f.xMuoviti + 1020, 90, 960, 375}}});
+    collegaBottoni();
+    posaBarra(f.altezza - 330, 330);
+}
+
+void EditorTabella::avvia()
+{
+    m_premuto = false;
+    m_ricerca = false;
+    gParametro = 0;
+    m_passo.CampoCorrente = -1;
+}
+
+void EditorTabella::collegaBottoni()
+{
+    connect(Cmdv[1], &QPushButton::clicked, this, [this] { conferma(); });
+    connect(Cmdv[2], &QPushButton::clicked, this, [this] { elimina(); });
+    if (Cmdv[3]) connect(Cmdv[3], &QPushButton::clicked, this, [this] { annulla(); });
+    connect(Cmdv[0], &QPushButton::clicked, this, [this] { esci(); });
+    impostaBottoneUscita(Cmdv[0]);
+}
+
+void EditorTabella::posaBarra(long y, long altezza)
+{
+    StatusBar1->setGeometry(0, forms::twipsToPixels(y, this), width(), forms::twipsToPixels(altezza, this));
+}
+
+QFont EditorTabella::CarattereFisso(bool grassetto)
+{
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setPointSizeF(9.75);
+    f.setBold(grassetto);
+    return f;
+}
+
+bool EditorTabella::ApriTabella(const dao::Database &db, const QString &tabella, const QString &errore)
+{
+    return ApriConRiprova(errore, [&] {
+        m_rs = db.openRecordset(tabella, dao::RecordsetType::Table);
+        m_rs.setIndex(QStringLiteral("primaria"));
+    });
+}
+
+void EditorTabella::impostaColore(std::int64_t colore)
+{
+    m_colore = colore;
+    QPalette p = Btxt[2]->palette();
+    p.setColor(QPalette::Text, ColoreVb(colore));
+    Btxt[2]->setPalette(p);
+}
+
+long long EditorTabella::righeTabella()
+{
+    long long righe = 0;
+    vb::ResumeNext([&] { righe = m_rs.recordCount(); });
+    return righe;
+}
+
+void EditorTabella::codiceEntrato()
+{
+    m_passo.CampoCorrente = -1;
+    m_ricerca = false;
+    m_premuto = false;
+    impostaStato(Stato::Codice);
+    for (int i : {1, 2, 3})
+        Cmdv[std::size_t(i)]->hide();
+    for (QPushButton *m : Muoviti)
+        m->show();
+    mostraTotale(righeTabella(), m_conRicerca);
+    SelezionaTesto(Cod1);
+}
+
+QString EditorTabella::CodiceLasciato(const QString &manca)
+{
+    gParametro = 0;
+    mostraTotale(righeTabella(), false);
+    for (QPushButton *m : Muoviti)
+        m->hide();
+    const QString codice = vb::Trim(Cod1->text());
+    if (codice.isEmpty()) {
+        gRisposta =
+            std::int16_t(MostraAvviso({manca, vb::vbOKOnly, TitoloDomanda(QStringLiteral(" -CODICE"))}));
+        riprendiCodice();
+    }
+    return codice;
+}
+
+bool EditorTabella::LasciaCodice(const QString &manca, const QString &inesistente)
+{
+    const QString codice = CodiceLasciato(manca);
+    if (codice.isEmpty()) return false;
+    Decisione decisione = Decisione::Nessuna;
+    try {
+        decisione = DecidiCodice(m_rs, codice, inesistente, true);
+    } catch (const dao::Error &e) {
+        MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
+        riprendiCodice();
+        return false;
+    }
+    if (decisione == Decisione::Mostra) {
+        MostraRiga();
+        return false;
+    }
+    if (decisione == Decisione::Nessuna) {
+        riprendiCodice();
+        return false;
+    }
+    return true;
+}
+
+void EditorTabella::riprendiCodice()
+{
+    CampoTesto::SospendiControlli sospesi;
+    m_premuto = true; // back to the code box without leaving it again
+    Cod1->setFocus(Qt::OtherFocusReason);
+    m_premuto = false;
+}
+
+void EditorTabella::statoVariazione()
+{
+    for (int i : {1, 2, 3})
+        if (Cmdv[std::size_t(i)]) Cmdv[std::size_t(i)]->show();
+    impostaStato(Stato::Variazione);
+}
+
+void EditorTabella::statoInserimento()
+{
+    Cmdv[1]->show();
+    if (Cmdv[3]) Cmdv[3]->show();
+    Cmdv[2]->hide();
+    impostaStato(Stato::Inserimento);
+}
+
+void EditorTabella::tornaAlCodice(bool tieniCodice)
+{
+    m_premuto = false;
+    if (!tieniCodice) Cod1->setText(QStringLiteral(" "));
+    impostaStato(Stato::Codice);
+    PulisciCampi();
+    Cod1->setFocus(Qt::OtherFocusReason);
+    codiceEntrato();
+}
+
+void EditorTabella::lasciaRicerca()
+{
+    m_ricerca = false;
+    for (QPushButton *m : Muoviti)
+        m->hide();
+}
+
+void EditorTabella::casellaScelta(QLineEdit *box)
+{
+    pannelli[1]->setText(QString(11, QLatin1Char(' ')));
+    SelezionaTesto(box);
+}
+
+void EditorTabella::EventiCampione(QObject *oggetto, QEvent *evento)
+{
+    if (evento->type() != QEvent::FocusIn || m_premuto || (oggetto != Btxt[1] && oggetto != Btxt[2])) return;
+    const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
+    if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return;
+    lasciaRicerca();
+    if (oggetto == Btxt[1]) casellaScelta(Btxt[1]);
+}
+
+void EditorTabella::muovi(int indice)
+{
+    try {
+        m_rs.seek(indice == 0 ? QStringLiteral(">") : QStringLiteral("<"), Cod1->text());
+        if (!m_rs.noMatch()) MostraRiga();
+    } catch (const dao::Error &e) {
+        MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
+    }
+}
+
+void EditorTabella::esci()
+{
+    m_premuto = true;
+    reject();
+}
+
+void EditorTabella::showEvent(QShowEvent *evento)
+{
+    Schermata::showEvent(evento);
+    if (!tabellaAperta()) {
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return;
+    }
+    Cod1->setFocus(Qt::OtherFocusReason);
+    codiceEntrato();
+}
+
+void EditorTabella::done(int risultato)
+{
+    vb::ResumeNext([this] {
+        if (m_rs.isOpen()) m_rs.close();
+    });
+    m_ricerca = false;
+    Schermata::done(risultato);
 }
 
 void EditorTabella::impostaTitoli(const QString &ricerca, const QString &inserimento,
@@ -176,6 +459,10 @@ void EditorTabella::campoLasciato(int indice)
 
 bool EditorTabella::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
 {
+    if (codiceTasto == kTastoF4 && m_conRicerca) {
+        ricerca();
+        return true;
+    }
     switch (TastoGiu(m_passo, codiceTasto)) {
     case MossaCampo::Colore:
         apriColore();
@@ -211,6 +498,13 @@ bool EditorTabella::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
 bool EditorTabella::eventFilter(QObject *oggetto, QEvent *evento)
 {
     const QEvent::Type tipo = evento->type();
+    const bool muoviti = Muoviti[0] && (oggetto == Muoviti[0] || oggetto == Muoviti[1]);
+    if (Muoviti[0])
+        EventiCodice(
+            oggetto, evento, Muoviti[0], Muoviti[1], [this] { codiceEntrato(); },
+            [this] { codiceLasciato(); });
+    if (tipo == QEvent::MouseButtonPress && oggetto == Btxt[2]) apriColore();
+    if (tipo == QEvent::MouseButtonDblClick && oggetto == Cod1 && m_conRicerca) ricerca();
     if (tipo == QEvent::MouseButtonPress && qobject_cast<QAbstractButton *>(oggetto)) m_premuto = true;
     if (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) {
         const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
@@ -229,7 +523,10 @@ bool EditorTabella::eventFilter(QObject *oggetto, QEvent *evento)
             }
         }
     }
-    return Schermata::eventFilter(oggetto, evento);
+    const bool esito = Schermata::eventFilter(oggetto, evento);
+    // A browse button is no command button: pressing it leaves the boxes' rules to the lookup flag.
+    if (tipo == QEvent::MouseButtonPress && muoviti) m_premuto = false;
+    return esito;
 }
 
 } // namespace nivaro

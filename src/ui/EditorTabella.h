@@ -3,16 +3,21 @@
 // the search state, two text boxes stepped as a ring (box 1 an ordinary box, box 2 a locked colour
 // sample), the status bar with the row count, the captions of the three states, the titles of the
 // questions, the button-press and lookup flags, and the decision the code box takes when it is
-// left. An editor builds its own boxes and buttons and hands them here.
+// left. An editor declares its form here (size, captioned boxes and buttons in twips) and keeps
+// only its own fields, checks and writes; the row handling it shares goes through the hooks below.
 #include "common/PassoCampi.h"
 #include "data/CodiciTabelle.h"
+#include "platform/dao/Recordset.h"
 #include "ui/Schermata.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QStatusBar;
 
 namespace nivaro
@@ -28,15 +33,70 @@ class EditorTabella : public Schermata
     Stato stato() const { return m_stato; }
     const PassoCampi &passo() const { return m_passo; }
 
+    bool tabellaAperta() const { return m_rs.isOpen(); }
+    std::int64_t colore() const { return m_colore; } // of the sample in box 2
+
     QLineEdit *Cod1 = nullptr;
     std::array<QLineEdit *, 3> Btxt{}; // 1 and 2
     QStatusBar *StatusBar1 = nullptr;
-    std::array<QLabel *, 3> pannelli{}; // 1 and 2
+    std::array<QLabel *, 3> pannelli{};     // 1 and 2
+    std::array<QPushButton *, 4> Cmdv{};    // 1 "&CONFERMA", 2 "&ELIMINA", 0 "&USCITA", 3 "&ANNULLA"
+    std::array<QPushButton *, 2> Muoviti{}; // 0 "&+  >", 1 "&-  <"
 
     // The program's name in capitals followed by " -CODICE", " -INSERIMENTO", " -ELIMINAZIONE".
     static QString TitoloDomanda(const QString &suffisso);
 
   protected:
+    // A place on the form in twips.
+    struct Posto {
+        long x, y, larghezza, altezza;
+    };
+    // A box of the form with its caption on the left or above; `lunghezza` 0 leaves the box's own.
+    struct Casella {
+        QWidget *box;
+        const char *etichetta;
+        Posto postoEtichetta;
+        Posto posto;
+        int lunghezza;
+    };
+    // A button of Cmdv or Muoviti by its index; a browse button's caption is its arrow.
+    struct Bottone {
+        int indice;
+        const char *testo;
+        Posto posto;
+    };
+
+    // The fixed single border, a title bar without buttons, the size in twips and, on the editors
+    // drawn on grey, that face.
+    void impostaFinestra(long larghezza, long altezza, bool grigio);
+    // Each caption made and each box placed, in the order given.
+    void posaCaselle(std::initializer_list<Casella> caselle);
+    // The command buttons (into Cmdv) and the browse buttons (into Muoviti, each running `muovi`),
+    // made in the order given and chained in the tab order after `prima`; the last one made.
+    QWidget *posaBottoni(QWidget *prima, std::initializer_list<Bottone> bottoni);
+    QWidget *posaMuoviti(QWidget *prima, std::initializer_list<Bottone> bottoni);
+    // The form of an editor of a code, a description and a colour sample, on grey in fixed pitch:
+    // the captions on the left, "&ANNULLA" and the browse buttons on the code's row, the other
+    // buttons under the boxes, the status bar at the bottom (twips).
+    struct FormaColore {
+        long larghezza, altezza;
+        long codice;
+        int lunghezzaCodice;
+        long descrizione;
+        int lunghezzaDescrizione;
+        long colore;
+        long yBottoni, xUscita, xAnnulla, xMuoviti;
+    };
+    void costruisciConColore(const FormaColore &f);
+    // The flags down and no box current, as the editor starts.
+    void avvia();
+    // "&CONFERMA", "&ELIMINA", "&ANNULLA" and "&USCITA" to their hooks; "&USCITA" is also Esc.
+    void collegaBottoni();
+    // The status bar across the form at `y`, `altezza` high (twips).
+    void posaBarra(long y, long altezza);
+    // The editors' fixed-pitch face.
+    static QFont CarattereFisso(bool grassetto);
+
     // The captions of the three states: "GESTIONE ...", "INSERIMENTO ...", "VARIAZIONE ...".
     void impostaTitoli(const QString &ricerca, const QString &inserimento, const QString &variazione);
     void impostaStato(Stato stato);
@@ -70,8 +130,56 @@ class EditorTabella : public Schermata
     void EventiCodice(QObject *oggetto, QEvent *evento, const QWidget *avanti, const QWidget *indietro,
                       const std::function<void()> &entrato, const std::function<void()> &lasciato);
 
-    // Hooks: the colour dialog of box 2 (Enter while it is current); leaving box n after its check.
+    // `tabella` of `db` into m_rs on "primaria"; a failure offers to try again under `errore`.
+    bool ApriTabella(const dao::Database &db, const QString &tabella, const QString &errore);
+    // The sample in box 2 written in `colore` (an RGB value).
+    void impostaColore(std::int64_t colore);
+    // The rows of the table, 0 when it cannot tell.
+    long long righeTabella();
+    // The search state entered: the command buttons hidden, the browse buttons shown, the count.
+    virtual void codiceEntrato();
+    // The code box left in the search state.
+    virtual void codiceLasciato() {}
+    // The code box left (the count without " F4=Ricerca", the browse buttons hidden): the code
+    // typed, trimmed; a blank one shows `manca` and goes back to the box.
+    QString CodiceLasciato(const QString &manca);
+    // What leaving the code box leads to: as above for a blank code; a code found shows its row, a
+    // code not found asks `inesistente`; true when the editor goes on to insert the code.
+    bool LasciaCodice(const QString &manca, const QString &inesistente);
+    // Back to the code box after a message, without leaving it again.
+    void riprendiCodice();
+    // The edit and insert states with their buttons.
+    void statoVariazione();
+    void statoInserimento();
+    // The search state again, the boxes blank (and the code too unless `tieniCodice`).
+    void tornaAlCodice(bool tieniCodice);
+    // A box entered: the lookup flag down, the browse buttons hidden.
+    void lasciaRicerca();
+    // Box 1 or a box of its kind entered: panel 1 blank, the text selected.
+    void casellaScelta(QLineEdit *box);
+    // From the event filter of an editor of a text and a colour sample: either box entered other
+    // than by a button press leaves the lookup; box 1 is also chosen.
+    void EventiCampione(QObject *oggetto, QEvent *evento);
+
+    // Hooks: the colour dialog of box 2 (Enter while it is current, or a click on it); the boxes
+    // blanked; the row the recordset stands on shown; the next or previous row (0 or 1); the
+    // lookup of the code box (F4 or a double click, on editors with `m_conRicerca`); the buttons.
     virtual void apriColore() {}
+    virtual void PulisciCampi() {}
+    virtual void MostraRiga() {}
+    virtual void muovi(int indice);
+    virtual void ricerca() {}
+    virtual void conferma() {}
+    virtual void elimina() {}
+    virtual void annulla() { tornaAlCodice(false); }
+    virtual void esci();
+
+    void showEvent(QShowEvent *evento) override;
+    void done(int risultato) override;
+
+    dao::Recordset m_rs;       // the table, on its index "primaria"
+    bool m_conRicerca = false; // the code box has a lookup
+    std::int64_t m_colore = 0;
 
     bool m_premuto = false; // a button was pressed: leaving a box runs no check
     bool m_ricerca = false; // a lookup is open: leaving a box runs no check

@@ -1,0 +1,155 @@
+// The pension funds situation's boxes and keys: the client's age, the client and date boxes checked,
+// the calendar, net or gross, and the keys of the screen.
+#include "pensions/Pensioni.h"
+
+#include "common/Globali.h"
+#include "data/ClienteCorrente.h"
+#include "data/GlobaliDati.h"
+#include "pensions/PannelloDatiBase.h"
+#include "pensions/engine/CampiFondi.h"
+#include "pensions/engine/MovimentiFondi.h"
+#include "pensions/engine/ValutaFondi.h"
+#include "platform/dao/Error.h"
+#include "platform/grid/TextGrid.h"
+#include "situation/engine/ColonneSituazione.h"
+#include "ui/Avvisi.h"
+#include "ui/CampoData.h"
+#include "ui/CampoTesto.h"
+#include "ui/CaselleCliente.h"
+#include "ui/Periodi.h"
+#include "ui/RegistroSchermi.h"
+#include "ui/TastiForm.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+namespace nivaro
+{
+
+void Pensioni::mostraEta()
+{
+    lbEta->setText(gCodCliente != 0 ? QString::number(gCliEta) : QString());
+}
+
+void Pensioni::controllaCliente(int casella)
+{
+    if (m_s.inCaricamento || gParametro > 0 || gInRicerca) return;
+    CampoTesto *campo = CampoTesto::di(Txt[std::size_t(casella)]);
+    const QString prima = campo->valorePrecedente();
+    const QString testo = Txt[std::size_t(casella)]->text().trimmed();
+    if (testo == prima || testo.isEmpty()) return;
+    int errore = 0;
+    m_s.inCaricamento = true;
+    if (casella == 1) {
+        if (ClienteDaCodice(testo, Txt[2]) != EsitoCliente::Preso) errore = 1;
+    } else {
+        OpzioniCliente opzioni;
+        opzioni.ancheChiusi = CheckClose->isChecked();
+        const EsitoCliente esito = ClienteDaNome(testo, Txt[1], Txt[2], opzioni);
+        if (esito == EsitoCliente::NonTrovato) errore = 2;
+        if (esito == EsitoCliente::NonScelto) {
+            m_s.inCaricamento = false;
+            Txt[2]->setFocus();
+            return;
+        }
+    }
+    m_s.inCaricamento = false;
+    if (errore != 0) {
+        erroreCampo(errore, MessaggioErroreFondi(errore), Txt[std::size_t(CasellaErroreFondi(errore))]);
+        return;
+    }
+    gCodSquadra = 0;
+    gNomeSquadra.clear();
+    LeggiCliente(gCodCliente, MostraAvviso);
+    mostraEta();
+    ProponiPeriodo();
+    ElencaInterventi();
+    EstraiMovimentiFondi();
+    ValutaFondi();
+}
+
+void Pensioni::controllaData(int casella)
+{
+    if (m_s.inCaricamento || gParametro > 0 || gInRicerca) return;
+    const CaselleFondi c{Txt[3]->text(), Txt[4]->text(), Txt[5]->text(),
+                         Txt[6]->text(), Txt[7]->text(), Txt[8]->text()};
+    if (const int errore = ControllaDataFondi(casella, c)) {
+        erroreCampo(errore, MessaggioErroreFondi(errore), Txt[std::size_t(CasellaErroreFondi(errore))]);
+        return;
+    }
+    const std::int32_t dal = m_s.periodoDal;
+    const std::int32_t al = m_s.periodoAl;
+    LeggiPeriodoFondi();
+    if (m_s.periodoDal == dal && m_s.periodoAl == al) return;
+    EstraiMovimentiFondi();
+    ValutaFondi();
+}
+
+void Pensioni::calendario(int indice)
+{
+    const bool cambiato = ScegliPeriodo(*dataDal, *dataAl, indice);
+    m_s.tipoPeriodo = gTipoPeriodo;
+    if (!cambiato) return;
+    EstraiMovimentiFondi();
+    ValutaFondi();
+    ImpostaColonne();
+    RiempiGrigliaFondi();
+}
+
+void Pensioni::nettoLordo()
+{
+    const QString lettera = Combo1->currentText().left(1);
+    if (lettera == gNettoLordo.text()) return;
+    gLordo = std::int16_t(Combo1->currentIndex());
+    gNettoLordo = lettera;
+    ValutaFondi();
+}
+
+bool Pensioni::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
+{
+    if (pctNoteMand->isVisible() || pctMemo->isVisible() || Picture1->isVisible())
+        return Schermata::tastiSchermo(evento, codiceTasto, shift);
+    if (CambiaValutaVideo(codiceTasto)) {
+        cambiaValuta();
+        return true;
+    }
+    if (codiceTasto == kTastoF11 && Mp_SitCliente->isVisible()) {
+        situazioneCliente();
+        return true;
+    }
+    // The other keys of "&Varie...", offered with a client.
+    const std::pair<int, QAction *> tasti[] = {{kTastoF3, Mp_ChkPort},
+                                               {kTastoF6, Mp_Appuntamento},
+                                               {kTastoF8, Mp_Intervento},
+                                               {kTastoF9, Mp_Anagrafica}};
+    for (const auto &[tasto, voce] : tasti)
+        if (codiceTasto == tasto && Mp_Varie->menuAction()->isVisible()) {
+            voce->trigger();
+            return true;
+        }
+    QWidget *fuoco = QApplication::focusWidget();
+    if (codiceTasto == kTastoHome && fuoco && (fuoco == Grid1 || Grid1->isAncestorOf(fuoco))) {
+        (Txt[1]->isEnabled() ? Txt[1] : Txt[3])->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    // Up and Down step through the boxes that can take the focus, round from the last to the first.
+    if (codiceTasto == kTastoSu || codiceTasto == kTastoGiu) {
+        int corrente = 0;
+        for (int i = 1; i <= 8; ++i)
+            if (Txt[std::size_t(i)] == fuoco) corrente = i;
+        if (corrente == 0) return Schermata::tastiSchermo(evento, codiceTasto, shift);
+        const int passo = codiceTasto == kTastoSu ? -1 : 1;
+        for (int k = 1; k < 8; ++k) {
+            const int i = (corrente - 1 + passo * k + 8) % 8 + 1;
+            QLineEdit *box = Txt[std::size_t(i)];
+            if (box->isEnabled() && box->isVisible()) {
+                box->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+        return true;
+    }
+    return Schermata::tastiSchermo(evento, codiceTasto, shift);
+}
+
+} // namespace nivaro

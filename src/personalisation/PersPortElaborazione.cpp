@@ -1,0 +1,187 @@
+// The personalised portfolio's period and computation: the dates read and defaulted, the work tables
+// emptied, the client's movements extracted and the portfolio computed into the grids.
+#include "personalisation/PersPort.h"
+
+#include "common/Globali.h"
+#include "data/DataBase.h"
+#include "data/DateMovimenti.h"
+#include "data/GlobaliDati.h"
+#include "personalisation/ColonnePersPort.h"
+#include "personalisation/engine/PortafoglioLimiti.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/DataGridModel.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
+#include "platform/vb/Strings.h"
+#include "ui/CampoData.h"
+#include "ui/Clessidra.h"
+#include "ui/Datario.h"
+#include "ui/Periodi.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QApplication>
+
+namespace nivaro
+{
+
+using namespace personalizzazione;
+
+OpzioniPortafoglio PersPort::opzioni() const
+{
+    OpzioniPortafoglio o;
+    o.modoRendimento = modoRendimento();
+    o.netto = mNettoLordo == QLatin1Char('N');
+    o.percSuInvestito = mPercAss != QLatin1Char('V');
+    o.marriage = gMarriage;
+    o.tipoElenco = vb::Trim(gTipoEC[kTipoEC]);
+    o.tabMovimenti = gTabMovimenti;
+    o.saldiIniOggi = gSaldiIniOggi;
+    o.parametri = gParametri;
+    o.oggi = std::int32_t(Oggi().day());
+    return o;
+}
+
+std::int32_t PersPort::codiceBox() const
+{
+    return vb::ValOrZero<std::int32_t>(vb::Trim(Txt[1]->text()));
+}
+
+void PersPort::LeggiPeriodo()
+{
+    mAggiornando = true;
+    for (int i = 1; i <= 8; ++i)
+        mCampi.txt[std::size_t(i)] = Txt[std::size_t(i)]->text();
+    const PeriodoLetto p = mCampi.LeggiPeriodo(std::int32_t(Oggi().day()));
+    for (int i = 3; i <= 8; ++i)
+        if (Txt[std::size_t(i)]->text() != mCampi.txt[std::size_t(i)])
+            Txt[std::size_t(i)]->setText(mCampi.txt[std::size_t(i)]);
+    mDataIniziale = p.dal;
+    mDataFinale = p.al;
+    mAggiornando = false;
+}
+
+void PersPort::ImpostaDataIniziale()
+{
+    if (gCodCliente == 0 || gTipoPeriodo > 0) return;
+    gMarriage = chkMarry->isChecked();
+    const vb::Date primo = DataMovimentiCliente(kTipoEC, false);
+    mAggiornando = true;
+    ScriviTripla(Txt[3], Txt[4], Txt[5], primo);
+    mAggiornando = false;
+}
+
+void PersPort::SvuotaLavoro()
+{
+    try {
+        personalizzazione::SvuotaLavoro(gDbWork);
+    } catch (const std::exception &e) {
+        forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, kTitoloErrore);
+    }
+    mClienteCalcolato = 0;
+    aggiornaGriglie();
+}
+
+void PersPort::aggiornaGriglie()
+{
+    for (grid::DataGridModel *m : DataDB) {
+        try {
+            m->refresh();
+        } catch (const std::exception &e) {
+            forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, kTitoloErrore);
+        }
+    }
+}
+
+void PersPort::AzzeraCampi()
+{
+    gParametro = 0;
+    mCodiceEntrata.fill(0);
+    mSaltaControllo = false;
+    mCampoAttivo = 1;
+    const bool prima = mAggiornando;
+    mAggiornando = true;
+    for (int i = 1; i <= 8; ++i)
+        Txt[std::size_t(i)]->clear();
+    mAggiornando = prima;
+    gCodMandato.clear();
+}
+
+void PersPort::EstraiMovimenti()
+{
+    if (codiceBox() == 0) return;
+    ClessidraOn();
+    MsgAspetta->show();
+    Picture1->hide();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    LeggiPeriodo();
+    gCodCliente = codiceBox();
+    gMarriage = chkMarry->isChecked();
+    try {
+        personalizzazione::EstraiMovimenti(WorkspacePredefinito(), opzioni(), gCodCliente, mDataIniziale,
+                                           mDataFinale);
+    } catch (const std::exception &e) {
+        ClessidraOff();
+        forms::MsgBox(QStringLiteral("ERRORE NELL'ESTRAZIONE DEI MOVIMENTI\n") + QString::fromUtf8(e.what()),
+                      forms::vbCritical, kTitoloErrore);
+        return;
+    }
+    ClessidraOff();
+}
+
+void PersPort::ElaboraPortafoglio()
+{
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ListCli->hide();
+    Picture1->hide();
+    if (gCodCliente == 0) {
+        // Nothing is shown, so nothing of an earlier client may be stored.
+        mClienteCalcolato = 0;
+        return;
+    }
+    ClessidraOn();
+    MsgAspetta->show();
+    lbUltData->setText(QString());
+    const std::int32_t cliente = gCodCliente;
+    try {
+        const RisultatoPortafoglio r = personalizzazione::ElaboraPortafoglio(
+            WorkspacePredefinito(), opzioni(), cliente, mDataIniziale, mDataFinale);
+        mClienteCalcolato = cliente;
+        if (r.conMovimenti) {
+            mNumGruppi = r.numGruppi;
+            mNonPersonalizzato = r.nonPersonalizzato;
+        }
+        if (r.ultimaImpostazione > 0)
+            lbUltData->setText(
+                QStringLiteral("Ultima impostazione:  ") +
+                vb::Format(vb::Date(double(r.ultimaImpostazione)), QStringLiteral("dd/mm/yy")));
+        if (!r.messaggi.isEmpty())
+            forms::MsgBox(r.messaggi.join(QLatin1Char('\n')), forms::vbExclamation, kTitoloErrore);
+    } catch (const std::exception &e) {
+        // The work table is as it was: it may hold another client's rows, which must not be stored.
+        ClessidraOff();
+        MsgAspetta->hide();
+        forms::MsgBox(QStringLiteral("ERRORE NEL CALCOLO DEL PORTAFOGLIO\n") + QString::fromUtf8(e.what()),
+                      forms::vbCritical, kTitoloErrore);
+        SvuotaLavoro();
+        return;
+    }
+    aggiornaGriglie();
+    MsgAspetta->hide();
+    Picture1->show();
+    Layout();
+    Command1[2]->show();
+    ClessidraOff();
+    if (mNumGruppi >= 1) TDBGrid1[GrigliaMandati]->splitView(0)->setFocus();
+}
+
+void PersPort::ricalcola(bool conEstratto)
+{
+    if (conEstratto) {
+        ImpostaDataIniziale();
+        EstraiMovimenti();
+    }
+    ElaboraPortafoglio();
+}
+
+} // namespace nivaro
