@@ -166,11 +166,9 @@ bool Startup::Carica()
         long left = gLeftMdi;
         long top = gTopMdi;
         const QRect area = AreaDisponibileTwips(this);
-        // Start screens 2 and 3 keep their narrow sizes; the menu and the other start screens,
-        // with no place given, open over the area the desktop leaves free, less a margin for the
-        // window's frame, as a desktop program opens.
-        const bool dimensioniProprie = mSchermoIniziale == 2 || mSchermoIniziale == 3;
-        if (!dimensioniProprie && left == 0 && top == 0 && area.width() > larghezza) {
+        if (mSchermoIniziale > 4 && left == 0 && top == 0 && area.width() > larghezza) {
+            // The menu with no place given: over the area the desktop leaves free, less a margin
+            // for the window's frame, as a desktop program opens.
             constexpr long kCornice = 120, kTitolo = 600;
             left = area.left();
             top = area.top();
