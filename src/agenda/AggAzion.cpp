@@ -45,7 +45,17 @@ AggAzion::AggAzion(QWidget *parent) : EditorTabella(QStringLiteral("AggAzion"), 
     // under a screen an earlier opening left as the opener (a centred list does not clear it).
     if (parent) gFormChiamante = parent->window();
     m_conRicerca = true;
-    costruisciConColore({5175, 2190, 840, 5, 3240, 25, 3240, 1380, 3840, 2040, 3000});
+    costruisciConColore({.larghezza = 5175,
+                         .altezza = 2190,
+                         .codice = 840,
+                         .lunghezzaCodice = 5,
+                         .descrizione = 3240,
+                         .lunghezzaDescrizione = 25,
+                         .colore = 3240,
+                         .yBottoni = 1380,
+                         .xUscita = 3840,
+                         .xAnnulla = 2040,
+                         .xMuoviti = 3000});
     impostaTitoli(QStringLiteral("GESTIONE DEGLI INTERVENTI SUI CLIENTI"),
                   QStringLiteral("INSERIMENTO INTERVENTI SUI CLIENTI"),
                   QStringLiteral("VARIAZIONE INTERVENTI SUI CLIENTI"));

@@ -37,7 +37,17 @@ const QString kCampione = QStringLiteral("Colore del gruppo");
 AggGruppi::AggGruppi(QWidget *parent) : EditorTabella(QStringLiteral("AggGruppi"), parent)
 {
     m_conRicerca = true;
-    costruisciConColore({5130, 2250, 360, 1, 3720, 30, 2400, 1410, 3780, 1620, 2940});
+    costruisciConColore({.larghezza = 5130,
+                         .altezza = 2250,
+                         .codice = 360,
+                         .lunghezzaCodice = 1,
+                         .descrizione = 3720,
+                         .lunghezzaDescrizione = 30,
+                         .colore = 2400,
+                         .yBottoni = 1410,
+                         .xUscita = 3780,
+                         .xAnnulla = 1620,
+                         .xMuoviti = 2940});
     impostaTitoli(QStringLiteral("GESTIONE DEI GRUPPI CATEGORIE"),
                   QStringLiteral("INSERIMENTO GRUPPI CATEGORIE"),
                   QStringLiteral("VARIAZIONE GRUPPI CATEGORIE"));
