@@ -73,9 +73,13 @@ AggCoint::AggCoint(QWidget *parent) : Schermata(QStringLiteral("AggCoint"), pare
     }
     for (int i : {1, 3}) {
         const int altro = i == 1 ? 3 : 1;
-        CollegaRicercaCliente(this, Txt[std::size_t(i)], Txt[std::size_t(i + 1)], [this, altro] {
+        CampoTesto::di(Txt[std::size_t(i)])->impostaRicerca([this, i, altro] {
+            if (ClienteDaRicerca(this, Txt[std::size_t(i)], Txt[std::size_t(i + 1)]) == EsitoCliente::Preso) {
+                mostraNome(i + 1, gNomeCliente);
+                Riattiva();
+            }
+            // On to the other client whether or not one was picked.
             Txt[std::size_t(altro)]->setFocus();
-            Riattiva();
         });
     }
     abilitaPannello(true);
@@ -285,6 +289,14 @@ void AggCoint::abilitaPannello(bool abilitato)
     }
 }
 
+void AggCoint::mostraNome(int n, const QString &nome)
+{
+    // The display name (name, " >", extended name) may pass the 35 characters typing allows.
+    QLineEdit *box = Txt[std::size_t(n)];
+    box->setMaxLength(std::max(35, int(nome.size())));
+    box->setText(nome);
+}
+
 int AggCoint::erroreDi(int n)
 {
     const QString testo = vb::Trim(Txt[std::size_t(n)]->text());
@@ -293,7 +305,7 @@ int AggCoint::erroreDi(int n)
         if (!CodiceValido(testo)) return n;
         LeggiTestataCliente(codice(n));
         if (gCodCliente == 0) return n;
-        Txt[std::size_t(n + 1)]->setText(vb::RTrim(gCliRagsoc.text()));
+        mostraNome(n + 1, gNomeCliente);
         return 0;
     }
     if (testo.isEmpty() || testo == CampoTesto::di(Txt[std::size_t(n)])->valorePrecedente()) return 0;
@@ -306,7 +318,7 @@ int AggCoint::erroreDi(int n)
         return 0;
     }
     if (esito == EsitoCliente::Preso) {
-        Txt[std::size_t(n)]->setText(trovati == 1 ? vb::RTrim(gCliRagsoc.text()) : gNomeCliente);
+        mostraNome(n, trovati == 1 ? vb::RTrim(gCliRagsoc.text()) : gNomeCliente);
         if (trovati > 1) Txt[std::size_t(n == 2 ? 4 : 2)]->setFocus();
     }
     return 0;

@@ -54,6 +54,7 @@ class AggCoint : public Schermata
     std::int32_t codice(int i) const;
     bool coppiaIndicata() const;
     int erroreDi(int n);
+    void mostraNome(int n, const QString &nome);
     void controllaCampo(int n);
     void abilitaPannello(bool abilitato);
     void pulisci();

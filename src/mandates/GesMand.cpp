@@ -85,6 +85,9 @@ void GesMand::costruisci()
     cmbTipoMand->setObjectName(QStringLiteral("cmbTipoMand"));
     forms::placeTwips(*cmbTipoMand, 120, 540, 3600, 315);
     CaricaTipiMandato(*cmbTipoMand, gDbDati);
+    // A sorted list: the types by their text, the empty entry first.
+    cmbTipoMand->model()->sort(0);
+    cmbTipoMand->setCurrentIndex(0);
     connect(cmbTipoMand, &QComboBox::activated, this, [this] { CaricaLista(); });
     Check1 = new QCheckBox(QStringLiteral("Cointestati"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
@@ -337,6 +340,8 @@ void GesMand::ricercaCampo(int i)
         Txt[static_cast<std::size_t>(i)]->setFocus();
     }
     m_soppressione = false;
+    // The search screen closed: the screen is active again.
+    riattiva();
 }
 
 void GesMand::scegliRiga(QListWidgetItem *item)
@@ -448,6 +453,8 @@ void GesMand::modificaIntestatari()
     } else if (gDatiModificati != 0) {
         caricaCointestati();
     }
+    // The holder-move screen closed: the screen is active again.
+    riattiva();
 }
 
 bool GesMand::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)

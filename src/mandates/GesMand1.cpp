@@ -32,6 +32,8 @@ namespace nivaro
 namespace
 {
 
+const char *const kLimite = "limiteDigitazione";
+
 constexpr double kLarghezza = 11900, kAltezza = 8000, kTopPannelli = 1760, kAltezzaPannelli = 5400;
 constexpr double kTopComandi = 7320;
 
@@ -109,7 +111,11 @@ QString GesMand1::testo(int i) const
 void GesMand1::impostaTesto(int i, const QString &t)
 {
     if (auto *l = casella(i)) {
-        if (l->text() != t) l->setText(t);
+        if (l->text() == t) return;
+        // A stored text longer than the box takes is shown and kept whole: only typing is limited.
+        const int limite = l->property(kLimite).toInt();
+        if (limite > 0) l->setMaxLength(std::max(limite, int(t.size())));
+        l->setText(t);
     } else if (auto *n = qobject_cast<QPlainTextEdit *>(Txt(i))) {
         if (n->toPlainText() != t) n->setPlainText(t);
     }
@@ -120,6 +126,13 @@ QLineEdit *GesMand1::nuovaCasella(QWidget *genitore, int i, int lunghezza, doubl
 {
     QLineEdit *box = CasellaTwips(genitore, QStringLiteral("Txt%1").arg(i), lunghezza, x, y, larghezza);
     m_txt[static_cast<std::size_t>(i)] = box;
+    box->setProperty(kLimite, lunghezza);
+    // Shortening a long stored text brings the limit back down: it can never grow past it by typing.
+    connect(box, &QLineEdit::textEdited, this, [box] {
+        const int limite = box->property(kLimite).toInt();
+        if (limite > 0 && box->maxLength() > limite)
+            box->setMaxLength(std::max(limite, int(box->text().size())));
+    });
     CampoTesto *campo = CampoTesto::applica(box, FiltroCasella(i));
     campo->impostaInvioAvanza(false);
     campo->impostaControlloUscita([this, i] { lasciato(i); });
@@ -441,6 +454,7 @@ void GesMand1::leggiMandato()
             m_modulo.txt(1) = prodotto.isEmpty() ? QStringLiteral(" ") : prodotto;
             m_modulo.txt(4) = testoCampo("ManISIN");
             m_modulo.txt(9) = vb::CStr(numero("ManPeriodo"));
+            m_periodoCaricato = m_modulo.txt(9);
             m_modulo.periodo.seleziona(vb::CInt(numero("ManTipoPeriodo")));
             data("ManEmissioneDat", 5);
             data("ManAcquistoDat", 10);
@@ -512,6 +526,10 @@ void GesMand1::leggiMandato()
                                           : QStringLiteral("&ELIMINA IL MANDATO"));
 
     (void)vb::ResumeNext([this] { CopiaDatiProdotto(m_modulo, gDbDati, m_modulo.txt(5)); });
+    // A current account's box 9 is its balance movement, not a period the product could give.
+    if (tipo >= 0 && tipo < static_cast<int>(m_modulo.tipoMand.voci.size()) &&
+        m_modulo.tipoMand.voci[static_cast<std::size_t>(tipo)].dato == kTipoContoCorrente)
+        m_modulo.txt(9) = m_periodoCaricato;
     const QString rata = m_modulo.txt(19).trimmed();
     if (rata.isEmpty() || NumeroCasella(rata) == 0) m_modulo.txt(19) = CalcolaImportoRata(m_modulo);
     if (m_senzaRata) DataPrimaCedola(m_modulo);
@@ -601,8 +619,10 @@ void GesMand1::applicaLayout()
         Txt(p.i)->show();
     }
     casella(9)->setEnabled(true);
-    casella(9)->setMaxLength(4);
-    casella(25)->setMaxLength(35);
+    casella(9)->setReadOnly(false);
+    casella(9)->setPalette(QPalette());
+    limitaCasella(9, 4);
+    limitaCasella(25, 35);
     for (int i : {25, 27}) {
         QPalette tavolozza = casella(i)->palette();
         tavolozza.setColor(QPalette::Base, gColoreFocus);
@@ -631,10 +651,18 @@ void GesMand1::applicaLayout()
             forms::placeTwips(*Txt(p.i), p.x, p.y, p.larghezza, p.altezza);
             Txt(p.i)->show();
         }
-        // The period of a current account is the number of its balance movement, read-only.
-        casella(9)->setMaxLength(9);
-        casella(9)->setEnabled(false);
-        casella(25)->setMaxLength(27);
+        // The period of a current account is the number of its balance movement, read-only; a
+        // double click or F4 opens that movement.
+        m_modulo.txt(9) = m_periodoCaricato;
+        impostaTesto(9, m_periodoCaricato);
+        limitaCasella(9, 9);
+        casella(9)->setReadOnly(true);
+        {
+            QPalette bloccata = casella(9)->palette();
+            bloccata.setColor(QPalette::Base, palette().color(QPalette::Window));
+            casella(9)->setPalette(bloccata);
+        }
+        limitaCasella(25, 27);
         for (int i : {25, 27}) {
             QPalette tavolozza = casella(i)->palette();
             tavolozza.setColor(QPalette::Base, Qt::white);
@@ -652,6 +680,13 @@ void GesMand1::applicaLayout()
     }
     cmdDalProd->setVisible(m_prodotto.datiProdotto && !m_contoCorrente);
     m_caricamento = prima;
+}
+
+void GesMand1::limitaCasella(int i, int limite)
+{
+    QLineEdit *box = casella(i);
+    box->setProperty(kLimite, limite);
+    box->setMaxLength(std::max(limite, int(box->text().size())));
 }
 
 void GesMand1::done(int risultato)

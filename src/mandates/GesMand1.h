@@ -112,6 +112,10 @@ class GesMand1 : public Schermata
     void tipiPrelievo();
     void percorsi();
     void tipiMandato();
+    // The current account's balance movement (box 9) in the movement entry screen, real movements only.
+    void apriMovimentoSaldo();
+    // Box i takes at most `limite` typed characters; a longer text the program puts in stays whole.
+    void limitaCasella(int i, int limite);
 
     // Command buttons.
     void comando(int indice);
@@ -130,6 +134,7 @@ class GesMand1 : public Schermata
     bool m_contoCorrente = false;
     bool m_senzaRata = false;
     QString m_precedente;
+    QString m_periodoCaricato; // ManPeriodo as loaded: a current account's balance movement
 };
 
 } // namespace nivaro

@@ -3,16 +3,20 @@
 #include "common/Globali.h"
 #include "data/ClienteCorrente.h"
 #include "data/DataBase.h"
+#include "data/LettoriCampi.h"
+#include "data/TabelleMovimento.h"
 #include "mandates/GesMand1.h"
 #include "mandates/GesTipiPac.h"
 #include "mandates/PannelloCedole.h"
 #include "mandates/engine/Cedole.h"
 #include "platform/forms/Twips.h"
+#include "platform/vb/Numbers.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
 #include "ui/CaselleCliente.h"
 #include "ui/GlobaliSchermo.h"
+#include "ui/PassaggioProdotti.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/TastiForm.h"
@@ -39,7 +43,9 @@ bool CasellaRicerca(int i)
 bool GesMand1::puoFuoco(int i) const
 {
     QWidget *w = Txt(i);
-    return w && w->isEnabled() && w->isVisibleTo(this);
+    // The read-only balance movement of a current account is passed over as a locked box is.
+    const QLineEdit *box = casella(i);
+    return w && w->isEnabled() && w->isVisibleTo(this) && !(box && box->isReadOnly());
 }
 
 void GesMand1::vaiA(int i)
@@ -83,6 +89,8 @@ EsitoNome GesMand1::cercaNome(int i, const QString &nome)
     const EsitoCliente esito = ClienteDaNome(nome, codice, nomeBox, {}, &e.trovati);
     e.scelto = esito == EsitoCliente::Preso;
     if (e.scelto && i != 3) codice->clear();
+    // A marriage holder picked among several shows with the extended name.
+    if (e.scelto && i == 3 && e.trovati >= 2) impostaTesto(3, gNomeCliente);
     m_modulo.txt(i) = nomeBox->text();
     m_modulo.txt(i == 3 ? 2 : i + 1) = codice->text();
     return e;
@@ -128,6 +136,10 @@ void GesMand1::lasciato(int i)
 
 void GesMand1::ricercaCampo(int i)
 {
+    if (i == 9 && m_contoCorrente) {
+        apriMovimentoSaldo();
+        return;
+    }
     if (!CasellaRicerca(i) || ((i == 25 || i == 27) && m_contoCorrente)) return;
     m_flagBottone = true;
     m_caricamento = true;
@@ -135,8 +147,13 @@ void GesMand1::ricercaCampo(int i)
     gDescrizioneScelta.clear();
     int fuoco = 0;
     if (i == 1) {
-        gFormChiamante = this;
-        MostraModale(Schermo::GesProd, this);
+        // Always to pick: the catalogue keeps the mode, the search and the product of its last opener.
+        PassaggioProdotti p;
+        p.azione = 0;
+        p.codProd = testo(1).trimmed();
+        p.desProd = QString();
+        ApriProdotti(p, this);
+        gCodiceScelto = p.codiceScelto;
         if (!gCodiceScelto.trimmed().isEmpty()) {
             impostaTesto(1, gCodiceScelto);
             daSchermo();
@@ -148,6 +165,7 @@ void GesMand1::ricercaCampo(int i)
         QLineEdit *nome = casella(i == 2 ? 3 : i - 1);
         if (ClienteDaRicerca(this, casella(i), nome) == EsitoCliente::Preso) {
             if (i != 2) casella(i)->clear();
+            if (i == 2) impostaTesto(3, gNomeCliente);
             fuoco = -1;
         }
     } else {
@@ -171,6 +189,47 @@ void GesMand1::ricercaCampo(int i)
     }
     m_flagBottone = false;
     m_caricamento = false;
+}
+
+void GesMand1::apriMovimentoSaldo()
+{
+    const std::int32_t codice =
+        static_cast<std::int32_t>(vb::ValWhole(testo(9).trimmed(), 0, INT32_MAX).value_or(0));
+    if (codice <= 0 || m_cliente <= 0) return;
+    std::optional<std::vector<dao::Value>> riga;
+    const auto errore = vb::ResumeNext([&] {
+        riga = gDbDati.firstRow(
+            QStringLiteral("SELECT M.MovMandato, Mandati.ManProdotto FROM %1 M LEFT JOIN Mandati ON "
+                           "Mandati.ManMandato = M.MovMandato WHERE M.MovCodice = ?")
+                .arg(TabellaMovimentiAmmessa(gTabMovimenti)),
+            {dao::Value(static_cast<long long>(codice))});
+    });
+    if (errore) {
+        MostraAvviso({errore->text(), vb::vbOKOnly + vb::vbCritical, TitoloErrore()});
+        return;
+    }
+    if (!riga) {
+        MostraAvviso(
+            {QStringLiteral("MOVIMENTO INESISTENTE"), vb::vbOKOnly + vb::vbExclamation, TitoloErrore()});
+        return;
+    }
+    // The entry screen reads its hand-over from the process-wide values: this screen's own are put
+    // back when it closes.
+    const ClienteSalvato cliente;
+    const QString mandato = gCodMandato, prodotto = gCodProdotto, tabella = gTabMovTemp;
+    gNumMovimento = codice;
+    gCodCliente = m_cliente;
+    gCodMandato = campi::testo((*riga)[0]).trimmed();
+    gCodProdotto = campi::testo((*riga)[1]).trimmed();
+    // The archive of simulated movements it opens: the one of the screen below, or the client's.
+    if (!TabelleMovimentiLavoro().contains(gTabMovTemp)) gTabMovTemp = QStringLiteral("MovCliente");
+    gDaMandato = true;
+    MostraModale(Schermo::AggMovCl, this);
+    gDaMandato = false;
+    gCodMandato = mandato;
+    gCodProdotto = prodotto;
+    gTabMovTemp = tabella;
+    cliente.ripristina();
 }
 
 void GesMand1::periodoLasciato()
@@ -305,6 +364,10 @@ bool GesMand1::eventFilter(QObject *oggetto, QEvent *evento)
         }
     }
     if (tipo == QEvent::MouseButtonDblClick) {
+        if (oggetto == Txt(9) && m_contoCorrente) {
+            apriMovimentoSaldo();
+            return true;
+        }
         for (int i = 1; i <= ModuloMandato::kCaselle; ++i)
             if (oggetto == Txt(i) && CasellaRicerca(i)) {
                 ricercaCampo(i);

@@ -232,6 +232,7 @@ void MascheraMovimento::pulisciCaselle(bool extra)
     m_modulo.lbCmb.clear();
     m_modulo.codCliente = 0;
     m_modulo.indiceAperto = true;
+    m_modulo.DimenticaMostrati();
     Lista->clear();
     Lista->hide();
     mostra();
@@ -309,12 +310,25 @@ int MascheraMovimento::CampoSuccessivo(int da) const
     return da;
 }
 
+QLineEdit *MascheraMovimento::casellaErrore(int numero) const
+{
+    if (numero == movimenti::kErroreValQuote) return ValQuote;
+    if (numero == movimenti::kErroreNumQuote) return NumQuote;
+    if (numero < 1 || numero > kCaselle) return nullptr;
+    return Txt[std::size_t(numero == 9 ? 7 : numero)];
+}
+
 void MascheraMovimento::vaiA(int indice)
 {
-    if (indice < 1 || indice > kCaselle || !casellaAttiva(indice)) return;
+    QLineEdit *box = nullptr;
+    if (indice == movimenti::kErroreValQuote || indice == movimenti::kErroreNumQuote)
+        box = casellaErrore(indice);
+    else if (indice >= 1 && indice <= kCaselle && casellaAttiva(indice))
+        box = Txt[std::size_t(indice)];
+    if (!box || !box->isEnabled()) return;
     CampoTesto::SospendiControlli sospesi;
-    Txt[std::size_t(indice)]->setFocus(Qt::OtherFocusReason);
-    Txt[std::size_t(indice)]->selectAll();
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
 }
 
 void MascheraMovimento::entrato(int indice)
@@ -377,12 +391,19 @@ void MascheraMovimento::lasciato(int indice)
     }
     if (esito.avviso) MostraAvviso(*esito.avviso);
     if (esito.domanda) {
+        // Either answer lets the date pass: the figures of the new date follow all the same.
         gRisposta = std::int16_t(MostraAvviso(*esito.domanda));
         vaiA(gRisposta == vb::vbYes ? 10 : 7);
-        return;
+    } else if (esito.fuoco > 0) {
+        vaiA(esito.fuoco);
     }
-    if (esito.fuoco > 0) vaiA(esito.fuoco);
-    if (ricalcolaAllUscita(indice) && Txt[std::size_t(indice)]->text().trimmed() != precedente) {
+    const bool cambiato =
+        ricalcolaAllUscita(indice) && Txt[std::size_t(indice)]->text().trimmed() != precedente;
+    // A date box left with a date other than the price's own: the price of the new date, also when
+    // only the day changed or the box that changed was left without this.
+    leggi();
+    const bool nuovaData = indice >= 7 && indice <= 9 && m_modulo.DataDiversaDaIndice();
+    if (cambiato || nuovaData) {
         try {
             leggi();
             m_occupato = true;
@@ -407,7 +428,7 @@ void MascheraMovimento::segnalaErrore(int numero)
     ++m_errori;
     gParametro = std::int16_t(numero);
     gMessaggio = movimenti::MessaggioErrore(numero);
-    erroreCampo(numero, gMessaggio, Txt[std::size_t(numero == 9 ? 7 : numero)]);
+    erroreCampo(numero, gMessaggio, casellaErrore(numero));
 }
 
 void MascheraMovimento::dopoControllo(int, const EsitoControllo &) {}
@@ -419,8 +440,12 @@ bool MascheraMovimento::ricercaPropria(int)
 
 void MascheraMovimento::valQuoteLasciato()
 {
-    if (gInRicerca || !isVisible()) return;
+    if (gInRicerca || gParametro > 0 || !isVisible()) return;
     leggi();
+    if (movimenti::ControllaNumero(m_modulo, movimenti::kErroreValQuote) != 0) {
+        segnalaErrore(movimenti::kErroreValQuote);
+        return;
+    }
     m_modulo.dataAlFuoco = m_alFuoco[std::size_t(m_corrente)].data;
     m_modulo.prodottoAlFuoco = m_alFuoco[std::size_t(m_corrente)].prodotto;
     try {
@@ -435,6 +460,9 @@ void MascheraMovimento::numQuoteLasciato()
     leggi();
     m_controlli.QuoteDigitate();
     mostra();
+    if (gInRicerca || gParametro > 0 || !isVisible()) return;
+    if (movimenti::ControllaNumero(m_modulo, movimenti::kErroreNumQuote) != 0)
+        segnalaErrore(movimenti::kErroreNumQuote);
 }
 
 void MascheraMovimento::mostraLista()

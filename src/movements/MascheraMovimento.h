@@ -66,6 +66,8 @@ class MascheraMovimento : public Schermata
     int CampoPrecedente(int da) const;
     bool casellaAttiva(int indice) const;
     void segnalaErrore(int numero);
+    // The box an error number points at (the day box for the date, ValQuote, NumQuote).
+    QLineEdit *casellaErrore(int numero) const;
     // The holders the last search found, in the list that takes the focus.
     void mostraLista();
 

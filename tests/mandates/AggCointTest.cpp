@@ -219,4 +219,35 @@ TEST_F(AggCointTest, UnknownClientsAreFieldErrors)
     }
 }
 
+// F4 in a code box: a client picked shows with its display name; picked or not, the focus goes on
+// to the other client's code box.
+TEST_F(AggCointTest, SearchShowsTheDisplayNameAndMovesOnEitherWay)
+{
+    esegui(QStringLiteral("UPDATE Clienti SET CliRagsocEstesa = 'SRL' WHERE CliCodice = 40"));
+    apriSchermo(0, 0);
+    testsupport::ScriptedDialogs box;
+    box.onModal(QStringLiteral("ChkCli"), [](QDialog &) {
+        gCodCliente = 40;
+        return int(QDialog::Accepted);
+    });
+    schermo->Txt[1]->setFocus();
+    eventi();
+    QTest::keyClick(schermo->Txt[1], Qt::Key_F4);
+    eventi();
+    EXPECT_EQ(schermo->Txt[1]->text(), "40");
+    EXPECT_EQ(schermo->Txt[2]->text(), "VERDI LUCA >SRL");
+    EXPECT_TRUE(schermo->Txt[3]->hasFocus());
+
+    box.onModal(QStringLiteral("ChkCli"), [](QDialog &) {
+        gCodCliente = 0;
+        return int(QDialog::Rejected);
+    });
+    QTest::keyClick(schermo->Txt[3], Qt::Key_F4);
+    eventi();
+    EXPECT_TRUE(schermo->Txt[3]->text().isEmpty());
+    EXPECT_TRUE(schermo->Txt[1]->hasFocus());
+    EXPECT_EQ(schermo->Txt[2]->text(), "VERDI LUCA >SRL");
+    EXPECT_TRUE(box.boxes().empty());
+}
+
 } // namespace

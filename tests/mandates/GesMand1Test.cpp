@@ -8,8 +8,13 @@
 #include "mandates/GesTipiPac.h"
 #include "mandates/PannelloCedole.h"
 #include "mandates/SchermiMandati.h"
+#include "movements/AggMovCl.h"
+#include "movements/SchermiMovimenti.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/DataGridModel.h"
+#include "products/GesProd.h"
+#include "products/SchermiProdotti.h"
+#include "ui/PassaggioProdotti.h"
 #include "ui/RegistroSchermi.h"
 
 #include <QCheckBox>
@@ -156,7 +161,8 @@ TEST_F(GesMand1Test, LayoutsFollowTheType)
     EXPECT_TRUE(schermo->pctContoCorr->isVisible());
     EXPECT_FALSE(schermo->Picture1->isVisible());
     EXPECT_EQ(box(9)->parentWidget(), schermo->pctContoCorr);
-    EXPECT_FALSE(box(9)->isEnabled());
+    // Read-only, so that a double click can open the balance movement.
+    EXPECT_TRUE(box(9)->isReadOnly());
     EXPECT_EQ(box(9)->text(), "123456");
     EXPECT_EQ(box(9)->maxLength(), 9);
     EXPECT_EQ(box(25)->maxLength(), 27);
@@ -172,7 +178,9 @@ TEST_F(GesMand1Test, LayoutsFollowTheType)
     EXPECT_TRUE(schermo->Picture1->isVisible());
     EXPECT_EQ(box(9)->parentWidget(), schermo->Picture1);
     EXPECT_TRUE(box(9)->isEnabled());
-    EXPECT_EQ(box(9)->maxLength(), 4);
+    EXPECT_FALSE(box(9)->isReadOnly());
+    // The shorter box keeps the longer number it holds; typing is held to 4 digits.
+    EXPECT_EQ(box(9)->text(), "123456");
     EXPECT_EQ(box(25)->maxLength(), 35);
     EXPECT_EQ(box(25)->palette().color(QPalette::Base), QColor(255, 255, 192));
     EXPECT_TRUE(schermo->chkDAS->isVisible());
@@ -361,6 +369,172 @@ TEST_F(GesMand1Test, CommandButtons)
     EXPECT_FALSE(schermo->isVisible());
     EXPECT_EQ(conta(QStringLiteral("SELECT CoIntestato FROM Cointestatari WHERE CoMandato = 'M1'")), 0);
     EXPECT_EQ(gCodCliente, 5);
+}
+
+// A current account whose product has a period of its own, with no issue date (so the product's
+// data fill the screen) and an IBAN box holding a text longer than the 27 characters it takes.
+TEST_F(GesMand1Test, CurrentAccountKeepsItsBalanceMovementAndLongTexts)
+{
+    const QString lungo = QStringLiteral("IT60X0542811101000000123456 VARIE 1");
+    ASSERT_EQ(lungo.size(), 35);
+    esegui(QStringLiteral("UPDATE TabProdotti SET Periodo = 6, TipoPeriodo = 2 WHERE Codice = 'FONDO'"));
+    aggiorna(QStringLiteral("ManMappa = 'C', ManPeriodo = 123456, ManEmissioneDat = 0, ManContraente = '%1'")
+                 .arg(lungo));
+    for (int giro = 0; giro < 2; ++giro) {
+        SCOPED_TRACE(giro == 0 ? "opened" : "reopened after a save");
+        apriSchermo();
+        EXPECT_EQ(box(9)->text(), "123456");
+        EXPECT_EQ(box(25)->text(), lungo);
+        testsupport::ScriptedDialogs dlg;
+        schermo->CmdI[0]->click();
+        eventi();
+        EXPECT_TRUE(dlg.boxes().empty());
+        EXPECT_FALSE(schermo->isVisible());
+        EXPECT_EQ(campo("ManPeriodo"), "123456");
+        EXPECT_EQ(campo("ManContraente"), lungo);
+    }
+
+    // Through the general layout and back: both texts whole, and saved so.
+    apriSchermo();
+    tipo(QStringLiteral("F"));
+    EXPECT_EQ(box(9)->text(), "123456");
+    EXPECT_EQ(box(25)->text(), lungo);
+    tipo(QStringLiteral("C"));
+    EXPECT_EQ(box(9)->text(), "123456");
+    EXPECT_EQ(box(25)->text(), lungo);
+    {
+        testsupport::ScriptedDialogs dlg;
+        schermo->CmdI[0]->click();
+        eventi();
+        EXPECT_TRUE(dlg.boxes().empty());
+    }
+    EXPECT_EQ(campo("ManPeriodo"), "123456");
+    EXPECT_EQ(campo("ManContraente"), lungo);
+    EXPECT_EQ(campo("ManMappa"), "C");
+
+    // What is typed is held to the box's length: 27 characters of IBAN.
+    apriSchermo();
+    digitaIn(box(25), QStringLiteral("IT60X0542811101000000123456789"));
+    EXPECT_EQ(box(25)->text(), QStringLiteral("IT60X0542811101000000123456"));
+}
+
+// The catalogue keeps the mode and product its last opener left: the mandate's product box opens it
+// to pick whatever opened it before.
+TEST_F(GesMand1Test, ProductPickerOpensToPickAfterEveryOtherOpener)
+{
+    RegistraSchermiProdotti();
+    struct Caso {
+        const char *nome;
+        int azione;
+        const char *prodotto;
+    } const casi[] = {
+        {"the price screen's catalogue, managing", 1, ""},
+        {"a double click on the price grid, a product's detail", 3, "PENS"},
+        {"a product opened straight to pick", 2, "PENS"},
+        {"a movement screen's pick", 0, ""},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        {
+            testsupport::ScriptedDialogs dlg;
+            dlg.onModal(QStringLiteral("GesProd"), [](QDialog &) { return int(QDialog::Rejected); });
+            PassaggioProdotti p;
+            p.azione = c.azione;
+            p.codProd = QString::fromLatin1(c.prodotto);
+            ApriProdotti(p, nullptr);
+        }
+        apriSchermo();
+        schermo->cmdProdotto->click();
+        eventi();
+        testsupport::ScriptedDialogs dlg;
+        bool visto = false;
+        dlg.onModal(QStringLiteral("GesProd"), [&](QDialog &d) {
+            visto = true;
+            auto &catalogo = static_cast<GesProd &>(d);
+            EXPECT_EQ(catalogo.azione(), 0);
+            EXPECT_EQ(catalogo.modo(), 0);
+            EXPECT_FALSE(catalogo.diretto());
+            EXPECT_FALSE(catalogo.inDettaglio());
+            gCodiceScelto = QStringLiteral("FONDO");
+            return int(QDialog::Accepted);
+        });
+        QTest::keyClick(box(1), Qt::Key_F4);
+        eventi();
+        EXPECT_TRUE(visto);
+        EXPECT_EQ(box(1)->text(), "FONDO");
+    }
+}
+
+// The current account's "Movimento di Saldo" opens in the movement entry screen, real movements only.
+TEST_F(GesMand1Test, BalanceMovementOpensInTheEntryScreen)
+{
+    RegistraSchermiMovimenti();
+    registro.versamento(QStringLiteral("M1"), giorno(3, 6, 2024), 500, 50);
+    aggiorna(QStringLiteral("ManMappa = 'C', ManPeriodo = 1, ManEmissioneDat = 45000"));
+    gTabMovTemp.clear();
+    apriSchermo();
+    ASSERT_EQ(box(9)->text(), "1");
+    for (bool doppioClic : {true, false}) {
+        SCOPED_TRACE(doppioClic ? "double click" : "F4");
+        testsupport::ScriptedDialogs dlg;
+        int aperture = 0;
+        dlg.onModal(QStringLiteral("AggMovCl"), [&](QDialog &d) {
+            ++aperture;
+            auto &movimento = static_cast<AggMovCl &>(d);
+            EXPECT_EQ(d.windowTitle(), "MOVIMENTI REALI - VARIAZIONE");
+            EXPECT_FALSE(movimento.fraSimulati->isVisibleTo(&d));
+            EXPECT_EQ(movimento.Txt[1]->text(), "1");
+            EXPECT_EQ(movimento.Txt[2]->text(), "M1");
+            EXPECT_EQ(movimento.Txt[3]->text(), "ROSSI MARIO");
+            EXPECT_EQ(movimento.NumQuote->text(), "50,000");
+            EXPECT_TRUE(gDaMandato);
+            EXPECT_EQ(gNumMovimento, 1);
+            EXPECT_EQ(gCodCliente, 5);
+            return int(QDialog::Rejected);
+        });
+        if (doppioClic) {
+            QTest::mouseDClick(box(9), Qt::LeftButton);
+        } else {
+            box(9)->setFocus();
+            eventi();
+            QTest::keyClick(box(9), Qt::Key_F4);
+        }
+        eventi();
+        EXPECT_EQ(aperture, 1);
+        EXPECT_FALSE(gDaMandato);
+        EXPECT_EQ(gCodMandato, "M1");
+        EXPECT_TRUE(gTabMovTemp.isEmpty());
+    }
+
+    // A number no movement has: said so, nothing opens.
+    aggiorna(QStringLiteral("ManPeriodo = 99"));
+    apriSchermo();
+    testsupport::ScriptedDialogs dlg;
+    dlg.answer(vb::vbOK);
+    QTest::mouseDClick(box(9), Qt::LeftButton);
+    eventi();
+    ASSERT_EQ(dlg.boxes().size(), 1u);
+    EXPECT_EQ(dlg.lastBox().prompt, "MOVIMENTO INESISTENTE");
+    EXPECT_TRUE(dlg.modalsShown().empty());
+}
+
+// A client picked in the search screen, or among several clients of one name, shows as the
+// search shows it: the name, " >" and the extended name.
+TEST_F(GesMand1Test, PickedMarriageHolderShowsTheDisplayName)
+{
+    esegui(QStringLiteral("UPDATE Clienti SET CliRagsocEstesa = 'SRL' WHERE CliCodice = 40"));
+    apriSchermo();
+    testsupport::ScriptedDialogs dlg;
+    dlg.onModal(QStringLiteral("ChkCli"), [](QDialog &) {
+        gCodCliente = 40;
+        return int(QDialog::Accepted);
+    });
+    box(2)->setFocus();
+    eventi();
+    QTest::keyClick(box(2), Qt::Key_F4);
+    eventi();
+    EXPECT_EQ(box(2)->text(), "40");
+    EXPECT_EQ(box(3)->text(), "VERDI LUCA >SRL");
 }
 
 } // namespace

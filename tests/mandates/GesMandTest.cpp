@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 #include <memory>
 
 using namespace nivaro;
@@ -250,6 +251,46 @@ TEST_F(GesMandTest, NameOfSeveralClientsOpensTheListLeavingItClearsTheCode)
     EXPECT_TRUE(box.boxes().empty());
     EXPECT_TRUE(schermo->Txt[2]->text().isEmpty());
     EXPECT_TRUE(schermo->Txt[3]->hasFocus());
+}
+
+// The type list is sorted whatever order the table keeps; the code box takes the current mandate
+// again whenever a screen opened from here closes: the holder move and the client search too.
+TEST_F(GesMandTest, SortedTypesAndTheCodeBackAfterEveryScreenOpenedHere)
+{
+    esegui(QStringLiteral(
+        "INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna) VALUES ('A', 'AZIONI', 1, 1)"));
+    apriSchermo();
+    QStringList voci;
+    for (int i = 0; i < schermo->cmbTipoMand->count(); ++i)
+        voci << schermo->cmbTipoMand->itemText(i);
+    ASSERT_GE(voci.size(), 3);
+    EXPECT_EQ(voci.front(), "");
+    EXPECT_TRUE(voci.at(1).startsWith(QStringLiteral("A-"))) << voci.join(QLatin1Char('|')).toStdString();
+    QStringList ordinate = voci;
+    std::sort(ordinate.begin(), ordinate.end());
+    EXPECT_EQ(voci, ordinate);
+    EXPECT_EQ(schermo->cmbTipoMand->currentIndex(), 0);
+
+    testsupport::ScriptedDialogs box;
+    box.onModal(QStringLiteral("AggCoint"), [](QDialog &) {
+        gCodMandato = QStringLiteral("AC0000001");
+        return int(QDialog::Accepted);
+    });
+    schermo->cmdRt[2]->click();
+    eventi();
+    EXPECT_EQ(schermo->Txt[1]->text(), "AC0000001");
+
+    box.onModal(QStringLiteral("ChkCli"), [](QDialog &) {
+        gCodMandato = QStringLiteral("TI0000001");
+        gCodCliente = 40;
+        return int(QDialog::Accepted);
+    });
+    schermo->Txt[2]->setFocus();
+    eventi();
+    QTest::keyClick(schermo->Txt[2], Qt::Key_F4);
+    eventi();
+    EXPECT_EQ(schermo->Txt[3]->text(), "VERDI LUCA");
+    EXPECT_EQ(schermo->Txt[1]->text(), "TI0000001");
 }
 
 } // namespace

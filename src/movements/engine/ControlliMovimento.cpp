@@ -10,6 +10,7 @@
 #include "platform/vb/Numbers.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace nivaro::movimenti
 {
@@ -87,13 +88,76 @@ bool importoAccettabile(const ModuloMovimento &m)
     return !t.isEmpty() && vb::TryCDbl(t, v) && vb::SaneAmount(v);
 }
 
+constexpr double kMinIndice = 0.0001;
+constexpr double kMaxIndice = 1e9;
+constexpr double kMaxCambio = 1e6;
+constexpr double kMaxQuote = 1e10;
+
+// The number a box holds: nullopt when its text is none; a blank text is 0.
+std::optional<double> numeroBox(const QString &testo)
+{
+    const QString t = testo.trimmed();
+    if (t.isEmpty()) return 0.0;
+    double v = 0;
+    if (!vb::TryCDbl(t, v) || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+bool quoteAccettabili(double quote)
+{
+    return std::isfinite(quote) && std::fabs(quote) <= kMaxQuote;
+}
+
 } // namespace
+
+int ControllaNumero(const ModuloMovimento &m, int casella)
+{
+    const QString &testo = casella == kErroreValQuote   ? m.valQuote
+                           : casella == kErroreNumQuote ? m.numQuote
+                                                        : m.txt[std::size_t(casella)];
+    const std::optional<double> letto = numeroBox(testo);
+    if (!letto) return casella;
+    switch (casella) {
+    case 12:
+    case 13: {
+        const double v = m.NumeroCasella(casella, *letto);
+        if (!vb::SaneAmount(v)) return casella;
+        // Fees a causal takes off the amount never go past it: the units would turn negative.
+        if (m.segnoCausale.trimmed() != QLatin1String("+")) return 0;
+        const double importo = m.NumeroCasella(11, numeroBox(m.txt[11]).value_or(0));
+        if (importo <= 0) return 0;
+        double tolte = 0;
+        for (int i = 12; i <= casella; ++i)
+            tolte += std::max(0.0, m.NumeroCasella(i, numeroBox(m.txt[std::size_t(i)]).value_or(0)));
+        return tolte > importo ? casella : 0;
+    }
+    case 15: {
+        const double v = m.NumeroCasella(15, *letto);
+        return v == 0 || (v >= kMinIndice && v <= kMaxCambio) ? 0 : 15;
+    }
+    case 16:
+    case 17:
+        return *letto >= 0 && *letto <= 100 ? 0 : casella;
+    case kErroreValQuote: {
+        const double v = m.Indice();
+        return v == 0 || (v >= kMinIndice && v <= kMaxIndice) ? 0 : casella;
+    }
+    case kErroreNumQuote:
+        return quoteAccettabili(*letto) ? 0 : casella;
+    default:
+        return 0;
+    }
+}
 
 int ControlliConferma(const ModuloMovimento &modulo, const LimitiData &limiti)
 {
     if (!dataNellaFinestra(modulo, limiti)) return 9;
     if (monetaImportoSconosciuta(modulo)) return 10;
     if (!importoAccettabile(modulo)) return 11;
+    for (int casella : {12, 13, 15, 16, 17, kErroreValQuote, kErroreNumQuote})
+        if (const int errore = ControllaNumero(modulo, casella)) return errore;
+    // The units worked out from the figures, which the save stores.
+    if (!quoteAccettabili(modulo.quote)) return kErroreNumQuote;
     return 0;
 }
 
@@ -203,8 +267,22 @@ QString MessaggioErrore(int numero)
         return QStringLiteral("MONETA DELL'IMPORTO ERRATA O SENZA CAMBIO");
     case 11:
         return QStringLiteral("IMPORTO ERRATO O NON INDICATO");
+    case 12:
+        return QStringLiteral("SPESE ERRATE O SUPERIORI ALL'IMPORTO");
+    case 13:
+        return QStringLiteral("COMMISSIONI ERRATE O SUPERIORI ALL'IMPORTO");
     case 14:
         return QStringLiteral("MONETA DELL'INDICE ERRATA O SENZA CAMBIO");
+    case 15:
+        return QStringLiteral("CAMBIO DELL'INDICE ERRATO");
+    case 16:
+        return QStringLiteral("PERCENTUALE ALLA DITTA ERRATA");
+    case 17:
+        return QStringLiteral("PERCENTUALE AL PROMOTORE ERRATA");
+    case kErroreValQuote:
+        return QStringLiteral("VALORE DELL'INDICE ERRATO");
+    case kErroreNumQuote:
+        return QStringLiteral("NUMERO DI QUOTE ERRATO");
     default:
         return QString();
     }
@@ -268,6 +346,13 @@ EsitoControllo ControlliMovimento::ControllaCampo(int casella)
         break;
     case 14:
         esito.errore = m_modulo.ControllaMonetaIndice();
+        break;
+    case 12:
+    case 13:
+    case 15:
+    case 16:
+    case 17:
+        esito.errore = ControllaNumero(m_modulo, casella);
         break;
     default:
         break;
@@ -444,22 +529,28 @@ void ControlliMovimento::caricaComune(const Movimento &mov)
     auto numero = [&](const QString &moneta, const std::optional<double> &v) {
         return FormattaNumero(moneta, vb::Variant(v.value_or(0)), false, p.codLire);
     };
+    m.DimenticaMostrati();
     m.txt[10] = mov.monetaImp ? *mov.monetaImp : p.codEuro;
     // A Null amount shows blank on the maintenance screen, where the amount box asks for one.
-    m.txt[11] = !mov.importoMon && m.variante() == Variante::Manutenzione ? QStringLiteral(" ")
-                                                                          : numero(m.txt[10], mov.importoMon);
-    m.txt[12] = numero(m.txt[10], mov.spese);
-    m.txt[13] = numero(m.txt[10], mov.commissioni);
+    if (!mov.importoMon && m.variante() == Variante::Manutenzione)
+        m.txt[11] = QStringLiteral(" ");
+    else
+        m.MostraNumero(11, mov.importoMon.value_or(0), numero(m.txt[10], mov.importoMon));
+    m.MostraNumero(12, mov.spese.value_or(0), numero(m.txt[10], mov.spese));
+    m.MostraNumero(13, mov.commissioni.value_or(0), numero(m.txt[10], mov.commissioni));
     m.txt[14] = mov.monetaInd ? *mov.monetaInd : p.codEuro;
-    m.txt[15] = mov.indiceCmb ? vb::CStr(*mov.indiceCmb) : QStringLiteral("1");
+    m.MostraNumero(15, mov.indiceCmb.value_or(1),
+                   mov.indiceCmb ? vb::CStr(*mov.indiceCmb) : QStringLiteral("1"));
     m.txt[16] = vb::CStr(mov.perc1.value_or(0));
     m.txt[17] = vb::CStr(mov.perc2.value_or(0));
     m.CalcolaFee();
 
-    m.quote = mov.quote.value_or(0);
-    m.numQuote = m.indiceAperto ? vb::Format(m.quote, QStringLiteral("#0.000")) : numero(m.txt[14], m.quote);
+    const double quote = mov.quote.value_or(0);
+    m.MostraQuote(quote,
+                  m.indiceAperto ? vb::Format(quote, QStringLiteral("#0.000")) : numero(m.txt[14], quote));
     const double indice = mov.indiceMon ? *mov.indiceMon : mov.indice.value_or(0);
-    m.valQuote = m.indiceAperto ? vb::Format(indice, p.formatoImporto) : numero(m.txt[14], indice);
+    m.MostraIndice(indice, m.indiceAperto ? vb::Format(indice, p.formatoImporto) : numero(m.txt[14], indice));
+    m.dataIndice = m.Data() ? m.TestoData() : QString();
     const double giorno = mov.data ? *mov.data : static_cast<double>(m.oggi().day());
     m.MostraCambioImporto(m.cambio()(m.txt[10].trimmed(), giorno));
 }
@@ -499,6 +590,9 @@ void ControlliMovimento::CaricaManutenzione(const Movimento &mov)
 
 void ControlliMovimento::QuoteDigitate()
 {
+    // Units nobody retyped stay whole: the box shows them to three decimals.
+    if (!m_modulo.quoteMostrate.isEmpty() && m_modulo.numQuote.trimmed() == m_modulo.quoteMostrate.trimmed())
+        return;
     if (!vb::IsNumeric(m_modulo.numQuote)) m_modulo.numQuote = QStringLiteral("0");
     m_modulo.quote = TestoInDouble(m_modulo.numQuote.trimmed());
 }
@@ -508,7 +602,7 @@ bool ControlliMovimento::AggiornaCambioIndice(Esito &esito)
     const double r = m_modulo.cambio()(m_modulo.txt[14].trimmed(), m_modulo.DataControllo().serial());
     if (r <= 0) return false;
     const QString maschera = QStringLiteral("#0.000000");
-    m_modulo.txt[15] = vb::Format(r, maschera);
+    m_modulo.MostraNumero(15, r, vb::Format(r, maschera));
     if (m_modulo.txt[15] != vb::Format(vb::Variant(m_modulo.valorePrecedente), maschera))
         esito = m_modulo.CalcolaQuote();
     return true;

@@ -32,9 +32,21 @@ long LimiteGiorni(const QString &valore, long predefinito, long tetto);
 // GGFONDI (default 3, cap 10) and GGPOLIZZE (default 30, cap 45).
 LimitiData LimitiDaImpostazioni(const QString &ggFondi, const QString &ggPolizze);
 
+// The errors of the index box (ValQuote) and of the units box (NumQuote), after the seventeen.
+constexpr int kErroreValQuote = 18;
+constexpr int kErroreNumQuote = 19;
+
+// The range of a number box: fees (12) and commissions (13) a sum of money that, on a causal that
+// takes them off, the amount covers; the index rate (15) from 0,0001 to 1.000.000; the two
+// percentages (16, 17) from 0 to 100; the index (kErroreValQuote) from 0,0001 to 1.000.000.000;
+// the units (kErroreNumQuote) up to 10.000.000.000 either way. A blank box (or 0 in the rate and
+// index boxes: none) passes. The box's number, or 0 when it passes.
+int ControllaNumero(const ModuloMovimento &modulo, int casella);
+
 // The checks a save repeats whatever box was left last: the movement date within its window
-// (error 9), an amount currency the currency table knows (error 10) and an amount that is a number
-// of a size money can have (error 11); 0 when all pass.
+// (error 9), an amount currency the currency table knows (error 10), an amount that is a number
+// of a size money can have (error 11), then the ranges of ControllaNumero and the units the save
+// stores; 0 when all pass.
 int ControlliConferma(const ModuloMovimento &modulo, const LimitiData &limiti);
 // A product whose code followed by "|" occurs in vitariv followed by rasbank.
 bool ProdottoPolizza(const ParametriProgramma &parametri, const QString &prodotto);

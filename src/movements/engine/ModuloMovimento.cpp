@@ -64,6 +64,51 @@ vb::Date ModuloMovimento::DataControllo() const
     return giorno ? vb::Date(static_cast<double>(*giorno)) : m_oggi.dateOnly();
 }
 
+double ModuloMovimento::Indice() const
+{
+    if (indiceMostrato && indiceMostrato->testo.trimmed() == valQuote.trimmed())
+        return indiceMostrato->valore;
+    return TestoInDouble(valQuote);
+}
+
+double ModuloMovimento::NumeroCasella(int casella, double letto) const
+{
+    const auto &m = mostrati[std::size_t(casella)];
+    return m && m->testo.trimmed() == txt[std::size_t(casella)].trimmed() ? m->valore : letto;
+}
+
+void ModuloMovimento::MostraIndice(double valore, const QString &testo)
+{
+    valQuote = testo;
+    indiceMostrato = ValoreMostrato{testo, valore};
+}
+
+void ModuloMovimento::MostraNumero(int casella, double valore, const QString &testo)
+{
+    txt[std::size_t(casella)] = testo;
+    mostrati[std::size_t(casella)] = ValoreMostrato{testo, valore};
+}
+
+void ModuloMovimento::MostraQuote(double valore, const QString &testo)
+{
+    quote = valore;
+    numQuote = testo;
+    quoteMostrate = testo;
+}
+
+void ModuloMovimento::DimenticaMostrati()
+{
+    mostrati.fill(std::nullopt);
+    indiceMostrato.reset();
+    quoteMostrate.clear();
+    dataIndice.clear();
+}
+
+bool ModuloMovimento::DataDiversaDaIndice() const
+{
+    return !dataIndice.isEmpty() && Data().has_value() && TestoData() != dataIndice;
+}
+
 bool ModuloMovimento::movimentoEsistente() const
 {
     return m_variante == Variante::Inserimento ? numMovimento > 0 : modoRiga == 2;
@@ -129,7 +174,7 @@ void ModuloMovimento::TipoCategoria()
         indiceAperto = !categoriaS();
         if (categoriaS()) {
             numQuote = QStringLiteral("1");
-            valQuote = QStringLiteral("1");
+            MostraIndice(1, QStringLiteral("1"));
             if (manutenzione) extra = true;
         }
     }
@@ -179,10 +224,12 @@ Esito ModuloMovimento::CalcolaQuote()
     const QString prodotto = txt[4].trimmed();
     double indice = 0;
     if (categoriaS()) {
-        valQuote = QStringLiteral("1");
+        MostraIndice(1, QStringLiteral("1"));
         indice = 1;
     }
-    if (TestoInDouble(valQuote) == 0 || TestoData() != dataAlFuoco || prodotto != prodottoAlFuoco) {
+    // A date other than the index's own also counts: a date box may have been left without this
+    // running (a date question), and the next box must not keep the old date's price.
+    if (Indice() == 0 || TestoData() != dataAlFuoco || DataDiversaDaIndice() || prodotto != prodottoAlFuoco) {
         if (const auto trovato = IndiceDelMovimento(m_dati, prodotto, *giorno)) {
             txt[14] = trovato->moneta;
             indice = trovato->valore;
@@ -191,11 +238,12 @@ Esito ModuloMovimento::CalcolaQuote()
             // The entry screen shows the amount's rate whenever a price is found.
             if (senzaMoneta || !manutenzione) CambioMovimento(txt[10], true);
         }
-        valQuote = vb::Format(indice, m_parametri.formatoImporto);
+        MostraIndice(indice, vb::Format(indice, m_parametri.formatoImporto));
         esito.errore = ControllaMonetaIndice();
     } else {
-        indice = TestoInDouble(valQuote);
+        indice = Indice();
     }
+    dataIndice = TestoData();
 
     if (indice == 0) {
         esito.avviso =
@@ -211,11 +259,11 @@ Esito ModuloMovimento::CalcolaQuote()
     }
     if (vuoto(txt[14])) txt[14] = monetaPredefinita();
 
-    double netto = TestoInDouble(txt[11].trimmed());
+    double netto = NumeroCasella(11, TestoInDouble(txt[11].trimmed()));
     // Fees count when they are above 0, whatever their text looks like (",50" is half a euro).
     if (segnoCausale.trimmed() == QLatin1String("+")) {
         for (int i : {12, 13}) {
-            const double spesa = TestoInDouble(txt[i].trimmed());
+            const double spesa = NumeroCasella(i, TestoInDouble(txt[i].trimmed()));
             if (spesa > 0) netto -= spesa;
         }
     }
@@ -224,11 +272,11 @@ Esito ModuloMovimento::CalcolaQuote()
     if (txt[14].trimmed() != txt[10].trimmed() && !categoriaS()) {
         const double r = m_cambio(txt[10].trimmed(), static_cast<double>(*giorno));
         if (r != 0) netto /= r;
-        const double c = TestoInDouble(txt[15]);
+        const double c = NumeroCasella(15, TestoInDouble(txt[15]));
         if (c != 0) netto *= c;
     }
-    quote = vb::FormatRound(netto / indice, 3);
-    numQuote = vb::CStr(quote);
+    const double quoteNuove = vb::FormatRound(netto / indice, 3);
+    MostraQuote(quoteNuove, vb::CStr(quoteNuove));
     return esito;
 }
 
@@ -252,7 +300,10 @@ int ModuloMovimento::ControllaMonetaIndice()
     if (vuoto(txt[15]) || codice != valorePrecedente) {
         const double r = m_cambio(codice, DataControllo().serial());
         const bool valido = m_variante == Variante::Inserimento ? r > 0 : r != 0;
-        txt[15] = valido ? vb::Format(r, QStringLiteral("#0.000000")) : QStringLiteral("1");
+        if (valido)
+            MostraNumero(15, r, vb::Format(r, QStringLiteral("#0.000000")));
+        else
+            MostraNumero(15, 1, QStringLiteral("1"));
     }
     return 0;
 }

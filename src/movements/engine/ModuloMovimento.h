@@ -92,6 +92,33 @@ class ModuloMovimento
     bool prodottoAperto = true;                  // Txt(4) can be typed
     bool indiceAperto = true;                    // Txt(14), Txt(15), ValQuote, NumQuote can be typed
 
+    // A number the program wrote into a box, whole: the box shows it rounded, and while it still
+    // shows that text the figures and the save read the whole number, so that a price or an amount
+    // nobody touched is stored as it was and units are never worked out from a rounded display.
+    struct ValoreMostrato {
+        QString testo;
+        double valore = 0;
+    };
+    std::array<std::optional<ValoreMostrato>, kCaselle + 1> mostrati{}; // boxes 11-13 and 15
+    std::optional<ValoreMostrato> indiceMostrato;                       // ValQuote
+    QString quoteMostrate;                                              // NumQuote as `quote` wrote it
+    // The date text the index in ValQuote belongs to (blank until one is looked up or loaded): a
+    // date moved away from it looks the index up again, whichever box is left.
+    QString dataIndice;
+
+    // The index in ValQuote, the number in box `casella` (`letto` is the box's text as read):
+    // the whole number the program wrote while the box still shows it.
+    double Indice() const;
+    double NumeroCasella(int casella, double letto) const;
+    // The program writes the index, a box's number, the units.
+    void MostraIndice(double valore, const QString &testo);
+    void MostraNumero(int casella, double valore, const QString &testo);
+    void MostraQuote(double valore, const QString &testo);
+    // Forgets what the program wrote (a cleared screen).
+    void DimenticaMostrati();
+    // The date boxes hold a date other than the one of the index shown.
+    bool DataDiversaDaIndice() const;
+
     // Box `indice` took the focus: remembers the date text, the product and the box's trimmed text.
     void EntraCampo(int indice);
 

@@ -89,17 +89,17 @@ Movimento MovimentoDaModulo(const ModuloMovimento &m)
     r.data = static_cast<double>(giornoMovimento(m));
     r.quote = m.quote;
     r.monetaImp = monetaOEuro(m.txt[10]);
-    r.importoMon = ValoreDouble(m.txt[11].trimmed());
-    r.spese = ValoreDouble(m.txt[12].trimmed());
-    r.commissioni = ValoreDouble(m.txt[13].trimmed());
+    r.importoMon = m.NumeroCasella(11, ValoreDouble(m.txt[11].trimmed()));
+    r.spese = m.NumeroCasella(12, ValoreDouble(m.txt[12].trimmed()));
+    r.commissioni = m.NumeroCasella(13, ValoreDouble(m.txt[13].trimmed()));
     r.monetaInd = monetaOEuro(m.txt[14]);
-    r.indiceMon = vb::IsNumeric(m.valQuote) ? TestoInDouble(m.valQuote) : 0;
+    r.indiceMon = vb::IsNumeric(m.valQuote) ? m.Indice() : 0;
     // A blank, non-numeric or "0" rate means no rate typed: 1. Another text worth zero stores 0, and
     // the index then takes the rate table's rate.
     const vb::Variant cambio = ValoreNumerico(m.txt[15]);
     const bool senzaCambio =
         cambio.isText() ? cambio.toString().trimmed() == QLatin1String("0") : cambio.toDouble() == 0;
-    r.indiceCmb = senzaCambio ? 1 : TestoInDouble(m.txt[15].trimmed());
+    r.indiceCmb = senzaCambio ? 1 : m.NumeroCasella(15, TestoInDouble(m.txt[15].trimmed()));
     r.importo = CalcolaMovImporto(*r.monetaImp, *r.importoMon, *r.data, euro, m.cambio());
     r.indice =
         CalcolaMovIndice(m.categoriaS(), *r.monetaInd, *r.indiceMon, *r.indiceCmb, *r.data, euro, m.cambio());
@@ -267,6 +267,31 @@ bool ScritturaMovimento::esisteReale(std::int32_t codice) const
         .has_value();
 }
 
+std::optional<EsitoScrittura> ScritturaMovimento::codiceEstraneo(std::int32_t codice, const dao::Database &db,
+                                                                 const QString &tabella,
+                                                                 bool eliminazione) const
+{
+    if (codice <= 0) return std::nullopt;
+    const bool caricato = m_modulo.variante() == Variante::Inserimento ? m_modulo.tipoCaricato.has_value()
+                                                                       : m_modulo.modoRiga == 2;
+    if (caricato && codice == m_modulo.numMovimento) return std::nullopt;
+    if (!db.firstRow(QStringLiteral("SELECT MovCodice FROM %1 WHERE MovCodice = ?").arg(tabella),
+                     {intero(codice)}))
+        return std::nullopt;
+    EsitoScrittura esito;
+    esito.codice = codice;
+    esito.fuoco = 1;
+    const QString numero = QString::number(codice);
+    esito.avviso = Avviso{
+        eliminazione
+            ? QStringLiteral("IL MOVIMENTO ") + numero +
+                  QStringLiteral(" NON E' QUELLO MOSTRATO:\nNON VIENE CANCELLATO")
+            : QStringLiteral("CODICE ") + numero +
+                  QStringLiteral(" GIA' USATO DA UN ALTRO MOVIMENTO\nPER UN NUOVO MOVIMENTO LASCIARE 0"),
+        vb::vbOKOnly + vb::vbExclamation, titolo(QStringLiteral(" -DATI ERRATI"))};
+    return esito;
+}
+
 std::optional<QString> ScritturaMovimento::mandatoDaCancellare(std::int32_t codice) const
 {
     const QString &tabella = m_archivi.movimenti;
@@ -430,6 +455,12 @@ EsitoScrittura ScritturaMovimento::ConfermaReali()
     EsitoScrittura esito;
     std::int32_t codice = codiceDaModulo();
     esito.codice = codice;
+    try {
+        if (auto estraneo = codiceEstraneo(codice, m_archivi.dati, m_archivi.movimenti, false))
+            return *estraneo;
+    } catch (const vb::Error &e) {
+        return errore(e, esito);
+    }
     const bool copiaReale = CodiceReale(codice);
     if (!chiedi(copiaReale ? QStringLiteral("CONFERMI IL MOVIMENTO REALE")
                            : QStringLiteral("CONFERMI IL MOVIMENTO REALE DAL SIMULATO"),
@@ -485,6 +516,12 @@ EsitoScrittura ScritturaMovimento::ConfermaSimulati()
     EsitoScrittura esito;
     std::int32_t codice = codiceDaModulo();
     esito.codice = codice;
+    try {
+        if (auto estraneo = codiceEstraneo(codice, m_archivi.work, m_archivi.archivio, false))
+            return *estraneo;
+    } catch (const vb::Error &e) {
+        return errore(e, esito);
+    }
     esito.modificato = true;
     try {
         // Only the operator's own archive changes: the shared files stay unlocked.
@@ -513,6 +550,17 @@ EsitoScrittura ScritturaMovimento::eliminaInserimento(bool reale)
     esito.codice = codiceDaModulo();
     // The opening screen refreshes even when the deletion is refused.
     esito.modificato = true;
+    try {
+        const auto estraneo = reale ? codiceEstraneo(esito.codice, m_archivi.dati, m_archivi.movimenti, true)
+                                    : codiceEstraneo(esito.codice, m_archivi.work, m_archivi.archivio, true);
+        if (estraneo) {
+            EsitoScrittura rifiuto = *estraneo;
+            rifiuto.modificato = true;
+            return rifiuto;
+        }
+    } catch (const vb::Error &e) {
+        return errore(e, esito);
+    }
     if (!chiedi(reale ? QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MOVIMENTO REALE")
                       : QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MOVIMENTO SIMULATO"),
                 QStringLiteral(" -ELIMINAZIONE")))
@@ -544,12 +592,20 @@ EsitoScrittura ScritturaMovimento::Conferma()
     EsitoScrittura esito;
     const std::int32_t codice = codiceDaModulo();
     esito.codice = m_modulo.numMovimento;
+    try {
+        if (auto estraneo = codiceEstraneo(codice, m_archivi.dati, m_archivi.movimenti, false)) {
+            estraneo->codice = m_modulo.numMovimento;
+            return *estraneo;
+        }
+    } catch (const vb::Error &e) {
+        return errore(e, esito);
+    }
     if (!secondoMovimento(codice)) {
         esito.fuoco = 7;
         return esito;
     }
     chiediExtra();
-    const double importo = ValoreDouble(m_modulo.txt[11].trimmed());
+    const double importo = m_modulo.NumeroCasella(11, ValoreDouble(m_modulo.txt[11].trimmed()));
     const long data = giornoMovimento(m_modulo);
     std::int32_t scritto = codice;
     bool nuovo = false;

@@ -128,6 +128,10 @@ class ScritturaMovimento
     void riapriCliente() const;
     std::int32_t scriviArchivio(bool copiaReale, std::int32_t codice);
     bool esisteReale(std::int32_t codice) const;
+    // The code of box 1 is that of a row of `tabella` the screen did not load (typed on a new
+    // movement): the message that refuses the save or the deletion.
+    std::optional<EsitoScrittura> codiceEstraneo(std::int32_t codice, const dao::Database &db,
+                                                 const QString &tabella, bool eliminazione) const;
     // The movement's mandate when the movement is its last and the user agrees to delete it too.
     std::optional<QString> mandatoDaCancellare(std::int32_t codice) const;
     void eliminaReale(std::int32_t codice, const std::optional<QString> &mandato) const;
