@@ -73,6 +73,11 @@ void GesMand1::dopoComando(const EsitoComando &esito)
     case EsitoComando::Fuoco::Conferma:
         CmdI[0]->setFocus();
         break;
+    case EsitoComando::Fuoco::Casella:
+        m_errore = esito.casella;
+        gParametro = static_cast<std::int16_t>(esito.casella);
+        erroreCampo(esito.casella, MessaggioErrore(esito.casella), Txt(esito.casella));
+        break;
     case EsitoComando::Fuoco::Nessuno:
         break;
     }

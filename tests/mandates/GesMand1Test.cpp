@@ -18,6 +18,7 @@
 #include "ui/RegistroSchermi.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -535,6 +536,63 @@ TEST_F(GesMand1Test, PickedMarriageHolderShowsTheDisplayName)
     eventi();
     EXPECT_EQ(box(2)->text(), "40");
     EXPECT_EQ(box(3)->text(), "VERDI LUCA >SRL");
+}
+
+// Each number box with a value no mandate can have: typed and left, it is the box's field error;
+// pasted and left with the mouse for "&CONFERMA" (which skips the box's check), the confirmation
+// refuses it. Nothing is saved either way.
+TEST_F(GesMand1Test, NumberBoxesRefuseWhatNoMandateHas)
+{
+    aggiorna(QStringLiteral(
+        "ManCedola = 2.5, ManTassazione = 12.5, ManAcquistoImp = 10000, ManEmissioneDat = 45000"));
+    struct Caso {
+        const char *nome;
+        int casella;
+        const char *testo;
+        const char *messaggio;
+        const char *tipo; // the layout to switch to first; nullptr: as loaded
+    } const casi[] = {
+        {"a negative issue price", 8, "-5", "PREZZO EMISSIONE ERRATO", nullptr},
+        {"a purchase price that is no number", 13, "1,2,3", "PREZZO ACQUISTO ERRATO", nullptr},
+        {"interest over 100 per cent", 14, "150", "TASSO DI INTERESSE ERRATO", nullptr},
+        {"a negative tax rate", 15, "-1", "TASSAZIONE ERRATA", nullptr},
+        {"a negative instalment", 19, "-100", "PREZZO RATA ERRATO", nullptr},
+        {"negative commissions", 20, "-1", "COMMISSIONI ERRATE", nullptr},
+        {"an expiry price that is no number", 24, "1,,5", "PREZZO SCADENZA ERRATO", nullptr},
+        {"a negative plan amount", 38, "-50", "IMPORTO PRELIEVO ERRATO", "R"},
+    };
+    esegui(QStringLiteral("CREATE TEMP TABLE PrimaMandati AS SELECT * FROM Mandati"));
+    for (bool incollato : {false, true}) {
+        for (const Caso &c : casi) {
+            SCOPED_TRACE(std::string(incollato ? "pasted: " : "typed: ") + c.nome);
+            apriSchermo();
+            if (c.tipo) tipo(QString::fromLatin1(c.tipo));
+            QLineEdit *b = box(c.casella);
+            testsupport::ScriptedDialogs dlg;
+            dlg.answer(vb::vbOK);
+            if (!incollato) {
+                digitaIn(b, QString::fromLatin1(c.testo));
+            } else {
+                b->setFocus();
+                eventi();
+                b->selectAll();
+                QApplication::clipboard()->setText(QString::fromLatin1(c.testo));
+                QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
+                eventi();
+                ASSERT_EQ(b->text(), QString::fromLatin1(c.testo));
+                QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
+                eventi();
+            }
+            ASSERT_EQ(dlg.boxes().size(), 1u);
+            EXPECT_EQ(dlg.lastBox().prompt, QString::fromLatin1(c.messaggio));
+            EXPECT_EQ(dlg.lastBox().title, schermo->titoloErrore(c.casella));
+            EXPECT_TRUE(schermo->isVisible());
+            EXPECT_TRUE(b->hasFocus());
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM Mandati EXCEPT SELECT * FROM "
+                                           "temp.PrimaMandati)")),
+                      0);
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "data/RicercheBrevi.h"
 #include "data/TabelleMovimento.h"
 #include "mandates/engine/Cedole.h"
+#include "mandates/engine/ControlliMandato.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Workspace.h"
 #include "platform/vb/Format.h"
@@ -153,6 +154,12 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
         return Resta(periodo);
     }
     if (periodo != EsitoComando::Fuoco::Nessuno || c.erroreInSospeso) return Resta(periodo);
+    // A number pasted and left for the button with the mouse had no check: none is saved out of range.
+    if (const int errore = PrimoNumeroErrato(m)) {
+        EsitoComando e = Resta(EsitoComando::Fuoco::Casella);
+        e.casella = errore;
+        return e;
+    }
 
     try {
         dao::Transaction t(c.dati);

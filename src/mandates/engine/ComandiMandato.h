@@ -29,7 +29,9 @@ struct EsitoComando {
         UnitaPeriodo, // the unit combo
         TipoMandato,  // the type combo
         Conferma,     // "&CONFERMA"
+        Casella,      // the number box `casella`, whose field error the screen shows
     };
+    int casella = 0;
     bool chiudi = false;     // the screen closes
     bool modificato = false; // the caller reloads its list
     Fuoco fuoco = Fuoco::Nessuno;

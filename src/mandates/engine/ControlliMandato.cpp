@@ -4,6 +4,7 @@
 #include "common/SubRoutines.h"
 #include "data/LettoriCampi.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 
 namespace nivaro
 {
@@ -155,12 +156,35 @@ EsitoCampo ControllaCampo(ModuloMandato &m, int i, const StatoControlli &s, Prod
     default:
         break;
     }
+    if (i == 8 || i == 13 || i == 14 || i == 15 || i == 19 || i == 20 || i == 24)
+        return ControllaNumeroMandato(m, i) ? Errore(i) : EsitoCampo{};
     if (CasellaPiano(i, posto)) {
+        if (posto == 0) return ControllaNumeroMandato(m, i) ? Errore(i) : EsitoCampo{};
         if (posto == 2) return ControllaGiorno(t) ? EsitoCampo{} : Errore(i);
         if (posto == 3) return ControllaMese(t) ? EsitoCampo{} : Errore(i);
         if (posto == 4) return ControllaData(m, i) ? EsitoCampo{} : Errore(i);
     }
     return {};
+}
+
+int ControllaNumeroMandato(const ModuloMandato &m, int casella)
+{
+    const QString t = m.txt(casella).trimmed();
+    if (t.isEmpty()) return 0;
+    double v = 0;
+    if (!vb::TryCDbl(t, v)) return casella;
+    if (casella == 14 || casella == 15) return v >= 0 && v <= 100 ? 0 : casella;
+    return v >= 0 && vb::SaneAmount(v) ? 0 : casella;
+}
+
+int PrimoNumeroErrato(const ModuloMandato &m)
+{
+    for (int i : {8, 13, 14, 15, 19, 20, 24})
+        if (const int e = ControllaNumeroMandato(m, i)) return e;
+    if (m.tipoMand.datoSelezionato() != ModuloMandato::kTipoPac) return 0;
+    for (int r = 0; r < ModuloMandato::kRighePac; ++r)
+        if (const int e = ControllaNumeroMandato(m, ModuloMandato::casellaImporto(r))) return e;
+    return 0;
 }
 
 int ControllaIban(const QString &testo)
@@ -183,8 +207,23 @@ QString MessaggioErrore(int errore)
         if (posto == 2) return QStringLiteral("GIORNO INIZIO PERIODO ERRATO");
         if (posto == 3) return QStringLiteral("MESE INIZIO PERIODO ERRATO");
         if (posto == 4) return QStringLiteral("DATA INIZIO PERIODO ERRATA");
+        if (posto == 0) return QStringLiteral("IMPORTO PRELIEVO ERRATO");
     }
     switch (errore) {
+    case 8:
+        return QStringLiteral("PREZZO EMISSIONE ERRATO");
+    case 13:
+        return QStringLiteral("PREZZO ACQUISTO ERRATO");
+    case 14:
+        return QStringLiteral("TASSO DI INTERESSE ERRATO");
+    case 15:
+        return QStringLiteral("TASSAZIONE ERRATA");
+    case 19:
+        return QStringLiteral("PREZZO RATA ERRATO");
+    case 20:
+        return QStringLiteral("COMMISSIONI ERRATE");
+    case 24:
+        return QStringLiteral("PREZZO SCADENZA ERRATO");
     case 1:
         return QStringLiteral("PRODOTTO NON CODIFICATO");
     case 2:

@@ -51,6 +51,12 @@ EsitoCampo ControllaCampo(ModuloMandato &m, int i, const StatoControlli &s, Prod
 
 // The IBAN tests 91 to 96 of a current account's box 25; 0 when it passes.
 int ControllaIban(const QString &testo);
+// The number boxes kept to a sane range: the prices and amounts (8, 13, 19, 20, 24 and each plan
+// row's amount) a sum of money from 0 to the largest the program takes; the interest and tax rates
+// (14, 15) from 0 to 100. A blank box passes. The box's number, or 0 when it passes.
+int ControllaNumeroMandato(const ModuloMandato &m, int casella);
+// The first number box of the mandate out of its range (the plan rows only for a plan); 0 none.
+int PrimoNumeroErrato(const ModuloMandato &m);
 
 // The message of an error number, and the box that gets the focus back (a date error to its
 // triple's day box, an IBAN error to box 25).
