@@ -12,8 +12,6 @@
 #include "movements/SchermiMovimenti.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/DataGridModel.h"
-#include "products/GesProd.h"
-#include "products/SchermiProdotti.h"
 #include "ui/PassaggioProdotti.h"
 #include "ui/RegistroSchermi.h"
 
@@ -419,11 +417,10 @@ TEST_F(GesMand1Test, CurrentAccountKeepsItsBalanceMovementAndLongTexts)
     EXPECT_EQ(box(25)->text(), QStringLiteral("IT60X0542811101000000123456"));
 }
 
-// The catalogue keeps the mode and product its last opener left: the mandate's product box opens it
-// to pick whatever opened it before.
+// The catalogue keeps the mode and product its last opener left (it reads them when it opens): the
+// mandate's product box opens it to pick, whatever opened it before.
 TEST_F(GesMand1Test, ProductPickerOpensToPickAfterEveryOtherOpener)
 {
-    RegistraSchermiProdotti();
     struct Caso {
         const char *nome;
         int azione;
@@ -443,26 +440,28 @@ TEST_F(GesMand1Test, ProductPickerOpensToPickAfterEveryOtherOpener)
             p.azione = c.azione;
             p.codProd = QString::fromLatin1(c.prodotto);
             ApriProdotti(p, nullptr);
+            ASSERT_EQ(StatoGesProd().azione, c.azione);
         }
         apriSchermo();
         schermo->cmdProdotto->click();
         eventi();
         testsupport::ScriptedDialogs dlg;
         bool visto = false;
-        dlg.onModal(QStringLiteral("GesProd"), [&](QDialog &d) {
+        dlg.onModal(QStringLiteral("GesProd"), [&](QDialog &) {
             visto = true;
-            auto &catalogo = static_cast<GesProd &>(d);
-            EXPECT_EQ(catalogo.azione(), 0);
-            EXPECT_EQ(catalogo.modo(), 0);
-            EXPECT_FALSE(catalogo.diretto());
-            EXPECT_FALSE(catalogo.inDettaglio());
-            gCodiceScelto = QStringLiteral("FONDO");
+            // What the catalogue opens with: to pick, on the mandate's own product.
+            EXPECT_EQ(StatoGesProd().azione, 0);
+            EXPECT_EQ(StatoGesProd().codProd, "FONDO");
+            EXPECT_TRUE(StatoGesProd().desProd.isEmpty());
+            gCodiceScelto = QStringLiteral("PENS");
             return int(QDialog::Accepted);
         });
+        box(1)->setFocus();
+        eventi();
         QTest::keyClick(box(1), Qt::Key_F4);
         eventi();
         EXPECT_TRUE(visto);
-        EXPECT_EQ(box(1)->text(), "FONDO");
+        EXPECT_EQ(box(1)->text(), "PENS");
     }
 }
 
