@@ -460,8 +460,8 @@ class FigureMovimentoTest : public testdati::AmbienteDati
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         QApplication::processEvents();
     }
-    void apri(Quale q, std::int32_t movimento, std::int32_t cliente = 1,
-              const QString &mandato = QStringLiteral("M1"))
+    void apriSu(Quale q, std::int32_t movimento, std::int32_t cliente = 1,
+                const QString &mandato = QStringLiteral("M1"))
     {
         entrata.reset();
         manutenzione.reset();
@@ -574,7 +574,7 @@ TEST_F(FigureMovimentoTest, AChangedDateBringsThePriceOfTheNewDate)
                    {dao::Value(static_cast<long long>(giorno(4, 12, 2024)))});
             // The entry screen would show the copy a previous case left in the list's extract.
             esegui(QStringLiteral("DELETE FROM MovCliente"));
-            apri(q, 1);
+            apriSu(q, 1);
             ASSERT_EQ(schermo()->ValQuote->text(), "20,00");
             testsupport::ScriptedDialogs box;
             if (c.domanda) box.answer(c.risposta);
@@ -583,7 +583,9 @@ TEST_F(FigureMovimentoTest, AChangedDateBringsThePriceOfTheNewDate)
             for (int i = c.casella + 1; i <= 9; ++i)
                 passa(i);
             ASSERT_EQ(box.boxes().size(), c.domanda ? 1u : 0u);
-            if (c.domanda) EXPECT_EQ(box.lastBox().title, shell::programName().toUpper() + c.domanda);
+            if (c.domanda) {
+                EXPECT_EQ(box.lastBox().title, shell::programName().toUpper() + c.domanda);
+            }
             EXPECT_EQ(schermo()->ValQuote->text(), vb::Format(c.prezzo, gParametri.formatoImporto));
             EXPECT_EQ(schermo()->NumQuote->text(), vb::CStr(c.quote));
             // Another box changed afterwards keeps the new date's price.
@@ -624,7 +626,7 @@ TEST_F(FigureMovimentoTest, ACodeTypedOnANewMovementNeverReachesAnotherMovement)
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
-        apri(Quale::Inserimento, 0);
+        apriSu(Quale::Inserimento, 0);
         testsupport::ScriptedDialogs box;
         digita(txt(1), QStringLiteral("2"));
         digita(txt(5), QStringLiteral("1"));
@@ -648,7 +650,7 @@ TEST_F(FigureMovimentoTest, ACodeTypedOnANewMovementNeverReachesAnotherMovement)
     }
 
     // Left at 0, the same movement is a new one of its own.
-    apri(Quale::Inserimento, 0);
+    apriSu(Quale::Inserimento, 0);
     testsupport::ScriptedDialogs box;
     digita(txt(5), QStringLiteral("1"));
     digita(txt(7), QStringLiteral("10"));
@@ -676,7 +678,7 @@ TEST_F(FigureMovimentoTest, AnUnchangedMovementIsStoredAsItWas)
     for (Quale q : {Quale::Inserimento, Quale::Manutenzione}) {
         SCOPED_TRACE(nomeSchermo(q));
         fotografa();
-        apri(q, 1);
+        apriSu(q, 1);
         EXPECT_EQ(schermo()->ValQuote->text(), "5,00");
         testsupport::ScriptedDialogs box;
         // Through every box without changing anything.
@@ -692,7 +694,7 @@ TEST_F(FigureMovimentoTest, AnUnchangedMovementIsStoredAsItWas)
     }
 
     // Fees typed on a "+" causal: (323.720,567 - 100) / 5,0046 units.
-    apri(Quale::Manutenzione, 1);
+    apriSu(Quale::Manutenzione, 1);
     testsupport::ScriptedDialogs box;
     digita(txt(12), QStringLiteral("100"));
     EXPECT_EQ(manutenzione->NumQuote->text(), vb::CStr(vb::FormatRound((323720.567 - 100) / 5.0046, 3)));
@@ -729,7 +731,7 @@ TEST_F(FigureMovimentoTest, HostileNumbersAreRefusedAndNothingIsStored)
             for (const Caso &c : casi) {
                 SCOPED_TRACE(std::string(nomeSchermo(q)) + (incollato ? ", pasted: " : ", typed: ") + c.nome);
                 fotografa();
-                apri(q, 1);
+                apriSu(q, 1);
                 QLineEdit *b = c.casella == 18   ? schermo()->ValQuote
                                : c.casella == 19 ? schermo()->NumQuote
                                                  : txt(c.casella);
