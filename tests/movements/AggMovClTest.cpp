@@ -488,15 +488,22 @@ class FigureMovimentoTest : public testdati::AmbienteDati
         if (box->hasFocus()) QTest::keyClick(box, Qt::Key_Tab);
         QApplication::processEvents();
     }
-    // Into a box with Ctrl+V over its whole text, then Tab.
-    void incolla(QLineEdit *box, const QString &testo)
+    // Typed (as far as the box's length lets it) or pasted with Ctrl+V over the box's whole text,
+    // then Tab, unless a message already came (a full box moves on by itself).
+    void inserisci(QLineEdit *box, const QString &testo, bool incollato,
+                   const testsupport::ScriptedDialogs &d)
     {
         box->setFocus();
         QApplication::processEvents();
         box->selectAll();
-        QApplication::clipboard()->setText(testo);
-        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-        if (box->hasFocus()) QTest::keyClick(box, Qt::Key_Tab);
+        if (incollato) {
+            QApplication::clipboard()->setText(testo);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(box, testo.left(box->maxLength()));
+        }
+        QApplication::processEvents();
+        if (d.boxes().empty() && box->hasFocus()) QTest::keyClick(box, Qt::Key_Tab);
         QApplication::processEvents();
     }
     // A box entered and left with Tab, unchanged.
@@ -737,10 +744,7 @@ TEST_F(FigureMovimentoTest, HostileNumbersAreRefusedAndNothingIsStored)
                                                  : txt(c.casella);
                 testsupport::ScriptedDialogs box;
                 box.answer(forms::vbOK);
-                if (incollato)
-                    incolla(b, QString::fromLatin1(c.testo));
-                else
-                    digita(b, QString::fromLatin1(c.testo));
+                inserisci(b, QString::fromLatin1(c.testo), incollato, box);
                 ASSERT_EQ(box.boxes().size(), 1u) << b->text().toStdString();
                 EXPECT_EQ(box.lastBox().prompt, QString::fromLatin1(c.messaggio));
                 EXPECT_EQ(box.lastBox().title, schermo()->titoloErrore(c.casella));
