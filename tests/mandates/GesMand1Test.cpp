@@ -390,7 +390,7 @@ TEST_F(GesMand1Test, CurrentAccountKeepsItsBalanceMovementAndLongTexts)
         eventi();
         EXPECT_TRUE(dlg.boxes().empty());
         EXPECT_FALSE(schermo->isVisible());
-        EXPECT_EQ(campo("ManPeriodo"), "123456");
+        EXPECT_EQ(conta(QStringLiteral("SELECT ManPeriodo FROM Mandati WHERE ManMandato = 'M1'")), 123456);
         EXPECT_EQ(campo("ManContraente"), lungo);
     }
 
@@ -408,7 +408,7 @@ TEST_F(GesMand1Test, CurrentAccountKeepsItsBalanceMovementAndLongTexts)
         eventi();
         EXPECT_TRUE(dlg.boxes().empty());
     }
-    EXPECT_EQ(campo("ManPeriodo"), "123456");
+    EXPECT_EQ(conta(QStringLiteral("SELECT ManPeriodo FROM Mandati WHERE ManMandato = 'M1'")), 123456);
     EXPECT_EQ(campo("ManContraente"), lungo);
     EXPECT_EQ(campo("ManMappa"), "C");
 
