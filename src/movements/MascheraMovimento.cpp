@@ -72,6 +72,7 @@ MascheraMovimento::MascheraMovimento(const QString &nome, Variante variante, QWi
                       LeggiIni(gPathIniSvr, QStringLiteral("PARAMETRI"), QStringLiteral("GGPOLIZZE"))),
                   gTabMovimenti)
 {
+    m_modulo.soloCodiceCaricato = true;
 }
 
 MascheraMovimento::~MascheraMovimento() = default;

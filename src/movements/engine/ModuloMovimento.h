@@ -85,12 +85,15 @@ class ModuloMovimento
     QString monetaProdotto;                      // maintenance: the current product's currency
     double quote = 0;                            // the units the save stores as MovQuote
     std::int32_t numMovimento = 0;               // entry: the code it was opened on (gNumMovimento)
-    int modoRiga = 0;                            // maintenance: 0 cleared, 1 new, 2 loaded
-    std::optional<QString> tipoCaricato;         // MovTipo of the row loaded (Ltipo); none when new
-    QString dataAlFuoco, prodottoAlFuoco;        // remembered when a box took the focus
-    QString valorePrecedente;                    // trimmed text of that box (gValorePrecedente)
-    bool prodottoAperto = true;                  // Txt(4) can be typed
-    bool indiceAperto = true;                    // Txt(14), Txt(15), ValQuote, NumQuote can be typed
+    // Set by the screens: a save or a deletion touches no row but `numMovimento` (the one shown);
+    // another code typed in box 1 that a row already has is refused.
+    bool soloCodiceCaricato = false;
+    int modoRiga = 0;                     // maintenance: 0 cleared, 1 new, 2 loaded
+    std::optional<QString> tipoCaricato;  // MovTipo of the row loaded (Ltipo); none when new
+    QString dataAlFuoco, prodottoAlFuoco; // remembered when a box took the focus
+    QString valorePrecedente;             // trimmed text of that box (gValorePrecedente)
+    bool prodottoAperto = true;           // Txt(4) can be typed
+    bool indiceAperto = true;             // Txt(14), Txt(15), ValQuote, NumQuote can be typed
 
     // A number the program wrote into a box, whole: the box shows it rounded, and while it still
     // shows that text the figures and the save read the whole number, so that a price or an amount

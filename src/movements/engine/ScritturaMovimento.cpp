@@ -271,10 +271,7 @@ std::optional<EsitoScrittura> ScritturaMovimento::codiceEstraneo(std::int32_t co
                                                                  const QString &tabella,
                                                                  bool eliminazione) const
 {
-    if (codice <= 0) return std::nullopt;
-    const bool caricato = m_modulo.variante() == Variante::Inserimento ? m_modulo.tipoCaricato.has_value()
-                                                                       : m_modulo.modoRiga == 2;
-    if (caricato && codice == m_modulo.numMovimento) return std::nullopt;
+    if (!m_modulo.soloCodiceCaricato || codice <= 0 || codice == m_modulo.numMovimento) return std::nullopt;
     if (!db.firstRow(QStringLiteral("SELECT MovCodice FROM %1 WHERE MovCodice = ?").arg(tabella),
                      {intero(codice)}))
         return std::nullopt;

@@ -186,7 +186,10 @@ TEST_F(Controlli, CodesCompletedAndLookedUp)
         {"an unknown modality", M, 6, "7", "07", 6},
         {"a blank amount", I, 11, " ", " ", 11},
         {"a blank amount", M, 11, " ", " ", 11},
-        {"boxes without a check", I, 12, "X", "X", 0},
+        {"fees that are a number", I, 12, "5", "5", 0},
+        {"fees that are no number", I, 12, "X", "X", 12},
+        {"a rate that is no number", M, 15, "1,2,3", "1,2,3", 15},
+        {"a company share over 100", I, 16, "101", "101", 16},
     };
     for (const Caso &c : casi) {
         ModuloMovimento m = modulo(c.variante);
