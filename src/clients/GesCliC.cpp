@@ -335,6 +335,8 @@ void GesCliC::PulisciMaschera()
     chkFinto->setChecked(false);
     Txt[0]->setText(QString::number(m_codiceIniziale));
     gCodCliente = m_codiceIniziale;
+    m_attesa = clienti::AttesaSalvataggio::Riga;
+    m_rigaLetta.reset();
     m_bloccaModifiche = false;
 }
 
@@ -357,6 +359,7 @@ void GesCliC::Attivazione()
         MostraPulsanti(false);
     } else {
         m_stato = StatoCliente::Esistente;
+        m_attesa = clienti::AttesaSalvataggio::Riga;
         MostraCliente();
         Txt[0]->setEnabled(false);
         Txt[1]->setFocus();
@@ -399,7 +402,29 @@ void GesCliC::MostraCliente()
         }
     }));
     mostraPiano();
+    leggiRigaMostrata();
     m_bloccaModifiche = false;
+}
+
+void GesCliC::leggiRigaMostrata()
+{
+    if (m_stato == StatoCliente::Nuovo || m_attesa != clienti::AttesaSalvataggio::Riga) return;
+    try {
+        m_rigaLetta = clienti::LeggiRigaCliente(gDbDati, gCodCliente);
+    } catch (const vb::Error &) {
+        // Unread, the save finds a row it did not show and asks before writing over it.
+        m_rigaLetta.reset();
+    }
+}
+
+void GesCliC::aggiornaRigaLetta(const QStringList &colonne)
+{
+    if (m_attesa != clienti::AttesaSalvataggio::Riga) return;
+    try {
+        clienti::AggiornaRigaLetta(gDbDati, gCodCliente, m_rigaLetta, colonne);
+    } catch (const vb::Error &) {
+        // Left as it was: the save then asks before writing over the row.
+    }
 }
 
 void GesCliC::mostraScheda(const clienti::SchedaCliente &s)
@@ -452,6 +477,7 @@ void GesCliC::lasciaCodice()
         m_stato = StatoCliente::Esistente;
         LeggiCliente(codice, MostraAvviso);
         if (gCodCliente != 0) {
+            m_attesa = clienti::AttesaSalvataggio::Riga;
             MostraPulsanti(true);
             CmdI[0]->setText(QStringLiteral("&CONFERMA"));
         } else {
@@ -465,6 +491,8 @@ void GesCliC::lasciaCodice()
                 return;
             }
             gCodCliente = codice;
+            m_attesa = clienti::AttesaSalvataggio::CodiceNuovo;
+            m_rigaLetta.reset();
             CmdI[0]->setText(QStringLiteral("&INSERISCI"));
         }
     } else {
@@ -497,6 +525,8 @@ void GesCliC::nuovoCodice()
         return;
     }
     m_stato = StatoCliente::Nuovo;
+    m_attesa = clienti::AttesaSalvataggio::CodiceLibero;
+    m_rigaLetta.reset();
     gCodCliente = *prossimo;
     CmdI[0]->setText(QStringLiteral("&INSERISCI"));
 }
@@ -548,6 +578,7 @@ void GesCliC::ricercaClienti()
     forms::ShowModal(*m_ricerca);
     if (gCodCliente <= 0) return;
     m_stato = StatoCliente::Esistente;
+    m_attesa = clienti::AttesaSalvataggio::Riga;
     m_bloccaModifiche = true;
     Txt[0]->setText(QString::number(gCodCliente));
     CmdI[0]->setText(QStringLiteral("&CONFERMA"));

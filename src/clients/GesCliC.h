@@ -108,7 +108,14 @@ class GesCliC : public Schermata
     void gruppo();
     void visite();
 
+    // What a save expects to find: the row as shown, or a new client's free or typed code.
+    void leggiRigaMostrata();
+    void aggiornaRigaLetta(const QStringList &colonne);
+    bool salva();
+
     clienti::StatoCliente m_stato = clienti::StatoCliente::Vuoto;
+    clienti::AttesaSalvataggio m_attesa = clienti::AttesaSalvataggio::Riga;
+    clienti::RigaCliente m_rigaLetta;
     std::int32_t m_codiceIniziale = 0;
     int m_campoCorrente = 0;
     bool m_listaAperta = false;

@@ -135,17 +135,7 @@ void GesCliC::conferma()
         SegnalaErrore(errore);
         return;
     }
-    clienti::RecordDallaScheda(scheda(), pianoDaiMesi(true));
-    const clienti::EsitoSalvataggio esito = clienti::SalvaCliente(gDbDati);
-    if (!esito.riuscito) {
-        forms::MsgBox(QStringLiteral("Errore in scrittura: operazione impossibile") + QChar(10) + esito.testo,
-                      forms::vbCritical,
-                      shell::programName().toUpper() + QStringLiteral(" -ERRORE N. ") +
-                          QString::number(esito.numero));
-        CampoTesto::SospendiControlli sospesi;
-        Txt[3]->setFocus();
-        return;
-    }
+    if (!salva()) return;
     if (m_codiceIniziale > 0) {
         gDatiModificati = 1;
         accept();
@@ -157,6 +147,61 @@ void GesCliC::conferma()
     PulisciMaschera();
     Txt[0]->setFocus();
     continuazione(stato);
+}
+
+bool GesCliC::salva()
+{
+    const QString titolo = shell::programName().toUpper();
+    clienti::OpzioniSalvataggio opzioni{m_attesa, m_rigaLetta};
+    for (;;) {
+        clienti::RecordDallaScheda(scheda(), pianoDaiMesi(true));
+        const std::int32_t codice = gCodCliente;
+        const clienti::EsitoSalvataggio esito = clienti::SalvaCliente(gDbDati, opzioni);
+        if (!esito.riuscito) {
+            forms::MsgBox(
+                QStringLiteral("Errore in scrittura: operazione impossibile") + QChar(10) + esito.testo,
+                forms::vbCritical, titolo + QStringLiteral(" -ERRORE N. ") + QString::number(esito.numero));
+            CampoTesto::SospendiControlli sospesi;
+            Txt[3]->setFocus();
+            return false;
+        }
+        const QString cliente = QString::number(codice);
+        switch (esito.conflitto) {
+        case clienti::ConflittoSalvataggio::Nessuno:
+            if (esito.codicePrevisto != 0)
+                forms::MsgBox(QStringLiteral("IL CODICE ") + QString::number(esito.codicePrevisto) +
+                                  QStringLiteral(" E' STATO USATO NEL FRATTEMPO DA UN ALTRO UTENTE") +
+                                  QChar(10) + QStringLiteral("IL CLIENTE E' STATO INSERITO CON IL CODICE ") +
+                                  QString::number(gCodCliente),
+                              forms::vbInformation, titolo);
+            return true;
+        case clienti::ConflittoSalvataggio::Cambiato:
+            // Written over only when the user says so, against the row just met.
+            if (forms::MsgBox(QStringLiteral("IL CLIENTE ") + cliente +
+                                  QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
+                                  QChar(10) + QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
+                              forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2,
+                              titolo + QStringLiteral(" -ATTENZIONE")) != forms::vbYes)
+                break;
+            opzioni.letta = esito.attuale;
+            continue;
+        case clienti::ConflittoSalvataggio::Cancellato:
+            forms::MsgBox(QStringLiteral("IL CLIENTE ") + cliente +
+                              QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
+                              QStringLiteral("MODIFICHE NON SALVATE"),
+                          forms::vbCritical, titolo + QStringLiteral(" -ERRORE"));
+            break;
+        case clienti::ConflittoSalvataggio::CodiceUsato:
+            forms::MsgBox(QStringLiteral("IL CODICE ") + cliente +
+                              QStringLiteral(" E' STATO USATO NEL FRATTEMPO DA UN ALTRO UTENTE") + QChar(10) +
+                              QStringLiteral("CLIENTE NON INSERITO"),
+                          forms::vbCritical, titolo + QStringLiteral(" -ERRORE"));
+            break;
+        }
+        CampoTesto::SospendiControlli sospesi;
+        Txt[3]->setFocus();
+        return false;
+    }
 }
 
 void GesCliC::StampaCliente()

@@ -170,6 +170,8 @@ void GesCliC::abbinamento()
     for (int i = 0; i < 4; ++i)
         CmdI[std::size_t(i)]->setVisible(visibili[std::size_t(i)]);
     LabAbb->setText(QString::number(gCliAbbinamento));
+    aggiornaRigaLetta(
+        {QStringLiteral("CliAbbinamento"), QStringLiteral("CliVisite"), QStringLiteral("CliOraVisita")});
 }
 
 void GesCliC::gruppo()
@@ -183,6 +185,7 @@ void GesCliC::gruppo()
     for (int i = 0; i < 4; ++i)
         CmdI[std::size_t(i)]->setVisible(visibili[std::size_t(i)]);
     scriviBloccato(4, vb::Trim(gCliRagsocEstesa.text()));
+    aggiornaRigaLetta({QStringLiteral("CliRagsocEstesa")});
 }
 
 void GesCliC::visite()
@@ -195,6 +198,7 @@ void GesCliC::visite()
     scriviBloccato(22, presente ? TestoGiorno(ultima) : QStringLiteral(" "));
     scriviBloccato(23, presente ? TestoMese(ultima) : QStringLiteral(" "));
     scriviBloccato(24, presente ? TestoAnno(ultima) : QStringLiteral(" "));
+    aggiornaRigaLetta({QStringLiteral("CliUltimaVisita")});
 }
 
 } // namespace nivaro

@@ -135,7 +135,7 @@ const QString kNonDuplicato = QStringLiteral("Errore in scrittura: Cliente non D
 
 } // namespace
 
-std::int32_t DuplicaCliente(const QString &nome, const Chiedi &chiedi)
+std::int32_t PreparaDuplicaCliente(const QString &nome, const Chiedi &chiedi)
 {
     std::int32_t esistente = 0;
     if (auto f = prova([&] { esistente = clienteDiNome(nome); })) {
@@ -154,16 +154,27 @@ std::int32_t DuplicaCliente(const QString &nome, const Chiedi &chiedi)
 
     // A copy must come from the stored row; a read that failed has shown its box already.
     if (!LeggiClienteRiuscito(gCodCliente, chiedi)) return 0;
+    return kDuplicaDaScrivere;
+}
 
+std::int32_t ScriviDuplicaCliente(const QString &nome)
+{
+    dao::Recordset rs = apriClienti();
+    // The code is taken under the write lock: another operator's new client cannot take it too.
+    dao::Transaction transazione(workspaceDati());
+    const std::int32_t nuovo = prossimoCodice(rs, kTettoDuplicati);
+    aggiungiRiga(rs, nuovo, nome, Codici::Vuoti);
+    rs.close();
+    transazione.commit();
+    return nuovo;
+}
+
+std::int32_t DuplicaCliente(const QString &nome, const Chiedi &chiedi)
+{
+    const std::int32_t pronto = PreparaDuplicaCliente(nome, chiedi);
+    if (pronto != kDuplicaDaScrivere) return pronto;
     std::int32_t nuovo = 0;
-    const auto fallimento = prova([&] {
-        dao::Recordset rs = apriClienti();
-        nuovo = prossimoCodice(rs, kTettoDuplicati);
-        dao::Transaction transazione(workspaceDati());
-        aggiungiRiga(rs, nuovo, nome, Codici::Vuoti);
-        transazione.commit();
-    });
-    if (fallimento) {
+    if (auto fallimento = prova([&] { nuovo = ScriviDuplicaCliente(nome); })) {
         segnalaFallimento(kNonDuplicato, *fallimento, chiedi);
         return 0;
     }

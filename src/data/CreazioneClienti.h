@@ -21,6 +21,14 @@ inline constexpr std::int32_t kTettoGenerati = 999999999;
 // failure's text in gMessaggio.
 std::int32_t DuplicaCliente(const QString &nome, const Chiedi &chiedi);
 
+// DuplicaCliente in two halves, for a caller that writes the copy inside a transaction of its own
+// and so must ask nothing while it holds it. The first asks and reads (nothing written, nothing
+// held): 0 or that client's code as DuplicaCliente returns them, or kDuplicaDaScrivere. The second
+// writes the row and returns its code; a failure raises and writes nothing.
+inline constexpr std::int32_t kDuplicaDaScrivere = -1;
+std::int32_t PreparaDuplicaCliente(const QString &nome, const Chiedi &chiedi);
+std::int32_t ScriviDuplicaCliente(const QString &nome);
+
 // Writes the current-client record as a new row: code 0 takes the next free number, any other
 // code is used as it is and adds nothing when that client exists. Returns the code used; on a
 // failed write (`chiedi` shows its box, nothing written) the code passed in.

@@ -5,6 +5,7 @@
 #include "data/GlobaliDati.h"
 #include "data/Schema.h"
 #include "data/TabelleCondivise.h"
+#include "platform/dao/Locking.h"
 #include "platform/dao/Workspace.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Error.h"
@@ -12,10 +13,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -67,11 +70,108 @@ void controllaPercorso(const QString &percorso)
                 .arg(percorso));
 }
 
+// The work file this running copy of the program decided for, and the mark it holds on it.
+struct FileLavoroCopia {
+    QString condiviso; // the operator's work file
+    QString usato;     // that file, or this copy's private copy of it
+    std::unique_ptr<QLockFile> segno;
+    ~FileLavoroCopia() { lascia(); }
+    // Lets the file go; a private copy goes with it.
+    void lascia()
+    {
+        if (!usato.isEmpty() && usato != condiviso)
+            for (const char *coda : {"", "-journal", ".sessione"})
+                QFile::remove(usato + QLatin1String(coda));
+        segno.reset();
+        condiviso.clear();
+        usato.clear();
+    }
+};
+
+FileLavoroCopia &fileLavoro()
+{
+    static FileLavoroCopia f;
+    return f;
+}
+
+std::unique_ptr<QLockFile> segnoUso(const QString &file)
+{
+    auto segno = std::make_unique<QLockFile>(file + QStringLiteral(".inuso"));
+    // Held until this copy ends; one left by a copy that is no longer running is taken over.
+    segno->setStaleLockTime(0);
+    return segno;
+}
+
+// Private copies that copies ended without closing left behind: nobody holds their mark.
+void togliCopieAbbandonate(const QString &condiviso)
+{
+    const QFileInfo i(condiviso);
+    const QDir cartella(i.absolutePath());
+    const QStringList copie =
+        cartella.entryList({i.completeBaseName() + QStringLiteral(".*.") + i.suffix()}, QDir::Files);
+    for (const QString &nome : copie) {
+        const QString file = cartella.filePath(nome);
+        const std::unique_ptr<QLockFile> segno = segnoUso(file);
+        if (!segno->tryLock(0)) continue;
+        for (const char *coda : {"", "-journal", ".sessione"})
+            QFile::remove(file + QLatin1String(coda));
+    }
+}
+
+// The work file this copy of the program opens. The first copy on an operator's work file keeps
+// it; a second copy (the situation starts one, or the operator starts the program again) works on
+// a private copy of it, made as it stands then: the work tables one copy empties and refills are
+// never those whose rows the other's screens and prints read.
+QString fileLavoroInUso()
+{
+    const QString condiviso = gPathDbWork;
+    FileLavoroCopia &f = fileLavoro();
+    if (f.condiviso == condiviso && QFileInfo::exists(f.usato)) return f.usato;
+    f.lascia();
+    // A missing file is said missing under its own name.
+    if (!QFileInfo(condiviso).isFile()) return condiviso;
+    std::unique_ptr<QLockFile> segno = segnoUso(condiviso);
+    if (segno->tryLock(0)) {
+        togliCopieAbbandonate(condiviso);
+        f.condiviso = f.usato = condiviso;
+        f.segno = std::move(segno);
+        return condiviso;
+    }
+    // A folder where no mark can be made: the file is used as it always was.
+    if (segno->error() != QLockFile::LockFailedError) {
+        f.condiviso = f.usato = condiviso;
+        return condiviso;
+    }
+    const QFileInfo i(condiviso);
+    const QString privato = i.absolutePath() + QLatin1Char('/') + i.completeBaseName() + QLatin1Char('.') +
+                            QString::number(QCoreApplication::applicationPid()) + QLatin1Char('.') +
+                            i.suffix();
+    std::unique_ptr<QLockFile> proprio = segnoUso(privato);
+    if (!proprio->tryLock(0)) return condiviso;
+    QFile::remove(privato);
+    QFile::remove(privato + QStringLiteral("-journal"));
+    try {
+        // Copied under the file's read lock: the other copy commits nothing halfway through it.
+        dao::Workspace ws;
+        ws.open(dao::Role::Work, condiviso);
+        const dao::ReadScope lettura(ws);
+        dao::lockFilesForReading(ws);
+        if (!QFile::copy(condiviso, privato)) return condiviso;
+    } catch (const dao::Error &) {
+        QFile::remove(privato);
+        return condiviso;
+    }
+    f.condiviso = condiviso;
+    f.usato = privato;
+    f.segno = std::move(proprio);
+    return privato;
+}
+
 // The four files with their paths, in the order they are opened.
 std::vector<std::pair<dao::Database, QString>> fileAperti()
 {
     return {{gDbDati, gPathDbDati},
-            {gDbWork, gPathDbWork},
+            {gDbWork, fileLavoroInUso()},
             {gDbVisite, gPathDbVisite},
             {gDbIndici, gPathDbIndici}};
 }
@@ -80,7 +180,7 @@ std::vector<std::pair<dao::Database, QString>> fileAperti()
 // start, it says the last session did not end cleanly.
 QString segnoSessione()
 {
-    return gPathDbWork + QStringLiteral(".sessione");
+    return fileLavoroInUso() + QStringLiteral(".sessione");
 }
 
 // Before anything opens the files: whether they need reading whole. After a session that did not
@@ -89,7 +189,7 @@ QString segnoSessione()
 bool controlloCompletoRichiesto()
 {
     if (QFileInfo::exists(segnoSessione())) return true;
-    for (const QString &percorso : {gPathDbDati, gPathDbWork, gPathDbVisite, gPathBase + gNomeDbIndici})
+    for (const QString &percorso : {gPathDbDati, fileLavoroInUso(), gPathDbVisite, gPathBase + gNomeDbIndici})
         if (QFileInfo(percorso + QStringLiteral("-journal")).size() > 0) return true;
     return false;
 }
@@ -287,7 +387,7 @@ bool tentaApertura(const Chiedi &chiedi, const Didascalia &etichetta)
         gWsWork = &ws;
         didascalia(etichetta, QStringLiteral("Apertura DataBase di lavoro"));
         controllaPercorso(gPathDbWork);
-        gDbWork = ws.attach(dao::Role::Work, gPathDbWork);
+        gDbWork = ws.attach(dao::Role::Work, fileLavoroInUso());
     });
     gApertoDbWork = true;
     pompa();

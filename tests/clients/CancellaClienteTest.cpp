@@ -1,8 +1,9 @@
 // Deleting a client: its own mandates go with everything they hold, co-held mandates stay with
 // their movements and the other holders, it leaves its pair for joint visits while the other pairs and
-// members stay as they are, the visit history stays, and a failure at any step leaves every table as
-// it was.
+// members stay as they are, every other row of the client in any file goes (a new client may take the
+// code again), and a failure at any step leaves every table as it was.
 #include "clients/engine/CancellaCliente.h"
+#include "clients/engine/SchedaCliente.h"
 #include "support/Libro.h"
 #include "support/QStringPrinter.h"
 
@@ -46,9 +47,40 @@ class CancellaClienteTest : public ::testing::Test
         libro.abbinato(1, 3);
         libro.abbinato(1, 5);
         libro.db.esegui(QStringLiteral("INSERT INTO ClientiNew (CliCodice) VALUES (1)"));
-        libro.db.esegui(
-            QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApDelete) VALUES "
-                           "(1, 2, 'TEL', ' ')"));
+        // Rows of clients 1 and 2 in the other tables keyed by client.
+        for (int c : {1, 2}) {
+            for (const char *sql : kRigheAltrui)
+                libro.db.esegui(QString::fromLatin1(sql), {c});
+        }
+    }
+
+    static constexpr const char *kRigheAltrui[] = {
+        "INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApDelete) VALUES (?, 2, 'TEL', ' ')",
+        "INSERT INTO VisiteN (VsCliente, VsData, VsSaldo) VALUES (?, 45000, 10)",
+        "INSERT INTO VisiteNBk (VsCliente, VsData, VsSaldo) VALUES (?, 45000, 10)",
+        "INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES (?, 'TEL', ' ')",
+        "INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpOut) VALUES (?, '   z', ' ')",
+        "INSERT INTO Squadre (Squadra, Cliente) VALUES (1, ?)",
+        "INSERT INTO Distinte04 (dstCliente, dstData, dstCausale, dstImporto) VALUES (?, 45000, 'X', 1)",
+    };
+    // How many rows of `cliente` each client-keyed table holds, the table named.
+    QStringList righeDi(long cliente)
+    {
+        QStringList r;
+        const struct {
+            const char *tabella, *colonna;
+        } tabelle[] = {
+            {"Clienti", "CliCodice"},    {"ClientiNew", "CliCodice"},   {"Cointestatari", "CoCliente"},
+            {"AbbVisite", "AbbCliente"}, {"Appuntamenti", "ApCliente"}, {"VisiteN", "VsCliente"},
+            {"VisiteNBk", "VsCliente"},  {"Azioni", "AzCliente"},       {"PersPortafoglio", "PpCliente"},
+            {"Squadre", "Cliente"},      {"Distinte04", "dstCliente"}};
+        for (const auto &t : tabelle)
+            r << QStringLiteral("%1 %2")
+                     .arg(QLatin1String(t.tabella))
+                     .arg(libro.conta(QStringLiteral("SELECT Count(*) FROM %1 WHERE %2 = ?")
+                                          .arg(QLatin1String(t.tabella), QLatin1String(t.colonna)),
+                                      {cliente}));
+        return r;
     }
 
     // Rows of each table the deletion may touch.
@@ -61,7 +93,9 @@ class CancellaClienteTest : public ::testing::Test
               "SELECT Count(*) FROM Movimenti", "SELECT Count(*) FROM Movimenti_AZ",
               "SELECT Count(*) FROM MandatiPac", "SELECT Count(*) FROM Cedole",
               "SELECT Count(*) FROM AbbVisite", "SELECT Count(*) FROM Clienti WHERE CliAbbinamento > 0",
-              "SELECT Count(*) FROM Appuntamenti"})
+              "SELECT Count(*) FROM Appuntamenti", "SELECT Count(*) FROM VisiteN",
+              "SELECT Count(*) FROM Azioni", "SELECT Count(*) FROM PersPortafoglio",
+              "SELECT Count(*) FROM Squadre"})
             r.push_back(libro.conta(QString::fromLatin1(sql)));
         return r;
     }
@@ -128,8 +162,15 @@ TEST_F(CancellaClienteTest, CancellaQuelloCheTieneSoloLui)
     };
     for (const auto &a : abbinamenti)
         EXPECT_EQ(libro.conta(QString::fromLatin1(a.sql)), a.atteso) << a.sql;
-    // The visit history stays.
-    EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM Appuntamenti WHERE ApCliente = 1")), 1);
+    // Nothing of client 1 stays in any file; client 2 keeps all of his.
+    for (const QString &r : righeDi(1))
+        EXPECT_TRUE(r.endsWith(QStringLiteral(" 0"))) << r.toStdString();
+    const QStringList altrui = righeDi(2);
+    for (const QString &r : altrui)
+        EXPECT_FALSE(r.endsWith(QStringLiteral(" 0")) && !r.startsWith(QStringLiteral("ClientiNew")) &&
+                     !r.startsWith(QStringLiteral("AbbVisite")) &&
+                     !r.startsWith(QStringLiteral("Cointestatari")))
+            << r.toStdString();
 
     // A client without mandates; a client that is not there deletes nothing and says so.
     EXPECT_TRUE(CancellaCliente(libro.db.dati(), 3).riuscita);
@@ -138,6 +179,18 @@ TEST_F(CancellaClienteTest, CancellaQuelloCheTieneSoloLui)
     EXPECT_FALSE(assente.riuscita);
     EXPECT_EQ(assente.passo, "cancellazione del cliente");
     EXPECT_EQ(stato(), prima);
+}
+
+TEST_F(CancellaClienteTest, UnNuovoClienteSulCodiceDiUnCancellatoNonNeEreditaNulla)
+{
+    // Client 5, the highest code, with visits, appointments, interventions and the rest.
+    for (const char *sql : kRigheAltrui)
+        libro.db.esegui(QString::fromLatin1(sql), {5});
+    ASSERT_TRUE(CancellaCliente(libro.db.dati(), 5).riuscita);
+    // The next new client takes code 5 again and finds nothing under it.
+    ASSERT_EQ(clienti::ProssimoCodiceCliente(libro.db.dati()), std::optional<std::int32_t>(5));
+    for (const QString &r : righeDi(5))
+        EXPECT_TRUE(r.endsWith(QStringLiteral(" 0"))) << r.toStdString();
 }
 
 TEST_F(CancellaClienteTest, UnGuastoInOgniPassoNonCancellaNulla)
@@ -149,6 +202,8 @@ TEST_F(CancellaClienteTest, UnGuastoInOgniPassoNonCancellaNulla)
         {"cancellazione del mandato M1", "BEFORE DELETE ON Mandati"},
         {"cancellazione dei cointestatari", "BEFORE DELETE ON Cointestatari WHEN OLD.CoMandato = 'M3'"},
         {"cancellazione dagli abbinamenti", "BEFORE DELETE ON AbbVisite"},
+        {"cancellazione delle visite", "BEFORE DELETE ON VisiteNBk"},
+        {"cancellazione degli interventi", "BEFORE DELETE ON Azioni"},
         {"cancellazione del cliente", "BEFORE DELETE ON Clienti"},
         {"cancellazione da ClientiNew", "BEFORE DELETE ON ClientiNew"},
     };

@@ -97,6 +97,20 @@ class ConfermaClienteTest : public testdati::AmbienteDati
                            "VALUES (?, ?, ?, ?)"),
             {cliente, dao::Value(data), QString::fromLatin1(azione), QString::fromLatin1(cancellato)}, true);
     }
+    // Every row of Clienti, whole.
+    QStringList righe()
+    {
+        QStringList out;
+        dao::Recordset rs = gDbDati.openRecordset(QStringLiteral("SELECT * FROM Clienti ORDER BY CliCodice"),
+                                                  dao::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList r;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                r << (rs.field(i).isNull() ? QStringLiteral("<null>") : rs.field(i).toString());
+            out << r.join(QLatin1Char('|'));
+        }
+        return out;
+    }
     std::unique_ptr<testsupport::ScriptedDialogs> nessunBox;
     std::unique_ptr<GesCliC> schermo;
 };
@@ -335,7 +349,7 @@ TEST_F(ConfermaClienteTest, SalvataggioInUnaTransazione)
     s.txt[3] = "NUOVO CLIENTE";
     s.txt[20] = "1/2/99";
     RecordDallaScheda(s, PianoVisite({}, true));
-    EsitoSalvataggio e = SalvaCliente(gDbDati);
+    EsitoSalvataggio e = SalvaCliente(gDbDati, {AttesaSalvataggio::CodiceNuovo, {}});
     EXPECT_TRUE(e.riuscito && e.nuovo);
     EXPECT_EQ(campo(50, "CliCategoria"), "ZZZZZ");
     EXPECT_EQ(campo(50, "CliEta"), "49");
@@ -346,17 +360,92 @@ TEST_F(ConfermaClienteTest, SalvataggioInUnaTransazione)
     esegui(QStringLiteral("CREATE TRIGGER Rifiuta BEFORE UPDATE ON Clienti BEGIN SELECT RAISE(ABORT, "
                           "'disco pieno'); END"));
     LeggiCliente(42, MostraAvviso);
+    const OpzioniSalvataggio letto{AttesaSalvataggio::Riga, LeggiRigaCliente(gDbDati, 42)};
     gCliRagsoc = QStringLiteral("CAMBIATO");
-    e = SalvaCliente(gDbDati);
+    e = SalvaCliente(gDbDati, letto);
     EXPECT_FALSE(e.riuscito);
     EXPECT_TRUE(e.testo.contains("disco pieno")) << e.testo;
     EXPECT_EQ(campo(42, "CliRagsoc"), "ROSSI MARIO");
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ClientiNew WHERE CliCodice = 42")), 1);
     esegui(QStringLiteral("DROP TRIGGER Rifiuta"));
-    e = SalvaCliente(gDbDati);
+    e = SalvaCliente(gDbDati, letto);
     EXPECT_TRUE(e.riuscito && !e.nuovo);
     EXPECT_EQ(campo(42, "CliRagsoc"), "CAMBIATO");
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ClientiNew WHERE CliCodice = 42")), 0);
+}
+
+// What a save finds under the code against what the screen expects: another operator's row is
+// never written over unseen.
+TEST_F(ConfermaClienteTest, SalvataggioControllaLaRigaLetta)
+{
+    const OpzioniSalvataggio letta42{AttesaSalvataggio::Riga, LeggiRigaCliente(gDbDati, 42)};
+    ASSERT_TRUE(letta42.letta.has_value());
+    const struct Caso {
+        const char *caso;
+        std::int32_t codice;
+        OpzioniSalvataggio opzioni;
+        const char *primaDi; // a statement another operator runs after the read
+        ConflittoSalvataggio conflitto;
+        std::int32_t scritto; // the code written, 0 for none
+    } casi[] = {
+        {"riga invariata", 42, letta42, nullptr, ConflittoSalvataggio::Nessuno, 42},
+        {"riga cambiata", 42, letta42, "UPDATE Clienti SET CliIndirizzo = 'VIA B' WHERE CliCodice = 42",
+         ConflittoSalvataggio::Cambiato, 0},
+        {"riga cancellata", 42, letta42, "DELETE FROM Clienti WHERE CliCodice = 42",
+         ConflittoSalvataggio::Cancellato, 0},
+        {"codice digitato preso",
+         60,
+         {AttesaSalvataggio::CodiceNuovo, {}},
+         "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (60, 'ALTRO')",
+         ConflittoSalvataggio::CodiceUsato,
+         0},
+        {"codice libero preso",
+         45,
+         {AttesaSalvataggio::CodiceLibero, {}},
+         "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (45, 'ALTRO')",
+         ConflittoSalvataggio::Nessuno,
+         46},
+        {"codice libero ancora libero",
+         45,
+         {AttesaSalvataggio::CodiceLibero, {}},
+         nullptr,
+         ConflittoSalvataggio::Nessuno,
+         45},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.caso);
+        esegui(QStringLiteral("DELETE FROM Clienti WHERE CliCodice >= 45"));
+        esegui(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 42"));
+        cliente(42, "ROSSI MARIO", "RSSMRA70A01F205X", "");
+        ASSERT_EQ(LeggiRigaCliente(gDbDati, 42), letta42.letta);
+        const QStringList prima = righe();
+        if (c.primaDi) esegui(QString::fromLatin1(c.primaDi));
+        const QStringList dopoAltro = righe();
+        PulisciCliente();
+        gCodCliente = c.codice;
+        gCliRagsoc = QStringLiteral("SCHEDA A");
+        const EsitoSalvataggio e = SalvaCliente(gDbDati, c.opzioni);
+        EXPECT_TRUE(e.riuscito) << e.testo.toStdString();
+        EXPECT_EQ(e.conflitto, c.conflitto);
+        if (c.scritto == 0) {
+            EXPECT_EQ(righe(), dopoAltro); // nothing written
+        } else {
+            EXPECT_EQ(gCodCliente, c.scritto);
+            EXPECT_EQ(campo(c.scritto, "CliRagsoc"), "SCHEDA A");
+            EXPECT_EQ(e.codicePrevisto, c.scritto == c.codice ? 0 : c.codice);
+            if (c.primaDi) {
+                EXPECT_EQ(campo(c.codice, "CliRagsoc"), "ALTRO");
+            }
+        }
+        if (c.conflitto == ConflittoSalvataggio::Cambiato) {
+            // Confirmed against the row met, the save writes.
+            EXPECT_NE(prima, dopoAltro);
+            gCodCliente = c.codice;
+            const EsitoSalvataggio confermato = SalvaCliente(gDbDati, {AttesaSalvataggio::Riga, e.attuale});
+            EXPECT_EQ(confermato.conflitto, ConflittoSalvataggio::Nessuno);
+            EXPECT_EQ(campo(42, "CliRagsoc"), "SCHEDA A");
+        }
+    }
 }
 
 TEST_F(ConfermaClienteTest, ConfermaDalloSchermo)

@@ -379,25 +379,40 @@ TEST_F(CopiaFittiziaTest, NothingWrittenWhenRefusedOrDeclined)
     EXPECT_EQ(clienti(), clientiPrima);
 }
 
-TEST_F(CopiaFittiziaTest, AFailedWriteKeepsWhatWasCommittedAndRollsBackTheRest)
+TEST_F(CopiaFittiziaTest, AFailedWriteRollsBackTheWholeCopy)
 {
     registro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"), 5);
     registro.mandato(QStringLiteral("M2"), QStringLiteral("FONDO"), 5);
     esegui(QStringLiteral("CREATE TRIGGER blocco BEFORE INSERT ON Movimenti WHEN NEW.MovMandato = 'M2A' "
                           "BEGIN SELECT RAISE(ABORT, 'disco pieno'); END"));
+    const long long clientiPrima = clienti();
 
-    const EsitoCopia e = copiaMandati(
-        {5, 40, QString()}, {riga(QStringLiteral("M1"), 10, 1, 10), riga(QStringLiteral("M2"), 10, 1, 10)});
+    struct Caso {
+        const char *caso;
+        ClienteCopia cliente;
+        std::vector<int> risposte;
+    };
+    const Caso casi[] = {{"cliente esistente", {5, 40, QString()}, {}},
+                         {"cliente nuovo", nuovoDa5(), {vb::vbYes}}};
+    for (const Caso &c : casi) {
+        risposte.assign(c.risposte.begin(), c.risposte.end());
+        const EsitoCopia e = copiaMandati(
+            c.cliente, {riga(QStringLiteral("M1"), 10, 1, 10), riga(QStringLiteral("M2"), 10, 1, 10)});
 
-    EXPECT_EQ(e.stato, StatoCopia::Interrotta);
-    EXPECT_TRUE(e.errore.startsWith(QStringLiteral("Mandato M2: "))) << e.errore.toStdString();
-    EXPECT_TRUE(e.errore.contains(QStringLiteral("disco pieno"))) << e.errore.toStdString();
-    ASSERT_EQ(e.copiati.size(), 1u);
-    EXPECT_EQ(righe(QStringLiteral("SELECT ManMandato FROM Mandati WHERE ManMandato LIKE '%A'")),
-              QStringList{QStringLiteral("M1A")});
-    EXPECT_EQ(righe(QStringLiteral("SELECT CoMandato FROM Cointestatari WHERE CoCliente = 40")),
-              QStringList{QStringLiteral("M1A")});
-    EXPECT_EQ(quanti(QStringLiteral("Movimenti")), 1);
+        EXPECT_EQ(e.stato, StatoCopia::Interrotta) << c.caso;
+        EXPECT_TRUE(e.errore.startsWith(QStringLiteral("Mandato M2: "))) << c.caso << e.errore.toStdString();
+        EXPECT_TRUE(e.errore.contains(QStringLiteral("disco pieno"))) << c.caso << e.errore.toStdString();
+        EXPECT_TRUE(e.copiati.empty()) << c.caso;
+        EXPECT_EQ(e.cliente, c.cliente.destinazione) << c.caso;
+        EXPECT_EQ(righe(QStringLiteral("SELECT ManMandato FROM Mandati WHERE ManMandato LIKE '%A'")),
+                  QStringList{})
+            << c.caso;
+        EXPECT_EQ(righe(QStringLiteral("SELECT CoMandato FROM Cointestatari WHERE CoCliente = 40")),
+                  QStringList{})
+            << c.caso;
+        EXPECT_EQ(quanti(QStringLiteral("Movimenti")), 0) << c.caso;
+        EXPECT_EQ(clienti(), clientiPrima) << c.caso;
+    }
 }
 
 class CopiaMovimentiTest : public CopiaFittiziaTest

@@ -52,6 +52,25 @@ EsitoCancellazioneCliente CancellaCliente(const dao::Database &dati, std::int32_
         passo = QStringLiteral("cancellazione dagli abbinamenti");
         dati.execute(QStringLiteral("DELETE FROM AbbVisite WHERE AbbCliente = ?"), {dao::Value(cliente)},
                      true);
+        // A new client may take the code again (the next code is the highest plus one): nothing of
+        // this client may stay under it, in any file.
+        struct Righe {
+            const char *passo;
+            const char *sql;
+        };
+        static const Righe kRighe[] = {
+            {"cancellazione dalle squadre", "DELETE FROM Squadre WHERE Cliente = ?"},
+            {"cancellazione dei limiti di portafoglio", "DELETE FROM PersPortafoglio WHERE PpCliente = ?"},
+            {"cancellazione delle distinte", "DELETE FROM Distinte04 WHERE dstCliente = ?"},
+            {"cancellazione delle visite", "DELETE FROM VisiteN WHERE VsCliente = ?"},
+            {"cancellazione delle visite", "DELETE FROM VisiteNBk WHERE VsCliente = ?"},
+            {"cancellazione degli appuntamenti", "DELETE FROM Appuntamenti WHERE ApCliente = ?"},
+            {"cancellazione degli interventi", "DELETE FROM Azioni WHERE AzCliente = ?"},
+        };
+        for (const Righe &r : kRighe) {
+            passo = QString::fromLatin1(r.passo);
+            dati.execute(QString::fromLatin1(r.sql), {dao::Value(cliente)}, true);
+        }
         passo = QStringLiteral("cancellazione del cliente");
         if (dati.execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = ?"), {dao::Value(cliente)},
                          true) != 1)

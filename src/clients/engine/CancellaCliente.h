@@ -2,7 +2,9 @@
 // Deleting a client with what it holds: the mandates only it holds go with their movements (in
 // every company's table), plan rows and coupons; mandates other clients hold too stay, and only
 // this client's holder row goes; it leaves its pair for joint visits, whose other members stay
-// paired; its ClientiNew row goes. One transaction: a failure deletes nothing.
+// paired; its ClientiNew row goes, and so do its group membership, portfolio limits, slips, visits,
+// appointments and interventions, so that a new client under the same code inherits nothing. One
+// transaction over the files: a failure deletes nothing.
 #include "platform/dao/Dao.h"
 
 #include <QString>

@@ -190,11 +190,73 @@ Omonimi CercaOmonimi(const dao::Database &dati, const QString &nome, std::int32_
     return o;
 }
 
-EsitoSalvataggio SalvaCliente(const dao::Database &dati)
+RigaCliente LeggiRigaCliente(const dao::Database &dati, std::int32_t codice)
+{
+    std::optional<std::vector<dao::Value>> riga =
+        dati.firstRow(QStringLiteral("SELECT * FROM Clienti WHERE CliCodice = ?"), {dao::Value(codice)});
+    if (!riga) return std::nullopt;
+    return riga;
+}
+
+void AggiornaRigaLetta(const dao::Database &dati, std::int32_t codice, RigaCliente &letta,
+                       const QStringList &colonne)
+{
+    if (!letta) return;
+    const RigaCliente ora = LeggiRigaCliente(dati, codice);
+    if (!ora || ora->size() != letta->size()) return;
+    const std::vector<dao::FieldInfo> campi = dati.fields(QStringLiteral("Clienti"));
+    for (std::size_t i = 0; i < campi.size() && i < ora->size(); ++i)
+        if (colonne.contains(campi[i].name, Qt::CaseInsensitive)) (*letta)[i] = (*ora)[i];
+}
+
+namespace
+{
+
+bool stessaRiga(const std::vector<dao::Value> &a, const std::vector<dao::Value> &b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].isNull() != b[i].isNull()) return false;
+        if (!a[i].isNull() && a[i].toString() != b[i].toString()) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+EsitoSalvataggio SalvaCliente(const dao::Database &dati, const OpzioniSalvataggio &opzioni)
 {
     EsitoSalvataggio esito;
+    const std::int32_t codicePrima = gCodCliente;
     try {
+        // Takes the write lock first: the check below and the write see the same row.
         dao::Transaction tx(dati);
+        const RigaCliente ora = LeggiRigaCliente(dati, gCodCliente);
+        switch (opzioni.attesa) {
+        case AttesaSalvataggio::CodiceLibero:
+            if (ora) {
+                const std::optional<std::int32_t> altro = ProssimoCodiceCliente(dati);
+                if (!altro)
+                    throw vb::RuntimeError{3022, QStringLiteral("NON CI SONO PIU' CODICI LIBERI PER UN NUOVO "
+                                                                "CLIENTE")};
+                esito.codicePrevisto = gCodCliente;
+                gCodCliente = *altro;
+            }
+            break;
+        case AttesaSalvataggio::CodiceNuovo:
+            if (ora) esito.conflitto = ConflittoSalvataggio::CodiceUsato;
+            break;
+        case AttesaSalvataggio::Riga:
+            if (!ora) {
+                // A row read and gone since: another operator deleted the client.
+                if (opzioni.letta) esito.conflitto = ConflittoSalvataggio::Cancellato;
+            } else if (!opzioni.letta || !stessaRiga(*ora, *opzioni.letta)) {
+                esito.conflitto = ConflittoSalvataggio::Cambiato;
+                esito.attuale = ora;
+            }
+            break;
+        }
+        if (esito.conflitto != ConflittoSalvataggio::Nessuno) return esito;
         dao::Recordset rs = dati.openRecordset(QStringLiteral("Clienti"), dao::RecordsetType::Table);
         rs.setIndex(QStringLiteral("primaria"));
         rs.seek(QStringLiteral("="), dao::Value(gCodCliente));
@@ -212,6 +274,8 @@ EsitoSalvataggio SalvaCliente(const dao::Database &dati)
         rs.close();
         tx.commit();
     } catch (const vb::Error &e) {
+        gCodCliente = codicePrima;
+        esito = {};
         esito.riuscito = false;
         esito.numero = e.number();
         esito.testo = e.text();

@@ -5,9 +5,11 @@
 #include "platform/dao/Dao.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace nivaro::clienti
 {
@@ -50,15 +52,51 @@ struct Omonimi {
 // The other clients named exactly `nome` (trimmed), in the order the table gives them.
 Omonimi CercaOmonimi(const dao::Database &dati, const QString &nome, std::int32_t codiceCorrente);
 
+// The stored row of a client as a screen read it: every column in table order; nothing when the
+// code had no row. A save compares it with the row as it stands then, so that another operator's
+// change made meanwhile is never written over unseen.
+using RigaCliente = std::optional<std::vector<dao::Value>>;
+RigaCliente LeggiRigaCliente(const dao::Database &dati, std::int32_t codice);
+// Takes into `letta` the stored values of `colonne`: what the screen's own linked screens wrote
+// to the row while it was open is not another operator's change.
+void AggiornaRigaLetta(const dao::Database &dati, std::int32_t codice, RigaCliente &letta,
+                       const QStringList &colonne);
+
+// What the screen expects to find under gCodCliente when it saves.
+enum class AttesaSalvataggio : std::uint8_t {
+    CodiceLibero, // a new client under the next free code: a code taken meanwhile moves to the next free one
+    CodiceNuovo,  // a new client under a typed code that had no row
+    Riga          // the row read when the client was shown (`letta`)
+};
+
+struct OpzioniSalvataggio {
+    AttesaSalvataggio attesa = AttesaSalvataggio::Riga;
+    RigaCliente letta;
+};
+
+// Why a save wrote nothing although the write itself would have worked.
+enum class ConflittoSalvataggio : std::uint8_t {
+    Nessuno,
+    Cambiato,   // the row is no longer the one read (`attuale` holds it now)
+    Cancellato, // the row read is gone
+    CodiceUsato // a typed new code is held by a client created meanwhile
+};
+
 struct EsitoSalvataggio {
     bool riuscito = true;
     bool nuovo = false;
     int numero = 0; // the error of a failed write
     QString testo;
+    ConflittoSalvataggio conflitto = ConflittoSalvataggio::Nessuno;
+    RigaCliente attuale;             // with Cambiato: the stored row met, to confirm an overwrite against
+    std::int32_t codicePrevisto = 0; // a new client moved to another code: the code it was shown under
 };
-// Writes the current-client record as row gCodCliente of Clienti in one transaction: a new row is
-// always stored closed ("ZZZZZ", also in the record). After the commit the client's ClientiNew row
-// goes; a failed write rolls back and leaves ClientiNew as it was.
-EsitoSalvataggio SalvaCliente(const dao::Database &dati);
+// Writes the current-client record as row gCodCliente of Clienti in one transaction, which also
+// checks the row against what `opzioni` expects: on a conflict nothing is written (the outcome
+// says which), and a new client whose free code was taken meanwhile takes the next free one
+// (gCodCliente becomes it). A new row is always stored closed ("ZZZZZ", also in the record).
+// After the commit the client's ClientiNew row goes; a failed write rolls back and leaves
+// ClientiNew as it was.
+EsitoSalvataggio SalvaCliente(const dao::Database &dati, const OpzioniSalvataggio &opzioni);
 
 } // namespace nivaro::clienti

@@ -47,9 +47,11 @@ int DecimaliFormato(const QString &formato)
     return punto < 0 ? 0 : static_cast<int>(formato.size() - punto - 1);
 }
 
-// The target of the copy; false when it stops there (the outcome says why).
+// The target of the copy; false when it stops there (the outcome says why). Given `daScrivere`, a
+// new client is only asked for: the flag says that the caller writes it (ScriviDuplicaCliente),
+// in its own transaction.
 bool ScegliCliente(const dao::Database &dati, const ClienteCopia &c, RegolaNomeCopia regola,
-                   bool restaOrigine, const Chiedi &chiedi, EsitoCopia &e)
+                   bool restaOrigine, const Chiedi &chiedi, EsitoCopia &e, bool *daScrivere = nullptr)
 {
     if (c.destinazione != 0) {
         if (!ClienteEsiste(dati, c.destinazione)) {
@@ -81,7 +83,14 @@ bool ScegliCliente(const dao::Database &dati, const ClienteCopia &c, RegolaNomeC
     }
     // The new client copies the current one.
     gCodCliente = c.origine;
-    e.cliente = DuplicaCliente(e.nomeCliente, chiedi);
+    if (daScrivere) {
+        const std::int32_t pronto = PreparaDuplicaCliente(e.nomeCliente, chiedi);
+        *daScrivere = pronto == kDuplicaDaScrivere;
+        e.cliente = *daScrivere ? 0 : pronto;
+        if (*daScrivere) return true;
+    } else {
+        e.cliente = DuplicaCliente(e.nomeCliente, chiedi);
+    }
     if (e.cliente == 0) {
         e.stato = StatoCopia::Rinunciata;
         return false;
@@ -224,8 +233,17 @@ EsitoCopia CopiaMandati(const dao::Database &dati, const ParametriProgramma &par
 {
     EsitoCopia e;
     QString corrente;
+    bool nuovoCliente = false;
     try {
-        if (!ScegliCliente(dati, cliente, RegolaNomeCopia::Accorcia, false, chiedi, e)) return e;
+        if (!ScegliCliente(dati, cliente, RegolaNomeCopia::Accorcia, false, chiedi, e, &nuovoCliente))
+            return e;
+        // The new client and every mandate commit together: a copy broken off by a failed write or
+        // by the end of the program leaves nothing of itself.
+        dao::Transaction tutto(dati);
+        if (nuovoCliente) {
+            gCodCliente = cliente.origine;
+            e.cliente = ScriviDuplicaCliente(e.nomeCliente);
+        }
         const QString insert = InsertMovimento(tabellaMovimenti);
         const int decimaliIndice = DecimaliFormato(parametri.formatoImporto);
         NumeriMovimento numeri(dati, tabellaMovimenti);
@@ -262,9 +280,16 @@ EsitoCopia CopiaMandati(const dao::Database &dati, const ParametriProgramma &par
             e.copiati.push_back({corrente, copia, 1});
             ++e.movimenti;
         }
+        tutto.commit();
     } catch (const vb::Error &err) {
         e.stato = StatoCopia::Interrotta;
-        e.errore = QStringLiteral("Mandato ") + corrente + QStringLiteral(": ") + err.text();
+        e.errore = (corrente.isEmpty() ? QStringLiteral("Cliente") : QStringLiteral("Mandato ") + corrente) +
+                   QStringLiteral(": ") + err.text();
+        // Rolled back whole: nothing was copied, and a new client was not made.
+        e.copiati.clear();
+        e.saltati.clear();
+        e.movimenti = 0;
+        if (nuovoCliente) e.cliente = 0;
     }
     return e;
 }

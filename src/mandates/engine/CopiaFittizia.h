@@ -60,7 +60,7 @@ enum class StatoCopia {
     Fatta,      // every row was handled (some may have been skipped)
     Rinunciata, // the user said No or cancelled the new client: nothing written
     Rifiutata,  // the target client or mandate does not exist: nothing written
-    Interrotta  // a write failed: that mandate rolled back, the copy stopped
+    Interrotta  // a write failed: the mandate copy rolled back whole, the movement copy that mandate
 };
 
 struct MandatoCopiato {
@@ -87,8 +87,9 @@ struct EsitoCopia {
 // Copies each row as a new mandate of the target (every field of the source mandate, the site
 // password blank), its holder row and one opening payment on `data` of the row's figures rounded as
 // the list shows them: the amount in euro, the index in its currency with the row's rate, so the
-// copy is worth what it cost on the day. One transaction per mandate. `tabellaMovimenti` names the
-// movements table in use. A new client is asked for first (title "NUOVO CLIENTE"); gCodCliente is
+// copy is worth what it cost on the day. The new client and every mandate are one transaction: a
+// failed write leaves nothing of the copy. `tabellaMovimenti` names the movements table in use. A
+// new client is asked for first (title "NUOVO CLIENTE"), before anything is locked; gCodCliente is
 // the source client while it is made.
 EsitoCopia CopiaMandati(const dao::Database &dati, const ParametriProgramma &parametri,
                         const QString &tabellaMovimenti, const ClienteCopia &cliente,

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <cerrno>
 #include <csignal>
@@ -136,6 +137,16 @@ QString lockFileOf(const QString &file)
     return info.absolutePath() + QStringLiteral("/.~lock.") + info.fileName() + QLatin1Char('#');
 }
 
+bool lockOfProfile(const QString &lockFile, const QString &profile)
+{
+    QFile f(lockFile);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    // The office writes its user, host, time and the address of its profile folder.
+    const QByteArray text = f.read(64 * 1024);
+    const QString path = QFileInfo(profile).absoluteFilePath();
+    return text.contains(QUrl::fromLocalFile(path).toEncoded()) || text.contains(path.toUtf8());
+}
+
 LibreOfficeBridge::LibreOfficeBridge(LibreOfficeSetup setup) : m_setup(std::move(setup))
 {
     if (m_setup.script.isEmpty())
@@ -176,10 +187,12 @@ SheetJobResult LibreOfficeBridge::run(const SheetJob &job)
         p.kill();
         p.waitForFinished(5000);
         endOffice(dir.filePath(QStringLiteral("soffice.pid")));
-        // The office ended here leaves its lock files behind; none was there before the job, so
-        // they are its own, and kept they would show the workbook in use for good.
+        // The office ended here leaves its lock files behind, and kept they would show the
+        // workbook in use for good. A lock another operator's office took meanwhile is his: only
+        // one that names this job's private profile goes.
         for (const QString &f : {job.workbook, job.storeTo})
-            if (!f.isEmpty()) QFile::remove(lockFileOf(f));
+            if (!f.isEmpty() && lockOfProfile(lockFileOf(f), dir.filePath(QStringLiteral("profilo"))))
+                QFile::remove(lockFileOf(f));
         return failed(SheetStatus::TimedOut);
     }
     if (p.exitStatus() != QProcess::NormalExit) {

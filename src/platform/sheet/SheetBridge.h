@@ -91,6 +91,8 @@ class LibreOfficeBridge : public SheetBridge
 
 // The lock file a LibreOffice that has `file` open keeps beside it.
 QString lockFileOf(const QString &file);
+// Whether a lock file was written by an office running on the profile folder `profile`.
+bool lockOfProfile(const QString &lockFile, const QString &profile);
 
 } // namespace sheet
 

@@ -8,6 +8,7 @@
 #include "platform/vb/Strings.h"
 #include "statements/engine/ImpostazioniEsportazione.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -95,6 +96,30 @@ QString copiaDi(const QString &file)
     return i.absolutePath() + QStringLiteral("/~") + i.completeBaseName() + QStringLiteral(".nuovo.") +
            i.suffix();
 }
+
+// What the workbook holds, to tell whether someone saved it while the job ran or the question
+// waited.
+QByteArray impronta(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f)) return {};
+    return h.result();
+}
+
+// A name beside the workbook that no file has: where the filled copy stays when the workbook
+// cannot be replaced.
+QString copiaDaTenere(const QString &file)
+{
+    const QFileInfo i(file);
+    const QString base =
+        i.absolutePath() + QLatin1Char('/') + i.completeBaseName() + QStringLiteral(".saldi");
+    QString nome = base + QLatin1Char('.') + i.suffix();
+    for (int n = 2; QFileInfo::exists(nome); ++n)
+        nome = base + QString::number(n) + QLatin1Char('.') + i.suffix();
+    return nome;
+}
 } // namespace
 
 bool EsportaSaldiCartella(const DatiCartella &d)
@@ -119,6 +144,7 @@ bool EsportaSaldiCartella(const DatiCartella &d)
     lavoro.writes = CelleSaldi(d.dati, d.colonne, d.nomeCliente, d.prodottiRiga, d.saldi);
     lavoro.storeTo = copiaDi(reale);
     QFile::remove(lavoro.storeTo);
+    const QByteArray letto = impronta(reale);
     const sheet::SheetJobResult esito = EseguiLavoroFoglio(lavoro, d.ini, d.temp);
     if (esito.status != sheet::SheetStatus::Done) {
         QFile::remove(lavoro.storeTo);
@@ -131,6 +157,23 @@ bool EsportaSaldiCartella(const DatiCartella &d)
                                              {}});
     if (risposta != vb::vbYes) {
         QFile::remove(lavoro.storeTo);
+        return true;
+    }
+    // Another operator may have saved the workbook meanwhile, or hold it open: replacing it would
+    // lose his edit, or leave his office writing over ours. Both files are kept.
+    if (QFileInfo::exists(sheet::lockFileOf(reale)) || impronta(reale) != letto || letto.isEmpty()) {
+        const QString tenuta = copiaDaTenere(reale);
+        const bool spostata = QFile::rename(lavoro.storeTo, tenuta);
+        if (!spostata) QFile::remove(lavoro.storeTo);
+        Risposta(
+            d.chiedi,
+            {QStringLiteral("IL FILE ") + QDir::toNativeSeparators(file) +
+                 QStringLiteral(" È STATO MODIFICATO O APERTO DA UN ALTRO UTENTE: NON È STATO SOSTITUITO") +
+                 (spostata ? QStringLiteral("\nI SALDI SONO STATI SALVATI NEL FILE ") +
+                                 QDir::toNativeSeparators(tenuta)
+                           : QString()),
+             vb::vbOKOnly + vb::vbExclamation,
+             {}});
         return true;
     }
     // A rename over the workbook: it holds either the old figures or all the new ones, and keeps

@@ -175,10 +175,11 @@ TEST_F(SheetBridgeFakeProcess, TheResultFileAndTheExitCodeGiveTheOutcome)
 TEST_F(SheetBridgeFakeProcess, AScriptThatHangsIsEndedWithTheOfficeItStarted)
 {
     // The "office" the script starts, known by the id it writes down, as the real script does.
-    // Its lock file beside the workbook goes with it.
+    // Its lock file beside the workbook, naming its profile, goes with it.
     const sheet::SheetJobResult r =
         bridge("sleep 60 &\necho $! > \"$pidfile\"\ncp \"$pidfile\" '" + dir.file("office.pid").toUtf8() +
-                   "'\ntouch '" + sheet::lockFileOf(workbook).toUtf8() + "'\nwait\n",
+                   "'\nprintf ',IO,pc1,14.12.2026 11:00,file://%s;' \"$(field profile)\" > '" +
+                   sheet::lockFileOf(workbook).toUtf8() + "'\nwait\n",
                5000)
             .run(job());
     EXPECT_EQ(r.status, SheetStatus::TimedOut);
@@ -192,6 +193,21 @@ TEST_F(SheetBridgeFakeProcess, AScriptThatHangsIsEndedWithTheOfficeItStarted)
     while (!ended(office) && !attesa.hasExpired())
         QThread::msleep(10);
     EXPECT_TRUE(ended(office));
+}
+
+// Another operator opens the workbook while the job hangs: his lock file stays when the job is
+// ended.
+TEST_F(SheetBridgeFakeProcess, ATimedOutJobKeepsAnotherOperatorsLockFile)
+{
+    const QByteArray suo = ",ALTRO,pc2,14.12.2026 11:00,file:///home/altro/.config/libreoffice/4;";
+    const sheet::SheetJobResult r = bridge("sleep 60 &\necho $! > \"$pidfile\"\nprintf '%s' '" + suo +
+                                               "' > '" + sheet::lockFileOf(workbook).toUtf8() + "'\nwait\n",
+                                           3000)
+                                        .run(job());
+    EXPECT_EQ(r.status, SheetStatus::TimedOut);
+    QFile blocco(sheet::lockFileOf(workbook));
+    ASSERT_TRUE(blocco.open(QIODevice::ReadOnly));
+    EXPECT_EQ(blocco.readAll(), suo);
 }
 
 // ---- The real bridge ----

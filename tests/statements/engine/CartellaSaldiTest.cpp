@@ -6,6 +6,7 @@
 #include "support/QStringPrinter.h"
 #include "support/TempDir.h"
 
+#include "platform/sheet/SheetBridge.h"
 #include "statements/engine/CartellaSaldi.h"
 
 #include <QCoreApplication>
@@ -141,6 +142,45 @@ TEST_F(CartellaSaldiTest, YesPutsTheFilledCopyInTheWorkbooksPlaceAndNoLeavesItsB
     EXPECT_TRUE(EsportaSaldiCartella(d));
     EXPECT_NE(ponte.jobs.back().storeTo, ponte.jobs.back().workbook);
     EXPECT_EQ(QFileInfo(ponte.jobs.back().storeTo).suffix(), "xls");
+}
+
+// Another operator saves the workbook, or opens it in his office, while the question waits: Yes
+// replaces nothing, his file and lock stay, and the filled copy is kept beside them.
+TEST_F(CartellaSaldiTest, AWorkbookChangedOrOpenedMeanwhileIsNotReplaced)
+{
+    struct Caso {
+        const char *caso;
+        bool salva, apre;
+    };
+    const Caso casi[] = {{"salvato", true, false}, {"aperto", false, true}, {"salvato e aperto", true, true}};
+    const QString blocco = sheet::lockFileOf(d.file);
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.caso);
+        cartella.write(QStringLiteral("Saldi.xls"), "originale");
+        QFile::remove(cartella.file(QStringLiteral("Saldi.saldi.xls")));
+        domande.clear();
+        d.chiedi = [&](const Avviso &a) {
+            domande << a.testo;
+            if (a.testo.startsWith(QStringLiteral("SALVARE I SALDI"))) {
+                if (c.salva) cartella.write(QStringLiteral("Saldi.xls"), "la sua modifica");
+                if (c.apre)
+                    cartella.write(QFileInfo(blocco).fileName(), ",ALTRO,pc2,14.12.2026 11:00,file:///x;");
+                return int(vb::vbYes);
+            }
+            return int(vb::vbOK);
+        };
+        EXPECT_TRUE(EsportaSaldiCartella(d));
+        EXPECT_EQ(contenuto(d.file), c.salva ? "la sua modifica" : "originale");
+        EXPECT_EQ(QFileInfo::exists(blocco), c.apre);
+        ASSERT_EQ(domande.size(), 2);
+        EXPECT_EQ(domande[1], "IL FILE " + QDir::toNativeSeparators(d.file) +
+                                  " È STATO MODIFICATO O APERTO DA UN ALTRO UTENTE: NON È STATO SOSTITUITO\n"
+                                  "I SALDI SONO STATI SALVATI NEL FILE " +
+                                  QDir::toNativeSeparators(cartella.file(QStringLiteral("Saldi.saldi.xls"))));
+        EXPECT_EQ(QString::fromUtf8(contenuto(cartella.file(QStringLiteral("Saldi.saldi.xls")))),
+                  "[Foglio1]\nZ1=ROSSI MARIO\nZ3=1200\nZ5=550\nZ6=0\n");
+        QFile::remove(blocco);
+    }
 }
 
 // A workbook reached through a symbolic link: the real file gets the figures and keeps its

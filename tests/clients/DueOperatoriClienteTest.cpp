@@ -1,0 +1,232 @@
+// Two operators on one book, as two processes: the client record shown by one holds no lock that
+// keeps the other from saving, two new clients made at once both exist, and a save over a row the
+// other changed meanwhile is refused with its message unless confirmed.
+#include "clients/GesCliC.h"
+#include "clients/SchermiClienti.h"
+#include "clients/engine/ControlliCliente.h"
+#include "data/AmbienteDati.h"
+#include "data/ClienteCorrente.h"
+#include "data/GlobaliDati.h"
+#include "support/AltroOperatore.h"
+#include "support/QStringPrinter.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace nivaro;
+using namespace nivaro::clienti;
+
+namespace
+{
+
+// The other operator's steps.
+enum Passo { Movimento, Cliente, Prezzo, IndirizzoDi1, NuovoClienteB };
+
+class DueOperatoriClienteTest : public testdati::AmbienteDati
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteDati::SetUp();
+        for (int c = 1; c <= 8; ++c)
+            fx->esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc, CliIndirizzo, CliTelefono, "
+                                      "CliVisite, CliEta) VALUES (?, ?, 'VIA VECCHIA', '111', ?, 49)"),
+                       {c, QStringLiteral("CLIENTE %1").arg(c), QString(12, QLatin1Char(' ')) + "S"});
+        const QString workAltro = fx->dir.file(QStringLiteral("WorkAltro.mdb"));
+        ASSERT_TRUE(QFile::copy(fx->pathWork(), workAltro));
+        fx->chiudi();
+        // Forked before this process opens the files.
+        altro = std::make_unique<testsupport::AltroOperatore>(
+            [d = fx->pathDati(), v = fx->pathVisite(), i = fx->pathIndici(), workAltro](dao::Workspace &ws) {
+                ws.open(dao::Role::Dati, d);
+                ws.attach(dao::Role::Work, workAltro);
+                ws.attach(dao::Role::Visite, v);
+                ws.attach(dao::Role::Indici, i);
+            },
+            std::vector<testsupport::AltroOperatore::Passo>{
+                [](dao::Workspace &ws) {
+                    static long long codice = 900000000;
+                    ++codice;
+                    dao::Transaction t(ws);
+                    ws.dati().execute(
+                        QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, "
+                                       "MovData, MovImporto, MovTipo) VALUES (?, 'M1', 'VER', "
+                                       "45000, 100, 'M')"),
+                        {codice});
+                    ws.work().execute(
+                        QStringLiteral("INSERT INTO MovCliente (MovCodice, MovData) VALUES (?, 45000)"),
+                        {codice});
+                    t.commit();
+                },
+                [](dao::Workspace &ws) {
+                    dao::Transaction t(ws);
+                    ws.dati().execute(QStringLiteral(
+                        "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (500, 'CLIENTE B')"));
+                    t.commit();
+                },
+                [](dao::Workspace &ws) {
+                    dao::Transaction t(ws);
+                    ws.indici().execute(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore) "
+                                                       "VALUES ('P1', 45000, 10.5)"));
+                    t.commit();
+                },
+                [](dao::Workspace &ws) {
+                    dao::Transaction t(ws);
+                    ws.dati().execute(
+                        QStringLiteral("UPDATE Clienti SET CliIndirizzo = 'VIA DI B' WHERE CliCodice = 1"));
+                    t.commit();
+                },
+                // A new client as the record screen saves it, under the free code it was shown.
+                [](dao::Workspace &ws) {
+                    PulisciCliente();
+                    gCodCliente = 9;
+                    gCliRagsoc = QStringLiteral("CLIENTE B");
+                    const EsitoSalvataggio e =
+                        SalvaCliente(ws.dati(), {AttesaSalvataggio::CodiceLibero, std::nullopt});
+                    if (!e.riuscito) throw dao::Error(e.numero, e.testo);
+                    if (gCodCliente != 9) throw dao::Error(0, QStringLiteral("codice %1").arg(gCodCliente));
+                },
+            },
+            1000);
+        apri();
+        nessunBox = std::make_unique<testsupport::ScriptedDialogs>();
+        gDaGesCliC = false;
+        gClienteSalvato = false;
+        gParametro = 0;
+        gInRicerca = false;
+        RegistraSchermiClienti();
+    }
+    void TearDown() override
+    {
+        schermo.reset();
+        nessunBox.reset();
+        altro.reset();
+        AmbienteDati::TearDown();
+    }
+
+    void apriSchermo()
+    {
+        gCodCliente = 0;
+        schermo.reset(static_cast<GesCliC *>(Schermi().crea(Schermo::GesCliC)));
+        schermo->show();
+        schermo->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(schermo.get()));
+        QApplication::processEvents();
+    }
+    QLineEdit *txt(int i) const { return schermo->Txt[std::size_t(i)]; }
+    void scriviELascia(int casella, const QString &testo)
+    {
+        txt(casella)->setFocus();
+        QApplication::processEvents();
+        txt(casella)->setText(testo);
+        QTest::keyClick(txt(casella), Qt::Key_Tab);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    // The screen waits for the user: the event loop goes idle, as between two keys.
+    static void attendiUtente()
+    {
+        QEventLoop attesa;
+        QTimer::singleShot(30, &attesa, &QEventLoop::quit);
+        attesa.exec();
+    }
+    void conferma()
+    {
+        QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    QString campo(std::int32_t codice, const QString &nome)
+    {
+        dao::Recordset rs = gDbDati.openRecordset(QStringLiteral("SELECT * FROM Clienti WHERE CliCodice = ?"),
+                                                  dao::RecordsetType::Snapshot, {dao::Value(codice)});
+        if (rs.eof()) return QStringLiteral("<nessuna riga>");
+        return vb::Variant(rs.field(nome)).toString().trimmed();
+    }
+
+    std::unique_ptr<testsupport::AltroOperatore> altro;
+    std::unique_ptr<testsupport::ScriptedDialogs> nessunBox;
+    std::unique_ptr<GesCliC> schermo;
+};
+
+TEST_F(DueOperatoriClienteTest, LaSchedaApertaNonBloccaLAltroOperatore)
+{
+    apriSchermo();
+    scriviELascia(0, QStringLiteral("1"));
+    ASSERT_EQ(txt(3)->text(), "CLIENTE 1");
+    attendiUtente();
+    // The other operator saves a movement, a client and a price while the record is shown.
+    EXPECT_EQ(altro->esegui(Movimento), QString());
+    EXPECT_EQ(altro->esegui(Cliente), QString());
+    EXPECT_EQ(altro->esegui(Prezzo), QString());
+    // Typing on, the screen still holds nothing.
+    txt(12)->setFocus();
+    QApplication::processEvents();
+    txt(12)->setText(QStringLiteral("222"));
+    attendiUtente();
+    EXPECT_EQ(altro->esegui(Movimento), QString());
+    // Its own save afterwards works: the other operator did not touch client 1.
+    conferma();
+    EXPECT_TRUE(nessunBox->boxes().empty());
+    EXPECT_EQ(campo(1, QStringLiteral("CliTelefono")), "222");
+    EXPECT_EQ(campo(500, QStringLiteral("CliRagsoc")), "CLIENTE B");
+    EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM Indici WHERE IndProdotto = 'P1'")), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM Movimenti WHERE MovCodice > 900000000")), 2);
+}
+
+TEST_F(DueOperatoriClienteTest, DueNuoviClientiInsiemeEsistonoEntrambi)
+{
+    apriSchermo();
+    scriviELascia(0, QString());
+    ASSERT_EQ(txt(0)->text(), "9");
+    attendiUtente();
+    // The other operator, shown code 9 too, saves first.
+    ASSERT_EQ(altro->esegui(NuovoClienteB), QString());
+    txt(3)->setText(QStringLiteral("CLIENTE A"));
+    nessunBox->answer(forms::vbOK);
+    conferma();
+    ASSERT_EQ(nessunBox->boxes().size(), 1u);
+    EXPECT_EQ(nessunBox->lastBox().prompt, "IL CODICE 9 E' STATO USATO NEL FRATTEMPO DA UN ALTRO UTENTE\n"
+                                           "IL CLIENTE E' STATO INSERITO CON IL CODICE 10");
+    EXPECT_EQ(campo(9, QStringLiteral("CliRagsoc")), "CLIENTE B");
+    EXPECT_EQ(campo(10, QStringLiteral("CliRagsoc")), "CLIENTE A");
+    EXPECT_EQ(schermo->stato(), StatoCliente::Vuoto);
+}
+
+TEST_F(DueOperatoriClienteTest, SalvataggioSuUnaSchedaCambiataNelFrattempo)
+{
+    apriSchermo();
+    scriviELascia(0, QStringLiteral("1"));
+    ASSERT_EQ(txt(5)->text(), "VIA VECCHIA");
+    attendiUtente();
+    ASSERT_EQ(altro->esegui(IndirizzoDi1), QString());
+    txt(12)->setText(QStringLiteral("222"));
+
+    // Refused: the other operator's address stays, nothing of this screen is written.
+    nessunBox->answer(forms::vbNo);
+    conferma();
+    ASSERT_EQ(nessunBox->boxes().size(), 1u);
+    EXPECT_EQ(nessunBox->lastBox().prompt,
+              "IL CLIENTE 1 E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\n"
+              "SALVO COMUNQUE I DATI DI QUESTA SCHEDA?");
+    EXPECT_EQ(nessunBox->lastBox().defaultButton, 2);
+    EXPECT_EQ(campo(1, QStringLiteral("CliIndirizzo")), "VIA DI B");
+    EXPECT_EQ(campo(1, QStringLiteral("CliTelefono")), "111");
+    EXPECT_EQ(schermo->stato(), StatoCliente::Esistente);
+    EXPECT_EQ(txt(12)->text(), "222");
+
+    // Confirmed: the screen's boxes are written.
+    nessunBox->answer(forms::vbYes);
+    conferma();
+    EXPECT_EQ(nessunBox->boxes().size(), 2u);
+    EXPECT_EQ(campo(1, QStringLiteral("CliTelefono")), "222");
+    EXPECT_EQ(campo(1, QStringLiteral("CliIndirizzo")), "VIA VECCHIA");
+    EXPECT_EQ(schermo->stato(), StatoCliente::Vuoto);
+}
+
+} // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// Another operator (or another copy of the program) on the same files, as a process of its own:
+// forked before this one opens anything (it inherits no open file), it opens its files at the first
+// step it is sent, runs the steps one at a time, and tells how each ended. A step waits for a file
+// this process holds no longer than the other operator's workspace allows (its busy timeout).
+#include "platform/dao/Workspace.h"
+
+#include <QString>
+#include <functional>
+#include <sys/types.h>
+#include <vector>
+
+namespace testsupport
+{
+
+class AltroOperatore
+{
+  public:
+    // Opens the other operator's files on `ws` (in his process), or as the program does.
+    using Apri = std::function<void(dao::Workspace &ws)>;
+    // One step; a dao::Error or vb::Error it raises is its failure.
+    using Passo = std::function<void(dao::Workspace &ws)>;
+
+    AltroOperatore(Apri apri, std::vector<Passo> passi, int attesaMs = 5000);
+    ~AltroOperatore();
+    AltroOperatore(const AltroOperatore &) = delete;
+    AltroOperatore &operator=(const AltroOperatore &) = delete;
+
+    // Runs step `n` there and waits for it: empty when it succeeded, else the error's text.
+    QString esegui(int n);
+
+  private:
+    pid_t m_pid = -1;
+    int m_comandi = -1;
+    int m_esiti = -1;
+};
+
+} // namespace testsupport
