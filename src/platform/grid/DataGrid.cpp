@@ -158,8 +158,12 @@ class GridHeader : public QHeaderView
         m_pressSection = -1;
         QHeaderView::mouseReleaseEvent(e);
     }
+    void dragEnterEvent(QDragEnterEvent *e) override { headerDrop(e, false); }
+    void dragMoveEvent(QDragMoveEvent *e) override { headerDrop(e, false); }
+    void dropEvent(QDropEvent *e) override { headerDrop(e, true); }
 
   private:
+    void headerDrop(QDropEvent *e, bool dropping);
     DataGrid *m_owner;
     int m_pressSection = -1;
     QPoint m_pressPos;
@@ -276,6 +280,19 @@ class GridView : public QTableView
     }
     DataGrid *m_owner;
 };
+
+void GridHeader::headerDrop(QDropEvent *e, bool dropping)
+{
+    DataGrid::DropAction action = DataGrid::DropAction::Refuse;
+    auto *view = static_cast<GridView *>(parentWidget());
+    if (!m_owner->m_headerDrops ||
+        !m_owner->decideDrop(view, e->mimeData(), e->position().toPoint(), dropping, action, true)) {
+        e->ignore();
+        return;
+    }
+    e->setDropAction(action == DataGrid::DropAction::Move ? Qt::MoveAction : Qt::CopyAction);
+    e->accept();
+}
 
 DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_splitter(new QSplitter(Qt::Horizontal, this))
 {
@@ -513,7 +530,14 @@ void DataGrid::setDropHook(DropHook hook)
     for (GridView *v : m_views) {
         v->setAcceptDrops(bool(m_dropHook));
         v->viewport()->setAcceptDrops(bool(m_dropHook));
+        v->horizontalHeader()->viewport()->setAcceptDrops(m_dropHook && m_headerDrops);
     }
+}
+
+void DataGrid::setHeaderDrops(bool accept)
+{
+    m_headerDrops = accept;
+    setDropHook(m_dropHook);
 }
 
 std::vector<int> DataGrid::selectedRows() const
@@ -547,7 +571,7 @@ void DataGrid::startDrag(DragKind kind, const std::vector<int> &rows, int column
 }
 
 bool DataGrid::decideDrop(GridView *view, const QMimeData *mime, const QPoint &pos, bool dropping,
-                          DropAction &action)
+                          DropAction &action, bool overHeader)
 {
     action = DropAction::Refuse;
     if (!m_dropHook || !mime || !mime->hasFormat(kMime)) return false;
@@ -564,9 +588,10 @@ bool DataGrid::decideDrop(GridView *view, const QMimeData *mime, const QPoint &p
     info.kind = static_cast<DragKind>(kind);
     info.rows.assign(rows.begin(), rows.end());
     info.column = column;
-    const QModelIndex at = view->indexAt(pos);
+    const QModelIndex at = overHeader ? QModelIndex() : view->indexAt(pos);
     info.targetRow = at.isValid() ? at.row() : -1;
     info.targetColumn = at.isValid() ? at.column() : view->horizontalHeader()->logicalIndexAt(pos.x());
+    info.overHeader = overHeader;
     info.dropping = dropping;
     action = m_dropHook(info);
     return action != DropAction::Refuse;
