@@ -8,6 +8,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
+#include "products/PannelloStoria.h"
 #include "products/engine/GrigliaIndici.h"
 #include "products/engine/PrezziData.h"
 #include "ui/Avvisi.h"
