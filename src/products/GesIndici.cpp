@@ -160,8 +160,6 @@ void GesIndici::costruisci()
         [this](int r, int, grid::RowValues &valori) { return valoreScritto(r + 1, valori); });
     tdbgCambi->setModel(m_modello);
     tdbgCambi->setDropHook([this](const grid::DataGrid::DropInfo &info) { return trascina(info); });
-    // A row dropped on the headings goes first, as one dropped below the last row.
-    tdbgCambi->setHeaderDrops(true);
     tdbgCambi->setKeyFilter([](int, QChar c) { return CarattereDecimale(c); });
     m_modello->setCellTip([](int, int colonna) { return TipIndici(colonna, false); });
     Timer1 = new QTimer(this);

@@ -281,12 +281,14 @@ class GridView : public QTableView
     DataGrid *m_owner;
 };
 
+// The headings are part of the grid for a drag: over them it is over no row, as below the last
+// one, so that a drop there is the hook's to place rather than lost.
 void GridHeader::headerDrop(QDropEvent *e, bool dropping)
 {
     DataGrid::DropAction action = DataGrid::DropAction::Refuse;
     auto *view = static_cast<GridView *>(parentWidget());
-    if (!m_owner->m_headerDrops ||
-        !m_owner->decideDrop(view, e->mimeData(), e->position().toPoint(), dropping, action, true)) {
+    const QPoint fuori(e->position().toPoint().x(), -1);
+    if (!m_owner->decideDrop(view, e->mimeData(), fuori, dropping, action)) {
         e->ignore();
         return;
     }
@@ -530,14 +532,8 @@ void DataGrid::setDropHook(DropHook hook)
     for (GridView *v : m_views) {
         v->setAcceptDrops(bool(m_dropHook));
         v->viewport()->setAcceptDrops(bool(m_dropHook));
-        v->horizontalHeader()->viewport()->setAcceptDrops(m_dropHook && m_headerDrops);
+        v->horizontalHeader()->viewport()->setAcceptDrops(bool(m_dropHook));
     }
-}
-
-void DataGrid::setHeaderDrops(bool accept)
-{
-    m_headerDrops = accept;
-    setDropHook(m_dropHook);
 }
 
 std::vector<int> DataGrid::selectedRows() const
@@ -571,7 +567,7 @@ void DataGrid::startDrag(DragKind kind, const std::vector<int> &rows, int column
 }
 
 bool DataGrid::decideDrop(GridView *view, const QMimeData *mime, const QPoint &pos, bool dropping,
-                          DropAction &action, bool overHeader)
+                          DropAction &action)
 {
     action = DropAction::Refuse;
     if (!m_dropHook || !mime || !mime->hasFormat(kMime)) return false;
@@ -588,10 +584,9 @@ bool DataGrid::decideDrop(GridView *view, const QMimeData *mime, const QPoint &p
     info.kind = static_cast<DragKind>(kind);
     info.rows.assign(rows.begin(), rows.end());
     info.column = column;
-    const QModelIndex at = overHeader ? QModelIndex() : view->indexAt(pos);
+    const QModelIndex at = view->indexAt(pos);
     info.targetRow = at.isValid() ? at.row() : -1;
     info.targetColumn = at.isValid() ? at.column() : view->horizontalHeader()->logicalIndexAt(pos.x());
-    info.overHeader = overHeader;
     info.dropping = dropping;
     action = m_dropHook(info);
     return action != DropAction::Refuse;

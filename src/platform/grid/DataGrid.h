@@ -37,8 +37,7 @@ class DataGrid : public QWidget
         int column = -1;       // dragged column (DragKind::Columns)
         int targetRow = -1;    // under the drop point; -1 below the last row
         int targetColumn = -1;
-        bool dropping = false;   // false while the drag only hovers
-        bool overHeader = false; // over the column headings (setHeaderDrops); targetRow is -1
+        bool dropping = false; // false while the drag only hovers
     };
     using DropHook = std::function<DropAction(const DropInfo &)>;
     // Sees each character typed into a cell's editor: returns the character to type, or a null
@@ -87,8 +86,6 @@ class DataGrid : public QWidget
     void setDragKind(DragKind kind);
     DragKind dragKind() const { return m_dragKind; }
     void setDropHook(DropHook hook);
-    // Drags over the column headings reach the drop hook too, as over no row (overHeader).
-    void setHeaderDrops(bool accept);
     void setKeyFilter(KeyFilter filter);
     const KeyFilter &keyFilter() const { return m_keyFilter; }
     // What a drag from this grid carries; the caller owns it.
@@ -109,7 +106,7 @@ class DataGrid : public QWidget
     void applyColumns();
     void startDrag(DragKind kind, const std::vector<int> &rows, int column);
     bool decideDrop(GridView *view, const QMimeData *mime, const QPoint &pos, bool dropping,
-                    DropAction &action, bool overHeader = false);
+                    DropAction &action);
     std::vector<int> selectedRows() const;
 
     ColumnTableModel *m_model = nullptr;
@@ -127,7 +124,6 @@ class DataGrid : public QWidget
     bool m_applying = false;
     bool m_boldTips = false;
     bool m_allowDelete = false;
-    bool m_headerDrops = false;
 };
 
 } // namespace grid
