@@ -528,7 +528,9 @@ void EleAppun::CostruisciElenco()
     r.appuntamenti = chkQuali[2]->isChecked();
     r.ancheDefiniti = chkQuali[3]->isChecked();
     if (unCliente()) {
-        r.cliente = m_clienteScelto;
+        // The client the list was opened for: a panel or a double click on a paired client's
+        // row works on that row's client without changing whose list this is.
+        r.cliente = m_clienteIniziale;
     } else {
         r.provincia = vb::Trim(Txt[7]->text());
         r.localita = vb::Trim(Txt[8]->text());
@@ -636,7 +638,11 @@ bool EleAppun::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
     // The panel's F2 is its own "&ABBANDONA"; the screen's keys rest meanwhile.
     if (pctColonne->isVisible()) return false;
     if (codiceTasto == kTastoHome) {
-        Txt[1]->setFocus(Qt::OtherFocusReason);
+        // With the entry panel open its first box that takes the focus: the client code, or the
+        // day when the client is locked.
+        int primo = 1;
+        if (pctGest->isVisible()) primo = disponibile(9) ? 9 : 11;
+        Txt[std::size_t(primo)]->setFocus(Qt::OtherFocusReason);
         return true;
     }
     QWidget *fuoco = QApplication::focusWidget();
@@ -726,7 +732,6 @@ long EleAppun::giornoAgenda() const
 
 void EleAppun::apriAgenda(long giorno)
 {
-    const std::int16_t periodo = gTipoPeriodo;
     gDataDal = std::int32_t(giorno);
     {
         const std::unique_ptr<Schermata> agenda(Schermi().crea(Schermo::GAgenda, this));
@@ -735,7 +740,10 @@ void EleAppun::apriAgenda(long giorno)
         else
             forms::ShowModal(*agenda);
     }
-    gTipoPeriodo = periodo;
+    // Back from the planner the date buttons offer the last period chosen anywhere.
+    gTipoPeriodo = gTipoPeriodoUltimo;
+    gAnnoPeriodo = gAnnoRendimento;
+    QCoreApplication::processEvents();
     if (gDatiModificati != 0) CostruisciElenco();
 }
 
@@ -750,7 +758,7 @@ void EleAppun::apriPannello(int modo)
 
 void EleAppun::datiCliente()
 {
-    gCodCliente = m_clienteScelto;
+    gCodCliente = unCliente() ? m_clienteIniziale : m_clienteScelto;
     MostraModale(Schermo::GesCliC, this);
     QCoreApplication::processEvents();
     if (gDatiModificati != 0) CostruisciElenco();

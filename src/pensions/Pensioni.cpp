@@ -4,6 +4,7 @@
 #include "common/Impostazioni.h"
 #include "data/ClienteCorrente.h"
 #include "data/DataBase.h"
+#include "data/DateMovimenti.h"
 #include "data/GlobaliDati.h"
 #include "data/RicercheBrevi.h"
 #include "pensions/PannelloDatiBase.h"
@@ -215,6 +216,9 @@ void Pensioni::costruisciMenu()
     Mp_SitFondi = Mp_Stampe->addAction(QStringLiteral("&Situazione Fondi"));
     connect(Mp_SitFondi, &QAction::triggered, this, [this] { StampaFondi(false); });
     Mp_DettMov = Mp_Stampe->addAction(QStringLiteral("&Dettaglio movimenti"));
+    // Both print the grid's funds: offered only while it holds rows.
+    Mp_SitFondi->setEnabled(false);
+    Mp_DettMov->setEnabled(false);
     connect(Mp_DettMov, &QAction::triggered, this, [this] {
         Picture1->apri();
         PrtSI->setFocus();
@@ -404,6 +408,9 @@ void Pensioni::carica()
         mostraEta();
         Txt[1]->setEnabled(false);
         Txt[2]->setEnabled(false);
+        // The opening-balance column is headed by this date, and an opener's work table is valued
+        // without rebuilding the columns.
+        m_s.dataPrimoMovimento = std::int32_t(DataMovimentiCliente(0, false).serial());
         if (gDataAl == 0) gDataAl = m_s.dataUltimiPrezzi;
         if (gDataDal > 2) {
             scriviData(dataDal, gDataDal);

@@ -139,6 +139,8 @@ void Pensioni::ValutaFondi()
     if (senzaCliente()) {
         Grid1->hide();
         MsgAspetta->hide();
+        Mp_SitFondi->setEnabled(false);
+        Mp_DettMov->setEnabled(false);
         return;
     }
     ClessidraOn();
@@ -167,9 +169,13 @@ void Pensioni::ValutaFondi()
         break;
     case EsitoValutaFondi::Fine::NessunMovimento:
         m_s.mandatiRighe.clear();
+        Mp_SitFondi->setEnabled(false);
+        Mp_DettMov->setEnabled(false);
         break;
     default:
         m_s.mandatiRighe.clear();
+        Mp_SitFondi->setEnabled(false);
+        Mp_DettMov->setEnabled(false);
         MostraAvviso(esito.messaggio);
         break;
     }
@@ -233,6 +239,8 @@ void Pensioni::RiempiGrigliaFondi()
     ClessidraOn();
     MsgAspetta->show();
     Grid1->hide();
+    Mp_SitFondi->setEnabled(false);
+    Mp_DettMov->setEnabled(false);
     m_s.mandatiRighe.clear();
     OpzioniGrigliaFondi o;
     for (const ColonnaFondi &c : m_s.layout.colonne)
@@ -272,6 +280,8 @@ void Pensioni::RiempiGrigliaFondi()
                 gCodMandato = it->mandato;
                 break;
             }
+        Mp_SitFondi->setEnabled(true);
+        Mp_DettMov->setEnabled(true);
         Grid1->show();
     }
 }

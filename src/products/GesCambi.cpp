@@ -250,6 +250,7 @@ void GesCambi::CaricaValute()
             m_righe.at(i, c) = QStringLiteral(" ");
     }
     m_digitati.assign(valute.size(), false);
+    m_letti.assign(valute.size(), 0);
     m_modello->refresh();
     ClessidraOff();
 }
@@ -264,7 +265,9 @@ void GesCambi::CaricaCambi()
     if (!giorno) scriviCaselle(m_giorno);
     try {
         for (int i = 1; i <= m_righe.rows(); ++i) {
-            const TestiCambio t = TestiDelCambio(CambioInVigore(m_cambi, cella(i, ColCod), m_giorno));
+            const CambioScheda cambio = CambioInVigore(m_cambi, cella(i, ColCod), m_giorno);
+            const TestiCambio t = TestiDelCambio(cambio);
+            m_letti[std::size_t(i - 1)] = cambio.tipo == CambioScheda::Tipo::Nessuno ? 0 : cambio.valore;
             m_righe.at(i, ColRapporto) = t.rapporto;
             m_righe.at(i, ColN) = t.segno;
             m_righe.at(i, ColVariazione) = t.variazione;
@@ -342,6 +345,8 @@ grid::WriteCheck GesCambi::rapportoScritto(int riga, grid::RowValues &valori)
     const std::optional<double> digitato = LeggiCambio(valori.value(chiave).toString());
     // A text that is no rate would be read as 0, and 0 deletes the day's rate on "&CONFERMA".
     if (!digitato) return grid::WriteCheck::refuse(QStringLiteral("IL RAPPORTO DEVE ESSERE UN NUMERO"));
+    // An editor left with the text it opened on keeps the rate as read, beyond the shown decimals.
+    if (valori.value(chiave).toString().trimmed() == cella(riga + 1, ColRapporto).trimmed()) return {};
     if (const std::optional<QString> variazione = VariazioneCambio(*digitato, cella(riga + 1, ColOriginale)))
         valori.set(m_modello->fieldKey(ColVariazione - 1), *variazione);
     m_digitati[std::size_t(riga)] = true;
@@ -353,7 +358,9 @@ void GesCambi::conferma()
     if (!tdbgCambi->commitEdit()) return;
     std::vector<RigaCambio> righe;
     for (int i = 1; i <= m_righe.rows(); ++i)
-        righe.push_back({cella(i, ColCod), LeggiCambio(cella(i, ColRapporto)).value_or(0)});
+        righe.push_back({cella(i, ColCod), m_digitati[std::size_t(i - 1)]
+                                               ? LeggiCambio(cella(i, ColRapporto)).value_or(0)
+                                               : m_letti[std::size_t(i - 1)]});
     try {
         ScriviCambi(gDbDati, m_giorno, righe);
     } catch (const dao::Error &e) {
@@ -411,6 +418,9 @@ grid::DataGrid::DropAction GesCambi::trascina(const grid::DataGrid::DropInfo &in
     const auto inizio = m_digitati.begin() + std::min(origine, destinazione) - 1;
     const auto fine = m_digitati.begin() + std::max(origine, destinazione);
     std::rotate(inizio, origine < destinazione ? inizio + 1 : fine - 1, fine);
+    const auto primo = m_letti.begin() + std::min(origine, destinazione) - 1;
+    const auto ultimo = m_letti.begin() + std::max(origine, destinazione);
+    std::rotate(primo, origine < destinazione ? primo + 1 : ultimo - 1, ultimo);
     m_modello->refresh();
     tdbgCambi->setCurrentCell(destinazione - 1, std::max(0, tdbgCambi->col()));
     QApplication::processEvents();

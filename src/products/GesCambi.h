@@ -92,6 +92,8 @@ class GesCambi : public Schermata
     grid::VariantMatrix m_righe;
     grid::ArrayGridModel *m_modello = nullptr;
     std::vector<bool> m_digitati; // rows whose rate was typed and not confirmed
+    // Each row's rate as read: the cell shows it rounded, and an untyped row is saved from it.
+    std::vector<double> m_letti;
 };
 
 } // namespace nivaro

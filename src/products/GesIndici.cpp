@@ -58,6 +58,8 @@ std::vector<grid::GridColumn> colonne()
                                     colonna("", 250, false),      colonna("DATA", 1667, false),
                                     colonna("VAR %", 1296, true), colonna("VALORE ORIG.", 2381, true),
                                     colonna("DEL", 1614, false)};
+    for (int centrata : {kColMoneta, kColData, kColDel})
+        c[std::size_t(centrata - 1)].alignment = int(Qt::AlignHCenter | Qt::AlignVCenter);
     c[kColMoneta - 1].maxLength = 3;
     c[kColValore - 1].maxLength = 12;
     // Only the price is typed: a typed currency could turn into a price of 0.
@@ -317,6 +319,7 @@ void GesIndici::costruisciPannelli()
     auto *titolo = new QLabel(QStringLiteral("ESPORTAZIONE INDICI"), pctExport);
     titolo->setObjectName(QStringLiteral("lbStampe"));
     esp->addWidget(titolo);
+    TrascinaPannello(pctExport, titolo);
     const char *etichette[2] = {"dal", "al "};
     for (int coppia = 0; coppia < 2; ++coppia) {
         auto *riga = new QHBoxLayout;

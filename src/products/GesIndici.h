@@ -197,6 +197,10 @@ class GesIndici : public Schermata
     // The ordering's drag of the pressed row, with the row's outline following the pointer.
     void iniziaTrascinamento();
     bool eventoGriglia(QObject *oggetto, QEvent *evento);
+    // A press on the grid closes the floating panels and gives the buttons back; the grid taking
+    // the focus closes the export panel and gives the console and the date back.
+    void grigliaPremuta();
+    void grigliaFuoco();
 
     int m_modo = kModoDatato;
     bool m_aperta = false;

@@ -5,8 +5,10 @@
 #include "common/Globali.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
+#include "platform/forms/Twips.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
+#include "products/PannelloStoria.h"
 #include "products/engine/GrigliaIndici.h"
 #include "products/engine/PrezziData.h"
 #include "ui/Avvisi.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
@@ -80,24 +83,22 @@ grid::WriteCheck GesIndici::valoreScritto(int riga, grid::RowValues &valori)
 {
     if (riga < 1 || riga > m_righe.righe()) return {};
     const QString chiave = m_modello->fieldKey(kColValore - 1);
-    const ValoreDigitato v =
-        RegolaValore(valori.value(chiave).toString(), m_righe.cella(riga, kColValore), gFormatoImporto);
+    const ValoreDigitato v = RegolaValore(valori.value(chiave).toString(), m_righe.cella(riga, kColValore),
+                                          gFormatoImporto, m_righe.prezzo(riga));
     if (!v.accettato) return grid::WriteCheck::refuse(v.errore);
     if (!v.cambiato) {
         valori.set(chiave, m_righe.cella(riga, kColValore));
         return {};
     }
     m_rigaModificata = riga;
-    m_righe.imposta(riga, kColValore, v.testo);
+    m_righe.impostaPrezzo(riga, v.valore, v.testo);
     m_righe.imposta(riga, kColModifica, kMarcaModifica);
     try {
         const PrezzoPrecedente p = IndicePrecedente(gDbWork, m_righe.cella(riga, kColCodice), m_righe.giorno);
         if (p.giorno > 0) {
             m_righe.imposta(riga, kColDel,
                             vb::Format(vb::Date(double(p.giorno)), QStringLiteral("dd/mm/yy")));
-            double valore = 0;
-            vb::TryCDbl(v.testo, valore);
-            if (const std::optional<QString> variazione = VariazionePrezzo(valore, p.valore)) {
+            if (const std::optional<QString> variazione = VariazionePrezzo(v.valore, p.valore)) {
                 m_righe.imposta(riga, kColVariazione, *variazione);
                 m_righe.imposta(riga, kColPrecedente, vb::Format(p.valore, gFormatoImporto));
             }
@@ -237,9 +238,22 @@ bool GesIndici::eventoGriglia(QObject *oggetto, QEvent *evento)
         Timer1->stop();
         return false;
     }
+    if (oggetto == vista && evento->type() == QEvent::FocusIn) {
+        // The focus coming back from a menu or another window is no move of the user's.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
+        if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason) grigliaFuoco();
+        return false;
+    }
+    if (oggetto == vista->horizontalHeader()->viewport()) {
+        if (evento->type() == QEvent::MouseButtonPress) grigliaPremuta();
+        // Leaving the grid over its headings starts the auto-scroll as leaving it elsewhere does.
+        if (evento->type() == QEvent::DragLeave) trascinamentoUscito();
+        return false;
+    }
     if (oggetto != vista->viewport()) return false;
     switch (evento->type()) {
     case QEvent::MouseButtonPress: {
+        grigliaPremuta();
         auto *mouse = static_cast<QMouseEvent *>(evento);
         const QModelIndex indice = vista->indexAt(mouse->position().toPoint());
         m_rigaTrascinata = 0;
@@ -255,8 +269,14 @@ bool GesIndici::eventoGriglia(QObject *oggetto, QEvent *evento)
                 m_puntoPremuto = mouse->position().toPoint();
             }
         }
-        if (indice.isValid())
-            rigaPremuta(indice.row() + 1, mouse->button(), mouse->globalPosition().toPoint());
+        if (indice.isValid()) {
+            // The product menu opens at the grid's left edge, just under the pressed row.
+            const QRect cella = vista->visualRect(indice);
+            const QPoint sotto(tdbgCambi->mapToGlobal(QPoint(0, 0)).x(),
+                               vista->viewport()->mapToGlobal(QPoint(0, cella.top() + cella.height())).y() +
+                                   forms::twipsToPixels(30, this));
+            rigaPremuta(indice.row() + 1, mouse->button(), sotto);
+        }
         return false;
     }
     case QEvent::MouseMove: {
@@ -285,6 +305,22 @@ bool GesIndici::eventoGriglia(QObject *oggetto, QEvent *evento)
     default:
         return false;
     }
+}
+
+void GesIndici::grigliaPremuta()
+{
+    pctExport->hide();
+    Picture2->hide();
+    pctChkProd->hide();
+    grigliaFuoco();
+}
+
+void GesIndici::grigliaFuoco()
+{
+    pctExport->hide();
+    pctConsole->setEnabled(true);
+    pctData->setVisible(m_modo == kModoDatato);
+    pctData->setEnabled(m_modo == kModoDatato);
 }
 
 void GesIndici::intestazionePremuta(int colonna, Qt::MouseButton bottone)

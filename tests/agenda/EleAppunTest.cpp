@@ -5,6 +5,7 @@
 #include "agenda/ModelloElencoAppuntamenti.h"
 #include "agenda/SchermiAgenda.h"
 #include "agenda/engine/ArchivioAppuntamenti.h"
+#include "agenda/engine/OperazioniAgenda.h"
 #include "common/Date.h"
 #include "common/Impostazioni.h"
 #include "data/AmbienteDati.h"
@@ -145,6 +146,48 @@ TEST_F(EleAppunTest, UnClienteUnAnnoBloccatoEDelClienteSoltanto)
     EXPECT_EQ(gParametro, 0);
 }
 
+TEST_F(EleAppunTest, UnClienteRestaQuelloDellElencoDopoLaRigaDiUnAbbinato)
+{
+    libro.cliente(140, "VERDI LUCA");
+    libro.visiteNeiMesi(130, {12});
+    libro.modelloVisita(130, 12, "RV");
+    libro.abbinamento(5, 130);
+    libro.abbinamento(5, 140);
+    apriElenco(130, [&](EleAppun &s) {
+        s.chkQuali[1]->setChecked(true);
+        s.CmdR[1]->click();
+        const auto codici = [&s] {
+            QStringList c;
+            for (int i = 0; i < s.modello()->rowCount(); ++i)
+                c << s.modello()->testo(i, ModelloElencoAppuntamenti::CODICE).trimmed();
+            return c;
+        };
+        const QStringList prima = codici();
+        const int abbinato = int(prima.indexOf("140"));
+        ASSERT_GE(abbinato, 0) << prima.join(' ').toStdString();
+        QTableView *vista = s.TDBGrid1->splitView(0);
+        const QPoint p =
+            vista->visualRect(s.modello()->index(abbinato, ModelloElencoAppuntamenti::DATA)).center();
+        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, p);
+        QApplication::processEvents();
+        // The panel works on the row's own client...
+        ASSERT_TRUE(s.pctGest->isVisible());
+        EXPECT_EQ(s.Txt[9]->text(), "140");
+        s.cmdCli[0]->click();
+        // ...and the list is still built for the client it was opened for.
+        s.CmdR[1]->click();
+        EXPECT_EQ(codici(), prima);
+        EXPECT_EQ(s.Txt[7]->text(), "130");
+        box.onModal("GesCliC", [](QDialog &) {
+            EXPECT_EQ(gCodCliente, 130);
+            return 0;
+        });
+        s.cmdAna->click();
+        EXPECT_EQ(codici(), prima);
+    });
+}
+
 TEST_F(EleAppunTest, TuttiIClientiDueMesiVuotoFinoAdAggiorna)
 {
     apriElenco(0, [&](EleAppun &s) {
@@ -266,9 +309,12 @@ TEST_F(EleAppunTest, MenuEPulsanti)
         s.Mu_new->trigger();
         EXPECT_EQ(modo, 2);
 
-        // "&Agenda" on today while it lies in the period, else on its middle day; the period
-        // option comes back, and a planner that wrote an appointment makes the list rebuild.
-        gTipoPeriodo = 3;
+        // "&Agenda" on today while it lies in the period, else on its middle day; back from it the
+        // period is the last one chosen, in the return year, and a planner that wrote an
+        // appointment makes the list rebuild.
+        gTipoPeriodo = kDataSemplice;
+        gTipoPeriodoUltimo = kAnno;
+        gAnnoRendimento = 2025;
         for (int volte = 0; volte < 2; ++volte)
             box.onModal("GAgenda", [](QDialog &) {
                 gTipoPeriodo = 1;
@@ -280,9 +326,19 @@ TEST_F(EleAppunTest, MenuEPulsanti)
         clicMese(s, 9);
         s.Mu_agenda->trigger();
         EXPECT_EQ(gDataDal, giorno(16, 3, 2027));
-        EXPECT_EQ(gTipoPeriodo, 3);
+        EXPECT_EQ(gTipoPeriodo, kAnno);
+        EXPECT_EQ(gAnnoPeriodo, 2025);
         EXPECT_EQ(gDatiModificati, 0);
         EXPECT_EQ(s.modello()->rowCount(), 1);
+        // The date buttons now offer that period, not a plain date.
+        int tipoOfferto = 0;
+        box.onModal("Datario", [&](QDialog &) {
+            tipoOfferto = gTipoPeriodo;
+            gDataScelta = vb::Date(-1.0);
+            return 0;
+        });
+        s.cmdData[0]->click();
+        EXPECT_EQ(tipoOfferto, kAnno);
     });
     // One client: "&DATI" opens the record on that client and rebuilds on a save.
     apriElenco(120, [&](EleAppun &s) {
@@ -926,6 +982,28 @@ TEST_F(EleAppunGrigliaTest, IlPannelloNeiTreModi)
     s->cmdCli[0]->click();
 }
 
+TEST_F(EleAppunGrigliaTest, HomeVaAlPrimoCampoLiberoDelPannello)
+{
+    const auto home = [this](int da) {
+        s->Txt[std::size_t(da)]->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QApplication::processEvents();
+        return QApplication::focusWidget();
+    };
+    // A known client locks the client boxes: the day box.
+    doppioClic(4, ModelloElencoAppuntamenti::DATA);
+    ASSERT_TRUE(s->pctGest->isVisible());
+    EXPECT_EQ(home(17), s->Txt[11]);
+    s->cmdCli[0]->click();
+    // A new appointment over all clients: the client code.
+    s->Mu_new->trigger();
+    EXPECT_EQ(home(14), s->Txt[9]);
+    s->cmdCli[0]->click();
+    // With the panel closed: the first period box.
+    EXPECT_EQ(home(4), s->Txt[1]);
+}
+
 TEST_F(EleAppunGrigliaTest, FrecceEDataDelPannello)
 {
     doppioClic(4, ModelloElencoAppuntamenti::DATA);
@@ -994,6 +1072,40 @@ TEST_F(EleAppunGrigliaTest, IlSalvataggioSpostaLAppuntamentoColSuoMotivo)
     EXPECT_EQ(memorizzato(130, alle12 + 1.0 / 24), "A|RV|REVISIONE|PORTAFOGLIO|N");
     // Rebuilt: the row shows the new time.
     EXPECT_TRUE(righe().contains("130S"));
+}
+
+TEST_F(EleAppunGrigliaTest, UnSalvataggioSenzaCambioDiChiaveTieneLAnnoDellaVisita)
+{
+    // An appointment the planner generated from 160's December visit: both carry the year mark.
+    const double alle10 = giorno(22, 12, 2026) + 10.0 / 24;
+    libro.appuntamento(160, alle10, "RV");
+    gDbVisite.execute("UPDATE Appuntamenti SET ApAnno = 26 WHERE ApCliente = 160 AND ApData > 3000");
+    const auto anno = [](double data) {
+        dao::Cursor c =
+            gDbVisite.openCursor("SELECT ApAnno FROM Appuntamenti WHERE ApCliente = 160 AND abs(ApData - " +
+                                 QString::number(data, 'f', 8) + ") < 0.0001");
+        return c.eof() ? -1 : int(c.field(0).toLong());
+    };
+    const double modello = SerialeModello(12);
+    ASSERT_EQ(anno(modello), 26);
+    s->CmdR[1]->click();
+    const int riga = int(righe().indexOf("160S"));
+    ASSERT_GE(riga, 0) << righe().join(' ').toStdString();
+    doppioClic(riga, ModelloElencoAppuntamenti::DATA);
+    ASSERT_TRUE(s->pctGest->isVisible());
+    s->Txt[18]->setText("SOLO LA CAUSA");
+    s->cmdCli[1]->click();
+    EXPECT_FALSE(s->pctGest->isVisible());
+    EXPECT_EQ(memorizzato(160, alle10), "A|RV|REVISIONE|SOLO LA CAUSA|N");
+    EXPECT_EQ(anno(alle10), 26) << "the same row, its year mark kept";
+
+    // The planner's delete then gives the visit back for the year.
+    ArchivioAppuntamenti archivio;
+    ASSERT_TRUE(archivio.apri(gDbVisite, {}));
+    ASSERT_TRUE(EliminaAppuntamento(archivio, {160, alle10, "RV"}));
+    archivio.chiudi();
+    EXPECT_EQ(memorizzato(160, alle10), "A|RV|REVISIONE|SOLO LA CAUSA|S");
+    EXPECT_EQ(anno(modello), 0);
 }
 
 TEST_F(EleAppunGrigliaTest, IlRiquadroDegliInterventiRiempieLAzione)

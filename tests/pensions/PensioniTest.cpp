@@ -201,6 +201,56 @@ TEST_F(PensioniTest, FromTheSituationItValuesItsTableThenExtractsIntoItsOwn)
     EXPECT_EQ(gTabMovTemp, "MovCliente") << "the opener's table is given back";
 }
 
+TEST_F(PensioniTest, FromTheSituationTheOpeningBalanceColumnHasItsHeading)
+{
+    // The period starts after the client's first movement: the opener's table holds F1's opening
+    // balance at the start.
+    const long dal = D + 5;
+    gParametri.cauSaldoIniPiu = ParametriPredefiniti().cauSaldoIniPiu;
+    esegui(QStringLiteral("DELETE FROM MovCliente"));
+    libro.movimento(QStringLiteral("F1"), gCauSaldoIniPiu, dal, 777, 70,
+                    {.tabella = QStringLiteral("MovCliente")});
+    gCodCliente = 1;
+    gDataDal = std::int32_t(dal);
+    gDataAl = std::int32_t(kAl);
+    gTabMovTemp = QStringLiteral("MovCliente");
+    gProvenienza = 70;
+    auto p = mostra();
+    ASSERT_EQ(fondi(*p), QStringList{"F1"});
+    const int colonna = p->stato().layout.colonnaDi(20);
+    ASSERT_EQ(colonna, 20);
+    EXPECT_EQ(p->Grid1->TextMatrix(0, colonna), "SALDO INIZIALE");
+    EXPECT_EQ(p->Grid1->ColWidth(colonna), 1520);
+    EXPECT_EQ(p->Grid1->TextMatrix(righeFondi(*p).front(), colonna).trimmed(), "777,00");
+    EXPECT_TRUE(dialoghi.boxes().empty());
+}
+
+TEST_F(PensioniTest, ThePrintItemsNeedRowsInTheGrid)
+{
+    auto p = daSituazione();
+    ASSERT_EQ(fondi(*p), QStringList{"F1"});
+    EXPECT_TRUE(p->Mp_SitFondi->isEnabled());
+    EXPECT_TRUE(p->Mp_DettMov->isEnabled());
+
+    // A period before every movement leaves the grid without rows.
+    const int anno = vb::Year(vb::Date(D)) - 2;
+    scrivi(p->Txt[5], QString::number(anno - 1));
+    scrivi(p->Txt[8], QString::number(anno));
+    lascia(*p);
+    ASSERT_TRUE(fondi(*p).isEmpty());
+    EXPECT_FALSE(p->Mp_SitFondi->isEnabled());
+    EXPECT_FALSE(p->Mp_DettMov->isEnabled());
+    p->Mp_DettMov->trigger();
+    EXPECT_FALSE(p->Picture1->isVisible()) << "no print panel over an empty grid";
+
+    // Rows again: offered again.
+    scrivi(p->Txt[8], QString::number(vb::Year(vb::Date(kAl)) + 1));
+    lascia(*p);
+    ASSERT_FALSE(fondi(*p).isEmpty());
+    EXPECT_TRUE(p->Mp_SitFondi->isEnabled());
+    EXPECT_TRUE(p->Mp_DettMov->isEnabled());
+}
+
 TEST_F(PensioniTest, OpenedBareTheClientIsTyped)
 {
     gCodCliente = 0;

@@ -256,6 +256,36 @@ TEST_F(GesCambiTest, ACarriedRateIsWrittenOnTheScreenDate)
     EXPECT_EQ(valoreDel("BBB", D), std::nullopt);
 }
 
+TEST_F(GesCambiTest, RatesNotTypedAreWrittenAsReadNotAsShown)
+{
+    // More decimals than the six the grid shows; a dragged row takes its rate along.
+    esegui(QStringLiteral("UPDATE TabCambi SET CmbValore = 0.9512345678 WHERE CmbMoneta = 'CHF'"));
+    cambio("GBP", D, 0.8512345678);
+    auto g = apri(2);
+    ASSERT_EQ(riga(*g, 3)[2], "0,951235");
+    grid::DataGrid::DropInfo info;
+    info.source = info.target = g->tdbgCambi;
+    info.kind = grid::DataGrid::DragKind::Rows;
+    info.rows = {2};
+    info.targetRow = 0;
+    info.dropping = true;
+    ASSERT_EQ(g->trascina(info), grid::DataGrid::DropAction::Move);
+    ASSERT_EQ(codici(*g), (QStringList{"CHF", "AAA", "BBB", "GBP", "USD"}));
+    // An editor opened on GBP and left with its text is no typed rate.
+    digita(*g, 4, QStringLiteral("0"));
+    QLineEdit *aperto = editor(*g);
+    ASSERT_NE(aperto, nullptr);
+    aperto->setText(QStringLiteral("0,851235"));
+    ASSERT_TRUE(g->tdbgCambi->commitEdit());
+    digita(*g, 5, QStringLiteral("1,0912345678"));
+    ASSERT_TRUE(g->tdbgCambi->commitEdit());
+    premi(g->CmdRp[1]);
+    EXPECT_EQ(valoreDel("CHF", D), 0.9512345678);
+    EXPECT_EQ(valoreDel("GBP", D), 0.8512345678);
+    EXPECT_EQ(valoreDel("USD", D), 1.0912345678) << "a typed rate is written as typed";
+    EXPECT_EQ(valoreDel("AAA", D), 1.1);
+}
+
 TEST_F(GesCambiTest, AFailedConfirmationWritesNothingAndSaysSo)
 {
     esegui(QStringLiteral("CREATE TRIGGER guasto BEFORE INSERT ON TabCambi WHEN NEW.CmbMoneta = 'GBP' "

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDragEnterEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -604,6 +606,57 @@ TEST_F(GesIndiciTest, TypedPricesFollowTheValueRuleAndMarkTheirRow)
     g->reject();
 }
 
+TEST_F(GesIndiciTest, MarkingEveryRowWritesThePricesAsStoredNotAsShown)
+{
+    // Prices with more decimals than the amount format shows.
+    esegui(QStringLiteral("UPDATE Indici SET IndValore = 10.2073, IndValoreMon = 10.2073 WHERE IndProdotto = "
+                          "'ABC' AND IndData = ?"),
+           {static_cast<long long>(D - 3)});
+    esegui(QStringLiteral("UPDATE Indici SET IndValore = 20.8182, IndValoreMon = 20.8182 WHERE IndProdotto = "
+                          "'ABX' AND IndData = ?"),
+           {static_cast<long long>(D - 3)});
+    const auto riga = [this](const char *codice) {
+        const dao::Database db = gDbWork;
+        dao::Recordset rs = db.openRecordset(
+            QStringLiteral("SELECT IndValore, IndValoreMon, IndMoneta FROM Indici WHERE IndProdotto = ? AND "
+                           "IndData = ?"),
+            dao::RecordsetType::Snapshot, {QString::fromLatin1(codice), static_cast<long long>(D - 3)});
+        QStringList v;
+        if (!rs.eof())
+            v << QString::number(rs.field(0).toDouble(), 'g', 17)
+              << QString::number(rs.field(1).toDouble(), 'g', 17) << rs.field(2).toString();
+        return v;
+    };
+    const QStringList abc = riga("ABC");
+    const QStringList abx = riga("ABX");
+    ASSERT_EQ(abc.size(), 3);
+    auto g = apri(kModoDatato);
+    ASSERT_EQ(data(*g), "12/03/2024");
+    ASSERT_EQ(g->righe().cella(1, kColValore), "10,21");
+    premi(g->Cmdc[4]);
+    ASSERT_TRUE(g->righe().marcata(1) && g->righe().marcata(2));
+    // An editor opened on ABX and left with the text it shows types nothing.
+    QTableView *vista = g->tdbgCambi->splitView(0);
+    vista->setFocus(Qt::MouseFocusReason);
+    g->tdbgCambi->setCurrentCell(1, kColValore - 1);
+    QApplication::processEvents();
+    QTest::keyClick(vista, '2');
+    QLineEdit *aperto = editorAperto(*g);
+    ASSERT_NE(aperto, nullptr);
+    aperto->setText(QStringLiteral("20,82"));
+    ASSERT_TRUE(g->tdbgCambi->commitEdit());
+    // A typed price is written as typed, though the cell shows it rounded.
+    ASSERT_TRUE(digita(*g, 3, QStringLiteral("7,123456")));
+    EXPECT_EQ(g->righe().cella(3, kColValore), "7,12");
+    premi(g->Cmdc[1]);
+    EXPECT_TRUE(dialoghi.boxes().empty());
+    EXPECT_EQ(riga("ABC"), abc);
+    EXPECT_EQ(riga("ABX"), abx);
+    EXPECT_EQ(riga("BCD"), (QStringList{"7.123456", "7.123456", "EUR"}));
+    EXPECT_EQ(g->righe().cella(1, kColValore), "10,21") << "shown rounded again";
+    g->reject();
+}
+
 TEST_F(GesIndiciTest, AHeaderPressSortsOnceByButton)
 {
     auto g = apri(kModoDatato);
@@ -830,6 +883,139 @@ TEST_F(GesIndiciTest, ADragThatLeftTheGridScrollsItByTheRowItLeftFrom)
     ASSERT_EQ(g->Cmdc[3]->text(), "&ORDINA");
     esce();
     EXPECT_FALSE(g->Timer1->isActive());
+    g->reject();
+}
+
+TEST_F(GesIndiciTest, ARowDroppedOnTheHeadingsGoesFirst)
+{
+    molti(30);
+    auto g = apri(kModoDatato);
+    premi(g->Cmdc[3]);
+    ASSERT_EQ(g->Cmdc[3]->text(), "&SALVA ORDINE");
+    QTableView *vista = g->tdbgCambi->splitView(0);
+    QWidget *intestazione = vista->horizontalHeader()->viewport();
+    ASSERT_TRUE(intestazione->acceptDrops());
+    vista->scrollTo(vista->model()->index(20, 0), QAbstractItemView::PositionAtTop);
+    QApplication::processEvents();
+    const QString spostato = g->righe().cella(25, kColCodice);
+    std::unique_ptr<QMimeData> dati(g->tdbgCambi->dragData(grid::DataGrid::DragKind::Rows, {24}, -1));
+    const QPoint punto(intestazione->width() / 3, intestazione->height() / 2);
+
+    // Leaving the rows for the headings: the auto-scroll stops there, as over the grid.
+    g->trascinamentoUscito();
+    ASSERT_TRUE(g->Timer1->isActive());
+    QDragEnterEvent entra(punto, Qt::MoveAction, dati.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(intestazione, &entra);
+    EXPECT_TRUE(entra.isAccepted());
+    EXPECT_FALSE(g->Timer1->isActive());
+    QDragMoveEvent muove(punto, Qt::MoveAction, dati.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(intestazione, &muove);
+    EXPECT_TRUE(muove.isAccepted());
+
+    QDropEvent lascia(QPointF(punto), Qt::MoveAction, dati.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(intestazione, &lascia);
+    EXPECT_TRUE(lascia.isAccepted());
+    EXPECT_EQ(g->righe().cella(1, kColCodice), spostato) << "the dropped row is first";
+    EXPECT_EQ(vista->rowAt(0), 20) << "the list stays where it was";
+
+    // Outside the ordering the headings take no row.
+    premi(g->Cmdc[2]);
+    ASSERT_EQ(g->Cmdc[3]->text(), "&ORDINA");
+    QDragEnterEvent rifiutato(punto, Qt::MoveAction, dati.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(intestazione, &rifiutato);
+    EXPECT_FALSE(rifiutato.isAccepted());
+    g->reject();
+}
+
+TEST_F(GesIndiciTest, APressOnTheGridOrItsFocusClosesTheFloatingPanels)
+{
+    auto g = apri(kModoDatato);
+    QTableView *vista = g->tdbgCambi->splitView(0);
+    const auto chiusi = [&g] {
+        return !g->pctExport->isVisible() && !g->Picture2->isVisible() && !g->pctChkProd->isVisible() &&
+               g->pctConsole->isEnabled() && g->pctData->isVisible() && g->pctData->isEnabled();
+    };
+    const auto premiIn = [](QWidget *w, QPoint p) {
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, p);
+        QApplication::processEvents();
+    };
+    const std::function<void()> apri[] = {
+        [&] { premi(g->CmdExp); },
+        [&] {
+            premiRiga(*g, 1);
+            g->Mu_PerProd->trigger();
+            QApplication::processEvents();
+        },
+        [&] {
+            fuoco(vista);
+            tasto(Qt::Key_F4);
+        },
+    };
+    const std::function<void()> chiudi[] = {
+        [&] { premiRiga(*g, 2); },
+        [&] {
+            QWidget *h = vista->horizontalHeader()->viewport();
+            premiIn(h, QPoint(h->width() - 5, h->height() / 2));
+        },
+        [&] { premiIn(vista->viewport(), QPoint(5, vista->viewport()->height() - 3)); }, // below the rows
+    };
+    const char *pannelli[] = {"export", "history", "search"};
+    const char *pressioni[] = {"row", "heading", "below the rows"};
+    for (int a = 0; a < 3; ++a)
+        for (int c = 0; c < 3; ++c) {
+            apri[a]();
+            ASSERT_FALSE(chiusi()) << pannelli[a];
+            chiudi[c]();
+            EXPECT_TRUE(chiusi()) << pannelli[a] << " closed by a press on the " << pressioni[c];
+        }
+
+    // The grid taking the focus by the keyboard closes the export panel.
+    premi(g->CmdExp);
+    ASSERT_TRUE(g->pctExport->isVisible());
+    ASSERT_FALSE(g->pctConsole->isEnabled());
+    vista->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(chiusi());
+    g->reject();
+}
+
+TEST_F(GesIndiciTest, TheExportPanelIsDraggedByItsTitleAndTheMenuOpensUnderTheRow)
+{
+    auto g = apri(kModoDatato);
+    premi(g->CmdExp);
+    auto *titolo = g->pctExport->findChild<QLabel *>(QStringLiteral("lbStampe"));
+    ASSERT_NE(titolo, nullptr);
+    const QPoint prima = g->pctExport->pos();
+    const QPoint presa(5, 5);
+    const QPoint globale = titolo->mapToGlobal(presa);
+    QMouseEvent premuto(QEvent::MouseButtonPress, presa, globale, Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(titolo, &premuto);
+    QMouseEvent mosso(QEvent::MouseMove, presa + QPoint(40, 30), globale + QPoint(40, 30), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(titolo, &mosso);
+    QMouseEvent lasciato(QEvent::MouseButtonRelease, presa + QPoint(40, 30), globale + QPoint(40, 30),
+                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(titolo, &lasciato);
+    EXPECT_EQ(g->pctExport->pos(), prima + QPoint(40, 30));
+    EXPECT_TRUE(g->pctExport->isVisible());
+    premi(g->CmdExport[1]);
+
+    // "MON", "DATA" and "DEL" are centred.
+    const QAbstractItemModel *m = g->tdbgCambi->splitView(0)->model();
+    for (int cella : {kColMoneta, kColData, kColDel})
+        EXPECT_EQ(m->index(0, cella - 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+                  Qt::AlignHCenter)
+            << cella;
+
+    // The product menu at the grid's left edge, just under the pressed row.
+    QTableView *vista = g->tdbgCambi->splitView(0);
+    premiRiga(*g, 2, Qt::RightButton);
+    ASSERT_TRUE(g->Mp_popup->isVisible());
+    const QRect riga = vista->visualRect(vista->model()->index(1, 0));
+    EXPECT_EQ(g->Mp_popup->pos().x(), g->tdbgCambi->mapToGlobal(QPoint(0, 0)).x());
+    EXPECT_GE(g->Mp_popup->pos().y(), vista->viewport()->mapToGlobal(riga.bottomLeft()).y());
+    g->Mp_popup->hide();
     g->reject();
 }
 

@@ -223,6 +223,9 @@ RisultatoSalvataggio SalvaPannelloElenco(ModuloElenco &modulo, const RigaOrigine
     if (origine.origine == QLatin1String("S")) {
         if (StessaChiave(vecchia, a.chiave())) {
             Conserva(a, esistente);
+            // The row keeps its year mark: a visit generated from a periodic template gives the
+            // template back when it is deleted only while it carries it.
+            a.anno = AnnoBreve(vb::Year(vb::Date(a.data)));
             r.scrittura = archivio.scrivi(a);
         } else {
             if (esistente && !esistente->cancellatoS()) {

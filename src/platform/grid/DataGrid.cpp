@@ -158,8 +158,12 @@ class GridHeader : public QHeaderView
         m_pressSection = -1;
         QHeaderView::mouseReleaseEvent(e);
     }
+    void dragEnterEvent(QDragEnterEvent *e) override { headerDrop(e, false); }
+    void dragMoveEvent(QDragMoveEvent *e) override { headerDrop(e, false); }
+    void dropEvent(QDropEvent *e) override { headerDrop(e, true); }
 
   private:
+    void headerDrop(QDropEvent *e, bool dropping);
     DataGrid *m_owner;
     int m_pressSection = -1;
     QPoint m_pressPos;
@@ -276,6 +280,21 @@ class GridView : public QTableView
     }
     DataGrid *m_owner;
 };
+
+// The headings are part of the grid for a drag: over them it is over no row, as below the last
+// one, so that a drop there is the hook's to place rather than lost.
+void GridHeader::headerDrop(QDropEvent *e, bool dropping)
+{
+    DataGrid::DropAction action = DataGrid::DropAction::Refuse;
+    auto *view = static_cast<GridView *>(parentWidget());
+    const QPoint fuori(e->position().toPoint().x(), -1);
+    if (!m_owner->decideDrop(view, e->mimeData(), fuori, dropping, action)) {
+        e->ignore();
+        return;
+    }
+    e->setDropAction(action == DataGrid::DropAction::Move ? Qt::MoveAction : Qt::CopyAction);
+    e->accept();
+}
 
 DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_splitter(new QSplitter(Qt::Horizontal, this))
 {
@@ -513,6 +532,7 @@ void DataGrid::setDropHook(DropHook hook)
     for (GridView *v : m_views) {
         v->setAcceptDrops(bool(m_dropHook));
         v->viewport()->setAcceptDrops(bool(m_dropHook));
+        v->horizontalHeader()->viewport()->setAcceptDrops(bool(m_dropHook));
     }
 }
 

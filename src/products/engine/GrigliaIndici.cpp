@@ -8,7 +8,7 @@ namespace nivaro
 {
 
 ValoreDigitato RegolaValore(const QString &digitato, const QString &cellaValore,
-                            const QString &formatoImporto)
+                            const QString &formatoImporto, std::optional<double> prezzoCella)
 {
     ValoreDigitato r;
     double v = 0;
@@ -28,7 +28,9 @@ ValoreDigitato RegolaValore(const QString &digitato, const QString &cellaValore,
     }
     r.accettato = true;
     r.testo = vb::Format(v, formatoImporto);
-    r.cambiato = r.testo != cellaValore;
+    r.valore = v;
+    // The shown text committed as it stands (an editor opened and left) keeps the exact price.
+    r.cambiato = r.testo != cellaValore || (prezzoCella && *prezzoCella != v && t != cellaValore.trimmed());
     return r;
 }
 

@@ -18,9 +18,12 @@ struct ValoreDigitato {
     QString errore;        // why a value is refused
     bool cambiato = false; // false: the same value as the cell already shows
     QString testo;
+    double valore = 0; // the typed number itself, which the save writes
 };
+// `prezzoCella` is the exact price behind the cell's text, when known: a typed price that
+// differs from it only beyond the shown decimals is a change too.
 ValoreDigitato RegolaValore(const QString &digitato, const QString &cellaValore,
-                            const QString &formatoImporto);
+                            const QString &formatoImporto, std::optional<double> prezzoCella = std::nullopt);
 
 // The change in per cent ("#0.00") against the previous price p, only when both are above 0.
 std::optional<QString> VariazionePrezzo(double valore, double precedente);

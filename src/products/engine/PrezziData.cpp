@@ -90,12 +90,13 @@ void PrezziIndici::CaricaRigaIndice(RigheIndici &righe, int r)
     const QString &formato = m_parametri.formatoImporto;
     if (giornoPrezzo == righe.giorno) {
         righe.imposta(r, kColMoneta, moneta);
-        righe.imposta(r, kColValore, vb::Format(prezzo, formato));
+        righe.impostaPrezzo(r, prezzo, vb::Format(prezzo, formato));
     } else {
         // An older price in another currency than the product's is no price in its
         // currency.
         const QString &propria = righe.monetaProdotto(r);
-        righe.imposta(r, kColValore, vb::Format(moneta != propria ? 0.0 : prezzo, formato));
+        const double mostrato = moneta != propria ? 0.0 : prezzo;
+        righe.impostaPrezzo(r, mostrato, vb::Format(mostrato, formato));
         righe.imposta(r, kColMoneta, propria);
         righe.imposta(r, kColAnteriore, kMarcaAnteriore);
     }
@@ -187,7 +188,7 @@ bool PrezziIndici::SalvaPrezzi(RigheIndici &righe, long oggi)
     tx.commit();
 
     for (const auto &[r, prezzo] : scritte)
-        righe.imposta(r, kColValore, vb::CStr(prezzo));
+        righe.impostaPrezzo(r, prezzo, vb::CStr(prezzo));
     for (const int r : gestite) {
         righe.imposta(r, kColModifica, kVuoto);
         righe.imposta(r, kColAnteriore, kVuoto);
@@ -201,7 +202,8 @@ void PrezziIndici::scriviMarcate(const RigheIndici &righe, long giornoCambio, st
     std::map<QString, double> cambi;
     for (int r = 1; r <= righe.righe(); ++r) {
         if (!righe.marcata(r)) continue;
-        const double prezzo = prezzoDigitato(righe.cella(r, kColValore));
+        const std::optional<double> esatto = righe.prezzo(r);
+        const double prezzo = esatto ? *esatto : prezzoDigitato(righe.cella(r, kColValore));
         gestite.push_back(r);
         if (!(prezzo > 0) && righe.modo != kModoTitoli) continue;
         const QString moneta = righe.cella(r, kColMoneta);

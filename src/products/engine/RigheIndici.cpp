@@ -34,12 +34,15 @@ void RigheIndici::sposta(int da, int a)
     const int perno = da < a ? basso + 1 : alto - 1;
     std::rotate(celle + basso, celle + perno, celle + alto);
     std::rotate(monete + basso, monete + perno, monete + alto);
+    const auto prezzi = m_prezzi.begin();
+    std::rotate(prezzi + basso, prezzi + perno, prezzi + alto);
 }
 
 void RigheIndici::svuota()
 {
     m_celle.clear();
     m_monete.clear();
+    m_prezzi.clear();
 }
 
 void RigheIndici::aggiungi(const QString &codice, const QString &descrizione, const QString &moneta,
@@ -55,6 +58,7 @@ void RigheIndici::aggiungi(const QString &codice, const QString &descrizione, co
     r[kColTipo - 1] = tipo;
     m_celle.push_back(r);
     m_monete.push_back(moneta);
+    m_prezzi.emplace_back();
 }
 
 std::array<QString, kColonneIndici> &RigheIndici::riga(int r)
@@ -81,12 +85,27 @@ void RigheIndici::imposta(int r, int colonna, const QString &testo)
     if (colonna < 1 || colonna > kColonneIndici)
         throw vb::RuntimeError(9, QStringLiteral("Indice non compreso nell'intervallo"));
     riga(r)[static_cast<size_t>(colonna - 1)] = testo;
+    if (colonna == kColValore) m_prezzi[static_cast<size_t>(r - 1)].noto = false;
 }
 
 const QString &RigheIndici::monetaProdotto(int r) const
 {
     riga(r);
     return m_monete[static_cast<size_t>(r - 1)];
+}
+
+void RigheIndici::impostaPrezzo(int r, double valore, const QString &testo)
+{
+    imposta(r, kColValore, testo);
+    m_prezzi[static_cast<size_t>(r - 1)] = {valore, testo, true};
+}
+
+std::optional<double> RigheIndici::prezzo(int r) const
+{
+    const QString &testo = cella(r, kColValore);
+    const PrezzoEsatto &p = m_prezzi[static_cast<size_t>(r - 1)];
+    if (!p.noto || p.testo != testo) return std::nullopt;
+    return p.valore;
 }
 
 bool RigheIndici::qualcunaMarcata() const
@@ -100,7 +119,7 @@ bool RigheIndici::MarcaTutti()
 {
     bool marcate = false;
     for (int r = 1; r <= righe(); ++r) {
-        if (numeroCella(cella(r, kColValore)) == 0) continue;
+        if (prezzo(r).value_or(numeroCella(cella(r, kColValore))) == 0) continue;
         imposta(r, kColModifica, kMarcaModifica);
         marcate = true;
     }

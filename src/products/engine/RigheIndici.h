@@ -63,6 +63,13 @@ class RigheIndici
     void imposta(int riga, int colonna, const QString &testo);
     const QString &monetaProdotto(int riga) const;
 
+    // The "VALORE" cell shows the price rounded to the amount format; the price itself is kept
+    // beside it, so that a save writes what was read or typed, never the rounded text.
+    void impostaPrezzo(int riga, double prezzo, const QString &testo);
+    // The kept price while the cell still shows the text it was set with; nothing once the cell
+    // was given another text (it is then read from its text).
+    std::optional<double> prezzo(int riga) const;
+
     // Drag and drop in the ordering: row `da` goes to place `a` with every cell and its
     // product's currency, the rows between moving one place towards `da`. Out of range
     // raises vb::RuntimeError 9.
@@ -85,6 +92,12 @@ class RigheIndici
 
     std::vector<std::array<QString, kColonneIndici>> m_celle;
     std::vector<QString> m_monete;
+    struct PrezzoEsatto {
+        double valore = 0;
+        QString testo;
+        bool noto = false;
+    };
+    std::vector<PrezzoEsatto> m_prezzi;
 };
 
 } // namespace nivaro

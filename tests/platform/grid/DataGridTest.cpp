@@ -532,6 +532,25 @@ TEST_F(Archivio, DropHookDecidesRefuseCopyOrMove)
     QApplication::sendEvent(b.splitView(0)->viewport(), &drop);
     EXPECT_FALSE(drop.isAccepted());
     EXPECT_EQ(asked, 0);
+
+    // Over the headings a drag is over no row, under the heading's column.
+    std::vector<DataGrid::DropInfo> intestazione;
+    b.setDropHook([&](const DataGrid::DropInfo &info) {
+        intestazione.push_back(info);
+        return DataGrid::DropAction::Move;
+    });
+    QHeaderView *h = b.splitView(0)->horizontalHeader();
+    ASSERT_TRUE(h->viewport()->acceptDrops());
+    std::unique_ptr<QMimeData> riga(a.dragData(DataGrid::DragKind::Rows, {2}, -1));
+    const QPoint sopra(h->sectionViewportPosition(1) + h->sectionSize(1) / 2, h->height() / 2);
+    QDropEvent suTitoli(QPointF(sopra), Qt::MoveAction, riga.get(), Qt::LeftButton, Qt::NoModifier);
+    suTitoli.setAccepted(false);
+    QApplication::sendEvent(h->viewport(), &suTitoli);
+    EXPECT_TRUE(suTitoli.isAccepted());
+    ASSERT_EQ(intestazione.size(), 1u);
+    EXPECT_EQ(intestazione[0].targetRow, -1);
+    EXPECT_EQ(intestazione[0].targetColumn, 1);
+    EXPECT_TRUE(intestazione[0].dropping);
 }
 
 TEST(ArrayGrid, ShowsTheArrayByItsBoundsAndWritesBack)

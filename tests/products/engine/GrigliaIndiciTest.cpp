@@ -45,6 +45,18 @@ TEST(GrigliaIndici, TypedValueRule)
         EXPECT_EQ(v.testo, c.testo) << c.digitato;
         EXPECT_EQ(v.errore.isEmpty(), c.accettato) << c.digitato;
     }
+    // Behind a rounded cell: a change beyond the shown decimals is a change; the shown text
+    // committed as it stands is none.
+    const struct {
+        const char *digitato;
+        bool cambiato;
+    } esatti[] = {{"5,2074", true}, {"5,207", false}, {"5,2073", false}};
+    for (const auto &c : esatti) {
+        const ValoreDigitato v =
+            RegolaValore(QString::fromLatin1(c.digitato), QStringLiteral("5,207"), kFormato, 5.2073);
+        EXPECT_EQ(v.cambiato, c.cambiato) << c.digitato;
+        EXPECT_EQ(v.valore, QString::fromLatin1(c.digitato).replace(',', '.').toDouble()) << c.digitato;
+    }
     EXPECT_EQ(VariazionePrezzo(11, 10), QStringLiteral("10,00"));
     EXPECT_EQ(VariazionePrezzo(9, 10), QStringLiteral("-10,00"));
     EXPECT_EQ(VariazionePrezzo(9, 0), std::nullopt) << "a previous price of 0 gives no change";
