@@ -477,6 +477,55 @@ TEST_F(EsportazioneSaldiTest, TheCsvRouteWritesTheFileAndOpensItWithTheTwoWorkbo
     EXPECT_TRUE(s.pctExcel->isHidden());
 }
 
+// The totals line stands over the product lines it sums: with a reinvestment (R), gains and losses
+// (X) and a switch, the balance since 01/01/1900 is the sum of the lines' balances.
+TEST_F(EsportazioneSaldiTest, TheCsvTotalIsTheSumOfItsProductLines)
+{
+    const double d = vb::DateSerial(2024, 3, 1).serial();
+    libro.reinvestimento(QStringLiteral("M1"), d, 60, 5);
+    libro.plusvalenza(QStringLiteral("M1"), d + 5, 36, 3);
+    libro.minusvalenza(QStringLiteral("M2"), d + 10, 22, 2);
+    libro.switchUscita(QStringLiteral("M1"), d + 20, 120, 10);
+    libro.switchEntrata(QStringLiteral("M2"), d + 20, 120, 11);
+    const QString uscita = cartella.file(QStringLiteral("uscita"));
+    QDir().mkpath(uscita);
+    ini(QStringLiteral("APPLICATIVI"), QStringLiteral("Excel"), cartella.write(QStringLiteral("excel"), "x"));
+    ini(QStringLiteral("ESPSALDI"), QStringLiteral("PATH"), uscita);
+    ini(QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldXls"), QStringLiteral("/fogli/Grafici.xls"));
+    ini(QStringLiteral("PARAMETRI"), QStringLiteral("RURIVEVFILE"), QStringLiteral(" "));
+    testsupport::FakeLauncher lanciatore;
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    s.show();
+    QApplication::processEvents();
+    if (!s.stato().attivata) s.Attivazione();
+    QApplication::processEvents();
+
+    testapp::clicca(s.cmdEspSaldi);
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    QFile f(uscita + QStringLiteral("/Saldi.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList righe = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+    f.close();
+    const auto importo = [](const QString &t) {
+        return QString(t).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    };
+    const QStringList totali = righe.value(1).split(QLatin1Char(';'));
+    ASSERT_EQ(totali.value(0), QStringLiteral("Saldo Totale"));
+    double somma = 0;
+    QStringList prodotti;
+    for (int n = 4; n < righe.size() && !righe[n].startsWith(QStringLiteral("Categorie;")); ++n) {
+        const QStringList c = righe[n].split(QLatin1Char(';'));
+        if (c.size() < 3) continue;
+        prodotti << c[0];
+        somma += importo(c[2]);
+    }
+    EXPECT_EQ(prodotti.size(), 2) << righe.mid(0, 10).join(QLatin1Char('|')).toStdString();
+    // M1: 100 - 10 units and 3 of gain at 12; M2: 50 + 11 units at 11, 2 of loss.
+    EXPECT_NEAR(somma, 90 * 12 + 36 + 61 * 11 - 22, 0.005);
+    EXPECT_NEAR(importo(totali.value(2)), somma, 0.005);
+}
+
 } // namespace
 
 TEST_F(EsportazioneSaldiTest, TheWorkbookRouteFillsACopyAndOpensTheWorkbookKeptOrReplaced)
