@@ -65,7 +65,7 @@ class VisitaAllaStampaTest : public testestratti::AmbienteStampe
     enum class Stampa { Estratto, BuoniCattivi };
     void stampa(Stampa quale)
     {
-        QList<QStringList> stampe;
+        stampe.clear();
         testestratti::CatturaAnteprime(box, stampe, quale == Stampa::Estratto ? 1 : 2);
         if (quale == Stampa::Estratto)
             StampeSitCliente(*s).StampaEstrattoConto(OpzioniEstratto{});
@@ -96,6 +96,7 @@ class VisitaAllaStampaTest : public testestratti::AmbienteStampe
     }
 
     testsupport::ScriptedDialogs box;
+    QList<QStringList> stampe;
     std::unique_ptr<SitCliente> s;
 };
 

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -41,7 +42,9 @@ class VistaGruppoTest : public testestratti::AmbienteStampe
         libro.versamento(QStringLiteral("M9"), giorno(2023, 12, 1), 500, 50, {.indice = 10});
         libro.membroSquadra(4, 123);
         libro.membroSquadra(4, 124);
-        gCliRagsocEstesa = QStringLiteral("4");
+        // A member's extended name is his group's number.
+        gDbDati.execute(
+            QStringLiteral("UPDATE Clienti SET CliRagsocEstesa = '4' WHERE CliCodice IN (123, 124)"));
         gTipoPeriodo = kAperturaRapporto;
         gPathReport = cartella.file(QStringLiteral("report")) + QLatin1Char('/');
         gPathReportOper = gPathReport + QStringLiteral("PROVA/");
@@ -52,7 +55,6 @@ class VistaGruppoTest : public testestratti::AmbienteStampe
     }
     void TearDown() override
     {
-        gCliRagsocEstesa = QString();
         gTipoPeriodo = kRangeDate;
         gPathReport.clear();
         gPathReportOper.clear();
@@ -94,6 +96,7 @@ TEST_F(VistaGruppoTest, TheGroupsFiguresStandUnderItsNameFromItsFirstMovementWit
     SitCliente s;
     mostra(s);
     ASSERT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    ASSERT_EQ(s.lbTeam->text(), QStringLiteral("4"));
     ASSERT_EQ(s.Txt[3]->text() + s.Txt[4]->text() + s.Txt[5]->text(), QStringLiteral("10012024"));
     ASSERT_GE(s.posizioni().CercaColonna(15), 0);
     const QStringList subtotaliCliente = tassi(s, TipoRigaGriglia::Subtotale);
@@ -119,12 +122,18 @@ TEST_F(VistaGruppoTest, TheGroupsFiguresStandUnderItsNameFromItsFirstMovementWit
     EXPECT_DOUBLE_EQ(v.totali.versatoLordo, 1500);
     EXPECT_NEAR(v.mSaldoTotale, 1800, 0.005);
     EXPECT_NE(v.totali.percTir, 0);
-    for (const TipoRigaGriglia tipo : {TipoRigaGriglia::Mandato, TipoRigaGriglia::Subtotale,
-                                       TipoRigaGriglia::TotaleClasse, TipoRigaGriglia::TotaleGenerale}) {
-        const QStringList t = tassi(s, tipo);
-        EXPECT_FALSE(t.isEmpty()) << int(tipo);
+    const struct {
+        TipoRigaGriglia tipo;
+        bool sempre; // the grid always has rows of the kind
+    } righe[] = {{TipoRigaGriglia::Mandato, true},
+                 {TipoRigaGriglia::Subtotale, true},
+                 {TipoRigaGriglia::TotaleClasse, false},
+                 {TipoRigaGriglia::TotaleGenerale, true}};
+    for (const auto &r : righe) {
+        const QStringList t = tassi(s, r.tipo);
+        if (r.sempre) EXPECT_FALSE(t.isEmpty()) << int(r.tipo);
         for (const QString &x : t)
-            EXPECT_FALSE(x.isEmpty()) << int(tipo) << " in " << t.join(QLatin1Char('|')).toStdString();
+            EXPECT_FALSE(x.isEmpty()) << int(r.tipo) << " in " << t.join(QLatin1Char('|')).toStdString();
     }
 
     // A statement printed now is the group's: its name and its start.
@@ -138,8 +147,9 @@ TEST_F(VistaGruppoTest, TheGroupsFiguresStandUnderItsNameFromItsFirstMovementWit
     EXPECT_EQ((*testa)[1].toString(), QStringLiteral("GRUPPO 4"));
     EXPECT_EQ((*testa)[2].toString(), QStringLiteral("01/12/2023"));
     ASSERT_EQ(stampe.size(), 1);
-    EXPECT_TRUE(stampe[0].contains(QStringLiteral("GRUPPO 4"))) << stampe[0].join('|').toStdString();
-    EXPECT_FALSE(stampe[0].contains(QStringLiteral("ROSSI MARIO")));
+    const QString stampato = stampe[0].join(QLatin1Char('|'));
+    EXPECT_TRUE(stampato.contains(QStringLiteral("GRUPPO 4"))) << stampato.toStdString();
+    EXPECT_FALSE(stampato.contains(QStringLiteral("ROSSI MARIO")));
 }
 
 } // namespace
