@@ -564,7 +564,8 @@ INSERT INTO TabBuoCat (Codice, Descrizione, Totalizzatore) VALUES
 INSERT INTO TabModalita (Codice, Descrizione) VALUES ('00', 'UNICA SOLUZIONE');
 
 -- The synthetic-row causals of the valuation, the copy causal 001, and a standard set whose
--- codes the starter settings name as total liquidation (004) and periodic withdrawal (006).
+-- codes the starter settings name as total liquidation (004) and periodic withdrawal (006). The
+-- accrued coupon (RTT) is of type X: no cash flow, its units valued into the balance.
 INSERT INTO TabCausali (Codice, Descrizione, Segno, Liquidazione, Tipo, Azione) VALUES
   ('001', 'VERSAMENTO INIZIALE', '+', 'N', 'V', 1),
   ('002', 'VERSAMENTO SUCCESSIVO', '+', 'N', 'V', 2),
@@ -583,7 +584,7 @@ INSERT INTO TabCausali (Codice, Descrizione, Segno, Liquidazione, Tipo, Azione) 
   ('SI-', 'SALDO INIZIALE NEGATIVO', '-', 'N', 'P', 14),
   ('PM+', 'PLUSVALENZA DI PERIODO', '+', 'N', 'X', 21),
   ('PM-', 'MINUSVALENZA DI PERIODO', '-', 'N', 'X', 21),
-  ('RTT', 'RATEO CEDOLA', '+', 'N', 'R', 0);
+  ('RTT', 'RATEO CEDOLA', '+', 'N', 'X', 0);
 
 -- Appointment states: A is the default, C closes, # holds an appointment being moved.
 INSERT INTO tabStatiApp (Codice, Descrizione, Colore, Tipo) VALUES

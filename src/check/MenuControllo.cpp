@@ -88,7 +88,7 @@ void CkPersCl::costruisciMenu()
     connect(Mcp_Foglio, &QAction::triggered, this, [this] {
         mSaltaControllo = true;
         gCodCliente = codiceBox(Txt[1]);
-        ApriFoglioCliente(gCodCliente);
+        ApriFoglioCliente(gCodCliente, QStringLiteral("FOGLIO EXCEL INESISTENTE"));
     });
     costruisciVoce(nullptr, Mcp_scheda, "Mcp_scheda", QStringLiteral("&Scheda Cli."), nessuno, nullptr);
     connect(Mcp_scheda, &QAction::triggered, this, [this] {

@@ -150,13 +150,6 @@ vb::Date DataMovimentiCliente(int tipoEC, bool ultima)
                                        ultima, vb::Today().dateOnly());
 }
 
-vb::Date DataMovimentiRendimento(int tipoEC, bool ultima)
-{
-    return CalcolaDataMovimentiCliente(gDbDati, gTabMovimenti,
-                                       FiltroRendimento(gCodCliente, gMarriage, tipoEstratto(tipoEC)), ultima,
-                                       vb::Today().dateOnly());
-}
-
 vb::Date PrimaDataMandato(const QString &mandato)
 {
     return CalcolaPrimaDataMandato(gDbDati, gTabMovimenti, gCodCliente, mandato, vb::Today().dateOnly());

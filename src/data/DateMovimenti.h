@@ -39,9 +39,6 @@ vb::Date CalcolaUltimaDataMandato(const dao::Database &dati, const QString &tabM
 // On gDbDati, gTabMovimenti, gCodCliente, gMarriage and gTipoEC, with today's date.
 // tipoEC: 0 to 15, or 99 for every category.
 vb::Date DataMovimentiCliente(int tipoEC, bool ultima);
-// The same over the movements the client's return is computed on (`FiltroRendimento`), so that a
-// range of years drawn from it starts where the return finds movements.
-vb::Date DataMovimentiRendimento(int tipoEC, bool ultima);
 vb::Date PrimaDataMandato(const QString &mandato);
 vb::Date UltimaDataMandato(const QString &mandato);
 

@@ -55,6 +55,8 @@ const char *const kCampione[] = {"9999",          "-9.999.999,99", "-9.999.999,9
                                  "-9.999,99"};
 // What a grid cell keeps clear around its text, in pixels.
 constexpr int kMargineCella = 6;
+// The list-type screen's list of this screen.
+constexpr std::int16_t kListaSituazioneAnnuale = 3;
 
 } // namespace
 
@@ -272,10 +274,11 @@ bool SitAnnua::codiceNumerico() const
 void SitAnnua::LeggiDateSituazione()
 {
     TDBGrid1->hide();
-    // The years run from the first movement the return reads, so the first year has its row.
-    const vb::Date primo = DataMovimentiRendimento(m_tipoElenco, false);
+    // The client's first and last movements of the list type, whatever their product's risk class:
+    // a year before the first the return reads simply gets no row.
+    const vb::Date primo = DataMovimentiCliente(m_tipoElenco, false);
     lbInizio->setText(vb::Format(primo, QStringLiteral("dd.mm.yyyy")));
-    const vb::Date ultimo = DataMovimentiRendimento(m_tipoElenco, true);
+    const vb::Date ultimo = DataMovimentiCliente(m_tipoElenco, true);
     lbUltimo->setText(vb::Format(ultimo, QStringLiteral("dd.mm.yyyy")));
     m_primoMovimento = static_cast<std::int32_t>(primo.day());
     m_fineAnni = static_cast<std::int32_t>(vb::Today().day());
@@ -361,8 +364,8 @@ void SitAnnua::EsportaFoglio()
 
 void SitAnnua::TipoElenco()
 {
-    // The list edited is the one the figures use, so that a type chosen there changes them.
-    gParametro = static_cast<std::int16_t>(m_tipoElenco);
+    // The yearly situation's own list ("SITUAZIONE ANNUALE"); the figures keep the opener's.
+    gParametro = kListaSituazioneAnnuale;
     const std::unique_ptr<Schermata> schermo(Schermi().crea(Schermo::GesTipEC, this));
     forms::ShowModal(*schermo);
     if (gParametro > 0) {

@@ -106,6 +106,10 @@ class SegnalazioniSchermo : public SegnalazioniSituazione
             titolo = a.titolo;
         forms::MsgBox(a.testo, a.esclamazione ? forms::vbExclamation : forms::vbOKOnly, titolo);
     }
+    void membroGruppo(std::int32_t cliente, std::int32_t dataInizio, bool periodoCambiato) override
+    {
+        m_schermo->MostraMembroGruppo(cliente, dataInizio, periodoCambiato);
+    }
 
   private:
     SitCliente *m_schermo;
@@ -398,7 +402,7 @@ void SitCliente::Carica()
     gDatiModificati = 0;
     m_s.datiModificatiRitorno = 0;
     gTipoPeriodo = gTipoPeriodoUltimo;
-    gAnnoPeriodo = std::int16_t(vb::Year(Oggi()));
+    gAnnoPeriodo = gAnnoRendimento;
 
     if (gCodCliente != 0) {
         chkMarry->setChecked(gMarriage);
@@ -795,6 +799,9 @@ void SitCliente::EvidenziaVisita(const QString &valore)
 
 void SitCliente::coloraVisita(bool rosso)
 {
+    // The prints record a visit when they run by what these boxes show then, not by the last
+    // valuation's copy.
+    m_sit.visitaInSospeso = rosso;
     for (int i = 9; i <= 11; ++i) {
         QLineEdit *box = Txt[std::size_t(i)];
         QFont f = box->font();

@@ -160,6 +160,9 @@ class SitCliente : public Schermata
     DatiVisita datiVisita() const;
     // "S" the group's members, anything else the visit pairing's.
     void ElencoComponenti(const QString &tipo);
+    // The group extraction reached `cliente`: his code in the code box and, when the period runs
+    // from the first movement, `dataInizio` as the from-date.
+    void MostraMembroGruppo(std::int32_t cliente, std::int32_t dataInizio, bool periodoCambiato);
     void ElencaInterventi();
 
     // Loads `cliente` for the period `dal`-`al` and values it, as if typed in the boxes; true when

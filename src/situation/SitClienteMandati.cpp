@@ -453,15 +453,32 @@ void SitCliente::ElencoComponenti(const QString &tipo)
     EstraiGruppo();
 }
 
+void SitCliente::MostraMembroGruppo(std::int32_t cliente, std::int32_t dataInizio, bool periodoCambiato)
+{
+    const bool prima = m_s.inCaricamento;
+    m_s.inCaricamento = true;
+    gCodCliente = cliente;
+    Txt[1]->setText(QString::number(cliente));
+    if (periodoCambiato) {
+        riempiData(3, dataInizio);
+        m_sit.mDataDal = m_sit.mDataSaldoIniziale = m_sit.mDataInizioCalcolo = dataInizio;
+    }
+    m_s.inCaricamento = prima;
+}
+
 void SitCliente::EstraiGruppo()
 {
     m_s.clienteGruppo = NumeroGruppo(gCliRagsocEstesa.text());
     gCodCliente = codiceBox();
     ClessidraOn();
+    bool estratto = false;
     try {
         m_motore->opzioni() = opzioni();
         if (m_motore->EstraiMovimentiCliente() && m_motore->EstraiMovimentiGruppo()) {
+            estratto = true;
+            m_sit.mPrimoMovimento = m_motore->dataPrimoMovimento();
             m_sit.mValutato = m_motore->valutazionePresente();
+            // Filled while the code box holds a member: the subtotals' rates need a client.
             ImpostaColonne();
             RiempiGriglia();
         }
@@ -469,9 +486,22 @@ void SitCliente::EstraiGruppo()
         mostraErroreDb(e);
     }
     RicordaTimbri();
+    if (estratto) {
+        // The figures are the group's: no one client's code or name stands over them.
+        const bool prima = m_s.inCaricamento;
+        m_s.inCaricamento = true;
+        Txt[1]->clear();
+        Txt[2]->setText(QStringLiteral("GRUPPO ") + QString::number(m_s.clienteGruppo));
+        QFont f = Txt[2]->font();
+        f.setBold(true);
+        Txt[2]->setFont(f);
+        Txt[2]->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+        m_s.inCaricamento = prima;
+    }
+    m_sit.vistaGruppo = true;
+    AggiornaSituazione();
     ClessidraOff();
     MsgAspetta->hide();
-    m_sit.vistaGruppo = true;
 }
 
 void SitCliente::Msc_team_Click()

@@ -121,7 +121,6 @@ void SitCliente::MostraVisita(std::int32_t data)
         for (int i = 9; i <= 11; ++i)
             Txt[std::size_t(i)]->clear();
     coloraVisita(false);
-    m_sit.visitaInSospeso = false;
     m_s.inCaricamento = prima;
 }
 

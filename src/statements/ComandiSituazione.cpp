@@ -142,7 +142,7 @@ void ComandiSituazione::Msc_ExpExl_Click()
 
 void ComandiSituazione::MuSchXls_Click()
 {
-    ApriFoglioCliente(gCodCliente);
+    ApriFoglioCliente(gCodCliente, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
 }
 
 void ComandiSituazione::Mui_prt_Click()

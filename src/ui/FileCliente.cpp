@@ -75,13 +75,13 @@ SchedaCliente NomeSchedaCliente(long codCliente, const QString &programma)
     return s;
 }
 
-void ApriFoglioCliente(long codCliente)
+void ApriFoglioCliente(long codCliente, const QString &inesistente)
 {
     if (codCliente <= 0) return;
     QString percorso = PercorsoFoglioCliente(codCliente);
     QString prova = percorso;
     if (!EsisteFile(prova, kAttributiFile) &&
-        !CreaSeRichiesto(percorso, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"),
+        !CreaSeRichiesto(percorso, inesistente + QStringLiteral("\nLO VUOI CREARE?"),
                          QStringLiteral(" -FOGLIO CLIENTE"), QByteArray()))
         return;
     QString tipo = QStringLiteral("Excel");

@@ -17,8 +17,9 @@ struct SchedaCliente {
 // The card's file name and kind from the card program's path.
 SchedaCliente NomeSchedaCliente(long codCliente, const QString &programma);
 
-// Opens the client's sheet, offering to create it when missing. Nothing without a client.
-void ApriFoglioCliente(long codCliente);
+// Opens the client's sheet, offering to create it when missing: `inesistente` is the first line of
+// that question, in the caller's words. Nothing without a client.
+void ApriFoglioCliente(long codCliente, const QString &inesistente);
 // Opens the client's card in the texts folder, offering to create it when missing.
 void ApriSchedaCliente(long codCliente);
 

@@ -831,6 +831,22 @@ TEST_F(SchermoControllo, EsportazioneDelCliente)
     EXPECT_EQ(programmi.calls.size(), 1u) << "nothing opened";
 }
 
+// The check asks for a missing client sheet in its own words (the situation says "'EXCEL'").
+TEST_F(SchermoControllo, FoglioClienteInesistenteConLeSueParole)
+{
+    testsupport::ScriptedDialogs box;
+    testsupport::FakeLauncher programmi;
+    auto s = apri();
+    s->AnalizzaCliente(QLatin1Char('P'));
+    ASSERT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    box.answer(forms::vbNo);
+    s->Mcp_Foglio->trigger();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("FOGLIO EXCEL INESISTENTE\nLO VUOI CREARE?"));
+    EXPECT_FALSE(QFile::exists(gPathFogli + QStringLiteral("XK000200.xls")));
+    EXPECT_TRUE(programmi.calls.empty());
+}
+
 TEST_F(SchermoControllo, MenuSecondoIlCliente)
 {
     testsupport::ScriptedDialogs box;

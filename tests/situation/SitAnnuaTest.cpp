@@ -302,11 +302,14 @@ TEST_F(SitAnnuaTest, PrintShowsTheStagedRowsInTheirOrder)
     EXPECT_EQ(gParametro, 0);
 }
 
-TEST_F(SitAnnuaTest, ListTypeEditsTheListTheFiguresUseAndRebuildsWhenOneIsChosen)
+// "&TIPO ELENCO" edits the yearly situation's own list; a type chosen there rebuilds the rows,
+// whose figures and caption keep the opener's list.
+TEST_F(SitAnnuaTest, ListTypeEditsTheYearlyListAndRebuildsWhenOneIsChosen)
 {
     gCodCliente = 123;
     gCliRagsoc = QStringLiteral("ROSSI MARIO");
-    gTipoEC[2] = QStringLiteral("AZIONARI");
+    gTipoEC[0] = QStringLiteral("AZIONARI");
+    gTipoEC[3] = QStringLiteral("TUTTO");
     int listaAperta = -1;
     Schermi().registra(Schermo::GesTipEC, [&](QWidget *genitore) {
         listaAperta = gParametro;
@@ -315,7 +318,7 @@ TEST_F(SitAnnuaTest, ListTypeEditsTheListTheFiguresUseAndRebuildsWhenOneIsChosen
     });
     testsupport::ScriptedDialogs box;
     SitAnnua s;
-    s.setPlLtipoElenco(2);
+    s.setPlLtipoElenco(0);
     s.impostaFunzioneTir(tir());
     s.show();
     ASSERT_EQ(viste.size(), 1u);
@@ -324,20 +327,23 @@ TEST_F(SitAnnuaTest, ListTypeEditsTheListTheFiguresUseAndRebuildsWhenOneIsChosen
     // Nothing chosen: no rebuild.
     box.onModal(QStringLiteral("GesTipEC"), [](QDialog &) { return int(QDialog::Rejected); });
     s.CmdRp[2]->click();
-    EXPECT_EQ(listaAperta, 2);
+    EXPECT_EQ(listaAperta, 3);
     EXPECT_EQ(viste.size(), 1u);
 
     box.onModal(QStringLiteral("GesTipEC"), [](QDialog &) {
-        gTipoEC[2] = QStringLiteral("OBBLIGAZ");
+        gTipoEC[3] = QStringLiteral("OBBLIGAZ");
         gParametro = 1;
         return int(QDialog::Accepted);
     });
     s.CmdRp[2]->click();
+    EXPECT_EQ(listaAperta, 3);
     ASSERT_EQ(viste.size(), 2u);
-    EXPECT_EQ(viste.back().tipoElenco, QStringLiteral("OBBLIGAZ"));
-    EXPECT_EQ(s.windowTitle(), QStringLiteral("SITUAZIONE PER ANNO DEL CLIENTE   | Tipo: OBBLIGAZ"));
+    EXPECT_EQ(viste.back().tipoElenco, QStringLiteral("AZIONARI"));
+    EXPECT_EQ(gTipoEC[0], QStringLiteral("AZIONARI")) << "the client situation's own list is left alone";
+    EXPECT_EQ(s.windowTitle(), QStringLiteral("SITUAZIONE PER ANNO DEL CLIENTE   | Tipo: AZIONARI"));
     EXPECT_EQ(gParametro, 0);
     Schermi().registra(Schermo::GesTipEC, {});
+    gTipoEC[3].clear();
 }
 
 } // namespace
@@ -405,8 +411,9 @@ TEST_F(SitAnnuaTest, OpensAtTheSizeItsGridNeedsUnlessASizeWasStored)
     EXPECT_NEAR(s.height(), forms::twipsToPixels(4500, &s), 2);
 }
 
-// The years start at the first movement the return reads: not at a transfer into a product with no
-// risk class, which the return leaves out, and earlier once co-held mandates count.
+// "Inizio" is the client's first movement, a transfer into a product with no risk class too; the
+// rows start with the first year the return, which leaves that product out, finds movements in,
+// and earlier once co-held mandates count.
 TEST_F(SitAnnuaTest, TheFirstYearIsTheFirstTheReturnFindsMovementsIn)
 {
     libro.prodotto(QStringLiteral("0000"), QStringLiteral("EUR"), QStringLiteral("AZIONARI"),
@@ -443,7 +450,8 @@ TEST_F(SitAnnuaTest, TheFirstYearIsTheFirstTheReturnFindsMovementsIn)
             v.push_back(a);
         return v;
     };
-    EXPECT_EQ(s.lbInizio->text(), QStringLiteral("01.02.2023"));
+    EXPECT_EQ(s.lbInizio->text(), QStringLiteral("01.03.2022"));
+    EXPECT_EQ(s.lbUltimo->text(), QStringLiteral("01.02.2023"));
     EXPECT_EQ(anni(), daA(2023));
 
     s.Check1->click();
@@ -452,7 +460,7 @@ TEST_F(SitAnnuaTest, TheFirstYearIsTheFirstTheReturnFindsMovementsIn)
     EXPECT_EQ(anni(), daA(2021));
 
     s.Check1->click();
-    EXPECT_EQ(s.lbInizio->text(), QStringLiteral("01.02.2023"));
+    EXPECT_EQ(s.lbInizio->text(), QStringLiteral("01.03.2022"));
     EXPECT_EQ(anni(), daA(2023));
     EXPECT_TRUE(box.boxes().empty());
     s.CmdRp[0]->click();

@@ -651,6 +651,27 @@ TEST_F(SitClienteTest, WithoutAClientTheRecordAndTheVisitListOpenWithNone)
     EXPECT_TRUE(box.boxes().empty());
 }
 
+// Opened without a client on the "year" period option, the period is the default year, not
+// today's partly future one.
+TEST_F(SitClienteTest, WithoutAClientTheYearOptionShowsTheDefaultYear)
+{
+    gCodCliente = 0;
+    gTipoPeriodoUltimo = kAnno;
+    const std::int16_t prima = gAnnoRendimento;
+    gAnnoRendimento = 2022;
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    registra(s);
+    apri(s);
+    QString periodo;
+    for (int i = 3; i <= 8; ++i)
+        periodo += s.Txt[std::size_t(i)]->text() + QLatin1Char(i == 5 ? '-' : '/');
+    EXPECT_EQ(periodo, QStringLiteral("01/01/2022-31/12/2022/"));
+    EXPECT_EQ(gAnnoPeriodo, 2022);
+    EXPECT_TRUE(box.boxes().empty());
+    gAnnoRendimento = prima;
+}
+
 TEST_F(SitClienteTest, AClientDeletedInItsRecordLeavesTheScreen)
 {
     // The record deletes the client it was opened for and reports it, as it does on screen.

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -475,6 +476,103 @@ TEST_F(EsportazioneSaldiTest, TheCsvRouteWritesTheFileAndOpensItWithTheTwoWorkbo
     EXPECT_TRUE(box.lastBox().prompt.contains(QStringLiteral(" è in uso\n70: ")));
     EXPECT_EQ(lanciatore.calls.size(), 1u);
     EXPECT_TRUE(s.pctExcel->isHidden());
+}
+
+// The totals line stands over the product lines it sums: with a reinvestment (R), gains and losses
+// (X) and a switch, the balance since 01/01/1900 is the sum of the lines' balances.
+TEST_F(EsportazioneSaldiTest, TheCsvTotalIsTheSumOfItsProductLines)
+{
+    const double d = vb::DateSerial(2024, 3, 1).serial();
+    libro.reinvestimento(QStringLiteral("M1"), d, 60, 5);
+    libro.plusvalenza(QStringLiteral("M1"), d + 5, 36, 3);
+    libro.minusvalenza(QStringLiteral("M2"), d + 10, 22, 2);
+    libro.switchUscita(QStringLiteral("M1"), d + 20, 120, 10);
+    libro.switchEntrata(QStringLiteral("M2"), d + 20, 120, 11);
+    const QString uscita = cartella.file(QStringLiteral("uscita"));
+    QDir().mkpath(uscita);
+    ini(QStringLiteral("APPLICATIVI"), QStringLiteral("Excel"), cartella.write(QStringLiteral("excel"), "x"));
+    ini(QStringLiteral("ESPSALDI"), QStringLiteral("PATH"), uscita);
+    ini(QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldXls"), QStringLiteral("/fogli/Grafici.xls"));
+    ini(QStringLiteral("PARAMETRI"), QStringLiteral("RURIVEVFILE"), QStringLiteral(" "));
+    testsupport::FakeLauncher lanciatore;
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    s.show();
+    QApplication::processEvents();
+    if (!s.stato().attivata) s.Attivazione();
+    QApplication::processEvents();
+
+    testapp::clicca(s.cmdEspSaldi);
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    QFile f(uscita + QStringLiteral("/Saldi.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList righe = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+    f.close();
+    const auto importo = [](const QString &t) {
+        return QString(t).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    };
+    const QStringList totali = righe.value(1).split(QLatin1Char(';'));
+    ASSERT_EQ(totali.value(0), QStringLiteral("Saldo Totale"));
+    double somma = 0;
+    QStringList prodotti;
+    for (int n = 4; n < righe.size() && !righe[n].startsWith(QStringLiteral("Categorie;")); ++n) {
+        // Product lines have 34 columns; blank and zero lines are not products held.
+        const QStringList c = righe[n].split(QLatin1Char(';'));
+        if (c.size() < 34) continue;
+        prodotti << c[0];
+        somma += importo(c[2]);
+    }
+    EXPECT_EQ(prodotti.size(), 2) << righe.mid(0, 10).join(QLatin1Char('|')).toStdString();
+    // M1: 100 - 10 units and 3 of gain at 12; M2: 50 + 11 units at 11, 2 of loss.
+    EXPECT_NEAR(somma, 90 * 12 + 36 + 61 * 11 - 22, 0.005);
+    EXPECT_NEAR(importo(totali.value(2)), somma, 0.005);
+}
+
+// A bond between two coupons on a new installation: the coupon accrued to the end date is in the
+// situation's balance (which the statement's heading and the pies' total show) and in the balance
+// CSV, its product line and its total alike.
+TEST_F(EsportazioneSaldiTest, TheAccruedCouponIsInTheBalanceEverywhere)
+{
+    libro.prodotto(QStringLiteral("BTP1"));
+    libro.mandatoCedola(QStringLiteral("MC"), QStringLiteral("BTP1"), 36, 6, 2); // 36 every 6 months
+    gDbDati.execute(QStringLiteral("UPDATE Cointestatari SET CoCliente = 123 WHERE CoMandato = 'MC'"));
+    libro.versamento(QStringLiteral("MC"), vb::DateSerial(2024, 1, 10).serial(), 1000, 10, {.indice = 100});
+    libro.indice(QStringLiteral("BTP1"), vb::DateSerial(2024, 1, 2).serial(), 100);
+    // 90 days of 180 since the last coupon on the end date, 14/06/2024: 18 accrued.
+    libro.cedola(QStringLiteral("MC"), vb::DateSerial(2024, 3, 16).serial(), 3, 36);
+    const QString uscita = cartella.file(QStringLiteral("uscita"));
+    QDir().mkpath(uscita);
+    ini(QStringLiteral("APPLICATIVI"), QStringLiteral("Excel"), cartella.write(QStringLiteral("excel"), "x"));
+    ini(QStringLiteral("ESPSALDI"), QStringLiteral("PATH"), uscita);
+    ini(QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldXls"), QStringLiteral("/fogli/Grafici.xls"));
+    ini(QStringLiteral("PARAMETRI"), QStringLiteral("RURIVEVFILE"), QStringLiteral(" "));
+    testsupport::FakeLauncher lanciatore;
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    s.show();
+    QApplication::processEvents();
+    if (!s.stato().attivata) s.Attivazione();
+    QApplication::processEvents();
+    ASSERT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+
+    const auto finti = gDbWork.firstRow(
+        QStringLiteral("SELECT FinQuote, FinRNetto FROM MovimentiFinti WHERE FinMandato = 'MC'"));
+    ASSERT_TRUE(finti);
+    EXPECT_DOUBLE_EQ((*finti)[0].toDouble(), 10);
+    EXPECT_NEAR((*finti)[1].toDouble(), 18, 1e-9);
+    // M1 1.200 and M2 550 of the fixture, and the bond's 1.000 with its 18 accrued.
+    EXPECT_NEAR(s.situazione().mSaldoTotale, 1200 + 550 + 1018, 0.005);
+
+    testapp::clicca(s.cmdEspSaldi);
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    QFile f(uscita + QStringLiteral("/Saldi.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList righe = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+    f.close();
+    EXPECT_TRUE(righe.value(1).startsWith(QStringLiteral("Saldo Totale;;2.768,00;")))
+        << righe.value(1).toStdString();
+    const QStringList bond = righe.filter(QRegularExpression(QStringLiteral("^[^;]*;[^;]*;1\\.018,00;")));
+    EXPECT_EQ(bond.size(), 1) << righe.mid(0, 10).join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

@@ -63,13 +63,26 @@ TEST_F(Demo, MostraOgniGenereDiDato)
     EXPECT_EQ(s_riepilogo.movimenti, conta("SELECT COUNT(*) FROM Movimenti"));
     EXPECT_GE(s_riepilogo.clienti, 5);
 
-    // Every causal kind among the real movements.
+    // Every causal kind among the real movements but the reinvestment (R), which the screens do not
+    // all value alike: a reinvested coupon is the net coupon taken out and paid back in.
     EXPECT_EQ(
         righe(*db,
               "SELECT DISTINCT c.Tipo FROM Movimenti JOIN TabCausali c ON c.Codice = MovCausale ORDER BY 1"),
-        (QStringList{"P", "R", "S", "T", "V", "X"}));
+        (QStringList{"P", "S", "T", "V", "X"}));
+    EXPECT_EQ(
+        righe(*db, "SELECT Codice, Segno, Tipo FROM TabCausali WHERE Codice IN ('014', '015') ORDER BY 1"),
+        (QStringList{"014|-|P", "015|+|V"}));
+    const int reinvestite = conta("SELECT COUNT(*) FROM Cedole WHERE CeStato = 3");
+    EXPECT_GT(reinvestite, 0);
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM Cedole c WHERE CeStato = 3 AND EXISTS (SELECT 1 FROM Movimenti i WHERE "
+              "i.MovMandato = c.CeMandato AND i.MovData = c.CeData AND i.MovCausale = '014' AND "
+              "i.MovQuote = 0 AND EXISTS (SELECT 1 FROM Movimenti r WHERE r.MovMandato = c.CeMandato AND "
+              "r.MovData = c.CeData AND r.MovCausale = '015' AND r.MovQuote > 0 AND r.MovImporto = "
+              "i.MovImporto))"),
+        reinvestite);
     for (const char *causale :
-         {"001", "002", "004", "005", "006", "007", "008", "009", "010", "011", "012", "013"})
+         {"001", "002", "004", "005", "006", "007", "008", "009", "010", "012", "013", "014", "015"})
         EXPECT_GT(conta(QString("SELECT COUNT(*) FROM Movimenti WHERE MovCausale = '%1'").arg(causale)), 0)
             << causale;
 

@@ -508,7 +508,7 @@ TEST_F(Schema, RigheCheOgniArchivioPorta)
         int azione;
     } causali[] = {
         {"001", "+", "V", 1},  {"004", "-", "P", 12}, {"006", "-", "P", 13}, {"SI+", "+", "V", 4},
-        {"SI-", "-", "P", 14}, {"PM+", "+", "X", 21}, {"PM-", "-", "X", 21}, {"RTT", "+", "R", 0},
+        {"SI-", "-", "P", 14}, {"PM+", "+", "X", 21}, {"PM-", "-", "X", 21}, {"RTT", "+", "X", 0},
     };
     for (const auto &c : causali)
         EXPECT_EQ(

@@ -85,7 +85,7 @@ TEST_F(FileClienteTest, MissingSheetIsCreatedOnYesAndOpenedWithTheConfiguredProg
     const QString excel = program(QStringLiteral("excel"));
     setApp("Excel", excel);
     dialogs.answer(forms::vbYes);
-    ApriFoglioCliente(42);
+    ApriFoglioCliente(42, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
     const QString sheet = gPathFogli + QStringLiteral("XK000042.xls");
     EXPECT_EQ(dialogs.lastBox().prompt, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"));
     EXPECT_EQ(dialogs.lastBox().title, QStringLiteral("NIVAROPP -FOGLIO CLIENTE"));
@@ -97,7 +97,7 @@ TEST_F(FileClienteTest, MissingSheetIsCreatedOnYesAndOpenedWithTheConfiguredProg
     EXPECT_EQ(launcher.calls[0].program, excel);
     EXPECT_EQ(launcher.calls[0].arguments, QStringList{sheet});
 
-    ApriFoglioCliente(42); // exists now: no question
+    ApriFoglioCliente(42, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE")); // exists now: no question
     EXPECT_EQ(dialogs.boxes().size(), 1u);
     EXPECT_EQ(launcher.calls.size(), 2u);
 }
@@ -106,12 +106,12 @@ TEST_F(FileClienteTest, RefusedCreationLeavesNoFileAndRestoresTheProgramFolder)
 {
     setApp("Excel", program(QStringLiteral("excel")));
     dialogs.answer(forms::vbNo);
-    ApriFoglioCliente(42);
+    ApriFoglioCliente(42, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
     EXPECT_FALSE(QFile::exists(gPathFogli + QStringLiteral("XK000042.xls")));
     EXPECT_TRUE(launcher.calls.empty());
     EXPECT_EQ(QDir::current().canonicalPath(), QDir(dir.file(QStringLiteral("prog"))).canonicalPath());
 
-    ApriFoglioCliente(0);
+    ApriFoglioCliente(0, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
     ApriSchedaCliente(0);
     EXPECT_EQ(dialogs.boxes().size(), 1u) << "no client, nothing shown";
 }
@@ -119,7 +119,7 @@ TEST_F(FileClienteTest, RefusedCreationLeavesNoFileAndRestoresTheProgramFolder)
 TEST_F(FileClienteTest, WithoutConfiguredProgramTheDesktopOpensTheSheet)
 {
     const QString sheet = dir.write(QStringLiteral("fogli/XK000007.xls"), "\r\n");
-    ApriFoglioCliente(7);
+    ApriFoglioCliente(7, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
     ASSERT_EQ(launcher.calls.size(), 1u);
     EXPECT_EQ(launcher.calls[0].kind, QStringLiteral("document"));
     EXPECT_EQ(launcher.calls[0].program, sheet);

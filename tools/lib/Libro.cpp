@@ -50,6 +50,10 @@ double arrotonda(double x, int decimali)
     return std::round(x * f) / f;
 }
 
+// A reinvested coupon: the net coupon taken out, then paid back in buying units.
+const char *const kCausaleCedolaIncassata = "014";
+const char *const kCausaleCedolaReinvestita = "015";
+
 // A statement run once per row; the database layer keeps it prepared between calls.
 class Istruzione
 {
@@ -623,9 +627,14 @@ void Generatore::generaCliente(const QList<int> &mandati)
             primaCedolaReinvestita = true;
             m_cedole.push_back({ev.mandato, g, lordo, ritenuta, reinvesti ? 3 : 2});
             if (reinvesti) {
-                const double quote = arrotonda((lordo - ritenuta) / p, 3);
+                // The net coupon taken out and paid back in, buying units: every screen (situation,
+                // check, fee list) values a payment alike, while a reinvestment causal (R) is
+                // counted by some and left out by others.
+                const double netto = lordo - ritenuta;
+                const double quote = arrotonda(netto / p, 3);
                 md.quote += quote;
-                aggiungi(ev.mandato, "011", g, quote, lordo - ritenuta);
+                aggiungi(ev.mandato, kCausaleCedolaIncassata, g, 0, netto);
+                aggiungi(ev.mandato, kCausaleCedolaReinvestita, g, quote, netto);
             }
             break;
         }
@@ -644,6 +653,10 @@ void Generatore::generaCliente(const QList<int> &mandati)
 
 void Generatore::scriviCodici(const dao::Database &db)
 {
+    Istruzione causale(db, "INSERT INTO TabCausali (Codice, Descrizione, Segno, Liquidazione, Tipo, Azione) "
+                           "VALUES (?,?,?,'N',?,?)");
+    causale.esegui({kCausaleCedolaIncassata, "CEDOLA INCASSATA", "-", "P", 11});
+    causale.esegui({kCausaleCedolaReinvestita, "CEDOLA REINVESTITA", "+", "V", 2});
     Istruzione cat(
         db, "INSERT INTO TabCategorie (Codice, Totale, Tipo, BuoniCattivi, Colore) VALUES (?,?,?,?,?)");
     for (const Categoria &c : kCategorie)

@@ -243,8 +243,8 @@ bool MotoreSituazione::EstraiMovimentiGruppo()
         movimentiFuturi(membro);
     }
     scrittura.reset();
+    // The client stays the last member, as the screen's code box does until the grid is filled.
     ValutaMandati();
-    m_o.cliente = 0;
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "statements/engine/RegoleEstratto.h"
 #include "valuation/RicercheValutazione.h"
 
+#include <QHash>
 #include <cmath>
 
 namespace nivaro
@@ -388,6 +389,23 @@ RiepilogoSaldi RiepilogoSaldiDal(const ContestoSaldi &c, const QString &dal, con
     if (e.fase == EsitoMovimentiLavoro::Fase::Copia) return s;
 
     RicercheValutazione r = ricerche(c);
+    // The accrued coupons the situation's valuation added, units by mandate: the product lines
+    // carry them in their plus/minus when their causal is of type X.
+    QHash<QString, double> ratei;
+    vb::ResumeNext([&] {
+        dao::Recordset rt = c.work.openRecordset(
+            QStringLiteral(
+                "SELECT %1.MovMandato, %1.MovQuote, TabCausali.Segno FROM %1 INNER JOIN TabCausali "
+                "ON TabCausali.Codice = %1.MovCausale WHERE %1.MovCausale = ? AND %1.MovTipo = "
+                "'R' AND TabCausali.Tipo = 'X'")
+                .arg(TabellaLavoroAmmessa(c.tabMovCliente)),
+            dao::RecordsetType::Snapshot, {dao::Value(c.parametri.cauRateo)});
+        for (; !rt.eof(); rt.moveNext()) {
+            const double q = campi::numero(rt.field(1));
+            ratei[testoCampo(rt, 0)] += testoCampo(rt, 2) == QLatin1String("-") ? -q : q;
+        }
+        rt.close();
+    });
     vb::ResumeNext([&] {
         dao::Recordset rs = c.work.openRecordset(
             QStringLiteral(
@@ -402,11 +420,17 @@ RiepilogoSaldi RiepilogoSaldiDal(const ContestoSaldi &c, const QString &dal, con
         QString mandato, moneta;
         double indice = 1;
         Flussi f;
+        double quoteX = 0; // units of the plus/minus entries (X)
         const auto chiudi = [&] {
-            const double quote = vb::FormatRound(f.quote, indice != 1 ? 3 : 2);
-            if (quote <= 0 && !c.mostraChiusi) return;
+            quoteX += ratei.value(mandato);
+            const int decimali = indice != 1 ? 3 : 2;
+            const double quote = vb::FormatRound(f.quote, decimali);
+            if (vb::FormatRound(f.quote + quoteX, decimali) <= 0 && !c.mostraChiusi) return;
+            // As the product lines beside this total: the units held valued and rounded, the
+            // plus/minus units valued apart.
             s.saldo += indice != 1 ? vb::FormatRound(InEuro(c, r, quote * indice, moneta), 2)
                                    : vb::FormatRound(InEuro(c, r, quote, moneta), 2);
+            s.saldo += InEuro(c, r, quoteX * indice, moneta);
             s.versato += c.lordo ? f.versG : f.versN;
             s.prelevato += c.lordo ? f.prelG : f.prelN;
             s.trasfEntrata += c.lordo ? f.trInG : f.trInN;
@@ -420,13 +444,15 @@ RiepilogoSaldi RiepilogoSaldiDal(const ContestoSaldi &c, const QString &dal, con
                 moneta = testoCampo(rs, 8);
                 indice = r.indice(testoCampo(rs, 7), c.dataAl);
                 f = Flussi{};
+                quoteX = 0;
             }
             const Importi i = importi(rs, 1, 3, 4, 2);
-            // Reinvestments (R) and plus/minus entries (X) move no units, as in the valuation that
-            // gives the product lines beside this total their figures.
-            const QString tipo = testoCampo(rs, 6);
-            const bool senzaQuote = tipo == QLatin1String("R") || tipo == QLatin1String("X");
-            f.aggiungi(testoCampo(rs, 5), tipo, i.a, i.n, senzaQuote ? 0 : i.q);
+            // As in the valuation that gives the product lines beside this total their figures:
+            // reinvestments (R) count no units, plus/minus entries (X) are valued apart.
+            const QString tipo = testoCampo(rs, 6), segno = testoCampo(rs, 5);
+            const bool x = tipo == QLatin1String("X");
+            if (x) quoteX += segno == QLatin1String("+") ? i.q : segno == QLatin1String("-") ? -i.q : 0;
+            f.aggiungi(segno, tipo, i.a, i.n, x || tipo == QLatin1String("R") ? 0 : i.q);
         }
         if (!mandato.isEmpty()) chiudi();
         rs.close();

@@ -411,7 +411,8 @@ TEST_F(Estrazione, GroupCountsACoHeldMandateOnce)
     ASSERT_TRUE(m.EstraiMovimentiGruppo());
     EXPECT_TRUE(m.modoGruppo());
     EXPECT_EQ(avvisi.membri, (std::vector<std::int32_t>{2, 1}));
-    EXPECT_EQ(m.opzioni().cliente, 0);
+    // Left at the last member, so that the subtotals' rates of the group's grid are computed.
+    EXPECT_EQ(m.opzioni().cliente, 1);
     EXPECT_EQ(conta(libro, "SELECT Count(*) FROM MovCliente WHERE MovMandato = 'MG'"), 2);
     EXPECT_EQ(conta(libro, "SELECT Count(*) FROM MovCliente WHERE MovMandato = 'MB'"), 1);
     std::vector<std::pair<QString, double>> quote;

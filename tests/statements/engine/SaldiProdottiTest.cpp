@@ -360,9 +360,9 @@ TEST_F(SaldiProdottiTest, TheTotalsFromADateSumBalancesAndFlows)
     gTabMovTemp.clear();
 }
 
-// The total stands beside product lines valued as the valuation does: a reinvestment (R) or a
-// gain or loss (X) brings no units there, so none here either.
-TEST_F(SaldiProdottiTest, TheTotalCountsNoUnitsOfReinvestmentsNorOfGainsAndLosses)
+// The total stands beside product lines valued as the valuation does: a reinvestment (R) brings
+// no units there, a gain or loss (X) its units valued apart; so here too.
+TEST_F(SaldiProdottiTest, TheTotalCountsNoUnitsOfReinvestmentsAndValuesGainsAndLosses)
 {
     gTabMovTemp = QStringLiteral("MovCliente");
     libro.mandato(QStringLiteral("M1"), QStringLiteral("0001"));
@@ -372,17 +372,18 @@ TEST_F(SaldiProdottiTest, TheTotalCountsNoUnitsOfReinvestmentsNorOfGainsAndLosse
     const struct {
         const char *causale;
         double quote;
-    } casi[] = {{"011", 5}, {"012", 3}, {"013", 2}};
+        double saldo; // after this movement and the ones above it
+    } casi[] = {{"011", 5, 1200}, {"012", 3, 1236}, {"013", 2, 1212}};
     for (const auto &k : casi) {
         SCOPED_TRACE(k.causale);
         libro.movimento(QStringLiteral("M1"), QString::fromLatin1(k.causale), D - 30, 60, k.quote);
         const RiepilogoSaldi s = RiepilogoSaldiDal(c, QStringLiteral("01/01/1900"));
-        EXPECT_DOUBLE_EQ(s.saldo, 1200);
+        EXPECT_DOUBLE_EQ(s.saldo, k.saldo);
         EXPECT_DOUBLE_EQ(s.versato, 1000);
     }
     // A payment still counts its units.
     libro.versamento(QStringLiteral("M1"), D - 20, 120, 10);
-    EXPECT_DOUBLE_EQ(RiepilogoSaldiDal(c, QStringLiteral("01/01/1900")).saldo, 1320);
+    EXPECT_DOUBLE_EQ(RiepilogoSaldiDal(c, QStringLiteral("01/01/1900")).saldo, 1332);
     gTabMovTemp.clear();
 }
 

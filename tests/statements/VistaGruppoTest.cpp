@@ -1,0 +1,155 @@
+// The group view of the client situation: "&GRUPPO" in the members' list shows the group's figures
+// under "GRUPPO n", from the group's first movement, with every subtotal rate, and a statement
+// printed then is the group's.
+#include "statements/AmbienteStampe.h"
+#include "support/QStringPrinter.h"
+
+#include "clients/EleCli.h"
+#include "common/Globali.h"
+#include "data/DataBase.h"
+#include "data/GlobaliDati.h"
+#include "situation/PosizioniCliente.h"
+#include "situation/SitCliente.h"
+#include "statements/StampeSitCliente.h"
+#include "ui/GlobaliSchermo.h"
+#include "ui/Periodi.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace nivaro;
+
+namespace
+{
+
+using testestratti::giorno;
+
+// Client 123 (100 units of M1 bought at 10 on 10/01/2024) in group 4 with client 124 (50 units of
+// M9 bought at 10 on 01/12/2023); the price is 12 on 14/06/2024. The period runs from the first
+// movement.
+class VistaGruppoTest : public testestratti::AmbienteStampe
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteStampe::SetUp();
+        libro.mandato(QStringLiteral("M9"), QStringLiteral("0001"), 124);
+        gDbDati.execute(QStringLiteral("UPDATE Clienti SET CliRagsoc = 'VERDI LUCA' WHERE CliCodice = 124"));
+        libro.versamento(QStringLiteral("M9"), giorno(2023, 12, 1), 500, 50, {.indice = 10});
+        libro.membroSquadra(4, 123);
+        libro.membroSquadra(4, 124);
+        // A member's extended name is his group's number.
+        gDbDati.execute(
+            QStringLiteral("UPDATE Clienti SET CliRagsocEstesa = '4' WHERE CliCodice IN (123, 124)"));
+        gTipoPeriodo = kAperturaRapporto;
+        gPathReport = cartella.file(QStringLiteral("report")) + QLatin1Char('/');
+        gPathReportOper = gPathReport + QStringLiteral("PROVA/");
+        QDir().mkpath(gPathReportOper);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(NIVARO_SOURCE_DIR "/layouts/Sitxcli.json"),
+                                gPathReport + QStringLiteral("Sitxcli.rpt")));
+        gTipoStampa = QStringLiteral("V");
+    }
+    void TearDown() override
+    {
+        gTipoPeriodo = kRangeDate;
+        gPathReport.clear();
+        gPathReportOper.clear();
+        AmbienteStampe::TearDown();
+    }
+    void mostra(SitCliente &s)
+    {
+        s.show();
+        QApplication::processEvents();
+        if (!s.stato().attivata) s.Attivazione();
+        QApplication::processEvents();
+    }
+    // "&GRUPPO" in the list of the group's members.
+    void gruppo(SitCliente &s)
+    {
+        box.onModal(QStringLiteral("EleCli"), [](QDialog &d) {
+            auto &e = static_cast<EleCli &>(d);
+            if (!e.Cmde[2]) return int(QDialog::Rejected);
+            e.Cmde[2]->click();
+            return int(QDialog::Accepted);
+        });
+        s.ElencoComponenti(QStringLiteral("S"));
+    }
+    // The rate column's cells of the rows of a kind, as shown.
+    static QStringList tassi(SitCliente &s, TipoRigaGriglia tipo)
+    {
+        const int colonna = s.posizioni().CercaColonna(15);
+        QStringList t;
+        for (const RigaGriglia &r : s.posizioni().risultato().righe)
+            if (r.tipo == tipo) t << r.celle[std::size_t(colonna)].testo.trimmed();
+        return t;
+    }
+
+    testsupport::ScriptedDialogs box;
+};
+
+TEST_F(VistaGruppoTest, TheGroupsFiguresStandUnderItsNameFromItsFirstMovementWithEveryRate)
+{
+    SitCliente s;
+    mostra(s);
+    ASSERT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    ASSERT_EQ(s.lbTeam->text(), QStringLiteral("4"));
+    ASSERT_EQ(s.Txt[3]->text() + s.Txt[4]->text() + s.Txt[5]->text(), QStringLiteral("10012024"));
+    ASSERT_GE(s.posizioni().CercaColonna(15), 0);
+    const QStringList subtotaliCliente = tassi(s, TipoRigaGriglia::Subtotale);
+    ASSERT_FALSE(subtotaliCliente.isEmpty());
+
+    gruppo(s);
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    const StatoSituazione &v = s.situazione();
+    EXPECT_TRUE(v.vistaGruppo);
+
+    // The boxes: no client's code, the group's name in red bold, the group's first movement.
+    EXPECT_EQ(s.Txt[1]->text(), QString());
+    EXPECT_EQ(s.Txt[2]->text(), QStringLiteral("GRUPPO 4"));
+    EXPECT_TRUE(s.Txt[2]->font().bold());
+    EXPECT_EQ(s.Txt[2]->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(s.Txt[3]->text() + s.Txt[4]->text() + s.Txt[5]->text(), QStringLiteral("01122023"));
+    EXPECT_EQ(v.mDataDal, giorno(2023, 12, 1));
+    EXPECT_EQ(v.mPrimoMovimento, giorno(2023, 12, 1));
+    EXPECT_EQ(v.codiceCliente, QString());
+    EXPECT_EQ(v.nomeCliente, QStringLiteral("GRUPPO 4"));
+
+    // The group's figures, every subtotal with its rate.
+    EXPECT_DOUBLE_EQ(v.totali.versatoLordo, 1500);
+    EXPECT_NEAR(v.mSaldoTotale, 1800, 0.005);
+    EXPECT_NE(v.totali.percTir, 0);
+    const struct {
+        TipoRigaGriglia tipo;
+        bool sempre; // the grid always has rows of the kind
+    } righe[] = {{TipoRigaGriglia::Mandato, true},
+                 {TipoRigaGriglia::Subtotale, true},
+                 {TipoRigaGriglia::TotaleClasse, false},
+                 {TipoRigaGriglia::TotaleGenerale, true}};
+    for (const auto &r : righe) {
+        const QStringList t = tassi(s, r.tipo);
+        if (r.sempre) EXPECT_FALSE(t.isEmpty()) << int(r.tipo);
+        for (const QString &x : t)
+            EXPECT_FALSE(x.isEmpty()) << int(r.tipo) << " in " << t.join(QLatin1Char('|')).toStdString();
+    }
+
+    // A statement printed now is the group's: its name and its start.
+    QList<QStringList> stampe;
+    testestratti::CatturaAnteprime(box, stampe, 1);
+    StampeSitCliente(s).StampaEstrattoConto(OpzioniEstratto{});
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    const auto testa = gDbWork.firstRow(QStringLiteral("SELECT TCampo1, TCampo2, TCampo3 FROM PrtTesta"));
+    ASSERT_TRUE(testa);
+    EXPECT_EQ((*testa)[0].toString().trimmed(), QString());
+    EXPECT_EQ((*testa)[1].toString(), QStringLiteral("GRUPPO 4"));
+    EXPECT_EQ((*testa)[2].toString(), QStringLiteral("01/12/2023"));
+    ASSERT_EQ(stampe.size(), 1);
+    const QString stampato = stampe[0].join(QLatin1Char('|'));
+    EXPECT_TRUE(stampato.contains(QStringLiteral("GRUPPO 4"))) << stampato.toStdString();
+    EXPECT_FALSE(stampato.contains(QStringLiteral("ROSSI MARIO")));
+}
+
+} // namespace
