@@ -293,16 +293,17 @@ void CkPersCl::cmdPP_Click(int k)
         // The run goes on past a client it cannot analyse; the user learns which at its end.
         if (const QString riepilogo = check::RiepilogoNonAnalizzati(esito); !riepilogo.isEmpty())
             forms::MsgBox(riepilogo, forms::vbExclamation, kTitolo);
-        // The client current before the run is analysed and shown again; with none the client
-        // and start boxes stay empty.
-        gCodCliente = mClienteAnalizzato;
-        gMarriage = chkMarry->isChecked();
-        if (gCodCliente > 0) AnalizzaCliente(QLatin1Char('='));
     }
     pctBase->setEnabled(true);
     Picture1->setEnabled(true);
     pctPP->hide();
     cmdPP[2]->hide();
+    if (k != 0) return;
+    // The client current before the run is analysed and shown again; with none the client and
+    // start boxes stay empty.
+    gCodCliente = mClienteAnalizzato;
+    gMarriage = chkMarry->isChecked();
+    if (gCodCliente > 0) AnalizzaCliente(QLatin1Char('='));
 }
 
 void CkPersCl::cmdScSld_Click(int k)

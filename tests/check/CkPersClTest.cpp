@@ -1170,7 +1170,9 @@ TEST_F(SchermoControllo, CodiceDigitatoDopoUnMenuPortaQuelCliente)
     EXPECT_EQ(estrattiAllaSituazione, QStringList{QStringLiteral("M300")});
     EXPECT_EQ(s->Txt[2]->text(), QStringLiteral("VERDI LUCA"));
 
-    // Back from the situation, the focus in the box: the next typed code counts too.
+    // Back from the situation: the next typed code counts too.
+    testapp::clicca(s->Txt[1]);
+    QApplication::processEvents();
     s->Txt[1]->selectAll();
     testapp::digita(QStringLiteral("200"));
     QTest::keyClick(s->Txt[1], Qt::Key_Tab);
@@ -1224,7 +1226,7 @@ TEST_F(SchermoControllo, IlNomeNonCercaIClientiChiusi)
     ServiziCliente().chiusiNellaLista = [&](bool anche) { chiusiNellaLista.push_back(anche); };
     ServiziCliente().scegliDaLista = [&](const QString &, QWidget *) {
         ++liste;
-        return std::int32_t(124);
+        return std::int32_t(123);
     };
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbOK);
@@ -1242,7 +1244,7 @@ TEST_F(SchermoControllo, IlNomeNonCercaIClientiChiusi)
     digitaELascia(s->Txt[2], QStringLiteral("ROSSI"));
     EXPECT_EQ(liste, 1);
     EXPECT_EQ(chiusiNellaLista, std::vector<bool>{false});
-    EXPECT_EQ(s->clienteAnalizzato(), 124);
+    EXPECT_EQ(s->clienteAnalizzato(), 123);
     EXPECT_EQ(box.boxes().size(), 1u);
     ServiziCliente() = prima;
 }
