@@ -304,6 +304,8 @@ void Startup::Mu_PersPort_Click(int indice)
     const Geometria g = GeometriaTwips(*this);
     switch (indice) {
     case 0:
+        // The check brings its own menus: the main window's would take their access keys.
+        MostraMenu(false);
         ImpostaTwips(g.left, g.top, gLarghezzaMdi, gAltezzaMdi);
         break;
     case 1:

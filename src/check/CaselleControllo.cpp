@@ -33,11 +33,17 @@ FonteClienti CkPersCl::fonteClienti()
 {
     FonteClienti f;
     f.leggiCodice = TestataCliente;
-    f.cercaNomi = [](const QString &nome) { return ClientiConPrefisso(gDbDati, nome, false); };
+    // Closed clients are not searched: neither by the name nor in the pick list.
+    f.cercaNomi = [](const QString &nome) {
+        gCercaSuChiusi = false;
+        return ClientiConPrefisso(gDbDati, nome, true);
+    };
     f.scegli = [this](const std::vector<ClienteCercato> &trovati) -> std::int32_t {
         // The run's one client list pop-up, as every name box picks.
         if (trovati.empty() || !ServiziCliente().scegliDaLista) return 0;
         gCodCliente = 0;
+        gCercaSuChiusi = false;
+        if (ServiziCliente().chiusiNellaLista) ServiziCliente().chiusiNellaLista(false);
         return ServiziCliente().scegliDaLista(vb::Trim(Txt[2]->text()), Txt[2]);
     };
     return f;
@@ -80,16 +86,20 @@ void CkPersCl::SegnalaErrore()
 
 void CkPersCl::campoEntrato(int indice)
 {
+    // The box with the focus is the current one whatever the flag says: the keys (arrows, Enter,
+    // F4) follow it.
+    mCampoCorrente = indice;
     if (mSaltaControllo) return;
     gParametro = 0;
-    mCampoCorrente = indice;
 }
 
 void CkPersCl::campoUscito(int indice)
 {
     if (mSaltaControllo) {
         mSaltaControllo = false;
-        return;
+        // The flag only spares a box the user did not touch: a typed code or name always names
+        // the client, whatever action ran before.
+        if (!Txt[std::size_t(indice)]->isModified()) return;
     }
     if (gParametro > 0) return;
     controllaCampo(indice);
@@ -111,6 +121,21 @@ void CkPersCl::campoUscito(int indice)
     CampoTesto::SospendiControlli sospesi;
     Txt[std::size_t(campo)]->setFocus();
     Txt[std::size_t(campo)]->selectAll();
+}
+
+bool CkPersCl::confermaCampoCliente()
+{
+    // A code or name typed and not yet checked: check it now, as leaving the box would, so that
+    // the action never pairs the typed client with the figures of the one analysed before.
+    const int indice = mCampoCorrente;
+    if (indice < 1 || indice > 2) return true;
+    QLineEdit *box = Txt[std::size_t(indice)];
+    if (!box->isModified() || !box->hasFocus()) return true;
+    box->setModified(false);
+    mSaltaControllo = false;
+    gParametro = 0;
+    campoUscito(indice);
+    return gParametro == 0 && !(indice == 2 && mCampi.nomeSenzaScelta);
 }
 
 void CkPersCl::RicercaCampo()

@@ -261,6 +261,7 @@ void CkPersCl::AnalizzaCliente(QChar direzione)
         Txt[2]->setText(vb::RTrim(gCliRagsoc.text()));
         ImpostaDataIniziale();
         LeggiPeriodo();
+        ColoraNomeCliente();
     }
     mCaricamento = false;
     if (gCodCliente > 0) {
@@ -292,6 +293,7 @@ void CkPersCl::ElaboraControllo()
         check::ControlloPersonalizzazione controllo(WorkspacePredefinito(), opzioni());
         r = controllo.ElaboraControllo(gCodCliente, Txt[2]->text(), mDataDal, mDataAl, mAnalisiAutomatica);
         mRigheGruppi = r.righeGruppi;
+        MostraMessaggi(r);
     } catch (const std::exception &e) {
         forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, kTitolo);
         Picture1->show();
@@ -301,6 +303,31 @@ void CkPersCl::ElaboraControllo()
         return;
     }
     FineAnalisi(r);
+}
+
+void CkPersCl::ColoraNomeCliente()
+{
+    // Pink: the client is analysed although he is not among the personalised clients.
+    bool inElenco = true;
+    try {
+        dao::Recordset rs = gDbWork.openRecordset(
+            QStringLiteral("SELECT COUNT(*) FROM CliCkPersCli WHERE CliCodice = ?"),
+            dao::RecordsetType::Snapshot, {dao::Value(static_cast<long long>(gCodCliente))});
+        inElenco = !rs.eof() && rs.field(0).toLong() > 0;
+    } catch (const std::exception &) {
+        // Unreadable list: the box stays as a listed client's.
+    }
+    QPalette p = Txt[2]->palette();
+    p.setColor(QPalette::Base, inElenco ? QColor(Qt::white) : QColor(0xFF, 0xC0, 0xFF));
+    Txt[2]->setPalette(p);
+}
+
+void CkPersCl::MostraMessaggi(const check::RisultatoAnalisi &r)
+{
+    // What the analysis could not do (a return it could not find, a group row it could not make)
+    // is said, one message at a time; the analysis itself goes on.
+    for (const QString &m : r.messaggi)
+        gRisposta = std::int16_t(forms::MsgBox(m, forms::vbExclamation, QStringLiteral("NIVARO - ERRORE")));
 }
 
 // ---- Activation, keys, the end ----
@@ -331,11 +358,16 @@ void CkPersCl::Attivazione()
         } catch (const std::exception &e) {
             forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, kTitolo);
         }
-        mModelloClienti->refresh();
+        // The rebuilt list holds no flag yet: it is shown whole, as "Tutti".
+        mCaricamento = true;
+        optCli[1]->setChecked(true);
+        mCaricamento = false;
+        FiltraElencoClienti();
         gCodCliente = 0;
         mPosizioneElenco = 0;
         LbRec[0]->setText(QStringLiteral("0"));
         ContaClienti();
+        if (mModelloClienti->rowCount() > 0) TDBGridCli->setCurrentCell(0, 0);
         mCaricamento = true;
         Txt[1]->clear();
         Txt[2]->clear();
@@ -413,8 +445,15 @@ bool CkPersCl::eventFilter(QObject *oggetto, QEvent *evento)
         for (grid::DataGrid *g : TDBGrid1)
             if (oggetto == g->splitView(0)->viewport()) g->splitView(0)->setFocus();
     } else if (evento->type() == QEvent::FocusIn) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
         for (int i = 1; i <= 8; ++i)
-            if (oggetto == Txt[std::size_t(i)]) campoEntrato(i);
+            if (oggetto == Txt[std::size_t(i)]) {
+                // Coming back with the window (a message, a screen closed) is not a new entry:
+                // what was typed before stays to be checked.
+                if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
+                    Txt[std::size_t(i)]->setModified(false);
+                campoEntrato(i);
+            }
         for (grid::DataGrid *g : TDBGrid1)
             if (oggetto == g || oggetto == g->splitView(0)) mCampoCorrente = 0;
         if (oggetto == TDBGridCli->splitView(0)) mCampoCorrente = 0;

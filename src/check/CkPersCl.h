@@ -126,6 +126,8 @@ class CkPersCl : public Schermata
     void intestazioneCliccata(int colonna, Qt::MouseButton bottone);
     void movimentiMandato();
     void FineAnalisi(const check::RisultatoAnalisi &r);
+    void ColoraNomeCliente();
+    void MostraMessaggi(const check::RisultatoAnalisi &r);
     void costruisciVoce(QMenu *genitore, QAction *&voce, const char *nome, const QString &titolo,
                         const QKeySequence &tasto, void (CkPersCl::*azione)());
     void AggiornaGriglie();
@@ -141,6 +143,7 @@ class CkPersCl : public Schermata
     void campoEntrato(int indice);
     void campoUscito(int indice);
     bool controllaCampo(int indice);
+    bool confermaCampoCliente();
     void SegnalaErrore();
     void RicercaCampo();
     void sincronizzaCampi(bool daiBox);

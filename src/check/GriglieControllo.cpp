@@ -257,6 +257,10 @@ void CkPersCl::impostaStili()
         connect(griglia, &grid::DataGrid::cellHovered, this,
                 [griglia](int riga, int) { griglia->setCurrentCell(riga, std::max(0, griglia->col())); });
         griglia->splitView(0)->viewport()->installEventFilter(this);
+        // Tab leaves the grid for the next control, as on the rest of the screen, instead of
+        // walking its cells: the arrows move within it.
+        for (int v = 0; v < griglia->splitCount(); ++v)
+            griglia->splitView(v)->setTabKeyNavigation(false);
     }
     connect(TDBGrid1[0], &grid::DataGrid::activated, this, [this](int, int) { movimentiMandato(); });
     mModelloClienti->setRowStyle([this](int riga) {

@@ -86,12 +86,14 @@ void CkPersCl::costruisciMenu()
     costruisciVoce(nullptr, Mcp_elenco, "Mcp_elenco", QStringLiteral("&Elenco"), nessuno, &CkPersCl::Elenco);
     costruisciVoce(nullptr, Mcp_Foglio, "Mcp_Foglio", QStringLiteral("&Foglio Cli."), nessuno, nullptr);
     connect(Mcp_Foglio, &QAction::triggered, this, [this] {
+        if (!confermaCampoCliente()) return;
         mSaltaControllo = true;
         gCodCliente = codiceBox(Txt[1]);
         ApriFoglioCliente(gCodCliente, QStringLiteral("FOGLIO EXCEL INESISTENTE"));
     });
     costruisciVoce(nullptr, Mcp_scheda, "Mcp_scheda", QStringLiteral("&Scheda Cli."), nessuno, nullptr);
     connect(Mcp_scheda, &QAction::triggered, this, [this] {
+        if (!confermaCampoCliente()) return;
         mSaltaControllo = true;
         gCodCliente = codiceBox(Txt[1]);
         ApriSchedaCliente(gCodCliente);
@@ -101,6 +103,7 @@ void CkPersCl::costruisciMenu()
     costruisciVoce(Mcp_Stampe, Mcp_stampa, "Mcp_stampa", QStringLiteral("&Stampa personalizzazione"), nessuno,
                    nullptr);
     connect(Mcp_stampa, &QAction::triggered, this, [this] {
+        if (!confermaCampoCliente()) return;
         mSaltaControllo = true;
         gCodCliente = codiceBox(Txt[1]);
         StampaPersonalizzazione();
@@ -108,6 +111,7 @@ void CkPersCl::costruisciMenu()
     costruisciVoce(Mcp_Stampe, Mcp_VarSaldo, "Mcp_VarSaldo", QStringLiteral("&Stampa Mandati nei limiti"),
                    nessuno, nullptr);
     connect(Mcp_VarSaldo, &QAction::triggered, this, [this] {
+        if (!confermaCampoCliente()) return;
         mSaltaControllo = true;
         gCodCliente = codiceBox(Txt[1]);
         StampaMandatiNeiLimiti();
@@ -119,6 +123,7 @@ void CkPersCl::costruisciMenu()
     costruisciVoce(Mcp_Varie, Mcp_appuntamento, "Mcp_appuntamento", QStringLiteral("Imposta &Appuntamento"),
                    QKeySequence(Qt::Key_F6), nullptr);
     connect(Mcp_appuntamento, &QAction::triggered, this, [this] {
+        if (!confermaCampoCliente()) return;
         mSaltaControllo = true;
         gCodCliente = codiceBox(Txt[1]);
         if (gCodCliente > 0) ApriElencoAppuntamenti(this);
@@ -127,12 +132,14 @@ void CkPersCl::costruisciMenu()
                    QKeySequence(Qt::Key_F8), nullptr);
     connect(Mcp_Azione, &QAction::triggered, this, [this] {
         // For the current client, whatever the code box holds.
+        if (!confermaCampoCliente()) return;
         mSaltaControllo = true;
         MostraModale(Schermo::InsAzion, this);
     });
     costruisciVoce(Mcp_Varie, Mcp_GesCli, "Mcp_GesCli", QStringLiteral("&Gestione Anagrafica"),
                    QKeySequence(Qt::Key_F9), nullptr);
     connect(Mcp_GesCli, &QAction::triggered, this, [this] {
+        if (!confermaCampoCliente()) return;
         mSaltaControllo = true;
         // An empty code box opens the record with no client: the user types a code or creates one.
         gCodCliente = std::max(0, codiceBox(Txt[1]));
@@ -142,6 +149,7 @@ void CkPersCl::costruisciMenu()
     costruisciVoce(Mcp_Varie, Mcp_sitxcli, "Mcp_sitxcli", QStringLiteral("Si&tuazione cliente"),
                    QKeySequence(Qt::Key_F11), nullptr);
     connect(Mcp_sitxcli, &QAction::triggered, this, [this] {
+        if (!confermaCampoCliente()) return;
         mSaltaControllo = true;
         gCodCliente = std::max(0, codiceBox(Txt[1]));
         PassaggioSitCliente p;
@@ -160,6 +168,7 @@ void CkPersCl::costruisciMenu()
     costruisciVoce(Mcp_Varie, Mcp_imposta, "Mcp_imposta", QStringLiteral("Imposta pers. &Cliente"),
                    QKeySequence(Qt::Key_F12), nullptr);
     connect(Mcp_imposta, &QAction::triggered, this, [this] {
+        if (!confermaCampoCliente()) return;
         mSaltaControllo = true;
         gCodCliente = codiceBox(Txt[1]);
         if (gCodCliente == 0) return;
@@ -175,6 +184,7 @@ void CkPersCl::costruisciMenu()
     costruisciVoce(Mcp_Varie, Mcp_Cancel, "Mcp_Cancel", QStringLiteral("&Cancella pers. cliente"), nessuno,
                    nullptr);
     connect(Mcp_Cancel, &QAction::triggered, this, [this] {
+        if (!confermaCampoCliente()) return;
         mSaltaControllo = true;
         gCodCliente = codiceBox(Txt[1]);
         CancellaPersonalizzazione();

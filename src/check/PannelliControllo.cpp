@@ -256,16 +256,24 @@ void CkPersCl::cmdPP_Click(int k)
         LbTitolo[2]->hide();
         MostraMenuCliente(false);
         cmdPP[2]->show();
-        MsgNCli->show();
+        // Every client from his first movement up to the end date in the boxes: the client and
+        // start boxes are emptied, the end read as a single client's analysis reads it.
+        mCaricamento = true;
+        for (int i = 1; i <= 5; ++i)
+            Txt[std::size_t(i)]->clear();
+        mCaricamento = false;
+        gCodCliente = 0;
+        LeggiPeriodo();
+        MsgNCli->setVisible(!PctGrdCli->isVisible());
         MsgNCli->raise();
         check::EsitoElenco esito;
         try {
             check::ControlloPersonalizzazione controllo(WorkspacePredefinito(), opzioni());
             esito = controllo.AnalisiAutomatica(
-                std::int32_t(Oggi().day()),
+                mDataAl,
                 [this](const check::AvanzamentoElenco &a) {
-                    MsgNCli->setText(
-                        QStringLiteral("Cliente %1 di %2: %3").arg(a.numero).arg(a.totale).arg(a.cliente));
+                    MsgNCli->setText(QStringLiteral("%1)  cliente: %2").arg(a.numero).arg(a.cliente));
+                    if (a.risultato) MostraMessaggi(*a.risultato);
                     QCoreApplication::processEvents();
                     return !mInterrompi;
                 },
@@ -276,7 +284,12 @@ void CkPersCl::cmdPP_Click(int k)
         mAnalisiAutomatica = false;
         MsgNCli->hide();
         mModelloClienti->refresh();
+        gCodCliente = 0;
+        mPosizioneElenco = 0;
+        LbRec[0]->setText(QStringLiteral("0"));
         ContaClienti();
+        if (mModelloClienti->rowCount() > 0) TDBGridCli->setCurrentCell(0, 0);
+        MsgAspetta->hide();
         // The run goes on past a client it cannot analyse; the user learns which at its end.
         if (const QString riepilogo = check::RiepilogoNonAnalizzati(esito); !riepilogo.isEmpty())
             forms::MsgBox(riepilogo, forms::vbExclamation, kTitolo);
@@ -285,6 +298,12 @@ void CkPersCl::cmdPP_Click(int k)
     Picture1->setEnabled(true);
     pctPP->hide();
     cmdPP[2]->hide();
+    if (k != 0) return;
+    // The client current before the run is analysed and shown again; with none the client and
+    // start boxes stay empty.
+    gCodCliente = mClienteAnalizzato;
+    gMarriage = chkMarry->isChecked();
+    if (gCodCliente > 0) AnalizzaCliente(QLatin1Char('='));
 }
 
 void CkPersCl::cmdScSld_Click(int k)

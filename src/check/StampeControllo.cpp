@@ -19,10 +19,12 @@ RoutineStampa RoutinePersonalizzazione(const TestataControllo &t)
     const QString copia = kTabellaLavoro.mid(1);
     RoutineStampa r;
     r.tabelle = {QStringLiteral("PrtTesta"), copia};
-    r.riempi = [t, copia](TemporaneiStampa &st) {
-        st.db().execute(QStringLiteral("INSERT INTO ") + copia + QStringLiteral(" SELECT ") + kTabellaLavoro +
-                            QStringLiteral(".* FROM ") + kTabellaLavoro,
-                        {}, true);
+    r.copia = [copia](const dao::Database &db) {
+        db.execute(QStringLiteral("INSERT INTO ") + copia + QStringLiteral(" SELECT ") + kTabellaLavoro +
+                       QStringLiteral(".* FROM ") + kTabellaLavoro,
+                   {}, true);
+    };
+    r.riempi = [t](TemporaneiStampa &st) {
         dao::Recordset &testa = st[QStringLiteral("PrtTesta")];
         testa.addNew();
         const std::array<QString, 5> campi{t.codice, t.nome, t.dal, t.al, t.nettoLordo};

@@ -45,6 +45,9 @@ void RegistraSchermiClienti()
         ApriListaClienti(sotto->window(), sotto, 360);
         return gCodCliente;
     };
+    ServiziCliente().chiusiNellaLista = [](bool ancheChiusi) {
+        if (ListaCli *lista = ListaCli::istanza()) lista->Check1->setChecked(ancheChiusi);
+    };
 }
 
 } // namespace nivaro

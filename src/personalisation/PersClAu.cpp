@@ -149,8 +149,6 @@ void PersClAu::ElaboraClienti()
     o.saldoMinimo = mSaldoMinimo;
     o.aggiorna = m_modoRendimento && chkAgg->isChecked();
     o.oggi = static_cast<std::int32_t>(vb::Today().serial());
-    o.tabMovimenti = gTabMovimenti.isEmpty() ? QStringLiteral("Movimenti") : gTabMovimenti;
-    o.marriage = gMarriage;
     o.mostraChiusi = gMostraChiusi != 0;
     o.parametri = gParametri;
 

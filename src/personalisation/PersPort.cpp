@@ -277,7 +277,9 @@ void PersPort::costruisciMenu()
         if (gParametro <= 0) return;
         gParametro = 0;
         Caption();
-        ricalcola(true);
+        // The period stays as it stands: only the extract follows the new list type.
+        EstraiMovimenti();
+        ElaboraPortafoglio();
     });
     utilita->addSeparator();
     MuCancel = utilita->addAction(QStringLiteral("&Cancella pers. cliente"));
@@ -489,12 +491,9 @@ void PersPort::carica()
         vb::Trim(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("NettoLordo")));
     mNettoLordo = nl.isEmpty() ? QLatin1Char('N') : nl.at(0).toUpper();
     Combo1->setCurrentIndex(mNettoLordo == QLatin1Char('N') ? 0 : 1);
-    // A client handed over with his period keeps it; without one (the command line's client) the
-    // period option gives it.
-    if (mSceltaLibera || gDataAl <= 0) {
-        if (!mSceltaLibera) gDataScelta = Oggi();
-        ImpostaPeriodo(Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8], 1, long(Oggi().day()));
-    }
+    // In either mode the period option fills the date boxes and locks them, up to today; free
+    // dates keep the period handed over and leave the boxes open.
+    ImpostaPeriodo(Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8], 1, long(Oggi().day()));
     mAggiornando = false;
     SvuotaLavoro();
     if (mSceltaLibera) CaricaClientiPersonalizzati();

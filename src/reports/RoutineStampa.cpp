@@ -14,7 +14,7 @@ bool StampaRoutine(const RoutineStampa &routine, QWidget *parent)
 {
     gParametro = 0;
     const EsitoTemporanei esito =
-        PreparaTemporanei(*gWsWork, gDbWork, routine.tabelle, routine.riempi, routine.modo);
+        PreparaTemporanei(*gWsWork, gDbWork, routine.tabelle, routine.riempi, routine.modo, routine.copia);
     if (!esito.riuscito()) {
         gParametro = std::int16_t(esito.passo);
         const QString messaggio = MessaggioTemporanei(esito.passo, routine.modo);

@@ -15,6 +15,8 @@ namespace nivaro
 struct RoutineStampa {
     QStringList tabelle; // the staging tables the report reads: all are emptied first
     std::function<void(TemporaneiStampa &)> riempi;
+    // A copy made with the emptying, before the transaction: its failure is the emptying's.
+    std::function<void(const dao::Database &)> copia;
     ModoRiempimento modo = ModoRiempimento::Recordset;
     QString chiave;    // the report key in Moduli
     QString fileFisso; // a fixed report file instead of the key's ("CkScSald.rpt")

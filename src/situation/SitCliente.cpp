@@ -283,7 +283,9 @@ void SitCliente::costruisciBase()
     TDBGrid1->hide();
     // Entering the list opens the client's interventions; the list follows what was changed there.
     connect(TDBGrid1, &grid::TextGrid::mousePressed, this, [this] { Msc_Azione_Click(); });
-    Grid1->viewport()->installEventFilter(this);
+    // The grid's mouse events reach this screen through its application-wide filter already: a
+    // filter of the grid's own would act on each of them a second time (a double click opening the
+    // movement list twice).
     Grid1->installEventFilter(this);
 
     MsgAspetta = new QLabel(QStringLiteral("Estrazione dei dati in corso..."), pctBase);

@@ -80,6 +80,7 @@ EsitoCliente ClienteDaNome(const QString &testo, QLineEdit *codice, QLineEdit *n
         scelto = esito.clienti.front().codice;
     } else if (ServiziCliente().scegliDaLista) {
         gCercaSuChiusi = false;
+        if (ServiziCliente().chiusiNellaLista) ServiziCliente().chiusiNellaLista(opzioni.ancheChiusi);
         scelto = ServiziCliente().scegliDaLista(t, nome);
     }
     if (scelto <= 0) {

@@ -18,6 +18,8 @@ namespace nivaro
 struct ServiziClienti {
     // The name list pop-up for `nome`, under the box: the code picked, 0 for none.
     std::function<std::int32_t(const QString &nome, QWidget *sotto)> scegliDaLista;
+    // Ticks or unticks the pop-up's "Anche chiusi" box, so that the list searches as the box did.
+    std::function<void(bool ancheChiusi)> chiusiNellaLista;
 };
 ServiziClienti &ServiziCliente();
 

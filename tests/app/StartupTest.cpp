@@ -98,6 +98,21 @@ TEST_F(StartupTest, Codice9AttendeConTuttiIMenu)
     EXPECT_TRUE(inst.uscite.empty());
 }
 
+// The check opened from "Funzioni" brings its own menus: the main window's go, so that their
+// access keys do not take the check's.
+TEST_F(StartupTest, ControlloDalMenuNascondeIMenuPrincipali)
+{
+    Startup s(9, false, QString());
+    ASSERT_TRUE(s.Carica());
+    s.Mu_PersPort_Click(9);
+    ASSERT_TRUE(menuVisibili(s));
+    s.Mu_PersPort_Click(0);
+    ASSERT_NE(s.schermoAperto(0), nullptr);
+    EXPECT_FALSE(menuVisibili(s));
+    EXPECT_TRUE(s.Mu_help->menuAction()->isVisible());
+    EXPECT_TRUE(inst.uscite.empty());
+}
+
 TEST_F(StartupTest, AltroCodiceCaricaIMenuEChiudeIlProgrammaAllaPrimaAttivazione)
 {
     Startup s(7, false, QString());

@@ -18,6 +18,7 @@
 #include "support/Libro.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
+#include "ui/CaselleCliente.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
@@ -41,6 +42,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 
 using namespace nivaro;
 
@@ -1120,6 +1122,322 @@ TEST_F(SchermoControllo, MandatiNelloScostamentoColNomeDelBox)
     EXPECT_EQ(rs.field(1).toString(), QStringLiteral("BIANCHI ANNA")) << "the name as the box shows it";
     EXPECT_EQ(rs.field(2).toString(), QStringLiteral("M200"));
     EXPECT_TRUE(box.boxes().empty());
+}
+
+} // namespace
+
+namespace
+{
+
+// The movements the check extracted last: the mandates they belong to.
+QStringList mandatiEstratti()
+{
+    QStringList mandati;
+    dao::Recordset rs = gDbWork.openRecordset(
+        QStringLiteral("SELECT DISTINCT MovMandato FROM MovCkPersCli ORDER BY MovMandato"),
+        dao::RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext())
+        mandati << rs.field(0).toString().trimmed();
+    return mandati;
+}
+
+// A code typed after a menu action (the focus on a grid, or still in the box) always brings that
+// client on: its name, its figures, and the situation opened next values its own movements.
+TEST_F(SchermoControllo, CodiceDigitatoDopoUnMenuPortaQuelCliente)
+{
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    std::vector<std::int32_t> situazioni;
+    QStringList estrattiAllaSituazione;
+    for (int i = 0; i < 3; ++i)
+        box.onModal(QStringLiteral("SitCliente"), [&](QDialog &) {
+            situazioni.push_back(gCodCliente);
+            estrattiAllaSituazione = mandatiEstratti();
+            return 0;
+        });
+    s->AnalizzaCliente(QLatin1Char('P'));
+    ASSERT_EQ(s->clienteAnalizzato(), 200);
+
+    // The grid has the focus, F11, back; a click in the code box, 123 typed, Tab.
+    testapp::clicca(s->TDBGrid1[0]->splitView(0)->viewport());
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+    ASSERT_EQ(situazioni, std::vector<std::int32_t>{200});
+    testapp::clicca(s->Txt[1]);
+    QApplication::processEvents();
+    s->Txt[1]->selectAll();
+    testapp::digita(QStringLiteral("123"));
+    QTest::keyClick(s->Txt[1], Qt::Key_Tab);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(s->Txt[2]->text(), QStringLiteral("ROSSI MARIO"));
+    EXPECT_EQ(s->clienteAnalizzato(), 123);
+    EXPECT_EQ(mandatiEstratti(), QStringList{QStringLiteral("M123")});
+
+    // Typed and F11 at once, the focus still in the box: the client is analysed first.
+    testapp::clicca(s->Txt[1]);
+    QApplication::processEvents();
+    s->Txt[1]->selectAll();
+    testapp::digita(QStringLiteral("300"));
+    QTest::keyClick(s->Txt[1], Qt::Key_F11);
+    QApplication::processEvents();
+    ASSERT_EQ(situazioni.size(), 2u);
+    EXPECT_EQ(situazioni[1], 300);
+    EXPECT_EQ(estrattiAllaSituazione, QStringList{QStringLiteral("M300")});
+    EXPECT_EQ(s->Txt[2]->text(), QStringLiteral("VERDI LUCA"));
+
+    // Back from the situation: the next typed code counts too.
+    testapp::clicca(s->Txt[1]);
+    QApplication::processEvents();
+    s->Txt[1]->selectAll();
+    testapp::digita(QStringLiteral("200"));
+    QTest::keyClick(s->Txt[1], Qt::Key_Tab);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(s->clienteAnalizzato(), 200);
+    EXPECT_EQ(s->Txt[2]->text(), QStringLiteral("BIANCHI ANNA"));
+    EXPECT_TRUE(box.boxes().empty());
+}
+
+} // namespace
+
+namespace
+{
+
+const QColor kRosa(0xFF, 0xC0, 0xFF);
+
+QColor sfondo(const QLineEdit *box)
+{
+    return box->palette().color(QPalette::Base);
+}
+
+// Types a code or a name into a box and leaves it with Enter, as the user does.
+void digitaELascia(QLineEdit *box, const QString &testo)
+{
+    testapp::clicca(box);
+    QApplication::processEvents();
+    box->selectAll();
+    testapp::digita(testo);
+    QTest::keyClick(box, Qt::Key_Return);
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+// The name box searches open clients only: a closed one is no match, and the pick list opens
+// with its "Anche chiusi" box unticked.
+TEST_F(SchermoControllo, IlNomeNonCercaIClientiChiusi)
+{
+    for (const auto &[codice, nome, categoria] : std::vector<std::tuple<int, const char *, const char *>>{
+             {400, "NERI CHIUSO", "ZZZZZ"}, {401, "GIALLI APERTO", ""}, {402, "GIALLI CHIUSO", "ZZZZZ"}})
+        gDbDati.execute(
+            QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc, CliCategoria) VALUES (?, ?, ?)"),
+            {dao::Value(static_cast<long long>(codice)), QString::fromLatin1(nome),
+             QString::fromLatin1(categoria)},
+            true);
+    libro.mandato(QStringLiteral("M401"), QStringLiteral("P1"), 401);
+    libro.versamento(QStringLiteral("M401"), 44900, 1000, 100);
+    const ServiziClienti prima = ServiziCliente();
+    std::vector<bool> chiusiNellaLista;
+    int liste = 0;
+    ServiziCliente().chiusiNellaLista = [&](bool anche) { chiusiNellaLista.push_back(anche); };
+    ServiziCliente().scegliDaLista = [&](const QString &, QWidget *) {
+        ++liste;
+        return std::int32_t(123);
+    };
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    auto s = apri();
+
+    digitaELascia(s->Txt[2], QStringLiteral("NERI"));
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("CLIENTE NON CODIFICATO"));
+    EXPECT_EQ(s->clienteAnalizzato(), 0);
+
+    digitaELascia(s->Txt[2], QStringLiteral("GIALLI"));
+    EXPECT_EQ(liste, 0) << "one open match: taken at once";
+    EXPECT_EQ(s->clienteAnalizzato(), 401);
+
+    digitaELascia(s->Txt[2], QStringLiteral("ROSSI"));
+    EXPECT_EQ(liste, 1);
+    EXPECT_EQ(chiusiNellaLista, std::vector<bool>{false});
+    EXPECT_EQ(s->clienteAnalizzato(), 123);
+    EXPECT_EQ(box.boxes().size(), 1u);
+    ServiziCliente() = prima;
+}
+
+// After a screen asked for a full reload (a client newly personalised), the list is shown whole,
+// "Tutti", whatever filter was selected; a client within his limits then shows his grids.
+TEST_F(SchermoControllo, ElencoRicaricatoMostraTutti)
+{
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    for (QChar d : {QLatin1Char('P'), QLatin1Char('+'), QLatin1Char('+')})
+        s->AnalizzaCliente(d);
+    ASSERT_FALSE(s->optCli[0]->isHidden());
+    s->optCli[0]->click();
+    ASSERT_TRUE(s->optCli[0]->isChecked());
+
+    // 124 personalised meanwhile, within his limits everywhere.
+    libro.mandato(QStringLiteral("M124"), QStringLiteral("P1"), 124);
+    libro.versamento(QStringLiteral("M124"), 44900, 1000, 100);
+    for (const char *chiave : {"   z", "M124", "   A"})
+        limiti(124, chiave, -100, 100);
+    gDatiModificati = 2;
+    s->Attivazione();
+    EXPECT_TRUE(s->optCli[1]->isChecked());
+    EXPECT_EQ(s->modelloClienti()->rowCount(), 4);
+    EXPECT_EQ(s->LbRec[2]->text(), QStringLiteral("4"));
+    EXPECT_TRUE(s->Txt[1]->text().trimmed().isEmpty());
+
+    digitaELascia(s->Txt[1], QStringLiteral("124"));
+    EXPECT_EQ(s->clienteAnalizzato(), 124);
+    EXPECT_FALSE(s->Picture1->isHidden()) << "a client within his limits shows his grids";
+    EXPECT_EQ(sfondo(s->Txt[2]), QColor(Qt::white));
+    EXPECT_TRUE(box.boxes().empty());
+}
+
+// The name box is pink for a client analysed outside the list of personalised clients.
+TEST_F(SchermoControllo, NomeRosaPerUnClienteFuoriElenco)
+{
+    libro.mandato(QStringLiteral("M124"), QStringLiteral("P1"), 124);
+    libro.versamento(QStringLiteral("M124"), 44900, 1000, 100);
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    digitaELascia(s->Txt[1], QStringLiteral("124"));
+    ASSERT_EQ(s->clienteAnalizzato(), 124);
+    EXPECT_EQ(sfondo(s->Txt[2]), kRosa);
+    digitaELascia(s->Txt[1], QStringLiteral("123"));
+    ASSERT_EQ(s->clienteAnalizzato(), 123);
+    EXPECT_EQ(sfondo(s->Txt[2]), QColor(Qt::white));
+    EXPECT_TRUE(box.boxes().empty());
+}
+
+// The all-clients run values every client up to the end date in the boxes, as the analysis of one
+// client over the same period does; afterwards the client current before it is on the screen
+// again, or with none the client and start boxes stay empty.
+TEST_F(SchermoControllo, AnalisiAutomaticaFinoAllaDataFinaleERitorno)
+{
+    // The fund is worth 20 from December 2025: 2.000 today, 1.200 at the end of 2024.
+    libro.indice(QStringLiteral("P1"), 46000, 20);
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    auto saldo = [](int cliente) {
+        dao::Recordset rs = gDbWork.openRecordset(
+            QStringLiteral("SELECT CliSaldo FROM CliCkPersCli WHERE CliCodice = ?"),
+            dao::RecordsetType::Snapshot, {dao::Value(static_cast<long long>(cliente))});
+        return rs.eof() ? -1.0 : rs.field(0).toDouble();
+    };
+    auto fine = [&](const char *g, const char *m, const char *a) {
+        s->Txt[6]->setText(QString::fromLatin1(g));
+        s->Txt[7]->setText(QString::fromLatin1(m));
+        s->Txt[8]->setText(QString::fromLatin1(a));
+    };
+    auto corsa = [&] {
+        s->Mcp_Autom->trigger();
+        EXPECT_FALSE(s->pctPP->isHidden());
+        s->cmdPP[0]->click();
+        QApplication::processEvents();
+    };
+
+    // No client before the run.
+    fine("31", "12", "2024");
+    corsa();
+    EXPECT_DOUBLE_EQ(saldo(123), 1200);
+    EXPECT_DOUBLE_EQ(saldo(300), 1200);
+    EXPECT_EQ(s->MsgNCli->text(), QStringLiteral("3)  cliente: 300"));
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_TRUE(s->Txt[std::size_t(i)]->text().trimmed().isEmpty()) << i;
+    EXPECT_EQ(s->Txt[8]->text(), QStringLiteral("2024"));
+    EXPECT_EQ(s->clienteAnalizzato(), 0);
+
+    // The single analysis of the same period stores the same figures.
+    digitaELascia(s->Txt[1], QStringLiteral("123"));
+    ASSERT_EQ(s->clienteAnalizzato(), 123);
+    EXPECT_DOUBLE_EQ(saldo(123), 1200);
+
+    // With a client on the screen: he is analysed and shown again after the run.
+    fine("31", "12", "2024");
+    corsa();
+    EXPECT_EQ(s->clienteAnalizzato(), 123);
+    EXPECT_EQ(s->Txt[1]->text(), QStringLiteral("123"));
+    EXPECT_EQ(s->Txt[2]->text(), QStringLiteral("ROSSI MARIO"));
+    EXPECT_FALSE(s->Picture1->isHidden());
+    EXPECT_TRUE(s->Mcp_Stampe->menuAction()->isVisible());
+    EXPECT_DOUBLE_EQ(saldo(200), 1200);
+    EXPECT_TRUE(box.boxes().empty());
+}
+
+// What the analysis could not do is said: a product group coded "z" gets no group row, with a
+// message.
+TEST_F(SchermoControllo, GruppoZeta)
+{
+    gDbDati.execute(QStringLiteral("INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES ('z', 'ZETA')"),
+                    {}, true);
+    gDbDati.execute(QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, "
+                                   "BuoniCattivi) VALUES ('P2', 'FONDO P2', 'AZIONARI', 'z', 'EUR', '5')"),
+                    {}, true);
+    libro.indice(QStringLiteral("P2"), 45000, 12);
+    libro.mandato(QStringLiteral("M200Z"), QStringLiteral("P2"), 200);
+    libro.versamento(QStringLiteral("M200Z"), 44900, 1000, 100);
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    auto s = apri();
+    digitaELascia(s->Txt[1], QStringLiteral("200"));
+    ASSERT_EQ(s->clienteAnalizzato(), 200);
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt,
+              QStringLiteral("GRUPPO z: CODICE RISERVATO AL TOTALE, RIGA DEL GRUPPO NON CREATA"));
+    EXPECT_EQ(box.lastBox().icon, forms::vbExclamation);
+    EXPECT_EQ(box.lastBox().title, QStringLiteral("NIVARO - ERRORE"));
+}
+
+// A copy of the grid rows that fails is reported as the emptying's step.
+TEST_F(SchermoControllo, StampaCopiaFallitaErrore1)
+{
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    s->AnalizzaCliente(QLatin1Char('P'));
+    ASSERT_EQ(s->clienteAnalizzato(), 200);
+    gDbWork.execute(QStringLiteral("CREATE TRIGGER rifiutaCopia BEFORE INSERT ON WkPersCli BEGIN SELECT "
+                                   "RAISE(ABORT, 'no'); END"));
+    box.answer(forms::vbOK);
+    s->Mcp_stampa->trigger();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("ERRORE 1: PULIZIA TEMPORANEI DI STAMPA"));
+}
+
+// The keyboard: Tab leaves the grids and comes back round to the client box; after the parameter
+// panel was opened (F5) and closed (F2), the arrows and Enter move between the boxes at once.
+TEST_F(SchermoControllo, TastieraTraGriglieEBox)
+{
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    s->AnalizzaCliente(QLatin1Char('P'));
+    QTableView *mandati = s->TDBGrid1[0]->splitView(0);
+    mandati->setFocus();
+    QApplication::processEvents();
+    const int colonna = s->TDBGrid1[0]->col();
+    QTest::keyClick(mandati, Qt::Key_Tab);
+    EXPECT_FALSE(mandati->hasFocus()) << "Tab left the grid";
+    EXPECT_EQ(s->TDBGrid1[0]->col(), colonna);
+    for (int i = 0; i < 40 && QApplication::focusWidget() != s->Txt[1]; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), s->Txt[1]) << "Tab comes back to the client box";
+
+    QTest::keyClick(s->Txt[1], Qt::Key_F5);
+    ASSERT_FALSE(s->pctParam->isHidden());
+    s->chkVedi->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(s->chkVedi, Qt::Key_F2);
+    ASSERT_TRUE(s->pctParam->isHidden());
+    testapp::clicca(s->Txt[1]);
+    QApplication::processEvents();
+    QTest::keyClick(s->Txt[1], Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), s->Txt[2]);
+    QTest::keyClick(s->Txt[2], Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), s->Txt[1]);
+    EXPECT_TRUE(box.boxes().empty());
+    EXPECT_TRUE(inst.uscite.empty());
 }
 
 } // namespace

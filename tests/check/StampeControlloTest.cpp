@@ -51,7 +51,7 @@ class StampeControllo : public ::testing::Test
 
     bool prepara(const RoutineStampa &r)
     {
-        return PreparaTemporanei(db.workspace(), db.work(), r.tabelle, r.riempi, r.modo).riuscito();
+        return PreparaTemporanei(db.workspace(), db.work(), r.tabelle, r.riempi, r.modo, r.copia).riuscito();
     }
     report::PageModel stampa(const char *nome, const RoutineStampa &r)
     {

@@ -371,8 +371,9 @@ TEST_F(PersPortTest, ConfirmStoresAllOrNothing)
     EXPECT_TRUE(s.Txt[1]->text().isEmpty());
 }
 
-// Handed over by the check: client and period shown, no grid until the period or the marriage box
-// changes; "&CONFERMA" closes the screen with gDatiModificati 2 the first time, 1 afterwards.
+// Handed over by the check: client and period (as the period option gives it) shown, no grid until
+// the period or the marriage box changes; "&CONFERMA" closes the screen with gDatiModificati 2 the first
+// time, 1 afterwards.
 TEST_F(PersPortTest, HandedOverConfirmTellsTheCheck)
 {
     for (const int atteso : {2, 1}) {
@@ -392,7 +393,8 @@ TEST_F(PersPortTest, HandedOverConfirmTellsTheCheck)
         EXPECT_FALSE(s.Picture1->isVisible());
         s.chkMarry->click();
         ASSERT_TRUE(s.Picture1->isVisible());
-        EXPECT_EQ(s.dataFinale(), gDataAl);
+        // The period option (from the first movement) runs up to today.
+        EXPECT_EQ(s.dataFinale(), std::int32_t(giorno(2026, 12, 12)));
         EXPECT_DOUBLE_EQ(cella(s, GrigliaTotale, 0, "WkSaldo").toDouble(), 10080);
         s.Command1_Click(2);
         EXPECT_EQ(gDatiModificati, atteso);
@@ -480,3 +482,55 @@ TEST_F(PersPortTest, TheListOfPersonalisedClientsPicksAClient)
     EXPECT_DOUBLE_EQ(cella(s, GrigliaTotale, 0, "WkPercPrfMin").toDouble(), -6);
     EXPECT_TRUE(box.boxes().empty());
 }
+
+namespace
+{
+
+// Opened from the check, the period option fills the date boxes as in free mode, up to today:
+// locked for the presets, open (with the check's period) for free dates. A new list type
+// leaves the period as it stands.
+TEST_F(PersPortTest, HandedOverPeriodFollowsTheOption)
+{
+    const struct {
+        int tipo;
+        const char *dal;
+        const char *al;
+        bool aperti;
+    } casi[] = {
+        {kAperturaRapporto, "01012004", "12122026", false}, {kUltimi12Mesi, "13122025", "12122026", false},
+        {kDalPrimoGennaio, "01012026", "12122026", false},  {kAnno, "01012005", "31122005", false},
+        {kRangeDate, "01062004", "31122005", true},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.tipo);
+        testsupport::ScriptedDialogs box;
+        gTipoPeriodoUltimo = c.tipo;
+        gTipoPeriodo = c.tipo;
+        gAnnoPeriodo = 2005;
+        gCodCliente = 7;
+        gCliRagsoc = QStringLiteral("ROSSI MARIO");
+        gDataDal = std::int32_t(giorno(2004, 6, 1));
+        gDataAl = std::int32_t(giorno(2005, 12, 31));
+        PersPort s;
+        testapp::attiva(s);
+        auto dal = [&] { return s.Txt[3]->text() + s.Txt[4]->text() + s.Txt[5]->text(); };
+        auto al = [&] { return s.Txt[6]->text() + s.Txt[7]->text() + s.Txt[8]->text(); };
+        EXPECT_EQ(dal(), QString::fromLatin1(c.dal));
+        EXPECT_EQ(al(), QString::fromLatin1(c.al));
+        for (int i = 3; i <= 8; ++i)
+            EXPECT_EQ(s.Txt[std::size_t(i)]->isEnabled(), c.aperti) << i;
+
+        // A list type without the client's products: the start date stays.
+        box.onModal(QStringLiteral("GesTipEC"), [](QDialog &) {
+            gTipoEC[4] = QStringLiteral("OBBL");
+            gParametro = 1;
+            return 1;
+        });
+        s.MuTipoElenco->trigger();
+        EXPECT_EQ(dal(), QString::fromLatin1(c.dal));
+        EXPECT_EQ(al(), QString::fromLatin1(c.al));
+        gTipoEC[4] = QStringLiteral("TUTTO");
+    }
+}
+
+} // namespace

@@ -258,9 +258,11 @@ class PersClAuSchermo : public SchermiLimiti
     void SetUp() override
     {
         SchermiLimiti::SetUp();
+        // The run counts every holder row of the book's own movements whatever the screens are
+        // set to: no marriage, another company active.
         m_marriage = gMarriage;
-        gMarriage = true;
-        gTabMovimenti = QStringLiteral("Movimenti");
+        gMarriage = false;
+        gTabMovimenti = QStringLiteral("Movimenti_AZ");
         gCodEuro = QStringLiteral("EUR");
         gDecimali = 2;
         for (int c = 1; c <= 3; ++c)
@@ -277,6 +279,7 @@ class PersClAuSchermo : public SchermiLimiti
     void TearDown() override
     {
         gMarriage = m_marriage;
+        gTabMovimenti = QStringLiteral("Movimenti");
         SchermiLimiti::TearDown();
     }
     QStringList elenco() const
@@ -321,7 +324,8 @@ TEST_F(PersClAuSchermo, ElaboraPersonalizzaERifaLElencoDelControlloDopo)
     EXPECT_EQ(s.result(), QDialog::Accepted);
     EXPECT_EQ(libro.tabella(QStringLiteral("SELECT PpCliente || PpMandato FROM PersPortafoglio ORDER BY 1")),
               (QStringList{"1M1", "2M2", "3   z", "3M2"}));
-    // Newly personalised clients are in the check's list; the stale entry is gone.
+    // M2 held by 2 and, through a linked holder row, by 3: a row for each. Newly personalised
+    // clients are in the check's list; the stale entry is gone.
     EXPECT_EQ(elenco(), (QStringList{"1", "2", "3"}));
 }
 

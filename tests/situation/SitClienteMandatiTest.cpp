@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -439,3 +440,34 @@ TEST_F(SitClienteMandati, ClosingTheFirstRowsMandateShowsItsOwnMarks)
     EXPECT_EQ(campo(QStringLiteral("M1"), "ManChiuso"), QStringLiteral("S"));
     EXPECT_EQ(cella(QStringLiteral("M1")), QStringLiteral("M1= X"));
 }
+
+namespace
+{
+
+// A double click on a mandate's code opens its movement list once.
+TEST_F(SitClienteMandati, DoubleClickOnAMandateOpensItsMovementsOnce)
+{
+    int aperte = 0;
+    for (int i = 0; i < 2; ++i)
+        box->onModal(QStringLiteral("EleMovCl"), [&](QDialog &) {
+            ++aperte;
+            EXPECT_EQ(gCodMandato, QStringLiteral("M1"));
+            return int(QDialog::Rejected);
+        });
+    const int r = riga(QStringLiteral("M1"));
+    ASSERT_GT(r, 0);
+    QWidget *v = s->Grid1->viewport();
+    const QPointF p(forms::twipsToPixels(double(s->posizioni().bordi().xInizioMandato + 60), s.get()),
+                    s->Grid1->cellRect(r, 0).center().y());
+    const QPointF g = v->mapToGlobal(p);
+    for (const QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const bool giu = tipo != QEvent::MouseButtonRelease;
+        QMouseEvent e(tipo, p, g, Qt::LeftButton, giu ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(v, &e);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(aperte, 1);
+}
+
+} // namespace

@@ -1,9 +1,7 @@
 #include "personalisation/engine/PersonalizzazioneAutomatica.h"
 
-#include "data/FiltroCliente.h"
 #include "data/LettoriCampi.h"
 #include "data/TabelleLimiti.h"
-#include "data/TabelleMovimento.h"
 #include "data/ValoreIndice.h"
 #include "platform/vb/Error.h"
 
@@ -24,7 +22,6 @@ QString TestoRiepilogo(const EsitoPersonalizzazione &esito)
 PersonalizzazioneAutomatica::PersonalizzazioneAutomatica(dao::Database dati, OpzioniPersonalizzazione opzioni)
     : m_dati(std::move(dati)), m_opzioni(std::move(opzioni))
 {
-    m_opzioni.tabMovimenti = TabellaMovimentiAmmessa(m_opzioni.tabMovimenti);
 }
 
 double PersonalizzazioneAutomatica::valoreMandato(const QString &prodotto, const QString &moneta,
@@ -49,20 +46,16 @@ double PersonalizzazioneAutomatica::valoreMandato(const QString &prodotto, const
 EsitoPersonalizzazione PersonalizzazioneAutomatica::ElaboraClienti()
 {
     EsitoPersonalizzazione esito;
-    const QString t = m_opzioni.tabMovimenti;
-    QString sql =
-        QStringLiteral("SELECT CoCliente, TabProdotti.Moneta, MovMandato, ManProdotto, MovQuote, "
-                       "TabCausali.Segno FROM ") +
-        t + QStringLiteral(" INNER JOIN TabCausali ON TabCausali.Codice = ") + t +
-        QStringLiteral(".MovCausale INNER JOIN Cointestatari ON Cointestatari.CoMandato = ") + t +
-        QStringLiteral(".MovMandato INNER JOIN Mandati ON Mandati.ManMandato = ") + t +
-        QStringLiteral(".MovMandato INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto "
-                       "INNER JOIN TabCategorie ON TabCategorie.Codice = TabProdotti.Categoria");
-    dao::Params params;
-    Aggiungi(sql, params, FiltroCliente(0).conMarriage(m_opzioni.marriage).righeProprie(),
-             QStringLiteral(" WHERE "));
-    sql += QStringLiteral(" ORDER BY Cointestatari.CoCliente, MovMandato, ManProdotto, ") + t +
-           QStringLiteral(".MovData");
+    // Every holder row counts, linked or not, so a joint mandate counts in full for each holder;
+    // and the book's own movements, whichever company the screens show.
+    const QString sql = QStringLiteral(
+        "SELECT CoCliente, TabProdotti.Moneta, MovMandato, ManProdotto, MovQuote, TabCausali.Segno "
+        "FROM Movimenti INNER JOIN TabCausali ON TabCausali.Codice = Movimenti.MovCausale "
+        "INNER JOIN Cointestatari ON Cointestatari.CoMandato = Movimenti.MovMandato "
+        "INNER JOIN Mandati ON Mandati.ManMandato = Movimenti.MovMandato "
+        "INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto "
+        "INNER JOIN TabCategorie ON TabCategorie.Codice = TabProdotti.Categoria "
+        "ORDER BY Cointestatari.CoCliente, MovMandato, ManProdotto, Movimenti.MovData");
 
     std::int32_t cliente = 0;
     QString mandato;
@@ -71,7 +64,7 @@ EsitoPersonalizzazione PersonalizzazioneAutomatica::ElaboraClienti()
     double quote = 0;
     double saldo = 0;
     try {
-        dao::Recordset rs = m_dati.openRecordset(sql, dao::RecordsetType::Snapshot, params);
+        dao::Recordset rs = m_dati.openRecordset(sql, dao::RecordsetType::Snapshot);
         if (rs.eof()) {
             esito.nessunMovimento = true;
             return esito;
@@ -125,16 +118,13 @@ EsitoPersonalizzazione PersonalizzazioneAutomatica::ElaboraClienti()
 
 void PersonalizzazioneAutomatica::PersonalizzaCliente(std::int32_t cliente, EsitoPersonalizzazione &esito)
 {
-    const QString t = m_opzioni.tabMovimenti;
-    QString sql = QStringLiteral("SELECT DISTINCT ") + t +
-                  QStringLiteral(".MovMandato, Mandati.ManProdotto FROM (") + t +
-                  QStringLiteral(" INNER JOIN Cointestatari ON ") + t +
-                  QStringLiteral(".MovMandato = Cointestatari.CoMandato) INNER JOIN Mandati ON ") + t +
-                  QStringLiteral(".MovMandato = Mandati.ManMandato");
-    dao::Params params;
-    Aggiungi(sql, params, FiltroCliente(cliente).conMarriage(m_opzioni.marriage).comeIntestatario(),
-             QStringLiteral(" WHERE "));
-    dao::Recordset mandati = m_dati.openRecordset(sql, dao::RecordsetType::Snapshot, params);
+    // Every mandate the client holds, through any of his holder rows, closed ones included.
+    const QString sql = QStringLiteral(
+        "SELECT DISTINCT Movimenti.MovMandato, Mandati.ManProdotto FROM (Movimenti INNER JOIN "
+        "Cointestatari ON Movimenti.MovMandato = Cointestatari.CoMandato) INNER JOIN Mandati ON "
+        "Movimenti.MovMandato = Mandati.ManMandato WHERE Cointestatari.CoCliente = ?");
+    dao::Recordset mandati = m_dati.openRecordset(sql, dao::RecordsetType::Snapshot,
+                                                  {dao::Value(static_cast<long long>(cliente))});
 
     long long nuovi = 0;
     long long aggiornati = 0;

@@ -13,11 +13,9 @@ namespace nivaro::personalizzazione
 {
 
 struct OpzioniPersonalizzazione {
-    double saldoMinimo = 0; // a client qualifies with a balance strictly above it
-    bool aggiorna = false;  // existing rows get the product's yield and variance again (mode 1)
-    std::int32_t oggi = 0;  // valuation day and PpData of the rows added
-    QString tabMovimenti = QStringLiteral("Movimenti"); // the active company's movements
-    bool marriage = false;                              // mandates held jointly count for each holder
+    double saldoMinimo = 0;    // a client qualifies with a balance strictly above it
+    bool aggiorna = false;     // existing rows get the product's yield and variance again (mode 1)
+    std::int32_t oggi = 0;     // valuation day and PpData of the rows added
     bool mostraChiusi = false; // positions of zero or negative value count in the balance
     // The price indices' decimals and the currencies.
     ParametriProgramma parametri = ParametriPredefiniti();

@@ -27,13 +27,15 @@ void TemporaneiStampa::chiudi()
 }
 
 EsitoTemporanei PreparaTemporanei(dao::Workspace &ws, const dao::Database &work, const QStringList &tabelle,
-                                  const std::function<void(TemporaneiStampa &)> &riempi, ModoRiempimento modo)
+                                  const std::function<void(TemporaneiStampa &)> &riempi, ModoRiempimento modo,
+                                  const std::function<void(const dao::Database &)> &copia)
 {
     int passo = 1;
     TemporaneiStampa t(work);
     try {
         for (const QString &tabella : tabelle)
             work.execute(QStringLiteral("DELETE FROM ") + tabella, {}, true);
+        if (copia) copia(work);
         passo = 2;
         if (modo == ModoRiempimento::Recordset) {
             for (const QString &tabella : tabelle)

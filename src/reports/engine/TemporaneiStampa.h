@@ -39,9 +39,12 @@ struct EsitoTemporanei {
 
 // The tables are names from the routine's own fixed list; the filling runs inside one
 // transaction of the workspace, rolled back when anything fails.
+// `copia`, when given, runs right after the emptying and outside the transaction: a copy the
+// report reads beside the staging tables; its failure is the emptying's (step 1).
 EsitoTemporanei PreparaTemporanei(dao::Workspace &ws, const dao::Database &work, const QStringList &tabelle,
                                   const std::function<void(TemporaneiStampa &)> &riempi,
-                                  ModoRiempimento modo = ModoRiempimento::Recordset);
+                                  ModoRiempimento modo = ModoRiempimento::Recordset,
+                                  const std::function<void(const dao::Database &)> &copia = {});
 
 // "ERRORE n: …" of a failed step; "" for a step that has no message.
 QString MessaggioTemporanei(int passo, ModoRiempimento modo);

@@ -1,5 +1,5 @@
 // The automatic personalisation over a small book: who qualifies, what each mandate gets, mode 1
-// refresh, joint mandates and the marriage setting, a failing client rolled back.
+// refresh, joint mandates counted for every holder, a failing client rolled back.
 #include "personalisation/engine/PersonalizzazioneAutomatica.h"
 #include "LibroLimiti.h"
 
@@ -43,12 +43,11 @@ class Automatica : public ::testing::Test
         libro.movimento(QStringLiteral("M6"), QStringLiteral("VER"), 50, QStringLiteral("Movimenti_AZ"));
     }
 
-    OpzioniPersonalizzazione opzioni(double minimo, bool marriage = true) const
+    OpzioniPersonalizzazione opzioni(double minimo) const
     {
         OpzioniPersonalizzazione o;
         o.saldoMinimo = minimo;
         o.oggi = testlimiti::kOggi;
-        o.marriage = marriage;
         return o;
     }
 
@@ -64,42 +63,26 @@ class Automatica : public ::testing::Test
 
 TEST_F(Automatica, ChiSuperaIlMinimoRiceveIDifettiDeiProdotti)
 {
+    // M4 is held by 3 and, through a linked holder row, by 4: it counts in full for both. Client
+    // 6's movements are only in another company's table: the run reads "Movimenti" alone.
     const struct {
         const char *nome;
         double minimo;
-        bool marriage;
-        QString tabella;
         QStringList attese;
     } casi[] = {
         {.nome = "minimo 100: il cliente 2 a 100 resta fuori, M4 per i due intestatari",
          .minimo = 100,
-         .marriage = true,
-         .tabella = QStringLiteral("Movimenti"),
          .attese = {"1|M1|-5|40|6|30|45000", "1|M2|0|0|0|0|45000", "3|M4|0|0|0|0|45000",
                     "4|M4|0|0|0|0|45000"}},
         {.nome = "minimo 0: quote nette a zero non contano",
          .minimo = 0,
-         .marriage = true,
-         .tabella = QStringLiteral("Movimenti"),
          .attese = {"1|M1|-5|40|6|30|45000", "1|M2|0|0|0|0|45000", "2|M3|-5|40|6|30|45000",
                     "3|M4|0|0|0|0|45000", "4|M4|0|0|0|0|45000"}},
-        {.nome = "senza marriage solo le righe a proprio nome",
-         .minimo = 100,
-         .marriage = false,
-         .tabella = QStringLiteral("Movimenti"),
-         .attese = {"1|M1|-5|40|6|30|45000", "1|M2|0|0|0|0|45000", "3|M4|0|0|0|0|45000"}},
-        {.nome = "la ditta attiva",
-         .minimo = 0,
-         .marriage = true,
-         .tabella = QStringLiteral("Movimenti_AZ"),
-         .attese = {"6|M6|-5|40|6|30|45000"}},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
         libro.db.esegui(QStringLiteral("DELETE FROM PersPortafoglio"));
-        OpzioniPersonalizzazione o = opzioni(c.minimo, c.marriage);
-        o.tabMovimenti = c.tabella;
-        PersonalizzazioneAutomatica motore(libro.db.dati(), o);
+        PersonalizzazioneAutomatica motore(libro.db.dati(), opzioni(c.minimo));
         const EsitoPersonalizzazione esito = motore.ElaboraClienti();
         EXPECT_FALSE(esito.errore.has_value());
         EXPECT_EQ(righe(), c.attese);
