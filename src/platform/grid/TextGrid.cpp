@@ -604,7 +604,31 @@ void TextGrid::paintEvent(QPaintEvent *)
             if (cw > 0) drawCell(r, c, QRect(x, y, cw, rh));
             x += cw;
         }
+        // A grid chosen by rows shows the same band with or without the focus: a frame round the
+        // current row tells that the keys go to it.
+        if (r == m_row && r >= m_fixedRows && hasFocus() && m_selectionMode == SelectionByRow && x > 0) {
+            int sinistra = 0;
+            for (int c = 0; c < m_fixedCols; ++c)
+                sinistra += colWidthPx(c);
+            QPen pen(pal.color(QPalette::HighlightedText));
+            pen.setStyle(Qt::DotLine);
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRect(sinistra + 1, y + 1, std::min(x, w) - sinistra - 3, rh - 3));
+        }
     });
+}
+
+void TextGrid::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void TextGrid::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 void TextGrid::resizeEvent(QResizeEvent *event)
