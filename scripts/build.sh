@@ -11,7 +11,7 @@ targets=()
 while (($#)); do
     case "$1" in
     --target)
-        targets+=(--target "$2")
+        targets+=("$2")
         shift 2
         ;;
     *)
@@ -22,4 +22,8 @@ while (($#)); do
 done
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     "${options[@]}" >/dev/null
-cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"
+if ((${#targets[@]})); then
+    cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
+else
+    cmake --build "$build" --parallel "$(nproc)"
+fi

@@ -2,6 +2,7 @@
 
 #include "platform/forms/Twips.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -35,6 +36,10 @@ TextGrid::TextGrid(QWidget *parent) : QAbstractScrollArea(parent), m_model(new T
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Someone else may change the cells through the model; keep the picture in step.
     connect(m_model, &QAbstractItemModel::dataChanged, viewport(), qOverload<>(&QWidget::update));
+    // The current row's focus frame comes and goes with the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *prima, QWidget *dopo) {
+        if (prima == this || dopo == this) viewport()->update();
+    });
     setRows(2);
     setCols(2);
     setFixedRows(1);
@@ -617,18 +622,6 @@ void TextGrid::paintEvent(QPaintEvent *)
             p.drawRect(QRect(sinistra + 1, y + 1, std::min(x, w) - sinistra - 3, rh - 3));
         }
     });
-}
-
-void TextGrid::focusInEvent(QFocusEvent *event)
-{
-    QAbstractScrollArea::focusInEvent(event);
-    viewport()->update();
-}
-
-void TextGrid::focusOutEvent(QFocusEvent *event)
-{
-    QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
 }
 
 void TextGrid::resizeEvent(QResizeEvent *event)
