@@ -9,8 +9,8 @@
 #include "products/GesCambi.h"
 #include "products/ModelloRipartizione.h"
 
-#include <QCheckBox>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QTableView>
