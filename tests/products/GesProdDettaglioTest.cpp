@@ -168,7 +168,7 @@ TEST_F(Dettaglio, TheUnitListOpensForAStoredPeriodWithoutUnit)
         EXPECT_EQ(dialoghi.boxes().size(), 1u);
     });
     EXPECT_EQ(
-        riga(QStringLiteral("SELECT Periodo, TipoPeriodo FROM TabProdotti WHERE Codice = 'ZED'"))[1].toInt(),
+        riga(QStringLiteral("SELECT Periodo, TipoPeriodo FROM TabProdotti WHERE Codice = 'ZED'"))[1].toLong(),
         2);
 }
 
