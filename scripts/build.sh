@@ -1,8 +1,29 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (or $NIVARO_BUILD_DIR). Optimised without debug information:
 # with it the tree takes several gigabytes, more than a small machine's temporary space can spare.
+# Arguments: CMake options for the configure step, and `--target <name>` (repeatable) to build only
+# those targets instead of everything the folder is configured for.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${NIVARO_BUILD_DIR:-$root/build}"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" "$@" >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+options=()
+targets=()
+while (($#)); do
+    case "$1" in
+    --target)
+        targets+=("$2")
+        shift 2
+        ;;
+    *)
+        options+=("$1")
+        shift
+        ;;
+    esac
+done
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    "${options[@]}" >/dev/null
+if ((${#targets[@]})); then
+    cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
+else
+    cmake --build "$build" --parallel "$(nproc)"
+fi

@@ -4,8 +4,14 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" -DNIVARO_TESTS=OFF
 build="${NIVARO_BUILD_DIR:-$root/build}"
+# Only the program and its set-up tool. A folder already configured keeps its options (the test
+# command's among them), so running and testing in turn never reconfigure or relink each other.
+if [ -f "$build/CMakeCache.txt" ]; then
+    "$root/scripts/build.sh" --target NivaroPP --target NivaroSetup
+else
+    "$root/scripts/build.sh" -DNIVARO_TESTS=OFF --target NivaroPP --target NivaroSetup
+fi
 demo="${XDG_DATA_HOME:-$HOME/.local/share}/NivaroPP/demo"
 ini="${XDG_CONFIG_HOME:-$HOME/.config}/NivaroPP.ini"
 if [ -f "$build/NivaroPP.ini" ]; then

@@ -30,6 +30,7 @@
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/ScegliColore.h"
+#include "ui/TastiAccesso.h"
 #include "ui/TastiForm.h"
 
 #include <QAction>
@@ -225,6 +226,8 @@ void EleAppun::costruisci()
     costruisciMenu();
     costruisciPannelloColonne();
     costruisciPannello();
+    // "&AGGIORNA" shares Alt+A with the menu: the key opens the planner.
+    PreferisciTastoAccesso(Mu_agenda, {CmdR[1], barraMenu});
 }
 
 void EleAppun::costruisciGriglia()

@@ -20,6 +20,7 @@
 #include "ui/Liste.h"
 #include "ui/PassaggioTabella.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/TastiAccesso.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 namespace nivaro
@@ -270,8 +272,20 @@ void GesCliC::costruisci()
     connect(CmdI[4], &QPushButton::clicked, this, &GesCliC::StampaCliente);
     connect(CmdI[2], &QPushButton::clicked, this, &GesCliC::elimina);
     costruisciVisite();
+    // "&INTERVENTI" shares Alt+I with "&INSERISCI": the key saves the new client.
+    PreferisciTastoAccesso(CmdI[0], {cmdAzione});
 
     resize(forms::twipsToPixels(12200, this), forms::twipsToPixels(7300, this));
+    // The window may not shrink past its buttons (the desktop's frame drag honours this).
+    QRect bottoni;
+    for (QPushButton *b : CmdI)
+        bottoni |= b->geometry();
+    for (QPushButton *b : {cmdAbbin, cmdTeam, cmdAzione, cmdAppuntamenti, cmdVisite})
+        bottoni |= b->geometry();
+    const int margine = forms::twipsToPixels(60, this);
+    QSize minima(bottoni.right() + 1 + margine, bottoni.bottom() + 1 + margine);
+    if (const QScreen *s = screen()) minima = minima.boundedTo(s->availableGeometry().size());
+    setMinimumSize(minima);
 }
 
 void GesCliC::carica()

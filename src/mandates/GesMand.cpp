@@ -156,6 +156,8 @@ void GesMand::showEvent(QShowEvent *evento)
     if (!m_mostrato) {
         m_mostrato = true;
         riattiva();
+        const int cliente = property("plCliente").toInt();
+        if (gCodMandato.trimmed().isEmpty() && cliente > 0) clienteIniziale(cliente);
     }
 }
 
@@ -177,6 +179,23 @@ void GesMand::impostaSenzaDigitare(int i, const QString &testo)
     m_soppressione = true;
     Txt[static_cast<std::size_t>(i)]->setText(testo);
     m_soppressione = prima;
+}
+
+void GesMand::clienteIniziale(std::int32_t cliente)
+{
+    try {
+        LeggiTestataCliente(cliente);
+    } catch (const vb::Error &e) {
+        MostraAvviso({e.text(), vb::vbOKOnly + vb::vbExclamation, TitoloErrore()});
+        return;
+    }
+    if (gCodCliente != cliente) return;
+    impostaSenzaDigitare(2, QString::number(cliente));
+    impostaSenzaDigitare(3, gCliRagsoc.text());
+    CaricaLista();
+    // The code of the new mandate is what is left to type.
+    CampoTesto::SospendiControlli sospesi;
+    Txt[1]->setFocus(Qt::OtherFocusReason);
 }
 
 void GesMand::riattiva()

@@ -45,6 +45,8 @@ class GesMand : public Schermata
     void CaricaLista();
     // What a child screen's closing does: the code handed back in gCodMandato goes into the code box.
     void riattiva();
+    // plCliente (set before the show, read at the first show): with no mandate code handed over,
+    // the client boxes open on that client and his mandates are listed.
 
   protected:
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
@@ -68,6 +70,7 @@ class GesMand : public Schermata
     void collega();
     void modificaIntestatari();
     void impostaSenzaDigitare(int i, const QString &testo);
+    void clienteIniziale(std::int32_t cliente);
 
     bool m_perCliente = false;
     bool m_saltaControllo = false;

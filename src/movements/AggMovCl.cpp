@@ -81,10 +81,10 @@ void AggMovCl::costruisci()
         const char *testo;
         QWidget *pannello;
         long x;
-    } bottoni[] = {{2, "CONFERMA ", fraReali, 100},
-                   {4, "ELIMINA", fraReali, 1380},
-                   {1, "CONFERMA", fraSimulati, 100},
-                   {3, "ELIMINA ", fraSimulati, 1380},
+    } bottoni[] = {{2, "&CONFERMA ", fraReali, 100},
+                   {4, "&ELIMINA", fraReali, 1380},
+                   {1, "C&ONFERMA", fraSimulati, 100},
+                   {3, "E&LIMINA ", fraSimulati, 1380},
                    {0, "&USCITA", this, 5650}};
     for (const auto &b : bottoni) {
         auto *p = new QPushButton(QString::fromLatin1(b.testo), b.pannello);

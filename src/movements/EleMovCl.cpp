@@ -192,6 +192,13 @@ void EleMovCl::costruisci()
     righe->addWidget(Grid1, 1);
     righe->addWidget(StatusBar1);
 
+    // Tab goes from the list to the buttons and back.
+    QWidget::setTabOrder(Grid1, CmdR[2]);
+    QWidget::setTabOrder(CmdR[2], CmdR[1]);
+    QWidget::setTabOrder(CmdR[1], CmdR[0]);
+    QWidget::setTabOrder(CmdR[0], CmbCoin);
+    cmd1->setFocusPolicy(Qt::NoFocus);
+
     connect(CmdR[0], &QPushButton::clicked, this, &QDialog::reject);
     connect(CmdR[1], &QPushButton::clicked, this, &EleMovCl::StampaElencoMovimenti);
     connect(CmdR[2], &QPushButton::clicked, this, &EleMovCl::nuovo);
@@ -207,6 +214,10 @@ void EleMovCl::showEvent(QShowEvent *evento)
     if (m_caricata) return;
     m_caricata = true;
     carica();
+    // The keys go to the list, on its first row, shown.
+    Grid1->setRow(Grid1->FixedRows());
+    Grid1->setTopRow(Grid1->FixedRows());
+    Grid1->setFocus(Qt::OtherFocusReason);
 }
 
 void EleMovCl::carica()
@@ -444,9 +455,27 @@ void EleMovCl::apriMandato()
     ApriGesMand(p, this);
     if (!p.salvato) return;
     m_modificato = true;
+    // A list opened on no mandate takes the mandate just made there for its client.
+    if (p.mandato.isEmpty() && !p.mandatoLasciato.isEmpty() && mandatoDelCliente(p.mandatoLasciato))
+        LMandato->setText(p.mandatoLasciato);
     LeggiIntestatari();
     gCodCliente = m_clienteSchermo;
     RiempiElencoMovimenti();
+}
+
+bool EleMovCl::mandatoDelCliente(const QString &mandato) const
+{
+    try {
+        return gDbDati
+            .firstRow(
+                QStringLiteral("SELECT 1 FROM Cointestatari INNER JOIN Mandati ON CoMandato = ManMandato "
+                               "WHERE CoMandato = ?1 AND CoCliente = ?2"),
+                {mandato, dao::Value(static_cast<long long>(m_clienteSchermo))})
+            .has_value();
+    } catch (const vb::Error &e) {
+        MostraAvviso({e.text(), vb::vbOKOnly + vb::vbExclamation, TitoloErrore()});
+        return false;
+    }
 }
 
 void EleMovCl::StampaElencoMovimenti()

@@ -84,6 +84,7 @@ class EleMovCl : public Schermata
     void nuovo();
     void cambia(int riga);
     void apriMandato();
+    bool mandatoDelCliente(const QString &mandato) const;
     void esporta();
 
     ModelloElencoMovimenti m_modello;

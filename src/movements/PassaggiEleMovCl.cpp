@@ -3,6 +3,7 @@
 #include "common/Globali.h"
 #include "data/GlobaliDati.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/Schermata.h"
 
 namespace nivaro
 {
@@ -24,7 +25,12 @@ void ApriGesMand(PassaggioGesMand &p, QWidget *chiamante)
 {
     gCodMandato = p.mandato;
     gDatiModificati = 0;
-    MostraModale(Schermo::GesMand, chiamante);
+    // With no mandate listed, the screen opens on the list's client, ready for his new mandate.
+    MostraModale(Schermo::GesMand, chiamante, [&](Schermata &s) {
+        if (p.mandato.trimmed().isEmpty() && p.clienteLista > 0)
+            s.setProperty("plCliente", int(p.clienteLista));
+    });
+    p.mandatoLasciato = gCodMandato.trimmed();
     gCodMandato = p.mandato;
     gCodCliente = p.clienteLista;
     p.salvato = gDatiModificati != 0;

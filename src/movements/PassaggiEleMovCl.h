@@ -22,11 +22,12 @@ struct PassaggioAggMovCl {
 };
 void ApriAggMovCl(PassaggioAggMovCl &p, QWidget *chiamante);
 
-// The mandate screen on the listed mandate.
+// The mandate screen on the listed mandate; on a list with no mandate, on the list's client.
 struct PassaggioGesMand {
     QString mandato;               // in: gCodMandato, and again once it closes
-    std::int32_t clienteLista = 0; // in: gCodCliente once it closes
+    std::int32_t clienteLista = 0; // in: the client with no mandate listed; gCodCliente once it closes
     bool salvato = false;          // out: gDatiModificati set
+    QString mandatoLasciato;       // out: gCodMandato as the screen left it
 };
 void ApriGesMand(PassaggioGesMand &p, QWidget *chiamante);
 

@@ -435,7 +435,11 @@ void GesCambi::showEvent(QShowEvent *evento)
         QTimer::singleShot(0, this, &QDialog::reject);
         return;
     }
-    if (m_modo == 3) tdbgCambi->setFocus(Qt::OtherFocusReason);
+    if (m_modo == 3) {
+        // Picking by keys starts on a row: the first one, unless one is current already.
+        if (tdbgCambi->row() < 0 && m_righe.rows() > 0) tdbgCambi->setCurrentCell(0, 0);
+        tdbgCambi->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void GesCambi::done(int risultato)

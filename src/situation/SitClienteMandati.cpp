@@ -209,6 +209,19 @@ void SitCliente::Grid1_MouseUp(Qt::MouseButton tasto, double x, double y)
 
 void SitCliente::Grid1_DblClick()
 {
+    // A client with no position yet: his movement list on no mandate, from which the mandate list
+    // makes his first mandate and the entry screen his first movement.
+    if (m_posizioni->risultato().rigaFinePosizioni <= Grid1->FixedRows()) {
+        bool numero = false;
+        const int cliente = Txt[1]->text().trimmed().toInt(&numero);
+        if (!numero || cliente <= 0) return;
+        gCodMandato = QString();
+        gCodCliente = cliente;
+        m_s.saltaControllo = false;
+        MostraModale(Schermo::EleMovCl, this);
+        AggiornaSeModificato();
+        return;
+    }
     const int riga = Grid1->Row();
     if (riga >= m_posizioni->risultato().rigaFinePosizioni || riga < Grid1->FixedRows()) return;
     const BordiColonne &b = m_posizioni->bordi();

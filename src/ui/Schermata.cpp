@@ -115,10 +115,15 @@ void Schermata::impostaBottoneUscita(QAbstractButton *bottone)
 
 QAbstractButton *Schermata::bottoneUscita() const
 {
-    if (m_uscita) return m_uscita;
-    for (QAbstractButton *b : findChildren<QAbstractButton *>())
-        if (b->text() == QStringLiteral("&USCITA")) return b;
-    return nullptr;
+    // The exit the user sees: a screen of two panels keeps the other panel's exit hidden.
+    if (m_uscita && m_uscita->isVisible()) return m_uscita;
+    QAbstractButton *primo = m_uscita;
+    for (QAbstractButton *b : findChildren<QAbstractButton *>()) {
+        if (b->text() != QStringLiteral("&USCITA")) continue;
+        if (b->isVisible()) return b;
+        if (!primo) primo = b;
+    }
+    return primo;
 }
 
 QString Schermata::titoloErrore(int numero) const

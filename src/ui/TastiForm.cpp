@@ -91,9 +91,13 @@ QAbstractButton *BottoneUscita(QWidget *form)
     // A floating panel shown over the screen takes F2 for its own exit.
     if (PannelloFlottante *p = PannelloFlottante::apertoIn(form)) return p->uscita();
     if (auto *s = qobject_cast<Schermata *>(form)) return s->bottoneUscita();
-    for (QAbstractButton *b : form->findChildren<QAbstractButton *>())
-        if (b->text() == QStringLiteral("&USCITA")) return b;
-    return nullptr;
+    QAbstractButton *primo = nullptr;
+    for (QAbstractButton *b : form->findChildren<QAbstractButton *>()) {
+        if (b->text() != QStringLiteral("&USCITA")) continue;
+        if (b->isVisible()) return b;
+        if (!primo) primo = b;
+    }
+    return primo;
 }
 
 void TastiForm(int &codiceTasto, int &shift, QWidget *form)

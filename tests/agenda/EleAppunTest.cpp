@@ -352,6 +352,25 @@ TEST_F(EleAppunTest, MenuEPulsanti)
     });
 }
 
+// Alt+A is in "&AGGIORNA" and in the menu "&Agenda": the first press opens the planner.
+TEST_F(EleAppunTest, AltAApreLAgenda)
+{
+    apriElenco(0, [&](EleAppun &s) {
+        s.show();
+        s.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+        bool agenda = false;
+        box.onModal("GAgenda", [&](QDialog &) {
+            agenda = true;
+            return 0;
+        });
+        QTest::keyClick(s.windowHandle(), Qt::Key_A, Qt::AltModifier);
+        QApplication::processEvents();
+        EXPECT_TRUE(agenda);
+        s.hide();
+    });
+}
+
 TEST_F(EleAppunTest, AperturaFallitaNonMostraNulla)
 {
     esegui("ALTER TABLE visite.Appuntamenti RENAME TO AppuntamentiAltrove");

@@ -427,6 +427,35 @@ TEST_F(GesCliCTest, CtrlRERingDelleCaselle)
     EXPECT_FALSE(txt(49)->hasFocus());
 }
 
+// Alt+I is in "&INSERISCI" and in "&INTERVENTI": for a new client the first press saves (here
+// the save stops at the missing name), it does not only move the focus.
+TEST_F(GesCliCTest, AltIInserisceIlNuovoCliente)
+{
+    apriSchermo();
+    scriviELascia(0, QString());
+    ASSERT_EQ(schermo->CmdI[0]->text(), "&INSERISCI");
+    ASSERT_TRUE(schermo->cmdAzione->isVisible() && schermo->cmdAzione->isEnabled());
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    QTest::keyClick(schermo->windowHandle(), Qt::Key_I, Qt::AltModifier);
+    QTest::qWait(250);
+    QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "INDICARE LA RAGIONE SOCIALE");
+}
+
+// However small the user drags it, the record keeps its buttons inside the window.
+TEST_F(GesCliCTest, LaDimensioneMinimaMostraIBottoni)
+{
+    apriSchermo();
+    schermo->resize(200, 150);
+    QApplication::processEvents();
+    for (QPushButton *b : schermo->CmdI)
+        EXPECT_TRUE(schermo->rect().contains(b->geometry())) << b->text().toStdString();
+    for (QPushButton *b : {schermo->cmdAbbin, schermo->cmdTeam, schermo->cmdAzione, schermo->cmdAppuntamenti})
+        EXPECT_TRUE(schermo->rect().contains(b->geometry())) << b->text().toStdString();
+}
+
 TEST_F(GesCliCTest, UscitaChiudeLaRicercaDeiClienti)
 {
     testsupport::ScriptedDialogs box;

@@ -254,6 +254,26 @@ TEST_F(GesTabelTest, InserimentoEModifica)
     EXPECT_EQ(pulsanti(), "&USCITA");
 }
 
+// F2 presses the exit the user sees: the editing panel's, back to the search, then the search's.
+TEST_F(GesTabelTest, F2PremeLUscitaVisibile)
+{
+    apriSchermo();
+    scrivi(schermo->CodTab, QStringLiteral("MI"));
+    schermo->cmdRt[1]->click(); // "&GESTISCI"
+    ASSERT_TRUE(schermo->Picture2->isVisible());
+    QTest::keyClicks(schermo->Des2, QStringLiteral("X"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_TRUE(schermo->isVisible());
+    EXPECT_TRUE(schermo->Picture1->isVisible());
+    EXPECT_FALSE(schermo->Picture2->isVisible());
+    EXPECT_EQ(descrizione("MI"), "MILANO");
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_FALSE(schermo->isVisible());
+}
+
 TEST_F(GesTabelTest, GliAltriCampiRestanoComeSono)
 {
     esegui(QStringLiteral("DELETE FROM TabNazioni"));

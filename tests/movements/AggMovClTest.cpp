@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -338,6 +339,19 @@ TEST_F(AggMovClTest, UnitsComputedOrTypedAndTheRealSave)
     EXPECT_EQ(
         campo(QStringLiteral("SELECT MovMandato, MovQuote, MovTipo FROM MovCliente WHERE MovCodice = 1")),
         "M1|99,5|I");
+}
+
+// Real and simulated confirm and delete, and the exit, each answer a key of their own.
+TEST_F(AggMovClTest, EveryButtonHasAnAccessKeyOfItsOwn)
+{
+    apriSchermo(0);
+    QList<QKeySequence> tasti;
+    for (QPushButton *b : schermo->CmdI) {
+        const QKeySequence tasto = QKeySequence::mnemonic(b->text());
+        EXPECT_FALSE(tasto.isEmpty()) << b->text().toStdString();
+        EXPECT_FALSE(tasti.contains(tasto)) << b->text().toStdString();
+        tasti << tasto;
+    }
 }
 
 TEST_F(AggMovClTest, PresenceChecksKeepTheScreenOpen)

@@ -201,6 +201,41 @@ TEST_F(EleMovClTest, AnEmptyListAndAEuroProduct)
     EXPECT_EQ(pannello(2), "Saldo:  1.200,00");
 }
 
+// The keyboard starts on the list: its first row current and shown, Down and Enter open the
+// movement of the row below, and Tab leaves the list for the buttons and comes back to it.
+TEST_F(EleMovClTest, OpensWithTheKeysOnTheListsFirstRow)
+{
+    for (int i = 0; i < 40; ++i)
+        movimento(QStringLiteral("M1"), "001", kOggi - 100 + i, 100, 10, 10);
+    apriSchermo(QStringLiteral("M1"));
+    schermo->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(schermo.get()));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), &g());
+    EXPECT_EQ(g().Row(), 1);
+    EXPECT_FALSE(g().cellRect(g().Row(), int(ColonnaElenco::Codice)).isEmpty());
+
+    std::int32_t movimentoVisto = -1;
+    box.onModal(QStringLiteral("AggMovCl"), [&](QDialog &) {
+        movimentoVisto = gNumMovimento;
+        return 0;
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(movimentoVisto, 2);
+    EXPECT_EQ(box.modalsShown().size(), 1u);
+
+    // From the last row the list scrolls to keep the current row shown.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(g().Row(), 40);
+    EXPECT_FALSE(g().cellRect(40, int(ColonnaElenco::Codice)).isEmpty());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), schermo->CmdR[2]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), &g());
+}
+
 TEST_F(EleMovClTest, HeadingClicksSortByAmountAndDate)
 {
     movimento(QStringLiteral("M1"), "001", kOggi - 30, 3000, 300, 10);

@@ -517,6 +517,18 @@ TEST_F(GesCambiTest, PickerModeReturnsTheCodeAndStartsLocked)
     EXPECT_EQ(gCodiceScelto, "PRIMA");
 }
 
+// Opened to pick, the keys alone choose: the first row is current, Down and Enter pick the second.
+TEST_F(GesCambiTest, PickerModeStartsOnTheFirstRowForTheKeys)
+{
+    auto g = apri(3, 1);
+    EXPECT_TRUE(g->tdbgCambi->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(g->tdbgCambi->row(), 0);
+    tasto(Qt::Key_Down);
+    tasto(Qt::Key_Return);
+    EXPECT_FALSE(g->isVisible());
+    EXPECT_EQ(gCodiceScelto, "BBB");
+}
+
 TEST_F(GesCambiTest, EnterInModeTwoMovesDownAndADoubleClickPicksNothing)
 {
     auto g = apri(2, 1);

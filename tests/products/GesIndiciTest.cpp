@@ -657,6 +657,24 @@ TEST_F(GesIndiciTest, MarkingEveryRowWritesThePricesAsStoredNotAsShown)
     g->reject();
 }
 
+// Alt+C is in "&CONFERMA" and in the filters' "&Cambia": the first press writes the typed prices.
+TEST_F(GesIndiciTest, AltCConfirmsThePricesBeforeCambia)
+{
+    auto g = apri(kModoDatato);
+    ASSERT_TRUE(digita(*g, 1, QStringLiteral("9")));
+    ASSERT_TRUE(g->Cmdc[1]->isEnabled());
+    EXPECT_TRUE(g->cmdValuta->isVisible());
+    QTest::keyClick(g->windowHandle(), Qt::Key_C, Qt::AltModifier);
+    QTest::qWait(250);
+    QApplication::processEvents();
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT IndValoreMon FROM Indici WHERE IndProdotto = 'ABC' AND IndData = ?"),
+              {static_cast<long long>(D - 3)}),
+        9);
+    EXPECT_TRUE(g->chkValuta[0]->isChecked()) << "the filters were not swapped";
+    g->reject();
+}
+
 TEST_F(GesIndiciTest, AHeaderPressSortsOnceByButton)
 {
     auto g = apri(kModoDatato);

@@ -9,6 +9,7 @@
 #include "products/GesCambi.h"
 #include "products/ModelloRipartizione.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -136,6 +137,39 @@ TEST_F(Dettaglio, APeriodWithoutItsUnitIsNotSaved)
         premi(g.CmdT[1]);
     });
     EXPECT_TRUE(riga(QStringLiteral("SELECT Periodo FROM TabProdotti WHERE Codice = 'ZED'"))[0].isNull());
+}
+
+// A product stored with a period and no unit: after the refused save the unit list opens, by
+// the mouse and by the keys, and the unit chosen there lets the product be saved.
+TEST_F(Dettaglio, TheUnitListOpensForAStoredPeriodWithoutUnit)
+{
+    esegui(QStringLiteral("UPDATE TabProdotti SET Periodo = 6, TipoPeriodo = 0 WHERE Codice = 'ZED'"));
+    apriProdotto(QStringLiteral("ZED"), [&](GesProd &g) {
+        EXPECT_EQ(g.Txt[TxtPeriodo]->text().trimmed(), "6");
+        dialoghi.answer(vb::vbOK);
+        premi(g.CmdT[0]);
+        ASSERT_EQ(dialoghi.boxes().size(), 1u);
+        ASSERT_TRUE(g.Combo3->hasFocus());
+
+        QTest::mouseClick(g.Combo3, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(g.Combo3->view()->isVisible()) << "by the mouse";
+        g.Combo3->hidePopup();
+        QApplication::processEvents();
+        EXPECT_TRUE(g.Combo3->hasFocus());
+        QTest::keyClick(g.Combo3, Qt::Key_Down, Qt::AltModifier);
+        QApplication::processEvents();
+        EXPECT_TRUE(g.Combo3->view()->isVisible()) << "by the keys";
+        g.Combo3->hidePopup();
+        QApplication::processEvents();
+
+        scegli(g.Combo3, QStringLiteral("mesi"));
+        premi(g.CmdT[0]);
+        EXPECT_EQ(dialoghi.boxes().size(), 1u);
+    });
+    EXPECT_EQ(
+        riga(QStringLiteral("SELECT Periodo, TipoPeriodo FROM TabProdotti WHERE Codice = 'ZED'"))[1].toLong(),
+        2);
 }
 
 TEST_F(Dettaglio, AWrongIssueDateSendsTheFocusToItsDayAndTheMouseExitIgnoresIt)

@@ -151,6 +151,39 @@ TEST_F(Demo, IColoriDeiGruppiSiLeggonoSulBianco)
     }
 }
 
+// What a first look at every screen meets: products and mandates with a period have its unit,
+// some clients are personalised with limits, the balance export places only the demo's products,
+// and each visit records what the client had paid in by then, which only grows.
+TEST_F(Demo, SenzaIncoerenzeAlPrimoSguardo)
+{
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TabProdotti WHERE Periodo > 0 AND TipoPeriodo NOT BETWEEN 1 AND 3"),
+              0);
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM Mandati WHERE ManPeriodo > 0 AND ManTipoPeriodo NOT BETWEEN 1 AND 3"), 0);
+    EXPECT_GT(conta("SELECT COUNT(*) FROM TabProdotti WHERE Periodo > 0"), 0);
+
+    EXPECT_GE(conta("SELECT COUNT(DISTINCT PpCliente) FROM PersPortafoglio"), 3);
+    EXPECT_LT(conta("SELECT COUNT(DISTINCT PpCliente) FROM PersPortafoglio"),
+              conta("SELECT COUNT(*) FROM Clienti"));
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM PersPortafoglio WHERE PpPercPrfMax <= PpPercPrfMin OR PpPercAlcMax <= 0"),
+        0);
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM PersPortafoglio p WHERE NOT EXISTS (SELECT 1 FROM Cointestatari WHERE "
+              "CoMandato = p.PpMandato AND CoCliente = p.PpCliente)"),
+        0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Performance WHERE PfPrfMax <= PfPrfMin"), 0);
+
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TabProdExpo WHERE Codice NOT IN (SELECT Codice FROM TabProdotti)"),
+              0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TabProdExpo"), conta("SELECT COUNT(*) FROM TabProdotti"));
+
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM VisiteN a JOIN VisiteN b ON a.VsCliente = b.VsCliente AND "
+                    "a.VsData < b.VsData WHERE a.VsVersato > b.VsVersato + 0.005"),
+              0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM VisiteN WHERE VsVersato <= 0 OR VsSaldo <= 0"), 0);
+}
+
 TEST_F(Demo, NonSiCaricaDueVolte)
 {
     const int prima = conta("SELECT COUNT(*) FROM Movimenti");

@@ -106,6 +106,19 @@ const Categoria kCategorie[] = {
     {"CONTI CORRENTI", "S", "1", "3", 0xE0E0E0},
 };
 
+// The demo's default limits of a product (Performance), by category as above: lose and earn,
+// allocation min and max, yield and variance, in percent.
+struct Limiti {
+    double prfMin, prfMax, alcMin, alcMax, rendim, varian;
+};
+
+const Limiti kLimitiCategorie[] = {
+    {-1, 3, 0, 60, 1.5, 1}, {-5, 8, 0, 60, 2.5, 3},  {-6, 10, 0, 60, 3.5, 4},
+    {-10, 15, 0, 50, 4, 7}, {-20, 30, 0, 40, 6, 14}, {-20, 30, 0, 40, 6.5, 14},
+    {-1, 5, 0, 60, 2, 1},   {-8, 12, 0, 40, 3.5, 5}, {0, 2, 0, 40, 0.5, 0.5},
+};
+static_assert(std::size(kLimitiCategorie) == std::size(kCategorie));
+
 struct Prodotto {
     QString codice;
     QString descrizione;
@@ -288,6 +301,12 @@ class Generatore
     void scriviMovimenti(const dao::Database &db);
     void scriviVisite(const dao::Database &db);
     void scriviAgenda(const dao::Database &db);
+    void scriviPersonalizzazioni(const dao::Database &db);
+    void scriviEsportazione(const dao::Database &db);
+    struct FigureVisita {
+        double versato = 0, prelevato = 0, trasferitoP = 0, trasferitoN = 0, saldo = 0;
+    };
+    FigureVisita figureAl(long long cliente, int giorno) const;
 
     OpzioniLibro m_o;
     Caso m_caso;
@@ -691,7 +710,7 @@ void Generatore::scriviProdotti(const dao::Database &db)
             " Periodo, TipoPeriodo, AcqInvEff, BuoniCattivi, NoIndici, EmissioneDat, EmissioneImp,"
             " AcquistoDat, AcquistoImp, ScadenzaDat, ScadenzaImp, Tasso, Tassazione, Perc1, Perc2,"
             " PercSpese, Perc3, Perc4) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    Istruzione perf(db, "INSERT INTO Performance VALUES (?,0,0,0,0,0,0,0,0)");
+    Istruzione perf(db, "INSERT INTO Performance VALUES (?,?,?,?,?,?,?,0,0)");
     Istruzione indice(db, "INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon)"
                           " VALUES (?,?,?,?,?)");
     int posizione = 0;
@@ -706,7 +725,7 @@ void Generatore::scriviProdotti(const dao::Database &db)
                     pr.moneta,
                     pr.isin,
                     titolo ? 6 : 0,
-                    0,
+                    titolo ? 2 : 0, // six months
                     0,
                     c.buoniCattivi,
                     pr.indicizzato ? 0 : 1,
@@ -723,7 +742,9 @@ void Generatore::scriviProdotti(const dao::Database &db)
                     0,
                     0,
                     0});
-        perf.esegui({pr.codice});
+        // The demo's products carry default limits, so that its personalised clients have some.
+        const Limiti l = m_o.demo ? kLimitiCategorie[pr.categoria] : Limiti{0, 0, 0, 0, 0, 0};
+        perf.esegui({pr.codice, l.prfMin, l.prfMax, l.alcMin, l.alcMax, l.rendim, l.varian});
         ++m_riepilogo.prodotti;
         if (!pr.indicizzato) continue;
         indice.esegui({pr.codice, 2, ++posizione, pr.moneta, 0});
@@ -833,7 +854,7 @@ void Generatore::scriviMandati(const dao::Database &db)
                     titolo ? inizio + 182 : qlonglong(0),
                     0.0,
                     titolo ? 6.0 : 0.0,
-                    0,
+                    titolo ? 2 : 0, // six months
                     0,
                     pr.isin,
                     0,
@@ -902,7 +923,7 @@ void Generatore::scriviMovimenti(const dao::Database &db)
 
 void Generatore::scriviVisite(const dao::Database &db)
 {
-    Istruzione vis(db, "INSERT INTO VisiteN VALUES (?,?,?,?,0,0,?,?,?,?,?)");
+    Istruzione vis(db, "INSERT INTO VisiteN VALUES (?,?,?,?,?,?,?,?,?,?,?)");
     Istruzione ult(db, "UPDATE Clienti SET CliUltimaVisita = ? WHERE CliCodice = ?");
     Istruzione app(db, "INSERT INTO Appuntamenti VALUES (?,?,?,?,'A',' ','N',0,0,' ',1)");
     Istruzione az(db, "INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES (?,'VIS',' ')");
@@ -916,8 +937,26 @@ void Generatore::scriviVisite(const dao::Database &db)
         long ultima = 0;
         for (int i = 0; i < quante && g <= ultimo; ++i) {
             const qlonglong giorno = m_giorni[size_t(g)];
+            if (m_o.demo) {
+                // The demo's visits record what the client's movements give on the day.
+                const FigureVisita f = figureAl(c.codice, g);
+                if (f.versato <= 0) { // nothing paid in yet: no visit to record
+                    g += m_caso.tra(60, 200);
+                    continue;
+                }
+                const double netto = f.versato + f.trasferitoP - f.prelevato - f.trasferitoN;
+                const double assoluto = netto > 0 ? (f.saldo - netto) / netto * 100.0 : 0.0;
+                const double anni = std::max(1.0, double(g) / 250.0);
+                vis.esegui({c.codice, double(giorno), arrotonda(f.versato, 2), arrotonda(f.prelevato, 2),
+                            arrotonda(f.trasferitoP, 2), arrotonda(f.trasferitoN, 2), arrotonda(f.saldo, 2),
+                            giorno, arrotonda(assoluto, 2), arrotonda(assoluto / anni, 2),
+                            i == 0 ? "TUTTO" : " "});
+                ultima = giorno;
+                g += m_caso.tra(60, 200);
+                continue;
+            }
             const double versato = 10000.0 * m_caso.tra(1, 30);
-            vis.esegui({c.codice, double(giorno), versato, arrotonda(versato * 0.1, 2),
+            vis.esegui({c.codice, double(giorno), versato, arrotonda(versato * 0.1, 2), 0.0, 0.0,
                         arrotonda(versato * (1.0 + 0.05 * m_caso.normale()), 2), giorno,
                         arrotonda(2.0 + m_caso.normale(), 2), arrotonda(3.0 + m_caso.normale(), 2),
                         i == 0 ? "TUTTO" : " "});
@@ -949,6 +988,63 @@ void Generatore::scriviVisite(const dao::Database &db)
         }
         mesi.esegui({segnati, c.codice});
     }
+}
+
+Generatore::FigureVisita Generatore::figureAl(long long cliente, int giorno) const
+{
+    FigureVisita f;
+    std::vector<double> quote(m_mandati.size(), 0.0);
+    std::vector<bool> suo(m_mandati.size(), false);
+    for (size_t m = 0; m < m_mandati.size(); ++m)
+        suo[m] = m_mandati[m].titolari.contains(cliente);
+    for (const Movimento &mv : m_movimenti) {
+        if (mv.giorno > giorno || !suo[size_t(mv.mandato)]) continue;
+        const Prodotto &pr = m_prodotti[size_t(m_mandati[size_t(mv.mandato)].prodotto)];
+        const double euro = mv.importoMon / cambio(pr.moneta, mv.giorno);
+        const int n = mv.causale.toInt();
+        if (n >= 1 && n <= 3) f.versato += euro;
+        if (n >= 4 && n <= 6) f.prelevato += euro;
+        if (n == 7) f.trasferitoP += euro;
+        if (n == 8) f.trasferitoN += euro;
+        const bool entra = (n >= 1 && n <= 3) || n == 7 || n == 9 || n == 11 || n == 12;
+        quote[size_t(mv.mandato)] += entra ? mv.quote : -mv.quote;
+    }
+    for (size_t m = 0; m < m_mandati.size(); ++m) {
+        if (!suo[m] || quote[m] <= 0) continue;
+        const Prodotto &pr = m_prodotti[size_t(m_mandati[m].prodotto)];
+        f.saldo += quote[m] * prezzo(pr, giorno) / cambio(pr.moneta, giorno);
+    }
+    return f;
+}
+
+// The demo's first five clients are personalised as the automatic personalisation does it: each
+// mandate still held gets its product's default limits.
+void Generatore::scriviPersonalizzazioni(const dao::Database &db)
+{
+    Istruzione pp(
+        db, "INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax, "
+            "PpPercAlcMin, PpPercAlcMax, PpPercRendim, PpPercVarian, PpPercVarInf, PpPercVarSup, "
+            "PpData, PpAdeguaMin, PpAdeguaMax, PpOut, PpAdegua) VALUES (?,?,?,?,?,?,?,?,0,0,?,0,0,' ',0)");
+    for (const Cliente &c : m_clienti) {
+        if (c.codice > 5) continue;
+        for (const Mandato &m : m_mandati) {
+            if (m.chiuso || m.quote <= 0 || !m.titolari.contains(c.codice)) continue;
+            const Limiti &l = kLimitiCategorie[m_prodotti[size_t(m.prodotto)].categoria];
+            pp.esegui({c.codice, m.codice, l.prfMin, l.prfMax, l.alcMin, l.alcMax, l.rendim, l.varian,
+                       double(m_o.dataFine)});
+        }
+    }
+}
+
+// The balance export places the demo's own products, one row each, where a new table places its
+// sample codes (which name products the demo does not have).
+void Generatore::scriviEsportazione(const dao::Database &db)
+{
+    db.execute("DELETE FROM TabProdExpo");
+    Istruzione riga(db, "INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES (?,?,26)");
+    int r = 8;
+    for (const Prodotto &pr : m_prodotti)
+        riga.esegui({pr.codice, r++});
 }
 
 // Deterministic from the client codes, so that the rest of the book stays as it was without it.
@@ -1015,6 +1111,10 @@ RiepilogoLibro Generatore::scrivi(const PercorsiInstallazione &p)
     scriviMovimenti(db);
     scriviVisite(db);
     if (m_o.agenda && !m_o.demo) scriviAgenda(db);
+    if (m_o.demo) {
+        scriviPersonalizzazioni(db);
+        scriviEsportazione(db);
+    }
     t.commit();
     return m_riepilogo;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/forms/Twips.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -35,6 +36,10 @@ TextGrid::TextGrid(QWidget *parent) : QAbstractScrollArea(parent), m_model(new T
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Someone else may change the cells through the model; keep the picture in step.
     connect(m_model, &QAbstractItemModel::dataChanged, viewport(), qOverload<>(&QWidget::update));
+    // The current row's focus frame comes and goes with the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *prima, QWidget *dopo) {
+        if (prima == this || dopo == this) viewport()->update();
+    });
     setRows(2);
     setCols(2);
     setFixedRows(1);
@@ -603,6 +608,18 @@ void TextGrid::paintEvent(QPaintEvent *)
             const int cw = colWidthPx(c);
             if (cw > 0) drawCell(r, c, QRect(x, y, cw, rh));
             x += cw;
+        }
+        // A grid chosen by rows shows the same band with or without the focus: a frame round the
+        // current row tells that the keys go to it.
+        if (r == m_row && r >= m_fixedRows && hasFocus() && m_selectionMode == SelectionByRow && x > 0) {
+            int sinistra = 0;
+            for (int c = 0; c < m_fixedCols; ++c)
+                sinistra += colWidthPx(c);
+            QPen pen(pal.color(QPalette::HighlightedText));
+            pen.setStyle(Qt::DotLine);
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRect(sinistra + 1, y + 1, std::min(x, w) - sinistra - 3, rh - 3));
         }
     });
 }

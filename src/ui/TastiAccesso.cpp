@@ -1,0 +1,83 @@
+#include "ui/TastiAccesso.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QEvent>
+#include <QKeySequence>
+#include <QPointer>
+#include <QShortcutEvent>
+#include <functional>
+
+namespace nivaro
+{
+
+namespace
+{
+
+// Watches the Shortcut events Qt hands to the controls that share a key: an ambiguous one for the
+// preferred caption's key runs the preferred control.
+class AccessoPreferito : public QObject
+{
+  public:
+    AccessoPreferito(QObject *padre, std::function<QString()> testo, std::function<bool()> attivo,
+                     std::function<void()> azione)
+        : QObject(padre), m_testo(std::move(testo)), m_attivo(std::move(attivo)), m_azione(std::move(azione))
+    {
+    }
+
+  protected:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::Shortcut) return QObject::eventFilter(oggetto, evento);
+        auto *s = static_cast<QShortcutEvent *>(evento);
+        const QKeySequence tasto = QKeySequence::mnemonic(m_testo());
+        if (!s->isAmbiguous() || tasto.isEmpty() || s->key() != tasto || !m_attivo())
+            return QObject::eventFilter(oggetto, evento);
+        m_azione();
+        return true;
+    }
+
+  private:
+    std::function<QString()> m_testo;
+    std::function<bool()> m_attivo;
+    std::function<void()> m_azione;
+};
+
+void installa(AccessoPreferito *filtro, QObject *preferito, std::initializer_list<QObject *> altri)
+{
+    if (preferito) preferito->installEventFilter(filtro);
+    for (QObject *o : altri)
+        if (o) o->installEventFilter(filtro);
+}
+
+} // namespace
+
+void PreferisciTastoAccesso(QAbstractButton *preferito, std::initializer_list<QObject *> altri)
+{
+    if (!preferito) return;
+    QPointer<QAbstractButton> b(preferito);
+    auto *filtro = new AccessoPreferito(
+        preferito, [b] { return b ? b->text() : QString(); },
+        [b] { return b && b->isVisible() && b->isEnabled(); },
+        [b] {
+            // As an unshared access key does: the focus first, so the field left is checked.
+            if (b) b->setFocus(Qt::ShortcutFocusReason);
+            if (b && b->isVisible() && b->isEnabled()) b->animateClick();
+        });
+    installa(filtro, preferito, altri);
+}
+
+void PreferisciTastoAccesso(QAction *preferita, std::initializer_list<QObject *> altri)
+{
+    if (!preferita) return;
+    QPointer<QAction> a(preferita);
+    auto *filtro = new AccessoPreferito(
+        preferita, [a] { return a ? a->text() : QString(); },
+        [a] { return a && a->isVisible() && a->isEnabled(); },
+        [a] {
+            if (a) a->trigger();
+        });
+    installa(filtro, nullptr, altri);
+}
+
+} // namespace nivaro

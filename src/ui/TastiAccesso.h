@@ -1,0 +1,19 @@
+#pragma once
+// Access keys that two controls of one screen share because their captions are fixed so: the
+// first press of the key acts on the preferred control (while it is shown and enabled) instead of
+// only moving the focus to whichever control comes first.
+#include <initializer_list>
+
+class QAbstractButton;
+class QAction;
+class QObject;
+
+namespace nivaro
+{
+
+// `altri`: the controls whose caption has the same access key (buttons, or the menu bar that
+// holds a menu entry), as they stand; the key is read from the preferred caption at each press.
+void PreferisciTastoAccesso(QAbstractButton *preferito, std::initializer_list<QObject *> altri);
+void PreferisciTastoAccesso(QAction *preferita, std::initializer_list<QObject *> altri);
+
+} // namespace nivaro
