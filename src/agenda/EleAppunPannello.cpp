@@ -105,6 +105,7 @@ void EleAppun::costruisciPannello()
     cmdDataA->setObjectName(QStringLiteral("cmdDataA"));
     forms::placeTwips(*cmdDataA, 2340, 770, 280, 315);
     SegnaSenzaControllo(cmdDataA);
+    SegnaSoloTab(cmdDataA);
     connect(cmdDataA, &QPushButton::clicked, this, &EleAppun::cmdDataAClick);
     const auto freccia = [this](const QString &nome, bool su, long x, long y) {
         auto *b = new QToolButton(pctGest);

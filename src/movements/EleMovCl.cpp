@@ -376,6 +376,12 @@ void EleMovCl::mostraRighe()
     for (int r = 0; r < n; ++r)
         for (int c = 0; c < movimenti::kColonneElenco; ++c)
             Grid1->setTextMatrix(r + 1, c, m_modello.index(r, c).data().toString());
+    // Numbers, codes and dates read whole in the grid's font, however narrow they were designed.
+    using C = ColonnaElenco;
+    AllargaColonneAlTesto(*Grid1, {int(C::Prg), int(C::Codice), int(C::Data), int(C::Importo),
+                                   int(C::CostoMedio), int(C::Indice), int(C::Quote), int(C::Cambio),
+                                   int(C::ValoreAttuale), int(C::PlusMinus), int(C::DiffPerc), int(C::Spese),
+                                   int(C::Commissioni), int(C::ImportoMoneta)});
     Grid1->setRedraw(true);
     if (Grid1->Row() >= Grid1->Rows()) Grid1->setRow(1);
 }

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
@@ -235,6 +236,14 @@ bool GesIndici::eventoGriglia(QObject *oggetto, QEvent *evento)
     }
     if (oggetto == vista && evento->type() == QEvent::FocusOut) {
         Timer1->stop();
+        return false;
+    }
+    if (oggetto == vista && evento->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent *>(evento)->reason() != Qt::MouseFocusReason && m_righe.righe() > 0 &&
+        tdbgCambi->col() != kColValore - 1) {
+        // Entered from the keyboard, the grid stands on the price, the one cell typed into, so the
+        // first digit typed opens it as after a click there.
+        tdbgCambi->setCurrentCell(std::max(0, tdbgCambi->row()), kColValore - 1);
         return false;
     }
     if (oggetto != vista->viewport()) return false;

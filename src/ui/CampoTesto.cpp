@@ -26,6 +26,7 @@ namespace
 {
 
 constexpr const char *kSenzaControllo = "nivaroSenzaControllo";
+constexpr const char *kSoloTab = "nivaroSoloTab";
 constexpr const char *kComportamento = "nivaroCampoTesto";
 
 int g_sospensioni = 0;
@@ -271,7 +272,7 @@ void ProssimoCampo(QWidget *da)
     if (!da) return;
     QWidget *finestra = da->window();
     for (QWidget *w = da->nextInFocusChain(); w && w != da; w = w->nextInFocusChain()) {
-        if (w->window() == finestra && prendeTab(w)) {
+        if (w->window() == finestra && prendeTab(w) && !w->property(kSoloTab).toBool()) {
             w->setFocus(Qt::TabFocusReason);
             return;
         }
@@ -335,6 +336,11 @@ void TrascinaPannello(QWidget *pannello, QWidget *titolo)
     QWidget *presa = titolo ? titolo : pannello;
     presa->installEventFilter(new Trascinatore(pannello, presa));
     presa->setCursor(Qt::SizeAllCursor);
+}
+
+void SegnaSoloTab(QWidget *controllo)
+{
+    if (controllo) controllo->setProperty(kSoloTab, true);
 }
 
 void SegnaSenzaControllo(QWidget *controllo)

@@ -230,13 +230,42 @@ void Schermata::showEvent(QShowEvent *evento)
     if (!m_piazzata) {
         applicaPiazzamento();
         m_salvata = false;
+        m_cornicePrevista = isWindow();
     }
     QDialog::showEvent(evento);
+}
+
+void Schermata::moveEvent(QMoveEvent *evento)
+{
+    QDialog::moveEvent(evento);
+    entroAreaConCornice();
+}
+
+void Schermata::entroAreaConCornice()
+{
+    // Before the first show the frame is unknown and the placement counted none: a window as tall
+    // as the area would have its title bar above the screen's top edge. A maximised window the
+    // window manager did not maximise is brought within the area the same way.
+    if (!m_cornicePrevista || !isVisible() || !isWindow()) return;
+    const QSize cornice = frameGeometry().size() - geometry().size();
+    if (cornice.width() <= 0 && cornice.height() <= 0) return;
+    m_cornicePrevista = false;
+    const QRect area = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    const QSize entro = size().boundedTo(area.size() - cornice).expandedTo(minimumSize());
+    if (entro != size()) resize(entro);
+    const QRect esterno(pos(), entro + cornice);
+    QPoint spostamento;
+    if (esterno.right() > area.right()) spostamento.rx() = area.right() - esterno.right();
+    if (esterno.left() + spostamento.x() < area.left()) spostamento.rx() = area.left() - esterno.left();
+    if (esterno.bottom() > area.bottom()) spostamento.ry() = area.bottom() - esterno.bottom();
+    if (esterno.top() + spostamento.y() < area.top()) spostamento.ry() = area.top() - esterno.top();
+    if (!spostamento.isNull()) move(pos() + spostamento);
 }
 
 void Schermata::resizeEvent(QResizeEvent *evento)
 {
     QDialog::resizeEvent(evento);
+    entroAreaConCornice();
     if ((m_minLarghezza || m_minAltezza) && !m_inRidimensiona && !isMinimized() && !isMaximized()) {
         m_inRidimensiona = true;
         // One correction per call; where the platform resizes at once, the resize event of the

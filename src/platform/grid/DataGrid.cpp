@@ -260,6 +260,7 @@ class GridView : public QTableView
             m_owner->m_model->deleteRow(currentIndex().row());
             return;
         }
+        if (!editing() && m_owner->crossSplit(this, e)) return;
         QTableView::keyPressEvent(e);
     }
 
@@ -473,6 +474,46 @@ void DataGrid::setCurrentCell(int row, int col)
             return;
         }
     m_views.front()->setCurrentIndex(index);
+}
+
+bool DataGrid::crossSplit(GridView *view, QKeyEvent *e)
+{
+    // Each split is a view of its own: the arrows and Tab go on from a split's edge column into
+    // the next split (back into the previous one), on the same row, as one grid would.
+    const QModelIndex current = view->currentIndex();
+    if (!current.isValid() || (e->modifiers() & ~Qt::ShiftModifier) != Qt::NoModifier) return false;
+    int step = 0;
+    if (e->key() == Qt::Key_Right || (e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier)))
+        step = 1;
+    else if (e->key() == Qt::Key_Left || e->key() == Qt::Key_Backtab)
+        step = -1;
+    if (step == 0) return false;
+    const auto shown = [](const GridView *v) {
+        std::vector<int> ordered;
+        for (int visual = 0; visual < v->horizontalHeader()->count(); ++visual) {
+            const int c = v->horizontalHeader()->logicalIndex(visual);
+            if (!v->isColumnHidden(c)) ordered.push_back(c);
+        }
+        return ordered;
+    };
+    const auto at = std::find(m_views.begin(), m_views.end(), view);
+    if (at == m_views.end()) return false;
+    const std::vector<int> mine = shown(view);
+    if (mine.empty() || current.column() != (step > 0 ? mine.back() : mine.front())) return false;
+    for (std::ptrdiff_t s = (at - m_views.begin()) + step; s >= 0 && s < std::ptrdiff_t(m_views.size());
+         s += step) {
+        GridView *next = m_views[static_cast<size_t>(s)];
+        const std::vector<int> theirs = shown(next);
+        if (theirs.empty() || !next->isVisibleTo(this)) continue;
+        const QModelIndex target = m_model->index(current.row(), step > 0 ? theirs.front() : theirs.back());
+        next->setFocus(e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab
+                           ? (step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason)
+                           : Qt::OtherFocusReason);
+        next->setCurrentIndex(target);
+        next->scrollTo(target);
+        return true;
+    }
+    return false;
 }
 
 bool DataGrid::isEditing() const

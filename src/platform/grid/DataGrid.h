@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+class QKeyEvent;
 class QMimeData;
 class QSplitter;
 class QTableView;
@@ -108,6 +109,7 @@ class DataGrid : public QWidget
     bool decideDrop(GridView *view, const QMimeData *mime, const QPoint &pos, bool dropping,
                     DropAction &action);
     std::vector<int> selectedRows() const;
+    bool crossSplit(GridView *view, QKeyEvent *e);
 
     ColumnTableModel *m_model = nullptr;
     QSplitter *m_splitter;
