@@ -48,13 +48,24 @@ QLabel *etichetta(const QString &testo, QWidget *genitore, const QString &nome =
     return l;
 }
 
-// A framed value box, as the header's labels are drawn.
+// A framed value box, as the header's labels are drawn: as wide as designed where there is room,
+// no narrower than its text where there is not (a 1024-pixel screen).
+class Valore : public QLabel
+{
+  public:
+    Valore(QWidget *genitore, int larghezza) : QLabel(genitore), m_larghezza(larghezza) {}
+    QSize sizeHint() const override { return QLabel::sizeHint().expandedTo(QSize(m_larghezza, 0)); }
+
+  private:
+    int m_larghezza;
+};
+
 QLabel *valore(QWidget *genitore, const QString &nome, int larghezzaTwips)
 {
-    auto *l = etichetta(QString(), genitore, nome);
+    auto *l = new Valore(genitore, forms::twipsToPixels(larghezzaTwips, genitore));
+    if (!nome.isEmpty()) l->setObjectName(nome);
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
-    l->setMinimumWidth(forms::twipsToPixels(larghezzaTwips, genitore));
     return l;
 }
 
@@ -90,7 +101,7 @@ void EleMovCl::costruisci()
     LbCoin = etichetta(QString(), this, QStringLiteral("LbCoin"));
     CmbCoin = new QComboBox(this);
     CmbCoin->setObjectName(QStringLiteral("CmbCoin"));
-    CmbCoin->setMinimumWidth(forms::twipsToPixels(3600, this));
+    CmbCoin->setMinimumWidth(forms::twipsToPixels(1800, this));
     LMarriage = valore(this, QStringLiteral("LMarriage"), 3600);
     LMandato = valore(this, QStringLiteral("LMandato"), 1400);
     LMandato->setAutoFillBackground(true);
