@@ -135,6 +135,7 @@ MovxProd::MovxProd(QWidget *genitore) : Schermata(QStringLiteral("MovxProd"), ge
         cmdData[std::size_t(i)]->setFixedWidth(
             cmdData[std::size_t(i)]->fontMetrics().horizontalAdvance(QStringLiteral(">>>")));
         SegnaSenzaControllo(cmdData[std::size_t(i)]);
+        SegnaSoloTab(cmdData[std::size_t(i)]);
         connect(cmdData[std::size_t(i)], &QPushButton::clicked, this, [this, i] { ScegliData(i); });
     }
     const char *didascalie[] = {"Prodotto", "Indice att.", "dal", "al", "cambio"};

@@ -58,6 +58,7 @@ QPushButton *SchermataCopia::creaBottoneData(const QString &nome)
     b->setObjectName(nome);
     b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral(">>>>")));
     SegnaSenzaControllo(b);
+    SegnaSoloTab(b);
     return b;
 }
 

@@ -191,6 +191,7 @@ void ChkMov::costruisci()
     for (int i = 0; i < 2; ++i) {
         auto *p = new QPushButton(QStringLiteral(">"), this);
         p->setObjectName(QStringLiteral("cmdData%1").arg(i));
+        SegnaSoloTab(p);
         forms::placeTwips(*p, i == 0 ? 5530 : 7710, 540, 300, 315);
         connect(p, &QPushButton::clicked, this, [this, i] { scegliData(i); });
         cmdData[std::size_t(i)] = p;

@@ -133,6 +133,7 @@ void MascheraMovimento::costruisciCaselle(long cimaBottoni)
 
     cmdData = new QPushButton(QStringLiteral(">"), this);
     cmdData->setObjectName(QStringLiteral("cmdData"));
+    SegnaSoloTab(cmdData);
     forms::placeTwips(*cmdData, 3100, 2400, 350, 315);
     connect(cmdData, &QPushButton::clicked, this, &MascheraMovimento::scegliData);
 

@@ -122,6 +122,7 @@ PersCliente::PersCliente(QWidget *parent) : Schermata(QStringLiteral("PersClient
         cmdData[std::size_t(i)]->setFixedWidth(
             cmdData[std::size_t(i)]->fontMetrics().horizontalAdvance(QStringLiteral(">>>>")));
         SegnaSenzaControllo(cmdData[std::size_t(i)]);
+        SegnaSoloTab(cmdData[std::size_t(i)]);
         connect(cmdData[std::size_t(i)], &QPushButton::clicked, this, [this, i] { SceltaData(i); });
     }
     const char *titoli[] = {"&USCITA", "&STAMPA"};

@@ -121,6 +121,7 @@ void PersPort::costruisci()
         cmdData[std::size_t(i)]->setFixedWidth(
             cmdData[std::size_t(i)]->fontMetrics().horizontalAdvance(QStringLiteral(">>>>")));
         SegnaSenzaControllo(cmdData[std::size_t(i)]);
+        SegnaSoloTab(cmdData[std::size_t(i)]);
         connect(cmdData[std::size_t(i)], &QPushButton::clicked, this, [this, i] { SceltaData(i); });
     }
     chkMarry = new QCheckBox(QStringLiteral("marriage"), this);

@@ -150,6 +150,7 @@ void GesCambi::costruisci()
     barra->addWidget(frecce);
     cmdData = new QPushButton(QStringLiteral(">"), this);
     cmdData->setObjectName(QStringLiteral("cmdData"));
+    SegnaSoloTab(cmdData);
     cmdData->setFixedWidth(cmdData->fontMetrics().horizontalAdvance(QStringLiteral(">>>")));
     barra->addWidget(cmdData);
     barra->addStretch(1);

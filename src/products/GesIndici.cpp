@@ -334,6 +334,7 @@ void GesIndici::costruisciPannelli()
         cmdData[std::size_t(coppia)] =
             bottone(QStringLiteral(">"), QStringLiteral("cmdData%1").arg(coppia), pctExport);
         SegnaSenzaControllo(cmdData[std::size_t(coppia)]);
+        SegnaSoloTab(cmdData[std::size_t(coppia)]);
         riga->addWidget(cmdData[std::size_t(coppia)]);
         riga->addStretch(1);
         esp->addLayout(riga);

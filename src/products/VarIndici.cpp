@@ -162,6 +162,7 @@ void VarIndici::costruisci()
     }
     for (int i = 0; i < 2; ++i) {
         cmdData[std::size_t(i)] = bottone(QStringLiteral(">"), QStringLiteral("cmdData%1").arg(i), pctBarra);
+        SegnaSoloTab(cmdData[std::size_t(i)]);
     }
     cmdVariaz = bottone(QStringLiteral("&ESEGUI"), QStringLiteral("cmdVariaz"), pctBarra);
     cmdCateg = bottone(QStringLiteral("&CATEGORIE"), QStringLiteral("cmdCateg"), pctBarra);

@@ -197,6 +197,7 @@ void SitCliente::costruisciBase()
         b->setToolTip(QStringLiteral(" Apri il 'Calendario' "));
         colloca(b, leftData[std::size_t(k)], topData[std::size_t(k)], 285, 330);
         SegnaSenzaControllo(b);
+        SegnaSoloTab(b);
         connect(b, &QPushButton::pressed, this, [] { gInRicerca = true; });
         connect(b, &QPushButton::clicked, this, [this, k] { cmdData_Click(k); });
         cmdData[std::size_t(k)] = b;
