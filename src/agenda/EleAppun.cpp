@@ -30,6 +30,7 @@
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/ScegliColore.h"
+#include "ui/SoloTab.h"
 #include "ui/TastiForm.h"
 
 #include <QAction>

@@ -26,6 +26,7 @@
 #include "ui/GlobaliSchermo.h"
 #include "ui/PannelloFlottante.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/SoloTab.h"
 
 #include <QApplication>
 #include <QComboBox>

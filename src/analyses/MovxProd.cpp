@@ -25,6 +25,7 @@
 #include "ui/PassaggioSitCliente.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/SoloTab.h"
 #include "ui/TastiForm.h"
 #include "valuation/SaldoCliente.h"
 

@@ -16,6 +16,7 @@
 #include "ui/GlobaliSchermo.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/SoloTab.h"
 #include "ui/TipiMandato.h"
 
 #include <QCheckBox>

@@ -7,6 +7,7 @@
 #include "platform/vb/Strings.h"
 #include "ui/CampoTesto.h"
 #include "ui/GlobaliSchermo.h"
+#include "ui/SoloTab.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -22,6 +22,7 @@
 #include "ui/LayoutColonne.h"
 #include "ui/PassaggioTabella.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/SoloTab.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>

@@ -21,6 +21,7 @@
 
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,6 +30,8 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
+#include <initializer_list>
 
 namespace nivaro
 {
@@ -72,6 +75,23 @@ QLabel *valore(QWidget *genitore, const QString &nome, int larghezzaTwips)
 void larghezza(grid::TextGrid &g, ColonnaElenco c, int twips)
 {
     g.setColWidth(int(c), twips);
+}
+
+// Widens the columns, never narrows them, so that every text they show, heading included, reads
+// whole in the grid's font; a hidden column (under 2 twips) stays hidden.
+void allargaAlTesto(grid::TextGrid &g, std::initializer_list<ColonnaElenco> colonne)
+{
+    const QFontMetrics metriche(g.font());
+    const int margine = 2 * metriche.horizontalAdvance(QLatin1Char('0'));
+    for (const ColonnaElenco colonna : colonne) {
+        const int c = int(colonna);
+        if (g.ColWidth(c) < 2) continue;
+        int testo = 0;
+        for (int r = 0; r < g.Rows(); ++r)
+            testo = std::max(testo, metriche.horizontalAdvance(g.TextMatrix(r, c).trimmed()));
+        const int serve = static_cast<int>(std::ceil(forms::pixelsToTwips(testo + margine, &g)));
+        if (serve > g.ColWidth(c)) g.setColWidth(c, serve);
+    }
 }
 
 } // namespace
@@ -389,10 +409,9 @@ void EleMovCl::mostraRighe()
             Grid1->setTextMatrix(r + 1, c, m_modello.index(r, c).data().toString());
     // Numbers, codes and dates read whole in the grid's font, however narrow they were designed.
     using C = ColonnaElenco;
-    AllargaColonneAlTesto(*Grid1, {int(C::Prg), int(C::Codice), int(C::Data), int(C::Importo),
-                                   int(C::CostoMedio), int(C::Indice), int(C::Quote), int(C::Cambio),
-                                   int(C::ValoreAttuale), int(C::PlusMinus), int(C::DiffPerc), int(C::Spese),
-                                   int(C::Commissioni), int(C::ImportoMoneta)});
+    allargaAlTesto(*Grid1,
+                   {C::Prg, C::Codice, C::Data, C::Importo, C::CostoMedio, C::Indice, C::Quote, C::Cambio,
+                    C::ValoreAttuale, C::PlusMinus, C::DiffPerc, C::Spese, C::Commissioni, C::ImportoMoneta});
     Grid1->setRedraw(true);
     if (Grid1->Row() >= Grid1->Rows()) Grid1->setRow(1);
 }

@@ -17,6 +17,7 @@
 #include "ui/PassaggioTabella.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/SoloTab.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -22,6 +22,7 @@
 #include "ui/Datario.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/SoloTab.h"
 #include "ui/TastiForm.h"
 #include "valuation/RicercheValutazione.h"
 #include "valuation/SaldoCliente.h"

@@ -21,6 +21,7 @@
 #include "ui/PassaggioSitCliente.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/SoloTab.h"
 
 #include <QCheckBox>
 #include <QComboBox>

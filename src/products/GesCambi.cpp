@@ -18,6 +18,7 @@
 #include "ui/GlobaliSchermo.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/SoloTab.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>

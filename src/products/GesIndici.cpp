@@ -18,6 +18,7 @@
 #include "ui/PassaggioProdotti.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/SoloTab.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

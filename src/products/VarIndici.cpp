@@ -22,6 +22,7 @@
 #include "ui/PassaggioProdotti.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/SoloTab.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>

@@ -29,6 +29,7 @@
 #include "ui/Periodi.h"
 #include "ui/Posizionamento.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/SoloTab.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>

@@ -3,6 +3,7 @@
 #include "common/Globali.h"
 #include "ui/CampoTesto.h"
 #include "ui/Datario.h"
+#include "ui/SoloTab.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

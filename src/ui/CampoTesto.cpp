@@ -4,6 +4,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/grid/DataGrid.h"
 #include "ui/GlobaliSchermo.h"
+#include "ui/SoloTab.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -272,7 +273,7 @@ void ProssimoCampo(QWidget *da)
     if (!da) return;
     QWidget *finestra = da->window();
     for (QWidget *w = da->nextInFocusChain(); w && w != da; w = w->nextInFocusChain()) {
-        if (w->window() == finestra && prendeTab(w) && !w->property(kSoloTab).toBool()) {
+        if (w->window() == finestra && prendeTab(w) && !SoloTab(w)) {
             w->setFocus(Qt::TabFocusReason);
             return;
         }
@@ -341,6 +342,11 @@ void TrascinaPannello(QWidget *pannello, QWidget *titolo)
 void SegnaSoloTab(QWidget *controllo)
 {
     if (controllo) controllo->setProperty(kSoloTab, true);
+}
+
+bool SoloTab(const QWidget *controllo)
+{
+    return controllo && controllo->property(kSoloTab).toBool();
 }
 
 void SegnaSenzaControllo(QWidget *controllo)

@@ -42,12 +42,8 @@ int CodiceCarattere(const QKeyEvent &evento);
 void SelezionaTesto(QLineEdit *box);
 // Moves the focus to the next control in tab order when the box is full.
 void AvanzaCampo(QLineEdit *box);
-// Focus to the next control of the window that takes focus by Tab, passing over the controls
-// marked with SegnaSoloTab.
+// Focus to the next control of the window that takes focus by Tab.
 void ProssimoCampo(QWidget *da);
-// A control that Tab reaches but a full box or Enter passes over: the date button after the year,
-// which Enter would otherwise press.
-void SegnaSoloTab(QWidget *controllo);
 // Dragging `titolo` (the panel itself when null) moves the floating panel inside its parent.
 void TrascinaPannello(QWidget *pannello, QWidget *titolo = nullptr);
 

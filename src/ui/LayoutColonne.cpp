@@ -120,18 +120,4 @@ void AllargaColonneAlTesto(grid::DataGrid &griglia, std::initializer_list<int> c
     }
 }
 
-void AllargaColonneAlTesto(grid::TextGrid &griglia, std::initializer_list<int> colonne)
-{
-    const QFontMetrics metriche(griglia.font());
-    const int margine = 2 * metriche.horizontalAdvance(QLatin1Char('0'));
-    for (const int c : colonne) {
-        if (c < 0 || c >= griglia.Cols() || griglia.ColWidth(c) < 2) continue;
-        int testo = 0;
-        for (int r = 0; r < griglia.Rows(); ++r)
-            testo = std::max(testo, metriche.horizontalAdvance(griglia.TextMatrix(r, c).trimmed()));
-        const int serve = static_cast<int>(std::ceil(forms::pixelsToTwips(testo + margine, &griglia)));
-        if (serve > griglia.ColWidth(c)) griglia.setColWidth(c, serve);
-    }
-}
-
 } // namespace nivaro

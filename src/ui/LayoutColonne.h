@@ -31,7 +31,5 @@ void SalvaLayoutTdb(grid::DataGrid &griglia, const QString &chiave, int split);
 // Widens the given columns of the editable grid, never narrows them, so that the longest text each
 // shows reads whole in the grid's font.
 void AllargaColonneAlTesto(grid::DataGrid &griglia, std::initializer_list<int> colonne);
-// The same for a text grid, headings included; a hidden column (under 2 twips) stays hidden.
-void AllargaColonneAlTesto(grid::TextGrid &griglia, std::initializer_list<int> colonne);
 
 } // namespace nivaro

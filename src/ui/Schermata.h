@@ -66,7 +66,6 @@ class Schermata : public QDialog
     // Fills the main window (or, alone, the screen), for the screens that always open maximised.
     void massimizza();
     void resizeEvent(QResizeEvent *evento) override;
-    void moveEvent(QMoveEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;
     void done(int risultato) override;
 
@@ -79,10 +78,6 @@ class Schermata : public QDialog
     bool m_piazzata = false;
     bool m_salvata = false;
     bool m_inRidimensiona = false;
-    // Until the window manager has put its frame around the window first shown: the frame is then
-    // measured and the window, frame included, brought within the area.
-    bool m_cornicePrevista = false;
-    void entroAreaConCornice();
 };
 
 } // namespace nivaro

@@ -6,7 +6,6 @@
 #include <functional>
 #include <vector>
 
-class QKeyEvent;
 class QMimeData;
 class QSplitter;
 class QTableView;
@@ -109,7 +108,6 @@ class DataGrid : public QWidget
     bool decideDrop(GridView *view, const QMimeData *mime, const QPoint &pos, bool dropping,
                     DropAction &action);
     std::vector<int> selectedRows() const;
-    bool crossSplit(GridView *view, QKeyEvent *e);
 
     ColumnTableModel *m_model = nullptr;
     QSplitter *m_splitter;
