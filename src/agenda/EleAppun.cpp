@@ -31,6 +31,7 @@
 #include "ui/RegistroSchermi.h"
 #include "ui/ScegliColore.h"
 #include "ui/TastiAccesso.h"
+#include "ui/SoloTab.h"
 #include "ui/TastiForm.h"
 
 #include <QAction>
@@ -57,9 +58,11 @@ namespace nivaro
 namespace
 {
 
-constexpr long kLarghezzaMinima = 9640;
+// Never narrower than the filter rows: the month strip, the ticks and the two buttons at the right
+// end (12100 twips) stay in view.
+constexpr long kLarghezzaMinima = 12200;
 constexpr long kAltezzaMinima = 4500;
-constexpr long kLarghezzaIniziale = 12000;
+constexpr long kLarghezzaIniziale = 12200;
 constexpr long kAltezzaIniziale = 7200;
 constexpr int kCimaGriglia = 1185;
 const QColor kMeseScelto(128, 255, 128);
@@ -145,6 +148,8 @@ void EleAppun::costruisci()
         cmdData[std::size_t(i)]->setObjectName(QStringLiteral("cmdData_%1").arg(i));
         forms::placeTwips(*cmdData[std::size_t(i)], cx, 60, 280, 315);
         SegnaSenzaControllo(cmdData[std::size_t(i)]);
+        // A full year goes on to the next box, not to ">" (which Enter would press).
+        SegnaSoloTab(cmdData[std::size_t(i)]);
         connect(cmdData[std::size_t(i)], &QPushButton::clicked, this, [this, i] { cmdDataClick(i); });
         for (int verso = 0; verso < 2; ++verso) {
             auto *b = new QToolButton(base);

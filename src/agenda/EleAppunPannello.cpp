@@ -26,6 +26,7 @@
 #include "ui/GlobaliSchermo.h"
 #include "ui/PannelloFlottante.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/SoloTab.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -105,6 +106,7 @@ void EleAppun::costruisciPannello()
     cmdDataA->setObjectName(QStringLiteral("cmdDataA"));
     forms::placeTwips(*cmdDataA, 2340, 770, 280, 315);
     SegnaSenzaControllo(cmdDataA);
+    SegnaSoloTab(cmdDataA);
     connect(cmdDataA, &QPushButton::clicked, this, &EleAppun::cmdDataAClick);
     const auto freccia = [this](const QString &nome, bool su, long x, long y) {
         auto *b = new QToolButton(pctGest);

@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -258,8 +259,17 @@ void GAgenda::costruisci()
         CampoTesto::applica(box)->impostaControlloUscita([this, box] { dataLasciata(box); });
     cmbDate->installEventFilter(this);
     for (grid::DataGrid *griglia : {tdbgAgenda, tdbgWeek})
-        for (int i = 0; i < griglia->splitCount(); ++i)
+        for (int i = 0; i < griglia->splitCount(); ++i) {
             griglia->splitView(i)->viewport()->installEventFilter(this);
+            griglia->splitView(i)->installEventFilter(this);
+        }
+    // From the date, Tab (and a full year, past ">") goes into the appointments of the view shown;
+    // the hours are reached from there with the arrows.
+    QWidget::setTabOrder(dataMostrata->cmdData(), tdbgAgenda->splitView(1));
+    QWidget::setTabOrder(tdbgAgenda->splitView(1), tdbgWeek->splitView(1));
+    QWidget::setTabOrder(tdbgWeek->splitView(1), cmdOggi);
+    for (grid::DataGrid *griglia : {tdbgAgenda, tdbgWeek})
+        griglia->splitView(0)->setFocusPolicy(Qt::ClickFocus);
     connect(tdbgWeek, &grid::DataGrid::headerClicked, this, [this](int colonna, Qt::MouseButton) {
         // A day's heading opens that day.
         if (colonna < 1 || colonna > 7) return;
@@ -598,6 +608,13 @@ bool GAgenda::eventFilter(QObject *oggetto, QEvent *evento)
         if (evento->type() == QEvent::MouseButtonPress)
             m_tipsAttivi = static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton;
     }
+    if (evento->type() == QEvent::KeyPress) {
+        for (grid::DataGrid *griglia : {tdbgAgenda, tdbgWeek})
+            for (int i = 0; i < griglia->splitCount(); ++i)
+                if (oggetto == griglia->splitView(i) &&
+                    tastoGriglia(griglia, griglia->splitView(i), static_cast<QKeyEvent *>(evento)))
+                    return true;
+    }
     if (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick) {
         for (grid::DataGrid *griglia : {tdbgAgenda, tdbgWeek})
             for (int i = 0; i < griglia->splitCount(); ++i)
@@ -609,6 +626,19 @@ bool GAgenda::eventFilter(QObject *oggetto, QEvent *evento)
         static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Delete)
         return cancellaDataMemorizzata();
     return Schermata::eventFilter(oggetto, evento);
+}
+
+QSize GAgenda::dimensioneContenuto() const
+{
+    // The base size counts some fifteen rows; the planner asks for all of them, 08:00 to 23:00.
+    QSize voluta = Schermata::dimensioneContenuto();
+    const grid::DataGrid *griglia = tdbgWeek->isVisibleTo(this) ? tdbgWeek : tdbgAgenda;
+    const QTableView *vista = griglia->splitView(0);
+    const int righe = vista->model() ? vista->model()->rowCount() : 0;
+    constexpr int kRigheDiBase = 15;
+    if (voluta.isValid() && righe > kRigheDiBase)
+        voluta.rheight() += (righe - kRigheDiBase) * vista->verticalHeader()->defaultSectionSize();
+    return voluta;
 }
 
 void GAgenda::done(int risultato)

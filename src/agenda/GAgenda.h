@@ -138,6 +138,8 @@ class GAgenda : public Schermata
     void resizeEvent(QResizeEvent *evento) override;
     void done(int risultato) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    // Every half-hour of the grid shown, as far as the screen allows.
+    QSize dimensioneContenuto() const override;
 
   private:
     void costruisci();
@@ -191,6 +193,12 @@ class GAgenda : public Schermata
     std::optional<ChiaveAppuntamento> chiaveRigaGiorno(int riga) const;
     grid::WriteCheck scrittaInGriglia(int riga, int colonna, grid::RowValues &valori);
     void premutaGriglia(grid::DataGrid *griglia, QTableView *vista, QMouseEvent *evento, bool doppio);
+    // A press on a cell (row and column -1 off the rows), the pop-up shown at `punto` for the right
+    // button; false for the week's hours column.
+    bool premutaCella(grid::DataGrid *griglia, int riga, int colonna, Qt::MouseButton pulsante,
+                      const QPoint &punto);
+    // Enter and the menu key on the current cell, as a double click and a right press there.
+    bool tastoGriglia(grid::DataGrid *griglia, QTableView *vista, QKeyEvent *evento);
     void costruisciRiquadri(QHBoxLayout *barra);
     void mostraRiquadro(int i);
     void collocaRiquadri();

@@ -615,22 +615,46 @@ void GAgenda::premutaGriglia(grid::DataGrid *griglia, QTableView *vista, QMouseE
         ModificaAppuntamento();
         return;
     }
-    m_pulsantePremuto = evento->button();
-    m_rigaPremuta = indice.isValid() ? indice.row() : -1;
-    m_colonnaPremuta = indice.isValid() ? indice.column() : -1;
+    premutaCella(griglia, indice.isValid() ? indice.row() : -1, indice.isValid() ? indice.column() : -1,
+                 evento->button(), vista->viewport()->mapToGlobal(evento->position().toPoint()));
+}
+
+bool GAgenda::premutaCella(grid::DataGrid *griglia, int riga, int colonna, Qt::MouseButton pulsante,
+                           const QPoint &punto)
+{
+    m_pulsantePremuto = pulsante;
+    m_rigaPremuta = riga;
+    m_colonnaPremuta = colonna;
     bool appuntamento = false;
     if (griglia == tdbgAgenda) {
         appuntamento = LeggiRigaGiorno(m_rigaPremuta);
     } else if (m_colonnaPremuta > 0) {
         appuntamento = LeggiCellaSettimana(m_rigaPremuta, m_colonnaPremuta);
     } else {
-        return; // the hours column
+        return false; // the hours column
     }
-    if (m_rigaPremuta < 0) return;
+    if (m_rigaPremuta < 0) return true;
     ImpostaMenu();
     vociMenu(appuntamento && m_modoIncolla == 0);
-    if (m_pulsantePremuto == Qt::RightButton)
-        MuA_Base->popup(vista->viewport()->mapToGlobal(evento->position().toPoint()));
+    if (m_pulsantePremuto == Qt::RightButton) MuA_Base->popup(punto);
+    return true;
+}
+
+bool GAgenda::tastoGriglia(grid::DataGrid *griglia, QTableView *vista, QKeyEvent *evento)
+{
+    const bool invio = evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
+    const bool menu = evento->key() == Qt::Key_Menu ||
+                      (evento->key() == Qt::Key_F10 && evento->modifiers() == Qt::ShiftModifier);
+    const QModelIndex indice = vista->currentIndex();
+    if ((!invio && !menu) || griglia->isEditing() || !indice.isValid()) return false;
+    // The note and the reason of the day grid take Enter for their own edit.
+    if (invio && griglia == tdbgAgenda && (indice.column() == GioNote || indice.column() == GioMotivo))
+        return false;
+    const QRect cella = vista->visualRect(indice);
+    const QPoint punto = vista->viewport()->mapToGlobal(cella.isValid() ? cella.bottomLeft() : QPoint());
+    premutaCella(griglia, indice.row(), indice.column(), menu ? Qt::RightButton : Qt::LeftButton, punto);
+    if (invio) ModificaAppuntamento();
+    return true;
 }
 
 } // namespace nivaro

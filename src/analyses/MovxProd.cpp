@@ -25,6 +25,7 @@
 #include "ui/PassaggioSitCliente.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/SoloTab.h"
 #include "ui/TastiForm.h"
 #include "valuation/SaldoCliente.h"
 
@@ -135,6 +136,7 @@ MovxProd::MovxProd(QWidget *genitore) : Schermata(QStringLiteral("MovxProd"), ge
         cmdData[std::size_t(i)]->setFixedWidth(
             cmdData[std::size_t(i)]->fontMetrics().horizontalAdvance(QStringLiteral(">>>")));
         SegnaSenzaControllo(cmdData[std::size_t(i)]);
+        SegnaSoloTab(cmdData[std::size_t(i)]);
         connect(cmdData[std::size_t(i)], &QPushButton::clicked, this, [this, i] { ScegliData(i); });
     }
     const char *didascalie[] = {"Prodotto", "Indice att.", "dal", "al", "cambio"};

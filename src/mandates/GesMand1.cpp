@@ -16,6 +16,7 @@
 #include "ui/GlobaliSchermo.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/SoloTab.h"
 #include "ui/TipiMandato.h"
 
 #include <QCheckBox>
@@ -254,6 +255,7 @@ void GesMand1::costruisciGenerale()
         cmdData[static_cast<std::size_t>(n)] = BottoneTwips(Picture1, QStringLiteral("cmdData%1").arg(n),
                                                             QStringLiteral(">"), 2930, d.y, 300, 285);
         SegnaSenzaControllo(cmdData[static_cast<std::size_t>(n)]);
+        SegnaSoloTab(cmdData[static_cast<std::size_t>(n)]);
         connect(cmdData[static_cast<std::size_t>(n)], &QPushButton::clicked, this,
                 [this, n] { dataScelta(n); });
         EtichettaTwips(Picture1, QStringLiteral("lbPrezzo%1").arg(n),

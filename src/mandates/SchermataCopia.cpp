@@ -7,6 +7,7 @@
 #include "platform/vb/Strings.h"
 #include "ui/CampoTesto.h"
 #include "ui/GlobaliSchermo.h"
+#include "ui/SoloTab.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +59,7 @@ QPushButton *SchermataCopia::creaBottoneData(const QString &nome)
     b->setObjectName(nome);
     b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral(">>>>")));
     SegnaSenzaControllo(b);
+    SegnaSoloTab(b);
     return b;
 }
 

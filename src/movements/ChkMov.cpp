@@ -22,6 +22,7 @@
 #include "ui/LayoutColonne.h"
 #include "ui/PassaggioTabella.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/SoloTab.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>
@@ -191,6 +192,7 @@ void ChkMov::costruisci()
     for (int i = 0; i < 2; ++i) {
         auto *p = new QPushButton(QStringLiteral(">"), this);
         p->setObjectName(QStringLiteral("cmdData%1").arg(i));
+        SegnaSoloTab(p);
         forms::placeTwips(*p, i == 0 ? 5530 : 7710, 540, 300, 315);
         connect(p, &QPushButton::clicked, this, [this, i] { scegliData(i); });
         cmdData[std::size_t(i)] = p;

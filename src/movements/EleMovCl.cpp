@@ -21,6 +21,7 @@
 
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,6 +30,8 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
+#include <initializer_list>
 
 namespace nivaro
 {
@@ -48,19 +51,47 @@ QLabel *etichetta(const QString &testo, QWidget *genitore, const QString &nome =
     return l;
 }
 
-// A framed value box, as the header's labels are drawn.
+// A framed value box, as the header's labels are drawn: as wide as designed where there is room,
+// no narrower than its text where there is not (a 1024-pixel screen).
+class Valore : public QLabel
+{
+  public:
+    Valore(QWidget *genitore, int larghezza) : QLabel(genitore), m_larghezza(larghezza) {}
+    QSize sizeHint() const override { return QLabel::sizeHint().expandedTo(QSize(m_larghezza, 0)); }
+
+  private:
+    int m_larghezza;
+};
+
 QLabel *valore(QWidget *genitore, const QString &nome, int larghezzaTwips)
 {
-    auto *l = etichetta(QString(), genitore, nome);
+    auto *l = new Valore(genitore, forms::twipsToPixels(larghezzaTwips, genitore));
+    if (!nome.isEmpty()) l->setObjectName(nome);
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
-    l->setMinimumWidth(forms::twipsToPixels(larghezzaTwips, genitore));
     return l;
 }
 
 void larghezza(grid::TextGrid &g, ColonnaElenco c, int twips)
 {
     g.setColWidth(int(c), twips);
+}
+
+// Widens the columns, never narrows them, so that every text they show, heading included, reads
+// whole in the grid's font; a hidden column (under 2 twips) stays hidden.
+void allargaAlTesto(grid::TextGrid &g, std::initializer_list<ColonnaElenco> colonne)
+{
+    const QFontMetrics metriche(g.font());
+    const int margine = 2 * metriche.horizontalAdvance(QLatin1Char('0'));
+    for (const ColonnaElenco colonna : colonne) {
+        const int c = int(colonna);
+        if (g.ColWidth(c) < 2) continue;
+        int testo = 0;
+        for (int r = 0; r < g.Rows(); ++r)
+            testo = std::max(testo, metriche.horizontalAdvance(g.TextMatrix(r, c).trimmed()));
+        const int serve = static_cast<int>(std::ceil(forms::pixelsToTwips(testo + margine, &g)));
+        if (serve > g.ColWidth(c)) g.setColWidth(c, serve);
+    }
 }
 
 } // namespace
@@ -90,7 +121,7 @@ void EleMovCl::costruisci()
     LbCoin = etichetta(QString(), this, QStringLiteral("LbCoin"));
     CmbCoin = new QComboBox(this);
     CmbCoin->setObjectName(QStringLiteral("CmbCoin"));
-    CmbCoin->setMinimumWidth(forms::twipsToPixels(3600, this));
+    CmbCoin->setMinimumWidth(forms::twipsToPixels(1800, this));
     LMarriage = valore(this, QStringLiteral("LMarriage"), 3600);
     LMandato = valore(this, QStringLiteral("LMandato"), 1400);
     LMandato->setAutoFillBackground(true);
@@ -387,6 +418,11 @@ void EleMovCl::mostraRighe()
     for (int r = 0; r < n; ++r)
         for (int c = 0; c < movimenti::kColonneElenco; ++c)
             Grid1->setTextMatrix(r + 1, c, m_modello.index(r, c).data().toString());
+    // Numbers, codes and dates read whole in the grid's font, however narrow they were designed.
+    using C = ColonnaElenco;
+    allargaAlTesto(*Grid1,
+                   {C::Prg, C::Codice, C::Data, C::Importo, C::CostoMedio, C::Indice, C::Quote, C::Cambio,
+                    C::ValoreAttuale, C::PlusMinus, C::DiffPerc, C::Spese, C::Commissioni, C::ImportoMoneta});
     Grid1->setRedraw(true);
     if (Grid1->Row() >= Grid1->Rows()) Grid1->setRow(1);
 }

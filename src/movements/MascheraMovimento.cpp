@@ -17,6 +17,7 @@
 #include "ui/PassaggioTabella.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/SoloTab.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -134,6 +135,7 @@ void MascheraMovimento::costruisciCaselle(long cimaBottoni)
 
     cmdData = new QPushButton(QStringLiteral(">"), this);
     cmdData->setObjectName(QStringLiteral("cmdData"));
+    SegnaSoloTab(cmdData);
     forms::placeTwips(*cmdData, 3100, 2400, 350, 315);
     connect(cmdData, &QPushButton::clicked, this, &MascheraMovimento::scegliData);
 

@@ -21,6 +21,7 @@
 #include "ui/PassaggioSitCliente.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/SoloTab.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -121,6 +122,7 @@ void PersPort::costruisci()
         cmdData[std::size_t(i)]->setFixedWidth(
             cmdData[std::size_t(i)]->fontMetrics().horizontalAdvance(QStringLiteral(">>>>")));
         SegnaSenzaControllo(cmdData[std::size_t(i)]);
+        SegnaSoloTab(cmdData[std::size_t(i)]);
         connect(cmdData[std::size_t(i)], &QPushButton::clicked, this, [this, i] { SceltaData(i); });
     }
     chkMarry = new QCheckBox(QStringLiteral("marriage"), this);

@@ -18,6 +18,7 @@
 #include "ui/GlobaliSchermo.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/SoloTab.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>
@@ -150,6 +151,7 @@ void GesCambi::costruisci()
     barra->addWidget(frecce);
     cmdData = new QPushButton(QStringLiteral(">"), this);
     cmdData->setObjectName(QStringLiteral("cmdData"));
+    SegnaSoloTab(cmdData);
     cmdData->setFixedWidth(cmdData->fontMetrics().horizontalAdvance(QStringLiteral(">>>")));
     barra->addWidget(cmdData);
     barra->addStretch(1);

@@ -19,6 +19,7 @@
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/TastiAccesso.h"
+#include "ui/SoloTab.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -340,6 +341,7 @@ void GesIndici::costruisciPannelli()
         cmdData[std::size_t(coppia)] =
             bottone(QStringLiteral(">"), QStringLiteral("cmdData%1").arg(coppia), pctExport);
         SegnaSenzaControllo(cmdData[std::size_t(coppia)]);
+        SegnaSoloTab(cmdData[std::size_t(coppia)]);
         riga->addWidget(cmdData[std::size_t(coppia)]);
         riga->addStretch(1);
         esp->addLayout(riga);

@@ -242,6 +242,11 @@ bool GesIndici::eventoGriglia(QObject *oggetto, QEvent *evento)
         // The focus coming back from a menu or another window is no move of the user's.
         const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
         if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason) grigliaFuoco();
+        if (motivo != Qt::MouseFocusReason && m_righe.righe() > 0 && tdbgCambi->col() != kColValore - 1) {
+            // Entered from the keyboard, the grid stands on the price, the one cell typed into, so the
+            // first digit typed opens it as after a click there.
+            tdbgCambi->setCurrentCell(std::max(0, tdbgCambi->row()), kColValore - 1);
+        }
         return false;
     }
     if (oggetto == vista->horizontalHeader()->viewport()) {

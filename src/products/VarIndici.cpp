@@ -22,6 +22,7 @@
 #include "ui/PassaggioProdotti.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/SoloTab.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>
@@ -162,6 +163,7 @@ void VarIndici::costruisci()
     }
     for (int i = 0; i < 2; ++i) {
         cmdData[std::size_t(i)] = bottone(QStringLiteral(">"), QStringLiteral("cmdData%1").arg(i), pctBarra);
+        SegnaSoloTab(cmdData[std::size_t(i)]);
     }
     cmdVariaz = bottone(QStringLiteral("&ESEGUI"), QStringLiteral("cmdVariaz"), pctBarra);
     cmdCateg = bottone(QStringLiteral("&CATEGORIE"), QStringLiteral("cmdCateg"), pctBarra);

@@ -29,6 +29,7 @@
 #include "ui/Periodi.h"
 #include "ui/Posizionamento.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/SoloTab.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>
@@ -201,6 +202,7 @@ void SitCliente::costruisciBase()
         b->setToolTip(QStringLiteral(" Apri il 'Calendario' "));
         colloca(b, leftData[std::size_t(k)], topData[std::size_t(k)], 285, 330);
         SegnaSenzaControllo(b);
+        SegnaSoloTab(b);
         connect(b, &QPushButton::pressed, this, [] { gInRicerca = true; });
         connect(b, &QPushButton::clicked, this, [this, k] { cmdData_Click(k); });
         cmdData[std::size_t(k)] = b;
@@ -821,6 +823,15 @@ void SitCliente::ElencaInterventi()
                                                 [this](const std::exception &e) { mostraErroreDb(e); });
     if (altezza == 0) return;
     colloca(TDBGrid1, 8150, 420, 1300, altezza);
+    // The height is the rows': the frame and the horizontal bar of the two columns, wider than
+    // the list, come on top, or the bar would take the room of the only row.
+    int colonne = 0;
+    for (int c = 0; c < TDBGrid1->Cols(); ++c)
+        colonne += forms::twipsToPixels(TDBGrid1->ColWidth(c), TDBGrid1);
+    const int cornice = 2 * TDBGrid1->frameWidth();
+    const int barra = TDBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, TDBGrid1);
+    TDBGrid1->resize(TDBGrid1->width(),
+                     TDBGrid1->height() + cornice + (colonne > TDBGrid1->width() - cornice ? barra : 0));
     TDBGrid1->show();
 }
 

@@ -3,6 +3,7 @@
 #include "common/Globali.h"
 #include "ui/CampoTesto.h"
 #include "ui/Datario.h"
+#include "ui/SoloTab.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -39,8 +40,9 @@ CampoData::CampoData(QWidget *parent) : QWidget(parent)
     m_cmdData->setObjectName(QStringLiteral("cmdData"));
     m_cmdData->setAutoDefault(false);
     m_cmdData->setFixedWidth(m_cmdData->fontMetrics().horizontalAdvance(QStringLiteral(">>>")));
-    // The date button leaves a box without the box's check.
+    // The date button leaves a box without the box's check; a full year goes on past it.
     SegnaSenzaControllo(m_cmdData);
+    SegnaSoloTab(m_cmdData);
     for (QWidget *w : {static_cast<QWidget *>(m_giorno), static_cast<QWidget *>(m_mese),
                        static_cast<QWidget *>(m_anno), static_cast<QWidget *>(m_cmdData)})
         riga->addWidget(w);

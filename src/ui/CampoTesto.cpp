@@ -4,6 +4,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/grid/DataGrid.h"
 #include "ui/GlobaliSchermo.h"
+#include "ui/SoloTab.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -26,6 +27,7 @@ namespace
 {
 
 constexpr const char *kSenzaControllo = "nivaroSenzaControllo";
+constexpr const char *kSoloTab = "nivaroSoloTab";
 constexpr const char *kComportamento = "nivaroCampoTesto";
 
 int g_sospensioni = 0;
@@ -271,7 +273,7 @@ void ProssimoCampo(QWidget *da)
     if (!da) return;
     QWidget *finestra = da->window();
     for (QWidget *w = da->nextInFocusChain(); w && w != da; w = w->nextInFocusChain()) {
-        if (w->window() == finestra && prendeTab(w)) {
+        if (w->window() == finestra && prendeTab(w) && !SoloTab(w)) {
             w->setFocus(Qt::TabFocusReason);
             return;
         }
@@ -335,6 +337,16 @@ void TrascinaPannello(QWidget *pannello, QWidget *titolo)
     QWidget *presa = titolo ? titolo : pannello;
     presa->installEventFilter(new Trascinatore(pannello, presa));
     presa->setCursor(Qt::SizeAllCursor);
+}
+
+void SegnaSoloTab(QWidget *controllo)
+{
+    if (controllo) controllo->setProperty(kSoloTab, true);
+}
+
+bool SoloTab(const QWidget *controllo)
+{
+    return controllo && controllo->property(kSoloTab).toBool();
 }
 
 void SegnaSenzaControllo(QWidget *controllo)

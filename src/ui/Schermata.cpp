@@ -70,6 +70,48 @@ void EntroArea(QWidget &w)
     if (!spostamento.isNull()) w.move(w.pos() + spostamento);
 }
 
+// Before the first show the window manager's frame is unknown and the placement counted none: a
+// window as tall as the area had its title bar above the screen's top edge. Once the frame is
+// there, the window, frame included, is brought within the area, and the watch ends. A maximised
+// window the window manager did not maximise is brought in the same way.
+class CorniceEntroArea : public QObject
+{
+  public:
+    static constexpr const char *kNome = "nivaroCorniceEntroArea";
+    explicit CorniceEntroArea(QWidget *finestra) : QObject(finestra), m_finestra(finestra)
+    {
+        setObjectName(QString::fromLatin1(kNome));
+        finestra->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::Move || evento->type() == QEvent::Resize) adatta();
+        return false;
+    }
+
+  private:
+    void adatta()
+    {
+        QWidget &w = *m_finestra;
+        if (!w.isVisible()) return;
+        const QSize cornice = w.frameGeometry().size() - w.geometry().size();
+        if (cornice.width() <= 0 && cornice.height() <= 0) return;
+        w.removeEventFilter(this);
+        deleteLater();
+        const QRect area = (w.screen() ? w.screen() : QGuiApplication::primaryScreen())->availableGeometry();
+        const QSize entro = w.size().boundedTo(area.size() - cornice).expandedTo(w.minimumSize());
+        if (entro != w.size()) w.resize(entro);
+        const QRect esterno(w.pos(), entro + cornice);
+        QPoint spostamento;
+        if (esterno.right() > area.right()) spostamento.rx() = area.right() - esterno.right();
+        if (esterno.left() + spostamento.x() < area.left()) spostamento.rx() = area.left() - esterno.left();
+        if (esterno.bottom() > area.bottom()) spostamento.ry() = area.bottom() - esterno.bottom();
+        if (esterno.top() + spostamento.y() < area.top()) spostamento.ry() = area.top() - esterno.top();
+        if (!spostamento.isNull()) w.move(w.pos() + spostamento);
+    }
+    QWidget *m_finestra;
+};
+
 void installaAnteprima()
 {
     static AnteprimaTasti *anteprima = [] {
@@ -235,6 +277,9 @@ void Schermata::showEvent(QShowEvent *evento)
     if (!m_piazzata) {
         applicaPiazzamento();
         m_salvata = false;
+        if (isWindow() &&
+            !findChild<QObject *>(QString::fromLatin1(CorniceEntroArea::kNome), Qt::FindDirectChildrenOnly))
+            new CorniceEntroArea(this);
     }
     QDialog::showEvent(evento);
 }

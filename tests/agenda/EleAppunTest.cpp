@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -399,6 +400,55 @@ TEST_F(EleAppunTest, UnaListaClientiChiusaNonChiudeLoSchermo)
     QTest::qWait(20);
     EXPECT_TRUE(s->isVisible());
     gParametro = 0;
+    s->reject();
+}
+
+// The period typed from the keyboard: a full year goes on to the next box, past ">", so Enter
+// never opens the date picker by surprise; the entry panel's date the same.
+TEST_F(EleAppunTest, UnAnnoPienoPassaAllaCasellaSeguenteNonAlCalendario)
+{
+    gCodCliente = 0;
+    std::unique_ptr<EleAppun> s(static_cast<EleAppun *>(Schermi().crea(Schermo::EleAppun)));
+    testapp::attiva(*s);
+    s->Txt[1]->setFocus(Qt::TabFocusReason);
+    const auto scrivi = [](const QString &testo) {
+        testapp::digita(testo);
+        QApplication::processEvents();
+        return QApplication::focusWidget();
+    };
+    EXPECT_EQ(scrivi("05"), s->Txt[2]);
+    EXPECT_EQ(scrivi("03"), s->Txt[3]);
+    EXPECT_EQ(scrivi("2027"), s->Txt[4]);
+    EXPECT_EQ(scrivi("31"), s->Txt[5]);
+    EXPECT_EQ(scrivi("03"), s->Txt[6]);
+    EXPECT_EQ(scrivi("2027"), s->Txt[7]);
+    testapp::premi(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(box.modalsShown().empty()) << "no date picker";
+    EXPECT_EQ(periodo(*s), "05/03/2027-31/03/2027");
+    // Tab still reaches ">".
+    s->Txt[3]->setFocus(Qt::TabFocusReason);
+    testapp::premi(s->Txt[3], Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), s->cmdData[0]);
+    s->reject();
+}
+
+// Shrunk as far as it goes, the list keeps its filter rows and both buttons in view (as far as the
+// screen is wide).
+TEST_F(EleAppunTest, AllaMinimaDimensioneIBottoniRestanoInVista)
+{
+    gCodCliente = 0;
+    std::unique_ptr<EleAppun> s(static_cast<EleAppun *>(Schermi().crea(Schermo::EleAppun)));
+    testapp::attiva(*s);
+    s->resize(10, 10);
+    QApplication::processEvents();
+    const QWidget *base = s->CmdR[0]->parentWidget();
+    const int schermo = s->screen()->geometry().width();
+    for (const QWidget *w :
+         {static_cast<const QWidget *>(s->CmdR[0]), static_cast<const QWidget *>(s->CmdR[1]),
+          static_cast<const QWidget *>(s->lbMese[12]), static_cast<const QWidget *>(s->cmdColor[3])})
+        EXPECT_GE(base->width(), std::min(w->geometry().right() + 1, schermo))
+            << w->objectName().toStdString();
     s->reject();
 }
 

@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -980,6 +981,63 @@ TEST_F(GAgendaTest, SuEGiuGiranoSulleCaselleUsabili)
     EXPECT_EQ(tasto(Qt::Key_Down), schermo->Txt[6]);
     EXPECT_EQ(tasto(Qt::Key_Up), schermo->Txt[11]);
     EXPECT_TRUE(dialoghi.boxes().empty());
+}
+
+// The keyboard from the date to the appointments: a full year goes on past ">" into the days,
+// the arrows and Tab cross between the hours and the days, and Enter on a cell opens it as a
+// double click does.
+TEST_F(GAgendaTest, LaTastieraArrivaAgliAppuntamenti)
+{
+    apriSchermo();
+    QTableView *ore = schermo->tdbgWeek->splitView(0);
+    QTableView *giorni = schermo->tdbgWeek->splitView(1);
+    const auto tasto = [](int k, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        testapp::premi(QApplication::focusWidget(), k, mod);
+        QApplication::processEvents();
+        return QApplication::focusWidget();
+    };
+    schermo->dataMostrata->giorno()->setFocus(Qt::TabFocusReason);
+    testapp::digita("12052026");
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), giorni) << "past the date button, into the days";
+    EXPECT_TRUE(dialoghi.modalsShown().empty());
+
+    // 10:00 is the fifth half-hour; Tuesday the second day.
+    schermo->tdbgWeek->setCurrentCell(4, 0);
+    ore->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(tasto(Qt::Key_Right), giorni);
+    EXPECT_EQ(schermo->tdbgWeek->col(), 1);
+    EXPECT_EQ(schermo->tdbgWeek->row(), 4);
+    EXPECT_EQ(tasto(Qt::Key_Left), ore);
+    EXPECT_EQ(schermo->tdbgWeek->col(), 0);
+    EXPECT_EQ(tasto(Qt::Key_Tab), giorni);
+    EXPECT_EQ(tasto(Qt::Key_Right), giorni);
+    EXPECT_EQ(schermo->tdbgWeek->col(), 2);
+    EXPECT_EQ(schermo->tdbgWeek->row(), 4);
+
+    tasto(Qt::Key_Return);
+    ASSERT_TRUE(schermo->pctGest->isVisible());
+    EXPECT_EQ(schermo->Txt[6]->text().trimmed(), "120");
+    EXPECT_EQ(schermo->Txt[8]->text().trimmed(), "VIS");
+    EXPECT_TRUE(dialoghi.boxes().empty());
+}
+
+// With no place of its own stored, the planner opens on every half-hour of the day, or as tall as
+// the screen lets it.
+TEST_F(GAgendaTest, SiApreAltaQuantoLeSueOre)
+{
+    apriSchermo();
+    QApplication::processEvents();
+    QTableView *giorni = schermo->tdbgWeek->splitView(1);
+    const int ultima = giorni->model()->rowCount() - 1;
+    ASSERT_GT(ultima, 15);
+    const QRect area = schermo->screen()->availableGeometry();
+    const bool tutte =
+        giorni->visualRect(giorni->model()->index(ultima, 1)).bottom() <= giorni->viewport()->height();
+    EXPECT_TRUE(tutte || schermo->frameGeometry().height() >= area.height() - 1)
+        << schermo->frameGeometry().height() << " of " << area.height();
+    EXPECT_GE(schermo->frameGeometry().top(), area.top());
+    EXPECT_LE(schermo->frameGeometry().bottom(), area.bottom());
 }
 
 TEST_F(GAgendaTest, GiorniDellaSettimanaLarghiGiaAllApertura)

@@ -5,6 +5,7 @@
 #include "movements/SchermiMovimenti.h"
 
 #include "data/AmbienteDati.h"
+#include "platform/forms/Twips.h"
 #include "platform/grid/GridRoles.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/report/PreviewWindow.h"
@@ -142,10 +143,20 @@ TEST_F(EleMovClTest, AForeignMandateWithItsHeaderFiguresAndExport)
     EXPECT_EQ(schermo->lbMon->text(), "USD");
     EXPECT_EQ(schermo->lbCmb->text(), "1,25");
     EXPECT_EQ(schermo->lbIndiceMon->text(), "25,00");
-    EXPECT_EQ(g().ColWidth(int(ColonnaElenco::Cambio)), 1000);
-    EXPECT_EQ(g().ColWidth(int(ColonnaElenco::ImportoMoneta)), 1400);
+    // Shown at their designed widths at least, wider where their text needs it.
+    EXPECT_GE(g().ColWidth(int(ColonnaElenco::Cambio)), 1000);
+    EXPECT_GE(g().ColWidth(int(ColonnaElenco::ImportoMoneta)), 1400);
     EXPECT_EQ(g().TextMatrix(0, int(ColonnaElenco::ImportoMoneta)), "IMPORTO USD");
     ASSERT_EQ(g().Rows(), 3);
+    // Codes, dates and amounts read whole in the grid's own font, headings included.
+    const QFontMetrics metriche(g().font());
+    using C = ColonnaElenco;
+    for (const C c : {C::Prg, C::Codice, C::Data, C::Importo, C::Quote, C::Cambio, C::ValoreAttuale,
+                      C::PlusMinus, C::ImportoMoneta})
+        for (int r = 0; r < g().Rows(); ++r)
+            EXPECT_GT(forms::twipsToPixels(g().ColWidth(int(c)), &g()),
+                      metriche.horizontalAdvance(cella(r, c)))
+                << "column " << int(c) << " row " << r;
     EXPECT_EQ(codici(), (std::vector<QString>{"1", "2"}));
     // 100 units at 25 dollars are 2,000 euro: 1,200 above the 800 paid.
     EXPECT_EQ(cella(1, ColonnaElenco::ValoreAttuale), "2.000,00");

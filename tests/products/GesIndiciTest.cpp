@@ -542,6 +542,29 @@ TEST_F(GesIndiciTest, KeysMoveOverTheShownBoxesAndF2ClosesThePanelsFirst)
     EXPECT_FALSE(g->isVisible());
 }
 
+// Tabbed into, the grid stands on the price: the first digit typed opens it and shows, as after a
+// click on the cell.
+TEST_F(GesIndiciTest, TabbedIntoTheGridTheFirstDigitTypedIsThePrice)
+{
+    auto g = apri(kModoDatato);
+    QTableView *vista = g->tdbgCambi->splitView(0);
+    fuoco(g->Txt[3]);
+    for (int i = 0; i < 30 && QApplication::focusWidget() != vista; ++i)
+        tasto(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), vista);
+    EXPECT_EQ(g->tdbgCambi->col(), kColValore - 1);
+    const int riga = g->tdbgCambi->row() + 1;
+    ASSERT_GE(riga, 1);
+    tasto(Qt::Key_1);
+    tasto(Qt::Key_2);
+    QLineEdit *aperto = editorAperto(*g);
+    ASSERT_TRUE(aperto);
+    EXPECT_EQ(aperto->text(), "12");
+    ASSERT_TRUE(g->tdbgCambi->commitEdit());
+    EXPECT_TRUE(g->righe().marcata(riga));
+    EXPECT_EQ(g->righe().cella(riga, kColValore), "12,00");
+}
+
 TEST_F(GesIndiciTest, TypedPricesFollowTheValueRuleAndMarkTheirRow)
 {
     auto g = apri(kModoDatato);

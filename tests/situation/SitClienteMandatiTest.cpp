@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 using namespace nivaro;
 
@@ -361,6 +362,18 @@ TEST_F(SitClienteMandati, InterventionsListedInTheirColours)
     EXPECT_EQ(g->TextMatrix(1, 1), QStringLiteral("TELEFONARE"));
     EXPECT_EQ(g->cellFormat(0, 1).back, QColor(0, 255, 0));
     EXPECT_EQ(g->cellFormat(1, 0).back, QColor(255, 0, 0));
+    // Each row shows whole above the bar of the two columns, wider than the list, one row alone too.
+    const auto righeIntere = [g] {
+        QApplication::processEvents();
+        return g->viewport()->height() / forms::twipsToPixels(g->RowHeight(0), g);
+    };
+    EXPECT_TRUE(g->horizontalScrollBar()->isVisible());
+    EXPECT_GE(righeIntere(), 2);
+    gDbVisite.execute(QStringLiteral("UPDATE Azioni SET AzDelete = 'X' WHERE AzCodice = 'A1'"));
+    s->ElencaInterventi();
+    ASSERT_EQ(g->Rows(), 1);
+    EXPECT_TRUE(g->horizontalScrollBar()->isVisible());
+    EXPECT_GE(righeIntere(), 1);
 
     gDbVisite.execute(QStringLiteral("UPDATE Azioni SET AzDelete = 'X' WHERE AzCliente = 123"));
     s->ElencaInterventi();

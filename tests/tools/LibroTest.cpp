@@ -133,21 +133,30 @@ TEST_F(Demo, MostraOgniGenereDiDato)
         0);
 }
 
-// Group colours are drawn as text on the white rows of the check and of the limits editor: each
-// stands out from white at least as large text must (contrast ratio 3).
-TEST_F(Demo, IColoriDeiGruppiSiLeggonoSulBianco)
+// Group colours are drawn as text on the white rows of the check and of the limits editor, category
+// colours as the text of the category list and of the product list: each stands out from white at
+// least as large text must (contrast ratio 3), and a category as plain text must (4.5).
+TEST_F(Demo, IColoriDiGruppiECategorieSiLeggonoSulBianco)
 {
     const auto lineare = [](int c) {
         const double v = c / 255.0;
         return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     };
-    const QStringList colori = righe(*db, "SELECT ColRgb FROM ColoriGrp");
-    ASSERT_EQ(colori.size(), conta("SELECT COUNT(*) FROM TabGruppi"));
-    for (const QString &testo : colori) {
-        const long bgr = testo.toLong();
-        const double luce = 0.2126 * lineare(bgr & 0xFF) + 0.7152 * lineare((bgr >> 8) & 0xFF) +
-                            0.0722 * lineare((bgr >> 16) & 0xFF);
-        EXPECT_GE(1.05 / (luce + 0.05), 3.0) << testo.toStdString();
+    const struct {
+        const char *colori;
+        const char *righe;
+        double contrasto;
+    } casi[] = {{"SELECT ColRgb FROM ColoriGrp", "SELECT COUNT(*) FROM TabGruppi", 3.0},
+                {"SELECT Colore FROM TabCategorie", "SELECT COUNT(*) FROM TabCategorie", 4.5}};
+    for (const auto &caso : casi) {
+        const QStringList colori = righe(*db, caso.colori);
+        ASSERT_EQ(colori.size(), conta(caso.righe)) << caso.colori;
+        for (const QString &testo : colori) {
+            const long bgr = testo.toLong();
+            const double luce = 0.2126 * lineare(bgr & 0xFF) + 0.7152 * lineare((bgr >> 8) & 0xFF) +
+                                0.0722 * lineare((bgr >> 16) & 0xFF);
+            EXPECT_GE(1.05 / (luce + 0.05), caso.contrasto) << caso.colori << ": " << testo.toStdString();
+        }
     }
 }
 

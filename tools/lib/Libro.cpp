@@ -94,16 +94,19 @@ struct Categoria {
     int colore;
 };
 
+// Colours as the system stores them (blue, green, red bytes). The category and product lists draw
+// them as text on white rows, so each is a dark shade: green, blue, steel blue, plum, red, maroon,
+// ochre, teal, grey.
 const Categoria kCategorie[] = {
-    {"LIQUIDITA' E MONETARI", "N", "1", "1", 0xC0FFC0},
-    {"OBBLIGAZIONARI EURO", "N", "2", "1", 0xFFC0C0},
-    {"TITOLI DI STATO", "T", "3", "1", 0xFF8080},
-    {"BILANCIATI", "N", "4", "1", 0xC0C0FF},
-    {"AZIONARI ITALIA", "N", "5", "1", 0x8080FF},
-    {"AZIONARI INTERNAZIONALI", "N", "5", "1", 0x4040FF},
-    {"POLIZZE", "S", "7", "2", 0x80FFFF},
-    {"FONDI PENSIONE", "N", "8", "2", 0xFFFF80},
-    {"CONTI CORRENTI", "S", "1", "3", 0xE0E0E0},
+    {"LIQUIDITA' E MONETARI", "N", "1", "1", 0x008000},
+    {"OBBLIGAZIONARI EURO", "N", "2", "1", 0xC00000},
+    {"TITOLI DI STATO", "T", "3", "1", 0x996600},
+    {"BILANCIATI", "N", "4", "1", 0x6000B0},
+    {"AZIONARI ITALIA", "N", "5", "1", 0x0000CC},
+    {"AZIONARI INTERNAZIONALI", "N", "5", "1", 0x000080},
+    {"POLIZZE", "S", "7", "2", 0x006699},
+    {"FONDI PENSIONE", "N", "8", "2", 0x808000},
+    {"CONTI CORRENTI", "S", "1", "3", 0x606060},
 };
 
 // The demo's default limits of a product (Performance), by category as above: lose and earn,

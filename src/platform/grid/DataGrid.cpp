@@ -264,10 +264,12 @@ class GridView : public QTableView
             m_owner->m_model->deleteRow(currentIndex().row());
             return;
         }
+        if (!editing() && crossSplit(e)) return;
         QTableView::keyPressEvent(e);
     }
 
   private:
+    bool crossSplit(QKeyEvent *e);
     void hover(QDragMoveEvent *e)
     {
         DataGrid::DropAction action = DataGrid::DropAction::Refuse;
@@ -294,6 +296,47 @@ void GridHeader::headerDrop(QDropEvent *e, bool dropping)
     }
     e->setDropAction(action == DataGrid::DropAction::Move ? Qt::MoveAction : Qt::CopyAction);
     e->accept();
+}
+
+bool GridView::crossSplit(QKeyEvent *e)
+{
+    // Each split is a view of its own: the arrows and Tab go on from a split's edge column into
+    // the next split (back into the previous one), on the same row, as one grid would.
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || (e->modifiers() & ~Qt::ShiftModifier) != Qt::NoModifier) return false;
+    int step = 0;
+    if (e->key() == Qt::Key_Right || (e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier)))
+        step = 1;
+    else if (e->key() == Qt::Key_Left || e->key() == Qt::Key_Backtab)
+        step = -1;
+    if (step == 0) return false;
+    const auto shown = [](const GridView *v) {
+        std::vector<int> ordered;
+        for (int visual = 0; visual < v->horizontalHeader()->count(); ++visual) {
+            const int c = v->horizontalHeader()->logicalIndex(visual);
+            if (!v->isColumnHidden(c)) ordered.push_back(c);
+        }
+        return ordered;
+    };
+    const std::vector<GridView *> &views = m_owner->m_views;
+    const auto at = std::find(views.begin(), views.end(), this);
+    if (at == views.end()) return false;
+    const std::vector<int> mine = shown(this);
+    if (mine.empty() || current.column() != (step > 0 ? mine.back() : mine.front())) return false;
+    for (std::ptrdiff_t s = (at - views.begin()) + step; s >= 0 && s < std::ptrdiff_t(views.size());
+         s += step) {
+        GridView *next = views[static_cast<size_t>(s)];
+        const std::vector<int> theirs = shown(next);
+        if (theirs.empty() || !next->isVisibleTo(m_owner)) continue;
+        const QModelIndex target = model()->index(current.row(), step > 0 ? theirs.front() : theirs.back());
+        next->setFocus(e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab
+                           ? (step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason)
+                           : Qt::OtherFocusReason);
+        next->setCurrentIndex(target);
+        next->scrollTo(target);
+        return true;
+    }
+    return false;
 }
 
 DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_splitter(new QSplitter(Qt::Horizontal, this))
