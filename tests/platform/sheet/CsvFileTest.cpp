@@ -286,7 +286,7 @@ TEST(CsvFile, LibreOfficeOpensTheWrittenTextsAsTextAndTheNumbersAsNumbers)
     EXPECT_FALSE(xml.contains("table:formula")) << xml.toStdString();
     EXPECT_TRUE(xml.contains("office:value-type=\"float\" office:value=\"-5\""));
     EXPECT_TRUE(xml.contains("<text:p>&apos;=1+1</text:p>")) << xml.toStdString();
-    EXPECT_TRUE(xml.contains("<text:p> =1+1</text:p>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<text:p><text:s/>=1+1</text:p>")) << xml.toStdString();
     EXPECT_TRUE(xml.contains("<text:p>&apos;=2+2</text:p>")) << xml.toStdString();
     EXPECT_TRUE(
         xml.contains("<text:p>&apos;=HYPERLINK(&quot;http://x.invalid/&quot;;&quot;clic&quot;)</text:p>"));
