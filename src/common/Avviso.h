@@ -41,4 +41,18 @@ inline Avviso AvvisoScritturaFallita(const QString &file, const QString &motivo)
         vb::vbOKOnly + vb::vbExclamation, QString()};
 }
 
+// The box that follows a file written with characters its code page has no place for, each
+// written as "?": how many, once the whole file is written.
+inline Avviso AvvisoCaratteriNonScritti(const QString &file, int quanti)
+{
+    const QString quali =
+        quanti == 1
+            ? QStringLiteral("UN CARATTERE NON PREVISTO DALLA CODIFICA DEL FILE E' STATO SCRITTO COME \"?\"")
+            : QStringLiteral(
+                  "%1 CARATTERI NON PREVISTI DALLA CODIFICA DEL FILE SONO STATI SCRITTI COME \"?\"")
+                  .arg(quanti);
+    return {QStringLiteral("NEL FILE\n%1\n%2").arg(QDir::toNativeSeparators(file), quali),
+            vb::vbOKOnly + vb::vbExclamation, QString()};
+}
+
 } // namespace nivaro

@@ -149,6 +149,8 @@ void Pensioni::MemorizzaSituazionePensioni()
     if (esito.esito == EsitoScrittura::ErroreScrittura)
         mostraErrore(QStringLiteral("ERRORE NELLA SCRITTURA DI ") + esito.percorso + QChar(10) +
                      esito.errore);
+    else if (esito.nonScrivibili > 0)
+        MostraAvviso(AvvisoCaratteriNonScritti(esito.percorso, esito.nonScrivibili));
 }
 
 } // namespace nivaro

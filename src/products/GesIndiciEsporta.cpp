@@ -107,6 +107,8 @@ void GesIndici::esporta()
                       vb::vbExclamation, TitoloErrore()});
     else if (esito.righe == 0)
         MostraAvviso({kNessunIndice, vb::vbOKOnly, QString()});
+    else if (esito.nonScrivibili > 0)
+        MostraAvviso(AvvisoCaratteriNonScritti(file, esito.nonScrivibili));
     chiudiEsportazione();
 }
 

@@ -54,6 +54,7 @@ void ScriviEApriCsv(const QString &file, const QList<QStringList> &righe)
         MostraAvviso(AvvisoScritturaFallita(file, esito.error));
         return;
     }
+    if (esito.unmappable > 0) MostraAvviso(AvvisoCaratteriNonScritti(file, esito.unmappable));
     QString tipo = QStringLiteral("Excel");
     ApriConApplicativo(tipo, file, QString());
 }

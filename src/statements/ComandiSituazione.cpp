@@ -120,6 +120,7 @@ void ComandiSituazione::MemorizzaSituazione()
     }
     switch (r.esito) {
     case EsitoScrittura::Scritto:
+        if (r.nonScrivibili > 0) MostraAvviso(AvvisoCaratteriNonScritti(r.percorso, r.nonScrivibili));
         break;
     case EsitoScrittura::NienteDaMemorizzare:
         forms::MsgBox(MessaggioNienteDaMemorizzare(TipoSituazione::Cliente), forms::vbOKOnly);

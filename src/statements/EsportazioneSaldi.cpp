@@ -378,6 +378,7 @@ void ScriviFileSaldiCsv(const ContestoEsportazione &c)
         forms::MsgBox(inUso + QStringLiteral("70: ") + scritto.error);
         return;
     }
+    if (scritto.unmappable > 0) MostraAvviso(AvvisoCaratteriNonScritti(file, scritto.unmappable));
     QString tipo = QStringLiteral("Excel");
     ApriConApplicativo(
         tipo, file,

@@ -11,6 +11,7 @@
 #include "situation/Spicchi.h"
 #include "statements/PannelloStampe.h"
 #include "statements/engine/TorteCsv.h"
+#include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
 #include "ui/FileCliente.h"
 #include "ui/GlobaliSchermo.h"
@@ -227,6 +228,7 @@ void PannelloRischio::EsportaTorte()
                       forms::vbExclamation);
         return;
     }
+    if (scritto.unmappable > 0) MostraAvviso(AvvisoCaratteriNonScritti(csv, scritto.unmappable));
     QCoreApplication::processEvents();
     QString tipo = QStringLiteral("Excel");
     ApriConApplicativo(tipo, csv, QStringList{gPathWork + QStringLiteral("torta.xls")});

@@ -12,12 +12,15 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTimer>
 
 namespace nivaro
@@ -81,14 +84,32 @@ QChar SeparatoreDecimale()
     return punto == QStringLiteral(".") ? QLatin1Char('.') : QLatin1Char(',');
 }
 
-QString SenzaCaratteriControllo(const QString &testo)
+QString SenzaCaratteriControllo(const QString &testo, bool righe)
 {
     QString r;
     r.reserve(testo.size());
-    for (QChar c : testo)
-        if (c.category() != QChar::Other_Control && c != QChar::LineSeparator &&
-            c != QChar::ParagraphSeparator)
-            r += c;
+    const QList<uint> punti = testo.toUcs4();
+    for (qsizetype i = 0; i < punti.size(); ++i) {
+        const char32_t c = punti[i];
+        const bool ritorno = c == U'\r';
+        if (ritorno || c == U'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+            if (!righe) continue;
+            // CR LF is one break.
+            if (ritorno && i + 1 < punti.size() && punti[i + 1] == U'\n') ++i;
+            r += QLatin1Char('\n');
+            continue;
+        }
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+            break;
+        case QChar::Separator_Space:
+            r += QLatin1Char(' ');
+            break;
+        default:
+            r += QString::fromUcs4(&c, 1);
+        }
+    }
     return r;
 }
 
@@ -159,8 +180,86 @@ bool IncollaNellaCasella(QLineEdit *box, const QString &testo)
     return true;
 }
 
+bool IncollaNelTesto(QWidget *box, const QString &testo)
+{
+    const QString pulito = SenzaCaratteriControllo(testo, true);
+    if (auto *p = qobject_cast<QPlainTextEdit *>(box)) {
+        if (p->isReadOnly() || !p->isEnabled()) return false;
+        p->insertPlainText(pulito);
+        return true;
+    }
+    if (auto *t = qobject_cast<QTextEdit *>(box)) {
+        if (t->isReadOnly() || !t->isEnabled()) return false;
+        t->insertPlainText(pulito);
+        return true;
+    }
+    return false;
+}
+
 namespace
 {
+
+// The editable box of several lines an event reaches: the box itself (keys) or its viewport
+// (mouse, drops).
+QAbstractScrollArea *BoxRighe(QObject *oggetto)
+{
+    auto *w = qobject_cast<QWidget *>(oggetto);
+    if (!w) return nullptr;
+    for (QWidget *c : {w, w->parentWidget()}) {
+        auto *area = qobject_cast<QAbstractScrollArea *>(c);
+        if (!area || (c != w && area->viewport() != w)) continue;
+        if (auto *p = qobject_cast<QPlainTextEdit *>(area)) return p->isReadOnly() ? nullptr : area;
+        if (auto *t = qobject_cast<QTextEdit *>(area)) return t->isReadOnly() ? nullptr : area;
+    }
+    return nullptr;
+}
+
+QMenu *MenuStandard(QAbstractScrollArea *box, const QPoint &puntoViewport)
+{
+    if (auto *p = qobject_cast<QPlainTextEdit *>(box)) return p->createStandardContextMenu(puntoViewport);
+    return static_cast<QTextEdit *>(box)->createStandardContextMenu(puntoViewport);
+}
+
+void CursoreA(QAbstractScrollArea *box, const QPoint &puntoViewport)
+{
+    if (auto *p = qobject_cast<QPlainTextEdit *>(box))
+        p->setTextCursor(p->cursorForPosition(puntoViewport));
+    else if (auto *t = qobject_cast<QTextEdit *>(box))
+        t->setTextCursor(t->cursorForPosition(puntoViewport));
+}
+
+// Typed text as the box lets it in, characters its filter swallows left out.
+QString FiltraDigitato(const QLineEdit *box, const QString &testo)
+{
+    const CampoTesto *campo = CampoTesto::di(box);
+    const grid::DataGrid *griglia = campo ? nullptr : GrigliaDi(box);
+    QString r;
+    for (QChar c : testo) {
+        if (griglia && griglia->keyFilter()) {
+            c = griglia->keyFilter()(griglia->col(), c);
+        } else if (campo) {
+            int codice = c.unicode();
+            campo->filtraCodice(codice);
+            c = QChar(codice);
+        }
+        if (!c.isNull()) r += c;
+    }
+    return r;
+}
+
+// The paste entry of a standard context menu pastes through `incolla`.
+void IncollaDalMenu(QMenu *menu, QObject *contesto, const std::function<void()> &incolla)
+{
+    for (QAction *azione : menu->actions()) {
+        // Older Qt names no action: the paste entry is the one showing the paste keys.
+        const bool eIncolla =
+            azione->objectName() == QLatin1String("edit-paste") ||
+            azione->text().endsWith(QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText));
+        if (!eIncolla) continue;
+        QObject::disconnect(azione, &QAction::triggered, nullptr, nullptr);
+        QObject::connect(azione, &QAction::triggered, contesto, incolla);
+    }
+}
 
 class FiltroIncolla : public QObject
 {
@@ -173,17 +272,30 @@ class FiltroIncolla : public QObject
         case QEvent::ContextMenu:
         case QEvent::MouseButtonRelease:
         case QEvent::Drop:
+        case QEvent::InputMethod:
             break;
         default:
             return false;
         }
+        if (QAbstractScrollArea *righe = BoxRighe(oggetto)) return inRighe(righe, oggetto, evento);
         auto *box = qobject_cast<QLineEdit *>(oggetto);
         if (!box || box->isReadOnly() || !box->inputMask().isEmpty()) return false;
         switch (evento->type()) {
-        case QEvent::KeyPress:
-            if (!static_cast<QKeyEvent *>(evento)->matches(QKeySequence::Paste)) return false;
+        case QEvent::KeyPress: {
+            auto *k = static_cast<QKeyEvent *>(evento);
+            if (!k->matches(QKeySequence::Paste)) {
+                const std::optional<QString> pulito = digitato(*k, false);
+                if (!pulito) return false;
+                const QString ammesso = FiltraDigitato(box, *pulito);
+                if (!ammesso.isEmpty()) box->insert(ammesso);
+                return true;
+            }
             IncollaNellaCasella(box, QGuiApplication::clipboard()->text());
             return true;
+        }
+        case QEvent::InputMethod:
+            pulisci(static_cast<QInputMethodEvent *>(evento), false);
+            return false;
         case QEvent::MouseButtonRelease: {
             auto *m = static_cast<QMouseEvent *>(evento);
             if (m->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
@@ -204,20 +316,82 @@ class FiltroIncolla : public QObject
         case QEvent::ContextMenu: {
             if (box->contextMenuPolicy() != Qt::DefaultContextMenu) return false;
             QMenu *menu = box->createStandardContextMenu();
-            for (QAction *azione : menu->actions()) {
-                // Older Qt names no action: the paste entry is the one showing the paste keys.
-                const bool incolla =
-                    azione->objectName() == QLatin1String("edit-paste") ||
-                    azione->text().endsWith(
-                        QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText));
-                if (!incolla) continue;
-                QObject::disconnect(azione, &QAction::triggered, nullptr, nullptr);
-                QPointer<QLineEdit> b(box);
-                connect(azione, &QAction::triggered, box,
-                        [b] { IncollaNellaCasella(b, QGuiApplication::clipboard()->text()); });
-            }
+            QPointer<QLineEdit> b(box);
+            IncollaDalMenu(menu, box, [b] { IncollaNellaCasella(b, QGuiApplication::clipboard()->text()); });
             menu->setAttribute(Qt::WA_DeleteOnClose);
             menu->popup(static_cast<QContextMenuEvent *>(evento)->globalPos());
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+  private:
+    // The text a key types, cleaned, when cleaning changes it; nullopt for keys left to the box
+    // (commands such as Enter, Tab, Backspace or Ctrl+letter, and clean text).
+    static std::optional<QString> digitato(const QKeyEvent &k, bool righe)
+    {
+        const QString t = k.text();
+        if (t.isEmpty() || QChar::category(t.at(0).unicode()) == QChar::Other_Control) return std::nullopt;
+        const QString pulito = SenzaCaratteriControllo(t, righe);
+        if (pulito == t) return std::nullopt;
+        return pulito;
+    }
+
+    static void pulisci(QInputMethodEvent *e, bool righe)
+    {
+        const QString pulito = SenzaCaratteriControllo(e->commitString(), righe);
+        if (pulito != e->commitString())
+            e->setCommitString(pulito, e->replacementStart(), e->replacementLength());
+    }
+
+    static bool inRighe(QAbstractScrollArea *box, QObject *oggetto, QEvent *evento)
+    {
+        switch (evento->type()) {
+        case QEvent::KeyPress: {
+            auto *k = static_cast<QKeyEvent *>(evento);
+            if (k->matches(QKeySequence::Paste)) {
+                IncollaNelTesto(box, QGuiApplication::clipboard()->text());
+                return true;
+            }
+            const std::optional<QString> pulito = digitato(*k, true);
+            if (!pulito) return false;
+            if (!pulito->isEmpty()) IncollaNelTesto(box, *pulito);
+            return true;
+        }
+        case QEvent::InputMethod:
+            pulisci(static_cast<QInputMethodEvent *>(evento), true);
+            return false;
+        case QEvent::MouseButtonRelease: {
+            auto *m = static_cast<QMouseEvent *>(evento);
+            if (oggetto != box->viewport() || m->button() != Qt::MiddleButton ||
+                !QGuiApplication::clipboard()->supportsSelection())
+                return false;
+            CursoreA(box, m->position().toPoint());
+            IncollaNelTesto(box, QGuiApplication::clipboard()->text(QClipboard::Selection));
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *d = static_cast<QDropEvent *>(evento);
+            if (oggetto != box->viewport() || !d->mimeData() || !d->mimeData()->hasText() ||
+                d->source() == box || d->source() == box->viewport())
+                return false;
+            d->acceptProposedAction();
+            CursoreA(box, d->position().toPoint());
+            IncollaNelTesto(box, d->mimeData()->text());
+            return true;
+        }
+        case QEvent::ContextMenu: {
+            if (box->contextMenuPolicy() != Qt::DefaultContextMenu) return false;
+            auto *c = static_cast<QContextMenuEvent *>(evento);
+            const QPoint punto =
+                oggetto == box->viewport() ? c->pos() : box->viewport()->mapFromGlobal(c->globalPos());
+            QMenu *menu = MenuStandard(box, punto);
+            QPointer<QAbstractScrollArea> b(box);
+            IncollaDalMenu(menu, box, [b] { IncollaNelTesto(b, QGuiApplication::clipboard()->text()); });
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(c->globalPos());
             return true;
         }
         default:

@@ -23,15 +23,22 @@ QChar CarattereDecimale(QChar carattere);
 void Maiuscole(int &codice);
 QChar SeparatoreDecimale();
 
-// The text without control characters (NUL, line breaks, tabs...): what a box stores is what its
-// checks saw.
-QString SenzaCaratteriControllo(const QString &testo);
+// The text as the user can see it: without control characters (NUL, escape, tabs...) and format
+// characters (zero-width spaces, direction overrides, soft hyphens...), every other kind of space
+// (no-break, narrow, ideographic...) a blank. In a box of several lines (`righe`) a line break
+// stays, as one LF, whatever way it was written; in a one-line box it goes. What a box stores is
+// what its checks saw, and what the user saw.
+QString SenzaCaratteriControllo(const QString &testo, bool righe = false);
 // Pastes text into the box as typing it would: control characters dropped; in a box with a key
 // filter each character must pass that filter (blanks around are dropped) and the whole must fit
 // the box's length, or nothing is pasted and a message says why. True when pasted.
 bool IncollaNellaCasella(QLineEdit *box, const QString &testo);
+// Pastes text into a box of several lines (QPlainTextEdit, QTextEdit) as plain text, without
+// control and format characters. True when pasted.
+bool IncollaNelTesto(QWidget *box, const QString &testo);
 // Sends every paste into a text box of the program (keys, context menu, middle button, drop)
-// through IncollaNellaCasella. Installed once; later calls do nothing.
+// through IncollaNellaCasella or IncollaNelTesto, and keeps control and format characters out of
+// typed text (keys, input methods). Installed once; later calls do nothing.
 void FiltraIncollaggi();
 
 // Character code of a key press as the old key-press event gave it: Ctrl+letter gives 1..26,

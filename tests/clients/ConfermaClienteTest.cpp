@@ -596,6 +596,73 @@ TEST_F(ConfermaClienteTest, OmonimoRifiutatoEAccettato)
     EXPECT_EQ(txt(3)->text(), "ROSSI MARIO");
 }
 
+// A name pasted or typed with characters nobody sees is the name the user sees: a zero-width space,
+// a no-break space or a direction override never lets a homonym through.
+TEST_F(ConfermaClienteTest, OmonimoAncheConCaratteriInvisibili)
+{
+    apriSchermo();
+    scriviELascia(0, QString());
+    const QString casi[] = {
+        QStringLiteral("ROSSI MARIO\u200B"),
+        QStringLiteral("ROSSI\u00A0MARIO"),
+        QStringLiteral("\uFEFFROSSI MA\u00ADRIO\u202C"),
+        QStringLiteral("rossi\u2060 mario"),
+    };
+    for (const QString &incollato : casi) {
+        SCOPED_TRACE(incollato.toStdString());
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbNo);
+        txt(3)->setFocus();
+        QApplication::processEvents();
+        txt(3)->clear();
+        QApplication::clipboard()->setText(incollato);
+        QTest::keyClick(txt(3), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(txt(3)->text(), QStringLiteral("ROSSI MARIO"));
+        QTest::keyClick(txt(3), Qt::Key_Tab);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().title, "Clienti omonimi");
+    }
+    // Typed: a no-break space is a blank, a zero-width space nothing.
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbNo);
+    txt(3)->setFocus();
+    QApplication::processEvents();
+    txt(3)->clear();
+    QTest::keyClicks(txt(3), QStringLiteral("ROSSI"));
+    QKeyEvent spazio(QEvent::KeyPress, Qt::Key_nobreakspace, Qt::NoModifier, QStringLiteral("\u00A0"));
+    QApplication::sendEvent(txt(3), &spazio);
+    QKeyEvent largo(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("M\u200B"));
+    QApplication::sendEvent(txt(3), &largo);
+    QTest::keyClicks(txt(3), QStringLiteral("ARIO"));
+    EXPECT_EQ(txt(3)->text(), QStringLiteral("ROSSI MARIO"));
+    QTest::keyClick(txt(3), Qt::Key_Tab);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().title, "Clienti omonimi");
+}
+
+// A right-to-left override pasted into the name would print "ROSSI MARI" backwards: it is dropped
+// and the client is stored as the box shows it.
+TEST_F(ConfermaClienteTest, NomeIncollatoConInversioneDiDirezione)
+{
+    apriSchermo();
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbYes);
+    scriviELascia(0, QStringLiteral("123"));
+    ASSERT_EQ(box.boxes().size(), 1u);
+    txt(3)->setFocus();
+    QApplication::processEvents();
+    QApplication::clipboard()->setText(QStringLiteral("\u202EIRAM ISSOR"));
+    QTest::keyClick(txt(3), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(txt(3)->text(), QStringLiteral("IRAM ISSOR"));
+    QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(campo(123, "CliRagsoc"), "IRAM ISSOR");
+}
+
 TEST_F(ConfermaClienteTest, ContinuazioneDopoConfermaEStampa)
 {
     // Saved from a search: a new client closes the search.

@@ -15,6 +15,7 @@
 #include "ui/PassaggioProdotti.h"
 #include "ui/RegistroSchermi.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QtTest/QTest>
 #include <memory>
 
 using namespace nivaro;
@@ -593,6 +595,33 @@ TEST_F(GesMand1Test, NumberBoxesRefuseWhatNoMandateHas)
                       0);
         }
     }
+}
+
+// The notes take pasted lines as the user sees them: NUL, escape, bell and direction overrides never
+// reach the stored mandate; the line breaks do.
+TEST_F(GesMand1Test, PastedNotesKeepOnlyWhatCanBeSeen)
+{
+    apriSchermo();
+    auto *note = static_cast<QPlainTextEdit *>(schermo->Txt(32));
+    note->clear();
+    note->setFocus();
+    eventi();
+    QApplication::clipboard()->setText(QStringLiteral("RATA\x1b[2J") + QChar(0) +
+                                       QStringLiteral("\a MENSILE\r\n") +
+                                       QStringLiteral("\u202EATSOP\u200B\u00A0VIA\tX"));
+    QTest::keyClick(note, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("RATA[2J MENSILE\nATSOP VIAX"));
+    testsupport::ScriptedDialogs nessuno;
+    QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
+    eventi();
+    EXPECT_TRUE(nessuno.boxes().empty()) << nessuno.lastBox().prompt.toStdString();
+    EXPECT_FALSE(schermo->isVisible());
+    const QString salvato = campo("ManNote");
+    EXPECT_FALSE(salvato.contains(QChar(0)));
+    EXPECT_FALSE(salvato.contains(QChar(0x1b)));
+    EXPECT_FALSE(salvato.contains(QChar(0x202E)));
+    EXPECT_TRUE(salvato.startsWith(QStringLiteral("RATA[2J MENSILE"))) << salvato.toStdString();
+    EXPECT_TRUE(salvato.endsWith(QStringLiteral("ATSOP VIAX"))) << salvato.toStdString();
 }
 
 } // namespace

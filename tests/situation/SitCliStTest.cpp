@@ -7,8 +7,11 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -213,6 +216,171 @@ TEST_F(SitCliStTest, SpreadsheetOpensTheShownFile)
     s.cmdExcel->click();
     ASSERT_EQ(launcher.calls.size(), 1u);
     EXPECT_EQ(launcher.calls[0].program, percorso);
+}
+
+// Texts a spreadsheet would run as formulas (or read as quoted), stored by the situation: the
+// file opens in LibreOffice with no formula in it, and the viewer shows each text as it was.
+const QString kOstili[] = {
+    QStringLiteral("=1+2*3"),
+    QStringLiteral("+1+1"),
+    QStringLiteral("-1+1"),
+    QStringLiteral("@SUM(A1:A2)"),
+    QStringLiteral("=HYPERLINK(\"http://x.invalid/\",\"clic\")"),
+    QStringLiteral("\"=1+1\""),
+    QStringLiteral("'=1+1"),
+    QStringLiteral("''-2+2"),
+    QStringLiteral("'"),
+    QStringLiteral("'ABC"),
+    QStringLiteral("-5"),
+    QStringLiteral("-1.234,56"),
+    QStringLiteral("+3%"),
+    QStringLiteral("="),
+    QStringLiteral("-"),
+};
+
+// The file converted by LibreOffice headless as the spreadsheet opens it; empty when LibreOffice is
+// not installed.
+QByteArray ComeLoApreLibreOffice(const testsupport::TempDir &dir, const QString &csv)
+{
+    const QString soffice = QStringLiteral("/usr/lib/libreoffice/program/soffice");
+    if (!QFileInfo(soffice).isExecutable()) return QByteArray();
+    QProcess office;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), dir.path());
+    office.setProcessEnvironment(env);
+    office.setProcessChannelMode(QProcess::MergedChannels);
+    office.start(soffice,
+                 {QStringLiteral("-env:UserInstallation=file://") + dir.file(QStringLiteral("profilo")),
+                  QStringLiteral("--headless"), QStringLiteral("--infilter=CSV:59,34,1,1"),
+                  QStringLiteral("--convert-to"), QStringLiteral("fods"), QStringLiteral("--outdir"),
+                  dir.path(), csv});
+    EXPECT_TRUE(office.waitForFinished(600000)) << "a loaded machine starting its first office";
+    QFile fods(dir.file(QFileInfo(csv).completeBaseName() + QStringLiteral(".fods")));
+    EXPECT_TRUE(fods.open(QIODevice::ReadOnly)) << office.readAll().toStdString();
+    return fods.readAll();
+}
+
+TEST_F(SitCliStTest, TextsThatLookLikeFormulasAreStoredAsTextAndShownAsTheyWere)
+{
+    SituazioneSalvata s = situazione(QStringLiteral("=TITOLO()"), 0);
+    s.testata[kTestataNome] = QStringLiteral("=1+2*3");
+    s.testata[kTestataNettoLordo] = QStringLiteral("@Netto");
+    for (const QString &testo : kOstili)
+        s.righe.push_back({testo, testo, QStringLiteral("x")});
+    const QString percorso = scrivi(QStringLiteral("OSTILE"), giorno(2006, 1, 15), s);
+
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray dati = f.readAll();
+    EXPECT_TRUE(dati.startsWith("'=TITOLO()\r\n123;'=1+2*3;")) << dati.left(100).toStdString();
+    EXPECT_TRUE(dati.contains("\r\n'=1+2*3;'=1+2*3;x;\r\n"));
+    EXPECT_TRUE(dati.contains("\r\n'\"=1+1\";"));
+    EXPECT_TRUE(dati.contains("\r\n''=1+1;")) << "an apostrophe already there is kept behind another";
+    EXPECT_TRUE(dati.contains("\r\n'ABC;'ABC;x;\r\n"));
+    EXPECT_TRUE(dati.contains("\r\n-1.234,56;-1.234,56;x;\r\n")) << "numbers stay numbers";
+
+    gCodCliente = 123;
+    testsupport::ScriptedDialogs box;
+    SitCliSt v;
+    v.setTipo(QStringLiteral("SxC"));
+    v.show();
+    EXPECT_TRUE(box.boxes().empty());
+    EXPECT_EQ(v.windowTitle(), QStringLiteral("=TITOLO()"));
+    EXPECT_EQ(v.lbTxt[2]->text(), QStringLiteral("@Netto"));
+    ASSERT_EQ(v.Grid1->Rows(), int(std::size(kOstili)) + 1);
+    for (int r = 1; r < v.Grid1->Rows(); ++r) {
+        SCOPED_TRACE(kOstili[r - 1].toStdString());
+        EXPECT_EQ(v.Grid1->TextMatrix(r, 0), kOstili[r - 1]);
+        EXPECT_EQ(v.Grid1->TextMatrix(r, 1), kOstili[r - 1]);
+    }
+
+    // A file written before the texts were protected reads as it always did.
+    QFile vecchio(percorso);
+    ASSERT_TRUE(vecchio.open(QIODevice::WriteOnly));
+    vecchio.write("VECCHIA\r\n123;ROSSI;1/1/2005;31/12/2005;;0;0;Netto;\r\n2;0;900;900;\r\n"
+                  "A;B;\r\n=1+2*3;'ABC;\r\n'x;-5;\r\n");
+    vecchio.close();
+    emit v.cmbNome->activated(0);
+    ASSERT_EQ(v.Grid1->Rows(), 3);
+    EXPECT_EQ(v.Grid1->TextMatrix(1, 0), QStringLiteral("=1+2*3"));
+    EXPECT_EQ(v.Grid1->TextMatrix(1, 1), QStringLiteral("'ABC"));
+    EXPECT_EQ(v.Grid1->TextMatrix(2, 0), QStringLiteral("'x"));
+
+    // LibreOffice, where installed, evaluates the old file and takes the new one as text.
+    testsupport::TempDir dir;
+    const QString nuovo = dir.file(QStringLiteral("nuovo.csv"));
+    const QString prima = dir.file(QStringLiteral("prima.csv"));
+    ASSERT_TRUE(QFile::copy(percorso, prima));
+    {
+        QFile n(nuovo);
+        ASSERT_TRUE(n.open(QIODevice::WriteOnly));
+        n.write(dati);
+    }
+    const QByteArray xmlNuovo = ComeLoApreLibreOffice(dir, nuovo);
+    if (xmlNuovo.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+    EXPECT_FALSE(xmlNuovo.contains("table:formula")) << xmlNuovo.toStdString();
+    EXPECT_TRUE(xmlNuovo.contains("<text:p>&apos;=1+2*3</text:p>"));
+    EXPECT_TRUE(xmlNuovo.contains("office:value-type=\"float\" office:value=\"-5\""));
+    const QByteArray xmlPrima = ComeLoApreLibreOffice(dir, prima);
+    EXPECT_TRUE(xmlPrima.contains("table:formula")) << "the check can see a formula";
+}
+
+// A file under the size cap makes the viewer hold no more than a bounded grid: blank lines are
+// no rows, and a grid too large for any situation is refused with a message.
+TEST_F(SitCliStTest, BlankLinesAreSkippedAndAGridTooLargeIsRefused)
+{
+    QByteArray testa("TROPPE\r\n123;ROSSI;1/1/2005;31/12/2005;;0;0;Netto;\r\n255;0;");
+    for (int c = 0; c < 255; ++c)
+        testa += "100;";
+    testa += "\r\nH1;H2;\r\n";
+    const QString percorso = scrivi(QString(), giorno(2006, 1, 15), situazione(QStringLiteral("T"), 2));
+    const auto riscrivi = [&](const QByteArray &dati) {
+        QFile f(percorso);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dati);
+    };
+    // 1.9 million blank lines: 3.8 MB, under the byte cap.
+    riscrivi(testa + QByteArray(1900000, '\n').replace("\n", "\r\n").left(3800000) + "a;b;\r\n\r\nc;\r\n");
+    ASSERT_LT(QFileInfo(percorso).size(), kMaxByteSituazione);
+    gCodCliente = 123;
+    testsupport::ScriptedDialogs box;
+    SitCliSt v;
+    v.setTipo(QStringLiteral("SxC"));
+    v.show();
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    EXPECT_EQ(v.windowTitle(), QStringLiteral("TROPPE"));
+    EXPECT_EQ(v.Grid1->Cols(), 255);
+    ASSERT_EQ(v.Grid1->Rows(), 3);
+    EXPECT_EQ(v.Grid1->TextMatrix(1, 1), QStringLiteral("b"));
+    EXPECT_EQ(v.Grid1->TextMatrix(2, 0), QStringLiteral("c"));
+
+    // Rows of empty cells: as many as the grid may hold are read, one more is refused.
+    const std::int64_t righe = kMaxCelleSituazione / 255;
+    QByteArray piena = testa;
+    for (std::int64_t r = 1; r < righe; ++r)
+        piena += ";\r\n";
+    riscrivi(piena);
+    emit v.cmbNome->activated(0);
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    EXPECT_EQ(v.Grid1->Rows(), int(righe));
+
+    riscrivi(piena + ";\r\n");
+    v.setWindowTitle(QStringLiteral("PRIMA"));
+    box.answer(forms::vbOK);
+    emit v.cmbNome->activated(0);
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, MessaggioTroppoGrande(percorso));
+    EXPECT_EQ(box.lastBox().prompt,
+              QStringLiteral("IL FILE \n") + percorso.toUpper() + QStringLiteral("\nE' TROPPO GRANDE!"));
+    EXPECT_EQ(v.windowTitle(), QStringLiteral("PRIMA")) << "nothing of the file is shown";
+    EXPECT_EQ(v.Grid1->Rows(), 2);
+
+    // Over the byte cap: the same message.
+    riscrivi(testa + QByteArray(kMaxByteSituazione, ' '));
+    box.answer(forms::vbOK);
+    emit v.cmbNome->activated(0);
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.lastBox().prompt, MessaggioTroppoGrande(percorso));
 }
 
 } // namespace

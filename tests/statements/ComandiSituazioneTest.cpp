@@ -146,6 +146,43 @@ TEST_F(ComandiSituazioneTest, TheGridGoesToTheSpreadsheet)
     EXPECT_EQ(launcher.calls.size(), 1u);
 }
 
+// A name a spreadsheet would run as a formula and a character code page 1252 has no place for: the
+// snapshot keeps the name as text, and both the snapshot and the grid export say once, after
+// writing, how many characters went in as "?".
+TEST_F(ComandiSituazioneTest, FormulasAndUnwritableCharactersInTheSnapshotAndTheGridExport)
+{
+    gDbDati.execute(QStringLiteral("UPDATE TabProdotti SET Descrizione = ? WHERE Codice = '0001'"),
+                    {QStringLiteral("F\U0001F600")});
+    s->ValutaCliente(123, testestratti::giorno(2024, 1, 1), testestratti::giorno(2024, 6, 14));
+    s->Txt[2]->setText(QStringLiteral("=1+2*3"));
+    s->Msc_Memo->trigger();
+    comandi->Text1->setText(QStringLiteral("OSTILE"));
+    box.answer(forms::vbOK);
+    comandi->cmdMemo[0]->click();
+    ASSERT_EQ(snapshot(), QStringList{QStringLiteral("SxC000123240614OSTILE.csv")});
+    const QString memorizzato = gPathWorkOper + snapshot().front();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt,
+              QStringLiteral("NEL FILE\n") + QDir::toNativeSeparators(memorizzato) +
+                  QStringLiteral(
+                      "\nUN CARATTERE NON PREVISTO DALLA CODIFICA DEL FILE E' STATO SCRITTO COME \"?\""));
+    const QByteArray file = leggi(memorizzato);
+    EXPECT_TRUE(file.contains("\r\n123;'=1+2*3;")) << file.left(300).toStdString();
+    EXPECT_TRUE(file.contains(";0001-F?;")) << file.toStdString();
+
+    gCodCliente = 123;
+    box.answer(forms::vbOK);
+    s->Msc_Stampa[8]->trigger();
+    const QString esportato = gPathTemp + QStringLiteral("expsxc123.csv");
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.lastBox().prompt,
+              QStringLiteral("NEL FILE\n") + QDir::toNativeSeparators(esportato) +
+                  QStringLiteral(
+                      "\nUN CARATTERE NON PREVISTO DALLA CODIFICA DEL FILE E' STATO SCRITTO COME \"?\""));
+    EXPECT_TRUE(leggi(esportato).contains(";0001-F?;"));
+    ASSERT_EQ(launcher.calls.size(), 1u) << "the file still opens";
+}
+
 TEST_F(ComandiSituazioneTest, TheClientSheetAndThePrinterSettings)
 {
     gCodCliente = 123;

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -273,6 +275,105 @@ TEST_F(CampoTestoTest, IncollareComeDigitare)
         EXPECT_EQ(box->text(), c.atteso) << c.nome;
         EXPECT_EQ(messaggi.boxes().size(), rifiutato ? 1u : 0u) << c.nome;
     }
+}
+
+// Every control and format character pasted or typed, in a one-line box and in a box of several
+// lines: it goes, other spaces become a blank, and a line break stays only where lines are.
+TEST_F(CampoTestoTest, CaratteriDiControlloEDiFormatoMaiNelleCaselle)
+{
+    FiltraIncollaggi();
+    auto *note = new QPlainTextEdit(&m);
+    m.layout()->addWidget(note);
+    CampoTesto::applica(m.box[0], Filtro::Maiuscole);
+    m.box[0]->setMaxLength(35);
+    const struct {
+        const char *nome;
+        QString in;    // between "A" and "B"
+        QString riga;  // what a one-line box keeps of it
+        QString righe; // what a box of several lines keeps of it
+    } casi[] = {
+        {"NUL", QString(QChar(0)), {}, {}},
+        {"BEL", QStringLiteral("\a"), {}, {}},
+        {"ESC", QStringLiteral("\x1b"), {}, {}},
+        {"DEL", QStringLiteral("\x7f"), {}, {}},
+        {"C1 NEL", QString(QChar(0x85)), {}, {}},
+        {"tab", QStringLiteral("\t"), {}, {}},
+        {"zero-width space", QStringLiteral("\u200B"), {}, {}},
+        {"zero-width joiner", QStringLiteral("\u200D"), {}, {}},
+        {"left-to-right mark", QStringLiteral("\u200E"), {}, {}},
+        {"right-to-left override", QStringLiteral("\u202E"), {}, {}},
+        {"pop directional", QStringLiteral("\u202C"), {}, {}},
+        {"isolate", QStringLiteral("\u2066"), {}, {}},
+        {"word joiner", QStringLiteral("\u2060"), {}, {}},
+        {"byte order mark", QStringLiteral("\uFEFF"), {}, {}},
+        {"soft hyphen", QStringLiteral("\u00AD"), {}, {}},
+        {"tag beyond the BMP", QString::fromUcs4(U"\U000E0041"), {}, {}},
+        {"no-break space", QStringLiteral("\u00A0"), QStringLiteral(" "), QStringLiteral(" ")},
+        {"narrow no-break space", QStringLiteral("\u202F"), QStringLiteral(" "), QStringLiteral(" ")},
+        {"ideographic space", QStringLiteral("\u3000"), QStringLiteral(" "), QStringLiteral(" ")},
+        {"CR LF", QStringLiteral("\r\n"), {}, QStringLiteral("\n")},
+        {"lone CR", QStringLiteral("\r"), {}, QStringLiteral("\n")},
+        {"line separator", QStringLiteral("\u2028"), {}, QStringLiteral("\n")},
+        {"emoji stays", QString::fromUcs4(U"\U0001F600"), QString::fromUcs4(U"\U0001F600"),
+         QString::fromUcs4(U"\U0001F600")},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString testo = QStringLiteral("a") + c.in + QStringLiteral("b");
+        EXPECT_EQ(SenzaCaratteriControllo(testo), QStringLiteral("a") + c.riga + QStringLiteral("b"));
+        EXPECT_EQ(SenzaCaratteriControllo(testo, true), QStringLiteral("a") + c.righe + QStringLiteral("b"));
+
+        // Pasted with the keys.
+        QApplication::clipboard()->setText(testo);
+        m.box[0]->clear();
+        m.box[0]->setFocus(Qt::TabFocusReason);
+        premi(m.box[0], Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+        EXPECT_EQ(m.box[0]->text(), QStringLiteral("A") + c.riga + QStringLiteral("B"));
+        note->clear();
+        note->setFocus(Qt::TabFocusReason);
+        premi(note, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+        EXPECT_EQ(note->toPlainText(), QStringLiteral("a") + c.righe + QStringLiteral("b"));
+
+        // Dropped from another program.
+        QMimeData dati;
+        dati.setText(testo);
+        note->clear();
+        QDropEvent caduta(QPointF(2, 2), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(note->viewport(), &caduta);
+        EXPECT_EQ(note->toPlainText(), QStringLiteral("a") + c.righe + QStringLiteral("b"));
+
+        // Typed as one key's text (an input method, a keyboard layout): a line break is a command
+        // key there, not text.
+        if (c.in == c.riga || c.in.contains(QLatin1Char('\r')) ||
+            c.in.front().category() == QChar::Other_Control)
+            continue;
+        m.box[0]->clear();
+        m.box[0]->setFocus(Qt::TabFocusReason);
+        premi(m.box[0], Qt::Key_unknown, Qt::NoModifier, QStringLiteral("a") + c.in);
+        EXPECT_EQ(m.box[0]->text(), QStringLiteral("A") + c.riga);
+        note->clear();
+        note->setFocus(Qt::TabFocusReason);
+        premi(note, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("a") + c.in);
+        EXPECT_EQ(note->toPlainText(), QStringLiteral("a") + c.righe);
+    }
+
+    // The paste entry of the menu of a box of several lines.
+    QApplication::clipboard()->setText(QStringLiteral("x\u202Ey"));
+    note->clear();
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2),
+                           note->viewport()->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(note->viewport(), &menu);
+    auto *aperto = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(aperto, nullptr);
+    QAction *incolla = nullptr;
+    for (QAction *a : aperto->actions())
+        if (a->objectName() == QLatin1String("edit-paste") ||
+            a->text().endsWith(QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText)))
+            incolla = a;
+    ASSERT_NE(incolla, nullptr);
+    incolla->trigger();
+    aperto->close();
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("xy"));
 }
 
 TEST_F(CampoTestoTest, IncollareDalMenuDellaCasella)

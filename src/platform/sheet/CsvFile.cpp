@@ -19,13 +19,6 @@ bool needsQuotes(const QString &field)
     return false;
 }
 
-QByteArray toCp1252(const QString &text, int *unmappable)
-{
-    const QByteArray bytes = vb::toCp1252(text);
-    if (unmappable) *unmappable += static_cast<int>(bytes.count('?') - text.count(QLatin1Char('?')));
-    return bytes;
-}
-
 QString quoted(const QString &field)
 {
     QString q = field;
@@ -33,6 +26,27 @@ QString quoted(const QString &field)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 } // namespace
+
+QString withoutControls(const QString &text, bool keepLineBreaks)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\t'))
+            out += QLatin1Char(' ');
+        else if (c.category() != QChar::Other_Control ||
+                 (keepLineBreaks && (c == QLatin1Char('\r') || c == QLatin1Char('\n'))))
+            out += c;
+    }
+    return out;
+}
+
+QByteArray toCp1252(const QString &text, int *unmappable)
+{
+    const QByteArray bytes = vb::toCp1252(text);
+    if (unmappable) *unmappable += static_cast<int>(bytes.count('?') - text.count(QLatin1Char('?')));
+    return bytes;
+}
 
 QString cellText(const QString &field)
 {
@@ -52,7 +66,7 @@ QByteArray csvLine(const QStringList &fields, int *unmappable)
 {
     QString line;
     for (const QString &field : fields) {
-        const QString f = cellText(field);
+        const QString f = cellText(withoutControls(field, true));
         line += needsQuotes(f) ? quoted(f) : f;
         line += QLatin1Char(';');
     }
@@ -65,7 +79,7 @@ QByteArray csvRecord(const QStringList &fields, int *unmappable)
     QString line;
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0) line += QLatin1Char(';');
-        const QString f = cellText(fields[i]);
+        const QString f = cellText(withoutControls(fields[i], true));
         line += needsQuotes(f) ? quoted(f) : f;
     }
     line += QStringLiteral("\r\n");
@@ -92,9 +106,10 @@ void CountedLines::add(const QStringList &fields)
     QString line;
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0) line += QLatin1Char(';');
-        QString f = cellText(fields[i]);
+        QString f = withoutControls(fields[i], true);
         f.replace(QLatin1Char('\r'), QLatin1Char(' '));
         f.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        f = cellText(f);
         line += needsQuotes(f) ? quoted(f) : f;
     }
     line += QStringLiteral("\r\n");

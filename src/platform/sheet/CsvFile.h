@@ -11,9 +11,18 @@ namespace sheet
 // +3%) is left as it is.
 QString cellText(const QString &field);
 
+// The text without control characters (NUL, escape, bell...), a tab becoming a blank: what a
+// file may carry of a stored text. Line breaks stay when `keepLineBreaks`.
+QString withoutControls(const QString &text, bool keepLineBreaks);
+
+// The text in code page 1252, counting in `unmappable` (when given) the characters that have no
+// place in it and are written as "?".
+QByteArray toCp1252(const QString &text, int *unmappable);
+
 // One line of a ";"-separated file as spreadsheet programs read it under the Italian settings:
-// every field followed by ";", the line ended by CR LF, in code page 1252. A field holding ";",
-// a double quote, CR or LF is put in double quotes with its quotes doubled, so it stays one field.
+// every field followed by ";", the line ended by CR LF, in code page 1252, control characters
+// dropped. A field holding ";", a double quote, CR or LF is put in double quotes with its quotes
+// doubled, so it stays one field.
 QByteArray csvLine(const QStringList &fields, int *unmappable = nullptr);
 // The same line without the ";" after the last field.
 QByteArray csvRecord(const QStringList &fields, int *unmappable = nullptr);
@@ -21,7 +30,8 @@ QByteArray csvRecord(const QStringList &fields, int *unmappable = nullptr);
 struct CsvResult {
     bool ok = false;
     QString error;      // why the file could not be written
-    int unmappable = 0; // characters code page 1252 has no place for, written as "?"
+    int unmappable = 0; // characters code page 1252 has no place for, written as "?": the caller
+                        // says so once the file is written
 };
 
 // Writes the lines to the file, replacing it. The file is written under a temporary name and

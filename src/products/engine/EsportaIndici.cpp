@@ -55,12 +55,13 @@ EsitoEsportaIndici EsportaIndici(const dao::Database &work, long dal, long al, c
     bool scritto =
         file.open() && file.write(sheet::csvRecord({QStringLiteral("Codice"), QStringLiteral("Descrizione"),
                                                     QStringLiteral("Data"), QStringLiteral("Indice"),
-                                                    QStringLiteral("Mon"), QStringLiteral("Valore")}));
+                                                    QStringLiteral("Mon"), QStringLiteral("Valore")},
+                                                   &esito.nonScrivibili));
     QStringList campi;
     for (; scritto && !righe.eof(); righe.moveNext()) {
         campi = {testo(righe, 0),  testo(righe, 1), giorno(righe, 2),
                  numero(righe, 3), testo(righe, 4), numero(righe, 5)};
-        scritto = file.write(sheet::csvRecord(campi));
+        scritto = file.write(sheet::csvRecord(campi, &esito.nonScrivibili));
         ++esito.righe;
     }
     if (!scritto || !file.commit()) esito.errore = file.errorString();

@@ -11,8 +11,9 @@ namespace nivaro
 inline const QString kNessunIndice = QStringLiteral("Nessun Indice da esportare");
 
 struct EsitoEsportaIndici {
-    long long righe = 0; // price rows written; 0: no file was touched
-    QString errore;      // why the file could not be written (an earlier file is kept)
+    long long righe = 0;   // price rows written; 0: no file was touched
+    QString errore;        // why the file could not be written (an earlier file is kept)
+    int nonScrivibili = 0; // characters written as "?", code page 1252 having no place for them
     bool riuscito() const { return righe > 0 && errore.isEmpty(); }
 };
 

@@ -1,5 +1,6 @@
 #include "situation/engine/FileSituazione.h"
 
+#include "platform/sheet/CsvFile.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
@@ -58,6 +59,63 @@ std::vector<QString> righeDi(const QString &testo)
     return righe;
 }
 
+// The lines of a text one by one, ended as righeDi ends them, without copying the whole text.
+class LettoreRighe
+{
+  public:
+    explicit LettoreRighe(const QString &testo) : m_testo(testo) {}
+    bool prossima(QString &riga)
+    {
+        const qsizetype n = m_testo.size();
+        if (m_pos >= n) return false;
+        qsizetype fine = m_pos;
+        while (fine < n && m_testo.at(fine) != u'\r' && m_testo.at(fine) != u'\n')
+            ++fine;
+        riga = m_testo.mid(m_pos, fine - m_pos);
+        m_pos = fine;
+        if (m_pos < n) {
+            if (m_testo.at(m_pos) == u'\r' && m_pos + 1 < n && m_testo.at(m_pos + 1) == u'\n') ++m_pos;
+            ++m_pos;
+        }
+        return true;
+    }
+
+  private:
+    const QString &m_testo;
+    qsizetype m_pos = 0;
+};
+
+// At most `quanti` fields of a row line, each one read back as it was saved; a line that holds
+// fewer gives fewer.
+std::vector<QString> celleDi(const QString &riga, int quanti)
+{
+    std::vector<QString> celle;
+    qsizetype da = 0;
+    while (int(celle.size()) < quanti) {
+        const qsizetype pos = riga.indexOf(kSeparatore, da);
+        if (pos < 0) break;
+        celle.push_back(TestoLetto(riga.mid(da, pos - da)));
+        da = pos + 1;
+    }
+    return celle;
+}
+
+bool rigaVuota(const QString &riga)
+{
+    return std::all_of(riga.begin(), riga.end(), [](QChar c) { return c == u' ' || c == u'\t'; });
+}
+
+// A text a spreadsheet would not take as it stands, leading apostrophes aside: a formula, or a
+// field it would read as quoted (the format has no quoting of its own).
+bool daProteggere(const QString &testo)
+{
+    qsizetype i = 0;
+    while (i < testo.size() && testo.at(i) == u'\'')
+        ++i;
+    const QString nucleo = testo.mid(i);
+    return nucleo.startsWith(u'"') || sheet::cellText(nucleo) != nucleo;
+}
+
 int numero(const QString &campo)
 {
     const double v = vb::Val(campo);
@@ -108,21 +166,34 @@ std::optional<QString> NomeFileSituazione(TipoSituazione tipo, std::int32_t codC
            vb::Format(vb::Date(dataFine), QStringLiteral("yymmdd")) + *nome + QStringLiteral(".csv");
 }
 
+namespace
+{
+// The text on one line of the file, neutralised for a spreadsheet.
+QString TestoRiga(const QString &testo)
+{
+    QString t = sheet::withoutControls(testo, true);
+    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return daProteggere(t) ? QLatin1Char('\'') + t : t;
+}
+} // namespace
+
 QString TestoCampo(const QString &testo)
 {
     QString t = testo;
     t.replace(kSeparatore, QLatin1Char(','));
-    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return t;
+    return TestoRiga(t);
 }
 
-QByteArray CodificaSituazione(const SituazioneSalvata &s)
+QString TestoLetto(const QString &campo)
+{
+    return campo.startsWith(u'\'') && daProteggere(campo.mid(1)) ? campo.mid(1) : campo;
+}
+
+QByteArray CodificaSituazione(const SituazioneSalvata &s, int *nonScrivibili)
 {
     QString out;
-    QString titolo = vb::Trim(s.titolo);
-    titolo.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    out += titolo + kCrLf;
+    out += TestoRiga(vb::Trim(s.titolo)) + kCrLf;
 
     std::vector<QString> campi;
     for (const QString &c : s.testata)
@@ -150,7 +221,7 @@ QByteArray CodificaSituazione(const SituazioneSalvata &s)
             campi.push_back(std::size_t(c) < riga.size() ? TestoCampo(riga[std::size_t(c)]) : QString());
         aggiungiCampi(out, campi);
     }
-    return vb::toCp1252(out);
+    return sheet::toCp1252(out, nonScrivibili);
 }
 
 RisultatoScrittura ScriviSituazione(const QString &cartella, TipoSituazione tipo, std::int32_t codCliente,
@@ -175,7 +246,7 @@ RisultatoScrittura ScriviSituazione(const QString &cartella, TipoSituazione tipo
         r.errore = QStringLiteral("Griglia non valida");
         return r;
     }
-    if (!vb::writeWholeFile(r.percorso, CodificaSituazione(s), &r.errore))
+    if (!vb::writeWholeFile(r.percorso, CodificaSituazione(s, &r.nonScrivibili), &r.errore))
         r.esito = EsitoScrittura::ErroreScrittura;
     return r;
 }
@@ -193,21 +264,20 @@ LetturaSituazione DecodificaSituazione(const QByteArray &dati)
 {
     LetturaSituazione l;
     SituazioneSalvata &s = l.situazione;
-    const std::vector<QString> righe = righeDi(vb::fromCp1252(dati));
-    std::size_t n = 0;
+    const QString testo = vb::fromCp1252(dati);
+    LettoreRighe righe(testo);
+    QString riga;
 
-    if (n >= righe.size()) return l;
-    s.titolo = righe[n++];
+    if (!righe.prossima(riga)) return l;
+    s.titolo = TestoLetto(riga);
     l.titoloLetto = true;
 
-    if (n >= righe.size()) return l;
-    QString riga = righe[n++];
+    if (!righe.prossima(riga)) return l;
     for (QString &campo : s.testata)
-        campo = EstraiCampo(riga);
+        campo = TestoLetto(EstraiCampo(riga));
     l.testataLetta = true;
 
-    if (n >= righe.size()) return l;
-    riga = righe[n++];
+    if (!righe.prossima(riga)) return l;
     const int colonne = numero(EstraiCampo(riga));
     const int fisse = numero(EstraiCampo(riga));
     if (colonne < 1 || colonne > kMaxColonneSituazione || fisse < 0 || fisse >= colonne) return l;
@@ -217,31 +287,34 @@ LetturaSituazione DecodificaSituazione(const QByteArray &dati)
         s.larghezze.push_back(std::max(numero(EstraiCampo(riga)), 0));
     l.geometriaLetta = true;
 
-    if (n >= righe.size()) return l;
-    riga = righe[n++];
+    // Blank lines are no rows: no grid writes one.
+    bool altra = righe.prossima(riga);
+    while (altra && rigaVuota(riga))
+        altra = righe.prossima(riga);
+    if (!altra) return l;
     if (riga.startsWith(QLatin1String("#;"))) {
         EstraiCampo(riga);
         std::vector<int> codici;
         for (int c = fisse; c < colonne; ++c)
             codici.push_back(numero(EstraiCampo(riga)));
         s.allineamenti = std::move(codici);
-        if (n >= righe.size()) return l;
-        riga = righe[n++];
+        do
+            altra = righe.prossima(riga);
+        while (altra && rigaVuota(riga));
+        if (!altra) return l;
     }
 
-    for (;;) {
-        // Only the fields the line holds: a short or blank line costs no cell per column.
-        std::vector<QString> celle;
-        for (int c = 0; c < colonne; ++c) {
-            const qsizetype pos = riga.indexOf(kSeparatore);
-            if (pos < 0) break;
-            celle.push_back(riga.left(pos));
-            riga.remove(0, pos + 1);
+    // The grid holds every column of every row: the cells are counted as it will.
+    const std::int64_t massimoRighe = kMaxCelleSituazione / colonne;
+    do {
+        if (rigaVuota(riga)) continue;
+        if (std::int64_t(s.righe.size()) >= massimoRighe) {
+            s.righe.clear();
+            l.troppeCelle = true;
+            return l;
         }
-        s.righe.push_back(std::move(celle));
-        if (n >= righe.size()) break;
-        riga = righe[n++];
-    }
+        s.righe.push_back(celleDi(riga, colonne));
+    } while (righe.prossima(riga));
     l.completa = true;
     return l;
 }
@@ -264,6 +337,7 @@ FileSituazioneLetto LeggiFileSituazione(const QString &percorso)
         return f;
     }
     f.lettura = DecodificaSituazione(file.read(kMaxByteSituazione));
+    f.troppoGrande = f.lettura.troppeCelle;
     return f;
 }
 

@@ -64,18 +64,25 @@ std::optional<QString> NomeFileSituazione(TipoSituazione tipo, std::int32_t codC
 
 // The file's bytes: line 1 the title, line 2 the heading, line 3 the geometry, line 4 the
 // alignments when present, then the rows. A ";" inside a text becomes "," and a line break a
-// blank, so that every text keeps its field.
-QByteArray CodificaSituazione(const SituazioneSalvata &s);
+// blank, so that every text keeps its field; control characters are dropped. `nonScrivibili`
+// (when given) counts the characters code page 1252 has no place for, written as "?".
+QByteArray CodificaSituazione(const SituazioneSalvata &s, int *nonScrivibili = nullptr);
 
-// A field as it is written: ";" and line breaks replaced.
+// A field as it is written: ";" and line breaks replaced, control characters dropped, and a text
+// a spreadsheet would run as a formula (or read as quoted) behind an apostrophe, as the other
+// exports write it; so is a text that would read back as one of those.
 QString TestoCampo(const QString &testo);
+// A field as it was before TestoCampo protected it; any other text as it is, so files written
+// without the protection read as they always did.
+QString TestoLetto(const QString &campo);
 
 enum class EsitoScrittura { Scritto, NienteDaMemorizzare, NomeNonValido, ErroreScrittura };
 
 struct RisultatoScrittura {
     EsitoScrittura esito = EsitoScrittura::Scritto;
     QString percorso;
-    QString errore; // the system's reason of a write failure
+    QString errore;        // the system's reason of a write failure
+    int nonScrivibili = 0; // characters written as "?": the caller says so once the file is written
 };
 
 // Writes the situation into the folder under its name, replacing a file of the same name. The
@@ -95,10 +102,15 @@ struct LetturaSituazione {
     bool titoloLetto = false;
     bool testataLetta = false;
     bool geometriaLetta = false;
+    // More cells than kMaxCelleSituazione: no row is kept.
+    bool troppeCelle = false;
 };
 
+// The rows times the columns a file may give the viewer's grid: far above any situation.
+inline constexpr std::int64_t kMaxCelleSituazione = 200000;
+
 // Reads the bytes of a saved file the way the viewer does: a missing field reads empty, extra
-// fields are ignored, numbers by their leading digits.
+// fields are ignored, numbers by their leading digits, blank lines skipped.
 LetturaSituazione DecodificaSituazione(const QByteArray &dati);
 
 // Far above any situation a grid can give: a larger file is not read.
@@ -106,7 +118,7 @@ inline constexpr qint64 kMaxByteSituazione = 4 * 1024 * 1024;
 
 struct FileSituazioneLetto {
     bool aperto = false;
-    bool troppoGrande = false; // larger than kMaxByteSituazione: nothing read
+    bool troppoGrande = false; // larger than kMaxByteSituazione or kMaxCelleSituazione: no row read
     LetturaSituazione lettura;
 };
 

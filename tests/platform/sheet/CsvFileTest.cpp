@@ -177,7 +177,6 @@ const struct {
     {"-", "-"}, // a sign column's lone sign stays as it is
     {"+", "+"},
     {"-A", "'-A"},
-    {"\tA", "'\tA"},
     {"-5", "-5"},
     {"-1.234,56", "-1.234,56"},
     {"+3", "+3"},
@@ -206,6 +205,54 @@ TEST(CsvFile, TextsThatASpreadsheetWouldRunAsFormulasAreWrittenAsTextByEveryWrit
     }
 }
 
+// A stored text may hold characters no spreadsheet shows: control characters go (a tab becomes a
+// blank, a line break stays in its quoted field); what code page 1252 has no place for is written
+// as "?" and counted, once per character, for the caller to say.
+TEST(CsvFile, ControlCharactersAreDroppedAndWhatTheCodePageLacksIsCounted)
+{
+    const struct {
+        const char *nome;
+        QString testo;
+        QByteArray scritto; // the field as csvLine writes it
+        int persi;
+    } casi[] = {
+        {"NUL", QStringLiteral("RO") + QChar(0) + QStringLiteral("SSI"), "ROSSI", 0},
+        {"escape", QStringLiteral("\x1b[31mROSSI"), "[31mROSSI", 0},
+        {"bell and delete", QStringLiteral("A\aB\x7f"), "AB", 0},
+        {"C1 control", QStringLiteral("A") + QChar(0x85) + QStringLiteral("B"), "AB", 0},
+        {"tab", QStringLiteral("A\tB"), "A B", 0},
+        {"tab before a formula", QStringLiteral("\t=1+1"), " =1+1", 0},
+        {"NUL before a formula", QChar(0) + QStringLiteral("=1+1"), "'=1+1", 0},
+        {"emoji", QStringLiteral("Fondo \U0001F600"), "Fondo ?", 1},
+        {"two missing, a real ?", QStringLiteral("\u03A9?\u4E2D"), "???", 2},
+        {"right-to-left override", QStringLiteral("\u202EIRAM"), "?IRAM", 1},
+        {"line break kept", QStringLiteral("a\r\nb"), "\"a\r\nb\"", 0},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        int persi = 0;
+        EXPECT_EQ(csvLine({c.testo}, &persi), c.scritto + ";\r\n");
+        EXPECT_EQ(persi, c.persi);
+        persi = 0;
+        EXPECT_EQ(sheet::csvRecord({c.testo}, &persi), c.scritto + "\r\n");
+        EXPECT_EQ(persi, c.persi);
+        sheet::CountedLines righe;
+        righe.add({c.testo});
+        EXPECT_EQ(righe.unmappable(), c.persi);
+        EXPECT_FALSE(righe.bytes().contains('\0'));
+    }
+    testsupport::TempDir dir;
+    const sheet::CsvResult r =
+        sheet::writeCsv(dir.file(QStringLiteral("EXPProva.csv")),
+                        {{QStringLiteral("A") + QChar(0), QStringLiteral("\U0001F600")},
+                         {QStringLiteral("\U0001F4B6 \u20AC")}});
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.unmappable, 2);
+    QFile f(dir.file(QStringLiteral("EXPProva.csv")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("A;?;\r\n? \x80;\r\n"));
+}
+
 // Where LibreOffice is installed: the file written opens with no formula in it, the texts as they
 // were typed (behind the apostrophe) and -5 as a number.
 TEST(CsvFile, LibreOfficeOpensTheWrittenTextsAsTextAndTheNumbersAsNumbers)
@@ -216,6 +263,9 @@ TEST(CsvFile, LibreOfficeOpensTheWrittenTextsAsTextAndTheNumbersAsNumbers)
     QList<QStringList> righe;
     for (const auto &c : kCelle)
         if (*c.text) righe.push_back({QString::fromLatin1(c.text)});
+    // What dropping a control character leaves in front.
+    righe.push_back({QStringLiteral("\t=1+1")});
+    righe.push_back({QChar(0) + QStringLiteral("=2+2")});
     const QString csv = dir.file(QStringLiteral("prova.csv"));
     ASSERT_TRUE(sheet::writeCsv(csv, righe).ok);
 
@@ -236,6 +286,8 @@ TEST(CsvFile, LibreOfficeOpensTheWrittenTextsAsTextAndTheNumbersAsNumbers)
     EXPECT_FALSE(xml.contains("table:formula")) << xml.toStdString();
     EXPECT_TRUE(xml.contains("office:value-type=\"float\" office:value=\"-5\""));
     EXPECT_TRUE(xml.contains("<text:p>&apos;=1+1</text:p>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<text:p><text:s/>=1+1</text:p>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<text:p>&apos;=2+2</text:p>")) << xml.toStdString();
     EXPECT_TRUE(
         xml.contains("<text:p>&apos;=HYPERLINK(&quot;http://x.invalid/&quot;;&quot;clic&quot;)</text:p>"));
 }

@@ -116,28 +116,24 @@ TEST(FileSituazione, ReaderTakesMissingFieldsAsEmptyAndIgnoresExtraOnes)
     EXPECT_EQ(l.situazione.righe[2], (std::vector<QString>{QStringLiteral("a"), QStringLiteral("b")}));
 }
 
-TEST(FileSituazione, BlankLinesCostNoCellsAndAHugeFileIsNotRead)
+TEST(FileSituazione, BlankLinesAreNoRowsAndAHugeFileIsNotRead)
 {
-    // 255 columns, then 64 KB of blank lines: each is a blank row of the grid.
+    // 255 columns, then 64 KB of blank lines: no grid writes one, so none is a row.
     QByteArray geometria("255;0;");
     for (int c = 0; c < 255; ++c)
         geometria += "100;";
     QByteArray b = "T\r\n1;\r\n" + geometria + "\r\nH1;H2;\r\n";
     const int vuote = 64 * 1024 / 2;
     b += QByteArray(2 * vuote, '\n').replace("\n\n", "\r\n");
-    b += "x;y;\r\n";
+    b += "x;y;\r\n  \r\n\n\r;\r\n";
     const LetturaSituazione l = DecodificaSituazione(b);
     ASSERT_TRUE(l.completa);
     const SituazioneSalvata &s = l.situazione;
-    ASSERT_EQ(s.righe.size(), std::size_t(vuote + 2));
-    std::size_t celle = 0;
-    for (const auto &riga : s.righe)
-        celle += riga.size();
-    EXPECT_EQ(celle, 4u) << "no more cells than the file has fields";
+    ASSERT_EQ(s.righe.size(), 3u);
     EXPECT_EQ(s.cella(0, 1), QStringLiteral("H2"));
-    EXPECT_EQ(s.cella(1, 254), QString());
-    EXPECT_EQ(s.cella(std::size_t(vuote) + 1, 1), QStringLiteral("y"));
-    EXPECT_EQ(s.cella(std::size_t(vuote) + 1, 2), QString());
+    EXPECT_EQ(s.cella(1, 1), QStringLiteral("y"));
+    EXPECT_EQ(s.cella(1, 2), QString());
+    EXPECT_EQ(s.righe[2], std::vector<QString>{QString()}) << "a line of empty cells is a row";
 
     testsupport::TempDir dir;
     const QString normale = dir.write(QStringLiteral("SxC000123051231A.csv"), b);
@@ -154,6 +150,90 @@ TEST(FileSituazione, BlankLinesCostNoCellsAndAHugeFileIsNotRead)
     EXPECT_EQ(MessaggioTroppoGrande(grande),
               QStringLiteral("IL FILE \n") + grande.toUpper() + QStringLiteral("\nE' TROPPO GRANDE!"));
     EXPECT_FALSE(LeggiFileSituazione(dir.file(QStringLiteral("manca.csv"))).aperto);
+}
+
+// A text a spreadsheet would run (or read as quoted) goes behind an apostrophe, as every export
+// writes it; the reader takes it back, and a text written before that reads as it always did.
+TEST(FileSituazione, FormulasAreWrittenAsTextAndReadBackAsTheyWere)
+{
+    const struct {
+        const char *testo;
+        const char *scritto;
+    } casi[] = {
+        {"=1+2*3", "'=1+2*3"},
+        {"+1+1", "'+1+1"},
+        {"-1+1", "'-1+1"},
+        {"@SUM(A1:A2)", "'@SUM(A1:A2)"},
+        {"\"=1\"", "'\"=1\""},
+        {"\"", "'\""},
+        {"'=1", "''=1"},
+        {"''+1", "'''+1"},
+        {"'", "'"},
+        {"'ABC", "'ABC"},
+        {"-5", "-5"},
+        {"-1.234,56", "-1.234,56"},
+        {"-", "-"},
+        {"=", "'="},
+        {"A=1", "A=1"},
+        {"=A;B", "'=A,B"},
+        {"", ""},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.testo);
+        const QString testo = QString::fromLatin1(c.testo);
+        EXPECT_EQ(TestoCampo(testo), QString::fromLatin1(c.scritto));
+        EXPECT_EQ(TestoLetto(TestoCampo(testo)), QString(testo).replace(QLatin1Char(';'), QLatin1Char(',')));
+    }
+    // Files written before: only a text that reads as protected loses its apostrophe.
+    for (const char *vecchio : {"=1+2*3", "'ABC", "'", "-5", "@", "x'=1"})
+        EXPECT_EQ(TestoLetto(QString::fromLatin1(vecchio)), QString::fromLatin1(vecchio)) << vecchio;
+
+    SituazioneSalvata s = esempio();
+    s.titolo = QStringLiteral("=TITOLO");
+    s.testata[kTestataNome] = QStringLiteral("=1+2*3");
+    s.righe[1][1] = QStringLiteral("@SUM(A1)") + QChar(0) + QStringLiteral("\x1b\a");
+    s.righe[2][1] = QStringLiteral("'=1");
+    int persi = 0;
+    const QByteArray b = CodificaSituazione(s, &persi);
+    EXPECT_EQ(persi, 0) << "control characters are dropped, not counted";
+    EXPECT_TRUE(b.startsWith("'=TITOLO\r\n123;'=1+2*3;")) << b.toStdString();
+    EXPECT_TRUE(b.contains("\r\nA001;'@SUM(A1);")) << b.toStdString();
+    const LetturaSituazione l = DecodificaSituazione(b);
+    ASSERT_TRUE(l.completa);
+    EXPECT_EQ(l.situazione.titolo, QStringLiteral("=TITOLO"));
+    EXPECT_EQ(l.situazione.testata[kTestataNome], QStringLiteral("=1+2*3"));
+    EXPECT_EQ(l.situazione.cella(1, 1), QStringLiteral("@SUM(A1)"));
+    EXPECT_EQ(l.situazione.cella(2, 1), QStringLiteral("'=1"));
+
+    // What code page 1252 has no place for is counted for the caller to say.
+    s.righe[1][1] = QStringLiteral("Fondo \U0001F600 \u4E2D?");
+    testsupport::TempDir dir;
+    const RisultatoScrittura w = ScriviSituazione(dir.path(), TipoSituazione::Cliente, 123,
+                                                  giorno(2005, 12, 31), QStringLiteral("A"), s);
+    ASSERT_EQ(w.esito, EsitoScrittura::Scritto);
+    EXPECT_EQ(w.nonScrivibili, 2);
+}
+
+// The grid the viewer fills holds every column of every row: a file may not give it more cells
+// than kMaxCelleSituazione.
+TEST(FileSituazione, AFileOfTooManyCellsIsNotRead)
+{
+    for (const int colonne : {1, 40, 255}) {
+        SCOPED_TRACE(colonne);
+        QByteArray b = "T\r\n1;\r\n" + QByteArray::number(colonne) + ";0;" +
+                       QByteArray("9;").repeated(colonne) + "\r\nH;\r\n";
+        const std::int64_t righe = kMaxCelleSituazione / colonne;
+        for (std::int64_t r = 1; r < righe; ++r)
+            b += ";\r\n";
+        LetturaSituazione l = DecodificaSituazione(b);
+        EXPECT_TRUE(l.completa);
+        EXPECT_FALSE(l.troppeCelle);
+        EXPECT_EQ(std::int64_t(l.situazione.righe.size()), righe);
+        l = DecodificaSituazione(b + "x;\r\n");
+        EXPECT_FALSE(l.completa);
+        EXPECT_TRUE(l.troppeCelle);
+        EXPECT_TRUE(l.situazione.righe.empty());
+    }
 }
 
 TEST(FileSituazione, ReaderStopsAtTheFirstBreakKeepingWhatItRead)
