@@ -184,6 +184,7 @@ TEST_F(CancellaClienteTest, CancellaQuelloCheTieneSoloLui)
 TEST_F(CancellaClienteTest, UnNuovoClienteSulCodiceDiUnCancellatoNonNeEreditaNulla)
 {
     // Client 5, the highest code, with visits, appointments, interventions and the rest.
+    libro.cliente(4, QStringLiteral("QUATTRO"));
     for (const char *sql : kRigheAltrui)
         libro.db.esegui(QString::fromLatin1(sql), {5});
     ASSERT_TRUE(CancellaCliente(libro.db.dati(), 5).riuscita);
