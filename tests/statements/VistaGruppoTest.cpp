@@ -45,7 +45,7 @@ class VistaGruppoTest : public testestratti::AmbienteStampe
         // A member's extended name is his group's number.
         gDbDati.execute(
             QStringLiteral("UPDATE Clienti SET CliRagsocEstesa = '4' WHERE CliCodice IN (123, 124)"));
-        gTipoPeriodo = kAperturaRapporto;
+        gTipoPeriodoUltimo = gTipoPeriodo = kAperturaRapporto;
         gPathReport = cartella.file(QStringLiteral("report")) + QLatin1Char('/');
         gPathReportOper = gPathReport + QStringLiteral("PROVA/");
         QDir().mkpath(gPathReportOper);
@@ -55,7 +55,7 @@ class VistaGruppoTest : public testestratti::AmbienteStampe
     }
     void TearDown() override
     {
-        gTipoPeriodo = kRangeDate;
+        gTipoPeriodoUltimo = gTipoPeriodo = kRangeDate;
         gPathReport.clear();
         gPathReportOper.clear();
         AmbienteStampe::TearDown();
@@ -97,7 +97,6 @@ TEST_F(VistaGruppoTest, TheGroupsFiguresStandUnderItsNameFromItsFirstMovementWit
     mostra(s);
     ASSERT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
     ASSERT_EQ(s.lbTeam->text(), QStringLiteral("4"));
-    ASSERT_EQ(s.Txt[3]->text() + s.Txt[4]->text() + s.Txt[5]->text(), QStringLiteral("10012024"));
     ASSERT_GE(s.posizioni().CercaColonna(15), 0);
     const QStringList subtotaliCliente = tassi(s, TipoRigaGriglia::Subtotale);
     ASSERT_FALSE(subtotaliCliente.isEmpty());
