@@ -141,6 +141,9 @@ TEST_F(PrimoMandato, FromAnEmptySituationToAValuedFirstMovement)
         mostra(m);
         EXPECT_EQ(gCodMandato, "NU01");
         EXPECT_EQ(gCodCliente, 123);
+        // "Prodotto" opens the product box of a new mandate.
+        m.cmdProdotto->click();
+        eventi();
         EXPECT_TRUE(m.casella(1)->isEnabled());
         digita(m.casella(1), QStringLiteral("0001"));
         EXPECT_EQ(m.TxtDescrProd->text(), "FONDO EUROPA");
