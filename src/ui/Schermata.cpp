@@ -307,7 +307,8 @@ void Schermata::showEvent(QShowEvent *evento)
     if (!m_piazzata) {
         applicaPiazzamento();
         m_salvata = false;
-        if (isWindow() &&
+        // Only a window manager draws frames (none offscreen).
+        if (isWindow() && QGuiApplication::platformName() == QLatin1String("xcb") &&
             !findChild<QObject *>(QString::fromLatin1(CorniceEntroArea::kNome), Qt::FindDirectChildrenOnly))
             new CorniceEntroArea(this);
     }
