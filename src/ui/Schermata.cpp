@@ -112,6 +112,20 @@ class CorniceEntroArea : public QObject
     QWidget *m_finestra;
 };
 
+// The frame around a window: as the window manager drew it once known; before, on a desktop with
+// a window manager, an estimate (a title bar and a border); none on a platform without frames.
+QSize CorniceDi(const QWidget &w)
+{
+    const QSize nota = w.frameGeometry().size() - w.geometry().size();
+    if (!nota.isNull() || QGuiApplication::platformName() != QLatin1String("xcb") ||
+        (w.windowFlags() & Qt::FramelessWindowHint))
+        return nota;
+    constexpr int kBordo = 4;
+    const int titolo =
+        std::max(w.style()->pixelMetric(QStyle::PM_TitleBarHeight), w.fontMetrics().height() + 10);
+    return {2 * kBordo, titolo + 2 * kBordo};
+}
+
 void installaAnteprima()
 {
     static AnteprimaTasti *anteprima = [] {
@@ -229,7 +243,7 @@ void Schermata::applicaPiazzamento()
     if (isWindow() && m_piazzamento != Piazzamento::Libera && !DimensioneSalvata(*this)) {
         const QRect area = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
         // The frame drawn around the window takes its share of the area.
-        const QSize cornice = frameGeometry().size() - geometry().size();
+        const QSize cornice = CorniceDi(*this);
         QSize voluta = dimensioneContenuto();
         if (voluta.isValid())
             voluta = voluta.expandedTo(size()).expandedTo(
@@ -253,6 +267,27 @@ void Schermata::applicaPiazzamento()
         break;
     }
     EntroArea(*this);
+    // Before its first show the window's frame is not known yet: the estimate keeps the title bar
+    // below the top edge.
+    if (isWindow() && frameGeometry().size() == geometry().size() && !CorniceDi(*this).isNull()) {
+        const QRect area = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+        const QSize cornice = CorniceDi(*this);
+        const int bordo = cornice.width() / 2;
+        const QSize entro = size().boundedTo(area.size() - cornice).expandedTo(minimumSize());
+        if (entro != size()) resize(entro);
+        const QRect esterno = geometry().adjusted(-bordo, bordo - cornice.height(), bordo, bordo);
+        QPoint spostamento;
+        if (esterno.height() <= area.height()) {
+            if (esterno.bottom() > area.bottom()) spostamento.ry() = area.bottom() - esterno.bottom();
+            if (esterno.top() + spostamento.y() < area.top()) spostamento.ry() = area.top() - esterno.top();
+        }
+        if (esterno.width() <= area.width()) {
+            if (esterno.right() > area.right()) spostamento.rx() = area.right() - esterno.right();
+            if (esterno.left() + spostamento.x() < area.left())
+                spostamento.rx() = area.left() - esterno.left();
+        }
+        if (!spostamento.isNull()) move(pos() + spostamento);
+    }
 }
 
 bool Schermata::tastiSchermo(QKeyEvent *, int, int)
@@ -277,7 +312,8 @@ void Schermata::showEvent(QShowEvent *evento)
     if (!m_piazzata) {
         applicaPiazzamento();
         m_salvata = false;
-        if (isWindow() &&
+        // Only a window manager draws frames (none offscreen).
+        if (isWindow() && QGuiApplication::platformName() == QLatin1String("xcb") &&
             !findChild<QObject *>(QString::fromLatin1(CorniceEntroArea::kNome), Qt::FindDirectChildrenOnly))
             new CorniceEntroArea(this);
     }
