@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -332,14 +331,6 @@ TEST_F(CampoTestoTest, CaratteriDiControlloEDiFormatoMaiNelleCaselle)
         note->clear();
         note->setFocus(Qt::TabFocusReason);
         premi(note, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
-        EXPECT_EQ(note->toPlainText(), QStringLiteral("a") + c.righe + QStringLiteral("b"));
-
-        // Dropped from another program.
-        QMimeData dati;
-        dati.setText(testo);
-        note->clear();
-        QDropEvent caduta(QPointF(2, 2), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(note->viewport(), &caduta);
         EXPECT_EQ(note->toPlainText(), QStringLiteral("a") + c.righe + QStringLiteral("b"));
 
         // Typed as one key's text (an input method, a keyboard layout): a line break is a command

@@ -167,7 +167,8 @@ TEST(FileSituazione, FormulasAreWrittenAsTextAndReadBackAsTheyWere)
         {"\"=1\"", "'\"=1\""},
         {"\"", "'\""},
         {"'=1", "''=1"},
-        {"''+1", "'''+1"},
+        {"''+1", "''+1"}, // a number behind the apostrophes
+        {"''-2+2", "'''-2+2"},
         {"'", "'"},
         {"'ABC", "'ABC"},
         {"-5", "-5"},
