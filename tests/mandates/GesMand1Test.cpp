@@ -561,7 +561,7 @@ TEST_F(GesMand1Test, NumberBoxesRefuseWhatNoMandateHas)
         {"an expiry price that is no number", 24, "1,,5", "PREZZO SCADENZA ERRATO", nullptr},
         {"a negative plan amount", 38, "-50", "IMPORTO PRELIEVO ERRATO", "R"},
     };
-    esegui(QStringLiteral("CREATE TEMP TABLE PrimaMandati AS SELECT * FROM Mandati"));
+    esegui(QStringLiteral("CREATE TABLE PrimaMandati AS SELECT * FROM Mandati"));
     for (bool incollato : {false, true}) {
         for (const Caso &c : casi) {
             SCOPED_TRACE(std::string(incollato ? "pasted: " : "typed: ") + c.nome);
@@ -589,7 +589,7 @@ TEST_F(GesMand1Test, NumberBoxesRefuseWhatNoMandateHas)
             EXPECT_TRUE(schermo->isVisible());
             EXPECT_TRUE(b->hasFocus());
             EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM Mandati EXCEPT SELECT * FROM "
-                                           "temp.PrimaMandati)")),
+                                           "PrimaMandati)")),
                       0);
         }
     }

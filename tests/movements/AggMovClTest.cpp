@@ -533,14 +533,14 @@ class FigureMovimentoTest : public testdati::AmbienteDati
     // The movements as they stand, to compare with later, value for value.
     void fotografa()
     {
-        esegui(QStringLiteral("DROP TABLE IF EXISTS temp.Prima"));
-        esegui(QStringLiteral("CREATE TEMP TABLE Prima AS SELECT * FROM Movimenti"));
+        esegui(QStringLiteral("DROP TABLE IF EXISTS PrimaCopia"));
+        esegui(QStringLiteral("CREATE TABLE PrimaCopia AS SELECT * FROM Movimenti"));
     }
     long long cambiate()
     {
         return conta(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM Movimenti EXCEPT SELECT * FROM "
-                                    "temp.Prima)")) +
-               conta(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM temp.Prima EXCEPT SELECT * FROM "
+                                    "PrimaCopia)")) +
+               conta(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM PrimaCopia EXCEPT SELECT * FROM "
                                     "Movimenti)"));
     }
 
@@ -618,8 +618,8 @@ TEST_F(FigureMovimentoTest, ACodeTypedOnANewMovementNeverReachesAnotherMovement)
     esegui(QStringLiteral("INSERT INTO MovCliente (MovCodice, MovMandato, MovCausale, MovData, MovQuote, "
                           "MovImporto, MovTipo) SELECT MovCodice, MovMandato, MovCausale, MovData, MovQuote, "
                           "MovImporto, MovTipo FROM Movimenti WHERE MovCodice = 2"));
-    esegui(QStringLiteral("DROP TABLE IF EXISTS temp.PrimaArchivio"));
-    esegui(QStringLiteral("CREATE TEMP TABLE PrimaArchivio AS SELECT * FROM MovCliente"));
+    esegui(QStringLiteral("DROP TABLE IF EXISTS PrimaArchivio"));
+    esegui(QStringLiteral("CREATE TABLE PrimaArchivio AS SELECT * FROM MovCliente"));
     fotografa();
     struct Caso {
         const char *nome;
@@ -651,7 +651,7 @@ TEST_F(FigureMovimentoTest, ACodeTypedOnANewMovementNeverReachesAnotherMovement)
         EXPECT_TRUE(txt(1)->hasFocus());
         EXPECT_EQ(cambiate(), 0);
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM MovCliente EXCEPT SELECT * FROM "
-                                       "temp.PrimaArchivio)")),
+                                       "PrimaArchivio)")),
                   0);
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM MovCliente")), 1);
     }
@@ -668,7 +668,7 @@ TEST_F(FigureMovimentoTest, ACodeTypedOnANewMovementNeverReachesAnotherMovement)
     EXPECT_FALSE(entrata->isVisible());
     EXPECT_EQ(gNumMovimento, 3);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 3);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM temp.Prima EXCEPT SELECT * FROM "
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM PrimaCopia EXCEPT SELECT * FROM "
                                    "Movimenti)")),
               0);
 }
