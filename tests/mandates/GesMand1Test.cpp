@@ -561,7 +561,16 @@ TEST_F(GesMand1Test, NumberBoxesRefuseWhatNoMandateHas)
         {"an expiry price that is no number", 24, "1,,5", "PREZZO SCADENZA ERRATO", nullptr},
         {"a negative plan amount", 38, "-50", "IMPORTO PRELIEVO ERRATO", "R"},
     };
-    esegui(QStringLiteral("CREATE TABLE PrimaMandati AS SELECT * FROM Mandati"));
+    const auto mandati = [this] {
+        return gDbDati
+            .firstRow(QStringLiteral(
+                "SELECT group_concat(printf('%s|%.17g|%.17g|%.17g|%.17g|%.17g|%.17g|%.17g', ManMandato, "
+                "ManEmissioneImp, ManAcquistoImp, ManCedola, ManTassazione, ManRataImp, ManCommissioni, "
+                "ManScadenzaImp), ';') || '/' || (SELECT COUNT(*) FROM MandatiPac) FROM Mandati"))
+            ->at(0)
+            .toString();
+    };
+    const QString prima = mandati();
     for (bool incollato : {false, true}) {
         for (const Caso &c : casi) {
             SCOPED_TRACE(std::string(incollato ? "pasted: " : "typed: ") + c.nome);
@@ -588,9 +597,7 @@ TEST_F(GesMand1Test, NumberBoxesRefuseWhatNoMandateHas)
             EXPECT_EQ(dlg.lastBox().title, schermo->titoloErrore(c.casella));
             EXPECT_TRUE(schermo->isVisible());
             EXPECT_TRUE(b->hasFocus());
-            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM Mandati EXCEPT SELECT * FROM "
-                                           "PrimaMandati)")),
-                      0);
+            EXPECT_EQ(mandati(), prima);
         }
     }
 }

@@ -530,19 +530,35 @@ class FigureMovimentoTest : public testdati::AmbienteDati
         const auto r = gDbDati.firstRow(sql);
         return r && !(*r)[0].isNull() ? (*r)[0].toDouble() : std::nan("");
     }
+    // The rows of a table as text, every number to the last bit.
+    QStringList righe(const QString &sql)
+    {
+        QStringList r;
+        dao::Recordset rs = gDbDati.openRecordset(sql, dao::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            r << rs.field(0).toString();
+        rs.close();
+        return r;
+    }
+    QStringList movimenti()
+    {
+        return righe(QStringLiteral(
+            "SELECT "
+            "printf('%s|%s|%s|%.17g|%.17g|%.17g|%.17g|%.17g|%.17g|%s|%.17g|%.17g|%.17g|%.17g|%s|%s|%.17g', "
+            "MovCodice, MovMandato, MovCausale, MovData, MovQuote, MovImporto, MovImportoMon, MovSpese, "
+            "MovCommissioni, MovMonetaImp, MovIndice, MovIndiceMon, MovIndiceCmb, MovPerc1, MovMonetaInd, "
+            "MovTipo, "
+            "MovPerc2) FROM Movimenti ORDER BY MovCodice"));
+    }
+    QStringList archivio()
+    {
+        return righe(QStringLiteral("SELECT printf('%s|%s|%.17g|%.17g|%s', MovCodice, MovMandato, MovQuote, "
+                                    "MovImporto, MovTipo) FROM MovCliente ORDER BY MovCodice"));
+    }
     // The movements as they stand, to compare with later, value for value.
-    void fotografa()
-    {
-        esegui(QStringLiteral("DROP TABLE IF EXISTS PrimaCopia"));
-        esegui(QStringLiteral("CREATE TABLE PrimaCopia AS SELECT * FROM Movimenti"));
-    }
-    long long cambiate()
-    {
-        return conta(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM Movimenti EXCEPT SELECT * FROM "
-                                    "PrimaCopia)")) +
-               conta(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM PrimaCopia EXCEPT SELECT * FROM "
-                                    "Movimenti)"));
-    }
+    void fotografa() { m_prima = movimenti(); }
+    long long cambiate() { return movimenti() == m_prima ? 0 : 1; }
+    QStringList m_prima;
 
     testsupport::TempDir cartella;
     testsupport::Registro registro{[] { return gDbWork; }};
@@ -618,8 +634,7 @@ TEST_F(FigureMovimentoTest, ACodeTypedOnANewMovementNeverReachesAnotherMovement)
     esegui(QStringLiteral("INSERT INTO MovCliente (MovCodice, MovMandato, MovCausale, MovData, MovQuote, "
                           "MovImporto, MovTipo) SELECT MovCodice, MovMandato, MovCausale, MovData, MovQuote, "
                           "MovImporto, MovTipo FROM Movimenti WHERE MovCodice = 2"));
-    esegui(QStringLiteral("DROP TABLE IF EXISTS PrimaArchivio"));
-    esegui(QStringLiteral("CREATE TABLE PrimaArchivio AS SELECT * FROM MovCliente"));
+    const QStringList archivioPrima = archivio();
     fotografa();
     struct Caso {
         const char *nome;
@@ -650,9 +665,7 @@ TEST_F(FigureMovimentoTest, ACodeTypedOnANewMovementNeverReachesAnotherMovement)
         EXPECT_TRUE(entrata->isVisible());
         EXPECT_TRUE(txt(1)->hasFocus());
         EXPECT_EQ(cambiate(), 0);
-        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM MovCliente EXCEPT SELECT * FROM "
-                                       "PrimaArchivio)")),
-                  0);
+        EXPECT_EQ(archivio(), archivioPrima);
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM MovCliente")), 1);
     }
 
@@ -668,9 +681,7 @@ TEST_F(FigureMovimentoTest, ACodeTypedOnANewMovementNeverReachesAnotherMovement)
     EXPECT_FALSE(entrata->isVisible());
     EXPECT_EQ(gNumMovimento, 3);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 3);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM PrimaCopia EXCEPT SELECT * FROM "
-                                   "Movimenti)")),
-              0);
+    EXPECT_EQ(movimenti().mid(0, 2), m_prima);
 }
 
 // The stored price 5,0046 shows as 5,00: confirmed untouched it stays 5,0046, and fees typed later
