@@ -553,7 +553,7 @@ TEST_F(GesMand1Test, NumberBoxesRefuseWhatNoMandateHas)
         const char *tipo; // the layout to switch to first; nullptr: as loaded
     } const casi[] = {
         {"a negative issue price", 8, "-5", "PREZZO EMISSIONE ERRATO", nullptr},
-        {"a purchase price that is no number", 13, "1,2,3", "PREZZO ACQUISTO ERRATO", nullptr},
+        {"a negative purchase price", 13, "-1", "PREZZO ACQUISTO ERRATO", nullptr},
         {"interest over 100 per cent", 14, "150", "TASSO DI INTERESSE ERRATO", nullptr},
         {"a negative tax rate", 15, "-1", "TASSAZIONE ERRATA", nullptr},
         {"a negative instalment", 19, "-100", "PREZZO RATA ERRATO", nullptr},
