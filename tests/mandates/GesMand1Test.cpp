@@ -555,7 +555,7 @@ TEST_F(GesMand1Test, NumberBoxesRefuseWhatNoMandateHas)
         const char *tipo; // the layout to switch to first; nullptr: as loaded
     } const casi[] = {
         {"a negative issue price", 8, "-5", "PREZZO EMISSIONE ERRATO", nullptr},
-        {"a purchase price that is no number", 13, "1,2,3", "PREZZO ACQUISTO ERRATO", nullptr},
+        {"a negative purchase price", 13, "-1", "PREZZO ACQUISTO ERRATO", nullptr},
         {"interest over 100 per cent", 14, "150", "TASSO DI INTERESSE ERRATO", nullptr},
         {"a negative tax rate", 15, "-1", "TASSAZIONE ERRATA", nullptr},
         {"a negative instalment", 19, "-100", "PREZZO RATA ERRATO", nullptr},
@@ -563,7 +563,16 @@ TEST_F(GesMand1Test, NumberBoxesRefuseWhatNoMandateHas)
         {"an expiry price that is no number", 24, "1,,5", "PREZZO SCADENZA ERRATO", nullptr},
         {"a negative plan amount", 38, "-50", "IMPORTO PRELIEVO ERRATO", "R"},
     };
-    esegui(QStringLiteral("CREATE TEMP TABLE PrimaMandati AS SELECT * FROM Mandati"));
+    const auto mandati = [this] {
+        return gDbDati
+            .firstRow(QStringLiteral(
+                "SELECT group_concat(printf('%s|%.17g|%.17g|%.17g|%.17g|%.17g|%.17g|%.17g', ManMandato, "
+                "ManEmissioneImp, ManAcquistoImp, ManCedola, ManTassazione, ManRataImp, ManCommissioni, "
+                "ManScadenzaImp), ';') || '/' || (SELECT COUNT(*) FROM MandatiPac) FROM Mandati"))
+            ->at(0)
+            .toString();
+    };
+    const QString prima = mandati();
     for (bool incollato : {false, true}) {
         for (const Caso &c : casi) {
             SCOPED_TRACE(std::string(incollato ? "pasted: " : "typed: ") + c.nome);
@@ -590,9 +599,7 @@ TEST_F(GesMand1Test, NumberBoxesRefuseWhatNoMandateHas)
             EXPECT_EQ(dlg.lastBox().title, schermo->titoloErrore(c.casella));
             EXPECT_TRUE(schermo->isVisible());
             EXPECT_TRUE(b->hasFocus());
-            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM Mandati EXCEPT SELECT * FROM "
-                                           "temp.PrimaMandati)")),
-                      0);
+            EXPECT_EQ(mandati(), prima);
         }
     }
 }
