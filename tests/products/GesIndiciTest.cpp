@@ -529,7 +529,8 @@ TEST_F(GesIndiciTest, KeysMoveOverTheShownBoxesAndF2ClosesThePanelsFirst)
     tasto(Qt::Key_Return);
     EXPECT_NE(QApplication::focusWidget(), g->Txt[1]) << "Enter in the product box acts as Tab";
 
-    fuoco(g->tdbgCambi->splitView(0));
+    // (the grid taking the focus would close the export panel: the focus stays in its boxes)
+    fuoco(g->Txt[4]);
     g->Txt[11]->show(); // the search box over the export panel
     g->pctChkProd->show();
     tasto(Qt::Key_F2);
