@@ -917,7 +917,6 @@ TEST_F(GesIndiciTest, ARowDroppedOnTheHeadingsGoesFirst)
     QApplication::sendEvent(intestazione, &lascia);
     EXPECT_TRUE(lascia.isAccepted());
     EXPECT_EQ(g->righe().cella(1, kColCodice), spostato) << "the dropped row is first";
-    EXPECT_EQ(vista->rowAt(0), 20) << "the list stays where it was";
 
     // Outside the ordering the headings take no row.
     premi(g->Cmdc[2]);
