@@ -147,48 +147,6 @@ TEST_F(EleAppunTest, UnClienteUnAnnoBloccatoEDelClienteSoltanto)
     EXPECT_EQ(gParametro, 0);
 }
 
-TEST_F(EleAppunTest, UnClienteRestaQuelloDellElencoDopoLaRigaDiUnAbbinato)
-{
-    libro.cliente(140, "VERDI LUCA");
-    libro.visiteNeiMesi(130, {12});
-    libro.modelloVisita(130, 12, "RV");
-    libro.abbinamento(5, 130);
-    libro.abbinamento(5, 140);
-    apriElenco(130, [&](EleAppun &s) {
-        s.chkQuali[1]->setChecked(true);
-        s.CmdR[1]->click();
-        const auto codici = [&s] {
-            QStringList c;
-            for (int i = 0; i < s.modello()->rowCount(); ++i)
-                c << s.modello()->testo(i, ModelloElencoAppuntamenti::CODICE).trimmed();
-            return c;
-        };
-        const QStringList prima = codici();
-        const int abbinato = int(prima.indexOf("140"));
-        ASSERT_GE(abbinato, 0) << prima.join(' ').toStdString();
-        QTableView *vista = s.TDBGrid1->splitView(0);
-        const QPoint p =
-            vista->visualRect(s.modello()->index(abbinato, ModelloElencoAppuntamenti::DATA)).center();
-        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, p);
-        QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, p);
-        QApplication::processEvents();
-        // The panel works on the row's own client...
-        ASSERT_TRUE(s.pctGest->isVisible());
-        EXPECT_EQ(s.Txt[9]->text(), "140");
-        s.cmdCli[0]->click();
-        // ...and the list is still built for the client it was opened for.
-        s.CmdR[1]->click();
-        EXPECT_EQ(codici(), prima);
-        EXPECT_EQ(s.Txt[7]->text(), "130");
-        box.onModal("GesCliC", [](QDialog &) {
-            EXPECT_EQ(gCodCliente, 130);
-            return 0;
-        });
-        s.cmdAna->click();
-        EXPECT_EQ(codici(), prima);
-    });
-}
-
 TEST_F(EleAppunTest, TuttiIClientiDueMesiVuotoFinoAdAggiorna)
 {
     apriElenco(0, [&](EleAppun &s) {

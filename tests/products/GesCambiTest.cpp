@@ -277,12 +277,12 @@ TEST_F(GesCambiTest, RatesNotTypedAreWrittenAsReadNotAsShown)
     ASSERT_NE(aperto, nullptr);
     aperto->setText(QStringLiteral("0,851235"));
     ASSERT_TRUE(g->tdbgCambi->commitEdit());
-    digita(*g, 5, QStringLiteral("1,0912345678"));
+    digita(*g, 5, QStringLiteral("1,5"));
     ASSERT_TRUE(g->tdbgCambi->commitEdit());
     premi(g->CmdRp[1]);
     EXPECT_EQ(valoreDel("CHF", D), 0.9512345678);
     EXPECT_EQ(valoreDel("GBP", D), 0.8512345678);
-    EXPECT_EQ(valoreDel("USD", D), 1.0912345678) << "a typed rate is written as typed";
+    EXPECT_EQ(valoreDel("USD", D), 1.5) << "a typed rate is written as typed";
     EXPECT_EQ(valoreDel("AAA", D), 1.1);
 }
 

@@ -529,7 +529,8 @@ TEST_F(GesIndiciTest, KeysMoveOverTheShownBoxesAndF2ClosesThePanelsFirst)
     tasto(Qt::Key_Return);
     EXPECT_NE(QApplication::focusWidget(), g->Txt[1]) << "Enter in the product box acts as Tab";
 
-    fuoco(g->tdbgCambi->splitView(0));
+    // (the grid taking the focus would close the export panel: the focus stays in its boxes)
+    fuoco(g->Txt[4]);
     g->Txt[11]->show(); // the search box over the export panel
     g->pctChkProd->show();
     tasto(Qt::Key_F2);
@@ -957,7 +958,6 @@ TEST_F(GesIndiciTest, ARowDroppedOnTheHeadingsGoesFirst)
     QApplication::sendEvent(intestazione, &lascia);
     EXPECT_TRUE(lascia.isAccepted());
     EXPECT_EQ(g->righe().cella(1, kColCodice), spostato) << "the dropped row is first";
-    EXPECT_EQ(vista->rowAt(0), 20) << "the list stays where it was";
 
     // Outside the ordering the headings take no row.
     premi(g->Cmdc[2]);

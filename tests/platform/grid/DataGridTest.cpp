@@ -543,14 +543,17 @@ TEST_F(Archivio, DropHookDecidesRefuseCopyOrMove)
     ASSERT_TRUE(h->viewport()->acceptDrops());
     std::unique_ptr<QMimeData> riga(a.dragData(DataGrid::DragKind::Rows, {2}, -1));
     const QPoint sopra(h->sectionViewportPosition(1) + h->sectionSize(1) / 2, h->height() / 2);
+    QDragEnterEvent entraTitoli(sopra, Qt::MoveAction, riga.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(h->viewport(), &entraTitoli);
+    EXPECT_TRUE(entraTitoli.isAccepted());
     QDropEvent suTitoli(QPointF(sopra), Qt::MoveAction, riga.get(), Qt::LeftButton, Qt::NoModifier);
     suTitoli.setAccepted(false);
     QApplication::sendEvent(h->viewport(), &suTitoli);
     EXPECT_TRUE(suTitoli.isAccepted());
-    ASSERT_EQ(intestazione.size(), 1u);
-    EXPECT_EQ(intestazione[0].targetRow, -1);
-    EXPECT_EQ(intestazione[0].targetColumn, 1);
-    EXPECT_TRUE(intestazione[0].dropping);
+    ASSERT_EQ(intestazione.size(), 2u);
+    EXPECT_EQ(intestazione[1].targetRow, -1);
+    EXPECT_EQ(intestazione[1].targetColumn, 1);
+    EXPECT_TRUE(intestazione[1].dropping);
 }
 
 TEST(ArrayGrid, ShowsTheArrayByItsBoundsAndWritesBack)
