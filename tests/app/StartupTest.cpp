@@ -280,7 +280,8 @@ TEST_F(StartupTest, ChiusuraDelloSchermoInizialeChiudeIlProgramma)
         ASSERT_NE(s.schermoAperto(c.codice), nullptr);
         s.schermoAperto(c.codice)->reject();
         EXPECT_EQ(inst.uscite, std::vector<int>{0}) << c.codice;
-        EXPECT_EQ(menuVisibili(s), c.menuRiappaiono || c.codice == 0 || c.codice == 4) << c.codice;
+        // The check hides the main window's menus while it is open (it brings its own).
+        EXPECT_EQ(menuVisibili(s), c.menuRiappaiono || c.codice == 4) << c.codice;
     }
 }
 

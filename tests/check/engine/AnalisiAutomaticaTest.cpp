@@ -36,6 +36,8 @@ class AnalisiAutomatica : public ::testing::Test
         // Limits for every client: his mandates (some tight, some loose, some missing), his
         // groups and his whole portfolio.
         const dao::Database dati = ws.dati();
+        // These limits take the place of those the demo book gives some of its clients.
+        dati.execute(QStringLiteral("DELETE FROM PersPortafoglio"));
         dati.execute(QStringLiteral(
             "INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax, PpPercAlcMin, "
             "PpPercAlcMax, PpPercRendim, PpPercVarian, PpAdeguaMin, PpAdeguaMax, PpOut) "
