@@ -30,8 +30,8 @@
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/ScegliColore.h"
-#include "ui/TastiAccesso.h"
 #include "ui/SoloTab.h"
+#include "ui/TastiAccesso.h"
 #include "ui/TastiForm.h"
 
 #include <QAction>

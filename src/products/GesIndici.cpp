@@ -18,8 +18,8 @@
 #include "ui/PassaggioProdotti.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
-#include "ui/TastiAccesso.h"
 #include "ui/SoloTab.h"
+#include "ui/TastiAccesso.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
