@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
+#include <cstring>
 
 using namespace nivaro;
 
@@ -770,10 +771,18 @@ TEST_F(FigureMovimentoTest, HostileNumbersAreRefusedAndNothingIsStored)
                                                  : txt(c.casella);
                 testsupport::ScriptedDialogs box;
                 box.answer(forms::vbOK);
+                // A pasted text longer than the box is refused by the paste itself.
+                const bool troppoLungo = incollato && int(std::strlen(c.testo)) > b->maxLength();
                 inserisci(b, QString::fromLatin1(c.testo), incollato, box);
                 ASSERT_EQ(box.boxes().size(), 1u) << b->text().toStdString();
-                EXPECT_EQ(box.lastBox().prompt, QString::fromLatin1(c.messaggio));
-                EXPECT_EQ(box.lastBox().title, schermo()->titoloErrore(c.casella));
+                if (troppoLungo) {
+                    EXPECT_EQ(box.lastBox().prompt,
+                              QStringLiteral(
+                                  "IL TESTO INCOLLATO E' PIU' LUNGO DI QUANTO LA CASELLA PUO' CONTENERE"));
+                } else {
+                    EXPECT_EQ(box.lastBox().prompt, QString::fromLatin1(c.messaggio));
+                    EXPECT_EQ(box.lastBox().title, schermo()->titoloErrore(c.casella));
+                }
                 EXPECT_TRUE(b->hasFocus());
                 EXPECT_EQ(cambiate(), 0);
                 const double quote =
