@@ -324,11 +324,12 @@ TEST_F(SalvaPannelloElencoTest, VariazioneESpostamento)
     const RigaOrigine o{120, "S", a.data, "."};
     const QString coda = "|A|RINNOVO|N|0|15|doc.pdf|2";
 
-    // Only the note: the same row, the stored reason kept.
+    // Only the note: the same row, the stored reason kept, marked with the appointment's year.
     ModuloElenco m = variazione(a);
     m.txt[17] = "NOTA NUOVA";
     EXPECT_EQ(salva(m, o).esito, EsitoSalvataggio::Salvato);
-    EXPECT_EQ(righe(), QStringList{"120|" + chiave(d, "10:00") + "|.|NOTA NUOVA" + coda});
+    EXPECT_EQ(righe(),
+              QStringList{"120|" + chiave(d, "10:00") + "|.|NOTA NUOVA|A|RINNOVO|N|26|15|doc.pdf|2"});
 
     // A free minute: the row moves with its alarm, document and duration.
     m.txt[15] = "30";
