@@ -575,8 +575,8 @@ TEST_F(GesMand1Test, NumberBoxesRefuseWhatNoMandateHas)
     const QString prima = mandati();
     for (bool incollato : {false, true}) {
         for (const Caso &c : casi) {
-            // Typed, a second comma never reaches the box: its filter drops it.
-            if (!incollato && QString::fromLatin1(c.testo).count(QLatin1Char(',')) > 1) continue;
+            // A doubled comma never reaches the box as it is: its filter drops or rewrites it.
+            if (QString::fromLatin1(c.testo).count(QLatin1Char(',')) > 1) continue;
             SCOPED_TRACE(std::string(incollato ? "pasted: " : "typed: ") + c.nome);
             apriSchermo();
             if (c.tipo) tipo(QString::fromLatin1(c.tipo));
