@@ -3,6 +3,7 @@
 #include "common/Avviso.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/vb/Strings.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/SoloTab.h"
 
@@ -86,31 +87,11 @@ QChar SeparatoreDecimale()
 
 QString SenzaCaratteriControllo(const QString &testo, bool righe)
 {
-    QString r;
-    r.reserve(testo.size());
-    const QList<uint> punti = testo.toUcs4();
-    for (qsizetype i = 0; i < punti.size(); ++i) {
-        const char32_t c = punti[i];
-        const bool ritorno = c == U'\r';
-        if (ritorno || c == U'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
-            if (!righe) continue;
-            // CR LF is one break.
-            if (ritorno && i + 1 < punti.size() && punti[i + 1] == U'\n') ++i;
-            r += QLatin1Char('\n');
-            continue;
-        }
-        switch (QChar::category(c)) {
-        case QChar::Other_Control:
-        case QChar::Other_Format:
-            break;
-        case QChar::Separator_Space:
-            r += QLatin1Char(' ');
-            break;
-        default:
-            r += QString::fromUcs4(&c, 1);
-        }
-    }
-    return r;
+    vb::ControlFilter come;
+    come.breaks = righe ? vb::ControlFilter::Breaks::LineFeed : vb::ControlFilter::Breaks::Drop;
+    come.dropFormat = true;
+    come.spacesAsBlanks = true;
+    return vb::WithoutControls(testo, come);
 }
 
 namespace

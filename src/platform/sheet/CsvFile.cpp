@@ -29,16 +29,10 @@ QString quoted(const QString &field)
 
 QString withoutControls(const QString &text, bool keepLineBreaks)
 {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\t'))
-            out += QLatin1Char(' ');
-        else if (c.category() != QChar::Other_Control ||
-                 (keepLineBreaks && (c == QLatin1Char('\r') || c == QLatin1Char('\n'))))
-            out += c;
-    }
-    return out;
+    vb::ControlFilter how;
+    how.breaks = keepLineBreaks ? vb::ControlFilter::Breaks::Keep : vb::ControlFilter::Breaks::Drop;
+    how.tabAsBlank = true;
+    return vb::WithoutControls(text, how);
 }
 
 QByteArray toCp1252(const QString &text, int *unmappable)

@@ -123,4 +123,44 @@ QString fromCp1252(const QByteArray &bytes)
     return out;
 }
 
+QString WithoutControls(const QString &text, ControlFilter how)
+{
+    using Breaks = ControlFilter::Breaks;
+    QString out;
+    out.reserve(text.size());
+    const QList<uint> points = text.toUcs4();
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const char32_t c = points[i];
+        const bool cr = c == U'\r';
+        const bool crLf = cr || c == U'\n';
+        if (crLf || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+            if (how.breaks == Breaks::LineFeed) {
+                if (cr && i + 1 < points.size() && points[i + 1] == U'\n') ++i;
+                out += QLatin1Char('\n');
+                continue;
+            }
+            // Kept, CR and LF stay as written and the separators, being no control, stay too.
+            if (how.breaks == Breaks::Keep) out += QString::fromUcs4(&c, 1);
+            continue;
+        }
+        if (c == U'\t') {
+            if (how.tabAsBlank) out += QLatin1Char(' ');
+            continue;
+        }
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+            break;
+        case QChar::Other_Format:
+            if (!how.dropFormat) out += QString::fromUcs4(&c, 1);
+            break;
+        case QChar::Separator_Space:
+            out += how.spacesAsBlanks ? QString(QLatin1Char(' ')) : QString::fromUcs4(&c, 1);
+            break;
+        default:
+            out += QString::fromUcs4(&c, 1);
+        }
+    }
+    return out;
+}
+
 } // namespace vb

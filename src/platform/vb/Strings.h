@@ -28,4 +28,19 @@ QString StringOf(int count, QChar c);
 QByteArray toCp1252(const QString &text);
 QString fromCp1252(const QByteArray &bytes);
 
+// What a text keeps of characters no one can see. Control characters (NUL, escape, bell...) always
+// go; the rest depends on where the text is going.
+struct ControlFilter {
+    enum class Breaks {
+        Drop,     // a one-line text: CR, LF and the Unicode line and paragraph separators go
+        Keep,     // every break stays as written
+        LineFeed, // every break, CR LF included, becomes one LF
+    };
+    Breaks breaks = Breaks::Drop;
+    bool tabAsBlank = false;     // a tab becomes a blank instead of going
+    bool dropFormat = false;     // format characters (zero-width, direction marks, soft hyphen) go
+    bool spacesAsBlanks = false; // every other kind of space (no-break, ideographic...) is a blank
+};
+QString WithoutControls(const QString &text, ControlFilter how);
+
 } // namespace vb
