@@ -156,6 +156,8 @@ class Pensioni : public Schermata
     void EstraiMovimentiFondi();
     void ValutaFondi();
     void RiempiGrigliaFondi();
+    // No valuation rows: nothing of the last fill stays behind the hidden grid, and nothing to print.
+    void svuotaGriglia();
     void aggiornaTitolo();
     void controllaCliente(int casella);
     void controllaData(int casella);

@@ -134,17 +134,28 @@ void Pensioni::EstraiMovimentiFondi()
                       vb::vbExclamation, TitoloErrore()});
 }
 
+void Pensioni::svuotaGriglia()
+{
+    Grid1->hide();
+    Grid1->setRows(1);
+    m_s.griglia = {};
+    m_s.mandatiRighe.clear();
+    Mp_SitFondi->setEnabled(false);
+    Mp_DettMov->setEnabled(false);
+}
+
 void Pensioni::ValutaFondi()
 {
     if (senzaCliente()) {
-        Grid1->hide();
         MsgAspetta->hide();
-        Mp_SitFondi->setEnabled(false);
-        Mp_DettMov->setEnabled(false);
+        svuotaGriglia();
         return;
     }
     ClessidraOn();
     Grid1->hide();
+    // The print items wait for the grid the valuation ends with.
+    Mp_SitFondi->setEnabled(false);
+    Mp_DettMov->setEnabled(false);
     MsgAspetta->show();
     RichiestaValutaFondi r;
     r.dati = gDbDati;
@@ -168,14 +179,10 @@ void Pensioni::ValutaFondi()
         RiempiGrigliaFondi();
         break;
     case EsitoValutaFondi::Fine::NessunMovimento:
-        m_s.mandatiRighe.clear();
-        Mp_SitFondi->setEnabled(false);
-        Mp_DettMov->setEnabled(false);
+        svuotaGriglia();
         break;
     default:
-        m_s.mandatiRighe.clear();
-        Mp_SitFondi->setEnabled(false);
-        Mp_DettMov->setEnabled(false);
+        svuotaGriglia();
         MostraAvviso(esito.messaggio);
         break;
     }

@@ -175,9 +175,10 @@ grid::DataGrid::DropAction GesIndici::trascina(const grid::DataGrid::DropInfo &i
     const int primaVisibile = barra->value();
     m_righe.sposta(origine, destinazione);
     sincronizza();
+    // The moved row becomes current, but the list stays where the user dropped it.
+    tdbgCambi->setCurrentCell(destinazione - 1, std::max(0, tdbgCambi->col()));
     QApplication::processEvents();
     barra->setValue(primaVisibile);
-    tdbgCambi->setCurrentCell(destinazione - 1, std::max(0, tdbgCambi->col()));
     return grid::DataGrid::DropAction::Move;
 }
 

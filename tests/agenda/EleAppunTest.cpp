@@ -430,7 +430,7 @@ class EleAppunGrigliaTest : public EleAppunTest
         libro.abbinamento(5, 130);
         libro.abbinamento(5, 140);
         libro.appuntamento(120, giorno(21, 12, 2026) + 0.5, "RV", "C");
-        gCodCliente = 0;
+        gCodCliente = apertoPer();
         s.reset(static_cast<EleAppun *>(Schermi().crea(Schermo::EleAppun)));
         testapp::attiva(*s);
         s->chkQuali[0]->click();
@@ -443,6 +443,8 @@ class EleAppunGrigliaTest : public EleAppunTest
         s.reset();
         EleAppunTest::TearDown();
     }
+    // The client the list is opened for, 0 for all clients.
+    virtual std::int32_t apertoPer() const { return 0; }
     QTableView *vista() const { return s->TDBGrid1->splitView(0); }
     QPoint cella(int riga, int col) const
     {
@@ -1191,4 +1193,67 @@ TEST_F(EleAppunGrigliaTest, NuovoSenzaClienteVaAlClienteGenerico)
     s->cmdCli[1]->click();
     EXPECT_FALSE(s->pctGest->isVisible());
     EXPECT_EQ(memorizzato(999999999, giornoNuovo + 8.0 / 24), "A|.|TELEFONARE||N");
+}
+
+// The same book opened for client 130 alone: its December visit and appointments, and 140, paired
+// with it, brought in by the visit.
+class EleAppunUnClienteTest : public EleAppunGrigliaTest
+{
+  protected:
+    std::int32_t apertoPer() const override { return 130; }
+};
+
+TEST_F(EleAppunUnClienteTest, LaRigaDiUnAbbinatoNonCambiaIlClienteDellElenco)
+{
+    const QStringList di130{"130", "130S", "130S", "140A"};
+    ASSERT_TRUE(s->unCliente());
+    ASSERT_EQ(righe(), di130);
+    const auto elencoDi130 = [&](const char *dopo) {
+        s->CmdR[1]->click();
+        EXPECT_EQ(righe(), di130) << dopo;
+        EXPECT_EQ(s->Txt[7]->text(), "130") << dopo;
+        EXPECT_FALSE(s->Txt[7]->isEnabled()) << dopo;
+    };
+
+    // The paired client's menu opens the panel on 140, its own client.
+    premi(vista()->viewport(), cella(3, 4), Qt::RightButton);
+    ASSERT_TRUE(s->MuA_Base->isVisible());
+    s->MuA_Base->hide();
+    s->MuA_Base->findChild<QAction *>("MuA_Imposta")->trigger();
+    ASSERT_TRUE(s->pctGest->isVisible());
+    EXPECT_EQ(s->Txt[9]->text(), "140");
+    EXPECT_EQ(s->Txt[10]->text().trimmed(), "VERDI LUCA");
+    s->cmdCli[0]->click();
+    elencoDi130("the panel opened from the menu");
+
+    // A double click on the row opens it too; its save stores 140's appointment, and the rebuilt
+    // list is still 130's.
+    doppioClic(3, ModelloElencoAppuntamenti::DATA);
+    ASSERT_TRUE(s->pctGest->isVisible());
+    EXPECT_EQ(s->lbGesApp->text(), "DEFINIZIONE APPUNTAMENTO DI ASSISTENZA");
+    EXPECT_EQ(s->Txt[9]->text(), "140");
+    s->Txt[17]->setText("VISITA ABBINATA");
+    s->cmdCli[1]->click();
+    EXPECT_FALSE(s->pctGest->isVisible());
+    EXPECT_EQ(memorizzato(140, giorno(11, 12, 2026) + 8.0 / 24), "A|.|VISITA ABBINATA||N");
+    EXPECT_EQ(memorizzato(130, giorno(11, 12, 2026) + 8.0 / 24), "");
+    EXPECT_EQ(righe(), di130) << "rebuilt by the save";
+    elencoDi130("the panel's save");
+
+    // The paired client's situation reporting a change rebuilds 130's list; "&DATI" opens 130.
+    box.onModal("SitCliente", [](QDialog &) {
+        EXPECT_EQ(gCodCliente, 140);
+        gDatiModificati = 1;
+        return 0;
+    });
+    doppioClic(3, ModelloElencoAppuntamenti::CODICE);
+    EXPECT_EQ(gDatiModificati, 0) << "rebuilt";
+    EXPECT_EQ(righe(), di130);
+    box.onModal("GesCliC", [](QDialog &) {
+        EXPECT_EQ(gCodCliente, 130);
+        return 0;
+    });
+    s->cmdAna->click();
+    EXPECT_EQ(box.modalsShown().size(), 2u);
+    elencoDi130("the paired client's situation");
 }

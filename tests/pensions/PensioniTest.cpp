@@ -225,8 +225,7 @@ TEST_F(PensioniTest, FromTheSituationTheOpeningBalanceColumnHasItsHeading)
     EXPECT_TRUE(dialoghi.boxes().empty());
 }
 
-// Off until the print items are disabled when the grid has no rows.
-TEST_F(PensioniTest, DISABLED_ThePrintItemsNeedRowsInTheGrid)
+TEST_F(PensioniTest, ThePrintItemsNeedRowsInTheGrid)
 {
     auto p = daSituazione();
     ASSERT_EQ(fondi(*p), QStringList{"F1"});
@@ -239,6 +238,8 @@ TEST_F(PensioniTest, DISABLED_ThePrintItemsNeedRowsInTheGrid)
     scrivi(p->Txt[8], QString::number(anno));
     lascia(*p);
     ASSERT_TRUE(fondi(*p).isEmpty());
+    EXPECT_FALSE(p->Grid1->isVisible());
+    EXPECT_EQ(p->Grid1->Rows(), 1) << "nothing of the last fill behind the hidden grid";
     EXPECT_FALSE(p->Mp_SitFondi->isEnabled());
     EXPECT_FALSE(p->Mp_DettMov->isEnabled());
     p->Mp_DettMov->trigger();

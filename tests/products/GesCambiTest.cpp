@@ -247,6 +247,25 @@ TEST_F(GesCambiTest, TypedRatesAreCheckedAndConfirmed)
     EXPECT_EQ(riga(*h, 4)[2], "0,850000") << "GBP's carried rate, not confirmed with 0";
 }
 
+TEST_F(GesCambiTest, ARateIsTypedWholeWithAllItsDigits)
+{
+    const struct {
+        QString testo;
+        double valore;
+    } casi[] = {{"1,234567", 1.234567}, {"123,4567", 123.4567}};
+    auto g = apri(2);
+    for (const auto &c : casi) {
+        digita(*g, 1, c.testo);
+        QLineEdit *aperto = editor(*g);
+        ASSERT_NE(aperto, nullptr);
+        EXPECT_EQ(aperto->text(), c.testo) << "typed, not cut";
+        ASSERT_TRUE(g->tdbgCambi->commitEdit());
+        EXPECT_EQ(riga(*g, 1)[2], c.testo);
+        premi(g->CmdRp[1]);
+        EXPECT_EQ(valoreDel("AAA", D), c.valore) << c.testo.toStdString();
+    }
+}
+
 TEST_F(GesCambiTest, ACarriedRateIsWrittenOnTheScreenDate)
 {
     auto g = apri(2);

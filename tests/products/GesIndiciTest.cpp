@@ -930,7 +930,7 @@ TEST_F(GesIndiciTest, ADragThatLeftTheGridScrollsItByTheRowItLeftFrom)
 
 TEST_F(GesIndiciTest, ARowDroppedOnTheHeadingsGoesFirst)
 {
-    molti(30);
+    molti(60);
     auto g = apri(kModoDatato);
     premi(g->Cmdc[3]);
     ASSERT_EQ(g->Cmdc[3]->text(), "&SALVA ORDINE");
@@ -939,6 +939,7 @@ TEST_F(GesIndiciTest, ARowDroppedOnTheHeadingsGoesFirst)
     ASSERT_TRUE(intestazione->acceptDrops());
     vista->scrollTo(vista->model()->index(20, 0), QAbstractItemView::PositionAtTop);
     QApplication::processEvents();
+    ASSERT_EQ(vista->rowAt(0), 20) << "a list too short to scroll";
     const QString spostato = g->righe().cella(25, kColCodice);
     std::unique_ptr<QMimeData> dati(g->tdbgCambi->dragData(grid::DataGrid::DragKind::Rows, {24}, -1));
     const QPoint punto(intestazione->width() / 3, intestazione->height() / 2);
@@ -958,6 +959,8 @@ TEST_F(GesIndiciTest, ARowDroppedOnTheHeadingsGoesFirst)
     QApplication::sendEvent(intestazione, &lascia);
     EXPECT_TRUE(lascia.isAccepted());
     EXPECT_EQ(g->righe().cella(1, kColCodice), spostato) << "the dropped row is first";
+    QApplication::processEvents();
+    EXPECT_EQ(vista->rowAt(0), 20) << "the list stays where it was dropped on";
 
     // Outside the ordering the headings take no row.
     premi(g->Cmdc[2]);

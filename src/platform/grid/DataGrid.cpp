@@ -627,7 +627,9 @@ bool DataGrid::decideDrop(GridView *view, const QMimeData *mime, const QPoint &p
     info.kind = static_cast<DragKind>(kind);
     info.rows.assign(rows.begin(), rows.end());
     info.column = column;
-    const QModelIndex at = view->indexAt(pos);
+    // Above the rows (the headings) is over no row: indexAt would count the height from the first
+    // row scrolled out of sight and find one of those.
+    const QModelIndex at = pos.y() < 0 ? QModelIndex() : view->indexAt(pos);
     info.targetRow = at.isValid() ? at.row() : -1;
     info.targetColumn = at.isValid() ? at.column() : view->horizontalHeader()->logicalIndexAt(pos.x());
     info.dropping = dropping;
