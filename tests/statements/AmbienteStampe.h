@@ -11,6 +11,10 @@
 #include "ui/GlobaliSchermo.h"
 #include "ui/Periodi.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
 namespace testestratti
 {
 
@@ -31,6 +35,15 @@ inline void CatturaAnteprime(testsupport::ScriptedDialogs &box, QList<QStringLis
             stampe << t;
             return int(QDialog::Accepted);
         });
+}
+
+// Shows the screen and runs its first activation, as opening it does.
+inline void MostraSituazione(nivaro::SitCliente &s)
+{
+    s.show();
+    QApplication::processEvents();
+    if (!s.stato().attivata) s.Attivazione();
+    QApplication::processEvents();
 }
 
 class AmbienteStampe : public testsituazione::AmbienteSituazione
@@ -63,6 +76,42 @@ class AmbienteStampe : public testsituazione::AmbienteSituazione
         nivaro::gPathIniSvr.clear();
         AmbienteSituazione::TearDown();
     }
+};
+
+// Client 123 of the statements' set-up in group 4 with client 124, VERDI LUCA, who bought 50 units
+// of M9 at 10 on `primoVersamento`; the statement per mandate in the common report folder, prints
+// to the preview.
+class AmbienteGruppo : public AmbienteStampe
+{
+  protected:
+    explicit AmbienteGruppo(std::int32_t primoVersamento) : m_primoVersamento(primoVersamento) {}
+    void SetUp() override
+    {
+        AmbienteStampe::SetUp();
+        libro.mandato(QStringLiteral("M9"), QStringLiteral("0001"), 124);
+        nivaro::gDbDati.execute(
+            QStringLiteral("UPDATE Clienti SET CliRagsoc = 'VERDI LUCA' WHERE CliCodice = 124"));
+        libro.versamento(QStringLiteral("M9"), m_primoVersamento, 500, 50, {.indice = 10});
+        libro.membroSquadra(4, 123);
+        libro.membroSquadra(4, 124);
+        nivaro::gPathReport = cartella.file(QStringLiteral("report")) + QLatin1Char('/');
+        nivaro::gPathReportOper = nivaro::gPathReport + QStringLiteral("PROVA/");
+        QDir().mkpath(nivaro::gPathReportOper);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(NIVARO_SOURCE_DIR "/layouts/Sitxcli.json"),
+                                nivaro::gPathReport + QStringLiteral("Sitxcli.rpt")));
+        nivaro::gTipoStampa = QStringLiteral("V");
+    }
+    void TearDown() override
+    {
+        nivaro::gPathReport.clear();
+        nivaro::gPathReportOper.clear();
+        AmbienteStampe::TearDown();
+    }
+
+    testsupport::ScriptedDialogs box;
+
+  private:
+    std::int32_t m_primoVersamento;
 };
 
 } // namespace testestratti

@@ -31,41 +31,22 @@ using testestratti::giorno;
 // Client 123 (100 units of M1 bought at 10 on 10/01/2024) in group 4 with client 124 (50 units of
 // M9 bought at 10 on 01/12/2023); the price is 12 on 14/06/2024. The period runs from the first
 // movement.
-class VistaGruppoTest : public testestratti::AmbienteStampe
+class VistaGruppoTest : public testestratti::AmbienteGruppo
 {
   protected:
+    VistaGruppoTest() : AmbienteGruppo(giorno(2023, 12, 1)) {}
     void SetUp() override
     {
-        AmbienteStampe::SetUp();
-        libro.mandato(QStringLiteral("M9"), QStringLiteral("0001"), 124);
-        gDbDati.execute(QStringLiteral("UPDATE Clienti SET CliRagsoc = 'VERDI LUCA' WHERE CliCodice = 124"));
-        libro.versamento(QStringLiteral("M9"), giorno(2023, 12, 1), 500, 50, {.indice = 10});
-        libro.membroSquadra(4, 123);
-        libro.membroSquadra(4, 124);
+        AmbienteGruppo::SetUp();
         // A member's extended name is his group's number.
         gDbDati.execute(
             QStringLiteral("UPDATE Clienti SET CliRagsocEstesa = '4' WHERE CliCodice IN (123, 124)"));
         gTipoPeriodoUltimo = gTipoPeriodo = kAperturaRapporto;
-        gPathReport = cartella.file(QStringLiteral("report")) + QLatin1Char('/');
-        gPathReportOper = gPathReport + QStringLiteral("PROVA/");
-        QDir().mkpath(gPathReportOper);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(NIVARO_SOURCE_DIR "/layouts/Sitxcli.json"),
-                                gPathReport + QStringLiteral("Sitxcli.rpt")));
-        gTipoStampa = QStringLiteral("V");
     }
     void TearDown() override
     {
         gTipoPeriodoUltimo = gTipoPeriodo = kRangeDate;
-        gPathReport.clear();
-        gPathReportOper.clear();
-        AmbienteStampe::TearDown();
-    }
-    void mostra(SitCliente &s)
-    {
-        s.show();
-        QApplication::processEvents();
-        if (!s.stato().attivata) s.Attivazione();
-        QApplication::processEvents();
+        AmbienteGruppo::TearDown();
     }
     // "&GRUPPO" in the list of the group's members.
     void gruppo(SitCliente &s)
@@ -87,14 +68,12 @@ class VistaGruppoTest : public testestratti::AmbienteStampe
             if (r.tipo == tipo) t << r.celle[std::size_t(colonna)].testo.trimmed();
         return t;
     }
-
-    testsupport::ScriptedDialogs box;
 };
 
 TEST_F(VistaGruppoTest, TheGroupsFiguresStandUnderItsNameFromItsFirstMovementWithEveryRate)
 {
     SitCliente s;
-    mostra(s);
+    testestratti::MostraSituazione(s);
     ASSERT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
     ASSERT_EQ(s.lbTeam->text(), QStringLiteral("4"));
     ASSERT_GE(s.posizioni().CercaColonna(15), 0);
@@ -130,7 +109,9 @@ TEST_F(VistaGruppoTest, TheGroupsFiguresStandUnderItsNameFromItsFirstMovementWit
                  {TipoRigaGriglia::TotaleGenerale, true}};
     for (const auto &r : righe) {
         const QStringList t = tassi(s, r.tipo);
-        if (r.sempre) EXPECT_FALSE(t.isEmpty()) << int(r.tipo);
+        if (r.sempre) {
+            EXPECT_FALSE(t.isEmpty()) << int(r.tipo);
+        }
         for (const QString &x : t)
             EXPECT_FALSE(x.isEmpty()) << int(r.tipo) << " in " << t.join(QLatin1Char('|')).toStdString();
     }
