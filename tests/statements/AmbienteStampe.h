@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 namespace testestratti
 {
@@ -23,11 +24,14 @@ inline std::int32_t giorno(int a, int m, int g)
     return std::int32_t(vb::DateSerial(a, m, g).day());
 }
 
-// The next `n` previews accepted, the texts of each added to `stampe`.
-inline void CatturaAnteprime(testsupport::ScriptedDialogs &box, QList<QStringList> &stampe, int n)
+// The next `n` previews accepted, the texts of each added to `stampe`; `durante` runs while each
+// is shown, when the staging tables hold what the report reads.
+inline void CatturaAnteprime(testsupport::ScriptedDialogs &box, QList<QStringList> &stampe, int n,
+                             const std::function<void()> &durante = {})
 {
     for (int i = 0; i < n; ++i)
-        box.onModal(QStringLiteral("PreviewWindow"), [&stampe](QDialog &d) {
+        box.onModal(QStringLiteral("PreviewWindow"), [&stampe, durante](QDialog &d) {
+            if (durante) durante();
             QStringList t;
             for (const auto &pagina : static_cast<report::PreviewWindow &>(d).model().pages)
                 for (const auto &testo : pagina.texts)

@@ -116,21 +116,26 @@ TEST_F(VistaGruppoTest, TheGroupsFiguresStandUnderItsNameFromItsFirstMovementWit
             EXPECT_FALSE(x.isEmpty()) << int(r.tipo) << " in " << t.join(QLatin1Char('|')).toStdString();
     }
 
-    // A statement printed now is the group's: its name and its start. Off until the statement
-    // printed over the group view stages its heading.
-    GTEST_SKIP() << "the statement over the group view is not staged yet";
+    // A statement printed now is the group's: its name and its start, in the heading the report
+    // reads while it is shown (the risk classes computed after the print empty it).
     QList<QStringList> stampe;
-    testestratti::CatturaAnteprime(box, stampe, 1);
+    QStringList testa;
+    testestratti::CatturaAnteprime(box, stampe, 1, [&testa] {
+        if (const auto riga =
+                gDbWork.firstRow(QStringLiteral("SELECT TCampo1, TCampo2, TCampo3 FROM PrtTesta")))
+            for (const auto &campo : *riga)
+                testa << campo.toString();
+    });
     StampeSitCliente(s).StampaEstrattoConto(OpzioniEstratto{});
     EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
-    const auto testa = gDbWork.firstRow(QStringLiteral("SELECT TCampo1, TCampo2, TCampo3 FROM PrtTesta"));
-    ASSERT_TRUE(testa);
-    EXPECT_EQ((*testa)[0].toString().trimmed(), QString());
-    EXPECT_EQ((*testa)[1].toString(), QStringLiteral("GRUPPO 4"));
-    EXPECT_EQ((*testa)[2].toString(), QStringLiteral("01/12/2023"));
+    ASSERT_EQ(testa.size(), 3) << "no heading row while the statement was shown";
+    EXPECT_EQ(testa[0].trimmed(), QString());
+    EXPECT_EQ(testa[1], QStringLiteral("GRUPPO 4"));
+    EXPECT_EQ(testa[2], QStringLiteral("01/12/2023"));
     ASSERT_EQ(stampe.size(), 1);
     const QString stampato = stampe[0].join(QLatin1Char('|'));
     EXPECT_TRUE(stampato.contains(QStringLiteral("GRUPPO 4"))) << stampato.toStdString();
+    EXPECT_TRUE(stampe[0].contains(QStringLiteral("01/12/2023"))) << stampato.toStdString();
     EXPECT_FALSE(stampato.contains(QStringLiteral("ROSSI MARIO")));
 }
 
