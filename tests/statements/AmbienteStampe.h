@@ -74,9 +74,21 @@ class AmbienteStampe : public testsituazione::AmbienteSituazione
         nivaro::gDataDal = giorno(2024, 1, 1);
         nivaro::gDataAl = giorno(2024, 6, 14);
     }
+    // The statement per mandate's layout in the common report folder; prints go to the preview.
+    void preparaReportEstratto()
+    {
+        nivaro::gPathReport = cartella.file(QStringLiteral("report")) + QLatin1Char('/');
+        nivaro::gPathReportOper = nivaro::gPathReport + QStringLiteral("PROVA/");
+        QDir().mkpath(nivaro::gPathReportOper);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(NIVARO_SOURCE_DIR "/layouts/Sitxcli.json"),
+                                nivaro::gPathReport + QStringLiteral("Sitxcli.rpt")));
+        nivaro::gTipoStampa = QStringLiteral("V");
+    }
     void TearDown() override
     {
         nivaro::ImpostaOrologio({});
+        nivaro::gPathReport.clear();
+        nivaro::gPathReportOper.clear();
         nivaro::gPathIniSvr.clear();
         AmbienteSituazione::TearDown();
     }
@@ -98,18 +110,7 @@ class AmbienteGruppo : public AmbienteStampe
         libro.versamento(QStringLiteral("M9"), m_primoVersamento, 500, 50, {.indice = 10});
         libro.membroSquadra(4, 123);
         libro.membroSquadra(4, 124);
-        nivaro::gPathReport = cartella.file(QStringLiteral("report")) + QLatin1Char('/');
-        nivaro::gPathReportOper = nivaro::gPathReport + QStringLiteral("PROVA/");
-        QDir().mkpath(nivaro::gPathReportOper);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(NIVARO_SOURCE_DIR "/layouts/Sitxcli.json"),
-                                nivaro::gPathReport + QStringLiteral("Sitxcli.rpt")));
-        nivaro::gTipoStampa = QStringLiteral("V");
-    }
-    void TearDown() override
-    {
-        nivaro::gPathReport.clear();
-        nivaro::gPathReportOper.clear();
-        AmbienteStampe::TearDown();
+        preparaReportEstratto();
     }
 
     testsupport::ScriptedDialogs box;

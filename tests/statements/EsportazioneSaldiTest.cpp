@@ -9,6 +9,7 @@
 #include "data/TabelleLimiti.h"
 #include "situation/SitCliente.h"
 #include "statements/EsportazioneSaldi.h"
+#include "statements/StampeSitCliente.h"
 #include "statements/engine/CartellaSaldi.h"
 #include "statements/engine/SaldiProdotti.h"
 #include "ui/GlobaliSchermo.h"
@@ -511,10 +512,9 @@ TEST_F(EsportazioneSaldiTest, TheCsvTotalIsTheSumOfItsProductLines)
 }
 
 // A bond between two coupons on a new installation: the coupon accrued to the end date is in the
-// situation's balance (which the statement's heading and the pies' total show) and in the balance
-// CSV, its product line and its total alike.
-// Off until the situation screen values the accrued coupon the engine computes.
-TEST_F(EsportazioneSaldiTest, DISABLED_TheAccruedCouponIsInTheBalanceEverywhere)
+// situation's balance (which the statement's heading and the pies' total show), in the statement's
+// row of the bond and in the balance CSV, its product line and its total alike.
+TEST_F(EsportazioneSaldiTest, TheAccruedCouponIsInTheBalanceEverywhere)
 {
     libro.prodotto(QStringLiteral("BTP1"));
     libro.mandatoCedola(QStringLiteral("MC"), QStringLiteral("BTP1"), 36, 6, 2); // 36 every 6 months
@@ -537,6 +537,23 @@ TEST_F(EsportazioneSaldiTest, DISABLED_TheAccruedCouponIsInTheBalanceEverywhere)
     EXPECT_NEAR((*finti)[1].toDouble(), 18, 1e-9);
     // M1 1.200 and M2 550 of the fixture, and the bond's 1.000 with its 18 accrued.
     EXPECT_NEAR(s.situazione().mSaldoTotale, 1200 + 550 + 1018, 0.005);
+
+    // The statement per mandate, as its report reads it while the preview shows it.
+    preparaReportEstratto();
+    QList<QStringList> stampe;
+    double saldoTesta = 0, saldoBond = 0;
+    testestratti::CatturaAnteprime(box, stampe, 1, [&] {
+        if (const auto t = gDbWork.firstRow(QStringLiteral("SELECT TNumero4 FROM PrtTesta")))
+            saldoTesta = (*t)[0].toDouble();
+        if (const auto c =
+                gDbWork.firstRow(QStringLiteral("SELECT CNumero4 FROM PrtCorpo WHERE CCampo2 = 'MC'")))
+            saldoBond = (*c)[0].toDouble();
+    });
+    StampeSitCliente(s).StampaEstrattoConto(OpzioniEstratto{});
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    ASSERT_EQ(stampe.size(), 1);
+    EXPECT_NEAR(saldoTesta, 2768, 0.005);
+    EXPECT_NEAR(saldoBond, 1018, 0.005);
 
     testapp::clicca(s.cmdEspSaldi);
     EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
