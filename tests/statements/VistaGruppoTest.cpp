@@ -15,6 +15,7 @@
 #include "ui/Periodi.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -137,6 +138,63 @@ TEST_F(VistaGruppoTest, TheGroupsFiguresStandUnderItsNameFromItsFirstMovementWit
     EXPECT_TRUE(stampato.contains(QStringLiteral("GRUPPO 4"))) << stampato.toStdString();
     EXPECT_TRUE(stampe[0].contains(QStringLiteral("01/12/2023"))) << stampato.toStdString();
     EXPECT_FALSE(stampato.contains(QStringLiteral("ROSSI MARIO")));
+}
+
+TEST_F(VistaGruppoTest, AStatementOverTheGroupRecordsNoVisitAndTheGroupsStatementsRecordEachMembersOwn)
+{
+    SitCliente s;
+    testestratti::MostraSituazione(s);
+    gruppo(s);
+    ASSERT_TRUE(s.situazione().vistaGruppo);
+    ASSERT_EQ(s.Txt[1]->text(), QString());
+    // The visit of 10/06/2024 typed and ticked over the group's figures.
+    s.Txt[9]->setText(QStringLiteral("10"));
+    s.Txt[10]->setText(QStringLiteral("06"));
+    s.Txt[11]->setText(QStringLiteral("2024"));
+    s.ControllaCampo(9);
+    s.chkVisita->click();
+    ASSERT_TRUE(s.situazione().visitaInSospeso);
+    const auto righe = [](const dao::Database &db, const QString &sql) {
+        QStringList t;
+        dao::Recordset rs = db.openRecordset(sql, dao::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            t << rs.field(0).toString() + QLatin1Char('|') + rs.field(1).toString() + QLatin1Char('|') +
+                     rs.field(2).toString();
+        rs.close();
+        return t;
+    };
+    const auto visite = [&righe] {
+        return righe(gDbVisite, QStringLiteral("SELECT VsCliente, VsData, CAST(Round(VsSaldo) AS INTEGER) "
+                                               "FROM VisiteN ORDER BY VsCliente"));
+    };
+    const auto ultimeVisite = [&righe] {
+        return righe(gDbDati, QStringLiteral("SELECT CliCodice, Coalesce(CliUltimaVisita, 0), 0 FROM Clienti "
+                                             "WHERE CliCodice IN (123, 124) ORDER BY CliCodice"));
+    };
+    const QStringList primaDellaStampa = ultimeVisite();
+
+    QList<QStringList> stampe;
+    testestratti::CatturaAnteprime(box, stampe, 1);
+    StampeSitCliente(s).StampaEstrattoConto(OpzioniEstratto{});
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    EXPECT_EQ(stampe.size(), 1);
+    EXPECT_EQ(visite(), QStringList{}) << "a visit recorded under one member with the group's figures";
+    EXPECT_EQ(ultimeVisite(), primaDellaStampa);
+
+    // The group's statements load each member: each answered Yes gets his own visit, his own balance.
+    box.answer(forms::vbYes); // 123
+    box.answer(forms::vbYes); // 124
+    stampe.clear();
+    testestratti::CatturaAnteprime(box, stampe, 2);
+    OpzioniEstratto o;
+    o.tipoStampa = 1;
+    StampeSitCliente(s).StampaEstrattiGruppo(o);
+    EXPECT_EQ(stampe.size(), 2);
+    const QString giornoVisita = QString::number(giorno(2024, 6, 10));
+    EXPECT_EQ(visite(), (QStringList{QStringLiteral("123|%1|1200").arg(giornoVisita),
+                                     QStringLiteral("124|%1|600").arg(giornoVisita)}));
+    EXPECT_EQ(ultimeVisite(), (QStringList{QStringLiteral("123|%1|0").arg(giornoVisita),
+                                           QStringLiteral("124|%1|0").arg(giornoVisita)}));
 }
 
 } // namespace
