@@ -351,6 +351,10 @@ void SitCliente::RegistraVisita()
     const DatiVisita d = datiVisita();
     m_sit.mDataVisita = d.dataVisita;
     if (d.dataVisita < 1) return;
+    // A visit is one client's, with his figures: over a group's figures (no code in the box) the
+    // client last walked would get the group's balance. The group's statements load each member
+    // and record his own.
+    if (m_sit.vistaGruppo || codiceBox() == 0) return;
     ClessidraOn();
     const EsitoVisita e = nivaro::RegistraVisita(d);
     ClessidraOff();

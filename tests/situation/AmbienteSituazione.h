@@ -40,6 +40,9 @@ class AmbienteSituazione : public ::testing::Test
         fx->esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (124, 'ROSSI PAOLA')"));
         fx->esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (200, 'BIANCHI ANNA')"));
         fx->chiudi();
+        // What a start-up reads from INI files that set no parameter (the accrued-coupon causal
+        // among them); the values set below differ from those.
+        nivaro::gParametri = nivaro::ParametriPredefiniti();
         nivaro::gTabMovimenti = QStringLiteral("Movimenti");
         nivaro::gDecimali = 2;
         nivaro::gCodEuro = QStringLiteral("EUR");

@@ -11,6 +11,11 @@
 #include "ui/GlobaliSchermo.h"
 #include "ui/Periodi.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <functional>
+
 namespace testestratti
 {
 
@@ -19,11 +24,14 @@ inline std::int32_t giorno(int a, int m, int g)
     return std::int32_t(vb::DateSerial(a, m, g).day());
 }
 
-// The next `n` previews accepted, the texts of each added to `stampe`.
-inline void CatturaAnteprime(testsupport::ScriptedDialogs &box, QList<QStringList> &stampe, int n)
+// The next `n` previews accepted, the texts of each added to `stampe`; `durante` runs while each
+// is shown, when the staging tables hold what the report reads.
+inline void CatturaAnteprime(testsupport::ScriptedDialogs &box, QList<QStringList> &stampe, int n,
+                             const std::function<void()> &durante = {})
 {
     for (int i = 0; i < n; ++i)
-        box.onModal(QStringLiteral("PreviewWindow"), [&stampe](QDialog &d) {
+        box.onModal(QStringLiteral("PreviewWindow"), [&stampe, durante](QDialog &d) {
+            if (durante) durante();
             QStringList t;
             for (const auto &pagina : static_cast<report::PreviewWindow &>(d).model().pages)
                 for (const auto &testo : pagina.texts)
@@ -31,6 +39,15 @@ inline void CatturaAnteprime(testsupport::ScriptedDialogs &box, QList<QStringLis
             stampe << t;
             return int(QDialog::Accepted);
         });
+}
+
+// Shows the screen and runs its first activation, as opening it does.
+inline void MostraSituazione(nivaro::SitCliente &s)
+{
+    s.show();
+    QApplication::processEvents();
+    if (!s.stato().attivata) s.Attivazione();
+    QApplication::processEvents();
 }
 
 class AmbienteStampe : public testsituazione::AmbienteSituazione
@@ -57,12 +74,49 @@ class AmbienteStampe : public testsituazione::AmbienteSituazione
         nivaro::gDataDal = giorno(2024, 1, 1);
         nivaro::gDataAl = giorno(2024, 6, 14);
     }
+    // The statement per mandate's layout in the common report folder; prints go to the preview.
+    void preparaReportEstratto()
+    {
+        nivaro::gPathReport = cartella.file(QStringLiteral("report")) + QLatin1Char('/');
+        nivaro::gPathReportOper = nivaro::gPathReport + QStringLiteral("PROVA/");
+        QDir().mkpath(nivaro::gPathReportOper);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(NIVARO_SOURCE_DIR "/layouts/Sitxcli.json"),
+                                nivaro::gPathReport + QStringLiteral("Sitxcli.rpt")));
+        nivaro::gTipoStampa = QStringLiteral("V");
+    }
     void TearDown() override
     {
         nivaro::ImpostaOrologio({});
+        nivaro::gPathReport.clear();
+        nivaro::gPathReportOper.clear();
         nivaro::gPathIniSvr.clear();
         AmbienteSituazione::TearDown();
     }
+};
+
+// Client 123 of the statements' set-up in group 4 with client 124, VERDI LUCA, who bought 50 units
+// of M9 at 10 on `primoVersamento`; the statement per mandate in the common report folder, prints
+// to the preview.
+class AmbienteGruppo : public AmbienteStampe
+{
+  protected:
+    explicit AmbienteGruppo(std::int32_t primoVersamento) : m_primoVersamento(primoVersamento) {}
+    void SetUp() override
+    {
+        AmbienteStampe::SetUp();
+        libro.mandato(QStringLiteral("M9"), QStringLiteral("0001"), 124);
+        nivaro::gDbDati.execute(
+            QStringLiteral("UPDATE Clienti SET CliRagsoc = 'VERDI LUCA' WHERE CliCodice = 124"));
+        libro.versamento(QStringLiteral("M9"), m_primoVersamento, 500, 50, {.indice = 10});
+        libro.membroSquadra(4, 123);
+        libro.membroSquadra(4, 124);
+        preparaReportEstratto();
+    }
+
+    testsupport::ScriptedDialogs box;
+
+  private:
+    std::int32_t m_primoVersamento;
 };
 
 } // namespace testestratti

@@ -1,4 +1,4 @@
-#include "situation/AmbienteSituazione.h"
+#include "statements/AmbienteStampe.h"
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
 #include "support/FakeSheetBridge.h"
@@ -9,6 +9,7 @@
 #include "data/TabelleLimiti.h"
 #include "situation/SitCliente.h"
 #include "statements/EsportazioneSaldi.h"
+#include "statements/StampeSitCliente.h"
 #include "statements/engine/CartellaSaldi.h"
 #include "statements/engine/SaldiProdotti.h"
 #include "ui/GlobaliSchermo.h"
@@ -63,49 +64,31 @@ class PercorsiRegistrati : public PercorsiEsportazione
     std::vector<SaldoProdotto> &m_saldi;
 };
 
-class EsportazioneSaldiTest : public testsituazione::AmbienteSituazione
+// The statements' client 123 with M1 and a second mandate M2 on product 0002 (50 units at 11),
+// client 124 with M3 (70 units of 0001); the balance exports turned on.
+class EsportazioneSaldiTest : public testestratti::AmbienteStampe
 {
   protected:
     void SetUp() override
     {
-        AmbienteSituazione::SetUp();
-        gPathIniSvr = cartella.file(QStringLiteral("NivaroSvr.ini"));
+        AmbienteStampe::SetUp();
         gPathBase = cartella.file(QStringLiteral("base"));
         gPathTesti = cartella.file(QStringLiteral("testi")) + QLatin1Char('/');
-        gTabMovTemp = QStringLiteral("MovCliente");
-        gTipoPeriodoUltimo = kRangeDate;
-        gTipoPeriodo = kRangeDate;
-        gSaldiIniOggi = 0;
-        gDatiModificati = 0;
         gInRicerca = false;
-        ImpostaOrologio([] { return vb::DateSerial(2024, 6, 14); });
-        RegistraSchermiSituazione();
         RegistraSchermiEsportazioni();
-        libro.categoria(QStringLiteral("AZIONARI"));
-        libro.prodotto(QStringLiteral("0001"));
         libro.prodotto(QStringLiteral("0002"));
-        libro.mandato(QStringLiteral("M1"), QStringLiteral("0001"), 123);
         libro.mandato(QStringLiteral("M2"), QStringLiteral("0002"), 123);
         libro.mandato(QStringLiteral("M3"), QStringLiteral("0001"), 124);
-        libro.versamento(QStringLiteral("M1"), vb::DateSerial(2024, 1, 10).serial(), 1000, 100,
-                         {.indice = 10});
         libro.versamento(QStringLiteral("M2"), vb::DateSerial(2024, 2, 10).serial(), 500, 50, {.indice = 10});
         libro.versamento(QStringLiteral("M3"), vb::DateSerial(2024, 2, 10).serial(), 700, 70, {.indice = 10});
-        libro.indice(QStringLiteral("0001"), vb::DateSerial(2024, 6, 1).serial(), 12);
         libro.indice(QStringLiteral("0002"), vb::DateSerial(2024, 6, 1).serial(), 11);
-        gCodCliente = 123;
-        gProvenienza = 10;
-        gDataDal = std::int32_t(vb::DateSerial(2024, 1, 1).day());
-        gDataAl = std::int32_t(vb::DateSerial(2024, 6, 14).day());
         ini(QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), QStringLiteral("S"));
     }
     void TearDown() override
     {
-        ImpostaOrologio({});
-        gPathIniSvr.clear();
         gPathBase.clear();
         gPathTesti.clear();
-        AmbienteSituazione::TearDown();
+        AmbienteStampe::TearDown();
     }
     static void ini(const QString &sezione, const QString &chiave, const QString &valore)
     {
@@ -118,10 +101,7 @@ class EsportazioneSaldiTest : public testsituazione::AmbienteSituazione
     // Shows the screen, runs its first activation and puts the recording routes in.
     EsportazioneSaldi &apri(SitCliente &s)
     {
-        s.show();
-        QApplication::processEvents();
-        if (!s.stato().attivata) s.Attivazione();
-        QApplication::processEvents();
+        testestratti::MostraSituazione(s);
         EsportazioneSaldi *e = EsportazioneSaldi::di(s);
         e->impostaPercorsi(std::make_unique<PercorsiRegistrati>(chiamate, saldi));
         return *e;
@@ -135,6 +115,27 @@ class EsportazioneSaldiTest : public testsituazione::AmbienteSituazione
         QApplication::processEvents();
         QApplication::processEvents();
     }
+    // The balance CSV written into the folder "uscita", opened with the spreadsheet program `excel`
+    // and the charts workbook, no yield file.
+    QString uscitaCsv()
+    {
+        const QString uscita = cartella.file(QStringLiteral("uscita"));
+        QDir().mkpath(uscita);
+        excel = cartella.write(QStringLiteral("excel"), "#!/bin/sh\n");
+        ini(QStringLiteral("APPLICATIVI"), QStringLiteral("Excel"), excel);
+        ini(QStringLiteral("ESPSALDI"), QStringLiteral("PATH"), uscita);
+        ini(QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldXls"), QStringLiteral("/fogli/Grafici.xls"));
+        ini(QStringLiteral("PARAMETRI"), QStringLiteral("RURIVEVFILE"), QStringLiteral(" "));
+        return uscita;
+    }
+    // The lines of the CSV file written; false when it cannot be read.
+    static bool leggiCsv(const QString &file, QStringList &righe)
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) return false;
+        righe = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+        return true;
+    }
     void rendimentoPronto()
     {
         const QString foglio = cartella.write(QStringLiteral("Rendimento.xlsx"), "x");
@@ -144,6 +145,7 @@ class EsportazioneSaldiTest : public testsituazione::AmbienteSituazione
     }
     QStringList chiamate;
     std::vector<SaldoProdotto> saldi;
+    QString excel;
 };
 
 TEST_F(EsportazioneSaldiTest, TheMenuShowsThePanelWithTheSettingsFileAndTheCsvOption)
@@ -420,20 +422,11 @@ TEST_F(EsportazioneSaldiTest, ParametersOpenTheLayoutScreenThenThePanelReadsTheS
 
 TEST_F(EsportazioneSaldiTest, TheCsvRouteWritesTheFileAndOpensItWithTheTwoWorkbooks)
 {
-    const QString uscita = cartella.file(QStringLiteral("uscita"));
-    QDir().mkpath(uscita);
-    const QString excel = cartella.write(QStringLiteral("excel"), "#!/bin/sh\n");
-    ini(QStringLiteral("APPLICATIVI"), QStringLiteral("Excel"), excel);
-    ini(QStringLiteral("ESPSALDI"), QStringLiteral("PATH"), uscita);
-    ini(QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldXls"), QStringLiteral("/fogli/Grafici.xls"));
-    ini(QStringLiteral("PARAMETRI"), QStringLiteral("RURIVEVFILE"), QStringLiteral(" "));
+    const QString uscita = uscitaCsv();
     testsupport::FakeLauncher lanciatore;
     testsupport::ScriptedDialogs box;
     SitCliente s;
-    s.show();
-    QApplication::processEvents();
-    if (!s.stato().attivata) s.Attivazione();
-    QApplication::processEvents();
+    testestratti::MostraSituazione(s);
     const QString file = uscita + QStringLiteral("/Saldi.csv");
 
     testapp::clicca(s.cmdEspSaldi);
@@ -488,26 +481,16 @@ TEST_F(EsportazioneSaldiTest, TheCsvTotalIsTheSumOfItsProductLines)
     libro.minusvalenza(QStringLiteral("M2"), d + 10, 22, 2);
     libro.switchUscita(QStringLiteral("M1"), d + 20, 120, 10);
     libro.switchEntrata(QStringLiteral("M2"), d + 20, 120, 11);
-    const QString uscita = cartella.file(QStringLiteral("uscita"));
-    QDir().mkpath(uscita);
-    ini(QStringLiteral("APPLICATIVI"), QStringLiteral("Excel"), cartella.write(QStringLiteral("excel"), "x"));
-    ini(QStringLiteral("ESPSALDI"), QStringLiteral("PATH"), uscita);
-    ini(QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldXls"), QStringLiteral("/fogli/Grafici.xls"));
-    ini(QStringLiteral("PARAMETRI"), QStringLiteral("RURIVEVFILE"), QStringLiteral(" "));
+    const QString uscita = uscitaCsv();
     testsupport::FakeLauncher lanciatore;
     testsupport::ScriptedDialogs box;
     SitCliente s;
-    s.show();
-    QApplication::processEvents();
-    if (!s.stato().attivata) s.Attivazione();
-    QApplication::processEvents();
+    testestratti::MostraSituazione(s);
 
     testapp::clicca(s.cmdEspSaldi);
     EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
-    QFile f(uscita + QStringLiteral("/Saldi.csv"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QStringList righe = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
-    f.close();
+    QStringList righe;
+    ASSERT_TRUE(leggiCsv(uscita + QStringLiteral("/Saldi.csv"), righe));
     const auto importo = [](const QString &t) {
         return QString(t).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
     };
@@ -529,10 +512,9 @@ TEST_F(EsportazioneSaldiTest, TheCsvTotalIsTheSumOfItsProductLines)
 }
 
 // A bond between two coupons on a new installation: the coupon accrued to the end date is in the
-// situation's balance (which the statement's heading and the pies' total show) and in the balance
-// CSV, its product line and its total alike.
-// Off until the situation screen values the accrued coupon the engine computes.
-TEST_F(EsportazioneSaldiTest, DISABLED_TheAccruedCouponIsInTheBalanceEverywhere)
+// situation's balance (which the statement's heading and the pies' total show), in the statement's
+// row of the bond and in the balance CSV, its product line and its total alike.
+TEST_F(EsportazioneSaldiTest, TheAccruedCouponIsInTheBalanceEverywhere)
 {
     libro.prodotto(QStringLiteral("BTP1"));
     libro.mandatoCedola(QStringLiteral("MC"), QStringLiteral("BTP1"), 36, 6, 2); // 36 every 6 months
@@ -541,19 +523,11 @@ TEST_F(EsportazioneSaldiTest, DISABLED_TheAccruedCouponIsInTheBalanceEverywhere)
     libro.indice(QStringLiteral("BTP1"), vb::DateSerial(2024, 1, 2).serial(), 100);
     // 90 days of 180 since the last coupon on the end date, 14/06/2024: 18 accrued.
     libro.cedola(QStringLiteral("MC"), vb::DateSerial(2024, 3, 16).serial(), 3, 36);
-    const QString uscita = cartella.file(QStringLiteral("uscita"));
-    QDir().mkpath(uscita);
-    ini(QStringLiteral("APPLICATIVI"), QStringLiteral("Excel"), cartella.write(QStringLiteral("excel"), "x"));
-    ini(QStringLiteral("ESPSALDI"), QStringLiteral("PATH"), uscita);
-    ini(QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldXls"), QStringLiteral("/fogli/Grafici.xls"));
-    ini(QStringLiteral("PARAMETRI"), QStringLiteral("RURIVEVFILE"), QStringLiteral(" "));
+    const QString uscita = uscitaCsv();
     testsupport::FakeLauncher lanciatore;
     testsupport::ScriptedDialogs box;
     SitCliente s;
-    s.show();
-    QApplication::processEvents();
-    if (!s.stato().attivata) s.Attivazione();
-    QApplication::processEvents();
+    testestratti::MostraSituazione(s);
     ASSERT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
 
     const auto finti = gDbWork.firstRow(
@@ -564,12 +538,27 @@ TEST_F(EsportazioneSaldiTest, DISABLED_TheAccruedCouponIsInTheBalanceEverywhere)
     // M1 1.200 and M2 550 of the fixture, and the bond's 1.000 with its 18 accrued.
     EXPECT_NEAR(s.situazione().mSaldoTotale, 1200 + 550 + 1018, 0.005);
 
+    // The statement per mandate, as its report reads it while the preview shows it.
+    preparaReportEstratto();
+    QList<QStringList> stampe;
+    double saldoTesta = 0, saldoBond = 0;
+    testestratti::CatturaAnteprime(box, stampe, 1, [&] {
+        if (const auto t = gDbWork.firstRow(QStringLiteral("SELECT TNumero4 FROM PrtTesta")))
+            saldoTesta = (*t)[0].toDouble();
+        if (const auto c =
+                gDbWork.firstRow(QStringLiteral("SELECT CNumero4 FROM PrtCorpo WHERE CCampo2 = 'MC'")))
+            saldoBond = (*c)[0].toDouble();
+    });
+    StampeSitCliente(s).StampaEstrattoConto(OpzioniEstratto{});
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    ASSERT_EQ(stampe.size(), 1);
+    EXPECT_NEAR(saldoTesta, 2768, 0.005);
+    EXPECT_NEAR(saldoBond, 1018, 0.005);
+
     testapp::clicca(s.cmdEspSaldi);
     EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
-    QFile f(uscita + QStringLiteral("/Saldi.csv"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QStringList righe = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
-    f.close();
+    QStringList righe;
+    ASSERT_TRUE(leggiCsv(uscita + QStringLiteral("/Saldi.csv"), righe));
     EXPECT_TRUE(righe.value(1).startsWith(QStringLiteral("Saldo Totale;;2.768,00;")))
         << righe.value(1).toStdString();
     const QStringList bond = righe.filter(QRegularExpression(QStringLiteral("^[^;]*;[^;]*;1\\.018,00;")));
@@ -591,10 +580,7 @@ TEST_F(EsportazioneSaldiTest, TheWorkbookRouteFillsACopyAndOpensTheWorkbookKeptO
     testsupport::FakeSheetBridge ponte;
     testsupport::ScriptedDialogs box;
     SitCliente s;
-    s.show();
-    QApplication::processEvents();
-    if (!s.stato().attivata) s.Attivazione();
-    QApplication::processEvents();
+    testestratti::MostraSituazione(s);
     EsportazioneSaldi &e = *EsportazioneSaldi::di(s);
 
     for (int risposta : {vb::vbNo, vb::vbYes}) {
@@ -640,9 +626,7 @@ TEST_F(EsportazioneSaldiTest, TheYieldIsStoredAndTheAutomaticRunTellsAFailureOnc
     testsupport::ScriptedDialogs box;
     {
         SitCliente s;
-        s.show();
-        QApplication::processEvents();
-        if (!s.stato().attivata) s.Attivazione();
+        testestratti::MostraSituazione(s);
         lascia(s, 1, QStringLiteral("123"));
         ASSERT_EQ(ponte.jobs.size(), 1u);
         EXPECT_TRUE(ponte.jobs[0].recalculate);
@@ -673,9 +657,7 @@ TEST_F(EsportazioneSaldiTest, TheYieldIsStoredAndTheAutomaticRunTellsAFailureOnc
     // A new opening of the screen tells it again.
     gCodCliente = 0;
     SitCliente s;
-    s.show();
-    QApplication::processEvents();
-    if (!s.stato().attivata) s.Attivazione();
+    testestratti::MostraSituazione(s);
     box.answer(forms::vbOK);
     lascia(s, 1, QStringLiteral("124"));
     EXPECT_EQ(box.boxes().size(), 3u);
@@ -702,10 +684,7 @@ TEST_F(EsportazioneSaldiTest, TheYieldFillsTheSheetByTheLayoutAsItIsWhenItRuns)
                     : QString();
     };
     SitCliente s;
-    s.show();
-    QApplication::processEvents();
-    if (!s.stato().attivata) s.Attivazione();
-    QApplication::processEvents();
+    testestratti::MostraSituazione(s);
     EsportazioneSaldi &e = *EsportazioneSaldi::di(s);
 
     // The layout as the situation opened holds none of the client's products: refused, nothing stored.

@@ -25,39 +25,12 @@ using testestratti::giorno;
 // Client 123 (100 units of M1 at 12 on 14/06/2024) in group 4 with client 124 (50 units of M9);
 // the statement per mandate and the category layout in the common report folder, each preview's
 // texts caught.
-class StampaCategorieGruppoTest : public testestratti::AmbienteStampe
+class StampaCategorieGruppoTest : public testestratti::AmbienteGruppo
 {
   protected:
-    void SetUp() override
-    {
-        AmbienteStampe::SetUp();
-        libro.mandato(QStringLiteral("M9"), QStringLiteral("0001"), 124);
-        gDbDati.execute(QStringLiteral("UPDATE Clienti SET CliRagsoc = 'VERDI LUCA' WHERE CliCodice = 124"));
-        libro.versamento(QStringLiteral("M9"), giorno(2024, 2, 1), 500, 50, {.indice = 10});
-        libro.membroSquadra(4, 123);
-        libro.membroSquadra(4, 124);
-        gPathReport = cartella.file(QStringLiteral("report")) + QLatin1Char('/');
-        gPathReportOper = gPathReport + QStringLiteral("PROVA/");
-        QDir().mkpath(gPathReportOper);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(NIVARO_SOURCE_DIR "/layouts/Sitxcli.json"),
-                                gPathReport + QStringLiteral("Sitxcli.rpt")));
-        gTipoStampa = QStringLiteral("V");
-    }
-    void TearDown() override
-    {
-        gPathReport.clear();
-        gPathReportOper.clear();
-        AmbienteStampe::TearDown();
-    }
+    StampaCategorieGruppoTest() : AmbienteGruppo(giorno(2024, 2, 1)) {}
 
     void anteprime(int n) { testestratti::CatturaAnteprime(box, stampe, n); }
-    void mostra(SitCliente &s)
-    {
-        s.show();
-        QApplication::processEvents();
-        if (!s.stato().attivata) s.Attivazione();
-        QApplication::processEvents();
-    }
     QStringList righe(const dao::Database &db, const QString &sql)
     {
         QStringList t;
@@ -72,7 +45,6 @@ class StampaCategorieGruppoTest : public testestratti::AmbienteStampe
         return t;
     }
 
-    testsupport::ScriptedDialogs box;
     QList<QStringList> stampe;
 };
 
@@ -82,7 +54,7 @@ TEST_F(StampaCategorieGruppoTest, TheCategoryStatementFollowsTheStatementWhenIts
     ASSERT_TRUE(QFile::copy(QStringLiteral(NIVARO_SOURCE_DIR "/layouts/SitxCat.json"),
                             gPathReportOper + QStringLiteral("SitxCat.rpt")));
     SitCliente s;
-    mostra(s);
+    testestratti::MostraSituazione(s);
     anteprime(1);
     StampeSitCliente(s).StampaEstrattoConto(OpzioniEstratto{});
     EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
@@ -110,7 +82,7 @@ TEST_F(StampaCategorieGruppoTest, TheCategoryStatementFollowsTheStatementWhenIts
 TEST_F(StampaCategorieGruppoTest, TheGroupsMembersAnsweredYesArePrintedAndGetTheVisit)
 {
     SitCliente s;
-    mostra(s);
+    testestratti::MostraSituazione(s);
     s.Txt[9]->setText(QStringLiteral("10"));
     s.Txt[10]->setText(QStringLiteral("06"));
     s.Txt[11]->setText(QStringLiteral("2024"));

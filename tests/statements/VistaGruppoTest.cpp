@@ -15,6 +15,7 @@
 #include "ui/Periodi.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -31,41 +32,22 @@ using testestratti::giorno;
 // Client 123 (100 units of M1 bought at 10 on 10/01/2024) in group 4 with client 124 (50 units of
 // M9 bought at 10 on 01/12/2023); the price is 12 on 14/06/2024. The period runs from the first
 // movement.
-class VistaGruppoTest : public testestratti::AmbienteStampe
+class VistaGruppoTest : public testestratti::AmbienteGruppo
 {
   protected:
+    VistaGruppoTest() : AmbienteGruppo(giorno(2023, 12, 1)) {}
     void SetUp() override
     {
-        AmbienteStampe::SetUp();
-        libro.mandato(QStringLiteral("M9"), QStringLiteral("0001"), 124);
-        gDbDati.execute(QStringLiteral("UPDATE Clienti SET CliRagsoc = 'VERDI LUCA' WHERE CliCodice = 124"));
-        libro.versamento(QStringLiteral("M9"), giorno(2023, 12, 1), 500, 50, {.indice = 10});
-        libro.membroSquadra(4, 123);
-        libro.membroSquadra(4, 124);
+        AmbienteGruppo::SetUp();
         // A member's extended name is his group's number.
         gDbDati.execute(
             QStringLiteral("UPDATE Clienti SET CliRagsocEstesa = '4' WHERE CliCodice IN (123, 124)"));
         gTipoPeriodoUltimo = gTipoPeriodo = kAperturaRapporto;
-        gPathReport = cartella.file(QStringLiteral("report")) + QLatin1Char('/');
-        gPathReportOper = gPathReport + QStringLiteral("PROVA/");
-        QDir().mkpath(gPathReportOper);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(NIVARO_SOURCE_DIR "/layouts/Sitxcli.json"),
-                                gPathReport + QStringLiteral("Sitxcli.rpt")));
-        gTipoStampa = QStringLiteral("V");
     }
     void TearDown() override
     {
         gTipoPeriodoUltimo = gTipoPeriodo = kRangeDate;
-        gPathReport.clear();
-        gPathReportOper.clear();
-        AmbienteStampe::TearDown();
-    }
-    void mostra(SitCliente &s)
-    {
-        s.show();
-        QApplication::processEvents();
-        if (!s.stato().attivata) s.Attivazione();
-        QApplication::processEvents();
+        AmbienteGruppo::TearDown();
     }
     // "&GRUPPO" in the list of the group's members.
     void gruppo(SitCliente &s)
@@ -87,14 +69,12 @@ class VistaGruppoTest : public testestratti::AmbienteStampe
             if (r.tipo == tipo) t << r.celle[std::size_t(colonna)].testo.trimmed();
         return t;
     }
-
-    testsupport::ScriptedDialogs box;
 };
 
 TEST_F(VistaGruppoTest, TheGroupsFiguresStandUnderItsNameFromItsFirstMovementWithEveryRate)
 {
     SitCliente s;
-    mostra(s);
+    testestratti::MostraSituazione(s);
     ASSERT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
     ASSERT_EQ(s.lbTeam->text(), QStringLiteral("4"));
     ASSERT_GE(s.posizioni().CercaColonna(15), 0);
@@ -130,27 +110,91 @@ TEST_F(VistaGruppoTest, TheGroupsFiguresStandUnderItsNameFromItsFirstMovementWit
                  {TipoRigaGriglia::TotaleGenerale, true}};
     for (const auto &r : righe) {
         const QStringList t = tassi(s, r.tipo);
-        if (r.sempre) EXPECT_FALSE(t.isEmpty()) << int(r.tipo);
+        if (r.sempre) {
+            EXPECT_FALSE(t.isEmpty()) << int(r.tipo);
+        }
         for (const QString &x : t)
             EXPECT_FALSE(x.isEmpty()) << int(r.tipo) << " in " << t.join(QLatin1Char('|')).toStdString();
     }
 
-    // A statement printed now is the group's: its name and its start. Off until the statement
-    // printed over the group view stages its heading.
-    GTEST_SKIP() << "the statement over the group view is not staged yet";
+    // A statement printed now is the group's: its name and its start, in the heading the report
+    // reads while it is shown (the risk classes computed after the print empty it).
+    QList<QStringList> stampe;
+    QStringList testa;
+    testestratti::CatturaAnteprime(box, stampe, 1, [&testa] {
+        if (const auto riga =
+                gDbWork.firstRow(QStringLiteral("SELECT TCampo1, TCampo2, TCampo3 FROM PrtTesta")))
+            for (const auto &campo : *riga)
+                testa << campo.toString();
+    });
+    StampeSitCliente(s).StampaEstrattoConto(OpzioniEstratto{});
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    ASSERT_EQ(testa.size(), 3) << "no heading row while the statement was shown";
+    EXPECT_EQ(testa[0].trimmed(), QString());
+    EXPECT_EQ(testa[1], QStringLiteral("GRUPPO 4"));
+    EXPECT_EQ(testa[2], QStringLiteral("01/12/2023"));
+    ASSERT_EQ(stampe.size(), 1);
+    const QString stampato = stampe[0].join(QLatin1Char('|'));
+    EXPECT_TRUE(stampato.contains(QStringLiteral("GRUPPO 4"))) << stampato.toStdString();
+    EXPECT_TRUE(stampe[0].contains(QStringLiteral("01/12/2023"))) << stampato.toStdString();
+    EXPECT_FALSE(stampato.contains(QStringLiteral("ROSSI MARIO")));
+}
+
+TEST_F(VistaGruppoTest, AStatementOverTheGroupRecordsNoVisitAndTheGroupsStatementsRecordEachMembersOwn)
+{
+    SitCliente s;
+    testestratti::MostraSituazione(s);
+    gruppo(s);
+    ASSERT_TRUE(s.situazione().vistaGruppo);
+    ASSERT_EQ(s.Txt[1]->text(), QString());
+    // The visit of 10/06/2024 typed and ticked over the group's figures.
+    s.Txt[9]->setText(QStringLiteral("10"));
+    s.Txt[10]->setText(QStringLiteral("06"));
+    s.Txt[11]->setText(QStringLiteral("2024"));
+    s.ControllaCampo(9);
+    s.chkVisita->click();
+    ASSERT_TRUE(s.situazione().visitaInSospeso);
+    const auto righe = [](const dao::Database &db, const QString &sql) {
+        QStringList t;
+        dao::Recordset rs = db.openRecordset(sql, dao::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            t << rs.field(0).toString() + QLatin1Char('|') + rs.field(1).toString() + QLatin1Char('|') +
+                     rs.field(2).toString();
+        rs.close();
+        return t;
+    };
+    const auto visite = [&righe] {
+        return righe(gDbVisite, QStringLiteral("SELECT VsCliente, VsData, CAST(Round(VsSaldo) AS INTEGER) "
+                                               "FROM VisiteN ORDER BY VsCliente"));
+    };
+    const auto ultimeVisite = [&righe] {
+        return righe(gDbDati, QStringLiteral("SELECT CliCodice, Coalesce(CliUltimaVisita, 0), 0 FROM Clienti "
+                                             "WHERE CliCodice IN (123, 124) ORDER BY CliCodice"));
+    };
+    const QStringList primaDellaStampa = ultimeVisite();
+
     QList<QStringList> stampe;
     testestratti::CatturaAnteprime(box, stampe, 1);
     StampeSitCliente(s).StampaEstrattoConto(OpzioniEstratto{});
     EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
-    const auto testa = gDbWork.firstRow(QStringLiteral("SELECT TCampo1, TCampo2, TCampo3 FROM PrtTesta"));
-    ASSERT_TRUE(testa);
-    EXPECT_EQ((*testa)[0].toString().trimmed(), QString());
-    EXPECT_EQ((*testa)[1].toString(), QStringLiteral("GRUPPO 4"));
-    EXPECT_EQ((*testa)[2].toString(), QStringLiteral("01/12/2023"));
-    ASSERT_EQ(stampe.size(), 1);
-    const QString stampato = stampe[0].join(QLatin1Char('|'));
-    EXPECT_TRUE(stampato.contains(QStringLiteral("GRUPPO 4"))) << stampato.toStdString();
-    EXPECT_FALSE(stampato.contains(QStringLiteral("ROSSI MARIO")));
+    EXPECT_EQ(stampe.size(), 1);
+    EXPECT_EQ(visite(), QStringList{}) << "a visit recorded under one member with the group's figures";
+    EXPECT_EQ(ultimeVisite(), primaDellaStampa);
+
+    // The group's statements load each member: each answered Yes gets his own visit, his own balance.
+    box.answer(forms::vbYes); // 123
+    box.answer(forms::vbYes); // 124
+    stampe.clear();
+    testestratti::CatturaAnteprime(box, stampe, 2);
+    OpzioniEstratto o;
+    o.tipoStampa = 1;
+    StampeSitCliente(s).StampaEstrattiGruppo(o);
+    EXPECT_EQ(stampe.size(), 2);
+    const QString giornoVisita = QString::number(giorno(2024, 6, 10));
+    EXPECT_EQ(visite(), (QStringList{QStringLiteral("123|%1|1200").arg(giornoVisita),
+                                     QStringLiteral("124|%1|600").arg(giornoVisita)}));
+    EXPECT_EQ(ultimeVisite(), (QStringList{QStringLiteral("123|%1|0").arg(giornoVisita),
+                                           QStringLiteral("124|%1|0").arg(giornoVisita)}));
 }
 
 } // namespace

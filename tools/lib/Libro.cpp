@@ -234,6 +234,12 @@ struct Mandato {
     bool chiuso = false;
 };
 
+// The half-yearly gross coupon of a security on the units held: a unit is 100 of nominal value.
+double cedolaSemestrale(const Mandato &m, const Prodotto &pr)
+{
+    return arrotonda(m.quote * 100.0 * pr.tasso / 200.0, 2);
+}
+
 // One movement before it gets its code; `giorno` is a business-day index.
 struct Movimento {
     int mandato;
@@ -641,8 +647,7 @@ void Generatore::generaCliente(const QList<int> &mandati)
             break;
         }
         case Evento::Cedola: {
-            // A unit of a security is 100 of nominal value.
-            const double lordo = arrotonda(md.quote * 100.0 * pr.tasso / 200.0, 2);
+            const double lordo = cedolaSemestrale(md, pr);
             if (lordo <= 0) break;
             const double ritenuta = arrotonda(lordo * 0.125, 2);
             const bool reinvesti = !primaCedolaReinvestita || m_caso.probabile(0.3);
@@ -855,7 +860,7 @@ void Generatore::scriviMandati(const dao::Database &db)
                     titolo ? m_o.dataFine + 6 * 365 : qlonglong(0),
                     titolo ? 100.0 : 0.0,
                     titolo ? inizio + 182 : qlonglong(0),
-                    0.0,
+                    titolo ? cedolaSemestrale(m, pr) : 0.0, // the coupon the accrual is counted on
                     titolo ? 6.0 : 0.0,
                     titolo ? 2 : 0, // six months
                     0,
@@ -890,13 +895,21 @@ void Generatore::scriviMandati(const dao::Database &db)
         ced.esegui(
             {m_mandati[size_t(c.mandato)].codice, m_giorni[size_t(c.giorno)], c.importo, c.spese, c.stato});
     if (!m_o.demo) return;
-    // The demo's open securities also show the coupons still to come, half-yearly for two years.
-    for (const Mandato &m : m_mandati) {
+    // The demo's open securities also show the coupons still to come, half-yearly for two years,
+    // following on from the last coupon paid (or the purchase), so that today lies between two.
+    for (size_t i = 0; i < m_mandati.size(); ++i) {
+        const Mandato &m = m_mandati[i];
         const Prodotto &pr = m_prodotti[size_t(m.prodotto)];
         if (pr.genere != Genere::Titolo || m.chiuso || m.quote <= 0) continue;
-        const double lordo = arrotonda(m.quote * 100.0 * pr.tasso / 200.0, 2);
-        for (int k = 1; k <= 4; ++k)
-            ced.esegui({m.codice, qlonglong(m_o.dataFine + k * 182 - 90), lordo, 0.0, 1});
+        qlonglong ultima = m_giorni[size_t(m.inizio)];
+        for (const Cedola &c : m_cedole)
+            if (size_t(c.mandato) == i) ultima = std::max(ultima, qlonglong(m_giorni[size_t(c.giorno)]));
+        qlonglong prossima = ultima + 182;
+        while (prossima <= m_o.dataFine)
+            prossima += 182;
+        const double lordo = cedolaSemestrale(m, pr);
+        for (int k = 0; k < 4; ++k)
+            ced.esegui({m.codice, prossima + k * 182, lordo, 0.0, 1});
     }
 }
 
