@@ -655,6 +655,11 @@ void SitCliente::done(int risultato)
         gDatiModificati = std::uint8_t(m_s.datiModificatiRitorno);
         ChiudiLayout();
         ChiudiMandati();
+        try {
+            m_motore->ritiraRatei();
+        } catch (const std::exception &) {
+            // Nothing to tell on closing: the next extraction of the table rebuilds it.
+        }
     }
     Schermata::done(risultato);
 }

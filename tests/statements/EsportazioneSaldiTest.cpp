@@ -563,6 +563,25 @@ TEST_F(EsportazioneSaldiTest, TheAccruedCouponIsInTheBalanceEverywhere)
         << righe.value(1).toStdString();
     const QStringList bond = righe.filter(QRegularExpression(QStringLiteral("^[^;]*;[^;]*;1\\.018,00;")));
     EXPECT_EQ(bond.size(), 1) << righe.mid(0, 10).join(QLatin1Char('|')).toStdString();
+
+    // Closed, the screen takes its accrued coupon back out of the movements it valued: a situation
+    // opened again on that same extract (as the check hands over its own) counts the coupon once.
+    s.close();
+    QApplication::processEvents();
+    const QString rateo = QStringLiteral("SELECT COUNT(*) FROM MovCliente WHERE MovCausale = 'RTT'");
+    EXPECT_EQ((*gDbWork.firstRow(rateo))[0].toLong(), 0);
+    gProvenienza = 70;
+    for (int volta = 1; volta <= 2; ++volta) {
+        SCOPED_TRACE(volta);
+        SitCliente ancora;
+        testestratti::MostraSituazione(ancora);
+        EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+        EXPECT_NEAR(ancora.situazione().mSaldoTotale, 2768, 0.005);
+        EXPECT_EQ((*gDbWork.firstRow(rateo))[0].toLong(), 1);
+        ancora.close();
+        QApplication::processEvents();
+        EXPECT_EQ((*gDbWork.firstRow(rateo))[0].toLong(), 0);
+    }
 }
 
 } // namespace

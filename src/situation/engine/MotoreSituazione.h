@@ -152,6 +152,11 @@ class MotoreSituazione
     const std::vector<QString> &mandatiRateo() const { return m_mandatiRateo; }
     const std::vector<std::int32_t> &movimentiRateo() const { return m_movimentiRateo; }
     void azzeraRatei();
+    // Takes the accrued-coupon movements of the slots out of the movement work table and resets the
+    // slots: a screen valuing a table it did not extract (the check's) leaves it as it found it, so
+    // the next screen on that table does not count the accrued coupon once more. A row whose code
+    // now holds another movement (the table extracted again meanwhile) stays.
+    void ritiraRatei();
 
     // The currencies met by the subtotal rates, with their rate at the end date; the grid fill
     // clears them.

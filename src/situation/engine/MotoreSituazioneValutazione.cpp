@@ -92,6 +92,30 @@ void MotoreSituazione::MovimentoRateo(const QString &mandato, const QString &pro
     rs.close();
 }
 
+void MotoreSituazione::ritiraRatei()
+{
+    bool nessuno = true;
+    for (const std::int32_t codice : m_movimentiRateo)
+        if (codice > 0) nessuno = false;
+    if (!nessuno) {
+        const QString t = TabellaLavoroAmmessa(m_o.tabMovTemp);
+        dao::Recordset rs = m_o.work.openRecordset(t, dao::RecordsetType::Table);
+        rs.setIndex(QStringLiteral("primaria"));
+        for (std::size_t i = 0; i < m_movimentiRateo.size(); ++i) {
+            if (m_movimentiRateo[i] <= 0) continue;
+            rs.seek(QStringLiteral("="), dao::Value(static_cast<long long>(m_movimentiRateo[i])));
+            if (rs.noMatch()) continue;
+            const bool nostro = campi::testo(rs.field(QStringLiteral("MovMandato"))).trimmed() ==
+                                    m_mandatiRateo[i].trimmed() &&
+                                campi::testo(rs.field(QStringLiteral("MovCausale"))).trimmed() ==
+                                    m_o.parametri.cauRateo.trimmed();
+            if (nostro) rs.remove();
+        }
+        rs.close();
+    }
+    azzeraRatei();
+}
+
 void MotoreSituazione::cedoleMandati()
 {
     std::vector<std::pair<QString, QString>> mandati;
