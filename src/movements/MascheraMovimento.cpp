@@ -451,6 +451,10 @@ void MascheraMovimento::valQuoteLasciato()
     }
     m_modulo.dataAlFuoco = m_alFuoco[std::size_t(m_corrente)].data;
     m_modulo.prodottoAlFuoco = m_alFuoco[std::size_t(m_corrente)].prodotto;
+    // A price passed over unchanged leaves the units alone: they may have been typed, or stored with
+    // a precision the box does not show. A price still to be found, or of another date, is looked up.
+    const bool cambiato = ValQuote->text().trimmed() != CampoTesto::di(ValQuote)->valorePrecedente();
+    if (!cambiato && m_modulo.Indice() != 0 && !m_modulo.DataDiversaDaIndice()) return;
     try {
         applicaFigure(m_modulo.CalcolaQuote());
     } catch (const vb::Error &e) {
