@@ -424,6 +424,22 @@ void MascheraMovimento::lasciato(int indice)
                FormattaNumero(Txt[10]->text().trimmed(), vb::Variant(Txt[std::size_t(indice)]->text())));
         m_occupato = false;
     }
+    ricordaFuoco(indice);
+}
+
+void MascheraMovimento::ricordaFuoco(int lasciata)
+{
+    // The check ran once the focus had moved on: the box that has it was entered before the check
+    // changed the screen (a movement loaded, a date moved), and remembers what the check left, so
+    // that leaving it unchanged changes nothing.
+    QWidget *fuoco = QApplication::focusWidget();
+    if (fuoco == ValQuote) CampoTesto::di(ValQuote)->ricordaValore();
+    for (int j = 1; j <= kCaselle; ++j) {
+        if (j == lasciata || Txt[std::size_t(j)] != fuoco) continue;
+        leggi();
+        m_alFuoco[std::size_t(j)] = {m_modulo.TestoData(), m_modulo.txt[4].trimmed()};
+        CampoTesto::di(Txt[std::size_t(j)])->ricordaValore();
+    }
 }
 
 void MascheraMovimento::segnalaErrore(int numero)

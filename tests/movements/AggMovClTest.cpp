@@ -708,21 +708,30 @@ TEST_F(FigureMovimentoTest, AnUnchangedMovementIsStoredAsItWas)
                           "0.125, MovIndiceCmb = 1.2345678901234567, "
                           "MovPerc1 = 1.5, MovPerc2 = 100.0 / 3 WHERE MovCodice = 1"));
     esegui(QStringLiteral("UPDATE Movimenti SET MovMonetaInd = 'EUR', MovMonetaImp = 'EUR'"));
-    for (Quale q : {Quale::Inserimento, Quale::Manutenzione}) {
-        SCOPED_TRACE(nomeSchermo(q));
+    const struct {
+        const char *nome;
+        Quale q;
+        bool codiceDigitato; // the maintenance screen opened empty, the code typed in box 1
+    } vie[] = {{"entry", Quale::Inserimento, false},
+               {"maintenance", Quale::Manutenzione, false},
+               {"maintenance, code typed", Quale::Manutenzione, true}};
+    for (const auto &via : vie) {
+        SCOPED_TRACE(via.nome);
         fotografa();
-        apriSu(q, 1);
-        EXPECT_EQ(schermo()->ValQuote->text(), "5,00");
+        apriSu(via.q, via.codiceDigitato ? 0 : 1);
         testsupport::ScriptedDialogs box;
+        if (via.codiceDigitato) digita(txt(1), QStringLiteral("1"));
+        EXPECT_EQ(schermo()->ValQuote->text(), "5,00");
         // Through every box without changing anything.
-        for (int i = 5; i <= 17; ++i)
+        for (int i = 2; i <= 17; ++i)
             if (txt(i)->isEnabled()) passa(i);
         schermo()->NumQuote->setFocus();
         QApplication::processEvents();
         QTest::keyClick(schermo()->NumQuote, Qt::Key_Tab);
         QApplication::processEvents();
         conferma(box);
-        ASSERT_FALSE(schermo()->isVisible());
+        // Opened empty, the maintenance screen stays open, cleared, for the next movement.
+        ASSERT_EQ(schermo()->isVisible(), via.codiceDigitato);
         EXPECT_EQ(movimenti(), m_prima);
     }
 

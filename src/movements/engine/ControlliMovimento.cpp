@@ -400,6 +400,12 @@ Esito ControlliMovimento::PrendiIntestatario(const Intestatario &riga)
 
 int ControlliMovimento::controllaMandato(EsitoControllo &esito)
 {
+    // Passed over with the mandate whose holder is already taken: its product, index currency and
+    // rate stay as the movement has them.
+    const QString mandato = m_modulo.txt[2].trimmed();
+    if (!mandato.isEmpty() && mandato == m_modulo.valorePrecedente &&
+        mandato == m_modulo.codMandato.trimmed())
+        return 0;
     m_modulo.codMandato.clear();
     if (m_modulo.txt[2].trimmed().isEmpty()) return 0;
     const Intestatari &trovati = CercaIntestatari();
