@@ -424,6 +424,22 @@ void MascheraMovimento::lasciato(int indice)
                FormattaNumero(Txt[10]->text().trimmed(), vb::Variant(Txt[std::size_t(indice)]->text())));
         m_occupato = false;
     }
+    ricordaFuoco(indice);
+}
+
+void MascheraMovimento::ricordaFuoco(int lasciata)
+{
+    // The check ran once the focus had moved on: the box that has it was entered before the check
+    // changed the screen (a movement loaded, a date moved), and remembers what the check left, so
+    // that leaving it unchanged changes nothing.
+    QWidget *fuoco = QApplication::focusWidget();
+    if (fuoco == ValQuote) CampoTesto::di(ValQuote)->ricordaValore();
+    for (int j = 1; j <= kCaselle; ++j) {
+        if (j == lasciata || Txt[std::size_t(j)] != fuoco) continue;
+        leggi();
+        m_alFuoco[std::size_t(j)] = {m_modulo.TestoData(), m_modulo.txt[4].trimmed()};
+        CampoTesto::di(Txt[std::size_t(j)])->ricordaValore();
+    }
 }
 
 void MascheraMovimento::segnalaErrore(int numero)
@@ -451,6 +467,10 @@ void MascheraMovimento::valQuoteLasciato()
     }
     m_modulo.dataAlFuoco = m_alFuoco[std::size_t(m_corrente)].data;
     m_modulo.prodottoAlFuoco = m_alFuoco[std::size_t(m_corrente)].prodotto;
+    // A price passed over unchanged leaves the units alone: they may have been typed, or stored with
+    // a precision the box does not show. A price still to be found, or of another date, is looked up.
+    const bool cambiato = ValQuote->text().trimmed() != CampoTesto::di(ValQuote)->valorePrecedente();
+    if (!cambiato && m_modulo.Indice() != 0 && !m_modulo.DataDiversaDaIndice()) return;
     try {
         applicaFigure(m_modulo.CalcolaQuote());
     } catch (const vb::Error &e) {

@@ -97,6 +97,7 @@ class MascheraMovimento : public Schermata
     void scrivi(QLineEdit *box, const QString &testo);
     void entrato(int indice);
     void lasciato(int indice);
+    void ricordaFuoco(int lasciata);
     void RicercaCampo();
     void ricercaCampo();
     void prendiRiga(int riga);

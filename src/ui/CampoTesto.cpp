@@ -589,6 +589,11 @@ void CampoTesto::filtraCodice(int &codice) const
     }
 }
 
+void CampoTesto::ricordaValore()
+{
+    m_precedente = m_box->text().trimmed();
+}
+
 bool CampoTesto::cambiato() const
 {
     return m_box->text().trimmed() != m_precedente;

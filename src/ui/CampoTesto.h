@@ -95,6 +95,9 @@ class CampoTesto : public QObject
     void impostaControlloUscita(std::function<void()> controllo) { m_controllo = std::move(controllo); }
     // The text the box had when it got the focus, trimmed.
     QString valorePrecedente() const { return m_precedente; }
+    // The text the box holds now counts as the one it got the focus with: a check of the box left
+    // before it, which runs once the focus has moved on, changed it.
+    void ricordaValore();
     bool cambiato() const;
 
     // While a guard lives, leaving a box runs no check (a screen putting the focus back on the

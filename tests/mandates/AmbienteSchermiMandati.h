@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTest>
 #include <QWidget>
 
@@ -37,6 +38,8 @@ class AmbienteSchermiMandati : public testdati::AmbienteDati
     void SetUp() override
     {
         AmbienteDati::SetUp();
+        // Numbers typed and shown the Italian way, as the program sets whatever the machine's locale.
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         apri();
         nivaro::ImpostaOrologio([] { return vb::DateSerial(2024, 6, 15); });
         registro.cliente(5, QStringLiteral("ROSSI MARIO"));
@@ -50,6 +53,7 @@ class AmbienteSchermiMandati : public testdati::AmbienteDati
     void TearDown() override
     {
         nivaro::ImpostaOrologio({});
+        QLocale::setDefault(QLocale::c());
         AmbienteDati::TearDown();
     }
 

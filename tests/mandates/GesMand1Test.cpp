@@ -561,6 +561,8 @@ TEST_F(GesMand1Test, NumberBoxesRefuseWhatNoMandateHas)
         {"a negative instalment", 19, "-100", "PREZZO RATA ERRATO", nullptr},
         {"negative commissions", 20, "-1", "COMMISSIONI ERRATE", nullptr},
         {"an expiry price that is no number", 24, "1,,5", "PREZZO SCADENZA ERRATO", nullptr},
+        // The box takes a point as the decimal comma: still no number.
+        {"an expiry price of doubled points", 24, "1..5", "PREZZO SCADENZA ERRATO", nullptr},
         {"a negative plan amount", 38, "-50", "IMPORTO PRELIEVO ERRATO", "R"},
     };
     const auto mandati = [this] {
@@ -575,8 +577,6 @@ TEST_F(GesMand1Test, NumberBoxesRefuseWhatNoMandateHas)
     const QString prima = mandati();
     for (bool incollato : {false, true}) {
         for (const Caso &c : casi) {
-            // A doubled comma never reaches the box as it is: its filter drops or rewrites it.
-            if (QString::fromLatin1(c.testo).count(QLatin1Char(',')) > 1) continue;
             SCOPED_TRACE(std::string(incollato ? "pasted: " : "typed: ") + c.nome);
             apriSchermo();
             if (c.tipo) tipo(QString::fromLatin1(c.tipo));
@@ -592,7 +592,8 @@ TEST_F(GesMand1Test, NumberBoxesRefuseWhatNoMandateHas)
                 QApplication::clipboard()->setText(QString::fromLatin1(c.testo));
                 QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
                 eventi();
-                ASSERT_EQ(b->text(), QString::fromLatin1(c.testo));
+                ASSERT_EQ(b->text(),
+                          QString::fromLatin1(c.testo).replace(QLatin1Char('.'), QLatin1Char(',')));
                 QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
                 eventi();
             }

@@ -701,30 +701,38 @@ TEST_F(FigureMovimentoTest, ACodeTypedOnANewMovementNeverReachesAnotherMovement)
 
 // The stored price 5,0046 shows as 5,00: confirmed untouched it stays 5,0046, and fees typed later
 // work the units out from it, not from what the box shows.
-// Still stores one field differently: to be looked into.
-TEST_F(FigureMovimentoTest, DISABLED_AnUnchangedMovementIsStoredAsItWas)
+TEST_F(FigureMovimentoTest, AnUnchangedMovementIsStoredAsItWas)
 {
     esegui(QStringLiteral("UPDATE Movimenti SET MovIndiceMon = 5.0046, MovIndice = 5.0046, MovQuote = "
                           "64682.0325, MovImportoMon = 323720.567, MovImporto = 323720.567, MovSpese = "
-                          "0.125, MovIndiceCmb = 1.23456789, "
-                          "MovPerc1 = 1.5, MovPerc2 = 33.3333 WHERE MovCodice = 1"));
+                          "0.125, MovIndiceCmb = 1.2345678901234567, "
+                          "MovPerc1 = 1.5, MovPerc2 = 100.0 / 3 WHERE MovCodice = 1"));
     esegui(QStringLiteral("UPDATE Movimenti SET MovMonetaInd = 'EUR', MovMonetaImp = 'EUR'"));
-    for (Quale q : {Quale::Inserimento, Quale::Manutenzione}) {
-        SCOPED_TRACE(nomeSchermo(q));
+    const struct {
+        const char *nome;
+        Quale q;
+        bool codiceDigitato; // the maintenance screen opened empty, the code typed in box 1
+    } vie[] = {{"entry", Quale::Inserimento, false},
+               {"maintenance", Quale::Manutenzione, false},
+               {"maintenance, code typed", Quale::Manutenzione, true}};
+    for (const auto &via : vie) {
+        SCOPED_TRACE(via.nome);
         fotografa();
-        apriSu(q, 1);
-        EXPECT_EQ(schermo()->ValQuote->text(), "5,00");
+        apriSu(via.q, via.codiceDigitato ? 0 : 1);
         testsupport::ScriptedDialogs box;
+        if (via.codiceDigitato) digita(txt(1), QStringLiteral("1"));
+        EXPECT_EQ(schermo()->ValQuote->text(), "5,00");
         // Through every box without changing anything.
-        for (int i = 5; i <= 17; ++i)
+        for (int i = 2; i <= 17; ++i)
             if (txt(i)->isEnabled()) passa(i);
         schermo()->NumQuote->setFocus();
         QApplication::processEvents();
         QTest::keyClick(schermo()->NumQuote, Qt::Key_Tab);
         QApplication::processEvents();
         conferma(box);
-        ASSERT_FALSE(schermo()->isVisible());
-        EXPECT_EQ(cambiate(), 0);
+        // Opened empty, the maintenance screen stays open, cleared, for the next movement.
+        ASSERT_EQ(schermo()->isVisible(), via.codiceDigitato);
+        EXPECT_EQ(movimenti(), m_prima);
     }
 
     // Fees typed on a "+" causal: (323.720,567 - 100) / 5,0046 units.
@@ -736,6 +744,53 @@ TEST_F(FigureMovimentoTest, DISABLED_AnUnchangedMovementIsStoredAsItWas)
     EXPECT_EQ(numero(QStringLiteral("SELECT MovQuote FROM Movimenti WHERE MovCodice = 1")),
               vb::FormatRound((323720.567 - 100) / 5.0046, 3));
     EXPECT_EQ(numero(QStringLiteral("SELECT MovIndiceMon FROM Movimenti WHERE MovCodice = 1")), 5.0046);
+}
+
+// The price box passed over unchanged leaves the units as they are, typed ones too; a price typed
+// there works the units out from it.
+TEST_F(FigureMovimentoTest, ThePriceBoxWorksTheUnitsOutOnlyWhenItChanges)
+{
+    struct Caso {
+        const char *nome;
+        const char *quote;  // typed into NumQuote first; nullptr: not touched
+        const char *prezzo; // typed into ValQuote; nullptr: passed over
+        double indice, quoteSalvate;
+    } const casi[] = {
+        {"units typed, price passed over", "77", nullptr, 20, 77},
+        {"nothing typed, price passed over", nullptr, nullptr, 20, 50},
+        {"a new price", nullptr, "25", 25, 40},
+        {"units typed, then a new price", "77", "25", 25, 40},
+    };
+    for (Quale q : {Quale::Inserimento, Quale::Manutenzione}) {
+        for (const Caso &c : casi) {
+            SCOPED_TRACE(std::string(nomeSchermo(q)) + ": " + c.nome);
+            esegui(QStringLiteral("UPDATE Movimenti SET MovQuote = 50, MovIndiceMon = 20, MovIndice = 20 "
+                                  "WHERE MovCodice = 1"));
+            // The entry screen shows the copy its real save left in the client's archive.
+            gDbWork.execute(QStringLiteral("DELETE FROM MovCliente"));
+            apriSu(q, 1);
+            testsupport::ScriptedDialogs box;
+            if (c.quote) digita(schermo()->NumQuote, QString::fromLatin1(c.quote));
+            QLineEdit *prezzo = schermo()->ValQuote;
+            prezzo->setFocus();
+            QApplication::processEvents();
+            if (c.prezzo) {
+                prezzo->selectAll();
+                QTest::keyClicks(prezzo, QString::fromLatin1(c.prezzo));
+            }
+            QTest::keyClick(prezzo, Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_EQ(schermo()->NumQuote->text(), c.quote && !c.prezzo ? QString::fromLatin1(c.quote)
+                                                   : c.prezzo           ? vb::CStr(c.quoteSalvate)
+                                                                        : QStringLiteral("50,000"));
+            conferma(box);
+            ASSERT_FALSE(schermo()->isVisible());
+            EXPECT_EQ(numero(QStringLiteral("SELECT MovQuote FROM Movimenti WHERE MovCodice = 1")),
+                      c.quoteSalvate);
+            EXPECT_EQ(numero(QStringLiteral("SELECT MovIndiceMon FROM Movimenti WHERE MovCodice = 1")),
+                      c.indice);
+        }
+    }
 }
 
 // Each number box with a value no movement can have, typed and pasted: the box's message when it is

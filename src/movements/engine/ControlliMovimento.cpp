@@ -400,6 +400,12 @@ Esito ControlliMovimento::PrendiIntestatario(const Intestatario &riga)
 
 int ControlliMovimento::controllaMandato(EsitoControllo &esito)
 {
+    // Passed over with the mandate whose holder is already taken: its product, index currency and
+    // rate stay as the movement has them.
+    const QString mandato = m_modulo.txt[2].trimmed();
+    if (!mandato.isEmpty() && mandato == m_modulo.valorePrecedente &&
+        mandato == m_modulo.codMandato.trimmed())
+        return 0;
     m_modulo.codMandato.clear();
     if (m_modulo.txt[2].trimmed().isEmpty()) return 0;
     const Intestatari &trovati = CercaIntestatari();
@@ -440,6 +446,13 @@ int ControlliMovimento::controllaProdotto()
     const QString codice = ZeriSinistra(vb::Variant(m_modulo.txt[4]), 4);
     if (codice.isEmpty()) return 0;
     m_modulo.txt[4] = codice;
+    // The product the box held when it took the focus was read then: passed over, it keeps the index
+    // currency and rate of the movement, which may have been typed.
+    if (codice == ZeriSinistra(vb::Variant(m_modulo.prodottoAlFuoco), 4))
+        return m_modulo.dati().firstRow(QStringLiteral("SELECT Codice FROM TabProdotti WHERE Codice = ?"),
+                                        {codice})
+                   ? 0
+                   : 4;
     if (m_modulo.LeggiProdotto(codice)) return 4;
     m_modulo.TipoCategoria();
     return 0;
@@ -541,8 +554,8 @@ void ControlliMovimento::caricaComune(const Movimento &mov)
     m.txt[14] = mov.monetaInd ? *mov.monetaInd : p.codEuro;
     m.MostraNumero(15, mov.indiceCmb.value_or(1),
                    mov.indiceCmb ? vb::CStr(*mov.indiceCmb) : QStringLiteral("1"));
-    m.txt[16] = vb::CStr(mov.perc1.value_or(0));
-    m.txt[17] = vb::CStr(mov.perc2.value_or(0));
+    m.MostraNumero(16, mov.perc1.value_or(0), vb::CStr(mov.perc1.value_or(0)));
+    m.MostraNumero(17, mov.perc2.value_or(0), vb::CStr(mov.perc2.value_or(0)));
     m.CalcolaFee();
 
     const double quote = mov.quote.value_or(0);

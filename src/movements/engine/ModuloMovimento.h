@@ -102,7 +102,7 @@ class ModuloMovimento
         QString testo;
         double valore = 0;
     };
-    std::array<std::optional<ValoreMostrato>, kCaselle + 1> mostrati{}; // boxes 11-13 and 15
+    std::array<std::optional<ValoreMostrato>, kCaselle + 1> mostrati{}; // boxes 11-13 and 15-17
     std::optional<ValoreMostrato> indiceMostrato;                       // ValQuote
     QString quoteMostrate;                                              // NumQuote as `quote` wrote it
     // The date text the index in ValQuote belongs to (blank until one is looked up or loaded): a

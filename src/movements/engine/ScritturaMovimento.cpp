@@ -103,8 +103,8 @@ Movimento MovimentoDaModulo(const ModuloMovimento &m)
     r.importo = CalcolaMovImporto(*r.monetaImp, *r.importoMon, *r.data, euro, m.cambio());
     r.indice =
         CalcolaMovIndice(m.categoriaS(), *r.monetaInd, *r.indiceMon, *r.indiceCmb, *r.data, euro, m.cambio());
-    r.perc1 = ValoreDouble(m.txt[16].trimmed());
-    r.perc2 = ValoreDouble(m.txt[17].trimmed());
+    r.perc1 = m.NumeroCasella(16, ValoreDouble(m.txt[16].trimmed()));
+    r.perc2 = m.NumeroCasella(17, ValoreDouble(m.txt[17].trimmed()));
     return r;
 }
 
