@@ -849,6 +849,23 @@ TEST_F(SchermoControllo, FoglioClienteInesistenteConLeSueParole)
     EXPECT_TRUE(programmi.calls.empty());
 }
 
+// Alt+F is in the menus "&Fine" and "&Foglio Cli.": with the client's menus shown the first press
+// still ends the screen, and opens no client sheet.
+TEST_F(SchermoControllo, AltFChiudeAncheColFoglioCliente)
+{
+    testsupport::ScriptedDialogs box;
+    testsupport::FakeLauncher programmi;
+    auto s = apri();
+    s->AnalizzaCliente(QLatin1Char('P'));
+    ASSERT_TRUE(s->Mcp_Foglio->isVisible());
+    ASSERT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    QTest::keyClick(s->windowHandle(), Qt::Key_F, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(inst.uscite, std::vector<int>{0});
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    EXPECT_TRUE(programmi.calls.empty());
+}
+
 TEST_F(SchermoControllo, MenuSecondoIlCliente)
 {
     testsupport::ScriptedDialogs box;
