@@ -314,9 +314,13 @@ void Startup::Mu_PersPort_Click(int indice)
         break;
     case 2: {
         MostraMenu(false);
-        // Down to the bottom of the screen, but not past the area the desktop leaves free.
+        // Down to the bottom of the screen, but not past the area the desktop leaves free: the
+        // window's frame (its title bar) counts too, so the screen's buttons stay on the display.
         const QRect area = AreaDisponibileTwips(this);
-        ImpostaTwips(g.left, g.top, 10460, std::min<long>(gAltezzaSchermo, area.y() + area.height()) - g.top);
+        const long cornice =
+            long(forms::pixelsToTwips(std::max(0, frameGeometry().height() - height()), this));
+        ImpostaTwips(g.left, g.top, 10460,
+                     std::min<long>(gAltezzaSchermo, area.y() + area.height()) - g.top - cornice);
         break;
     }
     case 3:
