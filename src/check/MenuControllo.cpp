@@ -195,6 +195,8 @@ void CkPersCl::costruisciMenu()
     });
 
     Mcp_utilita = sottomenu("Mcp_utilita", QStringLiteral("&Utilità..."));
+    // "&Utilità..." and the button "&USCITA" share Alt+U: the key opens the menu, F2 leaves.
+    PreferisciTastoAccesso(Mcp_utilita->menuAction(), {CmdEsci, menu});
     costruisciVoce(Mcp_utilita, Mcp_param, "Mcp_param", QStringLiteral("&Parameti"), QKeySequence(Qt::Key_F5),
                    &CkPersCl::ApriParametri);
     costruisciVoce(Mcp_utilita, Mcp_Autom, "Mcp_Autom", QStringLiteral("&Analizza automaticamente"), nessuno,

@@ -869,6 +869,18 @@ TEST_F(SchermoControllo, AltFChiudeAncheColFoglioCliente)
     EXPECT_TRUE(programmi.calls.empty());
 }
 
+// Alt+U is in the menu "&Utilità..." and the button "&USCITA": the first press opens the menu.
+TEST_F(SchermoControllo, AltUApreUtilita)
+{
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    QTest::keyClick(s->windowHandle(), Qt::Key_U, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(s->Mcp_utilita->isVisible());
+    EXPECT_TRUE(inst.uscite.empty());
+    s->Mcp_utilita->hide();
+}
+
 TEST_F(SchermoControllo, MenuSecondoIlCliente)
 {
     testsupport::ScriptedDialogs box;
