@@ -128,9 +128,15 @@ Startup::~Startup()
 
 void Startup::MostraMenu(bool visibili)
 {
-    Mu_end->setVisible(visibili);
-    Mu_Base->menuAction()->setVisible(visibili);
-    Mu_tipo->menuAction()->setVisible(visibili);
+    // A hidden entry of the menu bar keeps its access key, which then takes turns with the same
+    // key of the start screen's own menus: hidden, the entries have none.
+    const auto mostra = [visibili](QAction *voce, const QString &titolo) {
+        voce->setText(visibili ? titolo : QString(titolo).remove(QLatin1Char('&')));
+        voce->setVisible(visibili);
+    };
+    mostra(Mu_end, QStringLiteral("&Uscita"));
+    mostra(Mu_Base->menuAction(), QStringLiteral("&Funzioni"));
+    mostra(Mu_tipo->menuAction(), QStringLiteral("&Tipo personalizz."));
 }
 
 void Startup::ImpostaTwips(long left, long top, long width, long height)
@@ -314,9 +320,13 @@ void Startup::Mu_PersPort_Click(int indice)
         break;
     case 2: {
         MostraMenu(false);
-        // Down to the bottom of the screen, but not past the area the desktop leaves free.
+        // Down to the bottom of the screen, but not past the area the desktop leaves free: the
+        // window's frame (its title bar) counts too, so the screen's buttons stay on the display.
         const QRect area = AreaDisponibileTwips(this);
-        ImpostaTwips(g.left, g.top, 10460, std::min<long>(gAltezzaSchermo, area.y() + area.height()) - g.top);
+        const long cornice =
+            long(forms::pixelsToTwips(std::max(0, frameGeometry().height() - height()), this));
+        ImpostaTwips(g.left, g.top, 10460,
+                     std::min<long>(gAltezzaSchermo, area.y() + area.height()) - g.top - cornice);
         break;
     }
     case 3:

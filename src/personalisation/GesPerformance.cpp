@@ -15,11 +15,15 @@
 #include "ui/LayoutColonne.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace nivaro
@@ -264,6 +268,28 @@ void GesPerformance::showEvent(QShowEvent *evento)
 {
     Schermata::showEvent(evento);
     massimizza();
+    AllargaFinestra();
+}
+
+void GesPerformance::AllargaFinestra()
+{
+    // Maximised in the main window, the screen is as wide as that window: the window widens until
+    // every column shows, as far as the free area allows, moving left where it would run off it.
+    auto *sotto = qobject_cast<QMdiSubWindow *>(parentWidget());
+    QMdiArea *area = sotto ? sotto->mdiArea() : nullptr;
+    QWidget *finestra = window();
+    if (!area || finestra == this) return;
+    const int contenuto = dimensioneContenuto().width();
+    const int manca = contenuto - area->viewport()->width();
+    if (contenuto <= 0 || manca <= 0) return;
+    const QRect libera =
+        (finestra->screen() ? finestra->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    const int cornice = std::max(0, finestra->frameGeometry().width() - finestra->width());
+    const int larghezza = std::min(finestra->width() + manca, libera.width() - cornice);
+    if (larghezza <= finestra->width()) return;
+    finestra->resize(larghezza, finestra->height());
+    const int sporge = finestra->x() + larghezza + cornice - (libera.x() + libera.width());
+    if (sporge > 0) finestra->move(std::max(libera.x(), finestra->x() - sporge), finestra->y());
 }
 
 bool GesPerformance::tastiSchermo(QKeyEvent *evento, int, int)

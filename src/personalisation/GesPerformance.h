@@ -47,6 +47,7 @@ class GesPerformance : public Schermata
     void Carica();
     void Ricarica();
     void AdattaColonne();
+    void AllargaFinestra();
     bool RipristinaPerformance();
     void Cmdc_Click(int indice);
 

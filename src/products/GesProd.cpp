@@ -24,6 +24,7 @@
 #include "ui/PassaggioProdotti.h"
 #include "ui/TastiForm.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -577,7 +578,9 @@ bool GesProd::eventFilter(QObject *oggetto, QEvent *evento)
             QWidget *verso = QApplication::focusWidget();
             if (oggetto == CodTab || oggetto == DescTab)
                 casellaLasciata(static_cast<QLineEdit *>(oggetto), verso, motivo);
-            if (oggetto == Combo3 && !m_uscita && !SenzaControllo(verso) && inDettaglio())
+            // The unit list's own pop-up is not leaving the box: its check would close the list.
+            const bool nellaLista = verso && Combo3->view() && verso->window() == Combo3->view()->window();
+            if (oggetto == Combo3 && !m_uscita && !SenzaControllo(verso) && !nellaLista && inDettaglio())
                 QTimer::singleShot(0, this, [this] {
                     if (inDettaglio()) controllaPeriodo();
                 });

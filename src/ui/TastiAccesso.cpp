@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QEvent>
 #include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QShortcutEvent>
 #include <functional>
@@ -75,7 +77,15 @@ void PreferisciTastoAccesso(QAction *preferita, std::initializer_list<QObject *>
         preferita, [a] { return a ? a->text() : QString(); },
         [a] { return a && a->isVisible() && a->isEnabled(); },
         [a] {
-            if (a) a->trigger();
+            if (!a) return;
+            // A menu of a menu bar opens, as its own key opens it.
+            if (a->menu())
+                for (QObject *o : a->associatedObjects())
+                    if (auto *barra = qobject_cast<QMenuBar *>(o)) {
+                        barra->setActiveAction(a);
+                        return;
+                    }
+            a->trigger();
         });
     installa(filtro, nullptr, altri);
 }

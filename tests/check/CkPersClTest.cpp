@@ -849,6 +849,38 @@ TEST_F(SchermoControllo, FoglioClienteInesistenteConLeSueParole)
     EXPECT_TRUE(programmi.calls.empty());
 }
 
+// Alt+F is in the menus "&Fine" and "&Foglio Cli.": with the client's menus shown the press ends
+// the screen, and opens no client sheet.
+TEST_F(SchermoControllo, AltFChiudeAncheColFoglioCliente)
+{
+    testsupport::ScriptedDialogs box;
+    testsupport::FakeLauncher programmi;
+    auto s = apri();
+    s->AnalizzaCliente(QLatin1Char('P'));
+    ASSERT_TRUE(s->Mcp_Foglio->isVisible());
+    ASSERT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    int foglio = 0;
+    QObject::connect(s->Mcp_Foglio, &QAction::triggered, [&] { ++foglio; });
+    QTest::keyClick(s->windowHandle(), Qt::Key_F, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(inst.uscite, std::vector<int>{0});
+    EXPECT_EQ(foglio, 0);
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    EXPECT_TRUE(programmi.calls.empty());
+}
+
+// Alt+U is in the menu "&Utilità..." and the button "&USCITA": the first press opens the menu.
+TEST_F(SchermoControllo, AltUApreUtilita)
+{
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    QTest::keyClick(s->windowHandle(), Qt::Key_U, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(s->Mcp_utilita->isVisible());
+    EXPECT_TRUE(inst.uscite.empty());
+    s->Mcp_utilita->hide();
+}
+
 TEST_F(SchermoControllo, MenuSecondoIlCliente)
 {
     testsupport::ScriptedDialogs box;

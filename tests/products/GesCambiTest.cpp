@@ -537,8 +537,7 @@ TEST_F(GesCambiTest, PickerModeReturnsTheCodeAndStartsLocked)
 }
 
 // Opened to pick, the keys alone choose: the first row is current, Down and Enter pick the second.
-// Off until Down moves from the row the picker starts on (Enter picks that first row as it is).
-TEST_F(GesCambiTest, DISABLED_PickerModeStartsOnTheFirstRowForTheKeys)
+TEST_F(GesCambiTest, PickerModeStartsOnTheFirstRowForTheKeys)
 {
     auto g = apri(3, 1);
     EXPECT_TRUE(g->tdbgCambi->isAncestorOf(QApplication::focusWidget()));

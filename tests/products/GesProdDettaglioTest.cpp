@@ -141,8 +141,7 @@ TEST_F(Dettaglio, APeriodWithoutItsUnitIsNotSaved)
 
 // A product stored with a period and no unit: after the refused save the unit list opens, by
 // the mouse and by the keys, and the unit chosen there lets the product be saved.
-// Off until the save of a stored period without unit lets the unit list open first.
-TEST_F(Dettaglio, DISABLED_TheUnitListOpensForAStoredPeriodWithoutUnit)
+TEST_F(Dettaglio, TheUnitListOpensForAStoredPeriodWithoutUnit)
 {
     esegui(QStringLiteral("UPDATE TabProdotti SET Periodo = 6, TipoPeriodo = 0 WHERE Codice = 'ZED'"));
     apriProdotto(QStringLiteral("ZED"), [&](GesProd &g) {
@@ -155,6 +154,7 @@ TEST_F(Dettaglio, DISABLED_TheUnitListOpensForAStoredPeriodWithoutUnit)
         QTest::mouseClick(g.Combo3, Qt::LeftButton);
         QApplication::processEvents();
         EXPECT_TRUE(g.Combo3->view()->isVisible()) << "by the mouse";
+        EXPECT_EQ(dialoghi.boxes().size(), 1u) << "opening the list is no leaving of the box";
         g.Combo3->hidePopup();
         QApplication::processEvents();
         EXPECT_TRUE(g.Combo3->hasFocus());

@@ -1,7 +1,7 @@
 // A client with no mandate gets his first mandate and movement from his own situation, as the
 // adviser does it: the movement list opened on no mandate, the mandate list on the client, the
 // mandate detail, the entry screen, and the situation valuing the new position.
-#include "AmbienteSituazione.h"
+#include "SituazioneDelCliente.h"
 #include "support/QStringPrinter.h"
 
 #include "mandates/GesMand.h"
@@ -64,23 +64,13 @@ void digita(QLineEdit *box, const QString &testo)
     eventi();
 }
 
-class PrimoMandato : public testsituazione::AmbienteSituazione
+class PrimoMandato : public testsituazione::SituazioneDelCliente
 {
   protected:
     void SetUp() override
     {
-        AmbienteSituazione::SetUp();
-        gPathIniSvr = cartella.file(QStringLiteral("NivaroSvr.ini"));
-        gTabMovTemp = QStringLiteral("MovCliente");
-        gTipoPeriodoUltimo = kRangeDate;
-        gTipoPeriodo = kRangeDate;
-        gSaldiIniOggi = 0;
-        gProvenienza = 10;
-        gDatiModificati = 0;
+        SituazioneDelCliente::SetUp();
         gLenMinMandato = 2;
-        gLenMaxMandato = 8;
-        ImpostaOrologio([] { return vb::DateSerial(2024, 6, 14); });
-        RegistraSchermiSituazione();
         RegistraSchermiMovimenti();
         RegistraSchermiMandati();
         gDbDati.execute(QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Tipo, BuoniCattivi) VALUES "
@@ -90,16 +80,6 @@ class PrimoMandato : public testsituazione::AmbienteSituazione
                            "BuoniCattivi) VALUES ('0001', 'FONDO EUROPA', 'AZIONARI', 'A', 'EUR', '3')"));
         libro.indice(QStringLiteral("0001"), vb::DateSerial(2024, 6, 1).serial(), 12);
         libro.indice(QStringLiteral("0001"), vb::DateSerial(2024, 6, 10).serial(), 13);
-        gCodCliente = 123;
-        gDataDal = std::int32_t(vb::DateSerial(2024, 1, 1).day());
-        gDataAl = std::int32_t(vb::DateSerial(2024, 6, 14).day());
-    }
-    void TearDown() override
-    {
-        s.reset();
-        ImpostaOrologio({});
-        gPathIniSvr.clear();
-        AmbienteSituazione::TearDown();
     }
 
     // The grid row whose text holds `testo`, or -1.
@@ -117,19 +97,12 @@ class PrimoMandato : public testsituazione::AmbienteSituazione
             celle << s->Grid1->TextMatrix(r, c).trimmed();
         return celle.join(QLatin1Char('|'));
     }
-
-    std::unique_ptr<SitCliente> s;
 };
 
 TEST_F(PrimoMandato, FromAnEmptySituationToAValuedFirstMovement)
 {
     testsupport::ScriptedDialogs box;
-    box.onModal(QStringLiteral("EspMarry"), [](QDialog &) { return int(QDialog::Accepted); });
-    s = std::make_unique<SitCliente>();
-    s->resize(1280, 700);
-    s->show();
-    eventi();
-    if (!s->stato().attivata) s->Attivazione();
+    apri(box);
     eventi();
     ASSERT_TRUE(box.boxes().empty()) << box.lastBox().prompt;
     ASSERT_EQ(s->posizioni().risultato().rigaFinePosizioni, s->Grid1->FixedRows()) << "no position yet";
@@ -230,12 +203,7 @@ TEST_F(PrimoMandato, ASituationWithPositionsOpensNoEmptyList)
                                    "('M1', 123, 0)"));
     libro.versamento(QStringLiteral("M1"), vb::DateSerial(2024, 2, 1).serial(), 1000, 100, {.indice = 10});
     testsupport::ScriptedDialogs box;
-    box.onModal(QStringLiteral("EspMarry"), [](QDialog &) { return int(QDialog::Accepted); });
-    s = std::make_unique<SitCliente>();
-    s->resize(1280, 700);
-    s->show();
-    eventi();
-    if (!s->stato().attivata) s->Attivazione();
+    apri(box);
     eventi();
     ASSERT_GT(s->posizioni().risultato().rigaFinePosizioni, s->Grid1->FixedRows());
     s->Grid1->setRow(s->Grid1->Rows() - 1);

@@ -1,4 +1,4 @@
-#include "AmbienteSituazione.h"
+#include "SituazioneDelCliente.h"
 #include "support/QStringPrinter.h"
 
 #include "clients/EleCli.h"
@@ -28,23 +28,12 @@ namespace
 
 // Client 123 with a fund (M1, notes), a bond (M2: a security) and a current account (M3) that
 // client 124 holds too; M4 is nobody's.
-class SitClienteMandati : public testsituazione::AmbienteSituazione
+class SitClienteMandati : public testsituazione::SituazioneDelCliente
 {
   protected:
     void SetUp() override
     {
-        AmbienteSituazione::SetUp();
-        gPathIniSvr = cartella.file(QStringLiteral("NivaroSvr.ini"));
-        gTabMovTemp = QStringLiteral("MovCliente");
-        gTipoPeriodoUltimo = kRangeDate;
-        gTipoPeriodo = kRangeDate;
-        gSaldiIniOggi = 0;
-        gProvenienza = 10;
-        gDatiModificati = 0;
-        gLenMaxMandato = 8;
-        ImpostaOrologio([] { return vb::DateSerial(2024, 6, 14); });
-        RegistraSchermiSituazione();
-
+        SituazioneDelCliente::SetUp();
         gDbDati.execute(QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Tipo, BuoniCattivi) VALUES "
                                        "('AZIONARI', '1', 'N', '3'), "
                                        "('OBBLIGAZ', '1', 'T', '3'), ('LIQUIDITA', '2', 'N', '3')"));
@@ -71,17 +60,8 @@ class SitClienteMandati : public testsituazione::AmbienteSituazione
         libro.indice(QStringLiteral("0001"), vb::DateSerial(2024, 6, 1).serial(), 12);
         libro.indice(QStringLiteral("0002"), vb::DateSerial(2024, 6, 1).serial(), 45);
 
-        gCodCliente = 123;
-        gDataDal = std::int32_t(vb::DateSerial(2024, 1, 1).day());
-        gDataAl = std::int32_t(vb::DateSerial(2024, 6, 14).day());
         box = std::make_unique<testsupport::ScriptedDialogs>();
-        box->onModal(QStringLiteral("EspMarry"), [](QDialog &) { return int(QDialog::Accepted); });
-        s = std::make_unique<SitCliente>();
-        s->resize(1280, 700);
-        s->show();
-        QApplication::processEvents();
-        if (!s->stato().attivata) s->Attivazione();
-        QApplication::processEvents();
+        apri(*box);
         ASSERT_TRUE(box->boxes().empty()) << box->lastBox().prompt;
         ASSERT_FALSE(s->Grid1->isHidden());
     }
@@ -89,9 +69,7 @@ class SitClienteMandati : public testsituazione::AmbienteSituazione
     {
         s.reset();
         box.reset();
-        ImpostaOrologio({});
-        gPathIniSvr.clear();
-        AmbienteSituazione::TearDown();
+        SituazioneDelCliente::TearDown();
     }
 
     int riga(const QString &mandato) const
@@ -134,7 +112,6 @@ class SitClienteMandati : public testsituazione::AmbienteSituazione
     }
 
     std::unique_ptr<testsupport::ScriptedDialogs> box;
-    std::unique_ptr<SitCliente> s;
 };
 
 TEST_F(SitClienteMandati, DetailsBoxOnlyWhileTheButtonIsHeld)

@@ -92,13 +92,23 @@ void caricaConsegne(long cliente)
     gDataDal = std::int32_t(oggi - 365);
     gDataAl = std::int32_t(oggi);
     try {
+        // The client's first mandate that has movements, so that the movement screens show rows.
         if (const auto r = gDbDati.firstRow(
-                QStringLiteral("SELECT ManMandato, ManProdotto FROM Mandati WHERE ManCliente = ? ORDER BY "
-                               "ManMandato"),
+                QStringLiteral(
+                    "SELECT ManMandato, ManProdotto FROM Mandati JOIN Cointestatari ON CoMandato = "
+                    "ManMandato WHERE CoCliente = ? AND EXISTS (SELECT 1 FROM Movimenti WHERE "
+                    "MovMandato = ManMandato) ORDER BY ManMandato"),
                 {dao::Value(static_cast<long long>(cliente))})) {
             gCodMandato = (*r)[0].toString();
             gCodProdotto = (*r)[1].toString();
         }
+        // The client's movements in the work table the movement list reads, as his situation
+        // leaves them.
+        gTabMovTemp = QStringLiteral("MovCliente");
+        gDbWork.execute(QStringLiteral("DELETE FROM MovCliente"));
+        gDbWork.execute(QStringLiteral("INSERT INTO MovCliente SELECT * FROM Movimenti WHERE MovMandato IN "
+                                       "(SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?)"),
+                        {dao::Value(static_cast<long long>(cliente))});
     } catch (const vb::Error &) {
         // The screens that need a mandate then open on none.
     }
@@ -108,7 +118,7 @@ long clienteConPiuMandati()
 {
     try {
         if (const auto r = gDbDati.firstRow(QStringLiteral(
-                "SELECT ManCliente FROM Mandati GROUP BY ManCliente ORDER BY COUNT(*) DESC, ManCliente")))
+                "SELECT CoCliente FROM Cointestatari GROUP BY CoCliente ORDER BY COUNT(*) DESC, CoCliente")))
             return long((*r)[0].toLong());
     } catch (const vb::Error &) {
     }
@@ -169,9 +179,45 @@ int main(int argc, char **argv)
                    .arg(principale.y());
     }
 
+    // One picture and one index line per screen; `cornice` is the window whose frame must lie in
+    // the free area (the screen itself, or the main window that holds it).
+    const auto fotografa = [&](int numero, Schermata *viva, QWidget *cornice) {
+        const QString nome = NomeSchermo(static_cast<Schermo>(numero));
+        const QString file = QStringLiteral("%1-%2.png").arg(numero + 1, 2, 10, QLatin1Char('0')).arg(nome);
+        if (viva && viva->isVisible()) {
+            const QPixmap p = daSchermo ? video->grabWindow(0) : cornice->grab();
+            p.save(QDir(uscita).filePath(file));
+            const QRect g = cornice->frameGeometry();
+            // Held by the main window, the screen must also lie wholly inside its work area.
+            const QWidget *contenitore = cornice == viva ? nullptr : viva->parentWidget();
+            const bool entroContenitore =
+                !contenitore || !contenitore->parentWidget() ||
+                contenitore->parentWidget()->rect().contains(contenitore->geometry());
+            const bool dentro = area.contains(g) && entroContenitore;
+            // The minimum says why a window that runs off the area cannot be made smaller.
+            const QSize minimo = viva->minimumSize();
+            out << QStringLiteral("%1 %2x%3 a %4,%5 (minimo %6x%7)%8  \"%9\"\n")
+                       .arg(nome)
+                       .arg(viva->width())
+                       .arg(viva->height())
+                       .arg(g.x())
+                       .arg(g.y())
+                       .arg(minimo.width())
+                       .arg(minimo.height())
+                       .arg(dentro ? QString() : QStringLiteral(" FUORI DALL'AREA"))
+                       .arg(viva->windowTitle());
+        } else {
+            out << nome << QStringLiteral(" si è chiusa da sola\n");
+        }
+        for (const QString &r : risposte.registro)
+            out << r << '\n';
+        out.flush();
+    };
+
     const long cliente = arg.isSet("cliente") ? arg.value("cliente").toLong() : clienteConPiuMandati();
     // The start screens live in the main window and closing one ends the program: they are left
-    // out, the main window's picture stands for them.
+    // out, the main window's picture stands for them (the performance screen, opened only so, is
+    // pictured last).
     for (int i = int(Schermo::ListaClienti); i <= int(Schermo::NewMovim); ++i) {
         const auto s = static_cast<Schermo>(i);
         const QString nome = NomeSchermo(s);
@@ -191,39 +237,29 @@ int main(int argc, char **argv)
         chiudiModali.start(200);
         finestra->show();
         lascia(400);
-        const QString file = QStringLiteral("%1-%2.png").arg(i + 1, 2, 10, QLatin1Char('0')).arg(nome);
         if (viva && viva->isVisible()) {
             viva->raise();
             viva->activateWindow();
             lascia(200);
-            const QPixmap p = daSchermo ? video->grabWindow(0) : viva->grab();
-            p.save(QDir(uscita).filePath(file));
-            const QRect g = viva->frameGeometry();
-            const bool dentro = area.contains(g);
-            // The minimum says why a window that runs off the area cannot be made smaller.
-            const QSize minimo = viva->minimumSize();
-            out << QStringLiteral("%1 %2x%3 a %4,%5 (minimo %6x%7)%8  \"%9\"\n")
-                       .arg(nome)
-                       .arg(viva->width())
-                       .arg(viva->height())
-                       .arg(g.x())
-                       .arg(g.y())
-                       .arg(minimo.width())
-                       .arg(minimo.height())
-                       .arg(dentro ? QString() : QStringLiteral(" FUORI DALL'AREA"))
-                       .arg(viva->windowTitle());
-        } else {
-            out << nome << QStringLiteral(" si è chiusa da sola\n");
         }
-        for (const QString &r : risposte.registro)
-            out << r << '\n';
-        out.flush();
+        fotografa(i, viva, viva);
         chiudiModali.stop();
         if (viva) {
             viva->reject();
             delete viva.data();
         }
         lascia(100);
+    }
+    // The performance screen opens only as a start screen, inside the main window, and its
+    // closing ends the program: it comes last, through its item of "&Funzioni", and stays open.
+    const Schermo performance = Schermo::GesPerformance;
+    if (solo.isEmpty() || solo.contains(NomeSchermo(performance))) {
+        risposte.registro.clear();
+        caricaConsegne(cliente);
+        // The items of "&Funzioni" follow the start codes, which follow the registry's first entries.
+        principale.Mu_PersPort_Click(int(performance));
+        lascia(600);
+        fotografa(int(performance), principale.schermoAperto(int(performance)), &principale);
     }
     forms::setDialogService(nullptr);
     std::fputs(qPrintable(QStringLiteral("Immagini in %1\n").arg(uscita)), stdout);

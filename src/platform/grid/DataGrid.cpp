@@ -39,6 +39,34 @@ QSet<const DataGrid *> &liveGrids()
     static QSet<const DataGrid *> grids;
     return grids;
 }
+
+// The focus given to the grid as a whole goes on to the split that shows the current cell (the
+// first shown split without one): the frame around the splits takes no keys, so a grid focused
+// by its screen would leave the arrows and Enter dead.
+class FocusToSplit : public QObject
+{
+  public:
+    explicit FocusToSplit(DataGrid *grid) : QObject(grid), m_grid(grid) { grid->installEventFilter(this); }
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (object != m_grid || event->type() != QEvent::FocusIn) return false;
+        QTableView *target = nullptr;
+        for (int s = 0; s < m_grid->splitCount(); ++s) {
+            QTableView *v = m_grid->splitView(s);
+            if (!v->isVisibleTo(m_grid)) continue;
+            if (!target) target = v;
+            if (m_grid->col() >= 0 && !v->isColumnHidden(m_grid->col())) {
+                target = v;
+                break;
+            }
+        }
+        if (target) target->setFocus(static_cast<QFocusEvent *>(event)->reason());
+        return false;
+    }
+
+  private:
+    DataGrid *m_grid;
+};
 } // namespace
 
 // Editors: a drop-down list for columns with choices, a line box otherwise. Remembers the editor
@@ -347,6 +375,7 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_splitter(new QSplitter(
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_splitter);
     m_splitter->setChildrenCollapsible(false);
+    new FocusToSplit(this);
 }
 
 DataGrid::~DataGrid()
