@@ -140,7 +140,8 @@ QString ProssimoPdf(const QString &pdf, int n)
            QStringLiteral(".pdf");
 }
 
-QStringList CopiaProgramma(std::int32_t cliente, const std::function<void(const Stampa &)> &conLaSituazione)
+QStringList CopiaProgramma(std::int32_t cliente, const std::function<void(const Stampa &)> &conLaSituazione,
+                           const std::function<void(const QStringList &inattesi)> &primaDellaFine)
 {
     Utente utente(conLaSituazione);
     // As main starts the program.
@@ -153,6 +154,7 @@ QStringList CopiaProgramma(std::int32_t cliente, const std::function<void(const 
         Startup principale(avvio.schermoIniziale, avvio.avvioFallito, avvio.rigaComando);
         if (!principale.Carica()) {
             utente.inattesi << QStringLiteral("avvio non riuscito");
+            if (primaDellaFine) primaDellaFine(utente.inattesi);
             return utente.inattesi;
         }
         testapp::attiva(principale);
@@ -178,6 +180,13 @@ QStringList CopiaProgramma(std::int32_t cliente, const std::function<void(const 
             QApplication::processEvents();
             if (!utente.situazioneAperta) utente.inattesi << QStringLiteral("situazione non aperta");
         }
+        if (primaDellaFine) primaDellaFine(utente.inattesi);
+        // The end, from the check's "USCITA" (from the main menu when the check did not open).
+        if (controllo)
+            testapp::clicca(controllo->CmdEsci);
+        else
+            principale.Mu_end->trigger();
+        QApplication::processEvents();
     }
     ChiudiTabelleCondivise();
     ChiudiDataBase();

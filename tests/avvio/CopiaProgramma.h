@@ -23,9 +23,12 @@ QString ProssimoPdf(const QString &pdf, int n);
 
 // Runs a copy of the program on the installation whose main INI file the configuration folder
 // (XDG_CONFIG_HOME) holds, up to the situation of `cliente` opened from the check; calls
-// `conLaSituazione` while it is shown, then leaves it and closes everything the copy opened.
-// Returns what the user would not have expected: every box, window or missing step, one a line.
-QStringList CopiaProgramma(std::int32_t cliente, const std::function<void(const Stampa &)> &conLaSituazione);
+// `conLaSituazione` while it is shown, then leaves it and ends the program with the check's
+// "USCITA", as the user does. What the user would not have expected (every box, window or missing
+// step, one a line) goes to `primaDellaFine` before the program ends, and is returned when the
+// process outlives the end (a test's ImpostaFineProcesso).
+QStringList CopiaProgramma(std::int32_t cliente, const std::function<void(const Stampa &)> &conLaSituazione,
+                           const std::function<void(const QStringList &inattesi)> &primaDellaFine = {});
 
 // The text of a PDF file as pdftotext lays it out; empty when it cannot be read.
 QString TestoPdf(const QString &pdf);

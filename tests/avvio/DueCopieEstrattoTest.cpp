@@ -4,6 +4,7 @@
 // movement detail to PDF: each copy's prints are headed with its own client and list his mandates
 // only, every one of them.
 #include "CopiaProgramma.h"
+#include "common/Processo.h"
 #include "platform/dao/Workspace.h"
 #include "platform/shell/System.h"
 #include "support/Libro.h"
@@ -133,6 +134,9 @@ TEST_F(DueCopieTest, OgniCopiaStampaSoloIlSuoCliente)
     int esitoB = -1;
     QStringList stampatiA;
 
+    // This process outlives its copy's end.
+    std::vector<int> usciteA;
+    FineProcesso finePrima = ImpostaFineProcesso([&](int codice) { usciteA.push_back(codice); });
     const QStringList inattesiA = testavvio::CopiaProgramma(1, [&](const testavvio::Stampa &stampa) {
         // With this copy's situation of client 1 shown, the second copy goes as far as its own
         // situation of client 2.
@@ -152,13 +156,16 @@ TEST_F(DueCopieTest, OgniCopiaStampaSoloIlSuoCliente)
         if (seconda.waitForFinished(300000) && seconda.exitStatus() == QProcess::NormalExit)
             esitoB = seconda.exitCode();
     });
+    ImpostaFineProcesso(std::move(finePrima));
     EXPECT_EQ(inattesiA, QStringList());
+    EXPECT_FALSE(usciteA.empty()) << "the first copy was ended";
     ASSERT_TRUE(secondaPronta) << uscitaB.toStdString();
     EXPECT_EQ(esitoB, 0) << uscitaB.toStdString();
-    // The second copy's own work file went with it.
+    EXPECT_FALSE(uscitaB.contains("INATTESO")) << uscitaB.toStdString();
+    // Each copy's end let the work file go: the second copy's own copy of it went with it.
     const QString cartellaLavoro =
         tools::percorsiInstallazione(dir.file(QStringLiteral("libro")), "PROVA").pathWork + "PROVA";
-    EXPECT_EQ(QDir(cartellaLavoro).entryList({QStringLiteral("WorkDV.*.mdb*")}, QDir::Files), QStringList());
+    EXPECT_EQ(QDir(cartellaLavoro).entryList(QDir::Files), QStringList{QStringLiteral("WorkDV.mdb")});
 
     EXPECT_EQ(stampatiA, (QStringList{estrattoA, testavvio::ProssimoPdf(estrattoA, 2), dettaglioA}));
 

@@ -2,7 +2,7 @@
 // client its argument names, in a process of its own. Once its situation is shown it writes
 // "PRONTO" and waits for one line on its input: the two PDF files (statement, movement detail),
 // separated by a tab, that it prints. Then it writes what it did not expect, one "INATTESO" line
-// each, and ends with 0 when there was nothing.
+// each, and "FINE", and ends the program from the check as the user does.
 #include "CopiaProgramma.h"
 #include "ui/Applicazione.h"
 
@@ -19,20 +19,26 @@ int main(int argc, char **argv)
     }
     const std::int32_t cliente = std::stoi(argv[1]);
     QStringList inattesi;
-    inattesi << testavvio::CopiaProgramma(cliente, [&](const testavvio::Stampa &stampa) {
-        std::cout << "PRONTO" << std::endl;
-        std::string riga;
-        std::getline(std::cin, riga);
-        const QStringList pdf = QString::fromStdString(riga).split(QLatin1Char('\t'));
-        if (pdf.size() != 2) {
-            inattesi << QStringLiteral("riga \"%1\"").arg(QString::fromStdString(riga));
-            return;
-        }
-        stampa(testavvio::EstrattoPerMandato, pdf[0]);
-        stampa(testavvio::DettaglioMovimenti, pdf[1]);
-    });
-    for (const QString &i : inattesi)
-        std::cout << "INATTESO " << i.toStdString() << '\n';
-    std::cout << "FINE" << std::endl;
-    return inattesi.isEmpty() ? 0 : 1;
+    testavvio::CopiaProgramma(
+        cliente,
+        [&](const testavvio::Stampa &stampa) {
+            std::cout << "PRONTO" << std::endl;
+            std::string riga;
+            std::getline(std::cin, riga);
+            const QStringList pdf = QString::fromStdString(riga).split(QLatin1Char('\t'));
+            if (pdf.size() != 2) {
+                inattesi << QStringLiteral("riga \"%1\"").arg(QString::fromStdString(riga));
+                return;
+            }
+            stampa(testavvio::EstrattoPerMandato, pdf[0]);
+            stampa(testavvio::DettaglioMovimenti, pdf[1]);
+        },
+        [&](const QStringList &altri) {
+            for (const QString &i : inattesi + altri)
+                std::cout << "INATTESO " << i.toStdString() << '\n';
+            std::cout << "FINE" << std::endl;
+        });
+    // The program's end ends the process; reaching here is a fault of its own.
+    std::cout << "INATTESO il programma non e' finito" << std::endl;
+    return 1;
 }
