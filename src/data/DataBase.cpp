@@ -479,6 +479,11 @@ void ChiudiDataBase()
     pompa();
 }
 
+void LasciaFileLavoro()
+{
+    fileLavoro().lascia();
+}
+
 const QStringList &TabelleCollegateDati()
 {
     static const QStringList nomi = {

@@ -47,6 +47,11 @@ bool ApriDataBase(const Chiedi &chiedi, const Didascalia &etichetta = {});
 // as they are, as the program end expects.
 void ChiudiDataBase();
 
+// At the end of the program, after ChiudiDataBase: the operator's work file is let go, and the
+// private copy a second running copy of the program works on goes with it. (The program ends
+// without running static destructors, so nothing else would.)
+void LasciaFileLavoro();
+
 // Checks that each table the work database reaches in the other three files (the fixed list and
 // Indici) resolves there through gDbWork. True when one does not: its message, shown through
 // `chiedi`, is left in gMessaggio.

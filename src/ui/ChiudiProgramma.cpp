@@ -30,7 +30,10 @@ template <class F> void passo(F &&f)
 
 PassiChiusura &Chiusura()
 {
-    static PassiChiusura passi{{}, [] { ChiudiDataBase(); }};
+    static PassiChiusura passi{{}, [] {
+                                   ChiudiDataBase();
+                                   LasciaFileLavoro();
+                               }};
     return passi;
 }
 

@@ -1,6 +1,7 @@
 // The client record's checks, save, print and visit plan: the rule of each box, duplicates and
 // homonyms, the save in one transaction with its conversions, the client sheet, the months and
 // their periodic appointments, and the buttons after the pairing and group screens.
+#include "AmbienteScheda.h"
 #include "Fotografia.h"
 #include "clients/GesCliC.h"
 #include "clients/SchermiClienti.h"
@@ -31,30 +32,18 @@ using namespace nivaro::clienti;
 namespace
 {
 
-class ConfermaClienteTest : public testdati::AmbienteDati
+class ConfermaClienteTest : public testclienti::AmbienteScheda
 {
   protected:
     void SetUp() override
     {
-        AmbienteDati::SetUp();
-        apri();
-        nessunBox = std::make_unique<testsupport::ScriptedDialogs>();
-        gDaGesCliC = false;
-        gClienteSalvato = false;
-        gParametro = 0;
-        gInRicerca = false;
+        AmbienteScheda::SetUp();
+        apriPerLaScheda();
         cliente(42, "ROSSI MARIO", "RSSMRA70A01F205X", "");
         cliente(43, "D'ANGELO LUCA", "DNGLCU70A01F205X", "01234567890");
         cliente(44, "ROSSI MARIO", "", "", "7");
         esegui(
             QStringLiteral("INSERT INTO TabCliAttivita (Codice, Descrizione) VALUES ('PEN', 'PENSIONATO')"));
-        RegistraSchermiClienti();
-    }
-    void TearDown() override
-    {
-        schermo.reset();
-        nessunBox.reset();
-        AmbienteDati::TearDown();
     }
     void cliente(int codice, const char *nome, const char *cf, const char *piva, const char *squadra = " ")
     {
@@ -70,25 +59,6 @@ class ConfermaClienteTest : public testdati::AmbienteDati
         if (rs.eof()) return QStringLiteral("<nessuna riga>");
         const vb::Variant v = rs.field(nome);
         return v.isNull() ? QStringLiteral("<null>") : v.toString();
-    }
-    void apriSchermo(std::int32_t codice = 0)
-    {
-        gCodCliente = codice;
-        schermo.reset(static_cast<GesCliC *>(Schermi().crea(Schermo::GesCliC)));
-        schermo->show();
-        schermo->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(schermo.get()));
-        QApplication::processEvents();
-    }
-    QLineEdit *txt(int i) const { return schermo->Txt[std::size_t(i)]; }
-    void scriviELascia(int casella, const QString &testo)
-    {
-        txt(casella)->setFocus();
-        QApplication::processEvents();
-        txt(casella)->setText(testo);
-        QTest::keyClick(txt(casella), Qt::Key_Tab);
-        QApplication::processEvents();
-        QApplication::processEvents();
     }
     void appuntamento(int cliente, long data, const char *azione, const char *cancellato = " ")
     {
@@ -111,8 +81,6 @@ class ConfermaClienteTest : public testdati::AmbienteDati
         }
         return out;
     }
-    std::unique_ptr<testsupport::ScriptedDialogs> nessunBox;
-    std::unique_ptr<GesCliC> schermo;
 };
 
 // ---- The rules of the boxes, without a screen ----

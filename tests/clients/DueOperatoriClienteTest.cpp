@@ -1,6 +1,7 @@
 // Two operators on one book, as two processes: the client record shown by one holds no lock that
 // keeps the other from saving, two new clients made at once both exist, and a save over a row the
 // other changed meanwhile is refused with its message unless confirmed.
+#include "AmbienteScheda.h"
 #include "clients/GesCliC.h"
 #include "clients/SchermiClienti.h"
 #include "clients/engine/ControlliCliente.h"
@@ -28,12 +29,12 @@ namespace
 // The other operator's steps.
 enum Passo { Movimento, Cliente, Prezzo, IndirizzoDi1, NuovoClienteB };
 
-class DueOperatoriClienteTest : public testdati::AmbienteDati
+class DueOperatoriClienteTest : public testclienti::AmbienteScheda
 {
   protected:
     void SetUp() override
     {
-        AmbienteDati::SetUp();
+        AmbienteScheda::SetUp();
         for (int c = 1; c <= 8; ++c)
             fx->esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc, CliIndirizzo, CliTelefono, "
                                       "CliVisite, CliEta) VALUES (?, ?, 'VIA VECCHIA', '111', ?, 49)"),
@@ -94,41 +95,16 @@ class DueOperatoriClienteTest : public testdati::AmbienteDati
                 },
             },
             1000);
-        apri();
-        nessunBox = std::make_unique<testsupport::ScriptedDialogs>();
-        gDaGesCliC = false;
-        gClienteSalvato = false;
-        gParametro = 0;
-        gInRicerca = false;
-        RegistraSchermiClienti();
+        apriPerLaScheda();
     }
     void TearDown() override
     {
         schermo.reset();
         nessunBox.reset();
         altro.reset();
-        AmbienteDati::TearDown();
+        AmbienteScheda::TearDown();
     }
 
-    void apriSchermo()
-    {
-        gCodCliente = 0;
-        schermo.reset(static_cast<GesCliC *>(Schermi().crea(Schermo::GesCliC)));
-        schermo->show();
-        schermo->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(schermo.get()));
-        QApplication::processEvents();
-    }
-    QLineEdit *txt(int i) const { return schermo->Txt[std::size_t(i)]; }
-    void scriviELascia(int casella, const QString &testo)
-    {
-        txt(casella)->setFocus();
-        QApplication::processEvents();
-        txt(casella)->setText(testo);
-        QTest::keyClick(txt(casella), Qt::Key_Tab);
-        QApplication::processEvents();
-        QApplication::processEvents();
-    }
     // The screen waits for the user: the event loop goes idle, as between two keys.
     static void attendiUtente()
     {
@@ -150,8 +126,6 @@ class DueOperatoriClienteTest : public testdati::AmbienteDati
     }
 
     std::unique_ptr<testsupport::AltroOperatore> altro;
-    std::unique_ptr<testsupport::ScriptedDialogs> nessunBox;
-    std::unique_ptr<GesCliC> schermo;
 };
 
 TEST_F(DueOperatoriClienteTest, LaSchedaApertaNonBloccaLAltroOperatore)

@@ -1,6 +1,7 @@
 // "&ELIMINA" on the client record: the question with No as default, the review of the mandates
 // only when the client holds some, the answers that keep the client, the screen that closes or
 // clears afterwards, and the client search that closes or shows again.
+#include "AmbienteScheda.h"
 #include "Fotografia.h"
 #include "clients/CkDelCli.h"
 #include "clients/GesCliC.h"
@@ -24,18 +25,13 @@ using namespace nivaro;
 namespace
 {
 
-class EliminaClienteTest : public testdati::AmbienteDati
+class EliminaClienteTest : public testclienti::AmbienteScheda
 {
   protected:
     void SetUp() override
     {
-        AmbienteDati::SetUp();
-        apri();
-        nessunBox = std::make_unique<testsupport::ScriptedDialogs>();
-        gDaGesCliC = false;
-        gClienteSalvato = false;
-        gParametro = 0;
-        gInRicerca = false;
+        AmbienteScheda::SetUp();
+        apriPerLaScheda();
         gLenMaxMandato = 6;
         for (int c : {1, 2, 3})
             esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (?, ?)"),
@@ -52,29 +48,11 @@ class EliminaClienteTest : public testdati::AmbienteDati
         for (int i = 1; i <= 3; ++i)
             esegui(QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato) VALUES (?, 'M1')"), {i});
         esegui(QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato) VALUES (4, 'M3')"));
-        RegistraSchermiClienti();
-    }
-    void TearDown() override
-    {
-        schermo.reset();
-        nessunBox.reset();
-        AmbienteDati::TearDown();
-    }
-    void apriSchermo(std::int32_t codice)
-    {
-        gCodCliente = codice;
-        schermo.reset(static_cast<GesCliC *>(Schermi().crea(Schermo::GesCliC)));
-        schermo->show();
-        schermo->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(schermo.get()));
-        QApplication::processEvents();
     }
     long long clienti(int codice)
     {
         return conta(QStringLiteral("SELECT COUNT(*) FROM Clienti WHERE CliCodice = ?"), {codice});
     }
-    std::unique_ptr<testsupport::ScriptedDialogs> nessunBox;
-    std::unique_ptr<GesCliC> schermo;
 };
 
 TEST_F(EliminaClienteTest, SenzaMandatiUnaDomandaEBasta)

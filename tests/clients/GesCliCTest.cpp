@@ -3,6 +3,7 @@
 // fixed pick lists, the locality search taken or left, the code-table and client lookups, Ctrl+R,
 // the arrows round the ring of boxes, the retirement age, the settings that show boxes, Annulla.
 #include "clients/GesCliC.h"
+#include "AmbienteScheda.h"
 #include "Fotografia.h"
 #include "clients/SchermiClienti.h"
 #include "data/AmbienteDati.h"
@@ -27,19 +28,13 @@ using namespace nivaro;
 namespace
 {
 
-class GesCliCTest : public testdati::AmbienteDati
+class GesCliCTest : public testclienti::AmbienteScheda
 {
   protected:
     void SetUp() override
     {
-        AmbienteDati::SetUp();
-        apri();
-        // A box nobody expected fails the test instead of waiting for a click.
-        nessunBox = std::make_unique<testsupport::ScriptedDialogs>();
-        gDaGesCliC = false;
-        gClienteSalvato = false;
-        gParametro = 0;
-        gInRicerca = false;
+        AmbienteScheda::SetUp();
+        apriPerLaScheda();
         gOperatore = QStringLiteral("OP1");
         gPathIniSvr = fx->scrivi(QStringLiteral("svr/Nivaro.ini"),
                                  "[PARAMETRI]\r\nBuoniCattivi=s\r\nOperatoriVovovu=AB, op1\r\n");
@@ -58,42 +53,18 @@ class GesCliCTest : public testdati::AmbienteDati
             QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc, CliEta) VALUES (41, 'BIANCHI', 63)"));
         esegui(QStringLiteral("INSERT INTO TabCliRelazioni (Codice, Descrizione) VALUES ('AMI', 'AMICO')"));
         esegui(QStringLiteral("INSERT INTO TabCliRelazioni (Codice, Descrizione) VALUES ('PAR', 'PARENTE')"));
-        RegistraSchermiClienti();
     }
     void TearDown() override
     {
         schermo.reset();
-        nessunBox.reset();
         Schermi().registra(Schermo::GesLocalita, {});
-        AmbienteDati::TearDown();
-    }
-    void apriSchermo(std::int32_t codice = 0)
-    {
-        gCodCliente = codice;
-        schermo.reset(static_cast<GesCliC *>(Schermi().crea(Schermo::GesCliC)));
-        schermo->show();
-        schermo->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(schermo.get()));
-        QApplication::processEvents();
-    }
-    QLineEdit *txt(int i) const { return schermo->Txt[std::size_t(i)]; }
-    // Focus to the box, its text replaced, then Tab: the box is left as the user leaves it.
-    void scriviELascia(int casella, const QString &testo)
-    {
-        txt(casella)->setFocus();
-        QApplication::processEvents();
-        txt(casella)->setText(testo);
-        QTest::keyClick(txt(casella), Qt::Key_Tab);
-        QApplication::processEvents();
-        QApplication::processEvents();
+        AmbienteScheda::TearDown();
     }
     void entra(int casella)
     {
         txt(casella)->setFocus();
         QApplication::processEvents();
     }
-    std::unique_ptr<testsupport::ScriptedDialogs> nessunBox;
-    std::unique_ptr<GesCliC> schermo;
 };
 
 TEST_F(GesCliCTest, NuovoClienteDalCodiceVuotoOZero)
