@@ -371,11 +371,11 @@ class Builder
         if (!c.present()) return true;
         if (!c.flag.isEmpty()) return m_l.flags.contains(c.flag) == c.flagSet;
         const FieldRef &r = m_conditions.at(&c);
-        if (r.rows->values.empty()) return c.value.isEmpty();
+        if (r.rows->values.empty()) return c.value.isEmpty() != c.differs;
         const auto &row =
             r.detail ? r.rows->values[std::min<size_t>(m_row, r.rows->values.size() - 1)] : r.rows->values[0];
         const dao::Value &v = row[r.column];
-        return (v.isNull() ? QString() : v.toString().trimmed()) == c.value;
+        return ((v.isNull() ? QString() : v.toString().trimmed()) == c.value) != c.differs;
     }
 
     // For each row and level, the row after the end of its group.

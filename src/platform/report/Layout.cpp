@@ -204,10 +204,13 @@ class Parser
         }
         c.field = w.value(QStringLiteral("field")).toString().trimmed();
         const QJsonValue equals = w.value(QStringLiteral("equals"));
-        if (!v.isObject() || c.field.isEmpty() || !equals.isString())
-            fail(QStringLiteral("condizione \"when\" non valida in %1: servono \"field\" ed \"equals\"")
+        const QJsonValue differs = w.value(QStringLiteral("differs"));
+        if (!v.isObject() || c.field.isEmpty() || equals.isString() == differs.isString())
+            fail(QStringLiteral("condizione \"when\" non valida in %1: servono \"field\" ed \"equals\" o "
+                                "\"differs\"")
                      .arg(where));
-        c.value = equals.toString().trimmed();
+        c.differs = differs.isString();
+        c.value = (c.differs ? differs : equals).toString().trimmed();
         return c;
     }
 

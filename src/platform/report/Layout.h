@@ -33,11 +33,13 @@ struct FontSpec {
 };
 
 // Shown only when a field (a column of the current row or "lookup.Column") reads `value`, both
-// trimmed: a report's parts switched on and off by the flags of its heading row.
+// trimmed (or, with `differs`, reads anything else): a report's parts switched on and off by the
+// flags of its heading row, or a line that has nothing to say when its field is empty.
 // Or shown only while the layout was loaded with the flag `flag` (without it when `flagSet` is false).
 struct Condition {
     QString field;
     QString value;
+    bool differs = false;
     QString flag;
     bool flagSet = true;
     bool present() const { return !field.isEmpty() || !flag.isEmpty(); }

@@ -275,7 +275,8 @@ TEST_F(ReportEngineTest, ATotalWithoutScopeAddsUpItsOwnBand)
     EXPECT_EQ(testi(m.pages[0]), (QStringList{"6,00", "3,00", "9,00"}));
 }
 
-// The heading's "S"/"N" flags switch bands and elements; a band not shown takes no room.
+// The heading's "S"/"N" flags switch bands and elements; a band not shown takes no room; an element
+// can also wait for a field that is not empty.
 TEST_F(ReportEngineTest, BandsAndElementsShownOnlyWhenAFieldHoldsTheValue)
 {
     righe("AZIONARI", 2);
@@ -287,7 +288,8 @@ TEST_F(ReportEngineTest, BandsAndElementsShownOnlyWhenAFieldHoldsTheValue)
           {"type": "text", "text": "RENDIMENTO", "w": 40, "h": 5}]},
         "pageHeader": {"height": 6, "elements": [
           {"type": "text", "text": "NOTE", "w": 20, "h": 5, "when": {"field": "testa.TCampo7", "equals": "S"}},
-          {"type": "text", "text": "SEMPRE", "x": 30, "w": 20, "h": 5}]},
+          {"type": "text", "text": "SEMPRE", "x": 30, "w": 20, "h": 5},
+          {"type": "text", "text": "CAMBI", "x": 60, "w": 20, "h": 5, "when": {"field": "testa.TCampo7", "differs": ""}}]},
         "detail": {"height": 5, "when": {"field": "CCampo1", "equals": "AZIONARI"}, "elements": [
           {"type": "field", "field": "CCampo2", "w": 30, "h": 5},
           {"type": "text", "text": "primo", "x": 40, "w": 20, "h": 5, "when": {"field": "CNumero1", "equals": "1"}}]}}})";
@@ -297,9 +299,9 @@ TEST_F(ReportEngineTest, BandsAndElementsShownOnlyWhenAFieldHoldsTheValue)
         double cimaPrimaRiga;
     };
     const Caso casi[] = {
-        {"S", "S", {"RENDIMENTO", "NOTE", "SEMPRE", "AZI001", "primo", "AZI002"}, 12 + 10 + 6},
-        {"N", "S", {"NOTE", "SEMPRE", "AZI001", "primo", "AZI002"}, 12 + 6},
-        {" S ", "n", {"RENDIMENTO", "SEMPRE", "AZI001", "primo", "AZI002"}, 12 + 10 + 6},
+        {"S", "S", {"RENDIMENTO", "NOTE", "SEMPRE", "CAMBI", "AZI001", "primo", "AZI002"}, 12 + 10 + 6},
+        {"N", "S", {"NOTE", "SEMPRE", "CAMBI", "AZI001", "primo", "AZI002"}, 12 + 6},
+        {" S ", "n", {"RENDIMENTO", "SEMPRE", "CAMBI", "AZI001", "primo", "AZI002"}, 12 + 10 + 6},
         {"", "", {"SEMPRE", "AZI001", "primo", "AZI002"}, 12 + 6},
     };
     for (const Caso &c : casi) {
