@@ -755,6 +755,11 @@ void SitCliente::RiempiGriglia()
         if (m_posizioni->risultato().trovatoMarriage) MostraMarriage();
     } else if (esito == PosizioniCliente::Esito::Errore) {
         Grid1->show(); // empty under its header, after the message
+    } else if (esito == PosizioniCliente::Esito::NessunaRiga) {
+        // A client with no position yet: the empty grid under its header is where a double click
+        // opens his movement list, the way to his first mandate and movement.
+        Grid1->setRows(Grid1->FixedRows());
+        Grid1->show();
     }
     MsgAspetta->hide();
     AggiornaSituazione();

@@ -106,6 +106,9 @@ TEST_F(PrimoMandato, FromAnEmptySituationToAValuedFirstMovement)
     eventi();
     ASSERT_TRUE(box.boxes().empty()) << box.lastBox().prompt;
     ASSERT_EQ(s->posizioni().risultato().rigaFinePosizioni, s->Grid1->FixedRows()) << "no position yet";
+    // The empty grid shows under its header: the user has something to double-click.
+    EXPECT_TRUE(s->Grid1->isVisible());
+    EXPECT_EQ(s->Grid1->Rows(), s->Grid1->FixedRows());
 
     bool dettaglio = false, inserimento = false;
     box.onModal(QStringLiteral("GesMand1"), [&](QDialog &d) {
