@@ -6,10 +6,13 @@
 #include "data/GlobaliDati.h"
 #include "data/TabelleCondivise.h"
 #include "platform/vb/Date.h"
+#include "situation/SitCliente.h"
 #include "support/Installazione.h"
 #include "support/Libro.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "ui/GlobaliSchermo.h"
+#include "ui/Periodi.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -69,8 +72,29 @@ class AmbienteSituazione : public ::testing::Test
         ASSERT_TRUE(nessunBox.boxes().empty());
     }
 
+    // What the main menu hands the situation over for client 123: today 14/06/2024, the period
+    // from 01/01/2024 as a date range, "MovCliente" as its movement table, the situation's screens
+    // registered.
+    void comeDalMenu()
+    {
+        nivaro::gPathIniSvr = cartella.file(QStringLiteral("NivaroSvr.ini"));
+        nivaro::gTabMovTemp = QStringLiteral("MovCliente");
+        nivaro::gTipoPeriodoUltimo = nivaro::kRangeDate;
+        nivaro::gTipoPeriodo = nivaro::kRangeDate;
+        nivaro::gSaldiIniOggi = 0;
+        nivaro::gProvenienza = 10;
+        nivaro::gDatiModificati = 0;
+        nivaro::ImpostaOrologio([] { return vb::DateSerial(2024, 6, 14); });
+        nivaro::RegistraSchermiSituazione();
+        nivaro::gCodCliente = 123;
+        nivaro::gDataDal = std::int32_t(vb::DateSerial(2024, 1, 1).day());
+        nivaro::gDataAl = std::int32_t(vb::DateSerial(2024, 6, 14).day());
+    }
+
     void TearDown() override
     {
+        nivaro::ImpostaOrologio({});
+        nivaro::gPathIniSvr.clear();
         nivaro::ChiudiTabelleCondivise();
         nivaro::ChiudiDataBase();
         fx.reset();

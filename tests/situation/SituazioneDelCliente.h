@@ -19,25 +19,12 @@ class SituazioneDelCliente : public AmbienteSituazione
     void SetUp() override
     {
         AmbienteSituazione::SetUp();
-        nivaro::gPathIniSvr = cartella.file(QStringLiteral("NivaroSvr.ini"));
-        nivaro::gTabMovTemp = QStringLiteral("MovCliente");
-        nivaro::gTipoPeriodoUltimo = nivaro::kRangeDate;
-        nivaro::gTipoPeriodo = nivaro::kRangeDate;
-        nivaro::gSaldiIniOggi = 0;
-        nivaro::gProvenienza = 10;
-        nivaro::gDatiModificati = 0;
+        comeDalMenu();
         nivaro::gLenMaxMandato = 8;
-        nivaro::ImpostaOrologio([] { return vb::DateSerial(2024, 6, 14); });
-        nivaro::RegistraSchermiSituazione();
-        nivaro::gCodCliente = 123;
-        nivaro::gDataDal = std::int32_t(vb::DateSerial(2024, 1, 1).day());
-        nivaro::gDataAl = std::int32_t(vb::DateSerial(2024, 6, 14).day());
     }
     void TearDown() override
     {
         s.reset();
-        nivaro::ImpostaOrologio({});
-        nivaro::gPathIniSvr.clear();
         AmbienteSituazione::TearDown();
     }
 

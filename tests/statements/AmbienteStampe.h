@@ -56,23 +56,12 @@ class AmbienteStampe : public testsituazione::AmbienteSituazione
     void SetUp() override
     {
         AmbienteSituazione::SetUp();
-        nivaro::gPathIniSvr = cartella.file(QStringLiteral("NivaroSvr.ini"));
-        nivaro::gTabMovTemp = QStringLiteral("MovCliente");
-        nivaro::gTipoPeriodoUltimo = nivaro::kRangeDate;
-        nivaro::gTipoPeriodo = nivaro::kRangeDate;
-        nivaro::gSaldiIniOggi = 0;
-        nivaro::gDatiModificati = 0;
-        nivaro::ImpostaOrologio([] { return vb::DateSerial(2024, 6, 14); });
-        nivaro::RegistraSchermiSituazione();
+        comeDalMenu();
         libro.categoria(QStringLiteral("AZIONARI"));
         libro.prodotto(QStringLiteral("0001"));
         libro.mandato(QStringLiteral("M1"), QStringLiteral("0001"), 123);
         libro.versamento(QStringLiteral("M1"), giorno(2024, 1, 10), 1000, 100, {.indice = 10});
         libro.indice(QStringLiteral("0001"), giorno(2024, 6, 1), 12);
-        nivaro::gCodCliente = 123;
-        nivaro::gProvenienza = 10;
-        nivaro::gDataDal = giorno(2024, 1, 1);
-        nivaro::gDataAl = giorno(2024, 6, 14);
     }
     // The statement per mandate's layout in the common report folder; prints go to the preview.
     void preparaReportEstratto()
@@ -86,10 +75,8 @@ class AmbienteStampe : public testsituazione::AmbienteSituazione
     }
     void TearDown() override
     {
-        nivaro::ImpostaOrologio({});
         nivaro::gPathReport.clear();
         nivaro::gPathReportOper.clear();
-        nivaro::gPathIniSvr.clear();
         AmbienteSituazione::TearDown();
     }
 };

@@ -568,9 +568,12 @@ TEST_F(EsportazioneSaldiTest, TheAccruedCouponIsInTheBalanceEverywhere)
     // opened again on that same extract (as the check hands over its own) counts the coupon once.
     s.close();
     QApplication::processEvents();
-    const QString rateo = QStringLiteral("SELECT COUNT(*) FROM MovCliente WHERE MovCausale = 'RTT'");
-    EXPECT_EQ((*gDbWork.firstRow(rateo))[0].toLong(), 0);
-    gProvenienza = 70;
+    EXPECT_EQ(
+        (*gDbWork.firstRow(QStringLiteral("SELECT COUNT(*) FROM MovCliente WHERE MovCausale = 'RTT'")))[0]
+            .toLong(),
+        0);
+    testsituazione::ComeApertaDalControllo();
+    const QString rateo = QStringLiteral("SELECT COUNT(*) FROM MovCkPersCli WHERE MovCausale = 'RTT'");
     for (int volta = 1; volta <= 2; ++volta) {
         SCOPED_TRACE(volta);
         SitCliente ancora;
