@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace forms
@@ -35,12 +36,32 @@ QString buttonText(QMessageBox::StandardButton b)
     }
 }
 
+// The window a box belongs to: the active one or, while no window is active (just after another
+// box closed, before the window manager has activated anything again), the one the last box
+// belonged to. A box with no owner would leave, once closed, no window to hand the keys back to.
+QWidget *boxOwner()
+{
+    static QPointer<QWidget> last;
+    QWidget *owner = QApplication::activeWindow();
+    if (!owner || !owner->isVisible()) owner = last && last->isVisible() ? last.data() : nullptr;
+    if (owner) last = owner;
+    return owner;
+}
+
+// Not every window manager activates a closed box's owner again, and until one is active the
+// keys go nowhere: the owner asks for it itself.
+void handBack(QWidget *owner)
+{
+    if (owner && owner->isVisible()) owner->activateWindow();
+}
+
 class QtDialogService final : public DialogService
 {
   public:
     int messageBox(const MessageBoxInfo &info) override
     {
-        QMessageBox box(QApplication::activeWindow());
+        const QPointer<QWidget> owner = boxOwner();
+        QMessageBox box(owner);
         box.setWindowTitle(info.title);
         box.setText(info.prompt);
         switch (info.icon) {
@@ -99,6 +120,7 @@ class QtDialogService final : public DialogService
             for (const B &b : set)
                 if (b.answer == escape) box.setEscapeButton(b.qt);
         box.exec();
+        handBack(owner);
         const auto clicked = box.standardButton(box.clickedButton());
         for (const B &b : set)
             if (b.qt == clicked) return b.answer;
@@ -107,17 +129,26 @@ class QtDialogService final : public DialogService
 
     std::optional<QString> inputBox(const InputBoxInfo &info) override
     {
-        QInputDialog box(QApplication::activeWindow());
+        const QPointer<QWidget> owner = boxOwner();
+        QInputDialog box(owner);
         box.setWindowTitle(info.title);
         box.setLabelText(info.prompt);
         box.setTextValue(info.defaultText);
         box.setOkButtonText(buttonText(QMessageBox::Ok));
         box.setCancelButtonText(buttonText(QMessageBox::Cancel));
-        if (box.exec() != QDialog::Accepted) return std::nullopt;
+        const int result = box.exec();
+        handBack(owner);
+        if (result != QDialog::Accepted) return std::nullopt;
         return box.textValue();
     }
 
-    int showModal(QDialog &dialog) override { return dialog.exec(); }
+    int showModal(QDialog &dialog) override
+    {
+        const QPointer<QWidget> owner = dialog.parentWidget() ? dialog.parentWidget()->window() : boxOwner();
+        const int result = dialog.exec();
+        handBack(owner);
+        return result;
+    }
 };
 
 QtDialogService g_qtService;

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -94,4 +95,32 @@ TEST(Dialogs, StandardButtonsSpeakItalian)
               std::nullopt);
     visto.buttons.sort();
     EXPECT_EQ(visto.buttons, QStringList({"Annulla", "OK"}));
+}
+
+// Two boxes one after the other, as a check that finds a fault and then asks a question: the
+// second belongs to the window as the first did (between them no window is active yet), and once
+// both are closed the window is active again, so its keys work without a click.
+TEST(Dialogs, BoxesHandTheKeysBackToTheirWindow)
+{
+    QWidget finestra;
+    finestra.resize(300, 200);
+    finestra.show();
+    finestra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+
+    QList<QWidget *> proprietari;
+    const auto chiudiAllApertura = [&proprietari] {
+        QTimer::singleShot(0, [&proprietari] {
+            auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            proprietari << box->parentWidget();
+            box->reject();
+        });
+    };
+    chiudiAllApertura();
+    MsgBox(QStringLiteral("CLIENTE CON SALDO A ZERO"));
+    chiudiAllApertura();
+    MsgBox(QStringLiteral("CONFERMI?"), vbYesNo + vbDefaultButton2);
+    EXPECT_EQ(proprietari, (QList<QWidget *>{&finestra, &finestra}));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&finestra));
 }
