@@ -27,29 +27,56 @@ class AccessoPreferito : public QObject
     {
     }
 
+    // The controls that may share the key: the preferred one and the others named with it.
+    void condivide(QObject *o)
+    {
+        if (o) m_condivisi << QPointer<QObject>(o);
+    }
+
   protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override
     {
         if (evento->type() != QEvent::Shortcut) return QObject::eventFilter(oggetto, evento);
         auto *s = static_cast<QShortcutEvent *>(evento);
         const QKeySequence tasto = QKeySequence::mnemonic(m_testo());
-        if (!s->isAmbiguous() || tasto.isEmpty() || s->key() != tasto || !m_attivo())
+        if (!s->isAmbiguous() || tasto.isEmpty() || s->key() != tasto || !m_attivo() ||
+            condivisoAncheDaAltri(oggetto, tasto))
             return QObject::eventFilter(oggetto, evento);
         m_azione();
         return true;
     }
 
   private:
+    // A button not named with the preferred control shows the same key (the exit of a panel open
+    // over the screen): the key is left to Qt, which takes turns among them as with any shared key.
+    bool condivisoAncheDaAltri(QObject *oggetto, const QKeySequence &tasto) const
+    {
+        auto *w = qobject_cast<QWidget *>(oggetto);
+        if (!w) return false;
+        for (QAbstractButton *b : w->window()->findChildren<QAbstractButton *>()) {
+            if (!b->isVisible() || !b->isEnabled() || QKeySequence::mnemonic(b->text()) != tasto) continue;
+            bool nominato = false;
+            for (const QPointer<QObject> &c : m_condivisi)
+                nominato = nominato || c == b;
+            if (!nominato) return true;
+        }
+        return false;
+    }
+
     std::function<QString()> m_testo;
     std::function<bool()> m_attivo;
     std::function<void()> m_azione;
+    QList<QPointer<QObject>> m_condivisi;
 };
 
 void installa(AccessoPreferito *filtro, QObject *preferito, std::initializer_list<QObject *> altri)
 {
+    filtro->condivide(preferito);
     if (preferito) preferito->installEventFilter(filtro);
-    for (QObject *o : altri)
+    for (QObject *o : altri) {
+        filtro->condivide(o);
         if (o) o->installEventFilter(filtro);
+    }
 }
 
 } // namespace
@@ -58,6 +85,7 @@ void PreferisciTastoAccesso(QAbstractButton *preferito, std::initializer_list<QO
 {
     if (!preferito) return;
     QPointer<QAbstractButton> b(preferito);
+    preferito->setProperty(kProprietaPreferito, true);
     auto *filtro = new AccessoPreferito(
         preferito, [b] { return b ? b->text() : QString(); },
         [b] { return b && b->isVisible() && b->isEnabled(); },
@@ -73,6 +101,7 @@ void PreferisciTastoAccesso(QAction *preferita, std::initializer_list<QObject *>
 {
     if (!preferita) return;
     QPointer<QAction> a(preferita);
+    preferita->setProperty(kProprietaPreferito, true);
     auto *filtro = new AccessoPreferito(
         preferita, [a] { return a ? a->text() : QString(); },
         [a] { return a && a->isVisible() && a->isEnabled(); },

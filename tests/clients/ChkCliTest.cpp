@@ -262,3 +262,30 @@ TEST_F(ChkCliTest, ListeFisseETastiDelGiro)
 }
 
 } // namespace
+
+// "&ESEGUI" and "&ETICHETTE" share Alt+E, "&SELEZIONA" and "&STAMPA" Alt+S: the first press
+// searches, or takes the focus to the list to pick from, and prints nothing.
+TEST_F(ChkCliTest, TastiCondivisiCercanoEScelgono)
+{
+    apriSchermo();
+    schermo->Btxt[2]->setText(QStringLiteral(" "));
+    schermo->Btxt[3]->setText(QStringLiteral("ROSSI"));
+    int stampe = 0;
+    for (int i : {3, 4})
+        QObject::connect(schermo->CmdR[std::size_t(i)], &QPushButton::clicked, [&stampe] { ++stampe; });
+    testsupport::ScriptedDialogs box;
+
+    QTest::keyClick(schermo->windowHandle(), Qt::Key_E, Qt::AltModifier);
+    QTest::qWait(250);
+    EXPECT_EQ(codici(), (QStringList{"1", "2"}));
+    ASSERT_EQ(schermo->CmdR[1]->text(), "&SELEZIONA");
+    ASSERT_TRUE(schermo->CmdR[1]->isVisible());
+
+    QTest::keyClick(schermo->windowHandle(), Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(250);
+    EXPECT_EQ(schermo->CmdR[1]->text(), "&RICERCA");
+    EXPECT_TRUE(schermo->GridRic->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == schermo->GridRic);
+    EXPECT_EQ(stampe, 0);
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+}

@@ -201,6 +201,17 @@ TEST_F(PensioniTest, FromTheSituationItValuesItsTableThenExtractsIntoItsOwn)
     EXPECT_EQ(gTabMovTemp, "MovCliente") << "the opener's table is given back";
 }
 
+// "&USCITA" and the menu "&Uscita" share Alt+U: the first press leaves the screen.
+TEST_F(PensioniTest, AltUClosesTheScreenAtTheFirstPress)
+{
+    auto p = daSituazione();
+    QTest::keyClick(p->windowHandle(), Qt::Key_U, Qt::AltModifier);
+    QTest::qWait(250);
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_EQ(gTabMovTemp, "MovCliente");
+    EXPECT_TRUE(dialoghi.boxes().empty());
+}
+
 TEST_F(PensioniTest, FromTheSituationTheOpeningBalanceColumnHasItsHeading)
 {
     // The period starts after the client's first movement: the opener's table holds F1's opening

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <algorithm>
 
@@ -727,4 +728,35 @@ TEST_F(EsportazioneSaldiTest, TheYieldFillsTheSheetByTheLayoutAsItIsWhenItRuns)
     EXPECT_TRUE(testsupport::FakeSheetBridge::dump(ponte.filled[0]).contains(QStringLiteral("Z7=550")))
         << testsupport::FakeSheetBridge::dump(ponte.filled[0]).join(' ').toStdString();
     EXPECT_EQ(rendimento(), QStringLiteral("7.5|2"));
+}
+
+// Alt+E is in the button "&ESPORTA" and the menu "&Esporta", Alt+U in "&USCITA" and "&Uscita":
+// the first Alt+E opens the panel on its export button and exports nothing; with the panel open,
+// Alt+U closes the panel and leaves the situation open; the next Alt+U closes the situation.
+TEST_F(EsportazioneSaldiTest, AltEOpensThePanelAndAltUClosesItThenTheScreen)
+{
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    EsportazioneSaldi &e = apri(s);
+    ASSERT_TRUE(s.cmdEspSaldi->isVisible());
+    ASSERT_TRUE(s.MuEspSaldi->isVisible());
+    s.activateWindow();
+    QApplication::processEvents();
+
+    QTest::keyClick(s.windowHandle(), Qt::Key_E, Qt::AltModifier);
+    QTest::qWait(250);
+    EXPECT_TRUE(s.pctExcel->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), e.CmdExcel[1]);
+    EXPECT_TRUE(chiamate.isEmpty());
+
+    QTest::keyClick(s.windowHandle(), Qt::Key_U, Qt::AltModifier);
+    QTest::qWait(250);
+    EXPECT_TRUE(s.pctExcel->isHidden());
+    EXPECT_TRUE(s.isVisible());
+
+    QTest::keyClick(s.windowHandle(), Qt::Key_U, Qt::AltModifier);
+    QTest::qWait(250);
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_TRUE(chiamate.isEmpty());
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
 }

@@ -1,8 +1,9 @@
 // Opens every screen of the program, one after the other, on the installation the main INI file
 // names (the demo one), and saves a picture of each: the whole display where there is one (so a
 // window that runs off it shows so), else the window alone. An index lists each screen's size and
-// whether it fits the area windows may use. Message boxes are answered with their default button
-// and listed; modal screens opened by a screen are closed at once.
+// whether it fits the area windows may use, and the access keys two of its controls share. Message
+// boxes are answered with their default button and listed; modal screens opened by a screen are
+// closed at once.
 //
 //   GalleriaSchermi --out FOLDER [--cliente CODE] [--solo NAME,...]
 //
@@ -18,7 +19,9 @@
 #include "ui/GlobaliSchermo.h"
 #include "ui/Posizionamento.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/TastiAccesso.h"
 
+#include <QAbstractButton>
 #include <QCommandLineParser>
 #include <QDate>
 #include <QDialog>
@@ -27,6 +30,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QMap>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
 #include <QTextStream>
@@ -112,6 +117,45 @@ void caricaConsegne(long cliente)
     } catch (const vb::Error &) {
         // The screens that need a mandate then open on none.
     }
+}
+
+// The access keys that two controls of the window share as it shows now (its shown and enabled
+// buttons and the entries of its shown menu bars): one line per key, its captions, and whether a
+// preferred control takes the first press.
+QStringList tastiCondivisi(const QWidget *finestra)
+{
+    struct Voce {
+        QString testo;
+        bool preferita;
+    };
+    QMap<QString, QList<Voce>> perTasto;
+    const auto aggiungi = [&](const QString &testo, bool preferita) {
+        const QKeySequence tasto = QKeySequence::mnemonic(testo);
+        if (!tasto.isEmpty()) perTasto[tasto.toString()] << Voce{testo, preferita};
+    };
+    for (const QAbstractButton *b : finestra->findChildren<QAbstractButton *>())
+        if (b->isVisible() && b->isEnabled() && b->window() == finestra)
+            aggiungi(b->text(), b->property(kProprietaPreferito).toBool());
+    for (const QMenuBar *m : finestra->findChildren<QMenuBar *>())
+        if (m->isVisible() && m->window() == finestra)
+            for (const QAction *a : m->actions())
+                if (a->isVisible() && a->isEnabled())
+                    aggiungi(a->text() + QStringLiteral(" (menu)"),
+                             a->property(kProprietaPreferito).toBool());
+    QStringList righe;
+    for (auto it = perTasto.cbegin(); it != perTasto.cend(); ++it) {
+        if (it->size() < 2) continue;
+        QStringList testi;
+        bool preferita = false;
+        for (const Voce &v : *it) {
+            testi << v.testo;
+            preferita = preferita || v.preferita;
+        }
+        righe << QStringLiteral("  tasto condiviso %1: %2%3")
+                     .arg(it.key(), testi.join(QStringLiteral(", ")),
+                          preferita ? QStringLiteral(" (uno preferito)") : QString());
+    }
+    return righe;
 }
 
 long clienteConPiuMandati()
@@ -206,6 +250,8 @@ int main(int argc, char **argv)
                        .arg(minimo.height())
                        .arg(dentro ? QString() : QStringLiteral(" FUORI DALL'AREA"))
                        .arg(viva->windowTitle());
+            for (const QString &r : tastiCondivisi(cornice))
+                out << r << '\n';
         } else {
             out << nome << QStringLiteral(" si è chiusa da sola\n");
         }
