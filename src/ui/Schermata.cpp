@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 
 namespace nivaro
 {
@@ -73,7 +74,9 @@ void EntroArea(QWidget &w)
 // Before the first show the window manager's frame is unknown and the placement counted none: a
 // window as tall as the area had its title bar above the screen's top edge. Once the frame is
 // there, the window, frame included, is brought within the area, and the watch ends. A maximised
-// window the window manager did not maximise is brought in the same way.
+// window the window manager did not maximise is brought in the same way. A window manager may
+// frame a window without moving or resizing it: the frame is also looked for a while after the
+// show.
 class CorniceEntroArea : public QObject
 {
   public:
@@ -82,6 +85,13 @@ class CorniceEntroArea : public QObject
     {
         setObjectName(QString::fromLatin1(kNome));
         finestra->installEventFilter(this);
+        auto *giro = new QTimer(this);
+        giro->setInterval(50);
+        connect(giro, &QTimer::timeout, this, [this, giro] {
+            if (++m_giri > 40) giro->stop();
+            adatta();
+        });
+        giro->start();
     }
     bool eventFilter(QObject *, QEvent *evento) override
     {
@@ -110,6 +120,7 @@ class CorniceEntroArea : public QObject
         if (!spostamento.isNull()) w.move(w.pos() + spostamento);
     }
     QWidget *m_finestra;
+    int m_giri = 0;
 };
 
 // The frame around a window: as the window manager drew it once known; before, on a desktop with
