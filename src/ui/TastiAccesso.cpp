@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeySequence>
 #include <QMenu>
@@ -16,8 +17,8 @@ namespace nivaro
 namespace
 {
 
-// Watches the Shortcut events Qt hands to the controls that share a key: an ambiguous one for the
-// preferred caption's key runs the preferred control.
+// Watches the Shortcut events Qt hands to the controls of a window that share a key: an ambiguous
+// one for the preferred caption's key runs the preferred control.
 class AccessoPreferito : public QObject
 {
   public:
@@ -36,31 +37,52 @@ class AccessoPreferito : public QObject
   protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override
     {
-        if (evento->type() != QEvent::Shortcut) return QObject::eventFilter(oggetto, evento);
+        if (evento->type() != QEvent::Shortcut || !nellaFinestra(oggetto))
+            return QObject::eventFilter(oggetto, evento);
         auto *s = static_cast<QShortcutEvent *>(evento);
         const QKeySequence tasto = QKeySequence::mnemonic(m_testo());
-        if (!s->isAmbiguous() || tasto.isEmpty() || s->key() != tasto || !m_attivo() ||
-            condivisoAncheDaAltri(oggetto, tasto))
+        if (!s->isAmbiguous() || tasto.isEmpty() || s->key() != tasto)
             return QObject::eventFilter(oggetto, evento);
+        // A panel open over the screen shows a button with the same key (its exit): that one is
+        // the button the user is at. More than one is left to Qt, which takes turns among them.
+        const QList<QAbstractButton *> altri = altriCheCondividono(oggetto, tasto);
+        if (altri.size() == 1) {
+            altri.front()->setFocus(Qt::ShortcutFocusReason);
+            altri.front()->animateClick();
+            return true;
+        }
+        if (!altri.isEmpty() || !m_attivo()) return QObject::eventFilter(oggetto, evento);
         m_azione();
         return true;
     }
 
   private:
-    // A button not named with the preferred control shows the same key (the exit of a panel open
-    // over the screen): the key is left to Qt, which takes turns among them as with any shared key.
-    bool condivisoAncheDaAltri(QObject *oggetto, const QKeySequence &tasto) const
+    // Qt hands the ambiguous key to any of the controls that show it, by turns: the watch is on
+    // every control of the window that holds the ones named.
+    bool nellaFinestra(QObject *oggetto) const
     {
         auto *w = qobject_cast<QWidget *>(oggetto);
         if (!w) return false;
+        for (const QPointer<QObject> &c : m_condivisi)
+            if (auto *cw = qobject_cast<QWidget *>(c.data())) return cw->window() == w->window();
+        return false;
+    }
+
+    // The shown and enabled buttons of the window with the key, other than the ones named with
+    // the preferred control.
+    QList<QAbstractButton *> altriCheCondividono(QObject *oggetto, const QKeySequence &tasto) const
+    {
+        QList<QAbstractButton *> altri;
+        auto *w = qobject_cast<QWidget *>(oggetto);
+        if (!w) return altri;
         for (QAbstractButton *b : w->window()->findChildren<QAbstractButton *>()) {
             if (!b->isVisible() || !b->isEnabled() || QKeySequence::mnemonic(b->text()) != tasto) continue;
             bool nominato = false;
             for (const QPointer<QObject> &c : m_condivisi)
                 nominato = nominato || c == b;
-            if (!nominato) return true;
+            if (!nominato) altri << b;
         }
-        return false;
+        return altri;
     }
 
     std::function<QString()> m_testo;
@@ -72,11 +94,9 @@ class AccessoPreferito : public QObject
 void installa(AccessoPreferito *filtro, QObject *preferito, std::initializer_list<QObject *> altri)
 {
     filtro->condivide(preferito);
-    if (preferito) preferito->installEventFilter(filtro);
-    for (QObject *o : altri) {
+    for (QObject *o : altri)
         filtro->condivide(o);
-        if (o) o->installEventFilter(filtro);
-    }
+    QCoreApplication::instance()->installEventFilter(filtro);
 }
 
 } // namespace

@@ -881,6 +881,22 @@ TEST_F(SchermoControllo, AltUApreUtilita)
     s->Mcp_utilita->hide();
 }
 
+// With the parameters panel open, its "CHI&UDI" shows Alt+U too: the press closes the panel, and
+// opens no menu nor leaves the screen.
+TEST_F(SchermoControllo, AltUChiudeIlPannelloAperto)
+{
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    s->ApriParametri();
+    QApplication::processEvents();
+    ASSERT_TRUE(s->pctParam->isVisible());
+    QTest::keyClick(s->windowHandle(), Qt::Key_U, Qt::AltModifier);
+    QTest::qWait(250);
+    EXPECT_FALSE(s->pctParam->isVisible());
+    EXPECT_FALSE(s->Mcp_utilita->isVisible());
+    EXPECT_TRUE(inst.uscite.empty());
+}
+
 TEST_F(SchermoControllo, MenuSecondoIlCliente)
 {
     testsupport::ScriptedDialogs box;
