@@ -382,6 +382,12 @@ void Schermata::massimizza()
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
         if (!sub->isMaximized()) sub->showMaximized();
     } else if (!isMaximized() && isWindow() && parentWidget()) {
+        // Not every window manager maximises: the window is first made as large as the free area,
+        // frame included, so that there too it shows as many rows as it can.
+        const QRect area = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+        const QSize cornice = CorniceDi(*this);
+        const int bordo = cornice.width() / 2;
+        setGeometry(QRect(area.topLeft() + QPoint(bordo, cornice.height() - bordo), area.size() - cornice));
         showMaximized();
     }
 }

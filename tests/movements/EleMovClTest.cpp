@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
@@ -245,6 +246,23 @@ TEST_F(EleMovClTest, OpensWithTheKeysOnTheListsFirstRow)
     EXPECT_EQ(QApplication::focusWidget(), schermo->CmdR[2]);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), &g());
+}
+
+// The list opens maximised; where the window manager does not maximise, its own size is already
+// the whole free area, so it shows as many rows as the display allows.
+TEST_F(EleMovClTest, OpensAsLargeAsTheFreeAreaEvenUnmaximised)
+{
+    QWidget chiamante;
+    chiamante.show();
+    gCodMandato = QStringLiteral("M1");
+    gCodCliente = 1;
+    schermo.reset(static_cast<EleMovCl *>(Schermi().crea(Schermo::EleMovCl, &chiamante)));
+    schermo->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(schermo->isMaximized());
+    const QSize cornice = schermo->frameGeometry().size() - schermo->geometry().size();
+    EXPECT_EQ(schermo->normalGeometry().size() + cornice, schermo->screen()->availableGeometry().size());
+    schermo.reset(); // before its parent goes
 }
 
 TEST_F(EleMovClTest, HeadingClicksSortByAmountAndDate)
