@@ -53,6 +53,9 @@ std::vector<grid::GridColumn> colonne()
     for (int i : {ModelloElencoAppuntamenti::Tp, ModelloElencoAppuntamenti::COLORE,
                   ModelloElencoAppuntamenti::CHIUSO})
         c[std::size_t(i)].visible = false;
+    // Dates read whole, the appointment's with its time.
+    c[std::size_t(ModelloElencoAppuntamenti::ULTVIS)].widest = QStringLiteral("00/00/0000");
+    c[std::size_t(ModelloElencoAppuntamenti::DATA)].widest = QStringLiteral("00/00/0000 00:00");
     return c;
 }
 

@@ -77,23 +77,6 @@ void larghezza(grid::TextGrid &g, ColonnaElenco c, int twips)
     g.setColWidth(int(c), twips);
 }
 
-// Widens the columns, never narrows them, so that every text they show, heading included, reads
-// whole in the grid's font; a hidden column (under 2 twips) stays hidden.
-void allargaAlTesto(grid::TextGrid &g, std::initializer_list<ColonnaElenco> colonne)
-{
-    const QFontMetrics metriche(g.font());
-    const int margine = 2 * metriche.horizontalAdvance(QLatin1Char('0'));
-    for (const ColonnaElenco colonna : colonne) {
-        const int c = int(colonna);
-        if (g.ColWidth(c) < 2) continue;
-        int testo = 0;
-        for (int r = 0; r < g.Rows(); ++r)
-            testo = std::max(testo, metriche.horizontalAdvance(g.TextMatrix(r, c).trimmed()));
-        const int serve = static_cast<int>(std::ceil(forms::pixelsToTwips(testo + margine, &g)));
-        if (serve > g.ColWidth(c)) g.setColWidth(c, serve);
-    }
-}
-
 } // namespace
 
 EleMovCl::EleMovCl(QWidget *parent) : Schermata(kChiave, parent)
@@ -420,9 +403,10 @@ void EleMovCl::mostraRighe()
             Grid1->setTextMatrix(r + 1, c, m_modello.index(r, c).data().toString());
     // Numbers, codes and dates read whole in the grid's font, however narrow they were designed.
     using C = ColonnaElenco;
-    allargaAlTesto(*Grid1,
-                   {C::Prg, C::Codice, C::Data, C::Importo, C::CostoMedio, C::Indice, C::Quote, C::Cambio,
-                    C::ValoreAttuale, C::PlusMinus, C::DiffPerc, C::Spese, C::Commissioni, C::ImportoMoneta});
+    for (const C c :
+         {C::Prg, C::Codice, C::Data, C::Importo, C::CostoMedio, C::Indice, C::Quote, C::Cambio,
+          C::ValoreAttuale, C::PlusMinus, C::DiffPerc, C::Spese, C::Commissioni, C::ImportoMoneta})
+        Grid1->widenToText(int(c));
     Grid1->setRedraw(true);
     if (Grid1->Row() >= Grid1->Rows()) Grid1->setRow(1);
 }

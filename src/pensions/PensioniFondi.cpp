@@ -62,6 +62,8 @@ void Pensioni::ImpostaColonne()
         const ColonnaFondi &col = m_s.layout.colonne[std::size_t(c)];
         Grid1->setTextMatrix(0, c, col.titolo);
         if (col.larghezza >= 0) Grid1->setColWidth(c, col.larghezza);
+        // The headings read whole in the grid's font.
+        Grid1->widenToText(c);
     }
 }
 

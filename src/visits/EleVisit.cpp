@@ -303,6 +303,14 @@ void EleVisit::IntestaGriglia()
         if (c >= visite::kColonneConLayout || colonne[std::size_t(c)].larghezza == 1)
             Grid1->setColWidth(c, colonne[std::size_t(c)].larghezza);
     Grid1->setFixedCols(2);
+    AllargaColonne();
+}
+
+void EleVisit::AllargaColonne()
+{
+    // Name, address and locality are the texts.
+    for (int c = 0; c < Grid1->Cols(); ++c)
+        if (c != 1 && c != 2 && c != 4) Grid1->widenToText(c);
 }
 
 void EleVisit::CaricaUltVisite()
@@ -376,6 +384,7 @@ void EleVisit::RiempiGriglia()
         ++righe;
     }
     if (righe > 0) Grid1->RemoveItem(1);
+    AllargaColonne();
     Command1[Stampa]->setVisible(righe > 0);
     CmdExcel->setVisible(righe > 0);
     Grid1->show();

@@ -72,6 +72,8 @@ class EleVisit : public Schermata
     void carica();
     visite::OpzioniElenco opzioni() const;
     void IntestaGriglia();
+    // Codes, dates and figures read whole in the grid's font; names and addresses may be cut.
+    void AllargaColonne();
     void LeggiPeriodo();
     void lasciato(int indice);
     void scegliData(int i);

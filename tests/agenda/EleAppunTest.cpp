@@ -147,6 +147,19 @@ TEST_F(EleAppunTest, UnClienteUnAnnoBloccatoEDelClienteSoltanto)
     EXPECT_EQ(gParametro, 0);
 }
 
+// The appointment's date with its time and the last visit's date read whole in the list's font.
+TEST_F(EleAppunTest, LeDateSiLeggonoIntere)
+{
+    apriElenco(120, [&](EleAppun &s) {
+        QTableView *v = s.TDBGrid1->splitView(0);
+        const QString data = s.modello()->testo(0, ModelloElencoAppuntamenti::DATA);
+        ASSERT_EQ(data, "15/03/2027 15:00");
+        EXPECT_GT(v->columnWidth(ModelloElencoAppuntamenti::DATA), v->fontMetrics().horizontalAdvance(data));
+        EXPECT_GT(v->columnWidth(ModelloElencoAppuntamenti::ULTVIS),
+                  v->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")));
+    });
+}
+
 TEST_F(EleAppunTest, TuttiIClientiDueMesiVuotoFinoAdAggiorna)
 {
     apriElenco(0, [&](EleAppun &s) {

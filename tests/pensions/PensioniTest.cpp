@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -231,7 +232,10 @@ TEST_F(PensioniTest, FromTheSituationTheOpeningBalanceColumnHasItsHeading)
     const int colonna = p->stato().layout.colonnaDi(20);
     ASSERT_EQ(colonna, 20);
     EXPECT_EQ(p->Grid1->TextMatrix(0, colonna), "SALDO INIZIALE");
-    EXPECT_EQ(p->Grid1->ColWidth(colonna), 1520);
+    // Its designed width, or more where the heading needs it in the grid's font.
+    EXPECT_GE(p->Grid1->ColWidth(colonna), 1520);
+    EXPECT_GT(forms::twipsToPixels(p->Grid1->ColWidth(colonna), p->Grid1),
+              QFontMetrics(p->Grid1->font()).horizontalAdvance(QStringLiteral("SALDO INIZIALE")));
     EXPECT_EQ(p->Grid1->TextMatrix(righeFondi(*p).front(), colonna).trimmed(), "777,00");
     EXPECT_TRUE(dialoghi.boxes().empty());
 }

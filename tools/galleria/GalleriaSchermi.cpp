@@ -1,9 +1,9 @@
 // Opens every screen of the program, one after the other, on the installation the main INI file
 // names (the demo one), and saves a picture of each: the whole display where there is one (so a
 // window that runs off it shows so), else the window alone. An index lists each screen's size and
-// whether it fits the area windows may use, and the access keys two of its controls share. Message
-// boxes are answered with their default button and listed; modal screens opened by a screen are
-// closed at once.
+// whether it fits the area windows may use, the access keys two of its controls share and the grid
+// columns whose texts are wider than they are. Message boxes are answered with their default
+// button and listed; modal screens opened by a screen are closed at once.
 //
 //   GalleriaSchermi --out FOLDER [--cliente CODE] [--solo NAME,...]
 //
@@ -15,6 +15,8 @@
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Twips.h"
+#include "platform/grid/TextGrid.h"
 #include "ui/Applicazione.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/Posizionamento.h"
@@ -29,11 +31,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLocale>
 #include <QMap>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
+#include <QStyle>
+#include <QTableView>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
@@ -158,6 +163,62 @@ QStringList tastiCondivisi(const QWidget *finestra)
     return righe;
 }
 
+// The columns of the window's grids, shown as they are now, whose heading or a cell's text is
+// wider than the column (the text runs into the next or is cut): one line each.
+QStringList colonneTagliate(const QWidget *finestra)
+{
+    QStringList righe;
+    // A rule under a block of rows (a run of one sign first) runs across its cells on purpose.
+    const auto larghezza = [](const QFontMetrics &m, const QString &testo) {
+        const QString t = testo.trimmed();
+        if (t.size() >= 3 && !t.front().isLetterOrNumber() && t.startsWith(QString(3, t.front()))) return 0;
+        return m.horizontalAdvance(t);
+    };
+    const auto segnala = [&](const QWidget *g, const QString &titolo, int colonna, int serve, int larga) {
+        righe << QStringLiteral("  colonna tagliata %1[%2] \"%3\": %4 px per %5")
+                     .arg(g->objectName())
+                     .arg(colonna)
+                     .arg(titolo.simplified())
+                     .arg(serve)
+                     .arg(larga);
+    };
+    for (const grid::TextGrid *g : finestra->findChildren<grid::TextGrid *>()) {
+        if (!g->isVisible()) continue;
+        const QFontMetrics m(g->font());
+        // The grid draws a cell's text 2 pixels from its left edge and 3 from its right.
+        for (int c = 0; c < g->Cols(); ++c) {
+            if (g->ColWidth(c) < 2) continue;
+            const int larga = forms::twipsToPixels(g->ColWidth(c), g);
+            int serve = 0;
+            for (int r = 0; r < std::min(g->Rows(), 500); ++r)
+                serve = std::max(serve, larghezza(m, g->TextMatrix(r, c)) + 5);
+            if (serve > larga) segnala(g, g->TextMatrix(0, c), c, serve, larga);
+        }
+    }
+    for (const QTableView *v : finestra->findChildren<QTableView *>()) {
+        if (!v->isVisible() || !v->model()) continue;
+        const QAbstractItemModel *mod = v->model();
+        const QFontMetrics m(v->font());
+        const QFontMetrics mt(v->horizontalHeader()->font());
+        for (int c = 0; c < mod->columnCount(); ++c) {
+            if (v->isColumnHidden(c) || v->columnWidth(c) < 2) continue;
+            const QString titolo = mod->headerData(c, Qt::Horizontal).toString();
+            // The header draws its text inside a margin on each side, the cells inside theirs.
+            const int margineTitolo =
+                2 * v->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, v->horizontalHeader());
+            const int margineCella =
+                2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1);
+            int serve = v->horizontalHeader()->isVisible()
+                            ? mt.horizontalAdvance(titolo.trimmed()) + margineTitolo
+                            : 0;
+            for (int r = 0; r < std::min(mod->rowCount(), 500); ++r)
+                serve = std::max(serve, larghezza(m, mod->index(r, c).data().toString()) + margineCella);
+            if (serve > v->columnWidth(c)) segnala(v, titolo, c, serve, v->columnWidth(c));
+        }
+    }
+    return righe;
+}
+
 long clienteConPiuMandati()
 {
     try {
@@ -251,6 +312,8 @@ int main(int argc, char **argv)
                        .arg(dentro ? QString() : QStringLiteral(" FUORI DALL'AREA"))
                        .arg(viva->windowTitle());
             for (const QString &r : tastiCondivisi(cornice))
+                out << r << '\n';
+            for (const QString &r : colonneTagliate(viva))
                 out << r << '\n';
         } else {
             out << nome << QStringLiteral(" si è chiusa da sola\n");

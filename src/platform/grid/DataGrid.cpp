@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSplitter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolTip>
@@ -483,7 +484,10 @@ void DataGrid::applyColumns()
                 m_visible[static_cast<size_t>(c)] && std::find(mine.begin(), mine.end(), c) != mine.end();
             view->setColumnHidden(c, !shown);
             if (shown) {
-                const int px = forms::twipsToPixels(m_widths[s][static_cast<size_t>(c)], this);
+                int px = forms::twipsToPixels(m_widths[s][static_cast<size_t>(c)], this);
+                // The widths were drawn for a narrower font: a column shown is never narrower than
+                // its caption and its widest text (one kept a pixel or two wide to hide it stays so).
+                if (px > 2) px = std::max(px, textWidth(view, c));
                 if (view->columnWidth(c) != px) view->setColumnWidth(c, px);
             }
             view->horizontalHeader()->setSectionResizeMode(c, allowSizing(c) ? QHeaderView::Interactive
@@ -493,6 +497,20 @@ void DataGrid::applyColumns()
             view->verticalHeader()->setDefaultSectionSize(forms::twipsToPixels(m_rowHeight, this));
     }
     m_applying = false;
+}
+
+int DataGrid::textWidth(const QTableView *view, int col) const
+{
+    const QHeaderView *header = view->horizontalHeader();
+    int caption = 0;
+    for (const QString &line : columnCaption(col).split(QLatin1Char('\n')))
+        caption = std::max(caption, header->fontMetrics().horizontalAdvance(line.trimmed()));
+    if (caption > 0)
+        caption += 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
+    const QString &widest = m_model->column(col).widest;
+    if (widest.isEmpty()) return caption;
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return std::max(caption, view->fontMetrics().horizontalAdvance(widest) + 2 * margin + 2);
 }
 
 int DataGrid::columnCount() const

@@ -104,6 +104,8 @@ class DataGrid : public QWidget
     friend class GridHeader;
     void rebuildViews();
     void applyColumns();
+    // Pixels the column needs in the view to show its caption and its widest text whole.
+    int textWidth(const QTableView *view, int col) const;
     void startDrag(DragKind kind, const std::vector<int> &rows, int column);
     bool decideDrop(GridView *view, const QMimeData *mime, const QPoint &pos, bool dropping,
                     DropAction &action);

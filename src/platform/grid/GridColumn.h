@@ -28,6 +28,7 @@ struct GridColumn {
     // day number as a date.
     ColumnKind kind = ColumnKind::Text;
     int maxLength = 0; // characters the cell's editor takes; 0 no limit
+    QString widest;    // a text the column always shows whole (a date with its time, say)
 };
 
 // The text a cell shows: Null and Empty blank; a date as dd/mm/yyyy unless the format says

@@ -196,6 +196,22 @@ void TextGrid::setColWidth(int col, int twips)
     refresh();
 }
 
+void TextGrid::widenToText(int col)
+{
+    if (col < 0 || col >= Cols() || ColWidth(col) < 2) return;
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (int r = 0; r < Rows(); ++r) {
+        const QString text = TextMatrix(r, col).trimmed();
+        if (text.size() >= 3 && !text.front().isLetterOrNumber() && text.startsWith(QString(3, text.front())))
+            continue;
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    }
+    // The text is drawn 2 pixels from the cell's left edge and 3 from its right, inside the lines.
+    const int needed = static_cast<int>(std::ceil(forms::pixelsToTwips(widest + 7, m_dpi)));
+    if (widest > 0 && needed > ColWidth(col)) setColWidth(col, needed);
+}
+
 int TextGrid::defaultRowHeightTwips() const
 {
     return toTwips(fontMetrics().height() + 4);

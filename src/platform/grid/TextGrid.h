@@ -63,6 +63,10 @@ class TextGrid : public QAbstractScrollArea
     // In twips; a width of 0 hides the column. -1 restores the default.
     int ColWidth(int col) const;
     void setColWidth(int col, int twips);
+    // Widens the column, never narrows it, so that every text it shows, heading included, reads
+    // whole in the grid's font; a hidden column (under 2 twips) stays hidden, and a rule drawn
+    // across a block of rows (a run of one sign first) may run into the next column as it does.
+    void widenToText(int col);
     int RowHeight(int row) const;
     void setRowHeight(int row, int twips);
     int ColAlignment(int col) const;

@@ -659,3 +659,33 @@ TEST(ArrayGrid, MovingARowShiftsTheRowsBetweenAndKeepsItsCells)
         EXPECT_EQ(ordine, QString::fromLatin1(c.ordine));
     }
 }
+
+// The widths were designed for a narrower font: a column shown is never narrower than its
+// caption nor than the text it must always show whole; its width in twips stays as set, and a
+// column kept a pixel wide to hide it stays so.
+TEST(ArrayGrid, AColumnShowsItsCaptionAndItsWidestTextWhole)
+{
+    grid::VariantMatrix matrix(1, 1, 0, 2);
+    std::vector<GridColumn> cols{colonna(QStringLiteral("DATA APPUNTAMENTO"), 300),
+                                 colonna(QStringLiteral("ORA"), 300),
+                                 colonna(QStringLiteral("NASCOSTA"), 15)};
+    cols[1].widest = QStringLiteral("14/12/2026 09:30");
+    grid::ArrayGridModel m(cols, &matrix);
+    DataGrid g;
+    g.setModel(&m);
+    g.resize(900, 200);
+    g.show();
+    QApplication::processEvents();
+    QTableView *v = g.splitView(0);
+    const int margine = 12;
+    EXPECT_GE(v->columnWidth(0),
+              v->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("DATA APPUNTAMENTO")) +
+                  4);
+    EXPECT_GE(v->columnWidth(1), v->fontMetrics().horizontalAdvance(QStringLiteral("14/12/2026 09:30")) + 6);
+    EXPECT_LT(v->columnWidth(1),
+              v->fontMetrics().horizontalAdvance(QStringLiteral("14/12/2026 09:30")) + 6 + margine);
+    EXPECT_LT(v->columnWidth(2),
+              v->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("NASCOSTA")));
+    EXPECT_EQ(g.columnWidth(0), 300);
+    EXPECT_EQ(g.columnWidth(1), 300);
+}

@@ -302,3 +302,32 @@ TEST(TextGrid, RowSelectionFollowsTheKeyboardAndShift)
     EXPECT_FALSE(g.cellRect(g.Rows() - 1, 3).isEmpty()) << "the new current row is scrolled into view";
     EXPECT_EQ(g.cellRect(0, 0).topLeft(), QPoint(0, 0));
 }
+
+// Widening to the text: the heading and every cell read whole, a rule drawn across the rows does
+// not count, a wide column is not narrowed and a hidden one stays hidden.
+TEST(TextGrid, WidenToTextFitsHeadingsAndCellsOnly)
+{
+    TextGrid g;
+    g.setCols(4);
+    g.setRows(3);
+    g.setTextMatrix(0, 0, QStringLiteral("CODICE"));
+    g.setTextMatrix(1, 0, QStringLiteral("100000021"));
+    g.setTextMatrix(2, 0, QStringLiteral("===%inv.==============================="));
+    g.setTextMatrix(0, 1, QStringLiteral("X"));
+    g.setTextMatrix(0, 2, QStringLiteral("DATA"));
+    g.setTextMatrix(1, 2, QStringLiteral("14/12/26"));
+    g.setTextMatrix(0, 3, QStringLiteral("SALDO INIZIALE"));
+    for (int c = 0; c < 4; ++c)
+        g.setColWidth(c, 100);
+    g.setColWidth(1, 3000);
+    g.setColWidth(3, 1);
+    for (int c = 0; c < 4; ++c)
+        g.widenToText(c);
+    const QFontMetrics m(g.font());
+    const auto larga = [&](int c) { return forms::twipsToPixels(g.ColWidth(c), &g); };
+    EXPECT_GE(larga(0), m.horizontalAdvance(QStringLiteral("100000021")) + 5);
+    EXPECT_LT(larga(0), m.horizontalAdvance(QStringLiteral("===%inv.===")));
+    EXPECT_EQ(g.ColWidth(1), 3000);
+    EXPECT_GE(larga(2), m.horizontalAdvance(QStringLiteral("14/12/26")) + 5);
+    EXPECT_EQ(g.ColWidth(3), 1);
+}
