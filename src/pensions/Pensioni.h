@@ -156,6 +156,8 @@ class Pensioni : public Schermata
     void EstraiMovimentiFondi();
     void ValutaFondi();
     void RiempiGrigliaFondi();
+    // While the valuation runs the grid is hidden and its print items wait for it.
+    void attendiGriglia();
     // No valuation rows: nothing of the last fill stays behind the hidden grid, and nothing to print.
     void svuotaGriglia();
     void aggiornaTitolo();

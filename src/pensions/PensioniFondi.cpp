@@ -136,14 +136,19 @@ void Pensioni::EstraiMovimentiFondi()
                       vb::vbExclamation, TitoloErrore()});
 }
 
-void Pensioni::svuotaGriglia()
+void Pensioni::attendiGriglia()
 {
     Grid1->hide();
+    Mp_SitFondi->setEnabled(false);
+    Mp_DettMov->setEnabled(false);
+}
+
+void Pensioni::svuotaGriglia()
+{
+    attendiGriglia();
     Grid1->setRows(1);
     m_s.griglia = {};
     m_s.mandatiRighe.clear();
-    Mp_SitFondi->setEnabled(false);
-    Mp_DettMov->setEnabled(false);
 }
 
 void Pensioni::ValutaFondi()
@@ -154,10 +159,7 @@ void Pensioni::ValutaFondi()
         return;
     }
     ClessidraOn();
-    Grid1->hide();
-    // The print items wait for the grid the valuation ends with.
-    Mp_SitFondi->setEnabled(false);
-    Mp_DettMov->setEnabled(false);
+    attendiGriglia();
     MsgAspetta->show();
     RichiestaValutaFondi r;
     r.dati = gDbDati;
@@ -247,9 +249,7 @@ void Pensioni::RiempiGrigliaFondi()
     if (vb::Val(Txt[1]->text()) == 0) return;
     ClessidraOn();
     MsgAspetta->show();
-    Grid1->hide();
-    Mp_SitFondi->setEnabled(false);
-    Mp_DettMov->setEnabled(false);
+    attendiGriglia();
     m_s.mandatiRighe.clear();
     OpzioniGrigliaFondi o;
     for (const ColonnaFondi &c : m_s.layout.colonne)

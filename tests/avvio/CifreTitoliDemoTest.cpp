@@ -7,9 +7,8 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "situation/engine/MotoreSituazione.h"
+#include "support/InstallazioneDemo.h"
 #include "support/TempDir.h"
-#include "tools/lib/Installazione.h"
-#include "tools/lib/Libro.h"
 #include "valuation/RateoCedola.h"
 #include "valuation/RicercheValutazione.h"
 
@@ -34,17 +33,7 @@ double dueDecimali(double v)
 class CifreTitoliDemo : public ::testing::Test
 {
   protected:
-    CifreTitoliDemo()
-    {
-        const auto p = tools::percorsiInstallazione(dir.file("demo"), "DEMO");
-        tools::creaInstallazioneCon(
-            tools::cartellaSchemaPredefinita(), p, QString(),
-            [](const tools::PercorsiInstallazione &x) { tools::caricaDemo(x, kOggi); });
-        ws.openWork(p.dbWork());
-        ws.attach(dao::Role::Dati, p.dbDati());
-        ws.attach(dao::Role::Visite, p.dbVisite());
-        ws.attach(dao::Role::Indici, p.dbIndici());
-    }
+    CifreTitoliDemo() { testsupport::ApriInstallazioneDemo(ws, dir.file("demo"), kOggi); }
 
     // The open security mandates with their holder.
     std::vector<std::pair<std::int32_t, QString>> titoli()

@@ -168,11 +168,9 @@ QStringList tastiCondivisi(const QWidget *finestra)
 QStringList colonneTagliate(const QWidget *finestra)
 {
     QStringList righe;
-    // A rule under a block of rows (a run of one sign first) runs across its cells on purpose.
+    // A rule under a block of rows runs across its cells on purpose.
     const auto larghezza = [](const QFontMetrics &m, const QString &testo) {
-        const QString t = testo.trimmed();
-        if (t.size() >= 3 && !t.front().isLetterOrNumber() && t.startsWith(QString(3, t.front()))) return 0;
-        return m.horizontalAdvance(t);
+        return grid::TextGrid::isRule(testo) ? 0 : m.horizontalAdvance(testo.trimmed());
     };
     const auto segnala = [&](const QWidget *g, const QString &titolo, int colonna, int serve, int larga) {
         righe << QStringLiteral("  colonna tagliata %1[%2] \"%3\": %4 px per %5")

@@ -203,13 +203,17 @@ void TextGrid::widenToText(int col)
     int widest = 0;
     for (int r = 0; r < Rows(); ++r) {
         const QString text = TextMatrix(r, col).trimmed();
-        if (text.size() >= 3 && !text.front().isLetterOrNumber() && text.startsWith(QString(3, text.front())))
-            continue;
-        widest = std::max(widest, metrics.horizontalAdvance(text));
+        if (!isRule(text)) widest = std::max(widest, metrics.horizontalAdvance(text));
     }
     // The text is drawn 2 pixels from the cell's left edge and 3 from its right, inside the lines.
     const int needed = static_cast<int>(std::ceil(forms::pixelsToTwips(widest + 7, m_dpi)));
     if (widest > 0 && needed > ColWidth(col)) setColWidth(col, needed);
+}
+
+bool TextGrid::isRule(const QString &text)
+{
+    const QString t = text.trimmed();
+    return t.size() >= 3 && !t.front().isLetterOrNumber() && t.startsWith(QString(3, t.front()));
 }
 
 int TextGrid::defaultRowHeightTwips() const

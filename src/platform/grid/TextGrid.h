@@ -67,6 +67,8 @@ class TextGrid : public QAbstractScrollArea
     // whole in the grid's font; a hidden column (under 2 twips) stays hidden, and a rule drawn
     // across a block of rows (a run of one sign first) may run into the next column as it does.
     void widenToText(int col);
+    // A rule drawn across a block of rows: its text starts with a run of three of one sign.
+    static bool isRule(const QString &text);
     int RowHeight(int row) const;
     void setRowHeight(int row, int twips);
     int ColAlignment(int col) const;

@@ -94,10 +94,7 @@ void MotoreSituazione::MovimentoRateo(const QString &mandato, const QString &pro
 
 void MotoreSituazione::ritiraRatei()
 {
-    bool nessuno = true;
-    for (const std::int32_t codice : m_movimentiRateo)
-        if (codice > 0) nessuno = false;
-    if (!nessuno) {
+    if (std::any_of(m_movimentiRateo.begin(), m_movimentiRateo.end(), [](std::int32_t c) { return c > 0; })) {
         const QString t = TabellaLavoroAmmessa(m_o.tabMovTemp);
         dao::Recordset rs = m_o.work.openRecordset(t, dao::RecordsetType::Table);
         rs.setIndex(QStringLiteral("primaria"));

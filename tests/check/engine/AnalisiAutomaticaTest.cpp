@@ -2,10 +2,9 @@
 // analysis gives; the run reports progress, stops between clients and goes on after a failure.
 #include "check/engine/ControlloPersonalizzazione.h"
 #include "check/engine/ElencoClienti.h"
+#include "support/InstallazioneDemo.h"
 #include "support/QStringPrinter.h"
 #include "support/TempDir.h"
-#include "tools/lib/Installazione.h"
-#include "tools/lib/Libro.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -24,15 +23,7 @@ class AnalisiAutomatica : public ::testing::Test
   protected:
     AnalisiAutomatica()
     {
-        const auto p = tools::percorsiInstallazione(dir.file("demo"), "DEMO");
-        tools::creaInstallazioneCon(
-            tools::cartellaSchemaPredefinita(), p, QString(),
-            [](const tools::PercorsiInstallazione &x) { tools::caricaDemo(x, kOggi); });
-        ws.openWork(p.dbWork());
-        ws.attach(dao::Role::Dati, p.dbDati());
-        fileDati = p.dbDati();
-        ws.attach(dao::Role::Visite, p.dbVisite());
-        ws.attach(dao::Role::Indici, p.dbIndici());
+        fileDati = testsupport::ApriInstallazioneDemo(ws, dir.file("demo"), kOggi).dbDati();
         // Limits for every client: his mandates (some tight, some loose, some missing), his
         // groups and his whole portfolio.
         const dao::Database dati = ws.dati();
