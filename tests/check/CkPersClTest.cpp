@@ -35,10 +35,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -785,6 +787,32 @@ TEST_F(SchermoControllo, SaldoAZeroOffreLaCancellazione)
     ASSERT_EQ(box.boxes().size(), 2u);
     EXPECT_EQ(box.boxes()[0].prompt, QStringLiteral("CLIENTE CON SALDO A ZERO"));
     EXPECT_EQ(box.boxes()[1].title, QStringLiteral("NIVARO - CANCELLA PERSONALIZZAZIONE"));
+}
+
+// The same two boxes as the user meets them, answered with Enter: the first gives OK, the second
+// its default No; then the check is the active window again with the focus inside it, so its keys
+// (F11 and the rest) work without a click.
+TEST_F(SchermoControllo, DopoIDueBoxIlControlloRiprendeITasti)
+{
+    gDbDati.execute(QStringLiteral("DELETE FROM Movimenti WHERE MovMandato = 'M200'"), {}, true);
+    auto s = apri();
+    QStringList visti;
+    QTimer invio;
+    QObject::connect(&invio, &QTimer::timeout, [&visti] {
+        if (auto *b = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            visti << b->text();
+            QTest::keyClick(b, Qt::Key_Return);
+        }
+    });
+    invio.start(20);
+    s->AnalizzaCliente(QLatin1Char('P'));
+    invio.stop();
+    ASSERT_EQ(visti.size(), 2);
+    EXPECT_EQ(visti[0], QStringLiteral("CLIENTE CON SALDO A ZERO"));
+    EXPECT_GT(righe(gDbDati, QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 200")), 0)
+        << "No keeps his limits";
+    EXPECT_TRUE(QTest::qWaitForWindowActive(s.get()));
+    EXPECT_TRUE(s->isAncestorOf(QApplication::focusWidget()));
 }
 
 TEST_F(SchermoControllo, EsportazioneDelCliente)
