@@ -2,10 +2,16 @@
 # Configures and builds into build/ (or $NIVARO_BUILD_DIR). Optimised without debug information:
 # with it the tree takes several gigabytes, more than a small machine's temporary space can spare.
 # Arguments: CMake options for the configure step, and `--target <name>` (repeatable) to build only
-# those targets instead of everything the folder is configured for.
+# those targets instead of everything the folder is configured for. NIVARO_JOBS sets how many
+# compile jobs run at once (default: every core), so that several builds can share one machine.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${NIVARO_BUILD_DIR:-$root/build}"
+jobs="${NIVARO_JOBS:-$(nproc)}"
+if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
+    echo "NIVARO_JOBS must be a positive whole number, not '$jobs'" >&2
+    exit 1
+fi
 options=()
 targets=()
 while (($#)); do
@@ -23,7 +29,7 @@ done
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     "${options[@]}" >/dev/null
 if ((${#targets[@]})); then
-    cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
+    cmake --build "$build" --parallel "$jobs" --target "${targets[@]}"
 else
-    cmake --build "$build" --parallel "$(nproc)"
+    cmake --build "$build" --parallel "$jobs"
 fi

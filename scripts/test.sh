@@ -9,4 +9,4 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${NIVARO_BUILD_DIR:-$root/build}"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)"
+ctest --output-on-failure --parallel "${NIVARO_JOBS:-$(nproc)}"
