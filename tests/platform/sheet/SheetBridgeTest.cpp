@@ -15,8 +15,10 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
+#include <atomic>
 #include <csignal>
 #include <functional>
+#include <thread>
 
 using sheet::SheetStatus;
 
@@ -57,10 +59,22 @@ std::vector<qint64> processesNaming(const QByteArray &text)
 bool endedWithin(const std::function<bool()> &done)
 {
     // The kill is sent before the bridge returns; the processes need a moment to be gone.
-    QDeadlineTimer attesa(10000);
+    QDeadlineTimer attesa(60000);
     while (!done() && !attesa.hasExpired())
         QThread::msleep(10);
     return done();
+}
+
+// Runs a job that never ends under a time limit that grows until the job had got where the test
+// wants it (a process started, a file written) when the limit fell: on a loaded machine a short
+// limit can fall before the job gets that far. `attempt` runs the job under the limit it is given,
+// checks what must hold after any time-out, and says whether the job had got there.
+void untilTheLimitFindsItHeldUp(const std::function<bool(int)> &attempt)
+{
+    for (int limitMs = 4000; limitMs <= 512000; limitMs *= 2) {
+        if (attempt(limitMs) || ::testing::Test::HasFailure()) return;
+    }
+    ADD_FAILURE() << "the job never got as far as where it waits";
 }
 
 // A stand-in for python3 and the script: /bin/sh runs a script that reads the job's file names
@@ -73,7 +87,8 @@ class SheetBridgeFakeProcess : public ::testing::Test
         workbook = dir.write(QStringLiteral("Saldi.xlsx"), "pk");
         marker = dir.file(QStringLiteral("ran"));
     }
-    sheet::LibreOfficeBridge bridge(const QByteArray &body, int timeoutMs = 20000)
+    // A loaded machine may take long even to start a shell; a script that ends never waits that long.
+    sheet::LibreOfficeBridge bridge(const QByteArray &body, int timeoutMs = 300000)
     {
         const QByteArray head =
             "job=\"$1\"\n"
@@ -175,24 +190,27 @@ TEST_F(SheetBridgeFakeProcess, TheResultFileAndTheExitCodeGiveTheOutcome)
 TEST_F(SheetBridgeFakeProcess, AScriptThatHangsIsEndedWithTheOfficeItStarted)
 {
     // The "office" the script starts, known by the id it writes down, as the real script does.
-    // Its lock file beside the workbook, naming its profile, goes with it.
-    const sheet::SheetJobResult r =
-        bridge("sleep 60 &\necho $! > \"$pidfile\"\ncp \"$pidfile\" '" + dir.file("office.pid").toUtf8() +
-                   "'\nprintf ',IO,pc1,14.12.2026 11:00,file://%s;' \"$(field profile)\" > '" +
-                   sheet::lockFileOf(workbook).toUtf8() + "'\nwait\n",
-               5000)
-            .run(job());
-    EXPECT_EQ(r.status, SheetStatus::TimedOut);
-    EXPECT_FALSE(QFileInfo::exists(sheet::lockFileOf(workbook)));
-    QFile pid(dir.file(QStringLiteral("office.pid")));
-    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
-    const qint64 office = pid.readAll().trimmed().toLongLong();
-    ASSERT_GT(office, 1);
-    // The kill is sent before the bridge returns; the process needs a moment to be gone.
-    QDeadlineTimer attesa(5000);
-    while (!ended(office) && !attesa.hasExpired())
-        QThread::msleep(10);
-    EXPECT_TRUE(ended(office));
+    // Its lock file beside the workbook, naming its profile, goes with it. The copy of the id,
+    // written last, says the script got that far.
+    const QString copia = dir.file(QStringLiteral("office.pid"));
+    untilTheLimitFindsItHeldUp([&](int limitMs) {
+        QFile::remove(copia);
+        const sheet::SheetJobResult r =
+            bridge("sleep 3600 &\necho $! > \"$pidfile\"\nprintf ',IO,pc1,14.12.2026 11:00,file://%s;' "
+                   "\"$(field profile)\" > '" +
+                       sheet::lockFileOf(workbook).toUtf8() + "'\ncp \"$pidfile\" '" + copia.toUtf8() +
+                       "'\nwait\n",
+                   limitMs)
+                .run(job());
+        EXPECT_EQ(r.status, SheetStatus::TimedOut);
+        EXPECT_FALSE(QFileInfo::exists(sheet::lockFileOf(workbook)));
+        QFile pid(copia);
+        if (!pid.open(QIODevice::ReadOnly)) return false;
+        const qint64 office = pid.readAll().trimmed().toLongLong();
+        EXPECT_GT(office, 1);
+        EXPECT_TRUE(endedWithin([&] { return ended(office); }));
+        return true;
+    });
 }
 
 // Another operator opens the workbook while the job hangs: his lock file stays when the job is
@@ -200,14 +218,22 @@ TEST_F(SheetBridgeFakeProcess, AScriptThatHangsIsEndedWithTheOfficeItStarted)
 TEST_F(SheetBridgeFakeProcess, ATimedOutJobKeepsAnotherOperatorsLockFile)
 {
     const QByteArray suo = ",ALTRO,pc2,14.12.2026 11:00,file:///home/altro/.config/libreoffice/4;";
-    const sheet::SheetJobResult r = bridge("sleep 60 &\necho $! > \"$pidfile\"\nprintf '%s' '" + suo +
-                                               "' > '" + sheet::lockFileOf(workbook).toUtf8() + "'\nwait\n",
-                                           3000)
-                                        .run(job());
-    EXPECT_EQ(r.status, SheetStatus::TimedOut);
-    QFile blocco(sheet::lockFileOf(workbook));
-    ASSERT_TRUE(blocco.open(QIODevice::ReadOnly));
-    EXPECT_EQ(blocco.readAll(), suo);
+    const QString fatto = dir.file(QStringLiteral("bloccato"));
+    untilTheLimitFindsItHeldUp([&](int limitMs) {
+        QFile::remove(sheet::lockFileOf(workbook));
+        QFile::remove(fatto);
+        const sheet::SheetJobResult r =
+            bridge("sleep 3600 &\necho $! > \"$pidfile\"\nprintf '%s' '" + suo + "' > '" +
+                       sheet::lockFileOf(workbook).toUtf8() + "'\ntouch '" + fatto.toUtf8() + "'\nwait\n",
+                   limitMs)
+                .run(job());
+        EXPECT_EQ(r.status, SheetStatus::TimedOut);
+        if (!QFileInfo::exists(fatto)) return false;
+        QFile blocco(sheet::lockFileOf(workbook));
+        EXPECT_TRUE(blocco.open(QIODevice::ReadOnly));
+        EXPECT_EQ(blocco.readAll(), suo);
+        return true;
+    });
 }
 
 // ---- The real bridge ----
@@ -298,36 +324,70 @@ TEST(SheetBridgeScript, ATimedOutJobEndsTheOfficeAndWhatItForked)
         !QFileInfo::exists(script))
         GTEST_SKIP() << "python3-uno is not installed";
     testsupport::TempDir dir;
+    const QString workerPid = dir.file(QStringLiteral("worker.pid"));
     sheet::LibreOfficeSetup s;
-    s.soffice = dir.write(QStringLiteral("soffice"), "#!/bin/sh\nsleep 300 &\necho $! > '" +
-                                                         dir.file(QStringLiteral("worker.pid")).toUtf8() +
-                                                         "'\nwait\n");
+    // The forked one's id is written down once the script has written down the launcher's, which
+    // it does right after starting it: the job's folder holds the profile and that file.
+    s.soffice = dir.write(QStringLiteral("soffice"),
+                          "#!/bin/sh\nsleep 3600 &\nworker=$!\nfor a; do case \"$a\" in "
+                          "-env:UserInstallation=file://*) job=$(dirname \"${a#*file://}\");; esac; done\n"
+                          "while [ ! -s \"$job/soffice.pid\" ]; do sleep 0.05; done\necho $worker > '" +
+                              workerPid.toUtf8() + "'\nwait\n");
     QFile::setPermissions(s.soffice, QFile::permissions(s.soffice) | QFileDevice::ExeOwner);
     s.script = script;
     s.tempDir = dir.path();
-    s.timeoutMs = 8000;
     sheet::SheetJob j;
     j.workbook = dir.write(QStringLiteral("Saldi.xlsx"), "pk");
-    EXPECT_EQ(sheet::LibreOfficeBridge(s).run(j).status, SheetStatus::TimedOut);
-    QFile pid(dir.file(QStringLiteral("worker.pid")));
-    ASSERT_TRUE(pid.open(QIODevice::ReadOnly)) << "the office never started";
-    const qint64 worker = pid.readAll().trimmed().toLongLong();
-    ASSERT_GT(worker, 1);
-    EXPECT_TRUE(endedWithin([&] { return ended(worker); }));
-    EXPECT_TRUE(endedWithin([&] { return processesNaming(dir.path().toUtf8()).empty(); }));
+    untilTheLimitFindsItHeldUp([&](int limitMs) {
+        QFile::remove(workerPid);
+        s.timeoutMs = limitMs;
+        EXPECT_EQ(sheet::LibreOfficeBridge(s).run(j).status, SheetStatus::TimedOut);
+        EXPECT_TRUE(endedWithin([&] { return processesNaming(dir.path().toUtf8()).empty(); }))
+            << processesNaming(dir.path().toUtf8()).size() << " still running";
+        QFile pid(workerPid);
+        if (!pid.open(QIODevice::ReadOnly)) return false;
+        const qint64 worker = pid.readAll().trimmed().toLongLong();
+        EXPECT_GT(worker, 1);
+        EXPECT_TRUE(endedWithin([&] { return ended(worker); }));
+        return true;
+    });
 }
 
+// The script can never hand its result back (the file it writes it to is a pipe nobody reads), so
+// however fast the office the job is still running, the workbook open in the office, when the limit
+// falls.
 TEST_F(SheetBridgeLibreOffice, ATimedOutJobLeavesNoOfficeRunning)
 {
-    setup.timeoutMs = 4000; // far less than an office needs to start and answer
+    setup.python =
+        dir.write(QStringLiteral("python3"),
+                  "#!/bin/sh\nresult=$(sed -n 's/^ *\"result\": \"\\([^\"]*\\)\".*/\\1/p' \"$2\")\n"
+                  "mkfifo \"$result.part\" || exit 1\nexec /usr/bin/python3 \"$@\"\n");
+    QFile::setPermissions(setup.python, QFile::permissions(setup.python) | QFileDevice::ExeOwner);
     sheet::SheetJob j;
     j.workbook = file;
     j.reads = {{1, 2}};
-    EXPECT_EQ(sheet::LibreOfficeBridge(setup).run(j).status, SheetStatus::TimedOut);
-    // Every process of the job names its private folder (the office's profile is there).
-    EXPECT_TRUE(endedWithin([&] { return processesNaming(dir.path().toUtf8()).empty(); }))
-        << processesNaming(dir.path().toUtf8()).size() << " still running";
-    EXPECT_FALSE(QFileInfo::exists(sheet::lockFileOf(file)));
+    untilTheLimitFindsItHeldUp([&](int limitMs) {
+        setup.timeoutMs = limitMs;
+        std::atomic<bool> finito = false;
+        SheetStatus status = SheetStatus::Done;
+        std::thread lavoro([&] {
+            status = sheet::LibreOfficeBridge(setup).run(j).status;
+            finito = true;
+        });
+        // The office's own lock file says it has the workbook open.
+        bool aperto = false;
+        while (!finito) {
+            aperto = aperto || QFileInfo::exists(sheet::lockFileOf(file));
+            QThread::msleep(10);
+        }
+        lavoro.join();
+        EXPECT_EQ(status, SheetStatus::TimedOut);
+        // Every process of the job names its private folder (the office's profile is there).
+        EXPECT_TRUE(endedWithin([&] { return processesNaming(dir.path().toUtf8()).empty(); }))
+            << processesNaming(dir.path().toUtf8()).size() << " still running";
+        EXPECT_FALSE(QFileInfo::exists(sheet::lockFileOf(file)));
+        return aperto;
+    });
 }
 
 } // namespace

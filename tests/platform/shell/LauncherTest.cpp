@@ -2,6 +2,7 @@
 
 #include "support/TempDir.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
@@ -42,7 +43,7 @@ TEST(Launcher, StartsFromArgumentListAndReportsFailure)
 TEST(Launcher, StoredIdCountsOnlyForTheExpectedLiveProgram)
 {
     QProcess sleeper;
-    sleeper.start(QStringLiteral("/bin/sleep"), {QStringLiteral("30")});
+    sleeper.start(QStringLiteral("/bin/sleep"), {QStringLiteral("3600")});
     ASSERT_TRUE(sleeper.waitForStarted());
     const qint64 pid = sleeper.processId();
 
@@ -61,14 +62,14 @@ TEST(Launcher, ScriptRunningUnderAnInterpreterCountsAsItsProgram)
 {
     testsupport::TempDir dir;
     // A command after the sleep keeps the shell from replacing itself with its last command.
-    const QString script = dir.write(QStringLiteral("modulo.sh"), "sleep 30\ntrue\n");
+    const QString script = dir.write(QStringLiteral("modulo.sh"), "sleep 3600\ntrue\n");
     QProcess process;
     process.start(QStringLiteral("/bin/sh"), {script});
     ASSERT_TRUE(process.waitForStarted());
     // Right after the start the kernel may still be loading the interpreter, and its arguments
     // read empty for a moment: wait until they show.
     QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(process.processId()));
-    for (int i = 0; i < 200; ++i) {
+    for (QDeadlineTimer attesa(60000); !attesa.hasExpired();) {
         if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains("modulo.sh")) break;
         cmdline.close();
         QThread::msleep(10);
@@ -85,7 +86,7 @@ TEST(Launcher, ScriptRunningUnderAnInterpreterCountsAsItsProgram)
 void waitForArguments(qint64 pid, const QByteArray &text)
 {
     QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-    for (int i = 0; i < 200; ++i) {
+    for (QDeadlineTimer attesa(60000); !attesa.hasExpired();) {
         if (cmdline.open(QIODevice::ReadOnly)) {
             const QByteArray args = cmdline.readAll();
             if (args.contains(text) && !args.startsWith("/usr/bin/env")) return;
@@ -98,12 +99,12 @@ void waitForArguments(qint64 pid, const QByteArray &text)
 TEST(Launcher, ReusedIdOfAProgramThatOnlyNamesTheModuleIsNotTheModule)
 {
     testsupport::TempDir dir;
-    const QString script = dir.write(QStringLiteral("modulo.sh"), "#!/bin/sh\nsleep 30\ntrue\n");
+    const QString script = dir.write(QStringLiteral("modulo.sh"), "#!/bin/sh\nsleep 3600\ntrue\n");
     QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
 
     // Another program, or another script of the same interpreter, that has the module's file
     // among its first arguments.
-    const QString altro = dir.write(QStringLiteral("altro.sh"), "sleep 30\ntrue\n");
+    const QString altro = dir.write(QStringLiteral("altro.sh"), "sleep 3600\ntrue\n");
     struct Other {
         QString program;
         QStringList arguments;
@@ -127,7 +128,7 @@ TEST(Launcher, ReusedIdOfAProgramThatOnlyNamesTheModuleIsNotTheModule)
     // The module itself, started directly and run by the interpreter its first line names.
     const QByteArray primeRighe[] = {"#!/bin/sh\n", "#!/usr/bin/env sh\n", "#! /bin/sh -e\n"};
     for (const QByteArray &prima : primeRighe) {
-        const QString proprio = dir.write(QStringLiteral("proprio.sh"), prima + "sleep 30\ntrue\n");
+        const QString proprio = dir.write(QStringLiteral("proprio.sh"), prima + "sleep 3600\ntrue\n");
         QFile::setPermissions(proprio, QFile::permissions(proprio) | QFileDevice::ExeOwner);
         QProcess modulo;
         modulo.start(proprio, {});
