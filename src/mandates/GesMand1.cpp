@@ -430,7 +430,18 @@ void GesMand1::leggiMandato()
     m_modulo.tipoMand.indice = 0;
     int tipo = 0;
     m_senzaRata = true;
+    m_modulo.letto = {};
+    m_modulo.pianoLetto = {};
+    m_modulo.clienteLetto = 0;
     try {
+        m_modulo.letto = RecordLetto::leggi(gDbDati, QStringLiteral("Mandati"),
+                                            {QStringLiteral("ManMandato")}, {m_modulo.mandato});
+        m_modulo.pianoLetto = RecordLetto::leggi(gDbDati, QStringLiteral("MandatiPac"),
+                                                 {QStringLiteral("PacMandato")}, {m_modulo.mandato});
+        m_modulo.clienteLetto = RigaEsiste(gDbDati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                                           dao::Value(static_cast<long long>(m_cliente)))
+                                    ? m_cliente
+                                    : 0;
         dao::Recordset rs =
             gDbDati.openRecordset(QStringLiteral("SELECT * FROM Mandati WHERE ManMandato = ?"),
                                   dao::RecordsetType::Snapshot, {m_modulo.mandato});

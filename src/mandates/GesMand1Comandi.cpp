@@ -29,6 +29,7 @@ void GesMand1::comando(int indice)
     daSchermo();
     ContestoComandi c;
     c.dati = gDbDati;
+    c.indici = gDbIndici;
     c.tabMovimenti = gTabMovimenti;
     c.cliente = m_cliente;
     c.cointestatari = m_cointestatari;

@@ -130,6 +130,7 @@ void AggMovCl::CaricaMovimento()
     Txt[2]->setEnabled(nuovo);
     movimenti::ModuloMovimento &m = m_modulo;
     m.numMovimento = gNumMovimento;
+    m.letto = {};
     m.txt[1] = QString::number(gNumMovimento);
     m.txt[2] = gCodMandato.trimmed().isEmpty() ? QStringLiteral(" ") : gCodMandato.trimmed();
     try {
@@ -155,6 +156,11 @@ void AggMovCl::CaricaMovimento()
             if (mov) {
                 setWindowTitle(m_prefisso + QStringLiteral(" - VARIAZIONE"));
                 m_controlli.CaricaInserimento(*mov);
+                // The real row the confirmation would write over, when there is one.
+                RecordLetto reale = RecordLetto::leggi(gDbDati, TabellaMovimentiAmmessa(gTabMovimenti),
+                                                       {QStringLiteral("MovCodice")},
+                                                       {dao::Value(static_cast<long long>(gNumMovimento))});
+                if (reale.trovato()) m.letto = reale;
             }
         }
     } catch (const vb::Error &e) {

@@ -152,6 +152,20 @@ void GesPerformance::Carica()
 
     m_modello = new grid::DataGridModel(colonne(m_modoRendimento), this);
     TDBGrid1->setModel(m_modello);
+    // Each limit written is remembered with the value the file then holds.
+    m_modello->setBeforeWrite([this](int riga, int colonna, grid::RowValues &) {
+        m_inScrittura = {};
+        if (colonna >= 4 && colonna < 8)
+            m_inScrittura = {m_modello->field(riga, QStringLiteral("PfCodice")).toString(),
+                             CampiLimiti(m_modoRendimento)[colonna - 4]};
+        return grid::WriteCheck{};
+    });
+    connect(m_modello, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &da, const QModelIndex &) {
+                if (m_inScrittura.first.isEmpty()) return;
+                m_scritti[m_inScrittura] = m_modello->field(da.row(), m_inScrittura.second);
+                m_inScrittura = {};
+            });
     // The limits take digits, the decimal separator and a minus only.
     TDBGrid1->setKeyFilter([](int col, QChar c) { return col < 4 ? c : CarattereDecimale(c); });
     try {
@@ -219,18 +233,30 @@ void GesPerformance::Ordina(int colonna, Qt::MouseButton bottone)
 
 bool GesPerformance::RipristinaPerformance()
 {
+    // Nothing written here: nothing to put back.
+    if (m_scritti.empty()) return true;
     if (!m_copiaValida) {
         forms::MsgBox(QStringLiteral("COPIA DI SICUREZZA NON DISPONIBILE: RIPRISTINO NON ESEGUITO"),
                       forms::vbCritical, windowTitle());
         return false;
     }
+    std::vector<LimiteScritto> scritti;
+    for (const auto &[chiave, valore] : m_scritti)
+        scritti.push_back({chiave.first, chiave.second, valore});
+    EsitoRipristino esito;
     try {
-        personalizzazione::RipristinaPerformance(m_dati, m_righeCopia);
+        esito = personalizzazione::RipristinaPerformance(m_dati, m_righeCopia, scritti);
     } catch (const vb::Error &e) {
         forms::MsgBox(QStringLiteral("ERRORE NEL RIPRISTINO: VALORI NON MODIFICATI\n") + e.text(),
                       forms::vbCritical, windowTitle());
         return false;
     }
+    m_scritti.clear();
+    if (esito.cambiatiDaAltri > 0)
+        forms::MsgBox(QStringLiteral("%1 VALORI MODIFICATI NEL FRATTEMPO DA UN ALTRO UTENTE NON SONO STATI "
+                                     "RIPRISTINATI")
+                          .arg(esito.cambiatiDaAltri),
+                      forms::vbInformation, windowTitle());
     QApplication::processEvents();
     return true;
 }
@@ -251,6 +277,7 @@ void GesPerformance::Cmdc_Click(int indice)
             ScriviIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("varmax"),
                       testoScostamento(Text1[2]->text()));
         }
+        m_scritti.clear();
         accept();
         break;
     case 2:
@@ -269,6 +296,20 @@ void GesPerformance::showEvent(QShowEvent *evento)
     Schermata::showEvent(evento);
     massimizza();
     AllargaFinestra();
+}
+
+bool GesPerformance::event(QEvent *evento)
+{
+    const bool r = Schermata::event(evento);
+    // What other operators saved meanwhile shows, and is what a cell edited next starts from.
+    if (evento->type() == QEvent::WindowActivate && m_modello && !TDBGrid1->isEditing()) {
+        try {
+            m_modello->refresh();
+        } catch (const vb::Error &e) {
+            forms::MsgBox(e.text(), forms::vbCritical, windowTitle());
+        }
+    }
+    return r;
 }
 
 void GesPerformance::AllargaFinestra()

@@ -1,10 +1,14 @@
 #pragma once
 // The default limits of every product (Performance), one grid row per product, with the general
-// deviations of the INI file in mode 1. A copy taken at opening lets the user undo every change.
+// deviations of the INI file in mode 1. A copy taken at opening lets the user undo his own changes.
 #include "platform/dao/Dao.h"
 #include "ui/Schermata.h"
 
+#include <QString>
+
 #include <array>
+#include <map>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -42,6 +46,7 @@ class GesPerformance : public Schermata
   protected:
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     void showEvent(QShowEvent *evento) override;
+    bool event(QEvent *evento) override;
 
   private:
     void Carica();
@@ -57,6 +62,10 @@ class GesPerformance : public Schermata
     int mColonnaOrdine = 0;
     bool m_copiaValida = false;
     long long m_righeCopia = 0;
+    // The limits this editor wrote, by product and field: the value each write stored. Only these
+    // are put back, and only where they still hold it.
+    std::map<std::pair<QString, QString>, dao::Value> m_scritti;
+    std::pair<QString, QString> m_inScrittura;
 
     grid::DataGrid *TDBGrid1 = nullptr;
     grid::DataGridModel *m_modello = nullptr;

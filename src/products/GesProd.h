@@ -2,6 +2,7 @@
 // The product catalogue "GESTIONE PRODOTTI": searches the products by code or description under
 // the "Chiusi" and company filters, hands the picked code back (PassaggioProdotti), and opens a
 // product in its detail panel to edit it. Its settings live for the whole run (StatoGesProd).
+#include "data/RecordLetto.h"
 #include "platform/dao/Dao.h"
 #include "platform/grid/GridColumn.h"
 #include "products/engine/DettaglioProdotto.h"
@@ -175,6 +176,7 @@ class GesProd : public Schermata
     QSize m_dimensioneElenco;
     float m_percSpesePredefinita = 0;
     std::optional<Prodotto> m_prodotto; // the product last loaded into the detail
+    RecordLetto m_prodottoLetto;        // its row as loaded, checked by the save
     std::int32_t m_scadenza = 0;        // maturity of the last product found (the currency lookup's date)
     bool m_segnala = false;             // a field error is being shown: its focus return keeps the number
     bool m_rifiutata = false;           // the split grid's last store was refused

@@ -274,18 +274,40 @@ void GesProd::conferma()
         return;
     }
     OpzioniSalvataggio opzioni;
-    if (TxtNC->isVisible() && m_prodotto) opzioni.duplicatoDa = m_prodotto->codice;
+    const Prodotto prodotto = ProdottoDaModulo(modulo());
+    if (TxtNC->isVisible() && m_prodotto)
+        opzioni.duplicatoDa = m_prodotto->codice;
+    else if (m_prodotto && vb::Trim(m_prodotto->codice) == vb::Trim(prodotto.codice))
+        opzioni.letto = m_prodottoLetto;
     EsitoSalvataggio esito;
-    try {
-        dao::Recordset indici = gDbIndici.openRecordset(QStringLiteral("Indici"), dao::RecordsetType::Table);
-        indici.setIndex(QStringLiteral("primaria"));
-        esito = SalvaProdotto(gDbDati, indici, ProdottoDaModulo(modulo()), gParametri, opzioni);
-    } catch (const dao::Error &e) {
-        // Nothing was written: the detail stays as typed.
-        MostraAvviso(
-            {QStringLiteral("IMPOSSIBILE SALVARE IL PRODOTTO ") + Cod2->text() + QChar(10) + e.text(),
-             vb::vbExclamation, QString()});
-        return;
+    for (;;) {
+        try {
+            dao::Recordset indici =
+                gDbIndici.openRecordset(QStringLiteral("Indici"), dao::RecordsetType::Table);
+            indici.setIndex(QStringLiteral("primaria"));
+            esito = SalvaProdotto(gDbDati, indici, prodotto, gParametri, opzioni);
+        } catch (const dao::Error &e) {
+            // Nothing was written: the detail stays as typed.
+            MostraAvviso(
+                {QStringLiteral("IMPOSSIBILE SALVARE IL PRODOTTO ") + Cod2->text() + QChar(10) + e.text(),
+                 vb::vbExclamation, QString()});
+            return;
+        }
+        const QString nome = QStringLiteral("IL PRODOTTO ") + vb::Trim(prodotto.codice);
+        if (esito.conflitto == RecordLetto::Stato::Cancellato) {
+            MostraAvviso({nome + QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
+                              QStringLiteral("MODIFICHE NON SALVATE"),
+                          vb::vbOKOnly + vb::vbCritical, TitoloErrore()});
+            return;
+        }
+        if (esito.conflitto != RecordLetto::Stato::Cambiato) break;
+        // Written over only when the user says so, against the row just met.
+        if (MostraAvviso({nome + QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
+                              QChar(10) + QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
+                          vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2,
+                          shell::programName().toUpper() + QStringLiteral(" -ATTENZIONE")}) != vb::vbYes)
+            return;
+        opzioni.letto = esito.attuale;
     }
     if (!esito.rifiuto.isEmpty()) {
         MostraAvviso({esito.rifiuto, vb::vbOKOnly, QString()});

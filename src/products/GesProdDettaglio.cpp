@@ -292,8 +292,12 @@ bool GesProd::CaricaProdotto(const QString &codice)
     const bool prima = m_caricamento;
     m_caricamento = true;
     m_prodotto.reset();
+    m_prodottoLetto = {};
     try {
         if (!vb::Trim(codice).isEmpty()) m_prodotto = LeggiProdotto(gDbDati, codice, m_percSpesePredefinita);
+        if (m_prodotto)
+            m_prodottoLetto = RecordLetto::leggi(gDbDati, QStringLiteral("TabProdotti"),
+                                                 {QStringLiteral("Codice")}, {m_prodotto->codice});
     } catch (const dao::Error &e) {
         MostraAvviso({e.text(), vb::vbExclamation, windowTitle()});
     }

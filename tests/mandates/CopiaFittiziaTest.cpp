@@ -588,4 +588,20 @@ TEST_F(CopiaMovimentiTest, AFailedMovementRollsBackItsWholeMandate)
               QStringList{QStringLiteral("123B")});
 }
 
+// A failure in a later mandate takes back the mandates already copied: the copy is whole or absent.
+TEST_F(CopiaMovimentiTest, AFailureInALaterMandateLeavesNothingOfTheCopy)
+{
+    // The first movement of the second mandate fails.
+    esegui(QStringLiteral("CREATE TRIGGER blocco BEFORE INSERT ON Movimenti WHEN NEW.MovCodice = 6 "
+                          "BEGIN SELECT RAISE(ABORT, 'disco pieno'); END"));
+    const EsitoCopia e = copia({5, 40, QString()}, elenco());
+    EXPECT_EQ(e.stato, StatoCopia::Interrotta);
+    EXPECT_TRUE(e.errore.startsWith(QStringLiteral("Mandato 456: "))) << e.errore.toStdString();
+    EXPECT_TRUE(e.copiati.empty());
+    EXPECT_EQ(e.movimenti, 0);
+    EXPECT_EQ(quanti(QStringLiteral("Movimenti")), 3);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato IN ('123B', '456A')")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoCliente = 40")), 0);
+}
+
 } // namespace

@@ -373,6 +373,35 @@ TEST_F(GesMand1Test, CommandButtons)
     EXPECT_EQ(gCodCliente, 5);
 }
 
+// A product deleted with its last mandate goes as the catalogue deletes it, with the mandate: its
+// split and order rows too, so that a new product under its code inherits nothing.
+TEST_F(GesMand1Test, AProductDeletedWithItsLastMandateLeavesNoRowOfIt)
+{
+    registro.prodotto(QStringLiteral("SOLO"), QStringLiteral("EUR"), QStringLiteral("AZIONARI"),
+                      QStringLiteral("3"));
+    registro.mandato(QStringLiteral("M9"), QStringLiteral("SOLO"), 5);
+    esegui(QStringLiteral("UPDATE TabProdotti SET NoIndici = 0 WHERE Codice = 'SOLO'"));
+    esegui(QStringLiteral("INSERT INTO TabMultiPartner (MpProdotto, MpCategoria, MpPercentuale) "
+                          "VALUES ('SOLO', 'AZIONARI', 100)"));
+    esegui(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) "
+                          "VALUES ('SOLO', 2, 9999, 'EUR', 0)"));
+    apriSchermo(QStringLiteral("M9"));
+    testsupport::ScriptedDialogs box;
+    box.answer(vb::vbYes);
+    box.answer(vb::vbYes);
+    schermo->CmdI[2]->click();
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.lastBox().prompt, "CONFERMI ANCHE LA CANCELLAZIONE DEL PRODOTTO  SOLO");
+    EXPECT_FALSE(schermo->isVisible());
+    for (const char *sql : {"SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'M9'",
+                            "SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = 'M9'",
+                            "SELECT COUNT(*) FROM TabProdotti WHERE Codice = 'SOLO'",
+                            "SELECT COUNT(*) FROM TabMultiPartner WHERE MpProdotto = 'SOLO'",
+                            "SELECT COUNT(*) FROM Indici WHERE IndProdotto = 'SOLO' AND IndData = 2"})
+        EXPECT_EQ(conta(QString::fromLatin1(sql)), 0) << sql;
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE Codice = 'FONDO'")), 1);
+}
+
 // A current account whose product has a period of its own, with no issue date (so the product's
 // data fill the screen) and an IBAN box holding a text longer than the 27 characters it takes.
 TEST_F(GesMand1Test, CurrentAccountKeepsItsBalanceMovementAndLongTexts)

@@ -8,10 +8,12 @@
 #include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
+#include "support/AltroOperatore.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +144,71 @@ TEST_F(SchermiLimiti, RipristinaEUscitaRestituisconoLaTabellaDiApertura)
     EXPECT_EQ(s->result(), QDialog::Accepted);
     EXPECT_EQ(performance(), apertura);
     EXPECT_TRUE(dialoghi.boxes().empty());
+}
+
+// Another operator, as a process of his own, saves limits while the editor is open: the editor's
+// restore puts back only its own values he has not written over, leaving takes nothing of his, and
+// the grid shows his values once the screen is active again.
+TEST_F(SchermiLimiti, RipristinoEUscitaLascianoIValoriDellAltroOperatore)
+{
+    libro.db.chiudi();
+    const QString workAltro = libro.db.dir.file(QStringLiteral("WorkAltro.mdb"));
+    ASSERT_TRUE(QFile::copy(libro.db.pathWork(), workAltro));
+    const auto scrive = [](const char *sql) {
+        return [sql](dao::Workspace &ws) {
+            dao::Transaction t(ws);
+            ws.dati().execute(QString::fromLatin1(sql));
+            t.commit();
+        };
+    };
+    testsupport::AltroOperatore altro(
+        [d = libro.db.pathDati(), v = libro.db.pathVisite(), i = libro.db.pathIndici(),
+         workAltro](dao::Workspace &ws) {
+            ws.open(dao::Role::Dati, d);
+            ws.attach(dao::Role::Work, workAltro);
+            ws.attach(dao::Role::Visite, v);
+            ws.attach(dao::Role::Indici, i);
+        },
+        {scrive("UPDATE Performance SET PfPrfMin = -9 WHERE PfCodice = 'P1'"),
+         scrive("UPDATE Performance SET PfAlcMax = 77 WHERE PfCodice = 'P2'"),
+         scrive("UPDATE Performance SET PfAlcMin = 33 WHERE PfCodice = 'P3'")});
+    libro.db.riapri();
+
+    auto s = std::make_unique<GesPerformance>(libro.db.dati(), false);
+    s->show();
+    s->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.get()));
+    scrivi(*s, 0, 4, QStringLiteral("-7"));
+    scrivi(*s, 1, 5, QStringLiteral("12"));
+    ASSERT_EQ(altro.esegui(0), QString());
+    ASSERT_EQ(altro.esegui(1), QString());
+
+    // His values show once the editor is active again.
+    QWidget altrove;
+    altrove.show();
+    altrove.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&altrove));
+    s->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.get()));
+    EXPECT_EQ(colonna(*s, 4).first(), QStringLiteral("-9"));
+    EXPECT_EQ(colonna(*s, 7)[1], QStringLiteral("77"));
+
+    dialoghi.answer(forms::vbOK);
+    s->bottone(2)->click();
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_EQ(
+        dialoghi.lastBox().prompt,
+        QStringLiteral("1 VALORI MODIFICATI NEL FRATTEMPO DA UN ALTRO UTENTE NON SONO STATI RIPRISTINATI"));
+    EXPECT_EQ(performance(), (QStringList{"P1|-9|15|10|40|6|3|20|30", "P2|0|0|0|77|0|0|0|0",
+                                          "P3|0|0|0|0|0|0|0|0", "S1|0|0|0|0|0|0|0|0"}));
+    EXPECT_EQ(colonna(*s, 4).first(), QStringLiteral("-9"));
+
+    // Leaving with nothing changed since writes nothing: his later value stays.
+    ASSERT_EQ(altro.esegui(2), QString());
+    s->bottone(0)->click();
+    EXPECT_EQ(s->result(), QDialog::Accepted);
+    EXPECT_EQ(performance()[2], QStringLiteral("P3|0|0|33|0|0|0|0|0"));
+    EXPECT_EQ(dialoghi.boxes().size(), 1u);
 }
 
 TEST_F(SchermiLimiti, UnaCopiaFallitaBloccaIlRipristino)

@@ -3,6 +3,7 @@
 #include "common/Date.h"
 #include "common/SubRoutines.h"
 #include "data/GlobaliDati.h"
+#include "data/RecordLetto.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 
@@ -209,21 +210,6 @@ void AggiornaRigaLetta(const dao::Database &dati, std::int32_t codice, RigaClien
         if (colonne.contains(campi[i].name, Qt::CaseInsensitive)) (*letta)[i] = (*ora)[i];
 }
 
-namespace
-{
-
-bool stessaRiga(const std::vector<dao::Value> &a, const std::vector<dao::Value> &b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].isNull() != b[i].isNull()) return false;
-        if (!a[i].isNull() && a[i].toString() != b[i].toString()) return false;
-    }
-    return true;
-}
-
-} // namespace
-
 EsitoSalvataggio SalvaCliente(const dao::Database &dati, const OpzioniSalvataggio &opzioni)
 {
     EsitoSalvataggio esito;
@@ -250,7 +236,7 @@ EsitoSalvataggio SalvaCliente(const dao::Database &dati, const OpzioniSalvataggi
             if (!ora) {
                 // A row read and gone since: another operator deleted the client.
                 if (opzioni.letta) esito.conflitto = ConflittoSalvataggio::Cancellato;
-            } else if (!opzioni.letta || !stessaRiga(*ora, *opzioni.letta)) {
+            } else if (!opzioni.letta || !StessaRiga(*ora, *opzioni.letta)) {
                 esito.conflitto = ConflittoSalvataggio::Cambiato;
                 esito.attuale = ora;
             }

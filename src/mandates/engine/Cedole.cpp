@@ -2,6 +2,7 @@
 
 #include "common/Date.h"
 #include "movements/engine/ScritturaMovimento.h"
+#include "platform/dao/Error.h"
 #include "platform/dao/Workspace.h"
 #include "platform/vb/Format.h"
 
@@ -61,30 +62,36 @@ int GeneraCedole(const ModuloMandato &m, const dao::Database &dati, std::int32_t
 {
     const QString mandato = m.mandato.trimmed();
     const DatiCedole d = LeggiDatiCedole(m);
-    int scritte = 0;
-    dao::Transaction t(dati);
-    dati.execute(QStringLiteral("DELETE FROM Cedole WHERE CeMandato = ? AND CeData >= ?"),
-                 {mandato, dao::Value(static_cast<long long>(daGiorno))});
     const bool completi =
         d.periodo != 0 && d.unita != 0 && d.primaCedola > 0 && d.scadenza > 0 && d.importo != 0;
+    // The dates first, before the files are locked: a schedule of absurd length is refused whole.
+    std::vector<long long> date;
     if (completi) {
-        const double importo = vb::FormatRound(d.importo, 2);
-        const double spese = TrattenutaCedola(d.importo, d.tassazione);
-        const double commissioni = vb::FormatRound(d.commissioni, 2);
         // Each date steps from the previous one, a clamped month end included, as the schedules
         // already stored (and the states collected on them) were made.
         std::optional<vb::Date> data = vb::Date(static_cast<double>(d.primaCedola));
         for (; data && data->day() <= d.scadenza; data = movimenti::PassoPeriodo(*data, d.periodo, d.unita)) {
             if (data->day() < daGiorno) continue;
-            dati.execute(
-                QStringLiteral("INSERT INTO Cedole (CeMandato, CeData, CeImporto, CeSpese, CeCommissioni, "
-                               "CeStato, CeMovPlus, CeMovPrel) VALUES (?, ?, ?, ?, ?, 1, 0, 0)"),
-                {mandato, dao::Value(static_cast<long long>(data->day())), importo, spese, commissioni});
-            ++scritte;
+            if (date.size() >= static_cast<std::size_t>(kMassimoCedole))
+                throw dao::Error(dao::err::InvalidArgument,
+                                 QStringLiteral("PIANO DELLE CEDOLE TROPPO LUNGO: OLTRE %1 CEDOLE") +
+                                     QChar(10) + QStringLiteral("CONTROLLARE PERIODO E SCADENZA"));
+            date.push_back(data->day());
         }
     }
+    const double importo = vb::FormatRound(d.importo, 2);
+    const double spese = TrattenutaCedola(d.importo, d.tassazione);
+    const double commissioni = vb::FormatRound(d.commissioni, 2);
+    dao::Transaction t(dati);
+    dati.execute(QStringLiteral("DELETE FROM Cedole WHERE CeMandato = ? AND CeData >= ?"),
+                 {mandato, dao::Value(static_cast<long long>(daGiorno))});
+    for (const long long giorno : date)
+        dati.execute(
+            QStringLiteral("INSERT INTO Cedole (CeMandato, CeData, CeImporto, CeSpese, CeCommissioni, "
+                           "CeStato, CeMovPlus, CeMovPrel) VALUES (?, ?, ?, ?, ?, 1, 0, 0)"),
+            {mandato, dao::Value(giorno), importo, spese, commissioni});
     t.commit();
-    return scritte;
+    return static_cast<int>(date.size());
 }
 
 void AnteprimaCedole(const dao::Database &work, const QString &mandato, std::int32_t data)

@@ -38,7 +38,9 @@ double TrattenutaCedola(double importo, double tassazione);
 // or after it go, and one coupon in state 1 is written per period from the first coupon date while
 // not after the maturity, each date stepped from the previous one. Incomplete data write none. One
 // transaction: a failure leaves the schedule as it was and reaches the caller as dao::Error.
-// Returns the coupons written.
+// Returns the coupons written. A schedule of more than kMassimoCedole coupons (a maturity typed
+// wrong) is refused before anything is written, as a dao::Error saying so.
+inline constexpr int kMassimoCedole = 5000;
 int GeneraCedole(const ModuloMandato &m, const dao::Database &dati, std::int32_t daGiorno);
 
 // Rebuilds WCedole with the schedule of the mandate, the states of the coupons dated after `data`

@@ -7,8 +7,10 @@
 #include "mandates/engine/Cedole.h"
 #include "mandates/engine/ControlliMandato.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/Recordset.h"
 #include "platform/dao/Workspace.h"
 #include "platform/vb/Format.h"
+#include "products/engine/ScritturaProdotti.h"
 
 namespace nivaro
 {
@@ -41,6 +43,25 @@ void SegnalaErroreScrittura(const Chiedi &chiedi, const QString &dettaglio)
 QString TestoErrore(const vb::Error &e)
 {
     return QString::number(e.number()) + QStringLiteral(": ") + e.text();
+}
+
+// Another operator's deletion met by a save: nothing was written.
+void SegnalaCancellato(const Chiedi &chiedi, const QString &cosa)
+{
+    Risposta(chiedi, Avviso{cosa + QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
+                                QStringLiteral("MODIFICHE NON SALVATE"),
+                            vb::vbOKOnly + vb::vbCritical, NomeEseguibile() + QStringLiteral(" -ERRORE")});
+}
+
+// Another operator's change met by a save: written over only when the user says so.
+bool ConfermaSovrascrittura(const Chiedi &chiedi, const QString &cosa)
+{
+    return Risposta(chiedi, Avviso{cosa +
+                                       QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA "
+                                                      "LETTURA") +
+                                       QChar(10) + QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
+                                   vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2,
+                                   NomeEseguibile() + QStringLiteral(" -ATTENZIONE")}) == vb::vbYes;
 }
 
 bool Domanda(const Chiedi &chiedi, const QString &testo)
@@ -76,6 +97,14 @@ void ScriviIntestatario(const ModuloMandato &m, const ContestoComandi &c)
             QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
                            "VALUES (?, ?, ?, ' ')"),
             {mandato, cliente, marriage});
+}
+
+bool AltriMandatiDelProdotto(const dao::Database &dati, const QString &prodotto, const QString &mandato)
+{
+    return dati
+        .firstRow(QStringLiteral("SELECT 1 FROM Mandati WHERE ManProdotto = ? AND ManMandato <> ? LIMIT 1"),
+                  {prodotto, mandato})
+        .has_value();
 }
 
 EsitoComando Resta(EsitoComando::Fuoco fuoco = EsitoComando::Fuoco::Nessuno)
@@ -161,24 +190,64 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
         return e;
     }
 
-    try {
-        dao::Transaction t(c.dati);
-        ScriviIntestatario(m, c);
-        const EsitoSalvaMandato salvato = SalvaMandato(m, c.dati);
-        if (salvato.stato == EsitoSalvaMandato::Stato::TipoMancante) {
-            t.rollback();
-            Segnala(c.chiedi, salvato.messaggio, vb::vbOKOnly + vb::vbExclamation);
-            return Resta(EsitoComando::Fuoco::TipoMandato);
-        }
-        if (salvato.stato == EsitoSalvaMandato::Stato::Errore) {
-            t.rollback();
-            SegnalaErroreScrittura(c.chiedi, salvato.messaggio);
+    const QString mandato = m.mandato.trimmed();
+    for (;;) {
+        // What the save met instead of the records the screen loaded; checked under the write lock.
+        enum class Ostacolo { Nessuno, Cliente, Mandato, Cambiato } ostacolo = Ostacolo::Nessuno;
+        RecordLetto::Controllo riga, piano;
+        try {
+            dao::Transaction t(c.dati);
+            if (m.clienteLetto > 0 &&
+                !RigaEsiste(c.dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                            dao::Value(static_cast<long long>(m.clienteLetto)))) {
+                ostacolo = Ostacolo::Cliente;
+            } else {
+                riga = m.letto.controlla(c.dati);
+                piano = m.pianoLetto.controlla(c.dati);
+                if (riga.stato == RecordLetto::Stato::Cancellato)
+                    ostacolo = Ostacolo::Mandato;
+                else if (riga.stato != RecordLetto::Stato::Invariato ||
+                         piano.stato != RecordLetto::Stato::Invariato)
+                    ostacolo = Ostacolo::Cambiato;
+            }
+            if (ostacolo == Ostacolo::Nessuno) {
+                ScriviIntestatario(m, c);
+                const EsitoSalvaMandato salvato = SalvaMandato(m, c.dati);
+                if (salvato.stato == EsitoSalvaMandato::Stato::TipoMancante) {
+                    t.rollback();
+                    Segnala(c.chiedi, salvato.messaggio, vb::vbOKOnly + vb::vbExclamation);
+                    return Resta(EsitoComando::Fuoco::TipoMandato);
+                }
+                if (salvato.stato == EsitoSalvaMandato::Stato::Errore) {
+                    t.rollback();
+                    SegnalaErroreScrittura(c.chiedi, salvato.messaggio);
+                    return Resta(EsitoComando::Fuoco::Conferma);
+                }
+                t.commit();
+                break;
+            }
+        } catch (const vb::Error &e) {
+            SegnalaErroreScrittura(c.chiedi, TestoErrore(e));
             return Resta(EsitoComando::Fuoco::Conferma);
         }
-        t.commit();
-    } catch (const vb::Error &e) {
-        SegnalaErroreScrittura(c.chiedi, TestoErrore(e));
-        return Resta(EsitoComando::Fuoco::Conferma);
+        // The transaction is over: no box is shown while the files are locked.
+        switch (ostacolo) {
+        case Ostacolo::Cliente:
+            SegnalaCancellato(c.chiedi, QStringLiteral("IL CLIENTE ") + QString::number(m.clienteLetto));
+            return Chiudi();
+        case Ostacolo::Mandato:
+            SegnalaCancellato(c.chiedi, QStringLiteral("IL MANDATO ") + mandato);
+            return Chiudi();
+        case Ostacolo::Cambiato:
+            if (!ConfermaSovrascrittura(c.chiedi, QStringLiteral("IL MANDATO ") + mandato))
+                return Resta(EsitoComando::Fuoco::Conferma);
+            // Written over against the records just met.
+            m.letto = riga.attuale;
+            m.pianoLetto = piano.attuale;
+            continue;
+        case Ostacolo::Nessuno:
+            break;
+        }
     }
 
     // The mandate is saved: a schedule that cannot be written is told, and the screen closes.
@@ -198,27 +267,49 @@ EsitoComando EliminaMandato(const ModuloMandato &m, const ContestoComandi &c)
 
     const QString mandato = m.mandato.trimmed();
     QString prodotto;
+    bool ancheProdotto = false;
     try {
         if (!Domanda(c.chiedi, DomandaCancellazione(c.dati, c.tabMovimenti, mandato))) return Chiudi();
         const auto riga = c.dati.firstRow(
             QStringLiteral("SELECT ManProdotto FROM Mandati WHERE ManMandato = ?"), {mandato});
-        if (riga) prodotto = campi::testo((*riga)[0]);
-        CancellaMandati(c.dati, SceltaMandati::mandato(mandato));
+        if (riga) prodotto = campi::testo((*riga)[0]).trimmed();
+        // A product that other mandates still name is not offered: they would lose it. Both questions
+        // come first: no box is shown while the deletion holds the files.
+        ancheProdotto =
+            !prodotto.isEmpty() && !AltriMandatiDelProdotto(c.dati, prodotto, mandato) &&
+            Domanda(c.chiedi, QStringLiteral("CONFERMI ANCHE LA CANCELLAZIONE DEL PRODOTTO  ") + prodotto);
     } catch (const vb::Error &e) {
         SegnalaErroreScrittura(c.chiedi, TestoErrore(e));
         return Resta();
     }
 
+    bool prodottoUsato = false;
     try {
-        // A product that other mandates still name is not offered: they would lose it.
-        if (!prodotto.trimmed().isEmpty() &&
-            !c.dati.firstRow(QStringLiteral("SELECT 1 FROM Mandati WHERE ManProdotto = ?"),
-                             {prodotto.trimmed()}) &&
-            Domanda(c.chiedi, QStringLiteral("CONFERMI ANCHE LA CANCELLAZIONE DEL PRODOTTO  ") + prodotto))
-            c.dati.execute(QStringLiteral("DELETE FROM TabProdotti WHERE Codice = ?"), {prodotto.trimmed()});
+        // The mandate and its product go together or not at all.
+        dao::Transaction t(c.dati);
+        CancellaMandati(c.dati, SceltaMandati::mandato(mandato));
+        if (ancheProdotto) {
+            // A mandate another operator gave the product meanwhile keeps it.
+            prodottoUsato = AltriMandatiDelProdotto(c.dati, prodotto, mandato);
+            if (!prodottoUsato) {
+                dao::Recordset indici =
+                    c.indici.openRecordset(QStringLiteral("Indici"), dao::RecordsetType::Table);
+                indici.setIndex(QStringLiteral("primaria"));
+                CancellaProdotto(c.dati, indici, prodotto);
+                indici.close();
+            }
+        }
+        t.commit();
     } catch (const vb::Error &e) {
         SegnalaErroreScrittura(c.chiedi, TestoErrore(e));
+        return Resta();
     }
+    if (prodottoUsato)
+        Segnala(
+            c.chiedi,
+            QStringLiteral("IL PRODOTTO ") + prodotto +
+                QStringLiteral(" E' STATO ASSEGNATO NEL FRATTEMPO A UN ALTRO MANDATO: NON VIENE CANCELLATO"),
+            vb::vbOKOnly + vb::vbExclamation);
     return Chiudi();
 }
 

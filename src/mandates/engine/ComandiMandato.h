@@ -14,6 +14,7 @@ namespace nivaro
 
 struct ContestoComandi {
     dao::Database dati;
+    dao::Database indici;         // the price-index file (a product deleted with its last mandate)
     QString tabMovimenti;         // the active company's movements table
     std::int32_t cliente = 0;     // the holder the screen shows
     int cointestatari = 0;        // the mandate's holder rows when the screen loaded
@@ -52,9 +53,9 @@ EsitoComando::Fuoco ControllaPeriodo(const ModuloMandato &m, const Chiedi &chied
 EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c);
 
 // The third button: with one holder (or none) the deletion of the mandate, its movements in every
-// company's table, plan rows, coupons and holder rows in one transaction, then the question about
-// its product when no other mandate uses it; with two or more the unlinking of this client only.
-// Both questions default to No.
+// company's table, plan rows, coupons and holder rows, and, when no other mandate uses its product
+// and the user agrees, the product as the catalogue deletes it, all in one transaction asked for
+// first; with two or more holders the unlinking of this client only. Both questions default to No.
 EsitoComando EliminaMandato(const ModuloMandato &m, const ContestoComandi &c);
 
 // " &ELIMINA   MARRIAGE": the confirmation with the marriage boxes emptied. When it stops, the boxes

@@ -301,6 +301,9 @@ EsitoCopia CopiaMovimenti(const dao::Database &dati, const QString &tabellaMovim
     EsitoCopia e;
     QString destinazione = mandatoDestinazione.trimmed();
     QString corrente;
+    bool nuovoCliente = false;
+    // The client made and every mandate and movement of the copy commit together.
+    std::optional<dao::Transaction> tutto;
     try {
         // A target that does not exist is refused before anything is asked or written; one typed in
         // another case is written as stored.
@@ -314,8 +317,14 @@ EsitoCopia CopiaMovimenti(const dao::Database &dati, const QString &tabellaMovim
             }
             destinazione = (*r)[0].toString();
         }
-        if (!ScegliCliente(dati, cliente, RegolaNomeCopia::Taglia, !destinazione.isEmpty(), chiedi, e))
+        if (!ScegliCliente(dati, cliente, RegolaNomeCopia::Taglia, !destinazione.isEmpty(), chiedi, e,
+                           &nuovoCliente))
             return e;
+        if (commit == CommitCopia::Tutta) tutto.emplace(dati);
+        if (nuovoCliente) {
+            gCodCliente = cliente.origine;
+            e.cliente = ScriviDuplicaCliente(e.nomeCliente);
+        }
         const QString insert = InsertMovimento(tabellaMovimenti);
         NumeriMovimento numeri(dati, tabellaMovimenti);
         std::size_t i = 0;
@@ -359,9 +368,19 @@ EsitoCopia CopiaMovimenti(const dao::Database &dati, const QString &tabellaMovim
             }
             e.copiati.push_back(fatto);
         }
+        if (tutto) tutto->commit();
     } catch (const vb::Error &err) {
         e.stato = StatoCopia::Interrotta;
-        e.errore = QStringLiteral("Mandato ") + corrente + QStringLiteral(": ") + err.text();
+        e.errore = (corrente.isEmpty() ? QStringLiteral("Cliente") : QStringLiteral("Mandato ") + corrente) +
+                   QStringLiteral(": ") + err.text();
+        if (tutto) {
+            // Rolled back whole: nothing was copied, and a new client was not made.
+            tutto.reset();
+            e.copiati.clear();
+            e.saltati.clear();
+            e.movimenti = 0;
+            if (nuovoCliente) e.cliente = 0;
+        }
     }
     return e;
 }

@@ -95,16 +95,17 @@ EsitoCopia CopiaMandati(const dao::Database &dati, const ParametriProgramma &par
                         const QString &tabellaMovimenti, const ClienteCopia &cliente,
                         const std::vector<RigaCopiaMandato> &righe, long data, const Chiedi &chiedi);
 
-// How often the movement copy commits: once per source mandate (its mandate, holder row and
-// movements together), or once per movement.
-enum class CommitCopia { PerMandato, PerMovimento };
+// How the movement copy commits: the whole copy at once (a copy broken off leaves nothing of
+// itself), or each movement on its own.
+enum class CommitCopia { Tutta, PerMovimento };
 
 // Writes the movements again, with new codes and MovTipo "I": into `mandatoDestinazione` when it is
 // given (no mandate made; the client stays the source client unless a target is given), otherwise
-// into a new blank mandate of the target per source mandate, in the order given.
+// into a new blank mandate of the target per source mandate, in the order given. A new client is
+// asked for first, before anything is locked, and written with the copy.
 EsitoCopia CopiaMovimenti(const dao::Database &dati, const QString &tabellaMovimenti,
                           const ClienteCopia &cliente, const std::vector<MovimentoDaCopiare> &movimenti,
                           const QString &mandatoDestinazione, const Chiedi &chiedi,
-                          CommitCopia commit = CommitCopia::PerMandato);
+                          CommitCopia commit = CommitCopia::Tutta);
 
 } // namespace nivaro

@@ -2,6 +2,7 @@
 // The mandate detail as values, without widgets: boxes 1 to 84, the combos (items with their
 // item data and the selected index), the two ticks. The detail screen binds its widgets to it;
 // the save, the product data copy and the loaders of the route, kind and plan lists work on it.
+#include "data/RecordLetto.h"
 #include "platform/dao/Database.h"
 
 #include <QString>
@@ -48,6 +49,11 @@ class ModuloMandato
 
     QString mandato;        // the trimmed mandate code
     QString ultimoProdotto; // the product code the data copy reads
+    // The mandate's row and plan rows as the screen loaded them: the save checks them against the
+    // files, so that another operator's change or deletion is not written over unseen.
+    RecordLetto letto;
+    RecordLetto pianoLetto;
+    std::int32_t clienteLetto = 0; // the holder shown, when his row existed at loading
 
     QString &txt(int i) { return m_txt.at(static_cast<std::size_t>(i)); }
     const QString &txt(int i) const { return m_txt.at(static_cast<std::size_t>(i)); }

@@ -366,6 +366,7 @@ int ControlliMovimento::controllaMovimento(EsitoControllo &esito)
     const double codice = numeroTesto(m_modulo.txt[1]);
     if (codice < 1) {
         m_modulo.modoRiga = 1;
+        m_modulo.letto = {};
         m_modulo.extra = true;
         esito.nuovo = true;
         return 0;
@@ -377,6 +378,9 @@ int ControlliMovimento::controllaMovimento(EsitoControllo &esito)
     if (!mov) return 1;
     m_modulo.modoRiga = 2;
     m_modulo.numMovimento = mov->codice;
+    m_modulo.letto =
+        RecordLetto::leggi(m_modulo.dati(), TabellaMovimentiAmmessa(m_tabellaMovimenti),
+                           {QStringLiteral("MovCodice")}, {dao::Value(static_cast<long long>(mov->codice))});
     CaricaManutenzione(*mov);
     esito.caricato = true;
     return 0;

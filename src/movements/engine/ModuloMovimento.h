@@ -23,6 +23,7 @@
 //     bare in maintenance (MostraCambioImporto).
 #include "common/Avviso.h"
 #include "common/ParametriProgramma.h"
+#include "data/RecordLetto.h"
 #include "movements/engine/Movimento.h"
 #include "platform/dao/Dao.h"
 #include "platform/vb/Date.h"
@@ -88,8 +89,10 @@ class ModuloMovimento
     // Set by the screens: a save or a deletion touches no row but `numMovimento` (the one shown);
     // another code typed in box 1 that a row already has is refused.
     bool soloCodiceCaricato = false;
-    int modoRiga = 0;                     // maintenance: 0 cleared, 1 new, 2 loaded
-    std::optional<QString> tipoCaricato;  // MovTipo of the row loaded (Ltipo); none when new
+    int modoRiga = 0;                    // maintenance: 0 cleared, 1 new, 2 loaded
+    std::optional<QString> tipoCaricato; // MovTipo of the row loaded (Ltipo); none when new
+    // The real movement's row as loaded (nothing for a new one): a save checks it against the files.
+    RecordLetto letto;
     QString dataAlFuoco, prodottoAlFuoco; // remembered when a box took the focus
     QString valorePrecedente;             // trimmed text of that box (gValorePrecedente)
     bool prodottoAperto = true;           // Txt(4) can be typed

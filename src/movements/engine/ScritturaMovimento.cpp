@@ -418,6 +418,43 @@ EsitoScrittura ScritturaMovimento::chiudi(EsitoScrittura esito, std::int32_t cod
     return esito;
 }
 
+QString ScritturaMovimento::cancellatoDaAltri(bool inserimento, RecordLetto::Controllo &controllo) const
+{
+    const dao::Database &dati = m_archivi.dati;
+    // The entry screen takes its mandate from the holders' list: a mandate gone since (with its
+    // client, or alone) is not created again under the movement.
+    const QString mandato = m_modulo.txt[2].trimmed();
+    if (inserimento && !mandato.isEmpty() &&
+        !RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), mandato))
+        return QStringLiteral("IL MANDATO ") + mandato;
+    controllo = m_modulo.letto.controlla(dati);
+    if (controllo.stato == RecordLetto::Stato::Cancellato)
+        return QStringLiteral("IL MOVIMENTO ") + QString::number(codiceDaModulo());
+    return QString();
+}
+
+bool ScritturaMovimento::sovrascrivi(const QString &cancellato, const RecordLetto::Controllo &controllo,
+                                     EsitoScrittura &esito)
+{
+    esito.passo = Passo::Resta;
+    esito.fuoco = 0;
+    if (!cancellato.isEmpty()) {
+        esito.avviso = Avviso{cancellato + QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") +
+                                  QChar(10) + QStringLiteral("MODIFICHE NON SALVATE"),
+                              vb::vbOKOnly + vb::vbCritical, TitoloErrore()};
+        return false;
+    }
+    if (Risposta(m_chiedi,
+                 Avviso{QStringLiteral("IL MOVIMENTO ") + QString::number(codiceDaModulo()) +
+                            QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
+                            QChar(10) + QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
+                        vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2,
+                        titolo(QStringLiteral(" -ATTENZIONE"))}) != vb::vbYes)
+        return false;
+    m_modulo.letto = controllo.attuale;
+    return true;
+}
+
 EsitoScrittura ScritturaMovimento::dopoManutenzione(EsitoScrittura esito) const
 {
     if (m_contesto.apertoSuMovimento) {
@@ -476,35 +513,49 @@ EsitoScrittura ScritturaMovimento::ConfermaReali()
         return errore(e, esito);
     }
     chiediExtra();
-    try {
-        // The movement, the client reopened and the archive copy are written together or not at all.
-        dao::Transaction transazione(m_archivi.dati);
-        dao::Recordset rs = apriSuCodice(m_archivi.dati, m_archivi.movimenti, codice);
-        bool nuovaRiga = false;
-        if (rs.noMatch()) {
-            codice = aggiungiReale(rs);
-            nuovaRiga = true;
-        } else {
-            rs.edit();
-            nuovaRiga = m_modulo.tipoCaricato && *m_modulo.tipoCaricato == tipo::kExtra;
+    for (;;) {
+        QString cancellato;
+        RecordLetto::Controllo controllo;
+        try {
+            // The movement, the client reopened and the archive copy are written together or not at all.
+            dao::Transaction transazione(m_archivi.dati);
+            cancellato = cancellatoDaAltri(true, controllo);
+            if (cancellato.isEmpty() && controllo.stato == RecordLetto::Stato::Invariato) {
+                scriviReale(codice, copiaReale);
+                transazione.commit();
+                break;
+            }
+        } catch (const vb::Error &e) {
+            return errore(e, esito);
         }
-        Movimento mov = MovimentoDaModulo(m_modulo);
-        mov.tipo = TipoRealeInserimento(m_modulo.extra, nuovaRiga);
-        ScriviCampiMovimento(rs, mov);
-        rs.update();
-        rs.close();
-        riapriCliente();
-
-        const QString elenchi = m_modulo.parametri().vitaRiv + m_modulo.parametri().rasBank;
-        const bool inElenco = !elenchi.isEmpty() &&
-                              (m_contesto.codProdotto.isEmpty() || elenchi.contains(m_contesto.codProdotto));
-        if (copiaReale && (giornoMovimento(m_modulo) <= m_contesto.dataAl || inElenco))
-            scriviArchivio(true, codice);
-        transazione.commit();
-    } catch (const vb::Error &e) {
-        return errore(e, esito);
+        if (!sovrascrivi(cancellato, controllo, esito)) return esito;
     }
     return chiudi(esito, codice);
+}
+
+void ScritturaMovimento::scriviReale(std::int32_t &codice, bool copiaReale)
+{
+    dao::Recordset rs = apriSuCodice(m_archivi.dati, m_archivi.movimenti, codice);
+    bool nuovaRiga = false;
+    if (rs.noMatch()) {
+        codice = aggiungiReale(rs);
+        nuovaRiga = true;
+    } else {
+        rs.edit();
+        nuovaRiga = m_modulo.tipoCaricato && *m_modulo.tipoCaricato == tipo::kExtra;
+    }
+    Movimento mov = MovimentoDaModulo(m_modulo);
+    mov.tipo = TipoRealeInserimento(m_modulo.extra, nuovaRiga);
+    ScriviCampiMovimento(rs, mov);
+    rs.update();
+    rs.close();
+    riapriCliente();
+
+    const QString elenchi = m_modulo.parametri().vitaRiv + m_modulo.parametri().rasBank;
+    const bool inElenco =
+        !elenchi.isEmpty() && (m_contesto.codProdotto.isEmpty() || elenchi.contains(m_contesto.codProdotto));
+    if (copiaReale && (giornoMovimento(m_modulo) <= m_contesto.dataAl || inElenco))
+        scriviArchivio(true, codice);
 }
 
 EsitoScrittura ScritturaMovimento::ConfermaSimulati()
@@ -606,26 +657,22 @@ EsitoScrittura ScritturaMovimento::Conferma()
     const long data = giornoMovimento(m_modulo);
     std::int32_t scritto = codice;
     bool nuovo = false;
-    try {
-        // The movement, its mandate row with the coupons and the client reopened: one transaction.
-        dao::Transaction transazione(m_archivi.dati);
-        Movimento mov = MovimentoDaModulo(m_modulo);
-        dao::Recordset rs = apriSuCodice(m_archivi.dati, m_archivi.movimenti, codice);
-        nuovo = rs.noMatch();
-        if (nuovo) {
-            scritto = aggiungiReale(rs);
-        } else {
-            rs.edit();
+    for (;;) {
+        QString cancellato;
+        RecordLetto::Controllo controllo;
+        try {
+            // The movement, its mandate row with the coupons and the client reopened: one transaction.
+            dao::Transaction transazione(m_archivi.dati);
+            cancellato = cancellatoDaAltri(false, controllo);
+            if (cancellato.isEmpty() && controllo.stato == RecordLetto::Stato::Invariato) {
+                nuovo = scriviManutenzione(codice, scritto, importo, data);
+                transazione.commit();
+                break;
+            }
+        } catch (const vb::Error &e) {
+            return errore(e, esito);
         }
-        mov.tipo = TipoRealeManutenzione(m_modulo.extra, nuovo, m_modulo.tipoCaricato.value_or(QString()));
-        ScriviCampiMovimento(rs, mov);
-        rs.update();
-        rs.close();
-        scriviMandato(importo, data);
-        riapriCliente();
-        transazione.commit();
-    } catch (const vb::Error &e) {
-        return errore(e, esito);
+        if (!sovrascrivi(cancellato, controllo, esito)) return esito;
     }
     m_modulo.txt[1] = QString::number(scritto);
     m_modulo.modoRiga = nuovo ? 1 : 2;
@@ -633,6 +680,26 @@ EsitoScrittura ScritturaMovimento::Conferma()
         esito.avviso = Avviso{QStringLiteral("MOVIMENTO INSERITO COL CODICE ") + QString::number(scritto),
                               vb::vbOKOnly, QString()};
     return dopoManutenzione(esito);
+}
+
+bool ScritturaMovimento::scriviManutenzione(std::int32_t codice, std::int32_t &scritto, double importo,
+                                            long data)
+{
+    Movimento mov = MovimentoDaModulo(m_modulo);
+    dao::Recordset rs = apriSuCodice(m_archivi.dati, m_archivi.movimenti, codice);
+    const bool nuovo = rs.noMatch();
+    if (nuovo) {
+        scritto = aggiungiReale(rs);
+    } else {
+        rs.edit();
+    }
+    mov.tipo = TipoRealeManutenzione(m_modulo.extra, nuovo, m_modulo.tipoCaricato.value_or(QString()));
+    ScriviCampiMovimento(rs, mov);
+    rs.update();
+    rs.close();
+    scriviMandato(importo, data);
+    riapriCliente();
+    return nuovo;
 }
 
 EsitoScrittura ScritturaMovimento::Elimina()

@@ -144,6 +144,18 @@ class ScritturaMovimento
     EsitoScrittura chiudi(EsitoScrittura esito, std::int32_t codice) const;
     EsitoScrittura dopoManutenzione(EsitoScrittura esito) const;
     EsitoScrittura errore(const vb::Error &e, EsitoScrittura esito) const;
+    // The writes of the two confirmations, inside their transaction. The entry's takes the new
+    // code into `codice`; the maintenance's into `scritto`, and tells whether the row is new.
+    void scriviReale(std::int32_t &codice, bool copiaReale);
+    bool scriviManutenzione(std::int32_t codice, std::int32_t &scritto, double importo, long data);
+    // Under the save's write lock: the record another operator deleted that the save would write
+    // under or bring back ("IL MANDATO x", "IL MOVIMENTO n"), empty when none; `controllo` the
+    // loaded movement's.
+    QString cancellatoDaAltri(bool inserimento, RecordLetto::Controllo &controllo) const;
+    // After the transaction: says what another operator did. True when the user has the movement
+    // written over a changed row (taken as the one read); the refusal otherwise goes in `esito`.
+    bool sovrascrivi(const QString &cancellato, const RecordLetto::Controllo &controllo,
+                     EsitoScrittura &esito);
 
     ModuloMovimento &m_modulo;
     ArchiviMovimenti m_archivi;

@@ -1,5 +1,8 @@
 #include "personalisation/engine/TabellaPerformance.h"
 
+#include "platform/dao/Error.h"
+#include "platform/dao/Workspace.h"
+
 namespace nivaro::personalizzazione
 {
 
@@ -34,16 +37,35 @@ long long CopiaPerformance(const dao::Database &dati)
     return copiate;
 }
 
-void RipristinaPerformance(const dao::Database &dati, long long righeCopia)
+EsitoRipristino RipristinaPerformance(const dao::Database &dati, long long righeCopia,
+                                      const std::vector<LimiteScritto> &scritti)
 {
+    EsitoRipristino esito;
+    if (scritti.empty()) return esito;
+    const QStringList campi = CampiLimiti(false) + CampiLimiti(true);
     dao::Transaction t(dati);
     const long long righe = RighePerformance(dati, QStringLiteral("BkPerformance"));
     if (righe != righeCopia)
         throw dao::Error(
             3022, QStringLiteral("La copia contiene %1 righe invece di %2").arg(righe).arg(righeCopia));
-    dati.execute(QStringLiteral("DELETE FROM Performance"));
-    dati.execute(QStringLiteral("INSERT INTO Performance SELECT * FROM BkPerformance"));
+    for (const LimiteScritto &l : scritti) {
+        // Only the eight limit fields reach the statement.
+        const int i = campi.indexOf(l.campo, 0);
+        if (i < 0) continue;
+        const QString &campo = campi[i];
+        const long long fatti = dati.execute(
+            QStringLiteral("UPDATE Performance SET %1 = (SELECT %1 FROM BkPerformance WHERE "
+                           "BkPerformance.PfCodice = ?) WHERE PfCodice = ? AND %1 IS ? AND "
+                           "EXISTS (SELECT 1 FROM BkPerformance WHERE BkPerformance.PfCodice = ?)")
+                .arg(campo),
+            {l.codice, l.codice, l.valore, l.codice});
+        if (fatti > 0)
+            esito.ripristinati += fatti;
+        else
+            ++esito.cambiatiDaAltri;
+    }
     t.commit();
+    return esito;
 }
 
 QString SqlBasePerformance()

@@ -1,11 +1,12 @@
 #pragma once
 // The per-product default limits (Performance) and the copy the defaults screen takes of them
-// when it opens (BkPerformance), so that every change can be thrown away.
+// when it opens (BkPerformance), so that the editor's own changes can be thrown away.
 #include "platform/dao/Dao.h"
 
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace nivaro::personalizzazione
 {
@@ -19,10 +20,24 @@ long long RighePerformance(const dao::Database &db, const QString &tabella);
 // dao::Error (nothing changed) when it cannot be taken whole. The rows copied.
 long long CopiaPerformance(const dao::Database &dati);
 
-// Puts the copy back in one transaction (Performance is never left empty or half-written). Raises
-// dao::Error, changing nothing, when the copy no longer holds `righeCopia` rows or a statement
-// fails.
-void RipristinaPerformance(const dao::Database &dati, long long righeCopia);
+// A limit this operator's editor wrote: the product, the field and the value stored by the write.
+struct LimiteScritto {
+    QString codice;
+    QString campo; // one of the eight limit fields
+    dao::Value valore;
+};
+
+struct EsitoRipristino {
+    long long ripristinati = 0;
+    long long cambiatiDaAltri = 0; // written since by someone else: left as they are
+};
+
+// Puts back from the copy, in one transaction, only the limits this editor wrote, each only while it
+// still holds what the editor wrote: a value another operator saved meanwhile stays. Nothing is
+// written when nothing was. Raises dao::Error, changing nothing, when the copy no longer holds
+// `righeCopia` rows or a statement fails.
+EsitoRipristino RipristinaPerformance(const dao::Database &dati, long long righeCopia,
+                                      const std::vector<LimiteScritto> &scritti);
 
 // The grid's query without its order clause: products of categories other than type "S".
 QString SqlBasePerformance();

@@ -136,6 +136,12 @@ EsitoSalvataggio SalvaProdotto(const dao::Database &dati, dao::Recordset &indici
     const QString moneta = MonetaDaTesto(prodotto.moneta, parametri);
 
     dao::Transaction tx(dati);
+    const RecordLetto::Controllo controllo = opzioni.letto.controlla(dati);
+    if (controllo.stato != RecordLetto::Stato::Invariato) {
+        e.conflitto = controllo.stato;
+        e.attuale = controllo.attuale;
+        return e;
+    }
     dao::Recordset rs = dati.openRecordset(QStringLiteral("TabProdotti"), dao::RecordsetType::Table);
     rs.setIndex(QStringLiteral("primaria"));
     rs.seek(QStringLiteral("="), codice);

@@ -3,6 +3,7 @@
 // price-index table), duplicating its split and placement, and deleting it with its mandates.
 #include "common/ParametriProgramma.h"
 #include "data/CancellaMandati.h"
+#include "data/RecordLetto.h"
 #include "platform/dao/Dao.h"
 #include "products/engine/Prodotto.h"
 
@@ -38,6 +39,7 @@ struct OpzioniSalvataggio {
     QString duplicatoDa;           // the product duplicated; empty when this is not a duplication
     bool copiaRipartizione = true; // off when the split table could not be opened
     bool collocazione = true;      // off when the placement table could not be opened
+    RecordLetto letto;             // the product's row as the detail loaded it; nothing for a new one
 };
 
 struct EsitoSalvataggio {
@@ -46,6 +48,10 @@ struct EsitoSalvataggio {
     bool rigaOrdine = false;                  // an order row was added to Indici
     int righeCopiate = 0;                     // split rows copied by a duplication
     std::optional<Collocazione> collocazione; // a duplication's placement
+    // Not Invariato: the row is no longer the one read, and nothing was written; `attuale` is the
+    // row met, to confirm an overwrite against.
+    RecordLetto::Stato conflitto = RecordLetto::Stato::Invariato;
+    RecordLetto attuale;
 };
 
 // The code under which a new product is stored: a numeric code with zeros in front up to four
@@ -57,7 +63,9 @@ QString CodiceProdottoNuovo(const QString &codice);
 // when its prices are kept by date (NoIndici 0), its order row when missing and the currency of
 // all its Indici rows. `indici` is a table recordset of Indici in the same workspace. A product
 // without a category is refused; a code not yet stored is stored as CodiceProdottoNuovo gives it (a
-// duplicate onto a stored code is refused); a failure rolls everything back and reaches the caller.
+// duplicate onto a stored code is refused); a row changed or deleted by another operator since
+// `opzioni.letto` was read writes nothing and says so; a failure rolls everything back and reaches
+// the caller.
 EsitoSalvataggio SalvaProdotto(const dao::Database &dati, dao::Recordset &indici, const Prodotto &prodotto,
                                const ParametriProgramma &parametri, const OpzioniSalvataggio &opzioni = {});
 

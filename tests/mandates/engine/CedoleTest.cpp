@@ -3,6 +3,7 @@
 #include "mandates/engine/Cedole.h"
 #include "platform/dao/Error.h"
 
+#include <QDate>
 #include <functional>
 
 using namespace nivaro;
@@ -160,6 +161,28 @@ TEST_F(Cedole, FailedGenerationLeavesTheScheduleAsItWas)
     const ModuloMandato m = titolo(QStringLiteral("31/01/2024"), QStringLiteral("31/12/2024"));
     EXPECT_THROW(GeneraCedole(m, dati(), 0), dao::Error);
     EXPECT_EQ(calendario(), (QStringList{"31/05/2024:2", "30/06/2024:3"}));
+}
+
+// A maturity typed far off with a daily coupon would lock the book for millions of rows: a schedule
+// longer than the bound is refused before anything is written; one at the bound is written.
+TEST_F(Cedole, AScheduleBeyondTheBoundIsRefusedWhole)
+{
+    libro.cedola(QStringLiteral("T1"), giorno(31, 5, 2024), 2, 10);
+    const QStringList prima = calendario();
+    const ModuloMandato assurdo = titolo(QStringLiteral("02/01/2024"), QStringLiteral("31/12/9999"), 1, 1);
+    try {
+        GeneraCedole(assurdo, dati(), 0);
+        ADD_FAILURE() << "schedule written";
+    } catch (const dao::Error &e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("PIANO DELLE CEDOLE TROPPO LUNGO: OLTRE 5000 CEDOLE")))
+            << e.text().toStdString();
+    }
+    EXPECT_EQ(calendario(), prima);
+
+    const QString ultima =
+        QDate(2024, 1, 2).addDays(kMassimoCedole - 1).toString(QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(GeneraCedole(titolo(QStringLiteral("02/01/2024"), ultima, 1, 1), dati(), 0), kMassimoCedole);
+    EXPECT_EQ(calendario().size(), kMassimoCedole);
 }
 
 TEST_F(Cedole, PreviewMarksTheCouponsAfterItsDate)

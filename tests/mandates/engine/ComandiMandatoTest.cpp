@@ -29,6 +29,7 @@ class ComandiMandato : public AmbienteMandati
     {
         ContestoComandi c;
         c.dati = dati();
+        c.indici = libro.db.indici();
         c.tabMovimenti = QStringLiteral("Movimenti");
         c.cliente = cliente;
         c.cointestatari = ContaCointestatari(dati(), QStringLiteral("M1"));
@@ -375,12 +376,15 @@ TEST_F(ComandiMandato, FailedDeletionLeavesEverythingAndKeepsTheScreen)
     libro.versamento(QStringLiteral("M1"), testsupport::D, 100, 1);
     libro.cedola(QStringLiteral("M1"), testsupport::D, 1, 10);
     guasto(QStringLiteral("DELETE"), QStringLiteral("Mandati"));
-    risposte = {vb::vbYes};
+    // Both questions come before the deletion, which takes the product with it in one transaction.
+    risposte = {vb::vbYes, vb::vbYes};
     const EsitoComando e = EliminaMandato(form(), contesto());
     EXPECT_FALSE(e.chiudi);
     EXPECT_FALSE(e.modificato);
-    ASSERT_EQ(avvisi.size(), 2u);
-    EXPECT_TRUE(avvisi[1].testo.startsWith(QStringLiteral("Errore in scrittura: operazione impossibile")));
+    ASSERT_EQ(avvisi.size(), 3u);
+    EXPECT_EQ(avvisi[1].testo, "CONFERMI ANCHE LA CANCELLAZIONE DEL PRODOTTO  FONDO");
+    EXPECT_TRUE(avvisi[2].testo.startsWith(QStringLiteral("Errore in scrittura: operazione impossibile")));
+    EXPECT_EQ(libro.conta(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE Codice = 'FONDO'")), 1);
     EXPECT_EQ(libro.conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 1);
     EXPECT_EQ(libro.conta(QStringLiteral("SELECT COUNT(*) FROM Cedole")), 1);
     EXPECT_EQ(intestatari(), QStringList{"5:0:N"});

@@ -139,7 +139,7 @@ class Difetti : public Limiti
     }
 };
 
-TEST_F(Difetti, CopiaERipristinoRestituisconoLaTabellaDiApertura)
+TEST_F(Difetti, IlRipristinoRimetteSoloIValoriScrittiDallEditorEAncoraSuoi)
 {
     libro.prodotto(QStringLiteral("S1"), QStringLiteral("C"), 1, QStringLiteral("SS"));
     EXPECT_EQ(AggiungiProdottiMancanti(libro.db.dati()), 2);
@@ -150,10 +150,24 @@ TEST_F(Difetti, CopiaERipristinoRestituisconoLaTabellaDiApertura)
     const long long righe = CopiaPerformance(libro.db.dati());
     EXPECT_EQ(righe, 3);
 
-    libro.db.esegui(QStringLiteral("UPDATE Performance SET PfRendim = 99"));
-    libro.db.esegui(QStringLiteral("DELETE FROM Performance WHERE PfCodice = 'S1'"));
-    RipristinaPerformance(libro.db.dati(), righe);
-    EXPECT_EQ(performance(), apertura);
+    // This editor wrote P1 and P2; another operator then wrote P2 again, and S1.
+    libro.db.esegui(QStringLiteral("UPDATE Performance SET PfRendim = 99 WHERE PfCodice IN ('P1', 'P2')"));
+    libro.db.esegui(QStringLiteral("UPDATE Performance SET PfRendim = 55 WHERE PfCodice IN ('P2', 'S1')"));
+    const EsitoRipristino esito =
+        RipristinaPerformance(libro.db.dati(), righe,
+                              {{QStringLiteral("P1"), QStringLiteral("PfRendim"), dao::Value(99.0)},
+                               {QStringLiteral("P2"), QStringLiteral("PfRendim"), dao::Value(99.0)}});
+    EXPECT_EQ(esito.ripristinati, 1);
+    EXPECT_EQ(esito.cambiatiDaAltri, 1);
+    QStringList attesa = apertura;
+    attesa[1] = QStringLiteral("P2|0|0|0|0|55|0|0|0");
+    attesa[2] = QStringLiteral("S1|0|0|0|0|55|0|0|0");
+    EXPECT_EQ(performance(), attesa);
+
+    // Nothing written by the editor: nothing put back, even with the copy gone.
+    libro.db.esegui(QStringLiteral("DELETE FROM BkPerformance"));
+    EXPECT_EQ(RipristinaPerformance(libro.db.dati(), righe, {}).ripristinati, 0);
+    EXPECT_EQ(performance(), attesa);
 }
 
 TEST_F(Difetti, UnaCopiaFallitaONonIntegraNonSiRipristina)
@@ -172,15 +186,20 @@ TEST_F(Difetti, UnaCopiaFallitaONonIntegraNonSiRipristina)
     libro.db.esegui(QStringLiteral("DELETE FROM BkPerformance"));
     libro.db.esegui(QStringLiteral("UPDATE Performance SET PfRendim = 42"));
     const QStringList modificata = performance();
-    EXPECT_THROW(RipristinaPerformance(libro.db.dati(), righe), dao::Error);
+    const std::vector<LimiteScritto> scritto = {
+        {QStringLiteral("P1"), QStringLiteral("PfRendim"), dao::Value(42)}};
+    EXPECT_THROW(RipristinaPerformance(libro.db.dati(), righe, scritto), dao::Error);
     EXPECT_EQ(performance(), modificata);
 
-    // A restore failing between its two statements leaves Performance whole.
+    // A restore failing between its statements leaves Performance whole.
     CopiaPerformance(libro.db.dati());
     libro.db.esegui(
-        QStringLiteral("CREATE TRIGGER guasto2 BEFORE INSERT ON Performance BEGIN SELECT RAISE(ABORT, "
-                       "'guasto'); END"));
-    EXPECT_THROW(RipristinaPerformance(libro.db.dati(), righe), dao::Error);
+        QStringLiteral("CREATE TRIGGER guasto2 BEFORE UPDATE ON Performance WHEN NEW.PfCodice = 'P2' BEGIN "
+                       "SELECT RAISE(ABORT, 'guasto'); END"));
+    EXPECT_THROW(RipristinaPerformance(
+                     libro.db.dati(), righe,
+                     {scritto[0], {QStringLiteral("P2"), QStringLiteral("PfRendim"), dao::Value(42)}}),
+                 dao::Error);
     EXPECT_EQ(performance(), modificata);
 }
 

@@ -1,0 +1,162 @@
+// Two operators on one book, as two processes: the mandate detail's save after the other operator
+// changed the mandate asks before writing over his change, and after he deleted the mandate or its
+// client writes nothing and says so.
+#include "AmbienteSchermiMandati.h"
+#include "data/CancellaMandati.h"
+#include "data/ClienteCorrente.h"
+#include "data/GlobaliDati.h"
+#include "mandates/GesMand1.h"
+#include "mandates/SchermiMandati.h"
+#include "support/AltroOperatore.h"
+#include "support/ScriptedDialogs.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <memory>
+
+using namespace nivaro;
+using namespace testmandati;
+
+namespace
+{
+
+// The other operator's steps.
+enum Passo { Contraente, CancellaMandato, CancellaCliente };
+
+class DueOperatoriMandatoTest : public AmbienteSchermiMandati
+{
+  protected:
+    void SetUp() override
+    {
+        // The other operator is forked before this process opens the files.
+        testdati::AmbienteDati::SetUp();
+        const QString workAltro = fx->dir.file(QStringLiteral("WorkAltro.mdb"));
+        ASSERT_TRUE(QFile::copy(fx->pathWork(), workAltro));
+        fx->chiudi();
+        altro = std::make_unique<testsupport::AltroOperatore>(
+            [d = fx->pathDati(), v = fx->pathVisite(), i = fx->pathIndici(), workAltro](dao::Workspace &ws) {
+                ws.open(dao::Role::Dati, d);
+                ws.attach(dao::Role::Work, workAltro);
+                ws.attach(dao::Role::Visite, v);
+                ws.attach(dao::Role::Indici, i);
+            },
+            std::vector<testsupport::AltroOperatore::Passo>{
+                [](dao::Workspace &ws) {
+                    dao::Transaction t(ws);
+                    ws.dati().execute(QStringLiteral("UPDATE Mandati SET ManContraente = 'CONTRAENTE DI B', "
+                                                     "ManISIN = 'IT000000000B' WHERE ManMandato = 'M1'"));
+                    t.commit();
+                },
+                [](dao::Workspace &ws) {
+                    gTabMovimenti = QStringLiteral("Movimenti");
+                    CancellaMandati(ws.dati(), SceltaMandati::mandato(QStringLiteral("M1")));
+                },
+                [](dao::Workspace &ws) {
+                    dao::Transaction t(ws);
+                    ws.dati().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 5"));
+                    t.commit();
+                },
+            });
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        apri();
+        nivaro::ImpostaOrologio([] { return vb::DateSerial(2024, 6, 15); });
+        registro.cliente(5, QStringLiteral("ROSSI MARIO"));
+        registro.prodotto(QStringLiteral("FONDO"), QStringLiteral("EUR"), QStringLiteral("AZIONARI"),
+                          QStringLiteral("3"));
+        registro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"), 5);
+        esegui(QStringLiteral("UPDATE Mandati SET ManContraente = 'CONTRAENTE', ManSito = 'SITO' "
+                              "WHERE ManMandato = 'M1'"));
+        RegistraSchermiMandati();
+        gCodMandato = QStringLiteral("M1");
+        LeggiTestataCliente(5);
+        gDatiModificati = 0;
+        schermo.reset(static_cast<GesMand1 *>(Schermi().crea(Schermo::GesMand1)));
+        mostra(*schermo);
+        // This operator types a new site.
+        schermo->casella(29)->setText(QStringLiteral("SITO DI A"));
+    }
+    void TearDown() override
+    {
+        schermo.reset();
+        altro.reset();
+        AmbienteSchermiMandati::TearDown();
+    }
+
+    QString campo(const char *nome)
+    {
+        const auto r = gDbDati.firstRow(
+            QStringLiteral("SELECT %1 FROM Mandati WHERE ManMandato = 'M1'").arg(QLatin1String(nome)));
+        return r ? (*r)[0].toString().trimmed() : QStringLiteral("<nessuna riga>");
+    }
+
+    std::unique_ptr<testsupport::AltroOperatore> altro;
+    std::unique_ptr<GesMand1> schermo;
+    testsupport::ScriptedDialogs box;
+};
+
+TEST_F(DueOperatoriMandatoTest, LaConfermaSuUnMandatoCambiatoChiedePrimaDiScriverci)
+{
+    ASSERT_EQ(altro->esegui(Contraente), QString());
+
+    // Refused: his contractor and ISIN stay, nothing of this screen is written, the screen stays.
+    box.answer(vb::vbNo);
+    schermo->CmdI[0]->click();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "IL MANDATO M1 E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\n"
+                                    "SALVO COMUNQUE I DATI DI QUESTA SCHEDA?");
+    EXPECT_EQ(box.lastBox().defaultButton, 2);
+    EXPECT_EQ(campo("ManContraente"), "CONTRAENTE DI B");
+    EXPECT_EQ(campo("ManISIN"), "IT000000000B");
+    EXPECT_EQ(campo("ManSito"), "SITO");
+    EXPECT_TRUE(schermo->isVisible());
+
+    // Confirmed: the screen's boxes are written, and the screen closes.
+    box.answer(vb::vbYes);
+    schermo->CmdI[0]->click();
+    EXPECT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(campo("ManSito"), "SITO DI A");
+    EXPECT_FALSE(schermo->isVisible());
+}
+
+TEST_F(DueOperatoriMandatoTest, LaConfermaDopoLaCancellazioneNonRiportaNienteIndietro)
+{
+    const struct {
+        Passo passo;
+        const char *messaggio;
+    } casi[] = {
+        {CancellaMandato, "IL MANDATO M1 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE"},
+        {CancellaCliente, "IL CLIENTE 5 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.messaggio);
+        if (c.passo == CancellaCliente) {
+            schermo.reset(static_cast<GesMand1 *>(Schermi().crea(Schermo::GesMand1)));
+            mostra(*schermo);
+            schermo->casella(29)->setText(QStringLiteral("SITO DI A"));
+        }
+        ASSERT_EQ(altro->esegui(c.passo), QString());
+        const QString mandati = QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'M1'");
+        const QString intestatari =
+            QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = 'M1'");
+        const long long primaMandati = conta(mandati), primaIntestatari = conta(intestatari);
+        box.answer(vb::vbOK);
+        schermo->CmdI[0]->click();
+        ASSERT_FALSE(box.boxes().empty());
+        EXPECT_EQ(box.lastBox().prompt, c.messaggio);
+        EXPECT_EQ(box.lastBox().icon, forms::vbCritical);
+        EXPECT_FALSE(schermo->isVisible());
+        // Neither the mandate nor its holder row comes back; nothing is written.
+        EXPECT_EQ(conta(mandati), primaMandati);
+        EXPECT_EQ(conta(intestatari), primaIntestatari);
+        EXPECT_NE(campo("ManSito"), "SITO DI A");
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Clienti WHERE CliCodice = 5")),
+                  c.passo == CancellaCliente ? 0 : 1);
+        if (c.passo == CancellaMandato) {
+            // The client case starts from the mandate again.
+            registro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"), 5);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+// Two operators on one book, as two processes: the maintenance screen's save after the other
+// operator changed the movement asks before writing over his change, after he deleted it writes
+// nothing and says so; the entry screen stores no movement under a mandate or client he deleted.
+#include "common/Date.h"
+#include "data/AmbienteDati.h"
+#include "data/CancellaMandati.h"
+#include "movements/AggMovCl.h"
+#include "movements/GesMovim.h"
+#include "movements/SchermiMovimenti.h"
+#include "support/AltroOperatore.h"
+#include "support/Libro.h"
+#include "support/QStringPrinter.h"
+#include "support/TempDir.h"
+#include "ui/Periodi.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+using namespace nivaro;
+
+namespace
+{
+
+// The other operator's steps.
+enum Passo { Importo, CancellaMovimento, CancellaCliente };
+
+class DueOperatoriMovimentoTest : public testdati::AmbienteDati
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteDati::SetUp();
+        // The other operator is forked before this process opens the files.
+        const QString workAltro = fx->dir.file(QStringLiteral("WorkAltro.mdb"));
+        ASSERT_TRUE(QFile::copy(fx->pathWork(), workAltro));
+        fx->chiudi();
+        const auto scrive = [](const char *sql) {
+            return [sql](dao::Workspace &ws) {
+                dao::Transaction t(ws);
+                ws.dati().execute(QString::fromLatin1(sql));
+                t.commit();
+            };
+        };
+        altro = std::make_unique<testsupport::AltroOperatore>(
+            [d = fx->pathDati(), v = fx->pathVisite(), i = fx->pathIndici(), workAltro](dao::Workspace &ws) {
+                ws.open(dao::Role::Dati, d);
+                ws.attach(dao::Role::Work, workAltro);
+                ws.attach(dao::Role::Visite, v);
+                ws.attach(dao::Role::Indici, i);
+            },
+            std::vector<testsupport::AltroOperatore::Passo>{
+                scrive("UPDATE Movimenti SET MovImporto = 1500, MovImportoMon = 1500, MovQuote = 75 "
+                       "WHERE MovCodice = 1"),
+                scrive("DELETE FROM Movimenti WHERE MovCodice = 1"),
+                [](dao::Workspace &ws) {
+                    CancellaMandati(ws.dati(), SceltaMandati::mandato(QStringLiteral("M1")));
+                },
+                scrive("DELETE FROM Clienti WHERE CliCodice = 1"),
+            });
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        gParametri = ParametriPredefiniti();
+        gPathIni = cartella.file(QStringLiteral("NivaroPP.ini"));
+        gPathIniSvr = cartella.file(QStringLiteral("Server.ini"));
+        apri();
+        oggi = Oggi().day();
+        registro.categoria(QStringLiteral("AZIONARI"));
+        registro.cliente(1, QStringLiteral("ROSSI MARIO"));
+        registro.prodotto(QStringLiteral("FONDO"));
+        registro.indice(QStringLiteral("FONDO"), oggi - 400, 10);
+        registro.indice(QStringLiteral("FONDO"), oggi - 65, 20);
+        registro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"), 1);
+        registro.versamento(QStringLiteral("M1"), oggi - 60, 1000, 50);
+        esegui(QStringLiteral(
+            "UPDATE Movimenti SET MovImportoMon = 1000, MovMonetaImp = 'EUR', "
+            "MovMonetaInd = 'EUR', MovIndiceMon = 20, MovIndiceCmb = 1, MovTipo = 'I', MovPerc2 = 0"));
+        gTabMovTemp = QStringLiteral("MovCliente");
+        gDataAl = static_cast<std::int32_t>(oggi);
+        gDaMandato = false;
+        gDatiModificati = 0;
+        RegistraSchermiMovimenti();
+    }
+    void TearDown() override
+    {
+        schermo.reset();
+        altro.reset();
+        QLocale::setDefault(QLocale::c());
+        AmbienteDati::TearDown();
+    }
+
+    template <class S> S *apriSchermo(Schermo quale)
+    {
+        schermo.reset(Schermi().crea(quale));
+        schermo->show();
+        schermo->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(schermo.get()));
+        QApplication::processEvents();
+        return static_cast<S *>(schermo.get());
+    }
+    static void digita(QLineEdit *box, const QString &testo)
+    {
+        box->setFocus();
+        QApplication::processEvents();
+        box->selectAll();
+        QTest::keyClicks(box, testo);
+        if (box->hasFocus()) QTest::keyClick(box, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    QString movimento1()
+    {
+        const auto r = gDbDati.firstRow(
+            QStringLiteral("SELECT MovImportoMon, MovQuote, MovPerc2 FROM Movimenti WHERE MovCodice = 1"));
+        if (!r) return QStringLiteral("<nessuna riga>");
+        return (*r)[0].toString() + QLatin1Char('|') + (*r)[1].toString() + QLatin1Char('|') +
+               (*r)[2].toString();
+    }
+
+    testsupport::TempDir cartella;
+    testsupport::Registro registro{[] { return gDbWork; }};
+    testsupport::ScriptedDialogs box;
+    std::unique_ptr<testsupport::AltroOperatore> altro;
+    std::unique_ptr<Schermata> schermo;
+    long oggi = 0;
+};
+
+TEST_F(DueOperatoriMovimentoTest, LaManutenzioneSuUnMovimentoCambiatoChiedePrimaDiScriverci)
+{
+    gNumMovimento = 1;
+    auto *s = apriSchermo<GesMovim>(Schermo::GesMovim);
+    digita(s->Txt[17], QStringLiteral("50"));
+    ASSERT_EQ(altro->esegui(Importo), QString());
+
+    // Refused: his amount and units stay, nothing of this screen is written.
+    box.answer(forms::vbNo);
+    s->CmdI[0]->click();
+    QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "IL MOVIMENTO 1 E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\n"
+                                    "SALVO COMUNQUE I DATI DI QUESTA SCHEDA?");
+    EXPECT_EQ(box.lastBox().defaultButton, 2);
+    EXPECT_EQ(movimento1(), "1500|75|0");
+    EXPECT_TRUE(s->isVisible());
+
+    // Confirmed: the screen's figures are written.
+    box.answer(forms::vbYes);
+    s->CmdI[0]->click();
+    QApplication::processEvents();
+    EXPECT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(movimento1(), "1000|50|50");
+    EXPECT_FALSE(s->isVisible());
+}
+
+TEST_F(DueOperatoriMovimentoTest, LaManutenzioneDiUnMovimentoCancellatoNonLoRiporta)
+{
+    gNumMovimento = 1;
+    auto *s = apriSchermo<GesMovim>(Schermo::GesMovim);
+    digita(s->Txt[17], QStringLiteral("50"));
+    ASSERT_EQ(altro->esegui(CancellaMovimento), QString());
+    box.answer(forms::vbOK);
+    s->CmdI[0]->click();
+    QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt,
+              "IL MOVIMENTO 1 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
+    EXPECT_EQ(movimento1(), "<nessuna riga>");
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 0);
+}
+
+TEST_F(DueOperatoriMovimentoTest, LInserimentoNonScriveSottoUnMandatoCancellato)
+{
+    gNumMovimento = 0;
+    gCodMandato = QStringLiteral("M1");
+    gCodCliente = 1;
+    gCodProdotto = QStringLiteral("FONDO");
+    auto *s = apriSchermo<AggMovCl>(Schermo::AggMovCl);
+    digita(s->Txt[5], QStringLiteral("1"));
+    const vb::Date d(static_cast<double>(oggi - 3));
+    digita(s->Txt[7], TestoGiorno(d));
+    digita(s->Txt[8], TestoMese(d));
+    digita(s->Txt[9], TestoAnno(d));
+    digita(s->Txt[11], QStringLiteral("1000"));
+    ASSERT_EQ(altro->esegui(CancellaCliente), QString());
+
+    box.answer(forms::vbYes); // "CONFERMI IL MOVIMENTO REALE"
+    box.answer(forms::vbOK);
+    s->CmdI[2]->click();
+    QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.lastBox().prompt,
+              "IL MANDATO M1 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
+    // No movement waits under the code for the next mandate typed with it.
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM MovCliente")), 0);
+}
+
+} // namespace
