@@ -383,8 +383,10 @@ bool Startup::event(QEvent *evento)
 {
     const bool r = QMainWindow::event(evento);
     if (evento->type() == QEvent::WindowActivate) {
-        // The first activation always opens the start screen, whatever happened before it.
-        const bool saltare = m_daAltroProgramma && m_attivata;
+        // The first activation always opens the start screen, whatever happened before it; one
+        // that only brings the window back from a box re-runs nothing.
+        const bool dopoBox = forms::activationFollowsBox(this);
+        const bool saltare = (m_daAltroProgramma || dopoBox) && m_attivata;
         m_daAltroProgramma = false;
         if (!saltare) {
             m_attivata = true;

@@ -473,11 +473,13 @@ void EleMovCl::apriMandato()
     p.mandato = LMandato->text().trimmed();
     p.clienteLista = m_clienteSchermo;
     ApriGesMand(p, this);
-    if (!p.salvato) return;
+    // A list opened on no mandate takes the mandate just made there for its client, also when its
+    // detail was left without confirming: the mandate list made it and its holder row already.
+    const bool nuovo =
+        p.mandato.isEmpty() && !p.mandatoLasciato.isEmpty() && mandatoDelCliente(p.mandatoLasciato);
+    if (!p.salvato && !nuovo) return;
     m_modificato = true;
-    // A list opened on no mandate takes the mandate just made there for its client.
-    if (p.mandato.isEmpty() && !p.mandatoLasciato.isEmpty() && mandatoDelCliente(p.mandatoLasciato))
-        LMandato->setText(p.mandatoLasciato);
+    if (nuovo) LMandato->setText(p.mandatoLasciato);
     LeggiIntestatari();
     gCodCliente = m_clienteSchermo;
     RiempiElencoMovimenti();

@@ -44,6 +44,8 @@ struct StatoPensioni {
     std::int32_t dataPrimoMovimento = 0;
     std::int32_t dataInizioEffettiva = 0, dataFineEffettiva = 0;
     bool stampaPossibile = false;
+    // The last extraction failed: the work table still holds the previous period, not this one.
+    bool estrazioneFallita = false;
     std::uint8_t datiModificati = 0;
     std::uint8_t pesoSuSaldo = 0;
     std::uint8_t tipoDettaglio = 0; // the movement type of the detail print (Combo2's index)

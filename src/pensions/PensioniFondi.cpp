@@ -130,6 +130,7 @@ void Pensioni::EstraiMovimentiFondi()
     r.dataPrimoMovimento = m_s.dataPrimoMovimento;
     const EsitoMovimentiFondi esito = nivaro::EstraiMovimentiFondi(r);
     ClessidraOff();
+    m_s.estrazioneFallita = !esito.riuscito;
     if (!esito.riuscito)
         MostraAvviso({esito.messaggio + QChar(10) + QString::number(esito.numeroErrore) +
                           QStringLiteral(": ") + esito.testoErrore,
@@ -153,9 +154,14 @@ void Pensioni::svuotaGriglia()
 
 void Pensioni::ValutaFondi()
 {
-    if (senzaCliente()) {
+    if (senzaCliente() || m_s.estrazioneFallita) {
         MsgAspetta->hide();
         svuotaGriglia();
+        if (m_s.estrazioneFallita) {
+            m_s.stampaPossibile = false;
+            m_s.totSaldo = m_s.totSaldoIniziale = 0;
+            ImpostaMenuPensioni();
+        }
         return;
     }
     ClessidraOn();
@@ -246,7 +252,7 @@ void Pensioni::situazioneCliente()
 
 void Pensioni::RiempiGrigliaFondi()
 {
-    if (vb::Val(Txt[1]->text()) == 0) return;
+    if (vb::Val(Txt[1]->text()) == 0 || m_s.estrazioneFallita) return;
     ClessidraOn();
     MsgAspetta->show();
     attendiGriglia();

@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 #include "app/AvvioIniziale.h"
 #include "app/Servizi.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/ini/IniFile.h"
 #include "support/FakeLauncher.h"
 #include "support/ScriptedDialogs.h"
@@ -12,6 +13,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace nivaro;
@@ -160,6 +164,38 @@ TEST_F(StartupTest, RitornoDaUnAltroProgrammaNonRipeteIlDispatch)
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
     testapp::attivaSenzaMostrare(iniziale);
     EXPECT_NE(iniziale.schermoAperto(0), nullptr);
+}
+
+// A real message box over the maximised main window: the activation that hands the window back
+// after it re-runs nothing (no dispatch, no restore of the start size); a later one still does.
+TEST_F(StartupTest, LAttivazioneCheSegueUnBoxNonRipeteIlDispatch)
+{
+    Startup s(9, false, QString());
+    ASSERT_TRUE(s.Carica());
+    testapp::attiva(s);
+    ASSERT_TRUE(s.isActiveWindow());
+    s.showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(s.isMaximized());
+
+    bool chiuso = false;
+    QTimer::singleShot(0, [&chiuso] {
+        if (auto *b = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            b->button(QMessageBox::Ok)->click();
+            chiuso = true;
+        }
+    });
+    forms::MsgBox(QStringLiteral("PROVA"));
+    ASSERT_TRUE(chiuso);
+    QApplication::processEvents();
+    // Where the window system has not activated the window again by now, it does it next.
+    if (!s.isActiveWindow()) testapp::attivaSenzaMostrare(s);
+    QApplication::processEvents();
+    EXPECT_TRUE(s.isMaximized());
+    EXPECT_TRUE(s.area()->subWindowList().isEmpty());
+
+    testapp::attivaSenzaMostrare(s);
+    EXPECT_FALSE(s.isMaximized()) << "an activation that follows no box still runs the dispatch";
 }
 
 TEST_F(StartupTest, CodiceNegativoAccendeLaDiagnosticaECarica9)

@@ -6,6 +6,7 @@
 #include "data/CambioValuta.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "situation/engine/GrigliaSituazione.h"
 #include "situation/engine/MotoreSituazione.h"
 #include "support/InstallazioneDemo.h"
 #include "support/TempDir.h"
@@ -117,6 +118,69 @@ TEST_F(CifreTitoliDemo, LaPosizioneEUnaSolaCifraEIlRateoStaNelSaldoDellaSituazio
     }
     // The demo shows an accrued coupon: its securities lie between two coupons today.
     EXPECT_GT(conRateo, 0);
+}
+
+// Each demo group valued as the situation shows it: the coupon accrued is money in cents, so that
+// the statement's heading (the valuation's total), the grid's TOTALI and its rows agree to the cent.
+TEST_F(CifreTitoliDemo, IlSaldoDelGruppoEInCentesimiInTestataRigheEGriglia)
+{
+    std::vector<std::int32_t> gruppi;
+    {
+        dao::Recordset rs =
+            ws.dati().openRecordset(QStringLiteral("SELECT DISTINCT Squadra FROM Squadre ORDER BY Squadra"),
+                                    dao::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            gruppi.push_back(std::int32_t(rs.field(0).toLong()));
+        rs.close();
+    }
+    ASSERT_FALSE(gruppi.empty());
+    int conValoreX = 0;
+    for (const std::int32_t gruppo : gruppi) {
+        SCOPED_TRACE(gruppo);
+        const auto primo =
+            ws.dati().firstRow(QStringLiteral("SELECT Min(Cliente) FROM Squadre WHERE Squadra = ?"),
+                               {dao::Value(static_cast<long long>(gruppo))});
+        OpzioniSituazione o;
+        o.dati = ws.dati();
+        o.work = ws.work();
+        o.workspace = &ws;
+        o.cliente = std::int32_t((*primo)[0].toLong());
+        o.gruppo = gruppo;
+        o.dataInizio = o.dataInizioCopia = check::kPrimoGiorno;
+        o.dataFine = kOggi;
+        o.tipoEC = QStringLiteral("TUTTI");
+        o.oggi = kOggi;
+        MotoreSituazione situazione(o);
+        ASSERT_TRUE(situazione.EstraiMovimentiGruppo());
+        ASSERT_EQ(situazione.ValutaMandati().fine, EsitoValutazione::Fine::Completa);
+
+        dao::Recordset rs = ws.work().openRecordset(QStringLiteral("SELECT FinRNetto FROM MovimentiFinti"),
+                                                    dao::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            const double x = rs.field(0).toDouble();
+            EXPECT_EQ(x, dueDecimali(x)) << "the X value in cents";
+            conValoreX += x != 0;
+        }
+        rs.close();
+
+        OpzioniGriglia g;
+        g.dati = ws.dati();
+        g.work = ws.work();
+        g.cliente = o.cliente;
+        g.dataFine = kOggi;
+        g.saldoTotale = situazione.totaleSaldi();
+        const RisultatoGriglia griglia = RiempiGriglia(g);
+        double righe = 0;
+        std::optional<double> totali;
+        for (const RigaGriglia &r : griglia.righe) {
+            if (r.tipo == TipoRigaGriglia::Mandato && r.celle[10].valore) righe += *r.celle[10].valore;
+            if (r.tipo == TipoRigaGriglia::TotaleGenerale) totali = r.celle[10].valore;
+        }
+        ASSERT_TRUE(totali);
+        EXPECT_NEAR(*totali, situazione.totaleSaldi(), 1e-6) << "the grid's TOTALI and the heading";
+        EXPECT_NEAR(righe, situazione.totaleSaldi(), 1e-6) << "the rows and the heading";
+    }
+    EXPECT_GT(conValoreX, 0);
 }
 
 } // namespace

@@ -311,6 +311,44 @@ TEST_F(PensioniTest, OpenedBareTheClientIsTyped)
     EXPECT_TRUE(dialoghi.boxes().empty());
 }
 
+// An opening row the work table refuses: after the box the grid shows nothing of the last
+// period under the new dates, and nothing is offered to print; a good period shows its funds again.
+TEST_F(PensioniTest, AnOpeningRowErrorLeavesNoStaleGrid)
+{
+    gCodCliente = 0;
+    gProvenienza = 0;
+    auto p = mostra();
+    scrivi(p->Txt[1], QStringLiteral("1"));
+    lascia(*p);
+    ASSERT_EQ(fondi(*p), (QStringList{"F1", "F2"}));
+
+    esegui(QStringLiteral("CREATE TRIGGER rifiuta BEFORE INSERT ON MovPensione WHEN NEW.MovTipo = 'S' "
+                          "BEGIN SELECT RAISE(ABORT, 'riga rifiutata'); END"));
+    const vb::Date dal(D + 20);
+    dialoghi.answer(vb::vbOK);
+    // Month and year set, the day typed: its box checks the whole date.
+    p->Txt[4]->setText(vb::Format(dal.serial(), QStringLiteral("mm")));
+    p->Txt[5]->setText(vb::Format(dal.serial(), QStringLiteral("yyyy")));
+    scrivi(p->Txt[3], vb::Format(dal.serial(), QStringLiteral("dd")));
+    lascia(*p);
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_TRUE(dialoghi.lastBox().prompt.contains(QStringLiteral("riga rifiutata")))
+        << dialoghi.lastBox().prompt.toStdString();
+    EXPECT_EQ(p->stato().periodoDal, dal.serial());
+    EXPECT_TRUE(fondi(*p).isEmpty());
+    EXPECT_FALSE(p->Grid1->isVisible());
+    EXPECT_EQ(p->Grid1->Rows(), 1);
+    EXPECT_FALSE(p->Mp_Stampe->menuAction()->isVisible());
+
+    esegui(QStringLiteral("DROP TRIGGER rifiuta"));
+    p->Txt[4]->setText(vb::Format(D, QStringLiteral("mm")));
+    p->Txt[5]->setText(vb::Format(D, QStringLiteral("yyyy")));
+    scrivi(p->Txt[3], vb::Format(D, QStringLiteral("dd")));
+    lascia(*p);
+    EXPECT_EQ(fondi(*p), (QStringList{"F1", "F2"}));
+    EXPECT_EQ(dialoghi.boxes().size(), 1u);
+}
+
 TEST_F(PensioniTest, PeriodChecksSendTheFocusToTheDayOfTheirDate)
 {
     auto p = daSituazione();

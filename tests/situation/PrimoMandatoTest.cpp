@@ -197,6 +197,50 @@ TEST_F(PrimoMandato, FromAnEmptySituationToAValuedFirstMovement)
         << testoRiga(r);
 }
 
+// The mandate list makes the mandate and its holder row at "&INSERISCI": the movement list takes
+// it also when its detail is left with "&USCITA".
+TEST_F(PrimoMandato, TheNewMandateIsTakenAfterLeavingItsDetail)
+{
+    testsupport::ScriptedDialogs box;
+    apri(box);
+    eventi();
+    ASSERT_TRUE(box.boxes().empty()) << box.lastBox().prompt;
+    box.onModal(QStringLiteral("GesMand1"), [&](QDialog &d) {
+        auto &m = static_cast<GesMand1 &>(d);
+        mostra(m);
+        QTest::mouseClick(m.CmdI[1], Qt::LeftButton);
+        eventi();
+        return m.result();
+    });
+    box.onModal(QStringLiteral("GesMand"), [&](QDialog &d) {
+        auto &g = static_cast<GesMand &>(d);
+        mostra(g);
+        QTest::keyClicks(g.Txt[1], QStringLiteral("NU01"));
+        QTest::keyClick(g.Txt[1], Qt::Key_Return);
+        eventi();
+        EXPECT_EQ(g.cmdRt[0]->text(), "&INSERISCI");
+        QTest::keyClick(g.cmdRt[0], Qt::Key_Return);
+        eventi();
+        g.cmdRt[1]->click();
+        return g.result();
+    });
+    QString mandato, prodotto;
+    box.onModal(QStringLiteral("EleMovCl"), [&](QDialog &d) {
+        auto &l = static_cast<EleMovCl &>(d);
+        mostra(l);
+        doppioClic(l.LMandato);
+        mandato = l.LMandato->text();
+        prodotto = l.lbMerce->text();
+        l.CmdR[0]->click();
+        return l.result();
+    });
+    doppioClic(s->Grid1->viewport());
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt;
+    ASSERT_TRUE(gDbDati.firstRow(QStringLiteral("SELECT 1 FROM Cointestatari WHERE CoMandato = 'NU01' AND "
+                                                "CoCliente = 123")));
+    EXPECT_EQ(mandato, "NU01");
+}
+
 // A situation with positions keeps its double click for a row's mandate: on no row nothing opens.
 TEST_F(PrimoMandato, ASituationWithPositionsOpensNoEmptyList)
 {

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
+#include <cmath>
 
 using namespace nivaro;
 
@@ -117,6 +119,44 @@ TEST_F(StampaCategorieGruppoTest, TheGroupsMembersAnsweredYesArePrintedAndGetThe
     EXPECT_FALSE(s.Txt[9]->font().bold());
     EXPECT_EQ(s.Txt[9]->palette().color(QPalette::Text), QColor(0, 0, 0));
     EXPECT_FALSE(s.situazione().visitaInSospeso);
+}
+
+// The risk-group box: each fixed row shows its own group's weight, whatever slot of the ranking
+// holds it (here "A" the largest, "O" and "P" nothing).
+TEST_F(StampaCategorieGruppoTest, OgniGruppoDiRischioStampaIlProprioPeso)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NIVARO_SOURCE_DIR "/layouts/SitxCat.json"),
+                            gPathReport + QStringLiteral("SitxCat.rpt")));
+    SitCliente s;
+    testestratti::MostraSituazione(s);
+    std::vector<report::TextItem> testi;
+    for (int i = 0; i < 2; ++i)
+        box.onModal(QStringLiteral("PreviewWindow"), [&testi](QDialog &d) {
+            testi.clear();
+            for (const auto &pagina : static_cast<report::PreviewWindow &>(d).model().pages)
+                testi.insert(testi.end(), pagina.texts.begin(), pagina.texts.end());
+            return int(QDialog::Accepted);
+        });
+    StampeSitCliente(s).StampaEstrattoConto(OpzioniEstratto{});
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    auto riga = [&](const QString &etichetta) {
+        const auto e = std::find_if(testi.begin(), testi.end(),
+                                    [&](const report::TextItem &t) { return t.text == etichetta; });
+        QStringList r;
+        if (e == testi.end()) return r;
+        for (const report::TextItem &t : testi)
+            if (std::abs(t.rect.top() - e->rect.top()) < 0.01 && t.rect.left() > e->rect.left()) r << t.text;
+        return r;
+    };
+    // Amount, weight and "%" on each row; the 100% belongs to "A" alone.
+    const QStringList a = riga(QStringLiteral("A  Reddito variabile"));
+    EXPECT_EQ(a, (QStringList{QStringLiteral("1.200,00"), QStringLiteral("100,00"), QStringLiteral("%")}));
+    for (const char *altro : {"O  Reddito fisso", "P  Polizze"}) {
+        const QStringList r = riga(QString::fromLatin1(altro));
+        EXPECT_FALSE(r.isEmpty()) << altro;
+        EXPECT_FALSE(r.contains(QStringLiteral("100,00")))
+            << altro << ": " << r.join(QLatin1Char('|')).toStdString();
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 namespace forms
 {
@@ -46,6 +47,37 @@ QWidget *boxOwner()
     if (!owner || !owner->isVisible()) owner = last && last->isVisible() ? last.data() : nullptr;
     if (owner) last = owner;
     return owner;
+}
+
+// The window a box is open or has just closed over, until that window's next activation or until
+// another window takes the focus; and the box while it lives.
+QPointer<QWidget> &boxOwnerToActivate()
+{
+    static QPointer<QWidget> owner;
+    return owner;
+}
+QPointer<QWidget> &openBox()
+{
+    static QPointer<QWidget> box;
+    return box;
+}
+
+// Set for the whole life of a box: the window manager may activate the owner again while the
+// box is still closing, and the box's own focus may reach the program late, once it is hidden.
+void markBoxOver(QWidget *owner, QWidget *box)
+{
+    static const bool watching = [] {
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow *w) {
+            QPointer<QWidget> &o = boxOwnerToActivate();
+            if (!w || !o || o->windowHandle() == w || !w->isVisible()) return;
+            if (const QPointer<QWidget> &b = openBox(); b && b->windowHandle() == w) return;
+            o.clear();
+        });
+        return true;
+    }();
+    (void)watching;
+    boxOwnerToActivate() = owner ? owner->window() : nullptr;
+    openBox() = box;
 }
 
 // Not every window manager activates a closed box's owner again, and until one is active the
@@ -119,6 +151,7 @@ class QtDialogService final : public DialogService
         if (escape)
             for (const B &b : set)
                 if (b.answer == escape) box.setEscapeButton(b.qt);
+        markBoxOver(owner, &box);
         box.exec();
         handBack(owner);
         const auto clicked = box.standardButton(box.clickedButton());
@@ -136,6 +169,7 @@ class QtDialogService final : public DialogService
         box.setTextValue(info.defaultText);
         box.setOkButtonText(buttonText(QMessageBox::Ok));
         box.setCancelButtonText(buttonText(QMessageBox::Cancel));
+        markBoxOver(owner, &box);
         const int result = box.exec();
         handBack(owner);
         if (result != QDialog::Accepted) return std::nullopt;
@@ -187,6 +221,14 @@ MessageBoxInfo describeMessageBox(const QString &prompt, int buttons, const QStr
     info.icon = buttons & 0x70;
     info.defaultButton = ((buttons & 0x300) >> 8) + 1;
     return info;
+}
+
+bool activationFollowsBox(const QWidget *window)
+{
+    QPointer<QWidget> &owner = boxOwnerToActivate();
+    if (!window || owner != window) return false;
+    owner.clear();
+    return true;
 }
 
 int MsgBox(const QString &prompt, int buttons, const QString &title)

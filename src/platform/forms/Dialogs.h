@@ -53,6 +53,10 @@ DialogService *setDialogService(DialogService *service);
 void setApplicationTitle(const QString &title);
 QString applicationTitle();
 
+// True once, on the activation of the window a message or input box closed over that follows the
+// box: that activation only brings the window back. Another window taking the focus first ends it.
+bool activationFollowsBox(const QWidget *window);
+
 int MsgBox(const QString &prompt, int buttons = vbOKOnly, const QString &title = QString());
 std::optional<QString> InputBox(const QString &prompt, const QString &title = QString(),
                                 const QString &defaultText = QString());

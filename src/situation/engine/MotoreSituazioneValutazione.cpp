@@ -782,12 +782,13 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
                 quoteDivisore /= cambio;
             }
         }
-        saldo += valoreX;
+        // Money in cents, as the grid, the prints and the files add it up row by row.
+        valoreX = arrotonda(valoreX, 2);
         if (treDecimali) {
-            saldo = arrotonda(saldo, 3);
+            saldo = arrotonda(saldo + valoreX, 3);
             if (!(saldo > 0.01)) saldo = 0;
         } else {
-            saldo = arrotonda(saldo, 2);
+            saldo = arrotonda(arrotonda(saldo, 2) + valoreX, 2);
         }
         bool mostraChiuso = m_o.mostraChiusi;
         if (m_o.chiusiPrima == 1 && !(saldo > 0) && !(m.ultimaData > m_o.dataInizio)) mostraChiuso = false;

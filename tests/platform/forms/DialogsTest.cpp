@@ -124,3 +124,34 @@ TEST(Dialogs, BoxesHandTheKeysBackToTheirWindow)
     EXPECT_EQ(proprietari, (QList<QWidget *>{&finestra, &finestra}));
     EXPECT_TRUE(QTest::qWaitForWindowActive(&finestra));
 }
+
+// The activation that brings a window back after a box is told apart once; after another window
+// took the focus, the window's next activation is a return from that one.
+TEST(Dialogs, TheActivationAfterABoxIsToldApartOnce)
+{
+    QWidget finestra;
+    finestra.resize(300, 200);
+    finestra.show();
+    finestra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+    const auto chiudiAllApertura = [] {
+        QTimer::singleShot(0, [] {
+            if (auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget())) box->reject();
+        });
+    };
+    EXPECT_FALSE(activationFollowsBox(&finestra)) << "no box yet";
+    chiudiAllApertura();
+    MsgBox(QStringLiteral("PROVA"));
+    QWidget altra;
+    EXPECT_FALSE(activationFollowsBox(&altra));
+    EXPECT_TRUE(activationFollowsBox(&finestra));
+    EXPECT_FALSE(activationFollowsBox(&finestra)) << "once";
+
+    chiudiAllApertura();
+    InputBox(QStringLiteral("CODICE"));
+    altra.resize(300, 200);
+    altra.show();
+    altra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&altra));
+    EXPECT_FALSE(activationFollowsBox(&finestra)) << "another window took the focus in between";
+}
