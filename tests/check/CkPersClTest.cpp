@@ -12,6 +12,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
 #include "platform/grid/GridRoles.h"
+#include "support/BoxVeri.h"
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
 #include "support/Installazione.h"
@@ -796,6 +797,7 @@ TEST_F(SchermoControllo, DopoIDueBoxIlControlloRiprendeITasti)
 {
     gDbDati.execute(QStringLiteral("DELETE FROM Movimenti WHERE MovMandato = 'M200'"), {}, true);
     auto s = apri();
+    testsupport::BoxVeri veri;
     QStringList visti;
     QTimer invio;
     QObject::connect(&invio, &QTimer::timeout, [&visti] {

@@ -37,12 +37,17 @@ TEST(EspMonB, ClosesItselfAfterOneSecond)
     QElapsedTimer clock;
     clock.start();
     notice.open();
+    // Its own one-second timer closes it; a loaded machine may deliver the timeout late, never early.
+    auto *timer = notice.findChild<QTimer *>(QStringLiteral("Timer1"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->interval(), 1000);
+    EXPECT_TRUE(timer->isActive());
     QEventLoop loop;
     QObject::connect(&notice, &QDialog::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
     loop.exec();
     EXPECT_FALSE(notice.isVisible());
+    EXPECT_EQ(notice.result(), QDialog::Accepted);
     EXPECT_GE(clock.elapsed(), 900);
-    EXPECT_LT(clock.elapsed(), 4000);
     gCodBase.clear();
 }

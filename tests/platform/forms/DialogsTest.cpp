@@ -1,4 +1,5 @@
 #include "platform/forms/Dialogs.h"
+#include "support/BoxVeri.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAbstractButton>
@@ -6,6 +7,7 @@
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace forms;
@@ -35,6 +37,24 @@ TEST(Dialogs, ModalHandlerDrivesTheDialog)
     });
     EXPECT_EQ(ShowModal(dialog), QDialog::Accepted);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("visto"));
+}
+
+// Nobody sits at a test process's screen: a box no script answers fails the test and is cancelled
+// at once, instead of waiting for a user.
+TEST(Dialogs, ABoxNoTestAnswersFailsTheTestAtOnce)
+{
+    int risposta = 0;
+    EXPECT_NONFATAL_FAILURE(risposta = MsgBox(QStringLiteral("SCRITTURA NON RIUSCITA"), vbOKCancel),
+                            "SCRITTURA NON RIUSCITA");
+    EXPECT_EQ(risposta, vbCancel);
+    std::optional<QString> testo = QStringLiteral("X");
+    EXPECT_NONFATAL_FAILURE(testo = InputBox(QStringLiteral("Codice prodotto")), "Codice prodotto");
+    EXPECT_EQ(testo, std::nullopt);
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("Prova"));
+    int esito = -1;
+    EXPECT_NONFATAL_FAILURE(esito = ShowModal(dialog), "Prova");
+    EXPECT_EQ(esito, QDialog::Rejected);
 }
 
 namespace
@@ -77,6 +97,7 @@ TEST(Dialogs, StandardButtonsSpeakItalian)
         {vbOKCancel, {"OK", "Annulla"}, "OK", vbOK},
         {vbAbortRetryIgnore, {"&Interrompi", "&Riprova", "&Ignora"}, "&Ignora", vbIgnore},
     };
+    testsupport::BoxVeri veri;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.texts.join(QLatin1Char(' ')).toStdString() + " -> " + c.press.toStdString());
         BoxVisto visto;
@@ -102,6 +123,7 @@ TEST(Dialogs, StandardButtonsSpeakItalian)
 // both are closed the window is active again, so its keys work without a click.
 TEST(Dialogs, BoxesHandTheKeysBackToTheirWindow)
 {
+    testsupport::BoxVeri veri;
     QWidget finestra;
     finestra.resize(300, 200);
     finestra.show();
