@@ -33,7 +33,7 @@ namespace nivaro
 namespace
 {
 
-const char *const kLimite = "limiteDigitazione";
+const char *const kLimite = kLimiteDigitazione;
 
 constexpr double kLarghezza = 11900, kAltezza = 8000, kTopPannelli = 1760, kAltezzaPannelli = 5400;
 constexpr double kTopComandi = 7320;

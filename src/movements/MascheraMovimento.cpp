@@ -43,7 +43,7 @@ namespace
 {
 
 constexpr int kCaselle = movimenti::ModuloMovimento::kCaselle;
-const char *const kLimite = "limiteDigitazione";
+const char *const kLimite = kLimiteDigitazione;
 
 QLabel *etichetta(QWidget *genitore, const QString &testo, long x, long y, long larghezza)
 {

@@ -69,6 +69,7 @@ PersClAu::PersClAu(dao::Database dati, dao::Database work, bool modoRendimento, 
 
     auto *avanzamento = new QHBoxLayout;
     Lbelab[0] = new QLabel(QStringLiteral("Elaboro Cliente"), this);
+    Lbelab[0]->setObjectName(QStringLiteral("Lbelab0"));
     Lbelab[1] = new QLabel(this);
     Lbelab[1]->setObjectName(QStringLiteral("Lbelab1"));
     Lbelab[1]->setFrameShape(QFrame::Box);
@@ -76,6 +77,7 @@ PersClAu::PersClAu(dao::Database dati, dao::Database work, bool modoRendimento, 
     Lbelab[1]->setMinimumWidth(90);
     Lbelab[1]->setStyleSheet(QStringLiteral("background: white; color: darkblue;"));
     lbAttendi = new QLabel(QStringLiteral("Estrazione dei Clienti in corso ..."), this);
+    lbAttendi->setObjectName(QStringLiteral("lbAttendi"));
     avanzamento->addWidget(Lbelab[0]);
     avanzamento->addWidget(Lbelab[1]);
     avanzamento->addWidget(lbAttendi);
@@ -157,14 +159,13 @@ void PersClAu::ElaboraClienti()
     m_fermare = false;
     try {
         personalizzazione::PersonalizzazioneAutomatica motore(m_dati, o);
-        bool primo = true;
-        motore.impostaAvanzamento([this, &primo](std::int32_t cliente, long long) {
-            if (primo) {
-                lbAttendi->hide();
-                Lbelab[0]->show();
-                Lbelab[1]->show();
-                primo = false;
-            }
+        motore.impostaInizioScansione([this] {
+            lbAttendi->hide();
+            Lbelab[0]->show();
+            Lbelab[1]->show();
+            QApplication::processEvents();
+        });
+        motore.impostaAvanzamento([this](std::int32_t cliente, long long) {
             Lbelab[1]->setText(QString::number(cliente));
             Lbelab[1]->repaint();
             QApplication::processEvents();

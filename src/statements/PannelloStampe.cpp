@@ -537,6 +537,8 @@ void PannelloStampe::PrtSI_Click()
     leggiForm();
     if (m_form.mTipoStampa == 3) {
         if (const std::optional<ErroreStampe> errore = m_form.valida()) {
+            // With nothing to print the titles and the two ticks are kept all the same.
+            if (errore->box == ErroreStampe::kSceltaStampa) scriviTitoli();
             forms::MsgBox(errore->messaggio, forms::vbOKOnly);
             CampoTesto::SospendiControlli sospesi;
             if (errore->box == ErroreStampe::kSceltaStampa)

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 
 namespace nivaro
 {
@@ -437,9 +438,11 @@ void ProssimoCampo(QWidget *da)
 
 void AvanzaCampo(QLineEdit *box)
 {
+    if (!box) return;
+    const int limite = box->property(kLimiteDigitazione).toInt();
+    const int massimo = limite > 0 ? std::min(limite, box->maxLength()) : box->maxLength();
     // QLineEdit's default maximum (32767) stands for "no maximum", as 0 did.
-    if (box && box->maxLength() > 0 && box->maxLength() < 32767 && box->text().size() == box->maxLength())
-        ProssimoCampo(box);
+    if (massimo > 0 && massimo < 32767 && box->text().size() == massimo) ProssimoCampo(box);
 }
 
 namespace
@@ -537,7 +540,12 @@ CampoTesto::CampoTesto(QLineEdit *box, Filtro filtro)
     box->setProperty(kComportamento, QVariant::fromValue(static_cast<QObject *>(this)));
     box->installEventFilter(this);
     FiltraIncollaggi();
-    connect(box, &QLineEdit::textEdited, this, [this] { AvanzaCampo(m_box); });
+    connect(box, &QLineEdit::textEdited, this, [this] {
+        // Deleting never moves on, even in a stored text longer than typing may reach.
+        const bool accorciato = m_lunghezzaPrima >= 0 && m_box->text().size() < m_lunghezzaPrima;
+        m_lunghezzaPrima = -1;
+        if (!accorciato) AvanzaCampo(m_box);
+    });
 }
 
 CampoTesto *CampoTesto::applica(QLineEdit *box, Filtro filtro)
@@ -614,6 +622,7 @@ bool CampoTesto::eventFilter(QObject *oggetto, QEvent *evento)
         uscito(static_cast<QFocusEvent *>(evento)->reason());
         break;
     case QEvent::KeyPress:
+        m_lunghezzaPrima = int(m_box->text().size());
         return tasto(static_cast<QKeyEvent *>(evento));
     case QEvent::MouseButtonDblClick:
         if (m_ricerca) {

@@ -47,7 +47,11 @@ int CodiceCarattere(const QKeyEvent &evento);
 
 // Whole text selected, remembered in gValorePrecedente (trimmed).
 void SelezionaTesto(QLineEdit *box);
-// Moves the focus to the next control in tab order when the box is full.
+// A box that shows a longer stored text whole widens its maximum length past what typing may
+// reach; this property of the box holds the typing limit, and the auto-advance compares with it.
+inline constexpr const char *kLimiteDigitazione = "limiteDigitazione";
+// Moves the focus to the next control in tab order when the box is full: its text reaches the
+// typing limit (kLimiteDigitazione) or, without one, the maximum length.
 void AvanzaCampo(QLineEdit *box);
 // Focus to the next control of the window that takes focus by Tab.
 void ProssimoCampo(QWidget *da);
@@ -129,7 +133,8 @@ class CampoTesto : public QObject
     QChar m_separatore;
     bool m_invioAvanza = true;
     QString m_precedente;
-    bool m_entrato = false; // entered since the box was last shown
+    int m_lunghezzaPrima = -1; // the text's length before the key being handled; -1 none
+    bool m_entrato = false;    // entered since the box was last shown
     std::function<void()> m_controllo;
     std::function<void()> m_ricerca;
     QPointer<QWidget> m_sospeso; // the no-check button that took the focus

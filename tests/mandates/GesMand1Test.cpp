@@ -449,6 +449,30 @@ TEST_F(GesMand1Test, CurrentAccountKeepsItsBalanceMovementAndLongTexts)
     EXPECT_EQ(box(25)->text(), QStringLiteral("IT60X0542811101000000123456"));
 }
 
+// Shortening a stored text longer than its box, character by character, keeps the focus in the box;
+// typing up to the box's length moves it on as in any box.
+TEST_F(GesMand1Test, BackspaceInALongStoredTextKeepsTheFocus)
+{
+    const QString lungo = QStringLiteral("IT60X0542811101000000123456 VARIE 1");
+    aggiorna(QStringLiteral("ManMappa = 'C', ManContraente = '%1'").arg(lungo));
+    apriSchermo();
+    QLineEdit *iban = box(25);
+    ASSERT_EQ(iban->text(), lungo);
+    fuoco(25);
+    ASSERT_EQ(QApplication::focusWidget(), iban);
+    QTest::keyClick(iban, Qt::Key_End);
+    for (int n = int(lungo.size()) - 1; n >= 26; --n) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        eventi();
+        ASSERT_EQ(QApplication::focusWidget(), iban) << "at " << n << " characters";
+        EXPECT_EQ(iban->text(), lungo.left(n));
+    }
+    QTest::keyClick(iban, Qt::Key_7);
+    eventi();
+    EXPECT_EQ(iban->text().size(), 27);
+    EXPECT_NE(QApplication::focusWidget(), iban);
+}
+
 // The catalogue keeps the mode and product its last opener left (it reads them when it opens): the
 // mandate's product box opens it to pick, whatever opened it before.
 TEST_F(GesMand1Test, ProductPickerOpensToPickAfterEveryOtherOpener)

@@ -397,4 +397,24 @@ TEST_F(PersClAuSchermo, ElaboraPersonalizzaERifaLElencoDelControlloDopo)
     EXPECT_EQ(elenco(), (QStringList{"1", "2", "3"}));
 }
 
+// The progress line shows as soon as the scan starts, whether or not a client then qualifies.
+TEST_F(PersClAuSchermo, IlProgressoSiVedeDallInizioDellaScansione)
+{
+    PersClAu s(libro.db.dati(), libro.db.work(), false);
+    const auto etichetta = [&s](const char *nome) {
+        return s.findChild<QLabel *>(QString::fromLatin1(nome));
+    };
+    ASSERT_TRUE(etichetta("Lbelab0"));
+    EXPECT_TRUE(etichetta("Lbelab0")->isHidden());
+    EXPECT_EQ(etichetta("Lbelab0")->text(), QStringLiteral("Elaboro Cliente"));
+    s.saldo()->setText(QStringLiteral("99999999"));
+    dialoghi.answer(forms::vbOK);
+    s.bottone(0)->click();
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_EQ(dialoghi.lastBox().prompt, QStringLiteral("Personalizzato nessun Cliente"));
+    EXPECT_FALSE(etichetta("Lbelab0")->isHidden());
+    EXPECT_FALSE(etichetta("Lbelab1")->isHidden());
+    EXPECT_TRUE(etichetta("lbAttendi")->isHidden());
+}
+
 } // namespace

@@ -347,8 +347,8 @@ TEST_F(PannelloStampeTest, RiskSettingsRoundTrip)
     p.PrtNO->click();
     EXPECT_EQ(ini("TITOLO3"), QString());
 
-    // A confirm with neither print ticked says what to tick and writes nothing; with the risk-class
-    // print ticked it writes every key, trimmed.
+    // A confirm with neither print ticked says what to tick and writes the titles and both ticks,
+    // trimmed, printing nothing; with the risk-class print ticked it writes them and prints.
     voce(s, 7);
     p.chk2Tot->click();
     p.Btxt[2]->setText(QStringLiteral("100"));
@@ -362,7 +362,13 @@ TEST_F(PannelloStampeTest, RiskSettingsRoundTrip)
     ASSERT_EQ(box.boxes().size(), 1u);
     EXPECT_EQ(box.lastBox().prompt, QStringLiteral("INDICARE LA STAMPA: Buoni/Cattivi O Differenziale"));
     EXPECT_TRUE(s.pctStampe->isVisible());
-    EXPECT_EQ(ini("TITOLO1"), QStringLiteral("SALVATO"));
+    EXPECT_TRUE(chiamate.empty());
+    EXPECT_EQ(ini("TITOLO1"), QStringLiteral("PRIMO"));
+    EXPECT_EQ(ini("TITOLO4"), QStringLiteral("QUARTO"));
+    EXPECT_EQ(ini("TITOLOT2"), QStringLiteral("SCADENZA"));
+    EXPECT_EQ(ini("TITS04"), QStringLiteral("S04"));
+    EXPECT_EQ(ini("SITBCPIR"), QStringLiteral("0"));
+    EXPECT_EQ(ini("MOVMOVBC"), QStringLiteral("0"));
     p.chkBCPir->setChecked(true);
     p.PrtSI->click();
     EXPECT_EQ(box.boxes().size(), 1u) << box.lastBox().prompt.toStdString();

@@ -183,9 +183,7 @@ class Costruzione
                 righe.push_back(std::move(r));
             }
         }
-        std::stable_sort(righe.begin(), righe.end(), [](const Riga &a, const Riga &b) {
-            return std::tie(a.cliente.codice, a.data) < std::tie(b.cliente.codice, b.data);
-        });
+        // Month by month, as written: a paired client takes the first of these rows that brings it in.
         return righe;
     }
 

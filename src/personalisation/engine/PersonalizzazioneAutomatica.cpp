@@ -69,6 +69,7 @@ EsitoPersonalizzazione PersonalizzazioneAutomatica::ElaboraClienti()
             esito.nessunMovimento = true;
             return esito;
         }
+        if (m_inizio) m_inizio();
         // One more pass after the last row closes the last mandate and client.
         for (bool fine = false; !fine;) {
             fine = rs.eof();

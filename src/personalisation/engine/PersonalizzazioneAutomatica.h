@@ -51,6 +51,9 @@ class PersonalizzazioneAutomatica
         m_avanzamento = std::move(f);
     }
 
+    // Called once when the scan of the movements starts, before any client is valued.
+    void impostaInizioScansione(std::function<void()> f) { m_inizio = std::move(f); }
+
     // ElaboraClienti. Each client's rows are written in one transaction; an error rolls that
     // client back and stops the run, and is returned, not raised.
     EsitoPersonalizzazione ElaboraClienti();
@@ -63,6 +66,7 @@ class PersonalizzazioneAutomatica
     dao::Database m_dati;
     OpzioniPersonalizzazione m_opzioni;
     std::function<bool(std::int32_t, long long)> m_avanzamento;
+    std::function<void()> m_inizio;
     dao::Recordset m_indici;
 };
 

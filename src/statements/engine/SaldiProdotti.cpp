@@ -12,6 +12,7 @@
 #include "valuation/RicercheValutazione.h"
 
 #include <QHash>
+#include <QStringList>
 #include <cmath>
 
 namespace nivaro
@@ -389,6 +390,39 @@ RiepilogoSaldi RiepilogoSaldiDal(const ContestoSaldi &c, const QString &dal, con
     if (e.fase == EsitoMovimentiLavoro::Fase::Copia) return s;
 
     RicercheValutazione r = ricerche(c);
+    // The opening positions carry no units of the gain and loss entries (X) before the date: the
+    // product lines beside this total count them, so they are read here, by mandate.
+    struct QuoteX {
+        double quote = 0;
+        QString prodotto, moneta;
+    };
+    QHash<QString, QuoteX> xPrima;
+    if (rq.saldiIniziali) {
+        vb::ResumeNext([&] {
+            const QString t = TabellaMovimentiAmmessa(c.tabMovimenti);
+            const FiltroCliente f = FiltroCliente(c.cliente).conMarriage(c.marriage).conCollegati(c.marriage);
+            QString sql =
+                QStringLiteral("SELECT %1.MovMandato, %1.MovQuote, TabCausali.Segno, TabProdotti.Codice, "
+                               "TabProdotti.Moneta FROM %1 INNER JOIN TabCausali ON TabCausali.Codice = "
+                               "%1.MovCausale INNER JOIN Mandati ON Mandati.ManMandato = %1.MovMandato "
+                               "INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto "
+                               "WHERE %1.MovData < ? AND TabCausali.Tipo = 'X' AND "
+                               "TabProdotti.BuoniCattivi > '0'")
+                    .arg(t);
+            dao::Params params{dao::Value(rq.dal + rq.saldiIniOggi)};
+            Aggiungi(sql, params, f.mandatiDelCliente(QStringLiteral("Mandati.ManMandato")));
+            dao::Recordset rs = c.dati.openRecordset(sql, dao::RecordsetType::Snapshot, params);
+            for (; !rs.eof(); rs.moveNext()) {
+                QuoteX &x = xPrima[testoCampo(rs, 0)];
+                const QString segno = testoCampo(rs, 2);
+                const double q = campi::numero(rs.field(1));
+                x.quote += segno == QLatin1String("+") ? q : segno == QLatin1String("-") ? -q : 0;
+                x.prodotto = testoCampo(rs, 3);
+                x.moneta = testoCampo(rs, 4);
+            }
+            rs.close();
+        });
+    }
     // The accrued coupons the situation's valuation added, units by mandate: the product lines
     // carry them in their plus/minus when their causal is of type X.
     QHash<QString, double> ratei;
@@ -444,7 +478,7 @@ RiepilogoSaldi RiepilogoSaldiDal(const ContestoSaldi &c, const QString &dal, con
                 moneta = testoCampo(rs, 8);
                 indice = r.indice(testoCampo(rs, 7), c.dataAl);
                 f = Flussi{};
-                quoteX = 0;
+                quoteX = xPrima.take(mandato).quote;
             }
             const Importi i = importi(rs, 1, 3, 4, 2);
             // As in the valuation that gives the product lines beside this total their figures:
@@ -456,6 +490,18 @@ RiepilogoSaldi RiepilogoSaldiDal(const ContestoSaldi &c, const QString &dal, con
         }
         if (!mandato.isEmpty()) chiudi();
         rs.close();
+        // A mandate held before the date only through such entries has no row of its own.
+        QStringList restanti = xPrima.keys();
+        restanti.sort();
+        for (const QString &m : restanti) {
+            const QuoteX x = xPrima.take(m);
+            mandato = m;
+            moneta = x.moneta;
+            indice = r.indice(x.prodotto, c.dataAl);
+            f = Flussi{};
+            quoteX = x.quote;
+            chiudi();
+        }
     });
     return s;
 }

@@ -112,11 +112,11 @@ TEST_F(ElencoAppuntamentiTest, VisitePeriodicheDeiMesiScelti)
         {"end year 2026 counts too",
          richiesta("01/12/2025", "31/05/2026", {5}),
          {"120|01/05/2026|OLD|*******| | | | ", "120|01/05/2026|VIS|VISITA|255| |C|C"}},
-        {"client order, then month",
+        {"month by month, clients within a month",
          richiesta("01/03/2027", "31/05/2027", {3, 5}),
          {"120|01/03/2027|TEL|TELEFONATA|0| | | ", "120|01/03/2027|VIS|VISITA|255| | | ",
-          "120|01/05/2027|OLD|*******| | | | ", "120|01/05/2027|VIS|VISITA|255| | | ",
-          "121|01/03/2027| | | | | | ", "123|01/03/2027| | | | | | "}},
+          "121|01/03/2027| | | | | | ", "123|01/03/2027| | | | | | ", "120|01/05/2027|OLD|*******| | | | ",
+          "120|01/05/2027|VIS|VISITA|255| | | "}},
     };
     for (const auto &c : casi) {
         EXPECT_EQ(elenco(c.r), c.attese) << c.caso;
@@ -129,8 +129,9 @@ TEST_F(ElencoAppuntamentiTest, PeriodoAcavalloEDateInvertite)
 {
     libro.cliente(120, "ROSSI");
     libro.visiteNeiMesi(120, {2, 11});
+    // Written in calendar-month order, each month in the year it falls in within the period.
     EXPECT_EQ(elenco(richiesta("01/10/2024", "31/03/2025", {11, 2})),
-              (QStringList{"120|01/11/2024| | | | | | ", "120|01/02/2025| | | | | | "}));
+              (QStringList{"120|01/02/2025| | | | | | ", "120|01/11/2024| | | | | | "}));
     EXPECT_EQ(esito.inizioPeriodo, giorno(1, 10, 2024));
     EXPECT_EQ(esito.finePeriodo, giorno(31, 3, 2025));
 
@@ -201,6 +202,22 @@ TEST_F(ElencoAppuntamentiTest, ClientiAbbinatiUnaVoltaSola)
     r.abbinati = true;
     r.visitePeriodiche = false;
     EXPECT_EQ(elenco(r), (QStringList{"131|10/03/2026 09:00|VIS| | |S|A|A"}));
+}
+
+// The paired client takes the month and state of the first periodic row that brings it in, in the
+// order the rows are written: month by month.
+TEST_F(ElencoAppuntamentiTest, LAbbinatoPrendeLaPrimaVisitaDelMese)
+{
+    for (long c : {120, 121, 130})
+        libro.cliente(c, QString("CLIENTE %1").arg(c));
+    libro.visiteNeiMesi(120, {5});
+    libro.modelloVisita(120, 5, "VIS", 27);
+    libro.visiteNeiMesi(121, {3});
+    for (long c : {120, 121, 130})
+        libro.abbinamento(7, c);
+    EXPECT_EQ(elenco(richiesta("01/03/2027", "31/05/2027", {3, 5})),
+              (QStringList{"121|01/03/2027| | | | | | ", "120|01/05/2027|VIS|*******| | |C|C",
+                           "130|01/03/2027| | | |A| | "}));
 }
 
 TEST_F(ElencoAppuntamentiTest, FiltroDiZona)

@@ -387,4 +387,32 @@ TEST_F(SaldiProdottiTest, TheTotalCountsNoUnitsOfReinvestmentsAndValuesGainsAndL
     gTabMovTemp.clear();
 }
 
+// From any date the balance at the end date is the one of the whole history, whatever gains and
+// losses (X) came before that date: the opening positions carry no units of theirs.
+TEST_F(SaldiProdottiTest, TheTotalFromADateKeepsTheGainsAndLossesBeforeIt)
+{
+    gTabMovTemp = QStringLiteral("MovCliente");
+    libro.mandato(QStringLiteral("M1"), QStringLiteral("0001"));
+    libro.versamento(QStringLiteral("M1"), D - 40, 1000, 100);
+    libro.movimento(QStringLiteral("M1"), QStringLiteral("012"), D - 30, 60, 3);
+    libro.movimento(QStringLiteral("M1"), QStringLiteral("013"), D - 25, 60, 5);
+    libro.versamento(QStringLiteral("M1"), D - 5, 120, 10);
+    // Sold out before the date, a gain left: no opening position, no movement after the date.
+    libro.mandato(QStringLiteral("M2"), QStringLiteral("0002"));
+    libro.versamento(QStringLiteral("M2"), D - 40, 500, 50);
+    libro.prelievo(QStringLiteral("M2"), D - 38, 500, 50);
+    libro.movimento(QStringLiteral("M2"), QStringLiteral("012"), D - 35, 40, 4);
+    libro.indice(QStringLiteral("0001"), D - 50, 12);
+    libro.indice(QStringLiteral("0002"), D - 50, 10);
+    c.lordo = true;
+    const double tutto = RiepilogoSaldiDal(c, QStringLiteral("01/01/1900")).saldo;
+    ASSERT_DOUBLE_EQ(tutto, 1296 + 40);
+    for (const int giorni : {36, 28, 15, 1}) {
+        const QString dal = vb::Format(vb::Date(D - giorni), QStringLiteral("dd/mm/yyyy"));
+        SCOPED_TRACE(dal.toStdString());
+        EXPECT_DOUBLE_EQ(RiepilogoSaldiDal(c, dal).saldo, tutto);
+    }
+    gTabMovTemp.clear();
+}
+
 } // namespace
