@@ -1,9 +1,12 @@
 // The all-clients personalisation check over generated books, every client personalised, against
 // one bare SQLite pass over the same movements joined to their mandates and products, reading
-// every column the check reads of them, each in its stored type (see LetturaGrezza.h). The ratio
-// check / pass says how much the check spends beyond the one read it cannot avoid: the analysis,
-// the rate solver, the results written (committed in short batches); it should stay at most
-// 2.2 on the 2,000-client book.
+// every column the check reads of them, each in its stored type (see LetturaGrezza.h), in the
+// table's own order as the check reads them. The ratio check / pass says how much the check spends
+// beyond the one read it cannot avoid: the analysis, the rate solver, the results written
+// (committed in short batches); it should stay at most 2.0 on the 2,000-client book. Compare the
+// medians of interleaved repetitions, e.g.
+//   ControlloBench --benchmark_filter='PassataSQLite$|AnalisiAutomatica$' --benchmark_repetitions=9
+//       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 //
 // The heavy book (2,000 clients, 20,000 mandates, about a million movements) takes minutes to
 // generate: with NIVARO_LIBRO_PESANTE naming a folder the book is generated there once and
@@ -107,6 +110,8 @@ double piccoMB()
     return 0;
 }
 
+// The movements scanned in the table's order, each row's mandate and product found by their keys:
+// left to itself SQLite walks the mandates and reaches every movement through the mandate index.
 void passata(benchmark::State &state, LibroPersonalizzato &l)
 {
     sqlite3 *db = l.ws().handle();
@@ -115,10 +120,9 @@ void passata(benchmark::State &state, LibroPersonalizzato &l)
         db,
         "SELECT Movimenti.MovCodice, MovMandato, MovData, MovImporto, MovQuote, MovSpese, MovCommissioni, "
         "MovCausale, Mandati.ManProdotto, TabProdotti.Codice, TabProdotti.Descrizione, TabProdotti.Gruppo, "
-        "TabProdotti.Moneta, TabProdotti.BuoniCattivi, TabProdotti.Categoria FROM Movimenti INNER JOIN "
-        "Mandati ON Mandati.ManMandato = Movimenti.MovMandato INNER JOIN TabProdotti ON TabProdotti.Codice = "
-        "Mandati.ManProdotto WHERE MovData <= ? ORDER BY MovMandato, MovData, MovCausale, "
-        "Movimenti.MovCodice",
+        "TabProdotti.Moneta, TabProdotti.BuoniCattivi, TabProdotti.Categoria FROM Movimenti CROSS JOIN "
+        "Mandati ON Mandati.ManMandato = Movimenti.MovMandato CROSS JOIN TabProdotti ON TabProdotti.Codice = "
+        "Mandati.ManProdotto WHERE MovData <= ?",
         -1, &st, nullptr);
     bench::LettiGrezzi letti;
     for (auto _ : state) {

@@ -1,9 +1,12 @@
 // The whole situation of a large client (100 mandates, 10,000 movements): extraction into the work
 // table, valuation into MovimentiFinti with every mandate's rate, and the portfolio's subtotal
-// rate; against one plain SQLite query that reads the same movements, every column in its stored
-// type (see LetturaGrezza.h). The ratio situation / query says how much the situation spends
-// beyond reading the client's movements once: the extract written to the work table, the valuation
-// and the rates.
+// rate; against the raw read of the rows it works on: the client's movements of the period, every
+// column, with their mandate's product, straight from SQLite in their stored types (see
+// LetturaGrezza.h). The ratio situation / read says how much the situation spends beyond reading
+// the client's movements once: the extract written to the work table, the valuation and the rates.
+// Compare the medians of interleaved repetitions, e.g.
+//   SituazioneBench --benchmark_filter='ClienteGrande' --benchmark_repetitions=15
+//       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 #include "ApriLibro.h"
 #include "LetturaGrezza.h"
 #include "platform/dao/Dao.h"
@@ -165,8 +168,9 @@ void BM_SituazioneTirPortafoglio(benchmark::State &state)
 }
 BENCHMARK(BM_SituazioneTirPortafoglio)->Unit(benchmark::kMillisecond);
 
-// The floor: the client's movements read once, straight from SQLite, with the mandate, causal and
-// product columns the valuation reads of them.
+// The floor: the rows the extract copies (the client's mandates as holder, the period's movements,
+// every column) with the product of their mandate, which the valuation reads of each; the product
+// and causal tables are a few rows the engine reads once, not per movement.
 void BM_QueryGrezzaClienteGrande(benchmark::State &state)
 {
     ClienteGrande &c = cliente();
@@ -175,19 +179,16 @@ void BM_QueryGrezzaClienteGrande(benchmark::State &state)
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(
         db,
-        "SELECT Movimenti.*, Mandati.ManProdotto, TabCausali.Segno, TabCausali.Tipo, "
-        "TabProdotti.Descrizione, "
-        "TabProdotti.BuoniCattivi, TabProdotti.Moneta, TabProdotti.Categoria, TabProdotti.Gruppo FROM "
-        "Movimenti INNER JOIN Cointestatari ON Cointestatari.CoMandato = Movimenti.MovMandato INNER JOIN "
-        "Mandati ON Mandati.ManMandato = Movimenti.MovMandato INNER JOIN TabCausali ON TabCausali.Codice = "
-        "Movimenti.MovCausale INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto WHERE "
-        "Cointestatari.CoCliente = ? AND Cointestatari.CoIntestato < 1 AND Movimenti.MovData BETWEEN ? AND ?",
+        "SELECT Movimenti.*, Mandati.ManProdotto FROM Movimenti INNER JOIN Mandati ON "
+        "Mandati.ManMandato = Movimenti.MovMandato INNER JOIN Cointestatari ON "
+        "Cointestatari.CoMandato = Movimenti.MovMandato WHERE Movimenti.MovData BETWEEN ? AND ? "
+        "AND Cointestatari.CoCliente = ? AND Cointestatari.CoIntestato < 1",
         -1, &st, nullptr);
     long long righe = 0;
     for (auto _ : state) {
-        sqlite3_bind_int(st, 1, 1);
-        sqlite3_bind_int(st, 2, kPrimoGiorno);
-        sqlite3_bind_int(st, 3, kUltimoGiorno);
+        sqlite3_bind_int(st, 1, kPrimoGiorno);
+        sqlite3_bind_int(st, 2, kUltimoGiorno);
+        sqlite3_bind_int(st, 3, 1);
         bench::LettiGrezzi letti;
         bench::leggiTutto(st, letti);
         righe = letti.righe;

@@ -93,10 +93,12 @@ Somma sommaScontata(std::span<const double> importi, Giorni &g, double tasso, co
                     double &somma)
 {
     somma = 0;
+    // (1 + rate) to a power of years: one logarithm for the rate, then a power of e per day.
+    const double logaritmo = std::log(1 + tasso);
     for (std::size_t d = 0; d < g.distinti.size(); ++d) {
         const double t = g.distinti[d];
         const double f =
-            t > o.giorniAnno ? std::pow(1 + tasso, t / o.giorniAnno) : 1 + tasso * t / o.giorniAnno;
+            t > o.giorniAnno ? std::exp(t / o.giorniAnno * logaritmo) : 1 + tasso * t / o.giorniAnno;
         if (!(f > 0) || !std::isfinite(f)) return Somma::Errore;
         g.fattori[d] = f;
     }

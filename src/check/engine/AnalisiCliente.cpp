@@ -3,6 +3,7 @@
 #include "check/engine/Arrotonda.h"
 #include "check/engine/TirControllo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -11,9 +12,13 @@ namespace nivaro::check
 
 QString codiceGruppo(const QString &gruppo)
 {
+    // Most codes have no capital to fold: they are shared as they are, with no copy made.
+    const auto maiuscola = [](QChar c) { return c.unicode() >= 'A' && c.unicode() <= 'Z'; };
+    const auto primo = std::find_if(gruppo.cbegin(), gruppo.cend(), maiuscola);
+    if (primo == gruppo.cend()) return gruppo;
     QString k = gruppo;
-    for (QChar &c : k)
-        if (c.unicode() >= 'A' && c.unicode() <= 'Z') c = QChar(c.unicode() + ('a' - 'A'));
+    for (auto c = k.begin() + (primo - gruppo.cbegin()); c != k.end(); ++c)
+        if (maiuscola(*c)) *c = QChar(c->unicode() + ('a' - 'A'));
     return k;
 }
 

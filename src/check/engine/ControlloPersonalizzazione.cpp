@@ -19,12 +19,22 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace nivaro::check
 {
 
 namespace
 {
+
+// Codes as their bytes: a lookup by a row's text makes no string of it.
+struct HashTesto {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+using PerTesto = std::unordered_map<std::string, int, HashTesto, std::equal_to<>>;
 
 // The opening positions carry coupons accrued up to this reference day, as the check asks.
 constexpr std::int32_t kRiferimentoCedole = 4;
@@ -244,6 +254,7 @@ class ControlloPersonalizzazione::Run
         qint64 codice;
         double data, importo, quote, spese, commissioni;
         int causale;
+        int grafia; // how the row spells its mandate's code
     };
     struct Mandato {
         QString codice;      // as the movements spell it
@@ -264,6 +275,11 @@ class ControlloPersonalizzazione::Run
     std::vector<Prodotto> m_prodotti;
     std::vector<Causale> m_causali;
     std::vector<Mandato> m_mandati;
+    struct Grafia {
+        int mandato;
+        QString codice;
+    };
+    std::vector<Grafia> m_grafie;
     QHash<std::int32_t, std::vector<Legame>> m_legami;
 };
 
@@ -324,38 +340,50 @@ ControlloPersonalizzazione::Run::Run(const dao::Database &dati, const OpzioniCon
         }
     }
     {
-        // Walked forward straight off the statement: the run keeps only its compact rows.
+        // One plain pass over the table, cheaper than following the index to every row; each
+        // mandate's rows are put in order afterwards. The run keeps only its compact rows.
         const QString t = TabellaMovimentiAmmessa(o.tabMovimenti);
         dao::Cursor rs = dati.openCursor(
-            QStringLiteral(
-                "SELECT MovCodice, MovMandato, MovData, MovImporto, MovQuote, MovSpese, MovCommissioni, "
-                "MovCausale FROM %1 WHERE MovData <= ? ORDER BY MovMandato, MovData, MovCausale, MovCodice")
+            QStringLiteral("SELECT MovCodice, MovMandato, MovData, MovImporto, MovQuote, MovSpese, "
+                           "MovCommissioni, MovCausale FROM %1 WHERE MovData <= ?")
                 .arg(t),
             {dao::Value(al)});
         using S = dao::Cursor::Storage;
         std::array<dao::Cursor::Cell, 8> c;
-        QByteArray ultimo, ultimaCausale;
-        int mandato = -1, causale = -1;
-        auto chiudi = [&] {
-            // Each mandate's rows are read in one stretch: its vector is trimmed to them once.
-            if (mandato >= 0) m_mandati[std::size_t(mandato)].movimenti.shrink_to_fit();
+        // Each spelling of a mandate code and each causal code, looked up once by its bytes.
+        PerTesto grafiaDi, causaleDi;
+        QHash<QString, int> grafiaNonTesto;
+        auto nuovaGrafia = [&](const QString &codice) {
+            m_grafie.push_back({mandati.value(codiceGruppo(codice), -1), codice});
+            return int(m_grafie.size() - 1);
         };
+        auto causaleDiCodice = [&](const QString &codice) { return causali.value(codiceGruppo(codice), -1); };
         for (; !rs.eof(); rs.moveNext()) {
             rs.cells(0, c);
-            const bool testoMandato = c[1].storage == S::Text;
-            if (mandato < 0 || !testoMandato || c[1].text != ultimo) {
-                chiudi();
-                const QString codiceMandato = testoCampo(rs.field(1));
-                ultimo = testoMandato ? c[1].text.toByteArray() : QByteArray();
-                mandato = mandati.value(codiceGruppo(codiceMandato), -1);
-                if (mandato >= 0 && m_mandati[std::size_t(mandato)].movimenti.empty())
-                    m_mandati[std::size_t(mandato)].codice = codiceMandato;
+            int grafia;
+            if (c[1].storage == S::Text) {
+                const std::string_view b(c[1].text.data(), std::size_t(c[1].text.size()));
+                auto it = grafiaDi.find(b);
+                if (it == grafiaDi.end())
+                    it = grafiaDi.emplace(b, nuovaGrafia(testoCampo(rs.field(1)))).first;
+                grafia = it->second;
+            } else {
+                const QString codice = testoCampo(rs.field(1));
+                auto it = grafiaNonTesto.constFind(codice);
+                if (it == grafiaNonTesto.constEnd()) it = grafiaNonTesto.insert(codice, nuovaGrafia(codice));
+                grafia = it.value();
             }
+            const int mandato = m_grafie[std::size_t(grafia)].mandato;
             if (mandato < 0 || m_mandati[std::size_t(mandato)].prodotto < 0) continue;
-            if (causale < 0 || c[7].storage != S::Text || c[7].text != ultimaCausale) {
-                causale = causali.value(codiceGruppo(testoCampo(rs.field(7))), -1);
-                ultimaCausale =
-                    c[7].storage == S::Text && causale >= 0 ? c[7].text.toByteArray() : QByteArray();
+            int causale;
+            if (c[7].storage == S::Text) {
+                const std::string_view b(c[7].text.data(), std::size_t(c[7].text.size()));
+                auto it = causaleDi.find(b);
+                if (it == causaleDi.end())
+                    it = causaleDi.emplace(b, causaleDiCodice(testoCampo(rs.field(7)))).first;
+                causale = it->second;
+            } else {
+                causale = causaleDiCodice(testoCampo(rs.field(7)));
             }
             if (causale < 0) continue;
             Movimento mv;
@@ -369,15 +397,30 @@ ControlloPersonalizzazione::Run::Run(const dao::Database &dati, const OpzioniCon
             mv.spese = campi::numero(rs, c[5], 5);
             mv.commissioni = campi::numero(rs, c[6], 6);
             mv.causale = causale;
+            mv.grafia = grafia;
             m_mandati[std::size_t(mandato)].movimenti.push_back(mv);
         }
-        chiudi();
     }
-    // The index gives the movements by mandate and date; within a day they go by code.
-    for (Mandato &m : m_mandati)
+    // Each mandate's movements by date; within a day by code. A mandate whose rows spell its code
+    // more ways than one is named as its first row in the index (mandate, date, causal, code).
+    std::vector<QByteArray> chiaveCausale;
+    for (const Causale &c : m_causali)
+        chiaveCausale.push_back(codiceGruppo(c.codice).toUtf8());
+    for (Mandato &m : m_mandati) {
+        if (m.movimenti.empty()) continue;
         std::stable_sort(m.movimenti.begin(), m.movimenti.end(), [](const Movimento &a, const Movimento &b) {
             return a.data != b.data ? a.data < b.data : a.codice < b.codice;
         });
+        const Movimento *primo = &m.movimenti.front();
+        for (const Movimento &mv : m.movimenti) {
+            if (mv.data != primo->data) break;
+            const int c =
+                chiaveCausale[std::size_t(mv.causale)].compare(chiaveCausale[std::size_t(primo->causale)]);
+            if (c < 0 || (c == 0 && mv.codice < primo->codice)) primo = &mv;
+        }
+        m.codice = m_grafie[std::size_t(primo->grafia)].codice;
+        m.movimenti.shrink_to_fit();
+    }
     {
         dao::Cursor rs =
             dati.openCursor(QStringLiteral("SELECT CoMandato, CoCliente, CoIntestato FROM Cointestatari"));
