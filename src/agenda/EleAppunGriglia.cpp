@@ -183,6 +183,7 @@ void EleAppun::doppioClic()
     const int col = m_colonnaCliccata;
     if (col == Col::CODICE || col == Col::NOMINATIVO) {
         if (cliente < 999999999) {
+            // The list holds no extract of the row's client: the situation extracts him itself.
             PassaggioSitCliente p;
             p.cliente = cliente;
             ApriSitCliente(p, this);

@@ -337,6 +337,7 @@ RicercheElenco EleAppun::ricercheElenco()
     r.scegliCliente = [this](const std::vector<ClienteTrovato> &clienti) -> std::optional<ClienteTrovato> {
         if (!ServiziCliente().scegliDaLista) return std::nullopt;
         gCercaSuChiusi = false;
+        PreferisciNellaLista(Txt[9]);
         const std::int32_t scelto = ServiziCliente().scegliDaLista(Txt[10]->text().trimmed(), Txt[10]);
         for (const ClienteTrovato &c : clienti)
             if (c.codice == scelto && scelto > 0) return c;

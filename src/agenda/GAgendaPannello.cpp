@@ -470,6 +470,7 @@ RicercheAppuntamento GAgenda::ricerche()
     r.scegliCliente = [this](const std::vector<ClienteTrovato> &) -> std::optional<ClienteTrovato> {
         // The client list under the name box.
         if (!ServiziCliente().scegliDaLista) return std::nullopt;
+        PreferisciNellaLista(Txt[6]);
         const std::int32_t codice = ServiziCliente().scegliDaLista(Txt[7]->text().trimmed(), Txt[7]);
         if (codice < 1) return std::nullopt;
         LeggiTestataCliente(codice);

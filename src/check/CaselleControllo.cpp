@@ -8,6 +8,7 @@
 #include "data/DateMovimenti.h"
 #include "data/GlobaliDati.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 #include "ui/CampoTesto.h"
 #include "ui/CaselleCliente.h"
@@ -22,7 +23,6 @@ namespace nivaro
 void CkPersCl::PulisciCampi()
 {
     gParametro = 0;
-    mSaltaControllo = false;
     mCampoCorrente = 1;
     for (int i = 1; i <= 8; ++i)
         Txt[std::size_t(i)]->setText(QStringLiteral(" "));
@@ -44,6 +44,7 @@ FonteClienti CkPersCl::fonteClienti()
         gCodCliente = 0;
         gCercaSuChiusi = false;
         if (ServiziCliente().chiusiNellaLista) ServiziCliente().chiusiNellaLista(false);
+        PreferisciNellaLista(Txt[1]);
         return ServiziCliente().scegliDaLista(vb::Trim(Txt[2]->text()), Txt[2]);
     };
     return f;
@@ -65,6 +66,8 @@ bool CkPersCl::controllaCampo(int indice)
     mCaricamento = true;
     gParametro = 0;
     sincronizzaCampi(true);
+    // A name is checked against the client the screen shows, not whoever another screen left.
+    if (indice == 2) mCampi.codCliente = clienteSchermo().codice;
     const int errore = mCampi.ControllaCampo(indice, fonteClienti());
     if (indice <= 2) {
         gCodCliente = mCampi.codCliente;
@@ -89,19 +92,21 @@ void CkPersCl::campoEntrato(int indice)
     // The box with the focus is the current one whatever the flag says: the keys (arrows, Enter,
     // F4) follow it.
     mCampoCorrente = indice;
-    if (mSaltaControllo) return;
     gParametro = 0;
 }
 
 void CkPersCl::campoUscito(int indice)
 {
-    if (mSaltaControllo) {
-        mSaltaControllo = false;
-        // The flag only spares a box the user did not touch: a typed code or name always names
-        // the client, whatever action ran before.
-        if (!Txt[std::size_t(indice)]->isModified()) return;
-    }
     if (gParametro > 0) return;
+    // Leaving a box that still shows the analysed client checks nothing: a name shared by
+    // several clients would ask again which one is meant.
+    const QString codice = vb::Trim(Txt[1]->text());
+    const bool stessoCodice = clienteSchermo().codice == 0
+                                  ? codice.isEmpty()
+                                  : vb::ValOrZero<std::int32_t>(codice) == clienteSchermo().codice;
+    if (indice <= 2 && stessoCodice && vb::Trim(Txt[2]->text()) == clienteSchermo().nome &&
+        tabellaClienteIntatta())
+        return;
     controllaCampo(indice);
     mCaricamento = false;
     if (gParametro == 0) {
@@ -109,7 +114,11 @@ void CkPersCl::campoUscito(int indice)
             Txt[2]->setFocus();
             return;
         }
-        if (indice <= 2 && gCodCliente != mClienteAnalizzato) {
+        if (indice <= 2 && gCodCliente <= 0) {
+            NessunCliente();
+            return;
+        }
+        if (indice <= 2 && (gCodCliente != clienteSchermo().codice || !tabellaClienteIntatta())) {
             mClienteAnalizzato = gCodCliente;
             AnalizzaCliente(QLatin1Char('='));
         }
@@ -123,19 +132,66 @@ void CkPersCl::campoUscito(int indice)
     Txt[std::size_t(campo)]->selectAll();
 }
 
-bool CkPersCl::confermaCampoCliente()
+bool CkPersCl::analizzaClienteCasella()
 {
-    // A code or name typed and not yet checked: check it now, as leaving the box would, so that
-    // the action never pairs the typed client with the figures of the one analysed before.
-    const int indice = mCampoCorrente;
-    if (indice < 1 || indice > 2) return true;
-    QLineEdit *box = Txt[std::size_t(indice)];
-    if (!box->isModified() || !box->hasFocus()) return true;
-    box->setModified(false);
-    mSaltaControllo = false;
+    // The box that changed is checked, as leaving it would: the name when only the name differs.
+    const bool soloNome = vb::ValOrZero<std::int32_t>(vb::Trim(Txt[1]->text())) == clienteSchermo().codice &&
+                          vb::Trim(Txt[2]->text()) != clienteSchermo().nome;
+    const int indice = soloNome && clienteSchermo().codice > 0 ? 2 : 1;
     gParametro = 0;
-    campoUscito(indice);
-    return gParametro == 0 && !(indice == 2 && mCampi.nomeSenzaScelta);
+    controllaCampo(indice);
+    mCaricamento = false;
+    if (gParametro != 0) {
+        SegnalaErrore();
+        const int campo = gParametro;
+        gParametro = 0;
+        mCampoCorrente = campo;
+        CampoTesto::SospendiControlli sospesi;
+        Txt[std::size_t(campo)]->setFocus();
+        Txt[std::size_t(campo)]->selectAll();
+        return false;
+    }
+    if (indice == 2 && mCampi.nomeSenzaScelta) {
+        Txt[2]->setFocus();
+        return false;
+    }
+    Txt[std::size_t(indice)]->setModified(false);
+    if (gCodCliente <= 0) {
+        NessunCliente();
+        return true;
+    }
+    mClienteAnalizzato = gCodCliente;
+    AnalizzaCliente(QLatin1Char('='));
+    return true;
+}
+
+bool CkPersCl::clienteDelBox()
+{
+    if (!clienteConfermato()) return false;
+    gCodCliente = clienteSchermo().codice;
+    return true;
+}
+
+void CkPersCl::RielaboraCliente()
+{
+    if (mCaricamento || !clienteConfermato() || clienteSchermo().codice <= 0) return;
+    gCodCliente = clienteSchermo().codice;
+    ElaboraControllo();
+}
+
+void CkPersCl::NessunCliente()
+{
+    mCaricamento = true;
+    Txt[1]->clear();
+    Txt[2]->clear();
+    mCaricamento = false;
+    gCodCliente = 0;
+    mClienteAnalizzato = 0;
+    SvuotaLavoro();
+    Picture1->hide();
+    LbTitolo[2]->hide();
+    MostraMenuCliente(false);
+    fissaClienteSchermo(0);
 }
 
 void CkPersCl::RicercaCampo()

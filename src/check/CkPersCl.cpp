@@ -13,6 +13,7 @@
 #include "platform/grid/DataGridModel.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 #include "ui/ChiudiProgramma.h"
 #include "ui/Clessidra.h"
@@ -250,6 +251,7 @@ void CkPersCl::AnalizzaCliente(QChar direzione)
     }
     if (gCodCliente <= 0) {
         SvuotaLavoro();
+        fissaClienteSchermo(0);
         return;
     }
     ClessidraOn();
@@ -274,10 +276,14 @@ void CkPersCl::AnalizzaCliente(QChar direzione)
         } catch (const std::exception &e) {
             forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, kTitolo);
         }
+        // The boxes and the extract now name this client together; the analysis reads him.
+        fissaClienteSchermo(gCodCliente, check::kTabMovControllo);
         MsgAspetta->hide();
         ElaboraControllo();
     }
     mClienteAnalizzato = gCodCliente;
+    // The boxes and the figures now name this client together.
+    fissaClienteSchermo(gCodCliente, check::kTabMovControllo);
     PosizioneCliente();
     MostraFrecce();
     ClessidraOff();
@@ -286,12 +292,15 @@ void CkPersCl::AnalizzaCliente(QChar direzione)
 
 void CkPersCl::ElaboraControllo()
 {
-    if (gCodCliente <= 0 || mCaricamento) return;
+    // Always the screen's own client, whose extract the work table holds, under his name.
+    const std::int32_t cliente = clienteSchermo().codice;
+    if (cliente <= 0 || mCaricamento) return;
+    gCodCliente = cliente;
     if (Mcp_stampa) Mcp_stampa->setEnabled(false);
     check::RisultatoAnalisi r;
     try {
         check::ControlloPersonalizzazione controllo(WorkspacePredefinito(), opzioni());
-        r = controllo.ElaboraControllo(gCodCliente, Txt[2]->text(), mDataDal, mDataAl, mAnalisiAutomatica);
+        r = controllo.ElaboraControllo(cliente, clienteSchermo().nome, mDataDal, mDataAl, mAnalisiAutomatica);
         mRigheGruppi = r.righeGruppi;
         MostraMessaggi(r);
     } catch (const std::exception &e) {
@@ -335,7 +344,6 @@ void CkPersCl::MostraMessaggi(const check::RisultatoAnalisi &r)
 void CkPersCl::Attivazione()
 {
     if (mScaricata) return;
-    mClienteAnalizzato = gCodCliente;
     if (gCodClienteCmd < 0) {
         // Ending without a word left the adviser guessing which client was wrong.
         forms::MsgBox(QStringLiteral("IL CLIENTE %1 NON E' NELL'ELENCO DEI CLIENTI PERSONALIZZATI")
@@ -349,8 +357,12 @@ void CkPersCl::Attivazione()
     ClessidraOn();
     if (gDatiModificati == 1) {
         gDatiModificati = 0;
-        gCodCliente = mClienteAnalizzato;
-        AnalizzaCliente(QLatin1Char('='));
+        // The screen's own client again, whoever the screens opened from here left current; at
+        // the first activation, the client the command line wrote into the box.
+        gCodCliente = clienteSchermo().codice > 0 ? clienteSchermo().codice
+                                                  : vb::ValOrZero<std::int32_t>(vb::Trim(Txt[1]->text()));
+        mClienteAnalizzato = gCodCliente;
+        if (gCodCliente > 0) AnalizzaCliente(QLatin1Char('='));
     } else {
         gDatiModificati = 0;
         try {
@@ -372,6 +384,8 @@ void CkPersCl::Attivazione()
         Txt[1]->clear();
         Txt[2]->clear();
         mCaricamento = false;
+        mClienteAnalizzato = 0;
+        fissaClienteSchermo(0);
     }
     ClessidraOff();
 }
@@ -441,7 +455,6 @@ bool CkPersCl::eventFilter(QObject *oggetto, QEvent *evento)
                qobject_cast<QFrame *>(oggetto) && oggetto->parent() == corpo) {
         AggiornaBlocco();
     } else if (evento->type() == QEvent::MouseButtonPress) {
-        if (oggetto == TDBGridCli->splitView(0)->viewport()) mSaltaControllo = false;
         for (grid::DataGrid *g : TDBGrid1)
             if (oggetto == g->splitView(0)->viewport()) g->splitView(0)->setFocus();
     } else if (evento->type() == QEvent::FocusIn) {

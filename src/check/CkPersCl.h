@@ -92,6 +92,9 @@ class CkPersCl : public Schermata
 
   protected:
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
+    QLineEdit *casellaCodice() const override { return Txt[1]; }
+    QLineEdit *casellaNome() const override { return Txt[2]; }
+    bool analizzaClienteCasella() override;
     bool event(QEvent *evento) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
@@ -143,7 +146,12 @@ class CkPersCl : public Schermata
     void campoEntrato(int indice);
     void campoUscito(int indice);
     bool controllaCampo(int indice);
-    bool confermaCampoCliente();
+    // Past the gate, the current client is the screen's own.
+    bool clienteDelBox();
+    // The figures again for the screen's client (a view option changed).
+    void RielaboraCliente();
+    // No client: the boxes and the figures empty together.
+    void NessunCliente();
     void SegnalaErrore();
     void RicercaCampo();
     void sincronizzaCampi(bool daiBox);
@@ -283,7 +291,6 @@ class CkPersCl : public Schermata
     std::unique_ptr<grid::ArrayGridModel> mModelloColori;
 
     bool mCaricamento = false;
-    bool mSaltaControllo = false;
     int mCampoCorrente = 0;
     std::int32_t mClienteAnalizzato = 0;
     std::int32_t mCodiceCmdMancante = 0;

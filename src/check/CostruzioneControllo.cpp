@@ -195,7 +195,6 @@ void CkPersCl::costruisciBarra()
     CmdEsci->setObjectName(QStringLiteral("CmdEsci"));
     colloca(CmdEsci, 7185, 0, 1275, 375);
     impostaBottoneUscita(CmdEsci);
-    connect(CmdEsci, &QPushButton::pressed, this, [this] { mSaltaControllo = true; });
     connect(CmdEsci, &QPushButton::clicked, this, [this] { CmdEsci_Click(); });
     LbTitolo[2] = titoloGriglia(QString(), QStringLiteral("LbTitolo2"), pctBase);
     colloca(LbTitolo[2], 8715, 510, 1410, 240);
@@ -445,6 +444,7 @@ void CkPersCl::costruisciPannelli()
 
         connect(chkMarry, &QCheckBox::clicked, this, [this] {
             gMarriage = chkMarry->isChecked();
+            gCodCliente = clienteSchermo().codice;
             if (gCodCliente > 0) AnalizzaCliente(QLatin1Char('='));
         });
         connect(chkScSaldo, &QCheckBox::clicked, this, [this] { chkScSaldo_Click(); });
@@ -485,7 +485,6 @@ void CkPersCl::costruisciPannelli()
             });
         }
         connect(Command1, &QPushButton::clicked, this, [this] {
-            mSaltaControllo = false;
             mParametriAperti = false;
             pctParam->hide();
             pctBase->setEnabled(true);

@@ -388,7 +388,6 @@ void CkPersCl::clienteScelto(int riga)
     if (codice.isNull() || !vb::IsNumeric(codice)) return;
     gCodCliente = std::int32_t(codice.toDouble());
     CmdEsci->setText(QStringLiteral("&USCITA"));
-    mSaltaControllo = true;
     PctGrdCli->hide();
     pctParam->setVisible(mParametriAperti);
     mCaricamento = true;
@@ -402,7 +401,6 @@ void CkPersCl::clienteScelto(int riga)
 
 void CkPersCl::intestazioneCliccata(int colonna, Qt::MouseButton bottone)
 {
-    mSaltaControllo = false;
     mVersoOrdine = bottone == Qt::LeftButton ? 1 : 2;
     mColonnaOrdine = colonna;
     if (mVersoOrdine != mVersoOrdinePrec || mColonnaOrdine != mColonnaOrdinePrec) FiltraElencoClienti();
@@ -412,18 +410,19 @@ void CkPersCl::intestazioneCliccata(int colonna, Qt::MouseButton bottone)
 
 void CkPersCl::movimentiMandato()
 {
-    const double codice = vb::Val(vb::Trim(Txt[1]->text()));
+    if (!clienteDelBox()) return;
+    const std::int32_t codice = clienteSchermo().codice;
     const int riga = TDBGrid1[0]->row();
     if (codice == 0 || riga < 0) return;
     const QString mandato = vb::Trim(testoCella(mModelli[0], riga, QStringLiteral("WkMandato")));
     if (mandato.isEmpty()) return;
     gCodMandato = mandato;
-    gCodCliente = std::int32_t(codice);
+    gCodCliente = codice;
     MostraModale(Schermo::EleMovCl, this);
     if (gDatiModificati != 1) return;
     // The movements changed: the client again.
     gDatiModificati = 0;
-    gCodCliente = vb::ValOrZero<std::int32_t>(vb::Trim(Txt[1]->text()));
+    gCodCliente = clienteSchermo().codice;
     AnalizzaCliente(QLatin1Char('='));
 }
 

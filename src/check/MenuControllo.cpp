@@ -46,11 +46,6 @@ namespace nivaro
 namespace
 {
 const QString kTitoloCancella = QStringLiteral("NIVARO - CANCELLA PERSONALIZZAZIONE");
-
-std::int32_t codiceBox(const QLineEdit *box)
-{
-    return vb::ValOrZero<std::int32_t>(vb::Trim(box->text()));
-}
 } // namespace
 
 void CkPersCl::costruisciVoce(QMenu *genitore, QAction *&voce, const char *nome, const QString &titolo,
@@ -87,9 +82,7 @@ void CkPersCl::costruisciMenu()
     costruisciVoce(nullptr, Mcp_elenco, "Mcp_elenco", QStringLiteral("&Elenco"), nessuno, &CkPersCl::Elenco);
     costruisciVoce(nullptr, Mcp_Foglio, "Mcp_Foglio", QStringLiteral("&Foglio Cli."), nessuno, nullptr);
     connect(Mcp_Foglio, &QAction::triggered, this, [this] {
-        if (!confermaCampoCliente()) return;
-        mSaltaControllo = true;
-        gCodCliente = codiceBox(Txt[1]);
+        if (!clienteDelBox()) return;
         ApriFoglioCliente(gCodCliente, QStringLiteral("FOGLIO EXCEL INESISTENTE"));
     });
     // "&Fine" and "&Foglio Cli." share Alt+F: it always ends the screen, as it does while the
@@ -97,9 +90,7 @@ void CkPersCl::costruisciMenu()
     PreferisciTastoAccesso(Mu_Fine, {menu});
     costruisciVoce(nullptr, Mcp_scheda, "Mcp_scheda", QStringLiteral("&Scheda Cli."), nessuno, nullptr);
     connect(Mcp_scheda, &QAction::triggered, this, [this] {
-        if (!confermaCampoCliente()) return;
-        mSaltaControllo = true;
-        gCodCliente = codiceBox(Txt[1]);
+        if (!clienteDelBox()) return;
         ApriSchedaCliente(gCodCliente);
     });
 
@@ -107,17 +98,13 @@ void CkPersCl::costruisciMenu()
     costruisciVoce(Mcp_Stampe, Mcp_stampa, "Mcp_stampa", QStringLiteral("&Stampa personalizzazione"), nessuno,
                    nullptr);
     connect(Mcp_stampa, &QAction::triggered, this, [this] {
-        if (!confermaCampoCliente()) return;
-        mSaltaControllo = true;
-        gCodCliente = codiceBox(Txt[1]);
+        if (!clienteDelBox()) return;
         StampaPersonalizzazione();
     });
     costruisciVoce(Mcp_Stampe, Mcp_VarSaldo, "Mcp_VarSaldo", QStringLiteral("&Stampa Mandati nei limiti"),
                    nessuno, nullptr);
     connect(Mcp_VarSaldo, &QAction::triggered, this, [this] {
-        if (!confermaCampoCliente()) return;
-        mSaltaControllo = true;
-        gCodCliente = codiceBox(Txt[1]);
+        if (!clienteDelBox()) return;
         StampaMandatiNeiLimiti();
     });
     costruisciVoce(Mcp_Stampe, Mcp_ExpExcel, "Mcp_ExpExcel", QStringLiteral("&Esporta su Excel"), nessuno,
@@ -127,44 +114,34 @@ void CkPersCl::costruisciMenu()
     costruisciVoce(Mcp_Varie, Mcp_appuntamento, "Mcp_appuntamento", QStringLiteral("Imposta &Appuntamento"),
                    QKeySequence(Qt::Key_F6), nullptr);
     connect(Mcp_appuntamento, &QAction::triggered, this, [this] {
-        if (!confermaCampoCliente()) return;
-        mSaltaControllo = true;
-        gCodCliente = codiceBox(Txt[1]);
+        if (!clienteDelBox()) return;
         if (gCodCliente > 0) ApriElencoAppuntamenti(this);
     });
     costruisciVoce(Mcp_Varie, Mcp_Azione, "Mcp_Azione", QStringLiteral("Imposta &Intervento"),
                    QKeySequence(Qt::Key_F8), nullptr);
     connect(Mcp_Azione, &QAction::triggered, this, [this] {
-        // For the current client, whatever the code box holds.
-        if (!confermaCampoCliente()) return;
-        mSaltaControllo = true;
+        // For the client the boxes show.
+        if (!clienteDelBox() || gCodCliente <= 0) return;
         MostraModale(Schermo::InsAzion, this);
     });
     costruisciVoce(Mcp_Varie, Mcp_GesCli, "Mcp_GesCli", QStringLiteral("&Gestione Anagrafica"),
                    QKeySequence(Qt::Key_F9), nullptr);
     connect(Mcp_GesCli, &QAction::triggered, this, [this] {
-        if (!confermaCampoCliente()) return;
-        mSaltaControllo = true;
         // An empty code box opens the record with no client: the user types a code or creates one.
-        gCodCliente = std::max(0, codiceBox(Txt[1]));
+        if (!clienteDelBox()) return;
         MostraModale(Schermo::GesCliC, this);
     });
     f3 = separatore(Mcp_Varie, "f3");
     costruisciVoce(Mcp_Varie, Mcp_sitxcli, "Mcp_sitxcli", QStringLiteral("Si&tuazione cliente"),
                    QKeySequence(Qt::Key_F11), nullptr);
     connect(Mcp_sitxcli, &QAction::triggered, this, [this] {
-        if (!confermaCampoCliente()) return;
-        mSaltaControllo = true;
-        gCodCliente = std::max(0, codiceBox(Txt[1]));
-        PassaggioSitCliente p;
-        p.cliente = gCodCliente;
-        p.provenienza = gProvenienza;
-        // The situation values the check's own extract, as the check left it; with no client it
+        if (!clienteDelBox()) return;
+        // The situation values the check's own extract, lent with its stamp; with no client it
         // starts empty on its own work table, for a client typed there.
-        if (gCodCliente != 0) {
+        PassaggioSitCliente p = PassaggioDelCliente(clienteSchermo());
+        if (p.cliente != 0 && !p.tabMovTemp.isEmpty()) {
             p.dataDal = mDataDal;
             p.dataAl = mDataAl;
-            p.tabMovTemp = gTabMovTemp;
         }
         ApriSitCliente(p, this);
     });
@@ -172,9 +149,7 @@ void CkPersCl::costruisciMenu()
     costruisciVoce(Mcp_Varie, Mcp_imposta, "Mcp_imposta", QStringLiteral("Imposta pers. &Cliente"),
                    QKeySequence(Qt::Key_F12), nullptr);
     connect(Mcp_imposta, &QAction::triggered, this, [this] {
-        if (!confermaCampoCliente()) return;
-        mSaltaControllo = true;
-        gCodCliente = codiceBox(Txt[1]);
+        if (!clienteDelBox()) return;
         if (gCodCliente == 0) return;
         gDataDal = mDataDal;
         gDataAl = mDataAl;
@@ -188,9 +163,7 @@ void CkPersCl::costruisciMenu()
     costruisciVoce(Mcp_Varie, Mcp_Cancel, "Mcp_Cancel", QStringLiteral("&Cancella pers. cliente"), nessuno,
                    nullptr);
     connect(Mcp_Cancel, &QAction::triggered, this, [this] {
-        if (!confermaCampoCliente()) return;
-        mSaltaControllo = true;
-        gCodCliente = codiceBox(Txt[1]);
+        if (!clienteDelBox()) return;
         CancellaPersonalizzazione();
     });
 
@@ -217,6 +190,7 @@ void CkPersCl::costruisciMenu()
         if (gParametro <= 0) return;
         gParametro = 0;
         setWindowTitle(QStringLiteral("CONTROLLO PERSONALIZZAZIONE DEL PORTAFOGLIO   | Tipo: ") + gTipoEC[4]);
+        gCodCliente = clienteSchermo().codice;
         if (gCodCliente <= 0) return;
         // The client again under the new list type.
         AnalizzaCliente(QLatin1Char('='));
@@ -241,6 +215,7 @@ void CkPersCl::costruisciMenu()
         if (vb::Trim(colore).isEmpty()) return;
         mColoreRecentiSfondo = colore;
         scriviChiave(QStringLiteral("CHKCOLORBACK"), colore);
+        gCodCliente = clienteSchermo().codice;
         if (gCodCliente > 0) AnalizzaCliente(QLatin1Char('='));
     });
     costruisciVoce(Mcp_BaseRecenti, Mcp_testo, "Mcp_testo", QStringLiteral("&Testo Mandati recenti"), nessuno,
@@ -250,6 +225,7 @@ void CkPersCl::costruisciMenu()
         if (vb::Trim(colore).isEmpty()) return;
         mColoreRecentiTesto = colore;
         scriviChiave(QStringLiteral("CHKCOLORFORE"), colore);
+        gCodCliente = clienteSchermo().codice;
         if (gCodCliente <= 0) return;
         PosizioneCliente();
         AnalizzaCliente(QLatin1Char('='));
@@ -289,10 +265,9 @@ void CkPersCl::Elenco()
     if (PctGrdCli->isVisible()) {
         CmdEsci_Click();
         pctParam->setVisible(mParametriAperti);
-        if (gCodCliente > 0) MostraMenuCliente(true);
+        if (clienteSchermo().codice > 0) MostraMenuCliente(true);
         return;
     }
-    mSaltaControllo = true;
     MostraMenuCliente(false);
     mModelloClienti->refresh();
     mLarghezzaNecessaria = 12250;
@@ -339,7 +314,7 @@ void CkPersCl::EsponiAllocation()
             TDBGrid1[std::size_t(g)]->setColumnVisible(c, mEsponiAllocation);
     PosizionaTitoli();
     DisponiGriglie();
-    if (gCodCliente > 0 && !mCaricamento) ElaboraControllo();
+    RielaboraCliente();
     scriviChiave(QStringLiteral("GestAlloc"), mEsponiAllocation ? QStringLiteral("S") : QStringLiteral("N"));
 }
 
@@ -347,7 +322,7 @@ void CkPersCl::CancellaPersonalizzazione()
 {
     if (gCodCliente == 0) return;
     gMessaggio = QStringLiteral("CONFERMI LA CANCELLAZIONE DELLA PERSONALIZZAZIONE\nDEL CLIENTE ") +
-                 QString::number(gCodCliente) + QStringLiteral(" - ") + vb::Trim(Txt[2]->text());
+                 QString::number(gCodCliente) + QStringLiteral(" - ") + clienteSchermo().nome;
     gRisposta = std::int16_t(forms::MsgBox(
         gMessaggio, forms::vbYesNo + forms::vbDefaultButton2 + forms::vbQuestion, kTitoloCancella));
     if (gRisposta != forms::vbYes) return;
@@ -377,10 +352,12 @@ void CkPersCl::CancellaPersonalizzazione()
     Picture1->hide();
     LbTitolo[2]->hide();
     MostraMenuCliente(false);
+    fissaClienteSchermo(0);
 }
 
 void CkPersCl::EsportaExcel()
 {
+    if (!clienteDelBox() || gCodCliente <= 0) return;
     const QString file = check::FileEsportazioneControllo(gPathTemp, gCodCliente);
     QList<QStringList> righe;
     try {

@@ -4,6 +4,7 @@
 
 #include "check/engine/ControlloPersonalizzazione.h"
 #include "check/engine/ElencoClienti.h"
+#include "check/engine/LavoroControllo.h"
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
 #include "common/SubRoutines.h"
@@ -54,7 +55,6 @@ void CkPersCl::AggiornaBlocco()
 
 void CkPersCl::ApriParametri()
 {
-    mSaltaControllo = true;
     mParametriAperti = true;
     pctParam->resize(std::min(pctParam->sizeHint().width(), corpo->width()), pctParam->height());
     pctParam->move(0, corpo->height() - pctParam->height());
@@ -151,8 +151,7 @@ void CkPersCl::chkScSaldo_Click()
     for (QAction *a : {Mcp_VarSaldo, Mcp_ModScVarz, Mcp_ModScSaldo, fte})
         a->setVisible(spuntato);
     mCaricamento = false;
-    gCodCliente = vb::ValOrZero<std::int32_t>(vb::Trim(Txt[1]->text()));
-    ElaboraControllo();
+    RielaboraCliente();
 }
 
 void CkPersCl::chkVedi_Click()
@@ -234,8 +233,7 @@ void CkPersCl::cmdGiovane_Click(int k)
         mGiorniRecenti = vb::ValOrZero<std::int32_t>(vb::Trim(txtGgGiovane->text()));
         if (mGiorniRecenti == 0) mGiorniRecenti = 30;
         scriviChiave(QStringLiteral("GGGIOVANE"), QString::number(mGiorniRecenti));
-        gCodCliente = vb::ValOrZero<std::int32_t>(vb::Trim(Txt[1]->text()));
-        mSaltaControllo = true;
+        gCodCliente = clienteSchermo().codice;
         AnalizzaCliente(QLatin1Char('P'));
     }
     pctGiovane->hide();
@@ -251,7 +249,7 @@ void CkPersCl::cmdPP_Click(int k)
         mInterrompi = false;
         mAnalisiAutomatica = true;
         mModoElenco = false;
-        mClienteAnalizzato = gCodCliente;
+        mClienteAnalizzato = clienteSchermo().codice;
         Picture1->hide();
         LbTitolo[2]->hide();
         MostraMenuCliente(false);
@@ -303,7 +301,10 @@ void CkPersCl::cmdPP_Click(int k)
     // start boxes stay empty.
     gCodCliente = mClienteAnalizzato;
     gMarriage = chkMarry->isChecked();
-    if (gCodCliente > 0) AnalizzaCliente(QLatin1Char('='));
+    if (gCodCliente > 0)
+        AnalizzaCliente(QLatin1Char('='));
+    else
+        NessunCliente();
 }
 
 void CkPersCl::cmdScSld_Click(int k)
@@ -349,6 +350,8 @@ void CkPersCl::cmdScVarz_Click(int k)
 
 void CkPersCl::cmdData_Click(int k)
 {
+    // A new period for the client the boxes show, never for one typed and not yet analysed.
+    if (!clienteDelBox()) return;
     const int base = k == 0 ? 3 : 6;
     auto data =
         CampiControllo::DataDiCampi(Txt[std::size_t(base)]->text(), Txt[std::size_t(base + 1)]->text(),
@@ -369,6 +372,7 @@ void CkPersCl::cmdData_Click(int k)
             } catch (const std::exception &e) {
                 forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, kTitolo);
             }
+            fissaClienteSchermo(gCodCliente, check::kTabMovControllo);
             ElaboraControllo();
         }
     }
@@ -387,8 +391,8 @@ void CkPersCl::cmdVediVal_Click()
 
 void CkPersCl::navigazione(QChar direzione)
 {
-    gCodCliente = vb::ValOrZero<std::int32_t>(vb::Trim(Txt[1]->text()));
-    mSaltaControllo = true;
+    // From the client the screen shows: a code typed over it is not yet a place in the list.
+    gCodCliente = clienteSchermo().codice;
     AnalizzaCliente(direzione);
 }
 

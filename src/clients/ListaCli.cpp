@@ -7,6 +7,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/TextGrid.h"
+#include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "ui/Avvisi.h"
 #include "ui/Clessidra.h"
@@ -231,6 +232,14 @@ bool ListaCli::event(QEvent *evento)
         Label1->clear();
     }
     return Schermata::event(evento);
+}
+
+int ListaCli::rigaDi(std::int32_t codice) const
+{
+    if (codice <= 0) return 0;
+    for (int r = 1; r < Grid1->Rows(); ++r)
+        if (vb::Val(vb::Trim(Grid1->TextMatrix(r, 0))) == double(codice)) return r;
+    return 0;
 }
 
 void ListaCli::attivata()

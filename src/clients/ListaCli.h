@@ -40,6 +40,8 @@ class ListaCli : public Schermata
 
     // Row made current at the next showing (0: the first).
     void setPlRiga(int riga) { m_plRiga = riga; }
+    // The grid row of the client with that code after the last search; 0 when he is not listed.
+    int rigaDi(std::int32_t codice) const;
     // Wanted top-left corner, in twips.
     void setPlPosX(double twips) { m_plPosX = std::int32_t(twips + (twips < 0 ? -0.5 : 0.5)); }
     void setPlPosY(double twips) { m_plPosY = std::int32_t(twips + (twips < 0 ? -0.5 : 0.5)); }

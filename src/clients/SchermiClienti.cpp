@@ -17,6 +17,8 @@
 #include "ui/CaselleCliente.h"
 #include "ui/RegistroSchermi.h"
 
+#include <utility>
+
 namespace nivaro
 {
 
@@ -35,13 +37,17 @@ void RegistraSchermiClienti()
     Schermi().registra(Schermo::GesGruppi, [](QWidget *genitore) { return new GesGruppi(genitore); });
     Schermi().registra(Schermo::GesLocalita, [](QWidget *genitore) { return new GesLocalita(genitore); });
     // Several clients for a typed name: the one client list pop-up of the run, under the box.
+    static std::int32_t preferito = 0;
+    ServiziCliente().preferitoNellaLista = [](std::int32_t codice) { preferito = codice; };
     ServiziCliente().scegliDaLista = [](const QString &nome, QWidget *sotto) -> std::int32_t {
+        // The preference serves this showing only.
+        const std::int32_t riga = std::exchange(preferito, 0);
         ListaCli *lista = ListaCli::istanza();
         if (!lista || !sotto) return 0;
         QString cercato = nome;
         gCodCliente = 0;
         if (lista->CercaNomi(cercato) <= 0) return 0;
-        lista->setPlRiga(0);
+        lista->setPlRiga(lista->rigaDi(riga));
         ApriListaClienti(sotto->window(), sotto, 360);
         return gCodCliente;
     };

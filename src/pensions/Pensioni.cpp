@@ -474,6 +474,8 @@ void Pensioni::Attivazione()
             ProponiPeriodo();
             ImpostaColonne();
             EstraiMovimentiFondi();
+        } else {
+            fissaClienteSchermo(gCodCliente);
         }
         ValutaFondi();
     }

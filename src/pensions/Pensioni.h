@@ -134,6 +134,9 @@ class Pensioni : public Schermata
     QSize dimensioneContenuto() const override;
     void changeEvent(QEvent *evento) override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
+    QLineEdit *casellaCodice() const override { return Txt[1]; }
+    QLineEdit *casellaNome() const override { return Txt[2]; }
+    bool analizzaClienteCasella() override;
     void done(int risultato) override;
 
   private:

@@ -11,6 +11,7 @@
 #include "pensions/engine/ValutaFondi.h"
 #include "platform/dao/Error.h"
 #include "platform/grid/TextGrid.h"
+#include "platform/vb/Numbers.h"
 #include "situation/engine/ColonneSituazione.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoData.h"
@@ -66,6 +67,16 @@ void Pensioni::controllaCliente(int casella)
     ElencaInterventi();
     EstraiMovimentiFondi();
     ValutaFondi();
+}
+
+bool Pensioni::analizzaClienteCasella()
+{
+    // The box that changed is checked, as leaving it would: the name when only the name differs.
+    const bool soloNome = vb::ValOrZero<std::int32_t>(Txt[1]->text()) == clienteSchermo().codice &&
+                          Txt[2]->text().trimmed() != clienteSchermo().nome;
+    gParametro = 0;
+    controllaCliente(soloNome && clienteSchermo().codice > 0 ? 2 : 1);
+    return gParametro == 0;
 }
 
 void Pensioni::controllaData(int casella)

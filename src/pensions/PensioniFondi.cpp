@@ -135,6 +135,8 @@ void Pensioni::EstraiMovimentiFondi()
     r.periodoAl = m_s.periodoAl;
     r.dataPrimoMovimento = m_s.dataPrimoMovimento;
     const EsitoMovimentiFondi esito = nivaro::EstraiMovimentiFondi(r);
+    // The boxes and the extract name this client together.
+    fissaClienteSchermo(esito.riuscito ? r.cliente : 0);
     ClessidraOff();
     m_s.estrazioneFallita = !esito.riuscito;
     if (!esito.riuscito)
@@ -251,9 +253,9 @@ void Pensioni::cambiaValuta()
 
 void Pensioni::situazioneCliente()
 {
-    if (!Mp_SitCliente->isVisible() || senzaCliente()) return;
-    PassaggioSitCliente p;
-    p.cliente = vb::ValOrZero<std::int32_t>(Txt[1]->text());
+    if (!Mp_SitCliente->isVisible() || !clienteConfermato() || clienteSchermo().codice == 0) return;
+    // The pensions' own table is shaped for the funds: the situation extracts the client itself.
+    PassaggioSitCliente p = PassaggioDelCliente(clienteSchermo());
     p.dataDal = m_s.periodoDal;
     p.dataAl = m_s.periodoAl;
     ApriSitCliente(p, this);

@@ -180,7 +180,11 @@ void PersPort::costruisci()
         Command1[std::size_t(i)] = new QPushButton(QString::fromLatin1(didascalie[i]), this);
         Command1[std::size_t(i)]->setObjectName(QStringLiteral("Command1_%1").arg(i));
         SegnaSenzaControllo(Command1[std::size_t(i)]);
-        connect(Command1[std::size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+        // Storing the limits needs the client the boxes show; the other buttons act as they are.
+        if (i == 2)
+            azioneCliente(Command1[std::size_t(i)], [this, i] { Command1_Click(i); });
+        else
+            connect(Command1[std::size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
     }
     impostaBottoneUscita(Command1[0]);
 
@@ -262,7 +266,7 @@ void PersPort::costruisciMenu()
     utilita->setObjectName(QStringLiteral("MuUtilita"));
     MuStampa = utilita->addAction(QStringLiteral("&Stampa"));
     MuStampa->setObjectName(QStringLiteral("MuStampa"));
-    connect(MuStampa, &QAction::triggered, this, &PersPort::StampaPersonalizzazione);
+    azioneCliente(MuStampa, [this] { StampaPersonalizzazione(); });
     utilita->addSeparator();
     MuAnagrafica = utilita->addAction(QStringLiteral("&Gestione Anagrafica"));
     MuAnagrafica->setObjectName(QStringLiteral("MuAnagrafica"));
@@ -290,21 +294,19 @@ void PersPort::costruisciMenu()
     MuAbout = menu->addAction(QStringLiteral("&?"));
     MuAbout->setObjectName(QStringLiteral("MuAbout"));
     connect(MuAbout, &QAction::triggered, this, [this] { MostraModale(Schermo::frmNivaro, this); });
-    connect(MuAnagrafica, &QAction::triggered, this, [this] {
-        gCodCliente = codiceBox();
+    azioneCliente(MuAnagrafica, [this] {
+        gCodCliente = clienteSchermo().codice;
         if (gCodCliente != 0) MostraModale(Schermo::GesCliC, this);
     });
-    connect(MuSituazione, &QAction::triggered, this, [this] {
-        const QString testo = vb::Trim(Txt[1]->text());
-        if (testo.isEmpty() || !vb::IsNumeric(testo)) return;
-        gCodCliente = codiceBox();
-        // The situation values the editor's own extract, as the editor left it.
-        PassaggioSitCliente p;
-        p.cliente = gCodCliente;
-        p.dataDal = mDataIniziale;
-        p.dataAl = mDataFinale;
-        p.provenienza = gProvenienza;
-        p.tabMovTemp = gTabMovTemp;
+    azioneCliente(MuSituazione, [this] {
+        gCodCliente = clienteSchermo().codice;
+        if (gCodCliente == 0) return;
+        // The situation values the editor's own extract, lent with its stamp.
+        PassaggioSitCliente p = PassaggioDelCliente(clienteSchermo());
+        if (!p.tabMovTemp.isEmpty()) {
+            p.dataDal = mDataIniziale;
+            p.dataAl = mDataFinale;
+        }
         ApriSitCliente(p, this);
     });
     for (QAction *a : {MuAnagrafica, MuSituazione})

@@ -157,6 +157,8 @@ void PersPort::RicercaCampo()
 
 void PersPort::SceltaData(int indice)
 {
+    // A new period for the client the boxes show, never for one typed and not yet computed.
+    if (!clienteConfermato()) return;
     const int base = indice == 0 ? 3 : 6;
     const std::int32_t data =
         giornoDi(Txt[std::size_t(base)], Txt[std::size_t(base + 1)], Txt[std::size_t(base + 2)]);
@@ -177,7 +179,9 @@ void PersPort::SceltaData(int indice)
 void PersPort::chkMarry_Click()
 {
     gMarriage = chkMarry->isChecked();
-    if (gCodCliente > 0 && !mAggiornando) ricalcola(true);
+    if (mAggiornando || !clienteConfermato()) return;
+    gCodCliente = clienteSchermo().codice > 0 ? clienteSchermo().codice : codiceBox();
+    if (gCodCliente > 0) ricalcola(true);
 }
 
 void PersPort::Combo1_Click()

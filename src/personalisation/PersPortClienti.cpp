@@ -151,6 +151,8 @@ void PersPort::Command1_Click(int indice)
         for (grid::DataGrid *g : TDBGrid1)
             g->commitEdit();
         const std::uint8_t modificati = mNonPersonalizzato ? 2 : 1;
+        // The grids hold the limits of the client the boxes show, or nothing is stored.
+        if (mClienteCalcolato != 0 && mClienteCalcolato != clienteSchermo().codice) return;
         try {
             personalizzazione::SalvaPersonalizzazione(gDbDati, gDbWork, mClienteCalcolato,
                                                       std::int32_t(Oggi().day()));
@@ -188,11 +190,12 @@ void PersPort::Command1_Click(int indice)
 
 void PersPort::CancellaPersCliente()
 {
-    const QString testo = vb::Trim(Txt[1]->text());
-    if (testo.isEmpty() || !vb::IsNumeric(testo)) return;
-    gCodCliente = vb::ValOrZero<std::int32_t>(testo);
-    gMessaggio = QStringLiteral("CONFERMI LA CANCELLAZIONE DELLA PERSONALIZZAZIONE\nDEL CLIENTE ") + testo +
-                 QStringLiteral(" - ") + vb::Trim(Txt[2]->text());
+    // The client the boxes show, analysed if they were changed; never the figures of another.
+    if (!clienteConfermato()) return;
+    gCodCliente = clienteSchermo().codice;
+    if (gCodCliente <= 0) return;
+    gMessaggio = QStringLiteral("CONFERMI LA CANCELLAZIONE DELLA PERSONALIZZAZIONE\nDEL CLIENTE ") +
+                 QString::number(gCodCliente) + QStringLiteral(" - ") + clienteSchermo().nome;
     gRisposta =
         std::int16_t(forms::MsgBox(gMessaggio, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
                                    QStringLiteral("NIVARO - CANCELLA PERSONALIZZAZIONE")));
@@ -232,12 +235,12 @@ void PersPort::StampaPersonalizzazione()
 // ---- Grids ----
 void PersPort::doppioClickGriglia(int riga)
 {
-    if (!vb::IsNumeric(vb::Trim(Txt[1]->text())) || riga < 0) return;
+    if (riga < 0 || !clienteConfermato() || clienteSchermo().codice <= 0) return;
     grid::DataGrid *g = TDBGrid1[GrigliaMandati];
     g->setCurrentCell(riga, 0);
     gCodMandato = vb::Trim(DataDB[GrigliaMandati]->value(riga, 0).toString());
     if (gCodMandato.isEmpty()) return;
-    gCodCliente = codiceBox();
+    gCodCliente = clienteSchermo().codice;
     gDatiModificati = 0;
     MostraModale(Schermo::EleMovCl, this);
     if (gDatiModificati != 0) {

@@ -15,6 +15,7 @@
 #include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 #include "ui/CampoData.h"
+#include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
 #include "ui/Datario.h"
 #include "ui/Periodi.h"
@@ -79,6 +80,7 @@ void PersPort::SvuotaLavoro()
         forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, kTitoloErrore);
     }
     mClienteCalcolato = 0;
+    fissaClienteSchermo(0);
     aggiornaGriglie();
 }
 
@@ -109,7 +111,10 @@ void PersPort::AzzeraCampi()
 
 void PersPort::EstraiMovimenti()
 {
-    if (codiceBox() == 0) return;
+    if (codiceBox() == 0) {
+        fissaClienteSchermo(0);
+        return;
+    }
     ClessidraOn();
     MsgAspetta->show();
     Picture1->hide();
@@ -122,10 +127,13 @@ void PersPort::EstraiMovimenti()
                                            mDataFinale);
     } catch (const std::exception &e) {
         ClessidraOff();
+        fissaClienteSchermo(0);
         forms::MsgBox(QStringLiteral("ERRORE NELL'ESTRAZIONE DEI MOVIMENTI\n") + QString::fromUtf8(e.what()),
                       forms::vbCritical, kTitoloErrore);
         return;
     }
+    // The boxes and the extract name this client together.
+    fissaClienteSchermo(gCodCliente, kTabMovEditore);
     ClessidraOff();
 }
 
@@ -134,15 +142,17 @@ void PersPort::ElaboraPortafoglio()
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     ListCli->hide();
     Picture1->hide();
-    if (gCodCliente == 0) {
+    // Always the client whose extract the screen holds under the boxes, whoever is current.
+    const std::int32_t cliente = clienteSchermo().codice;
+    if (cliente == 0) {
         // Nothing is shown, so nothing of an earlier client may be stored.
         mClienteCalcolato = 0;
         return;
     }
+    gCodCliente = cliente;
     ClessidraOn();
     MsgAspetta->show();
     lbUltData->setText(QString());
-    const std::int32_t cliente = gCodCliente;
     try {
         const RisultatoPortafoglio r = personalizzazione::ElaboraPortafoglio(
             WorkspacePredefinito(), opzioni(), cliente, mDataIniziale, mDataFinale);
@@ -173,6 +183,37 @@ void PersPort::ElaboraPortafoglio()
     Command1[2]->show();
     ClessidraOff();
     if (mNumGruppi >= 1) TDBGrid1[GrigliaMandati]->splitView(0)->setFocus();
+}
+
+bool PersPort::analizzaClienteCasella()
+{
+    // The box that changed is checked, as leaving it would: the name when only the name differs.
+    const bool soloNome = codiceBox() == clienteSchermo().codice && clienteSchermo().codice > 0 &&
+                          vb::Trim(Txt[2]->text()) != clienteSchermo().nome;
+    const int indice = soloNome ? 2 : 1;
+    mSaltaControllo = false;
+    gInRicerca = false;
+    const bool ok = ControllaCampo(indice);
+    mAggiornando = false;
+    if (!ok) {
+        SegnalaErrore();
+        const int campo = gParametro;
+        gParametro = 0;
+        CampoTesto::SospendiControlli sospesi;
+        Txt[std::size_t(campo)]->setFocus();
+        Txt[std::size_t(campo)]->selectAll();
+        return false;
+    }
+    gParametro = 0;
+    if (mCampi.nomeSenzaScelta) return false;
+    mCodiceEntrata.fill(gCodCliente);
+    if (gCodCliente > 0) {
+        ricalcola(true);
+    } else {
+        SvuotaLavoro();
+        ElaboraPortafoglio();
+    }
+    return true;
 }
 
 void PersPort::ricalcola(bool conEstratto)

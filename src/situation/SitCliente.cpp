@@ -26,6 +26,7 @@
 #include "ui/Clessidra.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PannelloFlottante.h"
+#include "ui/PassaggioSitCliente.h"
 #include "ui/Periodi.h"
 #include "ui/Posizionamento.h"
 #include "ui/RegistroSchermi.h"
@@ -586,7 +587,8 @@ void SitCliente::Attivazione()
     const bool primaVolta = !m_s.attivata;
     if (!m_s.attivata) {
         m_s.attivata = true;
-        if (gProvenienza < 50) {
+        // A table handed over is valued only while it holds this client's extract.
+        if (gProvenienza < 50 || !EstrattoDelCliente(gTabMovTemp, gCodCliente)) {
             EvidenziaVisita(QStringLiteral("N"));
             gTabMovTemp = kTabMovCliente;
             m_passi.primoMovimento();
@@ -596,6 +598,7 @@ void SitCliente::Attivazione()
             AggiornaTitolo();
             m_passi.valutazione();
         }
+        fissaClienteSchermo(codiceBox());
     }
     AggiornaSeModificato();
     if (primaVolta)

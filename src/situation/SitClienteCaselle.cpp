@@ -67,6 +67,11 @@ void SitCliente::campoUscito(int indice)
         return;
     }
     if (gParametro > 0 || gInRicerca) return;
+    // Boxes that still show the client of the figures have nothing to check: the current client
+    // record may be another screen's by now.
+    if (indice <= 2 && clienteSchermo().codice > 0 && codiceBox() == clienteSchermo().codice &&
+        vb::Trim(Txt[2]->text()) == clienteSchermo().nome)
+        return;
     m_s.valorePrima = CampoTesto::di(Txt[std::size_t(indice)])->valorePrecedente();
     m_s.valoreDopo = Txt[std::size_t(indice)]->text();
     ControllaCampo(indice);
@@ -101,6 +106,34 @@ void SitCliente::campoUscito(int indice)
     } else if (vb::Trim(m_s.valoreDopo) != vb::Trim(m_s.valorePrima)) {
         NuovoCliente();
     }
+}
+
+bool SitCliente::analizzaClienteCasella()
+{
+    // The box that changed is checked, as leaving it would: the name when only the name differs.
+    const ClienteSchermo &c = clienteSchermo();
+    const bool soloNome = codiceBox() == c.codice && c.codice > 0 && vb::Trim(Txt[2]->text()) != c.nome;
+    const int indice = soloNome ? 2 : 1;
+    m_s.saltaControllo = false;
+    gParametro = 0;
+    // Against the client the figures are of, so that a code typed over him counts as changed.
+    m_s.valorePrima = indice == 1 ? (c.codice > 0 ? QString::number(c.codice) : QString()) : c.nome;
+    m_s.valoreDopo = Txt[std::size_t(indice)]->text();
+    ControllaCampo(indice);
+    m_s.inCaricamento = false;
+    if (gParametro > 0) {
+        SegnalaErrore();
+        const auto campo = std::size_t(gParametro);
+        gParametro = 0;
+        m_s.campoCorrente = int(campo);
+        CampoTesto::SospendiControlli sospesi;
+        Txt[campo]->setFocus();
+        Txt[campo]->selectAll();
+        return false;
+    }
+    // The figures again, also for the same client whose table another screen refilled.
+    NuovoCliente();
+    return true;
 }
 
 void SitCliente::ControllaCampo(int indice)

@@ -354,7 +354,7 @@ void SitCliente::RegistraVisita()
     // A visit is one client's, with his figures: over a group's figures (no code in the box) the
     // client last walked would get the group's balance. The group's statements load each member
     // and record his own.
-    if (m_sit.vistaGruppo || codiceBox() == 0) return;
+    if (m_sit.vistaGruppo || codiceBox() == 0 || d.cliente != codiceBox()) return;
     ClessidraOn();
     const EsitoVisita e = nivaro::RegistraVisita(d);
     ClessidraOff();
@@ -369,7 +369,8 @@ DatiVisita SitCliente::datiVisita() const
     DatiVisita d;
     d.dati = gDbDati;
     d.visite = gDbVisite;
-    d.cliente = gCodCliente;
+    // The client the figures below are of, whoever another screen left current.
+    d.cliente = clienteSchermo().codice;
     d.dataVisita = DataVisitaDaCaselle(Txt[9]->text(), Txt[10]->text(), Txt[11]->text());
     d.saldoTotale = m_motore->totaleSaldi();
     d.dataSaldo = m_sit.mUltIndOggi.trimmed().toUpper() != QLatin1String("N") ? m_sit.mDataUltimiIndici
@@ -378,7 +379,7 @@ DatiVisita SitCliente::datiVisita() const
     ParametriTirCliente &t = d.tir;
     t.dati = gDbDati;
     t.tabMovimenti = gTabMovimenti;
-    t.codCliente = gCodCliente;
+    t.codCliente = d.cliente;
     t.dal = 0;
     t.al = m_sit.mDataAl;
     t.tipoElenco = gTipoEC[1];

@@ -309,7 +309,9 @@ void SitCliente::Msc_CopiaMov_Click()
 
 void SitCliente::Msc_Visita_Click()
 {
-    gCodCliente = codiceBox();
+    // A visit is stored with the figures of the client the boxes show, or not at all.
+    if (!clienteConfermato()) return;
+    gCodCliente = clienteSchermo().codice;
     if (gCodCliente == 0) return;
     if (forms::MsgBox(QStringLiteral("Imposto la data come ultima visita"),
                       forms::vbYesNo | forms::vbQuestion, QStringLiteral("ULTIMA VISITA")) == forms::vbYes) {
@@ -337,8 +339,9 @@ void SitCliente::Msc_Moneta_Click()
 
 void SitCliente::Msc_Azione_Click()
 {
+    if (!clienteConfermato()) return;
     PassaggioCliente p;
-    p.cliente = gCodCliente;
+    p.cliente = clienteSchermo().codice;
     ApriInterventi(p, this);
     ElencaInterventi();
 }
@@ -346,7 +349,8 @@ void SitCliente::Msc_Azione_Click()
 void SitCliente::Msc_gesCli_Click()
 {
     // An empty code box opens the record with no client, to create one or change another.
-    gCodCliente = codiceBox();
+    if (!clienteConfermato()) return;
+    gCodCliente = clienteSchermo().codice;
     PassaggioGesCliC p;
     p.cliente = gCodCliente;
     ApriGesCliC(p, this);

@@ -111,6 +111,8 @@ void SitCliente::ValutaMandati()
     }
     // A valuation says nothing of whose movements it read: a refill stays to be seen.
     RicordaTimbri(false);
+    // The boxes and the figures now name this client together.
+    fissaClienteSchermo(codiceBox());
     ClessidraOff();
     MsgAspetta->hide();
     ImpostaMenuCliente();
@@ -129,6 +131,7 @@ void SitCliente::NuovoCliente()
     m_passi.primoMovimento();
     m_passi.estrazione();
     m_passi.valutazione();
+    fissaClienteSchermo(codiceBox());
     AggiornaStatoTitolo();
 }
 

@@ -86,7 +86,9 @@ void ComandiSituazione::costruisci()
 
 void ComandiSituazione::Msc_Memo_Click()
 {
-    gCodCliente = ClienteDi(m_schermo.Txt[1]);
+    // The situation saved is the figures of the client the boxes show, or none.
+    if (!m_schermo.clienteConfermato()) return;
+    gCodCliente = m_schermo.clienteSchermo().codice;
     if (gCodCliente == 0) return;
     m_schermo.stato().saltaControllo = true;
     m_schermo.pctMemo->apri();
@@ -97,7 +99,7 @@ void ComandiSituazione::Msc_Memo_Click()
 
 void ComandiSituazione::cmdMemo_Click(int indice)
 {
-    if (indice == 0) MemorizzaSituazione();
+    if (indice == 0 && m_schermo.clienteSchermo().codice > 0) MemorizzaSituazione();
     m_schermo.pctMemo->chiudi();
     m_schermo.stato().saltaControllo = false;
 }
@@ -115,8 +117,8 @@ void ComandiSituazione::MemorizzaSituazione()
     RisultatoScrittura r;
     {
         ClessidraAttiva clessidra;
-        r = nivaro::MemorizzaSituazione(gPathWorkOper, gCodCliente, sit.mDataAl, Text1->text(), v,
-                                        sit.griglia);
+        r = nivaro::MemorizzaSituazione(gPathWorkOper, m_schermo.clienteSchermo().codice, sit.mDataAl,
+                                        Text1->text(), v, sit.griglia);
     }
     switch (r.esito) {
     case EsitoScrittura::Scritto:

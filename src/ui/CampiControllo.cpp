@@ -78,6 +78,7 @@ int CampiControllo::ControllaCampo(int indice, const FonteClienti &fonte)
         return 0;
     }
     case 2: {
+        const std::int32_t corrente = codCliente;
         codCliente = 0;
         const QString testo = vb::Trim(txt[2]);
         // Only a search that finds nobody is the name's error; a blank name names no client.
@@ -86,10 +87,16 @@ int CampiControllo::ControllaCampo(int indice, const FonteClienti &fonte)
         if (trovati.empty()) return 2;
         std::int32_t scelto = 0;
         QString nome;
-        if (trovati.size() == 1) {
+        // The current client under his own name stays: his namesakes are not offered instead.
+        for (const ClienteCercato &c : trovati)
+            if (corrente > 0 && c.codice == corrente && vb::Trim(c.ragsoc) == testo) {
+                scelto = c.codice;
+                nome = c.ragsoc;
+            }
+        if (scelto == 0 && trovati.size() == 1) {
             scelto = trovati.front().codice;
             nome = trovati.front().ragsoc;
-        } else if (fonte.scegli) {
+        } else if (scelto == 0 && fonte.scegli) {
             scelto = fonte.scegli(trovati);
             for (const ClienteCercato &c : trovati)
                 if (c.codice == scelto) nome = c.ragsoc;

@@ -43,6 +43,14 @@ ServiziClienti &ServiziCliente()
     return servizi;
 }
 
+void PreferisciNellaLista(const QLineEdit *codice)
+{
+    if (!ServiziCliente().preferitoNellaLista) return;
+    const QString testo = codice ? vb::Trim(codice->text()) : QString();
+    const double v = vb::IsNumeric(testo) ? vb::Val(testo) : 0;
+    ServiziCliente().preferitoNellaLista(v >= 1 && v <= 2147483647.0 ? std::int32_t(v) : 0);
+}
+
 EsitoCliente ClienteDaCodice(const QString &testo, QLineEdit *nome, const OpzioniCliente &opzioni)
 {
     gCodCliente = 0;
@@ -81,6 +89,7 @@ EsitoCliente ClienteDaNome(const QString &testo, QLineEdit *codice, QLineEdit *n
     } else if (ServiziCliente().scegliDaLista) {
         gCercaSuChiusi = false;
         if (ServiziCliente().chiusiNellaLista) ServiziCliente().chiusiNellaLista(opzioni.ancheChiusi);
+        PreferisciNellaLista(codice);
         scelto = ServiziCliente().scegliDaLista(t, nome);
     }
     if (scelto <= 0) {

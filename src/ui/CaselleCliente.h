@@ -20,7 +20,11 @@ struct ServiziClienti {
     std::function<std::int32_t(const QString &nome, QWidget *sotto)> scegliDaLista;
     // Ticks or unticks the pop-up's "Anche chiusi" box, so that the list searches as the box did.
     std::function<void(bool ancheChiusi)> chiusiNellaLista;
+    // The row the next pop-up starts on: the client the code box names, when he is listed.
+    std::function<void(std::int32_t codice)> preferitoNellaLista;
 };
+// Tells the pop-up to start on the client whose code the box shows (none: the first row).
+void PreferisciNellaLista(const QLineEdit *codice);
 ServiziClienti &ServiziCliente();
 
 enum class EsitoCliente {

@@ -1,14 +1,18 @@
 #include "ui/Schermata.h"
 
+#include "data/TimbriLavoro.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/shell/System.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
 #include "ui/CampoTesto.h"
 #include "ui/TastiForm.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -21,6 +25,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 
 namespace nivaro
 {
@@ -390,6 +395,78 @@ void Schermata::massimizza()
         setGeometry(QRect(area.topLeft() + QPoint(bordo, cornice.height() - bordo), area.size() - cornice));
         showMaximized();
     }
+}
+
+// ---- One client per screen ----
+
+namespace
+{
+
+// The code a box shows: 0 for a blank box, -1 for a text that names no code.
+std::int32_t codiceDi(const QLineEdit *box)
+{
+    const QString testo = vb::Trim(box->text());
+    if (testo.isEmpty()) return 0;
+    if (!vb::IsNumeric(testo)) return -1;
+    const double v = vb::Val(testo);
+    return v >= 1 && v <= 2147483647.0 ? std::int32_t(v) : -1;
+}
+
+} // namespace
+
+void Schermata::fissaClienteSchermo(std::int32_t codice, const QString &tabella)
+{
+    m_cliente.codice = std::max(0, codice);
+    m_cliente.nome = casellaNome() ? vb::Trim(casellaNome()->text()) : QString();
+    m_cliente.tabella.clear();
+    m_cliente.timbro = 0;
+    if (m_cliente.codice == 0 || tabella.isEmpty()) return;
+    // A table stamped for someone else (an empty period copies nothing) holds no extract of his.
+    const TimbroLavoro t = TimbroLavoroDi(tabella);
+    if (t.seriale == 0 || t.cliente != m_cliente.codice) return;
+    m_cliente.tabella = tabella;
+    m_cliente.timbro = t.seriale;
+}
+
+bool Schermata::tabellaClienteIntatta() const
+{
+    return m_cliente.tabella.isEmpty() || TimbroLavoroDi(m_cliente.tabella).seriale == m_cliente.timbro;
+}
+
+bool Schermata::boxMostraCliente() const
+{
+    const QLineEdit *codice = casellaCodice();
+    if (codiceDi(codice) != m_cliente.codice) return false;
+    // A name typed over the client's and not yet looked up names someone else.
+    const QLineEdit *nome = casellaNome();
+    if (nome && m_cliente.codice > 0 && vb::Trim(nome->text()) != m_cliente.nome) return false;
+    return tabellaClienteIntatta();
+}
+
+bool Schermata::clienteConfermato()
+{
+    if (!casellaCodice()) return true;
+    if (boxMostraCliente()) return true;
+    // An action started by the analysis itself (a box it shows) does not analyse again.
+    if (m_inVerificaCliente) return false;
+    m_inVerificaCliente = true;
+    const bool analizzato = analizzaClienteCasella();
+    m_inVerificaCliente = false;
+    return analizzato && boxMostraCliente();
+}
+
+void Schermata::azioneCliente(QAction *azione, std::function<void()> fare)
+{
+    connect(azione, &QAction::triggered, this, [this, fare = std::move(fare)] {
+        if (clienteConfermato()) fare();
+    });
+}
+
+void Schermata::azioneCliente(QAbstractButton *bottone, std::function<void()> fare)
+{
+    connect(bottone, &QAbstractButton::clicked, this, [this, fare = std::move(fare)] {
+        if (clienteConfermato()) fare();
+    });
 }
 
 } // namespace nivaro

@@ -3,12 +3,25 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <functional>
 
 class QAbstractButton;
+class QAction;
 class QKeyEvent;
+class QLineEdit;
 
 namespace nivaro
 {
+
+// The client a screen's figures belong to, as its boxes showed him when they were filled together.
+struct ClienteSchermo {
+    std::int32_t codice = 0;  // 0: no client
+    QString nome;             // the name box's text then, trimmed
+    QString tabella;          // the work table the figures come from; blank for none
+    std::uint64_t timbro = 0; // that table's stamp serial then (data/TimbriLavoro.h)
+};
 
 // The common base of every screen: placement restored when it first shows and saved when it
 // closes, key preview through the shared key handler (F2 presses its "&USCITA" button), the
@@ -53,6 +66,21 @@ class Schermata : public QDialog
     // Placement when it first shows (also called by the start-up for MDI children).
     void applicaPiazzamento();
 
+    // One client per screen. A screen with client boxes names them (casellaCodice, casellaNome),
+    // writes its client where the boxes and the figures are filled together (fissaClienteSchermo)
+    // and lets every action that reads or hands over the client pass this gate first: a box that
+    // no longer shows that client (typed, picked or emptied and not yet checked), or figures whose
+    // table another screen refilled, are checked and analysed again (analizzaClienteCasella); true
+    // when the boxes and the figures then name one client (codice 0: the box is empty), false
+    // when the screen refused (it said why). A screen without client boxes always passes.
+    bool clienteConfermato();
+    const ClienteSchermo &clienteSchermo() const { return m_cliente; }
+    // The screen's table as it filled it: the stamp has not moved since.
+    bool tabellaClienteIntatta() const;
+    // The action runs only past the gate (menu items, their keys, buttons).
+    void azioneCliente(QAction *azione, std::function<void()> fare);
+    void azioneCliente(QAbstractButton *bottone, std::function<void()> fare);
+
   protected:
     // The size the screen's content needs (every column of its grid, some fifteen rows), in
     // pixels; invalid for a screen that has no such need. Used at the first show when no size was
@@ -62,6 +90,16 @@ class Schermata : public QDialog
     // The screen's own keys, after the shared handler; true consumes the key.
     virtual bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift);
 
+    // The client boxes; none: the screen has no client of its own.
+    virtual QLineEdit *casellaCodice() const { return nullptr; }
+    virtual QLineEdit *casellaNome() const { return nullptr; }
+    // Checks the client boxes as leaving them would and, for a client other than the screen's (or
+    // figures no longer his), analyses him, calling fissaClienteSchermo; false when a box refused.
+    virtual bool analizzaClienteCasella() { return false; }
+    // Records the client the boxes and the figures now show; `tabella` is the work table the
+    // figures come from (its stamp is read now).
+    void fissaClienteSchermo(std::int32_t codice, const QString &tabella = QString());
+
     void showEvent(QShowEvent *evento) override;
     // Fills the main window (or, alone, the screen), for the screens that always open maximised.
     void massimizza();
@@ -70,6 +108,10 @@ class Schermata : public QDialog
     void done(int risultato) override;
 
   private:
+    bool boxMostraCliente() const;
+
+    ClienteSchermo m_cliente;
+    bool m_inVerificaCliente = false;
     Piazzamento m_piazzamento = Piazzamento::SottoChiamante;
     QString m_prefissoErrore;
     QPointer<QAbstractButton> m_uscita;

@@ -402,6 +402,7 @@ void EleVisit::clickGriglia(Qt::MouseButton bottone, int xTwips, int yTwips)
         if (!numero) return;
         gCodCliente = static_cast<std::int32_t>(codice);
         if (colonna <= 1) {
+            // The list holds no extract of the row's client: the situation extracts him itself.
             PassaggioSitCliente p;
             p.cliente = gCodCliente;
             ApriSitCliente(p, this);

@@ -643,6 +643,8 @@ TEST_F(EleAppunGrigliaTest, DoppioClicSecondoLaColonna)
     doppioClic(1, ModelloElencoAppuntamenti::INDIRIZZO);
     box.onModal("SitCliente", [](QDialog &) {
         EXPECT_EQ(gCodCliente, 140);
+        // The list lends no extract of his: the situation extracts him itself.
+        EXPECT_LT(gProvenienza, 50);
         gDatiModificati = 1;
         return 0;
     });
@@ -1256,6 +1258,8 @@ TEST_F(EleAppunUnClienteTest, LaRigaDiUnAbbinatoNonCambiaIlClienteDellElenco)
     // The paired client's situation reporting a change rebuilds 130's list; "&DATI" opens 130.
     box.onModal("SitCliente", [](QDialog &) {
         EXPECT_EQ(gCodCliente, 140);
+        // The list lends no extract of his: the situation extracts him itself.
+        EXPECT_LT(gProvenienza, 50);
         gDatiModificati = 1;
         return 0;
     });

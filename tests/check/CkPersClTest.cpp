@@ -9,6 +9,7 @@
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "data/TabelleCondivise.h"
+#include "data/TimbriLavoro.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
 #include "platform/grid/GridRoles.h"
@@ -1516,6 +1517,180 @@ TEST_F(SchermoControllo, TastieraTraGriglieEBox)
     EXPECT_EQ(QApplication::focusWidget(), s->Txt[1]);
     EXPECT_TRUE(box.boxes().empty());
     EXPECT_TRUE(inst.uscite.empty());
+}
+
+} // namespace
+
+namespace
+{
+
+// The stamp of the check's extract as a screen it opened found it: the client it was made for.
+long clienteDellEstratto()
+{
+    return TimbroLavoroDi(QStringLiteral("MovCkPersCli")).cliente;
+}
+
+// F11 and back with a grid focused, then a client picked with F4 in the code box: that client is
+// analysed at once, and the situation opened next gets him with his own extract.
+TEST_F(SchermoControllo, UnClienteSceltoConF4DopoUnMenuEAnalizzato)
+{
+    testsupport::ScriptedDialogs box;
+    box.onModal(QStringLiteral("ChkCli"), [](QDialog &) {
+        gCodCliente = 123;
+        return 0;
+    });
+    struct Aperta {
+        std::int32_t cliente;
+        QStringList estratto;
+        long timbro;
+    };
+    std::vector<Aperta> situazioni;
+    for (int i = 0; i < 2; ++i)
+        box.onModal(QStringLiteral("SitCliente"), [&](QDialog &) {
+            situazioni.push_back({gCodCliente, mandatiEstratti(), clienteDellEstratto()});
+            return 0;
+        });
+    auto s = apri();
+    s->AnalizzaCliente(QLatin1Char('P'));
+    ASSERT_EQ(s->clienteAnalizzato(), 200);
+    testapp::clicca(s->TDBGrid1[0]->splitView(0)->viewport());
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+    ASSERT_EQ(situazioni.size(), 1u);
+
+    testapp::clicca(s->Txt[1]);
+    QApplication::processEvents();
+    QTest::keyClick(s->Txt[1], Qt::Key_F4);
+    QApplication::processEvents();
+    EXPECT_EQ(s->Txt[1]->text().trimmed(), QStringLiteral("123"));
+    EXPECT_EQ(s->clienteAnalizzato(), 123);
+    EXPECT_EQ(mandatiEstratti(), QStringList{QStringLiteral("M123")});
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+    ASSERT_EQ(situazioni.size(), 2u);
+    EXPECT_EQ(situazioni[1].cliente, 123);
+    EXPECT_EQ(situazioni[1].estratto, QStringList{QStringLiteral("M123")});
+    EXPECT_EQ(situazioni[1].timbro, 123);
+    EXPECT_TRUE(box.boxes().empty());
+}
+
+// A code typed over the analysed client and not yet checked: every action first analyses the
+// client the box shows (or refuses), so nothing opens or prints for one client with another's figures.
+TEST_F(SchermoControllo, OgniAzioneLavoraSulClienteDelBox)
+{
+    testsupport::ScriptedDialogs box;
+    std::vector<std::pair<std::int32_t, QStringList>> aperte;
+    for (const char *schermo : {"GesCliC", "InsAzion", "SitCliente", "SitCliente"})
+        box.onModal(QString::fromLatin1(schermo), [&](QDialog &) {
+            aperte.push_back({gCodCliente, mandatiEstratti()});
+            return 0;
+        });
+    auto s = apri();
+    const auto digitaSenzaLasciare = [&](const QString &testo) {
+        testapp::clicca(s->Txt[1]);
+        QApplication::processEvents();
+        s->Txt[1]->selectAll();
+        if (testo.isEmpty())
+            QTest::keyClick(s->Txt[1], Qt::Key_Backspace);
+        else
+            testapp::digita(testo);
+    };
+    const struct {
+        const char *nome;
+        QString codice;
+        int tasto;
+        std::int32_t atteso;
+        QStringList estratto;
+    } casi[] = {
+        // An emptied box: a new record, not the client analysed before.
+        {"F9 on an emptied box", QString(), Qt::Key_F9, 0, {}},
+        {"F8", QStringLiteral("300"), Qt::Key_F8, 300, {QStringLiteral("M300")}},
+        {"F11", QStringLiteral("123"), Qt::Key_F11, 123, {QStringLiteral("M123")}},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        s->AnalizzaCliente(QLatin1Char('P'));
+        ASSERT_EQ(s->clienteAnalizzato(), 200);
+        aperte.clear();
+        digitaSenzaLasciare(c.codice);
+        QTest::keyClick(s->Txt[1], Qt::Key(c.tasto));
+        QApplication::processEvents();
+        ASSERT_EQ(aperte.size(), 1u);
+        EXPECT_EQ(aperte[0].first, c.atteso);
+        if (c.atteso == 0)
+            EXPECT_TRUE(s->Picture1->isHidden()) << "no figures under an empty box";
+        else
+            EXPECT_EQ(aperte[0].second, c.estratto);
+        EXPECT_EQ(s->clienteAnalizzato(), c.atteso);
+    }
+    // A code of no client: the box's error, and nothing opens.
+    s->AnalizzaCliente(QLatin1Char('P'));
+    aperte.clear();
+    box.answer(forms::vbOK);
+    digitaSenzaLasciare(QStringLiteral("999"));
+    QTest::keyClick(s->Txt[1], Qt::Key_F11);
+    QApplication::processEvents();
+    EXPECT_TRUE(aperte.empty());
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("CODICE CLIENTE INESISTENTE"));
+    EXPECT_EQ(s->clienteAnalizzato(), 200);
+}
+
+// Back from another screen that left its own client current: the check analyses its own again.
+TEST_F(SchermoControllo, AlRitornoIlControlloTieneIlSuoCliente)
+{
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    s->AnalizzaCliente(QLatin1Char('P'));
+    ASSERT_EQ(s->clienteAnalizzato(), 200);
+    gCodCliente = 300;
+    gDatiModificati = 1;
+    s->Attivazione();
+    EXPECT_EQ(s->clienteAnalizzato(), 200);
+    EXPECT_EQ(s->Txt[1]->text().trimmed(), QStringLiteral("200"));
+    EXPECT_EQ(mandatiEstratti(), QStringList{QStringLiteral("M200")});
+    // Ctrl+A redoes the figures of the check's client, not of the current one.
+    gCodCliente = 300;
+    s->Mcp_Alloc->trigger();
+    EXPECT_EQ(gCodCliente, 200);
+    EXPECT_EQ(mandatiEstratti(), QStringList{QStringLiteral("M200")});
+    EXPECT_TRUE(box.boxes().empty());
+}
+
+// A typed code names that client: leaving his name, which another client shares, asks nothing; a
+// name typed that several clients begin with opens the list on the client the code box shows.
+TEST_F(SchermoControllo, UnOmonimoNonPrendeIlPostoDelClienteDigitato)
+{
+    gDbDati.execute(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (125, 'ROSSI MARIO')"),
+                    {}, true);
+    const ServiziClienti prima = ServiziCliente();
+    int liste = 0;
+    std::vector<std::int32_t> preferiti;
+    ServiziCliente().preferitoNellaLista = [&](std::int32_t codice) { preferiti.push_back(codice); };
+    ServiziCliente().scegliDaLista = [&](const QString &, QWidget *) {
+        ++liste;
+        return preferiti.empty() ? 0 : preferiti.back();
+    };
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    digitaELascia(s->Txt[1], QStringLiteral("123"));
+    ASSERT_EQ(s->clienteAnalizzato(), 123);
+    ASSERT_EQ(s->Txt[2]->text(), QStringLiteral("ROSSI MARIO"));
+    s->Txt[2]->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(s->Txt[2], Qt::Key_Return);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(liste, 0);
+    EXPECT_EQ(s->clienteAnalizzato(), 123);
+
+    digitaELascia(s->Txt[2], QStringLiteral("ROSSI M"));
+    EXPECT_EQ(liste, 1);
+    EXPECT_EQ(preferiti, std::vector<std::int32_t>{123});
+    EXPECT_EQ(s->clienteAnalizzato(), 123);
+    EXPECT_EQ(s->Txt[1]->text().trimmed(), QStringLiteral("123"));
+    EXPECT_TRUE(box.boxes().empty());
+    ServiziCliente() = prima;
 }
 
 } // namespace

@@ -318,11 +318,13 @@ TEST_F(PensioniTest, OpenedBareTheClientIsTyped)
     EXPECT_EQ(p->Txt[3]->text(), vb::Format(D, QStringLiteral("dd"))) << "the client's first movement";
 
     // F11 hands the client and the period to the client situation.
-    std::int32_t dal = 0, al = 0;
+    std::int32_t dal = 0, al = 0, cliente = 0, provenienza = -1;
     QWidget *chiamante = nullptr;
     dialoghi.onModal(QStringLiteral("SitCliente"), [&](QDialog &) {
         dal = gDataDal;
         al = gDataAl;
+        cliente = gCodCliente;
+        provenienza = gProvenienza;
         chiamante = gFormChiamante;
         return 0;
     });
@@ -331,6 +333,23 @@ TEST_F(PensioniTest, OpenedBareTheClientIsTyped)
     EXPECT_EQ(chiamante, p.get()) << "the situation is placed over this screen";
     EXPECT_EQ(dal, p->stato().periodoDal);
     EXPECT_EQ(al, p->stato().periodoAl);
+    EXPECT_EQ(cliente, 1);
+    // The funds' table is no extract the situation can value: it extracts the client itself.
+    EXPECT_LT(provenienza, 50);
+
+    // A code typed and not yet checked: that client's funds first, then his situation.
+    libro.cliente(2, QStringLiteral("VERDI LUCA"));
+    libro.mandato(QStringLiteral("F3"), QStringLiteral("PF2"), 2);
+    libro.versamento(QStringLiteral("F3"), D, 300, 30);
+    scrivi(p->Txt[1], QStringLiteral("2"));
+    dialoghi.onModal(QStringLiteral("SitCliente"), [&](QDialog &) {
+        cliente = gCodCliente;
+        return 0;
+    });
+    QTest::keyClick(p->Txt[1], Qt::Key_F11);
+    EXPECT_EQ(cliente, 2);
+    EXPECT_EQ(p->Txt[2]->text(), "VERDI LUCA");
+    EXPECT_EQ(fondi(*p), QStringList{"F3"});
 
     // Emptying the code passes and nothing is recomputed.
     scrivi(p->Txt[1], QString());

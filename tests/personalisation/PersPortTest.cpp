@@ -3,6 +3,7 @@
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "data/TabelleCondivise.h"
+#include "data/TimbriLavoro.h"
 #include "personalisation/ColonnePersPort.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
@@ -534,3 +535,53 @@ TEST_F(PersPortTest, HandedOverPeriodFollowsTheOption)
 }
 
 } // namespace
+
+// A code typed over the computed client and not yet checked: the situation, the removal and the
+// storing of the limits first compute the client the box shows, so each acts on his own rows.
+TEST_F(PersPortTest, EveryActionWorksOnTheClientTheBoxShows)
+{
+    libro.mandato(QStringLiteral("M8"), QStringLiteral("0001"), 8);
+    libro.versamento(QStringLiteral("M8"), giorno(2004, 1, 1), 1000, 100);
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    PersPort s;
+    testapp::attiva(s);
+    scrivi(s, 1, QStringLiteral("7"), 2);
+    ASSERT_EQ(s.clienteCalcolato(), 7);
+    const auto digitaSenzaLasciare = [&](const QString &codice) {
+        s.Txt[1]->setFocus();
+        QApplication::processEvents();
+        s.Txt[1]->setText(codice);
+    };
+
+    // F11: client 8 with his own extract.
+    digitaSenzaLasciare(QStringLiteral("8"));
+    std::int32_t cliente = 0;
+    long estratto = 0;
+    box.onModal(QStringLiteral("SitCliente"), [&](QDialog &) {
+        cliente = gCodCliente;
+        estratto = gProvenienza >= 50 ? TimbroLavoroDi(gTabMovTemp).cliente : -1;
+        return 0;
+    });
+    s.MuSituazione->trigger();
+    EXPECT_EQ(cliente, 8);
+    EXPECT_EQ(estratto, 8);
+    EXPECT_EQ(s.clienteCalcolato(), 8);
+    EXPECT_DOUBLE_EQ(cella(s, GrigliaTotale, 0, "WkSaldo").toDouble(), 1200);
+
+    // "Cancella pers. cliente" asks about the client the grids show.
+    digitaSenzaLasciare(QStringLiteral("7"));
+    box.answer(forms::vbNo);
+    s.MuCancel->trigger();
+    EXPECT_EQ(
+        box.lastBox().prompt,
+        QStringLiteral("CONFERMI LA CANCELLAZIONE DELLA PERSONALIZZAZIONE\nDEL CLIENTE 7 - ROSSI MARIO"));
+    EXPECT_EQ(s.clienteCalcolato(), 7);
+
+    // "&CONFERMA" stores the limits of client 8, whose rows are then on screen.
+    digitaSenzaLasciare(QStringLiteral("8"));
+    s.Command1[2]->click();
+    QApplication::processEvents();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 7")), 0);
+    EXPECT_GT(conta(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 8")), 0);
+}

@@ -5,6 +5,7 @@
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "data/TabelleCondivise.h"
+#include "data/TimbriLavoro.h"
 #include "platform/vb/Date.h"
 #include "situation/SitCliente.h"
 #include "support/Installazione.h"
@@ -22,11 +23,14 @@ namespace testsituazione
 {
 
 // What the check leaves for a situation it opens: its copy of the client's movements in
-// "MovCkPersCli", "MovCliente" empty, and the hand-over naming that copy.
+// "MovCkPersCli", stamped as the extract of that client, "MovCliente" empty, and the hand-over
+// naming that copy.
 inline void ComeApertaDalControllo()
 {
     nivaro::gDbWork.execute(QStringLiteral("DELETE FROM MovCkPersCli"));
     nivaro::gDbWork.execute(QStringLiteral("INSERT INTO MovCkPersCli SELECT * FROM MovCliente"));
+    const nivaro::TimbroLavoro t = nivaro::TimbroLavoroDi(QStringLiteral("MovCliente"));
+    nivaro::TimbraLavoro(QStringLiteral("MovCkPersCli"), t.cliente, t.dal, t.al, QStringLiteral("CkPersCl"));
     nivaro::gDbWork.execute(QStringLiteral("DELETE FROM MovCliente"));
     nivaro::gProvenienza = 50;
     nivaro::gTabMovTemp = QStringLiteral("MovCkPersCli");

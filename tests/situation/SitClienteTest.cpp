@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <functional>
 #include <map>
+#include <tuple>
 
 using namespace nivaro;
 using namespace testsituazione;
@@ -279,19 +280,24 @@ TEST_F(SitClienteTest, EachTriggerRunsItsSteps)
     }
 }
 
+// From 50 up the opener's table is valued as it stands, while its stamp says it holds this client's
+// extract; a table another client's extract filled is not: the screen extracts its own.
 TEST_F(SitClienteTest, FirstActivationExtractsOnlyBelowOrigin50)
 {
     struct Caso {
         int provenienza;
+        long timbro; // the client the opener's table was stamped for
         QString attesi;
         QString tabella;
     };
-    for (const Caso &c : {Caso{10, QStringLiteral("123"), QStringLiteral("MovCliente")},
-                          Caso{70, QStringLiteral("3"), QStringLiteral("MovPersCli")}}) {
-        SCOPED_TRACE(c.provenienza);
+    for (const Caso &c : {Caso{10, 123, QStringLiteral("123"), QStringLiteral("MovCliente")},
+                          Caso{70, 123, QStringLiteral("3"), QStringLiteral("MovPersCli")},
+                          Caso{70, 200, QStringLiteral("123"), QStringLiteral("MovCliente")}}) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.provenienza).arg(c.timbro).toStdString());
         gCodCliente = 123;
         gProvenienza = std::uint8_t(c.provenienza);
         gTabMovTemp = QStringLiteral("MovPersCli");
+        TimbraLavoro(gTabMovTemp, c.timbro, 1, 2, QStringLiteral("PersCliente"));
         testsupport::ScriptedDialogs box;
         SitCliente s;
         registra(s);
@@ -762,6 +768,7 @@ TEST_F(SitClienteTest, TheOpenerHandsOverAndReadsTheRefreshFlag)
     p.dataAl = 45100;
     p.provenienza = 60;
     p.tabMovTemp = QStringLiteral("MovCkPersCli");
+    p.timbro = TimbraLavoro(p.tabMovTemp, 200, 45000, 45100, QStringLiteral("CkPersCl")).seriale;
     box.onModal(QStringLiteral("SitCliente"), [](QDialog &d) {
         EXPECT_EQ(gCodCliente, 200);
         EXPECT_EQ(gDataDal, 45000);
@@ -1076,6 +1083,104 @@ TEST_F(SitClienteTest, OpensAtTheSizeItsGridNeedsUnlessASizeWasStored)
     apri(s);
     EXPECT_NEAR(s.width(), forms::twipsToPixels(10500, &s), 2);
     EXPECT_NEAR(s.height(), forms::twipsToPixels(5000, &s), 2);
+}
+
+} // namespace
+
+namespace
+{
+
+// Opened without a client, 123 typed and analysed, then 200 typed over him and not yet checked:
+// "Imposta Visita" stores the visit of the client the box shows, with his own figures.
+TEST_F(SitClienteTest, AVisitIsStoredForTheClientTheBoxShowsWithHisFigures)
+{
+    gDbDati.execute(QStringLiteral(
+        "INSERT INTO TabCategorie (Codice, Totale, BuoniCattivi) VALUES ('AZIONARI', '1', '3')"));
+    gDbDati.execute(
+        QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, "
+                       "BuoniCattivi) VALUES ('0001', 'FONDO EUROPA', 'AZIONARI', 'A', 'EUR', '3')"));
+    const double inizio = vb::DateSerial(2024, 1, 10).serial();
+    // 123 holds 100 units, 200 holds 150: worth 1.200 and 1.800 at 12.
+    for (const auto &[mandato, cliente, quote] :
+         {std::tuple{"M1", 123, 100.0}, std::tuple{"M2", 200, 150.0}}) {
+        libro.mandato(QString::fromLatin1(mandato), QStringLiteral("0001"), cliente);
+        libro.versamento(QString::fromLatin1(mandato), inizio, quote * 10, quote, {.indice = 10});
+    }
+    libro.indice(QStringLiteral("0001"), vb::DateSerial(2024, 6, 1).serial(), 12);
+    gCodCliente = 0;
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    apri(s);
+    lascia(s, 1, QStringLiteral("123"));
+    ASSERT_EQ(s.clienteSchermo().codice, 123);
+    const auto saldo = [] {
+        dao::Recordset rs = gDbVisite.openRecordset(QStringLiteral("SELECT VsCliente, VsSaldo FROM VisiteN"),
+                                                    dao::RecordsetType::Snapshot);
+        std::vector<std::pair<long, double>> righe;
+        for (; !rs.eof(); rs.moveNext())
+            righe.emplace_back(rs.field(0).toLong(), rs.field(1).toDouble());
+        return righe;
+    };
+    s.Txt[1]->setFocus();
+    QApplication::processEvents();
+    s.Txt[1]->setText(QStringLiteral("200"));
+    box.answer(forms::vbYes);
+    s.Msc_Visita->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(s.clienteSchermo().codice, 200);
+    EXPECT_EQ(s.Txt[2]->text().trimmed(), QStringLiteral("BIANCHI ANNA"));
+    const std::vector<std::pair<long, double>> attese{{200, 1800.0}};
+    EXPECT_EQ(saldo(), attese);
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("Imposto la data come ultima visita"));
+
+    // A code of no client: the box's error, and no visit.
+    s.Txt[1]->setFocus();
+    QApplication::processEvents();
+    s.Txt[1]->setText(QStringLiteral("999"));
+    box.answer(forms::vbOK);
+    s.Msc_Visita->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(saldo(), attese);
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("CODICE CLIENTE INESISTENTE"));
+}
+
+// A screen that lends no extract of the client hands him over with nothing to value: whatever
+// table another screen filled, the situation extracts the client it opens.
+TEST_F(SitClienteTest, AHandOverWithoutTheClientsExtractLetsTheSituationExtract)
+{
+    TimbraLavoro(QStringLiteral("MovCkPersCli"), 200, 1, 2, QStringLiteral("CkPersCl"));
+    gTabMovTemp = QStringLiteral("MovCkPersCli");
+    struct Caso {
+        const char *nome;
+        QString tabella;
+        std::uint64_t timbro;
+        int provenienza; // as the situation gets it
+    };
+    const std::uint64_t suo = TimbraLavoro(QStringLiteral("MovPersPort"), 123, 1, 2).seriale;
+    const Caso casi[] = {
+        {"nothing lent", QString(), 0, 0},
+        {"another client's table", QStringLiteral("MovCkPersCli"), 0, 0},
+        {"his own extract", QStringLiteral("MovPersPort"), suo, 70},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        testsupport::ScriptedDialogs box;
+        PassaggioSitCliente p;
+        p.cliente = 123;
+        if (!c.tabella.isEmpty()) {
+            p.provenienza = 70;
+            p.tabMovTemp = c.tabella;
+            p.timbro = c.timbro;
+        }
+        int vista = -1;
+        box.onModal(QStringLiteral("SitCliente"), [&](QDialog &) {
+            vista = gProvenienza;
+            return 0;
+        });
+        ApriSitCliente(p, nullptr);
+        EXPECT_EQ(vista, c.provenienza);
+    }
 }
 
 } // namespace

@@ -287,6 +287,8 @@ TEST_F(EleVisitTest, RowClicksOpenTheClientsScreensAndRebuildOnChange)
     box.onModal(QStringLiteral("SitCliente"), [&](QDialog &) {
         EXPECT_EQ(gCodCliente, 3);
         EXPECT_EQ(gDataDal, 0);
+        // The list lends no extract of his: the situation extracts him itself.
+        EXPECT_LT(gProvenienza, 50);
         EXPECT_EQ(gFormChiamante.data(), schermo.get());
         return int(QDialog::Accepted);
     });

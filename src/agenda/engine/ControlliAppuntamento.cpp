@@ -49,6 +49,12 @@ int ModuloAppuntamento::controlla(int campo, const RicercheAppuntamento &ricerch
             if (codice.trimmed().isEmpty()) codice = QString::number(kClienteGenerico);
             return 0;
         }
+        // The client the code names, under this very name, is that client: his namesakes are not
+        // offered instead of him.
+        if (codiceCliente() > 0)
+            if (const std::optional<ClienteTrovato> c = ricerche.cliente(codiceCliente());
+                c && c->nome.trimmed() == n)
+                return 0;
         const std::vector<ClienteTrovato> trovati = ricerche.clientiPerNome(n);
         if (trovati.empty()) return 7;
         std::optional<ClienteTrovato> scelto;

@@ -94,6 +94,14 @@ int ModuloElenco::controlla(int campo, const QString &precedente, const Ricerche
             return 0;
         }
         if (nome == precedente.trimmed()) return 0;
+        // The client the code names, under this very name, is that client.
+        if (const double codice = Valore(txt[9]); codice >= 1 && codice <= 2147483647.0)
+            if (const std::optional<ClienteTrovato> c = ricerche.cliente(static_cast<std::int32_t>(codice));
+                c && c->nome.trimmed() == nome) {
+                clienteScelto = c->codice;
+                verificato();
+                return 0;
+            }
         const std::vector<ClienteTrovato> trovati = ricerche.clientiPerNome(nome);
         if (trovati.empty()) return 10;
         const std::optional<ClienteTrovato> scelto =

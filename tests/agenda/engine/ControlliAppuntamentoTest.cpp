@@ -126,3 +126,27 @@ TEST_F(ControlliAppuntamentoTest, InterventoRiempieLaNota)
 }
 
 } // namespace
+
+namespace
+{
+
+// A typed code that names a client is that client: his name, which another client shares, brings
+// up no list whose first row is the namesake, and the appointment stays his.
+TEST_F(ControlliAppuntamentoTest, UnCodiceDigitatoNonCedeAllOmonimo)
+{
+    ricerche.cliente = [](std::int32_t codice) -> std::optional<ClienteTrovato> {
+        if (codice == 1 || codice == 9) return ClienteTrovato{codice, "ROSSI MARIO "};
+        return std::nullopt;
+    };
+    ricerche.clientiPerNome = [](const QString &) {
+        return std::vector<ClienteTrovato>{{1, "ROSSI MARIO"}, {9, "ROSSI MARIO"}};
+    };
+    sceltaIndice = 0;
+    m.codice = "9";
+    EXPECT_EQ(m.valida(ricerche).numero, 0);
+    EXPECT_EQ(m.codice, "9");
+    EXPECT_EQ(m.nome, "ROSSI MARIO");
+    EXPECT_EQ(scelte, 0);
+}
+
+} // namespace

@@ -391,3 +391,34 @@ TEST_F(SalvaPannelloElencoTest, DaVisitaPeriodica)
 }
 
 } // namespace
+
+namespace
+{
+
+// A typed code that names a client is that client: leaving his name, which another client shares,
+// asks nothing.
+TEST(ModuloElenco, UnCodiceDigitatoNonCedeAllOmonimo)
+{
+    RicercheElenco r = Ricerche(nullptr, 0);
+    int liste = 0;
+    r.cliente = [](std::int32_t codice) -> std::optional<ClienteTrovato> {
+        if (codice == 1 || codice == 9) return ClienteTrovato{codice, "ROSSI MARIO "};
+        return std::nullopt;
+    };
+    r.clientiPerNome = [](const QString &) {
+        return std::vector<ClienteTrovato>{{1, "ROSSI MARIO"}, {9, "ROSSI MARIO"}};
+    };
+    r.scegliCliente = [&liste](const std::vector<ClienteTrovato> &c) -> std::optional<ClienteTrovato> {
+        ++liste;
+        return c.front();
+    };
+    ModuloElenco m;
+    m.txt[9] = "9";
+    ASSERT_EQ(m.controlla(9, "", r), 0);
+    EXPECT_EQ(m.controlla(10, "", r), 0);
+    EXPECT_EQ(m.clienteScelto, 9);
+    EXPECT_EQ(m.txt[9], "9");
+    EXPECT_EQ(liste, 0);
+}
+
+} // namespace
