@@ -73,9 +73,10 @@ int GeneraCedole(const ModuloMandato &m, const dao::Database &dati, std::int32_t
         for (; data && data->day() <= d.scadenza; data = movimenti::PassoPeriodo(*data, d.periodo, d.unita)) {
             if (data->day() < daGiorno) continue;
             if (date.size() >= static_cast<std::size_t>(kMassimoCedole))
-                throw dao::Error(dao::err::InvalidArgument,
-                                 QStringLiteral("PIANO DELLE CEDOLE TROPPO LUNGO: OLTRE %1 CEDOLE") +
-                                     QChar(10) + QStringLiteral("CONTROLLARE PERIODO E SCADENZA"));
+                throw dao::Error(
+                    dao::err::InvalidArgument,
+                    QStringLiteral("PIANO DELLE CEDOLE TROPPO LUNGO: OLTRE %1 CEDOLE").arg(kMassimoCedole) +
+                        QChar(10) + QStringLiteral("CONTROLLARE PERIODO E SCADENZA"));
             date.push_back(data->day());
         }
     }

@@ -191,16 +191,19 @@ TEST_F(Difetti, UnaCopiaFallitaONonIntegraNonSiRipristina)
     EXPECT_THROW(RipristinaPerformance(libro.db.dati(), righe, scritto), dao::Error);
     EXPECT_EQ(performance(), modificata);
 
-    // A restore failing between its statements leaves Performance whole.
-    CopiaPerformance(libro.db.dati());
+    // A restore failing between its statements leaves Performance whole: P2, put back first, too.
+    libro.difetti(QStringLiteral("P2"), {0, 0, 0, 0, 0, 0, 0, 0});
+    const long long due = CopiaPerformance(libro.db.dati());
+    libro.db.esegui(QStringLiteral("UPDATE Performance SET PfRendim = 42"));
+    const QStringList scritta = performance();
     libro.db.esegui(
-        QStringLiteral("CREATE TRIGGER guasto2 BEFORE UPDATE ON Performance WHEN NEW.PfCodice = 'P2' BEGIN "
+        QStringLiteral("CREATE TRIGGER guasto2 BEFORE UPDATE ON Performance WHEN NEW.PfCodice = 'P1' BEGIN "
                        "SELECT RAISE(ABORT, 'guasto'); END"));
     EXPECT_THROW(RipristinaPerformance(
-                     libro.db.dati(), righe,
-                     {scritto[0], {QStringLiteral("P2"), QStringLiteral("PfRendim"), dao::Value(42)}}),
+                     libro.db.dati(), due,
+                     {{QStringLiteral("P2"), QStringLiteral("PfRendim"), dao::Value(42)}, scritto[0]}),
                  dao::Error);
-    EXPECT_EQ(performance(), modificata);
+    EXPECT_EQ(performance(), scritta);
 }
 
 TEST(OrdinePerformance, Tabella)
