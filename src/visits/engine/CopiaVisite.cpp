@@ -188,7 +188,7 @@ std::int32_t CopiaVisite::scrivi(const Visita *visita)
 {
     const dao::Value cliente = intero(m_cliente);
     const std::vector<Spostamento> prima = m_spostamenti;
-    const std::vector<Visita> letti = m_letti;
+    const std::vector<Visita> lettiPrima = m_letti;
     try {
         dao::Transaction tx(m_visite);
         if (visita) {
@@ -216,9 +216,9 @@ std::int32_t CopiaVisite::scrivi(const Visita *visita)
             return it == m.end() ? std::optional<Visita>() : std::optional<Visita>(it->second);
         };
         for (const std::int32_t g : giorni) {
-            const std::optional<Visita> prima = trova(letti, g), dopo = trova(copia, g);
-            if (prima == dopo) continue;
-            if (trova(ora, g) != prima) throw VisiteCambiate(g);
+            const std::optional<Visita> letta = trova(letti, g), dopo = trova(copia, g);
+            if (letta == dopo) continue;
+            if (trova(ora, g) != letta) throw VisiteCambiate(g);
             m_visite.execute(QStringLiteral("DELETE FROM VisiteN WHERE VsCliente = ? AND VsData = ?"),
                              {cliente, intero(g)});
             // The row as the copy holds it, figures unrounded.
@@ -237,7 +237,7 @@ std::int32_t CopiaVisite::scrivi(const Visita *visita)
         return ultima ? giorno((*ultima)[0]) : 0;
     } catch (...) {
         m_spostamenti = prima;
-        m_letti = letti;
+        m_letti = lettiPrima;
         throw;
     }
 }
