@@ -7,6 +7,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/MsgBox.h"
 #include "platform/vb/Strings.h"
 #include "ui/Avvisi.h"
@@ -58,8 +59,8 @@ InsAzion::InsAzion(QWidget *parent) : ListaInterventi(QStringLiteral("InsAzion")
     forms::placeTwips(*cmdDelete, 4455, 450, 1200, 345);
     connect(cmdDelete, &QPushButton::clicked, this, &InsAzion::elimina);
 
-    const long cliente = gCodCliente;
-    caricaLista([cliente] { CaricaAzioniCliente(gDbVisite, cliente); },
+    const long cliente = m_cliente = gCodCliente;
+    caricaLista([this, cliente] { m_lette = CaricaAzioniCliente(gDbVisite, cliente); },
                 QStringLiteral(
                     "Non è stato codificato nessun Intervento\nMenu: 'Archivi',  Funzione: ' Interventi'"));
 }
@@ -83,7 +84,13 @@ void InsAzion::elimina()
 
 EsitoScrittura InsAzion::scrivi()
 {
-    return ConfermaAzioniCliente(gDbVisite, gCodCliente);
+    const long cliente = m_cliente;
+    EsitoScrittura esito = ConfermaAzioniCliente(gDbVisite, cliente, m_lette);
+    // Another operator's change is shown: the list is read again from the stored rows.
+    if (!esito && esito.numero == kAzioniCambiate)
+        if (const auto errore = vb::ResumeNext([&] { m_lette = CaricaAzioniCliente(gDbVisite, cliente); }))
+            esito.testo += QChar(10) + errore->text();
+    return esito;
 }
 
 } // namespace nivaro

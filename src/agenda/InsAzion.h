@@ -3,6 +3,7 @@
 // the catalogue and removed with "&ELIMINA" or the grid's Delete; "&CONFERMA" replaces the client's
 // live interventions with the list.
 #include "agenda/ListaInterventi.h"
+#include "agenda/engine/ListaAzioni.h"
 
 namespace nivaro
 {
@@ -22,6 +23,9 @@ class InsAzion : public ListaInterventi
 
   private:
     void elimina();
+
+    long m_cliente = 0;  // the client whose list was read
+    AzioniLette m_lette; // his live interventions as it was read
 };
 
 } // namespace nivaro

@@ -109,7 +109,8 @@ void ListaInterventi::costruisciGriglie(QWidget *contenitoreCatalogo, long x, lo
 
 void ListaInterventi::apriFonti()
 {
-    Data1->open({gDbVisite,
+    // The work list is a work table of this copy of the program.
+    Data1->open({gDbWork,
                  QStringLiteral("SELECT * FROM WkAzioni ORDER BY TbaDescrizione"),
                  {},
                  {},

@@ -2,6 +2,7 @@
 
 #include "common/Avviso.h"
 #include "common/Globali.h"
+#include "data/ClassiTabelle.h"
 #include "data/GlobaliDati.h"
 #include "data/Schema.h"
 #include "data/TabelleCondivise.h"
@@ -11,16 +12,22 @@
 #include "platform/vb/Error.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QSysInfo>
 
 #include <algorithm>
 #include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include <cerrno>
+#include <csignal>
 
 namespace nivaro
 {
@@ -70,21 +77,34 @@ void controllaPercorso(const QString &percorso)
                 .arg(percorso));
 }
 
-// The work file this running copy of the program decided for, and the mark it holds on it.
+// This running copy's own work file, made at its start beside the operator's work file, and the
+// mark it holds on it for as long as it runs.
 struct FileLavoroCopia {
-    QString condiviso; // the operator's work file
-    QString usato;     // that file, or this copy's private copy of it
+    QString condiviso; // the operator's work file it was made for
+    QString privato;   // this copy's own work file
+    QString cartella;  // the program's folder it lies in
+    qint64 processo = 0;
     std::unique_ptr<QLockFile> segno;
     ~FileLavoroCopia() { lascia(); }
-    // Lets the file go; a private copy goes with it.
+    bool mio() const { return processo == QCoreApplication::applicationPid(); }
+    // Lets the file go, with its journal and its session mark; the folder goes when it is empty.
     void lascia()
     {
-        if (!usato.isEmpty() && usato != condiviso)
-            for (const char *coda : {"", "-journal", ".sessione"})
-                QFile::remove(usato + QLatin1String(coda));
-        segno.reset();
+        // A process started as a copy of this one, or a folder removed meanwhile: the mark is
+        // not there to take away.
+        if (!mio() || (segno && !QFileInfo::exists(privato + QStringLiteral(".inuso")))) {
+            (void)segno.release();
+        } else {
+            if (!privato.isEmpty())
+                for (const char *coda : {"", "-journal", ".sessione"})
+                    QFile::remove(privato + QLatin1String(coda));
+            segno.reset();
+            if (!cartella.isEmpty()) QDir().rmdir(cartella);
+        }
         condiviso.clear();
-        usato.clear();
+        privato.clear();
+        cartella.clear();
+        processo = 0;
     }
 };
 
@@ -102,85 +122,213 @@ std::unique_ptr<QLockFile> segnoUso(const QString &file)
     return segno;
 }
 
-// Private copies that copies ended without closing left behind: nobody holds their mark.
-void togliCopieAbbandonate(const QString &condiviso)
+// The folders where the program, and nobody else, puts the copies' own work files: one beside
+// the operator's work file, and one in the system's temporary folder for a work folder that
+// refuses it.
+QStringList cartellePrivate(const QString &condiviso)
 {
     const QFileInfo i(condiviso);
-    const QDir cartella(i.absolutePath());
-    const QStringList copie =
-        cartella.entryList({i.completeBaseName() + QStringLiteral(".*.") + i.suffix()}, QDir::Files);
-    for (const QString &nome : copie) {
-        const QString file = cartella.filePath(nome);
-        const std::unique_ptr<QLockFile> segno = segnoUso(file);
-        if (!segno->tryLock(0)) continue;
-        for (const char *coda : {"", "-journal", ".sessione"})
-            QFile::remove(file + QLatin1String(coda));
-    }
+    const QString nome = QLatin1Char('.') + i.completeBaseName() + QStringLiteral(".copie");
+    const QByteArray impronta =
+        QCryptographicHash::hash(i.absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    return {i.absolutePath() + QLatin1Char('/') + nome,
+            QDir::tempPath() + QLatin1Char('/') + nome + QLatin1Char('-') + QString::fromLatin1(impronta)};
 }
 
-// The work file this copy of the program opens. The first copy on an operator's work file keeps
-// it; a second copy (the situation starts one, or the operator starts the program again) works on
-// a private copy of it, made as it stands then: the work tables one copy empties and refills are
-// never those whose rows the other's screens and prints read.
-QString fileLavoroInUso()
+// The name of a copy's own work file: the shared file's name with the copy's process number.
+QRegularExpression nomePrivato(const QString &condiviso)
+{
+    const QFileInfo i(condiviso);
+    return QRegularExpression(
+        QStringLiteral("^%1\\.(\\d+)(?:-\\d+)?\\.%2$")
+            .arg(QRegularExpression::escape(i.completeBaseName()), QRegularExpression::escape(i.suffix())));
+}
+
+// Whether `file` is a copy's own work file whose copy is no longer running: a name the program
+// gives, and its mark still there, set by that process, which has ended. A file without the mark
+// the program sets before making it is not the program's, whatever its name; a mark made on
+// another computer is taken as held.
+bool copiaAbbandonata(const QString &file, const QRegularExpression &nome)
+{
+    const QRegularExpressionMatch m = nome.match(QFileInfo(file).fileName());
+    if (!m.hasMatch() || !QFileInfo::exists(file + QStringLiteral(".inuso"))) return false;
+    qint64 pid = 0;
+    QString host, programma;
+    if (!segnoUso(file)->getLockInfo(&pid, &host, &programma) || pid != m.captured(1).toLongLong())
+        return false;
+    if (host != QSysInfo::machineHostName()) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// The copies' own work files (and the marks of their sessions) that copies no longer running
+// left behind, in the program's folders and, from earlier versions, beside the operator's work
+// file. Returns whether one of them had a session that did not end; with `togli` they are
+// removed. Nothing else in those folders is touched.
+bool copieAbbandonate(const QString &condiviso, bool togli)
+{
+    const QRegularExpression nome = nomePrivato(condiviso);
+    bool interrotta = false;
+    QStringList cartelle = cartellePrivate(condiviso);
+    cartelle << QFileInfo(condiviso).absolutePath();
+    for (const QString &c : std::as_const(cartelle)) {
+        const QDir cartella(c);
+        const bool privata = c != cartelle.last();
+        for (const QString &n : cartella.entryList(QDir::Files | QDir::Hidden)) {
+            const QString file = cartella.filePath(n);
+            // A session mark whose file is gone: its copy ended without closing.
+            if (privata && n.endsWith(QLatin1String(".sessione"))) {
+                const QString base = file.chopped(9);
+                if (!nome.match(QFileInfo(base).fileName()).hasMatch() || QFileInfo::exists(base)) continue;
+                interrotta = true;
+                if (togli) QFile::remove(file);
+                continue;
+            }
+            if (!copiaAbbandonata(file, nome)) continue;
+            interrotta = interrotta || QFileInfo::exists(file + QStringLiteral(".sessione"));
+            if (!togli) continue;
+            // Taken first: a copy starting now under a number used again keeps its file.
+            const std::unique_ptr<QLockFile> segno = segnoUso(file);
+            if (!segno->tryLock(0)) continue;
+            for (const char *coda : {"", "-journal", ".sessione"})
+                QFile::remove(file + QLatin1String(coda));
+        }
+    }
+    // The mark an earlier version set on the shared file itself.
+    if (QFileInfo::exists(condiviso + QStringLiteral(".sessione"))) {
+        interrotta = true;
+        if (togli) QFile::remove(condiviso + QStringLiteral(".sessione"));
+    }
+    if (togli && QFileInfo::exists(condiviso + QStringLiteral(".inuso"))) {
+        const std::unique_ptr<QLockFile> vecchio = segnoUso(condiviso);
+        if (vecchio->tryLock(0)) vecchio->unlock();
+    }
+    return interrotta;
+}
+
+// Makes this copy's own work file in `cartella`, holding its mark: the work tables, empty.
+// Returns the file, or "" with the reason in `motivo`.
+QString creaInCartella(const QString &condiviso, const QString &cartella, std::unique_ptr<QLockFile> &segno,
+                       QString &motivo)
+{
+    if (!QDir().mkpath(cartella)) {
+        motivo = QStringLiteral("Impossibile creare la cartella %1").arg(cartella);
+        return {};
+    }
+    const QFileInfo i(condiviso);
+    const QString base = cartella + QLatin1Char('/') + i.completeBaseName() + QLatin1Char('.') +
+                         QString::number(QCoreApplication::applicationPid());
+    for (int n = 0; n < 10; ++n) {
+        const QString file =
+            base + (n ? QLatin1Char('-') + QString::number(n) : QString()) + QLatin1Char('.') + i.suffix();
+        std::unique_ptr<QLockFile> proprio = segnoUso(file);
+        if (!proprio->tryLock(0)) {
+            if (proprio->error() == QLockFile::LockFailedError) continue; // a running copy's name
+            motivo = QStringLiteral("Impossibile scrivere nella cartella %1").arg(cartella);
+            break;
+        }
+        // A file of that name that nobody marked is not the program's to replace.
+        if (QFileInfo::exists(file) || QFileInfo::exists(file + QStringLiteral("-journal"))) continue;
+        try {
+            dao::Workspace::createDatabase(file);
+            dao::Workspace ws;
+            const dao::Database db = ws.open(dao::Role::Work, file);
+            dao::Transaction t(db);
+            for (const ClasseTabella &c : ClassiTabelle())
+                if (c.ruolo == RuoloTabella::Lavoro) CreaTabellaDaSchema(db, c.schema, c.nome);
+            db.setUserVersion(kVersioneSchema);
+            t.commit();
+            ws.close();
+        } catch (const dao::Error &e) {
+            QFile::remove(file);
+            QFile::remove(file + QStringLiteral("-journal"));
+            motivo = e.text();
+            break;
+        }
+        segno = std::move(proprio);
+        return file;
+    }
+    if (motivo.isEmpty()) motivo = QStringLiteral("Nessun nome libero nella cartella %1").arg(cartella);
+    QDir().rmdir(cartella);
+    return {};
+}
+
+// This copy's own work file: the work tables it empties and refills are its alone, whichever other
+// copies of the program the operator runs (the situation starts one) and whoever else works on the
+// same files. Made once per run; throws dao::Error when no folder of the program takes it: the
+// copy then does not start, and never uses another copy's tables.
+QString fileLavoroPrivato()
 {
     const QString condiviso = gPathDbWork;
     FileLavoroCopia &f = fileLavoro();
-    if (f.condiviso == condiviso && QFileInfo::exists(f.usato)) return f.usato;
+    if (f.mio() && f.condiviso == condiviso && QFileInfo::exists(f.privato)) return f.privato;
     f.lascia();
-    // A missing file is said missing under its own name.
-    if (!QFileInfo(condiviso).isFile()) return condiviso;
-    std::unique_ptr<QLockFile> segno = segnoUso(condiviso);
-    if (segno->tryLock(0)) {
-        togliCopieAbbandonate(condiviso);
-        f.condiviso = f.usato = condiviso;
+    QString motivo;
+    for (const QString &cartella : cartellePrivate(condiviso)) {
+        std::unique_ptr<QLockFile> segno;
+        QString perche;
+        const QString file = creaInCartella(condiviso, cartella, segno, perche);
+        if (file.isEmpty()) {
+            if (motivo.isEmpty()) motivo = perche;
+            continue;
+        }
+        f.condiviso = condiviso;
+        f.privato = file;
+        f.cartella = cartella;
+        f.processo = QCoreApplication::applicationPid();
         f.segno = std::move(segno);
-        return condiviso;
+        return file;
     }
-    // A folder where no mark can be made: the file is used as it always was.
-    if (segno->error() != QLockFile::LockFailedError) {
-        f.condiviso = f.usato = condiviso;
-        return condiviso;
-    }
-    const QFileInfo i(condiviso);
-    const QString privato = i.absolutePath() + QLatin1Char('/') + i.completeBaseName() + QLatin1Char('.') +
-                            QString::number(QCoreApplication::applicationPid()) + QLatin1Char('.') +
-                            i.suffix();
-    std::unique_ptr<QLockFile> proprio = segnoUso(privato);
-    if (!proprio->tryLock(0)) return condiviso;
-    QFile::remove(privato);
-    QFile::remove(privato + QStringLiteral("-journal"));
-    try {
-        // Copied under the file's read lock: the other copy commits nothing halfway through it.
-        dao::Workspace ws;
-        ws.open(dao::Role::Work, condiviso);
-        const dao::ReadScope lettura(ws);
-        dao::lockFilesForReading(ws);
-        if (!QFile::copy(condiviso, privato)) return condiviso;
-    } catch (const dao::Error &) {
-        QFile::remove(privato);
-        return condiviso;
-    }
-    f.condiviso = condiviso;
-    f.usato = privato;
-    f.segno = std::move(proprio);
-    return privato;
+    throw dao::Error(dao::err::CantOpenDatabase, motivo);
 }
 
-// The four files with their paths, in the order they are opened.
+QString messaggioPrivato()
+{
+    return QStringLiteral("IMPOSSIBILE CREARE IL DATABASE DI LAVORO DI QUESTA COPIA DEL PROGRAMMA") +
+           QChar(10) + cartellePrivate(gPathDbWork).constFirst();
+}
+
+// The operator's work file on a connection of its own, for the checks of the start: the run's
+// connection reaches it by name only (see agganciaStato).
+dao::Workspace &wsStato()
+{
+    static dao::Workspace ws;
+    return ws;
+}
+
+dao::Database fileStato()
+{
+    if (!wsStato().isOpen()) wsStato().open(dao::Role::Work, gPathDbWork);
+    return wsStato().work();
+}
+
+// The operator's work file is attached after this copy's own, where the state tables (the check's
+// list) are shared by every copy of the program he runs; the work tables an older file still holds
+// there are never reached, as this copy's own come first. It keeps full syncs and a rollback
+// journal, as the other shared files do.
+void agganciaStato()
+{
+    gDbDati.execute(QStringLiteral("ATTACH DATABASE ? AS stato"), {dao::Value(gPathDbWork)}, true);
+    gDbDati.execute(QStringLiteral("PRAGMA stato.journal_mode=DELETE"), {}, true);
+    gDbDati.execute(QStringLiteral("PRAGMA stato.synchronous=FULL"), {}, true);
+}
+
+// The four files with their paths, in the order they are opened (the work file as the operator's
+// and as this copy's own).
 std::vector<std::pair<dao::Database, QString>> fileAperti()
 {
     return {{gDbDati, gPathDbDati},
-            {gDbWork, fileLavoroInUso()},
+            {fileStato(), gPathDbWork},
+            {gDbWork, fileLavoro().privato},
             {gDbVisite, gPathDbVisite},
             {gDbIndici, gPathDbIndici}};
 }
 
-// The mark of a session under way, beside the operator's work file: still there at the next
+// The mark of a session under way, beside this copy's own work file: still there at the next
 // start, it says the last session did not end cleanly.
 QString segnoSessione()
 {
-    return fileLavoroInUso() + QStringLiteral(".sessione");
+    const QString &privato = fileLavoro().privato;
+    return privato.isEmpty() ? QString() : privato + QStringLiteral(".sessione");
 }
 
 // Before anything opens the files: whether they need reading whole. After a session that did not
@@ -188,8 +336,10 @@ QString segnoSessione()
 // the first page of each table and index are.
 bool controlloCompletoRichiesto()
 {
-    if (QFileInfo::exists(segnoSessione())) return true;
-    for (const QString &percorso : {gPathDbDati, fileLavoroInUso(), gPathDbVisite, gPathBase + gNomeDbIndici})
+    if (fileLavoro().mio() && fileLavoro().condiviso == gPathDbWork && QFileInfo::exists(segnoSessione()))
+        return true;
+    if (copieAbbandonate(gPathDbWork, false)) return true;
+    for (const QString &percorso : {gPathDbDati, gPathDbWork, gPathDbVisite, gPathBase + gNomeDbIndici})
         if (QFileInfo(percorso + QStringLiteral("-journal")).size() > 0) return true;
     return false;
 }
@@ -281,7 +431,17 @@ bool risolve(const QString &nome, dao::Role ruolo)
     // Older operational files lack TabProdExpo: the client-situation screen creates it when it
     // first misses it, so its absence must not stop the start-up.
     if (!db.isValid()) return nome == QLatin1String("TabProdExpo");
-    return db.role() == ruolo;
+    if (db.role() != ruolo) return false;
+    // The operator's work file, attached by name before the visits and indices files, would hide
+    // them too.
+    if (ruolo == dao::Role::Dati) return true;
+    try {
+        return !gDbDati.firstRow(QStringLiteral("SELECT 1 FROM stato.sqlite_schema WHERE type = 'table' AND "
+                                                "name = ? COLLATE NOCASE"),
+                                 {dao::Value(nome)});
+    } catch (const dao::Error &) {
+        return true; // not attached: nothing to hide
+    }
 }
 
 // Whether every table of the two lists and Indici resolves; reads the definitions only.
@@ -301,7 +461,6 @@ bool tabelleCollegateRisolte()
 void aggiungiIndiciMancanti()
 {
     const std::pair<dao::Database, QString> file[] = {{gDbDati, QStringLiteral("DezuVU.sql")},
-                                                      {gDbWork, QStringLiteral("WorkDV.sql")},
                                                       {gDbVisite, QStringLiteral("VisiteDV.sql")},
                                                       {gDbIndici, QStringLiteral("IndiciDV.sql")}};
     vb::ResumeNext([&] {
@@ -317,6 +476,14 @@ void aggiungiIndiciMancanti()
             if (daAggiornare(db)) CreaIndiciMancanti(db, schema);
         t.commit();
     });
+    // The operator's work file on its own connection, once the others let it go.
+    vb::ResumeNext([] {
+        const dao::Database stato = fileStato();
+        if (stato.userVersion() >= kVersioneSchema || stato.isReadOnly()) return;
+        dao::Transaction t(stato);
+        CreaIndiciMancanti(stato, QStringLiteral("WorkDV.sql"));
+        t.commit();
+    });
 }
 
 // The session's mark is set once everything is open, and taken away only by the session that set
@@ -326,7 +493,9 @@ void segnaSessione(bool aperta)
 {
     static QString segnata;
     if (!aperta) {
-        if (!segnata.isEmpty()) QFile::remove(std::exchange(segnata, QString()));
+        // A process started as a copy of this one leaves this one's mark.
+        if (!segnata.isEmpty() && fileLavoro().mio()) QFile::remove(segnata);
+        segnata.clear();
         return;
     }
     QSaveFile f(segnoSessione());
@@ -387,7 +556,14 @@ bool tentaApertura(const Chiedi &chiedi, const Didascalia &etichetta)
         gWsWork = &ws;
         didascalia(etichetta, QStringLiteral("Apertura DataBase di lavoro"));
         controllaPercorso(gPathDbWork);
-        gDbWork = ws.attach(dao::Role::Work, fileLavoroInUso());
+        dao::Workspace::checkFile(gPathDbWork);
+    });
+    // This copy's own file comes before the operator's in the order names resolve in: a work
+    // table an older file still holds there is this copy's.
+    passo(messaggioPrivato(), [&] { gDbWork = ws.attach(dao::Role::Work, fileLavoroPrivato()); });
+    passo(messaggioInesistente(gPathDbWork), [&] {
+        fileStato();
+        agganciaStato();
     });
     gApertoDbWork = true;
     pompa();
@@ -438,6 +614,7 @@ void rilascia()
     gWsIndici = nullptr;
     // Released files leave nothing the workspace could fail to close that matters.
     vb::ResumeNext([] { WorkspacePredefinito().close(); });
+    vb::ResumeNext([] { wsStato().close(); });
 }
 
 } // namespace
@@ -459,10 +636,14 @@ bool ApriDataBase(const Chiedi &chiedi, const Didascalia &etichetta)
         }
         if (pronto) {
             segnaSessione(true);
+            copieAbbandonate(gPathDbWork, true);
             avvisaSolaLettura(chiedi);
+            vb::ResumeNext([] { wsStato().close(); });
             return true;
         }
         rilascia();
+        // A refused start leaves the installation's files as they were.
+        fileLavoro().lascia();
         gRisposta = static_cast<std::int16_t>(
             Risposta(chiedi, {gMessaggio, vb::vbCritical + vb::vbRetryCancel, TitoloErrore()}));
         if (gRisposta != vb::vbRetry) {
@@ -482,6 +663,88 @@ void ChiudiDataBase()
 void LasciaFileLavoro()
 {
     fileLavoro().lascia();
+}
+
+const std::vector<ClasseTabella> &ClassiTabelle()
+{
+    static const std::vector<ClasseTabella> classi = [] {
+        std::vector<ClasseTabella> c;
+        const auto aggiungi = [&c](const char *schema, RuoloTabella ruolo,
+                                   std::initializer_list<const char *> nomi) {
+            for (const char *n : nomi)
+                c.push_back({QLatin1String(schema), QLatin1String(n), ruolo});
+        };
+        aggiungi("DezuVU.sql", RuoloTabella::Libro,
+                 {"Clienti",
+                  "ClientiNew",
+                  "Cointestatari",
+                  "Mandati",
+                  "MandatiPac",
+                  "Cedole",
+                  "Movimenti",
+                  "Movimenti_AZ",
+                  "TabProdotti",
+                  "TabMultiPartner",
+                  "TabCambi",
+                  "TabNazioni",
+                  "TabProdExpo",
+                  "TabCategExpo",
+                  "TabCausali",
+                  "TabCategorie",
+                  "TabGruppi",
+                  "ColoriGrp",
+                  "TabTipiMand",
+                  "TabBuoCat",
+                  "TabTipiPac",
+                  "TabCliRelazioni",
+                  "TabCliRiconoscimenti",
+                  "TabCliReferenze",
+                  "TabCliAttivita",
+                  "TabProvincie",
+                  "TabModalita",
+                  "LOCALITA",
+                  "TabTipoEC",
+                  "PersPortafoglio",
+                  "Performance",
+                  "Layout",
+                  "LayOutCol",
+                  "Colori",
+                  "Moduli",
+                  "FondiPensione",
+                  "Percorsi",
+                  "AbbVisite",
+                  "Squadre",
+                  "TabEspApp",
+                  "tabStatiApp",
+                  "Distinte04",
+                  "DistCausali",
+                  "TabRurivev",
+                  "TabRurivevC",
+                  "DistBanche",
+                  "Distinte",
+                  "ParamImp",
+                  "RelProd",
+                  "Societa",
+                  "Documenti",
+                  "DocumentiCli",
+                  "ClientiMM"});
+        aggiungi("IndiciDV.sql", RuoloTabella::Libro, {"Indici"});
+        aggiungi("VisiteDV.sql", RuoloTabella::Libro, {"VisiteN", "Appuntamenti", "TabAzioni", "Azioni"});
+        // The visit log's work copy and the interventions' work list.
+        aggiungi("VisiteDV.sql", RuoloTabella::Lavoro, {"VisiteNBk", "WkAzioni"});
+        // The check's list of clients with their last analysis.
+        aggiungi("WorkDV.sql", RuoloTabella::Stato, {"CliCkPersCli"});
+        aggiungi("WorkDV.sql", RuoloTabella::Lavoro,
+                 {"PrtTesta",    "PrtCorpo",     "PrtPiede",          "PrtClienti",     "WPrtClienti",
+                  "PrtPensioni", "WprtAppunt",   "PrtAppunt",         "MovimentiFinti", "WWkPersCli",
+                  "WkPersCli",   "ChkVarSaldi",  "WkPersPortafoglio", "BkPerformance",  "MovCliente",
+                  "MovCliBC",    "MovMovBC",     "MovCliSaldo",       "MovPersCli",     "MovCkPersCli",
+                  "MovPersPort", "MovPensione",  "MovCliInd",         "WCedole",        "BuoniCattivi",
+                  "QMandati",    "Liquidazioni", "MovDezeza",         "MovWeek",        "WVarIndici",
+                  "WMovXprod",   "SWMovXprod",   "UltVisite"});
+        return c;
+    }();
+    return classi;
 }
 
 const QStringList &TabelleCollegateDati()

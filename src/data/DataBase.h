@@ -47,9 +47,9 @@ bool ApriDataBase(const Chiedi &chiedi, const Didascalia &etichetta = {});
 // as they are, as the program end expects.
 void ChiudiDataBase();
 
-// At the end of the program, after ChiudiDataBase: the operator's work file is let go, and the
-// private copy a second running copy of the program works on goes with it. (The program ends
-// without running static destructors, so nothing else would.)
+// At the end of the program, after ChiudiDataBase: this running copy's own work file, where its
+// work tables are, goes with the mark it holds on it. (The program ends without running static
+// destructors, so nothing else would remove them.)
 void LasciaFileLavoro();
 
 // Checks that each table the work database reaches in the other three files (the fixed list and

@@ -306,14 +306,14 @@ void GesVisit::carica()
     // A code without a client shows the log of client 0.
     m_cliente = gCodCliente;
     LbCliente->setText(QLatin1Char(' ') + gCliRagsoc.text());
-    m_copia = std::make_unique<visite::CopiaVisite>(gDbVisite, m_cliente, gCliAbbinamento);
+    m_copia = std::make_unique<visite::CopiaVisite>(gDbVisite, gDbWork, m_cliente, gCliAbbinamento);
     try {
         m_copia->crea();
     } catch (const vb::Error &e) {
         MostraAvviso({e.text(), vb::vbExclamation, {}});
     }
     try {
-        m_data1->open({gDbVisite,
+        m_data1->open({gDbWork,
                        QStringLiteral("SELECT * FROM VisiteNBk WHERE VsCliente = ? ORDER BY VsData DESC"),
                        {dao::Value(static_cast<long long>(m_cliente))},
                        {},
@@ -372,6 +372,9 @@ void GesVisit::premuto(int indice)
         if (m_copia->visitaAperta()) {
             try {
                 gCliUltimaVisita = m_copia->elimina();
+            } catch (const visite::VisiteCambiate &e) {
+                rilettura(e);
+                return;
             } catch (const vb::Error &e) {
                 MostraAvviso({e.text(), vb::vbExclamation, {}});
                 return;
@@ -442,6 +445,9 @@ void GesVisit::conferma()
     m_visiteModificate = true;
     try {
         gCliUltimaVisita = m_copia->conferma(v);
+    } catch (const visite::VisiteCambiate &e) {
+        rilettura(e);
+        return;
     } catch (const vb::Error &e) {
         // Nothing was written: the panel stays as it is.
         MostraAvviso({e.text(), vb::vbExclamation, {}});
@@ -449,6 +455,15 @@ void GesVisit::conferma()
     }
     RileggiVisite();
     statoNavigazione();
+}
+
+// Another operator changed a day this commit would write: the log is shown again as stored, and
+// the caller is told the visits changed.
+void GesVisit::rilettura(const vb::Error &e)
+{
+    MostraAvviso({e.text(), vb::vbExclamation, {}});
+    ripristina();
+    m_visiteModificate = true;
 }
 
 void GesVisit::ripristina()

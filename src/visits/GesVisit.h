@@ -4,6 +4,7 @@
 // a visit or to correct, move or delete one opened from the grid, the commit to the visits file,
 // the print, the export and the movements between two visits. Opened with gCodCliente; hands back
 // gParametro 1 when the visits changed and gCliUltimaVisita at each commit.
+#include "platform/vb/Error.h"
 #include "ui/Schermata.h"
 #include "visits/CampiVisita.h"
 #include "visits/engine/VisteVisite.h"
@@ -85,6 +86,7 @@ class GesVisit : public Schermata
     void conferma();
     void stampa();
     void ripristina();
+    void rilettura(const vb::Error &e);
     void nuovaVisita();
     void statoNavigazione();
     void statoInserimento(bool aperta);

@@ -5,6 +5,8 @@
 // only, every one of them.
 #include "CopiaProgramma.h"
 #include "common/Processo.h"
+#include "data/DataBase.h"
+#include "platform/dao/Cursor.h"
 #include "platform/dao/Workspace.h"
 #include "platform/shell/System.h"
 #include "support/Libro.h"
@@ -133,6 +135,7 @@ TEST_F(DueCopieTest, OgniCopiaStampaSoloIlSuoCliente)
     bool secondaPronta = false;
     int esitoB = -1;
     QStringList stampatiA;
+    QStringList listaA;
 
     // This process outlives its copy's end.
     std::vector<int> usciteA;
@@ -155,6 +158,11 @@ TEST_F(DueCopieTest, OgniCopiaStampaSoloIlSuoCliente)
         attendiRiga(seconda, "FINE", uscitaB);
         if (seconda.waitForFinished(300000) && seconda.exitStatus() == QProcess::NormalExit)
             esitoB = seconda.exitCode();
+        // The check's list this copy shows holds what the second analysed.
+        for (dao::Cursor c = gDbWork.openCursor(
+                 QStringLiteral("SELECT CliCodice, CliCheck FROM CliCkPersCli ORDER BY CliCodice"));
+             !c.eof(); c.moveNext())
+            listaA << c.field(0).toString() + QLatin1Char(':') + c.field(1).toString();
     });
     ImpostaFineProcesso(std::move(finePrima));
     EXPECT_EQ(inattesiA, QStringList());
@@ -166,6 +174,8 @@ TEST_F(DueCopieTest, OgniCopiaStampaSoloIlSuoCliente)
     const QString cartellaLavoro =
         tools::percorsiInstallazione(dir.file(QStringLiteral("libro")), "PROVA").pathWork + "PROVA";
     EXPECT_EQ(QDir(cartellaLavoro).entryList(QDir::Files), QStringList{QStringLiteral("WorkDV.mdb")});
+    EXPECT_FALSE(QFileInfo::exists(cartellaLavoro + QStringLiteral("/.WorkDV.copie")));
+    EXPECT_EQ(listaA, (QStringList{"1:C", "2:C"}));
 
     EXPECT_EQ(stampatiA, (QStringList{estrattoA, testavvio::ProssimoPdf(estrattoA, 2), dettaglioA}));
 

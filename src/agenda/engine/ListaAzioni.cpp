@@ -57,14 +57,30 @@ long DataModelloMese(int mese)
     return static_cast<long>(vb::DateSerial(1900, mese, 1).day());
 }
 
-void CaricaAzioniCliente(const dao::Database &visite, long cliente)
+AzioniLette AzioniVive(const dao::Database &visite, long cliente)
 {
+    AzioniLette codici;
+    for (dao::Cursor c = visite.openCursor(
+             QStringLiteral("SELECT AzCodice FROM Azioni WHERE AzCliente = ? AND AzDelete = ' '"),
+             {lungo(cliente)});
+         !c.eof(); c.moveNext())
+        codici.insert(vb::Trim(c.field(0).isNull() ? QString() : c.field(0).toString()).toUpper());
+    return codici;
+}
+
+AzioniLette CaricaAzioniCliente(const dao::Database &visite, long cliente)
+{
+    // The list and the codes read at one moment.
+    dao::Transaction t(visite);
     riempi(visite,
            QStringLiteral("INSERT INTO WkAzioni (TbaCodice, TbaDescrizione, TbaColore)"
                           " SELECT TbaCodice, TbaDescrizione, TbaColore FROM Azioni"
                           " INNER JOIN TabAzioni ON Azioni.AzCodice = TabAzioni.TbaCodice"
                           " WHERE AzCliente = ? AND AzDelete = ' ' ORDER BY TbaCodice"),
            {lungo(cliente)});
+    AzioniLette lette = AzioniVive(visite, cliente);
+    t.commit();
+    return lette;
 }
 
 void CaricaMotiviMese(const dao::Database &visite, long cliente, int mese)
@@ -112,15 +128,34 @@ void TogliDallaLista(const dao::Database &visite, const QString &codice)
                    {dao::Value(vb::Trim(codice))});
 }
 
-EsitoScrittura ConfermaAzioniCliente(const dao::Database &visite, long cliente)
+EsitoScrittura ConfermaAzioniCliente(const dao::Database &visite, long cliente, const AzioniLette &lette)
 {
-    return inTransazione(visite, [&] {
-        visite.execute(QStringLiteral("DELETE FROM Azioni WHERE AzCliente = ? AND AzDelete = ' '"),
-                       {lungo(cliente)});
-        visite.execute(QStringLiteral("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete)"
-                                      " SELECT DISTINCT ?, TbaCodice, ' ' FROM WkAzioni"),
-                       {lungo(cliente)});
+    bool cambiate = false;
+    EsitoScrittura esito = inTransazione(visite, [&] {
+        if (AzioniVive(visite, cliente) != lette) {
+            cambiate = true;
+            return;
+        }
+        AzioniLette lista;
+        for (const TipoIntervento &r : RigheListaAzioni(visite))
+            lista.insert(vb::Trim(r.codice).toUpper());
+        for (const QString &codice : lette)
+            if (!lista.count(codice))
+                visite.execute(QStringLiteral("DELETE FROM Azioni WHERE AzCliente = ? AND AzDelete = ' '"
+                                              " AND UPPER(TRIM(AzCodice)) = ?"),
+                               {lungo(cliente), dao::Value(codice)});
+        for (const QString &codice : lista)
+            if (!lette.count(codice))
+                visite.execute(
+                    QStringLiteral("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES (?, ?, ' ')"),
+                    {lungo(cliente), dao::Value(codice)});
     });
+    if (cambiate)
+        return {false, kAzioniCambiate,
+                QStringLiteral("GLI INTERVENTI DEL CLIENTE SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA "
+                               "LETTURA") +
+                    QChar(10) + QStringLiteral("L'ELENCO E' STATO RILETTO: NESSUNA MODIFICA SALVATA")};
+    return esito;
 }
 
 EsitoScrittura ConfermaMotiviMese(const dao::Database &visite, long cliente, int mese)

@@ -1,11 +1,13 @@
 #pragma once
-// The work list WkAzioni shared by the client's interventions and the periodic visit reasons:
-// loading it, adding from the catalogue, removing, and the two ways of writing it back.
+// The work list WkAzioni shared by the client's interventions and the periodic visit reasons (a
+// work table of the running copy of the program): loading it, adding from the catalogue,
+// removing, and the two ways of writing it back.
 #include "agenda/engine/ArchivioAppuntamenti.h"
 #include "agenda/engine/StatiAppuntamento.h"
 #include "platform/dao/Database.h"
 
 #include <QString>
+#include <set>
 #include <vector>
 
 namespace nivaro
@@ -14,9 +16,13 @@ namespace nivaro
 // The template date of a month's periodic reasons: the day serial of the first of the month in 1900.
 long DataModelloMese(int mese);
 
+// The codes of the client's live interventions as stored, trimmed and in upper case.
+using AzioniLette = std::set<QString>;
+AzioniLette AzioniVive(const dao::Database &visite, long cliente);
+
 // Empties the work list and fills it with the client's live interventions (codes missing from
-// the catalogue are left out). Raises dao::Error.
-void CaricaAzioniCliente(const dao::Database &visite, long cliente);
+// the catalogue are left out). Returns the live codes as read, for the confirm. Raises dao::Error.
+AzioniLette CaricaAzioniCliente(const dao::Database &visite, long cliente);
 // Empties the work list and fills it with the live reasons of the client and month (codes missing
 // from the catalogue are left out). Raises dao::Error.
 void CaricaMotiviMese(const dao::Database &visite, long cliente, int mese);
@@ -31,9 +37,12 @@ bool AggiungiAllaLista(const dao::Database &visite, const TipoIntervento &interv
 // Removes the code from the work list.
 void TogliDallaLista(const dao::Database &visite, const QString &codice);
 
-// Replaces the client's live interventions with the work list; rows marked "S" stay as they are.
-// One transaction: on failure nothing changed.
-EsitoScrittura ConfermaAzioniCliente(const dao::Database &visite, long cliente);
+// Makes the client's live interventions those of the work list, writing only the codes the list
+// added or removed since `lette` were read; rows marked "S" stay as they are. When another
+// operator changed the client's live interventions meanwhile nothing is written and the result
+// says so (number kAzioniCambiate). One transaction: on failure nothing changed.
+inline constexpr int kAzioniCambiate = 3197;
+EsitoScrittura ConfermaAzioniCliente(const dao::Database &visite, long cliente, const AzioniLette &lette);
 // Marks the client's templates of the month "S", then makes one live template per code of the
 // work list, reviving its old row when there is one (keeping its ApAnno). One transaction.
 EsitoScrittura ConfermaMotiviMese(const dao::Database &visite, long cliente, int mese);

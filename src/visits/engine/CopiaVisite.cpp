@@ -6,9 +6,12 @@
 #include "platform/dao/Cursor.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Workspace.h"
+#include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
 
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace nivaro::visite
 {
@@ -101,8 +104,22 @@ double FiguraDaCasella(const QString &testo)
     return vb::FormatRound(TestoInDouble(vb::Variant(testo.trimmed())), 2);
 }
 
-CopiaVisite::CopiaVisite(dao::Database visite, std::int32_t cliente, std::int32_t abbinamento)
-    : m_visite(std::move(visite)), m_cliente(cliente), m_abbinamento(abbinamento)
+VisiteCambiate::VisiteCambiate(std::int32_t g)
+    // The old engine's number for a row another user changed meanwhile.
+    : vb::Error(3197,
+                QStringLiteral("LA VISITA DEL %1 E' STATA MODIFICATA DA UN ALTRO UTENTE DOPO LA LETTURA")
+                        .arg(vb::Format(vb::Date(g), QStringLiteral("dd/mm/yyyy"))) +
+                    QChar(10) +
+                    QStringLiteral("LE VISITE DEL CLIENTE SONO STATE RILETTE: NESSUNA MODIFICA SALVATA")),
+      giorno(g)
+{
+}
+
+CopiaVisite::CopiaVisite(dao::Database visite, dao::Database lavoro, std::int32_t cliente,
+                         std::int32_t abbinamento)
+    : m_visite(std::move(visite)), m_lavoro(std::move(lavoro)),
+      m_tabCopia(m_lavoro.schema() + QLatin1Char('.') + kCopia), m_cliente(cliente),
+      m_abbinamento(abbinamento)
 {
 }
 
@@ -115,18 +132,26 @@ void CopiaVisite::crea()
     }
     dao::Transaction tx(m_visite);
     // The copy is written back by position: a copy of another shape is made again.
-    if (m_visite.tableExists(kCopia) && nomiCampi(m_visite, kCopia) != nomiCampi(m_visite, kBase))
-        m_visite.deleteTable(kCopia);
-    if (!m_visite.tableExists(kCopia)) CreaTabellaDaSchema(m_visite, QStringLiteral("VisiteDV.sql"), kCopia);
-    m_visite.execute(QStringLiteral("DELETE FROM VisiteNBk"));
-    m_visite.execute(QStringLiteral("INSERT INTO VisiteNBk SELECT * FROM VisiteN WHERE VsCliente = ?"),
-                     {intero(m_cliente)});
+    if (m_lavoro.tableExists(kCopia) && nomiCampi(m_lavoro, kCopia) != nomiCampi(m_visite, kBase))
+        m_lavoro.deleteTable(kCopia);
+    if (!m_lavoro.tableExists(kCopia)) CreaTabellaDaSchema(m_lavoro, QStringLiteral("VisiteDV.sql"), kCopia);
+    ricopia();
     tx.commit();
+}
+
+// The copy and the log as read made again from the client's stored visits.
+void CopiaVisite::ricopia()
+{
+    m_lavoro.execute(QStringLiteral("DELETE FROM %1").arg(m_tabCopia));
+    m_lavoro.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2.VisiteN WHERE VsCliente = ?")
+                         .arg(m_tabCopia, m_visite.schema()),
+                     {intero(m_cliente)});
+    m_letti = VisiteRegistrate(m_visite, m_cliente);
 }
 
 std::vector<Visita> CopiaVisite::righe() const
 {
-    return visiteDi(m_visite, kCopia, m_cliente, QStringLiteral("DESC"));
+    return visiteDi(m_lavoro, m_tabCopia, m_cliente, QStringLiteral("DESC"));
 }
 
 std::vector<Visita> VisiteRegistrate(const dao::Database &visite, std::int32_t cliente)
@@ -138,9 +163,9 @@ CopiaVisite::Apertura CopiaVisite::apri(std::int32_t data, Visita &visita)
 {
     if (m_aperta) return Apertura::GiaAperta;
     dao::Transaction tx(m_visite);
-    const auto v = leggi(m_visite, kCopia, m_cliente, data);
+    const auto v = leggi(m_lavoro, m_tabCopia, m_cliente, data);
     if (!v) return Apertura::Inesistente;
-    m_visite.execute(QStringLiteral("DELETE FROM VisiteNBk WHERE VsCliente = ? AND VsData = ?"),
+    m_lavoro.execute(QStringLiteral("DELETE FROM %1 WHERE VsCliente = ? AND VsData = ?").arg(m_tabCopia),
                      {intero(m_cliente), intero(data)});
     tx.commit();
     visita = *v;
@@ -163,26 +188,56 @@ std::int32_t CopiaVisite::scrivi(const Visita *visita)
 {
     const dao::Value cliente = intero(m_cliente);
     const std::vector<Spostamento> prima = m_spostamenti;
+    const std::vector<Visita> lettiPrima = m_letti;
     try {
         dao::Transaction tx(m_visite);
         if (visita) {
-            m_visite.execute(QStringLiteral("DELETE FROM VisiteNBk WHERE VsCliente = ? AND VsData = ?"),
-                             {cliente, intero(visita->data)});
-            inserisci(m_visite, kCopia, m_cliente, *visita);
+            m_lavoro.execute(
+                QStringLiteral("DELETE FROM %1 WHERE VsCliente = ? AND VsData = ?").arg(m_tabCopia),
+                {cliente, intero(visita->data)});
+            inserisci(m_lavoro, m_tabCopia, m_cliente, *visita);
             if (m_aperta) m_spostamenti[*m_aperta].nuova = visita->data;
         }
-        m_visite.execute(QStringLiteral("DELETE FROM VisiteN WHERE VsCliente = ?"), {cliente});
-        // Only this client's rows: the copy is never committed under another client.
-        m_visite.execute(QStringLiteral("INSERT INTO VisiteN SELECT * FROM VisiteNBk WHERE VsCliente = ?"),
-                         {cliente});
+        // Only the days this log changed are written, each if it is still as it was read: another
+        // operator's visits of other days stay, and a day he changed too is not overwritten.
+        std::map<std::int32_t, Visita> letti, copia, ora;
+        for (const Visita &v : m_letti)
+            letti.emplace(v.data, v);
+        for (const Visita &v : visiteDi(m_lavoro, m_tabCopia, m_cliente, QStringLiteral("ASC")))
+            copia.emplace(v.data, v);
+        for (const Visita &v : VisiteRegistrate(m_visite, m_cliente))
+            ora.emplace(v.data, v);
+        std::set<std::int32_t> giorni;
+        for (const auto *m : {&letti, &copia})
+            for (const auto &[g, v] : *m)
+                giorni.insert(g);
+        const auto trova = [](const std::map<std::int32_t, Visita> &m, std::int32_t g) {
+            const auto it = m.find(g);
+            return it == m.end() ? std::optional<Visita>() : std::optional<Visita>(it->second);
+        };
+        for (const std::int32_t g : giorni) {
+            const std::optional<Visita> letta = trova(letti, g), dopo = trova(copia, g);
+            if (letta == dopo) continue;
+            if (trova(ora, g) != letta) throw VisiteCambiate(g);
+            m_visite.execute(QStringLiteral("DELETE FROM VisiteN WHERE VsCliente = ? AND VsData = ?"),
+                             {cliente, intero(g)});
+            // The row as the copy holds it, figures unrounded.
+            if (dopo)
+                m_visite.execute(
+                    QStringLiteral("INSERT INTO VisiteN SELECT * FROM %1 WHERE VsCliente = ? AND VsData = ?")
+                        .arg(m_tabCopia),
+                    {cliente, intero(g)});
+        }
         if (!m_spostamenti.empty() && m_abbinamento > 0) aggiornaAbbinati();
         const auto ultima = m_visite.firstRow(
             QStringLiteral("SELECT MAX(VsData) FROM VisiteN WHERE VsCliente = ?"), {cliente});
+        ricopia();
         tx.commit();
         m_aperta.reset();
         return ultima ? giorno((*ultima)[0]) : 0;
     } catch (...) {
         m_spostamenti = prima;
+        m_letti = lettiPrima;
         throw;
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
 // One client's visit log while the visit log screen edits it: a work copy of his rows of VisiteN
-// in VisiteNBk, visits put into it and taken out of it, and the commit that writes the copy back
-// and carries moved or deleted days over to the clients visited with him.
+// in VisiteNBk (a work table of this running copy of the program), visits put into it and taken
+// out of it, and the commit that writes back the days that changed and carries moved or deleted
+// days over to the clients visited with him.
 #include "platform/dao/Database.h"
+#include "platform/vb/Error.h"
 
 #include <QString>
 #include <cstdint>
@@ -24,6 +26,16 @@ struct Visita {
     double percAss = 0;
     double percTir = 0;
     QString tipoElenco; // empty for a visit typed on the log
+    bool operator==(const Visita &) const = default;
+};
+
+// A commit refused because someone else changed, since the copy was made, a day of the log this
+// commit would write: nothing was written.
+class VisiteCambiate : public vb::Error
+{
+  public:
+    explicit VisiteCambiate(std::int32_t giorno);
+    std::int32_t giorno;
 };
 
 // A visit taken out of the log for editing: its original day and the day it was confirmed at (0
@@ -44,9 +56,10 @@ std::vector<Visita> VisiteRegistrate(const dao::Database &visite, std::int32_t c
 class CopiaVisite
 {
   public:
-    // `visite`: the visits file of the workspace (the operational file attached); `abbinamento`:
-    // the client's pair number, 0 when he is visited alone.
-    CopiaVisite(dao::Database visite, std::int32_t cliente, std::int32_t abbinamento);
+    // `visite`: the visits file of the workspace (the operational file attached); `lavoro`: the
+    // file of the work tables, where the copy lives; `abbinamento`: the client's pair number, 0
+    // when he is visited alone.
+    CopiaVisite(dao::Database visite, dao::Database lavoro, std::int32_t cliente, std::int32_t abbinamento);
 
     // Makes the work copy again from the client's stored visits: everything not committed is
     // dropped, and so is the pair of a visit still open in the panel. Raises dao::Error when the
@@ -66,9 +79,12 @@ class CopiaVisite
     Apertura apri(std::int32_t data, Visita &visita);
     bool visitaAperta() const { return m_aperta.has_value(); }
 
-    // Puts the panel's visit into the work copy (a visit of the same day is replaced) and commits;
-    // the visit open in the panel, if any, takes its new day. Returns the client's latest visit
-    // day. Raises dao::Error, nothing changed (copy, log, partners, list), when a step fails.
+    // Puts the panel's visit into the work copy (a visit of the same day is replaced) and commits
+    // the days that differ from the log as the copy was made; the visit open in the panel, if any,
+    // takes its new day. The copy then holds the log as stored, other operators' visits included.
+    // Returns the client's latest visit day. Raises VisiteCambiate when another operator changed
+    // one of those days meanwhile, dao::Error when a step fails; either way nothing changed (copy,
+    // log, partners, list).
     std::int32_t conferma(const Visita &visita);
     // Commits the work copy as it is: the visit open in the panel stays deleted.
     std::int32_t elimina();
@@ -77,9 +93,13 @@ class CopiaVisite
 
   private:
     std::int32_t scrivi(const Visita *visita);
+    void ricopia();
     void aggiornaAbbinati() const;
 
     dao::Database m_visite;
+    dao::Database m_lavoro;
+    QString m_tabCopia;          // the copy's table, named in its file
+    std::vector<Visita> m_letti; // the client's log as the copy was made
     std::int32_t m_cliente = 0;
     std::int32_t m_abbinamento = 0;
     std::vector<Spostamento> m_spostamenti;

@@ -108,18 +108,17 @@ TEST_F(ListaAzioniTest, ConfermaInterventiSostituisceLeRigheViveENonTocca_S)
     azione(7, "TEL");
     azione(7, "RIB", "S");
     azione(8, "VIS");
-    CaricaAzioniCliente(gDbVisite, 7);
-    ASSERT_TRUE(ConfermaAzioniCliente(gDbVisite, 7));
+    ASSERT_TRUE(ConfermaAzioniCliente(gDbVisite, 7, CaricaAzioniCliente(gDbVisite, 7)));
     EXPECT_EQ(azioni(7), "RIB:S TEL:  VIS: ");
 
     TogliDallaLista(gDbVisite, "VIS");
     AggiungiAllaLista(gDbVisite, {"RIB", "RIBILANCIAMENTO", 65280});
-    ASSERT_TRUE(ConfermaAzioniCliente(gDbVisite, 7));
+    ASSERT_TRUE(ConfermaAzioniCliente(gDbVisite, 7, AzioniVive(gDbVisite, 7)));
     EXPECT_EQ(azioni(7), "RIB:  RIB:S TEL: ");
 
     TogliDallaLista(gDbVisite, "RIB");
     TogliDallaLista(gDbVisite, "TEL");
-    ASSERT_TRUE(ConfermaAzioniCliente(gDbVisite, 7));
+    ASSERT_TRUE(ConfermaAzioniCliente(gDbVisite, 7, AzioniVive(gDbVisite, 7)));
     EXPECT_EQ(azioni(7), "RIB:S");
     EXPECT_EQ(azioni(8), "VIS: ");
 }
@@ -128,10 +127,10 @@ TEST_F(ListaAzioniTest, ConfermaInterventiFallitaLasciaTuttoComEra)
 {
     azione(7, "VIS");
     azione(7, "TEL");
-    CaricaAzioniCliente(gDbVisite, 7);
+    const AzioniLette lette = CaricaAzioniCliente(gDbVisite, 7);
     AggiungiAllaLista(gDbVisite, {"RIB", "RIBILANCIAMENTO", 65280});
     guasto("Azioni");
-    const EsitoScrittura e = ConfermaAzioniCliente(gDbVisite, 7);
+    const EsitoScrittura e = ConfermaAzioniCliente(gDbVisite, 7, lette);
     EXPECT_FALSE(e);
     EXPECT_TRUE(e.testo.contains("disco pieno")) << e.testo.toStdString();
     EXPECT_EQ(azioni(7), "TEL:  VIS: ");

@@ -41,7 +41,7 @@ struct Archivio {
     }
     CopiaVisite copia(std::int32_t abbinamento = 0) const
     {
-        return CopiaVisite(libro.db.visite(), 1, abbinamento);
+        return CopiaVisite(libro.db.visite(), libro.db.work(), 1, abbinamento);
     }
     // A client's visits: day, balance, balance date, paid in, percentages.
     QStringList visiteDi(long cliente, const QString &tabella = QStringLiteral("VisiteN")) const
@@ -79,7 +79,7 @@ struct Log : ::testing::Test, Archivio {
 TEST_F(Log, TheExampleVisitIsStoredAsTyped)
 {
     libro.cliente(1532, QStringLiteral("NERI"));
-    CopiaVisite c(libro.db.visite(), 1532, 0);
+    CopiaVisite c(libro.db.visite(), libro.db.work(), 1532, 0);
     c.crea();
     Visita v;
     v.data = 40252;
@@ -262,14 +262,15 @@ TEST_F(Log, AnAbandonedEditOrAnUnpairedClientLeavesThePartnersAlone)
 // Each statement of a commit refused in turn: the log, the copy, the partners and the list stay.
 TEST_F(Log, AFailingStepOfTheCommitChangesNothing)
 {
-    const char *guasti[] = {
-        "BEFORE INSERT ON VisiteNBk",
-        "BEFORE DELETE ON VisiteN WHEN OLD.VsCliente = 1",
-        "BEFORE INSERT ON VisiteN WHEN NEW.VsCliente = 1",
-        "BEFORE DELETE ON VisiteN WHEN OLD.VsCliente = 2",
-        "BEFORE INSERT ON VisiteN WHEN NEW.VsCliente = 2",
+    // The copy is a work table: its trigger goes in the work file.
+    const std::pair<const char *, const char *> guasti[] = {
+        {"work", "BEFORE INSERT ON VisiteNBk"},
+        {"visite", "BEFORE DELETE ON VisiteN WHEN OLD.VsCliente = 1"},
+        {"visite", "BEFORE INSERT ON VisiteN WHEN NEW.VsCliente = 1"},
+        {"visite", "BEFORE DELETE ON VisiteN WHEN OLD.VsCliente = 2"},
+        {"visite", "BEFORE INSERT ON VisiteN WHEN NEW.VsCliente = 2"},
     };
-    for (const char *guasto : guasti) {
+    for (const auto &[file, guasto] : guasti) {
         SCOPED_TRACE(guasto);
         Archivio f;
         f.abbina();
@@ -283,8 +284,8 @@ TEST_F(Log, AFailingStepOfTheCommitChangesNothing)
         const QStringList log = f.tutte();
         const QStringList copiaPrima = f.visiteDi(1, QStringLiteral("VisiteNBk"));
         f.libro.db.esegui(
-            QStringLiteral("CREATE TRIGGER visite.guasto %1 BEGIN SELECT RAISE(ABORT, 'disco'); END")
-                .arg(QString::fromLatin1(guasto)));
+            QStringLiteral("CREATE TRIGGER %1.guasto %2 BEGIN SELECT RAISE(ABORT, 'disco'); END")
+                .arg(QString::fromLatin1(file), QString::fromLatin1(guasto)));
         v.data = k12Gen;
         EXPECT_THROW(c.conferma(v), dao::Error);
         EXPECT_EQ(f.tutte(), log);
@@ -292,7 +293,7 @@ TEST_F(Log, AFailingStepOfTheCommitChangesNothing)
         EXPECT_EQ(c.spostamenti(), (std::vector<Spostamento>{{k10Gen, 0}}));
         EXPECT_TRUE(c.visitaAperta());
         // Once the fault is gone the same confirmation goes through.
-        f.libro.db.esegui(QStringLiteral("DROP TRIGGER visite.guasto"));
+        f.libro.db.esegui(QStringLiteral("DROP TRIGGER %1.guasto").arg(QString::fromLatin1(file)));
         EXPECT_EQ(c.conferma(v), k20Gen);
         EXPECT_EQ(f.visiteDi(2), QStringList{QStringLiteral("40190|200|0|0|0|0")});
         EXPECT_EQ(c.spostamenti(), (std::vector<Spostamento>{{k10Gen, k12Gen}}));

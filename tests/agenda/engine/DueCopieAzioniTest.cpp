@@ -1,0 +1,87 @@
+// A client's interventions edited in two copies of the program (or by two operators) on one visits
+// file, as two processes: each copy's work list is its own, and a confirm writes only what its
+// list changed, refusing when the other changed the client's interventions meanwhile.
+#include "agenda/engine/ListaAzioni.h"
+#include "data/AmbienteDati.h"
+#include "support/AltroOperatore.h"
+#include "support/QStringPrinter.h"
+
+using namespace nivaro;
+
+namespace
+{
+
+class DueCopieAzioniTest : public testdati::AmbienteDati
+{
+  protected:
+    // The client's live interventions, in code order.
+    static QString azioni(long cliente)
+    {
+        QStringList r;
+        for (const QString &c : AzioniVive(gDbVisite, cliente))
+            r << c;
+        return r.join(QLatin1Char(' '));
+    }
+    static QString lista()
+    {
+        QStringList r;
+        for (const TipoIntervento &t : RigheListaAzioni(gDbVisite))
+            r << t.codice;
+        r.sort();
+        return r.join(QLatin1Char(' '));
+    }
+};
+
+TEST_F(DueCopieAzioniTest, OgniClienteTieneLaSuaListaEUnCambioDAltriNonVaPerso)
+{
+    fx->riapri();
+    fx->esegui(QStringLiteral("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES "
+                              "('INV', 'INVESTIMENTO', 0), ('TEL', 'TELEFONATA', 0), ('PEN', 'PENSIONE', 0), "
+                              "('RIB', 'RIBILANCIAMENTO', 0)"));
+    fx->esegui(QStringLiteral("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES (1, 'INV', ' '), "
+                              "(1, 'TEL', ' '), (2, 'PEN', ' ')"));
+    fx->chiudi();
+    testsupport::AltroOperatore altra(
+        [](dao::Workspace &) {
+            testsupport::ScriptedDialogs nessunBox;
+            if (!ApriDataBase(MostraAvviso)) throw dao::Error(0, QStringLiteral("apertura non riuscita"));
+        },
+        {
+            [](dao::Workspace &) { CaricaAzioniCliente(gDbVisite, 2); },
+            [](dao::Workspace &) {
+                const AzioniLette lette = CaricaAzioniCliente(gDbVisite, 1);
+                AggiungiAllaLista(gDbVisite, {QStringLiteral("RIB"), QStringLiteral("RIBILANCIAMENTO"), 0});
+                const EsitoScrittura e = ConfermaAzioniCliente(gDbVisite, 1, lette);
+                if (!e) throw dao::Error(e.numero, e.testo);
+            },
+        });
+    apri();
+    AzioniLette lette = CaricaAzioniCliente(gDbVisite, 1);
+    // The other copy opens client 2's interventions: this copy's list stays client 1's.
+    ASSERT_EQ(altra.esegui(0), QString());
+    EXPECT_EQ(lista(), "INV TEL");
+    ASSERT_TRUE(ConfermaAzioniCliente(gDbVisite, 1, lette));
+    EXPECT_EQ(azioni(1), "INV TEL");
+    EXPECT_EQ(azioni(2), "PEN");
+
+    // Client 1's list changed by the other meanwhile: this confirm writes nothing and says so.
+    lette = CaricaAzioniCliente(gDbVisite, 1);
+    TogliDallaLista(gDbVisite, QStringLiteral("TEL"));
+    ASSERT_EQ(altra.esegui(1), QString());
+    const EsitoScrittura e = ConfermaAzioniCliente(gDbVisite, 1, lette);
+    EXPECT_FALSE(e);
+    EXPECT_EQ(e.numero, kAzioniCambiate);
+    EXPECT_TRUE(e.testo.startsWith(QStringLiteral(
+        "GLI INTERVENTI DEL CLIENTE SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA LETTURA")))
+        << e.testo.toStdString();
+    EXPECT_EQ(azioni(1), "INV RIB TEL");
+    EXPECT_EQ(azioni(2), "PEN");
+
+    // Read again, only what this list changes is written.
+    lette = CaricaAzioniCliente(gDbVisite, 1);
+    TogliDallaLista(gDbVisite, QStringLiteral("TEL"));
+    ASSERT_TRUE(ConfermaAzioniCliente(gDbVisite, 1, lette));
+    EXPECT_EQ(azioni(1), "INV RIB");
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+// The visit log open in two copies of the program (or by two operators) on one visits file, as two
+// processes: each log's work copy is its own, a commit writes only the days it changed, and a day
+// the other changed meanwhile is not overwritten.
+#include "data/AmbienteDati.h"
+#include "support/AltroOperatore.h"
+#include "support/QStringPrinter.h"
+#include "visits/engine/CopiaVisite.h"
+
+#include <memory>
+
+using namespace nivaro;
+using visite::CopiaVisite;
+using visite::Visita;
+
+namespace
+{
+
+Visita visita(std::int32_t data, double saldo)
+{
+    Visita v;
+    v.data = data;
+    v.saldo = saldo;
+    return v;
+}
+
+// A client's stored visits as day:balance.
+QStringList registrate(std::int32_t cliente)
+{
+    QStringList r;
+    for (const Visita &v : visite::VisiteRegistrate(gDbVisite, cliente))
+        r << QStringLiteral("%1:%2").arg(v.data).arg(v.saldo);
+    return r;
+}
+
+class DueCopieVisiteTest : public testdati::AmbienteDati
+{
+};
+
+TEST_F(DueCopieVisiteTest, NessunaVisitaPersaEIlGiornoCambiatoDaAltriResta)
+{
+    fx->riapri();
+    fx->esegui(QStringLiteral("INSERT INTO VisiteN (VsCliente, VsData, VsSaldo) VALUES (1, 40000, 1), "
+                              "(1, 40010, 2), (1, 40020, 3), (2, 40005, 9)"));
+    fx->chiudi();
+    // The other copy: a log of client 2, then two of client 1.
+    testsupport::AltroOperatore altra(
+        [](dao::Workspace &) {
+            testsupport::ScriptedDialogs nessunBox;
+            if (!ApriDataBase(MostraAvviso)) throw dao::Error(0, QStringLiteral("apertura non riuscita"));
+        },
+        {
+            [](dao::Workspace &) {
+                static CopiaVisite c(gDbVisite, gDbWork, 2, 0);
+                c.crea();
+            },
+            [](dao::Workspace &) {
+                CopiaVisite c(gDbVisite, gDbWork, 1, 0);
+                c.crea();
+                c.conferma(visita(40030, 4));
+            },
+            [](dao::Workspace &) {
+                CopiaVisite c(gDbVisite, gDbWork, 1, 0);
+                c.crea();
+                Visita v;
+                if (c.apri(40010, v) != CopiaVisite::Apertura::Aperta)
+                    throw dao::Error(0, QStringLiteral("?"));
+                v.saldo = 99;
+                c.conferma(v);
+            },
+        });
+    apri();
+    CopiaVisite log(gDbVisite, gDbWork, 1, 0);
+    log.crea();
+    ASSERT_EQ(altra.esegui(0), QString());
+    // The other copy's log of client 2 leaves this one's copy and commit alone.
+    EXPECT_EQ(log.righe().size(), 3U);
+    log.conferma(visita(40050, 5));
+    EXPECT_EQ(registrate(1), (QStringList{"40000:1", "40010:2", "40020:3", "40050:5"}));
+    EXPECT_EQ(registrate(2), QStringList{"40005:9"});
+
+    // A visit the other added to client 1 meanwhile stays, and this log shows it after its commit.
+    ASSERT_EQ(altra.esegui(1), QString());
+    log.conferma(visita(40060, 6));
+    EXPECT_EQ(registrate(1), (QStringList{"40000:1", "40010:2", "40020:3", "40030:4", "40050:5", "40060:6"}));
+    EXPECT_EQ(log.righe().size(), 6U);
+
+    // The same day changed by both: the second commit writes nothing and says so.
+    ASSERT_EQ(altra.esegui(2), QString());
+    Visita v;
+    ASSERT_EQ(log.apri(40010, v), CopiaVisite::Apertura::Aperta);
+    v.saldo = 77;
+    try {
+        log.conferma(v);
+        ADD_FAILURE() << "committed over the other's change";
+    } catch (const visite::VisiteCambiate &e) {
+        EXPECT_EQ(e.giorno, 40010);
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("LA VISITA DEL 16/07/2009 E' STATA MODIFICATA DA UN "
+                                                       "ALTRO UTENTE DOPO LA LETTURA")))
+            << e.text().toStdString();
+    }
+    EXPECT_EQ(registrate(1),
+              (QStringList{"40000:1", "40010:99", "40020:3", "40030:4", "40050:5", "40060:6"}));
+    log.crea();
+    EXPECT_EQ(log.righe().size(), 6U);
+}
+
+} // namespace
