@@ -17,6 +17,8 @@
 #include "ui/CaselleCliente.h"
 #include "ui/RegistroSchermi.h"
 
+#include <QCheckBox>
+
 namespace nivaro
 {
 
