@@ -17,6 +17,7 @@
 #include "ui/CaselleCliente.h"
 #include "ui/RegistroSchermi.h"
 
+#include <QCheckBox>
 #include <utility>
 
 namespace nivaro

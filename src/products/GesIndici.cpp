@@ -21,7 +21,9 @@
 #include "ui/SoloTab.h"
 #include "ui/TastiAccesso.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -18,7 +18,12 @@
 #include "ui/TastiForm.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace nivaro
 {

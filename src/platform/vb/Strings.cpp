@@ -1,5 +1,7 @@
 #include "platform/vb/Strings.h"
 
+#include <QList>
+
 #include <algorithm>
 #include <array>
 
