@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -123,4 +124,32 @@ TEST(Dialogs, BoxesHandTheKeysBackToTheirWindow)
     MsgBox(QStringLiteral("CONFERMI?"), vbYesNo + vbDefaultButton2);
     EXPECT_EQ(proprietari, (QList<QWidget *>{&finestra, &finestra}));
     EXPECT_TRUE(QTest::qWaitForWindowActive(&finestra));
+}
+
+// Escape on a real box gives its Cancel, else its No (Abort where it offers neither, as Qt's own
+// boxes do).
+TEST(Dialogs, EscapeAnswersCancelOrNo)
+{
+    const struct {
+        int buttons;
+        int answer;
+    } cases[] = {
+        {vbYesNo, vbNo},           {vbYesNoCancel, vbCancel}, {vbOKCancel, vbCancel},
+        {vbRetryCancel, vbCancel}, {vbOKOnly, vbOK},          {vbAbortRetryIgnore, vbAbort},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.buttons);
+        bool aperta = false;
+        QTimer::singleShot(0, [&aperta] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box, Qt::Key_Escape);
+            QApplication::processEvents();
+            aperta = box->isVisible();
+            if (aperta) box->buttons().first()->click();
+        });
+        EXPECT_EQ(MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE?"), c.buttons + vbDefaultButton1),
+                  c.answer);
+        EXPECT_FALSE(aperta);
+    }
 }
