@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 #include "app/AvvioIniziale.h"
 #include "app/Servizi.h"
+#include "platform/forms/Twips.h"
 #include "platform/ini/IniFile.h"
 #include "support/FakeLauncher.h"
 #include "support/ScriptedDialogs.h"
@@ -303,6 +304,30 @@ TEST_F(StartupTest, DimensioniPerSchermoIniziale)
     EXPECT_NEAR(GeometriaTwips(s).width, 9660, 15);
     s.Mu_PersPort_Click(2);
     EXPECT_NEAR(GeometriaTwips(s).width, 10460, 15);
+}
+
+// The check and the client personalisation open in the main window as large as the user left it:
+// a larger window is not shrunk to the default size, a smaller one grows to it.
+TEST_F(StartupTest, IlControlloNonRimpicciolisceLaFinestra)
+{
+    gLarghezzaMdi = 6000;
+    gAltezzaMdi = 4000;
+    for (int codice : {0, 1}) {
+        Startup s(9, false, QString());
+        ASSERT_TRUE(s.Carica());
+        s.show();
+        s.resize(forms::twipsToPixels(9000, &s), forms::twipsToPixels(7000, &s));
+        s.Mu_PersPort_Click(codice);
+        EXPECT_NEAR(GeometriaTwips(s).width, 9000, 15) << codice;
+        EXPECT_NEAR(GeometriaTwips(s).height, 7000, 15) << codice;
+    }
+    Startup s(9, false, QString());
+    ASSERT_TRUE(s.Carica());
+    s.show();
+    s.resize(forms::twipsToPixels(3000, &s), forms::twipsToPixels(2000, &s));
+    s.Mu_PersPort_Click(0);
+    EXPECT_NEAR(GeometriaTwips(s).width, 6000, 15);
+    EXPECT_NEAR(GeometriaTwips(s).height, 4000, 15);
 }
 
 TEST_F(StartupTest, PosizioneDallaRigaDiComandoTenutaNelloSchermo)
