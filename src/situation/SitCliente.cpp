@@ -846,9 +846,6 @@ void SitCliente::ElencaInterventi()
         colonne += forms::twipsToPixels(TDBGrid1->ColWidth(c), TDBGrid1);
     const int cornice = 2 * TDBGrid1->frameWidth();
     const int barra = TDBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, TDBGrid1);
-    // The list is as wide as its columns, which read whole, within the room right of it.
-    const int spazio = forms::twipsToPixels(3500, this);
-    TDBGrid1->resize(std::max(TDBGrid1->width(), std::min(colonne + cornice, spazio)), TDBGrid1->height());
     TDBGrid1->resize(TDBGrid1->width(),
                      TDBGrid1->height() + cornice + (colonne > TDBGrid1->width() - cornice ? barra : 0));
     TDBGrid1->show();

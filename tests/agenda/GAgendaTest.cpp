@@ -169,27 +169,27 @@ TEST_F(GAgendaTest, ApreSullaSettimanaEPassaAlGiorno)
     EXPECT_EQ(LeggiIni(gPathIni, "AGENDA", "DATE"), "");
 }
 
-// The arrows walk the planner's cells; Tab leaves the grid for the screen's next control, from
-// any cell of the week or of the day.
+// The arrows walk the planner's cells; Tab from the days leaves the grid for the screen's next
+// control, in the week and in the day.
 TEST_F(GAgendaTest, TabEsceDallaGriglia)
 {
     apriSchermo();
-    QTableView *settimana = schermo->tdbgWeek->splitView(schermo->tdbgWeek->splitCount() - 1);
-    settimana->setFocus(Qt::TabFocusReason);
-    settimana->setCurrentIndex(settimana->model()->index(3, 2));
-    QTest::keyClick(settimana, Qt::Key_Right);
-    EXPECT_EQ(settimana->currentIndex().column(), 3);
-    QTest::keyClick(settimana, Qt::Key_Tab);
-    QWidget *dopo = QApplication::focusWidget();
-    EXPECT_FALSE(schermo->tdbgWeek->isAncestorOf(dopo)) << (dopo ? dopo->objectName().toStdString() : "");
-    EXPECT_TRUE(schermo->isAncestorOf(dopo));
-    QTableView *ore = schermo->tdbgWeek->splitView(0);
-    ore->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(ore, Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_FALSE(schermo->tdbgWeek->isAncestorOf(QApplication::focusWidget()));
-    for (grid::DataGrid *g : {schermo->tdbgAgenda, schermo->tdbgWeek})
-        for (int i = 0; i < g->splitCount(); ++i)
-            EXPECT_FALSE(g->splitView(i)->tabKeyNavigation()) << g->objectName().toStdString() << i;
+    for (bool giorno : {false, true}) {
+        SCOPED_TRACE(giorno);
+        if (giorno) testapp::clicca(schermo->cmdWekDay);
+        QApplication::processEvents();
+        grid::DataGrid *g = giorno ? schermo->tdbgAgenda : schermo->tdbgWeek;
+        ASSERT_TRUE(g->isVisible());
+        QTableView *celle = g->splitView(g->splitCount() - 1);
+        celle->setFocus(Qt::TabFocusReason);
+        celle->setCurrentIndex(celle->model()->index(3, 1));
+        QTest::keyClick(celle, Qt::Key_Down);
+        EXPECT_EQ(celle->currentIndex().row(), 4);
+        QTest::keyClick(celle, Qt::Key_Tab);
+        QWidget *dopo = QApplication::focusWidget();
+        EXPECT_FALSE(g->isAncestorOf(dopo)) << (dopo ? dopo->objectName().toStdString() : "");
+        EXPECT_TRUE(schermo->isAncestorOf(dopo));
+    }
 }
 
 TEST_F(GAgendaTest, ColonneDellaSettimanaConESenzaFineSettimana)

@@ -310,24 +310,25 @@ TEST_F(StartupTest, DimensioniPerSchermoIniziale)
 // a larger window is not shrunk to the default size, a smaller one grows to it.
 TEST_F(StartupTest, IlControlloNonRimpicciolisceLaFinestra)
 {
-    gLarghezzaMdi = 6000;
-    gAltezzaMdi = 4000;
+    // Above the main window's own minimum of 9000 by 5000.
+    gLarghezzaMdi = 9500;
+    gAltezzaMdi = 6000;
     for (int codice : {0, 1}) {
         Startup s(9, false, QString());
         ASSERT_TRUE(s.Carica());
         s.show();
-        s.resize(forms::twipsToPixels(9000, &s), forms::twipsToPixels(7000, &s));
+        s.resize(forms::twipsToPixels(11000, &s), forms::twipsToPixels(8000, &s));
         s.Mu_PersPort_Click(codice);
-        EXPECT_NEAR(GeometriaTwips(s).width, 9000, 15) << codice;
-        EXPECT_NEAR(GeometriaTwips(s).height, 7000, 15) << codice;
+        EXPECT_NEAR(GeometriaTwips(s).width, 11000, 15) << codice;
+        EXPECT_NEAR(GeometriaTwips(s).height, 8000, 15) << codice;
     }
     Startup s(9, false, QString());
     ASSERT_TRUE(s.Carica());
     s.show();
-    s.resize(forms::twipsToPixels(3000, &s), forms::twipsToPixels(2000, &s));
+    s.resize(forms::twipsToPixels(9200, &s), forms::twipsToPixels(5500, &s));
     s.Mu_PersPort_Click(0);
-    EXPECT_NEAR(GeometriaTwips(s).width, 6000, 15);
-    EXPECT_NEAR(GeometriaTwips(s).height, 4000, 15);
+    EXPECT_NEAR(GeometriaTwips(s).width, 9500, 15);
+    EXPECT_NEAR(GeometriaTwips(s).height, 6000, 15);
 }
 
 TEST_F(StartupTest, PosizioneDallaRigaDiComandoTenutaNelloSchermo)
