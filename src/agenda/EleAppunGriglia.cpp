@@ -19,7 +19,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTableView>
+#include <QTimer>
 
 #include <cmath>
 
@@ -53,10 +55,15 @@ bool EleAppun::eventoGriglia(QObject *oggetto, QEvent *evento)
     QTableView *vista = TDBGrid1 ? TDBGrid1->splitView(0) : nullptr;
     if (!vista) return false;
     if (oggetto == vista && evento->type() == QEvent::FocusIn && m_numeroRighe == 0) {
-        // An empty list cannot hold the focus.
-        MostraAvviso({QStringLiteral("Nessun Appuntamento impostato!"), vb::vbOKOnly | vb::vbCritical,
-                      QStringLiteral("RICERCA ANAGRAFICHE")});
-        Txt[1]->setFocus(Qt::OtherFocusReason);
+        // An empty list cannot hold the focus. Only a focus it still holds once the event is over
+        // counts: a panel that opens disables the controls one by one, and the focus passes over
+        // the list on its way to the panel.
+        QTimer::singleShot(0, this, [this, v = QPointer<QTableView>(vista)] {
+            if (!v || !v->hasFocus() || !v->isEnabled() || m_numeroRighe != 0) return;
+            MostraAvviso({QStringLiteral("Nessun Appuntamento impostato!"), vb::vbOKOnly | vb::vbCritical,
+                          QStringLiteral("RICERCA ANAGRAFICHE")});
+            Txt[1]->setFocus(Qt::OtherFocusReason);
+        });
         return true;
     }
     const bool intestazione = oggetto == vista->horizontalHeader()->viewport();

@@ -246,6 +246,10 @@ void GAgenda::costruisci()
     costruisciRiquadri(barra);
     costruisciSuggerimenti();
     costruisciInterventi();
+    // The arrows walk the planner's cells; Tab goes from the hours into the days and from there on
+    // to the screen's other controls.
+    for (grid::DataGrid *g : {tdbgAgenda, tdbgWeek, tdbgExtra[0], tdbgExtra[1]})
+        if (g && g->splitCount() > 0) g->splitView(g->splitCount() - 1)->setTabKeyNavigation(false);
 
     connect(cmdBase[0], &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdWekDay, &QPushButton::clicked, this, &GAgenda::cambiaVista);

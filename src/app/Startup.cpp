@@ -310,13 +310,12 @@ void Startup::Mu_PersPort_Click(int indice)
     const Geometria g = GeometriaTwips(*this);
     switch (indice) {
     case 0:
+    case 1:
         // The check brings its own menus: the main window's would take their access keys.
         MostraMenu(false);
-        ImpostaTwips(g.left, g.top, gLarghezzaMdi, gAltezzaMdi);
-        break;
-    case 1:
-        MostraMenu(false);
-        ImpostaTwips(g.left, g.top, gLarghezzaMdi, gAltezzaMdi);
+        // A window the user or the window manager made larger keeps its size.
+        ImpostaTwips(g.left, g.top, std::max<long>(g.width, gLarghezzaMdi),
+                     std::max<long>(g.height, gAltezzaMdi));
         break;
     case 2: {
         MostraMenu(false);

@@ -501,12 +501,22 @@ void CkPersCl::AdattaFinestraPrincipale()
     // The main window in its normal state takes the width the grids need, as after the client
     // list closes, so that the check opens with its columns in view.
     auto *principale = qobject_cast<QMainWindow *>(window());
-    if (!principale || principale->isMaximized() || principale->isMinimized()) return;
+    if (!principale) return;
     const long schermo = long(AreaDisponibileTwips(principale).width());
     if (mLarghezzaNecessaria >= schermo) return;
-    const int larghezza = forms::twipsToPixels(double(mLarghezzaNecessaria + 450), this);
-    if (larghezza > principale->width()) principale->resize(larghezza, principale->height());
+    allargaPrincipale(mLarghezzaNecessaria + 450);
+}
+
+void CkPersCl::allargaPrincipale(long larghezza)
+{
+    // The size the user or the window manager gave the main window stays: it only grows.
+    auto *principale = qobject_cast<QMainWindow *>(window());
+    if (!principale || principale->isMaximized() || principale->isMinimized()) return;
     const QRect area = principale->screen() ? principale->screen()->availableGeometry() : QRect();
+    int px = forms::twipsToPixels(double(larghezza), this);
+    if (area.isValid())
+        px = std::min(px, area.width() - (principale->frameGeometry().width() - principale->width()));
+    if (px > principale->width()) principale->resize(px, principale->height());
     if (area.isValid() && principale->frameGeometry().right() > area.right())
         principale->move(std::max(area.left(), area.right() - principale->frameGeometry().width()),
                          principale->y());

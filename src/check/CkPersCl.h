@@ -139,6 +139,8 @@ class CkPersCl : public Schermata
     void AggiornaBlocco();
     void CalcolaLarghezza();
     void AdattaFinestraPrincipale();
+    // The main window grown to `larghezza` twips, inside the free area; never shrunk.
+    void allargaPrincipale(long larghezza);
     void LarghezzaTotali();
     check::OpzioniControllo opzioni() const;
 

@@ -271,9 +271,7 @@ void CkPersCl::Elenco()
     MostraMenuCliente(false);
     mModelloClienti->refresh();
     mLarghezzaNecessaria = 12250;
-    if (auto *principale = qobject_cast<QMainWindow *>(window()))
-        if (!principale->isMaximized() && !principale->isMinimized())
-            principale->resize(forms::twipsToPixels(12250.0, this), principale->height());
+    allargaPrincipale(12250);
     lbAllloc->setVisible(mEsponiAllocation);
     PctGrdCli->setGeometry(0, 0, corpo->width(), corpo->height());
     TDBGridCli->resize(std::max(0, PctGrdCli->width() - forms::twipsToPixels(60.0, this)),
@@ -300,11 +298,7 @@ void CkPersCl::EsponiAllocation()
     }
     CalcolaSomme();
     if (!PctGrdCli->isVisible()) {
-        if (auto *principale = qobject_cast<QMainWindow *>(window()))
-            if (mLarghezzaNecessaria < gLarghezzaSchermo && !principale->isMaximized() &&
-                !principale->isMinimized())
-                principale->resize(forms::twipsToPixels(double(mLarghezzaNecessaria + 450), this),
-                                   principale->height());
+        if (mLarghezzaNecessaria < gLarghezzaSchermo) allargaPrincipale(mLarghezzaNecessaria + 450);
     } else {
         lbAllloc->setVisible(mEsponiAllocation);
         TDBGridCli->update();

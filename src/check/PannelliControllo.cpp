@@ -406,11 +406,7 @@ void CkPersCl::CmdEsci_Click()
     mClienteAnalizzato = gCodCliente;
     PctGrdCli->hide();
     CalcolaLarghezza();
-    if (QMainWindow *principale = qobject_cast<QMainWindow *>(window()))
-        if (!principale->isMaximized() && !principale->isMinimized() &&
-            mLarghezzaNecessaria < gLarghezzaSchermo)
-            principale->resize(forms::twipsToPixels(double(mLarghezzaNecessaria + 450), this),
-                               principale->height());
+    if (mLarghezzaNecessaria < gLarghezzaSchermo) allargaPrincipale(mLarghezzaNecessaria + 450);
     if (!vb::Trim(Txt[1]->text()).isEmpty()) {
         const auto elenco = check::leggiElenco(gDbWork, mTestoElenco);
         mPosizioneElenco = check::PosizioneCliente(elenco, gCodCliente, int(elenco.size()));

@@ -51,6 +51,7 @@ const QColor kBlu(0, 0, 128);
 const char *const kMesi[12] = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU",
                                "LUG", "AGO", "SET", "OTT", "NOV", "DIC"};
 const QString kParametri = QStringLiteral("PARAMETRI");
+constexpr int kTastoEsc = 27;
 
 // Left, top and width in twips of boxes 0-37; the label, when there is one, sits to the left.
 struct Posto {
@@ -381,6 +382,17 @@ void GesCliC::Attivazione()
     }
     CmdI[0]->setVisible(m_codiceIniziale == 0);
     CmdI[3]->setVisible(m_codiceIniziale == 0);
+    impostaSolaLettura(m_codiceIniziale != 0);
+}
+
+void GesCliC::impostaSolaLettura(bool sola)
+{
+    // Opened for a given client the record cannot be saved: a box that took typing would lose it.
+    m_solaLettura = sola;
+    for (int i = 1; i < clienti::kCaselleRecord; ++i)
+        if (i != 4) Txt[std::size_t(i)]->setReadOnly(sola);
+    for (QWidget *w : std::initializer_list<QWidget *>{chkChiuso, chkFinto, chkVovovu, cmbEta})
+        w->setEnabled(!sola);
 }
 
 void GesCliC::MostraPulsanti(bool visibili)
@@ -515,7 +527,20 @@ void GesCliC::lasciaCodice()
     }
     CmdI[0]->show();
     QApplication::processEvents();
-    mostraCaricato();
+    // The user may have gone on to another box, and typed there, before this ran: the record
+    // fills the boxes and what he typed stays where he typed it.
+    QLineEdit *scelta = nullptr;
+    for (int i = 1; i < clienti::kCaselleRecord; ++i)
+        if (Txt[std::size_t(i)]->hasFocus() && !Txt[std::size_t(i)]->isReadOnly())
+            scelta = Txt[std::size_t(i)];
+    const CampoTesto *campo = CampoTesto::di(scelta);
+    const std::optional<QString> scritto =
+        campo && campo->cambiato() ? std::optional<QString>(scelta->text()) : std::nullopt;
+    mostraCaricato(scelta);
+    if (scritto) {
+        scelta->setText(*scritto);
+        scelta->deselect();
+    }
 }
 
 void GesCliC::nuovoCodice()
@@ -545,17 +570,20 @@ void GesCliC::nuovoCodice()
     CmdI[0]->setText(QStringLiteral("&INSERISCI"));
 }
 
-void GesCliC::mostraCaricato()
+void GesCliC::mostraCaricato(QLineEdit *fuoco)
 {
     MostraCliente();
     Txt[0]->setEnabled(false);
-    Txt[1]->setFocus();
-    SelezionaTesto(Txt[1]);
+    QLineEdit *box = fuoco ? fuoco : Txt[1];
+    box->setFocus();
+    SelezionaTesto(box);
+    if (CampoTesto *campo = CampoTesto::di(box)) campo->ricordaValore();
 }
 
 void GesCliC::RicercaCampo(int casella)
 {
     if (casella < 0 || casella >= clienti::kCaselleRecord) return;
+    if (Txt[std::size_t(casella)]->isReadOnly()) return;
     if (Txt[std::size_t(casella)]->palette().color(QPalette::Base) != gColoreFocus) return;
     gInRicerca = true;
     m_bloccaModifiche = true;
@@ -739,12 +767,18 @@ bool GesCliC::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
             Txt[std::size_t(m_campoLista)]->setFocus();
             return true;
         }
+        if (codiceTasto == kTastoEsc) {
+            // Closed without a choice: the box keeps what it held.
+            Lista[std::size_t(Casella(m_campoLista).lista)]->setCurrentItem(nullptr);
+            Txt[std::size_t(m_campoLista)]->setFocus();
+            return true;
+        }
         return Schermata::tastiSchermo(evento, codiceTasto, shift);
     }
     const bool ctrl = (shift & 2) != 0;
     if (ctrl && codiceTasto == 'R') {
         QLineEdit *box = Txt[std::size_t(m_campoCorrente)];
-        if (m_campoCorrente < clienti::kCaselleRecord && box->isEnabled()) {
+        if (m_campoCorrente < clienti::kCaselleRecord && box->isEnabled() && !box->isReadOnly()) {
             box->setText(gValorePrecedente);
             SelezionaTesto(box);
         }

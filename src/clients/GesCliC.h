@@ -71,10 +71,12 @@ class GesCliC : public Schermata
     void Attivazione();
     void MostraCliente();
     void MostraPulsanti(bool visibili);
+    void impostaSolaLettura(bool sola);
     void mostraScheda(const clienti::SchedaCliente &s);
     void lasciaCodice();
     void nuovoCodice();
-    void mostraCaricato();
+    // The record shown, the focus on `fuoco` (the box the user went to) or on the tax code.
+    void mostraCaricato(QLineEdit *fuoco = nullptr);
     void RicercaCampo(int casella);
     void ricercaClienti();
     void RicercaLocalita(int casella);
@@ -121,6 +123,7 @@ class GesCliC : public Schermata
     bool m_listaAperta = false;
     int m_campoLista = 0;
     bool m_bloccaModifiche = false;
+    bool m_solaLettura = false;
     bool m_attivata = false;
     bool m_clientiAperti = false;
     bool m_chiusa = false;

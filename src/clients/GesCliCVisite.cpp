@@ -108,7 +108,7 @@ void GesCliC::mostraPiano()
 
 void GesCliC::cliccaMese(int mese)
 {
-    if (!frmVisite->isEnabled()) return;
+    if (!frmVisite->isEnabled() || m_solaLettura) return;
     QPushButton *b = cmdCau[std::size_t(mese)];
     if (!mesePianificato(mese)) {
         coloraMese(mese, true);

@@ -11,6 +11,7 @@
 #include "platform/vb/Format.h"
 #include "reports/engine/Anteprima.h"
 #include "reports/engine/FileReport.h"
+#include "ui/EntroArea.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/Posizionamento.h"
 
@@ -57,6 +58,9 @@ void piazzaAnteprima(QWidget &finestra)
     // A rectangle without a size leaves the window its own size.
     if (r.width() > 0 && r.height() > 0) finestra.resize(r.size());
     finestra.move(origine + r.topLeft());
+    // On a small screen, or with a window manager's frame round it, the rectangle runs off the
+    // area: the preview scrolls inside the part that shows.
+    EntroAreaLibera(finestra);
 }
 
 } // namespace

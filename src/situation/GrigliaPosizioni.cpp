@@ -56,12 +56,18 @@ BordiColonne ApplicaColonne(grid::TextGrid &griglia, const LayoutSituazione &lay
     if (layout.colonnaDescrizione < kColonnaAssente)
         adattaCarattere(griglia,
                         layout.colonne[static_cast<std::size_t>(layout.colonnaDescrizione)].larghezza);
-    // The headings read whole in the grid's font; the description keeps the width its font was
-    // fitted to.
+    griglia.setRedraw(true);
+    return AllargaColonne(griglia, layout);
+}
+
+BordiColonne AllargaColonne(grid::TextGrid &griglia, const LayoutSituazione &layout)
+{
+    const int n = std::min(static_cast<int>(layout.colonne.size()), griglia.Cols());
+    // The headings and the cells read whole in the grid's font; the description keeps the width
+    // its font was fitted to.
     for (int m = 0; m < n; ++m)
         if (m != layout.colonnaDescrizione && layout.colonne[static_cast<std::size_t>(m)].codice >= 0)
             griglia.widenToText(m);
-    griglia.setRedraw(true);
 
     BordiColonne b;
     if (layout.colonnaMandato < kColonnaAssente) {

@@ -23,6 +23,10 @@ struct BordiColonne {
 // Columns, headers (row 0), widths, alignments and frozen columns of the layout.
 BordiColonne ApplicaColonne(grid::TextGrid &griglia, const LayoutSituazione &layout);
 
+// Widens the columns to their headings and cells (the description's excepted) and gives the
+// mandate and description columns' edges as they now lie.
+BordiColonne AllargaColonne(grid::TextGrid &griglia, const LayoutSituazione &layout);
+
 // Replaces every row below the header with the rows of a fill.
 void MostraRighe(grid::TextGrid &griglia, const std::vector<RigaGriglia> &righe);
 

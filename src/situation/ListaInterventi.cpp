@@ -45,6 +45,8 @@ int ElencaInterventiCliente(grid::TextGrid &griglia, std::int32_t cliente, bool 
                 griglia.setCellForeColor(r, c, ColoreVb(i.colore));
         }
     }
+    for (int c = 0; c < 2; ++c)
+        griglia.widenToText(c);
     const int visibili = RigheInterventiVisibili(elenco.size());
     if (visibili == 0) {
         griglia.hide();

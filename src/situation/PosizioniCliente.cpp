@@ -85,6 +85,7 @@ PosizioniCliente::Esito PosizioniCliente::RiempiGriglia(const RichiestaPosizioni
     m_segni = m_risultato.segni;
     if (m_risultato.vuota) return Esito::NessunaRiga;
     MostraRighe(m_griglia, m_risultato.righe);
+    m_bordi = AllargaColonne(m_griglia, m_layout);
     m_torte.DisegnaTorte(m_risultato.torte);
     return Esito::Riempita;
 }

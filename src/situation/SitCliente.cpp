@@ -859,7 +859,6 @@ void SitCliente::ElencaInterventi()
 bool SitCliente::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
     (void)evento;
-    (void)shift;
     if (!pctStampe->isHidden() || !pctNoteMand->isHidden()) return false;
     if (!pctMemo->isHidden() || !pctNumeCC->isHidden() || !pctExcel->isHidden()) {
         if (codiceTasto != kTastoInvio) return false;
@@ -868,6 +867,13 @@ bool SitCliente::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
     }
     if (codiceTasto == kTastoHome && !Grid1->hasFocus()) {
         (Txt[1]->isEnabled() ? Txt[1] : Txt[3])->setFocus();
+        return true;
+    }
+    if (codiceTasto == kTastoInvio && shift == 0 && Grid1->hasFocus()) {
+        // Enter on a row does what the double click on its mandate does.
+        const BordiColonne &b = m_posizioni->bordi();
+        m_xUltimoClick = (b.xInizioMandato + b.xFineMandato) / 2.0;
+        Grid1_DblClick();
         return true;
     }
     if (m_s.campoCorrente == 0) {
@@ -934,6 +940,9 @@ bool SitCliente::eventFilter(QObject *oggetto, QEvent *evento)
             m_s.campoCorrente = 0;
             pctStampe->hide();
             pctExcel->hide();
+            // The keys go to a row the grid shows framed: the first one, while the heading is current.
+            if (Grid1->Row() < Grid1->FixedRows() && Grid1->Rows() > Grid1->FixedRows())
+                Grid1->setRow(Grid1->FixedRows());
         }
         break;
     case QEvent::FocusOut:

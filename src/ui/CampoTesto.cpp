@@ -648,9 +648,10 @@ void CampoTesto::entrato(Qt::FocusReason motivo)
     SelezionaTesto(m_box);
     if (ritorno) gValorePrecedente = m_precedente;
     // A mouse press places the cursor after the focus arrives; select again once it has.
+    // Keys typed meanwhile stay: selecting them would have the next key replace them.
     if (motivo == Qt::MouseFocusReason)
-        QTimer::singleShot(0, m_box, [b = QPointer<QLineEdit>(m_box)] {
-            if (b && b->hasFocus()) SelezionaTesto(b);
+        QTimer::singleShot(0, m_box, [b = QPointer<QLineEdit>(m_box), testo = m_box->text()] {
+            if (b && b->hasFocus() && b->text() == testo) SelezionaTesto(b);
         });
 }
 
@@ -724,8 +725,12 @@ bool CampoTesto::tasto(QKeyEvent *evento)
         SelezionaTesto(m_box);
         return true;
     }
+    // An access key no button took (its button hidden) is not typing: the X server still gives it
+    // the letter's text.
+    const Qt::KeyboardModifiers mod = evento->modifiers();
+    if ((mod & Qt::AltModifier) && !(mod & Qt::ControlModifier) && !evento->text().isEmpty()) return true;
     int codice = CodiceCarattere(*evento);
-    if (codice < 0 || m_filtro == Filtro::Nessuno) return false;
+    if (codice < 0 || m_filtro == Filtro::Nessuno || m_box->isReadOnly()) return false;
     const int originale = codice;
     filtraCodice(codice);
     if (codice == 0) return true;

@@ -1,6 +1,8 @@
 #include "ui/Schermata.h"
 
 #include "data/TimbriLavoro.h"
+#include "ui/EntroArea.h"
+
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
@@ -142,6 +144,33 @@ QSize CorniceDi(const QWidget &w)
     return {2 * kBordo, titolo + 2 * kBordo};
 }
 
+// The window, where its frame is not known yet, brought inside the area with the frame's estimate.
+void EntroAreaStimata(QWidget &w)
+{
+    EntroArea(w);
+    // Before its first show the window's frame is not known yet: the estimate keeps the title bar
+    // below the top edge.
+    if (w.isWindow() && w.frameGeometry().size() == w.geometry().size() && !CorniceDi(w).isNull()) {
+        const QRect area = (w.screen() ? w.screen() : QGuiApplication::primaryScreen())->availableGeometry();
+        const QSize cornice = CorniceDi(w);
+        const int bordo = cornice.width() / 2;
+        const QSize entro = w.size().boundedTo(area.size() - cornice).expandedTo(w.minimumSize());
+        if (entro != w.size()) w.resize(entro);
+        const QRect esterno = w.geometry().adjusted(-bordo, bordo - cornice.height(), bordo, bordo);
+        QPoint spostamento;
+        if (esterno.height() <= area.height()) {
+            if (esterno.bottom() > area.bottom()) spostamento.ry() = area.bottom() - esterno.bottom();
+            if (esterno.top() + spostamento.y() < area.top()) spostamento.ry() = area.top() - esterno.top();
+        }
+        if (esterno.width() <= area.width()) {
+            if (esterno.right() > area.right()) spostamento.rx() = area.right() - esterno.right();
+            if (esterno.left() + spostamento.x() < area.left())
+                spostamento.rx() = area.left() - esterno.left();
+        }
+        if (!spostamento.isNull()) w.move(w.pos() + spostamento);
+    }
+}
+
 void installaAnteprima()
 {
     static AnteprimaTasti *anteprima = [] {
@@ -153,6 +182,20 @@ void installaAnteprima()
 }
 
 } // namespace
+
+void EntroAreaLibera(QWidget &finestra)
+{
+    if (!finestra.isWindow()) return;
+    const QRect area =
+        (finestra.screen() ? finestra.screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    const QSize entro = finestra.size().boundedTo(area.size() - CorniceDi(finestra));
+    if (entro != finestra.size()) finestra.resize(entro);
+    EntroAreaStimata(finestra);
+    if (QGuiApplication::platformName() == QLatin1String("xcb") &&
+        !finestra.findChild<QObject *>(QString::fromLatin1(CorniceEntroArea::kNome),
+                                       Qt::FindDirectChildrenOnly))
+        new CorniceEntroArea(&finestra);
+}
 
 Schermata::Schermata(const QString &nome, QWidget *parent) : QDialog(parent)
 {
@@ -282,28 +325,7 @@ void Schermata::applicaPiazzamento()
     case Piazzamento::Libera:
         break;
     }
-    EntroArea(*this);
-    // Before its first show the window's frame is not known yet: the estimate keeps the title bar
-    // below the top edge.
-    if (isWindow() && frameGeometry().size() == geometry().size() && !CorniceDi(*this).isNull()) {
-        const QRect area = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
-        const QSize cornice = CorniceDi(*this);
-        const int bordo = cornice.width() / 2;
-        const QSize entro = size().boundedTo(area.size() - cornice).expandedTo(minimumSize());
-        if (entro != size()) resize(entro);
-        const QRect esterno = geometry().adjusted(-bordo, bordo - cornice.height(), bordo, bordo);
-        QPoint spostamento;
-        if (esterno.height() <= area.height()) {
-            if (esterno.bottom() > area.bottom()) spostamento.ry() = area.bottom() - esterno.bottom();
-            if (esterno.top() + spostamento.y() < area.top()) spostamento.ry() = area.top() - esterno.top();
-        }
-        if (esterno.width() <= area.width()) {
-            if (esterno.right() > area.right()) spostamento.rx() = area.right() - esterno.right();
-            if (esterno.left() + spostamento.x() < area.left())
-                spostamento.rx() = area.left() - esterno.left();
-        }
-        if (!spostamento.isNull()) move(pos() + spostamento);
-    }
+    EntroAreaStimata(*this);
 }
 
 bool Schermata::tastiSchermo(QKeyEvent *, int, int)

@@ -21,7 +21,7 @@ namespace nivaro
 namespace
 {
 
-constexpr int kF1 = 112, kF2 = 113, kF7 = 118, kF8 = 119;
+constexpr int kEsc = 27, kF1 = 112, kF2 = 113, kF7 = 118, kF8 = 119;
 
 bool haBordo(QWidget *form)
 {
@@ -127,6 +127,15 @@ void TastiForm(int &codiceTasto, int &shift, QWidget *form)
         notizia.plPosX = g.left + (g.width - 2565) / 2.0;
         notizia.plPosY = g.top + 500;
         forms::ShowModal(notizia);
+    }
+    // Escape closes a floating panel as its exit does; a screen it leaves open.
+    if (codiceTasto == kEsc && shift == 0) {
+        if (PannelloFlottante *p = PannelloFlottante::apertoIn(form))
+            if (QAbstractButton *b = p->uscita(); b && b->isVisible() && b->isEnabled()) {
+                b->click();
+                codiceTasto = 0;
+            }
+        return;
     }
     if (codiceTasto == kF2) {
         // Pressed directly: the old synthetic Alt+U would reach whatever window is active.

@@ -667,6 +667,29 @@ TEST_F(EleAppunGrigliaTest, SenzaRigheLaGrigliaRimandaAlPrimoCampo)
     EXPECT_EQ(QApplication::focusWidget(), s->Txt[1]);
 }
 
+// "&Nuovo" on an empty list opens the entry panel: the focus that passes over the list while the
+// panel disables the screen does not call up the list's empty-list box.
+TEST_F(EleAppunGrigliaTest, NuovoSuUnElencoVuotoApreIlPannello)
+{
+    s->chkQuali[0]->click();
+    s->chkQuali[2]->click();
+    ASSERT_EQ(s->numeroRighe(), 0);
+    for (QWidget *prima : std::initializer_list<QWidget *>{s->Txt[1], s->Txt[6], s->Txt[8]}) {
+        if (!prima->isVisible() || !prima->isEnabled()) continue;
+        const std::size_t boxPrima = box.boxes().size();
+        prima->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        s->Mu_new->trigger();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(box.boxes().size(), boxPrima) << box.lastBox().prompt.toStdString();
+        EXPECT_TRUE(s->pctGest->isVisible());
+        EXPECT_TRUE(s->pctGest->isAncestorOf(QApplication::focusWidget()));
+        s->pctGest->chiudi();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(EleAppunGrigliaTest, LayoutSalvatoSceltoECancellato)
 {
     // Columns and ticks changed in the panel and saved under a name.

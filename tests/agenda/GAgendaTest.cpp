@@ -169,6 +169,29 @@ TEST_F(GAgendaTest, ApreSullaSettimanaEPassaAlGiorno)
     EXPECT_EQ(LeggiIni(gPathIni, "AGENDA", "DATE"), "");
 }
 
+// The arrows walk the planner's cells; Tab from the days leaves the grid for the screen's next
+// control, in the week and in the day.
+TEST_F(GAgendaTest, TabEsceDallaGriglia)
+{
+    apriSchermo();
+    for (bool giorno : {false, true}) {
+        SCOPED_TRACE(giorno);
+        if (giorno) testapp::clicca(schermo->cmdWekDay);
+        QApplication::processEvents();
+        grid::DataGrid *g = giorno ? schermo->tdbgAgenda : schermo->tdbgWeek;
+        ASSERT_TRUE(g->isVisible());
+        QTableView *celle = g->splitView(g->splitCount() - 1);
+        celle->setFocus(Qt::TabFocusReason);
+        celle->setCurrentIndex(celle->model()->index(3, 1));
+        QTest::keyClick(celle, Qt::Key_Down);
+        EXPECT_EQ(celle->currentIndex().row(), 4);
+        QTest::keyClick(celle, Qt::Key_Tab);
+        QWidget *dopo = QApplication::focusWidget();
+        EXPECT_FALSE(g->isAncestorOf(dopo)) << (dopo ? dopo->objectName().toStdString() : "");
+        EXPECT_TRUE(schermo->isAncestorOf(dopo));
+    }
+}
+
 TEST_F(GAgendaTest, ColonneDellaSettimanaConESenzaFineSettimana)
 {
     apriSchermo();

@@ -2,6 +2,7 @@
 #include "app/AvvioIniziale.h"
 #include "app/Servizi.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Twips.h"
 #include "platform/ini/IniFile.h"
 #include "support/FakeLauncher.h"
 #include "support/ScriptedDialogs.h"
@@ -339,6 +340,31 @@ TEST_F(StartupTest, DimensioniPerSchermoIniziale)
     EXPECT_NEAR(GeometriaTwips(s).width, 9660, 15);
     s.Mu_PersPort_Click(2);
     EXPECT_NEAR(GeometriaTwips(s).width, 10460, 15);
+}
+
+// The check and the client personalisation open in the main window as large as the user left it:
+// a larger window is not shrunk to the default size, a smaller one grows to it.
+TEST_F(StartupTest, IlControlloNonRimpicciolisceLaFinestra)
+{
+    // Above the main window's own minimum of 9000 by 5000.
+    gLarghezzaMdi = 9500;
+    gAltezzaMdi = 6000;
+    for (int codice : {0, 1}) {
+        Startup s(9, false, QString());
+        ASSERT_TRUE(s.Carica());
+        s.show();
+        s.resize(forms::twipsToPixels(11000, &s), forms::twipsToPixels(8000, &s));
+        s.Mu_PersPort_Click(codice);
+        EXPECT_NEAR(GeometriaTwips(s).width, 11000, 15) << codice;
+        EXPECT_NEAR(GeometriaTwips(s).height, 8000, 15) << codice;
+    }
+    Startup s(9, false, QString());
+    ASSERT_TRUE(s.Carica());
+    s.show();
+    s.resize(forms::twipsToPixels(9200, &s), forms::twipsToPixels(5500, &s));
+    s.Mu_PersPort_Click(0);
+    EXPECT_NEAR(GeometriaTwips(s).width, 9500, 15);
+    EXPECT_NEAR(GeometriaTwips(s).height, 6000, 15);
 }
 
 TEST_F(StartupTest, PosizioneDallaRigaDiComandoTenutaNelloSchermo)

@@ -48,6 +48,13 @@ class AmbienteScheda : public testdati::AmbienteDati
         ASSERT_TRUE(QTest::qWaitForWindowActive(schermo.get()));
         QApplication::processEvents();
     }
+    // The record opened without a client and `codice` typed in its code box: the boxes take
+    // changes and CONFERMA saves them (opened for a given client they only show it).
+    void apriPerModificare(std::int32_t codice)
+    {
+        apriSchermo();
+        scriviELascia(0, QString::number(codice));
+    }
     QLineEdit *txt(int i) const { return schermo->Txt[std::size_t(i)]; }
     // Focus to the box, its text replaced, then Tab: the box is left as the user leaves it.
     void scriviELascia(int casella, const QString &testo)

@@ -728,7 +728,7 @@ TEST_F(ConfermaClienteTest, PianoDelleVisite)
                        "(42, 'OLD', 'S')"),
         {}, true);
     esegui(QStringLiteral("UPDATE Clienti SET CliVisite = ' S           ' WHERE CliCodice = 42"));
-    apriSchermo(42);
+    apriPerModificare(42);
     // February planned, March and May from their periodic appointments.
     for (int m = 1; m <= 12; ++m)
         EXPECT_EQ(schermo->mesePianificato(m), m == 2 || m == 3 || m == 5) << m;

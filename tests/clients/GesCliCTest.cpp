@@ -185,7 +185,10 @@ TEST_F(GesCliCTest, ApertoPerUnCliente)
     EXPECT_EQ(gDatiModificati, 0);
     testclienti::fotografa(*schermo, QStringLiteral("GesCliC"));
 
-    // Unticking "Finto" blanks the sex box, ticking it puts the "X" back.
+    // Unticking "Finto" blanks the sex box, ticking it puts the "X" back (where the record saves).
+    apriSchermo();
+    scriviELascia(0, QStringLiteral("42"));
+    ASSERT_EQ(txt(6)->text(), "X");
     schermo->chkFinto->click();
     EXPECT_EQ(txt(6)->text(), " ");
     schermo->chkFinto->click();
@@ -211,7 +214,7 @@ TEST_F(GesCliCTest, ImpostazioniCheNascondonoCaselle)
 TEST_F(GesCliCTest, ListeFisse)
 {
     testsupport::ScriptedDialogs box;
-    apriSchermo(42);
+    apriPerModificare(42);
     struct Caso {
         int casella;
         const char *testo;
@@ -278,7 +281,7 @@ TEST_F(GesCliCTest, RicercaLocalita)
     box.onModal(QStringLiteral("GesLocalita"), [](QDialog &) { return int(QDialog::Accepted); });
     box.onModal(QStringLiteral("GesLocalita"), [](QDialog &) { return int(QDialog::Accepted); });
 
-    apriSchermo(42);
+    apriPerModificare(42);
     // From an empty postal code, nothing taken: postal code and province stay, whatever an earlier
     // search left behind.
     gProvLocalita = QStringLiteral("RM");
@@ -362,7 +365,7 @@ TEST_F(GesCliCTest, RicercheInTabellaENeiClienti)
 
 TEST_F(GesCliCTest, CtrlRERingDelleCaselle)
 {
-    apriSchermo(42);
+    apriPerModificare(42);
     // Enter on a month box plans the month and opens its periodic appointments.
     nessunBox->onModal(QStringLiteral("InsAssis"), [](QDialog &) {
         EXPECT_EQ(gParametro, 11);
@@ -396,6 +399,88 @@ TEST_F(GesCliCTest, CtrlRERingDelleCaselle)
     QTest::keyClick(txt(49), Qt::Key_Return);
     EXPECT_FALSE(txt(1)->hasFocus());
     EXPECT_FALSE(txt(49)->hasFocus());
+}
+
+// Escape closes a pick list without a choice: the box keeps its text.
+TEST_F(GesCliCTest, EscChiudeLaListaSenzaScegliere)
+{
+    apriSchermo();
+    scriviELascia(0, QString());
+    entra(10);
+    txt(10)->setText(QStringLiteral("IT"));
+    QTest::keyClick(txt(10), Qt::Key_F4);
+    QApplication::processEvents();
+    ASSERT_TRUE(schermo->Lista[1]->isVisible());
+    QTest::keyClick(schermo->Lista[1], Qt::Key_Down);
+    QTest::keyClick(schermo->Lista[1], Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(schermo->Lista[1]->isVisible());
+    EXPECT_EQ(txt(10)->text(), "IT");
+    EXPECT_TRUE(txt(10)->hasFocus());
+}
+
+// Opened for a given client the record saves nothing: no box, tick or list takes a change that
+// leaving would then drop, and the access key of the hidden "&CONFERMA" types no "C".
+TEST_F(GesCliCTest, ApertoPerUnClienteNonPrendeModifiche)
+{
+    apriSchermo(42);
+    for (int i : {1, 3, 5, 6, 8, 10, 29, 37}) {
+        SCOPED_TRACE(i);
+        entra(i);
+        const QString prima = txt(i)->text();
+        QTest::keyClicks(txt(i), QStringLiteral("zz"));
+        QTest::keyClick(txt(i), Qt::Key_Backspace);
+        QTest::keyClick(txt(i), Qt::Key_R, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(txt(i)->text(), prima);
+    }
+    entra(6);
+    QTest::keyClick(txt(6), Qt::Key_C, Qt::AltModifier);
+    QTest::keyClick(txt(6), Qt::Key_F4);
+    QApplication::processEvents();
+    EXPECT_EQ(txt(6)->text(), "X");
+    EXPECT_FALSE(schermo->Lista[2]->isVisible());
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{schermo->chkChiuso, schermo->chkFinto, schermo->cmbEta})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    const bool marzo = schermo->mesePianificato(3);
+    QTest::mouseClick(txt(clienti::kPrimoMese + 2), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(schermo->mesePianificato(3), marzo);
+    EXPECT_TRUE(nessunBox->boxes().empty());
+
+    // Where the record saves, a letter with Alt that no button takes types nothing either.
+    apriSchermo();
+    scriviELascia(0, QString());
+    entra(3);
+    QTest::keyClicks(txt(3), QStringLiteral("neri"));
+    QTest::keyClick(txt(3), Qt::Key_C, Qt::AltModifier);
+    QTest::keyClick(txt(3), Qt::Key_Z, Qt::AltModifier);
+    EXPECT_EQ(txt(3)->text(), "NERI");
+}
+
+// A click from the code box into the name, and typing at once: the code box's leave check, which
+// fills the record, runs after the first keys have reached the name; they stay, and so does the
+// focus, and the client is stored with the whole name.
+TEST_F(GesCliCTest, IlNomeDigitatoDopoIlCodiceRestaIntero)
+{
+    apriSchermo();
+    entra(0);
+    txt(0)->clear();
+    txt(3)->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(txt(3), QStringLiteral("neri luca"));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_EQ(schermo->stato(), clienti::StatoCliente::Nuovo);
+    EXPECT_EQ(txt(3)->text(), "NERI LUCA");
+    EXPECT_TRUE(txt(3)->hasFocus());
+    QTest::keyClicks(txt(3), QStringLiteral(" X"));
+    EXPECT_EQ(txt(3)->text(), "NERI LUCA X");
+    QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton); // "&INSERISCI"
+    QApplication::processEvents();
+    EXPECT_EQ(conta(QStringLiteral(
+                  "SELECT COUNT(*) FROM Clienti WHERE CliCodice = 43 AND CliRagsoc = 'NERI LUCA X'")),
+              1);
 }
 
 // Alt+I is in "&INSERISCI" and in "&INTERVENTI": for a new client the first press saves (here

@@ -84,6 +84,30 @@ TEST_F(RoutineStampaTest, FilledStagingIsPreviewedThroughTheKeysFile)
     EXPECT_TRUE(a.dialoghi.boxes().empty());
 }
 
+// Wherever the print settings put it, the preview lies inside the area windows may use, so its
+// scroll bars and the whole of its page can be reached; at its own size it is larger than this screen.
+TEST_F(RoutineStampaTest, ThePreviewFitsTheFreeArea)
+{
+    a.comune("Cliente1.rpt", layout("Scheda"));
+    gTipoStampa = "V";
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect vista;
+    for (int preview = 0; preview <= 7; ++preview) {
+        SCOPED_TRACE(preview);
+        gPreview = preview;
+        vista = QRect();
+        a.dialoghi.onModal("PreviewWindow", [&vista](QDialog &d) {
+            vista = d.frameGeometry();
+            return int(QDialog::Accepted);
+        });
+        StampaRoutine(routine("Cliente1", nullptr));
+        ASSERT_TRUE(vista.isValid());
+        EXPECT_TRUE(area.contains(vista)) << vista.x() << "," << vista.y() << " " << vista.width() << "x"
+                                          << vista.height() << " in " << area.width() << "x" << area.height();
+    }
+    EXPECT_TRUE(a.dialoghi.boxes().empty());
+}
+
 TEST_F(RoutineStampaTest, AFailedStepRollsBackShowsItsMessageAndPrintsNothing)
 {
     a.comune("Prova.rpt", layout("Prova"));

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 
 using namespace nivaro;
 
@@ -458,6 +459,37 @@ TEST_F(SitClienteMandati, DoubleClickOnAMandateOpensItsMovementsOnce)
         QApplication::processEvents();
     }
     EXPECT_EQ(aperte, 1);
+}
+
+} // namespace
+
+namespace
+{
+
+// Enter on a mandate's row does what the double click does: that mandate's movement list, once;
+// on the total row it opens nothing.
+TEST_F(SitClienteMandati, EnterOnARowOpensItsMovements)
+{
+    QStringList aperte;
+    box->onModal(QStringLiteral("EleMovCl"), [&](QDialog &) {
+        aperte << gCodMandato;
+        return int(QDialog::Rejected);
+    });
+    // Entered, the grid has a row of its own current: its frame shows where the keys go.
+    s->Grid1->setRow(0);
+    s->Grid1->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(s->Grid1->Row(), s->Grid1->FixedRows());
+    s->Grid1->setRow(riga(QStringLiteral("M2")));
+    QTest::keyClick(s->Grid1, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(aperte, QStringList{QStringLiteral("M2")});
+    EXPECT_TRUE(s->Grid1->hasFocus());
+
+    s->Grid1->setRow(s->Grid1->Rows() - 1);
+    QTest::keyClick(s->Grid1, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(aperte.size(), 1);
 }
 
 } // namespace

@@ -151,4 +151,18 @@ TEST_F(PannelloFlottanteTest, F2PressesThePanelsExitThenTheScreens)
     EXPECT_EQ(p.usciteSchermo, 1);
 }
 
+// Escape closes the panel as its exit does; with no panel open it leaves the screen open.
+TEST_F(PannelloFlottanteTest, EscapeClosesThePanelNotTheScreen)
+{
+    p.pannello->colloca(1000, 1000, 5445, 1500);
+    p.pannello->apri();
+    p.campo->setFocus();
+    premi(p.campo, Qt::Key_Escape);
+    EXPECT_TRUE(p.pannello->isHidden());
+    EXPECT_TRUE(p.esci->isEnabled());
+    p.box->setFocus();
+    premi(p.box, Qt::Key_Escape);
+    EXPECT_EQ(p.usciteSchermo, 0);
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "app/AvvioIniziale.h"
 #include "app/SchermiProgramma.h"
 #include "app/Startup.h"
+#include "check/CkPersCl.h"
 #include "common/Globali.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
@@ -284,8 +285,9 @@ int main(int argc, char **argv)
 
     // One picture and one index line per screen; `cornice` is the window whose frame must lie in
     // the free area (the screen itself, or the main window that holds it).
-    const auto fotografa = [&](int numero, Schermata *viva, QWidget *cornice) {
-        const QString nome = NomeSchermo(static_cast<Schermo>(numero));
+    const auto fotografa = [&](int numero, Schermata *viva, QWidget *cornice,
+                               const QString &parte = QString()) {
+        const QString nome = NomeSchermo(static_cast<Schermo>(numero)) + parte;
         const QString file = QStringLiteral("%1-%2.png").arg(numero + 1, 2, 10, QLatin1Char('0')).arg(nome);
         if (viva && viva->isVisible()) {
             const QPixmap p = daSchermo ? video->grabWindow(0) : cornice->grab();
@@ -356,6 +358,25 @@ int main(int argc, char **argv)
             delete viva.data();
         }
         lascia(100);
+    }
+    // The check, a start screen too, on the first client and then with its client list; it stays
+    // open behind the performance screen.
+    if (solo.isEmpty() || solo.contains(NomeSchermo(Schermo::CkPersCl))) {
+        risposte.registro.clear();
+        caricaConsegne(cliente);
+        principale.Mu_PersPort_Click(0);
+        lascia(600);
+        if (auto *controllo = qobject_cast<CkPersCl *>(principale.schermoAperto(0))) {
+            controllo->AnalizzaCliente(QLatin1Char('P'));
+            lascia(600);
+            fotografa(int(Schermo::CkPersCl), controllo, &principale);
+            risposte.registro.clear();
+            controllo->Elenco();
+            lascia(600);
+            fotografa(int(Schermo::CkPersCl), controllo, &principale, QStringLiteral("-Elenco"));
+            controllo->Elenco();
+            lascia(200);
+        }
     }
     // The performance screen opens only as a start screen, inside the main window, and its
     // closing ends the program: it comes last, through its item of "&Funzioni", and stays open.

@@ -143,9 +143,12 @@ class QtDialogService final : public DialogService
             box.addButton(b.qt)->setText(buttonText(b.qt));
         const int d = std::clamp(info.defaultButton, 1, static_cast<int>(set.size()));
         box.setDefaultButton(set[d - 1].qt);
+        // Escape answers Cancel, else No, as Qt's own boxes take it; a box with neither waits for
+        // an answer.
         const int escape = [&] {
-            for (const B &b : set)
-                if (b.answer == vbCancel) return b.answer;
+            for (int risposta : {vbCancel, vbNo})
+                for (const B &b : set)
+                    if (b.answer == risposta) return b.answer;
             return set.size() == 1 ? set[0].answer : 0;
         }();
         if (escape)

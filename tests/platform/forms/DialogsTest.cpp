@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest-spi.h>
@@ -151,6 +152,7 @@ TEST(Dialogs, BoxesHandTheKeysBackToTheirWindow)
 // took the focus, the window's next activation is a return from that one.
 TEST(Dialogs, TheActivationAfterABoxIsToldApartOnce)
 {
+    testsupport::BoxVeri veri;
     QWidget finestra;
     finestra.resize(300, 200);
     finestra.show();
@@ -176,4 +178,33 @@ TEST(Dialogs, TheActivationAfterABoxIsToldApartOnce)
     altra.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&altra));
     EXPECT_FALSE(activationFollowsBox(&finestra)) << "another window took the focus in between";
+}
+
+// Escape on a real box gives its Cancel, else its No (Abort where it offers neither, as Qt's own
+// boxes do).
+TEST(Dialogs, EscapeAnswersCancelOrNo)
+{
+    testsupport::BoxVeri veri;
+    const struct {
+        int buttons;
+        int answer;
+    } cases[] = {
+        {vbYesNo, vbNo},           {vbYesNoCancel, vbCancel}, {vbOKCancel, vbCancel},
+        {vbRetryCancel, vbCancel}, {vbOKOnly, vbOK},          {vbAbortRetryIgnore, vbAbort},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.buttons);
+        bool aperta = false;
+        QTimer::singleShot(0, [&aperta] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box, Qt::Key_Escape);
+            QApplication::processEvents();
+            aperta = box->isVisible();
+            if (aperta) box->buttons().first()->click();
+        });
+        EXPECT_EQ(MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE?"), c.buttons + vbDefaultButton1),
+                  c.answer);
+        EXPECT_FALSE(aperta);
+    }
 }
