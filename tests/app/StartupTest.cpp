@@ -4,6 +4,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 #include "platform/ini/IniFile.h"
+#include "support/BoxVeri.h"
 #include "support/FakeLauncher.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/RegistroSchermi.h"
@@ -171,6 +172,7 @@ TEST_F(StartupTest, RitornoDaUnAltroProgrammaNonRipeteIlDispatch)
 // after it re-runs nothing (no dispatch, no restore of the start size); a later one still does.
 TEST_F(StartupTest, LAttivazioneCheSegueUnBoxNonRipeteIlDispatch)
 {
+    testsupport::BoxVeri veri;
     Startup s(9, false, QString());
     ASSERT_TRUE(s.Carica());
     testapp::attiva(s);

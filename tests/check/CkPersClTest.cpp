@@ -350,7 +350,9 @@ TEST_F(SchermoControllo, ChiusuraFinisceIlProgramma)
 
 TEST_F(SchermoControllo, ErroreAlCaricamentoFinisceInOrdine)
 {
+    // The operator's shared work file still carries one behind the copy's own.
     gDbWork.execute(QStringLiteral("DROP TABLE ChkVarSaldi"), {}, true);
+    gDbWork.execute(QStringLiteral("DROP TABLE IF EXISTS ChkVarSaldi"), {}, true);
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbOK);
     auto s = std::make_unique<CkPersCl>();
@@ -1159,7 +1161,7 @@ TEST_F(SchermoControllo, TipoElencoEAnalisiAutomatica)
 TEST_F(SchermoControllo, AnalisiAutomaticaRiepilogaIClientiNonAnalizzati)
 {
     gDbWork.execute(
-        QStringLiteral("CREATE TRIGGER rifiuta BEFORE UPDATE ON CliCkPersCli WHEN NEW.CliCodice = "
+        QStringLiteral("CREATE TEMP TRIGGER rifiuta BEFORE UPDATE ON CliCkPersCli WHEN NEW.CliCodice = "
                        "200 BEGIN SELECT RAISE(ABORT, 'no'); END"));
     testsupport::ScriptedDialogs box;
     auto s = apri();

@@ -371,6 +371,8 @@ TEST_F(EleMovClTest, TheMandateScreenAndAListThatCannotBeRead)
 
     // The work table is gone: the list says why and stays usable.
     esegui(QStringLiteral("DROP TABLE MovCkPersCli"));
+    // The operator's shared work file still carries one behind the copy's own.
+    esegui(QStringLiteral("DROP TABLE IF EXISTS MovCkPersCli"));
     gTabMovTemp = QStringLiteral("MovCkPersCli");
     box.answer(vb::vbOK);
     apriSchermo(QStringLiteral("M1"));

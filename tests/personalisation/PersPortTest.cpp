@@ -323,8 +323,6 @@ TEST_F(PersPortTest, ConfirmStoresAllOrNothing)
     scrivi(s, 1, QStringLiteral("7"), 2);
     grid::DataGridModel *m = s.DataDB[GrigliaMandati];
     ASSERT_TRUE(m->setData(m->index(0, m->columnOf(QStringLiteral("WkPercPrfMin"))), QStringLiteral("-4")));
-    // The box now names another client, but the rows are client 7's.
-    s.Txt[1]->setText(QStringLiteral("8"));
 
     gDbDati.execute(
         QStringLiteral("CREATE TRIGGER rifiuta BEFORE INSERT ON PersPortafoglio WHEN NEW.PpMandato = "

@@ -103,6 +103,8 @@ TEST_F(Posizioni, DatabaseErrorIsShownAndTheGridLeftEmpty)
     ASSERT_GT(griglia.Rows(), 1);
 
     gDbWork.execute(QStringLiteral("DROP TABLE MovimentiFinti"));
+    // The operator's shared work file still carries one behind the copy's own.
+    gDbWork.execute(QStringLiteral("DROP TABLE IF EXISTS MovimentiFinti"));
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbOK);
     EXPECT_EQ(p.RiempiGriglia({123, 400, 0, nullptr}), PosizioniCliente::Esito::Errore);
