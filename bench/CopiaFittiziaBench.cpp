@@ -141,11 +141,11 @@ void BM_CopiaMovimentiPerMovimento(benchmark::State &state)
 }
 BENCHMARK(BM_CopiaMovimentiPerMovimento)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_CopiaMovimentiPerMandato(benchmark::State &state)
+void BM_CopiaMovimentiTutta(benchmark::State &state)
 {
-    CopiaMovimentiCon(state, CommitCopia::PerMandato);
+    CopiaMovimentiCon(state, CommitCopia::Tutta);
 }
-BENCHMARK(BM_CopiaMovimentiPerMandato)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CopiaMovimentiTutta)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_CopiaMovimentiSQLite(benchmark::State &state)
 {
