@@ -211,6 +211,7 @@ TEST_F(EleCMProdottoStampa, AFailedEmptyingShowsTheStepMessage)
     s.cmdElabora->click();
     ASSERT_EQ(s.Grid1->Rows(), 3);
     gDbWork.execute(QStringLiteral("DROP TABLE PrtPiede"));
+    gDbWork.execute(QStringLiteral("DROP TABLE IF EXISTS PrtPiede"));
     box.answer(forms::vbOK);
     s.CmdRp[1]->click();
     ASSERT_EQ(box.boxes().size(), 1u);

@@ -365,6 +365,7 @@ TEST_F(EleMFeeTest, AFailingBuildShowsItsMessageAndKeepsTheListItHad)
     s.cmdAggiorna->click();
     ASSERT_EQ(s.righeElenco(), 2);
     gDbWork.execute(QStringLiteral("DROP TABLE PrtPiede"));
+    gDbWork.execute(QStringLiteral("DROP TABLE IF EXISTS PrtPiede"));
     box.answer(forms::vbOK);
     s.EsponiMandati->click();
     ASSERT_EQ(box.boxes().size(), 1u);
@@ -383,6 +384,7 @@ TEST_F(EleMFeeTest, TheActivationAfterAFailedBuildsMessageBuildsNothing)
     attiva(s);
     ASSERT_EQ(s.righeElenco(), 2);
     gDbWork.execute(QStringLiteral("DROP TABLE PrtPiede"));
+    gDbWork.execute(QStringLiteral("DROP TABLE IF EXISTS PrtPiede"));
     const auto riattiva = [&s] {
         QApplication::setActiveWindow(nullptr);
         QApplication::processEvents();
@@ -536,6 +538,7 @@ TEST_F(EleMFeeStampa, AFailedStagingStepShowsItsMessageAndPrintsNothing)
     attiva(s);
     s.cmdAggiorna->click();
     gDbWork.execute(QStringLiteral("DROP TABLE PrtTesta"));
+    gDbWork.execute(QStringLiteral("DROP TABLE IF EXISTS PrtTesta"));
     box.answer(forms::vbOK);
     s.cmdStampa->click();
     ASSERT_EQ(box.boxes().size(), 1u);

@@ -435,6 +435,7 @@ TEST_F(MovxProdStampa, EachFailingStepShowsItsMessageAndRollsBack)
     gDbWork.execute(QStringLiteral("UPDATE WMovXprod SET QSel = 'S'"));
     gDbWork.execute(QStringLiteral("INSERT INTO SWMovXprod (MovMandato) VALUES ('VECCHIO')"));
     gDbWork.execute(QStringLiteral("DROP TABLE PrtCorpo"));
+    gDbWork.execute(QStringLiteral("DROP TABLE IF EXISTS PrtCorpo"));
     box.answer(forms::vbOK);
     s.CmdRp[1]->click();
     s.cmdPRT[0]->click();

@@ -333,6 +333,9 @@ TEST_F(EsportazioneSaldiTest, NothingValuedOrAnUnreadableValuationIsSaidAndClose
     EXPECT_TRUE(s.pctExcel->isHidden());
 
     gDbWork.execute(QStringLiteral("ALTER TABLE MovimentiFinti RENAME TO MovimentiFintiAltrove"));
+
+    gDbWork.execute(QStringLiteral("ALTER TABLE stato.MovimentiFinti RENAME TO MovimentiFintiAltroveStato"),
+                    {}, false);
     s.MuEspSaldi->trigger();
     box.answer(forms::vbOK);
     testapp::clicca(e.CmdExcel[1]);
@@ -341,6 +344,8 @@ TEST_F(EsportazioneSaldiTest, NothingValuedOrAnUnreadableValuationIsSaidAndClose
     EXPECT_TRUE(s.pctExcel->isHidden());
     EXPECT_TRUE(s.Txt[3]->isEnabled());
     gDbWork.execute(QStringLiteral("ALTER TABLE MovimentiFintiAltrove RENAME TO MovimentiFinti"));
+    gDbWork.execute(QStringLiteral("ALTER TABLE stato.MovimentiFintiAltroveStato RENAME TO MovimentiFinti"),
+                    {}, false);
     EXPECT_TRUE(chiamate.isEmpty());
 }
 
@@ -454,6 +459,7 @@ TEST_F(EsportazioneSaldiTest, TheCsvRouteWritesTheFileAndOpensItWithTheTwoWorkbo
 
     // The weekly series failing without a reference series: told with its context, nothing started.
     gDbWork.execute(QStringLiteral("ALTER TABLE MovWeek RENAME TO MovWeekAltrove"));
+    gDbWork.execute(QStringLiteral("ALTER TABLE stato.MovWeek RENAME TO MovWeekAltroveStato"), {}, false);
     box.answer(forms::vbOK);
     testapp::clicca(s.cmdEspSaldi);
     EXPECT_TRUE(
@@ -461,6 +467,7 @@ TEST_F(EsportazioneSaldiTest, TheCsvRouteWritesTheFileAndOpensItWithTheTwoWorkbo
         << box.lastBox().prompt.toStdString();
     EXPECT_EQ(lanciatore.calls.size(), 1u);
     gDbWork.execute(QStringLiteral("ALTER TABLE MovWeekAltrove RENAME TO MovWeek"));
+    gDbWork.execute(QStringLiteral("ALTER TABLE stato.MovWeekAltroveStato RENAME TO MovWeek"), {}, false);
 
     // A folder that is not there: told, nothing started.
     ini(QStringLiteral("ESPSALDI"), QStringLiteral("PATH"), cartella.file(QStringLiteral("manca")));

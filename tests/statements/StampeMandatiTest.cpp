@@ -166,6 +166,9 @@ TEST_F(StampeMandatiTest, QuotesInTheNamePrintAndCancelOrAFailedFillPrintNothing
     EXPECT_TRUE(box.boxes().empty());
 
     gDbWork.execute(QStringLiteral("ALTER TABLE MovimentiFinti RENAME TO MovimentiAltrove"));
+
+    gDbWork.execute(QStringLiteral("ALTER TABLE stato.MovimentiFinti RENAME TO MovimentiAltroveStato"), {},
+                    false);
     scegli(gPathReport + QStringLiteral("Mandati.rpt"));
     box.answer(forms::vbOK);
     s->Msc_Stampa[7]->trigger();
@@ -175,6 +178,8 @@ TEST_F(StampeMandatiTest, QuotesInTheNamePrintAndCancelOrAFailedFillPrintNothing
     EXPECT_EQ(stampe.size(), 1);
     EXPECT_EQ(liquidazioni(), prima);
     gDbWork.execute(QStringLiteral("ALTER TABLE MovimentiAltrove RENAME TO MovimentiFinti"));
+    gDbWork.execute(QStringLiteral("ALTER TABLE stato.MovimentiAltroveStato RENAME TO MovimentiFinti"), {},
+                    false);
 }
 
 TEST_F(StampeMandatiTest, TheAverageInterestReportPrintsTheHeadingAndTheMovements)
