@@ -153,8 +153,10 @@ TEST_F(ComandiSituazioneTest, FormulasAndUnwritableCharactersInTheSnapshotAndThe
 {
     gDbDati.execute(QStringLiteral("UPDATE TabProdotti SET Descrizione = ? WHERE Codice = '0001'"),
                     {QStringLiteral("F\U0001F600")});
+    // The name as stored: a name typed over the box would first be checked against the client.
+    gDbDati.execute(QStringLiteral("UPDATE Clienti SET CliRagsoc = ? WHERE CliCodice = 123"),
+                    {QStringLiteral("=1+2*3")});
     s->ValutaCliente(123, testestratti::giorno(2024, 1, 1), testestratti::giorno(2024, 6, 14));
-    s->Txt[2]->setText(QStringLiteral("=1+2*3"));
     s->Msc_Memo->trigger();
     comandi->Text1->setText(QStringLiteral("OSTILE"));
     box.answer(forms::vbOK);
