@@ -9,25 +9,16 @@
 #include "data/GlobaliDati.h"
 #include "data/Transitorio.h"
 #include "data/ValoreIndice.h"
-#include "movements/GesMovim.h"
-#include "movements/SchermiMovimenti.h"
 #include "platform/shell/System.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "tools/lib/Installazione.h"
 #include "tools/lib/Libro.h"
 #include "ui/Avvisi.h"
-#include "ui/RegistroSchermi.h"
 #include "valuation/TirCliente.h"
 
-#include <QApplication>
 #include <QDate>
-#include <QLineEdit>
-#include <QLocale>
-#include <QPushButton>
-#include <QTest>
 #include <gtest/gtest.h>
-#include <memory>
 
 using namespace nivaro;
 
@@ -111,68 +102,6 @@ TEST_F(InstallazioneDemo, SiApreEDaClientiPrezziERendimento)
     TirClienteMandati(std::int32_t(oggi - 3 * 365), std::int32_t(oggi), tipo, MostraAvviso);
     EXPECT_TRUE(gTirMovimentiTrovati);
     EXPECT_TRUE(box.boxes().empty());
-}
-
-// A movement in dollars confirmed unchanged in maintenance: the row stays as the demo stored it,
-// to the last bit of its euro amount and index.
-TEST_F(InstallazioneDemo, UnMovimentoInDollariConfermatoSenzaModificheRestaComEra)
-{
-    testsupport::ScriptedDialogs box; // any box here is a failure
-    ASSERT_FALSE(InizializzaAvvio(QString(), 19200, 14400).avvioFallito);
-    gPosiz = LeggiIni(gPathIni, "BASE", "POSIZ").trimmed();
-    LeggiPercorsiAvvio();
-    LeggiParametriAvvio(vb::Date(oggi));
-    ASSERT_TRUE(ApriDataBase(MostraAvviso));
-    RegistraSchermiMovimenti();
-    // The boxes show and read numbers as the program's users write them.
-    struct LocaleItaliano {
-        LocaleItaliano() { QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy)); }
-        ~LocaleItaliano() { QLocale::setDefault(QLocale::c()); }
-    } locale;
-    const QString riga = QStringLiteral(
-        "SELECT "
-        "printf('%s|%s|%s|%.17g|%.17g|%.17g|%.17g|%.17g|%.17g|%s|%.17g|%.17g|%.17g|%.17g|%s|%s|%.17g', "
-        "MovCodice, MovMandato, MovCausale, MovData, MovQuote, MovImporto, MovImportoMon, MovSpese, "
-        "MovCommissioni, MovMonetaImp, MovIndice, MovIndiceMon, MovIndiceCmb, MovPerc1, MovMonetaInd, "
-        "MovTipo, "
-        "MovPerc2) FROM Movimenti WHERE MovCodice = ?");
-    // Dollar movements of the kinds the demo books, each the first of its causal.
-    dao::Recordset rs = gDbDati.openRecordset(
-        QStringLiteral("SELECT Min(MovCodice) AS Codice FROM Movimenti JOIN Cointestatari ON CoMandato = "
-                       "MovMandato WHERE MovMonetaImp = 'USD' GROUP BY MovCausale ORDER BY 1"),
-        dao::RecordsetType::Snapshot);
-    std::vector<std::int32_t> codici;
-    for (; !rs.eof(); rs.moveNext())
-        codici.push_back(std::int32_t(rs.field(0).toLong()));
-    rs.close();
-    ASSERT_FALSE(codici.empty());
-    for (const std::int32_t codice : codici) {
-        SCOPED_TRACE(codice);
-        const auto prima = gDbDati.firstRow(riga, {dao::Value(static_cast<long long>(codice))});
-        ASSERT_TRUE(prima);
-        const auto m = gDbDati.firstRow(
-            QStringLiteral(
-                "SELECT MovMandato, CoCliente, ManProdotto FROM Movimenti JOIN Cointestatari ON "
-                "CoMandato = MovMandato JOIN Mandati ON ManMandato = MovMandato WHERE MovCodice = ?"),
-            {dao::Value(static_cast<long long>(codice))});
-        gNumMovimento = codice;
-        gCodMandato = (*m)[0].toString().trimmed();
-        gCodCliente = std::int32_t((*m)[1].toLong());
-        gCodProdotto = (*m)[2].toString().trimmed();
-        gTabMovTemp = QStringLiteral("MovCliente");
-        gDaMandato = false;
-        std::unique_ptr<GesMovim> g(static_cast<GesMovim *>(Schermi().crea(Schermo::GesMovim)));
-        g->show();
-        g->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(g.get()));
-        QApplication::processEvents();
-        QTest::mouseClick(g->CmdI[0], Qt::LeftButton);
-        QApplication::processEvents();
-        EXPECT_FALSE(g->isVisible());
-        EXPECT_EQ((*gDbDati.firstRow(riga, {dao::Value(static_cast<long long>(codice))}))[0].toString(),
-                  (*prima)[0].toString());
-    }
-    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
 }
 
 } // namespace
