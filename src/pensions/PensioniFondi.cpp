@@ -49,8 +49,7 @@ void Pensioni::ImpostaColonne()
             // A Layout table that cannot be read leaves the default columns.
         }
     }
-    r.saldoIniziale = conSaldoIniziale();
-    m_s.colonneSaldoIniziale = r.saldoIniziale;
+    r.saldoIniziale = m_s.dataPrimoMovimento != 0 && m_s.dataPrimoMovimento < m_s.dataInizioEffettiva;
     r.parametri = gParametri;
     m_s.layout = ImpostaColonneFondi(r);
     gColonneFisse = std::uint8_t(m_s.layout.colonneFisse);
@@ -66,11 +65,6 @@ void Pensioni::ImpostaColonne()
         // The headings read whole in the grid's font.
         Grid1->widenToText(c);
     }
-}
-
-bool Pensioni::conSaldoIniziale() const
-{
-    return m_s.dataPrimoMovimento != 0 && m_s.dataPrimoMovimento < m_s.dataInizioEffettiva;
 }
 
 void Pensioni::LeggiPeriodoFondi()
@@ -194,9 +188,6 @@ void Pensioni::ValutaFondi()
     MsgAspetta->hide();
     switch (esito.fine) {
     case EsitoValutaFondi::Fine::Completa:
-        // A period or client that gains or loses an opening balance gains or loses its column's
-        // heading, however it changed.
-        if (conSaldoIniziale() != m_s.colonneSaldoIniziale) ImpostaColonne();
         RiempiGrigliaFondi();
         break;
     case EsitoValutaFondi::Fine::NessunMovimento:
