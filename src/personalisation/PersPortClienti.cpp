@@ -173,6 +173,8 @@ void PersPort::Command1_Click(int indice)
             mAggiornando = false;
             CaricaClientiPersonalizzati();
             gCodCliente = 0;
+            // The boxes were emptied: so is the client the screen answers for.
+            fissaClienteSchermo(0);
             ElaboraPortafoglio();
             if (Txt[1]->isEnabled())
                 Txt[1]->setFocus();
