@@ -104,7 +104,12 @@ void PersPort::SegnalaErrore()
     const int numero = gParametro;
     gMessaggio = CampiControllo::MessaggioErrore(numero);
     gRisposta = std::int16_t(forms::MsgBox(gMessaggio, forms::vbCritical, titoloErrore(numero)));
-    gParametro = std::int16_t(CampiControllo::CampoErrore(numero));
+    // Back to the box at fault, its text selected, without checking the box being left.
+    const int campo = CampiControllo::CampoErrore(numero);
+    gParametro = 0;
+    CampoTesto::SospendiControlli sospesi;
+    Txt[std::size_t(campo)]->setFocus();
+    Txt[std::size_t(campo)]->selectAll();
 }
 
 void PersPort::campoUscito(int indice)
@@ -120,11 +125,6 @@ void PersPort::campoUscito(int indice)
     mAggiornando = false;
     if (!ok) {
         SegnalaErrore();
-        const int campo = gParametro;
-        gParametro = 0;
-        CampoTesto::SospendiControlli sospesi;
-        Txt[std::size_t(campo)]->setFocus();
-        Txt[std::size_t(campo)]->selectAll();
         return;
     }
     // The code box 1 held when this box got the focus: the next box has taken it already.

@@ -197,11 +197,6 @@ bool PersPort::analizzaClienteCasella()
     mAggiornando = false;
     if (!ok) {
         SegnalaErrore();
-        const int campo = gParametro;
-        gParametro = 0;
-        CampoTesto::SospendiControlli sospesi;
-        Txt[std::size_t(campo)]->setFocus();
-        Txt[std::size_t(campo)]->selectAll();
         return false;
     }
     gParametro = 0;
