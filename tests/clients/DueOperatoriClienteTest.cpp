@@ -39,17 +39,11 @@ class DueOperatoriClienteTest : public testclienti::AmbienteScheda
             fx->esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc, CliIndirizzo, CliTelefono, "
                                       "CliVisite, CliEta) VALUES (?, ?, 'VIA VECCHIA', '111', ?, 49)"),
                        {c, QStringLiteral("CLIENTE %1").arg(c), QString(12, QLatin1Char(' ')) + "S"});
-        const QString workAltro = fx->dir.file(QStringLiteral("WorkAltro.mdb"));
-        ASSERT_TRUE(QFile::copy(fx->pathWork(), workAltro));
+        auto apriAltro = testsupport::FileDiUnAltroOperatore(*fx);
         fx->chiudi();
         // Forked before this process opens the files.
         altro = std::make_unique<testsupport::AltroOperatore>(
-            [d = fx->pathDati(), v = fx->pathVisite(), i = fx->pathIndici(), workAltro](dao::Workspace &ws) {
-                ws.open(dao::Role::Dati, d);
-                ws.attach(dao::Role::Work, workAltro);
-                ws.attach(dao::Role::Visite, v);
-                ws.attach(dao::Role::Indici, i);
-            },
+            std::move(apriAltro),
             std::vector<testsupport::AltroOperatore::Passo>{
                 [](dao::Workspace &ws) {
                     static long long codice = 900000000;

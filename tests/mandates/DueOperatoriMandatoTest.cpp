@@ -31,16 +31,10 @@ class DueOperatoriMandatoTest : public AmbienteSchermiMandati
     {
         // The other operator is forked before this process opens the files.
         testdati::AmbienteDati::SetUp();
-        const QString workAltro = fx->dir.file(QStringLiteral("WorkAltro.mdb"));
-        ASSERT_TRUE(QFile::copy(fx->pathWork(), workAltro));
+        auto apriAltro = testsupport::FileDiUnAltroOperatore(*fx);
         fx->chiudi();
         altro = std::make_unique<testsupport::AltroOperatore>(
-            [d = fx->pathDati(), v = fx->pathVisite(), i = fx->pathIndici(), workAltro](dao::Workspace &ws) {
-                ws.open(dao::Role::Dati, d);
-                ws.attach(dao::Role::Work, workAltro);
-                ws.attach(dao::Role::Visite, v);
-                ws.attach(dao::Role::Indici, i);
-            },
+            std::move(apriAltro),
             std::vector<testsupport::AltroOperatore::Passo>{
                 [](dao::Workspace &ws) {
                     dao::Transaction t(ws);

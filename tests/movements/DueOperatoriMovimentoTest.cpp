@@ -36,8 +36,7 @@ class DueOperatoriMovimentoTest : public testdati::AmbienteDati
     {
         AmbienteDati::SetUp();
         // The other operator is forked before this process opens the files.
-        const QString workAltro = fx->dir.file(QStringLiteral("WorkAltro.mdb"));
-        ASSERT_TRUE(QFile::copy(fx->pathWork(), workAltro));
+        auto apriAltro = testsupport::FileDiUnAltroOperatore(*fx);
         fx->chiudi();
         const auto scrive = [](const char *sql) {
             return [sql](dao::Workspace &ws) {
@@ -47,12 +46,7 @@ class DueOperatoriMovimentoTest : public testdati::AmbienteDati
             };
         };
         altro = std::make_unique<testsupport::AltroOperatore>(
-            [d = fx->pathDati(), v = fx->pathVisite(), i = fx->pathIndici(), workAltro](dao::Workspace &ws) {
-                ws.open(dao::Role::Dati, d);
-                ws.attach(dao::Role::Work, workAltro);
-                ws.attach(dao::Role::Visite, v);
-                ws.attach(dao::Role::Indici, i);
-            },
+            std::move(apriAltro),
             std::vector<testsupport::AltroOperatore::Passo>{
                 scrive("UPDATE Movimenti SET MovImporto = 1500, MovImportoMon = 1500, MovQuote = 75 "
                        "WHERE MovCodice = 1"),

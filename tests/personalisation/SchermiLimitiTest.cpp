@@ -152,8 +152,7 @@ TEST_F(SchermiLimiti, RipristinaEUscitaRestituisconoLaTabellaDiApertura)
 TEST_F(SchermiLimiti, RipristinoEUscitaLascianoIValoriDellAltroOperatore)
 {
     libro.db.chiudi();
-    const QString workAltro = libro.db.dir.file(QStringLiteral("WorkAltro.mdb"));
-    ASSERT_TRUE(QFile::copy(libro.db.pathWork(), workAltro));
+    auto apriAltro = testsupport::FileDiUnAltroOperatore(libro.db);
     const auto scrive = [](const char *sql) {
         return [sql](dao::Workspace &ws) {
             dao::Transaction t(ws);
@@ -161,17 +160,10 @@ TEST_F(SchermiLimiti, RipristinoEUscitaLascianoIValoriDellAltroOperatore)
             t.commit();
         };
     };
-    testsupport::AltroOperatore altro(
-        [d = libro.db.pathDati(), v = libro.db.pathVisite(), i = libro.db.pathIndici(),
-         workAltro](dao::Workspace &ws) {
-            ws.open(dao::Role::Dati, d);
-            ws.attach(dao::Role::Work, workAltro);
-            ws.attach(dao::Role::Visite, v);
-            ws.attach(dao::Role::Indici, i);
-        },
-        {scrive("UPDATE Performance SET PfPrfMin = -9 WHERE PfCodice = 'P1'"),
-         scrive("UPDATE Performance SET PfAlcMax = 77 WHERE PfCodice = 'P2'"),
-         scrive("UPDATE Performance SET PfAlcMin = 33 WHERE PfCodice = 'P3'")});
+    testsupport::AltroOperatore altro(std::move(apriAltro),
+                                      {scrive("UPDATE Performance SET PfPrfMin = -9 WHERE PfCodice = 'P1'"),
+                                       scrive("UPDATE Performance SET PfAlcMax = 77 WHERE PfCodice = 'P2'"),
+                                       scrive("UPDATE Performance SET PfAlcMin = 33 WHERE PfCodice = 'P3'")});
     libro.db.riapri();
 
     auto s = std::make_unique<GesPerformance>(libro.db.dati(), false);

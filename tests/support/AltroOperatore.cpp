@@ -1,8 +1,11 @@
 #include "support/AltroOperatore.h"
 
 #include "platform/vb/Error.h"
+#include "support/Installazione.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -116,6 +119,18 @@ QString AltroOperatore::esegui(int n)
     if (lunghezza > 0 && !leggiTutto(m_esiti, errore.data(), size_t(lunghezza)))
         return QStringLiteral("processo terminato");
     return QString::fromUtf8(errore);
+}
+
+AltroOperatore::Apri FileDiUnAltroOperatore(const Installazione &fx)
+{
+    const QString work = fx.dir.file(QStringLiteral("WorkAltro.mdb"));
+    if (!QFile::copy(fx.pathWork(), work)) ADD_FAILURE() << "the other operator's work file was not copied";
+    return [d = fx.pathDati(), v = fx.pathVisite(), i = fx.pathIndici(), work](dao::Workspace &ws) {
+        ws.open(dao::Role::Dati, d);
+        ws.attach(dao::Role::Work, work);
+        ws.attach(dao::Role::Visite, v);
+        ws.attach(dao::Role::Indici, i);
+    };
 }
 
 } // namespace testsupport

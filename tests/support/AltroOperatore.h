@@ -35,4 +35,10 @@ class AltroOperatore
     int m_esiti = -1;
 };
 
+class Installazione;
+
+// The installation's files as another operator opens them: the book shared, a work file of his own,
+// copied now from the installation's (before this process holds it open).
+AltroOperatore::Apri FileDiUnAltroOperatore(const Installazione &fx);
+
 } // namespace testsupport
