@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -201,6 +202,11 @@ class EleAppun : public Schermata
     void mostraGiornoPannello();
     void apriAzioni();
     static bool avvisaScrittura(const EsitoScrittura &esito);
+    // The stored appointment of the chosen row when it is still what the list shows; else the user
+    // is told, the list is rebuilt and nothing is returned.
+    std::optional<Appuntamento> registratoComeInElenco();
+    // Runs `scrittura` only while the row is still `letto`; false, with the user told, otherwise.
+    bool scriviComeLetto(const Appuntamento &letto, const std::function<EsitoScrittura()> &scrittura);
     // The column panel and the named layouts.
     void costruisciPannelloColonne();
     void apriLayout();

@@ -156,22 +156,58 @@ void EleAppun::voceMenu(QAction *voce)
     }
 }
 
+std::optional<Appuntamento> EleAppun::registratoComeInElenco()
+{
+    const std::optional<Appuntamento> a =
+        m_archivio.trova({m_rigaScelta.cliente, m_rigaScelta.data, m_rigaScelta.azione});
+    Conflitto conflitto = Conflitto::Nessuno;
+    if (!a || a->cancellatoS())
+        conflitto = Conflitto::Cancellato;
+    else if (a->note.trimmed() != m_rigaScelta.descrizione ||
+             a->stato.left(1).trimmed() != m_rigaScelta.stato)
+        conflitto = Conflitto::Cambiato;
+    if (conflitto == Conflitto::Nessuno) return a;
+    // The list is older than the row: the user sees it again as it is before acting on it.
+    MostraAvviso(AvvisoConflitto(conflitto, QStringLiteral("L'ELENCO VIENE AGGIORNATO"),
+                                 vb::vbOKOnly + vb::vbExclamation));
+    CostruisciElenco();
+    return std::nullopt;
+}
+
+bool EleAppun::scriviComeLetto(const Appuntamento &letto, const std::function<EsitoScrittura()> &scrittura)
+{
+    const EsitoScrittura esito = m_archivio.seComeLetto(letto, scrittura);
+    if (esito.conflitto != Conflitto::Nessuno) {
+        MostraAvviso(AvvisoConflitto(esito.conflitto, QStringLiteral("NESSUNA MODIFICA SALVATA"),
+                                     vb::vbOKOnly + vb::vbExclamation));
+        CostruisciElenco();
+        return false;
+    }
+    return avvisaScrittura(esito);
+}
+
 void EleAppun::CambiaStato(const QString &stato)
 {
     if (stato == m_rigaScelta.stato) return;
-    std::optional<Appuntamento> a =
-        m_archivio.trova({m_rigaScelta.cliente, m_rigaScelta.data, m_rigaScelta.azione});
-    if (!a) return;
-    a->stato = stato;
-    if (!avvisaScrittura(m_archivio.scrivi(*a))) return;
+    const std::optional<Appuntamento> letto = registratoComeInElenco();
+    if (!letto) return;
+    Appuntamento a = *letto;
+    a.stato = stato;
+    if (!scriviComeLetto(*letto, [&] { return m_archivio.scrivi(a); })) return;
+    // The row chosen now shows the state written.
+    m_rigaScelta.stato = stato;
     CostruisciElenco();
 }
 
 void EleAppun::CancellaAppuntamento()
 {
     const ChiaveAppuntamento chiave{m_rigaScelta.cliente, m_rigaScelta.data, m_rigaScelta.azione};
-    if (!m_archivio.trova(chiave)) return;
-    if (!avvisaScrittura(m_archivio.cancella(chiave))) return;
+    const std::optional<Appuntamento> stored = m_archivio.trova(chiave);
+    if (!stored) return;
+    // A periodic template's row is the whole assistance, not what the list row shows.
+    const std::optional<Appuntamento> letto = EModello(m_rigaScelta.data) ? stored : registratoComeInElenco();
+    if (!letto) return;
+    if (!scriviComeLetto(*letto, [&] { return m_archivio.cancella(chiave); })) return;
     CostruisciElenco();
 }
 

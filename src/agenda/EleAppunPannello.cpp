@@ -249,9 +249,14 @@ void EleAppun::ApriPannelloAppuntamento(int modo)
     if (modo == 2) m_origine.cliente = cliente;
     // The list rows carry no reason: the panel shows the one stored with the appointment, so that a
     // save made for something else keeps it.
-    if (modo == 1)
-        if (const std::optional<Appuntamento> a = m_archivio.trova(ChiaveOrigine(m_origine)))
-            causa = a->causa;
+    if (modo == 1) {
+        m_origine.letto = registratoComeInElenco();
+        if (!m_origine.letto) {
+            m_inCaricamento = false;
+            return;
+        }
+        causa = m_origine.letto->causa;
+    }
 
     const bool conCliente = cliente > 0;
     if (conCliente) {
@@ -400,6 +405,13 @@ void EleAppun::confermaPannello()
     case EsitoSalvataggio::Rinunciato:
         return;
     case EsitoSalvataggio::Fallito:
+        if (r.scrittura.conflitto != Conflitto::Nessuno) {
+            MostraAvviso(AvvisoConflitto(r.scrittura.conflitto, QStringLiteral("MODIFICHE NON SALVATE"),
+                                         vb::vbOKOnly + vb::vbExclamation));
+            chiudiPannello();
+            CostruisciElenco();
+            return;
+        }
         avvisaScrittura(r.scrittura);
         return;
     case EsitoSalvataggio::SenzaCliente:

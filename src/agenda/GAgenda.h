@@ -187,6 +187,9 @@ class GAgenda : public Schermata
     void iniziaTaglio(int modo);
     void incolla();
     void cambiaStato(const QString &stato);
+    // Another operator's change that stopped an action: the user is told and the planner shows the
+    // book as it is now.
+    void avvisaConflitto(const EsitoScrittura &esito);
     void memorizzaData();
     void scegliDocumento();
     void apriDocumento();

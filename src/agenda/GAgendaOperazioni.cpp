@@ -1,6 +1,7 @@
 // The planner's pop-up menu and what its entries do to the held appointment: delete, move, copy,
 // paste, a new one, a periodic visit taken, the state, and the day remembered.
 #include "agenda/GAgenda.h"
+#include "agenda/engine/AppuntamentoCorrente.h"
 #include "agenda/engine/OperazioniAgenda.h"
 #include "agenda/engine/PannelloAppuntamento.h"
 #include "common/Date.h"
@@ -13,6 +14,7 @@
 #include "platform/shell/Launcher.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Strings.h"
+#include "ui/Avvisi.h"
 #include "ui/CampoData.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PannelloFlottante.h"
@@ -107,7 +109,9 @@ void GAgenda::elimina()
     if (forms::MsgBox(QStringLiteral("Confermi la cancellazione dell'appuntamento"),
                       forms::vbYesNo + forms::vbQuestion, QStringLiteral("CANCELLAZIONE")) != forms::vbYes)
         return;
-    const EsitoScrittura esito = EliminaAppuntamento(m_archivio, m_corrente.dati.chiave());
+    const EsitoScrittura esito = m_archivio.seComeLetto(
+        m_corrente.dati, [&] { return EliminaAppuntamento(m_archivio, m_corrente.dati.chiave()); });
+    if (esito.conflitto != Conflitto::Nessuno) return avvisaConflitto(esito);
     if (!esito) MostraErroreScrittura(esito);
     gDatiModificati = 1;
     PulisciAppuntamento();
@@ -118,8 +122,14 @@ void GAgenda::iniziaTaglio(int modo)
 {
     if (m_corrente.vuoto()) return;
     if (modo == IncollaSposta) {
-        EsitoScrittura esito;
-        if (!SegnaInSpostamento(m_archivio, m_corrente.dati, &esito)) {
+        bool segnato = false;
+        const EsitoScrittura esito = m_archivio.seComeLetto(m_corrente.dati, [&] {
+            EsitoScrittura e;
+            segnato = SegnaInSpostamento(m_archivio, m_corrente.dati, &e);
+            return e;
+        });
+        if (esito.conflitto != Conflitto::Nessuno) return avvisaConflitto(esito);
+        if (!segnato) {
             if (!esito) MostraErroreScrittura(esito);
             return;
         }
@@ -167,7 +177,17 @@ void GAgenda::incolla()
             return;
         }
     }
-    const EsitoScrittura esito = Incolla(m_archivio, m_corrente.dati, m_modoIncolla, destinazione);
+    // A move takes the row away from where it was marked "#": it must still be as marked.
+    Appuntamento sorgente = m_corrente.dati;
+    sorgente.stato = kStatoInSpostamento;
+    const auto scrivi = [&] { return Incolla(m_archivio, m_corrente.dati, m_modoIncolla, destinazione); };
+    const EsitoScrittura esito =
+        m_modoIncolla == IncollaSposta ? m_archivio.seComeLetto(sorgente, scrivi) : scrivi();
+    if (esito.conflitto != Conflitto::Nessuno) {
+        // The row keeps the other operator's values and gets its state back.
+        RiscriviAppuntamento(m_archivio, m_corrente);
+        return avvisaConflitto(esito);
+    }
     if (!esito) {
         // Nothing changed: the paste stays pending.
         MostraErroreScrittura(esito);
@@ -182,13 +202,28 @@ void GAgenda::incolla()
 void GAgenda::cambiaStato(const QString &stato)
 {
     if (m_corrente.vuoto()) return;
-    EsitoScrittura esito;
-    if (!CambiaStato(m_archivio, m_corrente.dati, stato, &esito)) {
+    bool cambiato = false;
+    const EsitoScrittura esito = m_archivio.seComeLetto(m_corrente.dati, [&] {
+        EsitoScrittura e;
+        cambiato = CambiaStato(m_archivio, m_corrente.dati, stato, &e);
+        return e;
+    });
+    if (esito.conflitto != Conflitto::Nessuno) return avvisaConflitto(esito);
+    if (!cambiato) {
         if (!esito) MostraErroreScrittura(esito);
         return;
     }
     m_corrente.dati.stato = stato;
     gDatiModificati = 1;
+    AggiornaAgenda();
+}
+
+void GAgenda::avvisaConflitto(const EsitoScrittura &esito)
+{
+    nivaro::MostraAvviso(AvvisoConflitto(esito.conflitto, QStringLiteral("NESSUNA MODIFICA SALVATA"),
+                                         vb::vbOKOnly + vb::vbExclamation));
+    if (pctGest->isVisible()) MostraGestione(false);
+    PulisciAppuntamento();
     AggiornaAgenda();
 }
 

@@ -265,6 +265,8 @@ grid::WriteCheck GAgenda::scrittaInGriglia(int riga, int colonna, grid::RowValue
     const EsitoScrittura esito = m_archivio.scrivi(*registrato);
     if (!esito)
         return grid::WriteCheck::refuse(QString::number(esito.numero) + QStringLiteral(": ") + esito.testo);
+    // The held row is this one: what it expects to find stored is what was just written.
+    if (StessaChiave(m_corrente.dati.chiave(), *chiave)) m_corrente.dati = *registrato;
     gDatiModificati = 1;
     return {};
 }
@@ -352,6 +354,14 @@ void GAgenda::ModificaAppuntamento()
         NuovoAppuntamento();
         return;
     }
+    // The panel opens on the row as it is now, which its confirm then expects to find unchanged.
+    const std::optional<Appuntamento> registrato = m_archivio.trova(m_corrente.dati.chiave());
+    if (!registrato || registrato->cancellatoS()) {
+        EsitoScrittura esito;
+        esito.conflitto = Conflitto::Cancellato;
+        return avvisaConflitto(esito);
+    }
+    m_corrente.dati = *registrato;
     const Appuntamento &a = m_corrente.dati;
     m_inCaricamento = true;
     Txt[6]->setText(QString::number(a.cliente));
@@ -582,7 +592,17 @@ void GAgenda::confermaPannello()
     scelte.causa = Txt[10]->text();
     scelte.documento = lbDocumento->text();
     const Appuntamento nuovo = DaConfermare(m, scelte, m_corrente.dati.data, m_corrente.dati.anno);
-    const EsitoScrittura esito = ConfermaAppuntamento(m_archivio, m_originale, nuovo);
+    const auto scrivi = [&] { return ConfermaAppuntamento(m_archivio, m_originale, nuovo); };
+    EsitoScrittura esito = m_originale ? m_archivio.seComeLetto(m_corrente.dati, scrivi) : scrivi();
+    if (esito.conflitto == Conflitto::Cancellato) return avvisaConflitto(esito);
+    if (esito.conflitto == Conflitto::Cambiato) {
+        // What the user typed is written over the other operator's change only when he says so.
+        if (nivaro::MostraAvviso(AvvisoConflitto(
+                esito.conflitto, QStringLiteral("SALVO COMUNQUE I DATI DI QUESTO APPUNTAMENTO?"),
+                vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2)) != vb::vbYes)
+            return;
+        esito = scrivi();
+    }
     if (!esito) {
         // The panel stays open with what the user typed; the stored row is as it was.
         MostraErroreScrittura(esito);

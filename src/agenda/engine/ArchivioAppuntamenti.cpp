@@ -79,6 +79,29 @@ Appuntamento LeggiAppuntamento(const dao::Recordset &rs)
     return a;
 }
 
+bool StessaChiave(const ChiaveAppuntamento &a, const ChiaveAppuntamento &b)
+{
+    return a.cliente == b.cliente && ArrotondaMinuto(a.data) == ArrotondaMinuto(b.data) &&
+           a.azione == b.azione;
+}
+
+bool StessoAppuntamento(const Appuntamento &a, const Appuntamento &b)
+{
+    return StessaChiave(a.chiave(), b.chiave()) && a.note == b.note && a.stato == b.stato &&
+           a.causa == b.causa && a.cancellatoS() == b.cancellatoS() && a.anno == b.anno &&
+           a.allarme == b.allarme && a.documento == b.documento && a.durata == b.durata;
+}
+
+Avviso AvvisoConflitto(Conflitto conflitto, const QString &seguito, int pulsanti)
+{
+    const QString fatto =
+        conflitto == Conflitto::Cancellato
+            ? QStringLiteral("L'APPUNTAMENTO E' STATO CANCELLATO DA UN ALTRO UTENTE")
+            : QStringLiteral("L'APPUNTAMENTO E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA "
+                             "LETTURA");
+    return {fatto + QChar(10) + seguito, pulsanti, TitoloErrore()};
+}
+
 bool ArchivioAppuntamenti::apri(const dao::Database &visite, const Chiedi &chiedi)
 {
     chiudi();
@@ -221,6 +244,31 @@ EsitoScrittura ArchivioAppuntamenti::impostaStato(const std::vector<ChiaveAppunt
             m_rs.update();
         }
     });
+}
+
+EsitoScrittura ArchivioAppuntamenti::seComeLetto(const Appuntamento &letto,
+                                                 const std::function<EsitoScrittura()> &scrittura)
+{
+    try {
+        dao::Transaction t(m_db);
+        const std::optional<Appuntamento> ora = trova(letto.chiave());
+        Conflitto conflitto = Conflitto::Nessuno;
+        if (!ora || (ora->cancellatoS() && !letto.cancellatoS()))
+            conflitto = Conflitto::Cancellato;
+        else if (!StessoAppuntamento(*ora, letto))
+            conflitto = Conflitto::Cambiato;
+        if (conflitto != Conflitto::Nessuno) {
+            EsitoScrittura esito;
+            esito.riuscita = false;
+            esito.conflitto = conflitto;
+            return esito;
+        }
+        const EsitoScrittura esito = scrittura();
+        if (esito) t.commit();
+        return esito;
+    } catch (const vb::Error &e) {
+        return {false, e.number(), e.text()};
+    }
 }
 
 } // namespace nivaro

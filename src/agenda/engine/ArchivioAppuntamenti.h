@@ -54,13 +54,29 @@ struct Appuntamento {
     bool cancellatoS() const { return cancellato == QLatin1String("S"); }
 };
 
-// What a write did: nothing was changed when it failed, and the database's own text says why.
+// How the row of a key stands, when a write comes, against that row as the screen read it.
+enum class Conflitto {
+    Nessuno,   // as read
+    Cambiato,  // another operator changed it since
+    Cancellato // another operator deleted it since (or marked it deleted)
+};
+
+// What a write did: nothing was changed when it failed, and the database's own text says why, or
+// `conflitto` says which change of another operator stopped it.
 struct EsitoScrittura {
     bool riuscita = true;
     int numero = 0;
     QString testo;
+    Conflitto conflitto = Conflitto::Nessuno;
     explicit operator bool() const { return riuscita; }
 };
+
+bool StessaChiave(const ChiaveAppuntamento &a, const ChiaveAppuntamento &b);
+// Whether two reads of one row hold the same values.
+bool StessoAppuntamento(const Appuntamento &a, const Appuntamento &b);
+// The box that tells the user another operator's change stopped a write; `seguito` is its second
+// line (what happens now).
+Avviso AvvisoConflitto(Conflitto conflitto, const QString &seguito, int pulsanti);
 
 // A table recordset on Appuntamenti by its key, held for a screen's lifetime.
 class ArchivioAppuntamenti
@@ -94,6 +110,12 @@ class ArchivioAppuntamenti
                                    const std::optional<ChiaveAppuntamento> &modello);
     // ApStato := `stato` on the row of each key that has one, all or nothing.
     EsitoScrittura impostaStato(const std::vector<ChiaveAppuntamento> &chiavi, const QString &stato);
+
+    // Runs `scrittura` only when the row of `letto`'s key still holds `letto`, in one transaction
+    // with it under the file's write lock: a change or a deletion another operator made since the
+    // screen read the row is never written over unseen. Otherwise nothing is written and
+    // `conflitto` says what was found.
+    EsitoScrittura seComeLetto(const Appuntamento &letto, const std::function<EsitoScrittura()> &scrittura);
 
   private:
     bool cerca(const ChiaveAppuntamento &chiave);

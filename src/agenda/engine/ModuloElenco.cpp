@@ -24,12 +24,6 @@ bool DataValida(const QString &g, const QString &m, const QString &a)
     return vb::IsDate(g.trimmed() + QLatin1Char('/') + m.trimmed() + QLatin1Char('/') + a.trimmed());
 }
 
-bool StessaChiave(const ChiaveAppuntamento &a, const ChiaveAppuntamento &b)
-{
-    return a.cliente == b.cliente && ArrotondaMinuto(a.data) == ArrotondaMinuto(b.data) &&
-           a.azione == b.azione;
-}
-
 // What a write keeps of the row it replaces: alarm, document and duration are not on the panel.
 void Conserva(Appuntamento &a, const std::optional<Appuntamento> &da)
 {
@@ -226,35 +220,53 @@ RisultatoSalvataggio SalvaPannelloElenco(ModuloElenco &modulo, const RigaOrigine
     a.causa = modulo.txt[18].trimmed();
     a.anno = 0;
 
-    const std::optional<Appuntamento> esistente = archivio.trova(a.chiave());
     const ChiaveAppuntamento vecchia = ChiaveOrigine(origine);
-    if (origine.origine == QLatin1String("S")) {
-        if (StessaChiave(vecchia, a.chiave())) {
-            Conserva(a, esistente);
+    if (origine.origine == QLatin1String("S") && !StessaChiave(vecchia, a.chiave())) {
+        const std::optional<Appuntamento> esistente = archivio.trova(a.chiave());
+        if (esistente && !esistente->cancellatoS()) {
+            const int risposta = Risposta(
+                chiedi, {QStringLiteral("ESISTE GIA' UN APPUNTAMENTO DEL CLIENTE CON LA STESSA "
+                                        "DATA, ORA E AZIONE\nCONFERMI LA SOSTITUZIONE ?"),
+                         vb::vbYesNo + vb::vbQuestion + vb::vbDefaultButton2, QStringLiteral("VARIAZIONE")});
+            if (risposta != vb::vbYes) {
+                r.esito = EsitoSalvataggio::Rinunciato;
+                return r;
+            }
+        }
+    }
+    const auto scrivi = [&]() -> EsitoScrittura {
+        Appuntamento da = a;
+        const std::optional<Appuntamento> esistente = archivio.trova(da.chiave());
+        if (origine.origine != QLatin1String("S")) {
+            Conserva(da, esistente);
+            return archivio.scriviEMarcaAnno(da, vecchia, AnnoBreve(vb::Year(vb::Date(da.data))));
+        }
+        if (StessaChiave(vecchia, da.chiave())) {
+            Conserva(da, esistente);
             // The row keeps its year mark: a visit generated from a periodic template gives the
             // template back when it is deleted only while it carries it.
-            a.anno = AnnoBreve(vb::Year(vb::Date(a.data)));
-            r.scrittura = archivio.scrivi(a);
-        } else {
-            if (esistente && !esistente->cancellatoS()) {
-                const int risposta =
-                    Risposta(chiedi, {QStringLiteral("ESISTE GIA' UN APPUNTAMENTO DEL CLIENTE CON LA STESSA "
-                                                     "DATA, ORA E AZIONE\nCONFERMI LA SOSTITUZIONE ?"),
-                                      vb::vbYesNo + vb::vbQuestion + vb::vbDefaultButton2,
-                                      QStringLiteral("VARIAZIONE")});
-                if (risposta != vb::vbYes) {
-                    r.esito = EsitoSalvataggio::Rinunciato;
-                    return r;
-                }
+            da.anno = AnnoBreve(vb::Year(vb::Date(da.data)));
+            return archivio.scrivi(da);
+        }
+        const std::optional<Appuntamento> daSpostare = archivio.trova(vecchia);
+        Conserva(da, daSpostare ? daSpostare : esistente);
+        return daSpostare ? archivio.sposta(vecchia, da) : archivio.scrivi(da);
+    };
+    if (origine.letto) {
+        r.scrittura = archivio.seComeLetto(*origine.letto, scrivi);
+        if (r.scrittura.conflitto == Conflitto::Cambiato) {
+            // What the user typed goes over the other operator's change only when he says so.
+            if (Risposta(chiedi, AvvisoConflitto(
+                                     Conflitto::Cambiato,
+                                     QStringLiteral("SALVO COMUNQUE I DATI DI QUESTO APPUNTAMENTO?"),
+                                     vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2)) != vb::vbYes) {
+                r.esito = EsitoSalvataggio::Rinunciato;
+                return r;
             }
-            const std::optional<Appuntamento> daSpostare = archivio.trova(vecchia);
-            Conserva(a, daSpostare ? daSpostare : esistente);
-            r.scrittura = daSpostare ? archivio.sposta(vecchia, a) : archivio.scrivi(a);
+            r.scrittura = scrivi();
         }
     } else {
-        Conserva(a, esistente);
-        const int anno = vb::Year(vb::Date(a.data));
-        r.scrittura = archivio.scriviEMarcaAnno(a, vecchia, AnnoBreve(anno));
+        r.scrittura = scrivi();
     }
     if (!r.scrittura) r.esito = EsitoSalvataggio::Fallito;
     return r;

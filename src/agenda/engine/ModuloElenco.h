@@ -27,6 +27,8 @@ struct RigaOrigine {
     QString origine; // "S" appointment, "A" paired client, " " periodic visit
     double data = 0;
     QString azione;
+    // The stored appointment as the panel opened on it: the save writes only while it is still so.
+    std::optional<Appuntamento> letto;
 };
 
 class ModuloElenco

@@ -1,0 +1,257 @@
+// Two operators on one appointment book, as two processes: what one changes or deletes while the
+// other holds the appointment on his list or planner is never written over or brought back unseen.
+#include "agenda/EleAppun.h"
+#include "agenda/GAgenda.h"
+#include "agenda/ModelloElencoAppuntamenti.h"
+#include "agenda/SchermiAgenda.h"
+#include "agenda/engine/ArchivioAppuntamenti.h"
+#include "common/Date.h"
+#include "data/AmbienteDati.h"
+#include "platform/grid/DataGrid.h"
+#include "support/AltroOperatore.h"
+#include "support/Eventi.h"
+#include "support/Libro.h"
+#include "support/QStringPrinter.h"
+#include "support/TempDir.h"
+#include "ui/PannelloFlottante.h"
+#include "ui/Periodi.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace nivaro;
+using testdati::giorno;
+
+namespace
+{
+
+constexpr long kMartedi = 46154; // 12/05/2026, the day the planner opens on
+
+// The other operator's steps: client 130's December appointment is on the list, client 120's
+// Tuesday one on the planner.
+enum Passo { NotaDel130, Cancella130, StatoDel120, Cancella120 };
+
+class DueOperatoriAppuntamentiTest : public testdati::AmbienteDati
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteDati::SetUp();
+        // The other operator is forked before this process opens the files.
+        auto apriAltro = testsupport::FileDiUnAltroOperatore(*fx);
+        fx->chiudi();
+        const auto scrive = [](const char *sql) {
+            return [sql](dao::Workspace &ws) {
+                dao::Transaction t(ws);
+                ws.visite().execute(QString::fromLatin1(sql));
+                t.commit();
+            };
+        };
+        altro = std::make_unique<testsupport::AltroOperatore>(
+            std::move(apriAltro),
+            std::vector<testsupport::AltroOperatore::Passo>{
+                scrive("UPDATE Appuntamenti SET ApNote = 'DALL''ALTRO' WHERE ApCliente = 130"),
+                scrive("UPDATE Appuntamenti SET ApDelete = 'S' WHERE ApCliente = 130"),
+                scrive("UPDATE Appuntamenti SET ApStato = 'S' WHERE ApCliente = 120"),
+                scrive("UPDATE Appuntamenti SET ApDelete = 'S' WHERE ApCliente = 120"),
+            });
+        apri();
+        gPathIni = cartella.file("NivaroPP.ini");
+        ImpostaOrologio([] { return vb::Date(double(giorno(11, 12, 2026))); });
+        RegistraSchermiAgenda();
+        libro.cliente(120, "ROSSI MARIO");
+        libro.cliente(130, "BIANCHI ANNA");
+        libro.tipoIntervento("RV", "REVISIONE", 255);
+        libro.appuntamento(130, dicembre, "RV");
+        libro.appuntamento(120, DataOraAppuntamento(kMartedi, 10, 0), "VIS");
+    }
+    void TearDown() override
+    {
+        if (elenco) elenco->reject();
+        elenco.reset();
+        agenda.reset();
+        altro.reset();
+        ImpostaOrologio({});
+        AmbienteDati::TearDown();
+        gPathIni.clear();
+    }
+
+    // "state|note|reason|deleted" of a client's stored appointment.
+    static QString memorizzato(std::int32_t cliente)
+    {
+        dao::Cursor c = gDbVisite.openCursor("SELECT ApStato, ApNote, ApCausa, ApDelete FROM Appuntamenti "
+                                             "WHERE ApCliente = ?",
+                                             {dao::Value(static_cast<long long>(cliente))});
+        if (c.eof()) return {};
+        QStringList r;
+        for (int i = 0; i < 4; ++i)
+            r << c.field(i).toString().trimmed();
+        return r.join('|');
+    }
+    static void premi(QWidget *w, QPoint p, Qt::MouseButton b, bool doppio = false)
+    {
+        QMouseEvent e(QEvent::MouseButtonPress, p, w->mapToGlobal(p), b, b, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+        QMouseEvent r(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), b, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &r);
+        if (doppio) QTest::mouseDClick(w, b, {}, p);
+        QApplication::processEvents();
+    }
+
+    // The other operator's step, while this one's user sits between two actions: the event loop
+    // has gone idle, which lets go of the files this process only read.
+    QString altroEsegue(Passo passo)
+    {
+        QApplication::processEvents();
+        emit QAbstractEventDispatcher::instance()->aboutToBlock();
+        return altro->esegui(passo);
+    }
+
+    // The appointment list over all clients, built.
+    void apriElenco()
+    {
+        gCodCliente = 0;
+        elenco.reset(static_cast<EleAppun *>(Schermi().crea(Schermo::EleAppun)));
+        testapp::attiva(*elenco);
+        elenco->chkQuali[0]->click();
+        elenco->chkQuali[1]->setChecked(true);
+        elenco->CmdR[1]->click();
+    }
+    // Client 130's row of the list, pressed with `b` (twice on the date: the entry panel).
+    void premiRiga130(Qt::MouseButton b, bool doppio = false)
+    {
+        int riga = -1;
+        for (int i = 0; i < elenco->modello()->rowCount(); ++i)
+            if (elenco->modello()->testo(i, ModelloElencoAppuntamenti::CODICE) == "130") riga = i;
+        ASSERT_GE(riga, 0);
+        QTableView *v = elenco->TDBGrid1->splitView(0);
+        const QModelIndex i = elenco->modello()->index(riga, ModelloElencoAppuntamenti::DATA);
+        v->scrollTo(i);
+        premi(v->viewport(), v->visualRect(i).center(), b, doppio);
+        if (b == Qt::RightButton) elenco->MuS_Base->hide();
+    }
+    bool elenca130() const
+    {
+        for (int i = 0; i < elenco->modello()->rowCount(); ++i)
+            if (elenco->modello()->testo(i, ModelloElencoAppuntamenti::CODICE) == "130") return true;
+        return false;
+    }
+
+    // The planner on Tuesday 12/05/2026 in its week view; client 120's 10:00 appointment pressed.
+    void apriAgendaEPremi120(bool doppio)
+    {
+        gDataDal = kMartedi;
+        agenda.reset(static_cast<GAgenda *>(Schermi().crea(Schermo::GAgenda)));
+        ASSERT_TRUE(agenda->tabellaAperta());
+        testapp::attiva(*agenda);
+        agenda->resize(1200, 800);
+        QTableView *v = agenda->tdbgWeek->splitView(agenda->tdbgWeek->splitCount() - 1);
+        premi(v->viewport(), v->visualRect(v->model()->index(4, 2)).center(), Qt::LeftButton, doppio);
+        ASSERT_EQ(agenda->appuntamentoCorrente().dati.cliente, 120);
+    }
+
+    const double dicembre = giorno(20, 12, 2026) + 0.5;
+    testsupport::TempDir cartella;
+    testsupport::Registro libro{[] { return gDbWork; }};
+    testsupport::ScriptedDialogs box;
+    std::unique_ptr<testsupport::AltroOperatore> altro;
+    std::unique_ptr<EleAppun> elenco;
+    std::unique_ptr<GAgenda> agenda;
+};
+
+const QString kCambiato = "L'APPUNTAMENTO E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\n";
+const QString kCancellato = "L'APPUNTAMENTO E' STATO CANCELLATO DA UN ALTRO UTENTE\n";
+
+TEST_F(DueOperatoriAppuntamentiTest, IlPannelloDellElencoNonScriveSopraIlCambioDiUnAltro)
+{
+    apriElenco();
+    premiRiga130(Qt::LeftButton, true);
+    ASSERT_TRUE(elenco->pctGest->isVisible());
+    elenco->Txt[18]->setText("MIA CAUSA");
+    ASSERT_EQ(altroEsegue(NotaDel130), QString());
+
+    // Asked, No by default: No keeps the other's note and the panel with what was typed.
+    box.answer(vb::vbNo);
+    elenco->cmdCli[1]->click();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, kCambiato + "SALVO COMUNQUE I DATI DI QUESTO APPUNTAMENTO?");
+    EXPECT_EQ(box.lastBox().defaultButton, 2);
+    EXPECT_EQ(memorizzato(130), "A|DALL'ALTRO||N");
+    EXPECT_TRUE(elenco->pctGest->isVisible());
+
+    // Yes writes the panel.
+    box.answer(vb::vbYes);
+    elenco->cmdCli[1]->click();
+    EXPECT_EQ(memorizzato(130), "A|REVISIONE|MIA CAUSA|N");
+    EXPECT_FALSE(elenco->pctGest->isVisible());
+}
+
+TEST_F(DueOperatoriAppuntamentiTest, UnAppuntamentoCancellatoDaUnAltroNonRitornaNeLoCambiaUnElencoVecchio)
+{
+    apriElenco();
+    premiRiga130(Qt::LeftButton, true);
+    ASSERT_TRUE(elenco->pctGest->isVisible());
+    elenco->Txt[18]->setText("MIA CAUSA");
+    ASSERT_EQ(altroEsegue(Cancella130), QString());
+    box.answer(vb::vbOK);
+    elenco->cmdCli[1]->click();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, kCancellato + "MODIFICHE NON SALVATE");
+    EXPECT_EQ(memorizzato(130), "A|||S") << "not brought back";
+    EXPECT_FALSE(elenco->pctGest->isVisible());
+    EXPECT_FALSE(elenca130());
+
+    // A state chosen on a row the other changed after the list was built: the list is built again
+    // first, and the state goes only on the row as it is now.
+    ASSERT_EQ(altroEsegue(NotaDel130), QString());
+    gDbVisite.execute("UPDATE Appuntamenti SET ApDelete = 'N' WHERE ApCliente = 130");
+    elenco->CmdR[1]->click();
+    ASSERT_TRUE(elenca130());
+    gDbVisite.execute("UPDATE Appuntamenti SET ApNote = 'ANCORA' WHERE ApCliente = 130");
+    premiRiga130(Qt::RightButton);
+    box.answer(vb::vbOK);
+    elenco->MuS_Stato[1]->trigger();
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.lastBox().prompt, kCambiato + "L'ELENCO VIENE AGGIORNATO");
+    EXPECT_EQ(memorizzato(130), "A|ANCORA||N");
+    premiRiga130(Qt::RightButton);
+    elenco->MuS_Stato[1]->trigger();
+    EXPECT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(memorizzato(130), elenco->MuS_Stato[1]->text().mid(1, 1) + "|ANCORA||N");
+}
+
+TEST_F(DueOperatoriAppuntamentiTest, LAgendaNonScriveSopraNeRiportaLAppuntamentoDiUnAltro)
+{
+    // A state changed by the other after the press: this one's is not written.
+    apriAgendaEPremi120(false);
+    ASSERT_EQ(altroEsegue(StatoDel120), QString());
+    ASSERT_GE(agenda->Mua_Stato.size(), 2u);
+    box.answer(vb::vbOK);
+    agenda->Mua_Stato[1]->trigger();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, kCambiato + "NESSUNA MODIFICA SALVATA");
+    EXPECT_EQ(memorizzato(120), "S|||N");
+    EXPECT_EQ(agenda->appuntamentoCorrente().dati.cliente, 0);
+
+    // Deleted by the other after the press: the panel does not open on it, nor brings it back.
+    QTableView *v = agenda->tdbgWeek->splitView(agenda->tdbgWeek->splitCount() - 1);
+    premi(v->viewport(), v->visualRect(v->model()->index(4, 2)).center(), Qt::LeftButton);
+    ASSERT_EQ(agenda->appuntamentoCorrente().dati.cliente, 120);
+    ASSERT_EQ(altroEsegue(Cancella120), QString());
+    box.answer(vb::vbOK);
+    premi(v->viewport(), v->visualRect(v->model()->index(4, 2)).center(), Qt::LeftButton, true);
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.lastBox().prompt, kCancellato + "NESSUNA MODIFICA SALVATA");
+    EXPECT_FALSE(agenda->pctGest->isVisible());
+    EXPECT_EQ(memorizzato(120), "S|||S");
+}
+
+} // namespace
