@@ -240,6 +240,34 @@ TEST_F(PensioniTest, FromTheSituationTheOpeningBalanceColumnHasItsHeading)
     EXPECT_TRUE(dialoghi.boxes().empty());
 }
 
+// Typing a from-date after the client's first movement brings an opening balance, and its column
+// its heading; typing one before it again takes the heading away.
+TEST_F(PensioniTest, ATypedFromDateGivesTheOpeningBalanceColumnItsHeading)
+{
+    gParametri.cauSaldoIniPiu = ParametriPredefiniti().cauSaldoIniPiu;
+    libro.indice(QStringLiteral("PF1"), D, 10);
+    auto p = daSituazione();
+    ASSERT_EQ(fondi(*p), QStringList{"F1"});
+    const int colonna = p->stato().layout.colonnaDi(20);
+    ASSERT_EQ(colonna, 20);
+    EXPECT_EQ(p->Grid1->TextMatrix(0, colonna), "") << "no opening balance from before the first movement";
+
+    const auto giorno = [](long g) { return vb::Format(vb::Date(g), QStringLiteral("dd")); };
+    ASSERT_EQ(vb::Month(vb::Date(D + 5)), vb::Month(vb::Date(D - 10)));
+    scrivi(p->Txt[3], giorno(D + 5));
+    lascia(*p);
+    ASSERT_EQ(fondi(*p), (QStringList{"F1", "F2"}));
+    EXPECT_EQ(p->Grid1->TextMatrix(0, colonna), "SALDO INIZIALE");
+    EXPECT_GE(p->Grid1->ColWidth(colonna), 1520);
+    EXPECT_EQ(p->Grid1->TextMatrix(righeFondi(*p).front(), colonna).trimmed(), "1.000,00");
+
+    scrivi(p->Txt[3], giorno(D - 10));
+    lascia(*p);
+    ASSERT_EQ(fondi(*p), (QStringList{"F1", "F2"}));
+    EXPECT_EQ(p->Grid1->TextMatrix(0, colonna), "");
+    EXPECT_TRUE(dialoghi.boxes().empty());
+}
+
 TEST_F(PensioniTest, ThePrintItemsNeedRowsInTheGrid)
 {
     auto p = daSituazione();
