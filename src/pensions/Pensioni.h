@@ -51,6 +51,7 @@ struct StatoPensioni {
     std::uint8_t tipoDettaglio = 0; // the movement type of the detail print (Combo2's index)
     QString nomeLayout;
     LayoutFondi layout;
+    bool colonneSaldoIniziale = false; // the columns were laid out with an opening balance
     double totSaldo = 0, totSaldoIniziale = 0;
     std::vector<QString> mandatiRighe; // each grid row's mandate, row 1 first; "" off the fund rows
     GrigliaFondi griglia;              // the last fill, with the sums the print heading takes
@@ -156,6 +157,8 @@ class Pensioni : public Schermata
     void carica();
     void Attivazione();
     void ImpostaColonne();
+    // The client's first movement is before the period's effective start.
+    bool conSaldoIniziale() const;
     void LeggiPeriodoFondi();
     void ProponiPeriodo();
     void EstraiMovimentiFondi();

@@ -49,7 +49,8 @@ void Pensioni::ImpostaColonne()
             // A Layout table that cannot be read leaves the default columns.
         }
     }
-    r.saldoIniziale = m_s.dataPrimoMovimento != 0 && m_s.dataPrimoMovimento < m_s.dataInizioEffettiva;
+    r.saldoIniziale = conSaldoIniziale();
+    m_s.colonneSaldoIniziale = r.saldoIniziale;
     r.parametri = gParametri;
     m_s.layout = ImpostaColonneFondi(r);
     gColonneFisse = std::uint8_t(m_s.layout.colonneFisse);
@@ -65,6 +66,11 @@ void Pensioni::ImpostaColonne()
         // The headings read whole in the grid's font.
         Grid1->widenToText(c);
     }
+}
+
+bool Pensioni::conSaldoIniziale() const
+{
+    return m_s.dataPrimoMovimento != 0 && m_s.dataPrimoMovimento < m_s.dataInizioEffettiva;
 }
 
 void Pensioni::LeggiPeriodoFondi()
@@ -186,6 +192,9 @@ void Pensioni::ValutaFondi()
     m_s.totSaldoIniziale = esito.totSaldoIniziale;
     m_s.dataInizioEffettiva = esito.dataInizioEffettiva;
     MsgAspetta->hide();
+    // A period or client that gains or loses an opening balance gains or loses its column's
+    // heading, however it changed.
+    if (conSaldoIniziale() != m_s.colonneSaldoIniziale) ImpostaColonne();
     switch (esito.fine) {
     case EsitoValutaFondi::Fine::Completa:
         RiempiGrigliaFondi();

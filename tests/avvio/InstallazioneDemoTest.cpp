@@ -9,16 +9,25 @@
 #include "data/GlobaliDati.h"
 #include "data/Transitorio.h"
 #include "data/ValoreIndice.h"
+#include "movements/GesMovim.h"
+#include "movements/SchermiMovimenti.h"
 #include "platform/shell/System.h"
+#include "support/IstantaneaGlobali.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "tools/lib/Installazione.h"
 #include "tools/lib/Libro.h"
 #include "ui/Avvisi.h"
+#include "ui/RegistroSchermi.h"
 #include "valuation/TirCliente.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace nivaro;
 
@@ -102,6 +111,85 @@ TEST_F(InstallazioneDemo, SiApreEDaClientiPrezziERendimento)
     TirClienteMandati(std::int32_t(oggi - 3 * 365), std::int32_t(oggi), tipo, MostraAvviso);
     EXPECT_TRUE(gTirMovimentiTrovati);
     EXPECT_TRUE(box.boxes().empty());
+}
+
+// Movements in dollars confirmed unchanged in maintenance: each row stays as the demo stored it,
+// to the last bit of its euro amount and index.
+TEST_F(InstallazioneDemo, UnMovimentoInDollariConfermatoSenzaModificheRestaComEra)
+{
+    testsupport::IstantaneaGlobali globali;
+    testsupport::ScriptedDialogs box;
+    ASSERT_FALSE(InizializzaAvvio(QString(), 19200, 14400).avvioFallito);
+    gPosiz = LeggiIni(gPathIni, "BASE", "POSIZ").trimmed();
+    LeggiPercorsiAvvio();
+    LeggiParametriAvvio(vb::Date(oggi));
+    ASSERT_TRUE(ApriDataBase(MostraAvviso));
+    RegistraSchermiMovimenti();
+    // The boxes show and read numbers as the program's users write them.
+    struct LocaleItaliano {
+        LocaleItaliano() { QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy)); }
+        ~LocaleItaliano() { QLocale::setDefault(QLocale::c()); }
+    } locale;
+    const QString riga = QStringLiteral(
+        "SELECT "
+        "printf('%s|%s|%s|%.17g|%.17g|%s|%.17g|%.17g|%.17g|%s|%.17g|%.17g|%.17g|%.17g|%s|%.17g|%.17g', "
+        "MovCodice, MovMandato, MovCausale, MovData, MovQuote, MovMonetaImp, MovImportoMon, MovSpese, "
+        "MovCommissioni, MovMonetaInd, MovIndiceMon, MovIndiceCmb, MovImporto, MovIndice, MovTipo, MovPerc1, "
+        "MovPerc2) FROM Movimenti WHERE MovCodice = ?");
+    // Dollar movements of the kinds the demo books, each the first of its causal, with their client,
+    // product and category type.
+    struct Caso {
+        std::int32_t codice, cliente;
+        QString mandato, prodotto;
+        bool senzaIndice;
+    };
+    std::vector<Caso> casi;
+    dao::Recordset rs = gDbDati.openRecordset(
+        QStringLiteral("SELECT MovCodice, Min(CoCliente), MovMandato, ManProdotto, TabCategorie.Tipo FROM "
+                       "Movimenti JOIN "
+                       "Cointestatari ON CoMandato = MovMandato JOIN Mandati ON ManMandato = MovMandato JOIN "
+                       "TabProdotti "
+                       "ON TabProdotti.Codice = ManProdotto JOIN TabCategorie ON TabCategorie.Codice = "
+                       "TabProdotti.Categoria WHERE MovCodice IN (SELECT Min(MovCodice) FROM Movimenti WHERE "
+                       "MovMonetaImp = 'USD' GROUP BY MovCausale) GROUP BY MovCodice ORDER BY MovCodice"),
+        dao::RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext())
+        casi.push_back({std::int32_t(rs.field(0).toLong()), std::int32_t(rs.field(1).toLong()),
+                        rs.field(2).toString().trimmed(), rs.field(3).toString().trimmed(),
+                        rs.field(4).toString().trimmed() == QLatin1String("S")});
+    rs.close();
+    ASSERT_GE(casi.size(), 3u);
+    int daNonCancellare = 0;
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.codice);
+        const dao::Value codice(static_cast<long long>(c.codice));
+        const auto prima = gDbDati.firstRow(riga, {codice});
+        ASSERT_TRUE(prima);
+        gNumMovimento = c.codice;
+        gCodMandato = c.mandato;
+        gCodCliente = c.cliente;
+        gCodProdotto = c.prodotto;
+        gTabMovTemp = QStringLiteral("MovCliente");
+        gDaMandato = false;
+        std::unique_ptr<GesMovim> g(static_cast<GesMovim *>(Schermi().crea(Schermo::GesMovim)));
+        g->show();
+        g->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(g.get()));
+        QApplication::processEvents();
+        // The movement stays an ordinary one.
+        if (!c.senzaIndice) {
+            box.answer(forms::vbNo);
+            ++daNonCancellare;
+        }
+        QTest::mouseClick(g->CmdI[0], Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_FALSE(g->isVisible());
+        EXPECT_EQ((*gDbDati.firstRow(riga, {codice}))[0].toString(), (*prima)[0].toString());
+    }
+    ASSERT_GT(daNonCancellare, 0);
+    ASSERT_EQ(box.boxes().size(), std::size_t(daNonCancellare));
+    for (const forms::MessageBoxInfo &b : box.boxes())
+        EXPECT_EQ(b.prompt, QStringLiteral("MOVIMENTO DA NON CANCELLARE\nIN CASO DI INTEGRAZIONE DATI?"));
 }
 
 } // namespace

@@ -240,6 +240,34 @@ TEST_F(PensioniTest, FromTheSituationTheOpeningBalanceColumnHasItsHeading)
     EXPECT_TRUE(dialoghi.boxes().empty());
 }
 
+// Typing a from-date after the client's first movement brings an opening balance, and its column
+// its heading; typing one before it again takes the heading away.
+TEST_F(PensioniTest, ATypedFromDateGivesTheOpeningBalanceColumnItsHeading)
+{
+    gParametri.cauSaldoIniPiu = ParametriPredefiniti().cauSaldoIniPiu;
+    libro.indice(QStringLiteral("PF1"), D, 10);
+    auto p = daSituazione();
+    ASSERT_EQ(fondi(*p), QStringList{"F1"});
+    const int colonna = p->stato().layout.colonnaDi(20);
+    ASSERT_EQ(colonna, 20);
+    EXPECT_EQ(p->Grid1->TextMatrix(0, colonna), "") << "no opening balance from before the first movement";
+
+    const auto giorno = [](long g) { return vb::Format(vb::Date(g), QStringLiteral("dd")); };
+    ASSERT_EQ(vb::Month(vb::Date(D + 5)), vb::Month(vb::Date(D - 10)));
+    scrivi(p->Txt[3], giorno(D + 5));
+    lascia(*p);
+    ASSERT_EQ(fondi(*p), (QStringList{"F1", "F2"}));
+    EXPECT_EQ(p->Grid1->TextMatrix(0, colonna), "SALDO INIZIALE");
+    EXPECT_GE(p->Grid1->ColWidth(colonna), 1520);
+    EXPECT_EQ(p->Grid1->TextMatrix(righeFondi(*p).front(), colonna).trimmed(), "1.000,00");
+
+    scrivi(p->Txt[3], giorno(D - 10));
+    lascia(*p);
+    ASSERT_EQ(fondi(*p), (QStringList{"F1", "F2"}));
+    EXPECT_EQ(p->Grid1->TextMatrix(0, colonna), "");
+    EXPECT_TRUE(dialoghi.boxes().empty());
+}
+
 TEST_F(PensioniTest, ThePrintItemsNeedRowsInTheGrid)
 {
     auto p = daSituazione();
@@ -330,41 +358,46 @@ TEST_F(PensioniTest, OpenedBareTheClientIsTyped)
     EXPECT_TRUE(dialoghi.boxes().empty());
 }
 
-// An opening row the work table refuses: after the box the grid shows nothing of the last
-// period under the new dates, and nothing is offered to print; a good period shows its funds again.
-TEST_F(PensioniTest, DISABLED_AnOpeningRowErrorLeavesNoStaleGrid)
+// An opening row the work table refuses: the period's copy is undone with it, and after the box the
+// grid shows nothing of the last period under the new dates, and nothing is offered to print; a good
+// period shows its funds again.
+TEST_F(PensioniTest, AnOpeningRowErrorLeavesNoStaleGrid)
 {
-    gCodCliente = 0;
-    gProvenienza = 0;
-    auto p = mostra();
-    scrivi(p->Txt[1], QStringLiteral("1"));
+    gParametri.cauSaldoIniPiu = ParametriPredefiniti().cauSaldoIniPiu;
+    libro.indice(QStringLiteral("PF1"), D, 10);
+    auto p = daSituazione();
+    const auto giorno = [](long g) { return vb::Format(vb::Date(g), QStringLiteral("dd")); };
+    ASSERT_EQ(vb::Month(vb::Date(D + 5)), vb::Month(vb::Date(D - 10)));
+    // A period of the screen's own table before the first movement: no opening rows.
+    scrivi(p->Txt[3], giorno(D - 9));
     lascia(*p);
     ASSERT_EQ(fondi(*p), (QStringList{"F1", "F2"}));
+    ASSERT_TRUE(p->Mp_Stampe->menuAction()->isVisible());
 
-    esegui(QStringLiteral("CREATE TRIGGER rifiuta BEFORE INSERT ON MovPensione WHEN NEW.MovTipo = 'S' "
-                          "BEGIN SELECT RAISE(ABORT, 'riga rifiutata'); END"));
-    const vb::Date dal(D + 20);
+    // The screen's own table is a work table, in the work file this connection has attached.
+    esegui(QStringLiteral("CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON work.MovPensione WHEN NEW.MovTipo = "
+                          "'S' BEGIN SELECT RAISE(ABORT, 'riga rifiutata'); END"));
     dialoghi.answer(vb::vbOK);
-    // Month and year set, the day typed: its box checks the whole date.
-    p->Txt[4]->setText(vb::Format(dal.serial(), QStringLiteral("mm")));
-    p->Txt[5]->setText(vb::Format(dal.serial(), QStringLiteral("yyyy")));
-    scrivi(p->Txt[3], vb::Format(dal.serial(), QStringLiteral("dd")));
+    scrivi(p->Txt[3], giorno(D + 5));
     lascia(*p);
     ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_TRUE(dialoghi.lastBox().prompt.startsWith(QStringLiteral("ERRORE IN AGGIORNAMENTO SALDO CLIENTE")))
+        << dialoghi.lastBox().prompt.toStdString();
     EXPECT_TRUE(dialoghi.lastBox().prompt.contains(QStringLiteral("riga rifiutata")))
         << dialoghi.lastBox().prompt.toStdString();
-    EXPECT_EQ(p->stato().periodoDal, dal.serial());
+    EXPECT_EQ(p->stato().periodoDal, D + 5);
+    EXPECT_EQ(righe("MovPensione"), 2) << "the last period's copy is back in the table";
     EXPECT_TRUE(fondi(*p).isEmpty());
     EXPECT_FALSE(p->Grid1->isVisible());
     EXPECT_EQ(p->Grid1->Rows(), 1);
     EXPECT_FALSE(p->Mp_Stampe->menuAction()->isVisible());
 
-    esegui(QStringLiteral("DROP TRIGGER rifiuta"));
-    p->Txt[4]->setText(vb::Format(D, QStringLiteral("mm")));
-    p->Txt[5]->setText(vb::Format(D, QStringLiteral("yyyy")));
-    scrivi(p->Txt[3], vb::Format(D, QStringLiteral("dd")));
+    esegui(QStringLiteral("DROP TRIGGER temp.rifiuta"));
+    scrivi(p->Txt[3], giorno(D - 10));
     lascia(*p);
     EXPECT_EQ(fondi(*p), (QStringList{"F1", "F2"}));
+    EXPECT_TRUE(p->Grid1->isVisible());
+    EXPECT_TRUE(p->Mp_Stampe->menuAction()->isVisible());
     EXPECT_EQ(dialoghi.boxes().size(), 1u);
 }
 

@@ -929,10 +929,14 @@ void Generatore::scriviMovimenti(const dao::Database &db)
         const double r = cambio(pr.moneta, mv.giorno);
         const double indiceMon = prezzo(pr, mv.giorno);
         const bool uno = senzaIndice.value(kCategorie[pr.categoria].codice);
+        // The euro amount and index as the movement's own save computes them from the other
+        // columns, so that confirming an unchanged movement rewrites nothing.
+        const bool euro = pr.moneta == QLatin1String("EUR");
+        const double importo = euro ? mv.importoMon : mv.importoMon / r;
+        const double indice = uno ? 1.0 : euro ? indiceMon : indiceMon / r;
         ins.esegui({++codice, md.codice, mv.causale, double(m_giorni[size_t(mv.giorno)]), mv.quote, pr.moneta,
-                    mv.importoMon, mv.spese, mv.commissioni, pr.moneta, indiceMon, r,
-                    arrotonda(mv.importoMon / r, 2), uno ? 1.0 : arrotonda(indiceMon / r, 6), mv.perc1,
-                    mv.perc2});
+                    mv.importoMon, mv.spese, mv.commissioni, pr.moneta, indiceMon, r, importo, indice,
+                    mv.perc1, mv.perc2});
     }
     m_riepilogo.movimenti = codice;
 }
