@@ -146,7 +146,8 @@ void AggAzion::conferma()
 {
     const QString codice = vb::Trim(Cod1->text());
     try {
-        ScriviIntervento(gDbVisite, codice, Btxt[1]->text(), m_colore);
+        if (!salvaComeLetto(codice, [&] { ScriviIntervento(gDbVisite, codice, Btxt[1]->text(), m_colore); }))
+            return;
     } catch (const dao::Error &e) {
         m_premuto = false;
         MostraAvviso({QStringLiteral("IMPOSSIBILE SALVARE L'INTERVENTO ") + codice + QChar(10) +

@@ -207,7 +207,7 @@ void AggCateg::conferma()
     c.buoniCattivi = std::max(0, cmbBuoniCattivi->currentIndex());
     c.colore = m_colore;
     try {
-        clienti::SalvaCategoria(gDbDati, c);
+        if (!salvaComeLetto(c.codice, [&] { clienti::SalvaCategoria(gDbDati, c); })) return;
     } catch (const dao::Error &e) {
         m_premuto = false;
         MostraAvviso({QStringLiteral("IMPOSSIBILE SALVARE LA CATEGORIA ") + c.codice + QChar(10) +

@@ -143,8 +143,11 @@ void AggGruppi::conferma()
     const QString codice = Cod1->text();
     const QString descrizione = vb::Trim(Btxt[1]->text()).isEmpty() ? QStringLiteral(" ") : Btxt[1]->text();
     try {
-        clienti::SalvaGruppo(gDbDati, codice, descrizione,
-                             gApertoColoriGrp ? std::optional<long long>(m_colore) : std::nullopt);
+        if (!salvaComeLetto(codice, [&] {
+                clienti::SalvaGruppo(gDbDati, codice, descrizione,
+                                     gApertoColoriGrp ? std::optional<long long>(m_colore) : std::nullopt);
+            }))
+            return;
     } catch (const dao::Error &e) {
         m_premuto = false;
         MostraAvviso({QStringLiteral("IMPOSSIBILE SALVARE IL GRUPPO ") + codice + QChar(10) +

@@ -309,19 +309,22 @@ void AggTpMan::conferma()
     }
     const QString codice = Cod1->text();
     try {
-        dao::Transaction transazione(gDbDati);
-        m_rs.seek(QStringLiteral("="), codice);
-        if (m_rs.noMatch()) {
-            m_rs.addNew();
-            m_rs.setField(QStringLiteral("Codice"), codice);
-        } else {
-            m_rs.edit();
-        }
-        m_rs.setField(QStringLiteral("Descrizione"), Txt[1]->text());
-        m_rs.setField(QStringLiteral("Tipo"), numeroBox(Txt[2]));
-        m_rs.setField(QStringLiteral("Colonna"), numeroBox(Txt[3]));
-        m_rs.update();
-        transazione.commit();
+        const bool salvato = salvaComeLetto(codice, [&] {
+            dao::Transaction transazione(gDbDati);
+            m_rs.seek(QStringLiteral("="), codice);
+            if (m_rs.noMatch()) {
+                m_rs.addNew();
+                m_rs.setField(QStringLiteral("Codice"), codice);
+            } else {
+                m_rs.edit();
+            }
+            m_rs.setField(QStringLiteral("Descrizione"), Txt[1]->text());
+            m_rs.setField(QStringLiteral("Tipo"), numeroBox(Txt[2]));
+            m_rs.setField(QStringLiteral("Colonna"), numeroBox(Txt[3]));
+            m_rs.update();
+            transazione.commit();
+        });
+        if (!salvato) return;
     } catch (const dao::Error &e) {
         vb::ResumeNext([this] { m_rs.cancelUpdate(); });
         m_premuto = false;

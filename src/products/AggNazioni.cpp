@@ -212,7 +212,7 @@ void AggNazioni::conferma()
     n.tipoNaz = sN(Caselle[4]->text());
     n.gesCmb = GesCmbDaSalvare(Caselle[5]->text(), m_gesCmb, stato() == Stato::Inserimento);
     try {
-        SalvaNazione(gDbDati, n);
+        if (!salvaComeLetto(n.codice, [&] { SalvaNazione(gDbDati, n); })) return;
     } catch (const dao::Error &e) {
         m_premuto = false;
         MostraAvviso({QStringLiteral("IMPOSSIBILE SALVARE LA NAZIONE ") + vb::Trim(n.codice) + QChar(10) +

@@ -187,7 +187,65 @@ bool EditorTabella::ApriTabella(const dao::Database &db, const QString &tabella,
     return ApriConRiprova(errore, [&] {
         m_rs = db.openRecordset(tabella, dao::RecordsetType::Table);
         m_rs.setIndex(QStringLiteral("primaria"));
+        m_db = db;
+        m_tabella = tabella;
+        for (const dao::IndexInfo &i : m_rs.indexes())
+            if (i.name.compare(QLatin1String("primaria"), Qt::CaseInsensitive) == 0 && i.fields.size() == 1)
+                m_colonnaCodice = i.fields.front();
     });
+}
+
+bool EditorTabella::salvaComeLetto(const QString &codice, const std::function<void()> &salva)
+{
+    if (m_tabella.isEmpty() || m_colonnaCodice.isEmpty()) {
+        salva();
+        return true;
+    }
+    const bool variazione = m_stato == Stato::Variazione && m_letto.letto();
+    for (;;) {
+        RecordLetto::Stato trovato = RecordLetto::Stato::Invariato;
+        RecordLetto attuale;
+        {
+            dao::Transaction t(m_db);
+            if (variazione) {
+                RecordLetto::Controllo c = m_letto.controlla(m_db);
+                trovato = c.stato;
+                attuale = std::move(c.attuale);
+            } else {
+                attuale = RecordLetto::leggi(m_db, m_tabella, {m_colonnaCodice}, {dao::Value(codice)});
+                if (attuale.trovato()) trovato = RecordLetto::Stato::Cambiato;
+            }
+            if (trovato == RecordLetto::Stato::Invariato) {
+                salva();
+                t.commit();
+                m_letto = {};
+                return true;
+            }
+        }
+        // Asked with nothing held: the other operators' writes go on meanwhile.
+        const QString cosa = QStringLiteral("IL CODICE ") + vb::Trim(codice);
+        if (trovato == RecordLetto::Stato::Cancellato) {
+            MostraAvviso({cosa + QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
+                              QStringLiteral("MODIFICHE NON SALVATE"),
+                          vb::vbOKOnly + vb::vbExclamation, TitoloErrore()});
+            tornaAlCodice(false);
+            return false;
+        }
+        const QString fatto = variazione
+                                  ? QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA")
+                                  : QStringLiteral(" E' STATO INSERITO NEL FRATTEMPO DA UN ALTRO UTENTE");
+        if (MostraAvviso(
+                {cosa + fatto + QChar(10) + QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
+                 vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2, TitoloErrore()}) != vb::vbYes) {
+            m_premuto = false;
+            return false;
+        }
+        if (!variazione) {
+            salva();
+            return true;
+        }
+        m_letto = std::move(attuale);
+    }
 }
 
 void EditorTabella::impostaColore(std::int64_t colore)
@@ -270,6 +328,14 @@ void EditorTabella::statoVariazione()
     for (int i : {1, 2, 3})
         if (Cmdv[std::size_t(i)]) Cmdv[std::size_t(i)]->show();
     impostaStato(Stato::Variazione);
+    // The row shown, as its save will expect to find it.
+    m_letto = {};
+    if (!m_tabella.isEmpty() && !m_colonnaCodice.isEmpty())
+        vb::ResumeNext([&] {
+            RecordLetto letto =
+                RecordLetto::leggi(m_db, m_tabella, {m_colonnaCodice}, {dao::Value(Cod1->text())});
+            if (letto.trovato()) m_letto = std::move(letto);
+        });
 }
 
 void EditorTabella::statoInserimento()
@@ -278,6 +344,7 @@ void EditorTabella::statoInserimento()
     if (Cmdv[3]) Cmdv[3]->show();
     Cmdv[2]->hide();
     impostaStato(Stato::Inserimento);
+    m_letto = {};
 }
 
 void EditorTabella::tornaAlCodice(bool tieniCodice)

@@ -7,6 +7,7 @@
 // only its own fields, checks and writes; the row handling it shares goes through the hooks below.
 #include "common/PassoCampi.h"
 #include "data/CodiciTabelle.h"
+#include "data/RecordLetto.h"
 #include "platform/dao/Recordset.h"
 #include "ui/Schermata.h"
 
@@ -132,6 +133,12 @@ class EditorTabella : public Schermata
 
     // `tabella` of `db` into m_rs on "primaria"; a failure offers to try again under `errore`.
     bool ApriTabella(const dao::Database &db, const QString &tabella, const QString &errore);
+    // Runs `salva` (which writes the row of `codice`) only while that row is as the editor showed
+    // it, or still missing for a code being inserted, in one transaction with the check: another
+    // operator's change or insertion since is written over only when the user says so, and a row
+    // he deleted meanwhile is not brought back (the editor goes back to the code). False when
+    // nothing was written; the errors of `salva` pass on.
+    bool salvaComeLetto(const QString &codice, const std::function<void()> &salva);
     // The sample in box 2 written in `colore` (an RGB value).
     void impostaColore(std::int64_t colore);
     // The rows of the table, 0 when it cannot tell.
@@ -194,6 +201,10 @@ class EditorTabella : public Schermata
 
     Stato m_stato = Stato::Codice;
     QString m_titoli[3];
+    // The table the editor opened and its code column, and the row shown as it was read.
+    dao::Database m_db;
+    QString m_tabella, m_colonnaCodice;
+    RecordLetto m_letto;
 };
 
 } // namespace nivaro
