@@ -25,9 +25,7 @@
 #include "ui/Liste.h"
 #include "ui/TastiForm.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -36,7 +34,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 
 namespace nivaro
 {

@@ -36,7 +36,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace nivaro
