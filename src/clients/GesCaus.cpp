@@ -25,9 +25,7 @@
 #include "ui/Liste.h"
 #include "ui/TastiForm.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -36,7 +34,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 
 namespace nivaro
 {
@@ -48,14 +45,6 @@ namespace
 
 constexpr long kLarghezza = 6375, kAltezza = 4800, kCimaGriglia = 1500;
 const QColor kSfondoModifica(192, 255, 192);
-
-QFont fisso()
-{
-    QFont f(QStringLiteral("Courier New"));
-    f.setStyleHint(QFont::TypeWriter);
-    f.setPointSizeF(9.75);
-    return f;
-}
 
 QFrame *pannello(QWidget *genitore, const char *nome)
 {
@@ -90,15 +79,9 @@ std::vector<grid::GridColumn> colonne()
     return c;
 }
 
-void mostraErrore(const QString &testo, const dao::Error &e)
-{
-    MostraAvviso({testo + QChar(10) + QString::number(e.number()) + QStringLiteral(": ") + e.text(),
-                  vb::vbExclamation, TitoloErrore()});
-}
-
 } // namespace
 
-GesCaus::GesCaus(QWidget *parent) : Schermata(QStringLiteral("GesCaus"), parent)
+GesCaus::GesCaus(QWidget *parent) : RicercaCodici(QStringLiteral("GesCaus"), parent)
 {
     costruisci();
     carica();
@@ -119,36 +102,18 @@ void GesCaus::costruisci()
     bottoni.setPointSizeF(8.25);
 
     Picture1 = pannello(this, "Picture1");
+    impostaPannelloRicerca(Picture1);
     Lcod = etichetta(Picture1, "Codice", 120, 120);
-    CodTab = new QLineEdit(Picture1);
+    CodTab = casellaRicerca(Picture1, QStringLiteral("CodTab"));
     Ldesc = etichetta(Picture1, "Descrizione", 120, 780);
-    DescTab = new QLineEdit(Picture1);
-    for (QLineEdit *box : {CodTab, DescTab}) {
-        box->setObjectName(box == CodTab ? QStringLiteral("CodTab") : QStringLiteral("DescTab"));
-        box->setFont(fisso());
-        box->installEventFilter(this);
-        connect(box, &QLineEdit::textChanged, this, [this, box] {
-            if (m_caricamento) return;
-            FiltraCausali(box->text(), box == CodTab ? 1 : 2);
-            AggiornaPulsanti();
-        });
-    }
-    const char *testi[3] = {"&CONFERMA", "&GESTISCI", "&USCITA"};
-    for (int i = 0; i < 3; ++i) {
-        auto *b = new QPushButton(QString::fromLatin1(testi[i]), Picture1);
-        b->setObjectName(QStringLiteral("cmdRt%1").arg(i));
-        b->setFont(bottoni);
-        forms::placeTwips(*b, 2460 + i * 1260, 60, 1200, 375);
-        b->installEventFilter(this);
-        connect(b, &QPushButton::clicked, this, [this, i] { premiAlto(i); });
-        cmdRt[std::size_t(i)] = b;
-    }
+    DescTab = casellaRicerca(Picture1, QStringLiteral("DescTab"));
+    posaBottoni(Picture1, {"&CONFERMA", "&GESTISCI", "&USCITA"}, {2460, 3720, 4980}, 60, 1200, &bottoni);
     impostaBottoneUscita(cmdRt[2]);
     cmdExcel = new QPushButton(QStringLiteral("Excel"), Picture1);
     cmdExcel->setObjectName(QStringLiteral("cmdExcel"));
     cmdExcel->setToolTip(QStringLiteral("Esporta l'elenco"));
     forms::placeTwips(*cmdExcel, 2460 + 2 * 1260, 480, 1200, 375);
-    cmdExcel->installEventFilter(this);
+    registraBottone(cmdExcel);
     connect(cmdExcel, &QPushButton::clicked, this, [this] {
         m_premuto = false;
         EsportaExcel(*TDBGrid1, QStringLiteral("Causali"));
@@ -171,8 +136,7 @@ void GesCaus::costruisci()
     TDBGrid1->setModel(m_modello);
     TDBGrid1->setBoldTips(true);
     QTableView *vista = TDBGrid1->splitView(0);
-    vista->installEventFilter(this);
-    vista->viewport()->installEventFilter(this);
+    impostaLista(vista, vista->viewport(), QStringLiteral("&GESTISCI"));
     vista->horizontalHeader()->viewport()->installEventFilter(this);
     connect(TDBGrid1, &grid::DataGrid::activated, this, [this](int riga, int) { attivaRiga(riga); });
 
@@ -183,18 +147,12 @@ void GesCaus::costruisci()
     Picture2->setFocusPolicy(Qt::StrongFocus);
     Picture2->installEventFilter(this);
     etichetta(Picture2, "Codice", 240, 240);
-    Cod2 = new QLineEdit(Picture2);
-    Cod2->setObjectName(QStringLiteral("Cod2"));
-    Cod2->setFont(fisso());
-    QFont grassetto = Cod2->font();
-    grassetto.setBold(true);
-    Cod2->setFont(grassetto);
-    Cod2->setEnabled(false);
+    Cod2 = casellaCodiceModifica(Picture2);
     etichetta(Picture2, "Descrizione", 240, 900);
     for (int i = 1; i <= 3; ++i) {
         auto *t = new QLineEdit(Picture2);
         t->setObjectName(QStringLiteral("Txt%1").arg(i));
-        t->setFont(fisso());
+        t->setFont(carattereFisso());
         t->installEventFilter(this);
         Txt[std::size_t(i)] = t;
     }
@@ -217,14 +175,7 @@ void GesCaus::costruisci()
     Combo2 = new QComboBox(Picture2);
     Combo2->setObjectName(QStringLiteral("Combo2"));
     forms::placeTwips(*Combo2, 1560, 3030, 2700, 330);
-    const char *testiT[3] = {"&CONFERMA", "&USCITA", "&ELIMINA"};
-    for (int i = 0; i < 3; ++i) {
-        auto *b = new QPushButton(QString::fromLatin1(testiT[i]), Picture2);
-        b->setObjectName(QStringLiteral("CmdT%1").arg(i));
-        b->setFont(bottoni);
-        forms::placeTwips(*b, 240 + i * 1320, 3720, 1200, 375);
-        CmdT[std::size_t(i)] = b;
-    }
+    CmdT = posaBottoniModifica(Picture2, 3720, bottoni);
     connect(CmdT[0], &QPushButton::clicked, this, &GesCaus::conferma);
     connect(CmdT[1], &QPushButton::clicked, this, [this] {
         m_premuto = false;
@@ -243,12 +194,7 @@ void GesCaus::carica()
 {
     impostaPiazzamento(gParametro > 0 ? Piazzamento::Centrata : Piazzamento::SottoChiamante);
     gParametro = 0;
-    m_caricamento = true;
-    m_premuto = false;
-    m_modoGriglia = false;
-    gRispostaConferma = 0;
-    cmdRt[0]->hide();
-    cmdRt[1]->hide();
+    iniziaCaricamento();
     Picture2->hide();
     lbAzione->hide();
     Combo2->hide();
@@ -278,20 +224,10 @@ void GesCaus::carica()
     forms::placeTwips(*Cod2, 240, 480, codice, 330);
     forms::placeTwips(*Txt[1], 240, 1140, descrizione, 330);
 
-    if (!gDescrizioneScelta.isEmpty()) {
-        Lcod->hide();
-        CodTab->hide();
-        DescTab->setText(gDescrizioneScelta);
-    } else {
-        Ldesc->hide();
-        DescTab->hide();
-        CodTab->setText(gCodiceScelto);
-    }
+    mostraScelta();
     m_colonna = 0;
     m_crescente = true;
     FiltraCausali(QString(), 1);
-    gCodiceScelto.clear();
-    gDescrizioneScelta.clear();
     m_caricata = true;
     m_caricamento = false;
 }
@@ -299,16 +235,6 @@ void GesCaus::carica()
 QString GesCaus::istruzione() const
 {
     return m_modello->source().source;
-}
-
-QLineEdit *GesCaus::casellaVisibile() const
-{
-    return CodTab->isHidden() ? DescTab : CodTab;
-}
-
-int GesCaus::modoVisibile() const
-{
-    return CodTab->isHidden() ? 2 : 1;
 }
 
 void GesCaus::FiltraCausali(const QString &testo, int modo)
@@ -334,37 +260,26 @@ void GesCaus::OrdinaElenco()
 
 void GesCaus::AggiornaPulsanti()
 {
-    const clienti::PulsantiRicerca p = clienti::AggiornaPulsantiCausali(
-        m_modello->rowCount(), ModoRicerca(modoVisibile()), vb::RTrim(casellaVisibile()->text()));
-    if (p.conferma) cmdRt[0]->setText(QStringLiteral("&CONFERMA"));
-    cmdRt[0]->setVisible(p.conferma);
-    if (p.secondo) cmdRt[1]->setText(p.testoSecondo);
-    cmdRt[1]->setVisible(p.secondo);
-    if (p.scopo != 0) m_scopo = p.scopo;
+    mostraPulsanti(
+        clienti::AggiornaPulsantiCausali(m_modello->rowCount(), modo(), vb::RTrim(casellaVisibile()->text())),
+        true);
 }
 
-void GesCaus::showEvent(QShowEvent *evento)
+void GesCaus::cerca(QLineEdit *box)
 {
-    m_scopo = 0;
-    Schermata::showEvent(evento);
-    // Shown although its table did not open: there is nothing to list.
-    if (!caricata()) {
-        QTimer::singleShot(0, this, &QDialog::reject);
-        return;
-    }
-    if (!Picture1->isVisible()) return;
-    casellaVisibile()->setFocus(Qt::OtherFocusReason);
-    // The window may take its focus only as it becomes active: what entering the box does, now.
-    if (CodTab->isHidden())
-        descrizioneEntrata();
-    else
-        codiceEntrato();
+    FiltraCausali(box->text(), box == CodTab ? 1 : 2);
+    AggiornaPulsanti();
+}
+
+int GesCaus::righeLista() const
+{
+    return m_modello->rowCount();
 }
 
 void GesCaus::done(int risultato)
 {
     ChiudiTabella();
-    Schermata::done(risultato);
+    RicercaCodici::done(risultato);
 }
 
 void GesCaus::disponi()
@@ -385,55 +300,26 @@ void GesCaus::resizeEvent(QResizeEvent *evento)
     disponi();
 }
 
-void GesCaus::mostraRicerca(int modo)
+void GesCaus::ricercaEntrata(QLineEdit *box)
 {
-    QLineEdit *box = modo == 1 ? CodTab : DescTab;
-    (modo == 1 ? Lcod : Ldesc)->show();
-    box->show();
-    box->clear();
-    box->setFocus(Qt::OtherFocusReason);
-}
-
-void GesCaus::codiceEntrato()
-{
-    m_modoGriglia = false;
+    // The code's list stays as it was: entering it only sets the buttons.
+    if (box != CodTab) {
+        cerca(box);
+        return;
+    }
     m_caricamento = false;
-    Ldesc->hide();
-    DescTab->hide();
-    SelezionaTesto(CodTab);
     AggiornaPulsanti();
 }
 
-void GesCaus::descrizioneEntrata()
+void GesCaus::casellaLasciata(QLineEdit *box)
 {
-    m_modoGriglia = false;
-    Lcod->hide();
-    CodTab->hide();
-    SelezionaTesto(DescTab);
-    FiltraCausali(DescTab->text(), 2);
-    AggiornaPulsanti();
-}
-
-void GesCaus::ricercaLasciata(QLineEdit *box)
-{
-    if (m_premuto || m_modoGriglia || !Picture1->isVisible() || box->isHidden()) return;
     const QString testo = vb::Trim(box->text());
-    if (box == CodTab && !testo.isEmpty()) {
+    if (box == CodTab && !testo.isEmpty() && lasciataInRicerca(box)) {
         // A numeric code is completed to three digits; the change searches again.
         CodTab->setText(ZeriSinistra(vb::Variant(testo), 3));
         return;
     }
-    if (testo.isEmpty()) mostraRicerca(box == CodTab ? 2 : 1);
-}
-
-void GesCaus::grigliaEntrata()
-{
-    if (m_modello->rowCount() == 0) {
-        casellaVisibile()->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    m_modoGriglia = true;
-    cmdRt[1]->setText(QStringLiteral("&GESTISCI"));
+    RicercaCodici::casellaLasciata(box);
 }
 
 void GesCaus::attivaRiga(int riga)
@@ -444,7 +330,7 @@ void GesCaus::attivaRiga(int riga)
     accept();
 }
 
-void GesCaus::premiAlto(int indice)
+void GesCaus::premi(int indice)
 {
     if (indice != 1) m_premuto = true;
     gCodiceScelto.clear();
@@ -626,10 +512,9 @@ void GesCaus::intestazionePremuta(const QPoint &punto, Qt::MouseButton bottone)
     OrdinaElenco();
 }
 
-bool GesCaus::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
+bool GesCaus::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
-    QWidget *fuoco = QApplication::focusWidget();
-    if (m_modoGriglia) {
+    if (m_modoLista) {
         if (codiceTasto == kTastoHome) {
             casellaVisibile()->setFocus(Qt::OtherFocusReason);
             return true;
@@ -648,69 +533,32 @@ bool GesCaus::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
             return true;
         }
     }
-    if (codiceTasto == kTastoInvio) {
-        // Enter on a button still presses it.
-        if (qobject_cast<QPushButton *>(fuoco)) return false;
-        ProssimoCampo(fuoco ? fuoco : this);
-        return true;
-    }
-    auto *box = qobject_cast<QLineEdit *>(fuoco);
-    int carattere = CodiceCarattere(*evento);
-    if (box && isAncestorOf(box) && carattere >= 'a' && carattere <= 'z') {
-        Maiuscole(carattere);
-        box->insert(QString(QChar(carattere)));
-        return true;
-    }
-    return false;
+    return RicercaCodici::tastiSchermo(evento, codiceTasto, shift);
 }
 
 bool GesCaus::eventFilter(QObject *oggetto, QEvent *evento)
 {
-    const QEvent::Type tipo = evento->type();
     QTableView *vista = TDBGrid1 ? TDBGrid1->splitView(0) : nullptr;
-    if (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) {
-        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
-        // A message box or another window taking the focus and giving it back is no move.
-        if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason)
-            return Schermata::eventFilter(oggetto, evento);
-        QWidget *verso = QApplication::focusWidget();
-        if (tipo == QEvent::FocusIn) {
-            if (oggetto == CodTab) codiceEntrato();
-            if (oggetto == DescTab) descrizioneEntrata();
-            if (oggetto == vista) grigliaEntrata();
-            for (int i = 1; i <= 3; ++i)
-                if (oggetto == Txt[std::size_t(i)]) campoEntrato(i);
-            if (oggetto == Picture2) {
-                CmdT[2]->setVisible(m_scopo == 1);
-                Txt[1]->setFocus(Qt::OtherFocusReason);
-            }
-        } else {
-            // Qt moves the focus before the press reaches its target: a press is seen here.
-            if (motivo == Qt::MouseFocusReason && verso) {
-                if (verso == cmdRt[0] || verso == cmdRt[1] || verso == cmdRt[2] || verso == cmdExcel)
-                    m_premuto = true;
-                if (verso == vista) m_modoGriglia = true;
-            }
-            if (oggetto == CodTab || oggetto == DescTab) ricercaLasciata(static_cast<QLineEdit *>(oggetto));
-            if (oggetto == vista) m_modoGriglia = false;
-            for (int i = 1; i <= 3; ++i)
-                if (oggetto == Txt[std::size_t(i)]) campoLasciato(i);
-            if (oggetto == Combo1) tipoLasciato();
-        }
+    const int spostamento = fuocoSpostato(evento);
+    for (int i = 1; i <= 3; ++i) {
+        if (oggetto != Txt[std::size_t(i)]) continue;
+        if (spostamento > 0) campoEntrato(i);
+        if (spostamento < 0) campoLasciato(i);
     }
-    if (tipo == QEvent::MouseButtonPress) {
-        if (oggetto == cmdRt[0] || oggetto == cmdRt[1] || oggetto == cmdRt[2] || oggetto == cmdExcel)
-            m_premuto = true;
-        if (vista && oggetto == vista->viewport()) m_modoGriglia = true;
-        if (vista && oggetto == vista->horizontalHeader()->viewport()) {
-            // A press on the headings is a press on the grid, which takes the focus.
-            if (!vista->hasFocus()) vista->setFocus(Qt::MouseFocusReason);
-            m_modoGriglia = true;
-            auto *m = static_cast<QMouseEvent *>(evento);
-            intestazionePremuta(m->position().toPoint(), m->button());
-        }
+    if (spostamento > 0 && oggetto == Picture2) {
+        CmdT[2]->setVisible(m_scopo == 1);
+        Txt[1]->setFocus(Qt::OtherFocusReason);
     }
-    return Schermata::eventFilter(oggetto, evento);
+    if (spostamento < 0 && oggetto == Combo1) tipoLasciato();
+    if (evento->type() == QEvent::MouseButtonPress && vista &&
+        oggetto == vista->horizontalHeader()->viewport()) {
+        // A press on the headings is a press on the grid, which takes the focus.
+        if (!vista->hasFocus()) vista->setFocus(Qt::MouseFocusReason);
+        m_modoLista = true;
+        auto *m = static_cast<QMouseEvent *>(evento);
+        intestazionePremuta(m->position().toPoint(), m->button());
+    }
+    return RicercaCodici::eventFilter(oggetto, evento);
 }
 
 } // namespace nivaro

@@ -1,11 +1,11 @@
 #pragma once
 // The movement causals "GESTIONE CAUSALI": the causal picker of the lookups (gNomeTabella
 // "TabCausali"; the code and description chosen come back in gCodiceScelto and
-// gDescrizioneScelta) and their editor. The list searches by code or by description, sorts from
-// its headings and draws each causal by its sign; the edit panel adds, changes and deletes a
-// causal and keeps the causal-code lists of the shared settings up to date. Loading sets
-// gModoTabella to 99 when the table fails to open: the screen is then not to be shown.
-#include "ui/Schermata.h"
+// gDescrizioneScelta) and their editor. The list searches by code or by description
+// (clients/RicercaCodici.h), sorts from its headings and draws each causal by its sign; the edit panel adds,
+// changes and deletes a causal and keeps the causal-code lists of the shared settings up to date. Loading
+// sets gModoTabella to 99 when the table fails to open: the screen is then not to be shown.
+#include "clients/RicercaCodici.h"
 
 #include <array>
 
@@ -24,26 +24,18 @@ class DataGridModel;
 namespace nivaro
 {
 
-class GesCaus : public Schermata
+class GesCaus : public RicercaCodici
 {
     Q_OBJECT
   public:
     explicit GesCaus(QWidget *parent = nullptr);
     ~GesCaus() override;
 
-    bool caricata() const { return m_caricata; }
     const grid::DataGridModel *modello() const { return m_modello; }
     // The statement behind the list now.
     QString istruzione() const;
-    // The edit purpose: 1 manage the causal found, 2 insert the typed code, 0 neither.
-    int scopo() const { return m_scopo; }
 
     QFrame *Picture1 = nullptr;
-    QLabel *Lcod = nullptr;
-    QLineEdit *CodTab = nullptr;
-    QLabel *Ldesc = nullptr;
-    QLineEdit *DescTab = nullptr;
-    std::array<QPushButton *, 3> cmdRt{};
     QPushButton *cmdExcel = nullptr;
     grid::DataGrid *TDBGrid1 = nullptr;
     QFrame *Picture2 = nullptr;
@@ -57,9 +49,15 @@ class GesCaus : public Schermata
   protected:
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
-    void showEvent(QShowEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
     void done(int risultato) override;
+    void cerca(QLineEdit *box) override;
+    int righeLista() const override;
+    void ricercaEntrata(QLineEdit *box) override;
+    // A numeric code left is completed to three digits.
+    void casellaLasciata(QLineEdit *box) override;
+    void listaLasciata(QWidget *) override { m_modoLista = false; }
+    void premi(int indice) override;
 
   private:
     void costruisci();
@@ -67,15 +65,7 @@ class GesCaus : public Schermata
     void FiltraCausali(const QString &testo, int modo);
     void OrdinaElenco();
     void AggiornaPulsanti();
-    QLineEdit *casellaVisibile() const;
-    int modoVisibile() const;
-    void mostraRicerca(int modo);
-    void codiceEntrato();
-    void descrizioneEntrata();
-    void ricercaLasciata(QLineEdit *box);
-    void grigliaEntrata();
     void attivaRiga(int riga);
-    void premiAlto(int indice);
     void tornaAllaRicerca();
     void campoEntrato(int indice);
     void campoLasciato(int indice);
@@ -87,12 +77,7 @@ class GesCaus : public Schermata
     void disponi();
 
     grid::DataGridModel *m_modello = nullptr;
-    bool m_caricata = false;
-    bool m_caricamento = true;
-    bool m_premuto = false;
-    bool m_modoGriglia = false;
     int m_campo = 0; // the edit box with the focus, 0 none
-    int m_scopo = 0;
     int m_colonna = 0;
     bool m_crescente = true;
     QString m_filtroTesto;

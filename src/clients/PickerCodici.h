@@ -1,21 +1,12 @@
 #pragma once
-// The body of the code pickers that search one table by code or by description: one search box at
-// a time, the list following every keystroke, the long-list question once per opening, the
-// buttons by the number of lines, an empty box left for the other search, and the code handed back
-// through gCodiceScelto on "&CONFERMA" and "&USCITA" alike. A picker names its table, widths and
-// how it opens and closes the table.
-#include "clients/engine/RicercaTabella.h"
+// The code pickers that search one table by code or by description (clients/RicercaCodici.h): the
+// long-list question once per opening, and the code handed back through gCodiceScelto on
+// "&CONFERMA" and "&USCITA" alike. A picker names its table, widths and how it opens and closes
+// the table.
+#include "clients/RicercaCodici.h"
 #include "platform/dao/Database.h"
-#include "ui/Schermata.h"
 
-#include <array>
 #include <functional>
-#include <optional>
-
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
 
 namespace nivaro
 {
@@ -38,45 +29,23 @@ struct DefinizionePicker {
     bool codiceDellaRigaScelta = false;
 };
 
-class PickerCodici : public Schermata
+class PickerCodici : public ListaCodici
 {
     Q_OBJECT
   public:
     PickerCodici(DefinizionePicker definizione, QWidget *parent = nullptr);
     ~PickerCodici() override;
 
-    bool caricata() const { return m_elenco.has_value(); }
-
-    QLabel *Lcod = nullptr;
-    QLineEdit *CodTab = nullptr;
-    QLabel *Ldesc = nullptr;
-    QLineEdit *DescTab = nullptr;
-    std::array<QPushButton *, 3> cmdRt{};
-    QListWidget *Lista = nullptr;
-
   protected:
-    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
-    bool eventFilter(QObject *oggetto, QEvent *evento) override;
-    void showEvent(QShowEvent *evento) override;
     void done(int risultato) override;
+    void CaricaLista(const QString &testo, clienti::ModoRicerca modo) override;
+    void premi(int indice) override;
 
   private:
     void costruisci();
     void carica();
-    void CaricaLista(const QString &testo, clienti::ModoRicerca modo);
-    void AggiornaPulsanti();
-    QLineEdit *casellaVisibile() const;
-    clienti::ModoRicerca modo() const;
-    void casellaEntrata(QLineEdit *box);
-    void casellaLasciata(QLineEdit *box, QWidget *verso, Qt::FocusReason motivo);
-    void prendiRiga();
-    void premi(int indice);
 
     DefinizionePicker m_def;
-    std::optional<clienti::ElencoTabella> m_elenco;
-    bool m_caricamento = true;
-    bool m_premuto = false;
-    bool m_modoLista = false;
 };
 
 } // namespace nivaro

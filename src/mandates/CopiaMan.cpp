@@ -53,25 +53,15 @@ namespace
 constexpr int kColonne = 9;
 constexpr int kRigheVisibili = 15;
 
-const char *const kErrori[] = {"",
-                               "CODICE CLIENTE INESISTENTE",
-                               "CLIENTE NON CODIFICATO",
-                               "GIORNO INIZIALE ERRATO",
-                               "MESE INIZIALE ERRATO",
-                               "DATA INIZIALE ERRATA",
-                               "CODICE NUOVO CLIENTE INESISTENTE",
-                               "NUOVO CLIENTE NON CODIFICATO",
-                               "",
-                               "GIORNO DI REGISTRAZIONE ERRATO",
-                               "MESE DI REGISTRAZIONE ERRATO",
-                               "DATA DI REGISTRAZIONE ERRATA"};
-
 } // namespace
 
 CopiaMan::CopiaMan(QWidget *parent) : SchermataCopia(QStringLiteral("CopiaMan"), 6, parent)
 {
     impostaPiazzamento(Piazzamento::Memorizzata);
     impostaDimensioneMinima(9640, 3800);
+    impostaErrori({"CODICE NUOVO CLIENTE INESISTENTE", "NUOVO CLIENTE NON CODIFICATO", "",
+                   "GIORNO DI REGISTRAZIONE ERRATO", "MESE DI REGISTRAZIONE ERRATO",
+                   "DATA DI REGISTRAZIONE ERRATA"});
 
     const int lunghezze[] = {0, 6, 35, 2, 2, 4, 6, 35, 11, 2, 2, 4};
     for (int i = 1; i <= kCaselle; ++i)
@@ -144,11 +134,7 @@ CopiaMan::CopiaMan(QWidget *parent) : SchermataCopia(QStringLiteral("CopiaMan"),
         StatusBar1->addWidget(Pannelli[std::size_t(i)], 1);
     }
 
-    auto *righe = new QVBoxLayout(this);
-    auto *cliente = new QHBoxLayout;
-    cliente->addWidget(new QLabel(QStringLiteral("Cliente"), this));
-    cliente->addWidget(Txt[1]);
-    cliente->addWidget(Txt[2]);
+    QHBoxLayout *cliente = iniziaModulo();
     cliente->addWidget(new QLabel(QStringLiteral("al"), this));
     for (int i = 3; i <= 5; ++i)
         cliente->addWidget(Txt[std::size_t(i)]);
@@ -156,7 +142,6 @@ CopiaMan::CopiaMan(QWidget *parent) : SchermataCopia(QStringLiteral("CopiaMan"),
     cliente->addStretch(1);
     cliente->addWidget(Check1);
     cliente->addWidget(CmdRp);
-    righe->addLayout(cliente);
 
     auto *pannello = new QVBoxLayout(pctNewCli);
     pannello->setContentsMargins(0, 0, 0, 0);
@@ -185,14 +170,7 @@ CopiaMan::CopiaMan(QWidget *parent) : SchermataCopia(QStringLiteral("CopiaMan"),
     coda->addWidget(cmdDataReg);
     coda->addStretch(1);
     pannello->addLayout(coda);
-    righe->addWidget(pctNewCli);
-    righe->addWidget(MsgAspetta);
-    righe->addWidget(Grid1, 1);
-    righe->addStretch(0);
-    righe->addWidget(StatusBar1);
-    // Boxes 1 to 11 in index order, whatever the layout.
-    for (int i = 1; i < kCaselle; ++i)
-        QWidget::setTabOrder(Txt[std::size_t(i)], Txt[std::size_t(i + 1)]);
+    chiudiModulo();
 }
 
 CopiaMan::~CopiaMan()
@@ -213,18 +191,12 @@ bool CopiaMan::event(QEvent *evento)
 
 void CopiaMan::showEvent(QShowEvent *evento)
 {
-    SchermataCopia::showEvent(evento);
     gTabMovTemp = QStringLiteral("MovPersCli");
-    if (m_caricata) return;
-    m_caricata = true;
-    carica();
+    SchermataCopia::showEvent(evento);
 }
 
 void CopiaMan::carica()
 {
-    Grid1->hide();
-    pctNewCli->hide();
-    MsgAspetta->hide();
     m_investito = (gParametro & 0xFF) != 0;
     setWindowTitle(m_investito ? QStringLiteral("DUPLICA MANDATI PER INVESTITO EFFETTIVO SU CLIENTE FITTIZIO")
                                : QStringLiteral("DUPLICA MANDATI PER SALDO SU CLIENTE FITTIZIO"));
@@ -232,11 +204,7 @@ void CopiaMan::carica()
     Combo1->setEnabled(m_investito);
 
     gParametro = 0;
-    m_campoAttivo = 1;
-    m_aggiornando = true;
-    for (int i = 1; i <= kCaselle; ++i)
-        Txt[std::size_t(i)]->setText(QStringLiteral(" "));
-    gCodMandato.clear();
+    svuotaSchermo();
 
     const char *titoli[] = {"S", " MANDATO ", "G",       "       PRODOTTO", "  %",
                             "",  "    QUOTE", " INDICE", " CAMBIO"};
@@ -257,10 +225,7 @@ void CopiaMan::carica()
         Txt[1]->setFocus();
         return;
     }
-    Txt[1]->setText(QString::number(gCodCliente));
-    Txt[2]->setText(RileggiTestataCliente(gCodCliente));
-    Txt[1]->setEnabled(false);
-    Txt[2]->setEnabled(false);
+    mostraClienteDato();
     ScriviTripla(Txt[3], Txt[4], Txt[5], vb::Date(static_cast<double>(gDataAl)));
     m_aggiornando = false;
     EstraiMovimenti();
@@ -342,9 +307,7 @@ void CopiaMan::RiempiGriglia()
     Grid1->hide();
     if (codiceBox(1) <= 0) return;
     const ClessidraAccesa clessidra;
-    Grid1->setRows(2);
-    for (int c = 0; c < kColonne; ++c)
-        Grid1->setTextMatrix(1, c, QString());
+    svuotaGriglia();
     m_righe.clear();
     MsgAspetta->show();
     gCodCliente = codiceBox(1);
@@ -368,17 +331,10 @@ void CopiaMan::RiempiGriglia()
         return;
     }
     m_righe = e.righe;
-    int lunghezza = 0;
-    for (const RigaElencoCopia &r : m_righe)
-        lunghezza = std::max(lunghezza, static_cast<int>(r.mandato.size()));
-    Grid1->setColWidth(1, LarghezzaColonnaMandato(*Grid1, lunghezza));
-    Grid1->setRedraw(false);
-    Grid1->setRows(static_cast<int>(m_righe.size()) + 1);
+    preparaGriglia(m_righe);
     for (std::size_t i = 0; i < m_righe.size(); ++i)
         scriviRiga(static_cast<int>(i) + 1, m_righe[i]);
-    Grid1->setRow(1);
-    Grid1->setRedraw(true);
-    Grid1->show();
+    mostraGriglia();
     Pannelli[0]->setText(QStringLiteral("Mandati  ") + QString::number(m_righe.size()));
     Pannelli[1]->setText(QStringLiteral("Saldo  ") + FormattaImporto(e.totale, -1));
     pctNewCli->show();
@@ -450,7 +406,7 @@ void CopiaMan::Duplica()
     }
     // A target typed and not yet checked is refused here, before anything is asked.
     if (!CodiceValido(Txt[6]->text())) {
-        erroreCampo(6, QString::fromLatin1(kErrori[6]), Txt[6]);
+        erroreCampo(6, testoErrore(6), Txt[6]);
         return;
     }
     const ClienteCopia cliente{codiceBox(1), codiceBox(6), Txt[8]->text()};
@@ -465,7 +421,7 @@ void CopiaMan::Duplica()
     case StatoCopia::Rinunciata:
         return;
     case StatoCopia::Rifiutata:
-        erroreCampo(6, QString::fromLatin1(kErrori[6]), Txt[6]);
+        erroreCampo(6, testoErrore(6), Txt[6]);
         return;
     case StatoCopia::Interrotta:
     case StatoCopia::Fatta:
@@ -513,7 +469,6 @@ void CopiaMan::sceltaData(int base)
 
 int CopiaMan::erroreDi(int n)
 {
-    const QString testo = vb::Trim(Txt[std::size_t(n)]->text());
     switch (n) {
     case 1:
     case 6: {
@@ -527,35 +482,17 @@ int CopiaMan::erroreDi(int n)
         return errore;
     }
     case 2:
-    case 7: {
-        gCodCliente = 0;
-        if (testo.isEmpty()) return 0;
-        int trovati = 0;
-        OpzioniCliente o;
-        const EsitoCliente esito =
-            ClienteDaNome(testo, Txt[std::size_t(n - 1)], Txt[std::size_t(n)], o, &trovati);
-        if (esito == EsitoCliente::NonTrovato) return n;
-        if (esito == EsitoCliente::NonScelto) {
-            Txt[std::size_t(n)]->setFocus();
-            return 0;
-        }
-        if (esito == EsitoCliente::Preso) {
+    case 7:
+        return erroreNome(n, [this, n](int trovati) {
             Txt[std::size_t(n)]->setText(trovati == 1 || n == 7 ? gCliRagsoc.text() : gNomeCliente);
             if (n == 7)
                 cmdCopia->setFocus();
             else if (trovati > 1)
                 CmdRp->setFocus();
-        }
-        return 0;
-    }
+        });
     default:
         return ErroreTripla(Txt, n < 6 ? 3 : 9, n);
     }
-}
-
-QString CopiaMan::testoErrore(int errore) const
-{
-    return QString::fromLatin1(kErrori[errore]);
 }
 
 int CopiaMan::casellaErrore(int errore) const
@@ -576,20 +513,9 @@ void CopiaMan::dopoControllo(int n, bool cambiato)
 
 bool CopiaMan::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
-    const int corrente = casellaConFuoco();
-    if (corrente > 0) m_campoAttivo = corrente;
-    if (codiceTasto == kTastoHome) {
-        if (Txt[1]->isEnabled()) Txt[1]->setFocus();
-        return true;
-    }
-    if (corrente > 0 && (codiceTasto == kTastoSu || codiceTasto == kTastoGiu || codiceTasto == kTastoInvio)) {
-        if (codiceTasto != kTastoSu && corrente == kCaselle) {
-            focusNextChild();
-            return true;
-        }
-        passaCampo(codiceTasto == kTastoSu ? -1 : 1);
-        return true;
-    }
+    const int corrente = casellaSeguita();
+    // Up, Down and Enter step the boxes only from a box.
+    if ((codiceTasto == kTastoHome || corrente > 0) && tastoCaselle(codiceTasto, corrente)) return true;
     return SchermataCopia::tastiSchermo(evento, codiceTasto, shift);
 }
 

@@ -53,13 +53,13 @@ class CopiaMan : public SchermataCopia
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     int erroreDi(int n) override;
-    QString testoErrore(int errore) const override;
     int casellaErrore(int errore) const override;
     void dopoControllo(int n, bool cambiato) override;
     void doppioClick(int riga) override;
 
+    void carica() override;
+
   private:
-    void carica();
     void leggiPeriodo();
     long dataRegistrazione() const;
     OpzioniElencoCopia opzioni() const;
@@ -69,7 +69,6 @@ class CopiaMan : public SchermataCopia
     void mostraFineCopia();
 
     bool m_investito = false;
-    bool m_caricata = false;
     std::int16_t m_lordoIniziale = 0;
     long m_fine = 0;
     std::vector<RigaElencoCopia> m_righe;

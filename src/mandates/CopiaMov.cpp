@@ -36,7 +36,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace nivaro
@@ -47,19 +46,6 @@ namespace
 
 constexpr int kColonne = 8;
 constexpr int kLarghezzaCodice = 21;
-
-const char *const kErrori[] = {"",
-                               "CODICE CLIENTE INESISTENTE",
-                               "CLIENTE NON CODIFICATO",
-                               "GIORNO INIZIALE ERRATO",
-                               "MESE INIZIALE ERRATO",
-                               "DATA INIZIALE ERRATA",
-                               "GIORNO FINALE ERRATO",
-                               "MESE FINALE ERRATO",
-                               "DATA FINALE ERRATA",
-                               "CODICE NUOVO CLIENTE INESISTENTE",
-                               "NUOVO CLIENTE NON CODIFICATO",
-                               "INDICARE AGGIUNTA AL NOME DEL NUOVO CLIENTE"};
 
 QString Suffisso()
 {
@@ -72,6 +58,9 @@ CopiaMov::CopiaMov(QWidget *parent) : SchermataCopia(QStringLiteral("CopiaMov"),
 {
     setWindowTitle(QStringLiteral("DUPLICA MOVIMENTI CON NUOVE QUOTE SU CLIENTE FITTIZIO"));
     impostaDimensioneMinima(9920, 4000);
+    impostaErrori({"GIORNO FINALE ERRATO", "MESE FINALE ERRATO", "DATA FINALE ERRATA",
+                   "CODICE NUOVO CLIENTE INESISTENTE", "NUOVO CLIENTE NON CODIFICATO",
+                   "INDICARE AGGIUNTA AL NOME DEL NUOVO CLIENTE"});
     const QFont fisso = CarattereCopia();
 
     pctNewCli = new QWidget(this);
@@ -135,16 +124,11 @@ CopiaMov::CopiaMov(QWidget *parent) : SchermataCopia(QStringLiteral("CopiaMov"),
     Pannello->setObjectName(QStringLiteral("Panel1"));
     StatusBar1->addWidget(Pannello, 1);
 
-    auto *righe = new QVBoxLayout(this);
-    auto *cliente = new QHBoxLayout;
-    cliente->addWidget(new QLabel(QStringLiteral("Cliente"), this));
-    cliente->addWidget(Txt[1]);
-    cliente->addWidget(Txt[2]);
+    QHBoxLayout *cliente = iniziaModulo();
     cliente->addWidget(new QLabel(QStringLiteral("Mandato"), this));
     cliente->addWidget(cmbMandati);
     cliente->addStretch(1);
-    righe->addLayout(cliente);
-    auto *periodo = new QHBoxLayout;
+    QHBoxLayout *periodo = nuovaRiga();
     periodo->addWidget(new QLabel(QStringLiteral("Dal"), this));
     for (int i = 3; i <= 5; ++i)
         periodo->addWidget(Txt[std::size_t(i)]);
@@ -155,7 +139,6 @@ CopiaMov::CopiaMov(QWidget *parent) : SchermataCopia(QStringLiteral("CopiaMov"),
     periodo->addWidget(cmdData[1]);
     periodo->addStretch(1);
     periodo->addWidget(CmdRp);
-    righe->addLayout(periodo);
     auto *nuovo = new QHBoxLayout(pctNewCli);
     nuovo->setContentsMargins(0, 0, 0, 0);
     nuovo->addWidget(new QLabel(QStringLiteral("Nuovo Mandato"), pctNewCli));
@@ -166,13 +149,7 @@ CopiaMov::CopiaMov(QWidget *parent) : SchermataCopia(QStringLiteral("CopiaMov"),
     nuovo->addWidget(Txt[11]);
     nuovo->addStretch(1);
     nuovo->addWidget(cmdCopia);
-    righe->addWidget(pctNewCli);
-    righe->addWidget(MsgAspetta);
-    righe->addWidget(Grid1, 1);
-    righe->addStretch(0);
-    righe->addWidget(StatusBar1);
-    for (int i = 1; i < kCaselle; ++i)
-        QWidget::setTabOrder(Txt[std::size_t(i)], Txt[std::size_t(i + 1)]);
+    chiudiModulo();
 }
 
 CopiaMov::~CopiaMov()
@@ -199,24 +176,9 @@ QSize CopiaMov::dimensioneContenuto() const
     return DimensioneConGriglia(*this, *Grid1, 15);
 }
 
-void CopiaMov::showEvent(QShowEvent *evento)
-{
-    SchermataCopia::showEvent(evento);
-    if (m_caricata) return;
-    m_caricata = true;
-    carica();
-}
-
 void CopiaMov::carica()
 {
-    Grid1->hide();
-    pctNewCli->hide();
-    MsgAspetta->hide();
-    m_aggiornando = true;
-    for (int i = 1; i <= kCaselle; ++i)
-        Txt[std::size_t(i)]->setText(QStringLiteral(" "));
-    m_campoAttivo = 1;
-    gCodMandato.clear();
+    svuotaSchermo();
     Pannello->setText(QStringLiteral("Nessun movimento"));
     long riferimento = static_cast<long>(Oggi().day());
     const bool conCliente = gCodCliente >= 1;
@@ -224,10 +186,7 @@ void CopiaMov::carica()
         gTipoPeriodo = gTipoPeriodoUltimo;
         gAnnoPeriodo = gAnnoRendimento;
     } else {
-        Txt[1]->setText(QString::number(gCodCliente));
-        Txt[2]->setText(RileggiTestataCliente(gCodCliente));
-        Txt[1]->setEnabled(false);
-        Txt[2]->setEnabled(false);
+        mostraClienteDato();
         ScriviTripla(Txt[3], Txt[4], Txt[5], vb::Date(static_cast<double>(gDataDal)));
         ScriviTripla(Txt[6], Txt[7], Txt[8], vb::Date(static_cast<double>(gDataAl)));
         riferimento = gDataAl;
@@ -318,9 +277,7 @@ void CopiaMov::CaricaMovimenti()
         m_aggiornando = false;
     }
     leggiPeriodo();
-    Grid1->setRows(2);
-    for (int c = 0; c < kColonne; ++c)
-        Grid1->setTextMatrix(1, c, QString());
+    svuotaGriglia();
     MsgAspetta->setText(QStringLiteral("Estrazione dei dati in corso..."));
     MsgAspetta->show();
     QApplication::processEvents();
@@ -343,12 +300,7 @@ void CopiaMov::CaricaMovimenti()
     MsgAspetta->hide();
     if (righe.empty()) return;
     m_criteri = criteri;
-    int lunghezza = 0;
-    for (const MovimentoElencato &r : righe)
-        lunghezza = std::max(lunghezza, static_cast<int>(r.mandato.size()));
-    Grid1->setColWidth(1, LarghezzaColonnaMandato(*Grid1, lunghezza));
-    Grid1->setRedraw(false);
-    Grid1->setRows(static_cast<int>(righe.size()) + 1);
+    preparaGriglia(righe);
     long n = 0;
     for (const MovimentoElencato &r : righe) {
         const int riga = static_cast<int>(++n);
@@ -364,9 +316,7 @@ void CopiaMov::CaricaMovimenti()
         for (int c = 0; c < kColonne; ++c)
             Grid1->setTextMatrix(riga, c, celle[c]);
     }
-    Grid1->setRow(1);
-    Grid1->setRedraw(true);
-    Grid1->show();
+    mostraGriglia();
     Pannello->setText(QStringLiteral("Movimenti:  ") + QString::number(n));
     pctNewCli->show();
     if (m_campoAttivo > 0) primoCampo();
@@ -388,7 +338,7 @@ void CopiaMov::Duplica()
     if (codiceBox(1) <= 0 || !m_criteri) return;
     // The target is checked before anything is asked or written.
     if (Txt[9]->isVisibleTo(this) && !CodiceValido(Txt[9]->text())) {
-        erroreCampo(9, QString::fromLatin1(kErrori[9]), Txt[9]);
+        erroreCampo(9, testoErrore(9), Txt[9]);
         return;
     }
     const QString destinazione = mandatoDestinazione();
@@ -411,7 +361,7 @@ void CopiaMov::Duplica()
         return;
     case StatoCopia::Rifiutata:
         if (destinazione.isEmpty())
-            erroreCampo(9, QString::fromLatin1(kErrori[9]), Txt[9]);
+            erroreCampo(9, testoErrore(9), Txt[9]);
         else
             forms::MsgBox(e.errore, forms::vbOKOnly + forms::vbCritical);
         return;
@@ -475,7 +425,6 @@ void CopiaMov::sceltaData(int indice)
 
 int CopiaMov::erroreDi(int n)
 {
-    const QString testo = vb::Trim(Txt[std::size_t(n)]->text());
     switch (n) {
     case 1:
     case 9: {
@@ -485,23 +434,11 @@ int CopiaMov::erroreDi(int n)
         return errore;
     }
     case 2:
-    case 10: {
-        gCodCliente = 0;
-        if (testo.isEmpty()) return 0;
-        int trovati = 0;
-        const EsitoCliente esito =
-            ClienteDaNome(testo, Txt[std::size_t(n - 1)], Txt[std::size_t(n)], OpzioniCliente{}, &trovati);
-        if (esito == EsitoCliente::NonTrovato) return n;
-        if (esito == EsitoCliente::NonScelto) {
-            Txt[std::size_t(n)]->setFocus();
-            return 0;
-        }
-        if (esito == EsitoCliente::Preso) {
+    case 10:
+        return erroreNome(n, [this, n](int) {
             Txt[std::size_t(n)]->setText(n == 2 ? vb::RTrim(gCliRagsoc.text()) : gCliRagsoc.text());
             if (n == 10) cmdCopia->setFocus();
-        }
-        return 0;
-    }
+        });
     case 3:
     case 4:
     case 5:
@@ -510,15 +447,10 @@ int CopiaMov::erroreDi(int n)
     case 8:
         return ErroreTripla(Txt, n < 6 ? 3 : 6, n);
     case 11:
-        return vb::Trim(Txt[9]->text()).isEmpty() && testo.isEmpty() ? 11 : 0;
+        return vb::Trim(Txt[9]->text()).isEmpty() && vb::Trim(Txt[11]->text()).isEmpty() ? 11 : 0;
     default:
         return 0;
     }
-}
-
-QString CopiaMov::testoErrore(int errore) const
-{
-    return QString::fromLatin1(kErrori[errore]);
 }
 
 int CopiaMov::casellaErrore(int errore) const
@@ -557,23 +489,11 @@ void CopiaMov::doppioClick(int riga)
 
 bool CopiaMov::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
-    const int corrente = casellaConFuoco();
-    if (corrente > 0) m_campoAttivo = corrente;
+    const int corrente = casellaSeguita();
+    // The mandate list keeps its own keys, until a box is entered again.
     if (cmbMandati->hasFocus()) m_campoAttivo = 0;
-    if (m_campoAttivo == 0) return SchermataCopia::tastiSchermo(evento, codiceTasto, shift);
-    if (codiceTasto == kTastoHome) {
-        if (Txt[1]->isEnabled()) Txt[1]->setFocus();
-        return true;
-    }
-    if (codiceTasto != kTastoSu && codiceTasto != kTastoGiu && codiceTasto != kTastoInvio)
-        return SchermataCopia::tastiSchermo(evento, codiceTasto, shift);
-    if (codiceTasto != kTastoSu && corrente == kCaselle) {
-        focusNextChild();
-        return true;
-    }
-    // Only boxes shown and open count; with none the keys do nothing.
-    passaCampo(codiceTasto == kTastoSu ? -1 : 1);
-    return true;
+    if (m_campoAttivo != 0 && tastoCaselle(codiceTasto, corrente)) return true;
+    return SchermataCopia::tastiSchermo(evento, codiceTasto, shift);
 }
 
 } // namespace nivaro

@@ -34,17 +34,15 @@ class CopiaMov : public SchermataCopia
 
   protected:
     QSize dimensioneContenuto() const override;
-    void showEvent(QShowEvent *evento) override;
+    void carica() override;
     void done(int risultato) override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     int erroreDi(int n) override;
-    QString testoErrore(int errore) const override;
     int casellaErrore(int errore) const override;
     void dopoControllo(int n, bool cambiato) override;
     void doppioClick(int riga) override;
 
   private:
-    void carica();
     void leggiPeriodo();
     QString mandatoOrigine() const;
     QString mandatoDestinazione() const;
@@ -52,7 +50,6 @@ class CopiaMov : public SchermataCopia
     void primoCampo();
     void rimettiPeriodo();
 
-    bool m_caricata = false;
     bool m_periodoRimesso = false;
     std::int16_t m_tipoPeriodo = 0;
     std::int16_t m_annoPeriodo = 0;

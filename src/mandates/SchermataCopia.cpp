@@ -1,18 +1,24 @@
 #include "mandates/SchermataCopia.h"
 
 #include "common/Globali.h"
+#include "data/ClienteCorrente.h"
+#include "data/GlobaliDati.h"
 #include "mandates/CaselleCopia.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 #include "ui/CampoTesto.h"
+#include "ui/CaselleCliente.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/SoloTab.h"
+#include "ui/TastiForm.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QVBoxLayout>
 
 namespace nivaro
 {
@@ -102,6 +108,139 @@ void SchermataCopia::creaBarra()
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
+}
+
+void SchermataCopia::showEvent(QShowEvent *evento)
+{
+    Schermata::showEvent(evento);
+    if (m_caricata) return;
+    m_caricata = true;
+    carica();
+}
+
+QHBoxLayout *SchermataCopia::iniziaModulo()
+{
+    m_righe = new QVBoxLayout(this);
+    QHBoxLayout *cliente = nuovaRiga();
+    cliente->addWidget(new QLabel(QStringLiteral("Cliente"), this));
+    cliente->addWidget(Txt[1]);
+    cliente->addWidget(Txt[2]);
+    return cliente;
+}
+
+QHBoxLayout *SchermataCopia::nuovaRiga()
+{
+    auto *riga = new QHBoxLayout;
+    m_righe->addLayout(riga);
+    return riga;
+}
+
+void SchermataCopia::chiudiModulo()
+{
+    m_righe->addWidget(pctNewCli);
+    m_righe->addWidget(MsgAspetta);
+    m_righe->addWidget(Grid1, 1);
+    m_righe->addStretch(0);
+    m_righe->addWidget(StatusBar1);
+    for (int i = 1; i < kCaselle; ++i)
+        QWidget::setTabOrder(Txt[std::size_t(i)], Txt[std::size_t(i + 1)]);
+}
+
+void SchermataCopia::impostaErrori(std::initializer_list<const char *> propri)
+{
+    m_errori.clear();
+    for (const char *testo : {"", "CODICE CLIENTE INESISTENTE", "CLIENTE NON CODIFICATO",
+                              "GIORNO INIZIALE ERRATO", "MESE INIZIALE ERRATO", "DATA INIZIALE ERRATA"})
+        m_errori.push_back(QString::fromLatin1(testo));
+    for (const char *testo : propri)
+        m_errori.push_back(QString::fromLatin1(testo));
+}
+
+QString SchermataCopia::testoErrore(int errore) const
+{
+    return errore >= 0 && errore < static_cast<int>(m_errori.size()) ? m_errori[std::size_t(errore)]
+                                                                     : QString();
+}
+
+void SchermataCopia::svuotaSchermo()
+{
+    Grid1->hide();
+    pctNewCli->hide();
+    MsgAspetta->hide();
+    m_aggiornando = true;
+    for (int i = 1; i <= kCaselle; ++i)
+        Txt[std::size_t(i)]->setText(QStringLiteral(" "));
+    m_campoAttivo = 1;
+    gCodMandato.clear();
+}
+
+void SchermataCopia::mostraClienteDato()
+{
+    Txt[1]->setText(QString::number(gCodCliente));
+    Txt[2]->setText(RileggiTestataCliente(gCodCliente));
+    Txt[1]->setEnabled(false);
+    Txt[2]->setEnabled(false);
+}
+
+int SchermataCopia::erroreNome(int n, const std::function<void(int trovati)> &preso)
+{
+    gCodCliente = 0;
+    const QString testo = vb::Trim(Txt[std::size_t(n)]->text());
+    if (testo.isEmpty()) return 0;
+    int trovati = 0;
+    const EsitoCliente esito =
+        ClienteDaNome(testo, Txt[std::size_t(n - 1)], Txt[std::size_t(n)], OpzioniCliente{}, &trovati);
+    if (esito == EsitoCliente::NonTrovato) return n;
+    if (esito == EsitoCliente::NonScelto) {
+        Txt[std::size_t(n)]->setFocus();
+        return 0;
+    }
+    if (esito == EsitoCliente::Preso) preso(trovati);
+    return 0;
+}
+
+bool SchermataCopia::tastoCaselle(int codiceTasto, int corrente)
+{
+    if (codiceTasto == kTastoHome) {
+        if (Txt[1]->isEnabled()) Txt[1]->setFocus();
+        return true;
+    }
+    if (codiceTasto != kTastoSu && codiceTasto != kTastoGiu && codiceTasto != kTastoInvio) return false;
+    if (codiceTasto != kTastoSu && corrente == kCaselle) {
+        focusNextChild();
+        return true;
+    }
+    // Only boxes shown and open count; with none the keys do nothing.
+    passaCampo(codiceTasto == kTastoSu ? -1 : 1);
+    return true;
+}
+
+int SchermataCopia::casellaSeguita()
+{
+    const int corrente = casellaConFuoco();
+    if (corrente > 0) m_campoAttivo = corrente;
+    return corrente;
+}
+
+void SchermataCopia::svuotaGriglia()
+{
+    Grid1->setRows(2);
+    for (int c = 0; c < Grid1->Cols(); ++c)
+        Grid1->setTextMatrix(1, c, QString());
+}
+
+void SchermataCopia::preparaGriglia(int righe, int lunghezzaMandato)
+{
+    Grid1->setColWidth(1, LarghezzaColonnaMandato(*Grid1, lunghezzaMandato));
+    Grid1->setRedraw(false);
+    Grid1->setRows(righe + 1);
+}
+
+void SchermataCopia::mostraGriglia()
+{
+    Grid1->setRow(1);
+    Grid1->setRedraw(true);
+    Grid1->show();
 }
 
 std::int32_t SchermataCopia::codiceBox(int i) const

@@ -5,13 +5,19 @@
 // boxes that can take the focus. Each screen builds its own form from these pieces.
 #include "ui/Schermata.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <vector>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
+class QVBoxLayout;
 
 namespace grid
 {
@@ -55,6 +61,41 @@ class SchermataCopia : public Schermata
     void creaAttesa();
     // The status bar, its panels added by the screen.
     void creaBarra();
+    // The form top to bottom: the client's row ("Cliente", boxes 1 and 2), to which the screen adds
+    // its own, and the screen's rows; then the target's panel, the waiting line, the grid, the
+    // status bar, and boxes 1 to 11 in index order in the tab order, whatever the layout.
+    QHBoxLayout *iniziaModulo();
+    QHBoxLayout *nuovaRiga();
+    void chiudiModulo();
+
+    // The error texts: the client's and the start date's (1 to 5), then the screen's own from 6.
+    void impostaErrori(std::initializer_list<const char *> propri);
+    QString testoErrore(int errore) const;
+    // Every box blank (no box reacting), the first one current, no mandate chosen, nothing listed.
+    void svuotaSchermo();
+    // The client handed in, in boxes 1 and 2, which no longer take changes.
+    void mostraClienteDato();
+    // The name in box n looked up (box n - 1 its code): the error n when none is found; `preso`
+    // with how many names matched when one is taken.
+    int erroreNome(int n, const std::function<void(int trovati)> &preso);
+    // Home to box 1; Up, Down and Enter to the previous or next box from box `corrente` (Down and
+    // Enter past the last box to the next control). False for other keys.
+    bool tastoCaselle(int codiceTasto, int corrente);
+    // The box with the focus, remembered as the current one when there is one.
+    int casellaSeguita();
+
+    // The list emptied to one blank row; then `righe` rows under the headings with the mandate
+    // column as wide as the longest code, filled without drawing until mostraGriglia.
+    void svuotaGriglia();
+    template <typename Riga> void preparaGriglia(const std::vector<Riga> &righe)
+    {
+        int lunghezza = 0;
+        for (const Riga &r : righe)
+            lunghezza = std::max(lunghezza, static_cast<int>(r.mandato.size()));
+        preparaGriglia(static_cast<int>(righe.size()), lunghezza);
+    }
+    void preparaGriglia(int righe, int lunghezzaMandato);
+    void mostraGriglia();
 
     std::int32_t codiceBox(int i) const;
     // The box with the focus, 0 when none has it.
@@ -66,13 +107,16 @@ class SchermataCopia : public Schermata
     // target's panel only while it is shown; false when none is.
     bool passaCampo(int passo);
 
+    // The screen filled the first time it shows.
+    virtual void carica() = 0;
+    void showEvent(QShowEvent *evento) override;
     virtual int erroreDi(int n) = 0;
-    virtual QString testoErrore(int errore) const = 0;
     // The box an error sends the focus back to.
     virtual int casellaErrore(int errore) const = 0;
     virtual void dopoControllo(int n, bool cambiato) = 0;
     virtual void doppioClick(int riga) = 0;
 
+    bool m_caricata = false; // filled at its first show
     bool m_aggiornando = false;
     bool m_dopoErrore = false;
     int m_campoAttivo = 1;
@@ -80,6 +124,8 @@ class SchermataCopia : public Schermata
 
   private:
     int m_primaNelPannello;
+    std::vector<QString> m_errori;
+    QVBoxLayout *m_righe = nullptr;
 };
 
 } // namespace nivaro
