@@ -5,6 +5,7 @@
 #include "check/engine/LeggiLimiti.h"
 #include "check/engine/MovimentoControllo.h"
 #include "check/engine/OpzioniControllo.h"
+#include "check/engine/PercorsoPortafoglio.h"
 #include "check/engine/RicercheControllo.h"
 
 #include <QHash>
@@ -20,17 +21,8 @@ namespace nivaro::check
 {
 
 // A row of WWkPersCli. Unset values stay Null in the table.
-struct RigaLavoro {
-    QString mandato; // the key
-    QString gruppo;
-    QString prodotto;
-    QString descrizione;
-    double versato = 0;
-    double invEff = 0;
+struct RigaLavoro : FigureRiga {
     std::optional<double> pesoInvEff;
-    double saldo = 0;
-    double differenza = 0;
-    std::optional<double> diffPerc; // Null: the mandate's rate could not be found
     std::optional<double> tirx;
     std::optional<double> pesoSaldo;
     QString colore = QStringLiteral("0");
@@ -123,8 +115,5 @@ struct ContestoAnalisi {
 };
 
 RisultatoAnalisi ElaboraControllo(const DatiCliente &dati, ContestoAnalisi &contesto);
-
-// The lower-case form the group tables are keyed by.
-QString codiceGruppo(const QString &gruppo);
 
 } // namespace nivaro::check

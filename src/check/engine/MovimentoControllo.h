@@ -27,6 +27,17 @@ struct MovimentoControllo {
     double valore(bool netto) const { return netto ? importo - spese - commissioni : importo; }
 };
 
+// Which amount of a movement the flows and the invested capital take.
+struct Importi {
+    bool netto = false; // amounts net of fees and commissions, else gross
+    // Withdrawals leave the invested capital with the other amount (gross in net mode, net in
+    // gross mode), as the limits editor takes them; the check takes the amount of the flows.
+    bool prelieviAltraBase = false;
+
+    double flusso(const MovimentoControllo &m) const { return m.valore(netto); }
+    double prelievo(const MovimentoControllo &m) const { return m.valore(prelieviAltraBase != netto); }
+};
+
 // The sign the solver starts from: that of the gain (saldo - invested).
 inline int segnoDi(double v)
 {

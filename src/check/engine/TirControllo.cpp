@@ -23,28 +23,27 @@ int confrontaTesto(const QString &a, const QString &b)
 namespace
 {
 
-// The invested capital that seeds the solver's sign: every term net or every term gross.
+// The invested capital that seeds the solver: payments and transfers in, less transfers out and
+// withdrawals; "X" counts as a payment or a withdrawal, any sign but "+" as "-".
 struct Investito {
-    double valore = 0;
-    void aggiungi(const MovimentoControllo &m, bool netto)
+    double entrate = 0;
+    double uscite = 0; // transfers out, negative
+    double prelievi = 0;
+
+    void aggiungi(const MovimentoControllo &m, const Importi &importi)
     {
-        const double v = m.valore(netto);
         const QString &t = m.tipo;
+        const bool trasf = t == QLatin1String("S") || t == QLatin1String("T");
         if (m.segno == QLatin1String("+")) {
-            if (t == QLatin1String("V") || t == QLatin1String("X") || t == QLatin1String("S") ||
-                t == QLatin1String("T"))
-                valore += v;
-        } else if (t == QLatin1String("P") || t == QLatin1String("X") || t == QLatin1String("S") ||
-                   t == QLatin1String("T")) {
-            valore -= v;
+            if (t == QLatin1String("V") || t == QLatin1String("X") || trasf) entrate += importi.flusso(m);
+        } else if (t == QLatin1String("P") || t == QLatin1String("X")) {
+            prelievi += importi.prelievo(m);
+        } else if (trasf) {
+            uscite -= importi.flusso(m);
         }
     }
+    double valore() const { return entrate + uscite - prelievi; }
 };
-
-double tassoOZero(const ListaFlussi &flussi, int segno)
-{
-    return CalcolaTir(flussi, segno).tasso.value_or(0);
-}
 
 } // namespace
 
@@ -72,8 +71,8 @@ TassoControllo CalcolaTir(const ListaFlussi &flussi, int segno)
     return t;
 }
 
-double TirGruppo(std::span<const MovimentoControllo> estratto, const QString &gruppo, bool netto,
-                 std::int32_t dataAl, RicercheControllo &ricerche)
+std::optional<double> TassoGruppo(std::span<const MovimentoControllo> estratto, const QString &gruppo,
+                                  const ModoGruppo &modo, std::int32_t dataAl, RicercheControllo &ricerche)
 {
     ListaFlussi flussi;
     int segno = 0;
@@ -82,9 +81,10 @@ double TirGruppo(std::span<const MovimentoControllo> estratto, const QString &gr
     Investito investito;
     auto chiudi = [&] {
         if (!primo) return;
-        const double valore = ricerche.valoreEuro(primo->prodotto, primo->moneta, quote, dataAl);
+        const double valore = ricerche.valoreEuro(primo->prodotto, primo->moneta,
+                                                  modo.comeControllo ? quote : tre(quote), dataAl);
         if (tre(quote) > 0) {
-            segno = segnoDi(valore - investito.valore);
+            segno = segnoDi(valore - investito.valore());
             flussi.aggiungi(-valore, double(dataAl) - giorno(primo->data) + 1);
         }
     };
@@ -96,26 +96,24 @@ double TirGruppo(std::span<const MovimentoControllo> estratto, const QString &gr
             quote = 0;
             investito = {};
         }
-        if (m.segno == QLatin1String("+"))
+        const bool piu = m.segno == QLatin1String("+");
+        const bool meno = m.segno == QLatin1String("-");
+        if (piu)
             quote += m.quote;
-        else if (m.segno == QLatin1String("-"))
+        else if (meno)
             quote -= m.quote;
         const double g = giorno(m.data) - giorno(primo->data) + 1;
-        if (conFlusso(m.tipo)) {
-            if (m.segno == QLatin1String("+"))
-                flussi.aggiungi(m.valore(netto), g);
-            else if (m.segno == QLatin1String("-"))
-                flussi.aggiungi(-m.valore(netto), g);
-        }
-        investito.aggiungi(m, netto);
+        if (conFlusso(m.tipo) && (piu || meno || !modo.comeControllo))
+            flussi.aggiungi(piu ? modo.importi.flusso(m) : -modo.importi.flusso(m), g);
+        investito.aggiungi(m, modo.importi);
     }
-    if (!primo) return 0;
+    if (!primo) return 0.0;
     chiudi();
-    return tassoOZero(flussi, segno);
+    return CalcolaTir(flussi, segno).tasso;
 }
 
-double TirCliente(std::span<const MovimentoControllo> movimenti, bool netto, std::int32_t dataDal,
-                  std::int32_t dataAl, RicercheControllo &ricerche)
+std::optional<double> TassoPortafoglio(std::span<const MovimentoControllo> movimenti, const Importi &importi,
+                                       std::int32_t dataDal, std::int32_t dataAl, RicercheControllo &ricerche)
 {
     ListaFlussi flussi;
     int segno = 0;
@@ -138,7 +136,7 @@ double TirCliente(std::span<const MovimentoControllo> movimenti, bool netto, std
         const double q = tre(quote);
         const double valore = ricerche.valoreEuro(primo->prodotto, primo->moneta, q, dataAl);
         if (q > 0) {
-            segno = segnoDi(valore - investito.valore);
+            segno = segnoDi(valore - investito.valore());
             flussi.aggiungi(-valore, double(dataAl) - primoGiorno + 1);
         }
     };
@@ -163,12 +161,25 @@ double TirCliente(std::span<const MovimentoControllo> movimenti, bool netto, std
         if (primoGiorno == 0) primoGiorno = giorno(m.data);
         const double g = giorno(m.data) - primoGiorno + 1;
         if (conFlusso(m.tipo))
-            flussi.aggiungi(m.segno == QLatin1String("+") ? m.valore(netto) : -m.valore(netto), g);
-        investito.aggiungi(m, netto);
+            flussi.aggiungi(m.segno == QLatin1String("+") ? importi.flusso(m) : -importi.flusso(m), g);
+        investito.aggiungi(m, importi);
     }
-    if (!primo) return 0;
+    if (!primo) return 0.0;
     chiudi();
-    return tassoOZero(flussi, segno);
+    return CalcolaTir(flussi, segno).tasso;
+}
+
+double TirGruppo(std::span<const MovimentoControllo> estratto, const QString &gruppo, bool netto,
+                 std::int32_t dataAl, RicercheControllo &ricerche)
+{
+    const ModoGruppo modo{.importi = {.netto = netto}, .comeControllo = true};
+    return TassoGruppo(estratto, gruppo, modo, dataAl, ricerche).value_or(0);
+}
+
+double TirCliente(std::span<const MovimentoControllo> movimenti, bool netto, std::int32_t dataDal,
+                  std::int32_t dataAl, RicercheControllo &ricerche)
+{
+    return TassoPortafoglio(movimenti, {.netto = netto}, dataDal, dataAl, ricerche).value_or(0);
 }
 
 } // namespace nivaro::check

@@ -4,62 +4,27 @@
 #include "check/engine/Arrotonda.h"
 #include "check/engine/ControlloPersonalizzazione.h"
 #include "check/engine/LavoroControllo.h"
+#include "check/engine/PercorsoPortafoglio.h"
 #include "data/LettoriCampi.h"
 #include "data/Schema.h"
 #include "personalisation/engine/TirPersPort.h"
 #include "platform/vb/Strings.h"
 
-#include <cmath>
-#include <map>
-
 namespace nivaro::personalizzazione
 {
 
-using check::conFlusso;
 using check::due;
-using check::giorno;
-using check::MovimentoControllo;
-using check::PerChiave;
-using check::segnoDi;
-using check::stessoTesto;
-using check::superaSoglia;
-using check::tre;
 
 namespace
 {
 
-// The difference in per cent of its base: the invested when the screen asks for it and the
-// difference is not too large a share of it, else the paid in.
+// The difference in per cent of its base, in single precision: the invested when the screen asks
+// for it and the difference is not too large a share of it, else the paid in.
 double percentuale(double differenza, double investito, double versato, const OpzioniPortafoglio &o)
 {
-    const double base =
-        o.percSuInvestito && superaSoglia(differenza, investito, o.parametri.percMax) ? investito : versato;
-    const float p = base == 0 ? 0.0f : float(differenza * 100 / std::fabs(base));
-    return due(p);
+    return due(float(
+        check::percentualeSuBase(differenza, investito, versato, o.percSuInvestito, o.parametri.percMax)));
 }
-
-double peso(double parte, double totale)
-{
-    return totale == 0 ? 0 : due(parte * 100 / totale);
-}
-
-struct Gruppo {
-    QString codice;
-    double investito = 0;
-    double versato = 0;
-    double saldo = 0;
-    QString colore;
-};
-
-// The sums of one mandate, each gross and net.
-struct Accumuli {
-    double quote = 0;
-    double rettifica = 0; // capital gains less capital losses
-    double versamenti[2]{};
-    double trasfEntrata[2]{};
-    double trasfUscita[2]{}; // negative
-    double prelievi[2]{};
-};
 
 class Calcolo
 {
@@ -68,192 +33,67 @@ class Calcolo
     RisultatoPortafoglio esegui();
 
   private:
-    void mandati();
-    void pesiEGruppi();
-    void righeGruppi();
-    void rigaTotale();
+    void righeMandati(const check::Percorso &p);
+    void righeGruppi(const check::Percorso &p);
+    void rigaTotale(const check::Percorso &p);
 
     const DatiPortafoglio &d;
     ContestoPortafoglio &c;
     const OpzioniPortafoglio &o;
     RisultatoPortafoglio r;
-    std::map<QString, RigaPortafoglio, PerChiave> righeMandati;
-    std::vector<Gruppo> gruppi;
-    double totSaldo = 0;
-    double totInvestito = 0;
-    double totVersato = 0;
 };
 
-void Calcolo::mandati()
+RigaPortafoglio rigaDi(const check::RigaPercorso &f)
 {
-    const int modo = o.netto ? 1 : 0;
-    const std::size_t n = d.estratto.size();
-    std::size_t i = 0;
-    while (i < n) {
-        std::size_t j = i + 1;
-        while (j < n && stessoTesto(d.estratto[j].mandato, d.estratto[i].mandato))
-            ++j;
-        const MovimentoControllo &primo = d.estratto[i];
-        const double indice = c.ricerche.indice(primo.prodotto, d.al);
-        Accumuli a;
-        ListaFlussi flussi;
-        const std::int32_t primaData = giorno(primo.data);
-        for (std::size_t k = i; k < j; ++k) {
-            const MovimentoControllo &m = d.estratto[k];
-            const double lordo = m.importo;
-            const double netto = m.valore(true);
-            const double valore = o.netto ? netto : lordo;
-            const double g = giorno(m.data) - primaData + 1;
-            if (m.causale == o.parametri.cauPlus) {
-                a.rettifica += valore;
-                continue;
-            }
-            if (m.causale == o.parametri.cauMinus) {
-                a.rettifica -= valore;
-                continue;
-            }
-            const bool flusso = m.tipo != QLatin1String("X") && m.tipo != QLatin1String("R");
-            const bool trasf = m.tipo == QLatin1String("S") || m.tipo == QLatin1String("T");
-            if (m.segno == QLatin1String("+")) {
-                a.quote += m.quote;
-                if (m.tipo == QLatin1String("V")) {
-                    a.versamenti[0] += lordo;
-                    a.versamenti[1] += netto;
-                } else if (trasf) {
-                    a.trasfEntrata[0] += lordo;
-                    a.trasfEntrata[1] += netto;
-                }
-                if (flusso) AggiungiFlusso(flussi, valore, g);
-            } else {
-                if (m.segno == QLatin1String("-")) a.quote -= m.quote;
-                if (m.tipo == QLatin1String("P")) {
-                    a.prelievi[0] += lordo;
-                    a.prelievi[1] += netto;
-                } else if (trasf) {
-                    a.trasfUscita[0] -= lordo;
-                    a.trasfUscita[1] -= netto;
-                }
-                if (flusso) AggiungiFlusso(flussi, -valore, g);
-            }
-        }
-        i = j;
-        // A mandate sold out leaves every row and total, unless it carries a positive adjustment.
-        if (!(tre(a.quote) > 0 || a.rettifica > 0)) continue;
-
-        // Withdrawals on the other basis: net ones in gross mode, gross ones in net mode.
-        const double investitoGrezzo =
-            a.trasfEntrata[modo] + a.versamenti[modo] + a.trasfUscita[modo] - a.prelievi[1 - modo];
-        const double trasfNetti = a.trasfEntrata[modo] + a.trasfUscita[modo];
-        const double versato = due(a.versamenti[modo] + (trasfNetti > 0 ? trasfNetti : 0));
-        double valore = a.quote * indice;
-        if (primo.moneta != c.ricerche.valuta().codEuro) {
-            const double cambio = c.ricerche.cambio(primo.moneta, d.al);
-            if (cambio > 0) valore /= cambio;
-        }
-        const double saldo = due(a.rettifica + valore);
-        const double investito = due(investitoGrezzo);
-        totSaldo += saldo;
-        totInvestito += investito;
-        totVersato += versato;
-
-        RigaPortafoglio riga;
-        riga.mandato = primo.mandato;
-        riga.gruppo = primo.gruppo;
-        riga.prodotto = primo.prodotto;
-        riga.descrizione = primo.descrizione;
-        riga.versato = versato;
-        riga.invEff = investito;
-        riga.saldo = saldo;
-        riga.differenza = saldo - investito;
-        riga.diffPerc = 0.0;
-        if (o.modoRendimento) {
-            AggiungiFlusso(flussi, -saldo, double(d.al) - primaData + 1);
-            const std::optional<double> tasso = CalcolaTir(flussi, segnoDi(saldo - investito));
-            riga.diffPerc = tasso ? std::optional<double>(due(*tasso)) : std::nullopt;
-        }
-        riga.colore = QStringLiteral("0");
-        riga.limiti = c.limiti(riga.mandato);
-        righeMandati.insert_or_assign(riga.mandato, riga);
-    }
+    RigaPortafoglio riga;
+    static_cast<check::FigureRiga &>(riga) = f;
+    riga.pesoInvEff = f.pesoInvEff;
+    riga.pesoSaldo = f.pesoSaldo;
+    riga.colore = f.colore;
+    return riga;
 }
 
-void Calcolo::pesiEGruppi()
+void Calcolo::righeMandati(const check::Percorso &p)
 {
-    for (auto &[chiave, riga] : righeMandati) {
-        const auto colore = c.coloriGruppi.constFind(check::codiceGruppo(riga.gruppo));
-        if (colore != c.coloriGruppi.constEnd()) riga.colore = QString::number(colore.value());
-        auto g = std::find_if(gruppi.begin(), gruppi.end(),
-                              [&](const Gruppo &x) { return stessoTesto(x.codice, riga.gruppo.left(1)); });
-        if (g == gruppi.end()) {
-            gruppi.push_back({riga.gruppo.left(1), 0, 0, 0, *riga.colore});
-            g = gruppi.end() - 1;
-        }
-        g->investito += riga.invEff;
-        g->versato += riga.versato;
-        g->saldo += riga.saldo;
-        riga.pesoInvEff = peso(riga.invEff, totInvestito);
+    for (const check::MandatoPercorso &m : p.mandati) {
+        RigaPortafoglio riga = rigaDi(m);
         if (!o.modoRendimento) riga.diffPerc = percentuale(riga.differenza, riga.invEff, riga.versato, o);
-        riga.pesoSaldo = peso(riga.saldo, totSaldo);
+        riga.limiti = c.limiti(riga.mandato);
         r.righe.push_back(riga);
     }
 }
 
-void Calcolo::righeGruppi()
+void Calcolo::righeGruppi(const check::Percorso &p)
 {
-    for (const Gruppo &g : gruppi) {
-        if (stessoTesto(g.codice, QStringLiteral("z"))) {
-            // Its key would be the total row's.
-            r.messaggi << QStringLiteral("GRUPPO ") + g.codice +
-                              QStringLiteral(": CODICE RISERVATO AL TOTALE, RIGA DEL GRUPPO NON CREATA");
-            continue;
-        }
-        RigaPortafoglio riga;
-        riga.mandato = ChiaveGruppo(g.codice);
-        riga.gruppo = QStringLiteral(".");
-        riga.prodotto = g.codice;
-        riga.descrizione = c.descrizioniGruppi.value(check::codiceGruppo(g.codice), QStringLiteral(" "));
-        riga.invEff = g.investito;
-        riga.versato = g.versato;
-        riga.saldo = g.saldo;
-        riga.differenza = g.saldo - g.investito;
-        riga.pesoInvEff = peso(g.investito, totInvestito);
-        riga.pesoSaldo = peso(g.saldo, totSaldo);
+    for (const check::GruppoPercorso &g : p.gruppi) {
+        RigaPortafoglio riga = rigaDi(g);
         if (!o.modoRendimento) {
-            riga.diffPerc = percentuale(riga.differenza, g.investito, g.versato, o);
-        } else if (!c.descrizioniGruppi.contains(check::codiceGruppo(g.codice))) {
-            // Only the groups of TabGruppi have flows.
+            riga.diffPerc = percentuale(riga.differenza, g.invEff, g.versato, o);
+        } else if (!g.conFlussi) {
             riga.diffPerc = 0.0;
         } else {
-            const auto tasso = TirGruppo(d.estratto, g.codice, o.netto, d.al, c.ricerche);
+            const auto tasso =
+                personalizzazione::TirGruppo(d.estratto, g.prodotto, o.netto, d.al, c.ricerche);
             riga.diffPerc = tasso ? std::optional<double>(due(*tasso)) : std::nullopt;
         }
         riga.limiti = c.limiti(riga.mandato);
-        riga.colore = g.colore;
         r.righe.push_back(riga);
         ++r.numGruppi;
     }
 }
 
-void Calcolo::rigaTotale()
+void Calcolo::rigaTotale(const check::Percorso &p)
 {
     RigaPortafoglio riga;
-    riga.mandato = kChiaveTotale;
-    riga.gruppo = QStringLiteral(".");
-    riga.prodotto = QStringLiteral(".");
-    riga.descrizione = QStringLiteral("TOTALE");
-    riga.invEff = due(totInvestito);
-    riga.versato = due(totVersato);
+    static_cast<check::FigureRiga &>(riga) = p.totale(QStringLiteral("TOTALE"));
     riga.pesoInvEff = 100;
-    riga.saldo = due(totSaldo);
-    const double differenza = totSaldo - totInvestito;
-    riga.differenza = due(differenza);
+    riga.pesoSaldo = 100;
     if (!o.modoRendimento) {
-        riga.diffPerc = percentuale(differenza, totInvestito, totVersato, o);
+        riga.diffPerc = percentuale(p.saldo - p.investito, p.investito, p.versato, o);
     } else {
         const auto tasso = TirPortafoglio(d.portafoglio, o.netto, d.dal, d.al, c.ricerche);
         riga.diffPerc = tasso ? std::optional<double>(due(*tasso)) : std::nullopt;
     }
-    riga.pesoSaldo = 100;
     riga.limiti = c.limiti(kChiaveTotale);
     r.righe.push_back(riga);
 }
@@ -263,10 +103,18 @@ RisultatoPortafoglio Calcolo::esegui()
     r.cliente = d.cliente;
     if (d.estratto.empty()) return r;
     r.conMovimenti = true;
-    mandati();
-    pesiEGruppi();
-    righeGruppi();
-    rigaTotale();
+    check::RegolePercorso regole;
+    regole.importi = importiEditore(o.netto);
+    regole.cauPlus = o.parametri.cauPlus;
+    regole.cauMinus = o.parametri.cauMinus;
+    regole.tassiMandati = o.modoRendimento;
+    regole.gruppoPrimoCarattere = true;
+    const check::Percorso p =
+        check::PercorriPortafoglio(d.estratto, d.al, regole, c.ricerche, c.coloriGruppi, c.descrizioniGruppi);
+    r.messaggi = p.messaggi;
+    righeMandati(p);
+    righeGruppi(p);
+    rigaTotale(p);
     r.nonPersonalizzato = c.limiti.nonPersonalizzato();
     r.ultimaImpostazione = c.limiti.ultimaImpostazione();
     return r;

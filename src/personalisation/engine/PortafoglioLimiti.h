@@ -4,6 +4,7 @@
 // WkPersPortafoglio; the extract itself; the storing of the limits typed in those rows; the list
 // of personalised clients.
 #include "check/engine/MovimentoControllo.h"
+#include "check/engine/PercorsoPortafoglio.h"
 #include "check/engine/RicercheControllo.h"
 #include "data/CambioValuta.h"
 #include "data/TabelleLimiti.h"
@@ -39,17 +40,8 @@ struct OpzioniPortafoglio {
 };
 
 // A row of WkPersPortafoglio.
-struct RigaPortafoglio {
-    QString mandato; // the key
-    QString gruppo;
-    QString prodotto;
-    QString descrizione;
-    double versato = 0;
-    double invEff = 0;
+struct RigaPortafoglio : check::FigureRiga {
     double pesoInvEff = 0;
-    double saldo = 0;
-    double differenza = 0;
-    std::optional<double> diffPerc; // Null: the rate of return could not be found
     double pesoSaldo = 0;
     std::optional<QString> colore; // the total row has none
     LimitiMemorizzati limiti;

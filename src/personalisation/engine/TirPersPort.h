@@ -1,6 +1,6 @@
 #pragma once
-// The rates of return of the limits editor: its variant of the shared solver, and the flows of a
-// product group (from the editor's extract) and of the whole portfolio (every movement of the
+// The rates of return of the limits editor, on the check's walks with the editor's amounts: a
+// product group (from the editor's extract) and the whole portfolio (every movement of the
 // client's mandates up to the end of the period).
 #include "check/engine/MovimentoControllo.h"
 #include "check/engine/RicercheControllo.h"
@@ -16,19 +16,19 @@
 namespace nivaro::personalizzazione
 {
 
-// The solver's constants for the editor: first guess the sign x 0.1, first step 0.09 shrinking by
-// 3, signs of the raw sum, one pass of at most 100 iterations.
-OpzioniTir opzioniTirEditore();
-
 // AggiungiFlusso: one more flow at the end of the list.
 void AggiungiFlusso(ListaFlussi &flussi, double importo, double giorno);
 
-// CalcolaTir: the rate in per cent; 0 for no flows or flows of one sign; nothing when the search
+// CalcolaTir: the check's solver; 0 for no flows or flows of one sign; nothing when the search
 // found no rate (the screen shows an empty, flagged cell).
 std::optional<double> CalcolaTir(const ListaFlussi &flussi, int segno);
 
+// The editor's amounts: withdrawals leave the invested capital with the other amount.
+check::Importi importiEditore(bool netto);
+
 // TirGruppo: the group's mandates in the extract (rows in group, mandate and date order), each
-// with its days counted from its own first row and its closing value at the end date.
+// with its days counted from its own first row and its units left, rounded to three decimals,
+// valued at the end date.
 std::optional<double> TirGruppo(std::span<const check::MovimentoControllo> estratto, const QString &gruppo,
                                 bool netto, std::int32_t dataAl, check::RicercheControllo &ricerche);
 

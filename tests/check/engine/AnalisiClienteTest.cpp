@@ -324,6 +324,43 @@ TEST_F(AnalisiCliente, TassoDelPortafoglioOltreLAnno)
     EXPECT_EQ(righe[0].section(QLatin1Char('|'), 10, 10), tassoMandato); // the group row
 }
 
+// In Rendimento mode with "Reale" each row's yield limit is scaled to its own period: a mandate's
+// from its first movement, a group's from the earliest of its mandates (not the first by key), the
+// total's from the client's first movement. With "Medio" every row compares its rate.
+TEST_F(AnalisiCliente, RendimentoRealeEMedio)
+{
+    l.cliente(2, QStringLiteral("NERI"));
+    l.gruppo(QStringLiteral("B"), QStringLiteral("BILANCIATO"));
+    l.prodotto(QStringLiteral("PB"), QStringLiteral("B"));
+    l.mandato(QStringLiteral("MB1"), QStringLiteral("PB"), 2);
+    l.mandato(QStringLiteral("MB2"), QStringLiteral("PB"), 2);
+    l.versamento(QStringLiteral("MB1"), D + 100, 1000, 100);
+    l.versamento(QStringLiteral("MB2"), D + 50, 1000, 100);
+    l.indice(QStringLiteral("PB"), AL, 11);
+    for (const char *chiave : {"MB1", "MB2", "   B", "   z"})
+        l.limiti(2, QString::fromLatin1(chiave), 0, 0);
+    l.db.esegui(QStringLiteral("UPDATE PersPortafoglio SET PpPercRendim = 10 WHERE PpCliente = 2"));
+    RicreaElencoClienti(l.db.work());
+    OpzioniControllo o = l.opzioni();
+    o.modoRendimento = true;
+    o.rendimentoReale = true;
+    analizza(o, 2);
+    QStringList limiti; // "   B", "   z", MB1, MB2: 315, 315, 265 and 315 days of 10 % a year
+    for (const QString &riga : l.righeLavoro())
+        limiti << riga.section(QLatin1Char('|'), 16, 17);
+    EXPECT_EQ(limiti, QStringList({"8.63|8.63", "8.63|8.63", "7.26|7.26", "8.63|8.63"}));
+
+    o.rendimentoReale = false;
+    analizza(o, 2);
+    const QStringList righe = l.righeLavoro();
+    ASSERT_EQ(righe.size(), 4);
+    for (const QString &riga : righe) {
+        SCOPED_TRACE(riga.toStdString());
+        EXPECT_NE(riga.section(QLatin1Char('|'), 9, 9), "10.00"); // not the difference per cent
+        EXPECT_EQ(riga.section(QLatin1Char('|'), 9, 9), riga.section(QLatin1Char('|'), 10, 10));
+    }
+}
+
 // Products of risk class "0" (or blank) take no part: no row, and no flow in their group's rate.
 TEST_F(AnalisiCliente, ClasseDiRischioZeroEsclusa)
 {

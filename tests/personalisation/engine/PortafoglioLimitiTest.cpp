@@ -464,6 +464,62 @@ TEST(TirPersPort, FlussiDiPortafoglioEGruppo)
     EXPECT_DOUBLE_EQ(*TirGruppo(estratto, "B", false, k31_12_2005, ricerche), 0);
 }
 
+// The editor's group and portfolio rates: the withdrawal enters the invested capital that seeds
+// the solver with the other amount (net in gross mode, gross in net mode), and the units left are
+// valued rounded to three decimals. One mandate bought for 1,500.00 (100.0004 units), half sold
+// for 600.00 with 150.00 of commissions, 50.0004 units left at an index of 20.
+TEST(TirPersPort, InvestitoEChiusuraDellEditore)
+{
+    LibroEditore l;
+    constexpr std::int32_t inizio = k01_01_2005;
+    l.db.esegui("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) VALUES "
+                "('P1', ?, 20, 'EUR', 20)",
+                {double(inizio)});
+    check::RicercheControllo ricerche(l.db.dati(), 2, {"EUR", "LIT", 1936.27});
+    std::vector<check::MovimentoControllo> movimenti;
+    const auto mov = [&](const char *segno, const char *tipo, std::int32_t data, double importo,
+                         double commissioni, double quote) {
+        check::MovimentoControllo m;
+        m.mandato = "M1";
+        m.prodotto = "P1";
+        m.gruppo = "A";
+        m.moneta = "EUR";
+        m.segno = segno;
+        m.tipo = tipo;
+        m.data = data;
+        m.importo = importo;
+        m.commissioni = commissioni;
+        m.quote = quote;
+        movimenti.push_back(m);
+    };
+    mov("+", "V", inizio, 1500, 0, 100.0004);
+    mov("-", "P", inizio + 200, 600, 150, 50);
+    const struct {
+        const char *nome;
+        bool netto;
+        double prelievo;
+        int segno; // of 1,000.00 less the invested capital
+    } casi[] = {
+        {.nome = "lordo", .netto = false, .prelievo = 600, .segno = -1},
+        {.nome = "netto", .netto = true, .prelievo = 450, .segno = 1},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const auto tasso = [&](int segno) {
+            return tassoDi({{1500, 1}, {-c.prelievo, 201}, {-1000, 365}}, segno);
+        };
+        // The seed is seen in the result.
+        ASSERT_NE(tasso(1), tasso(-1));
+        EXPECT_DOUBLE_EQ(*TirGruppo(movimenti, "A", c.netto, inizio + 364, ricerche), tasso(c.segno));
+        EXPECT_DOUBLE_EQ(*TirPortafoglio(movimenti, c.netto, inizio, inizio + 364, ricerche), tasso(c.segno));
+    }
+    // A movement whose sign is neither "+" nor "-" is a flow out, of the group as of the portfolio.
+    mov("", "P", inizio + 100, 100, 0, 0);
+    std::swap(movimenti[1], movimenti[2]);
+    EXPECT_DOUBLE_EQ(*TirGruppo(movimenti, "A", false, inizio + 364, ricerche),
+                     tassoDi({{1500, 1}, {-100, 101}, {-600, 201}, {-1000, 365}}, 1));
+}
+
 // "&CONFERMA": every work row stored for the client of the computation in one transaction; a
 // failure leaves PersPortafoglio as it was.
 TEST(PortafoglioLimiti, SalvaPersonalizzazioneTuttoONiente)
