@@ -18,7 +18,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSysInfo>
 
 #include <algorithm>
@@ -499,8 +498,9 @@ void segnaSessione(bool aperta)
         segnata.clear();
         return;
     }
-    QSaveFile f(segnoSessione());
-    if (f.open(QIODevice::WriteOnly) && f.commit()) segnata = segnoSessione();
+    // Only its being there counts: made without waiting for the disk.
+    QFile f(segnoSessione());
+    if (f.open(QIODevice::WriteOnly)) segnata = segnoSessione();
 }
 
 // A file that cannot be written is said so once everything is open: the user would otherwise
