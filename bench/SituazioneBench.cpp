@@ -10,6 +10,7 @@
 #include "ApriLibro.h"
 #include "LetturaGrezza.h"
 #include "platform/dao/Dao.h"
+#include "platform/dao/Scratch.h"
 #include "situation/engine/MotoreSituazione.h"
 #include "tools/lib/Installazione.h"
 
@@ -36,6 +37,9 @@ class ClienteGrande
         m_percorsi = tools::percorsiInstallazione(m_dir.path(), QStringLiteral("BENCH"));
         tools::creaDatabaseOperatore(tools::cartellaSchemaPredefinita(), m_percorsi);
         bench::apriDalLavoro(m_ws, m_percorsi);
+        // The situation writes scratch tables only, which the program keeps in the copy's own
+        // work file and treats as such.
+        dao::setScratch(m_ws.work());
         riempi();
     }
 

@@ -28,6 +28,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -221,8 +222,9 @@ bool Startup::Carica()
     }
     QApplication::processEvents();
 
-    // The client list pop-up is loaded hidden, once its subsystem registers it.
-    if (Schermi().registrato(Schermo::ListaClienti)) Schermi().crea(Schermo::ListaClienti, this)->hide();
+    // The client list pop-up waits until the window is on screen: building it first would hold
+    // the window back. A start screen, the only way to it, has it in any case.
+    QTimer::singleShot(0, this, &Startup::CaricaListaClienti);
     ApplicaSfondo();
 
     ImpostaModo(byteIni(QStringLiteral("PARAMETRI"), QStringLiteral("personalizzazione")));
@@ -236,6 +238,14 @@ bool Startup::Carica()
 
     gMostraChiusi = byteIni(QStringLiteral("PARAMETRI"), QStringLiteral("sXcChiusi"));
     return true;
+}
+
+void Startup::CaricaListaClienti()
+{
+    // Loaded hidden, once its subsystem registers it.
+    if (m_listaClienti || !Schermi().registrato(Schermo::ListaClienti)) return;
+    m_listaClienti = Schermi().crea(Schermo::ListaClienti, this);
+    m_listaClienti->hide();
 }
 
 void Startup::ApplicaSfondo()
@@ -304,6 +314,7 @@ Schermata *Startup::schermoAperto(int codice) const
 
 void Startup::Mu_PersPort_Click(int indice)
 {
+    CaricaListaClienti();
     if (isMinimized() || isMaximized()) showNormal();
     gCodCliente = 0;
     BloccaDimensioni(true);

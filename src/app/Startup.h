@@ -64,6 +64,8 @@ class Startup : public QMainWindow
     void Attivazione();
     void BloccaDimensioni(bool blocca);
     void ImpostaTwips(long left, long top, long width, long height);
+    // The client list pop-up, loaded hidden once; every start screen finds it there.
+    void CaricaListaClienti();
     void ApplicaSfondo();
     void ImpostaModo(std::uint8_t modo);
     // A start screen closed: screens 1 to 3 show the menus again; the program ends unless screen 4
@@ -78,6 +80,7 @@ class Startup : public QMainWindow
     bool m_daAltroProgramma = false; // the program lost the activation to another program
     bool m_attivata = false;
     std::array<QPointer<Schermata>, 5> m_schermi{};
+    QPointer<Schermata> m_listaClienti;
 };
 
 } // namespace nivaro

@@ -7,6 +7,7 @@
 #include "data/Schema.h"
 #include "data/TabelleCondivise.h"
 #include "platform/dao/Locking.h"
+#include "platform/dao/Scratch.h"
 #include "platform/dao/Workspace.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Error.h"
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSysInfo>
 
 #include <algorithm>
@@ -498,8 +498,9 @@ void segnaSessione(bool aperta)
         segnata.clear();
         return;
     }
-    QSaveFile f(segnoSessione());
-    if (f.open(QIODevice::WriteOnly) && f.commit()) segnata = segnoSessione();
+    // Only its being there counts: made without waiting for the disk.
+    QFile f(segnoSessione());
+    if (f.open(QIODevice::WriteOnly)) segnata = segnoSessione();
 }
 
 // A file that cannot be written is said so once everything is open: the user would otherwise
@@ -560,7 +561,10 @@ bool tentaApertura(const Chiedi &chiedi, const Didascalia &etichetta)
     });
     // This copy's own file comes before the operator's in the order names resolve in: a work
     // table an older file still holds there is this copy's.
-    passo(messaggioPrivato(), [&] { gDbWork = ws.attach(dao::Role::Work, fileLavoroPrivato()); });
+    passo(messaggioPrivato(), [&] {
+        gDbWork = ws.attach(dao::Role::Work, fileLavoroPrivato());
+        dao::setScratch(gDbWork);
+    });
     passo(messaggioInesistente(gPathDbWork), [&] {
         fileStato();
         agganciaStato();

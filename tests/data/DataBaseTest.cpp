@@ -63,6 +63,16 @@ TEST_F(DataBaseTest, TuttoPresente)
     EXPECT_EQ(etichetta, "Apertura DataBase degli indici");
     EXPECT_EQ(gWsDati, gWsWork);
     EXPECT_EQ(gWsVisite, gWsIndici);
+    // This copy's own work file is scratch, made anew at each start: its journal stays in memory.
+    // The operator's work file, shared by his copies, and the book keep theirs on disk.
+    const auto giornale = [](const char *schema) {
+        const auto riga = gDbDati.firstRow(
+            QStringLiteral("SELECT * FROM pragma_journal_mode('%1')").arg(QLatin1String(schema)));
+        return riga ? riga->at(0).toString() : QString();
+    };
+    EXPECT_EQ(giornale("work"), "memory");
+    for (const char *schema : {"stato", "main", "visite", "indici"})
+        EXPECT_EQ(giornale(schema), "delete") << schema;
 }
 
 TEST_F(DataBaseTest, UnaTransazioneCopreTuttiIFile)

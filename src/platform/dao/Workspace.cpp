@@ -102,9 +102,10 @@ void Workspace::createDatabase(const QString &path)
     sqlite3 *db = nullptr;
     const QByteArray p = path.toUtf8();
     int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // An empty file waits for no disk: whoever fills it commits with the syncs its file needs.
     if (rc == SQLITE_OK)
-        rc =
-            sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA user_version=0;", nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(db, "PRAGMA synchronous=OFF; PRAGMA journal_mode=DELETE; PRAGMA user_version=0;",
+                          nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const Error e = detail::sqliteError(db, rc, path);
         sqlite3_close_v2(db);

@@ -1,4 +1,5 @@
 #include "DaoFixture.h"
+#include "platform/dao/Scratch.h"
 #include "support/SenzaPrivilegi.h"
 
 #include <QFile>
@@ -88,6 +89,38 @@ TEST_F(DaoFixture, HandlesKnowTheirFilesAndJournal)
     EXPECT_FALSE(ws.work().isValid());
     // A workspace opened on the work file alone names it main.
     EXPECT_EQ(ws.openWork(dir.file(QStringLiteral("WorkDV.mdb"))).schema(), QStringLiteral("main"));
+}
+
+// A scratch file keeps its journal in memory, the others theirs on disk; its writes still roll
+// back whole, statement by statement as transaction by transaction.
+TEST_F(DaoFixture, ScratchFileRollsBackWithoutAJournalOnDisk)
+{
+    dao::setScratch(ws.work());
+    for (const char *schema : {"main", "work", "visite", "indici"}) {
+        DAO_CASE(schema);
+        EXPECT_EQ(scalar(ws.work(),
+                         QStringLiteral("SELECT * FROM pragma_journal_mode('%1')").arg(QLatin1String(schema)))
+                      .toString(),
+                  QLatin1String(qstrcmp(schema, "work") ? "delete" : "memory"));
+    }
+    const QString journal = dir.file(QStringLiteral("WorkDV.mdb")) + QStringLiteral("-journal");
+    ws.work().runScript(QStringLiteral("CREATE UNIQUE INDEX PrtCorpo_primaria ON PrtCorpo (CCampo1);"));
+    ws.work().execute(QStringLiteral("INSERT INTO PrtCorpo VALUES ('tenuta', 1)"));
+    {
+        dao::Transaction t(ws);
+        ws.work().execute(QStringLiteral("DELETE FROM PrtCorpo"));
+        ws.work().execute(QStringLiteral("INSERT INTO PrtCorpo VALUES ('annullata', 2)"));
+        EXPECT_FALSE(QFile::exists(journal));
+    } // rolled back
+    EXPECT_EQ(scalar(ws.work(), QStringLiteral("SELECT group_concat(CCampo1) FROM PrtCorpo")).toString(),
+              QStringLiteral("tenuta"));
+    // A statement a unique key refuses is undone alone, and the rows are written one by one.
+    const dao::InsertCount n = ws.work().executeSkippingDuplicates(QStringLiteral(
+        "INSERT INTO PrtCorpo SELECT 'nuova', 3 UNION ALL SELECT 'tenuta', 4 UNION ALL SELECT 'altra', 5"));
+    EXPECT_EQ(n.inserted, 2);
+    EXPECT_EQ(n.skipped, 1);
+    EXPECT_EQ(scalar(ws.work(), QStringLiteral("SELECT sum(CNumero1) FROM PrtCorpo")).toDouble(), 9.0);
+    EXPECT_FALSE(QFile::exists(journal));
 }
 
 // An unqualified name resolves in the order the files were opened, through any handle; locate
