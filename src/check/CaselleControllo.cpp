@@ -15,6 +15,7 @@
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 namespace nivaro

@@ -22,7 +22,11 @@
 #include "ui/TastiForm.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 
 namespace nivaro
 {

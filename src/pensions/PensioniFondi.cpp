@@ -32,6 +32,10 @@
 #include "ui/PassaggioSitCliente.h"
 #include "ui/RegistroSchermi.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+
 namespace nivaro
 {
 

@@ -27,6 +27,10 @@
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
 namespace nivaro
 {
 

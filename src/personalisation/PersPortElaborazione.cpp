@@ -22,6 +22,12 @@
 #include "ui/RegistroSchermi.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
 
 namespace nivaro
 {
