@@ -17,7 +17,6 @@
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -48,13 +47,7 @@ class DueOperatoriAppuntamentiTest : public testdati::AmbienteDati
         // The other operator is forked before this process opens the files.
         auto apriAltro = testsupport::FileDiUnAltroOperatore(*fx);
         fx->chiudi();
-        const auto scrive = [](const char *sql) {
-            return [sql](dao::Workspace &ws) {
-                dao::Transaction t(ws);
-                ws.visite().execute(QString::fromLatin1(sql));
-                t.commit();
-            };
-        };
+        const auto scrive = [](const char *sql) { return testsupport::ScriveSql(dao::Role::Visite, sql); };
         altro = std::make_unique<testsupport::AltroOperatore>(
             std::move(apriAltro),
             std::vector<testsupport::AltroOperatore::Passo>{
@@ -104,15 +97,6 @@ class DueOperatoriAppuntamentiTest : public testdati::AmbienteDati
         QApplication::sendEvent(w, &r);
         if (doppio) QTest::mouseDClick(w, b, {}, p);
         QApplication::processEvents();
-    }
-
-    // The other operator's step, while this one's user sits between two actions: the event loop
-    // has gone idle, which lets go of the files this process only read.
-    QString altroEsegue(Passo passo)
-    {
-        QApplication::processEvents();
-        emit QAbstractEventDispatcher::instance()->aboutToBlock();
-        return altro->esegui(passo);
     }
 
     // The appointment list over all clients, built.
@@ -176,7 +160,7 @@ TEST_F(DueOperatoriAppuntamentiTest, IlPannelloDellElencoNonScriveSopraIlCambioD
     premiRiga130(Qt::LeftButton, true);
     ASSERT_TRUE(elenco->pctGest->isVisible());
     elenco->Txt[18]->setText("MIA CAUSA");
-    ASSERT_EQ(altroEsegue(NotaDel130), QString());
+    ASSERT_EQ(altro->eseguiInPausa(NotaDel130), QString());
 
     // Asked, No by default: No keeps the other's note and the panel with what was typed.
     box.answer(vb::vbNo);
@@ -200,7 +184,7 @@ TEST_F(DueOperatoriAppuntamentiTest, UnAppuntamentoCancellatoDaUnAltroNonRitorna
     premiRiga130(Qt::LeftButton, true);
     ASSERT_TRUE(elenco->pctGest->isVisible());
     elenco->Txt[18]->setText("MIA CAUSA");
-    ASSERT_EQ(altroEsegue(Cancella130), QString());
+    ASSERT_EQ(altro->eseguiInPausa(Cancella130), QString());
     box.answer(vb::vbOK);
     elenco->cmdCli[1]->click();
     ASSERT_EQ(box.boxes().size(), 1u);
@@ -211,7 +195,7 @@ TEST_F(DueOperatoriAppuntamentiTest, UnAppuntamentoCancellatoDaUnAltroNonRitorna
 
     // A state chosen on a row the other changed after the list was built: the list is built again
     // first, and the state goes only on the row as it is now.
-    ASSERT_EQ(altroEsegue(NotaDel130), QString());
+    ASSERT_EQ(altro->eseguiInPausa(NotaDel130), QString());
     gDbVisite.execute("UPDATE Appuntamenti SET ApDelete = 'N' WHERE ApCliente = 130");
     elenco->CmdR[1]->click();
     ASSERT_TRUE(elenca130());
@@ -232,7 +216,7 @@ TEST_F(DueOperatoriAppuntamentiTest, LAgendaNonScriveSopraNeRiportaLAppuntamento
 {
     // A state changed by the other after the press: this one's is not written.
     apriAgendaEPremi120(false);
-    ASSERT_EQ(altroEsegue(StatoDel120), QString());
+    ASSERT_EQ(altro->eseguiInPausa(StatoDel120), QString());
     ASSERT_GE(agenda->Mua_Stato.size(), 2u);
     box.answer(vb::vbOK);
     agenda->Mua_Stato[1]->trigger();
@@ -245,7 +229,7 @@ TEST_F(DueOperatoriAppuntamentiTest, LAgendaNonScriveSopraNeRiportaLAppuntamento
     QTableView *v = agenda->tdbgWeek->splitView(agenda->tdbgWeek->splitCount() - 1);
     premi(v->viewport(), v->visualRect(v->model()->index(4, 2)).center(), Qt::LeftButton);
     ASSERT_EQ(agenda->appuntamentoCorrente().dati.cliente, 120);
-    ASSERT_EQ(altroEsegue(Cancella120), QString());
+    ASSERT_EQ(altro->eseguiInPausa(Cancella120), QString());
     box.answer(vb::vbOK);
     premi(v->viewport(), v->visualRect(v->model()->index(4, 2)).center(), Qt::LeftButton, true);
     ASSERT_EQ(box.boxes().size(), 2u);

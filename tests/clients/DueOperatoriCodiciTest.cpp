@@ -9,7 +9,6 @@
 #include "support/QStringPrinter.h"
 #include "ui/RegistroSchermi.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,13 +30,7 @@ class DueOperatoriCodiciTest : public testdati::AmbienteDati
         // The other operator is forked before this process opens the files.
         auto apriAltro = testsupport::FileDiUnAltroOperatore(*fx);
         fx->chiudi();
-        const auto scrive = [](const char *sql) {
-            return [sql](dao::Workspace &ws) {
-                dao::Transaction t(ws);
-                ws.dati().execute(QString::fromLatin1(sql));
-                t.commit();
-            };
-        };
+        const auto scrive = [](const char *sql) { return testsupport::ScriveSql(dao::Role::Dati, sql); };
         altro = std::make_unique<testsupport::AltroOperatore>(
             std::move(apriAltro),
             std::vector<testsupport::AltroOperatore::Passo>{
@@ -80,14 +73,6 @@ class DueOperatoriCodiciTest : public testdati::AmbienteDati
         ASSERT_TRUE(QTest::qWaitForWindowActive(schermo.get()));
         QApplication::processEvents();
     }
-    // The other operator's step, while this user sits on the form: the event loop has gone idle.
-    QString altroEsegue(Passo passo)
-    {
-        QApplication::processEvents();
-        emit QAbstractEventDispatcher::instance()->aboutToBlock();
-        return altro->esegui(passo);
-    }
-
     std::unique_ptr<testsupport::AltroOperatore> altro;
     std::unique_ptr<AggCateg> schermo;
 };
@@ -126,7 +111,7 @@ TEST_F(DueOperatoriCodiciTest, UnCodiceCambiatoCancellatoOInseritoDaUnAltro)
         ASSERT_EQ(schermo->stato(),
                   c.nuovo ? EditorTabella::Stato::Inserimento : EditorTabella::Stato::Variazione);
         schermo->Btxt[1]->setText("3");
-        ASSERT_EQ(altroEsegue(c.passo), QString());
+        ASSERT_EQ(altro->eseguiInPausa(c.passo), QString());
         testsupport::ScriptedDialogs box;
         box.answer(c.risposta);
         schermo->Cmdv[1]->click();

@@ -38,13 +38,7 @@ class DueOperatoriMovimentoTest : public testdati::AmbienteDati
         // The other operator is forked before this process opens the files.
         auto apriAltro = testsupport::FileDiUnAltroOperatore(*fx);
         fx->chiudi();
-        const auto scrive = [](const char *sql) {
-            return [sql](dao::Workspace &ws) {
-                dao::Transaction t(ws);
-                ws.dati().execute(QString::fromLatin1(sql));
-                t.commit();
-            };
-        };
+        const auto scrive = [](const char *sql) { return testsupport::ScriveSql(dao::Role::Dati, sql); };
         altro = std::make_unique<testsupport::AltroOperatore>(
             std::move(apriAltro),
             std::vector<testsupport::AltroOperatore::Passo>{

@@ -3,7 +3,9 @@
 #include "platform/vb/Error.h"
 #include "support/Installazione.h"
 
+#include <QAbstractEventDispatcher>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -119,6 +121,22 @@ QString AltroOperatore::esegui(int n)
     if (lunghezza > 0 && !leggiTutto(m_esiti, errore.data(), size_t(lunghezza)))
         return QStringLiteral("processo terminato");
     return QString::fromUtf8(errore);
+}
+
+QString AltroOperatore::eseguiInPausa(int n)
+{
+    QCoreApplication::processEvents();
+    if (QAbstractEventDispatcher *eventi = QAbstractEventDispatcher::instance()) emit eventi->aboutToBlock();
+    return esegui(n);
+}
+
+AltroOperatore::Passo ScriveSql(dao::Role ruolo, const char *sql)
+{
+    return [ruolo, sql](dao::Workspace &ws) {
+        dao::Transaction t(ws);
+        ws.database(ruolo).execute(QString::fromLatin1(sql));
+        t.commit();
+    };
 }
 
 AltroOperatore::Apri FileDiUnAltroOperatore(const Installazione &fx)

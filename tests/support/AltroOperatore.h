@@ -28,12 +28,18 @@ class AltroOperatore
 
     // Runs step `n` there and waits for it: empty when it succeeded, else the error's text.
     QString esegui(int n);
+    // The same while this process's user sits between two actions: its event loop has gone idle,
+    // which lets go of the files this process only read.
+    QString eseguiInPausa(int n);
 
   private:
     pid_t m_pid = -1;
     int m_comandi = -1;
     int m_esiti = -1;
 };
+
+// A step that runs `sql` on the other operator's file of `ruolo`, in a transaction of its own.
+AltroOperatore::Passo ScriveSql(dao::Role ruolo, const char *sql);
 
 class Installazione;
 
