@@ -197,11 +197,13 @@ bool EditorTabella::ApriTabella(const dao::Database &db, const QString &tabella,
 
 bool EditorTabella::salvaComeLetto(const QString &codice, const std::function<void()> &salva)
 {
-    if (m_tabella.isEmpty() || m_colonnaCodice.isEmpty()) {
+    const bool variazione = m_stato == Stato::Variazione;
+    // A table without a single code column, or a row shown that could not be read: nothing to
+    // compare with.
+    if (m_tabella.isEmpty() || m_colonnaCodice.isEmpty() || (variazione && !m_letto.letto())) {
         salva();
         return true;
     }
-    const bool variazione = m_stato == Stato::Variazione && m_letto.letto();
     for (;;) {
         RecordLetto::Stato trovato = RecordLetto::Stato::Invariato;
         RecordLetto attuale;
