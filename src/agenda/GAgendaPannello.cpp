@@ -593,16 +593,12 @@ void GAgenda::confermaPannello()
     scelte.documento = lbDocumento->text();
     const Appuntamento nuovo = DaConfermare(m, scelte, m_corrente.dati.data, m_corrente.dati.anno);
     const auto scrivi = [&] { return ConfermaAppuntamento(m_archivio, m_originale, nuovo); };
-    EsitoScrittura esito = m_originale ? m_archivio.seComeLetto(m_corrente.dati, scrivi) : scrivi();
+    const EsitoScrittura esito =
+        m_originale ? m_archivio.seComeLettoOConfermato(m_corrente.dati, scrivi, nivaro::MostraAvviso)
+                    : scrivi();
     if (esito.conflitto == Conflitto::Cancellato) return avvisaConflitto(esito);
-    if (esito.conflitto == Conflitto::Cambiato) {
-        // What the user typed is written over the other operator's change only when he says so.
-        if (nivaro::MostraAvviso(AvvisoConflitto(
-                esito.conflitto, QStringLiteral("SALVO COMUNQUE I DATI DI QUESTO APPUNTAMENTO?"),
-                vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2)) != vb::vbYes)
-            return;
-        esito = scrivi();
-    }
+    // Not written over the other operator's change: the panel stays with what was typed.
+    if (esito.conflitto == Conflitto::Cambiato) return;
     if (!esito) {
         // The panel stays open with what the user typed; the stored row is as it was.
         MostraErroreScrittura(esito);

@@ -45,17 +45,14 @@ class DueOperatoriAppuntamentiTest : public testdati::AmbienteDati
     {
         AmbienteDati::SetUp();
         // The other operator is forked before this process opens the files.
-        auto apriAltro = testsupport::FileDiUnAltroOperatore(*fx);
-        fx->chiudi();
         const auto scrive = [](const char *sql) { return testsupport::ScriveSql(dao::Role::Visite, sql); };
-        altro = std::make_unique<testsupport::AltroOperatore>(
-            std::move(apriAltro),
-            std::vector<testsupport::AltroOperatore::Passo>{
-                scrive("UPDATE Appuntamenti SET ApNote = 'DALL''ALTRO' WHERE ApCliente = 130"),
-                scrive("UPDATE Appuntamenti SET ApDelete = 'S' WHERE ApCliente = 130"),
-                scrive("UPDATE Appuntamenti SET ApStato = 'S' WHERE ApCliente = 120"),
-                scrive("UPDATE Appuntamenti SET ApDelete = 'S' WHERE ApCliente = 120"),
-            });
+        altro = testsupport::AltroOperatoreSu(
+            *fx, {
+                     scrive("UPDATE Appuntamenti SET ApNote = 'DALL''ALTRO' WHERE ApCliente = 130"),
+                     scrive("UPDATE Appuntamenti SET ApDelete = 'S' WHERE ApCliente = 130"),
+                     scrive("UPDATE Appuntamenti SET ApStato = 'S' WHERE ApCliente = 120"),
+                     scrive("UPDATE Appuntamenti SET ApDelete = 'S' WHERE ApCliente = 120"),
+                 });
         apri();
         gPathIni = cartella.file("NivaroPP.ini");
         ImpostaOrologio([] { return vb::Date(double(giorno(11, 12, 2026))); });

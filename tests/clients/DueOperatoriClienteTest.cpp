@@ -39,12 +39,10 @@ class DueOperatoriClienteTest : public testclienti::AmbienteScheda
             fx->esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc, CliIndirizzo, CliTelefono, "
                                       "CliVisite, CliEta) VALUES (?, ?, 'VIA VECCHIA', '111', ?, 49)"),
                        {c, QStringLiteral("CLIENTE %1").arg(c), QString(12, QLatin1Char(' ')) + "S"});
-        auto apriAltro = testsupport::FileDiUnAltroOperatore(*fx);
-        fx->chiudi();
         // Forked before this process opens the files.
-        altro = std::make_unique<testsupport::AltroOperatore>(
-            std::move(apriAltro),
-            std::vector<testsupport::AltroOperatore::Passo>{
+        altro = testsupport::AltroOperatoreSu(
+            *fx,
+            {
                 [](dao::Workspace &ws) {
                     static long long codice = 900000000;
                     ++codice;
@@ -59,24 +57,16 @@ class DueOperatoriClienteTest : public testclienti::AmbienteScheda
                         {codice});
                     t.commit();
                 },
-                [](dao::Workspace &ws) {
-                    dao::Transaction t(ws);
-                    ws.dati().execute(QStringLiteral(
-                        "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (500, 'CLIENTE B')"));
-                    t.commit();
-                },
+                testsupport::ScriveSql(
+                    dao::Role::Dati, "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (500, 'CLIENTE B')"),
                 [](dao::Workspace &ws) {
                     dao::Transaction t(ws);
                     ws.indici().execute(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore) "
                                                        "VALUES ('P1', 45000, 10.5)"));
                     t.commit();
                 },
-                [](dao::Workspace &ws) {
-                    dao::Transaction t(ws);
-                    ws.dati().execute(
-                        QStringLiteral("UPDATE Clienti SET CliIndirizzo = 'VIA DI B' WHERE CliCodice = 1"));
-                    t.commit();
-                },
+                testsupport::ScriveSql(dao::Role::Dati,
+                                       "UPDATE Clienti SET CliIndirizzo = 'VIA DI B' WHERE CliCodice = 1"),
                 // A new client as the record screen saves it, under the free code it was shown.
                 [](dao::Workspace &ws) {
                     PulisciCliente();

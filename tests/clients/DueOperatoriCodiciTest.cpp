@@ -28,17 +28,14 @@ class DueOperatoriCodiciTest : public testdati::AmbienteDati
     {
         AmbienteDati::SetUp();
         // The other operator is forked before this process opens the files.
-        auto apriAltro = testsupport::FileDiUnAltroOperatore(*fx);
-        fx->chiudi();
         const auto scrive = [](const char *sql) { return testsupport::ScriveSql(dao::Role::Dati, sql); };
-        altro = std::make_unique<testsupport::AltroOperatore>(
-            std::move(apriAltro),
-            std::vector<testsupport::AltroOperatore::Passo>{
-                scrive("UPDATE TabCategorie SET Totale = '9' WHERE Codice = 'LIQUIDITA'"),
-                scrive("DELETE FROM TabCategorie WHERE Codice = 'AZIONARI'"),
-                scrive("INSERT INTO TabCategorie (Codice, Totale, Tipo, BuoniCattivi, Colore) VALUES "
-                       "('NUOVA', '5', 'N', '2', 0)"),
-            });
+        altro = testsupport::AltroOperatoreSu(
+            *fx, {
+                     scrive("UPDATE TabCategorie SET Totale = '9' WHERE Codice = 'LIQUIDITA'"),
+                     scrive("DELETE FROM TabCategorie WHERE Codice = 'AZIONARI'"),
+                     scrive("INSERT INTO TabCategorie (Codice, Totale, Tipo, BuoniCattivi, Colore) VALUES "
+                            "('NUOVA', '5', 'N', '2', 0)"),
+                 });
         apri();
         esegui("DELETE FROM TabCategorie");
         esegui("INSERT INTO TabCategorie (Codice, Totale, Tipo, BuoniCattivi, Colore) VALUES "

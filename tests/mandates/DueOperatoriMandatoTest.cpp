@@ -31,27 +31,17 @@ class DueOperatoriMandatoTest : public AmbienteSchermiMandati
     {
         // The other operator is forked before this process opens the files.
         testdati::AmbienteDati::SetUp();
-        auto apriAltro = testsupport::FileDiUnAltroOperatore(*fx);
-        fx->chiudi();
-        altro = std::make_unique<testsupport::AltroOperatore>(
-            std::move(apriAltro),
-            std::vector<testsupport::AltroOperatore::Passo>{
-                [](dao::Workspace &ws) {
-                    dao::Transaction t(ws);
-                    ws.dati().execute(QStringLiteral("UPDATE Mandati SET ManContraente = 'CONTRAENTE DI B', "
-                                                     "ManISIN = 'IT000000000B' WHERE ManMandato = 'M1'"));
-                    t.commit();
-                },
-                [](dao::Workspace &ws) {
-                    gTabMovimenti = QStringLiteral("Movimenti");
-                    CancellaMandati(ws.dati(), SceltaMandati::mandato(QStringLiteral("M1")));
-                },
-                [](dao::Workspace &ws) {
-                    dao::Transaction t(ws);
-                    ws.dati().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 5"));
-                    t.commit();
-                },
-            });
+        altro = testsupport::AltroOperatoreSu(
+            *fx, {
+                     testsupport::ScriveSql(dao::Role::Dati,
+                                            "UPDATE Mandati SET ManContraente = 'CONTRAENTE DI B', "
+                                            "ManISIN = 'IT000000000B' WHERE ManMandato = 'M1'"),
+                     [](dao::Workspace &ws) {
+                         gTabMovimenti = QStringLiteral("Movimenti");
+                         CancellaMandati(ws.dati(), SceltaMandati::mandato(QStringLiteral("M1")));
+                     },
+                     testsupport::ScriveSql(dao::Role::Dati, "DELETE FROM Clienti WHERE CliCodice = 5"),
+                 });
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         apri();
         nivaro::ImpostaOrologio([] { return vb::DateSerial(2024, 6, 15); });

@@ -36,20 +36,17 @@ class DueOperatoriMovimentoTest : public testdati::AmbienteDati
     {
         AmbienteDati::SetUp();
         // The other operator is forked before this process opens the files.
-        auto apriAltro = testsupport::FileDiUnAltroOperatore(*fx);
-        fx->chiudi();
         const auto scrive = [](const char *sql) { return testsupport::ScriveSql(dao::Role::Dati, sql); };
-        altro = std::make_unique<testsupport::AltroOperatore>(
-            std::move(apriAltro),
-            std::vector<testsupport::AltroOperatore::Passo>{
-                scrive("UPDATE Movimenti SET MovImporto = 1500, MovImportoMon = 1500, MovQuote = 75 "
-                       "WHERE MovCodice = 1"),
-                scrive("DELETE FROM Movimenti WHERE MovCodice = 1"),
-                [](dao::Workspace &ws) {
-                    CancellaMandati(ws.dati(), SceltaMandati::mandato(QStringLiteral("M1")));
-                },
-                scrive("DELETE FROM Clienti WHERE CliCodice = 1"),
-            });
+        altro = testsupport::AltroOperatoreSu(
+            *fx, {
+                     scrive("UPDATE Movimenti SET MovImporto = 1500, MovImportoMon = 1500, MovQuote = 75 "
+                            "WHERE MovCodice = 1"),
+                     scrive("DELETE FROM Movimenti WHERE MovCodice = 1"),
+                     [](dao::Workspace &ws) {
+                         CancellaMandati(ws.dati(), SceltaMandati::mandato(QStringLiteral("M1")));
+                     },
+                     scrive("DELETE FROM Clienti WHERE CliCodice = 1"),
+                 });
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         gParametri = ParametriPredefiniti();
         gPathIni = cartella.file(QStringLiteral("NivaroPP.ini"));

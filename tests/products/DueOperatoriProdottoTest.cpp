@@ -21,24 +21,13 @@ class DueOperatoriProdottoTest : public AmbienteProdotti
     {
         // The other operator is forked before this process opens the files.
         testdati::AmbienteDati::SetUp();
-        auto apriAltro = testsupport::FileDiUnAltroOperatore(*fx);
-        fx->chiudi();
-        altro = std::make_unique<testsupport::AltroOperatore>(
-            std::move(apriAltro),
-            std::vector<testsupport::AltroOperatore::Passo>{
-                [](dao::Workspace &ws) {
-                    dao::Transaction t(ws);
-                    ws.dati().execute(
-                        QStringLiteral("UPDATE TabProdotti SET Descrizione = 'FONDO ALFA DI B', "
-                                       "ISIN = 'IT000000000B' WHERE Codice = 'ABC'"));
-                    t.commit();
-                },
-                [](dao::Workspace &ws) {
-                    dao::Transaction t(ws);
-                    ws.dati().execute(QStringLiteral("DELETE FROM TabProdotti WHERE Codice = 'ABC'"));
-                    t.commit();
-                },
-            });
+        altro = testsupport::AltroOperatoreSu(
+            *fx, {
+                     testsupport::ScriveSql(dao::Role::Dati,
+                                            "UPDATE TabProdotti SET Descrizione = 'FONDO ALFA DI B', "
+                                            "ISIN = 'IT000000000B' WHERE Codice = 'ABC'"),
+                     testsupport::ScriveSql(dao::Role::Dati, "DELETE FROM TabProdotti WHERE Codice = 'ABC'"),
+                 });
         apri();
         gFinanziaria = QStringLiteral("VOZ");
         StatoGesProd() = {};

@@ -151,4 +151,12 @@ AltroOperatore::Apri FileDiUnAltroOperatore(const Installazione &fx)
     };
 }
 
+std::unique_ptr<AltroOperatore> AltroOperatoreSu(Installazione &fx, std::vector<AltroOperatore::Passo> passi,
+                                                 int attesaMs)
+{
+    auto apri = FileDiUnAltroOperatore(fx);
+    fx.chiudi();
+    return std::make_unique<AltroOperatore>(std::move(apri), std::move(passi), attesaMs);
+}
+
 } // namespace testsupport

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <sys/types.h>
 #include <vector>
 
@@ -42,6 +43,11 @@ class AltroOperatore
 AltroOperatore::Passo ScriveSql(dao::Role ruolo, const char *sql);
 
 class Installazione;
+
+// The other operator on `fx`'s installation, forked with the installation's files closed so that
+// he inherits none; this process opens them again after.
+std::unique_ptr<AltroOperatore> AltroOperatoreSu(Installazione &fx, std::vector<AltroOperatore::Passo> passi,
+                                                 int attesaMs = 5000);
 
 // The installation's files as another operator opens them: the book shared, a work file of his own,
 // copied now from the installation's (before this process holds it open).

@@ -271,4 +271,18 @@ EsitoScrittura ArchivioAppuntamenti::seComeLetto(const Appuntamento &letto,
     }
 }
 
+EsitoScrittura ArchivioAppuntamenti::seComeLettoOConfermato(const Appuntamento &letto,
+                                                            const std::function<EsitoScrittura()> &scrittura,
+                                                            const Chiedi &chiedi)
+{
+    const EsitoScrittura esito = seComeLetto(letto, scrittura);
+    if (esito.conflitto != Conflitto::Cambiato) return esito;
+    if (Risposta(chiedi, AvvisoConflitto(Conflitto::Cambiato,
+                                         QStringLiteral("SALVO COMUNQUE I DATI DI QUESTO APPUNTAMENTO?"),
+                                         vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2)) !=
+        vb::vbYes)
+        return esito;
+    return scrittura();
+}
+
 } // namespace nivaro

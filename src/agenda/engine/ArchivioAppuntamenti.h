@@ -116,6 +116,12 @@ class ArchivioAppuntamenti
     // screen read the row is never written over unseen. Otherwise nothing is written and
     // `conflitto` says what was found.
     EsitoScrittura seComeLetto(const Appuntamento &letto, const std::function<EsitoScrittura()> &scrittura);
+    // The same for a form the user filled: a change found is written over when `chiedi` answers
+    // Yes to "… SALVO COMUNQUE I DATI DI QUESTO APPUNTAMENTO?" (No the default), and is left in
+    // `conflitto`, nothing written, otherwise.
+    EsitoScrittura seComeLettoOConfermato(const Appuntamento &letto,
+                                          const std::function<EsitoScrittura()> &scrittura,
+                                          const Chiedi &chiedi);
 
   private:
     bool cerca(const ChiaveAppuntamento &chiave);

@@ -252,21 +252,10 @@ RisultatoSalvataggio SalvaPannelloElenco(ModuloElenco &modulo, const RigaOrigine
         Conserva(da, daSpostare ? daSpostare : esistente);
         return daSpostare ? archivio.sposta(vecchia, da) : archivio.scrivi(da);
     };
-    if (origine.letto) {
-        r.scrittura = archivio.seComeLetto(*origine.letto, scrivi);
-        if (r.scrittura.conflitto == Conflitto::Cambiato) {
-            // What the user typed goes over the other operator's change only when he says so.
-            if (Risposta(chiedi, AvvisoConflitto(
-                                     Conflitto::Cambiato,
-                                     QStringLiteral("SALVO COMUNQUE I DATI DI QUESTO APPUNTAMENTO?"),
-                                     vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2)) != vb::vbYes) {
-                r.esito = EsitoSalvataggio::Rinunciato;
-                return r;
-            }
-            r.scrittura = scrivi();
-        }
-    } else {
-        r.scrittura = scrivi();
+    r.scrittura = origine.letto ? archivio.seComeLettoOConfermato(*origine.letto, scrivi, chiedi) : scrivi();
+    if (r.scrittura.conflitto == Conflitto::Cambiato) {
+        r.esito = EsitoSalvataggio::Rinunciato;
+        return r;
     }
     if (!r.scrittura) r.esito = EsitoSalvataggio::Fallito;
     return r;
