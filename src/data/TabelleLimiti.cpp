@@ -245,10 +245,27 @@ void ScriviRendimentoTotale(const dao::Database &dati, std::int32_t cliente, dou
     t.commit();
 }
 
+RecordLetto LimitiLettiCliente(const dao::Database &dati, std::int32_t cliente)
+{
+    return RecordLetto::leggi(dati, QStringLiteral("PersPortafoglio"), {QStringLiteral("PpCliente")},
+                              {dao::Value(static_cast<long long>(cliente))});
+}
+
 void CancellaLimitiCliente(const dao::Database &dati, std::int32_t cliente)
 {
     dati.execute(QStringLiteral("DELETE FROM PersPortafoglio WHERE PpCliente = ?"),
                  {dao::Value(static_cast<long long>(cliente))});
+}
+
+RecordLetto::Controllo CancellaLimitiComeLetti(const dao::Database &dati, std::int32_t cliente,
+                                               const RecordLetto &letti)
+{
+    dao::Transaction t(dati);
+    RecordLetto::Controllo c = letti.controlla(dati);
+    if (c.stato == RecordLetto::Stato::Cambiato) return c;
+    CancellaLimitiCliente(dati, cliente);
+    t.commit();
+    return c;
 }
 
 bool ClientePersonalizzato(const dao::Database &dati, std::int32_t cliente)

@@ -3,6 +3,7 @@
 // product group and whole portfolio) and the per-product defaults of Performance. The check, the
 // limits editor and the set-up screens read and write them only through here, so they sit below
 // both engines, as the tables' own rules.
+#include "data/RecordLetto.h"
 #include "platform/dao/Dao.h"
 
 #include <QHash>
@@ -120,8 +121,14 @@ void ScriviLimitiCliente(const dao::Database &dati, std::int32_t cliente,
 // one blank and PpData 0. Raises dao::Error.
 void ScriviRendimentoTotale(const dao::Database &dati, std::int32_t cliente, double rendimento,
                             double varianza);
+// Every stored row of the client as it is now: what a save of his limits expects to find.
+RecordLetto LimitiLettiCliente(const dao::Database &dati, std::int32_t cliente);
 // Removes every row of the client. Raises dao::Error.
 void CancellaLimitiCliente(const dao::Database &dati, std::int32_t cliente);
+// The same while his rows are still those `letti` holds (or already gone); after another
+// operator's change it removes nothing and answers Cambiato with the rows it met.
+RecordLetto::Controllo CancellaLimitiComeLetti(const dao::Database &dati, std::int32_t cliente,
+                                               const RecordLetto &letti);
 bool ClientePersonalizzato(const dao::Database &dati, std::int32_t cliente);
 
 } // namespace nivaro::personalizzazione

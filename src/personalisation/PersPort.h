@@ -2,6 +2,7 @@
 // Start screen 4, also opened by the check for its client: one client's acceptance limits, mandate
 // by mandate, group by group and for the whole portfolio, typed into three grids over the work
 // table WkPersPortafoglio beside the figures of a period, then stored, restored or removed.
+#include "data/RecordLetto.h"
 #include "ui/CampiControllo.h"
 #include "ui/Schermata.h"
 
@@ -126,6 +127,8 @@ class PersPort : public Schermata
     bool ControllaCampo(int indice);
     void SegnalaErrore();
     void ricalcola(bool conEstratto);
+    // Stores the grids' limits; false when nothing was stored, after the box that says why.
+    bool salvaLimiti();
     void aggiornaGriglie();
     void tastoGriglia(int griglia, QKeyEvent *evento, bool &consumato);
     void doppioClickGriglia(int riga);
@@ -148,6 +151,7 @@ class PersPort : public Schermata
     int mNumClienti = 0;
     int mNumGruppi = 0;
     std::int32_t mClienteCalcolato = 0;
+    RecordLetto mLimitiLetti; // the stored rows of mClienteCalcolato the grids' limits came from
     bool mCaricata = false;
     bool mInApertura = false; // the first show is loading the screen
 };

@@ -160,18 +160,7 @@ void PersPort::Command1_Click(int indice)
         const std::uint8_t modificati = mNonPersonalizzato ? 2 : 1;
         // The grids hold the limits of the client the boxes show, or nothing is stored.
         if (mClienteCalcolato != 0 && mClienteCalcolato != clienteSchermo().codice) return;
-        try {
-            personalizzazione::SalvaPersonalizzazione(gDbDati, gDbWork, mClienteCalcolato,
-                                                      std::int32_t(Oggi().day()));
-        } catch (const std::exception &e) {
-            // Nothing was stored: the limits stay in the grids for another try.
-            forms::MsgBox(
-                QStringLiteral("ERRORE NELLA MEMORIZZAZIONE DELLA PERSONALIZZAZIONE: NULLA E' STATO "
-                               "REGISTRATO\n") +
-                    QString::fromUtf8(e.what()),
-                forms::vbCritical, kTitoloErrore);
-            return;
-        }
+        if (!salvaLimiti()) return;
         gDatiModificati = modificati;
         if (mSceltaLibera) {
             mAggiornando = true;
@@ -197,6 +186,47 @@ void PersPort::Command1_Click(int indice)
     }
 }
 
+bool PersPort::salvaLimiti()
+{
+    const QString cosa =
+        QStringLiteral("LA PERSONALIZZAZIONE DEL CLIENTE ") + QString::number(mClienteCalcolato);
+    for (;;) {
+        personalizzazione::EsitoSalvaLimiti esito;
+        try {
+            esito = personalizzazione::SalvaPersonalizzazione(gDbDati, gDbWork, mClienteCalcolato,
+                                                              std::int32_t(Oggi().day()), mLimitiLetti);
+        } catch (const std::exception &e) {
+            // Nothing was stored: the limits stay in the grids for another try.
+            forms::MsgBox(
+                QStringLiteral("ERRORE NELLA MEMORIZZAZIONE DELLA PERSONALIZZAZIONE: NULLA E' STATO "
+                               "REGISTRATO\n") +
+                    QString::fromUtf8(e.what()),
+                forms::vbCritical, kTitoloErrore);
+            return false;
+        }
+        // Asked with nothing held; the grids stay as typed whatever the answer.
+        if (esito.conflitto == RecordLetto::Stato::Cancellato) {
+            forms::MsgBox(cosa + QStringLiteral(" E' STATA CANCELLATA DA UN ALTRO UTENTE") + QChar(10) +
+                              QStringLiteral("MODIFICHE NON SALVATE"),
+                          forms::vbOKOnly + forms::vbCritical, kTitoloErrore);
+            return false;
+        }
+        if (esito.conflitto == RecordLetto::Stato::Invariato) {
+            mLimitiLetti = std::move(esito.attuale);
+            return true;
+        }
+        const QString fatto = mLimitiLetti.trovato()
+                                  ? QStringLiteral(" E' STATA MODIFICATA DA UN ALTRO UTENTE DOPO LA LETTURA")
+                                  : QStringLiteral(" E' STATA INSERITA NEL FRATTEMPO DA UN ALTRO UTENTE");
+        if (forms::MsgBox(cosa + fatto + QChar(10) +
+                              QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
+                          forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2,
+                          kTitoloErrore) != forms::vbYes)
+            return false;
+        mLimitiLetti = std::move(esito.attuale);
+    }
+}
+
 void PersPort::CancellaPersCliente()
 {
     // The client the boxes show, analysed if they were changed; never the figures of another.
@@ -209,11 +239,26 @@ void PersPort::CancellaPersCliente()
         std::int16_t(forms::MsgBox(gMessaggio, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
                                    QStringLiteral("NIVARO - CANCELLA PERSONALIZZAZIONE")));
     if (gRisposta != forms::vbYes) return;
-    try {
-        CancellaLimitiCliente(gDbDati, gCodCliente);
-    } catch (const std::exception &e) {
-        forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, kTitoloErrore);
-        return;
+    // The rows the grids were computed with; another operator's change meanwhile is asked about.
+    RecordLetto letti = mClienteCalcolato == gCodCliente ? mLimitiLetti : RecordLetto();
+    for (;;) {
+        RecordLetto::Controllo c;
+        try {
+            c = CancellaLimitiComeLetti(gDbDati, gCodCliente, letti);
+        } catch (const std::exception &e) {
+            forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, kTitoloErrore);
+            return;
+        }
+        if (c.stato != RecordLetto::Stato::Cambiato) break;
+        const QString fatto = letti.trovato()
+                                  ? QStringLiteral(" E' STATA MODIFICATA DA UN ALTRO UTENTE DOPO LA LETTURA")
+                                  : QStringLiteral(" E' STATA INSERITA NEL FRATTEMPO DA UN ALTRO UTENTE");
+        if (forms::MsgBox(QStringLiteral("LA PERSONALIZZAZIONE DEL CLIENTE ") + QString::number(gCodCliente) +
+                              fatto + QChar(10) + QStringLiteral("CANCELLO COMUNQUE?"),
+                          forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2,
+                          QStringLiteral("NIVARO - CANCELLA PERSONALIZZAZIONE")) != forms::vbYes)
+            return;
+        letti = std::move(c.attuale);
     }
     mAggiornando = true;
     Txt[1]->clear();

@@ -163,6 +163,7 @@ void PersPort::ElaboraPortafoglio()
         const RisultatoPortafoglio r = personalizzazione::ElaboraPortafoglio(
             WorkspacePredefinito(), opzioni(), cliente, mDataIniziale, mDataFinale);
         mClienteCalcolato = cliente;
+        mLimitiLetti = r.limitiLetti;
         if (r.conMovimenti) {
             mNumGruppi = r.numGruppi;
             mNonPersonalizzato = r.nonPersonalizzato;

@@ -10,6 +10,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
 #include "platform/vb/Date.h"
+#include "support/AltroOperatore.h"
 #include "support/Eventi.h"
 #include "support/Installazione.h"
 #include "support/IstantaneaGlobali.h"
@@ -89,10 +90,14 @@ class PersPortTest : public ::testing::Test
         gPathTemp = gPathWorkOper;
         gPathIni = cartella.file(QStringLiteral("Nivaro.ini"));
         gPathIniSvr = gPathIni;
+        primaDiAprire();
         testsupport::ScriptedDialogs nessunBox;
         ASSERT_TRUE(ApriDataBase(nullptr));
         ASSERT_TRUE(nessunBox.boxes().empty());
     }
+
+    // Runs with the book written and no file open.
+    virtual void primaDiAprire() {}
 
     void TearDown() override
     {
@@ -583,3 +588,138 @@ TEST_F(PersPortTest, EveryActionWorksOnTheClientTheBoxShows)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 7")), 0);
     EXPECT_GT(conta(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 8")), 0);
 }
+
+namespace
+{
+
+enum PassoLimiti { CambiaLimiti, CancellaLimiti, InserisceLimiti };
+
+// Another operator, as a process of his own, on the stored limits of client 7.
+class PersPortDueOperatoriTest : public PersPortTest
+{
+  protected:
+    void primaDiAprire() override
+    {
+        const auto scrive = [](const char *sql) { return testsupport::ScriveSql(dao::Role::Dati, sql); };
+        altro = testsupport::AltroOperatoreSu(
+            *fx,
+            {scrive("UPDATE PersPortafoglio SET PpPercPrfMin = -9 WHERE PpCliente = 7 AND PpMandato = 'M1'"),
+             scrive("DELETE FROM PersPortafoglio WHERE PpCliente = 7"),
+             scrive("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpData) VALUES "
+                    "(7, 'M1', -7, 38000)")});
+    }
+    void TearDown() override
+    {
+        altro.reset();
+        PersPortTest::TearDown();
+    }
+    static void personalizza()
+    {
+        gDbDati.execute(
+            QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpData) "
+                           "VALUES (7, 'M1', -3, 38000)"));
+    }
+    // M1's stored PpPercPrfMin for client 7.
+    static QString prfMinM1()
+    {
+        const auto r = gDbDati.firstRow(QStringLiteral(
+            "SELECT PpPercPrfMin FROM PersPortafoglio WHERE PpCliente = 7 AND PpMandato = 'M1'"));
+        return r ? QString::number((*r)[0].toDouble()) : QStringLiteral("<nessuna>");
+    }
+    // Client 7 computed, with -4 typed as M1's lower limit.
+    static void apriSette(PersPort &s)
+    {
+        testapp::attiva(s);
+        scrivi(s, 1, QStringLiteral("7"), 2);
+        ASSERT_EQ(s.clienteCalcolato(), 7);
+        grid::DataGridModel *m = s.DataDB[GrigliaMandati];
+        ASSERT_TRUE(
+            m->setData(m->index(0, m->columnOf(QStringLiteral("WkPercPrfMin"))), QStringLiteral("-4")));
+    }
+
+    std::unique_ptr<testsupport::AltroOperatore> altro;
+};
+
+// "&CONFERMA" after the other operator changed, removed or first set the client's limits since the
+// grids read them: asks before writing over his (No the default), refuses after his removal.
+TEST_F(PersPortDueOperatoriTest, LaConfermaNonScriveSopraLeModificheDiUnAltroSenzaChiedere)
+{
+    const QString cliente = QStringLiteral("LA PERSONALIZZAZIONE DEL CLIENTE 7");
+    const struct {
+        const char *nome;
+        bool personalizzato; // client 7 has stored limits when the screen reads them
+        PassoLimiti passo;
+        int risposta;
+        QString messaggio;
+        const char *m1; // M1's stored lower limit after the answer
+    } casi[] = {
+        {"cambiati", true, CambiaLimiti, forms::vbNo,
+         cliente + " E' STATA MODIFICATA DA UN ALTRO UTENTE DOPO LA LETTURA\nSALVO COMUNQUE I DATI DI QUESTA "
+                   "SCHEDA?",
+         "-9"},
+        {"cancellati", true, CancellaLimiti, forms::vbOK,
+         cliente + " E' STATA CANCELLATA DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE", "<nessuna>"},
+        {"inseriti", false, InserisceLimiti, forms::vbNo,
+         cliente +
+             " E' STATA INSERITA NEL FRATTEMPO DA UN ALTRO UTENTE\nSALVO COMUNQUE I DATI DI QUESTA SCHEDA?",
+         "-7"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        gDbDati.execute(QStringLiteral("DELETE FROM PersPortafoglio"));
+        if (c.personalizzato) personalizza();
+        gCodCliente = 0; // free mode, not handed over
+        gDatiModificati = 0;
+        testsupport::ScriptedDialogs box;
+        if (!c.personalizzato) box.answer(forms::vbOK); // no personalised client yet
+        PersPort s;
+        apriSette(s);
+        ASSERT_EQ(altro->eseguiInPausa(c.passo), QString());
+        const std::size_t prima = box.boxes().size();
+        box.answer(c.risposta);
+        s.Command1[2]->click();
+        ASSERT_EQ(box.boxes().size(), prima + 1);
+        EXPECT_EQ(box.lastBox().prompt, c.messaggio);
+        EXPECT_EQ(prfMinM1(), c.m1);
+        // The grids keep what was typed, for another try.
+        EXPECT_EQ(s.clienteCalcolato(), 7);
+        EXPECT_EQ(gDatiModificati, 0);
+        if (c.passo == CancellaLimiti) continue;
+        EXPECT_EQ(box.lastBox().defaultButton, 2);
+
+        // Yes writes the screen's limits over the other's.
+        box.answer(forms::vbYes);
+        s.Command1[2]->click();
+        EXPECT_EQ(prfMinM1(), "-4");
+        EXPECT_EQ(s.clienteCalcolato(), 0);
+    }
+}
+
+// "Cancella pers. cliente" after the other operator changed the client's limits asks again before
+// removing his change.
+TEST_F(PersPortDueOperatoriTest, LaCancellazioneChiedePrimaDiTogliereLimitiCambiati)
+{
+    personalizza();
+    testsupport::ScriptedDialogs box;
+    PersPort s;
+    apriSette(s);
+    ASSERT_EQ(altro->eseguiInPausa(CambiaLimiti), QString());
+    box.answer(forms::vbYes);
+    box.answer(forms::vbNo);
+    s.MuCancel->trigger();
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.lastBox().prompt,
+              "LA PERSONALIZZAZIONE DEL CLIENTE 7 E' STATA MODIFICATA DA UN ALTRO UTENTE DOPO "
+              "LA LETTURA\nCANCELLO COMUNQUE?");
+    EXPECT_EQ(box.lastBox().defaultButton, 2);
+    EXPECT_EQ(prfMinM1(), "-9");
+
+    box.answer(forms::vbYes);
+    box.answer(forms::vbYes);
+    box.answer(forms::vbOK); // the list is empty now
+    s.MuCancel->trigger();
+    EXPECT_EQ(box.boxes().size(), 5u);
+    EXPECT_EQ(prfMinM1(), "<nessuna>");
+}
+
+} // namespace

@@ -180,6 +180,7 @@ RisultatoPortafoglio ElaboraPortafoglio(dao::Workspace &ws, const OpzioniPortafo
                 LeggiMovimentiPortafoglio(dati, opzioni.tabMovimenti, cliente, opzioni.marriage, al);
         ContestoPortafoglio c{opzioni, ricerche, limiti, colori, descrizioni};
         r = CalcolaPortafoglio(d, c);
+        r.limitiLetti = LimitiLettiCliente(dati, cliente);
     }
     dao::Transaction t(work, dao::workOnly);
     SvuotaLavoro(work);
@@ -225,9 +226,27 @@ std::vector<std::pair<QString, LimitiMemorizzati>> LeggiLimitiLavoro(const dao::
 bool SalvaPersonalizzazione(const dao::Database &dati, const dao::Database &work, std::int32_t cliente,
                             std::int32_t oggi)
 {
-    if (cliente == 0) return false;
-    ScriviLimitiCliente(dati, cliente, LeggiLimitiLavoro(work), oggi);
-    return true;
+    return SalvaPersonalizzazione(dati, work, cliente, oggi, RecordLetto()).salvato;
+}
+
+EsitoSalvaLimiti SalvaPersonalizzazione(const dao::Database &dati, const dao::Database &work,
+                                        std::int32_t cliente, std::int32_t oggi, const RecordLetto &letti)
+{
+    EsitoSalvaLimiti e;
+    if (cliente == 0) return e;
+    const auto righe = LeggiLimitiLavoro(work);
+    dao::Transaction t(dati);
+    RecordLetto::Controllo c = letti.controlla(dati);
+    if (c.stato != RecordLetto::Stato::Invariato) {
+        e.conflitto = c.stato;
+        e.attuale = std::move(c.attuale);
+        return e;
+    }
+    ScriviLimitiCliente(dati, cliente, righe, oggi);
+    e.attuale = LimitiLettiCliente(dati, cliente);
+    t.commit();
+    e.salvato = true;
+    return e;
 }
 
 std::vector<VoceCliente> ClientiPersonalizzati(const dao::Database &dati)

@@ -7,6 +7,7 @@
 #include "check/engine/PercorsoPortafoglio.h"
 #include "check/engine/RicercheControllo.h"
 #include "data/CambioValuta.h"
+#include "data/RecordLetto.h"
 #include "data/TabelleLimiti.h"
 #include "platform/dao/Dao.h"
 
@@ -55,6 +56,7 @@ struct RisultatoPortafoglio {
     bool nonPersonalizzato = true;       // no stored row met
     std::int32_t ultimaImpostazione = 0; // latest PpData met
     QStringList messaggi;                // rows the computation had to leave out
+    RecordLetto limitiLetti;             // the client's stored rows as the limits were read
 };
 
 struct DatiPortafoglio {
@@ -101,6 +103,20 @@ std::vector<std::pair<QString, LimitiMemorizzati>> LeggiLimitiLavoro(const dao::
 // is stored for client 0 (false). Raises dao::Error with PersPortafoglio unchanged.
 bool SalvaPersonalizzazione(const dao::Database &dati, const dao::Database &work, std::int32_t cliente,
                             std::int32_t oggi);
+
+struct EsitoSalvaLimiti {
+    bool salvato = false;
+    // Not Invariato: the client's stored rows are no longer those `letti` holds and nothing was
+    // written; `attuale` is what the save met, to compare against when the user says to write over
+    // (after a save: the rows as written).
+    RecordLetto::Stato conflitto = RecordLetto::Stato::Invariato;
+    RecordLetto attuale;
+};
+
+// The same, checking in its transaction that the client's stored rows are still those read with
+// the limits the screen shows (`letti`): another operator's change or removal meanwhile stops it.
+EsitoSalvaLimiti SalvaPersonalizzazione(const dao::Database &dati, const dao::Database &work,
+                                        std::int32_t cliente, std::int32_t oggi, const RecordLetto &letti);
 
 // An entry of the personalised-clients list: code right-aligned in 6, "-", name in 35, "-",
 // address, "-", locality, ">", extended name in 3.
