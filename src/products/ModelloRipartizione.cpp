@@ -1,7 +1,11 @@
 #include "products/ModelloRipartizione.h"
 
+#include "data/RecordLetto.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/Workspace.h"
+#include "platform/vb/MsgBox.h"
+#include "ui/Avvisi.h"
 
 namespace nivaro
 {
@@ -92,6 +96,70 @@ grid::RowValues ModelloRipartizione::rowValues(int row) const
     return grid::RowValues(nomi, valori);
 }
 
+std::optional<std::vector<dao::Value>> ModelloRipartizione::rigaAttuale(qint64 rowid) const
+{
+    return m_dati.firstRow(
+        QStringLiteral("SELECT MpProdotto, MpCategoria, MpPercentuale FROM TabMultiPartner "
+                       "WHERE rowid = ?"),
+        {rowid});
+}
+
+bool ModelloRipartizione::comeLetta(const Riga &r, const std::vector<dao::Value> &ora)
+{
+    return StessaRiga(ora, {r.prodotto, r.categoria, r.percentuale});
+}
+
+void ModelloRipartizione::prendi(Riga &r, const std::vector<dao::Value> &ora)
+{
+    r.prodotto = ora[0];
+    r.categoria = ora[1];
+    r.percentuale = ora[2];
+}
+
+void ModelloRipartizione::ricaricaDopo()
+{
+    // After the write or deletion that met the other operator's row has returned to the grid.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            try {
+                carica(m_dati, m_prodotto);
+            } catch (const dao::Error &e) {
+                MostraAvviso({e.text(), vb::vbExclamation, QString()});
+            }
+            emit rigaEliminata();
+        },
+        Qt::QueuedConnection);
+}
+
+ModelloRipartizione::Esito ModelloRipartizione::comeLettaOChiedi(int row, const QString &azione,
+                                                                 const std::function<void()> &scrivi)
+{
+    Riga &r = m_righe[std::size_t(row)];
+    for (;;) {
+        std::optional<std::vector<dao::Value>> ora;
+        {
+            dao::Transaction t(m_dati);
+            ora = rigaAttuale(r.rowid);
+            if (ora && comeLetta(r, *ora)) {
+                scrivi();
+                ora = rigaAttuale(r.rowid);
+                t.commit();
+                if (ora) prendi(r, *ora);
+                return Esito::Scritta;
+            }
+        }
+        // Asked with nothing held: the other operators' writes go on meanwhile.
+        const QString cosa = QStringLiteral("LA RIPARTIZIONE ") + r.categoria.toString().trimmed();
+        if (!ora) return Esito::Cancellata;
+        if (MostraAvviso({cosa + QStringLiteral(" E' STATA MODIFICATA DA UN ALTRO UTENTE DOPO LA LETTURA") +
+                              QChar(10) + azione,
+                          vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2, QString()}) != vb::vbYes)
+            return Esito::Rifiutata;
+        prendi(r, *ora);
+    }
+}
+
 bool ModelloRipartizione::writeRow(int row, int col, const grid::RowValues &, const grid::RowValues &after)
 {
     const vb::Variant prodotto = after.value(QStringLiteral("MpProdotto"));
@@ -111,13 +179,27 @@ bool ModelloRipartizione::writeRow(int row, int col, const grid::RowValues &, co
             m_righe.push_back({id ? qint64((*id)[0].toDouble()) : 0, prodotto, categoria, percentuale});
             endInsertRows();
         } else {
-            Riga &r = m_righe[std::size_t(row)];
-            m_dati.execute(QStringLiteral("UPDATE TabMultiPartner SET MpProdotto = ?, MpCategoria = ?, "
-                                          "MpPercentuale = ? WHERE rowid = ?"),
-                           {prodotto, categoria, percentuale, r.rowid});
-            r.prodotto = prodotto;
-            r.categoria = categoria;
-            r.percentuale = percentuale;
+            const qint64 rowid = m_righe[std::size_t(row)].rowid;
+            const QString cosa =
+                QStringLiteral("LA RIPARTIZIONE ") + m_righe[std::size_t(row)].categoria.toString().trimmed();
+            switch (comeLettaOChiedi(row, QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"), [&] {
+                m_dati.execute(QStringLiteral("UPDATE TabMultiPartner SET MpProdotto = ?, MpCategoria = ?, "
+                                              "MpPercentuale = ? WHERE rowid = ?"),
+                               {prodotto, categoria, percentuale, rowid});
+            })) {
+            case Esito::Scritta:
+                break;
+            case Esito::Cancellata:
+                MostraAvviso({cosa + QStringLiteral(" E' STATA CANCELLATA DA UN ALTRO UTENTE") + QChar(10) +
+                                  QStringLiteral("MODIFICHE NON SALVATE"),
+                              vb::vbOKOnly + vb::vbExclamation, QString()});
+                [[fallthrough]];
+            case Esito::Rifiutata:
+                // The grid shows the rows as the other operator left them.
+                ricaricaDopo();
+                refuse(row, col, QString());
+                return false;
+            }
         }
     } catch (const dao::Error &e) {
         refuse(row, col, e.text());
@@ -130,8 +212,14 @@ bool ModelloRipartizione::writeRow(int row, int col, const grid::RowValues &, co
 bool ModelloRipartizione::elimina(int row)
 {
     if (row < 0 || row >= int(m_righe.size())) return false;
-    m_dati.execute(QStringLiteral("DELETE FROM TabMultiPartner WHERE rowid = ?"),
-                   {m_righe[std::size_t(row)].rowid});
+    const qint64 rowid = m_righe[std::size_t(row)].rowid;
+    // A row the other operator already deleted just leaves the grid.
+    if (comeLettaOChiedi(row, QStringLiteral("CANCELLO COMUNQUE?"), [&] {
+            m_dati.execute(QStringLiteral("DELETE FROM TabMultiPartner WHERE rowid = ?"), {rowid});
+        }) == Esito::Rifiutata) {
+        ricaricaDopo();
+        return false;
+    }
     beginRemoveRows({}, row, row);
     m_righe.erase(m_righe.begin() + row);
     endRemoveRows();

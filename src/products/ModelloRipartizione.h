@@ -6,6 +6,8 @@
 #include "platform/grid/ColumnTableModel.h"
 
 #include <QStringList>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace nivaro
@@ -45,6 +47,16 @@ class ModelloRipartizione : public grid::ColumnTableModel
         qint64 rowid = 0;
         vb::Variant prodotto, categoria, percentuale;
     };
+    enum class Esito { Scritta, Cancellata, Rifiutata };
+
+    // The row as stored now; nothing once deleted.
+    std::optional<std::vector<dao::Value>> rigaAttuale(qint64 rowid) const;
+    static bool comeLetta(const Riga &r, const std::vector<dao::Value> &ora);
+    static void prendi(Riga &r, const std::vector<dao::Value> &ora);
+    // Runs `scrivi` in a transaction while the row is as the grid read it; another operator's
+    // change is written over only when the user says so to `azione` (asked with nothing held).
+    Esito comeLettaOChiedi(int row, const QString &azione, const std::function<void()> &scrivi);
+    void ricaricaDopo();
     dao::Database m_dati;
     QString m_prodotto;
     std::vector<Riga> m_righe;

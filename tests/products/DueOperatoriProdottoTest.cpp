@@ -1,8 +1,13 @@
 // Two operators on one book, as two processes: the product detail's save after the other operator
 // changed the product asks before writing over his change, and after he deleted it writes nothing
-// and says so.
+// and says so; so do the split grid's rows.
 #include "AmbienteProdotti.h"
+#include "platform/grid/DataGrid.h"
+#include "products/ModelloRipartizione.h"
 #include "support/AltroOperatore.h"
+
+#include <QLabel>
+#include <QTableView>
 
 #include <QFile>
 #include <memory>
@@ -12,7 +17,7 @@ namespace nivaro
 namespace
 {
 
-enum Passo { Descrizione, Cancellazione };
+enum Passo { Descrizione, Cancellazione, CambiaAzionari, CancellaLiquidita };
 
 class DueOperatoriProdottoTest : public AmbienteProdotti
 {
@@ -27,6 +32,11 @@ class DueOperatoriProdottoTest : public AmbienteProdotti
                                             "UPDATE TabProdotti SET Descrizione = 'FONDO ALFA DI B', "
                                             "ISIN = 'IT000000000B' WHERE Codice = 'ABC'"),
                      testsupport::ScriveSql(dao::Role::Dati, "DELETE FROM TabProdotti WHERE Codice = 'ABC'"),
+                     testsupport::ScriveSql(dao::Role::Dati,
+                                            "UPDATE TabMultiPartner SET MpPercentuale = MpPercentuale + 10 "
+                                            "WHERE MpCategoria = 'AZIONARI'"),
+                     testsupport::ScriveSql(dao::Role::Dati,
+                                            "DELETE FROM TabMultiPartner WHERE MpCategoria = 'LIQUIDITA'"),
                  });
         apri();
         gFinanziaria = QStringLiteral("VOZ");
@@ -36,6 +46,13 @@ class DueOperatoriProdottoTest : public AmbienteProdotti
                               "('AZIONARI', 'N', '5', 255)"));
         prodotto("ABC", "FONDO ALFA", "AZIONARI", 0, "A");
         esegui(QStringLiteral("UPDATE TabProdotti SET ISIN = 'IT000000000A' WHERE Codice = 'ABC'"));
+        // A split product: 60% AZIONARI, 30% LIQUIDITA.
+        esegui(QStringLiteral("INSERT INTO TabCategorie (Codice, Tipo, BuoniCattivi, Colore) VALUES "
+                              "('LIQUIDITA', 'S', '1', 0), ('MISTO', 'N', '9', 0)"));
+        prodotto("SPLIT", "FONDO RIPARTITO", "MISTO", 0, "R");
+        esegui(QStringLiteral("UPDATE TabProdotti SET BuoniCattivi = '9' WHERE Codice = 'SPLIT'"));
+        esegui(QStringLiteral("INSERT INTO TabMultiPartner (MpProdotto, MpCategoria, MpPercentuale) VALUES "
+                              "('SPLIT', 'AZIONARI', 60), ('SPLIT', 'LIQUIDITA', 30)"));
         RegistraSchermiProdotti();
     }
     void TearDown() override
@@ -45,11 +62,12 @@ class DueOperatoriProdottoTest : public AmbienteProdotti
     }
 
     // Opens the detail of ABC, as the price grids do; `guida` drives it.
-    void apriABC(const std::function<void(GesProd &)> &guida)
+    void apriABC(const std::function<void(GesProd &)> &guida) { apriDettaglio(QStringLiteral("ABC"), guida); }
+    void apriDettaglio(const QString &codice, const std::function<void(GesProd &)> &guida)
     {
         PassaggioProdotti p;
         p.azione = 3;
-        p.codProd = QStringLiteral("ABC");
+        p.codProd = codice;
         apriCatalogo(p, [&](GesProd &g) {
             ASSERT_TRUE(g.inDettaglio());
             guida(g);
@@ -61,6 +79,21 @@ class DueOperatoriProdottoTest : public AmbienteProdotti
         const auto r = gDbDati.firstRow(
             QStringLiteral("SELECT %1 FROM TabProdotti WHERE Codice = 'ABC'").arg(QLatin1String(nome)));
         return r ? (*r)[0].toString().trimmed() : QStringLiteral("<nessuna riga>");
+    }
+
+    static QString percentuale(const char *categoria)
+    {
+        const auto r = gDbDati.firstRow(
+            QStringLiteral("SELECT MpPercentuale FROM TabMultiPartner WHERE MpCategoria = ?"),
+            {QString::fromLatin1(categoria)});
+        return r ? QString::number((*r)[0].toDouble()) : QStringLiteral("<nessuna riga>");
+    }
+    // A cell of the split grid typed and committed; false when the grid refused it.
+    static bool scriviCella(ModelloRipartizione *m, int riga, int colonna, const QString &testo)
+    {
+        const bool ok = m->setData(m->index(riga, colonna), testo, Qt::EditRole);
+        QApplication::processEvents();
+        return ok;
     }
 
     std::unique_ptr<testsupport::AltroOperatore> altro;
@@ -100,6 +133,59 @@ TEST_F(DueOperatoriProdottoTest, LaConfermaDiUnProdottoCancellatoNonLoRiporta)
         EXPECT_EQ(dialoghi.lastBox().prompt,
                   "IL PRODOTTO ABC E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
         EXPECT_EQ(campo("Descrizione"), "<nessuna riga>");
+    });
+}
+
+// A split row typed over or deleted after the other operator changed it asks first (No the
+// default, the grid then showing his row); one he deleted is not written back.
+TEST_F(DueOperatoriProdottoTest, LaRipartizioneNonScriveSopraLaRigaDiUnAltro)
+{
+    using C = ModelloRipartizione;
+    const QString cambiata =
+        QStringLiteral("LA RIPARTIZIONE AZIONARI E' STATA MODIFICATA DA UN ALTRO UTENTE DOPO LA LETTURA\n");
+    apriDettaglio(QStringLiteral("SPLIT"), [&](GesProd &g) {
+        ModelloRipartizione *m = g.Data1;
+        ASSERT_EQ(m->righe(), 2);
+        ASSERT_EQ(m->value(0, C::ColCategoria).toString(), "AZIONARI");
+
+        ASSERT_EQ(altro->eseguiInPausa(CambiaAzionari), QString());
+        dialoghi.answer(vb::vbNo);
+        EXPECT_FALSE(scriviCella(m, 0, C::ColPercentuale, QStringLiteral("65")));
+        ASSERT_EQ(dialoghi.boxes().size(), 1u);
+        EXPECT_EQ(dialoghi.lastBox().prompt, cambiata + "SALVO COMUNQUE I DATI DI QUESTA SCHEDA?");
+        EXPECT_EQ(dialoghi.lastBox().defaultButton, 2);
+        EXPECT_EQ(percentuale("AZIONARI"), "70");
+        EXPECT_EQ(m->value(0, C::ColPercentuale).toDouble(), 70);
+        EXPECT_EQ(g.lbTot->text(), "100,00");
+
+        // Yes writes the typed share over his.
+        ASSERT_EQ(altro->eseguiInPausa(CambiaAzionari), QString());
+        dialoghi.answer(vb::vbYes);
+        EXPECT_TRUE(scriviCella(m, 0, C::ColPercentuale, QStringLiteral("65")));
+        EXPECT_EQ(dialoghi.boxes().size(), 2u);
+        EXPECT_EQ(percentuale("AZIONARI"), "65");
+
+        // Deleting the row he changed asks too.
+        ASSERT_EQ(altro->eseguiInPausa(CambiaAzionari), QString());
+        dialoghi.answer(vb::vbNo);
+        EXPECT_FALSE(m->elimina(0));
+        ASSERT_EQ(dialoghi.boxes().size(), 3u);
+        EXPECT_EQ(dialoghi.lastBox().prompt, cambiata + "CANCELLO COMUNQUE?");
+        EXPECT_EQ(dialoghi.lastBox().defaultButton, 2);
+        EXPECT_EQ(percentuale("AZIONARI"), "75");
+        QApplication::processEvents();
+        EXPECT_EQ(m->value(0, C::ColPercentuale).toDouble(), 75);
+
+        // A row he deleted is not written back, and leaves the grid.
+        ASSERT_EQ(altro->eseguiInPausa(CancellaLiquidita), QString());
+        dialoghi.answer(vb::vbOK);
+        EXPECT_FALSE(scriviCella(m, 1, C::ColPercentuale, QStringLiteral("25")));
+        ASSERT_EQ(dialoghi.boxes().size(), 4u);
+        EXPECT_EQ(dialoghi.lastBox().prompt,
+                  "LA RIPARTIZIONE LIQUIDITA E' STATA CANCELLATA DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
+        EXPECT_EQ(percentuale("LIQUIDITA"), "<nessuna riga>");
+        EXPECT_EQ(m->righe(), 1);
+        EXPECT_EQ(g.lbTot->text(), "75,00");
     });
 }
 
