@@ -172,6 +172,8 @@ class GesIndici : public Schermata
     void freccia(bool avanti, int coppia);
     void pulsante(int indice);
     void conferma();
+    // Whether to write over the prices another operator changed meanwhile (rows and what was met).
+    bool sovrascriviPrezzi(const std::vector<std::pair<int, RecordLetto>> &cambiate);
     void ordina();
     void scegliDataExport(int coppia);
 

@@ -358,26 +358,59 @@ void GesIndici::pulsante(int indice)
 void GesIndici::conferma()
 {
     if (!tdbgCambi->commitEdit()) return;
-    ClessidraOn();
     bool scritta = false;
-    try {
-        scritta = m_prezzi->SalvaPrezzi(m_righe, Oggi().day());
-    } catch (const vb::Error &e) {
+    for (;;) {
+        ClessidraOn();
+        EsitoPrezzi esito;
+        try {
+            esito = m_prezzi->SalvaPrezzi(m_righe, Oggi().day());
+        } catch (const vb::Error &e) {
+            ClessidraOff();
+            sincronizza();
+            MostraAvviso({MessaggioErroreIndici(e), vb::vbCritical,
+                          shell::programName().toUpper() + QStringLiteral(" -ERRORE N. ") +
+                              QString::number(gParametro)});
+            return;
+        }
         ClessidraOff();
-        sincronizza();
-        MostraAvviso(
-            {MessaggioErroreIndici(e), vb::vbCritical,
-             shell::programName().toUpper() + QStringLiteral(" -ERRORE N. ") + QString::number(gParametro)});
-        return;
+        if (esito.cambiate.empty()) {
+            scritta = esito.scritta;
+            break;
+        }
+        // Asked with nothing held; written over only when the user says so, against the rows met.
+        if (!sovrascriviPrezzi(esito.cambiate)) {
+            sincronizza();
+            return;
+        }
+        for (auto &[riga, letto] : esito.cambiate)
+            m_righe.impostaLetto(riga, std::move(letto));
     }
     if (scritta) gDatiModificati = 1;
-    ClessidraOff();
     if (m_modo == kModoTitoli) {
         accept();
         return;
     }
     MostraIndiciData();
     ImpostaConsole();
+}
+
+bool GesIndici::sovrascriviPrezzi(const std::vector<std::pair<int, RecordLetto>> &cambiate)
+{
+    // A long list is cut: the box must fit the screen.
+    constexpr int kCodiciMostrati = 10;
+    QStringList codici;
+    for (const auto &c : cambiate) {
+        if (codici.size() == kCodiciMostrati) {
+            codici << QStringLiteral("...");
+            break;
+        }
+        codici << m_righe.cella(c.first, kColCodice).trimmed();
+    }
+    return MostraAvviso({QStringLiteral("I PREZZI DI ") + codici.join(QStringLiteral(", ")) +
+                             QStringLiteral(" SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA LETTURA") +
+                             QChar(10) + QStringLiteral("SALVO COMUNQUE I PREZZI DI QUESTA SCHEDA?"),
+                         vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2, TitoloErrore()}) ==
+           vb::vbYes;
 }
 
 void GesIndici::ordina()

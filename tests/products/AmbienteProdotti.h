@@ -31,6 +31,7 @@ class AmbienteProdotti : public testdati::AmbienteDati
     void SetUp() override
     {
         AmbienteDati::SetUp();
+        primaDiAprire();
         apri();
         gFinanziaria = QStringLiteral("VOZ");
         StatoGesProd() = {};
@@ -43,6 +44,8 @@ class AmbienteProdotti : public testdati::AmbienteDati
         prodotto("ZED", "ZETA ORO", "LIQUIDITA", 1, "");
         RegistraSchermiProdotti();
     }
+    // Runs before this process opens the files: another operator is forked here.
+    virtual void primaDiAprire() {}
     void TearDown() override
     {
         StatoGesProd() = {};

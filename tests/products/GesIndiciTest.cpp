@@ -3,6 +3,7 @@
 // question before typed prices are dropped, the keys over the boxes, the quick search and the
 // "&Movimenti" hand-over.
 #include "AmbienteProdotti.h"
+#include "support/AltroOperatore.h"
 #include "support/QStringPrinter.h"
 
 #include "common/Formati.h"
@@ -1098,6 +1099,88 @@ TEST_F(GesIndiciTest, AnOrderThatCannotBeSavedIsReportedAndKeptOnScreen)
     premi(g->Cmdc[3]);
     EXPECT_EQ(g->Cmdc[3]->text(), "&ORDINA");
     EXPECT_EQ(codici(*g), mostrati);
+    g->reject();
+}
+
+enum PassoPrezzi { CambiaABC, InserisceBCD, CancellaABX };
+
+// Another operator, as a process of his own, on the prices of 12/03/2024.
+class DueOperatoriPrezziTest : public GesIndiciTest
+{
+  protected:
+    void primaDiAprire() override
+    {
+        const auto scrive = [](const char *sql) { return testsupport::ScriveSql(dao::Role::Indici, sql); };
+        altro = testsupport::AltroOperatoreSu(
+            *fx,
+            {scrive("UPDATE Indici SET IndValore = 11, IndValoreMon = 11 WHERE IndProdotto = 'ABC' AND "
+                    "IndData = 45363"),
+             scrive("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) VALUES "
+                    "('BCD', 45363, 7, 'EUR', 7)"),
+             scrive("DELETE FROM Indici WHERE IndProdotto = 'ABX' AND IndData = 45363")});
+    }
+    void TearDown() override
+    {
+        altro.reset();
+        GesIndiciTest::TearDown();
+    }
+    QString prezzoDel12(const char *codice)
+    {
+        const auto r = gDbWork.firstRow(
+            QStringLiteral("SELECT IndValoreMon FROM Indici WHERE IndProdotto = ? AND IndData = 45363"),
+            {QString::fromLatin1(codice)});
+        return r ? QString::number((*r)[0].toDouble()) : QStringLiteral("<nessuno>");
+    }
+    std::unique_ptr<testsupport::AltroOperatore> altro;
+};
+
+// "&CONFERMA" after the other operator changed, first entered or deleted a price of the screen day
+// since the sheet read it: asks before writing over his prices (No the default), and writes no
+// price of the sheet until the user says so.
+TEST_F(DueOperatoriPrezziTest, LaConfermaChiedePrimaDiScrivereSopraIPrezziDiUnAltro)
+{
+    auto g = apri(kModoDatato);
+    ASSERT_EQ(data(*g), "12/03/2024");
+    ASSERT_EQ(codici(*g), (QStringList{"ABC", "ABX", "BCD"}));
+    ASSERT_TRUE(digita(*g, 1, QStringLiteral("9")));
+    ASSERT_TRUE(digita(*g, 2, QStringLiteral("21")));
+    ASSERT_TRUE(digita(*g, 3, QStringLiteral("8")));
+    ASSERT_EQ(altro->eseguiInPausa(CambiaABC), QString());
+    ASSERT_EQ(altro->eseguiInPausa(InserisceBCD), QString());
+
+    const QString domanda =
+        QStringLiteral("I PREZZI DI ABC, BCD SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA "
+                       "LETTURA\nSALVO COMUNQUE I PREZZI DI QUESTA SCHEDA?");
+    dialoghi.answer(vb::vbNo);
+    premi(g->Cmdc[1]);
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_EQ(dialoghi.lastBox().prompt, domanda);
+    EXPECT_EQ(dialoghi.lastBox().defaultButton, 2);
+    EXPECT_EQ(prezzoDel12("ABC"), "11");
+    EXPECT_EQ(prezzoDel12("ABX"), "20");
+    EXPECT_EQ(prezzoDel12("BCD"), "7");
+    EXPECT_TRUE(g->righe().marcata(1) && g->righe().marcata(2) && g->righe().marcata(3));
+    EXPECT_NE(gDatiModificati, 1);
+
+    // Yes writes the sheet's prices over his.
+    dialoghi.answer(vb::vbYes);
+    premi(g->Cmdc[1]);
+    ASSERT_EQ(dialoghi.boxes().size(), 2u);
+    EXPECT_EQ(dialoghi.lastBox().prompt, domanda);
+    EXPECT_EQ(prezzoDel12("ABC"), "9");
+    EXPECT_EQ(prezzoDel12("ABX"), "21");
+    EXPECT_EQ(prezzoDel12("BCD"), "8");
+    EXPECT_EQ(gDatiModificati, 1);
+
+    // A price he deleted is not typed back unseen.
+    ASSERT_TRUE(digita(*g, 2, QStringLiteral("22")));
+    ASSERT_EQ(altro->eseguiInPausa(CancellaABX), QString());
+    dialoghi.answer(vb::vbNo);
+    premi(g->Cmdc[1]);
+    ASSERT_EQ(dialoghi.boxes().size(), 3u);
+    EXPECT_EQ(dialoghi.lastBox().prompt, "I PREZZI DI ABX SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA "
+                                         "LETTURA\nSALVO COMUNQUE I PREZZI DI QUESTA SCHEDA?");
+    EXPECT_EQ(prezzoDel12("ABX"), "<nessuno>");
     g->reject();
 }
 

@@ -72,6 +72,7 @@ void PrezziIndici::CaricaRigaIndice(RigheIndici &righe, int r)
          {kColValore, kColModifica, kColAnteriore, kColData, kColVariazione, kColPrecedente, kColDel})
         righe.imposta(r, c, kVuoto);
     const QString codice = righe.cella(r, kColCodice).trimmed();
+    righe.impostaLetto(r, rigaAlGiorno(codice, righe.giorno));
     if (m_indici.index().compare(QStringLiteral("primaria"), Qt::CaseInsensitive) != 0)
         m_indici.setIndex(QStringLiteral("primaria"));
     m_indici.seek(righe.modo == kModoTitoli ? QStringLiteral("=") : QStringLiteral("<="), codice,
@@ -168,17 +169,34 @@ EsitoFreccia PrezziIndici::FrecciaAvanti(RigheIndici &righe, int coppia, long og
     return e;
 }
 
-bool PrezziIndici::SalvaPrezzi(RigheIndici &righe, long oggi)
+RecordLetto PrezziIndici::rigaAlGiorno(const QString &codice, long giorno) const
+{
+    return RecordLetto::leggi(m_db, QStringLiteral("Indici"),
+                              {QStringLiteral("IndProdotto"), QStringLiteral("IndData")},
+                              {codice, static_cast<long long>(giorno)});
+}
+
+EsitoPrezzi PrezziIndici::SalvaPrezzi(RigheIndici &righe, long oggi)
 {
     // A manual current price has no day of its own to take the rate at: today's
     // rate is the one in force for it.
     const long giornoCambio = righe.modo == kModoTitoli ? oggi : righe.giorno;
     std::vector<int> gestite;
     std::vector<std::pair<int, double>> scritte;
+    EsitoPrezzi esito;
+    std::vector<std::pair<int, RecordLetto>> lette;
 
     dao::Transaction tx(m_db);
+    for (int r = 1; r <= righe.righe(); ++r) {
+        if (!daScrivere(righe, r)) continue;
+        RecordLetto::Controllo c = righe.letto(r).controlla(m_db);
+        if (c.stato != RecordLetto::Stato::Invariato) esito.cambiate.emplace_back(r, std::move(c.attuale));
+    }
+    if (!esito.cambiate.empty()) return esito;
     try {
         scriviMarcate(righe, giornoCambio, gestite, scritte);
+        for (const auto &[r, prezzo] : scritte)
+            lette.emplace_back(r, rigaAlGiorno(righe.cella(r, kColCodice).trimmed(), righe.giorno));
     } catch (const vb::Error &) {
         // The row being written is dropped with the transaction; the recordset must
         // not keep it.
@@ -189,11 +207,22 @@ bool PrezziIndici::SalvaPrezzi(RigheIndici &righe, long oggi)
 
     for (const auto &[r, prezzo] : scritte)
         righe.impostaPrezzo(r, prezzo, vb::CStr(prezzo));
+    for (auto &[r, letto] : lette)
+        righe.impostaLetto(r, std::move(letto));
     for (const int r : gestite) {
         righe.imposta(r, kColModifica, kVuoto);
         righe.imposta(r, kColAnteriore, kVuoto);
     }
-    return !scritte.empty();
+    esito.scritta = !scritte.empty();
+    return esito;
+}
+
+bool PrezziIndici::daScrivere(const RigheIndici &righe, int r) const
+{
+    if (!righe.marcata(r)) return false;
+    if (righe.modo == kModoTitoli) return true;
+    const std::optional<double> esatto = righe.prezzo(r);
+    return (esatto ? *esatto : prezzoDigitato(righe.cella(r, kColValore))) > 0;
 }
 
 void PrezziIndici::scriviMarcate(const RigheIndici &righe, long giornoCambio, std::vector<int> &gestite,
@@ -202,10 +231,10 @@ void PrezziIndici::scriviMarcate(const RigheIndici &righe, long giornoCambio, st
     std::map<QString, double> cambi;
     for (int r = 1; r <= righe.righe(); ++r) {
         if (!righe.marcata(r)) continue;
+        gestite.push_back(r);
+        if (!daScrivere(righe, r)) continue;
         const std::optional<double> esatto = righe.prezzo(r);
         const double prezzo = esatto ? *esatto : prezzoDigitato(righe.cella(r, kColValore));
-        gestite.push_back(r);
-        if (!(prezzo > 0) && righe.modo != kModoTitoli) continue;
         const QString moneta = righe.cella(r, kColMoneta);
         auto cambio = cambi.find(moneta);
         if (cambio == cambi.end())

@@ -41,6 +41,15 @@ struct EsitoFreccia {
     EsitoMostra mostra;
 };
 
+// What a save of the sheet did.
+struct EsitoPrezzi {
+    bool scritta = false; // a row was written
+    // Marked rows whose price at the screen day another operator wrote, changed or deleted since
+    // the sheet read it, each with the row as met: while there is one, nothing is written.
+    std::vector<std::pair<int, RecordLetto>> cambiate;
+    explicit operator bool() const { return scritta; }
+};
+
 class PrezziIndici
 {
   public:
@@ -64,15 +73,19 @@ class PrezziIndici
     // in the row's currency and in euro at that day's rate (mode 11: at today's).
     // Mode 10 skips prices not above 0. Only after the commit are the marks
     // cleared and the written prices put back as numbers; a failure leaves Indici
-    // and the sheet as they were and reaches the caller. True when a row was
-    // written.
-    bool SalvaPrezzi(RigheIndici &righe, long oggi);
+    // and the sheet as they were and reaches the caller. Each price is written
+    // only while its row at the screen day is as the sheet read it (EsitoPrezzi).
+    EsitoPrezzi SalvaPrezzi(RigheIndici &righe, long oggi);
 
     // "&SALVA ORDINE": each listed product's order row takes its row number, in
     // one transaction; products without an order row are skipped.
     void SalvaOrdineIndici(const RigheIndici &righe);
 
   private:
+    // The product's Indici row at the day, as a save will expect to find it.
+    RecordLetto rigaAlGiorno(const QString &codice, long giorno) const;
+    // A marked row whose price a save writes (mode 10: above 0).
+    bool daScrivere(const RigheIndici &righe, int riga) const;
     void scriviMarcate(const RigheIndici &righe, long giornoCambio, std::vector<int> &gestite,
                        std::vector<std::pair<int, double>> &scritte);
 

@@ -36,6 +36,8 @@ void RigheIndici::sposta(int da, int a)
     std::rotate(monete + basso, monete + perno, monete + alto);
     const auto prezzi = m_prezzi.begin();
     std::rotate(prezzi + basso, prezzi + perno, prezzi + alto);
+    const auto letti = m_letti.begin();
+    std::rotate(letti + basso, letti + perno, letti + alto);
 }
 
 void RigheIndici::svuota()
@@ -43,6 +45,7 @@ void RigheIndici::svuota()
     m_celle.clear();
     m_monete.clear();
     m_prezzi.clear();
+    m_letti.clear();
 }
 
 void RigheIndici::aggiungi(const QString &codice, const QString &descrizione, const QString &moneta,
@@ -59,6 +62,19 @@ void RigheIndici::aggiungi(const QString &codice, const QString &descrizione, co
     m_celle.push_back(r);
     m_monete.push_back(moneta);
     m_prezzi.emplace_back();
+    m_letti.emplace_back();
+}
+
+const RecordLetto &RigheIndici::letto(int r) const
+{
+    riga(r);
+    return m_letti[static_cast<size_t>(r - 1)];
+}
+
+void RigheIndici::impostaLetto(int r, RecordLetto letto)
+{
+    riga(r);
+    m_letti[static_cast<size_t>(r - 1)] = std::move(letto);
 }
 
 std::array<QString, kColonneIndici> &RigheIndici::riga(int r)

@@ -4,6 +4,7 @@
 // and the values that decide which prices the sheet shows (mode, screen day,
 // direction, jump, variation). The screen fills the list columns, the grid
 // shows the cells; the operations of PrezziData fill and save the prices.
+#include "data/RecordLetto.h"
 #include "platform/vb/Date.h"
 
 #include <QString>
@@ -70,6 +71,11 @@ class RigheIndici
     // was given another text (it is then read from its text).
     std::optional<double> prezzo(int riga) const;
 
+    // The product's Indici row at the screen day as the sheet read it, what a save of the row's price
+    // expects to find; nothing read until the row is filled.
+    const RecordLetto &letto(int riga) const;
+    void impostaLetto(int riga, RecordLetto letto);
+
     // Drag and drop in the ordering: row `da` goes to place `a` with every cell and its
     // product's currency, the rows between moving one place towards `da`. Out of range
     // raises vb::RuntimeError 9.
@@ -98,6 +104,7 @@ class RigheIndici
         bool noto = false;
     };
     std::vector<PrezzoEsatto> m_prezzi;
+    std::vector<RecordLetto> m_letti;
 };
 
 } // namespace nivaro
