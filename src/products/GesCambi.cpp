@@ -252,7 +252,7 @@ void GesCambi::CaricaValute()
             m_righe.at(i, c) = QStringLiteral(" ");
     }
     m_digitati.assign(valute.size(), false);
-    m_letti.assign(valute.size(), 0);
+    m_letti.assign(valute.size(), {});
     m_modello->refresh();
     ClessidraOff();
 }
@@ -269,7 +269,8 @@ void GesCambi::CaricaCambi()
         for (int i = 1; i <= m_righe.rows(); ++i) {
             const CambioScheda cambio = CambioInVigore(m_cambi, cella(i, ColCod), m_giorno);
             const TestiCambio t = TestiDelCambio(cambio);
-            m_letti[std::size_t(i - 1)] = cambio.tipo == CambioScheda::Tipo::Nessuno ? 0 : cambio.valore;
+            m_letti[std::size_t(i - 1)] = {cambio.tipo == CambioScheda::Tipo::Nessuno ? 0 : cambio.valore,
+                                           CambioLetto(gDbDati, cella(i, ColCod), m_giorno)};
             m_righe.at(i, ColRapporto) = t.rapporto;
             m_righe.at(i, ColN) = t.segno;
             m_righe.at(i, ColVariazione) = t.variazione;
@@ -359,16 +360,42 @@ void GesCambi::conferma()
 {
     if (!tdbgCambi->commitEdit()) return;
     std::vector<RigaCambio> righe;
-    for (int i = 1; i <= m_righe.rows(); ++i)
-        righe.push_back({cella(i, ColCod), m_digitati[std::size_t(i - 1)]
-                                               ? LeggiCambio(cella(i, ColRapporto)).value_or(0)
-                                               : m_letti[std::size_t(i - 1)]});
-    try {
-        ScriviCambi(gDbDati, m_giorno, righe);
-    } catch (const dao::Error &e) {
-        MostraAvviso({QStringLiteral("CAMBI NON SALVATI: NESSUNA MODIFICA È STATA SCRITTA\n") + e.text(),
-                      vb::vbExclamation, TitoloErrore()});
-        return;
+    for (int i = 1; i <= m_righe.rows(); ++i) {
+        const RapportoLetto &letto = m_letti[std::size_t(i - 1)];
+        righe.push_back(
+            {cella(i, ColCod),
+             m_digitati[std::size_t(i - 1)] ? LeggiCambio(cella(i, ColRapporto)).value_or(0) : letto.valore,
+             letto.riga});
+    }
+    for (;;) {
+        EsitoCambi esito;
+        try {
+            esito = ScriviCambi(gDbDati, m_giorno, righe);
+        } catch (const dao::Error &e) {
+            MostraAvviso({QStringLiteral("CAMBI NON SALVATI: NESSUNA MODIFICA È STATA SCRITTA\n") + e.text(),
+                          vb::vbExclamation, TitoloErrore()});
+            return;
+        }
+        if (esito.cambiati.empty()) {
+            // A next save writes again what was written now.
+            for (std::size_t i = 0; i < righe.size() && i < esito.scritti.size(); ++i)
+                m_letti[i] = {righe[i].valore, std::move(esito.scritti[i])};
+            break;
+        }
+        // Asked with nothing held; written over only when the user says so, against the rows met.
+        QStringList monete;
+        for (const auto &c : esito.cambiati)
+            monete << righe[c.first].moneta.trimmed();
+        if (MostraAvviso({QStringLiteral("I CAMBI DI ") + monete.join(QStringLiteral(", ")) +
+                              QStringLiteral(" SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA LETTURA") +
+                              QChar(10) + QStringLiteral("SALVO COMUNQUE I CAMBI DI QUESTA SCHEDA?"),
+                          vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2, TitoloErrore()}) !=
+            vb::vbYes)
+            return;
+        for (auto &[i, attuale] : esito.cambiati) {
+            righe[i].letto = attuale;
+            m_letti[i].riga = std::move(attuale);
+        }
     }
     std::fill(m_digitati.begin(), m_digitati.end(), false);
 }

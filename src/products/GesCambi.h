@@ -7,6 +7,7 @@
 //
 // Callers set gModoCambi (2 or 3), gParametro (above 0: read-only) and gDataIndice before
 // showing it modally.
+#include "data/RecordLetto.h"
 #include "platform/dao/Recordset.h"
 #include "platform/grid/ArrayGridModel.h"
 #include "platform/grid/DataGrid.h"
@@ -92,8 +93,13 @@ class GesCambi : public Schermata
     grid::VariantMatrix m_righe;
     grid::ArrayGridModel *m_modello = nullptr;
     std::vector<bool> m_digitati; // rows whose rate was typed and not confirmed
-    // Each row's rate as read: the cell shows it rounded, and an untyped row is saved from it.
-    std::vector<double> m_letti;
+    // Each row's rate as read: the cell shows it rounded, and an untyped row is saved from it; with
+    // the currency's row of the day, which the save expects to find.
+    struct RapportoLetto {
+        double valore = 0;
+        RecordLetto riga;
+    };
+    std::vector<RapportoLetto> m_letti;
 };
 
 } // namespace nivaro

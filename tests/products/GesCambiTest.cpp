@@ -2,6 +2,7 @@
 // confirming them, the refused texts, the question before typed rates are dropped, the date
 // boxes' checks, the order by dragging, picking in mode 3, and the export.
 #include "AmbienteProdotti.h"
+#include "support/AltroOperatore.h"
 #include "support/FakeLauncher.h"
 #include "support/QStringPrinter.h"
 
@@ -305,6 +306,19 @@ TEST_F(GesCambiTest, RatesNotTypedAreWrittenAsReadNotAsShown)
     EXPECT_EQ(valoreDel("AAA", D), 1.1);
 }
 
+// A rate confirmed once is what a second "&CONFERMA" writes again, not the rate read before it.
+TEST_F(GesCambiTest, AConfirmedRateIsKeptByTheNextConfirmation)
+{
+    auto g = apri(2);
+    digita(*g, 4, QStringLiteral("0,9"));
+    ASSERT_TRUE(g->tdbgCambi->commitEdit());
+    premi(g->CmdRp[1]);
+    EXPECT_EQ(valoreDel("GBP", D), 0.9);
+    premi(g->CmdRp[1]);
+    EXPECT_EQ(valoreDel("GBP", D), 0.9);
+    EXPECT_TRUE(dialoghi.boxes().empty());
+}
+
 TEST_F(GesCambiTest, AFailedConfirmationWritesNothingAndSaysSo)
 {
     esegui(QStringLiteral("CREATE TRIGGER guasto BEFORE INSERT ON TabCambi WHEN NEW.CmbMoneta = 'GBP' "
@@ -599,6 +613,72 @@ TEST_F(GesCambiTest, MinimumSize)
     QApplication::processEvents();
     EXPECT_GE(g->width(), forms::twipsToPixels(6600, g.get()) - 20);
     EXPECT_GE(g->height(), forms::twipsToPixels(4300, g.get()) - 60);
+}
+
+enum PassoCambi { CambiaCHF, InserisceUSD, CancellaCHF };
+
+// Another operator, as a process of his own, on the rates of 15/03/2024.
+class DueOperatoriCambiTest : public GesCambiTest
+{
+  protected:
+    void primaDiAprire() override
+    {
+        const auto scrive = [](const char *sql) { return testsupport::ScriveSql(dao::Role::Dati, sql); };
+        altro = testsupport::AltroOperatoreSu(
+            *fx, {scrive("UPDATE TabCambi SET CmbValore = 0.97 WHERE CmbMoneta = 'CHF' AND CmbData = 45366"),
+                  scrive("INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) VALUES ('USD', 45366, 1.08)"),
+                  scrive("DELETE FROM TabCambi WHERE CmbMoneta = 'CHF' AND CmbData = 45366")});
+    }
+    void TearDown() override
+    {
+        altro.reset();
+        GesCambiTest::TearDown();
+    }
+    std::unique_ptr<testsupport::AltroOperatore> altro;
+};
+
+// "&CONFERMA" writes every rate of the day: one the other operator changed, entered or deleted since
+// the grid read it is written over only when the user says so (No the default), and then nothing of
+// the day is written.
+TEST_F(DueOperatoriCambiTest, LaConfermaChiedePrimaDiScrivereSopraICambiDiUnAltro)
+{
+    auto g = apri(2);
+    ASSERT_EQ(codici(*g), (QStringList{"AAA", "BBB", "CHF", "GBP", "USD"}));
+    digita(*g, 1, QStringLiteral("1,21"));
+    ASSERT_TRUE(g->tdbgCambi->commitEdit());
+    ASSERT_EQ(altro->eseguiInPausa(CambiaCHF), QString());
+    ASSERT_EQ(altro->eseguiInPausa(InserisceUSD), QString());
+
+    const QString domanda =
+        QStringLiteral("I CAMBI DI CHF, USD SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA "
+                       "LETTURA\nSALVO COMUNQUE I CAMBI DI QUESTA SCHEDA?");
+    dialoghi.answer(vb::vbNo);
+    premi(g->CmdRp[1]);
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_EQ(dialoghi.lastBox().prompt, domanda);
+    EXPECT_EQ(dialoghi.lastBox().defaultButton, 2);
+    EXPECT_EQ(valoreDel("CHF", D), 0.97);
+    EXPECT_EQ(valoreDel("USD", D), 1.08);
+    EXPECT_EQ(valoreDel("AAA", D), std::nullopt);
+    EXPECT_EQ(riga(*g, 1)[2], "1,21") << "the typed rate stays on screen";
+
+    // Yes writes the grid's rates, his included.
+    dialoghi.answer(vb::vbYes);
+    premi(g->CmdRp[1]);
+    ASSERT_EQ(dialoghi.boxes().size(), 2u);
+    EXPECT_EQ(dialoghi.lastBox().prompt, domanda);
+    EXPECT_EQ(valoreDel("AAA", D), 1.21);
+    EXPECT_EQ(valoreDel("CHF", D), 0.95);
+    EXPECT_EQ(valoreDel("USD", D), std::nullopt);
+
+    // A rate he deleted is not written back unseen.
+    ASSERT_EQ(altro->eseguiInPausa(CancellaCHF), QString());
+    dialoghi.answer(vb::vbNo);
+    premi(g->CmdRp[1]);
+    ASSERT_EQ(dialoghi.boxes().size(), 3u);
+    EXPECT_EQ(dialoghi.lastBox().prompt, "I CAMBI DI CHF SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA "
+                                         "LETTURA\nSALVO COMUNQUE I CAMBI DI QUESTA SCHEDA?");
+    EXPECT_EQ(valoreDel("CHF", D), std::nullopt);
 }
 
 } // namespace

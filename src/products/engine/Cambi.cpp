@@ -47,9 +47,22 @@ CambioScheda CambioInVigore(const dao::Database &dati, const QString &moneta, lo
     return c;
 }
 
-void ScriviCambi(const dao::Database &dati, long giorno, const std::vector<RigaCambio> &righe)
+RecordLetto CambioLetto(const dao::Database &dati, const QString &moneta, long giorno)
+{
+    return RecordLetto::leggi(dati, QStringLiteral("TabCambi"),
+                              {QStringLiteral("CmbMoneta"), QStringLiteral("CmbData")},
+                              {moneta, static_cast<long long>(giorno)});
+}
+
+EsitoCambi ScriviCambi(const dao::Database &dati, long giorno, const std::vector<RigaCambio> &righe)
 {
     dao::Transaction tx(dati);
+    EsitoCambi e;
+    for (std::size_t i = 0; i < righe.size(); ++i) {
+        RecordLetto::Controllo c = righe[i].letto.controlla(dati);
+        if (c.stato != RecordLetto::Stato::Invariato) e.cambiati.emplace_back(i, std::move(c.attuale));
+    }
+    if (!e.cambiati.empty()) return e;
     dao::Recordset cambi = apriTabella(dati, QStringLiteral("TabCambi"));
     const long long g = giorno;
     for (const RigaCambio &r : righe) {
@@ -68,7 +81,10 @@ void ScriviCambi(const dao::Database &dati, long giorno, const std::vector<RigaC
         }
     }
     cambi.close();
+    for (const RigaCambio &r : righe)
+        e.scritti.push_back(CambioLetto(dati, r.moneta, giorno));
     tx.commit();
+    return e;
 }
 
 void SalvaOrdineValute(const dao::Database &dati, const QStringList &codici)

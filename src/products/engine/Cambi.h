@@ -2,10 +2,12 @@
 // The exchange-rate table TabCambi as the rate screen reads and writes it, and the currency list
 // order and rows of TabNazioni. The valuation's own lookup (CambioValuta, which also answers the
 // euro, "HEU" and lire codes) is apart from these.
+#include "data/RecordLetto.h"
 #include "platform/dao/Dao.h"
 
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 namespace nivaro
@@ -31,11 +33,21 @@ CambioScheda CambioInVigore(const dao::Database &dati, const QString &moneta, lo
 struct RigaCambio {
     QString moneta;
     double valore = 0;
+    RecordLetto letto; // the currency's row of the day as the screen read it (nothing read: no check)
+};
+// The currency's row of the day, as a save of the day's rates expects to find it.
+RecordLetto CambioLetto(const dao::Database &dati, const QString &moneta, long giorno);
+struct EsitoCambi {
+    // The rows whose day's rate another operator wrote, changed or deleted since it was read, each
+    // with the row as met: nothing was written.
+    std::vector<std::pair<std::size_t, RecordLetto>> cambiati;
+    // After a save, each row's day row as written: what the next save expects.
+    std::vector<RecordLetto> scritti;
 };
 // Writes the rates of a day in one transaction: a rate above 0 adds the day's row or overwrites
-// it, any other deletes that day's row when there is one. A failure leaves TabCambi as it was and
-// reaches the caller.
-void ScriviCambi(const dao::Database &dati, long giorno, const std::vector<RigaCambio> &righe);
+// it, any other deletes that day's row when there is one; only while every row is as read. A
+// failure leaves TabCambi as it was and reaches the caller.
+EsitoCambi ScriviCambi(const dao::Database &dati, long giorno, const std::vector<RigaCambio> &righe);
 
 // Gives the listed currencies GesCmb 1, 2, ... in list order, in one transaction; codes without a
 // TabNazioni row are skipped and currencies not listed keep their values. A failure leaves
