@@ -172,18 +172,31 @@ void PannelloDatiBase::conferma()
         }
         importi[k] = *valore;
     }
-    try {
-        if (!SalvaDatiBase(gDbDati, gCodMandato, TxtNote->toPlainText(), importi)) {
+    for (;;) {
+        EsitoDatiBase esito;
+        try {
+            esito = SalvaDatiBase(gDbDati, gCodMandato, TxtNote->toPlainText(), importi, m_dati);
+        } catch (const dao::Error &e) {
+            MostraAvviso({QStringLiteral("DATI DEL FONDO NON MEMORIZZATI") + QChar(10) +
+                              QString::number(e.number()) + QStringLiteral(": ") + e.text(),
+                          vb::vbExclamation, TitoloErrore()});
+            return;
+        }
+        if (esito.stato == EsitoDatiBase::Stato::Salvati) break;
+        if (esito.stato == EsitoDatiBase::Stato::MandatoAssente) {
             MostraAvviso({QStringLiteral("MANDATO ") + gCodMandato.trimmed() +
                               QStringLiteral(" INESISTENTE: DATI NON MEMORIZZATI"),
                           vb::vbExclamation, TitoloErrore()});
             return;
         }
-    } catch (const dao::Error &e) {
-        MostraAvviso({QStringLiteral("DATI DEL FONDO NON MEMORIZZATI") + QChar(10) +
-                          QString::number(e.number()) + QStringLiteral(": ") + e.text(),
-                      vb::vbExclamation, TitoloErrore()});
-        return;
+        // Asked with nothing held; written over only when the user says so, against the data met.
+        if (MostraAvviso({QStringLiteral("I DATI DEL FONDO ") + gCodMandato.trimmed() +
+                              QStringLiteral(" SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA LETTURA") +
+                              QChar(10) + QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
+                          vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2, TitoloErrore()}) !=
+            vb::vbYes)
+            return;
+        m_dati = std::move(esito.attuale);
     }
     gDatiModificati = 1;
     chiudiPannello();

@@ -2,6 +2,7 @@
 // masked until its button is held), confirming notes and amounts (checked, stored together or not
 // at all), discarding what was typed, and the mandate editor with the refresh it hands back.
 #include "../data/AmbienteDati.h"
+#include "support/AltroOperatore.h"
 #include "support/QStringPrinter.h"
 
 #include "common/Globali.h"
@@ -28,6 +29,7 @@ class PannelloDatiBaseTest : public testdati::AmbienteDati
     void SetUp() override
     {
         AmbienteDati::SetUp();
+        primaDiAprire();
         apri();
         esegui(QStringLiteral(
             "INSERT INTO Mandati (ManMandato, ManPercorso, ManSito, ManUId, ManPassWd, ManPeriodo, "
@@ -45,6 +47,8 @@ class PannelloDatiBaseTest : public testdati::AmbienteDati
         schermo->show();
         QApplication::processEvents();
     }
+    // Runs before this process opens the files.
+    virtual void primaDiAprire() {}
     void TearDown() override
     {
         schermo.reset();
@@ -226,6 +230,74 @@ TEST_F(PannelloDatiBaseTest, PlacedUnderTheRowOrAboveWhenThereIsNoRoom)
     EXPECT_EQ(pannello->y(), 120);
     pannello->apriSu(QStringLiteral("T"), QString(), 670, 650, 0);
     EXPECT_EQ(pannello->y(), 650 - pannello->height());
+}
+
+enum PassoFondo { CambiaNote, CambiaImporti, InserisceImporti };
+
+// Another operator, as a process of his own, on the notes and amounts of M1 and M2.
+class DueOperatoriDatiBaseTest : public PannelloDatiBaseTest
+{
+  protected:
+    void primaDiAprire() override
+    {
+        const auto scrive = [](const char *sql) { return testsupport::ScriveSql(dao::Role::Dati, sql); };
+        altro = testsupport::AltroOperatoreSu(
+            *fx,
+            {scrive("UPDATE Mandati SET ManNote = 'NOTA DI B' WHERE ManMandato = 'M1'"),
+             scrive("UPDATE FondiPensione SET FpImporto1 = 999 WHERE FpMandato = 'M1'"),
+             scrive(
+                 "INSERT INTO FondiPensione (FpMandato, FpImporto1, FpImporto2, FpImporto3, FpImporto4, "
+                 "FpImporto5, FpImporto6, FpImporto7, FpImporto8) VALUES ('M2', 5, 0, 0, 0, 0, 0, 0, 0)")});
+    }
+    void TearDown() override
+    {
+        altro.reset();
+        PannelloDatiBaseTest::TearDown();
+    }
+    std::unique_ptr<testsupport::AltroOperatore> altro;
+};
+
+// The confirm after the other operator changed the notes or the amounts since the panel read them
+// asks before writing over his change (No the default, the panel staying open).
+TEST_F(DueOperatoriDatiBaseTest, LaConfermaChiedePrimaDiScrivereSopraIDatiDiUnAltro)
+{
+    const struct {
+        const char *mandato;
+        PassoFondo passo;
+        const char *note;    // stored after No
+        const char *importi; // stored after No
+    } casi[] = {
+        {"M1", CambiaNote, "NOTA DI B", "1200.5 0 0 0 30000 0 0 0"},
+        {"M1", CambiaImporti, "NOTA", "999 250.75 0 0 30000 0 0 0"},
+        {"M2", InserisceImporti, "NULL", "5 0 0 0 0 0 0 0"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.passo);
+        apriSu(c.mandato);
+        pannello->TxtImporti[1]->setText(QStringLiteral("250,75"));
+        ASSERT_EQ(altro->eseguiInPausa(c.passo), QString());
+        const std::size_t prima = dialoghi.boxes().size();
+        dialoghi.answer(vb::vbNo);
+        premi(pannello->cmdNoteMand[0]);
+        ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
+        EXPECT_EQ(dialoghi.lastBox().prompt, QStringLiteral("I DATI DEL FONDO ") + c.mandato +
+                                                 " SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA "
+                                                 "LETTURA\nSALVO COMUNQUE I DATI DI QUESTA SCHEDA?");
+        EXPECT_EQ(dialoghi.lastBox().defaultButton, 2);
+        EXPECT_EQ(note(c.mandato), c.note);
+        EXPECT_EQ(riga(c.mandato), c.importi);
+        EXPECT_TRUE(pannello->isVisible());
+        EXPECT_TRUE(modifiche.empty());
+
+        // Yes writes the panel's data over his.
+        dialoghi.answer(vb::vbYes);
+        premi(pannello->cmdNoteMand[0]);
+        EXPECT_EQ(dialoghi.boxes().size(), prima + 2);
+        EXPECT_EQ(riga(c.mandato).section(' ', 1, 1), "250.75");
+        EXPECT_FALSE(pannello->isVisible());
+        EXPECT_EQ(modifiche, (std::vector<int>{1}));
+        modifiche.clear();
+    }
 }
 
 } // namespace

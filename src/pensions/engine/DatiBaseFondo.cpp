@@ -40,6 +40,8 @@ DatiBaseFondo LeggiDatiBase(const dao::Database &dati, const QString &mandato)
         d.importi = *importi;
         d.conImporti = true;
     }
+    d.fondo =
+        RecordLetto::leggi(dati, QStringLiteral("FondiPensione"), {QStringLiteral("FpMandato")}, {codice});
     return d;
 }
 
@@ -83,14 +85,13 @@ std::optional<double> ImportoDigitato(const QString &testo)
     return valore;
 }
 
-bool SalvaDatiBase(const dao::Database &dati, const QString &mandato, const QString &note,
-                   const std::array<double, 8> &importi)
+namespace
 {
-    const QString codice = mandato.trimmed();
-    dao::Transaction t(dati);
-    const auto esiste =
-        dati.firstRow(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = ?"), {codice});
-    if (!esiste || esiste->front().toLong() == 0) return false;
+
+// Notes and amounts written, the mandate known to exist, inside the caller's transaction.
+void scriviDatiBase(const dao::Database &dati, const QString &codice, const QString &note,
+                    const std::array<double, 8> &importi)
+{
     dati.execute(QStringLiteral("UPDATE Mandati SET ManNote = ? WHERE ManMandato = ?"), {note, codice}, true);
     dao::Params valori;
     for (double v : importi)
@@ -110,8 +111,49 @@ bool SalvaDatiBase(const dao::Database &dati, const QString &mandato, const QStr
                            "FpImporto5, FpImporto6, FpImporto7, FpImporto8, FpMandato) VALUES (?, ?, ?, "
                            "?, ?, ?, ?, ?, ?)"),
             valori, true);
+}
+
+// The mandate's notes as LeggiDatiBase reads them; nothing when the mandate is gone.
+std::optional<QString> noteMandato(const dao::Database &dati, const QString &codice)
+{
+    const auto riga =
+        dati.firstRow(QStringLiteral("SELECT ManNote FROM Mandati WHERE ManMandato = ?"), {codice});
+    if (!riga) return std::nullopt;
+    return ValoreTesto(riga->front());
+}
+
+} // namespace
+
+bool SalvaDatiBase(const dao::Database &dati, const QString &mandato, const QString &note,
+                   const std::array<double, 8> &importi)
+{
+    const QString codice = mandato.trimmed();
+    dao::Transaction t(dati);
+    if (!noteMandato(dati, codice)) return false;
+    scriviDatiBase(dati, codice, note, importi);
     t.commit();
     return true;
+}
+
+EsitoDatiBase SalvaDatiBase(const dao::Database &dati, const QString &mandato, const QString &note,
+                            const std::array<double, 8> &importi, const DatiBaseFondo &letti)
+{
+    const QString codice = mandato.trimmed();
+    EsitoDatiBase e;
+    dao::Transaction t(dati);
+    const std::optional<QString> ora = noteMandato(dati, codice);
+    if (!ora) {
+        e.stato = EsitoDatiBase::Stato::MandatoAssente;
+        return e;
+    }
+    if (*ora != letti.note || letti.fondo.controlla(dati).stato != RecordLetto::Stato::Invariato) {
+        e.stato = EsitoDatiBase::Stato::Cambiati;
+        e.attuale = LeggiDatiBase(dati, codice);
+        return e;
+    }
+    scriviDatiBase(dati, codice, note, importi);
+    t.commit();
+    return e;
 }
 
 } // namespace nivaro

@@ -3,6 +3,7 @@
 // user name and password there, the payment frequency, the notes and the eight payout amounts the
 // adviser typed (annuity and capital for TOTALE, 1/3, 1/2 and 2/3).
 #include "common/Avviso.h"
+#include "data/RecordLetto.h"
 #include "platform/dao/Dao.h"
 
 #include <QString>
@@ -23,6 +24,7 @@ struct DatiBaseFondo {
     // FpImporto1..8: annuities for TOTALE, 1/3, 1/2, 2/3, then the capitals; 0 without a row.
     std::array<double, 8> importi{};
     bool conImporti = false; // the mandate has a FondiPensione row
+    RecordLetto fondo;       // the FondiPensione row as read (none: nothing read)
 };
 
 // "6 MESI" for 6 periods of type 2: the number, a blank and GIORNI (1), MESI (2) or ANNI (3),
@@ -50,5 +52,15 @@ std::optional<double> ImportoDigitato(const QString &testo);
 // write raises dao::Error and stores nothing either.
 bool SalvaDatiBase(const dao::Database &dati, const QString &mandato, const QString &note,
                    const std::array<double, 8> &importi);
+
+struct EsitoDatiBase {
+    enum class Stato { Salvati, MandatoAssente, Cambiati } stato = Stato::Salvati;
+    DatiBaseFondo attuale; // Cambiati: the data as met, to compare with when the user says to write over
+};
+
+// The same, checking in its transaction that the notes and the amounts are still those of `letti`
+// (as LeggiDatiBase gave them): after another operator's change it writes nothing (Cambiati).
+EsitoDatiBase SalvaDatiBase(const dao::Database &dati, const QString &mandato, const QString &note,
+                            const std::array<double, 8> &importi, const DatiBaseFondo &letti);
 
 } // namespace nivaro
