@@ -53,6 +53,10 @@ GesTipiPac::GesTipiPac(QWidget *parent) : Schermata(QStringLiteral("GesTipiPac")
     DataTpPac = new grid::DataGridModel(colonne(), this);
     DataTpPac->setAllowAddNew(true);
     DataTpPac->setBeforeDelete([this](int riga) { return primaDiEliminare(riga); });
+    DataTpPac->setConflictHook(
+        [this](int riga, grid::DataGridModel::RowConflict conflitto, bool cancellando) {
+            return rigaDiUnAltro(riga, conflitto, cancellando);
+        });
     DataTpPac->setErrorText([](int numero, const QString &testo) {
         return QStringLiteral("ERRORE: ") + QString::number(numero) + QLatin1Char('=') + testo;
     });
@@ -112,6 +116,30 @@ void GesTipiPac::showEvent(QShowEvent *evento)
     if (!m_aperta) QTimer::singleShot(0, this, &QDialog::reject);
 }
 
+QString GesTipiPac::nomeTipo(int riga) const
+{
+    const vb::Variant codice = DataTpPac->value(riga, 0);
+    return QStringLiteral("IL TIPO PAC ") +
+           (codice.isNull() || codice.isEmpty() ? QString() : codice.toString().trimmed());
+}
+
+bool GesTipiPac::rigaDiUnAltro(int riga, grid::DataGridModel::RowConflict conflitto, bool cancellando)
+{
+    // Asked with nothing held; the grid then shows the table as it is.
+    if (conflitto == grid::DataGridModel::RowConflict::Deleted) {
+        forms::MsgBox(nomeTipo(riga) + QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
+                          QStringLiteral("MODIFICHE NON SALVATE"),
+                      forms::vbOKOnly + forms::vbExclamation);
+        return false;
+    }
+    return forms::MsgBox(nomeTipo(riga) +
+                             QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
+                             QChar(10) +
+                             (cancellando ? QStringLiteral("CANCELLO COMUNQUE?")
+                                          : QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?")),
+                         forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2) == forms::vbYes;
+}
+
 bool GesTipiPac::primaDiEliminare(int riga)
 {
     const vb::Variant codice = DataTpPac->value(riga, 0);
@@ -133,13 +161,27 @@ bool GesTipiPac::primaDiEliminare(int riga)
             forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, QStringLiteral("TIPO UTILIZZATO")));
         if (gRisposta != forms::vbYes) return false;
         // The plan rows and the kind go together or not at all; the grid's own deletion then finds
-        // the kind gone.
-        dao::Transaction t(gDbDati);
-        gDbDati.execute(QStringLiteral("DELETE FROM MandatiPac WHERE PacTipo = ?"),
-                        {vb::Variant(double(tipo))}, true);
-        gDbDati.execute(QStringLiteral("DELETE FROM TabTipiPac WHERE Codice = ?"),
-                        {vb::Variant(double(tipo))}, true);
-        t.commit();
+        // the kind gone. A kind another operator changed meanwhile is shown again instead.
+        bool cambiato = false;
+        {
+            dao::Transaction t(gDbDati);
+            cambiato = DataTpPac->rowConflict(riga) == grid::DataGridModel::RowConflict::Changed;
+            if (!cambiato) {
+                gDbDati.execute(QStringLiteral("DELETE FROM MandatiPac WHERE PacTipo = ?"),
+                                {vb::Variant(double(tipo))}, true);
+                gDbDati.execute(QStringLiteral("DELETE FROM TabTipiPac WHERE Codice = ?"),
+                                {vb::Variant(double(tipo))}, true);
+                t.commit();
+            }
+        }
+        if (cambiato) {
+            forms::MsgBox(nomeTipo(riga) +
+                              QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
+                              QChar(10) + QStringLiteral("NON CANCELLATO"),
+                          forms::vbOKOnly + forms::vbExclamation);
+            DataTpPac->refreshLater();
+            return false;
+        }
     } catch (const vb::Error &e) {
         forms::MsgBox(QStringLiteral("ERRORE: ") + QString::number(e.number()) + QLatin1Char('=') + e.text(),
                       forms::vbOKOnly);

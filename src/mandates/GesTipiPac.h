@@ -2,6 +2,7 @@
 // The periodic-payment kinds "TIPI PAC": the table TabTipiPac edited in place in one grid, rows
 // added on its blank last row and deleted with Delete (a kind still used by plan rows only after a
 // question that deletes them too), and its export. The opener may place it (impostaPosizione).
+#include "platform/grid/DataGridModel.h"
 #include "ui/Schermata.h"
 
 #include <array>
@@ -11,7 +12,6 @@ class QPushButton;
 namespace grid
 {
 class DataGrid;
-class DataGridModel;
 } // namespace grid
 
 namespace nivaro
@@ -39,6 +39,9 @@ class GesTipiPac : public Schermata
 
   private:
     bool primaDiEliminare(int riga);
+    QString nomeTipo(int riga) const;
+    // The box when an edit or a deletion meets a kind another operator changed or deleted.
+    bool rigaDiUnAltro(int riga, grid::DataGridModel::RowConflict conflitto, bool cancellando);
 
     long m_plLeft = 0;
     long m_plTop = 0;

@@ -40,6 +40,7 @@ class AmbienteSchermiMandati : public testdati::AmbienteDati
         AmbienteDati::SetUp();
         // Numbers typed and shown the Italian way, as the program sets whatever the machine's locale.
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        primaDiAprire();
         apri();
         nivaro::ImpostaOrologio([] { return vb::DateSerial(2024, 6, 15); });
         registro.cliente(5, QStringLiteral("ROSSI MARIO"));
@@ -50,6 +51,8 @@ class AmbienteSchermiMandati : public testdati::AmbienteDati
         registro.prodotto(QStringLiteral("PENS"), QStringLiteral("EUR"), QStringLiteral("AZIONARI"),
                           QStringLiteral("8"));
     }
+    // Runs before this process opens the files: another operator is forked here.
+    virtual void primaDiAprire() {}
     void TearDown() override
     {
         nivaro::ImpostaOrologio({});

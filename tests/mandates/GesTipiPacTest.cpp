@@ -9,6 +9,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
 #include "reports/EsportaExcel.h"
+#include "support/AltroOperatore.h"
 #include "support/FakeLauncher.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -181,6 +182,94 @@ TEST_F(GesTipiPacTest, ATableThatDoesNotOpenClosesTheScreen)
     schermo->show();
     eventi();
     EXPECT_FALSE(schermo->isVisible());
+}
+
+enum PassoTipi { CambiaDue, CancellaTre, CambiaUno };
+
+// Another operator, as a process of his own, on the kinds.
+class DueOperatoriTipiPacTest : public GesTipiPacTest
+{
+  protected:
+    void primaDiAprire() override
+    {
+        const auto scrive = [](const char *sql) { return testsupport::ScriveSql(dao::Role::Dati, sql); };
+        altro = testsupport::AltroOperatoreSu(
+            *fx, {scrive("UPDATE TabTipiPac SET Descrizione = Descrizione || '+' WHERE Codice = 2"),
+                  scrive("DELETE FROM TabTipiPac WHERE Codice = 3"),
+                  scrive("UPDATE TabTipiPac SET Descrizione = 'MENSILE B' WHERE Codice = 1")});
+    }
+    void TearDown() override
+    {
+        schermo.reset();
+        altro.reset();
+        GesTipiPacTest::TearDown();
+    }
+    QString descrizione(int codice)
+    {
+        const auto r =
+            gDbDati.firstRow(QStringLiteral("SELECT Descrizione FROM TabTipiPac WHERE Codice = ?"), {codice});
+        return r ? (*r)[0].toString() : QStringLiteral("<nessuna>");
+    }
+    // A description typed over and committed; false when the grid refused it.
+    bool scriviDescrizione(int riga, const QString &testo)
+    {
+        if (!digitaCella(riga, 1, testo)) return false;
+        const bool scritto = schermo->TDBGrid1->commitEdit();
+        eventi();
+        return scritto;
+    }
+    std::unique_ptr<testsupport::AltroOperatore> altro;
+};
+
+// A kind the other operator changed since the grid read it is written over or deleted only when the
+// user says so (No the default, the grid then showing his row); one he deleted is not written back.
+TEST_F(DueOperatoriTipiPacTest, UnTipoCambiatoOCancellatoDaUnAltro)
+{
+    apriSchermo();
+    const QString cambiato = QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\n");
+
+    ASSERT_EQ(altro->eseguiInPausa(CambiaDue), QString());
+    box.answer(vb::vbNo);
+    EXPECT_FALSE(scriviDescrizione(1, QStringLiteral("SEMESTRALE")));
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "IL TIPO PAC 2" + cambiato + "SALVO COMUNQUE I DATI DI QUESTA SCHEDA?");
+    EXPECT_EQ(box.lastBox().defaultButton, 2);
+    EXPECT_EQ(descrizione(2), "TRIMESTRALE+");
+    EXPECT_EQ(schermo->DataTpPac->value(1, 1).toString(), "TRIMESTRALE+");
+
+    // Yes writes the typed description over his.
+    ASSERT_EQ(altro->eseguiInPausa(CambiaDue), QString());
+    box.answer(vb::vbYes);
+    EXPECT_TRUE(scriviDescrizione(1, QStringLiteral("SEMESTRALE")));
+    EXPECT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(descrizione(2), "SEMESTRALE");
+
+    ASSERT_EQ(altro->eseguiInPausa(CancellaTre), QString());
+    box.answer(vb::vbOK);
+    EXPECT_FALSE(scriviDescrizione(2, QStringLiteral("BIENNALE")));
+    ASSERT_EQ(box.boxes().size(), 3u);
+    EXPECT_EQ(box.lastBox().prompt,
+              "IL TIPO PAC 3 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
+    EXPECT_EQ(descrizione(3), "<nessuna>");
+    EXPECT_EQ(schermo->DataTpPac->rowCount(), 3);
+
+    // Deleting an unused kind he changed asks first.
+    ASSERT_EQ(altro->eseguiInPausa(CambiaUno), QString());
+    box.answer(vb::vbNo);
+    elimina(0);
+    ASSERT_EQ(box.boxes().size(), 4u);
+    EXPECT_EQ(box.lastBox().prompt, "IL TIPO PAC 1" + cambiato + "CANCELLO COMUNQUE?");
+    EXPECT_EQ(descrizione(1), "MENSILE B");
+
+    // A used kind he changed is not deleted with its plan rows.
+    ASSERT_EQ(altro->eseguiInPausa(CambiaDue), QString());
+    box.answer(vb::vbYes);
+    box.answer(vb::vbOK);
+    elimina(1);
+    ASSERT_EQ(box.boxes().size(), 6u);
+    EXPECT_EQ(box.lastBox().prompt, "IL TIPO PAC 2" + cambiato + "NON CANCELLATO");
+    EXPECT_EQ(descrizione(2), "SEMESTRALE+");
+    EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM MandatiPac WHERE PacTipo = 2")), 2);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/grid/DataGridModel.h"
 
+#include "platform/dao/Workspace.h"
+
 namespace grid
 {
 
@@ -250,6 +252,80 @@ bool DataGridModel::insertRow(int row, int col, const RowValues &after)
     return true;
 }
 
+std::optional<RowValues> DataGridModel::storedRow(const RowValues &key) const
+{
+    dao::Params params;
+    const QString where = whereKey(key, params);
+    dao::Recordset rs = m_source.db.openRecordset(
+        QStringLiteral("SELECT * FROM ") + m_source.writeTable + where, dao::RecordsetType::Snapshot, params);
+    if (rs.eof()) return std::nullopt;
+    std::vector<vb::Variant> values;
+    for (const QString &name : m_names) {
+        const int f = rs.fieldIndex(name);
+        values.push_back(f >= 0 ? rs.field(f) : key.value(name));
+    }
+    return RowValues(m_names, values);
+}
+
+bool DataGridModel::sameRow(const RowValues &a, const RowValues &b)
+{
+    const auto blank = [](const vb::Variant &v) { return v.isNull() || v.isEmpty(); };
+    for (const QString &name : a.names()) {
+        const vb::Variant x = a.value(name), y = b.value(name);
+        if (blank(x) != blank(y)) return false;
+        if (!blank(x) && x.toString() != y.toString()) return false;
+    }
+    return true;
+}
+
+std::optional<DataGridModel::RowConflict> DataGridModel::rowConflict(int row) const
+{
+    const RowValues read = rowValues(row);
+    const std::optional<RowValues> stored = storedRow(read);
+    if (!stored) return RowConflict::Deleted;
+    if (!sameRow(read, *stored)) return RowConflict::Changed;
+    return std::nullopt;
+}
+
+void DataGridModel::refreshLater()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            try {
+                refresh();
+            } catch (const vb::Error &e) {
+                refuse(-1, -1, e.number(), e.text());
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+DataGridModel::AsRead DataGridModel::writeAsRead(int row, RowValues expected, bool deleting,
+                                                 const std::function<void()> &write)
+{
+    for (;;) {
+        std::optional<RowValues> stored;
+        {
+            dao::Transaction t(m_source.db);
+            stored = storedRow(expected);
+            if (stored && sameRow(expected, *stored)) {
+                write();
+                t.commit();
+                return AsRead::Written;
+            }
+        }
+        // A row already gone is what a deletion wanted.
+        if (!stored && deleting) return AsRead::Gone;
+        const RowConflict conflict = stored ? RowConflict::Changed : RowConflict::Deleted;
+        if (!m_conflict(row, conflict, deleting) || !stored) {
+            refreshLater();
+            return stored ? AsRead::Refused : AsRead::Gone;
+        }
+        expected = *stored;
+    }
+}
+
 bool DataGridModel::removeRowData(int row)
 {
     if (m_source.writeTable.isEmpty() || m_source.keyFields.isEmpty())
@@ -257,7 +333,15 @@ bool DataGridModel::removeRowData(int row)
     try {
         dao::Params params;
         const QString where = whereKey(rowValues(row), params);
-        m_source.db.execute(QStringLiteral("DELETE FROM ") + m_source.writeTable + where, params, true);
+        const auto remove = [&] {
+            m_source.db.execute(QStringLiteral("DELETE FROM ") + m_source.writeTable + where, params, true);
+        };
+        if (!m_conflict)
+            remove();
+        else if (writeAsRead(row, rowValues(row), true, remove) == AsRead::Refused) {
+            refuse(row, -1, QString());
+            return false;
+        }
     } catch (const vb::Error &e) {
         refuse(row, -1, e.number(), e.text());
         return false;
@@ -276,25 +360,33 @@ bool DataGridModel::writeRow(int row, int col, const RowValues &before, const Ro
     }
     if (row >= storedRows()) return insertRow(row, col, after);
     try {
-        // The row is found again by the key it had when read, whatever it holds now.
-        dao::Params params;
-        const QString where = whereKey(before, params);
-        dao::Recordset rs =
-            m_source.db.openRecordset(QStringLiteral("SELECT * FROM ") + m_source.writeTable + where,
-                                      dao::RecordsetType::Dynaset, params);
-        if (rs.eof())
-            throw dao::Error(dao::err::RecordDeleted, QStringLiteral("Il record è stato eliminato"));
-        rs.edit();
-        for (int i = 0; i < after.names().size(); ++i) {
-            const vb::Variant &now = after.values()[static_cast<size_t>(i)];
-            const vb::Variant &was = before.values()[static_cast<size_t>(i)];
-            if (now == was && now.type() == was.type()) continue;
-            rs.setField(after.names()[i], now);
+        const auto write = [&] {
+            // The row is found again by the key it had when read, whatever it holds now.
+            dao::Params params;
+            const QString where = whereKey(before, params);
+            dao::Recordset rs =
+                m_source.db.openRecordset(QStringLiteral("SELECT * FROM ") + m_source.writeTable + where,
+                                          dao::RecordsetType::Dynaset, params);
+            if (rs.eof())
+                throw dao::Error(dao::err::RecordDeleted, QStringLiteral("Il record è stato eliminato"));
+            rs.edit();
+            for (int i = 0; i < after.names().size(); ++i) {
+                const vb::Variant &now = after.values()[static_cast<size_t>(i)];
+                const vb::Variant &was = before.values()[static_cast<size_t>(i)];
+                if (now == was && now.type() == was.type()) continue;
+                rs.setField(after.names()[i], now);
+            }
+            rs.update();
+            std::vector<vb::Variant> &cached = m_rows[static_cast<size_t>(row)];
+            for (int i = 0; i < m_names.size(); ++i)
+                if (rs.fieldIndex(m_names[i]) >= 0) cached[static_cast<size_t>(i)] = rs.field(m_names[i]);
+        };
+        if (!m_conflict) {
+            write();
+        } else if (writeAsRead(row, before, false, write) != AsRead::Written) {
+            refuse(row, col, QString());
+            return false;
         }
-        rs.update();
-        std::vector<vb::Variant> &cached = m_rows[static_cast<size_t>(row)];
-        for (int i = 0; i < m_names.size(); ++i)
-            if (rs.fieldIndex(m_names[i]) >= 0) cached[static_cast<size_t>(i)] = rs.field(m_names[i]);
     } catch (const vb::Error &e) {
         refuse(row, col, e.number(), e.text());
         return false;

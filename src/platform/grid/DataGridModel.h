@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace grid
@@ -51,6 +53,20 @@ class DataGridModel : public ColumnTableModel
     vb::Variant field(int row, const QString &name) const;
     const std::vector<dao::FieldInfo> &fields() const { return m_fields; }
 
+    // A row of writeTable no longer as the grid read it, met by an edit or a deletion of it.
+    enum class RowConflict { Changed, Deleted };
+    // With a hook, an edit or a deletion first checks, in its transaction, that the row is still
+    // as read; else the hook is called with no transaction open and answers whether to write over
+    // (or delete) the changed row anyway. A row refused or found deleted ends the write and the
+    // grid reads its source again. Without one, rows are written and deleted by their key alone.
+    using ConflictHook = std::function<bool(int row, RowConflict conflict, bool deleting)>;
+    void setConflictHook(ConflictHook hook) { m_conflict = std::move(hook); }
+    // Whether the row is no longer in writeTable as the grid read it (Changed or Deleted), read
+    // now; nothing when it is. Raises dao::Error.
+    std::optional<RowConflict> rowConflict(int row) const;
+    // Reads the source again once the current event is over (an edit being committed keeps its row).
+    void refreshLater();
+
   protected:
     // On the new row (setAllowAddNew), the write adds a row to writeTable.
     bool writeRow(int row, int col, const RowValues &before, const RowValues &after) override;
@@ -62,6 +78,13 @@ class DataGridModel : public ColumnTableModel
     // The WHERE clause finding a row of writeTable again by its key fields.
     QString whereKey(const RowValues &values, dao::Params &params) const;
     bool insertRow(int row, int col, const RowValues &after);
+    // writeTable's row found by `key`, its values by the grid's field names; nothing when gone.
+    std::optional<RowValues> storedRow(const RowValues &key) const;
+    static bool sameRow(const RowValues &a, const RowValues &b);
+    enum class AsRead { Written, Refused, Gone };
+    // Runs `write` in a transaction while the row is as `expected` (updated to what the user
+    // chose to write over).
+    AsRead writeAsRead(int row, RowValues expected, bool deleting, const std::function<void()> &write);
     int storedRows() const { return static_cast<int>(m_rows.size()); }
     void openRecordset();
     void announceReset();
@@ -75,6 +98,7 @@ class DataGridModel : public ColumnTableModel
     int m_batch = 256;
     bool m_announcingReset = false;
     bool m_fetching = false;
+    ConflictHook m_conflict;
 };
 
 } // namespace grid
