@@ -94,16 +94,24 @@ Somma sommaScontata(std::span<const double> importi, Giorni &g, double tasso, co
 {
     somma = 0;
     // (1 + rate) to a power of years: one logarithm for the rate, then a power of e per day.
+    // Values held in locals: a store through the vectors might otherwise change them for the
+    // compiler, and every step would wait for the last one's store and load.
     const double logaritmo = std::log(1 + tasso);
-    for (std::size_t d = 0; d < g.distinti.size(); ++d) {
-        const double t = g.distinti[d];
-        const double f =
-            t > o.giorniAnno ? std::exp(t / o.giorniAnno * logaritmo) : 1 + tasso * t / o.giorniAnno;
+    const double anno = o.giorniAnno;
+    const double *giorni = g.distinti.data();
+    double *fattori = g.fattori.data();
+    const std::size_t quanti = g.distinti.size();
+    for (std::size_t d = 0; d < quanti; ++d) {
+        const double t = giorni[d];
+        const double f = t > anno ? std::exp(t / anno * logaritmo) : 1 + tasso * t / anno;
         if (!(f > 0) || !std::isfinite(f)) return Somma::Errore;
-        g.fattori[d] = f;
+        fattori[d] = f;
     }
+    const std::uint32_t *diFlusso = g.diFlusso.data();
+    double s = 0;
     for (std::size_t k = 0; k < importi.size(); ++k)
-        somma += importi[k] / g.fattori[g.diFlusso[k]];
+        s += importi[k] / fattori[diFlusso[k]];
+    somma = s;
     if (!g.dueSegni) return Somma::UnSoloSegno;
     return std::isfinite(somma) ? Somma::Valida : Somma::Errore;
 }

@@ -442,22 +442,20 @@ MovimentoControllo ControlloPersonalizzazione::Run::movimentoDa(const Mandato &m
 {
     const Prodotto &p = m_prodotti[std::size_t(m.prodotto)];
     const Causale &c = m_causali[std::size_t(mv.causale)];
-    MovimentoControllo r;
-    r.codice = mv.codice;
-    r.mandato = m.codice;
-    r.data = mv.data;
-    r.importo = mv.importo;
-    r.quote = mv.quote;
-    r.spese = mv.spese;
-    r.commissioni = mv.commissioni;
-    r.causale = c.codice;
-    r.segno = c.segno;
-    r.tipo = c.tipo;
-    r.prodotto = canonico ? p.codice : m.manProdotto;
-    r.descrizione = p.descrizione;
-    r.gruppo = p.gruppo;
-    r.moneta = p.moneta;
-    return r;
+    return {.codice = mv.codice,
+            .mandato = m.codice,
+            .data = mv.data,
+            .importo = mv.importo,
+            .quote = mv.quote,
+            .spese = mv.spese,
+            .commissioni = mv.commissioni,
+            .causale = c.codice,
+            .segno = c.segno,
+            .tipo = c.tipo,
+            .prodotto = canonico ? p.codice : m.manProdotto,
+            .descrizione = p.descrizione,
+            .gruppo = p.gruppo,
+            .moneta = p.moneta};
 }
 
 bool ControlloPersonalizzazione::Run::datiCliente(std::int32_t cliente, DatiCliente &d) const
@@ -484,25 +482,53 @@ bool ControlloPersonalizzazione::Run::datiCliente(std::int32_t cliente, DatiClie
     unici(estratto);
     unici(portafoglio);
 
+    // The extract in group, mandate, date and code order. Each mandate's rows are in date and code
+    // order already: the mandates are put in order, and the rows are sorted one by one only when
+    // two mandates share both keys.
+    auto nelPeriodo = [&d](const Movimento &mv) { return mv.data >= d.dal && mv.data <= d.al; };
+    std::erase_if(estratto, [this](int i) {
+        const Prodotto &p = m_prodotti[std::size_t(m_mandati[std::size_t(i)].prodotto)];
+        return !p.rischio || !p.categoria;
+    });
+    auto confronta = [this](int a, int b) {
+        const Mandato &x = m_mandati[std::size_t(a)];
+        const Mandato &y = m_mandati[std::size_t(b)];
+        if (const int g = confrontaTesto(m_prodotti[std::size_t(x.prodotto)].gruppo,
+                                         m_prodotti[std::size_t(y.prodotto)].gruppo))
+            return g;
+        return confrontaTesto(x.codice, y.codice);
+    };
+    std::stable_sort(estratto.begin(), estratto.end(), [&](int a, int b) { return confronta(a, b) < 0; });
+    const bool chiaviDoppie = std::adjacent_find(estratto.begin(), estratto.end(), [&](int a, int b) {
+                                  return confronta(a, b) == 0;
+                              }) != estratto.end();
+    std::size_t righe = 0;
+    for (int i : estratto)
+        righe += std::size_t(std::count_if(m_mandati[std::size_t(i)].movimenti.begin(),
+                                           m_mandati[std::size_t(i)].movimenti.end(), nelPeriodo));
+    if (righe == 0) return true;
+    d.estratto.reserve(righe);
     for (int i : estratto) {
         const Mandato &m = m_mandati[std::size_t(i)];
-        const Prodotto &p = m_prodotti[std::size_t(m.prodotto)];
-        if (!p.rischio || !p.categoria) continue;
         for (const Movimento &mv : m.movimenti)
-            if (mv.data >= d.dal && mv.data <= d.al) d.estratto.push_back(movimentoDa(m, mv, true));
+            if (nelPeriodo(mv)) d.estratto.push_back(movimentoDa(m, mv, true));
     }
-    std::stable_sort(d.estratto.begin(), d.estratto.end(),
-                     [](const MovimentoControllo &a, const MovimentoControllo &b) {
-                         if (const int g = confrontaTesto(a.gruppo, b.gruppo)) return g < 0;
-                         if (const int m = confrontaTesto(a.mandato, b.mandato)) return m < 0;
-                         if (a.data != b.data) return a.data < b.data;
-                         return a.codice < b.codice;
-                     });
-    if (d.estratto.empty()) return true;
+    if (chiaviDoppie)
+        std::stable_sort(d.estratto.begin(), d.estratto.end(),
+                         [](const MovimentoControllo &a, const MovimentoControllo &b) {
+                             if (const int g = confrontaTesto(a.gruppo, b.gruppo)) return g < 0;
+                             if (const int m = confrontaTesto(a.mandato, b.mandato)) return m < 0;
+                             if (a.data != b.data) return a.data < b.data;
+                             return a.codice < b.codice;
+                         });
 
     std::sort(portafoglio.begin(), portafoglio.end(), [this](int a, int b) {
         return confrontaTesto(m_mandati[std::size_t(a)].codice, m_mandati[std::size_t(b)].codice) < 0;
     });
+    righe = 0;
+    for (int i : portafoglio)
+        righe += m_mandati[std::size_t(i)].movimenti.size();
+    d.portafoglio.reserve(righe);
     for (int i : portafoglio) {
         const Mandato &m = m_mandati[std::size_t(i)];
         for (const Movimento &mv : m.movimenti)
@@ -513,6 +539,12 @@ bool ControlloPersonalizzazione::Run::datiCliente(std::int32_t cliente, DatiClie
 
 void ControlloPersonalizzazione::scriviCliente(const RisultatoAnalisi &r)
 {
+    // The client's row alone is one statement, whole or not at all by itself: a savepoint is taken
+    // only around the balance deviation's rows with it.
+    if (!m_opzioni.scostamentoSaldo) {
+        scriviEsitoCliente(m_ws.work(), r, false);
+        return;
+    }
     // Only the work file is written: no lock on the shared files for other operators to meet.
     dao::Transaction t(m_ws.work(), dao::workOnly);
     scriviEsitoCliente(m_ws.work(), r, m_opzioni.scostamentoSaldo);

@@ -33,10 +33,10 @@ struct Investito {
     void aggiungi(const MovimentoControllo &m, const Importi &importi)
     {
         const QString &t = m.tipo;
-        const bool trasf = t == QLatin1String("S") || t == QLatin1String("T");
-        if (m.segno == QLatin1String("+")) {
-            if (t == QLatin1String("V") || t == QLatin1String("X") || trasf) entrate += importi.flusso(m);
-        } else if (t == QLatin1String("P") || t == QLatin1String("X")) {
+        const bool trasf = codiceBreve(t, u'S') || codiceBreve(t, u'T');
+        if (codiceBreve(m.segno, u'+')) {
+            if (codiceBreve(t, u'V') || codiceBreve(t, u'X') || trasf) entrate += importi.flusso(m);
+        } else if (codiceBreve(t, u'P') || codiceBreve(t, u'X')) {
             prelievi += importi.prelievo(m);
         } else if (trasf) {
             uscite -= importi.flusso(m);
@@ -96,8 +96,8 @@ std::optional<double> TassoGruppo(std::span<const MovimentoControllo> estratto, 
             quote = 0;
             investito = {};
         }
-        const bool piu = m.segno == QLatin1String("+");
-        const bool meno = m.segno == QLatin1String("-");
+        const bool piu = codiceBreve(m.segno, u'+');
+        const bool meno = codiceBreve(m.segno, u'-');
         if (piu)
             quote += m.quote;
         else if (meno)
@@ -149,9 +149,9 @@ std::optional<double> TassoPortafoglio(std::span<const MovimentoControllo> movim
             primoGiorno = 0;
             investito = {};
         }
-        if (m.segno == QLatin1String("+"))
+        if (codiceBreve(m.segno, u'+'))
             quote += m.quote;
-        else if (m.segno == QLatin1String("-"))
+        else if (codiceBreve(m.segno, u'-'))
             quote -= m.quote;
         if (m.data < dataDal) {
             quotePrima = quote;
@@ -161,7 +161,7 @@ std::optional<double> TassoPortafoglio(std::span<const MovimentoControllo> movim
         if (primoGiorno == 0) primoGiorno = giorno(m.data);
         const double g = giorno(m.data) - primoGiorno + 1;
         if (conFlusso(m.tipo))
-            flussi.aggiungi(m.segno == QLatin1String("+") ? importi.flusso(m) : -importi.flusso(m), g);
+            flussi.aggiungi(codiceBreve(m.segno, u'+') ? importi.flusso(m) : -importi.flusso(m), g);
         investito.aggiungi(m, importi);
     }
     if (!primo) return 0.0;
