@@ -230,6 +230,32 @@ RisultatoAnalisi ControlloPersonalizzazione::ElaboraControllo(std::int32_t clien
     return r;
 }
 
+namespace
+{
+
+// A text of the run, lent to a client's rows without its reference count: a movement's eight
+// texts are copied and dropped for every client, and counting each copy cost more than the rest of
+// his rows. The run outlives every analysis; what leaves it passes through staccaTesti.
+QString vista(const QString &testo)
+{
+    return testo.isEmpty() ? testo : QString::fromRawData(testo.constData(), testo.size());
+}
+
+// The texts of a client's result made its own, so that it outlives the run.
+void staccaTesti(RisultatoAnalisi &r)
+{
+    for (RigaLavoro &w : r.righe)
+        for (QString *t : {&w.mandato, &w.gruppo, &w.prodotto, &w.descrizione, &w.colore})
+            t->detach();
+    for (RigaVarSaldi &v : r.varSaldi)
+        for (QString *t : {&v.nome, &v.mandato, &v.prodCod, &v.prodDes})
+            t->detach();
+    for (QString &m : r.messaggi)
+        m.detach();
+}
+
+} // namespace
+
 // The movements of the whole run, read once; each client's share is cut from them in memory, in
 // the order and with the filters the per-client queries apply.
 class ControlloPersonalizzazione::Run
@@ -443,19 +469,19 @@ MovimentoControllo ControlloPersonalizzazione::Run::movimentoDa(const Mandato &m
     const Prodotto &p = m_prodotti[std::size_t(m.prodotto)];
     const Causale &c = m_causali[std::size_t(mv.causale)];
     return {.codice = mv.codice,
-            .mandato = m.codice,
+            .mandato = vista(m.codice),
             .data = mv.data,
             .importo = mv.importo,
             .quote = mv.quote,
             .spese = mv.spese,
             .commissioni = mv.commissioni,
-            .causale = c.codice,
-            .segno = c.segno,
-            .tipo = c.tipo,
-            .prodotto = canonico ? p.codice : m.manProdotto,
-            .descrizione = p.descrizione,
-            .gruppo = p.gruppo,
-            .moneta = p.moneta};
+            .causale = vista(c.codice),
+            .segno = vista(c.segno),
+            .tipo = vista(c.tipo),
+            .prodotto = vista(canonico ? p.codice : m.manProdotto),
+            .descrizione = vista(p.descrizione),
+            .gruppo = vista(p.gruppo),
+            .moneta = vista(p.moneta)};
 }
 
 bool ControlloPersonalizzazione::Run::datiCliente(std::int32_t cliente, DatiCliente &d) const
@@ -587,6 +613,7 @@ EsitoElenco ControlloPersonalizzazione::AnalisiAutomatica(
     if (clienti.empty()) return esito;
 
     std::optional<Run> run;
+    // After the run: its look-ups keep texts the run lends, and go first.
     std::optional<Contesto> c;
     dao::retryWhileLocked([&] {
         const dao::ReadScope lettura(m_ws);
@@ -606,6 +633,7 @@ EsitoElenco ControlloPersonalizzazione::AnalisiAutomatica(
             c->limiti.caricaCliente(cliente);
             ContestoAnalisi a = contestoPer(*c, m_opzioni, dati, cliente, al, true);
             risultato = check::ElaboraControllo(d, a);
+            staccaTesti(risultato);
             scriviCliente(risultato);
         } else {
             // The per-client path writes its extract too: all of it goes, or none. The writes go

@@ -160,7 +160,7 @@ bool Cammino::mandato(std::span<const MovimentoControllo> righe, MandatoPercorso
     riga.diffPerc = 0.0;
     if (regole.tassiMandati) {
         flussi.aggiungi(-saldo, double(al) - primaData + 1);
-        const std::optional<double> tasso = CalcolaTir(flussi, segnoDi(saldo - investito)).tasso;
+        const std::optional<double> tasso = CalcolaTir(flussi, segnoDi(saldo - investito), ricerche).tasso;
         riga.diffPerc = tasso ? std::optional<double>(due(*tasso)) : std::nullopt;
         if (!tasso) p.senzaTasso << riga.mandato;
     }

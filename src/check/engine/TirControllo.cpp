@@ -52,10 +52,13 @@ OpzioniTir opzioniTirControllo()
     return OpzioniTir::controllo();
 }
 
-TassoControllo CalcolaTir(const ListaFlussi &flussi, int segno)
+namespace
+{
+
+TassoControllo daSoluzione(const RisultatoTir &soluzione)
 {
     TassoControllo t;
-    t.soluzione = risolviTir(flussi.importiUsati(), flussi.giorniUsati(), segno, opzioniTirControllo());
+    t.soluzione = soluzione;
     switch (t.soluzione.esito) {
     case EsitoTir::Risolto:
     case EsitoTir::NonConvergente:
@@ -68,6 +71,29 @@ TassoControllo CalcolaTir(const ListaFlussi &flussi, int segno)
     case EsitoTir::NessunTassoValido:
         break;
     }
+    return t;
+}
+
+} // namespace
+
+TassoControllo CalcolaTir(const ListaFlussi &flussi, int segno)
+{
+    return daSoluzione(risolviTir(flussi.importiUsati(), flussi.giorniUsati(), segno, opzioniTirControllo()));
+}
+
+TassoControllo CalcolaTir(const ListaFlussi &flussi, int segno, RicercheControllo &ricerche)
+{
+    // The solve depends on the flows, their days and the sign alone, bit for bit.
+    const std::span<const double> importi = flussi.importiUsati();
+    const std::span<const double> giorni = flussi.giorniUsati();
+    QByteArray chiave;
+    chiave.reserve(qsizetype((importi.size() + giorni.size()) * sizeof(double) + sizeof(segno)));
+    chiave.append(reinterpret_cast<const char *>(importi.data()), qsizetype(importi.size_bytes()));
+    chiave.append(reinterpret_cast<const char *>(giorni.data()), qsizetype(giorni.size_bytes()));
+    chiave.append(reinterpret_cast<const char *>(&segno), qsizetype(sizeof(segno)));
+    if (const RisultatoTir *nota = ricerche.tassoNoto(chiave)) return daSoluzione(*nota);
+    TassoControllo t = CalcolaTir(flussi, segno);
+    ricerche.ricordaTasso(chiave, t.soluzione);
     return t;
 }
 
@@ -109,7 +135,7 @@ std::optional<double> TassoGruppo(std::span<const MovimentoControllo> estratto, 
     }
     if (!primo) return 0.0;
     chiudi();
-    return CalcolaTir(flussi, segno).tasso;
+    return CalcolaTir(flussi, segno, ricerche).tasso;
 }
 
 std::optional<double> TassoPortafoglio(std::span<const MovimentoControllo> movimenti, const Importi &importi,
@@ -166,7 +192,7 @@ std::optional<double> TassoPortafoglio(std::span<const MovimentoControllo> movim
     }
     if (!primo) return 0.0;
     chiudi();
-    return CalcolaTir(flussi, segno).tasso;
+    return CalcolaTir(flussi, segno, ricerche).tasso;
 }
 
 double TirGruppo(std::span<const MovimentoControllo> estratto, const QString &gruppo, bool netto,
