@@ -87,15 +87,26 @@ Giorni giorniDistinti(std::span<const double> importi, const std::vector<double>
     return g;
 }
 
+// Each flow divided by its day's factor, summed in the flows' order. Apart, so that the sum stays
+// in a register: inside the solver's loop it lived on the stack, every addition waiting for the
+// last one's store.
+[[gnu::noinline]] double sommaDivisi(std::span<const double> importi, const double *fattori,
+                                     const std::uint32_t *diFlusso)
+{
+    double s = 0;
+    for (std::size_t k = 0; k < importi.size(); ++k)
+        s += importi[k] / fattori[diFlusso[k]];
+    return s;
+}
+
 // The discounted sum at a rate inside the bounds; a factor that still comes out zero or a sum
 // that overflows leaves no figure.
 Somma sommaScontata(std::span<const double> importi, Giorni &g, double tasso, const OpzioniTir &o,
                     double &somma)
 {
     somma = 0;
-    // (1 + rate) to a power of years: one logarithm for the rate, then a power of e per day.
-    // Values held in locals: a store through the vectors might otherwise change them for the
-    // compiler, and every step would wait for the last one's store and load.
+    // (1 + rate) to a power of years: one logarithm for the rate, then a power of e per day. The
+    // bounds are held in locals: a store through the vectors might otherwise change them.
     const double logaritmo = std::log(1 + tasso);
     const double anno = o.giorniAnno;
     const double *giorni = g.distinti.data();
@@ -107,11 +118,7 @@ Somma sommaScontata(std::span<const double> importi, Giorni &g, double tasso, co
         if (!(f > 0) || !std::isfinite(f)) return Somma::Errore;
         fattori[d] = f;
     }
-    const std::uint32_t *diFlusso = g.diFlusso.data();
-    double s = 0;
-    for (std::size_t k = 0; k < importi.size(); ++k)
-        s += importi[k] / fattori[diFlusso[k]];
-    somma = s;
+    somma = sommaDivisi(importi, fattori, g.diFlusso.data());
     if (!g.dueSegni) return Somma::UnSoloSegno;
     return std::isfinite(somma) ? Somma::Valida : Somma::Errore;
 }
