@@ -21,7 +21,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace nivaro::check
 {
@@ -29,12 +28,53 @@ namespace nivaro::check
 namespace
 {
 
-// Codes as their bytes: a lookup by a row's text makes no string of it.
-struct HashTesto {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+// Codes as their bytes, each with its number: a lookup by a row's text makes no string of it. An
+// open table of slots, the codes' bytes one after another: a row's lookup reads one slot and one
+// code, where a hash map's nodes lie apart in memory.
+class PerTesto
+{
+  public:
+    // The number of `b`; the first time `nuovo()` gives it.
+    template <class Nuovo> int trova(std::string_view b, Nuovo &&nuovo)
+    {
+        if (2 * (m_voci.size() + 1) > m_posti.size()) cresci();
+        const std::size_t h = std::hash<std::string_view>{}(b);
+        const std::size_t maschera = m_posti.size() - 1;
+        for (std::size_t i = h & maschera;; i = (i + 1) & maschera) {
+            const std::int32_t v = m_posti[i];
+            if (v < 0) {
+                const int numero = nuovo();
+                m_posti[i] = std::int32_t(m_voci.size());
+                m_voci.push_back({h, m_byte.size(), b.size(), numero});
+                m_byte.append(b);
+                return numero;
+            }
+            const Voce &x = m_voci[std::size_t(v)];
+            if (x.hash == h && std::string_view(m_byte).substr(x.inizio, x.lunghezza) == b) return x.numero;
+        }
+    }
+
+  private:
+    struct Voce {
+        std::size_t hash, inizio, lunghezza;
+        int numero;
+    };
+    void cresci()
+    {
+        std::vector<std::int32_t> posti(std::max<std::size_t>(64, 2 * m_posti.size()), -1);
+        const std::size_t maschera = posti.size() - 1;
+        for (std::size_t v = 0; v < m_voci.size(); ++v) {
+            std::size_t i = m_voci[v].hash & maschera;
+            while (posti[i] >= 0)
+                i = (i + 1) & maschera;
+            posti[i] = std::int32_t(v);
+        }
+        m_posti = std::move(posti);
+    }
+    std::vector<std::int32_t> m_posti; // -1 free, else the code's entry
+    std::vector<Voce> m_voci;
+    std::string m_byte;
 };
-using PerTesto = std::unordered_map<std::string, int, HashTesto, std::equal_to<>>;
 
 // The opening positions carry coupons accrued up to this reference day, as the check asks.
 constexpr std::int32_t kRiferimentoCedole = 4;
@@ -267,6 +307,12 @@ class ControlloPersonalizzazione::Run
     // his opening positions then come from the per-client extract.
     bool datiCliente(std::int32_t cliente, DatiCliente &d) const;
 
+    // The prices at `al` of every product with movements, and the rates of their currencies,
+    // looked up now with the movements' own reading of the files: a client whose product was
+    // first priced in his own analysis held the prices file until his batch ended, and the batch
+    // ended after him. A lookup that fails is left to the clients that need it.
+    void precaricaPrezzi(RicercheControllo &ricerche) const;
+
   private:
     struct Prodotto {
         QString codice, descrizione, gruppo, moneta;
@@ -389,10 +435,7 @@ ControlloPersonalizzazione::Run::Run(const dao::Database &dati, const OpzioniCon
             int grafia;
             if (c[1].storage == S::Text) {
                 const std::string_view b(c[1].text.data(), std::size_t(c[1].text.size()));
-                auto it = grafiaDi.find(b);
-                if (it == grafiaDi.end())
-                    it = grafiaDi.emplace(b, nuovaGrafia(testoCampo(rs.field(1)))).first;
-                grafia = it->second;
+                grafia = grafiaDi.trova(b, [&] { return nuovaGrafia(testoCampo(rs.field(1))); });
             } else {
                 const QString codice = testoCampo(rs.field(1));
                 auto it = grafiaNonTesto.constFind(codice);
@@ -404,10 +447,7 @@ ControlloPersonalizzazione::Run::Run(const dao::Database &dati, const OpzioniCon
             int causale;
             if (c[7].storage == S::Text) {
                 const std::string_view b(c[7].text.data(), std::size_t(c[7].text.size()));
-                auto it = causaleDi.find(b);
-                if (it == causaleDi.end())
-                    it = causaleDi.emplace(b, causaleDiCodice(testoCampo(rs.field(7)))).first;
-                causale = it->second;
+                causale = causaleDi.trova(b, [&] { return causaleDiCodice(testoCampo(rs.field(7))); });
             } else {
                 causale = causaleDiCodice(testoCampo(rs.field(7)));
             }
@@ -459,6 +499,25 @@ ControlloPersonalizzazione::Run::Run(const dao::Database &dati, const OpzioniCon
             m_legami[titolare].push_back({mandato, !intestatoNullo && intestato < 1, false});
             if (!intestatoNullo && intestato >= 1)
                 m_legami[std::int32_t(intestato)].push_back({mandato, false, true});
+        }
+    }
+}
+
+void ControlloPersonalizzazione::Run::precaricaPrezzi(RicercheControllo &ricerche) const
+{
+    std::vector<bool> fatto(m_prodotti.size());
+    for (const Mandato &m : m_mandati) {
+        if (m.movimenti.empty()) continue;
+        const Prodotto &p = m_prodotti[std::size_t(m.prodotto)];
+        // The extract names the product by its own code, the portfolio as the mandate spells it.
+        try {
+            if (m.manProdotto != p.codice) ricerche.indice(m.manProdotto, m_al);
+            if (fatto[std::size_t(m.prodotto)]) continue;
+            fatto[std::size_t(m.prodotto)] = true;
+            ricerche.indice(p.codice, m_al);
+            if (p.moneta != ricerche.valuta().codEuro) ricerche.cambio(p.moneta, m_al);
+        } catch (const vb::Error &) {
+            // Not kept: the clients of this product look it up again and fail as they would have.
         }
     }
 }
@@ -621,6 +680,7 @@ EsitoElenco ControlloPersonalizzazione::AnalisiAutomatica(
         run.emplace(dati, m_opzioni, al);
         c.emplace(dati, m_opzioni);
         c->limiti.caricaTutti();
+        run->precaricaPrezzi(c->ricerche);
     });
     const auto analizza = [&](std::int32_t cliente, const QString &nome) {
         DatiCliente d;
