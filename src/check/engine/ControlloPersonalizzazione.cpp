@@ -19,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -302,6 +303,9 @@ class ControlloPersonalizzazione::Run
 {
   public:
     Run(const dao::Database &dati, const OpzioniControllo &o, std::int32_t al);
+    // The mandates point into the run's own rows.
+    Run(const Run &) = delete;
+    Run &operator=(const Run &) = delete;
 
     // The client's movements, or false when some mandate of his was held before the period:
     // his opening positions then come from the per-client extract.
@@ -332,7 +336,7 @@ class ControlloPersonalizzazione::Run
         QString codice;      // as the movements spell it
         QString manProdotto; // as Mandati holds it
         int prodotto = -1;
-        std::vector<Movimento> movimenti; // in date and code order
+        std::span<Movimento> movimenti; // in date and code order, within m_movimenti
     };
     struct Legame {
         int mandato;
@@ -347,6 +351,8 @@ class ControlloPersonalizzazione::Run
     std::vector<Prodotto> m_prodotti;
     std::vector<Causale> m_causali;
     std::vector<Mandato> m_mandati;
+    // Every mandate's rows, one mandate after the other: one block instead of one per mandate.
+    std::vector<Movimento> m_movimenti;
     struct Grafia {
         int mandato;
         QString codice;
@@ -424,6 +430,9 @@ ControlloPersonalizzazione::Run::Run(const dao::Database &dati, const OpzioniCon
         std::array<dao::Cursor::Cell, 8> c;
         // Each spelling of a mandate code and each causal code, looked up once by its bytes.
         PerTesto grafiaDi, causaleDi;
+        std::vector<Movimento> letti;
+        std::vector<int> diMandato;
+        std::vector<std::size_t> quanti(m_mandati.size());
         QHash<QString, int> grafiaNonTesto;
         auto nuovaGrafia = [&](const QString &codice) {
             m_grafie.push_back({mandati.value(codiceGruppo(codice), -1), codice});
@@ -464,8 +473,22 @@ ControlloPersonalizzazione::Run::Run(const dao::Database &dati, const OpzioniCon
             mv.commissioni = campi::numero(rs, c[6], 6);
             mv.causale = causale;
             mv.grafia = grafia;
-            m_mandati[std::size_t(mandato)].movimenti.push_back(mv);
+            letti.push_back(mv);
+            diMandato.push_back(mandato);
+            ++quanti[std::size_t(mandato)];
         }
+        // Each mandate's rows together, in the order they were read.
+        std::vector<std::size_t> posto(m_mandati.size());
+        std::size_t inizio = 0;
+        for (std::size_t i = 0; i < m_mandati.size(); ++i) {
+            posto[i] = inizio;
+            inizio += quanti[i];
+        }
+        m_movimenti.resize(letti.size());
+        for (std::size_t k = 0; k < letti.size(); ++k)
+            m_movimenti[posto[std::size_t(diMandato[k])]++] = letti[k];
+        for (std::size_t i = 0; i < m_mandati.size(); ++i)
+            m_mandati[i].movimenti = std::span(m_movimenti).subspan(posto[i] - quanti[i], quanti[i]);
     }
     // Each mandate's movements by date; within a day by code. A mandate whose rows spell its code
     // more ways than one is named as its first row in the index (mandate, date, causal, code).
@@ -485,7 +508,6 @@ ControlloPersonalizzazione::Run::Run(const dao::Database &dati, const OpzioniCon
             if (c < 0 || (c == 0 && mv.codice < primo->codice)) primo = &mv;
         }
         m.codice = m_grafie[std::size_t(primo->grafia)].codice;
-        m.movimenti.shrink_to_fit();
     }
     {
         dao::Cursor rs =
