@@ -116,11 +116,13 @@ class AttesaFile
     int m_prima;
 };
 
-// The run's results reach the work file in batches: a commit per client cost the work file's
-// journal round trip, a fifth of the run. Each client still writes inside its own savepoint, so a
-// failed client leaves nothing and the clients before it stay. A batch ends after the client that
-// read a shared file (a limit the client has no row for, a price), so that no other operator's
-// write ever waits on the run longer than one client, and at the latest after kDurataLotto.
+// The run's results reach the operator's work file in batches: a commit there waits for the disk
+// four times (full syncs), and a commit per client would cost more than the analyses. A client's
+// writes are still whole or absent (one statement, or a savepoint around several), so a failed
+// client leaves nothing and the clients before it stay. A batch ends after the client that read a
+// shared file (a limit the client has no row for, a price), so that no other operator's write
+// ever waits on the run longer than one client, and at the latest after kDurataLotto, which is
+// all another copy of the program of the same operator may wait to write his file.
 class LottoLavoro
 {
   public:
