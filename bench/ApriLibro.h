@@ -1,6 +1,8 @@
 #pragma once
 // The four files of a benchmark's installation opened in one workspace, as the program opens them.
+#include "data/DataBase.h"
 #include "platform/dao/Dao.h"
+#include "platform/dao/Scratch.h"
 #include "tools/lib/Installazione.h"
 
 namespace bench
@@ -20,6 +22,20 @@ inline void apriDalLavoro(dao::Workspace &ws, const nivaro::tools::PercorsiInsta
 {
     ws.openWork(p.dbWork());
     ws.attach(dao::Role::Dati, p.dbDati());
+    ws.attach(dao::Role::Visite, p.dbVisite());
+    ws.attach(dao::Role::Indici, p.dbIndici());
+}
+
+// As the program opens them: the operational file first, then this copy's own work file made anew
+// at `filePrivato` with the work tables (scratch), then the operator's work file, where the state
+// tables are, with full syncs, then the others.
+inline void apriComeProgramma(dao::Workspace &ws, const nivaro::tools::PercorsiInstallazione &p,
+                              const QString &filePrivato)
+{
+    nivaro::CreaFileLavoroCopia(filePrivato);
+    ws.open(dao::Role::Dati, p.dbDati());
+    dao::setScratch(ws.attach(dao::Role::Work, filePrivato));
+    nivaro::AgganciaStato(ws.dati(), p.dbWork());
     ws.attach(dao::Role::Visite, p.dbVisite());
     ws.attach(dao::Role::Indici, p.dbIndici());
 }

@@ -3,8 +3,9 @@
 // every column the check reads of them, each in its stored type (see LetturaGrezza.h), in the
 // table's own order as the check reads them. The ratio check / pass says how much the check spends
 // beyond the one read it cannot avoid: the analysis, the rate solver, the results written
-// (committed in short batches); it should stay at most 2.0 on the 2,000-client book. Compare the
-// medians of interleaved repetitions, e.g.
+// (committed in short batches). The files are opened as the program opens them, so the results
+// reach the operator's own work file with its full syncs. The ratio should stay at most 2.0 on the
+// 2,000-client book. Compare the medians of interleaved repetitions, e.g.
 //   ControlloBench --benchmark_filter='PassataSQLite$|AnalisiAutomatica$' --benchmark_repetitions=9
 //       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 //
@@ -50,7 +51,7 @@ class LibroPersonalizzato
             QDir().mkpath(dove);
             tools::creaLibroGrande(tools::cartellaSchemaPredefinita(), dove, o);
         }
-        bench::apriDalLavoro(m_ws, p);
+        bench::apriComeProgramma(m_ws, p, m_privato.filePath(QStringLiteral("WorkDV.mdb")));
         const dao::Database dati = m_ws.dati();
         dao::Transaction t(m_ws);
         dati.execute(QStringLiteral("DELETE FROM PersPortafoglio"));
@@ -74,6 +75,7 @@ class LibroPersonalizzato
 
   private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_privato;
     dao::Workspace m_ws;
 };
 

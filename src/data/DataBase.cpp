@@ -229,15 +229,7 @@ QString creaInCartella(const QString &condiviso, const QString &cartella, std::u
         // A file of that name that nobody marked is not the program's to replace.
         if (QFileInfo::exists(file) || QFileInfo::exists(file + QStringLiteral("-journal"))) continue;
         try {
-            dao::Workspace::createDatabase(file);
-            dao::Workspace ws;
-            const dao::Database db = ws.open(dao::Role::Work, file);
-            dao::Transaction t(db);
-            for (const ClasseTabella &c : ClassiTabelle())
-                if (c.ruolo == RuoloTabella::Lavoro) CreaTabellaDaSchema(db, c.schema, c.nome);
-            db.setUserVersion(kVersioneSchema);
-            t.commit();
-            ws.close();
+            CreaFileLavoroCopia(file);
         } catch (const dao::Error &e) {
             QFile::remove(file);
             QFile::remove(file + QStringLiteral("-journal"));
@@ -301,15 +293,9 @@ dao::Database fileStato()
     return wsStato().work();
 }
 
-// The operator's work file is attached after this copy's own, where the state tables (the check's
-// list) are shared by every copy of the program he runs; the work tables an older file still holds
-// there are never reached, as this copy's own come first. It keeps full syncs and a rollback
-// journal, as the other shared files do.
 void agganciaStato()
 {
-    gDbDati.execute(QStringLiteral("ATTACH DATABASE ? AS stato"), {dao::Value(gPathDbWork)}, true);
-    gDbDati.execute(QStringLiteral("PRAGMA stato.journal_mode=DELETE"), {}, true);
-    gDbDati.execute(QStringLiteral("PRAGMA stato.synchronous=FULL"), {}, true);
+    AgganciaStato(gDbDati, gPathDbWork);
 }
 
 // The four files with their paths, in the order they are opened (the work file as the operator's
@@ -622,6 +608,30 @@ void rilascia()
 }
 
 } // namespace
+
+void CreaFileLavoroCopia(const QString &file)
+{
+    dao::Workspace::createDatabase(file);
+    dao::Workspace ws;
+    const dao::Database db = ws.open(dao::Role::Work, file);
+    dao::Transaction t(db);
+    for (const ClasseTabella &c : ClassiTabelle())
+        if (c.ruolo == RuoloTabella::Lavoro) CreaTabellaDaSchema(db, c.schema, c.nome);
+    db.setUserVersion(kVersioneSchema);
+    t.commit();
+    ws.close();
+}
+
+// The operator's work file is attached after this copy's own, where the state tables (the check's
+// list) are shared by every copy of the program he runs; the work tables an older file still holds
+// there are never reached, as this copy's own come first. It keeps full syncs and a rollback
+// journal, as the other shared files do.
+void AgganciaStato(const dao::Database &dati, const QString &file)
+{
+    dati.execute(QStringLiteral("ATTACH DATABASE ? AS stato"), {dao::Value(file)}, true);
+    dati.execute(QStringLiteral("PRAGMA stato.journal_mode=DELETE"), {}, true);
+    dati.execute(QStringLiteral("PRAGMA stato.synchronous=FULL"), {}, true);
+}
 
 dao::Workspace &WorkspacePredefinito()
 {

@@ -52,6 +52,12 @@ void ChiudiDataBase();
 // destructors, so nothing else would remove them.)
 void LasciaFileLavoro();
 
+// This running copy's own work file made at `file`: the work tables, empty.
+void CreaFileLavoroCopia(const QString &file);
+// The operator's work file `file`, where the state tables are, attached to the workspace of `dati`
+// after this copy's own work file, under the name "stato".
+void AgganciaStato(const dao::Database &dati, const QString &file);
+
 // Checks that each table the work database reaches in the other three files (the fixed list and
 // Indici) resolves there through gDbWork. True when one does not: its message, shown through
 // `chiedi`, is left in gMessaggio.

@@ -2,8 +2,10 @@
 
 #include "data/LettoriCampi.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <tuple>
 
 namespace nivaro::personalizzazione
 {
@@ -92,6 +94,7 @@ void LettoreLimiti::aggiungiRiga(Righe &righe, const dao::Recordset &rs, const C
 {
     auto n = [&](int i) { return campi::numero(rs.field(c.limiti[std::size_t(i)])); };
     Riga r;
+    r.chiave = chiaveNormale(campi::testo(rs.field(c.mandato)));
     r.limiti.prfMin = n(0);
     r.limiti.prfMax = n(1);
     r.limiti.alcMin = n(2);
@@ -103,15 +106,33 @@ void LettoreLimiti::aggiungiRiga(Righe &righe, const dao::Recordset &rs, const C
     r.limiti.adeguaMin = n(8);
     r.limiti.adeguaMax = n(9);
     r.data = static_cast<std::int32_t>(campi::numero(rs.field(c.data)));
-    righe.insert(chiaveNormale(campi::testo(rs.field(c.mandato))), r);
+    righe.push_back(std::move(r));
+}
+
+std::size_t LettoreLimiti::ordina(Righe &righe, std::size_t inizio, std::size_t fine)
+{
+    const auto b = righe.begin() + std::ptrdiff_t(inizio);
+    const auto e = righe.begin() + std::ptrdiff_t(fine);
+    std::stable_sort(b, e, [](const Riga &x, const Riga &y) { return x.chiave < y.chiave; });
+    // Of the rows of one key the last read stands.
+    auto scritta = b;
+    for (auto i = b; i != e; ++i) {
+        if (scritta != b && (scritta - 1)->chiave == i->chiave)
+            *(scritta - 1) = std::move(*i);
+        else
+            *scritta++ = std::move(*i);
+    }
+    return inizio + std::size_t(scritta - b);
 }
 
 void LettoreLimiti::caricaCliente(std::int32_t cliente)
 {
     m_cliente = cliente;
-    m_righe.clear();
+    m_proprie.clear();
+    m_inizio = m_fine = 0;
     if (m_tutti) {
-        m_righe = m_tutti->value(cliente);
+        const auto it = m_tutti->second.constFind(cliente);
+        if (it != m_tutti->second.constEnd()) std::tie(m_inizio, m_fine) = it.value();
         return;
     }
     dao::Recordset rs =
@@ -119,46 +140,107 @@ void LettoreLimiti::caricaCliente(std::int32_t cliente)
                              dao::RecordsetType::Snapshot, {dao::Value(static_cast<long long>(cliente))});
     const Colonne c(rs);
     for (; !rs.eof(); rs.moveNext())
-        aggiungiRiga(m_righe, rs, c);
+        aggiungiRiga(m_proprie, rs, c);
+    m_fine = ordina(m_proprie, 0, m_proprie.size());
+    m_proprie.resize(m_fine);
 }
 
 void LettoreLimiti::caricaTutti()
 {
-    QHash<std::int32_t, Righe> tutti;
-    // In the order the per-client query reads them, so that rows of one key replace each other alike.
-    dao::Recordset rs = m_dati.openRecordset(
-        QStringLiteral("SELECT * FROM PersPortafoglio WHERE PpCliente BETWEEN ? AND ? ORDER BY PpCliente, "
+    struct Letta {
+        std::int32_t cliente;
+        Riga riga;
+    };
+    std::vector<Letta> lette;
+    // In the order the per-client query reads them, so that rows of one key replace each other
+    // alike; the numbers are taken as stored, without a Value each.
+    dao::Cursor rs = m_dati.openCursor(
+        QStringLiteral("SELECT PpCliente, PpMandato, PpData, PpPercPrfMin, PpPercPrfMax, PpPercAlcMin, "
+                       "PpPercAlcMax, PpPercRendim, PpPercVarian, PpPercVarInf, PpPercVarSup, PpAdeguaMin, "
+                       "PpAdeguaMax FROM PersPortafoglio WHERE PpCliente BETWEEN ? AND ? ORDER BY PpCliente, "
                        "PpMandato"),
-        dao::RecordsetType::Snapshot,
         {dao::Value(static_cast<long long>(INT32_MIN)), dao::Value(static_cast<long long>(INT32_MAX))});
-    const int colCliente = rs.fieldIndex(QStringLiteral("PpCliente"));
-    const Colonne c(rs);
+    std::array<dao::Cursor::Cell, 13> c;
     for (; !rs.eof(); rs.moveNext()) {
+        rs.cells(0, c);
         // Only a whole client code matches a client's query.
-        const double codice = campi::numero(rs.field(colCliente));
+        const double codice = campi::numero(rs, c[0], 0);
         if (codice != std::floor(codice)) continue;
-        aggiungiRiga(tutti[static_cast<std::int32_t>(codice)], rs, c);
+        auto n = [&](int i) { return campi::numero(rs, c[std::size_t(i)], i); };
+        Letta l{static_cast<std::int32_t>(codice), {}};
+        Riga &r = l.riga;
+        r.chiave = chiaveNormale(campi::testo(rs.field(1)));
+        r.limiti.prfMin = n(3);
+        r.limiti.prfMax = n(4);
+        r.limiti.alcMin = n(5);
+        r.limiti.alcMax = n(6);
+        r.limiti.rendimento = n(7);
+        r.limiti.varianza = n(8);
+        r.limiti.varInf = n(9);
+        r.limiti.varSup = n(10);
+        r.limiti.adeguaMin = n(11);
+        r.limiti.adeguaMax = n(12);
+        r.data = static_cast<std::int32_t>(n(2));
+        lette.push_back(std::move(l));
     }
-    m_tutti = std::move(tutti);
+    // A code stored as text may sort away from the numbers: each client's rows are brought
+    // together, in the order they were read.
+    std::stable_sort(lette.begin(), lette.end(),
+                     [](const Letta &a, const Letta &b) { return a.cliente < b.cliente; });
+    Righe righe;
+    righe.reserve(lette.size());
+    QHash<std::int32_t, std::pair<std::size_t, std::size_t>> clienti;
+    for (std::size_t i = 0; i < lette.size();) {
+        const std::int32_t cliente = lette[i].cliente;
+        const std::size_t inizio = righe.size();
+        for (; i < lette.size() && lette[i].cliente == cliente; ++i)
+            righe.push_back(std::move(lette[i].riga));
+        const std::size_t fine = ordina(righe, inizio, righe.size());
+        righe.resize(fine);
+        clienti.insert(cliente, {inizio, fine});
+    }
+    m_tutti.emplace(std::move(righe), std::move(clienti));
     m_cliente = 0;
-    m_righe.clear();
+    m_proprie.clear();
+    m_inizio = m_fine = 0;
+}
+
+const LettoreLimiti::Riga *LettoreLimiti::trova(const QString &chiave) const
+{
+    const Righe &righe = m_tutti ? m_tutti->first : m_proprie;
+    const auto b = righe.begin() + std::ptrdiff_t(m_inizio);
+    const auto e = righe.begin() + std::ptrdiff_t(m_fine);
+    // The key folded as it is compared, without a copy of it.
+    const auto minore = [](QChar c) {
+        return c.unicode() >= 'A' && c.unicode() <= 'Z' ? char16_t(c.unicode() + ('a' - 'A')) : c.unicode();
+    };
+    const auto confronta = [&](const QString &normale) {
+        const qsizetype n = std::min(normale.size(), chiave.size());
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t x = normale[i].unicode();
+            const char16_t y = minore(chiave[i]);
+            if (x != y) return x < y ? -1 : 1;
+        }
+        return normale.size() == chiave.size() ? 0 : (normale.size() < chiave.size() ? -1 : 1);
+    };
+    const auto it = std::partition_point(b, e, [&](const Riga &r) { return confronta(r.chiave) < 0; });
+    return it != e && confronta(it->chiave) == 0 ? &*it : nullptr;
 }
 
 std::optional<LimitiMemorizzati> LettoreLimiti::riga(const QString &chiave) const
 {
-    const auto it = m_righe.constFind(chiaveNormale(chiave));
-    if (it == m_righe.constEnd()) return std::nullopt;
-    return it.value().limiti;
+    const Riga *r = trova(chiave);
+    if (!r) return std::nullopt;
+    return r->limiti;
 }
 
 LimitiRiga LettoreLimiti::limitiRiga(const QString &chiave) const
 {
     LimitiRiga r;
-    const auto it = m_righe.constFind(chiaveNormale(chiave));
-    if (it != m_righe.constEnd()) {
-        r.limiti = it.value().limiti;
+    if (const Riga *trovata = trova(chiave)) {
+        r.limiti = trovata->limiti;
         r.memorizzata = true;
-        r.data = it.value().data;
+        r.data = trovata->data;
         return r;
     }
     // A group or the total has no product: without a stored row its limits are zero.

@@ -68,7 +68,7 @@ class LettoreLimiti
     // client's rows from them, without a query, until the reader is loaded again this way.
     void caricaTutti();
     std::int32_t cliente() const { return m_cliente; }
-    bool personalizzato() const { return !m_righe.isEmpty(); }
+    bool personalizzato() const { return m_fine > m_inizio; }
 
     // The stored row of the loaded client.
     std::optional<LimitiMemorizzati> riga(const QString &chiave) const;
@@ -80,10 +80,13 @@ class LettoreLimiti
 
   private:
     struct Riga {
+        QString chiave; // as the table compares it: ASCII letters in lower case
         LimitiMemorizzati limiti;
         std::int32_t data = 0;
     };
-    using Righe = QHash<QString, Riga>;
+    // A client's rows in key order, each key once: the last row read of it, as the query returns
+    // them. A few rows each, so a sorted list answers faster than a hash and costs less to fill.
+    using Righe = std::vector<Riga>;
     struct Colonne {
         explicit Colonne(const dao::Recordset &rs);
         int mandato;
@@ -91,9 +94,17 @@ class LettoreLimiti
         std::array<int, 10> limiti{};
     };
     static void aggiungiRiga(Righe &righe, const dao::Recordset &rs, const Colonne &c);
+    // Rows [inizio, fine) put in key order, each key once; returns their new end.
+    static std::size_t ordina(Righe &righe, std::size_t inizio, std::size_t fine);
+    const Riga *trova(const QString &chiave) const;
+
     std::int32_t m_cliente = 0;
-    Righe m_righe;
-    std::optional<QHash<std::int32_t, Righe>> m_tutti;
+    Righe m_proprie; // the rows of the client's own query
+    // Every client's rows, client after client, with each client's range.
+    std::optional<std::pair<Righe, QHash<std::int32_t, std::pair<std::size_t, std::size_t>>>> m_tutti;
+    // The loaded client's rows: a range of m_tutti once every client is loaded, else of m_proprie.
+    std::size_t m_inizio = 0;
+    std::size_t m_fine = 0;
 };
 
 // LeggiLimiti of the limits editor, one row after another of a computation: the latest stored

@@ -87,23 +87,38 @@ Giorni giorniDistinti(std::span<const double> importi, const std::vector<double>
     return g;
 }
 
+// Each flow divided by its day's factor, summed in the flows' order. Apart, so that the sum stays
+// in a register: inside the solver's loop it lived on the stack, every addition waiting for the
+// last one's store.
+[[gnu::noinline]] double sommaDivisi(std::span<const double> importi, const double *fattori,
+                                     const std::uint32_t *diFlusso)
+{
+    double s = 0;
+    for (std::size_t k = 0; k < importi.size(); ++k)
+        s += importi[k] / fattori[diFlusso[k]];
+    return s;
+}
+
 // The discounted sum at a rate inside the bounds; a factor that still comes out zero or a sum
 // that overflows leaves no figure.
 Somma sommaScontata(std::span<const double> importi, Giorni &g, double tasso, const OpzioniTir &o,
                     double &somma)
 {
     somma = 0;
-    // (1 + rate) to a power of years: one logarithm for the rate, then a power of e per day.
+    // (1 + rate) to a power of years: one logarithm for the rate, then a power of e per day. The
+    // bounds are held in locals: a store through the vectors might otherwise change them.
     const double logaritmo = std::log(1 + tasso);
-    for (std::size_t d = 0; d < g.distinti.size(); ++d) {
-        const double t = g.distinti[d];
-        const double f =
-            t > o.giorniAnno ? std::exp(t / o.giorniAnno * logaritmo) : 1 + tasso * t / o.giorniAnno;
+    const double anno = o.giorniAnno;
+    const double *giorni = g.distinti.data();
+    double *fattori = g.fattori.data();
+    const std::size_t quanti = g.distinti.size();
+    for (std::size_t d = 0; d < quanti; ++d) {
+        const double t = giorni[d];
+        const double f = t > anno ? std::exp(t / anno * logaritmo) : 1 + tasso * t / anno;
         if (!(f > 0) || !std::isfinite(f)) return Somma::Errore;
-        g.fattori[d] = f;
+        fattori[d] = f;
     }
-    for (std::size_t k = 0; k < importi.size(); ++k)
-        somma += importi[k] / g.fattori[g.diFlusso[k]];
+    somma = sommaDivisi(importi, fattori, g.diFlusso.data());
     if (!g.dueSegni) return Somma::UnSoloSegno;
     return std::isfinite(somma) ? Somma::Valida : Somma::Errore;
 }

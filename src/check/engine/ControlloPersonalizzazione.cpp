@@ -19,9 +19,9 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace nivaro::check
 {
@@ -29,12 +29,53 @@ namespace nivaro::check
 namespace
 {
 
-// Codes as their bytes: a lookup by a row's text makes no string of it.
-struct HashTesto {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+// Codes as their bytes, each with its number: a lookup by a row's text makes no string of it. An
+// open table of slots, the codes' bytes one after another: a row's lookup reads one slot and one
+// code, where a hash map's nodes lie apart in memory.
+class PerTesto
+{
+  public:
+    // The number of `b`; the first time `nuovo()` gives it.
+    template <class Nuovo> int trova(std::string_view b, Nuovo &&nuovo)
+    {
+        if (2 * (m_voci.size() + 1) > m_posti.size()) cresci();
+        const std::size_t h = std::hash<std::string_view>{}(b);
+        const std::size_t maschera = m_posti.size() - 1;
+        for (std::size_t i = h & maschera;; i = (i + 1) & maschera) {
+            const std::int32_t v = m_posti[i];
+            if (v < 0) {
+                const int numero = nuovo();
+                m_posti[i] = std::int32_t(m_voci.size());
+                m_voci.push_back({h, m_byte.size(), b.size(), numero});
+                m_byte.append(b);
+                return numero;
+            }
+            const Voce &x = m_voci[std::size_t(v)];
+            if (x.hash == h && std::string_view(m_byte).substr(x.inizio, x.lunghezza) == b) return x.numero;
+        }
+    }
+
+  private:
+    struct Voce {
+        std::size_t hash, inizio, lunghezza;
+        int numero;
+    };
+    void cresci()
+    {
+        std::vector<std::int32_t> posti(std::max<std::size_t>(64, 2 * m_posti.size()), -1);
+        const std::size_t maschera = posti.size() - 1;
+        for (std::size_t v = 0; v < m_voci.size(); ++v) {
+            std::size_t i = m_voci[v].hash & maschera;
+            while (posti[i] >= 0)
+                i = (i + 1) & maschera;
+            posti[i] = std::int32_t(v);
+        }
+        m_posti = std::move(posti);
+    }
+    std::vector<std::int32_t> m_posti; // -1 free, else the code's entry
+    std::vector<Voce> m_voci;
+    std::string m_byte;
 };
-using PerTesto = std::unordered_map<std::string, int, HashTesto, std::equal_to<>>;
 
 // The opening positions carry coupons accrued up to this reference day, as the check asks.
 constexpr std::int32_t kRiferimentoCedole = 4;
@@ -75,11 +116,13 @@ class AttesaFile
     int m_prima;
 };
 
-// The run's results reach the work file in batches: a commit per client cost the work file's
-// journal round trip, a fifth of the run. Each client still writes inside its own savepoint, so a
-// failed client leaves nothing and the clients before it stay. A batch ends after the client that
-// read a shared file (a limit the client has no row for, a price), so that no other operator's
-// write ever waits on the run longer than one client, and at the latest after kDurataLotto.
+// The run's results reach the operator's work file in batches: a commit there waits for the disk
+// four times (full syncs), and a commit per client would cost more than the analyses. A client's
+// writes are still whole or absent (one statement, or a savepoint around several), so a failed
+// client leaves nothing and the clients before it stay. A batch ends after the client that read a
+// shared file (a limit the client has no row for, a price), so that no other operator's write
+// ever waits on the run longer than one client, and at the latest after kDurataLotto, which is
+// all another copy of the program of the same operator may wait to write his file.
 class LottoLavoro
 {
   public:
@@ -230,16 +273,51 @@ RisultatoAnalisi ControlloPersonalizzazione::ElaboraControllo(std::int32_t clien
     return r;
 }
 
+namespace
+{
+
+// A text of the run, lent to a client's rows without its reference count: a movement's eight
+// texts are copied and dropped for every client, and counting each copy cost more than the rest of
+// his rows. The run outlives every analysis; what leaves it passes through staccaTesti.
+QString vista(const QString &testo)
+{
+    return testo.isEmpty() ? testo : QString::fromRawData(testo.constData(), testo.size());
+}
+
+// The texts of a client's result made its own, so that it outlives the run.
+void staccaTesti(RisultatoAnalisi &r)
+{
+    for (RigaLavoro &w : r.righe)
+        for (QString *t : {&w.mandato, &w.gruppo, &w.prodotto, &w.descrizione, &w.colore})
+            t->detach();
+    for (RigaVarSaldi &v : r.varSaldi)
+        for (QString *t : {&v.nome, &v.mandato, &v.prodCod, &v.prodDes})
+            t->detach();
+    for (QString &m : r.messaggi)
+        m.detach();
+}
+
+} // namespace
+
 // The movements of the whole run, read once; each client's share is cut from them in memory, in
 // the order and with the filters the per-client queries apply.
 class ControlloPersonalizzazione::Run
 {
   public:
     Run(const dao::Database &dati, const OpzioniControllo &o, std::int32_t al);
+    // The mandates point into the run's own rows.
+    Run(const Run &) = delete;
+    Run &operator=(const Run &) = delete;
 
     // The client's movements, or false when some mandate of his was held before the period:
     // his opening positions then come from the per-client extract.
     bool datiCliente(std::int32_t cliente, DatiCliente &d) const;
+
+    // The prices at `al` of every product with movements, and the rates of their currencies,
+    // looked up now with the movements' own reading of the files: a client whose product was
+    // first priced in his own analysis held the prices file until his batch ended, and the batch
+    // ended after him. A lookup that fails is left to the clients that need it.
+    void precaricaPrezzi(RicercheControllo &ricerche) const;
 
   private:
     struct Prodotto {
@@ -260,7 +338,7 @@ class ControlloPersonalizzazione::Run
         QString codice;      // as the movements spell it
         QString manProdotto; // as Mandati holds it
         int prodotto = -1;
-        std::vector<Movimento> movimenti; // in date and code order
+        std::span<Movimento> movimenti; // in date and code order, within m_movimenti
     };
     struct Legame {
         int mandato;
@@ -275,6 +353,8 @@ class ControlloPersonalizzazione::Run
     std::vector<Prodotto> m_prodotti;
     std::vector<Causale> m_causali;
     std::vector<Mandato> m_mandati;
+    // Every mandate's rows, one mandate after the other: one block instead of one per mandate.
+    std::vector<Movimento> m_movimenti;
     struct Grafia {
         int mandato;
         QString codice;
@@ -352,6 +432,9 @@ ControlloPersonalizzazione::Run::Run(const dao::Database &dati, const OpzioniCon
         std::array<dao::Cursor::Cell, 8> c;
         // Each spelling of a mandate code and each causal code, looked up once by its bytes.
         PerTesto grafiaDi, causaleDi;
+        std::vector<Movimento> letti;
+        std::vector<int> diMandato;
+        std::vector<std::size_t> quanti(m_mandati.size());
         QHash<QString, int> grafiaNonTesto;
         auto nuovaGrafia = [&](const QString &codice) {
             m_grafie.push_back({mandati.value(codiceGruppo(codice), -1), codice});
@@ -363,10 +446,7 @@ ControlloPersonalizzazione::Run::Run(const dao::Database &dati, const OpzioniCon
             int grafia;
             if (c[1].storage == S::Text) {
                 const std::string_view b(c[1].text.data(), std::size_t(c[1].text.size()));
-                auto it = grafiaDi.find(b);
-                if (it == grafiaDi.end())
-                    it = grafiaDi.emplace(b, nuovaGrafia(testoCampo(rs.field(1)))).first;
-                grafia = it->second;
+                grafia = grafiaDi.trova(b, [&] { return nuovaGrafia(testoCampo(rs.field(1))); });
             } else {
                 const QString codice = testoCampo(rs.field(1));
                 auto it = grafiaNonTesto.constFind(codice);
@@ -378,10 +458,7 @@ ControlloPersonalizzazione::Run::Run(const dao::Database &dati, const OpzioniCon
             int causale;
             if (c[7].storage == S::Text) {
                 const std::string_view b(c[7].text.data(), std::size_t(c[7].text.size()));
-                auto it = causaleDi.find(b);
-                if (it == causaleDi.end())
-                    it = causaleDi.emplace(b, causaleDiCodice(testoCampo(rs.field(7)))).first;
-                causale = it->second;
+                causale = causaleDi.trova(b, [&] { return causaleDiCodice(testoCampo(rs.field(7))); });
             } else {
                 causale = causaleDiCodice(testoCampo(rs.field(7)));
             }
@@ -398,8 +475,22 @@ ControlloPersonalizzazione::Run::Run(const dao::Database &dati, const OpzioniCon
             mv.commissioni = campi::numero(rs, c[6], 6);
             mv.causale = causale;
             mv.grafia = grafia;
-            m_mandati[std::size_t(mandato)].movimenti.push_back(mv);
+            letti.push_back(mv);
+            diMandato.push_back(mandato);
+            ++quanti[std::size_t(mandato)];
         }
+        // Each mandate's rows together, in the order they were read.
+        std::vector<std::size_t> posto(m_mandati.size());
+        std::size_t inizio = 0;
+        for (std::size_t i = 0; i < m_mandati.size(); ++i) {
+            posto[i] = inizio;
+            inizio += quanti[i];
+        }
+        m_movimenti.resize(letti.size());
+        for (std::size_t k = 0; k < letti.size(); ++k)
+            m_movimenti[posto[std::size_t(diMandato[k])]++] = letti[k];
+        for (std::size_t i = 0; i < m_mandati.size(); ++i)
+            m_mandati[i].movimenti = std::span(m_movimenti).subspan(posto[i] - quanti[i], quanti[i]);
     }
     // Each mandate's movements by date; within a day by code. A mandate whose rows spell its code
     // more ways than one is named as its first row in the index (mandate, date, causal, code).
@@ -419,7 +510,6 @@ ControlloPersonalizzazione::Run::Run(const dao::Database &dati, const OpzioniCon
             if (c < 0 || (c == 0 && mv.codice < primo->codice)) primo = &mv;
         }
         m.codice = m_grafie[std::size_t(primo->grafia)].codice;
-        m.movimenti.shrink_to_fit();
     }
     {
         dao::Cursor rs =
@@ -437,27 +527,44 @@ ControlloPersonalizzazione::Run::Run(const dao::Database &dati, const OpzioniCon
     }
 }
 
+void ControlloPersonalizzazione::Run::precaricaPrezzi(RicercheControllo &ricerche) const
+{
+    std::vector<bool> fatto(m_prodotti.size());
+    for (const Mandato &m : m_mandati) {
+        if (m.movimenti.empty()) continue;
+        const Prodotto &p = m_prodotti[std::size_t(m.prodotto)];
+        // The extract names the product by its own code, the portfolio as the mandate spells it.
+        try {
+            if (m.manProdotto != p.codice) ricerche.indice(m.manProdotto, m_al);
+            if (fatto[std::size_t(m.prodotto)]) continue;
+            fatto[std::size_t(m.prodotto)] = true;
+            ricerche.indice(p.codice, m_al);
+            if (p.moneta != ricerche.valuta().codEuro) ricerche.cambio(p.moneta, m_al);
+        } catch (const vb::Error &) {
+            // Not kept: the clients of this product look it up again and fail as they would have.
+        }
+    }
+}
+
 MovimentoControllo ControlloPersonalizzazione::Run::movimentoDa(const Mandato &m, const Movimento &mv,
                                                                 bool canonico) const
 {
     const Prodotto &p = m_prodotti[std::size_t(m.prodotto)];
     const Causale &c = m_causali[std::size_t(mv.causale)];
-    MovimentoControllo r;
-    r.codice = mv.codice;
-    r.mandato = m.codice;
-    r.data = mv.data;
-    r.importo = mv.importo;
-    r.quote = mv.quote;
-    r.spese = mv.spese;
-    r.commissioni = mv.commissioni;
-    r.causale = c.codice;
-    r.segno = c.segno;
-    r.tipo = c.tipo;
-    r.prodotto = canonico ? p.codice : m.manProdotto;
-    r.descrizione = p.descrizione;
-    r.gruppo = p.gruppo;
-    r.moneta = p.moneta;
-    return r;
+    return {.codice = mv.codice,
+            .mandato = vista(m.codice),
+            .data = mv.data,
+            .importo = mv.importo,
+            .quote = mv.quote,
+            .spese = mv.spese,
+            .commissioni = mv.commissioni,
+            .causale = vista(c.codice),
+            .segno = vista(c.segno),
+            .tipo = vista(c.tipo),
+            .prodotto = vista(canonico ? p.codice : m.manProdotto),
+            .descrizione = vista(p.descrizione),
+            .gruppo = vista(p.gruppo),
+            .moneta = vista(p.moneta)};
 }
 
 bool ControlloPersonalizzazione::Run::datiCliente(std::int32_t cliente, DatiCliente &d) const
@@ -484,25 +591,53 @@ bool ControlloPersonalizzazione::Run::datiCliente(std::int32_t cliente, DatiClie
     unici(estratto);
     unici(portafoglio);
 
+    // The extract in group, mandate, date and code order. Each mandate's rows are in date and code
+    // order already: the mandates are put in order, and the rows are sorted one by one only when
+    // two mandates share both keys.
+    auto nelPeriodo = [&d](const Movimento &mv) { return mv.data >= d.dal && mv.data <= d.al; };
+    std::erase_if(estratto, [this](int i) {
+        const Prodotto &p = m_prodotti[std::size_t(m_mandati[std::size_t(i)].prodotto)];
+        return !p.rischio || !p.categoria;
+    });
+    auto confronta = [this](int a, int b) {
+        const Mandato &x = m_mandati[std::size_t(a)];
+        const Mandato &y = m_mandati[std::size_t(b)];
+        if (const int g = confrontaTesto(m_prodotti[std::size_t(x.prodotto)].gruppo,
+                                         m_prodotti[std::size_t(y.prodotto)].gruppo))
+            return g;
+        return confrontaTesto(x.codice, y.codice);
+    };
+    std::stable_sort(estratto.begin(), estratto.end(), [&](int a, int b) { return confronta(a, b) < 0; });
+    const bool chiaviDoppie = std::adjacent_find(estratto.begin(), estratto.end(), [&](int a, int b) {
+                                  return confronta(a, b) == 0;
+                              }) != estratto.end();
+    std::size_t righe = 0;
+    for (int i : estratto)
+        righe += std::size_t(std::count_if(m_mandati[std::size_t(i)].movimenti.begin(),
+                                           m_mandati[std::size_t(i)].movimenti.end(), nelPeriodo));
+    if (righe == 0) return true;
+    d.estratto.reserve(righe);
     for (int i : estratto) {
         const Mandato &m = m_mandati[std::size_t(i)];
-        const Prodotto &p = m_prodotti[std::size_t(m.prodotto)];
-        if (!p.rischio || !p.categoria) continue;
         for (const Movimento &mv : m.movimenti)
-            if (mv.data >= d.dal && mv.data <= d.al) d.estratto.push_back(movimentoDa(m, mv, true));
+            if (nelPeriodo(mv)) d.estratto.push_back(movimentoDa(m, mv, true));
     }
-    std::stable_sort(d.estratto.begin(), d.estratto.end(),
-                     [](const MovimentoControllo &a, const MovimentoControllo &b) {
-                         if (const int g = confrontaTesto(a.gruppo, b.gruppo)) return g < 0;
-                         if (const int m = confrontaTesto(a.mandato, b.mandato)) return m < 0;
-                         if (a.data != b.data) return a.data < b.data;
-                         return a.codice < b.codice;
-                     });
-    if (d.estratto.empty()) return true;
+    if (chiaviDoppie)
+        std::stable_sort(d.estratto.begin(), d.estratto.end(),
+                         [](const MovimentoControllo &a, const MovimentoControllo &b) {
+                             if (const int g = confrontaTesto(a.gruppo, b.gruppo)) return g < 0;
+                             if (const int m = confrontaTesto(a.mandato, b.mandato)) return m < 0;
+                             if (a.data != b.data) return a.data < b.data;
+                             return a.codice < b.codice;
+                         });
 
     std::sort(portafoglio.begin(), portafoglio.end(), [this](int a, int b) {
         return confrontaTesto(m_mandati[std::size_t(a)].codice, m_mandati[std::size_t(b)].codice) < 0;
     });
+    righe = 0;
+    for (int i : portafoglio)
+        righe += m_mandati[std::size_t(i)].movimenti.size();
+    d.portafoglio.reserve(righe);
     for (int i : portafoglio) {
         const Mandato &m = m_mandati[std::size_t(i)];
         for (const Movimento &mv : m.movimenti)
@@ -513,6 +648,12 @@ bool ControlloPersonalizzazione::Run::datiCliente(std::int32_t cliente, DatiClie
 
 void ControlloPersonalizzazione::scriviCliente(const RisultatoAnalisi &r)
 {
+    // The client's row alone is one statement, whole or not at all by itself: a savepoint is taken
+    // only around the balance deviation's rows with it.
+    if (!m_opzioni.scostamentoSaldo) {
+        scriviEsitoCliente(m_ws.work(), r, false);
+        return;
+    }
     // Only the work file is written: no lock on the shared files for other operators to meet.
     dao::Transaction t(m_ws.work(), dao::workOnly);
     scriviEsitoCliente(m_ws.work(), r, m_opzioni.scostamentoSaldo);
@@ -555,6 +696,7 @@ EsitoElenco ControlloPersonalizzazione::AnalisiAutomatica(
     if (clienti.empty()) return esito;
 
     std::optional<Run> run;
+    // After the run: its look-ups keep texts the run lends, and go first.
     std::optional<Contesto> c;
     dao::retryWhileLocked([&] {
         const dao::ReadScope lettura(m_ws);
@@ -562,6 +704,7 @@ EsitoElenco ControlloPersonalizzazione::AnalisiAutomatica(
         run.emplace(dati, m_opzioni, al);
         c.emplace(dati, m_opzioni);
         c->limiti.caricaTutti();
+        run->precaricaPrezzi(c->ricerche);
     });
     const auto analizza = [&](std::int32_t cliente, const QString &nome) {
         DatiCliente d;
@@ -574,6 +717,7 @@ EsitoElenco ControlloPersonalizzazione::AnalisiAutomatica(
             c->limiti.caricaCliente(cliente);
             ContestoAnalisi a = contestoPer(*c, m_opzioni, dati, cliente, al, true);
             risultato = check::ElaboraControllo(d, a);
+            staccaTesti(risultato);
             scriviCliente(risultato);
         } else {
             // The per-client path writes its extract too: all of it goes, or none. The writes go

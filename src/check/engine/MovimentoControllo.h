@@ -50,10 +50,16 @@ inline std::int32_t giorno(double data)
     return static_cast<std::int32_t>(std::floor(data));
 }
 
+// A one-letter code (a causal's sign or type) is `c`: compared inline, as it is on every movement.
+inline bool codiceBreve(const QString &testo, char16_t c)
+{
+    return testo.size() == 1 && testo.front().unicode() == c;
+}
+
 // Balance rows ("R") and opening positions ("X") are no cash flows of the rate.
 inline bool conFlusso(const QString &tipo)
 {
-    return tipo != QLatin1String("R") && tipo != QLatin1String("X");
+    return !codiceBreve(tipo, u'R') && !codiceBreve(tipo, u'X');
 }
 
 // Texts compared as the tables' collation compares them: blind to the case of ASCII letters.

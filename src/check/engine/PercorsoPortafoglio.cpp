@@ -106,10 +106,10 @@ bool Cammino::mandato(std::span<const MovimentoControllo> righe, MandatoPercorso
             a.rettifica -= valore;
             continue;
         }
-        const bool trasf = m.tipo == QLatin1String("S") || m.tipo == QLatin1String("T");
-        if (m.segno == QLatin1String("+")) {
+        const bool trasf = codiceBreve(m.tipo, u'S') || codiceBreve(m.tipo, u'T');
+        if (codiceBreve(m.segno, u'+')) {
             a.quote += m.quote;
-            if (m.tipo == QLatin1String("V")) {
+            if (codiceBreve(m.tipo, u'V')) {
                 a.versamenti[0] += lordo;
                 a.versamenti[1] += netto;
             } else if (trasf) {
@@ -118,8 +118,8 @@ bool Cammino::mandato(std::span<const MovimentoControllo> righe, MandatoPercorso
             }
             if (conFlusso(m.tipo)) flussi.aggiungi(valore, g);
         } else {
-            if (m.segno == QLatin1String("-")) a.quote -= m.quote;
-            if (m.tipo == QLatin1String("P")) {
+            if (codiceBreve(m.segno, u'-')) a.quote -= m.quote;
+            if (codiceBreve(m.tipo, u'P')) {
                 a.prelievi[0] += lordo;
                 a.prelievi[1] += netto;
             } else if (trasf) {
@@ -160,7 +160,7 @@ bool Cammino::mandato(std::span<const MovimentoControllo> righe, MandatoPercorso
     riga.diffPerc = 0.0;
     if (regole.tassiMandati) {
         flussi.aggiungi(-saldo, double(al) - primaData + 1);
-        const std::optional<double> tasso = CalcolaTir(flussi, segnoDi(saldo - investito)).tasso;
+        const std::optional<double> tasso = CalcolaTir(flussi, segnoDi(saldo - investito), ricerche).tasso;
         riga.diffPerc = tasso ? std::optional<double>(due(*tasso)) : std::nullopt;
         if (!tasso) p.senzaTasso << riga.mandato;
     }

@@ -42,4 +42,18 @@ double RicercheControllo::valoreEuro(const QString &prodotto, const QString &mon
     return due(valore);
 }
 
+const RisultatoTir *RicercheControllo::tassoNoto(const QByteArray &chiave) const
+{
+    const auto it = m_tassi.constFind(chiave);
+    return it == m_tassi.constEnd() ? nullptr : &it.value();
+}
+
+void RicercheControllo::ricordaTasso(const QByteArray &chiave, const RisultatoTir &soluzione)
+{
+    // Bounded: a run over every client keeps the recent solves, where the repeats are.
+    constexpr qsizetype kMassimo = 4096;
+    if (m_tassi.size() >= kMassimo) m_tassi.clear();
+    m_tassi.insert(chiave, soluzione);
+}
+
 } // namespace nivaro::check

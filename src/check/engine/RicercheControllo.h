@@ -3,6 +3,9 @@
 // and date: a run over every client asks for the same few dates again and again.
 #include "data/CambioValuta.h"
 #include "platform/dao/Dao.h"
+#include "valuation/RisolutoreTir.h"
+
+#include <QByteArray>
 
 #include <QHash>
 #include <QString>
@@ -29,6 +32,11 @@ class RicercheControllo
 
     const ImpostazioniCambio &valuta() const { return m_valuta; }
 
+    // The solve of the flows and sign `chiave` (their bytes) made before, else nullptr: a client's
+    // mandate, his group and his portfolio often give the solver the very same flows.
+    const RisultatoTir *tassoNoto(const QByteArray &chiave) const;
+    void ricordaTasso(const QByteArray &chiave, const RisultatoTir &soluzione);
+
   private:
     dao::Database m_dati;
     int m_decimali;
@@ -36,6 +44,7 @@ class RicercheControllo
     dao::Recordset m_indici;
     QHash<QPair<QString, std::int32_t>, double> m_cacheIndici;
     QHash<QPair<QString, std::int32_t>, double> m_cacheCambi;
+    QHash<QByteArray, RisultatoTir> m_tassi;
 };
 
 } // namespace nivaro::check

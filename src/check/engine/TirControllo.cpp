@@ -33,10 +33,10 @@ struct Investito {
     void aggiungi(const MovimentoControllo &m, const Importi &importi)
     {
         const QString &t = m.tipo;
-        const bool trasf = t == QLatin1String("S") || t == QLatin1String("T");
-        if (m.segno == QLatin1String("+")) {
-            if (t == QLatin1String("V") || t == QLatin1String("X") || trasf) entrate += importi.flusso(m);
-        } else if (t == QLatin1String("P") || t == QLatin1String("X")) {
+        const bool trasf = codiceBreve(t, u'S') || codiceBreve(t, u'T');
+        if (codiceBreve(m.segno, u'+')) {
+            if (codiceBreve(t, u'V') || codiceBreve(t, u'X') || trasf) entrate += importi.flusso(m);
+        } else if (codiceBreve(t, u'P') || codiceBreve(t, u'X')) {
             prelievi += importi.prelievo(m);
         } else if (trasf) {
             uscite -= importi.flusso(m);
@@ -52,10 +52,13 @@ OpzioniTir opzioniTirControllo()
     return OpzioniTir::controllo();
 }
 
-TassoControllo CalcolaTir(const ListaFlussi &flussi, int segno)
+namespace
+{
+
+TassoControllo daSoluzione(const RisultatoTir &soluzione)
 {
     TassoControllo t;
-    t.soluzione = risolviTir(flussi.importiUsati(), flussi.giorniUsati(), segno, opzioniTirControllo());
+    t.soluzione = soluzione;
     switch (t.soluzione.esito) {
     case EsitoTir::Risolto:
     case EsitoTir::NonConvergente:
@@ -68,6 +71,29 @@ TassoControllo CalcolaTir(const ListaFlussi &flussi, int segno)
     case EsitoTir::NessunTassoValido:
         break;
     }
+    return t;
+}
+
+} // namespace
+
+TassoControllo CalcolaTir(const ListaFlussi &flussi, int segno)
+{
+    return daSoluzione(risolviTir(flussi.importiUsati(), flussi.giorniUsati(), segno, opzioniTirControllo()));
+}
+
+TassoControllo CalcolaTir(const ListaFlussi &flussi, int segno, RicercheControllo &ricerche)
+{
+    // The solve depends on the flows, their days and the sign alone, bit for bit.
+    const std::span<const double> importi = flussi.importiUsati();
+    const std::span<const double> giorni = flussi.giorniUsati();
+    QByteArray chiave;
+    chiave.reserve(qsizetype((importi.size() + giorni.size()) * sizeof(double) + sizeof(segno)));
+    chiave.append(reinterpret_cast<const char *>(importi.data()), qsizetype(importi.size_bytes()));
+    chiave.append(reinterpret_cast<const char *>(giorni.data()), qsizetype(giorni.size_bytes()));
+    chiave.append(reinterpret_cast<const char *>(&segno), qsizetype(sizeof(segno)));
+    if (const RisultatoTir *nota = ricerche.tassoNoto(chiave)) return daSoluzione(*nota);
+    TassoControllo t = CalcolaTir(flussi, segno);
+    ricerche.ricordaTasso(chiave, t.soluzione);
     return t;
 }
 
@@ -96,8 +122,8 @@ std::optional<double> TassoGruppo(std::span<const MovimentoControllo> estratto, 
             quote = 0;
             investito = {};
         }
-        const bool piu = m.segno == QLatin1String("+");
-        const bool meno = m.segno == QLatin1String("-");
+        const bool piu = codiceBreve(m.segno, u'+');
+        const bool meno = codiceBreve(m.segno, u'-');
         if (piu)
             quote += m.quote;
         else if (meno)
@@ -109,7 +135,7 @@ std::optional<double> TassoGruppo(std::span<const MovimentoControllo> estratto, 
     }
     if (!primo) return 0.0;
     chiudi();
-    return CalcolaTir(flussi, segno).tasso;
+    return CalcolaTir(flussi, segno, ricerche).tasso;
 }
 
 std::optional<double> TassoPortafoglio(std::span<const MovimentoControllo> movimenti, const Importi &importi,
@@ -149,9 +175,9 @@ std::optional<double> TassoPortafoglio(std::span<const MovimentoControllo> movim
             primoGiorno = 0;
             investito = {};
         }
-        if (m.segno == QLatin1String("+"))
+        if (codiceBreve(m.segno, u'+'))
             quote += m.quote;
-        else if (m.segno == QLatin1String("-"))
+        else if (codiceBreve(m.segno, u'-'))
             quote -= m.quote;
         if (m.data < dataDal) {
             quotePrima = quote;
@@ -161,12 +187,12 @@ std::optional<double> TassoPortafoglio(std::span<const MovimentoControllo> movim
         if (primoGiorno == 0) primoGiorno = giorno(m.data);
         const double g = giorno(m.data) - primoGiorno + 1;
         if (conFlusso(m.tipo))
-            flussi.aggiungi(m.segno == QLatin1String("+") ? importi.flusso(m) : -importi.flusso(m), g);
+            flussi.aggiungi(codiceBreve(m.segno, u'+') ? importi.flusso(m) : -importi.flusso(m), g);
         investito.aggiungi(m, importi);
     }
     if (!primo) return 0.0;
     chiudi();
-    return CalcolaTir(flussi, segno).tasso;
+    return CalcolaTir(flussi, segno, ricerche).tasso;
 }
 
 double TirGruppo(std::span<const MovimentoControllo> estratto, const QString &gruppo, bool netto,

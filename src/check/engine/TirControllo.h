@@ -24,6 +24,8 @@ struct TassoControllo {
     RisultatoTir soluzione;
 };
 TassoControllo CalcolaTir(const ListaFlussi &flussi, int segno);
+// The same, a solve of the same flows and sign made before taken from `ricerche`.
+TassoControllo CalcolaTir(const ListaFlussi &flussi, int segno, RicercheControllo &ricerche);
 
 // The group's mandates in the extract (rows in group, mandate and date order) pooled into one
 // list of flows, each mandate's days from its own first row and its closing value at the end

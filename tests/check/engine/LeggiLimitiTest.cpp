@@ -2,6 +2,8 @@
 #include "check/engine/LeggiLimiti.h"
 #include "support/Installazione.h"
 
+#include <QStringList>
+
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -156,6 +158,37 @@ TEST(LeggiLimiti, TuttiIClientiComeUnoAllaVolta)
     db.esegui(QStringLiteral("DELETE FROM PersPortafoglio WHERE PpCliente = 2"));
     tutti.caricaCliente(2);
     EXPECT_TRUE(tutti.riga(QStringLiteral("ma1")).has_value());
+}
+
+// A client with many rows: each key is found however its letters are cased, by either reading,
+// and a key nobody stored is not, however near the stored ones it sorts (the signs between the
+// upper and the lower case letters among them).
+TEST(LeggiLimiti, MolteRigheDiUnCliente)
+{
+    testsupport::Installazione db{testsupport::OpzioniInstallazione::soloDatabase()};
+    QStringList chiavi{QStringLiteral("   z"), QStringLiteral("   A"), QStringLiteral("   b"),
+                       QStringLiteral("m[1"),  QStringLiteral("mZ1"),  QStringLiteral("ma1")};
+    for (int i = 0; i < 40; ++i)
+        chiavi << QStringLiteral("M%1_%2").arg(QChar(u'A' + i % 26)).arg(i);
+    for (int i = 0; i < chiavi.size(); ++i)
+        db.esegui(QStringLiteral(
+                      "INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin) VALUES (1, ?, ?)"),
+                  {chiavi[i], dao::Value(double(i))});
+    LettoreLimiti uno(db.dati());
+    uno.caricaCliente(1);
+    LettoreLimiti tutti(db.dati());
+    tutti.caricaTutti();
+    tutti.caricaCliente(1);
+    for (const LettoreLimiti *lettore : {&uno, &tutti}) {
+        for (int i = 0; i < chiavi.size(); ++i)
+            for (const QString &chiave : {chiavi[i], chiavi[i].toLower(), chiavi[i].toUpper()}) {
+                const auto riga = lettore->riga(chiave);
+                ASSERT_TRUE(riga.has_value()) << chiave.toStdString();
+                EXPECT_EQ(riga->prfMin, i) << chiave.toStdString();
+            }
+        for (const char *assente : {"M", "MA_", "MA_00", "m\\1", "m^1", "mz", "   y", "   z ", "zz", ""})
+            EXPECT_FALSE(lettore->riga(QString::fromLatin1(assente)).has_value()) << assente;
+    }
 }
 
 } // namespace
