@@ -118,7 +118,7 @@ Startup::Startup(std::int16_t schermoIniziale, bool avvioFallito, const QString 
     Mu_newexe = Mu_help->addAction(QStringLiteral("&Verifica aggiornamenti"));
     connect(Mu_hlpexe, &QAction::triggered, this, &Startup::Mu_hlpexe_Click);
     connect(Mu_newexe, &QAction::triggered, this, [this] {
-        if (Servizi().verificaAggiornamenti) Servizi().verificaAggiornamenti(this);
+        if (m_datiAperti && Servizi().verificaAggiornamenti) Servizi().verificaAggiornamenti(this);
     });
 }
 
@@ -145,7 +145,7 @@ void Startup::ImpostaTwips(long left, long top, long width, long height)
     ImpostaGeometriaTwips(*this, {left, top, width, height});
 }
 
-bool Startup::Carica()
+bool Startup::CaricaFinestra()
 {
     if (gDiagnostica)
         forms::MsgBox(QStringLiteral("non OK>") +
@@ -203,6 +203,19 @@ bool Startup::Carica()
     vb::ResumeNext([] { LeggiParametriAvvio(); });
     setWindowTitle(QStringLiteral("(") + gOperatore + QStringLiteral(")"));
 
+    ApplicaSfondo();
+    ImpostaModo(byteIni(QStringLiteral("PARAMETRI"), QStringLiteral("personalizzazione")));
+
+    const QString esponi = LeggiIni(gPathIni, QStringLiteral("SituazioneCliente"), QStringLiteral("ESPONI"));
+    m_scriviEsponi = esponi.isEmpty();
+    Mu_PersPort[1]->setVisible(esponi == QStringLiteral("SI"));
+
+    gMostraChiusi = byteIni(QStringLiteral("PARAMETRI"), QStringLiteral("sXcChiusi"));
+    return true;
+}
+
+bool Startup::CaricaDati()
+{
     bool datiAperti = true;
     vb::ResumeNext([&] {
         if (Servizi().apriDataBase) datiAperti = Servizi().apriDataBase(aspetta);
@@ -225,18 +238,29 @@ bool Startup::Carica()
     // The client list pop-up waits until the window is on screen: building it first would hold
     // the window back. A start screen, the only way to it, has it in any case.
     QTimer::singleShot(0, this, &Startup::CaricaListaClienti);
-    ApplicaSfondo();
-
-    ImpostaModo(byteIni(QStringLiteral("PARAMETRI"), QStringLiteral("personalizzazione")));
-
-    QString esponi = LeggiIni(gPathIni, QStringLiteral("SituazioneCliente"), QStringLiteral("ESPONI"));
-    if (esponi.isEmpty()) {
-        esponi = QStringLiteral("NO");
-        ScriviIni(gPathIni, QStringLiteral("SituazioneCliente"), QStringLiteral("ESPONI"), esponi);
+    // What the window's settings found to say or to write waits for the files, as it always did:
+    // a start the files refuse leaves the INI file as it was.
+    if (!m_sfondoNonApplicabile.isEmpty()) {
+        gRisposta = static_cast<std::int16_t>(forms::MsgBox(
+            m_sfondoNonApplicabile, forms::vbOKOnly, QStringLiteral("IMMAGINE DI SFONDO NON APPLICABILE")));
+        m_sfondoNonApplicabile.clear();
+        gImmagineSfondo.clear();
+        ScriviIni(gPathIni, QStringLiteral("SFONDO"), QStringLiteral("image"), QString());
     }
-    Mu_PersPort[1]->setVisible(esponi == QStringLiteral("SI"));
-
-    gMostraChiusi = byteIni(QStringLiteral("PARAMETRI"), QStringLiteral("sXcChiusi"));
+    if (m_scriviEsponi) {
+        ScriviIni(gPathIni, QStringLiteral("SituazioneCliente"), QStringLiteral("ESPONI"),
+                  QStringLiteral("NO"));
+        m_scriviEsponi = false;
+    }
+    m_datiAperti = true;
+    // An activation that came while the files were opening is the first one: it opens the start
+    // screen now, after the client list, as it would have from the event loop.
+    if (m_attivazioneSospesa)
+        QTimer::singleShot(0, this, [this] {
+            m_attivazioneSospesa = false;
+            m_attivata = true;
+            Attivazione();
+        });
     return true;
 }
 
@@ -263,10 +287,7 @@ void Startup::ApplicaSfondo()
     if (percorso.isEmpty() || !QFileInfo(percorso).isFile()) return;
     const QImage immagine(percorso);
     if (immagine.isNull()) {
-        gRisposta = static_cast<std::int16_t>(
-            forms::MsgBox(percorso, forms::vbOKOnly, QStringLiteral("IMMAGINE DI SFONDO NON APPLICABILE")));
-        gImmagineSfondo.clear();
-        ScriviIni(gPathIni, QStringLiteral("SFONDO"), QStringLiteral("image"), QString());
+        m_sfondoNonApplicabile = percorso;
         return;
     }
     m_area->setBackground(QBrush(QPixmap::fromImage(immagine)));
@@ -297,11 +318,13 @@ void Startup::Mu_Rend_Click()
 
 void Startup::Mu_end_Click()
 {
+    if (!m_datiAperti) return;
     ChiudiProgramma();
 }
 
 void Startup::Mu_hlpexe_Click()
 {
+    if (!m_datiAperti) return;
     frmNivaro box(this);
     forms::ShowModal(box);
 }
@@ -314,6 +337,7 @@ Schermata *Startup::schermoAperto(int codice) const
 
 void Startup::Mu_PersPort_Click(int indice)
 {
+    if (!m_datiAperti) return;
     CaricaListaClienti();
     if (isMinimized() || isMaximized()) showNormal();
     gCodCliente = 0;
@@ -392,7 +416,9 @@ void Startup::SchermoInizialeChiuso(int codice, bool senzaCliente)
 bool Startup::event(QEvent *evento)
 {
     const bool r = QMainWindow::event(evento);
-    if (evento->type() == QEvent::WindowActivate) {
+    if (evento->type() == QEvent::WindowActivate && !m_datiAperti) {
+        m_attivazioneSospesa = true;
+    } else if (evento->type() == QEvent::WindowActivate) {
         // The first activation always opens the start screen, whatever happened before it; one
         // that only brings the window back from a box re-runs nothing.
         const bool dopoBox = forms::activationFollowsBox(this);
@@ -419,6 +445,11 @@ void Startup::BloccaDimensioni(bool blocca)
 
 void Startup::closeEvent(QCloseEvent *evento)
 {
+    // While the files open the program cannot end in order: the window stays.
+    if (!m_datiAperti) {
+        evento->ignore();
+        return;
+    }
     // The open start screen closes first; its closing ends the program in order.
     m_area->closeAllSubWindows();
     evento->accept();

@@ -28,7 +28,11 @@ class Startup : public QMainWindow
     ~Startup() override;
 
     // The load: false when the process was ended (no INI file, operational database not open).
-    bool Carica();
+    bool Carica() { return CaricaFinestra() && CaricaDati(); }
+    // Its two halves: the window and its settings, then the files. The program shows the window
+    // between them; until the files are open and checked, its menus and its activation do nothing.
+    bool CaricaFinestra();
+    bool CaricaDati();
     // The start-screen dispatch (also the items of "&Funzioni").
     void Mu_PersPort_Click(int indice);
     void Mu_end_Click();
@@ -79,6 +83,10 @@ class Startup : public QMainWindow
     bool mBloccaDimensioni = false;
     bool m_daAltroProgramma = false; // the program lost the activation to another program
     bool m_attivata = false;
+    bool m_datiAperti = false;
+    bool m_attivazioneSospesa = false; // activated while the files were opening
+    QString m_sfondoNonApplicabile;    // said once the files are open, where the box always came
+    bool m_scriviEsponi = false;       // the situation's menu setting, blank, is written then
     std::array<QPointer<Schermata>, 5> m_schermi{};
     QPointer<Schermata> m_listaClienti;
 };

@@ -21,10 +21,12 @@ int main(int argc, char **argv)
     const EsitoAvvio avvio = InizializzaAvvio(RigaComandoDaArgomenti(QApplication::arguments()),
                                               schermo.width(), schermo.height());
     Startup principale(avvio.schermoIniziale, avvio.avvioFallito, avvio.rigaComando);
-    if (!principale.Carica()) return 0;
+    if (!principale.CaricaFinestra()) return 0;
+    // The window shows while the files open and are checked; it acts only once they are.
     principale.show();
     // Without a window manager nothing would make it active, and its activation opens the start
     // screen.
     principale.activateWindow();
+    if (!principale.CaricaDati()) return 0;
     return QApplication::exec();
 }

@@ -16,6 +16,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QSysInfo>
@@ -615,8 +616,11 @@ void CreaFileLavoroCopia(const QString &file)
     dao::Workspace ws;
     const dao::Database db = ws.open(dao::Role::Work, file);
     dao::Transaction t(db);
+    QHash<QString, QStringList> perScript;
     for (const ClasseTabella &c : ClassiTabelle())
-        if (c.ruolo == RuoloTabella::Lavoro) CreaTabellaDaSchema(db, c.schema, c.nome);
+        if (c.ruolo == RuoloTabella::Lavoro) perScript[c.schema] << c.nome;
+    for (auto it = perScript.cbegin(); it != perScript.cend(); ++it)
+        CreaTabelleDaSchema(db, it.key(), it.value());
     db.setUserVersion(kVersioneSchema);
     t.commit();
     ws.close();

@@ -3,6 +3,7 @@
 #include "platform/vb/Error.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -21,32 +22,63 @@ QString TestoSchema(const QString &file)
     return QString::fromUtf8(f.readAll());
 }
 
+namespace
+{
+
+// Each table's CREATE TABLE statement and its CREATE INDEX statements, in script order, read from
+// the script once: the start makes every work table, and a search of the whole script per table
+// cost it more than the tables themselves.
+const QHash<QString, QString> &definizioni(const QString &file)
+{
+    static QHash<QString, QHash<QString, QString>> perFile;
+    const auto trovato = perFile.constFind(file);
+    if (trovato != perFile.constEnd()) return *trovato;
+    const QString testo = TestoSchema(file);
+    QHash<QString, QString> tabelle;
+    // Statements end with ";" at the end of a line; no definition holds one inside.
+    static const QRegularExpression crea(QStringLiteral(R"(^CREATE TABLE (\S+) \(.*?\);$)"),
+                                         QRegularExpression::MultilineOption |
+                                             QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = crea.globalMatch(testo); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        // The first definition of a name counts, as a search from the top finds it.
+        if (!tabelle.contains(m.captured(1)))
+            tabelle.insert(m.captured(1), m.captured(0) + QLatin1Char('\n'));
+    }
+    static const QRegularExpression indice(
+        QStringLiteral(R"(^CREATE (UNIQUE )?INDEX \w+ ON (\S+?)\s*\(.*?\);$)"),
+        QRegularExpression::MultilineOption);
+    for (auto it = indice.globalMatch(testo); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const auto t = tabelle.find(m.captured(2));
+        if (t != tabelle.end()) *t += m.captured(0) + QLatin1Char('\n');
+    }
+    return *perFile.insert(file, std::move(tabelle));
+}
+
+} // namespace
+
 QString DefinizioneTabella(const QString &file, const QString &tabella)
 {
-    const QString testo = TestoSchema(file);
-    const QString nome = QRegularExpression::escape(tabella);
-    // Statements end with ";" at the end of a line; no definition holds one inside.
-    const QRegularExpression crea(QStringLiteral(R"(^CREATE TABLE %1 \(.*?\);$)").arg(nome),
-                                  QRegularExpression::MultilineOption |
-                                      QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = crea.match(testo);
-    if (!m.hasMatch()) return {};
-    QString definizione = m.captured(0) + QLatin1Char('\n');
-    const QRegularExpression indice(
-        QStringLiteral(R"(^CREATE (UNIQUE )?INDEX \w+ ON %1\s*\(.*?\);$)").arg(nome),
-        QRegularExpression::MultilineOption);
-    for (auto it = indice.globalMatch(testo); it.hasNext();)
-        definizione += it.next().captured(0) + QLatin1Char('\n');
-    return definizione;
+    return definizioni(file).value(tabella);
 }
 
 void CreaTabellaDaSchema(const dao::Database &db, const QString &file, const QString &tabella)
 {
-    const QString definizione = DefinizioneTabella(file, tabella);
-    if (definizione.isEmpty())
-        throw dao::Error(dao::err::TableNotFound,
-                         QStringLiteral("La tabella %1 non è nello schema %2").arg(tabella, file));
-    db.runScript(definizione);
+    CreaTabelleDaSchema(db, file, {tabella});
+}
+
+void CreaTabelleDaSchema(const dao::Database &db, const QString &file, const QStringList &tabelle)
+{
+    QString script;
+    for (const QString &tabella : tabelle) {
+        const QString definizione = DefinizioneTabella(file, tabella);
+        if (definizione.isEmpty())
+            throw dao::Error(dao::err::TableNotFound,
+                             QStringLiteral("La tabella %1 non è nello schema %2").arg(tabella, file));
+        script += definizione;
+    }
+    db.runScript(script);
 }
 
 QStringList CreaIndiciMancanti(const dao::Database &db, const QString &file)

@@ -20,6 +20,8 @@ QString DefinizioneTabella(const QString &file, const QString &tabella);
 // Creates the empty table in `db` from its definition; dao::Error when the script has no such
 // table or the database refuses it (an existing table included).
 void CreaTabellaDaSchema(const dao::Database &db, const QString &file, const QString &tabella);
+// The same for several tables of one script, in one pass: all of them or, on a refusal, none.
+void CreaTabelleDaSchema(const dao::Database &db, const QString &file, const QStringList &tabelle);
 
 // The version of the schema this program writes into every file once the file has all of the
 // script's indexes; raised whenever the scripts gain an index, so that an older file gets it.

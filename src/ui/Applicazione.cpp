@@ -7,16 +7,94 @@
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
 
+#include <QIconEngine>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPainter>
+#include <QProxyStyle>
 
 #include <exception>
+#include <memory>
+#include <optional>
 
 namespace nivaro
 {
 
+namespace
+{
+
+// A style icon read the first time it is drawn or measured. Reading one makes Qt load every image
+// format plugin to recognise the file: the menu bar asks for its overflow button's icon as it is
+// made, at every start, and almost never shows that button.
+class IconaDifferita : public QIconEngine
+{
+  public:
+    IconaDifferita(const QStyle *stile, QStyle::StandardPixmap quale)
+        : m_icona(std::make_shared<Differita>(Differita{stile, quale, std::nullopt}))
+    {
+    }
+    void paint(QPainter *pittore, const QRect &rettangolo, QIcon::Mode modo, QIcon::State stato) override
+    {
+        icona().paint(pittore, rettangolo, Qt::AlignCenter, modo, stato);
+    }
+    QPixmap pixmap(const QSize &misura, QIcon::Mode modo, QIcon::State stato) override
+    {
+        return icona().pixmap(misura, modo, stato);
+    }
+    QPixmap scaledPixmap(const QSize &misura, QIcon::Mode modo, QIcon::State stato, qreal scala) override
+    {
+        return icona().pixmap(misura, scala, modo, stato);
+    }
+    QSize actualSize(const QSize &misura, QIcon::Mode modo, QIcon::State stato) override
+    {
+        return icona().actualSize(misura, modo, stato);
+    }
+    QList<QSize> availableSizes(QIcon::Mode modo, QIcon::State stato) override
+    {
+        return icona().availableSizes(modo, stato);
+    }
+    // The style's own overflow icons are pictures it carries: never empty.
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("IconaDifferita"); }
+    QIconEngine *clone() const override { return new IconaDifferita(*this); }
+
+  private:
+    struct Differita {
+        const QStyle *stile;
+        QStyle::StandardPixmap quale;
+        std::optional<QIcon> icona;
+    };
+    QIcon &icona()
+    {
+        Differita &d = *m_icona;
+        if (!d.icona) d.icona = d.stile->standardIcon(d.quale);
+        return *d.icona;
+    }
+    std::shared_ptr<Differita> m_icona;
+};
+
+// The platform's own style, with the overflow buttons' icons read when first needed.
+class StileProgramma : public QProxyStyle
+{
+  public:
+    explicit StileProgramma(const QString &base) : QProxyStyle(base) {}
+    QIcon standardIcon(StandardPixmap quale, const QStyleOption *opzione,
+                       const QWidget *widget) const override
+    {
+        if (quale == SP_ToolBarHorizontalExtensionButton || quale == SP_ToolBarVerticalExtensionButton)
+            return QIcon(new IconaDifferita(baseStyle(), quale));
+        return QProxyStyle::standardIcon(quale, opzione, widget);
+    }
+};
+
+} // namespace
+
 Applicazione::Applicazione(int &argc, char **argv) : QApplication(argc, argv)
 {
+    // The menus stay in the program's window, where its screens hide and show them; a desktop's
+    // shared menu bar would also be asked for over D-Bus at every start.
+    setAttribute(Qt::AA_DontUseNativeMenuBar);
+    setStyle(new StileProgramma(style()->name()));
     // Without the translations installed, the message boxes still name their own buttons.
     if (m_testiQt.load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"),
                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -12,6 +12,7 @@
 #include "support/Eventi.h"
 #include "support/Installazione.h"
 
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -435,6 +436,71 @@ TEST_F(StartupTest, ImmagineMancanteNessunMessaggioChiaveInvariata)
     Startup s(9, false, QString());
     ASSERT_TRUE(s.Carica());
     EXPECT_EQ(ini::readString(inst.ini, QStringLiteral("SFONDO"), QStringLiteral("image")), assente);
+}
+
+// The program shows its window before the files open: until they are open and checked, an
+// activation, the menus and the window's close do nothing; the activation that came meanwhile
+// opens the start screen once they are.
+TEST_F(StartupTest, FinestraMostrataAttendeIFilePrimaDiAgire)
+{
+    testsupport::ScriptedDialogs d;
+    gCodCliente = 0;
+    Startup s(0, false, QString());
+    struct {
+        bool chiusuraAccettata = true;
+        qsizetype figli = -1;
+        std::size_t uscite = 99, finestre = 99;
+    } durante;
+    Servizi().apriDataBase = [&](QLabel *) {
+        testapp::attivaSenzaMostrare(s);
+        s.Mu_PersPort[0]->trigger();
+        s.Mu_end->trigger();
+        s.Mu_hlpexe->trigger();
+        QCloseEvent chiudi;
+        QCoreApplication::sendEvent(&s, &chiudi);
+        durante.chiusuraAccettata = chiudi.isAccepted();
+        durante.figli = s.area()->subWindowList().size();
+        durante.uscite = inst.uscite.size();
+        durante.finestre = d.modalsShown().size();
+        return true;
+    };
+    ASSERT_TRUE(s.CaricaFinestra());
+    s.show();
+    ASSERT_TRUE(s.CaricaDati());
+    EXPECT_FALSE(durante.chiusuraAccettata);
+    EXPECT_EQ(durante.figli, 0);
+    EXPECT_EQ(durante.uscite, 0u);
+    EXPECT_EQ(durante.finestre, 0u);
+    EXPECT_EQ(s.schermoAperto(0), nullptr) << "the start screen opens from the event loop";
+    QCoreApplication::processEvents();
+    ASSERT_NE(s.schermoAperto(0), nullptr);
+    EXPECT_EQ(s.area()->subWindowList().size(), 1);
+    EXPECT_TRUE(inst.uscite.empty());
+}
+
+// Files that do not open end the program with its window shown: no start screen opens, and the
+// INI file keeps what a start that ran its course would have written.
+TEST_F(StartupTest, FileNonApertiDopoLaFinestraFinisconoSenzaScrivere)
+{
+    const QString immagine = inst.dir.write(QStringLiteral("sfondo.png"), "non un'immagine");
+    ini::writeString(inst.ini, QStringLiteral("SFONDO"), QStringLiteral("image"), immagine);
+    ini::removeKey(inst.ini, QStringLiteral("SituazioneCliente"), QStringLiteral("ESPONI"));
+    testsupport::ScriptedDialogs d;
+    Startup s(0, false, QString());
+    Servizi().apriDataBase = [&](QLabel *) {
+        testapp::attivaSenzaMostrare(s);
+        return false;
+    };
+    ASSERT_TRUE(s.CaricaFinestra());
+    s.show();
+    EXPECT_FALSE(s.CaricaDati());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inst.uscite, std::vector<int>{0});
+    EXPECT_EQ(s.schermoAperto(0), nullptr);
+    EXPECT_TRUE(d.boxes().empty());
+    EXPECT_EQ(ini::readString(inst.ini, QStringLiteral("SFONDO"), QStringLiteral("image")), immagine);
+    EXPECT_TRUE(
+        ini::readString(inst.ini, QStringLiteral("SituazioneCliente"), QStringLiteral("ESPONI")).isEmpty());
 }
 
 } // namespace
