@@ -360,17 +360,18 @@ void GesCambi::conferma()
 {
     if (!tdbgCambi->commitEdit()) return;
     std::vector<RigaCambio> righe;
+    std::vector<RecordLetto> letti;
     for (int i = 1; i <= m_righe.rows(); ++i) {
         const RapportoLetto &letto = m_letti[std::size_t(i - 1)];
-        righe.push_back(
-            {cella(i, ColCod),
-             m_digitati[std::size_t(i - 1)] ? LeggiCambio(cella(i, ColRapporto)).value_or(0) : letto.valore,
-             letto.riga});
+        righe.push_back({cella(i, ColCod), m_digitati[std::size_t(i - 1)]
+                                               ? LeggiCambio(cella(i, ColRapporto)).value_or(0)
+                                               : letto.valore});
+        letti.push_back(letto.riga);
     }
     for (;;) {
         EsitoCambi esito;
         try {
-            esito = ScriviCambi(gDbDati, m_giorno, righe);
+            esito = ScriviCambi(gDbDati, m_giorno, righe, letti);
         } catch (const dao::Error &e) {
             MostraAvviso({QStringLiteral("CAMBI NON SALVATI: NESSUNA MODIFICA È STATA SCRITTA\n") + e.text(),
                           vb::vbExclamation, TitoloErrore()});
@@ -393,7 +394,7 @@ void GesCambi::conferma()
             vb::vbYes)
             return;
         for (auto &[i, attuale] : esito.cambiati) {
-            righe[i].letto = attuale;
+            letti[i] = attuale;
             m_letti[i].riga = std::move(attuale);
         }
     }

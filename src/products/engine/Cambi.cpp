@@ -54,12 +54,13 @@ RecordLetto CambioLetto(const dao::Database &dati, const QString &moneta, long g
                               {moneta, static_cast<long long>(giorno)});
 }
 
-EsitoCambi ScriviCambi(const dao::Database &dati, long giorno, const std::vector<RigaCambio> &righe)
+EsitoCambi ScriviCambi(const dao::Database &dati, long giorno, const std::vector<RigaCambio> &righe,
+                       const std::vector<RecordLetto> &letti)
 {
     dao::Transaction tx(dati);
     EsitoCambi e;
-    for (std::size_t i = 0; i < righe.size(); ++i) {
-        RecordLetto::Controllo c = righe[i].letto.controlla(dati);
+    for (std::size_t i = 0; i < righe.size() && i < letti.size(); ++i) {
+        RecordLetto::Controllo c = letti[i].controlla(dati);
         if (c.stato != RecordLetto::Stato::Invariato) e.cambiati.emplace_back(i, std::move(c.attuale));
     }
     if (!e.cambiati.empty()) return e;

@@ -33,7 +33,6 @@ CambioScheda CambioInVigore(const dao::Database &dati, const QString &moneta, lo
 struct RigaCambio {
     QString moneta;
     double valore = 0;
-    RecordLetto letto; // the currency's row of the day as the screen read it (nothing read: no check)
 };
 // The currency's row of the day, as a save of the day's rates expects to find it.
 RecordLetto CambioLetto(const dao::Database &dati, const QString &moneta, long giorno);
@@ -46,8 +45,10 @@ struct EsitoCambi {
 };
 // Writes the rates of a day in one transaction: a rate above 0 adds the day's row or overwrites
 // it, any other deletes that day's row when there is one; only while every row is as read. A
-// failure leaves TabCambi as it was and reaches the caller.
-EsitoCambi ScriviCambi(const dao::Database &dati, long giorno, const std::vector<RigaCambio> &righe);
+// failure leaves TabCambi as it was and reaches the caller. `letti` holds each row's day row as
+// the screen read it (none: nothing to compare).
+EsitoCambi ScriviCambi(const dao::Database &dati, long giorno, const std::vector<RigaCambio> &righe,
+                       const std::vector<RecordLetto> &letti = {});
 
 // Gives the listed currencies GesCmb 1, 2, ... in list order, in one transaction; codes without a
 // TabNazioni row are skipped and currencies not listed keep their values. A failure leaves
