@@ -2,6 +2,7 @@
 
 #include "common/Avviso.h"
 #include "common/Globali.h"
+#include "data/CodiceComeLetto.h"
 #include "data/DataBase.h"
 #include "data/TabelleCondivise.h"
 #include "data/UsoCodici.h"
@@ -204,50 +205,22 @@ bool EditorTabella::salvaComeLetto(const QString &codice, const std::function<vo
         salva();
         return true;
     }
-    for (;;) {
-        RecordLetto::Stato trovato = RecordLetto::Stato::Invariato;
-        RecordLetto attuale;
-        {
-            dao::Transaction t(m_db);
-            if (variazione) {
-                RecordLetto::Controllo c = m_letto.controlla(m_db);
-                trovato = c.stato;
-                attuale = std::move(c.attuale);
-            } else {
-                attuale = RecordLetto::leggi(m_db, m_tabella, {m_colonnaCodice}, {dao::Value(codice)});
-                if (attuale.trovato()) trovato = RecordLetto::Stato::Cambiato;
-            }
-            if (trovato == RecordLetto::Stato::Invariato) {
-                salva();
-                t.commit();
-                m_letto = {};
-                return true;
-            }
-        }
-        // Asked with nothing held: the other operators' writes go on meanwhile.
-        const QString cosa = QStringLiteral("IL CODICE ") + vb::Trim(codice);
-        if (trovato == RecordLetto::Stato::Cancellato) {
-            MostraAvviso({cosa + QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
-                              QStringLiteral("MODIFICHE NON SALVATE"),
-                          vb::vbOKOnly + vb::vbExclamation, TitoloErrore()});
-            tornaAlCodice(false);
-            return false;
-        }
-        const QString fatto = variazione
-                                  ? QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA")
-                                  : QStringLiteral(" E' STATO INSERITO NEL FRATTEMPO DA UN ALTRO UTENTE");
-        if (MostraAvviso(
-                {cosa + fatto + QChar(10) + QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
-                 vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2, TitoloErrore()}) != vb::vbYes) {
-            m_premuto = false;
-            return false;
-        }
-        if (!variazione) {
-            salva();
-            return true;
-        }
-        m_letto = std::move(attuale);
+    if (!variazione) m_letto = RecordLetto::mancante(m_tabella, {m_colonnaCodice}, {dao::Value(codice)});
+    const ScritturaComeLetta s{QStringLiteral("IL CODICE ") + vb::Trim(codice),
+                               QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
+                               QStringLiteral("MODIFICHE NON SALVATE")};
+    switch (ScriviComeLetto(m_db, m_letto, s, salva, MostraAvviso)) {
+    case EsitoComeLetto::Scritto:
+        m_letto = {};
+        return true;
+    case EsitoComeLetto::Cancellato:
+        tornaAlCodice(false);
+        return false;
+    case EsitoComeLetto::NonScritto:
+        break;
     }
+    m_premuto = false;
+    return false;
 }
 
 void EditorTabella::impostaColore(std::int64_t colore)
