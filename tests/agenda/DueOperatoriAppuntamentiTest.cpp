@@ -5,6 +5,7 @@
 #include "agenda/ModelloElencoAppuntamenti.h"
 #include "agenda/SchermiAgenda.h"
 #include "agenda/engine/ArchivioAppuntamenti.h"
+#include "agenda/engine/GrigliaAgenda.h"
 #include "common/Date.h"
 #include "data/AmbienteDati.h"
 #include "platform/grid/DataGrid.h"
@@ -36,7 +37,7 @@ constexpr long kMartedi = 46154; // 12/05/2026, the day the planner opens on
 
 // The other operator's steps: client 130's December appointment is on the list, client 120's
 // Tuesday one on the planner.
-enum Passo { NotaDel130, Cancella130, StatoDel120, Cancella120 };
+enum Passo { NotaDel130, Cancella130, StatoDel120, Cancella120, NotaDel120 };
 
 class DueOperatoriAppuntamentiTest : public testdati::AmbienteDati
 {
@@ -52,6 +53,7 @@ class DueOperatoriAppuntamentiTest : public testdati::AmbienteDati
                      scrive("UPDATE Appuntamenti SET ApDelete = 'S' WHERE ApCliente = 130"),
                      scrive("UPDATE Appuntamenti SET ApStato = 'S' WHERE ApCliente = 120"),
                      scrive("UPDATE Appuntamenti SET ApDelete = 'S' WHERE ApCliente = 120"),
+                     scrive("UPDATE Appuntamenti SET ApNote = 'DALL''ALTRO' WHERE ApCliente = 120"),
                  });
         apri();
         gPathIni = cartella.file("NivaroPP.ini");
@@ -233,6 +235,41 @@ TEST_F(DueOperatoriAppuntamentiTest, LAgendaNonScriveSopraNeRiportaLAppuntamento
     EXPECT_EQ(box.lastBox().prompt, kCancellato + "NESSUNA MODIFICA SALVATA");
     EXPECT_FALSE(agenda->pctGest->isVisible());
     EXPECT_EQ(memorizzato(120), "S|||S");
+}
+
+TEST_F(DueOperatoriAppuntamentiTest, LaNotaNellaGrigliaNonScriveSopraNeRiportaLAppuntamentoDiUnAltro)
+{
+    gDataDal = kMartedi;
+    agenda.reset(static_cast<GAgenda *>(Schermi().crea(Schermo::GAgenda)));
+    ASSERT_TRUE(agenda->tabellaAperta());
+    testapp::attiva(*agenda);
+    agenda->cmdWekDay->click();
+    QApplication::processEvents();
+    QAbstractItemModel *m = agenda->tdbgAgenda->model();
+    ASSERT_EQ(m->data(m->index(4, GioOra)).toString(), "10:00");
+
+    // The other's note since the grid showed it: asked, No the default keeps his and shows it.
+    ASSERT_EQ(altro->eseguiInPausa(NotaDel120), QString());
+    box.answer(vb::vbNo);
+    EXPECT_FALSE(m->setData(m->index(4, GioNote), "DI QUESTO"));
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, kCambiato + "SALVO COMUNQUE I DATI DI QUESTO APPUNTAMENTO?");
+    EXPECT_EQ(box.lastBox().defaultButton, 2);
+    EXPECT_EQ(memorizzato(120), "A|DALL'ALTRO||N");
+    QApplication::processEvents();
+    EXPECT_EQ(m->data(m->index(4, GioNote)).toString(), "DALL'ALTRO");
+    // The reason, which nobody changed, is written beside his note without a question.
+    EXPECT_TRUE(m->setData(m->index(4, GioMotivo), "MOTIVO"));
+    EXPECT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(memorizzato(120), "A|DALL'ALTRO|MOTIVO|N");
+
+    // Deleted by the other: nothing written, the appointment not brought back.
+    ASSERT_EQ(altro->eseguiInPausa(Cancella120), QString());
+    box.answer(vb::vbOK);
+    EXPECT_FALSE(m->setData(m->index(4, GioNote), "DI QUESTO"));
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.lastBox().prompt, kCancellato + "NESSUNA MODIFICA SALVATA");
+    EXPECT_EQ(memorizzato(120), "A|DALL'ALTRO|MOTIVO|S");
 }
 
 } // namespace
