@@ -2,6 +2,7 @@
 // other holds the appointment on his list or planner is never written over or brought back unseen.
 #include "agenda/EleAppun.h"
 #include "agenda/GAgenda.h"
+#include "agenda/InsAssis.h"
 #include "agenda/ModelloElencoAppuntamenti.h"
 #include "agenda/SchermiAgenda.h"
 #include "agenda/engine/ArchivioAppuntamenti.h"
@@ -9,6 +10,7 @@
 #include "common/Date.h"
 #include "data/AmbienteDati.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/DataGridModel.h"
 #include "support/AltroOperatore.h"
 #include "support/Eventi.h"
 #include "support/Libro.h"
@@ -37,7 +39,7 @@ constexpr long kMartedi = 46154; // 12/05/2026, the day the planner opens on
 
 // The other operator's steps: client 130's December appointment is on the list, client 120's
 // Tuesday one on the planner.
-enum Passo { NotaDel130, Cancella130, StatoDel120, Cancella120, NotaDel120 };
+enum Passo { NotaDel130, Cancella130, StatoDel120, Cancella120, NotaDel120, MotivoDel120 };
 
 class DueOperatoriAppuntamentiTest : public testdati::AmbienteDati
 {
@@ -48,13 +50,18 @@ class DueOperatoriAppuntamentiTest : public testdati::AmbienteDati
         // The other operator is forked before this process opens the files.
         const auto scrive = [](const char *sql) { return testsupport::ScriveSql(dao::Role::Visite, sql); };
         altro = testsupport::AltroOperatoreSu(
-            *fx, {
-                     scrive("UPDATE Appuntamenti SET ApNote = 'DALL''ALTRO' WHERE ApCliente = 130"),
-                     scrive("UPDATE Appuntamenti SET ApDelete = 'S' WHERE ApCliente = 130"),
-                     scrive("UPDATE Appuntamenti SET ApStato = 'S' WHERE ApCliente = 120"),
-                     scrive("UPDATE Appuntamenti SET ApDelete = 'S' WHERE ApCliente = 120"),
-                     scrive("UPDATE Appuntamenti SET ApNote = 'DALL''ALTRO' WHERE ApCliente = 120"),
-                 });
+            *fx,
+            {
+                scrive("UPDATE Appuntamenti SET ApNote = 'DALL''ALTRO' WHERE ApCliente = 130"),
+                scrive("UPDATE Appuntamenti SET ApDelete = 'S' WHERE ApCliente = 130"),
+                scrive("UPDATE Appuntamenti SET ApStato = 'S' WHERE ApCliente = 120"),
+                scrive("UPDATE Appuntamenti SET ApDelete = 'S' WHERE ApCliente = 120"),
+                scrive("UPDATE Appuntamenti SET ApNote = 'DALL''ALTRO' WHERE ApCliente = 120"),
+                // September's reason of his periodic visit.
+                scrive("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato, ApCausa, "
+                       "ApDelete, ApAllarm, ApAnno, ApDocumento, ApDurata) VALUES (120, 245, 'RV', ' ', 'A', "
+                       "' ', 'N', 0, 0, ' ', 0)"),
+            });
         apri();
         gPathIni = cartella.file("NivaroPP.ini");
         ImpostaOrologio([] { return vb::Date(double(giorno(11, 12, 2026))); });
@@ -270,6 +277,39 @@ TEST_F(DueOperatoriAppuntamentiTest, LaNotaNellaGrigliaNonScriveSopraNeRiportaLA
     ASSERT_EQ(box.boxes().size(), 2u);
     EXPECT_EQ(box.lastBox().prompt, kCancellato + "NESSUNA MODIFICA SALVATA");
     EXPECT_EQ(memorizzato(120), "A|DALL'ALTRO|MOTIVO|S");
+}
+
+TEST_F(DueOperatoriAppuntamentiTest, IMotiviDelMeseNonCancellanoQuelloAggiuntoDaUnAltro)
+{
+    gCodCliente = 120;
+    gParametro = 9;
+    std::unique_ptr<InsAssis> motivi(static_cast<InsAssis *>(Schermi().crea(Schermo::InsAssis)));
+    testapp::attiva(*motivi);
+    QApplication::processEvents();
+    ASSERT_EQ(motivi->Data1->rowCount(), 0);
+
+    // The other adds a reason to the same month: this one's confirm of the empty list does not
+    // remove it, and shows it.
+    ASSERT_EQ(altro->eseguiInPausa(MotivoDel120), QString());
+    box.answer(vb::vbOK);
+    motivi->cmdCli[1]->click();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt,
+              "Interventi non registrati: I MOTIVI DELLE VISITE DEL CLIENTE SONO STATI "
+              "MODIFICATI DA UN ALTRO UTENTE DOPO LA LETTURA\nL'ELENCO E' STATO RILETTO: "
+              "NESSUNA MODIFICA SALVATA");
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM Appuntamenti WHERE ApCliente = 120 AND ApData = 245 AND ApDelete = 'N'"),
+        1);
+    EXPECT_TRUE(motivi->isVisible());
+    ASSERT_EQ(motivi->Data1->rowCount(), 1);
+    EXPECT_EQ(motivi->Data1->value(0, 0).toString().trimmed(), "RV");
+
+    // Confirmed again on the list read again: written.
+    motivi->cmdCli[1]->click();
+    EXPECT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(motivi->result(), QDialog::Accepted);
+    gCodCliente = 0;
 }
 
 } // namespace
