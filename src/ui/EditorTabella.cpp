@@ -441,13 +441,31 @@ bool EditorTabella::EliminaCodice(dao::Recordset &rs, const QString &tabella, co
         gRisposta = std::int16_t(MostraAvviso({usoPrima + QString::number(usi) + usoDopo, sino, titolo}));
         if (gRisposta != vb::vbYes) return false;
     }
+    // The questions waited for the user: the row is deleted only as the editor showed it.
+    bool rifiutata = false;
     try {
-        rs.seek(QStringLiteral("="), codice);
-        if (!rs.noMatch() && EliminaRecord(rs) != 0)
-            MostraAvviso({QStringLiteral("NON CANCELLO ") + codice, vb::vbOKOnly, QString()});
+        if (!cancellaComeLetto(codice, [&] {
+                rs.seek(QStringLiteral("="), codice);
+                rifiutata = !rs.noMatch() && EliminaRecord(rs) != 0;
+            }))
+            return false;
     } catch (const dao::Error &) {
-        MostraAvviso({QStringLiteral("NON CANCELLO ") + codice, vb::vbOKOnly, QString()});
+        rifiutata = true;
     }
+    if (rifiutata) MostraAvviso({QStringLiteral("NON CANCELLO ") + codice, vb::vbOKOnly, QString()});
+    return true;
+}
+
+bool EditorTabella::cancellaComeLetto(const QString &codice, const std::function<void()> &cancella)
+{
+    if (!m_db.isValid()) {
+        cancella();
+        return true;
+    }
+    const ScritturaComeLetta s{QStringLiteral("IL CODICE ") + vb::Trim(codice),
+                               QStringLiteral("ELIMINO COMUNQUE IL CODICE?"), QString()};
+    if (ScriviComeLetto(m_db, m_letto, s, cancella, MostraAvviso) == EsitoComeLetto::NonScritto) return false;
+    m_letto = {};
     return true;
 }
 

@@ -130,6 +130,30 @@ TEST_F(DueOperatoriCodiciTest, UnCodiceCambiatoCancellatoOInseritoDaUnAltro)
     EXPECT_EQ(riga("NUOVA"), "3||0|0");
 }
 
+TEST_F(DueOperatoriCodiciTest, UnCodiceCambiatoDaUnAltroSiEliminaSoloSeLUtenteLoDice)
+{
+    apriSchermo("LIQUIDITA");
+    ASSERT_EQ(schermo->stato(), EditorTabella::Stato::Variazione);
+    ASSERT_EQ(altro->eseguiInPausa(CambiaLiquidita), QString());
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbYes);
+    box.answer(forms::vbNo);
+    schermo->Cmdv[2]->click();
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(
+        box.lastBox().prompt,
+        "IL CODICE LIQUIDITA E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\nELIMINO COMUNQUE IL "
+        "CODICE?");
+    EXPECT_EQ(box.lastBox().defaultButton, 2);
+    EXPECT_EQ(riga("LIQUIDITA"), "9|N|2|255");
+
+    box.answer(forms::vbYes);
+    box.answer(forms::vbYes);
+    schermo->Cmdv[2]->click();
+    EXPECT_EQ(box.boxes().size(), 4u);
+    EXPECT_EQ(riga("LIQUIDITA"), "<nessuna>");
+}
+
 } // namespace
 
 namespace
