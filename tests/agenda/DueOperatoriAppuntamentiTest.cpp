@@ -39,7 +39,16 @@ constexpr long kMartedi = 46154; // 12/05/2026, the day the planner opens on
 
 // The other operator's steps: client 130's December appointment is on the list, client 120's
 // Tuesday one on the planner.
-enum Passo { NotaDel130, Cancella130, StatoDel120, Cancella120, NotaDel120, MotivoDel120 };
+enum Passo {
+    NotaDel130,
+    Cancella130,
+    StatoDel120,
+    Cancella120,
+    NotaDel120,
+    MotivoDel120,
+    CambiaLayoutVisite,
+    InserisceLayoutNuovo
+};
 
 class DueOperatoriAppuntamentiTest : public testdati::AmbienteDati
 {
@@ -61,6 +70,11 @@ class DueOperatoriAppuntamentiTest : public testdati::AmbienteDati
                 scrive("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato, ApCausa, "
                        "ApDelete, ApAllarm, ApAnno, ApDocumento, ApDurata) VALUES (120, 245, 'RV', ' ', 'A', "
                        "' ', 'N', 0, 0, ' ', 0)"),
+                testsupport::ScriveSql(dao::Role::Dati,
+                                       "UPDATE TabEspApp SET Colonne = '00001' WHERE Codice = 'VISITE'"),
+                testsupport::ScriveSql(
+                    dao::Role::Dati,
+                    "INSERT INTO TabEspApp (Codice, Colonne, Quali) VALUES ('NUOVO', '00002', '0111')"),
             });
         apri();
         gPathIni = cartella.file("NivaroPP.ini");
@@ -310,6 +324,52 @@ TEST_F(DueOperatoriAppuntamentiTest, IMotiviDelMeseNonCancellanoQuelloAggiuntoDa
     EXPECT_EQ(box.boxes().size(), 1u);
     EXPECT_EQ(motivi->result(), QDialog::Accepted);
     gCodCliente = 0;
+}
+
+TEST_F(DueOperatoriAppuntamentiTest, IlLayoutDellElencoNonScriveSopraQuelloDiUnAltro)
+{
+    esegui("INSERT INTO TabEspApp (Codice, Colonne, Quali) VALUES ('VISITE', '11111111111111111', '0111')");
+    const auto colonne = [](const char *codice) {
+        const auto r = gDbDati.firstRow("SELECT Colonne FROM TabEspApp WHERE Codice = ?", {QString(codice)});
+        return r ? (*r)[0].toString() : QStringLiteral("<nessuno>");
+    };
+    apriElenco();
+
+    // A layout chosen, changed by the other before this one's confirm: asked, No keeps his.
+    elenco->Mu_lay->trigger();
+    elenco->cmbTipo->setCurrentIndex(elenco->cmbTipo->findText("VISITE"));
+    emit elenco->cmbTipo->activated(elenco->cmbTipo->currentIndex());
+    elenco->chkColonna[2]->setChecked(false);
+    ASSERT_EQ(altro->eseguiInPausa(CambiaLayoutVisite), QString());
+    box.answer(vb::vbNo);
+    elenco->Command1[0]->click();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt,
+              "IL LAYOUT VISITE E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\n"
+              "SALVO COMUNQUE QUESTO LAYOUT?");
+    EXPECT_EQ(box.lastBox().defaultButton, 2);
+    EXPECT_EQ(colonne("VISITE"), "00001");
+    EXPECT_TRUE(elenco->pctColonne->isVisible());
+    // Yes writes this one's; a confirm after it asks nothing.
+    box.answer(vb::vbYes);
+    elenco->Command1[0]->click();
+    EXPECT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(colonne("VISITE").left(4), "1101");
+    EXPECT_FALSE(elenco->pctColonne->isVisible());
+    elenco->Mu_lay->trigger();
+    elenco->Command1[0]->click();
+    EXPECT_EQ(box.boxes().size(), 2u);
+
+    // A new name the other took meanwhile.
+    elenco->Mu_lay->trigger();
+    elenco->cmbTipo->setEditText("NUOVO");
+    ASSERT_EQ(altro->eseguiInPausa(InserisceLayoutNuovo), QString());
+    box.answer(vb::vbNo);
+    elenco->Command1[0]->click();
+    ASSERT_EQ(box.boxes().size(), 3u);
+    EXPECT_EQ(box.lastBox().prompt, "IL LAYOUT NUOVO E' STATO INSERITO NEL FRATTEMPO DA UN ALTRO UTENTE\n"
+                                    "SALVO COMUNQUE QUESTO LAYOUT?");
+    EXPECT_EQ(colonne("NUOVO"), "00002");
 }
 
 } // namespace
