@@ -184,7 +184,14 @@ void AggAzion::elimina()
             {DomandaUsoAppuntamenti(uso.clientiAppuntamenti), sino, QStringLiteral("AZIONE ATTIVA")}));
         if (gRisposta != vb::vbYes) return no();
     }
-    if (!EliminaIntervento(gDbVisite, codice)) {
+    // The questions waited for the user: the row is deleted only as the editor showed it.
+    EsitoScrittura esito;
+    try {
+        if (!cancellaComeLetto(codice, [&] { esito = EliminaIntervento(gDbVisite, codice); })) return no();
+    } catch (const dao::Error &e) {
+        esito = {false, e.number(), e.text()};
+    }
+    if (!esito) {
         MostraAvviso({QStringLiteral("NON CANCELLO ") + codice, vb::vbOKOnly, QString()});
         return no();
     }

@@ -7,6 +7,7 @@
 #include "agenda/engine/ImpostazioniElenco.h"
 #include "agenda/engine/ModuloElenco.h"
 #include "agenda/engine/StrisciaMesi.h"
+#include "data/RecordLetto.h"
 #include "platform/vb/Date.h"
 #include "ui/Schermata.h"
 
@@ -213,6 +214,10 @@ class EleAppun : public Schermata
     void CaricaElencoLayout();
     void ApplicaLayout(bool conTitolo);
     void sceltoLayout();
+    // The stored layout of `nome` as read now, which its save expects to find; or, for a name
+    // never read, expected missing.
+    void leggiLayoutMostrato(const QString &nome);
+    void layoutNuovo(const QString &nome);
     void mostraColonne();
     void confermaColonne();
     void abbandonaColonne();
@@ -239,6 +244,8 @@ class EleAppun : public Schermata
     bool m_caricamentoFallito = false;
     bool m_estendiMesi = false;
     bool m_layoutDisponibili = false;
+    RecordLetto m_layoutLetto;
+    QString m_nomeLayoutLetto;
     ImpostazioniElenco m_ricordate; // as the column panel found them
     ModuloElenco m_modulo;          // the panel's boxes as the checks and the save see them
     RigaOrigine m_origine;          // the row the panel opened on

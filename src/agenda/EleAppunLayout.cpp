@@ -3,6 +3,7 @@
 #include "agenda/EleAppun.h"
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
+#include "data/CodiceComeLetto.h"
 #include "data/DataBase.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
@@ -105,6 +106,7 @@ void EleAppun::apriLayout()
                 m_impostazioni.colonne = l.colonne;
                 m_impostazioni.quali = l.quali;
             }
+        leggiLayoutMostrato(m_impostazioni.layout.trimmed());
     }
     ApplicaLayout(true);
 }
@@ -142,6 +144,25 @@ void EleAppun::ApplicaLayout(bool conTitolo)
     chkQuali[1]->setVisible(chkQuali[0]->isChecked());
 }
 
+void EleAppun::leggiLayoutMostrato(const QString &nome)
+{
+    m_layoutLetto = {};
+    m_nomeLayoutLetto = nome;
+    if (nome.isEmpty()) return;
+    // A read that fails leaves nothing to compare with.
+    vb::ResumeNext([&] {
+        m_layoutLetto = RecordLetto::leggi(gDbDati, QStringLiteral("TabEspApp"), {QStringLiteral("Codice")},
+                                           {dao::Value(nome)});
+    });
+}
+
+void EleAppun::layoutNuovo(const QString &nome)
+{
+    m_layoutLetto =
+        RecordLetto::mancante(QStringLiteral("TabEspApp"), {QStringLiteral("Codice")}, {dao::Value(nome)});
+    m_nomeLayoutLetto = nome;
+}
+
 void EleAppun::sceltoLayout()
 {
     if (m_inCaricamento) return;
@@ -154,6 +175,7 @@ void EleAppun::sceltoLayout()
                 m_impostazioni.colonne = l.colonne;
                 m_impostazioni.quali = l.quali;
             }
+    leggiLayoutMostrato(m_impostazioni.layout.trimmed());
     ApplicaLayout(false);
 }
 
@@ -180,12 +202,31 @@ void EleAppun::confermaColonne()
     const QString nome = cmbTipo->currentText().trimmed();
     if (!nome.isEmpty() && m_layoutDisponibili) {
         m_impostazioni.layout = nome;
+        // A name never read is a new layout: no stored row expected.
+        if (nome.compare(m_nomeLayoutLetto, Qt::CaseInsensitive) != 0) layoutNuovo(nome);
+        EsitoComeLetto esito = EsitoComeLetto::Scritto;
         try {
-            SalvaLayoutElenco(gDbDati, {nome, m_impostazioni.colonne, m_impostazioni.quali});
+            RecordLetto scritto;
+            esito = ScriviComeLetto(
+                gDbDati, m_layoutLetto,
+                {QStringLiteral("IL LAYOUT ") + nome, QStringLiteral("SALVO COMUNQUE QUESTO LAYOUT?"),
+                 QStringLiteral("MODIFICHE NON SALVATE")},
+                [&] {
+                    SalvaLayoutElenco(gDbDati, {nome, m_impostazioni.colonne, m_impostazioni.quali});
+                    // What a later save of this layout expects to find: this one's row.
+                    scritto = RecordLetto::leggi(gDbDati, QStringLiteral("TabEspApp"),
+                                                 {QStringLiteral("Codice")}, {dao::Value(nome)});
+                },
+                MostraAvviso);
+            if (esito == EsitoComeLetto::Scritto) m_layoutLetto = std::move(scritto);
+            // Told of the deletion: a second confirm writes it as a new layout.
+            if (esito == EsitoComeLetto::Cancellato) layoutNuovo(nome);
         } catch (const vb::Error &e) {
             MostraAvviso({e.text(), vb::vbOKOnly | vb::vbCritical, QStringLiteral("ERRORE")});
         }
         CaricaElencoLayout();
+        // Not written: the panel stays open on the user's choice.
+        if (esito != EsitoComeLetto::Scritto) return;
     }
     ScriviIni(gPathIni, kSezioneAppuntamenti, QStringLiteral("TIPO") + m_prefissoIni, m_impostazioni.layout);
     ScriviIni(gPathIni, kSezioneAppuntamenti, QStringLiteral("ORDINE") + m_prefissoIni,

@@ -195,6 +195,8 @@ class GAgenda : public Schermata
     void apriDocumento();
     std::optional<ChiaveAppuntamento> chiaveRigaGiorno(int riga) const;
     grid::WriteCheck scrittaInGriglia(int riga, int colonna, grid::RowValues &valori);
+    // After an in-grid edit refused for another operator's change: the grid built again.
+    void aggiornaDopoGriglia(const ChiaveAppuntamento &chiave);
     void premutaGriglia(grid::DataGrid *griglia, QTableView *vista, QMouseEvent *evento, bool doppio);
     // A press on a cell (row and column -1 off the rows), the pop-up shown at `punto` for the right
     // button; false for the week's hours column.

@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace nivaro
@@ -256,19 +257,64 @@ grid::WriteCheck GAgenda::scrittaInGriglia(int riga, int colonna, grid::RowValue
     const std::optional<ChiaveAppuntamento> chiave = chiaveRigaGiorno(riga);
     // Text typed in a free row is undone.
     if (!chiave || chiave->cliente == 0) return grid::WriteCheck::refuse();
+    const bool nota = colonna == GioNote;
     const QString campo = m_modelloGiorno->fieldKey(colonna);
-    const QString testo = valori.value(campo).toString().left(colonna == GioNote ? 100 : 50);
+    const QString testo = valori.value(campo).toString().left(nota ? 100 : 50);
     valori.set(campo, testo);
-    std::optional<Appuntamento> registrato = m_archivio.trova(*chiave);
-    if (!registrato) return grid::WriteCheck::refuse();
-    (colonna == GioNote ? registrato->note : registrato->causa) = testo;
-    const EsitoScrittura esito = m_archivio.scrivi(*registrato);
-    if (!esito)
-        return grid::WriteCheck::refuse(QString::number(esito.numero) + QStringLiteral(": ") + esito.testo);
-    // The held row is this one: what it expects to find stored is what was just written.
-    if (StessaChiave(m_corrente.dati.chiave(), *chiave)) m_corrente.dati = *registrato;
-    gDatiModificati = 1;
-    return {};
+    // The text the cell showed is what this edit expects to find stored: another operator's text,
+    // or his deletion, is not written over or undone unseen.
+    const QString mostrato = Testo(m_giorno.at(riga + m_giorno.lbound(1), colonna));
+    const std::optional<Appuntamento> registrato = m_archivio.trova(*chiave);
+    Conflitto conflitto = Conflitto::Nessuno;
+    if (!registrato || registrato->cancellatoS())
+        conflitto = Conflitto::Cancellato;
+    else if (vb::Trim(nota ? registrato->note : registrato->causa) != vb::Trim(mostrato))
+        conflitto = Conflitto::Cambiato;
+    if (conflitto == Conflitto::Cambiato &&
+        nivaro::MostraAvviso(
+            AvvisoConflitto(conflitto, QStringLiteral("SALVO COMUNQUE I DATI DI QUESTO APPUNTAMENTO?"),
+                            vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2)) != vb::vbYes) {
+        aggiornaDopoGriglia(*chiave);
+        return grid::WriteCheck::refuse();
+    }
+    if (conflitto == Conflitto::Nessuno || conflitto == Conflitto::Cambiato) {
+        Appuntamento scritto = *registrato;
+        (nota ? scritto.note : scritto.causa) = testo;
+        const EsitoScrittura esito =
+            m_archivio.seComeLetto(*registrato, [&] { return m_archivio.scrivi(scritto); });
+        conflitto = esito.conflitto;
+        if (conflitto == Conflitto::Nessuno) {
+            if (!esito)
+                return grid::WriteCheck::refuse(QString::number(esito.numero) + QStringLiteral(": ") +
+                                                esito.testo);
+            // The held row is this one: what it expects to find stored is what was just written.
+            if (StessaChiave(m_corrente.dati.chiave(), *chiave)) m_corrente.dati = scritto;
+            // The appointment's other rows show the text too: what they expect to find stored.
+            for (int i = 0; i < m_modelloGiorno->rowCount(); ++i) {
+                const std::optional<ChiaveAppuntamento> altra =
+                    i == riga ? std::nullopt : chiaveRigaGiorno(i);
+                if (!altra || !StessaChiave(*altra, *chiave)) continue;
+                m_giorno.at(i + m_giorno.lbound(1), colonna) = vb::Variant(testo);
+                const QModelIndex cella = m_modelloGiorno->index(i, colonna);
+                emit m_modelloGiorno->dataChanged(cella, cella);
+            }
+            gDatiModificati = 1;
+            return {};
+        }
+    }
+    nivaro::MostraAvviso(AvvisoConflitto(conflitto, QStringLiteral("NESSUNA MODIFICA SALVATA"),
+                                         vb::vbOKOnly + vb::vbExclamation));
+    aggiornaDopoGriglia(*chiave);
+    return grid::WriteCheck::refuse();
+}
+
+void GAgenda::aggiornaDopoGriglia(const ChiaveAppuntamento &chiave)
+{
+    // The grid is built again once its edit has ended, showing the row as the other operator left it.
+    QTimer::singleShot(0, this, [this, chiave] {
+        if (StessaChiave(m_corrente.dati.chiave(), chiave)) PulisciAppuntamento();
+        AggiornaAgenda();
+    });
 }
 
 bool GAgenda::LeggiRigaGiorno(int riga)

@@ -39,12 +39,12 @@ InsAssis::InsAssis(QWidget *parent) : ListaInterventi(QStringLiteral("InsAssis")
     // The reasons' grid sits above the frame, aligned with it.
     forms::placeTwips(*TDBGrid1, 120, 480, 4500, 250);
 
-    const long cliente = gCodCliente;
+    const long cliente = m_cliente = gCodCliente;
     const int mese = m_mese;
     caricaLista(
-        [cliente, mese] {
+        [this, cliente, mese] {
             if (mese == 0) throw vb::Error(5, QStringLiteral("Mese non valido"));
-            CaricaMotiviMese(gDbVisite, cliente, mese);
+            m_lette = CaricaMotiviMese(gDbVisite, cliente, mese);
         },
         QStringLiteral(
             "Non è stata codificata nessun Intervento\nMenu: 'Archivi',  Funzione: '9) Interventi'"));
@@ -52,7 +52,13 @@ InsAssis::InsAssis(QWidget *parent) : ListaInterventi(QStringLiteral("InsAssis")
 
 EsitoScrittura InsAssis::scrivi()
 {
-    return ConfermaMotiviMese(gDbVisite, gCodCliente, m_mese);
+    EsitoScrittura esito = ConfermaMotiviMese(gDbVisite, m_cliente, m_mese, m_lette);
+    // Another operator's change is shown: the list is read again from the stored rows.
+    if (!esito && esito.numero == kAzioniCambiate)
+        if (const auto errore =
+                vb::ResumeNext([&] { m_lette = CaricaMotiviMese(gDbVisite, m_cliente, m_mese); }))
+            esito.testo += QChar(10) + errore->text();
+    return esito;
 }
 
 void InsAssis::listaCambiata()

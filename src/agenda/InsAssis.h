@@ -3,6 +3,7 @@
 // of one month (handed in gParametro), added from the catalogue and removed with the grid's Delete;
 // "&CONFERMA" writes them as the month's templates.
 #include "agenda/ListaInterventi.h"
+#include "agenda/engine/ListaAzioni.h"
 
 namespace nivaro
 {
@@ -22,6 +23,8 @@ class InsAssis : public ListaInterventi
 
   private:
     int m_mese = 0;
+    long m_cliente = 0;
+    AzioniLette m_lette; // the month's live reasons as they were read
 };
 
 } // namespace nivaro

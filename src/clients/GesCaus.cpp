@@ -5,6 +5,7 @@
 #include "common/Impostazioni.h"
 #include "common/SubRoutines.h"
 #include "data/AzioniCausali.h"
+#include "data/CodiceComeLetto.h"
 #include "data/CodiciTabelle.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
@@ -366,12 +367,23 @@ void GesCaus::premi(int indice)
     } catch (const dao::Error &e) {
         mostraErrore(QStringLiteral("ERRORE IN APERTURA TABELLA ") + gNomeTabella, e);
     }
+    const bool trovato = gModoTabella == 1;
     ChiudiTabella();
     gDescrizioneScelta = vb::Trim(gDescrizioneTrovata).isEmpty() ? QString() : gDescrizioneTrovata;
     if (indice == 0) {
         accept();
         return;
     }
+    // The causal the panel shows, as its save and delete expect to find it; one that cannot be
+    // read again is saved unchecked.
+    m_letto = {};
+    const QString tabella = QStringLiteral("TabCausali");
+    const QStringList colonne{QStringLiteral("Codice")};
+    const dao::Value chiave(vb::Trim(gCodiceScelto));
+    if (trovato)
+        vb::ResumeNext([&] { m_letto = RecordLetto::leggi(gDbDati, tabella, colonne, {chiave}); });
+    else
+        m_letto = RecordLetto::mancante(tabella, colonne, {chiave});
     Picture1->hide();
     Cod2->setText(gCodiceScelto);
     Txt[1]->setText(gDescrizioneScelta);
@@ -442,13 +454,22 @@ void GesCaus::conferma()
     c.tipo = Combo1->currentText().left(1);
     const bool conAzione = !Combo2->isHidden() && Combo2->currentIndex() >= 0;
     c.azione = conAzione ? Combo2->currentData().toInt() : 0;
+    EsitoComeLetto esito = EsitoComeLetto::NonScritto;
     try {
-        clienti::SalvaCausale(gDbDati, c);
+        esito = ScriviComeLetto(
+            gDbDati, m_letto,
+            {QStringLiteral("IL CODICE ") + c.codice,
+             QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
+             QStringLiteral("MODIFICHE NON SALVATE")},
+            [&] { clienti::SalvaCausale(gDbDati, c); }, MostraAvviso);
     } catch (const dao::Error &e) {
         mostraErrore(QStringLiteral("IMPOSSIBILE SALVARE LA CAUSALE ") + c.codice, e);
         return;
     }
-    if (conAzione) {
+    // Not written over: the panel keeps what the user typed.
+    if (esito == EsitoComeLetto::NonScritto) return;
+    m_letto = {};
+    if (esito == EsitoComeLetto::Scritto && conAzione) {
         clienti::AggiornaListeCausali(gPathIniSvr, c.codice, c.azione, m_causali0);
         m_causali1 = LeggiIni(gPathIniSvr, QStringLiteral("PARAMETRI"), QStringLiteral("Causali1"));
     }
@@ -483,7 +504,15 @@ void GesCaus::elimina()
                               domanda, titolo}));
             if (gRisposta != vb::vbYes) return;
         }
-        clienti::EliminaCausale(gDbDati, codice);
+        // The questions waited for the user: the causal is deleted only as the panel showed it.
+        if (ScriviComeLetto(
+                gDbDati, m_letto,
+                {QStringLiteral("IL CODICE ") + codice, QStringLiteral("ELIMINO COMUNQUE IL CODICE?"),
+                 QString()},
+                [&] { clienti::EliminaCausale(gDbDati, codice); },
+                MostraAvviso) == EsitoComeLetto::NonScritto)
+            return;
+        m_letto = {};
     } catch (const dao::Error &e) {
         mostraErrore(QStringLiteral("IMPOSSIBILE ELIMINARE LA CAUSALE ") + codice, e);
         return;

@@ -6,6 +6,7 @@
 // changes and deletes a causal and keeps the causal-code lists of the shared settings up to date. Loading
 // sets gModoTabella to 99 when the table fails to open: the screen is then not to be shown.
 #include "clients/RicercaCodici.h"
+#include "data/RecordLetto.h"
 
 #include <array>
 
@@ -84,6 +85,7 @@ class GesCaus : public RicercaCodici
     int m_filtroModo = 1;
     QString m_causali0;
     QString m_causali1;
+    RecordLetto m_letto; // the causal the edit panel shows, or its code read as missing
 };
 
 } // namespace nivaro

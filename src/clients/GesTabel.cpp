@@ -1,6 +1,7 @@
 #include "clients/GesTabel.h"
 
 #include "common/Globali.h"
+#include "data/CodiceComeLetto.h"
 #include "data/CodiciTabelle.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
@@ -126,6 +127,7 @@ void GesTabel::carica()
         gModoTabella = 99;
         return;
     }
+    m_colonnaCodice = gRsTabella.fieldInfo(0).name;
     const clienti::LarghezzeTabella l =
         clienti::Larghezze(gRsTabella.fieldInfo(0).size, gRsTabella.fieldInfo(1).size);
     Des2->setMaxLength(l.lenDescrizione);
@@ -166,7 +168,8 @@ void GesTabel::premi(int indice)
     if (Lista->count() > 0 && !vb::Trim(Lista->item(0)->text()).isEmpty())
         gCodiceScelto = clienti::CodiceDellaRiga(Lista->item(0)->text(), modo(), m_elenco->larghezze());
     CercaCodice(gCodiceScelto, 1);
-    if (gModoTabella == 1) {
+    const bool trovato = gModoTabella == 1;
+    if (trovato) {
         gCodiceScelto = gCodiceTrovato;
         gDescrizioneScelta = vb::Trim(gDescrizioneTrovata).isEmpty() ? QString() : gDescrizioneTrovata;
     }
@@ -174,6 +177,19 @@ void GesTabel::premi(int indice)
     if (indice == 0) {
         accept();
         return;
+    }
+    // The row the panel shows, as its save and delete expect to find it; a row that cannot be
+    // read again is saved unchecked.
+    m_letto = {};
+    if (m_elenco && !m_colonnaCodice.isEmpty()) {
+        const QString tabella = m_elenco->tabella();
+        const QStringList colonne{m_colonnaCodice};
+        if (trovato)
+            vb::ResumeNext([&] {
+                m_letto = RecordLetto::leggi(gDbDati, tabella, colonne, {dao::Value(gCodiceScelto)});
+            });
+        else
+            m_letto = RecordLetto::mancante(tabella, colonne, {dao::Value(gCodiceScelto)});
     }
     Picture1->hide();
     Cod2->setText(gCodiceScelto);
@@ -212,22 +228,37 @@ void GesTabel::conferma()
     gDescrizioneScelta.clear();
     bool trovato = false;
     if (!apriSuCodice(trovato)) return;
+    const QString codice = Cod2->text();
+    const QString descrizione = Des2->text();
+    EsitoComeLetto esito = EsitoComeLetto::NonScritto;
     try {
-        if (trovato)
-            gRsTabella.edit();
-        else
-            gRsTabella.addNew();
-        gRsTabella.setField(0, Cod2->text());
-        gRsTabella.setField(1, Des2->text());
-        gRsTabella.update();
+        esito = ScriviComeLetto(
+            gDbDati, m_letto,
+            {QStringLiteral("IL CODICE ") + vb::Trim(codice),
+             QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
+             QStringLiteral("MODIFICHE NON SALVATE")},
+            [&] {
+                gRsTabella.seek(QStringLiteral("="), codice);
+                if (gRsTabella.noMatch())
+                    gRsTabella.addNew();
+                else
+                    gRsTabella.edit();
+                gRsTabella.setField(0, codice);
+                gRsTabella.setField(1, descrizione);
+                gRsTabella.update();
+            },
+            MostraAvviso);
     } catch (const dao::Error &e) {
         vb::ResumeNext([] { gRsTabella.cancelUpdate(); });
         ChiudiTabella();
         // The row and the panel stay as they were: the user may correct the description or leave.
-        mostraErrore(QStringLiteral("IMPOSSIBILE SALVARE IL CODICE ") + Cod2->text(), e);
+        mostraErrore(QStringLiteral("IMPOSSIBILE SALVARE IL CODICE ") + codice, e);
         return;
     }
     ChiudiTabella();
+    // Not written over: the panel keeps what the user typed.
+    if (esito == EsitoComeLetto::NonScritto) return;
+    m_letto = {};
     Cod2->clear();
     Des2->clear();
     tornaARicerca();
@@ -254,11 +285,17 @@ void GesTabel::elimina()
                              QString::number(usi) + QStringLiteral(" righe: elimino comunque ?"),
                          domanda, QStringLiteral("ELIMINAZIONE RECORD")}));
             }
-            if (gRisposta == vb::vbYes) {
-                // The questions waited for the user: find the row again before deleting it.
-                gRsTabella.seek(QStringLiteral("="), Cod2->text());
-                if (!gRsTabella.noMatch()) gRsTabella.remove();
-            }
+            // The questions waited for the user: the row is deleted only as the panel showed it.
+            if (gRisposta == vb::vbYes)
+                ScriviComeLetto(
+                    gDbDati, m_letto,
+                    {QStringLiteral("IL CODICE ") + vb::Trim(Cod2->text()),
+                     QStringLiteral("ELIMINO COMUNQUE IL CODICE?"), QString()},
+                    [&] {
+                        gRsTabella.seek(QStringLiteral("="), Cod2->text());
+                        if (!gRsTabella.noMatch()) gRsTabella.remove();
+                    },
+                    MostraAvviso);
         }
     } catch (const dao::Error &e) {
         ChiudiTabella();
@@ -266,6 +303,7 @@ void GesTabel::elimina()
         return;
     }
     ChiudiTabella();
+    m_letto = {};
     Cod2->clear();
     Des2->clear();
     tornaARicerca();

@@ -5,6 +5,7 @@
 // panel. Loading sets gModoTabella to 99 when the table fails to open: the screen is then not to
 // be shown (ApriTabellaCodici, ui/PassaggioTabella.h).
 #include "clients/RicercaCodici.h"
+#include "data/RecordLetto.h"
 
 #include <array>
 
@@ -46,6 +47,9 @@ class GesTabel : public ListaCodici
     void elimina();
     // The shared code-table recordset on the row of Cod2's code; false when the table did not open.
     bool apriSuCodice(bool &trovato);
+
+    QString m_colonnaCodice; // the table's first field
+    RecordLetto m_letto;     // the row the edit panel shows, or its code read as missing
 };
 
 } // namespace nivaro

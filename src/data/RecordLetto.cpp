@@ -38,6 +38,16 @@ RecordLetto RecordLetto::leggi(const dao::Database &db, const QString &tabella, 
     return r;
 }
 
+RecordLetto RecordLetto::mancante(const QString &tabella, const QStringList &colonne,
+                                  std::vector<dao::Value> chiave)
+{
+    RecordLetto r;
+    r.m_tabella = tabella;
+    r.m_colonne = colonne;
+    r.m_chiave = std::move(chiave);
+    return r;
+}
+
 std::vector<std::vector<dao::Value>> RecordLetto::rileggi(const dao::Database &db) const
 {
     QString sql = QStringLiteral("SELECT * FROM ") + m_tabella + QStringLiteral(" WHERE ");

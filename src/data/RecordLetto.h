@@ -28,6 +28,9 @@ class RecordLetto
     // come from code, values are bound).
     static RecordLetto leggi(const dao::Database &db, const QString &tabella, const QStringList &colonne,
                              std::vector<dao::Value> chiave);
+    // The record of a key being inserted, read as missing: its save expects to find no row.
+    static RecordLetto mancante(const QString &tabella, const QStringList &colonne,
+                                std::vector<dao::Value> chiave);
 
     bool letto() const { return !m_tabella.isEmpty(); }
     bool trovato() const { return !m_righe.empty(); }

@@ -3,6 +3,7 @@
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
 #include "common/SubRoutines.h"
+#include "data/CodiceComeLetto.h"
 #include "data/DataBase.h"
 #include "platform/dao/Dao.h"
 #include "platform/forms/Dialogs.h"
@@ -10,6 +11,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Format.h"
+#include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
 
 #include <QCheckBox>
@@ -29,6 +31,8 @@ namespace nivaro
 
 namespace
 {
+// The columns that name a stored layout.
+const QStringList kChiaviLayout{QStringLiteral("LyElenco"), QStringLiteral("LyNome")};
 const QString kAvvisoLista = QStringLiteral("Doppio click per aggiungere la colonna tra le selezionate");
 const QString kAvvisoTutto = QStringLiteral("Seleziona tutte le colonne possibili");
 const QString kAvvisoGriglia = QStringLiteral("Click per SPOSTARE o CANCELLARE la colonna selezionata");
@@ -323,6 +327,7 @@ void GesColon::CaricaLayout(bool tutte)
     int fisse = kColonneFissePredefinite;
     if (!tutte) {
         try {
+            leggiLayout(gNomeLayout);
             if (const auto salvato = LeggiLayout(gDbDati, gChiaveLayout, gNomeLayout)) {
                 campi = salvato->campi;
                 fisse = salvato->colonneFisse;
@@ -336,6 +341,22 @@ void GesColon::CaricaLayout(bool tutte)
         std::min(ColonneFisseValide(fisse, int(m_colonne.size())), kMaxColonneFisse));
     Text1->setText(QString::number(gColonneFisse));
     ridisegna();
+}
+
+void GesColon::leggiLayout(const QString &nome)
+{
+    m_letto = {};
+    m_nomeLetto = nome;
+    // A read that fails leaves nothing to compare with.
+    m_letto = RecordLetto::leggi(gDbDati, QStringLiteral("Layout"), kChiaviLayout,
+                                 {dao::Value(gChiaveLayout), dao::Value(nome)});
+}
+
+void GesColon::layoutNuovo(const QString &nome)
+{
+    m_letto = RecordLetto::mancante(QStringLiteral("Layout"), kChiaviLayout,
+                                    {dao::Value(gChiaveLayout), dao::Value(nome)});
+    m_nomeLetto = nome;
 }
 
 void GesColon::ridisegna()
@@ -374,7 +395,19 @@ void GesColon::conferma()
     gColonneFisse = static_cast<std::uint8_t>(std::clamp(fisse, 0, kMaxColonneFisse));
     if (!nome.isEmpty()) {
         try {
-            SalvaLayout(gDbDati, gChiaveLayout, nome, LayoutSalvato{codici, gColonneFisse});
+            // A name typed that was never loaded is a new layout: no stored row expected.
+            if (nome != m_nomeLetto) layoutNuovo(nome);
+            const EsitoComeLetto esito = ScriviComeLetto(
+                gDbDati, m_letto,
+                {QStringLiteral("IL LAYOUT ") + nome, QStringLiteral("SALVO COMUNQUE QUESTO LAYOUT?"),
+                 QStringLiteral("MODIFICHE NON SALVATE")},
+                [&] {
+                    SalvaLayout(gDbDati, gChiaveLayout, nome, LayoutSalvato{codici, gColonneFisse});
+                },
+                MostraAvviso);
+            // Told of the deletion: a second save writes it as a new layout.
+            if (esito == EsitoComeLetto::Cancellato) layoutNuovo(nome);
+            if (esito != EsitoComeLetto::Scritto) return;
         } catch (const dao::Error &e) {
             forms::MsgBox(e.text(), forms::vbCritical + forms::vbOKOnly, QStringLiteral("LAYOUT ELENCHI"));
             return;
@@ -402,7 +435,16 @@ void GesColon::elimina()
                       shell::programName().toUpper() + QStringLiteral(" -ELIMINA LAYOUT")));
     if (gRisposta != forms::vbYes) return;
     try {
-        EliminaLayout(gDbDati, gChiaveLayout, nome);
+        // The question waited for the user: the layout is deleted only as it was shown.
+        if (nome != m_nomeLetto) layoutNuovo(nome);
+        if (ScriviComeLetto(
+                gDbDati, m_letto,
+                {QStringLiteral("IL LAYOUT ") + nome, QStringLiteral("ELIMINO COMUNQUE IL LAYOUT?"),
+                 QString()},
+                [&] { EliminaLayout(gDbDati, gChiaveLayout, nome); },
+                MostraAvviso) == EsitoComeLetto::NonScritto)
+            return;
+        layoutNuovo(nome);
     } catch (const dao::Error &e) {
         forms::MsgBox(e.text(), forms::vbCritical + forms::vbOKOnly, QStringLiteral("LAYOUT ELENCHI"));
         return;

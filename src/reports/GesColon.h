@@ -4,6 +4,7 @@
 // gNomeLayout and shows it modally; afterwards gNomeLayout names the layout to use, and when
 // gLayoutCambiato is True the caller rebuilds its columns (gColonneFisse fixed ones). For the
 // client situation it also hands back gPesi and gLenColDescrizione.
+#include "data/RecordLetto.h"
 #include "platform/grid/ArrayGridModel.h"
 #include "reports/engine/LayoutElenchi.h"
 #include "ui/Schermata.h"
@@ -91,6 +92,10 @@ class GesColon : public Schermata
     bool mimeNostro(const QMimeData *mime) const;
     void azzeraTrascinamento();
     void impostaAvviso(const QString &testo);
+    // The stored layout of `nome` as read now (no row: a new name), or a new name's, expected
+    // missing.
+    void leggiLayout(const QString &nome);
+    void layoutNuovo(const QString &nome);
 
     CatalogoColonne m_catalogo;
     QStringList m_colonne;
@@ -101,6 +106,9 @@ class GesColon : public Schermata
     int m_ultimaPassata = -1;
     int m_pesi = 0;
     bool m_caricamento = false;
+    // The layout shown as it was read, which its save and delete expect to find stored.
+    RecordLetto m_letto;
+    QString m_nomeLetto;
 };
 
 } // namespace nivaro

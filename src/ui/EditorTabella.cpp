@@ -2,6 +2,7 @@
 
 #include "common/Avviso.h"
 #include "common/Globali.h"
+#include "data/CodiceComeLetto.h"
 #include "data/DataBase.h"
 #include "data/TabelleCondivise.h"
 #include "data/UsoCodici.h"
@@ -204,50 +205,22 @@ bool EditorTabella::salvaComeLetto(const QString &codice, const std::function<vo
         salva();
         return true;
     }
-    for (;;) {
-        RecordLetto::Stato trovato = RecordLetto::Stato::Invariato;
-        RecordLetto attuale;
-        {
-            dao::Transaction t(m_db);
-            if (variazione) {
-                RecordLetto::Controllo c = m_letto.controlla(m_db);
-                trovato = c.stato;
-                attuale = std::move(c.attuale);
-            } else {
-                attuale = RecordLetto::leggi(m_db, m_tabella, {m_colonnaCodice}, {dao::Value(codice)});
-                if (attuale.trovato()) trovato = RecordLetto::Stato::Cambiato;
-            }
-            if (trovato == RecordLetto::Stato::Invariato) {
-                salva();
-                t.commit();
-                m_letto = {};
-                return true;
-            }
-        }
-        // Asked with nothing held: the other operators' writes go on meanwhile.
-        const QString cosa = QStringLiteral("IL CODICE ") + vb::Trim(codice);
-        if (trovato == RecordLetto::Stato::Cancellato) {
-            MostraAvviso({cosa + QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
-                              QStringLiteral("MODIFICHE NON SALVATE"),
-                          vb::vbOKOnly + vb::vbExclamation, TitoloErrore()});
-            tornaAlCodice(false);
-            return false;
-        }
-        const QString fatto = variazione
-                                  ? QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA")
-                                  : QStringLiteral(" E' STATO INSERITO NEL FRATTEMPO DA UN ALTRO UTENTE");
-        if (MostraAvviso(
-                {cosa + fatto + QChar(10) + QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
-                 vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2, TitoloErrore()}) != vb::vbYes) {
-            m_premuto = false;
-            return false;
-        }
-        if (!variazione) {
-            salva();
-            return true;
-        }
-        m_letto = std::move(attuale);
+    if (!variazione) m_letto = RecordLetto::mancante(m_tabella, {m_colonnaCodice}, {dao::Value(codice)});
+    const ScritturaComeLetta s{QStringLiteral("IL CODICE ") + vb::Trim(codice),
+                               QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
+                               QStringLiteral("MODIFICHE NON SALVATE")};
+    switch (ScriviComeLetto(m_db, m_letto, s, salva, MostraAvviso)) {
+    case EsitoComeLetto::Scritto:
+        m_letto = {};
+        return true;
+    case EsitoComeLetto::Cancellato:
+        tornaAlCodice(false);
+        return false;
+    case EsitoComeLetto::NonScritto:
+        break;
     }
+    m_premuto = false;
+    return false;
 }
 
 void EditorTabella::impostaColore(std::int64_t colore)
@@ -468,13 +441,31 @@ bool EditorTabella::EliminaCodice(dao::Recordset &rs, const QString &tabella, co
         gRisposta = std::int16_t(MostraAvviso({usoPrima + QString::number(usi) + usoDopo, sino, titolo}));
         if (gRisposta != vb::vbYes) return false;
     }
+    // The questions waited for the user: the row is deleted only as the editor showed it.
+    bool rifiutata = false;
     try {
-        rs.seek(QStringLiteral("="), codice);
-        if (!rs.noMatch() && EliminaRecord(rs) != 0)
-            MostraAvviso({QStringLiteral("NON CANCELLO ") + codice, vb::vbOKOnly, QString()});
+        if (!cancellaComeLetto(codice, [&] {
+                rs.seek(QStringLiteral("="), codice);
+                rifiutata = !rs.noMatch() && EliminaRecord(rs) != 0;
+            }))
+            return false;
     } catch (const dao::Error &) {
-        MostraAvviso({QStringLiteral("NON CANCELLO ") + codice, vb::vbOKOnly, QString()});
+        rifiutata = true;
     }
+    if (rifiutata) MostraAvviso({QStringLiteral("NON CANCELLO ") + codice, vb::vbOKOnly, QString()});
+    return true;
+}
+
+bool EditorTabella::cancellaComeLetto(const QString &codice, const std::function<void()> &cancella)
+{
+    if (!m_db.isValid()) {
+        cancella();
+        return true;
+    }
+    const ScritturaComeLetta s{QStringLiteral("IL CODICE ") + vb::Trim(codice),
+                               QStringLiteral("ELIMINO COMUNQUE IL CODICE?"), QString()};
+    if (ScriviComeLetto(m_db, m_letto, s, cancella, MostraAvviso) == EsitoComeLetto::NonScritto) return false;
+    m_letto = {};
     return true;
 }
 

@@ -120,7 +120,9 @@ class EditorTabella : public Schermata
     // Deletes the row of the code in `tabella` (the editor's recordset `rs`, on index "primaria")
     // after the editor's question and, when stored rows still hold the code, a second one:
     // `usoPrima`, their number, `usoDopo` ("... USATO DA 3 RIGHE: ..."). No is the default of both.
-    // A deletion the database refuses shows "NON CANCELLO " and the code. False when the user said No.
+    // A deletion the database refuses shows "NON CANCELLO " and the code. A row another operator
+    // changed since it was shown is deleted only after a third question (see cancellaComeLetto).
+    // False when the user said No.
     bool EliminaCodice(dao::Recordset &rs, const QString &tabella, const QString &codice,
                        const QString &domanda, const QString &usoPrima, const QString &usoDopo);
 
@@ -139,6 +141,10 @@ class EditorTabella : public Schermata
     // he deleted meanwhile is not brought back (the editor goes back to the code). False when
     // nothing was written; the errors of `salva` pass on.
     bool salvaComeLetto(const QString &codice, const std::function<void()> &salva);
+    // Runs `cancella` (which deletes the row of `codice`) in one transaction with the check that
+    // the row is as the editor showed it: a row another operator changed since is deleted only
+    // when the user says Yes (No the default). False when he said No.
+    bool cancellaComeLetto(const QString &codice, const std::function<void()> &cancella);
     // The sample in box 2 written in `colore` (an RGB value).
     void impostaColore(std::int64_t colore);
     // The rows of the table, 0 when it cannot tell.

@@ -57,7 +57,8 @@ void CaricaColori(dao::Recordset &colori, std::array<std::uint8_t, 64> &buffer)
     }
 }
 
-void SalvaColori(dao::Recordset &colori, const std::array<std::uint8_t, 64> &buffer)
+void SalvaColori(dao::Recordset &colori, const std::array<std::uint8_t, 64> &buffer,
+                 const std::array<std::uint8_t, 64> *letti)
 {
     colori.setIndex(QStringLiteral("primaria"));
     for (int posizione = 0; posizione < 64; ++posizione) {
@@ -65,6 +66,8 @@ void SalvaColori(dao::Recordset &colori, const std::array<std::uint8_t, 64> &buf
         if (colori.noMatch()) {
             colori.addNew();
             colori.setField(kColInd, dao::Value(posizione));
+        } else if (letti && (*letti)[std::size_t(posizione)] == buffer[std::size_t(posizione)]) {
+            continue;
         } else {
             colori.edit();
         }
@@ -85,6 +88,7 @@ QString ScegliColore(QWidget *screen, const QColor &iniziale)
         }
     } chiusura{colori};
     if (colori) CaricaColori(*colori, gColoriPersonali);
+    const std::array<std::uint8_t, 64> letti = gColoriPersonali;
 
     for (int k = 0; k < 16; ++k)
         QColorDialog::setCustomColor(
@@ -102,7 +106,7 @@ QString ScegliColore(QWidget *screen, const QColor &iniziale)
         gColoriPersonali[4 * k + 3] = 0;
     }
     if (colori) {
-        const auto salva = [colori] { SalvaColori(*colori, gColoriPersonali); };
+        const auto salva = [colori, &letti] { SalvaColori(*colori, gColoriPersonali, &letti); };
         if (g_apertura.inTransazione)
             g_apertura.inTransazione(salva);
         else

@@ -2,12 +2,15 @@
 // other holds the appointment on his list or planner is never written over or brought back unseen.
 #include "agenda/EleAppun.h"
 #include "agenda/GAgenda.h"
+#include "agenda/InsAssis.h"
 #include "agenda/ModelloElencoAppuntamenti.h"
 #include "agenda/SchermiAgenda.h"
 #include "agenda/engine/ArchivioAppuntamenti.h"
+#include "agenda/engine/GrigliaAgenda.h"
 #include "common/Date.h"
 #include "data/AmbienteDati.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/DataGridModel.h"
 #include "support/AltroOperatore.h"
 #include "support/Eventi.h"
 #include "support/Libro.h"
@@ -36,7 +39,16 @@ constexpr long kMartedi = 46154; // 12/05/2026, the day the planner opens on
 
 // The other operator's steps: client 130's December appointment is on the list, client 120's
 // Tuesday one on the planner.
-enum Passo { NotaDel130, Cancella130, StatoDel120, Cancella120 };
+enum Passo {
+    NotaDel130,
+    Cancella130,
+    StatoDel120,
+    Cancella120,
+    NotaDel120,
+    MotivoDel120,
+    CambiaLayoutVisite,
+    InserisceLayoutNuovo
+};
 
 class DueOperatoriAppuntamentiTest : public testdati::AmbienteDati
 {
@@ -47,12 +59,23 @@ class DueOperatoriAppuntamentiTest : public testdati::AmbienteDati
         // The other operator is forked before this process opens the files.
         const auto scrive = [](const char *sql) { return testsupport::ScriveSql(dao::Role::Visite, sql); };
         altro = testsupport::AltroOperatoreSu(
-            *fx, {
-                     scrive("UPDATE Appuntamenti SET ApNote = 'DALL''ALTRO' WHERE ApCliente = 130"),
-                     scrive("UPDATE Appuntamenti SET ApDelete = 'S' WHERE ApCliente = 130"),
-                     scrive("UPDATE Appuntamenti SET ApStato = 'S' WHERE ApCliente = 120"),
-                     scrive("UPDATE Appuntamenti SET ApDelete = 'S' WHERE ApCliente = 120"),
-                 });
+            *fx,
+            {
+                scrive("UPDATE Appuntamenti SET ApNote = 'DALL''ALTRO' WHERE ApCliente = 130"),
+                scrive("UPDATE Appuntamenti SET ApDelete = 'S' WHERE ApCliente = 130"),
+                scrive("UPDATE Appuntamenti SET ApStato = 'S' WHERE ApCliente = 120"),
+                scrive("UPDATE Appuntamenti SET ApDelete = 'S' WHERE ApCliente = 120"),
+                scrive("UPDATE Appuntamenti SET ApNote = 'DALL''ALTRO' WHERE ApCliente = 120"),
+                // September's reason of his periodic visit.
+                scrive("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato, ApCausa, "
+                       "ApDelete, ApAllarm, ApAnno, ApDocumento, ApDurata) VALUES (120, 245, 'RV', ' ', 'A', "
+                       "' ', 'N', 0, 0, ' ', 0)"),
+                testsupport::ScriveSql(dao::Role::Dati,
+                                       "UPDATE TabEspApp SET Colonne = '00001' WHERE Codice = 'VISITE'"),
+                testsupport::ScriveSql(
+                    dao::Role::Dati,
+                    "INSERT INTO TabEspApp (Codice, Colonne, Quali) VALUES ('NUOVO', '00002', '0111')"),
+            });
         apri();
         gPathIni = cartella.file("NivaroPP.ini");
         ImpostaOrologio([] { return vb::Date(double(giorno(11, 12, 2026))); });
@@ -233,6 +256,120 @@ TEST_F(DueOperatoriAppuntamentiTest, LAgendaNonScriveSopraNeRiportaLAppuntamento
     EXPECT_EQ(box.lastBox().prompt, kCancellato + "NESSUNA MODIFICA SALVATA");
     EXPECT_FALSE(agenda->pctGest->isVisible());
     EXPECT_EQ(memorizzato(120), "S|||S");
+}
+
+TEST_F(DueOperatoriAppuntamentiTest, LaNotaNellaGrigliaNonScriveSopraNeRiportaLAppuntamentoDiUnAltro)
+{
+    gDataDal = kMartedi;
+    agenda.reset(static_cast<GAgenda *>(Schermi().crea(Schermo::GAgenda)));
+    ASSERT_TRUE(agenda->tabellaAperta());
+    testapp::attiva(*agenda);
+    agenda->cmdWekDay->click();
+    QApplication::processEvents();
+    QAbstractItemModel *m = agenda->tdbgAgenda->model();
+    ASSERT_EQ(m->data(m->index(4, GioOra)).toString(), "10:00");
+
+    // The other's note since the grid showed it: asked, No the default keeps his and shows it.
+    ASSERT_EQ(altro->eseguiInPausa(NotaDel120), QString());
+    box.answer(vb::vbNo);
+    EXPECT_FALSE(m->setData(m->index(4, GioNote), "DI QUESTO"));
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, kCambiato + "SALVO COMUNQUE I DATI DI QUESTO APPUNTAMENTO?");
+    EXPECT_EQ(box.lastBox().defaultButton, 2);
+    EXPECT_EQ(memorizzato(120), "A|DALL'ALTRO||N");
+    QApplication::processEvents();
+    EXPECT_EQ(m->data(m->index(4, GioNote)).toString(), "DALL'ALTRO");
+    // The reason, which nobody changed, is written beside his note without a question.
+    EXPECT_TRUE(m->setData(m->index(4, GioMotivo), "MOTIVO"));
+    EXPECT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(memorizzato(120), "A|DALL'ALTRO|MOTIVO|N");
+
+    // Deleted by the other: nothing written, the appointment not brought back.
+    ASSERT_EQ(altro->eseguiInPausa(Cancella120), QString());
+    box.answer(vb::vbOK);
+    EXPECT_FALSE(m->setData(m->index(4, GioNote), "DI QUESTO"));
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.lastBox().prompt, kCancellato + "NESSUNA MODIFICA SALVATA");
+    EXPECT_EQ(memorizzato(120), "A|DALL'ALTRO|MOTIVO|S");
+}
+
+TEST_F(DueOperatoriAppuntamentiTest, IMotiviDelMeseNonCancellanoQuelloAggiuntoDaUnAltro)
+{
+    gCodCliente = 120;
+    gParametro = 9;
+    std::unique_ptr<InsAssis> motivi(static_cast<InsAssis *>(Schermi().crea(Schermo::InsAssis)));
+    testapp::attiva(*motivi);
+    QApplication::processEvents();
+    ASSERT_EQ(motivi->Data1->rowCount(), 0);
+
+    // The other adds a reason to the same month: this one's confirm of the empty list does not
+    // remove it, and shows it.
+    ASSERT_EQ(altro->eseguiInPausa(MotivoDel120), QString());
+    box.answer(vb::vbOK);
+    motivi->cmdCli[1]->click();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt,
+              "Interventi non registrati: I MOTIVI DELLE VISITE DEL CLIENTE SONO STATI "
+              "MODIFICATI DA UN ALTRO UTENTE DOPO LA LETTURA\nL'ELENCO E' STATO RILETTO: "
+              "NESSUNA MODIFICA SALVATA");
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM Appuntamenti WHERE ApCliente = 120 AND ApData = 245 AND ApDelete = 'N'"),
+        1);
+    EXPECT_TRUE(motivi->isVisible());
+    ASSERT_EQ(motivi->Data1->rowCount(), 1);
+    EXPECT_EQ(motivi->Data1->value(0, 0).toString().trimmed(), "RV");
+
+    // Confirmed again on the list read again: written.
+    motivi->cmdCli[1]->click();
+    EXPECT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(motivi->result(), QDialog::Accepted);
+    gCodCliente = 0;
+}
+
+TEST_F(DueOperatoriAppuntamentiTest, IlLayoutDellElencoNonScriveSopraQuelloDiUnAltro)
+{
+    esegui("INSERT INTO TabEspApp (Codice, Colonne, Quali) VALUES ('VISITE', '11111111111111111', '0111')");
+    const auto colonne = [](const char *codice) {
+        const auto r = gDbDati.firstRow("SELECT Colonne FROM TabEspApp WHERE Codice = ?", {QString(codice)});
+        return r ? (*r)[0].toString() : QStringLiteral("<nessuno>");
+    };
+    apriElenco();
+
+    // A layout chosen, changed by the other before this one's confirm: asked, No keeps his.
+    elenco->Mu_lay->trigger();
+    elenco->cmbTipo->setCurrentIndex(elenco->cmbTipo->findText("VISITE"));
+    emit elenco->cmbTipo->activated(elenco->cmbTipo->currentIndex());
+    elenco->chkColonna[2]->setChecked(false);
+    ASSERT_EQ(altro->eseguiInPausa(CambiaLayoutVisite), QString());
+    box.answer(vb::vbNo);
+    elenco->Command1[0]->click();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt,
+              "IL LAYOUT VISITE E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\n"
+              "SALVO COMUNQUE QUESTO LAYOUT?");
+    EXPECT_EQ(box.lastBox().defaultButton, 2);
+    EXPECT_EQ(colonne("VISITE"), "00001");
+    EXPECT_TRUE(elenco->pctColonne->isVisible());
+    // Yes writes this one's; a confirm after it asks nothing.
+    box.answer(vb::vbYes);
+    elenco->Command1[0]->click();
+    EXPECT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(colonne("VISITE").left(4), "1101");
+    EXPECT_FALSE(elenco->pctColonne->isVisible());
+    elenco->Mu_lay->trigger();
+    elenco->Command1[0]->click();
+    EXPECT_EQ(box.boxes().size(), 2u);
+
+    // A new name the other took meanwhile.
+    elenco->Mu_lay->trigger();
+    elenco->cmbTipo->setEditText("NUOVO");
+    ASSERT_EQ(altro->eseguiInPausa(InserisceLayoutNuovo), QString());
+    box.answer(vb::vbNo);
+    elenco->Command1[0]->click();
+    ASSERT_EQ(box.boxes().size(), 3u);
+    EXPECT_EQ(box.lastBox().prompt, "IL LAYOUT NUOVO E' STATO INSERITO NEL FRATTEMPO DA UN ALTRO UTENTE\n"
+                                    "SALVO COMUNQUE QUESTO LAYOUT?");
+    EXPECT_EQ(colonne("NUOVO"), "00002");
 }
 
 } // namespace

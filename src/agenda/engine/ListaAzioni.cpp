@@ -83,8 +83,22 @@ AzioniLette CaricaAzioniCliente(const dao::Database &visite, long cliente)
     return lette;
 }
 
-void CaricaMotiviMese(const dao::Database &visite, long cliente, int mese)
+AzioniLette MotiviVivi(const dao::Database &visite, long cliente, int mese)
 {
+    AzioniLette codici;
+    for (dao::Cursor c = visite.openCursor(
+             QStringLiteral("SELECT ApAzione FROM Appuntamenti INNER JOIN TabAzioni ON TabAzioni.TbaCodice ="
+                            " Appuntamenti.ApAzione WHERE ApCliente = ? AND ApData = ? AND ApDelete < 'S'"),
+             {lungo(cliente), lungo(DataModelloMese(mese))});
+         !c.eof(); c.moveNext())
+        codici.insert(vb::Trim(c.field(0).isNull() ? QString() : c.field(0).toString()).toUpper());
+    return codici;
+}
+
+AzioniLette CaricaMotiviMese(const dao::Database &visite, long cliente, int mese)
+{
+    // The list and the codes read at one moment.
+    dao::Transaction t(visite);
     riempi(visite,
            QStringLiteral("INSERT INTO WkAzioni (TbaCodice, TbaDescrizione, TbaColore)"
                           " SELECT TbaCodice, TbaDescrizione, TbaColore FROM TabAzioni"
@@ -92,6 +106,9 @@ void CaricaMotiviMese(const dao::Database &visite, long cliente, int mese)
                           " WHERE Appuntamenti.ApCliente = ? AND Appuntamenti.ApData = ?"
                           " AND Appuntamenti.ApDelete < 'S'"),
            {lungo(cliente), lungo(DataModelloMese(mese))});
+    AzioniLette lette = MotiviVivi(visite, cliente, mese);
+    t.commit();
+    return lette;
 }
 
 std::vector<TipoIntervento> RigheListaAzioni(const dao::Database &visite)
@@ -158,10 +175,16 @@ EsitoScrittura ConfermaAzioniCliente(const dao::Database &visite, long cliente, 
     return esito;
 }
 
-EsitoScrittura ConfermaMotiviMese(const dao::Database &visite, long cliente, int mese)
+EsitoScrittura ConfermaMotiviMese(const dao::Database &visite, long cliente, int mese,
+                                  const AzioniLette &lette)
 {
     const dao::Value data = lungo(DataModelloMese(mese));
-    return inTransazione(visite, [&] {
+    bool cambiati = false;
+    EsitoScrittura esito = inTransazione(visite, [&] {
+        if (MotiviVivi(visite, cliente, mese) != lette) {
+            cambiati = true;
+            return;
+        }
         // Reasons live before the confirm keep the year of their last appointment, so the agenda
         // does not offer them again in a year that already had one.
         std::set<QString> vivi;
@@ -194,6 +217,13 @@ EsitoScrittura ConfermaMotiviMese(const dao::Database &visite, long cliente, int
                     {lungo(cliente), data, dao::Value(codice)});
         }
     });
+    if (cambiati)
+        return {
+            false, kAzioniCambiate,
+            QStringLiteral("I MOTIVI DELLE VISITE DEL CLIENTE SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO "
+                           "LA LETTURA") +
+                QChar(10) + QStringLiteral("L'ELENCO E' STATO RILETTO: NESSUNA MODIFICA SALVATA")};
+    return esito;
 }
 
 int AltezzaGrigliaLista(int altezzaRiga, int righe, int massimo)

@@ -23,9 +23,12 @@ AzioniLette AzioniVive(const dao::Database &visite, long cliente);
 // Empties the work list and fills it with the client's live interventions (codes missing from
 // the catalogue are left out). Returns the live codes as read, for the confirm. Raises dao::Error.
 AzioniLette CaricaAzioniCliente(const dao::Database &visite, long cliente);
+// The codes of the client's live reasons of the month found in the catalogue, trimmed and in
+// upper case.
+AzioniLette MotiviVivi(const dao::Database &visite, long cliente, int mese);
 // Empties the work list and fills it with the live reasons of the client and month (codes missing
-// from the catalogue are left out). Raises dao::Error.
-void CaricaMotiviMese(const dao::Database &visite, long cliente, int mese);
+// from the catalogue are left out). Returns the codes as read, for the confirm. Raises dao::Error.
+AzioniLette CaricaMotiviMese(const dao::Database &visite, long cliente, int mese);
 
 // The work list, or the whole catalogue, in description order.
 std::vector<TipoIntervento> RigheListaAzioni(const dao::Database &visite);
@@ -44,8 +47,11 @@ void TogliDallaLista(const dao::Database &visite, const QString &codice);
 inline constexpr int kAzioniCambiate = 3197;
 EsitoScrittura ConfermaAzioniCliente(const dao::Database &visite, long cliente, const AzioniLette &lette);
 // Marks the client's templates of the month "S", then makes one live template per code of the
-// work list, reviving its old row when there is one (keeping its ApAnno). One transaction.
-EsitoScrittura ConfermaMotiviMese(const dao::Database &visite, long cliente, int mese);
+// work list, reviving its old row when there is one (keeping its ApAnno). One transaction. When
+// another operator changed the month's live reasons since `lette` were read nothing is written
+// and the result says so (kAzioniCambiate).
+EsitoScrittura ConfermaMotiviMese(const dao::Database &visite, long cliente, int mese,
+                                  const AzioniLette &lette);
 
 // The height of a list grid showing `righe` rows under its heading, in twips, at most `massimo`.
 int AltezzaGrigliaLista(int altezzaRiga, int righe, int massimo);

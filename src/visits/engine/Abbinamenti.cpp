@@ -162,32 +162,42 @@ Esito AbbinaCliente(const dao::Database &dati, std::int32_t abbinamento, std::in
                     const Chiedi &chiedi)
 {
     if (cliente == 0) return Esito::Annullato;
+    const QString abbinamentoDi = QStringLiteral("SELECT Abbinamento FROM AbbVisite WHERE AbbCliente = ?");
     try {
-        dao::Transaction tx(dati);
-        if (cliente != corrente) {
-            const auto prima = valoreDi(
-                dati, QStringLiteral("SELECT Abbinamento FROM AbbVisite WHERE AbbCliente = ?"), cliente);
-            if (prima && *prima > 0 &&
-                !conferma(chiedi,
-                          QStringLiteral("CLIENTE GIA' ABBINATO (%1)").arg(*prima) + QChar(10) +
-                              QStringLiteral("CONFERMI IL NUOVO ABBINAMENTO?"),
-                          QStringLiteral("ABBINAMENTI VISITE")))
-                return Esito::Annullato;
-            scriviAbbinamento(dati, abbinamento, cliente);
-            dati.execute(
-                QStringLiteral("UPDATE Clienti SET CliAbbinamento = ?, CliOraVisita = ?, CliVisite = ? "
-                               "WHERE CliCodice = ?"),
-                {intero(abbinamento), oraVisita.left(5), visite.left(13), intero(cliente)});
+        std::int32_t chiesto = 0; // the other pair the user said Yes to
+        for (;;) {
+            // Asked with nothing held: the other operators' writes go on meanwhile.
+            const std::int32_t prima =
+                cliente != corrente ? valoreDi(dati, abbinamentoDi, cliente).value_or(0) : 0;
+            if (prima > 0 && prima != chiesto) {
+                if (!conferma(chiedi,
+                              QStringLiteral("CLIENTE GIA' ABBINATO (%1)").arg(prima) + QChar(10) +
+                                  QStringLiteral("CONFERMI IL NUOVO ABBINAMENTO?"),
+                              QStringLiteral("ABBINAMENTI VISITE")))
+                    return Esito::Annullato;
+                chiesto = prima;
+            }
+            dao::Transaction tx(dati);
+            if (cliente != corrente) {
+                // Paired elsewhere by another operator since the question: asked about that pair.
+                const std::int32_t ora = valoreDi(dati, abbinamentoDi, cliente).value_or(0);
+                if (ora > 0 && ora != chiesto) continue;
+                scriviAbbinamento(dati, abbinamento, cliente);
+                dati.execute(
+                    QStringLiteral("UPDATE Clienti SET CliAbbinamento = ?, CliOraVisita = ?, CliVisite = ? "
+                                   "WHERE CliCodice = ?"),
+                    {intero(abbinamento), oraVisita.left(5), visite.left(13), intero(cliente)});
+            }
+            scriviAbbinamento(dati, abbinamento, corrente);
+            dati.execute(QStringLiteral("UPDATE Clienti SET CliAbbinamento = ? WHERE CliCodice = ?"),
+                         {intero(abbinamento), intero(corrente)});
+            tx.commit();
+            return Esito::Fatto;
         }
-        scriviAbbinamento(dati, abbinamento, corrente);
-        dati.execute(QStringLiteral("UPDATE Clienti SET CliAbbinamento = ? WHERE CliCodice = ?"),
-                     {intero(abbinamento), intero(corrente)});
-        tx.commit();
     } catch (const vb::Error &e) {
         errore(chiedi, QStringLiteral("ABBINAMENTO NON RIUSCITO"), e);
         return Esito::Errore;
     }
-    return Esito::Fatto;
 }
 
 Esito DisabbinaCliente(const dao::Database &dati, std::int32_t cliente, const Chiedi &chiedi)
@@ -236,26 +246,37 @@ EsitoGruppo AssociaCliente(const dao::Database &dati, std::int32_t squadra, std:
         esito.esito = Esito::Annullato;
         return esito;
     }
+    const QString squadraDi = QStringLiteral("SELECT Squadra FROM Squadre WHERE Cliente = ?");
     try {
-        dao::Transaction tx(dati);
-        if (cliente != corrente) {
+        std::int32_t chiesta = 0; // the other group the user said Yes to
+        for (;;) {
+            // Asked with nothing held: the other operators' writes go on meanwhile.
             const std::int32_t prima =
-                valoreDi(dati, QStringLiteral("SELECT Squadra FROM Squadre WHERE Cliente = ?"), cliente)
-                    .value_or(0);
-            if (prima > 0 && !conferma(chiedi,
-                                       QStringLiteral("CLIENTE GIA' CON LA SQUADRA (%1)").arg(prima) +
-                                           QChar(10) + QStringLiteral("CONFERMI LA NUOVA ASSOCIAZIONE?"),
-                                       QStringLiteral("ASSOCIAZIONE SQUADRE"))) {
-                esito.esito = Esito::Annullato;
-                return esito;
+                cliente != corrente ? valoreDi(dati, squadraDi, cliente).value_or(0) : 0;
+            if (prima > 0 && prima != chiesta) {
+                if (!conferma(chiedi,
+                              QStringLiteral("CLIENTE GIA' CON LA SQUADRA (%1)").arg(prima) + QChar(10) +
+                                  QStringLiteral("CONFERMI LA NUOVA ASSOCIAZIONE?"),
+                              QStringLiteral("ASSOCIAZIONE SQUADRE"))) {
+                    esito.esito = Esito::Annullato;
+                    return esito;
+                }
+                chiesta = prima;
             }
-            scriviSquadra(dati, squadra, cliente);
-            scriviEtichetta(dati, cliente, squadra);
-            if (prima != squadra) eliminaGruppoSingolo(dati, prima);
+            dao::Transaction tx(dati);
+            if (cliente != corrente) {
+                // Moved by another operator since the question: asked about that group.
+                const std::int32_t ora = valoreDi(dati, squadraDi, cliente).value_or(0);
+                if (ora > 0 && ora != chiesta) continue;
+                scriviSquadra(dati, squadra, cliente);
+                scriviEtichetta(dati, cliente, squadra);
+                if (ora != squadra) eliminaGruppoSingolo(dati, ora);
+            }
+            scriviSquadra(dati, squadra, corrente);
+            scriviEtichetta(dati, corrente, squadra);
+            tx.commit();
+            break;
         }
-        scriviSquadra(dati, squadra, corrente);
-        scriviEtichetta(dati, corrente, squadra);
-        tx.commit();
     } catch (const vb::Error &e) {
         errore(chiedi, QStringLiteral("ASSOCIAZIONE NON RIUSCITA"), e);
         esito.esito = Esito::Errore;

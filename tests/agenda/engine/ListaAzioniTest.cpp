@@ -161,11 +161,11 @@ TEST_F(ListaAzioniTest, ConfermaMotiviRavvivaLeRigheETieneLAnno)
     const QString rowVis = prima.section(" ; ", 2, 2).section(' ', 0, 0);
     const QString rowTel = prima.section(" ; ", 1, 1).section(' ', 0, 0);
 
-    CaricaMotiviMese(gDbVisite, 7, 9);
+    AzioniLette lette = CaricaMotiviMese(gDbVisite, 7, 9);
     EXPECT_EQ(lista(), "TEL/TELEFONATA/0 VIS/VISITA/255");
     TogliDallaLista(gDbVisite, "TEL");
     AggiungiAllaLista(gDbVisite, {"RIB", "RIBILANCIAMENTO", 65280});
-    ASSERT_TRUE(ConfermaMotiviMese(gDbVisite, 7, 9));
+    ASSERT_TRUE(ConfermaMotiviMese(gDbVisite, 7, 9, lette));
     const QString dopo = modelli(7, 245);
     EXPECT_TRUE(dopo.contains(QString(" ; %1 VIS N A  |  | 0 25").arg(rowVis))) << dopo.toStdString();
     EXPECT_TRUE(dopo.contains(QString("%1 TEL S ").arg(rowTel))) << dopo.toStdString();
@@ -175,9 +175,9 @@ TEST_F(ListaAzioniTest, ConfermaMotiviRavvivaLeRigheETieneLAnno)
     EXPECT_EQ(CalcolaAzioneMese(gDbVisite, 7, 9), "RIB");
 
     // Added back in a later confirm, the old row comes back live, as a new reason of the year.
-    CaricaMotiviMese(gDbVisite, 7, 9);
+    lette = CaricaMotiviMese(gDbVisite, 7, 9);
     AggiungiAllaLista(gDbVisite, {"TEL", "TELEFONATA", 0});
-    ASSERT_TRUE(ConfermaMotiviMese(gDbVisite, 7, 9));
+    ASSERT_TRUE(ConfermaMotiviMese(gDbVisite, 7, 9, lette));
     EXPECT_TRUE(modelli(7, 245).contains(QString("%1 TEL N A  |  | 0 0").arg(rowTel)))
         << modelli(7, 245).toStdString();
 
@@ -196,9 +196,9 @@ TEST_F(ListaAzioniTest, ConfermaMotiviScriveDocumentoEDurataComeGliAltriScrittor
     esegui("UPDATE Appuntamenti SET ApDocumento = NULL, ApDurata = NULL WHERE ApCliente = 7");
     esegui("UPDATE Appuntamenti SET ApDocumento = 'doc.pdf', ApDurata = 2 WHERE ApCliente = 7 AND "
            "ApAzione <> 'VIS'");
-    CaricaMotiviMese(gDbVisite, 7, 9);
+    AzioniLette lette = CaricaMotiviMese(gDbVisite, 7, 9);
     AggiungiAllaLista(gDbVisite, {"TEL", "TELEFONATA", 0});
-    ASSERT_TRUE(ConfermaMotiviMese(gDbVisite, 7, 9));
+    ASSERT_TRUE(ConfermaMotiviMese(gDbVisite, 7, 9, lette));
     QStringList righe;
     for (dao::Cursor c = gDbVisite.openCursor(
              "SELECT ApAzione, QUOTE(ApDocumento), QUOTE(ApDurata) FROM Appuntamenti WHERE ApCliente = 7 "
@@ -213,10 +213,10 @@ TEST_F(ListaAzioniTest, ConfermaMotiviConListaVuotaCancellaIlMeseENonScriveNulla
     libro.modelloVisita(7, 9, "VIS", 25);
     libro.modelloVisita(7, 9, "TEL");
     const long long righe = conta("SELECT COUNT(*) FROM Appuntamenti");
-    CaricaMotiviMese(gDbVisite, 7, 9);
+    AzioniLette lette = CaricaMotiviMese(gDbVisite, 7, 9);
     TogliDallaLista(gDbVisite, "VIS");
     TogliDallaLista(gDbVisite, "TEL");
-    ASSERT_TRUE(ConfermaMotiviMese(gDbVisite, 7, 9));
+    ASSERT_TRUE(ConfermaMotiviMese(gDbVisite, 7, 9, lette));
     EXPECT_EQ(conta("SELECT COUNT(*) FROM Appuntamenti"), righe);
     EXPECT_EQ(
         conta("SELECT COUNT(*) FROM Appuntamenti WHERE ApCliente = 7 AND ApData = 245 AND ApDelete = 'S'"),
@@ -228,11 +228,11 @@ TEST_F(ListaAzioniTest, ConfermaMotiviFallitaLasciaIModelliComErano)
 {
     libro.modelloVisita(7, 9, "VIS", 25);
     const QString prima = modelli(7, 245);
-    CaricaMotiviMese(gDbVisite, 7, 9);
+    AzioniLette lette = CaricaMotiviMese(gDbVisite, 7, 9);
     TogliDallaLista(gDbVisite, "VIS");
     AggiungiAllaLista(gDbVisite, {"TEL", "TELEFONATA", 0});
     guasto("Appuntamenti");
-    EXPECT_FALSE(ConfermaMotiviMese(gDbVisite, 7, 9));
+    EXPECT_FALSE(ConfermaMotiviMese(gDbVisite, 7, 9, lette));
     EXPECT_EQ(modelli(7, 245), prima);
 }
 

@@ -1,0 +1,61 @@
+// The custom colours with another operator on the same book, as two processes: a colour he saved
+// while this one's colour dialog was open is not undone by its save, which writes only the
+// colours its user changed.
+#include "common/Globali.h"
+#include "data/AmbienteDati.h"
+#include "support/AltroOperatore.h"
+#include "support/QStringPrinter.h"
+#include "ui/ScegliColore.h"
+
+#include <QColorDialog>
+
+using namespace nivaro;
+
+namespace
+{
+
+class DueOperatoriColoriTest : public testdati::AmbienteDati
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteDati::SetUp();
+        altro = testsupport::AltroOperatoreSu(
+            *fx, {testsupport::ScriveSql(dao::Role::Dati, "UPDATE Colori SET ColRgb = 77 WHERE ColInd = 0")});
+        apri();
+        esegui("DELETE FROM Colori");
+        for (int i = 0; i < 64; ++i)
+            esegui("INSERT INTO Colori (ColInd, ColRgb) VALUES (?, 0)", {dao::Value(i)});
+    }
+    void TearDown() override
+    {
+        altro.reset();
+        AmbienteDati::TearDown();
+    }
+    static long long byte(int posizione)
+    {
+        const auto r =
+            gDbDati.firstRow("SELECT ColRgb FROM Colori WHERE ColInd = ?", {dao::Value(posizione)});
+        return r ? (*r)[0].toLong() : -1;
+    }
+    std::unique_ptr<testsupport::AltroOperatore> altro;
+};
+
+TEST_F(DueOperatoriColoriTest, IlColoreSalvatoDaUnAltroNonVaPerso)
+{
+    testsupport::ScriptedDialogs dialoghi;
+    dialoghi.onModal("QColorDialog", [this](QDialog &d) {
+        // The other saves custom colour 0 while this dialog is open; this user sets colour 2.
+        EXPECT_EQ(altro->eseguiInPausa(0), QString());
+        static_cast<QColorDialog &>(d).setCurrentColor(QColor(255, 0, 0));
+        QColorDialog::setCustomColor(2, QColor(10, 20, 30));
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(ScegliColore(nullptr), "255");
+    EXPECT_EQ(byte(0), 77);
+    EXPECT_EQ(byte(8), 10);
+    EXPECT_EQ(byte(9), 20);
+    EXPECT_EQ(byte(10), 30);
+}
+
+} // namespace
