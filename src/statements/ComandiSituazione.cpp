@@ -34,12 +34,6 @@ void colloca(QWidget *w, double left, double top, double width, double height)
     forms::placeTwips(*w, left, top, width, height);
 }
 
-std::int32_t ClienteDi(const QLineEdit *box)
-{
-    const double v = vb::Val(box->text().trimmed());
-    return v >= 1 && v <= 2147483647.0 ? std::int32_t(v) : 0;
-}
-
 } // namespace
 
 ComandiSituazione::ComandiSituazione(SitCliente &schermo) : QObject(&schermo), m_schermo(schermo)

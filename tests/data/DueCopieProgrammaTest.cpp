@@ -234,8 +234,9 @@ TEST_F(DueCopieProgrammaTest, UnAvvioTogliSoloLeCopieAbbandonateDelProgramma)
             EXPECT_EQ(dopo.count(file), 0U) << file.toStdString();
         } else {
             ASSERT_EQ(dopo.count(file), 1U) << file.toStdString();
-            if (!file.endsWith(QLatin1String("WorkDV.mdb")))
+            if (!file.endsWith(QLatin1String("WorkDV.mdb"))) {
                 EXPECT_EQ(dopo[file], impronta) << file.toStdString();
+            }
         }
     }
     EXPECT_TRUE(QFileInfo::exists(senzaSegno));

@@ -28,7 +28,7 @@ struct RigaOrigine {
     double data = 0;
     QString azione;
     // The stored appointment as the panel opened on it: the save writes only while it is still so.
-    std::optional<Appuntamento> letto;
+    std::optional<Appuntamento> letto{};
 };
 
 class ModuloElenco

@@ -39,7 +39,7 @@ struct OpzioniSalvataggio {
     QString duplicatoDa;           // the product duplicated; empty when this is not a duplication
     bool copiaRipartizione = true; // off when the split table could not be opened
     bool collocazione = true;      // off when the placement table could not be opened
-    RecordLetto letto;             // the product's row as the detail loaded it; nothing for a new one
+    RecordLetto letto{};           // the product's row as the detail loaded it; nothing for a new one
 };
 
 struct EsitoSalvataggio {
