@@ -420,4 +420,32 @@ TEST_F(DueOperatoriAppuntamentiTest, IlLayoutDellElencoNonScriveSopraQuelloDiUnA
     EXPECT_EQ(colonne("NUOVO"), "00002");
 }
 
+TEST_F(DueOperatoriAppuntamentiTest, IlLayoutCambiatoDaUnAltroSiCancellaSoloSeLUtenteLoDice)
+{
+    esegui("INSERT INTO TabEspApp (Codice, Colonne, Quali) VALUES ('VISITE', '11111111111111111', '0111')");
+    apriElenco();
+    elenco->Mu_lay->trigger();
+    elenco->cmbTipo->setCurrentIndex(elenco->cmbTipo->findText("VISITE"));
+    emit elenco->cmbTipo->activated(elenco->cmbTipo->currentIndex());
+
+    // Changed by the other after the panel read it: asked, No the default keeps his.
+    ASSERT_EQ(altro->eseguiInPausa(CambiaLayoutVisite), QString());
+    box.answer(vb::vbYes);
+    box.answer(vb::vbNo);
+    testapp::premi(elenco->cmbTipo->lineEdit(), Qt::Key_Delete);
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.lastBox().prompt,
+              "IL LAYOUT VISITE E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\n"
+              "CANCELLO COMUNQUE QUESTO LAYOUT?");
+    EXPECT_EQ(box.lastBox().defaultButton, 2);
+    EXPECT_EQ(colonne("VISITE"), "00001");
+
+    // Yes deletes it.
+    box.answer(vb::vbYes);
+    box.answer(vb::vbYes);
+    testapp::premi(elenco->cmbTipo->lineEdit(), Qt::Key_Delete);
+    EXPECT_EQ(box.boxes().size(), 4u);
+    EXPECT_EQ(colonne("VISITE"), "<nessuno>");
+}
+
 } // namespace
