@@ -247,12 +247,27 @@ bool EleAppun::cancellaLayout()
 {
     const QString nome = cmbTipo->currentText().trimmed();
     if (nome.isEmpty() || cmbTipo->findText(nome, Qt::MatchFixedString) < 0) return false;
+    // The layout as the panel read it, else as it is while the user is asked: only that is deleted
+    // unasked.
+    const bool mostrato = nome.compare(m_nomeLayoutLetto, Qt::CaseInsensitive) == 0;
+    RecordLetto letto = mostrato ? m_layoutLetto : RecordLetto();
+    if (!mostrato)
+        vb::ResumeNext([&] {
+            letto = RecordLetto::leggi(gDbDati, QStringLiteral("TabEspApp"), {QStringLiteral("Codice")},
+                                       {dao::Value(nome)});
+        });
     const int risposta =
         MostraAvviso({QStringLiteral("CONFERMI LA CANCELLAZIONE DEL LAYOUT '") + nome + QLatin1Char('\''),
                       vb::vbYesNo | vb::vbQuestion, QStringLiteral("CANCELLAZIONE")});
     if (risposta == vb::vbYes) {
         try {
-            CancellaLayoutElenco(gDbDati, nome);
+            const EsitoComeLetto esito = ScriviComeLetto(
+                gDbDati, letto,
+                {QStringLiteral("IL LAYOUT ") + nome, QStringLiteral("CANCELLO COMUNQUE QUESTO LAYOUT?"),
+                 QString()},
+                [&] { CancellaLayoutElenco(gDbDati, nome); }, MostraAvviso);
+            // Gone: a later save of the name is a new layout.
+            if (esito != EsitoComeLetto::NonScritto && mostrato) layoutNuovo(nome);
         } catch (const vb::Error &e) {
             MostraAvviso({e.text(), vb::vbOKOnly | vb::vbCritical, QStringLiteral("ERRORE")});
         }

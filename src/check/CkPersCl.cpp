@@ -302,6 +302,8 @@ void CkPersCl::ElaboraControllo()
         check::ControlloPersonalizzazione controllo(WorkspacePredefinito(), opzioni());
         r = controllo.ElaboraControllo(cliente, clienteSchermo().nome, mDataDal, mDataAl, mAnalisiAutomatica);
         mRigheGruppi = r.righeGruppi;
+        mLimitiLetti = r.limitiLetti;
+        mClienteLimitiLetti = cliente;
         MostraMessaggi(r);
     } catch (const std::exception &e) {
         forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, kTitolo);

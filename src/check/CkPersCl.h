@@ -6,6 +6,7 @@
 #include "check/ImpostazioniControllo.h"
 #include "check/engine/AnalisiCliente.h"
 #include "check/engine/OpzioniControllo.h"
+#include "data/RecordLetto.h"
 #include "platform/dao/Dao.h"
 #include "platform/grid/ArrayGridModel.h"
 #include "ui/CampiControllo.h"
@@ -295,6 +296,9 @@ class CkPersCl : public Schermata
     bool mCaricamento = false;
     int mCampoCorrente = 0;
     std::int32_t mClienteAnalizzato = 0;
+    // The analysed client's limit rows as his analysis read them, for the deletion's check.
+    RecordLetto mLimitiLetti;
+    std::int32_t mClienteLimitiLetti = 0;
     std::int32_t mCodiceCmdMancante = 0;
     bool mModoElenco = false;
     int mPosizioneElenco = 0;

@@ -8,6 +8,7 @@
 #include "common/Globali.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
+#include "data/TabelleLimiti.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
@@ -315,23 +316,52 @@ void CkPersCl::EsponiAllocation()
 void CkPersCl::CancellaPersonalizzazione()
 {
     if (gCodCliente == 0) return;
-    gMessaggio = QStringLiteral("CONFERMI LA CANCELLAZIONE DELLA PERSONALIZZAZIONE\nDEL CLIENTE ") +
-                 QString::number(gCodCliente) + QStringLiteral(" - ") + clienteSchermo().nome;
-    gRisposta = std::int16_t(forms::MsgBox(
-        gMessaggio, forms::vbYesNo + forms::vbDefaultButton2 + forms::vbQuestion, kTitoloCancella));
-    if (gRisposta != forms::vbYes) return;
-    try {
-        check::CancellaPersonalizzazione(gDbWork, gDbDati, gCodCliente);
-    } catch (const vb::Error &e) {
-        // Nothing was deleted: the client keeps his row and his limits.
+    const auto errore = [](const vb::Error &e) {
         forms::MsgBox(
             QStringLiteral("ERRORE NELLA CANCELLAZIONE DELLA PERSONALIZZAZIONE DEL CLIENTE %1\n%2: %3")
                 .arg(gCodCliente)
                 .arg(e.number())
                 .arg(e.text()),
             forms::vbOKOnly + forms::vbCritical, kTitoloCancella);
+    };
+    // The limits the figures were analysed with, else those there as the user is asked; another
+    // operator's change meanwhile is asked about.
+    RecordLetto letti;
+    try {
+        letti = mClienteLimitiLetti == gCodCliente
+                    ? mLimitiLetti
+                    : personalizzazione::LimitiLettiCliente(gDbDati, gCodCliente);
+    } catch (const vb::Error &e) {
+        errore(e);
         return;
     }
+    gMessaggio = QStringLiteral("CONFERMI LA CANCELLAZIONE DELLA PERSONALIZZAZIONE\nDEL CLIENTE ") +
+                 QString::number(gCodCliente) + QStringLiteral(" - ") + clienteSchermo().nome;
+    gRisposta = std::int16_t(forms::MsgBox(
+        gMessaggio, forms::vbYesNo + forms::vbDefaultButton2 + forms::vbQuestion, kTitoloCancella));
+    if (gRisposta != forms::vbYes) return;
+    for (;;) {
+        RecordLetto::Controllo c;
+        try {
+            c = check::CancellaPersonalizzazione(gDbWork, gDbDati, gCodCliente, letti);
+        } catch (const vb::Error &e) {
+            // Nothing was deleted: the client keeps his row and his limits.
+            errore(e);
+            return;
+        }
+        if (c.stato != RecordLetto::Stato::Cambiato) break;
+        const QString fatto = letti.trovato()
+                                  ? QStringLiteral(" E' STATA MODIFICATA DA UN ALTRO UTENTE DOPO LA LETTURA")
+                                  : QStringLiteral(" E' STATA INSERITA NEL FRATTEMPO DA UN ALTRO UTENTE");
+        if (forms::MsgBox(QStringLiteral("LA PERSONALIZZAZIONE DEL CLIENTE ") + QString::number(gCodCliente) +
+                              fatto + QChar(10) + QStringLiteral("CANCELLO COMUNQUE?"),
+                          forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2,
+                          kTitoloCancella) != forms::vbYes)
+            return;
+        letti = std::move(c.attuale);
+    }
+    mLimitiLetti = RecordLetto();
+    mClienteLimitiLetti = 0;
     mCaricamento = true;
     Txt[1]->clear();
     Txt[2]->clear();

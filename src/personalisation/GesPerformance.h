@@ -55,6 +55,9 @@ class GesPerformance : public Schermata
     void AllargaFinestra();
     bool RipristinaPerformance();
     void Cmdc_Click(int indice);
+    // Whether to write over a product's row another operator changed (or deleted) since the grid
+    // read it.
+    bool prodottoDiUnAltro(int riga, bool cancellato);
 
     dao::Database m_dati;
     bool m_modoRendimento;

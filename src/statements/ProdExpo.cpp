@@ -131,6 +131,27 @@ vb::Variant rigaLibera(const QString &tabella, double predefinita)
     return vb::Variant(alta > 0 ? alta + 1 : predefinita);
 }
 
+// A row another operator changed or deleted since the grid read it, met by an edit or a deletion:
+// asked with nothing held; the grid then shows the table as it is.
+bool rigaDiUnAltro(const grid::DataGridModel &modello, int riga, grid::DataGridModel::RowConflict conflitto,
+                   bool cancellando)
+{
+    const vb::Variant numero = modello.field(riga, QStringLiteral("Riga"));
+    const QString cosa = QStringLiteral("LA RIGA ") +
+                         (vuoto(numero) ? QString() : QString::number(qlonglong(numero.toDouble())));
+    if (conflitto == grid::DataGridModel::RowConflict::Deleted) {
+        forms::MsgBox(cosa + QStringLiteral(" E' STATA CANCELLATA DA UN ALTRO UTENTE") + QChar(10) +
+                          QStringLiteral("MODIFICHE NON SALVATE"),
+                      forms::vbOKOnly + forms::vbExclamation);
+        return false;
+    }
+    return forms::MsgBox(cosa + QStringLiteral(" E' STATA MODIFICATA DA UN ALTRO UTENTE DOPO LA LETTURA") +
+                             QChar(10) +
+                             (cancellando ? QStringLiteral("CANCELLO COMUNQUE?")
+                                          : QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA RIGA?")),
+                         forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2) == forms::vbYes;
+}
+
 } // namespace
 
 ProdExpo::ProdExpo(QWidget *parent) : Schermata(QStringLiteral("ProdExpo"), parent)
@@ -205,10 +226,14 @@ void ProdExpo::costruisci()
             return grid::WriteCheck::refuse(QString::number(e.number()) + QStringLiteral(": ") + e.text());
         }
     });
-    for (grid::DataGridModel *m : {DataExpo, DataCatRig})
+    for (grid::DataGridModel *m : {DataExpo, DataCatRig}) {
         m->setErrorText([](int numero, const QString &testo) {
             return QString::number(numero) + QStringLiteral(": ") + testo;
         });
+        m->setConflictHook([m](int riga, grid::DataGridModel::RowConflict conflitto, bool cancellando) {
+            return rigaDiUnAltro(*m, riga, conflitto, cancellando);
+        });
+    }
 
     const auto etichetta = [](QWidget *genitore, const QString &testo, long x, long y, long larghezza) {
         auto *l = new QLabel(testo, genitore);

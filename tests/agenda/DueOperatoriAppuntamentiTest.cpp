@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
+#include <utility>
 
 using namespace nivaro;
 using testdati::giorno;
@@ -47,7 +49,20 @@ enum Passo {
     NotaDel120,
     MotivoDel120,
     CambiaLayoutVisite,
-    InserisceLayoutNuovo
+    InserisceLayoutNuovo,
+    StatoDel130
+};
+
+// Boxes answered as scripted; the first runs `azione` while it waits.
+class AzioneSulBox : public testsupport::ScriptedDialogs
+{
+  public:
+    std::function<void()> azione;
+    int messageBox(const forms::MessageBoxInfo &info) override
+    {
+        if (azione) std::exchange(azione, nullptr)();
+        return ScriptedDialogs::messageBox(info);
+    }
 };
 
 class DueOperatoriAppuntamentiTest : public testdati::AmbienteDati
@@ -75,6 +90,7 @@ class DueOperatoriAppuntamentiTest : public testdati::AmbienteDati
                 testsupport::ScriveSql(
                     dao::Role::Dati,
                     "INSERT INTO TabEspApp (Codice, Colonne, Quali) VALUES ('NUOVO', '00002', '0111')"),
+                scrive("UPDATE Appuntamenti SET ApStato = 'S' WHERE ApCliente = 130"),
             });
         apri();
         gPathIni = cartella.file("NivaroPP.ini");
@@ -108,6 +124,12 @@ class DueOperatoriAppuntamentiTest : public testdati::AmbienteDati
         for (int i = 0; i < 4; ++i)
             r << c.field(i).toString().trimmed();
         return r.join('|');
+    }
+    // The stored columns of a named layout of the list.
+    static QString colonne(const char *codice)
+    {
+        const auto r = gDbDati.firstRow("SELECT Colonne FROM TabEspApp WHERE Codice = ?", {QString(codice)});
+        return r ? (*r)[0].toString() : QStringLiteral("<nessuno>");
     }
     static void premi(QWidget *w, QPoint p, Qt::MouseButton b, bool doppio = false)
     {
@@ -165,7 +187,7 @@ class DueOperatoriAppuntamentiTest : public testdati::AmbienteDati
     const double dicembre = giorno(20, 12, 2026) + 0.5;
     testsupport::TempDir cartella;
     testsupport::Registro libro{[] { return gDbWork; }};
-    testsupport::ScriptedDialogs box;
+    AzioneSulBox box;
     std::unique_ptr<testsupport::AltroOperatore> altro;
     std::unique_ptr<EleAppun> elenco;
     std::unique_ptr<GAgenda> agenda;
@@ -195,6 +217,36 @@ TEST_F(DueOperatoriAppuntamentiTest, IlPannelloDellElencoNonScriveSopraIlCambioD
     box.answer(vb::vbYes);
     elenco->cmdCli[1]->click();
     EXPECT_EQ(memorizzato(130), "A|REVISIONE|MIA CAUSA|N");
+    EXPECT_FALSE(elenco->pctGest->isVisible());
+}
+
+TEST_F(DueOperatoriAppuntamentiTest, IlSiAlCambioDiUnAltroNonScriveSopraCioCheFaMentreIlBoxAttende)
+{
+    apriElenco();
+    premiRiga130(Qt::LeftButton, true);
+    ASSERT_TRUE(elenco->pctGest->isVisible());
+    elenco->Txt[18]->setText("MIA CAUSA");
+    ASSERT_EQ(altro->eseguiInPausa(NotaDel130), QString());
+
+    // He changes the state while this one is asked about his note: the Yes is asked again.
+    box.azione = [this] { EXPECT_EQ(altro->eseguiInPausa(StatoDel130), QString()); };
+    box.answer(vb::vbYes);
+    box.answer(vb::vbNo);
+    elenco->cmdCli[1]->click();
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.boxes()[0].prompt, kCambiato + "SALVO COMUNQUE I DATI DI QUESTO APPUNTAMENTO?");
+    EXPECT_EQ(box.boxes()[1].prompt, kCambiato + "SALVO COMUNQUE I DATI DI QUESTO APPUNTAMENTO?");
+    EXPECT_EQ(memorizzato(130), "S|DALL'ALTRO||N");
+    EXPECT_TRUE(elenco->pctGest->isVisible());
+
+    // He deletes it while the box waits: the Yes writes nothing and says so.
+    box.azione = [this] { EXPECT_EQ(altro->eseguiInPausa(Cancella130), QString()); };
+    box.answer(vb::vbYes);
+    box.answer(vb::vbOK);
+    elenco->cmdCli[1]->click();
+    ASSERT_EQ(box.boxes().size(), 4u);
+    EXPECT_EQ(box.lastBox().prompt, kCancellato + "MODIFICHE NON SALVATE");
+    EXPECT_EQ(memorizzato(130), "S|DALL'ALTRO||S") << "not brought back";
     EXPECT_FALSE(elenco->pctGest->isVisible());
 }
 
@@ -329,10 +381,6 @@ TEST_F(DueOperatoriAppuntamentiTest, IMotiviDelMeseNonCancellanoQuelloAggiuntoDa
 TEST_F(DueOperatoriAppuntamentiTest, IlLayoutDellElencoNonScriveSopraQuelloDiUnAltro)
 {
     esegui("INSERT INTO TabEspApp (Codice, Colonne, Quali) VALUES ('VISITE', '11111111111111111', '0111')");
-    const auto colonne = [](const char *codice) {
-        const auto r = gDbDati.firstRow("SELECT Colonne FROM TabEspApp WHERE Codice = ?", {QString(codice)});
-        return r ? (*r)[0].toString() : QStringLiteral("<nessuno>");
-    };
     apriElenco();
 
     // A layout chosen, changed by the other before this one's confirm: asked, No keeps his.
@@ -370,6 +418,34 @@ TEST_F(DueOperatoriAppuntamentiTest, IlLayoutDellElencoNonScriveSopraQuelloDiUnA
     EXPECT_EQ(box.lastBox().prompt, "IL LAYOUT NUOVO E' STATO INSERITO NEL FRATTEMPO DA UN ALTRO UTENTE\n"
                                     "SALVO COMUNQUE QUESTO LAYOUT?");
     EXPECT_EQ(colonne("NUOVO"), "00002");
+}
+
+TEST_F(DueOperatoriAppuntamentiTest, IlLayoutCambiatoDaUnAltroSiCancellaSoloSeLUtenteLoDice)
+{
+    esegui("INSERT INTO TabEspApp (Codice, Colonne, Quali) VALUES ('VISITE', '11111111111111111', '0111')");
+    apriElenco();
+    elenco->Mu_lay->trigger();
+    elenco->cmbTipo->setCurrentIndex(elenco->cmbTipo->findText("VISITE"));
+    emit elenco->cmbTipo->activated(elenco->cmbTipo->currentIndex());
+
+    // Changed by the other after the panel read it: asked, No the default keeps his.
+    ASSERT_EQ(altro->eseguiInPausa(CambiaLayoutVisite), QString());
+    box.answer(vb::vbYes);
+    box.answer(vb::vbNo);
+    testapp::premi(elenco->cmbTipo->lineEdit(), Qt::Key_Delete);
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.lastBox().prompt,
+              "IL LAYOUT VISITE E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\n"
+              "CANCELLO COMUNQUE QUESTO LAYOUT?");
+    EXPECT_EQ(box.lastBox().defaultButton, 2);
+    EXPECT_EQ(colonne("VISITE"), "00001");
+
+    // Yes deletes it.
+    box.answer(vb::vbYes);
+    box.answer(vb::vbYes);
+    testapp::premi(elenco->cmbTipo->lineEdit(), Qt::Key_Delete);
+    EXPECT_EQ(box.boxes().size(), 4u);
+    EXPECT_EQ(colonne("VISITE"), "<nessuno>");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
 #include "platform/grid/GridRoles.h"
+#include "support/AltroOperatore.h"
 #include "support/BoxVeri.h"
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
@@ -81,6 +82,7 @@ class SchermoControllo : public ::testing::Test
             libro.versamento(mandato, 44900, 1000, 100);
         }
         fx->chiudi();
+        primaDiAprire();
         gTabMovimenti = QStringLiteral("Movimenti");
         gDecimali = 2;
         gCodEuro = gCodBase = QStringLiteral("EUR");
@@ -103,6 +105,9 @@ class SchermoControllo : public ::testing::Test
         ASSERT_TRUE(ApriDataBase(nullptr));
         ASSERT_TRUE(nessunBox.boxes().empty());
     }
+
+    // Runs with the book written and closed, before the program opens it.
+    virtual void primaDiAprire() {}
 
     void TearDown() override
     {
@@ -778,6 +783,64 @@ TEST_F(SchermoControllo, CancellazioneTuttaONiente)
     EXPECT_EQ(s->LbRec[0]->text(), QStringLiteral("0"));
     EXPECT_FALSE(s->Mcp_Cancel->isVisible()) << "what needs a client goes";
     EXPECT_EQ(gCodCliente, 0);
+}
+
+// Another operator, as a process of his own, changes or adds limits of the client the check shows.
+class ControlloDueOperatori : public SchermoControllo
+{
+  protected:
+    enum Passo { CambiaLimite, AggiungeLimite };
+    void primaDiAprire() override
+    {
+        const auto scrive = [](const char *sql) { return testsupport::ScriveSql(dao::Role::Dati, sql); };
+        altro = testsupport::AltroOperatoreSu(
+            *fx, {scrive("UPDATE PersPortafoglio SET PpPercPrfMax = 9 WHERE PpCliente = 200"),
+                  scrive("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax) "
+                         "VALUES (200, 'M200', -1, 4)")});
+    }
+    void TearDown() override
+    {
+        altro.reset();
+        SchermoControllo::TearDown();
+    }
+    std::unique_ptr<testsupport::AltroOperatore> altro;
+};
+
+TEST_F(ControlloDueOperatori, LaCancellazioneChiedePrimaDiTogliereLimitiCambiatiOAggiunti)
+{
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    s->AnalizzaCliente(QLatin1Char('P'));
+    ASSERT_EQ(s->clienteAnalizzato(), 200);
+    const QString elenco = QStringLiteral("SELECT COUNT(*) FROM CliCkPersCli WHERE CliCodice = 200");
+    const QString limiti = QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 200");
+    const QString massimo =
+        QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 200 AND PpPercPrfMax = 9");
+
+    // His change since the analysis: asked, No the default keeps it and the client.
+    ASSERT_EQ(altro->eseguiInPausa(CambiaLimite), QString());
+    box.answer(forms::vbYes);
+    box.answer(forms::vbNo);
+    s->Mcp_Cancel->trigger();
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.lastBox().prompt, "LA PERSONALIZZAZIONE DEL CLIENTE 200 E' STATA MODIFICATA DA UN ALTRO "
+                                    "UTENTE DOPO LA LETTURA\nCANCELLO COMUNQUE?");
+    EXPECT_EQ(box.lastBox().title, QStringLiteral("NIVARO - CANCELLA PERSONALIZZAZIONE"));
+    EXPECT_EQ(box.lastBox().defaultButton, 2);
+    EXPECT_EQ(righe(gDbDati, massimo), 1);
+    EXPECT_EQ(righe(gDbWork, elenco), 1);
+    EXPECT_EQ(s->Txt[1]->text(), QStringLiteral("200"));
+
+    // A row he added as well: Yes to the change he is asked about, then to the rows as they are.
+    ASSERT_EQ(altro->eseguiInPausa(AggiungeLimite), QString());
+    box.answer(forms::vbYes);
+    box.answer(forms::vbYes);
+    s->Mcp_Cancel->trigger();
+    ASSERT_EQ(box.boxes().size(), 4u);
+    EXPECT_EQ(box.lastBox().prompt, box.boxes()[1].prompt);
+    EXPECT_EQ(righe(gDbDati, limiti), 0);
+    EXPECT_EQ(righe(gDbWork, elenco), 0);
+    EXPECT_TRUE(s->Txt[1]->text().isEmpty());
 }
 
 TEST_F(SchermoControllo, SaldoAZeroOffreLaCancellazione)

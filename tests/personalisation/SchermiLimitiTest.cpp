@@ -203,6 +203,39 @@ TEST_F(SchermiLimiti, RipristinoEUscitaLascianoIValoriDellAltroOperatore)
     EXPECT_EQ(dialoghi.boxes().size(), 1u);
 }
 
+// A product's limits another operator changed since the grid read them are written over only when
+// the user says so (No the default); a product he deleted is not written back.
+TEST_F(SchermiLimiti, UnProdottoCambiatoOCancellatoDaUnAltroNonSiScriveSenzaChiedere)
+{
+    libro.db.chiudi();
+    testsupport::AltroOperatore altro(
+        testsupport::FileDiUnAltroOperatore(libro.db),
+        {testsupport::ScriveSql(dao::Role::Dati,
+                                "UPDATE Performance SET PfPrfMin = -9 WHERE PfCodice = 'P1'"),
+         testsupport::ScriveSql(dao::Role::Dati, "DELETE FROM Performance WHERE PfCodice = 'P2'")});
+    libro.db.riapri();
+    GesPerformance s(libro.db.dati(), false);
+    ASSERT_EQ(colonna(s, 0).mid(0, 2), (QStringList{"P1", "P2"}));
+
+    ASSERT_EQ(altro.eseguiInPausa(0), QString());
+    dialoghi.answer(forms::vbNo);
+    EXPECT_FALSE(s.modello()->setData(s.modello()->index(0, 5), QStringLiteral("12"), Qt::EditRole));
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_EQ(dialoghi.lastBox().prompt,
+              "IL PRODOTTO P1 E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\n"
+              "SALVO COMUNQUE I LIMITI DI QUESTO PRODOTTO?");
+    EXPECT_EQ(dialoghi.lastBox().defaultButton, 2);
+    EXPECT_EQ(performance().first(), QStringLiteral("P1|-9|15|10|40|6|3|20|30"));
+
+    ASSERT_EQ(altro.eseguiInPausa(1), QString());
+    dialoghi.answer(forms::vbOK);
+    EXPECT_FALSE(s.modello()->setData(s.modello()->index(1, 5), QStringLiteral("12"), Qt::EditRole));
+    ASSERT_EQ(dialoghi.boxes().size(), 2u);
+    EXPECT_EQ(dialoghi.lastBox().prompt,
+              "IL PRODOTTO P2 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
+    EXPECT_EQ(performance().size(), 3);
+}
+
 TEST_F(SchermiLimiti, UnaCopiaFallitaBloccaIlRipristino)
 {
     libro.db.esegui(

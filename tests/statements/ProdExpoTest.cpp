@@ -2,10 +2,13 @@
 // through the main INI file, their keys, the file dialog, and the two layout grids edited in place,
 // refused rows, heading sorts and drop-downs, checked against the tables.
 #include "situation/AmbienteSituazione.h"
+#include "support/AltroOperatore.h"
 #include "support/Eventi.h"
 #include "support/QStringPrinter.h"
 
 #include "common/Impostazioni.h"
+#include "data/DataBase.h"
+#include "data/TabelleCondivise.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
 #include "statements/EsportazioneSaldi.h"
@@ -364,6 +367,75 @@ TEST_F(ProdExpoTest, RowsAreAddedChangedAndDeletedInPlaceAndTakenOrInvalidRowsAr
               (QStringList{"0001|BTP ITALIA|12|3", "0001|BTP ITALIA|255|26", "0001|BTP ITALIA|8|26"}));
     EXPECT_EQ(righe(schermo->DataCatRig), (QStringList{"AZIONARI|401", "BOND|402", "AZIONARI|403"}));
     EXPECT_EQ(box.pendingAnswers(), 0);
+}
+
+// Another operator, as a process of his own, on the layout the screen shows.
+class ProdExpoDueOperatoriTest : public ProdExpoTest
+{
+  protected:
+    enum Passo { CambiaRigaNove, CancellaRiga402, CambiaRigaDodici };
+    void SetUp() override
+    {
+        ProdExpoTest::SetUp();
+        // Forked with the program's files closed, so that he inherits none.
+        ChiudiTabelleCondivise();
+        ChiudiDataBase();
+        const auto scrive = [](const char *sql) { return testsupport::ScriveSql(dao::Role::Dati, sql); };
+        altro = testsupport::AltroOperatoreSu(*fx,
+                                              {scrive("UPDATE TabProdExpo SET Colonna = 5 WHERE Riga = 9"),
+                                               scrive("DELETE FROM TabCategExpo WHERE Riga = 402"),
+                                               scrive("UPDATE TabProdExpo SET Colonna = 7 WHERE Riga = 12")});
+        ASSERT_TRUE(ApriDataBase(nullptr));
+        ASSERT_TRUE(box.boxes().empty());
+    }
+    void TearDown() override
+    {
+        schermo.reset();
+        altro.reset();
+        ProdExpoTest::TearDown();
+    }
+    // The grid's row holding layout row `n`.
+    static int riga(grid::DataGridModel *m, int n)
+    {
+        for (int i = 0; i + 1 < m->rowCount(); ++i)
+            if (m->field(i, QStringLiteral("Riga")).toDouble() == n) return i;
+        return -1;
+    }
+    std::unique_ptr<testsupport::AltroOperatore> altro;
+};
+
+// A row the other changed since the grid read it is written over or deleted only when the user
+// says so (No the default); one he deleted is not written back.
+TEST_F(ProdExpoDueOperatoriTest, UnaRigaCambiataOCancellataDaUnAltro)
+{
+    apri();
+    const QString cambiata = QStringLiteral(" E' STATA MODIFICATA DA UN ALTRO UTENTE DOPO LA LETTURA\n");
+    ASSERT_EQ(altro->eseguiInPausa(CambiaRigaNove), QString());
+    box.answer(forms::vbNo);
+    digita(schermo->TDBGrid2, riga(schermo->DataExpo, 9), 3, "4");
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "LA RIGA 9" + cambiata + "SALVO COMUNQUE I DATI DI QUESTA RIGA?");
+    EXPECT_EQ(box.lastBox().defaultButton, 2);
+    EXPECT_EQ(valore("SELECT Colonna FROM TabProdExpo WHERE Riga = 9"), "5");
+
+    ASSERT_EQ(altro->eseguiInPausa(CambiaRigaDodici), QString());
+    box.answer(forms::vbNo);
+    grid::DataGrid *g = schermo->TDBGrid2;
+    g->splitView(0)->setFocus();
+    g->setCurrentCell(riga(schermo->DataExpo, 12), 0);
+    QTest::keyClick(g->splitView(0), Qt::Key_Delete);
+    QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.lastBox().prompt, "LA RIGA 12" + cambiata + "CANCELLO COMUNQUE?");
+    EXPECT_EQ(valore("SELECT Colonna FROM TabProdExpo WHERE Riga = 12"), "7");
+
+    ASSERT_EQ(altro->eseguiInPausa(CancellaRiga402), QString());
+    box.answer(forms::vbOK);
+    digita(schermo->TDBGrid1, riga(schermo->DataCatRig, 402), 1, "405");
+    ASSERT_EQ(box.boxes().size(), 3u);
+    EXPECT_EQ(box.lastBox().prompt,
+              "LA RIGA 402 E' STATA CANCELLATA DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
+    EXPECT_EQ(valore("SELECT COUNT(*) FROM TabCategExpo WHERE Codice = 'BOND'"), "0");
 }
 
 TEST_F(ProdExpoTest, HeadingClicksSortUntilTheScreenCloses)

@@ -249,13 +249,21 @@ EsitoScrittura ArchivioAppuntamenti::impostaStato(const std::vector<ChiaveAppunt
 EsitoScrittura ArchivioAppuntamenti::seComeLetto(const Appuntamento &letto,
                                                  const std::function<EsitoScrittura()> &scrittura)
 {
+    return seComeAtteso(letto, scrittura, nullptr);
+}
+
+EsitoScrittura ArchivioAppuntamenti::seComeAtteso(const Appuntamento &atteso,
+                                                  const std::function<EsitoScrittura()> &scrittura,
+                                                  std::optional<Appuntamento> *trovato)
+{
     try {
         dao::Transaction t(m_db);
-        const std::optional<Appuntamento> ora = trova(letto.chiave());
+        const std::optional<Appuntamento> ora = trova(atteso.chiave());
+        if (trovato) *trovato = ora;
         Conflitto conflitto = Conflitto::Nessuno;
-        if (!ora || (ora->cancellatoS() && !letto.cancellatoS()))
+        if (!ora || (ora->cancellatoS() && !atteso.cancellatoS()))
             conflitto = Conflitto::Cancellato;
-        else if (!StessoAppuntamento(*ora, letto))
+        else if (!StessoAppuntamento(*ora, atteso))
             conflitto = Conflitto::Cambiato;
         if (conflitto != Conflitto::Nessuno) {
             EsitoScrittura esito;
@@ -275,14 +283,20 @@ EsitoScrittura ArchivioAppuntamenti::seComeLettoOConfermato(const Appuntamento &
                                                             const std::function<EsitoScrittura()> &scrittura,
                                                             const Chiedi &chiedi)
 {
-    const EsitoScrittura esito = seComeLetto(letto, scrittura);
-    if (esito.conflitto != Conflitto::Cambiato) return esito;
-    if (Risposta(chiedi, AvvisoConflitto(Conflitto::Cambiato,
-                                         QStringLiteral("SALVO COMUNQUE I DATI DI QUESTO APPUNTAMENTO?"),
-                                         vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2)) !=
-        vb::vbYes)
-        return esito;
-    return scrittura();
+    // A Yes stands for the row the user was told of: whatever happens to it while the box waits
+    // is found by the write's own check and asked about (or told) again.
+    Appuntamento atteso = letto;
+    for (;;) {
+        std::optional<Appuntamento> trovato;
+        const EsitoScrittura esito = seComeAtteso(atteso, scrittura, &trovato);
+        if (esito.conflitto != Conflitto::Cambiato || !trovato) return esito;
+        if (Risposta(chiedi, AvvisoConflitto(Conflitto::Cambiato,
+                                             QStringLiteral("SALVO COMUNQUE I DATI DI QUESTO APPUNTAMENTO?"),
+                                             vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2)) !=
+            vb::vbYes)
+            return esito;
+        atteso = *trovato;
+    }
 }
 
 } // namespace nivaro

@@ -118,12 +118,16 @@ class ArchivioAppuntamenti
     EsitoScrittura seComeLetto(const Appuntamento &letto, const std::function<EsitoScrittura()> &scrittura);
     // The same for a form the user filled: a change found is written over when `chiedi` answers
     // Yes to "… SALVO COMUNQUE I DATI DI QUESTO APPUNTAMENTO?" (No the default), and is left in
-    // `conflitto`, nothing written, otherwise.
+    // `conflitto`, nothing written, otherwise. The Yes holds for the row as it was asked about: a
+    // change since is asked again, a deletion since writes nothing.
     EsitoScrittura seComeLettoOConfermato(const Appuntamento &letto,
                                           const std::function<EsitoScrittura()> &scrittura,
                                           const Chiedi &chiedi);
 
   private:
+    // seComeLetto against `atteso`, leaving in `trovato` the row found by the check.
+    EsitoScrittura seComeAtteso(const Appuntamento &atteso, const std::function<EsitoScrittura()> &scrittura,
+                                std::optional<Appuntamento> *trovato);
     bool cerca(const ChiaveAppuntamento &chiave);
     void scriviRiga(const Appuntamento &a);
     void impostaAnno(const ChiaveAppuntamento &chiave, int anno);

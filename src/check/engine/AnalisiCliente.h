@@ -7,6 +7,7 @@
 #include "check/engine/OpzioniControllo.h"
 #include "check/engine/PercorsoPortafoglio.h"
 #include "check/engine/RicercheControllo.h"
+#include "data/RecordLetto.h"
 
 #include <QHash>
 #include <QSet>
@@ -75,6 +76,9 @@ struct RisultatoAnalisi {
     bool conMovimenti = false;
     // Messages for the user: mandates whose rate could not be found, group codes refused.
     QStringList messaggi;
+    // The client's limit rows as the one-client analysis read them: what a deletion of his
+    // personalisation expects to find.
+    RecordLetto limitiLetti;
 
     // CliOut0..CliOut4: the letter of each kind with a breach, else a blank.
     QString flag(int k) const

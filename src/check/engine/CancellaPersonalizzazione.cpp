@@ -1,16 +1,21 @@
 #include "check/engine/CancellaPersonalizzazione.h"
 
+#include "data/TabelleLimiti.h"
+
 namespace nivaro::check
 {
 
-void CancellaPersonalizzazione(const dao::Database &work, const dao::Database &dati, std::int32_t cliente)
+RecordLetto::Controllo CancellaPersonalizzazione(const dao::Database &work, const dao::Database &dati,
+                                                 std::int32_t cliente, const RecordLetto &letti)
 {
     // A client gone from the list but keeping his limits would come back at the next rebuild.
     dao::Transaction t(work);
-    const dao::Params codice{dao::Value(static_cast<long long>(cliente))};
-    work.execute(QStringLiteral("DELETE FROM CliCkPersCli WHERE CliCodice = ?"), codice, true);
-    dati.execute(QStringLiteral("DELETE FROM PersPortafoglio WHERE PpCliente = ?"), codice, true);
+    RecordLetto::Controllo c = personalizzazione::CancellaLimitiComeLetti(dati, cliente, letti);
+    if (c.stato == RecordLetto::Stato::Cambiato) return c;
+    work.execute(QStringLiteral("DELETE FROM CliCkPersCli WHERE CliCodice = ?"),
+                 {dao::Value(static_cast<long long>(cliente))}, true);
     t.commit();
+    return c;
 }
 
 } // namespace nivaro::check

@@ -266,6 +266,7 @@ RisultatoAnalisi ControlloPersonalizzazione::ElaboraControllo(std::int32_t clien
     if (!d.estratto.empty()) d.portafoglio = leggiPortafoglio(dati, m_opzioni.tabMovimenti, cliente, al);
     ContestoAnalisi a = contestoPer(c, m_opzioni, dati, cliente, al, analisiAutomatica);
     RisultatoAnalisi r = check::ElaboraControllo(d, a);
+    r.limitiLetti = personalizzazione::LimitiLettiCliente(dati, cliente);
     // The result is the operator's own: other operators meet no lock for it.
     dao::Transaction t(work, dao::workOnly);
     scriviRisultato(work, r, m_opzioni.scostamentoSaldo);
