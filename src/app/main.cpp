@@ -27,6 +27,9 @@ int main(int argc, char **argv)
     // Without a window manager nothing would make it active, and its activation opens the start
     // screen.
     principale.activateWindow();
+    // Drawn before the files open, so the wait shows the whole window rather than an empty frame;
+    // what the user types meanwhile waits for the files.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!principale.CaricaDati()) return 0;
     return QApplication::exec();
 }
