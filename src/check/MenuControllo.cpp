@@ -350,11 +350,8 @@ void CkPersCl::CancellaPersonalizzazione()
             return;
         }
         if (c.stato != RecordLetto::Stato::Cambiato) break;
-        const QString fatto = letti.trovato()
-                                  ? QStringLiteral(" E' STATA MODIFICATA DA UN ALTRO UTENTE DOPO LA LETTURA")
-                                  : QStringLiteral(" E' STATA INSERITA NEL FRATTEMPO DA UN ALTRO UTENTE");
-        if (forms::MsgBox(QStringLiteral("LA PERSONALIZZAZIONE DEL CLIENTE ") + QString::number(gCodCliente) +
-                              fatto + QChar(10) + QStringLiteral("CANCELLO COMUNQUE?"),
+        if (forms::MsgBox(personalizzazione::DomandaLimitiCambiati(gCodCliente, letti,
+                                                                   QStringLiteral("CANCELLO COMUNQUE?")),
                           forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2,
                           kTitoloCancella) != forms::vbYes)
             return;

@@ -358,4 +358,12 @@ bool ClientePersonalizzato(const dao::Database &dati, std::int32_t cliente)
         .has_value();
 }
 
+QString DomandaLimitiCambiati(std::int32_t cliente, const RecordLetto &letti, const QString &domanda)
+{
+    return QStringLiteral("LA PERSONALIZZAZIONE DEL CLIENTE ") + QString::number(cliente) +
+           (letti.trovato() ? QStringLiteral(" E' STATA MODIFICATA DA UN ALTRO UTENTE DOPO LA LETTURA")
+                            : QStringLiteral(" E' STATA INSERITA NEL FRATTEMPO DA UN ALTRO UTENTE")) +
+           QChar(10) + domanda;
+}
+
 } // namespace nivaro::personalizzazione

@@ -141,5 +141,8 @@ void CancellaLimitiCliente(const dao::Database &dati, std::int32_t cliente);
 RecordLetto::Controllo CancellaLimitiComeLetti(const dao::Database &dati, std::int32_t cliente,
                                                const RecordLetto &letti);
 bool ClientePersonalizzato(const dao::Database &dati, std::int32_t cliente);
+// The question after another operator changed the client's limits since `letti` (or gave him
+// limits when `letti` found none), ending with `domanda`.
+QString DomandaLimitiCambiati(std::int32_t cliente, const RecordLetto &letti, const QString &domanda);
 
 } // namespace nivaro::personalizzazione

@@ -215,11 +215,8 @@ bool PersPort::salvaLimiti()
             mLimitiLetti = std::move(esito.attuale);
             return true;
         }
-        const QString fatto = mLimitiLetti.trovato()
-                                  ? QStringLiteral(" E' STATA MODIFICATA DA UN ALTRO UTENTE DOPO LA LETTURA")
-                                  : QStringLiteral(" E' STATA INSERITA NEL FRATTEMPO DA UN ALTRO UTENTE");
-        if (forms::MsgBox(cosa + fatto + QChar(10) +
-                              QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
+        if (forms::MsgBox(DomandaLimitiCambiati(mClienteCalcolato, mLimitiLetti,
+                                                QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?")),
                           forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2,
                           kTitoloErrore) != forms::vbYes)
             return false;
@@ -233,14 +230,21 @@ void PersPort::CancellaPersCliente()
     if (!clienteConfermato()) return;
     gCodCliente = clienteSchermo().codice;
     if (gCodCliente <= 0) return;
+    // The rows the grids were computed with, else those there as the user is asked; another
+    // operator's change meanwhile is asked about.
+    RecordLetto letti;
+    try {
+        letti = mClienteCalcolato == gCodCliente ? mLimitiLetti : LimitiLettiCliente(gDbDati, gCodCliente);
+    } catch (const std::exception &e) {
+        forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, kTitoloErrore);
+        return;
+    }
     gMessaggio = QStringLiteral("CONFERMI LA CANCELLAZIONE DELLA PERSONALIZZAZIONE\nDEL CLIENTE ") +
                  QString::number(gCodCliente) + QStringLiteral(" - ") + clienteSchermo().nome;
     gRisposta =
         std::int16_t(forms::MsgBox(gMessaggio, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
                                    QStringLiteral("NIVARO - CANCELLA PERSONALIZZAZIONE")));
     if (gRisposta != forms::vbYes) return;
-    // The rows the grids were computed with; another operator's change meanwhile is asked about.
-    RecordLetto letti = mClienteCalcolato == gCodCliente ? mLimitiLetti : RecordLetto();
     for (;;) {
         RecordLetto::Controllo c;
         try {
@@ -250,11 +254,7 @@ void PersPort::CancellaPersCliente()
             return;
         }
         if (c.stato != RecordLetto::Stato::Cambiato) break;
-        const QString fatto = letti.trovato()
-                                  ? QStringLiteral(" E' STATA MODIFICATA DA UN ALTRO UTENTE DOPO LA LETTURA")
-                                  : QStringLiteral(" E' STATA INSERITA NEL FRATTEMPO DA UN ALTRO UTENTE");
-        if (forms::MsgBox(QStringLiteral("LA PERSONALIZZAZIONE DEL CLIENTE ") + QString::number(gCodCliente) +
-                              fatto + QChar(10) + QStringLiteral("CANCELLO COMUNQUE?"),
+        if (forms::MsgBox(DomandaLimitiCambiati(gCodCliente, letti, QStringLiteral("CANCELLO COMUNQUE?")),
                           forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2,
                           QStringLiteral("NIVARO - CANCELLA PERSONALIZZAZIONE")) != forms::vbYes)
             return;
