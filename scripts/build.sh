@@ -14,6 +14,17 @@ if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
 fi
 options=()
 targets=()
+# A compiler cache when there is one: paths below the parent of the checkout are hashed relative
+# to it, so a clone in another folder reuses the objects of a build of the same sources; the
+# precompiled headers' defines and time macros do not hold a hit back.
+if command -v ccache >/dev/null && [ -z "${CCACHE_DISABLE:-}" ]; then
+    export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$root")}"
+    export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+    export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+    options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+else
+    options+=(-DCMAKE_CXX_COMPILER_LAUNCHER= -DCMAKE_C_COMPILER_LAUNCHER=)
+fi
 while (($#)); do
     case "$1" in
     --target)
