@@ -173,6 +173,11 @@ void GesLocalita::casellaLasciata(QLineEdit *)
     LeggiRigaLocalita();
 }
 
+void GesLocalita::bottonePremuto(QObject *bottone)
+{
+    m_premuto = bottone == cmdRt[2];
+}
+
 void GesLocalita::premi(int indice)
 {
     if (indice == 0)

@@ -36,7 +36,7 @@ class GesLocalita : public RicercaCodici
     void prendiRiga() override { conferma(); }
     void premi(int indice) override;
     // Only "&USCITA" pressed skips taking the first locality as the box is left.
-    void bottonePremuto(QObject *bottone) override { m_premuto = bottone == cmdRt[2]; }
+    void bottonePremuto(QObject *bottone) override;
 
   private:
     void carica();
