@@ -3,15 +3,19 @@
 # a Debian package which scripts/packages.txt neither lists nor pulls in through its dependencies
 # (recommendations do not count: setup.sh installs without them). Such a package happens to be on
 # this machine and would be missing on a fresh one.
-#   check-packages.sh [--packages FILE] [--scratch DIR]
+#   check-packages.sh [--packages FILE] [--scratch DIR] [--reuse]
+# --reuse takes the configure trace a previous run left in the scratch folder, when there is one,
+# instead of configuring again (the package check's own test, after the test command's check).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 list="$root/scripts/packages.txt"
 scratch=""
+reuse=0
 while (($#)); do
     case "$1" in
     --packages) list="$2"; shift 2 ;;
     --scratch) scratch="$2"; shift 2 ;;
+    --reuse) reuse=1; shift ;;
     *) echo "check-packages: unknown argument $1" >&2; exit 2 ;;
     esac
 done
@@ -25,12 +29,18 @@ trap cleanup EXIT
 mkdir -p "$scratch"
 
 # Every file the configure step reads, and every tool the cache points at.
-cmake -S "$root" -B "$scratch/build" -G Ninja -DNIVARO_TESTS=ON -DNIVARO_BENCH=ON \
-    --trace-format=json-v1 --trace-redirect="$scratch/trace.json" >"$scratch/configure.log" 2>&1 || {
-    cat "$scratch/configure.log" >&2
-    echo "check-packages: configure failed (see above)" >&2
-    exit 1
-}
+if ((reuse)) && [ -s "$scratch/trace.json" ] && [ -f "$scratch/build/CMakeCache.txt" ] && [ -f "$scratch/configured" ]; then
+    echo "check-packages: the configure trace of $(cat "$scratch/configured")"
+else
+    rm -f "$scratch/configured"
+    cmake -S "$root" -B "$scratch/build" -G Ninja -DNIVARO_TESTS=ON -DNIVARO_BENCH=ON \
+        --trace-format=json-v1 --trace-redirect="$scratch/trace.json" >"$scratch/configure.log" 2>&1 || {
+        cat "$scratch/configure.log" >&2
+        echo "check-packages: configure failed (see above)" >&2
+        exit 1
+    }
+    date '+%F %T' >"$scratch/configured"
+fi
 {
     grep -o '"file":"[^"]*"' "$scratch/trace.json" | sed -e 's/^"file":"//' -e 's/"$//'
     # compilers and tools, and the libraries pkg-config modules link; optional probes (such as

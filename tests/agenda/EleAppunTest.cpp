@@ -11,6 +11,7 @@
 #include "data/AmbienteDati.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/report/PreviewWindow.h"
+#include "support/CartellaSorgenti.h"
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
 #include "support/Libro.h"

@@ -3,6 +3,7 @@
 // of a test installation, and the texts of the preview the dispatcher shows.
 #include "common/Globali.h"
 #include "platform/report/PreviewWindow.h"
+#include "support/CartellaSorgenti.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 

@@ -9,6 +9,7 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/vb/Format.h"
 #include "reports/EsportaExcel.h"
+#include "support/CartellaSorgenti.h"
 #include "support/FakeLauncher.h"
 #include "ui/CampoData.h"
 #include "ui/Datario.h"

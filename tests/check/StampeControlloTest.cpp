@@ -1,6 +1,7 @@
 // The check's three prints on the page model: what each routine stages and what its layout shows.
 #include "check/StampeControllo.h"
 #include "platform/report/Engine.h"
+#include "support/CartellaSorgenti.h"
 #include "support/Installazione.h"
 #include "support/IstantaneaGlobali.h"
 #include "support/QStringPrinter.h"

@@ -12,6 +12,7 @@
 #include "data/GlobaliDati.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Painter.h"
+#include "support/CartellaSorgenti.h"
 #include "support/QStringPrinter.h"
 #include "ui/RegistroSchermi.h"
 

@@ -3,6 +3,7 @@
 #include "clients/StampaClienti.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Painter.h"
+#include "support/CartellaSorgenti.h"
 #include "support/Installazione.h"
 #include "support/IstantaneaGlobali.h"
 #include "support/QStringPrinter.h"

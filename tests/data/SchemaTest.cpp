@@ -1,5 +1,6 @@
 #include "data/Schema.h"
 
+#include "support/CartellaSorgenti.h"
 #include "support/QStringPrinter.h"
 #include "support/TempDir.h"
 

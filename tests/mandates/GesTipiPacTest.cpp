@@ -10,6 +10,7 @@
 #include "platform/grid/DataGridModel.h"
 #include "reports/EsportaExcel.h"
 #include "support/AltroOperatore.h"
+#include "support/CartellaSorgenti.h"
 #include "support/FakeLauncher.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"

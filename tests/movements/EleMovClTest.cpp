@@ -10,6 +10,7 @@
 #include "platform/grid/TextGrid.h"
 #include "platform/report/PreviewWindow.h"
 #include "reports/EsportaExcel.h"
+#include "support/CartellaSorgenti.h"
 #include "support/FakeLauncher.h"
 #include "support/Libro.h"
 #include "support/QStringPrinter.h"

@@ -4,6 +4,7 @@
 #include "movements/StampaElencoMovimenti.h"
 
 #include "platform/report/Engine.h"
+#include "support/CartellaSorgenti.h"
 #include "support/Libro.h"
 #include "support/QStringPrinter.h"
 

@@ -3,6 +3,7 @@
 // the box the focus returns to, net or gross, the display currency, the layout of the columns, the
 // base-data panel's refresh and a fund table that will not open.
 #include "../data/AmbienteDati.h"
+#include "support/CartellaSorgenti.h"
 #include "support/FakeLauncher.h"
 #include "support/Libro.h"
 #include "support/QStringPrinter.h"

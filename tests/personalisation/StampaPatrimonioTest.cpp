@@ -1,6 +1,7 @@
 #include "personalisation/StampaPatrimonio.h"
 #include "personalisation/engine/PatrimonioCliente.h"
 #include "platform/report/Engine.h"
+#include "support/CartellaSorgenti.h"
 #include "support/Installazione.h"
 #include "support/IstantaneaGlobali.h"
 

@@ -1,5 +1,6 @@
 #include "personalisation/StampaPersonalizzazione.h"
 #include "platform/report/Engine.h"
+#include "support/CartellaSorgenti.h"
 #include "support/Installazione.h"
 #include "support/IstantaneaGlobali.h"
 

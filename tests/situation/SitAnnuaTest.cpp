@@ -8,6 +8,7 @@
 #include "platform/vb/Format.h"
 #include "reports/EsportaExcel.h"
 #include "situation/SitAnnua.h"
+#include "support/CartellaSorgenti.h"
 #include "support/FakeLauncher.h"
 #include "ui/RegistroSchermi.h"
 

@@ -10,9 +10,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
+#include <QStringList>
 #include <QToolButton>
 
 using namespace nivaro;
@@ -238,26 +240,33 @@ const QString kOstili[] = {
     QStringLiteral("-"),
 };
 
-// The file converted by LibreOffice headless as the spreadsheet opens it; empty when LibreOffice is
-// not installed.
-QByteArray ComeLoApreLibreOffice(const testsupport::TempDir &dir, const QString &csv)
+// The files converted by LibreOffice headless as the spreadsheet opens them, in one start of it (its
+// first start on a new profile is most of the time); empty when LibreOffice is not installed.
+QList<QByteArray> ComeLiApreLibreOffice(const testsupport::TempDir &dir, const QStringList &csv)
 {
     const QString soffice = QStringLiteral("/usr/lib/libreoffice/program/soffice");
-    if (!QFileInfo(soffice).isExecutable()) return QByteArray();
+    if (!QFileInfo(soffice).isExecutable()) return {};
     QProcess office;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), dir.path());
     office.setProcessEnvironment(env);
     office.setProcessChannelMode(QProcess::MergedChannels);
-    office.start(soffice,
-                 {QStringLiteral("-env:UserInstallation=file://") + dir.file(QStringLiteral("profilo")),
-                  QStringLiteral("--headless"), QStringLiteral("--infilter=CSV:59,34,1,1"),
-                  QStringLiteral("--convert-to"), QStringLiteral("fods"), QStringLiteral("--outdir"),
-                  dir.path(), csv});
+    office.start(
+        soffice,
+        QStringList{QStringLiteral("-env:UserInstallation=file://") + dir.file(QStringLiteral("profilo")),
+                    QStringLiteral("--headless"), QStringLiteral("--infilter=CSV:59,34,1,1"),
+                    QStringLiteral("--convert-to"), QStringLiteral("fods"), QStringLiteral("--outdir"),
+                    dir.path()} +
+            csv);
     EXPECT_TRUE(office.waitForFinished(600000)) << "a loaded machine starting its first office";
-    QFile fods(dir.file(QFileInfo(csv).completeBaseName() + QStringLiteral(".fods")));
-    EXPECT_TRUE(fods.open(QIODevice::ReadOnly)) << office.readAll().toStdString();
-    return fods.readAll();
+    const QByteArray uscita = office.readAll();
+    QList<QByteArray> risultati;
+    for (const QString &file : csv) {
+        QFile fods(dir.file(QFileInfo(file).completeBaseName() + QStringLiteral(".fods")));
+        EXPECT_TRUE(fods.open(QIODevice::ReadOnly)) << uscita.toStdString();
+        risultati.push_back(fods.readAll());
+    }
+    return risultati;
 }
 
 TEST_F(SitCliStTest, TextsThatLookLikeFormulasAreStoredAsTextAndShownAsTheyWere)
@@ -316,12 +325,13 @@ TEST_F(SitCliStTest, TextsThatLookLikeFormulasAreStoredAsTextAndShownAsTheyWere)
         ASSERT_TRUE(n.open(QIODevice::WriteOnly));
         n.write(dati);
     }
-    const QByteArray xmlNuovo = ComeLoApreLibreOffice(dir, nuovo);
-    if (xmlNuovo.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+    const QList<QByteArray> xml = ComeLiApreLibreOffice(dir, {nuovo, prima});
+    if (xml.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+    const QByteArray &xmlNuovo = xml[0];
+    const QByteArray &xmlPrima = xml[1];
     EXPECT_FALSE(xmlNuovo.contains("table:formula")) << xmlNuovo.toStdString();
     EXPECT_TRUE(xmlNuovo.contains("<text:p>&apos;=1+2*3</text:p>"));
     EXPECT_TRUE(xmlNuovo.contains("office:value-type=\"float\" office:value=\"-5\""));
-    const QByteArray xmlPrima = ComeLoApreLibreOffice(dir, prima);
     EXPECT_TRUE(xmlPrima.contains("table:formula")) << "the check can see a formula";
 }
 

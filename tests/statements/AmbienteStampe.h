@@ -2,6 +2,7 @@
 // The client situation of the statements' screen tests: client 123 with a payment on M1 in
 // AZIONARI, valued from 01/01/2024 to 14/06/2024 ("today"), the situation's screens registered.
 #include "situation/AmbienteSituazione.h"
+#include "support/CartellaSorgenti.h"
 #include "support/ScriptedDialogs.h"
 
 #include "common/Globali.h"

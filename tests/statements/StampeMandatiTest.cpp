@@ -1,4 +1,5 @@
 #include "statements/AmbienteStampe.h"
+#include "support/CartellaSorgenti.h"
 #include "support/QStringPrinter.h"
 
 #include "common/Globali.h"

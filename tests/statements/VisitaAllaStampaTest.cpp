@@ -1,6 +1,7 @@
 // The visit box ticked or unticked after the valuation: the statement and the risk-class print
 // record the visit, and stamp the reported movements, by what the box shows when they run.
 #include "statements/AmbienteStampe.h"
+#include "support/CartellaSorgenti.h"
 #include "support/QStringPrinter.h"
 
 #include "common/Globali.h"

@@ -1,5 +1,6 @@
 // The include-layer check, on small source trees written for each case, and on the real one.
 #include "tools/lib/Livelli.h"
+#include "support/CartellaSorgenti.h"
 
 #include "support/TempDir.h"
 

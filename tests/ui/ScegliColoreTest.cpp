@@ -1,5 +1,6 @@
 #include "ui/ScegliColore.h"
 #include "common/Globali.h"
+#include "support/CartellaSorgenti.h"
 
 #include "platform/dao/Dao.h"
 #include "support/QStringPrinter.h"

@@ -2,6 +2,7 @@
 // the rebuilds, the sorts by heading, the clicks on a row, the period boxes, the layout panel,
 // the print and the export.
 #include "visits/EleVisit.h"
+#include "support/CartellaSorgenti.h"
 #include "visits/SchermiVisite.h"
 
 #include "common/Impostazioni.h"

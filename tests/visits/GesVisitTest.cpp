@@ -2,6 +2,7 @@
 // panel's checks and keys, a visit added, opened, moved, deleted or given back, what the visits
 // file holds afterwards and what the screen hands back, the movements of an interval, the export.
 #include "visits/GesVisit.h"
+#include "support/CartellaSorgenti.h"
 #include "visits/CampiVisita.h"
 #include "visits/SchermiVisite.h"
 

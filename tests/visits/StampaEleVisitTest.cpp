@@ -1,6 +1,7 @@
 // The print of the list of clients by last visit: the heading and body rows of both lists, read
 // from the work table's numbers in the list's order, and the two layouts' pages.
 #include "visits/StampaEleVisit.h"
+#include "support/CartellaSorgenti.h"
 
 #include "platform/report/Engine.h"
 #include "support/Libro.h"

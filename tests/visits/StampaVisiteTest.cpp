@@ -1,6 +1,7 @@
 // The print of a visit log: the heading and body rows each variant stages, the report files, a
 // failed staging, and the two layouts' pages.
 #include "visits/StampaVisite.h"
+#include "support/CartellaSorgenti.h"
 
 #include "data/DateMovimenti.h"
 #include "platform/report/Engine.h"

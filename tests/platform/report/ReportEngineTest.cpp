@@ -2,6 +2,7 @@
 #include "platform/report/Painter.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/vb/Format.h"
+#include "support/CartellaSorgenti.h"
 #include "support/DiscoPieno.h"
 #include "support/Installazione.h"
 #include "support/QStringPrinter.h"

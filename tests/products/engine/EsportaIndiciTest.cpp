@@ -1,5 +1,6 @@
 // The price export: which rows reach the file, how each value is written, and that nothing is
 // written, or lost, when there is nothing to export or the file cannot be made.
+#include "support/CartellaSorgenti.h"
 #include "support/Libro.h"
 #include "support/QStringPrinter.h"
 
