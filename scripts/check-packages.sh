@@ -67,17 +67,21 @@ done >"$scratch/files"
         if [ -n "$p" ]; then echo "test-program $p"; fi
     done >>"$scratch/files"
 
-# Owner of each file (merged /usr: a file may be registered under /lib or /bin).
-: >"$scratch/owners"
+# Owner of each file (merged /usr: a file may be registered under /lib or /bin). One dpkg -S for
+# every candidate path at once: a call each took minutes over a few hundred files.
 while read -r kind f; do
-    owner=""
-    for cand in "$f" "$(readlink -f "$f")" "${f#/usr}" "$(readlink -f "$f" | sed 's|^/usr||')"; do
-        owner="$(dpkg -S "$cand" 2>/dev/null | grep -v '^diversion' | head -1 | sed 's/: \/.*$//' || true)"
-        [ -n "$owner" ] && break
-    done
-    [ -n "$owner" ] || continue # built here, or not from a package
-    echo "$owner	$kind	$f" >>"$scratch/owners"
-done <"$scratch/files"
+    r="$(readlink -f "$f")"
+    printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$kind" "$f" "$f" "$r" "${f#/usr}" "${r#/usr}"
+done <"$scratch/files" >"$scratch/candidates"
+cut -f3- "$scratch/candidates" | tr '\t' '\n' | sort -u | xargs -r -d '\n' dpkg -S 2>/dev/null |
+    grep -v '^diversion' | awk '{ i = index($0, ": /"); if (i) print substr($0, i + 2) "\t" substr($0, 1, i - 1) }' \
+    >"$scratch/dpkg-owners" || true
+awk -F'\t' -v owners="$scratch/dpkg-owners" '
+BEGIN { while ((getline l < owners) > 0) { split(l, p, "\t"); if (!(p[1] in owner)) owner[p[1]] = p[2] } }
+{
+    for (i = 3; i <= 6; i++) if ($i in owner) { print owner[$i] "\t" $1 "\t" $2; next }
+    # built here, or not from a package
+}' "$scratch/candidates" >"$scratch/owners"
 
 # Packages a fresh machine has: the essential and required ones, those listed, and what they depend on.
 sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$list" >"$scratch/listed"
