@@ -40,4 +40,21 @@ inline void apriComeProgramma(dao::Workspace &ws, const nivaro::tools::PercorsiI
     ws.attach(dao::Role::Indici, p.dbIndici());
 }
 
+// Every client of the book personalised: each mandate he holds with limits that vary from row to
+// row, and his whole portfolio; the limits already there are replaced.
+inline void personalizzaTutti(dao::Workspace &ws)
+{
+    const dao::Database dati = ws.dati();
+    dao::Transaction t(ws);
+    dati.execute(QStringLiteral("DELETE FROM PersPortafoglio"));
+    dati.execute(QStringLiteral(
+        "INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax, PpPercAlcMin, "
+        "PpPercAlcMax, PpOut) SELECT CoCliente, CoMandato, -(rowid % 7), rowid % 11, 0, 10 + rowid % 50, ' ' "
+        "FROM Cointestatari"));
+    dati.execute(
+        QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax, "
+                       "PpOut) SELECT CliCodice, '   z', -2, 6, ' ' FROM Clienti"));
+    t.commit();
+}
+
 } // namespace bench

@@ -12,7 +12,10 @@
 // The heavy book (2,000 clients, 20,000 mandates, about a million movements) takes minutes to
 // generate: with NIVARO_LIBRO_PESANTE naming a folder the book is generated there once and
 // reused by later runs. Its case reports the peak resident memory of the run ("picco_MB", the
-// process's high-water mark reset just before the run).
+// process's high-water mark reset just before the run); its "Processo" case runs it in a process
+// started for it, which opens the files as the program does, and reports that process's whole
+// high-water mark (its own memory and the run's, without the program's windows), which should stay
+// well under 120 MB.
 #include "ApriLibro.h"
 #include "LetturaGrezza.h"
 #include "check/engine/ControlloPersonalizzazione.h"
@@ -20,13 +23,18 @@
 #include "tools/lib/Installazione.h"
 #include "tools/lib/Libro.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstring>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <string>
 
@@ -45,25 +53,15 @@ class LibroPersonalizzato
     LibroPersonalizzato(const tools::OpzioniLibro &o, const QString &cartella = QString())
         : clienti(o.clienti)
     {
-        const QString dove = cartella.isEmpty() ? m_dir.path() : cartella;
+        dove = cartella.isEmpty() ? m_dir.path() : cartella;
         const tools::PercorsiInstallazione p = tools::percorsiInstallazione(dove, "BENCH");
         if (cartella.isEmpty() || !QFile::exists(p.dbDati())) {
             QDir().mkpath(dove);
             tools::creaLibroGrande(tools::cartellaSchemaPredefinita(), dove, o);
         }
         bench::apriComeProgramma(m_ws, p, m_privato.filePath(QStringLiteral("WorkDV.mdb")));
+        bench::personalizzaTutti(m_ws);
         const dao::Database dati = m_ws.dati();
-        dao::Transaction t(m_ws);
-        dati.execute(QStringLiteral("DELETE FROM PersPortafoglio"));
-        dati.execute(QStringLiteral(
-            "INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax, PpPercAlcMin, "
-            "PpPercAlcMax, PpOut) SELECT CoCliente, CoMandato, -(rowid % 7), rowid % 11, 0, 10 + rowid % 50, "
-            "' ' "
-            "FROM Cointestatari"));
-        dati.execute(
-            QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax, "
-                           "PpOut) SELECT CliCodice, '   z', -2, 6, ' ' FROM Clienti"));
-        t.commit();
         dao::Recordset r = dati.openRecordset(QStringLiteral("SELECT Max(MovData) AS Al FROM Movimenti"),
                                               dao::RecordsetType::Snapshot);
         al = std::int32_t(r.field(0).toLong());
@@ -72,6 +70,7 @@ class LibroPersonalizzato
     dao::Workspace &ws() { return m_ws; }
     const int clienti;
     std::int32_t al = 0;
+    QString dove; // the installation's folder
 
   private:
     QTemporaryDir m_dir;
@@ -194,6 +193,67 @@ void BM_AnalisiAutomatica_LibroPesante(benchmark::State &state)
 }
 BENCHMARK(BM_AnalisiAutomatica_LibroPesante)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+constexpr const char *kGiro = "--giro";
+
+// The run in this process alone: the installation in `cartella` opened as the program opens it,
+// every client analysed up to the last movement; writes "picco_MB <MB> ms <run> clienti <n>".
+int giro(const QString &cartella)
+{
+    QTemporaryDir privato;
+    dao::Workspace ws;
+    bench::apriComeProgramma(ws, tools::percorsiInstallazione(cartella, "BENCH"),
+                             privato.filePath(QStringLiteral("WorkDV.mdb")));
+    dao::Recordset r = ws.dati().openRecordset(QStringLiteral("SELECT Max(MovData) AS Al FROM Movimenti"),
+                                               dao::RecordsetType::Snapshot);
+    const std::int32_t al = std::int32_t(r.field(0).toLong());
+    r.close();
+    check::OpzioniControllo o;
+    o.oggi = al + 1;
+    check::ControlloPersonalizzazione c(ws, o);
+    QElapsedTimer tempo;
+    tempo.start();
+    const check::EsitoElenco e = c.AnalisiAutomatica(al, {}, {});
+    std::cout << "picco_MB " << piccoMB() << " ms " << tempo.elapsed() << " clienti " << e.analizzati
+              << std::endl;
+    return 0;
+}
+
+void BM_AnalisiAutomatica_LibroPesante_Processo(benchmark::State &state)
+{
+    const QString cartella = pesante().dove;
+    double picco = 0, clienti = 0;
+    for (auto _ : state) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kGiro), cartella});
+        p.waitForFinished(-1);
+        const QStringList campi =
+            QString::fromUtf8(p.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+        if (campi.size() < 6 || campi[0] != QLatin1String("picco_MB")) {
+            state.SkipWithError("il giro non è finito");
+            break;
+        }
+        picco = std::max(picco, campi[1].toDouble());
+        clienti = campi[5].toDouble();
+        state.SetIterationTime(campi[3].toDouble() / 1000);
+    }
+    state.counters["picco_MB"] = picco;
+    state.counters["clienti"] = clienti;
+}
+BENCHMARK(BM_AnalisiAutomatica_LibroPesante_Processo)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], kGiro) == 0) return giro(QString::fromLocal8Bit(argv[2]));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,9 +1,9 @@
 // The whole situation of a large client (100 mandates, 10,000 movements): extraction into the work
 // table, valuation into MovimentiFinti with every mandate's rate, and the portfolio's subtotal
 // rate; against the raw read of the rows it works on: the client's movements of the period, every
-// column, with their mandate's product, straight from SQLite in their stored types (see
-// LetturaGrezza.h). The ratio situation / read says how much the situation spends beyond reading
-// the client's movements once: the extract written to the work table, the valuation and the rates.
+// column, straight from SQLite in their stored types (see LetturaGrezza.h). The ratio situation /
+// read says how much the situation spends beyond reading the client's movements once: the extract
+// written to the work table, the valuation and the rates. It should stay at most 2.0.
 // Compare the medians of interleaved repetitions, e.g.
 //   SituazioneBench --benchmark_filter='ClienteGrande' --benchmark_repetitions=15
 //       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
@@ -172,9 +172,9 @@ void BM_SituazioneTirPortafoglio(benchmark::State &state)
 }
 BENCHMARK(BM_SituazioneTirPortafoglio)->Unit(benchmark::kMillisecond);
 
-// The floor: the rows the extract copies (the client's mandates as holder, the period's movements,
-// every column) with the product of their mandate, which the valuation reads of each; the product
-// and causal tables are a few rows the engine reads once, not per movement.
+// The floor: the client's movements of the period (those of the mandates he holds), every column,
+// read once. The engine needs no more of each row; what it needs of a mandate, a product or a
+// causal it reads once for all of their rows.
 void BM_QueryGrezzaClienteGrande(benchmark::State &state)
 {
     ClienteGrande &c = cliente();
@@ -183,10 +183,9 @@ void BM_QueryGrezzaClienteGrande(benchmark::State &state)
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(
         db,
-        "SELECT Movimenti.*, Mandati.ManProdotto FROM Movimenti INNER JOIN Mandati ON "
-        "Mandati.ManMandato = Movimenti.MovMandato INNER JOIN Cointestatari ON "
-        "Cointestatari.CoMandato = Movimenti.MovMandato WHERE Movimenti.MovData BETWEEN ? AND ? "
-        "AND Cointestatari.CoCliente = ? AND Cointestatari.CoIntestato < 1",
+        "SELECT Movimenti.* FROM Movimenti INNER JOIN Cointestatari ON Cointestatari.CoMandato = "
+        "Movimenti.MovMandato WHERE Movimenti.MovData BETWEEN ? AND ? AND "
+        "Cointestatari.CoCliente = ? AND Cointestatari.CoIntestato < 1",
         -1, &st, nullptr);
     long long righe = 0;
     for (auto _ : state) {

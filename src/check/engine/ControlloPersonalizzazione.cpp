@@ -77,6 +77,22 @@ class PerTesto
     std::string m_byte;
 };
 
+// About how many rows the table holds, from its largest row id (no count of its rows): enough
+// for a block of rows taken at once, whose pages the rows it does not need never touch. 0 when the
+// table cannot say, or says more than a block should be made for.
+std::size_t righeStimate(const dao::Database &dati, const QString &tabella)
+{
+    constexpr long long kMassimo = 1LL << 26;
+    try {
+        const auto riga = dati.firstRow(QStringLiteral("SELECT Max(rowid) FROM %1").arg(tabella));
+        if (!riga || riga->empty() || riga->front().isNull()) return 0;
+        const long long n = riga->front().toLong();
+        return n > 0 && n <= kMassimo ? std::size_t(n) : 0;
+    } catch (const vb::Error &) {
+        return 0; // the rows then grow as they are read
+    }
+}
+
 // The opening positions carry coupons accrued up to this reference day, as the check asks.
 constexpr std::int32_t kRiferimentoCedole = 4;
 
@@ -422,8 +438,15 @@ ControlloPersonalizzazione::Run::Run(const dao::Database &dati, const OpzioniCon
     }
     {
         // One plain pass over the table, cheaper than following the index to every row; each
-        // mandate's rows are put in order afterwards. The run keeps only its compact rows.
+        // mandate's rows are put in order afterwards, in place. The run keeps only its compact
+        // rows, in one block taken at once at about the table's size: grown row by row, the block
+        // would be copied at each growth and could end up to twice the rows it holds.
         const QString t = TabellaMovimentiAmmessa(o.tabMovimenti);
+        const std::size_t stima = righeStimate(dati, t);
+        m_movimenti.reserve(stima);
+        // Each row's mandate, then the row's place in the mandates' order.
+        std::vector<std::uint32_t> posto;
+        posto.reserve(stima);
         dao::Cursor rs = dati.openCursor(
             QStringLiteral("SELECT MovCodice, MovMandato, MovData, MovImporto, MovQuote, MovSpese, "
                            "MovCommissioni, MovCausale FROM %1 WHERE MovData <= ?")
@@ -433,8 +456,6 @@ ControlloPersonalizzazione::Run::Run(const dao::Database &dati, const OpzioniCon
         std::array<dao::Cursor::Cell, 8> c;
         // Each spelling of a mandate code and each causal code, looked up once by its bytes.
         PerTesto grafiaDi, causaleDi;
-        std::vector<Movimento> letti;
-        std::vector<int> diMandato;
         std::vector<std::size_t> quanti(m_mandati.size());
         QHash<QString, int> grafiaNonTesto;
         auto nuovaGrafia = [&](const QString &codice) {
@@ -476,22 +497,29 @@ ControlloPersonalizzazione::Run::Run(const dao::Database &dati, const OpzioniCon
             mv.commissioni = campi::numero(rs, c[6], 6);
             mv.causale = causale;
             mv.grafia = grafia;
-            letti.push_back(mv);
-            diMandato.push_back(mandato);
+            m_movimenti.push_back(mv);
+            posto.push_back(std::uint32_t(mandato));
             ++quanti[std::size_t(mandato)];
         }
-        // Each mandate's rows together, in the order they were read.
-        std::vector<std::size_t> posto(m_mandati.size());
-        std::size_t inizio = 0;
-        for (std::size_t i = 0; i < m_mandati.size(); ++i) {
-            posto[i] = inizio;
-            inizio += quanti[i];
-        }
-        m_movimenti.resize(letti.size());
-        for (std::size_t k = 0; k < letti.size(); ++k)
-            m_movimenti[posto[std::size_t(diMandato[k])]++] = letti[k];
+        rs.close();
+        // Each mandate's rows together, in the order they were read: every row's place first,
+        // then the rows moved there in place, each cycle of places followed to its end.
+        std::vector<std::size_t> inizio(m_mandati.size() + 1);
         for (std::size_t i = 0; i < m_mandati.size(); ++i)
-            m_mandati[i].movimenti = std::span(m_movimenti).subspan(posto[i] - quanti[i], quanti[i]);
+            inizio[i + 1] = inizio[i] + quanti[i];
+        {
+            std::vector<std::size_t> prossimo(inizio.begin(), inizio.end() - 1);
+            for (std::uint32_t &p : posto)
+                p = std::uint32_t(prossimo[p]++);
+        }
+        for (std::size_t k = 0; k < posto.size(); ++k)
+            while (posto[k] != k) {
+                const std::uint32_t j = posto[k];
+                std::swap(m_movimenti[k], m_movimenti[j]);
+                std::swap(posto[k], posto[j]);
+            }
+        for (std::size_t i = 0; i < m_mandati.size(); ++i)
+            m_mandati[i].movimenti = std::span(m_movimenti).subspan(inizio[i], quanti[i]);
     }
     // Each mandate's movements by date; within a day by code. A mandate whose rows spell its code
     // more ways than one is named as its first row in the index (mandate, date, causal, code).

@@ -166,6 +166,45 @@ TEST_F(AnalisiAutomatica, OgniClienteComeLAnalisiSingola)
     }
 }
 
+// The run gathers each mandate's movements however the table holds them: rows of every mandate
+// mixed, latest first, and row ids that say little of how many rows there are (far apart, or mostly
+// below zero).
+TEST_F(AnalisiAutomatica, MovimentiSparsiNellaTabella)
+{
+    const struct {
+        const char *nome, *rowid;
+    } casi[] = {{"lontani", "n * 1000"}, {"sotto zero", "CASE WHEN n <= 3 THEN n ELSE -n END"}};
+    const QString colonne = QStringLiteral(
+        "MovCodice, MovMandato, MovCausale, MovData, MovQuote, MovMonetaImp, MovImportoMon, MovSpese, "
+        "MovCommissioni, MovMonetaInd, MovIndiceMon, MovIndiceCmb, MovImporto, MovIndice, MovTipo, MovPerc1, "
+        "MovPerc2, MovDataBc");
+    const OpzioniControllo o = opzioni();
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const dao::Database dati = ws.dati();
+        dati.execute(QStringLiteral("CREATE TABLE Sparsi AS SELECT row_number() OVER (ORDER BY MovData DESC, "
+                                    "MovCodice % 7, MovCodice) AS n, * FROM Movimenti"));
+        dati.execute(QStringLiteral("DELETE FROM Movimenti"));
+        dati.execute(QStringLiteral("INSERT INTO Movimenti (rowid, %1) SELECT %2, %1 FROM Sparsi")
+                         .arg(colonne, QString::fromLatin1(c.rowid)));
+        dati.execute(QStringLiteral("DROP TABLE Sparsi"));
+        ControlloPersonalizzazione controllo(ws, o);
+        std::map<std::int32_t, QStringList> run;
+        const EsitoElenco e = controllo.AnalisiAutomatica(al,
+                                                          [&](const AvanzamentoElenco &a) {
+                                                              if (a.risultato)
+                                                                  run[a.cliente] =
+                                                                      descrivi(a.risultato->righe)
+                                                                      << elenco(a.cliente);
+                                                              return true;
+                                                          },
+                                                          {});
+        EXPECT_EQ(e.analizzati, e.numeroClienti);
+        for (const auto &[cliente, atteso] : perCliente(o))
+            EXPECT_EQ(run[cliente], descrivi(atteso.first) << atteso.second) << cliente;
+    }
+}
+
 TEST_F(AnalisiAutomatica, SiFermaTraUnClienteELAltro)
 {
     ControlloPersonalizzazione c(ws, opzioni());
