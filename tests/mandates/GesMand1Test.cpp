@@ -175,8 +175,11 @@ TEST_F(GesMand1Test, AStoredMandateKeepsItsOwnDataThroughOpenAndConfirm)
         EXPECT_EQ(box(21)->text(), QLatin1String(c.scadenza));
 
         testsupport::ScriptedDialogs dlg;
+        std::printf("DBG before %s tipo=%s\n", qPrintable(campo("ManTassazione")),
+                    qPrintable(schermo->cmbTipoMand->currentText()));
         schermo->CmdI[0]->click();
         eventi();
+        std::printf("DBG after %s %s\n", qPrintable(campo("ManTassazione")), qPrintable(campo("ManTipo")));
         EXPECT_TRUE(dlg.boxes().empty());
         EXPECT_FALSE(schermo->isVisible());
         EXPECT_EQ(campo("ManISIN"), "IT0000000001");
