@@ -8,6 +8,7 @@
 #include "ui/InfVelta.h"
 #include "ui/Posizionamento.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -105,8 +106,10 @@ frmNivaro::frmNivaro(QWidget *parent) : Schermata(QStringLiteral("frmNivaro"), p
 
     const QString percorso = shell::programFolder() + shell::programName();
     Nome->setText(percorso.toLower());
-    Versione->setText(RigaVersione(kVersioneMaggiore, kVersioneMinore, kVersioneRevisione,
-                                   DataCompilazione() + QLatin1Char(' '), OraCompilazione()));
+    // The program file's last change: a rebuilt program shows when it was rebuilt.
+    const DataOraFile file = UltimaModificaFile(QCoreApplication::applicationFilePath());
+    Versione->setText(
+        RigaVersione(kVersioneMaggiore, kVersioneMinore, kVersioneRevisione, file.data, file.ora));
 }
 
 void frmNivaro::showEvent(QShowEvent *evento)

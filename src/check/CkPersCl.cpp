@@ -104,6 +104,9 @@ void CkPersCl::Carica()
         for (int k = 0; k < 3; ++k)
             chkCheCK[std::size_t(k)]->setChecked(mControllaSu[std::size_t(k)] == QLatin1Char('S'));
         mEsponiAllocation = mImp.esponiAllocation == QLatin1Char('S');
+        // The menu item offers the other state: Ctrl+A hides what the setting shows.
+        Mcp_Alloc->setText(mEsponiAllocation ? QStringLiteral("Nascondi &Allocation")
+                                             : QStringLiteral("Esponi &Allocation"));
         chkCheCK[3]->setChecked(mEsponiAllocation);
         chkCheCK[4]->setChecked(mEsponiAllocation);
         scriviChiave(QStringLiteral("GestAlloc"),
@@ -243,6 +246,8 @@ void CkPersCl::AnalizzaCliente(QChar direzione)
     if (direzione != QLatin1Char('=') || gCodCliente == 0) {
         check::RegoleSalto regole;
         regole.soloOltre = optCli[0]->isChecked();
+        // With changed data no client is passed over: the stored flags may be out of date.
+        regole.datiModificati = gDatiModificati != 0;
         regole.modoElenco = mModoElenco;
         regole.controllaSu = opzioni().controllaSu;
         const std::size_t da = mPosizioneElenco > 0 ? std::size_t(mPosizioneElenco - 1) : 0;

@@ -188,6 +188,12 @@ void CkPersCl::ContaClienti()
         optCli[0]->show();
     if (mNumeroClienti > 1) mModoElenco = true;
     if (Mcp_elenco) Mcp_elenco->setEnabled(mNumeroClienti > 0);
+    // The counters, their "/" and the list menu only for a list of more than one client.
+    for (QWidget *w : {static_cast<QWidget *>(LbRec[0]), static_cast<QWidget *>(LbRec[1]),
+                       static_cast<QWidget *>(LbRec[2]), static_cast<QWidget *>(Label1[0]),
+                       static_cast<QWidget *>(Label1[1])})
+        w->setVisible(mModoElenco);
+    if (Mcp_elenco) Mcp_elenco->setVisible(mModoElenco);
     MostraFrecce();
 }
 

@@ -108,7 +108,9 @@ void GesCliC::mostraPiano()
 
 void GesCliC::cliccaMese(int mese)
 {
-    if (!frmVisite->isEnabled() || m_solaLettura) return;
+    // The month's appointments are written by their own question and screen, not by the record's
+    // save: the record opened for a given client plans them as well.
+    if (!frmVisite->isEnabled()) return;
     QPushButton *b = cmdCau[std::size_t(mese)];
     if (!mesePianificato(mese)) {
         coloraMese(mese, true);

@@ -538,7 +538,9 @@ void GesMand1::leggiMandato()
     CmdI[2]->setText(m_cointestatari >= 2 ? QStringLiteral("&DISABBINA  IL COINTESTATARIO")
                                           : QStringLiteral("&ELIMINA IL MANDATO"));
 
-    (void)vb::ResumeNext([this] { CopiaDatiProdotto(m_modulo, gDbDati, m_modulo.txt(5)); });
+    // What the mandate stored is its own: the product fills only the boxes it left empty.
+    (void)vb::ResumeNext(
+        [this] { CopiaDatiProdotto(m_modulo, gDbDati, m_modulo.txt(5), CopiaProdotto::SoloVuote); });
     // A current account's box 9 is its balance movement, not a period the product could give.
     if (tipo >= 0 && tipo < static_cast<int>(m_modulo.tipoMand.voci.size()) &&
         m_modulo.tipoMand.voci[static_cast<std::size_t>(tipo)].dato == kTipoContoCorrente)

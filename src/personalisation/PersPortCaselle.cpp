@@ -257,7 +257,7 @@ bool PersPort::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
         return false;
     }
     if (Schermata::tastiSchermo(evento, codiceTasto, shift)) return true;
-    if (codiceTasto == kTastoHome && mCampoAttivo != 0) {
+    if (codiceTasto == kTastoHome) {
         if (Txt[1]->isEnabled())
             Txt[1]->setFocus();
         else

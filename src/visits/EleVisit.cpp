@@ -40,6 +40,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include <cmath>
 
@@ -252,8 +253,16 @@ void EleVisit::carica()
     m_crescente = scelta != 2;
     m_riempimento = false;
     try {
-        m_gruppi = visite::GruppiVisite(gDbVisite);
+        const int massime = visite::VisiteMassime(gDbVisite);
+        m_gruppi = std::clamp(massime, 1, visite::kMaxGruppiVisite);
         visite::CreaUltVisite(gDbWork, m_gruppi);
+        // Beyond what the table holds the oldest visits are left out: said, not hidden.
+        if (massime > m_gruppi)
+            MostraAvviso({QStringLiteral("ALCUNI CLIENTI HANNO PIU' DI %1 VISITE: L'ELENCO MOSTRA LE %1 "
+                                         "PIU' RECENTI DI OGNUNO")
+                              .arg(m_gruppi),
+                          vb::vbExclamation,
+                          {}});
     } catch (const vb::Error &e) {
         MostraAvviso({e.text(), vb::vbExclamation, {}});
     }

@@ -1,5 +1,6 @@
 #include "app/Servizi.h"
 #include "app/frmNivaro.h"
+#include "common/Versione.h"
 #include "platform/dao/Dao.h"
 #include "platform/ini/IniFile.h"
 #include "support/FakeLauncher.h"
@@ -11,6 +12,10 @@
 #include "support/Eventi.h"
 #include "support/Installazione.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -26,6 +31,34 @@ TEST(frmNivaro, RigaDellaVersione)
               QStringLiteral("Versione:  3.05.07  del  15/01/2008   ore  10.30.00"));
     EXPECT_EQ(frmNivaro::RigaVersione(12, 10, 0, QString(), QString()),
               QStringLiteral("Versione:  12.10.00  del    ore  "));
+}
+
+// The version line dates the program by its file's last change: a program rebuilt in part, or
+// copied over, shows when its file was written; a file that is not there leaves both blank.
+TEST(frmNivaro, LaVersioneHaLaDataDelFileDelProgramma)
+{
+    testsupport::Installazione inst;
+    const QDateTime quando = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
+    frmNivaro box;
+    EXPECT_TRUE(box.Versione->text().endsWith(
+        QStringLiteral("  del  ") + quando.toString(QStringLiteral("dd/MM/yyyy")) +
+        QStringLiteral("   ore  ") + quando.toString(QStringLiteral("HH.mm.ss"))))
+        << box.Versione->text().toStdString();
+
+    testsupport::TempDir dir;
+    const QString file = dir.file(QStringLiteral("NivaroPP"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2008, 1, 15), QTime(10, 30, 0)),
+                                  QFileDevice::FileModificationTime));
+    }
+    const DataOraFile d = UltimaModificaFile(file);
+    EXPECT_EQ(d.data, QStringLiteral("15/01/2008 "));
+    EXPECT_EQ(d.ora, QStringLiteral("10.30.00"));
+    const DataOraFile mancante = UltimaModificaFile(dir.file(QStringLiteral("altro")));
+    EXPECT_TRUE(mancante.data.isEmpty());
+    EXPECT_TRUE(mancante.ora.isEmpty());
 }
 
 TEST(frmNivaro, MostraProgrammaEVersioneEApreIlProduttore)

@@ -205,6 +205,40 @@ TEST_F(SchermoControllo, ImpostazioniPredefiniteAlCaricamento)
     EXPECT_EQ(imp.percAssoluta, QLatin1Char('I'));
 }
 
+// The saved allocation setting: the columns show and the menu item offers to hide them, so the
+// first Ctrl+A hides them. The counters, their "/" and "&Elenco" only for a list of more clients.
+TEST_F(SchermoControllo, AllocationSalvataEContatoriDellElenco)
+{
+    scrivi("GestAlloc", QStringLiteral("S"));
+    testsupport::ScriptedDialogs box;
+    {
+        auto s = apri();
+        EXPECT_TRUE(s->TDBGrid1[0]->columnVisible(13));
+        EXPECT_EQ(s->Mcp_Alloc->text(), QStringLiteral("Nascondi &Allocation"));
+        s->Mcp_Alloc->trigger();
+        EXPECT_FALSE(s->TDBGrid1[0]->columnVisible(13));
+        EXPECT_EQ(s->Mcp_Alloc->text(), QStringLiteral("Esponi &Allocation"));
+        EXPECT_EQ(chiave("GestAlloc"), QStringLiteral("N"));
+    }
+    const auto elenco = [](const CkPersCl &s) {
+        return std::vector<bool>{s.LbRec[0]->isVisibleTo(&s),  s.LbRec[1]->isVisibleTo(&s),
+                                 s.LbRec[2]->isVisibleTo(&s),  s.Label1[0]->isVisibleTo(&s),
+                                 s.Label1[1]->isVisibleTo(&s), s.pctUpDw1->isVisibleTo(&s),
+                                 s.Mcp_elenco->isVisible()};
+    };
+    {
+        auto s = apri();
+        EXPECT_EQ(elenco(*s), std::vector<bool>(7, true)) << "three clients";
+    }
+    gDbWork.execute(QStringLiteral("DELETE FROM CliCkPersCli WHERE CliCodice <> 200"), {}, true);
+    {
+        auto s = apri();
+        EXPECT_FALSE(s->modoElenco());
+        EXPECT_EQ(elenco(*s), std::vector<bool>(7, false)) << "one client";
+    }
+    EXPECT_TRUE(box.boxes().empty());
+}
+
 TEST_F(SchermoControllo, ErroriDeiCampiEFuoco)
 {
     struct Caso {
@@ -657,6 +691,12 @@ TEST_F(SchermoControllo, SoloOltreILimitiPassaOltre)
     EXPECT_EQ(s->clienteAnalizzato(), 123);
     testapp::premi(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(s->clienteAnalizzato(), 200) << "300 passed over, round to the first";
+    // With changed data the stored flags may be out of date: no client is passed over.
+    testapp::premi(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_EQ(s->clienteAnalizzato(), 123);
+    gDatiModificati = 1;
+    testapp::premi(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(s->clienteAnalizzato(), 300);
     EXPECT_TRUE(box.boxes().empty());
 }
 

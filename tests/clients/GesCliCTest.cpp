@@ -443,10 +443,6 @@ TEST_F(GesCliCTest, ApertoPerUnClienteNonPrendeModifiche)
     for (QWidget *w :
          std::initializer_list<QWidget *>{schermo->chkChiuso, schermo->chkFinto, schermo->cmbEta})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    const bool marzo = schermo->mesePianificato(3);
-    QTest::mouseClick(txt(clienti::kPrimoMese + 2), Qt::LeftButton);
-    QApplication::processEvents();
-    EXPECT_EQ(schermo->mesePianificato(3), marzo);
     EXPECT_TRUE(nessunBox->boxes().empty());
 
     // Where the record saves, a letter with Alt that no button takes types nothing either.
@@ -457,6 +453,30 @@ TEST_F(GesCliCTest, ApertoPerUnClienteNonPrendeModifiche)
     QTest::keyClick(txt(3), Qt::Key_C, Qt::AltModifier);
     QTest::keyClick(txt(3), Qt::Key_Z, Qt::AltModifier);
     EXPECT_EQ(txt(3)->text(), "NERI");
+}
+
+// The month's periodic appointments are written by their own screen, not by the record's save:
+// on the record opened for a given client a click on a month that is not planned plans it and
+// opens its appointments, as where the record saves.
+TEST_F(GesCliCTest, ApertoPerUnClienteIlMeseApreLeSueVisite)
+{
+    apriSchermo(42);
+    int mese = 0;
+    for (int m = 1; m <= 12 && mese == 0; ++m)
+        if (!schermo->mesePianificato(m)) mese = m;
+    ASSERT_GT(mese, 0);
+    int aperture = 0;
+    nessunBox->onModal(QStringLiteral("InsAssis"), [&](QDialog &) {
+        EXPECT_EQ(gParametro, mese);
+        EXPECT_EQ(gCodCliente, 42);
+        ++aperture;
+        return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(txt(clienti::kPrimoMese + mese - 1), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(aperture, 1);
+    EXPECT_TRUE(schermo->mesePianificato(mese));
+    EXPECT_TRUE(nessunBox->boxes().empty());
 }
 
 // A click from the code box into the name, and typing at once: the code box's leave check, which

@@ -86,10 +86,11 @@ class GesMand1Test : public AmbienteSchermiMandati
 
 TEST_F(GesMand1Test, LoadingShowsTheStoredMandate)
 {
-    // Without an issue date the product's data fill the boxes: here its rate.
-    esegui(QStringLiteral("UPDATE TabProdotti SET Tasso = 2.5 WHERE Codice = 'FONDO'"));
-    aggiorna(QStringLiteral("ManAcquistoImp = 10000, ManCedola = 0, ManChiuso = 'N', ManDAS = 's', "
-                            "ManMappa = 'F', ManISIN = NULL, ManSito = 'www.x.it'"));
+    // Without an issue date the product's data fill the boxes the mandate left empty: here its rate;
+    // the tax rate the mandate stored stays its own.
+    esegui(QStringLiteral("UPDATE TabProdotti SET Tasso = 2.5, Tassazione = 26 WHERE Codice = 'FONDO'"));
+    aggiorna(QStringLiteral("ManAcquistoImp = 10000, ManCedola = 0, ManTassazione = 12.5, ManChiuso = 'N', "
+                            "ManDAS = 's', ManMappa = 'F', ManISIN = NULL, ManSito = 'www.x.it'"));
     apriSchermo();
     EXPECT_EQ(schermo->windowTitle(), "GESTIONE CARATTERISTICHE DEI MANDATI");
     EXPECT_EQ(schermo->lbMandato->text(), " M1 ");
@@ -102,6 +103,8 @@ TEST_F(GesMand1Test, LoadingShowsTheStoredMandate)
     for (int i : {5, 6, 7, 10, 11, 12, 16, 17, 18, 21, 22, 23})
         EXPECT_EQ(box(i)->text(), " ") << i;
     EXPECT_EQ(box(4)->text(), " ");
+    EXPECT_EQ(box(14)->text(), "2,5");
+    EXPECT_EQ(box(15)->text(), "12,5");
     EXPECT_EQ(box(19)->text(), "250,00");
     EXPECT_EQ(box(29)->text(), "www.x.it");
     EXPECT_TRUE(schermo->chkClose->isChecked());
@@ -131,6 +134,59 @@ TEST_F(GesMand1Test, LoadingShowsTheStoredMandate)
     EXPECT_TRUE(schermo->Picture1->isVisible());
     EXPECT_EQ(box(19)->text(), "");
     EXPECT_EQ(schermo->CmdI[2]->text(), "&DISABBINA  IL COINTESTATARIO");
+}
+
+// A mandate with no issue date (a fund's) keeps what it stored through open and "&CONFERMA", whatever
+// its product holds; the product fills only the boxes the mandate left empty.
+TEST_F(GesMand1Test, AStoredMandateKeepsItsOwnDataThroughOpenAndConfirm)
+{
+    struct Caso {
+        const char *traccia;
+        const char *prodotto; // the product's data
+        const char *box8;     // issue price: the mandate has none
+        const char *scadenza; // expiry date: the mandate has none
+    };
+    const Caso casi[] = {
+        {"product without data",
+         "ISIN = NULL, Periodo = 0, TipoPeriodo = 0, EmissioneImp = 0, Tasso = 0, Tassazione = 0, "
+         "ScadenzaDat = 0, ScadenzaImp = 0",
+         "0", " "},
+        {"product with data of its own",
+         "ISIN = 'IT0009999999', Periodo = 12, TipoPeriodo = 1, EmissioneImp = 99, Tasso = 5, "
+         "Tassazione = 26, ScadenzaDat = 47000, ScadenzaImp = 100",
+         "99", "04"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.traccia);
+        esegui(QStringLiteral("UPDATE TabProdotti SET %1 WHERE Codice = 'FONDO'")
+                   .arg(QLatin1String(c.prodotto)));
+        aggiorna(
+            QStringLiteral("ManISIN = 'IT0000000001', ManCedola = 3, ManTassazione = 12, ManPeriodo = 6, "
+                           "ManTipoPeriodo = 2, ManScadenzaImp = 105, ManEmissioneDat = 0, "
+                           "ManEmissioneImp = 0, ManScadenza = 0, ManMappa = 'F'"));
+        apriSchermo();
+        EXPECT_EQ(box(4)->text(), "IT0000000001");
+        EXPECT_EQ(box(14)->text(), "3");
+        EXPECT_EQ(box(15)->text(), "12");
+        EXPECT_EQ(box(9)->text(), "6");
+        EXPECT_EQ(schermo->cmbPeriodo->currentText(), "mesi");
+        EXPECT_EQ(box(24)->text(), "105");
+        EXPECT_EQ(box(8)->text(), QLatin1String(c.box8));
+        EXPECT_EQ(box(21)->text(), QLatin1String(c.scadenza));
+
+        testsupport::ScriptedDialogs dlg;
+        schermo->CmdI[0]->click();
+        eventi();
+        EXPECT_TRUE(dlg.boxes().empty());
+        EXPECT_FALSE(schermo->isVisible());
+        EXPECT_EQ(campo("ManISIN"), "IT0000000001");
+        EXPECT_EQ(campo("ManCedola").toDouble(), 3);
+        EXPECT_EQ(campo("ManTassazione").toDouble(), 12);
+        EXPECT_EQ(campo("ManPeriodo").toInt(), 6);
+        EXPECT_EQ(campo("ManTipoPeriodo").toInt(), 2);
+        EXPECT_EQ(campo("ManScadenzaImp").toDouble(), 105);
+        EXPECT_EQ(campo("ManEmissioneImp").toDouble(), QString::fromLatin1(c.box8).toDouble());
+    }
 }
 
 TEST_F(GesMand1Test, LinkedHolderAndTheCallersClient)

@@ -448,6 +448,35 @@ TEST_F(PersPortTest, ArrowsCrossTheThreeGrids)
               QStringLiteral("<b> Scostamento var. inferiore %</b>"));
 }
 
+// Home goes back to the client box (to the net/gross choice when that box is locked), from a
+// grid as from a box.
+TEST_F(PersPortTest, HomeLeavesTheGridForTheClientBox)
+{
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    PersPort s;
+    testapp::attiva(s);
+    scrivi(s, 1, QStringLiteral("7"), 2);
+    ASSERT_TRUE(s.Picture1->isVisible());
+    QWidget *meta = s.Txt[1]->isEnabled() ? static_cast<QWidget *>(s.Txt[1]) : s.Combo1;
+    for (int g : {GrigliaMandati, GrigliaGruppi, GrigliaTotale}) {
+        SCOPED_TRACE(g);
+        QTableView *v = s.TDBGrid1[std::size_t(g)]->splitView(0);
+        v->setFocus();
+        s.TDBGrid1[std::size_t(g)]->setCurrentCell(0, 5);
+        QApplication::processEvents();
+        ASSERT_TRUE(v->hasFocus());
+        testapp::premi(v, Qt::Key_Home);
+        QApplication::processEvents();
+        EXPECT_TRUE(meta->hasFocus()) << QApplication::focusWidget()->objectName().toStdString();
+    }
+    s.Txt[2]->setFocus();
+    QApplication::processEvents();
+    testapp::premi(s.Txt[2], Qt::Key_Home);
+    QApplication::processEvents();
+    EXPECT_TRUE(meta->hasFocus());
+}
+
 // "&Elenco": the personalised clients by name; Enter takes the selected one, and the client already
 // shown is not computed again.
 TEST_F(PersPortTest, TheListOfPersonalisedClientsPicksAClient)

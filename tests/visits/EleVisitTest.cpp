@@ -4,12 +4,15 @@
 #include "visits/EleVisit.h"
 #include "support/CartellaSorgenti.h"
 #include "visits/SchermiVisite.h"
+#include "visits/engine/UltVisite.h"
 
 #include "common/Impostazioni.h"
 #include "data/AmbienteDati.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/report/PreviewWindow.h"
+#include "platform/vb/Date.h"
+#include "platform/vb/Format.h"
 #include "platform/vb/MsgBox.h"
 #include "support/FakeLauncher.h"
 #include "support/Libro.h"
@@ -181,6 +184,39 @@ TEST_F(EleVisitTest, OpensWithTheHeadingsOnlyAndListsOnExtract)
     EXPECT_TRUE(box.boxes().empty());
     if (qEnvironmentVariableIsSet("NIVARO_SCHERMATA"))
         schermo->grab().save(qEnvironmentVariable("NIVARO_SCHERMATA"));
+}
+
+// A client with many visits shows every one of them; past what the table can hold the list says
+// that it shows the most recent ones.
+TEST_F(EleVisitTest, AClientWithManyVisitsShowsThemAll)
+{
+    const auto aggiungi = [](int quante, std::int32_t ultima) {
+        gDbWork.execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+                           "INSERT INTO VisiteN (VsCliente, VsData, VsSaldo) SELECT 4, ? - i, 10 FROM n"),
+            {dao::Value(static_cast<long long>(quante)), dao::Value(static_cast<long long>(ultima))});
+    };
+    aggiungi(150, kOggi - 1);
+    apriSchermo();
+    EXPECT_EQ(schermo->gruppi(), 150);
+    premi(1);
+    const int r = int(codici().indexOf(QStringLiteral("4"))) + 1;
+    ASSERT_GT(r, 0);
+    const QStringList celle = riga(r);
+    ASSERT_EQ(celle.size(), 5 + 2 * 150 + 2);
+    EXPECT_EQ(celle[5], vb::Format(vb::Date(double(kOggi - 1)), QStringLiteral("dd/mm/yy")));
+    EXPECT_EQ(celle[5 + 2 * 149], vb::Format(vb::Date(double(kOggi - 150)), QStringLiteral("dd/mm/yy")));
+    EXPECT_EQ(celle[5 + 2 * 150].trimmed(), "150");
+    EXPECT_TRUE(box.boxes().empty());
+
+    aggiungi(visite::kMaxGruppiVisite, kOggi - 151);
+    apriSchermo();
+    EXPECT_EQ(schermo->gruppi(), visite::kMaxGruppiVisite);
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(
+        box.lastBox().prompt,
+        QStringLiteral("ALCUNI CLIENTI HANNO PIU' DI %1 VISITE: L'ELENCO MOSTRA LE %1 PIU' RECENTI DI OGNUNO")
+            .arg(visite::kMaxGruppiVisite));
 }
 
 TEST_F(EleVisitTest, NotVisitedAndClosedRebuildWithTheirOwnColumns)

@@ -200,7 +200,8 @@ EsitoSalvaMandato SalvaMandato(ModuloMandato &m, const dao::Database &dati)
     return e;
 }
 
-void CopiaDatiProdotto(ModuloMandato &m, const dao::Database &dati, const QString &giornoEmissione)
+void CopiaDatiProdotto(ModuloMandato &m, const dao::Database &dati, const QString &giornoEmissione,
+                       CopiaProdotto modo)
 {
     // Typed issue data are the mandate's own.
     if (!giornoEmissione.trimmed().isEmpty()) return;
@@ -210,24 +211,32 @@ void CopiaDatiProdotto(ModuloMandato &m, const dao::Database &dati, const QStrin
         {m.ultimoProdotto.trimmed()});
     if (!riga) return;
     const std::vector<dao::Value> &v = *riga;
+    const bool tutto = modo == CopiaProdotto::Tutto;
     auto testoNumero = [](const dao::Value &x) { return vb::CStr(campi::numero(x)); };
+    auto numero = [&](int i, const dao::Value &x) {
+        if (tutto || NumeroCasella(m.txt(i)) == 0) m.txt(i) = testoNumero(x);
+    };
     auto tripla = [&](const dao::Value &x, int giorno) {
         const double d = campi::numero(x);
         if (d <= 0) return;
+        if (!tutto && !m.txt(giorno).trimmed().isEmpty()) return;
         const vb::Date data(d);
         m.txt(giorno) = TestoGiorno(data);
         m.txt(giorno + 1) = TestoMese(data);
         m.txt(giorno + 2) = TestoAnno(data);
     };
-    m.txt(4) = ValoreTesto(v[0]);
-    m.txt(9) = testoNumero(v[1]);
-    m.periodo.seleziona(vb::CInt(campi::numero(v[2])));
+    if (tutto || m.txt(4).trimmed().isEmpty()) m.txt(4) = ValoreTesto(v[0]);
+    // The period is its count and its unit: both from the product, or both the mandate's.
+    if (tutto || (NumeroCasella(m.txt(9)) == 0 && m.periodo.indice <= 0)) {
+        m.txt(9) = testoNumero(v[1]);
+        m.periodo.seleziona(vb::CInt(campi::numero(v[2])));
+    }
     tripla(v[3], 5);
-    m.txt(8) = testoNumero(v[4]);
-    m.txt(14) = testoNumero(v[5]);
-    m.txt(15) = testoNumero(v[6]);
+    numero(8, v[4]);
+    numero(14, v[5]);
+    numero(15, v[6]);
     tripla(v[7], 21);
-    m.txt(24) = testoNumero(v[8]);
+    numero(24, v[8]);
 }
 
 void CaricaPercorsi(ModuloMandato &m, const dao::Database &dati)

@@ -108,8 +108,11 @@ struct EsitoSalvaMandato {
 // ---- Product data, lists and counts ----
 
 // Copies the data of the form's last product into the boxes when the emission-day text is blank;
-// a product code TabProdotti lacks changes nothing.
-void CopiaDatiProdotto(ModuloMandato &m, const dao::Database &dati, const QString &giornoEmissione);
+// a product code TabProdotti lacks changes nothing. With SoloVuote only the boxes that hold nothing
+// (a blank text, a 0, a date with no day) take the product's value: a stored mandate keeps its own.
+enum class CopiaProdotto { Tutto, SoloVuote };
+void CopiaDatiProdotto(ModuloMandato &m, const dao::Database &dati, const QString &giornoEmissione,
+                       CopiaProdotto modo = CopiaProdotto::Tutto);
 
 // Refills the route combo: a blank item, then every route code. No route is selected.
 void CaricaPercorsi(ModuloMandato &m, const dao::Database &dati);

@@ -378,10 +378,13 @@ RiepilogoSaldi RiepilogoSaldiDal(const ContestoSaldi &c, const QString &dal, con
     rq.tabMovimenti = c.tabMovimenti;
     rq.cliente = c.cliente;
     rq.marriage = c.marriage;
-    rq.dal = std::int32_t(vb::CDate(dal).day());
+    rq.saldiIniziali = vb::Trim(dal) != QStringLiteral("01/01/1900");
+    rq.saldiDal = std::int32_t(vb::CDate(dal).day());
+    // Opening positions at the day's values hold that day's movements: the copy starts after
+    // it, as the situation's own copy does, so that they are not counted twice.
+    rq.dal = rq.saldiDal + (rq.saldiIniziali ? c.saldiIniOggi : 0);
     rq.al = c.dataAl;
     rq.tipoEC = c.tipoEC;
-    rq.saldiIniziali = vb::Trim(dal) != QStringLiteral("01/01/1900");
     rq.saldiIniOggi = c.saldiIniOggi;
     rq.oggi = c.oggi;
     rq.parametri = c.parametri;
@@ -409,7 +412,7 @@ RiepilogoSaldi RiepilogoSaldiDal(const ContestoSaldi &c, const QString &dal, con
                                "WHERE %1.MovData < ? AND TabCausali.Tipo = 'X' AND "
                                "TabProdotti.BuoniCattivi > '0'")
                     .arg(t);
-            dao::Params params{dao::Value(rq.dal + rq.saldiIniOggi)};
+            dao::Params params{dao::Value(rq.saldiDal + rq.saldiIniOggi)};
             Aggiungi(sql, params, f.mandatiDelCliente(QStringLiteral("Mandati.ManMandato")));
             dao::Recordset rs = c.dati.openRecordset(sql, dao::RecordsetType::Snapshot, params);
             for (; !rs.eof(); rs.moveNext()) {

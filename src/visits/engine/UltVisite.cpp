@@ -67,12 +67,16 @@ QString testoCampo(const dao::Value &v)
 
 } // namespace
 
-int GruppiVisite(const dao::Database &visite)
+int VisiteMassime(const dao::Database &visite)
 {
     const auto r = visite.firstRow(
         QStringLiteral("SELECT MAX(n) FROM (SELECT COUNT(VsCliente) AS n FROM VisiteN GROUP BY VsCliente)"));
-    const long long n = r ? giorno((*r)[0]) : 0;
-    return static_cast<int>(std::clamp<long long>(n, 1, kMaxGruppiVisite));
+    return static_cast<int>(r ? giorno((*r)[0]) : 0);
+}
+
+int GruppiVisite(const dao::Database &visite)
+{
+    return std::clamp(VisiteMassime(visite), 1, kMaxGruppiVisite);
 }
 
 void CreaUltVisite(const dao::Database &work, int gruppi)

@@ -11,9 +11,12 @@
 namespace nivaro::visite
 {
 
-// The most groups the table gets: a client with more visits shows his most recent ones.
-inline constexpr int kMaxGruppiVisite = 100;
+// The most groups the table can hold: a table of the work file takes at most 2000 fields, seven of
+// them outside the groups. A client with more visits shows his most recent ones.
+inline constexpr int kMaxGruppiVisite = (2000 - 7) / 4;
 
+// The largest number of visits of any client of the visit log (one no longer in the register too).
+int VisiteMassime(const dao::Database &visite);
 // The number of groups for the current visit log: the largest number of visits of any client, at
 // least 1 and at most kMaxGruppiVisite.
 int GruppiVisite(const dao::Database &visite);

@@ -415,4 +415,30 @@ TEST_F(SaldiProdottiTest, TheTotalFromADateKeepsTheGainsAndLossesBeforeIt)
     gTabMovTemp.clear();
 }
 
+// A from-date's own movements are in the opening positions when those are taken at the day's
+// values, else among the period's flows: counted once either way.
+TEST_F(SaldiProdottiTest, TheTotalFromADateCountsThatDaysMovementsOnce)
+{
+    gTabMovTemp = QStringLiteral("MovCliente");
+    libro.mandato(QStringLiteral("M1"), QStringLiteral("0001"));
+    libro.versamento(QStringLiteral("M1"), D - 40, 1000, 100);
+    libro.versamento(QStringLiteral("M1"), D - 15, 4000, 400);
+    libro.versamento(QStringLiteral("M1"), D - 5, 120, 10);
+    libro.indice(QStringLiteral("0001"), D - 50, 12);
+    c.lordo = true;
+    const QString dal = vb::Format(vb::Date(D - 15), QStringLiteral("dd/mm/yyyy"));
+    const struct {
+        int saldiIniOggi;
+        double versato;
+    } casi[] = {{0, 4120}, {1, 120}};
+    for (const auto &k : casi) {
+        SCOPED_TRACE(k.saldiIniOggi);
+        c.saldiIniOggi = k.saldiIniOggi;
+        const RiepilogoSaldi s = RiepilogoSaldiDal(c, dal);
+        EXPECT_DOUBLE_EQ(s.saldo, 510 * 12);
+        EXPECT_DOUBLE_EQ(s.versato, k.versato);
+    }
+    gTabMovTemp.clear();
+}
+
 } // namespace

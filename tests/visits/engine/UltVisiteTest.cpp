@@ -23,9 +23,22 @@ TEST(UltVisite, GroupsFollowTheLargestCountWithinBounds)
     l.visita(99, D - 1, 0); // a client no longer in the register counts too
     l.visita(99, D - 2, 0);
     EXPECT_EQ(visite::GruppiVisite(l.db.visite()), 3);
-    for (int i = 0; i < 120; ++i)
-        l.visita(3, D - i, 0);
+    // Many visits of one client: one group each, up to what a table of the work file holds.
+    const auto aggiungi = [&](long cliente, int quante) {
+        l.db.visite().execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+                           "INSERT INTO VisiteN (VsCliente, VsData, VsSaldo) SELECT ?, ? - i, 0 FROM n"),
+            {dao::Value(static_cast<long long>(quante)), dao::Value(static_cast<long long>(cliente)),
+             dao::Value(static_cast<long long>(D))});
+    };
+    aggiungi(3, 150);
+    EXPECT_EQ(visite::GruppiVisite(l.db.visite()), 150);
+    aggiungi(4, visite::kMaxGruppiVisite + 2);
+    EXPECT_EQ(visite::VisiteMassime(l.db.visite()), visite::kMaxGruppiVisite + 2);
     EXPECT_EQ(visite::GruppiVisite(l.db.visite()), visite::kMaxGruppiVisite);
+    visite::CreaUltVisite(l.db.work(), visite::kMaxGruppiVisite);
+    EXPECT_EQ(l.db.work().fields(QStringLiteral("UltVisite")).size(),
+              std::size_t(7 + 4 * visite::kMaxGruppiVisite));
 }
 
 TEST(UltVisite, TheTableIsMadeAgainWithItsGroups)
