@@ -423,6 +423,26 @@ TEST_F(EleAppunTest, AllaMinimaDimensioneIBottoniRestanoInVista)
     s->reject();
 }
 
+// Opened again on a client (centred), the list comes back at the size the user left it, not at its
+// designed size; and each tick of its row reads whole.
+TEST_F(EleAppunTest, RiapertoSulClienteTieneLaDimensioneLasciata)
+{
+    QSize dimensioni[2];
+    for (int volta = 0; volta < 2; ++volta)
+        apriElenco(120, [&](EleAppun &s) {
+            s.show();
+            QApplication::processEvents();
+            if (volta == 0) {
+                s.resize(s.width(), s.height() + 60);
+                QApplication::processEvents();
+            }
+            dimensioni[volta] = s.size();
+            for (const QCheckBox *c : s.chkQuali)
+                EXPECT_GE(c->width(), c->sizeHint().width()) << c->text().toStdString();
+        });
+    EXPECT_EQ(dimensioni[1], dimensioni[0]);
+}
+
 // The grid of every kind of row: periodic visits of 130 (with a red intervention), of 150 (without
 // one) and of 160 (done this year, so closed), a closed appointment of 120, an open one of 130, and
 // 140 paired with 130.
