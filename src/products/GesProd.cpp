@@ -230,7 +230,7 @@ void GesProd::carica()
     // As wide as the longest description where the screen has room, narrower on a small one.
     const int descrizione = forms::twipsToPixels(120.0 * lenDescrizione + 140, this);
     DescTab->setMaximumWidth(descrizione);
-    DescTab->setMinimumWidth(std::min(descrizione, 2 * CodTab->width()));
+    DescTab->setMinimumWidth(std::min(descrizione, CodTab->width()));
     PulisciDettaglio();
 
     Lcod->setVisible(stato.desProd.trimmed().isEmpty());

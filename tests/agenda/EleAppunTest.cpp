@@ -9,6 +9,7 @@
 #include "common/Date.h"
 #include "common/Impostazioni.h"
 #include "data/AmbienteDati.h"
+#include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/report/PreviewWindow.h"
 #include "support/Eventi.h"
@@ -37,6 +38,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 using namespace nivaro;
 using testdati::giorno;
@@ -433,7 +435,8 @@ TEST_F(EleAppunTest, RiapertoSulClienteTieneLaDimensioneLasciata)
             s.show();
             QApplication::processEvents();
             if (volta == 0) {
-                s.resize(s.width(), s.height() + 60);
+                // The user makes it a little lower than it opened, as far as its minimum allows.
+                s.resize(s.width(), std::max(forms::twipsToPixels(4600, &s), s.height() - 40));
                 QApplication::processEvents();
             }
             dimensioni[volta] = s.size();
