@@ -49,6 +49,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include <cmath>
 
@@ -197,15 +198,20 @@ void EleAppun::costruisci()
         lbMese[std::size_t(p)] = l;
     }
 
+    // Each tick at least as wide as its caption in the screen's font, its colour button after it;
+    // the row and the two buttons at its right end move along.
+    double x = 60;
     for (int i = 0; i < 4; ++i) {
         auto *c = new QCheckBox(QString::fromLatin1(kSpunte[i]), base);
         c->setObjectName(QStringLiteral("chkQuali_%1").arg(i));
-        forms::placeTwips(*c, 60 + i * 2700, 820, 2050, 285);
+        const double larga = std::max(2050.0, forms::pixelsToTwips(c->sizeHint().width(), this) + 30);
+        forms::placeTwips(*c, x, 820, larga, 285);
         connect(c, &QCheckBox::clicked, this, [this, i] { chkQualiClick(i); });
         chkQuali[std::size_t(i)] = c;
         auto *b = new QPushButton(QStringLiteral("colore"), base);
         b->setObjectName(QStringLiteral("cmdColor_%1").arg(i));
-        forms::placeTwips(*b, 2130 + i * 2700, 800, 560, 315);
+        forms::placeTwips(*b, x + larga + 20, 800, 560, 315);
+        x += larga + 20 + 560 + 70;
         SegnaSenzaControllo(b);
         connect(b, &QPushButton::clicked, this, [this, i] { cmdColorClick(i); });
         cmdColor[std::size_t(i)] = b;
@@ -214,11 +220,14 @@ void EleAppun::costruisci()
     for (int i = 0; i < 2; ++i) {
         auto *b = new QPushButton(QString::fromLatin1(bottoni[i]), base);
         b->setObjectName(QStringLiteral("CmdR_%1").arg(i));
-        forms::placeTwips(*b, 11000, i == 0 ? 440 : 800, 1100, 340);
+        forms::placeTwips(*b, std::max(11000.0, x + 140), i == 0 ? 440 : 800, 1100, 340);
         SegnaSenzaControllo(b);
         CmdR[std::size_t(i)] = b;
     }
     impostaBottoneUscita(CmdR[0]);
+    // Never narrower than the row of ticks and its buttons.
+    impostaDimensioneMinima(std::max(kLarghezzaMinima, long(std::max(11000.0, x + 140) + 1100 + 100)),
+                            kAltezzaMinima);
     connect(CmdR[0], &QPushButton::clicked, this, [this] { reject(); });
     connect(CmdR[1], &QPushButton::clicked, this, [this] { CostruisciElenco(); });
 

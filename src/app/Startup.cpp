@@ -339,18 +339,25 @@ void Startup::Mu_PersPort_Click(int indice)
 {
     if (!m_datiAperti) return;
     CaricaListaClienti();
-    if (isMinimized() || isMaximized()) showNormal();
+    // A minimised window comes back as it was before; a maximised one stays so, and its size is
+    // left alone.
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    const bool dimensiona = !isMaximized() && !isFullScreen();
     gCodCliente = 0;
     BloccaDimensioni(true);
     const Geometria g = GeometriaTwips(*this);
+    // The sizes each screen asks for are a floor: a window the user or the window manager made
+    // larger keeps its size.
+    const auto almeno = [&](long left, long top, long larghezza, long altezza) {
+        if (dimensiona)
+            ImpostaTwips(left, top, std::max<long>(g.width, larghezza), std::max<long>(g.height, altezza));
+    };
     switch (indice) {
     case 0:
     case 1:
         // The check brings its own menus: the main window's would take their access keys.
         MostraMenu(false);
-        // A window the user or the window manager made larger keeps its size.
-        ImpostaTwips(g.left, g.top, std::max<long>(g.width, gLarghezzaMdi),
-                     std::max<long>(g.height, gAltezzaMdi));
+        almeno(g.left, g.top, gLarghezzaMdi, gAltezzaMdi);
         break;
     case 2: {
         MostraMenu(false);
@@ -359,18 +366,18 @@ void Startup::Mu_PersPort_Click(int indice)
         const QRect area = AreaDisponibileTwips(this);
         const long cornice =
             long(forms::pixelsToTwips(std::max(0, frameGeometry().height() - height()), this));
-        ImpostaTwips(g.left, g.top, 10460,
-                     std::min<long>(gAltezzaSchermo, area.y() + area.height()) - g.top - cornice);
+        almeno(g.left, g.top, 10460,
+               std::min<long>(gAltezzaSchermo, area.y() + area.height()) - g.top - cornice);
         break;
     }
     case 3:
         MostraMenu(false);
-        if (!gDiagnostica) CentraForm(*this);
+        if (!gDiagnostica && dimensiona) CentraForm(*this);
         break;
     case 4: {
         long larghezza = gLarghezzaMdi;
         if (gPersonalizzazione == 0 && DisplayTwips(this).width() > 13000) larghezza = 13620;
-        ImpostaTwips(g.left, g.top, larghezza, gAltezzaMdi);
+        almeno(g.left, g.top, larghezza, gAltezzaMdi);
         break;
     }
     case 9:

@@ -476,7 +476,8 @@ bool CkPersCl::eventFilter(QObject *oggetto, QEvent *evento)
             }
         for (grid::DataGrid *g : TDBGrid1)
             if (oggetto == g || oggetto == g->splitView(0)) mCampoCorrente = 0;
-        if (oggetto == TDBGridCli->splitView(0)) mCampoCorrente = 0;
+        for (int v = 0; v < TDBGridCli->splitCount(); ++v)
+            if (oggetto == TDBGridCli->splitView(v)) mCampoCorrente = 0;
     } else if (oggetto == cmbPercAss && evento->type() == QEvent::FocusOut) {
         mPercAssoluta = cmbPercAss->currentText().at(0);
         scriviChiave(QStringLiteral("PercAssC"), QString(mPercAssoluta), true);

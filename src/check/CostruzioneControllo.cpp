@@ -276,6 +276,11 @@ void CkPersCl::costruisciArea()
     TDBGridCli = new grid::DataGrid(PctGrdCli);
     TDBGridCli->setObjectName(QStringLiteral("TDBGridCli"));
     TDBGridCli->setModel(mModelloClienti);
+    // Code and name stay in view while the flags and the figures scroll beside them.
+    std::vector<int> cifre;
+    for (int c = 2; c < int(kColonneClienti.size()); ++c)
+        cifre.push_back(c);
+    TDBGridCli->setSplits({{0, 1}, cifre});
     colloca(TDBGridCli, 0, 360, 12210, 1320);
     cmdGrdCli[0] = new QPushButton(QStringLiteral("X CHI&UDI"), PctGrdCli);
     cmdGrdCli[1] = new QPushButton(QStringLiteral("&STAMPA"), PctGrdCli);

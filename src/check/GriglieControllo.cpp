@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 
@@ -278,7 +279,12 @@ void CkPersCl::impostaStili()
     connect(TDBGridCli, &grid::DataGrid::activated, this, [this](int riga, int) { clienteScelto(riga); });
     connect(TDBGridCli, &grid::DataGrid::headerClicked, this,
             [this](int colonna, Qt::MouseButton bottone) { intestazioneCliccata(colonna, bottone); });
-    TDBGridCli->splitView(0)->viewport()->installEventFilter(this);
+    for (int v = 0; v < TDBGridCli->splitCount(); ++v)
+        TDBGridCli->splitView(v)->viewport()->installEventFilter(this);
+    // The titles over the flag columns follow them as the figures scroll.
+    if (QTableView *cifre = TDBGridCli->splitView(TDBGridCli->splitCount() - 1))
+        connect(cifre->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+                [this] { posizionaEtichetteElenco(); });
     // The flag columns stand out.
     mModelloClienti->setCellStyle([](int, int colonna) {
         grid::CellStyle s;
@@ -480,7 +486,8 @@ void CkPersCl::FineAnalisi(const RisultatoAnalisi &r)
 
 void CkPersCl::posizionaEtichetteElenco()
 {
-    QTableView *v = TDBGridCli->splitView(0);
+    // The flag columns lie in the split that scrolls, the last one.
+    QTableView *v = TDBGridCli->splitView(TDBGridCli->splitCount() - 1);
     if (!v) return;
     const QPoint origine = v->viewport()->mapTo(PctGrdCli, QPoint(0, 0));
     const int alto = TDBGridCli->y() - forms::twipsToPixels(300.0, this);

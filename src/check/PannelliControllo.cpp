@@ -33,6 +33,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace nivaro
 {
@@ -64,7 +65,12 @@ void CkPersCl::ApriParametri()
 
 static void inAltoAlCentro(QWidget *pannello, QWidget *esci)
 {
-    pannello->move(esci->mapTo(pannello->parentWidget(), QPoint(0, 0)).x(), 0);
+    // As large as what it holds, and inside the screen: on a narrow display the exit button lies
+    // too far right for the whole panel.
+    pannello->resize(pannello->size().expandedTo(pannello->sizeHint()));
+    const QWidget *genitore = pannello->parentWidget();
+    const int x = esci->mapTo(genitore, QPoint(0, 0)).x();
+    pannello->move(std::max(0, std::min(x, genitore->width() - pannello->width())), 0);
     pannello->show();
     pannello->raise();
 }
@@ -407,6 +413,8 @@ void CkPersCl::CmdEsci_Click()
     PctGrdCli->hide();
     CalcolaLarghezza();
     if (mLarghezzaNecessaria < gLarghezzaSchermo) allargaPrincipale(mLarghezzaNecessaria + 450);
+    // The grids take back the width their columns need, though a maximised window does not resize.
+    DisponiGriglie();
     if (!vb::Trim(Txt[1]->text()).isEmpty()) {
         const auto elenco = check::leggiElenco(gDbWork, mTestoElenco);
         mPosizioneElenco = check::PosizioneCliente(elenco, gCodCliente, int(elenco.size()));

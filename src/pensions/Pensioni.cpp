@@ -140,6 +140,14 @@ void Pensioni::costruisci()
     attesa.setItalic(true);
     MsgAspetta->setFont(attesa);
     MsgAspetta->setAlignment(Qt::AlignCenter);
+    lbNessunFondo = new QLabel(kNessunFondo, pctBase);
+    lbNessunFondo->setObjectName(QStringLiteral("lbNessunFondo"));
+    QFont nessuno = lbNessunFondo->font();
+    nessuno.setPointSize(12);
+    nessuno.setBold(true);
+    lbNessunFondo->setFont(nessuno);
+    lbNessunFondo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lbNessunFondo->hide();
 
     Grid1 = new grid::TextGrid(pctBase);
     Grid1->setObjectName(QStringLiteral("Grid1"));
@@ -186,6 +194,7 @@ void Pensioni::costruisci()
     alto->addWidget(TDBGrid1, 0, Qt::AlignTop);
     righe->addLayout(alto);
     righe->addWidget(MsgAspetta);
+    righe->addWidget(lbNessunFondo);
     righe->addWidget(Grid1, 1);
 
     costruisciMenu();

@@ -76,6 +76,8 @@ class Pensioni : public Schermata
     grid::TextGrid *Grid1 = nullptr;
     grid::TextGrid *TDBGrid1 = nullptr; // the client's open interventions
     QLabel *MsgAspetta = nullptr;
+    // Where the grid stands when the client has no pension fund to show for the period.
+    QLabel *lbNessunFondo = nullptr;
     PannelloDatiBase *pctNoteMand = nullptr;
     // The print panel of the movement detail: its title, the movement type and its two buttons.
     PannelloFlottante *Picture1 = nullptr;
@@ -141,6 +143,7 @@ class Pensioni : public Schermata
 
   private:
     static inline const QString kTitolo = QStringLiteral("SITUAZIONE FONDI PENSIONE");
+    static inline const QString kNessunFondo = QStringLiteral("NESSUN FONDO PENSIONE PER I DATI IMPOSTATI");
     static inline const QString kMovPensione = QStringLiteral("MovPensione");
     static inline const QString kParametri = QStringLiteral("PARAMETRI");
     static constexpr int kTastoF3 = 114, kTastoF6 = 117, kTastoF7 = 118, kTastoF8 = 119, kTastoF9 = 120,

@@ -152,6 +152,7 @@ void Pensioni::EstraiMovimentiFondi()
 void Pensioni::attendiGriglia()
 {
     Grid1->hide();
+    lbNessunFondo->hide();
     Mp_SitFondi->setEnabled(false);
     Mp_DettMov->setEnabled(false);
 }
@@ -205,6 +206,7 @@ void Pensioni::ValutaFondi()
         break;
     case EsitoValutaFondi::Fine::NessunMovimento:
         svuotaGriglia();
+        lbNessunFondo->show();
         break;
     default:
         svuotaGriglia();
@@ -313,6 +315,9 @@ void Pensioni::RiempiGrigliaFondi()
         Mp_SitFondi->setEnabled(true);
         Mp_DettMov->setEnabled(true);
         Grid1->show();
+    } else {
+        // Every fund of the period closed and "chiusi" clear: nothing to show, and it says so.
+        lbNessunFondo->show();
     }
 }
 

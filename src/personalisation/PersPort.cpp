@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -442,6 +443,14 @@ void PersPort::showEvent(QShowEvent *evento)
     carica();
     mInApertura = false;
     Attivazione();
+    // Opened on the client of the command line (another screen's F3 for a client without limits):
+    // his holdings at once, the limits to start from beside them; his boxes are closed to typing,
+    // and the screen would show nothing under his name.
+    if (gCodClienteCmd > 0 && !mSceltaLibera && vb::Val(Txt[1]->text()) > 0)
+        QTimer::singleShot(0, this, [this] {
+            EstraiMovimenti();
+            ElaboraPortafoglio();
+        });
 }
 
 void PersPort::Caption()

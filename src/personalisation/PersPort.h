@@ -112,6 +112,8 @@ class PersPort : public Schermata
   private:
     static constexpr int kTipoEC = 4; // this screen's slot of gTipoEC
     static inline const QString kTitoloErrore = QStringLiteral("NIVARO - ERRORE");
+    static inline const QString kNessunMovimento = QStringLiteral("NESSUN MOVIMENTO PER I DATI IMPOSTATI");
+    static inline const QString kSenzaPersonalizzazione = QStringLiteral("CLIENTE SENZA PERSONALIZZAZIONE");
     // Returns, rather than percentages of the portfolio.
     static bool modoRendimento();
     // What the computation of the portfolio takes from the screen and the settings.

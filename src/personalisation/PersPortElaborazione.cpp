@@ -172,6 +172,11 @@ void PersPort::ElaboraPortafoglio()
             lbUltData->setText(
                 QStringLiteral("Ultima impostazione:  ") +
                 vb::Format(vb::Date(double(r.ultimaImpostazione)), QStringLiteral("dd/mm/yy")));
+        // Where the date of the last setting stands, what else explains the grids.
+        else if (!r.conMovimenti)
+            lbUltData->setText(kNessunMovimento);
+        else if (r.nonPersonalizzato)
+            lbUltData->setText(kSenzaPersonalizzazione);
         if (!r.messaggi.isEmpty())
             forms::MsgBox(r.messaggi.join(QLatin1Char('\n')), forms::vbExclamation, kTitoloErrore);
     } catch (const std::exception &e) {

@@ -99,7 +99,7 @@ void GesProd::costruisciElenco()
     alto->addWidget(Lcod);
     alto->addWidget(Ldesc);
     alto->addWidget(CodTab);
-    alto->addWidget(DescTab);
+    alto->addWidget(DescTab, 3);
     const QString testi[3] = {QStringLiteral("&CONFERMA"), QStringLiteral("&X SELEZIONA"),
                               QStringLiteral("&USCITA")};
     for (int i = 0; i < 3; ++i) {
@@ -227,7 +227,10 @@ void GesProd::carica()
     Des2->setMaxLength(lenDescrizione);
     CodTab->setFixedWidth(forms::twipsToPixels(120.0 * lenCodice + 120, this));
     Cod2->setFixedWidth(CodTab->width());
-    DescTab->setFixedWidth(forms::twipsToPixels(120.0 * lenDescrizione + 140, this));
+    // As wide as the longest description where the screen has room, narrower on a small one.
+    const int descrizione = forms::twipsToPixels(120.0 * lenDescrizione + 140, this);
+    DescTab->setMaximumWidth(descrizione);
+    DescTab->setMinimumWidth(std::min(descrizione, CodTab->width()));
     PulisciDettaglio();
 
     Lcod->setVisible(stato.desProd.trimmed().isEmpty());
@@ -410,6 +413,9 @@ void GesProd::casellaLasciata(QLineEdit *box, QWidget *verso, Qt::FocusReason mo
     m_caricamento = true;
     altra->clear();
     m_caricamento = false;
+    // One box at a time: the two side by side would widen the window past the screen.
+    box->hide();
+    (codice ? Lcod : Ldesc)->hide();
     (codice ? Ldesc : Lcod)->show();
     altra->show();
     QTimer::singleShot(0, altra, [altra] { altra->setFocus(Qt::OtherFocusReason); });
@@ -424,7 +430,15 @@ void GesProd::premiRt(int indice)
         accept();
         return;
     }
+    const bool dallaGriglia = m_dallaGriglia || TDBGrid2->splitView(0)->hasFocus();
+    m_dallaGriglia = false;
     if (indice == 1 && cmdRt[1]->text() == QStringLiteral("&X SELEZIONA")) {
+        // Picking, the press that comes from the list chooses its row; from the boxes it goes
+        // into the list.
+        if (m_modo == 0 && dallaGriglia && !m_modello->codice(TDBGrid2->row()).isEmpty()) {
+            prendiRiga();
+            return;
+        }
         TDBGrid2->splitView(0)->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -448,7 +462,8 @@ void GesProd::grigliaEntrata()
         return;
     }
     m_griglia = true;
-    cmdRt[1]->setText(QStringLiteral("&X RICERCA"));
+    // Picking, the button keeps choosing: from the list it takes the row.
+    if (m_modo != 0) cmdRt[1]->setText(QStringLiteral("&X RICERCA"));
 }
 
 void GesProd::prendiRiga()
@@ -542,12 +557,18 @@ bool GesProd::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
         }
         return false;
     }
+    auto *box = qobject_cast<QLineEdit *>(fuoco);
+    // Down and Up in a search box go on into the list, whose rows the arrows then walk.
+    if ((box == CodTab || box == DescTab) && (codiceTasto == kTastoGiu || codiceTasto == kTastoSu) &&
+        Picture1->isVisible() && m_modello->rowCount() > 0) {
+        TDBGrid2->splitView(0)->setFocus(Qt::TabFocusReason);
+        return true;
+    }
     if (codiceTasto == kTastoInvio) {
         if (qobject_cast<QPushButton *>(fuoco)) return false;
         ProssimoCampo(fuoco ? fuoco : this);
         return true;
     }
-    auto *box = qobject_cast<QLineEdit *>(fuoco);
     int carattere = CodiceCarattere(*evento);
     if ((box == CodTab || box == DescTab) && carattere >= 'a' && carattere <= 'z') {
         Maiuscole(carattere);
@@ -566,6 +587,7 @@ bool GesProd::eventFilter(QObject *oggetto, QEvent *evento)
             return Schermata::eventFilter(oggetto, evento);
         const bool grigliaOggetto = oggetto == TDBGrid2->splitView(0);
         if (tipo == QEvent::FocusIn) {
+            if (oggetto == CodTab || oggetto == DescTab) m_dallaGriglia = false;
             if ((oggetto == CodTab || oggetto == DescTab) && !m_caricamento && Picture1->isVisible())
                 casellaEntrata(static_cast<QLineEdit *>(oggetto));
             if (grigliaOggetto) grigliaEntrata();
@@ -588,6 +610,7 @@ bool GesProd::eventFilter(QObject *oggetto, QEvent *evento)
             if (oggetto == TDBGrid1->splitView(0)) ripartizioneLasciata();
             if (grigliaOggetto) {
                 m_griglia = false;
+                m_dallaGriglia = verso == cmdRt[1];
                 // Leaving the grid for its own "&X RICERCA" keeps the caption the click acts on.
                 if (verso != cmdRt[1]) cmdRt[1]->setText(QStringLiteral("&X SELEZIONA"));
             }

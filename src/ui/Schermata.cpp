@@ -320,7 +320,9 @@ void Schermata::applicaPiazzamento()
         RipristinaForm(*this, 1);
         break;
     case Piazzamento::Centrata:
-        CentraForm(*this);
+        // The size it closed with, then centred: not the designed size, narrower than the first time.
+        if (DimensioneSalvata(*this)) RipristinaForm(*this, 1);
+        if (!isMaximized()) CentraForm(*this);
         break;
     case Piazzamento::Libera:
         break;

@@ -9,6 +9,7 @@
 #include "common/Date.h"
 #include "common/Impostazioni.h"
 #include "data/AmbienteDati.h"
+#include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/report/PreviewWindow.h"
 #include "support/CartellaSorgenti.h"
@@ -38,6 +39,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 using namespace nivaro;
 using testdati::giorno;
@@ -422,6 +424,27 @@ TEST_F(EleAppunTest, AllaMinimaDimensioneIBottoniRestanoInVista)
         EXPECT_GE(base->width(), std::min(w->geometry().right() + 1, schermo))
             << w->objectName().toStdString();
     s->reject();
+}
+
+// Opened again on a client (centred), the list comes back at the size the user left it, not at its
+// designed size; and each tick of its row reads whole.
+TEST_F(EleAppunTest, RiapertoSulClienteTieneLaDimensioneLasciata)
+{
+    QSize dimensioni[2];
+    for (int volta = 0; volta < 2; ++volta)
+        apriElenco(120, [&](EleAppun &s) {
+            s.show();
+            QApplication::processEvents();
+            if (volta == 0) {
+                // The user makes it a little lower than it opened, as far as its minimum allows.
+                s.resize(s.width(), std::max(forms::twipsToPixels(4600, &s), s.height() - 40));
+                QApplication::processEvents();
+            }
+            dimensioni[volta] = s.size();
+            for (const QCheckBox *c : s.chkQuali)
+                EXPECT_GE(c->width(), c->sizeHint().width()) << c->text().toStdString();
+        });
+    EXPECT_EQ(dimensioni[1], dimensioni[0]);
 }
 
 // The grid of every kind of row: periodic visits of 130 (with a red intervention), of 150 (without

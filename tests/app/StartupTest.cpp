@@ -12,6 +12,7 @@
 #include "support/Eventi.h"
 #include "support/Installazione.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -155,11 +156,14 @@ TEST_F(StartupTest, RitornoDaUnAltroProgrammaNonRipeteIlDispatch)
 
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    gProvenienza = 0;
     testapp::attivaSenzaMostrare(s);
     EXPECT_TRUE(s.isMaximized()) << "back from another program";
+    EXPECT_EQ(gProvenienza, 0) << "back from another program";
 
     testapp::attivaSenzaMostrare(s);
-    EXPECT_FALSE(s.isMaximized()) << "an activation within the program still runs the dispatch";
+    EXPECT_EQ(gProvenienza, 70) << "an activation within the program still runs the dispatch";
+    EXPECT_TRUE(s.isMaximized()) << "the dispatch leaves a maximised window maximised";
 
     // A message box of the load that came and went before the first activation changes nothing.
     Startup iniziale(0, false, QString());
@@ -189,6 +193,7 @@ TEST_F(StartupTest, LAttivazioneCheSegueUnBoxNonRipeteIlDispatch)
             chiuso = true;
         }
     });
+    gProvenienza = 0;
     forms::MsgBox(QStringLiteral("PROVA"));
     ASSERT_TRUE(chiuso);
     QApplication::processEvents();
@@ -196,10 +201,11 @@ TEST_F(StartupTest, LAttivazioneCheSegueUnBoxNonRipeteIlDispatch)
     if (!s.isActiveWindow()) testapp::attivaSenzaMostrare(s);
     QApplication::processEvents();
     EXPECT_TRUE(s.isMaximized());
+    EXPECT_EQ(gProvenienza, 0) << "the activation after the box re-runs nothing";
     EXPECT_TRUE(s.area()->subWindowList().isEmpty());
 
     testapp::attivaSenzaMostrare(s);
-    EXPECT_FALSE(s.isMaximized()) << "an activation that follows no box still runs the dispatch";
+    EXPECT_EQ(gProvenienza, 70) << "an activation that follows no box still runs the dispatch";
 }
 
 TEST_F(StartupTest, CodiceNegativoAccendeLaDiagnosticaECarica9)
@@ -368,6 +374,41 @@ TEST_F(StartupTest, IlControlloNonRimpicciolisceLaFinestra)
     s.Mu_PersPort_Click(0);
     EXPECT_NEAR(GeometriaTwips(s).width, 9500, 15);
     EXPECT_NEAR(GeometriaTwips(s).height, 6000, 15);
+}
+
+// Every entry of "Funzioni" leaves the main window as the user made it: maximised it stays
+// maximised at its size, and a normal window larger than the entry's size is not shrunk to it.
+TEST_F(StartupTest, LeVociDiFunzioniNonRimpicciolisconoLaFinestra)
+{
+    gLarghezzaMdi = 9500;
+    gAltezzaMdi = 6000;
+    for (int codice : {0, 1, 2, 3, 4}) {
+        {
+            Startup s(9, false, QString());
+            ASSERT_TRUE(s.Carica());
+            s.showMaximized();
+            QApplication::processEvents();
+            ASSERT_TRUE(s.isMaximized());
+            const QSize prima = s.size();
+            s.Mu_PersPort_Click(codice);
+            QApplication::processEvents();
+            EXPECT_TRUE(s.isMaximized()) << codice;
+            EXPECT_EQ(s.size(), prima) << codice;
+            ASSERT_NE(s.schermoAperto(codice), nullptr) << codice;
+        }
+        {
+            Startup s(9, false, QString());
+            ASSERT_TRUE(s.Carica());
+            s.show();
+            s.resize(forms::twipsToPixels(11000, &s), forms::twipsToPixels(7000, &s));
+            QApplication::processEvents();
+            const QSize prima = s.size();
+            s.Mu_PersPort_Click(codice);
+            QApplication::processEvents();
+            EXPECT_GE(s.width(), prima.width()) << codice;
+            EXPECT_GE(s.height(), prima.height()) << codice;
+        }
+    }
 }
 
 TEST_F(StartupTest, PosizioneDallaRigaDiComandoTenutaNelloSchermo)

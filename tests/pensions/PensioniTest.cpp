@@ -359,6 +359,40 @@ TEST_F(PensioniTest, OpenedBareTheClientIsTyped)
     EXPECT_TRUE(dialoghi.boxes().empty());
 }
 
+// A client with no pension fund, or whose funds are all closed while "chiusi" is clear: the screen
+// says so where the grid stands, without a box; a client with funds shows the grid and not the line.
+TEST_F(PensioniTest, AClientWithoutFundsIsToldSo)
+{
+    gCodCliente = 0;
+    gTabMovTemp = QStringLiteral("MovCliente");
+    gProvenienza = 0;
+    libro.cliente(2, QStringLiteral("VERDI LUCA"));
+    libro.cliente(3, QStringLiteral("BIANCHI ANNA"));
+    libro.mandato(QStringLiteral("F3"), QStringLiteral("PF2"), 3);
+    libro.versamento(QStringLiteral("F3"), D, 300, 30);
+    libro.prelievo(QStringLiteral("F3"), D + 5, 330, 30);
+    auto p = mostra();
+    EXPECT_FALSE(p->lbNessunFondo->isVisible()) << "no client yet";
+
+    struct Caso {
+        const char *cliente;
+        bool fondi;
+    };
+    for (const Caso c : {Caso{"2", false}, Caso{"1", true}, Caso{"3", false}}) {
+        scrivi(p->Txt[1], QString::fromLatin1(c.cliente));
+        lascia(*p);
+        EXPECT_EQ(p->Grid1->isVisible(), c.fondi) << c.cliente;
+        EXPECT_EQ(p->lbNessunFondo->isVisible(), !c.fondi) << c.cliente;
+        EXPECT_EQ(p->lbNessunFondo->text(), QStringLiteral("NESSUN FONDO PENSIONE PER I DATI IMPOSTATI"));
+    }
+    // With "chiusi" the closed fund is shown.
+    p->CheckClose->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(p->Grid1->isVisible());
+    EXPECT_FALSE(p->lbNessunFondo->isVisible());
+    EXPECT_TRUE(dialoghi.boxes().empty());
+}
+
 // An opening row the work table refuses: the period's copy is undone with it, and after the box the
 // grid shows nothing of the last period under the new dates, and nothing is offered to print; a good
 // period shows its funds again.

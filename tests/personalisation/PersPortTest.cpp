@@ -407,6 +407,38 @@ TEST_F(PersPortTest, HandedOverConfirmTellsTheCheck)
     }
 }
 
+// Opened on the client of the command line, as another screen's F3 opens it for a client without
+// limits: his holdings show at once and the screen says he has none; a client who holds nothing in
+// the period is told so.
+TEST_F(PersPortTest, OpenedOnTheCommandLineClientItShowsHimAndSaysWhatHeLacks)
+{
+    const struct {
+        std::int32_t cliente;
+        int righe;
+        const char *riga;
+    } casi[] = {{7, 1, "CLIENTE SENZA PERSONALIZZAZIONE"}, {8, 0, "NESSUN MOVIMENTO PER I DATI IMPOSTATI"}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.cliente);
+        testsupport::ScriptedDialogs box;
+        gCodClienteCmd = c.cliente;
+        gCodCliente = 0;
+        gDataDal = 0;
+        gDataAl = 0;
+        PersPort s;
+        testapp::attiva(s);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        EXPECT_FALSE(s.sceltaLibera());
+        EXPECT_EQ(s.Txt[2]->text().trimmed(), c.cliente == 7 ? "ROSSI MARIO" : "BIANCHI ANNA");
+        ASSERT_TRUE(s.Picture1->isVisible());
+        EXPECT_EQ(s.clienteCalcolato(), c.cliente);
+        EXPECT_EQ(s.DataDB[GrigliaMandati]->rowCount(), c.righe);
+        EXPECT_EQ(s.lbUltData->text(), QString::fromLatin1(c.riga));
+        EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    }
+    gCodClienteCmd = 0;
+}
+
 // The arrows cross from the edge row of one grid to the next: up from the groups to the total, or
 // to the mandates where the total has no such column; down from the total to the groups.
 TEST_F(PersPortTest, ArrowsCrossTheThreeGrids)

@@ -96,4 +96,31 @@ TEST_F(StampaPatrimonioTest, TheLayoutPrintsHeaderRowsAndTotals)
     EXPECT_FALSE(primo.contains(QStringLiteral("70.800")));
 }
 
+// A product code as long as the table allows: the code, the dash and the 22 characters kept of the
+// name fit their place in the print's fixed-pitch font, instead of running under the next column.
+TEST_F(StampaPatrimonioTest, TheLongestProductCellFitsItsPlace)
+{
+    DatiStampaPatrimonio d = Dati(1);
+    RigaPatrimonio r;
+    r.prg = 1;
+    r.mandato = QStringLiteral("M001");
+    r.codice = QStringLiteral("ABCDEFGHIJKLMNO");
+    r.descrizione = QStringLiteral("FONDO AZIONARIO AMERICA USA");
+    d.celle[0] = CellePatrimonio(r, QStringLiteral("#,###,###,##0.00"));
+    ASSERT_TRUE(prepara(d).riuscito());
+    const report::PageModel m =
+        report::renderReport(QStringLiteral(NIVARO_SOURCE_DIR "/layouts/PersCli.json"), db.work(), {});
+    ASSERT_FALSE(m.pages.empty());
+    // DejaVu Sans Mono advances 0.602 of its size: at 7 points, in millimetres.
+    const double carattere = 0.602 * 7 * 25.4 / 72;
+    bool trovato = false;
+    for (const report::TextItem &t : m.pages.front().texts)
+        if (t.text.startsWith(QStringLiteral("ABCDEFGHIJKLMNO-"))) {
+            trovato = true;
+            EXPECT_EQ(t.text.size(), 38);
+            EXPECT_GE(t.rect.width(), t.text.size() * carattere) << t.text.toStdString();
+        }
+    EXPECT_TRUE(trovato);
+}
+
 } // namespace

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
@@ -148,6 +149,53 @@ TEST_F(GesProdTest, AnEmptySearchBoxLeftSwitchesTheSearchAndRowPickInPickingMode
     });
     EXPECT_EQ(fuori.codiceScelto, "ABCD");
     EXPECT_EQ(fuori.descrizioneScelta, "FONDO BETA");
+}
+
+// Picking with the keys and the list's own button, as a user does from F4: Enter on the empty code
+// box brings the description search without widening the window; Down goes on into the list, whose
+// rows the arrows walk; "&X SELEZIONA" pressed from the list (with the mouse or with Alt+X) chooses
+// the row and closes, where it used to open the product's record.
+TEST_F(GesProdTest, TheArrowsReachTheListAndXSelezionaChoosesItsRow)
+{
+    for (const bool conAlt : {false, true}) {
+        SCOPED_TRACE(conAlt ? "Alt+X" : "mouse");
+        PassaggioProdotti p;
+        const PassaggioProdotti fuori = apriCatalogo(p, [&](GesProd &g) {
+            const int largo = g.frameGeometry().width();
+            ASSERT_TRUE(g.CodTab->hasFocus());
+            QTest::keyClick(g.CodTab, Qt::Key_Return);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            EXPECT_TRUE(g.DescTab->hasFocus());
+            EXPECT_FALSE(g.CodTab->isVisible());
+            EXPECT_LE(g.frameGeometry().width(), std::max(largo, g.screen()->availableGeometry().width()));
+
+            QTest::keyClick(g.DescTab, Qt::Key_Down);
+            QApplication::processEvents();
+            QTableView *vista = g.TDBGrid2->splitView(0);
+            ASSERT_TRUE(vista->hasFocus());
+            QTest::keyClick(vista, Qt::Key_Down);
+            QApplication::processEvents();
+            EXPECT_EQ(g.TDBGrid2->row(), 1);
+            EXPECT_EQ(g.cmdRt[1]->text(), "&X SELEZIONA");
+            if (conAlt)
+                QTest::keyClick(vista, Qt::Key_X, Qt::AltModifier);
+            else
+                premi(g.cmdRt[1]);
+            QTest::qWait(200); // a key's click comes after its press is drawn
+            EXPECT_FALSE(g.inDettaglio());
+        });
+        EXPECT_EQ(fuori.codiceScelto, "ABCD");
+        EXPECT_EQ(fuori.descrizioneScelta, "FONDO BETA");
+    }
+    // From the search box the same button still goes into the list first.
+    PassaggioProdotti p;
+    apriCatalogo(p, [&](GesProd &g) {
+        premi(g.cmdRt[1]);
+        EXPECT_TRUE(g.TDBGrid2->splitView(0)->hasFocus());
+        EXPECT_TRUE(g.isVisible());
+        esci(g);
+    });
 }
 
 TEST_F(GesProdTest, CompanyBoxes)

@@ -441,8 +441,21 @@ TEST_F(EsportazioneSaldiTest, TheCsvRouteWritesTheFileAndOpensItWithTheTwoWorkbo
     const QByteArray testo = f.readAll();
     f.close();
     EXPECT_TRUE(testo.startsWith("Cliente;123;ROSSI MARIO;;\r\n")) << testo.left(80).toStdString();
-    // The weekly series closes the file, its heading on line 600.
-    EXPECT_EQ(testo.split('\n').value(599), QByteArray("DATA;SALDO;MOVIMENTATO\r"));
+    // The weekly series closes the file, its heading on line 600; the rows kept free before it
+    // and before the categories hold nothing, not even a blank.
+    const QList<QByteArray> linee = testo.split('\n');
+    EXPECT_EQ(linee.value(599), QByteArray("DATA;SALDO;MOVIMENTATO\r"));
+    qsizetype categorie = -1;
+    int vuote = 0;
+    for (qsizetype n = 0; n < linee.size(); ++n) {
+        if (linee[n].startsWith("Categorie;")) categorie = n;
+        if (linee[n] == "\r") ++vuote;
+        ASSERT_NE(linee[n], QByteArray(" \r")) << "line " << n + 1 << " holds one blank";
+    }
+    EXPECT_GT(vuote, 500);
+    // The category block still begins on the sheet row its table names, near row 400.
+    EXPECT_GE(categorie, 397);
+    EXPECT_LT(categorie, 410);
     EXPECT_TRUE(box.boxes().empty());
     ASSERT_EQ(lanciatore.calls.size(), 1u);
     EXPECT_EQ(lanciatore.calls[0].program, excel);

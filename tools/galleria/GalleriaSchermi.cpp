@@ -1,8 +1,9 @@
 // Opens every screen of the program, one after the other, on the installation the main INI file
 // names (the demo one), and saves a picture of each: the whole display where there is one (so a
 // window that runs off it shows so), else the window alone. An index lists each screen's size and
-// whether it fits the area windows may use, the access keys two of its controls share and the grid
-// columns whose texts are wider than they are. Message boxes are answered with their default
+// whether it fits the area windows may use, the access keys two of its controls share, the grid
+// columns whose texts are wider than they are and the labels, buttons and frame titles whose text
+// does not fit them. Message boxes are answered with their default
 // button and listed; modal screens opened by a screen are closed at once.
 //
 //   GalleriaSchermi --out FOLDER [--cliente CODE] [--solo NAME,...]
@@ -25,21 +26,28 @@
 #include "ui/TastiAccesso.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QCommandLineParser>
 #include <QDate>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFrame>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLocale>
 #include <QMap>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
@@ -218,6 +226,60 @@ QStringList colonneTagliate(const QWidget *finestra)
     return righe;
 }
 
+// The labels, buttons, tick boxes and frame titles of the window, shown as they are now, whose text
+// is wider than the room they have: one line each.
+QStringList testiTagliati(const QWidget *finestra)
+{
+    QStringList righe;
+    const auto segnala = [&](const QWidget *w, const QString &testo, int serve, int largo) {
+        righe << QStringLiteral("  testo tagliato %1 \"%2\": %3 px per %4")
+                     .arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                    : w->objectName(),
+                          QString(testo).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified())
+                     .arg(serve)
+                     .arg(largo);
+    };
+    const auto senzaTasto = [](QString t) {
+        t.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+        t.remove(QLatin1Char('&'));
+        return t.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    };
+    const auto piuLarga = [](const QFontMetrics &m, const QString &testo) {
+        int w = 0;
+        for (const QString &riga : testo.split(QLatin1Char('\n')))
+            w = std::max(w, m.horizontalAdvance(riga));
+        return w;
+    };
+    for (const QLabel *l : finestra->findChildren<QLabel *>()) {
+        if (!l->isVisible() || l->wordWrap() || l->text().trimmed().isEmpty() ||
+            Qt::mightBeRichText(l->text()) || l->width() < 2)
+            continue;
+        // Text beyond the edge the label is laid out to, whatever its alignment.
+        const QString testo = l->buddy() ? senzaTasto(l->text()) : l->text();
+        const int serve = piuLarga(l->fontMetrics(), testo.trimmed()) + 2 * l->margin() +
+                          2 * l->frameWidth() + std::max(0, l->indent());
+        if (serve > l->width() + 1) segnala(l, testo, serve, l->width());
+    }
+    for (const QAbstractButton *b : finestra->findChildren<QAbstractButton *>()) {
+        if (!b->isVisible() || b->text().trimmed().isEmpty() || b->width() < 2) continue;
+        int serve = 0;
+        if (qobject_cast<const QCheckBox *>(b) || qobject_cast<const QRadioButton *>(b)) {
+            serve = b->sizeHint().width();
+        } else {
+            const int margine = b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+            serve = piuLarga(b->fontMetrics(), senzaTasto(b->text())) + margine +
+                    (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
+        }
+        if (serve > b->width() + 1) segnala(b, senzaTasto(b->text()), serve, b->width());
+    }
+    for (const QGroupBox *g : finestra->findChildren<QGroupBox *>()) {
+        if (!g->isVisible() || g->title().trimmed().isEmpty()) continue;
+        const int serve = g->fontMetrics().horizontalAdvance(senzaTasto(g->title())) + 16;
+        if (serve > g->width() + 1) segnala(g, senzaTasto(g->title()), serve, g->width());
+    }
+    return righe;
+}
+
 long clienteConPiuMandati()
 {
     try {
@@ -315,6 +377,8 @@ int main(int argc, char **argv)
                 out << r << '\n';
             for (const QString &r : colonneTagliate(viva))
                 out << r << '\n';
+            for (const QString &r : testiTagliati(viva))
+                out << r << '\n';
         } else {
             out << nome << QStringLiteral(" si è chiusa da sola\n");
         }
@@ -374,8 +438,21 @@ int main(int argc, char **argv)
             controllo->Elenco();
             lascia(600);
             fotografa(int(Schermo::CkPersCl), controllo, &principale, QStringLiteral("-Elenco"));
+            // And once more after the list closed: its grids come back as they were.
+            risposte.registro.clear();
             controllo->Elenco();
-            lascia(200);
+            lascia(400);
+            fotografa(int(Schermo::CkPersCl), controllo, &principale, QStringLiteral("-DopoElenco"));
+            // The panel of the run over every client, closed with its "&USCITA".
+            risposte.registro.clear();
+            controllo->ApriAnalisiAutomatica();
+            lascia(300);
+            if (controllo->pctPP->isVisible()) {
+                fotografa(int(Schermo::CkPersCl), controllo, &principale,
+                          QStringLiteral("-AnalisiAutomatica"));
+                controllo->cmdPP[1]->click();
+                lascia(200);
+            }
         }
     }
     // The performance screen opens only as a start screen, inside the main window, and its

@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QWindow>
 
 namespace forms
@@ -87,6 +90,20 @@ void handBack(QWidget *owner)
     if (owner && owner->isVisible()) owner->activateWindow();
 }
 
+// A box as wide as its title: the window manager draws the title bold, between its buttons, and a
+// box sized to a short prompt would cut it ("NIVAROPP -DATI ERRA").
+void roomForTitle(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid || box.windowTitle().isEmpty()) return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    constexpr int titleBarButtons = 110;
+    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + titleBarButtons;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 class QtDialogService final : public DialogService
 {
   public:
@@ -154,6 +171,7 @@ class QtDialogService final : public DialogService
         if (escape)
             for (const B &b : set)
                 if (b.answer == escape) box.setEscapeButton(b.qt);
+        roomForTitle(box);
         markBoxOver(owner, &box);
         box.exec();
         handBack(owner);

@@ -117,6 +117,12 @@ void CountedLines::padTo(int count)
         addBlank();
 }
 
+void CountedLines::padEmptyTo(int count)
+{
+    while (m_count < count)
+        addEmpty();
+}
+
 CsvResult CountedLines::write(const QString &path) const
 {
     CsvResult result;

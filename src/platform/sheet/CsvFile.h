@@ -51,6 +51,10 @@ class CountedLines
     void addBlank() { add({QStringLiteral(" ")}); }
     // Lines holding one blank while fewer than `count` lines are written.
     void padTo(int count);
+    // An empty line, and empty lines while fewer than `count` are written: rows kept free without
+    // putting a character into them.
+    void addEmpty() { add({}); }
+    void padEmptyTo(int count);
     int count() const { return m_count; }
     int unmappable() const { return m_unmappable; }
     const QByteArray &bytes() const { return m_bytes; }

@@ -112,12 +112,12 @@ class Scrittore
                          {importoRiga(sit.mPacRiga), importoRiga(sit.mRidRiga), importoRiga(sit.mTrasfRiga)});
             m_saldi.prodotti[std::size_t(k)].codice.clear();
         }
-        m_righe.addBlank();
+        m_righe.addEmpty();
         for (const RigaSaldi &riga : m_d.righe)
             if (const int k = posizione(riga.prodotto); k >= 0)
                 rigaProdotto(k, riga.descrizione, {QString(), QString(), QString()});
 
-        m_righe.padTo(sit.mRigaCategorie - 2);
+        m_righe.padEmptyTo(sit.mRigaCategorie - 2);
         QStringList anni{QStringLiteral("Categorie")};
         for (int a = kPrimoAnno; a <= m_d.annoCorrente; ++a)
             anni << QString::number(a);

@@ -278,7 +278,7 @@ bool ScriviSerieSaldi(const DatiSerieSaldi &d, sheet::CountedLines &righe)
     const ContestoSaldi &c = d.contesto;
     if (vb::Trim(d.riferimento).isEmpty()) {
         try {
-            righe.padTo(599);
+            righe.padEmptyTo(599);
             righe.add({QStringLiteral("DATA"), QStringLiteral("SALDO"), QStringLiteral("MOVIMENTATO")});
             scriviSettimane(c, righe);
         } catch (const vb::Error &e) {
@@ -288,7 +288,7 @@ bool ScriviSerieSaldi(const DatiSerieSaldi &d, sheet::CountedLines &righe)
     }
     const QString testoInizio = vb::Trim(d.inizioRiferimento);
     const std::int32_t inizio = testoInizio.isEmpty() ? 0 : std::int32_t(vb::CDate(testoInizio).day()) - 1;
-    righe.padTo(500);
+    righe.padEmptyTo(500);
     try {
         c.work.execute(QStringLiteral("DELETE FROM MovDezeza"));
     } catch (const vb::Error &) {
@@ -303,7 +303,7 @@ bool ScriviSerieSaldi(const DatiSerieSaldi &d, sheet::CountedLines &righe)
     } catch (const vb::Error &) {
     }
     try {
-        righe.padTo(599);
+        righe.padEmptyTo(599);
         righe.add({QStringLiteral("DATA"), QStringLiteral("SALDO"), QStringLiteral("MOVIMENTATO")});
         scriviSettimane(c, righe);
     } catch (const vb::Error &) {

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -117,6 +118,27 @@ TEST(Dialogs, StandardButtonsSpeakItalian)
               std::nullopt);
     visto.buttons.sort();
     EXPECT_EQ(visto.buttons, QStringList({"Annulla", "OK"}));
+}
+
+// A short message under a long title: the box is wide enough for the title as a window manager
+// draws it, bold and between its buttons.
+TEST(Dialogs, ABoxIsAsWideAsItsTitle)
+{
+    testsupport::BoxVeri veri;
+    int larghezza = 0, serve = 0;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QFont grassetto = box->font();
+        grassetto.setBold(true);
+        serve = QFontMetrics(grassetto).horizontalAdvance(box->windowTitle()) + 100;
+        larghezza = box->width();
+        box->accept();
+    });
+    MsgBox(QStringLiteral("DATA ERRATA"), vbOKOnly + vbExclamation,
+           QStringLiteral("NIVAROPP -DATI ERRATI NEL MOVIMENTO DEL MANDATO"));
+    ASSERT_GT(serve, 0);
+    EXPECT_GE(larghezza, serve);
 }
 
 // Two boxes one after the other, as a check that finds a fault and then asks a question: the

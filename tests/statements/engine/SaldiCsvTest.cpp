@@ -132,12 +132,12 @@ TEST_F(SaldiCsvTest, TheLinesFollowTheSheetRows)
     EXPECT_EQ(t[6], QString());
     EXPECT_EQ(t[7], QStringLiteral("P3;0;0;0;0;0;0;0;;")); // no price reads as 1
     EXPECT_EQ(t[8], QStringLiteral("P2;0;0;0;0;0;0;0;;"));
-    EXPECT_EQ(t[9], QStringLiteral(" "));
+    EXPECT_EQ(t[9], QString()); // the end of the layout rows: a line with nothing on it
     // The product on row 3 comes among the others, without automatic movements.
     EXPECT_EQ(t[10], QStringLiteral("FONDO QUATTRO;15;300,00;0,00;300,00;;;;10,00;10,00") + kVuoti21 +
                          QStringLiteral(";;300,00;0,00"));
     for (int i = 11; i < 399; ++i)
-        ASSERT_EQ(t[i], QStringLiteral(" ")) << i;
+        ASSERT_EQ(t[i], QString()) << i;
     QString anni = QStringLiteral("Categorie;");
     QString zeri;
     for (int a = 1990; a <= 2006; ++a) {

@@ -178,7 +178,7 @@ TEST_F(SerieSaldiTest, WithoutAReferenceProductTheWeeksFollowLine600)
         const QStringList t = testo(l);
         ASSERT_EQ(t.size(), 600 + caso.settimane);
         for (int i = 1; i < 599; ++i)
-            ASSERT_EQ(t[i], QStringLiteral(" ")) << i;
+            ASSERT_EQ(t[i], QString()) << i;
         EXPECT_EQ(t[599], QStringLiteral("DATA;SALDO;MOVIMENTATO"));
         if (caso.settimane == 3) {
             EXPECT_EQ(t[600], QStringLiteral("01/01/2004;0;1000;"));
@@ -199,9 +199,9 @@ TEST_F(SerieSaldiTest, TheReferenceSeriesListsTheDaysAndCausalsFromTheFirstDay)
     sheet::CountedLines l;
     ASSERT_TRUE(ScriviSerieSaldi({c, QStringLiteral("A"), QStringLiteral(" 01/01/2004 ")}, l));
     QStringList t = testo(l);
-    ASSERT_EQ(t.size(), 605); // 500 blanks, 7 reference lines, blanks to 599, heading, 5 weeks
+    ASSERT_EQ(t.size(), 605); // 500 empty lines, 7 reference lines, empty lines to 599, heading, 5 weeks
     for (int i = 0; i < 500; ++i)
-        ASSERT_EQ(t[i], QStringLiteral(" ")) << i;
+        ASSERT_EQ(t[i], QString()) << i;
     // Column 1: "+" by day (the three causals of 12/05 summed); 2: "-" by day, repeated below its
     // last row; 3: "+" by day and causal, 002 left out; 4: "-" by day and causal. No end date.
     // The index is A's on each day (its first price before it has one).
@@ -216,7 +216,7 @@ TEST_F(SerieSaldiTest, TheReferenceSeriesListsTheDaysAndCausalsFromTheFirstDay)
         "02/01/2006;8000;11,5;" + meno + ";02/01/2006;8000;11,5;" + meno,
     };
     EXPECT_EQ(t.mid(500, 7), atteso);
-    EXPECT_EQ(t[507], QStringLiteral(" "));
+    EXPECT_EQ(t[507], QString());
     EXPECT_EQ(t[599], QStringLiteral("DATA;SALDO;MOVIMENTATO"));
     EXPECT_EQ(t[600].left(11), QStringLiteral("01/12/2005;"));
 
