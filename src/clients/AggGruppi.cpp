@@ -32,6 +32,11 @@ namespace
 
 const QString kCampione = QStringLiteral("Colore del gruppo");
 
+// The colour row met by a save is not the one the editor showed: the save's transaction is given up.
+struct ColoreCambiato {
+    RecordLetto attuale;
+};
+
 } // namespace
 
 AggGruppi::AggGruppi(QWidget *parent) : EditorTabella(QStringLiteral("AggGruppi"), parent)
@@ -77,13 +82,24 @@ void AggGruppi::MostraRiga()
     Btxt[1]->setText(vb::Trim(m_rs.field(QStringLiteral("GrpDescrizione")).toString()));
     statoVariazione();
     Btxt[2]->setText(kCampione);
+    m_coloreLetto = {};
+    m_coloreMostrato = 0;
+    m_coloreNuovo = false;
     if (!gApertoColoriGrp) return;
     try {
         gRsColoriGrp.seek(QStringLiteral("="), Cod1->text());
         impostaColore(gRsColoriGrp.noMatch() ? 0 : gRsColoriGrp.field(QStringLiteral("ColRgb")).toLong());
+        m_coloreMostrato = m_colore;
+        leggiColore(Cod1->text());
     } catch (const dao::Error &e) {
         MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
     }
+}
+
+void AggGruppi::leggiColore(const QString &codice)
+{
+    m_coloreLetto = RecordLetto::leggi(gDbDati, QStringLiteral("ColoriGrp"), {QStringLiteral("ColGrp")},
+                                       {dao::Value(codice)});
 }
 
 void AggGruppi::done(int risultato)
@@ -109,6 +125,12 @@ void AggGruppi::codiceLasciato()
     }
     Btxt[2]->setText(kCampione);
     impostaColore(0);
+    // A new group takes the colour shown over a row its code may have left behind, checked as it
+    // stands now.
+    m_coloreMostrato = 0;
+    m_coloreLetto = {};
+    if (gApertoColoriGrp) vb::ResumeNext([&] { leggiColore(Cod1->text()); });
+    m_coloreNuovo = true;
     statoInserimento();
     Btxt[1]->clear();
 }
@@ -142,18 +164,41 @@ void AggGruppi::conferma()
 {
     const QString codice = Cod1->text();
     const QString descrizione = vb::Trim(Btxt[1]->text()).isEmpty() ? QStringLiteral(" ") : Btxt[1]->text();
-    try {
-        if (!salvaComeLetto(codice, [&] {
-                clienti::SalvaGruppo(gDbDati, codice, descrizione,
-                                     gApertoColoriGrp ? std::optional<long long>(m_colore) : std::nullopt);
-            }))
+    for (;;) {
+        // A colour the user left as shown is not written back over another operator's.
+        const bool conColore =
+            gApertoColoriGrp && (m_colore != m_coloreMostrato || m_coloreNuovo || !m_coloreLetto.trovato());
+        try {
+            if (!salvaComeLetto(codice, [&] {
+                    if (conColore) {
+                        RecordLetto::Controllo c = m_coloreLetto.controlla(gDbDati);
+                        if (c.stato != RecordLetto::Stato::Invariato)
+                            throw ColoreCambiato{std::move(c.attuale)};
+                    }
+                    clienti::SalvaGruppo(gDbDati, codice, descrizione,
+                                         conColore ? std::optional<long long>(m_colore) : std::nullopt);
+                }))
+                return;
+        } catch (const ColoreCambiato &cambiato) {
+            // The transaction is over: asked with nothing held.
+            if (MostraAvviso({QStringLiteral("IL COLORE DEL GRUPPO ") + vb::Trim(codice) +
+                                  QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
+                                  QChar(10) + QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
+                              vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2, TitoloErrore()}) !=
+                vb::vbYes) {
+                m_premuto = false;
+                return;
+            }
+            m_coloreLetto = cambiato.attuale;
+            continue;
+        } catch (const dao::Error &e) {
+            m_premuto = false;
+            MostraAvviso({QStringLiteral("IMPOSSIBILE SALVARE IL GRUPPO ") + codice + QChar(10) +
+                              QString::number(e.number()) + QStringLiteral(": ") + e.text(),
+                          vb::vbExclamation, TitoloErrore()});
             return;
-    } catch (const dao::Error &e) {
-        m_premuto = false;
-        MostraAvviso({QStringLiteral("IMPOSSIBILE SALVARE IL GRUPPO ") + codice + QChar(10) +
-                          QString::number(e.number()) + QStringLiteral(": ") + e.text(),
-                      vb::vbExclamation, TitoloErrore()});
-        return;
+        }
+        break;
     }
     tornaAlCodice(true);
 }

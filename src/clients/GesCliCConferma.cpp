@@ -247,8 +247,14 @@ void GesCliC::elimina()
                     revisione->carica(Txt[0]->text(), Txt[3]->text(), mandati);
             });
         if (gParametro == 0) {
-            const clienti::EsitoCancellazioneCliente esito = clienti::CancellaCliente(gDbDati, codice);
-            if (!esito.riuscita) errore = esito.passo + QStringLiteral(": ") + esito.errore;
+            // Only what the user reviewed goes: another operator's mandate or movement added
+            // meanwhile stops the deletion.
+            const clienti::EsitoCancellazioneCliente esito =
+                clienti::CancellaCliente(gDbDati, codice, mandati);
+            if (esito.cambiati)
+                errore = esito.errore;
+            else if (!esito.riuscita)
+                errore = esito.passo + QStringLiteral(": ") + esito.errore;
         }
     } catch (const vb::Error &e) {
         errore = e.text();

@@ -6,6 +6,7 @@
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "data/RicercheBrevi.h"
+#include "data/VisitePeriodiche.h"
 #include "platform/dao/Dao.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
@@ -22,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
+#include <set>
 
 namespace nivaro
 {
@@ -120,22 +123,45 @@ void GesCliC::cliccaMese(int mese)
         return;
     }
     if (b->isVisible() && !vb::Trim(b->text()).isEmpty()) {
+        const QString titolo = QStringLiteral("CANCELLAZIONE VISITE MENSILI");
+        const auto nonRiuscita = [&](const vb::Error &e) {
+            forms::MsgBox(QStringLiteral("CANCELLAZIONE NON RIUSCITA") + QChar(10) + e.text(),
+                          forms::vbCritical, titolo);
+        };
+        // The visits the question is about: only those are deleted.
+        std::set<QString> lette;
+        try {
+            lette = VisitePeriodicheVive(gDbVisite, gCodCliente, mese);
+        } catch (const vb::Error &e) {
+            nonRiuscita(e);
+            return;
+        }
         const int risposta =
             forms::MsgBox(QStringLiteral("ESISTONO DELLE VISITE PROGRAMMATE PER ") + NomeMese(mese) +
                               QChar(10) + QStringLiteral("CANCELLO LE VISITE PERIODICHE DEL MESE?"),
-                          forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                          QStringLiteral("CANCELLAZIONE VISITE MENSILI"));
+                          forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, titolo);
         if (risposta != forms::vbYes) return;
-        // Only the client's periodic appointments of that month: they are dated the first of the
-        // month in 1900.
+        std::set<QString> nuove;
         try {
-            gDbVisite.execute(QStringLiteral("UPDATE Appuntamenti SET ApDelete = 'S' WHERE ApCliente = ? AND "
-                                             "ApData = ? AND ApAzione > ' ' AND ApDelete < 'S'"),
-                              {dao::Value(gCodCliente), dao::Value(vb::DateSerial(1900, mese, 1).day())},
-                              true);
+            nuove = CancellaVisitePeriodiche(gDbVisite, gCodCliente, mese, lette);
         } catch (const vb::Error &e) {
-            forms::MsgBox(QStringLiteral("CANCELLAZIONE NON RIUSCITA") + QChar(10) + e.text(),
-                          forms::vbCritical, QStringLiteral("CANCELLAZIONE VISITE MENSILI"));
+            nonRiuscita(e);
+            return;
+        }
+        if (!nuove.empty()) {
+            // Another operator's visit added meanwhile stays, and so does the month.
+            const QStringList codici(nuove.begin(), nuove.end());
+            forms::MsgBox((codici.size() == 1
+                               ? QStringLiteral("LA VISITA PERIODICA ") + codici.front() +
+                                     QStringLiteral(" DI ") + NomeMese(mese) +
+                                     QStringLiteral(" E' STATA INSERITA NEL FRATTEMPO DA UN "
+                                                    "ALTRO UTENTE: NON E' STATA CANCELLATA")
+                               : QStringLiteral("LE VISITE PERIODICHE ") + codici.join(QStringLiteral(", ")) +
+                                     QStringLiteral(" DI ") + NomeMese(mese) +
+                                     QStringLiteral(" SONO STATE INSERITE NEL FRATTEMPO DA UN "
+                                                    "ALTRO UTENTE: NON SONO STATE CANCELLATE")),
+                          forms::vbExclamation, titolo);
+            b->setText(AzioneMese(mese));
             return;
         }
     }

@@ -1,6 +1,7 @@
 #include "data/ScritturaIndici.h"
 
 #include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 
 namespace nivaro
 {
@@ -23,6 +24,18 @@ void nuovaRiga(dao::Recordset &indici, const QString &prodotto, long giorno)
 }
 
 } // namespace
+
+QString PrezzoFuoriLimiti(double valore)
+{
+    return vb::SaneAmount(valore) ? QString() : QStringLiteral("IL VALORE E' FUORI DAI LIMITI AMMESSI");
+}
+
+RecordLetto RigaIndiceLetta(const dao::Database &db, const QString &prodotto, long giorno)
+{
+    return RecordLetto::leggi(db, QStringLiteral("Indici"),
+                              {QStringLiteral("IndProdotto"), QStringLiteral("IndData")},
+                              {prodotto.trimmed(), static_cast<long long>(giorno)});
+}
 
 double ValoreInEuro(double valoreMon, double cambio)
 {

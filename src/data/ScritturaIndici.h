@@ -4,6 +4,7 @@
 //
 // Every writer works on a table recordset of Indici (the shared one at run time), seeks on
 // "primaria" and leaves the recordset there, as every other writer expects.
+#include "data/RecordLetto.h"
 #include "platform/dao/Dao.h"
 #include "platform/vb/Date.h"
 
@@ -22,6 +23,13 @@ inline constexpr double kPosizioneNuova = 999999999;
 // rounded to six decimals as the "#0.000000" format does; the price itself when the rate is not
 // above 0.
 double ValoreInEuro(double valoreMon, double cambio);
+
+// The message of a typed price beyond the range the price editors take (the price sheet and the
+// situation's manual price); empty within it.
+QString PrezzoFuoriLimiti(double valore);
+
+// The product's row of a day as an editor read it, which its save expects to find.
+RecordLetto RigaIndiceLetta(const dao::Database &db, const QString &prodotto, long giorno);
 
 // Writes the price of a product on a day: seeks "=" (product, day), edits the row or adds it,
 // and sets IndMoneta, IndValoreMon and IndValore (ValoreInEuro). Errors reach the caller.

@@ -151,7 +151,7 @@ void PannelloCedole::inizia(const QString &mandato, vb::Date oggi)
 void PannelloCedole::anteprima(std::int32_t data)
 {
     try {
-        AnteprimaCedole(gDbWork, m_mandato, data);
+        m_lette = AnteprimaCedole(gDbWork, m_mandato, data);
         if (m_modello->source().source.isEmpty())
             m_modello->open(
                 {gDbWork, QStringLiteral("SELECT * FROM WCedole ORDER BY CeData"), {}, {}, {}, {}});
@@ -165,8 +165,8 @@ void PannelloCedole::anteprima(std::int32_t data)
 bool PannelloCedole::genera(std::int32_t daGiorno)
 {
     try {
-        GeneraCedole(m_modulo(), gDbDati, daGiorno);
-        return true;
+        return GeneraCedole(m_modulo(), gDbDati, daGiorno, m_lette, MostraAvviso).esito ==
+               EsitoComeLetto::Scritto;
     } catch (const vb::Error &e) {
         MostraErrore(QStringLiteral("ERRORE NELLA CREAZIONE DELLE CEDOLE"), e);
         return false;

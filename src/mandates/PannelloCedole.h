@@ -2,6 +2,7 @@
 // "PctCedole": the coupon panel of the mandate detail. It creates the schedule of a mandate that has
 // none, regenerates it from a chosen date on and previews it (WCedole) in a grid where the coupons
 // after the preview date are drawn in red.
+#include "data/RecordLetto.h"
 #include "mandates/engine/ModuloMandato.h"
 #include "platform/vb/Date.h"
 
@@ -65,6 +66,7 @@ class PannelloCedole : public QFrame
 
     std::function<ModuloMandato()> m_modulo;
     QString m_mandato;
+    RecordLetto m_lette; // the mandate's coupons as the preview shows them
     vb::Date m_oggi;
     grid::DataGridModel *m_modello = nullptr;
     QLabel *m_etichetta = nullptr;

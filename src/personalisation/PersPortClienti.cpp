@@ -205,6 +205,13 @@ bool PersPort::salvaLimiti()
             return false;
         }
         // Asked with nothing held; the grids stay as typed whatever the answer.
+        if (esito.clienteCancellato) {
+            forms::MsgBox(QStringLiteral("IL CLIENTE ") + QString::number(mClienteCalcolato) +
+                              QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
+                              QStringLiteral("MODIFICHE NON SALVATE"),
+                          forms::vbOKOnly + forms::vbCritical, kTitoloErrore);
+            return false;
+        }
         if (esito.conflitto == RecordLetto::Stato::Cancellato) {
             forms::MsgBox(cosa + QStringLiteral(" E' STATA CANCELLATA DA UN ALTRO UTENTE") + QChar(10) +
                               QStringLiteral("MODIFICHE NON SALVATE"),

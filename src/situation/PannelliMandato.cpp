@@ -3,10 +3,13 @@
 #include "common/Avviso.h"
 #include "common/Globali.h"
 #include "data/GlobaliDati.h"
+#include "platform/dao/Workspace.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 #include "platform/shell/System.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
+#include "ui/Avvisi.h"
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
 #include "ui/GlobaliSchermo.h"
@@ -126,7 +129,15 @@ PannelloNote::PannelloNote(QWidget *base) : PannelloFlottante(QStringLiteral("pc
 
 void PannelloNote::leggi()
 {
-    m_stato = LeggiStatoMandato(m_dati, m_mandato);
+    // The notes shown and those a save compares with, read at one moment.
+    m_letto = {};
+    {
+        dao::ReadScope lettura(m_dati);
+        m_stato = LeggiStatoMandato(m_dati, m_mandato);
+        if (m_stato.errore.isEmpty())
+            vb::ResumeNext(
+                [&] { m_letto = LeggiCampoMandato(m_dati, m_mandato, QStringLiteral("ManNote")); });
+    }
     txtNoteMand->setPlainText(m_stato.note);
 }
 
@@ -150,9 +161,11 @@ void PannelloNote::cmdNoteMand_Click(int indice)
 {
     switch (indice) {
     case 0: {
-        const EsitoMandato e = SalvaNoteMandato(m_dati, m_mandato, txtNoteMand->toPlainText());
+        const EsitoMandato e = SalvaNoteMandato(m_dati, m_mandato, txtNoteMand->toPlainText(), m_letto,
+                                                QStringLiteral("SALVO COMUNQUE LE NOTE?"), MostraAvviso);
+        if (e.comeLetto == EsitoComeLetto::Cancellato) break;
         if (!e.riuscito) {
-            mostraErrore(e.errore);
+            if (!e.errore.isEmpty()) mostraErrore(e.errore);
             return; // the panel stays open with the text typed
         }
         break;
@@ -168,9 +181,11 @@ void PannelloNote::cmdNoteMand_Click(int indice)
                                     forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
                                     shell::programName().toUpper() + QStringLiteral(" -CANCELLA NOTE"));
         if (r != forms::vbYes) return;
-        const EsitoMandato e = SalvaNoteMandato(m_dati, m_mandato, QString());
+        const EsitoMandato e = SalvaNoteMandato(m_dati, m_mandato, QString(), m_letto,
+                                                QStringLiteral("CANCELLO COMUNQUE LE NOTE?"), MostraAvviso);
+        if (e.comeLetto == EsitoComeLetto::Cancellato) break;
         if (!e.riuscito) {
-            mostraErrore(e.errore);
+            if (!e.errore.isEmpty()) mostraErrore(e.errore);
             return;
         }
         txtNoteMand->clear();
@@ -212,7 +227,17 @@ void PannelloNumero::apriNumeroCC(const dao::Database &dati, const QString &mand
 {
     m_dati = dati;
     m_mandato = mandato.trimmed();
-    Text2->setText(contraente);
+    // The number shown and the one a save compares with, read at one moment.
+    QString numero = contraente;
+    m_letto = {};
+    vb::ResumeNext([&] {
+        dao::ReadScope lettura(m_dati);
+        const StatoMandato stato = LeggiStatoMandato(m_dati, m_mandato);
+        if (!stato.trovato || !stato.errore.isEmpty()) return;
+        numero = stato.contraente;
+        m_letto = LeggiCampoMandato(m_dati, m_mandato, QStringLiteral("ManContraente"));
+    });
+    Text2->setText(numero);
     lbMandatoCC->setText(QStringLiteral("Mandato:  ") + m_mandato);
     Label5->setText(QStringLiteral("Numero C/C"));
     apri();
@@ -225,6 +250,7 @@ void PannelloNumero::apriPrezzo(const RichiestaPrezzo &base, const PrezzoTitolo 
     m_prezzo = base;
     m_prezzo.moneta = prezzo.moneta;
     m_prezzo.prezzoMostrato = prezzo.prezzo;
+    m_prezzo.letto = prezzo.letto;
     Text2->setText(vb::CStr(prezzo.prezzo));
     lbMandatoCC->setText(QStringLiteral("Indice del Titolo:   ") + base.prodotto.trimmed());
     Label5->setText(prezzo.moneta);
@@ -245,17 +271,29 @@ void PannelloNumero::cmdNumeCC_Click(int indice)
         return;
     }
     if (!perPrezzo()) {
+        const EsitoMandato e = SalvaNumeroCC(m_dati, m_mandato, Text2->text(), m_letto, MostraAvviso);
+        if (e.comeLetto == EsitoComeLetto::NonScritto) {
+            Text2->setFocus();
+            return; // the panel stays open with the number typed
+        }
         chiudi();
-        const EsitoMandato e = SalvaNumeroCC(m_dati, m_mandato, Text2->text());
         if (!e.riuscito) {
-            mostraErrore(e.errore);
+            if (!e.errore.isEmpty()) mostraErrore(e.errore);
             return;
         }
         emit numeroSalvato(m_mandato);
         return;
     }
     m_prezzo.testo = Text2->text();
-    const EsitoPrezzo e = SalvaPrezzoTitolo(m_prezzo);
+    const EsitoPrezzo e = SalvaPrezzoTitolo(m_prezzo, MostraAvviso);
+    if (e.stato == EsitoPrezzo::Stato::NonScritto) {
+        Text2->setFocus();
+        return; // the panel stays open with the price typed
+    }
+    if (e.stato == EsitoPrezzo::Stato::Cancellato) {
+        chiudi();
+        return;
+    }
     if (e.stato == EsitoPrezzo::Stato::Rifiutato) {
         mostraErrore(e.messaggio);
         Text2->setFocus();

@@ -73,6 +73,7 @@ class PannelloNote : public PannelloFlottante
     dao::Database m_dati;
     QString m_mandato;
     StatoMandato m_stato;
+    RecordLetto m_letto; // the notes as shown, which a save expects to find
 };
 
 // "pctNumeCC": the current-account number of a mandate or the manual price of a
@@ -102,6 +103,7 @@ class PannelloNumero : public PannelloFlottante
 
     dao::Database m_dati;
     QString m_mandato;
+    RecordLetto m_letto; // the number as shown, which a save expects to find
     RichiestaPrezzo m_prezzo;
 };
 

@@ -653,7 +653,7 @@ TEST_F(PersPortTest, EveryActionWorksOnTheClientTheBoxShows)
 namespace
 {
 
-enum PassoLimiti { CambiaLimiti, CancellaLimiti, InserisceLimiti };
+enum PassoLimiti { CambiaLimiti, CancellaLimiti, InserisceLimiti, CancellaCliente };
 
 // Another operator, as a process of his own, on the stored limits of client 7.
 class PersPortDueOperatoriTest : public PersPortTest
@@ -667,7 +667,14 @@ class PersPortDueOperatoriTest : public PersPortTest
             {scrive("UPDATE PersPortafoglio SET PpPercPrfMin = -9 WHERE PpCliente = 7 AND PpMandato = 'M1'"),
              scrive("DELETE FROM PersPortafoglio WHERE PpCliente = 7"),
              scrive("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpData) VALUES "
-                    "(7, 'M1', -7, 38000)")});
+                    "(7, 'M1', -7, 38000)"),
+             // The client deleted as the client record deletes him, limits included.
+             [](dao::Workspace &ws) {
+                 dao::Transaction t(ws);
+                 ws.dati().execute(QStringLiteral("DELETE FROM PersPortafoglio WHERE PpCliente = 7"));
+                 ws.dati().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 7"));
+                 t.commit();
+             }});
     }
     void TearDown() override
     {
@@ -753,6 +760,34 @@ TEST_F(PersPortDueOperatoriTest, LaConfermaNonScriveSopraLeModificheDiUnAltroSen
         s.Command1[2]->click();
         EXPECT_EQ(prfMinM1(), "-4");
         EXPECT_EQ(s.clienteCalcolato(), 0);
+    }
+}
+
+// "&CONFERMA" after the other operator deleted the client, with or without limits: nothing is
+// written under his code, which the next new client would take with them.
+TEST_F(PersPortDueOperatoriTest, LaConfermaNonScriveLimitiPerUnClienteCancellato)
+{
+    for (const bool personalizzato : {false, true}) {
+        SCOPED_TRACE(personalizzato);
+        gDbDati.execute(QStringLiteral("DELETE FROM PersPortafoglio"));
+        gDbDati.execute(
+            QStringLiteral("INSERT OR IGNORE INTO Clienti (CliCodice, CliRagsoc) VALUES (7, 'ROSSI MARIO')"));
+        if (personalizzato) personalizza();
+        gCodCliente = 0;
+        gDatiModificati = 0;
+        testsupport::ScriptedDialogs box;
+        if (!personalizzato) box.answer(forms::vbOK); // no personalised client yet
+        PersPort s;
+        apriSette(s);
+        ASSERT_EQ(altro->eseguiInPausa(CancellaCliente), QString());
+        const std::size_t prima = box.boxes().size();
+        box.answer(forms::vbOK);
+        s.Command1[2]->click();
+        ASSERT_EQ(box.boxes().size(), prima + 1);
+        EXPECT_EQ(box.lastBox().prompt, "IL CLIENTE 7 E' STATO CANCELLATO DA UN ALTRO UTENTE
+MODIFICHE NON SALVATE");
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 7")), 0);
+        EXPECT_EQ(gDatiModificati, 0);
     }
 }
 

@@ -47,6 +47,7 @@ class AmbienteSituazione : public ::testing::Test
         fx->esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (124, 'ROSSI PAOLA')"));
         fx->esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (200, 'BIANCHI ANNA')"));
         fx->chiudi();
+        primaDiAprire();
         // What a start-up reads from INI files that set no parameter (the accrued-coupon causal
         // among them); the values set below differ from those.
         nivaro::gParametri = nivaro::ParametriPredefiniti();
@@ -75,6 +76,10 @@ class AmbienteSituazione : public ::testing::Test
         ASSERT_TRUE(nivaro::ApriDataBase(nullptr));
         ASSERT_TRUE(nessunBox.boxes().empty());
     }
+
+    // Runs with the installation's files closed, before this process opens them (another process
+    // that is to share them is forked here).
+    virtual void primaDiAprire() {}
 
     // What the main menu hands the situation over for client 123: today 14/06/2024, the period
     // from 01/01/2024 as a date range, "MovCliente" as its movement table, the situation's screens

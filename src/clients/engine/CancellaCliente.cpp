@@ -27,7 +27,11 @@ std::vector<MandatoCliente> MandatiDelCliente(const dao::Database &dati, std::in
     return mandati;
 }
 
-EsitoCancellazioneCliente CancellaCliente(const dao::Database &dati, std::int32_t cliente)
+namespace
+{
+
+EsitoCancellazioneCliente cancella(const dao::Database &dati, std::int32_t cliente,
+                                   const std::vector<MandatoCliente> *rivisti)
 {
     EsitoCancellazioneCliente esito;
     QString passo;
@@ -35,6 +39,13 @@ EsitoCancellazioneCliente CancellaCliente(const dao::Database &dati, std::int32_
         dao::Transaction tx(dati);
         passo = QStringLiteral("lettura dei mandati");
         const std::vector<MandatoCliente> mandati = MandatiDelCliente(dati, cliente);
+        if (rivisti && mandati != *rivisti) {
+            esito.cambiati = true;
+            esito.errore = QStringLiteral("I MANDATI DEL CLIENTE %1 SONO STATI MODIFICATI DA UN ALTRO UTENTE "
+                                          "DOPO LA LETTURA")
+                               .arg(cliente);
+            return esito;
+        }
         for (const MandatoCliente &m : mandati) {
             if (m.condiviso) {
                 ++esito.mandatiTenuti;
@@ -88,6 +99,19 @@ EsitoCancellazioneCliente CancellaCliente(const dao::Database &dati, std::int32_
     }
     esito.riuscita = true;
     return esito;
+}
+
+} // namespace
+
+EsitoCancellazioneCliente CancellaCliente(const dao::Database &dati, std::int32_t cliente)
+{
+    return cancella(dati, cliente, nullptr);
+}
+
+EsitoCancellazioneCliente CancellaCliente(const dao::Database &dati, std::int32_t cliente,
+                                          const std::vector<MandatoCliente> &rivisti)
+{
+    return cancella(dati, cliente, &rivisti);
 }
 
 } // namespace nivaro::clienti

@@ -18,6 +18,7 @@ struct MandatoCliente {
     QString mandato;
     long long movimenti = 0; // in every company's movements table
     bool condiviso = false;  // other clients hold it too: it is kept
+    friend bool operator==(const MandatoCliente &, const MandatoCliente &) = default;
 };
 
 // The client's holder rows, ordered by mandate.
@@ -29,8 +30,15 @@ struct EsitoCancellazioneCliente {
     QString errore;
     int mandatiCancellati = 0;
     int mandatiTenuti = 0;
+    // The client's mandates or their movements are no longer those reviewed: nothing deleted.
+    bool cambiati = false;
 };
 
 EsitoCancellazioneCliente CancellaCliente(const dao::Database &dati, std::int32_t cliente);
+// The same, only while the client's holder rows and their movements are still `rivisti`, the list
+// the user reviewed (MandatiDelCliente), checked in the deletion's transaction: a mandate or a
+// movement another operator added meanwhile is never deleted unseen.
+EsitoCancellazioneCliente CancellaCliente(const dao::Database &dati, std::int32_t cliente,
+                                          const std::vector<MandatoCliente> &rivisti);
 
 } // namespace nivaro::clienti

@@ -1,6 +1,7 @@
 #include "mandates/engine/Cedole.h"
 
 #include "common/Date.h"
+#include "data/RecordLetto.h"
 #include "movements/engine/ScritturaMovimento.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Workspace.h"
@@ -58,32 +59,38 @@ double TrattenutaCedola(double importo, double tassazione)
     return vb::FormatRound(importo / 100 * tassazione, 2);
 }
 
-int GeneraCedole(const ModuloMandato &m, const dao::Database &dati, std::int32_t daGiorno)
+namespace
 {
-    const QString mandato = m.mandato.trimmed();
-    const DatiCedole d = LeggiDatiCedole(m);
+
+// The schedule's dates, before the files are locked: a schedule of absurd length is refused whole.
+std::vector<long long> DateCedole(const DatiCedole &d, std::int32_t daGiorno)
+{
+    std::vector<long long> date;
     const bool completi =
         d.periodo != 0 && d.unita != 0 && d.primaCedola > 0 && d.scadenza > 0 && d.importo != 0;
-    // The dates first, before the files are locked: a schedule of absurd length is refused whole.
-    std::vector<long long> date;
-    if (completi) {
-        // Each date steps from the previous one, a clamped month end included, as the schedules
-        // already stored (and the states collected on them) were made.
-        std::optional<vb::Date> data = vb::Date(static_cast<double>(d.primaCedola));
-        for (; data && data->day() <= d.scadenza; data = movimenti::PassoPeriodo(*data, d.periodo, d.unita)) {
-            if (data->day() < daGiorno) continue;
-            if (date.size() >= static_cast<std::size_t>(kMassimoCedole))
-                throw dao::Error(
-                    dao::err::InvalidArgument,
-                    QStringLiteral("PIANO DELLE CEDOLE TROPPO LUNGO: OLTRE %1 CEDOLE").arg(kMassimoCedole) +
-                        QChar(10) + QStringLiteral("CONTROLLARE PERIODO E SCADENZA"));
-            date.push_back(data->day());
-        }
+    if (!completi) return date;
+    // Each date steps from the previous one, a clamped month end included, as the schedules
+    // already stored (and the states collected on them) were made.
+    std::optional<vb::Date> data = vb::Date(static_cast<double>(d.primaCedola));
+    for (; data && data->day() <= d.scadenza; data = movimenti::PassoPeriodo(*data, d.periodo, d.unita)) {
+        if (data->day() < daGiorno) continue;
+        if (date.size() >= static_cast<std::size_t>(kMassimoCedole))
+            throw dao::Error(
+                dao::err::InvalidArgument,
+                QStringLiteral("PIANO DELLE CEDOLE TROPPO LUNGO: OLTRE %1 CEDOLE").arg(kMassimoCedole) +
+                    QChar(10) + QStringLiteral("CONTROLLARE PERIODO E SCADENZA"));
+        date.push_back(data->day());
     }
+    return date;
+}
+
+// The coupons from the day on replaced by those of the dates, inside the caller's transaction.
+void ScriviCedole(const QString &mandato, const DatiCedole &d, const std::vector<long long> &date,
+                  const dao::Database &dati, std::int32_t daGiorno)
+{
     const double importo = vb::FormatRound(d.importo, 2);
     const double spese = TrattenutaCedola(d.importo, d.tassazione);
     const double commissioni = vb::FormatRound(d.commissioni, 2);
-    dao::Transaction t(dati);
     dati.execute(QStringLiteral("DELETE FROM Cedole WHERE CeMandato = ? AND CeData >= ?"),
                  {mandato, dao::Value(static_cast<long long>(daGiorno))});
     for (const long long giorno : date)
@@ -91,13 +98,77 @@ int GeneraCedole(const ModuloMandato &m, const dao::Database &dati, std::int32_t
             QStringLiteral("INSERT INTO Cedole (CeMandato, CeData, CeImporto, CeSpese, CeCommissioni, "
                            "CeStato, CeMovPlus, CeMovPrel) VALUES (?, ?, ?, ?, ?, 1, 0, 0)"),
             {mandato, dao::Value(giorno), importo, spese, commissioni});
+}
+
+RecordLetto LeggiCedole(const dao::Database &db, const QString &mandato)
+{
+    return RecordLetto::leggi(db, QStringLiteral("Cedole"), {QStringLiteral("CeMandato")},
+                              {mandato.trimmed()});
+}
+
+} // namespace
+
+int GeneraCedole(const ModuloMandato &m, const dao::Database &dati, std::int32_t daGiorno)
+{
+    const QString mandato = m.mandato.trimmed();
+    const DatiCedole d = LeggiDatiCedole(m);
+    const std::vector<long long> date = DateCedole(d, daGiorno);
+    dao::Transaction t(dati);
+    ScriviCedole(mandato, d, date, dati, daGiorno);
     t.commit();
     return static_cast<int>(date.size());
 }
 
-void AnteprimaCedole(const dao::Database &work, const QString &mandato, std::int32_t data)
+EsitoCedole GeneraCedole(const ModuloMandato &m, const dao::Database &dati, std::int32_t daGiorno,
+                         RecordLetto &lette, const Chiedi &chiedi)
+{
+    EsitoCedole e;
+    const QString mandato = m.mandato.trimmed();
+    const DatiCedole d = LeggiDatiCedole(m);
+    const std::vector<long long> date = DateCedole(d, daGiorno);
+    for (;;) {
+        RecordLetto::Controllo c;
+        {
+            dao::Transaction t(dati);
+            // Coupons under a code that no longer exists would go to the next mandate given it.
+            if (m.letto.trovato() && !RigaEsiste(dati, QStringLiteral("Mandati"),
+                                                 QStringLiteral("ManMandato"), dao::Value(mandato))) {
+                e.esito = EsitoComeLetto::Cancellato;
+            } else {
+                c = lette.controlla(dati);
+                if (c.stato == RecordLetto::Stato::Invariato) {
+                    ScriviCedole(mandato, d, date, dati, daGiorno);
+                    t.commit();
+                    e.scritte = static_cast<int>(date.size());
+                    return e;
+                }
+            }
+        }
+        // The transaction is over: no box is shown while the files are locked.
+        if (e.esito == EsitoComeLetto::Cancellato) {
+            Risposta(chiedi, {QStringLiteral("IL MANDATO ") + mandato +
+                                  QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
+                                  QStringLiteral("MODIFICHE NON SALVATE"),
+                              vb::vbOKOnly + vb::vbCritical, TitoloErrore()});
+            return e;
+        }
+        if (Risposta(chiedi,
+                     {QStringLiteral("LE CEDOLE DEL MANDATO ") + mandato +
+                          QStringLiteral(" SONO STATE MODIFICATE DA UN ALTRO UTENTE DOPO LA LETTURA") +
+                          QChar(10) + QStringLiteral("SALVO COMUNQUE LE CEDOLE RIGENERATE?"),
+                      vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2, TitoloErrore()}) != vb::vbYes) {
+            e.esito = EsitoComeLetto::NonScritto;
+            return e;
+        }
+        lette = std::move(c.attuale);
+    }
+}
+
+RecordLetto AnteprimaCedole(const dao::Database &work, const QString &mandato, std::int32_t data)
 {
     dao::Transaction t(work, dao::workOnly);
+    // Read in the preview's transaction: the coupons the grid shows.
+    RecordLetto lette = LeggiCedole(work, mandato);
     work.execute(QStringLiteral("DELETE FROM WCedole"));
     work.execute(
         QStringLiteral("INSERT INTO WCedole (CeMandato, CeData, CeImporto, CeSpese, CeCommissioni, "
@@ -107,6 +178,7 @@ void AnteprimaCedole(const dao::Database &work, const QString &mandato, std::int
     work.execute(QStringLiteral("UPDATE WCedole SET CeStato = CeStato + 5 WHERE CeData > ?"),
                  {dao::Value(static_cast<long long>(data))});
     t.commit();
+    return lette;
 }
 
 QString TestoStatoCedola(long long stato)

@@ -1,6 +1,9 @@
 #pragma once
 // A mandate's coupon schedule (Cedole) from the coupon data typed in the detail form, its preview
 // in the work table WCedole, the first coupon date and the test that the data are complete.
+#include "common/Avviso.h"
+#include "data/CodiceComeLetto.h"
+#include "data/RecordLetto.h"
 #include "mandates/engine/ModuloMandato.h"
 
 #include <QString>
@@ -43,9 +46,22 @@ double TrattenutaCedola(double importo, double tassazione);
 inline constexpr int kMassimoCedole = 5000;
 int GeneraCedole(const ModuloMandato &m, const dao::Database &dati, std::int32_t daGiorno);
 
+// The same from a screen that read the mandate (`m.letto`) and showed its coupons (`lette`), both
+// checked in the generation's transaction: a mandate another operator deleted meanwhile gets no
+// coupon (Cancellato, told through `chiedi`), and coupons he changed meanwhile (one marked
+// collected) are written over only when `chiedi` answers Yes, asked with nothing held, No the
+// default (`lette` then becomes the coupons as met). Scritto also when nothing was there to write.
+struct EsitoCedole {
+    EsitoComeLetto esito = EsitoComeLetto::Scritto;
+    int scritte = 0;
+};
+EsitoCedole GeneraCedole(const ModuloMandato &m, const dao::Database &dati, std::int32_t daGiorno,
+                         RecordLetto &lette, const Chiedi &chiedi);
+
 // Rebuilds WCedole with the schedule of the mandate, the states of the coupons dated after `data`
-// raised by 5 (drawn as "Da staccare." and so on).
-void AnteprimaCedole(const dao::Database &work, const QString &mandato, std::int32_t data);
+// raised by 5 (drawn as "Da staccare." and so on). Returns the mandate's coupons as the preview
+// shows them, read with it, for a regeneration to compare with.
+RecordLetto AnteprimaCedole(const dao::Database &work, const QString &mandato, std::int32_t data);
 
 // The text the coupon grid shows for a state; empty for a state it does not know.
 QString TestoStatoCedola(long long stato);

@@ -191,6 +191,7 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
     }
 
     const QString mandato = m.mandato.trimmed();
+    QString erroreCedole;
     for (;;) {
         // What the save met instead of the records the screen loaded; checked under the write lock.
         enum class Ostacolo { Nessuno, Cliente, Mandato, Cambiato } ostacolo = Ostacolo::Nessuno;
@@ -223,6 +224,15 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
                     SegnalaErroreScrittura(c.chiedi, salvato.messaggio);
                     return Resta(EsitoComando::Fuoco::Conferma);
                 }
+                // The schedule of a mandate that has none, in the save's transaction: the mandate
+                // is never stored with its coupon data and without its coupons. A schedule that
+                // cannot be written (its own savepoint gone) is told once the files are free.
+                try {
+                    if (DatiCedoleCompleti(m) && CalcolaContaCedole(c.dati, mandato) == 0)
+                        GeneraCedole(m, c.dati, 0);
+                } catch (const vb::Error &e) {
+                    erroreCedole = TestoErrore(e);
+                }
                 t.commit();
                 break;
             }
@@ -250,14 +260,10 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
         }
     }
 
-    // The mandate is saved: a schedule that cannot be written is told, and the screen closes.
-    try {
-        if (DatiCedoleCompleti(m) && CalcolaContaCedole(c.dati, m.mandato.trimmed()) == 0)
-            GeneraCedole(m, c.dati, 0);
-    } catch (const vb::Error &e) {
-        Segnala(c.chiedi, QStringLiteral("ERRORE NELLA CREAZIONE DELLE CEDOLE") + QChar(10) + TestoErrore(e),
+    // The mandate is saved: a schedule that could not be written is told, and the screen closes.
+    if (!erroreCedole.isEmpty())
+        Segnala(c.chiedi, QStringLiteral("ERRORE NELLA CREAZIONE DELLE CEDOLE") + QChar(10) + erroreCedole,
                 vb::vbOKOnly + vb::vbCritical);
-    }
     return Chiudi();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the four command buttons of the mandate detail do, without widgets: confirm (holder row and
-// mandate in one transaction, then the coupon schedule of a mandate that has none), delete the
+// What the four command buttons of the mandate detail do, without widgets: confirm (holder row,
+// mandate and the coupon schedule of a mandate that has none, in one transaction), delete the
 // mandate with what hangs on it or unlink the client from a co-held one, and remove the link to the
 // real holder. Boxes are shown and questions asked through the caller's Chiedi.
 #include "common/Avviso.h"
@@ -48,8 +48,8 @@ EsitoComando::Fuoco ControllaPeriodo(const ModuloMandato &m, const Chiedi &chied
 
 // "&CONFERMA". A pending error, a period that does not agree or a type that does not suit the
 // product's risk class stop it; a failing write rolls everything back, is reported and keeps the
-// screen open. The coupon schedule is written afterwards, whole, when the data are complete and the
-// mandate has none; a failure there is reported, the mandate staying saved.
+// screen open. The coupon schedule is written in the same transaction, whole, when the data are
+// complete and the mandate has none; a failure there is reported, the mandate staying saved.
 EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c);
 
 // The third button: with one holder (or none) the deletion of the mandate, its movements in every

@@ -236,6 +236,12 @@ EsitoSalvaLimiti SalvaPersonalizzazione(const dao::Database &dati, const dao::Da
     if (cliente == 0) return e;
     const auto righe = LeggiLimitiLavoro(work);
     dao::Transaction t(dati);
+    // Rows under a code that no longer exists would go to the next client given that code.
+    if (!RigaEsiste(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                    dao::Value(static_cast<long long>(cliente)))) {
+        e.clienteCancellato = true;
+        return e;
+    }
     RecordLetto::Controllo c = letti.controlla(dati);
     if (c.stato != RecordLetto::Stato::Invariato) {
         e.conflitto = c.stato;

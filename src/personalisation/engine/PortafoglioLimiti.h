@@ -111,10 +111,12 @@ struct EsitoSalvaLimiti {
     // (after a save: the rows as written).
     RecordLetto::Stato conflitto = RecordLetto::Stato::Invariato;
     RecordLetto attuale;
+    bool clienteCancellato = false; // another operator deleted the client: nothing was written
 };
 
-// The same, checking in its transaction that the client's stored rows are still those read with
-// the limits the screen shows (`letti`): another operator's change or removal meanwhile stops it.
+// The same, checking in its transaction that the client still exists and that his stored rows
+// are still those read with the limits the screen shows (`letti`): the client's deletion, or
+// another operator's change or removal of the rows meanwhile, stops it.
 EsitoSalvaLimiti SalvaPersonalizzazione(const dao::Database &dati, const dao::Database &work,
                                         std::int32_t cliente, std::int32_t oggi, const RecordLetto &letti);
 

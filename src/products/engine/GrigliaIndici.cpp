@@ -1,5 +1,6 @@
 #include "products/engine/GrigliaIndici.h"
 
+#include "data/ScritturaIndici.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Numbers.h"
@@ -17,10 +18,8 @@ ValoreDigitato RegolaValore(const QString &digitato, const QString &cellaValore,
         r.errore = QStringLiteral("IL VALORE DEVE ESSERE UN NUMERO");
         return r;
     }
-    if (!vb::SaneAmount(v)) {
-        r.errore = QStringLiteral("IL VALORE E' FUORI DAI LIMITI AMMESSI");
-        return r;
-    }
+    r.errore = PrezzoFuoriLimiti(v);
+    if (!r.errore.isEmpty()) return r;
     // A price below zero is never stored: say so now rather than drop it at the save.
     if (v < 0) {
         r.errore = QStringLiteral("IL VALORE NON PUO' ESSERE NEGATIVO");

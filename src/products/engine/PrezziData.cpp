@@ -171,9 +171,7 @@ EsitoFreccia PrezziIndici::FrecciaAvanti(RigheIndici &righe, int coppia, long og
 
 RecordLetto PrezziIndici::rigaAlGiorno(const QString &codice, long giorno) const
 {
-    return RecordLetto::leggi(m_db, QStringLiteral("Indici"),
-                              {QStringLiteral("IndProdotto"), QStringLiteral("IndData")},
-                              {codice, static_cast<long long>(giorno)});
+    return RigaIndiceLetta(m_db, codice, giorno);
 }
 
 EsitoPrezzi PrezziIndici::SalvaPrezzi(RigheIndici &righe, long oggi)

@@ -54,6 +54,33 @@ EsitoMandato scriviMandato(const dao::Database &dati, const QString &mandato, co
     return esito;
 }
 
+// scriviMandato while the field is as `letto` holds it, in one transaction with the check.
+EsitoMandato scriviComeLetto(const dao::Database &dati, const QString &mandato, const QString &campo,
+                             const QString &valore, RecordLetto &letto, const QString &domanda,
+                             const Chiedi &chiedi)
+{
+    EsitoMandato esito;
+    const QString codice = mandato.trimmed();
+    const ScritturaComeLetta s{QStringLiteral("IL MANDATO ") + codice, domanda,
+                               QStringLiteral("MODIFICHE NON SALVATE")};
+    try {
+        esito.comeLetto = ScriviComeLetto(
+            dati, letto, s,
+            [&] {
+                esito = scriviMandato(dati, codice, campo, valore);
+                // Nothing of a failed write is kept.
+                if (!esito.riuscito) throw vb::Error(0, QString());
+            },
+            chiedi);
+    } catch (const vb::Error &e) {
+        if (esito.errore.isEmpty())
+            esito.errore = testoErrore(
+                QStringLiteral("ERRORE IN AGGIORNAMENTO DEL MANDATO '") + codice + QStringLiteral("'"), e);
+        esito.riuscito = false;
+    }
+    return esito;
+}
+
 // Runs a reading step, again after a failure, at most `tentativi` times in all; a field missing
 // from the table is not cured by reading again and reaches the caller at once.
 void conRiprova(int tentativi, const std::function<void()> &passo)
@@ -147,6 +174,29 @@ EsitoMandato ImpostaChiusoMandato(const dao::Database &dati, const QString &mand
 EsitoMandato SalvaNumeroCC(const dao::Database &dati, const QString &mandato, const QString &numero)
 {
     return scriviMandato(dati, mandato, QStringLiteral("ManContraente"), numero.trimmed());
+}
+
+RecordLetto LeggiCampoMandato(const dao::Database &dati, const QString &mandato, const QString &campo)
+{
+    // The row narrowed to its key and the one field: another field changed meanwhile is no
+    // conflict for a save that writes this one alone.
+    return RecordLetto::leggi(
+        dati, QStringLiteral("(SELECT ManMandato, ") + campo + QStringLiteral(" FROM Mandati)"),
+        {QStringLiteral("ManMandato")}, {mandato.trimmed()});
+}
+
+EsitoMandato SalvaNoteMandato(const dao::Database &dati, const QString &mandato, const QString &note,
+                              RecordLetto &letto, const QString &domanda, const Chiedi &chiedi)
+{
+    return scriviComeLetto(dati, mandato, QStringLiteral("ManNote"),
+                           note.isEmpty() ? QStringLiteral(" ") : note, letto, domanda, chiedi);
+}
+
+EsitoMandato SalvaNumeroCC(const dao::Database &dati, const QString &mandato, const QString &numero,
+                           RecordLetto &letto, const Chiedi &chiedi)
+{
+    return scriviComeLetto(dati, mandato, QStringLiteral("ManContraente"), numero.trimmed(), letto,
+                           QStringLiteral("SALVO COMUNQUE IL NUMERO DI C/C?"), chiedi);
 }
 
 IdMandato LeggiUIdMandato(const dao::Database &dati, const QString &mandato, int tentativi)

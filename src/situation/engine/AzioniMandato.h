@@ -2,6 +2,8 @@
 // One mandate of the situation grid: its state and marks, the details box and pop-up it offers,
 // its next coupon, and the changes the pop-up makes (notes, DAS, closing, current-account number).
 // Every write names the mandate by its key; nothing here relies on a recordset's current row.
+#include "common/Avviso.h"
+#include "data/CodiceComeLetto.h"
 #include "platform/dao/Database.h"
 #include "situation/engine/GrigliaSituazione.h"
 
@@ -40,7 +42,13 @@ struct EsitoMandato {
     bool riuscito = false;
     QString errore;      // the message to show when it did not succeed
     bool chiuso = false; // the closed flag the row holds after the change
+    // A write checked against the field as read: NonScritto after No to writing over another
+    // operator's change, Cancellato when he deleted the mandate (the box was shown).
+    EsitoComeLetto comeLetto = EsitoComeLetto::Scritto;
 };
+
+// One field of the mandate as a panel read it, for its save to compare.
+RecordLetto LeggiCampoMandato(const dao::Database &dati, const QString &mandato, const QString &campo);
 
 // ManNote := the text, untrimmed; an empty text stores a single blank (the notes were deleted).
 EsitoMandato SalvaNoteMandato(const dao::Database &dati, const QString &mandato, const QString &note);
@@ -50,6 +58,16 @@ EsitoMandato ImpostaDasMandato(const dao::Database &dati, const QString &mandato
 EsitoMandato ImpostaChiusoMandato(const dao::Database &dati, const QString &mandato, bool chiuso);
 // ManContraente := the trimmed number.
 EsitoMandato SalvaNumeroCC(const dao::Database &dati, const QString &mandato, const QString &numero);
+
+// The panels' saves of the notes and of the current-account number: written only while the field
+// is as `letto` holds it (LeggiCampoMandato), in one transaction with that check. Another
+// operator's change is written over only when `chiedi` answers Yes (asked with nothing held, No
+// the default; `letto` then becomes the field as met); a mandate he deleted gets nothing and is
+// told of. `domanda` is the question after a change.
+EsitoMandato SalvaNoteMandato(const dao::Database &dati, const QString &mandato, const QString &note,
+                              RecordLetto &letto, const QString &domanda, const Chiedi &chiedi);
+EsitoMandato SalvaNumeroCC(const dao::Database &dati, const QString &mandato, const QString &numero,
+                           RecordLetto &letto, const Chiedi &chiedi);
 
 // The mandate's identifier (" " when blank) and DAS flag for the client statement.
 struct IdMandato {

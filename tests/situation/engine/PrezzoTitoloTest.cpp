@@ -136,4 +136,36 @@ TEST_F(PrezzoManuale, APriceThatIsNotAboveZeroIsRefusedAndNothingStored)
     }
 }
 
+// The ranges of the price sheet: a size beyond them is refused with its message, and a price too
+// small to leave a euro value is no price above zero.
+TEST_F(PrezzoManuale, APriceOutOfThePriceSheetsRangeIsRefused)
+{
+    salva(QStringLiteral("BTP"), QStringLiteral("EUR"), QStringLiteral("12"));
+    libro.cambio(QStringLiteral("USD"), D, 2);
+    const struct {
+        const char *prodotto, *moneta, *testo, *messaggio;
+    } casi[] = {
+        {"BTP", "EUR", "1e308", "IL VALORE E' FUORI DAI LIMITI AMMESSI"},
+        {"BTP", "EUR", "99999999999999999999999", "IL VALORE E' FUORI DAI LIMITI AMMESSI"},
+        {"BTP", "EUR", "-1e13", "IL VALORE E' FUORI DAI LIMITI AMMESSI"},
+        {"BTP", "EUR", "0,0000000001", "PREZZO NON VALIDO: DIGITARE UN PREZZO MAGGIORE DI ZERO"},
+        {"TBOND", "USD", "0,0000009", "PREZZO NON VALIDO: DIGITARE UN PREZZO MAGGIORE DI ZERO"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.testo);
+        const EsitoPrezzo e = salva(QString::fromLatin1(c.prodotto), QString::fromLatin1(c.moneta),
+                                    QString::fromLatin1(c.testo));
+        EXPECT_EQ(e.stato, EsitoPrezzo::Stato::Rifiutato);
+        EXPECT_EQ(e.messaggio, QString::fromLatin1(c.messaggio));
+        EXPECT_EQ(manuale(QStringLiteral("BTP")).valore, 12);
+        EXPECT_EQ(manuale(QStringLiteral("TBOND")).righe, 0);
+    }
+    // The largest price the sheet takes, and the smallest that still has a euro value, are stored.
+    EXPECT_EQ(salva(QStringLiteral("BTP"), QStringLiteral("EUR"), QStringLiteral("1000000000000")).stato,
+              EsitoPrezzo::Stato::Salvato);
+    EXPECT_EQ(salva(QStringLiteral("TBOND"), QStringLiteral("USD"), QStringLiteral("0,000002")).stato,
+              EsitoPrezzo::Stato::Salvato);
+    EXPECT_EQ(manuale(QStringLiteral("TBOND")).valore, 0.000001);
+}
+
 } // namespace
