@@ -6,6 +6,7 @@
 
 #include "support/Eventi.h"
 #include "support/Installazione.h"
+#include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
