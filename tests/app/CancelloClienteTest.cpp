@@ -19,6 +19,7 @@
 #include "support/Installazione.h"
 #include "support/IstantaneaGlobali.h"
 #include "support/Libro.h"
+#include "support/QStringPrinter.h"
 #include "support/TempDir.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/RegistroSchermi.h"
