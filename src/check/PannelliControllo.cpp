@@ -177,7 +177,10 @@ void CkPersCl::chkVedi_Click()
 
 void CkPersCl::chkValori_Click()
 {
-    if (mCaricamento || gCodCliente <= 0) return;
+    if (mCaricamento) return;
+    // The client the screen shows, whatever a look-up left current meanwhile.
+    gCodCliente = clienteSchermo().codice;
+    if (gCodCliente <= 0) return;
     scriviChiave(QStringLiteral("VediValori"),
                  chkValori->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     AnalizzaCliente(QLatin1Char('='));
@@ -228,6 +231,7 @@ void CkPersCl::cmdColorSN_Click(int k)
         scriviChiave(QStringLiteral("CHKCOLORMAXFR"), mColoreMaxTesto);
         scriviChiave(QStringLiteral("CHKCOLORMINBK"), mColoreMinSfondo);
         scriviChiave(QStringLiteral("CHKCOLORMAXBK"), mColoreMaxSfondo);
+        gCodCliente = clienteSchermo().codice;
         if (gCodCliente > 0) AnalizzaCliente(QLatin1Char('='));
     }
     pctColori->hide();

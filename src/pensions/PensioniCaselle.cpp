@@ -16,6 +16,7 @@
 #include "ui/Avvisi.h"
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
+#include "ui/CancelloCliente.h"
 #include "ui/CaselleCliente.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
@@ -39,6 +40,8 @@ void Pensioni::mostraEta()
 void Pensioni::controllaCliente(int casella)
 {
     if (m_s.inCaricamento || gParametro > 0 || gInRicerca) return;
+    // Boxes that still show the client of the figures (the gate analysed him already).
+    if (clienteSchermo().codice > 0 && CaselleMostranoCliente(*this)) return;
     CampoTesto *campo = CampoTesto::di(Txt[std::size_t(casella)]);
     const QString prima = campo->valorePrecedente();
     const QString testo = Txt[std::size_t(casella)]->text().trimmed();

@@ -18,6 +18,7 @@
 #include "ui/Avvisi.h"
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
+#include "ui/CancelloCliente.h"
 #include "ui/CaselleCliente.h"
 #include "ui/Datario.h"
 #include "ui/Periodi.h"
@@ -307,7 +308,11 @@ void PersCliente::RiempiGriglia()
 {
     Grid1->hide();
     CmdRp[1]->hide();
-    if (codiceBox() == 0) return;
+    m_celle.clear();
+    if (codiceBox() == 0) {
+        fissaClienteSchermo(0);
+        return;
+    }
     Grid1->setRows(2);
     MsgAspetta->show();
     QApplication::processEvents();
@@ -325,6 +330,7 @@ void PersCliente::RiempiGriglia()
         p = CalcolaPatrimonio(movimenti, fonti);
     } catch (const dao::Error &e) {
         MsgAspetta->hide();
+        fissaClienteSchermo(0);
         forms::MsgBox(e.text(), forms::vbOKOnly + forms::vbCritical);
         return;
     }
@@ -352,6 +358,7 @@ void PersCliente::RiempiGriglia()
     }
     scriviStato();
     MsgAspetta->hide();
+    fissaClienteSchermo(codiceBox());
 }
 
 void PersCliente::scriviStato()
@@ -444,6 +451,8 @@ int PersCliente::errorCampo(int n)
 void PersCliente::controllaCampo(int n)
 {
     if (gParametro > 0 || gInRicerca) return;
+    // Boxes that still show the client of the figures (the gate analysed him already).
+    if (n <= 2 && codiceBox() > 0 && CaselleMostranoCliente(*this)) return;
     const QString prima = CampoTesto::di(Txt[std::size_t(n)])->valorePrecedente();
     m_aggiornando = true;
     gParametro = 0;
@@ -459,6 +468,26 @@ void PersCliente::controllaCampo(int n)
         EstraiMovimenti();
         RiempiGriglia();
     }
+}
+
+bool PersCliente::analizzaClienteCasella()
+{
+    // The box that changed is checked as leaving it would: the name when only the name differs.
+    const ClienteSchermo &c = clienteSchermo();
+    const int n = codiceBox() == c.codice && c.codice > 0 && vb::Trim(Txt[2]->text()) != c.nome ? 2 : 1;
+    m_aggiornando = true;
+    gParametro = 0;
+    const int errore = errorCampo(n);
+    m_aggiornando = false;
+    if (errore > 0) {
+        gParametro = 0;
+        erroreCampo(errore, QString::fromLatin1(kErrori[errore]), Txt[std::size_t(errore)]);
+        return false;
+    }
+    ImpostaDataIniziale();
+    EstraiMovimenti();
+    RiempiGriglia();
+    return true;
 }
 
 void PersCliente::campoPrecedente()

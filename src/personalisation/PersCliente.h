@@ -58,6 +58,9 @@ class PersCliente : public Schermata
   protected:
     void showEvent(QShowEvent *evento) override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
+    QLineEdit *casellaCodice() const override { return Txt[1]; }
+    QLineEdit *casellaNome() const override { return Txt[2]; }
+    bool analizzaClienteCasella() override;
 
   private:
     void carica();

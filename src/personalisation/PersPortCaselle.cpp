@@ -15,6 +15,7 @@
 #include "platform/vb/Strings.h"
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
+#include "ui/CancelloCliente.h"
 #include "ui/Datario.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
@@ -124,6 +125,8 @@ void PersPort::campoUscito(int indice)
         return;
     }
     if (gParametro > 0 || gInRicerca) return;
+    // Boxes that still show the client of the figures (the gate analysed him already).
+    if (indice <= 2 && clienteSchermo().codice > 0 && CaselleMostranoCliente(*this)) return;
     const bool ok = ControllaCampo(indice);
     mAggiornando = false;
     if (!ok) {

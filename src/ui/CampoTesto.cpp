@@ -661,7 +661,9 @@ void CampoTesto::uscito(Qt::FocusReason motivo)
     if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return;
     if (!m_controllo || controlliSospesi()) return;
     QWidget *nuovo = QApplication::focusWidget();
-    if (SenzaControllo(nuovo))
+    // Only a click waits for its press: Tab leaves the box, whatever control it lands on.
+    const bool tasto = motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason;
+    if (SenzaControllo(nuovo) && !tasto)
         sospendiSu(nuovo);
     else
         programmaControllo();

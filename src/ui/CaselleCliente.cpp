@@ -110,10 +110,16 @@ EsitoCliente ClienteDaRicerca(QWidget *chiamante, QLineEdit *codice, QLineEdit *
     gInRicerca = true;
     gCodiceScelto = codice ? vb::Trim(codice->text()) : QString();
     gDescrizioneScelta.clear();
+    const std::int32_t corrente = gCodCliente;
     gCodCliente = 0;
     MostraModale(Schermo::ChkCli, chiamante);
     gInRicerca = prima;
-    if (gCodCliente <= 0) return EsitoCliente::Nessuno;
+    if (gCodCliente <= 0) {
+        // Nothing picked: the client the screen shows stays the current one.
+        gCodCliente = 0;
+        if (corrente > 0) LeggiTestataCliente(corrente);
+        return EsitoCliente::Nessuno;
+    }
     // The search read the whole record; a caller that keeps only the heading reads that.
     if (!opzioni.intero) LeggiTestataCliente(gCodCliente);
     if (gCodCliente <= 0) return EsitoCliente::Nessuno;

@@ -11,6 +11,7 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "ui/CampoTesto.h"
+#include "ui/CancelloCliente.h"
 #include "ui/TastiForm.h"
 
 #include <QAbstractButton>
@@ -202,6 +203,7 @@ Schermata::Schermata(const QString &nome, QWidget *parent) : QDialog(parent)
     setObjectName(nome);
     ImpostaBordo(*this, Bordo::Ridimensionabile);
     installaAnteprima();
+    InstallaCancelloCliente();
 }
 
 Schermata::~Schermata() = default;
@@ -349,6 +351,8 @@ void Schermata::showEvent(QShowEvent *evento)
     // No button is pressed by Enter typed in a field: only the focused button answers Enter.
     for (QPushButton *b : findChildren<QPushButton *>())
         b->setAutoDefault(false);
+    // The gate of every action knows the client boxes from here on.
+    RegistraCaselleCliente(*this, casellaCodice(), casellaNome());
     if (!m_piazzata) {
         applicaPiazzamento();
         m_salvata = false;
@@ -423,21 +427,6 @@ void Schermata::massimizza()
 
 // ---- One client per screen ----
 
-namespace
-{
-
-// The code a box shows: 0 for a blank box, -1 for a text that names no code.
-std::int32_t codiceDi(const QLineEdit *box)
-{
-    const QString testo = vb::Trim(box->text());
-    if (testo.isEmpty()) return 0;
-    if (!vb::IsNumeric(testo)) return -1;
-    const double v = vb::Val(testo);
-    return v >= 1 && v <= 2147483647.0 ? std::int32_t(v) : -1;
-}
-
-} // namespace
-
 void Schermata::fissaClienteSchermo(std::int32_t codice, const QString &tabella)
 {
     m_cliente.codice = std::max(0, codice);
@@ -459,12 +448,7 @@ bool Schermata::tabellaClienteIntatta() const
 
 bool Schermata::boxMostraCliente() const
 {
-    const QLineEdit *codice = casellaCodice();
-    if (codiceDi(codice) != m_cliente.codice) return false;
-    // A name typed over the client's and not yet looked up names someone else.
-    const QLineEdit *nome = casellaNome();
-    if (nome && m_cliente.codice > 0 && vb::Trim(nome->text()) != m_cliente.nome) return false;
-    return tabellaClienteIntatta();
+    return CaselleMostrano(casellaCodice(), casellaNome(), m_cliente) && tabellaClienteIntatta();
 }
 
 bool Schermata::clienteConfermato()

@@ -1799,3 +1799,40 @@ TEST_F(SchermoControllo, UnOmonimoNonPrendeIlPostoDelClienteDigitato)
 }
 
 } // namespace
+
+namespace
+{
+
+// The client search opened with F4 and left without a pick: the screen still shows its client,
+// and "Esponi Valori" and the colours' confirm still write their keys and analyse him again.
+TEST_F(SchermoControllo, RicercaAnnullataLasciaIlClienteDelloSchermo)
+{
+    testsupport::ScriptedDialogs box;
+    box.onModal(QStringLiteral("ChkCli"), [](QDialog &) { return 0; });
+    auto s = apri();
+    s->AnalizzaCliente(QLatin1Char('P'));
+    ASSERT_EQ(s->clienteAnalizzato(), 200);
+    testapp::clicca(s->Txt[1]);
+    QApplication::processEvents();
+    QTest::keyClick(s->Txt[1], Qt::Key_F4);
+    QApplication::processEvents();
+    EXPECT_EQ(s->Txt[1]->text().trimmed(), QStringLiteral("200"));
+    EXPECT_EQ(gCodCliente, 200);
+
+    s->ApriParametri();
+    azzeraAnalizzati();
+    s->chkValori->click();
+    EXPECT_EQ(chiave("VediValori"), QStringLiteral("1"));
+    EXPECT_EQ(analizzato(200), QStringLiteral("C"));
+    testapp::premi(QApplication::focusWidget(), Qt::Key_F2);
+
+    gCodCliente = 0;
+    s->ApriColori();
+    azzeraAnalizzati();
+    s->cmdColorSN[0]->click();
+    EXPECT_EQ(chiave("CHKCOLORMINFR"), QStringLiteral("255"));
+    EXPECT_EQ(analizzato(200), QStringLiteral("C"));
+    EXPECT_TRUE(box.boxes().empty());
+}
+
+} // namespace

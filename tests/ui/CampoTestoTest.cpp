@@ -450,7 +450,8 @@ TEST_F(CampoTestoTest, PannelloTrascinatoPerIlTitolo)
 }
 
 // The check on leaving a box: it runs when the user moves on to another field or an ordinary
-// button, and never when the user leaves towards the exit (or a lookup or date) button.
+// button, or leaves by Tab whatever the control; never when a click takes the focus to the exit
+// (or a lookup or date) button.
 class ControlloUscita : public CampoTestoTest
 {
   protected:
@@ -487,22 +488,41 @@ TEST_F(ControlloUscita, CliccandoUscitaNessunControlloEUscitaPremuto)
     EXPECT_EQ(m.uscite, 1);
 }
 
-TEST_F(ControlloUscita, TabSuUscitaEPoiAvantiIlControlloGiraDopo)
+TEST_F(ControlloUscita, TabSuUscitaIlControlloGiraUnaVolta)
 {
     m.uscita->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    EXPECT_EQ(controlli, 0);
+    EXPECT_EQ(controlli, 1);
     m.box[2]->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     EXPECT_EQ(controlli, 1);
 }
 
-TEST_F(ControlloUscita, TabSuUscitaEIndietroAlCampoNessunControllo)
+TEST_F(ControlloUscita, TabSuUscitaEIndietroAlCampoIlControlloGira)
 {
     m.uscita->setFocus(Qt::TabFocusReason);
     m.box[0]->setFocus(Qt::BacktabFocusReason);
     QApplication::processEvents();
-    EXPECT_EQ(controlli, 0);
+    EXPECT_EQ(controlli, 1);
+}
+
+// Tab onto a date or look-up button and on past it: the box was left, and checked, at the first Tab.
+TEST_F(ControlloUscita, TabSuUnBottoneSenzaControlloIlControlloGira)
+{
+    auto *data = new QPushButton(QStringLiteral(">"), &m);
+    auto *ricerca = new QPushButton(QStringLiteral("?"), &m);
+    for (QPushButton *b : {data, ricerca}) {
+        b->show();
+        SegnaSenzaControllo(b);
+    }
+    data->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(controlli, 1);
+    ricerca->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    m.box[1]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(controlli, 1);
 }
 
 TEST_F(ControlloUscita, AltroBottoneSenzaControlloComeLaRicerca)

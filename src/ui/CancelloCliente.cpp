@@ -1,0 +1,273 @@
+#include "ui/CancelloCliente.h"
+
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+#include "ui/Schermata.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+namespace nivaro
+{
+
+namespace
+{
+
+constexpr const char *kFuoriCancello = "nivaroFuoriCancello";
+constexpr const char *kCasellaCodice = "nivaroCasellaCodiceCliente";
+constexpr const char *kCasellaNome = "nivaroCasellaNomeCliente";
+
+// The screen a control belongs to: the innermost screen of its window. A pop-up menu belongs to
+// the control it opens from; any other window (a message box over the screen) to none.
+Schermata *SchermataDi(QWidget *w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (auto *s = qobject_cast<Schermata *>(w)) return s;
+        if (w->isWindow() && !qobject_cast<QMenu *>(w)) return nullptr;
+    }
+    return nullptr;
+}
+
+Schermata *SchermataDi(QAction *azione)
+{
+    for (QObject *o = azione->parent(); o; o = o->parent())
+        if (auto *w = qobject_cast<QWidget *>(o)) return SchermataDi(w);
+    for (QObject *o : azione->associatedObjects())
+        if (auto *w = qobject_cast<QWidget *>(o))
+            if (Schermata *s = SchermataDi(w)) return s;
+    return nullptr;
+}
+
+bool Esente(const Schermata &s, const QObject *oggetto)
+{
+    for (const QObject *o = oggetto; o && o != &s; o = o->parent())
+        if (EsenteDalCancello(o)) return true;
+    // Leaving the screen is never held up by its boxes.
+    const auto *b = qobject_cast<const QAbstractButton *>(oggetto);
+    return b && (b == s.bottoneUscita() || b->text() == QLatin1String("&USCITA"));
+}
+
+// True when the gate has something to check for this control on its screen.
+Schermata *Sorvegliata(Schermata *s, const QObject *oggetto)
+{
+    if (!s || !CasellaCodiceCliente(*s) || !s->isVisible() || Esente(*s, oggetto)) return nullptr;
+    return CaselleMostranoCliente(*s) ? nullptr : s;
+}
+
+// The gate itself: true when the action may go on.
+bool Passa(Schermata *s, const QObject *oggetto)
+{
+    s = Sorvegliata(s, oggetto);
+    if (!s) return true;
+    QPointer<Schermata> viva(s);
+    const bool confermato = s->clienteConfermato();
+    return confermato && viva;
+}
+
+bool CasellaDiTesto(const QWidget *w)
+{
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+           qobject_cast<const QComboBox *>(w) || qobject_cast<const QPlainTextEdit *>(w) ||
+           qobject_cast<const QTextEdit *>(w);
+}
+
+// Keys that start something rather than edit or move: the function keys (not F2, the exit, nor
+// F4, the look-up of the box that has the focus) and Enter outside the entry boxes.
+bool TastoAzione(const QKeyEvent &tasto, const QWidget *fuoco)
+{
+    const int k = tasto.key();
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return k != Qt::Key_F2 && k != Qt::Key_F4;
+    if (k == Qt::Key_Return || k == Qt::Key_Enter) return !CasellaDiTesto(fuoco);
+    return false;
+}
+
+class CancelloCliente : public QObject
+{
+  public:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    {
+        switch (evento->type()) {
+        case QEvent::MouseButtonRelease:
+            return rilascio(oggetto, *static_cast<QMouseEvent *>(evento));
+        case QEvent::KeyPress:
+            return tasto(oggetto, *static_cast<QKeyEvent *>(evento));
+        case QEvent::KeyRelease:
+            return tastoRilasciato(oggetto, *static_cast<QKeyEvent *>(evento));
+        case QEvent::Shortcut:
+            return scorciatoia(oggetto);
+        case QEvent::MouseButtonDblClick:
+            return doppioClic(oggetto);
+        default:
+            return false;
+        }
+    }
+
+  private:
+    // A button clicks on the release while it is down: a refused gate lets it go up instead.
+    static bool bottoneRilasciato(QAbstractButton *b)
+    {
+        if (!b->isDown()) return false;
+        QPointer<QAbstractButton> vivo(b);
+        if (Passa(SchermataDi(b), b)) return false;
+        if (!vivo) return true;
+        b->setDown(false);
+        return false;
+    }
+
+    static bool rilascio(QObject *oggetto, const QMouseEvent &evento)
+    {
+        if (evento.button() != Qt::LeftButton) return false;
+        if (auto *m = qobject_cast<QMenu *>(oggetto))
+            return voceMenu(m, m->actionAt(evento.position().toPoint()));
+        if (auto *b = qobject_cast<QAbstractButton *>(oggetto)) return bottoneRilasciato(b);
+        return false;
+    }
+
+    static bool tastoRilasciato(QObject *oggetto, const QKeyEvent &evento)
+    {
+        auto *b = qobject_cast<QAbstractButton *>(oggetto);
+        if (!b || evento.key() != Qt::Key_Space || evento.isAutoRepeat()) return false;
+        return bottoneRilasciato(b);
+    }
+
+    static bool tasto(QObject *oggetto, const QKeyEvent &evento)
+    {
+        if (auto *m = qobject_cast<QMenu *>(oggetto)) return tastoMenu(m, evento);
+        auto *w = qobject_cast<QWidget *>(oggetto);
+        // As the key preview: once, for the control that has the focus (else the window).
+        QWidget *fuoco = QApplication::focusWidget();
+        if (!w || w != (fuoco ? fuoco : w->window()) || !TastoAzione(evento, w)) return false;
+        return !Passa(SchermataDi(w), w);
+    }
+
+    static bool scorciatoia(QObject *oggetto)
+    {
+        if (auto *a = qobject_cast<QAction *>(oggetto)) return !a->menu() && !Passa(SchermataDi(a), a);
+        if (auto *b = qobject_cast<QAbstractButton *>(oggetto)) return !Passa(SchermataDi(b), b);
+        return false;
+    }
+
+    // A double click on a grid or a picture starts something; on an entry box it is the box's
+    // own (its look-up).
+    static bool doppioClic(QObject *oggetto)
+    {
+        auto *w = qobject_cast<QWidget *>(oggetto);
+        if (!w || CasellaDiTesto(w) || qobject_cast<QAbstractButton *>(w) || qobject_cast<QMenu *>(w))
+            return false;
+        for (QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+            if (CasellaDiTesto(p)) return false;
+        return !Passa(SchermataDi(w), w);
+    }
+
+    // Enter, Space or an item's letter in an open menu.
+    static bool tastoMenu(QMenu *m, const QKeyEvent &evento)
+    {
+        const int k = evento.key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space)
+            return voceMenu(m, m->activeAction());
+        const QString lettera = evento.text().toUpper();
+        if (lettera.size() != 1 || !lettera.at(0).isLetterOrNumber()) return false;
+        const QKeySequence cercata(QStringLiteral("Alt+") + lettera);
+        QAction *trovata = nullptr;
+        for (QAction *a : m->actions()) {
+            if (!a->isVisible() || !a->isEnabled() || a->isSeparator()) continue;
+            if (QKeySequence::mnemonic(a->text()) != cercata) continue;
+            // Several items on one letter only move among them.
+            if (trovata) return false;
+            trovata = a;
+        }
+        return voceMenu(m, trovata);
+    }
+
+    // A menu item picked while the boxes no longer show the screen's client: the menu closes as
+    // it would, the gate runs, and the item only past it.
+    static bool voceMenu(QMenu *m, QAction *voce)
+    {
+        if (!voce || voce->menu() || voce->isSeparator() || !voce->isEnabled() || !voce->isVisible())
+            return false;
+        Schermata *s = Sorvegliata(SchermataDi(m), voce);
+        if (!s) return false;
+        QPointer<QAction> viva(voce);
+        for (int i = 0; i < 16; ++i) {
+            QWidget *aperto = QApplication::activePopupWidget();
+            if (!aperto) break;
+            aperto->close();
+        }
+        if (Passa(s, voce) && viva) viva->activate(QAction::Trigger);
+        return true;
+    }
+};
+
+} // namespace
+
+void InstallaCancelloCliente()
+{
+    static CancelloCliente *cancello = [] {
+        auto *c = new CancelloCliente;
+        qApp->installEventFilter(c);
+        return c;
+    }();
+    Q_UNUSED(cancello);
+}
+
+void FuoriDalCancello(QObject *oggetto)
+{
+    if (oggetto) oggetto->setProperty(kFuoriCancello, true);
+}
+
+bool EsenteDalCancello(const QObject *oggetto)
+{
+    return oggetto && oggetto->property(kFuoriCancello).toBool();
+}
+
+void RegistraCaselleCliente(Schermata &schermo, QLineEdit *codice, QLineEdit *nome)
+{
+    schermo.setProperty(kCasellaCodice, QVariant::fromValue(static_cast<QObject *>(codice)));
+    schermo.setProperty(kCasellaNome, QVariant::fromValue(static_cast<QObject *>(nome)));
+}
+
+QLineEdit *CasellaCodiceCliente(const Schermata &schermo)
+{
+    return qobject_cast<QLineEdit *>(schermo.property(kCasellaCodice).value<QObject *>());
+}
+
+QLineEdit *CasellaNomeCliente(const Schermata &schermo)
+{
+    return qobject_cast<QLineEdit *>(schermo.property(kCasellaNome).value<QObject *>());
+}
+
+std::int32_t CodiceNellaCasella(const QLineEdit *box)
+{
+    const QString testo = vb::Trim(box->text());
+    if (testo.isEmpty()) return 0;
+    if (!vb::IsNumeric(testo)) return -1;
+    const double v = vb::Val(testo);
+    return v >= 1 && v <= 2147483647.0 ? std::int32_t(v) : -1;
+}
+
+bool CaselleMostrano(const QLineEdit *codice, const QLineEdit *nome, const ClienteSchermo &cliente)
+{
+    if (CodiceNellaCasella(codice) != cliente.codice) return false;
+    return !nome || cliente.codice <= 0 || vb::Trim(nome->text()) == cliente.nome;
+}
+
+bool CaselleMostranoCliente(const Schermata &schermo)
+{
+    const QLineEdit *codice = CasellaCodiceCliente(schermo);
+    if (!codice) return true;
+    return CaselleMostrano(codice, CasellaNomeCliente(schermo), schermo.clienteSchermo()) &&
+           schermo.tabellaClienteIntatta();
+}
+
+} // namespace nivaro

@@ -1,0 +1,37 @@
+#pragma once
+// The client gate as every screen's default: one application filter that, on a screen with client
+// boxes, lets a button's click, a menu item, an action's shortcut, a function key, Enter outside the
+// entry boxes and a double click run only once Schermata::clienteConfermato passed (a changed box
+// is checked and analysed first, or the action is swallowed with the screen's message).
+#include <cstdint>
+
+class QLineEdit;
+class QObject;
+
+namespace nivaro
+{
+
+class Schermata;
+struct ClienteSchermo;
+
+// Installs the filter once; later calls do nothing.
+void InstallaCancelloCliente();
+
+// The control or action acts for the box itself (the look-up that fills it) or leaves the screen:
+// it passes without the gate.
+void FuoriDalCancello(QObject *oggetto);
+bool EsenteDalCancello(const QObject *oggetto);
+
+// The client boxes a screen names, recorded on it when it shows; null when it has none.
+void RegistraCaselleCliente(Schermata &schermo, QLineEdit *codice, QLineEdit *nome);
+QLineEdit *CasellaCodiceCliente(const Schermata &schermo);
+QLineEdit *CasellaNomeCliente(const Schermata &schermo);
+
+// The code a box shows: 0 for a blank box, -1 for a text that names no code.
+std::int32_t CodiceNellaCasella(const QLineEdit *box);
+// The boxes still name the client (a name typed over his and not yet looked up names someone else).
+bool CaselleMostrano(const QLineEdit *codice, const QLineEdit *nome, const ClienteSchermo &cliente);
+// The screen's boxes show its client and its figures are still his: the gate has nothing to do.
+bool CaselleMostranoCliente(const Schermata &schermo);
+
+} // namespace nivaro

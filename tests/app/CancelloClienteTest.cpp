@@ -1,0 +1,499 @@
+// Every screen of the program that has client boxes, with another client typed over the one it
+// shows and not yet left: each of its actions (menu items, shortcuts, buttons, function keys,
+// double clicks on its grids, found on the screen) either analyses the typed client first or
+// refuses; what opens, prints or is exported meanwhile belongs to one client only.
+#include "ui/CancelloCliente.h"
+#include "app/SchermiProgramma.h"
+#include "common/Globali.h"
+#include "data/DataBase.h"
+#include "data/GlobaliDati.h"
+#include "data/TabelleCondivise.h"
+#include "platform/dao/Cursor.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/TextGrid.h"
+#include "platform/report/PreviewWindow.h"
+#include "platform/vb/Strings.h"
+#include "support/Eventi.h"
+#include "support/FakeLauncher.h"
+#include "support/Installazione.h"
+#include "support/IstantaneaGlobali.h"
+#include "support/Libro.h"
+#include "support/QStringPrinter.h"
+#include "support/TempDir.h"
+#include "ui/GlobaliSchermo.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace nivaro;
+
+namespace
+{
+
+// Client 200 holds 1.200 (and a pension fund of 1.200), client 300 1.800 (and 1.800).
+struct Cliente {
+    std::int32_t codice;
+    const char *nome;
+    const char *cognome;
+    QStringList cifre;
+};
+const Cliente kPrimo{200, "ROSSI MARIO", "ROSSI", {QStringLiteral("1.200"), QStringLiteral("2.400")}};
+const Cliente kAltro{300, "BIANCHI ANNA", "BIANCHI", {QStringLiteral("1.800"), QStringLiteral("3.600")}};
+
+// A view names one client only and shows the other's figures.
+bool Misto(const QString &testo)
+{
+    const auto nomina = [&](const Cliente &c) { return testo.contains(QLatin1String(c.cognome)); };
+    const auto cifre = [&](const Cliente &c) {
+        for (const QString &cifra : c.cifre)
+            if (testo.contains(cifra)) return true;
+        return false;
+    };
+    if (nomina(kPrimo) == nomina(kAltro)) return false;
+    return nomina(kPrimo) ? cifre(kAltro) : cifre(kPrimo);
+}
+
+QString Importo(double v)
+{
+    return QLocale(QLocale::Italian, QLocale::Italy).toString(v, 'f', 2);
+}
+
+// What a window shows: its labels, boxes, grids, and the pages of a print preview.
+QString TestiDi(const QWidget &w)
+{
+    QStringList t;
+    t << w.windowTitle();
+    for (const QLabel *l : w.findChildren<QLabel *>())
+        t << l->text();
+    for (const QLineEdit *e : w.findChildren<QLineEdit *>())
+        t << e->text();
+    for (const grid::TextGrid *g : w.findChildren<grid::TextGrid *>())
+        for (int r = 0; r < g->Rows(); ++r)
+            for (int c = 0; c < g->Cols(); ++c)
+                t << g->TextMatrix(r, c);
+    for (const QTableView *v : w.findChildren<QTableView *>()) {
+        const QAbstractItemModel *m = v->model();
+        if (!m) continue;
+        for (int r = 0; r < std::min(m->rowCount(), 200); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                t << m->data(m->index(r, c)).toString();
+    }
+    if (const auto *anteprima = qobject_cast<const report::PreviewWindow *>(&w))
+        for (const auto &pagina : anteprima->model().pages)
+            for (const auto &testo : pagina.texts)
+                t << testo.text;
+    return t.join(QLatin1Char('|'));
+}
+
+// The print staging tables as they were left.
+QString TestiStampa()
+{
+    QStringList t;
+    for (const char *tabella : {"PrtTesta", "PrtCorpo", "PrtPiede", "PrtClienti", "PrtPensioni"}) {
+        dao::Cursor c = gDbWork.openCursor(QStringLiteral("SELECT * FROM ") + QLatin1String(tabella));
+        for (; !c.eof(); c.moveNext())
+            for (int i = 0; i < c.fieldCount(); ++i) {
+                const dao::Value v = c.field(i);
+                t << (v.isNumber() ? Importo(v.toDouble()) : v.toString());
+            }
+    }
+    return t.join(QLatin1Char('|'));
+}
+
+void SvuotaStampa()
+{
+    for (const char *tabella : {"PrtTesta", "PrtCorpo", "PrtPiede", "PrtClienti", "PrtPensioni"})
+        gDbWork.execute(QStringLiteral("DELETE FROM ") + QLatin1String(tabella));
+}
+
+QString NomeDi(std::int32_t codice)
+{
+    const auto riga = gDbDati.firstRow(QStringLiteral("SELECT CliRagsoc FROM Clienti WHERE CliCodice = ?"),
+                                       {dao::Value(codice)});
+    return riga ? vb::Trim(riga->at(0).toString()) : QString();
+}
+
+// Every box and modal screen answered as the user leaving it would (Cancel, No, OK); while an
+// action runs, each modal screen and print preview is looked at as it opens.
+class Osservatore : public forms::DialogService
+{
+  public:
+    Osservatore() { m_prima = forms::setDialogService(this); }
+    ~Osservatore() override { forms::setDialogService(m_prima); }
+
+    std::function<void(QDialog &)> aperta;
+    QStringList messaggi;
+
+    int messageBox(const forms::MessageBoxInfo &info) override
+    {
+        messaggi << info.prompt;
+        switch (info.buttons & 0xF) {
+        case forms::vbOKCancel:
+        case forms::vbRetryCancel:
+        case forms::vbYesNoCancel:
+            return forms::vbCancel;
+        case forms::vbYesNo:
+            return forms::vbNo;
+        case forms::vbAbortRetryIgnore:
+            return forms::vbAbort;
+        default:
+            return forms::vbOK;
+        }
+    }
+    std::optional<QString> inputBox(const forms::InputBoxInfo &) override { return std::nullopt; }
+    int showModal(QDialog &d) override
+    {
+        if (aperta) aperta(d);
+        return QDialog::Rejected;
+    }
+
+  private:
+    forms::DialogService *m_prima = nullptr;
+};
+
+// One way to start something on a screen, found on it: `fai` does it on a fresh copy of the screen.
+struct Azione {
+    QString nome;
+    std::function<void(Schermata &)> fai;
+    bool lascia = false; // leaves the box: the typed client is checked and shown
+};
+
+// The n-th object of a kind in the screen, as construction made it: the same in every copy.
+template <typename T> T *NEsimo(Schermata &s, int n)
+{
+    const QList<T *> tutti = s.findChildren<T *>();
+    return n < tutti.size() ? tutti[n] : nullptr;
+}
+
+void Clicca(QWidget *w, QPoint punto)
+{
+    const QPointF globale = w->mapToGlobal(QPointF(punto));
+    if (w->focusPolicy() & Qt::ClickFocus) w->setFocus(Qt::MouseFocusReason);
+    QMouseEvent giu(QEvent::MouseButtonPress, QPointF(punto), globale, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(w, &giu);
+    QApplication::processEvents();
+    QMouseEvent su(QEvent::MouseButtonRelease, QPointF(punto), globale, Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(w, &su);
+}
+
+void DoppioClic(QWidget *viewport, QPoint punto)
+{
+    const QPointF globale = viewport->mapToGlobal(QPointF(punto));
+    QMouseEvent giu(QEvent::MouseButtonPress, QPointF(punto), globale, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(viewport, &giu);
+    QMouseEvent su(QEvent::MouseButtonRelease, QPointF(punto), globale, Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(viewport, &su);
+    QMouseEvent doppio(QEvent::MouseButtonDblClick, QPointF(punto), globale, Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(viewport, &doppio);
+}
+
+bool Visibile(const QAction *a)
+{
+    if (!a->isVisible() || !a->isEnabled() || a->isSeparator() || a->menu()) return false;
+    for (QObject *o : a->associatedObjects())
+        if (auto *m = qobject_cast<QMenu *>(o)) {
+            for (QMenu *p = m; p; p = qobject_cast<QMenu *>(p->parentWidget()))
+                if (!p->menuAction()->isVisible() || !p->menuAction()->isEnabled()) return false;
+            return true;
+        }
+    return !a->shortcut().isEmpty();
+}
+
+QMenu *MenuDi(const QAction *a)
+{
+    for (QObject *o : a->associatedObjects())
+        if (auto *m = qobject_cast<QMenu *>(o)) return m;
+    return nullptr;
+}
+
+void ChiudiMenu()
+{
+    for (int i = 0; i < 16 && QApplication::activePopupWidget(); ++i)
+        QApplication::activePopupWidget()->close();
+}
+
+// The actions a loaded screen offers, each by the route a user takes.
+std::vector<Azione> AzioniDi(Schermata &s)
+{
+    std::vector<Azione> azioni;
+    // Tab out of the box, whatever control it lands on.
+    azioni.push_back({QStringLiteral("Tab"),
+                      [](Schermata &) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }, true});
+    const QList<QAction *> voci = s.findChildren<QAction *>();
+    for (int i = 0; i < voci.size(); ++i) {
+        QAction *a = voci[i];
+        if (!Visibile(a)) continue;
+        const QString nome = vb::Trim(a->text()).remove(QLatin1Char('&'));
+        if (MenuDi(a))
+            azioni.push_back({QStringLiteral("menu ") + nome, [i](Schermata &s) {
+                                  QAction *a = NEsimo<QAction>(s, i);
+                                  QMenu *m = MenuDi(a);
+                                  // The menu opens over the screen, with the menus it hangs from.
+                                  std::vector<QMenu *> catena;
+                                  for (QMenu *p = m; p; p = qobject_cast<QMenu *>(p->parentWidget()))
+                                      catena.insert(catena.begin(), p);
+                                  for (QMenu *p : catena)
+                                      p->popup(s.mapToGlobal(QPoint(20, 20)));
+                                  QApplication::processEvents();
+                                  Clicca(m, m->actionGeometry(a).center());
+                              }});
+        if (!a->shortcut().isEmpty())
+            azioni.push_back({QStringLiteral("tasto ") + a->shortcut().toString() + QLatin1Char(' ') + nome,
+                              [i](Schermata &s) {
+                                  const QKeyCombination k = NEsimo<QAction>(s, i)->shortcut()[0];
+                                  QTest::keyClick(QApplication::focusWidget(), k.key(),
+                                                  k.keyboardModifiers());
+                              }});
+    }
+    const QList<QAbstractButton *> bottoni = s.findChildren<QAbstractButton *>();
+    for (int i = 0; i < bottoni.size(); ++i) {
+        QAbstractButton *b = bottoni[i];
+        if (!b->isVisible() || !b->isEnabled() || b == s.bottoneUscita() ||
+            b->text() == QLatin1String("&USCITA"))
+            continue;
+        if (!qobject_cast<QPushButton *>(b) && !qobject_cast<QToolButton *>(b)) continue;
+        if (b->window() != &s) continue;
+        azioni.push_back(
+            {QStringLiteral("bottone ") + b->objectName() + QLatin1Char(' ') + b->text(), [i](Schermata &s) {
+                 QAbstractButton *b = NEsimo<QAbstractButton>(s, i);
+                 Clicca(b, b->rect().center());
+             }});
+    }
+    for (int k = Qt::Key_F1; k <= Qt::Key_F12; ++k) {
+        if (k == Qt::Key_F2 || k == Qt::Key_F4) continue; // the exit and the box's look-up
+        azioni.push_back({QStringLiteral("tasto F%1").arg(k - Qt::Key_F1 + 1),
+                          [k](Schermata &) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(k)); }});
+    }
+    const QList<grid::TextGrid *> griglie = s.findChildren<grid::TextGrid *>();
+    for (int i = 0; i < griglie.size(); ++i) {
+        if (!griglie[i]->isVisible() || griglie[i]->Rows() <= griglie[i]->FixedRows()) continue;
+        azioni.push_back({QStringLiteral("doppio clic ") + griglie[i]->objectName(), [i](Schermata &s) {
+                              grid::TextGrid *g = NEsimo<grid::TextGrid>(s, i);
+                              const QRect cella = g->cellRect(g->FixedRows(), g->FixedCols());
+                              if (!cella.isEmpty()) DoppioClic(g->viewport(), cella.center());
+                          }});
+    }
+    const QList<grid::DataGrid *> tabelle = s.findChildren<grid::DataGrid *>();
+    for (int i = 0; i < tabelle.size(); ++i) {
+        if (!tabelle[i]->isVisible() || tabelle[i]->splitCount() == 0) continue;
+        const QTableView *v = tabelle[i]->splitView(0);
+        if (!v->model() || v->model()->rowCount() == 0) continue;
+        azioni.push_back({QStringLiteral("doppio clic ") + tabelle[i]->objectName(), [i](Schermata &s) {
+                              QTableView *v = NEsimo<grid::DataGrid>(s, i)->splitView(0);
+                              const QRect cella = v->visualRect(v->model()->index(0, 0));
+                              if (!cella.isEmpty()) DoppioClic(v->viewport(), cella.center());
+                          }});
+    }
+    return azioni;
+}
+
+class CancelloClienteTest : public ::testing::Test
+{
+  protected:
+    static void SetUpTestSuite() { RegistraSchermiProgramma(); }
+
+    void SetUp() override
+    {
+        fx = std::make_unique<testsupport::Installazione>(testsupport::OpzioniInstallazione::soloDatabase());
+        fx->impostaPercorsiGlobali();
+        for (const Cliente &c : {kPrimo, kAltro}) {
+            libro.cliente(c.codice, QString::fromLatin1(c.nome));
+            fx->esegui(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, "
+                                      "PpPercPrfMax) VALUES (?, '   z', -2, 5)"),
+                       {dao::Value(static_cast<long long>(c.codice))});
+        }
+        libro.categoria(QStringLiteral("PREV1"), QStringLiteral("8"));
+        libro.prodotto(QStringLiteral("P1"));
+        libro.prodotto(QStringLiteral("PF1"), QStringLiteral("EUR"), QStringLiteral("PREV1"),
+                       QStringLiteral("8"));
+        libro.indice(QStringLiteral("P1"), testsupport::D + 100, 12);
+        libro.indice(QStringLiteral("PF1"), testsupport::D + 100, 12);
+        for (const Cliente &c : {kPrimo, kAltro}) {
+            const double quote = c.codice == kPrimo.codice ? 100 : 150;
+            const QString m = QStringLiteral("M%1").arg(c.codice), f = QStringLiteral("F%1").arg(c.codice);
+            libro.mandato(m, QStringLiteral("P1"), c.codice);
+            libro.versamento(m, testsupport::D, quote * 10, quote);
+            libro.mandato(f, QStringLiteral("PF1"), c.codice);
+            libro.versamento(f, testsupport::D, quote * 10, quote);
+        }
+        fx->chiudi();
+        gTabMovimenti = QStringLiteral("Movimenti");
+        gDecimali = 2;
+        gCodEuro = gCodBase = QStringLiteral("EUR");
+        gCodLire = QStringLiteral("LIT");
+        gCambioLire = 1936.27;
+        gLarghezzaSchermo = 15480;
+        gAltezzaSchermo = 11640;
+        gPercMax = 95;
+        gPathIni = cartella.file(QStringLiteral("NivaroPP.ini"));
+        gPathWorkOper = cartella.file(QStringLiteral("work")) + QLatin1Char('/');
+        gPathTemp = gPathWorkOper;
+        gTipoStampa = QStringLiteral("V");
+        Osservatore zitto;
+        ASSERT_TRUE(ApriDataBase(nullptr));
+    }
+
+    void TearDown() override
+    {
+        ChiudiTabelleCondivise();
+        ChiudiDataBase();
+        fx.reset();
+    }
+
+    // Each screen starts as the program starts it: nothing current.
+    static void azzera()
+    {
+        gCodCliente = 0;
+        gCodClienteCmd = 0;
+        gCodMandato.clear();
+        gParametro = 0;
+        gInRicerca = false;
+        gDatiModificati = 0;
+        gProvenienza = 0;
+        gMarriage = false;
+        gTipoPeriodo = 0;
+        gTipoPeriodoUltimo = 0;
+    }
+
+    // A copy of the screen, shown, with client 200 typed and left: nullptr when it has no client boxes.
+    std::unique_ptr<Schermata> apri(Schermo quale)
+    {
+        azzera();
+        std::unique_ptr<Schermata> s(Schermi().crea(quale));
+        if (!s) return nullptr;
+        s->resize(1300, 900);
+        testapp::attiva(*s);
+        QLineEdit *codice = CasellaCodiceCliente(*s);
+        if (!codice) {
+            s->hide();
+            return nullptr;
+        }
+        if (!codice->isEnabled()) return s;
+        codice->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        codice->selectAll();
+        testapp::digita(QString::number(kPrimo.codice));
+        QTest::keyClick(codice, Qt::Key_Tab);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        return s;
+    }
+
+    // Types over the box without leaving it: the code box, or the name box.
+    static void digitaAltro(Schermata &s, bool nome)
+    {
+        QLineEdit *box = nome ? CasellaNomeCliente(s) : CasellaCodiceCliente(s);
+        box->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        box->selectAll();
+        testapp::digita(nome ? QString::fromLatin1(kAltro.cognome) : QString::number(kAltro.codice));
+    }
+
+    std::unique_ptr<testsupport::Installazione> fx;
+    testsupport::Registro libro{[this] { return gDbDati.isValid() ? gDbDati : fx->work(); }};
+    testsupport::TempDir cartella;
+    testsupport::IstantaneaGlobali globali;
+};
+
+TEST_F(CancelloClienteTest, OgniAzioneDiOgniSchermoConCaselleClienteLavoraSuUnSoloCliente)
+{
+    Osservatore osserva;
+    testsupport::FakeLauncher lanciatore;
+    int schermiConCaselle = 0;
+    for (int n = 0; n <= int(Schermo::NewMovim); ++n) {
+        const Schermo quale = Schermo(n);
+        std::vector<Azione> azioni;
+        {
+            std::unique_ptr<Schermata> s = apri(quale);
+            if (!s) continue;
+            ++schermiConCaselle;
+            SCOPED_TRACE(NomeSchermo(quale).toStdString());
+            if (s->clienteSchermo().codice != kPrimo.codice) {
+                ADD_FAILURE() << "client 200 typed and left is not shown";
+                continue;
+            }
+            azioni = AzioniDi(*s);
+        }
+        for (const bool nome : {false, true})
+            for (const Azione &azione : azioni) {
+                const std::string caso = NomeSchermo(quale).toStdString() +
+                                         (nome ? " (nome) " : " (codice) ") + azione.nome.toStdString();
+                SCOPED_TRACE(caso);
+                std::unique_ptr<Schermata> tenuta = apri(quale);
+                QPointer<Schermata> s(tenuta.get());
+                if (s->clienteSchermo().codice != kPrimo.codice) {
+                    ADD_FAILURE() << "client 200 not shown again";
+                    continue;
+                }
+                SvuotaStampa();
+                lanciatore.calls.clear();
+                digitaAltro(*s, nome);
+                QStringList viste;
+                osserva.aperta = [&](QDialog &d) {
+                    if (!s || &d == s.data()) return;
+                    // Whatever opens, opens for the client the boxes show.
+                    EXPECT_TRUE(CaselleMostranoCliente(*s))
+                        << d.objectName().toStdString() << " opened while the boxes show "
+                        << CasellaCodiceCliente(*s)->text().toStdString() << " / "
+                        << CasellaNomeCliente(*s)->text().toStdString() << " over client "
+                        << s->clienteSchermo().codice;
+                    viste << TestiDi(d);
+                };
+                azione.fai(*s);
+                QApplication::processEvents();
+                osserva.aperta = nullptr;
+                ChiudiMenu();
+                viste << TestiStampa();
+                for (const auto &chiamata : lanciatore.calls)
+                    if (chiamata.kind == QLatin1String("document")) {
+                        QFile f(chiamata.program);
+                        if (f.open(QIODevice::ReadOnly)) viste << QString::fromLatin1(f.readAll());
+                    }
+                for (const QString &vista : viste)
+                    EXPECT_FALSE(Misto(vista)) << vista.left(600).toStdString();
+                if (!s) {
+                    // The action closed and destroyed its screen.
+                    (void)tenuta.release();
+                    continue;
+                }
+                const ClienteSchermo &c = s->clienteSchermo();
+                // The figures' client is named as he is, and the boxes show him unless the
+                // action was refused (the typed text waits, over the client shown before).
+                if (c.codice > 0) EXPECT_EQ(c.nome, NomeDi(c.codice));
+                if (azione.lascia) {
+                    EXPECT_TRUE(CaselleMostranoCliente(*s));
+                    EXPECT_EQ(c.codice, kAltro.codice);
+                }
+                if (!CaselleMostranoCliente(*s)) EXPECT_EQ(c.codice, kPrimo.codice);
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && w != s.data() && !qobject_cast<QMenu *>(w)) w->close();
+            }
+    }
+    EXPECT_GE(schermiConCaselle, 4);
+}
+
+} // namespace

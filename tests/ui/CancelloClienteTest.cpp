@@ -1,0 +1,240 @@
+// The client gate as every screen's default: a screen with client boxes runs each button, menu
+// item, shortcut, function key and double click only after the typed client was analysed, or not
+// at all when the box is refused; the look-up and the exit pass as they are.
+#include "ui/CancelloCliente.h"
+#include "ui/Schermata.h"
+
+#include "support/Eventi.h"
+#include "support/Installazione.h"
+#include "support/QStringPrinter.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace nivaro;
+
+namespace
+{
+
+// A screen whose client is what its code box held at the last analysis; code 999 is refused.
+class SchermoCliente : public Schermata
+{
+  public:
+    SchermoCliente() : Schermata(QStringLiteral("SchermoCliente"))
+    {
+        impostaPiazzamento(Piazzamento::Libera);
+        auto *l = new QVBoxLayout(this);
+        barra = new QMenuBar(this);
+        l->setMenuBar(barra);
+        menu = barra->addMenu(QStringLiteral("&Stampe"));
+        stampa = menu->addAction(QStringLiteral("&Situazione"));
+        tasto = new QAction(QStringLiteral("Scheda"), this);
+        tasto->setShortcut(QKeySequence(Qt::Key_F12));
+        tasto->setShortcutContext(Qt::WindowShortcut);
+        addAction(tasto);
+        codice = new QLineEdit(this);
+        nome = new QLineEdit(this);
+        bottone = new QPushButton(QStringLiteral("&ESPORTA"), this);
+        ricerca = new QPushButton(QStringLiteral("?"), this);
+        uscita = new QPushButton(QStringLiteral("&USCITA"), this);
+        figure = new QLabel(this);
+        for (QWidget *w : std::initializer_list<QWidget *>{codice, nome, bottone, ricerca, uscita, figure})
+            l->addWidget(w);
+        FuoriDalCancello(ricerca);
+        const auto registra = [this](const QString &come) {
+            fatte << come + QLatin1Char(' ') + figure->text();
+        };
+        connect(stampa, &QAction::triggered, this, [=] { registra(QStringLiteral("menu")); });
+        connect(tasto, &QAction::triggered, this, [=] { registra(QStringLiteral("F12")); });
+        connect(bottone, &QPushButton::clicked, this, [=] { registra(QStringLiteral("bottone")); });
+        connect(ricerca, &QPushButton::clicked, this, [=] { registra(QStringLiteral("ricerca")); });
+        connect(uscita, &QPushButton::clicked, this, [=] { registra(QStringLiteral("uscita")); });
+        figure->installEventFilter(this);
+    }
+
+    void carica(const QString &testo)
+    {
+        codice->setText(testo);
+        nome->setText(QStringLiteral("CLIENTE ") + testo);
+        figure->setText(testo);
+        fissaClienteSchermo(testo.toInt());
+    }
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == figure && e->type() == QEvent::MouseButtonDblClick)
+            fatte << QStringLiteral("doppio ") + figure->text();
+        return Schermata::eventFilter(o, e);
+    }
+
+    QMenuBar *barra = nullptr;
+    QMenu *menu = nullptr;
+    QAction *stampa = nullptr;
+    QAction *tasto = nullptr;
+    QLineEdit *codice = nullptr;
+    QLineEdit *nome = nullptr;
+    QPushButton *bottone = nullptr;
+    QPushButton *ricerca = nullptr;
+    QPushButton *uscita = nullptr;
+    QLabel *figure = nullptr;
+    QStringList fatte;
+    int analisi = 0;
+
+  protected:
+    QLineEdit *casellaCodice() const override { return codice; }
+    QLineEdit *casellaNome() const override { return nome; }
+    bool analizzaClienteCasella() override
+    {
+        ++analisi;
+        const QString testo = codice->text().trimmed();
+        if (testo == QLatin1String("999")) {
+            forms::MsgBox(QStringLiteral("CODICE CLIENTE INESISTENTE"));
+            return false;
+        }
+        carica(testo);
+        return true;
+    }
+    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int) override
+    {
+        if (codiceTasto == 120) fatte << QStringLiteral("F9 ") + figure->text(); // F9
+        (void)evento;
+        return false;
+    }
+};
+
+void Clicca(QWidget *w, QPoint punto)
+{
+    const QPointF globale = w->mapToGlobal(QPointF(punto));
+    QMouseEvent giu(QEvent::MouseButtonPress, QPointF(punto), globale, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(w, &giu);
+    QMouseEvent su(QEvent::MouseButtonRelease, QPointF(punto), globale, Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(w, &su);
+}
+
+class CancelloTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        s.carica(QStringLiteral("200"));
+        testapp::attiva(s);
+    }
+    // Typed over the code box, not left.
+    void digita(const QString &testo)
+    {
+        s.codice->setFocus(Qt::MouseFocusReason);
+        s.codice->selectAll();
+        testapp::digita(testo);
+    }
+    testsupport::Installazione inst;
+    SchermoCliente s;
+};
+
+TEST_F(CancelloTest, OgniViaAnalizzaPrimaIlClienteDigitato)
+{
+    const struct {
+        const char *via;
+        std::function<void(SchermoCliente &)> fai;
+        QString fatto;
+    } casi[] = {
+        {"bottone", [](SchermoCliente &s) { Clicca(s.bottone, s.bottone->rect().center()); },
+         QStringLiteral("bottone 300")},
+        {"spazio sul bottone",
+         [](SchermoCliente &s) {
+             s.bottone->setFocus();
+             QTest::keyClick(s.bottone, Qt::Key_Space);
+         },
+         QStringLiteral("bottone 300")},
+        {"voce di menu",
+         [](SchermoCliente &s) {
+             s.menu->popup(s.mapToGlobal(QPoint(10, 10)));
+             QApplication::processEvents();
+             Clicca(s.menu, s.menu->actionGeometry(s.stampa).center());
+         },
+         QStringLiteral("menu 300")},
+        {"lettera nel menu",
+         [](SchermoCliente &s) {
+             s.menu->popup(s.mapToGlobal(QPoint(10, 10)));
+             QApplication::processEvents();
+             QTest::keyClick(s.menu, Qt::Key_S);
+         },
+         QStringLiteral("menu 300")},
+        {"scorciatoia", [](SchermoCliente &s) { QTest::keyClick(s.codice, Qt::Key_F12); },
+         QStringLiteral("F12 300")},
+        {"tasto dello schermo", [](SchermoCliente &s) { QTest::keyClick(s.codice, Qt::Key_F9); },
+         QStringLiteral("F9 300")},
+        {"doppio clic",
+         [](SchermoCliente &s) {
+             const QPointF p(s.figure->rect().center());
+             QMouseEvent d(QEvent::MouseButtonDblClick, p, s.figure->mapToGlobal(p), Qt::LeftButton,
+                           Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(s.figure, &d);
+         },
+         QStringLiteral("doppio 300")},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.via);
+        s.carica(QStringLiteral("200"));
+        s.fatte.clear();
+        s.analisi = 0;
+        digita(QStringLiteral("300"));
+        c.fai(s);
+        QApplication::processEvents();
+        for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
+            QApplication::activePopupWidget()->close();
+        EXPECT_EQ(s.analisi, 1);
+        EXPECT_EQ(s.fatte, QStringList{c.fatto});
+        EXPECT_EQ(s.clienteSchermo().codice, 300);
+    }
+}
+
+TEST_F(CancelloTest, UnBoxRifiutatoFermaLAzione)
+{
+    testsupport::ScriptedDialogs box;
+    for (int i = 0; i < 3; ++i)
+        box.answer(forms::vbOK);
+    digita(QStringLiteral("999"));
+    Clicca(s.bottone, s.bottone->rect().center());
+    QTest::keyClick(s.codice, Qt::Key_F12);
+    s.menu->popup(s.mapToGlobal(QPoint(10, 10)));
+    QApplication::processEvents();
+    Clicca(s.menu, s.menu->actionGeometry(s.stampa).center());
+    QApplication::processEvents();
+    EXPECT_TRUE(s.fatte.isEmpty()) << s.fatte.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(box.boxes().size(), 3u);
+    EXPECT_EQ(s.clienteSchermo().codice, 200);
+    EXPECT_FALSE(s.bottone->isDown());
+}
+
+TEST_F(CancelloTest, RicercaEUscitaPassanoSenzaAnalisi)
+{
+    digita(QStringLiteral("300"));
+    Clicca(s.ricerca, s.ricerca->rect().center());
+    Clicca(s.uscita, s.uscita->rect().center());
+    QTest::keyClick(s.codice, Qt::Key_F4);
+    EXPECT_EQ(s.analisi, 0);
+    EXPECT_EQ(s.fatte, (QStringList{QStringLiteral("ricerca 200"), QStringLiteral("uscita 200")}));
+}
+
+TEST_F(CancelloTest, BoxCheMostranoIlClienteNonAnalizzanoDiNuovo)
+{
+    Clicca(s.bottone, s.bottone->rect().center());
+    QTest::keyClick(s.codice, Qt::Key_F12);
+    EXPECT_EQ(s.analisi, 0);
+    EXPECT_EQ(s.fatte, (QStringList{QStringLiteral("bottone 200"), QStringLiteral("F12 200")}));
+}
+
+} // namespace
