@@ -125,15 +125,18 @@ std::unique_ptr<QLockFile> segnoUso(const QString &file)
 
 // The folders where the program, and nobody else, puts the copies' own work files: one beside
 // the operator's work file, and one in the system's temporary folder for a work folder that
-// refuses it.
+// refuses it, when there is one (an unset or missing one is no folder: it would be the root).
 QStringList cartellePrivate(const QString &condiviso)
 {
     const QFileInfo i(condiviso);
     const QString nome = QLatin1Char('.') + i.completeBaseName() + QStringLiteral(".copie");
+    QStringList cartelle = {i.absolutePath() + QLatin1Char('/') + nome};
+    const QString temporanea = QDir::tempPath();
+    if (temporanea.isEmpty() || !QDir(temporanea).exists()) return cartelle;
     const QByteArray impronta =
         QCryptographicHash::hash(i.absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    return {i.absolutePath() + QLatin1Char('/') + nome,
-            QDir::tempPath() + QLatin1Char('/') + nome + QLatin1Char('-') + QString::fromLatin1(impronta)};
+    cartelle << temporanea + QLatin1Char('/') + nome + QLatin1Char('-') + QString::fromLatin1(impronta);
+    return cartelle;
 }
 
 // The name of a copy's own work file: the shared file's name with the copy's process number.

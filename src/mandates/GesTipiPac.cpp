@@ -2,6 +2,7 @@
 
 #include "common/Globali.h"
 #include "data/DataBase.h"
+#include "data/RecordLetto.h"
 #include "platform/dao/Workspace.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <optional>
 
 namespace nivaro
 {
@@ -145,49 +147,104 @@ bool GesTipiPac::primaDiEliminare(int riga)
     const vb::Variant codice = DataTpPac->value(riga, 0);
     const long tipo = codice.isNull() || codice.isEmpty() ? 0 : long(codice.toDouble());
     if (tipo == 0) return true;
-    try {
-        dao::Recordset uso =
-            gDbDati.openRecordset(QStringLiteral("SELECT PacTipo FROM MandatiPac WHERE PacTipo = ?"),
-                                  dao::RecordsetType::Snapshot, {vb::Variant(double(tipo))});
-        const bool usato = !uso.eof();
-        uso.close();
-        if (!usato) return true;
+    const vb::Variant chiave = vb::Variant(double(tipo));
+    const auto usatoOra = [&] {
+        return gDbDati
+            .firstRow(QStringLiteral("SELECT 1 FROM MandatiPac WHERE PacTipo = ? LIMIT 1"), {chiave})
+            .has_value();
+    };
+    // No is the default: a stray Enter must not delete every client's plan rows of the kind.
+    const auto cancelloIPrelievi = [&] {
         const vb::Variant descrizione = DataTpPac->value(riga, 1);
-        // No is the default: a stray Enter must not delete every client's plan rows of the kind.
         gRisposta = std::int16_t(forms::MsgBox(
             QStringLiteral("TIPOLOGIA CON PRELIEVI PERIODICI  '") +
                 (descrizione.isNull() || descrizione.isEmpty() ? QString() : descrizione.toString()) +
                 QStringLiteral("'\nCANCELLO I PRELIEVI DEI CLIENTI PER IL TIPO?"),
             forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, QStringLiteral("TIPO UTILIZZATO")));
-        if (gRisposta != forms::vbYes) return false;
-        // The plan rows and the kind go together or not at all; the grid's own deletion then finds
-        // the kind gone. A kind another operator changed meanwhile is shown again instead.
-        bool cambiato = false;
-        {
-            dao::Transaction t(gDbDati);
-            cambiato = DataTpPac->rowConflict(riga) == grid::DataGridModel::RowConflict::Changed;
-            if (!cambiato) {
-                gDbDati.execute(QStringLiteral("DELETE FROM MandatiPac WHERE PacTipo = ?"),
-                                {vb::Variant(double(tipo))}, true);
-                gDbDati.execute(QStringLiteral("DELETE FROM TabTipiPac WHERE Codice = ?"),
-                                {vb::Variant(double(tipo))}, true);
-                t.commit();
+        return gRisposta == forms::vbYes;
+    };
+    try {
+        bool usato = usatoOra();
+        if (usato && !cancelloIPrelievi()) return false;
+        // The kind (with its plan rows when the user said so) goes in one transaction with the checks:
+        // still as read, and still unused unless its plan rows go too. The grid's own deletion then
+        // finds the kind gone. Every question is asked with the transaction over.
+        std::optional<RecordLetto> accettato; // the kind as met when the user chose to delete it anyway
+        for (;;) {
+            enum class Esito { Fatto, Cambiato, Usato } esito = Esito::Fatto;
+            std::optional<RecordLetto> incontrato; // the kind as this transaction met it, when changed
+            {
+                dao::Transaction t(gDbDati);
+                std::optional<grid::DataGridModel::RowConflict> conflitto;
+                if (accettato) {
+                    RecordLetto::Controllo c = accettato->controlla(gDbDati);
+                    if (c.stato == RecordLetto::Stato::Cancellato)
+                        conflitto = grid::DataGridModel::RowConflict::Deleted;
+                    else if (c.stato == RecordLetto::Stato::Cambiato)
+                        conflitto = grid::DataGridModel::RowConflict::Changed;
+                    incontrato = std::move(c.attuale);
+                } else {
+                    conflitto = DataTpPac->rowConflict(riga);
+                    if (conflitto == grid::DataGridModel::RowConflict::Changed)
+                        incontrato = RecordLetto::leggi(gDbDati, QStringLiteral("TabTipiPac"),
+                                                        {QStringLiteral("Codice")}, {chiave});
+                }
+                // A kind already gone is what the deletion wanted; the plan rows the user let go still go.
+                if (conflitto == grid::DataGridModel::RowConflict::Deleted) {
+                    if (usato) {
+                        gDbDati.execute(QStringLiteral("DELETE FROM MandatiPac WHERE PacTipo = ?"), {chiave},
+                                        true);
+                        t.commit();
+                    }
+                    return true;
+                }
+                if (conflitto == grid::DataGridModel::RowConflict::Changed) {
+                    esito = Esito::Cambiato;
+                } else if (!usato && usatoOra()) {
+                    esito = Esito::Usato;
+                } else {
+                    if (usato)
+                        gDbDati.execute(QStringLiteral("DELETE FROM MandatiPac WHERE PacTipo = ?"), {chiave},
+                                        true);
+                    gDbDati.execute(QStringLiteral("DELETE FROM TabTipiPac WHERE Codice = ?"), {chiave},
+                                    true);
+                    t.commit();
+                }
             }
-        }
-        if (cambiato) {
-            forms::MsgBox(nomeTipo(riga) +
-                              QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
-                              QChar(10) + QStringLiteral("NON CANCELLATO"),
-                          forms::vbOKOnly + forms::vbExclamation);
-            DataTpPac->refreshLater();
-            return false;
+            switch (esito) {
+            case Esito::Fatto:
+                return true;
+            case Esito::Usato:
+                // Plan rows given the kind since the question: asked again, as for a used kind.
+                usato = true;
+                if (!cancelloIPrelievi()) {
+                    DataTpPac->refreshLater();
+                    return false;
+                }
+                continue;
+            case Esito::Cambiato:
+                if (usato) {
+                    forms::MsgBox(
+                        nomeTipo(riga) +
+                            QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
+                            QChar(10) + QStringLiteral("NON CANCELLATO"),
+                        forms::vbOKOnly + forms::vbExclamation);
+                    DataTpPac->refreshLater();
+                    return false;
+                }
+                if (!rigaDiUnAltro(riga, grid::DataGridModel::RowConflict::Changed, true)) {
+                    DataTpPac->refreshLater();
+                    return false;
+                }
+                accettato = std::move(incontrato);
+                continue;
+            }
         }
     } catch (const vb::Error &e) {
         forms::MsgBox(QStringLiteral("ERRORE: ") + QString::number(e.number()) + QLatin1Char('=') + e.text(),
                       forms::vbOKOnly);
         return false;
     }
-    return true;
 }
 
 } // namespace nivaro

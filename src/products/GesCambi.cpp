@@ -257,6 +257,18 @@ void GesCambi::CaricaValute()
     ClessidraOff();
 }
 
+void GesCambi::leggiRiga(int i)
+{
+    const CambioScheda cambio = CambioInVigore(m_cambi, cella(i, ColCod), m_giorno);
+    const TestiCambio t = TestiDelCambio(cambio);
+    m_letti[std::size_t(i - 1)] = {cambio.tipo == CambioScheda::Tipo::Nessuno ? 0 : cambio.valore,
+                                   CambioLetto(gDbDati, cella(i, ColCod), m_giorno)};
+    m_righe.at(i, ColRapporto) = t.rapporto;
+    m_righe.at(i, ColN) = t.segno;
+    m_righe.at(i, ColVariazione) = t.variazione;
+    m_righe.at(i, ColOriginale) = t.originale;
+}
+
 void GesCambi::CaricaCambi()
 {
     ClessidraOn();
@@ -266,16 +278,8 @@ void GesCambi::CaricaCambi()
     m_giorno = giorno ? *giorno : Oggi().day();
     if (!giorno) scriviCaselle(m_giorno);
     try {
-        for (int i = 1; i <= m_righe.rows(); ++i) {
-            const CambioScheda cambio = CambioInVigore(m_cambi, cella(i, ColCod), m_giorno);
-            const TestiCambio t = TestiDelCambio(cambio);
-            m_letti[std::size_t(i - 1)] = {cambio.tipo == CambioScheda::Tipo::Nessuno ? 0 : cambio.valore,
-                                           CambioLetto(gDbDati, cella(i, ColCod), m_giorno)};
-            m_righe.at(i, ColRapporto) = t.rapporto;
-            m_righe.at(i, ColN) = t.segno;
-            m_righe.at(i, ColVariazione) = t.variazione;
-            m_righe.at(i, ColOriginale) = t.originale;
-        }
+        for (int i = 1; i <= m_righe.rows(); ++i)
+            leggiRiga(i);
     } catch (const dao::Error &e) {
         MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
     }
@@ -363,9 +367,9 @@ void GesCambi::conferma()
     std::vector<RecordLetto> letti;
     for (int i = 1; i <= m_righe.rows(); ++i) {
         const RapportoLetto &letto = m_letti[std::size_t(i - 1)];
-        righe.push_back({cella(i, ColCod), m_digitati[std::size_t(i - 1)]
-                                               ? LeggiCambio(cella(i, ColRapporto)).value_or(0)
-                                               : letto.valore});
+        const bool digitato = m_digitati[std::size_t(i - 1)];
+        righe.push_back({cella(i, ColCod),
+                         digitato ? LeggiCambio(cella(i, ColRapporto)).value_or(0) : letto.valore, digitato});
         letti.push_back(letto.riga);
     }
     for (;;) {
@@ -381,6 +385,14 @@ void GesCambi::conferma()
             // A next save writes again what was written now.
             for (std::size_t i = 0; i < righe.size() && i < esito.scritti.size(); ++i)
                 m_letti[i] = {righe[i].valore, std::move(esito.scritti[i])};
+            // Rows left as another operator wrote them show his rate, read afresh.
+            try {
+                for (const std::size_t i : esito.lasciati)
+                    leggiRiga(int(i) + 1);
+            } catch (const dao::Error &e) {
+                MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
+            }
+            m_modello->refresh();
             break;
         }
         // Asked with nothing held; written over only when the user says so, against the rows met.

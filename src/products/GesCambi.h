@@ -71,6 +71,8 @@ class GesCambi : public Schermata
     void PulisciVideo();
     void CaricaValute();
     void CaricaCambi();
+    // Row i (from 1) as stored now: the rate in force on the screen's date and the day row read.
+    void leggiRiga(int i);
     void SalvaOrdineValute();
     // Before a reload drops typed, unconfirmed rates: true when there are none or the user
     // abandons them.

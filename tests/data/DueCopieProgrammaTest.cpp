@@ -322,6 +322,47 @@ TEST_F(DueCopieProgrammaTest, SenzaIlSuoFileLaSecondaCopiaNonParte)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM MovCkPersCli WHERE MovMandato = 'C1-A'")), 1);
 }
 
+// With the folder beside the operator's work file refused and no temporary folder (one that is not
+// there), the copy does not start: its work file goes nowhere else, the root least of all.
+TEST_F(DueCopieProgrammaTest, SenzaCartellaTemporaneaLaCopiaNonParte)
+{
+    fx->chiudi();
+    const QString copie = cartellaCopie(fx->pathWork());
+    ASSERT_TRUE(QDir(copie).removeRecursively());
+    {
+        QFile occupata(copie); // a file where the folder would go: refused even to a superuser
+        ASSERT_TRUE(occupata.open(QIODevice::WriteOnly));
+    }
+    const QString manca = fx->dir.file(QStringLiteral("non-esiste"));
+    const auto nellaRadice = [] {
+        return QDir(QStringLiteral("/"))
+            .entryList({QStringLiteral(".WorkDV.copie*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QStringList primaRadice = nellaRadice();
+    testsupport::AltroOperatore copia(
+        [manca](dao::Workspace &) {
+            qputenv("TMPDIR", manca.toUtf8());
+            testsupport::ScriptedDialogs box;
+            box.answer(forms::vbCancel);
+            const bool aperto = ApriDataBase(MostraAvviso);
+            throw dao::Error(0, (aperto ? QStringLiteral("aperto: ") + gDbWork.path() : QString()) +
+                                    QStringLiteral(" | ") +
+                                    (box.boxes().empty() ? QString() : box.lastBox().prompt));
+        },
+        {[](dao::Workspace &) {}});
+    const QString esito = copia.esegui(0);
+    // Made by a copy that should not have started: not left in the root.
+    const QStringList dopo = nellaRadice();
+    for (const QString &n : dopo)
+        if (!primaRadice.contains(n)) QDir(QStringLiteral("/") + n).removeRecursively();
+    EXPECT_FALSE(esito.startsWith(QLatin1String("aperto"))) << esito.toStdString();
+    EXPECT_TRUE(esito.contains(
+        QStringLiteral("IMPOSSIBILE CREARE IL DATABASE DI LAVORO DI QUESTA COPIA DEL PROGRAMMA\n") + copie))
+        << esito.toStdString();
+    EXPECT_EQ(dopo, primaRadice);
+    QFile::remove(copie);
+}
+
 // Every table of the four scripts is classed, once.
 TEST(ClassiTabelle, OgniTabellaDegliSchemiHaLaSuaClasse)
 {

@@ -22,7 +22,7 @@ namespace
 {
 
 // The other operator's steps.
-enum Passo { Contraente, CancellaMandato, CancellaCliente };
+enum Passo { Contraente, CancellaMandato, CancellaCliente, InserisceM9 };
 
 class DueOperatoriMandatoTest : public AmbienteSchermiMandati
 {
@@ -41,6 +41,10 @@ class DueOperatoriMandatoTest : public AmbienteSchermiMandati
                          CancellaMandati(ws.dati(), SceltaMandati::mandato(QStringLiteral("M1")));
                      },
                      testsupport::ScriveSql(dao::Role::Dati, "DELETE FROM Clienti WHERE CliCodice = 5"),
+                     testsupport::ScriveSql(
+                         dao::Role::Dati,
+                         "INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano, ManTipo, "
+                         "ManChiuso, ManSito) VALUES ('M9', 'FONDO', '00', '0', ' ', 'SITO DI B')"),
                  });
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         apri();
@@ -101,6 +105,28 @@ TEST_F(DueOperatoriMandatoTest, LaConfermaSuUnMandatoCambiatoChiedePrimaDiScrive
     EXPECT_EQ(box.boxes().size(), 2u);
     EXPECT_EQ(campo("ManSito"), "SITO DI A");
     EXPECT_FALSE(schermo->isVisible());
+}
+
+// A new mandate's code the other operator inserted while the detail was open: the question says
+// so, as the code editors do, and No keeps his row.
+TEST_F(DueOperatoriMandatoTest, UnMandatoInseritoNelFrattempoLoDice)
+{
+    gCodMandato = QStringLiteral("M9");
+    schermo.reset(static_cast<GesMand1 *>(Schermi().crea(Schermo::GesMand1)));
+    mostra(*schermo);
+    schermo->casella(29)->setText(QStringLiteral("SITO DI A"));
+    ASSERT_EQ(altro->esegui(InserisceM9), QString());
+
+    box.answer(vb::vbNo);
+    schermo->CmdI[0]->click();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "IL MANDATO M9 E' STATO INSERITO NEL FRATTEMPO DA UN ALTRO UTENTE\n"
+                                    "SALVO COMUNQUE I DATI DI QUESTA SCHEDA?");
+    EXPECT_EQ(box.lastBox().defaultButton, 2);
+    const auto sito = gDbDati.firstRow(QStringLiteral("SELECT ManSito FROM Mandati WHERE ManMandato = 'M9'"));
+    ASSERT_TRUE(sito);
+    EXPECT_EQ((*sito)[0].toString(), "SITO DI B");
+    EXPECT_TRUE(schermo->isVisible());
 }
 
 TEST_F(DueOperatoriMandatoTest, LaConfermaDopoLaCancellazioneNonRiportaNienteIndietro)

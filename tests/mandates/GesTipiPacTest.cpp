@@ -20,7 +20,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace nivaro;
 using namespace testmandati;
@@ -185,7 +187,7 @@ TEST_F(GesTipiPacTest, ATableThatDoesNotOpenClosesTheScreen)
     EXPECT_FALSE(schermo->isVisible());
 }
 
-enum PassoTipi { CambiaDue, CancellaTre, CambiaUno };
+enum PassoTipi { CambiaDue, CancellaTre, CambiaUno, PianoSulTipoUno };
 
 // Another operator, as a process of his own, on the kinds.
 class DueOperatoriTipiPacTest : public GesTipiPacTest
@@ -197,7 +199,9 @@ class DueOperatoriTipiPacTest : public GesTipiPacTest
         altro = testsupport::AltroOperatoreSu(
             *fx, {scrive("UPDATE TabTipiPac SET Descrizione = Descrizione || '+' WHERE Codice = 2"),
                   scrive("DELETE FROM TabTipiPac WHERE Codice = 3"),
-                  scrive("UPDATE TabTipiPac SET Descrizione = 'MENSILE B' WHERE Codice = 1")});
+                  scrive("UPDATE TabTipiPac SET Descrizione = 'MENSILE B' WHERE Codice = 1"),
+                  scrive("INSERT INTO MandatiPac (PacMandato, PacIndice, PacTipo, PacRata) VALUES ('M3', 1, "
+                         "1, 20)")});
     }
     void TearDown() override
     {
@@ -271,6 +275,51 @@ TEST_F(DueOperatoriTipiPacTest, UnTipoCambiatoOCancellatoDaUnAltro)
     EXPECT_EQ(box.lastBox().prompt, "IL TIPO PAC 2" + cambiato + "NON CANCELLATO");
     EXPECT_EQ(descrizione(2), "SEMESTRALE+");
     EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM MandatiPac WHERE PacTipo = 2")), 2);
+}
+
+// Message boxes that let the other operator act while one of them is up, before it is answered.
+class BoxConAltro : public testsupport::ScriptedDialogs
+{
+  public:
+    int messageBox(const forms::MessageBoxInfo &info) override
+    {
+        if (mentre) std::exchange(mentre, {})();
+        return ScriptedDialogs::messageBox(info);
+    }
+    std::function<void()> mentre;
+};
+
+// A kind unused when its deletion began goes only if it is still unused when it goes: plan rows the
+// other operator gave it meanwhile (here while the user confirms deleting the kind he changed) ask
+// the "in use" question again, and No keeps both.
+TEST_F(DueOperatoriTipiPacTest, UnTipoUsatoNelFrattempoNonVaSenzaChiedere)
+{
+    apriSchermo();
+    ASSERT_EQ(altro->eseguiInPausa(CambiaUno), QString());
+    BoxConAltro domande;
+    domande.mentre = [this] { ASSERT_EQ(altro->esegui(PianoSulTipoUno), QString()); };
+    domande.answer(vb::vbYes);
+    domande.answer(vb::vbNo);
+    elimina(0);
+    ASSERT_EQ(domande.boxes().size(), 2u);
+    EXPECT_EQ(domande.boxes()[0].prompt,
+              "IL TIPO PAC 1 E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\nCANCELLO COMUNQUE?");
+    EXPECT_EQ(domande.lastBox().title, "TIPO UTILIZZATO");
+    EXPECT_TRUE(domande.lastBox().prompt.endsWith("CANCELLO I PRELIEVI DEI CLIENTI PER IL TIPO?"))
+        << domande.lastBox().prompt.toStdString();
+    EXPECT_EQ(descrizione(1), "MENSILE B");
+    EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM MandatiPac WHERE PacTipo = 1")), 1);
+    EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM MandatiPac WHERE PacTipo NOT IN "
+                                    "(SELECT Codice FROM TabTipiPac)")),
+              0)
+        << "no plan row points at a kind that is gone";
+
+    // Yes to the question: the kind and its plan rows go together.
+    domande.answer(vb::vbYes);
+    elimina(0);
+    EXPECT_EQ(descrizione(1), "<nessuna>");
+    EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM MandatiPac WHERE PacTipo = 1")), 0);
+    EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM MandatiPac")), 3);
 }
 
 } // namespace

@@ -637,48 +637,52 @@ class DueOperatoriCambiTest : public GesCambiTest
     std::unique_ptr<testsupport::AltroOperatore> altro;
 };
 
-// "&CONFERMA" writes every rate of the day: one the other operator changed, entered or deleted since
-// the grid read it is written over only when the user says so (No the default), and then nothing of
-// the day is written.
+// "&CONFERMA" writes the rates of the day. A rate this user typed that the other operator changed,
+// entered or deleted since the grid read it is written over only when the user says so (No the
+// default, and then nothing of the day is written); a rate he did not type that the other operator
+// wrote stays as the other operator left it, unasked, and the grid shows it.
 TEST_F(DueOperatoriCambiTest, LaConfermaChiedePrimaDiScrivereSopraICambiDiUnAltro)
 {
     auto g = apri(2);
     ASSERT_EQ(codici(*g), (QStringList{"AAA", "BBB", "CHF", "GBP", "USD"}));
     digita(*g, 1, QStringLiteral("1,21"));
     ASSERT_TRUE(g->tdbgCambi->commitEdit());
+    digita(*g, 3, QStringLiteral("0,99"));
+    ASSERT_TRUE(g->tdbgCambi->commitEdit());
     ASSERT_EQ(altro->eseguiInPausa(CambiaCHF), QString());
     ASSERT_EQ(altro->eseguiInPausa(InserisceUSD), QString());
 
-    const QString domanda =
-        QStringLiteral("I CAMBI DI CHF, USD SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA "
-                       "LETTURA\nSALVO COMUNQUE I CAMBI DI QUESTA SCHEDA?");
+    const QString domanda = QStringLiteral("I CAMBI DI CHF SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA "
+                                           "LETTURA\nSALVO COMUNQUE I CAMBI DI QUESTA SCHEDA?");
     dialoghi.answer(vb::vbNo);
     premi(g->CmdRp[1]);
     ASSERT_EQ(dialoghi.boxes().size(), 1u);
-    EXPECT_EQ(dialoghi.lastBox().prompt, domanda);
+    EXPECT_EQ(dialoghi.lastBox().prompt, domanda) << "only the typed rate is asked about";
     EXPECT_EQ(dialoghi.lastBox().defaultButton, 2);
     EXPECT_EQ(valoreDel("CHF", D), 0.97);
     EXPECT_EQ(valoreDel("USD", D), 1.08);
     EXPECT_EQ(valoreDel("AAA", D), std::nullopt);
     EXPECT_EQ(riga(*g, 1)[2], "1,21") << "the typed rate stays on screen";
 
-    // Yes writes the grid's rates, his included.
+    // Yes writes this user's rates over his; his new rate, never typed here, stays.
     dialoghi.answer(vb::vbYes);
     premi(g->CmdRp[1]);
     ASSERT_EQ(dialoghi.boxes().size(), 2u);
     EXPECT_EQ(dialoghi.lastBox().prompt, domanda);
     EXPECT_EQ(valoreDel("AAA", D), 1.21);
-    EXPECT_EQ(valoreDel("CHF", D), 0.95);
-    EXPECT_EQ(valoreDel("USD", D), std::nullopt);
+    EXPECT_EQ(valoreDel("CHF", D), 0.99);
+    EXPECT_EQ(valoreDel("USD", D), 1.08);
+    EXPECT_EQ(riga(*g, 5)[2], "1,080000") << "the grid shows the rate he entered";
 
-    // A rate he deleted is not written back unseen.
+    // Rates not typed that he changed or deleted are neither written back nor asked about.
     ASSERT_EQ(altro->eseguiInPausa(CancellaCHF), QString());
-    dialoghi.answer(vb::vbNo);
+    digita(*g, 1, QStringLiteral("1,22"));
+    ASSERT_TRUE(g->tdbgCambi->commitEdit());
     premi(g->CmdRp[1]);
-    ASSERT_EQ(dialoghi.boxes().size(), 3u);
-    EXPECT_EQ(dialoghi.lastBox().prompt, "I CAMBI DI CHF SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA "
-                                         "LETTURA\nSALVO COMUNQUE I CAMBI DI QUESTA SCHEDA?");
+    EXPECT_EQ(dialoghi.boxes().size(), 2u);
+    EXPECT_EQ(valoreDel("AAA", D), 1.22);
     EXPECT_EQ(valoreDel("CHF", D), std::nullopt);
+    EXPECT_EQ(valoreDel("USD", D), 1.08);
 }
 
 } // namespace

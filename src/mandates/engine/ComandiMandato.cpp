@@ -53,15 +53,19 @@ void SegnalaCancellato(const Chiedi &chiedi, const QString &cosa)
                             vb::vbOKOnly + vb::vbCritical, NomeEseguibile() + QStringLiteral(" -ERRORE")});
 }
 
-// Another operator's change met by a save: written over only when the user says so.
-bool ConfermaSovrascrittura(const Chiedi &chiedi, const QString &cosa)
+// Another operator's change met by a save (or his row, where the screen read none): written over
+// only when the user says so.
+bool ConfermaSovrascrittura(const Chiedi &chiedi, const QString &cosa, bool inserito)
 {
-    return Risposta(chiedi, Avviso{cosa +
-                                       QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA "
-                                                      "LETTURA") +
-                                       QChar(10) + QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
-                                   vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2,
-                                   NomeEseguibile() + QStringLiteral(" -ATTENZIONE")}) == vb::vbYes;
+    return Risposta(
+               chiedi,
+               Avviso{cosa +
+                          (inserito ? QStringLiteral(" E' STATO INSERITO NEL FRATTEMPO DA UN ALTRO UTENTE")
+                                    : QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA "
+                                                     "LETTURA")) +
+                          QChar(10) + QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
+                      vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2,
+                      NomeEseguibile() + QStringLiteral(" -ATTENZIONE")}) == vb::vbYes;
 }
 
 bool Domanda(const Chiedi &chiedi, const QString &testo)
@@ -249,7 +253,8 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
             SegnalaCancellato(c.chiedi, QStringLiteral("IL MANDATO ") + mandato);
             return Chiudi();
         case Ostacolo::Cambiato:
-            if (!ConfermaSovrascrittura(c.chiedi, QStringLiteral("IL MANDATO ") + mandato))
+            if (!ConfermaSovrascrittura(c.chiedi, QStringLiteral("IL MANDATO ") + mandato,
+                                        !m.letto.trovato() && riga.attuale.trovato()))
                 return Resta(EsitoComando::Fuoco::Conferma);
             // Written over against the records just met.
             m.letto = riga.attuale;

@@ -3,8 +3,11 @@
 #include "common/Date.h"
 #include "common/SubRoutines.h"
 #include "data/LettoriCampi.h"
+#include "mandates/engine/ComandiMandato.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Numbers.h"
+
+#include <cmath>
 
 namespace nivaro
 {
@@ -156,6 +159,7 @@ EsitoCampo ControllaCampo(ModuloMandato &m, int i, const StatoControlli &s, Prod
     default:
         break;
     }
+    if (i == 9) return ControllaNumeroMandato(m, 9) ? Errore(9) : EsitoCampo{};
     if (i == 8 || i == 13 || i == 14 || i == 15 || i == 19 || i == 20 || i == 24)
         return ControllaNumeroMandato(m, i) ? Errore(i) : EsitoCampo{};
     if (CasellaPiano(i, posto)) {
@@ -174,6 +178,8 @@ int ControllaNumeroMandato(const ModuloMandato &m, int casella)
     double v = 0;
     if (!vb::TryCDbl(t, v)) return casella;
     if (casella == 14 || casella == 15) return v >= 0 && v <= 100 ? 0 : casella;
+    // The coupon period: whole units, as many as its four digits hold.
+    if (casella == 9) return v >= 0 && v <= 9999 && v == std::floor(v) ? 0 : casella;
     return v >= 0 && vb::SaneAmount(v) ? 0 : casella;
 }
 
@@ -181,6 +187,9 @@ int PrimoNumeroErrato(const ModuloMandato &m)
 {
     for (int i : {8, 13, 14, 15, 19, 20, 24})
         if (const int e = ControllaNumeroMandato(m, i)) return e;
+    // Box 9 of a current account is its balance movement, shown and never typed.
+    if (m.tipoMand.datoSelezionato() != kTipoContoCorrente)
+        if (const int e = ControllaNumeroMandato(m, 9)) return e;
     if (m.tipoMand.datoSelezionato() != ModuloMandato::kTipoPac) return 0;
     for (int r = 0; r < ModuloMandato::kRighePac; ++r)
         if (const int e = ControllaNumeroMandato(m, ModuloMandato::casellaImporto(r))) return e;
@@ -212,6 +221,8 @@ QString MessaggioErrore(int errore)
     switch (errore) {
     case 8:
         return QStringLiteral("PREZZO EMISSIONE ERRATO");
+    case 9:
+        return QStringLiteral("PERIODO ERRATO");
     case 13:
         return QStringLiteral("PREZZO ACQUISTO ERRATO");
     case 14:

@@ -59,14 +59,26 @@ EsitoCambi ScriviCambi(const dao::Database &dati, long giorno, const std::vector
 {
     dao::Transaction tx(dati);
     EsitoCambi e;
+    std::vector<bool> salta(righe.size(), false);
     for (std::size_t i = 0; i < righe.size() && i < letti.size(); ++i) {
         RecordLetto::Controllo c = letti[i].controlla(dati);
-        if (c.stato != RecordLetto::Stato::Invariato) e.cambiati.emplace_back(i, std::move(c.attuale));
+        if (c.stato == RecordLetto::Stato::Invariato) continue;
+        if (righe[i].digitato) {
+            e.cambiati.emplace_back(i, std::move(c.attuale));
+        } else {
+            salta[i] = true;
+            e.lasciati.push_back(i);
+        }
     }
-    if (!e.cambiati.empty()) return e;
+    if (!e.cambiati.empty()) {
+        e.lasciati.clear();
+        return e;
+    }
     dao::Recordset cambi = apriTabella(dati, QStringLiteral("TabCambi"));
     const long long g = giorno;
-    for (const RigaCambio &r : righe) {
+    for (std::size_t i = 0; i < righe.size(); ++i) {
+        if (salta[i]) continue;
+        const RigaCambio &r = righe[i];
         cambi.seek(QStringLiteral("="), r.moneta, g);
         if (r.valore > 0) {
             if (cambi.noMatch())

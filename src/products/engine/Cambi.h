@@ -33,6 +33,9 @@ CambioScheda CambioInVigore(const dao::Database &dati, const QString &moneta, lo
 struct RigaCambio {
     QString moneta;
     double valore = 0;
+    // Typed by this user. A row he did not type that another operator wrote since it was read is
+    // left as that operator left it: neither written nor asked about.
+    bool digitato = true;
 };
 // The currency's row of the day, as a save of the day's rates expects to find it.
 RecordLetto CambioLetto(const dao::Database &dati, const QString &moneta, long giorno);
@@ -40,13 +43,16 @@ struct EsitoCambi {
     // The rows whose day's rate another operator wrote, changed or deleted since it was read, each
     // with the row as met: nothing was written.
     std::vector<std::pair<std::size_t, RecordLetto>> cambiati;
-    // After a save, each row's day row as written: what the next save expects.
+    // After a save, each row's day row as written (or as left): what the next save expects.
     std::vector<RecordLetto> scritti;
+    // The rows not typed that another operator wrote since they were read: left as he left them.
+    std::vector<std::size_t> lasciati;
 };
 // Writes the rates of a day in one transaction: a rate above 0 adds the day's row or overwrites
-// it, any other deletes that day's row when there is one; only while every row is as read. A
-// failure leaves TabCambi as it was and reaches the caller. `letti` holds each row's day row as
-// the screen read it (none: nothing to compare).
+// it, any other deletes that day's row when there is one. Only while every typed row is as read
+// (else `cambiati` names them and nothing is written); a row not typed that is no longer as read
+// is skipped. A failure leaves TabCambi as it was and reaches the caller. `letti` holds each row's
+// day row as the screen read it (none: nothing to compare).
 EsitoCambi ScriviCambi(const dao::Database &dati, long giorno, const std::vector<RigaCambio> &righe,
                        const std::vector<RecordLetto> &letti = {});
 

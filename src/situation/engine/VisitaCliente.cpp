@@ -55,13 +55,16 @@ EsitoVisita RegistraVisita(const DatiVisita &d)
     const dao::Value codice(static_cast<long long>(d.cliente));
     const dao::Value data(static_cast<long long>(d.dataVisita));
 
+    auto inesistente = [&] {
+        e.stato = EsitoVisita::Stato::ClienteInesistente;
+        e.messaggio = QStringLiteral("CLIENTE N. ") + cliente +
+                      QStringLiteral(" INESISTENTE: LA VISITA NON E' STATA REGISTRATA");
+        return e;
+    };
+
     try {
-        if (!d.dati.firstRow(QStringLiteral("SELECT CliCodice FROM Clienti WHERE CliCodice = ?"), {codice})) {
-            e.stato = EsitoVisita::Stato::ClienteInesistente;
-            e.messaggio = QStringLiteral("CLIENTE N. ") + cliente +
-                          QStringLiteral(" INESISTENTE: LA VISITA NON E' STATA REGISTRATA");
-            return e;
-        }
+        if (!d.dati.firstRow(QStringLiteral("SELECT CliCodice FROM Clienti WHERE CliCodice = ?"), {codice}))
+            return inesistente();
     } catch (const vb::Error &err) {
         return errore(err);
     }
@@ -77,16 +80,20 @@ EsitoVisita RegistraVisita(const DatiVisita &d)
     e.percAss = PercentualeVisita(tir.totali, d.tir.parametri.percAss, d.tir.parametri.percMax);
 
     try {
-        // One transaction over both files: the last visit and its row are written together.
+        // One transaction over both files: the last visit and its row are written together, and
+        // only for a client still there (another operator may have deleted him since the check).
         dao::Transaction tx(d.dati);
         dao::Recordset clienti = d.dati.openRecordset(QStringLiteral("Clienti"), dao::RecordsetType::Table);
         clienti.setIndex(QStringLiteral("primaria"));
         clienti.seek(QStringLiteral("="), codice);
-        if (!clienti.noMatch()) {
-            clienti.edit();
-            clienti.setField(QStringLiteral("CliUltimaVisita"), data);
-            clienti.update();
+        if (clienti.noMatch()) {
+            clienti.close();
+            tx.rollback();
+            return inesistente();
         }
+        clienti.edit();
+        clienti.setField(QStringLiteral("CliUltimaVisita"), data);
+        clienti.update();
         clienti.close();
 
         dao::Recordset visite = d.visite.openRecordset(QStringLiteral("VisiteN"), dao::RecordsetType::Table);

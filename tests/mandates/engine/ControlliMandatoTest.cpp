@@ -228,4 +228,30 @@ TEST_F(ControlliMandato, InstalmentAmountAndStepping)
     EXPECT_EQ(CampoSuccessivo(7, [](int) { return false; }), 7);
 }
 
+// The coupon period: whole units, no more than its four digits; refused when the box is left and
+// when the mandate is confirmed, with the box's own message (never a bare arithmetic error). A
+// current account's box 9 holds its balance movement and is not checked.
+TEST_F(ControlliMandato, CouponPeriod)
+{
+    struct Caso {
+        const char *periodo;
+        int errore;
+    };
+    const std::vector<Caso> casi = {
+        {"", 0},     {"0", 0},           {"6", 0},
+        {"9999", 0}, {"10000", 9},       {"-1", 9},
+        {"-6", 9},   {"99999999999", 9}, {"12345678901234567890", 9},
+    };
+    for (const Caso &c : casi) {
+        ModuloMandato m = vuoto();
+        m.txt(9) = QLatin1String(c.periodo);
+        EXPECT_EQ(controlla(m, 9).errore, c.errore) << c.periodo;
+        EXPECT_EQ(PrimoNumeroErrato(m), c.errore) << c.periodo;
+        m.tipoMand.aggiungi(QStringLiteral("CONTO CORRENTE"), 4);
+        m.tipoMand.seleziona(0);
+        EXPECT_EQ(PrimoNumeroErrato(m), 0) << c.periodo;
+    }
+    EXPECT_EQ(MessaggioErrore(9), "PERIODO ERRATO");
+}
+
 } // namespace

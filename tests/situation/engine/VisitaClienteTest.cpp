@@ -3,7 +3,13 @@
 
 #include "situation/engine/VisitaCliente.h"
 
+#include "support/AltroOperatore.h"
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
 
 using namespace nivaro;
 using namespace testsituazione;
@@ -173,6 +179,37 @@ TEST_F(Visita, AFailedVisitRowLeavesBothFilesUnchanged)
     libro.db.esegui(QStringLiteral("DROP TRIGGER visite.VisiteNBloccata"));
     EXPECT_EQ(RegistraVisita(d).stato, EsitoVisita::Stato::Registrata);
     EXPECT_EQ(ultimaVisita(), D + 365);
+}
+
+// The other operator deletes the client while this one computes the visit's figures, his deletion
+// committing while this one waits to write: the visit is not registered under a client who is gone.
+TEST_F(Visita, UnClienteCancellatoMentreSiCalcolaNonHaLaVisita)
+{
+    static std::optional<dao::Transaction> cancellazione; // in the other operator's process
+    auto altro = testsupport::AltroOperatoreSu(
+        libro.db, {[](dao::Workspace &ws) {
+                       cancellazione.emplace(ws);
+                       ws.dati().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 1"));
+                   },
+                   [](dao::Workspace &) {
+                       // Long enough for this process to be past its first look at the client.
+                       std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                       cancellazione->commit();
+                       cancellazione.reset();
+                   }});
+    libro.db.riapri();
+    d.dati = d.tir.dati = libro.db.dati();
+    d.visite = libro.db.visite();
+    ASSERT_EQ(altro->esegui(0), QString());
+    QString esitoAltro;
+    std::thread conferma([&] { esitoAltro = altro->esegui(1); });
+    const EsitoVisita e = RegistraVisita(d);
+    conferma.join();
+    ASSERT_EQ(esitoAltro, QString());
+    EXPECT_EQ(e.stato, EsitoVisita::Stato::ClienteInesistente) << e.messaggio;
+    EXPECT_EQ(e.messaggio, QStringLiteral("CLIENTE N. 1 INESISTENTE: LA VISITA NON E' STATA REGISTRATA"));
+    EXPECT_EQ(righe(), 0);
+    EXPECT_EQ(libro.conta(QStringLiteral("SELECT COUNT(*) FROM Clienti")), 0);
 }
 
 } // namespace

@@ -1,0 +1,515 @@
+#include "data/ScrittureTabelle.h"
+
+namespace nivaro
+{
+
+const std::vector<ScritturaTabella> &ScrittureTabelle()
+{
+    using O = OperazioneScrittura;
+    using A = Avvedimento;
+    static const std::vector<ScritturaTabella> voci = {
+        {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Inserisce, A::RecordLetto,
+         "The agenda (EleAppun, the appointment editor): every write runs in seComeLetto/seComeAtteso, which "
+         "reads the appointment again in the transaction and meets a change or a deletion with a question or "
+         "a message."},
+        {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Modifica, A::RecordLetto,
+         "The agenda (EleAppun, the appointment editor): every write runs in seComeLetto/seComeAtteso, which "
+         "reads the appointment again in the transaction and meets a change or a deletion with a question or "
+         "a message."},
+        {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Cancella, A::RecordLetto,
+         "The agenda (EleAppun, the appointment editor): every write runs in seComeLetto/seComeAtteso, which "
+         "reads the appointment again in the transaction and meets a change or a deletion with a question or "
+         "a message."},
+        {"src/agenda/engine/CatalogoInterventi.cpp", "TabAzioni", O::Inserisce, A::RecordLetto,
+         "ScriviIntervento from the interventions editor AggAzion, through EditorTabella::salvaComeLetto "
+         "(ScriviComeLetto on the code as read)."},
+        {"src/agenda/engine/CatalogoInterventi.cpp", "TabAzioni", O::Modifica, A::RecordLetto,
+         "ScriviIntervento from the interventions editor AggAzion, through EditorTabella::salvaComeLetto "
+         "(ScriviComeLetto on the code as read)."},
+        {"src/agenda/engine/CatalogoInterventi.cpp", "TabAzioni", O::Cancella, A::RecordLetto,
+         "EliminaIntervento from AggAzion, through cancellaComeLetto: the code is deleted only as the editor "
+         "read it."},
+        {"src/agenda/engine/CatalogoInterventi.cpp", "Azioni", O::Modifica, A::RecordLetto,
+         "EliminaIntervento marks the deleted code's client interventions deleted, in the transaction of the "
+         "code's deletion as read (cancellaComeLetto)."},
+        {"src/agenda/engine/CatalogoInterventi.cpp", "Appuntamenti", O::Modifica, A::RecordLetto,
+         "EliminaIntervento marks the deleted code's appointments deleted, in the transaction of the code's "
+         "deletion as read (cancellaComeLetto)."},
+        {"src/agenda/engine/ImpostazioniElenco.cpp", "TabEspApp", O::Inserisce, A::RecordLetto,
+         "SalvaLayoutElenco from the appointment list's layout panel (EleAppunLayout), inside "
+         "ScriviComeLetto on the layout row as read."},
+        {"src/agenda/engine/ImpostazioniElenco.cpp", "TabEspApp", O::Modifica, A::RecordLetto,
+         "SalvaLayoutElenco from the appointment list's layout panel (EleAppunLayout), inside "
+         "ScriviComeLetto on the layout row as read."},
+        {"src/agenda/engine/ImpostazioniElenco.cpp", "TabEspApp", O::Cancella, A::RecordLetto,
+         "CancellaLayoutElenco from EleAppunLayout, inside ScriviComeLetto on the layout row as read."},
+        {"src/agenda/engine/ListaAzioni.cpp", "Azioni", O::Inserisce, A::RecordLetto,
+         "ConfermaAzioniCliente (the client's interventions, InsAzion): the client's live rows are compared "
+         "with those read, in the transaction; a change answers kAzioniCambiate and writes nothing."},
+        {"src/agenda/engine/ListaAzioni.cpp", "Azioni", O::Cancella, A::RecordLetto,
+         "ConfermaAzioniCliente (the client's interventions, InsAzion): the client's live rows are compared "
+         "with those read, in the transaction; a change answers kAzioniCambiate and writes nothing."},
+        {"src/agenda/engine/ListaAzioni.cpp", "Appuntamenti", O::Inserisce, A::RecordLetto,
+         "ConfermaMotiviMese (the month's reasons, InsAssis): the month's live reasons are compared with "
+         "those read, in the transaction; a change writes nothing and says so."},
+        {"src/agenda/engine/ListaAzioni.cpp", "Appuntamenti", O::Modifica, A::RecordLetto,
+         "ConfermaMotiviMese (the month's reasons, InsAssis): the month's live reasons are compared with "
+         "those read, in the transaction; a change writes nothing and says so."},
+        {"src/analyses/engine/ElencoFee.cpp", "TabProdotti", O::Modifica, A::LavoroInBlocco,
+         "PreparaElencoFee (fee list) fills only Null percentages with 0 or the default, in its own "
+         "transaction: a value someone stored is never touched."},
+        {"src/check/engine/CancellaPersonalizzazione.cpp", "CliCkPersCli", O::Cancella, A::RecordLetto,
+         "The check screen's deletion of a client's limits: CancellaLimitiComeLetti compares the limits "
+         "read, and the list row goes in the same transaction only when they were as read."},
+        {"src/check/engine/ElencoClienti.cpp", "CliCkPersCli", O::Cancella, A::LavoroInBlocco,
+         "RicreaElencoClienti rebuilds the operator's own check list from the book, in one transaction: a "
+         "state table of this operator, rebuilt whole from the clients as they are."},
+        {"src/check/engine/ElencoClienti.cpp", "CliCkPersCli", O::Inserisce, A::LavoroInBlocco,
+         "RicreaElencoClienti rebuilds the operator's own check list from the book, in one transaction: a "
+         "state table of this operator, rebuilt whole from the clients as they are."},
+        {"src/check/engine/LavoroControllo.cpp", "CliCkPersCli", O::Modifica, A::LavoroInBlocco,
+         "The check writes each client's outcome (scriviEsitoCliente) in short batches of its own "
+         "transactions; the row is the operator's result, recomputed from the book."},
+        {"src/clients/AggTpMan.cpp", "*", O::Inserisce, A::RecordLetto,
+         "The mandate-types editor's save (m_rs on TabTipiMand), inside salvaComeLetto: the code is written "
+         "only as read."},
+        {"src/clients/AggTpMan.cpp", "*", O::Modifica, A::RecordLetto,
+         "The mandate-types editor's save (m_rs on TabTipiMand), inside salvaComeLetto: the code is written "
+         "only as read."},
+        {"src/clients/AggTpMan.cpp", "Mandati", O::Modifica, A::LavoroInBlocco,
+         "aggiornaMandatiSenzaTipo gives ManMappa 'F' only where it is Null, in one statement: a value "
+         "someone stored is never touched."},
+        {"src/clients/GesCliCVisite.cpp", "Appuntamenti", O::Modifica, A::RecordLetto,
+         "The client record's visit months (cliccaMese): the month's periodic visits are deleted only as the "
+         "screen read them, in the transaction; one added meanwhile asks again."},
+        {"src/clients/GesTabel.cpp", "*", O::Inserisce, A::RecordLetto,
+         "The generic code-table editor (gRsTabella on the TabelleCodici tables): save and deletion go "
+         "through ScriviComeLetto on the code as read."},
+        {"src/clients/GesTabel.cpp", "*", O::Modifica, A::RecordLetto,
+         "The generic code-table editor (gRsTabella on the TabelleCodici tables): save and deletion go "
+         "through ScriviComeLetto on the code as read."},
+        {"src/clients/GesTabel.cpp", "*", O::Cancella, A::RecordLetto,
+         "The generic code-table editor (gRsTabella on the TabelleCodici tables): save and deletion go "
+         "through ScriviComeLetto on the code as read."},
+        {"src/clients/engine/CancellaCliente.cpp", "Cointestatari", O::Cancella, A::RecordLetto,
+         "CancellaCliente (GesCliC::elimina, the review CkDelCli): the client's rows go only with the "
+         "mandates the user reviewed, checked in the deletion's one transaction; a mandate added meanwhile "
+         "asks again."},
+        {"src/clients/engine/CancellaCliente.cpp", "AbbVisite", O::Cancella, A::RecordLetto,
+         "CancellaCliente (GesCliC::elimina after the review CkDelCli): part of the client's deletion, one "
+         "transaction that first checks the mandates are those the user reviewed."},
+        {"src/clients/engine/CancellaCliente.cpp", "Squadre", O::Cancella, A::RecordLetto,
+         "CancellaCliente (GesCliC::elimina after the review CkDelCli): part of the client's deletion, one "
+         "transaction that first checks the mandates are those the user reviewed."},
+        {"src/clients/engine/CancellaCliente.cpp", "PersPortafoglio", O::Cancella, A::RecordLetto,
+         "CancellaCliente (GesCliC::elimina after the review CkDelCli): part of the client's deletion, one "
+         "transaction that first checks the mandates are those the user reviewed."},
+        {"src/clients/engine/CancellaCliente.cpp", "Distinte04", O::Cancella, A::RecordLetto,
+         "CancellaCliente (GesCliC::elimina after the review CkDelCli): part of the client's deletion, one "
+         "transaction that first checks the mandates are those the user reviewed."},
+        {"src/clients/engine/CancellaCliente.cpp", "VisiteN", O::Cancella, A::RecordLetto,
+         "CancellaCliente (GesCliC::elimina after the review CkDelCli): part of the client's deletion, one "
+         "transaction that first checks the mandates are those the user reviewed."},
+        {"src/clients/engine/CancellaCliente.cpp", "Appuntamenti", O::Cancella, A::RecordLetto,
+         "CancellaCliente (GesCliC::elimina after the review CkDelCli): part of the client's deletion, one "
+         "transaction that first checks the mandates are those the user reviewed."},
+        {"src/clients/engine/CancellaCliente.cpp", "Azioni", O::Cancella, A::RecordLetto,
+         "CancellaCliente (GesCliC::elimina after the review CkDelCli): part of the client's deletion, one "
+         "transaction that first checks the mandates are those the user reviewed."},
+        {"src/clients/engine/CancellaCliente.cpp", "Clienti", O::Cancella, A::RecordLetto,
+         "CancellaCliente (GesCliC::elimina after the review CkDelCli): part of the client's deletion, one "
+         "transaction that first checks the mandates are those the user reviewed."},
+        {"src/clients/engine/CancellaCliente.cpp", "ClientiNew", O::Cancella, A::RecordLetto,
+         "CancellaCliente (GesCliC::elimina after the review CkDelCli): part of the client's deletion, one "
+         "transaction that first checks the mandates are those the user reviewed."},
+        {"src/clients/engine/Categorie.cpp", "TabCategorie", O::Inserisce, A::RecordLetto,
+         "SalvaCategoria from the categories editor AggCateg, inside EditorTabella::salvaComeLetto "
+         "(ScriviComeLetto on the code as read)."},
+        {"src/clients/engine/Categorie.cpp", "TabCategorie", O::Modifica, A::RecordLetto,
+         "SalvaCategoria from the categories editor AggCateg, inside EditorTabella::salvaComeLetto "
+         "(ScriviComeLetto on the code as read)."},
+        {"src/clients/engine/Causali.cpp", "TabCausali", O::Inserisce, A::RecordLetto,
+         "SalvaCausale / EliminaCausale from the causals editor GesCaus, inside ScriviComeLetto on the "
+         "causal as read."},
+        {"src/clients/engine/Causali.cpp", "TabCausali", O::Modifica, A::RecordLetto,
+         "SalvaCausale / EliminaCausale from the causals editor GesCaus, inside ScriviComeLetto on the "
+         "causal as read."},
+        {"src/clients/engine/Causali.cpp", "TabCausali", O::Cancella, A::RecordLetto,
+         "SalvaCausale / EliminaCausale from the causals editor GesCaus, inside ScriviComeLetto on the "
+         "causal as read."},
+        {"src/clients/engine/ControlliCliente.cpp", "Clienti", O::Inserisce, A::RecordLetto,
+         "SalvaCliente from the client record (GesCliCConferma): the save's transaction compares the client "
+         "as read (ClienteSalvato / RecordLetto); a client inserted meanwhile under the code asks."},
+        {"src/clients/engine/ControlliCliente.cpp", "Clienti", O::Modifica, A::RecordLetto,
+         "SalvaCliente from the client record (GesCliCConferma): the save's transaction compares the client "
+         "as read (ClienteSalvato / RecordLetto); a client inserted meanwhile under the code asks."},
+        {"src/clients/engine/ControlliCliente.cpp", "ClientiNew", O::Cancella, A::NessunoServe,
+         "After the client's save, his row in the list of clients still to be completed goes: the list only "
+         "names clients not yet saved, and this one now is."},
+        {"src/clients/engine/Gruppi.cpp", "*", O::Inserisce, A::RecordLetto,
+         "SalvaGruppo from the group editor AggGruppi (TabGruppi and its colour row ColoriGrp): both rows "
+         "are compared with those read, in the one transaction that writes them."},
+        {"src/clients/engine/Gruppi.cpp", "*", O::Modifica, A::RecordLetto,
+         "SalvaGruppo from the group editor AggGruppi (TabGruppi and its colour row ColoriGrp): both rows "
+         "are compared with those read, in the one transaction that writes them."},
+        {"src/data/CambioValuta.cpp", "TabCambi", O::Cancella, A::NessunoServe,
+         "A zero rate met by the exchange lookup is removed: a zero is no rate for any operator, and the row "
+         "removed is the one the lookup just read as zero."},
+        {"src/data/CancellaMandati.cpp", "*", O::Cancella, A::RecordLetto,
+         "CancellaMandati: a mandate's (or a product's) movements, holders, plan rows and coupons, always "
+         "inside the caller's transaction that checks what the user reviewed (mandate detail, product "
+         "detail, client deletion)."},
+        {"src/data/CancellaMandati.cpp", "Mandati", O::Cancella, A::RecordLetto,
+         "CancellaMandati removes the mandates themselves, inside the caller's checked transaction (see the "
+         "entry above)."},
+        {"src/data/ClienteCorrente.cpp", "*", O::Modifica, A::NessunoServe,
+         "LeggiCliente corrects gRsClienti's CliUltimaVisita to the last stored visit: a value derived from "
+         "the book, the same whoever writes it."},
+        {"src/data/CreazioneClienti.cpp", "Clienti", O::Inserisce, A::ChiaveNuova,
+         "CreaClienti adds clients under codes found free in the same transaction; a code taken meanwhile is "
+         "refused by the unique key, nothing is overwritten."},
+        {"src/data/ScritturaIndici.cpp", "*", O::Inserisce, A::RecordLetto,
+         "ScriviIndice / nuovaRiga on a caller's Indici recordset: the price sheet (PrezziData, RecordLetto "
+         "per row) and the situation's manual price (SalvaPrezzoTitolo, the row compared with the one read "
+         "in the transaction)."},
+        {"src/data/ScritturaIndici.cpp", "*", O::Modifica, A::RecordLetto,
+         "ScriviIndice / nuovaRiga on a caller's Indici recordset: the price sheet (PrezziData, RecordLetto "
+         "per row) and the situation's manual price (SalvaPrezzoTitolo, the row compared with the one read "
+         "in the transaction)."},
+        {"src/data/ScritturaIndici.cpp", "*", O::Cancella, A::RecordLetto,
+         "CancellaRigaOrdine removes a product's ordering row, inside CancellaProdotto's transaction (the "
+         "product deleted as the product detail read it)."},
+        {"src/data/ScritturaIndici.cpp", "Indici", O::Modifica, A::RecordLetto,
+         "AllineaMonetaIndici: a product's prices follow its currency, inside the product's save as read "
+         "(SalvaProdotto)."},
+        {"src/data/TabelleLimiti.cpp", "PersPortafoglio", O::Inserisce, A::RecordLetto,
+         "ScriviLimitiCliente / ScriviRendimentoTotale: the limits editor and the check compare the limits "
+         "read in the transaction (LimitiComeLetti); the limits editor's save also needs the client still "
+         "there (SalvaPersonalizzazione)."},
+        {"src/data/TabelleLimiti.cpp", "PersPortafoglio", O::Modifica, A::RecordLetto,
+         "ScriviLimitiCliente / ScriviRendimentoTotale: the limits editor and the check compare the limits "
+         "read in the transaction (LimitiComeLetti); the limits editor's save also needs the client still "
+         "there (SalvaPersonalizzazione)."},
+        {"src/data/TabelleLimiti.cpp", "PersPortafoglio", O::Cancella, A::RecordLetto,
+         "CancellaLimitiCliente: only through CancellaLimitiComeLetti (the limits as read) or the client's "
+         "own checked deletion."},
+        {"src/data/Transitorio.cpp", "*", O::Cancella, A::NessunoServe,
+         "The situation's and the reports' transit tables: TabellaLavoroAmmessa admits work tables only, "
+         "each copy's own."},
+        {"src/data/Transitorio.cpp", "*", O::Inserisce, A::NessunoServe,
+         "The situation's and the reports' transit tables: TabellaLavoroAmmessa admits work tables only, "
+         "each copy's own."},
+        {"src/data/ValoreIndice.cpp", "*", O::Cancella, A::NessunoServe,
+         "A zero price met by the price lookup is removed: a zero is no price for any operator, and the row "
+         "removed is the one the lookup just read as zero."},
+        {"src/mandates/GesTipiPac.cpp", "TabTipiPac", O::Griglia, A::RecordLetto,
+         "The PAC kinds grid: edits and deletions check the row as read in their transaction (conflict "
+         "hook), asking with nothing held."},
+        {"src/mandates/GesTipiPac.cpp", "TabTipiPac", O::Cancella, A::RecordLetto,
+         "primaDiEliminare: the kind goes in one transaction that checks it is as read and still unused (or "
+         "goes with its plan rows when the user said so)."},
+        {"src/mandates/GesTipiPac.cpp", "MandatiPac", O::Cancella, A::RecordLetto,
+         "primaDiEliminare: the plan rows of a kind go only after Yes to the \"in use\" question, with the "
+         "kind, in the transaction that checks the kind as read."},
+        {"src/mandates/engine/Cedole.cpp", "Cedole", O::Cancella, A::Genitore,
+         "GeneraCedole (PannelloCedole and the mandate's save): in one transaction that needs the mandate "
+         "still there; collected coupons are left as they are."},
+        {"src/mandates/engine/Cedole.cpp", "Cedole", O::Inserisce, A::Genitore,
+         "GeneraCedole (PannelloCedole and the mandate's save): in one transaction that needs the mandate "
+         "still there; collected coupons are left as they are."},
+        {"src/mandates/engine/ComandiMandato.cpp", "Cointestatari", O::Inserisce, A::RecordLetto,
+         "ScriviIntestatario: the holder row, in the mandate detail's save transaction that checks the "
+         "mandate and plan as read and the client still there."},
+        {"src/mandates/engine/ComandiMandato.cpp", "Cointestatari", O::Modifica, A::RecordLetto,
+         "ScriviIntestatario: the holder row, in the mandate detail's save transaction that checks the "
+         "mandate and plan as read and the client still there."},
+        {"src/mandates/engine/ComandiMandato.cpp", "Cointestatari", O::Cancella, A::RecordLetto,
+         "Disabbina: after the question, removes this client's own holder row of the mandate: one row by "
+         "both keys; a row already gone deletes nothing."},
+        {"src/mandates/engine/CopiaFittizia.cpp", "*", O::Inserisce, A::ChiaveNuova,
+         "The mandate copy (CopiaMan/CopiaMov) writes copied movements under new movement numbers "
+         "(CalcolaNuovoNumero) in the copy's transaction: nobody else's row is overwritten."},
+        {"src/mandates/engine/CopiaFittizia.cpp", "Mandati", O::Inserisce, A::ChiaveNuova,
+         "The copy mandate is inserted under its new code only when the code is free (INSERT ... SELECT "
+         "refused by the key), in the copy's transaction."},
+        {"src/mandates/engine/CopiaFittizia.cpp", "Cointestatari", O::Inserisce, A::ChiaveNuova,
+         "AggiungiIntestatario adds the copy's holder row only when missing, in the copy's transaction."},
+        {"src/mandates/engine/ModuloMandato.cpp", "Mandati", O::Inserisce, A::RecordLetto,
+         "ScriviMandato, in the mandate detail's save transaction (ConfermaMandato): the mandate read "
+         "(RecordLetto m.letto) is checked first; inserted meanwhile, changed or gone asks or refuses."},
+        {"src/mandates/engine/ModuloMandato.cpp", "Mandati", O::Modifica, A::RecordLetto,
+         "ScriviMandato, in the mandate detail's save transaction (ConfermaMandato): the mandate read "
+         "(RecordLetto m.letto) is checked first; inserted meanwhile, changed or gone asks or refuses."},
+        {"src/mandates/engine/ModuloMandato.cpp", "MandatiPac", O::Inserisce, A::RecordLetto,
+         "ScriviPiano, in the mandate detail's save transaction: the plan rows read (m.pianoLetto) are "
+         "checked first."},
+        {"src/mandates/engine/ModuloMandato.cpp", "MandatiPac", O::Modifica, A::RecordLetto,
+         "ScriviPiano, in the mandate detail's save transaction: the plan rows read (m.pianoLetto) are "
+         "checked first."},
+        {"src/mandates/engine/ModuloMandato.cpp", "MandatiPac", O::Cancella, A::RecordLetto,
+         "ScriviPiano, in the mandate detail's save transaction: the plan rows read (m.pianoLetto) are "
+         "checked first."},
+        {"src/mandates/engine/RigheMandato.cpp", "Mandati", O::Inserisce, A::ChiaveNuova,
+         "CreaMandatoVuoto (mandate list \"INSERISCI\"): a bare row only when the code is not there (seek, "
+         "then the unique key)."},
+        {"src/mandates/engine/RigheMandato.cpp", "Cointestatari", O::Inserisce, A::ChiaveNuova,
+         "AggiungiIntestatario: a holder row only when that mandate/client pair is not there."},
+        {"src/mandates/engine/SpostaMandati.cpp", "Cointestatari", O::Cancella, A::LavoroInBlocco,
+         "SpostaMandati (AggCoint): both clients checked to exist, the listed mandates' holder rows swapped "
+         "in one transaction."},
+        {"src/mandates/engine/SpostaMandati.cpp", "Cointestatari", O::Inserisce, A::LavoroInBlocco,
+         "SpostaMandati (AggCoint): both clients checked to exist, the listed mandates' holder rows swapped "
+         "in one transaction."},
+        {"src/mandates/engine/SpostaMandati.cpp", "Clienti", O::Modifica, A::LavoroInBlocco,
+         "SegnaChiuso: the client's closed mark recomputed from his holder rows as they are, in "
+         "SpostaMandati's transaction."},
+        {"src/movements/engine/ScritturaMovimento.cpp", "*", O::Inserisce, A::RecordLetto,
+         "The movement entry's save (Movimenti or Movimenti_AZ, or the work copy): in one transaction that "
+         "compares the movement read (RecordLetto) and needs its mandate; new movements take a new number in "
+         "it."},
+        {"src/movements/engine/ScritturaMovimento.cpp", "*", O::Modifica, A::RecordLetto,
+         "The movement entry's save (Movimenti or Movimenti_AZ, or the work copy): in one transaction that "
+         "compares the movement read (RecordLetto) and needs its mandate; new movements take a new number in "
+         "it."},
+        {"src/movements/engine/ScritturaMovimento.cpp", "*", O::Cancella, A::RecordLetto,
+         "The movement entry's deletion and its work copy's row: in the save's checked transaction."},
+        {"src/movements/engine/ScritturaMovimento.cpp", "Cedole", O::Cancella, A::RecordLetto,
+         "RicostruisciCedole / cancellaMandato: the mandate's coupons follow its first movement, in the "
+         "movement's checked transaction."},
+        {"src/movements/engine/ScritturaMovimento.cpp", "Cedole", O::Inserisce, A::RecordLetto,
+         "RicostruisciCedole / cancellaMandato: the mandate's coupons follow its first movement, in the "
+         "movement's checked transaction."},
+        {"src/movements/engine/ScritturaMovimento.cpp", "Clienti", O::Modifica, A::RecordLetto,
+         "riapriCliente: a client with a new movement leaves the closed list, in the movement's checked "
+         "transaction."},
+        {"src/movements/engine/ScritturaMovimento.cpp", "Cointestatari", O::Cancella, A::RecordLetto,
+         "cancellaMandato: a mandate left with no movement goes with its rows, in the movement deletion's "
+         "checked transaction, only when no movement is left."},
+        {"src/movements/engine/ScritturaMovimento.cpp", "Mandati", O::Cancella, A::RecordLetto,
+         "scriviMandato / cancellaMandato: the movement's mandate row, in the movement's checked "
+         "transaction."},
+        {"src/movements/engine/ScritturaMovimento.cpp", "Mandati", O::Inserisce, A::RecordLetto,
+         "scriviMandato / cancellaMandato: the movement's mandate row, in the movement's checked "
+         "transaction."},
+        {"src/movements/engine/ScritturaMovimento.cpp", "Mandati", O::Modifica, A::RecordLetto,
+         "scriviMandato / cancellaMandato: the movement's mandate row, in the movement's checked "
+         "transaction."},
+        {"src/movements/engine/ScritturaMovimento.cpp", "MandatiPac", O::Cancella, A::RecordLetto,
+         "cancellaMandato: the plan rows of a mandate left with no movement, in the movement deletion's "
+         "checked transaction."},
+        {"src/pensions/AggPerco.cpp", "Percorsi", O::Inserisce, A::ChiaveNuova,
+         "The pension paths editor AggPerco: a path is only its code; it is added when missing, one already "
+         "there is left as it is."},
+        {"src/pensions/engine/DatiBaseFondo.cpp", "Mandati", O::Modifica, A::RecordLetto,
+         "The pension fund's base data panel: the mandate's notes, in the caller's transaction that checks "
+         "the mandate and its data as read."},
+        {"src/pensions/engine/DatiBaseFondo.cpp", "FondiPensione", O::Inserisce, A::RecordLetto,
+         "The pension fund's amounts, in the same checked transaction as the mandate's notes."},
+        {"src/pensions/engine/DatiBaseFondo.cpp", "FondiPensione", O::Modifica, A::RecordLetto,
+         "The pension fund's amounts, in the same checked transaction as the mandate's notes."},
+        {"src/pensions/engine/MovimentiFondi.cpp", "*", O::Cancella, A::NessunoServe,
+         "The pension valuation's movement copy: a work table of this copy of the program."},
+        {"src/pensions/engine/MovimentiFondi.cpp", "*", O::Inserisce, A::NessunoServe,
+         "The pension valuation's movement copy: a work table of this copy of the program."},
+        {"src/pensions/engine/StampaFondi.cpp", "*", O::Inserisce, A::NessunoServe,
+         "The pension print's staging rows (PrtTesta, PrtPensioni, PrtCorpo): work tables of this copy."},
+        {"src/personalisation/GesPerformance.cpp", "Performance", O::Griglia, A::RecordLetto,
+         "The default limits grid: an edit checks the product's row as read (conflict hook) and asks before "
+         "writing over."},
+        {"src/personalisation/PersPort.cpp", "*", O::Griglia, A::NessunoServe,
+         "The limits editor's grid writes its work table (kTabLavoroEditore) only; the book is written by "
+         "SalvaPersonalizzazione."},
+        {"src/personalisation/engine/PersonalizzazioneAutomatica.cpp", "PersPortafoglio", O::Inserisce,
+         A::LavoroInBlocco,
+         "The automatic personalisation: a bulk job over the clients in its own transactions, adding missing "
+         "limits (and with its option updating them) from the products' defaults."},
+        {"src/personalisation/engine/PersonalizzazioneAutomatica.cpp", "PersPortafoglio", O::Modifica,
+         A::LavoroInBlocco,
+         "The automatic personalisation: a bulk job over the clients in its own transactions, adding missing "
+         "limits (and with its option updating them) from the products' defaults."},
+        {"src/personalisation/engine/TabellaPerformance.cpp", "Performance", O::Inserisce, A::ChiaveNuova,
+         "AggiungiProdottiMancanti adds rows only for products that have none (INSERT ... SELECT ... NOT "
+         "IN): nothing is overwritten."},
+        {"src/personalisation/engine/TabellaPerformance.cpp", "Performance", O::Modifica, A::RecordLetto,
+         "RipristinaPerformance puts back a value only where the field still holds what this user wrote "
+         "(WHERE field IS the value): another operator's value stays, and is counted."},
+        {"src/products/ModelloRipartizione.cpp", "TabMultiPartner", O::Inserisce, A::ChiaveNuova,
+         "A new split row of the product detail's grid: a new row (rowid), nobody else's."},
+        {"src/products/ModelloRipartizione.cpp", "TabMultiPartner", O::Modifica, A::RecordLetto,
+         "The split grid's edits and deletions: comeLettaOChiedi compares the row read in the transaction "
+         "and asks with nothing held."},
+        {"src/products/ModelloRipartizione.cpp", "TabMultiPartner", O::Cancella, A::RecordLetto,
+         "The split grid's edits and deletions: comeLettaOChiedi compares the row read in the transaction "
+         "and asks with nothing held."},
+        {"src/products/engine/Cambi.cpp", "*", O::Inserisce, A::RecordLetto,
+         "ScriviCambi (the exchange-rate sheet GesCambi): only the rates this user changed, each compared in "
+         "the transaction with the row read; SalvaNazione (AggNazioni) through salvaComeLetto."},
+        {"src/products/engine/Cambi.cpp", "*", O::Cancella, A::RecordLetto,
+         "ScriviCambi (the exchange-rate sheet GesCambi): only the rates this user changed, each compared in "
+         "the transaction with the row read; SalvaNazione (AggNazioni) through salvaComeLetto."},
+        {"src/products/engine/Cambi.cpp", "*", O::Modifica, A::RecordLetto,
+         "ScriviCambi: only the rates this user changed, compared in the transaction with the rows read; "
+         "SalvaNazione through salvaComeLetto; SalvaOrdineValute (GesCambi's column order) writes only the "
+         "order field of currencies still there."},
+        {"src/products/engine/ElencoProdotti.cpp", "TabProdotti", O::Modifica, A::LavoroInBlocco,
+         "NormalizzaFinanziaria: one statement pair in its own transaction that only maps Null and unknown "
+         "values to 'R'; the same for whoever runs it."},
+        {"src/products/engine/PreparaIndici.cpp", "Indici", O::Inserisce, A::LavoroInBlocco,
+         "PreparaRigheIndici (price sheet opening): adds the ordering row only for products without one and "
+         "drops end-of-time rows of non-securities, in one transaction: the same for whoever runs it."},
+        {"src/products/engine/PreparaIndici.cpp", "Indici", O::Cancella, A::LavoroInBlocco,
+         "PreparaRigheIndici (price sheet opening): adds the ordering row only for products without one and "
+         "drops end-of-time rows of non-securities, in one transaction: the same for whoever runs it."},
+        {"src/products/engine/PrezziData.cpp", "*", O::Modifica, A::NessunoServe,
+         "SalvaOrdineIndici (the price sheet's order): the ordering rows (01/01/1900) only order the sheet's "
+         "products; the whole order the user arranged is saved. Last order saved wins, no price is touched."},
+        {"src/products/engine/ScritturaProdotti.cpp", "TabProdotti", O::Inserisce, A::RecordLetto,
+         "SalvaProdotto from the product detail: the product read is compared in the save's transaction; "
+         "changed asks, deleted refuses, inserted meanwhile asks."},
+        {"src/products/engine/ScritturaProdotti.cpp", "TabProdotti", O::Modifica, A::RecordLetto,
+         "SalvaProdotto from the product detail: the product read is compared in the save's transaction; "
+         "changed asks, deleted refuses, inserted meanwhile asks."},
+        {"src/products/engine/ScritturaProdotti.cpp", "TabProdotti", O::Cancella, A::RecordLetto,
+         "CancellaProdotto: in one transaction after the product detail's checks of the product as read and "
+         "of the mandates naming it."},
+        {"src/products/engine/ScritturaProdotti.cpp", "TabMultiPartner", O::Cancella, A::RecordLetto,
+         "CancellaProdotto removes the product's split rows with it, in the same checked transaction."},
+        {"src/products/engine/ScritturaProdotti.cpp", "TabMultiPartner", O::Inserisce, A::ChiaveNuova,
+         "CopiaRipartizione: a duplicated product's split, written under the new product's code in its save "
+         "transaction (a new key)."},
+        {"src/products/engine/ScritturaProdotti.cpp", "TabMultiPartner", O::Modifica, A::ChiaveNuova,
+         "CopiaRipartizione: a duplicated product's split, written under the new product's code in its save "
+         "transaction (a new key)."},
+        {"src/products/engine/ScritturaProdotti.cpp", "TabProdExpo", O::Inserisce, A::ChiaveNuova,
+         "AggiungiProdExpo gives a new product the first free row of the export layout, in the product's "
+         "save transaction."},
+        {"src/reports/GesTipEC.cpp", "TabTipoEC", O::Griglia, A::NessunoServe,
+         "The list type's categories grid is read-only: it has no key fields and no new row, so it writes "
+         "nothing."},
+        {"src/reports/engine/LayoutElenchi.cpp", "Layout", O::Inserisce, A::RecordLetto,
+         "SalvaLayout / EliminaLayout from the column layout editor GesColon, inside ScriviComeLetto on the "
+         "layout row as read."},
+        {"src/reports/engine/LayoutElenchi.cpp", "Layout", O::Modifica, A::RecordLetto,
+         "SalvaLayout / EliminaLayout from the column layout editor GesColon, inside ScriviComeLetto on the "
+         "layout row as read."},
+        {"src/reports/engine/LayoutElenchi.cpp", "Layout", O::Cancella, A::RecordLetto,
+         "SalvaLayout / EliminaLayout from the column layout editor GesColon, inside ScriviComeLetto on the "
+         "layout row as read."},
+        {"src/reports/engine/TipiElenco.cpp", "TabTipoEC", O::Inserisce, A::ChiaveNuova,
+         "AggiungiCategorie (GesTipEC): adds category pairs to a list type in one transaction; a pair added "
+         "meanwhile is refused by the key."},
+        {"src/reports/engine/TipiElenco.cpp", "TabTipoEC", O::Cancella, A::NessunoServe,
+         "RimuoviCategoria removes one (type, category) pair: it is only there or not, nothing of it can "
+         "have changed. EliminaTipoElenco deletes the type the user confirmed by name, in one transaction."},
+        {"src/reports/engine/TemporaneiStampa.cpp", "*", O::Cancella, A::NessunoServe,
+         "PreparaTemporanei empties a print's staging tables (the names its routine gives, all work tables): "
+         "this copy's own."},
+        {"src/situation/SitCliente.cpp", "TabProdExpo", O::Inserisce, A::ChiaveNuova,
+         "The export layout's default rows, written only when the table is empty, in one transaction; rows "
+         "written meanwhile are refused by the key."},
+        {"src/situation/SitCliente.cpp", "TabCategExpo", O::Inserisce, A::ChiaveNuova,
+         "The export categories' default rows, written only when the table is empty, in one transaction; "
+         "rows written meanwhile are refused by the key."},
+        {"src/situation/engine/AzioniMandato.cpp", "Mandati", O::Modifica, A::RecordLetto,
+         "scriviMandato: the situation's notes and C/C-number panels write the field only as the panel read "
+         "it, compared in the transaction; changed asks, deleted refuses."},
+        {"src/situation/engine/MotoreSituazione.cpp", "*", O::Inserisce, A::NessunoServe,
+         "The situation's future movements into its work table (tabMovTemp, TabellaLavoroAmmessa): this "
+         "copy's own."},
+        {"src/situation/engine/MotoreSituazioneValutazione.cpp", "*", O::Inserisce, A::NessunoServe,
+         "The accrual movements the valuation adds to and takes from its work table: this copy's own."},
+        {"src/situation/engine/MotoreSituazioneValutazione.cpp", "*", O::Cancella, A::NessunoServe,
+         "The accrual movements the valuation adds to and takes from its work table: this copy's own."},
+        {"src/situation/engine/VisitaCliente.cpp", "Clienti", O::Modifica, A::Genitore,
+         "RegistraVisita: the client's last visit, in the transaction that first finds the client still "
+         "there; gone, nothing is written and the visit is said not registered."},
+        {"src/situation/engine/VisitaCliente.cpp", "VisiteN", O::Inserisce, A::Genitore,
+         "RegistraVisita: the visit row of that client and day, in the same transaction, only for a client "
+         "still there; the figures are this registration's, computed from the book."},
+        {"src/situation/engine/VisitaCliente.cpp", "VisiteN", O::Modifica, A::Genitore,
+         "RegistraVisita: the visit row of that client and day, in the same transaction, only for a client "
+         "still there; the figures are this registration's, computed from the book."},
+        {"src/statements/ProdExpo.cpp", "TabProdExpo", O::Griglia, A::RecordLetto,
+         "The export layout editor's products grid: edits check the row as read (conflict hook) and ask with "
+         "nothing held."},
+        {"src/statements/ProdExpo.cpp", "TabCategExpo", O::Griglia, A::RecordLetto,
+         "The export layout editor's categories grid: edits check the row as read (conflict hook) and ask "
+         "with nothing held."},
+        {"src/statements/engine/BuoniCattivi.cpp", "*", O::Modifica, A::NessunoServe,
+         "MarcaMovimentiRiportati marks the risk-class print's movements in its work table: this copy's "
+         "own."},
+        {"src/statements/engine/CorpoEstratto.cpp", "*", O::Inserisce, A::NessunoServe,
+         "The statement prints' staging rows (PrtTesta, PrtCorpo, PrtPiede) on recordsets the print opens: "
+         "work tables of this copy."},
+        {"src/statements/engine/DettaglioMovimenti.cpp", "*", O::Inserisce, A::NessunoServe,
+         "The statement prints' staging rows (PrtTesta, PrtCorpo, PrtPiede) on recordsets the print opens: "
+         "work tables of this copy."},
+        {"src/statements/engine/EstrattoCategorie.cpp", "*", O::Inserisce, A::NessunoServe,
+         "The statement prints' staging rows (PrtTesta, PrtCorpo, PrtPiede) on recordsets the print opens: "
+         "work tables of this copy."},
+        {"src/statements/engine/InteressiMedi.cpp", "*", O::Inserisce, A::NessunoServe,
+         "The statement prints' staging rows (PrtTesta, PrtCorpo, PrtPiede) on recordsets the print opens: "
+         "work tables of this copy."},
+        {"src/statements/engine/RigheEstratto.cpp", "*", O::Inserisce, A::NessunoServe,
+         "The statement prints' staging rows (PrtTesta, PrtCorpo, PrtPiede) on recordsets the print opens: "
+         "work tables of this copy."},
+        {"src/statements/engine/Differenziale.cpp", "*", O::Cancella, A::NessunoServe,
+         "The differential statement's work table (kTabella, TabellaLavoroAmmessa): this copy's own."},
+        {"src/statements/engine/Differenziale.cpp", "*", O::Inserisce, A::NessunoServe,
+         "The differential statement's work table (kTabella, TabellaLavoroAmmessa): this copy's own."},
+        {"src/check/StampeControllo.cpp", "*", O::Inserisce, A::NessunoServe,
+         "The check print copies its work table into the staging copy: work tables of this copy."},
+        {"src/ui/Clessidra.cpp", "*", O::Cancella, A::RecordLetto,
+         "EliminaRecord, the code editors' deletion (EditorTabella::EliminaCodice on TabGruppi, "
+         "TabCategorie, TabNazioni, ...), always inside cancellaComeLetto: the code as read."},
+        {"src/ui/LayoutColonne.cpp", "LayOutCol", O::Inserisce, A::NessunoServe,
+         "A grid's column widths and order as this user left them, saved at its close: a setting, not book "
+         "data; the last one saved is the one the next grid opens with."},
+        {"src/ui/LayoutColonne.cpp", "LayOutCol", O::Modifica, A::NessunoServe,
+         "A grid's column widths and order as this user left them, saved at its close: a setting, not book "
+         "data; the last one saved is the one the next grid opens with."},
+        {"src/ui/ScegliColore.cpp", "*", O::Inserisce, A::RecordLetto,
+         "SalvaColori (the colour choice, Colori): only the positions this user changed from those read are "
+         "written."},
+        {"src/ui/ScegliColore.cpp", "*", O::Modifica, A::RecordLetto,
+         "SalvaColori (the colour choice, Colori): only the positions this user changed from those read are "
+         "written."},
+        {"src/ui/TipiMandato.cpp", "*", O::Inserisce, A::ChiaveNuova,
+         "The default mandate types (TabTipiMand) and risk classes (TabBuoCat), written only into an empty "
+         "table, in one transaction; rows written meanwhile are refused by the key."},
+        {"src/valuation/SaldoCliente.cpp", "*", O::Inserisce, A::NessunoServe,
+         "Opening balances added to and dropped from a valuation's work table: this copy's own."},
+        {"src/valuation/SaldoCliente.cpp", "*", O::Cancella, A::NessunoServe,
+         "Opening balances added to and dropped from a valuation's work table: this copy's own."},
+        {"src/visits/engine/Abbinamenti.cpp", "AbbVisite", O::Inserisce, A::RecordLetto,
+         "AbbinaCliente / DisabbinaCliente (visit pairing): the client's pairing is read again in the "
+         "transaction and, changed since the question, asked about again."},
+        {"src/visits/engine/Abbinamenti.cpp", "AbbVisite", O::Cancella, A::RecordLetto,
+         "AbbinaCliente / DisabbinaCliente (visit pairing): the client's pairing is read again in the "
+         "transaction and, changed since the question, asked about again."},
+        {"src/visits/engine/Abbinamenti.cpp", "Squadre", O::Inserisce, A::RecordLetto,
+         "The groups of the visit log: the client's group is read again in the transaction and, changed "
+         "since the question, asked about again."},
+        {"src/visits/engine/Abbinamenti.cpp", "Squadre", O::Cancella, A::RecordLetto,
+         "The groups of the visit log: the client's group is read again in the transaction and, changed "
+         "since the question, asked about again."},
+        {"src/visits/engine/Abbinamenti.cpp", "Clienti", O::Modifica, A::RecordLetto,
+         "The pairing and group labels of the clients, in the same checked transactions as the pairing or "
+         "group."},
+        {"src/visits/engine/CopiaVisite.cpp", "*", O::Inserisce, A::NessunoServe,
+         "The visit log's work copy (VisiteNBk), this copy's own."},
+        {"src/visits/engine/CopiaVisite.cpp", "*", O::Cancella, A::NessunoServe,
+         "The visit log's work copy (VisiteNBk), this copy's own."},
+        {"src/visits/engine/CopiaVisite.cpp", "VisiteN", O::Inserisce, A::RecordLetto,
+         "CopiaVisite::scrivi: each visit changed in the copy is written only when the stored one is as read "
+         "(VisiteCambiate otherwise); a pair partner's visits move with their stored content, in the same "
+         "transaction."},
+        {"src/visits/engine/CopiaVisite.cpp", "VisiteN", O::Cancella, A::RecordLetto,
+         "CopiaVisite::scrivi: each visit changed in the copy is written only when the stored one is as read "
+         "(VisiteCambiate otherwise); a pair partner's visits move with their stored content, in the same "
+         "transaction."},
+    };
+    return voci;
+}
+
+} // namespace nivaro

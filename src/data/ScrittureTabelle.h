@@ -1,0 +1,36 @@
+#pragma once
+// Every place of the program that writes a book or state table (see ClassiTabelle), with how it
+// notices another operator who wrote the same rows meanwhile. A test reads the sources and fails on
+// a write this list does not name, so a new write has to say here how it keeps the other
+// operator's rows.
+#include <vector>
+
+namespace nivaro
+{
+
+enum class OperazioneScrittura {
+    Inserisce, // INSERT / REPLACE, a recordset's addNew
+    Modifica,  // UPDATE, a recordset's edit
+    Cancella,  // DELETE, a recordset's remove
+    Griglia,   // the edits of a grid bound to the table (cells, new row, deleted row)
+};
+
+enum class Avvedimento {
+    RecordLetto,    // the save's transaction compares the rows the screen read (RecordLetto or its like)
+    Genitore,       // the client, mandate or product the rows hang on must still be there, in the transaction
+    ChiaveNuova,    // an insert of a key nobody else has: a taken key is refused, nothing is overwritten
+    LavoroInBlocco, // a bulk job in its own transaction, on rows it reads and writes at once
+    NessunoServe,   // no other operator's rows can be met: the note says why
+};
+
+struct ScritturaTabella {
+    const char *file;    // the source, from the repository's root ("src/clients/engine/Gruppi.cpp")
+    const char *tabella; // as ClassiTabelle names it; "*" for a recordset or a name the code composes
+    OperazioneScrittura operazione;
+    Avvedimento avvedimento;
+    const char *nota; // the routine or screen, and how (or why not) it meets another operator
+};
+
+const std::vector<ScritturaTabella> &ScrittureTabelle();
+
+} // namespace nivaro
