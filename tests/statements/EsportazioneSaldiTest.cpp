@@ -206,7 +206,7 @@ TEST_F(EsportazioneSaldiTest, TheFileNamedAfterTheClientFollowsTheClientAndAnUpp
 
     // Another client on the screen: reading the settings again names his own file, whatever the
     // label showed; a current client another step left counts for nothing.
-    lascia(s, 1, QStringLiteral("124"));
+    s.ValutaCliente(124, testestratti::giorno(2024, 1, 1), testestratti::giorno(2024, 6, 14));
     gCodCliente = 123;
     s.MuEspSaldi->trigger();
     EXPECT_EQ(QFileInfo(e.lbFilxls->text()).fileName(), QStringLiteral("XK000124.xls"));
@@ -579,7 +579,8 @@ TEST_F(EsportazioneSaldiTest, TheAccruedCouponIsInTheBalanceEverywhere)
     EXPECT_EQ(bond.size(), 1) << righe.mid(0, 10).join(QLatin1Char('|')).toStdString();
 
     // Closed, the screen takes its accrued coupon back out of the movements it valued: a situation
-    // opened again on that same extract (as the check hands over its own) counts the coupon once.
+    // opened again on that same extract (as the check hands over its own) counts the coupon once,
+    // in its own copy, never in the check's table.
     s.close();
     QApplication::processEvents();
     EXPECT_EQ(
@@ -594,7 +595,11 @@ TEST_F(EsportazioneSaldiTest, TheAccruedCouponIsInTheBalanceEverywhere)
         testestratti::MostraSituazione(ancora);
         EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
         EXPECT_NEAR(ancora.situazione().mSaldoTotale, 2768, 0.005);
-        EXPECT_EQ((*gDbWork.firstRow(rateo))[0].toLong(), 1);
+        EXPECT_EQ((*gDbWork.firstRow(rateo))[0].toLong(), 0);
+        EXPECT_EQ(
+            (*gDbWork.firstRow(QStringLiteral("SELECT COUNT(*) FROM MovCliente WHERE MovCausale = 'RTT'")))[0]
+                .toLong(),
+            1);
         ancora.close();
         QApplication::processEvents();
         EXPECT_EQ((*gDbWork.firstRow(rateo))[0].toLong(), 0);
@@ -879,7 +884,7 @@ TEST_F(EsportazioneSaldiTest, AChosenCoHolderIsReadBeforeHisFiguresAndTheExports
     // 123 and 124 hold M3 together; 124 is in group 7 with a risk class, 123 in no group.
     gDbDati.execute(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES "
                                    "('M3', 123, 0)"));
-    gDbDati.execute(QStringLiteral("UPDATE Clienti SET CliRagsocEstesa = '7', CliRischio = 'ALTO', "
+    gDbDati.execute(QStringLiteral("UPDATE Clienti SET CliRagsocEstesa = '7', CliRischio = 'A', "
                                    "CliRischioData = ? WHERE CliCodice = 124"),
                     {dao::Value(static_cast<long long>(vb::DateSerial(2024, 3, 1).day()))});
     libro.membroSquadra(7, 124);
@@ -903,7 +908,7 @@ TEST_F(EsportazioneSaldiTest, AChosenCoHolderIsReadBeforeHisFiguresAndTheExports
     ASSERT_TRUE(riga);
     emit s.ListSquad->itemClicked(riga);
     ASSERT_EQ(s.Txt[1]->text(), QStringLiteral("124"));
-    EXPECT_TRUE(s.windowTitle().contains(QStringLiteral(" | Risc.= ALTO - 01/03/24")))
+    EXPECT_TRUE(s.windowTitle().contains(QStringLiteral(" | Risc.= A - 01/03/24")))
         << s.windowTitle().toStdString();
     EXPECT_EQ(s.lbTeam->text(), QStringLiteral("7"));
     EXPECT_TRUE(s.Msc_team->isVisible());
