@@ -175,9 +175,11 @@ bool CkPersCl::clienteDelBox()
 
 void CkPersCl::RielaboraCliente()
 {
-    if (mCaricamento || !clienteConfermato() || clienteSchermo().codice <= 0) return;
+    if (mCaricamento) return;
+    const unsigned prima = mAnalisiFatte;
+    if (!clienteConfermato() || clienteSchermo().codice <= 0) return;
     gCodCliente = clienteSchermo().codice;
-    ElaboraControllo();
+    if (mAnalisiFatte == prima) ElaboraControllo();
 }
 
 void CkPersCl::NessunCliente()

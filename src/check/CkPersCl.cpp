@@ -301,6 +301,7 @@ void CkPersCl::ElaboraControllo()
     const std::int32_t cliente = clienteSchermo().codice;
     if (cliente <= 0 || mCaricamento) return;
     gCodCliente = cliente;
+    ++mAnalisiFatte;
     if (Mcp_stampa) Mcp_stampa->setEnabled(false);
     check::RisultatoAnalisi r;
     try {

@@ -151,7 +151,8 @@ class CkPersCl : public Schermata
     bool controllaCampo(int indice);
     // Past the gate, the current client is the screen's own.
     bool clienteDelBox();
-    // The figures again for the screen's client (a view option changed).
+    // The figures again for the screen's client (a view option changed), past the gate: a box
+    // changed or an extract another screen refilled is analysed again first, and once.
     void RielaboraCliente();
     // No client: the boxes and the figures empty together.
     void NessunCliente();
@@ -296,6 +297,7 @@ class CkPersCl : public Schermata
     bool mCaricamento = false;
     int mCampoCorrente = 0;
     std::int32_t mClienteAnalizzato = 0;
+    unsigned mAnalisiFatte = 0; // analyses run, so that the gate's own is not repeated
     // The analysed client's limit rows as his analysis read them, for the deletion's check.
     RecordLetto mLimitiLetti;
     std::int32_t mClienteLimitiLetti = 0;

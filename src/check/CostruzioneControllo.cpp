@@ -457,7 +457,7 @@ void CkPersCl::costruisciPannelli()
             const QChar c = cmbPercAss->currentText().at(0);
             if (c != mPercAssoluta) {
                 mPercAssoluta = c;
-                ElaboraControllo();
+                RielaboraCliente();
             }
         });
         connect(chkVedi, &QCheckBox::clicked, this, [this] { chkVedi_Click(); });
@@ -467,20 +467,20 @@ void CkPersCl::costruisciPannelli()
             const QChar c = Combo1->currentText().at(0);
             if (c != mNettoLordo) {
                 mNettoLordo = c;
-                ElaboraControllo();
+                RielaboraCliente();
             }
         });
         for (int k = 0; k < 2; ++k) {
             connect(optAdeg[std::size_t(k)], &QRadioButton::clicked, this, [this] {
                 applicaSfondoAdeguamento();
                 if (mCaricamento) return;
-                ElaboraControllo();
+                RielaboraCliente();
                 PosizioneCliente();
             });
             connect(optMand[std::size_t(k)], &QRadioButton::clicked, this, [this, k] {
                 if (mCaricamento) return;
                 scriviChiave(QStringLiteral("CHKTUTTI"), QString::number(k));
-                ElaboraControllo();
+                RielaboraCliente();
                 PosizioneCliente();
             });
             connect(optCli[std::size_t(k)], &QRadioButton::clicked, this, [this] {

@@ -92,6 +92,21 @@ dao::InsertCount CopiaTransitorio(const dao::Database &work, const RichiestaTran
     return totale;
 }
 
+void CopiaEstrattoLavoro(const dao::Database &work, const QString &da, const QString &a)
+{
+    const QString sorgente = TabellaLavoroAmmessa(da);
+    const QString t = TabellaLavoroAmmessa(a);
+    if (sorgente == t) return;
+    const TimbroLavoro timbro = TimbroLavoroDi(sorgente);
+    // Until the copy is whole the table is nobody's extract.
+    TimbraLavoro(t, 0, 0, 0);
+    dao::Transaction scrittura(work, dao::workOnly);
+    work.execute(QStringLiteral("DELETE FROM ") + t);
+    work.execute(QStringLiteral("INSERT INTO ") + t + QStringLiteral(" SELECT * FROM ") + sorgente);
+    scrittura.commit();
+    TimbraLavoro(t, timbro.cliente, timbro.dal, timbro.al, timbro.schermo);
+}
+
 dao::InsertCount EstraiTransitorio(const dao::Database &work, const RichiestaTransitorio &richiesta,
                                    bool svuota, const std::function<void()> &dopoSvuotato)
 {

@@ -37,6 +37,11 @@ void SvuotaTransitorio(const dao::Database &work, const QString &tabella);
 // stay. Nothing is copied when `dal` is after `al`.
 dao::InsertCount CopiaTransitorio(const dao::Database &work, const RichiestaTransitorio &richiesta);
 
+// Replaces the rows of work table `a` with those of work table `da`, stamped as `da`'s extract:
+// a screen lent another screen's extract works on a copy, and its own refills never reach the
+// lender's table. Raises dao::Error (also for a name not in the list).
+void CopiaEstrattoLavoro(const dao::Database &work, const QString &da, const QString &a);
+
 // Empties the work table when `svuota` (then runs `dopoSvuotato`, if given) and copies, as one
 // write. Rows written before a failure stay, as with the steps one by one; the failure raises.
 dao::InsertCount EstraiTransitorio(const dao::Database &work, const RichiestaTransitorio &richiesta,

@@ -356,6 +356,9 @@ void Pensioni::RiceviModifiche()
     m_s.datiModificati = gDatiModificati;
     gDatiModificati = 0;
     ProponiPeriodo();
+    // What was saved, over the period the boxes now show: the figures are never those of the
+    // period extracted before.
+    EstraiMovimentiFondi();
     ValutaFondi();
 }
 

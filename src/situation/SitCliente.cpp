@@ -9,6 +9,7 @@
 #include "data/TabProdExpo.h"
 #include "data/TabelleCondivise.h"
 #include "data/TimbriLavoro.h"
+#include "data/Transitorio.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/TextGrid.h"
@@ -587,8 +588,19 @@ void SitCliente::Attivazione()
     const bool primaVolta = !m_s.attivata;
     if (!m_s.attivata) {
         m_s.attivata = true;
-        // A table handed over is valued only while it holds this client's extract.
-        if (gProvenienza < 50 || !EstrattoDelCliente(gTabMovTemp, gCodCliente)) {
+        // A table handed over is valued only while it holds this client's extract, and on this
+        // screen's own copy: a period typed here extracts again into its own table, never into the
+        // opener's, which the opener analyses again when it is back.
+        bool prestata = gProvenienza >= 50 && EstrattoDelCliente(gTabMovTemp, gCodCliente);
+        if (prestata && gTabMovTemp != kTabMovCliente) {
+            try {
+                CopiaEstrattoLavoro(gDbWork, gTabMovTemp, kTabMovCliente);
+                gTabMovTemp = kTabMovCliente;
+            } catch (const vb::Error &) {
+                prestata = false; // extracted here instead
+            }
+        }
+        if (!prestata) {
             EvidenziaVisita(QStringLiteral("N"));
             gTabMovTemp = kTabMovCliente;
             m_passi.primoMovimento();

@@ -415,12 +415,31 @@ void SitCliente::ListSquad_Scelta(const SceltaSquadra &s)
     gNomeSquadra = s.nome;
     AggiornaStatoTitolo();
     if (!s.ricostruire) return;
-    gCodCliente = s.codice;
+    // The chosen client is read before his figures are built: his risk class, group, pairing and
+    // first movement go with them, and so does the client the exports name.
+    const std::int32_t prima = codiceBox();
+    try {
+        LeggiCliente(s.codice, MostraAvviso);
+    } catch (const vb::Error &e) {
+        mostraErroreDb(e);
+        gCodCliente = 0;
+    }
+    if (gCodCliente != s.codice) {
+        // Unreadable: the screen stays on its client, without the filter.
+        gCodSquadra = 0;
+        gNomeSquadra.clear();
+        if (prima > 0) LeggiClienteRiuscito(prima, MostraAvviso);
+        gCodCliente = prima;
+        AggiornaStatoTitolo();
+        return;
+    }
     m_s.inCaricamento = true;
     Txt[1]->setText(QString::number(s.codice));
     Txt[2]->setText(s.nome);
     m_s.inCaricamento = false;
+    ImpostaPulsanteSocieta();
     EvidenziaVisita(QStringLiteral("N"));
+    m_passi.primoMovimento();
     m_passi.estrazione();
     m_passi.valutazione();
 }
@@ -515,6 +534,8 @@ void SitCliente::EstraiGruppo()
         Txt[2]->setFont(f);
         Txt[2]->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
         m_s.inCaricamento = prima;
+        // The screen's figures are no one client's: what reads or hands over a client finds none.
+        fissaClienteSchermo(0);
     }
     m_sit.vistaGruppo = true;
     AggiornaSituazione();

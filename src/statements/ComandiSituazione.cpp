@@ -131,15 +131,21 @@ void ComandiSituazione::MemorizzaSituazione()
     }
 }
 
+std::int32_t ComandiSituazione::clienteMostrato() const
+{
+    // The client of the grid on the screen, never the record another step left; a group has none.
+    return m_schermo.situazione().vistaGruppo ? 0 : m_schermo.clienteSchermo().codice;
+}
+
 void ComandiSituazione::Msc_ExpExl_Click()
 {
-    ScriviEApriCsv(gPathTemp + NomeEsportazioneGriglia(gCodCliente),
+    ScriviEApriCsv(gPathTemp + NomeEsportazioneGriglia(clienteMostrato()),
                    RigheGriglia(m_schermo.situazione().griglia));
 }
 
 void ComandiSituazione::MuSchXls_Click()
 {
-    ApriFoglioCliente(gCodCliente, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ApriFoglioCliente(clienteMostrato(), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
 }
 
 void ComandiSituazione::Mui_prt_Click()

@@ -4,6 +4,7 @@
 // own sheet) and "&Stampante" (the printer settings).
 #include <QObject>
 #include <array>
+#include <cstdint>
 
 class QLabel;
 class QLineEdit;
@@ -35,6 +36,7 @@ class ComandiSituazione : public QObject
 
   private:
     void costruisci();
+    std::int32_t clienteMostrato() const;
     SitCliente &m_schermo;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/vb/Strings.h"
 #include "situation/SitCliente.h"
 #include "statements/ProdExpo.h"
+#include "statements/engine/BuoniCattivi.h"
 #include "statements/engine/CartellaSaldi.h"
 #include "statements/engine/SaldiCsv.h"
 #include "statements/engine/SerieSaldi.h"
@@ -153,7 +154,7 @@ bool EsportazioneSaldi::eventFilter(QObject *oggetto, QEvent *evento)
 
 void EsportazioneSaldi::LeggiParametriEsportazione()
 {
-    m_imp = nivaro::LeggiParametriEsportazione(gPathIni, {gPathBase, gPathTesti, gCodCliente});
+    m_imp = nivaro::LeggiParametriEsportazione(gPathIni, {gPathBase, gPathTesti, clienteEsportato()});
     // Reading again always shows the file the settings name: with the file named after the client
     // a label kept from the previous client would send this client's balances into its file.
     lbFilxls->setText(m_imp.percorso());
@@ -289,15 +290,9 @@ void EsportazioneSaldi::EsportaSaldi(const QString &rotta)
             const ParametriRendimento rendimento = LeggiParametriRendimento(gPathIni);
             const ContestoSaldi cs = contestoSaldi();
             const SaldiProdotti saldi = CaricaSaldiProdotti(cs, righe);
-            const ContestoEsportazione contesto{m_imp,
-                                                lbFilxls->text(),
-                                                righe,
-                                                saldi,
-                                                cs,
-                                                m_schermo.situazione(),
-                                                rendimento,
-                                                m_schermo.Txt[2]->text(),
-                                                m_corsaAutomatica};
+            const ContestoEsportazione contesto{
+                m_imp,           lbFilxls->text(), righe, saldi, cs, m_schermo.situazione(), rendimento,
+                nomeEsportato(), m_corsaAutomatica};
             if (percorso == QStringLiteral("XLS"))
                 m_percorsi->EsportaSaldiXls(contesto);
             else if (percorso == QStringLiteral("CSV"))
@@ -311,6 +306,18 @@ void EsportazioneSaldi::EsportaSaldi(const QString &rotta)
     ChiudiPannelloEsportazione();
 }
 
+std::int32_t EsportazioneSaldi::clienteEsportato() const
+{
+    // Never the current-client record another step left: a group has no client of its own.
+    return m_schermo.situazione().vistaGruppo ? 0 : m_schermo.clienteSchermo().codice;
+}
+
+QString EsportazioneSaldi::nomeEsportato() const
+{
+    return m_schermo.situazione().vistaGruppo ? vb::Trim(m_schermo.Txt[2]->text())
+                                              : m_schermo.clienteSchermo().nome;
+}
+
 ContestoSaldi EsportazioneSaldi::contestoSaldi() const
 {
     const StatoSituazione &sit = m_schermo.situazione();
@@ -320,7 +327,15 @@ ContestoSaldi EsportazioneSaldi::contestoSaldi() const
     c.tabMovimenti = gTabMovimenti;
     // The mandate segments read the situation's own copy: the check's when it opened the situation.
     c.tabMovCliente = m_schermo.motore().opzioni().tabMovTemp;
-    c.cliente = gCodCliente;
+    // The figures on the screen: its client's, or in the group view every member's.
+    c.cliente = clienteEsportato();
+    if (sit.vistaGruppo) {
+        try {
+            c.membri = MembriGruppo(gDbDati, m_schermo.stato().clienteGruppo);
+        } catch (const dao::Error &e) {
+            mostraErrore(e);
+        }
+    }
     c.dataDal = sit.mDataDal;
     c.dataAl = sit.mDataAl;
     c.primoMovimento = sit.mPrimoMovimento;
@@ -396,7 +411,7 @@ void EsportaSaldiInCartella(const ContestoEsportazione &c)
     d.cartella = c.impostazioni.cartella;
     d.foglio = c.impostazioni.foglio;
     d.colonne = c.impostazioni.colonne;
-    d.nomeCliente = gCliRagsoc.text();
+    d.nomeCliente = c.nomeCliente;
     d.prodottiRiga = c.situazione.mProdottiRiga;
     d.saldi = c.saldi;
     d.ini = gPathIni;
@@ -414,8 +429,8 @@ QString CalcolaRendimentoInCartella(const ContestoEsportazione &c)
     d.rendimento = c.rendimento;
     d.foglio = c.impostazioni.foglio;
     d.colonne = c.impostazioni.colonne;
-    d.nomeCliente = gCliRagsoc.text();
-    d.cliente = gCodCliente;
+    d.nomeCliente = c.nomeCliente;
+    d.cliente = c.contestoSaldi.cliente;
     d.prodottiRiga = c.situazione.mProdottiRiga;
     d.saldi = c.saldi;
     d.ini = gPathIni;

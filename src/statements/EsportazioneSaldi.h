@@ -32,7 +32,7 @@ struct ContestoEsportazione {
     const ContestoSaldi &contestoSaldi;
     const StatoSituazione &situazione;
     const ParametriRendimento &rendimento;
-    QString nomeCliente;     // the client name box
+    QString nomeCliente;     // the client name box as the figures were filled ("GRUPPO n" for a group)
     bool automatico = false; // the yield run that follows a newly typed client
 };
 
@@ -80,6 +80,9 @@ class EsportazioneSaldi : public QObject
   private:
     void costruisciPannello();
     ContestoSaldi contestoSaldi() const;
+    // The client the screen's figures belong to (0 in the group view) and the name it shows.
+    std::int32_t clienteEsportato() const;
+    QString nomeEsportato() const;
     void selezionaOpzione(int indice);
     void mandatiValutati();
 

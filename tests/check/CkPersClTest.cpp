@@ -2,6 +2,7 @@
 // command-line client, the end of the program and what the panels write and re-run.
 #include "check/CkPersCl.h"
 #include "check/ImpostazioniControllo.h"
+#include "check/engine/ControlloPersonalizzazione.h"
 #include "clients/GesCliC.h"
 #include "clients/SchermiClienti.h"
 #include "common/Globali.h"
@@ -13,6 +14,8 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
 #include "platform/grid/GridRoles.h"
+#include "platform/vb/Date.h"
+#include "situation/SitCliente.h"
 #include "support/AltroOperatore.h"
 #include "support/BoxVeri.h"
 #include "support/Eventi.h"
@@ -45,6 +48,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <tuple>
@@ -1833,6 +1837,111 @@ TEST_F(SchermoControllo, RicercaAnnullataLasciaIlClienteDelloSchermo)
     EXPECT_EQ(chiave("CHKCOLORMINFR"), QStringLiteral("255"));
     EXPECT_EQ(analizzato(200), QStringLiteral("C"));
     EXPECT_TRUE(box.boxes().empty());
+}
+
+// What the check stored for the client: invested and balance.
+std::pair<double, double> cifreMemorizzate(int cliente)
+{
+    dao::Recordset rs = gDbWork.openRecordset(
+        QStringLiteral("SELECT CliInvestito, CliSaldo FROM CliCkPersCli WHERE CliCodice = ?"),
+        dao::RecordsetType::Snapshot, {dao::Value(static_cast<long long>(cliente))});
+    return rs.eof() ? std::pair{-1.0, -1.0} : std::pair{rs.field(0).toDouble(), rs.field(1).toDouble()};
+}
+
+// Client 200's situation opened with F11 and a later start typed there: back in the check, every
+// view option analyses his own period again, as does a check whose extract another screen refilled
+// for someone else meanwhile. He stays 1.000 paid in, worth 1.200, with no message.
+TEST_F(SchermoControllo, UnAltroPeriodoNellaSituazioneNonEntraNelControllo)
+{
+    // The real situation, for this test only.
+    struct Ripristino {
+        ParametriProgramma parametri = gParametri;
+        QString tipo = gTipoEC[0];
+        ~Ripristino()
+        {
+            Schermi().registra(Schermo::SitCliente, {});
+            gParametri = parametri;
+            gTipoEC[0] = tipo;
+        }
+    } ripristino;
+    RegistraSchermiSituazione();
+    gParametri = ParametriPredefiniti();
+    gLenMaxMandato = 8;
+    gTipoEC[0] = QStringLiteral("TUTTI");
+    testsupport::ScriptedDialogs box;
+    box.onModal(QStringLiteral("EspMarry"), [](QDialog &) { return int(QDialog::Accepted); });
+    auto s = apri();
+    digitaELascia(s->Txt[1], QStringLiteral("200"));
+    ASSERT_EQ(s->clienteAnalizzato(), 200);
+    ASSERT_EQ(cifreMemorizzate(200), (std::pair{1000.0, 1200.0}));
+
+    // The situation of a period starting after his payment: 1.200 held at its start.
+    const std::int32_t inizio2024 = std::int32_t(vb::DateSerial(2024, 1, 1).day());
+    const auto situazioneDal2024 = [&] {
+        std::int32_t dalVisto = 0;
+        box.onModal(QStringLiteral("SitCliente"), [&](QDialog &d) {
+            auto &sit = static_cast<SitCliente &>(d);
+            sit.show();
+            QApplication::processEvents();
+            if (!sit.stato().attivata) sit.Attivazione();
+            sit.Txt[3]->setText(QStringLiteral("01"));
+            sit.Txt[4]->setText(QStringLiteral("01"));
+            sit.Txt[5]->setFocus();
+            QApplication::processEvents();
+            sit.Txt[5]->setText(QStringLiteral("2024"));
+            sit.chkVisita->setFocus();
+            QApplication::processEvents();
+            QApplication::processEvents();
+            dalVisto = sit.situazione().mDataDal;
+            sit.close();
+            return int(QDialog::Accepted);
+        });
+        QTest::keyClick(s->Txt[1], Qt::Key_F11);
+        QApplication::processEvents();
+        EXPECT_EQ(dalVisto, inizio2024) << "the situation extracted its own period";
+    };
+    const auto altroClienteNelLavoro = [] {
+        // As the limits editor beside the check does: client 300's extract in the shared table.
+        check::ControlloPersonalizzazione(WorkspacePredefinito(), check::OpzioniControllo{})
+            .EstraiMovimenti(300, 2, 109574);
+    };
+    const struct {
+        const char *nome;
+        std::function<void()> prima;
+        std::function<void(CkPersCl &)> opzione;
+    } casi[] = {
+        {"Lordo", situazioneDal2024,
+         [](CkPersCl &c) {
+             c.Combo1->setCurrentIndex(1);
+             emit c.Combo1->activated(1);
+         }},
+        {"Netto", situazioneDal2024,
+         [](CkPersCl &c) {
+             c.Combo1->setCurrentIndex(0);
+             emit c.Combo1->activated(0);
+         }},
+        {"percentage base", situazioneDal2024,
+         [](CkPersCl &c) {
+             const int i = c.cmbPercAss->currentIndex() == 0 ? 1 : 0;
+             c.cmbPercAss->setCurrentIndex(i);
+             emit c.cmbPercAss->activated(i);
+         }},
+        {"adjustment", situazioneDal2024, [](CkPersCl &c) { c.optAdeg[0]->click(); }},
+        {"mandates", situazioneDal2024, [](CkPersCl &c) { c.optMand[1]->click(); }},
+        {"extract refilled by another screen", altroClienteNelLavoro,
+         [](CkPersCl &c) { c.optMand[0]->click(); }},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        c.prima();
+        gDbWork.execute(QStringLiteral("UPDATE CliCkPersCli SET CliInvestito = 0, CliSaldo = 0"), {}, true);
+        c.opzione(*s);
+        QApplication::processEvents();
+        EXPECT_EQ(cifreMemorizzate(200), (std::pair{1000.0, 1200.0}));
+        EXPECT_EQ(mandatiEstratti(), QStringList{QStringLiteral("M200")});
+        EXPECT_EQ(s->Txt[1]->text().trimmed(), QStringLiteral("200"));
+        EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    }
 }
 
 } // namespace

@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 using namespace nivaro;
@@ -889,6 +890,73 @@ TEST_F(PensioniTest, ThePrintsStageTheFundsAndTheirMovements)
     ASSERT_EQ(dialoghi.boxes().size(), 1u) << "no withdrawal in the period";
     EXPECT_EQ(dialoghi.lastBox().prompt, "NESSUN MOVIMENTO PER I DATI IMPOSTATI");
     EXPECT_EQ(dialoghi.modalsShown().size(), 2u) << "and no report";
+}
+
+} // namespace
+
+namespace
+{
+
+// A called screen that saved (the movement list, the base-data panel, the client record of F9):
+// the period is proposed again and the figures are those of the period the boxes then show, up to
+// the latest prices, not those of the period extracted before.
+TEST_F(PensioniTest, AfterACalledScreenSavedTheFiguresAreThoseOfThePeriodShown)
+{
+    libro.indice(QStringLiteral("PF1"), kAl + 30, 15);
+    libro.indice(QStringLiteral("PF2"), kAl + 30, 11);
+    const auto riattiva = [](Pensioni &p) {
+        // Back from the record: the screen is activated again.
+        QWidget altra;
+        altra.show();
+        altra.activateWindow();
+        QTest::qWaitForWindowActive(&altra);
+        altra.hide();
+        p.activateWindow();
+        QTest::qWaitForWindowActive(&p);
+        QApplication::processEvents();
+    };
+    const struct {
+        const char *nome;
+        std::function<void(Pensioni &)> salva;
+    } casi[] = {
+        {"movement list",
+         [this](Pensioni &p) {
+             dialoghi.onModal(QStringLiteral("EleMovCl"), [](QDialog &) {
+                 gDatiModificati = 1;
+                 return 0;
+             });
+             doppioClick(p, righeFondi(p).at(0), 1);
+         }},
+        {"base-data panel",
+         [](Pensioni &p) {
+             p.ApriDatiBase(righeFondi(p).at(0), QStringLiteral("FONDO PF1"), QString());
+             ASSERT_TRUE(p.pctNoteMand->isVisible());
+             p.pctNoteMand->TxtNote->setPlainText(QStringLiteral("NOTA"));
+             QTest::mouseClick(p.pctNoteMand->cmdNoteMand[0], Qt::LeftButton);
+             QApplication::processEvents();
+         }},
+        {"client record",
+         [this, riattiva](Pensioni &p) {
+             dialoghi.onModal(QStringLiteral("GesCliC"), [](QDialog &) {
+                 gDatiModificati = 1;
+                 return 0;
+             });
+             p.Mp_Anagrafica->trigger();
+             riattiva(p);
+         }},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        auto p = daSituazione();
+        ASSERT_EQ(p->dataAl->data(), vb::Date(kAl).serial());
+        ASSERT_EQ(saldo(*p, 1), "1.200,00");
+        c.salva(*p);
+        EXPECT_EQ(p->dataAl->data(), vb::Date(kAl + 30).serial()) << "the period proposed again";
+        EXPECT_EQ(fondi(*p), (QStringList{"F1", "F2"}));
+        EXPECT_EQ(saldo(*p, 1), "1.500,00") << "F1's 100 units at the price of the end shown";
+        EXPECT_EQ(saldo(*p, 2), "550,00");
+        EXPECT_TRUE(dialoghi.boxes().empty()) << dialoghi.lastBox().prompt.toStdString();
+    }
 }
 
 } // namespace

@@ -280,8 +280,9 @@ TEST_F(SitClienteTest, EachTriggerRunsItsSteps)
     }
 }
 
-// From 50 up the opener's table is valued as it stands, while its stamp says it holds this client's
-// extract; a table another client's extract filled is not: the screen extracts its own.
+// From 50 up the opener's table is valued as it stands, on the screen's own copy, while its stamp
+// says it holds this client's extract; a table another client's extract filled is not: the screen
+// extracts its own.
 TEST_F(SitClienteTest, FirstActivationExtractsOnlyBelowOrigin50)
 {
     struct Caso {
@@ -291,7 +292,7 @@ TEST_F(SitClienteTest, FirstActivationExtractsOnlyBelowOrigin50)
         QString tabella;
     };
     for (const Caso &c : {Caso{10, 123, QStringLiteral("123"), QStringLiteral("MovCliente")},
-                          Caso{70, 123, QStringLiteral("3"), QStringLiteral("MovPersCli")},
+                          Caso{70, 123, QStringLiteral("3"), QStringLiteral("MovCliente")},
                           Caso{70, 200, QStringLiteral("123"), QStringLiteral("MovCliente")}}) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.provenienza).arg(c.timbro).toStdString());
         gCodCliente = 123;
@@ -304,6 +305,8 @@ TEST_F(SitClienteTest, FirstActivationExtractsOnlyBelowOrigin50)
         apri(s);
         EXPECT_EQ(passi, c.attesi);
         EXPECT_EQ(gTabMovTemp, c.tabella);
+        if (c.attesi == QLatin1String("3"))
+            EXPECT_EQ(TimbroLavoroDi(c.tabella).cliente, 123) << "the copy is the client's extract";
         EXPECT_FALSE(s.Txt[1]->isEnabled());
         EXPECT_FALSE(s.Txt[2]->isEnabled());
         EXPECT_EQ(s.Txt[2]->text(), QStringLiteral("ROSSI MARIO"));

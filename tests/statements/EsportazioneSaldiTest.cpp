@@ -4,6 +4,7 @@
 #include "support/FakeSheetBridge.h"
 #include "support/QStringPrinter.h"
 
+#include "clients/EleCli.h"
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
 #include "data/TabelleLimiti.h"
@@ -20,9 +21,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -200,8 +204,10 @@ TEST_F(EsportazioneSaldiTest, TheFileNamedAfterTheClientFollowsTheClientAndAnUpp
     EXPECT_EQ(chiamate, QStringList{QStringLiteral("XLS XK000123.xls 2 righe")});
     EXPECT_TRUE(s.pctExcel->isHidden());
 
-    // Another client: reading the settings again names its own file, whatever the label showed.
-    gCodCliente = 124;
+    // Another client on the screen: reading the settings again names his own file, whatever the
+    // label showed; a current client another step left counts for nothing.
+    s.ValutaCliente(124, testestratti::giorno(2024, 1, 1), testestratti::giorno(2024, 6, 14));
+    gCodCliente = 123;
     s.MuEspSaldi->trigger();
     EXPECT_EQ(QFileInfo(e.lbFilxls->text()).fileName(), QStringLiteral("XK000124.xls"));
     EXPECT_TRUE(box.boxes().empty());
@@ -586,7 +592,8 @@ TEST_F(EsportazioneSaldiTest, TheAccruedCouponIsInTheBalanceEverywhere)
     EXPECT_EQ(bond.size(), 1) << righe.mid(0, 10).join(QLatin1Char('|')).toStdString();
 
     // Closed, the screen takes its accrued coupon back out of the movements it valued: a situation
-    // opened again on that same extract (as the check hands over its own) counts the coupon once.
+    // opened again on that same extract (as the check hands over its own) counts the coupon once,
+    // in its own copy, never in the check's table.
     s.close();
     QApplication::processEvents();
     EXPECT_EQ(
@@ -601,7 +608,11 @@ TEST_F(EsportazioneSaldiTest, TheAccruedCouponIsInTheBalanceEverywhere)
         testestratti::MostraSituazione(ancora);
         EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
         EXPECT_NEAR(ancora.situazione().mSaldoTotale, 2768, 0.005);
-        EXPECT_EQ((*gDbWork.firstRow(rateo))[0].toLong(), 1);
+        EXPECT_EQ((*gDbWork.firstRow(rateo))[0].toLong(), 0);
+        EXPECT_EQ(
+            (*gDbWork.firstRow(QStringLiteral("SELECT COUNT(*) FROM MovCliente WHERE MovCausale = 'RTT'")))[0]
+                .toLong(),
+            1);
         ancora.close();
         QApplication::processEvents();
         EXPECT_EQ((*gDbWork.firstRow(rateo))[0].toLong(), 0);
@@ -780,3 +791,161 @@ TEST_F(EsportazioneSaldiTest, AltEOpensThePanelAndAltUClosesItThenTheScreen)
     EXPECT_TRUE(chiamate.isEmpty());
     EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
 }
+
+namespace
+{
+
+// The product lines' balances of a balance CSV, summed, and its total.
+struct SommeCsv {
+    double righe = 0;
+    double totale = -1;
+};
+SommeCsv sommeCsv(const QStringList &righe)
+{
+    const auto importo = [](const QString &t) {
+        return QString(t).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    };
+    SommeCsv s;
+    const QStringList totali = righe.value(1).split(QLatin1Char(';'));
+    if (totali.value(0) == QLatin1String("Saldo Totale")) s.totale = importo(totali.value(2));
+    for (int n = 4; n < righe.size() && !righe[n].startsWith(QStringLiteral("Categorie;")); ++n) {
+        const QStringList c = righe[n].split(QLatin1Char(';'));
+        if (c.size() >= 34) s.righe += importo(c[2]);
+    }
+    return s;
+}
+
+// The group view of 123 and 124 (group 4): every export is the group's. The balance CSV names the
+// group with no member's code, co-holder or intervention, and its total is the group's, its lines'
+// sum; the grid export bears no member's code, "&Foglio" opens no member's sheet, and the yield is
+// stored in no member's limits.
+TEST_F(EsportazioneSaldiTest, TheGroupViewsExportsAreTheGroups)
+{
+    libro.membroSquadra(4, 123);
+    libro.membroSquadra(4, 124);
+    gDbDati.execute(QStringLiteral("UPDATE Clienti SET CliRagsocEstesa = '4' WHERE CliCodice IN (123, 124)"));
+    gDbVisite.execute(QStringLiteral(
+        "INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES ('A1', 'TELEFONARE', 255)"));
+    gDbVisite.execute(
+        QStringLiteral("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES (123, 'A1', ' '), "
+                       "(124, 'A1', ' ')"));
+    gPathFogli = cartella.file(QStringLiteral("fogli")) + QLatin1Char('/');
+    QDir().mkpath(gPathFogli);
+    cartella.write(QStringLiteral("fogli/XK000123.xls"), "\n");
+    cartella.write(QStringLiteral("fogli/XK000124.xls"), "\n");
+    const QString uscita = uscitaCsv();
+    testsupport::FakeLauncher lanciatore;
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    testestratti::MostraSituazione(s);
+    box.onModal(QStringLiteral("EleCli"), [](QDialog &d) {
+        auto &e = static_cast<EleCli &>(d);
+        if (!e.Cmde[2]) return int(QDialog::Rejected);
+        e.Cmde[2]->click();
+        return int(QDialog::Accepted);
+    });
+    s.ElencoComponenti(QStringLiteral("S"));
+    ASSERT_TRUE(s.situazione().vistaGruppo);
+    ASSERT_EQ(s.Txt[2]->text(), QStringLiteral("GRUPPO 4"));
+    ASSERT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+
+    testapp::clicca(s.cmdEspSaldi);
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    QStringList righe;
+    ASSERT_TRUE(leggiCsv(uscita + QStringLiteral("/Saldi.csv"), righe));
+    EXPECT_EQ(righe.value(0), QStringLiteral("Cliente;;GRUPPO 4;;"));
+    const SommeCsv somme = sommeCsv(righe);
+    // M1 100 units and M3 70 units of 0001 at 12, M2 50 units of 0002 at 11.
+    EXPECT_NEAR(somme.righe, 170 * 12 + 50 * 11, 0.005);
+    EXPECT_NEAR(somme.totale, somme.righe, 0.005) << righe.value(1).toStdString();
+    EXPECT_TRUE(righe.value(1).contains(QStringLiteral(";Versato;2.200,00;")))
+        << righe.value(1).toStdString();
+
+    // The grid export and the client sheet.
+    const std::size_t chiamate = lanciatore.calls.size();
+    s.Msc_Stampa[8]->trigger();
+    ASSERT_EQ(lanciatore.calls.size(), chiamate + 1);
+    EXPECT_EQ(QFileInfo(lanciatore.calls.back().arguments.value(0)).fileName(), QStringLiteral("expsxc.csv"));
+    s.MuSchXls->trigger();
+    EXPECT_EQ(lanciatore.calls.size(), chiamate + 1) << "a group has no client sheet";
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+
+    // The yield: refused, nothing stored for a member.
+    rendimentoPronto();
+    gDbDati.execute(QStringLiteral("INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0001', 6, 26)"));
+    testsupport::FakeSheetBridge ponte;
+    ponte.sheets = {{QStringLiteral("Portafoglio"), {}}, {QStringLiteral("Risultati"), {}}};
+    EsportazioneSaldi &e = *EsportazioneSaldi::di(s);
+    s.MuEspSaldi->trigger();
+    box.answer(forms::vbOK);
+    testapp::clicca(e.CmdExcel[3]);
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_TRUE(box.lastBox().prompt.endsWith(QStringLiteral("NON AGGIORNATI")))
+        << box.lastBox().prompt.toStdString();
+    EXPECT_TRUE(ponte.jobs.empty());
+    EXPECT_FALSE(gDbDati
+                     .firstRow(QStringLiteral("SELECT PpCliente FROM PersPortafoglio WHERE PpMandato = ?"),
+                               {personalizzazione::kChiaveTotale})
+                     .has_value());
+    gPathFogli.clear();
+}
+
+// A co-holder chosen under "squadra": his own record goes with his figures (risk class, group,
+// menus), and the exports then name him, not the client shown before.
+TEST_F(EsportazioneSaldiTest, AChosenCoHolderIsReadBeforeHisFiguresAndTheExportsNameHim)
+{
+    // 123 and 124 hold M3 together; 124 is in group 7 with a risk class, 123 in no group.
+    gDbDati.execute(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES "
+                                   "('M3', 123, 0)"));
+    gDbDati.execute(QStringLiteral("UPDATE Clienti SET CliRagsocEstesa = '7', CliRischio = 'A', "
+                                   "CliRischioData = ? WHERE CliCodice = 124"),
+                    {dao::Value(static_cast<long long>(vb::DateSerial(2024, 3, 1).day()))});
+    libro.membroSquadra(7, 124);
+    rendimentoPronto();
+    gDbDati.execute(QStringLiteral("INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0001', 6, 26)"));
+    const QString uscita = uscitaCsv();
+    testsupport::FakeLauncher lanciatore;
+    testsupport::FakeSheetBridge ponte;
+    ponte.sheets = {{QStringLiteral("Portafoglio"), {}}, {QStringLiteral("Risultati"), {}}};
+    ponte.recalculate = [](std::vector<testsupport::FakeSheetBridge::Sheet> &fogli) {
+        fogli[0].cells[{5, 3}] = testsupport::FakeSheetBridge::number(4);
+        fogli[0].cells[{6, 3}] = testsupport::FakeSheetBridge::number(1);
+    };
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    testestratti::MostraSituazione(s);
+    ASSERT_EQ(s.lbTeam->text(), QString());
+    ASSERT_FALSE(s.windowTitle().contains(QStringLiteral("Risc.=")));
+    s.cmdSquad->click();
+    QListWidgetItem *riga = s.ListSquad->findItems(QStringLiteral("   124"), Qt::MatchStartsWith).value(0);
+    ASSERT_TRUE(riga);
+    emit s.ListSquad->itemClicked(riga);
+    ASSERT_EQ(s.Txt[1]->text(), QStringLiteral("124"));
+    EXPECT_TRUE(s.windowTitle().contains(QStringLiteral(" | Risc.= A - 01/03/24")))
+        << s.windowTitle().toStdString();
+    EXPECT_EQ(s.lbTeam->text(), QStringLiteral("7"));
+    EXPECT_TRUE(s.Msc_team->isVisible());
+    EXPECT_EQ(s.situazione().mPrimoMovimento, std::int32_t(vb::DateSerial(2024, 2, 10).day()))
+        << "his first movement, not the first client's";
+
+    testapp::clicca(s.cmdEspSaldi);
+    QStringList righe;
+    ASSERT_TRUE(leggiCsv(uscita + QStringLiteral("/Saldi.csv"), righe));
+    EXPECT_EQ(righe.value(0), QStringLiteral("Cliente;124;ROSSI PAOLA;ROSSI MARIO;"));
+    EsportazioneSaldi &e = *EsportazioneSaldi::di(s);
+    s.MuEspSaldi->trigger();
+    testapp::clicca(e.CmdExcel[3]);
+    ASSERT_EQ(ponte.jobs.size(), 1u);
+    EXPECT_TRUE(
+        testsupport::FakeSheetBridge::dump(ponte.filled[0]).contains(QStringLiteral("Z1=ROSSI PAOLA")))
+        << testsupport::FakeSheetBridge::dump(ponte.filled[0]).join(' ').toStdString();
+    EXPECT_TRUE(
+        gDbDati
+            .firstRow(QStringLiteral("SELECT PpCliente FROM PersPortafoglio WHERE PpCliente = 124 AND "
+                                     "PpMandato = ?"),
+                      {personalizzazione::kChiaveTotale})
+            .has_value());
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+}
+
+} // namespace

@@ -232,6 +232,13 @@ bool CifreDelCliente(const QString &colonne, const QStringList &prodottiRiga, co
 EsitoRendimento RendimentoDaCartella(const DatiRendimento &d)
 {
     const ParametriRendimento &r = d.rendimento;
+    // A group's figures (or none) have no client's limits to take the yield.
+    if (d.cliente <= 0) {
+        EsitoRendimento e;
+        e.messaggio =
+            QStringLiteral("RENDIMENTO E VARIANZA SI CALCOLANO PER UN SOLO CLIENTE: NON AGGIORNATI");
+        return e;
+    }
     // A sheet without the client's figures computes the yield of nothing: never stored.
     if (!CifreDelCliente(d.colonne, d.prodottiRiga, d.saldi)) {
         EsitoRendimento e;

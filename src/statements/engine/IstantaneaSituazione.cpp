@@ -61,7 +61,8 @@ RisultatoScrittura MemorizzaSituazione(const QString &cartella, std::int32_t cli
 
 QString NomeEsportazioneGriglia(std::int32_t cliente)
 {
-    return QStringLiteral("expsxc") + QString::number(cliente) + QStringLiteral(".csv");
+    return QStringLiteral("expsxc") + (cliente > 0 ? QString::number(cliente) : QString()) +
+           QStringLiteral(".csv");
 }
 
 QList<QStringList> RigheGriglia(const GrigliaCelle &griglia)

@@ -36,7 +36,7 @@ RisultatoScrittura MemorizzaSituazione(const QString &cartella, std::int32_t cli
                                        const QString &nome, const VideoSituazione &v,
                                        const GrigliaCelle &griglia);
 
-// The grid export: "expsxc", the code as a plain number, ".csv".
+// The grid export: "expsxc", the code as a plain number, ".csv"; no code for a group's grid.
 QString NomeEsportazioneGriglia(std::int32_t cliente);
 // Every row of the grid, headings first, each cell as shown.
 QList<QStringList> RigheGriglia(const GrigliaCelle &griglia);

@@ -86,7 +86,9 @@ class Scrittore
     sheet::CountedLines scrivi()
     {
         const StatoSituazione &sit = *m_d.situazione;
-        m_righe.add(QStringList{QStringLiteral("Cliente"), QString::number(m_d.contesto.cliente),
+        // A group's figures name the group, with no client's code.
+        m_righe.add(QStringList{QStringLiteral("Cliente"),
+                                m_d.contesto.cliente > 0 ? QString::number(m_d.contesto.cliente) : QString(),
                                 m_d.nomeCliente, altriIntestatari(m_d)} +
                     interventi(m_d) + QStringList{QString()});
         m_righe.add(campi(rigaTotali(m_d)));

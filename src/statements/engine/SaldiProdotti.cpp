@@ -10,10 +10,12 @@
 #include "statements/engine/MovimentiLavoro.h"
 #include "statements/engine/RegoleEstratto.h"
 #include "valuation/RicercheValutazione.h"
+#include "valuation/SaldoCliente.h"
 
 #include <QHash>
 #include <QStringList>
 #include <cmath>
+#include <vector>
 
 namespace nivaro
 {
@@ -33,9 +35,19 @@ RicercheValutazione ricerche(const ContestoSaldi &c)
     return RicercheValutazione(c.dati, c.parametri.decimali, CambioDi(c.parametri));
 }
 
-FiltroCliente filtro(const ContestoSaldi &c, Intestazione intestazione)
+// The mandates of the export's client, or in the group view those of any member: a movement
+// counts once however many members hold its mandate.
+Condizione mandatiDi(const ContestoSaldi &c, Intestazione intestazione, const QString &colonna)
 {
-    return FiltroCliente::per(c.cliente, intestazione);
+    if (c.membri.empty()) return FiltroCliente::per(c.cliente, intestazione).mandatiDelCliente(colonna);
+    Condizione u;
+    for (const std::int32_t membro : c.membri) {
+        const Condizione m = FiltroCliente::per(membro, intestazione).mandatiDelCliente(colonna);
+        u.sql += (u.sql.isEmpty() ? QStringLiteral("(") : QStringLiteral(" OR ")) + m.sql;
+        u.params.insert(u.params.end(), m.params.begin(), m.params.end());
+    }
+    u.sql += QLatin1Char(')');
+    return u;
 }
 
 // The flows of one mandate, as the causal's sign and type sort them.
@@ -141,8 +153,8 @@ double ValorePrimoGiorno(const ContestoSaldi &c, const QString &prodotto, Ricerc
                       .arg(m);
     dao::Params params{valore(giorno), dao::Value(prodotto)};
     Aggiungi(sql, params,
-             filtro(c, c.marriage ? Intestazione::Marriage : Intestazione::Proprie)
-                 .mandatiDelCliente(m + QStringLiteral(".MovMandato")));
+             mandatiDi(c, c.marriage ? Intestazione::Marriage : Intestazione::Proprie,
+                       m + QStringLiteral(".MovMandato")));
     dao::Recordset rs = c.dati.openRecordset(sql, dao::RecordsetType::Snapshot, params);
     Flussi f;
     QString moneta = c.parametri.codEuro;
@@ -245,8 +257,7 @@ QString InvestitoProdotto(const ContestoSaldi &c, const QString &prodotto)
                        "WHERE Mandati.ManProdotto = ? AND %1.MovData < ?")
             .arg(m);
     dao::Params params{dao::Value(vb::Trim(prodotto)), valore(c.dataAl)};
-    Aggiungi(sql, params,
-             filtro(c, Intestazione::TutteSue).mandatiDelCliente(m + QStringLiteral(".MovMandato")));
+    Aggiungi(sql, params, mandatiDi(c, Intestazione::TutteSue, m + QStringLiteral(".MovMandato")));
     dao::Recordset rs = c.dati.openRecordset(sql, dao::RecordsetType::Snapshot, params);
     double entrateG = 0, entrateN = 0, usciteG = 0, usciteN = 0;
     for (; !rs.eof(); rs.moveNext()) {
@@ -289,8 +300,8 @@ RendimentoCategoriaEsito RendimentoCategoria(const ContestoSaldi &c, const QStri
             .arg(m);
     dao::Params params{valore(b), dao::Value(categoria)};
     Aggiungi(sql, params,
-             filtro(c, c.marriage ? Intestazione::Marriage : Intestazione::Collegate)
-                 .mandatiDelCliente(m + QStringLiteral(".MovMandato")));
+             mandatiDi(c, c.marriage ? Intestazione::Marriage : Intestazione::Collegate,
+                       m + QStringLiteral(".MovMandato")));
     sql += QStringLiteral(" ORDER BY %1.MovMandato, %1.MovData").arg(m);
     dao::Recordset rs;
     try {
@@ -388,7 +399,17 @@ RiepilogoSaldi RiepilogoSaldiDal(const ContestoSaldi &c, const QString &dal, con
     rq.saldiIniOggi = c.saldiIniOggi;
     rq.oggi = c.oggi;
     rq.parametri = c.parametri;
-    const EsitoMovimentiLavoro e = CreaMovimentiLavoro(rq);
+    // The group view gathers every member's movements once, and one opening position per mandate.
+    const std::vector<std::int32_t> clienti =
+        c.membri.empty() ? std::vector<std::int32_t>{c.cliente} : c.membri;
+    EsitoMovimentiLavoro e;
+    for (std::size_t i = 0; i < clienti.size() && e.riuscito(); ++i) {
+        rq.cliente = clienti[i];
+        rq.svuota = i == 0;
+        const long long ultimoPrima = i > 0 && rq.saldiIniziali ? UltimoCodiceLavoro(c.work, tabella) : 0;
+        e = CreaMovimentiLavoro(rq);
+        if (i > 0 && rq.saldiIniziali && e.righe > 0) ScartaSaldiDoppi(c.work, tabella, ultimoPrima);
+    }
     if (!e.riuscito()) Risposta(c.chiedi, {e.messaggio, vb::vbOKOnly, QString()});
     if (e.fase == EsitoMovimentiLavoro::Fase::Copia) return s;
 
@@ -403,7 +424,6 @@ RiepilogoSaldi RiepilogoSaldiDal(const ContestoSaldi &c, const QString &dal, con
     if (rq.saldiIniziali) {
         vb::ResumeNext([&] {
             const QString t = TabellaMovimentiAmmessa(c.tabMovimenti);
-            const FiltroCliente f = FiltroCliente(c.cliente).conMarriage(c.marriage).conCollegati(c.marriage);
             QString sql =
                 QStringLiteral("SELECT %1.MovMandato, %1.MovQuote, TabCausali.Segno, TabProdotti.Codice, "
                                "TabProdotti.Moneta FROM %1 INNER JOIN TabCausali ON TabCausali.Codice = "
@@ -413,7 +433,9 @@ RiepilogoSaldi RiepilogoSaldiDal(const ContestoSaldi &c, const QString &dal, con
                                "TabProdotti.BuoniCattivi > '0'")
                     .arg(t);
             dao::Params params{dao::Value(rq.saldiDal + rq.saldiIniOggi)};
-            Aggiungi(sql, params, f.mandatiDelCliente(QStringLiteral("Mandati.ManMandato")));
+            Aggiungi(sql, params,
+                     mandatiDi(c, c.marriage ? Intestazione::Marriage : Intestazione::Proprie,
+                               QStringLiteral("Mandati.ManMandato")));
             dao::Recordset rs = c.dati.openRecordset(sql, dao::RecordsetType::Snapshot, params);
             for (; !rs.eof(); rs.moveNext()) {
                 QuoteX &x = xPrima[testoCampo(rs, 0)];

@@ -23,7 +23,9 @@ struct ContestoSaldi {
     dao::Database work;
     QString tabMovimenti = QStringLiteral("Movimenti");
     QString tabMovCliente = QStringLiteral("MovCliente"); // the situation's copy of the movements
-    std::int32_t cliente = 0;
+    std::int32_t cliente = 0;                             // 0 in the group view
+    // The group view's members, whose mandates count together; empty for one client.
+    std::vector<std::int32_t> membri;
     std::int32_t dataDal = 0;
     std::int32_t dataAl = 0;           // the valuation date
     double primoMovimento = 0;         // the client's first movement date
