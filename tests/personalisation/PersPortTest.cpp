@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -723,3 +724,54 @@ TEST_F(PersPortDueOperatoriTest, LaCancellazioneChiedePrimaDiTogliereLimitiCambi
 }
 
 } // namespace
+
+// Leaving with a limit typed and not confirmed asks first, No the default: the exit, the window's
+// close and the program's end each keep the screen and what was typed on No; Yes lets it go
+// unstored. Once confirmed, leaving asks nothing.
+TEST_F(PersPortTest, LeavingWithTypedLimitsAsksFirst)
+{
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    PersPort s;
+    testapp::attiva(s);
+    scrivi(s, 1, QStringLiteral("7"), 2);
+    grid::DataGridModel *m = s.DataDB[GrigliaMandati];
+    ASSERT_TRUE(m->setData(m->index(0, m->columnOf(QStringLiteral("WkPercPrfMin"))), QStringLiteral("-4")));
+    const std::function<void()> uscite[] = {
+        [&] { s.Command1[0]->click(); },
+        [&] { s.close(); },
+        [&] { EXPECT_FALSE(Schermata::lasciaModificheAperte()); },
+    };
+    for (const auto &esci : uscite) {
+        const std::size_t prima = box.boxes().size();
+        box.answer(forms::vbNo);
+        esci();
+        ASSERT_EQ(box.boxes().size(), prima + 1);
+        const forms::MessageBoxInfo &domanda = box.lastBox();
+        EXPECT_EQ(domanda.prompt, QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?"));
+        EXPECT_EQ(domanda.icon, forms::vbQuestion);
+        EXPECT_EQ(domanda.defaultButton, 2);
+        EXPECT_TRUE(s.isVisible());
+        EXPECT_TRUE(s.Command1[1]->isVisible());
+        EXPECT_DOUBLE_EQ(cella(s, GrigliaMandati, 0, "WkPercPrfMin").toDouble(), -4);
+    }
+    box.answer(forms::vbYes);
+    s.Command1[0]->click();
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio")), 0);
+
+    // Confirmed, the same limits leave without a word.
+    box.answer(forms::vbOK);
+    PersPort t;
+    testapp::attiva(t);
+    scrivi(t, 1, QStringLiteral("7"), 2);
+    grid::DataGridModel *n = t.DataDB[GrigliaMandati];
+    ASSERT_TRUE(n->setData(n->index(0, n->columnOf(QStringLiteral("WkPercPrfMin"))), QStringLiteral("-4")));
+    t.Command1_Click(2);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 7")), 3);
+    const std::size_t prima = box.boxes().size();
+    EXPECT_TRUE(Schermata::lasciaModificheAperte());
+    t.Command1[0]->click();
+    EXPECT_EQ(box.boxes().size(), prima);
+    EXPECT_FALSE(t.isVisible());
+}
