@@ -893,3 +893,49 @@ TEST_F(AggMovClTest, LeavingWithTypedWorkAsksFirst)
     EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), "0");
     EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM MovCliente")), "0");
 }
+
+// A real movement that would take the mandate's units below zero says how many it holds and asks,
+// No the default: No stores nothing and keeps the screen on the amount; Yes stores it. One within
+// the holding asks nothing more than the confirmation.
+TEST_F(AggMovClTest, AWithdrawalBeyondTheHoldingAsksFirst)
+{
+    registro.versamento(QStringLiteral("M1"), oggi - 10, 1000, 100);
+    const struct {
+        const char *importo;
+        int risposta; // to the units question; 0: none comes
+        bool scritto;
+    } casi[] = {
+        {"2000", forms::vbNo, false},
+        {"2000", forms::vbYes, true},
+        {"500", 0, true},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.importo);
+        registro.esegui(QStringLiteral("DELETE FROM Movimenti WHERE MovCausale = '005'"));
+        apriSchermo(0);
+        testsupport::ScriptedDialogs box;
+        digita(5, QStringLiteral("5"));
+        data(oggi - 3);
+        digita(11, QString::fromLatin1(c.importo));
+        box.answer(forms::vbYes); // "CONFERMI IL MOVIMENTO REALE"
+        if (c.risposta) box.answer(c.risposta);
+        if (!c.scritto) box.answer(forms::vbYes); // then leaving drops what was typed
+        schermo->CmdI[2]->click();
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), c.risposta ? 2u : 1u);
+        if (c.risposta) {
+            const forms::MessageBoxInfo &domanda = box.boxes()[1];
+            EXPECT_EQ(domanda.prompt, "IL MANDATO M1 HA 100,000 QUOTE\nCON QUESTO MOVIMENTO SCENDEREBBE A "
+                                      "-100,000 QUOTE\nCONFERMI IL MOVIMENTO?");
+            EXPECT_EQ(domanda.defaultButton, 2);
+        }
+        EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovCausale = '005'")),
+                  c.scritto ? "1" : "0");
+        EXPECT_EQ(schermo->isVisible(), !c.scritto);
+        if (!c.scritto) {
+            EXPECT_TRUE(txt(11)->hasFocus());
+            schermo->close();
+        }
+        EXPECT_EQ(box.pendingAnswers(), 0);
+    }
+}
