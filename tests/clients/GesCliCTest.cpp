@@ -448,9 +448,14 @@ TEST_F(GesCliCTest, ApertoPerUnClienteNonPrendeModifiche)
     QApplication::processEvents();
     EXPECT_EQ(schermo->mesePianificato(3), marzo);
     EXPECT_TRUE(nessunBox->boxes().empty());
+    // The record says so beside its buttons.
+    EXPECT_TRUE(schermo->lbSolaLettura->isVisible());
+    EXPECT_EQ(schermo->lbSolaLettura->text(), "SOLA CONSULTAZIONE: LE MODIFICHE NON SI SALVANO DA QUI");
 
-    // Where the record saves, a letter with Alt that no button takes types nothing either.
+    // Where the record saves, a letter with Alt that no button takes types nothing either; nothing
+    // says the record takes no change.
     apriSchermo();
+    EXPECT_FALSE(schermo->lbSolaLettura->isVisible());
     scriviELascia(0, QString());
     entra(3);
     QTest::keyClicks(txt(3), QStringLiteral("neri"));
