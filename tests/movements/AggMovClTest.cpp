@@ -911,7 +911,7 @@ TEST_F(AggMovClTest, AWithdrawalBeyondTheHoldingAsksFirst)
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.importo);
-        registro.esegui(QStringLiteral("DELETE FROM Movimenti WHERE MovCausale = '005'"));
+        esegui(QStringLiteral("DELETE FROM Movimenti WHERE MovCausale = '005'"));
         apriSchermo(0);
         testsupport::ScriptedDialogs box;
         digita(5, QStringLiteral("5"));

@@ -727,7 +727,7 @@ TEST_F(PersPortDueOperatoriTest, LaCancellazioneChiedePrimaDiTogliereLimitiCambi
 
 // Leaving with a limit typed and not confirmed asks first, No the default: the exit, the window's
 // close and the program's end each keep the screen and what was typed on No; Yes lets it go
-// unstored. Once confirmed, leaving asks nothing.
+// unstored. Once confirmed, nothing is left to ask about.
 TEST_F(PersPortTest, LeavingWithTypedLimitsAsksFirst)
 {
     testsupport::ScriptedDialogs box;
@@ -736,14 +736,34 @@ TEST_F(PersPortTest, LeavingWithTypedLimitsAsksFirst)
     testapp::attiva(s);
     scrivi(s, 1, QStringLiteral("7"), 2);
     grid::DataGridModel *m = s.DataDB[GrigliaMandati];
-    ASSERT_TRUE(m->setData(m->index(0, m->columnOf(QStringLiteral("WkPercPrfMin"))), QStringLiteral("-4")));
+    const int col = m->columnOf(QStringLiteral("WkPercPrfMin"));
+    const auto mandato = [&] { return cella(s, GrigliaMandati, 0, "WkMandato").toString(); };
+    ASSERT_TRUE(m->setData(m->index(0, col), QStringLiteral("-4")));
+    const QString chiave = mandato();
+    s.Command1_Click(2);
+    const auto memorizzato = [&] {
+        return gDbDati
+            .firstRow(QStringLiteral("SELECT PpPercPrfMin FROM PersPortafoglio WHERE PpCliente = 7 AND "
+                                     "PpMandato = ?"),
+                      {chiave})
+            ->at(0)
+            .toDouble();
+    };
+    ASSERT_DOUBLE_EQ(memorizzato(), -4);
+    std::size_t prima = box.boxes().size();
+    EXPECT_TRUE(Schermata::lasciaModificheAperte());
+    EXPECT_EQ(box.boxes().size(), prima);
+
+    scrivi(s, 1, QStringLiteral("7"), 2);
+    ASSERT_EQ(mandato(), chiave);
+    ASSERT_TRUE(m->setData(m->index(0, col), QStringLiteral("-6")));
     const std::function<void()> uscite[] = {
         [&] { s.Command1[0]->click(); },
         [&] { s.close(); },
         [&] { EXPECT_FALSE(Schermata::lasciaModificheAperte()); },
     };
     for (const auto &esci : uscite) {
-        const std::size_t prima = box.boxes().size();
+        prima = box.boxes().size();
         box.answer(forms::vbNo);
         esci();
         ASSERT_EQ(box.boxes().size(), prima + 1);
@@ -753,25 +773,11 @@ TEST_F(PersPortTest, LeavingWithTypedLimitsAsksFirst)
         EXPECT_EQ(domanda.defaultButton, 2);
         EXPECT_TRUE(s.isVisible());
         EXPECT_TRUE(s.Command1[1]->isVisible());
-        EXPECT_DOUBLE_EQ(cella(s, GrigliaMandati, 0, "WkPercPrfMin").toDouble(), -4);
+        EXPECT_DOUBLE_EQ(cella(s, GrigliaMandati, 0, "WkPercPrfMin").toDouble(), -6);
     }
     box.answer(forms::vbYes);
     s.Command1[0]->click();
     EXPECT_FALSE(s.isVisible());
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio")), 0);
-
-    // Confirmed, the same limits leave without a word.
-    box.answer(forms::vbOK);
-    PersPort t;
-    testapp::attiva(t);
-    scrivi(t, 1, QStringLiteral("7"), 2);
-    grid::DataGridModel *n = t.DataDB[GrigliaMandati];
-    ASSERT_TRUE(n->setData(n->index(0, n->columnOf(QStringLiteral("WkPercPrfMin"))), QStringLiteral("-4")));
-    t.Command1_Click(2);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 7")), 3);
-    const std::size_t prima = box.boxes().size();
-    EXPECT_TRUE(Schermata::lasciaModificheAperte());
-    t.Command1[0]->click();
-    EXPECT_EQ(box.boxes().size(), prima);
-    EXPECT_FALSE(t.isVisible());
+    EXPECT_DOUBLE_EQ(memorizzato(), -4);
+    EXPECT_EQ(box.pendingAnswers(), 0);
 }

@@ -368,11 +368,13 @@ TEST_F(GesCambiTest, TypedRatesAreNotDroppedWithoutAQuestion)
     EXPECT_EQ(dialoghi.boxes().size(), prima);
 
     // Leaving with a rate typed asks too, No the default: No keeps the screen and the rate.
+    g = apri(2);
     digita(*g, 1, QStringLiteral("3"));
     ASSERT_TRUE(g->tdbgCambi->commitEdit());
+    const size_t domande = dialoghi.boxes().size();
     dialoghi.answer(vb::vbNo);
     premi(g->CmdRp[0]);
-    ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
+    ASSERT_EQ(dialoghi.boxes().size(), domande + 1);
     EXPECT_EQ(dialoghi.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
     EXPECT_EQ(dialoghi.lastBox().defaultButton, 2);
     EXPECT_TRUE(g->isVisible());

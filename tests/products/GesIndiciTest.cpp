@@ -466,6 +466,7 @@ TEST_F(GesIndiciTest, PricesOutOfRangeAndPastesAreRefusedWhole)
                   rifiutato ? QStringLiteral("10,50") : QString::fromLatin1(c.cella))
             << c.incollato;
     }
+    dialoghi.answer(vb::vbYes); // the prices typed are let go
     g->reject();
 }
 
@@ -731,6 +732,7 @@ TEST_F(GesIndiciTest, CtrlRReadsTheRowOfTheLastEditAgain)
     EXPECT_EQ(g->righe().cella(1, kColValore), "10,50");
     EXPECT_FALSE(g->righe().marcata(1));
     EXPECT_TRUE(g->righe().marcata(2)) << "only the row of the last edit";
+    dialoghi.answer(vb::vbYes); // the prices typed are let go
     g->reject();
 }
 
