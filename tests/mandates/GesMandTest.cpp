@@ -153,10 +153,11 @@ TEST_F(GesMandTest, LinkingANewMandateOpensItsDetailOnce)
     apriSchermo();
     testsupport::ScriptedDialogs box;
     int dettagli = 0;
-    box.onModal(QStringLiteral("GesMand1"), [&dettagli](QDialog &d) {
+    box.onModal(QStringLiteral("GesMand1"), [&dettagli, &box](QDialog &d) {
         ++dettagli;
         EXPECT_EQ(gCodMandato, "NU0000001");
         EXPECT_EQ(gCodCliente, 7);
+        box.answer(vb::vbYes); // left before it is confirmed
         d.accept();
         return int(QDialog::Accepted);
     });
@@ -169,7 +170,8 @@ TEST_F(GesMandTest, LinkingANewMandateOpensItsDetailOnce)
     QTest::mouseClick(schermo->cmdRt[0], Qt::LeftButton);
     eventi();
     EXPECT_EQ(dettagli, 1);
-    EXPECT_TRUE(box.boxes().empty());
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = 'NU0000001' AND "
                                    "CoCliente = 7 AND CoIntestato = 0")),
               1);
