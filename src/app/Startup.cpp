@@ -318,7 +318,7 @@ void Startup::Mu_Rend_Click()
 
 void Startup::Mu_end_Click()
 {
-    if (!m_datiAperti) return;
+    if (!m_datiAperti || !Schermata::lasciaModificheAperte()) return;
     ChiudiProgramma();
 }
 
@@ -457,8 +457,13 @@ void Startup::closeEvent(QCloseEvent *evento)
         evento->ignore();
         return;
     }
-    // The open start screen closes first; its closing ends the program in order.
+    // The open start screen closes first; its closing ends the program in order. A screen kept open
+    // for changes not confirmed keeps the program.
     m_area->closeAllSubWindows();
+    if (!m_area->subWindowList().isEmpty()) {
+        evento->ignore();
+        return;
+    }
     evento->accept();
 }
 

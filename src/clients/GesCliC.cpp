@@ -25,13 +25,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFont>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -272,6 +275,20 @@ void GesCliC::costruisci()
     connect(CmdI[0], &QPushButton::clicked, this, &GesCliC::conferma);
     connect(CmdI[4], &QPushButton::clicked, this, &GesCliC::StampaCliente);
     connect(CmdI[2], &QPushButton::clicked, this, &GesCliC::elimina);
+    // Beside the buttons: a record opened for a given client takes no change.
+    lbSolaLettura =
+        new QLabel(QStringLiteral("SOLA CONSULTAZIONE: LE MODIFICHE NON SI SALVANO DA QUI"), this);
+    lbSolaLettura->setObjectName(QStringLiteral("lbSolaLettura"));
+    lbSolaLettura->setWordWrap(true);
+    lbSolaLettura->setAlignment(Qt::AlignCenter);
+    QFont grassetto = lbSolaLettura->font();
+    grassetto.setBold(true);
+    lbSolaLettura->setFont(grassetto);
+    QPalette rosso = lbSolaLettura->palette();
+    rosso.setColor(QPalette::WindowText, QColor(192, 0, 0));
+    lbSolaLettura->setPalette(rosso);
+    forms::placeTwips(*lbSolaLettura, 60 + 5 * 1700, 6450, 12200 - 120 - 5 * 1700, 420);
+    lbSolaLettura->hide();
     costruisciVisite();
     // "&INTERVENTI" shares Alt+I with "&INSERISCI": the key saves the new client.
     PreferisciTastoAccesso(CmdI[0], {cmdAzione});
@@ -283,6 +300,7 @@ void GesCliC::costruisci()
         bottoni |= b->geometry();
     for (QPushButton *b : {cmdAbbin, cmdTeam, cmdAzione, cmdAppuntamenti, cmdVisite})
         bottoni |= b->geometry();
+    bottoni |= lbSolaLettura->geometry();
     const int margine = forms::twipsToPixels(60, this);
     QSize minima(bottoni.right() + 1 + margine, bottoni.bottom() + 1 + margine);
     if (const QScreen *s = screen()) minima = minima.boundedTo(s->availableGeometry().size());
@@ -389,6 +407,7 @@ void GesCliC::impostaSolaLettura(bool sola)
 {
     // Opened for a given client the record cannot be saved: a box that took typing would lose it.
     m_solaLettura = sola;
+    lbSolaLettura->setVisible(sola);
     for (int i = 1; i < clienti::kCaselleRecord; ++i)
         if (i != 4) Txt[std::size_t(i)]->setReadOnly(sola);
     for (QWidget *w : std::initializer_list<QWidget *>{chkChiuso, chkFinto, chkVovovu, cmbEta})

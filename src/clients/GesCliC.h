@@ -42,6 +42,7 @@ class GesCliC : public Schermata
     std::array<QPushButton *, 5> CmdI{};    // CONFERMA, USCITA, ELIMINA, ANNULLA, STAMPA
     std::array<QPushButton *, 13> cmdCau{}; // 1-12, under the month boxes
     QLabel *LabAbb = nullptr;
+    QLabel *lbSolaLettura = nullptr; // shown while the record is opened for a given client
     QLabel *LbNote = nullptr;
     QComboBox *cmbEta = nullptr;
     QComboBox *cmbAzioni = nullptr;

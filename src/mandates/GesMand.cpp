@@ -5,6 +5,7 @@
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "mandates/ControlliTwips.h"
+#include "mandates/GesMand1.h"
 #include "mandates/engine/ElencoMandati.h"
 #include "platform/forms/Twips.h"
 #include "platform/vb/Format.h"
@@ -437,7 +438,9 @@ void GesMand::collega()
         return;
     }
     if (e.nuovoMandato) {
-        MostraModale(Schermo::GesMand1, this);
+        MostraModale(Schermo::GesMand1, this, [](Schermata &s) {
+            if (auto *dettaglio = qobject_cast<GesMand1 *>(&s)) dettaglio->segnaMandatoNuovo();
+        });
         riattiva();
     }
     impostaSenzaDigitare(2, QString());

@@ -93,6 +93,7 @@ GesMand1::GesMand1(QWidget *parent) : Schermata(QStringLiteral("GesMand1"), pare
     impostaDimensioneMinima(static_cast<long>(kLarghezza), static_cast<long>(kAltezza));
     costruisci();
     carica();
+    m_caricato = fotografia();
 }
 
 GesMand1::~GesMand1() = default;
@@ -704,8 +705,27 @@ void GesMand1::limitaCasella(int i, int limite)
     box->setMaxLength(std::max(limite, int(box->text().size())));
 }
 
+QStringList GesMand1::fotografia() const
+{
+    QStringList f;
+    for (int i = 1; i <= ModuloMandato::kCaselle; ++i)
+        f << testo(i).trimmed();
+    for (const QComboBox *c : {cmbTipoMand, cmbPeriodo, cmbStato, cmbPercor})
+        f << QString::number(c->currentIndex());
+    for (std::size_t r = 0; r < cmbTipo.size(); ++r)
+        f << QString::number(cmbTipo[r]->currentIndex()) << QString::number(cmbPac[r]->currentIndex());
+    f << QString::number(chkClose->isChecked()) << QString::number(chkDAS->isChecked());
+    return f;
+}
+
+bool GesMand1::modificheNonConfermate()
+{
+    return m_nuovo || fotografia() != m_caricato;
+}
+
 void GesMand1::done(int risultato)
 {
+    if (!lasciaModifiche()) return;
     // The lookups made other clients current: the caller gets its own back.
     m_clienteChiamante.ripristina();
     Schermata::done(risultato);

@@ -10,6 +10,7 @@
 #include "mandates/engine/ModuloMandato.h"
 #include "ui/Schermata.h"
 
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
@@ -71,8 +72,11 @@ class GesMand1 : public Schermata
     int casellaCorrente() const { return m_corrente; }
     int erroreInSospeso() const { return m_errore; }
     const ProdottoMandato &prodotto() const { return m_prodotto; }
+    // Opened on the blank row of a mandate just created: until it is confirmed, leaving asks.
+    void segnaMandatoNuovo() { m_nuovo = true; }
 
   protected:
+    bool modificheNonConfermate() override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     void done(int risultato) override;
@@ -90,6 +94,7 @@ class GesMand1 : public Schermata
     // Loading and the form.
     void carica();
     void leggiMandato();
+    QStringList fotografia() const;
     void daSchermo();
     void aSchermo();
     void riempiCombo(QComboBox *combo, const ComboModulo &voci);
@@ -130,6 +135,8 @@ class GesMand1 : public Schermata
     int m_corrente = 0;
     int m_errore = 0;
     bool m_caricamento = false;
+    bool m_nuovo = false;
+    QStringList m_caricato; // the boxes, lists and ticks as loaded or stored
     bool m_flagBottone = false;
     bool m_contoCorrente = false;
     bool m_senzaRata = false;

@@ -53,6 +53,9 @@ void GesMand1::dopoComando(const EsitoComando &esito)
 {
     if (esito.chiudi) {
         if (esito.modificato) gDatiModificati = 1;
+        // Stored, unlinked or deleted: nothing is left to confirm.
+        m_nuovo = false;
+        m_caricato = fotografia();
         accept();
         return;
     }

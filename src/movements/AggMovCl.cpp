@@ -61,6 +61,7 @@ AggMovCl::AggMovCl(QWidget *parent)
     m_modulo.prodottoAperto = false;
     CaricaMovimento();
     m_occupato = false;
+    fissaCaselle();
 }
 
 AggMovCl::~AggMovCl() = default;
@@ -228,6 +229,8 @@ void AggMovCl::premuto(int indice)
     mostra();
     if (esito.avviso) MostraAvviso(*esito.avviso);
     if (esito.passo == movimenti::Passo::Chiudi) {
+        // Stored or deleted: nothing is left to confirm. The exit asks about what is typed.
+        if (indice != 0) fissaCaselle();
         gNumMovimento = esito.codice;
         gDatiModificati = m_modificato ? 1 : 0;
         QApplication::processEvents();

@@ -55,6 +55,7 @@ GesMovim::GesMovim(QWidget *parent)
     // A code without a row shows itself and nothing else, without a message.
     caricaCodice(false);
     m_occupato = false;
+    fissaCaselle();
     CmdI[2]->hide();
     CmdI[3]->show();
     Txt[2]->setEnabled(false);
@@ -107,6 +108,7 @@ void GesMovim::PulisciVideo()
     CmdI[3]->hide();
     for (int i : {1, 2, 3})
         Txt[std::size_t(i)]->setEnabled(true);
+    fissaCaselle();
 }
 
 void GesMovim::showEvent(QShowEvent *evento)
@@ -126,6 +128,7 @@ void GesMovim::dopoControllo(int indice, const movimenti::EsitoControllo &esito)
     if (indice != 1) return;
     if (esito.nuovo) CmdI[2]->show();
     if (esito.caricato) {
+        fissaCaselle();
         Txt[1]->setEnabled(false);
         CmdI[2]->show();
         CmdI[3]->show();
@@ -233,6 +236,7 @@ void GesMovim::premuto(int indice)
     switch (esito.passo) {
     case movimenti::Passo::Chiudi:
         gDatiModificati = 1;
+        fissaCaselle();
         accept();
         return;
     case movimenti::Passo::Pulisci:

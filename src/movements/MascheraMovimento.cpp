@@ -259,6 +259,21 @@ void MascheraMovimento::leggi()
     m_modulo.extra = Check1->isChecked();
 }
 
+QStringList MascheraMovimento::testoCaselle() const
+{
+    QStringList testi;
+    for (int i = 1; i <= kCaselle; ++i)
+        testi << Txt[std::size_t(i)]->text().trimmed();
+    testi << ValQuote->text().trimmed() << NumQuote->text().trimmed()
+          << (Check1->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
+    return testi;
+}
+
+bool MascheraMovimento::modificheNonConfermate()
+{
+    return !m_caselleFissate.isEmpty() && testoCaselle() != m_caselleFissate;
+}
+
 void MascheraMovimento::mostra()
 {
     const bool prima = m_occupato;

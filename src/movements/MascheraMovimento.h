@@ -8,6 +8,7 @@
 #include "ui/Schermata.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <initializer_list>
 
@@ -70,6 +71,9 @@ class MascheraMovimento : public Schermata
     QLineEdit *casellaErrore(int numero) const;
     // The holders the last search found, in the list that takes the focus.
     void mostraLista();
+    // The boxes as loaded or stored: leaving with anything else in them asks first.
+    void fissaCaselle() { m_caselleFissate = testoCaselle(); }
+    bool modificheNonConfermate() override;
 
     // Where the two screens differ.
     virtual bool ricalcolaAllUscita(int indice) const = 0;
@@ -104,8 +108,10 @@ class MascheraMovimento : public Schermata
     void scegliData();
     void valQuoteLasciato();
     void numQuoteLasciato();
+    QStringList testoCaselle() const;
 
     std::array<AlFuoco, 18> m_alFuoco{};
+    QStringList m_caselleFissate;
 };
 
 } // namespace nivaro

@@ -377,7 +377,10 @@ void PersPort::costruisciGriglie()
             const vb::Variant nuovo = v.value(campo);
             if (difetto && (nuovo.isNull() || nuovo.isEmpty() || vb::Trim(nuovo.toString()).isEmpty()))
                 v.set(campo, vb::Variant(*difetto));
-            if (!stessoValore(v.value(campo), m->value(row, col))) Command1[1]->show();
+            if (!stessoValore(v.value(campo), m->value(row, col))) {
+                Command1[1]->show();
+                mLimitiCambiati = true;
+            }
             return grid::WriteCheck{};
         });
         m->setRowStyle([m, i](int row) {

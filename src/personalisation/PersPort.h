@@ -106,6 +106,7 @@ class PersPort : public Schermata
     QLineEdit *casellaCodice() const override { return Txt[1]; }
     QLineEdit *casellaNome() const override { return Txt[2]; }
     bool analizzaClienteCasella() override;
+    bool modificheNonConfermate() override;
     void showEvent(QShowEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
 
@@ -155,7 +156,8 @@ class PersPort : public Schermata
     std::int32_t mClienteCalcolato = 0;
     RecordLetto mLimitiLetti; // the stored rows of mClienteCalcolato the grids' limits came from
     bool mCaricata = false;
-    bool mInApertura = false; // the first show is loading the screen
+    bool mLimitiCambiati = false; // a limit typed in the grids since they were filled or stored
+    bool mInApertura = false;     // the first show is loading the screen
 };
 
 } // namespace nivaro

@@ -149,6 +149,8 @@ void PersPort::Command1_Click(int indice)
     switch (indice) {
     case 0:
         done(QDialog::Rejected);
+        // Kept open for what was typed: restoring it stays on offer.
+        if (isVisible() && mLimitiCambiati) Command1[1]->show();
         break;
     case 1:
         ricalcola(true);
@@ -161,6 +163,7 @@ void PersPort::Command1_Click(int indice)
         // The grids hold the limits of the client the boxes show, or nothing is stored.
         if (mClienteCalcolato != 0 && mClienteCalcolato != clienteSchermo().codice) return;
         if (!salvaLimiti()) return;
+        mLimitiCambiati = false;
         gDatiModificati = modificati;
         if (mSceltaLibera) {
             mAggiornando = true;
@@ -184,6 +187,13 @@ void PersPort::Command1_Click(int indice)
     default:
         break;
     }
+}
+
+bool PersPort::modificheNonConfermate()
+{
+    for (grid::DataGrid *g : TDBGrid1)
+        if (g) g->commitEdit();
+    return mLimitiCambiati && mClienteCalcolato != 0;
 }
 
 bool PersPort::salvaLimiti()

@@ -86,6 +86,7 @@ void PersPort::SvuotaLavoro()
         forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, kTitoloErrore);
     }
     mClienteCalcolato = 0;
+    mLimitiCambiati = false;
     fissaClienteSchermo(0);
     aggiornaGriglie();
 }
@@ -148,6 +149,8 @@ void PersPort::ElaboraPortafoglio()
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     ListCli->hide();
     Picture1->hide();
+    // The grids are filled again from what is stored: nothing typed is left to confirm.
+    mLimitiCambiati = false;
     // Always the client whose extract the screen holds under the boxes, whoever is current.
     const std::int32_t cliente = clienteSchermo().codice;
     if (cliente == 0) {

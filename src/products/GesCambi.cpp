@@ -178,6 +178,8 @@ void GesCambi::costruisci()
     connect(CmdRp[0], &QPushButton::clicked, this, [this] {
         m_uscita = true;
         reject();
+        // Kept open for the rates typed: the boxes are checked again when left.
+        if (isVisible()) m_uscita = false;
     });
     connect(CmdRp[1], &QPushButton::clicked, this, &GesCambi::conferma);
     connect(CmdRp[2], &QPushButton::clicked, this, &GesCambi::monete);
@@ -484,8 +486,15 @@ void GesCambi::showEvent(QShowEvent *evento)
     }
 }
 
+bool GesCambi::modificheNonConfermate()
+{
+    tdbgCambi->commitEdit();
+    return std::find(m_digitati.begin(), m_digitati.end(), true) != m_digitati.end();
+}
+
 void GesCambi::done(int risultato)
 {
+    if (!lasciaModifiche()) return;
     ChiudiCambi();
     Schermata::done(risultato);
 }

@@ -61,6 +61,7 @@ class GesCambi : public Schermata
   protected:
     void showEvent(QShowEvent *evento) override;
     void done(int risultato) override;
+    bool modificheNonConfermate() override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 

@@ -480,8 +480,15 @@ void GesIndici::resizeEvent(QResizeEvent *evento)
         setFixedWidth(forms::twipsToPixels(double(m_larghezze.bloccata), this));
 }
 
+bool GesIndici::modificheNonConfermate()
+{
+    tdbgCambi->commitEdit();
+    return m_aperta && m_righe.qualcunaMarcata();
+}
+
 void GesIndici::done(int risultato)
 {
+    if (!lasciaModifiche()) return;
     const ScritturaIniUnica unaScrittura;
     if (m_aperta) {
         ChiudiProdotti();

@@ -119,6 +119,7 @@ class GesIndici : public Schermata
     void showEvent(QShowEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
     void done(int risultato) override;
+    bool modificheNonConfermate() override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
   private:

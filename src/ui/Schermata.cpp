@@ -29,6 +29,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
+#include <vector>
 
 namespace nivaro
 {
@@ -400,12 +401,14 @@ void Schermata::keyPressEvent(QKeyEvent *evento)
 
 void Schermata::done(int risultato)
 {
+    if (!lasciaModifiche()) return;
     if (!m_salvata && m_piazzata) {
         m_salvata = true;
         m_piazzata = false;
         SalvaForm(*this);
     }
     QDialog::done(risultato);
+    m_abbandonoConfermato = false;
     // An MDI child takes its frame with it.
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->isVisible()) sub->close();
 }
@@ -475,6 +478,51 @@ void Schermata::azioneCliente(QAbstractButton *bottone, std::function<void()> fa
     connect(bottone, &QAbstractButton::clicked, this, [this, fare = std::move(fare)] {
         if (clienteConfermato()) fare();
     });
+}
+
+// ---- Leaving with changes not confirmed ----
+
+namespace
+{
+
+bool abbandonoConsentito()
+{
+    return forms::MsgBox(QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?"),
+                         forms::vbQuestion + forms::vbYesNo + forms::vbDefaultButton2,
+                         shell::programName().toUpper() + QStringLiteral(" -USCITA")) == forms::vbYes;
+}
+
+} // namespace
+
+bool Schermata::lasciaModifiche()
+{
+    if (m_abbandonoConfermato || !modificheNonConfermate()) return true;
+    if (!abbandonoConsentito()) return false;
+    m_abbandonoConfermato = true;
+    return true;
+}
+
+bool Schermata::lasciaModificheAperte()
+{
+    std::vector<QPointer<Schermata>> aperte;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) continue;
+        if (auto *s = qobject_cast<Schermata *>(w)) aperte.emplace_back(s);
+        for (Schermata *s : w->findChildren<Schermata *>())
+            if (s->isVisible()) aperte.emplace_back(s);
+    }
+    // The box goes over the screen it speaks of; nothing is let go until every screen said so.
+    std::vector<QPointer<Schermata>> lasciate;
+    for (const QPointer<Schermata> &s : aperte) {
+        if (!s || s->m_abbandonoConfermato || !s->modificheNonConfermate()) continue;
+        s->window()->raise();
+        s->activateWindow();
+        if (!abbandonoConsentito()) return false;
+        lasciate.push_back(s);
+    }
+    for (const QPointer<Schermata> &s : lasciate)
+        if (s) s->m_abbandonoConfermato = true;
+    return true;
 }
 
 } // namespace nivaro

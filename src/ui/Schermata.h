@@ -81,7 +81,17 @@ class Schermata : public QDialog
     void azioneCliente(QAction *azione, std::function<void()> fare);
     void azioneCliente(QAbstractButton *bottone, std::function<void()> fare);
 
+    // Leaving a screen that holds changes its confirmation would save (its exit, the window's
+    // close, the program's end) asks first, No the default; true when the screen may go. done()
+    // asks; a screen that overrides done() and holds such changes asks before its own closing steps.
+    bool lasciaModifiche();
+    // The program's end: every open screen that holds such changes asks; false when one keeps them.
+    static bool lasciaModificheAperte();
+
   protected:
+    // Whether the screen holds changes its confirmation would save; none by default.
+    virtual bool modificheNonConfermate() { return false; }
+
     // The size the screen's content needs (every column of its grid, some fifteen rows), in
     // pixels; invalid for a screen that has no such need. Used at the first show when no size was
     // stored, never below the minimum and never beyond the available area.
@@ -120,6 +130,7 @@ class Schermata : public QDialog
     bool m_piazzata = false;
     bool m_salvata = false;
     bool m_inRidimensiona = false;
+    bool m_abbandonoConfermato = false; // the user let this screen's changes go
 };
 
 } // namespace nivaro

@@ -117,7 +117,7 @@ void TastiForm(int &codiceTasto, int &shift, QWidget *form)
             forms::MsgBox(QStringLiteral("FINE DI NIVARO?"),
                           forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2,
                           QStringLiteral("USCITA FORZATA")));
-        if (gRisposta == forms::vbYes) ChiudiProgramma();
+        if (gRisposta == forms::vbYes && Schermata::lasciaModificheAperte()) ChiudiProgramma();
         return;
     }
     if (codiceTasto == kF1 && gFinanziaria == QStringLiteral("RUD")) {

@@ -8,6 +8,7 @@
 #include "support/FakeLauncher.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/Schermata.h"
 
 #include "support/Eventi.h"
 #include "support/Installazione.h"
@@ -545,3 +546,45 @@ TEST_F(StartupTest, FileNonApertiDopoLaFinestraFinisconoSenzaScrivere)
 }
 
 } // namespace
+
+// The start screen holds changes not confirmed: the window's close and the menu's "&Uscita" ask
+// first, and No keeps the program and the screen; Yes ends it.
+TEST_F(StartupTest, LaFineConModificheNonConfermateChiedePrima)
+{
+    class ConModifiche : public Schermata
+    {
+      public:
+        explicit ConModifiche(QWidget *genitore) : Schermata(QStringLiteral("PersPort"), genitore) {}
+
+      protected:
+        bool modificheNonConfermate() override { return true; }
+    };
+    Schermi().registra(Schermo::PersPort, [](QWidget *genitore) { return new ConModifiche(genitore); });
+    {
+        Startup s(9, false, QString());
+        ASSERT_TRUE(s.Carica());
+        testapp::attiva(s);
+        s.Mu_PersPort_Click(4);
+        ASSERT_NE(s.schermoAperto(4), nullptr);
+        testsupport::ScriptedDialogs d;
+        const QString domanda = QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+        d.answer(forms::vbNo);
+        s.close();
+        ASSERT_EQ(d.boxes().size(), 1u);
+        EXPECT_EQ(d.lastBox().prompt, domanda);
+        EXPECT_TRUE(s.isVisible());
+        EXPECT_NE(s.schermoAperto(4), nullptr);
+        EXPECT_TRUE(inst.uscite.empty());
+
+        d.answer(forms::vbNo);
+        s.Mu_end->trigger();
+        EXPECT_EQ(d.boxes().size(), 2u);
+        EXPECT_TRUE(inst.uscite.empty());
+
+        d.answer(forms::vbYes);
+        s.Mu_end->trigger();
+        EXPECT_EQ(d.boxes().size(), 3u);
+        EXPECT_EQ(inst.uscite, std::vector<int>{0});
+    }
+    Schermi().registra(Schermo::PersPort, {});
+}

@@ -444,9 +444,14 @@ TEST_F(GesCliCTest, ApertoPerUnClienteNonPrendeModifiche)
          std::initializer_list<QWidget *>{schermo->chkChiuso, schermo->chkFinto, schermo->cmbEta})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_TRUE(nessunBox->boxes().empty());
+    // The record says so beside its buttons.
+    EXPECT_TRUE(schermo->lbSolaLettura->isVisible());
+    EXPECT_EQ(schermo->lbSolaLettura->text(), "SOLA CONSULTAZIONE: LE MODIFICHE NON SI SALVANO DA QUI");
 
-    // Where the record saves, a letter with Alt that no button takes types nothing either.
+    // Where the record saves, a letter with Alt that no button takes types nothing either; nothing
+    // says the record takes no change.
     apriSchermo();
+    EXPECT_FALSE(schermo->lbSolaLettura->isVisible());
     scriviELascia(0, QString());
     entra(3);
     QTest::keyClicks(txt(3), QStringLiteral("neri"));

@@ -5,6 +5,7 @@
 #include "clients/ListaCli.h"
 #include "clients/SchermiClienti.h"
 #include "mandates/GesMand.h"
+#include "mandates/GesMand1.h"
 #include "mandates/SchermiMandati.h"
 #include "mandates/engine/ElencoMandati.h"
 #include "ui/RegistroSchermi.h"
@@ -152,10 +153,11 @@ TEST_F(GesMandTest, LinkingANewMandateOpensItsDetailOnce)
     apriSchermo();
     testsupport::ScriptedDialogs box;
     int dettagli = 0;
-    box.onModal(QStringLiteral("GesMand1"), [&dettagli](QDialog &d) {
+    box.onModal(QStringLiteral("GesMand1"), [&dettagli, &box](QDialog &d) {
         ++dettagli;
         EXPECT_EQ(gCodMandato, "NU0000001");
         EXPECT_EQ(gCodCliente, 7);
+        box.answer(vb::vbYes); // left before it is confirmed
         d.accept();
         return int(QDialog::Accepted);
     });
@@ -168,7 +170,8 @@ TEST_F(GesMandTest, LinkingANewMandateOpensItsDetailOnce)
     QTest::mouseClick(schermo->cmdRt[0], Qt::LeftButton);
     eventi();
     EXPECT_EQ(dettagli, 1);
-    EXPECT_TRUE(box.boxes().empty());
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = 'NU0000001' AND "
                                    "CoCliente = 7 AND CoIntestato = 0")),
               1);
@@ -292,3 +295,59 @@ TEST_F(GesMandTest, SortedTypesAndTheCodeBackAfterEveryScreenOpenedHere)
 }
 
 } // namespace
+
+// The detail of a mandate just linked, left before it is confirmed, asks first, No the default: No
+// keeps the detail open for its product, and confirmed it leaves without a word; Yes leaves the
+// blank mandate the list wrote.
+TEST_F(GesMandTest, LeavingANewMandatesDetailUnconfirmedAsksFirst)
+{
+    apriSchermo();
+    testsupport::ScriptedDialogs box;
+    const QString domanda = QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+    box.onModal(QStringLiteral("GesMand1"), [&](QDialog &d) {
+        auto &dettaglio = static_cast<GesMand1 &>(d);
+        mostra(dettaglio);
+        box.answer(vb::vbNo);
+        dettaglio.CmdI[1]->click();
+        eventi();
+        EXPECT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, domanda);
+        EXPECT_EQ(box.lastBox().defaultButton, 2);
+        EXPECT_TRUE(dettaglio.isVisible());
+        dettaglio.cmdProdotto->click();
+        eventi();
+        digitaIn(dettaglio.casella(1), QStringLiteral("FONDO"));
+        dettaglio.CmdI[0]->click();
+        eventi();
+        EXPECT_EQ(box.boxes().size(), 1u);
+        EXPECT_FALSE(dettaglio.isVisible());
+        return dettaglio.result();
+    });
+    box.onModal(QStringLiteral("GesMand1"), [&](QDialog &d) {
+        auto &dettaglio = static_cast<GesMand1 &>(d);
+        mostra(dettaglio);
+        box.answer(vb::vbYes);
+        dettaglio.CmdI[1]->click();
+        eventi();
+        EXPECT_EQ(box.boxes().size(), 2u);
+        EXPECT_EQ(box.lastBox().prompt, domanda);
+        EXPECT_FALSE(dettaglio.isVisible());
+        return dettaglio.result();
+    });
+    for (const char *codice : {"NU0000001", "NU0000002"}) {
+        schermo->Txt[1]->setFocus();
+        schermo->Txt[1]->selectAll();
+        QTest::keyClicks(schermo->Txt[1], QString::fromLatin1(codice));
+        digita(2, QStringLiteral("7"));
+        ASSERT_EQ(schermo->cmdRt[0]->text(), "&INSERISCI");
+        QTest::mouseClick(schermo->cmdRt[0], Qt::LeftButton);
+        eventi();
+    }
+    EXPECT_EQ(box.modalsShown().size(), 2u);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'NU0000001' AND "
+                                   "ManProdotto = 'FONDO'")),
+              1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'NU0000002' AND "
+                                   "Trim(ManProdotto) = ''")),
+              1);
+}

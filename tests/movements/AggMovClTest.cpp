@@ -28,6 +28,7 @@
 #include <QTest>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 using namespace nivaro;
 
@@ -368,11 +369,14 @@ TEST_F(AggMovClTest, PresenceChecksKeepTheScreenOpen)
     EXPECT_TRUE(txt(5)->hasFocus());
     EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM MovCliente")), "0");
 
-    // Leaving a box for "&USCITA" runs no check; the exit hands back the code shown.
+    // Leaving a box for "&USCITA" runs no check (only the question before the typed causal is
+    // dropped); the exit hands back the code shown.
     txt(5)->setText(QStringLiteral("ZZZ"));
+    box.answer(forms::vbYes);
     QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_EQ(box.boxes().size(), 1u);
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
     EXPECT_FALSE(schermo->isVisible());
     EXPECT_EQ(gNumMovimento, 0);
     EXPECT_EQ(gDatiModificati, 0);
@@ -849,3 +853,89 @@ TEST_F(FigureMovimentoTest, HostileNumbersAreRefusedAndNothingIsStored)
 }
 
 } // namespace
+
+// What was typed is not dropped unseen: the exit and the window's close ask first, No the default,
+// and No keeps the screen as typed; Yes leaves with nothing stored. A screen left as it opened asks
+// nothing.
+TEST_F(AggMovClTest, LeavingWithTypedWorkAsksFirst)
+{
+    apriSchermo(0);
+    testsupport::ScriptedDialogs box;
+    QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(box.boxes().empty());
+    EXPECT_FALSE(schermo->isVisible());
+
+    apriSchermo(0);
+    digita(5, QStringLiteral("1"));
+    data(oggi - 3);
+    digita(11, QStringLiteral("1000"));
+    ASSERT_TRUE(box.boxes().empty());
+    const std::function<void()> uscite[] = {
+        [&] { QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton); },
+        [&] { schermo->close(); },
+    };
+    for (const auto &esci : uscite) {
+        const std::size_t prima = box.boxes().size();
+        box.answer(forms::vbNo);
+        esci();
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), prima + 1);
+        EXPECT_EQ(box.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+        EXPECT_EQ(box.lastBox().defaultButton, 2);
+        EXPECT_TRUE(schermo->isVisible());
+        EXPECT_EQ(txt(11)->text(), "1.000");
+    }
+    box.answer(forms::vbYes);
+    QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(schermo->isVisible());
+    EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), "0");
+    EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM MovCliente")), "0");
+}
+
+// A real movement that would take the mandate's units below zero says how many it holds and asks,
+// No the default: No stores nothing and keeps the screen on the amount; Yes stores it. One within
+// the holding asks nothing more than the confirmation.
+TEST_F(AggMovClTest, AWithdrawalBeyondTheHoldingAsksFirst)
+{
+    registro.versamento(QStringLiteral("M1"), oggi - 10, 1000, 100);
+    const struct {
+        const char *importo;
+        int risposta; // to the units question; 0: none comes
+        bool scritto;
+    } casi[] = {
+        {"2000", forms::vbNo, false},
+        {"2000", forms::vbYes, true},
+        {"500", 0, true},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.importo);
+        esegui(QStringLiteral("DELETE FROM Movimenti WHERE MovCausale = '005'"));
+        apriSchermo(0);
+        testsupport::ScriptedDialogs box;
+        digita(5, QStringLiteral("5"));
+        data(oggi - 3);
+        digita(11, QString::fromLatin1(c.importo));
+        box.answer(forms::vbYes); // "CONFERMI IL MOVIMENTO REALE"
+        if (c.risposta) box.answer(c.risposta);
+        if (!c.scritto) box.answer(forms::vbYes); // then leaving drops what was typed
+        schermo->CmdI[2]->click();
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), c.risposta ? 2u : 1u);
+        if (c.risposta) {
+            const forms::MessageBoxInfo &domanda = box.boxes()[1];
+            EXPECT_EQ(domanda.prompt, "IL MANDATO M1 HA 100,000 QUOTE\nCON QUESTO MOVIMENTO SCENDEREBBE A "
+                                      "-100,000 QUOTE\nCONFERMI IL MOVIMENTO?");
+            EXPECT_EQ(domanda.defaultButton, 2);
+        }
+        EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovCausale = '005'")),
+                  c.scritto ? "1" : "0");
+        EXPECT_EQ(schermo->isVisible(), !c.scritto);
+        if (!c.scritto) {
+            EXPECT_TRUE(txt(11)->hasFocus());
+            schermo->close();
+        }
+        EXPECT_EQ(box.pendingAnswers(), 0);
+    }
+}

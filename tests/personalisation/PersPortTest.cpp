@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -819,3 +820,60 @@ TEST_F(PersPortDueOperatoriTest, LaCancellazioneChiedePrimaDiTogliereLimitiCambi
 }
 
 } // namespace
+
+// Leaving with a limit typed and not confirmed asks first, No the default: the exit, the window's
+// close and the program's end each keep the screen and what was typed on No; Yes lets it go
+// unstored. Once confirmed, nothing is left to ask about.
+TEST_F(PersPortTest, LeavingWithTypedLimitsAsksFirst)
+{
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    PersPort s;
+    testapp::attiva(s);
+    scrivi(s, 1, QStringLiteral("7"), 2);
+    grid::DataGridModel *m = s.DataDB[GrigliaMandati];
+    const int col = m->columnOf(QStringLiteral("WkPercPrfMin"));
+    const auto mandato = [&] { return cella(s, GrigliaMandati, 0, "WkMandato").toString(); };
+    ASSERT_TRUE(m->setData(m->index(0, col), QStringLiteral("-4")));
+    const QString chiave = mandato();
+    s.Command1_Click(2);
+    const auto memorizzato = [&] {
+        return gDbDati
+            .firstRow(QStringLiteral("SELECT PpPercPrfMin FROM PersPortafoglio WHERE PpCliente = 7 AND "
+                                     "PpMandato = ?"),
+                      {chiave})
+            ->at(0)
+            .toDouble();
+    };
+    ASSERT_DOUBLE_EQ(memorizzato(), -4);
+    std::size_t prima = box.boxes().size();
+    EXPECT_TRUE(Schermata::lasciaModificheAperte());
+    EXPECT_EQ(box.boxes().size(), prima);
+
+    scrivi(s, 1, QStringLiteral("7"), 2);
+    ASSERT_EQ(mandato(), chiave);
+    ASSERT_TRUE(m->setData(m->index(0, col), QStringLiteral("-6")));
+    const std::function<void()> uscite[] = {
+        [&] { s.Command1[0]->click(); },
+        [&] { s.close(); },
+        [&] { EXPECT_FALSE(Schermata::lasciaModificheAperte()); },
+    };
+    for (const auto &esci : uscite) {
+        prima = box.boxes().size();
+        box.answer(forms::vbNo);
+        esci();
+        ASSERT_EQ(box.boxes().size(), prima + 1);
+        const forms::MessageBoxInfo &domanda = box.lastBox();
+        EXPECT_EQ(domanda.prompt, QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?"));
+        EXPECT_EQ(domanda.icon, forms::vbQuestion);
+        EXPECT_EQ(domanda.defaultButton, 2);
+        EXPECT_TRUE(s.isVisible());
+        EXPECT_TRUE(s.Command1[1]->isVisible());
+        EXPECT_DOUBLE_EQ(cella(s, GrigliaMandati, 0, "WkPercPrfMin").toDouble(), -6);
+    }
+    box.answer(forms::vbYes);
+    s.Command1[0]->click();
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_DOUBLE_EQ(memorizzato(), -4);
+    EXPECT_EQ(box.pendingAnswers(), 0);
+}

@@ -366,6 +366,22 @@ TEST_F(GesCambiTest, TypedRatesAreNotDroppedWithoutAQuestion)
     EXPECT_EQ(data(*g), "16/03/2024");
     EXPECT_EQ(riga(*g, 5)[2], "1,090000");
     EXPECT_EQ(dialoghi.boxes().size(), prima);
+
+    // Leaving with a rate typed asks too, No the default: No keeps the screen and the rate.
+    g = apri(2);
+    digita(*g, 1, QStringLiteral("3"));
+    ASSERT_TRUE(g->tdbgCambi->commitEdit());
+    const size_t domande = dialoghi.boxes().size();
+    dialoghi.answer(vb::vbNo);
+    premi(g->CmdRp[0]);
+    ASSERT_EQ(dialoghi.boxes().size(), domande + 1);
+    EXPECT_EQ(dialoghi.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+    EXPECT_EQ(dialoghi.lastBox().defaultButton, 2);
+    EXPECT_TRUE(g->isVisible());
+    EXPECT_EQ(riga(*g, 1)[2], "3");
+    dialoghi.answer(vb::vbYes);
+    premi(g->CmdRp[0]);
+    EXPECT_FALSE(g->isVisible());
 }
 
 TEST_F(GesCambiTest, DateBoxesAreCheckedWhenLeft)

@@ -466,6 +466,7 @@ TEST_F(GesIndiciTest, PricesOutOfRangeAndPastesAreRefusedWhole)
                   rifiutato ? QStringLiteral("10,50") : QString::fromLatin1(c.cella))
             << c.incollato;
     }
+    dialoghi.answer(vb::vbYes); // the prices typed are let go
     g->reject();
 }
 
@@ -731,6 +732,7 @@ TEST_F(GesIndiciTest, CtrlRReadsTheRowOfTheLastEditAgain)
     EXPECT_EQ(g->righe().cella(1, kColValore), "10,50");
     EXPECT_FALSE(g->righe().marcata(1));
     EXPECT_TRUE(g->righe().marcata(2)) << "only the row of the last edit";
+    dialoghi.answer(vb::vbYes); // the prices typed are let go
     g->reject();
 }
 
@@ -1185,3 +1187,32 @@ TEST_F(DueOperatoriPrezziTest, LaConfermaChiedePrimaDiScrivereSopraIPrezziDiUnAl
 }
 
 } // namespace
+
+// A price typed and not confirmed is not dropped unseen: leaving (the exit, the window's close)
+// asks first, No the default and keeps it; Yes leaves with nothing stored. In either mode.
+TEST_F(GesIndiciTest, LeavingWithTypedPricesAsksFirst)
+{
+    for (const int modo : {kModoDatato, kModoTitoli}) {
+        SCOPED_TRACE(modo);
+        auto g = apri(modo);
+        const long long prima = conta(QStringLiteral("SELECT COUNT(*) FROM Indici"));
+        ASSERT_TRUE(digita(*g, 1, QStringLiteral("120")));
+        ASSERT_TRUE(g->righe().marcata(1));
+        const std::function<void()> uscite[] = {[&] { premi(g->Cmdc[0]); }, [&] { g->close(); }};
+        for (const auto &esci : uscite) {
+            const std::size_t domande = dialoghi.boxes().size();
+            dialoghi.answer(vb::vbNo);
+            esci();
+            ASSERT_EQ(dialoghi.boxes().size(), domande + 1);
+            EXPECT_EQ(dialoghi.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+            EXPECT_EQ(dialoghi.lastBox().defaultButton, 2);
+            EXPECT_TRUE(g->isVisible());
+            EXPECT_TRUE(g->righe().marcata(1));
+        }
+        dialoghi.answer(vb::vbYes);
+        premi(g->Cmdc[0]);
+        EXPECT_FALSE(g->isVisible());
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Indici")), prima);
+        EXPECT_EQ(dialoghi.pendingAnswers(), 0);
+    }
+}

@@ -2,6 +2,7 @@
 #include "common/Impostazioni.h"
 #include "platform/forms/Hourglass.h"
 #include "platform/ini/IniFile.h"
+#include "platform/shell/System.h"
 #include "support/FakeLauncher.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/Clessidra.h"
@@ -119,6 +120,66 @@ TEST_F(TastiTest, CtrlAltF2ChiedeConfermaConNoPredefinito)
     premi(p.box, Qt::Key_F2, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(inst.uscite, std::vector<int>{0});
     EXPECT_EQ(inst.impostazione(QStringLiteral("ExePath")), shell::programFolder());
+}
+
+// A screen holding changes not confirmed: the program's end asks about them after "FINE DI
+// NIVARO?", No the default, and No keeps the program; so does the screen's own close. A screen that
+// holds none lets both go at once.
+TEST(ModificheNonConfermate, LaFineEUnaChiusuraChiedonoPrima)
+{
+    class ConModifiche : public Prova
+    {
+      public:
+        bool modifiche = true;
+
+      protected:
+        bool modificheNonConfermate() override { return modifiche; }
+    };
+    testsupport::Installazione inst;
+    testsupport::FakeLauncher lanciatore;
+    ConModifiche p;
+    p.impostaPiazzamento(Schermata::Piazzamento::Libera);
+    testapp::attiva(p);
+    p.box->setFocus();
+    const QString domanda = QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+    {
+        testsupport::ScriptedDialogs d;
+        d.answer(forms::vbYes);
+        d.answer(forms::vbNo);
+        premi(p.box, Qt::Key_F2, Qt::ControlModifier | Qt::AltModifier);
+        ASSERT_EQ(d.boxes().size(), 2u);
+        EXPECT_EQ(d.lastBox().prompt, domanda);
+        EXPECT_EQ(d.lastBox().title, shell::programName().toUpper() + QStringLiteral(" -USCITA"));
+        EXPECT_EQ(d.lastBox().icon, forms::vbQuestion);
+        EXPECT_EQ(d.lastBox().defaultButton, 2);
+        EXPECT_TRUE(inst.uscite.empty());
+
+        d.answer(forms::vbNo);
+        p.close();
+        EXPECT_EQ(d.boxes().size(), 3u);
+        EXPECT_TRUE(p.isVisible());
+    }
+    {
+        testsupport::ScriptedDialogs d;
+        p.modifiche = false;
+        p.close();
+        EXPECT_TRUE(d.boxes().empty());
+        EXPECT_FALSE(p.isVisible());
+        testapp::attiva(p);
+        p.modifiche = true;
+        d.answer(forms::vbYes);
+        p.close();
+        EXPECT_EQ(d.boxes().size(), 1u);
+        EXPECT_FALSE(p.isVisible());
+    }
+    testapp::attiva(p);
+    p.box->setFocus();
+    testsupport::ScriptedDialogs d;
+    d.answer(forms::vbYes);
+    d.answer(forms::vbYes);
+    premi(p.box, Qt::Key_F2, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(d.boxes().size(), 2u);
+    EXPECT_EQ(inst.uscite, std::vector<int>{0});
 }
 
 // A message box or input box opened over a screen is its child window: the keys typed there are

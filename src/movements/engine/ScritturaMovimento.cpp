@@ -218,6 +218,35 @@ bool ScritturaMovimento::secondoMovimento(std::int32_t escluso) const
                             QStringLiteral(" -DATI ERRATI"));
 }
 
+bool ScritturaMovimento::quoteSufficienti(std::int32_t escluso) const
+{
+    const auto segno = [](const QString &s) {
+        const QString t = s.trimmed();
+        return t == QLatin1String("-") ? -1.0 : (t == QLatin1String("+") ? 1.0 : 0.0);
+    };
+    const double variazione = segno(m_modulo.segnoCausale) * m_modulo.quote;
+    if (variazione >= 0) return true;
+    const QString mandato = m_modulo.txt[2].trimmed();
+    // The mandate's other real movements, each with its causal's sign.
+    const auto riga = m_archivi.dati.firstRow(
+        QStringLiteral("SELECT Sum(M.MovQuote * (CASE Trim(C.Segno) WHEN '-' THEN -1 WHEN '+' THEN 1 "
+                       "ELSE 0 END)) FROM %1 AS M LEFT JOIN TabCausali AS C ON C.Codice = M.MovCausale "
+                       "WHERE M.MovMandato = ? AND M.MovCodice <> ?")
+            .arg(m_archivi.movimenti),
+        {mandato, intero(escluso)});
+    const double possedute = riga ? campi::arrotonda(campi::numero((*riga)[0]), 3) : 0;
+    const double dopo = campi::arrotonda(possedute + variazione, 3);
+    if (dopo >= 0) return true;
+    const QString formato = QStringLiteral("#,###,###,##0.000");
+    return Risposta(m_chiedi, Avviso{QStringLiteral("IL MANDATO ") + mandato + QStringLiteral(" HA ") +
+                                         vb::Format(possedute, formato) + QStringLiteral(" QUOTE") +
+                                         QChar(10) + QStringLiteral("CON QUESTO MOVIMENTO SCENDEREBBE A ") +
+                                         vb::Format(dopo, formato) + QStringLiteral(" QUOTE") + QChar(10) +
+                                         QStringLiteral("CONFERMI IL MOVIMENTO?"),
+                                     vb::vbYesNo + vb::vbQuestion + vb::vbDefaultButton2,
+                                     titolo(QStringLiteral(" -DATI ERRATI"))}) == vb::vbYes;
+}
+
 bool ScritturaMovimento::chiediExtra()
 {
     if (m_modulo.categoriaS() || m_modulo.extra) return false;
@@ -502,8 +531,16 @@ EsitoScrittura ScritturaMovimento::ConfermaReali()
         esito.fuoco = 5;
         return esito;
     }
-    esito.modificato = true;
     // The questions come before the transaction: a box left open must not hold the files' write lock.
+    try {
+        if (!quoteSufficienti(codice)) {
+            esito.fuoco = 11;
+            return esito;
+        }
+    } catch (const vb::Error &e) {
+        return errore(e, esito);
+    }
+    esito.modificato = true;
     try {
         if (!esisteReale(codice) && !secondoMovimento(codice)) {
             esito.fuoco = 7;
@@ -644,6 +681,14 @@ EsitoScrittura ScritturaMovimento::Conferma()
         if (auto estraneo = codiceEstraneo(codice, m_archivi.dati, m_archivi.movimenti, false)) {
             estraneo->codice = m_modulo.numMovimento;
             return *estraneo;
+        }
+    } catch (const vb::Error &e) {
+        return errore(e, esito);
+    }
+    try {
+        if (!quoteSufficienti(codice)) {
+            esito.fuoco = 11;
+            return esito;
         }
     } catch (const vb::Error &e) {
         return errore(e, esito);

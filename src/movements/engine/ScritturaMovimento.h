@@ -124,6 +124,9 @@ class ScritturaMovimento
     bool chiedi(const QString &testo, const QString &suffisso) const;
     std::int32_t codiceDaModulo() const;
     bool secondoMovimento(std::int32_t escluso) const;
+    // A movement that takes its mandate's units below zero is stored only when the user agrees,
+    // told the units the mandate holds without it.
+    bool quoteSufficienti(std::int32_t escluso) const;
     bool chiediExtra();
     void riapriCliente() const;
     std::int32_t scriviArchivio(bool copiaReale, std::int32_t codice);
