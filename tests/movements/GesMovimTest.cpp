@@ -303,34 +303,34 @@ TEST_F(GesMovimTest, NewMovementSavedAndCleared)
 }
 
 // A withdrawal beyond the mandate's units asks first, with the units held, No the default: No
-// stores nothing and keeps the screen; within the holding it is stored as ever.
+// stores nothing and keeps the screen; Yes stores it.
 TEST_F(GesMovimTest, AWithdrawalBeyondTheHoldingAsksFirst)
 {
     apriSchermo(0);
     testsupport::ScriptedDialogs box;
     digita(1, QStringLiteral("0"));
-    digita(2, QStringLiteral("M1"));
+    digita(2, QStringLiteral("M10"));
     digita(5, QStringLiteral("5"));
     txt(7)->setText(TestoGiorno(vb::Date(static_cast<double>(oggi - 5))));
     txt(8)->setText(TestoMese(vb::Date(static_cast<double>(oggi - 5))));
     txt(9)->setText(TestoAnno(vb::Date(static_cast<double>(oggi - 5))));
     digita(11, QStringLiteral("2000"));
-    ASSERT_EQ(schermo->NumQuote->text(), "100,000");
+    ASSERT_EQ(schermo->NumQuote->text(), "100");
     box.answer(forms::vbNo);
     schermo->CmdI[0]->click();
     QApplication::processEvents();
     ASSERT_EQ(box.boxes().size(), 1u);
-    EXPECT_EQ(box.lastBox().prompt, "IL MANDATO M1 HA 50,000 QUOTE\nCON QUESTO MOVIMENTO SCENDEREBBE A "
-                                     "-50,000 QUOTE\nCONFERMI IL MOVIMENTO?");
+    EXPECT_EQ(box.lastBox().prompt, "IL MANDATO M10 HA 0,000 QUOTE\nCON QUESTO MOVIMENTO SCENDEREBBE A "
+                                    "-100,000 QUOTE\nCONFERMI IL MOVIMENTO?");
     EXPECT_EQ(box.lastBox().defaultButton, 2);
     EXPECT_TRUE(schermo->isVisible());
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 1);
 
-    digita(11, QStringLiteral("400"));
+    box.answer(forms::vbYes);
     box.answer(forms::vbOK);
     schermo->CmdI[0]->click();
     QApplication::processEvents();
-    ASSERT_EQ(box.boxes().size(), 2u);
+    ASSERT_EQ(box.boxes().size(), 3u);
     EXPECT_EQ(box.lastBox().prompt, "MOVIMENTO INSERITO COL CODICE 2");
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovCausale = '005'")), 1);
 }
