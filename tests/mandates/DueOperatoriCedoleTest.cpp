@@ -93,7 +93,7 @@ class DueOperatoriCedoleTest : public AmbienteSchermiMandati
         const auto r = gDbDati.firstRow(
             QStringLiteral("SELECT CeStato, CeMovPlus FROM Cedole WHERE CeMandato = 'T1' AND CeData = ?"),
             {dao::Value(static_cast<long long>(giorno(29, 6, 2024)))});
-        return r ? QStringLiteral("%1:%2").arg((*r)[0].toLongLong()).arg((*r)[1].toLongLong())
+        return r ? QStringLiteral("%1:%2").arg((*r)[0].toLong()).arg((*r)[1].toLong())
                  : QStringLiteral("<nessuna>");
     }
 

@@ -785,8 +785,8 @@ TEST_F(PersPortDueOperatoriTest, LaConfermaNonScriveLimitiPerUnClienteCancellato
         box.answer(forms::vbOK);
         s.Command1[2]->click();
         ASSERT_EQ(box.boxes().size(), prima + 1);
-        EXPECT_EQ(box.lastBox().prompt, "IL CLIENTE 7 E' STATO CANCELLATO DA UN ALTRO UTENTE
-MODIFICHE NON SALVATE");
+        EXPECT_EQ(box.lastBox().prompt,
+                  "IL CLIENTE 7 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 7")), 0);
         EXPECT_EQ(gDatiModificati, 0);
     }

@@ -131,7 +131,7 @@ TEST_F(ConfermaInterrotta, UnaConfermaUccisaNonLasciaIDatiDelleCedoleSenzaCedole
             ws.dati()
                 .firstRow(QStringLiteral("SELECT COUNT(*) FROM Cedole WHERE CeMandato = 'M1'"))
                 .value()[0]
-                .toLongLong();
+                .toLong();
         EXPECT_EQ(cedole, salvato ? 4 : 0) << "mandato salvato: " << salvato;
         EXPECT_EQ(salvato, finita);
     }
