@@ -67,6 +67,8 @@ set(NIVARO_DA_SOLI
     tests/analyses/engine/ElencoFeeTest.cpp
     tests/analyses/engine/MovimentiProdottoTest.cpp
     tests/check/engine/ElencoClientiTest.cpp
+    tests/clients/DueOperatoriScrittureClientiTest.cpp
+    tests/mandates/DueOperatoriMandatoTest.cpp
     tests/movements/engine/ModuloMovimentoTest.cpp
     tests/platform/dao/ReadScopeTest.cpp
     tests/products/GesIndiciEsportaTest.cpp

@@ -79,9 +79,10 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/clients/AggTpMan.cpp", "Mandati", O::Modifica, A::LavoroInBlocco,
          "aggiornaMandatiSenzaTipo gives ManMappa 'F' only where it is Null, in one statement: a value "
          "someone stored is never touched."},
-        {"src/clients/GesCliCVisite.cpp", "Appuntamenti", O::Modifica, A::RecordLetto,
-         "The client record's visit months (cliccaMese): the month's periodic visits are deleted only as the "
-         "screen read them, in the transaction; one added meanwhile asks again."},
+        {"src/data/VisitePeriodiche.cpp", "Appuntamenti", O::Modifica, A::RecordLetto,
+         "The client record's visit months (cliccaMese, CancellaVisitePeriodiche): only the periodic visits "
+         "the "
+         "question was about are marked deleted, in one transaction; one added meanwhile stays and is told."},
         {"src/clients/GesTabel.cpp", "*", O::Inserisce, A::RecordLetto,
          "The generic code-table editor (gRsTabella on the TabelleCodici tables): save and deletion go "
          "through ScriviComeLetto on the code as read."},

@@ -483,12 +483,16 @@ TEST_F(CancelloClienteTest, OgniAzioneDiOgniSchermoConCaselleClienteLavoraSuUnSo
                 const ClienteSchermo &c = s->clienteSchermo();
                 // The figures' client is named as he is, and the boxes show him unless the
                 // action was refused (the typed text waits, over the client shown before).
-                if (c.codice > 0) EXPECT_EQ(c.nome, NomeDi(c.codice));
+                if (c.codice > 0) {
+                    EXPECT_EQ(c.nome, NomeDi(c.codice));
+                }
                 if (azione.lascia) {
                     EXPECT_TRUE(CaselleMostranoCliente(*s));
                     EXPECT_EQ(c.codice, kAltro.codice);
                 }
-                if (!CaselleMostranoCliente(*s)) EXPECT_EQ(c.codice, kPrimo.codice);
+                if (!CaselleMostranoCliente(*s)) {
+                    EXPECT_EQ(c.codice, kPrimo.codice);
+                }
                 for (QWidget *w : QApplication::topLevelWidgets())
                     if (w->isVisible() && w != s.data() && !qobject_cast<QMenu *>(w)) w->close();
             }

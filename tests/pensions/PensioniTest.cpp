@@ -909,10 +909,11 @@ TEST_F(PensioniTest, AfterACalledScreenSavedTheFiguresAreThoseOfThePeriodShown)
         QWidget altra;
         altra.show();
         altra.activateWindow();
-        QTest::qWaitForWindowActive(&altra);
+        // Activation is what the step needs; a window manager that refuses it is not the fault looked for.
+        (void)QTest::qWaitForWindowActive(&altra);
         altra.hide();
         p.activateWindow();
-        QTest::qWaitForWindowActive(&p);
+        (void)QTest::qWaitForWindowActive(&p);
         QApplication::processEvents();
     };
     const struct {

@@ -1183,7 +1183,11 @@ TEST_F(DueOperatoriPrezziTest, LaConfermaChiedePrimaDiScrivereSopraIPrezziDiUnAl
     EXPECT_EQ(dialoghi.lastBox().prompt, "I PREZZI DI ABX SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA "
                                          "LETTURA\nSALVO COMUNQUE I PREZZI DI QUESTA SCHEDA?");
     EXPECT_EQ(prezzoDel12("ABX"), "<nessuno>");
+    // The 22 typed and not stored is not dropped unseen.
+    dialoghi.answer(vb::vbYes);
     g->reject();
+    ASSERT_EQ(dialoghi.boxes().size(), 4u);
+    EXPECT_EQ(dialoghi.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
 }
 
 } // namespace

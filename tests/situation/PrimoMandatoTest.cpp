@@ -209,6 +209,8 @@ TEST_F(PrimoMandato, TheNewMandateIsTakenAfterLeavingItsDetail)
     box.onModal(QStringLiteral("GesMand1"), [&](QDialog &d) {
         auto &m = static_cast<GesMand1 &>(d);
         mostra(m);
+        // Leaving a new mandate's detail unconfirmed asks first; Yes leaves it as the list made it.
+        box.answer(vb::vbYes);
         QTest::mouseClick(m.CmdI[1], Qt::LeftButton);
         eventi();
         return m.result();
@@ -236,7 +238,8 @@ TEST_F(PrimoMandato, TheNewMandateIsTakenAfterLeavingItsDetail)
         return l.result();
     });
     doppioClic(s->Grid1->viewport());
-    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt;
+    ASSERT_EQ(box.boxes().size(), 1u) << box.lastBox().prompt;
+    EXPECT_EQ(box.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
     ASSERT_TRUE(gDbDati.firstRow(QStringLiteral("SELECT 1 FROM Cointestatari WHERE CoMandato = 'NU01' AND "
                                                 "CoCliente = 123")));
     EXPECT_EQ(mandato, "NU01");

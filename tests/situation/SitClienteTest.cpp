@@ -305,8 +305,9 @@ TEST_F(SitClienteTest, FirstActivationExtractsOnlyBelowOrigin50)
         apri(s);
         EXPECT_EQ(passi, c.attesi);
         EXPECT_EQ(gTabMovTemp, c.tabella);
-        if (c.attesi == QLatin1String("3"))
+        if (c.attesi == QLatin1String("3")) {
             EXPECT_EQ(TimbroLavoroDi(c.tabella).cliente, 123) << "the copy is the client's extract";
+        }
         EXPECT_FALSE(s.Txt[1]->isEnabled());
         EXPECT_FALSE(s.Txt[2]->isEnabled());
         EXPECT_EQ(s.Txt[2]->text(), QStringLiteral("ROSSI MARIO"));

@@ -1,4 +1,5 @@
 #include "statements/AmbienteStampe.h"
+#include "statements/ComandiSituazione.h"
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
 #include "support/FakeSheetBridge.h"
@@ -81,6 +82,8 @@ class EsportazioneSaldiTest : public testestratti::AmbienteStampe
         gPathTesti = cartella.file(QStringLiteral("testi")) + QLatin1Char('/');
         gInRicerca = false;
         RegistraSchermiEsportazioni();
+        // The situation's grid export and client sheet, as the program installs them.
+        RegistraComandiSituazione();
         libro.prodotto(QStringLiteral("0002"));
         libro.mandato(QStringLiteral("M2"), QStringLiteral("0002"), 123);
         libro.mandato(QStringLiteral("M3"), QStringLiteral("0001"), 124);

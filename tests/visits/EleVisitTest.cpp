@@ -210,6 +210,7 @@ TEST_F(EleVisitTest, AClientWithManyVisitsShowsThemAll)
     EXPECT_TRUE(box.boxes().empty());
 
     aggiungi(visite::kMaxGruppiVisite, kOggi - 151);
+    box.answer(vb::vbOK);
     apriSchermo();
     EXPECT_EQ(schermo->gruppi(), visite::kMaxGruppiVisite);
     ASSERT_EQ(box.boxes().size(), 1u);

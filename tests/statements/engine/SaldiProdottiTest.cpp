@@ -427,10 +427,12 @@ TEST_F(SaldiProdottiTest, TheTotalFromADateCountsThatDaysMovementsOnce)
     libro.indice(QStringLiteral("0001"), D - 50, 12);
     c.lordo = true;
     const QString dal = vb::Format(vb::Date(D - 15), QStringLiteral("dd/mm/yyyy"));
+    // The paid-in starts with the opening positions at their value: 100 units at 12 before the
+    // day, then the day's 4000 and the later 120; at the day's values, 500 units at 12 and the 120.
     const struct {
         int saldiIniOggi;
         double versato;
-    } casi[] = {{0, 4120}, {1, 120}};
+    } casi[] = {{0, 1200 + 4000 + 120}, {1, 6000 + 120}};
     for (const auto &k : casi) {
         SCOPED_TRACE(k.saldiIniOggi);
         c.saldiIniOggi = k.saldiIniOggi;
