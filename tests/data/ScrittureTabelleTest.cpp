@@ -3,6 +3,7 @@
 #include "data/ScrittureTabelle.h"
 #include "data/ClassiTabelle.h"
 
+#include "support/CartellaSorgenti.h"
 #include "support/QStringPrinter.h"
 
 #include <QDirIterator>
