@@ -112,11 +112,7 @@ PersCliente::PersCliente(QWidget *parent) : Schermata(QStringLiteral("PersClient
     }
     Txt[1]->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255,255,128); color: darkblue; }"));
     // F4 or a double click on the code box: the client search; a pick refills as a typed code does.
-    CollegaRicercaCliente(this, Txt[1], Txt[2], [this] {
-        ImpostaDataIniziale();
-        EstraiMovimenti();
-        RiempiGriglia();
-    });
+    CollegaRicercaCliente(this, Txt[1], Txt[2], [this] { ricalcola(); });
 
     for (int i = 0; i < 2; ++i) {
         cmdData[std::size_t(i)] = new QPushButton(QStringLiteral(">"), this);
@@ -139,11 +135,7 @@ PersCliente::PersCliente(QWidget *parent) : Schermata(QStringLiteral("PersClient
 
     Check1 = new QCheckBox(QStringLiteral("marriage"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
-    connect(Check1, &QCheckBox::clicked, this, [this] {
-        ImpostaDataIniziale();
-        EstraiMovimenti();
-        RiempiGriglia();
-    });
+    connect(Check1, &QCheckBox::clicked, this, [this] { ricalcola(); });
 
     Grid1 = new grid::TextGrid(this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
@@ -454,20 +446,27 @@ void PersCliente::controllaCampo(int n)
     // Boxes that still show the client of the figures (the gate analysed him already).
     if (n <= 2 && codiceBox() > 0 && CaselleMostranoCliente(*this)) return;
     const QString prima = CampoTesto::di(Txt[std::size_t(n)])->valorePrecedente();
+    if (!campoValido(n)) return;
+    if ((n == 1 || n == 2) && vb::Trim(Txt[std::size_t(n)]->text()) != prima) ricalcola();
+}
+
+bool PersCliente::campoValido(int n)
+{
     m_aggiornando = true;
     gParametro = 0;
     const int errore = errorCampo(n);
     m_aggiornando = false;
-    if (errore > 0) {
-        gParametro = 0;
-        erroreCampo(errore, QString::fromLatin1(kErrori[errore]), Txt[std::size_t(errore)]);
-        return;
-    }
-    if ((n == 1 || n == 2) && vb::Trim(Txt[std::size_t(n)]->text()) != prima) {
-        ImpostaDataIniziale();
-        EstraiMovimenti();
-        RiempiGriglia();
-    }
+    if (errore <= 0) return true;
+    gParametro = 0;
+    erroreCampo(errore, QString::fromLatin1(kErrori[errore]), Txt[std::size_t(errore)]);
+    return false;
+}
+
+void PersCliente::ricalcola()
+{
+    ImpostaDataIniziale();
+    EstraiMovimenti();
+    RiempiGriglia();
 }
 
 bool PersCliente::analizzaClienteCasella()
@@ -475,18 +474,8 @@ bool PersCliente::analizzaClienteCasella()
     // The box that changed is checked as leaving it would: the name when only the name differs.
     const ClienteSchermo &c = clienteSchermo();
     const int n = codiceBox() == c.codice && c.codice > 0 && vb::Trim(Txt[2]->text()) != c.nome ? 2 : 1;
-    m_aggiornando = true;
-    gParametro = 0;
-    const int errore = errorCampo(n);
-    m_aggiornando = false;
-    if (errore > 0) {
-        gParametro = 0;
-        erroreCampo(errore, QString::fromLatin1(kErrori[errore]), Txt[std::size_t(errore)]);
-        return false;
-    }
-    ImpostaDataIniziale();
-    EstraiMovimenti();
-    RiempiGriglia();
+    if (!campoValido(n)) return false;
+    ricalcola();
     return true;
 }
 

@@ -66,6 +66,9 @@ class PersCliente : public Schermata
     void carica();
     void controllaCampo(int n);
     int errorCampo(int n);
+    // Box n's check, its error shown; false when it failed.
+    bool campoValido(int n);
+    void ricalcola();
     void campoPrecedente();
     void campoSuccessivo();
     void vaiAlCampo();
