@@ -314,7 +314,19 @@ std::vector<Azione> AzioniDi(Schermata &s)
 class CancelloClienteTest : public ::testing::Test
 {
   protected:
-    static void SetUpTestSuite() { RegistraSchermiProgramma(); }
+    // Every screen of the program for this suite only: the tests that follow in the same process
+    // find the registry as they left it.
+    static void SetUpTestSuite()
+    {
+        registroPrima() = Schermi();
+        RegistraSchermiProgramma();
+    }
+    static void TearDownTestSuite() { Schermi() = registroPrima(); }
+    static RegistroSchermi &registroPrima()
+    {
+        static RegistroSchermi registro;
+        return registro;
+    }
 
     void SetUp() override
     {
