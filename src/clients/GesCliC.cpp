@@ -23,6 +23,8 @@
 #include "ui/TastiAccesso.h"
 #include "ui/TastiForm.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QColor>
@@ -288,6 +290,15 @@ void GesCliC::costruisci()
     rosso.setColor(QPalette::WindowText, QColor(192, 0, 0));
     lbSolaLettura->setPalette(rosso);
     forms::placeTwips(*lbSolaLettura, 60 + 5 * 1700, 6450, 12200 - 120 - 5 * 1700, 420);
+    {
+        // The sentence wraps over more lines than a button is high: centre them on the buttons'
+        // row, keeping them inside the window.
+        QRect g = lbSolaLettura->geometry();
+        const int alta = std::max(g.height(), lbSolaLettura->heightForWidth(g.width()));
+        const int fondo = forms::twipsToPixels(7300 - 60, this);
+        const int sopra = std::min(g.center().y() - alta / 2, fondo - alta);
+        lbSolaLettura->setGeometry(g.x(), std::max(0, sopra), g.width(), alta);
+    }
     lbSolaLettura->hide();
     costruisciVisite();
     // "&INTERVENTI" shares Alt+I with "&INSERISCI": the key saves the new client.

@@ -159,7 +159,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/data/CancellaMandati.cpp", "*", O::Cancella, A::RecordLetto,
          "CancellaMandati: a mandate's (or a product's) movements, holders, plan rows and coupons, always "
          "inside the caller's transaction that checks what the user reviewed (mandate detail, product "
-         "detail, client deletion)."},
+         "detail, client deletion) or, for a new mandate left unconfirmed (TogliMandatoVuoto), that it is "
+         "still bare."},
         {"src/data/CancellaMandati.cpp", "Mandati", O::Cancella, A::RecordLetto,
          "CancellaMandati removes the mandates themselves, inside the caller's checked transaction (see the "
          "entry above)."},

@@ -1,5 +1,6 @@
 #include "mandates/GesMand1.h"
 
+#include "common/Avviso.h"
 #include "common/Date.h"
 #include "common/Globali.h"
 #include "common/SubRoutines.h"
@@ -9,7 +10,9 @@
 #include "mandates/ControlliTwips.h"
 #include "mandates/PannelloCedole.h"
 #include "mandates/engine/Cedole.h"
+#include "mandates/engine/RigheMandato.h"
 #include "platform/forms/Twips.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
@@ -726,6 +729,17 @@ bool GesMand1::modificheNonConfermate()
 void GesMand1::done(int risultato)
 {
     if (!lasciaModifiche()) return;
+    if (m_nuovo) {
+        // The new mandate was left unconfirmed: the bare row the list wrote for it goes with it.
+        m_nuovo = false;
+        try {
+            TogliMandatoVuoto(gDbDati, m_modulo.mandato);
+        } catch (const vb::Error &e) {
+            MostraAvviso({QStringLiteral("Errore in scrittura: operazione impossibile") + QChar(10) +
+                              QString::number(e.number()) + QStringLiteral(": ") + e.text(),
+                          vb::vbOKOnly + vb::vbCritical, TitoloErrore()});
+        }
+    }
     // The lookups made other clients current: the caller gets its own back.
     m_clienteChiamante.ripristina();
     Schermata::done(risultato);

@@ -447,6 +447,10 @@ TEST_F(GesCliCTest, ApertoPerUnClienteNonPrendeModifiche)
     // The record says so beside its buttons.
     EXPECT_TRUE(schermo->lbSolaLettura->isVisible());
     EXPECT_EQ(schermo->lbSolaLettura->text(), "SOLA CONSULTAZIONE: LE MODIFICHE NON SI SALVANO DA QUI");
+    // All of it in view: its wrapped lines fit its height, inside the window.
+    EXPECT_GE(schermo->lbSolaLettura->height(),
+              schermo->lbSolaLettura->heightForWidth(schermo->lbSolaLettura->width()));
+    EXPECT_LE(schermo->lbSolaLettura->geometry().bottom(), schermo->height());
 
     // Where the record saves, a letter with Alt that no button takes types nothing either; nothing
     // says the record takes no change.

@@ -153,10 +153,17 @@ TEST_F(GesMandTest, LinkingANewMandateOpensItsDetailOnce)
     apriSchermo();
     testsupport::ScriptedDialogs box;
     int dettagli = 0;
-    box.onModal(QStringLiteral("GesMand1"), [&dettagli, &box](QDialog &d) {
+    box.onModal(QStringLiteral("GesMand1"), [this, &dettagli, &box](QDialog &d) {
         ++dettagli;
         EXPECT_EQ(gCodMandato, "NU0000001");
         EXPECT_EQ(gCodCliente, 7);
+        // The list wrote the bare mandate and its holder before the detail opened.
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = 'NU0000001' "
+                                       "AND CoCliente = 7 AND CoIntestato = 0")),
+                  1);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'NU0000001' AND "
+                                       "ManMappa = 'F'")),
+                  1);
         box.answer(vb::vbYes); // left before it is confirmed
         d.accept();
         return int(QDialog::Accepted);
@@ -172,15 +179,12 @@ TEST_F(GesMandTest, LinkingANewMandateOpensItsDetailOnce)
     EXPECT_EQ(dettagli, 1);
     ASSERT_EQ(box.boxes().size(), 1u);
     EXPECT_EQ(box.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = 'NU0000001' AND "
-                                   "CoCliente = 7 AND CoIntestato = 0")),
-              1);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'NU0000001' AND "
-                                   "ManMappa = 'F'")),
-              1);
+    // Abandoned, the new mandate goes with its holder row.
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = 'NU0000001'")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'NU0000001'")), 0);
     EXPECT_TRUE(schermo->Txt[2]->text().isEmpty());
     EXPECT_TRUE(schermo->Txt[3]->text().isEmpty());
-    EXPECT_EQ(codici(), QStringList{"NU0000001/7"});
+    EXPECT_EQ(codici(), QStringList{});
     EXPECT_TRUE(schermo->Txt[2]->hasFocus());
 }
 
@@ -297,8 +301,8 @@ TEST_F(GesMandTest, SortedTypesAndTheCodeBackAfterEveryScreenOpenedHere)
 } // namespace
 
 // The detail of a mandate just linked, left before it is confirmed, asks first, No the default: No
-// keeps the detail open for its product, and confirmed it leaves without a word; Yes leaves the
-// blank mandate the list wrote.
+// keeps the detail open for its product, and confirmed it leaves without a word; Yes takes back the
+// blank mandate the list wrote, unless another operator gave it something meanwhile.
 TEST_F(GesMandTest, LeavingANewMandatesDetailUnconfirmedAsksFirst)
 {
     apriSchermo();
@@ -347,7 +351,6 @@ TEST_F(GesMandTest, LeavingANewMandatesDetailUnconfirmedAsksFirst)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'NU0000001' AND "
                                    "ManProdotto = 'FONDO'")),
               1);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'NU0000002' AND "
-                                   "Trim(ManProdotto) = ''")),
-              1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'NU0000002'")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = 'NU0000002'")), 0);
 }

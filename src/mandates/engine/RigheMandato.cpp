@@ -1,6 +1,10 @@
 #include "mandates/engine/RigheMandato.h"
 
+#include "data/CancellaMandati.h"
+#include "data/LettoriCampi.h"
+#include "data/TabelleMovimento.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/Workspace.h"
 
 namespace nivaro
 {
@@ -33,6 +37,29 @@ bool CreaMandatoVuoto(const dao::Database &dati, const QString &mandato, const Q
     rs.setField(QStringLiteral("ManMappa"), QStringLiteral("F"));
     rs.update();
     rs.close();
+    return true;
+}
+
+bool TogliMandatoVuoto(const dao::Database &dati, const QString &mandato)
+{
+    const QString codice = mandato.trimmed();
+    const auto conta = [&](const QString &sql) {
+        const auto riga = dati.firstRow(sql, {codice});
+        return riga ? (*riga)[0].toLong() : 0;
+    };
+    dao::Transaction t(dati);
+    const auto riga =
+        dati.firstRow(QStringLiteral("SELECT ManProdotto FROM Mandati WHERE ManMandato = ?"), {codice});
+    if (!riga || !campi::testo((*riga)[0]).trimmed().isEmpty()) return false;
+    for (const QString &tabella : TabelleMovimenti())
+        if (conta(QStringLiteral("SELECT Count(*) FROM %1 WHERE MovMandato = ?").arg(tabella)) > 0)
+            return false;
+    if (conta(QStringLiteral("SELECT Count(*) FROM Cedole WHERE CeMandato = ?")) > 0 ||
+        conta(QStringLiteral("SELECT Count(*) FROM MandatiPac WHERE PacMandato = ?")) > 0 ||
+        conta(QStringLiteral("SELECT Count(*) FROM Cointestatari WHERE CoMandato = ?")) > 1)
+        return false;
+    CancellaMandati(dati, SceltaMandati::mandato(codice));
+    t.commit();
     return true;
 }
 

@@ -15,6 +15,12 @@ namespace nivaro
 bool CreaMandatoVuoto(const dao::Database &dati, const QString &mandato,
                       const QString &prodotto = QStringLiteral(" "));
 
+// Takes back the row CreaMandatoVuoto wrote when the user leaves the new mandate's detail without
+// confirming it: the mandate, with its holder, goes only while it is still bare (no product, no
+// movement, no coupon, no plan row, one holder), checked in the transaction that removes it. A
+// mandate somebody gave anything meanwhile stays. True when it was removed.
+bool TogliMandatoVuoto(const dao::Database &dati, const QString &mandato);
+
 // Adds the holder row (mandate, client) with CoIntestato 0 when the pair has none: the pair is
 // unique. CoChiuso as given (Null leaves it unset). The code is written as given: a caller that
 // cuts codes to the maximum length passes the cut code. True when the row was added.

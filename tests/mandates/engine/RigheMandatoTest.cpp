@@ -3,6 +3,8 @@
 #include "data/Mandato.h"
 #include "mandates/engine/RigheMandato.h"
 
+#include <functional>
+
 using namespace nivaro;
 using namespace testmandati;
 
@@ -42,6 +44,49 @@ TEST_F(RigheMandato, NewMandateKeepsTheBlankRowUntilSaved)
     ASSERT_TRUE(CreaMandatoVuoto(dati(), QStringLiteral("NUOVO1A"), QStringLiteral("FONDO")));
     EXPECT_EQ(campo("NUOVO1A", "ManProdotto"), "FONDO");
     EXPECT_EQ(campo("NUOVO1A", "ManMappa"), "F");
+}
+
+// A new mandate left unconfirmed goes back only while nobody gave it anything: another operator's
+// product, movement, coupon, plan row or second holder keeps it.
+TEST_F(RigheMandato, BareNewMandateIsTakenBackOnlyWhileStillBare)
+{
+    const struct {
+        const char *caso;
+        std::function<void()> frattempo;
+        bool tolto;
+    } casi[] = {
+        {"bare", [] {}, true},
+        {"product",
+         [this] {
+             libro.db.esegui(
+                 QStringLiteral("UPDATE Mandati SET ManProdotto = 'FONDO' WHERE ManMandato = 'NU1'"));
+         },
+         false},
+        {"movement", [this] { libro.versamento(QStringLiteral("NU1"), 45000, 1000, 10); }, false},
+        {"coupon",
+         [this] {
+             libro.db.esegui(
+                 QStringLiteral("INSERT INTO Cedole (CeMandato, CeData, CeStato) VALUES ('NU1', 45000, 1)"));
+         },
+         false},
+        {"second holder", [this] { AggiungiIntestatario(dati(), QStringLiteral("NU1"), 12); }, false},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.caso);
+        for (const char *t : {"Mandati", "Cointestatari", "Movimenti", "Cedole"})
+            libro.db.esegui(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        ASSERT_TRUE(AggiungiIntestatario(dati(), QStringLiteral("NU1"), 7));
+        ASSERT_TRUE(CreaMandatoVuoto(dati(), QStringLiteral("NU1")));
+        c.frattempo();
+        EXPECT_EQ(TogliMandatoVuoto(dati(), QStringLiteral("NU1")), c.tolto);
+        EXPECT_EQ(libro.conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'NU1'")),
+                  c.tolto ? 0 : 1);
+        EXPECT_EQ(libro.conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = 'NU1'")) >
+                      0,
+                  !c.tolto);
+    }
+    // A mandate that is not there is no fault.
+    EXPECT_FALSE(TogliMandatoVuoto(dati(), QStringLiteral("NU9")));
 }
 
 TEST_F(RigheMandato, HolderPairIsAddedOnlyWhenMissing)
