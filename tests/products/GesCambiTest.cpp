@@ -5,6 +5,7 @@
 #include "support/AltroOperatore.h"
 #include "support/FakeLauncher.h"
 #include "support/QStringPrinter.h"
+#include "support/ScriptedDialogs.h"
 
 #include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
@@ -699,6 +700,35 @@ TEST_F(DueOperatoriCambiTest, LaConfermaChiedePrimaDiScrivereSopraICambiDiUnAltr
     EXPECT_EQ(valoreDel("AAA", D), 1.22);
     EXPECT_EQ(valoreDel("CHF", D), std::nullopt);
     EXPECT_EQ(valoreDel("USD", D), 1.08);
+}
+
+// Says Yes to every message box, so that a question that should not be asked shows what its Yes
+// would write.
+class SiATutto : public testsupport::ScriptedDialogs
+{
+  public:
+    int messageBox(const forms::MessageBoxInfo &info) override
+    {
+        answer(vb::vbYes);
+        return ScriptedDialogs::messageBox(info);
+    }
+};
+
+// A rate the other operator changed that this user never typed is neither asked about nor written
+// back as the grid read it when the user confirms the rates he did type.
+TEST_F(DueOperatoriCambiTest, UnCambioNonDigitatoCambiatoDaUnAltroRestaComeLHaScritto)
+{
+    auto g = apri(2);
+    ASSERT_EQ(riga(*g, 3)[2], "0,950000");
+    digita(*g, 1, QStringLiteral("1,21"));
+    ASSERT_TRUE(g->tdbgCambi->commitEdit());
+    ASSERT_EQ(altro->eseguiInPausa(CambiaCHF), QString());
+    SiATutto box;
+    premi(g->CmdRp[1]);
+    EXPECT_TRUE(box.boxes().empty()) << box.boxes().front().prompt.toStdString();
+    EXPECT_EQ(valoreDel("AAA", D), 1.21);
+    EXPECT_EQ(valoreDel("CHF", D), 0.97);
+    EXPECT_EQ(riga(*g, 3)[2], "0,970000") << "the grid shows the rate he changed";
 }
 
 } // namespace

@@ -146,6 +146,8 @@ TEST_F(DueOperatoriPannelliTest, LeNoteCambiateDaUnAltroSiScrivonoSoloSeLUtenteL
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
+        // This case's answers: one left unused fails this case instead of answering the next.
+        testsupport::ScriptedDialogs risposte;
         gDbDati.execute(QStringLiteral("UPDATE Mandati SET ManNote = 'da rivedere' WHERE ManMandato = 'M1'"));
         PannelloNote *n = apriNote(QStringLiteral("M1"));
         ASSERT_TRUE(n && n->isVisible());
@@ -156,16 +158,16 @@ TEST_F(DueOperatoriPannelliTest, LeNoteCambiateDaUnAltroSiScrivonoSoloSeLUtenteL
         if (c.bottone == 3) {
             testsupport::AlProssimoBox durante([&] { EXPECT_EQ(altro->eseguiInPausa(NoteM1), QString()); });
             for (int r : c.risposte)
-                box->answer(r);
+                risposte.answer(r);
             n->cmdNoteMand[3]->click();
         } else {
             ASSERT_EQ(altro->eseguiInPausa(NoteM1), QString());
             for (int r : c.risposte)
-                box->answer(r);
+                risposte.answer(r);
             n->cmdNoteMand[0]->click();
         }
-        EXPECT_EQ(box->lastBox().prompt, domanda + QLatin1String(c.ultimaDomanda));
-        EXPECT_EQ(box->lastBox().defaultButton, 2);
+        EXPECT_EQ(risposte.lastBox().prompt, domanda + QLatin1String(c.ultimaDomanda));
+        EXPECT_EQ(risposte.lastBox().defaultButton, 2);
         EXPECT_EQ(campo("M1", "ManNote"), c.note);
         EXPECT_EQ(n->isVisible(), c.aperto);
         if (n->isVisible()) n->cmdNoteMand[2]->click();

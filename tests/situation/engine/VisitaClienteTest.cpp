@@ -3,11 +3,11 @@
 
 #include "situation/engine/VisitaCliente.h"
 
+#include "platform/dao/Workspace.h"
 #include "support/AltroOperatore.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <optional>
 #include <thread>
 
@@ -192,8 +192,6 @@ TEST_F(Visita, UnClienteCancellatoMentreSiCalcolaNonHaLaVisita)
                        ws.dati().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 1"));
                    },
                    [](dao::Workspace &) {
-                       // Long enough for this process to be past its first look at the client.
-                       std::this_thread::sleep_for(std::chrono::milliseconds(300));
                        cancellazione->commit();
                        cancellazione.reset();
                    }});
@@ -202,9 +200,18 @@ TEST_F(Visita, UnClienteCancellatoMentreSiCalcolaNonHaLaVisita)
     d.visite = libro.db.visite();
     ASSERT_EQ(altro->esegui(0), QString());
     QString esitoAltro;
-    std::thread conferma([&] { esitoAltro = altro->esegui(1); });
-    const EsitoVisita e = RegistraVisita(d);
-    conferma.join();
+    EsitoVisita e;
+    {
+        // This process reads the files from before the registration's first look at the client
+        // until its write begins: the other operator's commit, sent now, cannot land before that
+        // look, and lands before the write whichever of the two reaches the file first.
+        dao::ReadScope lettura(libro.db.dati());
+        ASSERT_TRUE(
+            libro.db.dati().firstRow(QStringLiteral("SELECT CliCodice FROM Clienti WHERE CliCodice = 1")));
+        std::thread conferma([&] { esitoAltro = altro->esegui(1); });
+        e = RegistraVisita(d);
+        conferma.join();
+    }
     ASSERT_EQ(esitoAltro, QString());
     EXPECT_EQ(e.stato, EsitoVisita::Stato::ClienteInesistente) << e.messaggio;
     EXPECT_EQ(e.messaggio, QStringLiteral("CLIENTE N. 1 INESISTENTE: LA VISITA NON E' STATA REGISTRATA"));
