@@ -68,12 +68,17 @@ class GesMand1Test : public AmbienteSchermiMandati
             QStringLiteral("SELECT %1 FROM Mandati WHERE ManMandato = 'M1'").arg(QLatin1String(nome)));
         return r ? (*r)[0].toString() : QStringLiteral("<none>");
     }
-    // A stored number as a number: its text is the program's own ("12,5"), which no C-locale parse reads.
+    // A stored number as a number: its text is the program's own ("12,5"), which no C-locale parse
+    // reads. A number stored as text reads as -1.
     double numeroCampo(const char *nome)
     {
-        const auto r = gDbDati.firstRow(
-            QStringLiteral("SELECT %1 FROM Mandati WHERE ManMandato = 'M1'").arg(QLatin1String(nome)));
-        return r ? (*r)[0].toDouble() : -1;
+        const auto r =
+            gDbDati.firstRow(QStringLiteral("SELECT %1, typeof(%1) FROM Mandati WHERE ManMandato = 'M1'")
+                                 .arg(QLatin1String(nome)));
+        if (!r ||
+            ((*r)[1].toString() != QLatin1String("real") && (*r)[1].toString() != QLatin1String("integer")))
+            return -1;
+        return (*r)[0].toDouble();
     }
     QLineEdit *box(int i) const { return schermo->casella(i); }
     void fuoco(int i)
