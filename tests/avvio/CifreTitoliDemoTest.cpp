@@ -2,29 +2,49 @@
 // the position (units at the day's price) is one figure in all three, and the situation's balance
 // adds the coupon accrued to that day, which only the situation values.
 #include "analyses/engine/ElencoFee.h"
+#include "app/AvvioIniziale.h"
+#include "app/ImpostazioniAvvio.h"
 #include "check/engine/ControlloPersonalizzazione.h"
+#include "clients/EleCli.h"
+#include "common/Globali.h"
+#include "common/Impostazioni.h"
 #include "data/CambioValuta.h"
+#include "data/DataBase.h"
+#include "data/GlobaliDati.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/shell/System.h"
+#include "situation/PosizioniCliente.h"
+#include "situation/SitCliente.h"
 #include "situation/engine/GrigliaSituazione.h"
 #include "situation/engine/MotoreSituazione.h"
+#include "statements/StampeSitCliente.h"
 #include "support/InstallazioneDemo.h"
+#include "support/IstantaneaGlobali.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "ui/Avvisi.h"
+#include "ui/GlobaliSchermo.h"
+#include "ui/Periodi.h"
 #include "valuation/RateoCedola.h"
 #include "valuation/RicercheValutazione.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QPushButton>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 
 using namespace nivaro;
 
 namespace
 {
 
-const std::int32_t kOggi = std::int32_t(QDate(1899, 12, 30).daysTo(QDate(2026, 12, 11)));
+// The demo is made for the day: on this one it shows an accrued coupon and a half cent.
+const std::int32_t kOggi = std::int32_t(QDate(1899, 12, 30).daysTo(QDate(2026, 12, 14)));
 
 double dueDecimali(double v)
 {
@@ -34,7 +54,23 @@ double dueDecimali(double v)
 class CifreTitoliDemo : public ::testing::Test
 {
   protected:
-    CifreTitoliDemo() { testsupport::ApriInstallazioneDemo(ws, dir.file("demo"), kOggi); }
+    // As the run command makes it: the demo data, the main INI file in the configuration folder.
+    CifreTitoliDemo() : m_xdgPrima(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", dir.file("config").toUtf8());
+        shell::setProgramFolder(dir.file("programma") + "/");
+        shell::setProgramName("NivaroPP");
+        testsupport::ApriInstallazioneDemo(ws, dir.file("demo"), kOggi, dir.file("config/NivaroPP.ini"));
+    }
+    ~CifreTitoliDemo() override
+    {
+        shell::setProgramFolder({});
+        shell::setProgramName({});
+        if (m_xdgPrima.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", m_xdgPrima);
+    }
 
     // The open security mandates with their holder.
     std::vector<std::pair<std::int32_t, QString>> titoli()
@@ -53,6 +89,9 @@ class CifreTitoliDemo : public ::testing::Test
 
     testsupport::TempDir dir;
     dao::Workspace ws;
+
+  private:
+    QByteArray m_xdgPrima;
 };
 
 TEST_F(CifreTitoliDemo, LaPosizioneEUnaSolaCifraEIlRateoStaNelSaldoDellaSituazione)
@@ -120,67 +159,101 @@ TEST_F(CifreTitoliDemo, LaPosizioneEUnaSolaCifraEIlRateoStaNelSaldoDellaSituazio
     EXPECT_GT(conRateo, 0);
 }
 
-// Each demo group valued as the situation shows it: the coupon accrued is money in cents, so that
-// the statement's heading (the valuation's total), the grid's TOTALI and its rows agree to the cent.
+// Each demo group as its user sees it: the situation opened on the group's first member, "&GRUPPO"
+// in the members' list, and the statement printed over the group's figures. The statement's heading
+// (its total), its rows and the grid's TOTALI and rows agree to the cent. On this day the demo's
+// cash account (a euro product without prices) holds units to three decimals, half a cent off what
+// was paid in, which its row shows.
 TEST_F(CifreTitoliDemo, IlSaldoDelGruppoEInCentesimiInTestataRigheEGriglia)
 {
-    std::vector<std::int32_t> gruppi;
+    std::vector<std::int32_t> primi;
     {
-        dao::Recordset rs =
-            ws.dati().openRecordset(QStringLiteral("SELECT DISTINCT Squadra FROM Squadre ORDER BY Squadra"),
-                                    dao::RecordsetType::Snapshot);
+        dao::Recordset rs = ws.dati().openRecordset(
+            QStringLiteral("SELECT Min(Cliente) FROM Squadre GROUP BY Squadra ORDER BY Squadra"),
+            dao::RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext())
-            gruppi.push_back(std::int32_t(rs.field(0).toLong()));
+            primi.push_back(std::int32_t(rs.field(0).toLong()));
         rs.close();
     }
-    ASSERT_FALSE(gruppi.empty());
-    int conValoreX = 0;
-    for (const std::int32_t gruppo : gruppi) {
-        SCOPED_TRACE(gruppo);
-        const auto primo =
-            ws.dati().firstRow(QStringLiteral("SELECT Min(Cliente) FROM Squadre WHERE Squadra = ?"),
-                               {dao::Value(static_cast<long long>(gruppo))});
-        OpzioniSituazione o;
-        o.dati = ws.dati();
-        o.work = ws.work();
-        o.workspace = &ws;
-        o.cliente = std::int32_t((*primo)[0].toLong());
-        o.gruppo = gruppo;
-        o.dataInizio = o.dataInizioCopia = check::kPrimoGiorno;
-        o.dataFine = kOggi;
-        o.tipoEC = QStringLiteral("TUTTI");
-        o.oggi = kOggi;
-        MotoreSituazione situazione(o);
-        ASSERT_TRUE(situazione.EstraiMovimentiGruppo());
-        ASSERT_EQ(situazione.ValutaMandati().fine, EsitoValutazione::Fine::Completa);
+    ASSERT_FALSE(primi.empty());
 
-        dao::Recordset rs = ws.work().openRecordset(QStringLiteral("SELECT FinRNetto FROM MovimentiFinti"),
-                                                    dao::RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) {
-            const double x = rs.field(0).toDouble();
-            EXPECT_EQ(x, dueDecimali(x)) << "the X value in cents";
-            conValoreX += x != 0;
-        }
-        rs.close();
+    // The program started on the installation as the run command makes it.
+    testsupport::IstantaneaGlobali globali;
+    testsupport::ScriptedDialogs box;
+    ASSERT_FALSE(InizializzaAvvio(QString(), 19200, 14400).avvioFallito);
+    gPosiz = LeggiIni(gPathIni, "BASE", "POSIZ").trimmed();
+    LeggiPercorsiAvvio();
+    LeggiParametriAvvio(vb::Date(double(kOggi)));
+    ASSERT_TRUE(ApriDataBase(MostraAvviso));
+    ImpostaOrologio([] { return vb::Date(double(kOggi)); });
+    RegistraSchermiSituazione();
+    gTipoStampa = QStringLiteral("V");
 
-        OpzioniGriglia g;
-        g.dati = ws.dati();
-        g.work = ws.work();
-        g.cliente = o.cliente;
-        g.dataFine = kOggi;
-        g.saldoTotale = situazione.totaleSaldi();
-        const RisultatoGriglia griglia = RiempiGriglia(g);
-        double righe = 0;
-        std::optional<double> totali;
-        for (const RigaGriglia &r : griglia.righe) {
-            if (r.tipo == TipoRigaGriglia::Mandato && r.celle[10].valore) righe += *r.celle[10].valore;
-            if (r.tipo == TipoRigaGriglia::TotaleGenerale) totali = r.celle[10].valore;
+    auto centesimi = [](double v) { return std::llround(v * 100); };
+    int mezziCentesimi = 0;
+    for (const std::int32_t primo : primi) {
+        SCOPED_TRACE(primo);
+        gCodCliente = primo;
+        gProvenienza = 0;
+        gDataDal = gDataAl = 0;
+        gTabMovTemp = QStringLiteral("MovCliente");
+        SitCliente s;
+        s.show();
+        QApplication::processEvents();
+        if (!s.stato().attivata) s.Attivazione();
+        QApplication::processEvents();
+        box.onModal(QStringLiteral("EleCli"), [](QDialog &d) {
+            auto &e = static_cast<EleCli &>(d);
+            if (!e.Cmde[2]) return int(QDialog::Rejected);
+            e.Cmde[2]->click();
+            return int(QDialog::Accepted);
+        });
+        s.ElencoComponenti(QStringLiteral("S"));
+        ASSERT_TRUE(s.situazione().vistaGruppo);
+        ASSERT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+
+        long long righeGriglia = 0;
+        std::optional<long long> totali;
+        for (const RigaGriglia &r : s.posizioni().risultato().righe) {
+            if (r.tipo == TipoRigaGriglia::Mandato && r.celle[10].valore)
+                righeGriglia += centesimi(*r.celle[10].valore);
+            if (r.tipo == TipoRigaGriglia::TotaleGenerale && r.celle[10].valore)
+                totali = centesimi(*r.celle[10].valore);
         }
         ASSERT_TRUE(totali);
-        EXPECT_NEAR(*totali, situazione.totaleSaldi(), 1e-6) << "the grid's TOTALI and the heading";
-        EXPECT_NEAR(righe, situazione.totaleSaldi(), 1e-6) << "the rows and the heading";
+        mezziCentesimi +=
+            gDbWork
+                .firstRow(QStringLiteral("SELECT Count(*) FROM MovimentiFinti WHERE FinIndice = 1 "
+                                         "AND Abs(FinQuote - FinEffett) > 0.001"))
+                ->at(0)
+                .toLong() > 0;
+
+        // The heading and the rows as the report reads them while the statement is shown.
+        std::optional<long long> testa;
+        long long righeEstratto = 0;
+        box.onModal(QStringLiteral("PreviewWindow"), [&](QDialog &) {
+            if (const auto t = gDbWork.firstRow(QStringLiteral("SELECT TNumero4 FROM PrtTesta")))
+                testa = centesimi((*t)[0].toDouble());
+            dao::Recordset rs = gDbWork.openRecordset(QStringLiteral("SELECT CNumero4 FROM PrtCorpo"),
+                                                      dao::RecordsetType::Snapshot);
+            for (; !rs.eof(); rs.moveNext())
+                righeEstratto += centesimi(rs.field(0).toDouble());
+            rs.close();
+            return int(QDialog::Accepted);
+        });
+        // The statement by category follows, its report being in the installation's folder.
+        box.onModal(QStringLiteral("PreviewWindow"), [](QDialog &) { return int(QDialog::Accepted); });
+        StampeSitCliente(s).StampaEstrattoConto(OpzioniEstratto{});
+        EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+        ASSERT_TRUE(testa) << "no statement shown";
+        EXPECT_EQ(*testa, righeEstratto) << "the statement's heading and its rows";
+        EXPECT_EQ(*testa, *totali) << "the statement's heading and the grid's TOTALI";
+        EXPECT_EQ(righeGriglia, *totali) << "the grid's rows and its TOTALI";
     }
-    EXPECT_GT(conValoreX, 0);
+    // The day shows the fault it guards against: a group holds units half a cent off their paid-in.
+    EXPECT_GT(mezziCentesimi, 0);
+    ChiudiDataBase();
+    ImpostaOrologio({});
 }
 
 } // namespace

@@ -68,6 +68,18 @@ class GesMand1Test : public AmbienteSchermiMandati
             QStringLiteral("SELECT %1 FROM Mandati WHERE ManMandato = 'M1'").arg(QLatin1String(nome)));
         return r ? (*r)[0].toString() : QStringLiteral("<none>");
     }
+    // A stored number as a number: its text is the program's own ("12,5"), which no C-locale parse
+    // reads. A number stored as text reads as -1.
+    double numeroCampo(const char *nome)
+    {
+        const auto r =
+            gDbDati.firstRow(QStringLiteral("SELECT %1, typeof(%1) FROM Mandati WHERE ManMandato = 'M1'")
+                                 .arg(QLatin1String(nome)));
+        if (!r ||
+            ((*r)[1].toString() != QLatin1String("real") && (*r)[1].toString() != QLatin1String("integer")))
+            return -1;
+        return (*r)[0].toDouble();
+    }
     QLineEdit *box(int i) const { return schermo->casella(i); }
     void fuoco(int i)
     {
@@ -161,13 +173,13 @@ TEST_F(GesMand1Test, AStoredMandateKeepsItsOwnDataThroughOpenAndConfirm)
         esegui(QStringLiteral("UPDATE TabProdotti SET %1 WHERE Codice = 'FONDO'")
                    .arg(QLatin1String(c.prodotto)));
         aggiorna(
-            QStringLiteral("ManISIN = 'IT0000000001', ManCedola = 3, ManTassazione = 12, ManPeriodo = 6, "
+            QStringLiteral("ManISIN = 'IT0000000001', ManCedola = 3, ManTassazione = 12.5, ManPeriodo = 6, "
                            "ManTipoPeriodo = 2, ManScadenzaImp = 105, ManEmissioneDat = 0, "
                            "ManEmissioneImp = 0, ManScadenza = 0, ManMappa = 'F'"));
         apriSchermo();
         EXPECT_EQ(box(4)->text(), "IT0000000001");
         EXPECT_EQ(box(14)->text(), "3");
-        EXPECT_EQ(box(15)->text(), "12");
+        EXPECT_EQ(box(15)->text(), "12,5");
         EXPECT_EQ(box(9)->text(), "6");
         EXPECT_EQ(schermo->cmbPeriodo->currentText(), "mesi");
         EXPECT_EQ(box(24)->text(), "105");
@@ -180,12 +192,12 @@ TEST_F(GesMand1Test, AStoredMandateKeepsItsOwnDataThroughOpenAndConfirm)
         EXPECT_TRUE(dlg.boxes().empty());
         EXPECT_FALSE(schermo->isVisible());
         EXPECT_EQ(campo("ManISIN"), "IT0000000001");
-        EXPECT_EQ(campo("ManCedola").toDouble(), 3);
-        EXPECT_EQ(campo("ManTassazione").toDouble(), 12);
+        EXPECT_EQ(numeroCampo("ManCedola"), 3);
+        EXPECT_EQ(numeroCampo("ManTassazione"), 12.5);
         EXPECT_EQ(campo("ManPeriodo").toInt(), 6);
         EXPECT_EQ(campo("ManTipoPeriodo").toInt(), 2);
-        EXPECT_EQ(campo("ManScadenzaImp").toDouble(), 105);
-        EXPECT_EQ(campo("ManEmissioneImp").toDouble(), QString::fromLatin1(c.box8).toDouble());
+        EXPECT_EQ(numeroCampo("ManScadenzaImp"), 105);
+        EXPECT_EQ(numeroCampo("ManEmissioneImp"), QString::fromLatin1(c.box8).toDouble());
     }
 }
 

@@ -782,6 +782,7 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
                 quoteDivisore /= cambio;
             }
         }
+        const double posizione = saldo;
         // Money in cents, as the grid, the prints and the files add it up row by row.
         valoreX = arrotonda(valoreX, 2);
         if (treDecimali) {
@@ -806,8 +807,15 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
             indice = quoteDivisore > 0 ? effettivo / quoteDivisore : 0;
         if (indice < 0) indice = 0;
         if (m_indiceFinale == 1) indice = 1;
+        // The total adds each row's balance as the grid and the statement show it: the position in
+        // cents, or for a euro product without prices (index exactly 1) what was paid in, whose units
+        // may keep a third decimal; then the X value.
+        double saldoRiga = saldo;
+        if (saldo != 0)
+            saldoRiga =
+                (*m.moneta == euro && m_indiceFinale == 1 ? effettivo : arrotonda(posizione, 2)) + valoreX;
         if (m.rischio > QLatin1String("0")) {
-            m_totaleSaldi += saldo;
+            m_totaleSaldi += saldoRiga;
             m_totaleSaldiIniziali += m.saldoIniziale;
         }
         if (m_indiceFinale == 0)

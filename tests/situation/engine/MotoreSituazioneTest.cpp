@@ -146,8 +146,9 @@ TEST_F(TreMandati, GoldenValuationRows)
         EXPECT_EQ(e.righe, 5);
         EXPECT_TRUE(m.valutazionePresente());
         EXPECT_EQ(righeFinte(libro), c.righe);
-        // Balances of the rows with a risk class: 1045 + 0 + 640 + 516.46 (a million lire) + 0.046.
-        EXPECT_NEAR(m.totaleSaldi(), 1045 + 640 + 516.46 + 0.046, 1e-9);
+        // Balances of the rows with a risk class as the grid shows them: 1045 + 0 + 640 + 516.46 (a
+        // million lire) + 0.0456 (M6, a euro product at price 1, at what was paid in).
+        EXPECT_NEAR(m.totaleSaldi(), 1045 + 640 + 516.46 + 0.0456, 1e-9);
         EXPECT_EQ(m.totaleSaldiIniziali(), 0);
         EXPECT_EQ(m.totaleSwitchLordo(), -170);
         EXPECT_EQ(m.totaleSwitchNetto(), -169);
@@ -194,7 +195,7 @@ TEST_F(TreMandati, AClosedMandateIsWrittenWithBalanceZeroButKeepsItsUnits)
     ASSERT_FALSE(righe.empty());
     EXPECT_EQ(righe[0].mandato, QStringLiteral("M1"));
     EXPECT_EQ(righe[0].quote, 90);
-    EXPECT_NEAR(m.totaleSaldi(), 640 + 516.46 + 0.046, 1e-9);
+    EXPECT_NEAR(m.totaleSaldi(), 640 + 516.46 + 0.0456, 1e-9);
 }
 
 TEST_F(TreMandati, AverageCostFromTheUnitsBoughtWithTheMovementPositionSetting)
