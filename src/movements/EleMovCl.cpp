@@ -473,8 +473,8 @@ void EleMovCl::apriMandato()
     p.mandato = LMandato->text().trimmed();
     p.clienteLista = m_clienteSchermo;
     ApriGesMand(p, this);
-    // A list opened on no mandate takes the mandate just made there for its client, also when its
-    // detail was left without confirming: the mandate list made it and its holder row already.
+    // A list opened on no mandate takes the mandate just made there for its client when it is still
+    // in the book: its detail left unconfirmed takes it back unless somebody gave it something.
     const bool nuovo =
         p.mandato.isEmpty() && !p.mandatoLasciato.isEmpty() && mandatoDelCliente(p.mandatoLasciato);
     if (!p.salvato && !nuovo) return;

@@ -198,9 +198,10 @@ TEST_F(PrimoMandato, FromAnEmptySituationToAValuedFirstMovement)
         << testoRiga(r);
 }
 
-// The mandate list makes the mandate and its holder row at "&INSERISCI": the movement list takes
-// it also when its detail is left with "&USCITA".
-TEST_F(PrimoMandato, TheNewMandateIsTakenAfterLeavingItsDetail)
+// The mandate list makes the mandate and its holder row at "&INSERISCI"; its detail left with
+// "&USCITA" and the question answered Yes takes them back, and the movement list stays on no
+// mandate.
+TEST_F(PrimoMandato, ANewMandateAbandonedInItsDetailIsNotTaken)
 {
     testsupport::ScriptedDialogs box;
     apri(box);
@@ -209,7 +210,7 @@ TEST_F(PrimoMandato, TheNewMandateIsTakenAfterLeavingItsDetail)
     box.onModal(QStringLiteral("GesMand1"), [&](QDialog &d) {
         auto &m = static_cast<GesMand1 &>(d);
         mostra(m);
-        // Leaving a new mandate's detail unconfirmed asks first; Yes leaves it as the list made it.
+        // Leaving a new mandate's detail unconfirmed asks first.
         box.answer(vb::vbYes);
         QTest::mouseClick(m.CmdI[1], Qt::LeftButton);
         eventi();
@@ -240,9 +241,10 @@ TEST_F(PrimoMandato, TheNewMandateIsTakenAfterLeavingItsDetail)
     doppioClic(s->Grid1->viewport());
     ASSERT_EQ(box.boxes().size(), 1u) << box.lastBox().prompt;
     EXPECT_EQ(box.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
-    ASSERT_TRUE(gDbDati.firstRow(QStringLiteral("SELECT 1 FROM Cointestatari WHERE CoMandato = 'NU01' AND "
-                                                "CoCliente = 123")));
-    EXPECT_EQ(mandato, "NU01");
+    EXPECT_FALSE(gDbDati.firstRow(QStringLiteral("SELECT 1 FROM Cointestatari WHERE CoMandato = 'NU01'")));
+    EXPECT_FALSE(gDbDati.firstRow(QStringLiteral("SELECT 1 FROM Mandati WHERE ManMandato = 'NU01'")));
+    EXPECT_EQ(mandato, "");
+    EXPECT_EQ(prodotto, "");
 }
 
 // A situation with positions keeps its double click for a row's mandate: on no row nothing opens.
