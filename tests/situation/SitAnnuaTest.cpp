@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace nivaro;
 using namespace testsituazione;
@@ -246,6 +247,55 @@ TEST_F(SitAnnuaTest, WithoutAClientNothingShowsUntilOneIsTyped)
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_EQ(box.lastBox().prompt, QStringLiteral("CLIENTE NON CODIFICATO"));
+}
+
+TEST_F(SitAnnuaTest, AClientTypedAndNotLeftIsLookedUpBeforeAChoiceRebuilds)
+{
+    testsupport::ScriptedDialogs box;
+    SitAnnua s;
+    s.impostaFunzioneTir(tir());
+    s.show();
+    QApplication::setActiveWindow(&s);
+    const auto digita = [&](const QString &codice) {
+        s.Txt[1]->setFocus();
+        QApplication::processEvents();
+        s.Txt[1]->setText(codice);
+    };
+    const auto rotella = [&](int verso) {
+        const QPointF punto = QRectF(s.Combo1->rect()).center();
+        QWheelEvent e(punto, s.Combo1->mapToGlobal(punto), QPoint(), QPoint(0, verso), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(s.Combo1, &e);
+        QApplication::processEvents();
+    };
+    digita(QStringLiteral("200"));
+    s.Combo1->setFocus();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_EQ(viste.size(), 1u);
+    ASSERT_EQ(s.Combo1->currentIndex(), 0);
+
+    // 123 typed over him and not left, then the wheel over Netto/Lordo: every build is 123's, under
+    // his own name.
+    digita(QStringLiteral("123"));
+    viste.clear();
+    rotella(-120);
+    EXPECT_EQ(s.Combo1->currentIndex(), 1);
+    EXPECT_EQ(s.Txt[2]->text(), QStringLiteral("ROSSI MARIO"));
+    ASSERT_FALSE(viste.empty());
+    for (const ParametriTirCliente &p : viste)
+        EXPECT_EQ(p.codCliente, 123);
+    EXPECT_FALSE(viste.back().netto);
+
+    // The code box emptied: a choice shows no one's figures.
+    digita(QString());
+    viste.clear();
+    rotella(120);
+    EXPECT_TRUE(viste.empty());
+    EXPECT_FALSE(s.TDBGrid1->isVisible());
+    EXPECT_FALSE(s.CmdRp[1]->isVisible());
+    EXPECT_FALSE(s.cmdExcel->isVisible());
+    EXPECT_TRUE(box.boxes().empty());
 }
 
 TEST_F(SitAnnuaTest, ExportWritesTheGridAndOpensIt)
