@@ -10,6 +10,7 @@
 #include "situation/SitAnnua.h"
 #include "support/CartellaSorgenti.h"
 #include "support/FakeLauncher.h"
+#include "support/QStringPrinter.h"
 #include "ui/RegistroSchermi.h"
 
 #include <QApplication>

@@ -5,6 +5,7 @@
 #include "situation/engine/FileSituazione.h"
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
+#include "support/QStringPrinter.h"
 
 #include <QApplication>
 #include <QComboBox>
