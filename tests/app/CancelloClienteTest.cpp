@@ -532,6 +532,10 @@ class CancelloClienteTest : public ::testing::Test
 
 TEST_F(CancelloClienteTest, OgniAzioneDiOgniSchermoConCaselleClienteLavoraSuUnSoloCliente)
 {
+    // The windows open before: the sweep leaves no other open behind.
+    QList<QPointer<QWidget>> aperte;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible()) aperte << w;
     Osservatore osserva;
     testsupport::FakeLauncher lanciatore;
     int schermiConCaselle = 0;
@@ -610,7 +614,10 @@ TEST_F(CancelloClienteTest, OgniAzioneDiOgniSchermoConCaselleClienteLavoraSuUnSo
                     if (w->isVisible() && w != s.data() && !qobject_cast<QMenu *>(w)) w->close();
             }
     }
-    EXPECT_GE(schermiConCaselle, 4);
+    EXPECT_GE(schermiConCaselle, 7);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_TRUE(!w->isVisible() || aperte.contains(w))
+            << w->metaObject()->className() << " " << w->objectName().toStdString() << " left open";
 }
 
 } // namespace
