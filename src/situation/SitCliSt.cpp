@@ -377,13 +377,15 @@ int SitCliSt::clienteDellaCasella(int n)
                 esito = -1;
         }
     }
-    m_inCaricamento = false;
     gParametro = 0;
+    // Still loading while the message shows: the check of the box left towards the control the
+    // gate held up does not run again inside it.
     if (esito > 0)
         erroreCampo(esito,
                     esito == 1 ? QStringLiteral("CODICE CLIENTE INESISTENTE")
                                : QStringLiteral("CLIENTE NON CODIFICATO"),
                     Txt[std::size_t(esito)]);
+    m_inCaricamento = false;
     return esito;
 }
 

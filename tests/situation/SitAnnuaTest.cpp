@@ -13,6 +13,7 @@
 #include "support/QStringPrinter.h"
 #include "ui/RegistroSchermi.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
@@ -297,6 +299,48 @@ TEST_F(SitAnnuaTest, AClientTypedAndNotLeftIsLookedUpBeforeAChoiceRebuilds)
     EXPECT_FALSE(s.CmdRp[1]->isVisible());
     EXPECT_FALSE(s.cmdExcel->isVisible());
     EXPECT_TRUE(box.boxes().empty());
+}
+
+// Message boxes that, as a modal box does, let pending events run while they show.
+class BoxModali : public forms::DialogService
+{
+  public:
+    BoxModali() { m_prima = forms::setDialogService(this); }
+    ~BoxModali() override { forms::setDialogService(m_prima); }
+    int messageBox(const forms::MessageBoxInfo &info) override
+    {
+        messaggi << info.prompt;
+        QApplication::processEvents();
+        return forms::vbOK;
+    }
+    std::optional<QString> inputBox(const forms::InputBoxInfo &) override { return std::nullopt; }
+    int showModal(QDialog &) override { return QDialog::Rejected; }
+    QStringList messaggi;
+
+  private:
+    forms::DialogService *m_prima = nullptr;
+};
+
+TEST_F(SitAnnuaTest, AWrongCodeHeldUpByTheListSaysSoOnce)
+{
+    BoxModali box;
+    SitAnnua s;
+    s.impostaFunzioneTir(tir());
+    s.show();
+    QApplication::setActiveWindow(&s);
+    s.Txt[1]->setFocus();
+    QApplication::processEvents();
+    s.Txt[1]->setText(QStringLiteral("999"));
+    // The click on the list: the box is left towards it and the gate holds the list up.
+    s.Combo1->setFocus(Qt::MouseFocusReason);
+    QMouseEvent giu(QEvent::MouseButtonPress, QPointF(5, 5), s.Combo1->mapToGlobal(QPointF(5, 5)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(s.Combo1, &giu);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(box.messaggi, QStringList{QStringLiteral("CODICE CLIENTE INESISTENTE")});
+    EXPECT_FALSE(s.Combo1->view()->isVisible());
+    EXPECT_TRUE(viste.empty());
 }
 
 TEST_F(SitAnnuaTest, ExportWritesTheGridAndOpensIt)
