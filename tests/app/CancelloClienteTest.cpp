@@ -9,6 +9,7 @@
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "data/TabelleCondivise.h"
+#include "data/TimbriLavoro.h"
 #include "platform/dao/Cursor.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/grid/DataGrid.h"
@@ -473,6 +474,7 @@ class CancelloClienteTest : public ::testing::Test
         ChiudiTabelleCondivise();
         ChiudiDataBase();
         fx.reset();
+        ImpostaTimbriLavoro(timbri);
     }
 
     // Each screen starts as the program starts it: nothing current.
@@ -524,6 +526,8 @@ class CancelloClienteTest : public ::testing::Test
         testapp::digita(nome ? QString::fromLatin1(kAltro.cognome) : QString::number(kAltro.codice));
     }
 
+    // The work tables' stamps as the tests before left them.
+    const QHash<QString, TimbroLavoro> timbri = TimbriLavoro();
     std::unique_ptr<testsupport::Installazione> fx;
     testsupport::Registro libro{[this] { return gDbDati.isValid() ? gDbDati : fx->work(); }};
     testsupport::TempDir cartella;
