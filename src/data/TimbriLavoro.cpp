@@ -36,4 +36,14 @@ TimbroLavoro TimbroLavoroDi(const QString &tabella)
     return timbri().value(tabella.toUpper());
 }
 
+QHash<QString, TimbroLavoro> TimbriLavoro()
+{
+    return timbri();
+}
+
+void ImpostaTimbriLavoro(const QHash<QString, TimbroLavoro> &elenco)
+{
+    timbri() = elenco;
+}
+
 } // namespace nivaro

@@ -16,6 +16,7 @@
 #include "reports/Gstampe.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
+#include "ui/CancelloCliente.h"
 #include "ui/CaselleCliente.h"
 #include "ui/Clessidra.h"
 #include "ui/RegistroSchermi.h"
@@ -77,8 +78,7 @@ SitAnnua::SitAnnua(QWidget *parent) : Schermata(QStringLiteral("SitAnnua"), pare
     CampoTesto::applica(Txt[2], Filtro::Maiuscole)->impostaControlloUscita([this] { controllaCampo(2); });
     CollegaRicercaCliente(this, Txt[1], Txt[2], [this] {
         Combo1->setFocus();
-        LeggiDateSituazione();
-        CalcolaSituazioneAnnua();
+        ricalcola();
     });
 
     Combo1 = new QComboBox(this);
@@ -287,7 +287,17 @@ void SitAnnua::LeggiDateSituazione()
 void SitAnnua::CalcolaSituazioneAnnua()
 {
     gCodCliente = vb::ValOrZero<std::int32_t>(vb::Trim(Txt[1]->text()));
-    if (gCodCliente == 0) return;
+    if (gCodCliente == 0) {
+        // No client: nothing of the one shown before stays on show.
+        m_righe.clear();
+        riempiGriglia();
+        TDBGrid1->hide();
+        CmdRp[1]->hide();
+        cmdExcel->hide();
+        pctDate->hide();
+        fissaClienteSchermo(0);
+        return;
+    }
     ClessidraOn();
     MsgAspetta->show();
     MsgAspetta->repaint();
@@ -329,6 +339,7 @@ void SitAnnua::CalcolaSituazioneAnnua()
     CmdRp[1]->show();
     cmdExcel->show();
     pctDate->show();
+    fissaClienteSchermo(gCodCliente);
     ClessidraOff();
 }
 
@@ -385,45 +396,69 @@ void SitAnnua::nettoLordoScelto()
     }
 }
 
-void SitAnnua::controllaCampo(int n)
+int SitAnnua::clienteDellaCasella(int n, int *trovati)
 {
-    if (m_inCaricamento || gParametro > 0 || gInRicerca) return;
-    CampoTesto *campo = CampoTesto::di(Txt[std::size_t(n)]);
-    const QString prima = campo->valorePrecedente();
     const QString testo = vb::Trim(Txt[std::size_t(n)]->text());
-    int errore = 0;
+    int esito = 0;
     m_inCaricamento = true;
     gCodCliente = 0;
     if (n == 1) {
-        if (!testo.isEmpty() && vb::IsNumeric(testo)) {
-            if (ClienteDaCodice(testo, Txt[2]) == EsitoCliente::Preso)
-                Combo1->setFocus();
-            else
-                errore = 1;
-        }
+        if (!testo.isEmpty() && vb::IsNumeric(testo) && ClienteDaCodice(testo, Txt[2]) != EsitoCliente::Preso)
+            esito = 1;
     } else {
-        int trovati = 0;
-        const EsitoCliente esito = ClienteDaNome(testo, Txt[1], Txt[2], {}, &trovati);
-        if (esito == EsitoCliente::NonTrovato)
-            errore = 2;
-        else if (esito == EsitoCliente::Preso && trovati > 1)
-            Combo1->setFocus();
-        else if (esito == EsitoCliente::NonScelto)
-            Txt[2]->setFocus();
+        const EsitoCliente e = ClienteDaNome(testo, Txt[1], Txt[2], {}, trovati);
+        if (e == EsitoCliente::NonTrovato)
+            esito = 2;
+        else if (e == EsitoCliente::NonScelto)
+            esito = -1;
     }
-    m_inCaricamento = false;
     gParametro = 0;
-    if (errore != 0) {
-        erroreCampo(errore,
-                    errore == 1 ? QStringLiteral("CODICE CLIENTE INESISTENTE")
-                                : QStringLiteral("CLIENTE NON CODIFICATO"),
-                    Txt[std::size_t(errore)]);
+    // Still loading while the message shows: the check of the box left towards the control the
+    // gate held up does not run again inside it.
+    if (esito > 0)
+        erroreCampo(esito,
+                    esito == 1 ? QStringLiteral("CODICE CLIENTE INESISTENTE")
+                               : QStringLiteral("CLIENTE NON CODIFICATO"),
+                    Txt[std::size_t(esito)]);
+    m_inCaricamento = false;
+    return esito;
+}
+
+void SitAnnua::controllaCampo(int n)
+{
+    if (m_inCaricamento || gParametro > 0 || gInRicerca) return;
+    // Boxes that still show the client of the figures (the gate analysed him already).
+    if (clienteSchermo().codice > 0 && CaselleMostranoCliente(*this)) return;
+    const QString prima = CampoTesto::di(Txt[std::size_t(n)])->valorePrecedente();
+    const QString testo = vb::Trim(Txt[std::size_t(n)]->text());
+    int trovati = 0;
+    const int esito = clienteDellaCasella(n, &trovati);
+    if (esito > 0) return;
+    if (esito < 0) {
+        Txt[2]->setFocus();
         return;
     }
-    if (testo != prima && gCodCliente > 0) {
-        LeggiDateSituazione();
-        CalcolaSituazioneAnnua();
-    }
+    if (gCodCliente > 0 && (n == 1 || trovati > 1)) Combo1->setFocus();
+    if (testo != prima && gCodCliente > 0) ricalcola();
+}
+
+bool SitAnnua::analizzaClienteCasella()
+{
+    // The box that changed is checked as leaving it would: the name when only the name differs.
+    const ClienteSchermo &c = clienteSchermo();
+    const int n =
+        CodiceNellaCasella(Txt[1]) == c.codice && c.codice > 0 && vb::Trim(Txt[2]->text()) != c.nome ? 2 : 1;
+    const int esito = clienteDellaCasella(n);
+    if (esito < 0) Txt[2]->setFocus();
+    if (esito != 0) return false;
+    ricalcola();
+    return true;
+}
+
+void SitAnnua::ricalcola()
+{
+    LeggiDateSituazione();
+    CalcolaSituazioneAnnua();
 }
 
 bool SitAnnua::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)

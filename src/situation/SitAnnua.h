@@ -62,11 +62,18 @@ class SitAnnua : public Schermata
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     QSize dimensioneContenuto() const override;
+    QLineEdit *casellaCodice() const override { return Txt[1]; }
+    QLineEdit *casellaNome() const override { return Txt[2]; }
+    bool analizzaClienteCasella() override;
 
   private:
     void carica();
     void impostaTitolo();
     void controllaCampo(int n);
+    // Checks box n as leaving it would: 0 when it names a client (or none), -1 when several names
+    // matched and none was picked, else the error it showed.
+    int clienteDellaCasella(int n, int *trovati = nullptr);
+    void ricalcola();
     void nettoLordoScelto();
     void riempiGriglia();
     bool codiceNumerico() const;

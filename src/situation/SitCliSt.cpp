@@ -11,6 +11,7 @@
 #include "platform/vb/Strings.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
+#include "ui/CancelloCliente.h"
 #include "ui/CaselleCliente.h"
 #include "ui/Clessidra.h"
 #include "ui/FileCliente.h"
@@ -192,15 +193,35 @@ bool SitCliSt::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 
 void SitCliSt::ElencaSituazioni()
 {
+    // The files of the client the code box names.
+    gCodCliente = vb::ValOrZero<std::int32_t>(vb::Trim(Txt[1]->text()));
     m_percorso = gPathWorkOper + PrefissoSituazione(m_tipo) + CodiceInNomeFile(gCodCliente);
     cmbNome->clear();
     m_voci = nivaro::ElencaSituazioni(gPathWorkOper, m_tipo, gCodCliente);
     for (const VoceSituazione &v : m_voci)
         cmbNome->addItem(v.voce);
+    // A file of the client shown before does not stay under another client's name.
+    if (gCodCliente != clienteSchermo().codice) svuotaSituazione();
+    fissaClienteSchermo(gCodCliente);
     if (!m_voci.empty()) {
         cmbNome->setCurrentIndex(0);
         if (!m_inCaricamento) LeggiSituazione();
     }
+}
+
+void SitCliSt::svuotaSituazione()
+{
+    Grid1->setRedraw(false);
+    Grid1->Clear();
+    Grid1->setFixedCols(0);
+    Grid1->setCols(2);
+    Grid1->setRows(2);
+    Grid1->setRedraw(true);
+    for (QLabel *l : lbTxt)
+        l->clear();
+    for (QLabel *l : lbChk)
+        l->clear();
+    setWindowTitle(QStringLiteral("SITUAZIONE PER CLIENTE MEMORIZZATA"));
 }
 
 bool SitCliSt::voceScelta(VoceSituazione &voce) const
@@ -337,38 +358,61 @@ void SitCliSt::ApriFoglio()
     QCoreApplication::processEvents();
 }
 
-void SitCliSt::controllaCampo(int n)
+int SitCliSt::clienteDellaCasella(int n)
 {
-    if (m_inCaricamento) return;
-    CampoTesto *campo = CampoTesto::di(Txt[std::size_t(n)]);
-    const QString prima = campo->valorePrecedente();
     const QString testo = vb::Trim(Txt[std::size_t(n)]->text());
-    int errore = 0;
+    int esito = 0;
     m_inCaricamento = true;
     OpzioniCliente intero;
     intero.intero = true;
     gCodCliente = 0;
-    if (testo != prima && !testo.isEmpty()) {
+    if (!testo.isEmpty()) {
         if (n == 1) {
-            if (ClienteDaCodice(testo, Txt[2], intero) == EsitoCliente::NonTrovato) errore = 1;
+            if (ClienteDaCodice(testo, Txt[2], intero) == EsitoCliente::NonTrovato) esito = 1;
         } else {
-            const EsitoCliente esito = ClienteDaNome(testo, Txt[1], Txt[2], intero);
-            if (esito == EsitoCliente::NonTrovato)
-                errore = 2;
-            else if (esito == EsitoCliente::NonScelto)
-                Txt[2]->setFocus();
+            const EsitoCliente e = ClienteDaNome(testo, Txt[1], Txt[2], intero);
+            if (e == EsitoCliente::NonTrovato)
+                esito = 2;
+            else if (e == EsitoCliente::NonScelto)
+                esito = -1;
         }
     }
-    m_inCaricamento = false;
     gParametro = 0;
-    if (errore != 0) {
-        erroreCampo(errore,
-                    errore == 1 ? QStringLiteral("CODICE CLIENTE INESISTENTE")
-                                : QStringLiteral("CLIENTE NON CODIFICATO"),
-                    Txt[std::size_t(errore)]);
-        return;
-    }
-    if (testo != prima) ElencaSituazioni();
+    // Still loading while the message shows: the check of the box left towards the control the
+    // gate held up does not run again inside it.
+    if (esito > 0)
+        erroreCampo(esito,
+                    esito == 1 ? QStringLiteral("CODICE CLIENTE INESISTENTE")
+                               : QStringLiteral("CLIENTE NON CODIFICATO"),
+                    Txt[std::size_t(esito)]);
+    m_inCaricamento = false;
+    return esito;
+}
+
+void SitCliSt::controllaCampo(int n)
+{
+    if (m_inCaricamento) return;
+    // Boxes that still show the client of the list (the gate listed his files already).
+    if (clienteSchermo().codice > 0 && CaselleMostranoCliente(*this)) return;
+    const QString prima = CampoTesto::di(Txt[std::size_t(n)])->valorePrecedente();
+    const QString testo = vb::Trim(Txt[std::size_t(n)]->text());
+    if (testo == prima) return;
+    const int esito = clienteDellaCasella(n);
+    if (esito < 0) Txt[2]->setFocus();
+    if (esito <= 0) ElencaSituazioni();
+}
+
+bool SitCliSt::analizzaClienteCasella()
+{
+    // The box that changed is checked as leaving it would: the name when only the name differs.
+    const ClienteSchermo &c = clienteSchermo();
+    const int n =
+        CodiceNellaCasella(Txt[1]) == c.codice && c.codice > 0 && vb::Trim(Txt[2]->text()) != c.nome ? 2 : 1;
+    const int esito = clienteDellaCasella(n);
+    if (esito < 0) Txt[2]->setFocus();
+    if (esito != 0) return false;
+    ElencaSituazioni();
+    return true;
 }
 
 } // namespace nivaro

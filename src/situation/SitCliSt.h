@@ -55,9 +55,17 @@ class SitCliSt : public Schermata
   protected:
     void showEvent(QShowEvent *evento) override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
+    QLineEdit *casellaCodice() const override { return Txt[1]; }
+    QLineEdit *casellaNome() const override { return Txt[2]; }
+    bool analizzaClienteCasella() override;
 
   private:
     void controllaCampo(int n);
+    // Checks box n as leaving it would: 0 when it names a client (or none), -1 when several names
+    // matched and none was picked, else the error it showed.
+    int clienteDellaCasella(int n);
+    // The grid, caption and labels of no file.
+    void svuotaSituazione();
     bool voceScelta(VoceSituazione &voce) const;
     void mostraNonEsiste(const QString &percorso);
 

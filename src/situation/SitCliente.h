@@ -268,6 +268,10 @@ class SitCliente : public Schermata
     // installer runs once as the screen is made; a key registered again replaces its installer.
     using Estensione = std::function<void(SitCliente &)>;
     static void ImpostaEstensione(const QString &chiave, Estensione installa);
+    // Every installer at once: what a caller that installs the program's own for a while (a test
+    // over every screen) reads first and puts back after.
+    static std::map<QString, Estensione> Estensioni() { return estensioni(); }
+    static void ImpostaEstensioni(std::map<QString, Estensione> elenco) { estensioni() = std::move(elenco); }
 
   signals:
     // The load is over: the settings read, the client (if any) shown.

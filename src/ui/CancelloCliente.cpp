@@ -8,6 +8,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -92,12 +93,53 @@ bool TastoAzione(const QKeyEvent &tasto, const QWidget *fuoco)
     return false;
 }
 
+// A button that, checked, unchecks its fellows: the arrow keys move the choice among them.
+bool SceltaEsclusiva(const QWidget *w)
+{
+    const auto *b = qobject_cast<const QAbstractButton *>(w);
+    if (!b || !b->isCheckable()) return false;
+    return b->autoExclusive() || (b->group() && b->group()->exclusive());
+}
+
+// Keys that change a choice rather than move away from it: in a drop-down list, the keys that
+// pick another entry or open the list; on a radio button, the arrows.
+bool TastoScelta(const QKeyEvent &tasto, const QWidget *fuoco)
+{
+    const int k = tasto.key();
+    if (const auto *c = qobject_cast<const QComboBox *>(fuoco)) {
+        switch (k) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_F4:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return true;
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Space:
+            return !c->isEditable();
+        default:
+            // A letter picks the next entry that starts with it; in an editable list it is typed.
+            return !c->isEditable() && !tasto.text().isEmpty() && tasto.text().at(0).isPrint();
+        }
+    }
+    if (SceltaEsclusiva(fuoco))
+        return k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Left || k == Qt::Key_Right;
+    return false;
+}
+
 class CancelloCliente : public QObject
 {
   public:
     bool eventFilter(QObject *oggetto, QEvent *evento) override
     {
         switch (evento->type()) {
+        case QEvent::MouseButtonPress:
+            return pressione(oggetto, *static_cast<QMouseEvent *>(evento));
+        case QEvent::Wheel:
+            return rotella(oggetto);
         case QEvent::MouseButtonRelease:
             return rilascio(oggetto, *static_cast<QMouseEvent *>(evento));
         case QEvent::KeyPress:
@@ -134,6 +176,21 @@ class CancelloCliente : public QObject
         return false;
     }
 
+    // A press on a drop-down list opens it for a choice: the gate runs before it opens.
+    static bool pressione(QObject *oggetto, const QMouseEvent &evento)
+    {
+        auto *c = qobject_cast<QComboBox *>(oggetto);
+        if (!c || evento.button() != Qt::LeftButton) return false;
+        return !Passa(SchermataDi(c), c);
+    }
+
+    // The wheel over a drop-down list picks the next or previous entry.
+    static bool rotella(QObject *oggetto)
+    {
+        auto *c = qobject_cast<QComboBox *>(oggetto);
+        return c && !Passa(SchermataDi(c), c);
+    }
+
     static bool tastoRilasciato(QObject *oggetto, const QKeyEvent &evento)
     {
         auto *b = qobject_cast<QAbstractButton *>(oggetto);
@@ -147,7 +204,8 @@ class CancelloCliente : public QObject
         auto *w = qobject_cast<QWidget *>(oggetto);
         // As the key preview: once, for the control that has the focus (else the window).
         QWidget *fuoco = QApplication::focusWidget();
-        if (!w || w != (fuoco ? fuoco : w->window()) || !TastoAzione(evento, w)) return false;
+        if (!w || w != (fuoco ? fuoco : w->window())) return false;
+        if (!TastoAzione(evento, w) && !TastoScelta(evento, w)) return false;
         return !Passa(SchermataDi(w), w);
     }
 

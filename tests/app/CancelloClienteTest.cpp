@@ -1,19 +1,23 @@
 // Every screen of the program that has client boxes, with another client typed over the one it
 // shows and not yet left: each of its actions (menu items, shortcuts, buttons, function keys,
-// double clicks on its grids, found on the screen) either analyses the typed client first or
-// refuses; what opens, prints or is exported meanwhile belongs to one client only.
+// double clicks on its grids, choices in its drop-down lists, check and radio buttons, found on
+// the screen) either analyses the typed client first or refuses; what opens, prints or is
+// exported meanwhile, and the screen itself once its boxes show its client, belong to one client.
 #include "ui/CancelloCliente.h"
 #include "app/SchermiProgramma.h"
 #include "common/Globali.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "data/TabelleCondivise.h"
+#include "data/TimbriLavoro.h"
 #include "platform/dao/Cursor.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/vb/Strings.h"
+#include "situation/SitCliente.h"
+#include "situation/engine/FileSituazione.h"
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
 #include "support/Installazione.h"
@@ -21,6 +25,7 @@
 #include "support/Libro.h"
 #include "support/QStringPrinter.h"
 #include "support/TempDir.h"
+#include "ui/CaselleCliente.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/RegistroSchermi.h"
 
@@ -28,7 +33,9 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +47,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -77,22 +85,25 @@ QString Importo(double v)
     return QLocale(QLocale::Italian, QLocale::Italy).toString(v, 'f', 2);
 }
 
-// What a window shows: its labels, boxes, grids, and the pages of a print preview.
+// What a window shows: its labels, boxes, grids, and the pages of a print preview (not what it
+// keeps hidden).
 QString TestiDi(const QWidget &w)
 {
     QStringList t;
     t << w.windowTitle();
     for (const QLabel *l : w.findChildren<QLabel *>())
-        t << l->text();
+        if (l->isVisibleTo(&w)) t << l->text();
     for (const QLineEdit *e : w.findChildren<QLineEdit *>())
-        t << e->text();
-    for (const grid::TextGrid *g : w.findChildren<grid::TextGrid *>())
+        if (e->isVisibleTo(&w)) t << e->text();
+    for (const grid::TextGrid *g : w.findChildren<grid::TextGrid *>()) {
+        if (!g->isVisibleTo(&w)) continue;
         for (int r = 0; r < g->Rows(); ++r)
             for (int c = 0; c < g->Cols(); ++c)
                 t << g->TextMatrix(r, c);
+    }
     for (const QTableView *v : w.findChildren<QTableView *>()) {
         const QAbstractItemModel *m = v->model();
-        if (!m) continue;
+        if (!m || !v->isVisibleTo(&w)) continue;
         for (int r = 0; r < std::min(m->rowCount(), 200); ++r)
             for (int c = 0; c < m->columnCount(); ++c)
                 t << m->data(m->index(r, c)).toString();
@@ -197,6 +208,15 @@ void Clicca(QWidget *w, QPoint punto)
     QApplication::sendEvent(w, &su);
 }
 
+// The press alone, focus first as the mouse gives it: a drop-down list opens on it.
+void Premi(QWidget *w, QPoint punto)
+{
+    if (w->focusPolicy() & Qt::ClickFocus) w->setFocus(Qt::MouseFocusReason);
+    QMouseEvent giu(QEvent::MouseButtonPress, QPointF(punto), w->mapToGlobal(QPointF(punto)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &giu);
+}
+
 void DoppioClic(QWidget *viewport, QPoint punto)
 {
     const QPointF globale = viewport->mapToGlobal(QPointF(punto));
@@ -275,13 +295,56 @@ std::vector<Azione> AzioniDi(Schermata &s)
         if (!b->isVisible() || !b->isEnabled() || b == s.bottoneUscita() ||
             b->text() == QLatin1String("&USCITA"))
             continue;
-        if (!qobject_cast<QPushButton *>(b) && !qobject_cast<QToolButton *>(b)) continue;
         if (b->window() != &s) continue;
-        azioni.push_back(
-            {QStringLiteral("bottone ") + b->objectName() + QLatin1Char(' ') + b->text(), [i](Schermata &s) {
-                 QAbstractButton *b = NEsimo<QAbstractButton>(s, i);
-                 Clicca(b, b->rect().center());
-             }});
+        const QString nome = b->objectName() + QLatin1Char(' ') + b->text();
+        // Push and tool buttons start something; check and radio buttons make a choice.
+        azioni.push_back({QStringLiteral("bottone ") + nome, [i](Schermata &s) {
+                              QAbstractButton *b = NEsimo<QAbstractButton>(s, i);
+                              // A check or radio button answers on its mark, at its left.
+                              Clicca(b, b->isCheckable() ? QPoint(5, b->height() / 2) : b->rect().center());
+                          }});
+        // The arrows move a radio choice: from the focus a refused click leaves on it.
+        if (b->isCheckable() && (b->autoExclusive() || (b->group() && b->group()->exclusive())))
+            for (const Qt::Key freccia : {Qt::Key_Down, Qt::Key_Up})
+                azioni.push_back({QStringLiteral("frecce ") + nome, [i, freccia](Schermata &s) {
+                                      QAbstractButton *b = NEsimo<QAbstractButton>(s, i);
+                                      b->setFocus(Qt::MouseFocusReason);
+                                      QTest::keyClick(b, freccia);
+                                  }});
+    }
+    const QList<QComboBox *> liste = s.findChildren<QComboBox *>();
+    for (int i = 0; i < liste.size(); ++i) {
+        const QComboBox *c = liste[i];
+        if (!c->isVisible() || !c->isEnabled() || c->count() < 2 || c->window() != &s) continue;
+        const QString nome = QStringLiteral("lista ") + c->objectName();
+        // Another entry than the one shown.
+        const auto altra = [](const QComboBox &c) { return c.currentIndex() == 0 ? 1 : 0; };
+        // Opened by the mouse, another entry picked with the keys in the open list.
+        azioni.push_back({nome + QStringLiteral(" aperta"), [i, altra](Schermata &s) {
+                              QComboBox *c = NEsimo<QComboBox>(s, i);
+                              Premi(c, c->rect().center());
+                              QApplication::processEvents();
+                              QAbstractItemView *v = c->view();
+                              if (!v->isVisible()) return;
+                              v->setCurrentIndex(
+                                  c->model()->index(altra(*c), c->modelColumn(), c->rootModelIndex()));
+                              QTest::keyClick(v, Qt::Key_Return);
+                          }});
+        // The wheel over it, without a click.
+        azioni.push_back({nome + QStringLiteral(" rotella"), [i, altra](Schermata &s) {
+                              QComboBox *c = NEsimo<QComboBox>(s, i);
+                              const QPointF punto = QRectF(c->rect()).center();
+                              QWheelEvent rotella(punto, c->mapToGlobal(punto), QPoint(),
+                                                  QPoint(0, altra(*c) > c->currentIndex() ? -120 : 120),
+                                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                              QApplication::sendEvent(c, &rotella);
+                          }});
+        // The keys, from the focus a refused click or wheel leaves on it.
+        azioni.push_back({nome + QStringLiteral(" tasti"), [i, altra](Schermata &s) {
+                              QComboBox *c = NEsimo<QComboBox>(s, i);
+                              c->setFocus(Qt::MouseFocusReason);
+                              QTest::keyClick(c, altra(*c) > c->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+                          }});
     }
     for (int k = Qt::Key_F1; k <= Qt::Key_F12; ++k) {
         if (k == Qt::Key_F2 || k == Qt::Key_F4) continue; // the exit and the box's look-up
@@ -315,17 +378,28 @@ class CancelloClienteTest : public ::testing::Test
 {
   protected:
     // Every screen of the program for this suite only: the tests that follow in the same process
-    // find the registry as they left it.
+    // find the registry, the situation's extensions and the client services as they left them.
+    struct Registrazioni {
+        RegistroSchermi schermi;
+        std::map<QString, SitCliente::Estensione> estensioni;
+        ServiziClienti servizi;
+    };
     static void SetUpTestSuite()
     {
-        registroPrima() = Schermi();
+        prima() = {Schermi(), SitCliente::Estensioni(), ServiziCliente()};
         RegistraSchermiProgramma();
     }
-    static void TearDownTestSuite() { Schermi() = registroPrima(); }
-    static RegistroSchermi &registroPrima()
+    static void TearDownTestSuite()
     {
-        static RegistroSchermi registro;
-        return registro;
+        Schermi() = prima().schermi;
+        SitCliente::ImpostaEstensioni(prima().estensioni);
+        ServiziCliente() = prima().servizi;
+        prima() = {};
+    }
+    static Registrazioni &prima()
+    {
+        static Registrazioni registrazioni;
+        return registrazioni;
     }
 
     void SetUp() override
@@ -365,6 +439,32 @@ class CancelloClienteTest : public ::testing::Test
         gPathWorkOper = cartella.file(QStringLiteral("work")) + QLatin1Char('/');
         gPathTemp = gPathWorkOper;
         gTipoStampa = QStringLiteral("V");
+        // Two saved situations of each client, for the viewer's list.
+        QDir().mkpath(gPathWorkOper);
+        for (const Cliente &c : {kPrimo, kAltro})
+            for (int n = 0; n < 2; ++n) {
+                SituazioneSalvata f;
+                f.titolo = QStringLiteral("SITUAZIONE DI ") + QLatin1String(c.nome);
+                f.testata = {QString::number(c.codice),
+                             QLatin1String(c.nome),
+                             QStringLiteral("1/1/2023"),
+                             QStringLiteral("31/12/2023"),
+                             QString(),
+                             QStringLiteral("0"),
+                             QStringLiteral("0"),
+                             QStringLiteral("Netto")};
+                f.colonne = 2;
+                f.colonneFisse = 0;
+                f.larghezze = {1500, 1500};
+                f.allineamenti = std::vector<int>{1, 7};
+                f.righe = {{QStringLiteral("MANDATO"), QStringLiteral("SALDO")},
+                           {QStringLiteral("M%1").arg(c.codice), c.cifre[n] + QStringLiteral(",00")},
+                           {QStringLiteral("F%1").arg(c.codice), c.cifre[n] + QStringLiteral(",00")}};
+                ASSERT_EQ(ScriviSituazione(gPathWorkOper, TipoSituazione::Cliente, c.codice,
+                                           std::int32_t(testsupport::D + n), QStringLiteral("S%1").arg(n), f)
+                              .esito,
+                          EsitoScrittura::Scritto);
+            }
         Osservatore zitto;
         ASSERT_TRUE(ApriDataBase(nullptr));
     }
@@ -374,6 +474,7 @@ class CancelloClienteTest : public ::testing::Test
         ChiudiTabelleCondivise();
         ChiudiDataBase();
         fx.reset();
+        ImpostaTimbriLavoro(timbri);
     }
 
     // Each screen starts as the program starts it: nothing current.
@@ -425,6 +526,8 @@ class CancelloClienteTest : public ::testing::Test
         testapp::digita(nome ? QString::fromLatin1(kAltro.cognome) : QString::number(kAltro.codice));
     }
 
+    // The work tables' stamps as the tests before left them.
+    const QHash<QString, TimbroLavoro> timbri = TimbriLavoro();
     std::unique_ptr<testsupport::Installazione> fx;
     testsupport::Registro libro{[this] { return gDbDati.isValid() ? gDbDati : fx->work(); }};
     testsupport::TempDir cartella;
@@ -433,6 +536,10 @@ class CancelloClienteTest : public ::testing::Test
 
 TEST_F(CancelloClienteTest, OgniAzioneDiOgniSchermoConCaselleClienteLavoraSuUnSoloCliente)
 {
+    // The windows open before: the sweep leaves no other open behind.
+    QList<QPointer<QWidget>> aperte;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible()) aperte << w;
     Osservatore osserva;
     testsupport::FakeLauncher lanciatore;
     int schermiConCaselle = 0;
@@ -485,6 +592,8 @@ TEST_F(CancelloClienteTest, OgniAzioneDiOgniSchermoConCaselleClienteLavoraSuUnSo
                         QFile f(chiamata.program);
                         if (f.open(QIODevice::ReadOnly)) viste << QString::fromLatin1(f.readAll());
                     }
+                // The screen too, once its boxes show its client.
+                if (s && CaselleMostranoCliente(*s)) viste << TestiDi(*s);
                 for (const QString &vista : viste)
                     EXPECT_FALSE(Misto(vista)) << vista.left(600).toStdString();
                 if (!s) {
@@ -509,7 +618,10 @@ TEST_F(CancelloClienteTest, OgniAzioneDiOgniSchermoConCaselleClienteLavoraSuUnSo
                     if (w->isVisible() && w != s.data() && !qobject_cast<QMenu *>(w)) w->close();
             }
     }
-    EXPECT_GE(schermiConCaselle, 4);
+    EXPECT_GE(schermiConCaselle, 7);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_TRUE(!w->isVisible() || aperte.contains(w))
+            << w->metaObject()->className() << " " << w->objectName().toStdString() << " left open";
 }
 
 } // namespace

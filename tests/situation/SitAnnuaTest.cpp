@@ -10,8 +10,10 @@
 #include "situation/SitAnnua.h"
 #include "support/CartellaSorgenti.h"
 #include "support/FakeLauncher.h"
+#include "support/QStringPrinter.h"
 #include "ui/RegistroSchermi.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,9 +23,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace nivaro;
 using namespace testsituazione;
@@ -246,6 +250,97 @@ TEST_F(SitAnnuaTest, WithoutAClientNothingShowsUntilOneIsTyped)
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_EQ(box.lastBox().prompt, QStringLiteral("CLIENTE NON CODIFICATO"));
+}
+
+TEST_F(SitAnnuaTest, AClientTypedAndNotLeftIsLookedUpBeforeAChoiceRebuilds)
+{
+    testsupport::ScriptedDialogs box;
+    SitAnnua s;
+    s.impostaFunzioneTir(tir());
+    s.show();
+    QApplication::setActiveWindow(&s);
+    const auto digita = [&](const QString &codice) {
+        s.Txt[1]->setFocus();
+        QApplication::processEvents();
+        s.Txt[1]->setText(codice);
+    };
+    const auto rotella = [&](int verso) {
+        const QPointF punto = QRectF(s.Combo1->rect()).center();
+        QWheelEvent e(punto, s.Combo1->mapToGlobal(punto), QPoint(), QPoint(0, verso), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(s.Combo1, &e);
+        QApplication::processEvents();
+    };
+    digita(QStringLiteral("200"));
+    s.Combo1->setFocus();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_EQ(viste.size(), 1u);
+    ASSERT_EQ(s.Combo1->currentIndex(), 0);
+
+    // 123 typed over him and not left, then the wheel over Netto/Lordo: every build is 123's, under
+    // his own name.
+    digita(QStringLiteral("123"));
+    viste.clear();
+    rotella(-120);
+    EXPECT_EQ(s.Combo1->currentIndex(), 1);
+    EXPECT_EQ(s.Txt[2]->text(), QStringLiteral("ROSSI MARIO"));
+    ASSERT_FALSE(viste.empty());
+    for (const ParametriTirCliente &p : viste)
+        EXPECT_EQ(p.codCliente, 123);
+    EXPECT_FALSE(viste.back().netto);
+
+    // The code box emptied: a choice shows no one's figures.
+    digita(QString());
+    viste.clear();
+    rotella(120);
+    EXPECT_TRUE(viste.empty());
+    EXPECT_FALSE(s.TDBGrid1->isVisible());
+    EXPECT_FALSE(s.CmdRp[1]->isVisible());
+    EXPECT_FALSE(s.cmdExcel->isVisible());
+    EXPECT_TRUE(box.boxes().empty());
+}
+
+// Message boxes that, as a modal box does, let pending events run while they show.
+class BoxModali : public forms::DialogService
+{
+  public:
+    BoxModali() { m_prima = forms::setDialogService(this); }
+    ~BoxModali() override { forms::setDialogService(m_prima); }
+    int messageBox(const forms::MessageBoxInfo &info) override
+    {
+        messaggi << info.prompt;
+        QApplication::processEvents();
+        return forms::vbOK;
+    }
+    std::optional<QString> inputBox(const forms::InputBoxInfo &) override { return std::nullopt; }
+    int showModal(QDialog &) override { return QDialog::Rejected; }
+    QStringList messaggi;
+
+  private:
+    forms::DialogService *m_prima = nullptr;
+};
+
+TEST_F(SitAnnuaTest, AWrongCodeHeldUpByTheListSaysSoOnce)
+{
+    BoxModali box;
+    SitAnnua s;
+    s.impostaFunzioneTir(tir());
+    s.show();
+    QApplication::setActiveWindow(&s);
+    s.Txt[1]->setFocus();
+    QApplication::processEvents();
+    s.Txt[1]->setText(QStringLiteral("999"));
+    // The click on the list: the box is left towards it and the gate holds the list up.
+    s.Combo1->setFocus(Qt::MouseFocusReason);
+    QMouseEvent giu(QEvent::MouseButtonPress, QPointF(5, 5), s.Combo1->mapToGlobal(QPointF(5, 5)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(s.Combo1, &giu);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(box.messaggi, QStringList{QStringLiteral("CODICE CLIENTE INESISTENTE")});
+    EXPECT_FALSE(s.Combo1->view()->isVisible());
+    EXPECT_TRUE(viste.empty());
 }
 
 TEST_F(SitAnnuaTest, ExportWritesTheGridAndOpensIt)

@@ -3,8 +3,11 @@
 #include "platform/grid/TextGrid.h"
 #include "situation/SitCliSt.h"
 #include "situation/engine/FileSituazione.h"
+#include "support/Eventi.h"
 #include "support/FakeLauncher.h"
+#include "support/QStringPrinter.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -15,7 +18,9 @@
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QStringList>
+#include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace nivaro;
 using namespace testsituazione;
@@ -157,6 +162,55 @@ TEST_F(SitCliStTest, DeletesAfterConfirmation)
     EXPECT_FALSE(QFile::exists(nuova));
     EXPECT_EQ(s.cmbNome->count(), 0);
     EXPECT_EQ(s.windowTitle(), QStringLiteral("NUOVA"));
+}
+
+TEST_F(SitCliStTest, ATypedClientIsListedBeforeAChoiceAndNoneOfThePreviousClientsFilesStays)
+{
+    scrivi(QStringLiteral("A1"), giorno(2005, 12, 31), situazione(QStringLiteral("VECCHIA"), 2));
+    scrivi(QString(), giorno(2006, 1, 15), situazione(QStringLiteral("NUOVA"), 3));
+    ASSERT_EQ(ScriviSituazione(gPathWorkOper, TipoSituazione::Cliente, 124, giorno(2007, 3, 31), QString(),
+                               situazione(QStringLiteral("PAOLA"), 2))
+                  .esito,
+              EsitoScrittura::Scritto);
+    gCodCliente = 0;
+    testsupport::ScriptedDialogs box;
+    SitCliSt s;
+    s.setTipo(QStringLiteral("SxC"));
+    testapp::attiva(s);
+    const auto digita = [&](const QString &codice) {
+        s.Txt[1]->setFocus(Qt::MouseFocusReason);
+        s.Txt[1]->selectAll();
+        testapp::digita(codice);
+    };
+    digita(QStringLiteral("123"));
+    QTest::keyClick(s.Txt[1], Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(s.cmbNome->count(), 2);
+    EXPECT_EQ(s.windowTitle(), QStringLiteral("NUOVA"));
+
+    // 124 typed and not left: the wheel over the list first lists his files and shows his newest.
+    digita(QStringLiteral("124"));
+    const QPointF punto = QRectF(s.cmbNome->rect()).center();
+    QWheelEvent rotella(punto, s.cmbNome->mapToGlobal(punto), QPoint(), QPoint(0, -120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(s.cmbNome, &rotella);
+    QApplication::processEvents();
+    EXPECT_EQ(s.Txt[2]->text(), QStringLiteral("ROSSI PAOLA"));
+    EXPECT_EQ(s.cmbNome->count(), 1);
+    EXPECT_EQ(s.windowTitle(), QStringLiteral("PAOLA"));
+
+    // A client without saved files: nothing of the file shown before stays under his name.
+    digita(QStringLiteral("200"));
+    QTest::keyClick(s.Txt[1], Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(s.Txt[2]->text(), QStringLiteral("BIANCHI ANNA"));
+    EXPECT_EQ(s.cmbNome->count(), 0);
+    EXPECT_EQ(s.windowTitle(), QStringLiteral("SITUAZIONE PER CLIENTE MEMORIZZATA"));
+    EXPECT_EQ(s.lbTxt[0]->text(), QString());
+    for (int r = 0; r < s.Grid1->Rows(); ++r)
+        for (int c = 0; c < s.Grid1->Cols(); ++c)
+            EXPECT_EQ(s.Grid1->TextMatrix(r, c), QString()) << r << "," << c;
+    EXPECT_TRUE(box.boxes().empty());
 }
 
 TEST_F(SitCliStTest, MessagesForNoFileAndAMissingFile)

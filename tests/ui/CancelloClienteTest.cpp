@@ -1,6 +1,7 @@
 // The client gate as every screen's default: a screen with client boxes runs each button, menu
-// item, shortcut, function key and double click only after the typed client was analysed, or not
-// at all when the box is refused; the look-up and the exit pass as they are.
+// item, shortcut, function key, double click and choice (drop-down list, radio buttons) only after
+// the typed client was analysed, or not at all when the box is refused; the look-up and the exit
+// pass as they are.
 #include "ui/CancelloCliente.h"
 #include "ui/Schermata.h"
 
@@ -9,16 +10,20 @@
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -49,7 +54,12 @@ class SchermoCliente : public Schermata
         ricerca = new QPushButton(QStringLiteral("?"), this);
         uscita = new QPushButton(QStringLiteral("&USCITA"), this);
         figure = new QLabel(this);
-        for (QWidget *w : std::initializer_list<QWidget *>{codice, nome, bottone, ricerca, uscita, figure})
+        lista = new QComboBox(this);
+        lista->addItems({QStringLiteral("Netto"), QStringLiteral("Lordo")});
+        netto = new QRadioButton(QStringLiteral("Netto"), this);
+        lordo = new QRadioButton(QStringLiteral("Lordo"), this);
+        for (QWidget *w : std::initializer_list<QWidget *>{codice, nome, bottone, ricerca, uscita, figure,
+                                                           lista, netto, lordo})
             l->addWidget(w);
         FuoriDalCancello(ricerca);
         const auto registra = [this](const QString &come) {
@@ -60,6 +70,8 @@ class SchermoCliente : public Schermata
         connect(bottone, &QPushButton::clicked, this, [=] { registra(QStringLiteral("bottone")); });
         connect(ricerca, &QPushButton::clicked, this, [=] { registra(QStringLiteral("ricerca")); });
         connect(uscita, &QPushButton::clicked, this, [=] { registra(QStringLiteral("uscita")); });
+        connect(lista, &QComboBox::activated, this, [=] { registra(QStringLiteral("lista")); });
+        connect(lordo, &QRadioButton::clicked, this, [=] { registra(QStringLiteral("scelta")); });
         figure->installEventFilter(this);
     }
 
@@ -88,6 +100,9 @@ class SchermoCliente : public Schermata
     QPushButton *ricerca = nullptr;
     QPushButton *uscita = nullptr;
     QLabel *figure = nullptr;
+    QComboBox *lista = nullptr;
+    QRadioButton *netto = nullptr;
+    QRadioButton *lordo = nullptr;
     QStringList fatte;
     int analisi = 0;
 
@@ -122,6 +137,21 @@ void Clicca(QWidget *w, QPoint punto)
     QMouseEvent su(QEvent::MouseButtonRelease, QPointF(punto), globale, Qt::LeftButton, Qt::NoButton,
                    Qt::NoModifier);
     QApplication::sendEvent(w, &su);
+}
+
+void Rotella(QWidget *w)
+{
+    const QPointF punto = QRectF(w->rect()).center();
+    QWheelEvent e(punto, w->mapToGlobal(punto), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+// The focus a click leaves on a control, then a key.
+void TastoSu(QWidget *w, Qt::Key tasto)
+{
+    w->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(w, tasto);
 }
 
 class CancelloTest : public ::testing::Test
@@ -184,10 +214,34 @@ TEST_F(CancelloTest, OgniViaAnalizzaPrimaIlClienteDigitato)
              QApplication::sendEvent(s.figure, &d);
          },
          QStringLiteral("doppio 300")},
+        {"lista aperta dal mouse",
+         [](SchermoCliente &s) {
+             s.lista->setFocus(Qt::MouseFocusReason);
+             QMouseEvent giu(QEvent::MouseButtonPress, QPointF(5, 5), s.lista->mapToGlobal(QPointF(5, 5)),
+                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(s.lista, &giu);
+             QApplication::processEvents();
+             // Opened only past the gate: the entry is picked with the keys.
+             if (!s.lista->view()->isVisible()) return;
+             s.lista->view()->setCurrentIndex(s.lista->model()->index(1, 0));
+             QTest::keyClick(s.lista->view(), Qt::Key_Return);
+         },
+         QStringLiteral("lista 300")},
+        {"rotella sulla lista", [](SchermoCliente &s) { Rotella(s.lista); }, QStringLiteral("lista 300")},
+        {"freccia nella lista", [](SchermoCliente &s) { TastoSu(s.lista, Qt::Key_Down); },
+         QStringLiteral("lista 300")},
+        {"lettera nella lista", [](SchermoCliente &s) { TastoSu(s.lista, Qt::Key_L); },
+         QStringLiteral("lista 300")},
+        {"clic sulla scelta", [](SchermoCliente &s) { Clicca(s.lordo, QPoint(5, s.lordo->height() / 2)); },
+         QStringLiteral("scelta 300")},
+        {"freccia fra le scelte", [](SchermoCliente &s) { TastoSu(s.netto, Qt::Key_Down); },
+         QStringLiteral("scelta 300")},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.via);
         s.carica(QStringLiteral("200"));
+        s.lista->setCurrentIndex(0);
+        s.netto->setChecked(true);
         s.fatte.clear();
         s.analisi = 0;
         digita(QStringLiteral("300"));
@@ -204,8 +258,9 @@ TEST_F(CancelloTest, OgniViaAnalizzaPrimaIlClienteDigitato)
 TEST_F(CancelloTest, UnBoxRifiutatoFermaLAzione)
 {
     testsupport::ScriptedDialogs box;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 6; ++i)
         box.answer(forms::vbOK);
+    s.netto->setChecked(true);
     digita(QStringLiteral("999"));
     Clicca(s.bottone, s.bottone->rect().center());
     QTest::keyClick(s.codice, Qt::Key_F12);
@@ -213,10 +268,17 @@ TEST_F(CancelloTest, UnBoxRifiutatoFermaLAzione)
     QApplication::processEvents();
     Clicca(s.menu, s.menu->actionGeometry(s.stampa).center());
     QApplication::processEvents();
+    Rotella(s.lista);
+    TastoSu(s.lista, Qt::Key_Down);
+    TastoSu(s.netto, Qt::Key_Down);
+    QApplication::processEvents();
     EXPECT_TRUE(s.fatte.isEmpty()) << s.fatte.join(QLatin1Char(',')).toStdString();
-    EXPECT_EQ(box.boxes().size(), 3u);
+    EXPECT_EQ(box.boxes().size(), 6u);
     EXPECT_EQ(s.clienteSchermo().codice, 200);
     EXPECT_FALSE(s.bottone->isDown());
+    // The choices stay as they were.
+    EXPECT_EQ(s.lista->currentIndex(), 0);
+    EXPECT_TRUE(s.netto->isChecked());
 }
 
 TEST_F(CancelloTest, RicercaEUscitaPassanoSenzaAnalisi)
