@@ -412,8 +412,9 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "The export categories' default rows, written only when the table is empty, in one transaction; "
          "rows written meanwhile are refused by the key."},
         {"src/situation/engine/AzioniMandato.cpp", "Mandati", O::Modifica, A::RecordLetto,
-         "scriviMandato: the situation's notes and C/C-number panels write the field only as the panel read "
-         "it, compared in the transaction; changed asks, deleted refuses."},
+         "scriviMandato: the situation's notes and C/C-number panels, and the mandate pop-up's DAS and "
+         "closing (ImpostaDasMandato, ImpostaChiusoMandato on the flag as the pop-up read it), write the "
+         "field only as read, compared in the transaction; changed asks, deleted refuses."},
         {"src/situation/engine/MotoreSituazione.cpp", "*", O::Inserisce, A::NessunoServe,
          "The situation's future movements into its work table (tabMovTemp, TabellaLavoroAmmessa): this "
          "copy's own."},
