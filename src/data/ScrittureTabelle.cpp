@@ -153,9 +153,10 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/clients/engine/Gruppi.cpp", "*", O::Modifica, A::RecordLetto,
          "SalvaGruppo from the group editor AggGruppi (TabGruppi and its colour row ColoriGrp): both rows "
          "are compared with those read, in the one transaction that writes them."},
-        {"src/data/CambioValuta.cpp", "TabCambi", O::Cancella, A::NessunoServe,
-         "A zero rate met by the exchange lookup is removed: a zero is no rate for any operator, and the row "
-         "removed is the one the lookup just read as zero."},
+        {"src/data/CambioValuta.cpp", "TabCambi", O::Cancella, A::LavoroInBlocco,
+         "A zero rate met by the exchange lookup is removed by one statement that requires it still zero, "
+         "in a transaction of its own or the caller's: a rate another operator gave that day meanwhile "
+         "stays, and the lookup then meets it."},
         {"src/data/CancellaMandati.cpp", "*", O::Cancella, A::RecordLetto,
          "CancellaMandati: a mandate's (or a product's) movements, holders, plan rows and coupons, always "
          "inside the caller's transaction that checks what the user reviewed (mandate detail, product "
@@ -200,9 +201,10 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/data/Transitorio.cpp", "*", O::Inserisce, A::NessunoServe,
          "The situation's and the reports' transit tables: TabellaLavoroAmmessa admits work tables only, "
          "each copy's own."},
-        {"src/data/ValoreIndice.cpp", "*", O::Cancella, A::NessunoServe,
-         "A zero price met by the price lookup is removed: a zero is no price for any operator, and the row "
-         "removed is the one the lookup just read as zero."},
+        {"src/data/ValoreIndice.cpp", "Indici", O::Cancella, A::LavoroInBlocco,
+         "A zero price met by the price lookup is removed by one statement that requires it still zero, in "
+         "a transaction of its own or the caller's: a price another operator gave that day meanwhile stays, "
+         "and the lookup then meets it."},
         {"src/mandates/GesTipiPac.cpp", "TabTipiPac", O::Griglia, A::RecordLetto,
          "The PAC kinds grid: edits and deletions check the row as read in their transaction (conflict "
          "hook), asking with nothing held."},
