@@ -365,7 +365,10 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "drops end-of-time rows of non-securities, in one transaction: the same for whoever runs it."},
         {"src/products/engine/PrezziData.cpp", "*", O::Modifica, A::NessunoServe,
          "SalvaOrdineIndici (the price sheet's order): the ordering rows (01/01/1900) only order the sheet's "
-         "products; the whole order the user arranged is saved. Last order saved wins, no price is touched."},
+         "products; the whole order the user arranged is saved, by the explicit command that means \"this "
+         "order\", in one transaction, and the sheet is read again at once to show the order stored. Last "
+         "order saved wins: an arrangement, not data, and no price is touched; a product another operator "
+         "added meanwhile keeps its own ordering row."},
         {"src/products/engine/ScritturaProdotti.cpp", "TabProdotti", O::Inserisce, A::RecordLetto,
          "SalvaProdotto from the product detail: the product read is compared in the save's transaction; "
          "changed asks, deleted refuses, inserted meanwhile asks."},
@@ -467,11 +470,13 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "EliminaRecord, the code editors' deletion (EditorTabella::EliminaCodice on TabGruppi, "
          "TabCategorie, TabNazioni, ...), always inside cancellaComeLetto: the code as read."},
         {"src/ui/LayoutColonne.cpp", "LayOutCol", O::Inserisce, A::NessunoServe,
-         "A grid's column widths and order as this user left them, saved at its close: a setting, not book "
-         "data; the last one saved is the one the next grid opens with."},
+         "A grid's column widths as the user left them, saved at its close in the operator's own file: a "
+         "display preference of that operator, not book data. The last one saved is the one the next grid "
+         "opens with; a question about column widths at every close would guard nothing."},
         {"src/ui/LayoutColonne.cpp", "LayOutCol", O::Modifica, A::NessunoServe,
-         "A grid's column widths and order as this user left them, saved at its close: a setting, not book "
-         "data; the last one saved is the one the next grid opens with."},
+         "A grid's column widths as the user left them, saved at its close in the operator's own file: a "
+         "display preference of that operator, not book data. The last one saved is the one the next grid "
+         "opens with; a question about column widths at every close would guard nothing."},
         {"src/ui/ScegliColore.cpp", "*", O::Inserisce, A::RecordLetto,
          "SalvaColori (the colour choice, Colori): only the positions this user changed from those read are "
          "written."},
