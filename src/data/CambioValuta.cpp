@@ -17,15 +17,16 @@ namespace
 constexpr int kGiriMassimi = 10000;
 
 // A zero rate is no rate: it goes, in a transaction of its own (or as part of the caller's) that
-// finds it still zero, since another operator may have given that day a rate meanwhile.
+// finds it still as read, since another operator may have given that day a rate meanwhile.
 void togliCambioZero(const dao::Database &dati, const dao::Recordset &cambi)
 {
     const dao::Value moneta = cambi.field(QStringLiteral("CmbMoneta"));
     const dao::Value data = cambi.field(QStringLiteral("CmbData"));
+    const dao::Value valore = cambi.field(QStringLiteral("CmbValore"));
     dao::Transaction t(dati);
-    dati.execute(QStringLiteral("DELETE FROM TabCambi WHERE CmbMoneta = ? AND CmbData = ? AND "
-                                "COALESCE(CmbValore, 0) = 0"),
-                 {moneta, data});
+    dati.execute(
+        QStringLiteral("DELETE FROM TabCambi WHERE CmbMoneta = ? AND CmbData = ? AND CmbValore IS ?"),
+        {moneta, data, valore});
     t.commit();
 }
 } // namespace

@@ -154,9 +154,9 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "SalvaGruppo from the group editor AggGruppi (TabGruppi and its colour row ColoriGrp): both rows "
          "are compared with those read, in the one transaction that writes them."},
         {"src/data/CambioValuta.cpp", "TabCambi", O::Cancella, A::LavoroInBlocco,
-         "A zero rate met by the exchange lookup is removed by one statement that requires it still zero, "
-         "in a transaction of its own or the caller's: a rate another operator gave that day meanwhile "
-         "stays, and the lookup then meets it."},
+         "A zero rate met by the exchange lookup is removed by one statement that requires the row still as "
+         "read, in a transaction of its own or the caller's: a rate another operator gave that day "
+         "meanwhile stays, and the lookup then meets it."},
         {"src/data/CancellaMandati.cpp", "*", O::Cancella, A::RecordLetto,
          "CancellaMandati: a mandate's (or a product's) movements, holders, plan rows and coupons, always "
          "inside the caller's transaction that checks what the user reviewed (mandate detail, product "
@@ -202,9 +202,9 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "The situation's and the reports' transit tables: TabellaLavoroAmmessa admits work tables only, "
          "each copy's own."},
         {"src/data/ValoreIndice.cpp", "Indici", O::Cancella, A::LavoroInBlocco,
-         "A zero price met by the price lookup is removed by one statement that requires it still zero, in "
-         "a transaction of its own or the caller's: a price another operator gave that day meanwhile stays, "
-         "and the lookup then meets it."},
+         "A zero price met by the price lookup is removed by one statement that requires the row still as "
+         "read, in a transaction of its own or the caller's: a price another operator gave that day "
+         "meanwhile stays, and the lookup then meets it."},
         {"src/mandates/GesTipiPac.cpp", "TabTipiPac", O::Griglia, A::RecordLetto,
          "The PAC kinds grid: edits and deletions check the row as read in their transaction (conflict "
          "hook), asking with nothing held."},

@@ -39,16 +39,17 @@ void indicePrimaria(dao::Recordset &indici)
 }
 
 // A zero price is no price: the row the recordset stands on goes, in a transaction of its own (or
-// as part of the caller's) that finds it still zero, since another operator may have priced that
-// day meanwhile.
+// as part of the caller's) that finds it still as read, since another operator may have priced
+// that day meanwhile.
 void togliPrezzoZero(const dao::Database &dati, const dao::Recordset &indici)
 {
     const dao::Value prodotto = indici.field(QStringLiteral("IndProdotto"));
     const dao::Value data = indici.field(QStringLiteral("IndData"));
+    const dao::Value valore = indici.field(QStringLiteral("IndValoreMon"));
     dao::Transaction t(dati);
-    dati.execute(QStringLiteral("DELETE FROM Indici WHERE IndProdotto = ? AND IndData = ? AND "
-                                "COALESCE(IndValoreMon, 0) = 0"),
-                 {prodotto, data});
+    dati.execute(
+        QStringLiteral("DELETE FROM Indici WHERE IndProdotto = ? AND IndData = ? AND IndValoreMon IS ?"),
+        {prodotto, data, valore});
     t.commit();
 }
 
