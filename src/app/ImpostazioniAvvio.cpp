@@ -4,6 +4,10 @@
 #include "platform/shell/System.h"
 #include "ui/Avvisi.h"
 
+#include <QDir>
+#include <QStringList>
+#include <optional>
+
 namespace nivaro
 {
 
@@ -12,9 +16,24 @@ namespace
 
 const QString kSep = QStringLiteral("/");
 
+// The folders this start-up made, in the order it made them.
+QStringList &cartelleCreate()
+{
+    static QStringList cartelle;
+    return cartelle;
+}
+
+std::optional<ErroreCartella> crea(const QString &folder)
+{
+    bool creata = false;
+    auto e = CreaCartella(folder, &creata);
+    if (creata) cartelleCreate().append(QDir::cleanPath(folder));
+    return e;
+}
+
 void creaOAvvisa(const QString &name, const QString &folder)
 {
-    if (auto e = CreaCartella(folder)) MostraAvviso(AvvisoCartella(name, folder, *e));
+    if (auto e = crea(folder)) MostraAvviso(AvvisoCartella(name, folder, *e));
 }
 
 } // namespace
@@ -39,13 +58,13 @@ QString PreparaCartella(const QString &name, const QString &folder)
     const qsizetype percento = cartella.indexOf(QLatin1Char('%'));
     if (percento >= 0) cartella.truncate(percento);
     cartella = shell::withSeparator(cartella);
-    if (auto e = CreaCartella(cartella)) {
+    if (auto e = crea(cartella)) {
         MostraAvviso(AvvisoCartella(name, cartella, *e));
         return QString();
     }
     if (percento >= 0) {
         cartella += gOperatore + kSep;
-        if (auto e = CreaCartella(cartella)) {
+        if (auto e = crea(cartella)) {
             MostraAvviso(AvvisoCartella(name, cartella, *e));
             return QString();
         }
@@ -53,8 +72,18 @@ QString PreparaCartella(const QString &name, const QString &folder)
     return cartella;
 }
 
+void TogliCartelleAvvio()
+{
+    QStringList &cartelle = cartelleCreate();
+    // rmdir removes an empty folder only: one that received a file meanwhile stays.
+    for (auto it = cartelle.crbegin(); it != cartelle.crend(); ++it)
+        QDir().rmdir(*it);
+    cartelle.clear();
+}
+
 void PreparaCartelle(const ImpostazioniCartelle &c)
 {
+    cartelleCreate().clear();
     gPathSave = c.save.isEmpty() ? gPathBase + QStringLiteral("save/") : c.save;
     gPathSave = shell::withSeparator(gPathSave);
     creaOAvvisa(QStringLiteral("SAVE"), gPathSave);

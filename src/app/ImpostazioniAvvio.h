@@ -22,4 +22,8 @@ void PreparaCartelle(const ImpostazioniCartelle &cartelle);
 // added and missing folders are made one level at a time. "" after an error, said with `name`.
 QString PreparaCartella(const QString &name, const QString &folder);
 
+// A refused start-up takes back the folders PreparaCartelle made: each one it created itself, the
+// deepest first, while it is still empty. A folder that was there before, or holds anything, stays.
+void TogliCartelleAvvio();
+
 } // namespace nivaro

@@ -221,6 +221,8 @@ bool Startup::CaricaDati()
         if (Servizi().apriDataBase) datiAperti = Servizi().apriDataBase(aspetta);
     });
     if (!datiAperti) {
+        // A refused start leaves no trace of its own in the shared folders.
+        TogliCartelleAvvio();
         TerminaProcesso(0);
         return false;
     }

@@ -89,8 +89,9 @@ QString LeggiCartellaIni(const QString &section, const QString &key)
     return shell::localPath(LeggiIni(gPathIni, section, key));
 }
 
-std::optional<ErroreCartella> CreaCartella(const QString &folder)
+std::optional<ErroreCartella> CreaCartella(const QString &folder, bool *creata)
 {
+    if (creata) *creata = false;
     if (QDir::isRelativePath(folder))
         return ErroreCartella{76, QStringLiteral("Impossibile trovare il percorso")};
     if (QFileInfo(folder).isDir()) return std::nullopt;
@@ -98,6 +99,7 @@ std::optional<ErroreCartella> CreaCartella(const QString &folder)
     if (!QFileInfo(QFileInfo(clean).absolutePath()).isDir())
         return ErroreCartella{76, QStringLiteral("Impossibile trovare il percorso")};
     if (!QDir().mkdir(clean)) return ErroreCartella{75, QStringLiteral("Errore di accesso al percorso/file")};
+    if (creata) *creata = true;
     return std::nullopt;
 }
 

@@ -73,8 +73,8 @@ struct ErroreCartella {
     QString testo;
 };
 // Creates one folder level (nothing when it is there); the parent must exist and the path be
-// absolute.
-std::optional<ErroreCartella> CreaCartella(const QString &folder);
+// absolute. `creata`, when given, tells whether this call made it.
+std::optional<ErroreCartella> CreaCartella(const QString &folder, bool *creata = nullptr);
 // The box of a folder setting `name` that could not be made.
 Avviso AvvisoCartella(const QString &name, const QString &folder, const ErroreCartella &errore);
 

@@ -4,6 +4,7 @@
 #include "data/DataBase.h"
 #include "data/LettoriCampi.h"
 #include "data/TabelleCondivise.h"
+#include "platform/dao/Workspace.h"
 #include "platform/vb/Date.h"
 
 #include <optional>
@@ -14,7 +15,21 @@ namespace nivaro
 namespace
 {
 constexpr int kGiriMassimi = 10000;
+
+// A zero rate is no rate: it goes, in a transaction of its own (or as part of the caller's) that
+// finds it still as read, since another operator may have given that day a rate meanwhile.
+void togliCambioZero(const dao::Database &dati, const dao::Recordset &cambi)
+{
+    const dao::Value moneta = cambi.field(QStringLiteral("CmbMoneta"));
+    const dao::Value data = cambi.field(QStringLiteral("CmbData"));
+    const dao::Value valore = cambi.field(QStringLiteral("CmbValore"));
+    dao::Transaction t(dati);
+    dati.execute(
+        QStringLiteral("DELETE FROM TabCambi WHERE CmbMoneta = ? AND CmbData = ? AND CmbValore IS ?"),
+        {moneta, data, valore});
+    t.commit();
 }
+} // namespace
 
 Cambio CalcolaCambioValuta(const dao::Database &dati, const QString &moneta, double data,
                            const ImpostazioniCambio &impostazioni)
@@ -53,8 +68,9 @@ Cambio CalcolaCambioValuta(const dao::Database &dati, const QString &moneta, dou
         c.data = vb::Date(dataRiga).day();
         c.valore = campi::numero(cambi.field(QStringLiteral("CmbValore")));
         if (c.valore != 0) break;
-        // A zero rate is no rate: it goes, and the lookup runs again without it.
-        cambi.remove();
+        // Without the zero the lookup runs again: it meets the rate another operator gave the
+        // day, if he did, or the one before.
+        togliCambioZero(dati, cambi);
     }
     cambi.close();
     if (c.valore == 0) c = Cambio();

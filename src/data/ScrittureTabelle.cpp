@@ -153,9 +153,10 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/clients/engine/Gruppi.cpp", "*", O::Modifica, A::RecordLetto,
          "SalvaGruppo from the group editor AggGruppi (TabGruppi and its colour row ColoriGrp): both rows "
          "are compared with those read, in the one transaction that writes them."},
-        {"src/data/CambioValuta.cpp", "TabCambi", O::Cancella, A::NessunoServe,
-         "A zero rate met by the exchange lookup is removed: a zero is no rate for any operator, and the row "
-         "removed is the one the lookup just read as zero."},
+        {"src/data/CambioValuta.cpp", "TabCambi", O::Cancella, A::LavoroInBlocco,
+         "A zero rate met by the exchange lookup is removed by one statement that requires the row still as "
+         "read, in a transaction of its own or the caller's: a rate another operator gave that day "
+         "meanwhile stays, and the lookup then meets it."},
         {"src/data/CancellaMandati.cpp", "*", O::Cancella, A::RecordLetto,
          "CancellaMandati: a mandate's (or a product's) movements, holders, plan rows and coupons, always "
          "inside the caller's transaction that checks what the user reviewed (mandate detail, product "
@@ -201,9 +202,10 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/data/Transitorio.cpp", "*", O::Inserisce, A::NessunoServe,
          "The situation's and the reports' transit tables: TabellaLavoroAmmessa admits work tables only, "
          "each copy's own."},
-        {"src/data/ValoreIndice.cpp", "*", O::Cancella, A::NessunoServe,
-         "A zero price met by the price lookup is removed: a zero is no price for any operator, and the row "
-         "removed is the one the lookup just read as zero."},
+        {"src/data/ValoreIndice.cpp", "Indici", O::Cancella, A::LavoroInBlocco,
+         "A zero price met by the price lookup is removed by one statement that requires the row still as "
+         "read, in a transaction of its own or the caller's: a price another operator gave that day "
+         "meanwhile stays, and the lookup then meets it."},
         {"src/mandates/GesTipiPac.cpp", "TabTipiPac", O::Griglia, A::RecordLetto,
          "The PAC kinds grid: edits and deletions check the row as read in their transaction (conflict "
          "hook), asking with nothing held."},
@@ -364,7 +366,10 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "drops end-of-time rows of non-securities, in one transaction: the same for whoever runs it."},
         {"src/products/engine/PrezziData.cpp", "*", O::Modifica, A::NessunoServe,
          "SalvaOrdineIndici (the price sheet's order): the ordering rows (01/01/1900) only order the sheet's "
-         "products; the whole order the user arranged is saved. Last order saved wins, no price is touched."},
+         "products; the whole order the user arranged is saved, by the explicit command that means \"this "
+         "order\", in one transaction, and the sheet is read again at once to show the order stored. Last "
+         "order saved wins: an arrangement, not data, and no price is touched; a product another operator "
+         "added meanwhile keeps its own ordering row."},
         {"src/products/engine/ScritturaProdotti.cpp", "TabProdotti", O::Inserisce, A::RecordLetto,
          "SalvaProdotto from the product detail: the product read is compared in the save's transaction; "
          "changed asks, deleted refuses, inserted meanwhile asks."},
@@ -413,8 +418,9 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "The export categories' default rows, written only when the table is empty, in one transaction; "
          "rows written meanwhile are refused by the key."},
         {"src/situation/engine/AzioniMandato.cpp", "Mandati", O::Modifica, A::RecordLetto,
-         "scriviMandato: the situation's notes and C/C-number panels write the field only as the panel read "
-         "it, compared in the transaction; changed asks, deleted refuses."},
+         "scriviMandato: the situation's notes and C/C-number panels, and the mandate pop-up's DAS and "
+         "closing (ImpostaDasMandato, ImpostaChiusoMandato on the flag as the pop-up read it), write the "
+         "field only as read, compared in the transaction; changed asks, deleted refuses."},
         {"src/situation/engine/MotoreSituazione.cpp", "*", O::Inserisce, A::NessunoServe,
          "The situation's future movements into its work table (tabMovTemp, TabellaLavoroAmmessa): this "
          "copy's own."},
@@ -465,11 +471,13 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "EliminaRecord, the code editors' deletion (EditorTabella::EliminaCodice on TabGruppi, "
          "TabCategorie, TabNazioni, ...), always inside cancellaComeLetto: the code as read."},
         {"src/ui/LayoutColonne.cpp", "LayOutCol", O::Inserisce, A::NessunoServe,
-         "A grid's column widths and order as this user left them, saved at its close: a setting, not book "
-         "data; the last one saved is the one the next grid opens with."},
+         "A grid's column widths as the user left them, saved at its close in the operator's own file: a "
+         "display preference of that operator, not book data. The last one saved is the one the next grid "
+         "opens with; a question about column widths at every close would guard nothing."},
         {"src/ui/LayoutColonne.cpp", "LayOutCol", O::Modifica, A::NessunoServe,
-         "A grid's column widths and order as this user left them, saved at its close: a setting, not book "
-         "data; the last one saved is the one the next grid opens with."},
+         "A grid's column widths as the user left them, saved at its close in the operator's own file: a "
+         "display preference of that operator, not book data. The last one saved is the one the next grid "
+         "opens with; a question about column widths at every close would guard nothing."},
         {"src/ui/ScegliColore.cpp", "*", O::Inserisce, A::RecordLetto,
          "SalvaColori (the colour choice, Colori): only the positions this user changed from those read are "
          "written."},

@@ -4,6 +4,7 @@
 #include "data/DataBase.h"
 #include "data/LettoriCampi.h"
 #include "data/TabelleCondivise.h"
+#include "platform/dao/Workspace.h"
 #include "platform/vb/Date.h"
 
 #include <optional>
@@ -37,6 +38,21 @@ void indicePrimaria(dao::Recordset &indici)
         indici.setIndex(QStringLiteral("primaria"));
 }
 
+// A zero price is no price: the row the recordset stands on goes, in a transaction of its own (or
+// as part of the caller's) that finds it still as read, since another operator may have priced
+// that day meanwhile.
+void togliPrezzoZero(const dao::Database &dati, const dao::Recordset &indici)
+{
+    const dao::Value prodotto = indici.field(QStringLiteral("IndProdotto"));
+    const dao::Value data = indici.field(QStringLiteral("IndData"));
+    const dao::Value valore = indici.field(QStringLiteral("IndValoreMon"));
+    dao::Transaction t(dati);
+    dati.execute(
+        QStringLiteral("DELETE FROM Indici WHERE IndProdotto = ? AND IndData = ? AND IndValoreMon IS ?"),
+        {prodotto, data, valore});
+    t.commit();
+}
+
 } // namespace
 
 double CalcolaIndiceManuale(dao::Recordset &indici, const QString &prodotto, int decimali, double &valoreEuro)
@@ -57,8 +73,8 @@ namespace
 
 // The product's first non-zero price after the day, rounded; nothing when it has none. A row
 // priced 999999 is a price like any other here: only its absence is "no later price".
-std::optional<double> indiceSuccessivo(dao::Recordset &indici, const QString &p, long data, int decimali,
-                                       double &valoreEuro)
+std::optional<double> indiceSuccessivo(const dao::Database &dati, dao::Recordset &indici, const QString &p,
+                                       long data, int decimali, double &valoreEuro)
 {
     const long d = data > vb::kFirstDay ? data : vb::kFirstDay;
     indicePrimaria(indici);
@@ -69,17 +85,18 @@ std::optional<double> indiceSuccessivo(dao::Recordset &indici, const QString &p,
         const double v = campi::diretto(indici.field(QStringLiteral("IndValoreMon")));
         valoreEuro = campi::arrotonda(campi::numero(indici.field(QStringLiteral("IndValore"))), decimali);
         if (v != 0) return campi::arrotonda(v, decimali);
-        indici.remove();
+        togliPrezzoZero(dati, indici);
     }
     return std::nullopt;
 }
 
 } // namespace
 
-double CalcolaIndiceSuccessivo(dao::Recordset &indici, const QString &prodotto, long data, int decimali,
-                               double &valoreEuro)
+double CalcolaIndiceSuccessivo(const dao::Database &dati, dao::Recordset &indici, const QString &prodotto,
+                               long data, int decimali, double &valoreEuro)
 {
-    return indiceSuccessivo(indici, prodotto.trimmed(), data, decimali, valoreEuro).value_or(kNessunIndice);
+    return indiceSuccessivo(dati, indici, prodotto.trimmed(), data, decimali, valoreEuro)
+        .value_or(kNessunIndice);
 }
 
 namespace
@@ -121,7 +138,7 @@ double valoreIndice(const dao::Database &dati, dao::Recordset &indici, const QSt
         indici.seek(QStringLiteral("<="), p, data);
         if (indici.noMatch() || !stessoProdotto(indici, p) || dataRiga(indici) <= vb::kFirstDay) {
             // A later price that rounds to 0 is answered as 0: looking again would find it again.
-            const std::optional<double> dopo = indiceSuccessivo(indici, p, data, decimali, valoreEuro);
+            const std::optional<double> dopo = indiceSuccessivo(dati, indici, p, data, decimali, valoreEuro);
             if (!dopo) return 1;
             giorno = static_cast<long>(dataRiga(indici));
             return finale(*dopo);
@@ -134,8 +151,9 @@ double valoreIndice(const dao::Database &dati, dao::Recordset &indici, const QSt
             giorno = static_cast<long>(dataRiga(indici));
             return v == euro && v != kNessunIndice ? valoreEuro : finale(v);
         }
-        // A zero price is no price: it goes, and the lookup runs again without it.
-        indici.remove();
+        // Without the zero the lookup runs again: it meets the price another operator gave the
+        // day, if he did, or the one before.
+        togliPrezzoZero(dati, indici);
     }
     return 1;
 }
@@ -169,7 +187,7 @@ double IndiceManuale(const QString &prodotto)
 
 double IndiceSuccessivo(const QString &prodotto, long data)
 {
-    return CalcolaIndiceSuccessivo(gRsIndici, prodotto, data, gDecimali, gValoreIndice);
+    return CalcolaIndiceSuccessivo(gDbDati, gRsIndici, prodotto, data, gDecimali, gValoreIndice);
 }
 
 } // namespace nivaro

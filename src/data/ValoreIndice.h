@@ -29,8 +29,8 @@ IndiceDatato CalcolaValoreIndiceDatato(const dao::Database &dati, dao::Recordset
 double CalcolaIndiceManuale(dao::Recordset &indici, const QString &prodotto, int decimali,
                             double &valoreEuro);
 // valoreEuro changes only when a later price is found.
-double CalcolaIndiceSuccessivo(dao::Recordset &indici, const QString &prodotto, long data, int decimali,
-                               double &valoreEuro);
+double CalcolaIndiceSuccessivo(const dao::Database &dati, dao::Recordset &indici, const QString &prodotto,
+                               long data, int decimali, double &valoreEuro);
 
 double ValoreIndice(const QString &prodotto, long data);
 double IndiceManuale(const QString &prodotto);

@@ -3,6 +3,7 @@
 // and period boxes, the filters, the positions grid and the menus that reach the rest of the
 // program. Always shown modally by another screen (PassaggioSitCliente); the valuation is the
 // situation engine's.
+#include "data/RecordLetto.h"
 #include "situation/CampiSituazione.h"
 #include "situation/engine/GrigliaSituazione.h"
 #include "situation/engine/MotoreSituazione.h"
@@ -384,6 +385,8 @@ class SitCliente : public Schermata
     int m_xMandato = 0;        // the left of the mandate cell
     QString m_mandatoContraente;
     bool m_mandatoChiusoCorrente = false;
+    // The DAS and closed flags as the pop-up read them, for its saves to compare.
+    RecordLetto m_lettoDas, m_lettoChiuso;
 };
 
 // Registers SitCliente, SitAnnua and SitCliSt.

@@ -12,6 +12,7 @@
 #include "data/GlobaliDati.h"
 #include "data/Mandato.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/Workspace.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/TextGrid.h"
@@ -155,14 +156,23 @@ void SitCliente::Grid1_MouseDown(Qt::MouseButton tasto, double x, double y)
     if (MandatoCliccato() == 99) return;
 
     Mandato m(gDbDati);
+    m_lettoDas = {};
+    m_lettoChiuso = {};
     try {
+        // The flags the pop-up offers and those its saves compare with, read at one moment.
+        dao::ReadScope lettura(gDbDati);
         m.plManMandato(gCodMandato);
         m.ClsManLeggiMandato();
+        if (!m.pgManChiuso().isEmpty()) {
+            m_lettoDas = LeggiCampoMandato(gDbDati, gCodMandato, QStringLiteral("ManDAS"));
+            m_lettoChiuso = LeggiCampoMandato(gDbDati, gCodMandato, QStringLiteral("ManChiuso"));
+        }
     } catch (const vb::Error &e) {
         mostraErroreDb(e);
         return;
     }
     if (m.pgManChiuso().isEmpty()) return; // no such mandate
+    Mp_Das->setChecked(!m.pgManDAS().trimmed().isEmpty());
     m_mandatoContraente = m.pgManContraente().trimmed();
     m_mandatoChiusoCorrente = !m.pgManChiuso().trimmed().isEmpty();
     const int tipo = m.pgManTipo().trimmed().toInt();
@@ -273,10 +283,11 @@ void SitCliente::Mp_note_Click()
 void SitCliente::Mp_Das_Click()
 {
     const bool das = Mp_Das->isChecked();
-    const EsitoMandato e = ImpostaDasMandato(gDbDati, gCodMandato, das);
+    const EsitoMandato e = ImpostaDasMandato(gDbDati, gCodMandato, das, m_lettoDas, MostraAvviso);
     if (!e.riuscito) {
         Mp_Das->setChecked(!das);
-        avvisoErrore(e.errore);
+        // No to writing over another operator, or his deletion: the box was the message.
+        if (!e.errore.isEmpty()) avvisoErrore(e.errore);
         return;
     }
     SegniMandato segni = m_posizioni->segni();
@@ -290,9 +301,9 @@ void SitCliente::Mp_Das_Click()
 void SitCliente::Mp_Close_Click()
 {
     const bool chiuso = !m_mandatoChiusoCorrente;
-    const EsitoMandato e = ImpostaChiusoMandato(gDbDati, gCodMandato, chiuso);
+    const EsitoMandato e = ImpostaChiusoMandato(gDbDati, gCodMandato, chiuso, m_lettoChiuso, MostraAvviso);
     if (!e.riuscito) {
-        avvisoErrore(e.errore);
+        if (!e.errore.isEmpty()) avvisoErrore(e.errore);
         return;
     }
     m_mandatoChiusoCorrente = chiuso;

@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -240,6 +242,56 @@ TEST_F(StartupTest, DatabaseOperativoNonApertoFinisceSubito)
     Startup s(9, false, QString());
     EXPECT_FALSE(s.Carica());
     EXPECT_EQ(inst.uscite, std::vector<int>{0});
+}
+
+// A start the files refuse takes back the folders it made in the shared base folder, and only
+// those: a folder that was there before stays, and so does one that holds a file.
+TEST_F(StartupTest, AvvioRifiutatoToglieLeCartelleVuoteCheHaCreato)
+{
+    const QString base = inst.cartella() + QStringLiteral("base/");
+    const struct {
+        const char *nome;
+        QStringList primaDellAvvio; // folders there before the start
+        QString fileDurante;        // written while the files are being opened
+        QStringList restano, vanno;
+    } casi[] = {
+        {"nessuna prima", {}, {}, {}, {"save", "temp"}},
+        {"save c'era", {"save"}, {}, {"save"}, {"save/OP1", "temp"}},
+        {"temp c'era con un file", {"temp"}, "temp/lavoro.txt", {"temp"}, {"save"}},
+        {"un file nella cartella creata", {}, "save/OP1/copia.txt", {"save/OP1"}, {"temp"}},
+    };
+    const auto apriVero = ServiziProgramma::programma().apriDataBase;
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        QDir(base + "save").removeRecursively();
+        QDir(base + "temp").removeRecursively();
+        for (const QString &cartella : c.primaDellAvvio)
+            ASSERT_TRUE(QDir().mkpath(base + cartella));
+        // The book is not there: the opening refuses, and the user gives up.
+        Servizi().apriDataBase = [&](QLabel *etichetta) {
+            if (!c.fileDurante.isEmpty()) inst.scrivi(QStringLiteral("base/") + c.fileDurante, "x");
+            return apriVero(etichetta);
+        };
+        testsupport::ScriptedDialogs d;
+        d.answer(forms::vbCancel);
+        inst.uscite.clear();
+        Startup s(9, false, QString());
+        ASSERT_TRUE(s.CaricaFinestra());
+        ASSERT_TRUE(QFileInfo(base + "save/OP1").isDir());
+        ASSERT_TRUE(QFileInfo(base + "temp").isDir());
+        EXPECT_FALSE(s.CaricaDati());
+        EXPECT_EQ(inst.uscite, std::vector<int>{0});
+        ASSERT_EQ(d.boxes().size(), 1u);
+        EXPECT_EQ(d.lastBox().buttons, forms::vbRetryCancel);
+        for (const QString &cartella : c.restano)
+            EXPECT_TRUE(QFileInfo(base + cartella).isDir()) << cartella.toStdString();
+        for (const QString &cartella : c.vanno)
+            EXPECT_FALSE(QFileInfo(base + cartella).exists()) << cartella.toStdString();
+        if (!c.fileDurante.isEmpty()) {
+            EXPECT_TRUE(QFileInfo(base + c.fileDurante).isFile());
+        }
+        EXPECT_TRUE(QFileInfo(base).isDir());
+    }
 }
 
 TEST_F(StartupTest, MotoreStampeNonDisponibileAvvisaEProsegue)

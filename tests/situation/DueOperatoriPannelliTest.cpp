@@ -1,6 +1,6 @@
 // Two operators on one book, as two processes: the situation's notes, current-account number and
-// manual-price panels write over the other operator's change only when the user says so, asked
-// with nothing held, and write nothing for a mandate he deleted.
+// manual-price panels, and the mandate pop-up's DAS and closing, write over the other operator's change only
+// when the user says so, asked with nothing held, and write nothing for a mandate he deleted.
 #include "SituazioneDelCliente.h"
 #include "support/AlProssimoBox.h"
 #include "support/AltroOperatore.h"
@@ -24,7 +24,7 @@ namespace
 {
 
 // The other operator's steps.
-enum Passo { NoteM1, DasM1, CancellaM1, NumeroM3, PrezzoManuale, CancellaPrezzoManuale };
+enum Passo { NoteM1, DasM1, CancellaM1, NumeroM3, PrezzoManuale, CancellaPrezzoManuale, ChiudiM1 };
 
 // Client 123 with a fund (M1, notes), a bond (M2: a security with a price) and a current
 // account (M3).
@@ -44,6 +44,7 @@ class DueOperatoriPannelliTest : public testsituazione::SituazioneDelCliente
                      indici("INSERT INTO Indici (IndProdotto, IndData, IndMoneta, IndValoreMon, IndValore) "
                             "VALUES ('0002', 109574, 'EUR', 77, 77)"),
                      indici("DELETE FROM Indici WHERE IndProdotto = '0002' AND IndData = 109574"),
+                     dati("UPDATE Mandati SET ManChiuso = 'S' WHERE ManMandato = 'M1'"),
                  });
     }
     void SetUp() override
@@ -271,6 +272,74 @@ TEST_F(DueOperatoriPannelliTest, IlPrezzoManualeDiUnAltroNonSiScriveSenzaChieder
               "IL PREZZO DEL TITOLO 0002 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
     EXPECT_EQ(prezzoManuale(), "<nessuna riga>");
     EXPECT_FALSE(p->isVisible());
+}
+
+// The pop-up's DAS and closing after the other operator changed that flag: asked, No the default;
+// No writes nothing and puts the DAS mark back as it was, Yes writes.
+TEST_F(DueOperatoriPannelliTest, DasEChiusuraCambiatiDaUnAltroSiScrivonoSoloSeLUtenteLoDice)
+{
+    const struct {
+        const char *nome;
+        Passo passo;
+        QAction *SitCliente::*voce;
+        int risposta;
+        const char *domanda;
+        const char *campo;
+        const char *valore; // stored after the answer
+    } casi[] = {
+        {"das, no", DasM1, &SitCliente::Mp_Das, forms::vbNo, "SALVO COMUNQUE IL DAS?", "ManDAS", "S"},
+        {"das, si", DasM1, &SitCliente::Mp_Das, forms::vbYes, "SALVO COMUNQUE IL DAS?", "ManDAS", "S"},
+        {"chiusura, no", ChiudiM1, &SitCliente::Mp_Close, forms::vbNo, "CHIUDO COMUNQUE IL MANDATO?",
+         "ManChiuso", "S"},
+        {"chiusura, si", ChiudiM1, &SitCliente::Mp_Close, forms::vbYes, "CHIUDO COMUNQUE IL MANDATO?",
+         "ManChiuso", "S"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        gDbDati.execute(
+            QStringLiteral("UPDATE Mandati SET ManDAS = ' ', ManChiuso = ' ', ManNote = 'da rivedere' "
+                           "WHERE ManMandato = 'M1'"));
+        const std::size_t prima = box->boxes().size();
+        premi(QStringLiteral("M1"), Qt::RightButton);
+        ASSERT_FALSE(s->Mp_Das->isChecked());
+        // He writes the flag, and another field, between the pop-up's reading and the choice.
+        ASSERT_EQ(altro->eseguiInPausa(c.passo), QString());
+        ASSERT_EQ(altro->eseguiInPausa(NoteM1), QString());
+        box->answer(c.risposta);
+        (s.get()->*c.voce)->trigger();
+        ASSERT_EQ(box->boxes().size(), prima + 1);
+        EXPECT_EQ(box->lastBox().prompt,
+                  QStringLiteral("IL MANDATO M1 E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\n") +
+                      QLatin1String(c.domanda));
+        EXPECT_EQ(box->lastBox().defaultButton, 2);
+        EXPECT_EQ(campo("M1", c.campo), c.valore);
+        EXPECT_EQ(campo("M1", "ManNote"), "nota di B");
+        if (c.voce == &SitCliente::Mp_Das) {
+            EXPECT_EQ(s->Mp_Das->isChecked(), c.risposta == forms::vbYes);
+        }
+    }
+}
+
+// The mandate the other operator deleted after the pop-up read it gets neither flag back: the
+// user is told, and the row stays deleted.
+TEST_F(DueOperatoriPannelliTest, DasEChiusuraNonRiportanoIndietroUnMandatoCancellato)
+{
+    for (QAction *SitCliente::*voce : {&SitCliente::Mp_Das, &SitCliente::Mp_Close}) {
+        SCOPED_TRACE(voce == &SitCliente::Mp_Das ? "das" : "chiusura");
+        gDbDati.execute(QStringLiteral("DELETE FROM Mandati WHERE ManMandato = 'M1'"));
+        gDbDati.execute(QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManTipo, ManNote, "
+                                       "ManContraente, ManChiuso) VALUES "
+                                       "('M1', '0001', '0', 'da rivedere', 'ROSSI MARIO', ' ')"));
+        const std::size_t prima = box->boxes().size();
+        premi(QStringLiteral("M1"), Qt::RightButton);
+        ASSERT_EQ(altro->eseguiInPausa(CancellaM1), QString());
+        box->answer(forms::vbOK);
+        (s.get()->*voce)->trigger();
+        ASSERT_EQ(box->boxes().size(), prima + 1);
+        EXPECT_EQ(box->lastBox().prompt,
+                  "IL MANDATO M1 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
+        EXPECT_EQ(campo("M1", "ManMandato"), "<nessuna riga>");
+    }
 }
 
 } // namespace

@@ -199,6 +199,24 @@ EsitoMandato SalvaNumeroCC(const dao::Database &dati, const QString &mandato, co
                            QStringLiteral("SALVO COMUNQUE IL NUMERO DI C/C?"), chiedi);
 }
 
+EsitoMandato ImpostaDasMandato(const dao::Database &dati, const QString &mandato, bool das,
+                               RecordLetto &letto, const Chiedi &chiedi)
+{
+    return scriviComeLetto(dati, mandato, QStringLiteral("ManDAS"),
+                           das ? QStringLiteral("S") : QStringLiteral(" "), letto,
+                           QStringLiteral("SALVO COMUNQUE IL DAS?"), chiedi);
+}
+
+EsitoMandato ImpostaChiusoMandato(const dao::Database &dati, const QString &mandato, bool chiuso,
+                                  RecordLetto &letto, const Chiedi &chiedi)
+{
+    return scriviComeLetto(dati, mandato, QStringLiteral("ManChiuso"),
+                           chiuso ? QStringLiteral("S") : QStringLiteral(" "), letto,
+                           chiuso ? QStringLiteral("CHIUDO COMUNQUE IL MANDATO?")
+                                  : QStringLiteral("RIAPRO COMUNQUE IL MANDATO?"),
+                           chiedi);
+}
+
 IdMandato LeggiUIdMandato(const dao::Database &dati, const QString &mandato, int tentativi)
 {
     IdMandato r;

@@ -68,6 +68,11 @@ EsitoMandato SalvaNoteMandato(const dao::Database &dati, const QString &mandato,
                               RecordLetto &letto, const QString &domanda, const Chiedi &chiedi);
 EsitoMandato SalvaNumeroCC(const dao::Database &dati, const QString &mandato, const QString &numero,
                            RecordLetto &letto, const Chiedi &chiedi);
+// The pop-up's DAS and closing, checked the same way against the field as the pop-up read it.
+EsitoMandato ImpostaDasMandato(const dao::Database &dati, const QString &mandato, bool das,
+                               RecordLetto &letto, const Chiedi &chiedi);
+EsitoMandato ImpostaChiusoMandato(const dao::Database &dati, const QString &mandato, bool chiuso,
+                                  RecordLetto &letto, const Chiedi &chiedi);
 
 // The mandate's identifier (" " when blank) and DAS flag for the client statement.
 struct IdMandato {
