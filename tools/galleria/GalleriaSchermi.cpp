@@ -38,6 +38,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMap>
 #include <QMenuBar>
@@ -191,14 +192,13 @@ QStringList colonneTagliate(const QWidget *finestra)
     };
     for (const grid::TextGrid *g : finestra->findChildren<grid::TextGrid *>()) {
         if (!g->isVisible()) continue;
-        const QFontMetrics m(g->font());
-        // The grid draws a cell's text 2 pixels from its left edge and 3 from its right.
+        // As the grid draws a cell's text: its leading blanks and its bold cells count.
         for (int c = 0; c < g->Cols(); ++c) {
             if (g->ColWidth(c) < 2) continue;
             const int larga = forms::twipsToPixels(g->ColWidth(c), g);
             int serve = 0;
             for (int r = 0; r < std::min(g->Rows(), 500); ++r)
-                serve = std::max(serve, larghezza(m, g->TextMatrix(r, c)) + 5);
+                serve = std::max(serve, g->textWidth(r, c));
             if (serve > larga) segnala(g, g->TextMatrix(0, c), c, serve, larga);
         }
     }
@@ -454,6 +454,27 @@ int main(int argc, char **argv)
                 lascia(200);
             }
         }
+    }
+    // The other start screens, each through its item of "&Funzioni" and, where it has client boxes,
+    // on the client typed there; they stay open behind the next.
+    for (const Schermo s : {Schermo::PersCliente, Schermo::PersClAu, Schermo::PersPort}) {
+        if (!solo.isEmpty() && !solo.contains(NomeSchermo(s))) continue;
+        risposte.registro.clear();
+        caricaConsegne(cliente);
+        principale.Mu_PersPort_Click(int(s));
+        lascia(600);
+        Schermata *aperto = principale.schermoAperto(int(s));
+        // Their boxes are named Txt1 (the code) and Txt2 (the name).
+        QLineEdit *codice = aperto ? aperto->findChild<QLineEdit *>(QStringLiteral("Txt1")) : nullptr;
+        QLineEdit *nome = aperto ? aperto->findChild<QLineEdit *>(QStringLiteral("Txt2")) : nullptr;
+        if (codice && nome) {
+            codice->setFocus();
+            lascia(100);
+            codice->setText(QString::number(cliente));
+            nome->setFocus();
+            lascia(800);
+        }
+        fotografa(int(s), aperto, &principale);
     }
     // The performance screen opens only as a start screen, inside the main window, and its
     // closing ends the program: it comes last, through its item of "&Funzioni", and stays open.
