@@ -201,8 +201,8 @@ void EleAppun::costruisci()
         lbMese[std::size_t(p)] = l;
     }
 
-    // Each tick at least as wide as its caption in the screen's font, its colour button after it;
-    // the row and the two buttons at its right end move along.
+    // Each tick and its colour button at least as wide as their captions in the screen's font; the
+    // row and the two buttons at its right end move along.
     double x = 60;
     for (int i = 0; i < 4; ++i) {
         auto *c = new QCheckBox(QString::fromLatin1(kSpunte[i]), base);
@@ -213,8 +213,11 @@ void EleAppun::costruisci()
         chkQuali[std::size_t(i)] = c;
         auto *b = new QPushButton(QStringLiteral("colore"), base);
         b->setObjectName(QStringLiteral("cmdColor_%1").arg(i));
-        forms::placeTwips(*b, x + larga + 20, 800, 560, 315);
-        x += larga + 20 + 560 + 70;
+        const int margine = b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+        const double largoB = std::max(
+            560.0, forms::pixelsToTwips(b->fontMetrics().horizontalAdvance(b->text()) + 2 * margine, this));
+        forms::placeTwips(*b, x + larga + 20, 800, largoB, 315);
+        x += larga + 20 + largoB + 70;
         SegnaSenzaControllo(b);
         connect(b, &QPushButton::clicked, this, [this, i] { cmdColorClick(i); });
         cmdColor[std::size_t(i)] = b;

@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -199,6 +200,11 @@ TEST_F(EleAppunTest, A1024LaDataEIlNomeSiVedonoSenzaScorrere)
             EXPECT_LE(v->viewport()->mapTo(&s, QPoint(r.right(), 0)).x(), s.width());
             EXPECT_GE(r.width(), v->fontMetrics().horizontalAdvance(s.modello()->testo(0, col).trimmed()));
         }
+        // The colour buttons read whole; the row they close ends inside the window.
+        for (const QPushButton *b : s.cmdColor)
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) +
+                                      b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b));
+        EXPECT_LE(s.CmdR[1]->geometry().right(), s.width());
         // The middle scrolls; code and name do not move with it.
         QTableView *indirizzo = g->splitView(1);
         const int xNome = g->splitView(0)->visualRect(s.modello()->index(0, Col::NOMINATIVO)).x();

@@ -53,6 +53,8 @@
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 using namespace nivaro;
 
@@ -391,8 +393,15 @@ int main(int argc, char **argv)
     // The start screens live in the main window and closing one ends the program: they are left
     // out, the main window's picture stands for them (the performance screen, opened only so, is
     // pictured last).
+    // The appointment list twice: opened again it keeps the size it closed with.
+    std::vector<std::pair<Schermo, QString>> giro;
     for (int i = int(Schermo::ListaClienti); i <= int(Schermo::NewMovim); ++i) {
-        const auto s = static_cast<Schermo>(i);
+        giro.emplace_back(static_cast<Schermo>(i), QString());
+        if (static_cast<Schermo>(i) == Schermo::EleAppun)
+            giro.emplace_back(Schermo::EleAppun, QStringLiteral("-Riaperto"));
+    }
+    for (const auto &[s, parte] : giro) {
+        const int i = int(s);
         const QString nome = NomeSchermo(s);
         if (!solo.isEmpty() && !solo.contains(nome)) continue;
         risposte.registro.clear();
@@ -415,7 +424,7 @@ int main(int argc, char **argv)
             viva->activateWindow();
             lascia(200);
         }
-        fotografa(i, viva, viva);
+        fotografa(i, viva, viva, parte);
         chiudiModali.stop();
         if (viva) {
             viva->reject();

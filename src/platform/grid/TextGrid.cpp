@@ -202,7 +202,8 @@ void TextGrid::widenToText(int col)
     int widest = 0;
     for (int r = 0; r < Rows(); ++r)
         widest = std::max(widest, textWidth(r, col));
-    const int needed = static_cast<int>(std::ceil(forms::pixelsToTwips(widest, m_dpi)));
+    // A pixel more on either side, clear of the lines.
+    const int needed = static_cast<int>(std::ceil(forms::pixelsToTwips(widest + 2, m_dpi)));
     if (widest > 0 && needed > ColWidth(col)) setColWidth(col, needed);
 }
 
@@ -211,14 +212,16 @@ int TextGrid::textWidth(int row, int col) const
     if (row < 0 || row >= Rows() || col < 0 || col >= Cols()) return 0;
     QString text = TextMatrix(row, col);
     if (isRule(text)) return 0;
-    // A heading such as " 1° VERSAMENTO" is drawn from its first blank.
     while (!text.isEmpty() && text.back().isSpace())
         text.chop(1);
+    // A heading such as " 1° VERSAMENTO" is drawn from its first blank; a figure put to the right
+    // loses only blanks at its left when the cell is narrow.
+    if (qtAlignment(m_model->alignment(row, col), text) & Qt::AlignRight) text = text.trimmed();
     if (text.trimmed().isEmpty()) return 0;
     QFont f = font();
     if (const CellFormat *format = m_model->format(row, col); format && format->bold) f.setBold(true);
-    // The text is drawn 2 pixels from the cell's left edge and 3 from its right, inside the lines.
-    return QFontMetrics(f).horizontalAdvance(text) + 7;
+    // The text is drawn 2 pixels from the cell's left edge and 3 from its right.
+    return QFontMetrics(f).horizontalAdvance(text) + 5;
 }
 
 bool TextGrid::isRule(const QString &text)
