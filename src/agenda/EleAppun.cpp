@@ -39,6 +39,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +47,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -198,8 +201,8 @@ void EleAppun::costruisci()
         lbMese[std::size_t(p)] = l;
     }
 
-    // Each tick at least as wide as its caption in the screen's font, its colour button after it;
-    // the row and the two buttons at its right end move along.
+    // Each tick and its colour button at least as wide as their captions in the screen's font; the
+    // row and the two buttons at its right end move along.
     double x = 60;
     for (int i = 0; i < 4; ++i) {
         auto *c = new QCheckBox(QString::fromLatin1(kSpunte[i]), base);
@@ -210,8 +213,11 @@ void EleAppun::costruisci()
         chkQuali[std::size_t(i)] = c;
         auto *b = new QPushButton(QStringLiteral("colore"), base);
         b->setObjectName(QStringLiteral("cmdColor_%1").arg(i));
-        forms::placeTwips(*b, x + larga + 20, 800, 560, 315);
-        x += larga + 20 + 560 + 70;
+        const int margine = b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+        const double largoB = std::max(
+            560.0, forms::pixelsToTwips(b->fontMetrics().horizontalAdvance(b->text()) + 2 * margine, this));
+        forms::placeTwips(*b, x + larga + 20, 800, largoB, 315);
+        x += larga + 20 + largoB + 70;
         SegnaSenzaControllo(b);
         connect(b, &QPushButton::clicked, this, [this, i] { cmdColorClick(i); });
         cmdColor[std::size_t(i)] = b;
@@ -251,6 +257,13 @@ void EleAppun::costruisciGriglia()
     TDBGrid1 = new grid::DataGrid(findChild<QWidget *>(QStringLiteral("pctBase")));
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->setModel(m_modello);
+    // On a narrow screen the client's code and name on the left and the appointment's date and
+    // time, reason and state on the right stay in view; the address and phones scroll between.
+    using Col = ModelloElencoAppuntamenti;
+    std::vector<std::vector<int>> gruppi(3);
+    for (int c = 0; c < Col::NumeroColonne; ++c)
+        gruppi[c <= Col::NOMINATIVO ? 0 : c < Col::DATA ? 1 : 2].push_back(c);
+    TDBGrid1->setSplits(gruppi, 1);
     collegaGriglia();
 }
 
@@ -295,7 +308,9 @@ void EleAppun::carica()
         return;
     }
     impostaPiazzamento(gCodCliente >= 1 ? Piazzamento::Centrata : Piazzamento::SottoChiamante);
-    CaricaLayoutTdb(*TDBGrid1, QStringLiteral("EleAppun"), 0);
+    // One saved width per column, whichever split shows it.
+    for (int s = 0; s < TDBGrid1->splitCount(); ++s)
+        CaricaLayoutTdb(*TDBGrid1, QStringLiteral("EleAppun"), s);
 
     m_oggi = Oggi().day();
     m_rigaScelta.giorno = m_oggi;
@@ -806,12 +821,30 @@ void EleAppun::showEvent(QShowEvent *evento)
     if (m_caricamentoFallito) QTimer::singleShot(0, this, [this] { reject(); });
 }
 
+QSize EleAppun::dimensioneContenuto() const
+{
+    // The grid lies outside the layout, placed by hand: the window is as wide as all its columns
+    // (the area it may use bounds it).
+    const QSize contenuto = Schermata::dimensioneContenuto();
+    int larghezza = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + forms::twipsToPixels(40, this);
+    for (int s = 0; s < TDBGrid1->splitCount(); ++s) {
+        const QTableView *v = TDBGrid1->splitView(s);
+        if (v->isVisibleTo(TDBGrid1)) larghezza += v->horizontalHeader()->length() + 2 * v->frameWidth() + 8;
+    }
+    return {std::max(contenuto.width(), larghezza), contenuto.height()};
+}
+
 void EleAppun::done(int risultato)
 {
     const ScritturaIniUnica unaScrittura;
     m_archivio.chiudi();
     if (!m_caricamentoFallito) {
         try {
+            // The widths the user gave in the other splits are saved with the first one's.
+            for (int s = 1; s < TDBGrid1->splitCount(); ++s)
+                for (int c = 0; c < TDBGrid1->columnCount(); ++c)
+                    if (!TDBGrid1->splitView(s)->isColumnHidden(c))
+                        TDBGrid1->setColumnWidth(c, TDBGrid1->columnWidth(c, s), 0);
             SalvaLayoutTdb(*TDBGrid1, QStringLiteral("EleAppun"), 0);
         } catch (const vb::Error &e) {
             MostraAvviso({e.text(), vb::vbOKOnly | vb::vbCritical, QStringLiteral("ERRORE")});

@@ -26,6 +26,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QTableView;
 class QToolButton;
 
 namespace grid
@@ -142,6 +143,7 @@ class EleAppun : public Schermata
   protected:
     void showEvent(QShowEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
+    QSize dimensioneContenuto() const override;
     void done(int risultato) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
@@ -181,7 +183,7 @@ class EleAppun : public Schermata
     // The grid: clicks on its headings and rows, the pop-up menus, the double click.
     void collegaGriglia();
     bool eventoGriglia(QObject *oggetto, QEvent *evento);
-    void clicGriglia(const QPoint &punto, Qt::MouseButton pulsante, const QPoint &globale);
+    void clicGriglia(QTableView *vista, const QPoint &punto, Qt::MouseButton pulsante, const QPoint &globale);
     void leggiRigaScelta(int riga);
     // The pop-up menus' entries, on the row just clicked.
     void voceMenu(QAction *voce);

@@ -43,16 +43,24 @@ bool EleAppun::avvisaScrittura(const EsitoScrittura &esito)
 
 void EleAppun::collegaGriglia()
 {
-    QTableView *vista = TDBGrid1->splitView(0);
-    vista->installEventFilter(this);
-    vista->viewport()->installEventFilter(this);
-    vista->horizontalHeader()->viewport()->installEventFilter(this);
+    for (int s = 0; s < TDBGrid1->splitCount(); ++s) {
+        QTableView *vista = TDBGrid1->splitView(s);
+        vista->installEventFilter(this);
+        vista->viewport()->installEventFilter(this);
+        vista->horizontalHeader()->viewport()->installEventFilter(this);
+    }
     connect(TDBGrid1, &grid::DataGrid::activated, this, [this](int, int) { doppioClic(); });
 }
 
 bool EleAppun::eventoGriglia(QObject *oggetto, QEvent *evento)
 {
-    QTableView *vista = TDBGrid1 ? TDBGrid1->splitView(0) : nullptr;
+    // The split the event belongs to: its view, its rows or its headings.
+    QTableView *vista = nullptr;
+    for (int s = 0; TDBGrid1 && s < TDBGrid1->splitCount() && !vista; ++s) {
+        QTableView *v = TDBGrid1->splitView(s);
+        if (oggetto == v || oggetto == v->viewport() || oggetto == v->horizontalHeader()->viewport())
+            vista = v;
+    }
     if (!vista) return false;
     if (oggetto == vista && evento->type() == QEvent::FocusIn && m_numeroRighe == 0) {
         // An empty list cannot hold the focus. Only a focus it still holds once the event is over
@@ -79,15 +87,15 @@ bool EleAppun::eventoGriglia(QObject *oggetto, QEvent *evento)
             OrdinaElenco();
             return true;
         }
-        clicGriglia(m->position().toPoint(), m->button(), m->globalPosition().toPoint());
+        clicGriglia(vista, m->position().toPoint(), m->button(), m->globalPosition().toPoint());
         return m->button() == Qt::RightButton;
     }
     return false;
 }
 
-void EleAppun::clicGriglia(const QPoint &punto, Qt::MouseButton pulsante, const QPoint &globale)
+void EleAppun::clicGriglia(QTableView *vista, const QPoint &punto, Qt::MouseButton pulsante,
+                           const QPoint &globale)
 {
-    QTableView *vista = TDBGrid1->splitView(0);
     m_colonnaCliccata = vista->columnAt(punto.x());
     const int riga = vista->rowAt(punto.y());
     if (riga < 0) return;

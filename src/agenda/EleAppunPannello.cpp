@@ -210,7 +210,10 @@ void EleAppun::ApriPannelloAppuntamento(int modo)
         if (unCliente()) cliente = std::int32_t(Txt[7]->text().trimmed().toLong());
     } else {
         cliente = m_rigaScelta.cliente;
+        // Every split shows the row at the same height; the first one shown measures it.
         QTableView *vista = TDBGrid1->splitView(0);
+        for (int s = 0; s < TDBGrid1->splitCount() && !vista->isVisibleTo(TDBGrid1); ++s)
+            vista = TDBGrid1->splitView(s);
         const int riga = std::max(0, TDBGrid1->row());
         const QRect r = vista->visualRect(vista->model()->index(riga, 0));
         const QPoint cima = vista->viewport()->mapTo(base, r.topLeft());

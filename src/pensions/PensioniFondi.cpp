@@ -303,6 +303,9 @@ void Pensioni::RiempiGrigliaFondi()
         Grid1->AddItem(r.celle.join(QLatin1Char('\t')));
         m_s.mandatiRighe.push_back(r.mandato);
     }
+    // The funds' names, weights and totals read whole, as the headings do.
+    for (int c = 0; c < Grid1->Cols(); ++c)
+        Grid1->widenToText(c);
     Grid1->setRedraw(true);
     MsgAspetta->hide();
     ClessidraOff();

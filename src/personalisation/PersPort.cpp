@@ -42,6 +42,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace nivaro
@@ -549,9 +550,40 @@ void PersPort::Attivazione()
     }
 }
 
+void PersPort::adattaDescrizione()
+{
+    // The three grids give their description column one width, so that their columns stay one
+    // under the other; on a narrow display it gives up what its texts do not need, never more.
+    for (const grid::DataGrid *g : TDBGrid1)
+        if (!g) return;
+    constexpr int kDescrizione = 2;
+    const QTableView *totale = TDBGrid1[GrigliaTotale]->splitView(0);
+    int serve = 0;
+    for (const grid::DataGrid *g : TDBGrid1) {
+        const QTableView *v = g->splitView(0);
+        const QFontMetrics metriche(v->font());
+        for (int r = 0; r < v->model()->rowCount(); ++r)
+            serve = std::max(serve, metriche.horizontalAdvance(
+                                        v->model()->index(r, kDescrizione).data().toString().trimmed()));
+        serve = std::max(serve, metriche.horizontalAdvance(g->columnCaption(kDescrizione)));
+    }
+    serve += 2 * QFontMetrics(totale->font()).horizontalAdvance(QLatin1Char('0'));
+    int altre = 0;
+    for (int c = 0; c < TDBGrid1[GrigliaTotale]->columnCount(); ++c)
+        if (c != kDescrizione && !totale->isColumnHidden(c)) altre += totale->columnWidth(c);
+    const int disegnata = forms::twipsToPixels(
+        ColonnePersPort(GrigliaTotale, modoRendimento(), gLarghezzaSchermo > 13000)[kDescrizione].width,
+        this);
+    const int larga = std::min(disegnata, std::max(serve, totale->viewport()->width() - altre));
+    const int twips = int(std::ceil(forms::pixelsToTwips(larga, this)));
+    for (grid::DataGrid *g : TDBGrid1)
+        if (g->columnWidth(kDescrizione) != twips) g->setColumnWidth(kDescrizione, twips);
+}
+
 void PersPort::Layout()
 {
     if (!Picture1 || !TDBGrid1[GrigliaGruppi]) return;
+    adattaDescrizione();
     const QTableView *v = TDBGrid1[GrigliaGruppi]->splitView(0);
     const int altezzaRiga = v->verticalHeader()->defaultSectionSize();
     const int intestazione = v->horizontalHeader()->sizeHint().height();

@@ -123,6 +123,9 @@ class PersPort : public Schermata
     void costruisci();
     void costruisciMenu();
     void costruisciGriglie();
+    // The description column as wide as leaves the total grid's last column in view, within its
+    // texts' width and its designed one.
+    void adattaDescrizione();
     void carica();
     void Attivazione();
     void campoEntrato(int indice);

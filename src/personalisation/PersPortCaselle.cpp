@@ -224,6 +224,10 @@ bool PersPort::eventFilter(QObject *oggetto, QEvent *evento)
         if (oggetto == ListCli && evento->type() == QEvent::FocusOut && ListCli->isVisible())
             ListCli_Scelta();
     }
+    // The total grid's width decides the description column's.
+    if (TDBGrid1[GrigliaTotale] && oggetto == TDBGrid1[GrigliaTotale]->splitView(0) &&
+        evento->type() == QEvent::Resize)
+        Layout();
     for (int i = 0; i < 3; ++i) {
         grid::DataGrid *g = TDBGrid1[std::size_t(i)];
         if (!g) continue;

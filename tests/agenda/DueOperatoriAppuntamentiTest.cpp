@@ -160,7 +160,11 @@ class DueOperatoriAppuntamentiTest : public testdati::AmbienteDati
         for (int i = 0; i < elenco->modello()->rowCount(); ++i)
             if (elenco->modello()->testo(i, ModelloElencoAppuntamenti::CODICE) == "130") riga = i;
         ASSERT_GE(riga, 0);
+        // The date lies in the split on the right.
         QTableView *v = elenco->TDBGrid1->splitView(0);
+        for (int s = 0; s < elenco->TDBGrid1->splitCount(); ++s)
+            if (!elenco->TDBGrid1->splitView(s)->isColumnHidden(ModelloElencoAppuntamenti::DATA))
+                v = elenco->TDBGrid1->splitView(s);
         const QModelIndex i = elenco->modello()->index(riga, ModelloElencoAppuntamenti::DATA);
         v->scrollTo(i);
         premi(v->viewport(), v->visualRect(i).center(), b, doppio);

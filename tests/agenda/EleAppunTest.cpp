@@ -36,6 +36,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -154,12 +156,64 @@ TEST_F(EleAppunTest, UnClienteUnAnnoBloccatoEDelClienteSoltanto)
 TEST_F(EleAppunTest, LeDateSiLeggonoIntere)
 {
     apriElenco(120, [&](EleAppun &s) {
-        QTableView *v = s.TDBGrid1->splitView(0);
+        // Each date in the split that shows it.
+        const auto vistaDi = [&](int col) {
+            for (int v = 0; v < s.TDBGrid1->splitCount(); ++v)
+                if (!s.TDBGrid1->splitView(v)->isColumnHidden(col)) return s.TDBGrid1->splitView(v);
+            return static_cast<QTableView *>(nullptr);
+        };
+        QTableView *v = vistaDi(ModelloElencoAppuntamenti::DATA);
+        QTableView *u = vistaDi(ModelloElencoAppuntamenti::ULTVIS);
+        ASSERT_TRUE(v && u);
         const QString data = s.modello()->testo(0, ModelloElencoAppuntamenti::DATA);
         ASSERT_EQ(data, "15/03/2027 15:00");
         EXPECT_GT(v->columnWidth(ModelloElencoAppuntamenti::DATA), v->fontMetrics().horizontalAdvance(data));
-        EXPECT_GT(v->columnWidth(ModelloElencoAppuntamenti::ULTVIS),
-                  v->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")));
+        EXPECT_GT(u->columnWidth(ModelloElencoAppuntamenti::ULTVIS),
+                  u->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")));
+    });
+}
+
+// On a 1024x768 screen the list is at most as wide as the screen: the client's code and name and the
+// appointment's date and time, reason and state are in view whole, without scrolling, while the
+// address and phones scroll between them; a wider window shows them all.
+TEST_F(EleAppunTest, A1024LaDataEIlNomeSiVedonoSenzaScorrere)
+{
+    using Col = ModelloElencoAppuntamenti;
+    apriElenco(120, [&](EleAppun &s) {
+        s.show();
+        s.resize(1016, s.height());
+        QApplication::processEvents();
+        const grid::DataGrid *g = s.TDBGrid1;
+        ASSERT_LE(g->mapTo(&s, QPoint(g->width(), 0)).x(), s.width());
+        for (const int col :
+             {Col::CODICE, Col::NOMINATIVO, Col::DATA, Col::CCAUS, Col::MOTIVAZIONE, Col::St}) {
+            SCOPED_TRACE(s.modello()->headerData(col, Qt::Horizontal).toString().toStdString());
+            QTableView *v = nullptr;
+            for (int i = 0; i < g->splitCount() && !v; ++i)
+                if (!g->splitView(i)->isColumnHidden(col)) v = g->splitView(i);
+            ASSERT_TRUE(v);
+            ASSERT_TRUE(v->isVisible());
+            // Wholly inside the part of the view the window shows, where it is now.
+            const QRect r = v->visualRect(s.modello()->index(0, col));
+            EXPECT_GE(r.left(), 0);
+            EXPECT_LE(r.right(), v->viewport()->width());
+            EXPECT_LE(v->viewport()->mapTo(&s, QPoint(r.right(), 0)).x(), s.width());
+            EXPECT_GE(r.width(), v->fontMetrics().horizontalAdvance(s.modello()->testo(0, col).trimmed()));
+        }
+        // The colour buttons read whole; the row they close ends inside the window.
+        for (const QPushButton *b : s.cmdColor)
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) +
+                                      b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b));
+        EXPECT_LE(s.CmdR[1]->geometry().right(), s.width());
+        // The middle scrolls; code and name do not move with it.
+        QTableView *indirizzo = g->splitView(1);
+        const int xNome = g->splitView(0)->visualRect(s.modello()->index(0, Col::NOMINATIVO)).x();
+        indirizzo->horizontalScrollBar()->setValue(indirizzo->horizontalScrollBar()->maximum());
+        QApplication::processEvents();
+        EXPECT_EQ(g->splitView(0)->visualRect(s.modello()->index(0, Col::NOMINATIVO)).x(), xNome);
+        s.resize(1900, s.height());
+        QApplication::processEvents();
+        EXPECT_EQ(indirizzo->horizontalScrollBar()->maximum(), 0);
     });
 }
 
@@ -482,11 +536,17 @@ class EleAppunGrigliaTest : public EleAppunTest
     }
     // The client the list is opened for, 0 for all clients.
     virtual std::int32_t apertoPer() const { return 0; }
-    QTableView *vista() const { return s->TDBGrid1->splitView(0); }
+    // The split of the grid that shows the column (the client's code and name: the first).
+    QTableView *vista(int col = 0) const
+    {
+        for (int v = 0; v < s->TDBGrid1->splitCount(); ++v)
+            if (!s->TDBGrid1->splitView(v)->isColumnHidden(col)) return s->TDBGrid1->splitView(v);
+        return s->TDBGrid1->splitView(0);
+    }
     QPoint cella(int riga, int col) const
     {
-        vista()->scrollTo(s->modello()->index(riga, col));
-        return vista()->visualRect(s->modello()->index(riga, col)).center();
+        vista(col)->scrollTo(s->modello()->index(riga, col));
+        return vista(col)->visualRect(s->modello()->index(riga, col)).center();
     }
     void premi(QWidget *w, QPoint p, Qt::MouseButton b)
     {
@@ -507,8 +567,8 @@ class EleAppunGrigliaTest : public EleAppunTest
     void doppioClic(int riga, int col)
     {
         const QPoint p = cella(riga, col);
-        premi(vista()->viewport(), p, Qt::LeftButton);
-        QTest::mouseDClick(vista()->viewport(), Qt::LeftButton, {}, p);
+        premi(vista(col)->viewport(), p, Qt::LeftButton);
+        QTest::mouseDClick(vista(col)->viewport(), Qt::LeftButton, {}, p);
     }
     std::unique_ptr<EleAppun> s;
 };

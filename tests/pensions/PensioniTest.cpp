@@ -630,6 +630,28 @@ TEST_F(PensioniTest, CancelOnTheFundTableErrorClosesTheScreen)
 
 } // namespace
 
+// Every heading ("1° VERSAMENTO" with its leading blank, "%inv. NOME FONDO %saldo") and every
+// fund's, weight's and total's text reads whole in its column as the grid draws it.
+TEST_F(PensioniTest, EveryHeadingAndFigureReadsWhole)
+{
+    auto p = daSituazione();
+    ASSERT_FALSE(righeFondi(*p).empty());
+    const grid::TextGrid &g = *p->Grid1;
+    const QFontMetrics metriche(g.font());
+    for (int c = 0; c < g.Cols(); ++c) {
+        if (g.ColWidth(c) < 2) continue;
+        const int larga = forms::twipsToPixels(g.ColWidth(c), &g);
+        // The heading as drawn: from its first blank, 2 pixels in from the left and 3 from the right.
+        QString titolo = g.TextMatrix(0, c);
+        while (titolo.endsWith(QLatin1Char(' ')))
+            titolo.chop(1);
+        EXPECT_LE(metriche.horizontalAdvance(titolo) + 5, larga) << "'" << titolo.toStdString() << "'";
+        for (int r = 1; r < g.Rows(); ++r)
+            EXPECT_LE(g.textWidth(r, c), larga)
+                << r << "," << c << " '" << g.TextMatrix(r, c).toStdString() << "'";
+    }
+}
+
 TEST_F(PensioniTest, TheGridShowsBaseDataAndItsDoubleClickOpensMovementsOrBaseData)
 {
     ASSERT_TRUE(

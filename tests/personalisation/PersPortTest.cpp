@@ -223,6 +223,42 @@ TEST_F(PersPortTest, EveryHeadingShowsWhole)
     }
 }
 
+// On a 1024x768 screen the total grid shows its last column ("peso %") whole without scrolling:
+// the description column, one width in the three grids, gives up what its texts do not need.
+TEST_F(PersPortTest, At1024TheTotalsLastColumnShowsWhole)
+{
+    gPersonalizzazione = 0;
+    gLarghezzaSchermo = 15360;
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK); // no personalised client yet
+    PersPort s;
+    s.show();
+    testapp::attiva(s);
+    scrivi(s, 1, QStringLiteral("7"), 2);
+    s.resize(1008, 709);
+    QApplication::processEvents();
+    ASSERT_TRUE(s.Picture1->isVisible());
+    const QTableView *v = s.TDBGrid1[GrigliaTotale]->splitView(0);
+    int ultima = -1;
+    for (int c = 0; c < v->model()->columnCount(); ++c)
+        if (!v->isColumnHidden(c) && v->columnWidth(c) > 2) ultima = c;
+    ASSERT_GE(ultima, 0);
+    EXPECT_EQ(v->model()->headerData(ultima, Qt::Horizontal).toString(), QStringLiteral("peso %"));
+    const QModelIndex peso = v->model()->index(0, ultima);
+    const QRect r = v->visualRect(peso);
+    EXPECT_GE(r.left(), 0);
+    EXPECT_LE(r.right(), v->viewport()->width());
+    EXPECT_GT(r.width(), v->fontMetrics().horizontalAdvance(peso.data().toString().trimmed()));
+    for (const grid::DataGrid *g : s.TDBGrid1) {
+        const QTableView *gv = g->splitView(0);
+        EXPECT_EQ(gv->columnWidth(2), v->columnWidth(2)) << g->objectName().toStdString();
+        for (int riga = 0; riga < gv->model()->rowCount(); ++riga) {
+            const QString testo = gv->model()->index(riga, 2).data().toString().trimmed();
+            EXPECT_GT(gv->columnWidth(2), gv->fontMetrics().horizontalAdvance(testo)) << testo.toStdString();
+        }
+    }
+}
+
 // The box errors 1 to 8 and the box that gets the focus back.
 TEST_F(PersPortTest, BoxErrorsAndTheirFocus)
 {

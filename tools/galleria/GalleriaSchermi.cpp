@@ -38,6 +38,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMap>
 #include <QMenuBar>
@@ -52,6 +53,8 @@
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 using namespace nivaro;
 
@@ -191,14 +194,13 @@ QStringList colonneTagliate(const QWidget *finestra)
     };
     for (const grid::TextGrid *g : finestra->findChildren<grid::TextGrid *>()) {
         if (!g->isVisible()) continue;
-        const QFontMetrics m(g->font());
-        // The grid draws a cell's text 2 pixels from its left edge and 3 from its right.
+        // As the grid draws a cell's text: its leading blanks and its bold cells count.
         for (int c = 0; c < g->Cols(); ++c) {
             if (g->ColWidth(c) < 2) continue;
             const int larga = forms::twipsToPixels(g->ColWidth(c), g);
             int serve = 0;
             for (int r = 0; r < std::min(g->Rows(), 500); ++r)
-                serve = std::max(serve, larghezza(m, g->TextMatrix(r, c)) + 5);
+                serve = std::max(serve, g->textWidth(r, c));
             if (serve > larga) segnala(g, g->TextMatrix(0, c), c, serve, larga);
         }
     }
@@ -391,8 +393,15 @@ int main(int argc, char **argv)
     // The start screens live in the main window and closing one ends the program: they are left
     // out, the main window's picture stands for them (the performance screen, opened only so, is
     // pictured last).
+    // The appointment list twice: opened again it keeps the size it closed with.
+    std::vector<std::pair<Schermo, QString>> giro;
     for (int i = int(Schermo::ListaClienti); i <= int(Schermo::NewMovim); ++i) {
-        const auto s = static_cast<Schermo>(i);
+        giro.emplace_back(static_cast<Schermo>(i), QString());
+        if (static_cast<Schermo>(i) == Schermo::EleAppun)
+            giro.emplace_back(Schermo::EleAppun, QStringLiteral("-Riaperto"));
+    }
+    for (const auto &[s, parte] : giro) {
+        const int i = int(s);
         const QString nome = NomeSchermo(s);
         if (!solo.isEmpty() && !solo.contains(nome)) continue;
         risposte.registro.clear();
@@ -415,7 +424,7 @@ int main(int argc, char **argv)
             viva->activateWindow();
             lascia(200);
         }
-        fotografa(i, viva, viva);
+        fotografa(i, viva, viva, parte);
         chiudiModali.stop();
         if (viva) {
             viva->reject();
@@ -454,6 +463,27 @@ int main(int argc, char **argv)
                 lascia(200);
             }
         }
+    }
+    // The other start screens, each through its item of "&Funzioni" and, where it has client boxes,
+    // on the client typed there; they stay open behind the next.
+    for (const Schermo s : {Schermo::PersCliente, Schermo::PersClAu, Schermo::PersPort}) {
+        if (!solo.isEmpty() && !solo.contains(NomeSchermo(s))) continue;
+        risposte.registro.clear();
+        caricaConsegne(cliente);
+        principale.Mu_PersPort_Click(int(s));
+        lascia(600);
+        Schermata *aperto = principale.schermoAperto(int(s));
+        // Their boxes are named Txt1 (the code) and Txt2 (the name).
+        QLineEdit *codice = aperto ? aperto->findChild<QLineEdit *>(QStringLiteral("Txt1")) : nullptr;
+        QLineEdit *nome = aperto ? aperto->findChild<QLineEdit *>(QStringLiteral("Txt2")) : nullptr;
+        if (codice && nome) {
+            codice->setFocus();
+            lascia(100);
+            codice->setText(QString::number(cliente));
+            nome->setFocus();
+            lascia(800);
+        }
+        fotografa(int(s), aperto, &principale);
     }
     // The performance screen opens only as a start screen, inside the main window, and its
     // closing ends the program: it comes last, through its item of "&Funzioni", and stays open.

@@ -402,9 +402,10 @@ void DataGrid::setModel(ColumnTableModel *model)
     rebuildViews();
 }
 
-void DataGrid::setSplits(const std::vector<std::vector<int>> &columnsPerSplit)
+void DataGrid::setSplits(const std::vector<std::vector<int>> &columnsPerSplit, int scrolling)
 {
     m_splitColumns = columnsPerSplit.empty() ? std::vector<std::vector<int>>{{}} : columnsPerSplit;
+    m_scrollingSplit = scrolling;
     if (m_model) rebuildViews();
 }
 
@@ -462,14 +463,61 @@ void DataGrid::rebuildViews()
     setDragKind(m_dragKind);
     setDropHook(m_dropHook);
     applyColumns();
-    // Every split but the last is as wide as its columns; the last takes the rest.
-    for (size_t s = 0; s < m_views.size(); ++s) {
-        const bool last = s + 1 == m_views.size();
-        int w = 2 * m_views[s]->frameWidth();
+}
+
+void DataGrid::fitSplits()
+{
+    const int n = static_cast<int>(m_views.size());
+    if (n == 0) return;
+    std::vector<int> widths(static_cast<size_t>(n), 0);
+    std::vector<bool> shown(static_cast<size_t>(n), false);
+    for (int s = 0; s < n; ++s) {
+        const GridView *view = m_views[static_cast<size_t>(s)];
+        int w = 2 * view->frameWidth();
         for (int c = 0; c < columnCount(); ++c)
-            if (!m_views[s]->isColumnHidden(c)) w += m_views[s]->columnWidth(c);
-        m_views[s]->fitWidth = last ? -1 : w;
-        m_splitter->setStretchFactor(static_cast<int>(s), last ? 1 : 0);
+            if (!view->isColumnHidden(c)) {
+                w += view->columnWidth(c);
+                shown[static_cast<size_t>(s)] = true;
+            }
+        // The last split carries the vertical scroll bar of them all.
+        if (s == n - 1 && s != m_scrollingSplit && n > 1)
+            w += view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+        widths[static_cast<size_t>(s)] = w;
+    }
+    // The scrolling split takes the rest; when it shows nothing, the last split that shows something.
+    int scrolling = m_scrollingSplit >= 0 && m_scrollingSplit < n ? m_scrollingSplit : n - 1;
+    if (!shown[static_cast<size_t>(scrolling)])
+        for (int s = n - 1; s >= 0; --s)
+            if (shown[static_cast<size_t>(s)]) {
+                scrolling = s;
+                break;
+            }
+    for (int s = 0; s < n; ++s) {
+        GridView *view = m_views[static_cast<size_t>(s)];
+        const bool rest = s == scrolling;
+        view->fitWidth = rest ? -1 : widths[static_cast<size_t>(s)];
+        // One split is always there, whatever it shows.
+        view->setVisible(n == 1 || shown[static_cast<size_t>(s)]);
+        m_splitter->setStretchFactor(s, rest ? 1 : 0);
+        view->updateGeometry();
+    }
+    // Once laid out, the splitter keeps the sizes it gave: the fixed splits take their new widths.
+    if (m_splitter->width() > 0 && n > 1) {
+        QList<int> sizes;
+        int fixed = 0;
+        for (int s = 0; s < n; ++s)
+            if (s != scrolling && m_views[static_cast<size_t>(s)]->isVisibleTo(this))
+                fixed += widths[static_cast<size_t>(s)];
+        const int handles = m_splitter->handleWidth() * (n - 1);
+        for (int s = 0; s < n; ++s) {
+            if (!m_views[static_cast<size_t>(s)]->isVisibleTo(this))
+                sizes << 0;
+            else if (s == scrolling)
+                sizes << std::max(0, m_splitter->width() - fixed - handles);
+            else
+                sizes << widths[static_cast<size_t>(s)];
+        }
+        m_splitter->setSizes(sizes);
     }
 }
 
@@ -497,6 +545,7 @@ void DataGrid::applyColumns()
             view->verticalHeader()->setDefaultSectionSize(forms::twipsToPixels(m_rowHeight, this));
     }
     m_applying = false;
+    fitSplits();
 }
 
 int DataGrid::textWidth(const QTableView *view, int col) const

@@ -52,7 +52,10 @@ class DataGrid : public QWidget
     ColumnTableModel *model() const { return m_model; }
 
     // Column groups, one list of column numbers per split; by default one split with them all.
-    void setSplits(const std::vector<std::vector<int>> &columnsPerSplit);
+    // Every split is as wide as the columns it shows but one, which takes the rest of the width
+    // and scrolls: the last, or the one `scrolling` names. A split left with no column shown is
+    // hidden.
+    void setSplits(const std::vector<std::vector<int>> &columnsPerSplit, int scrolling = -1);
     int splitCount() const { return static_cast<int>(m_views.size()); }
     QTableView *splitView(int split) const;
 
@@ -104,6 +107,8 @@ class DataGrid : public QWidget
     friend class GridHeader;
     void rebuildViews();
     void applyColumns();
+    // Sizes the splits to the columns they show now (after a column was shown, hidden or sized).
+    void fitSplits();
     // Pixels the column needs in the view to show its caption and its widest text whole.
     int textWidth(const QTableView *view, int col) const;
     void startDrag(DragKind kind, const std::vector<int> &rows, int column);
@@ -115,6 +120,7 @@ class DataGrid : public QWidget
     QSplitter *m_splitter;
     std::vector<GridView *> m_views;
     std::vector<std::vector<int>> m_splitColumns;
+    int m_scrollingSplit = -1;
     std::vector<std::vector<int>> m_widths; // per split, per column, twips
     std::vector<bool> m_visible;
     GridDelegate *m_delegate;

@@ -199,15 +199,29 @@ void TextGrid::setColWidth(int col, int twips)
 void TextGrid::widenToText(int col)
 {
     if (col < 0 || col >= Cols() || ColWidth(col) < 2) return;
-    const QFontMetrics metrics(font());
     int widest = 0;
-    for (int r = 0; r < Rows(); ++r) {
-        const QString text = TextMatrix(r, col).trimmed();
-        if (!isRule(text)) widest = std::max(widest, metrics.horizontalAdvance(text));
-    }
-    // The text is drawn 2 pixels from the cell's left edge and 3 from its right, inside the lines.
-    const int needed = static_cast<int>(std::ceil(forms::pixelsToTwips(widest + 7, m_dpi)));
+    for (int r = 0; r < Rows(); ++r)
+        widest = std::max(widest, textWidth(r, col));
+    // A pixel more on either side, clear of the lines.
+    const int needed = static_cast<int>(std::ceil(forms::pixelsToTwips(widest + 2, m_dpi)));
     if (widest > 0 && needed > ColWidth(col)) setColWidth(col, needed);
+}
+
+int TextGrid::textWidth(int row, int col) const
+{
+    if (row < 0 || row >= Rows() || col < 0 || col >= Cols()) return 0;
+    QString text = TextMatrix(row, col);
+    if (isRule(text)) return 0;
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    // A heading such as " 1° VERSAMENTO" is drawn from its first blank; a figure put to the right
+    // loses only blanks at its left when the cell is narrow.
+    if (qtAlignment(m_model->alignment(row, col), text) & Qt::AlignRight) text = text.trimmed();
+    if (text.trimmed().isEmpty()) return 0;
+    QFont f = font();
+    if (const CellFormat *format = m_model->format(row, col); format && format->bold) f.setBold(true);
+    // The text is drawn 2 pixels from the cell's left edge and 3 from its right.
+    return QFontMetrics(f).horizontalAdvance(text) + 5;
 }
 
 bool TextGrid::isRule(const QString &text)

@@ -67,6 +67,10 @@ class TextGrid : public QAbstractScrollArea
     // whole in the grid's font; a hidden column (under 2 twips) stays hidden, and a rule drawn
     // across a block of rows (a run of one sign first) may run into the next column as it does.
     void widenToText(int col);
+    // Pixels a cell's text takes as the grid draws it, with the room left on either side: the
+    // leading blanks of a text put to the left or centred too (they shift it), never the trailing
+    // ones; 0 for a rule.
+    int textWidth(int row, int col) const;
     // A rule drawn across a block of rows: its text starts with a run of three of one sign.
     static bool isRule(const QString &text);
     int RowHeight(int row) const;
