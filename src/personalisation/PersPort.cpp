@@ -115,9 +115,11 @@ void PersPort::costruisci()
         box->installEventFilter(this);
     }
     CampoTesto::di(Txt[1])->impostaRicerca([this] { RicercaCampo(); });
-    // A name written by the screen shows from its start.
+    // A name written by the screen shows from its start, also when the focus is already in its box
+    // (the client's code left by Tab): its padded 35 characters would show only their end. A name
+    // the user is typing keeps his cursor.
     connect(Txt[2], &QLineEdit::textChanged, this, [this] {
-        if (!Txt[2]->hasFocus()) Txt[2]->setCursorPosition(0);
+        if (!Txt[2]->isModified()) Txt[2]->setCursorPosition(0);
     });
 
     for (int i = 0; i < 2; ++i) {

@@ -154,6 +154,7 @@ TEST_F(PersPortTest, ACodeInFreeModeFillsTheThreeGrids)
     scrivi(s, 1, QStringLiteral("7"), 2);
     EXPECT_EQ(box.boxes().size(), 1u) << box.lastBox().prompt.toStdString();
     EXPECT_EQ(s.Txt[2]->text().trimmed(), QStringLiteral("ROSSI MARIO"));
+    EXPECT_EQ(s.Txt[2]->cursorPosition(), 0) << "the name shows from its start";
     ASSERT_TRUE(s.Picture1->isVisible());
     EXPECT_TRUE(s.Command1[2]->isVisible());
     EXPECT_EQ(s.clienteCalcolato(), 7);
