@@ -22,6 +22,8 @@
 #include "ui/SoloTab.h"
 #include "ui/TipiMandato.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -541,6 +543,14 @@ void GesMand1::leggiMandato()
     CmdI[2]->setVisible(m_cointestatari >= 1);
     CmdI[2]->setText(m_cointestatari >= 2 ? QStringLiteral("&DISABBINA  IL COINTESTATARIO")
                                           : QStringLiteral("&ELIMINA IL MANDATO"));
+    {
+        // The longer caption needs more than the button's width: the button grows to show it whole
+        // and the marriage button beside it moves along.
+        const int largo = std::max(forms::twipsToPixels(2300, this), CmdI[2]->sizeHint().width());
+        CmdI[2]->resize(largo, CmdI[2]->height());
+        const int dopo = CmdI[2]->geometry().right() + 1 + forms::twipsToPixels(100, this);
+        CmdI[3]->move(std::max(forms::twipsToPixels(60 + 3 * 2400, this), dopo), CmdI[3]->y());
+    }
 
     // What the mandate stored is its own: the product fills only the boxes it left empty.
     (void)vb::ResumeNext(

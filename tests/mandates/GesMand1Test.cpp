@@ -146,6 +146,10 @@ TEST_F(GesMand1Test, LoadingShowsTheStoredMandate)
     EXPECT_TRUE(schermo->Picture1->isVisible());
     EXPECT_EQ(box(19)->text(), "");
     EXPECT_EQ(schermo->CmdI[2]->text(), "&DISABBINA  IL COINTESTATARIO");
+    // The caption shows whole, and the button beside it is not covered.
+    EXPECT_GE(schermo->CmdI[2]->width(), schermo->CmdI[2]->sizeHint().width());
+    EXPECT_LT(schermo->CmdI[2]->geometry().right(), schermo->CmdI[3]->x());
+    EXPECT_LE(schermo->CmdI[3]->geometry().right(), schermo->width());
 }
 
 // A mandate with no issue date (a fund's) keeps what it stored through open and "&CONFERMA", whatever
