@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -384,6 +385,21 @@ void GesCliC::PulisciMaschera()
     m_bloccaModifiche = false;
 }
 
+void GesCliC::scriviDescrizione(int i, const QString &testo)
+{
+    QLabel *l = lbCliTab[std::size_t(i)];
+    l->setText(testo);
+    // The buttons' column starts before the right-hand descriptions end: they stop short of it,
+    // and a long one takes a smaller type instead of running under the buttons.
+    const int bordo = cmdAbbin->x() - forms::twipsToPixels(60, this);
+    if (l->x() < bordo && l->geometry().right() >= bordo) l->resize(bordo - l->x(), l->height());
+    QFont f = font();
+    const qreal minimo = std::min<qreal>(f.pointSizeF(), 6.5);
+    while (f.pointSizeF() > minimo && QFontMetrics(f).horizontalAdvance(testo) > l->width())
+        f.setPointSizeF(std::max(minimo, f.pointSizeF() - 0.5));
+    l->setFont(f);
+}
+
 void GesCliC::showEvent(QShowEvent *evento)
 {
     Schermata::showEvent(evento);
@@ -493,7 +509,7 @@ void GesCliC::mostraScheda(const clienti::SchedaCliente &s)
     cmbEta->setCurrentIndex(s.posizioneEta);
     LabAbb->setText(s.abbinamento);
     for (int i = 0; i < 4; ++i)
-        lbCliTab[std::size_t(i)]->setText(s.descrizioni[std::size_t(i)]);
+        scriviDescrizione(i, s.descrizioni[std::size_t(i)]);
 }
 
 clienti::SchedaCliente GesCliC::scheda() const
@@ -693,7 +709,7 @@ void GesCliC::ricercaTabella(int casella)
     }
     if (!p.mostrata || vb::Trim(p.codiceScelto).isEmpty()) return;
     Txt[std::size_t(casella)]->setText(p.codiceScelto);
-    if (casella >= 29 && casella <= 32) lbCliTab[std::size_t(casella - 29)]->setText(p.descrizioneScelta);
+    if (casella >= 29 && casella <= 32) scriviDescrizione(casella - 29, p.descrizioneScelta);
 }
 
 void GesCliC::apriLista(int casella)

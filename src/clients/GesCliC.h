@@ -67,6 +67,8 @@ class GesCliC : public Schermata
 
   private:
     void costruisci();
+    // The description beside box 29 + i, in a smaller type when it would run under the buttons.
+    void scriviDescrizione(int i, const QString &testo);
     void carica();
     void PulisciMaschera();
     void Attivazione();

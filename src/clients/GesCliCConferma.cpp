@@ -86,7 +86,7 @@ void GesCliC::lasciaCasella(int casella)
                       forms::vbCritical, titoloErrore(casella));
         return;
     }
-    if (casella >= 29 && casella <= 32) lbCliTab[std::size_t(casella - 29)]->setText(descrizione);
+    if (casella >= 29 && casella <= 32) scriviDescrizione(casella - 29, descrizione);
     // A refused tax code, VAT number or name goes back to what the box held, or to the stored value.
     const bool rimetti = duplicato || errore == clienti::kErroreOmonimo;
     if (rimetti) {

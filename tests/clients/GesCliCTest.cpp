@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +54,9 @@ class GesCliCTest : public testclienti::AmbienteScheda
             QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc, CliEta) VALUES (41, 'BIANCHI', 63)"));
         esegui(QStringLiteral("INSERT INTO TabCliRelazioni (Codice, Descrizione) VALUES ('AMI', 'AMICO')"));
         esegui(QStringLiteral("INSERT INTO TabCliRelazioni (Codice, Descrizione) VALUES ('PAR', 'PARENTE')"));
+        esegui(QStringLiteral(
+            "INSERT INTO TabCliAttivita (Codice, Descrizione) VALUES ('DIP', 'LAVORATORE DIPENDENTE')"));
+        esegui(QStringLiteral("UPDATE Clienti SET CliAttivita = 'DIP' WHERE CliCodice = 42"));
     }
     void TearDown() override
     {
@@ -172,6 +176,11 @@ TEST_F(GesCliCTest, ApertoPerUnCliente)
     EXPECT_EQ(txt(29)->text(), "AMI");
     EXPECT_EQ(schermo->lbCliTab[0]->text(), "AMICO");
     EXPECT_EQ(schermo->lbCliTab[1]->text(), QString());
+    // A long description beside the buttons shows whole, in a smaller type, without running under them.
+    QLabel *attivita = schermo->lbCliTab[3];
+    EXPECT_EQ(attivita->text(), "LAVORATORE DIPENDENTE");
+    EXPECT_LE(QFontMetrics(attivita->font()).horizontalAdvance(attivita->text()), attivita->width());
+    EXPECT_LT(attivita->geometry().right(), schermo->cmdAbbin->x());
     EXPECT_EQ(schermo->LabAbb->text(), "7");
     EXPECT_TRUE(schermo->chkFinto->isChecked());
     EXPECT_EQ(txt(6)->text(), "X");
