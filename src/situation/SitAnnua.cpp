@@ -444,11 +444,8 @@ void SitAnnua::controllaCampo(int n)
 
 bool SitAnnua::analizzaClienteCasella()
 {
-    // The box that changed is checked as leaving it would: the name when only the name differs.
-    const ClienteSchermo &c = clienteSchermo();
-    const int n =
-        CodiceNellaCasella(Txt[1]) == c.codice && c.codice > 0 && vb::Trim(Txt[2]->text()) != c.nome ? 2 : 1;
-    const int esito = clienteDellaCasella(n);
+    // The box that changed is checked as leaving it would.
+    const int esito = clienteDellaCasella(CasellaClienteCambiata(Txt[1], Txt[2], clienteSchermo()));
     if (esito < 0) Txt[2]->setFocus();
     if (esito != 0) return false;
     ricalcola();

@@ -320,6 +320,13 @@ bool CaselleMostrano(const QLineEdit *codice, const QLineEdit *nome, const Clien
     return !nome || cliente.codice <= 0 || vb::Trim(nome->text()) == cliente.nome;
 }
 
+int CasellaClienteCambiata(const QLineEdit *codice, const QLineEdit *nome, const ClienteSchermo &cliente)
+{
+    const bool soloNome = cliente.codice > 0 && CodiceNellaCasella(codice) == cliente.codice &&
+                          vb::Trim(nome->text()) != cliente.nome;
+    return soloNome ? 2 : 1;
+}
+
 bool CaselleMostranoCliente(const Schermata &schermo)
 {
     const QLineEdit *codice = CasellaCodiceCliente(schermo);

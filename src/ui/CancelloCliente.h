@@ -32,6 +32,9 @@ QLineEdit *CasellaNomeCliente(const Schermata &schermo);
 std::int32_t CodiceNellaCasella(const QLineEdit *box);
 // The boxes still name the client (a name typed over his and not yet looked up names someone else).
 bool CaselleMostrano(const QLineEdit *codice, const QLineEdit *nome, const ClienteSchermo &cliente);
+// Which box names another client, as leaving it would check it: 2 (the name) when the code box
+// still shows the client and only the name differs, else 1 (the code).
+int CasellaClienteCambiata(const QLineEdit *codice, const QLineEdit *nome, const ClienteSchermo &cliente);
 // The screen's boxes show its client and its figures are still his: the gate has nothing to do.
 bool CaselleMostranoCliente(const Schermata &schermo);
 
