@@ -17,7 +17,10 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -345,12 +348,23 @@ class ControlloPersonalizzazione::Run
     struct Causale {
         QString codice, segno, tipo;
     };
+    // A row as the run keeps it, compact since the whole table is held at once: its fees and
+    // commissions, most often none, and a code beyond 32 bits live in m_altro.
     struct Movimento {
-        qint64 codice;
-        double data, importo, quote, spese, commissioni;
-        int causale;
-        int grafia; // how the row spells its mandate's code
+        double data, importo, quote;
+        std::int32_t codice; // the code when the row has no place in m_altro
+        std::int32_t causale;
+        std::int32_t grafia; // how the row spells its mandate's code
+        std::int32_t altro;  // -1, or the row's place in m_altro
     };
+    struct Altro {
+        qint64 codice;
+        double spese, commissioni;
+    };
+    qint64 codiceDi(const Movimento &mv) const
+    {
+        return mv.altro < 0 ? mv.codice : m_altro[std::size_t(mv.altro)].codice;
+    }
     struct Mandato {
         QString codice;      // as the movements spell it
         QString manProdotto; // as Mandati holds it
@@ -372,6 +386,7 @@ class ControlloPersonalizzazione::Run
     std::vector<Mandato> m_mandati;
     // Every mandate's rows, one mandate after the other: one block instead of one per mandate.
     std::vector<Movimento> m_movimenti;
+    std::vector<Altro> m_altro;
     struct Grafia {
         int mandato;
         QString codice;
@@ -485,18 +500,26 @@ ControlloPersonalizzazione::Run::Run(const dao::Database &dati, const OpzioniCon
                 causale = causaleDiCodice(testoCampo(rs.field(7)));
             }
             if (causale < 0) continue;
+            const qint64 codice = c[0].storage == S::Integer ? c[0].integer
+                                  : rs.field(0).isNull()     ? 0
+                                                             : rs.field(0).toLong();
+            const double spese = campi::numero(rs, c[5], 5);
+            const double commissioni = campi::numero(rs, c[6], 6);
             Movimento mv;
-            mv.codice = c[0].storage == S::Integer ? c[0].integer
-                        : rs.field(0).isNull()     ? 0
-                                                   : rs.field(0).toLong();
             mv.data = c[2].storage == S::Integer || c[2].storage == S::Real ? c[2].real
                                                                             : campi::diretto(rs.field(2));
             mv.importo = campi::numero(rs, c[3], 3);
             mv.quote = campi::numero(rs, c[4], 4);
-            mv.spese = campi::numero(rs, c[5], 5);
-            mv.commissioni = campi::numero(rs, c[6], 6);
             mv.causale = causale;
             mv.grafia = grafia;
+            // Bit for bit: a negative zero or a NaN in the fees goes to m_altro as it was read.
+            const bool senzaAltro = std::bit_cast<std::uint64_t>(spese) == 0 &&
+                                    std::bit_cast<std::uint64_t>(commissioni) == 0 &&
+                                    codice >= std::numeric_limits<std::int32_t>::min() &&
+                                    codice <= std::numeric_limits<std::int32_t>::max();
+            mv.codice = senzaAltro ? std::int32_t(codice) : 0;
+            mv.altro = senzaAltro ? -1 : std::int32_t(m_altro.size());
+            if (!senzaAltro) m_altro.push_back({codice, spese, commissioni});
             m_movimenti.push_back(mv);
             posto.push_back(std::uint32_t(mandato));
             ++quanti[std::size_t(mandato)];
@@ -528,15 +551,16 @@ ControlloPersonalizzazione::Run::Run(const dao::Database &dati, const OpzioniCon
         chiaveCausale.push_back(codiceGruppo(c.codice).toUtf8());
     for (Mandato &m : m_mandati) {
         if (m.movimenti.empty()) continue;
-        std::stable_sort(m.movimenti.begin(), m.movimenti.end(), [](const Movimento &a, const Movimento &b) {
-            return a.data != b.data ? a.data < b.data : a.codice < b.codice;
-        });
+        std::stable_sort(m.movimenti.begin(), m.movimenti.end(),
+                         [this](const Movimento &a, const Movimento &b) {
+                             return a.data != b.data ? a.data < b.data : codiceDi(a) < codiceDi(b);
+                         });
         const Movimento *primo = &m.movimenti.front();
         for (const Movimento &mv : m.movimenti) {
             if (mv.data != primo->data) break;
             const int c =
                 chiaveCausale[std::size_t(mv.causale)].compare(chiaveCausale[std::size_t(primo->causale)]);
-            if (c < 0 || (c == 0 && mv.codice < primo->codice)) primo = &mv;
+            if (c < 0 || (c == 0 && codiceDi(mv) < codiceDi(*primo))) primo = &mv;
         }
         m.codice = m_grafie[std::size_t(primo->grafia)].codice;
     }
@@ -580,13 +604,14 @@ MovimentoControllo ControlloPersonalizzazione::Run::movimentoDa(const Mandato &m
 {
     const Prodotto &p = m_prodotti[std::size_t(m.prodotto)];
     const Causale &c = m_causali[std::size_t(mv.causale)];
-    return {.codice = mv.codice,
+    const Altro *altro = mv.altro < 0 ? nullptr : &m_altro[std::size_t(mv.altro)];
+    return {.codice = codiceDi(mv),
             .mandato = vista(m.codice),
             .data = mv.data,
             .importo = mv.importo,
             .quote = mv.quote,
-            .spese = mv.spese,
-            .commissioni = mv.commissioni,
+            .spese = altro ? altro->spese : 0.0,
+            .commissioni = altro ? altro->commissioni : 0.0,
             .causale = vista(c.codice),
             .segno = vista(c.segno),
             .tipo = vista(c.tipo),

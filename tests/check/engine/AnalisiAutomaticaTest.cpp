@@ -205,6 +205,35 @@ TEST_F(AnalisiAutomatica, MovimentiSparsiNellaTabella)
     }
 }
 
+// The run keeps its rows compact: fees and commissions (a negative zero among them) reach the
+// analysis as the table holds them, net and gross.
+TEST_F(AnalisiAutomatica, SpeseECommissioniComeLAnalisiSingola)
+{
+    const dao::Database dati = ws.dati();
+    dati.execute(QStringLiteral("UPDATE Movimenti SET MovSpese = 7.25 WHERE rowid % 4 = 1"));
+    dati.execute(QStringLiteral("UPDATE Movimenti SET MovCommissioni = 3.5 WHERE rowid % 5 = 2"));
+    dati.execute(QStringLiteral("UPDATE Movimenti SET MovSpese = -0.0 WHERE rowid % 4 = 3"));
+    for (const bool netto : {true, false}) {
+        SCOPED_TRACE(netto ? "netto" : "lordo");
+        OpzioniControllo o = opzioni();
+        o.netto = netto;
+        ControlloPersonalizzazione controllo(ws, o);
+        std::map<std::int32_t, QStringList> run;
+        const EsitoElenco e = controllo.AnalisiAutomatica(al,
+                                                          [&](const AvanzamentoElenco &a) {
+                                                              if (a.risultato)
+                                                                  run[a.cliente] =
+                                                                      descrivi(a.risultato->righe)
+                                                                      << elenco(a.cliente);
+                                                              return true;
+                                                          },
+                                                          {});
+        EXPECT_EQ(e.analizzati, e.numeroClienti);
+        for (const auto &[cliente, atteso] : perCliente(o))
+            EXPECT_EQ(run[cliente], descrivi(atteso.first) << atteso.second) << cliente;
+    }
+}
+
 TEST_F(AnalisiAutomatica, SiFermaTraUnClienteELAltro)
 {
     ControlloPersonalizzazione c(ws, opzioni());
