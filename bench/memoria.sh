@@ -8,6 +8,7 @@
 #   bench/memoria.sh BUILD_DIR BOOK_FOLDER [ROUNDS]
 # A BOOK_FOLDER without a book gets one first (NivaroSetup libro --pesante, operator BENCH: a few
 # minutes), every client personalised as the check's benchmark personalises them.
+# Needs Xvfb, xdotool, sqlite3 and bc (apt-get install xvfb xdotool sqlite3 bc).
 set -euo pipefail
 build="$1"
 libro="$2"
