@@ -73,6 +73,9 @@ class AnalisiAutomatica : public ::testing::Test
         return r;
     }
 
+    // The run over every client leaves each client's rows and flags as his own analysis does.
+    void giroComeSingoli(const OpzioniControllo &o);
+
     QString elenco(std::int32_t cliente) const
     {
         dao::Recordset rs = ws.work().openRecordset(
@@ -121,6 +124,23 @@ QStringList descrivi(const std::vector<RigaLavoro> &righe)
     for (const RigaLavoro &r : righe)
         l << descrivi(r);
     return l;
+}
+
+void AnalisiAutomatica::giroComeSingoli(const OpzioniControllo &o)
+{
+    ControlloPersonalizzazione controllo(ws, o);
+    std::map<std::int32_t, QStringList> run;
+    const EsitoElenco e = controllo.AnalisiAutomatica(al,
+                                                      [&](const AvanzamentoElenco &a) {
+                                                          if (a.risultato)
+                                                              run[a.cliente] = descrivi(a.risultato->righe)
+                                                                               << elenco(a.cliente);
+                                                          return true;
+                                                      },
+                                                      {});
+    EXPECT_EQ(e.analizzati, e.numeroClienti);
+    for (const auto &[cliente, atteso] : perCliente(o))
+        EXPECT_EQ(run[cliente], descrivi(atteso.first) << atteso.second) << cliente;
 }
 
 TEST_F(AnalisiAutomatica, OgniClienteComeLAnalisiSingola)
@@ -188,20 +208,7 @@ TEST_F(AnalisiAutomatica, MovimentiSparsiNellaTabella)
         dati.execute(QStringLiteral("INSERT INTO Movimenti (rowid, %1) SELECT %2, %1 FROM Sparsi")
                          .arg(colonne, QString::fromLatin1(c.rowid)));
         dati.execute(QStringLiteral("DROP TABLE Sparsi"));
-        ControlloPersonalizzazione controllo(ws, o);
-        std::map<std::int32_t, QStringList> run;
-        const EsitoElenco e = controllo.AnalisiAutomatica(al,
-                                                          [&](const AvanzamentoElenco &a) {
-                                                              if (a.risultato)
-                                                                  run[a.cliente] =
-                                                                      descrivi(a.risultato->righe)
-                                                                      << elenco(a.cliente);
-                                                              return true;
-                                                          },
-                                                          {});
-        EXPECT_EQ(e.analizzati, e.numeroClienti);
-        for (const auto &[cliente, atteso] : perCliente(o))
-            EXPECT_EQ(run[cliente], descrivi(atteso.first) << atteso.second) << cliente;
+        giroComeSingoli(o);
     }
 }
 
@@ -217,20 +224,7 @@ TEST_F(AnalisiAutomatica, SpeseECommissioniComeLAnalisiSingola)
         SCOPED_TRACE(netto ? "netto" : "lordo");
         OpzioniControllo o = opzioni();
         o.netto = netto;
-        ControlloPersonalizzazione controllo(ws, o);
-        std::map<std::int32_t, QStringList> run;
-        const EsitoElenco e = controllo.AnalisiAutomatica(al,
-                                                          [&](const AvanzamentoElenco &a) {
-                                                              if (a.risultato)
-                                                                  run[a.cliente] =
-                                                                      descrivi(a.risultato->righe)
-                                                                      << elenco(a.cliente);
-                                                              return true;
-                                                          },
-                                                          {});
-        EXPECT_EQ(e.analizzati, e.numeroClienti);
-        for (const auto &[cliente, atteso] : perCliente(o))
-            EXPECT_EQ(run[cliente], descrivi(atteso.first) << atteso.second) << cliente;
+        giroComeSingoli(o);
     }
 }
 
