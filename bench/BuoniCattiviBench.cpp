@@ -164,7 +164,9 @@ void BM_QueryGrezzaBuoniCattivi(benchmark::State &state)
     ClienteClassi &c = cliente();
     CalcolaBuoniCattivi(c.richiesta(), ClienteClassi::situazione());
     sqlite3 *db = nullptr;
-    sqlite3_open_v2(c.fileWork().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    // Without a lock around every call, as the program opens its own files.
+    sqlite3_open_v2(c.fileWork().toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                    nullptr);
     const QByteArray attach = QStringLiteral("ATTACH DATABASE '%1' AS dati").arg(c.fileDati()).toUtf8();
     sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr);
     sqlite3_stmt *st = nullptr;

@@ -179,7 +179,9 @@ void BM_QueryGrezzaClienteGrande(benchmark::State &state)
 {
     ClienteGrande &c = cliente();
     sqlite3 *db = nullptr;
-    sqlite3_open_v2(c.fileDati().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    // Without a lock around every call, as the program opens its own files.
+    sqlite3_open_v2(c.fileDati().toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                    nullptr);
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(
         db,

@@ -58,6 +58,21 @@ int attendiFile(void *dati, int volte)
     return 1;
 }
 
+// A statement that may have to be undone on its own (an INSERT … SELECT inside a transaction)
+// keeps the pages it changes in a statement journal. SQLite writes that journal to a temporary
+// file past 64 KiB, which made copying a large client's movements into a work table wait on the
+// file for every page; it now stays in memory up to this size, then goes to the file as before.
+// Only before SQLite starts: afterwards the call is refused and nothing changes.
+void configuraSqlite()
+{
+    static const bool fatto = [] {
+        constexpr int kGiornaleIstruzione = 4 << 20;
+        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kGiornaleIstruzione);
+        return true;
+    }();
+    (void)fatto;
+}
+
 void impostaAttesa(Connection &c, int ms)
 {
     c.busyMs = std::max(ms, 0);
@@ -101,6 +116,7 @@ void Workspace::createDatabase(const QString &path)
         throw Error(err::DatabaseExists, QStringLiteral("Il database '%1' esiste già").arg(path));
     sqlite3 *db = nullptr;
     const QByteArray p = path.toUtf8();
+    configuraSqlite();
     int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     // An empty file waits for no disk: whoever fills it commits with the syncs its file needs.
     if (rc == SQLITE_OK)
@@ -121,6 +137,7 @@ Database Workspace::open(Role role, const QString &path)
     auto conn = std::make_shared<Connection>();
     const QByteArray p = path.toUtf8();
     sqlite3 *db = nullptr;
+    configuraSqlite();
     // One thread uses a connection: SQLite need not lock it around every call.
     const int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {

@@ -182,10 +182,12 @@ struct MotoreSituazione::MandatoTir {
     std::vector<double> importi, giorni; // the cash flows
 
     void aggiungi(const motore_situazione::SensoCausale &c, double q, std::int32_t data, double l, double n,
-                  const QString &monetaRiga, bool lordo, const QString &euro)
+                  const QString &monetaRiga, bool lordo, const QString &euro, bool stessaMoneta = false)
     {
-        if (moneta != monetaRiga) moneta = monetaRiga;
-        if (moneta != euro && !monete.contains(moneta)) monete << moneta;
+        if (!stessaMoneta) {
+            if (moneta != monetaRiga) moneta = monetaRiga;
+            if (moneta != euro && !monete.contains(moneta)) monete << moneta;
+        }
         if (c.piu) quote += q;
         if (c.meno) quote -= q;
         const double giornoFlusso = double(data) - primaData + 1;

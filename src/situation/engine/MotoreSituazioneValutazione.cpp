@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <initializer_list>
@@ -149,10 +150,13 @@ namespace
 
 const QString kNessunTesto;
 
+struct CodiceLetto;
+
 // What one mandate gathers while its rows are read. The texts of its last rows point into what
 // was read: taking a text row after row costs more than the rest of the row.
 struct MandatoInValutazione {
     QString mandato;
+    const CodiceLetto *codice = nullptr; // of its first row
     QString prodotto, descrizione, rischio, categoria;
     const QString *gruppo = &kNessunTesto, *moneta = &kNessunTesto;
     Importo versamenti, prelievi, trasfEntrata, trasfUscita;
@@ -170,6 +174,9 @@ struct MandatoInValutazione {
 struct CodiceLetto {
     dao::Value codice; // as stored
     QString mandato;   // trimmed
+    // Whether the mandate is closed, as its row said when the code was looked up; none when the
+    // code as stored is not the one a lookup of the trimmed code would use.
+    std::optional<bool> chiuso;
 };
 
 // What the valuation takes from a causal.
@@ -208,7 +215,7 @@ struct LetturaValutazione {
 
 CodiceLetto codiceLetto(const dao::Value &codice)
 {
-    return {codice, vb::Trim(campi::testo(codice))};
+    return {codice, vb::Trim(campi::testo(codice)), std::nullopt};
 }
 
 CausaleLetta causaleLetta(const std::array<dao::Value, 3> &fonte)
@@ -390,6 +397,19 @@ std::optional<LetturaValutazione> leggiDiretta(const dao::Database &work, const 
     std::vector<Grezza> grezze;
     std::vector<QByteArray> codici, causali;
     QHash<QByteArray, int> perCodice, perCausale;
+    // Causal codes are short and few: while every one met is, each is known by its bytes packed
+    // in a number, which a row finds among them without comparing texts.
+    std::vector<std::uint64_t> chiaviCausali;
+    auto causaleDi = [&](QByteArrayView v) {
+        if (v.size() > 7 || chiaviCausali.size() != causali.size()) return interna(perCausale, causali, v);
+        std::uint64_t chiave = std::uint64_t(v.size()) << 56;
+        for (qsizetype i = 0; i < v.size(); ++i)
+            chiave |= std::uint64_t(static_cast<unsigned char>(v[i])) << (8 * i);
+        for (std::size_t i = 0; i < chiaviCausali.size(); ++i)
+            if (chiaviCausali[i] == chiave) return int(i);
+        chiaviCausali.push_back(chiave);
+        return interna(perCausale, causali, v);
+    };
     try {
         dao::Cursor rs = work.openCursor(
             QStringLiteral(
@@ -411,7 +431,7 @@ std::optional<LetturaValutazione> leggiDiretta(const dao::Database &work, const 
                 return std::nullopt;
             Grezza g;
             g.codice = ultimoCodice;
-            g.causale = interna(perCausale, causali, c[1].text);
+            g.causale = causaleDi(c[1].text);
             g.ordineData = c[2].real;
             g.movCodice = c[3].integer;
             g.riga.data = static_cast<std::int32_t>(std::floor(g.ordineData));
@@ -465,10 +485,12 @@ std::optional<LetturaValutazione> leggiDiretta(const dao::Database &work, const 
             if (!testoFedele(codici[i], codice)) return std::nullopt;
             QByteArray manProdotto;
             S s = S::Null;
+            bool chiuso = false;
             const Trovata mandato =
-                unaRiga("SELECT ManProdotto, ManTipo = '1' FROM Mandati WHERE ManMandato = ?", codice,
-                        [&](const dao::Cursor &rs) {
+                unaRiga("SELECT ManProdotto, ManTipo = '1', ManChiuso FROM Mandati WHERE ManMandato = ?",
+                        codice, [&](const dao::Cursor &rs) {
                             if (rs.storage(1) != S::Null && rs.integer(1) != 0) l.conCedole = true;
+                            chiuso = !vb::Trim(campi::testo(rs.field(2))).isEmpty();
                             s = rs.storage(0);
                             if (s == S::Text) manProdotto = rs.text(0).toByteArray();
                             return s == S::Null || s == S::Text;
@@ -497,7 +519,9 @@ std::optional<LetturaValutazione> leggiDiretta(const dao::Database &work, const 
             const ProdottoTrovato &p = prodotti[std::size_t(trovato.value())];
             if (!p.prodotto) continue;
             Mandato &m = mandati[i];
-            m.codice = &l.codici.emplace_back(codiceLetto(dao::Value(codice)));
+            CodiceLetto &letto = l.codici.emplace_back(codiceLetto(dao::Value(codice)));
+            if (!codice.isEmpty() && letto.mandato == codice) letto.chiuso = chiuso;
+            m.codice = &letto;
             m.prodotto = p.prodotto;
             m.gruppo = p.gruppo;
             m.categoria = p.categoria;
@@ -598,8 +622,11 @@ struct MotoreSituazione::RaccoltaTir {
         if (r.codice != codiceTir &&
             (!r.codice->codice.isText() || r.codice->codice.toString() != mt->codice))
             valide = false;
+        // A row of the product of the row before has the currency the mandate already took.
+        const bool stessaMoneta = !nuovo && r.prodotto == ultimoProdotto;
+        ultimoProdotto = r.prodotto;
         mt->aggiungi(r.causale->senso, r.quote, r.data, r.importo, r.importo - r.spese - r.commissioni,
-                     r.prodotto->moneta, lordo, euro);
+                     r.prodotto->moneta, lordo, euro, stessaMoneta);
         return nuovo;
     }
 
@@ -622,6 +649,7 @@ struct MotoreSituazione::RaccoltaTir {
     MandatoTir *mt = nullptr;
     const CodiceLetto *codiceTir = nullptr; // that of the mandate's first row
     const CodiceLetto *ultimoCodice = nullptr;
+    const ProdottoLetto *ultimoProdotto = nullptr;
     bool valide = true;
 };
 
@@ -750,15 +778,21 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
     dao::Recordset mandati; // each valued mandate's own row, for whether it is closed
     MandatoInValutazione m;
     bool inCorso = false;
+    const ProdottoLetto *prodottoInLire = nullptr; // whose currency `inLire` tells
+    bool inLire = false;
     RaccoltaTir raccolta(lordo, euro);
 
     auto chiudi = [&] {
         m_codMandato = m.mandato;
-        if (!mandati.isOpen()) {
-            mandati = m_o.dati.openRecordset(QStringLiteral("Mandati"), dao::RecordsetType::Table);
-            mandati.setIndex(QStringLiteral("primaria"));
-        }
-        const bool chiuso = mandatoChiuso(mandati, m.mandato);
+        auto chiusoMandato = [&] {
+            if (m.codice->chiuso) return *m.codice->chiuso;
+            if (!mandati.isOpen()) {
+                mandati = m_o.dati.openRecordset(QStringLiteral("Mandati"), dao::RecordsetType::Table);
+                mandati.setIndex(QStringLiteral("primaria"));
+            }
+            return mandatoChiuso(mandati, m.mandato);
+        };
+        const bool chiuso = chiusoMandato();
         const Importo &v = m.versamenti, &p = m.prelievi, &tp = m.trasfEntrata, &tn = m.trasfUscita;
         const double effettivo =
             lordo ? v.lordo + tp.lordo + tn.lordo - p.netto : v.netto + tp.netto + tn.netto - p.lordo;
@@ -864,6 +898,7 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
                 if (inCorso) chiudi();
                 m = MandatoInValutazione{};
                 m.mandato = r.codice->mandato;
+                m.codice = r.codice;
                 m_flussi.svuota();
                 m.prodotto = prodotto.prodotto;
                 m.descrizione = prodotto.descrizione;
@@ -878,12 +913,16 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
             m.ultimaCausale = &causale;
             m.gruppo = &prodotto.gruppo;
             m.moneta = &prodotto.moneta;
+            if (&prodotto != prodottoInLire) {
+                prodottoInLire = &prodotto;
+                inLire = prodotto.moneta == lire;
+            }
 
             const SensoCausale &senso = r.causale->senso;
             const bool piu = senso.piu;
             const bool meno = senso.meno;
             const double lordoImp = r.importo;
-            const double quote = *m.moneta == lire ? lordoImp : r.quote;
+            const double quote = inLire ? lordoImp : r.quote;
             if (!senso.senzaFlusso) {
                 if (piu) {
                     m.quote += quote;
