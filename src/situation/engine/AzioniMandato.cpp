@@ -153,29 +153,6 @@ StatoMandato LeggiStatoMandato(const dao::Database &dati, const QString &mandato
     return s;
 }
 
-EsitoMandato SalvaNoteMandato(const dao::Database &dati, const QString &mandato, const QString &note)
-{
-    return scriviMandato(dati, mandato, QStringLiteral("ManNote"),
-                         note.isEmpty() ? QStringLiteral(" ") : note);
-}
-
-EsitoMandato ImpostaDasMandato(const dao::Database &dati, const QString &mandato, bool das)
-{
-    return scriviMandato(dati, mandato, QStringLiteral("ManDAS"),
-                         das ? QStringLiteral("S") : QStringLiteral(" "));
-}
-
-EsitoMandato ImpostaChiusoMandato(const dao::Database &dati, const QString &mandato, bool chiuso)
-{
-    return scriviMandato(dati, mandato, QStringLiteral("ManChiuso"),
-                         chiuso ? QStringLiteral("S") : QStringLiteral(" "));
-}
-
-EsitoMandato SalvaNumeroCC(const dao::Database &dati, const QString &mandato, const QString &numero)
-{
-    return scriviMandato(dati, mandato, QStringLiteral("ManContraente"), numero.trimmed());
-}
-
 RecordLetto LeggiCampoMandato(const dao::Database &dati, const QString &mandato, const QString &campo)
 {
     // The row narrowed to its key and the one field: another field changed meanwhile is no

@@ -50,25 +50,18 @@ struct EsitoMandato {
 // One field of the mandate as a panel read it, for its save to compare.
 RecordLetto LeggiCampoMandato(const dao::Database &dati, const QString &mandato, const QString &campo);
 
-// ManNote := the text, untrimmed; an empty text stores a single blank (the notes were deleted).
-EsitoMandato SalvaNoteMandato(const dao::Database &dati, const QString &mandato, const QString &note);
-// ManDAS := "S" or " ".
-EsitoMandato ImpostaDasMandato(const dao::Database &dati, const QString &mandato, bool das);
-// ManChiuso := "S" or " ".
-EsitoMandato ImpostaChiusoMandato(const dao::Database &dati, const QString &mandato, bool chiuso);
-// ManContraente := the trimmed number.
-EsitoMandato SalvaNumeroCC(const dao::Database &dati, const QString &mandato, const QString &numero);
-
-// The panels' saves of the notes and of the current-account number: written only while the field
-// is as `letto` holds it (LeggiCampoMandato), in one transaction with that check. Another
-// operator's change is written over only when `chiedi` answers Yes (asked with nothing held, No
-// the default; `letto` then becomes the field as met); a mandate he deleted gets nothing and is
-// told of. `domanda` is the question after a change.
+// The panels' saves of the notes (ManNote := the text, untrimmed; an empty text stores a single
+// blank, the notes were deleted) and of the current-account number (ManContraente := the trimmed
+// number): written only while the field is as `letto` holds it (LeggiCampoMandato), in one
+// transaction with that check. Another operator's change is written over only when `chiedi`
+// answers Yes (asked with nothing held, No the default; `letto` then becomes the field as met); a
+// mandate he deleted gets nothing and is told of. `domanda` is the question after a change.
 EsitoMandato SalvaNoteMandato(const dao::Database &dati, const QString &mandato, const QString &note,
                               RecordLetto &letto, const QString &domanda, const Chiedi &chiedi);
 EsitoMandato SalvaNumeroCC(const dao::Database &dati, const QString &mandato, const QString &numero,
                            RecordLetto &letto, const Chiedi &chiedi);
-// The pop-up's DAS and closing, checked the same way against the field as the pop-up read it.
+// The pop-up's DAS and closing (ManDAS, ManChiuso := "S" or " "), checked the same way against the
+// field as the pop-up read it.
 EsitoMandato ImpostaDasMandato(const dao::Database &dati, const QString &mandato, bool das,
                                RecordLetto &letto, const Chiedi &chiedi);
 EsitoMandato ImpostaChiusoMandato(const dao::Database &dati, const QString &mandato, bool chiuso,

@@ -39,6 +39,35 @@ class Mandati : public ::testing::Test
         return r && !(*r)[0].isNull() ? (*r)[0].toString() : QStringLiteral("<null>");
     }
 
+    // The saves as the panels and the pop-up make them: the field read first, then written while
+    // it is unchanged. Alone on the book, nothing is ever asked.
+    static int nessunaDomanda(const Avviso &a)
+    {
+        ADD_FAILURE() << "domanda inattesa: " << a.testo.toStdString();
+        return vb::vbNo;
+    }
+    EsitoMandato salvaNote(const QString &mandato, const QString &note)
+    {
+        RecordLetto letto = LeggiCampoMandato(libro.db.dati(), mandato, QStringLiteral("ManNote"));
+        return SalvaNoteMandato(libro.db.dati(), mandato, note, letto, QStringLiteral("SALVO COMUNQUE?"),
+                                nessunaDomanda);
+    }
+    EsitoMandato das(const QString &mandato, bool das)
+    {
+        RecordLetto letto = LeggiCampoMandato(libro.db.dati(), mandato, QStringLiteral("ManDAS"));
+        return ImpostaDasMandato(libro.db.dati(), mandato, das, letto, nessunaDomanda);
+    }
+    EsitoMandato chiuso(const QString &mandato, bool chiuso)
+    {
+        RecordLetto letto = LeggiCampoMandato(libro.db.dati(), mandato, QStringLiteral("ManChiuso"));
+        return ImpostaChiusoMandato(libro.db.dati(), mandato, chiuso, letto, nessunaDomanda);
+    }
+    EsitoMandato numeroCC(const QString &mandato, const QString &numero)
+    {
+        RecordLetto letto = LeggiCampoMandato(libro.db.dati(), mandato, QStringLiteral("ManContraente"));
+        return SalvaNumeroCC(libro.db.dati(), mandato, numero, letto, nessunaDomanda);
+    }
+
     LibroSituazione libro;
 };
 
@@ -177,12 +206,14 @@ TEST_F(Mandati, AFieldMissingEndsTheReadingQuietlyAndHidesTheDas)
 // The reading is tried again a bounded number of times, then the failure is reported.
 TEST_F(Mandati, AReadingThatKeepsFailingIsReported)
 {
+    RecordLetto letto = LeggiCampoMandato(libro.db.dati(), QStringLiteral("M1"), QStringLiteral("ManNote"));
     libro.db.esegui(QStringLiteral("ALTER TABLE Mandati RENAME TO MandatiVecchi"));
     const StatoMandato s = LeggiStatoMandato(libro.db.dati(), QStringLiteral("M1"));
     EXPECT_TRUE(s.errore.startsWith(QStringLiteral("ERRORE IN LETTURA DEL MANDATO 'M1'\n3078: ")));
     EXPECT_FALSE(s.dasVisibile);
     EXPECT_FALSE(LeggiUIdMandato(libro.db.dati(), QStringLiteral("M1")).errore.isEmpty());
-    const EsitoMandato e = SalvaNoteMandato(libro.db.dati(), QStringLiteral("M1"), QStringLiteral("x"));
+    const EsitoMandato e = SalvaNoteMandato(libro.db.dati(), QStringLiteral("M1"), QStringLiteral("x"), letto,
+                                            QStringLiteral("SALVO COMUNQUE?"), nessunaDomanda);
     EXPECT_FALSE(e.riuscito);
     EXPECT_TRUE(e.errore.startsWith(QStringLiteral("ERRORE IN AGGIORNAMENTO DEL MANDATO 'M1'")));
 }
@@ -196,13 +227,13 @@ TEST_F(Mandati, NotesLandOnTheirOwnMandateAfterOtherReadings)
     const QString pannello =
         LeggiStatoMandato(libro.db.dati(), QStringLiteral("M1")).trovato ? QStringLiteral("M1") : QString();
     LeggiStatoMandato(libro.db.dati(), QStringLiteral("M2"));
-    const EsitoMandato e = SalvaNoteMandato(libro.db.dati(), pannello, QStringLiteral("  da richiamare "));
+    const EsitoMandato e = salvaNote(pannello, QStringLiteral("  da richiamare "));
     EXPECT_TRUE(e.riuscito);
     EXPECT_EQ(campo(QStringLiteral("M1"), "ManNote"), QStringLiteral("  da richiamare "));
     EXPECT_EQ(campo(QStringLiteral("M2"), "ManNote"), QStringLiteral("<null>"));
 
     // Deleting stores a single blank.
-    EXPECT_TRUE(SalvaNoteMandato(libro.db.dati(), QStringLiteral("M1"), QString()).riuscito);
+    EXPECT_TRUE(salvaNote(QStringLiteral("M1"), QString()).riuscito);
     EXPECT_EQ(campo(QStringLiteral("M1"), "ManNote"), QStringLiteral(" "));
     EXPECT_EQ(LeggiStatoMandato(libro.db.dati(), QStringLiteral("M1")).segni.note, QStringLiteral(" "));
 }
@@ -212,29 +243,29 @@ TEST_F(Mandati, DasCloseAndNumberWriteTheNamedMandate)
     mandato(QStringLiteral("M1"), QStringLiteral("0"), QString(), QString(), QStringLiteral(" "));
     mandato(QStringLiteral("M2"), QStringLiteral("4"), QString(), QString(), QStringLiteral("S"));
 
-    EsitoMandato e = ImpostaDasMandato(libro.db.dati(), QStringLiteral("M1"), true);
+    EsitoMandato e = das(QStringLiteral("M1"), true);
     EXPECT_TRUE(e.riuscito);
     EXPECT_FALSE(e.chiuso);
     EXPECT_EQ(campo(QStringLiteral("M1"), "ManDAS"), QStringLiteral("S"));
-    EXPECT_TRUE(ImpostaDasMandato(libro.db.dati(), QStringLiteral("M1"), false).riuscito);
+    EXPECT_TRUE(das(QStringLiteral("M1"), false).riuscito);
     EXPECT_EQ(campo(QStringLiteral("M1"), "ManDAS"), QStringLiteral(" "));
 
-    EXPECT_TRUE(ImpostaChiusoMandato(libro.db.dati(), QStringLiteral("M1"), true).chiuso);
+    EXPECT_TRUE(chiuso(QStringLiteral("M1"), true).chiuso);
     EXPECT_EQ(campo(QStringLiteral("M1"), "ManChiuso"), QStringLiteral("S"));
-    EXPECT_FALSE(ImpostaChiusoMandato(libro.db.dati(), QStringLiteral("M2"), false).chiuso);
+    EXPECT_FALSE(chiuso(QStringLiteral("M2"), false).chiuso);
     EXPECT_EQ(campo(QStringLiteral("M2"), "ManChiuso"), QStringLiteral(" "));
 
-    EXPECT_TRUE(SalvaNumeroCC(libro.db.dati(), QStringLiteral("M2"), QStringLiteral(" 12345 ")).riuscito);
+    EXPECT_TRUE(numeroCC(QStringLiteral("M2"), QStringLiteral(" 12345 ")).riuscito);
     EXPECT_EQ(campo(QStringLiteral("M2"), "ManContraente"), QStringLiteral("12345"));
     EXPECT_EQ(LeggiStatoMandato(libro.db.dati(), QStringLiteral("M2")).segni.tipo, QStringLiteral("c"));
 
     // Too long for the field: reported, nothing written.
-    e = SalvaNumeroCC(libro.db.dati(), QStringLiteral("M2"), QString(40, u'9'));
+    e = numeroCC(QStringLiteral("M2"), QString(40, u'9'));
     EXPECT_FALSE(e.riuscito);
     EXPECT_FALSE(e.errore.isEmpty());
     EXPECT_EQ(campo(QStringLiteral("M2"), "ManContraente"), QStringLiteral("12345"));
 
-    e = ImpostaDasMandato(libro.db.dati(), QStringLiteral("MX"), true);
+    e = das(QStringLiteral("MX"), true);
     EXPECT_FALSE(e.riuscito);
     EXPECT_EQ(e.errore, QStringLiteral("MANDATO 'MX' INESISTENTE"));
 }
