@@ -153,10 +153,13 @@ class Osservatore : public forms::DialogService
 
     std::function<void(QDialog &)> aperta;
     QStringList messaggi;
+    // As a modal box does, pending events run while a box shows.
+    bool modale = false;
 
     int messageBox(const forms::MessageBoxInfo &info) override
     {
         messaggi << info.prompt;
+        if (modale) QApplication::processEvents();
         switch (info.buttons & 0xF) {
         case forms::vbOKCancel:
         case forms::vbRetryCancel:
@@ -492,8 +495,9 @@ class CancelloClienteTest : public ::testing::Test
         gTipoPeriodoUltimo = 0;
     }
 
-    // A copy of the screen, shown, with client 200 typed and left: nullptr when it has no client boxes.
-    std::unique_ptr<Schermata> apri(Schermo quale)
+    // A copy of the screen, shown, with client 200 typed and left (or none, `senzaCliente`): nullptr
+    // when it has no client boxes.
+    std::unique_ptr<Schermata> apri(Schermo quale, bool senzaCliente = false)
     {
         azzera();
         std::unique_ptr<Schermata> s(Schermi().crea(quale));
@@ -505,7 +509,7 @@ class CancelloClienteTest : public ::testing::Test
             s->hide();
             return nullptr;
         }
-        if (!codice->isEnabled()) return s;
+        if (!codice->isEnabled() || senzaCliente) return s;
         codice->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
         codice->selectAll();
@@ -519,11 +523,15 @@ class CancelloClienteTest : public ::testing::Test
     // Types over the box without leaving it: the code box, or the name box.
     static void digitaAltro(Schermata &s, bool nome)
     {
-        QLineEdit *box = nome ? CasellaNomeCliente(s) : CasellaCodiceCliente(s);
+        digita(nome ? CasellaNomeCliente(s) : CasellaCodiceCliente(s),
+               nome ? QString::fromLatin1(kAltro.cognome) : QString::number(kAltro.codice));
+    }
+    static void digita(QLineEdit *box, const QString &testo)
+    {
         box->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
         box->selectAll();
-        testapp::digita(nome ? QString::fromLatin1(kAltro.cognome) : QString::number(kAltro.codice));
+        testapp::digita(testo);
     }
 
     // The work tables' stamps as the tests before left them.
@@ -622,6 +630,47 @@ TEST_F(CancelloClienteTest, OgniAzioneDiOgniSchermoConCaselleClienteLavoraSuUnSo
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_TRUE(!w->isVisible() || aperte.contains(w))
             << w->metaObject()->className() << " " << w->objectName().toStdString() << " left open";
+}
+
+// A code of no client typed, over the one shown or on a screen that shows none yet, and not left:
+// whatever action the user then starts, he is told once, though the message box lets the
+// screen's events run as a real one does (the box left behind it is not checked again).
+TEST_F(CancelloClienteTest, UnCodiceInesistenteSiDiceUnaVoltaSola)
+{
+    Osservatore osserva;
+    osserva.modale = true;
+    testsupport::FakeLauncher lanciatore;
+    const QString inesistente = QStringLiteral("CODICE CLIENTE INESISTENTE");
+    for (int n = 0; n <= int(Schermo::NewMovim); ++n) {
+        const Schermo quale = Schermo(n);
+        std::vector<Azione> azioni;
+        {
+            std::unique_ptr<Schermata> s = apri(quale);
+            if (!s) continue;
+            azioni = AzioniDi(*s);
+        }
+        for (const bool senzaCliente : {false, true})
+            for (const Azione &azione : azioni) {
+                SCOPED_TRACE(NomeSchermo(quale).toStdString() + (senzaCliente ? " (vuoto) " : " ") +
+                             azione.nome.toStdString());
+                std::unique_ptr<Schermata> tenuta = apri(quale, senzaCliente);
+                QPointer<Schermata> s(tenuta.get());
+                if (!CasellaCodiceCliente(*s)->isEnabled()) continue;
+                digita(CasellaCodiceCliente(*s), QStringLiteral("999"));
+                osserva.messaggi.clear();
+                azione.fai(*s);
+                QApplication::processEvents();
+                ChiudiMenu();
+                EXPECT_LE(osserva.messaggi.count(inesistente), 1)
+                    << osserva.messaggi.join(QStringLiteral(" | ")).toStdString();
+                if (!s) {
+                    (void)tenuta.release();
+                    continue;
+                }
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && w != s.data() && !qobject_cast<QMenu *>(w)) w->close();
+            }
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // the box the focus returns to, net or gross, the display currency, the layout of the columns, the
 // base-data panel's refresh and a fund table that will not open.
 #include "../data/AmbienteDati.h"
+#include "support/BoxModali.h"
 #include "support/CartellaSorgenti.h"
 #include "support/FakeLauncher.h"
 #include "support/Libro.h"
@@ -983,3 +984,32 @@ TEST_F(PensioniTest, AfterACalledScreenSavedTheFiguresAreThoseOfThePeriodShown)
 }
 
 } // namespace
+
+// A wrong code left for the closed-funds tick or a list: the gate holds the click up and says what
+// is wrong once, while the box left is not checked again behind the message.
+TEST_F(PensioniTest, AWrongCodeLeftForAnotherControlIsReportedOnce)
+{
+    gCodCliente = 0;
+    gTabMovTemp = QStringLiteral("MovCliente");
+    gProvenienza = 0;
+    auto p = mostra();
+    testsupport::BoxModali box;
+    for (QWidget *w : std::initializer_list<QWidget *>{p->CheckClose, p->Combo1, p->Combo2}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        box.messaggi.clear();
+        p->Txt[1]->setFocus();
+        QApplication::processEvents();
+        p->Txt[1]->setText(QStringLiteral("999"));
+        w->setFocus(Qt::MouseFocusReason);
+        const QPointF punto(5, 5);
+        QMouseEvent giu(QEvent::MouseButtonPress, punto, w->mapToGlobal(punto), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &giu);
+        QMouseEvent su(QEvent::MouseButtonRelease, punto, w->mapToGlobal(punto), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &su);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(box.messaggi, QStringList{QStringLiteral("CODICE CLIENTE INESISTENTE")});
+    }
+}

@@ -10,10 +10,12 @@
 #include "platform/vb/Date.h"
 #include "platform/vb/Strings.h"
 #include "reports/engine/TemporaneiStampa.h"
+#include "support/BoxModali.h"
 #include "support/Eventi.h"
 #include "support/Installazione.h"
 #include "support/IstantaneaGlobali.h"
 #include "support/Libro.h"
+#include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "ui/CampoTesto.h"
@@ -441,4 +443,32 @@ TEST_F(PersClienteTest, SeveralNamesAndTheClientSearch)
     EXPECT_EQ(s.Txt[1]->text(), QStringLiteral("123"));
     EXPECT_EQ(vb::Trim(s.Txt[2]->text()), QStringLiteral("ROSSI MARIO"));
     EXPECT_EQ(s.Grid1->Rows(), 4);
+}
+
+// A wrong code left for the marriage tick, a button or the date arrows: the gate holds the click
+// up and says what is wrong once, while the box left is not checked again behind the message.
+TEST_F(PersClienteTest, AWrongCodeLeftForAnotherControlIsReportedOnce)
+{
+    testsupport::BoxModali box;
+    PersCliente s;
+    testapp::attiva(s);
+    for (QWidget *w : std::initializer_list<QWidget *>{s.Check1, s.CmdRp[1], s.cmdData[0]}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        box.messaggi.clear();
+        s.Txt[1]->setFocus();
+        QApplication::processEvents();
+        s.Txt[1]->setText(QStringLiteral("999"));
+        w->setFocus(Qt::MouseFocusReason);
+        const QPointF punto(5, 5);
+        QMouseEvent giu(QEvent::MouseButtonPress, punto, w->mapToGlobal(punto), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &giu);
+        QMouseEvent su(QEvent::MouseButtonRelease, punto, w->mapToGlobal(punto), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &su);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(box.messaggi, QStringList{QStringLiteral("CODICE CLIENTE INESISTENTE")});
+        EXPECT_FALSE(s.Check1->isChecked());
+    }
 }

@@ -8,6 +8,7 @@
 #include "platform/vb/Format.h"
 #include "reports/EsportaExcel.h"
 #include "situation/SitAnnua.h"
+#include "support/BoxModali.h"
 #include "support/CartellaSorgenti.h"
 #include "support/FakeLauncher.h"
 #include "support/QStringPrinter.h"
@@ -301,29 +302,9 @@ TEST_F(SitAnnuaTest, AClientTypedAndNotLeftIsLookedUpBeforeAChoiceRebuilds)
     EXPECT_TRUE(box.boxes().empty());
 }
 
-// Message boxes that, as a modal box does, let pending events run while they show.
-class BoxModali : public forms::DialogService
-{
-  public:
-    BoxModali() { m_prima = forms::setDialogService(this); }
-    ~BoxModali() override { forms::setDialogService(m_prima); }
-    int messageBox(const forms::MessageBoxInfo &info) override
-    {
-        messaggi << info.prompt;
-        QApplication::processEvents();
-        return forms::vbOK;
-    }
-    std::optional<QString> inputBox(const forms::InputBoxInfo &) override { return std::nullopt; }
-    int showModal(QDialog &) override { return QDialog::Rejected; }
-    QStringList messaggi;
-
-  private:
-    forms::DialogService *m_prima = nullptr;
-};
-
 TEST_F(SitAnnuaTest, AWrongCodeHeldUpByTheListSaysSoOnce)
 {
-    BoxModali box;
+    testsupport::BoxModali box;
     SitAnnua s;
     s.impostaFunzioneTir(tir());
     s.show();
