@@ -5,6 +5,7 @@
 #include "../data/AmbienteDati.h"
 #include "support/BoxModali.h"
 #include "support/CartellaSorgenti.h"
+#include "support/Eventi.h"
 #include "support/FakeLauncher.h"
 #include "support/Libro.h"
 #include "support/QStringPrinter.h"
@@ -1000,14 +1001,7 @@ TEST_F(PensioniTest, AWrongCodeLeftForAnotherControlIsReportedOnce)
         p->Txt[1]->setFocus();
         QApplication::processEvents();
         p->Txt[1]->setText(QStringLiteral("999"));
-        w->setFocus(Qt::MouseFocusReason);
-        const QPointF punto(5, 5);
-        QMouseEvent giu(QEvent::MouseButtonPress, punto, w->mapToGlobal(punto), Qt::LeftButton,
-                        Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &giu);
-        QMouseEvent su(QEvent::MouseButtonRelease, punto, w->mapToGlobal(punto), Qt::LeftButton,
-                       Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &su);
+        testapp::clicca(w);
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
         EXPECT_EQ(box.messaggi, QStringList{QStringLiteral("CODICE CLIENTE INESISTENTE")});

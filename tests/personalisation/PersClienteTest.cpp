@@ -446,7 +446,8 @@ TEST_F(PersClienteTest, SeveralNamesAndTheClientSearch)
 }
 
 // A wrong code left for the marriage tick, a button or the date arrows: the gate holds the click
-// up and says what is wrong once, while the box left is not checked again behind the message.
+// up and says what is wrong once, while the box left is not checked again behind the message. The
+// press and the release come one right after the other, as a busy machine hands them over.
 TEST_F(PersClienteTest, AWrongCodeLeftForAnotherControlIsReportedOnce)
 {
     testsupport::BoxModali box;
@@ -458,13 +459,13 @@ TEST_F(PersClienteTest, AWrongCodeLeftForAnotherControlIsReportedOnce)
         s.Txt[1]->setFocus();
         QApplication::processEvents();
         s.Txt[1]->setText(QStringLiteral("999"));
-        w->setFocus(Qt::MouseFocusReason);
         const QPointF punto(5, 5);
+        w->setFocus(Qt::MouseFocusReason);
         QMouseEvent giu(QEvent::MouseButtonPress, punto, w->mapToGlobal(punto), Qt::LeftButton,
                         Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(w, &giu);
-        QMouseEvent su(QEvent::MouseButtonRelease, punto, w->mapToGlobal(punto), Qt::LeftButton,
-                       Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent su(QEvent::MouseButtonRelease, punto, w->mapToGlobal(punto), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
         QApplication::sendEvent(w, &su);
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
