@@ -61,14 +61,11 @@ void Pensioni::controllaCliente(int casella)
             return;
         }
     }
+    m_s.inCaricamento = false;
     if (errore != 0) {
-        // Still loading while the message shows: the box left towards the control the gate held
-        // up is not checked again inside it, which would say the same thing twice.
         erroreCampo(errore, MessaggioErroreFondi(errore), Txt[std::size_t(CasellaErroreFondi(errore))]);
-        m_s.inCaricamento = false;
         return;
     }
-    m_s.inCaricamento = false;
     gCodSquadra = 0;
     gNomeSquadra.clear();
     LeggiCliente(gCodCliente, MostraAvviso);

@@ -442,7 +442,7 @@ int PersCliente::errorCampo(int n)
 
 void PersCliente::controllaCampo(int n)
 {
-    if (m_inErrore || gParametro > 0 || gInRicerca) return;
+    if (gParametro > 0 || gInRicerca) return;
     // Boxes that still show the client of the figures (the gate analysed him already).
     if (n <= 2 && codiceBox() > 0 && CaselleMostranoCliente(*this)) return;
     const QString prima = CampoTesto::di(Txt[std::size_t(n)])->valorePrecedente();
@@ -458,11 +458,7 @@ bool PersCliente::campoValido(int n)
     m_aggiornando = false;
     if (errore <= 0) return true;
     gParametro = 0;
-    // While the message shows, the box left towards the control the gate held up is not checked
-    // again: the user would read the same message twice.
-    m_inErrore = true;
     erroreCampo(errore, QString::fromLatin1(kErrori[errore]), Txt[std::size_t(errore)]);
-    m_inErrore = false;
     return false;
 }
 

@@ -81,7 +81,6 @@ class PersCliente : public Schermata
     Patrimonio m_patrimonio;
     std::vector<std::array<QString, 12>> m_celle; // the rows of the last fill, as shown
     bool m_aggiornando = false;
-    bool m_inErrore = false; // a field error is on show
     bool m_caricata = false;
     int m_campoAttivo = 1;
     int m_xMouse = 0;

@@ -10,6 +10,7 @@
 #include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 #include "ui/Avvisi.h"
+#include "ui/CampiControllo.h"
 #include "ui/CampoTesto.h"
 #include "ui/CancelloCliente.h"
 #include "ui/CaselleCliente.h"
@@ -378,14 +379,8 @@ int SitCliSt::clienteDellaCasella(int n)
         }
     }
     gParametro = 0;
-    // Still loading while the message shows: the check of the box left towards the control the
-    // gate held up does not run again inside it.
-    if (esito > 0)
-        erroreCampo(esito,
-                    esito == 1 ? QStringLiteral("CODICE CLIENTE INESISTENTE")
-                               : QStringLiteral("CLIENTE NON CODIFICATO"),
-                    Txt[std::size_t(esito)]);
     m_inCaricamento = false;
+    if (esito > 0) erroreCampo(esito, CampiControllo::MessaggioErrore(esito), Txt[std::size_t(esito)]);
     return esito;
 }
 

@@ -708,7 +708,7 @@ void CampoTesto::programmaControllo()
 
 void CampoTesto::eseguiControllo()
 {
-    if (m_controllo && !gInRicerca) m_controllo();
+    if (m_controllo && !gInRicerca && !controlliSospesi()) m_controllo();
 }
 
 bool CampoTesto::tasto(QKeyEvent *evento)

@@ -104,8 +104,9 @@ class CampoTesto : public QObject
     void ricordaValore();
     bool cambiato() const;
 
-    // While a guard lives, leaving a box runs no check (a screen putting the focus back on the
-    // field at fault must not set off the check of the field it leaves).
+    // While a guard lives, leaving a box runs no check, and a check already due does not run (a
+    // screen showing a field's error, or putting the focus back on the field at fault, must not
+    // set off the check of the field it leaves).
     class SospendiControlli
     {
       public:

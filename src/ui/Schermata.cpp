@@ -254,9 +254,11 @@ QString Schermata::titoloErrore(int numero) const
 
 void Schermata::erroreCampo(int numero, const QString &messaggio, QWidget *campo)
 {
+    // No box is checked while the message shows (a box the user left towards a control the gate
+    // held up would say its error again behind it), nor as the focus goes back to the field.
+    CampoTesto::SospendiControlli sospesi;
     forms::MsgBox(messaggio, forms::vbCritical, titoloErrore(numero));
     if (!campo) return;
-    CampoTesto::SospendiControlli sospesi;
     campo->setFocus(Qt::OtherFocusReason);
     if (auto *box = qobject_cast<QLineEdit *>(campo)) box->selectAll();
 }
