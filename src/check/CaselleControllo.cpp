@@ -11,6 +11,7 @@
 #include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 #include "ui/CampoTesto.h"
+#include "ui/CancelloCliente.h"
 #include "ui/CaselleCliente.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
@@ -136,9 +137,7 @@ void CkPersCl::campoUscito(int indice)
 bool CkPersCl::analizzaClienteCasella()
 {
     // The box that changed is checked, as leaving it would: the name when only the name differs.
-    const bool soloNome = vb::ValOrZero<std::int32_t>(vb::Trim(Txt[1]->text())) == clienteSchermo().codice &&
-                          vb::Trim(Txt[2]->text()) != clienteSchermo().nome;
-    const int indice = soloNome && clienteSchermo().codice > 0 ? 2 : 1;
+    const int indice = CasellaClienteCambiata(Txt[1], Txt[2], clienteSchermo());
     gParametro = 0;
     controllaCampo(indice);
     mCaricamento = false;

@@ -79,10 +79,8 @@ void Pensioni::controllaCliente(int casella)
 bool Pensioni::analizzaClienteCasella()
 {
     // The box that changed is checked, as leaving it would: the name when only the name differs.
-    const bool soloNome = vb::ValOrZero<std::int32_t>(Txt[1]->text()) == clienteSchermo().codice &&
-                          Txt[2]->text().trimmed() != clienteSchermo().nome;
     gParametro = 0;
-    controllaCliente(soloNome && clienteSchermo().codice > 0 ? 2 : 1);
+    controllaCliente(CasellaClienteCambiata(Txt[1], Txt[2], clienteSchermo()));
     return gParametro == 0;
 }
 

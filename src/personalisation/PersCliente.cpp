@@ -473,7 +473,7 @@ bool PersCliente::analizzaClienteCasella()
 {
     // The box that changed is checked as leaving it would: the name when only the name differs.
     const ClienteSchermo &c = clienteSchermo();
-    const int n = codiceBox() == c.codice && c.codice > 0 && vb::Trim(Txt[2]->text()) != c.nome ? 2 : 1;
+    const int n = CasellaClienteCambiata(Txt[1], Txt[2], c);
     if (!campoValido(n)) return false;
     ricalcola();
     return true;

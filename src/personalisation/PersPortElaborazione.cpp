@@ -16,6 +16,7 @@
 #include "platform/vb/Strings.h"
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
+#include "ui/CancelloCliente.h"
 #include "ui/Clessidra.h"
 #include "ui/Datario.h"
 #include "ui/Periodi.h"
@@ -203,9 +204,7 @@ void PersPort::ElaboraPortafoglio()
 bool PersPort::analizzaClienteCasella()
 {
     // The box that changed is checked, as leaving it would: the name when only the name differs.
-    const bool soloNome = codiceBox() == clienteSchermo().codice && clienteSchermo().codice > 0 &&
-                          vb::Trim(Txt[2]->text()) != clienteSchermo().nome;
-    const int indice = soloNome ? 2 : 1;
+    const int indice = CasellaClienteCambiata(Txt[1], Txt[2], clienteSchermo());
     mSaltaControllo = false;
     gInRicerca = false;
     const bool ok = ControllaCampo(indice);

@@ -15,6 +15,7 @@
 #include "ui/Avvisi.h"
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
+#include "ui/CancelloCliente.h"
 #include "ui/CaselleCliente.h"
 #include "ui/Datario.h"
 #include "ui/Periodi.h"
@@ -112,8 +113,7 @@ bool SitCliente::analizzaClienteCasella()
 {
     // The box that changed is checked, as leaving it would: the name when only the name differs.
     const ClienteSchermo &c = clienteSchermo();
-    const bool soloNome = codiceBox() == c.codice && c.codice > 0 && vb::Trim(Txt[2]->text()) != c.nome;
-    const int indice = soloNome ? 2 : 1;
+    const int indice = CasellaClienteCambiata(Txt[1], Txt[2], c);
     m_s.saltaControllo = false;
     gParametro = 0;
     // Against the client the figures are of, so that a code typed over him counts as changed.
