@@ -50,6 +50,13 @@ class SitAnnuaTest : public AmbienteSituazione
   protected:
     // This year only (the client has no movements in the database, so the first-movement date is
     // today); what the fake saw of the process-wide choices is kept.
+    // Shown and active, its rates from the fake.
+    void mostra(SitAnnua &s)
+    {
+        s.impostaFunzioneTir(tir());
+        s.show();
+        QApplication::setActiveWindow(&s);
+    }
     FunzioneTirCliente tir()
     {
         return [this](const ParametriTirCliente &p) {
@@ -190,9 +197,7 @@ TEST_F(SitAnnuaTest, WithoutAClientNothingShowsUntilOneIsTyped)
 {
     testsupport::ScriptedDialogs box;
     SitAnnua s;
-    s.impostaFunzioneTir(tir());
-    s.show();
-    QApplication::setActiveWindow(&s);
+    mostra(s);
     EXPECT_TRUE(s.Txt[1]->isEnabled());
     EXPECT_FALSE(s.TDBGrid1->isVisible());
     EXPECT_FALSE(s.CmdRp[1]->isVisible());
@@ -257,9 +262,7 @@ TEST_F(SitAnnuaTest, AClientTypedAndNotLeftIsLookedUpBeforeAChoiceRebuilds)
 {
     testsupport::ScriptedDialogs box;
     SitAnnua s;
-    s.impostaFunzioneTir(tir());
-    s.show();
-    QApplication::setActiveWindow(&s);
+    mostra(s);
     const auto digita = [&](const QString &codice) {
         s.Txt[1]->setFocus();
         QApplication::processEvents();
@@ -306,9 +309,7 @@ TEST_F(SitAnnuaTest, AWrongCodeHeldUpByTheListSaysSoOnce)
 {
     testsupport::BoxModali box;
     SitAnnua s;
-    s.impostaFunzioneTir(tir());
-    s.show();
-    QApplication::setActiveWindow(&s);
+    mostra(s);
     s.Txt[1]->setFocus();
     QApplication::processEvents();
     s.Txt[1]->setText(QStringLiteral("999"));
