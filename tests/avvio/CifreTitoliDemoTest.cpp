@@ -5,7 +5,6 @@
 #include "app/AvvioIniziale.h"
 #include "app/ImpostazioniAvvio.h"
 #include "check/engine/ControlloPersonalizzazione.h"
-#include "clients/EleCli.h"
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
 #include "data/CambioValuta.h"
@@ -19,6 +18,7 @@
 #include "situation/engine/GrigliaSituazione.h"
 #include "situation/engine/MotoreSituazione.h"
 #include "statements/StampeSitCliente.h"
+#include "support/GruppoSituazione.h"
 #include "support/InstallazioneDemo.h"
 #include "support/IstantaneaGlobali.h"
 #include "support/ScriptedDialogs.h"
@@ -202,13 +202,7 @@ TEST_F(CifreTitoliDemo, IlSaldoDelGruppoEInCentesimiInTestataRigheEGriglia)
         QApplication::processEvents();
         if (!s.stato().attivata) s.Attivazione();
         QApplication::processEvents();
-        box.onModal(QStringLiteral("EleCli"), [](QDialog &d) {
-            auto &e = static_cast<EleCli &>(d);
-            if (!e.Cmde[2]) return int(QDialog::Rejected);
-            e.Cmde[2]->click();
-            return int(QDialog::Accepted);
-        });
-        s.ElencoComponenti(QStringLiteral("S"));
+        testsupport::ScegliGruppo(box, s);
         ASSERT_TRUE(s.situazione().vistaGruppo);
         ASSERT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
 

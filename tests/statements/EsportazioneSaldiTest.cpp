@@ -3,9 +3,9 @@
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
 #include "support/FakeSheetBridge.h"
+#include "support/GruppoSituazione.h"
 #include "support/QStringPrinter.h"
 
-#include "clients/EleCli.h"
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
 #include "data/TabelleLimiti.h"
@@ -841,13 +841,7 @@ TEST_F(EsportazioneSaldiTest, TheGroupViewsExportsAreTheGroups)
     testsupport::ScriptedDialogs box;
     SitCliente s;
     testestratti::MostraSituazione(s);
-    box.onModal(QStringLiteral("EleCli"), [](QDialog &d) {
-        auto &e = static_cast<EleCli &>(d);
-        if (!e.Cmde[2]) return int(QDialog::Rejected);
-        e.Cmde[2]->click();
-        return int(QDialog::Accepted);
-    });
-    s.ElencoComponenti(QStringLiteral("S"));
+    testsupport::ScegliGruppo(box, s);
     ASSERT_TRUE(s.situazione().vistaGruppo);
     ASSERT_EQ(s.Txt[2]->text(), QStringLiteral("GRUPPO 4"));
     ASSERT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();

@@ -2,9 +2,9 @@
 // under "GRUPPO n", from the group's first movement, with every subtotal rate, and a statement
 // printed then is the group's.
 #include "statements/AmbienteStampe.h"
+#include "support/GruppoSituazione.h"
 #include "support/QStringPrinter.h"
 
-#include "clients/EleCli.h"
 #include "common/Globali.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
@@ -50,16 +50,7 @@ class VistaGruppoTest : public testestratti::AmbienteGruppo
         AmbienteGruppo::TearDown();
     }
     // "&GRUPPO" in the list of the group's members.
-    void gruppo(SitCliente &s)
-    {
-        box.onModal(QStringLiteral("EleCli"), [](QDialog &d) {
-            auto &e = static_cast<EleCli &>(d);
-            if (!e.Cmde[2]) return int(QDialog::Rejected);
-            e.Cmde[2]->click();
-            return int(QDialog::Accepted);
-        });
-        s.ElencoComponenti(QStringLiteral("S"));
-    }
+    void gruppo(SitCliente &s) { testsupport::ScegliGruppo(box, s); }
     // The rate column's cells of the rows of a kind, as shown.
     static QStringList tassi(SitCliente &s, TipoRigaGriglia tipo)
     {
