@@ -17,27 +17,30 @@ struct LettiGrezzi {
 };
 
 // Reads every column of the current row in its stored type; a text's bytes are touched once.
+// Each column is fetched once and read through its value: asking the statement for the type and
+// then for the value costs two lookups of the column, which a reader need not pay.
 inline void leggiRiga(sqlite3_stmt *st, LettiGrezzi &l)
 {
     ++l.righe;
     const int colonne = sqlite3_column_count(st);
     for (int i = 0; i < colonne; ++i) {
-        switch (sqlite3_column_type(st, i)) {
+        sqlite3_value *v = sqlite3_column_value(st, i);
+        switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
-            l.interi += sqlite3_column_int64(st, i);
+            l.interi += sqlite3_value_int64(v);
             break;
         case SQLITE_FLOAT:
-            l.numeri += sqlite3_column_double(st, i);
+            l.numeri += sqlite3_value_double(v);
             break;
         case SQLITE_TEXT: {
-            const unsigned char *t = sqlite3_column_text(st, i);
-            const int n = sqlite3_column_bytes(st, i);
+            const unsigned char *t = sqlite3_value_text(v);
+            const int n = sqlite3_value_bytes(v);
             l.byte += std::size_t(n) + (n > 0 ? t[n - 1] : 0);
             break;
         }
         case SQLITE_BLOB:
-            benchmark::DoNotOptimize(sqlite3_column_blob(st, i));
-            l.byte += std::size_t(sqlite3_column_bytes(st, i));
+            benchmark::DoNotOptimize(sqlite3_value_blob(v));
+            l.byte += std::size_t(sqlite3_value_bytes(v));
             break;
         default:
             break;

@@ -4,6 +4,9 @@
 // column, straight from SQLite in their stored types (see LetturaGrezza.h). The ratio situation /
 // read says how much the situation spends beyond reading the client's movements once: the extract
 // written to the work table, the valuation and the rates. It should stay at most 2.0.
+// BM_EstrattoGrezzoClienteGrande is what SQLite alone spends on the extract as the situation keeps
+// it: the same copy into the work table and the valuation's columns read back, with nothing of the
+// program around them; the situation cannot go below it while it values the work table's rows.
 // Compare the medians of interleaved repetitions, e.g.
 //   SituazioneBench --benchmark_filter='ClienteGrande' --benchmark_repetitions=15
 //       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
@@ -17,6 +20,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <string>
 
 using namespace nivaro;
 
@@ -36,10 +41,7 @@ class ClienteGrande
     {
         m_percorsi = tools::percorsiInstallazione(m_dir.path(), QStringLiteral("BENCH"));
         tools::creaDatabaseOperatore(tools::cartellaSchemaPredefinita(), m_percorsi);
-        bench::apriDalLavoro(m_ws, m_percorsi);
-        // The situation writes scratch tables only, which the program keeps in the copy's own
-        // work file and treats as such.
-        dao::setScratch(m_ws.work());
+        bench::apriComeProgramma(m_ws, m_percorsi, fileLavoro());
         riempi();
     }
 
@@ -60,6 +62,8 @@ class ClienteGrande
     }
 
     QString fileDati() const { return m_percorsi.dbDati(); }
+    // This copy's own work file, where the situation writes its extract.
+    QString fileLavoro() const { return m_privato.filePath(QStringLiteral("WorkDV.mdb")); }
 
   private:
     void riempi()
@@ -117,7 +121,7 @@ class ClienteGrande
         t.commit();
     }
 
-    QTemporaryDir m_dir;
+    QTemporaryDir m_dir, m_privato;
     tools::PercorsiInstallazione m_percorsi;
     dao::Workspace m_ws;
 };
@@ -203,6 +207,61 @@ void BM_QueryGrezzaClienteGrande(benchmark::State &state)
     state.counters["righe"] = double(righe);
 }
 BENCHMARK(BM_QueryGrezzaClienteGrande)->Unit(benchmark::kMillisecond);
+
+// The extract as SQLite alone makes and reads it: in one transaction the work table emptied and
+// the client's movements copied in by the statements the extraction runs (the mandates he holds,
+// then those where he is the linked holder); then the columns the valuation needs read back in
+// their stored types.
+void BM_EstrattoGrezzoClienteGrande(benchmark::State &state)
+{
+    ClienteGrande &c = cliente();
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(c.fileDati().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                    nullptr);
+    // The work file as the program keeps it: without disk syncs.
+    sqlite3_stmt *attacca = nullptr;
+    sqlite3_prepare_v2(db, "ATTACH ? AS w", -1, &attacca, nullptr);
+    const QByteArray lavoro = c.fileLavoro().toUtf8();
+    sqlite3_bind_text(attacca, 1, lavoro.constData(), int(lavoro.size()), SQLITE_STATIC);
+    sqlite3_step(attacca);
+    sqlite3_finalize(attacca);
+    sqlite3_exec(db, "PRAGMA w.synchronous=OFF", nullptr, nullptr, nullptr);
+    const char *copia =
+        "INSERT INTO w.MovCliente SELECT Movimenti.* FROM Movimenti INNER JOIN Mandati ON "
+        "Movimenti.MovMandato = Mandati.ManMandato INNER JOIN Cointestatari ON "
+        "Cointestatari.CoMandato = Movimenti.MovMandato WHERE Movimenti.MovData BETWEEN ? AND "
+        "? AND Cointestatari.CoCliente = ? AND ";
+    sqlite3_stmt *intestatario = nullptr, *collegato = nullptr, *rilettura = nullptr;
+    sqlite3_prepare_v2(db, (std::string(copia) + "Cointestatari.CoIntestato < 1").c_str(), -1, &intestatario,
+                       nullptr);
+    sqlite3_prepare_v2(db, (std::string(copia) + "Cointestatari.CoIntestato = ?").c_str(), -1, &collegato,
+                       nullptr);
+    sqlite3_prepare_v2(db,
+                       "SELECT MovMandato, MovCausale, MovData, MovCodice, MovImporto, MovQuote, MovSpese, "
+                       "MovCommissioni, MovTipo FROM w.MovCliente",
+                       -1, &rilettura, nullptr);
+    long long righe = 0;
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN; DELETE FROM w.MovCliente", nullptr, nullptr, nullptr);
+        for (sqlite3_stmt *st : {intestatario, collegato}) {
+            sqlite3_bind_int(st, 1, kPrimoGiorno);
+            sqlite3_bind_int(st, 2, kUltimoGiorno);
+            sqlite3_bind_int(st, 3, 1);
+            if (st == collegato) sqlite3_bind_int(st, 4, 1);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        bench::LettiGrezzi letti;
+        bench::leggiTutto(rilettura, letti);
+        righe = letti.righe;
+    }
+    for (sqlite3_stmt *st : {intestatario, collegato, rilettura})
+        sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+    state.counters["righe"] = double(righe);
+}
+BENCHMARK(BM_EstrattoGrezzoClienteGrande)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
