@@ -984,8 +984,6 @@ TEST_F(PensioniTest, AfterACalledScreenSavedTheFiguresAreThoseOfThePeriodShown)
     }
 }
 
-} // namespace
-
 // A wrong code left for the closed-funds tick or a list: the gate holds the click up and says what
 // is wrong once, while the box left is not checked again behind the message.
 TEST_F(PensioniTest, AWrongCodeLeftForAnotherControlIsReportedOnce)
@@ -1007,3 +1005,5 @@ TEST_F(PensioniTest, AWrongCodeLeftForAnotherControlIsReportedOnce)
         EXPECT_EQ(box.messaggi, QStringList{QStringLiteral("CODICE CLIENTE INESISTENTE")});
     }
 }
+
+} // namespace

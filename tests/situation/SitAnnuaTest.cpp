@@ -48,8 +48,6 @@ RisultatoTirCliente risultato(double tasso, TotaliTir t)
 class SitAnnuaTest : public AmbienteSituazione
 {
   protected:
-    // This year only (the client has no movements in the database, so the first-movement date is
-    // today); what the fake saw of the process-wide choices is kept.
     // Shown and active, its rates from the fake.
     void mostra(SitAnnua &s)
     {
@@ -57,6 +55,8 @@ class SitAnnuaTest : public AmbienteSituazione
         s.show();
         QApplication::setActiveWindow(&s);
     }
+    // This year only (the client has no movements in the database, so the first-movement date is
+    // today); what the fake saw of the process-wide choices is kept.
     FunzioneTirCliente tir()
     {
         return [this](const ParametriTirCliente &p) {

@@ -181,6 +181,7 @@ struct MotoreSituazione::MandatoTir {
     motore_situazione::Importo versamenti, prelievi, trasfEntrata, trasfUscita;
     std::vector<double> importi, giorni; // the cash flows
 
+    // `stessaMoneta`: the row's currency is the one the row before already gave.
     void aggiungi(const motore_situazione::SensoCausale &c, double q, std::int32_t data, double l, double n,
                   const QString &monetaRiga, bool lordo, const QString &euro, bool stessaMoneta = false)
     {

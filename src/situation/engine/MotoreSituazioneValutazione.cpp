@@ -150,13 +150,11 @@ namespace
 
 const QString kNessunTesto;
 
-struct CodiceLetto;
-
 // What one mandate gathers while its rows are read. The texts of its last rows point into what
 // was read: taking a text row after row costs more than the rest of the row.
 struct MandatoInValutazione {
     QString mandato;
-    const CodiceLetto *codice = nullptr; // of its first row
+    std::optional<bool> chiuso; // as the lookup of its first row's code found it (CodiceLetto)
     QString prodotto, descrizione, rischio, categoria;
     const QString *gruppo = &kNessunTesto, *moneta = &kNessunTesto;
     Importo versamenti, prelievi, trasfEntrata, trasfUscita;
@@ -785,7 +783,7 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
     auto chiudi = [&] {
         m_codMandato = m.mandato;
         auto chiusoMandato = [&] {
-            if (m.codice->chiuso) return *m.codice->chiuso;
+            if (m.chiuso) return *m.chiuso;
             if (!mandati.isOpen()) {
                 mandati = m_o.dati.openRecordset(QStringLiteral("Mandati"), dao::RecordsetType::Table);
                 mandati.setIndex(QStringLiteral("primaria"));
@@ -898,7 +896,7 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
                 if (inCorso) chiudi();
                 m = MandatoInValutazione{};
                 m.mandato = r.codice->mandato;
-                m.codice = r.codice;
+                m.chiuso = r.codice->chiuso;
                 m_flussi.svuota();
                 m.prodotto = prodotto.prodotto;
                 m.descrizione = prodotto.descrizione;
