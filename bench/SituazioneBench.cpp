@@ -218,14 +218,17 @@ void BM_EstrattoGrezzoClienteGrande(benchmark::State &state)
     sqlite3 *db = nullptr;
     sqlite3_open_v2(c.fileDati().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                     nullptr);
-    // The work file as the program keeps it: without disk syncs.
+    // The work file as the program keeps it: without disk syncs, its rollback journal in memory and
+    // freed pages left as they are (a journal on disk, made and removed at every commit, cost this
+    // floor about half a millisecond that the program does not spend).
     sqlite3_stmt *attacca = nullptr;
     sqlite3_prepare_v2(db, "ATTACH ? AS w", -1, &attacca, nullptr);
     const QByteArray lavoro = c.fileLavoro().toUtf8();
     sqlite3_bind_text(attacca, 1, lavoro.constData(), int(lavoro.size()), SQLITE_STATIC);
     sqlite3_step(attacca);
     sqlite3_finalize(attacca);
-    sqlite3_exec(db, "PRAGMA w.synchronous=OFF", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA w.synchronous=OFF; PRAGMA w.journal_mode=MEMORY; PRAGMA w.secure_delete=FAST",
+                 nullptr, nullptr, nullptr);
     const char *copia =
         "INSERT INTO w.MovCliente SELECT Movimenti.* FROM Movimenti INNER JOIN Mandati ON "
         "Movimenti.MovMandato = Mandati.ManMandato INNER JOIN Cointestatari ON "
