@@ -58,6 +58,8 @@ class ClienteGrande
         o.oggi = kUltimoGiorno + 10;
         o.lordo = true;
         o.tipoPeriodo = 1;
+        // As the situation's screen runs it: the work table written after the figures.
+        o.copiaRinviata = true;
         return o;
     }
 
@@ -146,6 +148,21 @@ void BM_SituazioneClienteGrande(benchmark::State &state)
     state.counters["mandati"] = righe;
 }
 BENCHMARK(BM_SituazioneClienteGrande)->Unit(benchmark::kMillisecond);
+
+// The same with the work table then written, as the screen does once the figures show: all the
+// work the situation costs, the copy included.
+void BM_SituazioneConCopiaClienteGrande(benchmark::State &state)
+{
+    ClienteGrande &c = cliente();
+    for (auto _ : state) {
+        MotoreSituazione m(c.opzioni());
+        m.EstraiMovimentiCliente();
+        m.ValutaMandati();
+        m.TirSubtotale(QString(), QString(), 3);
+        benchmark::DoNotOptimize(m.CompletaEstratto());
+    }
+}
+BENCHMARK(BM_SituazioneConCopiaClienteGrande)->Unit(benchmark::kMillisecond);
 
 // The three steps apart, to see where the time goes.
 void BM_SituazioneEstrazione(benchmark::State &state)

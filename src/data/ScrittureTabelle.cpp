@@ -422,8 +422,11 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "closing (ImpostaDasMandato, ImpostaChiusoMandato on the flag as the pop-up read it), write the "
          "field only as read, compared in the transaction; changed asks, deleted refuses."},
         {"src/situation/engine/MotoreSituazione.cpp", "*", O::Inserisce, A::NessunoServe,
-         "The situation's future movements into its work table (tabMovTemp, TabellaLavoroAmmessa): this "
-         "copy's own."},
+         "The situation's future movements, and its extract written once the figures show, into its work "
+         "table (tabMovTemp, TabellaLavoroAmmessa): this copy's own."},
+        {"src/situation/engine/MotoreSituazione.cpp", "*", O::Cancella, A::NessunoServe,
+         "The situation's extract written once the figures show empties its work table first (tabMovTemp, "
+         "TabellaLavoroAmmessa): this copy's own."},
         {"src/situation/engine/MotoreSituazioneValutazione.cpp", "*", O::Inserisce, A::NessunoServe,
          "The accrual movements the valuation adds to and takes from its work table: this copy's own."},
         {"src/situation/engine/MotoreSituazioneValutazione.cpp", "*", O::Cancella, A::NessunoServe,

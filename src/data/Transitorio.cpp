@@ -51,16 +51,12 @@ void SvuotaTransitorio(const dao::Database &work, const QString &tabella)
     work.execute(QStringLiteral("DELETE FROM ") + t);
 }
 
-dao::InsertCount CopiaTransitorio(const dao::Database &work, const RichiestaTransitorio &r)
+std::vector<SelezioneEstratto> SelezioniTransitorio(const RichiestaTransitorio &r)
 {
-    const QString t = TabellaLavoroAmmessa(r.tabella);
     const QString m = TabellaMovimentiAmmessa(r.tabMovimenti);
     if (r.dal > r.al) return {};
-    TimbraLavoro(t, r.cliente, r.dal, r.al, r.schermo);
-
     const FiltroCliente filtro = FiltroCliente(r.cliente).conMarriage(r.marriage).perTipoEstratto(r.tipoEC);
-    QString corpo = QStringLiteral("INSERT INTO ") + t + QStringLiteral(" SELECT ") + m +
-                    QStringLiteral(".* FROM ") + m + QStringLiteral(" INNER JOIN Mandati ON ") + m +
+    QString corpo = QStringLiteral(" FROM ") + m + QStringLiteral(" INNER JOIN Mandati ON ") + m +
                     QStringLiteral(".MovMandato = Mandati.ManMandato INNER JOIN Cointestatari ON "
                                    "Cointestatari.CoMandato = ") +
                     m + QStringLiteral(".MovMandato");
@@ -75,19 +71,30 @@ dao::InsertCount CopiaTransitorio(const dao::Database &work, const RichiestaTran
 
     // The mandates the client holds (with a group, any of their holder rows), then those where he
     // is the linked holder.
-    QString primo = corpo;
-    dao::Params parametriPrimo = parametri;
-    Aggiungi(primo, parametriPrimo, gruppo ? filtro.righeProprie() : filtro.comeIntestatario());
-    QString secondo = corpo;
-    dao::Params parametriSecondo = parametri;
-    Aggiungi(secondo, parametriSecondo, filtro.comeCollegato());
+    std::vector<SelezioneEstratto> selezioni(2, SelezioneEstratto{m, corpo, parametri});
+    Aggiungi(selezioni[0].da, selezioni[0].parametri,
+             gruppo ? filtro.righeProprie() : filtro.comeIntestatario());
+    Aggiungi(selezioni[1].da, selezioni[1].parametri, filtro.comeCollegato());
+    return selezioni;
+}
 
+dao::InsertCount CopiaTransitorio(const dao::Database &work, const RichiestaTransitorio &r)
+{
+    const QString t = TabellaLavoroAmmessa(r.tabella);
+    TabellaMovimentiAmmessa(r.tabMovimenti);
+    if (r.dal > r.al) return {};
+    TimbraLavoro(t, r.cliente, r.dal, r.al, r.schermo);
+
+    const std::vector<SelezioneEstratto> selezioni = SelezioniTransitorio(r);
     dao::InsertCount totale;
     conservaSeFallisce(work, [&] {
-        totale = work.executeSkippingDuplicates(primo, parametriPrimo);
-        const dao::InsertCount altri = work.executeSkippingDuplicates(secondo, parametriSecondo);
-        totale.inserted += altri.inserted;
-        totale.skipped += altri.skipped;
+        for (const SelezioneEstratto &s : selezioni) {
+            const dao::InsertCount n = work.executeSkippingDuplicates(
+                QStringLiteral("INSERT INTO ") + t + QLatin1Char(' ') + s.sql(QStringLiteral("%1.*")),
+                s.parametri);
+            totale.inserted += n.inserted;
+            totale.skipped += n.skipped;
+        }
     });
     return totale;
 }

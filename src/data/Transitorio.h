@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace nivaro
 {
@@ -30,6 +31,22 @@ struct RichiestaTransitorio {
 
 // Deletes every row of the work table. Raises dao::Error (also for a name not in the list).
 void SvuotaTransitorio(const dao::Database &work, const QString &tabella);
+
+// One statement of an extract, whatever columns it gives: the movement table, the rest of the
+// SELECT from its FROM on, and the parameters.
+struct SelezioneEstratto {
+    QString tabMovimenti;
+    QString da;
+    dao::Params parametri;
+    // The SELECT giving `colonne`, where "%1" stands for the movement table ("%1.*": every column).
+    QString sql(const QString &colonne) const
+    {
+        return QStringLiteral("SELECT ") + QString(colonne).replace(QStringLiteral("%1"), tabMovimenti) + da;
+    }
+};
+
+// The statements whose rows the copy below appends, in its order. None when `dal` is after `al`.
+std::vector<SelezioneEstratto> SelezioniTransitorio(const RichiestaTransitorio &richiesta);
 
 // Appends the client's movements of the period: those of the mandates the client holds, then those
 // of the mandates where the client is the linked holder. A movement reached through more than one

@@ -130,6 +130,8 @@ class SitCliente : public Schermata
     // ---- Rebuild ----
     void EstraiMovimenti();
     void ValutaMandati();
+    // Writes the movement work table the extraction left waiting; values again if the book changed.
+    void CompletaEstratto();
     void NuovoCliente();
     void CambiaSocieta();
     void ImpostaPulsanteSocieta();

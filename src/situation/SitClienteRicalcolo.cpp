@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cmath>
 
@@ -43,6 +44,8 @@ OpzioniSituazione SitCliente::opzioni() const
     o.dataInizioCopia = m_sit.mDataSaldoIniziale;
     o.dataFine = m_sit.mDataAl;
     o.marriage = gMarriage;
+    // The figures show first; the work table is written right after (CompletaEstratto).
+    o.copiaRinviata = true;
     o.mostraChiusi = gMostraChiusi != 0;
     o.chiusiPrima = int(NumeroIni(LeggiIni(gPathIni, kParametri, QStringLiteral("ChiusiPrima"))));
     o.tipoEC = gTipoEC[0];
@@ -118,6 +121,23 @@ void SitCliente::ValutaMandati()
     ImpostaMenuCliente();
     AggiornaSituazione();
     emit mandatiValutati();
+    // The work table's copy waited for the figures: it is written as soon as they show.
+    QTimer::singleShot(0, this, [this] { CompletaEstratto(); });
+}
+
+void SitCliente::CompletaEstratto()
+{
+    bool diversa = false;
+    try {
+        diversa = m_motore->CompletaEstratto();
+    } catch (const vb::Error &e) {
+        mostraErroreDb(e);
+        return;
+    }
+    if (!diversa) return;
+    // The book changed between the figures and the copy: they are made again on the table's rows.
+    m_passi.valutazione();
+    RicordaTimbri();
 }
 
 void SitCliente::NuovoCliente()

@@ -956,6 +956,58 @@ TEST_F(SitClienteTest, OpenedOnAClientValuesItsMandates)
     rs.close();
 }
 
+// The work table is written once the figures show. A movement saved meanwhile (by another
+// operator, or another window) makes the screen value again: the figures and the table it hands on
+// to the prints and the other screens say the same.
+TEST_F(SitClienteTest, TheExtractWrittenAfterTheFiguresAgreesWithThem)
+{
+    gDbDati.execute(QStringLiteral(
+        "INSERT INTO TabCategorie (Codice, Totale, BuoniCattivi) VALUES ('AZIONARI', '1', '3')"));
+    gDbDati.execute(
+        QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, "
+                       "BuoniCattivi) VALUES ('0001', 'FONDO EUROPA', 'AZIONARI', 'A', 'EUR', '3')"));
+    gDbDati.execute(QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('M1', '0001')"));
+    gDbDati.execute(QStringLiteral(
+        "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 123, 0)"));
+    const double inizio = vb::DateSerial(2024, 1, 10).serial();
+    libro.versamento(QStringLiteral("M1"), inizio, 1000, 100, {.indice = 10});
+    libro.indice(QStringLiteral("0001"), vb::DateSerial(2024, 6, 1).serial(), 12);
+    struct Caso {
+        const char *nome;
+        bool nuovoMovimento;
+        int valutazioni;
+        long righe;
+        double quote;
+    };
+    for (const Caso &c :
+         {Caso{"nothing meanwhile", false, 1, 1, 100}, Caso{"a payment meanwhile", true, 2, 2, 150}}) {
+        SCOPED_TRACE(c.nome);
+        gCodCliente = 123;
+        gProvenienza = 10;
+        gDataDal = std::int32_t(vb::DateSerial(2024, 1, 1).day());
+        gDataAl = std::int32_t(vb::DateSerial(2024, 6, 14).day());
+        testsupport::ScriptedDialogs box;
+        SitCliente s;
+        int valutazioni = 0;
+        QObject::connect(&s, &SitCliente::mandatiValutati, [&] {
+            if (++valutazioni == 1 && c.nuovoMovimento)
+                libro.versamento(QStringLiteral("M1"), inizio + 30, 500, 50, {.indice = 10});
+        });
+        apri(s);
+        QApplication::processEvents();
+        EXPECT_TRUE(box.boxes().empty())
+            << (box.boxes().empty() ? QString() : box.lastBox().prompt).toStdString();
+        EXPECT_EQ(valutazioni, c.valutazioni);
+        dao::Recordset rs = gDbWork.openRecordset(
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM MovCliente), (SELECT FinQuote FROM MovimentiFinti)"),
+            dao::RecordsetType::Snapshot);
+        EXPECT_EQ(rs.field(0).toLong(), c.righe);
+        EXPECT_EQ(rs.field(1).toDouble(), c.quote);
+        rs.close();
+        s.close();
+    }
+}
+
 } // namespace
 
 namespace

@@ -85,6 +85,7 @@ void Connection::dropCache()
 Connection::Pooled Connection::take(const QString &sql)
 {
     ensureOpen();
+    beforeStatement(db, sql);
     auto it = pool.find(sql);
     if (it != pool.end() && !it->empty()) {
         Pooled p = std::move(it->back());
@@ -140,6 +141,7 @@ void Connection::closeNow()
 {
     QObject::disconnect(idleHook);
     if (!db) return;
+    forgetDeferred(db);
     park();
     if (depth > 0 || !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     depth = 0;
@@ -158,6 +160,7 @@ void Connection::closeNow()
 sqlite3_stmt *Connection::cached(const QString &sql, bool *changesSchema)
 {
     ensureOpen();
+    beforeStatement(db, sql);
     auto it = cache.constFind(sql);
     if (it == cache.constEnd()) {
         if (cache.size() >= 200) {
@@ -306,8 +309,100 @@ bool onlyComments(const QString &text)
     return re.match(text).hasMatch();
 }
 
+namespace
+{
+
+struct Rinvio {
+    long long id = 0;
+    QString tabella;
+    std::function<void()> azione;
+    bool inCorso = false;
+};
+
+// By connection. The layer runs on one thread, as SQLite's handles are opened for.
+QHash<sqlite3 *, Rinvio> &rinvii()
+{
+    static QHash<sqlite3 *, Rinvio> r;
+    return r;
+}
+
+long long ultimoRinvio = 0;
+
+// Whether the text names the table as a whole word (a longer name that starts with it does not).
+bool nomina(const QString &sql, const QString &tabella)
+{
+    for (qsizetype i = sql.indexOf(tabella, 0, Qt::CaseInsensitive); i >= 0;
+         i = sql.indexOf(tabella, i + 1, Qt::CaseInsensitive)) {
+        const auto parola = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+        const qsizetype fine = i + tabella.size();
+        if ((i == 0 || !parola(sql[i - 1])) && (fine >= sql.size() || !parola(sql[fine]))) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void beforeStatement(sqlite3 *db, const QString &sql)
+{
+    QHash<sqlite3 *, Rinvio> &r = rinvii();
+    if (r.isEmpty()) return;
+    auto it = r.find(db);
+    if (it == r.end() || it->inCorso || !nomina(sql, it->tabella)) return;
+    // Its own statements name the table too: they run while it is marked at work.
+    it->inCorso = true;
+    const long long id = it->id;
+    const std::function<void()> azione = it->azione;
+    try {
+        azione();
+    } catch (...) {
+        // Still to be done: the next statement on the table tries again, and fails again if it must.
+        if (auto j = r.find(db); j != r.end() && j->id == id) j->inCorso = false;
+        throw;
+    }
+    if (auto j = r.find(db); j != r.end() && j->id == id) r.erase(j);
+}
+
+void forgetDeferred(sqlite3 *db)
+{
+    rinvii().remove(db);
+}
+
+long long deferUntilUsed(sqlite3 *db, const QString &table, std::function<void()> action)
+{
+    // Another table's work is not given up for this one.
+    if (const auto it = rinvii().constFind(db);
+        it != rinvii().cend() && it->tabella.compare(table, Qt::CaseInsensitive) != 0) {
+        const QString altra = it->tabella; // the entry goes once its work is done
+        beforeStatement(db, altra);
+    }
+    rinvii().insert(db, Rinvio{++ultimoRinvio, table, std::move(action), false});
+    return ultimoRinvio;
+}
+
+bool isDeferred(sqlite3 *db, long long id)
+{
+    const auto it = rinvii().constFind(db);
+    return it != rinvii().cend() && it->id == id;
+}
+
+bool runDeferred(sqlite3 *db, long long id)
+{
+    const auto it = rinvii().find(db);
+    if (it == rinvii().end() || it->id != id || it->inCorso) return false;
+    const QString tabella = it->tabella; // the entry goes once its work is done
+    beforeStatement(db, tabella);
+    return true;
+}
+
+void dropDeferred(sqlite3 *db, long long id)
+{
+    const auto it = rinvii().find(db);
+    if (it != rinvii().end() && it->id == id && !it->inCorso) rinvii().erase(it);
+}
+
 sqlite3_stmt *prepare(sqlite3 *db, const QString &sql)
 {
+    beforeStatement(db, sql);
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt *s = nullptr;
     const char *tail = nullptr;

@@ -226,6 +226,32 @@ std::vector<long long> Database::dataVersion() const
     return v;
 }
 
+long long Database::deferUntilUsed(const QString &table, std::function<void(const Database &)> action) const
+{
+    if (!m_conn) throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));
+    m_conn->ensureOpen();
+    // Held by the connection's own list: a weak hold, or the list would keep it open.
+    const std::weak_ptr<detail::Connection> conn = m_conn;
+    return detail::deferUntilUsed(m_conn->db, table, [conn, role = m_role, action = std::move(action)] {
+        if (const std::shared_ptr<detail::Connection> c = conn.lock()) action(Database(c, role));
+    });
+}
+
+bool Database::isDeferred(long long id) const
+{
+    return m_conn && m_conn->db && detail::isDeferred(m_conn->db, id);
+}
+
+bool Database::runDeferred(long long id) const
+{
+    return m_conn && m_conn->db && detail::runDeferred(m_conn->db, id);
+}
+
+void Database::dropDeferred(long long id) const
+{
+    if (m_conn && m_conn->db) detail::dropDeferred(m_conn->db, id);
+}
+
 long long Database::execute(const QString &sql, const Params &params, bool failOnError) const
 {
     if (!m_conn) throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato"));

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -52,8 +53,22 @@ class Database
 
     // Changes whenever the data of the workspace's files may have changed: through this
     // workspace (written, rolled back, redefined) or committed by another connection. Rows read
-    // while it stays equal are still what the files hold.
+    // while it stays equal are still what the files hold. It lists this workspace's own count of
+    // changes and its schema epoch, then, file by file, what other connections committed.
     std::vector<long long> dataVersion() const;
+
+    // Work deferred until a table is first used: a work table written only when something reads
+    // or writes it. The next statement of the workspace whose text names `table` runs `action`
+    // (given this handle) first; a failing action raises from that statement and stays to be
+    // done. One per workspace: a new one on the same table replaces the last, one on another table
+    // runs the last first; closing the workspace drops it undone. Returns its id.
+    long long deferUntilUsed(const QString &table, std::function<void(const Database &)> action) const;
+    // Whether that work still waits.
+    bool isDeferred(long long id) const;
+    // Runs it now if it still waits; false when it did not.
+    bool runDeferred(long long id) const;
+    // Drops it undone, if it still waits (the table is about to be rewritten anyway).
+    void dropDeferred(long long id) const;
 
     // Runs one statement and returns the rows it changed. With failOnError a failing statement
     // changes nothing and raises dao::Error; without it, rows refused by a constraint (unique

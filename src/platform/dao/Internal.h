@@ -12,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <sqlite3.h>
 
@@ -182,6 +183,16 @@ Error sqliteError(sqlite3 *db, int rc, const QString &object = {});
 bool onlyComments(const QString &text);
 // Prepares one statement or raises.
 sqlite3_stmt *prepare(sqlite3 *db, const QString &sql);
+
+// Before a statement is prepared or handed out again: runs the work deferred on the connection
+// until a statement names its table (Database::deferUntilUsed), when this one does.
+void beforeStatement(sqlite3 *db, const QString &sql);
+// The connection closes: its deferred work goes, undone.
+void forgetDeferred(sqlite3 *db);
+long long deferUntilUsed(sqlite3 *db, const QString &table, std::function<void()> action);
+bool isDeferred(sqlite3 *db, long long id);
+bool runDeferred(sqlite3 *db, long long id);
+void dropDeferred(sqlite3 *db, long long id);
 
 // Brackets a write made through the layer outside a write transaction: the read scopes'
 // transaction goes first, so the write commits on its own as it always did, and comes back after.

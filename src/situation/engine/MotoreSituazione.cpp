@@ -19,6 +19,7 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <deque>
 #include <exception>
@@ -68,20 +69,25 @@ std::int32_t MotoreSituazione::primoMovimento(std::int32_t cliente) const
     return static_cast<std::int32_t>(std::floor(d.serial()));
 }
 
+RichiestaTransitorio MotoreSituazione::richiesta(std::int32_t cliente) const
+{
+    RichiestaTransitorio r;
+    r.tabella = m_o.tabMovTemp;
+    r.tabMovimenti = m_o.tabMovimenti;
+    r.cliente = cliente;
+    r.squadra = m_o.filtroSquadra;
+    r.marriage = m_o.marriage;
+    r.dal = m_o.dataInizioCopia;
+    r.al = m_o.dataFine;
+    r.tipoEC = m_o.tipoEC.trimmed();
+    return r;
+}
+
 bool MotoreSituazione::copia(std::int32_t cliente, bool svuota)
 {
     try {
         if (svuota) SvuotaTransitorio(m_o.work, m_o.tabMovTemp);
-        RichiestaTransitorio r;
-        r.tabella = m_o.tabMovTemp;
-        r.tabMovimenti = m_o.tabMovimenti;
-        r.cliente = cliente;
-        r.squadra = m_o.filtroSquadra;
-        r.marriage = m_o.marriage;
-        r.dal = m_o.dataInizioCopia;
-        r.al = m_o.dataFine;
-        r.tipoEC = m_o.tipoEC.trimmed();
-        CopiaTransitorio(m_o.work, r);
+        CopiaTransitorio(m_o.work, richiesta(cliente));
         return true;
     } catch (const vb::Error &) {
         // reported below, as every other failure of the copy
@@ -89,6 +95,141 @@ bool MotoreSituazione::copia(std::int32_t cliente, bool svuota)
     avvisa(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + m_o.tabMovTemp,
            AvvisoSituazione::Titolo::Programma, false);
     return false;
+}
+
+namespace
+{
+
+// The book's movement table and the work table have the same columns, in the same order and of the
+// same declared types: the copy puts each value where a read of the book finds it, unchanged.
+bool stesseColonne(const dao::Database &dati, const QString &movimenti, const dao::Database &work,
+                   const QString &tabella)
+{
+    const dao::Database libro = dati.locate(movimenti);
+    if (!libro.isValid()) return false;
+    const std::vector<dao::FieldInfo> a = libro.fields(movimenti);
+    const std::vector<dao::FieldInfo> b = work.fields(tabella);
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].name.compare(b[i].name, Qt::CaseInsensitive) != 0 ||
+            a[i].declaredType.compare(b[i].declaredType, Qt::CaseInsensitive) != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool MotoreSituazione::rinviaCopia()
+{
+    const RichiestaTransitorio r = richiesta(m_o.cliente);
+    if (r.dal > r.al) return false;
+    auto c = std::make_shared<CopiaRinviata>();
+    try {
+        c->tabella = TabellaLavoroAmmessa(r.tabella);
+        if (!stesseColonne(m_o.dati, TabellaMovimentiAmmessa(r.tabMovimenti), m_o.work, c->tabella))
+            return false;
+        c->selezioni = SelezioniTransitorio(r);
+        c->futuri = selezioneFuturi(r.cliente);
+        c->timbro = TimbraLavoro(c->tabella, r.cliente, r.dal, r.al, r.schermo);
+        c->id = m_o.work.deferUntilUsed(c->tabella, [c](const dao::Database &work) { c->scrivi(work); });
+    } catch (const vb::Error &) {
+        return false; // the copy meets it again, and tells
+    }
+    m_rinvio = std::move(c);
+    return true;
+}
+
+void MotoreSituazione::lasciaRinvio()
+{
+    if (!m_rinvio) return;
+    // This engine rewrites its table now: the copy it left waiting there is not wanted any more.
+    if (m_rinvio->tabella.compare(m_o.tabMovTemp, Qt::CaseInsensitive) == 0)
+        m_o.work.dropDeferred(m_rinvio->id);
+    m_rinvio.reset();
+}
+
+bool MotoreSituazione::CompletaEstratto()
+{
+    if (!m_rinvio) return false;
+    const std::shared_ptr<CopiaRinviata> c = m_rinvio;
+    m_o.work.runDeferred(c->id);
+    if (m_o.work.isDeferred(c->id)) return false;
+    m_rinvio.reset();
+    return c->diversa;
+}
+
+bool MotoreSituazione::copiaInAttesa() const
+{
+    return m_rinvio && m_o.work.isDeferred(m_rinvio->id);
+}
+
+void MotoreSituazione::CopiaRinviata::scrivi(const dao::Database &work)
+{
+    // Whether anything was written anywhere, or committed to the book by another program, since
+    // the valuation read the rows (the data version lists this workspace's own counters first,
+    // then what each file's other connections committed).
+    bool comeLetta = false;
+    if (letta && !versioneFine.empty()) {
+        const std::vector<long long> ora = work.dataVersion();
+        comeLetta = ora == versioneFine && versioneLettura.size() == ora.size() &&
+                    std::equal(ora.begin() + 2, ora.end(), versioneLettura.begin() + 2);
+    }
+    {
+        dao::Transaction t(work, dao::workOnly);
+        work.execute(QStringLiteral("DELETE FROM ") + tabella);
+        for (const SelezioneEstratto &s : selezioni)
+            work.executeSkippingDuplicates(QStringLiteral("INSERT INTO ") + tabella + QLatin1Char(' ') +
+                                               s.sql(QStringLiteral("%1.*")),
+                                           s.parametri);
+        if (futuri) {
+            try {
+                // Rows already there (a movement reached through two holder rows) are skipped.
+                work.execute(QStringLiteral("INSERT INTO ") + tabella + QLatin1Char(' ') +
+                                 futuri->sql(QStringLiteral("%1.*")),
+                             futuri->parametri, false);
+            } catch (const dao::Error &) {
+                // Best effort, as at the extraction.
+            }
+        }
+        t.commit();
+    }
+    if (!letta || comeLetta) return;
+    ImprontaRighe scritte;
+    std::array<dao::Cursor::Cell, 9> celle;
+    for (dao::Cursor rs = work.openCursor(
+             QStringLiteral("SELECT %1 FROM %2")
+                 .arg(QString(ColonneValutazione()).replace(QStringLiteral("%1."), QString()), tabella));
+         !rs.eof(); rs.moveNext()) {
+        rs.cells(0, celle);
+        scritte.aggiungi(celle);
+    }
+    if (scritte == impronta) return;
+    diversa = true;
+    // Whoever valued the rows read meanwhile sees the table filled again.
+    TimbraLavoro(tabella, timbro.cliente, timbro.dal, timbro.al, timbro.schermo);
+}
+
+void ImprontaRighe::aggiungi(std::span<const dao::Cursor::Cell> celle)
+{
+    using S = dao::Cursor::Storage;
+    // Each cell's kind and value mixed in turn; no room taken, the rows are many.
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+    const auto mescola = [&h](std::uint64_t v) {
+        h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+        h *= 0xff51afd7ed558ccdULL;
+    };
+    for (const dao::Cursor::Cell &c : celle) {
+        mescola(std::uint64_t(c.storage));
+        if (c.storage == S::Integer)
+            mescola(std::uint64_t(c.integer));
+        else if (c.storage == S::Real)
+            mescola(std::bit_cast<std::uint64_t>(c.real));
+        else if (c.storage == S::Text || c.storage == S::Blob)
+            mescola(std::uint64_t(qHashBits(c.text.data(), std::size_t(c.text.size()), std::size_t(h))) ^
+                    std::uint64_t(c.text.size()));
+    }
+    ++righe;
+    somma += h ^ (h >> 31);
 }
 
 void MotoreSituazione::saldiIniziali(std::int32_t cliente)
@@ -154,38 +295,46 @@ QString MotoreSituazione::FiltraProdottoTipoEC(const QString &codice) const
     return trovato ? codice : QString();
 }
 
-void MotoreSituazione::movimentiFuturi(std::int32_t cliente)
+std::optional<SelezioneEstratto> MotoreSituazione::selezioneFuturi(std::int32_t cliente) const
 {
-    if (m_o.oggi - m_o.dataFine > 30) return;
+    if (m_o.oggi - m_o.dataFine > 30) return std::nullopt;
     dao::Params prodotti;
     for (const QString &voce : vociElenco(m_o.parametri.vitaRiv + m_o.parametri.rasBank))
         if (!FiltraProdottoTipoEC(voce).isEmpty()) prodotti.emplace_back(zeriSinistra(voce));
-    if (prodotti.empty()) return;
+    if (prodotti.empty()) return std::nullopt;
 
-    const QString t = TabellaLavoroAmmessa(m_o.tabMovTemp);
     const QString m = TabellaMovimentiAmmessa(m_o.tabMovimenti);
-    QString sql =
-        QStringLiteral("INSERT INTO %1 SELECT %2.* FROM %2 INNER JOIN Mandati ON Mandati.ManMandato = "
-                       "%2.MovMandato INNER JOIN Cointestatari ON Mandati.ManMandato = "
-                       "Cointestatari.CoMandato INNER JOIN TabProdotti ON Mandati.ManProdotto = "
-                       "TabProdotti.Codice WHERE ")
-            .arg(t, m);
+    QString da =
+        QStringLiteral(" FROM %1 INNER JOIN Mandati ON Mandati.ManMandato = %1.MovMandato INNER JOIN "
+                       "Cointestatari ON Mandati.ManMandato = Cointestatari.CoMandato INNER JOIN "
+                       "TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice WHERE ")
+            .arg(m);
     dao::Params params{dao::Value(static_cast<long long>(cliente))};
     if (m_o.marriage) {
-        sql += QStringLiteral("(Cointestatari.CoCliente = ? OR Cointestatari.CoIntestato = ?)");
+        da += QStringLiteral("(Cointestatari.CoCliente = ? OR Cointestatari.CoIntestato = ?)");
         params.emplace_back(static_cast<long long>(cliente));
     } else {
-        sql += QStringLiteral("Cointestatari.CoCliente = ? AND Cointestatari.CoIntestato < 1");
+        da += QStringLiteral("Cointestatari.CoCliente = ? AND Cointestatari.CoIntestato < 1");
     }
-    sql += QStringLiteral(" AND %1.MovData > ? AND TabProdotti.Codice IN (").arg(m);
+    da += QStringLiteral(" AND %1.MovData > ? AND TabProdotti.Codice IN (").arg(m);
     params.emplace_back(static_cast<long long>(m_o.dataFine));
     for (std::size_t i = 0; i < prodotti.size(); ++i)
-        sql += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
-    sql += QLatin1Char(')');
+        da += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+    da += QLatin1Char(')');
     params.insert(params.end(), prodotti.begin(), prodotti.end());
+    return SelezioneEstratto{m, da, params};
+}
+
+void MotoreSituazione::movimentiFuturi(std::int32_t cliente)
+{
+    const std::optional<SelezioneEstratto> futuri = selezioneFuturi(cliente);
+    if (!futuri) return;
+    const QString t = TabellaLavoroAmmessa(m_o.tabMovTemp);
     try {
         // Rows already there (a movement reached through two holder rows) are skipped.
-        m_o.work.execute(sql, params, false);
+        m_o.work.execute(QStringLiteral("INSERT INTO ") + t + QLatin1Char(' ') +
+                             futuri->sql(QStringLiteral("%1.*")),
+                         futuri->parametri, false);
     } catch (const dao::Error &) {
         // Best effort: the later movements are an extra, their failure appends nothing.
     }
@@ -203,6 +352,9 @@ bool MotoreSituazione::EstraiMovimentiCliente()
     azzeraRatei();
     m_dataPrimoMovimento = primoMovimento(m_o.cliente);
     m_s->progresso(kAttesa);
+    lasciaRinvio();
+    // Opening positions are computed from the copied rows: with them the copy is made now.
+    if (m_o.copiaRinviata && m_dataPrimoMovimento >= m_o.dataInizio && rinviaCopia()) return true;
     ScritturaUnica scrittura(m_o.workspace);
     if (!copia(m_o.cliente, true)) return false;
     if (m_dataPrimoMovimento < m_o.dataInizio) saldiIniziali(m_o.cliente);

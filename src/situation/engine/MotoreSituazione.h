@@ -4,6 +4,7 @@
 // of mandates and subtotals. It reads no widget and shows no box: the screen gives it its inputs,
 // hears its progress and notices through SegnalazioniSituazione, and reads its results.
 #include "data/CambioValuta.h"
+#include "data/Transitorio.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Workspace.h"
 #include "situation/engine/ImportiCausali.h"
@@ -47,6 +48,10 @@ struct OpzioniSituazione {
     int saldiIniOggi = 0; // 1: the opening positions on the first day, not the day before
     int tipoPeriodo = 0;  // 0: the period starts at the first movement
     std::int32_t oggi = 0;
+    // The client's extraction leaves the work table to be written when something first uses it,
+    // and the valuation reads his movements from the book meanwhile: the figures show without
+    // waiting for the copy. Only where the table can be written that late (see CompletaEstratto).
+    bool copiaRinviata = false;
     // Causals, the plus/minus split, revaluable products, the price indices' decimals and the
     // currencies.
     ParametriProgramma parametri = ParametriPredefiniti();
@@ -112,6 +117,12 @@ class MotoreSituazione
     // Extends the current client's extraction with the other members of his group, then values.
     bool EstraiMovimentiGruppo();
     void AggiungiMovimentiFuturi();
+    // Writes the work table now if the extraction left it to be written (any statement on the table
+    // writes it first anyway). True when the rows it then holds are not those the last valuation
+    // read, the book having changed meanwhile: the figures are to be computed again, on the table.
+    bool CompletaEstratto();
+    // The work table still waits for the extraction's copy.
+    bool copiaInAttesa() const;
     QString FiltraProdottoTipoEC(const QString &codice) const;
 
     // ---- Valuation ----
@@ -173,9 +184,17 @@ class MotoreSituazione
     struct RigheTir;    // those the last valuation read, kept for the subtotal rates
     struct RaccoltaTir; // gathers them from the valuation's rows
 
+    struct CopiaRinviata; // the extract the work table waits for
+
     void avvisa(const QString &testo, AvvisoSituazione::Titolo tipo, bool esclamazione,
                 const QString &titolo = QString()) const;
+    RichiestaTransitorio richiesta(std::int32_t cliente) const;
     bool copia(std::int32_t cliente, bool svuota);
+    bool rinviaCopia();
+    void lasciaRinvio();
+    // The later movements' statement; none when the period ended over a month ago or no product
+    // of their kinds is in the statement type.
+    std::optional<SelezioneEstratto> selezioneFuturi(std::int32_t cliente) const;
     void saldiIniziali(std::int32_t cliente);
     void movimentiFuturi(std::int32_t cliente);
     std::int32_t primoMovimento(std::int32_t cliente) const;
@@ -228,6 +247,8 @@ class MotoreSituazione
         std::vector<long long> versione;
     };
     std::optional<SenzaRigheTir> m_senzaRigheTir;
+
+    std::shared_ptr<CopiaRinviata> m_rinvio;
 
     std::array<ValutaUsata, kSlotValute> m_valute{};
     std::int32_t m_dataCambioMinima = 99999;

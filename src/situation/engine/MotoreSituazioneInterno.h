@@ -4,6 +4,8 @@
 #include "situation/engine/MotoreSituazione.h"
 
 #include "data/LettoriCampi.h"
+#include "data/TimbriLavoro.h"
+#include "data/Transitorio.h"
 #include "platform/dao/Workspace.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
@@ -14,8 +16,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace nivaro
@@ -166,7 +170,42 @@ inline int confrontoNocase(const QByteArray &a, const QByteArray &b)
     return int(a.size() - b.size());
 }
 
+// What rows read hold, whatever their order: how many, and the sum of each one's hash.
+struct ImprontaRighe {
+    long long righe = 0;
+    std::uint64_t somma = 0;
+    bool operator==(const ImprontaRighe &) const = default;
+    void aggiungi(std::span<const dao::Cursor::Cell> celle);
+};
+
+// The columns of a movement row the valuation reads, in the order it reads them.
+inline const QString &ColonneValutazione()
+{
+    static const QString c = QStringLiteral(
+        "%1.MovMandato, %1.MovCausale, %1.MovData, %1.MovCodice, %1.MovImporto, %1.MovQuote, %1.MovSpese, "
+        "%1.MovCommissioni, %1.MovTipo");
+    return c;
+}
+
 } // namespace motore_situazione
+
+// The extract the work table waits for: what writes it, what the valuation reads meanwhile (the
+// same rows, its columns only) and what that read saw.
+struct MotoreSituazione::CopiaRinviata {
+    long long id = 0;
+    QString tabella;
+    TimbroLavoro timbro;                       // as the table was stamped for it
+    std::vector<SelezioneEstratto> selezioni;  // copied in this order, a movement met again skipped
+    std::optional<SelezioneEstratto> futuri;   // then the later movements, as far as they go
+    bool letta = false;                        // the last valuation read it from the book
+    motore_situazione::ImprontaRighe impronta; // the rows it read
+    std::vector<long long> versioneLettura;    // the data version when it read them
+    std::vector<long long> versioneFine;       // and when it had done
+    bool diversa = false; // written, and not as it was read: the figures are to be made again
+
+    // Writes the table as the extraction's copy would have.
+    void scrivi(const dao::Database &work);
+};
 
 // What a mandate's rows give a subtotal rate.
 struct MotoreSituazione::MandatoTir {

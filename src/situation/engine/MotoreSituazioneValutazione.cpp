@@ -356,8 +356,13 @@ bool letturaDirettaAmmessa(const dao::Database &work, const QString &tabella)
 // whose matching or order this would not reproduce exactly (a value of another kind, rows the
 // order cannot tell apart): the query reads those. With `fermaSeCedole`, a mandate that pays
 // coupons ends the read after the mandates' lookups, its rows unread: the coupons rewrite them.
+// With `fonti`, the rows are those the table is still to be filled with, read from the book by the
+// copy's own statements (a movement met again skipped, as the table's key skips it), and
+// `impronta` takes every one of them.
 std::optional<LetturaValutazione> leggiDiretta(const dao::Database &work, const QString &tabella,
-                                               bool fermaSeCedole)
+                                               bool fermaSeCedole,
+                                               const std::vector<SelezioneEstratto> *fonti = nullptr,
+                                               ImprontaRighe *impronta = nullptr)
 {
     // The lookups bind texts: only those that come back unchanged from UTF-16.
     auto testoFedele = [](const QByteArray &b, QString &s) {
@@ -408,38 +413,51 @@ std::optional<LetturaValutazione> leggiDiretta(const dao::Database &work, const 
         chiaviCausali.push_back(chiave);
         return interna(perCausale, causali, v);
     };
+    // Each source as a statement: the table, or the copy's statements over the book.
+    std::vector<SelezioneEstratto> tabellaSola;
+    if (!fonti) tabellaSola.push_back(SelezioneEstratto{tabella, QStringLiteral(" FROM ") + tabella, {}});
+    const std::vector<SelezioneEstratto> &sorgenti = fonti ? *fonti : tabellaSola;
+    QSet<long long> presi; // the movement codes read from the book
+    if (impronta) *impronta = {};
     try {
-        dao::Cursor rs = work.openCursor(
-            QStringLiteral(
-                "SELECT MovMandato, MovCausale, MovData, MovCodice, MovImporto, MovQuote, MovSpese, "
-                "MovCommissioni, MovTipo FROM %1")
-                .arg(tabella));
-        int ultimoCodice = -1;
-        std::array<dao::Cursor::Cell, 9> c;
-        for (; !rs.eof(); rs.moveNext()) {
-            rs.cells(0, c);
-            const S mandato = c[0].storage, causale = c[1].storage, data = c[2].storage;
-            if (mandato == S::Null) continue; // the joins drop it
-            if (mandato != S::Text) return std::nullopt;
-            const QByteArrayView codice = c[0].text;
-            if (ultimoCodice < 0 || codici[std::size_t(ultimoCodice)] != codice)
-                ultimoCodice = interna(perCodice, codici, codice);
-            if (causale == S::Null) continue; // its mandate may still pay coupons
-            if (causale != S::Text || (data != S::Real && data != S::Integer) || c[3].storage != S::Integer)
-                return std::nullopt;
-            Grezza g;
-            g.codice = ultimoCodice;
-            g.causale = causaleDi(c[1].text);
-            g.ordineData = c[2].real;
-            g.movCodice = c[3].integer;
-            g.riga.data = static_cast<std::int32_t>(std::floor(g.ordineData));
-            g.riga.importo = campi::numero(rs, c[4], 4);
-            g.riga.quote = campi::numero(rs, c[5], 5);
-            g.riga.spese = campi::numero(rs, c[6], 6);
-            g.riga.commissioni = campi::numero(rs, c[7], 7);
-            g.riga.saldoIniziale = c[8].storage == S::Text ? c[8].text == QByteArrayView("S")
-                                                           : campi::testo(rs.field(8)) == QLatin1String("S");
-            grezze.push_back(g);
+        for (const SelezioneEstratto &fonte : sorgenti) {
+            dao::Cursor rs = work.openCursor(fonte.sql(ColonneValutazione()), fonte.parametri);
+            int ultimoCodice = -1;
+            std::array<dao::Cursor::Cell, 9> c;
+            for (; !rs.eof(); rs.moveNext()) {
+                rs.cells(0, c);
+                if (fonti) {
+                    // The copy refuses a row without a movement code: the table's own read meets that.
+                    if (c[3].storage != S::Integer) return std::nullopt;
+                    const qsizetype prima = presi.size();
+                    if (presi.insert(c[3].integer), presi.size() == prima) continue;
+                    if (impronta) impronta->aggiungi(c);
+                }
+                const S mandato = c[0].storage, causale = c[1].storage, data = c[2].storage;
+                if (mandato == S::Null) continue; // the joins drop it
+                if (mandato != S::Text) return std::nullopt;
+                const QByteArrayView codice = c[0].text;
+                if (ultimoCodice < 0 || codici[std::size_t(ultimoCodice)] != codice)
+                    ultimoCodice = interna(perCodice, codici, codice);
+                if (causale == S::Null) continue; // its mandate may still pay coupons
+                if (causale != S::Text || (data != S::Real && data != S::Integer) ||
+                    c[3].storage != S::Integer)
+                    return std::nullopt;
+                Grezza g;
+                g.codice = ultimoCodice;
+                g.causale = causaleDi(c[1].text);
+                g.ordineData = c[2].real;
+                g.movCodice = c[3].integer;
+                g.riga.data = static_cast<std::int32_t>(std::floor(g.ordineData));
+                g.riga.importo = campi::numero(rs, c[4], 4);
+                g.riga.quote = campi::numero(rs, c[5], 5);
+                g.riga.spese = campi::numero(rs, c[6], 6);
+                g.riga.commissioni = campi::numero(rs, c[7], 7);
+                g.riga.saldoIniziale = c[8].storage == S::Text
+                                           ? c[8].text == QByteArrayView("S")
+                                           : campi::testo(rs.field(8)) == QLatin1String("S");
+                grezze.push_back(g);
+            }
         }
     } catch (const vb::Error &) {
         return std::nullopt; // the query meets the failure again and it goes as it always went
@@ -702,7 +720,23 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
         rifiuto = std::current_exception();
     }
     std::optional<LetturaValutazione> letti;
-    if (diretta) letti = leggiDiretta(m_o.work, t, true);
+    // The table still waits for its copy: the same rows are read from the book.
+    CopiaRinviata *rinvio = nullptr;
+    if (m_rinvio && !m_o.work.isDeferred(m_rinvio->id)) m_rinvio.reset();
+    if (diretta && m_rinvio && m_rinvio->tabella.compare(t, Qt::CaseInsensitive) == 0) {
+        rinvio = m_rinvio.get();
+        rinvio->letta = false;
+        std::vector<SelezioneEstratto> fonti = rinvio->selezioni;
+        if (rinvio->futuri) fonti.push_back(*rinvio->futuri);
+        std::vector<long long> versione = m_o.work.dataVersion();
+        letti = leggiDiretta(m_o.work, t, true, &fonti, &rinvio->impronta);
+        if (letti && !letti->conCedole) {
+            rinvio->letta = true;
+            rinvio->versioneLettura = std::move(versione);
+        }
+    } else if (diretta) {
+        letti = leggiDiretta(m_o.work, t, true);
+    }
     if (!letti || letti->conCedole) {
         cedoleMandati();
         letti.reset();
@@ -982,6 +1016,7 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
         // The subtotals' rebuild would read the same rows, and fail the same way.
         m_senzaRigheTir = SenzaRigheTir{m_o.work.path(), m_o.tabMovTemp, versioneDati()};
     }
+    if (rinvio && rinvio->letta) rinvio->versioneFine = m_o.work.dataVersion();
     esito.fine = EsitoValutazione::Fine::Completa;
     m_s->progresso(QString());
     return esito;

@@ -1,4 +1,7 @@
 #include "DaoFixture.h"
+#include "support/QStringPrinter.h"
+
+#include <QStringList>
 
 using dao::Error;
 using dao::Value;
@@ -56,6 +59,63 @@ TEST_F(Execute, SkippingDuplicatesSkipsExactlyThem)
     EXPECT_EQ(count(QStringLiteral("Clienti")), 0);
     EXPECT_EQ(errorOf([&] { ws.work().executeSkippingDuplicates(QStringLiteral("DELETE FROM Clienti")); }),
               dao::err::InvalidArgument);
+}
+
+// Work left until a table is used runs before the first statement that names it, once; a failing
+// run raises from that statement and stays to be done.
+TEST_F(Execute, DeferredWorkRunsBeforeTheFirstStatementOnItsTable)
+{
+    const dao::Database w = ws.work();
+    int volte = 0;
+    bool fallisce = true;
+    const long long id = w.deferUntilUsed(QStringLiteral("Arrivi"), [&](const dao::Database &db) {
+        ++volte;
+        // Its own statements name the table without running it again.
+        db.execute(QStringLiteral("DELETE FROM Arrivi WHERE Moneta = 'GBP'"));
+        if (fallisce) throw Error(dao::err::InvalidArgument, QStringLiteral("non ora"));
+    });
+    // Other tables, and names that only begin like it, leave it waiting.
+    EXPECT_EQ(count(QStringLiteral("TabCambi")), 1);
+    EXPECT_TRUE(w.firstRow(QStringLiteral("SELECT 'ArriviBis', 'xArrivi'")).has_value());
+    EXPECT_EQ(volte, 0);
+    EXPECT_TRUE(w.isDeferred(id));
+
+    EXPECT_EQ(errorOf([&] { w.firstRow(QStringLiteral("SELECT Count(*) FROM arrivi")); }),
+              dao::err::InvalidArgument);
+    EXPECT_EQ(volte, 1);
+    EXPECT_TRUE(w.isDeferred(id));
+    fallisce = false;
+    EXPECT_EQ(count(QStringLiteral("Arrivi")), 3);
+    EXPECT_EQ(volte, 2);
+    EXPECT_FALSE(w.isDeferred(id));
+    EXPECT_EQ(count(QStringLiteral("Arrivi")), 3);
+    EXPECT_EQ(volte, 2);
+}
+
+// One waits per workspace: a new one on its table replaces it, one on another table runs it
+// first; it can be run or dropped at once, and closing drops it undone.
+TEST_F(Execute, DeferredWorkIsOnePerWorkspace)
+{
+    const dao::Database w = ws.work();
+    QStringList fatti;
+    const auto lavoro = [&fatti](const char *nome) {
+        return [&fatti, nome](const dao::Database &) { fatti << QString::fromLatin1(nome); };
+    };
+    const long long a = w.deferUntilUsed(QStringLiteral("Arrivi"), lavoro("a"));
+    const long long b = w.deferUntilUsed(QStringLiteral("ARRIVI"), lavoro("b"));
+    EXPECT_FALSE(w.isDeferred(a));
+    const long long c = w.deferUntilUsed(QStringLiteral("TabCambi"), lavoro("c"));
+    EXPECT_EQ(fatti, QStringList({QStringLiteral("b")}));
+    EXPECT_FALSE(w.runDeferred(b));
+    EXPECT_TRUE(w.runDeferred(c));
+    EXPECT_EQ(fatti, QStringList({QStringLiteral("b"), QStringLiteral("c")}));
+
+    w.dropDeferred(w.deferUntilUsed(QStringLiteral("Arrivi"), lavoro("d")));
+    EXPECT_EQ(count(QStringLiteral("Arrivi")), 4);
+    const long long e = w.deferUntilUsed(QStringLiteral("Arrivi"), lavoro("e"));
+    ws.close();
+    EXPECT_FALSE(w.isDeferred(e));
+    EXPECT_EQ(fatti.size(), 2);
 }
 
 TEST_F(Execute, ErrorsCarryTheEngineNumbers)

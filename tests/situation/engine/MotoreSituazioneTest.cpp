@@ -2,12 +2,14 @@
 #include "support/QStringPrinter.h"
 
 #include "data/LettoriCampi.h"
+#include "data/TimbriLavoro.h"
 #include "platform/dao/Recordset.h"
 #include "situation/engine/MotoreSituazione.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace nivaro;
 using namespace testsituazione;
@@ -358,6 +360,122 @@ TEST_F(TreMandati, ExportFiguresAreGatheredOnlyWhenExporting)
     m.opzioni().esportaSaldi = true;
     m.ValutaMandati();
     EXPECT_EQ(m.importiCausali().importiCausali2(), (std::vector<double>{0, 11}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The extraction's copy left for when the work table is first used.
+
+class CopiaRinviata : public TreMandati
+{
+  protected:
+    // From before the older movement of M4: no opening position, which is made from copied rows.
+    CopiaRinviata() { o.dataInizio = o.dataInizioCopia = D - 300; }
+
+    struct Esito {
+        std::vector<RigaFinta> righe;
+        double tir = 0;
+        QStringList tabella;
+        bool inAttesa = false;
+        bool diversa = false;
+    };
+
+    Esito calcola(bool rinviata)
+    {
+        o.copiaRinviata = rinviata;
+        MotoreSituazione m(o, &avvisi);
+        Esito e;
+        EXPECT_TRUE(m.EstraiMovimentiCliente());
+        m.ValutaMandati();
+        m.TirSubtotale(QString(), QString(), 3);
+        e.tir = m.tirCalcolato();
+        e.righe = righeFinte(libro);
+        e.inAttesa = m.copiaInAttesa();
+        // The first statement on the table writes it.
+        e.tabella = libro.righe(QStringLiteral("SELECT * FROM MovCliente ORDER BY MovCodice"));
+        EXPECT_FALSE(m.copiaInAttesa());
+        e.diversa = m.CompletaEstratto();
+        return e;
+    }
+};
+
+TEST_F(CopiaRinviata, SameFiguresAndSameTableAsTheCopyMadeAtOnce)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void(LibroSituazione &, OpzioniSituazione &)> prepara;
+        bool inAttesa; // the figures came before the copy
+    };
+    const Caso casi[] = {
+        {"as it is", [](LibroSituazione &, OpzioniSituazione &) {}, true},
+        {"a mandate reached through two holder rows",
+         [](LibroSituazione &l, OpzioniSituazione &o) {
+             l.mandato(QStringLiteral("M7"), QStringLiteral("FONDO"));
+             l.testsupport::Registro::cointestatario(QStringLiteral("M7"), 2, 1);
+             l.versamento(QStringLiteral("M7"), D + 5, 300, 30);
+             o.marriage = true;
+         },
+         true},
+        {"later movements near today",
+         [](LibroSituazione &l, OpzioniSituazione &o) {
+             l.prodottoGruppo(QStringLiteral("0012"), QStringLiteral("EUR"), QStringLiteral("PREVIDENZA"),
+                              QStringLiteral("C"), QStringLiteral("1"));
+             l.mandato(QStringLiteral("V12"), QStringLiteral("0012"));
+             l.versamento(QStringLiteral("V12"), D + 10, 10, 1);
+             l.versamentoSuccessivo(QStringLiteral("V12"), D + 380, 10, 1);
+             o.parametri.vitaRiv = QStringLiteral("12|");
+             o.oggi = o.dataFine + 10;
+         },
+         true},
+        {"a mandate paying coupons",
+         [](LibroSituazione &l, OpzioniSituazione &) {
+             l.mandatoCedola(QStringLiteral("MC"), QStringLiteral("FONDO"), 4, 6, 1);
+             l.versamento(QStringLiteral("MC"), D + 15, 500, 50);
+         },
+         false},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        c.prepara(libro, o);
+        const Esito subito = calcola(false);
+        const Esito rinviato = calcola(true);
+        EXPECT_EQ(rinviato.inAttesa, c.inAttesa);
+        EXPECT_FALSE(subito.inAttesa);
+        EXPECT_EQ(rinviato.righe, subito.righe);
+        EXPECT_EQ(rinviato.tir, subito.tir);
+        EXPECT_EQ(rinviato.tabella, subito.tabella);
+        EXPECT_FALSE(rinviato.diversa);
+        EXPECT_GT(subito.tabella.size(), 5);
+    }
+}
+
+// A change to the book between the figures and the copy makes the figures old: the table is
+// stamped as filled again, and the engine says the figures are to be made again. A write that
+// leaves the client's rows as they were says nothing.
+TEST_F(CopiaRinviata, TheBookChangedBeforeTheCopyIsTold)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void(LibroSituazione &)> cambia;
+        bool diversa;
+    };
+    const Caso casi[] = {
+        {"nothing", [](LibroSituazione &) {}, false},
+        {"another client's row", [](LibroSituazione &l) { l.cliente(9, QStringLiteral("ALTRO")); }, false},
+        {"a movement of the client",
+         [](LibroSituazione &l) { l.versamento(QStringLiteral("M1"), D + 200, 50, 5); }, true},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        o.copiaRinviata = true;
+        MotoreSituazione m(o, &avvisi);
+        ASSERT_TRUE(m.EstraiMovimentiCliente());
+        m.ValutaMandati();
+        const std::uint64_t timbro = TimbroLavoroDi(QStringLiteral("MovCliente")).seriale;
+        c.cambia(libro);
+        EXPECT_EQ(m.CompletaEstratto(), c.diversa);
+        EXPECT_EQ(TimbroLavoroDi(QStringLiteral("MovCliente")).seriale != timbro, c.diversa);
+        EXPECT_EQ(conta(libro, "SELECT Count(*) FROM MovCliente WHERE MovMandato = 'M1'"), c.diversa ? 4 : 3);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
