@@ -21,6 +21,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <initializer_list>
@@ -224,9 +225,19 @@ void ImprontaRighe::aggiungi(std::span<const dao::Cursor::Cell> celle)
             mescola(std::uint64_t(c.integer));
         else if (c.storage == S::Real)
             mescola(std::bit_cast<std::uint64_t>(c.real));
-        else if (c.storage == S::Text || c.storage == S::Blob)
-            mescola(std::uint64_t(qHashBits(c.text.data(), std::size_t(c.text.size()), std::size_t(h))) ^
-                    std::uint64_t(c.text.size()));
+        else if (c.storage == S::Text || c.storage == S::Blob) {
+            // The bytes eight at a time, the length with the last ones.
+            const qsizetype n = c.text.size();
+            qsizetype i = 0;
+            for (; i + 8 <= n; i += 8) {
+                std::uint64_t w = 0;
+                std::memcpy(&w, c.text.data() + i, 8);
+                mescola(w);
+            }
+            std::uint64_t w = 0;
+            if (n > i) std::memcpy(&w, c.text.data() + i, std::size_t(n - i));
+            mescola(w ^ (std::uint64_t(n) << 56));
+        }
     }
     ++righe;
     somma += h ^ (h >> 31);

@@ -322,6 +322,48 @@ LetturaValutazione leggiDallaQuery(const dao::Database &work, const QString &tab
     return l;
 }
 
+// The movement codes met, to skip one met again: an open-addressing table, no room taken per code.
+class CodiciVisti
+{
+  public:
+    // True when the code had not been met.
+    bool aggiungi(long long codice)
+    {
+        if (2 * (m_quanti + 1) > m_codici.size()) cresci();
+        const std::size_t maschera = m_codici.size() - 1;
+        for (std::size_t i = posto(codice) & maschera;; i = (i + 1) & maschera) {
+            if (!m_usati[i]) {
+                m_usati[i] = 1;
+                m_codici[i] = codice;
+                ++m_quanti;
+                return true;
+            }
+            if (m_codici[i] == codice) return false;
+        }
+    }
+
+  private:
+    static std::size_t posto(long long codice)
+    {
+        std::uint64_t x = std::uint64_t(codice) * 0x9e3779b97f4a7c15ULL;
+        return std::size_t(x ^ (x >> 29));
+    }
+    void cresci()
+    {
+        std::vector<long long> codici = std::move(m_codici);
+        std::vector<unsigned char> usati = std::move(m_usati);
+        m_codici.assign(std::max<std::size_t>(1024, 2 * codici.size()), 0);
+        m_usati.assign(m_codici.size(), 0);
+        m_quanti = 0;
+        for (std::size_t i = 0; i < codici.size(); ++i)
+            if (usati[i]) aggiungi(codici[i]);
+    }
+
+    std::vector<long long> m_codici;
+    std::vector<unsigned char> m_usati;
+    std::size_t m_quanti = 0;
+};
+
 // SQLite's order of a NOCASE text column: Null first.
 int confrontoNocase(const std::optional<QByteArray> &a, const std::optional<QByteArray> &b)
 {
@@ -417,7 +459,7 @@ std::optional<LetturaValutazione> leggiDiretta(const dao::Database &work, const 
     std::vector<SelezioneEstratto> tabellaSola;
     if (!fonti) tabellaSola.push_back(SelezioneEstratto{tabella, QStringLiteral(" FROM ") + tabella, {}});
     const std::vector<SelezioneEstratto> &sorgenti = fonti ? *fonti : tabellaSola;
-    QSet<long long> presi; // the movement codes read from the book
+    CodiciVisti presi; // the movement codes read from the book
     if (impronta) *impronta = {};
     try {
         for (const SelezioneEstratto &fonte : sorgenti) {
@@ -429,8 +471,7 @@ std::optional<LetturaValutazione> leggiDiretta(const dao::Database &work, const 
                 if (fonti) {
                     // The copy refuses a row without a movement code: the table's own read meets that.
                     if (c[3].storage != S::Integer) return std::nullopt;
-                    const qsizetype prima = presi.size();
-                    if (presi.insert(c[3].integer), presi.size() == prima) continue;
+                    if (!presi.aggiungi(c[3].integer)) continue;
                     if (impronta) impronta->aggiungi(c);
                 }
                 const S mandato = c[0].storage, causale = c[1].storage, data = c[2].storage;
