@@ -1,12 +1,14 @@
-// The whole situation of a large client (100 mandates, 10,000 movements): extraction into the work
-// table, valuation into MovimentiFinti with every mandate's rate, and the portfolio's subtotal
-// rate; against the raw read of the rows it works on: the client's movements of the period, every
-// column, straight from SQLite in their stored types (see LetturaGrezza.h). The ratio situation /
-// read says how much the situation spends beyond reading the client's movements once: the extract
-// written to the work table, the valuation and the rates. It should stay at most 2.0.
-// BM_EstrattoGrezzoClienteGrande is what SQLite alone spends on the extract as the situation keeps
-// it: the same copy into the work table and the valuation's columns read back, with nothing of the
-// program around them; the situation cannot go below it while it values the work table's rows.
+// The whole situation of a large client (100 mandates, 10,000 movements) as its screen runs it:
+// extraction (the copy into the work table left for when the table is first used), valuation of the
+// client's movements read from the book into MovimentiFinti with every mandate's rate, and the
+// portfolio's subtotal rate; against the raw read of the rows it works on: the client's movements of
+// the period, every column, straight from SQLite in their stored types (see LetturaGrezza.h). The
+// ratio situation / read says how much the situation spends beyond reading the client's movements
+// once before its figures show. It should stay at most 2.0. BM_SituazioneConCopiaClienteGrande adds
+// the copy the screen makes once the figures show: all the work, the copy included.
+// BM_EstrattoGrezzoClienteGrande is what SQLite alone spends on the extract when it is copied first
+// and its rows read back: the same copy into the work table and the valuation's columns, with
+// nothing of the program around them.
 // Compare the medians of interleaved repetitions, e.g.
 //   SituazioneBench --benchmark_filter='ClienteGrande' --benchmark_repetitions=15
 //       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
