@@ -97,6 +97,25 @@ class SitClienteTest : public AmbienteSituazione
         QApplication::processEvents();
     }
 
+    // Client 123's mandate M1 on a fund: a payment of 100 units at 10 on 10/01/2024, priced 12 on
+    // 01/06/2024. Returns the payment's day.
+    double mandatoDelCliente123()
+    {
+        gDbDati.execute(QStringLiteral(
+            "INSERT INTO TabCategorie (Codice, Totale, BuoniCattivi) VALUES ('AZIONARI', '1', '3')"));
+        gDbDati.execute(
+            QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, "
+                           "BuoniCattivi) VALUES ('0001', 'FONDO EUROPA', 'AZIONARI', 'A', 'EUR', '3')"));
+        gDbDati.execute(
+            QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('M1', '0001')"));
+        gDbDati.execute(QStringLiteral(
+            "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 123, 0)"));
+        const double inizio = vb::DateSerial(2024, 1, 10).serial();
+        libro.versamento(QStringLiteral("M1"), inizio, 1000, 100, {.indice = 10});
+        libro.indice(QStringLiteral("0001"), vb::DateSerial(2024, 6, 1).serial(), 12);
+        return inizio;
+    }
+
     QString passi;
 };
 
@@ -918,17 +937,7 @@ namespace
 
 TEST_F(SitClienteTest, OpenedOnAClientValuesItsMandates)
 {
-    gDbDati.execute(QStringLiteral(
-        "INSERT INTO TabCategorie (Codice, Totale, BuoniCattivi) VALUES ('AZIONARI', '1', '3')"));
-    gDbDati.execute(
-        QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, "
-                       "BuoniCattivi) VALUES ('0001', 'FONDO EUROPA', 'AZIONARI', 'A', 'EUR', '3')"));
-    gDbDati.execute(QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('M1', '0001')"));
-    gDbDati.execute(QStringLiteral(
-        "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 123, 0)"));
-    const double inizio = vb::DateSerial(2024, 1, 10).serial();
-    libro.versamento(QStringLiteral("M1"), inizio, 1000, 100, {.indice = 10});
-    libro.indice(QStringLiteral("0001"), vb::DateSerial(2024, 6, 1).serial(), 12);
+    mandatoDelCliente123();
     gCodCliente = 123;
     gProvenienza = 10;
     gDataDal = std::int32_t(vb::DateSerial(2024, 1, 1).day());
@@ -961,17 +970,7 @@ TEST_F(SitClienteTest, OpenedOnAClientValuesItsMandates)
 // to the prints and the other screens say the same.
 TEST_F(SitClienteTest, TheExtractWrittenAfterTheFiguresAgreesWithThem)
 {
-    gDbDati.execute(QStringLiteral(
-        "INSERT INTO TabCategorie (Codice, Totale, BuoniCattivi) VALUES ('AZIONARI', '1', '3')"));
-    gDbDati.execute(
-        QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, "
-                       "BuoniCattivi) VALUES ('0001', 'FONDO EUROPA', 'AZIONARI', 'A', 'EUR', '3')"));
-    gDbDati.execute(QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('M1', '0001')"));
-    gDbDati.execute(QStringLiteral(
-        "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 123, 0)"));
-    const double inizio = vb::DateSerial(2024, 1, 10).serial();
-    libro.versamento(QStringLiteral("M1"), inizio, 1000, 100, {.indice = 10});
-    libro.indice(QStringLiteral("0001"), vb::DateSerial(2024, 6, 1).serial(), 12);
+    const double inizio = mandatoDelCliente123();
     struct Caso {
         const char *nome;
         bool nuovoMovimento;
