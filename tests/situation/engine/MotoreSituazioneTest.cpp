@@ -405,6 +405,7 @@ TEST_F(CopiaRinviata, SameFiguresAndSameTableAsTheCopyMadeAtOnce)
         std::function<void(LibroSituazione &, OpzioniSituazione &)> prepara;
         bool inAttesa; // the figures came before the copy
     };
+    // Each case adds to the book of the one before.
     const Caso casi[] = {
         {"as it is", [](LibroSituazione &, OpzioniSituazione &) {}, true},
         {"a mandate reached through two holder rows",
