@@ -116,6 +116,15 @@ class SitClienteTest : public AmbienteSituazione
         return inizio;
     }
 
+    // What the opener hands the situation: client 123, to extract itself, in the first half of 2024.
+    static void passaggioDelCliente123()
+    {
+        gCodCliente = 123;
+        gProvenienza = 10;
+        gDataDal = std::int32_t(vb::DateSerial(2024, 1, 1).day());
+        gDataAl = std::int32_t(vb::DateSerial(2024, 6, 14).day());
+    }
+
     QString passi;
 };
 
@@ -938,10 +947,7 @@ namespace
 TEST_F(SitClienteTest, OpenedOnAClientValuesItsMandates)
 {
     mandatoDelCliente123();
-    gCodCliente = 123;
-    gProvenienza = 10;
-    gDataDal = std::int32_t(vb::DateSerial(2024, 1, 1).day());
-    gDataAl = std::int32_t(vb::DateSerial(2024, 6, 14).day());
+    passaggioDelCliente123();
     testsupport::ScriptedDialogs box;
     SitCliente s;
     apri(s);
@@ -981,10 +987,7 @@ TEST_F(SitClienteTest, TheExtractWrittenAfterTheFiguresAgreesWithThem)
     for (const Caso &c :
          {Caso{"nothing meanwhile", false, 1, 1, 100}, Caso{"a payment meanwhile", true, 2, 2, 150}}) {
         SCOPED_TRACE(c.nome);
-        gCodCliente = 123;
-        gProvenienza = 10;
-        gDataDal = std::int32_t(vb::DateSerial(2024, 1, 1).day());
-        gDataAl = std::int32_t(vb::DateSerial(2024, 6, 14).day());
+        passaggioDelCliente123();
         testsupport::ScriptedDialogs box;
         SitCliente s;
         int valutazioni = 0;
