@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -316,7 +317,11 @@ struct Rinvio {
     long long id = 0;
     QString tabella;
     std::function<void()> azione;
+    Connection *conn = nullptr;
     bool inCorso = false;
+    // Done inside a transaction still open, at this nesting level (0: not done). Undoing that
+    // level undoes the work, which then waits again; committing the outermost one confirms it.
+    int fattoA = 0;
 };
 
 // By connection. The layer runs on one thread, as SQLite's handles are opened for.
@@ -347,7 +352,7 @@ void beforeStatement(sqlite3 *db, const QString &sql)
     QHash<sqlite3 *, Rinvio> &r = rinvii();
     if (r.isEmpty()) return;
     auto it = r.find(db);
-    if (it == r.end() || it->inCorso || !nomina(sql, it->tabella)) return;
+    if (it == r.end() || it->inCorso || it->fattoA > 0 || !nomina(sql, it->tabella)) return;
     // Its own statements name the table too: they run while it is marked at work.
     it->inCorso = true;
     const long long id = it->id;
@@ -359,7 +364,30 @@ void beforeStatement(sqlite3 *db, const QString &sql)
         if (auto j = r.find(db); j != r.end() && j->id == id) j->inCorso = false;
         throw;
     }
-    if (auto j = r.find(db); j != r.end() && j->id == id) r.erase(j);
+    if (auto j = r.find(db); j != r.end() && j->id == id) {
+        j->inCorso = false;
+        // Written inside the caller's transaction: it holds only if that transaction commits.
+        if (j->conn && j->conn->depth > 0)
+            j->fattoA = j->conn->depth;
+        else
+            r.erase(j);
+    }
+}
+
+void afterCommit(Connection &c)
+{
+    const auto it = rinvii().find(c.db);
+    if (it == rinvii().end() || it->fattoA == 0) return;
+    if (c.depth == 0)
+        rinvii().erase(it);
+    else
+        it->fattoA = std::min(it->fattoA, c.depth);
+}
+
+void afterRollback(Connection &c, int livello)
+{
+    const auto it = rinvii().find(c.db);
+    if (it != rinvii().end() && it->fattoA > 0 && (livello == 0 || it->fattoA >= livello)) it->fattoA = 0;
 }
 
 void forgetDeferred(sqlite3 *db)
@@ -367,28 +395,29 @@ void forgetDeferred(sqlite3 *db)
     rinvii().remove(db);
 }
 
-long long deferUntilUsed(sqlite3 *db, const QString &table, std::function<void()> action)
+long long deferUntilUsed(Connection &c, const QString &table, std::function<void()> action)
 {
+    sqlite3 *db = c.db;
     // Another table's work is not given up for this one.
     if (const auto it = rinvii().constFind(db);
         it != rinvii().cend() && it->tabella.compare(table, Qt::CaseInsensitive) != 0) {
         const QString altra = it->tabella; // the entry goes once its work is done
         beforeStatement(db, altra);
     }
-    rinvii().insert(db, Rinvio{++ultimoRinvio, table, std::move(action), false});
+    rinvii().insert(db, Rinvio{++ultimoRinvio, table, std::move(action), &c});
     return ultimoRinvio;
 }
 
 bool isDeferred(sqlite3 *db, long long id)
 {
     const auto it = rinvii().constFind(db);
-    return it != rinvii().cend() && it->id == id;
+    return it != rinvii().cend() && it->id == id && it->fattoA == 0;
 }
 
 bool runDeferred(sqlite3 *db, long long id)
 {
     const auto it = rinvii().find(db);
-    if (it == rinvii().end() || it->id != id || it->inCorso) return false;
+    if (it == rinvii().end() || it->id != id || it->inCorso || it->fattoA > 0) return false;
     const QString tabella = it->tabella; // the entry goes once its work is done
     beforeStatement(db, tabella);
     return true;

@@ -42,6 +42,10 @@ void runAll(Connection &c, const QStringList &statements, const QString &schema)
 {
     const WriteGuard writing(c);
     c.schemaChanged();
+    // Work deferred until one of these tables is used is done first, outside the savepoint that
+    // would undo it with a failing statement.
+    for (const QString &s : statements)
+        beforeStatement(c.db, s);
     execPlain(c.db, QStringLiteral("SAVEPOINT dao_script"));
     struct Changed {
         Connection &c;
@@ -232,7 +236,7 @@ long long Database::deferUntilUsed(const QString &table, std::function<void(cons
     m_conn->ensureOpen();
     // Held by the connection's own list: a weak hold, or the list would keep it open.
     const std::weak_ptr<detail::Connection> conn = m_conn;
-    return detail::deferUntilUsed(m_conn->db, table, [conn, role = m_role, action = std::move(action)] {
+    return detail::deferUntilUsed(*m_conn, table, [conn, role = m_role, action = std::move(action)] {
         if (const std::shared_ptr<detail::Connection> c = conn.lock()) action(Database(c, role));
     });
 }
@@ -308,6 +312,8 @@ InsertCount Database::executeSkippingDuplicates(const QString &sql, const Params
     const WriteGuard writing(*m_conn);
 
     InsertCount count;
+    // Work deferred until the table is used is done first, outside the savepoint a refused row undoes.
+    beforeStatement(db, sql);
     execPlain(db, QStringLiteral("SAVEPOINT dao_skip"));
     // Most inserts meet no refused row: the statement as it is writes them all at once. Only when
     // a unique key refuses one (which undoes that statement) are the rows written one by one.

@@ -189,7 +189,11 @@ sqlite3_stmt *prepare(sqlite3 *db, const QString &sql);
 void beforeStatement(sqlite3 *db, const QString &sql);
 // The connection closes: its deferred work goes, undone.
 void forgetDeferred(sqlite3 *db);
-long long deferUntilUsed(sqlite3 *db, const QString &table, std::function<void()> action);
+long long deferUntilUsed(Connection &c, const QString &table, std::function<void()> action);
+// A transaction level was committed (the connection's depth already lowered), or the level
+// `livello` was undone (0: the whole transaction): deferred work done in it holds, or waits again.
+void afterCommit(Connection &c);
+void afterRollback(Connection &c, int livello);
 bool isDeferred(sqlite3 *db, long long id);
 bool runDeferred(sqlite3 *db, long long id);
 void dropDeferred(sqlite3 *db, long long id);

@@ -274,6 +274,7 @@ void commitOn(Connection &c)
     if (sqlite3_get_autocommit(c.db)) {
         // The engine already rolled the whole transaction back after a failure.
         c.depth = 0;
+        afterRollback(c, 0);
         ++c.rollbacks;
         c.schemaChanged();
         c.resumeRead();
@@ -284,6 +285,7 @@ void commitOn(Connection &c)
     else
         exec(c.db, QStringLiteral("RELEASE dao_%1").arg(c.depth - 1).toUtf8().constData());
     --c.depth;
+    afterCommit(c);
     if (c.depth == 0) c.resumeRead();
 }
 
@@ -297,6 +299,7 @@ void rollbackOn(Connection &c)
     c.schemaChanged();
     if (sqlite3_get_autocommit(c.db)) {
         c.depth = 0;
+        afterRollback(c, 0);
         c.resumeRead();
         return;
     }
@@ -306,6 +309,7 @@ void rollbackOn(Connection &c)
         const QString sp = QStringLiteral("dao_%1").arg(c.depth - 1);
         exec(c.db, QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(sp).toUtf8().constData());
     }
+    afterRollback(c, c.depth);
     --c.depth;
     if (c.depth == 0) c.resumeRead();
 }

@@ -118,6 +118,85 @@ TEST_F(Execute, DeferredWorkIsOnePerWorkspace)
     EXPECT_EQ(fatti.size(), 2);
 }
 
+// Deferred work done inside a transaction holds only if that transaction does: undoing the level
+// it was done in (or one around it) makes it wait again; undoing a level opened after it, or
+// committing, leaves it done. A statement's own savepoint (a refused row) never undoes it.
+TEST_F(Execute, DeferredWorkUndoneWithItsTransactionWaitsAgain)
+{
+    const dao::Database w = ws.work();
+    int volte = 0;
+    const auto rinvia = [&] {
+        return w.deferUntilUsed(QStringLiteral("Arrivi"), [&volte](const dao::Database &db) {
+            ++volte;
+            db.execute(QStringLiteral("INSERT INTO Arrivi VALUES ('EUR', 300, 2)"));
+        });
+    };
+    struct Caso {
+        const char *nome;
+        std::function<void()> lavoro; // runs the work somewhere inside, then ends its transactions
+        bool attende;                 // the work waits again afterwards
+    };
+    const auto usa = [&] { count(QStringLiteral("Arrivi")); };
+    const Caso casi[] = {
+        {"undone with its transaction",
+         [&] {
+             dao::Transaction t(w, dao::workOnly);
+             usa();
+         },
+         true},
+        {"undone with the level around it",
+         [&] {
+             dao::Transaction t(w, dao::workOnly);
+             {
+                 dao::Transaction interna(w, dao::workOnly);
+                 usa();
+                 interna.commit();
+             }
+         },
+         true},
+        {"a level opened after it undone",
+         [&] {
+             dao::Transaction t(w, dao::workOnly);
+             usa();
+             {
+                 dao::Transaction interna(w, dao::workOnly);
+             }
+             t.commit();
+         },
+         false},
+        {"committed from inside a level",
+         [&] {
+             dao::Transaction t(w, dao::workOnly);
+             {
+                 dao::Transaction interna(w, dao::workOnly);
+                 usa();
+                 interna.commit();
+             }
+             t.commit();
+         },
+         false},
+        {"a refused row undoing its statement",
+         [&] {
+             dao::Transaction t(w, dao::workOnly);
+             EXPECT_EQ(w.executeSkippingDuplicates(copy, {0}).skipped, 1);
+             t.commit();
+         },
+         false},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        w.execute(QStringLiteral("DELETE FROM Arrivi WHERE Moneta = 'EUR'"));
+        volte = 0;
+        const long long id = rinvia();
+        c.lavoro();
+        EXPECT_EQ(volte, 1);
+        EXPECT_EQ(w.isDeferred(id), c.attende);
+        // The next statement on the table finds the work done, once.
+        EXPECT_EQ(count(QStringLiteral("Arrivi")), 5);
+        EXPECT_EQ(volte, c.attende ? 2 : 1);
+    }
+}
+
 TEST_F(Execute, ErrorsCarryTheEngineNumbers)
 {
     struct Case {

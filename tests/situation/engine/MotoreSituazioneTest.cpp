@@ -542,6 +542,31 @@ TEST_F(Estrazione, GroupCountsACoHeldMandateOnce)
                                                               {QStringLiteral("MG"), 30}}));
 }
 
+// The client's own copy, left waiting by his extraction, is written before the group's members
+// join him: a co-held movement the next member brings again is skipped without taking the client's
+// rows with it.
+TEST_F(Estrazione, GroupKeepsTheClientsRowsWhenHisCopyWaited)
+{
+    libro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"));
+    libro.versamento(QStringLiteral("M1"), D + 10, 100, 10);
+    libro.mandato(QStringLiteral("MG"), QStringLiteral("FONDO"));
+    libro.cointestatario(QStringLiteral("MG"), 2);
+    libro.versamento(QStringLiteral("MG"), D + 20, 200, 20);
+    libro.squadra(7, 1);
+    libro.squadra(7, 2);
+    for (const bool rinviata : {false, true}) {
+        SCOPED_TRACE(rinviata);
+        o.gruppo = 7;
+        o.cliente = 1;
+        o.copiaRinviata = rinviata;
+        MotoreSituazione m(o, &avvisi);
+        ASSERT_TRUE(m.EstraiMovimentiCliente());
+        ASSERT_TRUE(m.EstraiMovimentiGruppo());
+        EXPECT_EQ(libro.righe(QStringLiteral("SELECT MovMandato FROM MovCliente ORDER BY MovMandato")),
+                  QStringList({QStringLiteral("M1"), QStringLiteral("MG")}));
+    }
+}
+
 TEST_F(Estrazione, GroupMovesThePeriodToTheEarliestFirstMovement)
 {
     libro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"));
