@@ -170,6 +170,7 @@ void MotoreSituazione::CopiaRinviata::scrivi(const dao::Database &work)
     // the valuation read the rows (the data version lists this workspace's own counters first,
     // then what each file's other connections committed).
     bool comeLetta = false;
+    const bool letta = !versioneLettura.empty();
     if (letta && !versioneFine.empty()) {
         const std::vector<long long> ora = work.dataVersion();
         comeLetta = ora == versioneFine && versioneLettura.size() == ora.size() &&

@@ -194,13 +194,14 @@ inline const QString &ColonneValutazione()
 struct MotoreSituazione::CopiaRinviata {
     long long id = 0;
     QString tabella;
-    TimbroLavoro timbro;                       // as the table was stamped for it
-    std::vector<SelezioneEstratto> selezioni;  // copied in this order, a movement met again skipped
-    std::optional<SelezioneEstratto> futuri;   // then the later movements, as far as they go
-    bool letta = false;                        // the last valuation read it from the book
-    motore_situazione::ImprontaRighe impronta; // the rows it read
-    std::vector<long long> versioneLettura;    // the data version when it read them
-    std::vector<long long> versioneFine;       // and when it had done
+    TimbroLavoro timbro;                      // as the table was stamped for it
+    std::vector<SelezioneEstratto> selezioni; // copied in this order, a movement met again skipped
+    std::optional<SelezioneEstratto> futuri;  // then the later movements, as far as they go
+    // What the last valuation read from the book: its rows, and the data version when it read them
+    // (none when it did not) and when it had done.
+    motore_situazione::ImprontaRighe impronta;
+    std::vector<long long> versioneLettura;
+    std::vector<long long> versioneFine;
     bool diversa = false; // written, and not as it was read: the figures are to be made again
 
     // Writes the table as the extraction's copy would have.

@@ -766,13 +766,13 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
     if (m_rinvio && !m_o.work.isDeferred(m_rinvio->id)) m_rinvio.reset();
     if (diretta && m_rinvio && m_rinvio->tabella.compare(t, Qt::CaseInsensitive) == 0) {
         rinvio = m_rinvio.get();
-        rinvio->letta = false;
+        rinvio->versioneLettura.clear();
+        rinvio->versioneFine.clear();
         std::vector<SelezioneEstratto> fonti = rinvio->selezioni;
         if (rinvio->futuri) fonti.push_back(*rinvio->futuri);
         std::vector<long long> versione = m_o.work.dataVersion();
         letti = leggiDiretta(m_o.work, t, true, &fonti, &rinvio->impronta);
         if (letti && !letti->conCedole) {
-            rinvio->letta = true;
             rinvio->versioneLettura = std::move(versione);
         }
     } else if (diretta) {
@@ -1057,7 +1057,7 @@ EsitoValutazione MotoreSituazione::ValutaMandati()
         // The subtotals' rebuild would read the same rows, and fail the same way.
         m_senzaRigheTir = SenzaRigheTir{m_o.work.path(), m_o.tabMovTemp, versioneDati()};
     }
-    if (rinvio && rinvio->letta) rinvio->versioneFine = m_o.work.dataVersion();
+    if (rinvio && !rinvio->versioneLettura.empty()) rinvio->versioneFine = m_o.work.dataVersion();
     esito.fine = EsitoValutazione::Fine::Completa;
     m_s->progresso(QString());
     return esito;
