@@ -305,6 +305,7 @@ void CopiaMan::scriviRiga(int riga, const RigaElencoCopia &r)
 void CopiaMan::RiempiGriglia()
 {
     Grid1->hide();
+    fissaClienteSchermo(codiceBox(1));
     if (codiceBox(1) <= 0) return;
     const ClessidraAccesa clessidra;
     svuotaGriglia();
@@ -451,6 +452,7 @@ void CopiaMan::mostraFineCopia()
     Txt[1]->setText(QStringLiteral(" "));
     Txt[2]->setText(QStringLiteral(" "));
     m_aggiornando = false;
+    fissaClienteSchermo(0);
 }
 
 void CopiaMan::sceltaData(int base)

@@ -268,6 +268,7 @@ void CopiaMov::CaricaMovimenti()
     pctNewCli->hide();
     Pannello->setText(QStringLiteral("Nessun movimento"));
     m_criteri.reset();
+    fissaClienteSchermo(codiceBox(1));
     if (codiceBox(1) <= 0) return;
     const QString origine = mandatoOrigine();
     gCodCliente = codiceBox(1);

@@ -12,6 +12,7 @@
 #include "platform/vb/Numbers.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
+#include "ui/CancelloCliente.h"
 #include "ui/CaselleCliente.h"
 #include "ui/Clessidra.h"
 #include "ui/GlobaliSchermo.h"
@@ -193,6 +194,7 @@ void GesMand::clienteIniziale(std::int32_t cliente)
     if (gCodCliente != cliente) return;
     impostaSenzaDigitare(2, QString::number(cliente));
     impostaSenzaDigitare(3, gCliRagsoc.text());
+    fissaCliente();
     CaricaLista();
     // The code of the new mandate is what is left to type.
     CampoTesto::SospendiControlli sospesi;
@@ -244,10 +246,16 @@ void GesMand::CaricaLista()
     ClessidraOff();
 }
 
+void GesMand::fissaCliente()
+{
+    fissaClienteSchermo(CodiceNellaCasella(Txt[2]));
+}
+
 void GesMand::caricaCointestati()
 {
     for (int i = 1; i <= 3; ++i)
         impostaSenzaDigitare(i, QStringLiteral(" "));
+    fissaCliente();
     Lista->clear();
     nascondiAzioni();
     if (!Check1->isChecked()) return;
@@ -296,6 +304,7 @@ void GesMand::lasciato(int i)
         return;
     }
     m_soppressione = true;
+    m_rifiutato = false;
     int errore = 0;
     QString messaggio;
     const QString t = Txt[static_cast<std::size_t>(i)]->text().trimmed();
@@ -331,10 +340,14 @@ void GesMand::lasciato(int i)
     }
     m_soppressione = false;
     if (errore) {
+        m_rifiutato = true;
         erroreCampo(errore, messaggio, Txt[static_cast<std::size_t>(errore)]);
         return;
     }
-    if (i == 2 || i == 3) CaricaLista();
+    if (i == 2 || i == 3) {
+        fissaCliente();
+        CaricaLista();
+    }
     bool pieni = true;
     for (int j = 1; j <= 3; ++j)
         pieni = pieni && !Txt[static_cast<std::size_t>(j)]->text().trimmed().isEmpty();
@@ -373,6 +386,7 @@ void GesMand::scegliRiga(QListWidgetItem *item)
     impostaSenzaDigitare(2, QString::number(gCodCliente));
     LeggiTestataCliente(gCodCliente);
     impostaSenzaDigitare(3, gCliRagsoc.text());
+    fissaCliente();
     mostraAzioni(QStringLiteral("&GESTISCI"));
 }
 
@@ -414,6 +428,7 @@ void GesMand::gestisci()
         impostaSenzaDigitare(2, QString());
         impostaSenzaDigitare(3, QString());
     }
+    fissaCliente();
     CaricaLista();
     nascondiAzioni();
     m_saltaControllo = false;
@@ -445,6 +460,7 @@ void GesMand::collega()
     }
     impostaSenzaDigitare(2, QString());
     impostaSenzaDigitare(3, QString());
+    fissaCliente();
     CaricaLista();
     nascondiAzioni();
     m_saltaControllo = false;
@@ -477,6 +493,23 @@ void GesMand::modificaIntestatari()
     }
     // The holder-move screen closed: the screen is active again.
     riattiva();
+}
+
+bool GesMand::analizzaClienteCasella()
+{
+    // The box that changed is checked as leaving it would, which lists his mandates.
+    const int i = 1 + CasellaClienteCambiata(Txt[2], Txt[3], clienteSchermo());
+    m_saltaControllo = false;
+    m_listaAttiva = false;
+    // A check that does not run (a look-up still open) refuses as well.
+    m_rifiutato = true;
+    lasciato(i);
+    if (m_rifiutato) return false;
+    if (!CaselleMostranoCliente(*this)) {
+        fissaCliente();
+        CaricaLista();
+    }
+    return true;
 }
 
 bool GesMand::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)

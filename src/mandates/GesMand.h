@@ -49,6 +49,10 @@ class GesMand : public Schermata
     // the client boxes open on that client and his mandates are listed.
 
   protected:
+    // Boxes 2 and 3 name the client whose mandates are listed and whom an action links or opens.
+    QLineEdit *casellaCodice() const override { return Txt[2]; }
+    QLineEdit *casellaNome() const override { return Txt[3]; }
+    bool analizzaClienteCasella() override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
@@ -71,12 +75,15 @@ class GesMand : public Schermata
     void modificaIntestatari();
     void impostaSenzaDigitare(int i, const QString &testo);
     void clienteIniziale(std::int32_t cliente);
+    // The client boxes as they stand are the list's client.
+    void fissaCliente();
 
     bool m_perCliente = false;
     bool m_saltaControllo = false;
     bool m_soppressione = false;
     bool m_listaAttiva = false;
     bool m_mostrato = false;
+    bool m_rifiutato = false; // the last box check refused the box
     int m_corrente = 1;
 };
 

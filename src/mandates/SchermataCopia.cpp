@@ -8,6 +8,7 @@
 #include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
 #include "ui/CampoTesto.h"
+#include "ui/CancelloCliente.h"
 #include "ui/CaselleCliente.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/SoloTab.h"
@@ -256,9 +257,9 @@ int SchermataCopia::casellaConFuoco() const
     return corrente;
 }
 
-void SchermataCopia::controllaCampo(int n)
+bool SchermataCopia::controllaCampo(int n)
 {
-    if (gParametro > 0 || gInRicerca || m_dopoErrore) return;
+    if (gParametro > 0 || gInRicerca || m_dopoErrore) return false;
     const QString prima = CampoTesto::di(Txt[std::size_t(n)])->valorePrecedente();
     m_aggiornando = true;
     const int errore = erroreDi(n);
@@ -267,9 +268,20 @@ void SchermataCopia::controllaCampo(int n)
         gParametro = 0;
         ErroreCampoCopia(*this, errore, testoErrore(errore), Txt[std::size_t(casellaErrore(errore))],
                          m_dopoErrore);
-        return;
+        return false;
     }
     dopoControllo(n, vb::Trim(Txt[std::size_t(n)]->text()) != prima);
+    return true;
+}
+
+bool SchermataCopia::analizzaClienteCasella()
+{
+    // The box that changed is checked as leaving it would, and the list is made again for the
+    // client it names even when the text is the one the box was entered with.
+    const int n = CasellaClienteCambiata(Txt[1], Txt[2], clienteSchermo());
+    if (!controllaCampo(n)) return false;
+    if (!CaselleMostranoCliente(*this)) dopoControllo(n, true);
+    return true;
 }
 
 bool SchermataCopia::passaCampo(int passo)

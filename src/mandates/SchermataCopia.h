@@ -102,10 +102,16 @@ class SchermataCopia : public Schermata
     int casellaConFuoco() const;
     // The check of box n on leaving it: an error is shown and the focus goes back to its box;
     // else `dopoControllo` with whether the trimmed text differs from the one it was entered with.
-    void controllaCampo(int n);
+    // False when the box was refused.
+    bool controllaCampo(int n);
     // The focus to the next box (`passo` 1) or the previous one (-1) that is shown and open, the
     // target's panel only while it is shown; false when none is.
     bool passaCampo(int passo);
+
+    // The client boxes (1 and 2) are the list's: an action waits until they show its client.
+    QLineEdit *casellaCodice() const override { return Txt[1]; }
+    QLineEdit *casellaNome() const override { return Txt[2]; }
+    bool analizzaClienteCasella() override;
 
     // The screen filled the first time it shows.
     virtual void carica() = 0;

@@ -16,6 +16,7 @@
 #include "ui/Avvisi.h"
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
+#include "ui/CancelloCliente.h"
 #include "ui/CaselleCliente.h"
 #include "ui/Clessidra.h"
 #include "ui/GlobaliSchermo.h"
@@ -225,6 +226,8 @@ void ChkMov::costruisci()
     Lista->setFont(caselle);
     Lista->hide();
     Lista->installEventFilter(this);
+    // The pick list is the look-up of the mandate and name boxes: it fills them.
+    FuoriDalCancello(Lista);
     connect(Lista, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { chiudiLista(Lista->row(item)); });
 
@@ -362,9 +365,9 @@ void ChkMov::entrato(int indice)
     m_corrente = indice;
 }
 
-void ChkMov::ControllaCampo(int indice)
+bool ChkMov::ControllaCampo(int indice)
 {
-    if (m_inLista || m_chiusa || !isVisible()) return;
+    if (m_inLista || m_chiusa || !isVisible()) return false;
     gParametro = 0;
     int errore = 0;
     const QString testo = Txt[std::size_t(indice)]->text().trimmed();
@@ -387,6 +390,8 @@ void ChkMov::ControllaCampo(int indice)
             // A client chosen among several: the search runs at once.
             if (trovati > 1) CercaMovimenti();
         }
+        // The client the boxes now show, whom the next search takes.
+        if (errore == 0) fissaClienteSchermo(gCodCliente);
         break;
     }
     case 3:
@@ -431,6 +436,13 @@ void ChkMov::ControllaCampo(int indice)
         break;
     }
     if (errore > 0) SegnalaErrore(errore);
+    return errore == 0;
+}
+
+bool ChkMov::analizzaClienteCasella()
+{
+    // The name is checked as leaving it would (the code box is hidden: only the screen fills it).
+    return ControllaCampo(2);
 }
 
 void ChkMov::SegnalaErrore(int numero)
@@ -545,6 +557,8 @@ void ChkMov::chiudiLista(int scelta)
             gCodCliente = r.cliente;
             Txt[1]->setText(mandato);
             Txt[2]->setText(r.nome.left(35));
+            Txt[5]->setText(QString::number(r.cliente));
+            fissaClienteSchermo(r.cliente);
         } else {
             // Nothing taken: the client filter is the one the boxes show.
             gCodCliente = std::int32_t(numeroCasella(Txt[5]));

@@ -48,6 +48,10 @@ class ChkMov : public Schermata
     std::array<QLabel *, 5> Pannelli{};
 
   protected:
+    // The client filter: the name box and, hidden, his code.
+    QLineEdit *casellaCodice() const override { return Txt[5]; }
+    QLineEdit *casellaNome() const override { return Txt[2]; }
+    bool analizzaClienteCasella() override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
@@ -58,7 +62,8 @@ class ChkMov : public Schermata
     void ImpostaGriglia();
     void PulisciVideo();
     void entrato(int indice);
-    void ControllaCampo(int indice);
+    // False when the box was refused or not checked.
+    bool ControllaCampo(int indice);
     void SegnalaErrore(int numero);
     void RicercaCampo(int indice);
     int CampoPrecedente(int da) const;

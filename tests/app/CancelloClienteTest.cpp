@@ -510,12 +510,26 @@ class CancelloClienteTest : public ::testing::Test
             return nullptr;
         }
         if (!codice->isEnabled() || senzaCliente) return s;
-        codice->setFocus(Qt::MouseFocusReason);
+        // A screen that fills its code box itself takes the client by his name.
+        QLineEdit *casella = codice->isVisible() ? codice : CasellaNomeCliente(*s);
+        casella->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
-        codice->selectAll();
-        testapp::digita(QString::number(kPrimo.codice));
-        QTest::keyClick(codice, Qt::Key_Tab);
+        casella->selectAll();
+        testapp::digita(codice->isVisible() ? QString::number(kPrimo.codice)
+                                            : QString::fromLatin1(kPrimo.cognome));
+        QTest::keyClick(casella, Qt::Key_Tab);
         QApplication::processEvents();
+        QApplication::processEvents();
+        return s;
+    }
+
+    // A copy of the screen, shown as the program shows it, nothing typed.
+    static std::unique_ptr<Schermata> mostra(Schermo quale)
+    {
+        azzera();
+        std::unique_ptr<Schermata> s(Schermi().crea(quale));
+        s->resize(1300, 900);
+        testapp::attiva(*s);
         QApplication::processEvents();
         return s;
     }
@@ -554,10 +568,13 @@ TEST_F(CancelloClienteTest, OgniAzioneDiOgniSchermoConCaselleClienteLavoraSuUnSo
     for (int n = 0; n <= int(Schermo::NewMovim); ++n) {
         const Schermo quale = Schermo(n);
         std::vector<Azione> azioni;
+        // Whether the user types in the code box (else only the screen fills it).
+        bool codiceVisibile = true;
         {
             std::unique_ptr<Schermata> s = apri(quale);
             if (!s) continue;
             ++schermiConCaselle;
+            codiceVisibile = CasellaCodiceCliente(*s)->isVisible();
             SCOPED_TRACE(NomeSchermo(quale).toStdString());
             if (s->clienteSchermo().codice != kPrimo.codice) {
                 ADD_FAILURE() << "client 200 typed and left is not shown";
@@ -567,6 +584,7 @@ TEST_F(CancelloClienteTest, OgniAzioneDiOgniSchermoConCaselleClienteLavoraSuUnSo
         }
         for (const bool nome : {false, true})
             for (const Azione &azione : azioni) {
+                if (!nome && !codiceVisibile) continue;
                 const std::string caso = NomeSchermo(quale).toStdString() +
                                          (nome ? " (nome) " : " (codice) ") + azione.nome.toStdString();
                 SCOPED_TRACE(caso);
@@ -626,10 +644,146 @@ TEST_F(CancelloClienteTest, OgniAzioneDiOgniSchermoConCaselleClienteLavoraSuUnSo
                     if (w->isVisible() && w != s.data() && !qobject_cast<QMenu *>(w)) w->close();
             }
     }
-    EXPECT_GE(schermiConCaselle, 7);
+    EXPECT_GE(schermiConCaselle, 11);
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_TRUE(!w->isVisible() || aperte.contains(w))
             << w->metaObject()->className() << " " << w->objectName().toStdString() << " left open";
+}
+
+// The screens whose boxes take a client and that have no gate, and why. `chiusa`: the claim is
+// that the code box closes once a client is shown, which the sweep checks.
+struct SenzaCancello {
+    Schermo schermo;
+    const char *perche;
+    bool chiusa = false;
+};
+const SenzaCancello kSenzaCancello[] = {
+    {Schermo::GesCliC,
+     "the record's code box is open only on an empty record, with no action that reads a client shown; "
+     "it closes once a client is loaded",
+     true},
+    {Schermo::GesMand1,
+     "the mandate's client is the one handed over, in boxes that take no typing; the holder boxes (the "
+     "marriage holder, the contractor, the insured) are fields of the mandate that its confirmation saves, "
+     "and no action reads or hands over a client from them"},
+};
+
+// How a box shows that it takes a client, found by using it: typed with a client's code and left,
+// his name shows in another box; typed with his name and left, his code shows in another box; F4
+// in it opens the client search.
+enum class Ruolo { Nessuno, Codice, Nome, Ricerca };
+
+TEST_F(CancelloClienteTest, OgniSchermoConUnaCasellaDelClientePassaDalCancelloODiceSePercheNo)
+{
+    Osservatore osserva;
+    testsupport::FakeLauncher lanciatore;
+    const auto altre = [](Schermata &s, const QLineEdit *box, const QString &testo) {
+        for (const QLineEdit *e : s.findChildren<QLineEdit *>())
+            if (e != box && vb::Trim(e->text()) == testo) return true;
+        return false;
+    };
+    // Whether the screen's i-th box plays that role, tried on a copy of the screen that shows
+    // nothing yet: what shows in another box only after the box was used.
+    const auto prova = [&](Schermo quale, int i, Ruolo r) {
+        std::unique_ptr<Schermata> tenuta = mostra(quale);
+        QPointer<Schermata> s(tenuta.get());
+        QLineEdit *box = NEsimo<QLineEdit>(*s, i);
+        const QString atteso =
+            r == Ruolo::Codice ? QString::fromLatin1(kPrimo.nome) : QString::number(kPrimo.codice);
+        bool trovato = false;
+        if (!altre(*s, box, atteso)) {
+            bool ricerca = false;
+            osserva.aperta = [&](QDialog &d) {
+                ricerca = ricerca || d.objectName() == QLatin1String("ChkCli");
+            };
+            if (r == Ruolo::Ricerca) {
+                box->setFocus(Qt::MouseFocusReason);
+                QTest::keyClick(box, Qt::Key_F4);
+            } else {
+                digita(box, r == Ruolo::Codice ? QString::number(kPrimo.codice)
+                                               : QString::fromLatin1(kPrimo.cognome));
+                QTest::keyClick(box, Qt::Key_Tab);
+            }
+            QApplication::processEvents();
+            osserva.aperta = nullptr;
+            trovato = r == Ruolo::Ricerca ? ricerca : s && altre(*s, box, atteso);
+        }
+        ChiudiMenu();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != s.data() && !qobject_cast<QMenu *>(w)) w->close();
+        if (!s) (void)tenuta.release();
+        return trovato;
+    };
+    const auto ruolo = [&](Schermo quale, int i) {
+        for (const Ruolo r : {Ruolo::Codice, Ruolo::Nome, Ruolo::Ricerca})
+            if (prova(quale, i, r)) return r;
+        return Ruolo::Nessuno;
+    };
+    QStringList senzaCancello;
+    for (int n = 0; n <= int(Schermo::NewMovim); ++n) {
+        const Schermo quale = Schermo(n);
+        SCOPED_TRACE(NomeSchermo(quale).toStdString());
+        int caselle = 0;
+        bool registrate = false;
+        {
+            std::unique_ptr<Schermata> s = mostra(quale);
+            registrate = CasellaCodiceCliente(*s) != nullptr;
+            caselle = int(s->findChildren<QLineEdit *>().size());
+        }
+        QStringList ruoli;
+        for (int i = 0; i < caselle; ++i) {
+            QString nome;
+            {
+                std::unique_ptr<Schermata> s = mostra(quale);
+                const QLineEdit *box = NEsimo<QLineEdit>(*s, i);
+                if (!box || !box->isVisible() || !box->isEnabled() || box->isReadOnly() ||
+                    box->window() != s.get())
+                    continue;
+                nome = box->objectName();
+            }
+            switch (ruolo(quale, i)) {
+            case Ruolo::Codice:
+                ruoli << nome + QStringLiteral(" (codice)");
+                break;
+            case Ruolo::Nome:
+                ruoli << nome + QStringLiteral(" (nome)");
+                break;
+            case Ruolo::Ricerca:
+                ruoli << nome + QStringLiteral(" (F4)");
+                break;
+            case Ruolo::Nessuno:
+                break;
+            }
+        }
+        const SenzaCancello *dichiarato = nullptr;
+        for (const SenzaCancello &d : kSenzaCancello)
+            if (d.schermo == quale) dichiarato = &d;
+        if (dichiarato) {
+            EXPECT_FALSE(registrate) << "names its client boxes and is declared without a gate";
+            EXPECT_FALSE(ruoli.isEmpty()) << "declared without a gate, but no box of it takes a client";
+        }
+        if (ruoli.isEmpty() || registrate) continue;
+        if (!dichiarato) {
+            senzaCancello << NomeSchermo(quale) + QStringLiteral(": ") + ruoli.join(QStringLiteral(", "));
+            continue;
+        }
+        if (dichiarato->chiusa) {
+            // The claim: once the boxes show a client, his code can no longer be typed over.
+            std::unique_ptr<Schermata> s = mostra(quale);
+            QLineEdit *codice = nullptr;
+            for (QLineEdit *e : s->findChildren<QLineEdit *>())
+                if (ruoli.contains(e->objectName() + QStringLiteral(" (codice)"))) codice = e;
+            ASSERT_NE(codice, nullptr);
+            digita(codice, QString::number(kPrimo.codice));
+            QTest::keyClick(codice, Qt::Key_Tab);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            EXPECT_FALSE(codice->isEnabled()) << dichiarato->perche;
+        }
+    }
+    EXPECT_TRUE(senzaCancello.isEmpty())
+        << senzaCancello.size() << " screens take a client in a box the gate does not know:\n"
+        << senzaCancello.join(QLatin1Char('\n')).toStdString();
 }
 
 // A code of no client typed, over the one shown or on a screen that shows none yet, and not left:
@@ -655,7 +809,8 @@ TEST_F(CancelloClienteTest, UnCodiceInesistenteSiDiceUnaVoltaSola)
                              azione.nome.toStdString());
                 std::unique_ptr<Schermata> tenuta = apri(quale, senzaCliente);
                 QPointer<Schermata> s(tenuta.get());
-                if (!CasellaCodiceCliente(*s)->isEnabled()) continue;
+                if (!CasellaCodiceCliente(*s)->isEnabled() || !CasellaCodiceCliente(*s)->isVisible())
+                    continue;
                 digita(CasellaCodiceCliente(*s), QStringLiteral("999"));
                 osserva.messaggi.clear();
                 azione.fai(*s);
