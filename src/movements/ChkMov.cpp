@@ -571,6 +571,8 @@ void ChkMov::chiudiLista(int scelta)
 
 void ChkMov::intestazione(int colonna, Qt::MouseButton tasto)
 {
+    // A heading's click searches again without leaving the name box.
+    if (!clienteConfermato()) return;
     m_ordine = colonna >= 1 && colonna <= 12 ? colonna : 0;
     m_discendente = tasto != Qt::LeftButton;
     CercaMovimenti();

@@ -6,10 +6,15 @@
 #include "ui/CancelloCliente.h"
 #include "app/SchermiProgramma.h"
 #include "common/Globali.h"
+#include "common/ParametriProgramma.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "data/TabelleCondivise.h"
 #include "data/TimbriLavoro.h"
+#include "mandates/CopiaMan.h"
+#include "mandates/CopiaMov.h"
+#include "mandates/GesMand.h"
+#include "movements/ChkMov.h"
 #include "platform/dao/Cursor.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/grid/DataGrid.h"
@@ -29,6 +34,8 @@
 #include "ui/GlobaliSchermo.h"
 #include "ui/RegistroSchermi.h"
 
+#include <QListWidget>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -44,6 +51,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -152,6 +160,8 @@ class Osservatore : public forms::DialogService
     ~Osservatore() override { forms::setDialogService(m_prima); }
 
     std::function<void(QDialog &)> aperta;
+    // Called as each box shows, before it is answered.
+    std::function<void(const QString &)> detto;
     QStringList messaggi;
     // As a modal box does, pending events run while a box shows.
     bool modale = false;
@@ -159,6 +169,7 @@ class Osservatore : public forms::DialogService
     int messageBox(const forms::MessageBoxInfo &info) override
     {
         messaggi << info.prompt;
+        if (detto) detto(info.prompt);
         if (modale) QApplication::processEvents();
         switch (info.buttons & 0xF) {
         case forms::vbOKCancel:
@@ -648,6 +659,148 @@ TEST_F(CancelloClienteTest, OgniAzioneDiOgniSchermoConCaselleClienteLavoraSuUnSo
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_TRUE(!w->isVisible() || aperte.contains(w))
             << w->metaObject()->className() << " " << w->objectName().toStdString() << " left open";
+}
+
+// The screens that take their client in a box of their own, each pressed as a user would with
+// another client typed over the one they list and not left: the typed client is checked and
+// listed first, and what the press does is for him alone.
+struct PressioneSuAltroCliente {
+    Schermo schermo;
+    // The box the user types the client in: his code, or his name when only the screen fills the
+    // code box.
+    std::function<QLineEdit *(Schermata &)> casella;
+    bool perNome;
+    std::function<void(Schermata &)> prepara;
+    std::function<void(Schermata &)> premi;
+    // What the screen showed at each box or screen that opened, and after.
+    std::function<void(Schermata &, const QStringList &viste)> verifica;
+};
+
+template <typename T> T &Come(Schermata &s)
+{
+    return *qobject_cast<T *>(&s);
+}
+
+// A key pressed on the screen's window, as the user presses it: its access keys answer.
+void Tasto(Schermata &s, Qt::Key tasto, Qt::KeyboardModifiers modificatori = Qt::NoModifier)
+{
+    QTest::keyClick(s.windowHandle(), tasto, modificatori);
+}
+
+QString Righe(const grid::TextGrid &g)
+{
+    QStringList t;
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+        for (int c = 0; c < g.Cols(); ++c)
+            t << g.TextMatrix(r, c);
+    return t.join(QLatin1Char('|'));
+}
+
+TEST_F(CancelloClienteTest, UnaPressioneConUnAltroClienteDigitatoLavoraSuQuelloDigitato)
+{
+    const PressioneSuAltroCliente casi[] = {
+        // Client 200's mandates listed; "&MOD. INTESTAT." clicked with 300 typed: the list made
+        // again when the holders' screen closes is of the client the boxes show.
+        {Schermo::GesMand, [](Schermata &s) { return Come<GesMand>(s).Txt[2]; }, false,
+         [](Schermata &s) { ASSERT_GT(Come<GesMand>(s).Lista->count(), 0); },
+         [](Schermata &s) {
+             QPushButton *b = Come<GesMand>(s).cmdRt[2];
+             Clicca(b, b->rect().center());
+         },
+         [](Schermata &s, const QStringList &) {
+             auto &g = Come<GesMand>(s);
+             EXPECT_EQ(vb::Trim(g.Txt[3]->text()), QLatin1String(kAltro.nome));
+             for (int r = 0; r < g.Lista->count(); ++r)
+                 EXPECT_EQ(g.Lista->item(r)->data(GesMand::kRuoloCliente).toInt(), kAltro.codice)
+                     << g.Lista->item(r)->text().toStdString();
+         }},
+        // Client 200's movements found; the search again (Alt+?) with BIANCHI typed.
+        {Schermo::ChkMov, [](Schermata &s) { return Come<ChkMov>(s).Txt[2]; }, true,
+         [](Schermata &s) {
+             // From the first day: the boxes open on today.
+             for (int i = 6; i <= 8; ++i)
+                 Come<ChkMov>(s).Txt[std::size_t(i)]->clear();
+             QTest::mouseClick(Come<ChkMov>(s).CmdR[2], Qt::LeftButton);
+             QApplication::processEvents();
+             ASSERT_TRUE(Righe(*Come<ChkMov>(s).Grid1).contains(QLatin1String(kPrimo.nome)));
+         },
+         [](Schermata &s) {
+             Tasto(s, Qt::Key_Question, Qt::AltModifier);
+             // An access key clicks the button a moment later, as it shows it pressed.
+             QAbstractButton *b = Come<ChkMov>(s).CmdR[2];
+             EXPECT_TRUE(QTest::qWaitFor([b] { return !b->isDown(); }));
+         },
+         [](Schermata &s, const QStringList &) {
+             const QString righe = Righe(*Come<ChkMov>(s).Grid1);
+             EXPECT_TRUE(righe.contains(QLatin1String(kAltro.nome))) << righe.toStdString();
+             EXPECT_FALSE(righe.contains(QLatin1String(kPrimo.nome))) << righe.toStdString();
+         }},
+        // Every mandate of client 200 ticked; "&DUPLICA" (Alt+D) with 300 typed.
+        {Schermo::CopiaMan, [](Schermata &s) { return Come<CopiaMan>(s).Txt[1]; }, false,
+         [](Schermata &s) {
+             Clicca(Come<CopiaMan>(s).Option1[0], QPoint(5, 5));
+             QApplication::processEvents();
+             ASSERT_TRUE(Righe(*Come<CopiaMan>(s).Grid1).contains(QStringLiteral("M200")));
+         },
+         [](Schermata &s) {
+             Tasto(s, Qt::Key_D, Qt::AltModifier);
+             // An access key clicks the button a moment later, as it shows it pressed.
+             QAbstractButton *b = Come<CopiaMan>(s).cmdCopia;
+             EXPECT_TRUE(QTest::qWaitFor([b] { return !b->isDown(); }));
+         },
+         [](Schermata &s, const QStringList &viste) {
+             // 300's list, none of it ticked: no copy is offered of what was ticked for 200.
+             EXPECT_TRUE(Righe(*Come<CopiaMan>(s).Grid1).contains(QStringLiteral("M300")));
+             EXPECT_EQ(viste, QStringList{QStringLiteral("Selezionare almeno un Mandato")});
+         }},
+    };
+    // The opening positions' causals, as the shipped settings give them: the copy lists balances.
+    gParametri.cauSaldoIniPiu = ParametriPredefiniti().cauSaldoIniPiu;
+    gParametri.cauSaldoIniMeno = ParametriPredefiniti().cauSaldoIniMeno;
+    Osservatore osserva;
+    testsupport::FakeLauncher lanciatore;
+    for (const PressioneSuAltroCliente &caso : casi) {
+        SCOPED_TRACE(NomeSchermo(caso.schermo).toStdString());
+        std::unique_ptr<Schermata> s = mostra(caso.schermo);
+        QLineEdit *casella = caso.casella(*s);
+        const auto cliente = [&](const Cliente &c) {
+            return caso.perNome ? QString::fromLatin1(c.cognome) : QString::number(c.codice);
+        };
+        digita(casella, cliente(kPrimo));
+        QTest::keyClick(casella, Qt::Key_Tab);
+        QApplication::processEvents();
+        // The checks the box's leaving set off, each of which may set off another.
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        caso.prepara(*s);
+        if (HasFatalFailure()) return;
+        digita(casella, cliente(kAltro));
+        QStringList viste;
+        const auto grigliaDi = [&] {
+            QString t;
+            for (const grid::TextGrid *g : s->findChildren<grid::TextGrid *>())
+                t += Righe(*g);
+            return t;
+        };
+        osserva.detto = [&](const QString &testo) {
+            viste << (testo.startsWith(QLatin1String("Creo")) ? testo + QLatin1Char('|') + grigliaDi()
+                                                              : testo);
+        };
+        osserva.aperta = [&](QDialog &d) {
+            viste << d.objectName() + QLatin1Char('|') + QString::number(gCodCliente) + QLatin1Char('|') +
+                         gCodMandato;
+        };
+        ASSERT_EQ(QApplication::focusWidget(), casella);
+        caso.premi(*s);
+        QApplication::processEvents();
+        osserva.detto = nullptr;
+        osserva.aperta = nullptr;
+        // As on every screen that names its boxes: the typed client was checked and listed.
+        EXPECT_EQ(s->clienteSchermo().codice, kAltro.codice);
+        caso.verifica(*s, viste);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != s.get() && !qobject_cast<QMenu *>(w)) w->close();
+    }
 }
 
 // The screens whose boxes take a client and that have no gate, and why. `chiusa`: the claim is
