@@ -268,10 +268,13 @@ void CopiaMov::CaricaMovimenti()
     pctNewCli->hide();
     Pannello->setText(QStringLiteral("Nessun movimento"));
     m_criteri.reset();
-    fissaClienteSchermo(codiceBox(1));
-    if (codiceBox(1) <= 0) return;
+    // The client the box shows now: the events let run while the list is made may move the
+    // current client (a box's check that runs meanwhile).
+    const std::int32_t cliente = codiceBox(1);
+    fissaClienteSchermo(cliente);
+    if (cliente <= 0) return;
     const QString origine = mandatoOrigine();
-    gCodCliente = codiceBox(1);
+    gCodCliente = cliente;
     if (gTipoPeriodo == kAperturaRapporto) {
         m_aggiornando = true;
         ScriviTripla(Txt[3], Txt[4], Txt[5], DataMovimentiCliente(kTuttiITipiEC, false));
@@ -283,7 +286,8 @@ void CopiaMov::CaricaMovimenti()
     MsgAspetta->show();
     QApplication::processEvents();
 
-    const CriteriCopiaMovimenti criteri{gCodCliente, m_dal, m_al, origine, gTabMovimenti};
+    gCodCliente = cliente;
+    const CriteriCopiaMovimenti criteri{cliente, m_dal, m_al, origine, gTabMovimenti};
     std::vector<MovimentoElencato> righe;
     try {
         righe = ElencoCopiaMovimenti(gDbDati, criteri);

@@ -753,6 +753,29 @@ TEST_F(CancelloClienteTest, UnaPressioneConUnAltroClienteDigitatoLavoraSuQuelloD
              EXPECT_TRUE(Righe(*Come<CopiaMan>(s).Grid1).contains(QStringLiteral("M300")));
              EXPECT_EQ(viste, QStringList{QStringLiteral("Selezionare almeno un Mandato")});
          }},
+        // Client 200's movements listed (the name box's check, run while the list is made, leaves
+        // it his); the wheel over the mandate list with 300 typed: the list to choose from is 300's.
+        {Schermo::CopiaMov, [](Schermata &s) { return Come<CopiaMov>(s).Txt[1]; }, false,
+         [](Schermata &s) { ASSERT_TRUE(Righe(*Come<CopiaMov>(s).Grid1).contains(QStringLiteral("M200"))); },
+         [](Schermata &s) {
+             QComboBox *c = Come<CopiaMov>(s).cmbMandati;
+             const QPointF punto = QRectF(c->rect()).center();
+             QWheelEvent rotella(punto, c->mapToGlobal(punto), QPoint(), QPoint(0, -120), Qt::NoButton,
+                                 Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(c, &rotella);
+         },
+         [](Schermata &s, const QStringList &) {
+             auto &m = Come<CopiaMov>(s);
+             EXPECT_EQ(vb::Trim(m.Txt[2]->text()), QLatin1String(kAltro.nome));
+             QStringList voci;
+             for (int i = 0; i < m.cmbMandati->count(); ++i)
+                 voci << m.cmbMandati->itemData(i).toString();
+             const QString elenco = voci.join(QLatin1Char('|'));
+             EXPECT_TRUE(elenco.contains(QStringLiteral("M300"))) << elenco.toStdString();
+             EXPECT_FALSE(elenco.contains(QStringLiteral("200"))) << elenco.toStdString();
+             EXPECT_TRUE(Righe(*m.Grid1).contains(QStringLiteral("300"))) << Righe(*m.Grid1).toStdString();
+             EXPECT_FALSE(Righe(*m.Grid1).contains(QStringLiteral("200"))) << Righe(*m.Grid1).toStdString();
+         }},
     };
     // The opening positions' causals, as the shipped settings give them: the copy lists balances.
     gParametri.cauSaldoIniPiu = ParametriPredefiniti().cauSaldoIniPiu;
