@@ -34,8 +34,6 @@
 #include "ui/GlobaliSchermo.h"
 #include "ui/RegistroSchermi.h"
 
-#include <QListWidget>
-
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -46,6 +44,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
@@ -846,7 +845,8 @@ const SenzaCancello kSenzaCancello[] = {
 
 // How a box shows that it takes a client, found by using it: typed with a client's code and left,
 // his name shows in another box; typed with his name and left, his code shows in another box; F4
-// in it opens the client search.
+// in it opens the client search. The boxes a screen shows when it opens are tried (not those of a
+// panel it shows only on request).
 enum class Ruolo { Nessuno, Codice, Nome, Ricerca };
 
 TEST_F(CancelloClienteTest, OgniSchermoConUnaCasellaDelClientePassaDalCancelloODiceSePercheNo)
