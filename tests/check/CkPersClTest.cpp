@@ -309,6 +309,62 @@ TEST_F(SchermoControllo, CodiceDigitatoAnalizzaIlCliente)
     EXPECT_EQ(analizzato(123), QString(" "));
 }
 
+TEST_F(SchermoControllo, CasellaSvuotataPortaIlPrimoClienteDellElenco)
+{
+    // Emptying a client box and leaving it is no error: the client on the first row of the shown
+    // list (by name: BIANCHI ANNA) comes onto the screen under his own code and name.
+    struct Caso {
+        int svuotata;
+        const char *senzaLimiti; // the clients whose limits go before the screen opens (SQL)
+        int atteso;
+    };
+    const Caso casi[] = {
+        {1, nullptr, 200},
+        {2, nullptr, 200},
+        {1, "PpCliente = 200", 123},
+        {1, "PpCliente > 0", 0}, // an empty list has no first client: the boxes and the figures empty
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(testing::Message() << c.svuotata << " " << (c.senzaLimiti ? c.senzaLimiti : ""));
+        testsupport::ScriptedDialogs box;
+        if (c.senzaLimiti)
+            gDbDati.execute(QStringLiteral("DELETE FROM PersPortafoglio WHERE ") +
+                                QString::fromLatin1(c.senzaLimiti),
+                            {}, true);
+        // The screen builds its list afresh from the limits.
+        gDbWork.execute(QStringLiteral("DELETE FROM CliCkPersCli"), {}, true);
+        auto s = apri();
+        s->Txt[1]->setFocus();
+        QApplication::processEvents();
+        s->Txt[1]->setText(QStringLiteral("300"));
+        lascia(*s, 1);
+        ASSERT_EQ(s->clienteAnalizzato(), 300);
+        ASSERT_EQ(s->Txt[2]->text(), QStringLiteral("VERDI LUCA"));
+        azzeraAnalizzati();
+        s->Txt[std::size_t(c.svuotata)]->setFocus();
+        QApplication::processEvents();
+        s->Txt[std::size_t(c.svuotata)]->clear();
+        lascia(*s, c.svuotata);
+        EXPECT_TRUE(box.boxes().empty());
+        EXPECT_EQ(s->clienteAnalizzato(), c.atteso);
+        EXPECT_EQ(gCodCliente, c.atteso);
+        if (c.atteso == 0) {
+            EXPECT_EQ(s->Txt[1]->text().trimmed(), QString());
+            EXPECT_EQ(s->Txt[2]->text().trimmed(), QString());
+            EXPECT_TRUE(s->Picture1->isHidden());
+            EXPECT_EQ(righeLavoro(), 0);
+            continue;
+        }
+        EXPECT_EQ(s->Txt[1]->text(), QString::number(c.atteso));
+        EXPECT_EQ(s->Txt[2]->text(),
+                  c.atteso == 200 ? QStringLiteral("BIANCHI ANNA") : QStringLiteral("ROSSI MARIO"));
+        EXPECT_FALSE(s->Picture1->isHidden());
+        EXPECT_GT(righeLavoro(), 0);
+        EXPECT_EQ(analizzato(c.atteso), QStringLiteral("C"));
+        EXPECT_EQ(s->LbRec[0]->text(), QStringLiteral("1"));
+    }
+}
+
 TEST_F(SchermoControllo, AltFrecceMuovonoNellElenco)
 {
     testsupport::ScriptedDialogs box;
