@@ -11,6 +11,9 @@
 #include "data/GlobaliDati.h"
 #include "data/TabelleCondivise.h"
 #include "data/TimbriLavoro.h"
+#include "personalisation/ColonnePersPort.h"
+#include "personalisation/PersPort.h"
+#include "personalisation/SchermiPersonalizzazione.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
 #include "platform/grid/GridRoles.h"
@@ -39,6 +42,9 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -1799,6 +1805,70 @@ TEST_F(SchermoControllo, OgniAzioneLavoraSulClienteDelBox)
     ASSERT_EQ(box.boxes().size(), 1u);
     EXPECT_EQ(box.lastBox().prompt, QStringLiteral("CODICE CLIENTE INESISTENTE"));
     EXPECT_EQ(s->clienteAnalizzato(), 200);
+}
+
+// The limits editor opened from the check with "Imposta pers. &Cliente", both in the main
+// window's area as the program opens them: once it confirms new limits, the check shows them when
+// it is back in front.
+TEST_F(SchermoControllo, DopoILimitiConfermatiIlControlloRianalizzaIlCliente)
+{
+    testsupport::ScriptedDialogs box;
+    RegistraSchermiPersonalizzazione();
+    QMainWindow principale;
+    auto *area = new QMdiArea(&principale);
+    principale.setCentralWidget(area);
+    principale.resize(1024, 768);
+    // Destroyed with the main window: closing the check would end the program.
+    auto *s = new CkPersCl;
+    area->addSubWindow(s);
+    testapp::attiva(principale);
+    s->show();
+    area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(s->parentWidget()));
+    QApplication::processEvents();
+    s->Txt[1]->setFocus();
+    QApplication::processEvents();
+    s->Txt[1]->setText(QStringLiteral("123"));
+    lascia(*s, 1);
+    ASSERT_EQ(s->clienteAnalizzato(), 123);
+    // M123 at +20% beyond its missing limits: listed, with the client flagged for its mandates.
+    const grid::DataGridModel *mandati = s->modelloDettaglio(0);
+    ASSERT_EQ(mandati->rowCount(), 1);
+    const auto fuoriMandati = [] {
+        return gDbWork.firstRow(QStringLiteral("SELECT CliOut0 FROM CliCkPersCli WHERE CliCodice = 123"))
+            ->at(0)
+            .toString();
+    };
+    ASSERT_EQ(fuoriMandati(), QStringLiteral("M"));
+
+    s->Mcp_imposta->trigger();
+    QApplication::processEvents();
+    PersPort *editore = nullptr;
+    for (QMdiSubWindow *sub : area->subWindowList())
+        if (auto *p = qobject_cast<PersPort *>(sub->widget())) editore = p;
+    ASSERT_TRUE(editore);
+    EXPECT_EQ(editore->Txt[1]->text(), QStringLiteral("123"));
+    // The marriage box, ticked and unticked again, computes his rows as the check has them.
+    editore->chkMarry->click();
+    editore->chkMarry->click();
+    grid::DataGridModel *righe = editore->DataDB[GrigliaMandati];
+    ASSERT_EQ(righe->rowCount(), 1);
+    ASSERT_TRUE(righe->setData(righe->index(0, righe->columnOf(QStringLiteral("WkPercPrfMin"))),
+                               QStringLiteral("-10")));
+    ASSERT_TRUE(righe->setData(righe->index(0, righe->columnOf(QStringLiteral("WkPercPrfMax"))),
+                               QStringLiteral("30")));
+    editore->Command1[2]->click();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    ASSERT_EQ(area->subWindowList().size(), 1) << "the editor closed on its confirm";
+    EXPECT_EQ(area->activeSubWindow(), s->parentWidget());
+
+    // Back on the check: M123 within its new limits is no longer listed, nor the client flagged.
+    EXPECT_EQ(s->clienteAnalizzato(), 123);
+    EXPECT_EQ(s->Txt[1]->text(), QStringLiteral("123"));
+    EXPECT_EQ(mandati->rowCount(), 0);
+    EXPECT_EQ(fuoriMandati(), QStringLiteral(" "));
+    EXPECT_EQ(gDatiModificati, 0);
+    EXPECT_TRUE(box.boxes().empty());
 }
 
 // Back from another screen that left its own client current: the check analyses its own again.
