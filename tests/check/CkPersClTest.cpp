@@ -1809,66 +1809,83 @@ TEST_F(SchermoControllo, OgniAzioneLavoraSulClienteDelBox)
 
 // The limits editor opened from the check with "Imposta pers. &Cliente", both in the main
 // window's area as the program opens them: once it confirms new limits, the check shows them when
-// it is back in front.
+// it is back in front: his figures analysed again, or for a client new to the limits the list
+// rebuilt with him.
 TEST_F(SchermoControllo, DopoILimitiConfermatiIlControlloRianalizzaIlCliente)
 {
-    testsupport::ScriptedDialogs box;
     RegistraSchermiPersonalizzazione();
-    QMainWindow principale;
-    auto *area = new QMdiArea(&principale);
-    principale.setCentralWidget(area);
-    principale.resize(1024, 768);
-    // Destroyed with the main window: closing the check would end the program.
-    auto *s = new CkPersCl;
-    area->addSubWindow(s);
-    testapp::attiva(principale);
-    s->show();
-    area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(s->parentWidget()));
-    QApplication::processEvents();
-    s->Txt[1]->setFocus();
-    QApplication::processEvents();
-    s->Txt[1]->setText(QStringLiteral("123"));
-    lascia(*s, 1);
-    ASSERT_EQ(s->clienteAnalizzato(), 123);
-    // M123 at +20% beyond its missing limits: listed, with the client flagged for its mandates.
-    const grid::DataGridModel *mandati = s->modelloDettaglio(0);
-    ASSERT_EQ(mandati->rowCount(), 1);
-    const auto fuoriMandati = [] {
-        return gDbWork.firstRow(QStringLiteral("SELECT CliOut0 FROM CliCkPersCli WHERE CliCodice = 123"))
-            ->at(0)
-            .toString();
-    };
-    ASSERT_EQ(fuoriMandati(), QStringLiteral("M"));
-
-    s->Mcp_imposta->trigger();
-    QApplication::processEvents();
-    PersPort *editore = nullptr;
-    for (QMdiSubWindow *sub : area->subWindowList())
-        if (auto *p = qobject_cast<PersPort *>(sub->widget())) editore = p;
-    ASSERT_TRUE(editore);
-    EXPECT_EQ(editore->Txt[1]->text(), QStringLiteral("123"));
-    // The marriage box, ticked and unticked again, computes his rows as the check has them.
-    editore->chkMarry->click();
-    editore->chkMarry->click();
-    grid::DataGridModel *righe = editore->DataDB[GrigliaMandati];
-    ASSERT_EQ(righe->rowCount(), 1);
-    ASSERT_TRUE(righe->setData(righe->index(0, righe->columnOf(QStringLiteral("WkPercPrfMin"))),
-                               QStringLiteral("-10")));
-    ASSERT_TRUE(righe->setData(righe->index(0, righe->columnOf(QStringLiteral("WkPercPrfMax"))),
-                               QStringLiteral("30")));
-    editore->Command1[2]->click();
-    for (int i = 0; i < 5; ++i)
+    for (const int cliente : {123, 300}) {
+        SCOPED_TRACE(cliente);
+        const bool nuovo = cliente == 300;
+        testsupport::ScriptedDialogs box;
+        if (nuovo)
+            gDbDati.execute(QStringLiteral("DELETE FROM PersPortafoglio WHERE PpCliente = 300"), {}, true);
+        gDbWork.execute(QStringLiteral("DELETE FROM CliCkPersCli"), {}, true);
+        QMainWindow principale;
+        auto *area = new QMdiArea(&principale);
+        principale.setCentralWidget(area);
+        principale.resize(1024, 768);
+        // Destroyed with the main window: closing the check would end the program.
+        auto *s = new CkPersCl;
+        area->addSubWindow(s);
+        testapp::attiva(principale);
+        s->show();
+        area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(s->parentWidget()));
         QApplication::processEvents();
-    ASSERT_EQ(area->subWindowList().size(), 1) << "the editor closed on its confirm";
-    EXPECT_EQ(area->activeSubWindow(), s->parentWidget());
+        s->Txt[1]->setFocus();
+        QApplication::processEvents();
+        s->Txt[1]->setText(QString::number(cliente));
+        lascia(*s, 1);
+        ASSERT_EQ(s->clienteAnalizzato(), cliente);
+        ASSERT_EQ(s->LbRec[2]->text(), nuovo ? QStringLiteral("2") : QStringLiteral("3"));
+        // His mandate at +20% beyond its missing limits: listed, the client flagged for it.
+        const grid::DataGridModel *mandati = s->modelloDettaglio(0);
+        ASSERT_EQ(mandati->rowCount(), 1);
+        const auto fuoriMandati = [cliente] {
+            const auto r = gDbWork.firstRow(
+                QStringLiteral("SELECT CliOut0 FROM CliCkPersCli WHERE CliCodice = %1").arg(cliente));
+            return r ? r->at(0).toString() : QStringLiteral("<fuori elenco>");
+        };
+        ASSERT_EQ(fuoriMandati(), nuovo ? QStringLiteral("<fuori elenco>") : QStringLiteral("M"));
 
-    // Back on the check: M123 within its new limits is no longer listed, nor the client flagged.
-    EXPECT_EQ(s->clienteAnalizzato(), 123);
-    EXPECT_EQ(s->Txt[1]->text(), QStringLiteral("123"));
-    EXPECT_EQ(mandati->rowCount(), 0);
-    EXPECT_EQ(fuoriMandati(), QStringLiteral(" "));
-    EXPECT_EQ(gDatiModificati, 0);
-    EXPECT_TRUE(box.boxes().empty());
+        s->Mcp_imposta->trigger();
+        QApplication::processEvents();
+        PersPort *editore = nullptr;
+        for (QMdiSubWindow *sub : area->subWindowList())
+            if (auto *p = qobject_cast<PersPort *>(sub->widget())) editore = p;
+        ASSERT_TRUE(editore);
+        EXPECT_EQ(editore->Txt[1]->text(), QString::number(cliente));
+        // The marriage box, ticked and unticked again, computes his rows as the check has them.
+        editore->chkMarry->click();
+        editore->chkMarry->click();
+        grid::DataGridModel *righe = editore->DataDB[GrigliaMandati];
+        ASSERT_EQ(righe->rowCount(), 1);
+        ASSERT_TRUE(righe->setData(righe->index(0, righe->columnOf(QStringLiteral("WkPercPrfMin"))),
+                                   QStringLiteral("-10")));
+        ASSERT_TRUE(righe->setData(righe->index(0, righe->columnOf(QStringLiteral("WkPercPrfMax"))),
+                                   QStringLiteral("30")));
+        editore->Command1[2]->click();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        ASSERT_EQ(area->subWindowList().size(), 1) << "the editor closed on its confirm";
+        EXPECT_EQ(area->activeSubWindow(), s->parentWidget());
+        EXPECT_EQ(gDatiModificati, 0);
+        EXPECT_TRUE(box.boxes().empty());
+        if (nuovo) {
+            // The list rebuilt from the limits holds him; no client stands on the screen.
+            EXPECT_EQ(s->LbRec[2]->text(), QStringLiteral("3"));
+            EXPECT_EQ(s->numeroClienti(), 3);
+            EXPECT_EQ(fuoriMandati(), QStringLiteral(" "));
+            EXPECT_EQ(s->clienteAnalizzato(), 0);
+            EXPECT_EQ(s->Txt[1]->text().trimmed(), QString());
+            continue;
+        }
+        // Back on the check: M123 within its new limits is no longer listed, nor the client flagged.
+        EXPECT_EQ(s->clienteAnalizzato(), 123);
+        EXPECT_EQ(s->Txt[1]->text(), QStringLiteral("123"));
+        EXPECT_EQ(mandati->rowCount(), 0);
+        EXPECT_EQ(fuoriMandati(), QStringLiteral(" "));
+    }
 }
 
 // Back from another screen that left its own client current: the check analyses its own again.
