@@ -5,11 +5,13 @@
 #include "common/Globali.h"
 #include "common/SubRoutines.h"
 #include "data/GlobaliDati.h"
+#include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/MsgBox.h"
 #include "platform/vb/Numbers.h"
 #include "ui/Avvisi.h"
+#include "ui/Clessidra.h"
 #include "ui/PassaggioSitCliente.h"
 #include "ui/RegistroSchermi.h"
 
@@ -79,9 +81,19 @@ bool EleAppun::eventoGriglia(QObject *oggetto, QEvent *evento)
         const auto *m = static_cast<QMouseEvent *>(evento);
         if (m_numeroRighe == 0) return false;
         if (intestazione) {
-            const int col = vista->horizontalHeader()->logicalIndexAt(m->position().toPoint());
+            QHeaderView *testata = vista->horizontalHeader();
+            const int col = testata->logicalIndexAt(m->position().toPoint());
             if (col < 0) return false;
             m_colonnaCliccata = col;
+            // A press near a column's border is the start of its resizing: the heading keeps it.
+            std::vector<ColonnaTdb> colonne;
+            for (int c = 0; c < testata->count(); ++c)
+                colonne.push_back({forms::pixelsToTwips(testata->sectionViewportPosition(c), this),
+                                   forms::pixelsToTwips(testata->sectionSize(c), this),
+                                   testata->sectionResizeMode(c) == QHeaderView::Interactive});
+            if (!ClickIntestazioneTdb(-1, colonne, col,
+                                      forms::pixelsToTwips(m->position().toPoint().x(), this)))
+                return false;
             m_impostazioni.ordine = col;
             m_pulsanteOrdine = m->button() == Qt::LeftButton ? 1 : 2;
             OrdinaElenco();

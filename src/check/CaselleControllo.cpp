@@ -117,7 +117,7 @@ void CkPersCl::campoUscito(int indice)
             return;
         }
         if (indice <= 2 && gCodCliente <= 0) {
-            NessunCliente();
+            PrimoClienteElenco();
             return;
         }
         if (indice <= 2 && (gCodCliente != clienteSchermo().codice || !tabellaClienteIntatta())) {
@@ -157,6 +157,8 @@ bool CkPersCl::analizzaClienteCasella()
     }
     Txt[std::size_t(indice)]->setModified(false);
     if (gCodCliente <= 0) {
+        // An action taken from an emptied box works with no client; only leaving the box brings
+        // the first client of the list.
         NessunCliente();
         return true;
     }
@@ -194,6 +196,17 @@ void CkPersCl::NessunCliente()
     LbTitolo[2]->hide();
     MostraMenuCliente(false);
     fissaClienteSchermo(0);
+}
+
+void CkPersCl::PrimoClienteElenco()
+{
+    // An emptied client box is no error: the list goes back to its first row and the client it
+    // stands on is analysed, under his own code and name. With no list there is no client.
+    gCodCliente = 0;
+    mClienteAnalizzato = 0;
+    PosizioneCliente();
+    if (mNumeroClienti > 0) AnalizzaCliente(QLatin1Char('='));
+    if (gCodCliente <= 0) NessunCliente();
 }
 
 void CkPersCl::RicercaCampo()

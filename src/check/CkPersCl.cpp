@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace nivaro
@@ -497,9 +498,20 @@ void CkPersCl::showEvent(QShowEvent *evento)
     if (m_mostrata) return;
     m_mostrata = true;
     // The check works maximised, inside the main window's area when it has one.
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
         sub->showMaximized();
-    else
+        // Inside the area the main window stays active while the screens in it take turns: the
+        // check coming back in front, after a screen beside it saved, is its activation too.
+        connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates prima, Qt::WindowStates dopo) {
+                    if ((prima & Qt::WindowActive) || !(dopo & Qt::WindowActive)) return;
+                    QTimer::singleShot(0, this, [this] {
+                        // A command-line client not found ends the program at the first
+                        // activation of the main window, once.
+                        if (gCodClienteCmd >= 0) Attivazione();
+                    });
+                });
+    } else
         setWindowState(windowState() | Qt::WindowMaximized);
     AdattaFinestraPrincipale();
     DisponiGriglie();

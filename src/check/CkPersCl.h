@@ -156,6 +156,9 @@ class CkPersCl : public Schermata
     void RielaboraCliente();
     // No client: the boxes and the figures empty together.
     void NessunCliente();
+    // A client box emptied and left: the client on the first row of the shown list, none when
+    // the list is empty.
+    void PrimoClienteElenco();
     void SegnalaErrore();
     void RicercaCampo();
     void sincronizzaCampi(bool daiBox);

@@ -623,7 +623,7 @@ TEST_F(EleAppunGrigliaTest, ClicSulleIntestazioniESulleRighe)
 {
     // A right click on a heading orders descending by it and pops nothing.
     QHeaderView *h = vista()->horizontalHeader();
-    const QPoint titolo(h->sectionViewportPosition(4) + 5, h->height() / 2);
+    const QPoint titolo(h->sectionViewportPosition(4) + h->sectionSize(4) / 2, h->height() / 2);
     premi(h->viewport(), titolo, Qt::RightButton);
     EXPECT_EQ(s->clausolaOrdine(), "ORDER BY PaRagsoc DESC, PaData");
     EXPECT_EQ(righe(), (QStringList{"140A", "120S", "150", "160", "130", "130S"}));
@@ -631,7 +631,7 @@ TEST_F(EleAppunGrigliaTest, ClicSulleIntestazioniESulleRighe)
     EXPECT_FALSE(s->MuS_Base->isVisible());
     premi(h->viewport(), titolo, Qt::LeftButton);
     EXPECT_EQ(s->clausolaOrdine(), "ORDER BY PaRagsoc ASC, PaData");
-    const QPoint prg(h->sectionViewportPosition(0) + 5, h->height() / 2);
+    const QPoint prg(h->sectionViewportPosition(0) + h->sectionSize(0) / 2, h->height() / 2);
     premi(h->viewport(), prg, Qt::LeftButton);
     ASSERT_EQ(righe(), (QStringList{"130", "150", "160", "120S", "130S", "140A"}));
 
@@ -654,6 +654,40 @@ TEST_F(EleAppunGrigliaTest, ClicSulleIntestazioniESulleRighe)
     EXPECT_EQ(s->rigaScelta().cliente, 130);
     EXPECT_EQ(s->rigaScelta().giorno, giorno(20, 12, 2026));
     EXPECT_EQ(s->rigaScelta().azione, "RV");
+}
+
+TEST_F(EleAppunGrigliaTest, UnaPressioneSulBordoDellIntestazioneAllargaLaColonnaSenzaOrdinare)
+{
+    QHeaderView *h = vista(ModelloElencoAppuntamenti::NOMINATIVO)->horizontalHeader();
+    const int col = ModelloElencoAppuntamenti::NOMINATIVO;
+    const QString ordine = s->clausolaOrdine();
+    const QStringList prima = righe();
+    const int larghezza = h->sectionSize(col);
+    const auto evento = [&](QEvent::Type tipo, QPoint p, Qt::MouseButtons tenuti) {
+        QMouseEvent e(tipo, p, h->viewport()->mapToGlobal(p), Qt::LeftButton, tenuti, Qt::NoModifier);
+        QApplication::sendEvent(h->viewport(), &e);
+    };
+    // NOMINATIVO's right border dragged 40 pixels to the right, as the hand does.
+    const QPoint bordo(h->sectionViewportPosition(col) + larghezza - 1, h->height() / 2);
+    evento(QEvent::MouseButtonPress, bordo, Qt::LeftButton);
+    for (int dx = 10; dx <= 40; dx += 10)
+        evento(QEvent::MouseMove, bordo + QPoint(dx, 0), Qt::LeftButton);
+    evento(QEvent::MouseButtonRelease, bordo + QPoint(40, 0), Qt::NoButton);
+    EXPECT_EQ(h->sectionSize(col), larghezza + 40);
+    EXPECT_EQ(s->clausolaOrdine(), ordine);
+    EXPECT_EQ(righe(), prima);
+
+    // Within 100 twips of a border a press neither sorts nor resizes; clear of them it sorts.
+    const int margine = int(100 / forms::pixelsToTwips(1, h));
+    for (const int x : {h->sectionViewportPosition(col) + 1,
+                        h->sectionViewportPosition(col) + h->sectionSize(col) - margine + 1}) {
+        premi(h->viewport(), QPoint(x, h->height() / 2), Qt::RightButton);
+        EXPECT_EQ(s->clausolaOrdine(), ordine) << x;
+    }
+    premi(h->viewport(), QPoint(h->sectionViewportPosition(col) + margine + 1, h->height() / 2),
+          Qt::RightButton);
+    EXPECT_EQ(s->clausolaOrdine(), "ORDER BY PaRagsoc DESC, PaData");
+    EXPECT_EQ(h->sectionSize(col), larghezza + 40);
 }
 
 TEST_F(EleAppunGrigliaTest, StatoECancellazioniDalMenuDellaRiga)

@@ -6,6 +6,7 @@
 #include "agenda/InsAzion.h"
 #include "agenda/SchermiAgenda.h"
 #include "agenda/engine/ListaAzioni.h"
+#include "agenda/engine/RiquadriAgenda.h"
 #include "data/AmbienteDati.h"
 #include "data/ClienteCorrente.h"
 #include "data/RicercheBrevi.h"
@@ -259,6 +260,15 @@ TEST_F(ListaInterventiTest, MotiviDelMeseScrittiAllaConferma)
 {
     libro.modelloVisita(7, 9, "VIS", 25);
     libro.modelloVisita(7, 9, "OLD");
+    // The planner's periodic pane of September: which visits of client 7 it offers in 2025.
+    const auto offerti = [] {
+        QStringList r;
+        for (const RigaRiquadro &riga : LeggiPeriodici(gDbWork, 9, 25, {1, false}))
+            if (riga.cliente == 7) r << riga.azione.trimmed();
+        r.sort();
+        return r;
+    };
+    ASSERT_EQ(offerti(), QStringList()) << "VIS was already offered in 2025";
     gParametro = 9;
     gDatiModificati = 0;
     auto *s = apriSchermo<InsAssis>(Schermo::InsAssis);
@@ -273,10 +283,12 @@ TEST_F(ListaInterventiTest, MotiviDelMeseScrittiAllaConferma)
     EXPECT_EQ(s->result(), QDialog::Accepted);
     EXPECT_EQ(
         conta("SELECT COUNT(*) FROM Appuntamenti WHERE ApCliente = 7 AND ApData = 245 AND ApDelete = 'N' "
-              "AND ((ApAzione = 'VIS' AND ApAnno = 25) OR (ApAzione = 'RIB' AND ApAnno = 0))"),
+              "AND ApAnno = 0 AND ApAzione IN ('VIS', 'RIB')"),
         2);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM Appuntamenti WHERE ApAzione = 'OLD' AND ApDelete = 'S'"), 1);
     EXPECT_EQ(AzioneMese(9), "RIB");
+    // Confirmed, the month's reasons are offered again, the one that stayed included.
+    EXPECT_EQ(offerti(), (QStringList{"RIB", "VIS"}));
 
     // Removed with the grid's Delete: marked, and the month has no reason left.
     gParametro = 9;

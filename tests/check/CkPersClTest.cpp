@@ -11,6 +11,9 @@
 #include "data/GlobaliDati.h"
 #include "data/TabelleCondivise.h"
 #include "data/TimbriLavoro.h"
+#include "personalisation/ColonnePersPort.h"
+#include "personalisation/PersPort.h"
+#include "personalisation/SchermiPersonalizzazione.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
 #include "platform/grid/GridRoles.h"
@@ -39,6 +42,9 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -307,6 +313,62 @@ TEST_F(SchermoControllo, CodiceDigitatoAnalizzaIlCliente)
     EXPECT_FALSE(s->Picture1->isHidden());
     EXPECT_EQ(analizzato(200), QStringLiteral("C"));
     EXPECT_EQ(analizzato(123), QString(" "));
+}
+
+TEST_F(SchermoControllo, CasellaSvuotataPortaIlPrimoClienteDellElenco)
+{
+    // Emptying a client box and leaving it is no error: the client on the first row of the shown
+    // list (by name: BIANCHI ANNA) comes onto the screen under his own code and name.
+    struct Caso {
+        int svuotata;
+        const char *senzaLimiti; // the clients whose limits go before the screen opens (SQL)
+        int atteso;
+    };
+    const Caso casi[] = {
+        {1, nullptr, 200},
+        {2, nullptr, 200},
+        {1, "PpCliente = 200", 123},
+        {1, "PpCliente > 0", 0}, // an empty list has no first client: the boxes and the figures empty
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(testing::Message() << c.svuotata << " " << (c.senzaLimiti ? c.senzaLimiti : ""));
+        testsupport::ScriptedDialogs box;
+        if (c.senzaLimiti)
+            gDbDati.execute(QStringLiteral("DELETE FROM PersPortafoglio WHERE ") +
+                                QString::fromLatin1(c.senzaLimiti),
+                            {}, true);
+        // The screen builds its list afresh from the limits.
+        gDbWork.execute(QStringLiteral("DELETE FROM CliCkPersCli"), {}, true);
+        auto s = apri();
+        s->Txt[1]->setFocus();
+        QApplication::processEvents();
+        s->Txt[1]->setText(QStringLiteral("300"));
+        lascia(*s, 1);
+        ASSERT_EQ(s->clienteAnalizzato(), 300);
+        ASSERT_EQ(s->Txt[2]->text(), QStringLiteral("VERDI LUCA"));
+        azzeraAnalizzati();
+        s->Txt[std::size_t(c.svuotata)]->setFocus();
+        QApplication::processEvents();
+        s->Txt[std::size_t(c.svuotata)]->clear();
+        lascia(*s, c.svuotata);
+        EXPECT_TRUE(box.boxes().empty());
+        EXPECT_EQ(s->clienteAnalizzato(), c.atteso);
+        EXPECT_EQ(gCodCliente, c.atteso);
+        if (c.atteso == 0) {
+            EXPECT_EQ(s->Txt[1]->text().trimmed(), QString());
+            EXPECT_EQ(s->Txt[2]->text().trimmed(), QString());
+            EXPECT_TRUE(s->Picture1->isHidden());
+            EXPECT_EQ(righeLavoro(), 0);
+            continue;
+        }
+        EXPECT_EQ(s->Txt[1]->text(), QString::number(c.atteso));
+        EXPECT_EQ(s->Txt[2]->text(),
+                  c.atteso == 200 ? QStringLiteral("BIANCHI ANNA") : QStringLiteral("ROSSI MARIO"));
+        EXPECT_FALSE(s->Picture1->isHidden());
+        EXPECT_GT(righeLavoro(), 0);
+        EXPECT_EQ(analizzato(c.atteso), QStringLiteral("C"));
+        EXPECT_EQ(s->LbRec[0]->text(), QStringLiteral("1"));
+    }
 }
 
 TEST_F(SchermoControllo, AltFrecceMuovonoNellElenco)
@@ -1743,6 +1805,87 @@ TEST_F(SchermoControllo, OgniAzioneLavoraSulClienteDelBox)
     ASSERT_EQ(box.boxes().size(), 1u);
     EXPECT_EQ(box.lastBox().prompt, QStringLiteral("CODICE CLIENTE INESISTENTE"));
     EXPECT_EQ(s->clienteAnalizzato(), 200);
+}
+
+// The limits editor opened from the check with "Imposta pers. &Cliente", both in the main
+// window's area as the program opens them: once it confirms new limits, the check shows them when
+// it is back in front: his figures analysed again, or for a client new to the limits the list
+// rebuilt with him.
+TEST_F(SchermoControllo, DopoILimitiConfermatiIlControlloRianalizzaIlCliente)
+{
+    RegistraSchermiPersonalizzazione();
+    for (const int cliente : {123, 300}) {
+        SCOPED_TRACE(cliente);
+        const bool nuovo = cliente == 300;
+        testsupport::ScriptedDialogs box;
+        if (nuovo)
+            gDbDati.execute(QStringLiteral("DELETE FROM PersPortafoglio WHERE PpCliente = 300"), {}, true);
+        gDbWork.execute(QStringLiteral("DELETE FROM CliCkPersCli"), {}, true);
+        QMainWindow principale;
+        auto *area = new QMdiArea(&principale);
+        principale.setCentralWidget(area);
+        principale.resize(1024, 768);
+        // Destroyed with the main window: closing the check would end the program.
+        auto *s = new CkPersCl;
+        area->addSubWindow(s);
+        testapp::attiva(principale);
+        s->show();
+        area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(s->parentWidget()));
+        QApplication::processEvents();
+        s->Txt[1]->setFocus();
+        QApplication::processEvents();
+        s->Txt[1]->setText(QString::number(cliente));
+        lascia(*s, 1);
+        ASSERT_EQ(s->clienteAnalizzato(), cliente);
+        ASSERT_EQ(s->LbRec[2]->text(), nuovo ? QStringLiteral("2") : QStringLiteral("3"));
+        // His mandate at +20% beyond its missing limits: listed, the client flagged for it.
+        const grid::DataGridModel *mandati = s->modelloDettaglio(0);
+        ASSERT_EQ(mandati->rowCount(), 1);
+        const auto fuoriMandati = [cliente] {
+            const auto r = gDbWork.firstRow(
+                QStringLiteral("SELECT CliOut0 FROM CliCkPersCli WHERE CliCodice = %1").arg(cliente));
+            return r ? r->at(0).toString() : QStringLiteral("<fuori elenco>");
+        };
+        ASSERT_EQ(fuoriMandati(), nuovo ? QStringLiteral("<fuori elenco>") : QStringLiteral("M"));
+
+        s->Mcp_imposta->trigger();
+        QApplication::processEvents();
+        PersPort *editore = nullptr;
+        for (QMdiSubWindow *sub : area->subWindowList())
+            if (auto *p = qobject_cast<PersPort *>(sub->widget())) editore = p;
+        ASSERT_TRUE(editore);
+        EXPECT_EQ(editore->Txt[1]->text(), QString::number(cliente));
+        // The marriage box, ticked and unticked again, computes his rows as the check has them.
+        editore->chkMarry->click();
+        editore->chkMarry->click();
+        grid::DataGridModel *righe = editore->DataDB[GrigliaMandati];
+        ASSERT_EQ(righe->rowCount(), 1);
+        ASSERT_TRUE(righe->setData(righe->index(0, righe->columnOf(QStringLiteral("WkPercPrfMin"))),
+                                   QStringLiteral("-10")));
+        ASSERT_TRUE(righe->setData(righe->index(0, righe->columnOf(QStringLiteral("WkPercPrfMax"))),
+                                   QStringLiteral("30")));
+        editore->Command1[2]->click();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        ASSERT_EQ(area->subWindowList().size(), 1) << "the editor closed on its confirm";
+        EXPECT_EQ(area->activeSubWindow(), s->parentWidget());
+        EXPECT_EQ(gDatiModificati, 0);
+        EXPECT_TRUE(box.boxes().empty());
+        if (nuovo) {
+            // The list rebuilt from the limits holds him; no client stands on the screen.
+            EXPECT_EQ(s->LbRec[2]->text(), QStringLiteral("3"));
+            EXPECT_EQ(s->numeroClienti(), 3);
+            EXPECT_EQ(fuoriMandati(), QStringLiteral(" "));
+            EXPECT_EQ(s->clienteAnalizzato(), 0);
+            EXPECT_EQ(s->Txt[1]->text().trimmed(), QString());
+            continue;
+        }
+        // Back on the check: M123 within its new limits is no longer listed, nor the client flagged.
+        EXPECT_EQ(s->clienteAnalizzato(), 123);
+        EXPECT_EQ(s->Txt[1]->text(), QStringLiteral("123"));
+        EXPECT_EQ(mandati->rowCount(), 0);
+        EXPECT_EQ(fuoriMandati(), QStringLiteral(" "));
+    }
 }
 
 // Back from another screen that left its own client current: the check analyses its own again.

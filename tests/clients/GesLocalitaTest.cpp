@@ -120,6 +120,14 @@ TEST_F(GesLocalitaTest, AperturaEDigitazione)
     QTest::keyClicks(schermo->CodTab, QStringLiteral("%"));
     EXPECT_EQ(nomi(), QStringList{});
     EXPECT_FALSE(schermo->cmdRt[1]->isVisible());
+    // A typed wildcard keeps its meaning: "R*" is every name that begins with R.
+    QTest::keyClick(schermo->CodTab, Qt::Key_Backspace);
+    QTest::keyClicks(schermo->CodTab, QStringLiteral("*"));
+    EXPECT_EQ(nomi(), (QStringList{"RIMINI", "ROCCA DI PAPA", "ROMA", "ROMAGNANO SESIA"}));
+    QTest::keyClicks(schermo->CodTab, QStringLiteral("i"));
+    EXPECT_EQ(schermo->CodTab->text(), "R*I");
+    EXPECT_EQ(nomi(), (QStringList{"RIMINI", "ROCCA DI PAPA", "ROMAGNANO SESIA"}));
+    EXPECT_TRUE(schermo->cmdRt[1]->isVisible());
     EXPECT_EQ(valori(), (QStringList{"ROMA", "PRIMA", "XX"})); // nothing taken while typing
 }
 

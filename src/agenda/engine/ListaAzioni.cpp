@@ -5,7 +5,6 @@
 #include "platform/vb/Strings.h"
 
 #include <algorithm>
-#include <set>
 
 namespace nivaro
 {
@@ -185,29 +184,20 @@ EsitoScrittura ConfermaMotiviMese(const dao::Database &visite, long cliente, int
             cambiati = true;
             return;
         }
-        // Reasons live before the confirm keep the year of their last appointment, so the agenda
-        // does not offer them again in a year that already had one.
-        std::set<QString> vivi;
-        for (dao::Cursor c = visite.openCursor(
-                 QStringLiteral("SELECT ApAzione FROM Appuntamenti WHERE ApCliente = ? AND ApData = ?"
-                                " AND ApDelete < 'S' AND TRIM(IFNULL(ApAzione, '')) <> ''"),
-                 {lungo(cliente), data});
-             !c.eof(); c.moveNext())
-            vivi.insert(vb::Trim(c.field(0).toString()).toUpper());
         visite.execute(
             QStringLiteral("UPDATE Appuntamenti SET ApDelete = 'S' WHERE ApCliente = ? AND ApData = ?"
                            " AND TRIM(IFNULL(ApAzione, '')) <> ''"),
             {lungo(cliente), data});
         for (const TipoIntervento &r : RigheListaAzioni(visite)) {
             const QString codice = vb::Trim(r.codice);
-            const bool tieniAnno = vivi.count(codice.toUpper()) > 0;
+            // A confirmed reason is offered again by the agenda, whether it stays or is new.
             const long long cambiate = visite.execute(
                 QStringLiteral(
                     "UPDATE Appuntamenti SET ApNote = ' ', ApStato = 'A', ApCausa = ' ', ApDelete = 'N',"
-                    " ApAllarm = 0, ApAnno = CASE WHEN ? THEN ApAnno ELSE 0 END,"
+                    " ApAllarm = 0, ApAnno = 0,"
                     " ApDocumento = IFNULL(ApDocumento, ' '), ApDurata = IFNULL(ApDurata, 0)"
                     " WHERE ApCliente = ? AND ApData = ? AND ApAzione = ?"),
-                {dao::Value(tieniAnno ? 1LL : 0LL), lungo(cliente), data, dao::Value(codice)});
+                {lungo(cliente), data, dao::Value(codice)});
             if (cambiate == 0)
                 // Document and length as every other writer of the table stores "none".
                 visite.execute(

@@ -47,9 +47,10 @@ void TogliDallaLista(const dao::Database &visite, const QString &codice);
 inline constexpr int kAzioniCambiate = 3197;
 EsitoScrittura ConfermaAzioniCliente(const dao::Database &visite, long cliente, const AzioniLette &lette);
 // Marks the client's templates of the month "S", then makes one live template per code of the
-// work list, reviving its old row when there is one (keeping its ApAnno). One transaction. When
-// another operator changed the month's live reasons since `lette` were read nothing is written
-// and the result says so (kAzioniCambiate).
+// work list, reviving its old row when there is one, each with its year mark (ApAnno) back to 0 so
+// that the agenda offers the visit again. One transaction. When another operator changed the
+// month's live reasons since `lette` were read nothing is written and the result says so
+// (kAzioniCambiate).
 EsitoScrittura ConfermaMotiviMese(const dao::Database &visite, long cliente, int mese,
                                   const AzioniLette &lette);
 

@@ -1,5 +1,6 @@
 #include "clients/engine/Gruppi.h"
 
+#include "data/RicercaDigitata.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Workspace.h"
 #include "platform/vb/Error.h"
@@ -22,8 +23,8 @@ Istruzione ComponiRicercaGruppi(const QString &testo, ModoRicerca modo)
 {
     const QString campo =
         modo == ModoRicerca::Codice ? QStringLiteral("GrpCodice") : QStringLiteral("GrpDescrizione");
-    return {QStringLiteral("SELECT * FROM TabGruppi WHERE ") + campo + QStringLiteral(" LIKE ? ESCAPE '\\'"),
-            {ModelloPrefisso(testo)}};
+    return {QStringLiteral("SELECT * FROM TabGruppi WHERE upper(") + campo + QStringLiteral(") GLOB ?"),
+            {ModelloRicercaDigitata(testo)}};
 }
 
 FontePicker FonteGruppi()

@@ -14,8 +14,8 @@ namespace nivaro::clienti
 bool CodiceGruppoRiservato(const QString &codice);
 QString MessaggioGruppoRiservato(const QString &codice);
 
-// The groups whose code (or description) begins with the text as typed; wildcards and quotes are
-// plain characters.
+// The groups whose code (or description) begins with the text as typed, its wildcards ("B*",
+// "?", "#", "[...]") with their meaning; quotes are plain characters.
 Istruzione ComponiRicercaGruppi(const QString &testo, ModoRicerca modo);
 // The picker's rows and query over TabGruppi.
 FontePicker FonteGruppi();

@@ -1,6 +1,7 @@
 #include "clients/engine/Localita.h"
 
 #include "data/LettoriCampi.h"
+#include "data/RicercaDigitata.h"
 #include "platform/vb/Strings.h"
 
 #include <QStringDecoder>
@@ -47,12 +48,21 @@ const QString &limiteSuperiore()
 
 Istruzione ComponiRicercaLocalita(const QString &testo)
 {
-    // The key range keeps the search on the index; the substr test makes it an exact prefix.
-    return {QStringLiteral(
-                "SELECT LocLocalita, LocCAP, LocRegione, LocProvincia, LocPrefisso FROM LOCALITA "
-                "WHERE LocLocalita >= ? AND LocLocalita < ? "
-                "AND substr(LocLocalita, 1, ?) = ? COLLATE NOCASE ORDER BY LocLocalita, LocCAP LIMIT ?"),
-            {testo, testo + limiteSuperiore(), int(testo.size()), testo, kMaxLocalita}};
+    // The pattern keeps the typed wildcards; the key range on the text before the first of them
+    // keeps the search on the index.
+    const QString prefisso = PrefissoFisso(testo);
+    Istruzione i{
+        QStringLiteral("SELECT LocLocalita, LocCAP, LocRegione, LocProvincia, LocPrefisso FROM LOCALITA "
+                       "WHERE "),
+        {}};
+    if (!prefisso.isEmpty()) {
+        i.sql += QStringLiteral("LocLocalita >= ? AND LocLocalita < ? AND ");
+        i.params = {prefisso, prefisso + limiteSuperiore()};
+    }
+    i.sql += QStringLiteral("upper(LocLocalita) GLOB ? ORDER BY LocLocalita, LocCAP LIMIT ?");
+    i.params.push_back(dao::Value(ModelloRicercaDigitata(testo)));
+    i.params.push_back(dao::Value(kMaxLocalita));
+    return i;
 }
 
 std::optional<std::vector<QStringList>> ElencoLocalita(const dao::Database &db, const QString &testo)

@@ -25,13 +25,15 @@ struct Localita {
     QString provincia; // LocProvincia as stored
 };
 
-// The query of the list: the names beginning with the text, as a range on the key index, by name.
+// The query of the list: the names the text matches as the start of a name, its wildcards ("RO*",
+// "R?MA", "#", "[...]") with their meaning and the text before the first of them as a range on the
+// key index, by name.
 Istruzione ComponiRicercaLocalita(const QString &testo);
 
 // The rows of the list for the text as typed (untrimmed: a leading blank must be matched), the
 // first kMaxLocalita by name, each as its five columns padded or cut to their widths (Null and
 // blank as one blank). Without a value when the text has fewer than two characters once trimmed:
-// the list then stays as it was. The text is a plain prefix: no character of it is a wildcard.
+// the list then stays as it was.
 std::optional<std::vector<QStringList>> ElencoLocalita(const dao::Database &db, const QString &testo);
 
 // Looks up the row the list's name and postal-code columns stand for on the open LOCALITA table

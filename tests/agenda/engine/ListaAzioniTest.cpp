@@ -144,7 +144,7 @@ TEST_F(ListaAzioniTest, DateModelloDeiMesi)
         EXPECT_EQ(DataModelloMese(mese), attese[mese - 1]) << mese;
 }
 
-TEST_F(ListaAzioniTest, ConfermaMotiviRavvivaLeRigheETieneLAnno)
+TEST_F(ListaAzioniTest, ConfermaMotiviRavvivaLeRigheEAzzeraLAnno)
 {
     libro.modelloVisita(7, 9, "VIS", 25);
     libro.modelloVisita(7, 9, "TEL", 24);
@@ -167,7 +167,8 @@ TEST_F(ListaAzioniTest, ConfermaMotiviRavvivaLeRigheETieneLAnno)
     AggiungiAllaLista(gDbVisite, {"RIB", "RIBILANCIAMENTO", 65280});
     ASSERT_TRUE(ConfermaMotiviMese(gDbVisite, 7, 9, lette));
     const QString dopo = modelli(7, 245);
-    EXPECT_TRUE(dopo.contains(QString(" ; %1 VIS N A  |  | 0 25").arg(rowVis))) << dopo.toStdString();
+    // The reason that stays is the same row, offered again: its year mark back to 0.
+    EXPECT_TRUE(dopo.contains(QString(" ; %1 VIS N A  |  | 0 0").arg(rowVis))) << dopo.toStdString();
     EXPECT_TRUE(dopo.contains(QString("%1 TEL S ").arg(rowTel))) << dopo.toStdString();
     EXPECT_TRUE(dopo.contains("OLD S ")) << dopo.toStdString();
     EXPECT_TRUE(dopo.contains(" RIB N A  |  | 0 0")) << dopo.toStdString();

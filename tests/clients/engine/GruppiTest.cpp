@@ -1,5 +1,6 @@
-// The category groups: the code kept for the check's totals, the picker's search with quotes and
-// wildcards taken as typed, and the save of a group with its colour in one transaction.
+// The category groups: the code kept for the check's totals, the picker's search with quotes taken
+// as typed and the typed wildcards with their meaning, and the save of a group with its colour in
+// one transaction.
 #include "clients/engine/Gruppi.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
@@ -68,11 +69,26 @@ TEST_F(GruppiTest, RicercaPerCodiceOPerDescrizione)
         const char *codici;
     };
     const Caso casi[] = {
-        {"", ModoRicerca::Codice, "A|B|C|D|E"},  {"b", ModoRicerca::Codice, "B"},
-        {"'", ModoRicerca::Codice, ""},          {"OBBLIG'", ModoRicerca::Descrizione, "B"},
-        {"\"CA", ModoRicerca::Descrizione, "C"}, {"50%", ModoRicerca::Descrizione, "D"},
-        {"5_", ModoRicerca::Descrizione, "E"},   {"5", ModoRicerca::Descrizione, "D|E"},
+        {"", ModoRicerca::Codice, "A|B|C|D|E"},
+        {"b", ModoRicerca::Codice, "B"},
+        {"'", ModoRicerca::Codice, ""},
+        {"OBBLIG'", ModoRicerca::Descrizione, "B"},
+        {"\"CA", ModoRicerca::Descrizione, "C"},
+        {"50%", ModoRicerca::Descrizione, "D"},
+        {"5_", ModoRicerca::Descrizione, "E"},
+        {"5", ModoRicerca::Descrizione, "D|E"},
         {"%", ModoRicerca::Descrizione, ""},
+        // Typed wildcards keep their meaning: any run, one character, one digit, a set.
+        {"*", ModoRicerca::Codice, "A|B|C|D|E"},
+        {"?", ModoRicerca::Codice, "A|B|C|D|E"},
+        {"[B-D]", ModoRicerca::Codice, "B|C|D"},
+        {"[!AB]", ModoRicerca::Codice, "C|D|E"},
+        {"O*'", ModoRicerca::Descrizione, "B"},
+        {"az*", ModoRicerca::Descrizione, "A"},
+        {"*MIS", ModoRicerca::Descrizione, "D"},
+        {"#0", ModoRicerca::Descrizione, "D"},
+        {"?_", ModoRicerca::Descrizione, "E"},
+        {"\"?A", ModoRicerca::Descrizione, "C"},
     };
     for (const Caso &c : casi)
         EXPECT_EQ(elenco(QString::fromUtf8(c.testo), c.modo), c.codici) << c.testo;

@@ -1,6 +1,6 @@
-// The locality search: what a typed text lists (prefix, order, the 99-row cap, blanks and
-// characters that would be wildcards elsewhere), the list's padded columns, and the key lookup
-// of a taken row, blank postal codes included.
+// The locality search: what a typed text lists (prefix, order, the 99-row cap, blanks, the typed
+// wildcards and the characters that are none), the list's padded columns, and the key lookup of a
+// taken row, blank postal codes included.
 #include "clients/engine/Localita.h"
 #include "support/Installazione.h"
 #include "support/QStringPrinter.h"
@@ -39,10 +39,11 @@ class LocalitaTest : public ::testing::Test
     testsupport::Installazione db{testsupport::OpzioniInstallazione::soloDatabase()};
 };
 
-TEST_F(LocalitaTest, IlTestoDigitatoEUnPrefissoSenzaCaratteriJolly)
+TEST_F(LocalitaTest, IlTestoDigitatoEUnPrefissoConISuoiCaratteriJolly)
 {
-    for (const char *n : {"ROMA", "ROMAGNANO SESIA", "ROMANO D'EZZELINO", "ROCCA DI PAPA", "AROMA",
-                          " ROMA VECCHIA", "RO%NA", "SANT_ANGELO", "SANTA MARIA", "PAESE \"ALTO\"", "R*MA"})
+    for (const char *n :
+         {"ROMA", "ROMAGNANO SESIA", "ROMANO D'EZZELINO", "ROCCA DI PAPA", "AROMA", " ROMA VECCHIA", "RO%NA",
+          "SANT_ANGELO", "SANTA MARIA", "PAESE \"ALTO\"", "R*MA", "ROMA 2", "BORGO [X]"})
         localita(QString::fromUtf8(n));
 
     struct Caso {
@@ -50,19 +51,33 @@ TEST_F(LocalitaTest, IlTestoDigitatoEUnPrefissoSenzaCaratteriJolly)
         std::optional<QStringList> attesi;
     };
     const std::vector<Caso> casi{
-        {"ROMA", QStringList{"ROMA", "ROMAGNANO SESIA", "ROMANO D'EZZELINO"}},
-        {"roma", QStringList{"ROMA", "ROMAGNANO SESIA", "ROMANO D'EZZELINO"}},
-        {"RO", QStringList{"RO%NA", "ROCCA DI PAPA", "ROMA", "ROMAGNANO SESIA", "ROMANO D'EZZELINO"}},
-        {"ROMA ", QStringList{}},
+        {"ROMA", QStringList{"ROMA", "ROMA 2", "ROMAGNANO SESIA", "ROMANO D'EZZELINO"}},
+        {"roma", QStringList{"ROMA", "ROMA 2", "ROMAGNANO SESIA", "ROMANO D'EZZELINO"}},
+        {"RO",
+         QStringList{"RO%NA", "ROCCA DI PAPA", "ROMA", "ROMA 2", "ROMAGNANO SESIA", "ROMANO D'EZZELINO"}},
+        {"ROMA ", QStringList{"ROMA 2"}},
         {" ROMA", QStringList{"ROMA VECCHIA"}}, // only the name stored with a leading blank
         {"R", std::nullopt},                    // too short: the list stays as it was
         {" R ", std::nullopt},
         {"", std::nullopt},
+        // "%" and "_" are no wildcards of the box: they match themselves.
         {"R%", QStringList{}},
         {"RO%", QStringList{"RO%NA"}},
         {"SANT_", QStringList{"SANT_ANGELO"}},
-        {"R*", QStringList{"R*MA"}},
-        {"RO*", QStringList{}},
+        // The wildcards typed keep their meaning: any run, one character, one digit, a set.
+        {"RO*",
+         QStringList{"RO%NA", "ROCCA DI PAPA", "ROMA", "ROMA 2", "ROMAGNANO SESIA", "ROMANO D'EZZELINO"}},
+        {"ro*",
+         QStringList{"RO%NA", "ROCCA DI PAPA", "ROMA", "ROMA 2", "ROMAGNANO SESIA", "ROMANO D'EZZELINO"}},
+        {"R*", QStringList{"R*MA", "RO%NA", "ROCCA DI PAPA", "ROMA", "ROMA 2", "ROMAGNANO SESIA",
+                           "ROMANO D'EZZELINO"}},
+        {"*ROMA",
+         QStringList{"ROMA VECCHIA", "AROMA", "ROMA", "ROMA 2", "ROMAGNANO SESIA", "ROMANO D'EZZELINO"}},
+        {"R?MA", QStringList{"R*MA", "ROMA", "ROMA 2", "ROMAGNANO SESIA", "ROMANO D'EZZELINO"}},
+        {"ROMA #", QStringList{"ROMA 2"}},
+        {"S[AE]NT", QStringList{"SANT_ANGELO", "SANTA MARIA"}},
+        {"[!R]ROMA", QStringList{"ROMA VECCHIA", "AROMA"}},
+        {"BORGO [", QStringList{"BORGO [X]"}}, // a "[" that closes no set is itself
         {"PAESE \"", QStringList{"PAESE \"ALTO\""}},
         {"\"'", QStringList{}},
     };
