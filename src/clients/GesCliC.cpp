@@ -473,6 +473,9 @@ void GesCliC::MostraCliente()
             return QString();
         }
     }));
+    // A client with no row yet has no visit time: the cleared record's "0" is none, and his row
+    // would keep it.
+    if (m_attesa != clienti::AttesaSalvataggio::Riga) Txt[25]->clear();
     mostraPiano();
     leggiRigaMostrata();
     m_bloccaModifiche = false;

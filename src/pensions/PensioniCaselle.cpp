@@ -34,7 +34,10 @@ namespace nivaro
 
 void Pensioni::mostraEta()
 {
-    lbEta->setText(gCodCliente != 0 ? QString::number(gCliEta) : QString());
+    // Only a pensionable age from 50 to 75 is one: 0 (a row written elsewhere) and 49 (the blank
+    // entry of the client record) show blank, as the client record shows them.
+    const int eta = gCliEta;
+    lbEta->setText(gCodCliente != 0 && eta >= 50 && eta <= 75 ? QString::number(eta) : QString());
 }
 
 void Pensioni::controllaCliente(int casella)

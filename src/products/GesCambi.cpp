@@ -55,7 +55,8 @@ std::vector<grid::GridColumn> colonne(bool solaLettura)
                                     colonna("VAR. %", 885, true),    colonna("RAPP. ORIGIN.", 1500, true)};
     // Only the rate is typed: the other cells are read by nobody.
     c[2].editable = !solaLettura;
-    c[2].maxLength = 11;
+    // No length limit on the rate: a cut text would be another number ("0,0000000001" read as 0,
+    // which deletes the day's rate); a rate out of range is refused with a message instead.
     c[3].visible = false;
     return c;
 }
@@ -356,6 +357,8 @@ grid::WriteCheck GesCambi::rapportoScritto(int riga, grid::RowValues &valori)
     if (!digitato) return grid::WriteCheck::refuse(QStringLiteral("IL RAPPORTO DEVE ESSERE UN NUMERO"));
     // An editor left with the text it opened on keeps the rate as read, beyond the shown decimals.
     if (valori.value(chiave).toString().trimmed() == cella(riga + 1, ColRapporto).trimmed()) return {};
+    if (const QString fuori = CambioFuoriLimiti(*digitato); !fuori.isEmpty())
+        return grid::WriteCheck::refuse(fuori);
     if (const std::optional<QString> variazione = VariazioneCambio(*digitato, cella(riga + 1, ColOriginale)))
         valori.set(m_modello->fieldKey(ColVariazione - 1), *variazione);
     m_digitati[std::size_t(riga)] = true;

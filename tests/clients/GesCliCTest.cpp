@@ -521,6 +521,35 @@ TEST_F(GesCliCTest, IlNomeDigitatoDopoIlCodiceRestaIntero)
               1);
 }
 
+// A new client, under the next free code or under a typed one, starts with a blank visit time and
+// is stored with it, as the record keeps it: not the "0" of a cleared record.
+TEST_F(GesCliCTest, UnNuovoClienteHaLOraDiVisitaVuota)
+{
+    const struct {
+        const char *codice;
+        int risposta; // to "CODICE ... INESISTENTE: LO VUOI INSERIRE"; 0: no question
+        int nuovo;
+        const char *nome;
+    } casi[] = {{"", 0, 43, "NERI LUCA"}, {"78", forms::vbYes, 78, "GIALLI PIERO"}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nuovo);
+        apriSchermo();
+        testsupport::ScriptedDialogs box;
+        if (c.risposta) box.answer(c.risposta);
+        scriviELascia(0, QString::fromLatin1(c.codice));
+        ASSERT_EQ(schermo->CmdI[0]->text(), "&INSERISCI");
+        EXPECT_EQ(txt(25)->text(), QString());
+        scriviELascia(3, QString::fromLatin1(c.nome));
+        QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton); // "&INSERISCI"
+        QApplication::processEvents();
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Clienti WHERE CliCodice = ? AND "
+                                       "Coalesce(Trim(CliOraVisita), '') = ''"),
+                        {dao::Value(c.nuovo)}),
+                  1);
+        schermo.reset();
+    }
+}
+
 // Alt+I is in "&INSERISCI" and in "&INTERVENTI": for a new client the first press saves (here
 // the save stops at the missing name), it does not only move the focus.
 TEST_F(GesCliCTest, AltIInserisceIlNuovoCliente)

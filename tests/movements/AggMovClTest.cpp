@@ -939,3 +939,55 @@ TEST_F(AggMovClTest, AWithdrawalBeyondTheHoldingAsksFirst)
         EXPECT_EQ(box.pendingAnswers(), 0);
     }
 }
+
+// A back-dated withdrawal counts against the units held on its own day and on every day after it,
+// not against today's holding alone: the same question when any of those days falls below zero.
+TEST_F(AggMovClTest, ABackDatedWithdrawalAsksWhenAnyDayFromItsDateFallsBelowZero)
+{
+    registro.versamento(QStringLiteral("M1"), oggi - 90, 1000, 100);
+    registro.versamento(QStringLiteral("M1"), oggi - 10, 1000, 100);
+    const struct {
+        const char *nome;
+        bool prelievoDopo; // a withdrawal of 80 units 30 days ago, already stored
+        long giorno;
+        const char *importo; // at 10 a unit
+        const char *domanda; // the units question; nullptr: none comes
+    } casi[] = {
+        {"short on its own day", false, oggi - 50, "1500",
+         "IL MANDATO M1 HA 100,000 QUOTE\nCON QUESTO MOVIMENTO SCENDEREBBE A -50,000 QUOTE\nCONFERMI IL "
+         "MOVIMENTO?"},
+        {"short on a later day", true, oggi - 50, "500",
+         "IL MANDATO M1 HA 20,000 QUOTE\nCON QUESTO MOVIMENTO SCENDEREBBE A -30,000 QUOTE\nCONFERMI IL "
+         "MOVIMENTO?"},
+        {"never short", false, oggi - 50, "500", nullptr},
+        {"after both payments", true, oggi - 5, "1200", nullptr},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        esegui(QStringLiteral("DELETE FROM Movimenti WHERE MovCausale = '005'"));
+        if (c.prelievoDopo) registro.prelievo(QStringLiteral("M1"), oggi - 30, 800, 80);
+        apriSchermo(0);
+        testsupport::ScriptedDialogs box;
+        digita(5, QStringLiteral("5"));
+        data(c.giorno);
+        digita(11, QString::fromLatin1(c.importo));
+        box.answer(forms::vbYes); // "CONFERMI IL MOVIMENTO REALE"
+        if (c.domanda) box.answer(forms::vbNo);
+        schermo->CmdI[2]->click();
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), c.domanda ? 2u : 1u);
+        if (c.domanda) {
+            EXPECT_EQ(box.boxes()[1].prompt, QString::fromLatin1(c.domanda));
+            EXPECT_EQ(box.boxes()[1].defaultButton, 2);
+            // No stores nothing: only the stored withdrawal of the case remains.
+            EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovCausale = '005'")),
+                      c.prelievoDopo ? "1" : "0");
+            box.answer(forms::vbYes); // leaving drops what was typed
+            schermo->close();
+        } else {
+            EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovCausale = '005'")),
+                      c.prelievoDopo ? "2" : "1");
+        }
+        EXPECT_EQ(box.pendingAnswers(), 0);
+    }
+}

@@ -174,6 +174,22 @@ class PensioniTest : public testdati::AmbienteDati
     testsupport::ScriptedDialogs dialoghi;
 };
 
+// The pensionable age shows as the client record shows it: 0 (a row written elsewhere) and 49 (the
+// record's blank entry) are no age and show blank.
+TEST_F(PensioniTest, ThePensionableAgeShowsBlankWhereTheClientRecordDoes)
+{
+    const struct {
+        int eta;
+        const char *mostrata;
+    } casi[] = {{0, ""}, {49, ""}, {50, "50"}, {62, "62"}, {75, "75"}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.eta);
+        esegui(QStringLiteral("UPDATE Clienti SET CliEta = ? WHERE CliCodice = 1"), {dao::Value(c.eta)});
+        auto p = daSituazione();
+        EXPECT_EQ(p->lbEta->text(), QString::fromLatin1(c.mostrata));
+    }
+}
+
 TEST_F(PensioniTest, FromTheSituationItValuesItsTableThenExtractsIntoItsOwn)
 {
     auto p = daSituazione();

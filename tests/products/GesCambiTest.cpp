@@ -268,6 +268,47 @@ TEST_F(GesCambiTest, ARateIsTypedWholeWithAllItsDigits)
     }
 }
 
+// A rate is taken only within its range: what is out of it is refused with a message and the cell
+// keeps its rate; a typed text is never cut into another number, so no typed rate becomes 0 and
+// deletes the day's rate on "&CONFERMA".
+TEST_F(GesCambiTest, ARateOutOfItsRangeIsRefusedAndNeverBecomesADeletion)
+{
+    const struct {
+        const char *nome;
+        QString testo;
+        bool incollato; // pasted whole into the cell, not typed key by key
+    } rifiutati[] = {
+        {"a tenth of a billionth", "0,0000000001", false},
+        {"below six decimals", "0,0000009", false},
+        {"above a million millions", "1000000000001", false},
+        {"1e308", "1e308", true},
+        {"1e-300", "1e-300", true},
+    };
+    auto g = apri(2);
+    for (const auto &r : rifiutati) {
+        SCOPED_TRACE(r.nome);
+        dialoghi.answer(vb::vbOK);
+        digita(*g, 3, r.incollato ? QStringLiteral("5") : r.testo);
+        QLineEdit *aperto = editor(*g);
+        ASSERT_NE(aperto, nullptr);
+        if (r.incollato) aperto->setText(r.testo);
+        EXPECT_EQ(aperto->text(), r.testo) << "typed, not cut";
+        EXPECT_FALSE(g->tdbgCambi->commitEdit());
+        EXPECT_EQ(dialoghi.lastBox().prompt,
+                  "IL RAPPORTO E' FUORI DAI LIMITI AMMESSI (DA 0,000001 A 1.000.000.000.000)");
+        EXPECT_EQ(riga(*g, 3)[2], "0,950000");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(dialoghi.pendingAnswers(), 0);
+    premi(g->CmdRp[1]);
+    EXPECT_EQ(valoreDel("CHF", D), 0.95) << "the day's rate is kept";
+    // The smallest rate the screen shows is taken.
+    digita(*g, 3, QStringLiteral("0,000001"));
+    ASSERT_TRUE(g->tdbgCambi->commitEdit());
+    premi(g->CmdRp[1]);
+    EXPECT_EQ(valoreDel("CHF", D), 0.000001);
+}
+
 TEST_F(GesCambiTest, ACarriedRateIsWrittenOnTheScreenDate)
 {
     auto g = apri(2);

@@ -6,6 +6,8 @@
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "platform/report/PreviewWindow.h"
+#include "platform/vb/Date.h"
+#include "platform/vb/Format.h"
 #include "situation/SitCliente.h"
 #include "statements/StampeSitCliente.h"
 #include "ui/GlobaliSchermo.h"
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <algorithm>
 #include <cmath>
 
@@ -80,6 +83,58 @@ TEST_F(StampaCategorieGruppoTest, TheCategoryStatementFollowsTheStatementWhenIts
         EXPECT_TRUE(categorie.contains(QString::fromLatin1(atteso)))
             << atteso << " in " << categorie.join(QLatin1Char('|')).toStdString();
     EXPECT_DOUBLE_EQ(s.situazione().mPercAssTotale, 20);
+}
+
+// The category statement's date and clients are seen on a screen 1024 pixels wide, the preview at
+// its opening size (the page at full size), each time the statement is printed: not beyond the
+// preview's right edge, where they looked blank.
+TEST_F(StampaCategorieGruppoTest, TheCategoryStatementShowsItsDateAndClientsOnA1024PixelScreen)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NIVARO_SOURCE_DIR "/layouts/SitxCat.json"),
+                            gPathReport + QStringLiteral("SitxCat.rpt")));
+    SitCliente s;
+    testestratti::MostraSituazione(s);
+    const QString data = vb::Format(vb::Date(double(s.situazione().mDataAl)), QStringLiteral("dd/mm/yyyy"));
+    struct Visto {
+        QString titolo, clienti, situazioneAl;
+    };
+    std::vector<Visto> visti;
+    for (int i = 0; i < 4; ++i)
+        box.onModal(QStringLiteral("PreviewWindow"), [&visti](QDialog &d) {
+            auto &anteprima = static_cast<report::PreviewWindow &>(d);
+            anteprima.resize(1024, 740);
+            anteprima.show();
+            QApplication::processEvents();
+            const QScrollArea *area = anteprima.findChild<QScrollArea *>();
+            const double bordo = (area->widget()->width() - anteprima.model().width * anteprima.scale()) / 2;
+            const std::vector<report::TextItem> &testi = anteprima.model().pages.front().texts;
+            // The text that follows a label on its line, when the preview shows it whole.
+            const auto visibile = [&](const QString &etichetta) {
+                const auto e = std::find_if(testi.begin(), testi.end(),
+                                            [&](const report::TextItem &t) { return t.text == etichetta; });
+                if (e == testi.end()) return QStringLiteral("(nessuna etichetta)");
+                for (const report::TextItem &t : testi)
+                    if (std::abs(t.rect.top() - e->rect.top()) < 0.01 && t.rect.left() > e->rect.left())
+                        return bordo + t.rect.right() * anteprima.scale() <= area->viewport()->width()
+                                   ? t.text
+                                   : QStringLiteral("(oltre il bordo) ") + t.text;
+                return QString();
+            };
+            visti.push_back({testi.front().text, visibile(QStringLiteral("Clienti:")),
+                             visibile(QStringLiteral("Situazione al:"))});
+            return int(QDialog::Accepted);
+        });
+    for (int volta = 0; volta < 2; ++volta) {
+        StampeSitCliente(s).StampaEstrattoConto(OpzioniEstratto{});
+        EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    }
+    ASSERT_EQ(visti.size(), 4u);
+    for (const std::size_t i : {1u, 3u}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(visti[i].titolo, QStringLiteral("SITUAZIONE PER CATEGORIA"));
+        EXPECT_EQ(visti[i].situazioneAl, data);
+        EXPECT_EQ(visti[i].clienti, QStringLiteral("123"));
+    }
 }
 
 TEST_F(StampaCategorieGruppoTest, TheGroupsMembersAnsweredYesArePrintedAndGetTheVisit)

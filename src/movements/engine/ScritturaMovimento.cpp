@@ -227,14 +227,34 @@ bool ScritturaMovimento::quoteSufficienti(std::int32_t escluso) const
     const double variazione = segno(m_modulo.segnoCausale) * m_modulo.quote;
     if (variazione >= 0) return true;
     const QString mandato = m_modulo.txt[2].trimmed();
-    // The mandate's other real movements, each with its causal's sign.
-    const auto riga = m_archivi.dati.firstRow(
-        QStringLiteral("SELECT Sum(M.MovQuote * (CASE Trim(C.Segno) WHEN '-' THEN -1 WHEN '+' THEN 1 "
-                       "ELSE 0 END)) FROM %1 AS M LEFT JOIN TabCausali AS C ON C.Codice = M.MovCausale "
-                       "WHERE M.MovMandato = ? AND M.MovCodice <> ?")
+    const long giorno = giornoMovimento(m_modulo);
+    // The mandate's other real movements, day by day with each causal's sign: a back-dated movement
+    // must leave units on its own day and on every day after it, not only in today's holding.
+    dao::Recordset rs = m_archivi.dati.openRecordset(
+        QStringLiteral("SELECT M.MovData, Sum(M.MovQuote * (CASE Trim(C.Segno) WHEN '-' THEN -1 WHEN '+' "
+                       "THEN 1 ELSE 0 END)) FROM %1 AS M LEFT JOIN TabCausali AS C ON C.Codice = "
+                       "M.MovCausale WHERE M.MovMandato = ? AND M.MovCodice <> ? GROUP BY M.MovData ORDER "
+                       "BY M.MovData")
             .arg(m_archivi.movimenti),
-        {mandato, intero(escluso)});
-    const double possedute = riga ? campi::arrotonda(campi::numero((*riga)[0]), 3) : 0;
+        dao::RecordsetType::Snapshot, {mandato, intero(escluso)});
+    // The day from the movement's date on where the holding with it is lowest: the holding then
+    // without it, and with it.
+    double saldo = 0;
+    double possedute = 0;
+    bool letto = false;
+    const auto alGiorno = [&] {
+        const double qui = campi::arrotonda(saldo, 3);
+        if (!letto || qui < possedute) possedute = qui;
+        letto = true;
+    };
+    for (; !rs.eof(); rs.moveNext()) {
+        const double data = campi::numero(rs.field(0));
+        if (data > giorno && !letto) alGiorno(); // the movement's own day, before the later ones
+        saldo += campi::numero(rs.field(1));
+        if (data >= giorno) alGiorno();
+    }
+    rs.close();
+    if (!letto) alGiorno();
     const double dopo = campi::arrotonda(possedute + variazione, 3);
     if (dopo >= 0) return true;
     const QString formato = QStringLiteral("#,###,###,##0.000");

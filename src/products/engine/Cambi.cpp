@@ -3,6 +3,7 @@
 #include "data/LettoriCampi.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Workspace.h"
+#include "platform/vb/Numbers.h"
 
 namespace nivaro
 {
@@ -54,9 +55,18 @@ RecordLetto CambioLetto(const dao::Database &dati, const QString &moneta, long g
                               {moneta, static_cast<long long>(giorno)});
 }
 
+QString CambioFuoriLimiti(double valore)
+{
+    if (valore <= 0 || (valore >= kCambioMinimo && vb::SaneAmount(valore))) return {};
+    return QStringLiteral("IL RAPPORTO E' FUORI DAI LIMITI AMMESSI (DA 0,000001 A 1.000.000.000.000)");
+}
+
 EsitoCambi ScriviCambi(const dao::Database &dati, long giorno, const std::vector<RigaCambio> &righe,
                        const std::vector<RecordLetto> &letti)
 {
+    for (const RigaCambio &r : righe)
+        if (const QString fuori = CambioFuoriLimiti(r.valore); r.digitato && !fuori.isEmpty())
+            throw dao::Error(6, r.moneta.trimmed() + QStringLiteral(": ") + fuori);
     dao::Transaction tx(dati);
     EsitoCambi e;
     std::vector<bool> salta(righe.size(), false);

@@ -30,6 +30,14 @@ CambioScheda CambioInVigore(dao::Recordset &cambi, const QString &moneta, long g
 // The same through a recordset of its own.
 CambioScheda CambioInVigore(const dao::Database &dati, const QString &moneta, long giorno);
 
+// The rates against one euro the program takes: 0 (or less) deletes the day's rate; a positive
+// rate from the smallest the screen shows, six decimals, to the largest amount the program takes.
+// Beyond them a rate is a typing or paste accident, and the values converted with it would no
+// longer be sane.
+inline constexpr double kCambioMinimo = 0.000001;
+// The refusal of a rate outside that range, or an empty text.
+QString CambioFuoriLimiti(double valore);
+
 struct RigaCambio {
     QString moneta;
     double valore = 0;
@@ -49,7 +57,8 @@ struct EsitoCambi {
     std::vector<std::size_t> lasciati;
 };
 // Writes the rates of a day in one transaction: a rate above 0 adds the day's row or overwrites
-// it, any other deletes that day's row when there is one. Only while every typed row is as read
+// it, any other deletes that day's row when there is one. A typed rate outside the range raises
+// dao::Error with its refusal before anything is written. Only while every typed row is as read
 // (else `cambiati` names them and nothing is written); a row not typed that is no longer as read
 // is skipped. A failure leaves TabCambi as it was and reaches the caller. `letti` holds each row's
 // day row as the screen read it (none: nothing to compare).

@@ -130,8 +130,9 @@ long CorpoEstratto(const ParametriCorpoEstratto &p, const StatoSituazione &sit, 
             corpo.setField(QStringLiteral("CNumero3"), dao::Value(1.0));
             corpo.setField(QStringLiteral("CNumero6"), dao::Value(1.0));
         }
-        const bool euro = moneta.compare(p.valuta.codEuro, Qt::CaseInsensitive) == 0 ||
-                          moneta.compare(QStringLiteral("HEU"), Qt::CaseInsensitive) == 0;
+        // A euro product without prices (index exactly 1) counts what was paid in, as the situation's
+        // grid and total count it; any other currency, "HEU" too, its units at that index.
+        const bool euro = moneta.compare(p.valuta.codEuro, Qt::CaseInsensitive) == 0;
         const double effettivo = f(rs, "FinEffett");
         if (euro && indice == 1) valore = effettivo;
         const double saldo = valore + f(rs, "FinRNetto");

@@ -35,21 +35,6 @@ RicercheValutazione ricerche(const ContestoSaldi &c)
     return RicercheValutazione(c.dati, c.parametri.decimali, CambioDi(c.parametri));
 }
 
-// The mandates of the export's client, or in the group view those of any member: a movement
-// counts once however many members hold its mandate.
-Condizione mandatiDi(const ContestoSaldi &c, Intestazione intestazione, const QString &colonna)
-{
-    if (c.membri.empty()) return FiltroCliente::per(c.cliente, intestazione).mandatiDelCliente(colonna);
-    Condizione u;
-    for (const std::int32_t membro : c.membri) {
-        const Condizione m = FiltroCliente::per(membro, intestazione).mandatiDelCliente(colonna);
-        u.sql += (u.sql.isEmpty() ? QStringLiteral("(") : QStringLiteral(" OR ")) + m.sql;
-        u.params.insert(u.params.end(), m.params.begin(), m.params.end());
-    }
-    u.sql += QLatin1Char(')');
-    return u;
-}
-
 // The flows of one mandate, as the causal's sign and type sort them.
 struct Flussi {
     double quote = 0;
@@ -106,6 +91,19 @@ QString testoCampo(const dao::Recordset &rs, int i)
 
 } // namespace
 
+Condizione MandatiDi(const ContestoSaldi &c, Intestazione intestazione, const QString &colonna)
+{
+    if (c.membri.empty()) return FiltroCliente::per(c.cliente, intestazione).mandatiDelCliente(colonna);
+    Condizione u;
+    for (const std::int32_t membro : c.membri) {
+        const Condizione m = FiltroCliente::per(membro, intestazione).mandatiDelCliente(colonna);
+        u.sql += (u.sql.isEmpty() ? QStringLiteral("(") : QStringLiteral(" OR ")) + m.sql;
+        u.params.insert(u.params.end(), m.params.begin(), m.params.end());
+    }
+    u.sql += QLatin1Char(')');
+    return u;
+}
+
 double InEuro(const ContestoSaldi &c, RicercheValutazione &r, double v, const QString &moneta)
 {
     if (moneta.compare(c.parametri.codEuro, Qt::CaseInsensitive) == 0) return v;
@@ -153,7 +151,7 @@ double ValorePrimoGiorno(const ContestoSaldi &c, const QString &prodotto, Ricerc
                       .arg(m);
     dao::Params params{valore(giorno), dao::Value(prodotto)};
     Aggiungi(sql, params,
-             mandatiDi(c, c.marriage ? Intestazione::Marriage : Intestazione::Proprie,
+             MandatiDi(c, c.marriage ? Intestazione::Marriage : Intestazione::Proprie,
                        m + QStringLiteral(".MovMandato")));
     dao::Recordset rs = c.dati.openRecordset(sql, dao::RecordsetType::Snapshot, params);
     Flussi f;
@@ -257,7 +255,7 @@ QString InvestitoProdotto(const ContestoSaldi &c, const QString &prodotto)
                        "WHERE Mandati.ManProdotto = ? AND %1.MovData < ?")
             .arg(m);
     dao::Params params{dao::Value(vb::Trim(prodotto)), valore(c.dataAl)};
-    Aggiungi(sql, params, mandatiDi(c, Intestazione::TutteSue, m + QStringLiteral(".MovMandato")));
+    Aggiungi(sql, params, MandatiDi(c, Intestazione::TutteSue, m + QStringLiteral(".MovMandato")));
     dao::Recordset rs = c.dati.openRecordset(sql, dao::RecordsetType::Snapshot, params);
     double entrateG = 0, entrateN = 0, usciteG = 0, usciteN = 0;
     for (; !rs.eof(); rs.moveNext()) {
@@ -300,7 +298,7 @@ RendimentoCategoriaEsito RendimentoCategoria(const ContestoSaldi &c, const QStri
             .arg(m);
     dao::Params params{valore(b), dao::Value(categoria)};
     Aggiungi(sql, params,
-             mandatiDi(c, c.marriage ? Intestazione::Marriage : Intestazione::Collegate,
+             MandatiDi(c, c.marriage ? Intestazione::Marriage : Intestazione::Collegate,
                        m + QStringLiteral(".MovMandato")));
     sql += QStringLiteral(" ORDER BY %1.MovMandato, %1.MovData").arg(m);
     dao::Recordset rs;
@@ -434,7 +432,7 @@ RiepilogoSaldi RiepilogoSaldiDal(const ContestoSaldi &c, const QString &dal, con
                     .arg(t);
             dao::Params params{dao::Value(rq.saldiDal + rq.saldiIniOggi)};
             Aggiungi(sql, params,
-                     mandatiDi(c, c.marriage ? Intestazione::Marriage : Intestazione::Proprie,
+                     MandatiDi(c, c.marriage ? Intestazione::Marriage : Intestazione::Proprie,
                                QStringLiteral("Mandati.ManMandato")));
             dao::Recordset rs = c.dati.openRecordset(sql, dao::RecordsetType::Snapshot, params);
             for (; !rs.eof(); rs.moveNext()) {

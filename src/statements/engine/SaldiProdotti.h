@@ -5,6 +5,7 @@
 // movements and returned: no process-wide total is written.
 #include "common/Avviso.h"
 #include "common/ParametriProgramma.h"
+#include "data/FiltroCliente.h"
 #include "platform/dao/Database.h"
 #include "statements/engine/ImpostazioniEsportazione.h"
 
@@ -52,6 +53,10 @@ struct SaldiProdotti {
     std::vector<SaldoProdotto> prodotti; // in the order of the grouped rows
     double totSaldoIni = 0;
 };
+
+// The mandates of the export's client, or in the group view those of any member, as `colonna`
+// names them: a movement counts once however many members hold its mandate.
+Condizione MandatiDi(const ContestoSaldi &c, Intestazione intestazione, const QString &colonna);
 
 // The per-product figures of the grouped valuation rows.
 SaldiProdotti CaricaSaldiProdotti(const ContestoSaldi &c, const std::vector<RigaSaldi> &righe);

@@ -95,14 +95,19 @@ QString testoCella(const Cella &c)
 void riempiMovDezeza(const DatiSerieSaldi &d, std::int32_t inizio)
 {
     const ContestoSaldi &c = d.contesto;
+    // Every holder row names the client (or, in the group view, a member): linked or not.
+    const Condizione mandati =
+        MandatiDi(c, Intestazione::TutteSue, c.tabMovimenti + QStringLiteral(".MovMandato"));
+    dao::Params params{numero(inizio)};
+    params.insert(params.end(), mandati.params.begin(), mandati.params.end());
     c.work.execute(
         QStringLiteral("INSERT INTO MovDezeza SELECT %1.MovData, %1.MovImporto, %1.MovCausale FROM "
-                       "Cointestatari INNER JOIN ((%1 INNER JOIN Mandati ON %1.MovMandato = "
-                       "Mandati.ManMandato) INNER JOIN TabRurivev ON Mandati.ManProdotto = "
-                       "TabRurivev.Codice) ON Cointestatari.CoMandato = %1.MovMandato WHERE "
-                       "%1.MovData >= ? AND Cointestatari.CoCliente = ?")
-            .arg(c.tabMovimenti),
-        {numero(inizio), numero(c.cliente)});
+                       "(%1 INNER JOIN Mandati ON %1.MovMandato = Mandati.ManMandato) INNER JOIN "
+                       "TabRurivev ON Mandati.ManProdotto = TabRurivev.Codice WHERE %1.MovData >= ? "
+                       "AND ")
+                .arg(c.tabMovimenti) +
+            mandati.sql,
+        params);
 }
 
 std::vector<std::vector<Cella>> colonneRiferimento(const DatiSerieSaldi &d)
@@ -168,9 +173,12 @@ void RiempiMovWeek(const ContestoSaldi &c)
 {
     c.work.execute(QStringLiteral("DELETE FROM MovWeek"));
     // One statement over the mandates the client holds (as holder, or co-held with marriage) and
-    // those linked to the client: a mandate in both sets still brings each movement once.
-    const QString intestati =
-        c.marriage ? QStringLiteral("CoCliente = ?") : QStringLiteral("(CoCliente = ? AND CoIntestato < 1)");
+    // those linked to the client, or in the group view to any member: a mandate in both sets still
+    // brings each movement once.
+    const Condizione mandati = MandatiDi(c, c.marriage ? Intestazione::Marriage : Intestazione::Collegate,
+                                         c.tabMovimenti + QStringLiteral(".MovMandato"));
+    dao::Params params{numero(c.dataAl)};
+    params.insert(params.end(), mandati.params.begin(), mandati.params.end());
     c.work.execute(
         QStringLiteral(
             "INSERT INTO MovWeek (MovData, MovImporto, MovQuote, MovSpese, MovCommissioni, ProdCodice, "
@@ -179,10 +187,10 @@ void RiempiMovWeek(const ContestoSaldi &c)
             "INNER JOIN Mandati ON %1.MovMandato = Mandati.ManMandato) INNER JOIN TabProdotti ON "
             "Mandati.ManProdotto = TabProdotti.Codice) INNER JOIN TabCausali ON %1.MovCausale = "
             "TabCausali.Codice) INNER JOIN TabCategorie ON TabProdotti.Categoria = TabCategorie.Codice "
-            "WHERE TabCategorie.Tipo = 'N' AND %1.MovData < ? AND %1.MovMandato IN (SELECT CoMandato "
-            "FROM Cointestatari WHERE %2 OR CoIntestato = ?) ORDER BY %1.MovData")
-            .arg(c.tabMovimenti, intestati),
-        {numero(c.dataAl), numero(c.cliente), numero(c.cliente)});
+            "WHERE TabCategorie.Tipo = 'N' AND %1.MovData < ? AND ")
+                .arg(c.tabMovimenti) +
+            mandati.sql + QStringLiteral(" ORDER BY %1.MovData").arg(c.tabMovimenti),
+        params);
 }
 
 double SaldoSettimanale(const ContestoSaldi &c, std::int32_t giorno)

@@ -5,6 +5,7 @@
 #include "products/engine/Cambi.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace nivaro;
 using testsupport::D;
@@ -110,6 +111,48 @@ TEST_F(TabellaCambi, AFailingWriteLeavesTheTablesAsTheyWere)
         SalvaNazione(libro.db.dati(), {.codice = QStringLiteral("CHF"), .descrizione = QStringLiteral("X")}),
         dao::Error);
     EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM TabNazioni WHERE Descrizione = 'X'")), 0);
+}
+
+// A rate beyond what any currency can be worth against a euro is refused, and nothing of the day
+// is written; 0 (or less) still deletes, and the ends of the range are taken.
+TEST_F(TabellaCambi, ARateOutOfItsRangeIsRefusedAndNothingIsWritten)
+{
+    struct Caso {
+        double valore;
+        bool preso;
+    };
+    for (const Caso c : {Caso{1e308, false},
+                         {1e-300, false},
+                         {1e-7, false},
+                         {1e12 * 1.5, false},
+                         {std::numeric_limits<double>::infinity(), false},
+                         {std::numeric_limits<double>::quiet_NaN(), false},
+                         {0.000001, true},
+                         {1e12, true},
+                         {0, true},
+                         {-2, true}}) {
+        SCOPED_TRACE(c.valore);
+        libro.db.esegui(QStringLiteral("DELETE FROM TabCambi"));
+        libro.cambio(QStringLiteral("USD"), D, 1.1);
+        const std::vector<RigaCambio> righeDelGiorno{{QStringLiteral("CHF"), 0.9},
+                                                     {QStringLiteral("USD"), c.valore}};
+        EXPECT_EQ(CambioFuoriLimiti(c.valore).isEmpty(), c.preso);
+        if (c.preso) {
+            ScriviCambi(libro.db.dati(), D, righeDelGiorno);
+            EXPECT_EQ(righe(QStringLiteral("USD")), c.valore > 0 ? 1 : 0);
+            EXPECT_EQ(righe(QStringLiteral("CHF")), 1);
+            continue;
+        }
+        try {
+            ScriviCambi(libro.db.dati(), D, righeDelGiorno);
+            ADD_FAILURE() << "written";
+        } catch (const dao::Error &e) {
+            EXPECT_EQ(e.text(), QStringLiteral("USD: IL RAPPORTO E' FUORI DAI LIMITI AMMESSI (DA 0,000001 A "
+                                               "1.000.000.000.000)"));
+        }
+        EXPECT_EQ(CambioInVigore(libro.db.dati(), QStringLiteral("USD"), D).valore, 1.1);
+        EXPECT_EQ(righe(QStringLiteral("CHF")), 0);
+    }
 }
 
 TEST_F(TabellaCambi, ReorderingNumbersOnlyTheListedCurrencies)

@@ -136,6 +136,27 @@ TEST_F(CorpoEstrattoTest, MandateFigures)
         << "M03 of a lower-case class is left out";
 }
 
+// Only a euro product at index exactly 1 counts what was paid in, as the situation's grid and its
+// total count it: one in another currency, "HEU" too, counts its units at that index, so that the
+// row and the total agree.
+TEST_F(CorpoEstrattoTest, AtIndexOneOnlyAEuroProductCountsWhatWasPaidIn)
+{
+    const struct {
+        const char *moneta;
+        const char *saldo; // CNumero4: units 99.5 at index 1, or the 100 paid in
+    } casi[] = {{"EUR", "100"}, {"HEU", "99,5"}, {"USD", "99,5"}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.moneta);
+        libro.db.esegui(QStringLiteral("DELETE FROM MovimentiFinti WHERE FinMandato = 'M07'"));
+        libro.db.esegui(QStringLiteral("DELETE FROM PrtCorpo"));
+        riga(7, "B", "AZI", "M07", "P9", c.moneta, 99.5, 100, 0, 0);
+        const QStringList r = corpo("CCampo2, CNumero4");
+        const QStringList m07 = r.filter(QStringLiteral("M07|"));
+        ASSERT_EQ(m07.size(), 1) << r.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(m07[0], QStringLiteral("M07|") + QString::fromLatin1(c.saldo));
+    }
+}
+
 TEST_F(CorpoEstrattoTest, CategoryClassAndGroupColumns)
 {
     EXPECT_EQ(corpo("CCampo2, CNumero5, CCampo19, CCampo8, CCampo6, CCampo12, CCampo13, CCampo15, CNumero19, "

@@ -161,6 +161,51 @@ TEST_F(SerieSaldiTest, MovWeekTakesEachMovementOfTheClientsMandatesOnce)
     }
 }
 
+TEST_F(SerieSaldiTest, TheGroupViewsSeriesAreItsMembersAndNoOneElses)
+{
+    // The group is clients 1 and 2; client 3 is outside it, with a holding in a reference product.
+    libro.db.dati().execute(QStringLiteral("INSERT INTO TabRurivev (Codice) VALUES ('A')"));
+    libro.cliente(3, QStringLiteral("BIANCHI LUCA"));
+    libro.mandato(QStringLiteral("MZ"), QStringLiteral("A"), 3);
+    libro.versamento(QStringLiteral("MZ"), giorno(2004, 6, 1), 5000, 500);
+    const auto ultimaSettimana = [&](const ContestoSaldi &contesto) {
+        RiempiMovWeek(contesto);
+        return SerieSettimanale(contesto).back();
+    };
+    const auto riferimento = [&](const ContestoSaldi &contesto) {
+        sheet::CountedLines l;
+        EXPECT_TRUE(ScriviSerieSaldi({contesto, QStringLiteral("A"), QStringLiteral("01/01/2004")}, l));
+        QStringList righe;
+        for (const QString &r : testo(l).mid(500))
+            if (r.isEmpty())
+                break;
+            else
+                righe << r.section(QLatin1Char(';'), 0, 2); // the "+" column by day
+        return righe;
+    };
+    // Each member's own figures, as his single-client view gives them.
+    SettimanaSaldi attesa{};
+    for (const std::int32_t membro : {1, 2}) {
+        c.cliente = membro;
+        const SettimanaSaldi s = ultimaSettimana(c);
+        attesa.giorno = s.giorno;
+        attesa.saldo += s.saldo;
+        attesa.movimentato += s.movimentato;
+    }
+    c.cliente = 0;
+    c.membri = {1, 2};
+    const SettimanaSaldi gruppo = ultimaSettimana(c);
+    EXPECT_EQ(gruppo.giorno, attesa.giorno);
+    EXPECT_NEAR(gruppo.saldo, attesa.saldo, 1e-9);
+    EXPECT_NEAR(gruppo.movimentato, attesa.movimentato, 1e-9);
+    EXPECT_EQ(libro.conta(QStringLiteral("SELECT Round(Sum(MovImporto)) FROM MovWeek")),
+              1000 + 600 + 240 + 500 + 260 + 333 + 100 + 50 + 9000);
+    // The reference series: the members' payments into A (client 2's of 02/02/2004 too), not client 3's.
+    const QStringList atteso{"05/01/2004;1000;10", "02/02/2004;9000;10", "20/09/2004;600;12",
+                             "02/01/2006;8000;11,5"};
+    EXPECT_EQ(riferimento(c), atteso);
+}
+
 TEST_F(SerieSaldiTest, WithoutAReferenceProductTheWeeksFollowLine600)
 {
     struct Caso {
