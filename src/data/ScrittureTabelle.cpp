@@ -276,7 +276,9 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "compares the movement read (RecordLetto) and needs its mandate; new movements take a new number in "
          "it."},
         {"src/movements/engine/ScritturaMovimento.cpp", "*", O::Cancella, A::RecordLetto,
-         "The movement entry's deletion and its work copy's row: in the save's checked transaction."},
+         "ELIMINA of the movement entry and of the maintenance (eliminaComeLetto): the transaction compares "
+         "the movement with the row the screen read (RecordLetto); a change asks before deleting, a "
+         "deletion found is said. The entry's work copy row goes with it."},
         {"src/movements/engine/ScritturaMovimento.cpp", "Cedole", O::Cancella, A::RecordLetto,
          "RicostruisciCedole / cancellaMandato: the mandate's coupons follow its first movement, in the "
          "movement's checked transaction."},

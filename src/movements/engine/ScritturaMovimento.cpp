@@ -363,6 +363,49 @@ void ScritturaMovimento::eliminaReale(std::int32_t codice, const std::optional<Q
     if (mandato) cancellaMandato(*mandato);
 }
 
+RecordLetto::Stato ScritturaMovimento::eliminaComeLetto(std::int32_t codice,
+                                                        const std::optional<QString> &mandato,
+                                                        bool conArchivio)
+{
+    // A movement the screen found missing is deleted only while it still is: a row stored since
+    // under its code is another operator's.
+    RecordLetto letto =
+        m_modulo.letto.letto()
+            ? m_modulo.letto
+            : RecordLetto::mancante(m_archivi.movimenti, {QStringLiteral("MovCodice")}, {intero(codice)});
+    for (;;) {
+        RecordLetto::Controllo controllo;
+        {
+            // The real movement, its mandate left without movements and the archive row go together.
+            dao::Transaction transazione(m_archivi.dati);
+            controllo = letto.controlla(m_archivi.dati);
+            if (controllo.stato != RecordLetto::Stato::Cambiato) {
+                // Gone already: only this operator's own archive copy is left to delete.
+                if (controllo.stato == RecordLetto::Stato::Invariato) eliminaReale(codice, mandato);
+                if (conArchivio) cancellaArchivio(codice);
+                transazione.commit();
+                return controllo.stato;
+            }
+        }
+        // Asked with nothing held.
+        if (Risposta(m_chiedi,
+                     Avviso{QStringLiteral("IL MOVIMENTO ") + QString::number(codice) +
+                                QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
+                                QChar(10) + QStringLiteral("CANCELLO COMUNQUE IL MOVIMENTO?"),
+                            vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2,
+                            titolo(QStringLiteral(" -ATTENZIONE"))}) != vb::vbYes)
+            return RecordLetto::Stato::Cambiato;
+        letto = controllo.attuale;
+    }
+}
+
+std::optional<Avviso> ScritturaMovimento::giaCancellato(std::int32_t codice)
+{
+    return Avviso{QStringLiteral("IL MOVIMENTO ") + QString::number(codice) +
+                      QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE"),
+                  vb::vbOKOnly + vb::vbExclamation, TitoloErrore()};
+}
+
 void ScritturaMovimento::scriviMandato(double importo, long data) const
 {
     const QString mandato = m_modulo.txt[2].trimmed();
@@ -658,11 +701,9 @@ EsitoScrittura ScritturaMovimento::eliminaInserimento(bool reale)
             transazione.commit();
         } else {
             const std::optional<QString> mandato = mandatoDaCancellare(esito.codice);
-            // A real movement, its mandate left without movements and its archive row go together.
-            dao::Transaction transazione(m_archivi.dati);
-            eliminaReale(esito.codice, mandato);
-            cancellaArchivio(esito.codice);
-            transazione.commit();
+            const RecordLetto::Stato stato = eliminaComeLetto(esito.codice, mandato, true);
+            if (stato == RecordLetto::Stato::Cambiato) return esito;
+            if (stato == RecordLetto::Stato::Cancellato) esito.avviso = giaCancellato(esito.codice);
         }
     } catch (const vb::Error &e) {
         return errore(e, esito);
@@ -756,9 +797,9 @@ EsitoScrittura ScritturaMovimento::Elimina()
     try {
         const std::int32_t codice = codiceDaModulo();
         const std::optional<QString> mandato = mandatoDaCancellare(codice);
-        dao::Transaction transazione(m_archivi.dati);
-        eliminaReale(codice, mandato);
-        transazione.commit();
+        const RecordLetto::Stato stato = eliminaComeLetto(codice, mandato, false);
+        if (stato == RecordLetto::Stato::Cambiato) return esito;
+        if (stato == RecordLetto::Stato::Cancellato) esito.avviso = giaCancellato(codice);
     } catch (const vb::Error &e) {
         return errore(e, esito);
     }
