@@ -379,8 +379,9 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "SalvaProdotto from the product detail: the product read is compared in the save's transaction; "
          "changed asks, deleted refuses, inserted meanwhile asks."},
         {"src/products/engine/ScritturaProdotti.cpp", "TabProdotti", O::Cancella, A::RecordLetto,
-         "CancellaProdotto: in one transaction after the product detail's checks of the product as read and "
-         "of the mandates naming it."},
+         "CancellaProdotto from the product detail's ELIMINA: its transaction counts the product's mandates "
+         "and their movements again and deletes nothing when the count is not the one its question showed "
+         "(the question is asked again); a product deleted meanwhile is said."},
         {"src/products/engine/ScritturaProdotti.cpp", "TabMultiPartner", O::Cancella, A::RecordLetto,
          "CancellaProdotto removes the product's split rows with it, in the same checked transaction."},
         {"src/products/engine/ScritturaProdotti.cpp", "TabMultiPartner", O::Inserisce, A::ChiaveNuova,
