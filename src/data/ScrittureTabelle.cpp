@@ -11,11 +11,15 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Inserisce, A::RecordLetto,
          "The agenda (EleAppun, the appointment editor): every write runs in seComeLetto/seComeAtteso, which "
          "reads the appointment again in the transaction and meets a change or a deletion with a question or "
-         "a message."},
+         "a message. A visit generated from a periodic template (the planner's paste, the list's \"&Imposta "
+         "Appuntamento\") compares the template with the row read when it was taken (ModelloLetto, "
+         "RecordLetto) in the same transaction."},
         {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Modifica, A::RecordLetto,
          "The agenda (EleAppun, the appointment editor): every write runs in seComeLetto/seComeAtteso, which "
          "reads the appointment again in the transaction and meets a change or a deletion with a question or "
-         "a message."},
+         "a message. A visit generated from a periodic template (the planner's paste, the list's \"&Imposta "
+         "Appuntamento\") compares the template with the row read when it was taken (ModelloLetto, "
+         "RecordLetto) in the same transaction."},
         {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Cancella, A::RecordLetto,
          "The agenda (EleAppun, the appointment editor): every write runs in seComeLetto/seComeAtteso, which "
          "reads the appointment again in the transaction and meets a change or a deletion with a question or "
