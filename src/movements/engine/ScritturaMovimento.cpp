@@ -367,17 +367,16 @@ RecordLetto::Stato ScritturaMovimento::eliminaComeLetto(std::int32_t codice,
                                                         const std::optional<QString> &mandato,
                                                         bool conArchivio)
 {
-    // A movement the screen found missing is deleted only while it still is: a row stored since
-    // under its code is another operator's.
-    RecordLetto letto =
-        m_modulo.letto.letto()
-            ? m_modulo.letto
-            : RecordLetto::mancante(m_archivi.movimenti, {QStringLiteral("MovCodice")}, {intero(codice)});
+    RecordLetto letto = m_modulo.letto;
     for (;;) {
         RecordLetto::Controllo controllo;
         {
             // The real movement, its mandate left without movements and the archive row go together.
             dao::Transaction transazione(m_archivi.dati);
+            // A form that read no real row (as the saves, nothing to compare) deletes it as it is now.
+            if (!letto.letto())
+                letto = RecordLetto::leggi(m_archivi.dati, m_archivi.movimenti, {QStringLiteral("MovCodice")},
+                                           {intero(codice)});
             controllo = letto.controlla(m_archivi.dati);
             if (controllo.stato != RecordLetto::Stato::Cambiato) {
                 // Gone already: only this operator's own archive copy is left to delete.
