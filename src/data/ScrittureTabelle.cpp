@@ -410,8 +410,11 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "SalvaLayout / EliminaLayout from the column layout editor GesColon, inside ScriviComeLetto on the "
          "layout row as read."},
         {"src/reports/engine/TipiElenco.cpp", "TabTipoEC", O::Inserisce, A::ChiaveNuova,
-         "AggiungiCategorie (GesTipEC): adds category pairs to a list type in one transaction; a pair added "
-         "meanwhile is refused by the key."},
+         "AggiungiCategorie (GesTipEC): adds category pairs to a list type in one transaction; a pair "
+         "another "
+         "operator added meanwhile (RecordLetto in the transaction), or a category he deleted (RigaEsiste), "
+         "is "
+         "left out and named to the user, the rest is added."},
         {"src/reports/engine/TipiElenco.cpp", "TabTipoEC", O::Cancella, A::NessunoServe,
          "RimuoviCategoria removes one (type, category) pair: it is only there or not, nothing of it can "
          "have changed. EliminaTipoElenco deletes the type the user confirmed by name, in one transaction."},
