@@ -500,6 +500,45 @@ class VisitaPeriodicaDueOperatori : public DueOperatoriAppuntamentiTest,
             "SELECT ApAnno, ApDelete FROM Appuntamenti WHERE ApCliente = 120 AND ApData = 336");
         return r ? (*r)[0].toString() + '|' + (*r)[1].toString() : QStringLiteral("<nessuna riga>");
     }
+    void apriAgendaDiDicembre()
+    {
+        gDataDal = giorno(15, 12, 2026);
+        agenda.reset(static_cast<GAgenda *>(Schermi().crea(Schermo::GAgenda)));
+        ASSERT_TRUE(agenda->tabellaAperta());
+        testapp::attiva(*agenda);
+        agenda->resize(1200, 800);
+        testapp::clicca(agenda->cmdWekDay);
+        testapp::clicca(agenda->chkQuali[0]);
+    }
+    // Client 120's December visit in the planner's periodic pane, pressed with the right button.
+    void premiNelRiquadro()
+    {
+        QTableView *riquadro = agenda->tdbgExtra[0]->splitView(0);
+        ASSERT_EQ(riquadro->model()->rowCount(), 1);
+        premi(riquadro->viewport(), riquadro->visualRect(riquadro->model()->index(0, PerNome)).center(),
+              Qt::RightButton);
+        agenda->MuA_Extra->hide();
+    }
+    // "&Imposta Appuntamento" on client 120's periodic row of the list.
+    void impostaSulla120()
+    {
+        int riga = -1;
+        for (int i = 0; i < elenco->modello()->rowCount(); ++i)
+            if (elenco->modello()->testo(i, ModelloElencoAppuntamenti::CODICE) == "120" &&
+                elenco->modello()->testo(i, ModelloElencoAppuntamenti::T).trimmed().isEmpty())
+                riga = i;
+        ASSERT_GE(riga, 0);
+        QTableView *v = elenco->TDBGrid1->splitView(0);
+        for (int s = 0; s < elenco->TDBGrid1->splitCount(); ++s)
+            if (!elenco->TDBGrid1->splitView(s)->isColumnHidden(ModelloElencoAppuntamenti::DATA))
+                v = elenco->TDBGrid1->splitView(s);
+        const QModelIndex i = elenco->modello()->index(riga, ModelloElencoAppuntamenti::DATA);
+        v->scrollTo(i);
+        premi(v->viewport(), v->visualRect(i).center(), Qt::RightButton);
+        ASSERT_TRUE(elenco->MuA_Base->isVisible());
+        elenco->MuA_Base->hide();
+        elenco->MuA_Base->findChild<QAction *>("MuA_Imposta")->trigger();
+    }
     void controllaEsito(const QString &seguito)
     {
         const CasoVisita &c = GetParam();
@@ -512,18 +551,8 @@ class VisitaPeriodicaDueOperatori : public DueOperatoriAppuntamentiTest,
 
 TEST_P(VisitaPeriodicaDueOperatori, LIncollaDellAgendaNonLaGeneraDiNuovo)
 {
-    gDataDal = giorno(15, 12, 2026);
-    agenda.reset(static_cast<GAgenda *>(Schermi().crea(Schermo::GAgenda)));
-    ASSERT_TRUE(agenda->tabellaAperta());
-    testapp::attiva(*agenda);
-    agenda->resize(1200, 800);
-    testapp::clicca(agenda->cmdWekDay);
-    testapp::clicca(agenda->chkQuali[0]);
-    QTableView *riquadro = agenda->tdbgExtra[0]->splitView(0);
-    ASSERT_EQ(riquadro->model()->rowCount(), 1);
-    premi(riquadro->viewport(), riquadro->visualRect(riquadro->model()->index(0, PerNome)).center(),
-          Qt::RightButton);
-    agenda->MuA_Extra->hide();
+    apriAgendaDiDicembre();
+    premiNelRiquadro();
     agenda->MuA_Nuovo->trigger();
     ASSERT_EQ(agenda->modoIncolla(), 2);
 
@@ -538,25 +567,22 @@ TEST_P(VisitaPeriodicaDueOperatori, LIncollaDellAgendaNonLaGeneraDiNuovo)
     EXPECT_EQ(agenda->modoIncolla(), 0);
 }
 
+// The pane was shown before the other operator's change: the visit is not taken.
+TEST_P(VisitaPeriodicaDueOperatori, LAgendaNonPrendeUnaVisitaCambiataDopoIlRiquadro)
+{
+    apriAgendaDiDicembre();
+    premiNelRiquadro();
+    ASSERT_EQ(altro->eseguiInPausa(GetParam().passo), QString());
+    box.answer(vb::vbOK);
+    agenda->MuA_Nuovo->trigger();
+    controllaEsito("NESSUNA MODIFICA SALVATA");
+    EXPECT_EQ(agenda->modoIncolla(), 0);
+}
+
 TEST_P(VisitaPeriodicaDueOperatori, LImpostaDellElencoNonLaGeneraDiNuovo)
 {
     apriElenco();
-    int riga = -1;
-    for (int i = 0; i < elenco->modello()->rowCount(); ++i)
-        if (elenco->modello()->testo(i, ModelloElencoAppuntamenti::CODICE) == "120" &&
-            elenco->modello()->testo(i, ModelloElencoAppuntamenti::T).trimmed().isEmpty())
-            riga = i;
-    ASSERT_GE(riga, 0);
-    QTableView *v = elenco->TDBGrid1->splitView(0);
-    for (int s = 0; s < elenco->TDBGrid1->splitCount(); ++s)
-        if (!elenco->TDBGrid1->splitView(s)->isColumnHidden(ModelloElencoAppuntamenti::DATA))
-            v = elenco->TDBGrid1->splitView(s);
-    const QModelIndex i = elenco->modello()->index(riga, ModelloElencoAppuntamenti::DATA);
-    v->scrollTo(i);
-    premi(v->viewport(), v->visualRect(i).center(), Qt::RightButton);
-    ASSERT_TRUE(elenco->MuA_Base->isVisible());
-    elenco->MuA_Base->hide();
-    elenco->MuA_Base->findChild<QAction *>("MuA_Imposta")->trigger();
+    impostaSulla120();
     ASSERT_TRUE(elenco->pctGest->isVisible());
     ASSERT_EQ(elenco->Txt[9]->text(), "120");
 
@@ -564,6 +590,17 @@ TEST_P(VisitaPeriodicaDueOperatori, LImpostaDellElencoNonLaGeneraDiNuovo)
     box.answer(vb::vbOK);
     elenco->cmdCli[1]->click();
     controllaEsito("MODIFICHE NON SALVATE");
+    EXPECT_FALSE(elenco->pctGest->isVisible());
+}
+
+// The list was built before the other operator's change: the panel does not open on it.
+TEST_P(VisitaPeriodicaDueOperatori, LElencoNonApreIlPannelloSuUnaVisitaCambiataDopoDiEsso)
+{
+    apriElenco();
+    ASSERT_EQ(altro->eseguiInPausa(GetParam().passo), QString());
+    box.answer(vb::vbOK);
+    impostaSulla120();
+    controllaEsito("L'ELENCO VIENE AGGIORNATO");
     EXPECT_FALSE(elenco->pctGest->isVisible());
 }
 
