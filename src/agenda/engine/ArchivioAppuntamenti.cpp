@@ -207,6 +207,10 @@ ModelloLetto ArchivioAppuntamenti::leggiModello(const ChiaveAppuntamento &chiave
 
 Conflitto ArchivioAppuntamenti::conflittoModello(const ModelloLetto &modello)
 {
+    // The visit is written under the template's client.
+    if (!RigaEsiste(m_db, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                    dao::Value(static_cast<long long>(modello.chiave.cliente))))
+        return Conflitto::Cancellato;
     if (modello.letto.controlla(m_db).stato == RecordLetto::Stato::Invariato) return Conflitto::Nessuno;
     const std::optional<Appuntamento> ora = trova(modello.chiave);
     return !ora || ora->cancellatoS() ? Conflitto::Cancellato : Conflitto::Cambiato;
