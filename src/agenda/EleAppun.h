@@ -208,6 +208,9 @@ class EleAppun : public Schermata
     // The stored appointment of the chosen row when it is still what the list shows; else the user
     // is told, the list is rebuilt and nothing is returned.
     std::optional<Appuntamento> registratoComeInElenco();
+    // Reads the template of the chosen periodic row for the panel's save; false, after telling the
+    // user and rebuilding the list, when it is no longer what the list shows.
+    bool modelloComeInElenco();
     // Runs `scrittura` only while the row is still `letto`; false, with the user told, otherwise.
     bool scriviComeLetto(const Appuntamento &letto, const std::function<EsitoScrittura()> &scrittura);
     // The column panel and the named layouts.

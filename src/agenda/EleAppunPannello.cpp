@@ -250,6 +250,10 @@ void EleAppun::ApriPannelloAppuntamento(int modo)
     }
     m_origine = {m_rigaScelta.cliente, m_rigaScelta.origine, m_rigaScelta.data, m_rigaScelta.azione};
     if (modo == 2) m_origine.cliente = cliente;
+    if (modo == 0 && !modelloComeInElenco()) {
+        m_inCaricamento = false;
+        return;
+    }
     // The list rows carry no reason: the panel shows the one stored with the appointment, so that a
     // save made for something else keeps it.
     if (modo == 1) {
@@ -301,6 +305,29 @@ void EleAppun::ApriPannelloAppuntamento(int modo)
     pctGest->apri();
     pctGest->raise();
     Txt[conCliente ? 11 : 9]->setFocus(Qt::OtherFocusReason);
+}
+
+bool EleAppun::modelloComeInElenco()
+{
+    const ChiaveAppuntamento chiave = ChiaveOrigine(m_origine);
+    // Read before the look below: a change between the two is met by one of them.
+    m_origine.modello = m_archivio.leggiModello(chiave).letto;
+    // A paired client's row, or a month with no reason, shows no template.
+    if (m_origine.origine != QLatin1String(" ") || m_origine.azione.trimmed().isEmpty()) return true;
+    const std::optional<Appuntamento> ora = m_archivio.trova(chiave);
+    Conflitto conflitto = Conflitto::Nessuno;
+    if (!ora || ora->cancellatoS()) {
+        conflitto = Conflitto::Cancellato;
+    } else {
+        const bool generata = ora->anno == AnnoBreve(vb::Year(vb::Date(double(m_inizio)))) ||
+                              ora->anno == AnnoBreve(vb::Year(vb::Date(double(m_fine))));
+        if (generata != (m_rigaScelta.stato == QLatin1String("C"))) conflitto = Conflitto::Cambiato;
+    }
+    if (conflitto == Conflitto::Nessuno) return true;
+    MostraAvviso(AvvisoConflitto(conflitto, QStringLiteral("L'ELENCO VIENE AGGIORNATO"),
+                                 vb::vbOKOnly + vb::vbExclamation));
+    CostruisciElenco();
+    return false;
 }
 
 // ---- checks

@@ -235,6 +235,7 @@ class GAgenda : public Schermata
     AppuntamentoCorrente m_corrente;
     std::optional<ChiaveAppuntamento> m_originale; // the stored key the panel was opened on
     int m_modoIncolla = 0;
+    RecordLetto m_modelloPreso; // the template of the periodic visit taken, as read when taken
     Qt::MouseButton m_pulsantePremuto = Qt::NoButton;
     int m_rigaPremuta = -1;
     int m_colonnaPremuta = -1;

@@ -150,6 +150,18 @@ void GAgenda::prendiPeriodico()
     if (m_corrente.vuoto() || !EModello(m_corrente.dati.data) || m_modoIncolla != IncollaNessuno) return;
     const vb::Date mostrato(static_cast<double>(giornoMostrato()));
     m_corrente.dati.anno = AnnoBreve(vb::Year(mostrato));
+    // The pane showed the template live and not yet generated this year. Read before the look
+    // below: a change between the two is met by one of them, one after by the paste.
+    const ChiaveAppuntamento chiave = m_corrente.dati.chiave();
+    RecordLetto preso = m_archivio.leggiModello(chiave).letto;
+    const std::optional<Appuntamento> modello = m_archivio.trova(chiave);
+    EsitoScrittura cambiato;
+    if (!modello || modello->cancellatoS())
+        cambiato.conflitto = Conflitto::Cancellato;
+    else if (modello->anno == m_corrente.dati.anno)
+        cambiato.conflitto = Conflitto::Cambiato;
+    if (cambiato.conflitto != Conflitto::Nessuno) return avvisaConflitto(cambiato);
+    m_modelloPreso = std::move(preso);
     LeggiTestataCliente(m_corrente.dati.cliente);
     lbModo->setText(QStringLiteral("Genera"));
     lbCut->setText(NomeMese(MeseModello(m_corrente.dati.data)) + QStringLiteral(" - ") +
@@ -180,7 +192,9 @@ void GAgenda::incolla()
     // A move takes the row away from where it was marked "#": it must still be as marked.
     Appuntamento sorgente = m_corrente.dati;
     sorgente.stato = kStatoInSpostamento;
-    const auto scrivi = [&] { return Incolla(m_archivio, m_corrente.dati, m_modoIncolla, destinazione); };
+    const auto scrivi = [&] {
+        return Incolla(m_archivio, m_corrente.dati, m_modoIncolla, destinazione, m_modelloPreso);
+    };
     const EsitoScrittura esito =
         m_modoIncolla == IncollaSposta ? m_archivio.seComeLetto(sorgente, scrivi) : scrivi();
     if (esito.conflitto != Conflitto::Nessuno) {

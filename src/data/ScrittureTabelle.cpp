@@ -11,11 +11,15 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Inserisce, A::RecordLetto,
          "The agenda (EleAppun, the appointment editor): every write runs in seComeLetto/seComeAtteso, which "
          "reads the appointment again in the transaction and meets a change or a deletion with a question or "
-         "a message."},
+         "a message. A visit generated from a periodic template (the planner's paste, the list's \"&Imposta "
+         "Appuntamento\") compares the template with the row read when it was taken (ModelloLetto, "
+         "RecordLetto) in the same transaction."},
         {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Modifica, A::RecordLetto,
          "The agenda (EleAppun, the appointment editor): every write runs in seComeLetto/seComeAtteso, which "
          "reads the appointment again in the transaction and meets a change or a deletion with a question or "
-         "a message."},
+         "a message. A visit generated from a periodic template (the planner's paste, the list's \"&Imposta "
+         "Appuntamento\") compares the template with the row read when it was taken (ModelloLetto, "
+         "RecordLetto) in the same transaction."},
         {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Cancella, A::RecordLetto,
          "The agenda (EleAppun, the appointment editor): every write runs in seComeLetto/seComeAtteso, which "
          "reads the appointment again in the transaction and meets a change or a deletion with a question or "
@@ -276,7 +280,9 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "compares the movement read (RecordLetto) and needs its mandate; new movements take a new number in "
          "it."},
         {"src/movements/engine/ScritturaMovimento.cpp", "*", O::Cancella, A::RecordLetto,
-         "The movement entry's deletion and its work copy's row: in the save's checked transaction."},
+         "ELIMINA of the movement entry and of the maintenance (eliminaComeLetto): the transaction compares "
+         "the movement with the row the screen read (RecordLetto); a change asks before deleting, a "
+         "deletion found is said. The entry's work copy row goes with it."},
         {"src/movements/engine/ScritturaMovimento.cpp", "Cedole", O::Cancella, A::RecordLetto,
          "RicostruisciCedole / cancellaMandato: the mandate's coupons follow its first movement, in the "
          "movement's checked transaction."},
@@ -377,8 +383,9 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "SalvaProdotto from the product detail: the product read is compared in the save's transaction; "
          "changed asks, deleted refuses, inserted meanwhile asks."},
         {"src/products/engine/ScritturaProdotti.cpp", "TabProdotti", O::Cancella, A::RecordLetto,
-         "CancellaProdotto: in one transaction after the product detail's checks of the product as read and "
-         "of the mandates naming it."},
+         "CancellaProdotto from the product detail's ELIMINA: its transaction counts the product's mandates "
+         "and their movements again and deletes nothing when the count is not the one its question showed "
+         "(the question is asked again); a product deleted meanwhile is said."},
         {"src/products/engine/ScritturaProdotti.cpp", "TabMultiPartner", O::Cancella, A::RecordLetto,
          "CancellaProdotto removes the product's split rows with it, in the same checked transaction."},
         {"src/products/engine/ScritturaProdotti.cpp", "TabMultiPartner", O::Inserisce, A::ChiaveNuova,
@@ -403,8 +410,11 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "SalvaLayout / EliminaLayout from the column layout editor GesColon, inside ScriviComeLetto on the "
          "layout row as read."},
         {"src/reports/engine/TipiElenco.cpp", "TabTipoEC", O::Inserisce, A::ChiaveNuova,
-         "AggiungiCategorie (GesTipEC): adds category pairs to a list type in one transaction; a pair added "
-         "meanwhile is refused by the key."},
+         "AggiungiCategorie (GesTipEC): adds category pairs to a list type in one transaction; a pair "
+         "another "
+         "operator added meanwhile (RecordLetto in the transaction), or a category he deleted (RigaEsiste), "
+         "is "
+         "left out and named to the user, the rest is added."},
         {"src/reports/engine/TipiElenco.cpp", "TabTipoEC", O::Cancella, A::NessunoServe,
          "RimuoviCategoria removes one (type, category) pair: it is only there or not, nothing of it can "
          "have changed. EliminaTipoElenco deletes the type the user confirmed by name, in one transaction."},

@@ -339,16 +339,30 @@ void GesProd::elimina()
              vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2, QStringLiteral("ELIMINAZIONE RECORD")}));
         if (gRisposta == vb::vbYes) {
             try {
-                gMessaggio = DomandaMandati(ContaCancellazioneProdotto(gDbDati, codice));
-                // Mandates and movements are lost with a Yes: No is the default.
-                gRisposta = std::int16_t(
-                    MostraAvviso({gMessaggio, vb::vbYesNo + vb::vbQuestion + vb::vbDefaultButton2,
-                                  TitoloCancellazione()}));
-                if (gRisposta == vb::vbYes) {
+                ContoMandati contati = ContaCancellazioneProdotto(gDbDati, codice);
+                gMessaggio = DomandaMandati(contati);
+                for (;;) {
+                    // Mandates and movements are lost with a Yes: No is the default.
+                    gRisposta = std::int16_t(
+                        MostraAvviso({gMessaggio, vb::vbYesNo + vb::vbQuestion + vb::vbDefaultButton2,
+                                      TitoloCancellazione()}));
+                    if (gRisposta != vb::vbYes) break;
                     dao::Recordset indici =
                         gDbIndici.openRecordset(QStringLiteral("Indici"), dao::RecordsetType::Table);
                     indici.setIndex(QStringLiteral("primaria"));
-                    CancellaProdotto(gDbDati, indici, codice);
+                    const EsitoCancellazione esito = CancellaProdotto(gDbDati, indici, codice, contati);
+                    if (!esito.trovato) {
+                        MostraAvviso({QStringLiteral("IL PRODOTTO ") + vb::Trim(codice) +
+                                          QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE"),
+                                      vb::vbOKOnly + vb::vbExclamation, TitoloErrore()});
+                        break;
+                    }
+                    if (!esito.cambiato) break;
+                    // Asked again about what the deletion would take now.
+                    contati = esito.mandati;
+                    gMessaggio = QStringLiteral("I MANDATI DEL PRODOTTO ") + vb::Trim(codice) +
+                                 QStringLiteral(" SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA LETTURA") +
+                                 QChar(10) + DomandaMandati(contati);
                 }
             } catch (const dao::Error &e) {
                 // The deletion is one transaction: nothing was deleted, the detail stays open.

@@ -296,11 +296,16 @@ void GesTipEC::aggiungi()
     for (int r = 1; r < Grid1->Rows(); ++r)
         if (Grid1->TextMatrix(r, 0) == QStringLiteral("S") && !Grid1->TextMatrix(r, 1).isEmpty())
             categorie << Grid1->TextMatrix(r, 1);
+    CategorieEscluse escluse;
     try {
-        AggiungiCategorie(gDbDati, NomeTipoNormale(m_nome), categorie);
+        escluse = AggiungiCategorie(gDbDati, NomeTipoNormale(m_nome), categorie);
     } catch (const dao::Error &e) {
         erroreDati(QStringLiteral("aggiunta delle categorie"), e.text());
     }
+    // The others were added: the lists then show them all as stored.
+    if (!escluse.vuoto())
+        forms::MsgBox(TestoCategorieEscluse(escluse), forms::vbExclamation + forms::vbOKOnly,
+                      QStringLiteral("TIPO ELENCO"));
     AggiornaElenchi();
 }
 

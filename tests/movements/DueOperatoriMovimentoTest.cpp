@@ -1,6 +1,7 @@
 // Two operators on one book, as two processes: the maintenance screen's save after the other
 // operator changed the movement asks before writing over his change, after he deleted it writes
-// nothing and says so; the entry screen stores no movement under a mandate or client he deleted.
+// nothing and says so; the entry screen stores no movement under a mandate or client he deleted;
+// both screens' deletion of a real movement he changed asks first, of one he deleted says so.
 #include "common/Date.h"
 #include "data/AmbienteDati.h"
 #include "data/CancellaMandati.h"
@@ -182,5 +183,60 @@ TEST_F(DueOperatoriMovimentoTest, LInserimentoNonScriveSottoUnMandatoCancellato)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati")), 0);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM MovCliente")), 0);
 }
+
+// The real movement's ELIMINA of both screens, after the other operator changed or deleted it.
+struct CasoElimina {
+    Schermo schermo;
+    Passo passo;
+    int risposta; // to the question after the change; 0 when none is asked
+    const char *dopo;
+    bool resta; // the screen stays open on the movement
+};
+
+class EliminaDopoUnAltro : public DueOperatoriMovimentoTest, public ::testing::WithParamInterface<CasoElimina>
+{
+};
+
+TEST_P(EliminaDopoUnAltro, ChiedePrimaDiCancellareUnaModificaEDiceUnaCancellazione)
+{
+    const CasoElimina &c = GetParam();
+    gNumMovimento = 1;
+    gCodMandato = QStringLiteral("M1");
+    gCodCliente = 1;
+    gCodProdotto = QStringLiteral("FONDO");
+    const bool manutenzione = c.schermo == Schermo::GesMovim;
+    QPushButton *elimina =
+        manutenzione ? apriSchermo<GesMovim>(c.schermo)->CmdI[3] : apriSchermo<AggMovCl>(c.schermo)->CmdI[4];
+    ASSERT_EQ(altro->esegui(c.passo), QString());
+    box.answer(forms::vbYes); // "CONFERMI LA CANCELLAZIONE DEL MOVIMENTO ..."
+    if (c.passo == Importo) {
+        box.answer(forms::vbNo); // the mandate left without movements stays
+        box.answer(c.risposta);
+    } else {
+        box.answer(forms::vbOK);
+    }
+    elimina->click();
+    QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), c.passo == Importo ? 3u : 2u);
+    EXPECT_EQ(box.lastBox().prompt,
+              c.passo == Importo ? "IL MOVIMENTO 1 E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\n"
+                                   "CANCELLO COMUNQUE IL MOVIMENTO?"
+                                 : "IL MOVIMENTO 1 E' STATO CANCELLATO DA UN ALTRO UTENTE");
+    if (c.passo == Importo) {
+        EXPECT_EQ(box.lastBox().defaultButton, 2);
+    }
+    EXPECT_EQ(movimento1(), c.dopo);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati")), 1);
+    EXPECT_EQ(schermo->isVisible(), c.resta);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DueOperatori, EliminaDopoUnAltro,
+    ::testing::Values(CasoElimina{Schermo::GesMovim, Importo, forms::vbNo, "1500|75|0", true},
+                      CasoElimina{Schermo::GesMovim, Importo, forms::vbYes, "<nessuna riga>", false},
+                      CasoElimina{Schermo::GesMovim, CancellaMovimento, 0, "<nessuna riga>", false},
+                      CasoElimina{Schermo::AggMovCl, Importo, forms::vbNo, "1500|75|0", true},
+                      CasoElimina{Schermo::AggMovCl, Importo, forms::vbYes, "<nessuna riga>", false},
+                      CasoElimina{Schermo::AggMovCl, CancellaMovimento, 0, "<nessuna riga>", false}));
 
 } // namespace

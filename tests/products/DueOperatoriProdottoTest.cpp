@@ -1,6 +1,7 @@
 // Two operators on one book, as two processes: the product detail's save after the other operator
 // changed the product asks before writing over his change, and after he deleted it writes nothing
-// and says so; so do the split grid's rows.
+// and says so; so do the split grid's rows. The product's deletion deletes only what its question
+// counted.
 #include "AmbienteProdotti.h"
 #include "platform/grid/DataGrid.h"
 #include "products/ModelloRipartizione.h"
@@ -10,14 +11,29 @@
 #include <QTableView>
 
 #include <QFile>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace nivaro
 {
 namespace
 {
 
-enum Passo { Descrizione, Cancellazione, CambiaAzionari, CancellaLiquidita };
+enum Passo { Descrizione, Cancellazione, CambiaAzionari, CancellaLiquidita, MandatoEMovimento };
+
+// Boxes answered as scripted; the one after `prima` boxes runs `azione` while it waits.
+class AzioneSulBox : public testsupport::ScriptedDialogs
+{
+  public:
+    std::function<void()> azione;
+    std::size_t prima = 0;
+    int messageBox(const forms::MessageBoxInfo &info) override
+    {
+        if (azione && boxes().size() == prima) std::exchange(azione, nullptr)();
+        return ScriptedDialogs::messageBox(info);
+    }
+};
 
 class DueOperatoriProdottoTest : public AmbienteProdotti
 {
@@ -37,6 +53,15 @@ class DueOperatoriProdottoTest : public AmbienteProdotti
                                             "WHERE MpCategoria = 'AZIONARI'"),
                      testsupport::ScriveSql(dao::Role::Dati,
                                             "DELETE FROM TabMultiPartner WHERE MpCategoria = 'LIQUIDITA'"),
+                     [](dao::Workspace &ws) {
+                         dao::Transaction t(ws);
+                         ws.dati().execute(QStringLiteral(
+                             "INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('M2', 'ABC')"));
+                         ws.dati().execute(QStringLiteral(
+                             "INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovImporto, "
+                             "MovQuote) VALUES (7, 'M1', '001', 46000, 1000, 10)"));
+                         t.commit();
+                     },
                  });
         apri();
         gFinanziaria = QStringLiteral("VOZ");
@@ -187,6 +212,63 @@ TEST_F(DueOperatoriProdottoTest, LaRipartizioneNonScriveSopraLaRigaDiUnAltro)
         EXPECT_EQ(m->righe(), 1);
         EXPECT_EQ(g.lbTot->text(), "75,00");
     });
+}
+
+// ELIMINA of a product: the question counted one mandate and no movement; the other operator gives
+// the product a mandate and M1 a movement while it waits.
+TEST_F(DueOperatoriProdottoTest, LEliminazioneNonCancellaCioCheLaDomandaNonHaContato)
+{
+    esegui(QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('M1', 'ABC')"));
+    const auto conta = [&](const char *sql) { return this->conta(QString::fromLatin1(sql)); };
+    const struct {
+        Passo passo;
+        int risposta; // to the box after the deletion's
+        const char *ultimo;
+        long long prodotti, mandati, movimenti;
+    } casi[] = {
+        {MandatoEMovimento, vb::vbNo,
+         "I MANDATI DEL PRODOTTO ABC SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO "
+         "LA LETTURA\nCONFERMI LA CANCELLAZIONE DEI SUOI MANDATI  E DEI LORO "
+         "MOVIMENTI?\n(MANDATI 2; MOVIMENTI: Movimenti 1, Movimenti_AZ 0)",
+         1, 2, 1},
+        {Cancellazione, vb::vbOK, "IL PRODOTTO ABC E' STATO CANCELLATO DA UN ALTRO UTENTE", 0, 1, 0},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.passo);
+        esegui(QStringLiteral("DELETE FROM Mandati WHERE ManMandato = 'M2'"));
+        esegui(QStringLiteral("DELETE FROM Movimenti"));
+        apriABC([&](GesProd &g) {
+            AzioneSulBox box;
+            box.prima = 1; // while the question about the mandates waits
+            box.azione = [&] { EXPECT_EQ(altro->esegui(c.passo), QString()); };
+            box.answer(vb::vbYes);
+            box.answer(vb::vbYes);
+            box.answer(c.risposta);
+            premi(g.CmdT[2]);
+            ASSERT_EQ(box.boxes().size(), 3u);
+            EXPECT_TRUE(box.boxes()[1].prompt.endsWith("(MANDATI 1; MOVIMENTI: Movimenti 0, Movimenti_AZ 0)"))
+                << box.boxes()[1].prompt.toStdString();
+            EXPECT_EQ(box.lastBox().prompt, c.ultimo);
+        });
+        EXPECT_EQ(conta("SELECT Count(*) FROM TabProdotti WHERE Codice = 'ABC'"), c.prodotti);
+        EXPECT_EQ(conta("SELECT Count(*) FROM Mandati"), c.mandati);
+        EXPECT_EQ(conta("SELECT Count(*) FROM Movimenti"), c.movimenti);
+    }
+
+    // Asked again, Yes deletes what the question now counts.
+    prodotto("ABC", "FONDO ALFA", "AZIONARI", 0, "A");
+    apriABC([&](GesProd &g) {
+        AzioneSulBox box;
+        box.prima = 1;
+        box.azione = [&] { EXPECT_EQ(altro->esegui(MandatoEMovimento), QString()); };
+        for (int i = 0; i < 3; ++i)
+            box.answer(vb::vbYes);
+        premi(g.CmdT[2]);
+        EXPECT_EQ(box.boxes().size(), 3u);
+    });
+    EXPECT_EQ(conta("SELECT Count(*) FROM TabProdotti WHERE Codice = 'ABC'"), 0);
+    EXPECT_EQ(conta("SELECT Count(*) FROM Mandati"), 0);
+    EXPECT_EQ(conta("SELECT Count(*) FROM Movimenti"), 0);
 }
 
 } // namespace

@@ -67,10 +67,31 @@ TEST_F(TipiElenco, NamesReachTheTableAsTheyAre)
 TEST_F(TipiElenco, AFailedAddWritesNothing)
 {
     tipo(QStringLiteral("MISTO"), {QStringLiteral("LIQUIDITA")});
+    esegui(
+        QStringLiteral("CREATE TRIGGER guasto BEFORE INSERT ON TabTipoEC WHEN NEW.Categoria = 'BILANCIATI' "
+                       "BEGIN SELECT RAISE(ABORT, 'disco pieno'); END"));
     EXPECT_THROW(AggiungiCategorie(gDbDati, QStringLiteral("MISTO"),
-                                   {QStringLiteral("AZIONARI"), QStringLiteral("LIQUIDITA")}),
+                                   {QStringLiteral("AZIONARI"), QStringLiteral("BILANCIATI")}),
                  dao::Error);
     EXPECT_EQ(righeTipo(QStringLiteral("MISTO")), QStringList{QStringLiteral("LIQUIDITA")});
+}
+
+// Categories the list type has already, or that no longer exist, are left out and handed back;
+// the others are added.
+TEST_F(TipiElenco, AnAddLeavesOutWhatIsThereOrGone)
+{
+    tipo(QStringLiteral("MISTO"), {QStringLiteral("LIQUIDITA"), QStringLiteral("BILANCIATI")});
+    const CategorieEscluse escluse =
+        AggiungiCategorie(gDbDati, QStringLiteral("MISTO"),
+                          {QStringLiteral("AZIONARI"), QStringLiteral("LIQUIDITA"), QStringLiteral("VARIE"),
+                           QStringLiteral("BILANCIATI")});
+    EXPECT_EQ(escluse.presenti, (QStringList{"LIQUIDITA", "BILANCIATI"}));
+    EXPECT_EQ(escluse.cancellate, QStringList{"VARIE"});
+    EXPECT_EQ(righeTipo(QStringLiteral("MISTO")), (QStringList{"AZIONARI", "BILANCIATI", "LIQUIDITA"}));
+    EXPECT_EQ(TestoCategorieEscluse(escluse),
+              "LE CATEGORIE LIQUIDITA, BILANCIATI SONO STATE INSERITE NEL FRATTEMPO DA UN ALTRO UTENTE\n"
+              "LA CATEGORIA VARIE E' STATA CANCELLATA DA UN ALTRO UTENTE");
+    EXPECT_TRUE(AggiungiCategorie(gDbDati, QStringLiteral("MISTO"), {QStringLiteral("IMMOBILIARI")}).vuoto());
 }
 
 TEST_F(TipiElenco, SelectableCategoriesFollowListSortAndType)
@@ -298,15 +319,17 @@ TEST_F(TipiElenco, RemovingACategoryAndAFailedAdd)
     EXPECT_EQ(righeTipo(QStringLiteral("MISTO")), QStringList{QStringLiteral("LIQUIDITA")});
     EXPECT_TRUE(selezionabili(s).contains(QStringLiteral("AZIONARI")));
 
-    // Someone else adds one of the marked categories meanwhile: the add fails as a whole.
+    // An add the database refuses writes nothing and shows its text.
     s.Option1[0]->click();
-    tipo(QStringLiteral("MISTO"), {QStringLiteral("BILANCIATI")});
+    esegui(
+        QStringLiteral("CREATE TRIGGER guasto BEFORE INSERT ON TabTipoEC WHEN NEW.Categoria = 'IMMOBILIARI' "
+                       "BEGIN SELECT RAISE(ABORT, 'disco pieno'); END"));
     box.answer(forms::vbOK);
     s.cmdAdd->click();
     ASSERT_EQ(box.boxes().size(), 1u);
     EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral("Errore nella aggiunta delle categorie")));
-    EXPECT_EQ(righeTipo(QStringLiteral("MISTO")), (QStringList{"BILANCIATI", "LIQUIDITA"}));
-    EXPECT_FALSE(selezionabili(s).contains(QStringLiteral("BILANCIATI"))) << "the lists show what is stored";
+    EXPECT_EQ(righeTipo(QStringLiteral("MISTO")), QStringList{"LIQUIDITA"});
+    EXPECT_TRUE(selezionabili(s).contains(QStringLiteral("AZIONARI"))) << "the lists show what is stored";
 }
 
 TEST_F(TipiElenco, BothScreensOpenThroughTheRegistryByName)

@@ -196,8 +196,28 @@ EsitoScrittura ArchivioAppuntamenti::sposta(const ChiaveAppuntamento &da, const 
     return incolla(da, a, std::nullopt, 0);
 }
 
-EsitoScrittura ArchivioAppuntamenti::scriviEMarcaAnno(const Appuntamento &a,
-                                                      const ChiaveAppuntamento &modello, int anno)
+ModelloLetto ArchivioAppuntamenti::leggiModello(const ChiaveAppuntamento &chiave) const
+{
+    return {chiave, RecordLetto::leggi(
+                        m_db, kTabella,
+                        {QStringLiteral("ApCliente"), QStringLiteral("ApData"), QStringLiteral("ApAzione")},
+                        {dao::Value(static_cast<long long>(chiave.cliente)),
+                         dao::Value(ArrotondaMinuto(chiave.data)), dao::Value(chiave.azione)})};
+}
+
+Conflitto ArchivioAppuntamenti::conflittoModello(const ModelloLetto &modello)
+{
+    // The visit is written under the template's client.
+    if (!RigaEsiste(m_db, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                    dao::Value(static_cast<long long>(modello.chiave.cliente))))
+        return Conflitto::Cancellato;
+    if (modello.letto.controlla(m_db).stato == RecordLetto::Stato::Invariato) return Conflitto::Nessuno;
+    const std::optional<Appuntamento> ora = trova(modello.chiave);
+    return !ora || ora->cancellatoS() ? Conflitto::Cancellato : Conflitto::Cambiato;
+}
+
+EsitoScrittura ArchivioAppuntamenti::scriviEMarcaAnno(const Appuntamento &a, const ModelloLetto &modello,
+                                                      int anno)
 {
     return incolla(std::nullopt, a, modello, anno);
 }
@@ -212,13 +232,23 @@ void ArchivioAppuntamenti::impostaAnno(const ChiaveAppuntamento &chiave, int ann
 
 EsitoScrittura ArchivioAppuntamenti::incolla(const std::optional<ChiaveAppuntamento> &da,
                                              const Appuntamento &a,
-                                             const std::optional<ChiaveAppuntamento> &modello, int anno)
+                                             const std::optional<ModelloLetto> &modello, int anno)
 {
-    return inTransazione([&] {
+    Conflitto conflitto = Conflitto::Nessuno;
+    EsitoScrittura esito = inTransazione([&] {
+        if (modello) {
+            conflitto = conflittoModello(*modello);
+            if (conflitto != Conflitto::Nessuno) return;
+        }
         if (da && cerca(*da)) m_rs.remove();
         scriviRiga(a);
-        if (modello) impostaAnno(*modello, anno);
+        if (modello) impostaAnno(modello->chiave, anno);
     });
+    if (conflitto != Conflitto::Nessuno) {
+        esito.riuscita = false;
+        esito.conflitto = conflitto;
+    }
+    return esito;
 }
 
 EsitoScrittura ArchivioAppuntamenti::cancellaEAzzera(const ChiaveAppuntamento &chiave,

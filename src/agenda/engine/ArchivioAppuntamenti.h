@@ -3,6 +3,7 @@
 // visit templates of the clients, one row per client, moment and intervention. Rows are deleted by
 // a mark and revived by the next write of their key.
 #include "common/Avviso.h"
+#include "data/RecordLetto.h"
 #include "platform/dao/Dao.h"
 
 #include <QString>
@@ -78,6 +79,14 @@ bool StessoAppuntamento(const Appuntamento &a, const Appuntamento &b);
 // line (what happens now).
 Avviso AvvisoConflitto(Conflitto conflitto, const QString &seguito, int pulsanti);
 
+// A periodic template as the screen read it when the user took it: the visit generated from it is
+// written, and the template marked with its year, only while the template is still so (another
+// operator may have generated the month's visit, or deleted the reason, meanwhile).
+struct ModelloLetto {
+    ChiaveAppuntamento chiave;
+    RecordLetto letto;
+};
+
 // A table recordset on Appuntamenti by its key, held for a screen's lifetime.
 class ArchivioAppuntamenti
 {
@@ -97,13 +106,16 @@ class ArchivioAppuntamenti
     // Removes the row of `da` and writes `a` (every field), all or nothing. `da` equal to the key
     // of `a` rewrites that row.
     EsitoScrittura sposta(const ChiaveAppuntamento &da, const Appuntamento &a);
+    // The rows of a template's key as they are now, for ModelloLetto.
+    ModelloLetto leggiModello(const ChiaveAppuntamento &chiave) const;
     // Writes `a` (every field) and sets ApAnno := `anno` on the row of `modello` when there is
     // one, all or nothing.
-    EsitoScrittura scriviEMarcaAnno(const Appuntamento &a, const ChiaveAppuntamento &modello, int anno);
+    EsitoScrittura scriviEMarcaAnno(const Appuntamento &a, const ModelloLetto &modello, int anno);
     // Removes the row of `da` when given, writes `a` (every field) and, when `modello` is given,
-    // sets ApAnno := `anno` on its row when there is one: all or nothing.
+    // sets ApAnno := `anno` on its row when there is one: all or nothing. A template no longer as
+    // read writes nothing, and `conflitto` says what was found.
     EsitoScrittura incolla(const std::optional<ChiaveAppuntamento> &da, const Appuntamento &a,
-                           const std::optional<ChiaveAppuntamento> &modello, int anno);
+                           const std::optional<ModelloLetto> &modello, int anno);
     // ApDelete "S" on the row of `chiave` and, when given, ApAnno 0 on the row of `modello`: all or
     // nothing; nothing when `chiave` has no row.
     EsitoScrittura cancellaEAzzera(const ChiaveAppuntamento &chiave,
@@ -129,6 +141,8 @@ class ArchivioAppuntamenti
     EsitoScrittura seComeAtteso(const Appuntamento &atteso, const std::function<EsitoScrittura()> &scrittura,
                                 std::optional<Appuntamento> *trovato);
     bool cerca(const ChiaveAppuntamento &chiave);
+    // Inside the write's transaction: how the template stands against the row read.
+    Conflitto conflittoModello(const ModelloLetto &modello);
     void scriviRiga(const Appuntamento &a);
     void impostaAnno(const ChiaveAppuntamento &chiave, int anno);
     EsitoScrittura inTransazione(const std::function<void()> &passi);

@@ -239,7 +239,8 @@ RisultatoSalvataggio SalvaPannelloElenco(ModuloElenco &modulo, const RigaOrigine
         const std::optional<Appuntamento> esistente = archivio.trova(da.chiave());
         if (origine.origine != QLatin1String("S")) {
             Conserva(da, esistente);
-            return archivio.scriviEMarcaAnno(da, vecchia, AnnoBreve(vb::Year(vb::Date(da.data))));
+            return archivio.scriviEMarcaAnno(da, {vecchia, origine.modello},
+                                             AnnoBreve(vb::Year(vb::Date(da.data))));
         }
         if (StessaChiave(vecchia, da.chiave())) {
             Conserva(da, esistente);
@@ -253,7 +254,8 @@ RisultatoSalvataggio SalvaPannelloElenco(ModuloElenco &modulo, const RigaOrigine
         return daSpostare ? archivio.sposta(vecchia, da) : archivio.scrivi(da);
     };
     r.scrittura = origine.letto ? archivio.seComeLettoOConfermato(*origine.letto, scrivi, chiedi) : scrivi();
-    if (r.scrittura.conflitto == Conflitto::Cambiato) {
+    // A change the user was asked about and declined; one found in a template is told.
+    if (r.scrittura.conflitto == Conflitto::Cambiato && origine.letto) {
         r.esito = EsitoSalvataggio::Rinunciato;
         return r;
     }

@@ -29,6 +29,9 @@ struct RigaOrigine {
     QString azione;
     // The stored appointment as the panel opened on it: the save writes only while it is still so.
     std::optional<Appuntamento> letto{};
+    // Any other row: its month's template as the panel opened on it; the visit is generated from it
+    // only while it is still so.
+    RecordLetto modello{};
 };
 
 class ModuloElenco

@@ -38,7 +38,7 @@ bool SegnaInSpostamento(ArchivioAppuntamenti &archivio, const Appuntamento &tenu
 }
 
 EsitoScrittura Incolla(ArchivioAppuntamenti &archivio, const Appuntamento &tenuto, int modo,
-                       double destinazione)
+                       double destinazione, const RecordLetto &modelloPreso)
 {
     Appuntamento nuovo = tenuto;
     nuovo.data = destinazione;
@@ -46,8 +46,9 @@ EsitoScrittura Incolla(ArchivioAppuntamenti &archivio, const Appuntamento &tenut
         nuovo.stato = QStringLiteral("A");
     std::optional<ChiaveAppuntamento> sorgente;
     if (modo == IncollaSposta) sorgente = tenuto.chiave();
-    std::optional<ChiaveAppuntamento> modello;
-    if (modo == IncollaCopia && tenuto.anno != 0 && EModello(tenuto.data)) modello = tenuto.chiave();
+    std::optional<ModelloLetto> modello;
+    if (modo == IncollaCopia && tenuto.anno != 0 && EModello(tenuto.data))
+        modello = ModelloLetto{tenuto.chiave(), modelloPreso};
     return archivio.incolla(sorgente, nuovo, modello, tenuto.anno);
 }
 

@@ -28,10 +28,11 @@ bool SegnaInSpostamento(ArchivioAppuntamenti &archivio, const Appuntamento &tenu
 
 // Writes the held appointment at `destinazione` with its held state: a move removes the source row
 // in the same transaction; a periodic visit taken (year mark not 0, mode copy) marks its template
-// with that year. A row of the same client, minute and intervention is overwritten, a deleted one
-// revived. Nothing changes when it fails.
+// with that year, only while the template is as `modelloPreso` read it when the visit was taken. A
+// row of the same client, minute and intervention is overwritten, a deleted one revived. Nothing
+// changes when it fails.
 EsitoScrittura Incolla(ArchivioAppuntamenti &archivio, const Appuntamento &tenuto, int modo,
-                       double destinazione);
+                       double destinazione, const RecordLetto &modelloPreso = {});
 
 // The held appointment's stored row takes `stato`; nothing when it already holds it (false).
 bool CambiaStato(ArchivioAppuntamenti &archivio, const Appuntamento &tenuto, const QString &stato,

@@ -383,6 +383,48 @@ void ScritturaMovimento::eliminaReale(std::int32_t codice, const std::optional<Q
     if (mandato) cancellaMandato(*mandato);
 }
 
+RecordLetto::Stato ScritturaMovimento::eliminaComeLetto(std::int32_t codice,
+                                                        const std::optional<QString> &mandato,
+                                                        bool conArchivio)
+{
+    RecordLetto letto = m_modulo.letto;
+    for (;;) {
+        RecordLetto::Controllo controllo;
+        {
+            // The real movement, its mandate left without movements and the archive row go together.
+            dao::Transaction transazione(m_archivi.dati);
+            // A form that read no real row (as the saves, nothing to compare) deletes it as it is now.
+            if (!letto.letto())
+                letto = RecordLetto::leggi(m_archivi.dati, m_archivi.movimenti, {QStringLiteral("MovCodice")},
+                                           {intero(codice)});
+            controllo = letto.controlla(m_archivi.dati);
+            if (controllo.stato != RecordLetto::Stato::Cambiato) {
+                // Gone already: only this operator's own archive copy is left to delete.
+                if (controllo.stato == RecordLetto::Stato::Invariato) eliminaReale(codice, mandato);
+                if (conArchivio) cancellaArchivio(codice);
+                transazione.commit();
+                return controllo.stato;
+            }
+        }
+        // Asked with nothing held.
+        if (Risposta(m_chiedi,
+                     Avviso{QStringLiteral("IL MOVIMENTO ") + QString::number(codice) +
+                                QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
+                                QChar(10) + QStringLiteral("CANCELLO COMUNQUE IL MOVIMENTO?"),
+                            vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2,
+                            titolo(QStringLiteral(" -ATTENZIONE"))}) != vb::vbYes)
+            return RecordLetto::Stato::Cambiato;
+        letto = controllo.attuale;
+    }
+}
+
+std::optional<Avviso> ScritturaMovimento::giaCancellato(std::int32_t codice)
+{
+    return Avviso{QStringLiteral("IL MOVIMENTO ") + QString::number(codice) +
+                      QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE"),
+                  vb::vbOKOnly + vb::vbExclamation, TitoloErrore()};
+}
+
 void ScritturaMovimento::scriviMandato(double importo, long data) const
 {
     const QString mandato = m_modulo.txt[2].trimmed();
@@ -678,11 +720,9 @@ EsitoScrittura ScritturaMovimento::eliminaInserimento(bool reale)
             transazione.commit();
         } else {
             const std::optional<QString> mandato = mandatoDaCancellare(esito.codice);
-            // A real movement, its mandate left without movements and its archive row go together.
-            dao::Transaction transazione(m_archivi.dati);
-            eliminaReale(esito.codice, mandato);
-            cancellaArchivio(esito.codice);
-            transazione.commit();
+            const RecordLetto::Stato stato = eliminaComeLetto(esito.codice, mandato, true);
+            if (stato == RecordLetto::Stato::Cambiato) return esito;
+            if (stato == RecordLetto::Stato::Cancellato) esito.avviso = giaCancellato(esito.codice);
         }
     } catch (const vb::Error &e) {
         return errore(e, esito);
@@ -776,9 +816,9 @@ EsitoScrittura ScritturaMovimento::Elimina()
     try {
         const std::int32_t codice = codiceDaModulo();
         const std::optional<QString> mandato = mandatoDaCancellare(codice);
-        dao::Transaction transazione(m_archivi.dati);
-        eliminaReale(codice, mandato);
-        transazione.commit();
+        const RecordLetto::Stato stato = eliminaComeLetto(codice, mandato, false);
+        if (stato == RecordLetto::Stato::Cambiato) return esito;
+        if (stato == RecordLetto::Stato::Cancellato) esito.avviso = giaCancellato(codice);
     } catch (const vb::Error &e) {
         return errore(e, esito);
     }

@@ -15,6 +15,8 @@
 //                                row with its coupon rebuild and the client reopened
 //                Elimina         the movement and the mandate left without movements
 //
+// Both real deletions compare the movement with the row the screen read, in their transaction.
+//
 // Questions go through `chiedi` (Yes/No, Yes the default). Whatever fails inside a transaction rolls
 // all of it back; the action then returns the error's text to show and the screen stays open with
 // what was typed. The form gets the code written (Txt(1), and the row mode in maintenance) only after
@@ -138,6 +140,13 @@ class ScritturaMovimento
     // The movement's mandate when the movement is its last and the user agrees to delete it too.
     std::optional<QString> mandatoDaCancellare(std::int32_t codice) const;
     void eliminaReale(std::int32_t codice, const std::optional<QString> &mandato) const;
+    // The deletion of the real movement (with the archive row when `conArchivio`), in one
+    // transaction that compares the movement with the row the screen read: a change another
+    // operator made meanwhile is deleted only when the user says so (Cambiato when he does not),
+    // one he deleted leaves the book as it is (Cancellato).
+    RecordLetto::Stato eliminaComeLetto(std::int32_t codice, const std::optional<QString> &mandato,
+                                        bool conArchivio);
+    static std::optional<Avviso> giaCancellato(std::int32_t codice);
     void cancellaMandato(const QString &mandato) const;
     void scriviMandato(double importo, long data) const;
     std::optional<EsitoScrittura> esitoMancanza() const;

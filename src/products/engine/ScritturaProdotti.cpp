@@ -180,16 +180,36 @@ ContoMandati ContaCancellazioneProdotto(const dao::Database &dati, const QString
     return ContaMandati(dati, SceltaMandati::prodotto(codice));
 }
 
-EsitoCancellazione CancellaProdotto(const dao::Database &dati, dao::Recordset &indici, const QString &codice)
+namespace
+{
+
+bool stessoConto(const ContoMandati &a, const ContoMandati &b)
+{
+    return a.mandati == b.mandati && a.movimenti == b.movimenti;
+}
+
+} // namespace
+
+EsitoCancellazione CancellaProdotto(const dao::Database &dati, dao::Recordset &indici, const QString &codice,
+                                    const std::optional<ContoMandati> &contati)
 {
     EsitoCancellazione e;
     const QString c = codice.trimmed();
+    dao::Transaction tx(dati);
     const auto riga = dati.firstRow(QStringLiteral("SELECT NoIndici FROM TabProdotti WHERE Codice = ?"), {c});
     if (!riga) return e;
     e.trovato = true;
     const bool conIndici = campi::numero((*riga)[0]) == static_cast<int>(GestioneIndici::Si);
-
-    dao::Transaction tx(dati);
+    if (contati) {
+        // A mandate or a movement another operator added or removed since the question: the user
+        // agreed to lose other ones.
+        const ContoMandati ora = ContaCancellazioneProdotto(dati, c);
+        if (!stessoConto(ora, *contati)) {
+            e.cambiato = true;
+            e.mandati = ora;
+            return e;
+        }
+    }
     e.mandati = CancellaMandati(dati, SceltaMandati::prodotto(c));
     e.righeRipartizione =
         dati.execute(QStringLiteral("DELETE FROM TabMultiPartner WHERE MpProdotto = ?"), {c}, true);

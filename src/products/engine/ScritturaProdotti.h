@@ -74,6 +74,8 @@ struct EsitoCancellazione {
     ContoMandati mandati; // mandates and movements deleted with it
     long long righeRipartizione = 0;
     bool rigaOrdine = false; // its order row was deleted from Indici
+    // What the question counted is no longer so: nothing deleted, `mandati` holds the count now.
+    bool cambiato = false;
 };
 
 // What deleting the product would take with it, for the question asked first.
@@ -82,7 +84,9 @@ ContoMandati ContaCancellazioneProdotto(const dao::Database &dati, const QString
 // Deletes the product in one transaction over the operational and price-index files: the
 // movements (of every company's table), holders, plan rows, coupons and rows of its mandates, its
 // split rows, its row and, when its prices are kept by date, its order row. Dated prices stay. A
-// failure leaves every table as it was and reaches the caller.
-EsitoCancellazione CancellaProdotto(const dao::Database &dati, dao::Recordset &indici, const QString &codice);
+// failure leaves every table as it was and reaches the caller. With `contati` (what the question
+// asked about counted) the transaction counts again and deletes nothing when the count differs.
+EsitoCancellazione CancellaProdotto(const dao::Database &dati, dao::Recordset &indici, const QString &codice,
+                                    const std::optional<ContoMandati> &contati = std::nullopt);
 
 } // namespace nivaro

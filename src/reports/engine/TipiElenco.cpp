@@ -1,5 +1,7 @@
 #include "reports/engine/TipiElenco.h"
 
+#include "data/RecordLetto.h"
+
 #include <QSet>
 
 namespace nivaro
@@ -109,14 +111,46 @@ std::vector<Categoria> CategorieSelezionabili(const dao::Database &db, const QSt
     return righe;
 }
 
-void AggiungiCategorie(const dao::Database &db, const QString &nome, const QStringList &categorie)
+CategorieEscluse AggiungiCategorie(const dao::Database &db, const QString &nome, const QStringList &categorie)
 {
-    if (nome.trimmed().isEmpty() || categorie.isEmpty()) return;
+    CategorieEscluse escluse;
+    if (nome.trimmed().isEmpty() || categorie.isEmpty()) return escluse;
     dao::Transaction t(db);
-    for (const QString &c : categorie)
+    for (const QString &c : categorie) {
+        // The list the user marked from may be older than the table.
+        if (RecordLetto::leggi(db, QStringLiteral("TabTipoEC"),
+                               {QStringLiteral("Codice"), QStringLiteral("Categoria")}, {nome, c})
+                .trovato()) {
+            escluse.presenti << c;
+            continue;
+        }
+        if (!RigaEsiste(db, QStringLiteral("TabCategorie"), QStringLiteral("Codice"), c)) {
+            escluse.cancellate << c;
+            continue;
+        }
         db.execute(QStringLiteral("INSERT INTO TabTipoEC (Codice, Categoria) VALUES (?, ?)"), {nome, c},
                    true);
+    }
     t.commit();
+    return escluse;
+}
+
+QString TestoCategorieEscluse(const CategorieEscluse &escluse)
+{
+    const auto riga = [](const QStringList &categorie, const char *una, const char *piu) {
+        if (categorie.isEmpty()) return QString();
+        return categorie.size() == 1
+                   ? QStringLiteral("LA CATEGORIA ") + categorie.constFirst() + QString::fromLatin1(una)
+                   : QStringLiteral("LE CATEGORIE ") + categorie.join(QStringLiteral(", ")) +
+                         QString::fromLatin1(piu);
+    };
+    QStringList righe;
+    righe << riga(escluse.presenti, " E' STATA INSERITA NEL FRATTEMPO DA UN ALTRO UTENTE",
+                  " SONO STATE INSERITE NEL FRATTEMPO DA UN ALTRO UTENTE");
+    righe << riga(escluse.cancellate, " E' STATA CANCELLATA DA UN ALTRO UTENTE",
+                  " SONO STATE CANCELLATE DA UN ALTRO UTENTE");
+    righe.removeAll(QString());
+    return righe.join(QChar(10));
 }
 
 void RimuoviCategoria(const dao::Database &db, const QString &nome, const QString &categoria) noexcept

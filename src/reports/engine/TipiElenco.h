@@ -52,9 +52,22 @@ QStringList CategorieDelTipo(const dao::Database &db, const QString &nome);
 std::vector<Categoria> CategorieSelezionabili(const dao::Database &db, const QString &nome, int numeroElenco,
                                               const OrdineCategorie &ordine);
 
-// Adds the categories to the list type in one transaction: on an error nothing is written and
-// dao::Error is raised. A blank name adds nothing.
-void AggiungiCategorie(const dao::Database &db, const QString &nome, const QStringList &categorie);
+// What an addition of categories left out: those another operator gave the list type meanwhile,
+// and those he deleted from the categories.
+struct CategorieEscluse {
+    QStringList presenti;
+    QStringList cancellate;
+    bool vuoto() const { return presenti.isEmpty() && cancellate.isEmpty(); }
+};
+
+// Adds to the list type, in one transaction, the categories it does not have yet and that still
+// exist; the others are handed back. On an error nothing is written and dao::Error is raised. A
+// blank name adds nothing.
+CategorieEscluse AggiungiCategorie(const dao::Database &db, const QString &nome,
+                                   const QStringList &categorie);
+
+// The box's text about what an addition left out; empty when nothing was.
+QString TestoCategorieEscluse(const CategorieEscluse &escluse);
 // Removes one category; errors are ignored, as the screen refreshes all the same.
 void RimuoviCategoria(const dao::Database &db, const QString &nome, const QString &categoria) noexcept;
 // Deletes every row of the list type in one transaction; raises dao::Error and writes nothing

@@ -369,6 +369,7 @@ TEST_F(SalvaPannelloElencoTest, SpostamentoSuUnAltroAppuntamento)
 TEST_F(SalvaPannelloElencoTest, DaVisitaPeriodica)
 {
     // The May template of the client; the list's row is the visit due on 01/05/2026.
+    esegui("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (120, 'ROSSI MARIO')");
     memorizzato(SerialeModello(5), "VIS", "VISITA PERIODICA");
     ModuloElenco m;
     m.clienteScelto = 120;

@@ -135,6 +135,7 @@ TEST_F(OperazioniAgendaTest, SpostaCopiaEGeneraAllaDestinazione)
 
 TEST_F(OperazioniAgendaTest, VisitaPeriodicaPresaSegnaIlModello)
 {
+    esegui("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (120, 'ROSSI MARIO')");
     scrivi(SerialeModello(3), "MODELLO", "A", 0, 2);
     // The proposal a press on the periodic pane makes: the template's key, its duration, the year.
     Appuntamento proposta;
