@@ -1,5 +1,6 @@
 #include "data/RecordLetto.h"
 
+#include "platform/dao/Guardia.h"
 #include "platform/dao/Recordset.h"
 
 #include <algorithm>
@@ -50,18 +51,24 @@ RecordLetto RecordLetto::mancante(const QString &tabella, const QStringList &col
 
 std::vector<std::vector<dao::Value>> RecordLetto::rileggi(const dao::Database &db) const
 {
-    QString sql = QStringLiteral("SELECT * FROM ") + m_tabella + QStringLiteral(" WHERE ");
+    // The row's rowid comes first, for the guard only: what is compared is the rest.
+    QString sql = QStringLiteral("SELECT rowid, * FROM ") + m_tabella + QStringLiteral(" WHERE ");
     for (int i = 0; i < m_colonne.size(); ++i)
         sql += (i > 0 ? QStringLiteral(" AND ") : QString()) + m_colonne[i] + QStringLiteral(" = ?");
     dao::Params parametri(m_chiave.begin(), m_chiave.end());
     dao::Recordset rs = db.openRecordset(sql, dao::RecordsetType::Snapshot, parametri);
     std::vector<std::vector<dao::Value>> righe;
     const int campi = rs.fieldCount();
+    QStringList nomi;
+    for (int i = 1; i < campi; ++i)
+        nomi << rs.fieldInfo(i).name;
     for (; !rs.eof(); rs.moveNext()) {
         std::vector<dao::Value> riga;
         riga.reserve(static_cast<std::size_t>(campi));
-        for (int i = 0; i < campi; ++i)
+        for (int i = 1; i < campi; ++i)
             riga.push_back(rs.field(i));
+        // Read again in the save's transaction: the guard lets the save write it.
+        dao::rigaControllata(db, m_tabella, rs.field(0).toLong(), nomi, riga);
         righe.push_back(std::move(riga));
     }
     rs.close();
@@ -96,11 +103,14 @@ bool StessaRiga(const std::vector<dao::Value> &a, const std::vector<dao::Value> 
 bool RigaEsiste(const dao::Database &db, const QString &tabella, const QString &colonna,
                 const dao::Value &valore)
 {
-    return db
-        .firstRow(QStringLiteral("SELECT 1 FROM ") + tabella + QStringLiteral(" WHERE ") + colonna +
-                      QStringLiteral(" = ? LIMIT 1"),
-                  {valore})
-        .has_value();
+    const auto riga = db.firstRow(QStringLiteral("SELECT rowid FROM ") + tabella + QStringLiteral(" WHERE ") +
+                                      colonna + QStringLiteral(" = ? LIMIT 1"),
+                                  {valore});
+    if (!riga) return false;
+    // Found in the save's transaction: what it writes under this row, and the row, may be written.
+    dao::chiaveControllata(db, tabella, colonna, valore);
+    dao::rigaControllata(db, tabella, riga->front().toLong());
+    return true;
 }
 
 } // namespace nivaro

@@ -280,6 +280,7 @@ void commitOn(Connection &c)
         c.resumeRead();
         throw Error(err::NotInTransaction, QStringLiteral("La transazione è stata annullata dopo un errore"));
     }
+    detail::guardiaPrimaDiConfermare(c);
     if (c.depth == 1)
         exec(c.db, "COMMIT");
     else
