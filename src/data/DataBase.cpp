@@ -4,6 +4,7 @@
 #include "common/Globali.h"
 #include "data/ClassiTabelle.h"
 #include "data/GlobaliDati.h"
+#include "data/GuardiaLibro.h"
 #include "data/Schema.h"
 #include "data/TabelleCondivise.h"
 #include "platform/dao/Locking.h"
@@ -798,9 +799,17 @@ const dao::RegoleGuardia &RegoleGuardiaLibro()
     return regole;
 }
 
-void AccendiGuardia(dao::Workspace &ws)
+bool GuardiaRichiesta()
 {
-    dao::impostaGuardia(ws, RegoleGuardiaLibro());
+    const QByteArray v = qgetenv("NIVARO_GUARDIA").trimmed();
+    if (v == "1") return true;
+    if (v == "0") return false;
+    return kGuardiaPredefinita;
+}
+
+void AccendiGuardia(dao::Workspace &ws, bool sempre)
+{
+    if (sempre || GuardiaRichiesta()) dao::impostaGuardia(ws, RegoleGuardiaLibro());
 }
 
 const QStringList &TabelleCollegateDati()

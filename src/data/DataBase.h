@@ -2,7 +2,6 @@
 // The four open databases of the run and their opening, relinking check and release.
 #include "common/Avviso.h"
 #include "platform/dao/Dao.h"
-#include "platform/dao/Guardia.h"
 
 #include <QString>
 #include <QStringList>
@@ -58,13 +57,6 @@ void CreaFileLavoroCopia(const QString &file);
 // The operator's work file `file`, where the state tables are, attached to the workspace of `dati`
 // after this copy's own work file, under the name "stato".
 void AgganciaStato(const dao::Database &dati, const QString &file);
-
-// The guard over the shared rows (platform/dao/Guardia.h) for the program's files: every book
-// and state table, and the rows that hang on a client, a mandate, a product or a reason.
-const dao::RegoleGuardia &RegoleGuardiaLibro();
-// Turns it on for `ws`; the opening does so for the run's workspace. Whatever writes a shared row
-// it did not read again in its transaction is then refused and writes nothing.
-void AccendiGuardia(dao::Workspace &ws);
 
 // Checks that each table the work database reaches in the other three files (the fixed list and
 // Indici) resolves there through gDbWork. True when one does not: its message, shown through

@@ -1,6 +1,5 @@
 #include "data/RecordLetto.h"
 
-#include "platform/dao/Guardia.h"
 #include "platform/dao/Recordset.h"
 
 #include <algorithm>
@@ -51,24 +50,25 @@ RecordLetto RecordLetto::mancante(const QString &tabella, const QStringList &col
 
 std::vector<std::vector<dao::Value>> RecordLetto::rileggi(const dao::Database &db) const
 {
-    // The row's rowid comes first, for the guard only: what is compared is the rest.
-    QString sql = QStringLiteral("SELECT rowid, * FROM ") + m_tabella + QStringLiteral(" WHERE ");
+    // The first column tells the guard over shared rows (platform/dao/Guardia.h) that the row was
+    // read again, and by which key: inside the save's transaction, the save may then write it.
+    // What is compared is the rest.
+    QString letta = QStringLiteral("dao_riga_letta('") + m_tabella + QStringLiteral("', rowid");
+    for (const QString &c : m_colonne)
+        letta += QStringLiteral(", '") + c + QStringLiteral("', ") + c;
+    QString sql = QStringLiteral("SELECT ") + letta + QStringLiteral("), * FROM ") + m_tabella +
+                  QStringLiteral(" WHERE ");
     for (int i = 0; i < m_colonne.size(); ++i)
         sql += (i > 0 ? QStringLiteral(" AND ") : QString()) + m_colonne[i] + QStringLiteral(" = ?");
     dao::Params parametri(m_chiave.begin(), m_chiave.end());
     dao::Recordset rs = db.openRecordset(sql, dao::RecordsetType::Snapshot, parametri);
     std::vector<std::vector<dao::Value>> righe;
     const int campi = rs.fieldCount();
-    QStringList nomi;
-    for (int i = 1; i < campi; ++i)
-        nomi << rs.fieldInfo(i).name;
     for (; !rs.eof(); rs.moveNext()) {
         std::vector<dao::Value> riga;
         riga.reserve(static_cast<std::size_t>(campi));
         for (int i = 1; i < campi; ++i)
             riga.push_back(rs.field(i));
-        // Read again in the save's transaction: the guard lets the save write it.
-        dao::rigaControllata(db, m_tabella, rs.field(0).toLong(), nomi, riga);
         righe.push_back(std::move(riga));
     }
     rs.close();
@@ -103,14 +103,15 @@ bool StessaRiga(const std::vector<dao::Value> &a, const std::vector<dao::Value> 
 bool RigaEsiste(const dao::Database &db, const QString &tabella, const QString &colonna,
                 const dao::Value &valore)
 {
-    const auto riga = db.firstRow(QStringLiteral("SELECT rowid FROM ") + tabella + QStringLiteral(" WHERE ") +
-                                      colonna + QStringLiteral(" = ? LIMIT 1"),
-                                  {valore});
-    if (!riga) return false;
-    // Found in the save's transaction: what it writes under this row, and the row, may be written.
-    dao::chiaveControllata(db, tabella, colonna, valore);
-    dao::rigaControllata(db, tabella, riga->front().toLong());
-    return true;
+    // Found inside the save's transaction, the row and its key count as checked for the guard
+    // over shared rows: the save may write the row, and rows under it.
+    return db
+        .firstRow(
+            QStringLiteral("SELECT dao_chiave_letta('%1', '%2', %2), dao_riga_letta('%1', rowid) FROM %1 "
+                           "WHERE %2 = ? LIMIT 1")
+                .arg(tabella, colonna),
+            {valore})
+        .has_value();
 }
 
 } // namespace nivaro

@@ -143,7 +143,7 @@ void Connection::closeNow()
     QObject::disconnect(idleHook);
     if (!db) return;
     forgetDeferred(db);
-    spegniGuardia(*this);
+    dimenticaConnessione(*this);
     park();
     if (depth > 0 || !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     depth = 0;
@@ -491,7 +491,7 @@ bool Stmt::step()
     if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
         if (rifiutiInAttesa > 0) {
             try {
-                segnalaRifiuto(m_db);
+                segnalaRifiuto(m_db, m_s);
             } catch (...) {
                 sqlite3_reset(m_s);
                 throw;
@@ -501,7 +501,7 @@ bool Stmt::step()
     }
     const Error e = sqliteError(m_db, rc);
     sqlite3_reset(m_s);
-    dopoPasso(m_db); // a write the guard refused says so rather than what it caused
+    dopoPasso(m_db, m_s); // a write the guard refused says so rather than what it caused
     throw e;
 }
 

@@ -14,13 +14,10 @@
 namespace dao
 {
 
-class Database;
 namespace detail
 {
 struct Connection;
-// The connection behind a handle (the layer's own sources only).
-const std::shared_ptr<Connection> &connessione(const Database &db);
-} // namespace detail
+}
 
 // A handle on one file of a workspace. SQL run through any handle sees the tables of all four
 // files (unqualified names resolve work, operational, visits, indices); table definitions
@@ -127,7 +124,6 @@ class Database
     friend class Recordset;
     friend class ReadScope;
     friend class Transaction;
-    friend const std::shared_ptr<detail::Connection> &detail::connessione(const Database &db);
     Database(std::shared_ptr<detail::Connection> conn, Role role) : m_conn(std::move(conn)), m_role(role) {}
 
     std::shared_ptr<detail::Connection> m_conn;

@@ -34,9 +34,6 @@ constexpr int TooFewParameters = 3061;   // an unknown name in the SQL text
 constexpr int UnrecognizedFormat = 3343; // an old Access/Jet file, or not SQLite
 constexpr int UpdateWithoutEdit = 3020;  // Update/CancelUpdate with no AddNew or Edit
 constexpr int InvalidArgument = 3001;
-// A write to a shared row its transaction did not read again first, or under a parent row it did
-// not find still there (Guardia.h): another user may have changed or removed it.
-constexpr int UncheckedWrite = 3197;
 } // namespace err
 
 // Every failure of the database layer: the engine's number and a text for the user (Italian).

@@ -1,6 +1,5 @@
 #include "platform/dao/Guardia.h"
 
-#include "platform/dao/Database.h"
 #include "platform/dao/Internal.h"
 #include "platform/dao/Workspace.h"
 
@@ -16,12 +15,12 @@ struct StatoGuardia {
     Connection *conn = nullptr;
     QSet<QString> tabelle;          // lower-case
     std::vector<Genitore> genitori; // names lower-case
+    std::vector<Genitore> nomi;     // the same as given, for the messages
     QSet<QString> tabelleGenitore;  // lower-case
     QSet<QString> tabelleFiglio;    // lower-case
     // What the open write transaction read again: "table\x1frowid" and "table\x1fcolumn\x1fvalue".
     QSet<QString> righe;
     QSet<QString> chiavi;
-    int dichiarate = 0;
     // The first refused write: the level of the transaction it was made at (0: none), its text,
     // and whether it was raised already.
     int rifiutoLivello = 0;
@@ -61,6 +60,15 @@ struct StatoGuardia {
         ++rifiutiInAttesa;
     }
 };
+
+// Declared writes alive (ScritturaDichiarata): one thread runs the program's writes.
+int dichiarate = 0;
+
+QHash<sqlite3 *, Connection *> &connessioni()
+{
+    static QHash<sqlite3 *, Connection *> c;
+    return c;
+}
 
 namespace
 {
@@ -221,7 +229,8 @@ void controllaGenitori(StatoGuardia &g, StatoGuardia::Classe &c, sqlite3 *db, co
                        const char *zName)
 {
     const QStringList &nomi = colonne(c, db, zDb, zName);
-    for (const Genitore &p : g.genitori) {
+    for (std::size_t i = 0; i < g.genitori.size(); ++i) {
+        const Genitore &p = g.genitori[i];
         if (p.figlio != c.tabella) continue;
         sqlite3_value *raw = valore(db, true, int(nomi.indexOf(p.colonnaFiglio)));
         const QString v = testoChiave(raw);
@@ -230,7 +239,7 @@ void controllaGenitori(StatoGuardia &g, StatoGuardia::Classe &c, sqlite3 *db, co
             QStringLiteral("Impossibile salvare: il record di %1 con %2 = %3, a cui appartiene la nuova "
                            "riga di %4, può essere stato cancellato da un altro utente e non è stato "
                            "ritrovato prima della scrittura. Nulla è stato scritto.")
-                .arg(p.tabella, p.colonna, testoMostrato(raw), QString::fromUtf8(zName)));
+                .arg(g.nomi[i].tabella, g.nomi[i].colonna, testoMostrato(raw), QString::fromUtf8(zName)));
         return;
     }
 }
@@ -242,7 +251,7 @@ void primaDellaModifica(void *arg, sqlite3 *db, int op, const char *zDb, const c
     if (g.conn->depth == 0 || std::strcmp(zDb, "temp") == 0) return;
     StatoGuardia::Classe &c = classe(g, zName);
     if (!c.guardata && !c.genitore && !c.figlio) return;
-    const bool libero = g.dichiarate > 0;
+    const bool libero = dichiarate > 0;
     switch (op) {
     case SQLITE_INSERT:
         if (c.figlio && !libero) controllaGenitori(g, c, db, zDb, zName);
@@ -278,19 +287,17 @@ Error erroreRifiuto(const StatoGuardia &g)
     return Error(err::UncheckedWrite, g.rifiuto);
 }
 
-StatoGuardia *stato(const std::shared_ptr<Connection> &conn)
-{
-    return conn ? conn->guardia.get() : nullptr;
-}
-
 } // namespace
 
-void segnalaRifiuto(sqlite3 *db)
+void segnalaRifiuto(sqlite3 *db, sqlite3_stmt *st)
 {
     StatoGuardia *g = guardie().value(db);
     if (!g || g->rifiutoLivello == 0 || g->segnalato) return;
     g->segnalato = true;
     --rifiutiInAttesa;
+    // For whoever looks for the write that was refused: the statement that made it.
+    static const bool traccia = qEnvironmentVariableIsSet("NIVARO_GUARDIA_TRACCIA");
+    if (traccia && st) qWarning("guardia: %s [%s]", qPrintable(g->rifiuto), sqlite3_sql(st));
     throw erroreRifiuto(*g);
 }
 
@@ -313,6 +320,57 @@ void guardiaDopoAnnullamento(Connection &c, int livello)
         c.guardia->togliRifiuto();
 }
 
+namespace
+{
+
+QString testoArgomento(sqlite3_value *v)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v))
+        .toLower();
+}
+
+// dao_riga_letta('Tabella', rowid [, 'Colonna', valore]...)
+void rigaLetta(sqlite3_context *ctx, int n, sqlite3_value **arg)
+{
+    sqlite3_result_int(ctx, 1);
+    const auto *c = static_cast<Connection *>(sqlite3_user_data(ctx));
+    StatoGuardia *g = c ? c->guardia.get() : nullptr;
+    if (!g || c->depth == 0 || n < 2 || sqlite3_value_type(arg[1]) == SQLITE_NULL) return;
+    const QString t = testoArgomento(arg[0]);
+    g->righe.insert(chiaveRiga(t, sqlite3_value_int64(arg[1])));
+    if (!g->tabelleGenitore.contains(t)) return;
+    for (int i = 2; i + 1 < n; i += 2) {
+        const QString colonna = testoArgomento(arg[i]);
+        for (const Genitore &p : g->genitori)
+            if (p.tabella == t && p.colonna == colonna) {
+                const QString v = testoChiave(arg[i + 1]);
+                if (!v.isEmpty()) g->chiavi.insert(chiaveValore(t, colonna, v));
+            }
+    }
+}
+
+// dao_chiave_letta('Tabella', 'Colonna', valore)
+void chiaveLetta(sqlite3_context *ctx, int n, sqlite3_value **arg)
+{
+    sqlite3_result_int(ctx, 1);
+    const auto *c = static_cast<Connection *>(sqlite3_user_data(ctx));
+    StatoGuardia *g = c ? c->guardia.get() : nullptr;
+    if (!g || c->depth == 0 || n != 3) return;
+    const QString v = testoChiave(arg[2]);
+    if (!v.isEmpty()) g->chiavi.insert(chiaveValore(testoArgomento(arg[0]), testoArgomento(arg[1]), v));
+}
+
+} // namespace
+
+void preparaGuardia(Connection &c)
+{
+    connessioni().insert(c.db, &c);
+    const int flags = SQLITE_UTF8 | SQLITE_DIRECTONLY;
+    sqlite3_create_function_v2(c.db, "dao_riga_letta", -1, flags, &c, rigaLetta, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(c.db, "dao_chiave_letta", 3, flags, &c, chiaveLetta, nullptr, nullptr,
+                               nullptr);
+}
+
 void spegniGuardia(Connection &c)
 {
     if (!c.guardia) return;
@@ -326,14 +384,10 @@ void spegniGuardia(Connection &c)
     c.guardia.reset();
 }
 
-const std::shared_ptr<Connection> &connessione(const Database &db)
+void dimenticaConnessione(Connection &c)
 {
-    return db.m_conn;
-}
-
-Connection &connessione(const Workspace &ws)
-{
-    return *ws.m_conn;
+    spegniGuardia(c);
+    if (c.db) connessioni().remove(c.db);
 }
 
 } // namespace detail
@@ -343,69 +397,41 @@ using detail::StatoGuardia;
 
 void impostaGuardia(Workspace &ws, const RegoleGuardia &regole)
 {
-    Connection &c = detail::connessione(ws);
-    c.ensureOpen();
-    detail::spegniGuardia(c);
+    Connection *c = detail::connessioni().value(ws.handle());
+    if (!c) throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato: il database è chiuso"));
+    detail::spegniGuardia(*c);
     if (regole.tabelle.isEmpty() && regole.genitori.empty()) return;
     auto g = std::make_shared<StatoGuardia>();
-    g->conn = &c;
+    g->conn = c;
     for (const QString &t : regole.tabelle)
         g->tabelle.insert(t.toLower());
     for (const Genitore &p : regole.genitori) {
         g->genitori.push_back(
             {p.figlio.toLower(), p.colonnaFiglio.toLower(), p.tabella.toLower(), p.colonna.toLower()});
+        g->nomi.push_back(p);
         g->tabelleGenitore.insert(p.tabella.toLower());
         g->tabelleFiglio.insert(p.figlio.toLower());
     }
-    c.guardia = g;
-    detail::guardie().insert(c.db, g.get());
-    sqlite3_preupdate_hook(c.db, detail::primaDellaModifica, g.get());
-    sqlite3_commit_hook(c.db, detail::primaDiScrivere, g.get());
+    c->guardia = g;
+    detail::guardie().insert(c->db, g.get());
+    sqlite3_preupdate_hook(c->db, detail::primaDellaModifica, g.get());
+    sqlite3_commit_hook(c->db, detail::primaDiScrivere, g.get());
 }
 
 bool guardiaAttiva(const Workspace &ws)
 {
-    return ws.isOpen() && detail::connessione(ws).guardia != nullptr;
+    const Connection *c = detail::connessioni().value(ws.handle());
+    return c && c->guardia != nullptr;
 }
 
-void rigaControllata(const Database &db, const QString &tabella, long long rowid, const QStringList &colonne,
-                     const std::vector<Value> &valori)
+ScritturaDichiarata::ScritturaDichiarata(const char *nome) : m_nome(nome)
 {
-    StatoGuardia *g = detail::stato(detail::connessione(db));
-    if (!g || g->conn->depth == 0) return;
-    const QString t = tabella.toLower();
-    g->righe.insert(detail::chiaveRiga(t, rowid));
-    if (!g->tabelleGenitore.contains(t)) return;
-    for (const Genitore &p : g->genitori) {
-        if (p.tabella != t) continue;
-        for (qsizetype i = 0; i < colonne.size() && i < qsizetype(valori.size()); ++i)
-            if (colonne[i].compare(p.colonna, Qt::CaseInsensitive) == 0) {
-                const QString v = detail::testoChiave(valori[size_t(i)]);
-                if (!v.isEmpty()) g->chiavi.insert(detail::chiaveValore(t, p.colonna, v));
-            }
-    }
-}
-
-void chiaveControllata(const Database &db, const QString &tabella, const QString &colonna,
-                       const Value &valore)
-{
-    StatoGuardia *g = detail::stato(detail::connessione(db));
-    if (!g || g->conn->depth == 0) return;
-    const QString v = detail::testoChiave(valore);
-    if (!v.isEmpty()) g->chiavi.insert(detail::chiaveValore(tabella.toLower(), colonna.toLower(), v));
-}
-
-ScritturaDichiarata::ScritturaDichiarata(const Database &db, const char *nome) : m_nome(nome)
-{
-    if (const auto &conn = detail::connessione(db); conn && conn->guardia) {
-        m_guardia = conn->guardia;
-        ++m_guardia->dichiarate;
-    }
+    ++detail::dichiarate;
 }
 
 ScritturaDichiarata::~ScritturaDichiarata()
 {
-    if (m_guardia) --m_guardia->dichiarate;
+    --detail::dichiarate;
 }
 
 } // namespace dao

@@ -5,27 +5,19 @@
 // refusal is a dao::Error (err::UncheckedWrite) naming the table and the record; the transaction
 // it happened in can then only be undone, so nothing of it is written.
 //
-// What the transaction read again is told by those who read it (rigaControllata,
-// chiaveControllata); a row the transaction itself inserted counts as read. Writes made outside
+// What the transaction read again is told by the statements that read it (dao_riga_letta,
+// dao_chiave_letta below); a row the transaction itself inserted counts as read. Writes made outside
 // any transaction are not watched. A job that reads and writes its rows at once (a bulk job, or
 // rows no other operator can reach) says so with a ScritturaDichiarata, by a name its list knows.
-#include "platform/dao/Types.h"
-
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 #include <vector>
 
 namespace dao
 {
 
-class Database;
 class Workspace;
-namespace detail
-{
-struct StatoGuardia;
-}
 
 // A child table's column that holds the key of a parent table's row.
 struct Genitore {
@@ -45,28 +37,33 @@ struct RegoleGuardia {
 void impostaGuardia(Workspace &ws, const RegoleGuardia &regole);
 bool guardiaAttiva(const Workspace &ws);
 
-// The open write transaction read again the row `rowid` of `tabella`, with these columns and
-// values (a parent's key among them then counts as checked too). Nothing outside a transaction.
-void rigaControllata(const Database &db, const QString &tabella, long long rowid,
-                     const QStringList &colonne = {}, const std::vector<Value> &valori = {});
-// The open write transaction found a row of `tabella` whose `colonna` holds `valore`.
-void chiaveControllata(const Database &db, const QString &tabella, const QString &colonna,
-                       const Value &valore);
+// What the open write transaction read again is told in the SQL that reads it, so that it is
+// the rows the statement met, whatever handle ran it (nothing is kept outside a transaction):
+//   dao_riga_letta('Tabella', rowid [, 'Colonna', Colonna]...)  the row was read again; a
+//       parent's key among the columns named counts as checked too;
+//   dao_chiave_letta('Tabella', 'Colonna', Colonna)  a row with that key was found.
+// Both give 1, and are there on every connection, with the guard on or off.
 
-// While it lives, the guard of the handle's workspace lets writes through: a bulk job in its own
-// transaction, or rows no other operator can meet. `nome` is the job's name in its list.
+// While it lives, the guard lets writes through: a bulk job in its own transaction, or rows no
+// other operator can meet. `nome` is the job's name in its list.
 class ScritturaDichiarata
 {
   public:
-    ScritturaDichiarata(const Database &db, const char *nome);
+    explicit ScritturaDichiarata(const char *nome);
     ~ScritturaDichiarata();
     ScritturaDichiarata(const ScritturaDichiarata &) = delete;
     ScritturaDichiarata &operator=(const ScritturaDichiarata &) = delete;
     const char *nome() const { return m_nome; }
 
   private:
-    std::shared_ptr<detail::StatoGuardia> m_guardia;
     const char *m_nome;
 };
+
+namespace err
+{
+// A write to a shared row its transaction did not read again first, or under a parent row it did
+// not find still there: another user may have changed or removed it.
+constexpr int UncheckedWrite = 3197;
+} // namespace err
 
 } // namespace dao

@@ -202,10 +202,10 @@ void afterRollback(Connection &c, int livello);
 // raised, on every connection, so that a statement's step looks further only when there is one.
 inline int rifiutiInAttesa = 0;
 // After a statement's step: raises the refusal of a write it made, once.
-void segnalaRifiuto(sqlite3 *db);
-inline void dopoPasso(sqlite3 *db)
+void segnalaRifiuto(sqlite3 *db, sqlite3_stmt *st = nullptr);
+inline void dopoPasso(sqlite3 *db, sqlite3_stmt *st = nullptr)
 {
-    if (rifiutiInAttesa > 0) segnalaRifiuto(db);
+    if (rifiutiInAttesa > 0) segnalaRifiuto(db, st);
 }
 // Before a level of the transaction is committed: a refused write in it is raised again, and the
 // level cannot be committed.
@@ -214,6 +214,10 @@ void guardiaPrimaDiConfermare(Connection &c);
 void guardiaDopoConferma(Connection &c);
 void guardiaDopoAnnullamento(Connection &c, int livello);
 void spegniGuardia(Connection &c);
+// A connection just opened: the guard's SQL functions, and the guard can be set on it later.
+void preparaGuardia(Connection &c);
+// Closing: off, and forgotten.
+void dimenticaConnessione(Connection &c);
 bool isDeferred(sqlite3 *db, long long id);
 bool runDeferred(sqlite3 *db, long long id);
 void dropDeferred(sqlite3 *db, long long id);

@@ -160,6 +160,7 @@ Database Workspace::open(Role role, const QString &path)
         throw;
     }
     detail::registerFunctions(db);
+    detail::preparaGuardia(*conn);
     detail::watchSchemaChanges(*conn);
     conn->paths[int(role)] = path;
     conn->schemas[int(role)] = QStringLiteral("main");

@@ -12,13 +12,10 @@ struct sqlite3;
 namespace dao
 {
 
-class Workspace;
 namespace detail
 {
 struct Connection;
-// The connection behind a workspace (the layer's own sources only).
-Connection &connessione(const Workspace &ws);
-} // namespace detail
+}
 
 // One SQLite connection shared by the four database files: the file opened first is SQLite's
 // "main", the others are attached as "work", "dati", "visite", "indici", so one transaction covers
@@ -92,7 +89,6 @@ class Workspace
   private:
     friend class ReadScope;
     friend class Transaction;
-    friend detail::Connection &detail::connessione(const Workspace &ws);
     std::shared_ptr<detail::Connection> m_conn;
 };
 

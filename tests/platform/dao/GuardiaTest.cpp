@@ -23,12 +23,17 @@ class Guardia : public DaoFixture
 
   public:
     dao::Database dati() const { return ws.dati(); }
-    long long rowid(long cliente) const
+    // Reads the client again as a save does.
+    void leggi(long cliente) const
     {
-        return dati()
-            .firstRow(QStringLiteral("SELECT rowid FROM Clienti WHERE CliCodice = ?"), {dao::Value(cliente)})
-            ->front()
-            .toLong();
+        dati().firstRow(QStringLiteral("SELECT dao_riga_letta('Clienti', rowid, 'CliCodice', CliCodice) FROM "
+                                       "Clienti WHERE CliCodice = ?"),
+                        {dao::Value(cliente)});
+    }
+    void trova(const QString &tabella, const QString &colonna, const dao::Value &v) const
+    {
+        dati().firstRow(QStringLiteral("SELECT dao_chiave_letta(?, ?, ?)"),
+                        {dao::Value(tabella), dao::Value(colonna), v});
     }
     QString nome(long cliente) const
     {
@@ -91,7 +96,7 @@ TEST_F(Guardia, UnaRigaNonRilettaNonSiScriveDaNessunaVia)
         QString testo;
         try {
             dao::Transaction t(ws);
-            dao::rigaControllata(dati(), QStringLiteral("Clienti"), rowid(12));
+            leggi(12);
             dati().execute(QStringLiteral("UPDATE Clienti SET CliRagsoc = 'NUOVO' WHERE CliCodice = 12"));
             c.scrivi(*this);
             t.commit();
@@ -108,7 +113,7 @@ TEST_F(Guardia, UnaRigaNonRilettaNonSiScriveDaNessunaVia)
     }
     // The refusal ended with its transaction: the next one writes what it checked.
     EXPECT_EQ(inTransazione([&] {
-                  dao::rigaControllata(dati(), QStringLiteral("Clienti"), rowid(5));
+                  leggi(5);
                   dati().execute(
                       QStringLiteral("UPDATE Clienti SET CliRagsoc = 'VERDI' WHERE CliCodice = 5"));
               }),
@@ -158,24 +163,14 @@ TEST_F(Guardia, UnaRigaFigliaSiInserisceSoloSottoUnGenitoreRitrovato)
     const std::vector<Caso> casi = {
         {"nulla ritrovato", [](Guardia &) {}, 5, dao::err::UncheckedWrite},
         {"un altro cliente",
-         [](Guardia &f) {
-             dao::chiaveControllata(f.dati(), QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                                    dao::Value(12L));
-         },
+         [](Guardia &f) { f.trova(QStringLiteral("Clienti"), QStringLiteral("CliCodice"), dao::Value(12L)); },
          5, dao::err::UncheckedWrite},
         {"la chiave, come testo",
          [](Guardia &f) {
-             dao::chiaveControllata(f.dati(), QStringLiteral("clienti"), QStringLiteral("clicodice"),
-                                    dao::Value(QStringLiteral("5")));
+             f.trova(QStringLiteral("clienti"), QStringLiteral("clicodice"), dao::Value(QStringLiteral("5")));
          },
          5, 0},
-        {"la riga riletta con le sue colonne",
-         [](Guardia &f) {
-             dao::rigaControllata(f.dati(), QStringLiteral("Clienti"), f.rowid(5),
-                                  {QStringLiteral("CliCodice"), QStringLiteral("CliRagsoc")},
-                                  {dao::Value(5L), dao::Value(QStringLiteral("ROSSI"))});
-         },
-         5, 0},
+        {"la riga riletta con le sue colonne", [](Guardia &f) { f.leggi(5); }, 5, 0},
         {"il genitore inserito dalla transazione",
          [](Guardia &f) {
              f.dati().execute(
@@ -230,7 +225,7 @@ TEST_F(Guardia, LaRigaInseritaDallaTransazioneSiPuoRiscrivere)
 TEST_F(Guardia, UnaScritturaDichiarataPassaSoloFinCheDura)
 {
     EXPECT_EQ(inTransazione([&] {
-                  const dao::ScritturaDichiarata lavoro(dati(), "RinominaTutti");
+                  const dao::ScritturaDichiarata lavoro("RinominaTutti");
                   dati().execute(QStringLiteral("UPDATE Clienti SET CliRagsoc = CliRagsoc || '!'"));
                   dati().execute(
                       QStringLiteral("INSERT INTO Appuntamenti (ApCodice, ApCliente) VALUES (1, 99)"));
@@ -240,7 +235,7 @@ TEST_F(Guardia, UnaScritturaDichiarataPassaSoloFinCheDura)
     EXPECT_EQ(appuntamenti(), 1);
     EXPECT_EQ(inTransazione([&] {
                   {
-                      const dao::ScritturaDichiarata lavoro(dati(), "RinominaTutti");
+                      const dao::ScritturaDichiarata lavoro("RinominaTutti");
                   }
                   dati().execute(QStringLiteral("UPDATE Clienti SET CliRagsoc = 'X'"));
               }),
