@@ -2,6 +2,8 @@
 
 #include "platform/dao/Recordset.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace nivaro
@@ -50,18 +52,35 @@ RecordLetto RecordLetto::mancante(const QString &tabella, const QStringList &col
 
 std::vector<std::vector<dao::Value>> RecordLetto::rileggi(const dao::Database &db) const
 {
-    // The first column tells the guard over shared rows (platform/dao/Guardia.h) that the row was
-    // read again, and by which key: inside the save's transaction, the save may then write it.
-    // What is compared is the rest.
-    QString letta = QStringLiteral("dao_riga_letta('") + m_tabella + QStringLiteral("', rowid");
+    QString dove;
+    for (int i = 0; i < m_colonne.size(); ++i)
+        dove += (i > 0 ? QStringLiteral(" AND ") : QString()) + m_colonne[i] + QStringLiteral(" = ?");
+    dao::Params parametri(m_chiave.begin(), m_chiave.end());
+    // The guard over shared rows (platform/dao/Guardia.h) is told which rows were read again, and by
+    // which key: inside the save's transaction, the save may then write them. A record narrowed to
+    // some columns ("(SELECT key, field FROM Table)") names its table's rows by the same key.
+    static const QRegularExpression ristretta(QStringLiteral(R"(^\(\s*SELECT\b.*\bFROM\s+(\w+)\s*\)$)"),
+                                              QRegularExpression::CaseInsensitiveOption |
+                                                  QRegularExpression::DotMatchesEverythingOption);
+    const auto m = ristretta.match(m_tabella.trimmed());
+    const QString tabella = m.hasMatch() ? m.captured(1) : m_tabella;
+    QString letta = QStringLiteral("dao_riga_letta('") + tabella + QStringLiteral("', rowid");
     for (const QString &c : m_colonne)
         letta += QStringLiteral(", '") + c + QStringLiteral("', ") + c;
-    QString sql = QStringLiteral("SELECT ") + letta + QStringLiteral("), * FROM ") + m_tabella +
-                  QStringLiteral(" WHERE ");
-    for (int i = 0; i < m_colonne.size(); ++i)
-        sql += (i > 0 ? QStringLiteral(" AND ") : QString()) + m_colonne[i] + QStringLiteral(" = ?");
-    dao::Params parametri(m_chiave.begin(), m_chiave.end());
-    dao::Recordset rs = db.openRecordset(sql, dao::RecordsetType::Snapshot, parametri);
+    letta += QLatin1Char(')');
+    if (m.hasMatch()) {
+        dao::Recordset righe = db.openRecordset(QStringLiteral("SELECT ") + letta + QStringLiteral(" FROM ") +
+                                                    tabella + QStringLiteral(" WHERE ") + dove,
+                                                dao::RecordsetType::Snapshot, parametri);
+        for (; !righe.eof(); righe.moveNext()) {
+        }
+        righe.close();
+        letta = QStringLiteral("0");
+    }
+    // The first column is the guard's; what is compared is the rest.
+    dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT ") + letta + QStringLiteral(", * FROM ") +
+                                             m_tabella + QStringLiteral(" WHERE ") + dove,
+                                         dao::RecordsetType::Snapshot, parametri);
     std::vector<std::vector<dao::Value>> righe;
     const int campi = rs.fieldCount();
     for (; !rs.eof(); rs.moveNext()) {

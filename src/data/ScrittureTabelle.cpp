@@ -215,9 +215,11 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/mandates/GesTipiPac.cpp", "TabTipiPac", O::Cancella, A::RecordLetto,
          "primaDiEliminare: the kind goes in one transaction that checks it is as read and still unused (or "
          "goes with its plan rows when the user said so)."},
-        {"src/mandates/GesTipiPac.cpp", "MandatiPac", O::Cancella, A::RecordLetto,
-         "primaDiEliminare: the plan rows of a kind go only after Yes to the \"in use\" question, with the "
-         "kind, in the transaction that checks the kind as read."},
+        {"src/mandates/GesTipiPac.cpp", "MandatiPac", O::Cancella, A::LavoroInBlocco,
+         "primaDiEliminare: the plan rows of a kind go only after Yes to the \"in use\" question (every "
+         "client's rows of the kind, whichever they are then), with the kind, in the transaction that checks "
+         "the kind as read: one statement on the rows as they are at that moment.",
+         "CancellaPrelieviDelTipo"},
         {"src/mandates/engine/Cedole.cpp", "Cedole", O::Cancella, A::Genitore,
          "GeneraCedole (PannelloCedole and the mandate's save): in one transaction that needs the mandate "
          "still there; collected coupons are left as they are."},
@@ -329,11 +331,13 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/personalisation/engine/PersonalizzazioneAutomatica.cpp", "PersPortafoglio", O::Inserisce,
          A::LavoroInBlocco,
          "The automatic personalisation: a bulk job over the clients in its own transactions, adding missing "
-         "limits (and with its option updating them) from the products' defaults."},
+         "limits (and with its option updating them) from the products' defaults.",
+         "PersonalizzazioneAutomatica"},
         {"src/personalisation/engine/PersonalizzazioneAutomatica.cpp", "PersPortafoglio", O::Modifica,
          A::LavoroInBlocco,
          "The automatic personalisation: a bulk job over the clients in its own transactions, adding missing "
-         "limits (and with its option updating them) from the products' defaults."},
+         "limits (and with its option updating them) from the products' defaults.",
+         "PersonalizzazioneAutomatica"},
         {"src/personalisation/engine/TabellaPerformance.cpp", "Performance", O::Inserisce, A::ChiaveNuova,
          "AggiungiProdottiMancanti adds rows only for products that have none (INSERT ... SELECT ... NOT "
          "IN): nothing is overwritten."},

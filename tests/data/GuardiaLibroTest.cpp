@@ -48,12 +48,20 @@ TEST_F(GuardiaLibro, LaScritturaPassaSoloSuCioCheLaTransazioneHaRiletto)
     const QString cointestatario =
         QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 40, 0)");
     const auto riletto = [&] { EXPECT_EQ(mandato.controlla(dati()).stato, RecordLetto::Stato::Invariato); };
+    // A record narrowed to its key and one field.
+    const RecordLetto prodotto =
+        RecordLetto::leggi(dati(), QStringLiteral("(SELECT ManMandato, ManProdotto FROM Mandati)"),
+                           {QStringLiteral("ManMandato")}, {dao::Value(QStringLiteral("M1"))});
+    const auto rilettoIlProdotto = [&] {
+        EXPECT_EQ(prodotto.controlla(dati()).stato, RecordLetto::Stato::Invariato);
+    };
     const auto esiste = [&](const char *tabella, const char *colonna, const dao::Value &v) {
         return
             [=, this] { EXPECT_TRUE(RigaEsiste(dati(), QLatin1String(tabella), QLatin1String(colonna), v)); };
     };
     const std::vector<Caso> casi = {
         {"mandato riletto, cambiato", riletto, cambiaProdotto, {}},
+        {"solo il prodotto del mandato riletto, cambiato", rilettoIlProdotto, cambiaProdotto, {}},
         {"letto solo all'apertura", [] {}, cambiaProdotto, QStringLiteral("Mandati con ManMandato = M1")},
         {"movimento sotto il mandato riletto", riletto, movimento, {}},
         {"movimento sotto il mandato trovato",
