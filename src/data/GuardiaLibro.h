@@ -18,6 +18,8 @@ const dao::RegoleGuardia &RegoleGuardiaLibro();
 
 // Whether the opening turns the guard on: environment variable NIVARO_GUARDIA, "1" on and "0"
 // off; unset, kGuardiaPredefinita. The test support's installations follow the same switch.
+// Off until every write the tests drive passes it: NIVARO_GUARDIA=1 (with NIVARO_GUARDIA_TRACCIA
+// set, each refused statement is logged) makes the suite list the writes still to mend.
 inline constexpr bool kGuardiaPredefinita = false;
 bool GuardiaRichiesta();
 // Turns it on for `ws` when GuardiaRichiesta() (or `sempre`).

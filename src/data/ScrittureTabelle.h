@@ -2,9 +2,10 @@
 // Every place of the program that writes a book or state table (see ClassiTabelle), with how it
 // notices another operator who wrote the same rows meanwhile. A test reads the sources and fails on
 // a write this list does not name, so a new write has to say here how it keeps the other
-// operator's rows. The scan reads the usual shapes of a write only; what proves the claim is the
-// guard over shared rows (data/GuardiaLibro.h), which sees every row any statement writes in a
-// transaction and refuses those the transaction did not read again.
+// operator's rows. The scan reads the usual shapes of a write only (not lower-case SQL, quoted
+// names, a recordset opened through a helper, a new caller of a write helper...): what proves the
+// claim is the guard over shared rows (data/GuardiaLibro.h), which sees every row any statement
+// writes in a transaction, whatever its route, and refuses those the transaction did not read again.
 #include <vector>
 
 namespace nivaro
