@@ -25,7 +25,10 @@ void togliCambioZero(const dao::Database &dati, const dao::Recordset &cambi)
     const dao::Value valore = cambi.field(QStringLiteral("CmbValore"));
     dao::Transaction t(dati);
     dati.execute(
-        QStringLiteral("DELETE FROM TabCambi WHERE CmbMoneta = ? AND CmbData = ? AND CmbValore IS ?"),
+        // The statement compares the rate itself, and tells the guard over shared rows the row it
+        // compared (platform/dao/Guardia.h).
+        QStringLiteral("DELETE FROM TabCambi WHERE CmbMoneta = ? AND CmbData = ? AND CmbValore IS ? AND "
+                       "dao_riga_letta('TabCambi', rowid)"),
         {moneta, data, valore});
     t.commit();
 }

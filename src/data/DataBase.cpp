@@ -4,6 +4,7 @@
 #include "common/Globali.h"
 #include "data/ClassiTabelle.h"
 #include "data/GlobaliDati.h"
+#include "data/GuardiaLibro.h"
 #include "data/Schema.h"
 #include "data/TabelleCondivise.h"
 #include "platform/dao/Locking.h"
@@ -582,6 +583,7 @@ bool tentaApertura(const Chiedi &chiedi, const Didascalia &etichetta)
     pompa();
 
     if (!fileIntegri(controlloCompleto)) return false;
+    AccendiGuardia(ws);
     // A start the table check refuses writes nothing: the files stay as the user left them, and
     // a table restored later still gets its indexes at the next opening.
     if (tabelleCollegateRisolte()) aggiungiIndiciMancanti();
@@ -766,6 +768,48 @@ const std::vector<ClasseTabella> &ClassiTabelle()
         return c;
     }();
     return classi;
+}
+
+const dao::RegoleGuardia &RegoleGuardiaLibro()
+{
+    static const dao::RegoleGuardia regole = [] {
+        dao::RegoleGuardia r;
+        for (const ClasseTabella &c : ClassiTabelle())
+            if (c.ruolo != RuoloTabella::Lavoro) r.tabelle << c.nome;
+        const auto figlio = [&r](const char *tabella, const char *colonna, const char *genitore,
+                                 const char *chiave) {
+            r.genitori.push_back({QLatin1String(tabella), QLatin1String(colonna), QLatin1String(genitore),
+                                  QLatin1String(chiave)});
+        };
+        figlio("Cointestatari", "CoMandato", "Mandati", "ManMandato");
+        figlio("Cointestatari", "CoCliente", "Clienti", "CliCodice");
+        figlio("Mandati", "ManProdotto", "TabProdotti", "Codice");
+        figlio("MandatiPac", "PacMandato", "Mandati", "ManMandato");
+        figlio("Cedole", "CeMandato", "Mandati", "ManMandato");
+        figlio("Movimenti", "MovMandato", "Mandati", "ManMandato");
+        figlio("Movimenti_AZ", "MovMandato", "Mandati", "ManMandato");
+        figlio("PersPortafoglio", "PpCliente", "Clienti", "CliCodice");
+        figlio("VisiteN", "VsCliente", "Clienti", "CliCodice");
+        figlio("Appuntamenti", "ApCliente", "Clienti", "CliCodice");
+        figlio("Appuntamenti", "ApAzione", "TabAzioni", "TbaCodice");
+        figlio("Azioni", "AzCliente", "Clienti", "CliCodice");
+        figlio("Azioni", "AzCodice", "TabAzioni", "TbaCodice");
+        return r;
+    }();
+    return regole;
+}
+
+bool GuardiaRichiesta()
+{
+    const QByteArray v = qgetenv("NIVARO_GUARDIA").trimmed();
+    if (v == "1") return true;
+    if (v == "0") return false;
+    return kGuardiaPredefinita;
+}
+
+void AccendiGuardia(dao::Workspace &ws, bool sempre)
+{
+    if (sempre || GuardiaRichiesta()) dao::impostaGuardia(ws, RegoleGuardiaLibro());
 }
 
 const QStringList &TabelleCollegateDati()

@@ -2,6 +2,8 @@
 
 #include "platform/dao/Recordset.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace nivaro
@@ -50,17 +52,41 @@ RecordLetto RecordLetto::mancante(const QString &tabella, const QStringList &col
 
 std::vector<std::vector<dao::Value>> RecordLetto::rileggi(const dao::Database &db) const
 {
-    QString sql = QStringLiteral("SELECT * FROM ") + m_tabella + QStringLiteral(" WHERE ");
+    QString dove;
     for (int i = 0; i < m_colonne.size(); ++i)
-        sql += (i > 0 ? QStringLiteral(" AND ") : QString()) + m_colonne[i] + QStringLiteral(" = ?");
+        dove += (i > 0 ? QStringLiteral(" AND ") : QString()) + m_colonne[i] + QStringLiteral(" = ?");
     dao::Params parametri(m_chiave.begin(), m_chiave.end());
-    dao::Recordset rs = db.openRecordset(sql, dao::RecordsetType::Snapshot, parametri);
+    // The guard over shared rows (platform/dao/Guardia.h) is told which rows were read again, and by
+    // which key: inside the save's transaction, the save may then write them. A record narrowed to
+    // some columns ("(SELECT key, field FROM Table)") names its table's rows by the same key.
+    static const QRegularExpression ristretta(QStringLiteral(R"(^\(\s*SELECT\b.*\bFROM\s+(\w+)\s*\)$)"),
+                                              QRegularExpression::CaseInsensitiveOption |
+                                                  QRegularExpression::DotMatchesEverythingOption);
+    const auto m = ristretta.match(m_tabella.trimmed());
+    const QString tabella = m.hasMatch() ? m.captured(1) : m_tabella;
+    QString letta = QStringLiteral("dao_riga_letta('") + tabella + QStringLiteral("', rowid");
+    for (const QString &c : m_colonne)
+        letta += QStringLiteral(", '") + c + QStringLiteral("', ") + c;
+    letta += QLatin1Char(')');
+    if (m.hasMatch()) {
+        dao::Recordset righe = db.openRecordset(QStringLiteral("SELECT ") + letta + QStringLiteral(" FROM ") +
+                                                    tabella + QStringLiteral(" WHERE ") + dove,
+                                                dao::RecordsetType::Snapshot, parametri);
+        for (; !righe.eof(); righe.moveNext()) {
+        }
+        righe.close();
+        letta = QStringLiteral("0");
+    }
+    // The first column is the guard's; what is compared is the rest.
+    dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT ") + letta + QStringLiteral(", * FROM ") +
+                                             m_tabella + QStringLiteral(" WHERE ") + dove,
+                                         dao::RecordsetType::Snapshot, parametri);
     std::vector<std::vector<dao::Value>> righe;
     const int campi = rs.fieldCount();
     for (; !rs.eof(); rs.moveNext()) {
         std::vector<dao::Value> riga;
         riga.reserve(static_cast<std::size_t>(campi));
-        for (int i = 0; i < campi; ++i)
+        for (int i = 1; i < campi; ++i)
             riga.push_back(rs.field(i));
         righe.push_back(std::move(riga));
     }
@@ -96,10 +122,14 @@ bool StessaRiga(const std::vector<dao::Value> &a, const std::vector<dao::Value> 
 bool RigaEsiste(const dao::Database &db, const QString &tabella, const QString &colonna,
                 const dao::Value &valore)
 {
+    // Found inside the save's transaction, the row and its key count as checked for the guard
+    // over shared rows: the save may write the row, and rows under it.
     return db
-        .firstRow(QStringLiteral("SELECT 1 FROM ") + tabella + QStringLiteral(" WHERE ") + colonna +
-                      QStringLiteral(" = ? LIMIT 1"),
-                  {valore})
+        .firstRow(
+            QStringLiteral("SELECT dao_chiave_letta('%1', '%2', %2), dao_riga_letta('%1', rowid) FROM %1 "
+                           "WHERE %2 = ? LIMIT 1")
+                .arg(tabella, colonna),
+            {valore})
         .has_value();
 }
 

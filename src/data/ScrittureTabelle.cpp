@@ -67,13 +67,16 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "read, and the list row goes in the same transaction only when they were as read."},
         {"src/check/engine/ElencoClienti.cpp", "CliCkPersCli", O::Cancella, A::LavoroInBlocco,
          "RicreaElencoClienti rebuilds the operator's own check list from the book, in one transaction: a "
-         "state table of this operator, rebuilt whole from the clients as they are."},
+         "state table of this operator, rebuilt whole from the clients as they are.",
+         "RicreaElencoClienti"},
         {"src/check/engine/ElencoClienti.cpp", "CliCkPersCli", O::Inserisce, A::LavoroInBlocco,
          "RicreaElencoClienti rebuilds the operator's own check list from the book, in one transaction: a "
-         "state table of this operator, rebuilt whole from the clients as they are."},
+         "state table of this operator, rebuilt whole from the clients as they are.",
+         "RicreaElencoClienti"},
         {"src/check/engine/LavoroControllo.cpp", "CliCkPersCli", O::Modifica, A::LavoroInBlocco,
          "The check writes each client's outcome (scriviEsitoCliente) in short batches of its own "
-         "transactions; the row is the operator's result, recomputed from the book."},
+         "transactions; the row is the operator's result, recomputed from the book.",
+         "EsitoControlloCliente"},
         {"src/clients/AggTpMan.cpp", "*", O::Inserisce, A::RecordLetto,
          "The mandate-types editor's save (m_rs on TabTipiMand), inside salvaComeLetto: the code is written "
          "only as read."},
@@ -216,9 +219,11 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/mandates/GesTipiPac.cpp", "TabTipiPac", O::Cancella, A::RecordLetto,
          "primaDiEliminare: the kind goes in one transaction that checks it is as read and still unused (or "
          "goes with its plan rows when the user said so)."},
-        {"src/mandates/GesTipiPac.cpp", "MandatiPac", O::Cancella, A::RecordLetto,
-         "primaDiEliminare: the plan rows of a kind go only after Yes to the \"in use\" question, with the "
-         "kind, in the transaction that checks the kind as read."},
+        {"src/mandates/GesTipiPac.cpp", "MandatiPac", O::Cancella, A::LavoroInBlocco,
+         "primaDiEliminare: the plan rows of a kind go only after Yes to the \"in use\" question (every "
+         "client's rows of the kind, whichever they are then), with the kind, in the transaction that checks "
+         "the kind as read: one statement on the rows as they are at that moment.",
+         "CancellaPrelieviDelTipo"},
         {"src/mandates/engine/Cedole.cpp", "Cedole", O::Cancella, A::Genitore,
          "GeneraCedole (PannelloCedole and the mandate's save): in one transaction that needs the mandate "
          "still there; collected coupons are left as they are."},
@@ -332,11 +337,13 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/personalisation/engine/PersonalizzazioneAutomatica.cpp", "PersPortafoglio", O::Inserisce,
          A::LavoroInBlocco,
          "The automatic personalisation: a bulk job over the clients in its own transactions, adding missing "
-         "limits (and with its option updating them) from the products' defaults."},
+         "limits (and with its option updating them) from the products' defaults.",
+         "PersonalizzazioneAutomatica"},
         {"src/personalisation/engine/PersonalizzazioneAutomatica.cpp", "PersPortafoglio", O::Modifica,
          A::LavoroInBlocco,
          "The automatic personalisation: a bulk job over the clients in its own transactions, adding missing "
-         "limits (and with its option updating them) from the products' defaults."},
+         "limits (and with its option updating them) from the products' defaults.",
+         "PersonalizzazioneAutomatica"},
         {"src/personalisation/engine/TabellaPerformance.cpp", "Performance", O::Inserisce, A::ChiaveNuova,
          "AggiungiProdottiMancanti adds rows only for products that have none (INSERT ... SELECT ... NOT "
          "IN): nothing is overwritten."},
@@ -456,9 +463,11 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/statements/ProdExpo.cpp", "TabCategExpo", O::Griglia, A::RecordLetto,
          "The export layout editor's categories grid: edits check the row as read (conflict hook) and ask "
          "with nothing held."},
-        {"src/statements/engine/BuoniCattivi.cpp", "*", O::Modifica, A::NessunoServe,
-         "MarcaMovimentiRiportati marks the risk-class print's movements in its work table: this copy's "
-         "own."},
+        {"src/statements/engine/BuoniCattivi.cpp", "*", O::Modifica, A::LavoroInBlocco,
+         "MarcaMovimentiRiportati stamps MovDataBc on the book's movements (Movimenti, or the table the "
+         "situation names) that the risk-class print carried over, in one statement of its own transaction: "
+         "the movements it picks are those of the print's work table MovCliBC as they are.",
+         "MarcaMovimentiRiportati"},
         {"src/statements/engine/CorpoEstratto.cpp", "*", O::Inserisce, A::NessunoServe,
          "The statement prints' staging rows (PrtTesta, PrtCorpo, PrtPiede) on recordsets the print opens: "
          "work tables of this copy."},
@@ -499,7 +508,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "written."},
         {"src/ui/TipiMandato.cpp", "*", O::Inserisce, A::ChiaveNuova,
          "The default mandate types (TabTipiMand) and risk classes (TabBuoCat), written only into an empty "
-         "table, in one transaction; rows written meanwhile are refused by the key."},
+         "table, row by row on a table recordset with no transaction around them; a row another operator "
+         "wrote meanwhile is refused by the key (the rest goes on being written)."},
         {"src/valuation/SaldoCliente.cpp", "*", O::Inserisce, A::NessunoServe,
          "Opening balances added to and dropped from a valuation's work table: this copy's own."},
         {"src/valuation/SaldoCliente.cpp", "*", O::Cancella, A::NessunoServe,

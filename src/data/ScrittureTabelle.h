@@ -2,7 +2,10 @@
 // Every place of the program that writes a book or state table (see ClassiTabelle), with how it
 // notices another operator who wrote the same rows meanwhile. A test reads the sources and fails on
 // a write this list does not name, so a new write has to say here how it keeps the other
-// operator's rows.
+// operator's rows. The scan reads the usual shapes of a write only (not lower-case SQL, quoted
+// names, a recordset opened through a helper, a new caller of a write helper...): what proves the
+// claim is the guard over shared rows (data/GuardiaLibro.h), which sees every row any statement
+// writes in a transaction, whatever its route, and refuses those the transaction did not read again.
 #include <vector>
 
 namespace nivaro
@@ -29,6 +32,11 @@ struct ScritturaTabella {
     OperazioneScrittura operazione;
     Avvedimento avvedimento;
     const char *nota; // the routine or screen, and how (or why not) it meets another operator
+    // The name of the dao::ScritturaDichiarata the write runs in, for a bulk job or a write no
+    // other operator can meet (LavoroInBlocco, NessunoServe): inside it the guard over shared rows
+    // (data/GuardiaLibro.h) lets it through. Every other write in a transaction is refused unless
+    // it read its rows again; a test checks that each name the sources declare is here.
+    const char *dichiarata = nullptr;
 };
 
 const std::vector<ScritturaTabella> &ScrittureTabelle();

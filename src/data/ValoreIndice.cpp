@@ -48,7 +48,10 @@ void togliPrezzoZero(const dao::Database &dati, const dao::Recordset &indici)
     const dao::Value valore = indici.field(QStringLiteral("IndValoreMon"));
     dao::Transaction t(dati);
     dati.execute(
-        QStringLiteral("DELETE FROM Indici WHERE IndProdotto = ? AND IndData = ? AND IndValoreMon IS ?"),
+        // The statement compares the price itself, and tells the guard over shared rows the row it
+        // compared (platform/dao/Guardia.h).
+        QStringLiteral("DELETE FROM Indici WHERE IndProdotto = ? AND IndData = ? AND IndValoreMon IS ? AND "
+                       "dao_riga_letta('Indici', rowid)"),
         {prodotto, data, valore});
     t.commit();
 }

@@ -3,6 +3,7 @@
 #include "common/Globali.h"
 #include "data/DataBase.h"
 #include "data/RecordLetto.h"
+#include "platform/dao/Guardia.h"
 #include "platform/dao/Workspace.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
@@ -192,6 +193,7 @@ bool GesTipiPac::primaDiEliminare(int riga)
                 // A kind already gone is what the deletion wanted; the plan rows the user let go still go.
                 if (conflitto == grid::DataGridModel::RowConflict::Deleted) {
                     if (usato) {
+                        const dao::ScritturaDichiarata lavoro("CancellaPrelieviDelTipo");
                         gDbDati.execute(QStringLiteral("DELETE FROM MandatiPac WHERE PacTipo = ?"), {chiave},
                                         true);
                         t.commit();
@@ -203,9 +205,12 @@ bool GesTipiPac::primaDiEliminare(int riga)
                 } else if (!usato && usatoOra()) {
                     esito = Esito::Usato;
                 } else {
-                    if (usato)
+                    if (usato) {
+                        // Every client's plan rows of the kind, as they are: the user said so.
+                        const dao::ScritturaDichiarata lavoro("CancellaPrelieviDelTipo");
                         gDbDati.execute(QStringLiteral("DELETE FROM MandatiPac WHERE PacTipo = ?"), {chiave},
                                         true);
+                    }
                     gDbDati.execute(QStringLiteral("DELETE FROM TabTipiPac WHERE Codice = ?"), {chiave},
                                     true);
                     t.commit();

@@ -73,7 +73,7 @@ QString SenzaCommenti(const QString &testo)
     return out;
 }
 
-int Riga(const QString &testo, qsizetype pos)
+int NumeroRiga(const QString &testo, qsizetype pos)
 {
     return static_cast<int>(QStringView(testo).left(pos).count(u'\n')) + 1;
 }
@@ -94,11 +94,11 @@ class Scansione
         const QString testo = SenzaCommenti(sorgente);
         const auto aggiungi = [&](const QString &tabella, OperazioneScrittura o, qsizetype pos) {
             if (tabella == QLatin1String("*")) {
-                trovate.push_back({nome, tabella, o, Riga(testo, pos)});
+                trovate.push_back({nome, tabella, o, NumeroRiga(testo, pos)});
                 return;
             }
             const auto it = m_condivise.constFind(NomeNudo(tabella).toLower());
-            if (it != m_condivise.cend()) trovate.push_back({nome, *it, o, Riga(testo, pos)});
+            if (it != m_condivise.cend()) trovate.push_back({nome, *it, o, NumeroRiga(testo, pos)});
         };
         sql(testo, aggiungi);
         recordset(testo, aggiungi);
@@ -467,6 +467,40 @@ TEST(ScrittureTabelle, OgniVoceEUnaScritturaCheCeEDiceCome)
             c = c || Corrisponde(v, t);
         EXPECT_TRUE(c) << "no such write in the sources any more: " << chiave.toStdString();
     }
+}
+
+// The writes the guard over shared rows lets through because they declare themselves: each name a
+// source declares is an entry of that source in the list, as a bulk job or as a write no other
+// operator can meet, and each name the list gives is declared where it says.
+TEST(ScrittureTabelle, OgniScritturaDichiarataENellElenco)
+{
+    static const QRegularExpression dichiarata(
+        QStringLiteral(R"x(ScritturaDichiarata\s+\w+\s*[({]\s*"([^"]+)")x"));
+    const QString radice = QStringLiteral(NIVARO_SOURCE_DIR);
+    QSet<QString> dichiarate; // "file name"
+    QDirIterator it(radice + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString percorso = it.next();
+        const QString nome = percorso.mid(radice.size() + 1);
+        if (nome.startsWith(QLatin1String("src/platform/"))) continue;
+        QFile f(percorso);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        for (const auto &m : dichiarata.globalMatch(QString::fromUtf8(f.readAll())))
+            dichiarate.insert(nome + QLatin1Char(' ') + m.captured(1));
+    }
+    QSet<QString> elencate;
+    for (const ScritturaTabella &v : ScrittureTabelle()) {
+        if (!v.dichiarata) continue;
+        const QString chiave = QLatin1String(v.file) + QLatin1Char(' ') + QLatin1String(v.dichiarata);
+        elencate.insert(chiave);
+        EXPECT_TRUE(v.avvedimento == Avvedimento::LavoroInBlocco ||
+                    v.avvedimento == Avvedimento::NessunoServe)
+            << chiave.toStdString() << ": only a bulk job or a write nobody else meets declares itself";
+        EXPECT_TRUE(dichiarate.contains(chiave)) << "listed but not declared there: " << chiave.toStdString();
+    }
+    for (const QString &d : std::as_const(dichiarate))
+        EXPECT_TRUE(elencate.contains(d)) << "declared but not in the list: " << d.toStdString();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "common/Globali.h"
 #include "data/GlobaliDati.h"
+#include "data/GuardiaLibro.h"
 #include "data/Schema.h"
 #include "platform/shell/System.h"
 
@@ -125,6 +126,8 @@ void Installazione::riapri()
     m_ws->attach(dao::Role::Work, pathWork());
     m_ws->attach(dao::Role::Visite, pathVisite());
     m_ws->attach(dao::Role::Indici, pathIndici());
+    // As in the program: a write to a shared row its transaction did not read again fails the test.
+    nivaro::AccendiGuardia(*m_ws);
 }
 
 void Installazione::chiudi()

@@ -380,10 +380,14 @@ RisultatoFee CalcolaFeeMandato(std::span<const MovimentoFee> movimenti, double d
 void PreparaElencoFee(const dao::Database &dati, float percCommissioni)
 {
     dao::Transaction t(dati);
+    // Only a field still Null is filled: each statement compares it, and tells the guard over shared
+    // rows the rows it compared (platform/dao/Guardia.h).
     for (const char *campo : {"Perc1", "Perc2", "Perc3", "Perc4"})
-        dati.execute(
-            QStringLiteral("UPDATE TabProdotti SET %1 = 0 WHERE %1 IS NULL").arg(QLatin1String(campo)));
-    dati.execute(QStringLiteral("UPDATE TabProdotti SET PercSpese = ? WHERE PercSpese IS NULL"),
+        dati.execute(QStringLiteral("UPDATE TabProdotti SET %1 = 0 WHERE %1 IS NULL AND "
+                                    "dao_riga_letta('TabProdotti', rowid)")
+                         .arg(QLatin1String(campo)));
+    dati.execute(QStringLiteral("UPDATE TabProdotti SET PercSpese = ? WHERE PercSpese IS NULL AND "
+                                "dao_riga_letta('TabProdotti', rowid)"),
                  {decimaleDiSingolo(percCommissioni)});
     dati.execute(QStringLiteral("DELETE FROM PrtCorpo"));
     t.commit();

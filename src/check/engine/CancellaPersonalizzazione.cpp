@@ -12,8 +12,10 @@ RecordLetto::Controllo CancellaPersonalizzazione(const dao::Database &work, cons
     dao::Transaction t(work);
     RecordLetto::Controllo c = personalizzazione::CancellaLimitiComeLetti(dati, cliente, letti);
     if (c.stato == RecordLetto::Stato::Cambiato) return c;
-    work.execute(QStringLiteral("DELETE FROM CliCkPersCli WHERE CliCodice = ?"),
-                 {dao::Value(static_cast<long long>(cliente))}, true);
+    // The list row, the operator's own, goes as it is now: it is found again in the transaction.
+    const dao::Value codice(static_cast<long long>(cliente));
+    if (RigaEsiste(work, QStringLiteral("CliCkPersCli"), QStringLiteral("CliCodice"), codice))
+        work.execute(QStringLiteral("DELETE FROM CliCkPersCli WHERE CliCodice = ?"), {codice}, true);
     t.commit();
     return c;
 }

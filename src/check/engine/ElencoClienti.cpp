@@ -1,12 +1,15 @@
 #include "check/engine/ElencoClienti.h"
 
 #include "check/engine/LavoroControllo.h"
+#include "platform/dao/Guardia.h"
 
 namespace nivaro::check
 {
 
 void RicreaElencoClienti(const dao::Database &work, bool fallisceSuErrore)
 {
+    // The operator's own list, rebuilt whole from the book as it is.
+    const dao::ScritturaDichiarata lavoro("RicreaElencoClienti");
     work.execute(QStringLiteral("DELETE FROM CliCkPersCli"));
     work.execute(
         QStringLiteral(

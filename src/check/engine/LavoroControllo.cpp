@@ -3,6 +3,7 @@
 #include "check/engine/Arrotonda.h"
 #include "data/LettoriCampi.h"
 #include "data/TabelleMovimento.h"
+#include "platform/dao/Guardia.h"
 #include "platform/vb/Strings.h"
 
 namespace nivaro::check
@@ -167,6 +168,8 @@ void scriviRigheLavoro(const dao::Database &work, const RisultatoAnalisi &r)
 
 bool scriviEsitoCliente(const dao::Database &work, const RisultatoAnalisi &r, bool scostamentoSaldo)
 {
+    // The operator's own result for the client, recomputed from the book.
+    const dao::ScritturaDichiarata lavoro("EsitoControlloCliente");
     if (scostamentoSaldo) {
         const dao::Value cliente(static_cast<long long>(r.cliente));
         work.execute(QStringLiteral("DELETE FROM ChkVarSaldi WHERE Cliente = ?"), {cliente});

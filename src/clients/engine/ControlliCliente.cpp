@@ -193,9 +193,15 @@ Omonimi CercaOmonimi(const dao::Database &dati, const QString &nome, std::int32_
 
 RigaCliente LeggiRigaCliente(const dao::Database &dati, std::int32_t codice)
 {
-    std::optional<std::vector<dao::Value>> riga =
-        dati.firstRow(QStringLiteral("SELECT * FROM Clienti WHERE CliCodice = ?"), {dao::Value(codice)});
+    // The first column tells the guard over shared rows that the save's transaction read the row
+    // again (platform/dao/Guardia.h); what is compared is the rest.
+    std::optional<std::vector<dao::Value>> riga = dati.firstRow(
+        QStringLiteral(
+            "SELECT dao_riga_letta('Clienti', rowid, 'CliCodice', CliCodice), * FROM Clienti WHERE "
+            "CliCodice = ?"),
+        {dao::Value(codice)});
     if (!riga) return std::nullopt;
+    riga->erase(riga->begin());
     return riga;
 }
 

@@ -116,8 +116,13 @@ void scriviDatiBase(const dao::Database &dati, const QString &codice, const QStr
 // The mandate's notes as LeggiDatiBase reads them; nothing when the mandate is gone.
 std::optional<QString> noteMandato(const dao::Database &dati, const QString &codice)
 {
-    const auto riga =
-        dati.firstRow(QStringLiteral("SELECT ManNote FROM Mandati WHERE ManMandato = ?"), {codice});
+    // Read again in the save's transaction, the mandate may be written: the guard over shared rows
+    // is told so (platform/dao/Guardia.h).
+    const auto riga = dati.firstRow(
+        QStringLiteral(
+            "SELECT ManNote, dao_riga_letta('Mandati', rowid, 'ManMandato', ManMandato) FROM Mandati "
+            "WHERE ManMandato = ?"),
+        {codice});
     if (!riga) return std::nullopt;
     return ValoreTesto(riga->front());
 }

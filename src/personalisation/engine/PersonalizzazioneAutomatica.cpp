@@ -1,8 +1,10 @@
 #include "personalisation/engine/PersonalizzazioneAutomatica.h"
 
 #include "data/LettoriCampi.h"
+#include "data/RecordLetto.h"
 #include "data/TabelleLimiti.h"
 #include "data/ValoreIndice.h"
+#include "platform/dao/Guardia.h"
 #include "platform/vb/Error.h"
 
 namespace nivaro::personalizzazione
@@ -130,6 +132,12 @@ void PersonalizzazioneAutomatica::PersonalizzaCliente(std::int32_t cliente, Esit
     long long nuovi = 0;
     long long aggiornati = 0;
     dao::Transaction tr(m_dati);
+    // A client deleted meanwhile gets no limits again; his limits are then rewritten from the
+    // products' defaults as a bulk job.
+    if (!RigaEsiste(m_dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                    dao::Value(static_cast<long long>(cliente))))
+        return;
+    const dao::ScritturaDichiarata lavoro("PersonalizzazioneAutomatica");
     dao::Recordset pp = m_dati.openRecordset(QStringLiteral("PersPortafoglio"), dao::RecordsetType::Table);
     pp.setIndex(QStringLiteral("primaria"));
     const dao::Value codice(static_cast<long long>(cliente));

@@ -49,14 +49,16 @@ EsitoRipristino RipristinaPerformance(const dao::Database &dati, long long righe
         throw dao::Error(
             3022, QStringLiteral("La copia contiene %1 righe invece di %2").arg(righe).arg(righeCopia));
     for (const LimiteScritto &l : scritti) {
-        // Only the eight limit fields reach the statement.
+        // Only the eight limit fields reach the statement. The statement compares the field itself
+        // (still what this user wrote), and tells the guard over shared rows the row it compared.
         const int i = campi.indexOf(l.campo, 0);
         if (i < 0) continue;
         const QString &campo = campi[i];
         const long long fatti = dati.execute(
             QStringLiteral("UPDATE Performance SET %1 = (SELECT %1 FROM BkPerformance WHERE "
                            "BkPerformance.PfCodice = ?) WHERE PfCodice = ? AND %1 IS ? AND "
-                           "EXISTS (SELECT 1 FROM BkPerformance WHERE BkPerformance.PfCodice = ?)")
+                           "EXISTS (SELECT 1 FROM BkPerformance WHERE BkPerformance.PfCodice = ?) AND "
+                           "dao_riga_letta('Performance', rowid)")
                 .arg(campo),
             {l.codice, l.codice, l.valore, l.codice});
         if (fatti > 0)

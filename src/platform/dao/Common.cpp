@@ -143,6 +143,7 @@ void Connection::closeNow()
     QObject::disconnect(idleHook);
     if (!db) return;
     forgetDeferred(db);
+    dimenticaConnessione(*this);
     park();
     if (depth > 0 || !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     depth = 0;
@@ -376,6 +377,7 @@ void beforeStatement(sqlite3 *db, const QString &sql)
 
 void afterCommit(Connection &c)
 {
+    guardiaDopoConferma(c);
     const auto it = rinvii().find(c.db);
     if (it == rinvii().end() || it->fattoA == 0) return;
     if (c.depth == 0)
@@ -386,6 +388,7 @@ void afterCommit(Connection &c)
 
 void afterRollback(Connection &c, int livello)
 {
+    guardiaDopoAnnullamento(c, livello);
     const auto it = rinvii().find(c.db);
     if (it != rinvii().end() && it->fattoA > 0 && (livello == 0 || it->fattoA >= livello)) it->fattoA = 0;
 }
@@ -485,10 +488,20 @@ void Stmt::bind(int idx, const Value &v)
 bool Stmt::step()
 {
     const int rc = sqlite3_step(m_s);
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+        if (rifiutiInAttesa > 0) {
+            try {
+                segnalaRifiuto(m_db, m_s);
+            } catch (...) {
+                sqlite3_reset(m_s);
+                throw;
+            }
+        }
+        return rc == SQLITE_ROW;
+    }
     const Error e = sqliteError(m_db, rc);
     sqlite3_reset(m_s);
+    dopoPasso(m_db, m_s); // a write the guard refused says so rather than what it caused
     throw e;
 }
 

@@ -324,6 +324,14 @@ InsertCount Database::executeSkippingDuplicates(const QString &sql, const Params
         const int ext = sqlite3_extended_errcode(db);
         if (rc == SQLITE_DONE) {
             count.inserted = sqlite3_changes64(db);
+            try {
+                dopoPasso(db, whole.get());
+            } catch (...) {
+                whole.reset();
+                sqlite3_exec(db, "ROLLBACK TO dao_skip; RELEASE dao_skip", nullptr, nullptr, nullptr);
+                ++m_conn->rollbacks;
+                throw;
+            }
             execPlain(db, QStringLiteral("RELEASE dao_skip"));
             return count;
         }
@@ -367,6 +375,7 @@ InsertCount Database::executeSkippingDuplicates(const QString &sql, const Params
             const int rc = sqlite3_step(ins.get());
             const int ext = sqlite3_extended_errcode(db);
             if (rc == SQLITE_DONE) {
+                dopoPasso(db, ins.get());
                 ++count.inserted;
             } else if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY) {
                 ++count.skipped;

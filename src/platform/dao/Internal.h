@@ -22,6 +22,7 @@ namespace dao::detail
 constexpr int kRoles = 4;
 
 struct QueryShape;
+struct StatoGuardia;
 
 struct Connection {
     sqlite3 *db = nullptr;
@@ -133,6 +134,8 @@ struct Connection {
         QHash<QString, TableMeta> tables; // by stored name
     };
     QHash<QString, SchemaMeta> meta;
+    // The guard over shared rows (Guardia.h), null while it is off.
+    std::shared_ptr<StatoGuardia> guardia;
     // The schema's definitions, checked against its current version first (`check` false: when
     // the caller checked it a moment ago, with nothing run in between).
     SchemaMeta &schemaMeta(const QString &schema, bool check = true);
@@ -194,6 +197,27 @@ long long deferUntilUsed(Connection &c, const QString &table, std::function<void
 // `livello` was undone (0: the whole transaction): deferred work done in it holds, or waits again.
 void afterCommit(Connection &c);
 void afterRollback(Connection &c, int livello);
+
+// The guard over shared rows (Guardia.cpp). `rifiutiInAttesa` counts the refused writes not yet
+// raised, on every connection, so that a statement's step looks further only when there is one.
+inline int rifiutiInAttesa = 0;
+// After a statement's step: raises the refusal of a write it made, once.
+void segnalaRifiuto(sqlite3 *db, sqlite3_stmt *st = nullptr);
+inline void dopoPasso(sqlite3 *db, sqlite3_stmt *st = nullptr)
+{
+    if (rifiutiInAttesa > 0) segnalaRifiuto(db, st);
+}
+// Before a level of the transaction is committed: a refused write in it is raised again, and the
+// level cannot be committed.
+void guardiaPrimaDiConfermare(Connection &c);
+// A level of the transaction ended: `livello` as afterRollback's, 0 after a commit of the whole.
+void guardiaDopoConferma(Connection &c);
+void guardiaDopoAnnullamento(Connection &c, int livello);
+void spegniGuardia(Connection &c);
+// A connection just opened: the guard's SQL functions, and the guard can be set on it later.
+void preparaGuardia(Connection &c);
+// Closing: off, and forgotten.
+void dimenticaConnessione(Connection &c);
 bool isDeferred(sqlite3 *db, long long id);
 bool runDeferred(sqlite3 *db, long long id);
 void dropDeferred(sqlite3 *db, long long id);

@@ -160,6 +160,7 @@ Database Workspace::open(Role role, const QString &path)
         throw;
     }
     detail::registerFunctions(db);
+    detail::preparaGuardia(*conn);
     detail::watchSchemaChanges(*conn);
     conn->paths[int(role)] = path;
     conn->schemas[int(role)] = QStringLiteral("main");
@@ -280,6 +281,7 @@ void commitOn(Connection &c)
         c.resumeRead();
         throw Error(err::NotInTransaction, QStringLiteral("La transazione è stata annullata dopo un errore"));
     }
+    detail::guardiaPrimaDiConfermare(c);
     if (c.depth == 1)
         exec(c.db, "COMMIT");
     else

@@ -256,8 +256,11 @@ std::optional<RowValues> DataGridModel::storedRow(const RowValues &key) const
 {
     dao::Params params;
     const QString where = whereKey(key, params);
+    // Read again in the write's transaction, the row may be written: the guard over shared rows
+    // (platform/dao/Guardia.h) is told so.
     dao::Recordset rs = m_source.db.openRecordset(
-        QStringLiteral("SELECT * FROM ") + m_source.writeTable + where, dao::RecordsetType::Snapshot, params);
+        QStringLiteral("SELECT dao_riga_letta('%1', rowid), * FROM %1").arg(m_source.writeTable) + where,
+        dao::RecordsetType::Snapshot, params);
     if (rs.eof()) return std::nullopt;
     std::vector<vb::Variant> values;
     for (const QString &name : m_names) {

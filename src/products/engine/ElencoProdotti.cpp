@@ -110,9 +110,13 @@ PulsantiProdotti AggiornaPulsanti(int elencati, RicercaProdotti ricerca, const Q
 long long NormalizzaFinanziaria(const dao::Database &dati)
 {
     dao::Transaction t(dati);
+    // Each statement compares the field itself, and tells the guard over shared rows the rows it
+    // compared (platform/dao/Guardia.h).
     long long n =
-        dati.execute(QStringLiteral("UPDATE TabProdotti SET Finanziaria = 'R' WHERE Finanziaria IS NULL"));
-    n += dati.execute(QStringLiteral("UPDATE TabProdotti SET Finanziaria = 'R' WHERE Finanziaria <> 'A'"));
+        dati.execute(QStringLiteral("UPDATE TabProdotti SET Finanziaria = 'R' WHERE Finanziaria IS NULL "
+                                    "AND dao_riga_letta('TabProdotti', rowid)"));
+    n += dati.execute(QStringLiteral("UPDATE TabProdotti SET Finanziaria = 'R' WHERE Finanziaria <> 'A' AND "
+                                     "dao_riga_letta('TabProdotti', rowid)"));
     t.commit();
     return n;
 }

@@ -3,6 +3,7 @@
 #include "common/Date.h"
 #include "common/Formati.h"
 #include "data/LettoriCampi.h"
+#include "data/RecordLetto.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/Date.h"
@@ -86,7 +87,9 @@ EsitoVisita RegistraVisita(const DatiVisita &d)
         dao::Recordset clienti = d.dati.openRecordset(QStringLiteral("Clienti"), dao::RecordsetType::Table);
         clienti.setIndex(QStringLiteral("primaria"));
         clienti.seek(QStringLiteral("="), codice);
-        if (clienti.noMatch()) {
+        // Found in the transaction: the client, and his visit under him, may be written.
+        if (clienti.noMatch() ||
+            !RigaEsiste(d.dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), codice)) {
             clienti.close();
             tx.rollback();
             return inesistente();

@@ -1,11 +1,14 @@
 #include "statements/engine/BuoniCattivi.h"
 
+#include "platform/dao/Guardia.h"
+
 #include "common/SubRoutines.h"
 #include "data/CambioValuta.h"
 #include "data/LettoriCampi.h"
 #include "data/TabelleMovimento.h"
 #include "data/ValoreIndice.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/Guardia.h"
 #include "platform/dao/Workspace.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Error.h"
@@ -496,6 +499,7 @@ std::optional<QString> MarcaMovimentiRiportati(const dao::Database &work, const 
     const dao::Value fine(static_cast<long long>(dataFine));
     try {
         dao::Transaction tx(work);
+        const dao::ScritturaDichiarata lavoro("MarcaMovimentiRiportati");
         work.execute(QStringLiteral("UPDATE %1 SET MovDataBc = ? WHERE MovCodice IN (SELECT MovCodice FROM "
                                     "MovCliBC WHERE MovData > ?)")
                          .arg(TabellaMovimentiAmmessa(tabMovimenti)),

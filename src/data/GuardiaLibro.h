@@ -1,0 +1,28 @@
+#pragma once
+// The guard over shared rows (platform/dao/Guardia.h) for the program's files: every book and
+// state table (ClassiTabelle), and the rows that hang on a client, a mandate, a product or a
+// reason. The opening turns it on for the run's workspace (data/DataBase.cpp): a write to a
+// shared row its transaction did not read again (RecordLetto, RigaEsiste) is refused and writes
+// nothing, and the message names the record another operator may have changed or removed.
+#include "platform/dao/Guardia.h"
+
+namespace dao
+{
+class Workspace;
+}
+
+namespace nivaro
+{
+
+const dao::RegoleGuardia &RegoleGuardiaLibro();
+
+// Whether the opening turns the guard on: environment variable NIVARO_GUARDIA, "1" on and "0"
+// off; unset, kGuardiaPredefinita. The test support's installations follow the same switch.
+// Off until every write the tests drive passes it: NIVARO_GUARDIA=1 (with NIVARO_GUARDIA_TRACCIA
+// set, each refused statement is logged) makes the suite list the writes still to mend.
+inline constexpr bool kGuardiaPredefinita = false;
+bool GuardiaRichiesta();
+// Turns it on for `ws` when GuardiaRichiesta() (or `sempre`).
+void AccendiGuardia(dao::Workspace &ws, bool sempre = false);
+
+} // namespace nivaro

@@ -1,0 +1,437 @@
+#include "platform/dao/Guardia.h"
+
+#include "platform/dao/Internal.h"
+#include "platform/dao/Workspace.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace dao
+{
+namespace detail
+{
+
+struct StatoGuardia {
+    Connection *conn = nullptr;
+    QSet<QString> tabelle;          // lower-case
+    std::vector<Genitore> genitori; // names lower-case
+    std::vector<Genitore> nomi;     // the same as given, for the messages
+    QSet<QString> tabelleGenitore;  // lower-case
+    QSet<QString> tabelleFiglio;    // lower-case
+    // What the open write transaction read again: "table\x1frowid" and "table\x1fcolumn\x1fvalue".
+    QSet<QString> righe;
+    QSet<QString> chiavi;
+    // The first refused write: the level of the transaction it was made at (0: none), its text,
+    // and whether it was raised already.
+    int rifiutoLivello = 0;
+    QString rifiuto;
+    bool segnalato = false;
+
+    // What each table met is to the guard, by SQLite's own name pointer (checked by its text).
+    struct Classe {
+        QByteArray nome;
+        QString tabella; // lower-case
+        bool guardata = false, genitore = false, figlio = false;
+        QStringList colonne; // lower-case, read when needed
+        bool colonneLette = false;
+    };
+    QHash<const void *, Classe> classi;
+    long long classiEpoch = -1;
+
+    void dimenticaTransazione()
+    {
+        righe.clear();
+        chiavi.clear();
+        togliRifiuto();
+    }
+    void togliRifiuto()
+    {
+        if (rifiutoLivello > 0 && !segnalato) --rifiutiInAttesa;
+        rifiutoLivello = 0;
+        rifiuto.clear();
+        segnalato = false;
+    }
+    void rifiuta(const QString &testo)
+    {
+        if (rifiutoLivello > 0) return; // the first one says it
+        rifiutoLivello = conn->depth;
+        rifiuto = testo;
+        segnalato = false;
+        ++rifiutiInAttesa;
+    }
+};
+
+// Declared writes alive (ScritturaDichiarata): one thread runs the program's writes.
+int dichiarate = 0;
+
+QHash<sqlite3 *, Connection *> &connessioni()
+{
+    static QHash<sqlite3 *, Connection *> c;
+    return c;
+}
+
+namespace
+{
+
+QHash<sqlite3 *, StatoGuardia *> &guardie()
+{
+    static QHash<sqlite3 *, StatoGuardia *> g;
+    return g;
+}
+
+QString chiaveRiga(const QString &tabella, long long rowid)
+{
+    return tabella + QChar(0x1f) + QString::number(rowid);
+}
+
+QString chiaveValore(const QString &tabella, const QString &colonna, const QString &valore)
+{
+    return tabella + QChar(0x1f) + colonna + QChar(0x1f) + valore;
+}
+
+// A key as text, the same whichever way it was stored or bound (40, 40.0 and "40" alike; text
+// without regard to case). Empty: no key (Null, blank or zero: a row that hangs on nothing).
+QString testoNumero(double d)
+{
+    if (d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(static_cast<long long>(d));
+    return QString::number(d, 'g', 17);
+}
+
+QString senzaVuoti(QString t)
+{
+    t = t.trimmed().toLower();
+    return t == QLatin1String("0") ? QString() : t;
+}
+
+QString testoChiave(sqlite3_value *v)
+{
+    if (!v) return {};
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return senzaVuoti(QString::number(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return senzaVuoti(testoNumero(sqlite3_value_double(v)));
+    default:
+        return senzaVuoti(
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
+    }
+}
+
+QString testoChiave(const Value &v)
+{
+    switch (v.type()) {
+    case Value::Type::Empty:
+    case Value::Type::Null:
+        return {};
+    case Value::Type::Long:
+        return senzaVuoti(QString::number(v.toLong()));
+    case Value::Type::Double:
+    case Value::Type::Date:
+        return senzaVuoti(testoNumero(v.toDouble()));
+    case Value::Type::String:
+        return senzaVuoti(v.toString());
+    }
+    return {};
+}
+
+// As the user would read it in a box.
+QString testoMostrato(sqlite3_value *v)
+{
+    if (!v || sqlite3_value_type(v) == SQLITE_NULL) return QStringLiteral("Null");
+    if (sqlite3_value_type(v) == SQLITE_FLOAT) return testoNumero(sqlite3_value_double(v));
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+}
+
+QStringList leggiColonne(sqlite3 *db, const char *schema, const char *tabella)
+{
+    // Only prepared, never run: the schema the statement writes to is read already.
+    const QByteArray sql =
+        QStringLiteral("SELECT * FROM %1.%2")
+            .arg(quoteIdent(QString::fromUtf8(schema)), quoteIdent(QString::fromUtf8(tabella)))
+            .toUtf8();
+    sqlite3_stmt *st = nullptr;
+    QStringList nomi;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && st) {
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+            nomi << QString::fromUtf8(sqlite3_column_name(st, i)).toLower();
+    }
+    sqlite3_finalize(st);
+    return nomi;
+}
+
+StatoGuardia::Classe &classe(StatoGuardia &g, const char *zName)
+{
+    if (g.classiEpoch != g.conn->schemaEpoch) {
+        g.classi.clear();
+        g.classiEpoch = g.conn->schemaEpoch;
+    }
+    auto it = g.classi.find(zName);
+    if (it != g.classi.end() && std::strcmp(it->nome.constData(), zName) == 0) return *it;
+    StatoGuardia::Classe c;
+    c.nome = QByteArray(zName);
+    c.tabella = QString::fromUtf8(zName).toLower();
+    c.guardata = g.tabelle.contains(c.tabella);
+    c.genitore = g.tabelleGenitore.contains(c.tabella);
+    c.figlio = g.tabelleFiglio.contains(c.tabella);
+    return *g.classi.insert(zName, std::move(c));
+}
+
+const QStringList &colonne(StatoGuardia::Classe &c, sqlite3 *db, const char *zDb, const char *zName)
+{
+    if (!c.colonneLette || c.colonne.size() != sqlite3_preupdate_count(db)) {
+        c.colonne = leggiColonne(db, zDb, zName);
+        c.colonneLette = true;
+    }
+    return c.colonne;
+}
+
+sqlite3_value *valore(sqlite3 *db, bool nuovo, int i)
+{
+    sqlite3_value *v = nullptr;
+    if (i < 0 || i >= sqlite3_preupdate_count(db)) return nullptr;
+    if ((nuovo ? sqlite3_preupdate_new(db, i, &v) : sqlite3_preupdate_old(db, i, &v)) != SQLITE_OK)
+        return nullptr;
+    return v;
+}
+
+// The record as the boxes name it: its table and first column, which is its code.
+QString record(sqlite3 *db, StatoGuardia::Classe &c, const char *zDb, const char *zName, long long rowid)
+{
+    const QStringList &nomi = colonne(c, db, zDb, zName);
+    const QString tabella = QString::fromUtf8(zName);
+    if (nomi.isEmpty()) return QStringLiteral("%1 (riga %2)").arg(tabella).arg(rowid);
+    QString campo = QString::fromUtf8(zName);
+    // The column's name as declared, for the box.
+    sqlite3_stmt *st = nullptr;
+    const QByteArray sql = QStringLiteral("SELECT * FROM %1.%2")
+                               .arg(quoteIdent(QString::fromUtf8(zDb)), quoteIdent(tabella))
+                               .toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && st)
+        campo = QString::fromUtf8(sqlite3_column_name(st, 0));
+    sqlite3_finalize(st);
+    return QStringLiteral("%1 con %2 = %3").arg(tabella, campo, testoMostrato(valore(db, false, 0)));
+}
+
+void segnaChiaviGenitore(StatoGuardia &g, StatoGuardia::Classe &c, sqlite3 *db, const char *zDb,
+                         const char *zName)
+{
+    const QStringList &nomi = colonne(c, db, zDb, zName);
+    for (const Genitore &p : g.genitori) {
+        if (p.tabella != c.tabella) continue;
+        const QString v = testoChiave(valore(db, true, int(nomi.indexOf(p.colonna))));
+        if (!v.isEmpty()) g.chiavi.insert(chiaveValore(p.tabella, p.colonna, v));
+    }
+}
+
+void controllaGenitori(StatoGuardia &g, StatoGuardia::Classe &c, sqlite3 *db, const char *zDb,
+                       const char *zName)
+{
+    const QStringList &nomi = colonne(c, db, zDb, zName);
+    for (std::size_t i = 0; i < g.genitori.size(); ++i) {
+        const Genitore &p = g.genitori[i];
+        if (p.figlio != c.tabella) continue;
+        sqlite3_value *raw = valore(db, true, int(nomi.indexOf(p.colonnaFiglio)));
+        const QString v = testoChiave(raw);
+        if (v.isEmpty() || g.chiavi.contains(chiaveValore(p.tabella, p.colonna, v))) continue;
+        g.rifiuta(
+            QStringLiteral("Impossibile salvare: il record di %1 con %2 = %3, a cui appartiene la nuova "
+                           "riga di %4, può essere stato cancellato da un altro utente e non è stato "
+                           "ritrovato prima della scrittura. Nulla è stato scritto.")
+                .arg(g.nomi[i].tabella, g.nomi[i].colonna, testoMostrato(raw), QString::fromUtf8(zName)));
+        return;
+    }
+}
+
+void primaDellaModifica(void *arg, sqlite3 *db, int op, const char *zDb, const char *zName,
+                        sqlite3_int64 prima, sqlite3_int64 dopo)
+{
+    auto &g = *static_cast<StatoGuardia *>(arg);
+    if (g.conn->depth == 0 || std::strcmp(zDb, "temp") == 0) return;
+    StatoGuardia::Classe &c = classe(g, zName);
+    if (!c.guardata && !c.genitore && !c.figlio) return;
+    const bool libero = dichiarate > 0;
+    switch (op) {
+    case SQLITE_INSERT:
+        if (c.figlio && !libero) controllaGenitori(g, c, db, zDb, zName);
+        if (c.guardata) g.righe.insert(chiaveRiga(c.tabella, dopo));
+        if (c.genitore) segnaChiaviGenitore(g, c, db, zDb, zName);
+        break;
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        if (!c.guardata) break;
+        if (!libero && !g.righe.contains(chiaveRiga(c.tabella, prima)))
+            g.rifiuta(QStringLiteral("Impossibile salvare: il record di %1 non è stato riletto prima della "
+                                     "scrittura e può essere stato cambiato o cancellato da un altro utente. "
+                                     "Nulla è stato scritto.")
+                          .arg(record(db, c, zDb, zName, prima)));
+        if (op == SQLITE_UPDATE) {
+            if (dopo != prima) g.righe.insert(chiaveRiga(c.tabella, dopo));
+            if (c.genitore) segnaChiaviGenitore(g, c, db, zDb, zName);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+int primaDiScrivere(void *arg)
+{
+    // A refused write is never committed, whatever route the commit takes.
+    return static_cast<StatoGuardia *>(arg)->rifiutoLivello > 0 ? 1 : 0;
+}
+
+Error erroreRifiuto(const StatoGuardia &g)
+{
+    return Error(err::UncheckedWrite, g.rifiuto);
+}
+
+} // namespace
+
+void segnalaRifiuto(sqlite3 *db, sqlite3_stmt *st)
+{
+    StatoGuardia *g = guardie().value(db);
+    if (!g || g->rifiutoLivello == 0 || g->segnalato) return;
+    g->segnalato = true;
+    --rifiutiInAttesa;
+    // For whoever looks for the write that was refused: the statement that made it.
+    static const bool traccia = qEnvironmentVariableIsSet("NIVARO_GUARDIA_TRACCIA");
+    if (traccia && st) qWarning("guardia: %s [%s]", qPrintable(g->rifiuto), sqlite3_sql(st));
+    throw erroreRifiuto(*g);
+}
+
+void guardiaPrimaDiConfermare(Connection &c)
+{
+    if (c.guardia && c.guardia->rifiutoLivello > 0) throw erroreRifiuto(*c.guardia);
+}
+
+void guardiaDopoConferma(Connection &c)
+{
+    if (c.guardia && c.depth == 0) c.guardia->dimenticaTransazione();
+}
+
+void guardiaDopoAnnullamento(Connection &c, int livello)
+{
+    if (!c.guardia) return;
+    if (livello <= 1)
+        c.guardia->dimenticaTransazione();
+    else if (c.guardia->rifiutoLivello >= livello)
+        c.guardia->togliRifiuto();
+}
+
+namespace
+{
+
+QString testoArgomento(sqlite3_value *v)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v))
+        .toLower();
+}
+
+// dao_riga_letta('Tabella', rowid [, 'Colonna', valore]...)
+void rigaLetta(sqlite3_context *ctx, int n, sqlite3_value **arg)
+{
+    sqlite3_result_int(ctx, 1);
+    const auto *c = static_cast<Connection *>(sqlite3_user_data(ctx));
+    StatoGuardia *g = c ? c->guardia.get() : nullptr;
+    if (!g || c->depth == 0 || n < 2 || sqlite3_value_type(arg[1]) == SQLITE_NULL) return;
+    const QString t = testoArgomento(arg[0]);
+    g->righe.insert(chiaveRiga(t, sqlite3_value_int64(arg[1])));
+    if (!g->tabelleGenitore.contains(t)) return;
+    for (int i = 2; i + 1 < n; i += 2) {
+        const QString colonna = testoArgomento(arg[i]);
+        for (const Genitore &p : g->genitori)
+            if (p.tabella == t && p.colonna == colonna) {
+                const QString v = testoChiave(arg[i + 1]);
+                if (!v.isEmpty()) g->chiavi.insert(chiaveValore(t, colonna, v));
+            }
+    }
+}
+
+// dao_chiave_letta('Tabella', 'Colonna', valore)
+void chiaveLetta(sqlite3_context *ctx, int n, sqlite3_value **arg)
+{
+    sqlite3_result_int(ctx, 1);
+    const auto *c = static_cast<Connection *>(sqlite3_user_data(ctx));
+    StatoGuardia *g = c ? c->guardia.get() : nullptr;
+    if (!g || c->depth == 0 || n != 3) return;
+    const QString v = testoChiave(arg[2]);
+    if (!v.isEmpty()) g->chiavi.insert(chiaveValore(testoArgomento(arg[0]), testoArgomento(arg[1]), v));
+}
+
+} // namespace
+
+void preparaGuardia(Connection &c)
+{
+    connessioni().insert(c.db, &c);
+    const int flags = SQLITE_UTF8 | SQLITE_DIRECTONLY;
+    sqlite3_create_function_v2(c.db, "dao_riga_letta", -1, flags, &c, rigaLetta, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(c.db, "dao_chiave_letta", 3, flags, &c, chiaveLetta, nullptr, nullptr,
+                               nullptr);
+}
+
+void spegniGuardia(Connection &c)
+{
+    if (!c.guardia) return;
+    c.guardia->togliRifiuto();
+    if (c.db) {
+        sqlite3_preupdate_hook(c.db, nullptr, nullptr);
+        sqlite3_commit_hook(c.db, nullptr, nullptr);
+        guardie().remove(c.db);
+    }
+    c.guardia->conn = nullptr;
+    c.guardia.reset();
+}
+
+void dimenticaConnessione(Connection &c)
+{
+    spegniGuardia(c);
+    if (c.db) connessioni().remove(c.db);
+}
+
+} // namespace detail
+
+using detail::Connection;
+using detail::StatoGuardia;
+
+void impostaGuardia(Workspace &ws, const RegoleGuardia &regole)
+{
+    Connection *c = detail::connessioni().value(ws.handle());
+    if (!c) throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato: il database è chiuso"));
+    detail::spegniGuardia(*c);
+    if (regole.tabelle.isEmpty() && regole.genitori.empty()) return;
+    auto g = std::make_shared<StatoGuardia>();
+    g->conn = c;
+    for (const QString &t : regole.tabelle)
+        g->tabelle.insert(t.toLower());
+    for (const Genitore &p : regole.genitori) {
+        g->genitori.push_back(
+            {p.figlio.toLower(), p.colonnaFiglio.toLower(), p.tabella.toLower(), p.colonna.toLower()});
+        g->nomi.push_back(p);
+        g->tabelleGenitore.insert(p.tabella.toLower());
+        g->tabelleFiglio.insert(p.figlio.toLower());
+    }
+    c->guardia = g;
+    detail::guardie().insert(c->db, g.get());
+    sqlite3_preupdate_hook(c->db, detail::primaDellaModifica, g.get());
+    sqlite3_commit_hook(c->db, detail::primaDiScrivere, g.get());
+}
+
+bool guardiaAttiva(const Workspace &ws)
+{
+    const Connection *c = detail::connessioni().value(ws.handle());
+    return c && c->guardia != nullptr;
+}
+
+ScritturaDichiarata::ScritturaDichiarata(const char *nome) : m_nome(nome)
+{
+    ++detail::dichiarate;
+}
+
+ScritturaDichiarata::~ScritturaDichiarata()
+{
+    --detail::dichiarate;
+}
+
+} // namespace dao

@@ -1,0 +1,69 @@
+#pragma once
+// The workspace's guard over shared rows: inside a write transaction it refuses to change or delete
+// a row of a guarded table that the transaction did not read again first, and to insert a row
+// under a parent (a client, a mandate...) that the transaction did not find still there. The
+// refusal is a dao::Error (err::UncheckedWrite) naming the table and the record; the transaction
+// it happened in can then only be undone, so nothing of it is written.
+//
+// What the transaction read again is told by the statements that read it (dao_riga_letta,
+// dao_chiave_letta below); a row the transaction itself inserted counts as read. Writes made outside
+// any transaction are not watched. A job that reads and writes its rows at once (a bulk job, or
+// rows no other operator can reach) says so with a ScritturaDichiarata, by a name its list knows.
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace dao
+{
+
+class Workspace;
+
+// A child table's column that holds the key of a parent table's row.
+struct Genitore {
+    QString figlio;
+    QString colonnaFiglio;
+    QString tabella;
+    QString colonna;
+};
+
+struct RegoleGuardia {
+    QStringList tabelle; // rows that are changed or deleted only once read again
+    std::vector<Genitore> genitori;
+};
+
+// Turns the guard on for the workspace's connection with these rules (empty rules: off). It stays
+// on until the workspace closes or rules are set again.
+void impostaGuardia(Workspace &ws, const RegoleGuardia &regole);
+bool guardiaAttiva(const Workspace &ws);
+
+// What the open write transaction read again is told in the SQL that reads it, so that it is
+// the rows the statement met, whatever handle ran it (nothing is kept outside a transaction):
+//   dao_riga_letta('Tabella', rowid [, 'Colonna', Colonna]...)  the row was read again; a
+//       parent's key among the columns named counts as checked too;
+//   dao_chiave_letta('Tabella', 'Colonna', Colonna)  a row with that key was found.
+// Both give 1, and are there on every connection, with the guard on or off.
+
+// While it lives, the guard lets writes through: a bulk job in its own transaction, or rows no
+// other operator can meet. `nome` is the job's name in its list.
+class ScritturaDichiarata
+{
+  public:
+    explicit ScritturaDichiarata(const char *nome);
+    ~ScritturaDichiarata();
+    ScritturaDichiarata(const ScritturaDichiarata &) = delete;
+    ScritturaDichiarata &operator=(const ScritturaDichiarata &) = delete;
+    const char *nome() const { return m_nome; }
+
+  private:
+    const char *m_nome;
+};
+
+namespace err
+{
+// A write to a shared row its transaction did not read again first, or under a parent row it did
+// not find still there: another user may have changed or removed it.
+constexpr int UncheckedWrite = 3197;
+} // namespace err
+
+} // namespace dao

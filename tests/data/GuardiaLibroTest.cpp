@@ -1,0 +1,140 @@
+#include "AmbienteDati.h"
+
+#include "data/GuardiaLibro.h"
+#include "data/RecordLetto.h"
+#include "platform/dao/Workspace.h"
+
+#include <functional>
+
+namespace
+{
+
+using nivaro::RecordLetto;
+using nivaro::RigaEsiste;
+
+class GuardiaLibro : public testdati::AmbienteDati
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteDati::SetUp();
+        esegui(
+            QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (5, 'ROSSI'), (40, 'VERDI')"));
+        esegui(QStringLiteral(
+            "INSERT INTO TabProdotti (Codice, Descrizione) VALUES ('P1', 'UNO'), ('P2', 'DUE')"));
+        esegui(QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('M1', 'P1')"));
+        nivaro::AccendiGuardia(fx->workspace(), true);
+    }
+    dao::Database dati() const { return fx->dati(); }
+};
+
+// What a save reads again in its transaction (RecordLetto, RigaEsiste) is what the guard lets it
+// write: the row itself, and rows under it.
+TEST_F(GuardiaLibro, LaScritturaPassaSoloSuCioCheLaTransazioneHaRiletto)
+{
+    const RecordLetto mandato =
+        RecordLetto::leggi(dati(), QStringLiteral("Mandati"), {QStringLiteral("ManMandato")},
+                           {dao::Value(QStringLiteral("M1"))});
+    struct Caso {
+        const char *come;
+        std::function<void()> controlla;
+        QString scrittura;
+        QString rifiutoSu; // empty: written
+    };
+    const QString cambiaProdotto =
+        QStringLiteral("UPDATE Mandati SET ManProdotto = 'P2' WHERE ManMandato = 'M1'");
+    const QString movimento =
+        QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale) VALUES (1, 'M1', '001')");
+    const QString cointestatario =
+        QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 40, 0)");
+    const auto riletto = [&] { EXPECT_EQ(mandato.controlla(dati()).stato, RecordLetto::Stato::Invariato); };
+    // A record narrowed to its key and one field.
+    const RecordLetto prodotto =
+        RecordLetto::leggi(dati(), QStringLiteral("(SELECT ManMandato, ManProdotto FROM Mandati)"),
+                           {QStringLiteral("ManMandato")}, {dao::Value(QStringLiteral("M1"))});
+    const auto rilettoIlProdotto = [&] {
+        EXPECT_EQ(prodotto.controlla(dati()).stato, RecordLetto::Stato::Invariato);
+    };
+    const auto esiste = [&](const char *tabella, const char *colonna, const dao::Value &v) {
+        return
+            [=, this] { EXPECT_TRUE(RigaEsiste(dati(), QLatin1String(tabella), QLatin1String(colonna), v)); };
+    };
+    const std::vector<Caso> casi = {
+        {"mandato riletto, cambiato", riletto, cambiaProdotto, {}},
+        {"solo il prodotto del mandato riletto, cambiato", rilettoIlProdotto, cambiaProdotto, {}},
+        {"letto solo all'apertura", [] {}, cambiaProdotto, QStringLiteral("Mandati con ManMandato = M1")},
+        {"movimento sotto il mandato riletto", riletto, movimento, {}},
+        {"movimento sotto il mandato trovato",
+         esiste("Mandati", "ManMandato", QStringLiteral("M1")),
+         movimento,
+         {}},
+        {"movimento sotto nulla di ritrovato", [] {}, movimento,
+         QStringLiteral("Mandati con ManMandato = M1")},
+        {"cointestatario con mandato e cliente trovati",
+         [&] {
+             esiste("Mandati", "ManMandato", QStringLiteral("M1"))();
+             esiste("Clienti", "CliCodice", dao::Value(40L))();
+         },
+         cointestatario,
+         {}},
+        {"cointestatario senza il cliente", riletto, cointestatario,
+         QStringLiteral("Clienti con CliCodice = 40")},
+        {"mandato trovato, poi cambiato",
+         esiste("Mandati", "ManMandato", QStringLiteral("M1")),
+         cambiaProdotto,
+         {}},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.come);
+        QString errore;
+        try {
+            dao::Transaction t(dati());
+            c.controlla();
+            dati().execute(c.scrittura);
+            t.rollback(); // each case starts from the same book
+        } catch (const dao::Error &e) {
+            EXPECT_EQ(e.number(), dao::err::UncheckedWrite);
+            errore = e.text();
+        }
+        if (c.rifiutoSu.isEmpty())
+            EXPECT_TRUE(errore.isEmpty()) << errore.toStdString();
+        else
+            EXPECT_TRUE(errore.contains(c.rifiutoSu)) << errore.toStdString();
+        EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Mandati WHERE ManProdotto = 'P1'")), 1);
+        EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Movimenti")), 0);
+        EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Cointestatari")), 0);
+    }
+}
+
+// The program's own opening turns the guard on as its switch says.
+TEST_F(GuardiaLibro, LAperturaDelProgrammaLaAccendeComeDiceIlSuoInterruttore)
+{
+    const QByteArray prima = qgetenv("NIVARO_GUARDIA");
+    const bool cera = qEnvironmentVariableIsSet("NIVARO_GUARDIA");
+    for (const bool accesa : {true, false}) {
+        SCOPED_TRACE(accesa);
+        qputenv("NIVARO_GUARDIA", accesa ? "1" : "0");
+        apri();
+        ASSERT_NE(nivaro::gWsDati, nullptr);
+        EXPECT_EQ(dao::guardiaAttiva(*nivaro::gWsDati), accesa);
+        int errore = 0;
+        {
+            dao::Transaction t(nivaro::gDbDati);
+            try {
+                nivaro::gDbDati.execute(QStringLiteral("UPDATE Mandati SET ManProdotto = 'P2'"));
+            } catch (const dao::Error &e) {
+                errore = e.number();
+            }
+        }
+        EXPECT_EQ(errore, accesa ? dao::err::UncheckedWrite : 0);
+        EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Mandati WHERE ManProdotto = 'P1'")), 1);
+        nivaro::ChiudiDataBase();
+        fx->riapri();
+    }
+    if (cera)
+        qputenv("NIVARO_GUARDIA", prima);
+    else
+        qunsetenv("NIVARO_GUARDIA");
+}
+
+} // namespace
