@@ -196,7 +196,7 @@ TEST_F(DueOperatoriIntestatariTest, EliminaEDisabbinaNonToccanoCioCheLAltroHaCam
         box.answer(vb::vbOK);
         dettaglio->CmdI[2]->click();
         eventi();
-        ASSERT_EQ(box.boxes().size(), 2u);
+        EXPECT_EQ(box.boxes().size(), 2u);
         EXPECT_EQ(box.lastBox().prompt, c.messaggio);
         EXPECT_FALSE(dettaglio->isVisible());
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'M1'")), 1);
@@ -247,7 +247,7 @@ TEST_F(DueOperatoriIntestatariTest, LoSpostamentoNonScriveSuElenchiVecchi)
         testsupport::ScriptedDialogs box;
         box.answer(vb::vbOK);
         spostamento->Command1[0]->click();
-        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.boxes().size(), 1u);
         EXPECT_EQ(box.lastBox().prompt, c.messaggio);
         EXPECT_EQ(intestatari("A1"), c.a1);
         EXPECT_EQ(intestatari("B1"), c.b1);
@@ -294,7 +294,7 @@ TEST_F(DueOperatoriIntestatariTest, IlCollegamentoNonScriveSottoUnClienteCancell
             box.answer(r);
         QTest::mouseClick(elenco->cmdRt[std::size_t(c.bottone)], Qt::LeftButton);
         eventi();
-        ASSERT_EQ(box.boxes().size(), c.risposte.size());
+        EXPECT_EQ(box.boxes().size(), c.risposte.size());
         EXPECT_EQ(box.lastBox().prompt,
                   "IL CLIENTE 7 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
         EXPECT_TRUE(box.modalsShown().empty());

@@ -184,7 +184,7 @@ TEST_F(DueOperatoriMovimentoTest, LaManutenzioneNonRiscriveUnMandatoCambiatoOCan
         box.answer(forms::vbNo);
         s->CmdI[0]->click();
         QApplication::processEvents();
-        ASSERT_EQ(box.boxes().size(), prima + 1);
+        EXPECT_EQ(box.boxes().size(), prima + 1);
         EXPECT_EQ(box.lastBox().prompt, c.messaggio);
         EXPECT_TRUE(s->isVisible());
         const auto r = gDbDati.firstRow(
