@@ -107,6 +107,15 @@ class DueOperatoriMovimentoTest : public testdati::AmbienteDati
                (*r)[2].toString();
     }
 
+    // ManProdotto|ManPiano of M1.
+    QString mandato()
+    {
+        const auto r = gDbDati.firstRow(
+            QStringLiteral("SELECT ManProdotto, ManPiano FROM Mandati WHERE ManMandato = 'M1'"));
+        return r ? (*r)[0].toString().trimmed() + QLatin1Char('|') + (*r)[1].toString().trimmed()
+                 : QStringLiteral("<nessuna riga>");
+    }
+
     testsupport::TempDir cartella;
     testsupport::Registro registro{[] { return gDbWork; }};
     testsupport::ScriptedDialogs box;
@@ -187,12 +196,19 @@ TEST_F(DueOperatoriMovimentoTest, LaManutenzioneNonRiscriveUnMandatoCambiatoOCan
         EXPECT_EQ(box.boxes().size(), prima + 1);
         EXPECT_EQ(box.lastBox().prompt, c.messaggio);
         EXPECT_TRUE(s->isVisible());
-        const auto r = gDbDati.firstRow(
-            QStringLiteral("SELECT ManProdotto, ManPiano FROM Mandati WHERE ManMandato = 'M1'"));
-        EXPECT_EQ(r ? (*r)[0].toString().trimmed() + QLatin1Char('|') + (*r)[1].toString().trimmed()
-                    : QStringLiteral("<nessuna riga>"),
-                  c.mandato);
+        EXPECT_EQ(mandato(), c.mandato);
         EXPECT_EQ(movimento1(), "1000|50|0");
+        if (c.passo == ProdottoMandato) {
+            // Confirmed: the screen's product and payment mode are written over his.
+            box.answer(forms::vbYes);
+            s->CmdI[0]->click();
+            QApplication::processEvents();
+            EXPECT_EQ(box.boxes().size(), prima + 2);
+            EXPECT_EQ(mandato(), "FONDO|00");
+            EXPECT_EQ(movimento1(), "1000|50|50");
+            EXPECT_FALSE(s->isVisible());
+            esegui(QStringLiteral("UPDATE Movimenti SET MovPerc2 = 0"));
+        }
         // The next case starts from the mandate as it was.
         esegui(QStringLiteral("UPDATE Mandati SET ManProdotto = 'FONDO', ManPiano = '00'"));
     }
