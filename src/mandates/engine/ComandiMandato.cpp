@@ -282,7 +282,7 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
                     ostacolo = Ostacolo::IntestatarioCambiato;
             }
             if (ostacolo == Ostacolo::Nessuno) {
-                ScriviIntestatario(m, c);
+                // The mandate first: the holder row hangs on it.
                 const EsitoSalvaMandato salvato = SalvaMandato(m, c.dati);
                 if (salvato.stato == EsitoSalvaMandato::Stato::TipoMancante) {
                     t.rollback();
@@ -294,6 +294,7 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
                     SegnalaErroreScrittura(c.chiedi, salvato.messaggio);
                     return Resta(EsitoComando::Fuoco::Conferma);
                 }
+                ScriviIntestatario(m, c);
                 // The schedule of a mandate that has none, in the save's transaction: the mandate
                 // is never stored with its coupon data and without its coupons. A schedule that
                 // cannot be written (its own savepoint gone) is told once the files are free.
