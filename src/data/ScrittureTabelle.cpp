@@ -168,7 +168,7 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "CancellaMandati: a mandate's (or a product's) movements, holders, plan rows and coupons, always "
          "inside the caller's transaction that checks what the user reviewed (mandate detail, product "
          "detail, client deletion) or, for a new mandate left unconfirmed (TogliMandatoVuoto), that it is "
-         "still bare."},
+         "still bare and its row as the detail read it."},
         {"src/data/CancellaMandati.cpp", "Mandati", O::Cancella, A::RecordLetto,
          "CancellaMandati removes the mandates themselves, inside the caller's checked transaction (see the "
          "entry above)."},
@@ -232,13 +232,14 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "still there; collected coupons are left as they are."},
         {"src/mandates/engine/ComandiMandato.cpp", "Cointestatari", O::Inserisce, A::RecordLetto,
          "ScriviIntestatario: the holder row, in the mandate detail's save transaction that checks the "
-         "mandate and plan as read and the client still there."},
+         "mandate, plan and holder row as read and the client still there."},
         {"src/mandates/engine/ComandiMandato.cpp", "Cointestatari", O::Modifica, A::RecordLetto,
          "ScriviIntestatario: the holder row, in the mandate detail's save transaction that checks the "
-         "mandate and plan as read and the client still there."},
+         "mandate, plan and holder row as read and the client still there."},
         {"src/mandates/engine/ComandiMandato.cpp", "Cointestatari", O::Cancella, A::RecordLetto,
-         "Disabbina: after the question, removes this client's own holder row of the mandate: one row by "
-         "both keys; a row already gone deletes nothing."},
+         "Disabbina: after the question, removes this client's own holder row of the mandate, in a "
+         "transaction that compares the mandate's holder rows as the detail loaded them (their count chose "
+         "unlinking); the deletion compares them too, and the rows its question counted."},
         {"src/mandates/engine/CopiaFittizia.cpp", "*", O::Inserisce, A::ChiaveNuova,
          "The mandate copy (CopiaMan/CopiaMov) writes copied movements under new movement numbers "
          "(CalcolaNuovoNumero) in the copy's transaction: nobody else's row is overwritten."},
@@ -266,13 +267,16 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "CreaMandatoVuoto (mandate list \"INSERISCI\"): a bare row only when the code is not there (seek, "
          "then the unique key)."},
         {"src/mandates/engine/RigheMandato.cpp", "Cointestatari", O::Inserisce, A::ChiaveNuova,
-         "AggiungiIntestatario: a holder row only when that mandate/client pair is not there."},
-        {"src/mandates/engine/SpostaMandati.cpp", "Cointestatari", O::Cancella, A::LavoroInBlocco,
-         "SpostaMandati (AggCoint): both clients checked to exist, the listed mandates' holder rows swapped "
-         "in one transaction."},
-        {"src/mandates/engine/SpostaMandati.cpp", "Cointestatari", O::Inserisce, A::LavoroInBlocco,
-         "SpostaMandati (AggCoint): both clients checked to exist, the listed mandates' holder rows swapped "
-         "in one transaction."},
+         "AggiungiIntestatario: a holder row only when that mandate/client pair is not there; the mandate "
+         "list's link (CollegaIntestatario) needs, in its transaction, the client still there and the "
+         "mandate's holders as its question read them."},
+        {"src/mandates/engine/SpostaMandati.cpp", "Cointestatari", O::Cancella, A::RecordLetto,
+         "SpostaMandati (AggCoint): both clients still there and their holder rows as the lists were filled "
+         "(RecordLetto), compared in the one transaction that swaps the listed mandates' rows."},
+        {"src/mandates/engine/SpostaMandati.cpp", "Cointestatari", O::Inserisce, A::RecordLetto,
+         "SpostaMandati (AggCoint): both clients still there and their holder rows as the lists were filled "
+         "(RecordLetto), compared in the one transaction that swaps the listed mandates' rows; each mandate "
+         "still there."},
         {"src/mandates/engine/SpostaMandati.cpp", "Clienti", O::Modifica, A::LavoroInBlocco,
          "SegnaChiuso: the client's closed mark recomputed from his holder rows as they are, in "
          "SpostaMandati's transaction."},
@@ -304,11 +308,11 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "scriviMandato / cancellaMandato: the movement's mandate row, in the movement's checked "
          "transaction."},
         {"src/movements/engine/ScritturaMovimento.cpp", "Mandati", O::Inserisce, A::RecordLetto,
-         "scriviMandato / cancellaMandato: the movement's mandate row, in the movement's checked "
-         "transaction."},
+         "scriviMandato: the movement's mandate row, in the movement's checked transaction that also "
+         "compares the mandate row as the boxes were filled from it (mandatoLetto)."},
         {"src/movements/engine/ScritturaMovimento.cpp", "Mandati", O::Modifica, A::RecordLetto,
-         "scriviMandato / cancellaMandato: the movement's mandate row, in the movement's checked "
-         "transaction."},
+         "scriviMandato: the movement's mandate row, in the movement's checked transaction that also "
+         "compares the mandate row as the boxes were filled from it (mandatoLetto)."},
         {"src/movements/engine/ScritturaMovimento.cpp", "MandatiPac", O::Cancella, A::RecordLetto,
          "cancellaMandato: the plan rows of a mandate left with no movement, in the movement deletion's "
          "checked transaction."},

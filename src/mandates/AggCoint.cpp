@@ -196,6 +196,7 @@ void AggCoint::CaricaListe()
         QListWidget *lista = List1[std::size_t(l)];
         lista->clear();
         try {
+            m_lette[std::size_t(l - 1)] = IntestazioniLette(gDbDati, codice(l == 1 ? 1 : 3));
             for (const MandatoDelCliente &m : MandatiDelCliente(gDbDati, codice(l == 1 ? 1 : 3))) {
                 auto *item = new QListWidgetItem(TestoRigaSpostamento(m, gLenMaxMandato));
                 item->setData(kRuoloMandato, m.mandato);
@@ -239,7 +240,8 @@ void AggCoint::Striscia(int i)
 void AggCoint::Conferma()
 {
     gDatiModificati = 0;
-    const EsitoSpostamento e = SpostaMandati(gDbDati, codice(1), mandati(1), codice(3), mandati(2));
+    const EsitoSpostamento e =
+        SpostaMandati(gDbDati, codice(1), mandati(1), codice(3), mandati(2), m_lette[0], m_lette[1]);
     if (!e.riuscito) {
         forms::MsgBox(e.messaggio, forms::vbOKOnly);
         CaricaListe();

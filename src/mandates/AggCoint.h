@@ -2,6 +2,7 @@
 // Moving mandates between two clients: each client's mandates in a list, rows exchanged between the
 // lists, and the holder rows rewritten in one go so that each mandate belongs to the client in whose
 // list it ends.
+#include "data/RecordLetto.h"
 #include "ui/Schermata.h"
 
 #include <QStringList>
@@ -59,6 +60,8 @@ class AggCoint : public Schermata
     void abilitaPannello(bool abilitato);
     void pulisci();
 
+    // Each client's holder rows as his list was filled (first, second).
+    std::array<RecordLetto, 2> m_lette{};
     bool m_dopoErrore = false;
     int m_campoAttivo = 1;
 };

@@ -440,8 +440,10 @@ void GesMand::collega()
 {
     m_saltaControllo = true;
     primoPasso();
+    // The client the box shows, also when his record is gone since: the link checks him.
+    const std::int32_t cliente = vb::ValOrZero<std::int32_t>(Txt[2]->text().trimmed());
     const EsitoCollegamento e =
-        CollegaIntestatario(gDbDati, gCodMandato, gCodCliente, LunghezzaMassima(), MostraAvviso);
+        CollegaIntestatario(gDbDati, gCodMandato, cliente, LunghezzaMassima(), MostraAvviso);
     if (e.annullato) {
         m_saltaControllo = false;
         return;
@@ -452,6 +454,7 @@ void GesMand::collega()
         m_saltaControllo = false;
         return;
     }
+    if (!e.rifiuto.isEmpty()) MostraAvviso({e.rifiuto, vb::vbOKOnly + vb::vbCritical, TitoloErrore()});
     if (e.nuovoMandato) {
         MostraModale(Schermo::GesMand1, this, [](Schermata &s) {
             if (auto *dettaglio = qobject_cast<GesMand1 *>(&s)) dettaglio->segnaMandatoNuovo();

@@ -439,11 +439,19 @@ void GesMand1::leggiMandato()
     m_modulo.letto = {};
     m_modulo.pianoLetto = {};
     m_modulo.clienteLetto = 0;
+    m_modulo.intestatarioLetto = {};
+    m_modulo.intestatariLetti = {};
     try {
         m_modulo.letto = RecordLetto::leggi(gDbDati, QStringLiteral("Mandati"),
                                             {QStringLiteral("ManMandato")}, {m_modulo.mandato});
         m_modulo.pianoLetto = RecordLetto::leggi(gDbDati, QStringLiteral("MandatiPac"),
                                                  {QStringLiteral("PacMandato")}, {m_modulo.mandato});
+        m_modulo.intestatarioLetto =
+            RecordLetto::leggi(gDbDati, QStringLiteral("Cointestatari"),
+                               {QStringLiteral("CoMandato"), QStringLiteral("CoCliente")},
+                               {m_modulo.mandato, dao::Value(static_cast<long long>(m_cliente))});
+        m_modulo.intestatariLetti = RecordLetto::leggi(gDbDati, QStringLiteral("Cointestatari"),
+                                                       {QStringLiteral("CoMandato")}, {m_modulo.mandato});
         m_modulo.clienteLetto = RigaEsiste(gDbDati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
                                            dao::Value(static_cast<long long>(m_cliente)))
                                     ? m_cliente
@@ -743,7 +751,11 @@ void GesMand1::done(int risultato)
         // The new mandate was left unconfirmed: the bare row the list wrote for it goes with it.
         m_nuovo = false;
         try {
-            TogliMandatoVuoto(gDbDati, m_modulo.mandato);
+            if (TogliMandatoVuoto(gDbDati, m_modulo.mandato, m_modulo.letto).cambiato)
+                MostraAvviso({QStringLiteral("IL MANDATO ") + m_modulo.mandato +
+                                  QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
+                                  QChar(10) + QStringLiteral("NON CANCELLATO"),
+                              vb::vbOKOnly + vb::vbExclamation, TitoloErrore()});
         } catch (const vb::Error &e) {
             MostraAvviso({QStringLiteral("Errore in scrittura: operazione impossibile") + QChar(10) +
                               QString::number(e.number()) + QStringLiteral(": ") + e.text(),

@@ -98,6 +98,8 @@ void GesMovim::PulisciVideo()
     m_modulo.modoRiga = 0;
     m_modulo.numMovimento = 0;
     m_modulo.letto = {};
+    m_modulo.mandatoLetto = {};
+    m_modulo.codiceMandatoLetto.clear();
     m_modulo.prodottoAperto = true;
     m_modulo.monetaProdotto = gCodEuro;
     m_modulo.codMandato.clear();

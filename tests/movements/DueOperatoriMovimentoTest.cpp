@@ -28,7 +28,7 @@ namespace
 {
 
 // The other operator's steps.
-enum Passo { Importo, CancellaMovimento, CancellaCliente };
+enum Passo { Importo, CancellaMovimento, CancellaCliente, SoloCliente, ProdottoMandato, CancellaSoloMandato };
 
 class DueOperatoriMovimentoTest : public testdati::AmbienteDati
 {
@@ -39,15 +39,18 @@ class DueOperatoriMovimentoTest : public testdati::AmbienteDati
         // The other operator is forked before this process opens the files.
         const auto scrive = [](const char *sql) { return testsupport::ScriveSql(dao::Role::Dati, sql); };
         altro = testsupport::AltroOperatoreSu(
-            *fx, {
-                     scrive("UPDATE Movimenti SET MovImporto = 1500, MovImportoMon = 1500, MovQuote = 75 "
-                            "WHERE MovCodice = 1"),
-                     scrive("DELETE FROM Movimenti WHERE MovCodice = 1"),
-                     [](dao::Workspace &ws) {
-                         CancellaMandati(ws.dati(), SceltaMandati::mandato(QStringLiteral("M1")));
-                     },
-                     scrive("DELETE FROM Clienti WHERE CliCodice = 1"),
-                 });
+            *fx,
+            {
+                scrive("UPDATE Movimenti SET MovImporto = 1500, MovImportoMon = 1500, MovQuote = 75 "
+                       "WHERE MovCodice = 1"),
+                scrive("DELETE FROM Movimenti WHERE MovCodice = 1"),
+                [](dao::Workspace &ws) {
+                    CancellaMandati(ws.dati(), SceltaMandati::mandato(QStringLiteral("M1")));
+                },
+                scrive("DELETE FROM Clienti WHERE CliCodice = 1"),
+                scrive("UPDATE Mandati SET ManProdotto = 'FONDO2', ManPiano = '01' WHERE ManMandato = 'M1'"),
+                scrive("DELETE FROM Mandati WHERE ManMandato = 'M1'"),
+            });
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         gParametri = ParametriPredefiniti();
         gPathIni = cartella.file(QStringLiteral("NivaroPP.ini"));
@@ -105,6 +108,15 @@ class DueOperatoriMovimentoTest : public testdati::AmbienteDati
                (*r)[2].toString();
     }
 
+    // ManProdotto|ManPiano of M1.
+    QString mandato()
+    {
+        const auto r = gDbDati.firstRow(
+            QStringLiteral("SELECT ManProdotto, ManPiano FROM Mandati WHERE ManMandato = 'M1'"));
+        return r ? (*r)[0].toString().trimmed() + QLatin1Char('|') + (*r)[1].toString().trimmed()
+                 : QStringLiteral("<nessuna riga>");
+    }
+
     testsupport::TempDir cartella;
     testsupport::Registro registro{[] { return gDbWork; }};
     testsupport::ScriptedDialogs box;
@@ -154,6 +166,53 @@ TEST_F(DueOperatoriMovimentoTest, LaManutenzioneDiUnMovimentoCancellatoNonLoRipo
               "IL MOVIMENTO 1 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
     EXPECT_EQ(movimento1(), "<nessuna riga>");
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 0);
+}
+
+// The maintenance writes the mandate's product and payment mode back from its boxes: never over a
+// mandate the other operator changed or deleted after the boxes were filled from it.
+TEST_F(DueOperatoriMovimentoTest, LaManutenzioneNonRiscriveUnMandatoCambiatoOCancellato)
+{
+    const struct {
+        Passo passo;
+        const char *messaggio;
+        const char *mandato; // ManProdotto|ManPiano after the refusal
+    } casi[] = {
+        {ProdottoMandato,
+         "IL MANDATO M1 E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\n"
+         "SALVO COMUNQUE I DATI DI QUESTA SCHEDA?",
+         "FONDO2|01"},
+        {CancellaSoloMandato, "IL MANDATO M1 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE",
+         "<nessuna riga>"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.messaggio);
+        gNumMovimento = 1;
+        auto *s = apriSchermo<GesMovim>(Schermo::GesMovim);
+        digita(s->Txt[17], QStringLiteral("50"));
+        ASSERT_EQ(altro->esegui(c.passo), QString());
+        const std::size_t prima = box.boxes().size();
+        box.answer(forms::vbNo);
+        s->CmdI[0]->click();
+        QApplication::processEvents();
+        EXPECT_EQ(box.boxes().size(), prima + 1);
+        EXPECT_EQ(box.lastBox().prompt, c.messaggio);
+        EXPECT_TRUE(s->isVisible());
+        EXPECT_EQ(mandato(), c.mandato);
+        EXPECT_EQ(movimento1(), "1000|50|0");
+        if (c.passo == ProdottoMandato) {
+            // Confirmed: the screen's product and payment mode are written over his.
+            box.answer(forms::vbYes);
+            s->CmdI[0]->click();
+            QApplication::processEvents();
+            EXPECT_EQ(box.boxes().size(), prima + 2);
+            EXPECT_EQ(mandato(), "FONDO|00");
+            EXPECT_EQ(movimento1(), "1000|50|50");
+            EXPECT_FALSE(s->isVisible());
+            esegui(QStringLiteral("UPDATE Movimenti SET MovPerc2 = 0"));
+        }
+        // The next case starts from the mandate as it was.
+        esegui(QStringLiteral("UPDATE Mandati SET ManProdotto = 'FONDO', ManPiano = '00'"));
+    }
 }
 
 TEST_F(DueOperatoriMovimentoTest, LInserimentoNonScriveSottoUnMandatoCancellato)

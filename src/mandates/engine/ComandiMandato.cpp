@@ -82,6 +82,24 @@ long long CodiceMarriage(const ModuloMandato &m)
     return vb::IsNumeric(t) ? static_cast<long long>(vb::CLng(vb::Variant(t))) : 0;
 }
 
+// Rows the screen read, compared now in the write's transaction; rows it did not read are read now
+// (nothing to compare them with).
+RecordLetto::Controllo Ricontrolla(const RecordLetto &letto, const dao::Database &dati,
+                                   const QString &tabella, const QStringList &colonne,
+                                   std::vector<dao::Value> chiave)
+{
+    if (letto.letto()) return letto.controlla(dati);
+    RecordLetto::Controllo c;
+    c.attuale = RecordLetto::leggi(dati, tabella, colonne, std::move(chiave));
+    return c;
+}
+
+QString NomeIntestatario(const ContestoComandi &c, const QString &mandato)
+{
+    return QStringLiteral("IL COINTESTATARIO ") + QString::number(c.cliente) +
+           QStringLiteral(" DEL MANDATO ") + mandato;
+}
+
 void ScriviIntestatario(const ModuloMandato &m, const ContestoComandi &c)
 {
     const QString mandato = m.mandato.trimmed();
@@ -133,14 +151,47 @@ EsitoComando Disabbina(const ModuloMandato &m, const ContestoComandi &c)
                             QString::number(c.cliente) + QChar(10) + QStringLiteral("DEL MANDATO '") +
                             mandato + QLatin1Char('\'');
     if (!Domanda(c.chiedi, domanda)) return Resta();
+    bool cambiati = false;
     try {
-        c.dati.execute(QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato = ? AND CoCliente = ?"),
-                       {mandato, dao::Value(static_cast<long long>(c.cliente))});
+        dao::Transaction t(c.dati);
+        // Unlinking was chosen by the holders the screen loaded: with another holder gone meanwhile
+        // the mandate would be left held by nobody.
+        cambiati = Ricontrolla(m.intestatariLetti, c.dati, QStringLiteral("Cointestatari"),
+                               {QStringLiteral("CoMandato")}, {mandato})
+                       .stato != RecordLetto::Stato::Invariato;
+        if (!cambiati) {
+            c.dati.execute(QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato = ? AND CoCliente = ?"),
+                           {mandato, dao::Value(static_cast<long long>(c.cliente))});
+            t.commit();
+        }
     } catch (const vb::Error &e) {
         SegnalaErroreScrittura(c.chiedi, TestoErrore(e));
         return Resta();
     }
+    if (cambiati)
+        Risposta(c.chiedi,
+                 Avviso{QStringLiteral("I COINTESTATARI DEL MANDATO ") + mandato +
+                            QStringLiteral(" SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA LETTURA") +
+                            QChar(10) + QStringLiteral("MODIFICHE NON SALVATE"),
+                        vb::vbOKOnly + vb::vbExclamation, NomeEseguibile() + QStringLiteral(" -ERRORE")});
     return Chiudi();
+}
+
+// What the deletion of a mandate removes, as the question about it was asked: compared in the
+// deletion's transaction, so that nothing added or changed meanwhile goes unseen.
+std::vector<RecordLetto> LettiPerCancellazione(const dao::Database &dati, const QString &mandato)
+{
+    std::vector<RecordLetto> letti;
+    const auto leggi = [&](const QString &tabella, const char *colonna) {
+        letti.push_back(RecordLetto::leggi(dati, tabella, {QLatin1String(colonna)}, {mandato}));
+    };
+    leggi(QStringLiteral("Mandati"), "ManMandato"); // first: its deletion is told apart
+    for (const QString &tabella : TabelleMovimenti())
+        leggi(tabella, "MovMandato");
+    leggi(QStringLiteral("Cointestatari"), "CoMandato");
+    leggi(QStringLiteral("MandatiPac"), "PacMandato");
+    leggi(QStringLiteral("Cedole"), "CeMandato");
+    return letti;
 }
 
 } // namespace
@@ -198,8 +249,15 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
     QString erroreCedole;
     for (;;) {
         // What the save met instead of the records the screen loaded; checked under the write lock.
-        enum class Ostacolo { Nessuno, Cliente, Mandato, Cambiato } ostacolo = Ostacolo::Nessuno;
-        RecordLetto::Controllo riga, piano;
+        enum class Ostacolo {
+            Nessuno,
+            Cliente,
+            Mandato,
+            Intestatario,
+            Cambiato,
+            IntestatarioCambiato
+        } ostacolo = Ostacolo::Nessuno;
+        RecordLetto::Controllo riga, piano, intestatario;
         try {
             dao::Transaction t(c.dati);
             if (m.clienteLetto > 0 &&
@@ -209,14 +267,22 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
             } else {
                 riga = m.letto.controlla(c.dati);
                 piano = m.pianoLetto.controlla(c.dati);
+                // The holder row the save writes: one another operator removed is not brought back.
+                intestatario = Ricontrolla(m.intestatarioLetto, c.dati, QStringLiteral("Cointestatari"),
+                                           {QStringLiteral("CoMandato"), QStringLiteral("CoCliente")},
+                                           {mandato, dao::Value(static_cast<long long>(c.cliente))});
                 if (riga.stato == RecordLetto::Stato::Cancellato)
                     ostacolo = Ostacolo::Mandato;
+                else if (intestatario.stato == RecordLetto::Stato::Cancellato)
+                    ostacolo = Ostacolo::Intestatario;
                 else if (riga.stato != RecordLetto::Stato::Invariato ||
                          piano.stato != RecordLetto::Stato::Invariato)
                     ostacolo = Ostacolo::Cambiato;
+                else if (intestatario.stato != RecordLetto::Stato::Invariato)
+                    ostacolo = Ostacolo::IntestatarioCambiato;
             }
             if (ostacolo == Ostacolo::Nessuno) {
-                ScriviIntestatario(m, c);
+                // The mandate first: the holder row hangs on it.
                 const EsitoSalvaMandato salvato = SalvaMandato(m, c.dati);
                 if (salvato.stato == EsitoSalvaMandato::Stato::TipoMancante) {
                     t.rollback();
@@ -228,6 +294,7 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
                     SegnalaErroreScrittura(c.chiedi, salvato.messaggio);
                     return Resta(EsitoComando::Fuoco::Conferma);
                 }
+                ScriviIntestatario(m, c);
                 // The schedule of a mandate that has none, in the save's transaction: the mandate
                 // is never stored with its coupon data and without its coupons. A schedule that
                 // cannot be written (its own savepoint gone) is told once the files are free.
@@ -252,6 +319,15 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
         case Ostacolo::Mandato:
             SegnalaCancellato(c.chiedi, QStringLiteral("IL MANDATO ") + mandato);
             return Chiudi();
+        case Ostacolo::Intestatario:
+            SegnalaCancellato(c.chiedi, NomeIntestatario(c, mandato));
+            return Chiudi();
+        case Ostacolo::IntestatarioCambiato:
+            if (!ConfermaSovrascrittura(c.chiedi, NomeIntestatario(c, mandato),
+                                        !m.intestatarioLetto.trovato() && intestatario.attuale.trovato()))
+                return Resta(EsitoComando::Fuoco::Conferma);
+            m.intestatarioLetto = intestatario.attuale;
+            continue;
         case Ostacolo::Cambiato:
             if (!ConfermaSovrascrittura(c.chiedi, QStringLiteral("IL MANDATO ") + mandato,
                                         !m.letto.trovato() && riga.attuale.trovato()))
@@ -279,7 +355,9 @@ EsitoComando EliminaMandato(const ModuloMandato &m, const ContestoComandi &c)
     const QString mandato = m.mandato.trimmed();
     QString prodotto;
     bool ancheProdotto = false;
+    std::vector<RecordLetto> letti;
     try {
+        letti = LettiPerCancellazione(c.dati, mandato);
         if (!Domanda(c.chiedi, DomandaCancellazione(c.dati, c.tabMovimenti, mandato))) return Chiudi();
         const auto riga = c.dati.firstRow(
             QStringLiteral("SELECT ManProdotto FROM Mandati WHERE ManMandato = ?"), {mandato});
@@ -295,25 +373,53 @@ EsitoComando EliminaMandato(const ModuloMandato &m, const ContestoComandi &c)
     }
 
     bool prodottoUsato = false;
+    enum class Ostacolo { Nessuno, Cancellato, Cambiato } ostacolo = Ostacolo::Nessuno;
     try {
         // The mandate and its product go together or not at all.
         dao::Transaction t(c.dati);
-        CancellaMandati(c.dati, SceltaMandati::mandato(mandato));
-        if (ancheProdotto) {
-            // A mandate another operator gave the product meanwhile keeps it.
-            prodottoUsato = AltriMandatiDelProdotto(c.dati, prodotto, mandato);
-            if (!prodottoUsato) {
-                dao::Recordset indici =
-                    c.indici.openRecordset(QStringLiteral("Indici"), dao::RecordsetType::Table);
-                indici.setIndex(QStringLiteral("primaria"));
-                CancellaProdotto(c.dati, indici, prodotto);
-                indici.close();
-            }
+        // Deleting was chosen by the holders the screen loaded (one or none), and the question
+        // counted the rows as they were then: a holder, a movement or anything else another
+        // operator gave the mandate since stops it.
+        if (m.intestatariLetti.controlla(c.dati).stato != RecordLetto::Stato::Invariato)
+            ostacolo = Ostacolo::Cambiato;
+        for (std::size_t i = 0; i < letti.size() && ostacolo == Ostacolo::Nessuno; ++i) {
+            const RecordLetto::Stato stato = letti[i].controlla(c.dati).stato;
+            if (i == 0 && stato == RecordLetto::Stato::Cancellato)
+                ostacolo = Ostacolo::Cancellato;
+            else if (stato != RecordLetto::Stato::Invariato)
+                ostacolo = Ostacolo::Cambiato;
         }
-        t.commit();
+        if (ostacolo == Ostacolo::Nessuno) {
+            CancellaMandati(c.dati, SceltaMandati::mandato(mandato));
+            if (ancheProdotto) {
+                // A mandate another operator gave the product meanwhile keeps it.
+                prodottoUsato = AltriMandatiDelProdotto(c.dati, prodotto, mandato);
+                if (!prodottoUsato) {
+                    dao::Recordset indici =
+                        c.indici.openRecordset(QStringLiteral("Indici"), dao::RecordsetType::Table);
+                    indici.setIndex(QStringLiteral("primaria"));
+                    CancellaProdotto(c.dati, indici, prodotto);
+                    indici.close();
+                }
+            }
+            t.commit();
+        }
     } catch (const vb::Error &e) {
         SegnalaErroreScrittura(c.chiedi, TestoErrore(e));
         return Resta();
+    }
+    // The transaction is over: no box is shown while the files are locked.
+    if (ostacolo == Ostacolo::Cancellato) {
+        SegnalaCancellato(c.chiedi, QStringLiteral("IL MANDATO ") + mandato);
+        return Chiudi();
+    }
+    if (ostacolo == Ostacolo::Cambiato) {
+        Risposta(c.chiedi,
+                 Avviso{QStringLiteral("IL MANDATO ") + mandato +
+                            QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
+                            QChar(10) + QStringLiteral("NON CANCELLATO"),
+                        vb::vbOKOnly + vb::vbExclamation, NomeEseguibile() + QStringLiteral(" -ERRORE")});
+        return Chiudi();
     }
     if (prodottoUsato)
         Segnala(

@@ -1,6 +1,7 @@
 #include "mandates/engine/ElencoMandati.h"
 
 #include "data/LettoriCampi.h"
+#include "data/RecordLetto.h"
 #include "mandates/engine/RigheMandato.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
@@ -166,6 +167,9 @@ EsitoCollegamento CollegaIntestatario(const dao::Database &dati, const QString &
     const QString codice = mandato.trimmed();
     const dao::Value chi(static_cast<long long>(cliente));
     try {
+        // The holders the question is about.
+        const RecordLetto intestatari = RecordLetto::leggi(dati, QStringLiteral("Cointestatari"),
+                                                           {QStringLiteral("CoMandato")}, {codice});
         const auto primo = dati.firstRow(
             QStringLiteral(
                 "SELECT CoCliente FROM Cointestatari WHERE CoMandato = ? ORDER BY CoCliente LIMIT 1"),
@@ -178,11 +182,23 @@ EsitoCollegamento CollegaIntestatario(const dao::Database &dati, const QString &
             return e;
         }
         dao::Transaction t(dati);
+        if (!RigaEsiste(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), chi)) {
+            e.rifiuto = QStringLiteral("IL CLIENTE ") + QString::number(cliente) +
+                        QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
+                        QStringLiteral("MODIFICHE NON SALVATE");
+            return e;
+        }
+        if (intestatari.controlla(dati).stato != RecordLetto::Stato::Invariato) {
+            e.rifiuto = QStringLiteral("I COINTESTATARI DEL MANDATO ") + codice +
+                        QStringLiteral(" SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA LETTURA") +
+                        QChar(10) + QStringLiteral("MODIFICHE NON SALVATE");
+            return e;
+        }
+        e.nuovoMandato = CreaMandatoVuoto(dati, codice);
         if (!dati.firstRow(
                 QStringLiteral("SELECT 1 FROM Cointestatari WHERE CoMandato = ? AND CoCliente = ?"),
                 {codice, chi}))
             AggiungiIntestatario(dati, codice.left(l), cliente);
-        e.nuovoMandato = CreaMandatoVuoto(dati, codice);
         t.commit();
     } catch (const vb::Error &err) {
         e.nuovoMandato = false;

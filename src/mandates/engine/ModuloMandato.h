@@ -54,6 +54,10 @@ class ModuloMandato
     RecordLetto letto;
     RecordLetto pianoLetto;
     std::int32_t clienteLetto = 0; // the holder shown, when his row existed at loading
+    // The holder row of the client shown, which the save writes, and every holder row of the
+    // mandate, whose count chose between deleting the mandate and unlinking the client.
+    RecordLetto intestatarioLetto;
+    RecordLetto intestatariLetti;
 
     QString &txt(int i) { return m_txt.at(static_cast<std::size_t>(i)); }
     const QString &txt(int i) const { return m_txt.at(static_cast<std::size_t>(i)); }

@@ -40,27 +40,42 @@ bool CreaMandatoVuoto(const dao::Database &dati, const QString &mandato, const Q
     return true;
 }
 
-bool TogliMandatoVuoto(const dao::Database &dati, const QString &mandato)
+EsitoMandatoVuoto TogliMandatoVuoto(const dao::Database &dati, const QString &mandato,
+                                    const RecordLetto &letto)
 {
+    EsitoMandatoVuoto esito;
     const QString codice = mandato.trimmed();
     const auto conta = [&](const QString &sql) {
         const auto riga = dati.firstRow(sql, {codice});
         return riga ? (*riga)[0].toLong() : 0;
     };
     dao::Transaction t(dati);
-    const auto riga =
+    // A note or anything else another operator wrote on the row keeps it.
+    const RecordLetto riga = letto.letto() ? letto
+                                           : RecordLetto::leggi(dati, QStringLiteral("Mandati"),
+                                                                {QStringLiteral("ManMandato")}, {codice});
+    const RecordLetto::Controllo controllo = riga.controlla(dati);
+    if (controllo.stato == RecordLetto::Stato::Cancellato || !controllo.attuale.trovato()) return esito;
+    if (controllo.stato == RecordLetto::Stato::Cambiato) {
+        esito.cambiato = true;
+        return esito;
+    }
+    const auto prodotto =
         dati.firstRow(QStringLiteral("SELECT ManProdotto FROM Mandati WHERE ManMandato = ?"), {codice});
-    if (!riga || !campi::testo((*riga)[0]).trimmed().isEmpty()) return false;
+    if (!prodotto || !campi::testo((*prodotto)[0]).trimmed().isEmpty()) return esito;
     for (const QString &tabella : TabelleMovimenti())
         if (conta(QStringLiteral("SELECT Count(*) FROM %1 WHERE MovMandato = ?").arg(tabella)) > 0)
-            return false;
+            return esito;
     if (conta(QStringLiteral("SELECT Count(*) FROM Cedole WHERE CeMandato = ?")) > 0 ||
         conta(QStringLiteral("SELECT Count(*) FROM MandatiPac WHERE PacMandato = ?")) > 0 ||
         conta(QStringLiteral("SELECT Count(*) FROM Cointestatari WHERE CoMandato = ?")) > 1)
-        return false;
+        return esito;
+    // Its one holder row, read in this transaction, goes with it.
+    (void)RecordLetto::leggi(dati, QStringLiteral("Cointestatari"), {QStringLiteral("CoMandato")}, {codice});
     CancellaMandati(dati, SceltaMandati::mandato(codice));
     t.commit();
-    return true;
+    esito.tolto = true;
+    return esito;
 }
 
 bool AggiungiIntestatario(const dao::Database &dati, const QString &mandato, std::int32_t cliente,

@@ -1,5 +1,6 @@
 #pragma once
 // The rows a new mandate starts from: its blank Mandati row and its holder rows.
+#include "data/RecordLetto.h"
 #include "platform/dao/Database.h"
 
 #include <QString>
@@ -15,11 +16,18 @@ namespace nivaro
 bool CreaMandatoVuoto(const dao::Database &dati, const QString &mandato,
                       const QString &prodotto = QStringLiteral(" "));
 
+struct EsitoMandatoVuoto {
+    bool tolto = false;
+    bool cambiato = false; // another operator changed the row since `letto`: it stays
+};
+
 // Takes back the row CreaMandatoVuoto wrote when the user leaves the new mandate's detail without
 // confirming it: the mandate, with its holder, goes only while it is still bare (no product, no
-// movement, no coupon, no plan row, one holder), checked in the transaction that removes it. A
-// mandate somebody gave anything meanwhile stays. True when it was removed.
-bool TogliMandatoVuoto(const dao::Database &dati, const QString &mandato);
+// movement, no coupon, no plan row, one holder) and its row is still as the detail read it
+// (`letto`, when read), checked in the transaction that removes it. A mandate somebody gave anything
+// meanwhile stays.
+EsitoMandatoVuoto TogliMandatoVuoto(const dao::Database &dati, const QString &mandato,
+                                    const RecordLetto &letto = {});
 
 // Adds the holder row (mandate, client) with CoIntestato 0 when the pair has none: the pair is
 // unique. CoChiuso as given (Null leaves it unset). The code is written as given: a caller that

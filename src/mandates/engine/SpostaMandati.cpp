@@ -18,12 +18,14 @@ bool ClienteEsiste(const dao::Database &dati, std::int32_t cliente)
                               .has_value();
 }
 
-void ScriviLista(const dao::Database &dati, const QStringList &mandati, std::int32_t cliente,
+// False, writing nothing more, at a mandate another operator deleted.
+bool ScriviLista(const dao::Database &dati, const QStringList &mandati, std::int32_t cliente,
                  std::int32_t altro)
 {
     const dao::Value chi(static_cast<long long>(cliente)), lui(static_cast<long long>(altro));
     for (const QString &m : mandati) {
         const QString codice = m.trimmed();
+        if (!RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), codice)) return false;
         dati.execute(QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato = ? AND CoCliente = ?"),
                      {codice, lui});
         if (!dati.firstRow(
@@ -34,6 +36,7 @@ void ScriviLista(const dao::Database &dati, const QStringList &mandati, std::int
                                "VALUES (?, ?, 0, ' ')"),
                 {codice, chi});
     }
+    return true;
 }
 
 void SegnaChiuso(const dao::Database &dati, std::int32_t cliente)
@@ -42,6 +45,8 @@ void SegnaChiuso(const dao::Database &dati, std::int32_t cliente)
     const dao::Value chi(static_cast<long long>(cliente));
     const bool haMandati =
         dati.firstRow(QStringLiteral("SELECT 1 FROM Cointestatari WHERE CoCliente = ?"), {chi}).has_value();
+    // The client's row as it is now: the mark follows his holder rows, whoever wrote them.
+    (void)RecordLetto::leggi(dati, QStringLiteral("Clienti"), {QStringLiteral("CliCodice")}, {chi});
     dati.execute(QStringLiteral("UPDATE Clienti SET CliCategoria = ? WHERE CliCodice = ?"),
                  {haMandati ? QString() : QStringLiteral("ZZZZZ"), chi});
 }
@@ -64,6 +69,12 @@ std::vector<MandatoDelCliente> MandatiDelCliente(const dao::Database &dati, std:
     return righe;
 }
 
+RecordLetto IntestazioniLette(const dao::Database &dati, std::int32_t cliente)
+{
+    return RecordLetto::leggi(dati, QStringLiteral("Cointestatari"), {QStringLiteral("CoCliente")},
+                              {dao::Value(static_cast<long long>(cliente))});
+}
+
 QString TestoRigaSpostamento(const MandatoDelCliente &m, int l)
 {
     return m.mandato.leftJustified(l, QLatin1Char(' ')) + QLatin1Char('-') +
@@ -71,7 +82,8 @@ QString TestoRigaSpostamento(const MandatoDelCliente &m, int l)
 }
 
 EsitoSpostamento SpostaMandati(const dao::Database &dati, std::int32_t primo, const QStringList &mandatiPrimo,
-                               std::int32_t secondo, const QStringList &mandatiSecondo)
+                               std::int32_t secondo, const QStringList &mandatiSecondo,
+                               const RecordLetto &lettePrimo, const RecordLetto &letteSecondo)
 {
     EsitoSpostamento e;
     try {
@@ -81,8 +93,28 @@ EsitoSpostamento SpostaMandati(const dao::Database &dati, std::int32_t primo, co
             return e;
         }
         dao::Transaction t(dati);
-        ScriviLista(dati, mandatiSecondo, secondo, primo);
-        ScriviLista(dati, mandatiPrimo, primo, secondo);
+        // The lists show the holder rows as they were read: a mandate another operator deleted or
+        // moved since would otherwise get a holder row again, or two holders.
+        const auto rifiuto = [&](std::int32_t cliente, const RecordLetto &lette) -> QString {
+            if (!ClienteEsiste(dati, cliente))
+                return QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO DA UN ALTRO UTENTE").arg(cliente);
+            if (lette.controlla(dati).stato != RecordLetto::Stato::Invariato)
+                return QStringLiteral(
+                           "I MANDATI DEL CLIENTE %1 SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO "
+                           "LA LETTURA")
+                    .arg(cliente);
+            return QString();
+        };
+        QString motivo = rifiuto(primo, lettePrimo);
+        if (motivo.isEmpty()) motivo = rifiuto(secondo, letteSecondo);
+        // A mandate gone had a holder row one of the lists read: met above, unless a list was not read.
+        if (motivo.isEmpty() && !(ScriviLista(dati, mandatiSecondo, secondo, primo) &&
+                                  ScriviLista(dati, mandatiPrimo, primo, secondo)))
+            motivo = QStringLiteral("UN MANDATO DEGLI ELENCHI E' STATO CANCELLATO DA UN ALTRO UTENTE");
+        if (!motivo.isEmpty()) {
+            e.messaggio = motivo + QChar(10) + QStringLiteral("MODIFICHE NON SALVATE");
+            return e;
+        }
         // After both lists: the first list may take rows the second just wrote.
         SegnaChiuso(dati, secondo);
         SegnaChiuso(dati, primo);

@@ -2,6 +2,7 @@
 // Moving mandates between two clients: the mandates each holds (those whose product the product
 // table knows), the rows of the two lists, and the move that rewrites the holder rows so that each
 // mandate belongs to the client in whose list it ends.
+#include "data/RecordLetto.h"
 #include "platform/dao/Database.h"
 
 #include <QString>
@@ -29,11 +30,17 @@ struct EsitoSpostamento {
     QString messaggio; // what the user is told when it did not go through
 };
 
+// The client's holder rows as his list is filled: the move compares them when it writes.
+RecordLetto IntestazioniLette(const dao::Database &dati, std::int32_t cliente);
+
 // Rewrites, in one transaction, the holder rows of the two clients: the second list first, then
 // the first; each mandate of a list loses the other client's row and gets the list's client's
 // (CoIntestato 0, CoChiuso " ") when it has none. A client left with no holder row at all is marked
-// closed ("ZZZZZ"), one with rows open (blank). Two different existing clients are required.
+// closed ("ZZZZZ"), one with rows open (blank). Two different existing clients are required, and
+// their holder rows as the lists were filled (`lettePrimo`, `letteSecondo`): rows another operator
+// changed, added or removed since write nothing.
 EsitoSpostamento SpostaMandati(const dao::Database &dati, std::int32_t primo, const QStringList &mandatiPrimo,
-                               std::int32_t secondo, const QStringList &mandatiSecondo);
+                               std::int32_t secondo, const QStringList &mandatiSecondo,
+                               const RecordLetto &lettePrimo, const RecordLetto &letteSecondo);
 
 } // namespace nivaro

@@ -590,6 +590,7 @@ void ControlliMovimento::CaricaManutenzione(const Movimento &mov)
         m.txt[3] = primo.nome;
         m.codCliente = primo.cliente;
     }
+    m.LeggiMandato();
     const auto mandato =
         m.dati().firstRow(QStringLiteral("SELECT ManProdotto, ManPiano FROM Mandati WHERE ManMandato = ?"),
                           {m.txt[2].trimmed()});

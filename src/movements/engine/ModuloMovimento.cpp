@@ -119,11 +119,19 @@ QString ModuloMovimento::monetaPredefinita() const
     return m_variante == Variante::Inserimento ? m_parametri.codEuro : monetaProdotto;
 }
 
+void ModuloMovimento::LeggiMandato()
+{
+    codiceMandatoLetto = txt[2].trimmed();
+    mandatoLetto = RecordLetto::leggi(m_dati, QStringLiteral("Mandati"), {QStringLiteral("ManMandato")},
+                                      {codiceMandatoLetto});
+}
+
 Esito ModuloMovimento::ProdottoMandato()
 {
     Esito esito;
     txt[4] = QStringLiteral(" ");
     prodottoAperto = true;
+    LeggiMandato();
     const auto riga = m_dati.firstRow(QStringLiteral("SELECT ManProdotto FROM Mandati WHERE ManMandato = ?"),
                                       {txt[2].trimmed()});
     if (!riga) return esito;

@@ -93,6 +93,10 @@ class ModuloMovimento
     std::optional<QString> tipoCaricato; // MovTipo of the row loaded (Ltipo); none when new
     // The real movement's row as loaded (nothing for a new one): a save checks it against the files.
     RecordLetto letto;
+    // The row of the mandate in box 2 as its product and payment mode were read into the boxes
+    // (`mandatoLetto` names it): the maintenance save writes them back only over that row.
+    RecordLetto mandatoLetto;
+    QString codiceMandatoLetto;
     QString dataAlFuoco, prodottoAlFuoco; // remembered when a box took the focus
     QString valorePrecedente;             // trimmed text of that box (gValorePrecedente)
     bool prodottoAperto = true;           // Txt(4) can be typed
@@ -124,6 +128,9 @@ class ModuloMovimento
     void DimenticaMostrati();
     // The date boxes hold a date other than the one of the index shown.
     bool DataDiversaDaIndice() const;
+
+    // Reads the row of the mandate in box 2 as the boxes are filled from it.
+    void LeggiMandato();
 
     // Box `indice` took the focus: remembers the date text, the product and the box's trimmed text.
     void EntraCampo(int indice);

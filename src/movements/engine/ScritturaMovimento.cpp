@@ -509,40 +509,67 @@ EsitoScrittura ScritturaMovimento::chiudi(EsitoScrittura esito, std::int32_t cod
     return esito;
 }
 
-QString ScritturaMovimento::cancellatoDaAltri(bool inserimento, RecordLetto::Controllo &controllo) const
+bool ScritturaMovimento::Verifica::invariato() const
 {
+    return cancellato.isEmpty() && movimento.stato == RecordLetto::Stato::Invariato &&
+           mandato.stato == RecordLetto::Stato::Invariato;
+}
+
+ScritturaMovimento::Verifica ScritturaMovimento::cancellatoDaAltri(bool inserimento) const
+{
+    Verifica v;
     const dao::Database &dati = m_archivi.dati;
     // The entry screen takes its mandate from the holders' list: a mandate gone since (with its
     // client, or alone) is not created again under the movement.
     const QString mandato = m_modulo.txt[2].trimmed();
     if (inserimento && !mandato.isEmpty() &&
-        !RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), mandato))
-        return QStringLiteral("IL MANDATO ") + mandato;
-    controllo = m_modulo.letto.controlla(dati);
-    if (controllo.stato == RecordLetto::Stato::Cancellato)
-        return QStringLiteral("IL MOVIMENTO ") + QString::number(codiceDaModulo());
-    return QString();
+        !RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), mandato)) {
+        v.cancellato = QStringLiteral("IL MANDATO ") + mandato;
+        return v;
+    }
+    v.movimento = m_modulo.letto.controlla(dati);
+    if (v.movimento.stato == RecordLetto::Stato::Cancellato) {
+        v.cancellato = QStringLiteral("IL MOVIMENTO ") + QString::number(codiceDaModulo());
+        return v;
+    }
+    if (!inserimento) {
+        // Maintenance writes the mandate's product and payment mode back: over the row they were
+        // read from, or (a mandate typed since) over the row as it is now.
+        v.mandato = m_modulo.codiceMandatoLetto == mandato
+                        ? m_modulo.mandatoLetto.controlla(dati)
+                        : RecordLetto::leggi(dati, QStringLiteral("Mandati"), {QStringLiteral("ManMandato")},
+                                             {mandato})
+                              .controlla(dati);
+        if (v.mandato.stato == RecordLetto::Stato::Cancellato)
+            v.cancellato = QStringLiteral("IL MANDATO ") + mandato;
+    }
+    return v;
 }
 
-bool ScritturaMovimento::sovrascrivi(const QString &cancellato, const RecordLetto::Controllo &controllo,
-                                     EsitoScrittura &esito)
+bool ScritturaMovimento::sovrascrivi(const Verifica &v, EsitoScrittura &esito)
 {
     esito.passo = Passo::Resta;
     esito.fuoco = 0;
-    if (!cancellato.isEmpty()) {
-        esito.avviso = Avviso{cancellato + QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") +
+    if (!v.cancellato.isEmpty()) {
+        esito.avviso = Avviso{v.cancellato + QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") +
                                   QChar(10) + QStringLiteral("MODIFICHE NON SALVATE"),
                               vb::vbOKOnly + vb::vbCritical, TitoloErrore()};
         return false;
     }
+    const bool movimento = v.movimento.stato != RecordLetto::Stato::Invariato;
+    const QString cosa = movimento ? QStringLiteral("IL MOVIMENTO ") + QString::number(codiceDaModulo())
+                                   : QStringLiteral("IL MANDATO ") + m_modulo.txt[2].trimmed();
     if (Risposta(m_chiedi,
-                 Avviso{QStringLiteral("IL MOVIMENTO ") + QString::number(codiceDaModulo()) +
-                            QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
+                 Avviso{cosa + QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
                             QChar(10) + QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
                         vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2,
                         titolo(QStringLiteral(" -ATTENZIONE"))}) != vb::vbYes)
         return false;
-    m_modulo.letto = controllo.attuale;
+    if (movimento) m_modulo.letto = v.movimento.attuale;
+    if (v.mandato.attuale.letto()) {
+        m_modulo.mandatoLetto = v.mandato.attuale;
+        m_modulo.codiceMandatoLetto = m_modulo.txt[2].trimmed();
+    }
     return true;
 }
 
@@ -613,13 +640,12 @@ EsitoScrittura ScritturaMovimento::ConfermaReali()
     }
     chiediExtra();
     for (;;) {
-        QString cancellato;
-        RecordLetto::Controllo controllo;
+        Verifica verifica;
         try {
             // The movement, the client reopened and the archive copy are written together or not at all.
             dao::Transaction transazione(m_archivi.dati);
-            cancellato = cancellatoDaAltri(true, controllo);
-            if (cancellato.isEmpty() && controllo.stato == RecordLetto::Stato::Invariato) {
+            verifica = cancellatoDaAltri(true);
+            if (verifica.invariato()) {
                 scriviReale(codice, copiaReale);
                 transazione.commit();
                 break;
@@ -627,7 +653,7 @@ EsitoScrittura ScritturaMovimento::ConfermaReali()
         } catch (const vb::Error &e) {
             return errore(e, esito);
         }
-        if (!sovrascrivi(cancellato, controllo, esito)) return esito;
+        if (!sovrascrivi(verifica, esito)) return esito;
     }
     return chiudi(esito, codice);
 }
@@ -763,13 +789,12 @@ EsitoScrittura ScritturaMovimento::Conferma()
     std::int32_t scritto = codice;
     bool nuovo = false;
     for (;;) {
-        QString cancellato;
-        RecordLetto::Controllo controllo;
+        Verifica verifica;
         try {
             // The movement, its mandate row with the coupons and the client reopened: one transaction.
             dao::Transaction transazione(m_archivi.dati);
-            cancellato = cancellatoDaAltri(false, controllo);
-            if (cancellato.isEmpty() && controllo.stato == RecordLetto::Stato::Invariato) {
+            verifica = cancellatoDaAltri(false);
+            if (verifica.invariato()) {
                 nuovo = scriviManutenzione(codice, scritto, importo, data);
                 transazione.commit();
                 break;
@@ -777,7 +802,7 @@ EsitoScrittura ScritturaMovimento::Conferma()
         } catch (const vb::Error &e) {
             return errore(e, esito);
         }
-        if (!sovrascrivi(cancellato, controllo, esito)) return esito;
+        if (!sovrascrivi(verifica, esito)) return esito;
     }
     m_modulo.txt[1] = QString::number(scritto);
     m_modulo.modoRiga = nuovo ? 1 : 2;

@@ -160,14 +160,18 @@ class ScritturaMovimento
     // code into `codice`; the maintenance's into `scritto`, and tells whether the row is new.
     void scriviReale(std::int32_t &codice, bool copiaReale);
     bool scriviManutenzione(std::int32_t codice, std::int32_t &scritto, double importo, long data);
-    // Under the save's write lock: the record another operator deleted that the save would write
-    // under or bring back ("IL MANDATO x", "IL MOVIMENTO n"), empty when none; `controllo` the
-    // loaded movement's.
-    QString cancellatoDaAltri(bool inserimento, RecordLetto::Controllo &controllo) const;
+    // What the save's transaction met of the rows the screen read: the loaded movement's check and,
+    // in maintenance, that of the mandate row whose product and payment mode it writes back.
+    struct Verifica {
+        QString cancellato; // "IL MANDATO x", "IL MOVIMENTO n": gone, nothing is written
+        RecordLetto::Controllo movimento, mandato;
+        bool invariato() const;
+    };
+    // Under the save's write lock.
+    Verifica cancellatoDaAltri(bool inserimento) const;
     // After the transaction: says what another operator did. True when the user has the movement
     // written over a changed row (taken as the one read); the refusal otherwise goes in `esito`.
-    bool sovrascrivi(const QString &cancellato, const RecordLetto::Controllo &controllo,
-                     EsitoScrittura &esito);
+    bool sovrascrivi(const Verifica &verifica, EsitoScrittura &esito);
 
     ModuloMovimento &m_modulo;
     ArchiviMovimenti m_archivi;

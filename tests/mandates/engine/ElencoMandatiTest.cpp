@@ -145,6 +145,7 @@ TEST_F(ElencoMandati, LinkingAHolder)
         {"the pair exists, not the first holder", "M100", 12, vb::vbYes, false, false, 2, 1},
         {"the first holder again", "M100", 5, 0, false, false, 2, 1},
     };
+    libro.cliente(7, QStringLiteral("NERI PAOLO"));
     for (const Caso &c : casi) {
         domande.clear();
         risposte.clear();

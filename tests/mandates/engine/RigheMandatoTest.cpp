@@ -1,6 +1,7 @@
 #include "AmbienteMandati.h"
 
 #include "data/Mandato.h"
+#include "data/RecordLetto.h"
 #include "mandates/engine/RigheMandato.h"
 
 #include <functional>
@@ -70,6 +71,11 @@ TEST_F(RigheMandato, BareNewMandateIsTakenBackOnlyWhileStillBare)
          },
          false},
         {"second holder", [this] { AggiungiIntestatario(dati(), QStringLiteral("NU1"), 12); }, false},
+        {"note",
+         [this] {
+             libro.db.esegui(QStringLiteral("UPDATE Mandati SET ManNote = 'NOTA' WHERE ManMandato = 'NU1'"));
+         },
+         false},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.caso);
@@ -77,8 +83,10 @@ TEST_F(RigheMandato, BareNewMandateIsTakenBackOnlyWhileStillBare)
             libro.db.esegui(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         ASSERT_TRUE(AggiungiIntestatario(dati(), QStringLiteral("NU1"), 7));
         ASSERT_TRUE(CreaMandatoVuoto(dati(), QStringLiteral("NU1")));
+        const RecordLetto letto = RecordLetto::leggi(dati(), QStringLiteral("Mandati"),
+                                                     {QStringLiteral("ManMandato")}, {QStringLiteral("NU1")});
         c.frattempo();
-        EXPECT_EQ(TogliMandatoVuoto(dati(), QStringLiteral("NU1")), c.tolto);
+        EXPECT_EQ(TogliMandatoVuoto(dati(), QStringLiteral("NU1"), letto).tolto, c.tolto);
         EXPECT_EQ(libro.conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'NU1'")),
                   c.tolto ? 0 : 1);
         EXPECT_EQ(libro.conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = 'NU1'")) >
@@ -86,7 +94,7 @@ TEST_F(RigheMandato, BareNewMandateIsTakenBackOnlyWhileStillBare)
                   !c.tolto);
     }
     // A mandate that is not there is no fault.
-    EXPECT_FALSE(TogliMandatoVuoto(dati(), QStringLiteral("NU9")));
+    EXPECT_FALSE(TogliMandatoVuoto(dati(), QStringLiteral("NU9")).tolto);
 }
 
 TEST_F(RigheMandato, HolderPairIsAddedOnlyWhenMissing)

@@ -26,6 +26,13 @@ class SpostaMandatiTest : public AmbienteMandati
                            "VALUES ('C1', 5, 12, 'N')"));
         libro.db.esegui(QStringLiteral("UPDATE Clienti SET CliCategoria = 'A'"));
     }
+    // The move with the holder rows as they are now, as the screen reads them when it fills its lists.
+    EsitoSpostamento sposta(std::int32_t primo, const QStringList &mandatiPrimo, std::int32_t secondo,
+                            const QStringList &mandatiSecondo)
+    {
+        return SpostaMandati(dati(), primo, mandatiPrimo, secondo, mandatiSecondo,
+                             IntestazioniLette(dati(), primo), IntestazioniLette(dati(), secondo));
+    }
     QStringList codici(std::int32_t cliente)
     {
         QStringList t;
@@ -103,7 +110,7 @@ TEST_F(SpostaMandatiTest, MovesAsTheListsEnd)
             QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
                            "VALUES ('A1', 5, 0, 'N'), ('A2', 5, 77, 'N'), ('B1', 40, 0, 'N'), "
                            "('C1', 40, 0, 'N'), ('C1', 5, 12, 'N')"));
-        const EsitoSpostamento e = SpostaMandati(dati(), 5, c.primo, 40, c.secondo);
+        const EsitoSpostamento e = sposta(5, c.primo, 40, c.secondo);
         EXPECT_TRUE(e.riuscito) << e.messaggio;
         EXPECT_EQ(intestatari(), c.righe);
         EXPECT_EQ(categoria(5), QLatin1String(c.cat5));
@@ -114,7 +121,7 @@ TEST_F(SpostaMandatiTest, MovesAsTheListsEnd)
 TEST_F(SpostaMandatiTest, AClientWithUnlistedMandatesStaysOpen)
 {
     libro.mandato(QStringLiteral("Z1"), QStringLiteral("SPARITO"), 5);
-    ASSERT_TRUE(SpostaMandati(dati(), 5, {}, 40, {"A1", "A2", "B1", "C1"}).riuscito);
+    ASSERT_TRUE(sposta(5, {}, 40, {"A1", "A2", "B1", "C1"}).riuscito);
     EXPECT_EQ(categoria(5), "");
     EXPECT_EQ(libro.conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoCliente = 5")), 1);
 }
@@ -126,13 +133,13 @@ TEST_F(SpostaMandatiTest, RefusedOrFailedMovesWriteNothing)
         std::int32_t primo, secondo;
     };
     for (const Caso &c : {Caso{5, 5}, Caso{0, 40}, Caso{5, 0}, Caso{5, 99}}) {
-        const EsitoSpostamento e = SpostaMandati(dati(), c.primo, {"A1"}, c.secondo, {"B1"});
+        const EsitoSpostamento e = sposta(c.primo, {"A1"}, c.secondo, {"B1"});
         EXPECT_FALSE(e.riuscito) << c.primo << '/' << c.secondo;
         EXPECT_EQ(e.messaggio, "INDICARE DUE CLIENTI ESISTENTI E DIVERSI");
     }
     libro.db.esegui(QStringLiteral("CREATE TRIGGER guasto BEFORE UPDATE ON Clienti BEGIN SELECT RAISE(ABORT, "
                                    "'riga bloccata'); END"));
-    const EsitoSpostamento e = SpostaMandati(dati(), 5, {}, 40, {"A1", "A2", "B1", "C1"});
+    const EsitoSpostamento e = sposta(5, {}, 40, {"A1", "A2", "B1", "C1"});
     EXPECT_FALSE(e.riuscito);
     EXPECT_TRUE(e.messaggio.startsWith(QStringLiteral("ERRORI IN FASE DI AGGIORNAMENTO\n")));
     EXPECT_TRUE(e.messaggio.contains(QStringLiteral("riga bloccata")));

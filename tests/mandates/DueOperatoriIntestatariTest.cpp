@@ -1,0 +1,343 @@
+// Two operators on one book, as two processes: the writes of holder rows (the mandate detail's
+// confirmation, deletion and unlinking, the holder move, the list's linking, a new mandate left
+// unconfirmed) check what the screen showed in their own transaction; when the other operator
+// changed or removed it meanwhile they write nothing and say so.
+#include "AmbienteSchermiMandati.h"
+
+#include "data/CancellaMandati.h"
+#include "data/ClienteCorrente.h"
+#include "data/GlobaliDati.h"
+#include "mandates/AggCoint.h"
+#include "mandates/GesMand.h"
+#include "mandates/GesMand1.h"
+#include "mandates/SchermiMandati.h"
+#include "support/AltroOperatore.h"
+#include "ui/RegistroSchermi.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+using namespace nivaro;
+using namespace testmandati;
+
+namespace
+{
+
+// The other operator's steps.
+enum PassoIntestatari {
+    Sposta5A40,  // moves M1 from client 5 to 40, as the holder move does
+    Lega40,      // links client 40 to M1
+    MovimentoM1, // gives M1 a movement
+    Togli12,     // unlinks client 12 from M1
+    CancellaM1,  // deletes M1 with what hangs on it
+    SpostaB1A5,  // moves B1 from client 40 to 5
+    CancellaA1,  // deletes A1 with what hangs on it
+    Cancella7,   // deletes client 7
+    NotaNuovo,   // writes a note on the new mandate NU0000001
+};
+
+// Boxes answered as scripted; the first runs `azione` while it waits.
+class AzioneSulBox : public testsupport::ScriptedDialogs
+{
+  public:
+    std::function<void()> azione;
+    int messageBox(const forms::MessageBoxInfo &info) override
+    {
+        if (azione) std::exchange(azione, nullptr)();
+        return ScriptedDialogs::messageBox(info);
+    }
+};
+
+class DueOperatoriIntestatariTest : public AmbienteSchermiMandati
+{
+  protected:
+    void primaDiAprire() override
+    {
+        const auto scrive = [](const char *sql) { return testsupport::ScriveSql(dao::Role::Dati, sql); };
+        const auto cancella = [](const char *mandato) {
+            return [mandato](dao::Workspace &ws) {
+                gTabMovimenti = QStringLiteral("Movimenti");
+                CancellaMandati(ws.dati(), SceltaMandati::mandato(QString::fromLatin1(mandato)));
+            };
+        };
+        altro = testsupport::AltroOperatoreSu(
+            *fx,
+            {
+                scrive("UPDATE Cointestatari SET CoCliente = 40 WHERE CoMandato = 'M1' AND CoCliente = 5"),
+                scrive("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
+                       "VALUES ('M1', 40, 0, ' ')"),
+                scrive("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovQuote, "
+                       "MovImporto, MovIndice, MovSpese, MovCommissioni, MovMonetaImp, MovTipo) "
+                       "VALUES (900, 'M1', '1', 45000, 10, 1000, 100, 0, 0, 'EUR', ' ')"),
+                scrive("DELETE FROM Cointestatari WHERE CoMandato = 'M1' AND CoCliente = 12"),
+                cancella("M1"),
+                scrive("UPDATE Cointestatari SET CoCliente = 5 WHERE CoMandato = 'B1' AND CoCliente = 40"),
+                cancella("A1"),
+                scrive("DELETE FROM Clienti WHERE CliCodice = 7"),
+                scrive("UPDATE Mandati SET ManNote = 'NOTA DI B' WHERE ManMandato = 'NU0000001'"),
+            });
+    }
+    void SetUp() override
+    {
+        AmbienteSchermiMandati::SetUp();
+        RegistraSchermiMandati();
+        registro.cliente(7, QStringLiteral("NERI PAOLO"));
+        // Another mandate of the product: deleting M1 asks nothing about the product.
+        registro.mandato(QStringLiteral("M2"), QStringLiteral("FONDO"), 12);
+        gLenMinMandato = 9;
+        gLenMaxMandato = 9;
+        gDataDal = 0;
+        gDataAl = 0;
+        gDatiModificati = 0;
+    }
+    void TearDown() override
+    {
+        dettaglio.reset();
+        elenco.reset();
+        spostamento.reset();
+        altro.reset();
+        AmbienteSchermiMandati::TearDown();
+    }
+
+    // M1 of product FONDO held by `intestatari`, no movement; the detail open on it for client 5.
+    void apriDettaglioM1(std::initializer_list<long> intestatari)
+    {
+        dettaglio.reset();
+        esegui(QStringLiteral("DELETE FROM Movimenti"));
+        esegui(QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato = 'M1'"));
+        esegui(QStringLiteral("DELETE FROM Mandati WHERE ManMandato = 'M1'"));
+        bool primo = true;
+        for (long cliente : intestatari) {
+            if (primo)
+                registro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"), cliente);
+            else
+                registro.cointestatario(QStringLiteral("M1"), cliente);
+            primo = false;
+        }
+        gCodMandato = QStringLiteral("M1");
+        LeggiTestataCliente(5);
+        dettaglio.reset(static_cast<GesMand1 *>(Schermi().crea(Schermo::GesMand1)));
+        mostra(*dettaglio);
+    }
+    // The holders of a mandate, by code.
+    QString intestatari(const char *mandato)
+    {
+        QStringList t;
+        dao::Recordset rs = gDbDati.openRecordset(
+            QStringLiteral("SELECT CoCliente FROM Cointestatari WHERE CoMandato = ? ORDER BY CoCliente"),
+            dao::RecordsetType::Snapshot, {QString::fromLatin1(mandato)});
+        for (; !rs.eof(); rs.moveNext())
+            t << rs.field(0).toString();
+        rs.close();
+        return t.join(QLatin1Char(','));
+    }
+
+    std::unique_ptr<testsupport::AltroOperatore> altro;
+    std::unique_ptr<GesMand1> dettaglio;
+    std::unique_ptr<GesMand> elenco;
+    std::unique_ptr<AggCoint> spostamento;
+};
+
+// M1 held by 5 and 12, the detail open for 5; the other operator moves M1 from 5 to 40. The
+// confirmation does not bring 5's holder row back.
+TEST_F(DueOperatoriIntestatariTest, LaConfermaNonRiportaUnIntestatarioTolto)
+{
+    apriDettaglioM1({5, 12});
+    ASSERT_EQ(altro->esegui(Sposta5A40), QString());
+    AzioneSulBox box;
+    box.answer(vb::vbOK);
+    dettaglio->CmdI[0]->click();
+    eventi();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(
+        box.lastBox().prompt,
+        "IL COINTESTATARIO 5 DEL MANDATO M1 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
+    EXPECT_FALSE(dettaglio->isVisible());
+    EXPECT_EQ(intestatari("M1"), "12,40");
+}
+
+// The third button deletes the mandate (one holder when the detail opened) or unlinks client 5 (two):
+// whatever the other operator gave or took from the mandate since the detail opened, or while the
+// question was up, stops it and is said.
+TEST_F(DueOperatoriIntestatariTest, EliminaEDisabbinaNonToccanoCioCheLAltroHaCambiato)
+{
+    const QString cambiato = QStringLiteral(
+        "IL MANDATO M1 E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\nNON CANCELLATO");
+    const QString cointestatari = QStringLiteral(
+        "I COINTESTATARI DEL MANDATO M1 SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA LETTURA\n"
+        "MODIFICHE NON SALVATE");
+    const struct {
+        const char *nome;
+        std::initializer_list<long> intestatari; // when the detail opens
+        PassoIntestatari passo;
+        bool durante; // while the question is up, else before the button
+        QString messaggio;
+        const char *dopo; // M1's holders afterwards
+        long long movimenti;
+    } casi[] = {
+        {"a movement while the question is up", {5}, MovimentoM1, true, cambiato, "5", 1},
+        {"a co-holder while the question is up", {5}, Lega40, true, cambiato, "5,40", 0},
+        {"a co-holder since the detail opened", {5}, Lega40, false, cambiato, "5,40", 0},
+        {"the other holder gone since the detail opened", {5, 12}, Togli12, false, cointestatari, "5", 0},
+        {"the other holder gone while the question is up", {5, 12}, Togli12, true, cointestatari, "5", 0},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        apriDettaglioM1(c.intestatari);
+        AzioneSulBox box;
+        if (c.durante)
+            box.azione = [&] { EXPECT_EQ(altro->eseguiInPausa(c.passo), QString()); };
+        else
+            ASSERT_EQ(altro->esegui(c.passo), QString());
+        box.answer(vb::vbYes);
+        box.answer(vb::vbOK);
+        dettaglio->CmdI[2]->click();
+        eventi();
+        EXPECT_EQ(box.boxes().size(), 2u);
+        EXPECT_EQ(box.lastBox().prompt, c.messaggio);
+        EXPECT_FALSE(dettaglio->isVisible());
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'M1'")), 1);
+        EXPECT_EQ(intestatari("M1"), c.dopo);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovMandato = 'M1'")),
+                  c.movimenti);
+    }
+}
+
+// The holder move's lists were filled before the other operator deleted a mandate of them or moved
+// one: the confirmation writes no holder row of a mandate that is gone, and no second holder.
+TEST_F(DueOperatoriIntestatariTest, LoSpostamentoNonScriveSuElenchiVecchi)
+{
+    const struct {
+        PassoIntestatari passo;
+        const char *messaggio;
+        const char *a1, *b1; // holders afterwards
+        const char *categoria40;
+    } casi[] = {
+        {CancellaA1,
+         "I MANDATI DEL CLIENTE 5 SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA LETTURA\nMODIFICHE NON "
+         "SALVATE",
+         "", "40", "A"},
+        {SpostaB1A5,
+         "I MANDATI DEL CLIENTE 5 SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA LETTURA\nMODIFICHE NON "
+         "SALVATE",
+         "5", "5", "A"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.messaggio);
+        spostamento.reset();
+        esegui(QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato IN ('A1', 'B1')"));
+        esegui(QStringLiteral("DELETE FROM Mandati WHERE ManMandato IN ('A1', 'B1')"));
+        registro.mandato(QStringLiteral("A1"), QStringLiteral("FONDO"), 5);
+        registro.mandato(QStringLiteral("B1"), QStringLiteral("FONDO"), 40);
+        esegui(QStringLiteral("UPDATE Clienti SET CliCategoria = 'A'"));
+        gDataDal = 5;
+        gDataAl = 40;
+        spostamento.reset(static_cast<AggCoint *>(Schermi().crea(Schermo::AggCoint)));
+        mostra(*spostamento);
+        ASSERT_EQ(spostamento->mandati(1), QStringList{"A1"});
+        ASSERT_EQ(spostamento->mandati(2), QStringList{"B1"});
+        // Everything of the first client to the second.
+        spostamento->List1[1]->item(0)->setSelected(true);
+        spostamento->SpostaGrp->click();
+        ASSERT_EQ(altro->esegui(c.passo), QString());
+
+        testsupport::ScriptedDialogs box;
+        box.answer(vb::vbOK);
+        spostamento->Command1[0]->click();
+        EXPECT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, c.messaggio);
+        EXPECT_EQ(intestatari("A1"), c.a1);
+        EXPECT_EQ(intestatari("B1"), c.b1);
+        const auto categoria =
+            gDbDati.firstRow(QStringLiteral("SELECT CliCategoria FROM Clienti WHERE CliCodice = 40"));
+        ASSERT_TRUE(categoria);
+        EXPECT_EQ((*categoria)[0].toString(), c.categoria40);
+    }
+}
+
+// The mandate list links client 7, whom the other operator deleted after the list showed him: no
+// holder row and no bare mandate of a client who is gone.
+TEST_F(DueOperatoriIntestatariTest, IlCollegamentoNonScriveSottoUnClienteCancellato)
+{
+    registro.mandato(QStringLiteral("AC0000001"), QStringLiteral("FONDO"), 12);
+    const struct {
+        const char *nome, *mandato;
+        int bottone;
+        bool durante; // deleted while the question is up, else before the button
+        std::vector<int> risposte;
+    } casi[] = {
+        {"INSERISCI on a new code", "NU0000001", 0, false, {vb::vbOK}},
+        {"COLLEGA to a held mandate", "AC0000001", 3, true, {vb::vbYes, vb::vbOK}},
+    };
+    elenco.reset(static_cast<GesMand *>(Schermi().crea(Schermo::GesMand)));
+    mostra(*elenco);
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        if (conta(QStringLiteral("SELECT COUNT(*) FROM Clienti WHERE CliCodice = 7")) == 0)
+            registro.cliente(7, QStringLiteral("NERI PAOLO"));
+        elenco->Txt[1]->setFocus();
+        elenco->Txt[1]->selectAll();
+        QTest::keyClicks(elenco->Txt[1], QString::fromLatin1(c.mandato));
+        digitaIn(elenco->Txt[2], QStringLiteral("7"));
+        ASSERT_EQ(elenco->Txt[3]->text(), "NERI PAOLO");
+        ASSERT_EQ(elenco->cmdRt[0]->text(), "&INSERISCI");
+
+        AzioneSulBox box;
+        if (c.durante)
+            box.azione = [&] { EXPECT_EQ(altro->eseguiInPausa(Cancella7), QString()); };
+        else
+            ASSERT_EQ(altro->esegui(Cancella7), QString());
+        for (int r : c.risposte)
+            box.answer(r);
+        QTest::mouseClick(elenco->cmdRt[std::size_t(c.bottone)], Qt::LeftButton);
+        eventi();
+        EXPECT_EQ(box.boxes().size(), c.risposte.size());
+        EXPECT_EQ(box.lastBox().prompt,
+                  "IL CLIENTE 7 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
+        EXPECT_TRUE(box.modalsShown().empty());
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoCliente = 7")), 0);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'NU0000001'")), 0);
+        EXPECT_EQ(intestatari("AC0000001"), "12");
+    }
+}
+
+// A new mandate's detail left unconfirmed takes its bare row back, but not once the other operator
+// wrote a note on it: the mandate stays, and the user is told.
+TEST_F(DueOperatoriIntestatariTest, UnMandatoNuovoConUnaNotaDiUnAltroNonVieneTolto)
+{
+    elenco.reset(static_cast<GesMand *>(Schermi().crea(Schermo::GesMand)));
+    mostra(*elenco);
+    testsupport::ScriptedDialogs box;
+    box.onModal(QStringLiteral("GesMand1"), [&](QDialog &d) {
+        auto &nuovo = static_cast<GesMand1 &>(d);
+        mostra(nuovo);
+        EXPECT_EQ(altro->eseguiInPausa(NotaNuovo), QString());
+        box.answer(vb::vbYes); // abandon what was not confirmed
+        box.answer(vb::vbOK);
+        nuovo.CmdI[1]->click();
+        eventi();
+        EXPECT_FALSE(nuovo.isVisible());
+        return nuovo.result();
+    });
+    elenco->Txt[1]->setFocus();
+    QTest::keyClicks(elenco->Txt[1], QStringLiteral("NU0000001"));
+    digitaIn(elenco->Txt[2], QStringLiteral("7"));
+    ASSERT_EQ(elenco->cmdRt[0]->text(), "&INSERISCI");
+    QTest::mouseClick(elenco->cmdRt[0], Qt::LeftButton);
+    eventi();
+    ASSERT_EQ(box.modalsShown().size(), 1u);
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.lastBox().prompt,
+              "IL MANDATO NU0000001 E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\nNON CANCELLATO");
+    const auto nota =
+        gDbDati.firstRow(QStringLiteral("SELECT ManNote FROM Mandati WHERE ManMandato = 'NU0000001'"));
+    ASSERT_TRUE(nota);
+    EXPECT_EQ((*nota)[0].toString(), "NOTA DI B");
+    EXPECT_EQ(intestatari("NU0000001"), "7");
+}
+
+} // namespace
