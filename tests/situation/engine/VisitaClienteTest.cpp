@@ -185,6 +185,8 @@ TEST_F(Visita, AFailedVisitRowLeavesBothFilesUnchanged)
 // committing while this one waits to write: the visit is not registered under a client who is gone.
 TEST_F(Visita, UnClienteCancellatoMentreSiCalcolaNonHaLaVisita)
 {
+    libro.db.ammettiOrfani("the other operator deletes the client's row alone, so that the registration "
+                           "meets a client that is gone");
     static std::optional<dao::Transaction> cancellazione; // in the other operator's process
     auto altro = testsupport::AltroOperatoreSu(
         libro.db, {[](dao::Workspace &ws) {
