@@ -96,6 +96,9 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "CancellaCliente (GesCliC::elimina, the review CkDelCli): the client's rows go only with the "
          "mandates the user reviewed, checked in the deletion's one transaction; a mandate added meanwhile "
          "asks again."},
+        {"src/clients/engine/CancellaCliente.cpp", "Cointestatari", O::Modifica, A::RecordLetto,
+         "CancellaCliente unlinks the other clients' rows that name the client as the linked holder: the "
+         "review lists them, and the deletion's transaction finds them as reviewed or deletes nothing."},
         {"src/clients/engine/CancellaCliente.cpp", "AbbVisite", O::Cancella, A::RecordLetto,
          "CancellaCliente (GesCliC::elimina after the review CkDelCli): part of the client's deletion, one "
          "transaction that first checks the mandates are those the user reviewed."},
