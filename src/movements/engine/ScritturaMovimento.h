@@ -137,6 +137,8 @@ class ScritturaMovimento
                                                  const QString &tabella, bool eliminazione) const;
     // The movement's mandate when the movement is its last and the user agrees to delete it too.
     std::optional<QString> mandatoDaCancellare(std::int32_t codice) const;
+    // Whether the mandate has a movement in any company's table, the active table's `codice` left out.
+    bool altriMovimenti(const QString &mandato, std::int32_t codice) const;
     void eliminaReale(std::int32_t codice, const std::optional<QString> &mandato) const;
     void cancellaMandato(const QString &mandato) const;
     void scriviMandato(double importo, long data) const;
