@@ -439,10 +439,12 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "there; gone, nothing is written and the visit is said not registered."},
         {"src/situation/engine/VisitaCliente.cpp", "VisiteN", O::Inserisce, A::Genitore,
          "RegistraVisita: the visit row of that client and day, in the same transaction, only for a client "
-         "still there; the figures are this registration's, computed from the book."},
+         "still there; the figures are of one state of the book: the transaction finds it as the situation "
+         "read it (VersioneLibro), or writes nothing and the situation values again."},
         {"src/situation/engine/VisitaCliente.cpp", "VisiteN", O::Modifica, A::Genitore,
          "RegistraVisita: the visit row of that client and day, in the same transaction, only for a client "
-         "still there; the figures are this registration's, computed from the book."},
+         "still there; the figures are of one state of the book: the transaction finds it as the situation "
+         "read it (VersioneLibro), or writes nothing and the situation values again."},
         {"src/statements/ProdExpo.cpp", "TabProdExpo", O::Griglia, A::RecordLetto,
          "The export layout editor's products grid: edits check the row as read (conflict hook) and ask with "
          "nothing held."},
