@@ -161,7 +161,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "read, in a transaction of its own or the caller's: a rate another operator gave that day "
          "meanwhile stays, and the lookup then meets it."},
         {"src/data/CancellaMandati.cpp", "*", O::Cancella, A::RecordLetto,
-         "CancellaMandati: a mandate's (or a product's) movements, holders, plan rows and coupons, always "
+         "CancellaMandati: a mandate's (or a product's) movements, holders, plan rows, coupons and limits, "
+         "always "
          "inside the caller's transaction that checks what the user reviewed (mandate detail, product "
          "detail, client deletion) or, for a new mandate left unconfirmed (TogliMandatoVuoto), that it is "
          "still bare."},
@@ -303,6 +304,9 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "transaction."},
         {"src/movements/engine/ScritturaMovimento.cpp", "MandatiPac", O::Cancella, A::RecordLetto,
          "cancellaMandato: the plan rows of a mandate left with no movement, in the movement deletion's "
+         "checked transaction."},
+        {"src/movements/engine/ScritturaMovimento.cpp", "PersPortafoglio", O::Cancella, A::RecordLetto,
+         "cancellaMandato: the limits of a mandate left with no movement, in the movement deletion's "
          "checked transaction."},
         {"src/pensions/AggPerco.cpp", "Percorsi", O::Inserisce, A::ChiaveNuova,
          "The pension paths editor AggPerco: a path is only its code; it is added when missing, one already "

@@ -352,10 +352,12 @@ void ScritturaMovimento::cancellaMandato(const QString &mandato) const
 {
     // Another operator may have given the mandate a movement since the question, in either company.
     if (altriMovimenti(mandato, 0)) return;
-    // The mandate goes with its holders, its coupons and its periodic payments; its limits stay.
+    // The mandate goes with its holders, its coupons, its periodic payments and its limits: nothing
+    // is left to a new mandate under the code.
     for (const char *sql :
          {"DELETE FROM Cointestatari WHERE CoMandato = ?", "DELETE FROM Mandati WHERE ManMandato = ?",
-          "DELETE FROM Cedole WHERE CeMandato = ?", "DELETE FROM MandatiPac WHERE PacMandato = ?"})
+          "DELETE FROM Cedole WHERE CeMandato = ?", "DELETE FROM MandatiPac WHERE PacMandato = ?",
+          "DELETE FROM PersPortafoglio WHERE PpMandato = ?"})
         m_archivi.dati.execute(QString::fromLatin1(sql), {mandato});
 }
 

@@ -566,6 +566,8 @@ TEST_F(Scrittura, DeletingTheLastMovementOfAMandate)
         l.mandato(QStringLiteral("M4"), QStringLiteral("FONDO"));
         l.cedola(QStringLiteral("M4"), D + 60, 1, 16);
         l.db.esegui(QStringLiteral("INSERT INTO MandatiPac (PacMandato, PacIndice) VALUES ('M4', 1)"));
+        l.db.esegui(QStringLiteral("DELETE FROM PersPortafoglio"));
+        l.db.esegui(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato) VALUES (1, 'M4')"));
         l.db.esegui(
             QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovData) VALUES (40, 'M4', ?)"),
             {D});
@@ -585,6 +587,8 @@ TEST_F(Scrittura, DeletingTheLastMovementOfAMandate)
                   QStringLiteral("NON CI SONO PIU' MOVIMENTI PER IL MANDATO\nCANCELLO ANCHE IL MANDATO  M4"));
         EXPECT_EQ(r.domande[1].titolo, QStringLiteral("NIVAROPP -ELIMINAZIONE"));
         EXPECT_EQ(statoMandato(libro, QStringLiteral("M4")), QString::fromLatin1(caso.stato));
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio WHERE PpMandato = 'M4'")),
+                  caso.risposta == Si ? 0 : 1);
         EXPECT_EQ(statoMandato(libro, QStringLiteral("M1")), QStringLiteral("11012"));
         if (caso.variante == Variante::Inserimento) {
             EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM MovCliente WHERE MovCodice = 40")), 0);
