@@ -17,6 +17,8 @@ namespace
 {
 
 const QString kTenuto = QStringLiteral("  (RESTA)");
+// Another client's mandate that names him as the linked holder: it stays, the link goes.
+const QString kScollegato = QStringLiteral("  (RESTA SENZA MARRIAGE)");
 
 QLabel *etichetta(QWidget *genitore, const QString &testo, double x, double y, double w, double h,
                   bool rossa = false, bool centrata = false)
@@ -113,7 +115,10 @@ CkDelCli::CkDelCli(QWidget *parent) : Schermata(QStringLiteral("CkDelCli"), pare
 QString CkDelCli::RigaMandato(const clienti::MandatoCliente &m)
 {
     return m.mandato.trimmed() + QStringLiteral(" = ") +
-           (m.movimenti > 0 ? QString::number(m.movimenti) : QString()) + (m.condiviso ? kTenuto : QString());
+           (m.movimenti > 0 ? QString::number(m.movimenti) : QString()) +
+           (m.collegato   ? kScollegato
+            : m.condiviso ? kTenuto
+                          : QString());
 }
 
 QString CkDelCli::Intestazione(int lunghezzaMandato)

@@ -1,6 +1,7 @@
 #pragma once
 // "Cancellazione clienti": before a client goes, the mandates it holds with their movements; the
-// ones other clients hold too are marked as kept. gParametro afterwards: 0 to delete, above 0 not.
+// ones other clients hold too are marked as kept, and so are other clients' mandates that name it as
+// the linked holder, which lose the link. gParametro afterwards: 0 to delete, above 0 not.
 #include "clients/engine/CancellaCliente.h"
 #include "ui/Schermata.h"
 

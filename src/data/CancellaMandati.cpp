@@ -76,6 +76,8 @@ ContoMandati CancellaMandati(const dao::Database &dati, const SceltaMandati &sce
     cancella(dati, QStringLiteral("Cointestatari"), QStringLiteral("CoMandato"), scelta);
     cancella(dati, QStringLiteral("MandatiPac"), QStringLiteral("PacMandato"), scelta);
     cancella(dati, QStringLiteral("Cedole"), QStringLiteral("CeMandato"), scelta);
+    // A mandate's own limits: a new mandate under the code would find them.
+    cancella(dati, QStringLiteral("PersPortafoglio"), QStringLiteral("PpMandato"), scelta);
     c.mandati = dati.execute(QStringLiteral("DELETE FROM Mandati WHERE %1 = ?").arg(colonnaMandati(scelta)),
                              {scelta.codice}, true);
     tx.commit();

@@ -1,6 +1,6 @@
 #pragma once
 // Deleting mandates with everything that hangs on them: their movements in every company's
-// movements table, their holders, payment plans and coupons, then the mandates themselves. The
+// movements table, their holders, payment plans, coupons and limits, then the mandates themselves. The
 // product deletion takes all the mandates of a product, the mandate deletion one mandate: both go
 // through here, so no table is forgotten by one of them.
 #include "platform/dao/Dao.h"
@@ -36,7 +36,7 @@ struct ContoMandati {
 ContoMandati ContaMandati(const dao::Database &dati, const SceltaMandati &scelta);
 
 // Deletes in one transaction (nested in the caller's, when there is one): the movements of every
-// movements table, the holders, plan rows and coupons, the Mandati rows. A failure leaves every
+// movements table, the holders, plan rows, coupons and limits, the Mandati rows. A failure leaves every
 // table as it was and reaches the caller as dao::Error. Returns what was deleted.
 ContoMandati CancellaMandati(const dao::Database &dati, const SceltaMandati &scelta);
 

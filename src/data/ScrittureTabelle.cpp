@@ -103,6 +103,9 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "CancellaCliente (GesCliC::elimina, the review CkDelCli): the client's rows go only with the "
          "mandates the user reviewed, checked in the deletion's one transaction; a mandate added meanwhile "
          "asks again."},
+        {"src/clients/engine/CancellaCliente.cpp", "Cointestatari", O::Modifica, A::RecordLetto,
+         "CancellaCliente unlinks the other clients' rows that name the client as the linked holder: the "
+         "review lists them, and the deletion's transaction finds them as reviewed or deletes nothing."},
         {"src/clients/engine/CancellaCliente.cpp", "AbbVisite", O::Cancella, A::RecordLetto,
          "CancellaCliente (GesCliC::elimina after the review CkDelCli): part of the client's deletion, one "
          "transaction that first checks the mandates are those the user reviewed."},
@@ -165,7 +168,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "read, in a transaction of its own or the caller's: a rate another operator gave that day "
          "meanwhile stays, and the lookup then meets it."},
         {"src/data/CancellaMandati.cpp", "*", O::Cancella, A::RecordLetto,
-         "CancellaMandati: a mandate's (or a product's) movements, holders, plan rows and coupons, always "
+         "CancellaMandati: a mandate's (or a product's) movements, holders, plan rows, coupons and limits, "
+         "always "
          "inside the caller's transaction that checks what the user reviewed (mandate detail, product "
          "detail, client deletion) or, for a new mandate left unconfirmed (TogliMandatoVuoto), that it is "
          "still bare and its row as the detail read it."},
@@ -316,6 +320,9 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/movements/engine/ScritturaMovimento.cpp", "MandatiPac", O::Cancella, A::RecordLetto,
          "cancellaMandato: the plan rows of a mandate left with no movement, in the movement deletion's "
          "checked transaction."},
+        {"src/movements/engine/ScritturaMovimento.cpp", "PersPortafoglio", O::Cancella, A::RecordLetto,
+         "cancellaMandato: the limits of a mandate left with no movement, in the movement deletion's "
+         "checked transaction."},
         {"src/pensions/AggPerco.cpp", "Percorsi", O::Inserisce, A::ChiaveNuova,
          "The pension paths editor AggPerco: a path is only its code; it is added when missing, one already "
          "there is left as it is."},
@@ -457,10 +464,12 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "there; gone, nothing is written and the visit is said not registered."},
         {"src/situation/engine/VisitaCliente.cpp", "VisiteN", O::Inserisce, A::Genitore,
          "RegistraVisita: the visit row of that client and day, in the same transaction, only for a client "
-         "still there; the figures are this registration's, computed from the book."},
+         "still there; the figures are of one state of the book: the transaction finds it as the situation "
+         "read it (VersioneLibro), or writes nothing and the situation values again."},
         {"src/situation/engine/VisitaCliente.cpp", "VisiteN", O::Modifica, A::Genitore,
          "RegistraVisita: the visit row of that client and day, in the same transaction, only for a client "
-         "still there; the figures are this registration's, computed from the book."},
+         "still there; the figures are of one state of the book: the transaction finds it as the situation "
+         "read it (VersioneLibro), or writes nothing and the situation values again."},
         {"src/statements/ProdExpo.cpp", "TabProdExpo", O::Griglia, A::RecordLetto,
          "The export layout editor's products grid: edits check the row as read (conflict hook) and ask with "
          "nothing held."},

@@ -359,7 +359,7 @@ void SitCliente::ApriPrezzoTitolo()
 
 void SitCliente::RegistraVisita()
 {
-    const DatiVisita d = datiVisita();
+    DatiVisita d = datiVisita();
     m_sit.mDataVisita = d.dataVisita;
     if (d.dataVisita < 1) return;
     // A visit is one client's, with his figures: over a group's figures (no code in the box) the
@@ -367,9 +367,32 @@ void SitCliente::RegistraVisita()
     // and record his own.
     if (m_sit.vistaGruppo || codiceBox() == 0 || d.cliente != codiceBox()) return;
     ClessidraOn();
-    const EsitoVisita e = nivaro::RegistraVisita(d);
+    // Every figure of the row is of one state of the book: when another operator saved since the
+    // figures showed, the situation is valued again first and the row takes the new ones. The
+    // registration checks it again while it holds the files.
+    EsitoVisita e;
+    for (int prova = 0; prova < 3; ++prova) {
+        bool cambiato = false;
+        try {
+            cambiato = !m_versioneFigure.empty() && VersioneLibro(gDbDati) != m_versioneFigure;
+        } catch (const vb::Error &err) {
+            mostraErroreDb(err);
+            break;
+        }
+        if (cambiato) {
+            m_passi.primoMovimento();
+            m_passi.estrazione();
+            m_passi.valutazione();
+            d = datiVisita();
+            if (m_sit.vistaGruppo || d.cliente != codiceBox()) break;
+        }
+        d.versioneLibro = m_versioneFigure;
+        e = nivaro::RegistraVisita(d);
+        if (e.stato != EsitoVisita::Stato::FigureSuperate) break;
+    }
     ClessidraOff();
-    if (e.stato == EsitoVisita::Stato::ClienteInesistente || e.stato == EsitoVisita::Stato::Errore)
+    if (e.stato == EsitoVisita::Stato::ClienteInesistente || e.stato == EsitoVisita::Stato::Errore ||
+        e.stato == EsitoVisita::Stato::FigureSuperate)
         avvisoErrore(e.messaggio);
     // The caption shows the last visit: the one just saved.
     if (e.stato == EsitoVisita::Stato::Registrata) AggiornaTitolo();
@@ -521,6 +544,7 @@ void SitCliente::EstraiGruppo()
     ClessidraOn();
     bool estratto = false;
     try {
+        m_versioneFigure = VersioneLibro(gDbDati);
         m_motore->opzioni() = opzioni();
         if (m_motore->EstraiMovimentiCliente() && m_motore->EstraiMovimentiGruppo()) {
             estratto = true;

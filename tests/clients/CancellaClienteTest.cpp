@@ -194,6 +194,36 @@ TEST_F(CancellaClienteTest, UnNuovoClienteSulCodiceDiUnCancellatoNonNeEreditaNul
         EXPECT_TRUE(r.endsWith(QStringLiteral(" 0"))) << r.toStdString();
 }
 
+// Client 5 is the linked holder of client 2's row of M3; another operator links client 2's row of M1
+// to him after the review: the deletion finds the links other than reviewed and deletes nothing;
+// reviewed again, both links go and client 2 keeps his rows.
+TEST_F(CancellaClienteTest, ICollegamentiSonoQuelliRivisti)
+{
+    libro.db.esegui(
+        QStringLiteral("UPDATE Cointestatari SET CoIntestato = 5 WHERE CoMandato = 'M3' AND CoCliente = 2"));
+    const auto collegati = [&] {
+        return libro.conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoIntestato = 5"));
+    };
+    const std::vector<MandatoCliente> rivisti = MandatiDelCliente(libro.db.dati(), 5);
+    ASSERT_EQ(rivisti.size(), 1u);
+    EXPECT_EQ(rivisti[0].mandato, "M3");
+    EXPECT_EQ(rivisti[0].movimenti, 1);
+    libro.db.esegui(QStringLiteral(
+        "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) VALUES ('M1', 2, 5, ' ')"));
+    const EsitoCancellazioneCliente cambiati = CancellaCliente(libro.db.dati(), 5, rivisti);
+    EXPECT_TRUE(cambiati.cambiati);
+    EXPECT_FALSE(cambiati.riuscita);
+    EXPECT_EQ(collegati(), 2);
+    EXPECT_EQ(libro.conta(QStringLiteral("SELECT COUNT(*) FROM Clienti WHERE CliCodice = 5")), 1);
+
+    const EsitoCancellazioneCliente e =
+        CancellaCliente(libro.db.dati(), 5, MandatiDelCliente(libro.db.dati(), 5));
+    ASSERT_TRUE(e.riuscita) << e.passo.toStdString() << ": " << e.errore.toStdString();
+    EXPECT_EQ(collegati(), 0);
+    EXPECT_EQ(libro.conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoCliente = 2")), 2);
+    EXPECT_EQ(libro.conta(QStringLiteral("SELECT COUNT(*) FROM Mandati")), 3);
+}
+
 TEST_F(CancellaClienteTest, UnGuastoInOgniPassoNonCancellaNulla)
 {
     struct Guasto {

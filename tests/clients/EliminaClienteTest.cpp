@@ -126,6 +126,46 @@ TEST_F(EliminaClienteTest, RevisioneDeiMandatiEdEsiti)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari")), 1);
 }
 
+// Client 3 holds nothing himself, but client 2's rows of M3 and M5 name him as the linked holder: the
+// review lists them as staying, and they stay with client 2 without the link, so that nobody who
+// takes code 3 later finds them in his file.
+TEST_F(EliminaClienteTest, IMandatiDiAltriCollegatiAlClienteRestanoSenzaCollegamento)
+{
+    esegui(QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('M5', 'P1')"));
+    esegui(
+        QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M5', 2, 3)"));
+    esegui(QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato) VALUES (5, 'M5')"));
+    esegui(
+        QStringLiteral("UPDATE Cointestatari SET CoIntestato = 3 WHERE CoMandato = 'M3' AND CoCliente = 2"));
+    const auto collegati = [&] {
+        return conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoIntestato = 3"));
+    };
+    for (const int bottone : {1, 0}) {
+        apriSchermo(3);
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbYes);
+        if (bottone == 1) box.answer(forms::vbOK);
+        QStringList righe;
+        box.onModal(QStringLiteral("CkDelCli"), [&](QDialog &d) {
+            auto &r = static_cast<CkDelCli &>(d);
+            for (int i = 0; i < r.List1->count(); ++i)
+                righe << r.List1->item(i)->text();
+            r.Command1[std::size_t(bottone)]->click();
+            return d.result();
+        });
+        schermo->CmdI[2]->click();
+        EXPECT_EQ(righe, (QStringList{"M3 = 1  (RESTA SENZA MARRIAGE)", "M5 = 1  (RESTA SENZA MARRIAGE)"}))
+            << bottone;
+        EXPECT_EQ(clienti(3), bottone);
+        EXPECT_EQ(collegati(), bottone == 1 ? 2 : 0);
+    }
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoCliente = 2 AND CoIntestato = 0")),
+        2);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati")), 4);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 5);
+}
+
 TEST_F(EliminaClienteTest, DopoLAbbinamentoCancellaIlClienteMostrato)
 {
     nessunBox->onModal(QStringLiteral("Abbinamenti"), [](QDialog &) {

@@ -131,6 +131,8 @@ TEST_F(DueOperatoriMandatoTest, UnMandatoInseritoNelFrattempoLoDice)
 
 TEST_F(DueOperatoriMandatoTest, LaConfermaDopoLaCancellazioneNonRiportaNienteIndietro)
 {
+    fx->ammettiOrfani("the other operator deletes client 5's row alone, so that the mandate's save meets "
+                      "a holder that is gone while the mandate is still there");
     const struct {
         Passo passo;
         const char *messaggio;

@@ -1,4 +1,5 @@
 #include "personalisation/PersPort.h"
+#include "clients/engine/CancellaCliente.h"
 #include "common/Globali.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
@@ -10,6 +11,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
 #include "platform/vb/Date.h"
+#include "platform/vb/Error.h"
 #include "support/AltroOperatore.h"
 #include "support/Eventi.h"
 #include "support/Installazione.h"
@@ -706,12 +708,10 @@ class PersPortDueOperatoriTest : public PersPortTest
              scrive("DELETE FROM PersPortafoglio WHERE PpCliente = 7"),
              scrive("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpData) VALUES "
                     "(7, 'M1', -7, 38000)"),
-             // The client deleted as the client record deletes him, limits included.
+             // The client deleted by the client record's own deletion, limits and mandates included.
              [](dao::Workspace &ws) {
-                 dao::Transaction t(ws);
-                 ws.dati().execute(QStringLiteral("DELETE FROM PersPortafoglio WHERE PpCliente = 7"));
-                 ws.dati().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 7"));
-                 t.commit();
+                 const clienti::EsitoCancellazioneCliente e = clienti::CancellaCliente(ws.dati(), 7);
+                 if (!e.riuscita) throw vb::RuntimeError{3021, e.passo + QStringLiteral(": ") + e.errore};
              }});
     }
     void TearDown() override
@@ -810,6 +810,12 @@ TEST_F(PersPortDueOperatoriTest, LaConfermaNonScriveLimitiPerUnClienteCancellato
         gDbDati.execute(QStringLiteral("DELETE FROM PersPortafoglio"));
         gDbDati.execute(
             QStringLiteral("INSERT OR IGNORE INTO Clienti (CliCodice, CliRagsoc) VALUES (7, 'ROSSI MARIO')"));
+        if (!gDbDati.firstRow(QStringLiteral("SELECT 1 FROM Mandati WHERE ManMandato = 'M1'"))) {
+            // The last round's deletion took his mandate with him.
+            libro.mandato(QStringLiteral("M1"), QStringLiteral("0001"), 7);
+            libro.versamento(QStringLiteral("M1"), giorno(2004, 1, 1), 10000, 990, {.spese = 100});
+            libro.prelievo(QStringLiteral("M1"), giorno(2005, 1, 1), 2000, 150, {.commissioni = 20});
+        }
         if (personalizzato) personalizza();
         gCodCliente = 0;
         gDatiModificati = 0;

@@ -179,6 +179,8 @@ TEST_F(DueOperatoriPannelliTest, LeNoteCambiateDaUnAltroSiScrivonoSoloSeLUtenteL
 // The mandate deleted meanwhile gets nothing back, and the user is told.
 TEST_F(DueOperatoriPannelliTest, LeNoteNonRiportanoIndietroUnMandatoCancellato)
 {
+    fx->ammettiOrfani("the other operator deletes M1's row alone, so that the panel's save meets a mandate "
+                      "that is gone");
     PannelloNote *n = apriNote(QStringLiteral("M1"));
     ASSERT_TRUE(n);
     n->txtNoteMand->setPlainText(QStringLiteral("nota di A"));
@@ -324,6 +326,7 @@ TEST_F(DueOperatoriPannelliTest, DasEChiusuraCambiatiDaUnAltroSiScrivonoSoloSeLU
 // user is told, and the row stays deleted.
 TEST_F(DueOperatoriPannelliTest, DasEChiusuraNonRiportanoIndietroUnMandatoCancellato)
 {
+    fx->ammettiOrfani("M1's row alone is deleted, so that the pop-up's writes meet a mandate that is gone");
     for (QAction *SitCliente::*voce : {&SitCliente::Mp_Das, &SitCliente::Mp_Close}) {
         SCOPED_TRACE(voce == &SitCliente::Mp_Das ? "das" : "chiusura");
         gDbDati.execute(QStringLiteral("DELETE FROM Mandati WHERE ManMandato = 'M1'"));

@@ -1,4 +1,5 @@
 #include "support/Installazione.h"
+#include "support/ControlloOrfani.h"
 
 #include "common/Globali.h"
 #include "data/GlobaliDati.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <gtest/gtest.h>
 
 namespace testsupport
 {
@@ -60,6 +62,7 @@ Installazione::Installazione(OpzioniInstallazione opzioni)
         dati().runScript(nivaro::TestoSchema(QStringLiteral("DezuVU.sql")));
         visite().runScript(nivaro::TestoSchema(QStringLiteral("VisiteDV.sql")));
         indici().runScript(nivaro::TestoSchema(QStringLiteral("IndiciDV.sql")));
+        RegistraTolti(dati());
     }
 }
 
@@ -76,6 +79,12 @@ Installazione::~Installazione()
         gCodCliente = 0;
     }
     chiudi();
+    if (m_opzioni.database && !m_orfaniAmmessi) {
+        const QStringList orfane = RigheOrfane(pathDati(), pathVisite());
+        if (!orfane.isEmpty())
+            ADD_FAILURE() << "Il libro tiene righe di clienti o mandati cancellati:\n"
+                          << orfane.join(QLatin1Char('\n')).toStdString();
+    }
     if (m_opzioni.programma) {
         shell::setProgramFolder({});
         shell::setProgramName({});

@@ -106,6 +106,10 @@ class Installazione
     // Points the process-wide paths (gPathBase, gPathDbDati, gPathDbVisite, gPathDbWork,
     // gNomeDbIndici, gOperatore) at the databases.
     void impostaPercorsiGlobali() const;
+    // When the installation closes, its book is checked for rows that name a client or a mandate
+    // deleted meanwhile (ControlloOrfani.h): any fails the test. A test that plants such rows on
+    // purpose, to show another fault, says so here, with why.
+    void ammettiOrfani(const char *perche) { m_orfaniAmmessi = perche; }
 
   private:
     // First built and last gone.
@@ -124,6 +128,7 @@ class Installazione
     nivaro::FineProcesso m_finePrima;
     nivaro::PassiChiusura m_chiusuraPrima;
     std::unique_ptr<dao::Workspace> m_ws;
+    const char *m_orfaniAmmessi = nullptr;
 };
 
 // Clears the process-wide settings the start-up fills.

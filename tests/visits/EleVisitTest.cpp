@@ -334,6 +334,8 @@ TEST_F(EleVisitTest, RowClicksOpenTheClientsScreensAndRebuildOnChange)
     // A visit: the visit log; changed visits rebuild.
     box.onModal(QStringLiteral("GesVisit"), [&](QDialog &) {
         EXPECT_EQ(gCodCliente, 1);
+        // Deleted as the client record deletes a client: his visits with him.
+        esegui(QStringLiteral("DELETE FROM VisiteN WHERE VsCliente = 4"));
         esegui(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 4"));
         gParametro = 1;
         return int(QDialog::Accepted);

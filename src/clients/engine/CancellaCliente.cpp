@@ -22,6 +22,19 @@ std::vector<MandatoCliente> MandatiDelCliente(const dao::Database &dati, std::in
         mandati.push_back(m);
     }
     rs.close();
+    // His code would pass those mandates to whoever takes it next, through every filter on the
+    // holder or the linked holder.
+    dao::Recordset collegati =
+        dati.openRecordset(QStringLiteral("SELECT CoMandato FROM Cointestatari WHERE CoIntestato = ? AND "
+                                          "CoCliente <> ? ORDER BY CoMandato, CoCliente"),
+                           dao::RecordsetType::Snapshot, {dao::Value(cliente), dao::Value(cliente)});
+    for (; !collegati.eof(); collegati.moveNext()) {
+        MandatoCliente m;
+        m.mandato = collegati.field(QStringLiteral("CoMandato")).toString();
+        m.collegato = true;
+        mandati.push_back(m);
+    }
+    collegati.close();
     for (MandatoCliente &m : mandati)
         m.movimenti = ContaMandati(dati, SceltaMandati::mandato(m.mandato)).movimentiTotali();
     return mandati;
@@ -47,6 +60,10 @@ EsitoCancellazioneCliente cancella(const dao::Database &dati, std::int32_t clien
             return esito;
         }
         for (const MandatoCliente &m : mandati) {
+            if (m.collegato) {
+                ++esito.collegamentiTolti;
+                continue;
+            }
             if (m.condiviso) {
                 ++esito.mandatiTenuti;
                 continue;
@@ -58,6 +75,10 @@ EsitoCancellazioneCliente cancella(const dao::Database &dati, std::int32_t clien
         passo = QStringLiteral("cancellazione dei cointestatari");
         dati.execute(QStringLiteral("DELETE FROM Cointestatari WHERE CoCliente = ?"), {dao::Value(cliente)},
                      true);
+        // The rows reviewed as linked to him stay with their holders, without the link.
+        passo = QStringLiteral("scollegamento dei cointestatari");
+        dati.execute(QStringLiteral("UPDATE Cointestatari SET CoIntestato = 0 WHERE CoIntestato = ?"),
+                     {dao::Value(cliente)}, true);
         // Only the client's own pairing row goes: the other members stay paired under the number,
         // as when a member is taken out of a pair.
         passo = QStringLiteral("cancellazione dagli abbinamenti");

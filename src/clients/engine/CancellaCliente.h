@@ -1,7 +1,8 @@
 #pragma once
 // Deleting a client with what it holds: the mandates only it holds go with their movements (in
 // every company's table), plan rows and coupons; mandates other clients hold too stay, and only
-// this client's holder row goes; it leaves its pair for joint visits, whose other members stay
+// this client's holder row goes; another client's holder rows that name it as the linked holder
+// stay with that client, unlinked; it leaves its pair for joint visits, whose other members stay
 // paired; its ClientiNew row goes, and so do its group membership, portfolio limits, slips, visits,
 // appointments and interventions, so that a new client under the same code inherits nothing. One
 // transaction over the files: a failure deletes nothing.
@@ -18,10 +19,14 @@ struct MandatoCliente {
     QString mandato;
     long long movimenti = 0; // in every company's movements table
     bool condiviso = false;  // other clients hold it too: it is kept
+    // Not his: another client's holder row names him as the linked holder. The mandate stays with
+    // that client and loses the link.
+    bool collegato = false;
     friend bool operator==(const MandatoCliente &, const MandatoCliente &) = default;
 };
 
-// The client's holder rows, ordered by mandate.
+// The client's holder rows, ordered by mandate, then the other clients' rows that name him as the
+// linked holder (`collegato`), ordered by mandate.
 std::vector<MandatoCliente> MandatiDelCliente(const dao::Database &dati, std::int32_t cliente);
 
 struct EsitoCancellazioneCliente {
@@ -30,6 +35,7 @@ struct EsitoCancellazioneCliente {
     QString errore;
     int mandatiCancellati = 0;
     int mandatiTenuti = 0;
+    int collegamentiTolti = 0; // other clients' rows that named him as the linked holder
     // The client's mandates or their movements are no longer those reviewed: nothing deleted.
     bool cambiati = false;
 };

@@ -338,21 +338,29 @@ std::optional<EsitoScrittura> ScritturaMovimento::codiceEstraneo(std::int32_t co
     return esito;
 }
 
+bool ScritturaMovimento::altriMovimenti(const QString &mandato, std::int32_t codice) const
+{
+    for (const QString &tabella : TabelleMovimenti()) {
+        const bool attiva = tabella.compare(m_archivi.movimenti, Qt::CaseInsensitive) == 0;
+        const QString sql = QStringLiteral("SELECT MovCodice FROM %1 WHERE MovMandato = ?").arg(tabella) +
+                            (attiva ? QStringLiteral(" AND MovCodice <> ?") : QString());
+        dao::Params params{mandato};
+        if (attiva) params.emplace_back(intero(codice));
+        if (m_archivi.dati.firstRow(sql, params)) return true;
+    }
+    return false;
+}
+
 std::optional<QString> ScritturaMovimento::mandatoDaCancellare(std::int32_t codice) const
 {
     const QString &tabella = m_archivi.movimenti;
     const auto riga = m_archivi.dati.firstRow(
         QStringLiteral("SELECT MovMandato FROM %1 WHERE MovCodice = ?").arg(tabella), {intero(codice)});
     if (!riga) return std::nullopt;
-    // The mandate offered for deletion is the deleted movement's own, once no other movement is left.
+    // The mandate offered for deletion is the deleted movement's own, once no other movement is left
+    // in any company's table: the other company's movements hang on the same mandate.
     const QString mandato = campi::testo((*riga)[0]).trimmed();
-    const bool altri = m_archivi.dati
-                           .firstRow(QStringLiteral("SELECT MovCodice FROM %1 WHERE MovMandato = ? "
-                                                    "AND MovCodice <> ?")
-                                         .arg(tabella),
-                                     {mandato, intero(codice)})
-                           .has_value();
-    if (altri) return std::nullopt;
+    if (altriMovimenti(mandato, codice)) return std::nullopt;
     if (!chiedi(QStringLiteral("NON CI SONO PIU' MOVIMENTI PER IL MANDATO\nCANCELLO ANCHE IL MANDATO  ") +
                     mandato,
                 QStringLiteral(" -ELIMINAZIONE")))
@@ -362,17 +370,14 @@ std::optional<QString> ScritturaMovimento::mandatoDaCancellare(std::int32_t codi
 
 void ScritturaMovimento::cancellaMandato(const QString &mandato) const
 {
-    // Another operator may have given the mandate a movement since the question.
-    if (m_archivi.dati
-            .firstRow(
-                QStringLiteral("SELECT MovCodice FROM %1 WHERE MovMandato = ?").arg(m_archivi.movimenti),
-                {mandato})
-            .has_value())
-        return;
-    // The mandate goes with its holders, its coupons and its periodic payments; its limits stay.
+    // Another operator may have given the mandate a movement since the question, in either company.
+    if (altriMovimenti(mandato, 0)) return;
+    // The mandate goes with its holders, its coupons, its periodic payments and its limits: nothing
+    // is left to a new mandate under the code.
     for (const char *sql :
          {"DELETE FROM Cointestatari WHERE CoMandato = ?", "DELETE FROM Mandati WHERE ManMandato = ?",
-          "DELETE FROM Cedole WHERE CeMandato = ?", "DELETE FROM MandatiPac WHERE PacMandato = ?"})
+          "DELETE FROM Cedole WHERE CeMandato = ?", "DELETE FROM MandatiPac WHERE PacMandato = ?",
+          "DELETE FROM PersPortafoglio WHERE PpMandato = ?"})
         m_archivi.dati.execute(QString::fromLatin1(sql), {mandato});
 }
 

@@ -139,6 +139,8 @@ class ScritturaMovimento
                                                  const QString &tabella, bool eliminazione) const;
     // The movement's mandate when the movement is its last and the user agrees to delete it too.
     std::optional<QString> mandatoDaCancellare(std::int32_t codice) const;
+    // Whether the mandate has a movement in any company's table, the active table's `codice` left out.
+    bool altriMovimenti(const QString &mandato, std::int32_t codice) const;
     void eliminaReale(std::int32_t codice, const std::optional<QString> &mandato) const;
     // The deletion of the real movement (with the archive row when `conArchivio`), in one
     // transaction that compares the movement with the row the screen read: a change another

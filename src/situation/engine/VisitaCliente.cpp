@@ -9,7 +9,9 @@
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace nivaro
 {
@@ -40,6 +42,14 @@ double PercentualeVisita(const TotaliTir &t, const QString &percAss, float percM
     const double base = sulInvestito ? t.investito : t.versato;
     if (base == 0) return 0;
     return vb::FormatRound(plusMinus * 100 / std::fabs(base), 2);
+}
+
+std::vector<long long> VersioneLibro(const dao::Database &dati)
+{
+    std::vector<long long> v = dati.dataVersion();
+    // The first two count this workspace's own changes and its schema epoch: then come the files.
+    v.erase(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(2, v.size())));
+    return v;
 }
 
 EsitoVisita RegistraVisita(const DatiVisita &d)
@@ -84,6 +94,15 @@ EsitoVisita RegistraVisita(const DatiVisita &d)
         // One transaction over both files: the last visit and its row are written together, and
         // only for a client still there (another operator may have deleted him since the check).
         dao::Transaction tx(d.dati);
+        // The transaction holds the files: what is compared now stays so until the commit.
+        if (!d.versioneLibro.empty() && VersioneLibro(d.dati) != d.versioneLibro) {
+            tx.rollback();
+            e.stato = EsitoVisita::Stato::FigureSuperate;
+            e.messaggio = QStringLiteral("I DATI DEL CLIENTE N. ") + cliente +
+                          QStringLiteral(" SONO STATI MODIFICATI DA UN ALTRO UTENTE: LA VISITA NON E' STATA "
+                                         "REGISTRATA");
+            return e;
+        }
         dao::Recordset clienti = d.dati.openRecordset(QStringLiteral("Clienti"), dao::RecordsetType::Table);
         clienti.setIndex(QStringLiteral("primaria"));
         clienti.seek(QStringLiteral("="), codice);

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 namespace nivaro
 {
@@ -26,6 +27,11 @@ std::int32_t DataVisitaDaCaselle(const QString &giorno, const QString &mese, con
 // and it stays below PercMax percent of it, else on the paid-in base; 0 when the base is 0.
 double PercentualeVisita(const TotaliTir &totali, const QString &percAss, float percMax);
 
+// What other operators have committed to the files so far, file by file: equal at two moments, no
+// one else saved in between (this workspace's own writes, such as the work tables a valuation
+// fills, do not count).
+std::vector<long long> VersioneLibro(const dao::Database &dati);
+
 struct DatiVisita {
     dao::Database dati;   // operational database, the visits file attached
     dao::Database visite; // the visits file
@@ -41,6 +47,10 @@ struct DatiVisita {
     // type of the visits, closed positions included. Its program parameters also give the base
     // of the percentage (percAss, percMax).
     ParametriTirCliente tir;
+    // VersioneLibro when the figures above were read (before the extraction that gave them): the
+    // row is written only while the book is still as they saw it, so that every figure of the row,
+    // the total shown and those worked out here, is of one state of the book. Empty: not checked.
+    std::vector<long long> versioneLibro;
 };
 
 struct EsitoVisita {
@@ -48,6 +58,8 @@ struct EsitoVisita {
         DataNonValida,
         ClienteInesistente,
         Errore, // nothing written
+        // Another operator saved since the figures were read: nothing written, value again first.
+        FigureSuperate,
         Registrata,
     };
     Stato stato = Stato::DataNonValida;

@@ -566,6 +566,8 @@ TEST_F(Scrittura, DeletingTheLastMovementOfAMandate)
         l.mandato(QStringLiteral("M4"), QStringLiteral("FONDO"));
         l.cedola(QStringLiteral("M4"), D + 60, 1, 16);
         l.db.esegui(QStringLiteral("INSERT INTO MandatiPac (PacMandato, PacIndice) VALUES ('M4', 1)"));
+        l.db.esegui(QStringLiteral("DELETE FROM PersPortafoglio"));
+        l.db.esegui(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato) VALUES (1, 'M4')"));
         l.db.esegui(
             QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovData) VALUES (40, 'M4', ?)"),
             {D});
@@ -585,11 +587,57 @@ TEST_F(Scrittura, DeletingTheLastMovementOfAMandate)
                   QStringLiteral("NON CI SONO PIU' MOVIMENTI PER IL MANDATO\nCANCELLO ANCHE IL MANDATO  M4"));
         EXPECT_EQ(r.domande[1].titolo, QStringLiteral("NIVAROPP -ELIMINAZIONE"));
         EXPECT_EQ(statoMandato(libro, QStringLiteral("M4")), QString::fromLatin1(caso.stato));
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio WHERE PpMandato = 'M4'")),
+                  caso.risposta == Si ? 0 : 1);
         EXPECT_EQ(statoMandato(libro, QStringLiteral("M1")), QStringLiteral("11012"));
         if (caso.variante == Variante::Inserimento) {
             EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM MovCliente WHERE MovCodice = 40")), 0);
         }
     }
+}
+
+// M4's last movement of the active company goes while the other company still has one: the mandate
+// is not offered for deletion, and it keeps its holder, coupons, plan and the other movement.
+TEST_F(Scrittura, TheOtherCompanysMovementKeepsTheMandate)
+{
+    const testsupport::DettagliMovimento az{.tabella = QStringLiteral("Movimenti_AZ")};
+    libro.versamento(QStringLiteral("M4"), D - 5, 300, 30, az); // 5
+    libro.versamento(QStringLiteral("M1"), D - 5, 300, 30, az); // 6
+    struct Caso {
+        Variante variante;
+        const char *codice;
+        const char *mandato;
+    };
+    const Caso casi[] = {
+        {Variante::Inserimento, "4", "M4"},
+        {Variante::Manutenzione, "1", "M1"}, // M1 keeps movement 2 here
+        {Variante::Manutenzione, "2", "M1"},
+    };
+    for (const Caso &caso : casi) {
+        SCOPED_TRACE(caso.codice);
+        const QString mandato = QString::fromLatin1(caso.mandato);
+        archivio(QString::fromLatin1(caso.codice).toLongLong(), mandato, QStringLiteral(" "));
+        ModuloMovimento m =
+            modulo(caso.variante, QString::fromLatin1(caso.codice), mandato, QStringLiteral("FONDO"));
+        // A question about the mandate would be answered Yes.
+        Risposte r;
+        r.risposte = {Si, Si};
+        auto s = scrittura(m, r, {.apertoSuMovimento = true});
+        const EsitoScrittura e = caso.variante == Variante::Inserimento ? s.EliminaReali() : s.Elimina();
+        EXPECT_NE(e.passo, Passo::Resta);
+        EXPECT_EQ(r.domande.size(), 1u) << r.testi().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovCodice = ?"),
+                        {QString::fromLatin1(caso.codice).toLongLong()}),
+                  0);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti_AZ WHERE MovMandato = ?"), {mandato}),
+                  1);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = ?"), {mandato}), 1);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = ?"), {mandato}),
+                  1);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM MandatiPac WHERE PacMandato = ?"), {mandato}),
+                  1);
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Cedole WHERE CeMandato = 'M4'")), 1);
 }
 
 TEST_F(Scrittura, DeletionsThatFindNothingOrAreRefused)

@@ -181,10 +181,38 @@ TEST_F(Visita, AFailedVisitRowLeavesBothFilesUnchanged)
     EXPECT_EQ(ultimaVisita(), D + 365);
 }
 
+// The figures were read before the other operator saved a movement: the registration writes nothing
+// and says so; with the book's version read again it writes.
+TEST_F(Visita, FigureDiPrimaDiUnAltroSalvataggioNonSiScrivono)
+{
+    auto altro = testsupport::AltroOperatoreSu(
+        libro.db,
+        {testsupport::ScriveSql(dao::Role::Dati, "INSERT INTO Movimenti (MovCodice, MovMandato, "
+                                                 "MovCausale, MovData, MovQuote, MovImporto) VALUES "
+                                                 "(9, 'M1', '001', 45010, 50, 500)")});
+    libro.db.riapri();
+    d.dati = d.tir.dati = libro.db.dati();
+    d.visite = libro.db.visite();
+    d.versioneLibro = VersioneLibro(d.dati);
+    ASSERT_EQ(altro->esegui(0), QString());
+    const EsitoVisita e = RegistraVisita(d);
+    EXPECT_EQ(e.stato, EsitoVisita::Stato::FigureSuperate) << e.messaggio;
+    EXPECT_EQ(e.messaggio,
+              QStringLiteral("I DATI DEL CLIENTE N. 1 SONO STATI MODIFICATI DA UN ALTRO UTENTE: LA "
+                             "VISITA NON E' STATA REGISTRATA"));
+    EXPECT_EQ(righe(), 0);
+    EXPECT_EQ(ultimaVisita(), 44000);
+    d.versioneLibro = VersioneLibro(d.dati);
+    EXPECT_EQ(RegistraVisita(d).stato, EsitoVisita::Stato::Registrata);
+    EXPECT_EQ(righe(), 1);
+}
+
 // The other operator deletes the client while this one computes the visit's figures, his deletion
 // committing while this one waits to write: the visit is not registered under a client who is gone.
 TEST_F(Visita, UnClienteCancellatoMentreSiCalcolaNonHaLaVisita)
 {
+    libro.db.ammettiOrfani("the other operator deletes the client's row alone, so that the registration "
+                           "meets a client that is gone");
     static std::optional<dao::Transaction> cancellazione; // in the other operator's process
     auto altro = testsupport::AltroOperatoreSu(
         libro.db, {[](dao::Workspace &ws) {
