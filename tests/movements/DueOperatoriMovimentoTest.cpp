@@ -184,6 +184,8 @@ TEST_F(DueOperatoriMovimentoTest, LaManutenzioneNonRiscriveUnMandatoCambiatoOCan
         {CancellaSoloMandato, "IL MANDATO M1 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE",
          "<nessuna riga>"},
     };
+    fx->ammettiOrfani("the other operator deletes M1's row alone, so that the maintenance's save meets a "
+                      "mandate that is gone");
     for (const auto &c : casi) {
         SCOPED_TRACE(c.messaggio);
         gNumMovimento = 1;
