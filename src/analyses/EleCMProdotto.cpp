@@ -355,6 +355,8 @@ void EleCMProdotto::resizeEvent(QResizeEvent *evento)
 
 void EleCMProdotto::done(int risultato)
 {
+    // Typed work is asked about before the closing steps.
+    if (!chiusuraConsentita()) return;
     gCodCliente = m_clienteChiamante;
     gCodMandato = m_mandatoChiamante;
     Schermata::done(risultato);

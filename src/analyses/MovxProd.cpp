@@ -729,6 +729,8 @@ void MovxProd::resizeEvent(QResizeEvent *evento)
 
 void MovxProd::done(int risultato)
 {
+    // Typed work is asked about before the closing steps.
+    if (!chiusuraConsentita()) return;
     gCodCliente = m_clienteChiamante;
     gDataAl = m_dataAlChiamante;
     Schermata::done(risultato);

@@ -19,6 +19,7 @@
 #include "reports/EsportaExcel.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
+#include "ui/DatiDigitati.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/LayoutColonne.h"
 #include "ui/PassaggioProdotti.h"
@@ -89,6 +90,8 @@ void GesProd::costruisciElenco()
     DescTab = new QLineEdit(Picture1);
     DescTab->setObjectName(QStringLiteral("DescTab"));
     for (QLineEdit *box : {CodTab, DescTab}) {
+        // The list's search boxes: nothing typed there is work to keep.
+        SoloRicerca(box);
         box->setFont(fisso());
         box->installEventFilter(this);
         connect(box, &QLineEdit::textChanged, this, [this, box] {
@@ -304,6 +307,8 @@ void GesProd::resizeEvent(QResizeEvent *evento)
 
 void GesProd::done(int risultato)
 {
+    // Typed work is asked about before the closing steps.
+    if (!chiusuraConsentita()) return;
     ChiudiMerci();
     try {
         SalvaLayoutTdb(*TDBGrid2, kChiaveLayout, 0);

@@ -684,6 +684,8 @@ void VarIndici::resizeEvent(QResizeEvent *evento)
 
 void VarIndici::done(int risultato)
 {
+    // Typed work is asked about before the closing steps.
+    if (!chiusuraConsentita()) return;
     if (m_aperta) {
         ScriviIni(gPathIniSvr, kSezioneIni, kChiavePeriodo, QString::number(gTipoPeriodo));
         ChiudiProdotti();

@@ -616,6 +616,8 @@ void EleVisit::resizeEvent(QResizeEvent *evento)
 
 void EleVisit::done(int risultato)
 {
+    // Typed work is asked about before the closing steps.
+    if (!chiusuraConsentita()) return;
     const ScritturaIniUnica unaScrittura;
     try {
         SalvaLayoutFlex(*Grid1, QStringLiteral("EleVisit"), 0);

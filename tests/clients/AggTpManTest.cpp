@@ -275,7 +275,14 @@ TEST_F(AggTpManTest, AnelliDeiCampiEIntestazioni)
     EXPECT_TRUE(schermo->Txt[13]->hasFocus());
     testclienti::fotografa(*schermo, QStringLiteral("AggTpMan"));
     scrivi(13, QStringLiteral("x"));
-    QTest::mouseClick(schermo->cmdTitoli[0], Qt::LeftButton);
+    {
+        // The typed heading is let go when asked.
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbYes);
+        QTest::mouseClick(schermo->cmdTitoli[0], Qt::LeftButton);
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+    }
     EXPECT_FALSE(schermo->Picture1->isVisible());
     EXPECT_EQ(leggiIni(), iniPrima);
 
