@@ -80,6 +80,8 @@ GesProd::~GesProd()
 void GesProd::costruisciElenco()
 {
     Picture1 = new QFrame(this);
+    // The list's part: its boxes and checks find and filter the products, nothing to keep.
+    SoloRicerca(Picture1);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     auto *colonna = new QVBoxLayout(Picture1);
     auto *alto = new QHBoxLayout;
@@ -90,8 +92,6 @@ void GesProd::costruisciElenco()
     DescTab = new QLineEdit(Picture1);
     DescTab->setObjectName(QStringLiteral("DescTab"));
     for (QLineEdit *box : {CodTab, DescTab}) {
-        // The list's search boxes: nothing typed there is work to keep.
-        SoloRicerca(box);
         box->setFont(fisso());
         box->installEventFilter(this);
         connect(box, &QLineEdit::textChanged, this, [this, box] {

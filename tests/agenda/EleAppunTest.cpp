@@ -1396,7 +1396,7 @@ TEST_F(EleAppunGrigliaTest, IlPannelloChiedePrimaDiLasciareIlDigitato)
         std::function<void(EleAppun &)> fai;
     } vie[] = {
         {"clic", [](EleAppun &s) { QTest::mouseClick(s.cmdCli[0], Qt::LeftButton); }},
-        {"F2", [](EleAppun &) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2); }},
+        {"F2", [](EleAppun &s) { QTest::keyClick(s.Txt[17], Qt::Key_F2); }},
     };
     const long long prima = conta("SELECT COUNT(*) FROM Appuntamenti");
     for (const auto &via : vie) {

@@ -5,6 +5,7 @@
 #include "ui/DatiDigitati.h"
 #include "app/SchermiProgramma.h"
 #include "common/Globali.h"
+#include "common/Processo.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "data/TabelleCondivise.h"
@@ -20,6 +21,7 @@
 #include "support/TempDir.h"
 #include "ui/CancelloCliente.h"
 #include "ui/CaselleCliente.h"
+#include "ui/ChiudiProgramma.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PannelloFlottante.h"
 #include "ui/RegistroSchermi.h"
@@ -138,6 +140,8 @@ bool Digita(QWidget *box)
 {
     box->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
+    // A box the screen sends the focus away from (its state takes no typing there) is skipped.
+    if (QApplication::focusWidget() != box) return false;
     for (const char c : {'1', 'A'}) {
         const QString prima = Testo(box);
         if (auto *l = qobject_cast<QLineEdit *>(box)) l->end(false);
@@ -205,10 +209,16 @@ class DatiDigitatiTest : public ::testing::Test
         gTipoStampa = QStringLiteral("V");
         Risposte zitto;
         ASSERT_TRUE(ApriDataBase(nullptr));
+        // A screen whose exit ends the program (the check) ends nothing here.
+        fine = ImpostaFineProcesso([](int) {});
+        chiusura = Chiusura();
+        Chiusura() = {[] {}, [] {}};
     }
 
     void TearDown() override
     {
+        ImpostaFineProcesso(fine);
+        Chiusura() = chiusura;
         ChiudiTabelleCondivise();
         ChiudiDataBase();
         fx.reset();
@@ -239,6 +249,8 @@ class DatiDigitatiTest : public ::testing::Test
     }
 
     const QHash<QString, TimbroLavoro> timbri = TimbriLavoro();
+    FineProcesso fine;
+    PassiChiusura chiusura;
     std::unique_ptr<testsupport::Installazione> fx;
     testsupport::Registro libro{[this] { return gDbDati.isValid() ? gDbDati : fx->work(); }};
     testsupport::TempDir cartella;

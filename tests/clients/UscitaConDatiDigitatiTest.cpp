@@ -35,12 +35,13 @@ void DigitaInFondo(QLineEdit *box, const QString &testo)
 // The ways the user leaves a screen.
 struct Via {
     const char *nome;
-    std::function<void(QDialog &, QAbstractButton *uscita)> fai;
+    std::function<void(QDialog &, QAbstractButton *uscita, QWidget *casella)> fai;
 };
 const Via kVie[] = {
-    {"clic su USCITA", [](QDialog &, QAbstractButton *u) { QTest::mouseClick(u, Qt::LeftButton); }},
-    {"F2", [](QDialog &, QAbstractButton *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2); }},
-    {"chiusura della finestra", [](QDialog &s, QAbstractButton *) { testapp::chiudiFinestra(s); }},
+    {"clic su USCITA",
+     [](QDialog &, QAbstractButton *u, QWidget *) { QTest::mouseClick(u, Qt::LeftButton); }},
+    {"F2", [](QDialog &, QAbstractButton *, QWidget *casella) { QTest::keyClick(casella, Qt::Key_F2); }},
+    {"chiusura della finestra", [](QDialog &s, QAbstractButton *, QWidget *) { testapp::chiudiFinestra(s); }},
 };
 
 class DatiDigitatiClientiTest : public testclienti::AmbienteScheda
@@ -76,7 +77,7 @@ class DatiDigitatiClientiTest : public testclienti::AmbienteScheda
     {
         testsupport::ScriptedDialogs box1;
         box1.answer(forms::vbNo);
-        via.fai(s, uscita);
+        via.fai(s, uscita, box);
         QApplication::processEvents();
         ASSERT_EQ(box1.boxes().size(), 1u);
         EXPECT_EQ(box1.lastBox().prompt, kDomanda);
@@ -102,7 +103,7 @@ TEST_F(DatiDigitatiClientiTest, LaSchedaInVariazioneChiedePrimaDiUscire)
         lasciaConNo(*schermo, schermo->CmdI[1], via, nullptr, txt(3), QStringLiteral("ROSSI MARIO LUIGI"));
         testsupport::ScriptedDialogs si;
         si.answer(forms::vbYes);
-        via.fai(*schermo, schermo->CmdI[1]);
+        via.fai(*schermo, schermo->CmdI[1], txt(3));
         QApplication::processEvents();
         EXPECT_EQ(si.boxes().size(), 1u);
         EXPECT_FALSE(schermo->isVisible());
@@ -260,7 +261,7 @@ TEST_F(DatiDigitatiClientiTest, IPannelliDiModificaDeiCodiciChiedonoPrimaDiTorna
             lasciaConNo(*altro, e.uscita(), via, e.pannello(), e.descrizione(), digitato);
             testsupport::ScriptedDialogs si;
             si.answer(forms::vbYes);
-            via.fai(*altro, e.uscita());
+            via.fai(*altro, e.uscita(), e.descrizione());
             QApplication::processEvents();
             EXPECT_EQ(si.boxes().size(), 1u);
             EXPECT_FALSE(e.pannello()->isVisible());

@@ -949,6 +949,8 @@ TEST_F(PersPortTest, AnotherClientOverATypedLimitIsAskedAboutFirst)
     for (const auto &via : vie)
         for (const bool abbandona : {false, true}) {
             SCOPED_TRACE(std::string(via.nome) + (abbandona ? " Si" : " No"));
+            // Each round starts as the program starts the screen: no client current.
+            gCodCliente = 0;
             testsupport::ScriptedDialogs box;
             PersPort s;
             testapp::attiva(s);

@@ -523,10 +523,10 @@ TEST_F(SitClienteMandati, TypedTextOnAPanelIsAskedAboutBeforeItsExit)
     };
     const struct {
         const char *nome;
-        std::function<void(QAbstractButton *)> fai;
+        std::function<void(QAbstractButton *, QWidget *)> fai;
     } vie[] = {
-        {"clic", [](QAbstractButton *u) { QTest::mouseClick(u, Qt::LeftButton); }},
-        {"F2", [](QAbstractButton *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2); }},
+        {"clic", [](QAbstractButton *u, QWidget *) { QTest::mouseClick(u, Qt::LeftButton); }},
+        {"F2", [](QAbstractButton *, QWidget *casella) { QTest::keyClick(casella, Qt::Key_F2); }},
     };
     for (const Pannello &p : pannelli)
         for (const auto &via : vie) {
@@ -542,7 +542,7 @@ TEST_F(SitClienteMandati, TypedTextOnAPanelIsAskedAboutBeforeItsExit)
             ASSERT_TRUE(digitato.contains(QStringLiteral("123")));
             box->answer(forms::vbNo);
             const std::size_t prima = box->boxes().size();
-            via.fai(p.uscita());
+            via.fai(p.uscita(), p.casella());
             QApplication::processEvents();
             ASSERT_EQ(box->boxes().size(), prima + 1);
             EXPECT_EQ(box->lastBox().prompt,
@@ -551,7 +551,7 @@ TEST_F(SitClienteMandati, TypedTextOnAPanelIsAskedAboutBeforeItsExit)
             EXPECT_TRUE(p.pannello()->isVisible());
             EXPECT_EQ(p.testo(), digitato);
             box->answer(forms::vbYes);
-            via.fai(p.uscita());
+            via.fai(p.uscita(), p.casella());
             QApplication::processEvents();
             EXPECT_EQ(box->boxes().size(), prima + 2);
             EXPECT_FALSE(p.pannello()->isVisible());

@@ -610,7 +610,7 @@ TEST_F(GesVisitTest, TypedFiguresAreAskedAboutBeforeLeaving)
     } vie[] = {
         {"ESCI del pannello", [](GesVisit &s) { QTest::mouseClick(s.Command1, Qt::LeftButton); }, false},
         {"USCITA", [](GesVisit &s) { QTest::mouseClick(s.cmdCli[0], Qt::LeftButton); }, true},
-        {"F2", [](GesVisit &) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2); }, true},
+        {"F2", [](GesVisit &s) { QTest::keyClick(s.Txt[4], Qt::Key_F2); }, true},
         {"chiusura della finestra", [](GesVisit &s) { testapp::chiudiFinestra(s); }, true},
     };
     for (const auto &via : vie) {
