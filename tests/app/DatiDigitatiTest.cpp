@@ -318,7 +318,9 @@ TEST_F(DatiDigitatiTest, OgniCasellaDigitataChiedePrimaDiUscire)
             if (!Digita(box)) continue;
             ++casi;
             risposte.messaggi.clear();
-            QTest::keyClick(box, Qt::Key_F2);
+            // F2 where the typing left the focus (a full box moves on to the next control).
+            QWidget *fuoco = QApplication::focusWidget();
+            QTest::keyClick(fuoco && fuoco->window() == s->window() ? fuoco : box, Qt::Key_F2);
             QApplication::processEvents();
             EXPECT_TRUE(risposte.messaggi.contains(kDomanda))
                 << "typed text left without a question; boxes: "
