@@ -298,6 +298,8 @@ void AggTpMan::annulla()
 
 void AggTpMan::esci()
 {
+    // The headings typed on the frame are asked about before the frame goes with the screen.
+    if (!chiusuraConsentita()) return;
     nascondiTitoli();
     EditorTabella::esci();
 }
