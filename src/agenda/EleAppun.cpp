@@ -24,6 +24,7 @@
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
 #include "ui/Datario.h"
+#include "ui/DatiDigitati.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/LayoutColonne.h"
 #include "ui/PannelloFlottante.h"
@@ -109,6 +110,9 @@ void EleAppun::ImpostaPannelloAppuntamento(PannelloAppuntamento pannello)
 EleAppun::EleAppun(QWidget *parent) : Schermata(QStringLiteral("EleAppun"), parent), m_striscia(Oggi().day())
 {
     setWindowTitle(QStringLiteral("GESTIONE APPUNTAMENTI"));
+    // Its own boxes, checks and lists choose the period and what is listed: nothing to keep
+    // there. The appointment's panel keeps what is typed on it.
+    SoloRicerca(this);
     impostaBordoSchermata(Bordo::Ridimensionabile);
     resize(forms::twipsToPixels(kLarghezzaIniziale, this), forms::twipsToPixels(kAltezzaIniziale, this));
     impostaDimensioneMinima(kLarghezzaMinima, kAltezzaMinima);
@@ -836,6 +840,8 @@ QSize EleAppun::dimensioneContenuto() const
 
 void EleAppun::done(int risultato)
 {
+    // Typed work is asked about before the closing steps.
+    if (!chiusuraConsentita()) return;
     const ScritturaIniUnica unaScrittura;
     m_archivio.chiudi();
     if (!m_caricamentoFallito) {

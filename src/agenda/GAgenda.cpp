@@ -18,6 +18,7 @@
 #include "ui/Avvisi.h"
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
+#include "ui/DatiDigitati.h"
 #include "ui/GiornoSettimana.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/LayoutColonne.h"
@@ -139,6 +140,9 @@ void MostraErroreScrittura(const EsitoScrittura &esito)
 GAgenda::GAgenda(QWidget *parent) : Schermata(QStringLiteral("GAgenda"), parent)
 {
     setWindowTitle(QStringLiteral("Gestione degli Appuntamenti ai Clienti"));
+    // Its own boxes, checks and lists choose the period and what is listed: nothing to keep
+    // there. The appointment's panel keeps what is typed on it.
+    SoloRicerca(this);
     impostaDimensioneMinima(9640, 6480);
     m_tipoPeriodoSalvato = gTipoPeriodo;
     m_codClienteSalvato = gCodCliente;
@@ -647,6 +651,8 @@ QSize GAgenda::dimensioneContenuto() const
 
 void GAgenda::done(int risultato)
 {
+    // Typed work is asked about before the closing steps.
+    if (!chiusuraConsentita()) return;
     // The planner's own settings and its placement: one rewrite of the file.
     const ScritturaIniUnica unaScrittura;
     if (tabellaAperta()) {

@@ -13,6 +13,7 @@
 #include "reports/RoutineStampa.h"
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
+#include "ui/DatiDigitati.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PassaggioProdotti.h"
 #include "ui/TastiForm.h"
@@ -68,6 +69,8 @@ QString testoNumero(double v)
 
 EleCMProdotto::EleCMProdotto(QWidget *genitore) : Schermata(QStringLiteral("EleCMProdotto"), genitore)
 {
+    // Nothing typed here is work to keep: its boxes choose what the analysis lists.
+    SoloRicerca(this);
     setWindowTitle(kTitolo);
     impostaPiazzamento(Piazzamento::Centrata);
     impostaDimensioneMinima(9600, 3500);
@@ -355,6 +358,8 @@ void EleCMProdotto::resizeEvent(QResizeEvent *evento)
 
 void EleCMProdotto::done(int risultato)
 {
+    // Typed work is asked about before the closing steps.
+    if (!chiusuraConsentita()) return;
     gCodCliente = m_clienteChiamante;
     gCodMandato = m_mandatoChiamante;
     Schermata::done(risultato);

@@ -20,6 +20,7 @@
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
 #include "ui/Datario.h"
+#include "ui/DatiDigitati.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PassaggioProdotti.h"
 #include "ui/PassaggioSitCliente.h"
@@ -108,6 +109,8 @@ QString testoData(std::int32_t data)
 
 MovxProd::MovxProd(QWidget *genitore) : Schermata(QStringLiteral("MovxProd"), genitore)
 {
+    // Nothing typed here is work to keep: its boxes choose the product and the period listed.
+    SoloRicerca(this);
     setWindowTitle(kTitolo);
     impostaDimensioneMinima(11500, 4000);
     m_clienteChiamante = gCodCliente;
@@ -729,6 +732,8 @@ void MovxProd::resizeEvent(QResizeEvent *evento)
 
 void MovxProd::done(int risultato)
 {
+    // Typed work is asked about before the closing steps.
+    if (!chiusuraConsentita()) return;
     gCodCliente = m_clienteChiamante;
     gDataAl = m_dataAlChiamante;
     Schermata::done(risultato);

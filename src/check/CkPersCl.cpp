@@ -17,6 +17,7 @@
 #include "platform/vb/Strings.h"
 #include "ui/ChiudiProgramma.h"
 #include "ui/Clessidra.h"
+#include "ui/DatiDigitati.h"
 #include "ui/Periodi.h"
 #include "ui/Posizionamento.h"
 #include "ui/RegistroSchermi.h"
@@ -45,6 +46,9 @@ const QString CkPersCl::kTitolo = QStringLiteral("CONTROLLO PERSONALIZZAZIONE DE
 
 CkPersCl::CkPersCl(QWidget *parent) : Schermata(QStringLiteral("CkPersCl"), parent)
 {
+    // Its own boxes choose the client, the period and the view of his figures: nothing typed
+    // there is work to keep (its panels keep theirs).
+    SoloRicerca(this);
     impostaPiazzamento(Piazzamento::Libera);
     impostaPrefissoErrore(QStringLiteral("NIVARO - ERRORE N. "));
     impostaDimensioneMinima(9000, 4500);
@@ -545,6 +549,8 @@ void CkPersCl::allargaPrincipale(long larghezza)
 
 void CkPersCl::done(int risultato)
 {
+    // Typed work is asked about before the closing steps.
+    if (!chiusuraConsentita()) return;
     Schermata::done(risultato);
     if (mScaricata) return;
     mScaricata = true;

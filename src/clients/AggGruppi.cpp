@@ -104,6 +104,7 @@ void AggGruppi::leggiColore(const QString &codice)
 
 void AggGruppi::done(int risultato)
 {
+    if (!chiusuraConsentita()) return;
     if (gApertoColoriGrp) {
         vb::ResumeNext([] { gRsColoriGrp.close(); });
         gRsColoriGrp = dao::Recordset();

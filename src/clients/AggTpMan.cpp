@@ -13,6 +13,7 @@
 #include "platform/vb/Strings.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
+#include "ui/DatiDigitati.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PassaggioTabella.h"
 #include "ui/TastiForm.h"
@@ -164,6 +165,8 @@ void AggTpMan::costruisci()
         cmdTitoli[std::size_t(i)] = p;
     }
     TrascinaPannello(Picture1, Label3);
+    // The headings typed there are its own: its "&USCITA" asks about them, its "&CONFERMA" saves.
+    RiquadroDigitato(Picture1, cmdTitoli[0]);
     Picture1->hide();
 
     for (int i = 1; i <= 13; ++i) {
@@ -295,6 +298,8 @@ void AggTpMan::annulla()
 
 void AggTpMan::esci()
 {
+    // The headings typed on the frame are asked about before the frame goes with the screen.
+    if (!chiusuraConsentita()) return;
     nascondiTitoli();
     EditorTabella::esci();
 }

@@ -19,6 +19,7 @@
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
+#include "ui/DatiDigitati.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/LayoutColonne.h"
 #include "ui/Liste.h"
@@ -113,6 +114,8 @@ void coloraMese(QLineEdit *box, bool scelto)
 
 ChkCli::ChkCli(QWidget *parent) : Schermata(QStringLiteral("ChkCli"), parent)
 {
+    // Nothing typed here is work to keep: its boxes find the client to pick.
+    SoloRicerca(this);
     costruisci();
     // Sort by code, ascending; nothing searched yet.
     m_ordine = {};

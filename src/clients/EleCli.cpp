@@ -110,6 +110,8 @@ bool EleCli::eventFilter(QObject *oggetto, QEvent *evento)
 
 void EleCli::done(int risultato)
 {
+    // Typed work is asked about before the closing steps.
+    if (!chiusuraConsentita()) return;
     gInRicerca = false;
     Schermata::done(risultato);
 }

@@ -180,6 +180,8 @@ void GesCaus::costruisci()
     connect(CmdT[0], &QPushButton::clicked, this, &GesCaus::conferma);
     connect(CmdT[1], &QPushButton::clicked, this, [this] {
         m_premuto = false;
+        // Back to the list over typed work only when the user lets it go.
+        if (!abbandonaDigitato()) return;
         tornaAllaRicerca();
     });
     connect(CmdT[2], &QPushButton::clicked, this, &GesCaus::elimina);
@@ -279,6 +281,7 @@ int GesCaus::righeLista() const
 
 void GesCaus::done(int risultato)
 {
+    if (!chiusuraConsentita()) return;
     ChiudiTabella();
     RicercaCodici::done(risultato);
 }
@@ -393,6 +396,8 @@ void GesCaus::premi(int indice)
 
 void GesCaus::tornaAllaRicerca()
 {
+    // Saved, deleted or let go: the panel's boxes hold nothing to ask about.
+    confermaDigitato();
     Picture2->hide();
     Picture1->show();
     casellaVisibile()->setFocus(Qt::OtherFocusReason);

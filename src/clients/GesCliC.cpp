@@ -16,6 +16,7 @@
 #include "platform/vb/Strings.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
+#include "ui/DatiDigitati.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/Liste.h"
 #include "ui/PassaggioTabella.h"
@@ -172,10 +173,13 @@ void GesCliC::costruisci()
         // Enter, Up and Down walk the ring of boxes: the screen moves the focus itself.
         campo->impostaInvioAvanza(false);
         if (c.ricerca != Ricerca::Nessuna) campo->impostaRicerca([this, i] { RicercaCampo(i); });
-        if (i == 0)
+        // The code box finds the client to show: nothing typed there is work to keep.
+        if (i == 0) {
+            SoloRicerca(box);
             campo->impostaControlloUscita([this] { lasciaCodice(); });
-        else
+        } else {
             campo->impostaControlloUscita([this, i] { lasciaCasella(i); });
+        }
         box->installEventFilter(this);
     }
     for (int i : {4, 6, 9, 33})
@@ -774,6 +778,8 @@ void GesCliC::vaiA(int casella)
 
 void GesCliC::annulla()
 {
+    // The user's own cancel: what was typed goes with it.
+    confermaDigitato();
     m_stato = StatoCliente::Vuoto;
     PulisciMaschera();
     if (gDaGesCliC) {
@@ -799,6 +805,7 @@ void GesCliC::scriviBloccato(int casella, const QString &testo)
 
 void GesCliC::done(int risultato)
 {
+    if (!m_chiusa && !chiusuraConsentita()) return;
     if (!m_chiusa) {
         m_chiusa = true;
         if (gDaGesCliC) chiudiRicerca();

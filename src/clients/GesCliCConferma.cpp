@@ -136,6 +136,7 @@ void GesCliC::conferma()
         return;
     }
     if (!salva()) return;
+    confermaDigitato();
     if (m_codiceIniziale > 0) {
         gDatiModificati = 1;
         accept();
@@ -268,6 +269,7 @@ void GesCliC::elimina()
     }
     m_stato = StatoCliente::Eliminato;
     gClienteSalvato = true;
+    confermaDigitato();
     if (m_codiceIniziale < 1) {
         PulisciMaschera();
         if (!gDaGesCliC) Txt[0]->setFocus();

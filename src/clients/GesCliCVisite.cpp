@@ -63,7 +63,8 @@ void GesCliC::costruisciVisite()
         gDataDal = 0;
         gDataAl = 0;
         ApriElencoAppuntamenti(this);
-        Attivazione();
+        // The record is shown again from the book: typed work is asked about first.
+        if (abbandonaDigitato()) Attivazione();
     });
     for (int m = 1; m <= 12; ++m)
         connect(cmdCau[std::size_t(m)], &QPushButton::clicked, this, [this, m] { cmdCauClick(m); });
@@ -180,8 +181,9 @@ void GesCliC::cmdCauClick(int mese)
 void GesCliC::schermoCollegato(Schermo schermo)
 {
     MostraModale(schermo, this);
-    // Back from a screen that may have changed the client, the boxes show the record again.
-    Attivazione();
+    // Back from a screen that may have changed the client, the boxes show the record again, unless
+    // the user keeps what he typed.
+    if (abbandonaDigitato()) Attivazione();
 }
 
 void GesCliC::abbinamento()

@@ -114,6 +114,8 @@ void GesLocalita::primaRicerca()
 
 void GesLocalita::done(int risultato)
 {
+    // Typed work is asked about before the closing steps.
+    if (!chiusuraConsentita()) return;
     if (m_caricata) m_tabella.close();
     m_caricata = false;
     RicercaCodici::done(risultato);

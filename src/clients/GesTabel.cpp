@@ -96,6 +96,8 @@ void GesTabel::costruisci()
     connect(CmdT[0], &QPushButton::clicked, this, &GesTabel::conferma);
     connect(CmdT[1], &QPushButton::clicked, this, [this] {
         m_premuto = false;
+        // Back to the list over typed work only when the user lets it go.
+        if (!abbandonaDigitato()) return;
         gCodiceScelto.clear();
         gDescrizioneScelta.clear();
         tornaARicerca();
@@ -138,6 +140,8 @@ void GesTabel::carica()
 
 void GesTabel::done(int risultato)
 {
+    // Typed work is asked about before the closing steps.
+    if (!chiusuraConsentita()) return;
     ChiudiTabella();
     ListaCodici::done(risultato);
 }
@@ -200,6 +204,8 @@ void GesTabel::premi(int indice)
 
 void GesTabel::tornaARicerca()
 {
+    // Saved, deleted or let go: the panel's boxes hold nothing to ask about.
+    confermaDigitato();
     Picture2->hide();
     Picture1->show();
     casellaVisibile()->setFocus(Qt::OtherFocusReason);

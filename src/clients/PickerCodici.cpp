@@ -66,6 +66,8 @@ void PickerCodici::carica()
 
 void PickerCodici::done(int risultato)
 {
+    // Typed work is asked about before the closing steps.
+    if (!chiusuraConsentita()) return;
     m_def.chiudi();
     ListaCodici::done(risultato);
 }

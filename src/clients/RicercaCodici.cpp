@@ -6,6 +6,7 @@
 #include "platform/vb/Strings.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
+#include "ui/DatiDigitati.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>
@@ -54,6 +55,8 @@ QLineEdit *RicercaCodici::casellaRicerca(QWidget *genitore, const QString &nome)
     box->setObjectName(nome);
     box->setFont(carattereFisso());
     box->installEventFilter(this);
+    // What is typed here only searches: leaving asks nothing about it.
+    SoloRicerca(box);
     connect(box, &QLineEdit::textChanged, this, [this, box] {
         // A box the search hid is not searched (one never shown or hidden is).
         if (!m_caricamento && box->isVisibleTo(box->parentWidget())) cerca(box);

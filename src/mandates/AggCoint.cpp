@@ -13,6 +13,7 @@
 #include "platform/vb/Strings.h"
 #include "ui/CampoTesto.h"
 #include "ui/CaselleCliente.h"
+#include "ui/DatiDigitati.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/TastiForm.h"
 
@@ -43,6 +44,8 @@ const char *const kSuggerimenti[] = {"", "Seleziona tutto", "Inverti Selezione",
 AggCoint::AggCoint(QWidget *parent) : Schermata(QStringLiteral("AggCoint"), parent)
 {
     setWindowTitle(QStringLiteral("Aggiornamento rapido Intestatario"));
+    // Its boxes only find the two clients; the work is the mandates moved, saved by its buttons.
+    SoloRicerca(this);
     impostaPiazzamento(Piazzamento::Centrata);
     setFixedSize(forms::twipsToPixels(9525, this), forms::twipsToPixels(6075, this));
     QFont fisso(QStringLiteral("Courier New"));

@@ -167,6 +167,8 @@ void CopiaMov::rimettiPeriodo()
 
 void CopiaMov::done(int risultato)
 {
+    // Typed work is asked about before the closing steps.
+    if (!chiusuraConsentita()) return;
     rimettiPeriodo();
     SchermataCopia::done(risultato);
 }

@@ -15,6 +15,7 @@
 #include "ui/CancelloCliente.h"
 #include "ui/CaselleCliente.h"
 #include "ui/Clessidra.h"
+#include "ui/DatiDigitati.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/TastiForm.h"
@@ -48,6 +49,8 @@ int LunghezzaMassima()
 GesMand::GesMand(QWidget *parent) : Schermata(QStringLiteral("GesMand"), parent)
 {
     setWindowTitle(TitoloSchermo(Schermo::GesMand));
+    // Its boxes find the client and the mandate to list or to insert: nothing to keep there.
+    SoloRicerca(this);
     impostaDimensioneMinima(9640, 4000);
     costruisci();
     resize(forms::twipsToPixels(9525, this), forms::twipsToPixels(6060, this));

@@ -19,6 +19,7 @@
 #include "ui/CancelloCliente.h"
 #include "ui/CaselleCliente.h"
 #include "ui/Clessidra.h"
+#include "ui/DatiDigitati.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/LayoutColonne.h"
 #include "ui/PassaggioTabella.h"
@@ -113,6 +114,8 @@ long numeroCasella(const QLineEdit *box)
 
 ChkMov::ChkMov(QWidget *parent) : Schermata(QStringLiteral("ChkMov"), parent)
 {
+    // Nothing typed here is work to keep: its boxes choose what the check looks at.
+    SoloRicerca(this);
     gNumMovimento = 0;
     costruisci();
     setWindowTitle(QStringLiteral("RICERCA MOVIMENTI"));

@@ -537,6 +537,8 @@ void EleMovCl::resizeEvent(QResizeEvent *evento)
 
 void EleMovCl::done(int risultato)
 {
+    // Typed work is asked about before the closing steps.
+    if (!chiusuraConsentita()) return;
     if (!m_caricata) {
         Schermata::done(risultato);
         return;

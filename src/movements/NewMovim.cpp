@@ -175,6 +175,8 @@ void NewMovim::resizeEvent(QResizeEvent *evento)
 
 void NewMovim::done(int risultato)
 {
+    // Typed work is asked about before the closing steps.
+    if (!chiusuraConsentita()) return;
     gDataDal = 0;
     gDataAl = 0;
     Schermata::done(risultato);

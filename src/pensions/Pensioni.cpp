@@ -26,6 +26,7 @@
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
 #include "ui/CaselleCliente.h"
+#include "ui/DatiDigitati.h"
 #include "ui/FileCliente.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PannelloFlottante.h"
@@ -65,6 +66,9 @@ void scriviData(CampoData *campo, std::int32_t data)
 
 Pensioni::Pensioni(QWidget *parent) : Schermata(QStringLiteral("Pensioni"), parent)
 {
+    // Its own boxes choose the client, the period and the view of his figures: nothing typed
+    // there is work to keep (its panels keep theirs).
+    SoloRicerca(this);
     costruisci();
     carica();
 }
@@ -502,6 +506,8 @@ void Pensioni::aggiornaTitolo()
 
 void Pensioni::done(int risultato)
 {
+    // Typed work is asked about before the closing steps.
+    if (!chiusuraConsentita()) return;
     gDatiModificati = m_s.datiModificati;
     // The opener goes on with its own work table, whatever this screen extracted into its own.
     if (m_s.fondiAperto) gTabMovTemp = m_tabMovChiamante;

@@ -9,6 +9,7 @@
 #include "platform/vb/Format.h"
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
+#include "ui/DatiDigitati.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +28,8 @@ PersClAu::PersClAu(dao::Database dati, dao::Database work, bool modoRendimento, 
     : Schermata(QStringLiteral("PersClAu"), genitore), m_dati(std::move(dati)), m_work(std::move(work)),
       m_modoRendimento(modoRendimento)
 {
+    // Nothing typed here is work to keep: its boxes choose what the analysis lists.
+    SoloRicerca(this);
     setWindowTitle(QStringLiteral("Impostazione delle personalizzazioni in automatico"));
     impostaPiazzamento(Piazzamento::Libera);
     impostaBordoSchermata(Bordo::Singolo);

@@ -21,6 +21,7 @@
 #include "ui/CancelloCliente.h"
 #include "ui/CaselleCliente.h"
 #include "ui/Datario.h"
+#include "ui/DatiDigitati.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/SoloTab.h"
@@ -87,6 +88,9 @@ bool ValoreInIntervallo(const QString &testo, int massimo)
 
 PersCliente::PersCliente(QWidget *parent) : Schermata(QStringLiteral("PersCliente"), parent)
 {
+    // Its own boxes choose the client, the period and the view of his figures: nothing typed
+    // there is work to keep (its panels keep theirs).
+    SoloRicerca(this);
     setWindowTitle(QStringLiteral("SITUAZIONE PATRIMONIALE PER CLIENTE"));
     impostaPrefissoErrore(QStringLiteral("NIVARO - ERRORE N. "));
     impostaDimensioneMinima(9000, 4000);

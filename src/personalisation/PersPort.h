@@ -159,8 +159,9 @@ class PersPort : public Schermata
     std::int32_t mClienteCalcolato = 0;
     RecordLetto mLimitiLetti; // the stored rows of mClienteCalcolato the grids' limits came from
     bool mCaricata = false;
-    bool mLimitiCambiati = false; // a limit typed in the grids since they were filled or stored
-    bool mInApertura = false;     // the first show is loading the screen
+    bool mLimitiCambiati = false;      // a limit typed in the grids since they were filled or stored
+    bool mCaricatoDalCancello = false; // the press being handled loaded another client first
+    bool mInApertura = false;          // the first show is loading the screen
 };
 
 } // namespace nivaro

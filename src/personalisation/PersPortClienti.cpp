@@ -33,6 +33,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <utility>
 
 namespace nivaro
 {
@@ -90,6 +91,8 @@ void PersPort::ListCli_Scelta()
     if (!voce || !voce->isSelected()) return;
     const SceltaElenco s = LeggiVoceElenco(voce->text());
     if (s.codice == 0) return;
+    // Another client over typed limits: the question first.
+    if (s.codice != clienteSchermo().codice && !abbandonaDigitato()) return;
     gCodCliente = s.codice;
     gCliRagsoc = s.ragsoc;
     gCliRagsocEstesa = s.estesa;
@@ -109,6 +112,8 @@ void PersPort::ListCli_Scelta()
 void PersPort::MuoviCliente(QChar direzione)
 {
     if (mNumClienti == 0) return;
+    // Another client over typed limits: the question first.
+    if (!abbandonaDigitato()) return;
     int p = mPosizione;
     if (direzione == QLatin1Char('P'))
         p = 1;
@@ -160,6 +165,8 @@ void PersPort::Command1_Click(int indice)
         for (grid::DataGrid *g : TDBGrid1)
             g->commitEdit();
         const std::uint8_t modificati = mNonPersonalizzato ? 2 : 1;
+        // The press loaded another client through the gate: his limits were never on screen.
+        if (std::exchange(mCaricatoDalCancello, false)) return;
         // The grids hold the limits of the client the boxes show, or nothing is stored.
         if (mClienteCalcolato != 0 && mClienteCalcolato != clienteSchermo().codice) return;
         if (!salvaLimiti()) return;

@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 namespace nivaro
 {
@@ -222,6 +223,9 @@ bool PersPort::analizzaClienteCasella()
         SvuotaLavoro();
         ElaboraPortafoglio();
     }
+    // The press that led here only loads: it does not also act on what it loaded, unseen.
+    mCaricatoDalCancello = true;
+    QTimer::singleShot(0, this, [this] { mCaricatoDalCancello = false; });
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "reports/EsportaExcel.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
+#include "ui/DatiDigitati.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/LayoutColonne.h"
 #include "ui/PassaggioProdotti.h"
@@ -79,6 +80,8 @@ GesProd::~GesProd()
 void GesProd::costruisciElenco()
 {
     Picture1 = new QFrame(this);
+    // The list's part: its boxes and checks find and filter the products, nothing to keep.
+    SoloRicerca(Picture1);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     auto *colonna = new QVBoxLayout(Picture1);
     auto *alto = new QHBoxLayout;
@@ -304,6 +307,8 @@ void GesProd::resizeEvent(QResizeEvent *evento)
 
 void GesProd::done(int risultato)
 {
+    // Typed work is asked about before the closing steps.
+    if (!chiusuraConsentita()) return;
     ChiudiMerci();
     try {
         SalvaLayoutTdb(*TDBGrid2, kChiaveLayout, 0);

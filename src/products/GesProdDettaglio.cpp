@@ -244,6 +244,8 @@ void GesProd::costruisciDettaglio()
     CmdT[1]->installEventFilter(this);
     SegnaSenzaControllo(CmdT[1]);
     connect(CmdT[1], &QPushButton::clicked, this, [this] {
+        // Back to the list over typed work only when the user lets it go.
+        if (!abbandonaDigitato()) return;
         StatoGesProd().cambiato = false;
         esciDettaglio();
     });
@@ -377,6 +379,8 @@ void GesProd::MostraDettaglio(bool dettaglio)
 
 void GesProd::esciDettaglio()
 {
+    // Saved, deleted or let go: the detail holds nothing typed.
+    confermaDigitato();
     if (m_diretto) {
         accept();
         return;

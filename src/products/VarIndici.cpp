@@ -18,6 +18,7 @@
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
 #include "ui/Datario.h"
+#include "ui/DatiDigitati.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PassaggioProdotti.h"
 #include "ui/Periodi.h"
@@ -157,6 +158,8 @@ void VarIndici::costruisci()
         box->setAlignment(Qt::AlignCenter);
         box->setFont(carattere);
         Txt[std::size_t(i)] = box;
+        // The period of the list: it chooses what is listed, nothing to keep.
+        SoloRicerca(box);
         CampoTesto *campo = CampoTesto::applica(box, Filtro::Cifre);
         campo->impostaInvioAvanza(false);
         campo->impostaControlloUscita([this, i] { casellaLasciata(i); });
@@ -207,6 +210,8 @@ void VarIndici::costruisci()
     Txt[7]->setObjectName(QStringLiteral("Txt7"));
     Txt[7]->setFont(carattere);
     Txt[7]->setStyleSheet(QStringLiteral("QLineEdit { background-color: #FFFFC0; color: #000040; }"));
+    // It finds a product in the list.
+    SoloRicerca(Txt[7]);
     CampoTesto *ricerca = CampoTesto::applica(Txt[7], Filtro::Maiuscole);
     ricerca->impostaInvioAvanza(false);
     ricerca->impostaControlloUscita([this] {
@@ -684,6 +689,8 @@ void VarIndici::resizeEvent(QResizeEvent *evento)
 
 void VarIndici::done(int risultato)
 {
+    // Typed work is asked about before the closing steps.
+    if (!chiusuraConsentita()) return;
     if (m_aperta) {
         ScriviIni(gPathIniSvr, kSezioneIni, kChiavePeriodo, QString::number(gTipoPeriodo));
         ChiudiProdotti();

@@ -13,6 +13,7 @@
 #include "platform/vb/Format.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
+#include "ui/DatiDigitati.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -252,6 +253,8 @@ void GesColon::costruisci()
         return A::Move;
     });
 
+    // The layout list picks which stored layout the screen shows: nothing to keep.
+    SoloRicerca(CmbLayout);
     connect(CmbLayout, &QComboBox::activated, this, &GesColon::nomeScelto);
     connect(CmbLayout->lineEdit(), &QLineEdit::textEdited, this, &GesColon::nomeDigitato);
     connect(List1, &QListWidget::itemDoubleClicked, this, &GesColon::aggiungiColonna);

@@ -34,6 +34,9 @@ namespace nivaro
 namespace
 {
 
+// A box's own limit, as Qt makes it: no limit of a field.
+constexpr int kLunghezzaLibera = 32767;
+
 QLabel *etichetta(QWidget *genitore, const QString &nome, const QString &testo, double x, double y, double l,
                   double a)
 {
@@ -125,6 +128,7 @@ PannelloNote::PannelloNote(QWidget *base) : PannelloFlottante(QStringLiteral("pc
         connect(cmdNoteMand[std::size_t(i)], &QPushButton::clicked, this,
                 [this, i] { cmdNoteMand_Click(i); });
     }
+    impostaUscita(cmdNoteMand[2]);
 }
 
 void PannelloNote::leggi()
@@ -220,6 +224,7 @@ PannelloNumero::PannelloNumero(QWidget *base) : PannelloFlottante(QStringLiteral
         bottone(this, QStringLiteral("cmdNumeCC1"), QStringLiteral("&USCITA"), 2280, 900, 1500, 375);
     for (int i = 0; i < 2; ++i)
         connect(cmdNumeCC[std::size_t(i)], &QPushButton::clicked, this, [this, i] { cmdNumeCC_Click(i); });
+    impostaUscita(cmdNumeCC[1]);
 }
 
 void PannelloNumero::apriNumeroCC(const dao::Database &dati, const QString &mandato,
@@ -237,6 +242,9 @@ void PannelloNumero::apriNumeroCC(const dao::Database &dati, const QString &mand
         numero = stato.contraente;
         m_letto = LeggiCampoMandato(m_dati, m_mandato, QStringLiteral("ManContraente"));
     });
+    // The box holds no more than the field stores.
+    const int larghezza = LarghezzaNumeroCC(m_dati);
+    Text2->setMaxLength(larghezza > 0 ? larghezza : kLunghezzaLibera);
     Text2->setText(numero);
     lbMandatoCC->setText(QStringLiteral("Mandato:  ") + m_mandato);
     Label5->setText(QStringLiteral("Numero C/C"));
@@ -251,6 +259,7 @@ void PannelloNumero::apriPrezzo(const RichiestaPrezzo &base, const PrezzoTitolo 
     m_prezzo.moneta = prezzo.moneta;
     m_prezzo.prezzoMostrato = prezzo.prezzo;
     m_prezzo.letto = prezzo.letto;
+    Text2->setMaxLength(kLunghezzaLibera);
     Text2->setText(vb::CStr(prezzo.prezzo));
     lbMandatoCC->setText(QStringLiteral("Indice del Titolo:   ") + base.prodotto.trimmed());
     Label5->setText(prezzo.moneta);

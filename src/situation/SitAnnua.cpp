@@ -20,6 +20,7 @@
 #include "ui/CancelloCliente.h"
 #include "ui/CaselleCliente.h"
 #include "ui/Clessidra.h"
+#include "ui/DatiDigitati.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/TastiForm.h"
 
@@ -64,6 +65,9 @@ constexpr std::int16_t kListaSituazioneAnnuale = 3;
 
 SitAnnua::SitAnnua(QWidget *parent) : Schermata(QStringLiteral("SitAnnua"), parent)
 {
+    // Its own boxes choose the client, the period and the view of his figures: nothing typed
+    // there is work to keep (its panels keep theirs).
+    SoloRicerca(this);
     setWindowTitle(QStringLiteral("SITUAZIONE PER CLIENTE"));
     impostaDimensioneMinima(11000, 4300);
 
@@ -487,6 +491,8 @@ bool SitAnnua::eventFilter(QObject *oggetto, QEvent *evento)
 
 void SitAnnua::done(int risultato)
 {
+    // Typed work is asked about before the closing steps.
+    if (!chiusuraConsentita()) return;
     const ScritturaIniUnica unaScrittura;
     gMarriage = m_marriageIniziale;
     gMostraChiusi = m_mostraChiusiIniziale;

@@ -15,6 +15,7 @@
 #include "ui/CancelloCliente.h"
 #include "ui/CaselleCliente.h"
 #include "ui/Clessidra.h"
+#include "ui/DatiDigitati.h"
 #include "ui/FileCliente.h"
 #include "ui/TastiForm.h"
 
@@ -59,6 +60,9 @@ QLabel *valore(const QString &nome, QWidget *genitore)
 
 SitCliSt::SitCliSt(QWidget *parent) : Schermata(QStringLiteral("SitCliSt"), parent)
 {
+    // Its own boxes choose the client, the period and the view of his figures: nothing typed
+    // there is work to keep (its panels keep theirs).
+    SoloRicerca(this);
     setWindowTitle(QStringLiteral("SITUAZIONE PER CLIENTE MEMORIZZATA"));
     impostaDimensioneMinima(10400, 4400);
 

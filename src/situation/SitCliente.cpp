@@ -25,6 +25,7 @@
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
+#include "ui/DatiDigitati.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PannelloFlottante.h"
 #include "ui/PassaggioSitCliente.h"
@@ -128,6 +129,9 @@ const QString SitCliente::kTabMovCliente = QStringLiteral("MovCliente");
 
 SitCliente::SitCliente(QWidget *parent) : Schermata(QStringLiteral("SitCliente"), parent)
 {
+    // Its own boxes choose the client, the period and the view of his figures: nothing typed
+    // there is work to keep (its panels keep theirs).
+    SoloRicerca(this);
     setWindowTitle(kTitoloSenzaCliente);
     impostaBordoSchermata(Bordo::Ridimensionabile);
     impostaDimensioneMinima(9630, 4700);
@@ -671,6 +675,8 @@ void SitCliente::adattaGriglia()
 
 void SitCliente::done(int risultato)
 {
+    // Typed work is asked about before the closing steps.
+    if (!chiusuraConsentita()) return;
     if (!m_scaricata) {
         m_scaricata = true;
         gDatiModificati = std::uint8_t(m_s.datiModificatiRitorno);

@@ -17,6 +17,7 @@
 #include "statements/engine/ImpostazioniEsportazione.h"
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
+#include "ui/DatiDigitati.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>
@@ -156,6 +157,8 @@ bool rigaDiUnAltro(const grid::DataGridModel &modello, int riga, grid::DataGridM
 
 ProdExpo::ProdExpo(QWidget *parent) : Schermata(QStringLiteral("ProdExpo"), parent)
 {
+    // Nothing typed here is work to keep: its boxes choose what the export writes.
+    SoloRicerca(this);
     costruisci();
     carica();
 }

@@ -4,7 +4,9 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/vb/Strings.h"
+#include "ui/CancelloCliente.h"
 #include "ui/GlobaliSchermo.h"
+#include "ui/Schermata.h"
 #include "ui/SoloTab.h"
 
 #include <QAbstractButton>
@@ -708,7 +710,17 @@ void CampoTesto::programmaControllo()
 
 void CampoTesto::eseguiControllo()
 {
-    if (m_controllo && !gInRicerca && !controlliSospesi()) m_controllo();
+    if (!m_controllo || gInRicerca || controlliSospesi()) return;
+    // A client box left naming another client: the typed work of the client shown is asked about
+    // before the other is loaded.
+    for (QWidget *w = m_box->parentWidget(); w; w = w->parentWidget()) {
+        auto *s = qobject_cast<Schermata *>(w);
+        if (!s) continue;
+        const bool casellaCliente = m_box == CasellaCodiceCliente(*s) || m_box == CasellaNomeCliente(*s);
+        if (casellaCliente && !CaselleMostranoCliente(*s) && !s->lasciaPerCliente()) return;
+        break;
+    }
+    m_controllo();
 }
 
 bool CampoTesto::tasto(QKeyEvent *evento)

@@ -15,6 +15,7 @@
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
+#include "ui/DatiDigitati.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/TastiForm.h"
 
@@ -51,6 +52,8 @@ void EditorTabella::costruisciBase()
     giallo.setColor(QPalette::Base, gColoreFocus);
     Cod1->setPalette(giallo);
     Cod1->installEventFilter(this);
+    // The code box finds the row to show: nothing typed there is work to keep.
+    SoloRicerca(Cod1);
     for (int i = 1; i <= 2; ++i) {
         Btxt[std::size_t(i)] = new QLineEdit(this);
         Btxt[std::size_t(i)]->setObjectName(QStringLiteral("Btxt%1").arg(i));
@@ -324,6 +327,8 @@ void EditorTabella::statoInserimento()
 
 void EditorTabella::tornaAlCodice(bool tieniCodice)
 {
+    // Saved, deleted or cancelled: the boxes are emptied for the next code.
+    confermaDigitato();
     m_premuto = false;
     if (!tieniCodice) Cod1->setText(QStringLiteral(" "));
     impostaStato(Stato::Codice);
@@ -356,6 +361,8 @@ void EditorTabella::EventiCampione(QObject *oggetto, QEvent *evento)
 
 void EditorTabella::muovi(int indice)
 {
+    // The next row is shown over the typed work only when the user lets it go.
+    if (!abbandonaDigitato()) return;
     try {
         m_rs.seek(indice == 0 ? QStringLiteral(">") : QStringLiteral("<"), Cod1->text());
         if (!m_rs.noMatch()) MostraRiga();
@@ -383,6 +390,7 @@ void EditorTabella::showEvent(QShowEvent *evento)
 
 void EditorTabella::done(int risultato)
 {
+    if (!chiusuraConsentita()) return;
     vb::ResumeNext([this] {
         if (m_rs.isOpen()) m_rs.close();
     });

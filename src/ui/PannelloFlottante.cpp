@@ -1,8 +1,10 @@
 #include "ui/PannelloFlottante.h"
 
 #include "platform/forms/Twips.h"
+#include "ui/DatiDigitati.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -37,7 +39,18 @@ void PannelloFlottante::impostaTitolo(QWidget *titolo)
 
 void PannelloFlottante::impostaUscita(QAbstractButton *uscita)
 {
+    if (m_uscita) m_uscita->removeEventFilter(this);
     m_uscita = uscita;
+    // The question comes before the click, so that No leaves the panel and its work untouched.
+    if (uscita) uscita->installEventFilter(this);
+}
+
+bool PannelloFlottante::lasciaDigitato()
+{
+    if (!m_digitato) return true;
+    if (!AbbandonoConsentito()) return false;
+    m_digitato = false;
+    return true;
 }
 
 void PannelloFlottante::piazza(int sottoRiga, int sopraRiga, int sinistra)
@@ -91,6 +104,7 @@ void PannelloFlottante::riattiva()
 void PannelloFlottante::hideEvent(QHideEvent *evento)
 {
     m_trascina = false;
+    m_digitato = false;
     riattiva();
     QFrame::hideEvent(evento);
 }
@@ -118,6 +132,25 @@ void PannelloFlottante::segui(const QPoint &globale)
 
 bool PannelloFlottante::eventFilter(QObject *oggetto, QEvent *evento)
 {
+    if (oggetto == m_uscita && m_uscita) {
+        // A press of the exit that is about to click it: a release over it, Space let go, its
+        // access key.
+        QAbstractButton *b = m_uscita;
+        bool clic = false;
+        if (evento->type() == QEvent::MouseButtonRelease) {
+            const auto *m = static_cast<QMouseEvent *>(evento);
+            clic =
+                m->button() == Qt::LeftButton && b->isDown() && b->rect().contains(m->position().toPoint());
+        } else if (evento->type() == QEvent::KeyRelease) {
+            const auto *k = static_cast<QKeyEvent *>(evento);
+            clic = k->key() == Qt::Key_Space && !k->isAutoRepeat() && b->isDown();
+        } else if (evento->type() == QEvent::Shortcut) {
+            clic = true;
+        }
+        if (!clic || lasciaDigitato()) return false;
+        b->setDown(false);
+        return true;
+    }
     switch (evento->type()) {
     case QEvent::MouseButtonPress: {
         auto *m = static_cast<QMouseEvent *>(evento);

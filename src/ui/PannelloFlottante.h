@@ -1,7 +1,8 @@
 #pragma once
 // A panel that floats over a screen's main area: placed and sized in twips, it keeps the other
 // controls of that area disabled while it is shown, follows the mouse when its title is pressed,
-// stays inside the area, and answers F2 with its own "&USCITA" button.
+// stays inside the area, and answers F2 with its own "&USCITA" button. What the user typed on it
+// and did not save makes its exit ask first.
 #include <QAbstractButton>
 #include <QFrame>
 #include <QPoint>
@@ -38,6 +39,14 @@ class PannelloFlottante : public QFrame
     void apri();
     void chiudi() { hide(); }
 
+    // Typed work on the panel (ui/DatiDigitati.h); the panel hidden by the program (after a save)
+    // takes it with it.
+    bool digitato() const { return m_digitato; }
+    void segnaDigitato() { m_digitato = true; }
+    void confermaDigitato() { m_digitato = false; }
+    // Before its exit: asks when there is typed work; true when the panel may go.
+    bool lasciaDigitato();
+
     // The shown panel of `finestra` whose exit button F2 presses; null when none.
     static PannelloFlottante *apertoIn(QWidget *finestra);
 
@@ -57,6 +66,7 @@ class PannelloFlottante : public QFrame
     QPointer<QAbstractButton> m_uscita;
     std::vector<QPointer<QWidget>> m_disattivati;
     bool m_trascina = false;
+    bool m_digitato = false;
     QPoint m_presa; // where the panel was pressed, from its top-left corner
 };
 

@@ -12,11 +12,13 @@
 #include "platform/vb/Strings.h"
 #include "ui/CampoTesto.h"
 #include "ui/CancelloCliente.h"
+#include "ui/DatiDigitati.h"
 #include "ui/TastiForm.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -29,6 +31,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace nivaro
@@ -205,6 +208,7 @@ Schermata::Schermata(const QString &nome, QWidget *parent) : QDialog(parent)
     ImpostaBordo(*this, Bordo::Ridimensionabile);
     installaAnteprima();
     InstallaCancelloCliente();
+    InstallaDigitato();
 }
 
 Schermata::~Schermata() = default;
@@ -356,6 +360,7 @@ void Schermata::showEvent(QShowEvent *evento)
         b->setAutoDefault(false);
     // The gate of every action knows the client boxes from here on.
     RegistraCaselleCliente(*this, casellaCodice(), casellaNome());
+    SorvegliaDigitato(this);
     if (!m_piazzata) {
         applicaPiazzamento();
         m_salvata = false;
@@ -401,9 +406,26 @@ void Schermata::keyPressEvent(QKeyEvent *evento)
     QDialog::keyPressEvent(evento);
 }
 
+void Schermata::closeEvent(QCloseEvent *evento)
+{
+    // The window's own close (its frame's button, an MDI child's) is the user leaving.
+    const bool utente = evento->spontaneous() || qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (utente) m_uscitaUtente = true;
+    QDialog::closeEvent(evento);
+    if (utente) m_uscitaUtente = false;
+}
+
+bool Schermata::chiusuraConsentita()
+{
+    // Closed by the program after an action of its own (a save, a choice): the typed work went
+    // with that action.
+    if (!std::exchange(m_uscitaUtente, false)) confermaDigitato();
+    return lasciaModifiche();
+}
+
 void Schermata::done(int risultato)
 {
-    if (!lasciaModifiche()) return;
+    if (!chiusuraConsentita()) return;
     if (!m_salvata && m_piazzata) {
         m_salvata = true;
         m_piazzata = false;
@@ -462,6 +484,8 @@ bool Schermata::clienteConfermato()
     if (boxMostraCliente()) return true;
     // An action started by the analysis itself (a box it shows) does not analyse again.
     if (m_inVerificaCliente) return false;
+    // Another client over the typed work: the question first; No keeps both, and the press.
+    if (!lasciaPerCliente()) return false;
     m_inVerificaCliente = true;
     const bool analizzato = analizzaClienteCasella();
     m_inVerificaCliente = false;
@@ -484,22 +508,49 @@ void Schermata::azioneCliente(QAbstractButton *bottone, std::function<void()> fa
 
 // ---- Leaving with changes not confirmed ----
 
-namespace
+bool Schermata::digitato() const
 {
-
-bool abbandonoConsentito()
-{
-    return forms::MsgBox(QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?"),
-                         forms::vbQuestion + forms::vbYesNo + forms::vbDefaultButton2,
-                         shell::programName().toUpper() + QStringLiteral(" -USCITA")) == forms::vbYes;
+    return m_digitato || DigitatoNeiRiquadri(this);
 }
 
-} // namespace
+void Schermata::segnaDigitato()
+{
+    m_digitato = true;
+    // New work after the user let the earlier go.
+    m_abbandonoConfermato = false;
+}
+
+void Schermata::confermaDigitato()
+{
+    m_digitato = false;
+    ConfermaRiquadri(this);
+}
+
+bool Schermata::abbandonaDigitato()
+{
+    if (!modificheNonConfermate()) return true;
+    if (!AbbandonoConsentito()) return false;
+    confermaDigitato();
+    return true;
+}
+
+bool Schermata::lasciaPerCliente()
+{
+    if (!modificheNonConfermate()) return true;
+    if (AbbandonoConsentito()) {
+        confermaDigitato();
+        return true;
+    }
+    if (QLineEdit *codice = casellaCodice())
+        codice->setText(m_cliente.codice > 0 ? QString::number(m_cliente.codice) : QString());
+    if (QLineEdit *nome = casellaNome()) nome->setText(m_cliente.nome);
+    return false;
+}
 
 bool Schermata::lasciaModifiche()
 {
     if (m_abbandonoConfermato || !modificheNonConfermate()) return true;
-    if (!abbandonoConsentito()) return false;
+    if (!AbbandonoConsentito()) return false;
     m_abbandonoConfermato = true;
     return true;
 }
@@ -519,7 +570,7 @@ bool Schermata::lasciaModificheAperte()
         if (!s || s->m_abbandonoConfermato || !s->modificheNonConfermate()) continue;
         s->window()->raise();
         s->activateWindow();
-        if (!abbandonoConsentito()) return false;
+        if (!AbbandonoConsentito()) return false;
         lasciate.push_back(s);
     }
     for (const QPointer<Schermata> &s : lasciate)

@@ -88,9 +88,29 @@ class Schermata : public QDialog
     // The program's end: every open screen that holds such changes asks; false when one keeps them.
     static bool lasciaModificheAperte();
 
+    // Typed work: the user's own edits of the screen's boxes, check and radio buttons, lists and
+    // grid cells since it was filled or last saved (ui/DatiDigitati.h), or of a panel shown on it.
+    // Leaving by the exit (its button, F2) or the window's close asks; the program closing the
+    // screen after an action of its own (a save, a choice) takes the typed work with it.
+    bool digitato() const;
+    void segnaDigitato();
+    // The typed work was saved, or the screen filled again: nothing is left to ask about.
+    void confermaDigitato();
+    // Before the program drops the typed work (a refill from the book): asks when there is some;
+    // true when it may go, and then it is gone.
+    bool abbandonaDigitato();
+    // Before another client is loaded over the typed work: asks; on No the client boxes name the
+    // screen's client again, the typed work stays, and false.
+    bool lasciaPerCliente();
+    // The exit is being pressed (true), or the user did something else since (false).
+    void uscitaPremuta(bool premuta) { m_uscitaUtente = premuta; }
+    // What done() asks first: a screen that overrides done() and has closing steps of its own
+    // calls it before them; false when the screen stays.
+    bool chiusuraConsentita();
+
   protected:
-    // Whether the screen holds changes its confirmation would save; none by default.
-    virtual bool modificheNonConfermate() { return false; }
+    // Whether the screen holds changes its confirmation would save: by default, the typed work.
+    virtual bool modificheNonConfermate() { return digitato(); }
 
     // The size the screen's content needs (every column of its grid, some fifteen rows), in
     // pixels; invalid for a screen that has no such need. Used at the first show when no size was
@@ -115,6 +135,7 @@ class Schermata : public QDialog
     void massimizza();
     void resizeEvent(QResizeEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
     void done(int risultato) override;
 
   private:
@@ -131,6 +152,8 @@ class Schermata : public QDialog
     bool m_salvata = false;
     bool m_inRidimensiona = false;
     bool m_abbandonoConfermato = false; // the user let this screen's changes go
+    bool m_digitato = false;            // typed work not saved
+    bool m_uscitaUtente = false;        // the user is leaving: the exit pressed, the window closed
 };
 
 } // namespace nivaro

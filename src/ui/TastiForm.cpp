@@ -132,14 +132,19 @@ void TastiForm(int &codiceTasto, int &shift, QWidget *form)
     if (codiceTasto == kEsc && shift == 0) {
         if (PannelloFlottante *p = PannelloFlottante::apertoIn(form))
             if (QAbstractButton *b = p->uscita(); b && b->isVisible() && b->isEnabled()) {
-                b->click();
                 codiceTasto = 0;
+                if (p->lasciaDigitato()) b->click();
             }
         return;
     }
     if (codiceTasto == kF2) {
         // Pressed directly: the old synthetic Alt+U would reach whatever window is active.
-        if (QAbstractButton *b = BottoneUscita(form); b && b->isVisible() && b->isEnabled()) b->click();
+        if (QAbstractButton *b = BottoneUscita(form); b && b->isVisible() && b->isEnabled()) {
+            // A panel's exit asks before it is pressed; a screen's, as it closes.
+            PannelloFlottante *p = PannelloFlottante::apertoIn(form);
+            if (p && p->uscita() == b && !p->lasciaDigitato()) return;
+            b->click();
+        }
         return;
     }
     if (gCtrl && gShift && codiceTasto == 'C') AvviaModulo(QStringLiteral("Calcolat"));

@@ -21,6 +21,7 @@
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
+#include "ui/DatiDigitati.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/LayoutColonne.h"
 #include "ui/PannelloFlottante.h"
@@ -81,6 +82,8 @@ QString cifra(double v, int larghezza)
 
 EleVisit::EleVisit(QWidget *parent) : Schermata(QStringLiteral("EleVisit"), parent)
 {
+    // Nothing typed here is work to keep: its boxes choose the period listed.
+    SoloRicerca(this);
     impostaPiazzamento(Piazzamento::Libera);
     impostaBordoSchermata(Bordo::Ridimensionabile);
     impostaDimensioneMinima(kLarghezzaMinima, kAltezzaMinima);
@@ -616,6 +619,8 @@ void EleVisit::resizeEvent(QResizeEvent *evento)
 
 void EleVisit::done(int risultato)
 {
+    // Typed work is asked about before the closing steps.
+    if (!chiusuraConsentita()) return;
     const ScritturaIniUnica unaScrittura;
     try {
         SalvaLayoutFlex(*Grid1, QStringLiteral("EleVisit"), 0);

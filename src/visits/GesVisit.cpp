@@ -22,6 +22,7 @@
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
+#include "ui/DatiDigitati.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
@@ -148,6 +149,8 @@ void GesVisit::costruisci()
         });
     }
     Option1[0]->setChecked(true);
+    // Which figures the log shows: a choice of view, no work to keep.
+    SoloRicerca(Frame1);
 
     m_data1 = new grid::DataGridModel(colonneAssolute(), this);
     TDBGrid1 = new grid::DataGrid(this);
@@ -280,6 +283,8 @@ void GesVisit::costruisciPannello()
     Command1->setObjectName(QStringLiteral("Command1"));
     forms::placeTwips(*Command1, 9300, 60, 1100, 375);
     connect(Command1, &QPushButton::clicked, this, [this] {
+        // The panel goes over typed work only when the user lets it go.
+        if (!abbandonaDigitato()) return;
         pctModifica->hide();
         ripristina();
     });
@@ -513,6 +518,8 @@ visite::TestiVisita GesVisit::testi() const
 
 void GesVisit::statoNavigazione()
 {
+    // Saved, deleted or read again: the panel holds nothing typed.
+    confermaDigitato();
     pctModifica->hide();
     Frame1->show();
     cmdCli[Stampa]->show();
@@ -741,6 +748,8 @@ void GesVisit::resizeEvent(QResizeEvent *evento)
 
 void GesVisit::done(int risultato)
 {
+    // Typed work is asked about before the closing steps.
+    if (!chiusuraConsentita()) return;
     const ScritturaIniUnica unaScrittura;
     gTipoPeriodo = m_tipoPeriodo;
     ScriviIni(gPathIni, kSezione, kChiaveVista,

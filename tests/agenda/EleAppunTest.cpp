@@ -42,6 +42,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <functional>
 
 using namespace nivaro;
 using testdati::giorno;
@@ -1415,3 +1416,56 @@ TEST_F(EleAppunUnClienteTest, LaRigaDiUnAbbinatoNonCambiaIlClienteDellElenco)
     EXPECT_EQ(box.modalsShown().size(), 2u);
     elencoDi130("the paired client's situation");
 }
+
+namespace
+{
+
+// A note typed on the new appointment's panel goes by neither way out of the panel (its
+// "&USCITA", F2) without the question, No the default: No keeps the panel and the note, Yes closes
+// it and stores nothing. Nothing typed, nothing is asked.
+TEST_F(EleAppunGrigliaTest, IlPannelloChiedePrimaDiLasciareIlDigitato)
+{
+    const struct {
+        const char *nome;
+        std::function<void(EleAppun &)> fai;
+    } vie[] = {
+        {"clic", [](EleAppun &s) { QTest::mouseClick(s.cmdCli[0], Qt::LeftButton); }},
+        {"F2", [](EleAppun &s) { QTest::keyClick(s.Txt[17], Qt::Key_F2); }},
+    };
+    const long long prima = conta("SELECT COUNT(*) FROM Appuntamenti");
+    for (const auto &via : vie) {
+        SCOPED_TRACE(via.nome);
+        s->Mu_new->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(s->pctGest->isVisible());
+        ASSERT_EQ(s->lbGesApp->text(), "INSERIMENTO DI UN NUOVO APPUNTAMENTO");
+        s->Txt[17]->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(s->Txt[17], "richiamare");
+        ASSERT_EQ(s->Txt[17]->text(), "RICHIAMARE");
+        const std::size_t boxPrima = box.boxes().size();
+        box.answer(forms::vbNo);
+        via.fai(*s);
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), boxPrima + 1);
+        EXPECT_EQ(box.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+        EXPECT_EQ(box.lastBox().defaultButton, 2);
+        EXPECT_TRUE(s->pctGest->isVisible());
+        EXPECT_EQ(s->Txt[17]->text(), "RICHIAMARE");
+        box.answer(forms::vbYes);
+        via.fai(*s);
+        QApplication::processEvents();
+        EXPECT_EQ(box.boxes().size(), boxPrima + 2);
+        EXPECT_FALSE(s->pctGest->isVisible());
+        EXPECT_TRUE(s->isVisible());
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM Appuntamenti"), prima);
+    }
+    s->Mu_new->trigger();
+    QApplication::processEvents();
+    const std::size_t boxPrima = box.boxes().size();
+    QTest::mouseClick(s->cmdCli[0], Qt::LeftButton);
+    EXPECT_EQ(box.boxes().size(), boxPrima);
+    EXPECT_FALSE(s->pctGest->isVisible());
+}
+
+} // namespace

@@ -810,6 +810,7 @@ TEST_F(GAgendaTest, DalCodiceClienteNotoLaTastieraVaAllIntervento)
         premiCella(schermo->tdbgWeek, 2, 3, true);
         ASSERT_TRUE(schermo->pctGest->isVisible());
         ASSERT_EQ(QApplication::focusWidget(), schermo->Txt[6]);
+        const std::size_t prima = dialoghi.boxes().size();
         testapp::digita("120");
         testapp::premi(QApplication::focusWidget(), tasto);
         QApplication::processEvents();
@@ -817,19 +818,24 @@ TEST_F(GAgendaTest, DalCodiceClienteNotoLaTastieraVaAllIntervento)
         testapp::digita("TEL");
         EXPECT_EQ(schermo->Txt[7]->text(), "ROSSI MARIO");
         EXPECT_EQ(schermo->Txt[8]->text(), "TEL");
-        EXPECT_TRUE(dialoghi.boxes().empty());
+        EXPECT_EQ(dialoghi.boxes().size(), prima);
+        // The panel's exit lets the typed appointment go when asked.
+        dialoghi.answer(forms::vbYes);
         testapp::clicca(schermo->cmdCli[1]);
+        ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
+        EXPECT_EQ(dialoghi.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
         ASSERT_FALSE(schermo->pctGest->isVisible());
     }
 
     // An unknown code keeps the keyboard on the code box, with its message.
     premiCella(schermo->tdbgWeek, 2, 3, true);
+    const std::size_t prima = dialoghi.boxes().size();
     testapp::digita("555");
     dialoghi.answer(forms::vbOK);
     testapp::premi(QApplication::focusWidget(), Qt::Key_Tab);
     QApplication::processEvents();
-    ASSERT_EQ(dialoghi.boxes().size(), 1u);
-    EXPECT_EQ(dialoghi.boxes()[0].prompt, "CODICE CLIENTE INESISTENTE");
+    ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
+    EXPECT_EQ(dialoghi.lastBox().prompt, "CODICE CLIENTE INESISTENTE");
     EXPECT_EQ(QApplication::focusWidget(), schermo->Txt[6]);
     EXPECT_EQ(schermo->Txt[7]->text().trimmed(), "");
 }

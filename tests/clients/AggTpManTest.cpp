@@ -275,7 +275,24 @@ TEST_F(AggTpManTest, AnelliDeiCampiEIntestazioni)
     EXPECT_TRUE(schermo->Txt[13]->hasFocus());
     testclienti::fotografa(*schermo, QStringLiteral("AggTpMan"));
     scrivi(13, QStringLiteral("x"));
-    QTest::mouseClick(schermo->cmdTitoli[0], Qt::LeftButton);
+    {
+        // F2 leaves the screen: the typed heading is asked about first, and No keeps it.
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbNo);
+        QTest::keyClick(schermo->Txt[13], Qt::Key_F2);
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_TRUE(schermo->isVisible());
+        EXPECT_TRUE(schermo->Picture1->isVisible());
+        EXPECT_EQ(schermo->Txt[13]->text(), "X");
+    }
+    {
+        // The typed heading is let go when asked.
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbYes);
+        QTest::mouseClick(schermo->cmdTitoli[0], Qt::LeftButton);
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+    }
     EXPECT_FALSE(schermo->Picture1->isVisible());
     EXPECT_EQ(leggiIni(), iniPrima);
 

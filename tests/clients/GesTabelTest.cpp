@@ -262,8 +262,13 @@ TEST_F(GesTabelTest, F2PremeLUscitaVisibile)
     schermo->cmdRt[1]->click(); // "&GESTISCI"
     ASSERT_TRUE(schermo->Picture2->isVisible());
     QTest::keyClicks(schermo->Des2, QStringLiteral("X"));
+    // The typed text is let go when asked.
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbYes);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
     QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
     EXPECT_TRUE(schermo->isVisible());
     EXPECT_TRUE(schermo->Picture1->isVisible());
     EXPECT_FALSE(schermo->Picture2->isVisible());
@@ -272,6 +277,7 @@ TEST_F(GesTabelTest, F2PremeLUscitaVisibile)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
     QApplication::processEvents();
     EXPECT_FALSE(schermo->isVisible());
+    EXPECT_EQ(box.boxes().size(), 1u);
 }
 
 TEST_F(GesTabelTest, GliAltriCampiRestanoComeSono)

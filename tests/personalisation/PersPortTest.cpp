@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
@@ -682,8 +683,13 @@ TEST_F(PersPortTest, EveryActionWorksOnTheClientTheBoxShows)
         QStringLiteral("CONFERMI LA CANCELLAZIONE DELLA PERSONALIZZAZIONE\nDEL CLIENTE 7 - ROSSI MARIO"));
     EXPECT_EQ(s.clienteCalcolato(), 7);
 
-    // "&CONFERMA" stores the limits of client 8, whose rows are then on screen.
+    // "&CONFERMA" with client 8 typed loads him and stores nothing: his limits were not on screen
+    // before the press. Pressed again, it stores them.
     digitaSenzaLasciare(QStringLiteral("8"));
+    s.Command1[2]->click();
+    QApplication::processEvents();
+    EXPECT_EQ(s.clienteCalcolato(), 8);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio")), 0);
     s.Command1[2]->click();
     QApplication::processEvents();
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 7")), 0);
@@ -920,3 +926,69 @@ TEST_F(PersPortTest, LeavingWithTypedLimitsAsksFirst)
     EXPECT_DOUBLE_EQ(memorizzato(), -4);
     EXPECT_EQ(box.pendingAnswers(), 0);
 }
+
+namespace
+{
+
+// Client 7 shown with a limit typed (-6), another client's code typed in the box: leaving the box
+// (Tab) or pressing "&CONFERMA" asks before client 8 is loaded. No keeps 7, his typed limit and
+// the press's nothing; Yes loads 8, and the press that loaded him does not also store his limits,
+// which were never on screen.
+TEST_F(PersPortTest, AnotherClientOverATypedLimitIsAskedAboutFirst)
+{
+    libro.mandato(QStringLiteral("M8"), QStringLiteral("0001"), 8);
+    libro.versamento(QStringLiteral("M8"), giorno(2004, 1, 1), 1000, 100);
+    // Client 8's stored limit, which no press may overwrite unseen.
+    gDbDati.execute(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpData) "
+                                   "VALUES (8, '   z', -1, 38000)"));
+    const auto memorizzati = [this] {
+        return conta(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente <> 8 OR "
+                                    "PpMandato <> '   z' OR PpPercPrfMin <> -1"));
+    };
+    const struct {
+        const char *nome;
+        std::function<void(PersPort &)> fai;
+    } vie[] = {
+        {"Tab", [](PersPort &s) { QTest::keyClick(s.Txt[1], Qt::Key_Tab); }},
+        {"clic su CONFERMA", [](PersPort &s) { QTest::mouseClick(s.Command1[2], Qt::LeftButton); }},
+    };
+    for (const auto &via : vie)
+        for (const bool abbandona : {false, true}) {
+            SCOPED_TRACE(std::string(via.nome) + (abbandona ? " Si" : " No"));
+            // Each round starts as the program starts the screen: no client current.
+            gCodCliente = 0;
+            testsupport::ScriptedDialogs box;
+            PersPort s;
+            testapp::attiva(s);
+            scrivi(s, 1, QStringLiteral("7"), 2);
+            ASSERT_EQ(s.clienteCalcolato(), 7);
+            const std::size_t prima = box.boxes().size();
+            grid::DataGridModel *m = s.DataDB[GrigliaMandati];
+            ASSERT_TRUE(
+                m->setData(m->index(0, m->columnOf(QStringLiteral("WkPercPrfMin"))), QStringLiteral("-6")));
+            s.Txt[1]->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+            s.Txt[1]->selectAll();
+            testapp::digita(QStringLiteral("8"));
+            box.answer(abbandona ? forms::vbYes : forms::vbNo);
+            via.fai(s);
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+            ASSERT_EQ(box.boxes().size(), prima + 1);
+            EXPECT_EQ(box.lastBox().prompt,
+                      QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?"));
+            EXPECT_EQ(box.lastBox().defaultButton, 2);
+            if (abbandona) {
+                EXPECT_EQ(s.clienteCalcolato(), 8);
+                EXPECT_EQ(s.Txt[1]->text(), QStringLiteral("8"));
+            } else {
+                EXPECT_EQ(s.clienteCalcolato(), 7);
+                EXPECT_EQ(s.Txt[1]->text(), QStringLiteral("7"));
+                EXPECT_DOUBLE_EQ(cella(s, GrigliaMandati, 0, "WkPercPrfMin").toDouble(), -6);
+            }
+            EXPECT_EQ(memorizzati(), 0);
+            s.hide();
+        }
+}
+
+} // namespace

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <functional>
 
 using namespace nivaro;
 
@@ -490,6 +491,94 @@ TEST_F(SitClienteMandati, EnterOnARowOpensItsMovements)
     QTest::keyClick(s->Grid1, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(aperte.size(), 1);
+}
+
+} // namespace
+
+namespace
+{
+
+// Text typed on the notes or the current-account panel goes by neither way out of it (its
+// "&USCITA", F2) without the question, No the default: No keeps the panel and the text, Yes closes
+// it with nothing stored. The current-account box holds no more than the stored field.
+TEST_F(SitClienteMandati, TypedTextOnAPanelIsAskedAboutBeforeItsExit)
+{
+    struct Pannello {
+        const char *nome;
+        QAction *SitCliente::*voce;
+        std::function<QWidget *()> pannello;
+        std::function<QWidget *()> casella;
+        std::function<QString()> testo;
+        std::function<QAbstractButton *()> uscita;
+        const char *campo;
+    };
+    const auto note = [this] { return pannello<PannelloNote>("pctNoteMand"); };
+    const auto numero = [this] { return pannello<PannelloNumero>("pctNumeCC"); };
+    const Pannello pannelli[] = {
+        {"note", &SitCliente::Mp_note, [&] { return note(); }, [&] { return note()->txtNoteMand; },
+         [&] { return note()->txtNoteMand->toPlainText(); }, [&] { return note()->cmdNoteMand[2]; },
+         "ManNote"},
+        {"numero C/C", &SitCliente::Mp_NumeroCC, [&] { return numero(); }, [&] { return numero()->Text2; },
+         [&] { return numero()->Text2->text(); }, [&] { return numero()->cmdNumeCC[1]; }, "ManContraente"},
+    };
+    const struct {
+        const char *nome;
+        std::function<void(QAbstractButton *, QWidget *)> fai;
+    } vie[] = {
+        {"clic", [](QAbstractButton *u, QWidget *) { QTest::mouseClick(u, Qt::LeftButton); }},
+        {"F2", [](QAbstractButton *, QWidget *casella) { QTest::keyClick(casella, Qt::Key_F2); }},
+    };
+    for (const Pannello &p : pannelli)
+        for (const auto &via : vie) {
+            SCOPED_TRACE(std::string(p.nome) + " " + via.nome);
+            premi(QStringLiteral("M3"), Qt::RightButton);
+            s->Mp_popup->hide();
+            (s.get()->*p.voce)->trigger();
+            ASSERT_TRUE(p.pannello()->isVisible());
+            p.casella()->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+            QTest::keyClicks(p.casella(), QStringLiteral("123"));
+            const QString digitato = p.testo();
+            ASSERT_TRUE(digitato.contains(QStringLiteral("123")));
+            box->answer(forms::vbNo);
+            const std::size_t prima = box->boxes().size();
+            via.fai(p.uscita(), p.casella());
+            QApplication::processEvents();
+            ASSERT_EQ(box->boxes().size(), prima + 1);
+            EXPECT_EQ(box->lastBox().prompt,
+                      QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?"));
+            EXPECT_EQ(box->lastBox().defaultButton, 2);
+            EXPECT_TRUE(p.pannello()->isVisible());
+            EXPECT_EQ(p.testo(), digitato);
+            box->answer(forms::vbYes);
+            via.fai(p.uscita(), p.casella());
+            QApplication::processEvents();
+            EXPECT_EQ(box->boxes().size(), prima + 2);
+            EXPECT_FALSE(p.pannello()->isVisible());
+            EXPECT_EQ(campo(QStringLiteral("M3"), p.campo), QStringLiteral("<null>"));
+        }
+
+    // Nothing typed: the exit asks nothing. The number box takes 35 characters, the field's width.
+    premi(QStringLiteral("M3"), Qt::RightButton);
+    s->Mp_popup->hide();
+    s->Mp_NumeroCC->trigger();
+    ASSERT_TRUE(numero()->isVisible());
+    EXPECT_EQ(numero()->Text2->maxLength(), 35);
+    const std::size_t prima = box->boxes().size();
+    QTest::mouseClick(numero()->cmdNumeCC[1], Qt::LeftButton);
+    EXPECT_EQ(box->boxes().size(), prima);
+    EXPECT_FALSE(numero()->isVisible());
+    s->Mp_NumeroCC->trigger();
+    numero()->Text2->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    numero()->Text2->selectAll();
+    QTest::keyClicks(numero()->Text2, QString(40, QLatin1Char('9')));
+    EXPECT_EQ(numero()->Text2->text(), QString(35, QLatin1Char('9')));
+    QTest::mouseClick(numero()->cmdNumeCC[0], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(numero()->isVisible());
+    EXPECT_EQ(campo(QStringLiteral("M3"), "ManContraente"), QString(35, QLatin1Char('9')));
+    EXPECT_EQ(box->boxes().size(), prima);
 }
 
 } // namespace

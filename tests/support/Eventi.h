@@ -2,8 +2,10 @@
 // Drives widgets the way a user would, without a display: keys go to the focused widget, a mouse
 // press gives the focus the way the platform does.
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSpontaneKeyEvent>
 #include <QWidget>
 
 namespace testapp
@@ -60,6 +62,21 @@ inline void attivaSenzaMostrare(QWidget &finestra)
 {
     QEvent attivazione(QEvent::WindowActivate);
     QApplication::sendEvent(&finestra, &attivazione);
+}
+
+} // namespace testapp
+
+namespace testapp
+{
+
+// The window closed from its frame, as the window manager closes it (a close the program itself
+// asks for is not spontaneous).
+inline void chiudiFinestra(QWidget &finestra)
+{
+    QCloseEvent chiusura;
+    QSpontaneKeyEvent::setSpontaneous(&chiusura);
+    // Sent as the test library sends its keys: sendEvent would clear the mark.
+    qApp->notify(&finestra, &chiusura);
 }
 
 } // namespace testapp

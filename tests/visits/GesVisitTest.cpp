@@ -16,6 +16,7 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/vb/MsgBox.h"
 #include "reports/EsportaExcel.h"
+#include "support/Eventi.h"
 #include "support/FakeLauncher.h"
 #include "support/Libro.h"
 #include "support/QStringPrinter.h"
@@ -33,6 +34,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 using namespace nivaro;
 
@@ -444,9 +446,12 @@ TEST_F(GesVisitTest, LeavingABoxChecksItAndTheKeysRing)
     txt(2)->setFocus();
     txt(2)->setText(QStringLiteral("13"));
     QApplication::processEvents();
+    // What was typed is let go when asked; no box's check runs.
+    box.answer(vb::vbYes);
     QTest::mouseClick(bottone(0), Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_EQ(box.boxes().size(), 1U);
+    ASSERT_EQ(box.boxes().size(), 2U);
+    EXPECT_EQ(box.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
     EXPECT_FALSE(schermo->isVisible());
 }
 
@@ -586,6 +591,57 @@ TEST_F(GesVisitTest, TheHintsAndTheSizes)
     EXPECT_GE(schermo->height(), twips(6480));
     // The panel and the buttons follow the bottom.
     EXPECT_EQ(bottone(0)->y(), schermo->height() - twips(680));
+}
+
+} // namespace
+
+namespace
+{
+
+// A figure typed on the entry panel goes by no way out (the panel's "&ESCI", the screen's
+// "&USCITA", F2, the window's close) without the question, No the default: No keeps the screen,
+// the panel and the figure; Yes lets them go and writes nothing.
+TEST_F(GesVisitTest, TypedFiguresAreAskedAboutBeforeLeaving)
+{
+    const struct {
+        const char *nome;
+        std::function<void(GesVisit &)> fai;
+        bool chiude; // the screen closes, not only the panel
+    } vie[] = {
+        {"ESCI del pannello", [](GesVisit &s) { QTest::mouseClick(s.Command1, Qt::LeftButton); }, false},
+        {"USCITA", [](GesVisit &s) { QTest::mouseClick(s.cmdCli[0], Qt::LeftButton); }, true},
+        {"F2", [](GesVisit &s) { QTest::keyClick(s.Txt[4], Qt::Key_F2); }, true},
+        {"chiusura della finestra", [](GesVisit &s) { testapp::chiudiFinestra(s); }, true},
+    };
+    for (const auto &via : vie) {
+        SCOPED_TRACE(via.nome);
+        apriSchermo();
+        premi(4); // "&INSERISCI"
+        ASSERT_TRUE(schermo->pctModifica->isVisible());
+        txt(4)->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        txt(4)->selectAll();
+        QTest::keyClicks(txt(4), QStringLiteral("1500"));
+        ASSERT_EQ(txt(4)->text(), "1500");
+        const std::size_t prima = box.boxes().size();
+        box.answer(vb::vbNo);
+        via.fai(*schermo);
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), prima + 1);
+        EXPECT_EQ(box.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+        EXPECT_EQ(box.lastBox().defaultButton, 2);
+        EXPECT_TRUE(schermo->isVisible());
+        EXPECT_TRUE(schermo->pctModifica->isVisible());
+        EXPECT_EQ(txt(4)->text(), "1500");
+        box.answer(vb::vbYes);
+        via.fai(*schermo);
+        QApplication::processEvents();
+        EXPECT_EQ(box.boxes().size(), prima + 2);
+        EXPECT_FALSE(schermo->pctModifica->isVisible());
+        EXPECT_EQ(schermo->isVisible(), !via.chiude);
+        EXPECT_EQ(visite().size(), 2);
+        schermo.reset();
+    }
 }
 
 } // namespace

@@ -169,6 +169,18 @@ EsitoMandato SalvaNoteMandato(const dao::Database &dati, const QString &mandato,
                            note.isEmpty() ? QStringLiteral(" ") : note, letto, domanda, chiedi);
 }
 
+int LarghezzaNumeroCC(const dao::Database &dati)
+{
+    try {
+        for (const dao::FieldInfo &f : dati.fields(QStringLiteral("Mandati")))
+            if (f.name.compare(QLatin1String("ManContraente"), Qt::CaseInsensitive) == 0)
+                return f.type == dao::FieldType::Text ? f.size : 0;
+    } catch (const dao::Error &) {
+        // Not readable: the box keeps no limit of its own and the save says what is wrong.
+    }
+    return 0;
+}
+
 EsitoMandato SalvaNumeroCC(const dao::Database &dati, const QString &mandato, const QString &numero,
                            RecordLetto &letto, const Chiedi &chiedi)
 {

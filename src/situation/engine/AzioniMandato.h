@@ -60,6 +60,8 @@ EsitoMandato SalvaNoteMandato(const dao::Database &dati, const QString &mandato,
                               RecordLetto &letto, const QString &domanda, const Chiedi &chiedi);
 EsitoMandato SalvaNumeroCC(const dao::Database &dati, const QString &mandato, const QString &numero,
                            RecordLetto &letto, const Chiedi &chiedi);
+// The width of the stored current-account number (ManContraente); 0 when it cannot be read.
+int LarghezzaNumeroCC(const dao::Database &dati);
 // The pop-up's DAS and closing (ManDAS, ManChiuso := "S" or " "), checked the same way against the
 // field as the pop-up read it.
 EsitoMandato ImpostaDasMandato(const dao::Database &dati, const QString &mandato, bool das,
