@@ -24,6 +24,11 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "The agenda (EleAppun, the appointment editor): every write runs in seComeLetto/seComeAtteso, which "
          "reads the appointment again in the transaction and meets a change or a deletion with a question or "
          "a message."},
+        {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Inserisce, A::NessunoServe,
+         "scriviRiga of a new appointment with no intervention (\".\", the list panel's default): its "
+         "client is found in the transaction (RigaEsiste); \".\" is no row of TabAzioni, so no other "
+         "operator can delete what it hangs on.",
+         "AppuntamentoSenzaIntervento"},
         {"src/agenda/engine/CatalogoInterventi.cpp", "TabAzioni", O::Inserisce, A::RecordLetto,
          "ScriviIntervento from the interventions editor AggAzion, through EditorTabella::salvaComeLetto "
          "(ScriviComeLetto on the code as read)."},

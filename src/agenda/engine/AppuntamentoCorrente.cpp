@@ -23,7 +23,8 @@ EsitoScrittura RiscriviAppuntamento(ArchivioAppuntamenti &archivio, const Appunt
     if (!registrato || registrato->stato != kStatoInSpostamento) return {};
     Appuntamento ripristinato = *registrato;
     ripristinato.stato = corrente.dati.stato.trimmed().isEmpty() ? QStringLiteral("A") : corrente.dati.stato;
-    return archivio.scrivi(ripristinato);
+    // Only the state marked by this operator goes back; the rest stays as stored.
+    return archivio.seComeLetto(*registrato, [&] { return archivio.scrivi(ripristinato); });
 }
 
 EsitoScrittura ConfermaAppuntamento(ArchivioAppuntamenti &archivio,

@@ -2,6 +2,7 @@
 #include "agenda/engine/GrigliaAgenda.h"
 #include "data/AmbienteDati.h"
 
+#include "support/Libro.h"
 #include <QStringList>
 
 using namespace nivaro;
@@ -17,6 +18,10 @@ class AppuntamentoCorrenteTest : public testdati::AmbienteDati
     {
         AmbienteDati::SetUp();
         apri();
+        // What the appointments hang on, as the book holds them.
+        libro.cliente(120, "ROSSI MARIO");
+        libro.tipoIntervento("VIS", "VISITA");
+        libro.tipoIntervento("TEL", "TELEFONATA");
         ASSERT_TRUE(archivio.apri(gDbVisite, nullptr));
     }
     void TearDown() override
@@ -57,6 +62,7 @@ class AppuntamentoCorrenteTest : public testdati::AmbienteDati
         return a;
     }
 
+    testsupport::Registro libro{[] { return gDbWork; }};
     ArchivioAppuntamenti archivio;
     const long d = giorno(10, 5, 2026);
 };

@@ -20,6 +20,8 @@ class ArchivioAppuntamentiTest : public testdati::AmbienteDati
         AmbienteDati::SetUp();
         apri();
         libro.cliente(120, "ROSSI MARIO");
+        libro.tipoIntervento("VIS", "VISITA");
+        libro.tipoIntervento("TEL", "TELEFONATA");
         ASSERT_TRUE(archivio.apri(gDbVisite, nullptr));
     }
     void TearDown() override
@@ -241,6 +243,7 @@ TEST_F(ArchivioAppuntamentiTest, StatiInOrdineSenzaCancelletto)
 
 TEST_F(ArchivioAppuntamentiTest, TipoInterventoConCodiceLegato)
 {
+    esegui("DELETE FROM TabAzioni");
     libro.tipoIntervento("VIS", "VISITA", NumeroColore(255, 0, 0));
     libro.tipoIntervento("A'B", "CON APICE", 0);
     esegui("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES ('TXT', 'COLORE TESTO', "

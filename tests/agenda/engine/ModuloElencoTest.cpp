@@ -4,6 +4,7 @@
 #include "data/AmbienteDati.h"
 #include "support/QStringPrinter.h"
 
+#include "support/Libro.h"
 #include <QStringList>
 
 using namespace nivaro;
@@ -165,6 +166,8 @@ class SalvaPannelloElencoTest : public testdati::AmbienteDati
         AmbienteDati::SetUp();
         apri();
         ASSERT_TRUE(archivio.apri(gDbVisite, nullptr));
+        libro.cliente(120, "ROSSI MARIO");
+        libro.tipoIntervento("VIS", "VISITA");
     }
     void TearDown() override
     {
@@ -246,6 +249,7 @@ class SalvaPannelloElencoTest : public testdati::AmbienteDati
         });
     }
 
+    testsupport::Registro libro{[] { return gDbWork; }};
     ArchivioAppuntamenti archivio;
     RicercheElenco ricerche = Ricerche();
     std::vector<Avviso> domande;
@@ -369,7 +373,6 @@ TEST_F(SalvaPannelloElencoTest, SpostamentoSuUnAltroAppuntamento)
 TEST_F(SalvaPannelloElencoTest, DaVisitaPeriodica)
 {
     // The May template of the client; the list's row is the visit due on 01/05/2026.
-    esegui("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (120, 'ROSSI MARIO')");
     memorizzato(SerialeModello(5), "VIS", "VISITA PERIODICA");
     ModuloElenco m;
     m.clienteScelto = 120;

@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "support/Libro.h"
 #include <QStringList>
 
 using namespace nivaro;
@@ -25,6 +26,11 @@ class OperazioniAgendaTest : public testdati::AmbienteDati
     {
         AmbienteDati::SetUp();
         apri();
+        // What the appointments hang on, as the book holds them.
+        libro.cliente(120, "ROSSI MARIO");
+        libro.cliente(130, "BIANCHI ANNA");
+        libro.tipoIntervento("VIS", "VISITA");
+        libro.tipoIntervento("TEL", "TELEFONATA");
         ASSERT_TRUE(archivio.apri(gDbVisite, nullptr));
     }
     void TearDown() override
@@ -69,6 +75,7 @@ class OperazioniAgendaTest : public testdati::AmbienteDati
         return a;
     }
 
+    testsupport::Registro libro{[] { return gDbWork; }};
     ArchivioAppuntamenti archivio;
     const long d = giorno(10, 3, 2026);
 };
@@ -135,7 +142,6 @@ TEST_F(OperazioniAgendaTest, SpostaCopiaEGeneraAllaDestinazione)
 
 TEST_F(OperazioniAgendaTest, VisitaPeriodicaPresaSegnaIlModello)
 {
-    esegui("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (120, 'ROSSI MARIO')");
     scrivi(SerialeModello(3), "MODELLO", "A", 0, 2);
     // The proposal a press on the periodic pane makes: the template's key, its duration, the year.
     Appuntamento proposta;
