@@ -38,12 +38,16 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/agenda/engine/CatalogoInterventi.cpp", "TabAzioni", O::Cancella, A::RecordLetto,
          "EliminaIntervento from AggAzion, through cancellaComeLetto: the code is deleted only as the editor "
          "read it."},
-        {"src/agenda/engine/CatalogoInterventi.cpp", "Azioni", O::Modifica, A::RecordLetto,
-         "EliminaIntervento marks the deleted code's client interventions deleted, in the transaction of the "
-         "code's deletion as read (cancellaComeLetto)."},
-        {"src/agenda/engine/CatalogoInterventi.cpp", "Appuntamenti", O::Modifica, A::RecordLetto,
-         "EliminaIntervento marks the deleted code's appointments deleted, in the transaction of the code's "
-         "deletion as read (cancellaComeLetto)."},
+        {"src/agenda/engine/CatalogoInterventi.cpp", "Azioni", O::Modifica, A::LavoroInBlocco,
+         "EliminaIntervento marks every client intervention of the deleted code deleted, in one statement in "
+         "the transaction of the code's deletion as read (cancellaComeLetto): whoever wrote them, no use of "
+         "a code that is gone may stay live.",
+         "UsiInterventoCancellato"},
+        {"src/agenda/engine/CatalogoInterventi.cpp", "Appuntamenti", O::Modifica, A::LavoroInBlocco,
+         "EliminaIntervento marks every appointment of the deleted code deleted, in one statement in the "
+         "transaction of the code's deletion as read (cancellaComeLetto): whoever wrote them, no use of a "
+         "code that is gone may stay live.",
+         "UsiInterventoCancellato"},
         {"src/agenda/engine/ImpostazioniElenco.cpp", "TabEspApp", O::Inserisce, A::RecordLetto,
          "SalvaLayoutElenco from the appointment list's layout panel (EleAppunLayout), inside "
          "ScriviComeLetto on the layout row as read."},
