@@ -537,15 +537,16 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "since the question, asked about again."},
         {"src/visits/engine/Abbinamenti.cpp", "Clienti", O::Modifica, A::RecordLetto,
          "The pairing and group labels of the clients, in the same checked transactions as the pairing or "
-         "group."},
+         "group; each client is found still there (RigaEsiste), and the current client's pairing or group "
+         "must be the one the screen showed."},
         {"src/visits/engine/CopiaVisite.cpp", "*", O::Inserisce, A::NessunoServe,
          "The visit log's work copy (VisiteNBk), this copy's own."},
         {"src/visits/engine/CopiaVisite.cpp", "*", O::Cancella, A::NessunoServe,
          "The visit log's work copy (VisiteNBk), this copy's own."},
         {"src/visits/engine/CopiaVisite.cpp", "VisiteN", O::Inserisce, A::RecordLetto,
          "CopiaVisite::scrivi: each visit changed in the copy is written only when the stored one is as read "
-         "(VisiteCambiate otherwise); a pair partner's visits move with their stored content, in the same "
-         "transaction."},
+         "(VisiteCambiate otherwise), under a client found still there (RigaEsiste); a pair partner's "
+         "visits move with their stored content, in the same transaction."},
         {"src/visits/engine/CopiaVisite.cpp", "VisiteN", O::Cancella, A::RecordLetto,
          "CopiaVisite::scrivi: each visit changed in the copy is written only when the stored one is as read "
          "(VisiteCambiate otherwise); a pair partner's visits move with their stored content, in the same "
