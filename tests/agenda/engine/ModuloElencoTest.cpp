@@ -243,7 +243,14 @@ class SalvaPannelloElencoTest : public testdati::AmbienteDati
 
     RisultatoSalvataggio salva(ModuloElenco &m, const RigaOrigine &o, int risposta = vb::vbNo)
     {
-        return SalvaPannelloElenco(m, o, archivio, ricerche, [this, risposta](const Avviso &a) {
+        // What the panel keeps when it opens on the row: the appointment, or its month's template.
+        RigaOrigine aperta = o;
+        const ChiaveAppuntamento chiave = ChiaveOrigine(o);
+        if (o.origine == "S" && !aperta.letto)
+            aperta.letto = archivio.trova(chiave);
+        else if (o.origine != "S" && !aperta.modello.letto())
+            aperta.modello = archivio.leggiModello(chiave).letto;
+        return SalvaPannelloElenco(m, aperta, archivio, ricerche, [this, risposta](const Avviso &a) {
             domande.push_back(a);
             return risposta;
         });
@@ -360,7 +367,8 @@ TEST_F(SalvaPannelloElencoTest, SpostamentoSuUnAltroAppuntamento)
     EXPECT_EQ(righe(), QStringList{"120|" + chiave(d, "11:00") + "|.|PRIMO|A|RINNOVO|N|0|15|doc.pdf|2"});
 
     // A deleted appointment at the new key is revived without a question.
-    ASSERT_TRUE(archivio.cancella({120, DataOraAppuntamento(d, 11, 0), "."}));
+    const ChiaveAppuntamento undici{120, DataOraAppuntamento(d, 11, 0), "."};
+    ASSERT_TRUE(archivio.seComeLetto(*archivio.trova(undici), [&] { return archivio.cancella(undici); }));
     memorizzato(DataOraAppuntamento(d, 9, 0), ".", "TERZO");
     domande.clear();
     ModuloElenco t = variazione(*archivio.trova({120, DataOraAppuntamento(d, 9, 0), "."}));
