@@ -8,12 +8,13 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
     using O = OperazioneScrittura;
     using A = Avvedimento;
     static const std::vector<ScritturaTabella> voci = {
-        {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Inserisce, A::RecordLetto,
-         "The agenda (EleAppun, the appointment editor): every write runs in seComeLetto/seComeAtteso, which "
-         "reads the appointment again in the transaction and meets a change or a deletion with a question or "
-         "a message. A visit generated from a periodic template (the planner's paste, the list's \"&Imposta "
-         "Appuntamento\") compares the template with the row read when it was taken (ModelloLetto, "
-         "RecordLetto) in the same transaction."},
+        {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Inserisce, A::NessunoServe,
+         "A new appointment (scriviRiga) is written only under its client and intervention found in the "
+         "transaction (RigaEsiste), and a deleted row it revives is read as deleted there; a visit generated "
+         "from a periodic template compares the template as taken (ModelloLetto). The one declared write: "
+         "an appointment with no intervention (\".\", the list panel's default) hangs on no row of "
+         "TabAzioni, so no other operator can delete what it hangs on.",
+         "AppuntamentoSenzaIntervento"},
         {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Modifica, A::RecordLetto,
          "The agenda (EleAppun, the appointment editor): every write runs in seComeLetto/seComeAtteso, which "
          "reads the appointment again in the transaction and meets a change or a deletion with a question or "
@@ -24,11 +25,6 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "The agenda (EleAppun, the appointment editor): every write runs in seComeLetto/seComeAtteso, which "
          "reads the appointment again in the transaction and meets a change or a deletion with a question or "
          "a message."},
-        {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Inserisce, A::NessunoServe,
-         "scriviRiga of a new appointment with no intervention (\".\", the list panel's default): its "
-         "client is found in the transaction (RigaEsiste); \".\" is no row of TabAzioni, so no other "
-         "operator can delete what it hangs on.",
-         "AppuntamentoSenzaIntervento"},
         {"src/agenda/engine/CatalogoInterventi.cpp", "TabAzioni", O::Inserisce, A::RecordLetto,
          "ScriviIntervento from the interventions editor AggAzion, through EditorTabella::salvaComeLetto "
          "(ScriviComeLetto on the code as read)."},
