@@ -8,12 +8,13 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
     using O = OperazioneScrittura;
     using A = Avvedimento;
     static const std::vector<ScritturaTabella> voci = {
-        {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Inserisce, A::RecordLetto,
-         "The agenda (EleAppun, the appointment editor): every write runs in seComeLetto/seComeAtteso, which "
-         "reads the appointment again in the transaction and meets a change or a deletion with a question or "
-         "a message. A visit generated from a periodic template (the planner's paste, the list's \"&Imposta "
-         "Appuntamento\") compares the template with the row read when it was taken (ModelloLetto, "
-         "RecordLetto) in the same transaction."},
+        {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Inserisce, A::NessunoServe,
+         "A new appointment (scriviRiga) is written only under its client and intervention found in the "
+         "transaction (RigaEsiste), and a deleted row it revives is read as deleted there; a visit generated "
+         "from a periodic template compares the template as taken (ModelloLetto). The one declared write: "
+         "an appointment with no intervention (\".\", the list panel's default) hangs on no row of "
+         "TabAzioni, so no other operator can delete what it hangs on.",
+         "AppuntamentoSenzaIntervento"},
         {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Modifica, A::RecordLetto,
          "The agenda (EleAppun, the appointment editor): every write runs in seComeLetto/seComeAtteso, which "
          "reads the appointment again in the transaction and meets a change or a deletion with a question or "
@@ -33,12 +34,16 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/agenda/engine/CatalogoInterventi.cpp", "TabAzioni", O::Cancella, A::RecordLetto,
          "EliminaIntervento from AggAzion, through cancellaComeLetto: the code is deleted only as the editor "
          "read it."},
-        {"src/agenda/engine/CatalogoInterventi.cpp", "Azioni", O::Modifica, A::RecordLetto,
-         "EliminaIntervento marks the deleted code's client interventions deleted, in the transaction of the "
-         "code's deletion as read (cancellaComeLetto)."},
-        {"src/agenda/engine/CatalogoInterventi.cpp", "Appuntamenti", O::Modifica, A::RecordLetto,
-         "EliminaIntervento marks the deleted code's appointments deleted, in the transaction of the code's "
-         "deletion as read (cancellaComeLetto)."},
+        {"src/agenda/engine/CatalogoInterventi.cpp", "Azioni", O::Modifica, A::LavoroInBlocco,
+         "EliminaIntervento marks every client intervention of the deleted code deleted, in one statement in "
+         "the transaction of the code's deletion as read (cancellaComeLetto): whoever wrote them, no use of "
+         "a code that is gone may stay live.",
+         "UsiInterventoCancellato"},
+        {"src/agenda/engine/CatalogoInterventi.cpp", "Appuntamenti", O::Modifica, A::LavoroInBlocco,
+         "EliminaIntervento marks every appointment of the deleted code deleted, in one statement in the "
+         "transaction of the code's deletion as read (cancellaComeLetto): whoever wrote them, no use of a "
+         "code that is gone may stay live.",
+         "UsiInterventoCancellato"},
         {"src/agenda/engine/ImpostazioniElenco.cpp", "TabEspApp", O::Inserisce, A::RecordLetto,
          "SalvaLayoutElenco from the appointment list's layout panel (EleAppunLayout), inside "
          "ScriviComeLetto on the layout row as read."},
@@ -541,15 +546,16 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "since the question, asked about again."},
         {"src/visits/engine/Abbinamenti.cpp", "Clienti", O::Modifica, A::RecordLetto,
          "The pairing and group labels of the clients, in the same checked transactions as the pairing or "
-         "group."},
+         "group; each client is found still there (RigaEsiste), and the current client's pairing or group "
+         "must be the one the screen showed."},
         {"src/visits/engine/CopiaVisite.cpp", "*", O::Inserisce, A::NessunoServe,
          "The visit log's work copy (VisiteNBk), this copy's own."},
         {"src/visits/engine/CopiaVisite.cpp", "*", O::Cancella, A::NessunoServe,
          "The visit log's work copy (VisiteNBk), this copy's own."},
         {"src/visits/engine/CopiaVisite.cpp", "VisiteN", O::Inserisce, A::RecordLetto,
          "CopiaVisite::scrivi: each visit changed in the copy is written only when the stored one is as read "
-         "(VisiteCambiate otherwise); a pair partner's visits move with their stored content, in the same "
-         "transaction."},
+         "(VisiteCambiate otherwise), under a client found still there (RigaEsiste); a pair partner's "
+         "visits move with their stored content, in the same transaction."},
         {"src/visits/engine/CopiaVisite.cpp", "VisiteN", O::Cancella, A::RecordLetto,
          "CopiaVisite::scrivi: each visit changed in the copy is written only when the stored one is as read "
          "(VisiteCambiate otherwise); a pair partner's visits move with their stored content, in the same "

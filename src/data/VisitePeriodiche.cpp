@@ -21,8 +21,8 @@ std::set<QString> VisitePeriodicheVive(const dao::Database &visite, long cliente
 {
     std::set<QString> codici;
     for (dao::Cursor c = visite.openCursor(
-             QStringLiteral("SELECT ApAzione FROM Appuntamenti WHERE ApCliente = ? AND ApData = ? AND "
-                            "ApAzione > ' ' AND ApDelete < 'S'"),
+             QStringLiteral("SELECT ApAzione, dao_riga_letta('Appuntamenti', rowid) FROM Appuntamenti WHERE "
+                            "ApCliente = ? AND ApData = ? AND ApAzione > ' ' AND ApDelete < 'S'"),
              {dao::Value(static_cast<long long>(cliente)), giornoModello(mese)});
          !c.eof(); c.moveNext())
         codici.insert(c.field(0).toString().trimmed().toUpper());

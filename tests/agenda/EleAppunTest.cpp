@@ -1288,7 +1288,9 @@ TEST_F(EleAppunGrigliaTest, UnSalvataggioSenzaCambioDiChiaveTieneLAnnoDellaVisit
     // The planner's delete then gives the visit back for the year.
     ArchivioAppuntamenti archivio;
     ASSERT_TRUE(archivio.apri(gDbVisite, {}));
-    ASSERT_TRUE(EliminaAppuntamento(archivio, {160, alle10, "RV"}));
+    const ChiaveAppuntamento chiave{160, alle10, "RV"};
+    ASSERT_TRUE(
+        archivio.seComeLetto(*archivio.trova(chiave), [&] { return EliminaAppuntamento(archivio, chiave); }));
     archivio.chiudi();
     EXPECT_EQ(memorizzato(160, alle10), "A|RV|REVISIONE|SOLO LA CAUSA|S");
     EXPECT_EQ(anno(modello), 0);

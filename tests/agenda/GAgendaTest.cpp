@@ -644,6 +644,7 @@ TEST_F(GAgendaTest, MenuSecondoLaRigaPremuta)
 
 TEST_F(GAgendaTest, SpostamentoInSospesoEIncollato)
 {
+    libro.tipoIntervento("VIS", "VISITA");
     libro.cliente(130, "BIANCHI ANNA");
     libro.appuntamento(130, DataOraAppuntamento(kMartedi + 1, 11, 0), "TEL");
     apriSchermo();
@@ -842,6 +843,7 @@ TEST_F(GAgendaTest, DalCodiceClienteNotoLaTastieraVaAllIntervento)
 
 TEST_F(GAgendaTest, CopiaSulloStessoOrarioDelloStessoClienteDiceChePerche)
 {
+    libro.tipoIntervento("VIS", "VISITA");
     apriSchermo();
     const QStringList prima = righe();
     premiCella(schermo->tdbgWeek, 4, 2);

@@ -23,16 +23,23 @@ EsitoScrittura RiscriviAppuntamento(ArchivioAppuntamenti &archivio, const Appunt
     if (!registrato || registrato->stato != kStatoInSpostamento) return {};
     Appuntamento ripristinato = *registrato;
     ripristinato.stato = corrente.dati.stato.trimmed().isEmpty() ? QStringLiteral("A") : corrente.dati.stato;
-    return archivio.scrivi(ripristinato);
+    // Only the state marked by this operator goes back; the rest stays as stored.
+    return archivio.seComeLetto(*registrato, [&] { return archivio.scrivi(ripristinato); });
 }
 
 EsitoScrittura ConfermaAppuntamento(ArchivioAppuntamenti &archivio,
                                     const std::optional<ChiaveAppuntamento> &originale, Appuntamento nuovo)
 {
-    if (const std::optional<Appuntamento> esistente = archivio.trova(nuovo.chiave()))
-        nuovo.anno = esistente->anno;
-    if (!originale) return archivio.scrivi(nuovo);
-    return archivio.sposta(*originale, nuovo);
+    const std::optional<Appuntamento> esistente = archivio.trova(nuovo.chiave());
+    if (esistente) nuovo.anno = esistente->anno;
+    const auto scrivi = [&] {
+        return originale ? archivio.sposta(*originale, nuovo) : archivio.scrivi(nuovo);
+    };
+    // A live appointment at the key is written over keeping its year mark: only while it is the one
+    // whose mark was taken.
+    const bool altro = !originale || !StessaChiave(*originale, nuovo.chiave());
+    if (esistente && !esistente->cancellatoS() && altro) return archivio.seComeLetto(*esistente, scrivi);
+    return scrivi();
 }
 
 Appuntamento DaConfermare(const ModuloAppuntamento &modulo, const SceltePannello &scelte, double dataOra,

@@ -1,6 +1,7 @@
 #include "agenda/engine/ArchivioAppuntamenti.h"
 
 #include "common/SubRoutines.h"
+#include "platform/dao/Guardia.h"
 #include "platform/vb/Date.h"
 
 #include <cmath>
@@ -13,7 +14,36 @@ namespace
 
 const QString kTabella = QStringLiteral("Appuntamenti");
 
+dao::Params parametriChiave(const ChiaveAppuntamento &chiave)
+{
+    return {dao::Value(static_cast<long long>(chiave.cliente)), dao::Value(ArrotondaMinuto(chiave.data)),
+            dao::Value(chiave.azione)};
+}
+
+// A new row hangs on its client and its intervention: either may have been deleted by another
+// operator since the screen showed it, and the write's transaction finds them still there.
+void controllaGenitori(const dao::Database &db, const Appuntamento &a)
+{
+    const auto manca = [](const QString &cosa) {
+        throw vb::Error(dao::err::UncheckedWrite,
+                        cosa + QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
+                            QStringLiteral("NESSUNA MODIFICA SALVATA"));
+    };
+    if (!RigaEsiste(db, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                    dao::Value(static_cast<long long>(a.cliente))))
+        manca(QStringLiteral("IL CLIENTE ") + QString::number(a.cliente));
+    if (!SenzaIntervento(a.azione) &&
+        !RigaEsiste(db, QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice"), dao::Value(a.azione)))
+        manca(QStringLiteral("L'INTERVENTO ") + a.azione.trimmed());
+}
+
 } // namespace
+
+bool SenzaIntervento(const QString &azione)
+{
+    const QString a = azione.trimmed();
+    return a.isEmpty() || a == QLatin1String(".");
+}
 
 QString TestoAppuntamento(const dao::Recordset &rs, const char *campo)
 {
@@ -144,9 +174,14 @@ std::optional<Appuntamento> ArchivioAppuntamenti::trova(const ChiaveAppuntamento
 
 void ArchivioAppuntamenti::scriviRiga(const Appuntamento &a)
 {
-    if (cerca(a.chiave())) {
+    const bool nuova = !cerca(a.chiave());
+    if (!nuova) {
+        // A deleted row is no appointment: the write of its key brings it back whoever marked it.
+        // A live one is written only once its transaction compared it (seComeLetto).
+        if (LeggiAppuntamento(m_rs).cancellatoS()) segnaCancellata(a.chiave());
         m_rs.edit();
     } else {
+        controllaGenitori(m_db, a);
         m_rs.addNew();
         m_rs.setField(QStringLiteral("ApCliente"), dao::Value(static_cast<long long>(a.cliente)));
         m_rs.setField(QStringLiteral("ApData"), dao::Value(ArrotondaMinuto(a.data)));
@@ -160,6 +195,12 @@ void ArchivioAppuntamenti::scriviRiga(const Appuntamento &a)
     m_rs.setField(QStringLiteral("ApAllarm"), dao::Value(static_cast<double>(a.allarme)));
     m_rs.setField(QStringLiteral("ApDocumento"), dao::Value(a.documento));
     m_rs.setField(QStringLiteral("ApDurata"), dao::Value(a.durata));
+    // "." stands for no intervention: no row of the catalogue that another operator could delete.
+    if (nuova && SenzaIntervento(a.azione)) {
+        const dao::ScritturaDichiarata senzaIntervento("AppuntamentoSenzaIntervento");
+        m_rs.update();
+        return;
+    }
     m_rs.update();
 }
 
@@ -222,6 +263,38 @@ EsitoScrittura ArchivioAppuntamenti::scriviEMarcaAnno(const Appuntamento &a, con
     return incolla(std::nullopt, a, modello, anno);
 }
 
+bool ArchivioAppuntamenti::segnaCancellata(const ChiaveAppuntamento &chiave)
+{
+    return m_db
+        .firstRow(QStringLiteral("SELECT dao_riga_letta('Appuntamenti', rowid) FROM Appuntamenti WHERE "
+                                 "ApCliente = ? AND ApData = ? AND ApAzione = ? AND ApDelete = 'S'"),
+                  parametriChiave(chiave))
+        .has_value();
+}
+
+bool ArchivioAppuntamenti::segnaAnno(const ChiaveAppuntamento &chiave, int anno)
+{
+    dao::Params p = parametriChiave(chiave);
+    p.push_back(dao::Value(anno));
+    return m_db
+        .firstRow(QStringLiteral("SELECT dao_riga_letta('Appuntamenti', rowid) FROM Appuntamenti WHERE "
+                                 "ApCliente = ? AND ApData = ? AND ApAzione = ? AND ApAnno = ?"),
+                  p)
+        .has_value();
+}
+
+std::optional<Appuntamento> ArchivioAppuntamenti::rileggi(const ChiaveAppuntamento &chiave)
+{
+    dao::Recordset rs = m_db.openRecordset(
+        QStringLiteral("SELECT dao_riga_letta('Appuntamenti', rowid) AS Letta, * FROM Appuntamenti WHERE "
+                       "ApCliente = ? AND ApData = ? AND ApAzione = ?"),
+        dao::RecordsetType::Snapshot, parametriChiave(chiave));
+    std::optional<Appuntamento> a;
+    if (!rs.eof()) a = LeggiAppuntamento(rs);
+    rs.close();
+    return a;
+}
+
 void ArchivioAppuntamenti::impostaAnno(const ChiaveAppuntamento &chiave, int anno)
 {
     if (!cerca(chiave)) return;
@@ -256,18 +329,30 @@ EsitoScrittura ArchivioAppuntamenti::cancellaEAzzera(const ChiaveAppuntamento &c
 {
     return inTransazione([&] {
         if (!cerca(chiave)) return;
+        const int anno = LeggiAppuntamento(m_rs).anno;
         m_rs.edit();
         m_rs.setField(QStringLiteral("ApDelete"), dao::Value(QStringLiteral("S")));
         m_rs.update();
-        if (modello) impostaAnno(*modello, 0);
+        // The template is given back only while it still carries this visit's year: another
+        // operator may have generated it again since.
+        if (modello && anno != 0 && segnaAnno(*modello, anno)) impostaAnno(*modello, 0);
     });
 }
 
-EsitoScrittura ArchivioAppuntamenti::impostaStato(const std::vector<ChiaveAppuntamento> &chiavi,
-                                                  const QString &stato)
+EsitoScrittura ArchivioAppuntamenti::impostaStato(const std::vector<StatoLetto> &righe, const QString &stato)
 {
     return inTransazione([&] {
-        for (const ChiaveAppuntamento &chiave : chiavi) {
+        for (const auto &[chiave, letto] : righe) {
+            // Only a row still live in the state the user was shown: one another operator
+            // deleted or moved on meanwhile is left as he made it.
+            dao::Params p = parametriChiave(chiave);
+            p.push_back(dao::Value(letto.trimmed()));
+            if (!m_db.firstRow(
+                    QStringLiteral("SELECT dao_riga_letta('Appuntamenti', rowid) FROM Appuntamenti "
+                                   "WHERE ApCliente = ? AND ApData = ? AND ApAzione = ? AND "
+                                   "ApDelete < 'S' AND TRIM(IFNULL(ApStato, '')) = ?"),
+                    p))
+                continue;
             if (!cerca(chiave)) continue;
             m_rs.edit();
             m_rs.setField(QStringLiteral("ApStato"), dao::Value(stato));
@@ -288,7 +373,7 @@ EsitoScrittura ArchivioAppuntamenti::seComeAtteso(const Appuntamento &atteso,
 {
     try {
         dao::Transaction t(m_db);
-        const std::optional<Appuntamento> ora = trova(atteso.chiave());
+        const std::optional<Appuntamento> ora = rileggi(atteso.chiave());
         if (trovato) *trovato = ora;
         Conflitto conflitto = Conflitto::Nessuno;
         if (!ora || (ora->cancellatoS() && !atteso.cancellatoS()))

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace nivaro
@@ -79,6 +80,9 @@ bool StessoAppuntamento(const Appuntamento &a, const Appuntamento &b);
 // line (what happens now).
 Avviso AvvisoConflitto(Conflitto conflitto, const QString &seguito, int pulsanti);
 
+// The intervention of an appointment that has none ("." or blank).
+bool SenzaIntervento(const QString &azione);
+
 // A periodic template as the screen read it when the user took it: the visit generated from it is
 // written, and the template marked with its year, only while the template is still so (another
 // operator may have generated the month's visit, or deleted the reason, meanwhile).
@@ -120,8 +124,10 @@ class ArchivioAppuntamenti
     // nothing; nothing when `chiave` has no row.
     EsitoScrittura cancellaEAzzera(const ChiaveAppuntamento &chiave,
                                    const std::optional<ChiaveAppuntamento> &modello);
-    // ApStato := `stato` on the row of each key that has one, all or nothing.
-    EsitoScrittura impostaStato(const std::vector<ChiaveAppuntamento> &chiavi, const QString &stato);
+    // ApStato := `stato` on the row of each key still live in the state read with it, all or
+    // nothing.
+    using StatoLetto = std::pair<ChiaveAppuntamento, QString>;
+    EsitoScrittura impostaStato(const std::vector<StatoLetto> &righe, const QString &stato);
 
     // Runs `scrittura` only when the row of `letto`'s key still holds `letto`, in one transaction
     // with it under the file's write lock: a change or a deletion another operator made since the
@@ -144,6 +150,12 @@ class ArchivioAppuntamenti
     // Inside the write's transaction: how the template stands against the row read.
     Conflitto conflittoModello(const ModelloLetto &modello);
     void scriviRiga(const Appuntamento &a);
+    // Inside the write's transaction: the row of the key read again (and so known to the guard
+    // over shared rows as read), and whether it is there deleted.
+    std::optional<Appuntamento> rileggi(const ChiaveAppuntamento &chiave);
+    bool segnaCancellata(const ChiaveAppuntamento &chiave);
+    // Whether the row of the key still carries `anno` (ApAnno), read in the transaction.
+    bool segnaAnno(const ChiaveAppuntamento &chiave, int anno);
     void impostaAnno(const ChiaveAppuntamento &chiave, int anno);
     EsitoScrittura inTransazione(const std::function<void()> &passi);
     dao::Database m_db;

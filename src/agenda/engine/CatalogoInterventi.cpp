@@ -1,6 +1,7 @@
 #include "agenda/engine/CatalogoInterventi.h"
 
 #include "platform/dao/Dao.h"
+#include "platform/dao/Guardia.h"
 #include "platform/vb/Strings.h"
 
 namespace nivaro
@@ -117,6 +118,8 @@ EsitoScrittura EliminaIntervento(const dao::Database &visite, const QString &cod
     try {
         dao::Transaction t(visite);
         visite.execute(QStringLiteral("DELETE FROM TabAzioni WHERE TbaCodice = ?"), {dao::Value(codice)});
+        // Every use of the code goes with it, whoever wrote it: the rows are read and marked at once.
+        const dao::ScritturaDichiarata usi("UsiInterventoCancellato");
         visite.execute(QStringLiteral("UPDATE Azioni SET AzDelete = 'S' WHERE AzCodice = ?"),
                        {dao::Value(codice)});
         visite.execute(QStringLiteral("UPDATE Appuntamenti SET ApDelete = 'S' WHERE ApAzione = ?"),

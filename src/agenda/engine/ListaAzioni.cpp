@@ -1,5 +1,6 @@
 #include "agenda/engine/ListaAzioni.h"
 
+#include "data/RecordLetto.h"
 #include "platform/dao/Dao.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Strings.h"
@@ -37,6 +38,22 @@ void riempi(const dao::Database &visite, const QString &sql, const dao::Params &
     t.commit();
 }
 
+// What the rows written hang on, found in the write's transaction: the client and each
+// intervention may have been deleted by another operator since the list was read.
+void controllaGenitori(const dao::Database &visite, long cliente, const std::vector<TipoIntervento> &righe)
+{
+    const auto manca = [](const QString &cosa) {
+        throw dao::Error(kAzioniCambiate, cosa + QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") +
+                                              QChar(10) + QStringLiteral("NESSUNA MODIFICA SALVATA"));
+    };
+    if (!RigaEsiste(visite, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), lungo(cliente)))
+        manca(QStringLiteral("IL CLIENTE ") + QString::number(cliente));
+    for (const TipoIntervento &r : righe)
+        if (!RigaEsiste(visite, QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice"),
+                        dao::Value(vb::Trim(r.codice))))
+            manca(QStringLiteral("L'INTERVENTO ") + vb::Trim(r.codice));
+}
+
 template <typename Scrittura> EsitoScrittura inTransazione(const dao::Database &visite, Scrittura scrivi)
 {
     try {
@@ -60,7 +77,9 @@ AzioniLette AzioniVive(const dao::Database &visite, long cliente)
 {
     AzioniLette codici;
     for (dao::Cursor c = visite.openCursor(
-             QStringLiteral("SELECT AzCodice FROM Azioni WHERE AzCliente = ? AND AzDelete = ' '"),
+             QStringLiteral(
+                 "SELECT AzCodice, dao_riga_letta('Azioni', rowid) FROM Azioni WHERE AzCliente = ? AND "
+                 "AzDelete = ' '"),
              {lungo(cliente)});
          !c.eof(); c.moveNext())
         codici.insert(vb::Trim(c.field(0).isNull() ? QString() : c.field(0).toString()).toUpper());
@@ -86,8 +105,10 @@ AzioniLette MotiviVivi(const dao::Database &visite, long cliente, int mese)
 {
     AzioniLette codici;
     for (dao::Cursor c = visite.openCursor(
-             QStringLiteral("SELECT ApAzione FROM Appuntamenti INNER JOIN TabAzioni ON TabAzioni.TbaCodice ="
-                            " Appuntamenti.ApAzione WHERE ApCliente = ? AND ApData = ? AND ApDelete < 'S'"),
+             QStringLiteral(
+                 "SELECT ApAzione, dao_riga_letta('Appuntamenti', Appuntamenti.rowid) FROM Appuntamenti"
+                 " INNER JOIN TabAzioni ON TabAzioni.TbaCodice = Appuntamenti.ApAzione"
+                 " WHERE ApCliente = ? AND ApData = ? AND ApDelete < 'S'"),
              {lungo(cliente), lungo(DataModelloMese(mese))});
          !c.eof(); c.moveNext())
         codici.insert(vb::Trim(c.field(0).isNull() ? QString() : c.field(0).toString()).toUpper());
@@ -152,8 +173,10 @@ EsitoScrittura ConfermaAzioniCliente(const dao::Database &visite, long cliente, 
             cambiate = true;
             return;
         }
+        const std::vector<TipoIntervento> righe = RigheListaAzioni(visite);
+        controllaGenitori(visite, cliente, righe);
         AzioniLette lista;
-        for (const TipoIntervento &r : RigheListaAzioni(visite))
+        for (const TipoIntervento &r : righe)
             lista.insert(vb::Trim(r.codice).toUpper());
         for (const QString &codice : lette)
             if (!lista.count(codice))
@@ -184,11 +207,20 @@ EsitoScrittura ConfermaMotiviMese(const dao::Database &visite, long cliente, int
             cambiati = true;
             return;
         }
+        const std::vector<TipoIntervento> righe = RigheListaAzioni(visite);
+        controllaGenitori(visite, cliente, righe);
+        // The live reasons are those just compared. The others are no reason to the user: deleted
+        // ones (one confirmed again brings its row back) and those of a code no longer in the
+        // catalogue, which no list shows.
+        visite.firstRow(QStringLiteral("SELECT count(dao_riga_letta('Appuntamenti', rowid)) FROM Appuntamenti"
+                                       " WHERE ApCliente = ? AND ApData = ? AND (IFNULL(ApDelete, 'S') >= 'S'"
+                                       " OR ApAzione NOT IN (SELECT TbaCodice FROM TabAzioni))"),
+                        {lungo(cliente), data});
         visite.execute(
             QStringLiteral("UPDATE Appuntamenti SET ApDelete = 'S' WHERE ApCliente = ? AND ApData = ?"
                            " AND TRIM(IFNULL(ApAzione, '')) <> ''"),
             {lungo(cliente), data});
-        for (const TipoIntervento &r : RigheListaAzioni(visite)) {
+        for (const TipoIntervento &r : righe) {
             const QString codice = vb::Trim(r.codice);
             // A confirmed reason is offered again by the agenda, whether it stays or is new.
             const long long cambiate = visite.execute(

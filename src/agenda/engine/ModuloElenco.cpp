@@ -221,6 +221,8 @@ RisultatoSalvataggio SalvaPannelloElenco(ModuloElenco &modulo, const RigaOrigine
     a.anno = 0;
 
     const ChiaveAppuntamento vecchia = ChiaveOrigine(origine);
+    // The appointment at the new key the user agreed to replace: replaced only while still so.
+    std::optional<Appuntamento> sostituito;
     if (origine.origine == QLatin1String("S") && !StessaChiave(vecchia, a.chiave())) {
         const std::optional<Appuntamento> esistente = archivio.trova(a.chiave());
         if (esistente && !esistente->cancellatoS()) {
@@ -232,6 +234,7 @@ RisultatoSalvataggio SalvaPannelloElenco(ModuloElenco &modulo, const RigaOrigine
                 r.esito = EsitoSalvataggio::Rinunciato;
                 return r;
             }
+            sostituito = esistente;
         }
     }
     const auto scrivi = [&]() -> EsitoScrittura {
@@ -251,7 +254,8 @@ RisultatoSalvataggio SalvaPannelloElenco(ModuloElenco &modulo, const RigaOrigine
         }
         const std::optional<Appuntamento> daSpostare = archivio.trova(vecchia);
         Conserva(da, daSpostare ? daSpostare : esistente);
-        return daSpostare ? archivio.sposta(vecchia, da) : archivio.scrivi(da);
+        const auto sposta = [&] { return daSpostare ? archivio.sposta(vecchia, da) : archivio.scrivi(da); };
+        return sostituito ? archivio.seComeLetto(*sostituito, sposta) : sposta();
     };
     r.scrittura = origine.letto ? archivio.seComeLettoOConfermato(*origine.letto, scrivi, chiedi) : scrivi();
     // A change the user was asked about and declined; one found in a template is told.

@@ -135,10 +135,10 @@ QString TitoloPeriodici(int mese)
 
 EsitoScrittura ChiudiTutti(ArchivioAppuntamenti &archivio, const std::vector<RigaRiquadro> &righe)
 {
-    std::vector<ChiaveAppuntamento> chiavi;
+    std::vector<ArchivioAppuntamenti::StatoLetto> chiavi;
     chiavi.reserve(righe.size());
     for (const RigaRiquadro &r : righe)
-        chiavi.push_back(r.chiave());
+        chiavi.emplace_back(r.chiave(), r.stato);
     return archivio.impostaStato(chiavi, QStringLiteral("C"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/SubRoutines.h"
 #include "data/LettoriCampi.h"
+#include "data/RecordLetto.h"
 #include "platform/dao/Cursor.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Workspace.h"
@@ -79,6 +80,48 @@ bool conferma(const Chiedi &chiedi, const QString &testo, const QString &titolo)
            vb::vbYes;
 }
 
+// Inside the write's transaction: the client's pair (AbbVisite) or group (Squadre) as stored
+// now, its rows read again for the comparison that decides the write.
+std::optional<std::int32_t> riletto(const dao::Database &dati, const QString &tabella, const QString &campo,
+                                    const QString &colonnaCliente, std::int32_t cliente)
+{
+    const auto r = dati.firstRow(QStringLiteral("SELECT MAX(%2), SUM(dao_riga_letta('%1', rowid)) FROM %1 "
+                                                "WHERE %3 = ?")
+                                     .arg(tabella, campo, colonnaCliente),
+                                 {intero(cliente)});
+    if (!r || (*r)[0].isNull()) return std::nullopt;
+    return numero((*r)[0]);
+}
+
+std::optional<std::int32_t> abbinamentoRiletto(const dao::Database &dati, std::int32_t cliente)
+{
+    return riletto(dati, QStringLiteral("AbbVisite"), QStringLiteral("Abbinamento"),
+                   QStringLiteral("AbbCliente"), cliente);
+}
+
+std::optional<std::int32_t> squadraRiletta(const dao::Database &dati, std::int32_t cliente)
+{
+    return riletto(dati, QStringLiteral("Squadre"), QStringLiteral("Squadra"), QStringLiteral("Cliente"),
+                   cliente);
+}
+
+// The client record the pairing is written on, still there.
+void clienteRiletto(const dao::Database &dati, std::int32_t cliente)
+{
+    if (!RigaEsiste(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), intero(cliente)))
+        throw vb::Error(3197,
+                        QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO DA UN ALTRO UTENTE").arg(cliente));
+}
+
+// The current client's pair or group as the screen showed it: `atteso`, or none yet.
+void correnteComeMostrato(std::optional<std::int32_t> ora, std::int32_t atteso, std::int32_t cliente)
+{
+    if (ora && *ora > 0 && *ora != atteso)
+        throw vb::Error(3197, QStringLiteral("IL CLIENTE %1 E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA "
+                                             "LETTURA")
+                                  .arg(cliente));
+}
+
 void errore(const Chiedi &chiedi, const QString &operazione, const vb::Error &e)
 {
     Risposta(chiedi, {QStringLiteral("%1: NESSUNA MODIFICA E' STATA REGISTRATA").arg(operazione) + QChar(10) +
@@ -95,6 +138,7 @@ void scriviAbbinamento(const dao::Database &dati, std::int32_t abbinamento, std:
 
 void scriviEtichetta(const dao::Database &dati, std::int32_t cliente, std::int32_t squadra)
 {
+    clienteRiletto(dati, cliente);
     dati.execute(QStringLiteral("UPDATE Clienti SET CliRagsocEstesa = ? WHERE CliCodice = ?"),
                  {squadra != 0 ? QString::number(squadra) : QStringLiteral(" "), intero(cliente)});
 }
@@ -111,7 +155,9 @@ bool eliminaGruppoSingolo(const dao::Database &dati, std::int32_t squadra)
 {
     if (squadra == 0) return false;
     const auto r = dati.firstRow(
-        QStringLiteral("SELECT COUNT(*), MAX(Cliente) FROM Squadre WHERE Squadra = ?"), {intero(squadra)});
+        QStringLiteral("SELECT COUNT(*), MAX(Cliente), SUM(dao_riga_letta('Squadre', rowid)) FROM Squadre "
+                       "WHERE Squadra = ?"),
+        {intero(squadra)});
     if (!r || numero((*r)[0]) != 1) return false;
     scriviEtichetta(dati, numero((*r)[1]), 0);
     dati.execute(QStringLiteral("DELETE FROM Squadre WHERE Squadra = ?"), {intero(squadra)});
@@ -180,14 +226,17 @@ Esito AbbinaCliente(const dao::Database &dati, std::int32_t abbinamento, std::in
             dao::Transaction tx(dati);
             if (cliente != corrente) {
                 // Paired elsewhere by another operator since the question: asked about that pair.
-                const std::int32_t ora = valoreDi(dati, abbinamentoDi, cliente).value_or(0);
+                const std::int32_t ora = abbinamentoRiletto(dati, cliente).value_or(0);
                 if (ora > 0 && ora != chiesto) continue;
+                clienteRiletto(dati, cliente);
                 scriviAbbinamento(dati, abbinamento, cliente);
                 dati.execute(
                     QStringLiteral("UPDATE Clienti SET CliAbbinamento = ?, CliOraVisita = ?, CliVisite = ? "
                                    "WHERE CliCodice = ?"),
                     {intero(abbinamento), oraVisita.left(5), visite.left(13), intero(cliente)});
             }
+            correnteComeMostrato(abbinamentoRiletto(dati, corrente), abbinamento, corrente);
+            clienteRiletto(dati, corrente);
             scriviAbbinamento(dati, abbinamento, corrente);
             dati.execute(QStringLiteral("UPDATE Clienti SET CliAbbinamento = ? WHERE CliCodice = ?"),
                          {intero(abbinamento), intero(corrente)});
@@ -207,9 +256,9 @@ Esito DisabbinaCliente(const dao::Database &dati, std::int32_t cliente, const Ch
         return Esito::Annullato;
     try {
         dao::Transaction tx(dati);
-        if (dati.execute(QStringLiteral("DELETE FROM AbbVisite WHERE AbbCliente = ?"), {intero(cliente)}) ==
-            0)
-            return Esito::Annullato;
+        if (!abbinamentoRiletto(dati, cliente)) return Esito::Annullato;
+        clienteRiletto(dati, cliente);
+        dati.execute(QStringLiteral("DELETE FROM AbbVisite WHERE AbbCliente = ?"), {intero(cliente)});
         dati.execute(QStringLiteral("UPDATE Clienti SET CliAbbinamento = 0 WHERE CliCodice = ?"),
                      {intero(cliente)});
         tx.commit();
@@ -266,12 +315,13 @@ EsitoGruppo AssociaCliente(const dao::Database &dati, std::int32_t squadra, std:
             dao::Transaction tx(dati);
             if (cliente != corrente) {
                 // Moved by another operator since the question: asked about that group.
-                const std::int32_t ora = valoreDi(dati, squadraDi, cliente).value_or(0);
+                const std::int32_t ora = squadraRiletta(dati, cliente).value_or(0);
                 if (ora > 0 && ora != chiesta) continue;
                 scriviSquadra(dati, squadra, cliente);
                 scriviEtichetta(dati, cliente, squadra);
                 if (ora != squadra) eliminaGruppoSingolo(dati, ora);
             }
+            correnteComeMostrato(squadraRiletta(dati, corrente), squadra, corrente);
             scriviSquadra(dati, squadra, corrente);
             scriviEtichetta(dati, corrente, squadra);
             tx.commit();
@@ -298,9 +348,7 @@ EsitoGruppo DissociaCliente(const dao::Database &dati, std::int32_t corrente, st
     bool sciolto = false;
     try {
         dao::Transaction tx(dati);
-        const std::int32_t squadra =
-            valoreDi(dati, QStringLiteral("SELECT Squadra FROM Squadre WHERE Cliente = ?"), cliente)
-                .value_or(0);
+        const std::int32_t squadra = squadraRiletta(dati, cliente).value_or(0);
         dati.execute(QStringLiteral("DELETE FROM Squadre WHERE Cliente = ?"), {intero(cliente)});
         scriviEtichetta(dati, cliente, 0);
         sciolto = eliminaGruppoSingolo(dati, squadra);

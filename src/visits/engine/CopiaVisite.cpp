@@ -2,9 +2,11 @@
 
 #include "common/SubRoutines.h"
 #include "data/LettoriCampi.h"
+#include "data/RecordLetto.h"
 #include "data/Schema.h"
 #include "platform/dao/Cursor.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/Guardia.h"
 #include "platform/dao/Workspace.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
@@ -123,6 +125,30 @@ CopiaVisite::CopiaVisite(dao::Database visite, dao::Database lavoro, std::int32_
 {
 }
 
+namespace
+{
+
+// Inside the log's transaction: the client's stored visits count as read by the guard over
+// shared rows, for the statement that read them to compare.
+void segnaLette(const dao::Database &visite, std::int32_t cliente)
+{
+    visite.firstRow(
+        QStringLiteral("SELECT count(dao_riga_letta('VisiteN', rowid)) FROM VisiteN WHERE VsCliente = ?"),
+        {dao::Value(static_cast<long long>(cliente))});
+}
+
+// A visit is written only under a client still there: another operator may have deleted him.
+void controllaCliente(const dao::Database &visite, std::int32_t cliente)
+{
+    if (!RigaEsiste(visite, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                    dao::Value(static_cast<long long>(cliente))))
+        throw dao::Error(dao::err::UncheckedWrite,
+                         QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO DA UN ALTRO UTENTE").arg(cliente) +
+                             QChar(10) + QStringLiteral("NESSUNA MODIFICA SALVATA"));
+}
+
+} // namespace
+
 void CopiaVisite::crea()
 {
     // An abandoned edit gives its visit back: its pair must not move the partners' visits.
@@ -207,6 +233,8 @@ std::int32_t CopiaVisite::scrivi(const Visita *visita)
             copia.emplace(v.data, v);
         for (const Visita &v : VisiteRegistrate(m_visite, m_cliente))
             ora.emplace(v.data, v);
+        // The log just read is what each day is compared with below: the days written are those.
+        segnaLette(m_visite, m_cliente);
         std::set<std::int32_t> giorni;
         for (const auto *m : {&letti, &copia})
             for (const auto &[g, v] : *m)
@@ -221,6 +249,7 @@ std::int32_t CopiaVisite::scrivi(const Visita *visita)
             if (trova(ora, g) != letta) throw VisiteCambiate(g);
             m_visite.execute(QStringLiteral("DELETE FROM VisiteN WHERE VsCliente = ? AND VsData = ?"),
                              {cliente, intero(g)});
+            if (dopo) controllaCliente(m_visite, m_cliente);
             // The row as the copy holds it, figures unrounded.
             if (dopo)
                 m_visite.execute(
@@ -255,6 +284,8 @@ void CopiaVisite::aggiornaAbbinati() const
         }
     }
     for (const std::int32_t p : partner) {
+        // The partner's visits move as read here, in the log's transaction.
+        segnaLette(m_visite, p);
         for (const Spostamento &s : m_spostamenti) {
             auto v = leggi(m_visite, kBase, p, s.originale);
             if (!v) continue;
@@ -263,6 +294,7 @@ void CopiaVisite::aggiornaAbbinati() const
             if (s.nuova <= 0 || leggi(m_visite, kBase, p, s.nuova)) continue;
             // The partner's figures and his own balance date move; the list type is the situation's
             // and does not.
+            controllaCliente(m_visite, p);
             v->data = s.nuova;
             v->tipoElenco.clear();
             inserisci(m_visite, kBase, p, *v);

@@ -2,7 +2,9 @@
 #include "agenda/engine/GrigliaAgenda.h"
 #include "data/AmbienteDati.h"
 
+#include "support/Libro.h"
 #include <QStringList>
+#include <functional>
 
 using namespace nivaro;
 using testdati::giorno;
@@ -17,6 +19,10 @@ class AppuntamentoCorrenteTest : public testdati::AmbienteDati
     {
         AmbienteDati::SetUp();
         apri();
+        // What the appointments hang on, as the book holds them.
+        libro.cliente(120, "ROSSI MARIO");
+        libro.tipoIntervento("VIS", "VISITA");
+        libro.tipoIntervento("TEL", "TELEFONATA");
         ASSERT_TRUE(archivio.apri(gDbVisite, nullptr));
     }
     void TearDown() override
@@ -57,6 +63,20 @@ class AppuntamentoCorrenteTest : public testdati::AmbienteDati
         return a;
     }
 
+    // As a screen writes: the live rows of `chiavi` as read before the write, compared in its
+    // transaction.
+    EsitoScrittura comeLetti(std::vector<ChiaveAppuntamento> chiavi, const std::function<EsitoScrittura()> &f)
+    {
+        while (!chiavi.empty()) {
+            const std::optional<Appuntamento> letto = archivio.trova(chiavi.back());
+            chiavi.pop_back();
+            if (letto && !letto->cancellatoS())
+                return archivio.seComeLetto(*letto, [&, chiavi] { return comeLetti(chiavi, f); });
+        }
+        return f();
+    }
+
+    testsupport::Registro libro{[] { return gDbWork; }};
     ArchivioAppuntamenti archivio;
     const long d = giorno(10, 5, 2026);
 };
@@ -99,7 +119,10 @@ TEST_F(AppuntamentoCorrenteTest, RiscritturaSoloDiUnaRigaInSpostamento)
     AppuntamentoCorrente c = Trattieni(registrato(10, 0, "S", 26), "10:00", 0, 0);
     Appuntamento marcato = c.dati;
     marcato.stato = kStatoInSpostamento;
-    ASSERT_TRUE(archivio.scrivi(marcato));
+    const auto marca = [&] {
+        return comeLetti({marcato.chiave()}, [&] { return archivio.scrivi(marcato); });
+    };
+    ASSERT_TRUE(marca());
     EXPECT_TRUE(RiscriviAppuntamento(archivio, c));
     EXPECT_EQ(righe(), QStringList{"120|10:00|VIS|VISITA|S|26"});
 
@@ -114,8 +137,10 @@ TEST_F(AppuntamentoCorrenteTest, RiscritturaSoloDiUnaRigaInSpostamento)
     EXPECT_EQ(righe(), QStringList{"120|10:00|VIS|VISITA|S|26"});
 
     // A row already pasted elsewhere is not brought back, nor is anything written for no client.
-    ASSERT_TRUE(archivio.scrivi(marcato));
-    ASSERT_TRUE(archivio.sposta(marcato.chiave(), registrato(11, 0)));
+    ASSERT_TRUE(marca());
+    const Appuntamento undici = registrato(11, 0);
+    ASSERT_TRUE(comeLetti({marcato.chiave(), undici.chiave()},
+                          [&] { return archivio.sposta(marcato.chiave(), undici); }));
     EXPECT_TRUE(RiscriviAppuntamento(archivio, AppuntamentoCorrente{}));
     EXPECT_EQ(righe(), QStringList{"120|11:00|VIS|VISITA|A|0"});
 }
@@ -123,12 +148,16 @@ TEST_F(AppuntamentoCorrenteTest, RiscritturaSoloDiUnaRigaInSpostamento)
 TEST_F(AppuntamentoCorrenteTest, LaConfermaAggiornaOSpostaTuttoONulla)
 {
     const Appuntamento a = registrato(9, 15, "A", 26);
+    // As the panel confirms an appointment it opened on: the row held compared in the write.
+    const auto conferma = [&](const Appuntamento &pannello) {
+        return comeLetti({a.chiave()}, [&] { return ConfermaAppuntamento(archivio, a.chiave(), pannello); });
+    };
 
     // Same key: the row is updated in place and keeps its year mark.
     Appuntamento pannello = a;
     pannello.note = "NUOVA NOTA";
     pannello.anno = 0;
-    ASSERT_TRUE(ConfermaAppuntamento(archivio, a.chiave(), pannello));
+    ASSERT_TRUE(conferma(pannello));
     EXPECT_EQ(righe(), QStringList{"120|09:15|VIS|NUOVA NOTA|A|26"});
 
     // A changed time moves the row; under a failure both moments stay as they were.
@@ -136,12 +165,12 @@ TEST_F(AppuntamentoCorrenteTest, LaConfermaAggiornaOSpostaTuttoONulla)
     pannello.anno = 26;
     esegui("CREATE TRIGGER visite.guasto BEFORE INSERT ON Appuntamenti BEGIN SELECT RAISE(ABORT, 'disco "
            "pieno'); END");
-    const EsitoScrittura fallito = ConfermaAppuntamento(archivio, a.chiave(), pannello);
+    const EsitoScrittura fallito = conferma(pannello);
     EXPECT_FALSE(fallito);
     EXPECT_TRUE(fallito.testo.contains("disco pieno"));
     EXPECT_EQ(righe(), QStringList{"120|09:15|VIS|NUOVA NOTA|A|26"});
     esegui("DROP TRIGGER visite.guasto");
-    ASSERT_TRUE(ConfermaAppuntamento(archivio, a.chiave(), pannello));
+    ASSERT_TRUE(conferma(pannello));
     EXPECT_EQ(righe(), QStringList{"120|10:30|VIS|NUOVA NOTA|A|26"});
 
     // A new appointment onto the key of a stored one overwrites it but keeps that row's year mark.

@@ -5,6 +5,7 @@
 #include "support/Libro.h"
 
 #include <QStringList>
+#include <functional>
 
 using namespace nivaro;
 using testdati::giorno;
@@ -20,6 +21,8 @@ class ArchivioAppuntamentiTest : public testdati::AmbienteDati
         AmbienteDati::SetUp();
         apri();
         libro.cliente(120, "ROSSI MARIO");
+        libro.tipoIntervento("VIS", "VISITA");
+        libro.tipoIntervento("TEL", "TELEFONATA");
         ASSERT_TRUE(archivio.apri(gDbVisite, nullptr));
     }
     void TearDown() override
@@ -57,6 +60,19 @@ class ArchivioAppuntamentiTest : public testdati::AmbienteDati
         return a;
     }
 
+    // As a screen writes: the live rows of `chiavi` as read before the write, compared in its
+    // transaction.
+    EsitoScrittura comeLetti(std::vector<ChiaveAppuntamento> chiavi, const std::function<EsitoScrittura()> &f)
+    {
+        while (!chiavi.empty()) {
+            const std::optional<Appuntamento> letto = archivio.trova(chiavi.back());
+            chiavi.pop_back();
+            if (letto && !letto->cancellatoS())
+                return archivio.seComeLetto(*letto, [&, chiavi] { return comeLetti(chiavi, f); });
+        }
+        return f();
+    }
+
     testsupport::Registro libro{[] { return gDbWork; }};
     ArchivioAppuntamenti archivio;
     const long d = giorno(10, 5, 2026);
@@ -86,13 +102,14 @@ TEST_F(ArchivioAppuntamentiTest, CasiDelRecord)
     ASSERT_TRUE(archivio.scrivi(modello));
     EXPECT_EQ(archivio.trova(modello.chiave())->anno, 0);
     modello.anno = AnnoBreve(2026);
-    ASSERT_TRUE(archivio.scrivi(modello));
+    ASSERT_TRUE(comeLetti({modello.chiave()}, [&] { return archivio.scrivi(modello); }));
     EXPECT_EQ(archivio.trova(modello.chiave())->anno, 26);
 
     // 09:00 and 15:30 of one day are two rows; two writes at the same minute are one.
     ASSERT_TRUE(archivio.scrivi(nuovo(120, DataOraAppuntamento(d, 9, 0), "VIS")));
     ASSERT_TRUE(archivio.scrivi(nuovo(120, DataOraAppuntamento(d, 15, 30), "VIS")));
-    ASSERT_TRUE(archivio.scrivi(nuovo(120, DataOraAppuntamento(d, 15, 30), "VIS", "SECONDA")));
+    const Appuntamento seconda = nuovo(120, DataOraAppuntamento(d, 15, 30), "VIS", "SECONDA");
+    ASSERT_TRUE(comeLetti({seconda.chiave()}, [&] { return archivio.scrivi(seconda); }));
     // Another intervention at the same minute is a row of its own.
     ASSERT_TRUE(archivio.scrivi(nuovo(120, DataOraAppuntamento(d, 15, 30), "TEL")));
     EXPECT_EQ(
@@ -102,7 +119,7 @@ TEST_F(ArchivioAppuntamentiTest, CasiDelRecord)
 
     // A deleted row is revived by a write of its key with the new values.
     const ChiaveAppuntamento nove{120, DataOraAppuntamento(d, 9, 0), "VIS"};
-    ASSERT_TRUE(archivio.cancella(nove));
+    ASSERT_TRUE(comeLetti({nove}, [&] { return archivio.cancella(nove); }));
     EXPECT_TRUE(archivio.trova(nove)->cancellatoS());
     Appuntamento rivivo = nuovo(120, nove.data, "VIS", "NUOVA NOTA");
     rivivo.stato = "S";
@@ -153,13 +170,16 @@ TEST_F(ArchivioAppuntamentiTest, LoSpostamentoPortaOgniCampoOppureNulla)
     esegui("CREATE TRIGGER visite.guasto BEFORE UPDATE ON Appuntamenti BEGIN SELECT RAISE(ABORT, 'disco "
            "pieno'); "
            "END");
-    const EsitoScrittura fallito = archivio.sposta(a.chiave(), spostato);
+    const auto sposta = [&](const ChiaveAppuntamento &da) {
+        return comeLetti({da, spostato.chiave()}, [&] { return archivio.sposta(da, spostato); });
+    };
+    const EsitoScrittura fallito = sposta(a.chiave());
     EXPECT_FALSE(fallito);
     EXPECT_TRUE(fallito.testo.contains("disco pieno")) << fallito.testo.toStdString();
     EXPECT_EQ(righe(), prima);
 
     esegui("DROP TRIGGER visite.guasto");
-    ASSERT_TRUE(archivio.sposta(a.chiave(), spostato));
+    ASSERT_TRUE(sposta(a.chiave()));
     EXPECT_FALSE(archivio.trova(a.chiave()).has_value());
     const Appuntamento arrivato = *archivio.trova(spostato.chiave());
     EXPECT_EQ(arrivato.note, "N1");
@@ -171,7 +191,7 @@ TEST_F(ArchivioAppuntamentiTest, LoSpostamentoPortaOgniCampoOppureNulla)
 
     // Onto its own key: the row is written again.
     spostato.stato = "S";
-    ASSERT_TRUE(archivio.sposta(spostato.chiave(), spostato));
+    ASSERT_TRUE(sposta(spostato.chiave()));
     EXPECT_EQ(archivio.trova(spostato.chiave())->stato, "S");
     EXPECT_EQ(righe().size(), 1);
 }
@@ -241,6 +261,7 @@ TEST_F(ArchivioAppuntamentiTest, StatiInOrdineSenzaCancelletto)
 
 TEST_F(ArchivioAppuntamentiTest, TipoInterventoConCodiceLegato)
 {
+    esegui("DELETE FROM TabAzioni");
     libro.tipoIntervento("VIS", "VISITA", NumeroColore(255, 0, 0));
     libro.tipoIntervento("A'B", "CON APICE", 0);
     esegui("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES ('TXT', 'COLORE TESTO', "

@@ -1,5 +1,6 @@
 #include "agenda/engine/CatalogoInterventi.h"
 #include "data/AmbienteDati.h"
+#include "data/CodiceComeLetto.h"
 #include "support/Libro.h"
 
 #include <QStringList>
@@ -64,13 +65,23 @@ TEST_F(CatalogoInterventiTest, RicercaPerPrefissoEScorrimento)
     EXPECT_FALSE(InterventoVicino(gDbVisite, "ABC", false).has_value());
 }
 
+// As the editor writes and deletes a code: checked against the row it read, in the write's
+// transaction.
+bool comeLetto(const QString &codice, const std::function<void()> &scrivi)
+{
+    RecordLetto letto = RecordLetto::leggi(gDbVisite, "TabAzioni", {"TbaCodice"}, {dao::Value(codice)});
+    return ScriviComeLetto(gDbVisite, letto, {"IL CODICE " + codice, "SALVO COMUNQUE ?", {}}, scrivi,
+                           nullptr) == EsitoComeLetto::Scritto;
+}
+
 TEST_F(CatalogoInterventiTest, ScritturaConCodiceRipulito)
 {
-    ScriviIntervento(gDbVisite, " TEL ", "TELEFONATA", 0);
+    ASSERT_TRUE(comeLetto("TEL", [] { ScriviIntervento(gDbVisite, " TEL ", "TELEFONATA", 0); }));
     EXPECT_EQ(conta("SELECT COUNT(*) FROM TabAzioni WHERE TbaCodice = 'TEL' AND TbaColore = 0 AND "
                     "TbaDescrizione = 'TELEFONATA'"),
               1);
-    ScriviIntervento(gDbVisite, "TEL", "CHIAMATA", NumeroColore(0, 0, 255));
+    ASSERT_TRUE(
+        comeLetto("TEL", [] { ScriviIntervento(gDbVisite, "TEL", "CHIAMATA", NumeroColore(0, 0, 255)); }));
     const auto t = CercaTipoIntervento(gDbVisite, "TEL");
     EXPECT_EQ(t->descrizione, "CHIAMATA");
     EXPECT_EQ(t->colore, 16711680);
@@ -114,11 +125,14 @@ TEST_F(CatalogoInterventiTest, EliminaSegnaOgniUsoOppureNulla)
     EXPECT_EQ(uso("VIS"), "  :N:1");
 
     esegui("DROP TRIGGER visite.guasto");
-    ASSERT_TRUE(EliminaIntervento(gDbVisite, "VIS"));
+    EsitoScrittura esito;
+    ASSERT_TRUE(comeLetto("VIS", [&] { esito = EliminaIntervento(gDbVisite, "VIS"); }));
+    ASSERT_TRUE(esito);
     EXPECT_EQ(uso("VIS"), "SS:S:0");
     // Another code's rows are left alone; a code holding a quote is a plain value.
     EXPECT_EQ(uso("ABC"), ":N:1");
-    ASSERT_TRUE(EliminaIntervento(gDbVisite, "' OR ''='"));
+    ASSERT_TRUE(comeLetto("' OR ''='", [&] { esito = EliminaIntervento(gDbVisite, "' OR ''='"); }));
+    ASSERT_TRUE(esito);
     EXPECT_EQ(uso("ABC"), ":N:1");
 }
 

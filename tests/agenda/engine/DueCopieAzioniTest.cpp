@@ -38,6 +38,8 @@ TEST_F(DueCopieAzioniTest, OgniClienteTieneLaSuaListaEUnCambioDAltriNonVaPerso)
     fx->esegui(QStringLiteral("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES "
                               "('INV', 'INVESTIMENTO', 0), ('TEL', 'TELEFONATA', 0), ('PEN', 'PENSIONE', 0), "
                               "('RIB', 'RIBILANCIAMENTO', 0)"));
+    fx->esegui(
+        QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (1, 'ROSSI'), (2, 'VERDI')"));
     fx->esegui(QStringLiteral("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES (1, 'INV', ' '), "
                               "(1, 'TEL', ' '), (2, 'PEN', ' ')"));
     fx->chiudi();

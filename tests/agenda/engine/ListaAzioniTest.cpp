@@ -20,6 +20,7 @@ class ListaAzioniTest : public testdati::AmbienteDati
         libro.tipoIntervento("VIS", "VISITA", 255);
         libro.tipoIntervento("TEL", "TELEFONATA");
         libro.tipoIntervento("RIB", "RIBILANCIAMENTO", 65280);
+        libro.cliente(7, "ROSSI MARIO");
     }
 
     void azione(long cliente, const QString &codice, const QString &cancellata = " ")

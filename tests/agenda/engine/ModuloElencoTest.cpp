@@ -4,6 +4,7 @@
 #include "data/AmbienteDati.h"
 #include "support/QStringPrinter.h"
 
+#include "support/Libro.h"
 #include <QStringList>
 
 using namespace nivaro;
@@ -165,6 +166,8 @@ class SalvaPannelloElencoTest : public testdati::AmbienteDati
         AmbienteDati::SetUp();
         apri();
         ASSERT_TRUE(archivio.apri(gDbVisite, nullptr));
+        libro.cliente(120, "ROSSI MARIO");
+        libro.tipoIntervento("VIS", "VISITA");
     }
     void TearDown() override
     {
@@ -240,12 +243,20 @@ class SalvaPannelloElencoTest : public testdati::AmbienteDati
 
     RisultatoSalvataggio salva(ModuloElenco &m, const RigaOrigine &o, int risposta = vb::vbNo)
     {
-        return SalvaPannelloElenco(m, o, archivio, ricerche, [this, risposta](const Avviso &a) {
+        // What the panel keeps when it opens on the row: the appointment, or its month's template.
+        RigaOrigine aperta = o;
+        const ChiaveAppuntamento chiave = ChiaveOrigine(o);
+        if (o.origine == "S" && !aperta.letto)
+            aperta.letto = archivio.trova(chiave);
+        else if (o.origine != "S" && !aperta.modello.letto())
+            aperta.modello = archivio.leggiModello(chiave).letto;
+        return SalvaPannelloElenco(m, aperta, archivio, ricerche, [this, risposta](const Avviso &a) {
             domande.push_back(a);
             return risposta;
         });
     }
 
+    testsupport::Registro libro{[] { return gDbWork; }};
     ArchivioAppuntamenti archivio;
     RicercheElenco ricerche = Ricerche();
     std::vector<Avviso> domande;
@@ -356,7 +367,8 @@ TEST_F(SalvaPannelloElencoTest, SpostamentoSuUnAltroAppuntamento)
     EXPECT_EQ(righe(), QStringList{"120|" + chiave(d, "11:00") + "|.|PRIMO|A|RINNOVO|N|0|15|doc.pdf|2"});
 
     // A deleted appointment at the new key is revived without a question.
-    ASSERT_TRUE(archivio.cancella({120, DataOraAppuntamento(d, 11, 0), "."}));
+    const ChiaveAppuntamento undici{120, DataOraAppuntamento(d, 11, 0), "."};
+    ASSERT_TRUE(archivio.seComeLetto(*archivio.trova(undici), [&] { return archivio.cancella(undici); }));
     memorizzato(DataOraAppuntamento(d, 9, 0), ".", "TERZO");
     domande.clear();
     ModuloElenco t = variazione(*archivio.trova({120, DataOraAppuntamento(d, 9, 0), "."}));
@@ -369,7 +381,6 @@ TEST_F(SalvaPannelloElencoTest, SpostamentoSuUnAltroAppuntamento)
 TEST_F(SalvaPannelloElencoTest, DaVisitaPeriodica)
 {
     // The May template of the client; the list's row is the visit due on 01/05/2026.
-    esegui("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (120, 'ROSSI MARIO')");
     memorizzato(SerialeModello(5), "VIS", "VISITA PERIODICA");
     ModuloElenco m;
     m.clienteScelto = 120;

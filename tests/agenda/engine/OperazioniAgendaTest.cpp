@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "support/Libro.h"
 #include <QStringList>
 
 using namespace nivaro;
@@ -25,6 +26,11 @@ class OperazioniAgendaTest : public testdati::AmbienteDati
     {
         AmbienteDati::SetUp();
         apri();
+        // What the appointments hang on, as the book holds them.
+        libro.cliente(120, "ROSSI MARIO");
+        libro.cliente(130, "BIANCHI ANNA");
+        libro.tipoIntervento("VIS", "VISITA");
+        libro.tipoIntervento("TEL", "TELEFONATA");
         ASSERT_TRUE(archivio.apri(gDbVisite, nullptr));
     }
     void TearDown() override
@@ -69,6 +75,45 @@ class OperazioniAgendaTest : public testdati::AmbienteDati
         return a;
     }
 
+    // The writes as the agenda makes them: on the row it holds, compared in the write's
+    // transaction (a copy from a periodic template with the template as taken).
+    bool segna(const Appuntamento &tenuto)
+    {
+        bool segnato = false;
+        archivio.seComeLetto(tenuto, [&] {
+            EsitoScrittura e;
+            segnato = SegnaInSpostamento(archivio, tenuto, &e);
+            return e;
+        });
+        return segnato;
+    }
+    EsitoScrittura elimina(const ChiaveAppuntamento &chiave, bool *generato = nullptr)
+    {
+        const std::optional<Appuntamento> letto = archivio.trova(chiave);
+        if (!letto) return EliminaAppuntamento(archivio, chiave, generato);
+        return archivio.seComeLetto(*letto, [&] { return EliminaAppuntamento(archivio, chiave, generato); });
+    }
+    EsitoScrittura incolla(const Appuntamento &tenuto, int modo, double destinazione)
+    {
+        const RecordLetto preso = archivio.leggiModello(tenuto.chiave()).letto;
+        const auto scrivi = [&] { return Incolla(archivio, tenuto, modo, destinazione, preso); };
+        if (modo != IncollaSposta) return scrivi();
+        Appuntamento sorgente = tenuto;
+        sorgente.stato = kStatoInSpostamento;
+        return archivio.seComeLetto(sorgente, scrivi);
+    }
+    bool cambia(const Appuntamento &tenuto, const QString &stato, EsitoScrittura *esito)
+    {
+        bool cambiato = false;
+        *esito = archivio.seComeLetto(tenuto, [&] {
+            EsitoScrittura e;
+            cambiato = CambiaStato(archivio, tenuto, stato, &e);
+            return e;
+        });
+        return cambiato;
+    }
+
+    testsupport::Registro libro{[] { return gDbWork; }};
     ArchivioAppuntamenti archivio;
     const long d = giorno(10, 3, 2026);
 };
@@ -80,15 +125,15 @@ TEST_F(OperazioniAgendaTest, EliminaRestituisceLaVisitaPeriodica)
     const Appuntamento generato = scrivi(DataOraAppuntamento(d, 10, 0), "GENERATO", "A", 26);
     const Appuntamento semplice = scrivi(DataOraAppuntamento(d, 11, 0), "SEMPLICE", "A", 0, 0, 130);
     bool restituito = false;
-    ASSERT_TRUE(EliminaAppuntamento(archivio, generato.chiave(), &restituito));
+    ASSERT_TRUE(elimina(generato.chiave(), &restituito));
     EXPECT_TRUE(restituito);
-    ASSERT_TRUE(EliminaAppuntamento(archivio, semplice.chiave(), &restituito));
+    ASSERT_TRUE(elimina(semplice.chiave(), &restituito));
     EXPECT_FALSE(restituito);
     EXPECT_EQ(righe(),
               (QStringList{"120|01/03 00:00|VIS|MODELLO|A|0|2|N", "120|10/03 10:00|VIS|GENERATO|A|26|0|S",
                            "130|10/03 11:00|VIS|SEMPLICE|A|0|0|S"}));
     // A key no longer stored: nothing.
-    EXPECT_TRUE(EliminaAppuntamento(archivio, {120, DataOraAppuntamento(d, 12, 0), "VIS"}));
+    EXPECT_TRUE(elimina({120, DataOraAppuntamento(d, 12, 0), "VIS"}));
     EXPECT_EQ(righe().size(), 3);
 }
 
@@ -118,24 +163,23 @@ TEST_F(OperazioniAgendaTest, SpostaCopiaEGeneraAllaDestinazione)
         // The stored row shows "#" while it is held for a move; the held state is "S".
         Appuntamento tenuto = scrivi(DataOraAppuntamento(d, 9, 0), "NOTA", "S", 0, 3);
         EsitoScrittura esito;
-        ASSERT_TRUE(SegnaInSpostamento(archivio, tenuto, &esito)) << c.caso;
-        ASSERT_TRUE(Incolla(archivio, tenuto, c.modo, c.destinazione)) << c.caso;
+        ASSERT_TRUE(segna(tenuto)) << c.caso;
+        ASSERT_TRUE(incolla(tenuto, c.modo, c.destinazione)) << c.caso;
         EXPECT_EQ(righe(), c.attese) << c.caso;
     }
 
     // A deleted row on the target key is revived with the held fields.
     gDbVisite.execute("DELETE FROM Appuntamenti");
     scrivi(DataOraAppuntamento(d, 12, 0), "VECCHIA");
-    ASSERT_TRUE(EliminaAppuntamento(archivio, {120, DataOraAppuntamento(d, 12, 0), "VIS"}));
+    ASSERT_TRUE(elimina({120, DataOraAppuntamento(d, 12, 0), "VIS"}));
     const Appuntamento tenuto = scrivi(DataOraAppuntamento(d, 9, 0), "NUOVA");
-    ASSERT_TRUE(Incolla(archivio, tenuto, IncollaCopia, DataOraAppuntamento(d, 12, 0)));
+    ASSERT_TRUE(incolla(tenuto, IncollaCopia, DataOraAppuntamento(d, 12, 0)));
     EXPECT_EQ(righe(),
               (QStringList{"120|10/03 09:00|VIS|NUOVA|A|0|0|N", "120|10/03 12:00|VIS|NUOVA|A|0|0|N"}));
 }
 
 TEST_F(OperazioniAgendaTest, VisitaPeriodicaPresaSegnaIlModello)
 {
-    esegui("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (120, 'ROSSI MARIO')");
     scrivi(SerialeModello(3), "MODELLO", "A", 0, 2);
     // The proposal a press on the periodic pane makes: the template's key, its duration, the year.
     Appuntamento proposta;
@@ -147,7 +191,7 @@ TEST_F(OperazioniAgendaTest, VisitaPeriodicaPresaSegnaIlModello)
     proposta.causa = "DA VISITE PERIODICHE";
     proposta.anno = 26;
     proposta.durata = 2;
-    ASSERT_TRUE(Incolla(archivio, proposta, IncollaCopia, DataOraAppuntamento(d, 10, 0)));
+    ASSERT_TRUE(incolla(proposta, IncollaCopia, DataOraAppuntamento(d, 10, 0)));
     EXPECT_EQ(righe(),
               (QStringList{"120|01/03 00:00|VIS|MODELLO|A|26|2|N", "120|10/03 10:00|VIS|VISITA|A|26|2|N"}));
 }
@@ -155,11 +199,11 @@ TEST_F(OperazioniAgendaTest, VisitaPeriodicaPresaSegnaIlModello)
 TEST_F(OperazioniAgendaTest, IncollaFallitoLasciaLaSorgente)
 {
     Appuntamento tenuto = scrivi(DataOraAppuntamento(d, 9, 0), "NOTA", "A");
-    ASSERT_TRUE(SegnaInSpostamento(archivio, tenuto, nullptr));
+    ASSERT_TRUE(segna(tenuto));
     const QStringList prima = righe();
     gDbVisite.execute("CREATE TRIGGER guasto BEFORE INSERT ON Appuntamenti BEGIN SELECT RAISE(ABORT, 'disco "
                       "pieno'); END");
-    const EsitoScrittura esito = Incolla(archivio, tenuto, IncollaSposta, DataOraAppuntamento(d + 1, 9, 0));
+    const EsitoScrittura esito = incolla(tenuto, IncollaSposta, DataOraAppuntamento(d + 1, 9, 0));
     EXPECT_FALSE(esito);
     EXPECT_TRUE(esito.testo.contains("disco pieno"));
     EXPECT_EQ(righe(), prima);
@@ -169,12 +213,12 @@ TEST_F(OperazioniAgendaTest, CambioDiStato)
 {
     const Appuntamento tenuto = scrivi(DataOraAppuntamento(d, 9, 0), "NOTA", "A");
     EsitoScrittura esito;
-    EXPECT_FALSE(CambiaStato(archivio, tenuto, "A", &esito));
-    EXPECT_TRUE(CambiaStato(archivio, tenuto, "C", &esito));
+    EXPECT_FALSE(cambia(tenuto, "A", &esito));
+    EXPECT_TRUE(cambia(tenuto, "C", &esito));
     EXPECT_EQ(righe(), QStringList{"120|10/03 09:00|VIS|NOTA|C|0|0|N"});
     Appuntamento altro = tenuto;
     altro.azione = "TEL";
-    EXPECT_FALSE(CambiaStato(archivio, altro, "S", &esito)); // not stored
+    EXPECT_FALSE(cambia(altro, "S", &esito)); // not stored
 }
 
 TEST_F(OperazioniAgendaTest, DateMemorizzateInOrdineUnaVolta)

@@ -41,6 +41,8 @@ TEST_F(DueCopieVisiteTest, NessunaVisitaPersaEIlGiornoCambiatoDaAltriResta)
     fx->riapri();
     fx->esegui(QStringLiteral("INSERT INTO VisiteN (VsCliente, VsData, VsSaldo) VALUES (1, 40000, 1), "
                               "(1, 40010, 2), (1, 40020, 3), (2, 40005, 9)"));
+    fx->esegui(
+        QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (1, 'ROSSI'), (2, 'VERDI')"));
     fx->chiudi();
     // The other copy: a log of client 2, then two of client 1.
     testsupport::AltroOperatore altra(
