@@ -438,7 +438,10 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "left out and named to the user, the rest is added."},
         {"src/reports/engine/TipiElenco.cpp", "TabTipoEC", O::Cancella, A::NessunoServe,
          "RimuoviCategoria removes one (type, category) pair: it is only there or not, nothing of it can "
-         "have changed. EliminaTipoElenco deletes the type the user confirmed by name, in one transaction."},
+         "have changed. EliminaTipoElenco deletes the type the user confirmed by name, whatever categories "
+         "it "
+         "holds, in one transaction.",
+         "EliminaTipoElenco"},
         {"src/reports/engine/TemporaneiStampa.cpp", "*", O::Cancella, A::NessunoServe,
          "PreparaTemporanei empties a print's staging tables (the names its routine gives, all work tables): "
          "this copy's own."},
@@ -519,7 +522,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "written."},
         {"src/ui/ScegliColore.cpp", "*", O::Modifica, A::RecordLetto,
          "SalvaColori (the colour choice, Colori): only the positions this user changed from those read are "
-         "written."},
+         "written, each compared in the save's transaction with the one read: a position another operator "
+         "changed meanwhile keeps his colour."},
         {"src/ui/TipiMandato.cpp", "*", O::Inserisce, A::ChiaveNuova,
          "The default mandate types (TabTipiMand) and risk classes (TabBuoCat), written only into an empty "
          "table, row by row on a table recordset with no transaction around them; a row another operator "
