@@ -242,12 +242,15 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "both keys; a row already gone deletes nothing."},
         {"src/mandates/engine/CopiaFittizia.cpp", "*", O::Inserisce, A::ChiaveNuova,
          "The mandate copy (CopiaMan/CopiaMov) writes copied movements under new movement numbers "
-         "(CalcolaNuovoNumero) in the copy's transaction: nobody else's row is overwritten."},
-        {"src/mandates/engine/CopiaFittizia.cpp", "Mandati", O::Inserisce, A::ChiaveNuova,
+         "(CalcolaNuovoNumero) in the copy's transaction: nobody else's row is overwritten; a target mandate "
+         "another operator deleted meanwhile stops the copy, nothing of it written."},
+        {"src/mandates/engine/CopiaFittizia.cpp", "Mandati", O::Inserisce, A::Genitore,
          "The copy mandate is inserted under its new code only when the code is free (INSERT ... SELECT "
-         "refused by the key), in the copy's transaction."},
+         "refused by the key), in the copy's transaction, and only while its product is still there "
+         "(RigaEsiste): a mandate whose product another operator deleted is skipped and named."},
         {"src/mandates/engine/CopiaFittizia.cpp", "Cointestatari", O::Inserisce, A::ChiaveNuova,
-         "AggiungiIntestatario adds the copy's holder row only when missing, in the copy's transaction."},
+         "AggiungiIntestatario adds the copy's holder row only when missing, in the copy's transaction, once "
+         "the target client is found still there (a client deleted meanwhile stops the copy)."},
         {"src/mandates/engine/ModuloMandato.cpp", "Mandati", O::Inserisce, A::RecordLetto,
          "ScriviMandato, in the mandate detail's save transaction (ConfermaMandato): the mandate read "
          "(RecordLetto m.letto) is checked first; inserted meanwhile, changed or gone asks or refuses."},
