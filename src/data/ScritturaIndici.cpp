@@ -1,5 +1,6 @@
 #include "data/ScritturaIndici.h"
 
+#include "platform/dao/Guardia.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Numbers.h"
 
@@ -78,6 +79,9 @@ bool CancellaRigaOrdine(dao::Recordset &indici, const QString &prodotto)
 
 long long AllineaMonetaIndici(const dao::Database &db, const QString &prodotto, const QString &moneta)
 {
+    // Every price of the product follows its currency, whoever wrote the price: relabelled, never
+    // converted.
+    const dao::ScritturaDichiarata prezzi("MonetaPrezziProdotto");
     return db.execute(QStringLiteral("UPDATE Indici SET IndMoneta = ? WHERE IndProdotto = ?"),
                       {moneta, prodotto.trimmed()}, true);
 }

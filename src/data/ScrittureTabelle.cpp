@@ -198,9 +198,10 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/data/ScritturaIndici.cpp", "*", O::Cancella, A::RecordLetto,
          "CancellaRigaOrdine removes a product's ordering row, inside CancellaProdotto's transaction (the "
          "product deleted as the product detail read it)."},
-        {"src/data/ScritturaIndici.cpp", "Indici", O::Modifica, A::RecordLetto,
-         "AllineaMonetaIndici: a product's prices follow its currency, inside the product's save as read "
-         "(SalvaProdotto)."},
+        {"src/data/ScritturaIndici.cpp", "Indici", O::Modifica, A::LavoroInBlocco,
+         "AllineaMonetaIndici: every price of a product follows its currency (relabelled, never converted), "
+         "inside the product's save that compared the product as read (SalvaProdotto).",
+         "MonetaPrezziProdotto"},
         {"src/data/TabelleLimiti.cpp", "PersPortafoglio", O::Inserisce, A::RecordLetto,
          "ScriviLimitiCliente / ScriviRendimentoTotale: the limits editor and the check compare the limits "
          "read in the transaction (LimitiComeLetti); the limits editor's save also needs the client still "
@@ -251,12 +252,15 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "unlinking); the deletion compares them too, and the rows its question counted."},
         {"src/mandates/engine/CopiaFittizia.cpp", "*", O::Inserisce, A::ChiaveNuova,
          "The mandate copy (CopiaMan/CopiaMov) writes copied movements under new movement numbers "
-         "(CalcolaNuovoNumero) in the copy's transaction: nobody else's row is overwritten."},
-        {"src/mandates/engine/CopiaFittizia.cpp", "Mandati", O::Inserisce, A::ChiaveNuova,
+         "(CalcolaNuovoNumero) in the copy's transaction: nobody else's row is overwritten; a target mandate "
+         "another operator deleted meanwhile stops the copy, nothing of it written."},
+        {"src/mandates/engine/CopiaFittizia.cpp", "Mandati", O::Inserisce, A::Genitore,
          "The copy mandate is inserted under its new code only when the code is free (INSERT ... SELECT "
-         "refused by the key), in the copy's transaction."},
+         "refused by the key), in the copy's transaction, and only while its product is still there "
+         "(RigaEsiste): a mandate whose product another operator deleted is skipped and named."},
         {"src/mandates/engine/CopiaFittizia.cpp", "Cointestatari", O::Inserisce, A::ChiaveNuova,
-         "AggiungiIntestatario adds the copy's holder row only when missing, in the copy's transaction."},
+         "AggiungiIntestatario adds the copy's holder row only when missing, in the copy's transaction, once "
+         "the target client is found still there (a client deleted meanwhile stops the copy)."},
         {"src/mandates/engine/ModuloMandato.cpp", "Mandati", O::Inserisce, A::RecordLetto,
          "ScriviMandato, in the mandate detail's save transaction (ConfermaMandato): the mandate read "
          "(RecordLetto m.letto) is checked first; inserted meanwhile, changed or gone asks or refuses."},
@@ -380,6 +384,11 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/products/engine/Cambi.cpp", "*", O::Cancella, A::RecordLetto,
          "ScriviCambi (the exchange-rate sheet GesCambi): only the rates this user changed, each compared in "
          "the transaction with the row read; SalvaNazione (AggNazioni) through salvaComeLetto."},
+        {"src/products/engine/Cambi.cpp", "TabNazioni", O::Modifica, A::NessunoServe,
+         "SalvaOrdineValute (GesCambi's column order): the order the user dragged the columns into, saved "
+         "whole in one transaction into the order field of the currencies still there; an arrangement, not "
+         "data: the last order saved wins.",
+         "SalvaOrdineValute"},
         {"src/products/engine/Cambi.cpp", "*", O::Modifica, A::RecordLetto,
          "ScriviCambi: only the rates this user changed, compared in the transaction with the rows read; "
          "SalvaNazione through salvaComeLetto; SalvaOrdineValute (GesCambi's column order) writes only the "
@@ -389,16 +398,19 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "values to 'R'; the same for whoever runs it."},
         {"src/products/engine/PreparaIndici.cpp", "Indici", O::Inserisce, A::LavoroInBlocco,
          "PreparaRigheIndici (price sheet opening): adds the ordering row only for products without one and "
-         "drops end-of-time rows of non-securities, in one transaction: the same for whoever runs it."},
+         "drops end-of-time rows of non-securities, in one transaction: the same for whoever runs it.",
+         "PreparaRigheIndici"},
         {"src/products/engine/PreparaIndici.cpp", "Indici", O::Cancella, A::LavoroInBlocco,
          "PreparaRigheIndici (price sheet opening): adds the ordering row only for products without one and "
-         "drops end-of-time rows of non-securities, in one transaction: the same for whoever runs it."},
+         "drops end-of-time rows of non-securities, in one transaction: the same for whoever runs it.",
+         "PreparaRigheIndici"},
         {"src/products/engine/PrezziData.cpp", "*", O::Modifica, A::NessunoServe,
          "SalvaOrdineIndici (the price sheet's order): the ordering rows (01/01/1900) only order the sheet's "
          "products; the whole order the user arranged is saved, by the explicit command that means \"this "
          "order\", in one transaction, and the sheet is read again at once to show the order stored. Last "
          "order saved wins: an arrangement, not data, and no price is touched; a product another operator "
-         "added meanwhile keeps its own ordering row."},
+         "added meanwhile keeps its own ordering row.",
+         "SalvaOrdineIndici"},
         {"src/products/engine/ScritturaProdotti.cpp", "TabProdotti", O::Inserisce, A::RecordLetto,
          "SalvaProdotto from the product detail: the product read is compared in the save's transaction; "
          "changed asks, deleted refuses, inserted meanwhile asks."},
@@ -409,14 +421,19 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "CancellaProdotto from the product detail's ELIMINA: its transaction counts the product's mandates "
          "and their movements again and deletes nothing when the count is not the one its question showed "
          "(the question is asked again); a product deleted meanwhile is said."},
-        {"src/products/engine/ScritturaProdotti.cpp", "TabMultiPartner", O::Cancella, A::RecordLetto,
-         "CancellaProdotto removes the product's split rows with it, in the same checked transaction."},
+        {"src/products/engine/ScritturaProdotti.cpp", "TabMultiPartner", O::Cancella, A::LavoroInBlocco,
+         "CancellaProdotto removes, with the product, its mandates with everything on them, its split rows "
+         "and its ordering row, once its transaction has counted the mandates and movements again as the "
+         "user's question showed them.",
+         "CancellaProdotto"},
         {"src/products/engine/ScritturaProdotti.cpp", "TabMultiPartner", O::Inserisce, A::ChiaveNuova,
          "CopiaRipartizione: a duplicated product's split, written under the new product's code in its save "
          "transaction (a new key)."},
-        {"src/products/engine/ScritturaProdotti.cpp", "TabMultiPartner", O::Modifica, A::ChiaveNuova,
+        {"src/products/engine/ScritturaProdotti.cpp", "TabMultiPartner", O::Modifica, A::NessunoServe,
          "CopiaRipartizione: a duplicated product's split, written under the new product's code in its save "
-         "transaction (a new key)."},
+         "transaction; split rows left under that code belong to no product (the save has just added it), "
+         "so nobody else is editing them.",
+         "CopiaRipartizione"},
         {"src/products/engine/ScritturaProdotti.cpp", "TabProdExpo", O::Inserisce, A::ChiaveNuova,
          "AggiungiProdExpo gives a new product the first free row of the export layout, in the product's "
          "save transaction."},
@@ -440,7 +457,10 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "left out and named to the user, the rest is added."},
         {"src/reports/engine/TipiElenco.cpp", "TabTipoEC", O::Cancella, A::NessunoServe,
          "RimuoviCategoria removes one (type, category) pair: it is only there or not, nothing of it can "
-         "have changed. EliminaTipoElenco deletes the type the user confirmed by name, in one transaction."},
+         "have changed. EliminaTipoElenco deletes the type the user confirmed by name, whatever categories "
+         "it "
+         "holds, in one transaction.",
+         "EliminaTipoElenco"},
         {"src/reports/engine/TemporaneiStampa.cpp", "*", O::Cancella, A::NessunoServe,
          "PreparaTemporanei empties a print's staging tables (the names its routine gives, all work tables): "
          "this copy's own."},
@@ -523,7 +543,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "written."},
         {"src/ui/ScegliColore.cpp", "*", O::Modifica, A::RecordLetto,
          "SalvaColori (the colour choice, Colori): only the positions this user changed from those read are "
-         "written."},
+         "written, each compared in the save's transaction with the one read: a position another operator "
+         "changed meanwhile keeps his colour."},
         {"src/ui/TipiMandato.cpp", "*", O::Inserisce, A::ChiaveNuova,
          "The default mandate types (TabTipiMand) and risk classes (TabBuoCat), written only into an empty "
          "table, row by row on a table recordset with no transaction around them; a row another operator "

@@ -89,6 +89,7 @@ bool AggNazioni::ApriNazioni()
         try {
             m_rs = gDbDati.openRecordset(QStringLiteral("TabNazioni"), dao::RecordsetType::Table);
             m_rs.setIndex(QStringLiteral("primaria"));
+            tabellaAperta(gDbDati, QStringLiteral("TabNazioni"));
             return true;
         } catch (const dao::Error &e) {
             const int risposta = MostraAvviso({QString::number(e.number()) + QStringLiteral(": ") + e.text(),

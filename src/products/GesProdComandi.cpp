@@ -277,7 +277,8 @@ void GesProd::conferma()
     const Prodotto prodotto = ProdottoDaModulo(modulo());
     if (TxtNC->isVisible() && m_prodotto)
         opzioni.duplicatoDa = m_prodotto->codice;
-    else if (m_prodotto && vb::Trim(m_prodotto->codice) == vb::Trim(prodotto.codice))
+    else if (m_prodotto && (vb::Trim(m_prodotto->codice) == vb::Trim(prodotto.codice) ||
+                            vb::Trim(m_prodotto->codice) == CodiceProdottoNuovo(prodotto.codice)))
         opzioni.letto = m_prodottoLetto;
     EsitoSalvataggio esito;
     for (;;) {

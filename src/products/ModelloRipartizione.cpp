@@ -98,10 +98,14 @@ grid::RowValues ModelloRipartizione::rowValues(int row) const
 
 std::optional<std::vector<dao::Value>> ModelloRipartizione::rigaAttuale(qint64 rowid) const
 {
-    return m_dati.firstRow(
-        QStringLiteral("SELECT MpProdotto, MpCategoria, MpPercentuale FROM TabMultiPartner "
-                       "WHERE rowid = ?"),
-        {rowid});
+    // Read again in the write's transaction: compared with the row shown before it is written.
+    auto riga =
+        m_dati.firstRow(QStringLiteral("SELECT MpProdotto, MpCategoria, MpPercentuale, "
+                                       "dao_riga_letta('TabMultiPartner', rowid) FROM TabMultiPartner "
+                                       "WHERE rowid = ?"),
+                        {rowid});
+    if (riga) riga->pop_back();
+    return riga;
 }
 
 bool ModelloRipartizione::comeLetta(const Riga &r, const std::vector<dao::Value> &ora)

@@ -191,12 +191,17 @@ bool EditorTabella::ApriTabella(const dao::Database &db, const QString &tabella,
     return ApriConRiprova(errore, [&] {
         m_rs = db.openRecordset(tabella, dao::RecordsetType::Table);
         m_rs.setIndex(QStringLiteral("primaria"));
-        m_db = db;
-        m_tabella = tabella;
-        for (const dao::IndexInfo &i : m_rs.indexes())
-            if (i.name.compare(QLatin1String("primaria"), Qt::CaseInsensitive) == 0 && i.fields.size() == 1)
-                m_colonnaCodice = i.fields.front();
+        tabellaAperta(db, tabella);
     });
+}
+
+void EditorTabella::tabellaAperta(const dao::Database &db, const QString &tabella)
+{
+    m_db = db;
+    m_tabella = tabella;
+    for (const dao::IndexInfo &i : m_rs.indexes())
+        if (i.name.compare(QLatin1String("primaria"), Qt::CaseInsensitive) == 0 && i.fields.size() == 1)
+            m_colonnaCodice = i.fields.front();
 }
 
 bool EditorTabella::salvaComeLetto(const QString &codice, const std::function<void()> &salva)

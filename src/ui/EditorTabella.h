@@ -135,6 +135,8 @@ class EditorTabella : public Schermata
 
     // `tabella` of `db` into m_rs on "primaria"; a failure offers to try again under `errore`.
     bool ApriTabella(const dao::Database &db, const QString &tabella, const QString &errore);
+    // m_rs, opened by the screen itself on `tabella` of `db`: its saves compare the row shown.
+    void tabellaAperta(const dao::Database &db, const QString &tabella);
     // Runs `salva` (which writes the row of `codice`) only while that row is as the editor showed
     // it, or still missing for a code being inserted, in one transaction with the check: another
     // operator's change or insertion since is written over only when the user says so, and a row

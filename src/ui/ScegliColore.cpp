@@ -4,6 +4,7 @@
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "data/TabelleCondivise.h"
+#include "platform/dao/Recordset.h"
 #include "platform/forms/Dialogs.h"
 
 #include <QColorDialog>
@@ -27,6 +28,13 @@ AperturaColori aperturaDati()
             },
             [](const std::function<void()> &salva) {
                 dao::Transaction transazione(WorkspacePredefinito());
+                // The positions as stored now, which SalvaColori compares with those the dialog read.
+                dao::Recordset ora = gDbDati.openRecordset(
+                    QStringLiteral("SELECT dao_riga_letta('Colori', rowid, 'ColInd', ColInd) FROM Colori"),
+                    dao::RecordsetType::Snapshot);
+                for (; !ora.eof(); ora.moveNext()) {
+                }
+                ora.close();
                 salva();
                 transazione.commit();
             }};
@@ -66,7 +74,10 @@ void SalvaColori(dao::Recordset &colori, const std::array<std::uint8_t, 64> &buf
         if (colori.noMatch()) {
             colori.addNew();
             colori.setField(kColInd, dao::Value(posizione));
-        } else if (letti && (*letti)[std::size_t(posizione)] == buffer[std::size_t(posizione)]) {
+        } else if (letti && ((*letti)[std::size_t(posizione)] == buffer[std::size_t(posizione)] ||
+                             colori.field(kColRgb).toLong() != (*letti)[std::size_t(posizione)])) {
+            // Not changed by this user, or changed by another operator since the dialog read it: his
+            // colour stays.
             continue;
         } else {
             colori.edit();

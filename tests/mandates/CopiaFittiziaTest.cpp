@@ -307,24 +307,31 @@ TEST_F(CopiaFittiziaTest, MandateCopyRoundsAsTheListShowsAndSkipsWhatItCannotCop
     registro.mandato(QStringLiteral("FA123"), QStringLiteral("FONDO"), 5);
     registro.mandato(QStringLiteral("ZERO"), QStringLiteral("FONDO"), 5);
     registro.mandato(QStringLiteral("OK1"), QStringLiteral("FONDO"), 5);
+    registro.mandato(QStringLiteral("ORFANO"), QStringLiteral("FONDO"), 5);
     for (char l = 'A'; l <= 'Z'; ++l)
         registro.mandato(QStringLiteral("FA123") + QLatin1Char(l), QStringLiteral("FONDO"), 40);
     const long long mandatiPrima = quanti(QStringLiteral("Mandati"));
+
+    // The list showed this mandate under a product another operator has deleted since.
+    RigaCopiaMandato orfano = riga(QStringLiteral("ORFANO"), 100, 1, 100);
+    orfano.prodotto = QStringLiteral("SPARITO");
 
     // An existing target: no question, no new client.
     const EsitoCopia e =
         copiaMandati({5, 12, QString()},
                      {riga(QStringLiteral("FA123"), 100, 1, 100), riga(QStringLiteral("ZERO"), 100, 1, 0.001),
-                      riga(QStringLiteral("OK1"), 1570.004, 1.23456, 9.8765)});
+                      orfano, riga(QStringLiteral("OK1"), 1570.004, 1.23456, 9.8765)});
 
     ASSERT_EQ(e.stato, StatoCopia::Fatta);
     EXPECT_TRUE(domande.empty());
     EXPECT_EQ(e.cliente, 12);
-    ASSERT_EQ(e.saltati.size(), 2u);
+    ASSERT_EQ(e.saltati.size(), 3u);
     EXPECT_EQ(e.saltati[0].origine, QStringLiteral("FA123"));
     EXPECT_EQ(e.saltati[0].motivo, QStringLiteral("NESSUN CODICE LIBERO PER LA COPIA"));
     EXPECT_EQ(e.saltati[1].origine, QStringLiteral("ZERO"));
     EXPECT_EQ(e.saltati[1].motivo, QStringLiteral("INDICE NULLO"));
+    EXPECT_EQ(e.saltati[2].origine, QStringLiteral("ORFANO"));
+    EXPECT_EQ(e.saltati[2].motivo, QStringLiteral("PRODOTTO INESISTENTE"));
     EXPECT_EQ(quanti(QStringLiteral("Mandati")), mandatiPrima + 1);
     EXPECT_EQ(righe(QStringLiteral("SELECT CoMandato, CoCliente FROM Cointestatari WHERE CoCliente = 12")),
               QStringList{QStringLiteral("OK1A|12")});

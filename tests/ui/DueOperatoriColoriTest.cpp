@@ -21,7 +21,8 @@ class DueOperatoriColoriTest : public testdati::AmbienteDati
     {
         AmbienteDati::SetUp();
         altro = testsupport::AltroOperatoreSu(
-            *fx, {testsupport::ScriveSql(dao::Role::Dati, "UPDATE Colori SET ColRgb = 77 WHERE ColInd = 0")});
+            *fx, {testsupport::ScriveSql(dao::Role::Dati, "UPDATE Colori SET ColRgb = 77 WHERE ColInd = 0"),
+                  testsupport::ScriveSql(dao::Role::Dati, "UPDATE Colori SET ColRgb = 99 WHERE ColInd = 9")});
         apri();
         esegui("DELETE FROM Colori");
         for (int i = 0; i < 64; ++i)
@@ -55,6 +56,23 @@ TEST_F(DueOperatoriColoriTest, IlColoreSalvatoDaUnAltroNonVaPerso)
     EXPECT_EQ(byte(0), 77);
     EXPECT_EQ(byte(8), 10);
     EXPECT_EQ(byte(9), 20);
+    EXPECT_EQ(byte(10), 30);
+}
+
+// Both change custom colour 2: the other's green, saved while this dialog was open, stays; this
+// user's red and blue, which nobody else changed, are written.
+TEST_F(DueOperatoriColoriTest, UnaPosizioneCambiataDaUnAltroTieneIlSuoColore)
+{
+    testsupport::ScriptedDialogs dialoghi;
+    dialoghi.onModal("QColorDialog", [this](QDialog &d) {
+        EXPECT_EQ(altro->eseguiInPausa(1), QString());
+        static_cast<QColorDialog &>(d).setCurrentColor(QColor(255, 0, 0));
+        QColorDialog::setCustomColor(2, QColor(10, 20, 30));
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(ScegliColore(nullptr), "255");
+    EXPECT_EQ(byte(8), 10);
+    EXPECT_EQ(byte(9), 99);
     EXPECT_EQ(byte(10), 30);
 }
 

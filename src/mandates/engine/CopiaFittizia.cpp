@@ -5,6 +5,7 @@
 #include "data/CreazioneClienti.h"
 #include "data/GlobaliDati.h"
 #include "data/NumeroMovimento.h"
+#include "data/RecordLetto.h"
 #include "data/TabelleCondivise.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Workspace.h"
@@ -39,6 +40,20 @@ bool ClienteEsiste(const dao::Database &dati, std::int32_t cliente)
 bool MandatoEsiste(const dao::Database &dati, const QString &mandato)
 {
     return Esiste(dati, QStringLiteral("SELECT 1 FROM Mandati WHERE ManMandato = ?"), mandato);
+}
+
+// The row the copy writes under, found again in the copy's transaction: another operator may have
+// deleted it since the copy was asked for.
+void RichiediRiga(const dao::Database &dati, const QString &tabella, const QString &colonna,
+                  const dao::Value &valore, const QString &messaggio)
+{
+    if (!RigaEsiste(dati, tabella, colonna, valore)) throw dao::Error(dao::err::RecordDeleted, messaggio);
+}
+
+void RichiediCliente(const dao::Database &dati, std::int32_t cliente)
+{
+    RichiediRiga(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), Numero(cliente),
+                 QStringLiteral("CLIENTE DI DESTINAZIONE INESISTENTE"));
 }
 
 int DecimaliFormato(const QString &formato)
@@ -265,10 +280,16 @@ EsitoCopia CopiaMandati(const dao::Database &dati, const ParametriProgramma &par
                 e.saltati.push_back({corrente, QStringLiteral("NESSUN CODICE LIBERO PER LA COPIA")});
                 continue;
             }
+            if (!RigaEsiste(dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"),
+                            r.prodotto.trimmed())) {
+                e.saltati.push_back({corrente, QStringLiteral("PRODOTTO INESISTENTE")});
+                continue;
+            }
             if (!CopiaRigaMandato(dati, corrente, copia, r.prodotto.trimmed())) {
                 e.saltati.push_back({corrente, QStringLiteral("MANDATO INESISTENTE")});
                 continue;
             }
+            RichiediCliente(dati, e.cliente);
             AggiungiIntestatario(dati, copia, e.cliente);
             numeri.rileggi();
             const QString monetaIndice = r.monetaIndice.isEmpty() ? QStringLiteral(" ") : r.monetaIndice;
@@ -342,8 +363,18 @@ EsitoCopia CopiaMovimenti(const dao::Database &dati, const QString &tabellaMovim
                     i = fine;
                     continue;
                 }
+                if (!RigaEsiste(dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"),
+                                movimenti[i].prodotto.trimmed())) {
+                    e.saltati.push_back({corrente, QStringLiteral("PRODOTTO INESISTENTE")});
+                    i = fine;
+                    continue;
+                }
                 ScriviMandatoVuoto(dati, copia, movimenti[i].prodotto.trimmed());
+                RichiediCliente(dati, e.cliente);
                 AggiungiIntestatario(dati, copia, e.cliente);
+            } else {
+                RichiediRiga(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), copia,
+                             QStringLiteral("MANDATO DI DESTINAZIONE INESISTENTE"));
             }
             numeri.rileggi();
             MandatoCopiato fatto{corrente, copia, static_cast<long>(fine - i)};
@@ -351,6 +382,8 @@ EsitoCopia CopiaMovimenti(const dao::Database &dati, const QString &tabellaMovim
                 if (!t) {
                     t.emplace(dati);
                     numeri.rileggi();
+                    RichiediRiga(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), copia,
+                                 QStringLiteral("MANDATO DI DESTINAZIONE INESISTENTE"));
                 }
                 const MovimentoDaCopiare &m = movimenti[i];
                 dati.execute(insert, {dao::Value(static_cast<long long>(numeri.prossimo())), copia, m.data,

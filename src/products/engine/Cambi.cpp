@@ -1,6 +1,7 @@
 #include "products/engine/Cambi.h"
 
 #include "data/LettoriCampi.h"
+#include "platform/dao/Guardia.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Workspace.h"
 #include "platform/vb/Numbers.h"
@@ -113,15 +114,11 @@ EsitoCambi ScriviCambi(const dao::Database &dati, long giorno, const std::vector
 void SalvaOrdineValute(const dao::Database &dati, const QStringList &codici)
 {
     dao::Transaction tx(dati);
-    dao::Recordset nazioni = apriTabella(dati, QStringLiteral("TabNazioni"));
-    for (int i = 0; i < codici.size(); ++i) {
-        nazioni.seek(QStringLiteral("="), codici[i]);
-        if (nazioni.noMatch()) continue;
-        nazioni.edit();
-        nazioni.setField(QStringLiteral("GesCmb"), i + 1);
-        nazioni.update();
-    }
-    nazioni.close();
+    // The order the user dragged the columns into, saved whole: an arrangement, not data.
+    const dao::ScritturaDichiarata ordine("SalvaOrdineValute");
+    for (int i = 0; i < codici.size(); ++i)
+        dati.execute(QStringLiteral("UPDATE TabNazioni SET GesCmb = ? WHERE Codice = ?"),
+                     {static_cast<long long>(i + 1), codici[i]}, true);
     tx.commit();
 }
 

@@ -1,6 +1,7 @@
 #include "products/engine/PreparaIndici.h"
 
 #include "data/LettoriCampi.h"
+#include "platform/dao/Guardia.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Workspace.h"
 #include "platform/vb/Date.h"
@@ -19,6 +20,7 @@ constexpr long long kPosizioneNuova = 999999999;
 void PreparaRigheIndici(const dao::Database &work, int modo, const QString &codEuro)
 {
     dao::Transaction tx(work);
+    const dao::ScritturaDichiarata righeOrdine("PreparaRigheIndici");
     work.execute(
         QStringLiteral(
             "INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) "

@@ -3,6 +3,7 @@
 #include "data/CambioValuta.h"
 #include "data/LettoriCampi.h"
 #include "data/ScritturaIndici.h"
+#include "platform/dao/Guardia.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Workspace.h"
 #include "platform/vb/Format.h"
@@ -249,6 +250,8 @@ void PrezziIndici::scriviMarcate(const RigheIndici &righe, long giornoCambio, st
 void PrezziIndici::SalvaOrdineIndici(const RigheIndici &righe)
 {
     dao::Transaction tx(m_db);
+    // The whole order the user arranged, saved at once: an arrangement of the ordering rows, no price.
+    const dao::ScritturaDichiarata ordine("SalvaOrdineIndici");
     if (m_indici.index().compare(QStringLiteral("primaria"), Qt::CaseInsensitive) != 0)
         m_indici.setIndex(QStringLiteral("primaria"));
     for (int r = 1; r <= righe.righe(); ++r) {

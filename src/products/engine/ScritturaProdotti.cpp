@@ -3,6 +3,7 @@
 #include "common/SubRoutines.h"
 #include "data/LettoriCampi.h"
 #include "data/ScritturaIndici.h"
+#include "platform/dao/Guardia.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Workspace.h"
 
@@ -97,6 +98,9 @@ int CopiaRipartizione(const dao::Database &dati, const QString &da, const QStrin
     dao::Recordset origine = dati.openRecordset(
         QStringLiteral("SELECT MpCategoria, MpPercentuale FROM TabMultiPartner WHERE MpProdotto = ?"),
         dao::RecordsetType::Snapshot, {da.trimmed()});
+    // Split rows left under the new code belong to no product (the save has just added it): nobody
+    // else can be editing them.
+    const dao::ScritturaDichiarata nuovaRipartizione("CopiaRipartizione");
     dao::Recordset tabella = dati.openRecordset(QStringLiteral("TabMultiPartner"), dao::RecordsetType::Table);
     tabella.setIndex(QStringLiteral("primaria"));
     int copiate = 0;
@@ -149,12 +153,21 @@ EsitoSalvataggio SalvaProdotto(const dao::Database &dati, dao::Recordset &indici
         // A short numeric code already stored in full is that product; otherwise it is stored in full.
         codice = CodiceProdottoNuovo(codice);
         rs.seek(QStringLiteral("="), codice);
-        if (!rs.noMatch() && !opzioni.duplicatoDa.trimmed().isEmpty()) {
-            e.rifiuto = QStringLiteral("NUOVO CODICE GIA' ESISTENTE");
-            return e;
-        }
+    }
+    if (!rs.noMatch() && !opzioni.duplicatoDa.trimmed().isEmpty()) {
+        e.rifiuto = QStringLiteral("NUOVO CODICE GIA' ESISTENTE");
+        return e;
     }
     e.nuovo = rs.noMatch();
+    if (!e.nuovo && !opzioni.letto.letto()) {
+        // The detail showed no such product (another operator stored this code meanwhile): written over
+        // only once the user, shown that it is there, says so.
+        rs.close();
+        e.conflitto = RecordLetto::Stato::Cambiato;
+        e.attuale =
+            RecordLetto::leggi(dati, QStringLiteral("TabProdotti"), {QStringLiteral("Codice")}, {codice});
+        return e;
+    }
     if (e.nuovo)
         rs.addNew();
     else
@@ -196,7 +209,10 @@ EsitoCancellazione CancellaProdotto(const dao::Database &dati, dao::Recordset &i
     EsitoCancellazione e;
     const QString c = codice.trimmed();
     dao::Transaction tx(dati);
-    const auto riga = dati.firstRow(QStringLiteral("SELECT NoIndici FROM TabProdotti WHERE Codice = ?"), {c});
+    const auto riga = dati.firstRow(
+        QStringLiteral(
+            "SELECT NoIndici, dao_riga_letta('TabProdotti', rowid) FROM TabProdotti WHERE Codice = ?"),
+        {c});
     if (!riga) return e;
     e.trovato = true;
     const bool conIndici = campi::numero((*riga)[0]) == static_cast<int>(GestioneIndici::Si);
@@ -210,11 +226,15 @@ EsitoCancellazione CancellaProdotto(const dao::Database &dati, dao::Recordset &i
             return e;
         }
     }
-    e.mandati = CancellaMandati(dati, SceltaMandati::prodotto(c));
-    e.righeRipartizione =
-        dati.execute(QStringLiteral("DELETE FROM TabMultiPartner WHERE MpProdotto = ?"), {c}, true);
+    {
+        // Everything under the product goes with it, as counted again just above.
+        const dao::ScritturaDichiarata sottoProdotto("CancellaProdotto");
+        e.mandati = CancellaMandati(dati, SceltaMandati::prodotto(c));
+        e.righeRipartizione =
+            dati.execute(QStringLiteral("DELETE FROM TabMultiPartner WHERE MpProdotto = ?"), {c}, true);
+        if (conIndici) e.rigaOrdine = CancellaRigaOrdine(indici, c);
+    }
     dati.execute(QStringLiteral("DELETE FROM TabProdotti WHERE Codice = ?"), {c}, true);
-    if (conIndici) e.rigaOrdine = CancellaRigaOrdine(indici, c);
     tx.commit();
     return e;
 }

@@ -1,6 +1,7 @@
 #include "reports/engine/TipiElenco.h"
 
 #include "data/RecordLetto.h"
+#include "platform/dao/Guardia.h"
 
 #include <QSet>
 
@@ -166,6 +167,8 @@ void RimuoviCategoria(const dao::Database &db, const QString &nome, const QStrin
 long long EliminaTipoElenco(const dao::Database &db, const QString &nome)
 {
     dao::Transaction t(db);
+    // The whole type goes, whatever categories it holds now: the user confirmed the type by name.
+    const dao::ScritturaDichiarata tipo("EliminaTipoElenco");
     const long long righe =
         db.execute(QStringLiteral("DELETE FROM TabTipoEC WHERE Codice = ?"), {nome}, true);
     t.commit();

@@ -1,7 +1,9 @@
 #include "support/Libro.h"
 #include "support/QStringPrinter.h"
 
+#include "data/RecordLetto.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/Workspace.h"
 #include "products/engine/Cambi.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +28,24 @@ class TabellaCambi : public ::testing::Test
     {
         return static_cast<int>(
             libro.conta(QStringLiteral("SELECT GesCmb FROM TabNazioni WHERE Codice = ?"), {codice}));
+    }
+
+    // As the sheet writes: each rate with the row it read that day.
+    EsitoCambi scrivi(long giorno, const std::vector<RigaCambio> &righe)
+    {
+        std::vector<RecordLetto> letti;
+        for (const RigaCambio &r : righe)
+            letti.push_back(CambioLetto(libro.db.dati(), r.moneta, giorno));
+        return ScriviCambi(libro.db.dati(), giorno, righe, letti);
+    }
+    // As the currency editor saves: with the row it showed read again in the same transaction.
+    void salvaNazione(const Nazione &n)
+    {
+        dao::Transaction tx(libro.db.dati());
+        RecordLetto::leggi(libro.db.dati(), QStringLiteral("TabNazioni"), {QStringLiteral("Codice")},
+                           {n.codice});
+        SalvaNazione(libro.db.dati(), n);
+        tx.commit();
     }
 
     testsupport::Libro libro;
@@ -69,12 +89,11 @@ TEST_F(TabellaCambi, ConfirmingTheRatesOfADayAddsOverwritesAndDeletes)
     libro.cambio(QStringLiteral("USD"), D, 1.1);
     libro.cambio(QStringLiteral("CHF"), D, 0.95);
     libro.cambio(QStringLiteral("GBP"), D - 1, 0.85);
-    ScriviCambi(libro.db.dati(), D,
-                {{QStringLiteral("USD"), 1.2},
-                 {QStringLiteral("CHF"), 0},
-                 {QStringLiteral("GBP"), 0},
-                 {QStringLiteral("JPY"), -3},
-                 {QStringLiteral("SEK"), 11.5}});
+    scrivi(D, {{QStringLiteral("USD"), 1.2},
+               {QStringLiteral("CHF"), 0},
+               {QStringLiteral("GBP"), 0},
+               {QStringLiteral("JPY"), -3},
+               {QStringLiteral("SEK"), 11.5}});
     EXPECT_EQ(righe(QStringLiteral("USD")), 1);
     EXPECT_EQ(CambioInVigore(libro.db.dati(), QStringLiteral("USD"), D).valore, 1.2);
     EXPECT_EQ(righe(QStringLiteral("CHF")), 0); // 0 deletes that day's row
@@ -83,7 +102,7 @@ TEST_F(TabellaCambi, ConfirmingTheRatesOfADayAddsOverwritesAndDeletes)
     EXPECT_EQ(CambioInVigore(libro.db.dati(), QStringLiteral("SEK"), D).tipo, Tipo::Datato);
 
     // A carried rate confirmed becomes a rate of the day.
-    ScriviCambi(libro.db.dati(), D + 5, {{QStringLiteral("GBP"), 0.85}});
+    scrivi(D + 5, {{QStringLiteral("GBP"), 0.85}});
     EXPECT_EQ(CambioInVigore(libro.db.dati(), QStringLiteral("GBP"), D + 5).tipo, Tipo::Datato);
     EXPECT_EQ(righe(QStringLiteral("GBP")), 2);
 }
@@ -95,8 +114,7 @@ TEST_F(TabellaCambi, AFailingWriteLeavesTheTablesAsTheyWere)
         QStringLiteral("CREATE TRIGGER guasto BEFORE INSERT ON TabCambi WHEN NEW.CmbMoneta = 'SEK' "
                        "BEGIN SELECT RAISE(ABORT, 'disco pieno'); END"));
     EXPECT_THROW(
-        ScriviCambi(libro.db.dati(), D,
-                    {{QStringLiteral("USD"), 0}, {QStringLiteral("CHF"), 0.9}, {QStringLiteral("SEK"), 11}}),
+        scrivi(D, {{QStringLiteral("USD"), 0}, {QStringLiteral("CHF"), 0.9}, {QStringLiteral("SEK"), 11}}),
         dao::Error);
     EXPECT_EQ(righe(QStringLiteral("USD")), 1);
     EXPECT_EQ(righe(QStringLiteral("CHF")), 0);
@@ -107,9 +125,8 @@ TEST_F(TabellaCambi, AFailingWriteLeavesTheTablesAsTheyWere)
     EXPECT_THROW(SalvaOrdineValute(libro.db.dati(), {QStringLiteral("GBP"), QStringLiteral("CHF")}),
                  dao::Error);
     EXPECT_EQ(gesCmb(QStringLiteral("GBP")), 3);
-    EXPECT_THROW(
-        SalvaNazione(libro.db.dati(), {.codice = QStringLiteral("CHF"), .descrizione = QStringLiteral("X")}),
-        dao::Error);
+    EXPECT_THROW(salvaNazione({.codice = QStringLiteral("CHF"), .descrizione = QStringLiteral("X")}),
+                 dao::Error);
     EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM TabNazioni WHERE Descrizione = 'X'")), 0);
 }
 
@@ -138,13 +155,13 @@ TEST_F(TabellaCambi, ARateOutOfItsRangeIsRefusedAndNothingIsWritten)
                                                      {QStringLiteral("USD"), c.valore}};
         EXPECT_EQ(CambioFuoriLimiti(c.valore).isEmpty(), c.preso);
         if (c.preso) {
-            ScriviCambi(libro.db.dati(), D, righeDelGiorno);
+            scrivi(D, righeDelGiorno);
             EXPECT_EQ(righe(QStringLiteral("USD")), c.valore > 0 ? 1 : 0);
             EXPECT_EQ(righe(QStringLiteral("CHF")), 1);
             continue;
         }
         try {
-            ScriviCambi(libro.db.dati(), D, righeDelGiorno);
+            scrivi(D, righeDelGiorno);
             ADD_FAILURE() << "written";
         } catch (const dao::Error &e) {
             EXPECT_EQ(e.text(), QStringLiteral("USD: IL RAPPORTO E' FUORI DAI LIMITI AMMESSI (DA 0,000001 A "
@@ -187,15 +204,15 @@ TEST_F(TabellaCambi, TheCurrencyEditorKeepsThePlaceOfAManagedCurrency)
         EXPECT_EQ(GesCmbDaSalvare(QString::fromLatin1(c.gestione), c.mostrato, c.nuova), c.atteso);
     }
 
-    SalvaNazione(libro.db.dati(), {.codice = QStringLiteral("SEK"),
-                                   .descrizione = QStringLiteral("CORONA SVEDESE"),
-                                   .tipoNaz = QStringLiteral("N"),
-                                   .gesCmb = 999});
-    SalvaNazione(libro.db.dati(), {.codice = QStringLiteral("USD"),
-                                   .descrizione = QStringLiteral("DOLLARO"),
-                                   .codiceIso = QStringLiteral(""),
-                                   .tipoNaz = QStringLiteral(" "),
-                                   .gesCmb = 1});
+    salvaNazione({.codice = QStringLiteral("SEK"),
+                  .descrizione = QStringLiteral("CORONA SVEDESE"),
+                  .tipoNaz = QStringLiteral("N"),
+                  .gesCmb = 999});
+    salvaNazione({.codice = QStringLiteral("USD"),
+                  .descrizione = QStringLiteral("DOLLARO"),
+                  .codiceIso = QStringLiteral(""),
+                  .tipoNaz = QStringLiteral(" "),
+                  .gesCmb = 1});
     const auto usd = libro.db.dati().firstRow(QStringLiteral(
         "SELECT Descrizione, CodiceISO, CodiceISTAT, TipoNaz, GesCmb FROM TabNazioni WHERE Codice = 'USD'"));
     ASSERT_TRUE(usd);

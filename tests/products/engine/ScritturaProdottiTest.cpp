@@ -32,8 +32,17 @@ class SalvataggioProdotto : public ::testing::Test
         return p;
     }
 
-    EsitoSalvataggio salva(const Prodotto &p, const OpzioniSalvataggio &o = {})
+    // As the detail saves: a product it found is handed over as it read it.
+    EsitoSalvataggio salva(const Prodotto &p, OpzioniSalvataggio o = {})
     {
+        if (!o.letto.letto() && o.duplicatoDa.isEmpty())
+            for (const QString &codice : {p.codice.trimmed(), CodiceProdottoNuovo(p.codice)})
+                if (libro.conta(QStringLiteral("SELECT Count(*) FROM TabProdotti WHERE Codice = ?"),
+                                {codice}) > 0) {
+                    o.letto = RecordLetto::leggi(libro.db.dati(), QStringLiteral("TabProdotti"),
+                                                 {QStringLiteral("Codice")}, {codice});
+                    break;
+                }
         return SalvaProdotto(libro.db.dati(), indici, p, ParametriPredefiniti(), o);
     }
 
@@ -116,6 +125,21 @@ TEST_F(SalvataggioProdotto, ShortNumericCodesAreStoredInTheirPaddedForm)
                        "'AZIONARI')"));
     EXPECT_FALSE(salva(nuovo(QStringLiteral("55"))).nuovo);
     EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM TabProdotti WHERE Codice = '0055'")), 0);
+}
+
+// A code the detail showed as new that another operator stored meanwhile is not written over
+// unasked: the row met comes back to confirm against.
+TEST_F(SalvataggioProdotto, ACodeStoredMeanwhileByAnotherIsNotWrittenOver)
+{
+    libro.db.esegui(QStringLiteral(
+        "INSERT INTO TabProdotti (Codice, Descrizione, Categoria) VALUES ('0042', 'SUO', 'AZIONARI')"));
+    const EsitoSalvataggio e =
+        SalvaProdotto(libro.db.dati(), indici, nuovo(QStringLiteral("42")), ParametriPredefiniti(), {});
+    EXPECT_EQ(e.conflitto, RecordLetto::Stato::Cambiato);
+    EXPECT_TRUE(e.attuale.trovato());
+    EXPECT_EQ(
+        riga(QStringLiteral("SELECT Descrizione FROM TabProdotti WHERE Codice = '0042'"), {})[0].toString(),
+        QStringLiteral("SUO"));
 }
 
 TEST_F(SalvataggioProdotto, ALaterSaveInAnotherCurrencyRelabelsEveryRowWithoutConvertingIt)
@@ -307,8 +331,14 @@ TEST_F(SalvataggioProdotto, ADuplicateCopiesTheSplitAndTakesTheNextPlacementRow)
     EXPECT_EQ(
         riga(QStringLiteral("SELECT Codice, Colonna FROM TabProdExpo WHERE Riga = 202"), {})[0].toString(),
         QStringLiteral("C"));
-    // Saving it again as a duplicate places nothing new.
+    // A duplicate onto a code now taken would overwrite that product: refused, nothing placed again.
     e = salva(nuovo(QStringLiteral("C")), duplica);
+    EXPECT_EQ(e.rifiuto, QStringLiteral("NUOVO CODICE GIA' ESISTENTE"));
+    EXPECT_FALSE(e.collocazione);
+    EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM TabProdExpo WHERE Trim(Codice) = 'C'")), 1);
+    // A new code the layout already holds keeps its place.
+    libro.db.esegui(QStringLiteral("INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('F', 160, 0)"));
+    e = salva(nuovo(QStringLiteral("F")), duplica);
     EXPECT_EQ(e.collocazione->esito, Collocazione::Esito::GiaCollocata);
     EXPECT_TRUE(e.collocazione->messaggio().isEmpty());
 
