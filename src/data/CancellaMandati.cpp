@@ -27,7 +27,10 @@ long long conta(const dao::Database &dati, const QString &tabella, const QString
 long long cancella(const dao::Database &dati, const QString &tabella, const QString &colonna,
                    const SceltaMandati &scelta)
 {
-    return dati.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabella, condizione(scelta, colonna)),
+    // The statement reads again each row it takes, in the deletion's own transaction (the guard
+    // over shared rows, platform/dao/Guardia.h): what goes is what is there now, nothing else.
+    return dati.execute(QStringLiteral("DELETE FROM %1 WHERE %2 AND dao_riga_letta('%1', rowid)")
+                            .arg(tabella, condizione(scelta, colonna)),
                         {scelta.codice}, true);
 }
 
@@ -78,8 +81,10 @@ ContoMandati CancellaMandati(const dao::Database &dati, const SceltaMandati &sce
     cancella(dati, QStringLiteral("Cedole"), QStringLiteral("CeMandato"), scelta);
     // A mandate's own limits: a new mandate under the code would find them.
     cancella(dati, QStringLiteral("PersPortafoglio"), QStringLiteral("PpMandato"), scelta);
-    c.mandati = dati.execute(QStringLiteral("DELETE FROM Mandati WHERE %1 = ?").arg(colonnaMandati(scelta)),
-                             {scelta.codice}, true);
+    c.mandati =
+        dati.execute(QStringLiteral("DELETE FROM Mandati WHERE %1 = ? AND dao_riga_letta('Mandati', rowid)")
+                         .arg(colonnaMandati(scelta)),
+                     {scelta.codice}, true);
     tx.commit();
     return c;
 }

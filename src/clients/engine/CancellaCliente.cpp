@@ -73,17 +73,23 @@ EsitoCancellazioneCliente cancella(const dao::Database &dati, std::int32_t clien
             ++esito.mandatiCancellati;
         }
         passo = QStringLiteral("cancellazione dei cointestatari");
-        dati.execute(QStringLiteral("DELETE FROM Cointestatari WHERE CoCliente = ?"), {dao::Value(cliente)},
-                     true);
+        dati.execute(
+            QStringLiteral(
+                "DELETE FROM Cointestatari WHERE CoCliente = ? AND dao_riga_letta('Cointestatari', rowid)"),
+            {dao::Value(cliente)}, true);
         // The rows reviewed as linked to him stay with their holders, without the link.
         passo = QStringLiteral("scollegamento dei cointestatari");
-        dati.execute(QStringLiteral("UPDATE Cointestatari SET CoIntestato = 0 WHERE CoIntestato = ?"),
+        dati.execute(QStringLiteral("UPDATE Cointestatari SET CoIntestato = 0 WHERE CoIntestato = ? AND "
+                                    "dao_riga_letta('Cointestatari', rowid)"),
                      {dao::Value(cliente)}, true);
         // Only the client's own pairing row goes: the other members stay paired under the number,
         // as when a member is taken out of a pair.
         passo = QStringLiteral("cancellazione dagli abbinamenti");
-        dati.execute(QStringLiteral("DELETE FROM AbbVisite WHERE AbbCliente = ?"), {dao::Value(cliente)},
-                     true);
+        dati.execute(QStringLiteral(
+                         "DELETE FROM AbbVisite WHERE AbbCliente = ? AND dao_riga_letta('AbbVisite', rowid)"),
+                     {dao::Value(cliente)}, true);
+        // Each statement below reads again, in this transaction, every row it takes (the guard over
+        // shared rows, platform/dao/Guardia.h): what goes is what is under the client now.
         // A new client may take the code again (the next code is the highest plus one): nothing of
         // this client may stay under it, in any file.
         struct Righe {
@@ -91,25 +97,35 @@ EsitoCancellazioneCliente cancella(const dao::Database &dati, std::int32_t clien
             const char *sql;
         };
         static const Righe kRighe[] = {
-            {"cancellazione dalle squadre", "DELETE FROM Squadre WHERE Cliente = ?"},
-            {"cancellazione dei limiti di portafoglio", "DELETE FROM PersPortafoglio WHERE PpCliente = ?"},
-            {"cancellazione delle distinte", "DELETE FROM Distinte04 WHERE dstCliente = ?"},
-            {"cancellazione delle visite", "DELETE FROM VisiteN WHERE VsCliente = ?"},
-            {"cancellazione delle visite", "DELETE FROM VisiteNBk WHERE VsCliente = ?"},
-            {"cancellazione degli appuntamenti", "DELETE FROM Appuntamenti WHERE ApCliente = ?"},
-            {"cancellazione degli interventi", "DELETE FROM Azioni WHERE AzCliente = ?"},
+            {"cancellazione dalle squadre",
+             "DELETE FROM Squadre WHERE Cliente = ? AND dao_riga_letta('Squadre', rowid)"},
+            {"cancellazione dei limiti di portafoglio",
+             "DELETE FROM PersPortafoglio WHERE PpCliente = ? AND dao_riga_letta('PersPortafoglio', rowid)"},
+            {"cancellazione delle distinte",
+             "DELETE FROM Distinte04 WHERE dstCliente = ? AND dao_riga_letta('Distinte04', rowid)"},
+            {"cancellazione delle visite",
+             "DELETE FROM VisiteN WHERE VsCliente = ? AND dao_riga_letta('VisiteN', rowid)"},
+            {"cancellazione delle visite",
+             "DELETE FROM VisiteNBk WHERE VsCliente = ? AND dao_riga_letta('VisiteNBk', rowid)"},
+            {"cancellazione degli appuntamenti",
+             "DELETE FROM Appuntamenti WHERE ApCliente = ? AND dao_riga_letta('Appuntamenti', rowid)"},
+            {"cancellazione degli interventi",
+             "DELETE FROM Azioni WHERE AzCliente = ? AND dao_riga_letta('Azioni', rowid)"},
         };
         for (const Righe &r : kRighe) {
             passo = QString::fromLatin1(r.passo);
             dati.execute(QString::fromLatin1(r.sql), {dao::Value(cliente)}, true);
         }
         passo = QStringLiteral("cancellazione del cliente");
-        if (dati.execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = ?"), {dao::Value(cliente)},
-                         true) != 1)
+        if (dati.execute(QStringLiteral(
+                             "DELETE FROM Clienti WHERE CliCodice = ? AND dao_riga_letta('Clienti', rowid)"),
+                         {dao::Value(cliente)}, true) != 1)
             throw vb::RuntimeError{3021, QStringLiteral("Cliente %1 inesistente").arg(cliente)};
         passo = QStringLiteral("cancellazione da ClientiNew");
-        dati.execute(QStringLiteral("DELETE FROM ClientiNew WHERE CliCodice = ?"), {dao::Value(cliente)},
-                     true);
+        dati.execute(
+            QStringLiteral(
+                "DELETE FROM ClientiNew WHERE CliCodice = ? AND dao_riga_letta('ClientiNew', rowid)"),
+            {dao::Value(cliente)}, true);
         passo = QStringLiteral("conferma della transazione");
         tx.commit();
     } catch (const vb::Error &e) {

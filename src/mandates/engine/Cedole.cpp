@@ -91,7 +91,9 @@ void ScriviCedole(const QString &mandato, const DatiCedole &d, const std::vector
     const double importo = vb::FormatRound(d.importo, 2);
     const double spese = TrattenutaCedola(d.importo, d.tassazione);
     const double commissioni = vb::FormatRound(d.commissioni, 2);
-    dati.execute(QStringLiteral("DELETE FROM Cedole WHERE CeMandato = ? AND CeData >= ?"),
+    // The statement reads again each coupon it replaces.
+    dati.execute(QStringLiteral("DELETE FROM Cedole WHERE CeMandato = ? AND CeData >= ? AND "
+                                "dao_riga_letta('Cedole', rowid)"),
                  {mandato, dao::Value(static_cast<long long>(daGiorno))});
     for (const long long giorno : date)
         dati.execute(
@@ -114,6 +116,11 @@ int GeneraCedole(const ModuloMandato &m, const dao::Database &dati, std::int32_t
     const DatiCedole d = LeggiDatiCedole(m);
     const std::vector<long long> date = DateCedole(d, daGiorno);
     dao::Transaction t(dati);
+    // Coupons under a code that no longer exists would go to the next mandate given it.
+    if (!RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), dao::Value(mandato)))
+        throw dao::Error(dao::err::InvalidArgument,
+                         QStringLiteral("IL MANDATO ") + mandato +
+                             QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE"));
     ScriviCedole(mandato, d, date, dati, daGiorno);
     t.commit();
     return static_cast<int>(date.size());

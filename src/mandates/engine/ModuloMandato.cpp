@@ -189,8 +189,9 @@ EsitoSalvaMandato SalvaMandato(ModuloMandato &m, const dao::Database &dati)
         // Within the caller's transaction a savepoint: a failure leaves no half-written mandate even
         // for a caller that forgets to roll back.
         dao::Transaction t(dati);
-        ScriviPiano(m, dati, codice);
+        // The mandate before its plan rows, which hang on it.
         ScriviMandato(m, dati, codice);
+        ScriviPiano(m, dati, codice);
         t.commit();
     } catch (const vb::Error &err) {
         e.stato = EsitoSalvaMandato::Stato::Errore;

@@ -13,9 +13,9 @@ namespace
 
 bool ClienteEsiste(const dao::Database &dati, std::int32_t cliente)
 {
-    return cliente > 0 && dati.firstRow(QStringLiteral("SELECT 1 FROM Clienti WHERE CliCodice = ?"),
-                                        {dao::Value(static_cast<long long>(cliente))})
-                              .has_value();
+    // Found inside the move's transaction, the client is the parent its new holder rows hang on.
+    return cliente > 0 && RigaEsiste(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                                     dao::Value(static_cast<long long>(cliente)));
 }
 
 // False, writing nothing more, at a mandate another operator deleted.

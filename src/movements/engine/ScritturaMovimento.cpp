@@ -172,7 +172,9 @@ bool RicostruisciCedole(const dao::Database &dati, const QString &tabellaMovimen
     if (!PassoPeriodo(giorno, c.periodo, c.tipoPeriodo) || c.acquistoDat <= 0) return true;
 
     const double importoCedola = vb::FormatRound(c.cedola * importo / 100, 2);
-    dati.execute(QStringLiteral("DELETE FROM Cedole WHERE CeMandato = ?"), {mandato});
+    // The schedule is replaced whole: the statement reads again each coupon it takes.
+    dati.execute(QStringLiteral("DELETE FROM Cedole WHERE CeMandato = ? AND dao_riga_letta('Cedole', rowid)"),
+                 {mandato});
     // Each date steps from the previous one, a clamped month end included, as stored schedules did.
     for (vb::Date d(c.acquistoDat); d.day() <= c.scadenza; d = *PassoPeriodo(d, c.periodo, c.tipoPeriodo))
         dati.execute(
@@ -279,7 +281,9 @@ bool ScritturaMovimento::chiediExtra()
 void ScritturaMovimento::riapriCliente() const
 {
     if (m_contesto.codCliente <= 0) return;
-    m_archivi.dati.execute(QStringLiteral("UPDATE Clienti SET CliCategoria = '' WHERE CliCodice = ?"),
+    // Only the category is written, whatever it holds: the statement reads the client again itself.
+    m_archivi.dati.execute(QStringLiteral("UPDATE Clienti SET CliCategoria = '' WHERE CliCodice = ? AND "
+                                          "dao_riga_letta('Clienti', rowid)"),
                            {intero(m_contesto.codCliente)});
 }
 
@@ -374,10 +378,13 @@ void ScritturaMovimento::cancellaMandato(const QString &mandato) const
     if (altriMovimenti(mandato, 0)) return;
     // The mandate goes with its holders, its coupons, its periodic payments and its limits: nothing
     // is left to a new mandate under the code.
+    // Each statement reads again, in the deletion's transaction, the rows it takes.
     for (const char *sql :
-         {"DELETE FROM Cointestatari WHERE CoMandato = ?", "DELETE FROM Mandati WHERE ManMandato = ?",
-          "DELETE FROM Cedole WHERE CeMandato = ?", "DELETE FROM MandatiPac WHERE PacMandato = ?",
-          "DELETE FROM PersPortafoglio WHERE PpMandato = ?"})
+         {"DELETE FROM Cointestatari WHERE CoMandato = ? AND dao_riga_letta('Cointestatari', rowid)",
+          "DELETE FROM Mandati WHERE ManMandato = ? AND dao_riga_letta('Mandati', rowid)",
+          "DELETE FROM Cedole WHERE CeMandato = ? AND dao_riga_letta('Cedole', rowid)",
+          "DELETE FROM MandatiPac WHERE PacMandato = ? AND dao_riga_letta('MandatiPac', rowid)",
+          "DELETE FROM PersPortafoglio WHERE PpMandato = ? AND dao_riga_letta('PersPortafoglio', rowid)"})
         m_archivi.dati.execute(QString::fromLatin1(sql), {mandato});
 }
 
@@ -440,13 +447,8 @@ void ScritturaMovimento::scriviMandato(double importo, long data) const
         QStringLiteral("SELECT ManTipo, ManAcquistoDat, ManAcquistoImp, ManRata, ManPeriodo, ManTipoPeriodo, "
                        "ManCedola, ManScadenza FROM Mandati WHERE ManMandato = ?"),
         {mandato});
-    if (!riga) {
-        // A mandate typed on this screen gets a bare row: no period, so no coupons, and no holder.
-        m_archivi.dati.execute(
-            QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano) VALUES (?, ?, ?)"),
-            {mandato, prodotto, piano});
-        return;
-    }
+    // A mandate typed on this screen got its bare row before its movement (scriviManutenzione).
+    if (!riga) return;
     const auto &r = *riga;
     CedoleMandato c;
     c.acquistoDat = campi::numero(r[1]);
@@ -801,6 +803,9 @@ EsitoScrittura ScritturaMovimento::Conferma()
             verifica = cancellatoDaAltri(false);
             if (verifica.invariato()) {
                 nuovo = scriviManutenzione(codice, scritto, importo, data);
+                // The form keeps the movement as this save left it: a later save compares with it.
+                m_modulo.letto = RecordLetto::leggi(m_archivi.dati, m_archivi.movimenti,
+                                                    {QStringLiteral("MovCodice")}, {intero(scritto)});
                 transazione.commit();
                 break;
             }
@@ -820,6 +825,22 @@ EsitoScrittura ScritturaMovimento::Conferma()
 bool ScritturaMovimento::scriviManutenzione(std::int32_t codice, std::int32_t &scritto, double importo,
                                             long data)
 {
+    // A mandate typed on this screen gets a bare row (no period, so no coupons, and no holder)
+    // before the movement that hangs on it; one found is the parent the movement is written under.
+    const QString mandato = m_modulo.txt[2].trimmed();
+    const bool spoglio =
+        !RigaEsiste(m_archivi.dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), mandato);
+    const QString prodotto = m_modulo.txt[4].trimmed();
+    if (spoglio &&
+        !RigaEsiste(m_archivi.dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"), prodotto))
+        throw vb::RuntimeError{3021, QStringLiteral("IL PRODOTTO ") + prodotto +
+                                         QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") +
+                                         QChar(10) + QStringLiteral("MODIFICHE NON SALVATE")};
+    if (spoglio)
+        m_archivi.dati.execute(
+            QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano) VALUES (?, ?, ?)"),
+            {mandato, prodotto,
+             m_modulo.txt[6].trimmed().isEmpty() ? QStringLiteral("00") : m_modulo.txt[6].trimmed()});
     Movimento mov = MovimentoDaModulo(m_modulo);
     dao::Recordset rs = apriSuCodice(m_archivi.dati, m_archivi.movimenti, codice);
     const bool nuovo = rs.noMatch();
@@ -832,7 +853,7 @@ bool ScritturaMovimento::scriviManutenzione(std::int32_t codice, std::int32_t &s
     ScriviCampiMovimento(rs, mov);
     rs.update();
     rs.close();
-    scriviMandato(importo, data);
+    if (!spoglio) scriviMandato(importo, data);
     riapriCliente();
     return nuovo;
 }

@@ -15,6 +15,8 @@ namespace
 class Cedole : public AmbienteMandati
 {
   protected:
+    // The coupons hang on a stored mandate, as the detail screen's are.
+    Cedole() { libro.db.esegui(QStringLiteral("INSERT INTO Mandati (ManMandato) VALUES ('T1')")); }
     // A security mandate's form: coupon `importo` every `periodo` units from the first coupon date
     // to the maturity, dates as "dd/mm/yyyy" ("" leaves the boxes blank).
     ModuloMandato titolo(const QString &prima, const QString &scadenza, long periodo = 1, int unita = 2,

@@ -49,6 +49,11 @@ class ComandiMandato : public AmbienteMandati
         ModuloMandato m = modulo(QStringLiteral("M1"), tipo);
         m.txt(1) = QStringLiteral("FONDO");
         m.txt(4) = QStringLiteral("IT0001");
+        // The rows the detail screen reads on opening, which its confirmation compares.
+        m.letto = RecordLetto::leggi(dati(), QStringLiteral("Mandati"), {QStringLiteral("ManMandato")},
+                                     {m.mandato});
+        m.pianoLetto = RecordLetto::leggi(dati(), QStringLiteral("MandatiPac"),
+                                          {QStringLiteral("PacMandato")}, {m.mandato});
         return m;
     }
 
@@ -239,6 +244,9 @@ TEST_F(ComandiMandato, ConfirmWritesTheCouponScheduleOnce)
 
     // A schedule that exists is left alone, however short.
     libro.db.esegui(QStringLiteral("DELETE FROM Cedole WHERE CeData > %1").arg(giorno(1, 7, 2024)));
+    // The screen closed: opened again, it reads the mandate as the save left it.
+    m.letto =
+        RecordLetto::leggi(dati(), QStringLiteral("Mandati"), {QStringLiteral("ManMandato")}, {m.mandato});
     ASSERT_TRUE(ConfermaMandato(m, contesto()).chiudi);
     EXPECT_EQ(libro.conta(QStringLiteral("SELECT COUNT(*) FROM Cedole WHERE CeMandato = 'M1'")), 1);
 

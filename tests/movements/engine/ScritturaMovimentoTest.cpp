@@ -104,6 +104,10 @@ class Scrittura : public ::testing::Test
         m.segnoCausale = QStringLiteral("+");
         m.extra = extra;
         if (prodotto == QLatin1String("CONTO")) m.tipoCategoria = QStringLiteral("S");
+        // The real row the screen shows is the one it read on opening, as the entry screen keeps it.
+        RecordLetto reale = RecordLetto::leggi(libro.db.dati(), QStringLiteral("Movimenti"),
+                                               {QStringLiteral("MovCodice")}, {codice.toLongLong()});
+        if (codice.toLongLong() > 0 && reale.trovato()) m.letto = reale;
         return m;
     }
 
@@ -414,6 +418,8 @@ TEST_F(Scrittura, NoClientReopenedWithoutACurrentClient)
     scrittura(m, r, {.codCliente = 0}).Conferma();
     EXPECT_EQ(campo(QStringLiteral("SELECT CliCategoria FROM Clienti WHERE CliCodice = 1")),
               QStringLiteral("ZZZZZ"));
+    // Opened again on the movement as it is now stored.
+    m = modulo(Variante::Manutenzione, QStringLiteral("1"), QStringLiteral("M1"), QStringLiteral("FONDO"));
     scrittura(m, r, {.codCliente = 1}).Conferma();
     EXPECT_EQ(campo(QStringLiteral("SELECT CliCategoria FROM Clienti WHERE CliCodice = 1")), QString());
 }
