@@ -205,7 +205,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/data/TabelleLimiti.cpp", "PersPortafoglio", O::Inserisce, A::RecordLetto,
          "ScriviLimitiCliente / ScriviRendimentoTotale: the limits editor and the check compare the limits "
          "read in the transaction (LimitiComeLetti); the limits editor's save also needs the client still "
-         "there (SalvaPersonalizzazione)."},
+         "there (SalvaPersonalizzazione). The statement's portfolio yield (ScriviRendimentoTotale) needs "
+         "the client still there and writes only its two figures."},
         {"src/data/TabelleLimiti.cpp", "PersPortafoglio", O::Modifica, A::RecordLetto,
          "ScriviLimitiCliente / ScriviRendimentoTotale: the limits editor and the check compare the limits "
          "read in the transaction (LimitiComeLetti); the limits editor's save also needs the client still "

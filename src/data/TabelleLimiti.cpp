@@ -302,13 +302,20 @@ void ScriviLimitiCliente(const dao::Database &dati, std::int32_t cliente,
     t.commit();
 }
 
-void ScriviRendimentoTotale(const dao::Database &dati, std::int32_t cliente, double rendimento,
+bool ScriviRendimentoTotale(const dao::Database &dati, std::int32_t cliente, double rendimento,
                             double varianza)
 {
     dao::Transaction t(dati);
+    const dao::Value codice(static_cast<long long>(cliente));
+    // A row under a code that no longer exists would go to the next client given that code.
+    if (!RigaEsiste(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), codice)) return false;
+    // The two figures are this computation's, whatever the row held: its limits are not written,
+    // so the row need only be found as it is now.
+    dati.firstRow(QStringLiteral("SELECT dao_riga_letta('PersPortafoglio', rowid) FROM PersPortafoglio WHERE "
+                                 "PpCliente = ? AND PpMandato = ?"),
+                  {codice, dao::Value(kChiaveTotale)});
     dao::Recordset rs = dati.openRecordset(QStringLiteral("PersPortafoglio"), dao::RecordsetType::Table);
     rs.setIndex(QStringLiteral("primaria"));
-    const dao::Value codice(static_cast<long long>(cliente));
     rs.seek(QStringLiteral("="), codice, dao::Value(kChiaveTotale));
     if (rs.noMatch()) {
         rs.addNew();
@@ -325,6 +332,7 @@ void ScriviRendimentoTotale(const dao::Database &dati, std::int32_t cliente, dou
     rs.setField(QStringLiteral("PpPercVarian"), numero(varianza));
     rs.update();
     t.commit();
+    return true;
 }
 
 RecordLetto LimitiLettiCliente(const dao::Database &dati, std::int32_t cliente)

@@ -129,8 +129,9 @@ void ScriviLimitiCliente(const dao::Database &dati, std::int32_t cliente,
                          const std::vector<std::pair<QString, LimitiMemorizzati>> &righe, std::int32_t oggi);
 // The yield and variance of the client's whole portfolio (the kChiaveTotale row), in one
 // transaction: a stored row changes in these two fields alone; a new one gets zero limits, PpOut
-// one blank and PpData 0. Raises dao::Error.
-void ScriviRendimentoTotale(const dao::Database &dati, std::int32_t cliente, double rendimento,
+// one blank and PpData 0. False, with nothing written, when the client is no longer there.
+// Raises dao::Error.
+bool ScriviRendimentoTotale(const dao::Database &dati, std::int32_t cliente, double rendimento,
                             double varianza);
 // Every stored row of the client as it is now: what a save of his limits expects to find.
 RecordLetto LimitiLettiCliente(const dao::Database &dati, std::int32_t cliente);

@@ -36,10 +36,12 @@ std::set<QString> CancellaVisitePeriodiche(const dao::Database &visite, long cli
     dao::Transaction t(visite);
     for (const QString &codice : VisitePeriodicheVive(visite, cliente, mese))
         if (!lette.count(codice)) nuove.insert(codice);
+    // The reason as the question showed it, still live, is the comparison: the statement tells the
+    // guard it read the rows it marks.
     for (const QString &codice : lette)
         visite.execute(QStringLiteral("UPDATE Appuntamenti SET ApDelete = 'S' WHERE ApCliente = ? AND "
                                       "ApData = ? AND ApAzione > ' ' AND ApDelete < 'S' AND "
-                                      "UPPER(TRIM(ApAzione)) = ?"),
+                                      "UPPER(TRIM(ApAzione)) = ? AND dao_riga_letta('Appuntamenti', rowid)"),
                        {dao::Value(static_cast<long long>(cliente)), giornoModello(mese), codice});
     t.commit();
     return nuove;

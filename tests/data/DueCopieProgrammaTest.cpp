@@ -6,6 +6,7 @@
 #include "data/ClassiTabelle.h"
 #include "data/DataBase.h"
 #include "data/Schema.h"
+#include "platform/dao/Guardia.h"
 #include "support/AltroOperatore.h"
 #include "support/QStringPrinter.h"
 #include "support/SenzaPrivilegi.h"
@@ -171,6 +172,8 @@ TEST_F(DueCopieProgrammaTest, LaListaDelControlloEDiTutteLeCopie)
         },
         {
             [](dao::Workspace &) {
+                // The check's outcome for a client, written as the check writes it (its bulk job).
+                const dao::ScritturaDichiarata esito("EsitoControlloCliente");
                 dao::Transaction t(gDbWork, dao::workOnly);
                 gDbWork.execute(QStringLiteral("UPDATE CliCkPersCli SET CliCheck = 'C', CliSaldo = 250 "
                                                "WHERE CliCodice = 2"));

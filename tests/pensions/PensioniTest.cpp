@@ -50,6 +50,14 @@ using testsupport::D;
 namespace
 {
 
+// The base data saved as the pension panel saves them: against the data it read when it opened.
+bool salvaComeLetti(const dao::Database &dati, const QString &mandato, const QString &note,
+                    const std::array<double, 8> &importi)
+{
+    return SalvaDatiBase(dati, mandato, note, importi, LeggiDatiBase(dati, mandato)).stato ==
+           EsitoDatiBase::Stato::Salvati;
+}
+
 constexpr long kAl = D + 100;
 
 class PensioniTest : public testdati::AmbienteDati
@@ -673,7 +681,7 @@ TEST_F(PensioniTest, EveryHeadingAndFigureReadsWhole)
 TEST_F(PensioniTest, TheGridShowsBaseDataAndItsDoubleClickOpensMovementsOrBaseData)
 {
     ASSERT_TRUE(
-        SalvaDatiBase(gDbDati, QStringLiteral("F1"), QStringLiteral("NOTA"), {0, 0, 0, 0, 0, 0, 1000, 0}));
+        salvaComeLetti(gDbDati, QStringLiteral("F1"), QStringLiteral("NOTA"), {0, 0, 0, 0, 0, 0, 1000, 0}));
     esegui(QStringLiteral("UPDATE Mandati SET ManPassWd = 'segreta' WHERE ManMandato = 'F1'"));
     auto p = daSituazione();
     const int riga = righeFondi(*p).at(0);

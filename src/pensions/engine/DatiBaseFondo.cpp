@@ -129,17 +129,6 @@ std::optional<QString> noteMandato(const dao::Database &dati, const QString &cod
 
 } // namespace
 
-bool SalvaDatiBase(const dao::Database &dati, const QString &mandato, const QString &note,
-                   const std::array<double, 8> &importi)
-{
-    const QString codice = mandato.trimmed();
-    dao::Transaction t(dati);
-    if (!noteMandato(dati, codice)) return false;
-    scriviDatiBase(dati, codice, note, importi);
-    t.commit();
-    return true;
-}
-
 EsitoDatiBase SalvaDatiBase(const dao::Database &dati, const QString &mandato, const QString &note,
                             const std::array<double, 8> &importi, const DatiBaseFondo &letti)
 {

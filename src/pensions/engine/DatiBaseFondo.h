@@ -47,19 +47,16 @@ dao::Recordset ApriFondiPensione(const dao::Database &dati, const Chiedi &chiedi
 // numbers; nothing for any other text.
 std::optional<double> ImportoDigitato(const QString &testo);
 
-// Stores the notes into the mandate and the amounts into its FondiPensione row (added the first
-// time) in one transaction. False, storing nothing, when the mandate no longer exists; a failed
-// write raises dao::Error and stores nothing either.
-bool SalvaDatiBase(const dao::Database &dati, const QString &mandato, const QString &note,
-                   const std::array<double, 8> &importi);
-
 struct EsitoDatiBase {
     enum class Stato { Salvati, MandatoAssente, Cambiati } stato = Stato::Salvati;
     DatiBaseFondo attuale; // Cambiati: the data as met, to compare with when the user says to write over
 };
 
-// The same, checking in its transaction that the notes and the amounts are still those of `letti`
-// (as LeggiDatiBase gave them): after another operator's change it writes nothing (Cambiati).
+// Stores the notes into the mandate and the amounts into its FondiPensione row (added the first
+// time) in one transaction that first checks that the notes and the amounts are still those of
+// `letti` (as LeggiDatiBase gave them): after another operator's change it writes nothing
+// (Cambiati), nor when the mandate no longer exists (MandatoAssente); a failed write raises
+// dao::Error and stores nothing either.
 EsitoDatiBase SalvaDatiBase(const dao::Database &dati, const QString &mandato, const QString &note,
                             const std::array<double, 8> &importi, const DatiBaseFondo &letti);
 

@@ -223,12 +223,6 @@ std::vector<std::pair<QString, LimitiMemorizzati>> LeggiLimitiLavoro(const dao::
     return righe;
 }
 
-bool SalvaPersonalizzazione(const dao::Database &dati, const dao::Database &work, std::int32_t cliente,
-                            std::int32_t oggi)
-{
-    return SalvaPersonalizzazione(dati, work, cliente, oggi, RecordLetto()).salvato;
-}
-
 EsitoSalvaLimiti SalvaPersonalizzazione(const dao::Database &dati, const dao::Database &work,
                                         std::int32_t cliente, std::int32_t oggi, const RecordLetto &letti)
 {

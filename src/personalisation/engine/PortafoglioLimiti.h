@@ -98,12 +98,6 @@ void SvuotaLavoro(const dao::Database &work);
 // The rows of WkPersPortafoglio as the screen left them: key and the ten limits.
 std::vector<std::pair<QString, LimitiMemorizzati>> LeggiLimitiLavoro(const dao::Database &work);
 
-// SalvaPersonalizzazione: every row of the work table (mandates, groups and the total, all ten
-// limits whatever the mode) stored for `cliente` with PpData `oggi`, in one transaction. Nothing
-// is stored for client 0 (false). Raises dao::Error with PersPortafoglio unchanged.
-bool SalvaPersonalizzazione(const dao::Database &dati, const dao::Database &work, std::int32_t cliente,
-                            std::int32_t oggi);
-
 struct EsitoSalvaLimiti {
     bool salvato = false;
     // Not Invariato: the client's stored rows are no longer those `letti` holds and nothing was
@@ -114,9 +108,12 @@ struct EsitoSalvaLimiti {
     bool clienteCancellato = false; // another operator deleted the client: nothing was written
 };
 
-// The same, checking in its transaction that the client still exists and that his stored rows
-// are still those read with the limits the screen shows (`letti`): the client's deletion, or
-// another operator's change or removal of the rows meanwhile, stops it.
+// SalvaPersonalizzazione: every row of the work table (mandates, groups and the total, all ten
+// limits whatever the mode) stored for `cliente` with PpData `oggi`, in one transaction that first
+// checks that the client still exists and that his stored rows are still those read with the
+// limits the screen shows (`letti`): the client's deletion, or another operator's change or
+// removal of the rows meanwhile, stops it. Nothing is stored for client 0. Raises dao::Error with
+// PersPortafoglio unchanged.
 EsitoSalvaLimiti SalvaPersonalizzazione(const dao::Database &dati, const dao::Database &work,
                                         std::int32_t cliente, std::int32_t oggi, const RecordLetto &letti);
 

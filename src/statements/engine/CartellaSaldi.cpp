@@ -273,7 +273,12 @@ EsitoRendimento RendimentoDaCartella(const DatiRendimento &d)
         valori[i] = vb::FormatRound(*n, 2);
     }
     try {
-        personalizzazione::ScriviRendimentoTotale(d.dati, d.cliente, valori[0], valori[1]);
+        if (!personalizzazione::ScriviRendimentoTotale(d.dati, d.cliente, valori[0], valori[1])) {
+            e.messaggio = QStringLiteral("IL CLIENTE ") + QString::number(d.cliente) +
+                          QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE: RENDIMENTO E VARIANZA NON "
+                                         "AGGIORNATI");
+            return e;
+        }
     } catch (const dao::Error &err) {
         e.messaggio = QStringLiteral("ERRORE IN AGGIORNAMENTO RENDIMENTO E VARIANZA\n%1: %2")
                           .arg(err.number())

@@ -6,6 +6,7 @@
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Workspace.h"
+#include "support/ComeLetti.h"
 #include "support/Libro.h"
 #include "support/QStringPrinter.h"
 
@@ -128,23 +129,27 @@ TEST_F(CategorieTest, SalvataggioInUnaTransazione)
             v << (x.isNull() ? QStringLiteral("NULL") : x.toString());
         return v.join(QLatin1Char('|')).toStdString();
     };
+    // Saved as the editor saves: the code as it read it, compared in the write's transaction.
+    const auto salva = [&](const Categoria &c) {
+        testsupport::ScriviComeLetti(
+            db, {testsupport::Letto(db, QStringLiteral("TabCategorie"), QStringLiteral("Codice"), c.codice)},
+            [&] { SalvaCategoria(db, c); });
+    };
     // A new category without type, class or colour; a change of a stored one.
-    SalvaCategoria(db, {QStringLiteral("NUOVA'"), QString(), QString(), 0, 0});
+    salva({QStringLiteral("NUOVA'"), QString(), QString(), 0, 0});
     EXPECT_EQ(riga(QStringLiteral("NUOVA'")), "||0|0");
-    SalvaCategoria(db, {QStringLiteral("ALTRI"), QStringLiteral("3"), QStringLiteral("T"), 9, 65280});
+    salva({QStringLiteral("ALTRI"), QStringLiteral("3"), QStringLiteral("T"), 9, 65280});
     EXPECT_EQ(riga(QStringLiteral("ALTRI")), "3|T|9|65280");
 
     // A write the database refuses: nothing changes and no transaction is left open.
     libro.db.esegui(QStringLiteral("CREATE TRIGGER rifiuta BEFORE UPDATE ON TabCategorie BEGIN SELECT "
                                    "RAISE(ABORT, 'rifiutata'); END"));
-    EXPECT_THROW(
-        SalvaCategoria(db, {QStringLiteral("ALTRI"), QStringLiteral("5"), QStringLiteral("S"), 1, 1}),
-        dao::Error);
+    EXPECT_THROW(salva({QStringLiteral("ALTRI"), QStringLiteral("5"), QStringLiteral("S"), 1, 1}),
+                 dao::Error);
     EXPECT_EQ(libro.db.workspace().transactionDepth(), 0);
     EXPECT_EQ(riga(QStringLiteral("ALTRI")), "3|T|9|65280");
     // A text longer than the field: refused the same way.
-    EXPECT_THROW(SalvaCategoria(db, {QStringLiteral("LUNGA"), QStringLiteral("12"), QString(), 0, 0}),
-                 dao::Error);
+    EXPECT_THROW(salva({QStringLiteral("LUNGA"), QStringLiteral("12"), QString(), 0, 0}), dao::Error);
     EXPECT_EQ(libro.db.workspace().transactionDepth(), 0);
     EXPECT_EQ(riga(QStringLiteral("LUNGA")), "<nessuna>");
 }

@@ -6,6 +6,7 @@
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Workspace.h"
+#include "support/ComeLetti.h"
 #include "support/Libro.h"
 #include "support/QStringPrinter.h"
 #include "support/TempDir.h"
@@ -181,31 +182,44 @@ TEST_F(CausaliDb, ElencoPerCodiceOPerDescrizione)
 
 TEST_F(CausaliDb, SalvataggioEdEliminazioneInUnaTransazione)
 {
-    SalvaCausale(libro.db.dati(), {QStringLiteral("050"), QStringLiteral("NUOVA"), QStringLiteral("+"),
-                                   QStringLiteral("N"), QStringLiteral("T"), 0});
+    const dao::Database db = libro.db.dati();
+    // Written as the causals editor writes: the causal as it read it, compared in the transaction.
+    const auto comeLetta = [&](const std::function<void()> &scrivi) {
+        testsupport::ScriviComeLetti(db,
+                                     {testsupport::Letto(db, QStringLiteral("TabCausali"),
+                                                         QStringLiteral("Codice"), QStringLiteral("050"))},
+                                     scrivi);
+    };
+    const auto salva = [&](const Causale &c) { comeLetta([&] { SalvaCausale(db, c); }); };
+    const auto elimina = [&] {
+        bool eliminata = false;
+        comeLetta([&] { eliminata = EliminaCausale(db, QStringLiteral("050")); });
+        return eliminata;
+    };
+    salva({QStringLiteral("050"), QStringLiteral("NUOVA"), QStringLiteral("+"), QStringLiteral("N"),
+           QStringLiteral("T"), 0});
     EXPECT_EQ(riga(QStringLiteral("050")), "NUOVA|+|N|T|0");
-    SalvaCausale(libro.db.dati(), {QStringLiteral("050"), QStringLiteral("CAMBIATA"), QStringLiteral("-"),
-                                   QStringLiteral("S"), QStringLiteral("P"), 12});
+    salva({QStringLiteral("050"), QStringLiteral("CAMBIATA"), QStringLiteral("-"), QStringLiteral("S"),
+           QStringLiteral("P"), 12});
     EXPECT_EQ(riga(QStringLiteral("050")), "CAMBIATA|-|S|P|12");
 
     libro.db.esegui(
         QStringLiteral("CREATE TRIGGER rifiuta BEFORE UPDATE ON TabCausali BEGIN SELECT RAISE(ABORT, "
                        "'rifiutata'); END"));
-    EXPECT_THROW(
-        SalvaCausale(libro.db.dati(), {QStringLiteral("050"), QStringLiteral("X"), QStringLiteral("+"),
-                                       QStringLiteral("N"), QStringLiteral("V"), 1}),
-        dao::Error);
+    EXPECT_THROW(salva({QStringLiteral("050"), QStringLiteral("X"), QStringLiteral("+"), QStringLiteral("N"),
+                        QStringLiteral("V"), 1}),
+                 dao::Error);
     EXPECT_EQ(libro.db.workspace().transactionDepth(), 0);
     EXPECT_EQ(riga(QStringLiteral("050")), "CAMBIATA|-|S|P|12");
 
     libro.db.esegui(QStringLiteral("CREATE TRIGGER nonCancellare BEFORE DELETE ON TabCausali BEGIN SELECT "
                                    "RAISE(ABORT, 'rifiutata'); END"));
-    EXPECT_THROW(EliminaCausale(libro.db.dati(), QStringLiteral("050")), dao::Error);
+    EXPECT_THROW(elimina(), dao::Error);
     EXPECT_EQ(libro.db.workspace().transactionDepth(), 0);
     EXPECT_EQ(riga(QStringLiteral("050")), "CAMBIATA|-|S|P|12");
     libro.db.esegui(QStringLiteral("DROP TRIGGER nonCancellare"));
-    EXPECT_TRUE(EliminaCausale(libro.db.dati(), QStringLiteral("050")));
-    EXPECT_FALSE(EliminaCausale(libro.db.dati(), QStringLiteral("050")));
+    EXPECT_TRUE(elimina());
+    EXPECT_FALSE(elimina());
     EXPECT_EQ(riga(QStringLiteral("050")), "<nessuna>");
 }
 

@@ -5,6 +5,7 @@
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Workspace.h"
+#include "support/ComeLetti.h"
 #include "support/Libro.h"
 #include "support/QStringPrinter.h"
 
@@ -97,19 +98,29 @@ TEST_F(GruppiTest, RicercaPerCodiceOPerDescrizione)
 TEST_F(GruppiTest, SalvataggioConIlColoreInUnaTransazione)
 {
     const dao::Database db = libro.db.dati();
-    SalvaGruppo(db, QStringLiteral("F"), QStringLiteral(" "), 0);
+    // Saved as the editor saves: the group and its colour row as it read them, compared in the
+    // write's transaction.
+    const auto salva = [&](const QString &codice, const QString &descrizione,
+                           std::optional<long long> colore) {
+        testsupport::ScriviComeLetti(
+            db,
+            {testsupport::Letto(db, QStringLiteral("TabGruppi"), QStringLiteral("GrpCodice"), codice),
+             testsupport::Letto(db, QStringLiteral("ColoriGrp"), QStringLiteral("ColGrp"), codice)},
+            [&] { SalvaGruppo(db, codice, descrizione, colore); });
+    };
+    salva(QStringLiteral("F"), QStringLiteral(" "), 0);
     EXPECT_EQ(riga(QStringLiteral("F")), "' '/0");
-    SalvaGruppo(db, QStringLiteral("A"), QStringLiteral("AZIONI ITALIA"), 255);
+    salva(QStringLiteral("A"), QStringLiteral("AZIONI ITALIA"), 255);
     EXPECT_EQ(riga(QStringLiteral("A")), "'AZIONI ITALIA'/255");
     // Without the colours table only the group is written.
-    SalvaGruppo(db, QStringLiteral("G"), QStringLiteral("SENZA COLORE"), std::nullopt);
+    salva(QStringLiteral("G"), QStringLiteral("SENZA COLORE"), std::nullopt);
     EXPECT_EQ(riga(QStringLiteral("G")), "'SENZA COLORE'/-");
 
     // A colour write the database refuses: neither table changes, no transaction stays open.
     libro.db.esegui(
         QStringLiteral("CREATE TRIGGER rifiuta BEFORE UPDATE ON ColoriGrp BEGIN SELECT RAISE(ABORT, "
                        "'rifiutata'); END"));
-    EXPECT_THROW(SalvaGruppo(db, QStringLiteral("A"), QStringLiteral("CAMBIATA"), 65280), dao::Error);
+    EXPECT_THROW(salva(QStringLiteral("A"), QStringLiteral("CAMBIATA"), 65280), dao::Error);
     EXPECT_EQ(libro.db.workspace().transactionDepth(), 0);
     EXPECT_EQ(riga(QStringLiteral("A")), "'AZIONI ITALIA'/255");
 }

@@ -14,6 +14,14 @@ using namespace nivaro;
 namespace
 {
 
+// The base data saved as the pension panel saves them: against the data it read when it opened.
+bool salvaComeLetti(const dao::Database &dati, const QString &mandato, const QString &note,
+                    const std::array<double, 8> &importi)
+{
+    return SalvaDatiBase(dati, mandato, note, importi, LeggiDatiBase(dati, mandato)).stato ==
+           EsitoDatiBase::Stato::Salvati;
+}
+
 TEST(TestoFrazionamento, NumberAndUnit)
 {
     struct Caso {
@@ -110,14 +118,14 @@ class SalvaDatiBaseTest : public ::testing::Test
 TEST_F(SalvaDatiBaseTest, NotesAndAmountsStoredTogether)
 {
     // The first confirmation adds the row, even of zeros; the next one updates it.
-    ASSERT_TRUE(SalvaDatiBase(libro.db.dati(), QStringLiteral("M1 "), QStringLiteral("NUOVA"), {}));
+    ASSERT_TRUE(salvaComeLetti(libro.db.dati(), QStringLiteral("M1 "), QStringLiteral("NUOVA"), {}));
     EXPECT_EQ(note(), QStringLiteral("NUOVA"));
     EXPECT_EQ(righeFondi(), 1);
     EXPECT_EQ(LeggiImportiFondo(libro.db.dati(), QStringLiteral("M1")), (std::array<double, 8>{}));
     EXPECT_EQ(LeggiImportiFondo(libro.db.dati(), QStringLiteral("M2")), std::nullopt);
 
     const std::array<double, 8> importi{1, 2, 3, 4, 5, 6, 7, 8.5};
-    ASSERT_TRUE(SalvaDatiBase(libro.db.dati(), QStringLiteral("M1"), QStringLiteral(" "), importi));
+    ASSERT_TRUE(salvaComeLetti(libro.db.dati(), QStringLiteral("M1"), QStringLiteral(" "), importi));
     EXPECT_EQ(righeFondi(), 1);
     EXPECT_EQ(LeggiImportiFondo(libro.db.dati(), QStringLiteral(" M1")), importi);
     EXPECT_EQ(note(), QStringLiteral(" "));
@@ -125,12 +133,12 @@ TEST_F(SalvaDatiBaseTest, NotesAndAmountsStoredTogether)
 
 TEST_F(SalvaDatiBaseTest, AMissingMandateOrAFailedWriteStoresNothing)
 {
-    EXPECT_FALSE(SalvaDatiBase(libro.db.dati(), QStringLiteral("M9"), QStringLiteral("X"), {1}));
+    EXPECT_FALSE(salvaComeLetti(libro.db.dati(), QStringLiteral("M9"), QStringLiteral("X"), {1}));
     EXPECT_EQ(righeFondi(), 0);
 
     libro.db.esegui(QStringLiteral("CREATE TRIGGER rifiuta BEFORE INSERT ON FondiPensione BEGIN "
                                    "SELECT RAISE(ABORT, 'scrittura rifiutata'); END"));
-    EXPECT_THROW(SalvaDatiBase(libro.db.dati(), QStringLiteral("M1"), QStringLiteral("NUOVA"), {1}),
+    EXPECT_THROW(salvaComeLetti(libro.db.dati(), QStringLiteral("M1"), QStringLiteral("NUOVA"), {1}),
                  dao::Error);
     EXPECT_EQ(note(), QStringLiteral("VECCHIA")) << "the notes go back with the amounts";
     EXPECT_EQ(righeFondi(), 0);

@@ -15,6 +15,14 @@ using namespace nivaro;
 namespace
 {
 
+// The base data saved as the pension panel saves them: against the data it read when it opened.
+bool salvaFondoComeLetto(const dao::Database &dati, const QString &mandato, const QString &note,
+                         const std::array<double, 8> &importi)
+{
+    return SalvaDatiBase(dati, mandato, note, importi, LeggiDatiBase(dati, mandato)).stato ==
+           EsitoDatiBase::Stato::Salvati;
+}
+
 TEST(OpzioniStampate, OnlyOptionsWithAnnuityAndCapitalArePackedInOrder)
 {
     const struct {
@@ -52,8 +60,8 @@ class StampaFondiTest : public ::testing::Test
         libro.db.esegui(QStringLiteral("UPDATE Mandati SET ManPiano = '00', ManPassWd = 'segreta', ManSito = "
                                        "'www.fondo.it' WHERE ManMandato = 'F1'"));
         libro.db.esegui(QStringLiteral("UPDATE Mandati SET ManPiano = NULL WHERE ManMandato = 'F2'"));
-        ASSERT_TRUE(SalvaDatiBase(libro.db.dati(), QStringLiteral("F1"), QStringLiteral("NOTA"),
-                                  {0, 100, 0, 0, 500, 50, 0, 0}));
+        ASSERT_TRUE(salvaFondoComeLetto(libro.db.dati(), QStringLiteral("F1"), QStringLiteral("NOTA"),
+                                        {0, 100, 0, 0, 500, 50, 0, 0}));
         const testsupport::DettagliMovimento lavoro{
             .spese = 5, .commissioni = 2, .indice = 10, .tabella = QStringLiteral("MovPensione")};
         libro.prelievo(QStringLiteral("F1"), giorno(2024, 3, 1), 100, 2, lavoro);

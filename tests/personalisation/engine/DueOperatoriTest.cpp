@@ -22,8 +22,8 @@ constexpr int kSalvataggi = 300;
 // about that alone.
 constexpr int kAttesa = 60000;
 
-// The saves of one operator: the limits of clients primo .. primo + kSalvataggi - 1, one save
-// each; the number that failed.
+// The saves of one operator, as his limits editor makes them: the limits of clients primo ..
+// primo + kSalvataggi - 1, one save each; the number that failed.
 int salvaLimiti(const dao::Database &dati, int primo)
 {
     int falliti = 0;
@@ -33,13 +33,25 @@ int salvaLimiti(const dao::Database &dati, int primo)
     for (int n = 0; n < kSalvataggi; ++n) {
         l.rendimento = n;
         try {
-            ScriviLimitiCliente(dati, primo + n, {{QStringLiteral("M1"), l}, {kChiaveTotale, l}},
-                                testlimiti::kOggi);
+            const int cliente = primo + n;
+            if (!testlimiti::ScriviComeLEditore(dati, cliente, LimitiLettiCliente(dati, cliente),
+                                                {{QStringLiteral("M1"), l}, {kChiaveTotale, l}},
+                                                testlimiti::kOggi))
+                ++falliti;
         } catch (const dao::Error &) {
             ++falliti;
         }
     }
     return falliti;
+}
+
+// The clients whose limits an operator's salvaLimiti saves, from `primo`.
+void clientiDellOperatore(testlimiti::Libro &libro, int primo)
+{
+    libro.db.esegui(
+        QStringLiteral("WITH RECURSIVE n(c) AS (SELECT 1 UNION ALL SELECT c + 1 FROM n WHERE c < ?) "
+                       "INSERT INTO Clienti (CliCodice, CliRagsoc) SELECT ? + c - 1, 'CLIENTE' FROM n"),
+        {kSalvataggi, primo});
 }
 
 // The other operator: a process of its own with its own connection to the operational file,
@@ -103,6 +115,8 @@ class AltroOperatore
 TEST(DueOperatori, SalvanoILimitiDeiLoroClientiSenzaBloccarsi)
 {
     testlimiti::Libro libro;
+    clientiDellOperatore(libro, 1001);
+    clientiDellOperatore(libro, 2001);
     AltroOperatore altro(libro.db.pathDati(),
                          [](const dao::Database &dati) { return salvaLimiti(dati, 1001); });
     ASSERT_TRUE(altro.avviato());
@@ -130,6 +144,7 @@ TEST(DueOperatori, LaPersonalizzazioneAutomaticaFinisceMentreLAltroSalva)
     o.oggi = testlimiti::kOggi;
     o.aggiorna = true;
     libro.db.workspace().setBusyTimeout(kAttesa);
+    clientiDellOperatore(libro, 1001);
 
     AltroOperatore altro(libro.db.pathDati(),
                          [](const dao::Database &dati) { return salvaLimiti(dati, 1001); });

@@ -1,6 +1,9 @@
 #pragma once
 // A small book for the limit tables: products with prices, mandates with their holders,
 // movements, clients and default limits, on a database built from the schema.
+#include "data/RecordLetto.h"
+#include "data/TabelleLimiti.h"
+#include "platform/dao/Workspace.h"
 #include "support/Installazione.h"
 
 #include <QString>
@@ -36,5 +39,23 @@ class Libro
   private:
     int m_movimento = 0;
 };
+
+// The client's limits written as the limits editor's save writes them: in one transaction that
+// finds the client still there and his rows as `letti` (read when the editor showed them) holds.
+// False, with nothing written, when either is not so. Raises dao::Error as the write does.
+inline bool
+ScriviComeLEditore(const dao::Database &dati, int cliente, const nivaro::RecordLetto &letti,
+                   const std::vector<std::pair<QString, nivaro::personalizzazione::LimitiMemorizzati>> &righe,
+                   int oggi)
+{
+    dao::Transaction t(dati);
+    if (!nivaro::RigaEsiste(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                            dao::Value(static_cast<long long>(cliente))) ||
+        letti.controlla(dati).stato != nivaro::RecordLetto::Stato::Invariato)
+        return false;
+    nivaro::personalizzazione::ScriviLimitiCliente(dati, cliente, righe, oggi);
+    t.commit();
+    return true;
+}
 
 } // namespace testlimiti

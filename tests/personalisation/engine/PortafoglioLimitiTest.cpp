@@ -529,20 +529,26 @@ TEST(PortafoglioLimiti, SalvaPersonalizzazioneTuttoONiente)
     l.elabora(opzioni(false, true, true));
     l.db.esegui("UPDATE WkPersPortafoglio SET WkPercPrfMin = -7, WkAdeguaMax = 2 WHERE WkMandato = 'M1'");
     l.db.esegui("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin) VALUES (7, 'M1', -1)");
+    // Saved as "&CONFERMA" saves: against the client's limits as read just before.
+    const auto salva = [&](std::int32_t cliente) {
+        return SalvaPersonalizzazione(l.db.dati(), l.db.work(), cliente, 45000,
+                                      LimitiLettiCliente(l.db.dati(), cliente))
+            .salvato;
+    };
     const auto stored = [&] { return l.conta("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 7"); };
 
     l.db.esegui("CREATE TRIGGER rifiuta BEFORE INSERT ON PersPortafoglio WHEN NEW.PpMandato = '   z' "
                 "BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
-    EXPECT_THROW(SalvaPersonalizzazione(l.db.dati(), l.db.work(), 7, 45000), dao::Error);
+    EXPECT_THROW(salva(7), dao::Error);
     EXPECT_EQ(stored(), 1);
     EXPECT_EQ(l.conta("SELECT COUNT(*) FROM PersPortafoglio WHERE PpMandato = 'M1' AND PpPercPrfMin = -1"),
               1);
 
     l.db.esegui("DROP TRIGGER rifiuta");
-    EXPECT_FALSE(SalvaPersonalizzazione(l.db.dati(), l.db.work(), 0, 45000));
+    EXPECT_FALSE(salva(0));
     EXPECT_EQ(stored(), 1);
-    EXPECT_TRUE(SalvaPersonalizzazione(l.db.dati(), l.db.work(), 7, 45000));
-    EXPECT_TRUE(SalvaPersonalizzazione(l.db.dati(), l.db.work(), 7, 45000));
+    EXPECT_TRUE(salva(7));
+    EXPECT_TRUE(salva(7));
     EXPECT_EQ(stored(), 3);
     EXPECT_EQ(l.conta("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 7 AND PpData = 45000 AND "
                       "PpOut = ' '"),

@@ -106,8 +106,11 @@ TEST_F(Limiti, ScriveLeRigheDelClienteTutteONessuna)
     a.adeguaMax = 2;
     LimitiMemorizzati b;
     b.rendimento = 7;
-    ScriviLimitiCliente(libro.db.dati(), 1, {{QStringLiteral("M1"), a}, {kChiaveTotale, b}},
-                        testlimiti::kOggi);
+    libro.cliente(1);
+    const dao::Database dati = libro.db.dati();
+    EXPECT_TRUE(testlimiti::ScriviComeLEditore(dati, 1, LimitiLettiCliente(dati, 1),
+                                               {{QStringLiteral("M1"), a}, {kChiaveTotale, b}},
+                                               testlimiti::kOggi));
     EXPECT_EQ(
         libro.tabella(QStringLiteral("SELECT PpMandato, PpPercPrfMin, PpPercRendim, PpAdeguaMax, PpData, "
                                      "PpOut FROM PersPortafoglio ORDER BY PpMandato")),
@@ -120,9 +123,9 @@ TEST_F(Limiti, ScriveLeRigheDelClienteTutteONessuna)
     libro.db.esegui(
         QStringLiteral("CREATE TRIGGER rifiuta BEFORE INSERT ON PersPortafoglio WHEN NEW.PpMandato = "
                        "'M3' BEGIN SELECT RAISE(ABORT, 'rifiutata'); END"));
-    EXPECT_THROW(ScriviLimitiCliente(libro.db.dati(), 1,
-                                     {{QStringLiteral("M1"), b}, {QStringLiteral("M3"), a}},
-                                     testlimiti::kOggi + 1),
+    EXPECT_THROW(testlimiti::ScriviComeLEditore(dati, 1, LimitiLettiCliente(dati, 1),
+                                                {{QStringLiteral("M1"), b}, {QStringLiteral("M3"), a}},
+                                                testlimiti::kOggi + 1),
                  dao::Error);
     EXPECT_EQ(libro.tabella(QStringLiteral("SELECT * FROM PersPortafoglio ORDER BY PpMandato")), prima);
 

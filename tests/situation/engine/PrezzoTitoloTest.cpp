@@ -1,6 +1,7 @@
 #include "LibroSituazione.h"
 #include "support/QStringPrinter.h"
 
+#include "data/ScritturaIndici.h"
 #include "situation/engine/PrezzoTitolo.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,8 @@ class PrezzoManuale : public ::testing::Test
         r.testo = testo;
         r.prezzoMostrato = mostrato;
         r.dataFine = D + 10;
+        // The manual price row as the panel read it when it opened.
+        r.letto = RigaIndiceLetta(r.dati, prodotto, kGiornoManuale);
         return SalvaPrezzoTitolo(r);
     }
 

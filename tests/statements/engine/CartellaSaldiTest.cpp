@@ -268,6 +268,7 @@ class RendimentoCartellaTest : public CartellaSaldiTest
         r.colonne = QStringLiteral("00260000");
         r.nomeCliente = QStringLiteral("ROSSI MARIO");
         r.cliente = 1;
+        libro.cliente(1, r.nomeCliente);
         r.prodottiRiga = d.prodottiRiga;
         r.saldi = d.saldi;
         r.temp = cartella.path();
@@ -317,6 +318,13 @@ TEST_F(RendimentoCartellaTest, TheFiguresAreRoundedAndStoredInTheWholePortfolioR
     e = RendimentoDaCartella(r);
     EXPECT_EQ(e.messaggio, "");
     EXPECT_EQ(riga().value(0).section('|', 5, 6), "1|2");
+    // The client deleted by another operator meanwhile: nothing is stored under his code.
+    libro.db.dati().execute(QStringLiteral("DELETE FROM PersPortafoglio"));
+    libro.db.dati().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 1"));
+    e = RendimentoDaCartella(r);
+    EXPECT_EQ(e.messaggio,
+              "IL CLIENTE 1 E' STATO CANCELLATO DA UN ALTRO UTENTE: RENDIMENTO E VARIANZA NON AGGIORNATI");
+    EXPECT_EQ(riga(), QStringList{});
 }
 
 TEST_F(RendimentoCartellaTest, AMissingSheetOrANonNumericResultStoresNothing)
