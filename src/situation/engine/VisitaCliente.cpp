@@ -118,6 +118,11 @@ EsitoVisita RegistraVisita(const DatiVisita &d)
         clienti.update();
         clienti.close();
 
+        // The day's visit row, when there is one, is written whole from these figures: the files'
+        // versions compared above say nobody wrote it since they showed, and it is read in the
+        // transaction before it is written.
+        RecordLetto::leggi(d.visite, QStringLiteral("VisiteN"),
+                           {QStringLiteral("VsCliente"), QStringLiteral("VsData")}, {codice, data});
         dao::Recordset visite = d.visite.openRecordset(QStringLiteral("VisiteN"), dao::RecordsetType::Table);
         visite.setIndex(QStringLiteral("primaria"));
         visite.seek(QStringLiteral("="), codice, data);
