@@ -29,6 +29,9 @@ class PannelloCedoleTest : public AmbienteSchermiMandati
     void SetUp() override
     {
         AmbienteSchermiMandati::SetUp();
+        // The panel sits on the detail of a stored mandate.
+        esegui(QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano, ManTipo, ManChiuso) "
+                              "VALUES ('T1', ' ', '00', '1', ' ')"));
         // A security paying 1000 every month from 31/01/2024 to 31/12/2024, tax 12,5.
         modulo.mandato = QStringLiteral("T1");
         for (int i = 1; i <= ModuloMandato::kCaselle; ++i)

@@ -138,8 +138,8 @@ EsitoCedole GeneraCedole(const ModuloMandato &m, const dao::Database &dati, std:
         {
             dao::Transaction t(dati);
             // Coupons under a code that no longer exists would go to the next mandate given it.
-            if (m.letto.trovato() && !RigaEsiste(dati, QStringLiteral("Mandati"),
-                                                 QStringLiteral("ManMandato"), dao::Value(mandato))) {
+            if (!RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"),
+                            dao::Value(mandato))) {
                 e.esito = EsitoComeLetto::Cancellato;
             } else {
                 c = lette.controlla(dati);

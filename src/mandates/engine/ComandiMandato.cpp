@@ -260,9 +260,10 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
         RecordLetto::Controllo riga, piano, intestatario;
         try {
             dao::Transaction t(c.dati);
-            if (m.clienteLetto > 0 &&
-                !RigaEsiste(c.dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                            dao::Value(static_cast<long long>(m.clienteLetto)))) {
+            // The client the holder row is written under: a row is never added nor kept for a
+            // client another operator deleted.
+            if (c.cliente > 0 && !RigaEsiste(c.dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                                             dao::Value(static_cast<long long>(c.cliente)))) {
                 ostacolo = Ostacolo::Cliente;
             } else {
                 riga = m.letto.controlla(c.dati);
@@ -314,7 +315,7 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
         // The transaction is over: no box is shown while the files are locked.
         switch (ostacolo) {
         case Ostacolo::Cliente:
-            SegnalaCancellato(c.chiedi, QStringLiteral("IL CLIENTE ") + QString::number(m.clienteLetto));
+            SegnalaCancellato(c.chiedi, QStringLiteral("IL CLIENTE ") + QString::number(c.cliente));
             return Chiudi();
         case Ostacolo::Mandato:
             SegnalaCancellato(c.chiedi, QStringLiteral("IL MANDATO ") + mandato);

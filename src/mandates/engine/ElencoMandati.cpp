@@ -197,8 +197,12 @@ EsitoCollegamento CollegaIntestatario(const dao::Database &dati, const QString &
         e.nuovoMandato = CreaMandatoVuoto(dati, codice);
         if (!dati.firstRow(
                 QStringLiteral("SELECT 1 FROM Cointestatari WHERE CoMandato = ? AND CoCliente = ?"),
-                {codice, chi}))
-            AggiungiIntestatario(dati, codice.left(l), cliente);
+                {codice, chi})) {
+            // The holder row hangs on the mandate it names, written or found just above.
+            const QString mandatoRiga = codice.left(l);
+            (void)RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), mandatoRiga);
+            AggiungiIntestatario(dati, mandatoRiga, cliente);
+        }
         t.commit();
     } catch (const vb::Error &err) {
         e.nuovoMandato = false;

@@ -189,6 +189,17 @@ EsitoSalvaMandato SalvaMandato(ModuloMandato &m, const dao::Database &dati)
         // Within the caller's transaction a savepoint: a failure leaves no half-written mandate even
         // for a caller that forgets to roll back.
         dao::Transaction t(dati);
+        // A mandate written anew hangs on its product: one another operator deleted is not named.
+        const QString prodotto = m.txt(1).trimmed();
+        if (!prodotto.isEmpty() &&
+            !dati.firstRow(QStringLiteral("SELECT 1 FROM Mandati WHERE ManMandato = ?"), {codice}) &&
+            !RigaEsiste(dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"), prodotto)) {
+            e.stato = EsitoSalvaMandato::Stato::Errore;
+            e.messaggio = QStringLiteral("IL PRODOTTO ") + prodotto +
+                          QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
+                          QStringLiteral("MODIFICHE NON SALVATE");
+            return e;
+        }
         // The mandate before its plan rows, which hang on it.
         ScriviMandato(m, dati, codice);
         ScriviPiano(m, dati, codice);

@@ -23,6 +23,9 @@ class ComandiMandato : public AmbienteMandati
         libro.prodotto(QStringLiteral("PENS"), QStringLiteral("EUR"), QStringLiteral("AZIONARI"),
                        QStringLiteral("8"));
         libro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"), 5);
+        // The detail screen opens for a client of the book.
+        libro.cliente(5, QStringLiteral("ROSSI MARIO"));
+        libro.cliente(12, QStringLiteral("BIANCHI ANNA"));
     }
 
     ContestoComandi contesto(std::int32_t cliente = 5, const QString &rischio = QStringLiteral("3"))

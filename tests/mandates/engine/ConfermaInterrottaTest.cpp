@@ -67,6 +67,7 @@ TEST_F(ConfermaInterrotta, UnaConfermaUccisaNonLasciaIDatiDelleCedoleSenzaCedole
     libro.prodotto(QStringLiteral("FONDO"), QStringLiteral("EUR"), QStringLiteral("AZIONARI"),
                    QStringLiteral("3"));
     libro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"), 5);
+    libro.cliente(5, QStringLiteral("ROSSI MARIO"));
     // A security paying 50 every six months from 01/07/2024 to its maturity, 01/01/2026.
     ModuloMandato m = modulo(QStringLiteral("M1"), QStringLiteral("T"));
     m.txt(1) = QStringLiteral("FONDO");

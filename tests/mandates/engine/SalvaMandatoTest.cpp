@@ -23,7 +23,29 @@ class SalvaMandatoTest : public AmbienteMandati
         AggiungiIntestatario(dati(), QStringLiteral("M1"), 1);
     }
 
-    EsitoSalvaMandato salva(ModuloMandato &m) { return SalvaMandato(m, dati()); }
+    // The form as the detail screen loads it: its boxes and the rows it read, which its
+    // confirmation compares before the save.
+    ModuloMandato modulo(const QString &codice, const QString &tipo = QStringLiteral("F")) const
+    {
+        ModuloMandato m = AmbienteMandati::modulo(codice, tipo);
+        m.letto = RecordLetto::leggi(dati(), QStringLiteral("Mandati"), {QStringLiteral("ManMandato")},
+                                     {m.mandato});
+        m.pianoLetto = RecordLetto::leggi(dati(), QStringLiteral("MandatiPac"),
+                                          {QStringLiteral("PacMandato")}, {m.mandato});
+        return m;
+    }
+
+    // As the confirmation calls it: inside its transaction, once the rows read are found unchanged.
+    // The transaction is committed whatever the save says, so that a failed save must undo itself.
+    EsitoSalvaMandato salva(ModuloMandato &m)
+    {
+        dao::Transaction t(dati());
+        EXPECT_EQ(m.letto.controlla(dati()).stato, RecordLetto::Stato::Invariato);
+        EXPECT_EQ(m.pianoLetto.controlla(dati()).stato, RecordLetto::Stato::Invariato);
+        const EsitoSalvaMandato e = SalvaMandato(m, dati());
+        t.commit();
+        return e;
+    }
 };
 
 TEST_F(SalvaMandatoTest, PlanRowsKeepTheirPanelRow)
@@ -201,6 +223,11 @@ TEST_F(SalvaMandatoTest, BoxesReachTheirFields)
     EXPECT_EQ(campo("M1", "ManChiuso"), "S");
     EXPECT_EQ(campo("M1", "ManDAS"), "S");
 
+    // Opened again, the detail reads the mandate as the save left it.
+    m.letto =
+        RecordLetto::leggi(dati(), QStringLiteral("Mandati"), {QStringLiteral("ManMandato")}, {m.mandato});
+    m.pianoLetto =
+        RecordLetto::leggi(dati(), QStringLiteral("MandatiPac"), {QStringLiteral("PacMandato")}, {m.mandato});
     m.chiuso = false;
     m.das = false;
     ASSERT_EQ(salva(m).stato, EsitoSalvaMandato::Stato::Salvato);
