@@ -164,7 +164,9 @@ EsitoCollegamento CollegaIntestatario(const dao::Database &dati, const QString &
                                       int l, const Chiedi &chiedi)
 {
     EsitoCollegamento e;
-    const QString codice = mandato.trimmed();
+    // The code cut to the maximum length, as the holder row keeps it: the mandate's row and its holder
+    // row name the same mandate.
+    const QString codice = l > 0 ? mandato.trimmed().left(l) : mandato.trimmed();
     const dao::Value chi(static_cast<long long>(cliente));
     try {
         // The holders the question is about.
@@ -198,10 +200,9 @@ EsitoCollegamento CollegaIntestatario(const dao::Database &dati, const QString &
         if (!dati.firstRow(
                 QStringLiteral("SELECT 1 FROM Cointestatari WHERE CoMandato = ? AND CoCliente = ?"),
                 {codice, chi})) {
-            // The holder row hangs on the mandate it names, written or found just above.
-            const QString mandatoRiga = codice.left(l);
-            (void)RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), mandatoRiga);
-            AggiungiIntestatario(dati, mandatoRiga, cliente);
+            // The holder row hangs on the mandate written or found just above.
+            (void)RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), codice);
+            AggiungiIntestatario(dati, codice, cliente);
         }
         t.commit();
     } catch (const vb::Error &err) {

@@ -66,7 +66,7 @@ struct EsitoCollegamento {
 // Links the client to the mandate: asks first when the mandate's first holder is another client
 // (No by default); then, in one transaction that needs the client still there and the mandate's
 // holders as the question read them, the blank Mandati row when the code has none and the holder
-// row (the code cut to the maximum length) when the pair has none.
+// row when the pair has none; both under the code cut to the maximum length `l`.
 EsitoCollegamento CollegaIntestatario(const dao::Database &dati, const QString &mandato, std::int32_t cliente,
                                       int lunghezzaMassima, const Chiedi &chiedi);
 

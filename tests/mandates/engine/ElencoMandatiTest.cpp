@@ -166,12 +166,13 @@ TEST_F(ElencoMandati, LinkingAHolder)
             libro.conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = ?"), {codice}),
             c.intestatari)
             << c.nome;
-        EXPECT_EQ(libro.conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = ?"),
-                              {QString::fromLatin1(c.mandato)}),
+        EXPECT_EQ(libro.conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = ?"), {codice}),
                   c.mandati)
             << c.nome;
     }
-    EXPECT_EQ(campo(QStringLiteral("NUOVO12345"), "ManMappa"), "F");
+    // A code beyond the maximum length: the mandate and its holder row under the same cut code.
+    EXPECT_EQ(campo(QStringLiteral("NUOVO1234"), "ManMappa"), "F");
+    EXPECT_EQ(libro.conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'NUOVO12345'")), 0);
     EXPECT_EQ(
         libro.conta(QStringLiteral("SELECT CoIntestato FROM Cointestatari WHERE CoMandato = 'NUOVO1234'")),
         0);
