@@ -17,10 +17,10 @@ namespace nivaro
 const dao::RegoleGuardia &RegoleGuardiaLibro();
 
 // Whether the opening turns the guard on: environment variable NIVARO_GUARDIA, "1" on and "0"
-// off; unset, kGuardiaPredefinita. The test support's installations follow the same switch.
-// Off until every write the tests drive passes it: NIVARO_GUARDIA=1 (with NIVARO_GUARDIA_TRACCIA
-// set, each refused statement is logged) makes the suite list the writes still to mend.
-inline constexpr bool kGuardiaPredefinita = false;
+// off; unset, kGuardiaPredefinita (on). The test support's installations follow the same switch,
+// so a save path a test drives without reading its rows again fails that test at once; with
+// NIVARO_GUARDIA_TRACCIA set, each refused statement is logged.
+inline constexpr bool kGuardiaPredefinita = true;
 bool GuardiaRichiesta();
 // Turns it on for `ws` when GuardiaRichiesta() (or `sempre`).
 void AccendiGuardia(dao::Workspace &ws, bool sempre = false);
