@@ -5,6 +5,7 @@
 // exported meanwhile, and the screen itself once its boxes show its client, belong to one client.
 #include "ui/CancelloCliente.h"
 #include "app/SchermiProgramma.h"
+#include "app/TuttiGliSchermi.h"
 #include "common/Globali.h"
 #include "common/ParametriProgramma.h"
 #include "data/DataBase.h"
@@ -387,34 +388,9 @@ std::vector<Azione> AzioniDi(Schermata &s)
     return azioni;
 }
 
-class CancelloClienteTest : public ::testing::Test
+class CancelloClienteTest : public testapp::TuttiGliSchermi
 {
   protected:
-    // Every screen of the program for this suite only: the tests that follow in the same process
-    // find the registry, the situation's extensions and the client services as they left them.
-    struct Registrazioni {
-        RegistroSchermi schermi;
-        std::map<QString, SitCliente::Estensione> estensioni;
-        ServiziClienti servizi;
-    };
-    static void SetUpTestSuite()
-    {
-        prima() = {Schermi(), SitCliente::Estensioni(), ServiziCliente()};
-        RegistraSchermiProgramma();
-    }
-    static void TearDownTestSuite()
-    {
-        Schermi() = prima().schermi;
-        SitCliente::ImpostaEstensioni(prima().estensioni);
-        ServiziCliente() = prima().servizi;
-        prima() = {};
-    }
-    static Registrazioni &prima()
-    {
-        static Registrazioni registrazioni;
-        return registrazioni;
-    }
-
     void SetUp() override
     {
         fx = std::make_unique<testsupport::Installazione>(testsupport::OpzioniInstallazione::soloDatabase());

@@ -4,6 +4,7 @@
 // (declared so, or a client box of the gate); left with nothing typed, it asks nothing.
 #include "ui/DatiDigitati.h"
 #include "app/SchermiProgramma.h"
+#include "app/TuttiGliSchermi.h"
 #include "common/Globali.h"
 #include "common/Processo.h"
 #include "data/DataBase.h"
@@ -159,32 +160,9 @@ void ChiudiIlResto(const QPointer<Schermata> &s, const QList<QPointer<QWidget>> 
         if (w->isVisible() && w != s.data() && !aperte.contains(w) && !qobject_cast<QMenu *>(w)) w->hide();
 }
 
-class DatiDigitatiTest : public ::testing::Test
+class DatiDigitatiTest : public testapp::TuttiGliSchermi
 {
   protected:
-    struct Registrazioni {
-        RegistroSchermi schermi;
-        std::map<QString, SitCliente::Estensione> estensioni;
-        ServiziClienti servizi;
-    };
-    static void SetUpTestSuite()
-    {
-        prima() = {Schermi(), SitCliente::Estensioni(), ServiziCliente()};
-        RegistraSchermiProgramma();
-    }
-    static void TearDownTestSuite()
-    {
-        Schermi() = prima().schermi;
-        SitCliente::ImpostaEstensioni(prima().estensioni);
-        ServiziCliente() = prima().servizi;
-        prima() = {};
-    }
-    static Registrazioni &prima()
-    {
-        static Registrazioni registrazioni;
-        return registrazioni;
-    }
-
     void SetUp() override
     {
         fx = std::make_unique<testsupport::Installazione>(testsupport::OpzioniInstallazione::soloDatabase());
