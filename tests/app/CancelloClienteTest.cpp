@@ -171,18 +171,7 @@ class Osservatore : public forms::DialogService
         messaggi << info.prompt;
         if (detto) detto(info.prompt);
         if (modale) QApplication::processEvents();
-        switch (info.buttons & 0xF) {
-        case forms::vbOKCancel:
-        case forms::vbRetryCancel:
-        case forms::vbYesNoCancel:
-            return forms::vbCancel;
-        case forms::vbYesNo:
-            return forms::vbNo;
-        case forms::vbAbortRetryIgnore:
-            return forms::vbAbort;
-        default:
-            return forms::vbOK;
-        }
+        return testapp::RispostaCheNonProcede(info.buttons);
     }
     std::optional<QString> inputBox(const forms::InputBoxInfo &) override { return std::nullopt; }
     int showModal(QDialog &d) override

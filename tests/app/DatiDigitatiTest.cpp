@@ -61,18 +61,7 @@ class Risposte : public forms::DialogService
     int messageBox(const forms::MessageBoxInfo &info) override
     {
         messaggi << info.prompt;
-        switch (info.buttons & 0xF) {
-        case forms::vbOKCancel:
-        case forms::vbRetryCancel:
-        case forms::vbYesNoCancel:
-            return forms::vbCancel;
-        case forms::vbYesNo:
-            return forms::vbNo;
-        case forms::vbAbortRetryIgnore:
-            return forms::vbAbort;
-        default:
-            return forms::vbOK;
-        }
+        return testapp::RispostaCheNonProcede(info.buttons);
     }
     std::optional<QString> inputBox(const forms::InputBoxInfo &) override { return std::nullopt; }
     int showModal(QDialog &) override { return QDialog::Rejected; }
