@@ -405,18 +405,8 @@ class CancelloClienteTest : public testapp::TuttiGliSchermi
             libro.versamento(f, testsupport::D, quote * 10, quote);
         }
         fx->chiudi();
-        gTabMovimenti = QStringLiteral("Movimenti");
-        gDecimali = 2;
-        gCodEuro = gCodBase = QStringLiteral("EUR");
-        gCodLire = QStringLiteral("LIT");
-        gCambioLire = 1936.27;
-        gLarghezzaSchermo = 15480;
-        gAltezzaSchermo = 11640;
-        gPercMax = 95;
-        gPathIni = cartella.file(QStringLiteral("NivaroPP.ini"));
-        gPathWorkOper = cartella.file(QStringLiteral("work")) + QLatin1Char('/');
-        gPathTemp = gPathWorkOper;
-        gTipoStampa = QStringLiteral("V");
+        ImpostaGlobaliSchermi(cartella.file(QStringLiteral("NivaroPP.ini")),
+                              cartella.file(QStringLiteral("work")) + QLatin1Char('/'));
         // Two saved situations of each client, for the viewer's list.
         QDir().mkpath(gPathWorkOper);
         for (const Cliente &c : {kPrimo, kAltro})

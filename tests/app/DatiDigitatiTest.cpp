@@ -162,18 +162,8 @@ class DatiDigitatiTest : public testapp::TuttiGliSchermi
         libro.mandato(QStringLiteral("M200"), QStringLiteral("P1"), 200);
         libro.versamento(QStringLiteral("M200"), testsupport::D, 1000, 100);
         fx->chiudi();
-        gTabMovimenti = QStringLiteral("Movimenti");
-        gDecimali = 2;
-        gCodEuro = gCodBase = QStringLiteral("EUR");
-        gCodLire = QStringLiteral("LIT");
-        gCambioLire = 1936.27;
-        gLarghezzaSchermo = 15480;
-        gAltezzaSchermo = 11640;
-        gPercMax = 95;
-        gPathIni = cartella.file(QStringLiteral("NivaroPP.ini"));
-        gPathWorkOper = cartella.file(QStringLiteral("work")) + QLatin1Char('/');
-        gPathTemp = gPathWorkOper;
-        gTipoStampa = QStringLiteral("V");
+        ImpostaGlobaliSchermi(cartella.file(QStringLiteral("NivaroPP.ini")),
+                              cartella.file(QStringLiteral("work")) + QLatin1Char('/'));
         Risposte zitto;
         ASSERT_TRUE(ApriDataBase(nullptr));
         // A screen whose exit ends the program (the check) ends nothing here.
