@@ -1,4 +1,5 @@
 #include "agenda/engine/ArchivioAppuntamenti.h"
+#include "agenda/engine/ComeLettiAgenda.h"
 #include "agenda/engine/StatiAppuntamento.h"
 #include "data/AmbienteDati.h"
 #include "data/ClienteCorrente.h"
@@ -64,13 +65,7 @@ class ArchivioAppuntamentiTest : public testdati::AmbienteDati
     // transaction.
     EsitoScrittura comeLetti(std::vector<ChiaveAppuntamento> chiavi, const std::function<EsitoScrittura()> &f)
     {
-        while (!chiavi.empty()) {
-            const std::optional<Appuntamento> letto = archivio.trova(chiavi.back());
-            chiavi.pop_back();
-            if (letto && !letto->cancellatoS())
-                return archivio.seComeLetto(*letto, [&, chiavi] { return comeLetti(chiavi, f); });
-        }
-        return f();
+        return testagenda::ComeLetti(archivio, std::move(chiavi), f);
     }
 
     testsupport::Registro libro{[] { return gDbWork; }};
