@@ -15,6 +15,7 @@
 #include "support/Eventi.h"
 #include "support/Libro.h"
 #include "support/QStringPrinter.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "ui/PannelloFlottante.h"
 #include "ui/Periodi.h"
@@ -57,17 +58,7 @@ enum Passo {
     CancellaMotivoDicembre120
 };
 
-// Boxes answered as scripted; the first runs `azione` while it waits.
-class AzioneSulBox : public testsupport::ScriptedDialogs
-{
-  public:
-    std::function<void()> azione;
-    int messageBox(const forms::MessageBoxInfo &info) override
-    {
-        if (azione) std::exchange(azione, nullptr)();
-        return ScriptedDialogs::messageBox(info);
-    }
-};
+using testsupport::AzioneSulBox;
 
 class DueOperatoriAppuntamentiTest : public testdati::AmbienteDati
 {

@@ -2,6 +2,7 @@
 #include "data/Schema.h"
 #include "data/TabProdExpo.h"
 #include "platform/shell/System.h"
+#include "support/ScriptedDialogs.h"
 #include "support/SenzaPrivilegi.h"
 #include "ui/Avvisi.h"
 
@@ -17,17 +18,7 @@ using namespace nivaro;
 namespace
 {
 
-// Runs an action when the next box is shown (the user restoring a file before Retry).
-class AzioneSulBox : public testsupport::ScriptedDialogs
-{
-  public:
-    std::function<void()> azione;
-    int messageBox(const forms::MessageBoxInfo &info) override
-    {
-        if (azione) std::exchange(azione, nullptr)();
-        return ScriptedDialogs::messageBox(info);
-    }
-};
+using testsupport::AzioneSulBox;
 
 class DataBaseTest : public testdati::AmbienteDati
 {

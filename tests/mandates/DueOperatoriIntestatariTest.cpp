@@ -12,6 +12,7 @@
 #include "mandates/GesMand1.h"
 #include "mandates/SchermiMandati.h"
 #include "support/AltroOperatore.h"
+#include "support/ScriptedDialogs.h"
 #include "ui/RegistroSchermi.h"
 
 #include <QListWidget>
@@ -40,17 +41,7 @@ enum PassoIntestatari {
     NotaNuovo,   // writes a note on the new mandate NU0000001
 };
 
-// Boxes answered as scripted; the first runs `azione` while it waits.
-class AzioneSulBox : public testsupport::ScriptedDialogs
-{
-  public:
-    std::function<void()> azione;
-    int messageBox(const forms::MessageBoxInfo &info) override
-    {
-        if (azione) std::exchange(azione, nullptr)();
-        return ScriptedDialogs::messageBox(info);
-    }
-};
+using testsupport::AzioneSulBox;
 
 class DueOperatoriIntestatariTest : public AmbienteSchermiMandati
 {

@@ -6,6 +6,7 @@
 #include "platform/grid/DataGrid.h"
 #include "products/ModelloRipartizione.h"
 #include "support/AltroOperatore.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QLabel>
 #include <QTableView>
@@ -22,18 +23,7 @@ namespace
 
 enum Passo { Descrizione, Cancellazione, CambiaAzionari, CancellaLiquidita, MandatoEMovimento };
 
-// Boxes answered as scripted; the one after `prima` boxes runs `azione` while it waits.
-class AzioneSulBox : public testsupport::ScriptedDialogs
-{
-  public:
-    std::function<void()> azione;
-    std::size_t prima = 0;
-    int messageBox(const forms::MessageBoxInfo &info) override
-    {
-        if (azione && boxes().size() == prima) std::exchange(azione, nullptr)();
-        return ScriptedDialogs::messageBox(info);
-    }
-};
+using testsupport::AzioneSulBox;
 
 class DueOperatoriProdottoTest : public AmbienteProdotti
 {

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace testsupport
@@ -45,6 +46,20 @@ class ScriptedDialogs : public forms::DialogService
     std::vector<forms::MessageBoxInfo> m_boxes;
     std::vector<forms::InputBoxInfo> m_inputBoxes;
     std::vector<QString> m_modalsShown;
+};
+
+// Boxes answered as scripted; the first box once `prima` boxes were shown runs `azione` while it
+// waits (another operator acting, or the user restoring a file, while a question is up).
+class AzioneSulBox : public ScriptedDialogs
+{
+  public:
+    std::function<void()> azione;
+    std::size_t prima = 0;
+    int messageBox(const forms::MessageBoxInfo &info) override
+    {
+        if (azione && boxes().size() >= prima) std::exchange(azione, nullptr)();
+        return ScriptedDialogs::messageBox(info);
+    }
 };
 
 } // namespace testsupport
