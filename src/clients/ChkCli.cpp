@@ -316,8 +316,14 @@ clienti::CriteriAnagrafiche ChkCli::criteri() const
 void ChkCli::EseguiRicerca()
 {
     ClessidraOn();
-    m_ultima = clienti::ComponiRicerca(criteri(), m_ordine);
-    const clienti::EsitoAnagrafiche esito = clienti::EseguiRicerca(gDbDati, m_ultima);
+    clienti::EsitoAnagrafiche esito;
+    try {
+        m_ultima = clienti::ComponiRicerca(criteri(), m_ordine);
+        esito = clienti::EseguiRicerca(gDbDati, m_ultima);
+    } catch (const vb::Error &e) {
+        esito.riuscita = false;
+        esito.errore = e.text();
+    }
     GridRic->setRedraw(false);
     GridRic->setRows(2);
     for (int c = 0; c < GridRic->Cols(); ++c)

@@ -159,10 +159,12 @@ void GesCategorie::FiltraCategorie(const QString &testo)
 
 void GesCategorie::OrdinaElenco()
 {
-    const clienti::Istruzione i = clienti::ComponiElencoCategorie(m_testo, m_colonna, m_crescente);
     try {
+        const clienti::Istruzione i = clienti::ComponiElencoCategorie(m_testo, m_colonna, m_crescente);
         m_modello->open({gDbDati, i.sql, i.params, {}, {}, {}});
     } catch (const dao::Error &e) {
+        // No row may look like an answer to a search that did not run.
+        m_modello->close();
         MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
         return;
     }

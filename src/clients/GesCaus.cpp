@@ -249,9 +249,17 @@ void GesCaus::FiltraCausali(const QString &testo, int modo)
 
 void GesCaus::OrdinaElenco()
 {
-    const clienti::Istruzione i = clienti::ComponiElencoCausali(
-        m_filtroTesto, m_filtroModo == 2 ? ModoRicerca::Descrizione : ModoRicerca::Codice, m_colonna,
-        m_crescente);
+    clienti::Istruzione i;
+    try {
+        i = clienti::ComponiElencoCausali(m_filtroTesto,
+                                          m_filtroModo == 2 ? ModoRicerca::Descrizione : ModoRicerca::Codice,
+                                          m_colonna, m_crescente);
+    } catch (const dao::Error &e) {
+        // A typed pattern the database would refuse: the program's own word, and no stale rows.
+        m_modello->close();
+        MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
+        return;
+    }
     try {
         m_modello->open({gDbDati, i.sql, i.params, {}, {}, {}});
     } catch (const dao::Error &e) {

@@ -1,7 +1,18 @@
 #include "data/RicercaDigitata.h"
 
+#include "platform/dao/Error.h"
+
 namespace nivaro
 {
+
+namespace
+{
+
+// The database refuses a LIKE or GLOB pattern longer than this many bytes (SQLite's default
+// limit), with a text of its own.
+constexpr qsizetype kLunghezzaMassimaModello = 50000;
+
+} // namespace
 
 QString ModelloRicercaDigitata(const QString &testo, bool contiene)
 {
@@ -44,7 +55,16 @@ QString ModelloRicercaDigitata(const QString &testo, bool contiene)
             modello += maiuscola(c);
         }
     }
-    return modello + QLatin1Char('*');
+    modello += QLatin1Char('*');
+    if (modello.toUtf8().size() > kLunghezzaMassimaModello)
+        throw dao::Error(dao::err::InvalidArgument, kTestoRicercaComplesso);
+    return modello;
+}
+
+CondizioneDigitata CondizioneRicercaDigitata(const QString &campo, const QString &testo, bool contiene)
+{
+    return {QStringLiteral("upper(") + campo + QStringLiteral(") GLOB ?"),
+            ModelloRicercaDigitata(testo, contiene)};
 }
 
 QString PrefissoFisso(const QString &testo)

@@ -1,5 +1,6 @@
 #include "agenda/engine/CatalogoInterventi.h"
 
+#include "data/RicercaDigitata.h"
 #include "platform/dao/Dao.h"
 #include "platform/dao/Guardia.h"
 #include "platform/vb/Strings.h"
@@ -39,8 +40,8 @@ clienti::Istruzione componiRicerca(const QString &testo, clienti::ModoRicerca mo
 {
     const QString campo =
         modo == clienti::ModoRicerca::Codice ? QStringLiteral("TbaCodice") : QStringLiteral("TbaDescrizione");
-    return {QStringLiteral("SELECT * FROM TabAzioni WHERE ") + campo + QStringLiteral(" LIKE ? ESCAPE '\\'"),
-            {clienti::ModelloPrefisso(testo)}};
+    const CondizioneDigitata c = CondizioneRicercaDigitata(campo, testo);
+    return {QStringLiteral("SELECT * FROM TabAzioni WHERE ") + c.sql, {c.modello}};
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "clients/engine/RicercaAnagrafiche.h"
 #include "common/Date.h"
 #include "common/SubRoutines.h"
+#include "data/RicercaDigitata.h"
 #include "platform/dao/Dao.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Numbers.h"
@@ -294,8 +295,9 @@ void AggiungiFiltroZona(QString &sql, dao::Params &params, const QString &provin
 {
     const QString p = provincia.trimmed();
     if (!p.isEmpty()) {
-        sql += QStringLiteral(" AND (Clienti.CliProvincia LIKE ? ESCAPE '\\')");
-        params.push_back(dao::Value(clienti::ModelloPrefisso(p)));
+        const CondizioneDigitata c = CondizioneRicercaDigitata(QStringLiteral("Clienti.CliProvincia"), p);
+        sql += QStringLiteral(" AND (") + c.sql + QLatin1Char(')');
+        params.push_back(dao::Value(c.modello));
     }
     const QString l = localita.trimmed();
     if (l.isEmpty()) return;

@@ -1,5 +1,6 @@
 #include "clients/engine/Categorie.h"
 
+#include "data/RicercaDigitata.h"
 #include "data/TabelleMovimento.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Workspace.h"
@@ -63,12 +64,12 @@ QString CampoColonnaCategorie(int colonna)
 
 Istruzione ComponiElencoCategorie(const QString &testo, int colonna, bool crescente)
 {
-    QString sql = QStringLiteral("SELECT * FROM TabCategorie WHERE Codice LIKE ? ESCAPE '\\' ORDER BY "
-                                 "TabCategorie.") +
-                  CampoColonnaCategorie(colonna) +
+    const CondizioneDigitata codice = CondizioneRicercaDigitata(QStringLiteral("Codice"), testo);
+    QString sql = QStringLiteral("SELECT * FROM TabCategorie WHERE ") + codice.sql +
+                  QStringLiteral(" ORDER BY TabCategorie.") + CampoColonnaCategorie(colonna) +
                   (crescente ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
     if (colonna > 0 && colonna < kColonneCategorie) sql += QStringLiteral(", Codice");
-    return {sql, {ModelloPrefisso(testo)}};
+    return {sql, {codice.modello}};
 }
 
 PulsantiCategorie AggiornaPulsantiCategorie(long long righe, const QString &testo)

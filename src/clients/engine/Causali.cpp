@@ -2,6 +2,7 @@
 
 #include "common/Impostazioni.h"
 #include "common/SubRoutines.h"
+#include "data/RicercaDigitata.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Workspace.h"
 #include "platform/vb/Error.h"
@@ -147,10 +148,10 @@ QString CampoColonnaCausali(int colonna)
 Istruzione ComponiElencoCausali(const QString &testo, ModoRicerca modo, int colonna, bool crescente)
 {
     Istruzione i;
-    if (modo == ModoRicerca::Codice)
-        i = {QStringLiteral("SELECT * FROM TabCausali WHERE Codice LIKE ? ESCAPE '\\'"),
-             {ModelloPrefisso(testo)}};
-    else
+    if (modo == ModoRicerca::Codice) {
+        const CondizioneDigitata codice = CondizioneRicercaDigitata(QStringLiteral("Codice"), testo);
+        i = {QStringLiteral("SELECT * FROM TabCausali WHERE ") + codice.sql, {codice.modello}};
+    } else
         i = ComponiRicercaTabella(QStringLiteral("TabCausali"), testo, modo);
     i.sql += QStringLiteral(" ORDER BY TabCausali.") + CampoColonnaCausali(colonna) +
              (crescente ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));

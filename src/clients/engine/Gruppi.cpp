@@ -23,8 +23,8 @@ Istruzione ComponiRicercaGruppi(const QString &testo, ModoRicerca modo)
 {
     const QString campo =
         modo == ModoRicerca::Codice ? QStringLiteral("GrpCodice") : QStringLiteral("GrpDescrizione");
-    return {QStringLiteral("SELECT * FROM TabGruppi WHERE upper(") + campo + QStringLiteral(") GLOB ?"),
-            {ModelloRicercaDigitata(testo)}};
+    const CondizioneDigitata c = CondizioneRicercaDigitata(campo, testo);
+    return {QStringLiteral("SELECT * FROM TabGruppi WHERE ") + c.sql, {c.modello}};
 }
 
 FontePicker FonteGruppi()

@@ -59,8 +59,9 @@ Istruzione ComponiRicercaLocalita(const QString &testo)
         i.sql += QStringLiteral("LocLocalita >= ? AND LocLocalita < ? AND ");
         i.params = {prefisso, prefisso + limiteSuperiore()};
     }
-    i.sql += QStringLiteral("upper(LocLocalita) GLOB ? ORDER BY LocLocalita, LocCAP LIMIT ?");
-    i.params.push_back(dao::Value(ModelloRicercaDigitata(testo)));
+    const CondizioneDigitata c = CondizioneRicercaDigitata(QStringLiteral("LocLocalita"), testo);
+    i.sql += c.sql + QStringLiteral(" ORDER BY LocLocalita, LocCAP LIMIT ?");
+    i.params.push_back(dao::Value(c.modello));
     i.params.push_back(dao::Value(kMaxLocalita));
     return i;
 }

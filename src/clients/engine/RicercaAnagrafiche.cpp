@@ -2,6 +2,7 @@
 
 #include "clients/engine/RicercaNomi.h"
 #include "data/LettoriCampi.h"
+#include "data/RicercaDigitata.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
@@ -92,8 +93,9 @@ Istruzione ComponiRicerca(const CriteriAnagrafiche &criteri, OrdineAnagrafiche o
             aggiungi(QStringLiteral("(%1 = ?)").arg(QLatin1String(p.campo)));
             i.params.push_back(dao::Value(testo));
         } else {
-            aggiungi(QStringLiteral("(%1 LIKE ? ESCAPE '\\')").arg(QLatin1String(p.campo)));
-            i.params.push_back(dao::Value(ModelloPrefisso(testo)));
+            const CondizioneDigitata c = CondizioneRicercaDigitata(QLatin1String(p.campo), testo);
+            aggiungi(QLatin1Char('(') + c.sql + QLatin1Char(')'));
+            i.params.push_back(dao::Value(c.modello));
         }
     }
     if (criteri.mese >= 1 && criteri.mese <= 12) {

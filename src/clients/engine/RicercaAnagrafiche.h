@@ -1,6 +1,6 @@
 #pragma once
 // The client search by criteria behind the client search screen: the statement from the typed
-// criteria (every text bound, typed wildcards matched literally), its rows as the grid's twenty
+// criteria (every text bound, typed wildcards keeping their meaning), its rows as the grid's twenty
 // columns, the header click that changes the sort, and the cleaning of names for labels.
 #include "platform/dao/Database.h"
 #include "platform/dao/Types.h"

@@ -2,6 +2,7 @@
 
 #include "data/LettoriCampi.h"
 #include "data/RecordLetto.h"
+#include "data/RicercaDigitata.h"
 #include "mandates/engine/RigheMandato.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
@@ -31,17 +32,6 @@ QString Spazi(int n)
     return QString(std::max(0, n), QLatin1Char(' '));
 }
 
-// A LIKE pattern for a typed prefix: "%" and "_" stand for themselves.
-QString Prefisso(const QString &t)
-{
-    QString p;
-    for (const QChar c : t) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) p += QLatin1Char('\\');
-        p += c;
-    }
-    return p + QLatin1Char('%');
-}
-
 QString Nome(const dao::Value &v)
 {
     return v.isNull() ? QStringLiteral("???") : campi::testo(v).trimmed();
@@ -56,8 +46,10 @@ std::vector<RigaMandato> CercaMandati(const dao::Database &dati, const FiltroMan
     QStringList condizioni;
     dao::Params params;
     if (!f.prefisso.trimmed().isEmpty()) {
-        condizioni << QStringLiteral("co.CoMandato LIKE ? ESCAPE '\\'");
-        params.push_back(Prefisso(f.prefisso.trimmed()));
+        const CondizioneDigitata codice =
+            CondizioneRicercaDigitata(QStringLiteral("co.CoMandato"), f.prefisso.trimmed());
+        condizioni << codice.sql;
+        params.push_back(codice.modello);
     }
     if (f.cliente > 0) {
         // The client's own rows and those where he is the real holder.

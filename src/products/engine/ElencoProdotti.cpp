@@ -46,11 +46,6 @@ bool CambiaOrdine(OrdineProdotti &ordine, int colonna, bool ascendente)
     return true;
 }
 
-QString ModelloRicercaProdotti(const QString &testo, bool contiene)
-{
-    return ModelloRicercaDigitata(testo, contiene);
-}
-
 IstruzioneProdotti ComponiElencoProdotti(const FiltriProdotti &filtri, const OrdineProdotti &ordine)
 {
     IstruzioneProdotti i;
@@ -61,9 +56,11 @@ IstruzioneProdotti ComponiElencoProdotti(const FiltriProdotti &filtri, const Ord
         "TabProdotti.Perc3, TabProdotti.Perc4, TabProdotti.PercSpese, TabCategorie.Colore, TabCategorie.Tipo "
         "FROM TabProdotti INNER JOIN TabCategorie ON TabProdotti.Categoria = TabCategorie.Codice");
     const bool codice = filtri.ricerca == RicercaProdotti::Codice;
-    i.sql += codice ? QStringLiteral(" WHERE upper(TabProdotti.Codice) GLOB ?")
-                    : QStringLiteral(" WHERE upper(TabProdotti.Descrizione) GLOB ?");
-    i.params.push_back(dao::Value(ModelloRicercaProdotti(filtri.testo, !codice)));
+    const CondizioneDigitata c = CondizioneRicercaDigitata(codice ? QStringLiteral("TabProdotti.Codice")
+                                                                  : QStringLiteral("TabProdotti.Descrizione"),
+                                                           filtri.testo, !codice);
+    i.sql += QStringLiteral(" WHERE ") + c.sql;
+    i.params.push_back(dao::Value(c.modello));
     if (!filtri.chiusi) i.sql += QStringLiteral(" AND TabProdotti.NoIndici < 2");
     if (filtri.profiloRud && filtri.vovovu != filtri.alliianz)
         i.sql += filtri.vovovu ? QStringLiteral(" AND TabProdotti.Finanziaria = 'A'")

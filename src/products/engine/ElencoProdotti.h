@@ -66,12 +66,6 @@ struct IstruzioneProdotti {
 // closed ones only with "Chiusi", one company's only when a single box is ticked in "RUD".
 IstruzioneProdotti ComponiElencoProdotti(const FiltriProdotti &filtri, const OrdineProdotti &ordine);
 
-// A typed search as a GLOB pattern on the upper-case field, with the wildcards the user knows:
-// "*" any run of characters, "?" one, "#" one digit, "[...]" one of a set and "[!...]" one not in
-// it; a "[" that closes no set and every other character ("%" and "_" included) match themselves,
-// ASCII letters whatever their case. `contiene` adds "*" in front.
-QString ModelloRicercaProdotti(const QString &testo, bool contiene);
-
 // "Tot. %": a x b / 100, shown at three decimals; Null when either is Null.
 dao::Value PercentualeTotale(const dao::Value &a, const dao::Value &b);
 // The mask the "Tot. %" columns are shown with.

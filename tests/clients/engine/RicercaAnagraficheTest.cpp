@@ -134,10 +134,10 @@ TEST_F(RicercaAnagraficheTest, IstruzioneEOrdine)
     c.mese = 3;
     const Istruzione i = ComponiRicerca(c, {5, true});
     EXPECT_EQ(i.sql,
-              "SELECT Clienti.* FROM Clienti WHERE (CliRagSoc LIKE ? ESCAPE '\\') AND (CliVisite LIKE ?) AND "
+              "SELECT Clienti.* FROM Clienti WHERE (upper(CliRagSoc) GLOB ?) AND (CliVisite LIKE ?) AND "
               "(IFNULL(CliCategoria, '') <> ?) ORDER BY CliCap DESC, CliAbbinamento ASC, CliRagSoc");
     ASSERT_EQ(i.params.size(), 3u);
-    EXPECT_EQ(i.params[0].toString(), "ROSSI%");
+    EXPECT_EQ(i.params[0].toString(), "ROSSI*");
     EXPECT_EQ(i.params[1].toString(), "__S_________ ");
     EXPECT_EQ(ParteOrdine(i.sql), " ORDER BY CliCap DESC, CliAbbinamento ASC, CliRagSoc");
 
