@@ -443,6 +443,24 @@ TEST_F(GesMand1Test, CommandButtons)
     EXPECT_FALSE(schermo->isVisible());
     EXPECT_EQ(conta(QStringLiteral("SELECT CoIntestato FROM Cointestatari WHERE CoMandato = 'M1'")), 0);
     EXPECT_EQ(gCodCliente, 5);
+
+    // The same on a pension mandate whose product lacks "8": the message, nothing written, and the
+    // screen closes all the same, telling the caller to reload.
+    esegui(QStringLiteral("UPDATE Cointestatari SET CoIntestato = 40"));
+    apriSchermo();
+    {
+        tipo(QStringLiteral("P"));
+        testsupport::ScriptedDialogs box;
+        box.answer(vb::vbOK);
+        schermo->CmdI[3]->click();
+        eventi();
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, "PENSIONE, MA IL PRODOTTO NON HA '8' COME BUONICATTIVI");
+        EXPECT_FALSE(schermo->isVisible());
+        EXPECT_EQ(gDatiModificati, 1);
+        EXPECT_EQ(conta(QStringLiteral("SELECT CoIntestato FROM Cointestatari WHERE CoMandato = 'M1'")), 40);
+        EXPECT_NE(campo("ManMappa"), "P") << "the type typed is not stored";
+    }
 }
 
 // A product deleted with its last mandate goes as the catalogue deletes it, with the mandate: its

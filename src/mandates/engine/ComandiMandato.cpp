@@ -436,12 +436,13 @@ EsitoComando EliminaMarriage(ModuloMandato &m, const ContestoComandi &c)
     const QString codice = m.txt(2), nome = m.txt(3);
     m.txt(2).clear();
     m.txt(3).clear();
-    EsitoComando e = ConfermaMandato(m, c);
-    if (!e.chiudi) {
-        m.txt(2) = codice;
-        m.txt(3) = nome;
-    }
-    return e;
+    const EsitoComando e = ConfermaMandato(m, c);
+    if (e.chiudi) return e;
+    // A confirmation that stopped has written nothing: the boxes show the stored link again, and
+    // the screen closes all the same, the caller reloading its list.
+    m.txt(2) = codice;
+    m.txt(3) = nome;
+    return Chiudi();
 }
 
 } // namespace nivaro

@@ -58,8 +58,9 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c);
 // first; with two or more holders the unlinking of this client only. Both questions default to No.
 EsitoComando EliminaMandato(const ModuloMandato &m, const ContestoComandi &c);
 
-// " &ELIMINA   MARRIAGE": the confirmation with the marriage boxes emptied. When it stops, the boxes
-// show the link again and the screen stays open.
+// " &ELIMINA   MARRIAGE": the confirmation with the marriage boxes emptied; the screen closes
+// whatever it did. When it stops (its message shown), nothing is written and the boxes show the
+// link again.
 EsitoComando EliminaMarriage(ModuloMandato &m, const ContestoComandi &c);
 
 // The delete question of the mandate, naming its movements (and those of the other company).

@@ -439,14 +439,14 @@ TEST_F(ComandiMandato, RemovingTheLinkConfirmsWithoutIt)
     EXPECT_TRUE(e.modificato);
     EXPECT_EQ(intestatari(), QStringList{"5:0: "});
 
-    // A confirmation that stops keeps the link, on screen and stored.
+    // A confirmation that stops keeps the link, on screen and stored, and closes all the same.
     libro.db.esegui(QStringLiteral("UPDATE Cointestatari SET CoIntestato = 40"));
     ModuloMandato p = form(QStringLiteral("P"));
     p.txt(2) = QStringLiteral("40");
     p.txt(3) = QStringLiteral("VERDI");
     const EsitoComando fermo = EliminaMarriage(p, contesto(5, QStringLiteral("3")));
-    EXPECT_FALSE(fermo.chiudi);
-    EXPECT_FALSE(fermo.modificato);
+    EXPECT_TRUE(fermo.chiudi);
+    EXPECT_TRUE(fermo.modificato);
     EXPECT_EQ(p.txt(2), "40");
     EXPECT_EQ(p.txt(3), "VERDI");
     EXPECT_EQ(intestatari(), QStringList{"5:40: "});
