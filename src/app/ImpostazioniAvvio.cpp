@@ -43,13 +43,16 @@ void LeggiPercorsiAvvio()
     if (!LeggiPercorsi()) gRisposta = static_cast<std::int16_t>(MostraAvviso(AvvisoCartellaBase()));
 }
 
-void LeggiParametriAvvio(vb::Date oggi)
+bool LeggiParametriAvvio(vb::Date oggi)
 {
     const EsitoParametri esito = LeggiParametri(oggi);
-    if (!esito.operatoreValido)
-        gRisposta =
-            static_cast<std::int16_t>(MostraAvviso(AvvisoOperatoreNonValido(esito.operatoreRifiutato)));
+    if (!esito.operatoreValido) {
+        gRisposta = static_cast<std::int16_t>(
+            MostraAvviso(AvvisoOperatoreNonValido(esito.operatoreRifiutato, gPathIni)));
+        return false;
+    }
     PreparaCartelle(esito.cartelle);
+    return true;
 }
 
 QString PreparaCartella(const QString &name, const QString &folder)

@@ -9,8 +9,9 @@ namespace nivaro
 // LeggiPercorsi; says "CARTELLA BASE DI NIVARO INESISTENTE" when no block names a folder.
 void LeggiPercorsiAvvio();
 
-// LeggiParametri; says when the operator code was refused, then prepares the folders.
-void LeggiParametriAvvio(vb::Date oggi = vb::Today());
+// LeggiParametri, then the folders prepared; false, with nothing prepared, when the operator code
+// was refused (said in a box): the start-up then ends.
+bool LeggiParametriAvvio(vb::Date oggi = vb::Today());
 
 // Makes SAVE (and the operator's sub-folder in it), TEMP, TESTI, FOGLI and IMPEXP in this order and
 // sets gPathSave ... gPathImpExp. A blank FOGLI takes the prepared TESTI, a blank IMPEXP the

@@ -200,7 +200,13 @@ bool Startup::CaricaFinestra()
     vb::ResumeNext(
         [] { gPosiz = vb::Trim(LeggiIni(gPathIni, QStringLiteral("BASE"), QStringLiteral("POSIZ"))); });
     vb::ResumeNext([] { LeggiPercorsiAvvio(); });
-    vb::ResumeNext([] { LeggiParametriAvvio(); });
+    bool operatoreValido = true;
+    vb::ResumeNext([&] { operatoreValido = LeggiParametriAvvio(); });
+    if (!operatoreValido) {
+        // No file of another place is opened for an operator code that cannot name a folder.
+        TerminaProcesso(0);
+        return false;
+    }
     setWindowTitle(QStringLiteral("(") + gOperatore + QStringLiteral(")"));
 
     ApplicaSfondo();

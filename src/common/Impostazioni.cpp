@@ -14,7 +14,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <algorithm>
+#include <cmath>
 
 namespace nivaro
 {
@@ -79,9 +81,30 @@ ScritturaIniUnica::~ScritturaIniUnica()
         esitoScrittura(false, fallita.file, fallita.reason);
 }
 
+std::optional<double> LeggiNumeroIni(const QString &text)
+{
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (t.isEmpty() || t.count(QLatin1Char('.')) > 1) return std::nullopt;
+    // Digits, one point and a leading sign only: no exponent, "inf" or hexadecimal in a setting.
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        const bool segno = i == 0 && (c == QLatin1Char('+') || c == QLatin1Char('-'));
+        if (!segno && c != QLatin1Char('.') && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
 double NumeroIni(const QString &text)
 {
-    return ValoreNumerico(vb::Variant(text)).toDouble();
+    const qsizetype barra = text.indexOf(QLatin1Char('/'));
+    if (barra >= 0 && text.indexOf(QLatin1Char('/'), barra + 1) >= 0)
+        return ValoreNumerico(vb::Variant(text)).toDouble();
+    return LeggiNumeroIni(text).value_or(0);
 }
 
 QString LeggiCartellaIni(const QString &section, const QString &key)
@@ -116,10 +139,13 @@ Avviso AvvisoCartellaBase()
     return {QStringLiteral("CARTELLA BASE DI NIVARO INESISTENTE"), vb::vbCritical, TitoloErrore()};
 }
 
-Avviso AvvisoOperatoreNonValido(const QString &codice)
+Avviso AvvisoOperatoreNonValido(const QString &codice, const QString &ini)
 {
     return {QStringLiteral("CODICE OPERATORE NON VALIDO: ") + codice + QLatin1Char('\n') +
-                QStringLiteral("Il codice operatore può contenere solo lettere, cifre e \"_\""),
+                QStringLiteral("Il codice operatore può contenere solo lettere, cifre e \"_\"") +
+                QLatin1Char('\n') +
+                QStringLiteral("Indicarlo nella voce OPERATORE della sezione [BASE] di ") +
+                QDir::toNativeSeparators(ini) + QLatin1Char('\n') + QStringLiteral("Il programma termina."),
             vb::vbCritical, TitoloErrore()};
 }
 
@@ -181,11 +207,15 @@ EsitoParametri LeggiParametri(vb::Date oggi)
 {
     EsitoParametri esito;
 
-    // The operator names folders: a code that could climb out of them is not used.
+    // The operator names folders: with a code that could name another place no file is opened,
+    // neither his nor the base folder's own.
     if (!CodiceOperatoreValido(gOperatore)) {
         esito.operatoreValido = false;
         esito.operatoreRifiutato = gOperatore;
         gOperatore.clear();
+        for (QString *p : {&gPathDbDati, &gPathDbVisite, &gPathWorkOper, &gPathDbWork, &gPathReportOper})
+            p->clear();
+        return esito;
     }
 
     gPathDbDati = gPathBase + gOperatore + kSep + gNomeDbDati;

@@ -41,8 +41,12 @@ class ScritturaIniUnica
 // Who is told of a settings write that failed; the application object sets the program's boxes.
 inline Chiedi gChiediScrittura;
 
-// A setting read as a number: blank or non-numeric reads 0, a text with two "/" its date serial
-// (vb::RuntimeError 13 when it is no date).
+// A setting's number, read the same whatever the locale: one "." or one "," is the decimal point
+// ("1936.27" and "1936,27" are both 1936,27), with no thousands separator; blanks around and a
+// leading sign are allowed. Nothing when the text is blank or no finite number.
+std::optional<double> LeggiNumeroIni(const QString &text);
+// A setting read as a number (LeggiNumeroIni): blank or non-numeric reads 0, a text with two "/"
+// its date serial (vb::RuntimeError 13 when it is no date).
 double NumeroIni(const QString &text);
 
 // A number as a whole number of type T, halves to even as the runtime assigns; nullopt when it
@@ -80,7 +84,9 @@ Avviso AvvisoCartella(const QString &name, const QString &folder, const ErroreCa
 
 // An operator code names folders: letters, digits and "_" only (blank is allowed).
 bool CodiceOperatoreValido(const QString &codice);
-Avviso AvvisoOperatoreNonValido(const QString &codice);
+// The box of a refused operator code: it names the setting that gives the code, in the INI file
+// `ini`, and says that the program ends.
+Avviso AvvisoOperatoreNonValido(const QString &codice, const QString &ini);
 
 // The folder settings of the block as written ("" for a blank one), for the start-up to prepare.
 struct ImpostazioniCartelle {
@@ -91,8 +97,9 @@ struct ImpostazioniCartelle {
     QString impExp;
 };
 
-// What the settings read leaves to the start-up: the operator code it refused (gOperatore is then
-// blank) and the folders to prepare.
+// What the settings read leaves to the start-up: the operator code it refused (gOperatore and the
+// operator's paths are then blank, nothing else is read, and the start-up ends) and the folders to
+// prepare.
 struct EsitoParametri {
     bool operatoreValido = true;
     QString operatoreRifiutato;

@@ -149,8 +149,9 @@ TEST(ImpostazioniAvvio, FolderErrorsAreShownAndStartUpGoesOn)
     EXPECT_FALSE(QFileInfo(inst.cartella() + "gone").exists());
 }
 
-// The command line's operator stays in use when no folder block is found; the folders it would
-// name are never made, and relative defaults are not made in the program's folder either.
+// The command line's operator stays in use when no folder block is found; a code that could climb
+// out of its folder ends the start there: no folder is prepared, neither under it nor relative to
+// the program's folder.
 TEST(ImpostazioniAvvio, HostileOperatorAndRelativeFoldersMakeNoFolder)
 {
     testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
@@ -163,26 +164,24 @@ TEST(ImpostazioniAvvio, HostileOperatorAndRelativeFoldersMakeNoFolder)
     gPathBase.clear();
     gOperatore = "../../X";
     testsupport::ScriptedDialogs dialoghi;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 2; ++i)
         dialoghi.answer(forms::vbOK);
     LeggiPercorsiAvvio();
-    LeggiParametriAvvio(vb::DateSerial(2024, 5, 1));
+    EXPECT_FALSE(LeggiParametriAvvio(vb::DateSerial(2024, 5, 1)));
     QDir::setCurrent(prima);
 
-    // Every folder after the operator's check fails: none has a base to stand on.
-    ASSERT_EQ(dialoghi.boxes().size(), 8u);
+    ASSERT_EQ(dialoghi.boxes().size(), 2u);
     // A relative base folder is no base folder.
     EXPECT_EQ(dialoghi.boxes()[0].prompt, "CARTELLA BASE DI NIVARO INESISTENTE");
     EXPECT_EQ(dialoghi.boxes()[1].prompt, "CODICE OPERATORE NON VALIDO: ../../X\n"
-                                          "Il codice operatore può contenere solo lettere, cifre e \"_\"");
+                                          "Il codice operatore può contenere solo lettere, cifre e \"_\"\n"
+                                          "Indicarlo nella voce OPERATORE della sezione [BASE] di " +
+                                              QDir::toNativeSeparators(gPathIni) + "\nIl programma termina.");
     EXPECT_EQ(dialoghi.boxes()[1].title, "NIVARO -ERRORE");
     EXPECT_EQ(dialoghi.boxes()[1].icon, forms::vbCritical);
-    EXPECT_EQ(dialoghi.boxes()[2].prompt, "ERRORE SAVE\nsave/\n76-Impossibile trovare il percorso");
     EXPECT_EQ(gOperatore, "");
-    for (const QString &p : {gPathDbDati, gPathDbVisite, gPathDbWork, gPathSave})
-        EXPECT_FALSE(p.contains("..")) << p.toStdString();
-    EXPECT_EQ(gPathTemp, "");
-    EXPECT_EQ(gPathTesti, "");
+    for (const QString &p : {gPathDbDati, gPathDbVisite, gPathDbWork, gPathSave, gPathTemp, gPathTesti})
+        EXPECT_EQ(p, "");
     EXPECT_EQ(QDir(inst.programma()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList({"base", "Nivaro.ini"}));
     EXPECT_EQ(QDir(inst.cartella()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),

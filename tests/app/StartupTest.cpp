@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -291,6 +292,50 @@ TEST_F(StartupTest, AvvioRifiutatoToglieLeCartelleVuoteCheHaCreato)
             EXPECT_TRUE(QFileInfo(base + c.fileDurante).isFile());
         }
         EXPECT_TRUE(QFileInfo(base).isDir());
+    }
+}
+
+// An operator code that cannot name a folder of its own ends the start-up with a box that names the
+// setting: no file is opened, neither a folder of his nor the base folder's own, and no folder made.
+TEST_F(StartupTest, CodiceOperatoreNonValidoFinisceSenzaAprireFile)
+{
+    for (const char *codice : {"J.DOE", "JO AN", "../X"}) {
+        SCOPED_TRACE(codice);
+        ini::writeString(inst.ini, QStringLiteral("BASE"), QStringLiteral("OPERATORE"),
+                         QString::fromLatin1(codice));
+        bool aperto = false;
+        Servizi().apriDataBase = [&](QLabel *) {
+            aperto = true;
+            return true;
+        };
+        testsupport::ScriptedDialogs d;
+        d.answer(forms::vbOK);
+        inst.uscite.clear();
+        const auto cartelle = [&] {
+            QStringList c;
+            for (QDirIterator it(inst.cartella(), QDir::Dirs | QDir::NoDotAndDotDot,
+                                 QDirIterator::Subdirectories);
+                 it.hasNext();)
+                c << it.next();
+            c.sort();
+            return c;
+        };
+        const QStringList prima = cartelle();
+        Startup s(9, false, QString());
+        EXPECT_FALSE(s.Carica());
+        EXPECT_FALSE(aperto);
+        EXPECT_EQ(inst.uscite, std::vector<int>{0});
+        ASSERT_EQ(d.boxes().size(), 1u);
+        EXPECT_EQ(d.lastBox().prompt,
+                  QStringLiteral("CODICE OPERATORE NON VALIDO: ") + QString::fromLatin1(codice) +
+                      QStringLiteral("\nIl codice operatore può contenere solo lettere, cifre "
+                                     "e \"_\"\nIndicarlo nella voce OPERATORE della sezione "
+                                     "[BASE] di ") +
+                      QDir::toNativeSeparators(inst.ini) + QStringLiteral("\nIl programma termina."));
+        EXPECT_EQ(d.lastBox().icon, forms::vbCritical);
+        for (const QString &p : {gPathDbDati, gPathDbVisite, gPathDbWork, gPathWorkOper})
+            EXPECT_EQ(p, QString());
+        EXPECT_EQ(cartelle(), prima) << "no folder made";
     }
 }
 

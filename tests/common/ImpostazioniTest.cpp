@@ -132,8 +132,8 @@ TEST(Impostazioni, FolderBlockInUseIsNotSearched)
     EXPECT_EQ(f.readAll(), testo);
 }
 
-// The read makes no folder and shows nothing: it says which operator code it refused and hands the
-// folder settings as written to the start-up.
+// The read makes no folder and shows nothing: it says which operator code it refused, leaving every
+// path of the operator's blank, and hands the folder settings as written to the start-up.
 TEST(Impostazioni, LeggiParametriLeavesFoldersAndBoxesToTheStartUp)
 {
     testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
@@ -149,10 +149,19 @@ TEST(Impostazioni, LeggiParametriLeavesFoldersAndBoxesToTheStartUp)
     EXPECT_FALSE(esito.operatoreValido);
     EXPECT_EQ(esito.operatoreRifiutato, "../X");
     EXPECT_EQ(gOperatore, "");
-    EXPECT_EQ(gPathDbDati, base + "/DezuVU.mdb");
-    EXPECT_EQ(esito.cartelle.save, "");
-    EXPECT_EQ(esito.cartelle.temp, inst.cartella() + "TMP/%");
-    EXPECT_EQ(esito.cartelle.fogli, "fogli");
+    // No path of the base folder's own files stands in for his.
+    for (const QString &p : {gPathDbDati, gPathDbVisite, gPathWorkOper, gPathDbWork, gPathReportOper})
+        EXPECT_EQ(p, "");
+    EXPECT_EQ(esito.cartelle.temp, "") << "nothing to prepare";
+
+    // A valid code: his paths, and the folder settings as written.
+    gOperatore = "OP_1";
+    const EsitoParametri valido = LeggiParametri(vb::DateSerial(2024, 5, 1));
+    EXPECT_TRUE(valido.operatoreValido);
+    EXPECT_EQ(gPathDbDati, base + "OP_1/DezuVU.mdb");
+    EXPECT_EQ(valido.cartelle.save, "");
+    EXPECT_EQ(valido.cartelle.temp, inst.cartella() + "TMP/%");
+    EXPECT_EQ(valido.cartelle.fogli, "fogli");
     EXPECT_EQ(QDir(inst.cartella()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList({"base", "config", "prog"}));
     EXPECT_TRUE(QDir(base).isEmpty());
