@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <memory>
+#include <optional>
 
 using namespace nivaro;
 using testdati::giorno;
@@ -266,6 +267,39 @@ TEST_F(GesCambiTest, ARateIsTypedWholeWithAllItsDigits)
         premi(g->CmdRp[1]);
         EXPECT_EQ(valoreDel("AAA", D), c.valore) << c.testo.toStdString();
     }
+}
+
+// A dot in a rate groups thousands: before exactly three digits it is taken so ("1.000" is 1000),
+// anywhere else it is refused with the rate's message, never read as a grouping ("1.5" as 15).
+TEST_F(GesCambiTest, ADotOnlyGroupsThousands)
+{
+    const struct {
+        const char *testo;
+        std::optional<double> valore; // nothing: refused
+    } casi[] = {
+        {"1.5", std::nullopt},    {"0.000001", std::nullopt}, {"1.00", std::nullopt},
+        {"1.0000", std::nullopt}, {"1,5.000", std::nullopt},  {"1.", std::nullopt},
+        {"1.000", 1000},          {"1.000,25", 1000.25},      {"2.500.000", 2500000},
+    };
+    auto g = apri(2);
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.testo);
+        if (!c.valore) dialoghi.answer(vb::vbOK);
+        digita(*g, 3, QStringLiteral("5"));
+        QLineEdit *aperto = editor(*g);
+        ASSERT_NE(aperto, nullptr);
+        aperto->setText(QString::fromLatin1(c.testo)); // pasted: the dot stays a dot
+        EXPECT_EQ(g->tdbgCambi->commitEdit(), c.valore.has_value());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!c.valore) {
+            EXPECT_EQ(dialoghi.lastBox().prompt, "IL RAPPORTO DEVE ESSERE UN NUMERO");
+            EXPECT_EQ(riga(*g, 3)[2], "0,950000");
+            continue;
+        }
+        premi(g->CmdRp[1]);
+        EXPECT_EQ(valoreDel("CHF", D), *c.valore);
+    }
+    EXPECT_EQ(dialoghi.pendingAnswers(), 0);
 }
 
 // A rate is taken only within its range: what is out of it is refused with a message and the cell
@@ -641,6 +675,7 @@ TEST_F(GesCambiTest, ExportHoldsTheSixCaptionsAndTheRows)
     auto g = apri(2);
     premi(g->CmdExcel);
     QFile file(FileEsportazione(QStringLiteral("GesCambi")));
+    EXPECT_TRUE(nellaProva(file));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList righe =
         QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);

@@ -48,10 +48,34 @@ TestiCambio TestiDelCambio(const CambioScheda &cambio)
     return {valore, cambio.tipo == CambioScheda::Tipo::Datato ? blank : QStringLiteral("N"), blank, valore};
 }
 
+namespace
+{
+
+// A dot groups thousands only: three digits follow it, then no other digit, and no decimal comma
+// comes before it. Any other dot ("1.5", "0.000001") was meant as a decimal point, which the
+// conversion would drop ("1.5" read as 15).
+bool PuntiDelleMigliaia(const QString &testo)
+{
+    const auto cifra = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    bool decimali = false;
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        if (testo[i] == QLatin1Char(',')) decimali = true;
+        if (testo[i] != QLatin1Char('.')) continue;
+        if (decimali) return false;
+        for (qsizetype k = i + 1; k <= i + 3; ++k)
+            if (k >= testo.size() || !cifra(testo[k])) return false;
+        if (i + 4 < testo.size() && cifra(testo[i + 4])) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<double> LeggiCambio(const QString &testo)
 {
+    const QString t = testo.trimmed();
     double d = 0;
-    if (testo.trimmed().isEmpty() || !vb::TryCDbl(testo.trimmed(), d)) return std::nullopt;
+    if (t.isEmpty() || !PuntiDelleMigliaia(t) || !vb::TryCDbl(t, d)) return std::nullopt;
     return d;
 }
 
