@@ -236,10 +236,8 @@ EleMFee::~EleMFee() = default;
 
 void EleMFee::carica()
 {
-    m_percCommissioni =
-        vb::SingleOrZero(ValoreNumerico(vb::Variant(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"),
-                                                             QStringLiteral("PercCommissioni"))))
-                             .toDouble());
+    m_percCommissioni = vb::SingleOrZero(
+        NumeroIni(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("PercCommissioni"))));
     try {
         PreparaElencoFee(gDbDati, m_percCommissioni);
     } catch (const vb::Error &e) {

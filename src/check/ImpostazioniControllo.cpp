@@ -14,11 +14,7 @@ namespace
 // The null-safe number reader: blank or not numeric reads 0.
 double numero(const QString &testo)
 {
-    const QString t = vb::Trim(testo);
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (ok) return v;
-    return vb::IsNumeric(t) ? vb::Val(t) : 0;
+    return NumeroIni(testo);
 }
 
 QString colore(const QString &testo, const QString &predefinito)

@@ -255,10 +255,12 @@ void leggi(P &p, const Voce &voce, const QString &valore)
         if (!assegnaNumero(p, voce.campo, v, voce)) predefinito(p, voce);
         return;
     }
-    case Regola::SeNumerico:
-        if (valore.isEmpty() || !vb::IsNumeric(valore)) return;
-        if (!assegnaNumero(p, voce.campo, vb::CDbl(vb::Variant(valore)), voce)) predefinito(p, voce);
+    case Regola::SeNumerico: {
+        const std::optional<double> v = LeggiNumeroIni(valore);
+        if (!v) return;
+        if (!assegnaNumero(p, voce.campo, *v, voce)) predefinito(p, voce);
         return;
+    }
     }
 }
 

@@ -405,7 +405,7 @@ void Pensioni::carica()
     gLordo = nl == QStringLiteral("N") ? 0 : 1;
     Combo1->setCurrentIndex(gLordo);
     // Any weight other than 0 chooses the balance.
-    m_s.pesoSuSaldo = vb::Val(LeggiIni(gPathIniSvr, kParametri, QStringLiteral("PesoIEoGen"))) != 0 ? 1 : 0;
+    m_s.pesoSuSaldo = NumeroIni(LeggiIni(gPathIniSvr, kParametri, QStringLiteral("PesoIEoGen"))) != 0 ? 1 : 0;
 
     for (int i = 1; i <= 8; ++i)
         Txt[std::size_t(i)]->clear();

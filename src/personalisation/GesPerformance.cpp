@@ -208,9 +208,8 @@ void GesPerformance::Carica()
     LbTitolo[1]->setText(m_modoRendimento ? QStringLiteral("SCOSTAMENTO") : QStringLiteral("ALLOCATION"));
     if (m_modoRendimento) {
         const auto leggi = [](const char *chiave) {
-            return QString::number(ValoreNumerico(vb::Variant(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"),
-                                                                       QLatin1String(chiave))))
-                                       .toDouble());
+            return QString::number(
+                NumeroIni(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QLatin1String(chiave))));
         };
         Text1[1]->setText(leggi("varmin"));
         Text1[2]->setText(leggi("varmax"));

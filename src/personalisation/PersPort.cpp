@@ -484,7 +484,8 @@ void PersPort::carica()
     AzzeraCampi();
     if (gCodClienteCmd > 0) LeggiTestataCliente(gCodClienteCmd);
     if (gCodCliente < 1) {
-        gMarriage = vb::Val(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("sXcMarry"))) != 0;
+        gMarriage =
+            NumeroIni(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("sXcMarry"))) != 0;
         mSceltaLibera = true;
         mPercAss = gPercAss.text().isEmpty() ? QLatin1Char('I') : gPercAss.text().at(0);
         gTipoPeriodo = gTipoPeriodoUltimo;

@@ -94,8 +94,7 @@ GesIndici::GesIndici(QWidget *parent) : Schermata(QStringLiteral("GesIndici"), p
     m_caricamento = true;
     const long oggi = Oggi().day();
     if (m_modo == kModoDatato) {
-        m_righe.variazione =
-            ValoreNumerico(LeggiIni(gPathIniSvr, kSezioneIni, kChiaveVariazione)).toDouble() == 1;
+        m_righe.variazione = NumeroIni(LeggiIni(gPathIniSvr, kSezioneIni, kChiaveVariazione)) == 1;
         m_righe.impostaBox(oggi);
         m_righe.giorno = oggi;
         scriviBox();

@@ -213,8 +213,8 @@ void GesProd::carica()
 
     CaricaLayoutTdb(*TDBGrid2, kChiaveLayout, 0);
     caricaListeDettaglio();
-    m_percSpesePredefinita = vb::SingleOrZero(ValoreDouble(
-        ValoreNumerico(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("PercCommissioni")))));
+    m_percSpesePredefinita = vb::SingleOrZero(
+        NumeroIni(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("PercCommissioni"))));
 
     int lenCodice = 15, lenDescrizione = 70;
     try {
@@ -335,9 +335,8 @@ void GesProd::FiltraElenco(const QString &testo, RicercaProdotti ricerca)
     f.profiloRud = gFinanziaria == QStringLiteral("RUD");
     f.alliianz = chkDitta[0]->isChecked();
     f.vovovu = chkDitta[1]->isChecked();
-    const IstruzioneProdotti istruzione = ComponiElencoProdotti(f, m_ordine);
     try {
-        m_modello->apri(gDbDati, istruzione);
+        m_modello->apri(gDbDati, ComponiElencoProdotti(f, m_ordine));
         if (m_modello->rowCount() > 0) TDBGrid2->setCurrentCell(0, std::max(0, TDBGrid2->col()));
     } catch (const dao::Error &e) {
         // The list is empty now: no row may look like an answer to this search.

@@ -216,7 +216,7 @@ void SitAnnua::carica()
     if (nl.isEmpty()) nl = QStringLiteral("N");
     gNettoLordo = nl;
     Combo1->setCurrentIndex(gNettoLordo == QStringLiteral("N") ? 0 : 1);
-    chkTotali->setChecked(vb::Val(LeggiIni(gPathIni, kParametri, QStringLiteral("SitAnnuaTotali"))) != 0);
+    chkTotali->setChecked(NumeroIni(LeggiIni(gPathIni, kParametri, QStringLiteral("SitAnnuaTotali"))) != 0);
 
     Txt[1]->clear();
     Txt[2]->clear();

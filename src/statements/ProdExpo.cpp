@@ -360,7 +360,7 @@ void ProdExpo::carica()
     for (int i = 5; i <= 11; ++i)
         Txt[std::size_t(i)]->setText(LeggiIni(gPathIni, kParametri, QLatin1String(kChiaviTesto[i - 5])));
     const QString nome = vb::Trim(LeggiIni(gPathIni, QStringLiteral("ESPSALDI"), QStringLiteral("NOMEXCLI")));
-    chkFoglio->setChecked(vb::IsNumeric(nome) && vb::Val(nome) != 0);
+    chkFoglio->setChecked(NumeroIni(nome) != 0);
 }
 
 void ProdExpo::apriProdotti(const QString &ordine)

@@ -61,7 +61,7 @@ enum Bottone { Uscita, Estrai, Stampa, Layout };
 
 int valoreIni(const QString &chiave)
 {
-    const double v = ValoreNumerico(vb::Variant(LeggiIni(gPathIni, kSezione, chiave))).toDouble();
+    const double v = NumeroIni(LeggiIni(gPathIni, kSezione, chiave));
     return static_cast<int>(v);
 }
 

@@ -328,7 +328,7 @@ void GesVisit::carica()
         MostraAvviso({e.text(), vb::vbExclamation, {}});
     }
 
-    const double vista = ValoreNumerico(vb::Variant(LeggiIni(gPathIni, kSezione, kChiaveVista))).toDouble();
+    const double vista = NumeroIni(LeggiIni(gPathIni, kSezione, kChiaveVista));
     if (vista == 1) {
         Option1[1]->setChecked(true);
         CaricaRelativi();

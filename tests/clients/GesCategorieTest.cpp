@@ -296,6 +296,7 @@ TEST_F(GesCategorieTest, EsportaLeRigheElencateELarghezzaFissa)
     premiIntestazione(2, Qt::LeftButton);
     schermo->cmdExcel->click();
     QFile f(FileEsportazione(QStringLiteral("Categorie")));
+    EXPECT_TRUE(nellaProva(f));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList righe =
         QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);

@@ -318,6 +318,7 @@ TEST_F(GesCausTest, RicercaPerDescrizioneGrigliaVuotaEdEsportazione)
     premiIntestazione(0, Qt::RightButton);
     schermo->cmdExcel->click();
     QFile f(FileEsportazione(QStringLiteral("Causali")));
+    EXPECT_TRUE(nellaProva(f));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList righe =
         QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);

@@ -1,4 +1,5 @@
 #include "common/ParametriProgramma.h"
+#include "common/Formati.h"
 #include "common/Globali.h"
 
 #include "support/QStringPrinter.h"
@@ -66,6 +67,39 @@ TEST_F(ParametriProgrammaTest, ValoriLettiEFuoriIntervallo)
     EXPECT_EQ(p.cauPlus, QStringLiteral("P+"));
     EXPECT_EQ(p.tipoEC[3], QStringLiteral("AZION"));
     EXPECT_TRUE(p.plusMinusUnica);
+}
+
+// A number in a settings file reads the same with a decimal point or a decimal comma, whatever the
+// locale: the lire rate as the demo writes it shows 10.000 euro as 19.362.700 lire.
+TEST_F(ParametriProgrammaTest, UnNumeroSiLeggeUgualeConPuntoOVirgola)
+{
+    const struct {
+        const char *principale;
+        const char *server;
+        double (*campo)(const ParametriProgramma &);
+        double atteso;
+    } casi[] = {
+        {"[EURO]\nLIRE=1936.27\n", "", [](const ParametriProgramma &p) { return p.cambioLire; }, 1936.27},
+        {"[EURO]\nLIRE=1936,27\n", "", [](const ParametriProgramma &p) { return p.cambioLire; }, 1936.27},
+        {"[EURO]\nLIRE=1.936.270\n", "", [](const ParametriProgramma &p) { return p.cambioLire; }, 1936.27},
+        {"", "[PARAMETRI]\nPercMax=90.5\n", [](const ParametriProgramma &p) { return double(p.percMax); },
+         90.5},
+        {"", "[PARAMETRI]\nPercMax=90,5\n", [](const ParametriProgramma &p) { return double(p.percMax); },
+         90.5},
+        {"[PARAMETRI]\nDECIMALI=3.0\n", "", [](const ParametriProgramma &p) { return double(p.decimali); },
+         3},
+        {"[PARAMETRI]\nDECIMALI=3,0\n", "", [](const ParametriProgramma &p) { return double(p.decimali); },
+         3},
+        {"[STAMPA]\nZOOM=2.0\n", "", [](const ParametriProgramma &p) { return double(p.zoom); }, 2},
+        {"[PARAMETRI]\nAnnoSolare=2020.0\n", "",
+         [](const ParametriProgramma &p) { return double(p.annoRendimento); }, 2020},
+    };
+    for (const auto &c : casi) {
+        const ParametriProgramma p = leggi(c.principale, c.server);
+        EXPECT_DOUBLE_EQ(c.campo(p), c.atteso) << c.principale << c.server;
+    }
+    ParametriProgramma lire = leggi("[EURO]\nLIRE=1936.27\nCODBASE=LIT\n", "");
+    EXPECT_EQ(FormattaImporto(10000, -1, ValutaDi(lire)), "19.362.700");
 }
 
 TEST_F(ParametriProgrammaTest, INomiDelProgrammaSonoICampiDelValore)

@@ -11,6 +11,9 @@
 #include "support/ScriptedDialogs.h"
 #include "ui/Avvisi.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -29,6 +32,10 @@ class AmbienteDati : public ::testing::Test
     {
         fx = std::make_unique<testsupport::Installazione>(testsupport::OpzioniInstallazione::soloDatabase());
         fx->impostaPercorsiGlobali();
+        // Exports and other files the screens write go to the installation's own temporary folder,
+        // never to the folder the tests run from.
+        nivaro::gPathTemp = fx->cartella() + QStringLiteral("temp/");
+        QDir().mkpath(nivaro::gPathTemp);
         nivaro::gTabMovimenti = QStringLiteral("Movimenti");
         nivaro::gDecimali = 2;
         nivaro::gCodEuro = QStringLiteral("EUR");
@@ -72,6 +79,15 @@ class AmbienteDati : public ::testing::Test
         const dao::Database db = nivaro::gDbWork.isValid() ? nivaro::gDbWork : fx->work();
         dao::Recordset rs = db.openRecordset(sql, dao::RecordsetType::Snapshot, params);
         return rs.eof() ? 0 : rs.field(0).toLong();
+    }
+
+    // A file a screen wrote lies in this test's installation, not in the folder the tests run from.
+    ::testing::AssertionResult nellaProva(const QFile &file) const
+    {
+        const QString dove = QFileInfo(file).absoluteFilePath();
+        if (dove.startsWith(fx->cartella())) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << dove.toStdString() << " is not under " << fx->cartella().toStdString();
     }
 
     // The process-wide values the test changes come back when it ends.

@@ -253,6 +253,7 @@ TEST_F(GesIndiciEsportaTest, PerProdottoShowsTheCurrentProductsDatedPricesNewest
 
     premi(g->Picture2->cmdExcel);
     QFile f(FileEsportazione(QStringLiteral("IndXProd")));
+    EXPECT_TRUE(nellaProva(f));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromLatin1(f.readAll()),
               "DATA;INDICE;MON;INDICE MON;\r\n10/01/2024;9,75;USD;10,125;\r\n"

@@ -426,6 +426,7 @@ TEST_F(GesProdTest, ExportWritesTheListAsShown)
         esci(g);
     });
     QFile file(FileEsportazione(QStringLiteral("Prodotti")));
+    EXPECT_TRUE(nellaProva(file));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList righe =
         QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);

@@ -504,6 +504,7 @@ TEST_F(VarIndiciTest, PerProdottoShowsTheRowsProductHistoryUntilTheNextClickOnTh
     testsupport::FakeLauncher avvio;
     premi(v->Picture2->cmdExcel);
     QFile f(FileEsportazione(QStringLiteral("IndXProd")));
+    EXPECT_TRUE(nellaProva(f));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromLatin1(f.readAll()),
               "DATA;INDICE;MON;INDICE MON;\r\n12/03/2024;12;EUR;12;\r\n12/01/2024;10;EUR;10;\r\n");
@@ -568,6 +569,7 @@ TEST_F(VarIndiciTest, TheExportWritesTheListInItsOrder)
     auto v = apri();
     premi(v->CmdExp);
     QFile f(FileEsportazione(QStringLiteral("VarIndici")));
+    EXPECT_TRUE(nellaProva(f));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList righe =
         QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);

@@ -68,7 +68,7 @@ ImpostazioniElenco LeggiImpostazioniElenco(const QString &fileIni, const QString
     s.layout = LeggiIni(fileIni, kSezioneAppuntamenti, QStringLiteral("TIPO") + prefisso).trimmed();
     const QString ordine =
         LeggiIni(fileIni, kSezioneAppuntamenti, QStringLiteral("ORDINE") + prefisso).trimmed();
-    const double n = ValoreNumerico(vb::Variant(ordine)).toDouble();
+    const double n = NumeroIni(ordine);
     // A hand-edited key outside the columns would leave the order without a field.
     s.ordine = colonnaOrdineValida(int(n)) && n == double(int(n)) ? int(n) : 0;
     return s;

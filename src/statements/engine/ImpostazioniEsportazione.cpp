@@ -27,9 +27,7 @@ QString senzaSeparatoreFinale(QString cartella)
 // A row or column setting: its number, 0 when blank, not a number or not a whole row.
 int numeroCella(const QString &testo)
 {
-    const QString t = vb::Trim(testo);
-    if (t.isEmpty() || !vb::IsNumeric(t)) return 0;
-    const double v = vb::Val(t);
+    const double v = NumeroIni(testo);
     return v >= 1 && v <= 1048576 ? int(v) : 0;
 }
 } // namespace
@@ -60,10 +58,7 @@ ImpostazioniEsportazione LeggiParametriEsportazione(const QString &ini, const Ca
 
     // A byte: a number outside 0-255 cannot be used, so the default stays.
     const QString giorni = vb::Trim(LeggiIni(ini, kParametri, QStringLiteral("EspSaldiG")));
-    if (!giorni.isEmpty() && vb::IsNumeric(giorni)) {
-        const double v = vb::Val(giorni);
-        if (v >= 0 && v <= 255) s.giorni = int(v);
-    }
+    if (const std::optional<double> v = LeggiNumeroIni(giorni); v && *v >= 0 && *v <= 255) s.giorni = int(*v);
 
     const std::array<QString, 4> colonne =
         CaselleColonne(LeggiIni(ini, kParametri, QStringLiteral("EspSaldiC")));
