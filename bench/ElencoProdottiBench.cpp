@@ -3,6 +3,7 @@
 // every cell of 30 rows as the grid shows it), against its floor: one bare SQLite query of the
 // same rows, every row of the answer read, as the list holds them all.
 #include "ApriLibro.h"
+#include "data/RicercaDigitata.h"
 #include "platform/dao/Dao.h"
 #include "products/ModelloProdotti.h"
 #include "products/engine/ElencoProdotti.h"
@@ -98,7 +99,7 @@ void BM_QueryNuda(benchmark::State &state)
     sqlite3_prepare_v2(db, q.sql.toUtf8().constData(), -1, &s, nullptr);
     long long i = 0, righe = 0;
     for (auto _ : state) {
-        const QByteArray modello = ModelloRicercaProdotti(ricerca(i++).testo, false).toUtf8();
+        const QByteArray modello = ModelloRicercaDigitata(ricerca(i++).testo).toUtf8();
         sqlite3_bind_text(s, 1, modello.constData(), -1, SQLITE_TRANSIENT);
         righe = 0;
         while (sqlite3_step(s) == SQLITE_ROW) {

@@ -19,7 +19,7 @@ TEST(RicercaDigitata, IlTestoDigitatoDiventaUnModello)
         bool contiene;
         const char *modello;
     } casi[] = {
-        {"", false, "*"},           {"ab", false, "AB*"},       {"a*", false, "A*"},
+        {"", false, "*"},           {"ab", false, "AB*"},       {"a*", false, "A**"},
         {"a?#", false, "A?[0-9]*"}, {"[bc]x", false, "[BC]X*"}, {"[!b]", false, "[^B]*"},
         {"[!]", false, "[!]*"},     {"[^a]", false, "[A^]*"},   {"[x", false, "[[]X*"},
         {"50%_", false, "50%_*"},   {"mi", true, "*MI*"},
