@@ -183,18 +183,6 @@ QSize CopiaMan::dimensioneContenuto() const
     return DimensioneConGriglia(*this, *Grid1, kRigheVisibili);
 }
 
-bool CopiaMan::event(QEvent *evento)
-{
-    if (evento->type() == QEvent::WindowActivate) gTabMovTemp = QStringLiteral("MovPersCli");
-    return SchermataCopia::event(evento);
-}
-
-void CopiaMan::showEvent(QShowEvent *evento)
-{
-    gTabMovTemp = QStringLiteral("MovPersCli");
-    SchermataCopia::showEvent(evento);
-}
-
 void CopiaMan::carica()
 {
     m_investito = (gParametro & 0xFF) != 0;

@@ -183,7 +183,7 @@ void Pensioni::ValutaFondi()
     RichiestaValutaFondi r;
     r.dati = gDbDati;
     r.work = gDbWork;
-    r.tabella = gTabMovTemp;
+    r.tabella = kMovPensione;
     r.parametri = gParametri;
     r.periodoAl = m_s.periodoAl;
     r.dataInizioEffettiva = m_s.dataInizioEffettiva;
@@ -340,6 +340,7 @@ void Pensioni::doppioClick(int riga, int colonna)
                           TitoloErrore()});
             return;
         }
+        gTabMovTemp = kMovPensione;
         MostraModale(Schermo::EleMovCl, this);
         RiceviModifiche();
         Grid1->setFocus();

@@ -320,6 +320,7 @@ void PersPort::doppioClickGriglia(int riga)
     if (gCodMandato.isEmpty()) return;
     gCodCliente = clienteSchermo().codice;
     gDatiModificati = 0;
+    gTabMovTemp = kTabMovEditore;
     MostraModale(Schermo::EleMovCl, this);
     if (gDatiModificati != 0) {
         gDatiModificati = 0;

@@ -202,6 +202,7 @@ void SitCliente::Grid1_DblClick()
         gCodMandato = QString();
         gCodCliente = cliente;
         m_s.saltaControllo = false;
+        gTabMovTemp = kTabMovCliente;
         MostraModale(Schermo::EleMovCl, this);
         AggiornaSeModificato();
         return;
@@ -220,6 +221,7 @@ void SitCliente::Grid1_DblClick()
     }
     if (MandatoCliccato() > 98) return;
     m_s.saltaControllo = false;
+    gTabMovTemp = kTabMovCliente;
     MostraModale(Schermo::EleMovCl, this);
     AggiornaSeModificato();
 }
