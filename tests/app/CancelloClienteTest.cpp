@@ -410,13 +410,12 @@ class CancelloClienteTest : public testapp::TuttiGliSchermi
             fx->esegui(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, "
                                       "PpPercPrfMax) VALUES (?, '   z', -2, 5)"),
                        {dao::Value(static_cast<long long>(c.codice))});
-            // Each his own group and visit pairing, which the situation's labels list.
-            const long gruppo = c.codice == kPrimo.codice ? 4 : 5;
-            libro.membroSquadra(gruppo, c.codice);
-            fx->esegui(QStringLiteral("UPDATE Clienti SET CliRagsocEstesa = ? WHERE CliCodice = ?"),
-                       {dao::Value(QString::number(gruppo)), dao::Value(static_cast<long long>(c.codice))});
-            libro.abbinato(gruppo + 2, c.codice);
         }
+        // Client 200 in group 4 and visit pairing 6, which the situation's labels list.
+        libro.membroSquadra(4, kPrimo.codice);
+        fx->esegui(QStringLiteral("UPDATE Clienti SET CliRagsocEstesa = '4' WHERE CliCodice = ?"),
+                   {dao::Value(static_cast<long long>(kPrimo.codice))});
+        libro.abbinato(6, kPrimo.codice);
         libro.categoria(QStringLiteral("PREV1"), QStringLiteral("8"));
         libro.prodotto(QStringLiteral("P1"));
         libro.prodotto(QStringLiteral("PF1"), QStringLiteral("EUR"), QStringLiteral("PREV1"),
