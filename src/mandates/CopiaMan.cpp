@@ -183,6 +183,12 @@ QSize CopiaMan::dimensioneContenuto() const
     return DimensioneConGriglia(*this, *Grid1, kRigheVisibili);
 }
 
+void CopiaMan::showEvent(QShowEvent *evento)
+{
+    gTabMovTemp = QStringLiteral("MovPersCli");
+    SchermataCopia::showEvent(evento);
+}
+
 void CopiaMan::carica()
 {
     m_investito = (gParametro & 0xFF) != 0;

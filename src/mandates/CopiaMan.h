@@ -48,6 +48,7 @@ class CopiaMan : public SchermataCopia
 
   protected:
     QSize dimensioneContenuto() const override;
+    void showEvent(QShowEvent *evento) override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     int erroreDi(int n) override;

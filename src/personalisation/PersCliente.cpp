@@ -221,6 +221,7 @@ void PersCliente::showEvent(QShowEvent *evento)
 {
     Schermata::showEvent(evento);
     massimizza();
+    gTabMovTemp = QStringLiteral("MovPersCli");
     if (m_caricata) return;
     m_caricata = true;
     carica();
