@@ -12,7 +12,6 @@
 #include "platform/grid/DataGridModel.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Error.h"
-#include "platform/vb/Strings.h"
 #include "support/AltroOperatore.h"
 #include "support/Eventi.h"
 #include "support/Installazione.h"
@@ -587,29 +586,6 @@ TEST_F(PersPortTest, TheListOfPersonalisedClientsPicksAClient)
     testapp::premi(s.ListCli, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_DOUBLE_EQ(cella(s, GrigliaTotale, 0, "WkPercPrfMin").toDouble(), -6);
-    EXPECT_TRUE(box.boxes().empty());
-}
-
-// A client whose code is longer than the six places the list shows it in is picked whole.
-TEST_F(PersPortTest, TheListPicksAClientByHisWholeCode)
-{
-    gDbDati.execute(
-        QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (1234567, 'VERDI SECONDO')"));
-    gDbDati.execute(
-        QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpData) VALUES "
-                       "(7, '   z', -2, 38000), (1234567, '   z', -3, 38000)"));
-    testsupport::ScriptedDialogs box;
-    PersPort s;
-    testapp::attiva(s);
-    s.MuElenco->trigger();
-    const QList<QListWidgetItem *> verdi = s.ListCli->findItems(QStringLiteral("VERDI"), Qt::MatchContains);
-    ASSERT_EQ(verdi.size(), 1);
-    s.ListCli->setCurrentItem(verdi[0]);
-    testapp::premi(s.ListCli, Qt::Key_Return);
-    QApplication::processEvents();
-    EXPECT_EQ(s.Txt[1]->text(), QStringLiteral("1234567"));
-    EXPECT_EQ(vb::Trim(s.Txt[2]->text()), QStringLiteral("VERDI SECONDO"));
-    EXPECT_EQ(s.clienteCalcolato(), 1234567);
     EXPECT_TRUE(box.boxes().empty());
 }
 

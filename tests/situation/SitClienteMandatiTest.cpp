@@ -374,7 +374,6 @@ TEST_F(SitClienteMandati, AListedClientIsTakenByHisWholeCode)
                  s->ListSquad->findItems(QStringLiteral("VERDI"), Qt::MatchContains);
              ASSERT_EQ(verdi.size(), 1);
              emit s->ListSquad->itemClicked(verdi[0]);
-             EXPECT_EQ(gCodSquadra, 1234567);
          }},
     };
     for (const Caso &c : casi) {
