@@ -125,11 +125,13 @@ TEST_F(TabellaDelloSchermoTest, LAttivazioneDiUnoSchermoDietroNonCambiaLaTabella
     struct Caso {
         Schermo dietro;
         const char *tabella; // the list's, handed over by its opener
+        bool avviso = false; // the screen behind says at opening that it has nothing to show
     };
     const Caso casi[] = {
         {Schermo::CkPersCl, "MovCliente"},
         {Schermo::CopiaMan, "MovCliente"},
         {Schermo::MovxProd, "MovPersCli"},
+        {Schermo::PersPort, "MovCliente", true},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(NomeSchermo(c.dietro).toStdString());
@@ -137,11 +139,12 @@ TEST_F(TabellaDelloSchermoTest, LAttivazioneDiUnoSchermoDietroNonCambiaLaTabella
         testsupport::ScriptedDialogs box;
         gCodCliente = 0;
         gParametro = 0;
+        if (c.avviso) box.answer(forms::vbOK);
         std::unique_ptr<Schermata> dietro(Schermi().crea(c.dietro));
         dietro->show();
         QApplication::processEvents();
         const QStringList tabelle{QStringLiteral("MovCliente"), QStringLiteral("MovPersCli"),
-                                  QStringLiteral("MovCkPersCli")};
+                                  QStringLiteral("MovCkPersCli"), QStringLiteral("MovPersPort")};
         for (const QString &t : tabelle)
             gDbWork.execute(QStringLiteral("DELETE FROM ") + t);
         // The list's opener hands over its client, mandate and table, filled with the client's
