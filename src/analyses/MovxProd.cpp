@@ -683,9 +683,7 @@ bool MovxProd::event(QEvent *evento)
         m_caricata = true;
         carica();
     }
-    const bool r = Schermata::event(evento);
-    if (evento->type() == QEvent::WindowActivate) gTabMovTemp = QStringLiteral("MovCliente");
-    return r;
+    return Schermata::event(evento);
 }
 
 void MovxProd::resizeEvent(QResizeEvent *evento)

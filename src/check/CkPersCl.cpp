@@ -365,7 +365,6 @@ void CkPersCl::Attivazione()
         done(QDialog::Rejected);
         return;
     }
-    gTabMovTemp = check::kTabMovControllo;
     if (gDatiModificati == 0) return;
     ClessidraOn();
     if (gDatiModificati == 1) {

@@ -430,6 +430,7 @@ void CkPersCl::movimentiMandato()
     if (mandato.isEmpty()) return;
     gCodMandato = mandato;
     gCodCliente = codice;
+    gTabMovTemp = check::kTabMovControllo;
     MostraModale(Schermo::EleMovCl, this);
     if (gDatiModificati != 1) return;
     // The movements changed: the client again.

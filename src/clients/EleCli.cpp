@@ -7,8 +7,6 @@
 #include "data/GlobaliDati.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
-#include "platform/vb/Format.h"
-#include "platform/vb/Numbers.h"
 #include "ui/Avvisi.h"
 #include "ui/Clessidra.h"
 
@@ -67,13 +65,17 @@ QPushButton *EleCli::AggiungiCmde2(const QString &testo, double sinistra, double
     return Cmde[2];
 }
 
+void EleCli::AggiungiCliente(std::int32_t codice, const QString &riga)
+{
+    auto *voce = new QListWidgetItem(riga, Lista1);
+    voce->setData(kRuoloCodice, codice);
+}
+
 void EleCli::conferma()
 {
     if (Lista1->count() == 0) return;
     if (Lista1->currentRow() < 0) Lista1->setCurrentRow(0);
-    QString codice = Lista1->currentItem()->text().left(6);
-    codice.remove(QLatin1Char(' '));
-    gCodCliente = vb::ValOrZero<std::int32_t>(codice);
+    gCodCliente = Lista1->currentItem()->data(kRuoloCodice).toInt();
     if (gParametro == 0) LeggiCliente(gCodCliente, MostraAvviso);
     accept();
 }
@@ -132,7 +134,8 @@ int CercaPartitaIva(const QString &testo, EleCli &elenco)
         return 0;
     }
     elenco.Lista1->clear();
-    elenco.Lista1->addItems(esito.righe);
+    for (qsizetype i = 0; i < esito.righe.size(); ++i)
+        elenco.AggiungiCliente(esito.codici[std::size_t(i)], esito.righe[i]);
     return esito.conta;
 }
 

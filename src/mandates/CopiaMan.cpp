@@ -183,12 +183,6 @@ QSize CopiaMan::dimensioneContenuto() const
     return DimensioneConGriglia(*this, *Grid1, kRigheVisibili);
 }
 
-bool CopiaMan::event(QEvent *evento)
-{
-    if (evento->type() == QEvent::WindowActivate) gTabMovTemp = QStringLiteral("MovPersCli");
-    return SchermataCopia::event(evento);
-}
-
 void CopiaMan::showEvent(QShowEvent *evento)
 {
     gTabMovTemp = QStringLiteral("MovPersCli");

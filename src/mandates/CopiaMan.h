@@ -49,7 +49,6 @@ class CopiaMan : public SchermataCopia
   protected:
     QSize dimensioneContenuto() const override;
     void showEvent(QShowEvent *evento) override;
-    bool event(QEvent *evento) override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     int erroreDi(int n) override;

@@ -40,7 +40,7 @@ namespace nivaro
 using movimenti::Variante;
 
 AggMovCl::AggMovCl(QWidget *parent)
-    : MascheraMovimento(QStringLiteral("AggMovCl"), Variante::Inserimento, parent)
+    : MascheraMovimento(QStringLiteral("AggMovCl"), Variante::Inserimento, parent), m_tabella(gTabMovTemp)
 {
     costruisci();
     impostaPiazzamento(Piazzamento::Centrata);
@@ -110,7 +110,7 @@ bool AggMovCl::ApriMovimentiSimulati()
     for (;;) {
         try {
             dao::Recordset rs =
-                gDbWork.openRecordset(TabellaLavoroAmmessa(gTabMovTemp), dao::RecordsetType::Table);
+                gDbWork.openRecordset(TabellaLavoroAmmessa(m_tabella), dao::RecordsetType::Table);
             rs.setIndex(QStringLiteral("primaria"));
             rs.close();
             return true;
@@ -148,7 +148,7 @@ void AggMovCl::CaricaMovimento()
         m.TipoCategoria();
         if (gNumMovimento != 0) {
             std::optional<movimenti::Movimento> mov =
-                movimenti::LeggiMovimentoCodice(gDbWork, TabellaLavoroAmmessa(gTabMovTemp), gNumMovimento);
+                movimenti::LeggiMovimentoCodice(gDbWork, TabellaLavoroAmmessa(m_tabella), gNumMovimento);
             // A real movement the archive lacks is shown from the movements table, so that the
             // real buttons act on what the user sees.
             if (!mov && movimenti::CodiceReale(gNumMovimento))
@@ -195,7 +195,7 @@ void AggMovCl::premuto(int indice)
     gInRicerca = true;
     gParametro = 0;
     leggi();
-    movimenti::ArchiviMovimenti archivi{gDbDati, gDbWork, gTabMovimenti, gTabMovTemp};
+    movimenti::ArchiviMovimenti archivi{gDbDati, gDbWork, gTabMovimenti, m_tabella};
     movimenti::ContestoScrittura contesto;
     contesto.codCliente = gCodCliente;
     contesto.limiti = m_controlli.limiti();

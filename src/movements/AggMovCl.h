@@ -39,6 +39,7 @@ class AggMovCl : public MascheraMovimento
     void premuto(int indice);
 
     bool m_archivioAperto = false;
+    QString m_tabella; // the list's work table, as handed over when the screen opened
     bool m_modificato = false;
     QString m_prefisso;
 };

@@ -79,7 +79,7 @@ void larghezza(grid::TextGrid &g, ColonnaElenco c, int twips)
 
 } // namespace
 
-EleMovCl::EleMovCl(QWidget *parent) : Schermata(kChiave, parent)
+EleMovCl::EleMovCl(QWidget *parent) : Schermata(kChiave, parent), m_tabella(gTabMovTemp)
 {
     impostaPiazzamento(Piazzamento::Libera);
     impostaDimensioneMinima(11800, 3500);
@@ -321,7 +321,7 @@ void EleMovCl::LeggiIntestatari()
 void EleMovCl::RiempiElencoMovimenti()
 {
     movimenti::RichiestaElenco r;
-    r.tabella = gTabMovTemp;
+    r.tabella = m_tabella;
     r.mandato = LMandato->text().trimmed();
     r.dataValutazione = m_dataValutazione;
     r.colonnaOrdine = m_colonna;
@@ -441,7 +441,7 @@ bool EleMovCl::apriMovimento(std::int32_t codice)
     p.clienteIngresso = m_clienteIngresso;
     p.mandato = gCodMandato;
     p.prodotto = gCodProdotto;
-    p.tabella = gTabMovTemp;
+    p.tabella = m_tabella;
     p.clienteLista = m_clienteSchermo;
     ApriAggMovCl(p, this);
     if (!p.salvato) return false;

@@ -1,9 +1,10 @@
 #pragma once
 // The movement list of a mandate "ELENCO MOVIMENTI PER MANDATO": the movements its caller extracted
-// into its work table (gTabMovTemp), in the order of a heading click, with the running average
-// cost, present value and plus/minus of each row and a summary in the status bar. From it the
-// adviser adds or changes a movement, opens the mandate, prints and exports the list. It hands
-// back gDatiModificati (1 when a called screen saved), its client, mandate and product.
+// into its work table (named by gTabMovTemp as the list opens, and kept for every refill and
+// hand-over), in the order of a heading click, with the running average cost, present value and
+// plus/minus of each row and a summary in the status bar. From it the adviser adds or changes a
+// movement, opens the mandate, prints and exports the list. It hands back gDatiModificati (1 when
+// a called screen saved), its client, mandate and product.
 #include "movements/ModelloElencoMovimenti.h"
 #include "movements/engine/ElencoMovimenti.h"
 #include "ui/Schermata.h"
@@ -90,6 +91,7 @@ class EleMovCl : public Schermata
     ModelloElencoMovimenti m_modello;
     movimenti::ElencoMovimenti m_elenco;
     std::int32_t m_clienteSchermo = 0;
+    QString m_tabella; // the work table handed over when the list opened
     std::int32_t m_clienteIngresso = 0;
     long m_dataValutazione = 0;
     int m_colonna = int(movimenti::ColonnaElenco::Data);

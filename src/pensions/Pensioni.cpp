@@ -390,6 +390,7 @@ void Pensioni::carica()
     if (!m_s.fondiAperto) return;
     m_s.inCaricamento = true;
     m_tabMovChiamante = gTabMovTemp;
+    m_tabella = gTabMovTemp;
     gChiaveLayout = kChiaveLayoutFondi;
     m_s.dataUltimiPrezzi = std::int32_t(DataUltimiIndici(long(Oggi().serial())));
     ElencaInterventi();
@@ -439,7 +440,7 @@ void Pensioni::carica()
         gTipoPeriodo = 0;
         gAnnoPeriodo = gAnnoRendimento;
         ImpostaPeriodo(Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8], 0, m_s.dataUltimiPrezzi);
-        gTabMovTemp = kMovPensione;
+        gTabMovTemp = m_tabella = kMovPensione;
         massimizza();
         m_titolo = kTitolo;
         m_s.giaAttivato = true;
@@ -483,7 +484,7 @@ void Pensioni::Attivazione()
         m_s.giaAttivato = true;
         // From an opener that did not extract for us, the screen extracts into its own table.
         if (gProvenienza < 50) {
-            gTabMovTemp = kMovPensione;
+            gTabMovTemp = m_tabella = kMovPensione;
             ProponiPeriodo();
             ImpostaColonne();
             EstraiMovimentiFondi();

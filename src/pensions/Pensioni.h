@@ -183,6 +183,7 @@ class Pensioni : public Schermata
     dao::Recordset m_rsFondi;
     QString m_titolo;
     QString m_tabMovChiamante; // the opener's movement work table, given back on closing
+    QString m_tabella;         // the table the figures come from: the opener's until the screen extracts
 };
 
 } // namespace nivaro

@@ -127,7 +127,7 @@ void Pensioni::EstraiMovimentiFondi()
     gDataDal = m_s.periodoDal;
     gDataAl = m_s.periodoAl;
     // The screen's own extraction never refills its opener's work table.
-    gTabMovTemp = kMovPensione;
+    gTabMovTemp = m_tabella = kMovPensione;
     RichiestaMovimentiFondi r;
     r.dati = gDbDati;
     r.work = gDbWork;
@@ -183,7 +183,7 @@ void Pensioni::ValutaFondi()
     RichiestaValutaFondi r;
     r.dati = gDbDati;
     r.work = gDbWork;
-    r.tabella = gTabMovTemp;
+    r.tabella = m_tabella;
     r.parametri = gParametri;
     r.periodoAl = m_s.periodoAl;
     r.dataInizioEffettiva = m_s.dataInizioEffettiva;
@@ -340,6 +340,7 @@ void Pensioni::doppioClick(int riga, int colonna)
                           TitoloErrore()});
             return;
         }
+        gTabMovTemp = m_tabella;
         MostraModale(Schermo::EleMovCl, this);
         RiceviModifiche();
         Grid1->setFocus();

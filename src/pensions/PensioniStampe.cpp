@@ -69,7 +69,7 @@ void Pensioni::StampaFondi(bool dettaglio)
         [&](TemporaneiStampa &t) {
             ScriviTestaFondi(t[QStringLiteral("PrtTesta")], testa, converti);
             if (dettaglio) {
-                righe = StampaDettaglioFondi(t.db(), t[QStringLiteral("PrtCorpo")], gTabMovTemp,
+                righe = StampaDettaglioFondi(t.db(), t[QStringLiteral("PrtCorpo")], m_tabella,
                                              TipoCausaleStampa(m_s.tipoDettaglio));
                 return;
             }

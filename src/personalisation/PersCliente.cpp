@@ -316,7 +316,7 @@ void PersCliente::RiempiGriglia()
     Patrimonio p;
     try {
         const std::vector<MovimentoPatrimonio> movimenti =
-            LeggiMovimentiPatrimonio(gDbWork, gTabMovTemp, gCodCliente);
+            LeggiMovimentiPatrimonio(gDbWork, QStringLiteral("MovPersCli"), gCodCliente);
         RicercheValutazione ricerche(gDbDati, gDecimali, CambioDi(gParametri));
         const std::int32_t oggi = static_cast<std::int32_t>(Oggi().day());
         FontiPatrimonio fonti;
@@ -534,6 +534,7 @@ void PersCliente::doppioClickGriglia(int riga)
         if (!vb::IsNumeric(vb::Trim(Txt[1]->text()))) return;
         gCodCliente = codiceBox();
         gDatiModificati = 0;
+        gTabMovTemp = QStringLiteral("MovPersCli");
         MostraModale(Schermo::EleMovCl, this);
         if (gDatiModificati != 0) RiempiGriglia();
     } else if (colonna == 3) {

@@ -535,7 +535,6 @@ bool PersPort::event(QEvent *evento)
 
 void PersPort::Attivazione()
 {
-    gTabMovTemp = kTabMovEditore;
     if (!mSceltaLibera) {
         Txt[1]->setEnabled(false);
         Txt[2]->setEnabled(false);

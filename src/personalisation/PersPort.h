@@ -55,6 +55,8 @@ class PersPort : public Schermata
     std::array<QLabel *, 2> LbRec{};
     std::array<QPushButton *, 3> Command1{}; // "&USCITA", "&RIPRISTINA", "&CONFERMA"
     QListWidget *ListCli = nullptr;
+    // The item role that holds a ListCli line's client code.
+    static constexpr int kRuoloCodice = Qt::UserRole + 1;
     QWidget *Picture1 = nullptr;
     std::array<grid::DataGrid *, 3> TDBGrid1{}; // mandates, groups, total
     std::array<grid::DataGridModel *, 3> DataDB{};

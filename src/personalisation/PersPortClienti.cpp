@@ -52,8 +52,10 @@ void PersPort::CaricaClientiPersonalizzati()
         forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, kTitoloErrore);
         return;
     }
-    for (const VoceCliente &v : elenco)
-        ListCli->addItem(v.voce);
+    for (const VoceCliente &v : elenco) {
+        auto *riga = new QListWidgetItem(v.voce, ListCli);
+        riga->setData(kRuoloCodice, v.codice);
+    }
     mNumClienti = int(elenco.size());
     if (mNumClienti > 0) {
         mPosizione = 0;
@@ -89,7 +91,7 @@ void PersPort::ListCli_Scelta()
     gValorePrecedente = vb::Trim(Txt[1]->text()).isEmpty() ? QStringLiteral("0") : vb::Trim(Txt[1]->text());
     QListWidgetItem *voce = ListCli->currentItem();
     if (!voce || !voce->isSelected()) return;
-    const SceltaElenco s = LeggiVoceElenco(voce->text());
+    const SceltaElenco s = LeggiVoceElenco(voce->data(kRuoloCodice).toInt(), voce->text());
     if (s.codice == 0) return;
     // Another client over typed limits: the question first.
     if (s.codice != clienteSchermo().codice && !abbandonaDigitato()) return;
@@ -131,7 +133,8 @@ void PersPort::MuoviCliente(QChar direzione)
         imgUltimo->hide();
     ListCli->setCurrentRow(p - 1);
     mPosizione = p;
-    const SceltaElenco s = LeggiVoceElenco(ListCli->item(p - 1)->text());
+    const QListWidgetItem *riga = ListCli->item(p - 1);
+    const SceltaElenco s = LeggiVoceElenco(riga->data(kRuoloCodice).toInt(), riga->text());
     if (s.codice == 0) {
         gCodCliente = 0;
         return;
@@ -142,7 +145,7 @@ void PersPort::MuoviCliente(QChar direzione)
     LeggiTestataCliente(s.codice);
     mAggiornando = true;
     Txt[1]->setText(QString::number(s.codice));
-    Txt[2]->setText(vb::Trim(ListCli->item(p - 1)->text().mid(7)).left(35));
+    Txt[2]->setText(vb::Trim(riga->text().mid(riga->text().indexOf(QLatin1Char('-')) + 1)).left(35));
     mAggiornando = false;
     ricalcola(true);
 }
@@ -320,6 +323,7 @@ void PersPort::doppioClickGriglia(int riga)
     if (gCodMandato.isEmpty()) return;
     gCodCliente = clienteSchermo().codice;
     gDatiModificati = 0;
+    gTabMovTemp = kTabMovEditore;
     MostraModale(Schermo::EleMovCl, this);
     if (gDatiModificati != 0) {
         gDatiModificati = 0;

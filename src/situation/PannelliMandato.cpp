@@ -12,17 +12,16 @@
 #include "ui/Avvisi.h"
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
+#include "ui/Cliccabile.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PassaggioTabella.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 
-#include <QEvent>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -344,10 +343,13 @@ PannelloLiquidazione::PannelloLiquidazione(QWidget *base)
         l->setPalette(p);
     }
     lbLSaldo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (QLabel *l : {lbLcaus, lbLdata}) {
-        l->setCursor(Qt::PointingHandCursor);
-        l->installEventFilter(this);
-    }
+    RendiCliccabile(lbLcaus, [this] {
+        PassaggioTabella causale;
+        causale.tabella = QStringLiteral("TabCausali");
+        ApriTabellaCodici(causale, window(), Schermo::GesCaus);
+        if (!causale.codiceScelto.trimmed().isEmpty()) lbLcaus->setText(causale.codiceScelto.trimmed());
+    });
+    RendiCliccabile(lbLdata, [this] { lbLdata_Click(); });
     cmdLiquida[0] =
         bottone(this, QStringLiteral("cmdLiquida0"), QStringLiteral("&CONFERMA"), 420, 1230, 1500, 375);
     cmdLiquida[1] =
@@ -366,25 +368,6 @@ void PannelloLiquidazione::apriMandato(const QString &mandato, const QString &ca
     lbLSaldo->setText(saldo);
     apri();
     cmdLiquida[0]->setFocus();
-}
-
-bool PannelloLiquidazione::eventFilter(QObject *oggetto, QEvent *evento)
-{
-    if (evento->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton) {
-        if (oggetto == lbLcaus) {
-            PassaggioTabella causale;
-            causale.tabella = QStringLiteral("TabCausali");
-            ApriTabellaCodici(causale, window(), Schermo::GesCaus);
-            if (!causale.codiceScelto.trimmed().isEmpty()) lbLcaus->setText(causale.codiceScelto.trimmed());
-            return true;
-        }
-        if (oggetto == lbLdata) {
-            lbLdata_Click();
-            return true;
-        }
-    }
-    return PannelloFlottante::eventFilter(oggetto, evento);
 }
 
 void PannelloLiquidazione::lbLdata_Click()
@@ -421,7 +404,7 @@ PannelloSquadra::PannelloSquadra(QWidget *base) : PannelloFlottante(QStringLiter
     cmdAnnulla =
         bottone(this, QStringLiteral("cmdSquadAnnulla"), QStringLiteral("&ANNULLA"), 1750, 2240, 1500, 375);
     connect(ListSquad, &QListWidget::itemClicked, this, [this](QListWidgetItem *riga) {
-        const SceltaSquadra s = ScegliSquadra(riga->text(), gCodCliente);
+        const SceltaSquadra s = ScegliSquadra(riga->data(kRuoloCodice).toInt(), riga->text(), gCodCliente);
         if (!s.valida) return;
         chiudi();
         emit scelto(s);

@@ -124,9 +124,6 @@ class PannelloLiquidazione : public PannelloFlottante
     QLabel *lbLSaldo = nullptr;
     std::array<QPushButton *, 2> cmdLiquida{}; // CONFERMA, ANNULLA
 
-  protected:
-    bool eventFilter(QObject *oggetto, QEvent *evento) override;
-
   private:
     void lbLdata_Click();
     void cmdLiquida_Click(int indice);
@@ -140,6 +137,9 @@ class PannelloSquadra : public PannelloFlottante
     Q_OBJECT
   public:
     explicit PannelloSquadra(QWidget *base);
+
+    // The item role that holds a line's client code.
+    static constexpr int kRuoloCodice = Qt::UserRole + 1;
 
     QLabel *lbTitolo = nullptr;
     QListWidget *ListSquad = nullptr;

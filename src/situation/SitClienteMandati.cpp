@@ -22,6 +22,7 @@
 #include "situation/engine/VisitaCliente.h"
 #include "ui/Avvisi.h"
 #include "ui/Clessidra.h"
+#include "ui/Cliccabile.h"
 #include "ui/RegistroSchermi.h"
 
 #include <QAction>
@@ -29,7 +30,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 
 namespace nivaro
@@ -39,30 +39,6 @@ namespace
 {
 
 const QString kParametriSvr = QStringLiteral("PARAMETRI");
-
-// A click on a label runs an action.
-class ClicEtichetta : public QObject
-{
-  public:
-    ClicEtichetta(QObject *etichetta, std::function<void()> azione)
-        : QObject(etichetta), m_azione(std::move(azione))
-    {
-    }
-
-  protected:
-    bool eventFilter(QObject *oggetto, QEvent *evento) override
-    {
-        if (evento->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton) {
-            m_azione();
-            return true;
-        }
-        return QObject::eventFilter(oggetto, evento);
-    }
-
-  private:
-    std::function<void()> m_azione;
-};
 
 void avvisoErrore(const QString &testo)
 {
@@ -117,10 +93,8 @@ void SitCliente::collegaAzioniMandato()
     connect(m_pSquadra, &PannelloSquadra::scelto, this,
             [this](const SceltaSquadra &s) { ListSquad_Scelta(s); });
     connect(m_pSquadra, &PannelloSquadra::annullato, this, [this] { m_s.saltaControllo = false; });
-    lbTeam->setCursor(Qt::PointingHandCursor);
-    lbTeam->installEventFilter(new ClicEtichetta(lbTeam, [this] { Msc_team_Click(); }));
-    LbAbbin->setCursor(Qt::PointingHandCursor);
-    LbAbbin->installEventFilter(new ClicEtichetta(LbAbbin, [this] { Msc_abbin_Click(); }));
+    RendiCliccabile(lbTeam, [this] { Msc_team_Click(); });
+    RendiCliccabile(LbAbbin, [this] { Msc_abbin_Click(); });
 }
 
 // ---- Row hit and details ----
@@ -228,6 +202,7 @@ void SitCliente::Grid1_DblClick()
         gCodMandato = QString();
         gCodCliente = cliente;
         m_s.saltaControllo = false;
+        gTabMovTemp = kTabMovCliente;
         MostraModale(Schermo::EleMovCl, this);
         AggiornaSeModificato();
         return;
@@ -246,6 +221,7 @@ void SitCliente::Grid1_DblClick()
     }
     if (MandatoCliccato() > 98) return;
     m_s.saltaControllo = false;
+    gTabMovTemp = kTabMovCliente;
     MostraModale(Schermo::EleMovCl, this);
     AggiornaSeModificato();
 }
@@ -496,7 +472,8 @@ void SitCliente::ElencoComponenti(const QString &tipo)
 
     EleCli elenco(this);
     elenco.Lista1->clear();
-    elenco.Lista1->addItems(e.righe);
+    for (qsizetype i = 0; i < e.righe.size(); ++i)
+        elenco.AggiungiCliente(e.codici[std::size_t(i)], e.righe[i]);
     elenco.setWindowTitle(e.titolo);
     if (e.gruppo) {
         const QRect b1 = elenco.Cmde[1]->geometry();
@@ -540,12 +517,15 @@ void SitCliente::MostraMembroGruppo(std::int32_t cliente, std::int32_t dataInizi
 void SitCliente::EstraiGruppo()
 {
     m_s.clienteGruppo = NumeroGruppo(gCliRagsocEstesa.text());
-    gCodCliente = codiceBox();
+    // The first member is the client the screen analysed, never a code only typed in its box.
+    const std::int32_t cliente = clienteSchermo().codice;
+    gCodCliente = cliente;
     ClessidraOn();
     bool estratto = false;
     try {
         m_versioneFigure = VersioneLibro(gDbDati);
         m_motore->opzioni() = opzioni();
+        m_motore->opzioni().cliente = cliente;
         if (m_motore->EstraiMovimentiCliente() && m_motore->EstraiMovimentiGruppo()) {
             estratto = true;
             m_sit.mPrimoMovimento = m_motore->dataPrimoMovimento();

@@ -14,6 +14,7 @@
 #include "platform/vb/Strings.h"
 #include "reports/EspMonB.h"
 #include "situation/EspMarry.h"
+#include "situation/PannelliMandato.h"
 #include "situation/PassaggiSitCliente.h"
 #include "situation/PosizioniCliente.h"
 #include "situation/Spicchi.h"
@@ -245,9 +246,12 @@ void SitCliente::ImpostaMenuCliente()
                            "Cointestatari.CoMandato IN (SELECT CoMandato FROM Cointestatari GROUP BY "
                            "Cointestatari.CoMandato HAVING (Count(Cointestatari.CoMandato) > 1))))"),
             dao::RecordsetType::Snapshot, {dao::Value(gCodCliente)});
-        for (; !rs.eof(); rs.moveNext())
-            ListSquad->addItem(AllineaDestra(vb::Trim(campi::testo(rs.field(0))), 6) + QStringLiteral(" - ") +
-                               campi::testo(rs.field(1)));
+        for (; !rs.eof(); rs.moveNext()) {
+            auto *riga = new QListWidgetItem(AllineaDestra(vb::Trim(campi::testo(rs.field(0))), 6) +
+                                                 QStringLiteral(" - ") + campi::testo(rs.field(1)),
+                                             ListSquad);
+            riga->setData(PannelloSquadra::kRuoloCodice, int(campi::numero(rs.field(0))));
+        }
         rs.close();
     } catch (const vb::Error &e) {
         mostraErroreDb(e);

@@ -36,7 +36,8 @@ OpzioniSituazione SitCliente::opzioni() const
     o.work = gDbWork;
     o.workspace = &WorkspacePredefinito();
     o.tabMovimenti = gTabMovimenti;
-    o.tabMovTemp = gTabMovTemp.isEmpty() ? kTabMovCliente : gTabMovTemp;
+    // The screen's own copy, whatever table another screen named since.
+    o.tabMovTemp = kTabMovCliente;
     o.cliente = codiceBox();
     o.gruppo = m_s.clienteGruppo;
     o.filtroSquadra = gCodSquadra;

@@ -18,6 +18,7 @@
 #include "statements/engine/SerieSaldi.h"
 #include "ui/Avvisi.h"
 #include "ui/Clessidra.h"
+#include "ui/Cliccabile.h"
 #include "ui/FileCliente.h"
 #include "ui/PannelloFlottante.h"
 #include "ui/Periodi.h"
@@ -25,7 +26,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -128,10 +128,9 @@ void EsportazioneSaldi::costruisciPannello()
     lbFilxls->setFrameShape(QFrame::Panel);
     lbFilxls->setFrameShadow(QFrame::Sunken);
     lbFilxls->setWordWrap(true);
-    lbFilxls->setCursor(Qt::PointingHandCursor);
     forms::placeTwips(*lbFilxls, 60, 450, 5840, 520);
     for (QLabel *l : {lbTitxls, lbFilxls})
-        l->installEventFilter(this);
+        RendiCliccabile(l, [this] { ScegliFile(); });
     CmdExcel[1] = bottone(p, 1, QStringLiteral("&ESPORTA"), 60);
     CmdExcel[3] = bottone(p, 3, QStringLiteral("&CALCOLA REND."), 1530);
     CmdExcel[2] = bottone(p, 2, QStringLiteral("&PARAMETRI"), 3000);
@@ -139,15 +138,6 @@ void EsportazioneSaldi::costruisciPannello()
     for (int i = 0; i < 4; ++i)
         connect(CmdExcel[std::size_t(i)], &QPushButton::clicked, this, [this, i] { CmdExcel_Click(i); });
     p->impostaUscita(CmdExcel[0]);
-}
-
-bool EsportazioneSaldi::eventFilter(QObject *oggetto, QEvent *evento)
-{
-    if (evento->type() == QEvent::MouseButtonRelease && (oggetto == lbTitxls || oggetto == lbFilxls)) {
-        ScegliFile();
-        return true;
-    }
-    return QObject::eventFilter(oggetto, evento);
 }
 
 // ---- Settings ----

@@ -74,9 +74,6 @@ class EsportazioneSaldi : public QObject
     QLabel *lbFilxls = nullptr;
     std::array<QPushButton *, 4> CmdExcel{};
 
-  protected:
-    bool eventFilter(QObject *oggetto, QEvent *evento) override;
-
   private:
     void costruisciPannello();
     ContestoSaldi contestoSaldi() const;

@@ -2,6 +2,7 @@
 
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
+#include "ui/Cliccabile.h"
 #include "ui/Schermata.h"
 
 #include <QAbstractButton>
@@ -173,6 +174,8 @@ class CancelloCliente : public QObject
         if (auto *m = qobject_cast<QMenu *>(oggetto))
             return voceMenu(m, m->actionAt(evento.position().toPoint()));
         if (auto *b = qobject_cast<QAbstractButton *>(oggetto)) return bottoneRilasciato(b);
+        // A label or other control that acts on its click, as a button does.
+        if (auto *w = qobject_cast<QWidget *>(oggetto); w && Cliccabile(w)) return !Passa(SchermataDi(w), w);
         return false;
     }
 
@@ -221,7 +224,8 @@ class CancelloCliente : public QObject
     static bool doppioClic(QObject *oggetto)
     {
         auto *w = qobject_cast<QWidget *>(oggetto);
-        if (!w || CasellaDiTesto(w) || qobject_cast<QAbstractButton *>(w) || qobject_cast<QMenu *>(w))
+        if (!w || CasellaDiTesto(w) || qobject_cast<QAbstractButton *>(w) || qobject_cast<QMenu *>(w) ||
+            Cliccabile(w))
             return false;
         for (QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
             if (CasellaDiTesto(p)) return false;

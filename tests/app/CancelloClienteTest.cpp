@@ -1,8 +1,9 @@
 // Every screen of the program that has client boxes, with another client typed over the one it
 // shows and not yet left: each of its actions (menu items, shortcuts, buttons, function keys,
-// double clicks on its grids, choices in its drop-down lists, check and radio buttons, found on
-// the screen) either analyses the typed client first or refuses; what opens, prints or is
-// exported meanwhile, and the screen itself once its boxes show its client, belong to one client.
+// double clicks on its grids, clicks on its labels that act, choices in its drop-down lists, check
+// and radio buttons, found on the screen) either analyses the typed client first or refuses; what opens,
+// prints or is exported meanwhile, and the screen itself once its boxes show its client, belong to one
+// client.
 #include "ui/CancelloCliente.h"
 #include "app/SchermiProgramma.h"
 #include "app/TuttiGliSchermi.h"
@@ -32,6 +33,7 @@
 #include "support/QStringPrinter.h"
 #include "support/TempDir.h"
 #include "ui/CaselleCliente.h"
+#include "ui/Cliccabile.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/RegistroSchermi.h"
 
@@ -144,11 +146,15 @@ void SvuotaStampa()
         gDbWork.execute(QStringLiteral("DELETE FROM ") + QLatin1String(tabella));
 }
 
-QString NomeDi(std::int32_t codice)
+// A client's name as screens show it: alone, or with his extended name after " >".
+QStringList NomiDi(std::int32_t codice)
 {
-    const auto riga = gDbDati.firstRow(QStringLiteral("SELECT CliRagsoc FROM Clienti WHERE CliCodice = ?"),
-                                       {dao::Value(codice)});
-    return riga ? vb::Trim(riga->at(0).toString()) : QString();
+    const auto riga =
+        gDbDati.firstRow(QStringLiteral("SELECT CliRagsoc, CliRagsocEstesa FROM Clienti WHERE CliCodice = ?"),
+                         {dao::Value(codice)});
+    if (!riga) return {QString()};
+    const QString nome = vb::Trim(riga->at(0).toString()), estesa = vb::Trim(riga->at(1).toString());
+    return estesa.isEmpty() ? QStringList{nome} : QStringList{nome, nome + QStringLiteral(" >") + estesa};
 }
 
 // Every box and modal screen answered as the user leaving it would (Cancel, No, OK); while an
@@ -354,6 +360,21 @@ std::vector<Azione> AzioniDi(Schermata &s)
         azioni.push_back({QStringLiteral("tasto F%1").arg(k - Qt::Key_F1 + 1),
                           [k](Schermata &) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(k)); }});
     }
+    // Labels and other controls that act on a click, as the pointer over them tells.
+    const QList<QWidget *> controlli = s.findChildren<QWidget *>();
+    for (int i = 0; i < controlli.size(); ++i) {
+        const QWidget *w = controlli[i];
+        if (!Cliccabile(w) &&
+            !(w->testAttribute(Qt::WA_SetCursor) && w->cursor().shape() == Qt::PointingHandCursor))
+            continue;
+        if (!w->isVisible() || !w->isEnabled() || w->window() != &s ||
+            qobject_cast<const QAbstractButton *>(w))
+            continue;
+        azioni.push_back({QStringLiteral("clic ") + w->objectName(), [i](Schermata &s) {
+                              QWidget *w = NEsimo<QWidget>(s, i);
+                              Clicca(w, w->rect().center());
+                          }});
+    }
     const QList<grid::TextGrid *> griglie = s.findChildren<grid::TextGrid *>();
     for (int i = 0; i < griglie.size(); ++i) {
         if (!griglie[i]->isVisible() || griglie[i]->Rows() <= griglie[i]->FixedRows()) continue;
@@ -390,6 +411,11 @@ class CancelloClienteTest : public testapp::TuttiGliSchermi
                                       "PpPercPrfMax) VALUES (?, '   z', -2, 5)"),
                        {dao::Value(static_cast<long long>(c.codice))});
         }
+        // Client 200 in group 4 and visit pairing 6, which the situation's labels list.
+        libro.membroSquadra(4, kPrimo.codice);
+        fx->esegui(QStringLiteral("UPDATE Clienti SET CliRagsocEstesa = '4' WHERE CliCodice = ?"),
+                   {dao::Value(static_cast<long long>(kPrimo.codice))});
+        libro.abbinato(6, kPrimo.codice);
         libro.categoria(QStringLiteral("PREV1"), QStringLiteral("8"));
         libro.prodotto(QStringLiteral("P1"));
         libro.prodotto(QStringLiteral("PF1"), QStringLiteral("EUR"), QStringLiteral("PREV1"),
@@ -596,7 +622,9 @@ TEST_F(CancelloClienteTest, OgniAzioneDiOgniSchermoConCaselleClienteLavoraSuUnSo
                 // The figures' client is named as he is, and the boxes show him unless the
                 // action was refused (the typed text waits, over the client shown before).
                 if (c.codice > 0) {
-                    EXPECT_EQ(c.nome, NomeDi(c.codice));
+                    EXPECT_TRUE(NomiDi(c.codice).contains(c.nome))
+                        << c.nome.toStdString() << " for "
+                        << NomiDi(c.codice).join(QLatin1Char('|')).toStdString();
                 }
                 if (azione.lascia) {
                     EXPECT_TRUE(CaselleMostranoCliente(*s));

@@ -71,6 +71,32 @@ TEST_F(EleCliTest, ConfermaUscitaETerzoBottone)
     EXPECT_EQ(gCodCliente, 0);
 }
 
+// A code longer than the six places the line shows it in is taken whole.
+TEST_F(EleCliTest, UnCodiceLungoSiPrendeIntero)
+{
+    for (const auto &[codice, nome] : {std::pair{123456, "ROSSI PRIMO"}, std::pair{1234567, "VERDI SECONDO"},
+                                       std::pair{999999998, "NERI ULTIMO"}})
+        esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc, CliPartitaIva) VALUES (?, ?, "
+                              "'11111111111')"),
+               {codice, QString::fromLatin1(nome)});
+    testsupport::ScriptedDialogs box;
+    ASSERT_EQ(CercaPartitaIva(QStringLiteral("11111111111"), *elenco), 3);
+    for (const auto &[codice, nome] :
+         {std::pair{1234567, "VERDI SECONDO"}, std::pair{999999998, "NERI ULTIMO"},
+          std::pair{123456, "ROSSI PRIMO"}}) {
+        SCOPED_TRACE(nome);
+        const QList<QListWidgetItem *> righe =
+            elenco->Lista1->findItems(QString::fromLatin1(nome), Qt::MatchContains);
+        ASSERT_EQ(righe.size(), 1);
+        elenco->Lista1->setCurrentItem(righe[0]);
+        gParametro = 0;
+        elenco->Cmde[0]->click();
+        EXPECT_EQ(gCodCliente, codice);
+        EXPECT_EQ(vb::RTrim(gCliRagsoc.text()), QString::fromLatin1(nome));
+    }
+    EXPECT_TRUE(box.boxes().empty());
+}
+
 TEST_F(EleCliTest, RicercaFallitaLasciaLaLista)
 {
     CercaPartitaIva(QStringLiteral("0123456789"), *elenco);

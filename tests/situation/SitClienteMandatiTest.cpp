@@ -4,6 +4,7 @@
 #include "clients/EleCli.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/TextGrid.h"
+#include "platform/vb/Strings.h"
 #include "situation/PannelliMandato.h"
 #include "situation/PosizioniCliente.h"
 #include "situation/SitCliente.h"
@@ -323,6 +324,69 @@ TEST_F(SitClienteMandati, CoHolderPanelCanBeCancelledOrChoosesTheFilter)
     EXPECT_EQ(s->Txt[1]->text(), QStringLiteral("124"));
     EXPECT_GT(riga(QStringLiteral("M3")), 0);
     EXPECT_LT(riga(QStringLiteral("M1")), 0);
+}
+
+// Clients 123456 ROSSI PRIMO and 1234567 VERDI SECONDO in the situation's lists (the visit pairing,
+// the group, the co-holders): choosing VERDI takes VERDI, whose code is longer than the six places
+// the lines show it in.
+TEST_F(SitClienteMandati, AListedClientIsTakenByHisWholeCode)
+{
+    gDbDati.execute(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES "
+                                   "(123456, 'ROSSI PRIMO'), (1234567, 'VERDI SECONDO')"));
+    gDbDati.execute(QStringLiteral("INSERT INTO AbbVisite (Abbinamento, AbbCliente) VALUES (7, 123456), "
+                                   "(7, 1234567)"));
+    gDbDati.execute(
+        QStringLiteral("INSERT INTO Squadre (Squadra, Cliente) VALUES (8, 123456), (8, 1234567)"));
+    gDbDati.execute(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES "
+                                   "('M3', 1234567, 0)"));
+    const auto scegliVerdi = [this] {
+        box->onModal(QStringLiteral("EleCli"), [](QDialog &d) {
+            auto &e = static_cast<EleCli &>(d);
+            const QList<QListWidgetItem *> verdi =
+                e.Lista1->findItems(QStringLiteral("VERDI"), Qt::MatchContains);
+            if (verdi.size() != 1) return int(QDialog::Rejected);
+            e.Lista1->setCurrentItem(verdi[0]);
+            e.Cmde[0]->click();
+            return int(QDialog::Accepted);
+        });
+    };
+    struct Caso {
+        const char *elenco;
+        std::function<void()> scegli;
+    };
+    const Caso casi[] = {
+        {"pairing",
+         [&] {
+             gCliAbbinamento = 7;
+             scegliVerdi();
+             s->ElencoComponenti(QStringLiteral("A"));
+         }},
+        {"group",
+         [&] {
+             gCliRagsocEstesa = QStringLiteral("8");
+             scegliVerdi();
+             s->ElencoComponenti(QStringLiteral("S"));
+         }},
+        {"co-holders",
+         [&] {
+             s->cmdSquad->click();
+             const QList<QListWidgetItem *> verdi =
+                 s->ListSquad->findItems(QStringLiteral("VERDI"), Qt::MatchContains);
+             ASSERT_EQ(verdi.size(), 1);
+             emit s->ListSquad->itemClicked(verdi[0]);
+         }},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.elenco);
+        // Client 123's situation, opened afresh.
+        gCodCliente = 123;
+        apri(*box);
+        ASSERT_EQ(s->clienteSchermo().codice, 123);
+        c.scegli();
+        EXPECT_EQ(s->Txt[1]->text(), QStringLiteral("1234567"));
+        EXPECT_EQ(vb::Trim(s->Txt[2]->text()), QStringLiteral("VERDI SECONDO"));
+        EXPECT_EQ(gCodCliente, 1234567);
+    }
 }
 
 // The open interventions of the client only, by code, in their colours; none hides the list.

@@ -2,12 +2,15 @@
 // under "GRUPPO n", from the group's first movement, with every subtotal rate, and a statement
 // printed then is the group's.
 #include "statements/AmbienteStampe.h"
+#include "support/Eventi.h"
 #include "support/GruppoSituazione.h"
 #include "support/QStringPrinter.h"
 
+#include "clients/EleCli.h"
 #include "common/Globali.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
+#include "platform/grid/TextGrid.h"
 #include "situation/PosizioniCliente.h"
 #include "situation/SitCliente.h"
 #include "statements/StampeSitCliente.h"
@@ -21,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <functional>
 
 using namespace nivaro;
 
@@ -186,6 +191,82 @@ TEST_F(VistaGruppoTest, AStatementOverTheGroupRecordsNoVisitAndTheGroupsStatemen
                                      QStringLiteral("124|%1|600").arg(giornoVisita)}));
     EXPECT_EQ(ultimeVisite(), (QStringList{QStringLiteral("123|%1|0").arg(giornoVisita),
                                            QStringLiteral("124|%1|0").arg(giornoVisita)}));
+}
+
+// Client 777, of no group, paid 7.000 into M777; the situation opened with no client, 123 typed
+// and left (his group "4" beside his name), then 777 typed over him and not left: the group's
+// figures are 123's group's alone, whichever way the group is asked for.
+TEST_F(VistaGruppoTest, AClientTypedAndNotLeftIsNoMemberOfTheGroupShown)
+{
+    gDbDati.execute(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (777, 'NERI ARTURO')"));
+    libro.mandato(QStringLiteral("M777"), QStringLiteral("0001"), 777);
+    libro.versamento(QStringLiteral("M777"), giorno(2024, 2, 1), 7000, 700, {.indice = 10});
+    const auto righe = [](SitCliente &s) {
+        QStringList t;
+        for (int r = 0; r < s.Grid1->Rows(); ++r)
+            for (int c = 0; c < s.Grid1->Cols(); ++c)
+                t << s.Grid1->TextMatrix(r, c);
+        return t.join(QLatin1Char('|'));
+    };
+    struct Via {
+        const char *nome;
+        std::function<void(SitCliente &)> chiedi;
+        // The typed client is checked and shown before the label acts: he has no group to list.
+        bool clienteDigitato;
+    };
+    const Via vie[] = {
+        {"a click on the group's label",
+         [this](SitCliente &s) {
+             box.onModal(QStringLiteral("EleCli"), [](QDialog &d) {
+                 static_cast<EleCli &>(d).Cmde[2]->click();
+                 return int(QDialog::Accepted);
+             });
+             testapp::clicca(s.lbTeam);
+         },
+         true},
+        {"the members' list, \"&GRUPPO\"", [this](SitCliente &s) { gruppo(s); }, false},
+    };
+    for (const Via &via : vie) {
+        SCOPED_TRACE(via.nome);
+        gCodCliente = 0;
+        SitCliente s;
+        testestratti::MostraSituazione(s);
+        s.Txt[1]->setFocus(Qt::MouseFocusReason);
+        testapp::digita(QStringLiteral("123"));
+        QTest::keyClick(s.Txt[1], Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(s.clienteSchermo().codice, 123);
+        ASSERT_EQ(s.lbTeam->text(), QStringLiteral("4"));
+        s.Txt[1]->setFocus(Qt::MouseFocusReason);
+        s.Txt[1]->selectAll();
+        testapp::digita(QStringLiteral("777"));
+        ASSERT_EQ(QApplication::focusWidget(), s.Txt[1]);
+
+        via.chiedi(s);
+        QApplication::processEvents();
+        EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+        const StatoSituazione &v = s.situazione();
+        if (via.clienteDigitato) {
+            EXPECT_FALSE(v.vistaGruppo);
+            EXPECT_EQ(s.clienteSchermo().codice, 777);
+            EXPECT_DOUBLE_EQ(v.totali.versatoLordo, 7000);
+            continue;
+        }
+        ASSERT_TRUE(v.vistaGruppo);
+        EXPECT_EQ(s.Txt[2]->text(), QStringLiteral("GRUPPO 4"));
+        EXPECT_DOUBLE_EQ(v.totali.versatoLordo, 1500);
+        EXPECT_FALSE(righe(s).contains(QStringLiteral("M777"))) << righe(s).toStdString();
+
+        // The statement printed next is the group's, without 777's mandate.
+        QList<QStringList> stampe;
+        testestratti::CatturaAnteprime(box, stampe, 1);
+        StampeSitCliente(s).StampaEstrattoConto(OpzioniEstratto{});
+        ASSERT_EQ(stampe.size(), 1);
+        const QString stampato = stampe[0].join(QLatin1Char('|'));
+        EXPECT_TRUE(stampato.contains(QStringLiteral("GRUPPO 4"))) << stampato.toStdString();
+        EXPECT_FALSE(stampato.contains(QStringLiteral("M777"))) << stampato.toStdString();
+        EXPECT_FALSE(stampato.contains(QStringLiteral("7.000"))) << stampato.toStdString();
+    }
 }
 
 } // namespace

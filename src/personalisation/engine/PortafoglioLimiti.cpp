@@ -275,14 +275,11 @@ QString SceltaElenco::nome() const
     return e.isEmpty() ? ragsoc.trimmed() : ragsoc.trimmed() + QStringLiteral(" >") + e;
 }
 
-SceltaElenco LeggiVoceElenco(const QString &voce)
+SceltaElenco LeggiVoceElenco(std::int32_t codice, const QString &voce)
 {
     SceltaElenco s;
-    const QString codice = voce.left(6).trimmed();
-    bool ok = false;
-    const long v = codice.toLong(&ok);
-    s.codice = ok ? static_cast<std::int32_t>(v) : 0;
-    s.ragsoc = voce.mid(7, 35);
+    s.codice = codice;
+    s.ragsoc = voce.mid(voce.indexOf(QLatin1Char('-')) + 1, 35);
     s.estesa = voce.right(3);
     return s;
 }

@@ -126,14 +126,14 @@ struct VoceCliente {
 // CaricaClientiPersonalizzati: every client with at least one row of limits, by name.
 std::vector<VoceCliente> ClientiPersonalizzati(const dao::Database &dati);
 
-// What a list entry gives back: the code (0 when not a number), the name (characters 8 to 42)
-// and the extended part (the last three characters).
+// What a list entry gives back: the code the entry carries, the name (the 35 characters after the
+// code's "-") and the extended part (the last three characters).
 struct SceltaElenco {
     std::int32_t codice = 0;
     QString ragsoc;
     QString estesa;
     QString nome() const; // the trimmed name, " >" and the extended part when not blank
 };
-SceltaElenco LeggiVoceElenco(const QString &voce);
+SceltaElenco LeggiVoceElenco(std::int32_t codice, const QString &voce);
 
 } // namespace nivaro::personalizzazione

@@ -17,9 +17,8 @@ QString campo(const QString &testo, int larghezza)
     return testo.left(larghezza).leftJustified(larghezza, u' ');
 }
 
-QStringList righeMembri(const dao::Database &dati, const QString &sql, std::int32_t numero)
+void righeMembri(ElencoMembri &e, const dao::Database &dati, const QString &sql, std::int32_t numero)
 {
-    QStringList righe;
     dao::Recordset membri =
         dati.openRecordset(sql, dao::RecordsetType::Snapshot, {dao::Value(static_cast<long long>(numero))});
     for (; !membri.eof(); membri.moveNext()) {
@@ -34,11 +33,11 @@ QStringList righeMembri(const dao::Database &dati, const QString &sql, std::int3
             localita = campi::testo((*cliente)[1]);
             indirizzo = campi::testo((*cliente)[2]);
         }
-        righe << QString::number(codice).rightJustified(6, u' ') + u' ' + campo(nome, 30) + u' ' +
-                     campo(localita, 22) + u' ' + campo(indirizzo, 22);
+        e.righe << QString::number(codice).rightJustified(6, u' ') + u' ' + campo(nome, 30) + u' ' +
+                       campo(localita, 22) + u' ' + campo(indirizzo, 22);
+        e.codici.push_back(static_cast<std::int32_t>(codice));
     }
     membri.close();
-    return righe;
 }
 
 } // namespace
@@ -55,15 +54,14 @@ std::int32_t NumeroGruppo(const QString &ragsocEstesa)
     return static_cast<std::int32_t>(n);
 }
 
-SceltaSquadra ScegliSquadra(const QString &riga, std::int32_t clienteCorrente)
+SceltaSquadra ScegliSquadra(std::int32_t codice, const QString &riga, std::int32_t clienteCorrente)
 {
     SceltaSquadra s;
-    bool ok = false;
-    const long long codice = riga.left(6).trimmed().toLongLong(&ok);
-    if (!ok || codice <= 0 || codice > std::numeric_limits<std::int32_t>::max()) return s;
+    if (codice <= 0) return s;
     s.valida = true;
-    s.codice = static_cast<std::int32_t>(codice);
-    s.nome = riga.mid(9);
+    s.codice = codice;
+    const qsizetype trattino = riga.indexOf(QStringLiteral(" - "));
+    s.nome = trattino < 0 ? QString() : riga.mid(trattino + 3);
     s.ricostruire = s.codice != clienteCorrente;
     return s;
 }
@@ -71,7 +69,7 @@ SceltaSquadra ScegliSquadra(const QString &riga, std::int32_t clienteCorrente)
 ElencoMembri ComponentiGruppo(const dao::Database &dati, std::int32_t numero, const QString &ragsocEstesa)
 {
     ElencoMembri e;
-    e.righe = righeMembri(dati, QStringLiteral("SELECT Cliente FROM Squadre WHERE Squadra = ?"), numero);
+    righeMembri(e, dati, QStringLiteral("SELECT Cliente FROM Squadre WHERE Squadra = ?"), numero);
     if (e.righe.isEmpty()) return e;
     e.titolo = QStringLiteral("ELENCO CLIENTI COMPONENTI IL GRUPPO N. ") + ragsocEstesa.trimmed();
     e.gruppo = true;
@@ -81,8 +79,7 @@ ElencoMembri ComponentiGruppo(const dao::Database &dati, std::int32_t numero, co
 ElencoMembri ComponentiAbbinamento(const dao::Database &dati, std::int32_t numero)
 {
     ElencoMembri e;
-    e.righe =
-        righeMembri(dati, QStringLiteral("SELECT AbbCliente FROM AbbVisite WHERE Abbinamento = ?"), numero);
+    righeMembri(e, dati, QStringLiteral("SELECT AbbCliente FROM AbbVisite WHERE Abbinamento = ?"), numero);
     if (e.righe.isEmpty()) return e;
     e.titolo = QStringLiteral("ELENCO CLIENTI ABBINATI PER LE VISITE: N. ") + QString::number(numero);
     return e;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 namespace nivaro
 {
@@ -13,20 +14,22 @@ namespace nivaro
 // The group number held by the extended name: its leading whole number, 0 when it has none.
 std::int32_t NumeroGruppo(const QString &ragsocEstesa);
 
-// A click on a line of the co-holder list ("code right-aligned in 6, " - ", name").
+// A click on a line of the co-holder list ("code right-aligned in 6, " - ", name"), the line
+// carrying its client's code (the text only shows it).
 struct SceltaSquadra {
-    bool valida = false; // the line starts with a client code: the filter is set, the panel closes
+    bool valida = false; // the line names a client: the filter is set, the panel closes
     std::int32_t codice = 0;
-    QString nome;             // the line from its tenth character
+    QString nome;             // the line after its first " - "
     bool ricostruire = false; // another client than the one shown: extract and value again
 };
-SceltaSquadra ScegliSquadra(const QString &riga, std::int32_t clienteCorrente);
+SceltaSquadra ScegliSquadra(std::int32_t codice, const QString &riga, std::int32_t clienteCorrente);
 
 // The member list offered through the client list screen.
 struct ElencoMembri {
     QString titolo;
-    QStringList righe;   // "code right-aligned in 6, name 30, locality 22, address 22", blank-separated
-    bool gruppo = false; // the list offers "&GRUPPO", the situation of the whole group
+    QStringList righe; // "code right-aligned in 6, name 30, locality 22, address 22", blank-separated
+    std::vector<std::int32_t> codici; // the client of each line
+    bool gruppo = false;              // the list offers "&GRUPPO", the situation of the whole group
 };
 
 // The group `numero` (`ragsocEstesa` gives its caption); empty when the group has no member.

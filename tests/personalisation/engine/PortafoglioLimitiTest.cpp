@@ -565,11 +565,17 @@ TEST(PortafoglioLimiti, SalvaPersonalizzazioneTuttoONiente)
     const auto elenco = ClientiPersonalizzati(l.db.dati());
     ASSERT_EQ(elenco.size(), 1u);
     EXPECT_EQ(elenco[0].voce, QStringLiteral("     7-ROSSI MARIO") + QString(24, ' ') + "-VIA ROMA-PISA>SRL");
-    const SceltaElenco s = LeggiVoceElenco(elenco[0].voce);
+    EXPECT_EQ(elenco[0].codice, 7);
+    const SceltaElenco s = LeggiVoceElenco(elenco[0].codice, elenco[0].voce);
     EXPECT_EQ(s.codice, 7);
     EXPECT_EQ(s.nome(), QStringLiteral("ROSSI MARIO >SRL"));
-    EXPECT_EQ(LeggiVoceElenco("     8-BIANCHI" + QString(28, ' ') + "-->   ").nome(),
+    EXPECT_EQ(LeggiVoceElenco(8, "     8-BIANCHI" + QString(28, ' ') + "-->   ").nome(),
               QStringLiteral("BIANCHI"));
+    // A code longer than six digits: the entry carries it whole, the name follows it.
+    const SceltaElenco lungo =
+        LeggiVoceElenco(1234567, "1234567-VERDI SECONDO" + QString(22, ' ') + "-VIA PO-ROMA>   ");
+    EXPECT_EQ(lungo.codice, 1234567);
+    EXPECT_EQ(lungo.nome(), QStringLiteral("VERDI SECONDO"));
 }
 
 // The editor's extract goes to its own work table: the check's extract stays as it was.

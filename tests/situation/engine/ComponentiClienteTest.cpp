@@ -87,36 +87,24 @@ TEST_F(Membri, VisitPairing)
 
 TEST(Cointestatari, ALineSetsTheFilterAndRebuildsOnlyForAnotherClient)
 {
+    // The code comes with the line, whole: the text only shows it, cut to nothing.
     struct Caso {
+        std::int32_t codiceRiga;
         const char *riga;
         bool valida;
-        std::int32_t codice;
         const char *nome;
         bool ricostruire;
     };
-    for (const Caso &c :
-         {Caso{.riga = "     2 - BIANCHI LUCA",
-         .valida = true,
-         .codice = 2,
-         .nome = "BIANCHI LUCA",
-         .ricostruire = true},
-          Caso{.riga = "     1 - ROSSI MARIO",
-          .valida = true,
-          .codice = 1,
-          .nome = "ROSSI MARIO",
-          .ricostruire = false},
-          Caso{.riga = "123456 - VERDI",
-          .valida = true,
-          .codice = 123456,
-          .nome = "VERDI",
-          .ricostruire = true},
-          Caso{.riga = "       ", .valida = false, .codice = 0, .nome = "", .ricostruire = false},
-          Caso{.riga = "ABC   - X", .valida = false, .codice = 0, .nome = "", .ricostruire = false},
-          Caso{.riga = "", .valida = false, .codice = 0, .nome = "", .ricostruire = false}}) {
+    for (const Caso &c : {Caso{2, "     2 - BIANCHI LUCA", true, "BIANCHI LUCA", true},
+                          Caso{1, "     1 - ROSSI MARIO", true, "ROSSI MARIO", false},
+                          Caso{123456, "123456 - VERDI", true, "VERDI", true},
+                          Caso{1234567, "1234567 - VERDI SECONDO", true, "VERDI SECONDO", true},
+                          Caso{999999998, "999999998 - NERI", true, "NERI", true},
+                          Caso{0, "       ", false, "", false}, Caso{0, "", false, "", false}}) {
         SCOPED_TRACE(c.riga);
-        const SceltaSquadra s = ScegliSquadra(QString::fromLatin1(c.riga), 1);
+        const SceltaSquadra s = ScegliSquadra(c.codiceRiga, QString::fromLatin1(c.riga), 1);
         EXPECT_EQ(s.valida, c.valida);
-        EXPECT_EQ(s.codice, c.codice);
+        EXPECT_EQ(s.codice, c.valida ? c.codiceRiga : 0);
         EXPECT_EQ(s.nome, QString::fromLatin1(c.nome));
         EXPECT_EQ(s.ricostruire, c.ricostruire);
     }
@@ -135,7 +123,7 @@ TEST(Cointestatari, FilterKeepsTheMandatesHeldByBoth)
     libro.versamento(QStringLiteral("SOLO"), D + 1, 10, 1);
     libro.versamento(QStringLiteral("INSIEME"), D + 2, 10, 1);
     OpzioniSituazione o = libro.opzioni();
-    const SceltaSquadra s = ScegliSquadra(QStringLiteral("     2 - BIANCHI"), 1);
+    const SceltaSquadra s = ScegliSquadra(2, QStringLiteral("     2 - BIANCHI"), 1);
     o.filtroSquadra = s.codice;
     MotoreSituazione m(o);
     ASSERT_TRUE(m.EstraiMovimentiCliente());
