@@ -423,9 +423,9 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "SalvaProdotto from the product detail: the product read is compared in the save's transaction; "
          "changed asks, deleted refuses, inserted meanwhile asks."},
         {"src/products/engine/ScritturaProdotti.cpp", "TabProdotti", O::Cancella, A::RecordLetto,
-         "CancellaProdotto from the product detail's ELIMINA: its transaction counts the product's mandates "
-         "and their movements again and deletes nothing when the count is not the one its question showed "
-         "(the question is asked again); a product deleted meanwhile is said."},
+         "CancellaProdotto from the product detail's ELIMINA: its transaction finds the product's mandates, "
+         "their holders and their movements again and deletes nothing when they are not the ones its "
+         "question counted (the question is asked again); a product deleted meanwhile is said."},
         {"src/products/engine/ScritturaProdotti.cpp", "Performance", O::Cancella, A::LavoroInBlocco,
          "CancellaProdotto removes, with the product, its default limits, once its transaction has found the "
          "product's mandates, their holders and movements as the user's question showed them.",

@@ -1,7 +1,7 @@
 #pragma once
-// Rows that name a client, mandate, product or product group that is gone: the check every test installation
-// runs on its book when it closes. A deletion that leaves such rows hands them to whoever gets the code next,
-// and rows no screen shows are data lost.
+// Rows that name a client, mandate, product or product group that is gone: the check every test
+// installation runs on its files when it closes. A deletion that leaves such rows hands them to
+// whoever gets the code next, and rows no screen shows are data lost.
 //
 // "Gone" means deleted (or renamed) while the test ran: the installation's book records, through
 // triggers of its own, every client, mandate, product and group code and mandate holder that goes.

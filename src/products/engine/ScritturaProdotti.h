@@ -85,9 +85,9 @@ ContoMandati ContaCancellazioneProdotto(const dao::Database &dati, const QString
 // movements (of every company's table), holders, plan rows, coupons and rows of its mandates, its
 // split rows, default limits and export placement, its row and, when its prices are kept by date,
 // its order row. Dated prices stay: the price file is shared by operators whose books may still
-// hold the product. A
-// failure leaves every table as it was and reaches the caller. With `contati` (what the question
-// asked about counted) the transaction counts again and deletes nothing when the count differs.
+// hold the product. A failure leaves every table as it was and reaches the caller. With `contati`
+// (what the question asked about counted) the transaction counts again and deletes nothing when
+// the count, or the mandates counted and their holders, differ.
 EsitoCancellazione CancellaProdotto(const dao::Database &dati, dao::Recordset &indici, const QString &codice,
                                     const std::optional<ContoMandati> &contati = std::nullopt);
 
