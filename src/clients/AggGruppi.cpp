@@ -209,7 +209,8 @@ void AggGruppi::elimina()
     if (!EliminaCodice(m_rs, QStringLiteral("TabGruppi"), Cod1->text(),
                        QStringLiteral("CONFERMI LA CANCELLAZIONE DEL GRUPPO"),
                        QStringLiteral("IL GRUPPO È USATO DA "),
-                       QStringLiteral(" PRODOTTI: CANCELLO COMUNQUE?"))) {
+                       QStringLiteral(" PRODOTTI: CANCELLO COMUNQUE?"),
+                       [&] { clienti::CancellaRigheGruppo(gDbDati, Cod1->text()); })) {
         m_premuto = false;
         return;
     }

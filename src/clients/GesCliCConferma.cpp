@@ -239,23 +239,45 @@ void GesCliC::elimina()
     gInRicerca = false;
     if (risposta != forms::vbYes) return;
     QString errore;
+    // The row as the screen showed it: a client renamed, or deleted and his code given to another
+    // meanwhile, is not deleted without the user's say.
+    clienti::RigaCliente letta = m_rigaLetta;
+    const QString cliente = QStringLiteral("IL CLIENTE ") + QString::number(codice);
     try {
-        const std::vector<clienti::MandatoCliente> mandati = clienti::MandatiDelCliente(gDbDati, codice);
-        gParametro = 0;
-        if (!mandati.empty())
-            MostraModale(Schermo::CkDelCli, this, [&](Schermata &s) {
-                if (auto *revisione = qobject_cast<CkDelCli *>(&s))
-                    revisione->carica(Txt[0]->text(), Txt[3]->text(), mandati);
-            });
-        if (gParametro == 0) {
+        for (;;) {
+            const std::vector<clienti::MandatoCliente> mandati = clienti::MandatiDelCliente(gDbDati, codice);
+            gParametro = 0;
+            if (!mandati.empty())
+                MostraModale(Schermo::CkDelCli, this, [&](Schermata &s) {
+                    if (auto *revisione = qobject_cast<CkDelCli *>(&s))
+                        revisione->carica(Txt[0]->text(), Txt[3]->text(), mandati);
+                });
+            if (gParametro > 0) break;
             // Only what the user reviewed goes: another operator's mandate or movement added
             // meanwhile stops the deletion.
             const clienti::EsitoCancellazioneCliente esito =
-                clienti::CancellaCliente(gDbDati, codice, mandati);
+                clienti::CancellaCliente(gDbDati, codice, mandati, letta);
+            if (esito.conflitto == clienti::ConflittoSalvataggio::Cancellato) {
+                forms::MsgBox(cliente + QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE"),
+                              forms::vbCritical, titolo + QStringLiteral(" -ERRORE"));
+                return;
+            }
+            if (esito.conflitto == clienti::ConflittoSalvataggio::Cambiato) {
+                if (forms::MsgBox(
+                        cliente + QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
+                            QChar(10) + QStringLiteral("CANCELLO COMUNQUE?"),
+                        forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2,
+                        titolo + QStringLiteral(" -ATTENZIONE")) != forms::vbYes)
+                    return;
+                // Confirmed against the row just met, whose mandates are reviewed again.
+                letta = esito.attuale;
+                continue;
+            }
             if (esito.cambiati)
                 errore = esito.errore;
             else if (!esito.riuscita)
                 errore = esito.passo + QStringLiteral(": ") + esito.errore;
+            break;
         }
     } catch (const vb::Error &e) {
         errore = e.text();

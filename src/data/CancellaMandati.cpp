@@ -62,10 +62,17 @@ ContoMandati ContaMandati(const dao::Database &dati, const SceltaMandati &scelta
     ContoMandati c;
     for (const QString &tabella : TabelleMovimenti())
         c.movimenti.emplace_back(tabella, conta(dati, tabella, QStringLiteral("MovMandato"), scelta));
-    const auto riga =
-        dati.firstRow(QStringLiteral("SELECT Count(*) FROM Mandati WHERE %1 = ?").arg(colonnaMandati(scelta)),
-                      {scelta.codice});
-    c.mandati = riga ? (*riga)[0].toLong() : 0;
+    dao::Recordset rs = dati.openRecordset(
+        QStringLiteral(
+            "SELECT M.ManMandato, (SELECT group_concat(CoCliente, ' ') FROM (SELECT CoCliente FROM "
+            "Cointestatari WHERE CoMandato = M.ManMandato ORDER BY CoCliente)) AS Intestatari FROM "
+            "Mandati AS M WHERE M.%1 = ? ORDER BY M.ManMandato")
+            .arg(colonnaMandati(scelta)),
+        dao::RecordsetType::Snapshot, {scelta.codice});
+    for (; !rs.eof(); rs.moveNext())
+        c.elenco << rs.field(0).toString() + QStringLiteral(": ") + rs.field(1).toString();
+    rs.close();
+    c.mandati = c.elenco.size();
     return c;
 }
 
@@ -79,8 +86,9 @@ ContoMandati CancellaMandati(const dao::Database &dati, const SceltaMandati &sce
     cancella(dati, QStringLiteral("Cointestatari"), QStringLiteral("CoMandato"), scelta);
     cancella(dati, QStringLiteral("MandatiPac"), QStringLiteral("PacMandato"), scelta);
     cancella(dati, QStringLiteral("Cedole"), QStringLiteral("CeMandato"), scelta);
-    // A mandate's own limits: a new mandate under the code would find them.
+    // A mandate's own limits and pension payouts: a new mandate under the code would find them.
     cancella(dati, QStringLiteral("PersPortafoglio"), QStringLiteral("PpMandato"), scelta);
+    cancella(dati, QStringLiteral("FondiPensione"), QStringLiteral("FpMandato"), scelta);
     c.mandati =
         dati.execute(QStringLiteral("DELETE FROM Mandati WHERE %1 = ? AND dao_riga_letta('Mandati', rowid)")
                          .arg(colonnaMandati(scelta)),

@@ -1,11 +1,13 @@
 #pragma once
 // Deleting mandates with everything that hangs on them: their movements in every company's
-// movements table, their holders, payment plans, coupons and limits, then the mandates themselves. The
+// movements table, their holders, payment plans, coupons, limits and pension payouts, then the
+// mandates themselves. The
 // product deletion takes all the mandates of a product, the mandate deletion one mandate: both go
 // through here, so no table is forgotten by one of them.
 #include "platform/dao/Dao.h"
 
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,9 @@ struct SceltaMandati {
 
 struct ContoMandati {
     long long mandati = 0;
+    // The mandates counted in code order, each with its holders' codes ("M1: 1 2"): two mandates
+    // another operator swapped between products keep the counts, not this.
+    QStringList elenco;
     // One entry per table of TabelleMovimenti(), in that order: the table and its movements.
     std::vector<std::pair<QString, long long>> movimenti;
 
@@ -36,8 +41,8 @@ struct ContoMandati {
 ContoMandati ContaMandati(const dao::Database &dati, const SceltaMandati &scelta);
 
 // Deletes in one transaction (nested in the caller's, when there is one): the movements of every
-// movements table, the holders, plan rows, coupons and limits, the Mandati rows. A failure leaves every
-// table as it was and reaches the caller as dao::Error. Returns what was deleted.
+// movements table, the holders, plan rows, coupons, limits and pension payouts, the Mandati rows. A failure
+// leaves every table as it was and reaches the caller as dao::Error. Returns what was deleted.
 ContoMandati CancellaMandati(const dao::Database &dati, const SceltaMandati &scelta);
 
 } // namespace nivaro

@@ -132,6 +132,15 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/clients/engine/CancellaCliente.cpp", "Azioni", O::Cancella, A::RecordLetto,
          "CancellaCliente (GesCliC::elimina after the review CkDelCli): part of the client's deletion, one "
          "transaction that first checks the mandates are those the user reviewed."},
+        {"src/clients/engine/CancellaCliente.cpp", "Clienti", O::Modifica, A::RecordLetto,
+         "CancellaCliente: the one member left in the deleted client's group loses the group label, only "
+         "while his label still names that group, read again in the deletion's transaction."},
+        {"src/clients/engine/CancellaCliente.cpp", "ClientiMM", O::Cancella, A::RecordLetto,
+         "CancellaCliente (GesCliC::elimina after the review CkDelCli): part of the client's deletion, one "
+         "transaction whose statements read again the rows they take."},
+        {"src/clients/engine/CancellaCliente.cpp", "CliCkPersCli", O::Cancella, A::RecordLetto,
+         "CancellaCliente: the client's row of the check's list, so that a new client under the code is not "
+         "listed under the old name; read again by the deletion's statement."},
         {"src/clients/engine/CancellaCliente.cpp", "Clienti", O::Cancella, A::RecordLetto,
          "CancellaCliente (GesCliC::elimina after the review CkDelCli): part of the client's deletion, one "
          "transaction that first checks the mandates are those the user reviewed."},
@@ -162,6 +171,13 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/clients/engine/ControlliCliente.cpp", "ClientiNew", O::Cancella, A::NessunoServe,
          "After the client's save, his row in the list of clients still to be completed goes: the list only "
          "names clients not yet saved, and this one now is."},
+        {"src/clients/engine/Gruppi.cpp", "ColoriGrp", O::Cancella, A::RecordLetto,
+         "CancellaRigheGruppo, from the group editor's ELIMINA: the group's colour row goes in the "
+         "transaction "
+         "that deletes the group as the editor read it, read again by its statement."},
+        {"src/clients/engine/Gruppi.cpp", "PersPortafoglio", O::Cancella, A::RecordLetto,
+         "CancellaRigheGruppo, from the group editor's ELIMINA: every client's limits of the group go in the "
+         "transaction that deletes the group as the editor read it, read again by its statement."},
         {"src/clients/engine/Gruppi.cpp", "*", O::Inserisce, A::RecordLetto,
          "SalvaGruppo from the group editor AggGruppi (TabGruppi and its colour row ColoriGrp): both rows "
          "are compared with those read, in the one transaction that writes them."},
@@ -307,19 +323,13 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "the movement with the row the screen read (RecordLetto); a change asks before deleting, a "
          "deletion found is said. The entry's work copy row goes with it."},
         {"src/movements/engine/ScritturaMovimento.cpp", "Cedole", O::Cancella, A::RecordLetto,
-         "RicostruisciCedole / cancellaMandato: the mandate's coupons follow its first movement, in the "
-         "movement's checked transaction."},
+         "RicostruisciCedole: the mandate's coupons follow its first movement, in the movement's checked "
+         "transaction. (A mandate left with no movement goes through CancellaMandati.)"},
         {"src/movements/engine/ScritturaMovimento.cpp", "Cedole", O::Inserisce, A::RecordLetto,
          "RicostruisciCedole / cancellaMandato: the mandate's coupons follow its first movement, in the "
          "movement's checked transaction."},
         {"src/movements/engine/ScritturaMovimento.cpp", "Clienti", O::Modifica, A::RecordLetto,
          "riapriCliente: a client with a new movement leaves the closed list, in the movement's checked "
-         "transaction."},
-        {"src/movements/engine/ScritturaMovimento.cpp", "Cointestatari", O::Cancella, A::RecordLetto,
-         "cancellaMandato: a mandate left with no movement goes with its rows, in the movement deletion's "
-         "checked transaction, only when no movement is left."},
-        {"src/movements/engine/ScritturaMovimento.cpp", "Mandati", O::Cancella, A::RecordLetto,
-         "scriviMandato / cancellaMandato: the movement's mandate row, in the movement's checked "
          "transaction."},
         {"src/movements/engine/ScritturaMovimento.cpp", "Mandati", O::Inserisce, A::RecordLetto,
          "scriviMandato: the movement's mandate row, in the movement's checked transaction that also "
@@ -327,12 +337,6 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/movements/engine/ScritturaMovimento.cpp", "Mandati", O::Modifica, A::RecordLetto,
          "scriviMandato: the movement's mandate row, in the movement's checked transaction that also "
          "compares the mandate row as the boxes were filled from it (mandatoLetto)."},
-        {"src/movements/engine/ScritturaMovimento.cpp", "MandatiPac", O::Cancella, A::RecordLetto,
-         "cancellaMandato: the plan rows of a mandate left with no movement, in the movement deletion's "
-         "checked transaction."},
-        {"src/movements/engine/ScritturaMovimento.cpp", "PersPortafoglio", O::Cancella, A::RecordLetto,
-         "cancellaMandato: the limits of a mandate left with no movement, in the movement deletion's "
-         "checked transaction."},
         {"src/pensions/AggPerco.cpp", "Percorsi", O::Inserisce, A::ChiaveNuova,
          "The pension paths editor AggPerco: a path is only its code; it is added when missing, one already "
          "there is left as it is."},
@@ -419,9 +423,17 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "SalvaProdotto from the product detail: the product read is compared in the save's transaction; "
          "changed asks, deleted refuses, inserted meanwhile asks."},
         {"src/products/engine/ScritturaProdotti.cpp", "TabProdotti", O::Cancella, A::RecordLetto,
-         "CancellaProdotto from the product detail's ELIMINA: its transaction counts the product's mandates "
-         "and their movements again and deletes nothing when the count is not the one its question showed "
-         "(the question is asked again); a product deleted meanwhile is said."},
+         "CancellaProdotto from the product detail's ELIMINA: its transaction finds the product's mandates, "
+         "their holders and their movements again and deletes nothing when they are not the ones its "
+         "question counted (the question is asked again); a product deleted meanwhile is said."},
+        {"src/products/engine/ScritturaProdotti.cpp", "Performance", O::Cancella, A::LavoroInBlocco,
+         "CancellaProdotto removes, with the product, its default limits, once its transaction has found the "
+         "product's mandates, their holders and movements as the user's question showed them.",
+         "CancellaProdotto"},
+        {"src/products/engine/ScritturaProdotti.cpp", "TabProdExpo", O::Cancella, A::LavoroInBlocco,
+         "CancellaProdotto removes, with the product, its place in the balance export, once its transaction "
+         "has found the product's mandates, their holders and movements as the user's question showed them.",
+         "CancellaProdotto"},
         {"src/products/engine/ScritturaProdotti.cpp", "TabMultiPartner", O::Cancella, A::LavoroInBlocco,
          "CancellaProdotto removes, with the product, its mandates with everything on them, its split rows "
          "and its ordering row, once its transaction has counted the mandates and movements again as the "

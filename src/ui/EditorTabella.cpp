@@ -442,7 +442,8 @@ EditorTabella::Decisione EditorTabella::DecidiCodice(dao::Recordset &rs, const Q
 }
 
 bool EditorTabella::EliminaCodice(dao::Recordset &rs, const QString &tabella, const QString &codice,
-                                  const QString &domanda, const QString &usoPrima, const QString &usoDopo)
+                                  const QString &domanda, const QString &usoPrima, const QString &usoDopo,
+                                  const std::function<void()> &conLaRiga)
 {
     const int sino = vb::vbQuestion + vb::vbYesNo + vb::vbDefaultButton2;
     const QString titolo = TitoloDomanda(QStringLiteral(" -ELIMINAZIONE"));
@@ -460,6 +461,8 @@ bool EditorTabella::EliminaCodice(dao::Recordset &rs, const QString &tabella, co
         if (!cancellaComeLetto(codice, [&] {
                 rs.seek(QStringLiteral("="), codice);
                 rifiutata = !rs.noMatch() && EliminaRecord(rs) != 0;
+                // A refusal here undoes the row's deletion with the transaction.
+                if (!rifiutata && conLaRiga) conLaRiga();
             }))
             return false;
     } catch (const dao::Error &) {

@@ -123,8 +123,10 @@ class EditorTabella : public Schermata
     // A deletion the database refuses shows "NON CANCELLO " and the code. A row another operator
     // changed since it was shown is deleted only after a third question (see cancellaComeLetto).
     // False when the user said No.
+    // `conLaRiga` takes, in the deletion's transaction, the rows of other tables that name the code.
     bool EliminaCodice(dao::Recordset &rs, const QString &tabella, const QString &codice,
-                       const QString &domanda, const QString &usoPrima, const QString &usoDopo);
+                       const QString &domanda, const QString &usoPrima, const QString &usoDopo,
+                       const std::function<void()> &conLaRiga = {});
 
     // The code box and the browse buttons "&+  >" and "&-  <" of an editor, from its event filter:
     // entering the code box runs `entrato`; leaving it in the search state runs `lasciato`, unless

@@ -159,12 +159,17 @@ TEST_F(AggGruppiTest, EliminazioneColoreERicreazione)
     EXPECT_EQ(schermo->windowTitle(), "VARIAZIONE GRUPPI CATEGORIE");
     EXPECT_EQ(righe(QStringLiteral("C")), "'CASSA'/-");
 
-    // B deleted: its colour row stays and is taken up, black, when B is created again.
+    // B deleted: its colour row and the clients' limits for B go with it (C's stay); created again,
+    // B starts black.
+    esegui(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin) VALUES "
+                          "(1, '   B', 1), (2, '   B', 2), (1, '   C', 3)"));
     schermo->Cmdv[3]->click();
     codice(QStringLiteral("B"));
     box.answer(forms::vbYes);
     schermo->Cmdv[2]->click();
-    EXPECT_EQ(righe(QStringLiteral("B")), "-/255");
+    EXPECT_EQ(righe(QStringLiteral("B")), "-/-");
+    EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM PersPortafoglio WHERE PpMandato = '   B'")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM PersPortafoglio WHERE PpMandato = '   C'")), 1);
     EXPECT_EQ(schermo->Cod1->text(), " ");
     box.answer(forms::vbYes);
     codice(QStringLiteral("B"));

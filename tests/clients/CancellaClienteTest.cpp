@@ -47,6 +47,9 @@ class CancellaClienteTest : public ::testing::Test
         libro.abbinato(1, 3);
         libro.abbinato(1, 5);
         libro.db.esegui(QStringLiteral("INSERT INTO ClientiNew (CliCodice) VALUES (1)"));
+        // Pension payouts of the mandate only he holds and of the co-held one.
+        libro.db.esegui(QStringLiteral("INSERT INTO FondiPensione (FpMandato, FpImporto1) VALUES ('M1', 10), "
+                                       "('M3', 30)"));
         // Rows of clients 1 and 2 in the other tables keyed by client.
         for (int c : {1, 2}) {
             for (const char *sql : kRigheAltrui)
@@ -62,6 +65,8 @@ class CancellaClienteTest : public ::testing::Test
         "INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpOut) VALUES (?, '   z', ' ')",
         "INSERT INTO Squadre (Squadra, Cliente) VALUES (1, ?)",
         "INSERT INTO Distinte04 (dstCliente, dstData, dstCausale, dstImporto) VALUES (?, 45000, 'X', 1)",
+        "INSERT INTO ClientiMM (CliCodice) VALUES (?)",
+        "INSERT INTO CliCkPersCli (CliCodice, CliRagsoc) VALUES (?, 'ROSSI MARIO')",
     };
     // How many rows of `cliente` each client-keyed table holds, the table named.
     QStringList righeDi(long cliente)
@@ -70,10 +75,11 @@ class CancellaClienteTest : public ::testing::Test
         const struct {
             const char *tabella, *colonna;
         } tabelle[] = {
-            {"Clienti", "CliCodice"},    {"ClientiNew", "CliCodice"},   {"Cointestatari", "CoCliente"},
-            {"AbbVisite", "AbbCliente"}, {"Appuntamenti", "ApCliente"}, {"VisiteN", "VsCliente"},
-            {"VisiteNBk", "VsCliente"},  {"Azioni", "AzCliente"},       {"PersPortafoglio", "PpCliente"},
-            {"Squadre", "Cliente"},      {"Distinte04", "dstCliente"}};
+            {"Clienti", "CliCodice"},     {"ClientiNew", "CliCodice"},   {"Cointestatari", "CoCliente"},
+            {"AbbVisite", "AbbCliente"},  {"Appuntamenti", "ApCliente"}, {"VisiteN", "VsCliente"},
+            {"VisiteNBk", "VsCliente"},   {"Azioni", "AzCliente"},       {"PersPortafoglio", "PpCliente"},
+            {"Squadre", "Cliente"},       {"Distinte04", "dstCliente"},  {"ClientiMM", "CliCodice"},
+            {"CliCkPersCli", "CliCodice"}};
         for (const auto &t : tabelle)
             r << QStringLiteral("%1 %2")
                      .arg(QLatin1String(t.tabella))
@@ -141,7 +147,9 @@ TEST_F(CancellaClienteTest, CancellaQuelloCheTieneSoloLui)
     EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM Movimenti WHERE MovMandato = 'M1'")), 0);
     EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM Movimenti_AZ")), 0);
     EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM Cedole")), 0);
+    EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM FondiPensione WHERE FpMandato = 'M1'")), 0);
     // The co-held mandate stays whole for the other holder.
+    EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM FondiPensione WHERE FpMandato = 'M3'")), 1);
     EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM Mandati WHERE ManMandato = 'M3'")), 1);
     EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM Movimenti WHERE MovMandato = 'M3'")), 1);
     EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM MandatiPac WHERE PacMandato = 'M3'")),
@@ -162,14 +170,16 @@ TEST_F(CancellaClienteTest, CancellaQuelloCheTieneSoloLui)
     };
     for (const auto &a : abbinamenti)
         EXPECT_EQ(libro.conta(QString::fromLatin1(a.sql)), a.atteso) << a.sql;
-    // Nothing of client 1 stays in any file; client 2 keeps all of his.
+    // Nothing of client 1 stays in any file; client 2 keeps all of his, but for his group: left its
+    // only member, it is dissolved.
     for (const QString &r : righeDi(1))
         EXPECT_TRUE(r.endsWith(QStringLiteral(" 0"))) << r.toStdString();
     const QStringList altrui = righeDi(2);
     for (const QString &r : altrui)
         EXPECT_FALSE(r.endsWith(QStringLiteral(" 0")) && !r.startsWith(QStringLiteral("ClientiNew")) &&
                      !r.startsWith(QStringLiteral("AbbVisite")) &&
-                     !r.startsWith(QStringLiteral("Cointestatari")))
+                     !r.startsWith(QStringLiteral("Cointestatari")) &&
+                     !r.startsWith(QStringLiteral("Squadre")))
             << r.toStdString();
 
     // A client without mandates; a client that is not there deletes nothing and says so.
@@ -222,6 +232,96 @@ TEST_F(CancellaClienteTest, ICollegamentiSonoQuelliRivisti)
     EXPECT_EQ(collegati(), 0);
     EXPECT_EQ(libro.conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoCliente = 2")), 2);
     EXPECT_EQ(libro.conta(QStringLiteral("SELECT COUNT(*) FROM Mandati")), 3);
+}
+
+// The deleted client's group: left with one member, it is dissolved and that member loses the label
+// (only while it still names the group); with two or more left, it stays as it is.
+TEST_F(CancellaClienteTest, IlGruppoRimastoConUnSoloMembroESciolto)
+{
+    const struct {
+        const char *caso;
+        std::vector<int> altri; // the other members of client 1's group 9
+        const char *etichetta;  // the label of client 2 before
+        long long righe;        // the group's rows after
+        const char *dopo;       // the label of client 2 after
+    } casi[] = {
+        {"un altro membro", {2}, "9", 0, ""},
+        {"un altro membro con un'altra etichetta", {2}, "RAGIONE ESTESA", 0, "RAGIONE ESTESA"},
+        {"due altri membri", {2, 3}, "9", 2, "9"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.caso);
+        if (libro.conta(QStringLiteral("SELECT Count(*) FROM Clienti WHERE CliCodice = 1")) == 0)
+            libro.cliente(1, QStringLiteral("ROSSI MARIO"));
+        libro.db.esegui(QStringLiteral("DELETE FROM Squadre"));
+        libro.db.esegui(QStringLiteral("INSERT INTO Squadre (Squadra, Cliente) VALUES (9, 1)"));
+        for (int a : c.altri) {
+            libro.db.esegui(QStringLiteral("INSERT INTO Squadre (Squadra, Cliente) VALUES (9, ?)"), {a});
+            libro.db.esegui(QStringLiteral("UPDATE Clienti SET CliRagsocEstesa = '9' WHERE CliCodice = ?"),
+                            {a});
+        }
+        libro.db.esegui(QStringLiteral("UPDATE Clienti SET CliRagsocEstesa = ? WHERE CliCodice = 2"),
+                        {QString::fromLatin1(c.etichetta)});
+        libro.db.esegui(QStringLiteral("INSERT INTO Squadre (Squadra, Cliente) VALUES (4, 5)"));
+        const EsitoCancellazioneCliente e = CancellaCliente(libro.db.dati(), 1);
+        ASSERT_TRUE(e.riuscita) << e.passo.toStdString() << ": " << e.errore.toStdString();
+        EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM Squadre WHERE Squadra = 9")), c.righe);
+        const auto etichetta = libro.db.dati().firstRow(
+            QStringLiteral("SELECT CliRagsocEstesa FROM Clienti WHERE CliCodice = 2"));
+        ASSERT_TRUE(etichetta.has_value());
+        EXPECT_EQ((*etichetta)[0].toString().trimmed(), QString::fromLatin1(c.dopo));
+        // Another group of one stays.
+        EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM Squadre WHERE Squadra = 4")), 1);
+    }
+}
+
+// The row the screen showed: renamed, or deleted with the code given to a new client, the client
+// is not deleted and the row met is handed back; gone, nothing is deleted and it says so.
+TEST_F(CancellaClienteTest, SoloLaRigaMostrataVieneCancellata)
+{
+    const struct {
+        const char *caso;
+        const char *altro; // what the other operator did
+        ConflittoSalvataggio conflitto;
+        const char *nome; // the name met
+    } casi[] = {
+        {"rinominato", "UPDATE Clienti SET CliRagsoc = 'ROSSI MARIA' WHERE CliCodice = 3",
+         ConflittoSalvataggio::Cambiato, "ROSSI MARIA"},
+        {"solo le maiuscole", "UPDATE Clienti SET CliRagsoc = 'Senza Mandati' WHERE CliCodice = 3",
+         ConflittoSalvataggio::Cambiato, "Senza Mandati"},
+        {"sostituito",
+         "DELETE FROM Clienti WHERE CliCodice = 3; INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES "
+         "(3, 'BIANCHI ANNA')",
+         ConflittoSalvataggio::Cambiato, "BIANCHI ANNA"},
+        {"cancellato", "DELETE FROM Clienti WHERE CliCodice = 3", ConflittoSalvataggio::Cancellato, ""},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.caso);
+        libro.db.esegui(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 3"));
+        libro.cliente(3, QStringLiteral("SENZA MANDATI"));
+        const RigaCliente letta = LeggiRigaCliente(libro.db.dati(), 3);
+        ASSERT_TRUE(letta.has_value());
+        for (const QString &sql : QString::fromLatin1(c.altro).split(QStringLiteral("; ")))
+            libro.db.esegui(sql);
+        const long long clienti = libro.conta(QStringLiteral("SELECT Count(*) FROM Clienti"));
+        const EsitoCancellazioneCliente e = CancellaCliente(libro.db.dati(), 3, {}, letta);
+        EXPECT_FALSE(e.riuscita);
+        EXPECT_EQ(e.conflitto, c.conflitto);
+        EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM Clienti")), clienti);
+        EXPECT_EQ(e.attuale.has_value(), c.conflitto == ConflittoSalvataggio::Cambiato);
+        if (e.attuale) {
+            // Confirmed against the row met, it goes.
+            const EsitoCancellazioneCliente confermata = CancellaCliente(libro.db.dati(), 3, {}, e.attuale);
+            EXPECT_TRUE(confermata.riuscita) << confermata.passo.toStdString();
+            EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM Clienti WHERE CliCodice = 3")), 0);
+        }
+    }
+    // Unchanged, it goes at once.
+    libro.cliente(3, QStringLiteral("SENZA MANDATI"));
+    const EsitoCancellazioneCliente e =
+        CancellaCliente(libro.db.dati(), 3, {}, LeggiRigaCliente(libro.db.dati(), 3));
+    EXPECT_TRUE(e.riuscita);
+    EXPECT_EQ(e.conflitto, ConflittoSalvataggio::Nessuno);
 }
 
 TEST_F(CancellaClienteTest, UnGuastoInOgniPassoNonCancellaNulla)

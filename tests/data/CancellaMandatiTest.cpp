@@ -27,6 +27,8 @@ class CancellazioneMandati : public ::testing::Test
             libro.cedola(m, D + 90, 2, 10);
             libro.db.esegui(
                 QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato) VALUES (1, ?)"), {m});
+            libro.db.esegui(
+                QStringLiteral("INSERT INTO FondiPensione (FpMandato, FpImporto1) VALUES (?, 100)"), {m});
         }
     }
 
@@ -40,6 +42,7 @@ class CancellazioneMandati : public ::testing::Test
                                 "SELECT Count(*) FROM MandatiPac WHERE PacMandato = ?",
                                 "SELECT Count(*) FROM Cedole WHERE CeMandato = ?",
                                 "SELECT Count(*) FROM PersPortafoglio WHERE PpMandato = ?",
+                                "SELECT Count(*) FROM FondiPensione WHERE FpMandato = ?",
                                 "SELECT Count(*) FROM Mandati WHERE ManMandato = ?"})
             r.push_back(libro.conta(QString::fromLatin1(sql), {m}));
         return r;
@@ -60,7 +63,7 @@ TEST_F(CancellazioneMandati, OneMandateGoesFromEveryTableAndTheOtherOfTheSamePro
     const ContoMandati fatto = CancellaMandati(libro.db.dati(), m1);
     EXPECT_EQ(fatto.mandati, 1);
     EXPECT_EQ(fatto.movimentiTotali(), 2);
-    EXPECT_EQ(righe(QStringLiteral("M1")), std::vector<long long>(7, 0));
+    EXPECT_EQ(righe(QStringLiteral("M1")), std::vector<long long>(8, 0));
     EXPECT_EQ(righe(QStringLiteral("M2")), m2);
     EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM TabProdotti")), 1);
 }
@@ -70,7 +73,7 @@ TEST_F(CancellazioneMandati, MovementsOfAMandateWithoutItsRowStillGoAndAFailureU
     // Rows left behind by a mandate row deleted elsewhere are still the mandate's.
     libro.db.esegui(QStringLiteral("DELETE FROM Mandati WHERE ManMandato = 'M1'"));
     CancellaMandati(libro.db.dati(), SceltaMandati::mandato(QStringLiteral("M1")));
-    EXPECT_EQ(righe(QStringLiteral("M1")), std::vector<long long>(7, 0));
+    EXPECT_EQ(righe(QStringLiteral("M1")), std::vector<long long>(8, 0));
 
     const std::vector<long long> m2 = righe(QStringLiteral("M2"));
     libro.db.esegui(QStringLiteral("CREATE TRIGGER guasto BEFORE DELETE ON Mandati "

@@ -6,6 +6,7 @@
 #include "support/QStringPrinter.h"
 
 #include "common/Globali.h"
+#include "data/CancellaMandati.h"
 #include "pensions/PannelloDatiBase.h"
 #include "platform/vb/MsgBox.h"
 
@@ -182,8 +183,8 @@ TEST_F(PannelloDatiBaseTest, ANonNumberOrAFailedWriteStoresNothing)
     EXPECT_TRUE(pannello->isVisible());
     EXPECT_TRUE(modifiche.empty());
 
-    // The mandate deleted meanwhile.
-    esegui(QStringLiteral("DELETE FROM Mandati WHERE ManMandato = 'M1'"));
+    // The mandate deleted meanwhile, as every mandate deletion does it.
+    CancellaMandati(gDbDati, SceltaMandati::mandato(QStringLiteral("M1")));
     dialoghi.answer(vb::vbOK);
     premi(pannello->cmdNoteMand[0]);
     EXPECT_EQ(dialoghi.lastBox().prompt, "MANDATO M1 INESISTENTE: DATI NON MEMORIZZATI");

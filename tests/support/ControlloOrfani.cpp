@@ -1,5 +1,6 @@
 #include "support/ControlloOrfani.h"
 
+#include "data/RiferimentiCodici.h"
 #include "platform/dao/Dao.h"
 #include "platform/vb/Error.h"
 
@@ -11,49 +12,63 @@ namespace testsupport
 namespace
 {
 
-// What goes: the code of a client or mandate deleted or renamed, the mandate of a holder row that
-// went.
-const char *const kRegistro[] = {
-    "CREATE TABLE ControlloTolti (Cosa TEXT, Cliente INTEGER, Mandato TEXT COLLATE NOCASE)",
-    "CREATE TRIGGER ControlloTolti_Cliente AFTER DELETE ON Clienti BEGIN "
-    "INSERT INTO ControlloTolti (Cosa, Cliente) VALUES ('cliente', OLD.CliCodice); END",
-    "CREATE TRIGGER ControlloTolti_ClienteRinominato AFTER UPDATE OF CliCodice ON Clienti "
-    "WHEN OLD.CliCodice IS NOT NEW.CliCodice BEGIN "
-    "INSERT INTO ControlloTolti (Cosa, Cliente) VALUES ('cliente', OLD.CliCodice); END",
-    "CREATE TRIGGER ControlloTolti_Mandato AFTER DELETE ON Mandati BEGIN "
-    "INSERT INTO ControlloTolti (Cosa, Mandato) VALUES ('mandato', OLD.ManMandato); END",
-    "CREATE TRIGGER ControlloTolti_MandatoRinominato AFTER UPDATE OF ManMandato ON Mandati "
-    "WHEN OLD.ManMandato IS NOT NEW.ManMandato BEGIN "
-    "INSERT INTO ControlloTolti (Cosa, Mandato) VALUES ('mandato', OLD.ManMandato); END",
-    "CREATE TRIGGER ControlloTolti_Intestatario AFTER DELETE ON Cointestatari BEGIN "
-    "INSERT INTO ControlloTolti (Cosa, Mandato) VALUES ('intestatario', OLD.CoMandato); END",
-    "CREATE TRIGGER ControlloTolti_IntestatarioSpostato AFTER UPDATE OF CoMandato ON Cointestatari "
-    "WHEN OLD.CoMandato IS NOT NEW.CoMandato BEGIN "
-    "INSERT INTO ControlloTolti (Cosa, Mandato) VALUES ('intestatario', OLD.CoMandato); END",
-};
+const char *nomeCodice(nivaro::CodiceNominato c)
+{
+    switch (c) {
+    case nivaro::CodiceNominato::Cliente:
+        return "cliente";
+    case nivaro::CodiceNominato::Mandato:
+        return "mandato";
+    case nivaro::CodiceNominato::Prodotto:
+        return "prodotto";
+    case nivaro::CodiceNominato::Gruppo:
+        return "gruppo";
+    }
+    return "";
+}
 
-// A column that names a client or a mandate, and the columns that tell its row.
-struct Riferimento {
-    const char *tabella;
-    const char *colonna;
-    bool cliente; // else a mandate
-    const char *righe;
-};
+// The column of ControlloTolti that keeps a code of that kind: client codes are whole numbers.
+QString colonnaTolti(nivaro::CodiceNominato c)
+{
+    return c == nivaro::CodiceNominato::Cliente ? QStringLiteral("Cliente") : QStringLiteral("Codice");
+}
 
-const Riferimento kRiferimenti[] = {
-    {"Cointestatari", "CoCliente", true, "CoMandato, CoCliente, CoIntestato"},
-    {"Cointestatari", "CoIntestato", true, "CoMandato, CoCliente, CoIntestato"},
-    {"Cointestatari", "CoMandato", false, "CoMandato, CoCliente, CoIntestato"},
-    {"Movimenti", "MovMandato", false, "MovCodice, MovMandato"},
-    {"Movimenti_AZ", "MovMandato", false, "MovCodice, MovMandato"},
-    {"Cedole", "CeMandato", false, "CeMandato, CeData"},
-    {"MandatiPac", "PacMandato", false, "PacMandato, PacIndice"},
-    {"PersPortafoglio", "PpMandato", false, "PpCliente, PpMandato"},
-    {"PersPortafoglio", "PpCliente", true, "PpCliente, PpMandato"},
-    {"VisiteN", "VsCliente", true, "VsCliente, VsData"},
-    {"Appuntamenti", "ApCliente", true, "ApCliente, ApData, ApAzione"},
-    {"Azioni", "AzCliente", true, "AzCliente, AzCodice"},
-};
+// What goes: every code deleted or renamed in the table that owns it, and the mandate of a holder
+// row that went.
+QStringList registro()
+{
+    QStringList sql = {QStringLiteral(
+        "CREATE TABLE ControlloTolti (Cosa TEXT, Cliente INTEGER, Codice TEXT COLLATE NOCASE)")};
+    for (const nivaro::ProprietarioCodice &p : nivaro::ProprietariCodici()) {
+        const QString tabella = QLatin1String(p.tabella);
+        const QString colonna = QLatin1String(p.colonna);
+        const QString inserisci =
+            QStringLiteral("INSERT INTO ControlloTolti (Cosa, %1) VALUES ('%2', OLD.%3); END")
+                .arg(colonnaTolti(p.codice), QLatin1String(nomeCodice(p.codice)), colonna);
+        sql << QStringLiteral("CREATE TRIGGER ControlloTolti_%1 AFTER DELETE ON %1 BEGIN ").arg(tabella) +
+                   inserisci;
+        sql << QStringLiteral(
+                   "CREATE TRIGGER ControlloTolti_%1Rinominato AFTER UPDATE OF %2 ON %1 WHEN OLD.%2 IS "
+                   "NOT NEW.%2 BEGIN ")
+                       .arg(tabella, colonna) +
+                   inserisci;
+    }
+    sql << QStringLiteral(
+        "CREATE TRIGGER ControlloTolti_Intestatario AFTER DELETE ON Cointestatari BEGIN "
+        "INSERT INTO ControlloTolti (Cosa, Codice) VALUES ('intestatario', OLD.CoMandato); END");
+    sql << QStringLiteral(
+        "CREATE TRIGGER ControlloTolti_IntestatarioSpostato AFTER UPDATE OF CoMandato ON Cointestatari "
+        "WHEN OLD.CoMandato IS NOT NEW.CoMandato BEGIN "
+        "INSERT INTO ControlloTolti (Cosa, Codice) VALUES ('intestatario', OLD.CoMandato); END");
+    return sql;
+}
+
+const nivaro::ProprietarioCodice &proprietario(nivaro::CodiceNominato c)
+{
+    for (const nivaro::ProprietarioCodice &p : nivaro::ProprietariCodici())
+        if (p.codice == c) return p;
+    return nivaro::ProprietariCodici().front();
+}
 
 QString descrivi(const dao::Recordset &rs)
 {
@@ -78,41 +93,51 @@ void raccogli(const dao::Database &db, const QString &sql, const QString &prefis
 
 void RegistraTolti(const dao::Database &dati)
 {
-    for (const char *sql : kRegistro)
-        dati.execute(QString::fromLatin1(sql), {}, true);
+    for (const QString &sql : registro())
+        dati.execute(sql, {}, true);
 }
 
-QStringList RigheOrfane(const QString &pathDati, const QString &pathVisite)
+QStringList RigheOrfane(const QString &pathDati, const QString &pathVisite, const QString &pathWork,
+                        const QString &pathIndici)
 {
     QStringList out;
     try {
         dao::Workspace ws;
         const dao::Database dati = ws.open(dao::Role::Dati, pathDati);
         ws.attach(dao::Role::Visite, pathVisite);
+        ws.attach(dao::Role::Work, pathWork);
+        ws.attach(dao::Role::Indici, pathIndici);
         ws.setBusyTimeout(2000);
         // A book made otherwise has no record of what went.
         if (!dati.firstRow(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE name = 'ControlloTolti'")))
             return out;
         const dao::ReadScope lettura(dati);
-        for (const Riferimento &r : kRiferimenti) {
-            const QString genitore = r.cliente ? QStringLiteral("Clienti WHERE CliCodice")
-                                               : QStringLiteral("Mandati WHERE ManMandato");
+        for (const nivaro::RiferimentoCodice &r : nivaro::RiferimentiCodici()) {
+            if (r.lasciato) continue;
+            const nivaro::ProprietarioCodice &p = proprietario(r.codice);
+            const QString prefisso = QLatin1String(r.prefisso);
+            // The prefix is a literal of the fixed list, never input.
+            const QString tolto = prefisso.isEmpty()
+                                      ? colonnaTolti(r.codice)
+                                      : QStringLiteral("'%1' || %2").arg(prefisso, colonnaTolti(r.codice));
+            const QString padre =
+                prefisso.isEmpty() ? QStringLiteral("P.%1").arg(QLatin1String(p.colonna))
+                                   : QStringLiteral("'%1' || P.%2").arg(prefisso, QLatin1String(p.colonna));
             const QString sql =
-                QStringLiteral("SELECT %3 FROM %1 AS T WHERE T.%2 IN (SELECT %4 FROM ControlloTolti WHERE "
-                               "Cosa = '%5') AND NOT EXISTS (SELECT 1 FROM %6 = T.%2)")
-                    .arg(QLatin1String(r.tabella), QLatin1String(r.colonna), QLatin1String(r.righe),
-                         r.cliente ? QStringLiteral("Cliente") : QStringLiteral("Mandato"),
-                         r.cliente ? QStringLiteral("cliente") : QStringLiteral("mandato"), genitore);
+                QStringLiteral("SELECT * FROM %1 AS T WHERE T.%2 IN (SELECT %3 FROM ControlloTolti WHERE "
+                               "Cosa = '%4') AND NOT EXISTS (SELECT 1 FROM %5 AS P WHERE %6 = T.%2)")
+                    .arg(QLatin1String(r.tabella), QLatin1String(r.colonna), tolto,
+                         QLatin1String(nomeCodice(r.codice)), QLatin1String(p.tabella), padre);
             raccogli(dati, sql,
                      QStringLiteral("%1 (%2) di un %3 che non c'e' piu': ")
                          .arg(QLatin1String(r.tabella), QLatin1String(r.colonna),
-                              r.cliente ? QStringLiteral("cliente") : QStringLiteral("mandato")),
+                              QLatin1String(nomeCodice(r.codice))),
                      out);
         }
         // A mandate whose holders went while its rows stayed: no client's screen shows them.
         raccogli(dati,
                  QStringLiteral(
-                     "SELECT ManMandato FROM Mandati AS M WHERE ManMandato IN (SELECT Mandato FROM "
+                     "SELECT ManMandato FROM Mandati AS M WHERE ManMandato IN (SELECT Codice FROM "
                      "ControlloTolti WHERE Cosa = 'intestatario') AND NOT EXISTS (SELECT 1 FROM "
                      "Cointestatari WHERE CoMandato = M.ManMandato) AND (EXISTS (SELECT 1 FROM Movimenti "
                      "WHERE MovMandato = M.ManMandato) OR EXISTS (SELECT 1 FROM Movimenti_AZ WHERE "

@@ -80,9 +80,9 @@ Installazione::~Installazione()
     }
     chiudi();
     if (m_opzioni.database && !m_orfaniAmmessi) {
-        const QStringList orfane = RigheOrfane(pathDati(), pathVisite());
+        const QStringList orfane = RigheOrfane(pathDati(), pathVisite(), pathWork(), pathIndici());
         if (!orfane.isEmpty())
-            ADD_FAILURE() << "Il libro tiene righe di clienti o mandati cancellati:\n"
+            ADD_FAILURE() << "I file tengono righe di codici cancellati:\n"
                           << orfane.join(QLatin1Char('\n')).toStdString();
     }
     if (m_opzioni.programma) {

@@ -43,13 +43,38 @@ std::vector<MandatoCliente> MandatiDelCliente(const dao::Database &dati, std::in
 namespace
 {
 
+// Tells the guard the client's row is read again only when every column still holds what the screen
+// showed: a text compared in its case too, a renamed client is another one.
+bool rigaComeMostrata(const dao::Database &dati, std::int32_t cliente, const std::vector<dao::Value> &letta)
+{
+    const std::vector<dao::FieldInfo> campi = dati.fields(QStringLiteral("Clienti"));
+    if (campi.size() != letta.size()) return false;
+    QString sql = QStringLiteral("SELECT dao_riga_letta('Clienti', rowid) FROM Clienti WHERE CliCodice = ?");
+    dao::Params valori{dao::Value(cliente)};
+    for (std::size_t i = 0; i < campi.size(); ++i) {
+        // Column names come from the table itself, values are bound.
+        sql += QStringLiteral(" AND %1 IS ? COLLATE BINARY").arg(campi[i].name);
+        valori.push_back(letta[i]);
+    }
+    return dati.firstRow(sql, valori).has_value();
+}
+
 EsitoCancellazioneCliente cancella(const dao::Database &dati, std::int32_t cliente,
-                                   const std::vector<MandatoCliente> *rivisti)
+                                   const std::vector<MandatoCliente> *rivisti, const RigaCliente &letta)
 {
     EsitoCancellazioneCliente esito;
     QString passo;
     try {
         dao::Transaction tx(dati);
+        if (letta) {
+            passo = QStringLiteral("lettura del cliente");
+            if (!rigaComeMostrata(dati, cliente, *letta)) {
+                esito.attuale = LeggiRigaCliente(dati, cliente);
+                esito.conflitto =
+                    esito.attuale ? ConflittoSalvataggio::Cambiato : ConflittoSalvataggio::Cancellato;
+                return esito;
+            }
+        }
         passo = QStringLiteral("lettura dei mandati");
         const std::vector<MandatoCliente> mandati = MandatiDelCliente(dati, cliente);
         if (rivisti && mandati != *rivisti) {
@@ -92,6 +117,31 @@ EsitoCancellazioneCliente cancella(const dao::Database &dati, std::int32_t clien
         // shared rows, platform/dao/Guardia.h): what goes is what is under the client now.
         // A new client may take the code again (the next code is the highest plus one): nothing of
         // this client may stay under it, in any file.
+        // A group left with him and one other member is dissolved: that member's row goes and his
+        // label is blanked, while it still names the group.
+        passo = QStringLiteral("cancellazione dalle squadre");
+        const auto squadra = dati.firstRow(
+            QStringLiteral(
+                "SELECT Squadra FROM Squadre WHERE Cliente = ? AND dao_riga_letta('Squadre', rowid)"),
+            {dao::Value(cliente)});
+        if (squadra && !(*squadra)[0].isNull()) {
+            const dao::Value numero = (*squadra)[0];
+            const auto altri = dati.firstRow(
+                QStringLiteral(
+                    "SELECT COUNT(*), MAX(Cliente), SUM(dao_riga_letta('Squadre', rowid)) FROM Squadre "
+                    "WHERE Squadra = ? AND Cliente <> ?"),
+                {numero, dao::Value(cliente)});
+            if (altri && (*altri)[0].toLong() == 1) {
+                const dao::Value rimasto = (*altri)[1];
+                dati.execute(
+                    QStringLiteral("UPDATE Clienti SET CliRagsocEstesa = ' ' WHERE CliCodice = ? AND "
+                                   "Trim(CliRagsocEstesa) = ? AND dao_riga_letta('Clienti', rowid)"),
+                    {rimasto, QString::number(numero.toLong())}, true);
+                dati.execute(QStringLiteral("DELETE FROM Squadre WHERE Squadra = ? AND Cliente <> ? AND "
+                                            "dao_riga_letta('Squadre', rowid)"),
+                             {numero, dao::Value(cliente)}, true);
+            }
+        }
         struct Righe {
             const char *passo;
             const char *sql;
@@ -99,6 +149,10 @@ EsitoCancellazioneCliente cancella(const dao::Database &dati, std::int32_t clien
         static const Righe kRighe[] = {
             {"cancellazione dalle squadre",
              "DELETE FROM Squadre WHERE Cliente = ? AND dao_riga_letta('Squadre', rowid)"},
+            {"cancellazione da ClientiMM",
+             "DELETE FROM ClientiMM WHERE CliCodice = ? AND dao_riga_letta('ClientiMM', rowid)"},
+            {"cancellazione dall'elenco del controllo",
+             "DELETE FROM CliCkPersCli WHERE CliCodice = ? AND dao_riga_letta('CliCkPersCli', rowid)"},
             {"cancellazione dei limiti di portafoglio",
              "DELETE FROM PersPortafoglio WHERE PpCliente = ? AND dao_riga_letta('PersPortafoglio', rowid)"},
             {"cancellazione delle distinte",
@@ -142,13 +196,14 @@ EsitoCancellazioneCliente cancella(const dao::Database &dati, std::int32_t clien
 
 EsitoCancellazioneCliente CancellaCliente(const dao::Database &dati, std::int32_t cliente)
 {
-    return cancella(dati, cliente, nullptr);
+    return cancella(dati, cliente, nullptr, std::nullopt);
 }
 
 EsitoCancellazioneCliente CancellaCliente(const dao::Database &dati, std::int32_t cliente,
-                                          const std::vector<MandatoCliente> &rivisti)
+                                          const std::vector<MandatoCliente> &rivisti,
+                                          const RigaCliente &letta)
 {
-    return cancella(dati, cliente, &rivisti);
+    return cancella(dati, cliente, &rivisti, letta);
 }
 
 } // namespace nivaro::clienti

@@ -3,9 +3,11 @@
 // every company's table), plan rows and coupons; mandates other clients hold too stay, and only
 // this client's holder row goes; another client's holder rows that name it as the linked holder
 // stay with that client, unlinked; it leaves its pair for joint visits, whose other members stay
-// paired; its ClientiNew row goes, and so do its group membership, portfolio limits, slips, visits,
-// appointments and interventions, so that a new client under the same code inherits nothing. One
-// transaction over the files: a failure deletes nothing.
+// paired; its ClientiNew and ClientiMM rows go, and so do its group membership (a group left with one
+// member is dissolved, that member losing the group label), portfolio limits, slips, visits,
+// appointments, interventions and its row of the check's list, so that a new client under the same
+// code inherits nothing. One transaction over the files: a failure deletes nothing.
+#include "clients/engine/ControlliCliente.h"
 #include "platform/dao/Dao.h"
 
 #include <QString>
@@ -38,13 +40,21 @@ struct EsitoCancellazioneCliente {
     int collegamentiTolti = 0; // other clients' rows that named him as the linked holder
     // The client's mandates or their movements are no longer those reviewed: nothing deleted.
     bool cambiati = false;
+    // The client's row is no longer the one shown (Cambiato, `attuale` holds it now) or is gone
+    // (Cancellato): nothing deleted.
+    ConflittoSalvataggio conflitto = ConflittoSalvataggio::Nessuno;
+    RigaCliente attuale;
 };
 
 EsitoCancellazioneCliente CancellaCliente(const dao::Database &dati, std::int32_t cliente);
 // The same, only while the client's holder rows and their movements are still `rivisti`, the list
 // the user reviewed (MandatiDelCliente), checked in the deletion's transaction: a mandate or a
 // movement another operator added meanwhile is never deleted unseen.
+// With `letta`, the client's row as the screen showed it (LeggiRigaCliente), the deletion reads the
+// row again comparing every column, and deletes nothing unless it is that row: a client renamed, or
+// deleted and his code given to a new client meanwhile, is never deleted unseen.
 EsitoCancellazioneCliente CancellaCliente(const dao::Database &dati, std::int32_t cliente,
-                                          const std::vector<MandatoCliente> &rivisti);
+                                          const std::vector<MandatoCliente> &rivisti,
+                                          const RigaCliente &letta = std::nullopt);
 
 } // namespace nivaro::clienti

@@ -1,6 +1,7 @@
 #include "movements/engine/ScritturaMovimento.h"
 
 #include "common/SubRoutines.h"
+#include "data/CancellaMandati.h"
 #include "data/LettoriCampi.h"
 #include "data/NumeroMovimento.h"
 #include "data/TabelleMovimento.h"
@@ -376,16 +377,10 @@ void ScritturaMovimento::cancellaMandato(const QString &mandato) const
 {
     // Another operator may have given the mandate a movement since the question, in either company.
     if (altriMovimenti(mandato, 0)) return;
-    // The mandate goes with its holders, its coupons, its periodic payments and its limits: nothing
-    // is left to a new mandate under the code.
-    // Each statement reads again, in the deletion's transaction, the rows it takes.
-    for (const char *sql :
-         {"DELETE FROM Cointestatari WHERE CoMandato = ? AND dao_riga_letta('Cointestatari', rowid)",
-          "DELETE FROM Mandati WHERE ManMandato = ? AND dao_riga_letta('Mandati', rowid)",
-          "DELETE FROM Cedole WHERE CeMandato = ? AND dao_riga_letta('Cedole', rowid)",
-          "DELETE FROM MandatiPac WHERE PacMandato = ? AND dao_riga_letta('MandatiPac', rowid)",
-          "DELETE FROM PersPortafoglio WHERE PpMandato = ? AND dao_riga_letta('PersPortafoglio', rowid)"})
-        m_archivi.dati.execute(QString::fromLatin1(sql), {mandato});
+    // The mandate goes with everything that names it, as every mandate deletion: nothing is left to a
+    // new mandate under the code. Each statement reads again, in the deletion's transaction, the rows
+    // it takes.
+    CancellaMandati(m_archivi.dati, SceltaMandati::mandato(mandato));
 }
 
 void ScritturaMovimento::eliminaReale(std::int32_t codice, const std::optional<QString> &mandato) const

@@ -198,7 +198,7 @@ namespace
 
 bool stessoConto(const ContoMandati &a, const ContoMandati &b)
 {
-    return a.mandati == b.mandati && a.movimenti == b.movimenti;
+    return a.mandati == b.mandati && a.movimenti == b.movimenti && a.elenco == b.elenco;
 }
 
 } // namespace
@@ -217,8 +217,8 @@ EsitoCancellazione CancellaProdotto(const dao::Database &dati, dao::Recordset &i
     e.trovato = true;
     const bool conIndici = campi::numero((*riga)[0]) == static_cast<int>(GestioneIndici::Si);
     if (contati) {
-        // A mandate or a movement another operator added or removed since the question: the user
-        // agreed to lose other ones.
+        // A mandate or a movement another operator added, removed or moved to another product since
+        // the question: the user agreed to lose other ones.
         const ContoMandati ora = ContaCancellazioneProdotto(dati, c);
         if (!stessoConto(ora, *contati)) {
             e.cambiato = true;
@@ -232,6 +232,9 @@ EsitoCancellazione CancellaProdotto(const dao::Database &dati, dao::Recordset &i
         e.mandati = CancellaMandati(dati, SceltaMandati::prodotto(c));
         e.righeRipartizione =
             dati.execute(QStringLiteral("DELETE FROM TabMultiPartner WHERE MpProdotto = ?"), {c}, true);
+        // Its default limits and its place in the balance export: P1 made again starts without them.
+        dati.execute(QStringLiteral("DELETE FROM Performance WHERE PfCodice = ?"), {c}, true);
+        dati.execute(QStringLiteral("DELETE FROM TabProdExpo WHERE Codice = ?"), {c}, true);
         if (conIndici) e.rigaOrdine = CancellaRigaOrdine(indici, c);
     }
     dati.execute(QStringLiteral("DELETE FROM TabProdotti WHERE Codice = ?"), {c}, true);

@@ -83,9 +83,11 @@ ContoMandati ContaCancellazioneProdotto(const dao::Database &dati, const QString
 
 // Deletes the product in one transaction over the operational and price-index files: the
 // movements (of every company's table), holders, plan rows, coupons and rows of its mandates, its
-// split rows, its row and, when its prices are kept by date, its order row. Dated prices stay. A
-// failure leaves every table as it was and reaches the caller. With `contati` (what the question
-// asked about counted) the transaction counts again and deletes nothing when the count differs.
+// split rows, default limits and export placement, its row and, when its prices are kept by date,
+// its order row. Dated prices stay: the price file is shared by operators whose books may still
+// hold the product. A failure leaves every table as it was and reaches the caller. With `contati`
+// (what the question asked about counted) the transaction counts again and deletes nothing when
+// the count, or the mandates counted and their holders, differ.
 EsitoCancellazione CancellaProdotto(const dao::Database &dati, dao::Recordset &indici, const QString &codice,
                                     const std::optional<ContoMandati> &contati = std::nullopt);
 

@@ -574,6 +574,8 @@ TEST_F(Scrittura, DeletingTheLastMovementOfAMandate)
         l.db.esegui(QStringLiteral("INSERT INTO MandatiPac (PacMandato, PacIndice) VALUES ('M4', 1)"));
         l.db.esegui(QStringLiteral("DELETE FROM PersPortafoglio"));
         l.db.esegui(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato) VALUES (1, 'M4')"));
+        l.db.esegui(QStringLiteral("DELETE FROM FondiPensione"));
+        l.db.esegui(QStringLiteral("INSERT INTO FondiPensione (FpMandato, FpImporto1) VALUES ('M4', 500)"));
         l.db.esegui(
             QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovData) VALUES (40, 'M4', ?)"),
             {D});
@@ -594,6 +596,8 @@ TEST_F(Scrittura, DeletingTheLastMovementOfAMandate)
         EXPECT_EQ(r.domande[1].titolo, QStringLiteral("NIVAROPP -ELIMINAZIONE"));
         EXPECT_EQ(statoMandato(libro, QStringLiteral("M4")), QString::fromLatin1(caso.stato));
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio WHERE PpMandato = 'M4'")),
+                  caso.risposta == Si ? 0 : 1);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FondiPensione WHERE FpMandato = 'M4'")),
                   caso.risposta == Si ? 0 : 1);
         EXPECT_EQ(statoMandato(libro, QStringLiteral("M1")), QStringLiteral("11012"));
         if (caso.variante == Variante::Inserimento) {

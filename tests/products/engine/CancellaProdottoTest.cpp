@@ -46,6 +46,15 @@ class CancellazioneProdotto : public ::testing::Test
             libro.cedola(m, D + 90, 1, 12.5);
         }
         libro.switchEntrata(QStringLiteral("M1"), D + 20, 300, 30);
+        // Each product's default limits and export placement, each mandate's pension payouts.
+        for (const char *sql :
+             {"INSERT INTO Performance (PfCodice, PfPrfMin, PfPrfMax) VALUES ('P1', 1, 5), "
+              "('P2', 2, 6)",
+              "INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('P1', 201, 26), "
+              "('P2', 202, 26)",
+              "INSERT INTO FondiPensione (FpMandato, FpImporto1) VALUES ('M1', 1), ('M2', 2), "
+              "('M3', 3)"})
+            libro.db.esegui(QString::fromLatin1(sql));
         indici = libro.db.indici().openRecordset(QStringLiteral("Indici"), dao::RecordsetType::Table);
         indici.setIndex(QStringLiteral("primaria"));
     }
@@ -66,6 +75,8 @@ class CancellazioneProdotto : public ::testing::Test
                  {QStringLiteral("MandatiPac"),
                   QStringLiteral("SELECT Count(*) FROM MandatiPac WHERE PacMandato")},
                  {QStringLiteral("Cedole"), QStringLiteral("SELECT Count(*) FROM Cedole WHERE CeMandato")},
+                 {QStringLiteral("FondiPensione"),
+                  QStringLiteral("SELECT Count(*) FROM FondiPensione WHERE FpMandato")},
                  {QStringLiteral("Mandati"),
                   QStringLiteral("SELECT Count(*) FROM Mandati WHERE ManMandato")}}) {
             r[nome] = libro.conta(sql + m1);
@@ -77,6 +88,10 @@ class CancellazioneProdotto : public ::testing::Test
                 libro.conta(QStringLiteral("SELECT Count(*) FROM TabMultiPartner WHERE MpProdotto = ?"), {p});
             r[QStringLiteral("TabProdotti") + s] =
                 libro.conta(QStringLiteral("SELECT Count(*) FROM TabProdotti WHERE Codice = ?"), {p});
+            r[QStringLiteral("Performance") + s] =
+                libro.conta(QStringLiteral("SELECT Count(*) FROM Performance WHERE PfCodice = ?"), {p});
+            r[QStringLiteral("TabProdExpo") + s] =
+                libro.conta(QStringLiteral("SELECT Count(*) FROM TabProdExpo WHERE Codice = ?"), {p});
             r[QStringLiteral("ordine") + s] = libro.conta(
                 QStringLiteral("SELECT Count(*) FROM Indici WHERE IndProdotto = ? AND IndData = 2"), {p});
             r[QStringLiteral("prezzi") + s] = libro.conta(
@@ -106,8 +121,9 @@ TEST_F(CancellazioneProdotto, TakesItsMandatesWithEverythingOnThemFromBothCompan
     EXPECT_EQ(e.righeRipartizione, 2);
     EXPECT_TRUE(e.rigaOrdine);
 
-    for (const char *via : {"Movimenti", "Movimenti_AZ", "Cointestatari", "MandatiPac", "Cedole", "Mandati",
-                            "TabMultiPartner", "TabProdotti", "ordine"})
+    for (const char *via :
+         {"Movimenti", "Movimenti_AZ", "Cointestatari", "MandatiPac", "Cedole", "FondiPensione", "Mandati",
+          "TabMultiPartner", "Performance", "TabProdExpo", "TabProdotti", "ordine"})
         attese[QString::fromLatin1(via)] = 0;
     EXPECT_EQ(righe(), attese);
     EXPECT_EQ(attese[QStringLiteral("prezzi")], 2);
