@@ -292,8 +292,10 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "(RecordLetto), compared in the one transaction that swaps the listed mandates' rows; each mandate "
          "still there."},
         {"src/mandates/engine/SpostaMandati.cpp", "Clienti", O::Modifica, A::LavoroInBlocco,
-         "SegnaChiuso: the client's closed mark recomputed from his holder rows as they are, in "
-         "SpostaMandati's transaction."},
+         "SegnaChiuso: the client's closed mark (CliCategoria, the one field it writes) recomputed from his "
+         "holder rows as they are, in SpostaMandati's transaction. Nothing of the client's record was shown "
+         "by the move, so nothing is compared: the mark follows the holder rows whoever wrote them.",
+         "SegnoClienteChiuso"},
         {"src/movements/engine/ScritturaMovimento.cpp", "*", O::Inserisce, A::RecordLetto,
          "The movement entry's save (Movimenti or Movimenti_AZ, or the work copy): in one transaction that "
          "compares the movement read (RecordLetto) and needs its mandate; new movements take a new number in "
@@ -387,8 +389,9 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "the transaction with the row read; SalvaNazione (AggNazioni) through salvaComeLetto."},
         {"src/products/engine/Cambi.cpp", "TabNazioni", O::Modifica, A::NessunoServe,
          "SalvaOrdineValute (GesCambi's column order): the order the user dragged the columns into, saved "
-         "whole in one transaction into the order field of the currencies still there; an arrangement, not "
-         "data: the last order saved wins.",
+         "whole in one transaction into the order field of the currencies still there and still kept on the "
+         "sheet (GesCmb above 0: the same field says whether the rates are kept, and a currency another "
+         "operator took off the sheet stays off); an arrangement, not data: the last order saved wins.",
          "SalvaOrdineValute"},
         {"src/products/engine/Cambi.cpp", "*", O::Modifica, A::RecordLetto,
          "ScriviCambi: only the rates this user changed, compared in the transaction with the rows read; "
@@ -566,12 +569,19 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/visits/engine/Abbinamenti.cpp", "Squadre", O::Cancella, A::RecordLetto,
          "The groups of the visit log: the client's group is read again in the transaction and, changed "
          "since the question, asked about again."},
-        {"src/visits/engine/Abbinamenti.cpp", "Clienti", O::Modifica, A::RecordLetto,
-         "The pairing and group labels of the clients, in the same checked transactions as the pairing or "
-         "group; each client is found still there (RigaEsiste), and the current client's pairing or group "
-         "must be the one the screen showed."},
-        {"src/visits/engine/CopiaVisite.cpp", "*", O::Inserisce, A::NessunoServe,
-         "The visit log's work copy (VisiteNBk), this copy's own."},
+        {"src/visits/engine/Abbinamenti.cpp", "Clienti", O::Modifica, A::LavoroInBlocco,
+         "The pairing and group fields of the clients (CliAbbinamento with the visit plan it hands over, "
+         "CliRagsocEstesa: the only fields written), in the same transactions as the pairing or group rows, "
+         "which are compared with the pair or group the screen showed; they follow those rows whoever wrote "
+         "the rest of the record. A client put in a pair or group is found still there (RigaEsiste); one "
+         "taken out whose record is gone has no field to write, and his rows go all the same.",
+         "CampiAbbinamentoCliente"},
+        {"src/visits/engine/CopiaVisite.cpp", "*", O::Inserisce, A::LavoroInBlocco,
+         "The visit log's work copy (VisiteNBk), this copy's own; and a pair partner's visits moved with "
+         "the client's (inserisci into VisiteN): never shown by the log, they move with the content they "
+         "have now, read and written at once in the log's transaction; a partner whose client record is "
+         "gone has nothing moved, and the client's own move is saved.",
+         "VisiteAbbinatiSpostate"},
         {"src/visits/engine/CopiaVisite.cpp", "*", O::Cancella, A::NessunoServe,
          "The visit log's work copy (VisiteNBk), this copy's own."},
         {"src/visits/engine/CopiaVisite.cpp", "VisiteN", O::Inserisce, A::RecordLetto,
@@ -581,7 +591,7 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/visits/engine/CopiaVisite.cpp", "VisiteN", O::Cancella, A::RecordLetto,
          "CopiaVisite::scrivi: each visit changed in the copy is written only when the stored one is as read "
          "(VisiteCambiate otherwise); a pair partner's visits move with their stored content, in the same "
-         "transaction."},
+         "transaction (declared VisiteAbbinatiSpostate: never shown, moved as they are now)."},
     };
     return voci;
 }

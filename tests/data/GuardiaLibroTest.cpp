@@ -79,10 +79,32 @@ TEST_F(GuardiaLibro, LaScritturaPassaSoloSuCioCheLaTransazioneHaRiletto)
          {}},
         {"cointestatario senza il cliente", riletto, cointestatario,
          QStringLiteral("Clienti con CliCodice = 40")},
-        {"mandato trovato, poi cambiato",
-         esiste("Mandati", "ManMandato", QStringLiteral("M1")),
+        // Found by its key only, nothing of it compared: rows may hang on it, but it is not read again.
+        {"mandato trovato, poi cambiato", esiste("Mandati", "ManMandato", QStringLiteral("M1")),
+         cambiaProdotto, QStringLiteral("Mandati con ManMandato = M1")},
+        {"mandato trovato col prodotto mostrato, cambiato",
+         [&] {
+             EXPECT_TRUE(nivaro::RigaComeMostrata(dati(), QStringLiteral("Mandati"),
+                                                  {QStringLiteral("ManMandato")}, {QStringLiteral("M1")},
+                                                  {QStringLiteral("ManProdotto")}, {QStringLiteral("P1")}));
+         },
          cambiaProdotto,
          {}},
+        {"collegato a un cliente trovato",
+         [&] {
+             esiste("Mandati", "ManMandato", QStringLiteral("M1"))();
+             esiste("Clienti", "CliCodice", dao::Value(5L))();
+             esiste("Clienti", "CliCodice", dao::Value(40L))();
+         },
+         QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 5, 40)"),
+         {}},
+        {"collegato a un cliente mai ritrovato",
+         [&] {
+             esiste("Mandati", "ManMandato", QStringLiteral("M1"))();
+             esiste("Clienti", "CliCodice", dao::Value(5L))();
+         },
+         QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 5, 40)"),
+         QStringLiteral("Clienti con CliCodice = 40")},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.come);
@@ -104,6 +126,56 @@ TEST_F(GuardiaLibro, LaScritturaPassaSoloSuCioCheLaTransazioneHaRiletto)
         EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Movimenti")), 0);
         EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Cointestatari")), 0);
     }
+}
+
+// The user saw the mandate with product P1; another operator then changes it. Read again in the
+// save's transaction, it is not as the user saw it: it does not count as read, and a write to it
+// is refused whatever the save does with the comparison's answer.
+TEST_F(GuardiaLibro, UnaRigaCambiataDopoLaLetturaNonSiScrive)
+{
+    const struct {
+        const char *come;
+        const char *cambio; // the other operator's change, after the user's read
+        std::function<void(const RecordLetto &)> rilegge;
+    } casi[] = {
+        {"record intero", "UPDATE Mandati SET ManNote = 'DI UN ALTRO' WHERE ManMandato = 'M1'",
+         [this](const RecordLetto &r) {
+             EXPECT_EQ(r.controlla(dati()).stato, RecordLetto::Stato::Cambiato);
+         }},
+        {"riga sostituita", "UPDATE Mandati SET ManProdotto = 'P2' WHERE ManMandato = 'M1'",
+         [this](const RecordLetto &r) {
+             EXPECT_EQ(r.controlla(dati()).stato, RecordLetto::Stato::Cambiato);
+         }},
+        {"colonna mostrata", "UPDATE Mandati SET ManProdotto = 'P2' WHERE ManMandato = 'M1'",
+         [this](const RecordLetto &) {
+             EXPECT_FALSE(nivaro::RigaComeMostrata(dati(), QStringLiteral("Mandati"),
+                                                   {QStringLiteral("ManMandato")}, {QStringLiteral("M1")},
+                                                   {QStringLiteral("ManProdotto")}, {QStringLiteral("P1")}));
+         }},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.come);
+        const RecordLetto letto =
+            RecordLetto::leggi(dati(), QStringLiteral("Mandati"), {QStringLiteral("ManMandato")},
+                               {dao::Value(QStringLiteral("M1"))});
+        esegui(QLatin1String(c.cambio));
+        int errore = 0;
+        try {
+            dao::Transaction t(dati());
+            c.rilegge(letto);
+            dati().execute(QStringLiteral("UPDATE Mandati SET ManNote = 'MIA' WHERE ManMandato = 'M1'"));
+            t.commit();
+        } catch (const dao::Error &e) {
+            errore = e.number();
+        }
+        EXPECT_EQ(errore, dao::err::UncheckedWrite);
+        EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Mandati WHERE ManNote = 'MIA'")), 0);
+        esegui(
+            QStringLiteral("UPDATE Mandati SET ManProdotto = 'P1', ManNote = NULL WHERE ManMandato = 'M1'"));
+    }
+    // A registration that compares nothing cannot be asked for.
+    dao::Transaction t(dati());
+    EXPECT_THROW(nivaro::ComeMostrata(QStringLiteral("Mandati"), {}, {}), dao::Error);
 }
 
 // The program's own opening turns the guard on as its switch says.
