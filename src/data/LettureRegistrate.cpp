@@ -10,10 +10,9 @@ const std::vector<LetturaRegistrata> &LettureRegistrate()
          "rileggi reads the appointment again for seComeAtteso, which compares it whole with the one the "
          "screen holds before any write; segnaCancellata, segnaAnno and impostaStato compare in their WHERE "
          "the deleted flag, the year mark and the state the user was shown."},
-        {"src/agenda/engine/ListaAzioni.cpp", 3,
-         "The client's live interventions and the month's live reasons, compared as the set of codes the "
-         "list showed before anything is written; the month's other reasons (deleted, or of a code no "
-         "longer in the catalogue) are shown by no list and are marked deleted as they are."},
+        {"src/agenda/engine/ListaAzioni.cpp", 1,
+         "The month's reasons no list shows (deleted, or of a code no longer in the catalogue) are marked "
+         "deleted as they are, with the live ones the list showed (read again as shown)."},
         {"src/analyses/engine/ElencoFee.cpp", 2,
          "Each statement fills a percentage only where it is still Null."},
         {"src/clients/engine/CancellaCliente.cpp", 12,

@@ -18,7 +18,11 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Modifica, A::RecordLetto,
          "The agenda (EleAppun, the appointment editor): every write runs in seComeLetto/seComeAtteso, which "
          "reads the appointment again in the transaction and meets a change or a deletion with a question or "
-         "a message. A visit generated from a periodic template (the planner's paste, the list's \"&Imposta "
+         "a message. A live appointment the panel's confirmation lands on at another key "
+         "(ConfermaAppuntamento) was never shown: it is written over, keeping its year mark, only while it "
+         "is as read just before the save. A held state given back (RiscriviAppuntamento, ripristinaStato) "
+         "writes only ApStato, and only while the row still holds the held state this operator marked. A "
+         "visit generated from a periodic template (the planner's paste, the list's \"&Imposta "
          "Appuntamento\") compares the template with the row read when it was taken (ModelloLetto, "
          "RecordLetto) in the same transaction."},
         {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Cancella, A::RecordLetto,
@@ -67,9 +71,11 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/analyses/engine/ElencoFee.cpp", "TabProdotti", O::Modifica, A::LavoroInBlocco,
          "PreparaElencoFee (fee list) fills only Null percentages with 0 or the default, in its own "
          "transaction: a value someone stored is never touched."},
-        {"src/check/engine/CancellaPersonalizzazione.cpp", "CliCkPersCli", O::Cancella, A::RecordLetto,
+        {"src/check/engine/CancellaPersonalizzazione.cpp", "CliCkPersCli", O::Cancella, A::NessunoServe,
          "The check screen's deletion of a client's limits: CancellaLimitiComeLetti compares the limits "
-         "read, and the list row goes in the same transaction only when they were as read."},
+         "read, and the list row goes in the same transaction only when they were as read. The list row is "
+         "this operator's own result, not shown as such: it goes as it is now.",
+         "RigaElencoControllo"},
         {"src/check/engine/ElencoClienti.cpp", "CliCkPersCli", O::Cancella, A::LavoroInBlocco,
          "RicreaElencoClienti rebuilds the operator's own check list from the book, in one transaction: a "
          "state table of this operator, rebuilt whole from the clients as they are.",
@@ -488,17 +494,22 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "The accrual movements the valuation adds to and takes from its work table: this copy's own."},
         {"src/situation/engine/MotoreSituazioneValutazione.cpp", "*", O::Cancella, A::NessunoServe,
          "The accrual movements the valuation adds to and takes from its work table: this copy's own."},
-        {"src/situation/engine/VisitaCliente.cpp", "Clienti", O::Modifica, A::Genitore,
-         "RegistraVisita: the client's last visit, in the transaction that first finds the client still "
-         "there; gone, nothing is written and the visit is said not registered."},
+        {"src/situation/engine/VisitaCliente.cpp", "Clienti", O::Modifica, A::LavoroInBlocco,
+         "RegistraVisita: the client's last visit (CliUltimaVisita, the one field written), in the "
+         "transaction that first finds the client still there (gone, nothing is written and the visit is "
+         "said not registered) and the book as the situation read it (VersioneLibro): nothing else of the "
+         "record is written.",
+         "VisitaRegistrata"},
         {"src/situation/engine/VisitaCliente.cpp", "VisiteN", O::Inserisce, A::Genitore,
          "RegistraVisita: the visit row of that client and day, in the same transaction, only for a client "
          "still there; the figures are of one state of the book: the transaction finds it as the situation "
          "read it (VersioneLibro), or writes nothing and the situation values again."},
-        {"src/situation/engine/VisitaCliente.cpp", "VisiteN", O::Modifica, A::Genitore,
+        {"src/situation/engine/VisitaCliente.cpp", "VisiteN", O::Modifica, A::LavoroInBlocco,
          "RegistraVisita: the visit row of that client and day, in the same transaction, only for a client "
          "still there; the figures are of one state of the book: the transaction finds it as the situation "
-         "read it (VersioneLibro), or writes nothing and the situation values again."},
+         "read it (VersioneLibro), or writes nothing and the situation values again. The row is written "
+         "whole from those figures.",
+         "VisitaRegistrata"},
         {"src/statements/ProdExpo.cpp", "TabProdExpo", O::Griglia, A::RecordLetto,
          "The export layout editor's products grid: edits check the row as read (conflict hook) and ask with "
          "nothing held."},

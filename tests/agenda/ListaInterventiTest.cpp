@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 using namespace nivaro;
 
@@ -352,13 +353,12 @@ TEST_F(ListaInterventiTest, UnInterventoEliminatoDallUtenteNonEUnaModificaDiAltr
     const struct {
         const char *nome;
         Schermo schermo;
-        QString (ListaInterventiTest::*salvati)();
+        std::function<QString()> salvati;
         const char *attesi;
     } casi[] = {
-        {"the client's interventions", Schermo::InsAzion, &ListaInterventiTest::azioniDi7,
+        {"the client's interventions", Schermo::InsAzion, [this] { return azioniDi7(); },
          "RIB:  TEL:S VIS: "},
-        {"the month's visit reasons", Schermo::InsAssis, &ListaInterventiTest::motiviDi7,
-         "RIB:N TEL:S VIS:N"},
+        {"the month's visit reasons", Schermo::InsAssis, [this] { return motiviDi7(); }, "RIB:N TEL:S VIS:N"},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -400,7 +400,7 @@ TEST_F(ListaInterventiTest, UnInterventoEliminatoDallUtenteNonEUnaModificaDiAltr
         for (std::size_t i = domande; i < box.boxes().size(); ++i)
             ADD_FAILURE() << box.boxes()[i].prompt.toStdString();
         EXPECT_EQ(s->result(), QDialog::Accepted);
-        EXPECT_EQ((this->*c.salvati)(), c.attesi);
+        EXPECT_EQ(c.salvati(), c.attesi);
     }
 }
 
