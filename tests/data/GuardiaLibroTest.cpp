@@ -59,9 +59,18 @@ TEST_F(GuardiaLibro, LaScritturaPassaSoloSuCioCheLaTransazioneHaRiletto)
         return
             [=, this] { EXPECT_TRUE(RigaEsiste(dati(), QLatin1String(tabella), QLatin1String(colonna), v)); };
     };
+    // A row moved under another parent needs that parent found, as a new row does.
+    const auto conP2 = [&](const std::function<void()> &prima) {
+        return [=] {
+            prima();
+            esiste("TabProdotti", "Codice", QStringLiteral("P2"))();
+        };
+    };
     const std::vector<Caso> casi = {
-        {"mandato riletto, cambiato", riletto, cambiaProdotto, {}},
-        {"solo il prodotto del mandato riletto, cambiato", rilettoIlProdotto, cambiaProdotto, {}},
+        {"mandato riletto, cambiato", conP2(riletto), cambiaProdotto, {}},
+        {"mandato riletto, dato a un prodotto mai ritrovato", riletto, cambiaProdotto,
+         QStringLiteral("TabProdotti con Codice = P2")},
+        {"solo il prodotto del mandato riletto, cambiato", conP2(rilettoIlProdotto), cambiaProdotto, {}},
         {"letto solo all'apertura", [] {}, cambiaProdotto, QStringLiteral("Mandati con ManMandato = M1")},
         {"movimento sotto il mandato riletto", riletto, movimento, {}},
         {"movimento sotto il mandato trovato",
@@ -83,11 +92,11 @@ TEST_F(GuardiaLibro, LaScritturaPassaSoloSuCioCheLaTransazioneHaRiletto)
         {"mandato trovato, poi cambiato", esiste("Mandati", "ManMandato", QStringLiteral("M1")),
          cambiaProdotto, QStringLiteral("Mandati con ManMandato = M1")},
         {"mandato trovato col prodotto mostrato, cambiato",
-         [&] {
+         conP2([&] {
              EXPECT_TRUE(nivaro::RigaComeMostrata(dati(), QStringLiteral("Mandati"),
                                                   {QStringLiteral("ManMandato")}, {QStringLiteral("M1")},
                                                   {QStringLiteral("ManProdotto")}, {QStringLiteral("P1")}));
-         },
+         }),
          cambiaProdotto,
          {}},
         {"collegato a un cliente trovato",

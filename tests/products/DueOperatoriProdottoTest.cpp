@@ -236,7 +236,6 @@ TEST_F(DueOperatoriProdottoTest, UnaRipartizioneNuovaNonSiScriveSottoUnProdottoC
                   "IL PRODOTTO SPLIT E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
         EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM TabMultiPartner WHERE MpProdotto = 'SPLIT'")),
                   0);
-        dialoghi.answer(vb::vbOK);
     });
 }
 

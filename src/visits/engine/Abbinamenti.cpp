@@ -98,8 +98,8 @@ std::optional<std::int32_t> riletto(const dao::Database &dati, const QString &ta
 void comeMostrato(const dao::Database &dati, const QString &tabella, const QString &campo,
                   const QString &colonnaCliente, std::int32_t cliente, std::int32_t mostrato)
 {
-    if (mostrato > 0)
-        RigaComeMostrata(dati, tabella, {colonnaCliente}, {intero(cliente)}, {campo}, {intero(mostrato)});
+    RigaComeMostrata(dati, tabella, {colonnaCliente}, {intero(cliente)},
+                     {QStringLiteral("IFNULL(%1, 0)").arg(campo)}, {intero(mostrato)});
 }
 
 std::optional<std::int32_t> abbinamentoRiletto(const dao::Database &dati, std::int32_t cliente)
@@ -267,7 +267,7 @@ Esito AbbinaCliente(const dao::Database &dati, std::int32_t abbinamento, std::in
                 // Paired elsewhere by another operator since the question: asked about that pair.
                 const std::int32_t ora = abbinamentoRiletto(dati, cliente).value_or(0);
                 if (ora > 0 && ora != chiesto) continue;
-                abbinamentoComeMostrato(dati, cliente, chiesto);
+                abbinamentoComeMostrato(dati, cliente, ora);
                 clienteRiletto(dati, cliente);
                 scriviAbbinamento(dati, abbinamento, cliente);
                 scriviCampiCliente(
@@ -276,8 +276,9 @@ Esito AbbinaCliente(const dao::Database &dati, std::int32_t abbinamento, std::in
                                    "WHERE CliCodice = ?"),
                     {intero(abbinamento), oraVisita.left(5), visite.left(13), intero(cliente)});
             }
-            correnteComeMostrato(abbinamentoRiletto(dati, corrente), abbinamento, corrente);
-            abbinamentoComeMostrato(dati, corrente, abbinamento);
+            const auto oraCorrente = abbinamentoRiletto(dati, corrente);
+            correnteComeMostrato(oraCorrente, abbinamento, corrente);
+            abbinamentoComeMostrato(dati, corrente, oraCorrente.value_or(0));
             clienteRiletto(dati, corrente);
             scriviAbbinamento(dati, abbinamento, corrente);
             scriviCampiCliente(dati,
@@ -303,7 +304,7 @@ Esito DisabbinaCliente(const dao::Database &dati, std::int32_t abbinamento, std:
         const auto ora = abbinamentoRiletto(dati, cliente);
         if (!ora) return Esito::Annullato;
         correnteComeMostrato(ora, abbinamento, cliente);
-        abbinamentoComeMostrato(dati, cliente, abbinamento);
+        abbinamentoComeMostrato(dati, cliente, *ora);
         dati.execute(QStringLiteral("DELETE FROM AbbVisite WHERE AbbCliente = ?"), {intero(cliente)});
         // Rows naming a client are taken away whether or not his record is still there.
         if (clienteEsiste(dati, cliente))
@@ -366,13 +367,14 @@ EsitoGruppo AssociaCliente(const dao::Database &dati, std::int32_t squadra, std:
                 // Moved by another operator since the question: asked about that group.
                 const std::int32_t ora = squadraRiletta(dati, cliente).value_or(0);
                 if (ora > 0 && ora != chiesta) continue;
-                squadraComeMostrata(dati, cliente, chiesta);
+                squadraComeMostrata(dati, cliente, ora);
                 scriviSquadra(dati, squadra, cliente);
                 scriviEtichetta(dati, cliente, squadra);
                 if (ora != squadra) eliminaGruppoSingolo(dati, ora);
             }
-            correnteComeMostrato(squadraRiletta(dati, corrente), squadra, corrente);
-            squadraComeMostrata(dati, corrente, squadra);
+            const auto oraCorrente = squadraRiletta(dati, corrente);
+            correnteComeMostrato(oraCorrente, squadra, corrente);
+            squadraComeMostrata(dati, corrente, oraCorrente.value_or(0));
             scriviSquadra(dati, squadra, corrente);
             scriviEtichetta(dati, corrente, squadra);
             tx.commit();
