@@ -195,6 +195,7 @@ void AggAzion::elimina()
         MostraAvviso({QStringLiteral("NON CANCELLO ") + codice, vb::vbOKOnly, QString()});
         return no();
     }
+    emit interventoEliminato(codice);
     tornaAlCodice(false);
 }
 

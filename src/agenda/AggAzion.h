@@ -16,6 +16,11 @@ class AggAzion : public EditorTabella
     explicit AggAzion(QWidget *parent = nullptr);
     ~AggAzion() override;
 
+  signals:
+    // The code this user deleted, with every use of it: a list of them open under this screen
+    // lets it go as the user's own change.
+    void interventoEliminato(const QString &codice);
+
   protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     void apriColore() override;

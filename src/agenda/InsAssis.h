@@ -24,7 +24,6 @@ class InsAssis : public ListaInterventi
   private:
     int m_mese = 0;
     long m_cliente = 0;
-    AzioniLette m_lette; // the month's live reasons as they were read
 };
 
 } // namespace nivaro

@@ -24,8 +24,7 @@ class InsAzion : public ListaInterventi
   private:
     void elimina();
 
-    long m_cliente = 0;  // the client whose list was read
-    AzioniLette m_lette; // his live interventions as it was read
+    long m_cliente = 0; // the client whose list was read
 };
 
 } // namespace nivaro

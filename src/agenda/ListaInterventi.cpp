@@ -1,7 +1,10 @@
 #include "agenda/ListaInterventi.h"
 
+#include "agenda/AggAzion.h"
+
 #include "agenda/engine/ListaAzioni.h"
 #include "data/DataBase.h"
+#include "platform/dao/Error.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
@@ -178,8 +181,22 @@ void ListaInterventi::conferma()
 
 void ListaInterventi::apriCatalogo()
 {
-    MostraModale(Schermo::AggAzion, this);
+    MostraModale(Schermo::AggAzion, this, [this](Schermata &s) {
+        if (auto *catalogo = qobject_cast<AggAzion *>(&s))
+            connect(catalogo, &AggAzion::interventoEliminato, this, &ListaInterventi::interventoEliminato);
+    });
     AggiornaGriglie();
+}
+
+void ListaInterventi::interventoEliminato(const QString &codice)
+{
+    const QString c = vb::Trim(codice);
+    m_lette.erase(c.toUpper());
+    try {
+        TogliDallaLista(gDbVisite, c);
+    } catch (const dao::Error &e) {
+        MostraAvviso({e.text(), vb::vbExclamation, QString()});
+    }
 }
 
 void ListaInterventi::showEvent(QShowEvent *evento)

@@ -4,6 +4,7 @@
 // "&CONFERMA", "&INTERVENTI" and "&USCITA". A load error or an empty catalogue closes the screen
 // when it shows, after its message.
 #include "agenda/engine/ArchivioAppuntamenti.h"
+#include "agenda/engine/ListaAzioni.h"
 #include "platform/vb/Error.h"
 #include "ui/Schermata.h"
 
@@ -68,7 +69,14 @@ class ListaInterventi : public Schermata
 
     void showEvent(QShowEvent *evento) override;
 
+    // The live rows as they were read: what the save compares, so that another operator's change
+    // is not written over.
+    AzioniLette m_lette;
+
   private:
+    // The user deleted `codice` from the catalogue through "&INTERVENTI": its rows went with it,
+    // by his own hand, and the list and the rows read let it go.
+    void interventoEliminato(const QString &codice);
     void apriFonti();
     void erroreCaricamento();
     void conferma();

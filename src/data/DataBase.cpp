@@ -783,6 +783,8 @@ const dao::RegoleGuardia &RegoleGuardiaLibro()
         };
         figlio("Cointestatari", "CoMandato", "Mandati", "ManMandato");
         figlio("Cointestatari", "CoCliente", "Clienti", "CliCodice");
+        figlio("Cointestatari", "CoIntestato", "Clienti", "CliCodice");
+        figlio("TabMultiPartner", "MpProdotto", "TabProdotti", "Codice");
         figlio("Mandati", "ManProdotto", "TabProdotti", "Codice");
         figlio("MandatiPac", "PacMandato", "Mandati", "ManMandato");
         figlio("Cedole", "CeMandato", "Mandati", "ManMandato");

@@ -1,5 +1,8 @@
 #include "data/RecordLetto.h"
 
+#include "platform/dao/Cursor.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Guardia.h"
 #include "platform/dao/Recordset.h"
 
 #include <QRegularExpression>
@@ -50,43 +53,35 @@ RecordLetto RecordLetto::mancante(const QString &tabella, const QStringList &col
     return r;
 }
 
-std::vector<std::vector<dao::Value>> RecordLetto::rileggi(const dao::Database &db) const
+QString RecordLetto::tabellaBase() const
+{
+    // A record narrowed to some columns ("(SELECT key, field FROM Table)") names its table's rows by
+    // the same key.
+    static const QRegularExpression ristretta(QStringLiteral(R"(^\(\s*SELECT\b.*\bFROM\s+(\w+)\s*\)$)"),
+                                              QRegularExpression::CaseInsensitiveOption |
+                                                  QRegularExpression::DotMatchesEverythingOption);
+    const auto m = ristretta.match(m_tabella.trimmed());
+    return m.hasMatch() ? m.captured(1) : m_tabella;
+}
+
+std::vector<std::vector<dao::Value>> RecordLetto::rileggi(const dao::Database &db, QStringList *nomi) const
 {
     QString dove;
     for (int i = 0; i < m_colonne.size(); ++i)
         dove += (i > 0 ? QStringLiteral(" AND ") : QString()) + m_colonne[i] + QStringLiteral(" = ?");
     dao::Params parametri(m_chiave.begin(), m_chiave.end());
-    // The guard over shared rows (platform/dao/Guardia.h) is told which rows were read again, and by
-    // which key: inside the save's transaction, the save may then write them. A record narrowed to
-    // some columns ("(SELECT key, field FROM Table)") names its table's rows by the same key.
-    static const QRegularExpression ristretta(QStringLiteral(R"(^\(\s*SELECT\b.*\bFROM\s+(\w+)\s*\)$)"),
-                                              QRegularExpression::CaseInsensitiveOption |
-                                                  QRegularExpression::DotMatchesEverythingOption);
-    const auto m = ristretta.match(m_tabella.trimmed());
-    const QString tabella = m.hasMatch() ? m.captured(1) : m_tabella;
-    QString letta = QStringLiteral("dao_riga_letta('") + tabella + QStringLiteral("', rowid");
-    for (const QString &c : m_colonne)
-        letta += QStringLiteral(", '") + c + QStringLiteral("', ") + c;
-    letta += QLatin1Char(')');
-    if (m.hasMatch()) {
-        dao::Recordset righe = db.openRecordset(QStringLiteral("SELECT ") + letta + QStringLiteral(" FROM ") +
-                                                    tabella + QStringLiteral(" WHERE ") + dove,
-                                                dao::RecordsetType::Snapshot, parametri);
-        for (; !righe.eof(); righe.moveNext()) {
-        }
-        righe.close();
-        letta = QStringLiteral("0");
-    }
-    // The first column is the guard's; what is compared is the rest.
-    dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT ") + letta + QStringLiteral(", * FROM ") +
-                                             m_tabella + QStringLiteral(" WHERE ") + dove,
-                                         dao::RecordsetType::Snapshot, parametri);
+    dao::Recordset rs =
+        db.openRecordset(QStringLiteral("SELECT * FROM ") + m_tabella + QStringLiteral(" WHERE ") + dove,
+                         dao::RecordsetType::Snapshot, parametri);
     std::vector<std::vector<dao::Value>> righe;
     const int campi = rs.fieldCount();
+    if (nomi)
+        for (int i = 0; i < campi; ++i)
+            *nomi << rs.fieldInfo(i).name;
     for (; !rs.eof(); rs.moveNext()) {
         std::vector<dao::Value> riga;
         riga.reserve(static_cast<std::size_t>(campi));
-        for (int i = 1; i < campi; ++i)
+        for (int i = 0; i < campi; ++i)
             riga.push_back(rs.field(i));
         righe.push_back(std::move(riga));
     }
@@ -95,17 +90,39 @@ std::vector<std::vector<dao::Value>> RecordLetto::rileggi(const dao::Database &d
     return righe;
 }
 
+void RecordLetto::segnaComeLetto(const dao::Database &db, const QStringList &nomi) const
+{
+    // Each row is told to the guard by a statement that compares it whole with the row read.
+    const QString tabella = tabellaBase();
+    QString dove;
+    for (int i = 0; i < m_colonne.size(); ++i)
+        dove += m_colonne[i] + QStringLiteral(" = ? AND ");
+    for (const std::vector<dao::Value> &riga : m_righe) {
+        const CondizioneLetta c = ComeMostrata(tabella, nomi, riga, m_colonne);
+        dao::Params parametri(m_chiave.begin(), m_chiave.end());
+        parametri.insert(parametri.end(), c.parametri.begin(), c.parametri.end());
+        for (dao::Cursor r = db.openCursor(QStringLiteral("SELECT 1 FROM ") + tabella +
+                                               QStringLiteral(" WHERE ") + dove + c.sql,
+                                           parametri);
+             !r.eof(); r.moveNext()) {
+        }
+    }
+}
+
 RecordLetto::Controllo RecordLetto::controlla(const dao::Database &db) const
 {
     Controllo c;
     if (!letto()) return c;
     c.attuale = *this;
-    c.attuale.m_righe = rileggi(db);
+    QStringList nomi;
+    c.attuale.m_righe = rileggi(db, &nomi);
     const auto &ora = c.attuale.m_righe;
     if (!m_righe.empty() && ora.empty())
         c.stato = Stato::Cancellato;
     else if (ora.size() != m_righe.size() || !std::equal(ora.begin(), ora.end(), m_righe.begin(), StessaRiga))
         c.stato = Stato::Cambiato;
+    else
+        segnaComeLetto(db, nomi);
     return c;
 }
 
@@ -122,15 +139,51 @@ bool StessaRiga(const std::vector<dao::Value> &a, const std::vector<dao::Value> 
 bool RigaEsiste(const dao::Database &db, const QString &tabella, const QString &colonna,
                 const dao::Value &valore)
 {
-    // Found inside the save's transaction, the row and its key count as checked for the guard
-    // over shared rows: the save may write the row, and rows under it.
     return db
-        .firstRow(
-            QStringLiteral("SELECT dao_chiave_letta('%1', '%2', %2), dao_riga_letta('%1', rowid) FROM %1 "
-                           "WHERE %2 = ? LIMIT 1")
-                .arg(tabella, colonna),
-            {valore})
+        .firstRow(QStringLiteral("SELECT dao_chiave_letta('%1', '%2', %2) FROM %1 WHERE %2 = ? LIMIT 1")
+                      .arg(tabella, colonna),
+                  {valore})
         .has_value();
+}
+
+CondizioneLetta ComeMostrata(const QString &tabella, const QStringList &colonne,
+                             const std::vector<dao::Value> &mostrati, const QStringList &chiavi)
+{
+    if (colonne.isEmpty() || std::size_t(colonne.size()) != mostrati.size())
+        throw dao::Error(dao::err::UncheckedWrite,
+                         QStringLiteral("Lettura di %1 senza confronto con i dati mostrati").arg(tabella));
+    CondizioneLetta c;
+    QString uguali;
+    for (int i = 0; i < colonne.size(); ++i)
+        uguali +=
+            (i > 0 ? QStringLiteral(" AND (") : QStringLiteral("(")) + colonne[i] + QStringLiteral(") IS ?");
+    QString letta = QStringLiteral("dao_riga_letta('") + tabella + QStringLiteral("', rowid");
+    for (const QString &k : chiavi)
+        letta += QStringLiteral(", '") + k + QStringLiteral("', ") + k;
+    // CASE: the guard is told only of a row the comparison met, whatever order the terms run in.
+    c.sql = QStringLiteral("(CASE WHEN ") + uguali + QStringLiteral(" THEN ") + letta +
+            QStringLiteral(") ELSE 0 END)");
+    c.parametri.assign(mostrati.begin(), mostrati.end());
+    return c;
+}
+
+bool RigaComeMostrata(const dao::Database &db, const QString &tabella, const QStringList &chiave,
+                      const std::vector<dao::Value> &valori, const QStringList &colonne,
+                      const std::vector<dao::Value> &mostrati)
+{
+    const CondizioneLetta c = ComeMostrata(tabella, colonne, mostrati, chiave);
+    QString dove;
+    for (const QString &k : chiave)
+        dove += k + QStringLiteral(" = ? AND ");
+    dao::Params parametri(valori.begin(), valori.end());
+    parametri.insert(parametri.end(), c.parametri.begin(), c.parametri.end());
+    bool trovata = false;
+    for (dao::Cursor r = db.openCursor(QStringLiteral("SELECT 1 FROM ") + tabella +
+                                           QStringLiteral(" WHERE ") + dove + c.sql,
+                                       parametri);
+         !r.eof(); r.moveNext())
+        trovata = true;
+    return trovata;
 }
 
 } // namespace nivaro

@@ -35,11 +35,16 @@ class RecordLetto
     bool letto() const { return !m_tabella.isEmpty(); }
     bool trovato() const { return !m_righe.empty(); }
 
-    // Reads the record again and compares; inside the save's transaction.
+    // Reads the record again and compares; inside the save's transaction. Only a record found as
+    // read counts as read for the guard over shared rows (platform/dao/Guardia.h): its rows are
+    // told to it by a statement that compares every column with the row read, so that the save
+    // may write them; a record changed or gone is not, and a write to it is refused.
     Controllo controlla(const dao::Database &db) const;
 
   private:
-    std::vector<std::vector<dao::Value>> rileggi(const dao::Database &db) const;
+    std::vector<std::vector<dao::Value>> rileggi(const dao::Database &db, QStringList *nomi = nullptr) const;
+    QString tabellaBase() const;
+    void segnaComeLetto(const dao::Database &db, const QStringList &nomi) const;
 
     QString m_tabella;
     QStringList m_colonne;
@@ -57,8 +62,30 @@ struct RecordLetto::Controllo {
 bool StessaRiga(const std::vector<dao::Value> &a, const std::vector<dao::Value> &b);
 
 // Whether `tabella` still has a row whose `colonna` holds `valore`: a mandate or a client a save
-// writes under may have been deleted by another operator.
+// writes under may have been deleted by another operator. Found inside the save's transaction, the
+// key counts as checked for the rows the save writes under it; the row itself is not read again
+// (nothing of it is compared), so the save may not change it.
 bool RigaEsiste(const dao::Database &db, const QString &tabella, const QString &colonna,
                 const dao::Value &valore);
+
+// A condition for the WHERE of the statement that reads a shared row again in a save's
+// transaction: true for a row of `tabella` whose `colonne` hold the values the user saw
+// (`mostrati`, in order; a Null as Null), and only such a row is told to the guard over shared
+// rows as read. A row changed since is not met, and the save may not write it. `chiavi` are
+// columns of the row that other rows hang on (a client's code): found, they count as checked.
+// There is no registration without a comparison: `colonne` may not be empty.
+struct CondizioneLetta {
+    QString sql;
+    dao::Params parametri;
+};
+CondizioneLetta ComeMostrata(const QString &tabella, const QStringList &colonne,
+                             const std::vector<dao::Value> &mostrati, const QStringList &chiavi = {});
+
+// Whether `tabella` has a row whose `chiave` columns hold `valori` and whose `colonne` hold the
+// values the user saw, read again in the save's transaction through ComeMostrata: true when one
+// was met, and the save may then write it.
+bool RigaComeMostrata(const dao::Database &db, const QString &tabella, const QStringList &chiave,
+                      const std::vector<dao::Value> &valori, const QStringList &colonne,
+                      const std::vector<dao::Value> &mostrati);
 
 } // namespace nivaro

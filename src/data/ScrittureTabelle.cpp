@@ -18,7 +18,11 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Modifica, A::RecordLetto,
          "The agenda (EleAppun, the appointment editor): every write runs in seComeLetto/seComeAtteso, which "
          "reads the appointment again in the transaction and meets a change or a deletion with a question or "
-         "a message. A visit generated from a periodic template (the planner's paste, the list's \"&Imposta "
+         "a message. A live appointment the panel's confirmation lands on at another key "
+         "(ConfermaAppuntamento) was never shown: it is written over, keeping its year mark, only while it "
+         "is as read just before the save. A held state given back (RiscriviAppuntamento, ripristinaStato) "
+         "writes only ApStato, and only while the row still holds the held state this operator marked. A "
+         "visit generated from a periodic template (the planner's paste, the list's \"&Imposta "
          "Appuntamento\") compares the template with the row read when it was taken (ModelloLetto, "
          "RecordLetto) in the same transaction."},
         {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Cancella, A::RecordLetto,
@@ -67,9 +71,11 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/analyses/engine/ElencoFee.cpp", "TabProdotti", O::Modifica, A::LavoroInBlocco,
          "PreparaElencoFee (fee list) fills only Null percentages with 0 or the default, in its own "
          "transaction: a value someone stored is never touched."},
-        {"src/check/engine/CancellaPersonalizzazione.cpp", "CliCkPersCli", O::Cancella, A::RecordLetto,
+        {"src/check/engine/CancellaPersonalizzazione.cpp", "CliCkPersCli", O::Cancella, A::NessunoServe,
          "The check screen's deletion of a client's limits: CancellaLimitiComeLetti compares the limits "
-         "read, and the list row goes in the same transaction only when they were as read."},
+         "read, and the list row goes in the same transaction only when they were as read. The list row is "
+         "this operator's own result, not shown as such: it goes as it is now.",
+         "RigaElencoControllo"},
         {"src/check/engine/ElencoClienti.cpp", "CliCkPersCli", O::Cancella, A::LavoroInBlocco,
          "RicreaElencoClienti rebuilds the operator's own check list from the book, in one transaction: a "
          "state table of this operator, rebuilt whole from the clients as they are.",
@@ -308,8 +314,10 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "(RecordLetto), compared in the one transaction that swaps the listed mandates' rows; each mandate "
          "still there."},
         {"src/mandates/engine/SpostaMandati.cpp", "Clienti", O::Modifica, A::LavoroInBlocco,
-         "SegnaChiuso: the client's closed mark recomputed from his holder rows as they are, in "
-         "SpostaMandati's transaction."},
+         "SegnaChiuso: the client's closed mark (CliCategoria, the one field it writes) recomputed from his "
+         "holder rows as they are, in SpostaMandati's transaction. Nothing of the client's record was shown "
+         "by the move, so nothing is compared: the mark follows the holder rows whoever wrote them.",
+         "SegnoClienteChiuso"},
         {"src/movements/engine/ScritturaMovimento.cpp", "*", O::Inserisce, A::RecordLetto,
          "The movement entry's save (Movimenti or Movimenti_AZ, or the work copy): in one transaction that "
          "compares the movement read (RecordLetto) and needs its mandate; new movements take a new number in "
@@ -391,8 +399,9 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "the transaction with the row read; SalvaNazione (AggNazioni) through salvaComeLetto."},
         {"src/products/engine/Cambi.cpp", "TabNazioni", O::Modifica, A::NessunoServe,
          "SalvaOrdineValute (GesCambi's column order): the order the user dragged the columns into, saved "
-         "whole in one transaction into the order field of the currencies still there; an arrangement, not "
-         "data: the last order saved wins.",
+         "whole in one transaction into the order field of the currencies still there and still kept on the "
+         "sheet (GesCmb above 0: the same field says whether the rates are kept, and a currency another "
+         "operator took off the sheet stays off); an arrangement, not data: the last order saved wins.",
          "SalvaOrdineValute"},
         {"src/products/engine/Cambi.cpp", "*", O::Modifica, A::RecordLetto,
          "ScriviCambi: only the rates this user changed, compared in the transaction with the rows read; "
@@ -497,17 +506,22 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "The accrual movements the valuation adds to and takes from its work table: this copy's own."},
         {"src/situation/engine/MotoreSituazioneValutazione.cpp", "*", O::Cancella, A::NessunoServe,
          "The accrual movements the valuation adds to and takes from its work table: this copy's own."},
-        {"src/situation/engine/VisitaCliente.cpp", "Clienti", O::Modifica, A::Genitore,
-         "RegistraVisita: the client's last visit, in the transaction that first finds the client still "
-         "there; gone, nothing is written and the visit is said not registered."},
+        {"src/situation/engine/VisitaCliente.cpp", "Clienti", O::Modifica, A::LavoroInBlocco,
+         "RegistraVisita: the client's last visit (CliUltimaVisita, the one field written), in the "
+         "transaction that first finds the client still there (gone, nothing is written and the visit is "
+         "said not registered) and the book as the situation read it (VersioneLibro): nothing else of the "
+         "record is written.",
+         "VisitaRegistrata"},
         {"src/situation/engine/VisitaCliente.cpp", "VisiteN", O::Inserisce, A::Genitore,
          "RegistraVisita: the visit row of that client and day, in the same transaction, only for a client "
          "still there; the figures are of one state of the book: the transaction finds it as the situation "
          "read it (VersioneLibro), or writes nothing and the situation values again."},
-        {"src/situation/engine/VisitaCliente.cpp", "VisiteN", O::Modifica, A::Genitore,
+        {"src/situation/engine/VisitaCliente.cpp", "VisiteN", O::Modifica, A::LavoroInBlocco,
          "RegistraVisita: the visit row of that client and day, in the same transaction, only for a client "
          "still there; the figures are of one state of the book: the transaction finds it as the situation "
-         "read it (VersioneLibro), or writes nothing and the situation values again."},
+         "read it (VersioneLibro), or writes nothing and the situation values again. The row is written "
+         "whole from those figures.",
+         "VisitaRegistrata"},
         {"src/statements/ProdExpo.cpp", "TabProdExpo", O::Griglia, A::RecordLetto,
          "The export layout editor's products grid: edits check the row as read (conflict hook) and ask with "
          "nothing held."},
@@ -578,12 +592,19 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/visits/engine/Abbinamenti.cpp", "Squadre", O::Cancella, A::RecordLetto,
          "The groups of the visit log: the client's group is read again in the transaction and, changed "
          "since the question, asked about again."},
-        {"src/visits/engine/Abbinamenti.cpp", "Clienti", O::Modifica, A::RecordLetto,
-         "The pairing and group labels of the clients, in the same checked transactions as the pairing or "
-         "group; each client is found still there (RigaEsiste), and the current client's pairing or group "
-         "must be the one the screen showed."},
-        {"src/visits/engine/CopiaVisite.cpp", "*", O::Inserisce, A::NessunoServe,
-         "The visit log's work copy (VisiteNBk), this copy's own."},
+        {"src/visits/engine/Abbinamenti.cpp", "Clienti", O::Modifica, A::LavoroInBlocco,
+         "The pairing and group fields of the clients (CliAbbinamento with the visit plan it hands over, "
+         "CliRagsocEstesa: the only fields written), in the same transactions as the pairing or group rows, "
+         "which are compared with the pair or group the screen showed; they follow those rows whoever wrote "
+         "the rest of the record. A client put in a pair or group is found still there (RigaEsiste); one "
+         "taken out whose record is gone has no field to write, and his rows go all the same.",
+         "CampiAbbinamentoCliente"},
+        {"src/visits/engine/CopiaVisite.cpp", "*", O::Inserisce, A::LavoroInBlocco,
+         "The visit log's work copy (VisiteNBk), this copy's own; and a pair partner's visits moved with "
+         "the client's (inserisci into VisiteN): never shown by the log, they move with the content they "
+         "have now, read and written at once in the log's transaction; a partner whose client record is "
+         "gone has nothing moved, and the client's own move is saved.",
+         "VisiteAbbinatiSpostate"},
         {"src/visits/engine/CopiaVisite.cpp", "*", O::Cancella, A::NessunoServe,
          "The visit log's work copy (VisiteNBk), this copy's own."},
         {"src/visits/engine/CopiaVisite.cpp", "VisiteN", O::Inserisce, A::RecordLetto,
@@ -593,7 +614,7 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/visits/engine/CopiaVisite.cpp", "VisiteN", O::Cancella, A::RecordLetto,
          "CopiaVisite::scrivi: each visit changed in the copy is written only when the stored one is as read "
          "(VisiteCambiate otherwise); a pair partner's visits move with their stored content, in the same "
-         "transaction."},
+         "transaction (declared VisiteAbbinatiSpostate: never shown, moved as they are now)."},
     };
     return voci;
 }

@@ -751,7 +751,8 @@ void GesMand1::done(int risultato)
         // The new mandate was left unconfirmed: the bare row the list wrote for it goes with it.
         m_nuovo = false;
         try {
-            if (TogliMandatoVuoto(gDbDati, m_modulo.mandato, m_modulo.letto).cambiato)
+            if (TogliMandatoVuoto(gDbDati, m_modulo.mandato, m_modulo.letto, m_modulo.intestatariLetti)
+                    .cambiato)
                 MostraAvviso({QStringLiteral("IL MANDATO ") + m_modulo.mandato +
                                   QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
                                   QChar(10) + QStringLiteral("NON CANCELLATO"),

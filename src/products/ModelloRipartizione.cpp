@@ -98,14 +98,9 @@ grid::RowValues ModelloRipartizione::rowValues(int row) const
 
 std::optional<std::vector<dao::Value>> ModelloRipartizione::rigaAttuale(qint64 rowid) const
 {
-    // Read again in the write's transaction: compared with the row shown before it is written.
-    auto riga =
-        m_dati.firstRow(QStringLiteral("SELECT MpProdotto, MpCategoria, MpPercentuale, "
-                                       "dao_riga_letta('TabMultiPartner', rowid) FROM TabMultiPartner "
-                                       "WHERE rowid = ?"),
-                        {rowid});
-    if (riga) riga->pop_back();
-    return riga;
+    return m_dati.firstRow(
+        QStringLiteral("SELECT MpProdotto, MpCategoria, MpPercentuale FROM TabMultiPartner WHERE rowid = ?"),
+        {rowid});
 }
 
 bool ModelloRipartizione::comeLetta(const Riga &r, const std::vector<dao::Value> &ora)
@@ -145,7 +140,13 @@ ModelloRipartizione::Esito ModelloRipartizione::comeLettaOChiedi(int row, const 
         {
             dao::Transaction t(m_dati);
             ora = rigaAttuale(r.rowid);
-            if (ora && comeLetta(r, *ora)) {
+            // Read again in the write's transaction as the grid shows it: only then may it be written.
+            if (ora && comeLetta(r, *ora) &&
+                RigaComeMostrata(m_dati, QStringLiteral("TabMultiPartner"), {QStringLiteral("rowid")},
+                                 {r.rowid},
+                                 {QStringLiteral("MpProdotto"), QStringLiteral("MpCategoria"),
+                                  QStringLiteral("MpPercentuale")},
+                                 {r.prodotto, r.categoria, r.percentuale})) {
                 scrivi();
                 ora = rigaAttuale(r.rowid);
                 t.commit();
@@ -171,14 +172,28 @@ bool ModelloRipartizione::writeRow(int row, int col, const grid::RowValues &, co
     const vb::Variant percentuale = after.value(QStringLiteral("MpPercentuale"));
     try {
         if (row >= int(m_righe.size())) {
-            m_dati.execute(
-                QStringLiteral(
-                    "INSERT INTO TabMultiPartner (MpProdotto, MpCategoria, MpPercentuale) VALUES (?, ?, ?)"),
-                {prodotto, categoria, percentuale});
-            const auto id =
-                m_dati.firstRow(QStringLiteral("SELECT rowid FROM TabMultiPartner WHERE MpProdotto = ? "
-                                               "AND MpCategoria = ?"),
-                                {prodotto, categoria});
+            std::optional<std::vector<dao::Value>> id;
+            {
+                // A split row hangs on its product: another operator may have deleted it since the
+                // grid read it, and a row left under its code would pass to the next product given it.
+                dao::Transaction t(m_dati);
+                if (RigaEsiste(m_dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"), prodotto)) {
+                    m_dati.execute(QStringLiteral("INSERT INTO TabMultiPartner (MpProdotto, MpCategoria, "
+                                                  "MpPercentuale) VALUES (?, ?, ?)"),
+                                   {prodotto, categoria, percentuale});
+                    id = m_dati.firstRow(QStringLiteral("SELECT rowid FROM TabMultiPartner WHERE rowid = "
+                                                        "last_insert_rowid()"));
+                    t.commit();
+                }
+            }
+            if (!id) {
+                MostraAvviso({QStringLiteral("IL PRODOTTO ") + prodotto.toString().trimmed() +
+                                  QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
+                                  QStringLiteral("MODIFICHE NON SALVATE"),
+                              vb::vbOKOnly + vb::vbExclamation, QString()});
+                refuse(row, col, QString());
+                return false;
+            }
             beginInsertRows({}, row + 1, row + 1);
             m_righe.push_back({id ? qint64((*id)[0].toDouble()) : 0, prodotto, categoria, percentuale});
             endInsertRows();

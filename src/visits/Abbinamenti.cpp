@@ -43,7 +43,7 @@ void Abbinamenti::aggiungi(std::int32_t cliente)
 
 void Abbinamenti::togli(std::int32_t cliente)
 {
-    if (visite::DisabbinaCliente(gDbDati, cliente, MostraAvviso) != visite::Esito::Fatto) return;
+    if (visite::DisabbinaCliente(gDbDati, numero(), cliente, MostraAvviso) != visite::Esito::Fatto) return;
     if (cliente == corrente()) gCliAbbinamento = 0;
     caricaMembri();
 }

@@ -47,7 +47,7 @@ void GesTeam::aggiungi(std::int32_t cliente)
 
 void GesTeam::togli(std::int32_t cliente)
 {
-    esito(visite::DissociaCliente(gDbDati, corrente(), cliente, MostraAvviso));
+    esito(visite::DissociaCliente(gDbDati, numero(), corrente(), cliente, MostraAvviso));
 }
 
 } // namespace nivaro

@@ -2,6 +2,7 @@
 // loaded, adding by double click (a code only once), removing with the question or the grid's
 // Delete, confirming and leaving, the closing after an empty catalogue, a failed confirm that keeps
 // the screen and the stored rows, the grids' heights.
+#include "agenda/AggAzion.h"
 #include "agenda/InsAssis.h"
 #include "agenda/InsAzion.h"
 #include "agenda/SchermiAgenda.h"
@@ -15,12 +16,15 @@
 #include "platform/grid/DataGridModel.h"
 #include "support/Eventi.h"
 #include "support/Libro.h"
+#include "support/ScriptedDialogs.h"
 #include "ui/RegistroSchermi.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 using namespace nivaro;
 
@@ -113,6 +117,18 @@ class ListaInterventiTest : public testdati::AmbienteDati
     }
 
     int pixel(int twips) { return forms::twipsToPixels(twips, schermo.get()); }
+
+    QString azioniDi7() { return azioni(7); }
+    // The code and deleted flag of client 7's September reasons.
+    QString motiviDi7()
+    {
+        QStringList r;
+        for (dao::Cursor c = gDbVisite.openCursor("SELECT ApAzione, ApDelete FROM Appuntamenti WHERE "
+                                                  "ApCliente = 7 AND ApData = 245 ORDER BY ApAzione");
+             !c.eof(); c.moveNext())
+            r << c.field(0).toString() + ":" + c.field(1).toString();
+        return r.join(' ');
+    }
 
     testsupport::Registro libro{[] { return gDbWork; }};
     std::unique_ptr<ListaInterventi> schermo;
@@ -316,6 +332,76 @@ TEST_F(ListaInterventiTest, MotiviConConfermaFallita)
     EXPECT_TRUE(s->isVisible());
     EXPECT_EQ(conta("SELECT COUNT(*) FROM Appuntamenti WHERE ApCliente = 7 AND ApDelete = 'N'"), 1);
     EXPECT_EQ(AzioneMese(9), "VIS");
+}
+
+// Says Yes to every question: the catalogue's deletion asks about every use of the code.
+class SiATutto : public testsupport::ScriptedDialogs
+{
+  public:
+    int messageBox(const forms::MessageBoxInfo &info) override
+    {
+        answer(forms::vbYes);
+        return ScriptedDialogs::messageBox(info);
+    }
+};
+
+// The user adds RIB, then deletes TEL, which the open list holds, from the catalogue through
+// "&INTERVENTI": TEL leaves the list, and "&CONFERMA" saves the list as it stands, the user's own
+// deletion never taken for another operator's.
+TEST_F(ListaInterventiTest, UnInterventoEliminatoDallUtenteNonEUnaModificaDiAltri)
+{
+    const struct {
+        const char *nome;
+        Schermo schermo;
+        std::function<QString()> salvati;
+        const char *attesi;
+    } casi[] = {
+        {"the client's interventions", Schermo::InsAzion, [this] { return azioniDi7(); },
+         "RIB:  TEL:S VIS: "},
+        {"the month's visit reasons", Schermo::InsAssis, [this] { return motiviDi7(); }, "RIB:N TEL:S VIS:N"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        esegui("DELETE FROM Azioni");
+        esegui("DELETE FROM Appuntamenti");
+        esegui("DELETE FROM TabAzioni WHERE TbaCodice = 'TEL'");
+        libro.tipoIntervento("TEL", "TELEFONATA");
+        azione(7, "VIS");
+        azione(7, "TEL");
+        libro.modelloVisita(7, 9, "VIS");
+        libro.modelloVisita(7, 9, "TEL");
+        gParametro = 9;
+        auto *s = apriSchermo<ListaInterventi>(c.schermo);
+        ASSERT_EQ(mostrati(), QStringList({"TEL", "VIS"}));
+        doppioClicCatalogo("RIB");
+        SiATutto box;
+        box.onModal(QStringLiteral("nivaro::AggAzion"), [](QDialog &d) {
+            auto &catalogo = static_cast<AggAzion &>(d);
+            testapp::attiva(catalogo);
+            catalogo.Cod1->setFocus();
+            QApplication::processEvents();
+            catalogo.Cod1->selectAll();
+            testapp::premi(catalogo.Cod1, Qt::Key_Backspace);
+            testapp::digita(QStringLiteral("TEL"));
+            testapp::premi(catalogo.Cod1, Qt::Key_Return);
+            QApplication::processEvents();
+            catalogo.Cmdv[2]->click();
+            QApplication::processEvents();
+            return int(QDialog::Rejected);
+        });
+        s->cmdCli[2]->click();
+        QApplication::processEvents();
+        ASSERT_EQ(box.modalsShown().size(), 1u);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM TabAzioni WHERE TbaCodice = 'TEL'"), 0);
+        EXPECT_EQ(mostrati(), QStringList({"RIB", "VIS"}));
+        const std::size_t domande = box.boxes().size();
+        s->cmdCli[1]->click();
+        QApplication::processEvents();
+        for (std::size_t i = domande; i < box.boxes().size(); ++i)
+            ADD_FAILURE() << box.boxes()[i].prompt.toStdString();
+        EXPECT_EQ(s->result(), QDialog::Accepted);
+        EXPECT_EQ(c.salvati(), c.attesi);
+    }
 }
 
 } // namespace

@@ -59,9 +59,18 @@ TEST_F(GuardiaLibro, LaScritturaPassaSoloSuCioCheLaTransazioneHaRiletto)
         return
             [=, this] { EXPECT_TRUE(RigaEsiste(dati(), QLatin1String(tabella), QLatin1String(colonna), v)); };
     };
+    // A row moved under another parent needs that parent found, as a new row does.
+    const auto conP2 = [&](const std::function<void()> &prima) {
+        return [=] {
+            prima();
+            esiste("TabProdotti", "Codice", QStringLiteral("P2"))();
+        };
+    };
     const std::vector<Caso> casi = {
-        {"mandato riletto, cambiato", riletto, cambiaProdotto, {}},
-        {"solo il prodotto del mandato riletto, cambiato", rilettoIlProdotto, cambiaProdotto, {}},
+        {"mandato riletto, cambiato", conP2(riletto), cambiaProdotto, {}},
+        {"mandato riletto, dato a un prodotto mai ritrovato", riletto, cambiaProdotto,
+         QStringLiteral("TabProdotti con Codice = P2")},
+        {"solo il prodotto del mandato riletto, cambiato", conP2(rilettoIlProdotto), cambiaProdotto, {}},
         {"letto solo all'apertura", [] {}, cambiaProdotto, QStringLiteral("Mandati con ManMandato = M1")},
         {"movimento sotto il mandato riletto", riletto, movimento, {}},
         {"movimento sotto il mandato trovato",
@@ -79,10 +88,32 @@ TEST_F(GuardiaLibro, LaScritturaPassaSoloSuCioCheLaTransazioneHaRiletto)
          {}},
         {"cointestatario senza il cliente", riletto, cointestatario,
          QStringLiteral("Clienti con CliCodice = 40")},
-        {"mandato trovato, poi cambiato",
-         esiste("Mandati", "ManMandato", QStringLiteral("M1")),
+        // Found by its key only, nothing of it compared: rows may hang on it, but it is not read again.
+        {"mandato trovato, poi cambiato", esiste("Mandati", "ManMandato", QStringLiteral("M1")),
+         cambiaProdotto, QStringLiteral("Mandati con ManMandato = M1")},
+        {"mandato trovato col prodotto mostrato, cambiato",
+         conP2([&] {
+             EXPECT_TRUE(nivaro::RigaComeMostrata(dati(), QStringLiteral("Mandati"),
+                                                  {QStringLiteral("ManMandato")}, {QStringLiteral("M1")},
+                                                  {QStringLiteral("ManProdotto")}, {QStringLiteral("P1")}));
+         }),
          cambiaProdotto,
          {}},
+        {"collegato a un cliente trovato",
+         [&] {
+             esiste("Mandati", "ManMandato", QStringLiteral("M1"))();
+             esiste("Clienti", "CliCodice", dao::Value(5L))();
+             esiste("Clienti", "CliCodice", dao::Value(40L))();
+         },
+         QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 5, 40)"),
+         {}},
+        {"collegato a un cliente mai ritrovato",
+         [&] {
+             esiste("Mandati", "ManMandato", QStringLiteral("M1"))();
+             esiste("Clienti", "CliCodice", dao::Value(5L))();
+         },
+         QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 5, 40)"),
+         QStringLiteral("Clienti con CliCodice = 40")},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.come);
@@ -104,6 +135,56 @@ TEST_F(GuardiaLibro, LaScritturaPassaSoloSuCioCheLaTransazioneHaRiletto)
         EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Movimenti")), 0);
         EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Cointestatari")), 0);
     }
+}
+
+// The user saw the mandate with product P1; another operator then changes it. Read again in the
+// save's transaction, it is not as the user saw it: it does not count as read, and a write to it
+// is refused whatever the save does with the comparison's answer.
+TEST_F(GuardiaLibro, UnaRigaCambiataDopoLaLetturaNonSiScrive)
+{
+    const struct {
+        const char *come;
+        const char *cambio; // the other operator's change, after the user's read
+        std::function<void(const RecordLetto &)> rilegge;
+    } casi[] = {
+        {"record intero", "UPDATE Mandati SET ManNote = 'DI UN ALTRO' WHERE ManMandato = 'M1'",
+         [this](const RecordLetto &r) {
+             EXPECT_EQ(r.controlla(dati()).stato, RecordLetto::Stato::Cambiato);
+         }},
+        {"riga sostituita", "UPDATE Mandati SET ManProdotto = 'P2' WHERE ManMandato = 'M1'",
+         [this](const RecordLetto &r) {
+             EXPECT_EQ(r.controlla(dati()).stato, RecordLetto::Stato::Cambiato);
+         }},
+        {"colonna mostrata", "UPDATE Mandati SET ManProdotto = 'P2' WHERE ManMandato = 'M1'",
+         [this](const RecordLetto &) {
+             EXPECT_FALSE(nivaro::RigaComeMostrata(dati(), QStringLiteral("Mandati"),
+                                                   {QStringLiteral("ManMandato")}, {QStringLiteral("M1")},
+                                                   {QStringLiteral("ManProdotto")}, {QStringLiteral("P1")}));
+         }},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.come);
+        const RecordLetto letto =
+            RecordLetto::leggi(dati(), QStringLiteral("Mandati"), {QStringLiteral("ManMandato")},
+                               {dao::Value(QStringLiteral("M1"))});
+        esegui(QLatin1String(c.cambio));
+        int errore = 0;
+        try {
+            dao::Transaction t(dati());
+            c.rilegge(letto);
+            dati().execute(QStringLiteral("UPDATE Mandati SET ManNote = 'MIA' WHERE ManMandato = 'M1'"));
+            t.commit();
+        } catch (const dao::Error &e) {
+            errore = e.number();
+        }
+        EXPECT_EQ(errore, dao::err::UncheckedWrite);
+        EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Mandati WHERE ManNote = 'MIA'")), 0);
+        esegui(
+            QStringLiteral("UPDATE Mandati SET ManProdotto = 'P1', ManNote = NULL WHERE ManMandato = 'M1'"));
+    }
+    // A registration that compares nothing cannot be asked for.
+    dao::Transaction t(dati());
+    EXPECT_THROW(nivaro::ComeMostrata(QStringLiteral("Mandati"), {}, {}), dao::Error);
 }
 
 // The program's own opening turns the guard on as its switch says.

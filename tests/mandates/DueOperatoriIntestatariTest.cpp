@@ -15,6 +15,7 @@
 #include "support/ScriptedDialogs.h"
 #include "ui/RegistroSchermi.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <functional>
@@ -39,6 +40,7 @@ enum PassoIntestatari {
     CancellaA1,  // deletes A1 with what hangs on it
     Cancella7,   // deletes client 7
     NotaNuovo,   // writes a note on the new mandate NU0000001
+    Scollega7,   // deletes client 7 and unlinks him where he is the linked holder
 };
 
 using testsupport::AzioneSulBox;
@@ -70,6 +72,13 @@ class DueOperatoriIntestatariTest : public AmbienteSchermiMandati
                 cancella("A1"),
                 scrive("DELETE FROM Clienti WHERE CliCodice = 7"),
                 scrive("UPDATE Mandati SET ManNote = 'NOTA DI B' WHERE ManMandato = 'NU0000001'"),
+                [](dao::Workspace &ws) {
+                    dao::Transaction t(ws);
+                    ws.dati().execute(
+                        QStringLiteral("UPDATE Cointestatari SET CoIntestato = 0 WHERE CoIntestato = 7"));
+                    ws.dati().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 7"));
+                    t.commit();
+                },
             });
     }
     void SetUp() override
@@ -294,6 +303,44 @@ TEST_F(DueOperatoriIntestatariTest, IlCollegamentoNonScriveSottoUnClienteCancell
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'NU0000001'")), 0);
         EXPECT_EQ(intestatari("AC0000001"), "12");
     }
+}
+
+// Says Yes to every question and OK to every message: a question that should not be asked shows
+// what its Yes would write.
+class SiATutto : public testsupport::ScriptedDialogs
+{
+  public:
+    int messageBox(const forms::MessageBoxInfo &info) override
+    {
+        answer(vb::vbYes);
+        return ScriptedDialogs::messageBox(info);
+    }
+};
+
+// M1 held by 5 with client 7 as his linked holder; the other operator deletes 7, unlinking him. The
+// confirmation does not write 7 back as the linked holder, even on a Yes: it says 7 is gone and
+// stays on the box.
+TEST_F(DueOperatoriIntestatariTest, LaConfermaNonRiportaUnCollegatoCancellato)
+{
+    esegui(QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato = 'M1'"));
+    esegui(QStringLiteral("DELETE FROM Mandati WHERE ManMandato = 'M1'"));
+    registro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"), 5, 7);
+    gCodMandato = QStringLiteral("M1");
+    LeggiTestataCliente(5);
+    dettaglio.reset(static_cast<GesMand1 *>(Schermi().crea(Schermo::GesMand1)));
+    mostra(*dettaglio);
+    auto *collegato = qobject_cast<QLineEdit *>(dettaglio->Txt(2));
+    ASSERT_NE(collegato, nullptr);
+    ASSERT_EQ(collegato->text().trimmed(), "7");
+    ASSERT_EQ(altro->esegui(Scollega7), QString());
+    SiATutto box;
+    dettaglio->CmdI[0]->click();
+    eventi();
+    ASSERT_FALSE(box.boxes().empty());
+    EXPECT_EQ(box.boxes().front().prompt,
+              "IL CLIENTE 7 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoIntestato = 7")), 0);
+    EXPECT_TRUE(dettaglio->isVisible());
 }
 
 // A new mandate's detail left unconfirmed takes its bare row back, but not once the other operator

@@ -28,7 +28,15 @@ namespace
 {
 
 // The other operator's steps.
-enum Passo { Importo, CancellaMovimento, CancellaCliente, SoloCliente, ProdottoMandato, CancellaSoloMandato };
+enum Passo {
+    Importo,
+    CancellaMovimento,
+    CancellaCliente,
+    SoloCliente,
+    ProdottoMandato,
+    CancellaSoloMandato,
+    CancellaFondo
+};
 
 class DueOperatoriMovimentoTest : public testdati::AmbienteDati
 {
@@ -50,6 +58,7 @@ class DueOperatoriMovimentoTest : public testdati::AmbienteDati
                 scrive("DELETE FROM Clienti WHERE CliCodice = 1"),
                 scrive("UPDATE Mandati SET ManProdotto = 'FONDO2', ManPiano = '01' WHERE ManMandato = 'M1'"),
                 scrive("DELETE FROM Mandati WHERE ManMandato = 'M1'"),
+                scrive("DELETE FROM TabProdotti WHERE Codice = 'FONDO'"),
             });
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         gParametri = ParametriPredefiniti();
@@ -215,6 +224,28 @@ TEST_F(DueOperatoriMovimentoTest, LaManutenzioneNonRiscriveUnMandatoCambiatoOCan
         // The next case starts from the mandate as it was.
         esegui(QStringLiteral("UPDATE Mandati SET ManProdotto = 'FONDO', ManPiano = '00'"));
     }
+}
+
+// M1 has no product; the maintenance gives it the one typed in its box, but not once the other
+// operator deleted that product: nothing is written and the user is told.
+TEST_F(DueOperatoriMovimentoTest, LaManutenzioneNonDaAlMandatoUnProdottoCancellato)
+{
+    esegui(QStringLiteral("UPDATE Mandati SET ManProdotto = ' ' WHERE ManMandato = 'M1'"));
+    fx->ammettiOrfani("the other operator deletes the product alone, leaving its prices");
+    gNumMovimento = 1;
+    auto *s = apriSchermo<GesMovim>(Schermo::GesMovim);
+    digita(s->Txt[4], QStringLiteral("FONDO"));
+    digita(s->Txt[17], QStringLiteral("50"));
+    ASSERT_EQ(altro->esegui(CancellaFondo), QString());
+    box.answer(forms::vbOK);
+    s->CmdI[0]->click();
+    QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt,
+              "IL PRODOTTO FONDO E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
+    EXPECT_EQ(mandato(), "|00");
+    EXPECT_EQ(movimento1(), "1000|50|0");
+    EXPECT_TRUE(s->isVisible());
 }
 
 TEST_F(DueOperatoriMovimentoTest, LInserimentoNonScriveSottoUnMandatoCancellato)

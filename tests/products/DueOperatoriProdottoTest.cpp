@@ -21,7 +21,14 @@ namespace nivaro
 namespace
 {
 
-enum Passo { Descrizione, Cancellazione, CambiaAzionari, CancellaLiquidita, MandatoEMovimento };
+enum Passo {
+    Descrizione,
+    Cancellazione,
+    CambiaAzionari,
+    CancellaLiquidita,
+    MandatoEMovimento,
+    CancellaSplit
+};
 
 using testsupport::AzioneSulBox;
 
@@ -50,6 +57,13 @@ class DueOperatoriProdottoTest : public AmbienteProdotti
                          ws.dati().execute(QStringLiteral(
                              "INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovImporto, "
                              "MovQuote) VALUES (7, 'M1', '001', 46000, 1000, 10)"));
+                         t.commit();
+                     },
+                     [](dao::Workspace &ws) {
+                         dao::Transaction t(ws);
+                         ws.dati().execute(
+                             QStringLiteral("DELETE FROM TabMultiPartner WHERE MpProdotto = 'SPLIT'"));
+                         ws.dati().execute(QStringLiteral("DELETE FROM TabProdotti WHERE Codice = 'SPLIT'"));
                          t.commit();
                      },
                  });
@@ -201,6 +215,27 @@ TEST_F(DueOperatoriProdottoTest, LaRipartizioneNonScriveSopraLaRigaDiUnAltro)
         EXPECT_EQ(percentuale("LIQUIDITA"), "<nessuna riga>");
         EXPECT_EQ(m->righe(), 1);
         EXPECT_EQ(g.lbTot->text(), "75,00");
+    });
+}
+
+// The other operator deletes the product while its split grid is open: a share typed on the new
+// row is refused with a message and writes nothing, so no split row names a product that is gone.
+TEST_F(DueOperatoriProdottoTest, UnaRipartizioneNuovaNonSiScriveSottoUnProdottoCancellato)
+{
+    using C = ModelloRipartizione;
+    esegui(QStringLiteral("INSERT INTO TabCategorie (Codice, Tipo, BuoniCattivi, Colore) VALUES "
+                          "('OBBLIGAZ', 'N', '3', 0)"));
+    apriDettaglio(QStringLiteral("SPLIT"), [&](GesProd &g) {
+        ModelloRipartizione *m = g.Data1;
+        ASSERT_EQ(m->righe(), 2);
+        ASSERT_EQ(altro->eseguiInPausa(CancellaSplit), QString());
+        dialoghi.answer(vb::vbOK);
+        EXPECT_FALSE(scriviCella(m, 2, C::ColCategoria, QStringLiteral("OBBLIGAZ")));
+        ASSERT_EQ(dialoghi.boxes().size(), 1u);
+        EXPECT_EQ(dialoghi.lastBox().prompt,
+                  "IL PRODOTTO SPLIT E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
+        EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM TabMultiPartner WHERE MpProdotto = 'SPLIT'")),
+                  0);
     });
 }
 

@@ -708,7 +708,7 @@ TEST_F(GesCambiTest, MinimumSize)
     EXPECT_GE(g->height(), forms::twipsToPixels(4300, g.get()) - 60);
 }
 
-enum PassoCambi { CambiaCHF, InserisceUSD, CancellaCHF };
+enum PassoCambi { CambiaCHF, InserisceUSD, CancellaCHF, NonGestisceCHF };
 
 // Another operator, as a process of his own, on the rates of 15/03/2024.
 class DueOperatoriCambiTest : public GesCambiTest
@@ -720,7 +720,8 @@ class DueOperatoriCambiTest : public GesCambiTest
         altro = testsupport::AltroOperatoreSu(
             *fx, {scrive("UPDATE TabCambi SET CmbValore = 0.97 WHERE CmbMoneta = 'CHF' AND CmbData = 45366"),
                   scrive("INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) VALUES ('USD', 45366, 1.08)"),
-                  scrive("DELETE FROM TabCambi WHERE CmbMoneta = 'CHF' AND CmbData = 45366")});
+                  scrive("DELETE FROM TabCambi WHERE CmbMoneta = 'CHF' AND CmbData = 45366"),
+                  scrive("UPDATE TabNazioni SET GesCmb = 0 WHERE Codice = 'CHF'")});
     }
     void TearDown() override
     {
@@ -805,6 +806,25 @@ TEST_F(DueOperatoriCambiTest, UnCambioNonDigitatoCambiatoDaUnAltroRestaComeLHaSc
     EXPECT_EQ(valoreDel("AAA", D), 1.21);
     EXPECT_EQ(valoreDel("CHF", D), 0.97);
     EXPECT_EQ(riga(*g, 3)[2], "0,970000") << "the grid shows the rate he changed";
+}
+
+// The column order and the "managed" flag share one field: the other operator sets CHF's
+// "Gestione cambi" to N while the sheet lists it; the user's drag orders the currencies still kept,
+// and CHF stays off the sheet for everybody.
+TEST_F(DueOperatoriCambiTest, LOrdineTrascinatoNonRimetteInGestioneUnaValutaTolta)
+{
+    using Info = grid::DataGrid::DropInfo;
+    auto g = apri(2);
+    ASSERT_EQ(codici(*g), (QStringList{"AAA", "BBB", "CHF", "GBP", "USD"}));
+    ASSERT_EQ(altro->eseguiInPausa(NonGestisceCHF), QString());
+    Info info;
+    info.source = info.target = g->tdbgCambi;
+    info.kind = grid::DataGrid::DragKind::Rows;
+    info.rows = {4};
+    info.targetRow = 1;
+    info.dropping = true;
+    EXPECT_EQ(g->trascina(info), grid::DataGrid::DropAction::Move);
+    EXPECT_EQ(ordine(), (QStringList{"AAA=1", "BBB=3", "CHF=0", "DEM=4", "GBP=5", "USD=2"}));
 }
 
 } // namespace

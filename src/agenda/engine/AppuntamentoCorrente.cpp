@@ -19,12 +19,11 @@ AppuntamentoCorrente Trattieni(const Appuntamento &registrato, const QString &or
 EsitoScrittura RiscriviAppuntamento(ArchivioAppuntamenti &archivio, const AppuntamentoCorrente &corrente)
 {
     if (corrente.vuoto()) return {};
-    const std::optional<Appuntamento> registrato = archivio.trova(corrente.dati.chiave());
-    if (!registrato || registrato->stato != kStatoInSpostamento) return {};
-    Appuntamento ripristinato = *registrato;
-    ripristinato.stato = corrente.dati.stato.trimmed().isEmpty() ? QStringLiteral("A") : corrente.dati.stato;
-    // Only the state marked by this operator goes back; the rest stays as stored.
-    return archivio.seComeLetto(*registrato, [&] { return archivio.scrivi(ripristinato); });
+    // Only the state marked by this operator goes back, while the row still holds it; the rest
+    // stays as stored.
+    return archivio.ripristinaStato(corrente.dati.chiave(), kStatoInSpostamento,
+                                    corrente.dati.stato.trimmed().isEmpty() ? QStringLiteral("A")
+                                                                            : corrente.dati.stato);
 }
 
 EsitoScrittura ConfermaAppuntamento(ArchivioAppuntamenti &archivio,

@@ -361,6 +361,29 @@ EsitoScrittura ArchivioAppuntamenti::impostaStato(const std::vector<StatoLetto> 
     });
 }
 
+EsitoScrittura ArchivioAppuntamenti::ripristinaStato(const ChiaveAppuntamento &chiave, const QString &tenuto,
+                                                     const QString &stato)
+{
+    return inTransazione([&] {
+        const CondizioneLetta tenuta =
+            ComeMostrata(kTabella, {QStringLiteral("ApStato")}, {dao::Value(tenuto)});
+        dao::Params p = parametriChiave(chiave);
+        p.insert(p.end(), tenuta.parametri.begin(), tenuta.parametri.end());
+        if (!m_db.firstRow(QStringLiteral("SELECT 1 FROM Appuntamenti WHERE ApCliente = ? AND ApData = ? AND "
+                                          "ApAzione = ? AND ") +
+                               tenuta.sql,
+                           p))
+            return;
+        dao::Params q{dao::Value(stato)};
+        const dao::Params k = parametriChiave(chiave);
+        q.insert(q.end(), k.begin(), k.end());
+        m_db.execute(
+            QStringLiteral("UPDATE Appuntamenti SET ApStato = ? WHERE ApCliente = ? AND ApData = ? AND "
+                           "ApAzione = ?"),
+            q);
+    });
+}
+
 EsitoScrittura ArchivioAppuntamenti::seComeLetto(const Appuntamento &letto,
                                                  const std::function<EsitoScrittura()> &scrittura)
 {

@@ -134,6 +134,10 @@ class ArchivioAppuntamenti
     // screen read the row is never written over unseen. Otherwise nothing is written and
     // `conflitto` says what was found.
     EsitoScrittura seComeLetto(const Appuntamento &letto, const std::function<EsitoScrittura()> &scrittura);
+    // Gives the row of `chiave` back its state `stato` while it still holds the held state `tenuto`
+    // this operator marked it with; nothing else of the row is written, whoever changed it.
+    EsitoScrittura ripristinaStato(const ChiaveAppuntamento &chiave, const QString &tenuto,
+                                   const QString &stato);
     // The same for a form the user filled: a change found is written over when `chiedi` answers
     // Yes to "… SALVO COMUNQUE I DATI DI QUESTO APPUNTAMENTO?" (No the default), and is left in
     // `conflitto`, nothing written, otherwise. The Yes holds for the row as it was asked about: a

@@ -54,6 +54,20 @@ void controllaGenitori(const dao::Database &visite, long cliente, const std::vec
             manca(QStringLiteral("L'INTERVENTO ") + vb::Trim(r.codice));
 }
 
+// The live rows of the codes the list showed, read again in the write's transaction as shown: only
+// those may be written.
+void segnaComeMostrate(const dao::Database &visite, const QString &tabella, const QStringList &chiave,
+                       const std::vector<dao::Value> &valori, const QStringList &colonne,
+                       const AzioniLette &lette)
+{
+    for (const QString &codice : lette) {
+        std::vector<dao::Value> mostrati{dao::Value(codice)};
+        for (int i = 1; i < colonne.size(); ++i)
+            mostrati.push_back(dao::Value(1));
+        RigaComeMostrata(visite, tabella, chiave, valori, colonne, mostrati);
+    }
+}
+
 template <typename Scrittura> EsitoScrittura inTransazione(const dao::Database &visite, Scrittura scrivi)
 {
     try {
@@ -77,9 +91,7 @@ AzioniLette AzioniVive(const dao::Database &visite, long cliente)
 {
     AzioniLette codici;
     for (dao::Cursor c = visite.openCursor(
-             QStringLiteral(
-                 "SELECT AzCodice, dao_riga_letta('Azioni', rowid) FROM Azioni WHERE AzCliente = ? AND "
-                 "AzDelete = ' '"),
+             QStringLiteral("SELECT AzCodice FROM Azioni WHERE AzCliente = ? AND AzDelete = ' '"),
              {lungo(cliente)});
          !c.eof(); c.moveNext())
         codici.insert(vb::Trim(c.field(0).isNull() ? QString() : c.field(0).toString()).toUpper());
@@ -105,10 +117,9 @@ AzioniLette MotiviVivi(const dao::Database &visite, long cliente, int mese)
 {
     AzioniLette codici;
     for (dao::Cursor c = visite.openCursor(
-             QStringLiteral(
-                 "SELECT ApAzione, dao_riga_letta('Appuntamenti', Appuntamenti.rowid) FROM Appuntamenti"
-                 " INNER JOIN TabAzioni ON TabAzioni.TbaCodice = Appuntamenti.ApAzione"
-                 " WHERE ApCliente = ? AND ApData = ? AND ApDelete < 'S'"),
+             QStringLiteral("SELECT ApAzione FROM Appuntamenti"
+                            " INNER JOIN TabAzioni ON TabAzioni.TbaCodice = Appuntamenti.ApAzione"
+                            " WHERE ApCliente = ? AND ApData = ? AND ApDelete < 'S'"),
              {lungo(cliente), lungo(DataModelloMese(mese))});
          !c.eof(); c.moveNext())
         codici.insert(vb::Trim(c.field(0).isNull() ? QString() : c.field(0).toString()).toUpper());
@@ -173,6 +184,10 @@ EsitoScrittura ConfermaAzioniCliente(const dao::Database &visite, long cliente, 
             cambiate = true;
             return;
         }
+        segnaComeMostrate(visite, QStringLiteral("Azioni"),
+                          {QStringLiteral("AzCliente"), QStringLiteral("AzDelete")},
+                          {lungo(cliente), dao::Value(QStringLiteral(" "))},
+                          {QStringLiteral("UPPER(TRIM(AzCodice))")}, lette);
         const std::vector<TipoIntervento> righe = RigheListaAzioni(visite);
         controllaGenitori(visite, cliente, righe);
         AzioniLette lista;
@@ -207,6 +222,11 @@ EsitoScrittura ConfermaMotiviMese(const dao::Database &visite, long cliente, int
             cambiati = true;
             return;
         }
+        segnaComeMostrate(visite, QStringLiteral("Appuntamenti"),
+                          {QStringLiteral("ApCliente"), QStringLiteral("ApData")}, {lungo(cliente), data},
+                          {QStringLiteral("UPPER(TRIM(ApAzione))"), QStringLiteral("ApDelete < 'S'"),
+                           QStringLiteral("ApAzione IN (SELECT TbaCodice FROM TabAzioni)")},
+                          lette);
         const std::vector<TipoIntervento> righe = RigheListaAzioni(visite);
         controllaGenitori(visite, cliente, righe);
         // The live reasons are those just compared. The others are no reason to the user: deleted

@@ -1,6 +1,7 @@
 #include "check/engine/CancellaPersonalizzazione.h"
 
 #include "data/TabelleLimiti.h"
+#include "platform/dao/Guardia.h"
 
 namespace nivaro::check
 {
@@ -14,8 +15,8 @@ RecordLetto::Controllo CancellaPersonalizzazione(const dao::Database &work, cons
     if (c.stato == RecordLetto::Stato::Cambiato) return c;
     // The list row, the operator's own, goes as it is now: it is found again in the transaction.
     const dao::Value codice(static_cast<long long>(cliente));
-    if (RigaEsiste(work, QStringLiteral("CliCkPersCli"), QStringLiteral("CliCodice"), codice))
-        work.execute(QStringLiteral("DELETE FROM CliCkPersCli WHERE CliCodice = ?"), {codice}, true);
+    const dao::ScritturaDichiarata riga("RigaElencoControllo");
+    work.execute(QStringLiteral("DELETE FROM CliCkPersCli WHERE CliCodice = ?"), {codice}, true);
     t.commit();
     return c;
 }

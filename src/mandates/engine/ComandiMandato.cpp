@@ -82,16 +82,14 @@ long long CodiceMarriage(const ModuloMandato &m)
     return vb::IsNumeric(t) ? static_cast<long long>(vb::CLng(vb::Variant(t))) : 0;
 }
 
-// Rows the screen read, compared now in the write's transaction; rows it did not read are read now
-// (nothing to compare them with).
+// Rows the screen read, compared now in the write's transaction; where it read none, rows found
+// now were never shown and count as inserted meanwhile.
 RecordLetto::Controllo Ricontrolla(const RecordLetto &letto, const dao::Database &dati,
                                    const QString &tabella, const QStringList &colonne,
                                    std::vector<dao::Value> chiave)
 {
     if (letto.letto()) return letto.controlla(dati);
-    RecordLetto::Controllo c;
-    c.attuale = RecordLetto::leggi(dati, tabella, colonne, std::move(chiave));
-    return c;
+    return RecordLetto::mancante(tabella, colonne, std::move(chiave)).controlla(dati);
 }
 
 QString NomeIntestatario(const ContestoComandi &c, const QString &mandato)
@@ -254,6 +252,7 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
             Cliente,
             Mandato,
             Intestatario,
+            Collegato,
             Cambiato,
             IntestatarioCambiato
         } ostacolo = Ostacolo::Nessuno;
@@ -265,6 +264,11 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
             if (c.cliente > 0 && !RigaEsiste(c.dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
                                              dao::Value(static_cast<long long>(c.cliente)))) {
                 ostacolo = Ostacolo::Cliente;
+            } else if (CodiceMarriage(m) > 0 &&
+                       !RigaEsiste(c.dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                                   dao::Value(CodiceMarriage(m)))) {
+                // Nor does the holder row name, as its linked holder, a client deleted meanwhile.
+                ostacolo = Ostacolo::Collegato;
             } else {
                 riga = m.letto.controlla(c.dati);
                 piano = m.pianoLetto.controlla(c.dati);
@@ -323,6 +327,12 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
         case Ostacolo::Intestatario:
             SegnalaCancellato(c.chiedi, NomeIntestatario(c, mandato));
             return Chiudi();
+        case Ostacolo::Collegato: {
+            SegnalaCancellato(c.chiedi, QStringLiteral("IL CLIENTE ") + QString::number(CodiceMarriage(m)));
+            EsitoComando e = Resta(EsitoComando::Fuoco::Casella);
+            e.casella = 2;
+            return e;
+        }
         case Ostacolo::IntestatarioCambiato:
             if (!ConfermaSovrascrittura(c.chiedi, NomeIntestatario(c, mandato),
                                         !m.intestatarioLetto.trovato() && intestatario.attuale.trovato()))

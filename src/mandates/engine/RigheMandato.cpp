@@ -41,7 +41,7 @@ bool CreaMandatoVuoto(const dao::Database &dati, const QString &mandato, const Q
 }
 
 EsitoMandatoVuoto TogliMandatoVuoto(const dao::Database &dati, const QString &mandato,
-                                    const RecordLetto &letto)
+                                    const RecordLetto &letto, const RecordLetto &intestatari)
 {
     EsitoMandatoVuoto esito;
     const QString codice = mandato.trimmed();
@@ -70,8 +70,18 @@ EsitoMandatoVuoto TogliMandatoVuoto(const dao::Database &dati, const QString &ma
         conta(QStringLiteral("SELECT Count(*) FROM MandatiPac WHERE PacMandato = ?")) > 0 ||
         conta(QStringLiteral("SELECT Count(*) FROM Cointestatari WHERE CoMandato = ?")) > 1)
         return esito;
-    // Its one holder row, read in this transaction, goes with it.
-    (void)RecordLetto::leggi(dati, QStringLiteral("Cointestatari"), {QStringLiteral("CoMandato")}, {codice});
+    // Its one holder row goes with it, as the detail read it (or as the list wrote it: with no
+    // linked holder).
+    const bool intestatarioComeLetto =
+        intestatari.letto()
+            ? intestatari.controlla(dati).stato == RecordLetto::Stato::Invariato
+            : conta(QStringLiteral("SELECT Count(*) FROM Cointestatari WHERE CoMandato = ?")) == 0 ||
+                  RigaComeMostrata(dati, QStringLiteral("Cointestatari"), {QStringLiteral("CoMandato")},
+                                   {codice}, {QStringLiteral("IFNULL(CoIntestato, 0)")}, {dao::Value(0)});
+    if (!intestatarioComeLetto) {
+        esito.cambiato = true;
+        return esito;
+    }
     CancellaMandati(dati, SceltaMandati::mandato(codice));
     t.commit();
     esito.tolto = true;

@@ -2,6 +2,7 @@
 
 #include "data/LettoriCampi.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/Guardia.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Workspace.h"
 
@@ -45,8 +46,9 @@ void SegnaChiuso(const dao::Database &dati, std::int32_t cliente)
     const dao::Value chi(static_cast<long long>(cliente));
     const bool haMandati =
         dati.firstRow(QStringLiteral("SELECT 1 FROM Cointestatari WHERE CoCliente = ?"), {chi}).has_value();
-    // The client's row as it is now: the mark follows his holder rows, whoever wrote them.
-    (void)RecordLetto::leggi(dati, QStringLiteral("Clienti"), {QStringLiteral("CliCodice")}, {chi});
+    // Nothing of the client's record was shown by the move: the closed mark is the move's own field,
+    // and it follows his holder rows, whoever wrote the rest of the record.
+    const dao::ScritturaDichiarata segno("SegnoClienteChiuso");
     dati.execute(QStringLiteral("UPDATE Clienti SET CliCategoria = ? WHERE CliCodice = ?"),
                  {haMandati ? QString() : QStringLiteral("ZZZZZ"), chi});
 }

@@ -524,6 +524,14 @@ ScritturaMovimento::Verifica ScritturaMovimento::cancellatoDaAltri(bool inserime
     // The entry screen takes its mandate from the holders' list: a mandate gone since (with its
     // client, or alone) is not created again under the movement.
     const QString mandato = m_modulo.txt[2].trimmed();
+    // The product the mandate is written with (a mandate that had none takes the one typed): one
+    // another operator deleted is not named by the mandate.
+    const QString prodotto = m_modulo.txt[4].trimmed();
+    if (!mandato.isEmpty() && !prodotto.isEmpty() &&
+        !RigaEsiste(dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"), prodotto)) {
+        v.cancellato = QStringLiteral("IL PRODOTTO ") + prodotto;
+        return v;
+    }
     if (inserimento && !mandato.isEmpty() &&
         !RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), mandato)) {
         v.cancellato = QStringLiteral("IL MANDATO ") + mandato;

@@ -225,21 +225,26 @@ void segnaChiaviGenitore(StatoGuardia &g, StatoGuardia::Classe &c, sqlite3 *db, 
     }
 }
 
+// A new row, or a row changed to hang on another parent (`cambiata`: only the parents whose key
+// the change gives it).
 void controllaGenitori(StatoGuardia &g, StatoGuardia::Classe &c, sqlite3 *db, const char *zDb,
-                       const char *zName)
+                       const char *zName, bool cambiata = false)
 {
     const QStringList &nomi = colonne(c, db, zDb, zName);
     for (std::size_t i = 0; i < g.genitori.size(); ++i) {
         const Genitore &p = g.genitori[i];
         if (p.figlio != c.tabella) continue;
-        sqlite3_value *raw = valore(db, true, int(nomi.indexOf(p.colonnaFiglio)));
+        const int colonna = int(nomi.indexOf(p.colonnaFiglio));
+        sqlite3_value *raw = valore(db, true, colonna);
         const QString v = testoChiave(raw);
         if (v.isEmpty() || g.chiavi.contains(chiaveValore(p.tabella, p.colonna, v))) continue;
-        g.rifiuta(
-            QStringLiteral("Impossibile salvare: il record di %1 con %2 = %3, a cui appartiene la nuova "
-                           "riga di %4, può essere stato cancellato da un altro utente e non è stato "
-                           "ritrovato prima della scrittura. Nulla è stato scritto.")
-                .arg(g.nomi[i].tabella, g.nomi[i].colonna, testoMostrato(raw), QString::fromUtf8(zName)));
+        if (cambiata && testoChiave(valore(db, false, colonna)) == v) continue;
+        g.rifiuta(QStringLiteral("Impossibile salvare: il record di %1 con %2 = %3, a cui appartiene %4 "
+                                 "riga di %5, può essere stato cancellato da un altro utente e non è stato "
+                                 "ritrovato prima della scrittura. Nulla è stato scritto.")
+                      .arg(g.nomi[i].tabella, g.nomi[i].colonna, testoMostrato(raw),
+                           cambiata ? QStringLiteral("la") : QStringLiteral("la nuova"),
+                           QString::fromUtf8(zName)));
         return;
     }
 }
@@ -267,6 +272,7 @@ void primaDellaModifica(void *arg, sqlite3 *db, int op, const char *zDb, const c
                                      "Nulla è stato scritto.")
                           .arg(record(db, c, zDb, zName, prima)));
         if (op == SQLITE_UPDATE) {
+            if (c.figlio && !libero) controllaGenitori(g, c, db, zDb, zName, true);
             if (dopo != prima) g.righe.insert(chiaveRiga(c.tabella, dopo));
             if (c.genitore) segnaChiaviGenitore(g, c, db, zDb, zName);
         }

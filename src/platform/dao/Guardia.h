@@ -1,7 +1,8 @@
 #pragma once
 // The workspace's guard over shared rows: inside a write transaction it refuses to change or delete
 // a row of a guarded table that the transaction did not read again first, and to insert a row
-// under a parent (a client, a mandate...) that the transaction did not find still there. The
+// under a parent (a client, a mandate...), or move a row under another one, that the transaction
+// did not find still there. The
 // refusal is a dao::Error (err::UncheckedWrite) naming the table and the record; the transaction
 // it happened in can then only be undone, so nothing of it is written.
 //

@@ -114,10 +114,12 @@ EsitoCambi ScriviCambi(const dao::Database &dati, long giorno, const std::vector
 void SalvaOrdineValute(const dao::Database &dati, const QStringList &codici)
 {
     dao::Transaction tx(dati);
-    // The order the user dragged the columns into, saved whole: an arrangement, not data.
+    // The order the user dragged the columns into, saved whole: an arrangement, not data. The order
+    // field also says whether the rates of the currency are kept at all: a currency another operator
+    // took off the sheet meanwhile (0) stays off it.
     const dao::ScritturaDichiarata ordine("SalvaOrdineValute");
     for (int i = 0; i < codici.size(); ++i)
-        dati.execute(QStringLiteral("UPDATE TabNazioni SET GesCmb = ? WHERE Codice = ?"),
+        dati.execute(QStringLiteral("UPDATE TabNazioni SET GesCmb = ? WHERE Codice = ? AND GesCmb > 0"),
                      {static_cast<long long>(i + 1), codici[i]}, true);
     tx.commit();
 }

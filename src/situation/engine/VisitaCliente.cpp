@@ -5,6 +5,7 @@
 #include "data/LettoriCampi.h"
 #include "data/RecordLetto.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/Guardia.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
@@ -113,16 +114,16 @@ EsitoVisita RegistraVisita(const DatiVisita &d)
             tx.rollback();
             return inesistente();
         }
+        // The book is as the figures were worked out from: the last visit and the day's row are
+        // this registration's own, written from those figures.
+        const dao::ScritturaDichiarata registrata("VisitaRegistrata");
         clienti.edit();
         clienti.setField(QStringLiteral("CliUltimaVisita"), data);
         clienti.update();
         clienti.close();
 
         // The day's visit row, when there is one, is written whole from these figures: the files'
-        // versions compared above say nobody wrote it since they showed, and it is read in the
-        // transaction before it is written.
-        RecordLetto::leggi(d.visite, QStringLiteral("VisiteN"),
-                           {QStringLiteral("VsCliente"), QStringLiteral("VsData")}, {codice, data});
+        // versions compared above say nobody wrote it since they showed.
         dao::Recordset visite = d.visite.openRecordset(QStringLiteral("VisiteN"), dao::RecordsetType::Table);
         visite.setIndex(QStringLiteral("primaria"));
         visite.seek(QStringLiteral("="), codice, data);

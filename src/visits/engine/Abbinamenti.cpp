@@ -5,6 +5,7 @@
 #include "data/RecordLetto.h"
 #include "platform/dao/Cursor.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/Guardia.h"
 #include "platform/dao/Workspace.h"
 #include "platform/shell/System.h"
 
@@ -81,16 +82,24 @@ bool conferma(const Chiedi &chiedi, const QString &testo, const QString &titolo)
 }
 
 // Inside the write's transaction: the client's pair (AbbVisite) or group (Squadre) as stored
-// now, its rows read again for the comparison that decides the write.
+// now, for the comparison that decides the write.
 std::optional<std::int32_t> riletto(const dao::Database &dati, const QString &tabella, const QString &campo,
                                     const QString &colonnaCliente, std::int32_t cliente)
 {
-    const auto r = dati.firstRow(QStringLiteral("SELECT MAX(%2), SUM(dao_riga_letta('%1', rowid)) FROM %1 "
-                                                "WHERE %3 = ?")
-                                     .arg(tabella, campo, colonnaCliente),
-                                 {intero(cliente)});
+    const auto r = dati.firstRow(
+        QStringLiteral("SELECT MAX(%2) FROM %1 WHERE %3 = ?").arg(tabella, campo, colonnaCliente),
+        {intero(cliente)});
     if (!r || (*r)[0].isNull()) return std::nullopt;
     return numero((*r)[0]);
+}
+
+// The client's rows of the pair or group the user saw him in (`mostrato`; 0: in none), read again
+// as such: only those may be written over.
+void comeMostrato(const dao::Database &dati, const QString &tabella, const QString &campo,
+                  const QString &colonnaCliente, std::int32_t cliente, std::int32_t mostrato)
+{
+    RigaComeMostrata(dati, tabella, {colonnaCliente}, {intero(cliente)},
+                     {QStringLiteral("IFNULL(%1, 0)").arg(campo)}, {intero(mostrato)});
 }
 
 std::optional<std::int32_t> abbinamentoRiletto(const dao::Database &dati, std::int32_t cliente)
@@ -99,16 +108,41 @@ std::optional<std::int32_t> abbinamentoRiletto(const dao::Database &dati, std::i
                    QStringLiteral("AbbCliente"), cliente);
 }
 
+void abbinamentoComeMostrato(const dao::Database &dati, std::int32_t cliente, std::int32_t mostrato)
+{
+    comeMostrato(dati, QStringLiteral("AbbVisite"), QStringLiteral("Abbinamento"),
+                 QStringLiteral("AbbCliente"), cliente, mostrato);
+}
+
 std::optional<std::int32_t> squadraRiletta(const dao::Database &dati, std::int32_t cliente)
 {
     return riletto(dati, QStringLiteral("Squadre"), QStringLiteral("Squadra"), QStringLiteral("Cliente"),
                    cliente);
 }
 
+void squadraComeMostrata(const dao::Database &dati, std::int32_t cliente, std::int32_t mostrata)
+{
+    comeMostrato(dati, QStringLiteral("Squadre"), QStringLiteral("Squadra"), QStringLiteral("Cliente"),
+                 cliente, mostrata);
+}
+
+bool clienteEsiste(const dao::Database &dati, std::int32_t cliente)
+{
+    return RigaEsiste(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), intero(cliente));
+}
+
+// The client's pairing and group fields are the pairing's and the groups' own: written as the
+// pairing and group rows now say, whoever wrote the rest of his record.
+void scriviCampiCliente(const dao::Database &dati, const QString &sql, const dao::Params &parametri)
+{
+    const dao::ScritturaDichiarata campi("CampiAbbinamentoCliente");
+    dati.execute(sql, parametri);
+}
+
 // The client record the pairing is written on, still there.
 void clienteRiletto(const dao::Database &dati, std::int32_t cliente)
 {
-    if (!RigaEsiste(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), intero(cliente)))
+    if (!clienteEsiste(dati, cliente))
         throw vb::Error(3197,
                         QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO DA UN ALTRO UTENTE").arg(cliente));
 }
@@ -136,11 +170,16 @@ void scriviAbbinamento(const dao::Database &dati, std::int32_t abbinamento, std:
                  {intero(abbinamento), intero(cliente)});
 }
 
+// The group label on the client's record: required for a client put in a group; a client taken out
+// (or left alone in a dissolved group) may have been deleted, and then has no label to blank.
 void scriviEtichetta(const dao::Database &dati, std::int32_t cliente, std::int32_t squadra)
 {
-    clienteRiletto(dati, cliente);
-    dati.execute(QStringLiteral("UPDATE Clienti SET CliRagsocEstesa = ? WHERE CliCodice = ?"),
-                 {squadra != 0 ? QString::number(squadra) : QStringLiteral(" "), intero(cliente)});
+    if (squadra != 0)
+        clienteRiletto(dati, cliente);
+    else if (!clienteEsiste(dati, cliente))
+        return;
+    scriviCampiCliente(dati, QStringLiteral("UPDATE Clienti SET CliRagsocEstesa = ? WHERE CliCodice = ?"),
+                       {squadra != 0 ? QString::number(squadra) : QStringLiteral(" "), intero(cliente)});
 }
 
 void scriviSquadra(const dao::Database &dati, std::int32_t squadra, std::int32_t cliente)
@@ -228,18 +267,23 @@ Esito AbbinaCliente(const dao::Database &dati, std::int32_t abbinamento, std::in
                 // Paired elsewhere by another operator since the question: asked about that pair.
                 const std::int32_t ora = abbinamentoRiletto(dati, cliente).value_or(0);
                 if (ora > 0 && ora != chiesto) continue;
+                abbinamentoComeMostrato(dati, cliente, ora);
                 clienteRiletto(dati, cliente);
                 scriviAbbinamento(dati, abbinamento, cliente);
-                dati.execute(
+                scriviCampiCliente(
+                    dati,
                     QStringLiteral("UPDATE Clienti SET CliAbbinamento = ?, CliOraVisita = ?, CliVisite = ? "
                                    "WHERE CliCodice = ?"),
                     {intero(abbinamento), oraVisita.left(5), visite.left(13), intero(cliente)});
             }
-            correnteComeMostrato(abbinamentoRiletto(dati, corrente), abbinamento, corrente);
+            const auto oraCorrente = abbinamentoRiletto(dati, corrente);
+            correnteComeMostrato(oraCorrente, abbinamento, corrente);
+            abbinamentoComeMostrato(dati, corrente, oraCorrente.value_or(0));
             clienteRiletto(dati, corrente);
             scriviAbbinamento(dati, abbinamento, corrente);
-            dati.execute(QStringLiteral("UPDATE Clienti SET CliAbbinamento = ? WHERE CliCodice = ?"),
-                         {intero(abbinamento), intero(corrente)});
+            scriviCampiCliente(dati,
+                               QStringLiteral("UPDATE Clienti SET CliAbbinamento = ? WHERE CliCodice = ?"),
+                               {intero(abbinamento), intero(corrente)});
             tx.commit();
             return Esito::Fatto;
         }
@@ -249,18 +293,24 @@ Esito AbbinaCliente(const dao::Database &dati, std::int32_t abbinamento, std::in
     }
 }
 
-Esito DisabbinaCliente(const dao::Database &dati, std::int32_t cliente, const Chiedi &chiedi)
+Esito DisabbinaCliente(const dao::Database &dati, std::int32_t abbinamento, std::int32_t cliente,
+                       const Chiedi &chiedi)
 {
     if (!conferma(chiedi, QStringLiteral("CONFERMI IL DISABBINAMENTO DEL CLIENTE %1?").arg(cliente),
                   shell::programName().toUpper() + QStringLiteral(" -DISABBINAMENTO")))
         return Esito::Annullato;
     try {
         dao::Transaction tx(dati);
-        if (!abbinamentoRiletto(dati, cliente)) return Esito::Annullato;
-        clienteRiletto(dati, cliente);
+        const auto ora = abbinamentoRiletto(dati, cliente);
+        if (!ora) return Esito::Annullato;
+        correnteComeMostrato(ora, abbinamento, cliente);
+        abbinamentoComeMostrato(dati, cliente, *ora);
         dati.execute(QStringLiteral("DELETE FROM AbbVisite WHERE AbbCliente = ?"), {intero(cliente)});
-        dati.execute(QStringLiteral("UPDATE Clienti SET CliAbbinamento = 0 WHERE CliCodice = ?"),
-                     {intero(cliente)});
+        // Rows naming a client are taken away whether or not his record is still there.
+        if (clienteEsiste(dati, cliente))
+            scriviCampiCliente(dati,
+                               QStringLiteral("UPDATE Clienti SET CliAbbinamento = 0 WHERE CliCodice = ?"),
+                               {intero(cliente)});
         tx.commit();
     } catch (const vb::Error &e) {
         errore(chiedi, QStringLiteral("DISABBINAMENTO NON RIUSCITO"), e);
@@ -317,11 +367,14 @@ EsitoGruppo AssociaCliente(const dao::Database &dati, std::int32_t squadra, std:
                 // Moved by another operator since the question: asked about that group.
                 const std::int32_t ora = squadraRiletta(dati, cliente).value_or(0);
                 if (ora > 0 && ora != chiesta) continue;
+                squadraComeMostrata(dati, cliente, ora);
                 scriviSquadra(dati, squadra, cliente);
                 scriviEtichetta(dati, cliente, squadra);
                 if (ora != squadra) eliminaGruppoSingolo(dati, ora);
             }
-            correnteComeMostrato(squadraRiletta(dati, corrente), squadra, corrente);
+            const auto oraCorrente = squadraRiletta(dati, corrente);
+            correnteComeMostrato(oraCorrente, squadra, corrente);
+            squadraComeMostrata(dati, corrente, oraCorrente.value_or(0));
             scriviSquadra(dati, squadra, corrente);
             scriviEtichetta(dati, corrente, squadra);
             tx.commit();
@@ -336,8 +389,8 @@ EsitoGruppo AssociaCliente(const dao::Database &dati, std::int32_t squadra, std:
     return esito;
 }
 
-EsitoGruppo DissociaCliente(const dao::Database &dati, std::int32_t corrente, std::int32_t cliente,
-                            const Chiedi &chiedi)
+EsitoGruppo DissociaCliente(const dao::Database &dati, std::int32_t squadraMostrata, std::int32_t corrente,
+                            std::int32_t cliente, const Chiedi &chiedi)
 {
     EsitoGruppo esito;
     if (!conferma(chiedi, QStringLiteral("CONFERMI IL DISABBINAMENTO DEL CLIENTE %1?").arg(cliente),
@@ -348,7 +401,10 @@ EsitoGruppo DissociaCliente(const dao::Database &dati, std::int32_t corrente, st
     bool sciolto = false;
     try {
         dao::Transaction tx(dati);
-        const std::int32_t squadra = squadraRiletta(dati, cliente).value_or(0);
+        const auto ora = squadraRiletta(dati, cliente);
+        correnteComeMostrato(ora, squadraMostrata, cliente);
+        const std::int32_t squadra = ora.value_or(0);
+        squadraComeMostrata(dati, cliente, squadra);
         dati.execute(QStringLiteral("DELETE FROM Squadre WHERE Cliente = ?"), {intero(cliente)});
         scriviEtichetta(dati, cliente, 0);
         sciolto = eliminaGruppoSingolo(dati, squadra);

@@ -43,8 +43,10 @@ enum class Esito {
 Esito AbbinaCliente(const dao::Database &dati, std::int32_t abbinamento, std::int32_t corrente,
                     std::int32_t cliente, const QString &visite, const QString &oraVisita,
                     const Chiedi &chiedi);
-// Takes `cliente` out of his pair after the question; the others stay paired.
-Esito DisabbinaCliente(const dao::Database &dati, std::int32_t cliente, const Chiedi &chiedi);
+// Takes `cliente` out of pair `abbinamento`, where the screen showed him, after the question; the
+// others stay paired. A client whose record is gone is taken out all the same.
+Esito DisabbinaCliente(const dao::Database &dati, std::int32_t abbinamento, std::int32_t cliente,
+                       const Chiedi &chiedi);
 
 // --- Groups --------------------------------------------------------------------------------------
 
@@ -64,9 +66,10 @@ struct EsitoGruppo {
 // one member is dissolved.
 EsitoGruppo AssociaCliente(const dao::Database &dati, std::int32_t squadra, std::int32_t corrente,
                            std::int32_t cliente, const Chiedi &chiedi);
-// Takes `cliente` out of his group after the question and blanks his label; a group left with one
-// member is dissolved.
-EsitoGruppo DissociaCliente(const dao::Database &dati, std::int32_t corrente, std::int32_t cliente,
-                            const Chiedi &chiedi);
+// Takes `cliente` out of group `squadra`, where the screen showed him, after the question and
+// blanks his label; a group left with one member is dissolved. A client whose record is gone is
+// taken out all the same.
+EsitoGruppo DissociaCliente(const dao::Database &dati, std::int32_t squadra, std::int32_t corrente,
+                            std::int32_t cliente, const Chiedi &chiedi);
 
 } // namespace nivaro::visite

@@ -284,8 +284,14 @@ void CopiaVisite::aggiornaAbbinati() const
         }
     }
     for (const std::int32_t p : partner) {
-        // The partner's visits move as read here, in the log's transaction.
-        segnaLette(m_visite, p);
+        // A partner whose client record is gone has no visit to move: his rows stay as they are,
+        // and the client's own move is saved all the same.
+        if (!RigaEsiste(m_visite, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                        dao::Value(static_cast<long long>(p))))
+            continue;
+        // The partner's visits were never shown here: they move with the content they have now,
+        // read and written at once in the log's transaction.
+        const dao::ScritturaDichiarata abbinati("VisiteAbbinatiSpostate");
         for (const Spostamento &s : m_spostamenti) {
             auto v = leggi(m_visite, kBase, p, s.originale);
             if (!v) continue;
@@ -294,7 +300,6 @@ void CopiaVisite::aggiornaAbbinati() const
             if (s.nuova <= 0 || leggi(m_visite, kBase, p, s.nuova)) continue;
             // The partner's figures and his own balance date move; the list type is the situation's
             // and does not.
-            controllaCliente(m_visite, p);
             v->data = s.nuova;
             v->tipoElenco.clear();
             inserisci(m_visite, kBase, p, *v);

@@ -113,9 +113,9 @@ TEST_F(Coppie, PairingClients)
     EXPECT_EQ(membri[0].testo.mid(68, 6).trimmed(), QStringLiteral("1"));
 
     // Removing the current client: the others stay.
-    EXPECT_EQ(visite::DisabbinaCliente(dati(), 1, chiedi), Esito::Annullato);
+    EXPECT_EQ(visite::DisabbinaCliente(dati(), 5, 1, chiedi), Esito::Annullato);
     risposte = {vb::vbYes};
-    ASSERT_EQ(visite::DisabbinaCliente(dati(), 1, chiedi), Esito::Fatto);
+    ASSERT_EQ(visite::DisabbinaCliente(dati(), 5, 1, chiedi), Esito::Fatto);
     EXPECT_EQ(domande.last(), QStringLiteral("CONFERMI IL DISABBINAMENTO DEL CLIENTE 1?"));
     EXPECT_EQ(coppie(), (QStringList{"2|5", "3|5", "4|5", "999999999|9"}));
     EXPECT_EQ(l.conta(QStringLiteral("SELECT CliAbbinamento FROM Clienti WHERE CliCodice = 1")), 0);
@@ -157,14 +157,14 @@ TEST_F(Coppie, GroupsAndTheirLabels)
     // From a group of three the others keep their labels; the current client taken out is blanked
     // in his record too.
     risposte = {vb::vbYes};
-    e = visite::DissociaCliente(dati(), 1, 1, chiedi);
+    e = visite::DissociaCliente(dati(), 5, 1, 1, chiedi);
     ASSERT_EQ(e.esito, Esito::Fatto);
     EXPECT_EQ(e.etichettaCorrente, QStringLiteral(" "));
     EXPECT_EQ(squadre(), (QStringList{"2|5", "3|5"}));
     EXPECT_EQ(clienti(QStringLiteral("CliRagsocEstesa")).mid(0, 3), (QStringList{"1| ", "2|5", "3|5"}));
     // One of two: the group is dissolved.
     risposte = {vb::vbYes};
-    e = visite::DissociaCliente(dati(), 1, 2, chiedi);
+    e = visite::DissociaCliente(dati(), 5, 1, 2, chiedi);
     EXPECT_EQ(e.etichettaCorrente, QStringLiteral(" "));
     EXPECT_TRUE(squadre().isEmpty());
     EXPECT_EQ(clienti(QStringLiteral("CliRagsocEstesa")).mid(0, 3), (QStringList{"1| ", "2| ", "3| "}));
@@ -185,7 +185,7 @@ TEST_F(Coppie, AFailingStepChangesNothing)
         {"BEFORE UPDATE ON Clienti WHEN NEW.CliCodice = 3",
          [](Archivio &a) {
              a.risposte = {vb::vbYes};
-             return visite::DisabbinaCliente(a.dati(), 3, a.chiedi);
+             return visite::DisabbinaCliente(a.dati(), 6, 3, a.chiedi);
          }},
         {"BEFORE INSERT ON Squadre WHEN NEW.Cliente = 1",
          [](Archivio &a) { return visite::AssociaCliente(a.dati(), 5, 1, 2, a.chiedi).esito; }},
@@ -197,7 +197,7 @@ TEST_F(Coppie, AFailingStepChangesNothing)
         {"BEFORE DELETE ON Squadre WHEN OLD.Cliente = 4",
          [](Archivio &a) {
              a.risposte = {vb::vbYes};
-             return visite::DissociaCliente(a.dati(), 1, 3, a.chiedi).esito;
+             return visite::DissociaCliente(a.dati(), 4, 1, 3, a.chiedi).esito;
          }},
     };
     for (const Caso &c : casi) {

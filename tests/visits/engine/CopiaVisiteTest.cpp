@@ -236,6 +236,27 @@ TEST_F(Log, MovedAndDeletedDaysReachThePartners)
     }
 }
 
+// Partner 4 of pair 7 has visits but no client record: the client's own move is saved, and so is
+// the move of partner 2; 4's rows are left as they are.
+TEST_F(Log, APartnerWithNoClientRecordDoesNotStopTheMove)
+{
+    libro.db.ammettiOrfani("a pair partner whose client record is gone keeps his pair and visit rows");
+    abbina();
+    libro.abbinato(7, 4);
+    libro.visita(1, k10Gen, 100);
+    libro.visita(2, k10Gen, 200);
+    libro.visita(4, k10Gen, 400);
+    CopiaVisite c = copia(7);
+    c.crea();
+    Visita v;
+    ASSERT_EQ(c.apri(k10Gen, v), CopiaVisite::Apertura::Aperta);
+    v.data = k12Gen;
+    EXPECT_NO_THROW(c.conferma(v));
+    EXPECT_EQ(visiteDi(1), QStringList{QStringLiteral("40190|100|0|0|0|0")});
+    EXPECT_EQ(visiteDi(2), QStringList{QStringLiteral("40190|200|0|0|0|0")});
+    EXPECT_EQ(visiteDi(4), QStringList{QStringLiteral("40188|400|0|0|0|0")});
+}
+
 TEST_F(Log, AnAbandonedEditOrAnUnpairedClientLeavesThePartnersAlone)
 {
     abbina();

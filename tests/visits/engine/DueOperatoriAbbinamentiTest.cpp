@@ -8,6 +8,7 @@
 #include "support/QStringPrinter.h"
 #include "visits/engine/Abbinamenti.h"
 
+#include <functional>
 #include <memory>
 
 using namespace nivaro;
@@ -16,7 +17,7 @@ using visite::Esito;
 namespace
 {
 
-enum Passo { CambiaNome, Abbina2Al9, RaggruppaI2Nel9 };
+enum Passo { CambiaNome, Abbina2Al9, RaggruppaI2Nel9, Cancella4 };
 
 class DueOperatoriAbbinamentiTest : public testdati::AmbienteDati
 {
@@ -30,6 +31,7 @@ class DueOperatoriAbbinamentiTest : public testdati::AmbienteDati
                      scrive("UPDATE Clienti SET CliRagsoc = 'DALL''ALTRO' WHERE CliCodice = 3"),
                      scrive("UPDATE AbbVisite SET Abbinamento = 9 WHERE AbbCliente = 2"),
                      scrive("UPDATE Squadre SET Squadra = 9 WHERE Cliente = 2"),
+                     scrive("DELETE FROM Clienti WHERE CliCodice = 4"),
                  });
         apri();
         for (long c : {1L, 2L, 3L, 4L})
@@ -90,6 +92,39 @@ TEST_F(DueOperatoriAbbinamentiTest, LaDomandaSullaSquadraNonFermaLAltroOperatore
     EXPECT_EQ(domande[1], "CLIENTE GIA' CON LA SQUADRA (9)\nCONFERMI LA NUOVA ASSOCIAZIONE?");
     EXPECT_EQ(valore("SELECT CliRagsoc FROM Clienti WHERE CliCodice = 3"), "DALL'ALTRO");
     EXPECT_EQ(valore("SELECT Squadra FROM Squadre WHERE Cliente = 2"), "7");
+}
+
+// The other operator deletes client 4, who is then listed "*** CODICE INESISTENTE ***" in pair 5
+// and group 5: the user takes him out of both, and only the rows naming him go, with no message;
+// the group left with one member is dissolved.
+TEST_F(DueOperatoriAbbinamentiTest, UnMembroSenzaClienteSiTogliePerSemprePiuSenzaErrori)
+{
+    ASSERT_EQ(altro->esegui(Cancella4), QString());
+    const auto inesistente = [](const std::vector<visite::RigaCliente> &membri) {
+        return membri.size() == 2 && membri[1].codice == 4 &&
+               membri[1].testo.startsWith(QStringLiteral("*** CODICE INESISTENTE ***"));
+    };
+    ASSERT_TRUE(inesistente(visite::Abbinati(gDbDati, 5)));
+    ASSERT_TRUE(inesistente(visite::Associati(gDbDati, 5)));
+    const struct {
+        const char *nome;
+        std::function<Esito()> togli;
+        const char *resto; // the rows left
+    } casi[] = {
+        {"pair", [this] { return visite::DisabbinaCliente(gDbDati, 5, 4, chiedi({})); },
+         "SELECT group_concat(AbbCliente) FROM AbbVisite"},
+        {"group", [this] { return visite::DissociaCliente(gDbDati, 5, 2, 4, chiedi({})).esito; },
+         "SELECT IFNULL(group_concat(Cliente), '-') FROM Squadre"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        domande.clear();
+        EXPECT_EQ(c.togli(), Esito::Fatto);
+        EXPECT_EQ(domande, QStringList{QStringLiteral("CONFERMI IL DISABBINAMENTO DEL CLIENTE 4?")});
+    }
+    EXPECT_EQ(valore(casi[0].resto), "2");
+    EXPECT_EQ(valore(casi[1].resto), "-");
+    EXPECT_EQ(valore("SELECT CliRagsocEstesa FROM Clienti WHERE CliCodice = 2"), " ");
 }
 
 } // namespace
