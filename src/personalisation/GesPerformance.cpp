@@ -287,6 +287,8 @@ void GesPerformance::Cmdc_Click(int indice)
 {
     switch (indice) {
     case 0:
+        // Leaving puts the table back: asked first, and No leaves the table and the screen as they are.
+        if (!chiusuraConsentita()) return;
         RipristinaPerformance();
         accept();
         break;

@@ -284,6 +284,8 @@ void PersPort::costruisciMenu()
     MuTipoElenco = utilita->addAction(QStringLiteral("&Tipo elenco"));
     MuTipoElenco->setObjectName(QStringLiteral("MuTipoElenco"));
     connect(MuTipoElenco, &QAction::triggered, this, [this] {
+        // Another list type refills the grids: typed limits go only when the user lets them go.
+        if (!abbandonaDigitato()) return;
         gParametro = kTipoEC;
         MostraModale(Schermo::GesTipEC, this);
         if (gParametro <= 0) return;
@@ -543,8 +545,11 @@ void PersPort::Attivazione()
     }
     if (gDatiModificati != 0) {
         gDatiModificati = 0;
-        LeggiPeriodo();
-        ElaboraPortafoglio();
+        // Kept, the typed limits stay over the grids as they are.
+        if (abbandonaDigitato()) {
+            LeggiPeriodo();
+            ElaboraPortafoglio();
+        }
     }
     if (gCodClienteCmd > 0) {
         MuSituazione->setVisible(false);

@@ -323,6 +323,9 @@ void PersPort::doppioClickGriglia(int riga)
     MostraModale(Schermo::EleMovCl, this);
     if (gDatiModificati != 0) {
         gDatiModificati = 0;
+        // The movements changed: the grids are computed again, over typed limits only when the
+        // user lets them go.
+        if (!abbandonaDigitato()) return;
         LeggiPeriodo();
         ElaboraPortafoglio();
     }

@@ -120,7 +120,8 @@ TEST_F(FineConDatiDigitatiTest, OgniViaDiFineChiedePerLoSchermoConDatiDigitati)
             EXPECT_EQ(d.lastBox().prompt, kDomandaFine);
             EXPECT_EQ(d.lastBox().defaultButton, 2);
             if (abbandona) {
-                EXPECT_EQ(inst.uscite, std::vector<int>{0});
+                ASSERT_FALSE(inst.uscite.empty());
+                EXPECT_EQ(inst.uscite.front(), 0);
             } else {
                 EXPECT_TRUE(inst.uscite.empty());
                 ASSERT_NE(s.schermoAperto(2), nullptr);

@@ -983,6 +983,8 @@ TEST_F(PersPortTest, TypedLimitsAreAskedAboutBeforeTheGridsAreComputedAgain)
             SCOPED_TRACE(std::string(c.nome) + (abbandona ? " Si" : " No"));
             gCodCliente = 0;
             gMarriage = false;
+            // Dates of the user's choice: a date picked is another period.
+            gTipoPeriodoUltimo = kRangeDate;
             testsupport::ScriptedDialogs box;
             box.answer(forms::vbOK); // no personalised client yet
             PersPort s;

@@ -155,7 +155,7 @@ TEST_F(SchermiLimiti, UscitaChiedePrimaDiRipristinareENoNonRipristinaNulla)
     const auto limite = [&] {
         return libro.tabella(QStringLiteral("SELECT PfPrfMin FROM Performance WHERE PfCodice = 'P1'"));
     };
-    for (const bool abbandona : {false, true}) {
+    for (const bool abbandona : {true, false}) {
         SCOPED_TRACE(abbandona ? "Yes" : "No");
         auto s = std::make_unique<GesPerformance>(libro.db.dati(), false);
         s->show();

@@ -531,6 +531,7 @@ TEST_F(Dettaglio, SplitGridStoresWhatIsTypedInItsEditor)
         ASSERT_TRUE(editor && vista->isAncestorOf(editor)) << "the editor stays open while typing";
         QTest::keyClicks(editor, QStringLiteral("BBLIGAZ"));
         QTest::keyClick(editor, Qt::Key_Return);
+
         QApplication::processEvents();
         QApplication::processEvents();
         EXPECT_EQ(percentuale("OBBLIGAZ"), 40);
