@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QTableView>
 
 namespace nivaro
@@ -184,6 +185,13 @@ void PersPort::SceltaData(int indice)
 
 void PersPort::chkMarry_Click()
 {
+    // The limits typed are asked about before the figures change under them; No keeps the tick.
+    if (!mAggiornando && !lasciaLimiti()) {
+        mAggiornando = true;
+        chkMarry->setChecked(!chkMarry->isChecked());
+        mAggiornando = false;
+        return;
+    }
     gMarriage = chkMarry->isChecked();
     if (mAggiornando || !clienteConfermato()) return;
     gCodCliente = clienteSchermo().codice > 0 ? clienteSchermo().codice : codiceBox();
@@ -194,6 +202,12 @@ void PersPort::Combo1_Click()
 {
     const QChar lettera = Combo1->currentText().isEmpty() ? QLatin1Char('N') : Combo1->currentText().at(0);
     if (lettera == mNettoLordo) return;
+    // The limits typed are asked about before the figures change under them; No keeps the choice.
+    if (!lasciaLimiti()) {
+        const QSignalBlocker fermo(Combo1);
+        Combo1->setCurrentIndex(mNettoLordo == QLatin1Char('N') ? 0 : 1);
+        return;
+    }
     mNettoLordo = lettera;
     ElaboraPortafoglio();
 }
