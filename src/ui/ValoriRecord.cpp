@@ -21,6 +21,7 @@ namespace
 {
 
 constexpr const char *kSoloRicerca = "nivaroSoloRicerca";
+constexpr const char *kValoreMostrato = "nivaroValoreMostrato";
 
 enum class Tipo { Nessuno, Testo, Scelta, Griglia };
 
@@ -56,7 +57,15 @@ QByteArray ValoreGriglia(const QAbstractItemView &vista)
     return h.result();
 }
 
+QByteArray ValoreProprio(const QWidget *w);
+
 QByteArray ValoreDi(const QWidget *w)
+{
+    const QVariant mostrato = w->property(kValoreMostrato);
+    return mostrato.isValid() ? ValoreProprio(w) + '\x1d' + mostrato.toString().toUtf8() : ValoreProprio(w);
+}
+
+QByteArray ValoreProprio(const QWidget *w)
 {
     if (const auto *box = qobject_cast<const QLineEdit *>(w)) return box->text().toUtf8();
     if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(w)) return spin->text().toUtf8();
@@ -90,6 +99,8 @@ bool GrigliaScrivibile(const QAbstractItemView &vista)
 // The user can change the control now (a box made read-only shows, it does not take work).
 bool Cambiabile(const QWidget *w)
 {
+    // A sample the user picks a value for through its look-up.
+    if (w->property(kValoreMostrato).isValid()) return true;
     if (const auto *box = qobject_cast<const QLineEdit *>(w)) return !box->isReadOnly();
     if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(w)) return !spin->isReadOnly();
     if (const auto *righe = qobject_cast<const QPlainTextEdit *>(w)) return !righe->isReadOnly();
@@ -147,6 +158,13 @@ void SoloRicerca(QObject *oggetto)
 bool DiSoloRicerca(const QObject *oggetto)
 {
     return oggetto && oggetto->property(kSoloRicerca).toBool();
+}
+
+// Declared with the watch (ui/DatiDigitati.h), where the screens look for it.
+void ValoreMostrato(QWidget *controllo, const QString &valore);
+void ValoreMostrato(QWidget *controllo, const QString &valore)
+{
+    if (controllo) controllo->setProperty(kValoreMostrato, valore);
 }
 
 void ValoriRecord::prendi(const QWidget &radice, const Esclusi &esclusi)
