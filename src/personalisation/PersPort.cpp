@@ -284,8 +284,6 @@ void PersPort::costruisciMenu()
     MuTipoElenco = utilita->addAction(QStringLiteral("&Tipo elenco"));
     MuTipoElenco->setObjectName(QStringLiteral("MuTipoElenco"));
     connect(MuTipoElenco, &QAction::triggered, this, [this] {
-        // Another list type refills the grids: typed limits go only when the user lets them go.
-        if (!abbandonaDigitato()) return;
         gParametro = kTipoEC;
         MostraModale(Schermo::GesTipEC, this);
         if (gParametro <= 0) return;
@@ -545,11 +543,8 @@ void PersPort::Attivazione()
     }
     if (gDatiModificati != 0) {
         gDatiModificati = 0;
-        // Kept, the typed limits stay over the grids as they are.
-        if (abbandonaDigitato()) {
-            LeggiPeriodo();
-            ElaboraPortafoglio();
-        }
+        LeggiPeriodo();
+        ElaboraPortafoglio();
     }
     if (gCodClienteCmd > 0) {
         MuSituazione->setVisible(false);

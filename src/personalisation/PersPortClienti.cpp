@@ -203,6 +203,12 @@ bool PersPort::modificheNonConfermate()
     return mLimitiCambiati && mClienteCalcolato != 0;
 }
 
+void PersPort::confermaDigitato()
+{
+    mLimitiCambiati = false;
+    Schermata::confermaDigitato();
+}
+
 bool PersPort::salvaLimiti()
 {
     const QString cosa =
@@ -323,9 +329,6 @@ void PersPort::doppioClickGriglia(int riga)
     MostraModale(Schermo::EleMovCl, this);
     if (gDatiModificati != 0) {
         gDatiModificati = 0;
-        // The movements changed: the grids are computed again, over typed limits only when the
-        // user lets them go.
-        if (!abbandonaDigitato()) return;
         LeggiPeriodo();
         ElaboraPortafoglio();
     }
