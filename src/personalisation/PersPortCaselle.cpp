@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QTableView>
+#include <array>
 
 namespace nivaro
 {
@@ -174,10 +175,21 @@ void PersPort::SceltaData(int indice)
     gPeriodoCambiato = false;
     Datario::istanza().mostra();
     if (gDataScelta.serial() < 0) return;
+    std::array<QString, 6> date;
+    for (int i = 0; i < 6; ++i)
+        date[std::size_t(i)] = Txt[std::size_t(3 + i)]->text();
     mAggiornando = true;
     ImpostaPeriodo(Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8], indice, 0);
     mAggiornando = false;
     if (gDataScelta.day() != prima.day() || gPeriodoCambiato) {
+        // Typed limits kept: the period stays as the grids show it.
+        if (!lasciaLimiti()) {
+            mAggiornando = true;
+            for (int i = 0; i < 6; ++i)
+                Txt[std::size_t(3 + i)]->setText(date[std::size_t(i)]);
+            mAggiornando = false;
+            return;
+        }
         EstraiMovimenti();
         ElaboraPortafoglio();
     }

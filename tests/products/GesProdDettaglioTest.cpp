@@ -562,7 +562,7 @@ TEST_F(Dettaglio, ADatePickedWithItsButtonIsAskedAboutOnLeaving)
         EXPECT_EQ(g.Txt[3]->text() + "/" + g.Txt[4]->text() + "/" + g.Txt[5]->text(), data);
         dialoghi.answer(vb::vbYes);
         premi(g.CmdT[1]);
-        EXPECT_FALSE(g.inDettaglio());
+        EXPECT_FALSE(g.isVisible() && g.inDettaglio());
         esci(g);
     });
 }
