@@ -20,6 +20,7 @@
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
 #include "ui/Datario.h"
+#include "ui/DatiDigitati.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PassaggioSitCliente.h"
 #include "ui/Periodi.h"
@@ -132,6 +133,8 @@ EleMFee::EleMFee(QWidget *genitore) : Schermata(QStringLiteral("EleMFee"), genit
     setWindowTitle(kTitolo);
     impostaBordoSchermata(Bordo::Ridimensionabile);
     impostaDimensioneMinima(9780, 4300);
+    // A list that saves nothing: its period and choices only say what it shows.
+    SoloRicerca(this);
 
     lbDal = new QLabel(QStringLiteral("Dal"), this);
     Dal = new CampoData(this);

@@ -9,6 +9,7 @@
 #include "platform/shell/System.h"
 #include "ui/ChiudiProgramma.h"
 #include "ui/ProgrammiEsterni.h"
+#include "ui/Schermata.h"
 
 #include <QApplication>
 #include <QFile>
@@ -201,6 +202,8 @@ void Aggiorna::vaiAlSito()
 
 void Aggiorna::aggiorna()
 {
+    // The update ends the program: the typed work of every open screen is asked about first.
+    if (!Schermata::lasciaModificheAperte()) return;
     const QString file = m_opzioni.cartellaProgramma + QString::fromLatin1(kFileAggiornatore);
     if (!QFile::exists(file)) {
         const QUrl indirizzo(m_opzioni.schemaScaricamento + QStringLiteral("://") + m_opzioni.dati.server +

@@ -425,7 +425,15 @@ void Startup::Attivazione()
 void Startup::SchermoInizialeChiuso(int codice, bool senzaCliente)
 {
     if (codice >= 1 && codice <= 3) MostraMenu(true);
-    if (codice != 4 || gCodClienteCmd > 0 || senzaCliente) ChiudiProgramma();
+    if (codice != 4 || gCodClienteCmd > 0 || senzaCliente) {
+        // The end asks about the typed work of every screen still open; kept, the program goes on
+        // with the main window's menus.
+        if (!Schermata::lasciaModificheAperte()) {
+            MostraMenu(true);
+            return;
+        }
+        ChiudiProgramma();
+    }
 }
 
 bool Startup::event(QEvent *evento)

@@ -550,6 +550,9 @@ void CkPersCl::done(int risultato)
 {
     // Typed work is asked about before the closing steps.
     if (!chiusuraConsentita()) return;
+    // Closing the check ends the program: the typed work of every other open screen is asked
+    // about first, and kept, the check stays.
+    if (!mScaricata && !Schermata::lasciaModificheAperte()) return;
     Schermata::done(risultato);
     if (mScaricata) return;
     mScaricata = true;

@@ -13,6 +13,7 @@
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
+#include "ui/DatiDigitati.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/TastiForm.h"
@@ -95,6 +96,8 @@ void GesCategorie::costruisci()
     forms::placeTwips(*Label1, 120, 120, 1500, 240);
     CodTab = new QLineEdit(this);
     CodTab->setObjectName(QStringLiteral("CodTab"));
+    // It searches the list.
+    SoloRicerca(CodTab);
     CodTab->setMaxLength(40);
     forms::placeTwips(*CodTab, 120, 390, kLarghezza - 360, 330);
     CodTab->installEventFilter(this);

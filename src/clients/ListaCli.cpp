@@ -11,6 +11,7 @@
 #include "platform/vb/Strings.h"
 #include "ui/Avvisi.h"
 #include "ui/Clessidra.h"
+#include "ui/DatiDigitati.h"
 #include "ui/RegistroSchermi.h"
 
 #include <QCheckBox>
@@ -57,6 +58,8 @@ std::pair<long, long> schermoTwips(const QWidget *w)
 ListaCli::ListaCli(QWidget *parent) : Schermata(NomeSchermo(Schermo::ListaClienti), parent)
 {
     costruisci();
+    // A list to choose a client from: nothing here is a record to keep.
+    SoloRicerca(this);
     gIstanza = this;
 }
 

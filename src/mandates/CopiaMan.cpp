@@ -447,6 +447,8 @@ void CopiaMan::mostraFineCopia()
     Txt[2]->setText(QStringLiteral(" "));
     m_aggiornando = false;
     fissaClienteSchermo(0);
+    // The copy is made: the screen waits for the next client with nothing to lose.
+    confermaDigitato();
 }
 
 void CopiaMan::sceltaData(int base)

@@ -412,6 +412,8 @@ void CopiaMov::Duplica()
     CaricaMovimenti();
     MsgAspetta->setText(riepilogo);
     MsgAspetta->show();
+    // The copy is made: the screen waits for the next client with nothing to lose.
+    confermaDigitato();
 }
 
 void CopiaMov::sceltaData(int indice)

@@ -12,6 +12,7 @@
 #include "mandates/engine/Cedole.h"
 #include "mandates/engine/RigheMandato.h"
 #include "platform/forms/Twips.h"
+#include "platform/shell/System.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 #include "ui/Avvisi.h"
@@ -746,8 +747,20 @@ bool GesMand1::modificheNonConfermate()
 
 void GesMand1::done(int risultato)
 {
-    if (!lasciaModifiche()) return;
-    if (m_nuovo) {
+    const bool nuovo = m_nuovo;
+    if (nuovo) {
+        // Leaving takes the new mandate away with its holder row, typed data or not: the question
+        // says so, once.
+        if (MostraAvviso({QStringLiteral("IL MANDATO ") + m_modulo.mandato.trimmed() +
+                              QStringLiteral(" NON E' STATO CONFERMATO: USCENDO SI CANCELLA. LO ABBANDONI?"),
+                          vb::vbYesNo + vb::vbQuestion + vb::vbDefaultButton2,
+                          shell::programName().toUpper() + QStringLiteral(" -USCITA")}) != vb::vbYes)
+            return;
+        m_caricato = fotografia();
+    } else if (!lasciaModifiche()) {
+        return;
+    }
+    if (nuovo) {
         // The new mandate was left unconfirmed: the bare row the list wrote for it goes with it.
         m_nuovo = false;
         try {

@@ -213,6 +213,8 @@ void PannelloDatiBase::ripristina()
         MostraAvviso({QString::number(e.number()) + QStringLiteral(": ") + e.text(), vb::vbExclamation,
                       TitoloErrore()});
     }
+    // The stored values are back: nothing typed is left to lose.
+    confermaDigitato();
     TxtNote->setFocus(Qt::OtherFocusReason);
 }
 

@@ -187,6 +187,8 @@ void GesPerformance::Carica()
                 if (m_inScrittura.first.isEmpty()) return;
                 m_scritti[m_inScrittura] = m_modello->field(da.row(), m_inScrittura.second);
                 m_inScrittura = {};
+                // Stored as the row is left, but put back on leaving: work to ask about.
+                segnaDigitato();
             });
     // The limits take digits, the decimal separator and a minus only.
     TDBGrid1->setKeyFilter([](int col, QChar c) { return col < 4 ? c : CarattereDecimale(c); });
@@ -286,6 +288,8 @@ void GesPerformance::Cmdc_Click(int indice)
 {
     switch (indice) {
     case 0:
+        // Leaving puts the table back: asked first, and No leaves the table and the screen as they are.
+        if (!chiusuraConsentita()) return;
         RipristinaPerformance();
         accept();
         break;
@@ -301,12 +305,15 @@ void GesPerformance::Cmdc_Click(int indice)
         m_scritti.clear();
         accept();
         break;
-    case 2:
+    case 2: {
         ClessidraOn();
-        RipristinaPerformance();
+        const bool ripristinata = RipristinaPerformance();
         ClessidraOff();
         Ricarica();
+        // The table as it was at opening: nothing is left to ask about.
+        if (ripristinata) confermaDigitato();
         break;
+    }
     default:
         break;
     }

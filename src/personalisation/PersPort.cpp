@@ -284,6 +284,8 @@ void PersPort::costruisciMenu()
     MuTipoElenco = utilita->addAction(QStringLiteral("&Tipo elenco"));
     MuTipoElenco->setObjectName(QStringLiteral("MuTipoElenco"));
     connect(MuTipoElenco, &QAction::triggered, this, [this] {
+        // Another list type computes the grids again: typed limits are asked about first.
+        if (!lasciaLimiti()) return;
         gParametro = kTipoEC;
         MostraModale(Schermo::GesTipEC, this);
         if (gParametro <= 0) return;

@@ -88,6 +88,9 @@ class PersPort : public Schermata
     void AzzeraCampi();
     void EstraiMovimenti();
     void ElaboraPortafoglio();
+    // Before the figures are computed again over limits typed and not saved: asks, once for the
+    // action that started it; false keeps the limits and stops the refill.
+    bool lasciaLimiti();
     void CaricaClientiPersonalizzati();
     void MostraListaClienti();
     void MuoviCliente(QChar direzione);
@@ -109,6 +112,7 @@ class PersPort : public Schermata
     QLineEdit *casellaNome() const override { return Txt[2]; }
     bool analizzaClienteCasella() override;
     bool modificheNonConfermate() override;
+    void confermaDigitato() override;
     void showEvent(QShowEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
 
@@ -161,6 +165,7 @@ class PersPort : public Schermata
     std::int32_t mClienteCalcolato = 0;
     RecordLetto mLimitiLetti; // the stored rows of mClienteCalcolato the grids' limits came from
     bool mCaricata = false;
+    bool mLimitiTenuti = false;        // the user kept his limits over the action under way
     bool mLimitiCambiati = false;      // a limit typed in the grids since they were filled or stored
     bool mCaricatoDalCancello = false; // the press being handled loaded another client first
     bool mInApertura = false;          // the first show is loading the screen

@@ -28,7 +28,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QTableView>
+#include <array>
 
 namespace nivaro
 {
@@ -173,10 +175,21 @@ void PersPort::SceltaData(int indice)
     gPeriodoCambiato = false;
     Datario::istanza().mostra();
     if (gDataScelta.serial() < 0) return;
+    std::array<QString, 6> date;
+    for (int i = 0; i < 6; ++i)
+        date[std::size_t(i)] = Txt[std::size_t(3 + i)]->text();
     mAggiornando = true;
     ImpostaPeriodo(Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8], indice, 0);
     mAggiornando = false;
     if (gDataScelta.day() != prima.day() || gPeriodoCambiato) {
+        // Typed limits kept: the period stays as the grids show it.
+        if (!lasciaLimiti()) {
+            mAggiornando = true;
+            for (int i = 0; i < 6; ++i)
+                Txt[std::size_t(3 + i)]->setText(date[std::size_t(i)]);
+            mAggiornando = false;
+            return;
+        }
         EstraiMovimenti();
         ElaboraPortafoglio();
     }
@@ -184,6 +197,13 @@ void PersPort::SceltaData(int indice)
 
 void PersPort::chkMarry_Click()
 {
+    // The limits typed are asked about before the figures change under them; No keeps the tick.
+    if (!mAggiornando && !lasciaLimiti()) {
+        mAggiornando = true;
+        chkMarry->setChecked(!chkMarry->isChecked());
+        mAggiornando = false;
+        return;
+    }
     gMarriage = chkMarry->isChecked();
     if (mAggiornando || !clienteConfermato()) return;
     gCodCliente = clienteSchermo().codice > 0 ? clienteSchermo().codice : codiceBox();
@@ -194,6 +214,12 @@ void PersPort::Combo1_Click()
 {
     const QChar lettera = Combo1->currentText().isEmpty() ? QLatin1Char('N') : Combo1->currentText().at(0);
     if (lettera == mNettoLordo) return;
+    // The limits typed are asked about before the figures change under them; No keeps the choice.
+    if (!lasciaLimiti()) {
+        const QSignalBlocker fermo(Combo1);
+        Combo1->setCurrentIndex(mNettoLordo == QLatin1Char('N') ? 0 : 1);
+        return;
+    }
     mNettoLordo = lettera;
     ElaboraPortafoglio();
 }

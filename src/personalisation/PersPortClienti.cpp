@@ -206,6 +206,12 @@ bool PersPort::modificheNonConfermate()
     return mLimitiCambiati && mClienteCalcolato != 0;
 }
 
+void PersPort::confermaDigitato()
+{
+    mLimitiCambiati = false;
+    Schermata::confermaDigitato();
+}
+
 bool PersPort::salvaLimiti()
 {
     const QString cosa =

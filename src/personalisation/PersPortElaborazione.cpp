@@ -118,8 +118,18 @@ void PersPort::AzzeraCampi()
     gCodMandato.clear();
 }
 
+bool PersPort::lasciaLimiti()
+{
+    if (mLimitiTenuti) return false;
+    if (abbandonaDigitato()) return true;
+    mLimitiTenuti = true;
+    QTimer::singleShot(0, this, [this] { mLimitiTenuti = false; });
+    return false;
+}
+
 void PersPort::EstraiMovimenti()
 {
+    if (!lasciaLimiti()) return;
     if (codiceBox() == 0) {
         fissaClienteSchermo(0);
         return;
@@ -148,11 +158,12 @@ void PersPort::EstraiMovimenti()
 
 void PersPort::ElaboraPortafoglio()
 {
+    // The grids are filled again from what is stored: limits typed and not saved are asked about
+    // first, and stay on No.
+    if (!lasciaLimiti()) return;
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     ListCli->hide();
     Picture1->hide();
-    // The grids are filled again from what is stored: nothing typed is left to confirm.
-    mLimitiCambiati = false;
     // Always the client whose extract the screen holds under the boxes, whoever is current.
     const std::int32_t cliente = clienteSchermo().codice;
     if (cliente == 0) {

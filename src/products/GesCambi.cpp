@@ -15,6 +15,7 @@
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
+#include "ui/DatiDigitati.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
@@ -131,6 +132,8 @@ void GesCambi::costruisci()
         campo->impostaInvioAvanza(false);
         campo->impostaControlloUscita([this, i] { casellaLasciata(i); });
         barra->addWidget(box);
+        // The day whose rates show.
+        SoloRicerca(box);
         Txt[std::size_t(i)] = box;
     }
     auto *frecce = new QWidget(this);

@@ -15,6 +15,7 @@
 #include "ui/Avvisi.h"
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
+#include "ui/DatiDigitati.h"
 #include "ui/PassaggioProdotti.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
@@ -251,6 +252,8 @@ QWidget *GesIndici::costruisciData()
         box->setMaxLength(lunghezze[i]);
         box->setAlignment(Qt::AlignCenter);
         box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(lunghezze[i] + 2, QLatin1Char('0'))));
+        // The day whose indices show.
+        SoloRicerca(box);
         Txt[std::size_t(i)] = box;
         riga->addWidget(box);
     }

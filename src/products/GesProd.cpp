@@ -539,6 +539,8 @@ bool GesProd::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
         }
         return false;
     }
+    // The split grid's cell editor keeps its keys: Enter and Tab end the cell.
+    if (fuoco && fuoco != TDBGrid1->splitView(0) && TDBGrid1->splitView(0)->isAncestorOf(fuoco)) return false;
     if (fuoco && fuoco == TDBGrid1->splitView(0)) {
         if (codiceTasto == kTastoCanc && !TDBGrid1->isEditing()) {
             Data1->elimina(TDBGrid1->row());
@@ -611,7 +613,10 @@ bool GesProd::eventFilter(QObject *oggetto, QEvent *evento)
                     if (inDettaglio()) controllaPeriodo();
                 });
             if (oggetto == cmbCateg) categoriaLasciata();
-            if (oggetto == TDBGrid1->splitView(0)) ripartizioneLasciata();
+            // The cell's editor taking the focus is still the grid: a reload there would drop what
+            // is being typed.
+            if (oggetto == TDBGrid1->splitView(0) && !(verso && TDBGrid1->splitView(0)->isAncestorOf(verso)))
+                ripartizioneLasciata();
             if (grigliaOggetto) {
                 m_griglia = false;
                 m_dallaGriglia = verso == cmdRt[1];

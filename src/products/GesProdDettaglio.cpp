@@ -20,6 +20,7 @@
 #include "ui/Avvisi.h"
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
+#include "ui/DatiDigitati.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PassaggioProdotti.h"
 #include "ui/Periodi.h"
@@ -185,6 +186,8 @@ void GesProd::costruisciDettaglio()
     connect(Data1, &ModelloRipartizione::rigaScritta, this, &GesProd::CalcolaTotaleRipartizione);
     connect(Data1, &ModelloRipartizione::rigaEliminata, this, &GesProd::CalcolaTotaleRipartizione);
     TDBGrid1->splitView(0)->installEventFilter(this);
+    // The split stores each row as its cell is left: nothing typed there waits for the detail's save.
+    SoloRicerca(TDBGrid1);
     etichetta(p, QStringLiteral("Totale"), 5400, 4800, 800);
     lbTot = etichetta(p, QString(), 6300, 4800, 1200);
     lbTot->setObjectName(QStringLiteral("lbTot"));

@@ -180,6 +180,9 @@ void VarIndici::costruisci()
     optAttivi->setChecked(true);
     optClose = new QRadioButton(QStringLiteral("Chiusi"), pctBarra);
     optClose->setObjectName(QStringLiteral("optClose"));
+    // Which indices the list shows.
+    for (QWidget *vista : std::initializer_list<QWidget *>{chkValuta, optAttivi, optClose})
+        SoloRicerca(vista);
     QPalette viola = optClose->palette();
     viola.setColor(QPalette::WindowText, colore(kColoreChiuso));
     optClose->setPalette(viola);

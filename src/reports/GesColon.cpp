@@ -295,6 +295,7 @@ void GesColon::CaricaElenchi()
     m_caricamento = false;
     CmbLayout->setCurrentIndex(trovato);
     nomeScelto(trovato);
+    m_colonneLette = m_colonne;
     CmbLayout->setFocus();
 }
 
@@ -344,6 +345,8 @@ void GesColon::CaricaLayout(bool tutte)
         std::min(ColonneFisseValide(fisse, int(m_colonne.size())), kMaxColonneFisse));
     Text1->setText(QString::number(gColonneFisse));
     ridisegna();
+    // A stored layout loaded is the record; every column at once is the user's composing.
+    if (!tutte) m_colonneLette = m_colonne;
 }
 
 void GesColon::leggiLayout(const QString &nome)
@@ -360,6 +363,11 @@ void GesColon::layoutNuovo(const QString &nome)
     m_letto = RecordLetto::mancante(QStringLiteral("Layout"), kChiaviLayout,
                                     {dao::Value(gChiaveLayout), dao::Value(nome)});
     m_nomeLetto = nome;
+}
+
+bool GesColon::modificheNonConfermate()
+{
+    return m_colonne != m_colonneLette || Schermata::modificheNonConfermate();
 }
 
 void GesColon::ridisegna()
@@ -424,6 +432,7 @@ void GesColon::conferma()
         ScriviIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("CrtXprodotto"),
                   QString::number(gLenColDescrizione));
     }
+    m_colonneLette = m_colonne;
     accept();
 }
 

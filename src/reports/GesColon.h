@@ -75,6 +75,8 @@ class GesColon : public Schermata
 
   protected:
     void showEvent(QShowEvent *evento) override;
+    // The columns composed since the layout was loaded or saved are work to ask about.
+    bool modificheNonConfermate() override;
     void mouseMoveEvent(QMouseEvent *evento) override;
     void dragEnterEvent(QDragEnterEvent *evento) override;
     void dragMoveEvent(QDragMoveEvent *evento) override;
@@ -99,6 +101,7 @@ class GesColon : public Schermata
 
     CatalogoColonne m_catalogo;
     QStringList m_colonne;
+    QStringList m_colonneLette; // as loaded or saved
     grid::VariantMatrix m_righe;
     grid::ArrayGridModel *m_modello = nullptr;
     QString m_formatoTrascina;

@@ -10,6 +10,7 @@
 #include "platform/grid/DataGridModel.h"
 #include "platform/grid/TextGrid.h"
 #include "ui/CampoTesto.h"
+#include "ui/DatiDigitati.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -130,6 +131,8 @@ void GesTipEC::costruisci()
 
     cmbTipo = new QComboBox(this);
     cmbTipo->setObjectName(QStringLiteral("cmbTipo"));
+    // It chooses the list type whose categories show.
+    SoloRicerca(cmbTipo);
     cmbTipo->setEditable(true);
     cmbTipo->setInsertPolicy(QComboBox::NoInsert);
     QFont fisso(QStringLiteral("Courier New"));

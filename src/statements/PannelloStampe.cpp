@@ -117,6 +117,8 @@ PannelloFlottante &PannelloStampe::pannello() const
 void PannelloStampe::costruisci()
 {
     PannelloFlottante *p = m_schermo.pctStampe;
+    // The amounts and choices stay for the screen's life: leaving the panel loses nothing.
+    SoloRicerca(p);
     p->colloca(2775, 270, 5445, 1500);
     // The captions fit their twips at the small dialog font the positions were drawn for.
     QFont fontPannello = p->font();

@@ -6,6 +6,9 @@
 #include "platform/forms/Hourglass.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
+#include "ui/CancelloCliente.h"
+#include "ui/DatiDigitati.h"
+#include "ui/Schermata.h"
 
 #include <QIconEngine>
 #include <QLibraryInfo>
@@ -103,6 +106,12 @@ Applicazione::Applicazione(int &argc, char **argv) : QApplication(argc, argv)
     gChiediApertura = MostraAvviso;
     gChiediScrittura = MostraAvviso;
     FiltraIncollaggi();
+    // The screens' application filters, in this order: each one installed later sees an event
+    // first, so the typed-work watch takes a record's values before the client gate or the key
+    // preview acts on the event.
+    InstallaAnteprimaTasti();
+    InstallaCancelloCliente();
+    InstallaDigitato();
 }
 
 bool Applicazione::notify(QObject *destinatario, QEvent *evento)

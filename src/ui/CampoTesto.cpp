@@ -5,6 +5,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/vb/Strings.h"
 #include "ui/CancelloCliente.h"
+#include "ui/ControlliSospesi.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/Schermata.h"
 #include "ui/SoloTab.h"
@@ -36,8 +37,6 @@ namespace
 constexpr const char *kSenzaControllo = "nivaroSenzaControllo";
 constexpr const char *kSoloTab = "nivaroSoloTab";
 constexpr const char *kComportamento = "nivaroCampoTesto";
-
-int g_sospensioni = 0;
 
 bool passaSempre(int codice)
 {
@@ -518,22 +517,18 @@ bool SenzaControllo(const QWidget *controllo)
 {
     if (!controllo) return false;
     if (controllo->property(kSenzaControllo).toBool()) return true;
-    // Every screen captions its exit button "&USCITA".
+    // Every screen captions its exit button "&USCITA", or names it.
     auto *b = qobject_cast<const QAbstractButton *>(controllo);
-    return b && b->text() == QStringLiteral("&USCITA");
+    if (!b) return false;
+    if (b->text() == QStringLiteral("&USCITA")) return true;
+    for (QWidget *w = b->parentWidget(); w; w = w->parentWidget())
+        if (auto *s = qobject_cast<Schermata *>(w)) return s->uscitaImpostata() == b;
+    return false;
 }
 
-CampoTesto::SospendiControlli::SospendiControlli()
-{
-    ++g_sospensioni;
-}
-CampoTesto::SospendiControlli::~SospendiControlli()
-{
-    --g_sospensioni;
-}
 bool CampoTesto::controlliSospesi()
 {
-    return g_sospensioni > 0;
+    return ControlliCampiSospesi();
 }
 
 CampoTesto::CampoTesto(QLineEdit *box, Filtro filtro)

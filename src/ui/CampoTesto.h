@@ -1,4 +1,6 @@
 #pragma once
+#include "ui/ControlliSospesi.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -107,14 +109,7 @@ class CampoTesto : public QObject
     // While a guard lives, leaving a box runs no check, and a check already due does not run (a
     // screen showing a field's error, or putting the focus back on the field at fault, must not
     // set off the check of the field it leaves).
-    class SospendiControlli
-    {
-      public:
-        SospendiControlli();
-        ~SospendiControlli();
-        SospendiControlli(const SospendiControlli &) = delete;
-        SospendiControlli &operator=(const SospendiControlli &) = delete;
-    };
+    using SospendiControlli = SospendiControlliCampi;
     static bool controlliSospesi();
 
     bool eventFilter(QObject *oggetto, QEvent *evento) override;

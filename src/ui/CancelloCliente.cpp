@@ -27,8 +27,6 @@ namespace
 {
 
 constexpr const char *kFuoriCancello = "nivaroFuoriCancello";
-constexpr const char *kCasellaCodice = "nivaroCasellaCodiceCliente";
-constexpr const char *kCasellaNome = "nivaroCasellaNomeCliente";
 
 // The screen a control belongs to: the innermost screen of its window. A pop-up menu belongs to
 // the control it opens from; any other window (a message box over the screen) to none.
@@ -295,40 +293,17 @@ bool EsenteDalCancello(const QObject *oggetto)
 
 void RegistraCaselleCliente(Schermata &schermo, QLineEdit *codice, QLineEdit *nome)
 {
-    schermo.setProperty(kCasellaCodice, QVariant::fromValue(static_cast<QObject *>(codice)));
-    schermo.setProperty(kCasellaNome, QVariant::fromValue(static_cast<QObject *>(nome)));
+    schermo.registraCaselleCliente(codice, nome);
 }
 
 QLineEdit *CasellaCodiceCliente(const Schermata &schermo)
 {
-    return qobject_cast<QLineEdit *>(schermo.property(kCasellaCodice).value<QObject *>());
+    return schermo.casellaCodiceCliente();
 }
 
 QLineEdit *CasellaNomeCliente(const Schermata &schermo)
 {
-    return qobject_cast<QLineEdit *>(schermo.property(kCasellaNome).value<QObject *>());
-}
-
-std::int32_t CodiceNellaCasella(const QLineEdit *box)
-{
-    const QString testo = vb::Trim(box->text());
-    if (testo.isEmpty()) return 0;
-    if (!vb::IsNumeric(testo)) return -1;
-    const double v = vb::Val(testo);
-    return v >= 1 && v <= 2147483647.0 ? std::int32_t(v) : -1;
-}
-
-bool CaselleMostrano(const QLineEdit *codice, const QLineEdit *nome, const ClienteSchermo &cliente)
-{
-    if (CodiceNellaCasella(codice) != cliente.codice) return false;
-    return !nome || cliente.codice <= 0 || vb::Trim(nome->text()) == cliente.nome;
-}
-
-int CasellaClienteCambiata(const QLineEdit *codice, const QLineEdit *nome, const ClienteSchermo &cliente)
-{
-    const bool soloNome = cliente.codice > 0 && CodiceNellaCasella(codice) == cliente.codice &&
-                          vb::Trim(nome->text()) != cliente.nome;
-    return soloNome ? 2 : 1;
+    return schermo.casellaNomeCliente();
 }
 
 bool CaselleMostranoCliente(const Schermata &schermo)

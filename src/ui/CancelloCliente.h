@@ -4,7 +4,7 @@
 // entry boxes, a double click and a choice (a drop-down list opened, wheeled or keyed, radio buttons
 // moved by the arrows) run only once Schermata::clienteConfermato passed (a changed box is checked
 // and analysed first, or the action is swallowed with the screen's message).
-#include <cstdint>
+#include "ui/ClienteSchermo.h"
 
 class QLineEdit;
 class QObject;
@@ -13,7 +13,6 @@ namespace nivaro
 {
 
 class Schermata;
-struct ClienteSchermo;
 
 // Installs the filter once; later calls do nothing.
 void InstallaCancelloCliente();
@@ -28,13 +27,6 @@ void RegistraCaselleCliente(Schermata &schermo, QLineEdit *codice, QLineEdit *no
 QLineEdit *CasellaCodiceCliente(const Schermata &schermo);
 QLineEdit *CasellaNomeCliente(const Schermata &schermo);
 
-// The code a box shows: 0 for a blank box, -1 for a text that names no code.
-std::int32_t CodiceNellaCasella(const QLineEdit *box);
-// The boxes still name the client (a name typed over his and not yet looked up names someone else).
-bool CaselleMostrano(const QLineEdit *codice, const QLineEdit *nome, const ClienteSchermo &cliente);
-// Which box names another client, as leaving it would check it: 2 (the name) when the code box
-// still shows the client and only the name differs, else 1 (the code).
-int CasellaClienteCambiata(const QLineEdit *codice, const QLineEdit *nome, const ClienteSchermo &cliente);
 // The screen's boxes show its client and its figures are still his: the gate has nothing to do.
 bool CaselleMostranoCliente(const Schermata &schermo);
 

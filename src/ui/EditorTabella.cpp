@@ -234,6 +234,8 @@ bool EditorTabella::salvaComeLetto(const QString &codice, const std::function<vo
 void EditorTabella::impostaColore(std::int64_t colore)
 {
     m_colore = colore;
+    // The colour is the record's as much as the box's text.
+    ValoreMostrato(Btxt[2], QString::number(colore));
     QPalette p = Btxt[2]->palette();
     p.setColor(QPalette::Text, ColoreVb(colore));
     Btxt[2]->setPalette(p);

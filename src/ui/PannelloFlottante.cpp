@@ -1,7 +1,6 @@
 #include "ui/PannelloFlottante.h"
 
 #include "platform/forms/Twips.h"
-#include "ui/DatiDigitati.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -12,7 +11,8 @@
 namespace nivaro
 {
 
-PannelloFlottante::PannelloFlottante(const QString &nome, QWidget *base) : QFrame(base)
+PannelloFlottante::PannelloFlottante(const QString &nome, QWidget *base)
+    : QFrame(base), m_record(new RecordParte(this))
 {
     setObjectName(nome);
     setFrameShape(QFrame::Panel);
@@ -45,11 +45,26 @@ void PannelloFlottante::impostaUscita(QAbstractButton *uscita)
     if (uscita) uscita->installEventFilter(this);
 }
 
+bool PannelloFlottante::digitato() const
+{
+    return m_record->digitato();
+}
+
+void PannelloFlottante::segnaDigitato()
+{
+    m_record->segna();
+}
+
+void PannelloFlottante::confermaDigitato()
+{
+    m_record->conferma();
+}
+
 bool PannelloFlottante::lasciaDigitato()
 {
-    if (!m_digitato) return true;
+    if (!digitato()) return true;
     if (!AbbandonoConsentito()) return false;
-    m_digitato = false;
+    m_record->conferma();
     return true;
 }
 
@@ -104,7 +119,7 @@ void PannelloFlottante::riattiva()
 void PannelloFlottante::hideEvent(QHideEvent *evento)
 {
     m_trascina = false;
-    m_digitato = false;
+    m_record->conferma();
     riattiva();
     QFrame::hideEvent(evento);
 }

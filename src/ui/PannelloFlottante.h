@@ -3,6 +3,8 @@
 // controls of that area disabled while it is shown, follows the mouse when its title is pressed,
 // stays inside the area, and answers F2 with its own "&USCITA" button. What the user typed on it
 // and did not save makes its exit ask first.
+#include "ui/ValoriRecord.h"
+
 #include <QAbstractButton>
 #include <QFrame>
 #include <QPoint>
@@ -39,11 +41,13 @@ class PannelloFlottante : public QFrame
     void apri();
     void chiudi() { hide(); }
 
-    // Typed work on the panel (ui/DatiDigitati.h); the panel hidden by the program (after a save)
-    // takes it with it.
-    bool digitato() const { return m_digitato; }
-    void segnaDigitato() { m_digitato = true; }
-    void confermaDigitato() { m_digitato = false; }
+    // Typed work on the panel: its boxes, checks, lists and grid cells differ from what they held
+    // when it opened or was last saved or restored (ui/ValoriRecord.h); the panel hidden by the
+    // program (after a save) takes it with it.
+    bool digitato() const;
+    void segnaDigitato();
+    // Its record was loaded, saved or restored: its values are taken again.
+    void confermaDigitato();
     // Before its exit: asks when there is typed work; true when the panel may go.
     bool lasciaDigitato();
 
@@ -66,7 +70,7 @@ class PannelloFlottante : public QFrame
     QPointer<QAbstractButton> m_uscita;
     std::vector<QPointer<QWidget>> m_disattivati;
     bool m_trascina = false;
-    bool m_digitato = false;
+    RecordParte *m_record;
     QPoint m_presa; // where the panel was pressed, from its top-left corner
 };
 

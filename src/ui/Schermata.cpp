@@ -10,9 +10,7 @@
 #include "platform/shell/System.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
-#include "ui/CampoTesto.h"
-#include "ui/CancelloCliente.h"
-#include "ui/DatiDigitati.h"
+#include "ui/ControlliSospesi.h"
 #include "ui/TastiForm.h"
 
 #include <QAbstractButton>
@@ -176,7 +174,9 @@ void EntroAreaStimata(QWidget &w)
     }
 }
 
-void installaAnteprima()
+} // namespace
+
+void InstallaAnteprimaTasti()
 {
     static AnteprimaTasti *anteprima = [] {
         auto *a = new AnteprimaTasti;
@@ -185,8 +185,6 @@ void installaAnteprima()
     }();
     Q_UNUSED(anteprima);
 }
-
-} // namespace
 
 void EntroAreaLibera(QWidget &finestra)
 {
@@ -206,9 +204,7 @@ Schermata::Schermata(const QString &nome, QWidget *parent) : QDialog(parent)
 {
     setObjectName(nome);
     ImpostaBordo(*this, Bordo::Ridimensionabile);
-    installaAnteprima();
-    InstallaCancelloCliente();
-    InstallaDigitato();
+    InstallaAnteprimaTasti();
 }
 
 Schermata::~Schermata() = default;
@@ -232,7 +228,6 @@ void Schermata::impostaDimensioneMinima(long larghezza, long altezza)
 void Schermata::impostaBottoneUscita(QAbstractButton *bottone)
 {
     m_uscita = bottone;
-    SegnaSenzaControllo(bottone);
 }
 
 QAbstractButton *Schermata::bottoneUscita() const
@@ -260,7 +255,7 @@ void Schermata::erroreCampo(int numero, const QString &messaggio, QWidget *campo
 {
     // No box is checked while the message shows (a box the user left towards a control the gate
     // held up would say its error again behind it), nor as the focus goes back to the field.
-    CampoTesto::SospendiControlli sospesi;
+    SospendiControlliCampi sospesi;
     forms::MsgBox(messaggio, forms::vbCritical, titoloErrore(numero));
     if (!campo) return;
     campo->setFocus(Qt::OtherFocusReason);
@@ -359,8 +354,13 @@ void Schermata::showEvent(QShowEvent *evento)
     for (QPushButton *b : findChildren<QPushButton *>())
         b->setAutoDefault(false);
     // The gate of every action knows the client boxes from here on.
-    RegistraCaselleCliente(*this, casellaCodice(), casellaNome());
-    SorvegliaDigitato(this);
+    registraCaselleCliente(casellaCodice(), casellaNome());
+    // Pressing the exit, or F2 clicking it, is the user leaving.
+    for (QAbstractButton *b : findChildren<QAbstractButton *>()) {
+        if (b->property("nivaroUscitaSeguita").toBool() || !uscitaDelloSchermo(b)) continue;
+        b->setProperty("nivaroUscitaSeguita", true);
+        connect(b, &QAbstractButton::pressed, this, [this] { m_uscitaUtente = true; });
+    }
     if (!m_piazzata) {
         applicaPiazzamento();
         m_salvata = false;
@@ -433,6 +433,8 @@ void Schermata::done(int risultato)
     }
     QDialog::done(risultato);
     m_abbandonoConfermato = false;
+    // Shown again, it starts from what it then holds.
+    confermaDigitato();
     // An MDI child takes its frame with it.
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->isVisible()) sub->close();
 }
@@ -478,6 +480,36 @@ bool Schermata::boxMostraCliente() const
     return CaselleMostrano(casellaCodice(), casellaNome(), m_cliente) && tabellaClienteIntatta();
 }
 
+void Schermata::registraCaselleCliente(QLineEdit *codice, QLineEdit *nome)
+{
+    m_casellaCodice = codice;
+    m_casellaNome = nome;
+}
+
+QAbstractButton *Schermata::uscitaImpostata() const
+{
+    return m_uscita;
+}
+
+QLineEdit *Schermata::casellaCodiceCliente() const
+{
+    return m_casellaCodice;
+}
+
+QLineEdit *Schermata::casellaNomeCliente() const
+{
+    return m_casellaNome;
+}
+
+bool Schermata::uscitaDelloSchermo(const QAbstractButton *bottone) const
+{
+    if (!bottone || (bottone != m_uscita && bottone->text() != QLatin1String("&USCITA"))) return false;
+    // A panel's or frame's exit leaves only that part.
+    for (const QWidget *w = bottone; w && w != this; w = w->parentWidget())
+        if (RecordParte::di(w)) return false;
+    return true;
+}
+
 bool Schermata::clienteConfermato()
 {
     if (!casellaCodice()) return true;
@@ -508,36 +540,66 @@ void Schermata::azioneCliente(QAbstractButton *bottone, std::function<void()> fa
 
 // ---- Leaving with changes not confirmed ----
 
+ValoriRecord::Esclusi Schermata::esclusi() const
+{
+    return {casellaCodice(), casellaNome(), casellaCodice() != nullptr};
+}
+
+std::vector<RecordParte *> Schermata::parti() const
+{
+    std::vector<RecordParte *> parti;
+    for (RecordParte *p : findChildren<RecordParte *>())
+        if (p->parte()->window() == window()) parti.push_back(p);
+    return parti;
+}
+
 bool Schermata::digitato() const
 {
-    return m_digitato || DigitatoNeiRiquadri(this);
+    if (m_segnato || (m_valori.preso() && m_valori.cambiati())) return true;
+    for (const RecordParte *p : parti())
+        if (p->digitato()) return true;
+    return false;
 }
 
 void Schermata::segnaDigitato()
 {
-    m_digitato = true;
+    m_segnato = true;
     // New work after the user let the earlier go.
     m_abbandonoConfermato = false;
 }
 
 void Schermata::confermaDigitato()
 {
-    m_digitato = false;
-    ConfermaRiquadri(this);
+    m_segnato = false;
+    m_valori.scarta();
+    for (RecordParte *p : parti())
+        p->conferma();
+}
+
+void Schermata::primaDellAzione(QWidget *controllo)
+{
+    // Whatever the user does next may be new work after he let the earlier go.
+    m_abbandonoConfermato = false;
+    for (QWidget *w = controllo; w && w != this; w = w->parentWidget())
+        if (RecordParte *parte = RecordParte::di(w)) {
+            parte->primaDellAzione(controllo);
+            return;
+        }
+    PrimaDellAzione(m_valori, controllo, *this, esclusi());
 }
 
 bool Schermata::abbandonaDigitato()
 {
-    if (!modificheNonConfermate()) return true;
-    if (!AbbandonoConsentito()) return false;
+    // What the refill puts in the boxes is the record as loaded.
+    if (modificheNonConfermate() && !AbbandonoConsentito()) return false;
     confermaDigitato();
     return true;
 }
 
 bool Schermata::lasciaPerCliente()
 {
-    if (!modificheNonConfermate()) return true;
-    if (AbbandonoConsentito()) {
+    if (!modificheNonConfermate() || AbbandonoConsentito()) {
+        // The other client's record is what the boxes then hold as loaded.
         confermaDigitato();
         return true;
     }
@@ -561,8 +623,9 @@ bool Schermata::lasciaModificheAperte()
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (!w->isVisible()) continue;
         if (auto *s = qobject_cast<Schermata *>(w)) aperte.emplace_back(s);
+        // A screen in a window of its own (a modal one over its opener) is met as that window.
         for (Schermata *s : w->findChildren<Schermata *>())
-            if (s->isVisible()) aperte.emplace_back(s);
+            if (s->isVisible() && !s->isWindow()) aperte.emplace_back(s);
     }
     // The box goes over the screen it speaks of; nothing is let go until every screen said so.
     std::vector<QPointer<Schermata>> lasciate;

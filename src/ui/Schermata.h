@@ -1,11 +1,14 @@
 #pragma once
+#include "ui/ClienteSchermo.h"
 #include "ui/Posizionamento.h"
+#include "ui/ValoriRecord.h"
 
 #include <QDialog>
 #include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QAbstractButton;
 class QAction;
@@ -14,14 +17,6 @@ class QLineEdit;
 
 namespace nivaro
 {
-
-// The client a screen's figures belong to, as its boxes showed him when they were filled together.
-struct ClienteSchermo {
-    std::int32_t codice = 0;  // 0: no client
-    QString nome;             // the name box's text then, trimmed
-    QString tabella;          // the work table the figures come from; blank for none
-    std::uint64_t timbro = 0; // that table's stamp serial then (data/TimbriLavoro.h)
-};
 
 // The common base of every screen: placement restored when it first shows and saved when it
 // closes, key preview through the shared key handler (F2 presses its "&USCITA" button), the
@@ -51,6 +46,10 @@ class Schermata : public QDialog
     // that field's check.
     void impostaBottoneUscita(QAbstractButton *bottone);
     QAbstractButton *bottoneUscita() const;
+    // The exit button the screen named (null when it named none).
+    QAbstractButton *uscitaImpostata() const;
+    // The button leaves the screen (not a panel or frame of it).
+    bool uscitaDelloSchermo(const QAbstractButton *bottone) const;
 
     // Field errors: "<PROGRAM> -ERRORE N. <n>", or the prefix a screen family sets
     // ("NIVARO - ERRORE N. " for the personalisation screens).
@@ -75,6 +74,10 @@ class Schermata : public QDialog
     // when the screen refused (it said why). A screen without client boxes always passes.
     bool clienteConfermato();
     const ClienteSchermo &clienteSchermo() const { return m_cliente; }
+    // The client boxes as the screen named them when it showed (the gate's); null when none.
+    void registraCaselleCliente(QLineEdit *codice, QLineEdit *nome);
+    QLineEdit *casellaCodiceCliente() const;
+    QLineEdit *casellaNomeCliente() const;
     // The screen's table as it filled it: the stamp has not moved since.
     bool tabellaClienteIntatta() const;
     // The action runs only past the gate (menu items, their keys, buttons).
@@ -88,14 +91,20 @@ class Schermata : public QDialog
     // The program's end: every open screen that holds such changes asks; false when one keeps them.
     static bool lasciaModificheAperte();
 
-    // Typed work: the user's own edits of the screen's boxes, check and radio buttons, lists and
-    // grid cells since it was filled or last saved (ui/DatiDigitati.h), or of a panel shown on it.
+    // Typed work: where the values of the screen's record (its boxes, checks, radios, lists and the
+    // cells of its grids, not the controls that only search, filter or choose a view or the
+    // client), or of a panel or frame shown on it, differ from those it held when it was last
+    // loaded, saved or restored, whoever changed them: the user, or the program after his pick.
+    // The values are taken just before the user's first action after the screen showed or said
+    // its record was loaded (confermaDigitato): what the program filled before is the record.
     // Leaving by the exit (its button, F2) or the window's close asks; the program closing the
     // screen after an action of its own (a save, a choice) takes the typed work with it.
     bool digitato() const;
+    // Work no control shows (the screen keeps it elsewhere): asked about until confirmed.
     void segnaDigitato();
-    // The typed work was saved, or the screen filled again: nothing is left to ask about.
-    void confermaDigitato();
+    // The record was loaded, saved, copied, confirmed or restored: its values are taken again. A
+    // screen that keeps work of its own besides its controls lets it go here too.
+    virtual void confermaDigitato();
     // Before the program drops the typed work (a refill from the book): asks when there is some;
     // true when it may go, and then it is gone.
     bool abbandonaDigitato();
@@ -107,6 +116,10 @@ class Schermata : public QDialog
     // What done() asks first: a screen that overrides done() and has closing steps of its own
     // calls it before them; false when the screen stays.
     bool chiusuraConsentita();
+    // The user is about to act on `controllo` of this screen (the typed-work watch calls it): the
+    // record's values are taken if they were not; an action on a control that only searches lets
+    // the refill that follows count as loaded, unless work is typed.
+    void primaDellAzione(QWidget *controllo);
 
   protected:
     // Whether the screen holds changes its confirmation would save: by default, the typed work.
@@ -140,6 +153,9 @@ class Schermata : public QDialog
 
   private:
     bool boxMostraCliente() const;
+    ValoriRecord::Esclusi esclusi() const;
+    // Parts shown over the screen with records of their own.
+    std::vector<RecordParte *> parti() const;
 
     ClienteSchermo m_cliente;
     bool m_inVerificaCliente = false;
@@ -152,8 +168,14 @@ class Schermata : public QDialog
     bool m_salvata = false;
     bool m_inRidimensiona = false;
     bool m_abbandonoConfermato = false; // the user let this screen's changes go
-    bool m_digitato = false;            // typed work not saved
-    bool m_uscitaUtente = false;        // the user is leaving: the exit pressed, the window closed
+    bool m_segnato = false;             // work no control shows
+    ValoriRecord m_valori;              // the record as loaded, saved or restored
+    QPointer<QLineEdit> m_casellaCodice;
+    QPointer<QLineEdit> m_casellaNome;
+    bool m_uscitaUtente = false; // the user is leaving: the exit pressed, the window closed
 };
+
+// The key preview of every screen, as an application filter (once; later calls do nothing).
+void InstallaAnteprimaTasti();
 
 } // namespace nivaro

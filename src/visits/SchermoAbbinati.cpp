@@ -6,6 +6,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/MsgBox.h"
 #include "ui/Avvisi.h"
+#include "ui/DatiDigitati.h"
 #include "ui/Posizionamento.h"
 #include "ui/TastiForm.h"
 
@@ -86,6 +87,8 @@ SchermoAbbinati::SchermoAbbinati(const QString &nome, const Testi &testi, QWidge
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setFont(fontFisso());
     forms::placeTwips(*Combo1, 60, 1110, 9400, 330);
+    // It chooses the client to pair; the pairing is stored as it is made.
+    SoloRicerca(Combo1);
     Label1[0] = etichetta(this, QStringLiteral("Label1_0"), QColor(192, 255, 192), Qt::AlignHCenter);
     Label1[0]->setText(testi.intestazioneLista);
     forms::placeTwips(*Label1[0], 60, kCimaLista - 255 + 200, 9400, 255);
@@ -138,6 +141,8 @@ void SchermoAbbinati::caricaMembri()
         MostraAvviso({e.text(), vb::vbExclamation, {}});
     }
     if (List1->count() > 0) List1->setCurrentRow(0);
+    // The members as stored.
+    confermaDigitato();
 }
 
 void SchermoAbbinati::azione()

@@ -1470,4 +1470,49 @@ TEST_F(EleAppunGrigliaTest, IlPannelloChiedePrimaDiLasciareIlDigitato)
     EXPECT_FALSE(s->pctGest->isVisible());
 }
 
+// The panel's date moved with its up arrow or picked with ">" is the user's work: the panel's
+// "&USCITA" asks; No keeps the panel and the date.
+TEST_F(EleAppunGrigliaTest, LaDataDelPannelloCambiataConIBottoniChiedePrimaDiUscire)
+{
+    const auto data = [this] {
+        return s->Txt[11]->text() + "/" + s->Txt[12]->text() + "/" + s->Txt[13]->text();
+    };
+    const struct {
+        const char *nome;
+        std::function<void()> cambia;
+    } casi[] = {
+        {"freccia", [this] { QTest::mouseClick(s->imgUp1A, Qt::LeftButton); }},
+        {">",
+         [this] {
+             box.onModal("Datario", [](QDialog &) {
+                 gDataScelta = vb::Date(double(giorno(2, 1, 2027)));
+                 return 0;
+             });
+             QTest::mouseClick(s->cmdDataA, Qt::LeftButton);
+         }},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        doppioClic(4, ModelloElencoAppuntamenti::DATA);
+        ASSERT_TRUE(s->pctGest->isVisible());
+        const QString prima = data();
+        c.cambia();
+        QApplication::processEvents();
+        const QString cambiata = data();
+        ASSERT_NE(cambiata, prima);
+        const std::size_t boxPrima = box.boxes().size();
+        box.answer(forms::vbNo);
+        QTest::mouseClick(s->cmdCli[0], Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), boxPrima + 1) << "the date left without a question";
+        EXPECT_EQ(box.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+        EXPECT_TRUE(s->pctGest->isVisible());
+        EXPECT_EQ(data(), cambiata);
+        box.answer(forms::vbYes);
+        QTest::mouseClick(s->cmdCli[0], Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_FALSE(s->pctGest->isVisible());
+    }
+}
+
 } // namespace

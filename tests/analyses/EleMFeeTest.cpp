@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 
 using namespace nivaro;
@@ -304,6 +305,30 @@ TEST_F(EleMFeeTest, PeriodBoxesDriveTheBuildAndTheTotalsFormats)
         EXPECT_EQ(s.cmdExcel->isVisibleTo(&s), s.righeElenco() > 0);
     }
     EXPECT_TRUE(box.boxes().empty());
+}
+
+// The period only chooses what the list shows, and the screen saves nothing: a date typed again,
+// the same day or another, then "&USCITA", asks nothing.
+TEST_F(EleMFeeTest, ThePeriodIsNoWorkToConfirm)
+{
+    for (const bool stesso : {true, false}) {
+        SCOPED_TRACE(stesso ? "the same day" : "another day");
+        testsupport::ScriptedDialogs box;
+        conCliente();
+        EleMFee s;
+        attiva(s);
+        QLineEdit *giorno = s.Txt[1];
+        giorno->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        const QString prima = giorno->text();
+        giorno->selectAll();
+        QTest::keyClicks(giorno, stesso ? prima : QStringLiteral("02"));
+        QApplication::processEvents();
+        QTest::mouseClick(s.cmdUscita, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_FALSE(s.isVisible());
+        EXPECT_TRUE(box.boxes().empty());
+    }
 }
 
 // An impossible date gets the date message and the cursor in its day box, never a list from day 0.

@@ -1,7 +1,9 @@
-// Every screen of the program, and every floating panel on it, with boxes the user types into:
-// one box at a time typed into and then left with F2, it asks before the text goes ("I DATI
-// DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?"), unless the box only searches or filters
-// (declared so, or a client box of the gate); left with nothing typed, it asks nothing.
+// Every screen of the program, and every floating panel on it, both ways. One box at a time typed
+// into, or written by the program after the user's own action there (as a pick does), and then
+// left with F2, it asks before the text goes ("I DATI DIGITATI NON SONO STATI CONFERMATI: LI
+// ABBANDONI?"), unless the box only searches or filters (declared so, or a client box of the
+// gate). Left with nothing typed, after a control that only searches, filters or chooses a view
+// was changed, or after a confirm, restore, copy or pairing went through, it asks nothing.
 #include "ui/DatiDigitati.h"
 #include "app/SchermiProgramma.h"
 #include "app/TuttiGliSchermi.h"
@@ -30,10 +32,13 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -57,10 +62,12 @@ class Risposte : public forms::DialogService
     ~Risposte() override { forms::setDialogService(m_prima); }
 
     QStringList messaggi;
+    QList<forms::MessageBoxInfo> boxes;
 
     int messageBox(const forms::MessageBoxInfo &info) override
     {
         messaggi << info.prompt;
+        boxes << info;
         return testapp::RispostaCheNonProcede(info.buttons);
     }
     std::optional<QString> inputBox(const forms::InputBoxInfo &) override { return std::nullopt; }
@@ -141,6 +148,96 @@ bool Digita(QWidget *box)
     return false;
 }
 
+// The controls of `dentro` the user can change now that only search, filter or choose a view: those
+// declared so, the client boxes, and on a screen with client boxes its checks, radios and lists.
+QList<QWidget *> Filtri(Schermata &s, QWidget &dentro)
+{
+    QList<QWidget *> filtri;
+    const bool schermoCliente = CasellaCodiceCliente(s) != nullptr;
+    for (QWidget *w : dentro.findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(&s) || !w->isEnabled() || w->window() != &s) continue;
+        const auto *box = qobject_cast<QLineEdit *>(w);
+        const auto *lista = qobject_cast<QComboBox *>(w);
+        const auto *scelta = qobject_cast<QAbstractButton *>(w);
+        const bool casella = box && Caselle(s, dentro).contains(w);
+        const bool cambiaScelta = (lista && lista->count() > 1) || qobject_cast<QCheckBox *>(w) ||
+                                  (qobject_cast<QRadioButton *>(w) && !scelta->isChecked());
+        if (!casella && !cambiaScelta) continue;
+        if (!SoloPerCercare(s, w) && !(cambiaScelta && schermoCliente && !PannelloFlottanteDi(w, s)))
+            continue;
+        filtri << w;
+    }
+    return filtri;
+}
+
+// Changes the control as the user does: a box typed into, a check or radio clicked, a list moved
+// on by one entry; false when it did not change.
+bool Cambia(QWidget *w)
+{
+    if (auto *lista = qobject_cast<QComboBox *>(w)) {
+        lista->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        const int prima = lista->currentIndex();
+        QTest::keyClick(lista, lista->currentIndex() + 1 < lista->count() ? Qt::Key_Down : Qt::Key_Up);
+        return lista->currentIndex() != prima;
+    }
+    if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+        const bool prima = b->isChecked();
+        QTest::mouseClick(b, Qt::LeftButton);
+        return b->isChecked() != prima;
+    }
+    return Digita(w);
+}
+
+// The program writes into the box after the user's own action on it (a press of the mouse there),
+// as a pick through F4, a date button or a colour does; false when the box takes no text.
+bool ScriveIlProgramma(QWidget *box)
+{
+    testapp::clicca(box);
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != box) return false;
+    const QString prima = Testo(box);
+    if (auto *l = qobject_cast<QLineEdit *>(box)) {
+        // What the box's own checks let in: a digit, else a letter.
+        for (const QString &c : {QStringLiteral("1"), QStringLiteral("A")}) {
+            QString nuovo = l->maxLength() > prima.size() ? prima + c : c + prima.left(l->maxLength() - 1);
+            if (nuovo == prima) nuovo = prima.left(prima.size() - 1) + (c == QLatin1String("1") ? "2" : "B");
+            l->setText(nuovo);
+            if (l->hasAcceptableInput() && l->text() != prima) return true;
+        }
+        l->setText(prima);
+        return false;
+    }
+    if (auto *righe = qobject_cast<QPlainTextEdit *>(box)) righe->setPlainText(prima + QStringLiteral("A"));
+    if (auto *testo = qobject_cast<QTextEdit *>(box)) testo->setPlainText(prima + QStringLiteral("A"));
+    return Testo(box) != prima;
+}
+
+// The buttons of `dentro` whose action keeps the record: a confirm, a restore, a copy, a pairing.
+QList<QAbstractButton *> Conservano(Schermata &s, QWidget &dentro, bool pannello)
+{
+    static const QStringList kTesti = {QStringLiteral("&CONFERMA"), QStringLiteral("&RIPRISTINA"),
+                                       QStringLiteral("&DUPLICA"), QStringLiteral("&ABBINA"),
+                                       QStringLiteral("&GRUPPO")};
+    QList<QAbstractButton *> bottoni;
+    for (QAbstractButton *b : dentro.findChildren<QAbstractButton *>()) {
+        if (!b->isVisibleTo(&s) || !b->isEnabled() || b->window() != &s) continue;
+        if (!pannello && PannelloFlottanteDi(b, s)) continue;
+        if (kTesti.contains(b->text())) bottoni << b;
+    }
+    return bottoni;
+}
+
+// The action did not go through: it said something was wrong, or asked and was told no.
+bool Fermata(const QList<forms::MessageBoxInfo> &boxes)
+{
+    for (const forms::MessageBoxInfo &b : boxes) {
+        if (b.icon == forms::vbCritical || b.icon == forms::vbExclamation) return true;
+        if ((b.buttons & 0xF) != forms::vbOKOnly) return true;
+    }
+    return false;
+}
+
 void ChiudiIlResto(const QPointer<Schermata> &s, const QList<QPointer<QWidget>> &aperte)
 {
     for (int i = 0; i < 16 && QApplication::activePopupWidget(); ++i)
@@ -203,6 +300,66 @@ class DatiDigitatiTest : public testapp::TuttiGliSchermi
         QApplication::processEvents();
         if (!s->isVisible()) return nullptr;
         return s;
+    }
+
+    // A fresh copy of the screen, with its floating panel `pannello` opened (-1: none): the record
+    // whose controls a case looks at.
+    struct Record {
+        std::unique_ptr<Schermata> tenuta;
+        QPointer<Schermata> s;
+        PannelloFlottante *pannello = nullptr;
+        QWidget *dentro = nullptr;
+    };
+    Record apriRecord(Schermo quale, int pannello)
+    {
+        Record r;
+        r.tenuta = apri(quale);
+        if (!r.tenuta) return r;
+        r.s = r.tenuta.get();
+        r.dentro = r.s.data();
+        if (pannello >= 0) {
+            const QList<PannelloFlottante *> pannelli = r.s->findChildren<PannelloFlottante *>();
+            if (pannello >= pannelli.size()) return {};
+            r.pannello = pannelli[pannello];
+            r.pannello->apri();
+            QApplication::processEvents();
+            r.dentro = r.pannello;
+        }
+        return r;
+    }
+    // The panels a sweep opens itself: those the screen does not show when it opens.
+    std::vector<int> records(Schermata &s)
+    {
+        std::vector<int> r{-1};
+        const QList<PannelloFlottante *> pannelli = s.findChildren<PannelloFlottante *>();
+        for (int p = 0; p < pannelli.size(); ++p)
+            if (!pannelli[p]->isVisible()) r.push_back(p);
+        return r;
+    }
+    // The boxes of the record the user types his work into.
+    static QList<QWidget *> CaselleDelRecord(Record &r)
+    {
+        QList<QWidget *> caselle;
+        for (QWidget *w : Caselle(*r.s, *r.dentro))
+            if (!SoloPerCercare(*r.s, w) && (r.pannello || !PannelloFlottanteDi(w, *r.s))) caselle << w;
+        return caselle;
+    }
+    // F2 where the focus is (the screen's exit, or the panel's while one is shown); true when the
+    // typed-work question came.
+    static bool EsceChiedendo(Record &r, Risposte &risposte)
+    {
+        if (!r.s) return false;
+        risposte.messaggi.clear();
+        QWidget *fuoco = QApplication::focusWidget();
+        QTest::keyClick(fuoco && fuoco->window() == r.s->window() ? fuoco : r.s.data(), Qt::Key_F2);
+        QApplication::processEvents();
+        return risposte.messaggi.contains(kDomanda);
+    }
+    void chiudi(Record &r, const QList<QPointer<QWidget>> &aperte)
+    {
+        if (!r.s) (void)r.tenuta.release();
+        ChiudiIlResto(r.s, aperte);
+        r.tenuta.reset();
     }
 
     const QHash<QString, TimbroLavoro> timbri = TimbriLavoro();
@@ -297,6 +454,191 @@ TEST_F(DatiDigitatiTest, OgniCasellaDigitataChiedePrimaDiUscire)
     EXPECT_GE(schermiConCaselle, 20);
     EXPECT_GE(casi, 50);
     std::cout << "schermi con caselle: " << schermiConCaselle << ", caselle digitate: " << casi << '\n';
+}
+
+// The other way round: what the user did there loses nothing, so leaving asks nothing. Each
+// control that only searches, filters or chooses a view, changed; each confirm, restore, copy or
+// pairing pressed (on the record as opened, and after a box was typed into) that went through
+// without a message; then F2.
+TEST_F(DatiDigitatiTest, FiltriRicercheEConfermeNonChiedonoAllUscita)
+{
+    QList<QPointer<QWidget>> aperte;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible()) aperte << w;
+    Risposte risposte;
+    testsupport::FakeLauncher lanciatore;
+    int casi = 0, chiesti = 0;
+    const auto esito = [&](bool chiesto, const std::string &caso) {
+        ++casi;
+        if (!chiesto) return;
+        ++chiesti;
+        ADD_FAILURE() << caso << ": the question came with nothing to lose; boxes: "
+                      << risposte.messaggi.join(QStringLiteral(" | ")).toStdString();
+    };
+    for (int n = 0; n <= int(Schermo::NewMovim); ++n) {
+        const Schermo quale = Schermo(n);
+        const std::string nome = NomeSchermo(quale).toStdString();
+        SCOPED_TRACE(nome);
+        struct Conta {
+            int pannello, filtri, conserva, caselle;
+        };
+        std::vector<Conta> conte;
+        {
+            Record r = apriRecord(quale, -1);
+            if (!r.s) continue;
+            for (int p : records(*r.s)) {
+                Record rec;
+                rec.s = r.s;
+                rec.dentro = r.s.data();
+                if (p >= 0) {
+                    rec.pannello = r.s->findChildren<PannelloFlottante *>()[p];
+                    rec.pannello->apri();
+                    QApplication::processEvents();
+                    rec.dentro = rec.pannello;
+                }
+                conte.push_back({p, int(Filtri(*rec.s, *rec.dentro).size()),
+                                 int(Conservano(*rec.s, *rec.dentro, p >= 0).size()),
+                                 int(CaselleDelRecord(rec).size())});
+                if (rec.pannello) rec.pannello->chiudi();
+            }
+            chiudi(r, aperte);
+        }
+        for (const Conta &c : conte) {
+            for (int f = 0; f < c.filtri; ++f) {
+                Record r = apriRecord(quale, c.pannello);
+                if (!r.s) continue;
+                const QList<QWidget *> filtri = Filtri(*r.s, *r.dentro);
+                if (f < filtri.size()) {
+                    QWidget *w = filtri[f];
+                    const std::string caso =
+                        nome + " " + (r.pannello ? r.pannello->objectName().toStdString() + " " : "") +
+                        "filter " + w->objectName().toStdString() + " #" + std::to_string(f);
+                    risposte.messaggi.clear();
+                    if (Cambia(w))
+                        esito(risposte.messaggi.contains(kDomanda) || EsceChiedendo(r, risposte), caso);
+                }
+                chiudi(r, aperte);
+            }
+            for (int k = 0; k < c.conserva; ++k) {
+                for (int t = -1; t < std::min(c.caselle, 4); ++t) {
+                    Record r = apriRecord(quale, c.pannello);
+                    if (!r.s) continue;
+                    const QList<QAbstractButton *> bottoni = Conservano(*r.s, *r.dentro, r.pannello);
+                    const QList<QWidget *> caselle = CaselleDelRecord(r);
+                    const bool pronto =
+                        k < bottoni.size() && (t < 0 || (t < caselle.size() && Digita(caselle[t])));
+                    if (pronto) {
+                        QPointer<QAbstractButton> b = bottoni[k];
+                        const std::string caso =
+                            nome + " " + (r.pannello ? r.pannello->objectName().toStdString() + " " : "") +
+                            b->text().toStdString() +
+                            (t < 0 ? ""
+                                   : " after typing in " + caselle[t]->objectName().toStdString() + " #" +
+                                         std::to_string(t));
+                        risposte.messaggi.clear();
+                        risposte.boxes.clear();
+                        QTest::mouseClick(b, Qt::LeftButton);
+                        QApplication::processEvents();
+                        if (!Fermata(risposte.boxes)) {
+                            const bool durante = risposte.messaggi.contains(kDomanda);
+                            esito(durante || (r.s && r.s->isVisible() && EsceChiedendo(r, risposte)), caso);
+                        }
+                    }
+                    chiudi(r, aperte);
+                }
+            }
+        }
+    }
+    // Controls that only filter or choose what a list shows, named here whatever the screens declare.
+    const struct {
+        Schermo schermo;
+        const char *controllo;
+    } kSoloVista[] = {
+        {Schermo::ListaClienti, "Check1"}, {Schermo::VarIndici, "chkValuta"},
+        {Schermo::VarIndici, "optClose"},  {Schermo::GesCategorie, "CodTab"},
+        {Schermo::EleMFee, "Dal"},         {Schermo::EleMFee, "Al"},
+        {Schermo::EleMFee, "PerProdotto"}, {Schermo::EleMFee, "EsponiMandati"},
+        {Schermo::GesTipEC, "cmbTipo"},
+    };
+    for (const auto &v : kSoloVista) {
+        const std::string caso = NomeSchermo(v.schermo).toStdString() + " view " + v.controllo;
+        SCOPED_TRACE(caso);
+        Record r = apriRecord(v.schermo, -1);
+        ASSERT_TRUE(r.s);
+        QWidget *w = r.s->findChild<QWidget *>(QString::fromLatin1(v.controllo));
+        ASSERT_TRUE(w);
+        // A date triple is typed into its first box.
+        if (!qobject_cast<QLineEdit *>(w) && !qobject_cast<QAbstractButton *>(w) &&
+            !qobject_cast<QComboBox *>(w))
+            w = w->findChild<QLineEdit *>();
+        ASSERT_TRUE(w);
+        risposte.messaggi.clear();
+        if (Cambia(w)) esito(risposte.messaggi.contains(kDomanda) || EsceChiedendo(r, risposte), caso);
+        // The list pop-up lives for the whole run: a later exit asks nothing either.
+        if (r.s && !r.s->isVisible()) {
+            testapp::attiva(*r.s);
+            esito(EsceChiedendo(r, risposte), caso + ", exit again");
+        }
+        chiudi(r, aperte);
+    }
+    std::cout << "casi: " << casi << ", con la domanda: " << chiesti << '\n';
+    EXPECT_GE(casi, 40);
+}
+
+// Whoever changed a box of the record, the user or the program after the user's own action there
+// (a pick), the change is work to keep: F2 asks.
+TEST_F(DatiDigitatiTest, OgniCasellaCambiataDopoUnaSceltaChiedePrimaDiUscire)
+{
+    QList<QPointer<QWidget>> aperte;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible()) aperte << w;
+    Risposte risposte;
+    testsupport::FakeLauncher lanciatore;
+    int casi = 0;
+    for (int n = 0; n <= int(Schermo::NewMovim); ++n) {
+        const Schermo quale = Schermo(n);
+        const std::string nome = NomeSchermo(quale).toStdString();
+        SCOPED_TRACE(nome);
+        std::vector<std::pair<int, int>> daProvare; // panel (-1: none), number of boxes
+        {
+            Record r = apriRecord(quale, -1);
+            if (!r.s) continue;
+            for (int p : records(*r.s)) {
+                Record rec;
+                rec.s = r.s;
+                rec.dentro = r.s.data();
+                if (p >= 0) {
+                    rec.pannello = r.s->findChildren<PannelloFlottante *>()[p];
+                    rec.pannello->apri();
+                    QApplication::processEvents();
+                    rec.dentro = rec.pannello;
+                }
+                daProvare.emplace_back(p, int(CaselleDelRecord(rec).size()));
+                if (rec.pannello) rec.pannello->chiudi();
+            }
+            chiudi(r, aperte);
+        }
+        for (const auto &[p, quante] : daProvare) {
+            for (int b = 0; b < quante; ++b) {
+                Record r = apriRecord(quale, p);
+                if (!r.s) continue;
+                const QList<QWidget *> caselle = CaselleDelRecord(r);
+                if (b < caselle.size()) {
+                    QWidget *box = caselle[b];
+                    SCOPED_TRACE((r.pannello ? r.pannello->objectName().toStdString() + " " : std::string()) +
+                                 box->objectName().toStdString() + " #" + std::to_string(b));
+                    if (ScriveIlProgramma(box)) {
+                        ++casi;
+                        EXPECT_TRUE(EsceChiedendo(r, risposte))
+                            << "a value written after the user's pick left without a question";
+                    }
+                }
+                chiudi(r, aperte);
+            }
+        }
+    }
+    EXPECT_GE(casi, 50);
+    std::cout << "caselle scritte dopo una scelta: " << casi << '\n';
 }
 
 } // namespace

@@ -144,6 +144,19 @@ TEST_F(GesCategorieTest, RicercaPerPrefissoEPulsanti)
     EXPECT_TRUE(schermo->CodTab->hasFocus());
 }
 
+// The search box only filters the list: a letter typed there, then "&USCITA", asks nothing.
+TEST_F(GesCategorieTest, LaRicercaNonELavoroDaConfermare)
+{
+    testsupport::ScriptedDialogs box;
+    apriSchermo();
+    digita(QStringLiteral("A"));
+    ASSERT_EQ(elenco(), "AZ'ON'E|AZIONARI");
+    QTest::mouseClick(schermo->cmdRt[2], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(box.boxes().empty());
+    EXPECT_FALSE(schermo->isVisible());
+}
+
 TEST_F(GesCategorieTest, TastoNellaGrigliaDiventaLaRicerca)
 {
     apriSchermo();

@@ -166,6 +166,27 @@ TEST_F(ListaCliTest, SceltaEUscita)
     EXPECT_EQ(gNomeCliente, "");
 }
 
+// "Anche chiusi" only widens the search: leaving by "&USCITA" or F2 asks nothing, then and at
+// every later showing of the list.
+TEST_F(ListaCliTest, AncheChiusiNonELavoroDaConfermare)
+{
+    testsupport::ScriptedDialogs box;
+    QString nome = QStringLiteral("BIANCHI");
+    lista->CercaNomi(nome);
+    mostra();
+    QTest::mouseClick(lista->Check1, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(lista->Check1->isChecked());
+    QTest::mouseClick(lista->Command1, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(lista->isVisible()) << "\"&USCITA\" after \"Anche chiusi\"";
+    mostra();
+    QTest::keyClick(lista->Grid1, Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_FALSE(lista->isVisible()) << "F2 at the next showing";
+    EXPECT_TRUE(box.boxes().empty());
+}
+
 TEST_F(ListaCliTest, ApriListaSottoLaCasella)
 {
     testsupport::ScriptedDialogs box;

@@ -3,6 +3,7 @@
 // the group editor's exit and browse, and the edit panels of the causals and of the code tables
 // ask first, No the default; No keeps the screen and what was typed, Yes lets it go.
 #include "AmbienteScheda.h"
+#include "clients/AggCateg.h"
 #include "clients/AggGruppi.h"
 #include "clients/GesCaus.h"
 #include "clients/GesTabel.h"
@@ -10,11 +11,17 @@
 #include "support/Eventi.h"
 #include "support/QStringPrinter.h"
 #include "ui/GlobaliSchermo.h"
+#include "ui/RegistroSchermi.h"
 
+#include <QColorDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
+#include <iostream>
+#include <tuple>
 
 using namespace nivaro;
 
@@ -269,6 +276,157 @@ TEST_F(DatiDigitatiClientiTest, IPannelliDiModificaDeiCodiciChiedonoPrimaDiTorna
             EXPECT_EQ(campo(e.riga), memorizzata);
             altro.reset();
         }
+}
+
+// What the program writes into a box because of the user's own pick is his work as much as what
+// he types: the locality, post code and province taken through F4, the sex taken from its list
+// through F4, a colour picked in the category or the group editor. Then "&USCITA" asks; No keeps
+// the screen and the pick.
+TEST_F(DatiDigitatiClientiTest, IlValoreSceltoDallUtenteChiedePrimaDiUscire)
+{
+    esegui(QStringLiteral("UPDATE Clienti SET CliCap = '20100', CliLocalita = 'MILANO', CliProvincia = 'MI', "
+                          "CliSesso = 'F' WHERE CliCodice = 42"));
+    esegui(QStringLiteral("DELETE FROM TabCategorie"));
+    esegui(QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Tipo, BuoniCattivi, Colore) VALUES "
+                          "('LIQUIDITA', '1', 'N', '2', 255)"));
+    Schermi().registra(Schermo::GesLocalita, [](QWidget *genitore) {
+        gCodLocalita = QStringLiteral("ROMA");
+        gCapLocalita = QStringLiteral("00100");
+        gProvLocalita = QStringLiteral("RM");
+        return new SchermoSegnaposto(Schermo::GesLocalita, genitore);
+    });
+    const std::unique_ptr<void, void (*)(void *)> ripristina(
+        this, [](void *) { Schermi().registra(Schermo::GesLocalita, {}); });
+    const auto colore = [](testsupport::ScriptedDialogs &box) {
+        box.onModal(QStringLiteral("QColorDialog"), [](QDialog &d) {
+            static_cast<QColorDialog &>(d).setCurrentColor(QColor(0, 128, 0));
+            return int(QDialog::Accepted);
+        });
+    };
+    struct Caso {
+        const char *nome;
+        // Opens the screen and makes the pick; gives the screen, its exit, and what shows the pick.
+        std::function<std::tuple<QDialog *, QAbstractButton *, std::function<QString()>>(
+            testsupport::ScriptedDialogs &)>
+            scegli;
+        QString scelto;
+    };
+    const Caso casi[] = {
+        {"locality through F4",
+         [&](testsupport::ScriptedDialogs &box) {
+             box.onModal(QStringLiteral("GesLocalita"), [](QDialog &) { return int(QDialog::Accepted); });
+             apriPerModificare(42);
+             txt(8)->setFocus();
+             QApplication::processEvents();
+             QTest::keyClick(txt(8), Qt::Key_F4);
+             QApplication::processEvents();
+             return std::make_tuple(static_cast<QDialog *>(schermo.get()),
+                                    static_cast<QAbstractButton *>(schermo->CmdI[1]),
+                                    std::function<QString()>([this] {
+                                        return txt(7)->text() + QLatin1Char(' ') + txt(8)->text() +
+                                               QLatin1Char(' ') + txt(9)->text();
+                                    }));
+         },
+         QStringLiteral("00100 ROMA RM")},
+        {"sex through F4",
+         [&](testsupport::ScriptedDialogs &) {
+             apriPerModificare(42);
+             txt(6)->setFocus();
+             QApplication::processEvents();
+             QTest::keyClick(txt(6), Qt::Key_F4);
+             QListWidget *lista = schermo->Lista[2];
+             EXPECT_TRUE(lista->isVisible());
+             QTest::keyClick(lista, Qt::Key_Down);
+             QTest::keyClick(lista, Qt::Key_Return);
+             QApplication::processEvents();
+             return std::make_tuple(static_cast<QDialog *>(schermo.get()),
+                                    static_cast<QAbstractButton *>(schermo->CmdI[1]),
+                                    std::function<QString()>([this] { return txt(6)->text(); }));
+         },
+         QStringLiteral("M")},
+        {"colour of a category",
+         [&](testsupport::ScriptedDialogs &box) {
+             colore(box);
+             gCodiceScelto = QStringLiteral("LIQUIDITA");
+             altro.reset(Schermi().crea(Schermo::AggCateg));
+             auto *c = static_cast<AggCateg *>(altro.get());
+             testapp::attiva(*c);
+             c->Btxt[2]->setFocus();
+             QApplication::processEvents();
+             QTest::keyClick(c->Btxt[2], Qt::Key_Return);
+             QApplication::processEvents();
+             return std::make_tuple(static_cast<QDialog *>(c), static_cast<QAbstractButton *>(c->Cmdv[0]),
+                                    std::function<QString()>([c] { return QString::number(c->colore()); }));
+         },
+         QString::number(128 * 256)},
+        {"colour of a group",
+         [&](testsupport::ScriptedDialogs &box) {
+             colore(box);
+             altro.reset(Schermi().crea(Schermo::AggGruppi));
+             auto *g = static_cast<AggGruppi *>(altro.get());
+             testapp::attiva(*g);
+             g->Cod1->setFocus();
+             QApplication::processEvents();
+             g->Cod1->selectAll();
+             testapp::digita(QStringLiteral("B"));
+             testapp::premi(g->Cod1, Qt::Key_Return);
+             QApplication::processEvents();
+             g->Btxt[2]->setFocus();
+             QApplication::processEvents();
+             testapp::premi(g->Btxt[2], Qt::Key_Return);
+             QApplication::processEvents();
+             return std::make_tuple(static_cast<QDialog *>(g), static_cast<QAbstractButton *>(g->Cmdv[0]),
+                                    std::function<QString()>([g] { return QString::number(g->colore()); }));
+         },
+         QString::number(128 * 256)},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        testsupport::ScriptedDialogs box;
+        const auto [s, uscita, scelta] = c.scegli(box);
+        ASSERT_EQ(scelta(), c.scelto);
+        box.answer(forms::vbNo);
+        QTest::mouseClick(uscita, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), 1u) << "the pick left without a question";
+        EXPECT_EQ(box.lastBox().prompt, kDomanda);
+        EXPECT_TRUE(s->isVisible());
+        EXPECT_EQ(scelta(), c.scelto);
+        box.answer(forms::vbYes);
+        QTest::mouseClick(uscita, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_FALSE(s->isVisible());
+        schermo.reset();
+        altro.reset();
+    }
+}
+
+// The record opened for a given client cannot save from there: none of its boxes takes typing.
+TEST_F(DatiDigitatiClientiTest, LaSchedaInSolaConsultazioneNonPrendeNullaDaNessunaCasella)
+{
+    esegui(QStringLiteral("UPDATE Clienti SET CliLocalita = 'MILANO' WHERE CliCodice = 42"));
+    apriSchermo(42);
+    ASSERT_TRUE(schermo->lbSolaLettura->isVisible());
+    int provate = 0;
+    for (QLineEdit *box : schermo->findChildren<QLineEdit *>()) {
+        if (!box->isVisibleTo(schermo.get()) || !box->isEnabled() || box->isReadOnly()) continue;
+        if (box->window() != schermo.get()) continue;
+        SCOPED_TRACE(box->objectName().toStdString());
+        ++provate;
+        box->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        const QString prima = box->text();
+        box->end(false);
+        QTest::keyClicks(box, QStringLiteral("1A"));
+        QApplication::processEvents();
+        EXPECT_EQ(box->text(), prima) << "a box of the record took typing";
+    }
+    std::cout << "boxes that take focus on the record for reading: " << provate << '\n';
+    testsupport::ScriptedDialogs zitto;
+    QTest::mouseClick(schermo->CmdI[1], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(zitto.boxes().empty());
+    EXPECT_FALSE(schermo->isVisible());
 }
 
 } // namespace

@@ -250,6 +250,30 @@ TEST_F(CopiaManTest, TheCopyEndsWaitingForAClient)
         1);
 }
 
+// After "&DUPLICA" has copied, what was typed for the copy is done with: the screen waits for the
+// next client, and neither the next client typed in box 1 nor "&USCITA" asks.
+TEST_F(CopiaManTest, AfterTheCopyNothingIsLeftToConfirm)
+{
+    apriSchermo(0, 0);
+    digita(1, QStringLiteral("5"));
+    ASSERT_EQ(schermo->righe().size(), 3u);
+    testsupport::ScriptedDialogs box;
+    doppioClick(1, 3);
+    digita(8, QStringLiteral("X1"));
+    box.answer(vb::vbYes);
+    box.answer(vb::vbOK);
+    schermo->cmdCopia->click();
+    eventi();
+    ASSERT_EQ(box.boxes().size(), 2u);
+    ASSERT_EQ(box.lastBox().prompt, "Duplica regolarmente effettuata");
+    digita(1, QStringLiteral("5"));
+    EXPECT_EQ(box.boxes().size(), 2u) << box.lastBox().prompt.toStdString();
+    QTest::mouseClick(schermo->CmdRp, Qt::LeftButton);
+    eventi();
+    EXPECT_EQ(box.boxes().size(), 2u) << box.lastBox().prompt.toStdString();
+    EXPECT_FALSE(schermo->isVisible());
+}
+
 TEST_F(CopiaManTest, CopiesAfterAMovementWasSavedInTheList)
 {
     apriSchermo(0, 5);

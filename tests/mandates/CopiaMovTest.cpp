@@ -255,6 +255,27 @@ TEST_F(CopiaMovTest, AllMandatesOntoAnExistingClient)
         2);
 }
 
+// After "&DUPLICA" has copied, what was typed for the copy is done with: the screen waits for the
+// next client, and neither the next client typed in box 1 nor "&USCITA" asks.
+TEST_F(CopiaMovTest, AfterTheCopyNothingIsLeftToConfirm)
+{
+    apriSchermo(0);
+    digita(1, QStringLiteral("5"));
+    ASSERT_TRUE(schermo->Grid1->isVisible());
+    testsupport::ScriptedDialogs box;
+    digita(9, QStringLiteral("40"));
+    duplica();
+    ASSERT_TRUE(box.boxes().empty());
+    ASSERT_TRUE(schermo->MsgAspetta->isVisible());
+    digita(1, QStringLiteral("5"));
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    EXPECT_EQ(schermo->Txt[1]->text().trimmed(), "5") << "the next client is taken";
+    QTest::mouseClick(schermo->CmdRp, Qt::LeftButton);
+    eventi();
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    EXPECT_FALSE(schermo->isVisible());
+}
+
 TEST_F(CopiaMovTest, OneMandateIntoAChosenOne)
 {
     apriSchermo(5);

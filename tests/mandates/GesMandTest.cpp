@@ -178,7 +178,8 @@ TEST_F(GesMandTest, LinkingANewMandateOpensItsDetailOnce)
     eventi();
     EXPECT_EQ(dettagli, 1);
     ASSERT_EQ(box.boxes().size(), 1u);
-    EXPECT_EQ(box.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+    EXPECT_EQ(box.lastBox().prompt,
+              "IL MANDATO NU0000001 NON E' STATO CONFERMATO: USCENDO SI CANCELLA. LO ABBANDONI?");
     // Abandoned, the new mandate goes with its holder row.
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = 'NU0000001'")), 0);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'NU0000001'")), 0);
@@ -186,6 +187,44 @@ TEST_F(GesMandTest, LinkingANewMandateOpensItsDetailOnce)
     EXPECT_TRUE(schermo->Txt[3]->text().isEmpty());
     EXPECT_EQ(codici(), QStringList{});
     EXPECT_TRUE(schermo->Txt[2]->hasFocus());
+}
+
+// A mandate just created from the list and left with nothing typed: leaving removes it with its
+// holder row, and the question says so rather than speaking of typed data. No keeps the detail;
+// Yes removes the mandate.
+TEST_F(GesMandTest, LeavingANewMandateSaysItIsRemoved)
+{
+    apriSchermo();
+    testsupport::ScriptedDialogs box;
+    const QString domanda =
+        QStringLiteral("IL MANDATO NU0000001 NON E' STATO CONFERMATO: USCENDO SI CANCELLA. LO ABBANDONI?");
+    box.onModal(QStringLiteral("GesMand1"), [&](QDialog &d) {
+        auto &dettaglio = static_cast<GesMand1 &>(d);
+        mostra(dettaglio);
+        box.answer(vb::vbNo);
+        QTest::mouseClick(dettaglio.CmdI[1], Qt::LeftButton);
+        eventi();
+        EXPECT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, domanda);
+        EXPECT_EQ(box.lastBox().defaultButton, 2);
+        EXPECT_TRUE(dettaglio.isVisible());
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'NU0000001'")), 1);
+        box.answer(vb::vbYes);
+        QTest::mouseClick(dettaglio.CmdI[1], Qt::LeftButton);
+        eventi();
+        EXPECT_EQ(box.boxes().size(), 2u) << "asked once";
+        EXPECT_FALSE(dettaglio.isVisible());
+        return dettaglio.result();
+    });
+    schermo->Txt[1]->setFocus();
+    QTest::keyClicks(schermo->Txt[1], QStringLiteral("NU0000001"));
+    digita(2, QStringLiteral("7"));
+    ASSERT_EQ(schermo->cmdRt[0]->text(), "&INSERISCI");
+    QTest::mouseClick(schermo->cmdRt[0], Qt::LeftButton);
+    eventi();
+    EXPECT_EQ(box.modalsShown().size(), 1u);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'NU0000001'")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = 'NU0000001'")), 0);
 }
 
 TEST_F(GesMandTest, SecondHolderIsAskedFor)
@@ -307,7 +346,10 @@ TEST_F(GesMandTest, LeavingANewMandatesDetailUnconfirmedAsksFirst)
 {
     apriSchermo();
     testsupport::ScriptedDialogs box;
-    const QString domanda = QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+    const auto domanda = [](const char *codice) {
+        return QStringLiteral("IL MANDATO %1 NON E' STATO CONFERMATO: USCENDO SI CANCELLA. LO ABBANDONI?")
+            .arg(QLatin1String(codice));
+    };
     box.onModal(QStringLiteral("GesMand1"), [&](QDialog &d) {
         auto &dettaglio = static_cast<GesMand1 &>(d);
         mostra(dettaglio);
@@ -315,7 +357,7 @@ TEST_F(GesMandTest, LeavingANewMandatesDetailUnconfirmedAsksFirst)
         dettaglio.CmdI[1]->click();
         eventi();
         EXPECT_EQ(box.boxes().size(), 1u);
-        EXPECT_EQ(box.lastBox().prompt, domanda);
+        EXPECT_EQ(box.lastBox().prompt, domanda("NU0000001"));
         EXPECT_EQ(box.lastBox().defaultButton, 2);
         EXPECT_TRUE(dettaglio.isVisible());
         dettaglio.cmdProdotto->click();
@@ -334,7 +376,7 @@ TEST_F(GesMandTest, LeavingANewMandatesDetailUnconfirmedAsksFirst)
         dettaglio.CmdI[1]->click();
         eventi();
         EXPECT_EQ(box.boxes().size(), 2u);
-        EXPECT_EQ(box.lastBox().prompt, domanda);
+        EXPECT_EQ(box.lastBox().prompt, domanda("NU0000002"));
         EXPECT_FALSE(dettaglio.isVisible());
         return dettaglio.result();
     });

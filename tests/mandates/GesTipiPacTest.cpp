@@ -151,6 +151,24 @@ TEST_F(GesTipiPacTest, TypingNewKindsInTheGrid)
     EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM TabTipiPac")), 4);
 }
 
+// The grid stores a row as the user leaves it: a kind typed and written so, then "&USCITA", leaves
+// nothing unsaved and asks nothing.
+TEST_F(GesTipiPacTest, ARowWrittenByLeavingItIsNoWorkToConfirm)
+{
+    apriSchermo();
+    QLineEdit *editor = digitaCella(0, 1, QStringLiteral("BIMESTRALE"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Down);
+    eventi();
+    ASSERT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM TabTipiPac WHERE Codice = 1 AND Descrizione = "
+                                    "'BIMESTRALE'")),
+              1);
+    QTest::mouseClick(schermo->Command1[0], Qt::LeftButton);
+    eventi();
+    EXPECT_TRUE(box.boxes().empty());
+    EXPECT_FALSE(schermo->isVisible());
+}
+
 TEST_F(GesTipiPacTest, PlacedByTheOpenerAndExported)
 {
     gLarghezzaSchermo = 15000;

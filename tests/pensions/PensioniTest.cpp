@@ -638,6 +638,31 @@ TEST_F(PensioniTest, TheBaseDataPanelsConfirmRevaluesAndIsHandedBack)
     EXPECT_EQ(gDatiModificati, 1) << "handed on to the opener";
 }
 
+// "&RIPRISTINA" puts the stored base data back: the panel's "&USCITA" then asks nothing.
+TEST_F(PensioniTest, TheBaseDataRestoredAreNoWorkToConfirm)
+{
+    auto p = daSituazione();
+    p->ApriDatiBase(righeFondi(*p).at(0), QStringLiteral("FONDO PF1"), QStringLiteral("01/01/2023"));
+    PannelloDatiBase *pannello = p->pctNoteMand;
+    ASSERT_TRUE(pannello->isVisible());
+    QLineEdit *importo = pannello->TxtImporti[0];
+    importo->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    const QString memorizzato = importo->text();
+    importo->selectAll();
+    QTest::keyClicks(importo, QStringLiteral("9"));
+    ASSERT_EQ(importo->text(), "9");
+    QTest::mouseClick(pannello->cmdNoteMand[1], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(importo->text(), memorizzato);
+    const std::size_t prima = dialoghi.boxes().size();
+    QTest::mouseClick(pannello->cmdNoteMand[3], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(dialoghi.boxes().size(), prima);
+    EXPECT_FALSE(pannello->isVisible());
+    EXPECT_TRUE(p->isVisible());
+}
+
 TEST_F(PensioniTest, CancelOnTheFundTableErrorClosesTheScreen)
 {
     esegui(QStringLiteral("DROP TABLE FondiPensione"));

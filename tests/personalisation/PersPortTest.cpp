@@ -927,6 +927,92 @@ TEST_F(PersPortTest, LeavingWithTypedLimitsAsksFirst)
     EXPECT_EQ(box.pendingAnswers(), 0);
 }
 
+// A limit typed (-6), then what computes the grids again: net or gross switched, "marriage"
+// ticked, another period picked, the movements of a mandate changed, another list type. Each asks
+// first; No keeps the limit and the choice as it was, Yes computes again from what is stored.
+TEST_F(PersPortTest, TypedLimitsAreAskedAboutBeforeTheGridsAreComputedAgain)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void(PersPort &, testsupport::ScriptedDialogs &, bool abbandona)> rifai;
+        std::function<QString(PersPort &)> scelta; // what the user chose, put back on No
+    };
+    const Caso casi[] = {
+        {"netto/lordo",
+         [](PersPort &s, testsupport::ScriptedDialogs &, bool) {
+             s.Combo1->setCurrentIndex(1);
+             emit s.Combo1->activated(1);
+         },
+         [](PersPort &s) { return s.Combo1->currentText(); }},
+        {"marriage",
+         [](PersPort &s, testsupport::ScriptedDialogs &, bool) {
+             QTest::mouseClick(s.chkMarry, Qt::LeftButton);
+         },
+         [](PersPort &s) { return QString::number(s.chkMarry->isChecked()); }},
+        {"data scelta con >",
+         [](PersPort &s, testsupport::ScriptedDialogs &box, bool) {
+             box.onModal(QStringLiteral("Datario"), [](QDialog &) {
+                 gDataScelta = vb::DateSerial(2004, 6, 1);
+                 return int(QDialog::Accepted);
+             });
+             QTest::mouseClick(s.cmdData[0], Qt::LeftButton);
+         },
+         [](PersPort &s) { return s.Txt[3]->text() + s.Txt[4]->text() + s.Txt[5]->text(); }},
+        {"movimenti del mandato",
+         [](PersPort &s, testsupport::ScriptedDialogs &box, bool) {
+             box.onModal(QStringLiteral("EleMovCl"), [](QDialog &) {
+                 gDatiModificati = 1;
+                 return int(QDialog::Rejected);
+             });
+             emit s.TDBGrid1[GrigliaMandati]->activated(0, 0);
+         },
+         [](PersPort &) { return QString(); }},
+        {"tipo elenco",
+         [](PersPort &s, testsupport::ScriptedDialogs &box, bool abbandona) {
+             if (abbandona)
+                 box.onModal(QStringLiteral("GesTipEC"), [](QDialog &) {
+                     gParametro = 1;
+                     return int(QDialog::Accepted);
+                 });
+             s.MuTipoElenco->trigger();
+         },
+         [](PersPort &) { return QString(); }},
+    };
+    for (const Caso &c : casi)
+        for (const bool abbandona : {false, true}) {
+            SCOPED_TRACE(std::string(c.nome) + (abbandona ? " Si" : " No"));
+            gCodCliente = 0;
+            gMarriage = false;
+            // Dates of the user's choice: a date picked is another period.
+            gTipoPeriodoUltimo = kRangeDate;
+            testsupport::ScriptedDialogs box;
+            box.answer(forms::vbOK); // no personalised client yet
+            PersPort s;
+            testapp::attiva(s);
+            scrivi(s, 1, QStringLiteral("7"), 2);
+            ASSERT_EQ(s.clienteCalcolato(), 7);
+            grid::DataGridModel *m = s.DataDB[GrigliaMandati];
+            ASSERT_TRUE(
+                m->setData(m->index(0, m->columnOf(QStringLiteral("WkPercPrfMin"))), QStringLiteral("-6")));
+            const QString scelta = c.scelta(s);
+            const std::size_t prima = box.boxes().size();
+            box.answer(abbandona ? forms::vbYes : forms::vbNo);
+            c.rifai(s, box, abbandona);
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+            ASSERT_GE(box.boxes().size(), prima + 1) << "computed again over the typed limit, unasked";
+            EXPECT_EQ(box.boxes()[prima].prompt,
+                      QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?"));
+            if (abbandona) {
+                EXPECT_NE(cella(s, GrigliaMandati, 0, "WkPercPrfMin").toDouble(), -6);
+            } else {
+                EXPECT_DOUBLE_EQ(cella(s, GrigliaMandati, 0, "WkPercPrfMin").toDouble(), -6);
+                EXPECT_EQ(c.scelta(s), scelta);
+            }
+            s.hide();
+        }
+}
+
 namespace
 {
 

@@ -146,6 +146,52 @@ TEST_F(SchermiLimiti, RipristinaEUscitaRestituisconoLaTabellaDiApertura)
     EXPECT_TRUE(dialoghi.boxes().empty());
 }
 
+// A limit typed in the grid and written by moving on, then "&USCITA": the question comes before
+// the table is put back. No keeps the screen and the table as typed, and "&CONFERMA" then stores
+// what the screen shows; Yes puts the table back and closes.
+TEST_F(SchermiLimiti, UscitaChiedePrimaDiRipristinareENoNonRipristinaNulla)
+{
+    const QString domanda = QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+    const auto limite = [&] {
+        return libro.tabella(QStringLiteral("SELECT PfPrfMin FROM Performance WHERE PfCodice = 'P1'"));
+    };
+    for (const bool abbandona : {true, false}) {
+        SCOPED_TRACE(abbandona ? "Yes" : "No");
+        auto s = std::make_unique<GesPerformance>(libro.db.dati(), false);
+        s->show();
+        QApplication::processEvents();
+        QTableView *vista = s->griglia()->splitView(0);
+        vista->setFocus(Qt::MouseFocusReason);
+        vista->setCurrentIndex(s->modello()->index(0, 4));
+        QTest::keyClick(vista, '-');
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && vista->isAncestorOf(editor));
+        QTest::keyClick(editor, '7');
+        QTest::keyClick(editor, Qt::Key_Down);
+        QApplication::processEvents();
+        ASSERT_EQ(limite(), QStringList{"-7"}) << "leaving the cell writes it";
+        const std::size_t prima = dialoghi.boxes().size();
+        dialoghi.answer(abbandona ? forms::vbYes : forms::vbNo);
+        QTest::mouseClick(s->bottone(0), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
+        EXPECT_EQ(dialoghi.lastBox().prompt, domanda);
+        if (abbandona) {
+            EXPECT_FALSE(s->isVisible());
+            EXPECT_EQ(limite(), QStringList{"-5"});
+            continue;
+        }
+        EXPECT_TRUE(s->isVisible());
+        EXPECT_EQ(limite(), QStringList{"-7"}) << "No restores nothing";
+        EXPECT_EQ(colonna(*s, 4).first(), QStringLiteral("-7"));
+        QTest::mouseClick(s->bottone(1), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_FALSE(s->isVisible());
+        EXPECT_EQ(limite(), QStringList{"-7"}) << "\"&CONFERMA\" keeps what the screen shows";
+        EXPECT_EQ(dialoghi.boxes().size(), prima + 1);
+    }
+}
+
 // Another operator, as a process of his own, saves limits while the editor is open: the editor's
 // restore puts back only its own values he has not written over, leaving takes nothing of his, and
 // the grid shows his values once the screen is active again.

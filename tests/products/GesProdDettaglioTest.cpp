@@ -2,6 +2,7 @@
 // the period, the currency filled in, the deletion with its two questions, the duplication with
 // its split and placement, the split's save check, and the split grid's rows.
 #include "AmbienteProdotti.h"
+#include "common/Globali.h"
 #include "support/Libro.h"
 #include "support/QStringPrinter.h"
 
@@ -13,7 +14,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 
 using namespace nivaro;
 
@@ -438,6 +441,129 @@ TEST_F(Dettaglio, SplitGridRows)
         EXPECT_EQ(g.lbTot->text(), "");
         EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM TabMultiPartner")), 0);
         premi(g.CmdT[1]);
+    });
+}
+
+// The split grid driven as the user does, through its view and the cell's editor: "%" typed over
+// a row's share is stored whether the editor is left by Enter, Tab or a click elsewhere; a double
+// click opens the editor; a category typed on the blank line stores a new row.
+TEST_F(Dettaglio, SplitGridStoresWhatIsTypedInItsEditor)
+{
+    using C = ModelloRipartizione;
+    const auto centro = [](QTableView *v, int r, int c) {
+        return v->visualRect(v->model()->index(r, c)).center();
+    };
+    const auto percentuale = [&](const char *categoria) {
+        return conta(
+            QStringLiteral("SELECT MpPercentuale FROM TabMultiPartner WHERE MpProdotto = 'SPLIT' AND "
+                           "MpCategoria = ?"),
+            {QString::fromLatin1(categoria)});
+    };
+    enum class Apre { Tasto, DoppioClic };
+    enum class Lascia { Invio, Tab, ClicAltrove };
+    const struct {
+        const char *nome;
+        Apre apre;
+        Lascia lascia;
+    } casi[] = {
+        {"typed, Enter", Apre::Tasto, Lascia::Invio},
+        {"typed, Tab", Apre::Tasto, Lascia::Tab},
+        {"typed, click on another box", Apre::Tasto, Lascia::ClicAltrove},
+        {"double click, Enter", Apre::DoppioClic, Lascia::Invio},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        esegui(QStringLiteral("DELETE FROM TabMultiPartner"));
+        ripartizione(QStringLiteral("SPLIT"), QStringLiteral("AZIONARI"), 60);
+        ripartizione(QStringLiteral("SPLIT"), QStringLiteral("LIQUIDITA"), 40);
+        apriProdotto(QStringLiteral("SPLIT"), [&](GesProd &g) {
+            QTableView *vista = g.TDBGrid1->splitView(0);
+            QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, centro(vista, 1, C::ColPercentuale));
+            QApplication::processEvents();
+            if (c.apre == Apre::Tasto) {
+                QTest::keyClick(vista, '3');
+            } else {
+                QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {},
+                                   centro(vista, 1, C::ColPercentuale));
+                QApplication::processEvents();
+                ASSERT_TRUE(g.TDBGrid1->isEditing()) << "a double click opens the cell's editor";
+                auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                ASSERT_NE(editor, nullptr);
+                editor->selectAll();
+                QTest::keyClick(editor, '3');
+            }
+            QApplication::processEvents();
+            ASSERT_TRUE(g.TDBGrid1->isEditing()) << "the editor stays open while typing";
+            QWidget *editor = QApplication::focusWidget();
+            ASSERT_TRUE(editor && vista->isAncestorOf(editor));
+            QTest::keyClick(editor, '5');
+            switch (c.lascia) {
+            case Lascia::Invio:
+                QTest::keyClick(editor, Qt::Key_Return);
+                break;
+            case Lascia::Tab:
+                QTest::keyClick(editor, Qt::Key_Tab);
+                break;
+            case Lascia::ClicAltrove:
+                QTest::mouseClick(g.Des2, Qt::LeftButton);
+                break;
+            }
+            QApplication::processEvents();
+            QApplication::processEvents();
+            EXPECT_EQ(percentuale("LIQUIDITA"), 35);
+            EXPECT_EQ(g.lbTot->text(), "95,00");
+            EXPECT_EQ(g.Data1->index(1, C::ColPercentuale).data().toString(), "35");
+            if (g.TDBGrid1->isEditing()) g.TDBGrid1->commitEdit();
+            premi(g.CmdT[1]);
+        });
+    }
+
+    // The blank line: a category typed there and Enter stores the row with the share still missing.
+    esegui(QStringLiteral("DELETE FROM TabMultiPartner"));
+    ripartizione(QStringLiteral("SPLIT"), QStringLiteral("AZIONARI"), 60);
+    apriProdotto(QStringLiteral("SPLIT"), [&](GesProd &g) {
+        QTableView *vista = g.TDBGrid1->splitView(0);
+        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, centro(vista, 1, C::ColCategoria));
+        QApplication::processEvents();
+        QTest::keyClick(vista, 'O');
+        QApplication::processEvents();
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && vista->isAncestorOf(editor)) << "the editor stays open while typing";
+        QTest::keyClicks(editor, QStringLiteral("BBLIGAZ"));
+        QTest::keyClick(editor, Qt::Key_Return);
+
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(percentuale("OBBLIGAZ"), 40);
+        EXPECT_EQ(g.Data1->righe(), 2);
+        EXPECT_EQ(g.lbTot->text(), "100,00");
+        if (g.TDBGrid1->isEditing()) g.TDBGrid1->commitEdit();
+        premi(g.CmdT[1]);
+    });
+}
+
+// The first date set with its ">" button is the user's work: "&USCITA" of the detail asks; No
+// keeps the detail and the date.
+TEST_F(Dettaglio, ADatePickedWithItsButtonIsAskedAboutOnLeaving)
+{
+    dialoghi.onModal(QStringLiteral("Datario"), [&](QDialog &) {
+        gDataScelta = vb::DateSerial(2024, 3, 7);
+        return int(QDialog::Accepted);
+    });
+    apriProdotto(QStringLiteral("ABCD"), [&](GesProd &g) {
+        premi(g.cmdData[0]);
+        const QString data = g.Txt[3]->text() + "/" + g.Txt[4]->text() + "/" + g.Txt[5]->text();
+        ASSERT_EQ(data, "07/03/2024");
+        dialoghi.answer(vb::vbNo);
+        premi(g.CmdT[1]);
+        ASSERT_EQ(dialoghi.boxes().size(), 1u) << "the picked date left without a question";
+        EXPECT_EQ(dialoghi.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+        EXPECT_TRUE(g.inDettaglio());
+        EXPECT_EQ(g.Txt[3]->text() + "/" + g.Txt[4]->text() + "/" + g.Txt[5]->text(), data);
+        dialoghi.answer(vb::vbYes);
+        premi(g.CmdT[1]);
+        EXPECT_FALSE(g.isVisible() && g.inDettaglio());
+        esci(g);
     });
 }
 

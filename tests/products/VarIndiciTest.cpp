@@ -369,6 +369,29 @@ TEST_F(VarIndiciTest, KeysMoveAmongTheDateBoxesAndF2ClosesTheSearchFirst)
     EXPECT_FALSE(v->isVisible());
 }
 
+// "Valuta" and "Attivi"/"Chiusi" only choose what the list shows: changed, then "&USCITA", nothing
+// is asked.
+TEST_F(VarIndiciTest, TheListChoicesAreNoWorkToConfirm)
+{
+    const struct {
+        const char *nome;
+        QAbstractButton *(*scelta)(VarIndici &);
+    } casi[] = {{"Valuta", [](VarIndici &v) -> QAbstractButton * { return v.chkValuta; }},
+                {"Chiusi", [](VarIndici &v) -> QAbstractButton * { return v.optClose; }}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        auto v = apri();
+        QAbstractButton *scelta = c.scelta(*v);
+        QTest::mouseClick(scelta, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(scelta->isChecked());
+        QTest::mouseClick(v->Cmdc, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_FALSE(v->isVisible());
+    }
+    EXPECT_TRUE(dialoghi.boxes().empty());
+}
+
 TEST_F(VarIndiciTest, DialogsRebuildTheListOnlyWhenTheyMayHaveChangedIt)
 {
     Schermi().registra(Schermo::GesTipEC,

@@ -6,17 +6,20 @@
 #include "reports/GesColon.h"
 #include "reports/GesTipEC.h"
 #include "reports/SchermiReports.h"
+#include "support/Eventi.h"
 #include "ui/RegistroSchermi.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 using namespace nivaro;
 
@@ -330,6 +333,102 @@ TEST_F(TipiElenco, RemovingACategoryAndAFailedAdd)
     EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral("Errore nella aggiunta delle categorie")));
     EXPECT_EQ(righeTipo(QStringLiteral("MISTO")), QStringList{"LIQUIDITA"});
     EXPECT_TRUE(selezionabili(s).contains(QStringLiteral("AZIONARI"))) << "the lists show what is stored";
+}
+
+// A list type picked in the name box only chooses what the screen shows: "&USCITA" then asks
+// nothing.
+TEST_F(TipiElenco, APickedListTypeIsNoWorkToConfirm)
+{
+    tipo(QStringLiteral("PRUDENTE"), {QStringLiteral("LIQUIDITA")});
+    tipo(QStringLiteral("ALTRO"), {QStringLiteral("AZIONARI")});
+    gParametro = 0;
+    GesTipEC s;
+    s.show();
+    QApplication::processEvents();
+    const int voce = s.cmbTipo->findText(QStringLiteral("ALTRO"));
+    ASSERT_GE(voce, 0);
+    s.cmbTipo->setFocus(Qt::MouseFocusReason);
+    s.cmbTipo->setCurrentIndex(voce);
+    emit s.cmbTipo->activated(voce);
+    QApplication::processEvents();
+    ASSERT_EQ(s.nomeCorrente(), QStringLiteral("ALTRO"));
+    QTest::mouseClick(s.CmdGrd[1], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(box.boxes().empty());
+    EXPECT_FALSE(s.isVisible());
+}
+
+// The columns composed are the layout's values: added by a double click or taken out by a drop on
+// the list, then "&USCITA" or the window's close asks; No keeps the screen and the columns.
+TEST_F(TipiElenco, ComposedColumnsAreAskedAboutOnLeaving)
+{
+    esegui(QStringLiteral("INSERT INTO Layout (LyElenco, LyNome, LyCampi, Lycolfix) VALUES ('Sitxcli', "
+                          "'BREVE', '0201', 1)"));
+    gChiaveLayout = QStringLiteral("Sitxcli");
+    const struct {
+        const char *nome;
+        std::function<void(GesColon &)> componi;
+    } modi[] = {
+        {"double click",
+         [](GesColon &s) {
+             QListWidgetItem *voce = nullptr;
+             for (int i = 0; i < s.List1->count() && !voce; ++i)
+                 if (!s.selezionate().contains(s.List1->item(i)->text())) voce = s.List1->item(i);
+             ASSERT_NE(voce, nullptr);
+             const QPoint p = s.List1->visualItemRect(voce).center();
+             QTest::mouseClick(s.List1->viewport(), Qt::LeftButton, {}, p);
+             QTest::mouseDClick(s.List1->viewport(), Qt::LeftButton, {}, p);
+         }},
+        {"dropped on the list",
+         [](GesColon &s) {
+             s.tdbGrid2->setCurrentCell(0, 0);
+             s.List1->rilasciata();
+         }},
+    };
+    const struct {
+        const char *nome;
+        std::function<void(GesColon &)> esci;
+    } vie[] = {
+        {"USCITA", [](GesColon &s) { QTest::mouseClick(s.CmdGrd[2], Qt::LeftButton); }},
+        {"window's close", [](GesColon &s) { testapp::chiudiFinestra(s); }},
+    };
+    for (const auto &m : modi)
+        for (const auto &via : vie) {
+            SCOPED_TRACE(std::string(m.nome) + ", " + via.nome);
+            gNomeLayout = QStringLiteral("BREVE");
+            GesColon s;
+            s.show();
+            QApplication::processEvents();
+            const QStringList lette = s.selezionate();
+            ASSERT_EQ(lette.size(), 2);
+            m.componi(s);
+            QApplication::processEvents();
+            const QStringList composte = s.selezionate();
+            ASSERT_NE(composte, lette);
+            const std::size_t prima = box.boxes().size();
+            box.answer(forms::vbNo);
+            via.esci(s);
+            QApplication::processEvents();
+            ASSERT_EQ(box.boxes().size(), prima + 1) << "the columns left without a question";
+            EXPECT_EQ(box.lastBox().prompt,
+                      QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?"));
+            EXPECT_TRUE(s.isVisible());
+            EXPECT_EQ(s.selezionate(), composte);
+            box.answer(forms::vbYes);
+            via.esci(s);
+            QApplication::processEvents();
+            EXPECT_FALSE(s.isVisible());
+        }
+    // Loaded and left untouched, or saved: nothing is asked.
+    gNomeLayout = QStringLiteral("BREVE");
+    GesColon s;
+    s.show();
+    QApplication::processEvents();
+    const std::size_t prima = box.boxes().size();
+    QTest::mouseClick(s.CmdGrd[2], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(box.boxes().size(), prima);
+    EXPECT_FALSE(s.isVisible());
 }
 
 TEST_F(TipiElenco, BothScreensOpenThroughTheRegistryByName)

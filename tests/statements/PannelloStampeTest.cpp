@@ -271,6 +271,29 @@ TEST_F(PannelloStampeTest, DateBoxesAreCheckedWhenLeftButNotForTheExit)
     EXPECT_FALSE(s.stato().saltaControllo) << "the situation's own boxes check again";
 }
 
+// The panel keeps its amounts for the screen's life: an amount typed, then "&USCITA", loses nothing
+// and asks nothing.
+TEST_F(PannelloStampeTest, ATypedAmountIsNoWorkToConfirm)
+{
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    PannelloStampe &p = apri(s);
+    voce(s, 7);
+    ASSERT_TRUE(s.pctStampe->isVisible());
+    p.Btxt[2]->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    p.Btxt[2]->selectAll();
+    QTest::keyClicks(p.Btxt[2], QStringLiteral("1500"));
+    ASSERT_EQ(p.Btxt[2]->text().trimmed(), "1500");
+    QTest::mouseClick(p.PrtNO, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    EXPECT_FALSE(s.pctStampe->isVisible());
+    // Shown again, the panel still holds the amount.
+    voce(s, 7);
+    EXPECT_EQ(p.Btxt[2]->text().trimmed(), "1500");
+}
+
 TEST_F(PannelloStampeTest, LastVisitAndFromDateFillTheDifferentialStart)
 {
     testsupport::ScriptedDialogs box;

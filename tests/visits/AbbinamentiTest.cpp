@@ -214,6 +214,35 @@ TEST_F(AbbinamentiTest, AnUnreadableTableLeavesAnEmptyScreen)
     EXPECT_EQ(box.boxes().size(), 2U);
 }
 
+// A client picked in the box and stored by the screen's own button is done with: "&USCITA" then
+// asks nothing, on the pairing screen as on the group screen.
+TEST_F(AbbinamentiTest, WhatTheButtonStoredIsNoWorkToConfirm)
+{
+    const struct {
+        const char *nome;
+        Schermo quale;
+    } casi[] = {{"ABBINA", Schermo::Abbinamenti}, {"ASSOCIA", Schermo::GesTeam}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        apriSchermo(c.quale);
+        const int voce = schermo->Combo1->findData(3);
+        ASSERT_GE(voce, 0);
+        schermo->Combo1->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        schermo->Combo1->setCurrentIndex(voce);
+        emit schermo->Combo1->activated(voce);
+        QTest::mouseClick(schermo->CmdI[1], Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(membri().contains(3));
+        const std::size_t prima = box.boxes().size();
+        QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(box.boxes().size(), prima);
+        EXPECT_FALSE(schermo->isVisible());
+        schermo.reset();
+    }
+}
+
 TEST_F(AbbinamentiTest, GroupsFromTheScreen)
 {
     registro.membroSquadra(3, 2);

@@ -644,4 +644,33 @@ TEST_F(GesVisitTest, TypedFiguresAreAskedAboutBeforeLeaving)
     }
 }
 
+// The date picked with ">" after "&INSERISCI" is the user's work as much as a typed one:
+// "&USCITA" asks; No keeps the panel and the date.
+TEST_F(GesVisitTest, APickedDateIsAskedAboutBeforeLeaving)
+{
+    apriSchermo();
+    premi(4); // "&INSERISCI"
+    ASSERT_TRUE(schermo->pctModifica->isVisible());
+    box.onModal(QStringLiteral("Datario"), [](QDialog &) {
+        gDataScelta = vb::Date(static_cast<double>(k10Gen));
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(schermo->cmdData, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(txt(1)->text() + txt(2)->text() + txt(3)->text(), "10012010");
+    const std::size_t prima = box.boxes().size();
+    box.answer(vb::vbNo);
+    QTest::mouseClick(schermo->cmdCli[0], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), prima + 1) << "the picked date left without a question";
+    EXPECT_EQ(box.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+    EXPECT_TRUE(schermo->isVisible());
+    EXPECT_TRUE(schermo->pctModifica->isVisible());
+    EXPECT_EQ(txt(1)->text() + txt(2)->text() + txt(3)->text(), "10012010");
+    box.answer(vb::vbYes);
+    QTest::mouseClick(schermo->cmdCli[0], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(schermo->isVisible());
+}
+
 } // namespace

@@ -89,6 +89,8 @@ class GridDelegate : public QStyledItemDelegate
             auto *combo = new QComboBox(parent);
             combo->setEditable(c.typedChoices);
             combo->addItems(c.choices);
+            // Typing goes to the list's own line: its Enter and Tab end the cell as they do elsewhere.
+            if (combo->lineEdit()) combo->lineEdit()->installEventFilter(const_cast<GridDelegate *>(this));
             w = combo;
         } else {
             w = QStyledItemDelegate::createEditor(parent, option, index);
@@ -103,6 +105,12 @@ class GridDelegate : public QStyledItemDelegate
     bool eventFilter(QObject *object, QEvent *event) override
     {
         auto *line = qobject_cast<QLineEdit *>(object);
+        auto *lista = line ? qobject_cast<QComboBox *>(line->parentWidget()) : nullptr;
+        if (lista && lista == editor && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab)
+                return QStyledItemDelegate::eventFilter(lista, event);
+        }
         if (line && event->type() == QEvent::KeyPress && m_owner->keyFilter()) {
             auto *key = static_cast<QKeyEvent *>(event);
             const QString text = key->text();

@@ -1,0 +1,256 @@
+#include "ui/ValoriRecord.h"
+
+#include "platform/forms/Dialogs.h"
+#include "platform/grid/DataGridModel.h"
+#include "platform/shell/System.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QTextEdit>
+
+namespace nivaro
+{
+
+namespace
+{
+
+constexpr const char *kSoloRicerca = "nivaroSoloRicerca";
+constexpr const char *kValoreMostrato = "nivaroValoreMostrato";
+
+enum class Tipo { Nessuno, Testo, Scelta, Griglia };
+
+// The kind of value a control holds; what lies inside such a control (a list's box, a text's
+// viewport, a grid's cell editor) is its own business.
+Tipo TipoDi(const QWidget *w)
+{
+    if (qobject_cast<const QAbstractItemView *>(w)) return Tipo::Griglia;
+    if (qobject_cast<const QComboBox *>(w)) return Tipo::Scelta;
+    if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+        qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w))
+        return Tipo::Testo;
+    if (const auto *b = qobject_cast<const QAbstractButton *>(w); b && b->isCheckable()) return Tipo::Scelta;
+    return Tipo::Nessuno;
+}
+
+// A grid's cells, as they show, with their check marks.
+QByteArray ValoreGriglia(const QAbstractItemView &vista)
+{
+    const QAbstractItemModel *m = vista.model();
+    if (!m) return {};
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    const int righe = m->rowCount(vista.rootIndex()), colonne = m->columnCount(vista.rootIndex());
+    h.addData(QByteArray::number(righe) + ',' + QByteArray::number(colonne));
+    for (int r = 0; r < righe; ++r)
+        for (int c = 0; c < colonne; ++c) {
+            const QModelIndex i = m->index(r, c, vista.rootIndex());
+            const QString testo = m->data(i, Qt::DisplayRole).toString();
+            h.addData(QByteArrayView(reinterpret_cast<const char *>(testo.utf16()), testo.size() * 2));
+            h.addData(QByteArray(1, '\x1f') + QByteArray::number(m->data(i, Qt::CheckStateRole).toInt()) +
+                      '\x1e');
+        }
+    return h.result();
+}
+
+QByteArray ValoreProprio(const QWidget *w);
+
+QByteArray ValoreDi(const QWidget *w)
+{
+    const QVariant mostrato = w->property(kValoreMostrato);
+    return mostrato.isValid() ? ValoreProprio(w) + '\x1d' + mostrato.toString().toUtf8() : ValoreProprio(w);
+}
+
+QByteArray ValoreProprio(const QWidget *w)
+{
+    if (const auto *box = qobject_cast<const QLineEdit *>(w)) return box->text().toUtf8();
+    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(w)) return spin->text().toUtf8();
+    if (const auto *righe = qobject_cast<const QPlainTextEdit *>(w)) return righe->toPlainText().toUtf8();
+    if (const auto *testo = qobject_cast<const QTextEdit *>(w)) return testo->toPlainText().toUtf8();
+    if (const auto *lista = qobject_cast<const QComboBox *>(w))
+        return lista->currentText().toUtf8() + '\x1f' + QByteArray::number(lista->currentIndex());
+    if (const auto *vista = qobject_cast<const QAbstractItemView *>(w)) return ValoreGriglia(*vista);
+    if (const auto *b = qobject_cast<const QAbstractButton *>(w)) return b->isChecked() ? "1" : "0";
+    return {};
+}
+
+// A grid the user writes into: a cell he can edit or tick, or rows he can drop in. A grid that
+// writes each edited cell to its table as the edit ends keeps nothing to lose but the cell being
+// edited.
+bool GrigliaScrivibile(const QAbstractItemView &vista)
+{
+    const QAbstractItemModel *m = vista.model();
+    if (!m || qobject_cast<const grid::DataGridModel *>(m)) return false;
+    if (vista.acceptDrops() || vista.viewport()->acceptDrops()) return true;
+    const bool modifica = vista.editTriggers() != QAbstractItemView::NoEditTriggers;
+    if (m->rowCount(vista.rootIndex()) == 0) return false;
+    for (int c = 0; c < m->columnCount(vista.rootIndex()); ++c) {
+        const Qt::ItemFlags f = m->flags(m->index(0, c, vista.rootIndex()));
+        if (f & Qt::ItemIsUserCheckable) return true;
+        if (modifica && (f & Qt::ItemIsEditable)) return true;
+    }
+    return false;
+}
+
+// The user can change the control now (a box made read-only shows, it does not take work).
+bool Cambiabile(const QWidget *w)
+{
+    // A sample the user picks a value for through its look-up.
+    if (w->property(kValoreMostrato).isValid()) return true;
+    if (const auto *box = qobject_cast<const QLineEdit *>(w)) return !box->isReadOnly();
+    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(w)) return !spin->isReadOnly();
+    if (const auto *righe = qobject_cast<const QPlainTextEdit *>(w)) return !righe->isReadOnly();
+    if (const auto *testo = qobject_cast<const QTextEdit *>(w)) return !testo->isReadOnly();
+    if (const auto *vista = qobject_cast<const QAbstractItemView *>(w)) return GrigliaScrivibile(*vista);
+    return true;
+}
+
+// A cell being edited holds what the user typed before the grid stores it.
+bool CellaInModifica(const QAbstractItemView &vista)
+{
+    const QModelIndex i = vista.currentIndex();
+    if (!i.isValid()) return false;
+    for (const QLineEdit *box : vista.viewport()->findChildren<QLineEdit *>()) {
+        if (!box->isVisible() || box->isReadOnly()) continue;
+        const QString testo = box->text();
+        return testo != i.data(Qt::EditRole).toString() && testo != i.data(Qt::DisplayRole).toString();
+    }
+    return false;
+}
+
+bool Escluso(const QWidget *w, const ValoriRecord::Esclusi &esclusi)
+{
+    if (DiSoloRicerca(w) || w == esclusi.codice || w == esclusi.nome) return true;
+    return esclusi.senzaScelte && TipoDi(w) == Tipo::Scelta;
+}
+
+void Visita(const QWidget &w, const ValoriRecord::Esclusi &esclusi, QSet<const QObject *> &modelli,
+            std::vector<std::pair<QWidget *, QByteArray>> &valori)
+{
+    for (QObject *o : w.children()) {
+        auto *c = qobject_cast<QWidget *>(o);
+        if (!c || c->isWindow() || Escluso(c, esclusi) || RecordParte::di(c)) continue;
+        const Tipo tipo = TipoDi(c);
+        if (tipo == Tipo::Nessuno) {
+            Visita(*c, esclusi, modelli, valori);
+            continue;
+        }
+        // The splits of one grid show one model.
+        if (const auto *vista = qobject_cast<QAbstractItemView *>(c)) {
+            if (!vista->model() || modelli.contains(vista->model())) continue;
+            modelli.insert(vista->model());
+        }
+        valori.emplace_back(c, ValoreDi(c));
+    }
+}
+
+} // namespace
+
+void SoloRicerca(QObject *oggetto)
+{
+    if (oggetto) oggetto->setProperty(kSoloRicerca, true);
+}
+
+bool DiSoloRicerca(const QObject *oggetto)
+{
+    return oggetto && oggetto->property(kSoloRicerca).toBool();
+}
+
+// Declared with the watch (ui/DatiDigitati.h), where the screens look for it.
+void ValoreMostrato(QWidget *controllo, const QString &valore);
+void ValoreMostrato(QWidget *controllo, const QString &valore)
+{
+    if (controllo) controllo->setProperty(kValoreMostrato, valore);
+}
+
+void ValoriRecord::prendi(const QWidget &radice, const Esclusi &esclusi)
+{
+    m_valori.clear();
+    m_preso = true;
+    if (DiSoloRicerca(&radice)) return;
+    QSet<const QObject *> modelli;
+    std::vector<std::pair<QWidget *, QByteArray>> valori;
+    Visita(radice, esclusi, modelli, valori);
+    m_valori.reserve(valori.size());
+    for (auto &[controllo, valore] : valori)
+        m_valori.push_back({controllo, std::move(valore)});
+}
+
+void ValoriRecord::scarta()
+{
+    m_valori.clear();
+    m_preso = false;
+}
+
+bool ValoriRecord::cambiati() const
+{
+    for (const Valore &v : m_valori) {
+        const QWidget *w = v.controllo;
+        if (!w) continue;
+        const auto *vista = qobject_cast<const QAbstractItemView *>(w);
+        if (vista && CellaInModifica(*vista)) return true;
+        if (Cambiabile(w) && ValoreDi(w) != v.valore) return true;
+    }
+    return false;
+}
+
+bool ValoriRecord::delRecord(const QWidget *controllo, const QWidget &radice, const Esclusi &esclusi)
+{
+    for (const QWidget *w = controllo; w; w = w->parentWidget()) {
+        if (Escluso(w, esclusi)) return false;
+        if (w == &radice || w->isWindow()) break;
+    }
+    return true;
+}
+
+RecordParte::RecordParte(QWidget *parte) : QObject(parte) {}
+
+RecordParte *RecordParte::di(const QWidget *parte)
+{
+    return parte ? parte->findChild<RecordParte *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+QWidget *RecordParte::parte() const
+{
+    return static_cast<QWidget *>(parent());
+}
+
+bool RecordParte::digitato() const
+{
+    return parte()->isVisible() && (m_segnato || (m_valori.preso() && m_valori.cambiati()));
+}
+
+void RecordParte::conferma()
+{
+    m_segnato = false;
+    m_valori.scarta();
+}
+
+void RecordParte::primaDellAzione(const QWidget *controllo)
+{
+    PrimaDellAzione(m_valori, controllo, *parte(), {});
+}
+
+void PrimaDellAzione(ValoriRecord &valori, const QWidget *controllo, const QWidget &radice,
+                     const ValoriRecord::Esclusi &esclusi)
+{
+    if (!ValoriRecord::delRecord(controllo, radice, esclusi)) {
+        // What the program shows for a search is no work; work typed before it still is.
+        if (valori.preso() && !valori.cambiati()) valori.scarta();
+        return;
+    }
+    if (!valori.preso()) valori.prendi(radice, esclusi);
+}
+
+bool AbbandonoConsentito()
+{
+    return forms::MsgBox(QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?"),
+                         forms::vbQuestion + forms::vbYesNo + forms::vbDefaultButton2,
+                         shell::programName().toUpper() + QStringLiteral(" -USCITA")) == forms::vbYes;
+}
+
+} // namespace nivaro

@@ -1,0 +1,178 @@
+// The program's end from any route while another screen holds typed work: the check's "&USCITA",
+// the close of another start screen, the update. Every route asks that screen first; No keeps the
+// program, the screen and the text; Yes ends it.
+#include "app/Aggiorna.h"
+#include "app/Servizi.h"
+#include "app/Startup.h"
+#include "app/TuttiGliSchermi.h"
+#include "common/Globali.h"
+#include "data/DataBase.h"
+#include "data/TabelleCondivise.h"
+#include "personalisation/GesPerformance.h"
+#include "platform/forms/Dialogs.h"
+#include "support/Eventi.h"
+#include "support/FakeLauncher.h"
+#include "support/Installazione.h"
+#include "support/LocalHttpServer.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
+#include "ui/Schermata.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QLineEdit>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace nivaro;
+
+namespace
+{
+
+const QString kDomandaFine = QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+
+class FineConDatiDigitatiTest : public testapp::TuttiGliSchermi
+{
+  protected:
+    void SetUp() override
+    {
+        inst.chiudi();
+        // The databases as the program opens them; no report engine or update check.
+        Servizi() = {};
+        Servizi().apriDataBase = [this](QLabel *) {
+            inst.impostaPercorsiGlobali();
+            return ApriDataBase(nullptr);
+        };
+        gDiagnostica = false;
+        gLarghezzaSchermo = 12120;
+        gAltezzaSchermo = 9120;
+        gLarghezzaMdi = 12000;
+        gAltezzaMdi = 9000;
+        gLeftMdi = 0;
+        gTopMdi = 0;
+        gCodClienteCmd = 0;
+    }
+    void TearDown() override
+    {
+        ChiudiTabelleCondivise();
+        ChiudiDataBase();
+        gDiagnostica = false;
+        gPersonalizzazione = 0;
+        Servizi() = ServiziProgramma::programma();
+    }
+
+    // The defaults editor (in mode 1, with its general deviations) open as a start screen, "9"
+    // typed over its lower deviation.
+    static QLineEdit *digitaNelleImpostazioni(Startup &s)
+    {
+        gPersonalizzazione = 1;
+        s.Mu_PersPort_Click(2);
+        auto *g = qobject_cast<GesPerformance *>(s.schermoAperto(2));
+        if (!g) return nullptr;
+        QLineEdit *box = g->scostamento(1);
+        box->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("9"));
+        QApplication::processEvents();
+        return box;
+    }
+
+    testsupport::Installazione inst{[] {
+        testsupport::OpzioniInstallazione o;
+        o.database = true;
+        return o;
+    }()};
+    testsupport::FakeLauncher lanciatore;
+};
+
+TEST_F(FineConDatiDigitatiTest, OgniViaDiFineChiedePerLoSchermoConDatiDigitati)
+{
+    const struct {
+        const char *nome;
+        int schermo; // the start screen whose end ends the program
+        std::function<void(Startup &)> chiudi;
+    } vie[] = {
+        {"USCITA del Controllo", 0,
+         [](Startup &s) { QTest::mouseClick(s.schermoAperto(0)->bottoneUscita(), Qt::LeftButton); }},
+        {"chiusura di Situazione Cliente", 1, [](Startup &s) { s.schermoAperto(1)->reject(); }},
+        {"chiusura di Imposta Automaticamente", 3, [](Startup &s) { s.schermoAperto(3)->reject(); }},
+    };
+    for (const auto &via : vie)
+        for (const bool abbandona : {false, true}) {
+            SCOPED_TRACE(std::string(via.nome) + (abbandona ? " Si" : " No"));
+            inst.uscite.clear();
+            Startup s(9, false, QString());
+            ASSERT_TRUE(s.Carica());
+            testapp::attiva(s);
+            QLineEdit *box = digitaNelleImpostazioni(s);
+            ASSERT_NE(box, nullptr);
+            ASSERT_EQ(box->text(), "9");
+            s.Mu_PersPort_Click(via.schermo);
+            ASSERT_NE(s.schermoAperto(via.schermo), nullptr);
+            testsupport::ScriptedDialogs d;
+            d.answer(abbandona ? forms::vbYes : forms::vbNo);
+            via.chiudi(s);
+            QApplication::processEvents();
+            ASSERT_EQ(d.boxes().size(), 1u) << "the program ended over typed work, unasked";
+            EXPECT_EQ(d.lastBox().prompt, kDomandaFine);
+            EXPECT_EQ(d.lastBox().defaultButton, 2);
+            if (abbandona) {
+                ASSERT_FALSE(inst.uscite.empty());
+                EXPECT_EQ(inst.uscite.front(), 0);
+            } else {
+                EXPECT_TRUE(inst.uscite.empty());
+                ASSERT_NE(s.schermoAperto(2), nullptr);
+                EXPECT_TRUE(s.schermoAperto(2)->isVisible());
+                EXPECT_EQ(box->text(), "9");
+            }
+        }
+}
+
+TEST_F(FineConDatiDigitatiTest, LAggiornamentoChiedePrimaDiFinireIlProgramma)
+{
+    testsupport::TempDir cartella;
+    testsupport::LocalHttpServer server;
+    const QByteArray aggiornatore = "#!/bin/sh\nexit 0\n";
+    server.serve(QStringLiteral("/Aggiornamenti/Versione_NivaroPP.htm"),
+                 "<P>NIVAROPP=3.0.0#n.htm</P><P>NIVAROPP:01/02/2024#a#b#c</P>");
+    server.serve(QStringLiteral("/Programmi/VeltaSWAgg.exe"), aggiornatore);
+    for (const bool abbandona : {false, true}) {
+        SCOPED_TRACE(abbandona ? "Si" : "No");
+        Startup s(9, false, QString());
+        ASSERT_TRUE(s.Carica());
+        testapp::attiva(s);
+        QLineEdit *box = digitaNelleImpostazioni(s);
+        ASSERT_NE(box, nullptr);
+        int finito = 0;
+        Aggiorna::Opzioni o;
+        o.dati.nomeFile = QStringLiteral("NivaroPP");
+        o.dati.versione = 20503;
+        o.dati.server = server.address();
+        o.leggi = [](const QUrl &url) { return LeggiPaginaWeb(url, 5000); };
+        o.cartellaProgramma = cartella.path() + QLatin1Char('/');
+        o.attesaMs = 5000;
+        o.schemaScaricamento = QStringLiteral("http");
+        o.soloHttps = false;
+        o.impronta =
+            QString::fromLatin1(QCryptographicHash::hash(aggiornatore, QCryptographicHash::Sha256).toHex());
+        o.fineProgramma = [&finito] { ++finito; };
+        Aggiorna w(o);
+        w.carica();
+        testsupport::ScriptedDialogs d;
+        d.answer(abbandona ? forms::vbYes : forms::vbNo);
+        const std::size_t avviati = lanciatore.callsOf(QStringLiteral("start")).size();
+        w.aggiorna();
+        ASSERT_EQ(d.boxes().size(), 1u) << "the update ended the program over typed work, unasked";
+        EXPECT_EQ(d.lastBox().prompt, kDomandaFine);
+        EXPECT_EQ(finito, abbandona ? 1 : 0);
+        EXPECT_EQ(lanciatore.callsOf(QStringLiteral("start")).size(), avviati + (abbandona ? 1 : 0));
+        if (!abbandona) {
+            EXPECT_EQ(box->text(), "9");
+        }
+    }
+}
+
+} // namespace
