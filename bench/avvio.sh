@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Start-up to a shown main window: the program on an installation against an empty Qt MDI window
 # (MdiVuota), in alternating rounds on one virtual screen; prints min/median/max of each and the
-# ratio of the medians. Every round starts after a clean end: the mark of the session the script
-# ends by killing the program is taken away, as a closed program takes it away itself.
-#   bench/avvio.sh BUILD_DIR INI_FILE [ROUNDS]
+# ratio of the medians. Given a second build folder, its program runs in the same rounds too, right
+# after this one's, and the ratio of the two programs' medians is printed as well: two builds
+# compared side by side on one installation. Every round starts after a clean end: the mark of the
+# session the script ends by killing the program is taken away, as a closed program takes it away
+# itself.
+#   bench/avvio.sh BUILD_DIR INI_FILE [ROUNDS [OTHER_BUILD_DIR]]
 set -euo pipefail
 build="$1"
 ini="$2"
 giri="${3:-7}"
+altra="${4:-}"
 schermo=":$((90 + RANDOM % 100))"
 Xvfb "$schermo" -screen 0 1280x1024x24 >/dev/null 2>&1 &
 xvfb=$!
@@ -46,16 +50,36 @@ statistiche() {
 
 vuota=()
 programma=()
+altro=()
 for ((i = 0; i < giri; ++i)); do
     vuota+=("$(misura '^MdiVuota$' "$build/bench/MdiVuota")")
+    # The two programs take turns at going first.
+    if [ -n "$altra" ] && ((i % 2 == 1)); then
+        altro+=("$(misura '^\(' "$altra/NivaroPP")")
+        [ -n "$lavoro" ] && find "$lavoro" -name '*.sessione' -delete
+    fi
     programma+=("$(misura '^\(' "$build/NivaroPP")")
     [ -n "$lavoro" ] && find "$lavoro" -name '*.sessione' -delete
+    if [ -n "$altra" ] && ((i % 2 == 0)); then
+        altro+=("$(misura '^\(' "$altra/NivaroPP")")
+        [ -n "$lavoro" ] && find "$lavoro" -name '*.sessione' -delete
+    fi
 done
+mediana() {
+    sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'
+}
 echo "carico: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo -n "MDI vuota:  "
 printf '%s\n' "${vuota[@]}" | statistiche
 echo -n "programma:  "
 printf '%s\n' "${programma[@]}" | statistiche
-mv=$(printf '%s\n' "${vuota[@]}" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}')
-mp=$(printf '%s\n' "${programma[@]}" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}')
+mv=$(printf '%s\n' "${vuota[@]}" | mediana)
+mp=$(printf '%s\n' "${programma[@]}" | mediana)
 echo "rapporto delle mediane: $(awk -v a="$mp" -v b="$mv" 'BEGIN {printf "%.2f", a / b}')"
+if [ -n "$altra" ]; then
+    echo -n "altro programma ($altra):  "
+    printf '%s\n' "${altro[@]}" | statistiche
+    ma=$(printf '%s\n' "${altro[@]}" | mediana)
+    echo "rapporto delle mediane, altro / MDI vuota: $(awk -v a="$ma" -v b="$mv" 'BEGIN {printf "%.2f", a / b}')"
+    echo "rapporto delle mediane, programma / altro: $(awk -v a="$mp" -v b="$ma" 'BEGIN {printf "%.3f", a / b}')"
+fi

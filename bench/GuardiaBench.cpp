@@ -1,0 +1,185 @@
+// What the guard over shared rows costs what the user waits for, with the guard on and off in one
+// process, in rounds that alternate (the order swapped every round, after one round not counted):
+// the large client's situation up to its first figures and with its copy into the work table, the
+// all-clients check on 2,000 personalised clients, and one save (a mandate's notes read, then
+// written in their transaction with their check). The raw read of the client's movements runs in
+// the same rounds, so the situation's ratio to it is taken under the same load. Prints the median
+// of each measure per state and the ratio of the medians. With the guard on, the situation with its
+// copy should stay within twice the raw read, and the guard should cost at most 5% of the situation
+// and of the check.
+//   GuardiaBench [ROUNDS]   (9 by default)
+#include "ClienteGrande.h"
+#include "LibroPersonalizzato.h"
+#include "check/engine/ControlloPersonalizzazione.h"
+#include "data/GuardiaLibro.h"
+#include "data/RecordLetto.h"
+#include "platform/dao/Dao.h"
+#include "platform/dao/Guardia.h"
+#include "situation/engine/AzioniMandato.h"
+#include "situation/engine/MotoreSituazione.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace nivaro;
+
+namespace
+{
+
+constexpr int kSalvataggi = 20; // per round: one save alone is a few milliseconds of disk
+
+double ms(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+double mediana(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void guardia(dao::Workspace &ws, bool accesa)
+{
+    if (accesa)
+        AccendiGuardia(ws, true);
+    else
+        dao::impostaGuardia(ws, {});
+}
+
+[[noreturn]] void fallito(const std::string &cosa)
+{
+    std::fprintf(stderr, "GuardiaBench: %s\n", cosa.c_str());
+    std::exit(1);
+}
+
+struct Misure {
+    std::map<std::string, std::vector<double>> valori;
+    void aggiungi(const std::string &nome, double v) { valori[nome].push_back(v); }
+    double mediana(const std::string &nome) const
+    {
+        const auto it = valori.find(nome);
+        return it == valori.end() ? 0 : ::mediana(it->second);
+    }
+};
+
+class Banco
+{
+  public:
+    Banco()
+        : m_grezza(m_situazione.fileDati()), m_controllo([] {
+              tools::OpzioniLibro o;
+              o.clienti = 2000;
+              o.seme = 42;
+              return o;
+          }())
+    {
+    }
+
+    // One measure of each kind with the guard as `accesa` says, into `m`.
+    void giro(bool accesa, Misure &m)
+    {
+        guardia(m_situazione.ws(), accesa);
+        guardia(m_controllo.ws(), accesa);
+        if (dao::guardiaAttiva(m_situazione.ws()) != accesa || dao::guardiaAttiva(m_controllo.ws()) != accesa)
+            fallito("la guardia non è come richiesto");
+
+        QElapsedTimer t;
+        t.start();
+        const long long righe = m_grezza.leggi();
+        m.aggiungi("grezza", ms(t));
+        if (righe != 10000) fallito("la lettura grezza non legge i movimenti del cliente");
+
+        {
+            t.start();
+            MotoreSituazione s(m_situazione.opzioni());
+            s.EstraiMovimentiCliente();
+            s.ValutaMandati();
+            s.TirSubtotale(QString(), QString(), 3);
+            m.aggiungi("prime cifre", ms(t));
+            s.CompletaEstratto();
+            m.aggiungi("situazione", ms(t));
+        }
+
+        {
+            check::OpzioniControllo o;
+            o.oggi = m_controllo.al + 1;
+            check::ControlloPersonalizzazione c(m_controllo.ws(), o);
+            t.start();
+            const check::EsitoElenco e = c.AnalisiAutomatica(m_controllo.al, {}, {});
+            m.aggiungi("controllo", ms(t));
+            if (e.analizzati != m_controllo.clienti) fallito("il controllo non ha analizzato ogni cliente");
+        }
+
+        const dao::Database dati = m_situazione.ws().dati();
+        const QString mandato = QStringLiteral("C1M0");
+        double salvataggi = 0;
+        for (int i = 0; i < kSalvataggi; ++i) {
+            RecordLetto letto = LeggiCampoMandato(dati, mandato, QStringLiteral("ManNote"));
+            t.start();
+            const EsitoMandato e =
+                SalvaNoteMandato(dati, mandato, QStringLiteral("NOTA %1").arg(++m_nota), letto,
+                                 QStringLiteral("SALVO COMUNQUE?"), [](const Avviso &) { return 7; }); // No
+            salvataggi += ms(t);
+            if (!e.riuscito) fallito("il salvataggio non è riuscito: " + e.errore.toStdString());
+        }
+        m.aggiungi("salvataggio", salvataggi / kSalvataggi);
+    }
+
+  private:
+    bench::ClienteGrande m_situazione;
+    bench::LetturaGrezzaCliente m_grezza;
+    bench::LibroPersonalizzato m_controllo;
+    long long m_nota = 0;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int giri = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    Banco banco;
+    Misure scarto, spenta, accesa;
+    banco.giro(false, scarto);
+    banco.giro(true, scarto);
+    for (int g = 0; g < giri; ++g) {
+        const bool primaAccesa = g % 2 == 1;
+        banco.giro(primaAccesa, primaAccesa ? accesa : spenta);
+        banco.giro(!primaAccesa, primaAccesa ? spenta : accesa);
+    }
+
+    QFile carico(QStringLiteral("/proc/loadavg"));
+    const QByteArray media = carico.open(QIODevice::ReadOnly) ? carico.readLine().trimmed() : QByteArray();
+    std::printf("%d giri alternati, mediane; carico %s\n", giri, media.constData());
+    std::printf("%-34s %12s %12s %10s\n", "", "spenta", "accesa", "acc./sp.");
+    const struct {
+        const char *nome;
+        const char *testo;
+    } righe[] = {{"grezza", "lettura grezza del cliente, ms"},
+                 {"prime cifre", "situazione, prime cifre, ms"},
+                 {"situazione", "situazione con la copia, ms"},
+                 {"controllo", "controllo di 2.000 clienti, ms"},
+                 {"salvataggio", "un salvataggio, ms"}};
+    for (const auto &r : righe) {
+        const double a = spenta.mediana(r.nome), b = accesa.mediana(r.nome);
+        std::printf("%-34s %12.2f %12.2f %10.3f\n", r.testo, a, b, a > 0 ? b / a : 0);
+    }
+    for (const char *quale : {"prime cifre", "situazione"}) {
+        const double a = spenta.mediana(quale) / spenta.mediana("grezza");
+        const double b = accesa.mediana(quale) / accesa.mediana("grezza");
+        std::printf("%-34s %12.2f %12.2f\n", (std::string(quale) + " / lettura grezza").c_str(), a, b);
+    }
+    return 0;
+}
