@@ -3,10 +3,11 @@
 // the large client's situation up to its first figures and with its copy into the work table, the
 // all-clients check on 2,000 personalised clients, and one save (a mandate's notes read, then
 // written in their transaction with their check). The raw read of the client's movements runs in
-// the same rounds, so the situation's ratio to it is taken under the same load. Prints the median
-// of each measure per state and the ratio of the medians. With the guard on, the situation with its
-// copy should stay within twice the raw read, and the guard should cost at most 5% of the situation
-// and of the check.
+// the same rounds, so the situation's ratio to it is taken under the same load. Each round keeps
+// the least of a few runs of each. Prints the median of each measure per state, the ratio of the
+// medians and the median of each round's ratio. With the guard on, the situation with its copy
+// should stay within twice the raw read, and the guard should cost at most 5% of the situation and
+// of the check.
 //   GuardiaBench [ROUNDS]   (9 by default)
 #include "ClienteGrande.h"
 #include "LibroPersonalizzato.h"
@@ -35,7 +36,9 @@ using namespace nivaro;
 namespace
 {
 
-constexpr int kSalvataggi = 20; // per round: one save alone is a few milliseconds of disk
+constexpr int kRipetizioni = 3;          // of the situation and the raw read, per round and state
+constexpr int kRipetizioniControllo = 2; // of the check
+constexpr int kSalvataggi = 15;          // per round: one save alone is a few milliseconds of disk
 
 double ms(const QElapsedTimer &t)
 {
@@ -48,6 +51,15 @@ double mediana(std::vector<double> v)
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The median of a[i] / b[i], two measures taken in the same round.
+double rapportoPerGiro(const std::vector<double> &a, const std::vector<double> &b)
+{
+    std::vector<double> r;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (b[i] > 0) r.push_back(a[i] / b[i]);
+    return mediana(r);
 }
 
 void guardia(dao::Workspace &ws, bool accesa)
@@ -87,7 +99,8 @@ class Banco
     {
     }
 
-    // One measure of each kind with the guard as `accesa` says, into `m`.
+    // One measure of each kind with the guard as `accesa` says, into `m`: the least of a few runs
+    // (a run the machine's other work held back says nothing of the guard), of the saves the median.
     void giro(bool accesa, Misure &m)
     {
         guardia(m_situazione.ws(), accesa);
@@ -96,45 +109,51 @@ class Banco
             fallito("la guardia non è come richiesto");
 
         QElapsedTimer t;
-        t.start();
-        const long long righe = m_grezza.leggi();
-        m.aggiungi("grezza", ms(t));
-        if (righe != 10000) fallito("la lettura grezza non legge i movimenti del cliente");
+        double grezza = 1e300, primeCifre = 1e300, situazione = 1e300;
+        for (int r = 0; r < kRipetizioni; ++r) {
+            t.start();
+            const long long righe = m_grezza.leggi();
+            grezza = std::min(grezza, ms(t));
+            if (righe != 10000) fallito("la lettura grezza non legge i movimenti del cliente");
 
-        {
             t.start();
             MotoreSituazione s(m_situazione.opzioni());
             s.EstraiMovimentiCliente();
             s.ValutaMandati();
             s.TirSubtotale(QString(), QString(), 3);
-            m.aggiungi("prime cifre", ms(t));
+            primeCifre = std::min(primeCifre, ms(t));
             s.CompletaEstratto();
-            m.aggiungi("situazione", ms(t));
+            situazione = std::min(situazione, ms(t));
         }
+        m.aggiungi("grezza", grezza);
+        m.aggiungi("prime cifre", primeCifre);
+        m.aggiungi("situazione", situazione);
 
-        {
+        double controllo = 1e300;
+        for (int r = 0; r < kRipetizioniControllo; ++r) {
             check::OpzioniControllo o;
             o.oggi = m_controllo.al + 1;
             check::ControlloPersonalizzazione c(m_controllo.ws(), o);
             t.start();
             const check::EsitoElenco e = c.AnalisiAutomatica(m_controllo.al, {}, {});
-            m.aggiungi("controllo", ms(t));
+            controllo = std::min(controllo, ms(t));
             if (e.analizzati != m_controllo.clienti) fallito("il controllo non ha analizzato ogni cliente");
         }
+        m.aggiungi("controllo", controllo);
 
         const dao::Database dati = m_situazione.ws().dati();
         const QString mandato = QStringLiteral("C1M0");
-        double salvataggi = 0;
+        std::vector<double> salvataggi;
         for (int i = 0; i < kSalvataggi; ++i) {
             RecordLetto letto = LeggiCampoMandato(dati, mandato, QStringLiteral("ManNote"));
             t.start();
             const EsitoMandato e =
                 SalvaNoteMandato(dati, mandato, QStringLiteral("NOTA %1").arg(++m_nota), letto,
                                  QStringLiteral("SALVO COMUNQUE?"), [](const Avviso &) { return 7; }); // No
-            salvataggi += ms(t);
+            salvataggi.push_back(ms(t));
             if (!e.riuscito) fallito("il salvataggio non è riuscito: " + e.errore.toStdString());
         }
-        m.aggiungi("salvataggio", salvataggi / kSalvataggi);
+        m.aggiungi("salvataggio", mediana(salvataggi));
     }
 
   private:
@@ -163,7 +182,9 @@ int main(int argc, char **argv)
     QFile carico(QStringLiteral("/proc/loadavg"));
     const QByteArray media = carico.open(QIODevice::ReadOnly) ? carico.readLine().trimmed() : QByteArray();
     std::printf("%d giri alternati, mediane; carico %s\n", giri, media.constData());
-    std::printf("%-34s %12s %12s %10s\n", "", "spenta", "accesa", "acc./sp.");
+    // The ratio of the medians, and the median of each round's own ratio: the two states of one
+    // round ran a moment apart, under much the same load.
+    std::printf("%-34s %12s %12s %10s %10s\n", "", "spenta", "accesa", "acc./sp.", "per giro");
     const struct {
         const char *nome;
         const char *testo;
@@ -174,11 +195,12 @@ int main(int argc, char **argv)
                  {"salvataggio", "un salvataggio, ms"}};
     for (const auto &r : righe) {
         const double a = spenta.mediana(r.nome), b = accesa.mediana(r.nome);
-        std::printf("%-34s %12.2f %12.2f %10.3f\n", r.testo, a, b, a > 0 ? b / a : 0);
+        std::printf("%-34s %12.2f %12.2f %10.3f %10.3f\n", r.testo, a, b, a > 0 ? b / a : 0,
+                    rapportoPerGiro(accesa.valori[r.nome], spenta.valori[r.nome]));
     }
     for (const char *quale : {"prime cifre", "situazione"}) {
-        const double a = spenta.mediana(quale) / spenta.mediana("grezza");
-        const double b = accesa.mediana(quale) / accesa.mediana("grezza");
+        const double a = rapportoPerGiro(spenta.valori[quale], spenta.valori["grezza"]);
+        const double b = rapportoPerGiro(accesa.valori[quale], accesa.valori["grezza"]);
         std::printf("%-34s %12.2f %12.2f\n", (std::string(quale) + " / lettura grezza").c_str(), a, b);
     }
     return 0;
