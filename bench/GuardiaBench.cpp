@@ -4,10 +4,10 @@
 // all-clients check on 2,000 personalised clients, and one save (a mandate's notes read, then
 // written in their transaction with their check). The raw read of the client's movements runs in
 // the same rounds, so the situation's ratio to it is taken under the same load. Each round keeps
-// the least of a few runs of each. Prints the median of each measure per state, the ratio of the
-// medians and the median of each round's ratio. With the guard on, the situation with its copy
-// should stay within twice the raw read, and the guard should cost at most 5% of the situation and
-// of the check.
+// the least of a few runs of each, in processor time (the save, which waits for the disk, in the
+// clock's). Prints the median of each measure per state, the ratio of the medians and the median
+// of each round's ratio. With the guard on, the situation with its copy should stay within twice
+// the raw read, and the guard should cost at most 5% of the situation and of the check.
 //   GuardiaBench [ROUNDS]   (9 by default)
 #include "ClienteGrande.h"
 #include "LibroPersonalizzato.h"
@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <string>
@@ -43,6 +44,16 @@ constexpr int kSalvataggi = 15;          // per round: one save alone is a few m
 double ms(const QElapsedTimer &t)
 {
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The processor time this thread spent, in milliseconds: what the guard adds to the work, which
+// the other programs of a busy machine hardly change (the time waited for the processor they take
+// is left out).
+double cpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 double mediana(std::vector<double> v)
@@ -108,22 +119,21 @@ class Banco
         if (dao::guardiaAttiva(m_situazione.ws()) != accesa || dao::guardiaAttiva(m_controllo.ws()) != accesa)
             fallito("la guardia non è come richiesto");
 
-        QElapsedTimer t;
         double grezza = 1e300, primeCifre = 1e300, situazione = 1e300;
         for (int r = 0; r < kRipetizioni; ++r) {
-            t.start();
+            double t0 = cpu();
             const long long righe = m_grezza.leggi();
-            grezza = std::min(grezza, ms(t));
+            grezza = std::min(grezza, cpu() - t0);
             if (righe != 10000) fallito("la lettura grezza non legge i movimenti del cliente");
 
-            t.start();
+            t0 = cpu();
             MotoreSituazione s(m_situazione.opzioni());
             s.EstraiMovimentiCliente();
             s.ValutaMandati();
             s.TirSubtotale(QString(), QString(), 3);
-            primeCifre = std::min(primeCifre, ms(t));
+            primeCifre = std::min(primeCifre, cpu() - t0);
             s.CompletaEstratto();
-            situazione = std::min(situazione, ms(t));
+            situazione = std::min(situazione, cpu() - t0);
         }
         m.aggiungi("grezza", grezza);
         m.aggiungi("prime cifre", primeCifre);
@@ -134,15 +144,17 @@ class Banco
             check::OpzioniControllo o;
             o.oggi = m_controllo.al + 1;
             check::ControlloPersonalizzazione c(m_controllo.ws(), o);
-            t.start();
+            const double t0 = cpu();
             const check::EsitoElenco e = c.AnalisiAutomatica(m_controllo.al, {}, {});
-            controllo = std::min(controllo, ms(t));
+            controllo = std::min(controllo, cpu() - t0);
             if (e.analizzati != m_controllo.clienti) fallito("il controllo non ha analizzato ogni cliente");
         }
         m.aggiungi("controllo", controllo);
 
         const dao::Database dati = m_situazione.ws().dati();
         const QString mandato = QStringLiteral("C1M0");
+        // A save waits for the disk: its time is the clock's.
+        QElapsedTimer t;
         std::vector<double> salvataggi;
         for (int i = 0; i < kSalvataggi; ++i) {
             RecordLetto letto = LeggiCampoMandato(dati, mandato, QStringLiteral("ManNote"));
@@ -188,10 +200,10 @@ int main(int argc, char **argv)
     const struct {
         const char *nome;
         const char *testo;
-    } righe[] = {{"grezza", "lettura grezza del cliente, ms"},
-                 {"prime cifre", "situazione, prime cifre, ms"},
-                 {"situazione", "situazione con la copia, ms"},
-                 {"controllo", "controllo di 2.000 clienti, ms"},
+    } righe[] = {{"grezza", "lettura grezza del cliente, ms CPU"},
+                 {"prime cifre", "situazione, prime cifre, ms CPU"},
+                 {"situazione", "situazione con la copia, ms CPU"},
+                 {"controllo", "controllo di 2.000 clienti, ms CPU"},
                  {"salvataggio", "un salvataggio, ms"}};
     for (const auto &r : righe) {
         const double a = spenta.mediana(r.nome), b = accesa.mediana(r.nome);
