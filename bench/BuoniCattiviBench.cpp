@@ -31,6 +31,7 @@ class ClienteClassi
         m_percorsi = tools::percorsiInstallazione(m_dir.path(), QStringLiteral("BENCH"));
         tools::creaDatabaseOperatore(tools::cartellaSchemaPredefinita(), m_percorsi);
         bench::apriDalLavoro(m_ws, m_percorsi);
+        const bench::LibroInPreparazione libro(m_ws);
         riempi();
         // The situation's own copy, made once.
         OpzioniSituazione o;

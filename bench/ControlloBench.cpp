@@ -18,6 +18,7 @@
 // well under 120 MB.
 #include "ApriLibro.h"
 #include "LetturaGrezza.h"
+#include "LibroPersonalizzato.h"
 #include "check/engine/ControlloPersonalizzazione.h"
 #include "platform/dao/Dao.h"
 #include "tools/lib/Installazione.h"
@@ -45,38 +46,7 @@ namespace
 
 constexpr quint64 kSeme = 42;
 
-class LibroPersonalizzato
-{
-  public:
-    // A book generated with `o`, in `cartella` when given (and reused when already there), else
-    // in a temporary folder.
-    LibroPersonalizzato(const tools::OpzioniLibro &o, const QString &cartella = QString())
-        : clienti(o.clienti)
-    {
-        dove = cartella.isEmpty() ? m_dir.path() : cartella;
-        const tools::PercorsiInstallazione p = tools::percorsiInstallazione(dove, "BENCH");
-        if (cartella.isEmpty() || !QFile::exists(p.dbDati())) {
-            QDir().mkpath(dove);
-            tools::creaLibroGrande(tools::cartellaSchemaPredefinita(), dove, o);
-        }
-        bench::apriComeProgramma(m_ws, p, m_privato.filePath(QStringLiteral("WorkDV.mdb")));
-        bench::personalizzaTutti(m_ws);
-        const dao::Database dati = m_ws.dati();
-        dao::Recordset r = dati.openRecordset(QStringLiteral("SELECT Max(MovData) AS Al FROM Movimenti"),
-                                              dao::RecordsetType::Snapshot);
-        al = std::int32_t(r.field(0).toLong());
-    }
-
-    dao::Workspace &ws() { return m_ws; }
-    const int clienti;
-    std::int32_t al = 0;
-    QString dove; // the installation's folder
-
-  private:
-    QTemporaryDir m_dir;
-    QTemporaryDir m_privato;
-    dao::Workspace m_ws;
-};
+using bench::LibroPersonalizzato;
 
 LibroPersonalizzato &libro()
 {

@@ -36,6 +36,7 @@ class Libro
         const auto p = tools::percorsiInstallazione(m_dir.path(), QStringLiteral("BENCH"));
         tools::creaDatabaseOperatore(tools::cartellaSchemaPredefinita(), p);
         bench::apriDaiDati(m_ws, p);
+        const bench::LibroInPreparazione libro(m_ws);
         const dao::Database db = m_ws.dati();
         dao::Transaction t(db);
         db.execute(QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione) VALUES ('FONDO', 'FONDO')"));
@@ -83,8 +84,9 @@ class Libro
     sqlite3 *handle() const { return m_ws.handle(); }
 
     // Leaves the book as it was built.
-    void pulisci() const
+    void pulisci()
     {
+        const bench::LibroInPreparazione libro(m_ws);
         const dao::Database db = dati();
         dao::Transaction t(db);
         db.execute(QStringLiteral("DELETE FROM Movimenti WHERE MovCodice > ?"),

@@ -4,6 +4,7 @@
 // joined to causals, mandates and products. The list's print stages the same 10,000 rows (both
 // staging tables emptied, opened and filled in one transaction) against one bare DELETE and
 // multi-row INSERT of the same values into PrtCorpo.
+#include "data/GuardiaLibro.h"
 #include "movements/ModelloElencoMovimenti.h"
 #include "movements/StampaElencoMovimenti.h"
 #include "movements/engine/ElencoMovimenti.h"
@@ -64,6 +65,8 @@ struct Libro {
         };
         for (const char *sql : righe)
             sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        // As the program's opening leaves it, once the benchmark's rows are there.
+        nivaro::AccendiGuardia(ws);
     }
 };
 

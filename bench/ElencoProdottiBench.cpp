@@ -32,6 +32,7 @@ class Catalogo
         const auto p = tools::percorsiInstallazione(m_dir.path(), QStringLiteral("BENCH"));
         tools::creaDatabaseOperatore(tools::cartellaSchemaPredefinita(), p);
         bench::apriDaiDati(m_ws, p);
+        const bench::LibroInPreparazione libro(m_ws);
         dao::Database dati = m_ws.dati();
         dao::Transaction t(dati);
         dati.execute(QStringLiteral("DELETE FROM TabCategorie"));

@@ -49,6 +49,7 @@ class Libro
         const auto p = tools::creaLibroGrande(tools::cartellaSchemaPredefinita(), m_dir.path(),
                                               tools::opzioniLibroPesante(42));
         bench::apriDaiDati(m_ws, p);
+        const bench::LibroInPreparazione libro(m_ws);
         const dao::Database db = m_ws.dati();
         dal = Conta(db, QStringLiteral("SELECT Min(MovData) FROM Movimenti"));
         al = Conta(db, QStringLiteral("SELECT Max(MovData) FROM Movimenti"));

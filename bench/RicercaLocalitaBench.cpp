@@ -2,6 +2,7 @@
 // generated LOCALITA of 8,000 rows, against its floor: the bare SQLite range on the key index
 // returning the same rows read into strings.
 #include "clients/engine/Localita.h"
+#include "data/GuardiaLibro.h"
 #include "platform/dao/Dao.h"
 #include "tools/lib/Installazione.h"
 #include "tools/lib/Libro.h"
@@ -40,6 +41,8 @@ class Archivio
                 "printf('%05d', 10000 + i), 'LOM', 'MI', CASE WHEN i % 7 = 0 THEN NULL ELSE '02' END "
                 "FROM n"),
             {kLocalita}, true);
+        // As the program's opening leaves it, once the benchmark's rows are there.
+        nivaro::AccendiGuardia(m_ws);
     }
     dao::Workspace &ws() { return m_ws; }
 

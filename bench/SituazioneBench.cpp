@@ -12,14 +12,11 @@
 // Compare the medians of interleaved repetitions, e.g.
 //   SituazioneBench --benchmark_filter='ClienteGrande' --benchmark_repetitions=15
 //       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
-#include "ApriLibro.h"
+#include "ClienteGrande.h"
 #include "LetturaGrezza.h"
 #include "platform/dao/Dao.h"
-#include "platform/dao/Scratch.h"
 #include "situation/engine/MotoreSituazione.h"
-#include "tools/lib/Installazione.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -30,105 +27,9 @@ using namespace nivaro;
 namespace
 {
 
-constexpr int kMandati = 100;
-constexpr int kMovimentiPerMandato = 100;
-constexpr int kAltriClienti = 50; // their movements share the table
-constexpr std::int32_t kPrimoGiorno = 44000;
-constexpr std::int32_t kUltimoGiorno = kPrimoGiorno + 3 * 365;
-
-class ClienteGrande
-{
-  public:
-    ClienteGrande()
-    {
-        m_percorsi = tools::percorsiInstallazione(m_dir.path(), QStringLiteral("BENCH"));
-        tools::creaDatabaseOperatore(tools::cartellaSchemaPredefinita(), m_percorsi);
-        bench::apriComeProgramma(m_ws, m_percorsi, fileLavoro());
-        riempi();
-    }
-
-    OpzioniSituazione opzioni()
-    {
-        OpzioniSituazione o;
-        o.dati = m_ws.dati();
-        o.work = m_ws.work();
-        o.workspace = &m_ws;
-        o.cliente = 1;
-        o.dataInizio = o.dataInizioCopia = kPrimoGiorno;
-        o.dataFine = kUltimoGiorno;
-        o.tipoEC = QStringLiteral("TUTTO");
-        o.oggi = kUltimoGiorno + 10;
-        o.lordo = true;
-        o.tipoPeriodo = 1;
-        // As the situation's screen runs it: the work table written after the figures.
-        o.copiaRinviata = true;
-        return o;
-    }
-
-    QString fileDati() const { return m_percorsi.dbDati(); }
-    // This copy's own work file, where the situation writes its extract.
-    QString fileLavoro() const { return m_privato.filePath(QStringLiteral("WorkDV.mdb")); }
-
-  private:
-    void riempi()
-    {
-        const dao::Database d = m_ws.dati();
-        dao::Transaction t(m_ws);
-        const QStringList categorie{QStringLiteral("AZIONARI"), QStringLiteral("OBBLIGAZ"),
-                                    QStringLiteral("LIQUIDITA")};
-        for (int c = 0; c < categorie.size(); ++c)
-            d.execute(QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Tipo) VALUES (?, ?, 'N')"),
-                      {categorie[c], QString::number(c + 1)});
-        for (int p = 0; p < 20; ++p) {
-            const QString codice = QStringLiteral("P%1").arg(p);
-            d.execute(
-                QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, "
-                               "BuoniCattivi) VALUES (?, ?, ?, ?, ?, '5')"),
-                {codice, codice, categorie[p % 3], QString(QChar(u'A' + p % 4)),
-                 p % 5 == 4 ? QStringLiteral("USD") : QStringLiteral("EUR")});
-            for (std::int32_t g = kPrimoGiorno; g <= kUltimoGiorno; g += 30)
-                d.execute(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, "
-                                         "IndValoreMon) VALUES (?, ?, ?, 'EUR', ?)"),
-                          {codice, g, 10.0 + p + (g - kPrimoGiorno) / 365.0,
-                           10.0 + p + (g - kPrimoGiorno) / 365.0});
-        }
-        d.execute(
-            QStringLiteral("INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) VALUES ('USD', ?, 1.1)"),
-            {kPrimoGiorno});
-        const char *causali[] = {"001", "002", "005", "007", "008", "009", "010", "012", "013", "006"};
-        long long codice = 0;
-        for (int cliente = 1; cliente <= 1 + kAltriClienti; ++cliente) {
-            const int mandati = cliente == 1 ? kMandati : 4;
-            for (int m = 0; m < mandati; ++m) {
-                const QString mandato = QStringLiteral("C%1M%2").arg(cliente).arg(m);
-                d.execute(QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano, ManTipo, "
-                                         "ManChiuso) VALUES (?, ?, '00', '0', ' ')"),
-                          {mandato, QStringLiteral("P%1").arg((m + cliente) % 20)});
-                d.execute(
-                    QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
-                                   "VALUES (?, ?, 0, 'N')"),
-                    {mandato, cliente});
-                for (int k = 0; k < kMovimentiPerMandato; ++k) {
-                    // The first movement pays in; the others move a little in and out.
-                    const char *causale = k == 0 ? "001" : causali[(k * 7 + m) % 10];
-                    const double quote = k == 0 ? 1000 : 1 + (k % 5);
-                    d.execute(
-                        QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, "
-                                       "MovQuote, MovImporto, MovSpese, MovCommissioni, MovMonetaImp, "
-                                       "MovTipo) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 'EUR', ' ')"),
-                        {++codice, mandato, QString::fromLatin1(causale),
-                         kPrimoGiorno + k * (kUltimoGiorno - kPrimoGiorno) / kMovimentiPerMandato, quote,
-                         quote * 11, k % 3});
-                }
-            }
-        }
-        t.commit();
-    }
-
-    QTemporaryDir m_dir, m_privato;
-    tools::PercorsiInstallazione m_percorsi;
-    dao::Workspace m_ws;
-};
+using bench::ClienteGrande;
+using bench::kPrimoGiorno;
+using bench::kUltimoGiorno;
 
 ClienteGrande &cliente()
 {
@@ -200,29 +101,10 @@ BENCHMARK(BM_SituazioneTirPortafoglio)->Unit(benchmark::kMillisecond);
 // causal it reads once for all of their rows.
 void BM_QueryGrezzaClienteGrande(benchmark::State &state)
 {
-    ClienteGrande &c = cliente();
-    sqlite3 *db = nullptr;
-    // Without a lock around every call, as the program opens its own files.
-    sqlite3_open_v2(c.fileDati().toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                    nullptr);
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(
-        db,
-        "SELECT Movimenti.* FROM Movimenti INNER JOIN Cointestatari ON Cointestatari.CoMandato = "
-        "Movimenti.MovMandato WHERE Movimenti.MovData BETWEEN ? AND ? AND "
-        "Cointestatari.CoCliente = ? AND Cointestatari.CoIntestato < 1",
-        -1, &st, nullptr);
+    bench::LetturaGrezzaCliente lettura(cliente().fileDati());
     long long righe = 0;
-    for (auto _ : state) {
-        sqlite3_bind_int(st, 1, kPrimoGiorno);
-        sqlite3_bind_int(st, 2, kUltimoGiorno);
-        sqlite3_bind_int(st, 3, 1);
-        bench::LettiGrezzi letti;
-        bench::leggiTutto(st, letti);
-        righe = letti.righe;
-    }
-    sqlite3_finalize(st);
-    sqlite3_close_v2(db);
+    for (auto _ : state)
+        righe = lettura.leggi();
     state.counters["righe"] = double(righe);
 }
 BENCHMARK(BM_QueryGrezzaClienteGrande)->Unit(benchmark::kMillisecond);

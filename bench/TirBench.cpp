@@ -1,3 +1,4 @@
+#include "data/GuardiaLibro.h"
 #include "platform/dao/Dao.h"
 #include "tools/lib/Installazione.h"
 #include "valuation/RisolutoreTir.h"
@@ -55,6 +56,8 @@ class ClienteGrande
         m_ws.attach(dao::Role::Visite, base + QStringLiteral("VisiteDV.mdb"));
         m_ws.attach(dao::Role::Indici, base + QStringLiteral("IndiciDV.mdb"));
         riempi();
+        // As the program's opening leaves it, once the benchmark's rows are there.
+        nivaro::AccendiGuardia(m_ws);
     }
 
     dao::Database dati() const { return m_ws.dati(); }

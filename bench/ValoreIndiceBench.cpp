@@ -1,5 +1,6 @@
 // The price-index lookup against the bare indexed SQLite queries it has to make, on an indices
 // table of 1,000 products by 2,000 days.
+#include "data/GuardiaLibro.h"
 #include "data/ValoreIndice.h"
 #include "platform/dao/Dao.h"
 #include "tools/lib/Installazione.h"
@@ -69,6 +70,8 @@ struct Libro {
         sqlite3_finalize(prod);
         sqlite3_finalize(ind);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        // As the program's opening leaves it, once the benchmark's rows are there.
+        nivaro::AccendiGuardia(ws);
 
         indici = ws.indici().openRecordset(QStringLiteral("Indici"), dao::RecordsetType::Table);
         indici.setIndex(QStringLiteral("primaria"));

@@ -187,6 +187,86 @@ TEST_F(GuardiaLibro, UnaRigaCambiataDopoLaLetturaNonSiScrive)
     EXPECT_THROW(nivaro::ComeMostrata(QStringLiteral("Mandati"), {}, {}), dao::Error);
 }
 
+// As the program opens its files: an extract copied into this copy's own work table and the save
+// of a shared row in one transaction. The copy passes whatever its rows and however it is written;
+// the save is watched as if it were alone, before or after the copy: refused unless the
+// transaction read its row again, and then nothing of the transaction, copy included, is written.
+TEST_F(GuardiaLibro, LaCopiaNelLavoroPassaLaScritturaCondivisaNellaStessaTransazioneResta)
+{
+    for (int m = 1; m <= 30; ++m)
+        esegui(QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData) VALUES (?, "
+                              "'M1', '001', ?)"),
+               {dao::Value(static_cast<long long>(m)), dao::Value(45000.0 + m)});
+    apri();
+    nivaro::AccendiGuardia(*nivaro::gWsDati, true);
+    const dao::Database work = nivaro::gDbWork;
+    const dao::Database libro = nivaro::gDbDati;
+    const QString estratto =
+        QStringLiteral("INSERT INTO MovCliente SELECT * FROM Movimenti WHERE MovMandato = ?");
+    const dao::Params mandato{dao::Value(QStringLiteral("M1"))};
+    struct Copia {
+        const char *come;
+        std::function<void()> scrivi;
+    };
+    const std::vector<Copia> copie = {
+        {"in blocco", [&] { work.execute(estratto, mandato); }},
+        {"svuotata e riempita",
+         [&] {
+             work.execute(estratto, mandato);
+             work.execute(QStringLiteral("DELETE FROM MovCliente"));
+             work.execute(estratto, mandato);
+         }},
+        {"saltando i doppi",
+         [&] {
+             work.executeSkippingDuplicates(estratto, mandato);
+             work.executeSkippingDuplicates(estratto, mandato);
+         }},
+        {"riga per riga",
+         [&] {
+             dao::Recordset rs = work.openRecordset(QStringLiteral("MovCliente"), dao::RecordsetType::Table);
+             for (int m = 1; m <= 30; ++m) {
+                 rs.addNew();
+                 rs.setField(QStringLiteral("MovCodice"), dao::Value(static_cast<long long>(m)));
+                 rs.setField(QStringLiteral("MovMandato"), dao::Value(QStringLiteral("M1")));
+                 rs.update();
+             }
+         }},
+    };
+    int salvati = 0;
+    for (const Copia &c : copie)
+        for (const bool copiaPrima : {true, false})
+            for (const bool riletto : {false, true}) {
+                SCOPED_TRACE(testing::Message() << c.come << (copiaPrima ? ", copia prima" : ", copia dopo")
+                                                << (riletto ? ", cliente riletto" : ", cliente non riletto"));
+                work.execute(QStringLiteral("DELETE FROM MovCliente"));
+                const RecordLetto cliente = RecordLetto::leggi(
+                    libro, QStringLiteral("Clienti"), {QStringLiteral("CliCodice")}, {dao::Value(5L)});
+                const QString nome = QStringLiteral("ROSSI %1").arg(++salvati);
+                const auto salva = [&] {
+                    if (riletto) {
+                        EXPECT_EQ(cliente.controlla(libro).stato, RecordLetto::Stato::Invariato);
+                    }
+                    libro.execute(QStringLiteral("UPDATE Clienti SET CliRagsoc = ? WHERE CliCodice = 5"),
+                                  {dao::Value(nome)});
+                };
+                int errore = 0;
+                try {
+                    dao::Transaction t(libro);
+                    if (copiaPrima) c.scrivi();
+                    salva();
+                    if (!copiaPrima) c.scrivi();
+                    t.commit();
+                } catch (const dao::Error &e) {
+                    errore = e.number();
+                }
+                EXPECT_EQ(errore, riletto ? 0 : dao::err::UncheckedWrite);
+                EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM MovCliente")), riletto ? 30 : 0);
+                EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM Clienti WHERE CliRagsoc = ?"),
+                                {dao::Value(nome)}),
+                          riletto ? 1 : 0);
+            }
+}
+
 // The program's own opening turns the guard on as its switch says.
 TEST_F(GuardiaLibro, LAperturaDelProgrammaLaAccendeComeDiceIlSuoInterruttore)
 {

@@ -10,6 +10,18 @@
 namespace dao::detail
 {
 
+namespace
+{
+
+// A statement prepared through prepare() goes.
+void finalizza(sqlite3_stmt *s)
+{
+    guardiaDimentica(s);
+    sqlite3_finalize(s);
+}
+
+} // namespace
+
 Connection::~Connection()
 {
     closeNow();
@@ -73,12 +85,12 @@ WriteGuard::~WriteGuard()
 void Connection::dropCache()
 {
     for (sqlite3_stmt *s : std::as_const(cache))
-        sqlite3_finalize(s);
+        finalizza(s);
     cache.clear();
     schemaChangers.clear();
     for (const auto &free : std::as_const(pool))
         for (const Pooled &p : free)
-            sqlite3_finalize(p.stmt);
+            finalizza(p.stmt);
     pool.clear();
     pooled = 0;
 }
@@ -102,7 +114,7 @@ void Connection::give(const QString &sql, Pooled p)
     if (!p.stmt) return;
     // A statement of a connection closed since (or of an earlier file) cannot serve again.
     if (closed || !db || sqlite3_db_handle(p.stmt) != db || p.epoch != schemaEpoch) {
-        sqlite3_finalize(p.stmt);
+        finalizza(p.stmt);
         return;
     }
     sqlite3_reset(p.stmt);
@@ -110,7 +122,7 @@ void Connection::give(const QString &sql, Pooled p)
     if (pooled >= 256) {
         for (const auto &free : std::as_const(pool))
             for (const Pooled &q : free)
-                sqlite3_finalize(q.stmt);
+                finalizza(q.stmt);
         pool.clear();
         pooled = 0;
     }
@@ -167,7 +179,7 @@ sqlite3_stmt *Connection::cached(const QString &sql, bool *changesSchema)
     if (it == cache.constEnd()) {
         if (cache.size() >= 200) {
             for (sqlite3_stmt *c : std::as_const(cache))
-                sqlite3_finalize(c);
+                finalizza(c);
             cache.clear();
             schemaChangers.clear();
         }
@@ -189,9 +201,13 @@ sqlite3_stmt *Connection::prepareTracked(const QString &sql)
 namespace
 {
 
-int authorize(void *conn, int action, const char *arg1, const char *, const char *, const char *)
+int authorize(void *conn, int action, const char *arg1, const char *, const char *schema, const char *)
 {
     switch (action) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        return guardiaScrittura(*static_cast<Connection *>(conn), action, arg1, schema);
     case SQLITE_CREATE_INDEX:
     case SQLITE_CREATE_TABLE:
     case SQLITE_CREATE_TEMP_INDEX:
@@ -438,16 +454,30 @@ sqlite3_stmt *prepare(sqlite3 *db, const QString &sql)
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt *s = nullptr;
     const char *tail = nullptr;
-    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &s, &tail);
+    guardiaInizioPreparazione();
+    int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &s, &tail);
+    guardiaFinePreparazione(s);
+    // SQLite empties a whole table at once only when no pre-update hook is set as the statement
+    // is prepared: one that empties tables the guard does not watch is prepared again without it.
+    if (rc == SQLITE_OK && s && guardiaCancella(s)) {
+        if (StatoGuardia *g = guardiaSospendi(db, s)) {
+            finalizza(s);
+            s = nullptr;
+            guardiaInizioPreparazione();
+            rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &s, &tail);
+            guardiaFinePreparazione(s);
+            guardiaRiprendi(g);
+        }
+    }
     if (rc != SQLITE_OK) {
         const Error e = sqliteError(db, rc);
-        sqlite3_finalize(s);
+        finalizza(s);
         throw e;
     }
     if (!s) throw Error(err::SyntaxError, QStringLiteral("Istruzione SQL vuota"));
     // A second statement would be silently left out: refuse the text instead.
     if (tail && *tail && !onlyComments(QString::fromUtf8(tail))) {
-        sqlite3_finalize(s);
+        finalizza(s);
         throw Error(err::InvalidArgument, QStringLiteral("Una sola istruzione SQL per volta: '%1'")
                                               .arg(QString::fromUtf8(tail).trimmed().left(60)));
     }
@@ -458,7 +488,7 @@ Stmt::~Stmt()
 {
     if (!m_s) return;
     if (m_owned) {
-        sqlite3_finalize(m_s);
+        finalizza(m_s);
     } else {
         sqlite3_reset(m_s);
         sqlite3_clear_bindings(m_s);
@@ -487,7 +517,10 @@ void Stmt::bind(int idx, const Value &v)
 
 bool Stmt::step()
 {
-    const int rc = sqlite3_step(m_s);
+    const int rc = [this] {
+        const PassoLibero libero(m_db, m_s);
+        return sqlite3_step(m_s);
+    }();
     if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
         if (rifiutiInAttesa > 0) {
             try {

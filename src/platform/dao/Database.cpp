@@ -320,7 +320,10 @@ InsertCount Database::executeSkippingDuplicates(const QString &sql, const Params
     {
         Stmt whole(db, m_conn->cached(sql), false);
         whole.bind(params);
-        const int rc = sqlite3_step(whole.get());
+        const int rc = [&] {
+            const PassoLibero libero(db, whole.get());
+            return sqlite3_step(whole.get());
+        }();
         const int ext = sqlite3_extended_errcode(db);
         if (rc == SQLITE_DONE) {
             count.inserted = sqlite3_changes64(db);
@@ -372,7 +375,10 @@ InsertCount Database::executeSkippingDuplicates(const QString &sql, const Params
         for (const auto &row : rows) {
             for (int c = 0; c < columns; ++c)
                 bindValue(ins.get(), c + 1, row[c]);
-            const int rc = sqlite3_step(ins.get());
+            const int rc = [&] {
+                const PassoLibero libero(db, ins.get());
+                return sqlite3_step(ins.get());
+            }();
             const int ext = sqlite3_extended_errcode(db);
             if (rc == SQLITE_DONE) {
                 dopoPasso(db, ins.get());

@@ -3,6 +3,7 @@
 #include "platform/dao/Internal.h"
 #include "platform/dao/Workspace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -13,6 +14,8 @@ namespace detail
 
 struct StatoGuardia {
     Connection *conn = nullptr;
+    long long id = 0;               // which rules: the statements' verdicts were given for one set
+    bool sospesa = false;           // the hook is off for a statement's step (PassoLibero)
     QSet<QString> tabelle;          // lower-case
     std::vector<Genitore> genitori; // names lower-case
     std::vector<Genitore> nomi;     // the same as given, for the messages
@@ -37,6 +40,12 @@ struct StatoGuardia {
     };
     QHash<const void *, Classe> classi;
     long long classiEpoch = -1;
+
+    bool guarda(const QString &tabella) const
+    {
+        return tabelle.contains(tabella) || tabelleGenitore.contains(tabella) ||
+               tabelleFiglio.contains(tabella);
+    }
 
     void dimenticaTransazione()
     {
@@ -117,23 +126,6 @@ QString testoChiave(sqlite3_value *v)
         return senzaVuoti(
             QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
     }
-}
-
-QString testoChiave(const Value &v)
-{
-    switch (v.type()) {
-    case Value::Type::Empty:
-    case Value::Type::Null:
-        return {};
-    case Value::Type::Long:
-        return senzaVuoti(QString::number(v.toLong()));
-    case Value::Type::Double:
-    case Value::Type::Date:
-        return senzaVuoti(testoNumero(v.toDouble()));
-    case Value::Type::String:
-        return senzaVuoti(v.toString());
-    }
-    return {};
 }
 
 // As the user would read it in a box.
@@ -282,6 +274,26 @@ void primaDellaModifica(void *arg, sqlite3 *db, int op, const char *zDb, const c
     }
 }
 
+// The tables each statement prepared through the layer writes outside "temp" (only statements that
+// write one), and whether the rules of the guard `perGuardia` watch none of them.
+struct Scrittura {
+    QStringList tabelle; // lower-case
+    bool cancella = false;
+    long long perGuardia = 0;
+    bool libera = false;
+};
+QHash<sqlite3_stmt *, Scrittura> &scritture()
+{
+    static QHash<sqlite3_stmt *, Scrittura> s;
+    return s;
+}
+
+// What the authorizer meets while prepare() prepares a statement.
+bool preparando = false;
+QStringList scritteInPreparazione;
+bool cancellaInPreparazione = false;
+long long ultimaGuardia = 0;
+
 int primaDiScrivere(void *arg)
 {
     // A refused write is never committed, whatever route the commit takes.
@@ -368,6 +380,75 @@ void chiaveLetta(sqlite3_context *ctx, int n, sqlite3_value **arg)
 
 } // namespace
 
+int guardiaScrittura(Connection &c, int azione, const char *tabella, const char *schema)
+{
+    if (!tabella || (schema && std::strcmp(schema, "temp") == 0)) return SQLITE_OK;
+    if (preparando) {
+        cancellaInPreparazione = cancellaInPreparazione || azione == SQLITE_DELETE;
+        const QString t = QString::fromUtf8(tabella).toLower();
+        if (!scritteInPreparazione.contains(t)) scritteInPreparazione << t;
+        return SQLITE_OK;
+    }
+    // SQLite prepares a running statement again after a schema change: should it now write a
+    // watched table (a trigger added meanwhile) while the hook is off for it, it does not run.
+    const StatoGuardia *g = c.guardia.get();
+    if (g && g->sospesa && g->guarda(QString::fromUtf8(tabella).toLower())) return SQLITE_DENY;
+    return SQLITE_OK;
+}
+
+void guardiaInizioPreparazione()
+{
+    preparando = true;
+    scritteInPreparazione.clear();
+    cancellaInPreparazione = false;
+}
+
+void guardiaFinePreparazione(sqlite3_stmt *s)
+{
+    preparando = false;
+    if (!s) return;
+    // A statement prepared where a finalized one was takes its place.
+    if (scritteInPreparazione.isEmpty())
+        scritture().remove(s);
+    else
+        scritture().insert(s, Scrittura{scritteInPreparazione, cancellaInPreparazione, 0, false});
+    scritteInPreparazione.clear();
+}
+
+bool guardiaCancella(sqlite3_stmt *s)
+{
+    const auto it = scritture().constFind(s);
+    return it != scritture().cend() && it->cancella;
+}
+
+void guardiaDimentica(sqlite3_stmt *s)
+{
+    if (s) scritture().remove(s);
+}
+
+StatoGuardia *guardiaSospendi(sqlite3 *db, sqlite3_stmt *s)
+{
+    const auto it = scritture().find(s);
+    if (it == scritture().end()) return nullptr; // a read, or not prepared through the layer
+    StatoGuardia *g = guardie().value(db);
+    if (!g || g->sospesa) return nullptr;
+    if (it->perGuardia != g->id) {
+        it->perGuardia = g->id;
+        it->libera = std::none_of(it->tabelle.cbegin(), it->tabelle.cend(),
+                                  [g](const QString &t) { return g->guarda(t); });
+    }
+    if (!it->libera) return nullptr;
+    sqlite3_preupdate_hook(db, nullptr, nullptr);
+    g->sospesa = true;
+    return g;
+}
+
+void guardiaRiprendi(StatoGuardia *g)
+{
+    g->sospesa = false;
+    if (g->conn && g->conn->db) sqlite3_preupdate_hook(g->conn->db, primaDellaModifica, g);
+}
+
 void preparaGuardia(Connection &c)
 {
     connessioni().insert(c.db, &c);
@@ -388,6 +469,7 @@ void spegniGuardia(Connection &c)
     }
     c.guardia->conn = nullptr;
     c.guardia.reset();
+    --guardieAccese;
 }
 
 void dimenticaConnessione(Connection &c)
@@ -406,9 +488,13 @@ void impostaGuardia(Workspace &ws, const RegoleGuardia &regole)
     Connection *c = detail::connessioni().value(ws.handle());
     if (!c) throw Error(3420, QStringLiteral("Oggetto non valido o non più impostato: il database è chiuso"));
     detail::spegniGuardia(*c);
+    // A kept statement was compiled for the hook as it was: emptying a whole table compiled
+    // without it clears the table at once, which the hook never sees.
+    c->schemaChanged();
     if (regole.tabelle.isEmpty() && regole.genitori.empty()) return;
     auto g = std::make_shared<StatoGuardia>();
     g->conn = c;
+    g->id = ++detail::ultimaGuardia;
     for (const QString &t : regole.tabelle)
         g->tabelle.insert(t.toLower());
     for (const Genitore &p : regole.genitori) {
@@ -419,6 +505,7 @@ void impostaGuardia(Workspace &ws, const RegoleGuardia &regole)
         g->tabelleFiglio.insert(p.figlio.toLower());
     }
     c->guardia = g;
+    ++detail::guardieAccese;
     detail::guardie().insert(c->db, g.get());
     sqlite3_preupdate_hook(c->db, detail::primaDellaModifica, g.get());
     sqlite3_commit_hook(c->db, detail::primaDiScrivere, g.get());

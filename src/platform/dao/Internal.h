@@ -207,6 +207,44 @@ inline void dopoPasso(sqlite3 *db, sqlite3_stmt *st = nullptr)
 {
     if (rifiutiInAttesa > 0) segnalaRifiuto(db, st);
 }
+// Guards on, on every connection: a statement's step looks further only when there is one.
+inline int guardieAccese = 0;
+// The authorizer met a write to `tabella` of the schema `schema` (SQLITE_INSERT, _UPDATE, _DELETE):
+// while a statement is prepared through the layer it is noted as one the statement makes; while a
+// statement runs with the guard's hook off, a write to a table the guard watches is refused.
+int guardiaScrittura(Connection &c, int azione, const char *tabella, const char *schema);
+// Around sqlite3_prepare_v2 in prepare(): what the statement writes is kept with it (or forgotten
+// for a statement that writes nothing outside "temp").
+void guardiaInizioPreparazione();
+void guardiaFinePreparazione(sqlite3_stmt *s);
+// Whether the statement deletes rows (of a table outside "temp").
+bool guardiaCancella(sqlite3_stmt *s);
+// A statement prepared through the layer is finalized.
+void guardiaDimentica(sqlite3_stmt *s);
+// Turns the guard's per-row hook off when the statement writes only tables the guard does not
+// watch (nothing when it is a read or unknown); returns what to pass to guardiaRiprendi after.
+StatoGuardia *guardiaSospendi(sqlite3 *db, sqlite3_stmt *s);
+void guardiaRiprendi(StatoGuardia *g);
+// For the step of one statement: the work tables of this copy (and any table the guard does not
+// watch) are filled without paying the guard's hook row by row; a statement that writes a watched
+// table keeps it, whatever else it writes.
+class PassoLibero
+{
+  public:
+    PassoLibero(sqlite3 *db, sqlite3_stmt *s)
+        : m_g(guardieAccese > 0 && !sqlite3_stmt_readonly(s) ? guardiaSospendi(db, s) : nullptr)
+    {
+    }
+    ~PassoLibero()
+    {
+        if (m_g) guardiaRiprendi(m_g);
+    }
+    PassoLibero(const PassoLibero &) = delete;
+    PassoLibero &operator=(const PassoLibero &) = delete;
+
+  private:
+    StatoGuardia *m_g;
+};
 // Before a level of the transaction is committed: a refused write in it is raised again, and the
 // level cannot be committed.
 void guardiaPrimaDiConfermare(Connection &c);

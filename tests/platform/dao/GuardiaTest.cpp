@@ -16,12 +16,16 @@ class Guardia : public DaoFixture
         DaoFixture::SetUp();
         dati().execute(QStringLiteral(
             "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (5, 'ROSSI'), (12, 'BIANCHI')"));
+        accendi();
+    }
+
+  public:
+    void accendi()
+    {
         dao::impostaGuardia(ws, {{QStringLiteral("Clienti"), QStringLiteral("Appuntamenti")},
                                  {{QStringLiteral("Appuntamenti"), QStringLiteral("ApCliente"),
                                    QStringLiteral("Clienti"), QStringLiteral("CliCodice")}}});
     }
-
-  public:
     dao::Database dati() const { return ws.dati(); }
     // Reads the client again as a save does.
     void leggi(long cliente) const
@@ -241,6 +245,34 @@ TEST_F(Guardia, UnaScritturaDichiarataPassaSoloFinCheDura)
               }),
               dao::err::UncheckedWrite);
     EXPECT_EQ(nome(5), QStringLiteral("ROSSI!"));
+}
+
+// Emptying a whole watched table is watched like any other deletion, however long its statement
+// was kept; emptying a table the guard does not name, in the same transaction, is not.
+TEST_F(Guardia, SvuotareUnaTabellaGuardataERifiutatoComunqueSiaStatoPreparato)
+{
+    const QString svuota = QStringLiteral("DELETE FROM Clienti");
+    for (const bool primaDellaGuardia : {false, true}) {
+        SCOPED_TRACE(primaDellaGuardia ? "istruzione usata prima della guardia" : "guardia gia' accesa");
+        if (primaDellaGuardia) {
+            // Run once without the guard and kept by the layer for the next time.
+            dao::impostaGuardia(ws, {});
+            dati().execute(svuota);
+            dati().execute(QStringLiteral(
+                "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (5, 'ROSSI'), (12, 'BIANCHI')"));
+            accendi();
+        }
+        EXPECT_EQ(inTransazione([&] {
+                      ws.work().execute(QStringLiteral("INSERT INTO PrtCorpo (CCampo1) VALUES ('a')"));
+                      ws.work().execute(QStringLiteral("DELETE FROM PrtCorpo"));
+                      ws.work().execute(QStringLiteral("INSERT INTO PrtCorpo (CCampo1) VALUES ('b')"));
+                      dati().execute(svuota);
+                  }),
+                  dao::err::UncheckedWrite);
+        EXPECT_EQ(nome(5), QStringLiteral("ROSSI"));
+        EXPECT_EQ(nome(12), QStringLiteral("BIANCHI"));
+        EXPECT_EQ(count(QStringLiteral("PrtCorpo")), 0);
+    }
 }
 
 // Outside a transaction, and on tables it does not name, the guard lets writes be.
