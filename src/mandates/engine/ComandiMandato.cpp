@@ -82,14 +82,14 @@ long long CodiceMarriage(const ModuloMandato &m)
     return vb::IsNumeric(t) ? static_cast<long long>(vb::CLng(vb::Variant(t))) : 0;
 }
 
-// Rows the screen read, compared now in the write's transaction; where it read none, rows found
-// now were never shown and count as inserted meanwhile.
+// Rows the screen read, compared now in the write's transaction; a form that read none (built by
+// its caller, not loaded) takes them as they are now.
 RecordLetto::Controllo Ricontrolla(const RecordLetto &letto, const dao::Database &dati,
                                    const QString &tabella, const QStringList &colonne,
                                    std::vector<dao::Value> chiave)
 {
     if (letto.letto()) return letto.controlla(dati);
-    return RecordLetto::mancante(tabella, colonne, std::move(chiave)).controlla(dati);
+    return RecordLetto::leggi(dati, tabella, colonne, std::move(chiave)).controlla(dati);
 }
 
 QString NomeIntestatario(const ContestoComandi &c, const QString &mandato)

@@ -189,10 +189,15 @@ EsitoSalvaMandato SalvaMandato(ModuloMandato &m, const dao::Database &dati)
         // Within the caller's transaction a savepoint: a failure leaves no half-written mandate even
         // for a caller that forgets to roll back.
         dao::Transaction t(dati);
-        // A mandate written anew hangs on its product: one another operator deleted is not named.
+        // A mandate written anew, or given a product it did not have, hangs on that product: one
+        // another operator deleted is not named.
         const QString prodotto = m.txt(1).trimmed();
-        if (!prodotto.isEmpty() &&
-            !dati.firstRow(QStringLiteral("SELECT 1 FROM Mandati WHERE ManMandato = ?"), {codice}) &&
+        const auto scritto =
+            dati.firstRow(QStringLiteral("SELECT ManProdotto FROM Mandati WHERE ManMandato = ?"), {codice});
+        const bool prodottoNuovo =
+            !scritto || (*scritto)[0].isNull() ||
+            (*scritto)[0].toString().trimmed().compare(prodotto, Qt::CaseInsensitive) != 0;
+        if (!prodotto.isEmpty() && prodottoNuovo &&
             !RigaEsiste(dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"), prodotto)) {
             e.stato = EsitoSalvaMandato::Stato::Errore;
             e.messaggio = QStringLiteral("IL PRODOTTO ") + prodotto +

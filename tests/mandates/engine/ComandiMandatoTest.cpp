@@ -26,6 +26,8 @@ class ComandiMandato : public AmbienteMandati
         // The detail screen opens for a client of the book.
         libro.cliente(5, QStringLiteral("ROSSI MARIO"));
         libro.cliente(12, QStringLiteral("BIANCHI ANNA"));
+        // The client box 2 links as the holder's linked holder.
+        libro.cliente(40, QStringLiteral("VERDI LUCA"));
     }
 
     ContestoComandi contesto(std::int32_t cliente = 5, const QString &rischio = QStringLiteral("3"))

@@ -282,6 +282,8 @@ TEST_F(SalvaMandatoTest, BlankTypeIsRefusedBeforeAnyWrite)
 // A failing write stops the save; the caller's rollback leaves both tables as they were.
 TEST_F(SalvaMandatoTest, FailingWriteIsReportedAndRolledBack)
 {
+    // The product the failing save gives the mandate is in the book: only the write fails.
+    libro.prodotto(QStringLiteral("ALTRO"));
     {
         ModuloMandato m = modulo(QStringLiteral("M1"));
         rigaPac(m, 0, QStringLiteral("MENSILE"), QStringLiteral("10"), QStringLiteral("1"), 2, "01", "02",

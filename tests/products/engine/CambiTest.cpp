@@ -41,9 +41,11 @@ class TabellaCambi : public ::testing::Test
     // As the currency editor saves: with the row it showed read again in the same transaction.
     void salvaNazione(const Nazione &n)
     {
+        // As the editor does: the row read when shown, compared in the save's transaction.
+        const RecordLetto letto = RecordLetto::leggi(libro.db.dati(), QStringLiteral("TabNazioni"),
+                                                     {QStringLiteral("Codice")}, {n.codice});
         dao::Transaction tx(libro.db.dati());
-        RecordLetto::leggi(libro.db.dati(), QStringLiteral("TabNazioni"), {QStringLiteral("Codice")},
-                           {n.codice});
+        ASSERT_EQ(letto.controlla(libro.db.dati()).stato, RecordLetto::Stato::Invariato);
         SalvaNazione(libro.db.dati(), n);
         tx.commit();
     }
