@@ -16,6 +16,7 @@
 #include "reports/EsportaExcel.h"
 #include "ui/Avvisi.h"
 #include "ui/Clessidra.h"
+#include "ui/DatiDigitati.h"
 #include "ui/LayoutColonne.h"
 #include "ui/Periodi.h"
 
@@ -85,6 +86,8 @@ EleMovCl::EleMovCl(QWidget *parent) : Schermata(kChiave, parent)
     impostaDimensioneMinima(11800, 3500);
     setWindowTitle(QStringLiteral("ELENCO MOVIMENTI PER MANDATO"));
     costruisci();
+    // A list: the movements are typed and saved in their own screens.
+    SoloRicerca(this);
 }
 
 EleMovCl::~EleMovCl() = default;

@@ -1,0 +1,266 @@
+// Typed work is a comparison: what a screen's record (or a floating panel's) holds when it is left
+// against what it held when it was loaded, saved or restored, whoever changed it. Filters, the
+// program's own filling before the user acts, and a change undone ask nothing; the user's typing,
+// a value the program writes after his pick, a ticked check, a grid cell ask first.
+#include "ui/DatiDigitati.h"
+#include "ui/PannelloFlottante.h"
+#include "ui/Schermata.h"
+
+#include "platform/forms/Dialogs.h"
+#include "support/Eventi.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace nivaro;
+
+namespace
+{
+
+const QString kDomanda = QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+
+// A record of a box, a read-only box, a check, a list and an editable grid; a search box and a
+// view check declared so; a floating panel with a box of its own.
+class Scheda : public Schermata
+{
+  public:
+    Scheda() : Schermata(QStringLiteral("ProvaValori"))
+    {
+        impostaPiazzamento(Piazzamento::Libera);
+        resize(900, 600);
+        nome = new QLineEdit(this);
+        nome->setText(QStringLiteral("ROSSI"));
+        descrizione = new QLineEdit(this);
+        descrizione->move(0, 30);
+        descrizione->setReadOnly(true);
+        chiuso = new QCheckBox(QStringLiteral("Chiuso"), this);
+        chiuso->move(0, 60);
+        lista = new QComboBox(this);
+        lista->addItems({QStringLiteral("A"), QStringLiteral("B")});
+        lista->move(0, 90);
+        modello = new QStandardItemModel(2, 2, this);
+        griglia = new QTableView(this);
+        griglia->setModel(modello);
+        griglia->setGeometry(0, 120, 300, 150);
+        cerca = new QLineEdit(this);
+        cerca->move(400, 0);
+        SoloRicerca(cerca);
+        vista = new QCheckBox(QStringLiteral("Anche chiusi"), this);
+        vista->move(400, 30);
+        SoloRicerca(vista);
+        esci = new QPushButton(QStringLiteral("&USCITA"), this);
+        esci->move(400, 300);
+        connect(esci, &QPushButton::clicked, this, &QDialog::reject);
+        pannello = new PannelloFlottante(QStringLiteral("pctProva"), this);
+        pannello->setGeometry(500, 100, 300, 200);
+        nota = new QLineEdit(pannello);
+        uscitaPannello = new QPushButton(QStringLiteral("&USCITA"), pannello);
+        uscitaPannello->move(0, 60);
+        pannello->impostaUscita(uscitaPannello);
+        connect(uscitaPannello, &QPushButton::clicked, pannello, &PannelloFlottante::chiudi);
+    }
+    QLineEdit *nome, *descrizione, *cerca, *nota;
+    QCheckBox *chiuso, *vista;
+    QComboBox *lista;
+    QStandardItemModel *modello;
+    QTableView *griglia;
+    QPushButton *esci, *uscitaPannello;
+    PannelloFlottante *pannello;
+};
+
+void Digita(QWidget *box, const QString &testo)
+{
+    box->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    QTest::keyClicks(box, testo);
+}
+
+// The user's own action on the control that precedes the program's writing (a press of F4 there).
+void Scelta(QWidget *controllo)
+{
+    controllo->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(controllo, Qt::Key_F4);
+}
+
+struct Caso {
+    const char *nome;
+    std::function<void(Scheda &)> fai;
+    bool chiede;
+};
+
+const Caso kCasi[] = {
+    {"nothing done", [](Scheda &) {}, false},
+    {"filled by the program before the user acts",
+     [](Scheda &s) { s.nome->setText(QStringLiteral("BIANCHI")); }, false},
+    {"a box typed", [](Scheda &s) { Digita(s.nome, QStringLiteral("X")); }, true},
+    {"a box typed and put back", [](Scheda &s) { Digita(s.nome, QStringLiteral("X\b")); }, false},
+    {"a value written after the user's pick",
+     [](Scheda &s) {
+         Scelta(s.nome);
+         s.nome->setText(QStringLiteral("VERDI"));
+     },
+     true},
+    {"a read-only box written after a pick",
+     [](Scheda &s) {
+         Scelta(s.nome);
+         s.descrizione->setText(QStringLiteral("ALTRO"));
+     },
+     false},
+    {"a check ticked", [](Scheda &s) { QTest::mouseClick(s.chiuso, Qt::LeftButton); }, true},
+    {"a check ticked twice",
+     [](Scheda &s) {
+         QTest::mouseClick(s.chiuso, Qt::LeftButton);
+         QTest::mouseClick(s.chiuso, Qt::LeftButton);
+     },
+     false},
+    {"a list moved on",
+     [](Scheda &s) {
+         s.lista->setFocus(Qt::MouseFocusReason);
+         QTest::keyClick(s.lista, Qt::Key_Down);
+     },
+     true},
+    {"a grid cell written after a pick",
+     [](Scheda &s) {
+         Scelta(s.griglia);
+         s.modello->setData(s.modello->index(1, 1), QStringLiteral("35"));
+     },
+     true},
+    {"the search box typed", [](Scheda &s) { Digita(s.cerca, QStringLiteral("RO")); }, false},
+    {"a view ticked, the record filled again for it",
+     [](Scheda &s) {
+         QTest::mouseClick(s.vista, Qt::LeftButton);
+         s.nome->setText(QStringLiteral("BIANCHI"));
+         s.chiuso->setChecked(true);
+     },
+     false},
+    {"typed, then searched: the typing stays",
+     [](Scheda &s) {
+         Digita(s.nome, QStringLiteral("X"));
+         Digita(s.cerca, QStringLiteral("RO"));
+     },
+     true},
+    {"typed, then saved",
+     [](Scheda &s) {
+         Digita(s.nome, QStringLiteral("X"));
+         s.confermaDigitato();
+     },
+     false},
+    {"saved, then typed",
+     [](Scheda &s) {
+         s.confermaDigitato();
+         Digita(s.nome, QStringLiteral("X"));
+     },
+     true},
+    {"saved and filled again by the program after the save",
+     [](Scheda &s) {
+         Digita(s.nome, QStringLiteral("X"));
+         s.confermaDigitato();
+         s.nome->setText(QStringLiteral("ROSSIX "));
+     },
+     false},
+};
+
+class ValoriRecordTest : public ::testing::Test
+{
+  protected:
+    std::unique_ptr<Scheda> apri()
+    {
+        auto s = std::make_unique<Scheda>();
+        testapp::attiva(*s);
+        return s;
+    }
+};
+
+TEST_F(ValoriRecordTest, LUscitaChiedeSoloQuandoIlRecordECambiato)
+{
+    for (const Caso &c : kCasi) {
+        SCOPED_TRACE(c.nome);
+        std::unique_ptr<Scheda> s = apri();
+        testsupport::ScriptedDialogs box;
+        // A box nobody expects fails the case.
+        if (c.chiede) box.answer(forms::vbNo);
+        c.fai(*s);
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : s.get(), Qt::Key_F2);
+        QApplication::processEvents();
+        const bool chiesto = !box.boxes().empty() && box.boxes().front().prompt == kDomanda;
+        EXPECT_EQ(chiesto, c.chiede);
+        // No keeps the screen; with nothing to ask it went.
+        EXPECT_EQ(s->isVisible(), c.chiede);
+        if (c.chiede) {
+            EXPECT_EQ(box.boxes().front().defaultButton, 2);
+        }
+        s->hide();
+    }
+}
+
+// A panel's work is the panel's: its exit asks, and once it is hidden the screen's exit does not.
+TEST_F(ValoriRecordTest, IlPannelloTieneIlSuoLavoro)
+{
+    std::unique_ptr<Scheda> s = apri();
+    s->nota->setText(QStringLiteral("APERTO"));
+    s->pannello->apri();
+    QApplication::processEvents();
+    Digita(s->nota, QStringLiteral("X"));
+    EXPECT_TRUE(s->digitato());
+    {
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbNo);
+        QTest::mouseClick(s->uscitaPannello, Qt::LeftButton);
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.boxes().front().prompt, kDomanda);
+        EXPECT_TRUE(s->pannello->isVisible());
+    }
+    {
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbYes);
+        QTest::mouseClick(s->uscitaPannello, Qt::LeftButton);
+        EXPECT_EQ(box.boxes().size(), 1u);
+        EXPECT_FALSE(s->pannello->isVisible());
+    }
+    testsupport::ScriptedDialogs zitto;
+    QTest::mouseClick(s->esci, Qt::LeftButton);
+    EXPECT_TRUE(zitto.boxes().empty());
+    EXPECT_FALSE(s->isVisible());
+}
+
+// Before a refill from the book, with nothing typed nothing is asked and the refill counts as the
+// record loaded; the program's end asks each screen with work once.
+TEST_F(ValoriRecordTest, RicaricaEFineDelProgramma)
+{
+    std::unique_ptr<Scheda> s = apri();
+    Scelta(s->nome);
+    {
+        testsupport::ScriptedDialogs zitto;
+        EXPECT_TRUE(s->abbandonaDigitato());
+        s->nome->setText(QStringLiteral("CARICATO"));
+        EXPECT_TRUE(zitto.boxes().empty());
+        EXPECT_FALSE(s->digitato());
+    }
+    Digita(s->nome, QStringLiteral("X"));
+    {
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbNo);
+        EXPECT_FALSE(Schermata::lasciaModificheAperte());
+        EXPECT_EQ(box.boxes().size(), 1u);
+    }
+    {
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbYes);
+        EXPECT_TRUE(Schermata::lasciaModificheAperte());
+        EXPECT_EQ(box.boxes().size(), 1u);
+    }
+    s->hide();
+}
+
+} // namespace
