@@ -112,7 +112,7 @@ class PersPort : public Schermata
     QLineEdit *casellaNome() const override { return Txt[2]; }
     bool analizzaClienteCasella() override;
     bool modificheNonConfermate() override;
-    void confermaDigitato() override;
+    void modificheAbbandonate() override { mLimitiCambiati = false; }
     void showEvent(QShowEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
 

@@ -94,7 +94,7 @@ void PersPort::ListCli_Scelta()
     const SceltaElenco s = LeggiVoceElenco(voce->data(kRuoloCodice).toInt(), voce->text());
     if (s.codice == 0) return;
     // Another client over typed limits: the question first.
-    if (s.codice != clienteSchermo().codice && !abbandonaDigitato()) return;
+    if (s.codice != clienteSchermo().codice && !lasciaLimiti()) return;
     gCodCliente = s.codice;
     gCliRagsoc = s.ragsoc;
     gCliRagsocEstesa = s.estesa;
@@ -115,7 +115,7 @@ void PersPort::MuoviCliente(QChar direzione)
 {
     if (mNumClienti == 0) return;
     // Another client over typed limits: the question first.
-    if (!abbandonaDigitato()) return;
+    if (!lasciaLimiti()) return;
     int p = mPosizione;
     if (direzione == QLatin1Char('P'))
         p = 1;
@@ -161,6 +161,8 @@ void PersPort::Command1_Click(int indice)
         if (isVisible() && mLimitiCambiati) Command1[1]->show();
         break;
     case 1:
+        // Restoring is the user letting his typed limits go.
+        mLimitiCambiati = false;
         ricalcola(true);
         break;
     case 2: {
@@ -204,12 +206,6 @@ bool PersPort::modificheNonConfermate()
     for (grid::DataGrid *g : TDBGrid1)
         if (g) g->commitEdit();
     return mLimitiCambiati && mClienteCalcolato != 0;
-}
-
-void PersPort::confermaDigitato()
-{
-    mLimitiCambiati = false;
-    Schermata::confermaDigitato();
 }
 
 bool PersPort::salvaLimiti()

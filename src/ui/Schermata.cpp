@@ -591,14 +591,19 @@ void Schermata::primaDellAzione(QWidget *controllo)
 bool Schermata::abbandonaDigitato()
 {
     // What the refill puts in the boxes is the record as loaded.
-    if (modificheNonConfermate() && !AbbandonoConsentito()) return false;
+    if (modificheNonConfermate()) {
+        if (!AbbandonoConsentito()) return false;
+        modificheAbbandonate();
+    }
     confermaDigitato();
     return true;
 }
 
 bool Schermata::lasciaPerCliente()
 {
-    if (!modificheNonConfermate() || AbbandonoConsentito()) {
+    const bool modifiche = modificheNonConfermate();
+    if (!modifiche || AbbandonoConsentito()) {
+        if (modifiche) modificheAbbandonate();
         // The other client's record is what the boxes then hold as loaded.
         confermaDigitato();
         return true;

@@ -102,9 +102,8 @@ class Schermata : public QDialog
     bool digitato() const;
     // Work no control shows (the screen keeps it elsewhere): asked about until confirmed.
     void segnaDigitato();
-    // The record was loaded, saved, copied, confirmed or restored: its values are taken again. A
-    // screen that keeps work of its own besides its controls lets it go here too.
-    virtual void confermaDigitato();
+    // The record was loaded, saved, copied, confirmed or restored: its values are taken again.
+    void confermaDigitato();
     // Before the program drops the typed work (a refill from the book): asks when there is some;
     // true when it may go, and then it is gone.
     bool abbandonaDigitato();
@@ -124,6 +123,9 @@ class Schermata : public QDialog
   protected:
     // Whether the screen holds changes its confirmation would save: by default, the typed work.
     virtual bool modificheNonConfermate() { return digitato(); }
+    // The user let those changes go before a refill or another client: a screen that keeps work
+    // of its own besides its controls drops it here.
+    virtual void modificheAbbandonate() {}
 
     // The size the screen's content needs (every column of its grid, some fifteen rows), in
     // pixels; invalid for a screen that has no such need. Used at the first show when no size was

@@ -1,7 +1,8 @@
 #include "ui/ValoriRecord.h"
 
 #include "platform/forms/Dialogs.h"
-#include "platform/grid/DataGridModel.h"
+#include "platform/grid/ArrayGridModel.h"
+#include "platform/grid/ColumnTableModel.h"
 #include "platform/shell/System.h"
 
 #include <QAbstractButton>
@@ -79,12 +80,14 @@ QByteArray ValoreProprio(const QWidget *w)
 }
 
 // A grid the user writes into: a cell he can edit or tick, or rows he can drop in. A grid that
-// writes each edited cell to its table as the edit ends keeps nothing to lose but the cell being
-// edited.
+// writes each edited cell to its table as the edit ends (every column-table grid but one over the
+// screen's own array) keeps nothing to lose but the cell being edited.
 bool GrigliaScrivibile(const QAbstractItemView &vista)
 {
     const QAbstractItemModel *m = vista.model();
-    if (!m || qobject_cast<const grid::DataGridModel *>(m)) return false;
+    if (!m) return false;
+    if (qobject_cast<const grid::ColumnTableModel *>(m) && !qobject_cast<const grid::ArrayGridModel *>(m))
+        return false;
     if (vista.acceptDrops() || vista.viewport()->acceptDrops()) return true;
     const bool modifica = vista.editTriggers() != QAbstractItemView::NoEditTriggers;
     if (m->rowCount(vista.rootIndex()) == 0) return false;

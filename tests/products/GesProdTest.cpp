@@ -343,9 +343,13 @@ TEST_F(GesProdTest, DateButtonsOfTheDetail)
         premi(g.cmdData[2]); // not a date: the picker starts on today
         EXPECT_EQ(visto.serial(), Oggi().serial());
         EXPECT_EQ(g.Txt[11]->text() + "/" + g.Txt[12]->text() + "/" + g.Txt[13]->text(), "07/03/2024");
+        // The picked dates are work of the detail: leaving asks, and Yes lets them go.
+        dialoghi.answer(vb::vbYes);
         esci(g);
+        EXPECT_EQ(dialoghi.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
     });
     EXPECT_EQ(mostrato, 2);
+    EXPECT_EQ(dialoghi.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
 }
 
 TEST_F(GesProdTest, WebSheet)

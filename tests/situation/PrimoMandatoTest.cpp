@@ -240,7 +240,8 @@ TEST_F(PrimoMandato, ANewMandateAbandonedInItsDetailIsNotTaken)
     });
     doppioClic(s->Grid1->viewport());
     ASSERT_EQ(box.boxes().size(), 1u) << box.lastBox().prompt;
-    EXPECT_EQ(box.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+    EXPECT_EQ(box.lastBox().prompt,
+              "IL MANDATO NU01 NON E' STATO CONFERMATO: USCENDO SI CANCELLA. LO ABBANDONI?");
     EXPECT_FALSE(gDbDati.firstRow(QStringLiteral("SELECT 1 FROM Cointestatari WHERE CoMandato = 'NU01'")));
     EXPECT_FALSE(gDbDati.firstRow(QStringLiteral("SELECT 1 FROM Mandati WHERE ManMandato = 'NU01'")));
     EXPECT_EQ(mandato, "");
