@@ -29,7 +29,10 @@ class ClienteSettimane
         m_percorsi = tools::percorsiInstallazione(m_dir.path(), QStringLiteral("BENCH"));
         tools::creaDatabaseOperatore(tools::cartellaSchemaPredefinita(), m_percorsi);
         bench::apriDalLavoro(m_ws, m_percorsi);
-        riempi();
+        {
+            const bench::LibroInPreparazione libro(m_ws);
+            riempi();
+        }
         m_c.dati = m_ws.dati();
         m_c.work = m_ws.work();
         m_c.cliente = 1;

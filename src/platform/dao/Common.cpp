@@ -341,11 +341,12 @@ struct Rinvio {
     int fattoA = 0;
 };
 
-// By connection. The layer runs on one thread, as SQLite's handles are opened for.
+// By connection. The layer runs on one thread, as SQLite's handles are opened for. Never destroyed:
+// a static workspace still closes through it as the process ends.
 QHash<sqlite3 *, Rinvio> &rinvii()
 {
-    static QHash<sqlite3 *, Rinvio> r;
-    return r;
+    static auto *r = new QHash<sqlite3 *, Rinvio>;
+    return *r;
 }
 
 long long ultimoRinvio = 0;

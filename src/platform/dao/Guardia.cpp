@@ -73,10 +73,12 @@ struct StatoGuardia {
 // Declared writes alive (ScritturaDichiarata): one thread runs the program's writes.
 int dichiarate = 0;
 
+// These lists are never destroyed: a workspace that is itself a static object still closes
+// through them as the process ends, whichever was made first.
 QHash<sqlite3 *, Connection *> &connessioni()
 {
-    static QHash<sqlite3 *, Connection *> c;
-    return c;
+    static auto *c = new QHash<sqlite3 *, Connection *>;
+    return *c;
 }
 
 namespace
@@ -84,8 +86,8 @@ namespace
 
 QHash<sqlite3 *, StatoGuardia *> &guardie()
 {
-    static QHash<sqlite3 *, StatoGuardia *> g;
-    return g;
+    static auto *g = new QHash<sqlite3 *, StatoGuardia *>;
+    return *g;
 }
 
 QString chiaveRiga(const QString &tabella, long long rowid)
@@ -284,8 +286,8 @@ struct Scrittura {
 };
 QHash<sqlite3_stmt *, Scrittura> &scritture()
 {
-    static QHash<sqlite3_stmt *, Scrittura> s;
-    return s;
+    static auto *s = new QHash<sqlite3_stmt *, Scrittura>;
+    return *s;
 }
 
 // What the authorizer meets while prepare() prepares a statement.
