@@ -15,12 +15,17 @@ const std::vector<LetturaRegistrata> &LettureRegistrate()
          "deleted as they are, with the live ones the list showed (read again as shown)."},
         {"src/analyses/engine/ElencoFee.cpp", 2,
          "Each statement fills a percentage only where it is still Null."},
-        {"src/clients/engine/CancellaCliente.cpp", 12,
-         "The client's deletion takes every row that names him, once its transaction found the mandates "
-         "the user reviewed."},
+        {"src/clients/engine/CancellaCliente.cpp", 19,
+         "The client's row is read again only when every column still holds what the record showed; the "
+         "rows that name him (holders, pairings, group, the check's list, limits, visits, appointments, "
+         "interventions) go with him once that row and the mandates the user reviewed were found, and a "
+         "group left with one member is dissolved with its label."},
         {"src/clients/engine/ControlliCliente.cpp", 1,
          "LeggiRigaCliente reads the client whole in the save's transaction; the save compares it with the "
          "record the screen loaded (ClienteSalvato) before writing."},
+        {"src/clients/engine/Gruppi.cpp", 2,
+         "A deleted group's colour and the clients' limits for it: rows that only name the code the user "
+         "confirmed deleting, none of them shown."},
         {"src/data/CambioValuta.cpp", 1,
          "A zero rate is deleted only while its value is still the one read."},
         {"src/data/CancellaMandati.cpp", 2,
@@ -37,10 +42,9 @@ const std::vector<LetturaRegistrata> &LettureRegistrate()
         {"src/mandates/engine/Cedole.cpp", 1,
          "ScriviCedole replaces the generated coupon schedule from a day on, in the mandate save's "
          "transaction: the coupons are worked out from the mandate, none of them was shown to be kept."},
-        {"src/movements/engine/ScritturaMovimento.cpp", 7,
+        {"src/movements/engine/ScritturaMovimento.cpp", 2,
          "The coupon schedule rebuilt from the mandate (generated rows, none shown); the client's closed "
-         "mark cleared (the one field written, following his movements); the rows of a mandate whose last "
-         "movement goes, once no other movement is found."},
+         "mark cleared (the one field written, following his movements)."},
         {"src/pensions/engine/DatiBaseFondo.cpp", 1,
          "The mandate's notes read again in the save's transaction and compared with those the panel "
          "read before the notes are written."},
