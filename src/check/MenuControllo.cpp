@@ -128,16 +128,17 @@ void CkPersCl::costruisciMenu()
     costruisciVoce(Mcp_Varie, Mcp_GesCli, "Mcp_GesCli", QStringLiteral("&Gestione Anagrafica"),
                    QKeySequence(Qt::Key_F9), nullptr);
     connect(Mcp_GesCli, &QAction::triggered, this, [this] {
-        // Only for a client: an emptied code box opens nothing.
-        if (!clienteDelBox() || gCodCliente == 0) return;
+        // An empty code box opens the record with no client: the user types a code or creates one.
+        if (!clienteDelBox()) return;
         MostraModale(Schermo::GesCliC, this);
     });
     f3 = separatore(Mcp_Varie, "f3");
     costruisciVoce(Mcp_Varie, Mcp_sitxcli, "Mcp_sitxcli", QStringLiteral("Si&tuazione cliente"),
                    QKeySequence(Qt::Key_F11), nullptr);
     connect(Mcp_sitxcli, &QAction::triggered, this, [this] {
-        if (!clienteDelBox() || gCodCliente == 0) return;
-        // The situation values the check's own extract, lent with its stamp.
+        if (!clienteDelBox()) return;
+        // The situation values the check's own extract, lent with its stamp; with no client it
+        // starts empty on its own work table, for a client typed there.
         PassaggioSitCliente p = PassaggioDelCliente(clienteSchermo());
         if (p.cliente != 0 && !p.tabMovTemp.isEmpty()) {
             p.dataDal = mDataDal;

@@ -1155,29 +1155,81 @@ TEST_F(SchermoControllo, MenuSecondoIlCliente)
     EXPECT_TRUE(box.boxes().empty());
 }
 
-// The record and the situation are for a client: with the code box empty they open nothing.
-TEST_F(SchermoControllo, ConLaCasellaVuotaAnagraficaESituazioneNonSiAprono)
+TEST_F(SchermoControllo, ConLaCasellaVuotaLAnagraficaCreaECambiaIClienti)
 {
     testsupport::ScriptedDialogs box;
     auto s = apri();
     ASSERT_EQ(s->Txt[1]->text().trimmed(), QString());
+    // No client: the record and the situation are offered, what needs a client is not.
     EXPECT_TRUE(s->Mcp_Varie->menuAction()->isVisible());
+    for (QAction *a : {s->Mcp_GesCli, s->Mcp_sitxcli})
+        EXPECT_TRUE(a->isVisible() && a->isEnabled()) << a->objectName().toStdString();
     for (QAction *a : {s->Mcp_appuntamento, s->Mcp_Azione, s->Mcp_imposta, s->Mcp_Cancel})
         EXPECT_FALSE(a->isVisible() || a->isEnabled()) << a->objectName().toStdString();
 
     RegistraSchermiClienti();
-    std::vector<QString> aperti;
-    for (const char *nome : {"GesCliC", "SitCliente"})
-        box.onModal(QString::fromLatin1(nome), [&, nome](QDialog &) {
-            aperti.push_back(QString::fromLatin1(nome));
-            return 0;
-        });
+    auto lasciaCodice = [](GesCliC &g, const QString &codice) {
+        g.Txt[0]->setFocus();
+        QApplication::processEvents();
+        g.Txt[0]->setText(codice);
+        QTest::keyClick(g.Txt[0], Qt::Key_Tab);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    bool aperta = false;
+    box.onModal(QStringLiteral("GesCliC"), [&](QDialog &d) {
+        aperta = true;
+        auto &g = static_cast<GesCliC &>(d);
+        EXPECT_EQ(gCodCliente, 0);
+        g.show();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(g.Txt[0]->text(), QStringLiteral("0"));
+        EXPECT_TRUE(g.Txt[0]->isEnabled());
+        // An empty code box: a new client under the next code.
+        lasciaCodice(g, QString());
+        EXPECT_EQ(g.Txt[0]->text(), QStringLiteral("301"));
+        EXPECT_EQ(g.windowTitle(), QStringLiteral("INSERIMENTO ANAGRAFICHE"));
+        EXPECT_TRUE(g.CmdI[0]->isVisible());
+        EXPECT_EQ(g.CmdI[0]->text(), QStringLiteral("&INSERISCI"));
+        g.Txt[3]->setText(QStringLiteral("NERI CARLA"));
+        QTest::mouseClick(g.CmdI[0], Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(g.Txt[0]->text(), QStringLiteral("0")) << "cleared for the next client";
+        // An existing code: shown, changed and saved.
+        lasciaCodice(g, QStringLiteral("200"));
+        EXPECT_EQ(g.windowTitle(), QStringLiteral("VARIAZIONE ANAGRAFICHE"));
+        EXPECT_EQ(g.Txt[3]->text(), QStringLiteral("BIANCHI ANNA"));
+        EXPECT_TRUE(g.CmdI[0]->isVisible());
+        EXPECT_EQ(g.CmdI[0]->text(), QStringLiteral("&CONFERMA"));
+        g.Txt[5]->setText(QStringLiteral("VIA NUOVA 2"));
+        QTest::mouseClick(g.CmdI[0], Qt::LeftButton);
+        QApplication::processEvents();
+        g.CmdI[1]->click();
+        return g.result();
+    });
     s->Mcp_GesCli->trigger();
-    s->Mcp_sitxcli->trigger();
     Schermi().registra(Schermo::GesCliC, {});
-    EXPECT_EQ(aperti, std::vector<QString>{});
+    ASSERT_TRUE(aperta);
+    auto campo = [](int cliente, const char *nome) {
+        dao::Recordset rs = gDbDati.openRecordset(
+            QStringLiteral("SELECT %1 FROM Clienti WHERE CliCodice = ?").arg(QString::fromLatin1(nome)),
+            dao::RecordsetType::Snapshot, {dao::Value(static_cast<long long>(cliente))});
+        return rs.eof() ? QStringLiteral("<nessuna riga>") : rs.field(0).toString().trimmed();
+    };
+    EXPECT_EQ(campo(301, "CliRagsoc"), QStringLiteral("NERI CARLA"));
+    EXPECT_EQ(campo(200, "CliRagsoc"), QStringLiteral("BIANCHI ANNA"));
+    EXPECT_EQ(campo(200, "CliIndirizzo"), QStringLiteral("VIA NUOVA 2"));
     EXPECT_TRUE(box.boxes().empty());
-    EXPECT_EQ(gCodCliente, 0);
+
+    // "Situazione cliente" with the box empty: the situation with no client.
+    std::int32_t cliente = -1;
+    box.onModal(QStringLiteral("SitCliente"), [&](QDialog &) {
+        cliente = gCodCliente;
+        return 0;
+    });
+    s->Mcp_sitxcli->trigger();
+    EXPECT_EQ(cliente, 0);
 }
 
 TEST_F(SchermoControllo, ClienteDaRigaDiComandoSenzaSituazione)
