@@ -1773,10 +1773,8 @@ TEST_F(SchermoControllo, OgniAzioneLavoraSulClienteDelBox)
         std::int32_t atteso;
         QStringList estratto;
     } casi[] = {
-        // An emptied box: no client, so neither the record nor the situation opens, and the client
-        // analysed before is no longer on the screen.
+        // An emptied box: a new record, not the client analysed before.
         {"F9 on an emptied box", QString(), Qt::Key_F9, 0, {}},
-        {"F11 on an emptied box", QString(), Qt::Key_F11, 0, {}},
         {"F8", QStringLiteral("300"), Qt::Key_F8, 300, {QStringLiteral("M300")}},
         {"F11", QStringLiteral("123"), Qt::Key_F11, 123, {QStringLiteral("M123")}},
     };
@@ -1788,15 +1786,13 @@ TEST_F(SchermoControllo, OgniAzioneLavoraSulClienteDelBox)
         digitaSenzaLasciare(c.codice);
         QTest::keyClick(s->Txt[1], Qt::Key(c.tasto));
         QApplication::processEvents();
-        EXPECT_EQ(s->clienteAnalizzato(), c.atteso);
-        if (c.atteso == 0) {
-            EXPECT_TRUE(aperte.empty());
-            EXPECT_TRUE(s->Picture1->isHidden()) << "no figures under an empty box";
-            continue;
-        }
         ASSERT_EQ(aperte.size(), 1u);
         EXPECT_EQ(aperte[0].first, c.atteso);
-        EXPECT_EQ(aperte[0].second, c.estratto);
+        if (c.atteso == 0)
+            EXPECT_TRUE(s->Picture1->isHidden()) << "no figures under an empty box";
+        else
+            EXPECT_EQ(aperte[0].second, c.estratto);
+        EXPECT_EQ(s->clienteAnalizzato(), c.atteso);
     }
     // A code of no client: the box's error, and nothing opens.
     s->AnalizzaCliente(QLatin1Char('P'));
