@@ -94,19 +94,8 @@ void RecordLetto::segnaComeLetto(const dao::Database &db, const QStringList &nom
 {
     // Each row is told to the guard by a statement that compares it whole with the row read.
     const QString tabella = tabellaBase();
-    QString dove;
-    for (int i = 0; i < m_colonne.size(); ++i)
-        dove += m_colonne[i] + QStringLiteral(" = ? AND ");
-    for (const std::vector<dao::Value> &riga : m_righe) {
-        const CondizioneLetta c = ComeMostrata(tabella, nomi, riga, m_colonne);
-        dao::Params parametri(m_chiave.begin(), m_chiave.end());
-        parametri.insert(parametri.end(), c.parametri.begin(), c.parametri.end());
-        for (dao::Cursor r = db.openCursor(QStringLiteral("SELECT 1 FROM ") + tabella +
-                                               QStringLiteral(" WHERE ") + dove + c.sql,
-                                           parametri);
-             !r.eof(); r.moveNext()) {
-        }
-    }
+    for (const std::vector<dao::Value> &riga : m_righe)
+        RigaComeMostrata(db, tabella, m_colonne, m_chiave, nomi, riga);
 }
 
 RecordLetto::Controllo RecordLetto::controlla(const dao::Database &db) const

@@ -10,10 +10,6 @@ class QWidget;
 namespace nivaro
 {
 
-// A value of the record the control shows other than its text or state (the colour of a sample
-// box): it counts with the control's own, and a read-only sample still takes it by its look-up.
-void ValoreMostrato(QWidget *controllo, const QString &valore);
-
 // Installs the watch (once; later calls do nothing).
 void InstallaDigitato();
 

@@ -132,7 +132,7 @@ bool Escluso(const QWidget *w, const ValoriRecord::Esclusi &esclusi)
 }
 
 void Visita(const QWidget &w, const ValoriRecord::Esclusi &esclusi, QSet<const QObject *> &modelli,
-            std::vector<std::pair<QWidget *, QByteArray>> &valori)
+            std::vector<ValoriRecord::Valore> &valori)
 {
     for (QObject *o : w.children()) {
         auto *c = qobject_cast<QWidget *>(o);
@@ -147,7 +147,7 @@ void Visita(const QWidget &w, const ValoriRecord::Esclusi &esclusi, QSet<const Q
             if (!vista->model() || modelli.contains(vista->model())) continue;
             modelli.insert(vista->model());
         }
-        valori.emplace_back(c, ValoreDi(c));
+        valori.push_back({c, ValoreDi(c)});
     }
 }
 
@@ -163,8 +163,6 @@ bool DiSoloRicerca(const QObject *oggetto)
     return oggetto && oggetto->property(kSoloRicerca).toBool();
 }
 
-// Declared with the watch (ui/DatiDigitati.h), where the screens look for it.
-void ValoreMostrato(QWidget *controllo, const QString &valore);
 void ValoreMostrato(QWidget *controllo, const QString &valore)
 {
     if (controllo) controllo->setProperty(kValoreMostrato, valore);
@@ -176,11 +174,7 @@ void ValoriRecord::prendi(const QWidget &radice, const Esclusi &esclusi)
     m_preso = true;
     if (DiSoloRicerca(&radice)) return;
     QSet<const QObject *> modelli;
-    std::vector<std::pair<QWidget *, QByteArray>> valori;
-    Visita(radice, esclusi, modelli, valori);
-    m_valori.reserve(valori.size());
-    for (auto &[controllo, valore] : valori)
-        m_valori.push_back({controllo, std::move(valore)});
+    Visita(radice, esclusi, modelli, m_valori);
 }
 
 void ValoriRecord::scarta()

@@ -18,6 +18,10 @@ namespace nivaro
 void SoloRicerca(QObject *oggetto);
 bool DiSoloRicerca(const QObject *oggetto);
 
+// A value of the record the control shows other than its text or state (the colour of a sample
+// box): it counts with the control's own, and a read-only sample still takes it by its look-up.
+void ValoreMostrato(QWidget *controllo, const QString &valore);
+
 class ValoriRecord
 {
   public:
@@ -42,11 +46,13 @@ class ValoriRecord
     // The control is the record's own under `radice`: no search, no client box, no choice left out.
     static bool delRecord(const QWidget *controllo, const QWidget &radice, const Esclusi &esclusi);
 
-  private:
+    // A control and the value it held when taken.
     struct Valore {
         QPointer<QWidget> controllo;
         QByteArray valore;
     };
+
+  private:
     std::vector<Valore> m_valori;
     bool m_preso = false;
 };
