@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <string>
 
 namespace bench
 {
@@ -158,6 +159,84 @@ class LetturaGrezzaCliente
   private:
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_st = nullptr;
+};
+
+// The extract as SQLite alone makes it, on a connection of its own to the operational file with
+// this copy's work file attached as the program keeps it (without disk syncs, its rollback journal
+// in memory, freed pages left as they are): in one transaction the work table emptied and the
+// client's movements copied in by the statements the extraction runs (the mandates he holds, then
+// those where he is the linked holder); and the columns the valuation needs read back in their
+// stored types. Nothing of the program runs around them.
+class EstrattoGrezzoCliente
+{
+  public:
+    EstrattoGrezzoCliente(const QString &fileDati, const QString &fileLavoro)
+    {
+        sqlite3_open_v2(fileDati.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr);
+        sqlite3_stmt *attacca = nullptr;
+        sqlite3_prepare_v2(m_db, "ATTACH ? AS w", -1, &attacca, nullptr);
+        const QByteArray lavoro = fileLavoro.toUtf8();
+        sqlite3_bind_text(attacca, 1, lavoro.constData(), int(lavoro.size()), SQLITE_STATIC);
+        sqlite3_step(attacca);
+        sqlite3_finalize(attacca);
+        // A journal on disk, made and removed at every commit, would cost this floor about half a
+        // millisecond that the program does not spend.
+        sqlite3_exec(m_db,
+                     "PRAGMA w.synchronous=OFF; PRAGMA w.journal_mode=MEMORY; PRAGMA w.secure_delete=FAST",
+                     nullptr, nullptr, nullptr);
+        const std::string copia =
+            "INSERT INTO w.MovCliente SELECT Movimenti.* FROM Movimenti INNER JOIN Mandati ON "
+            "Movimenti.MovMandato = Mandati.ManMandato INNER JOIN Cointestatari ON "
+            "Cointestatari.CoMandato = Movimenti.MovMandato WHERE Movimenti.MovData BETWEEN ? AND "
+            "? AND Cointestatari.CoCliente = ? AND ";
+        sqlite3_prepare_v2(m_db, (copia + "Cointestatari.CoIntestato < 1").c_str(), -1, &m_intestatario,
+                           nullptr);
+        sqlite3_prepare_v2(m_db, (copia + "Cointestatari.CoIntestato = ?").c_str(), -1, &m_collegato,
+                           nullptr);
+        sqlite3_prepare_v2(
+            m_db,
+            "SELECT MovMandato, MovCausale, MovData, MovCodice, MovImporto, MovQuote, MovSpese, "
+            "MovCommissioni, MovTipo FROM w.MovCliente",
+            -1, &m_rilettura, nullptr);
+    }
+    ~EstrattoGrezzoCliente()
+    {
+        for (sqlite3_stmt *st : {m_intestatario, m_collegato, m_rilettura})
+            sqlite3_finalize(st);
+        sqlite3_close_v2(m_db);
+    }
+    EstrattoGrezzoCliente(const EstrattoGrezzoCliente &) = delete;
+    EstrattoGrezzoCliente &operator=(const EstrattoGrezzoCliente &) = delete;
+
+    // The copy; the rows copied.
+    long long copia()
+    {
+        long long righe = 0;
+        sqlite3_exec(m_db, "BEGIN; DELETE FROM w.MovCliente", nullptr, nullptr, nullptr);
+        for (sqlite3_stmt *st : {m_intestatario, m_collegato}) {
+            sqlite3_bind_int(st, 1, kPrimoGiorno);
+            sqlite3_bind_int(st, 2, kUltimoGiorno);
+            sqlite3_bind_int(st, 3, 1);
+            if (st == m_collegato) sqlite3_bind_int(st, 4, 1);
+            if (sqlite3_step(st) == SQLITE_DONE) righe += sqlite3_changes64(m_db);
+            sqlite3_reset(st);
+        }
+        sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        return righe;
+    }
+
+    // The valuation's columns read back; the rows read.
+    long long rileggi()
+    {
+        LettiGrezzi letti;
+        leggiTutto(m_rilettura, letti);
+        return letti.righe;
+    }
+
+  private:
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_intestatario = nullptr, *m_collegato = nullptr, *m_rilettura = nullptr;
 };
 
 } // namespace bench

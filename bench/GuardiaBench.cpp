@@ -6,8 +6,9 @@
 // the same rounds, so the situation's ratio to it is taken under the same load. Each round keeps
 // the least of a few runs of each, in processor time (the save, which waits for the disk, in the
 // clock's). Prints the median of each measure per state, the ratio of the medians and the median
-// of each round's ratio. With the guard on, the situation with its copy should stay within twice
-// the raw read, and the guard should cost at most 5% of the situation and of the check.
+// of each round's ratio. The guard should cost at most 5% of the situation and of the check. Beside
+// the situation with its copy runs its floor: the raw read, then the copy made by SQLite alone,
+// nothing of the program around them; their ratios to the raw read are printed side by side.
 //   GuardiaBench [ROUNDS]   (9 by default)
 #include "ClienteGrande.h"
 #include "LibroPersonalizzato.h"
@@ -101,7 +102,8 @@ class Banco
 {
   public:
     Banco()
-        : m_grezza(m_situazione.fileDati()), m_controllo([] {
+        : m_grezza(m_situazione.fileDati()), m_estratto(m_situazione.fileDati(), m_situazione.fileLavoro()),
+          m_controllo([] {
               tools::OpzioniLibro o;
               o.clienti = 2000;
               o.seme = 42;
@@ -119,7 +121,7 @@ class Banco
         if (dao::guardiaAttiva(m_situazione.ws()) != accesa || dao::guardiaAttiva(m_controllo.ws()) != accesa)
             fallito("la guardia non è come richiesto");
 
-        double grezza = 1e300, primeCifre = 1e300, situazione = 1e300;
+        double grezza = 1e300, primeCifre = 1e300, situazione = 1e300, letturaECopia = 1e300;
         for (int r = 0; r < kRipetizioni; ++r) {
             double t0 = cpu();
             const long long righe = m_grezza.leggi();
@@ -134,10 +136,17 @@ class Banco
             primeCifre = std::min(primeCifre, cpu() - t0);
             s.CompletaEstratto();
             situazione = std::min(situazione, cpu() - t0);
+
+            t0 = cpu();
+            m_grezza.leggi();
+            const long long copiate = m_estratto.copia();
+            letturaECopia = std::min(letturaECopia, cpu() - t0);
+            if (copiate != 10000) fallito("la copia grezza non copia i movimenti del cliente");
         }
         m.aggiungi("grezza", grezza);
         m.aggiungi("prime cifre", primeCifre);
         m.aggiungi("situazione", situazione);
+        m.aggiungi("lettura e copia", letturaECopia);
 
         double controllo = 1e300;
         for (int r = 0; r < kRipetizioniControllo; ++r) {
@@ -171,6 +180,7 @@ class Banco
   private:
     bench::ClienteGrande m_situazione;
     bench::LetturaGrezzaCliente m_grezza;
+    bench::EstrattoGrezzoCliente m_estratto;
     bench::LibroPersonalizzato m_controllo;
     long long m_nota = 0;
 };
@@ -203,6 +213,7 @@ int main(int argc, char **argv)
     } righe[] = {{"grezza", "lettura grezza del cliente, ms CPU"},
                  {"prime cifre", "situazione, prime cifre, ms CPU"},
                  {"situazione", "situazione con la copia, ms CPU"},
+                 {"lettura e copia", "lettura e copia SQLite, ms CPU"},
                  {"controllo", "controllo di 2.000 clienti, ms CPU"},
                  {"salvataggio", "un salvataggio, ms"}};
     for (const auto &r : righe) {
@@ -210,7 +221,7 @@ int main(int argc, char **argv)
         std::printf("%-34s %12.2f %12.2f %10.3f %10.3f\n", r.testo, a, b, a > 0 ? b / a : 0,
                     rapportoPerGiro(accesa.valori[r.nome], spenta.valori[r.nome]));
     }
-    for (const char *quale : {"prime cifre", "situazione"}) {
+    for (const char *quale : {"prime cifre", "situazione", "lettura e copia"}) {
         const double a = rapportoPerGiro(spenta.valori[quale], spenta.valori["grezza"]);
         const double b = rapportoPerGiro(accesa.valori[quale], accesa.valori["grezza"]);
         std::printf("%-34s %12.2f %12.2f\n", (std::string(quale) + " / lettura grezza").c_str(), a, b);

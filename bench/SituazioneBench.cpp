@@ -8,7 +8,8 @@
 // the copy the screen makes once the figures show: all the work, the copy included.
 // BM_EstrattoGrezzoClienteGrande is what SQLite alone spends on the extract when it is copied first
 // and its rows read back: the same copy into the work table and the valuation's columns, with
-// nothing of the program around them.
+// nothing of the program around them. BM_LetturaECopiaGrezzeClienteGrande is the floor of the
+// situation with its copy as the screen runs it: the raw read, then SQLite's own copy.
 // Compare the medians of interleaved repetitions, e.g.
 //   SituazioneBench --benchmark_filter='ClienteGrande' --benchmark_repetitions=15
 //       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
@@ -18,9 +19,6 @@
 #include "situation/engine/MotoreSituazione.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
-
-#include <string>
 
 using namespace nivaro;
 
@@ -109,63 +107,36 @@ void BM_QueryGrezzaClienteGrande(benchmark::State &state)
 }
 BENCHMARK(BM_QueryGrezzaClienteGrande)->Unit(benchmark::kMillisecond);
 
-// The extract as SQLite alone makes and reads it: in one transaction the work table emptied and
-// the client's movements copied in by the statements the extraction runs (the mandates he holds,
-// then those where he is the linked holder); then the columns the valuation needs read back in
-// their stored types.
+// The extract as SQLite alone makes and reads it: the copy into the work table, then the
+// valuation's columns read back.
 void BM_EstrattoGrezzoClienteGrande(benchmark::State &state)
 {
     ClienteGrande &c = cliente();
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(c.fileDati().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                    nullptr);
-    // The work file as the program keeps it: without disk syncs, its rollback journal in memory and
-    // freed pages left as they are (a journal on disk, made and removed at every commit, cost this
-    // floor about half a millisecond that the program does not spend).
-    sqlite3_stmt *attacca = nullptr;
-    sqlite3_prepare_v2(db, "ATTACH ? AS w", -1, &attacca, nullptr);
-    const QByteArray lavoro = c.fileLavoro().toUtf8();
-    sqlite3_bind_text(attacca, 1, lavoro.constData(), int(lavoro.size()), SQLITE_STATIC);
-    sqlite3_step(attacca);
-    sqlite3_finalize(attacca);
-    sqlite3_exec(db, "PRAGMA w.synchronous=OFF; PRAGMA w.journal_mode=MEMORY; PRAGMA w.secure_delete=FAST",
-                 nullptr, nullptr, nullptr);
-    const char *copia =
-        "INSERT INTO w.MovCliente SELECT Movimenti.* FROM Movimenti INNER JOIN Mandati ON "
-        "Movimenti.MovMandato = Mandati.ManMandato INNER JOIN Cointestatari ON "
-        "Cointestatari.CoMandato = Movimenti.MovMandato WHERE Movimenti.MovData BETWEEN ? AND "
-        "? AND Cointestatari.CoCliente = ? AND ";
-    sqlite3_stmt *intestatario = nullptr, *collegato = nullptr, *rilettura = nullptr;
-    sqlite3_prepare_v2(db, (std::string(copia) + "Cointestatari.CoIntestato < 1").c_str(), -1, &intestatario,
-                       nullptr);
-    sqlite3_prepare_v2(db, (std::string(copia) + "Cointestatari.CoIntestato = ?").c_str(), -1, &collegato,
-                       nullptr);
-    sqlite3_prepare_v2(db,
-                       "SELECT MovMandato, MovCausale, MovData, MovCodice, MovImporto, MovQuote, MovSpese, "
-                       "MovCommissioni, MovTipo FROM w.MovCliente",
-                       -1, &rilettura, nullptr);
+    bench::EstrattoGrezzoCliente estratto(c.fileDati(), c.fileLavoro());
     long long righe = 0;
     for (auto _ : state) {
-        sqlite3_exec(db, "BEGIN; DELETE FROM w.MovCliente", nullptr, nullptr, nullptr);
-        for (sqlite3_stmt *st : {intestatario, collegato}) {
-            sqlite3_bind_int(st, 1, kPrimoGiorno);
-            sqlite3_bind_int(st, 2, kUltimoGiorno);
-            sqlite3_bind_int(st, 3, 1);
-            if (st == collegato) sqlite3_bind_int(st, 4, 1);
-            sqlite3_step(st);
-            sqlite3_reset(st);
-        }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        bench::LettiGrezzi letti;
-        bench::leggiTutto(rilettura, letti);
-        righe = letti.righe;
+        estratto.copia();
+        righe = estratto.rileggi();
     }
-    for (sqlite3_stmt *st : {intestatario, collegato, rilettura})
-        sqlite3_finalize(st);
-    sqlite3_close_v2(db);
     state.counters["righe"] = double(righe);
 }
 BENCHMARK(BM_EstrattoGrezzoClienteGrande)->Unit(benchmark::kMillisecond);
+
+// The rows read once for the figures, then copied by SQLite alone: what the situation with its
+// copy cannot spend less than, the valuation's own work left out.
+void BM_LetturaECopiaGrezzeClienteGrande(benchmark::State &state)
+{
+    ClienteGrande &c = cliente();
+    bench::LetturaGrezzaCliente lettura(c.fileDati());
+    bench::EstrattoGrezzoCliente estratto(c.fileDati(), c.fileLavoro());
+    long long righe = 0;
+    for (auto _ : state) {
+        lettura.leggi();
+        righe = estratto.copia();
+    }
+    state.counters["righe"] = double(righe);
+}
+BENCHMARK(BM_LetturaECopiaGrezzeClienteGrande)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
