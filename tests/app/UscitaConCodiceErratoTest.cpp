@@ -70,15 +70,15 @@ class UscitaConCodiceErratoTest : public testapp::TuttiGliSchermi
 
 TEST_F(UscitaConCodiceErratoTest, F2DopoIlCodiceInesistenteFinisceSenzaAltriBox)
 {
+    // Every screen of the main window with a client box; the others' boxes read nothing on leaving.
     const struct {
         const char *nome;
         int schermo;
         const char *apertura; // what the screen says as it opens, if anything
-        const char *errore;   // what leaving the box with the code says
     } casi[] = {
-        {"Controllo", 0, nullptr, "CODICE CLIENTE INESISTENTE"},
-        {"Situazione Cliente", 1, nullptr, "CODICE CLIENTE INESISTENTE"},
-        {"Imposta Cliente", 4, "Nessun cliente con personalizzazione", "CODICE CLIENTE INESISTENTE"},
+        {"Controllo", 0, nullptr},
+        {"Situazione Cliente", 1, nullptr},
+        {"Imposta Cliente", 4, "Nessun cliente con personalizzazione"},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -112,7 +112,7 @@ TEST_F(UscitaConCodiceErratoTest, F2DopoIlCodiceInesistenteFinisceSenzaAltriBox)
             for (int i = 0; i < 3; ++i)
                 QApplication::processEvents();
             ASSERT_EQ(d.boxes().size(), 1u);
-            EXPECT_EQ(d.lastBox().prompt, QString::fromLatin1(c.errore));
+            EXPECT_EQ(d.lastBox().prompt, QStringLiteral("CODICE CLIENTE INESISTENTE"));
         }
         ASSERT_TRUE(codice->hasFocus()) << "the focus goes back to the box at fault";
 
