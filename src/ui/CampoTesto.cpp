@@ -706,11 +706,15 @@ void CampoTesto::programmaControllo()
 void CampoTesto::eseguiControllo()
 {
     if (!m_controllo || gInRicerca || controlliSospesi()) return;
-    // A client box left naming another client: the typed work of the client shown is asked about
-    // before the other is loaded.
     for (QWidget *w = m_box->parentWidget(); w; w = w->parentWidget()) {
         auto *s = qobject_cast<Schermata *>(w);
         if (!s) continue;
+        // Its screen closing took the focus from the box (an MDI child moves it on as it hides):
+        // the check would read and show for a screen that is gone, and at the program's end after
+        // the files were released.
+        if (s->chiusa()) return;
+        // A client box left naming another client: the typed work of the client shown is asked
+        // about before the other is loaded.
         const bool casellaCliente = m_box == CasellaCodiceCliente(*s) || m_box == CasellaNomeCliente(*s);
         if (casellaCliente && !CaselleMostranoCliente(*s) && !s->lasciaPerCliente()) return;
         break;

@@ -350,6 +350,7 @@ bool Schermata::anteprimaTasto(QKeyEvent *tasto)
 
 void Schermata::showEvent(QShowEvent *evento)
 {
+    m_chiusa = false;
     // No button is pressed by Enter typed in a field: only the focused button answers Enter.
     for (QPushButton *b : findChildren<QPushButton *>())
         b->setAutoDefault(false);
@@ -431,6 +432,8 @@ void Schermata::done(int risultato)
         m_piazzata = false;
         SalvaForm(*this);
     }
+    // Set before the hiding: it moves the focus out of the box it was in.
+    m_chiusa = true;
     QDialog::done(risultato);
     m_abbandonoConfermato = false;
     // Shown again, it starts from what it then holds.

@@ -115,6 +115,9 @@ class Schermata : public QDialog
     // What done() asks first: a screen that overrides done() and has closing steps of its own
     // calls it before them; false when the screen stays.
     bool chiusuraConsentita();
+    // Closed (done() went past its questions) and not shown again since: the boxes it leaves as
+    // it goes are not left by the user, and check nothing.
+    bool chiusa() const { return m_chiusa; }
     // The user is about to act on `controllo` of this screen (the typed-work watch calls it): the
     // record's values are taken if they were not; an action on a control that only searches lets
     // the refill that follows count as loaded, unless work is typed.
@@ -175,6 +178,7 @@ class Schermata : public QDialog
     QPointer<QLineEdit> m_casellaCodice;
     QPointer<QLineEdit> m_casellaNome;
     bool m_uscitaUtente = false; // the user is leaving: the exit pressed, the window closed
+    bool m_chiusa = false;
 };
 
 // The key preview of every screen, as an application filter (once; later calls do nothing).

@@ -11,6 +11,8 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -557,6 +559,44 @@ TEST_F(ControlloUscita, ErroreDelCampoRiportaIlFuocoSenzaControllareIlCampoLasci
     // The value remembered is still the one before the wrong entry: Ctrl+R takes it back.
     premi(m.box[0], Qt::Key_R, Qt::ControlModifier, QStringLiteral("\x12"));
     EXPECT_EQ(m.box[0]->text(), QString());
+}
+
+// A screen inside the main window's area hands the focus on as it closes: the box it was in is
+// not left by the user, and its check does not run for a screen that is gone. Shown again, its
+// boxes check again.
+TEST(ControlloUscitaNellArea, LaChiusuraDelloSchermoNonControllaLaCasellaCheLascia)
+{
+    QWidget finestra;
+    auto *colonna = new QVBoxLayout(&finestra);
+    auto *area = new QMdiArea(&finestra);
+    colonna->addWidget(area);
+    auto *fuori = new QLineEdit(&finestra);
+    colonna->addWidget(fuori);
+    auto *m = new Maschera;
+    auto *sotto = new QMdiSubWindow;
+    sotto->setWidget(m);
+    area->addSubWindow(sotto);
+    testapp::attiva(finestra);
+    sotto->show();
+    int controlli = 0;
+    CampoTesto::applica(m->box[0])->impostaControlloUscita([&] { ++controlli; });
+    m->box[0]->setFocus(Qt::TabFocusReason);
+    digita(QStringLiteral("12"));
+
+    m->reject();
+    QApplication::processEvents();
+    ASSERT_FALSE(m->box[0]->hasFocus());
+    EXPECT_TRUE(m->chiusa());
+    EXPECT_EQ(controlli, 0);
+
+    sotto->show();
+    m->show();
+    EXPECT_FALSE(m->chiusa());
+    m->box[0]->setFocus(Qt::TabFocusReason);
+    digita(QStringLiteral("3"));
+    m->box[1]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(controlli, 1);
 }
 
 } // namespace
