@@ -63,9 +63,11 @@ AggCoint::AggCoint(QWidget *parent) : Schermata(QStringLiteral("AggCoint"), pare
             const int i = 2 * k + 1 + j;
             auto *box = new QLineEdit(cornice);
             box->setObjectName(QStringLiteral("Txt%1").arg(i));
-            box->setMaxLength(j == 0 ? 6 : 35);
+            box->setMaxLength(j == 0 ? kCifreCodiceCliente : 35);
             box->setFont(fisso);
-            if (j == 0) box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
+            if (j == 0)
+                box->setFixedWidth(
+                    box->fontMetrics().horizontalAdvance(QString(kCifreCodiceCliente + 2, QLatin1Char('0'))));
             Txt[std::size_t(i)] = box;
             CampoTesto *campo = CampoTesto::applica(box, j == 0 ? Filtro::Cifre : Filtro::Maiuscole);
             campo->impostaInvioAvanza(false);

@@ -9,6 +9,7 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
+#include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
 #include "ui/Schermata.h"
 
@@ -66,6 +67,9 @@ bool CodiceCliente(QLineEdit *codice, QLineEdit *nome, bool nomePieno, int error
         return false;
     }
     nome->setText(nomePieno ? gCliRagsoc.text() : vb::RTrim(gCliRagsoc.text()));
+    // Tab from the code box has the focus in the name box by now: the name written there counts as
+    // the one it was entered with, and leaving it unchanged looks nobody up.
+    if (CampoTesto *campo = CampoTesto::di(nome)) campo->ricordaValore();
     return true;
 }
 

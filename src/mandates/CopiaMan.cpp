@@ -63,7 +63,7 @@ CopiaMan::CopiaMan(QWidget *parent) : SchermataCopia(QStringLiteral("CopiaMan"),
                    "GIORNO DI REGISTRAZIONE ERRATO", "MESE DI REGISTRAZIONE ERRATO",
                    "DATA DI REGISTRAZIONE ERRATA"});
 
-    const int lunghezze[] = {0, 6, 35, 2, 2, 4, 6, 35, 11, 2, 2, 4};
+    const int lunghezze[] = {0, kCifreCodiceCliente, 35, 2, 2, 4, kCifreCodiceCliente, 35, 11, 2, 2, 4};
     for (int i = 1; i <= kCaselle; ++i)
         creaCasella(this, i, lunghezze[i], i == 2 || i == 7 || i == 8, i != 8);
     coloraCaselle(1, 6, 8);

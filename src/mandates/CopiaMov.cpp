@@ -65,7 +65,7 @@ CopiaMov::CopiaMov(QWidget *parent) : SchermataCopia(QStringLiteral("CopiaMov"),
 
     pctNewCli = new QWidget(this);
     pctNewCli->setObjectName(QStringLiteral("pctNewCli"));
-    const int lunghezze[] = {0, 7, 35, 2, 2, 4, 2, 2, 4, 6, 35, 11};
+    const int lunghezze[] = {0, kCifreCodiceCliente, 35, 2, 2, 4, 2, 2, 4, kCifreCodiceCliente, 35, 11};
     for (int i = 1; i <= kCaselle; ++i)
         creaCasella(i >= 9 ? pctNewCli : this, i, lunghezze[i], i == 2 || i == 10 || i == 11, true);
     coloraCaselle(1, 9, 11);

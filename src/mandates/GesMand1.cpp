@@ -17,6 +17,7 @@
 #include "platform/vb/Format.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
+#include "ui/CaselleCliente.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
@@ -209,7 +210,7 @@ void GesMand1::costruisciTesta()
     nuovaCasella(this, 4, 12, 9450, 500, 2000);
 
     EtichettaTwips(this, QStringLiteral("lbMarriage"), QStringLiteral("Marriage"), 120, 940, 950);
-    nuovaCasella(this, 2, 7, 1100, 900, 950);
+    nuovaCasella(this, 2, kCifreCodiceCliente, 1100, 900, 950);
     nuovaCasella(this, 3, 35, 2100, 900, 4950);
 
     EtichettaTwips(this, QStringLiteral("lbTipo"), QStringLiteral("Tipo"), 120, 1340, 950);
@@ -286,10 +287,10 @@ void GesMand1::costruisciGenerale()
 
     EtichettaTwips(Picture1, QStringLiteral("lbContraente"), QStringLiteral("Contraente"), 120, 2230, 1200);
     nuovaCasella(Picture1, 25, 35, 1350, 2200, 4650);
-    nuovaCasella(Picture1, 26, 6, 6050, 2200, 800);
+    nuovaCasella(Picture1, 26, kCifreCodiceCliente, 6050, 2200, 950);
     EtichettaTwips(Picture1, QStringLiteral("lbAssicurato"), QStringLiteral("Assicurato"), 120, 2630, 1200);
     nuovaCasella(Picture1, 27, 35, 1350, 2600, 4650);
-    nuovaCasella(Picture1, 28, 6, 6050, 2600, 800);
+    nuovaCasella(Picture1, 28, kCifreCodiceCliente, 6050, 2600, 950);
     EtichettaTwips(Picture1, QStringLiteral("lbSito"), QStringLiteral("Sito"), 120, 3030, 1200);
     nuovaCasella(Picture1, 29, 60, 1350, 3000, 8000);
     EtichettaTwips(Picture1, QStringLiteral("lbUsername"), QStringLiteral("Username"), 120, 3430, 1200);

@@ -185,6 +185,9 @@ void SchermataCopia::mostraClienteDato()
 
 int SchermataCopia::erroreNome(int n, const std::function<void(int trovati)> &preso)
 {
+    // The name its code box's check wrote, left as it was: the client is that code's. Looked up by
+    // name he could be lost among the clients whose names begin with his (a copy's new client).
+    if (codiceBox(n - 1) > 0 && !CampoTesto::di(Txt[std::size_t(n)])->cambiato()) return 0;
     gCodCliente = 0;
     const QString testo = vb::Trim(Txt[std::size_t(n)]->text());
     if (testo.isEmpty()) return 0;

@@ -76,7 +76,8 @@ class SchermataCopia : public Schermata
     // The client handed in, in boxes 1 and 2, which no longer take changes.
     void mostraClienteDato();
     // The name in box n looked up (box n - 1 its code): the error n when none is found; `preso`
-    // with how many names matched when one is taken.
+    // with how many names matched when one is taken. A name left as the code's check wrote it is
+    // that code's client, not looked up.
     int erroreNome(int n, const std::function<void(int trovati)> &preso);
     // Home to box 1; Up, Down and Enter to the previous or next box from box `corrente` (Down and
     // Enter past the last box to the next control). False for other keys.

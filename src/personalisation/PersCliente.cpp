@@ -98,7 +98,7 @@ PersCliente::PersCliente(QWidget *parent) : Schermata(QStringLiteral("PersClient
     fisso.setStyleHint(QFont::TypeWriter);
     fisso.setPointSizeF(9.75);
 
-    const int lunghezze[] = {0, 6, 35, 2, 2, 4, 2, 2, 4};
+    const int lunghezze[] = {0, kCifreCodiceCliente, 35, 2, 2, 4, 2, 2, 4};
     for (int i = 1; i <= 8; ++i) {
         auto *box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("Txt%1").arg(i));

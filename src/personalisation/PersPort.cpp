@@ -16,6 +16,7 @@
 #include "platform/vb/Strings.h"
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
+#include "ui/CaselleCliente.h"
 #include "ui/Datario.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PassaggioSitCliente.h"
@@ -99,7 +100,7 @@ void PersPort::costruisci()
     QFont fisso(QStringLiteral("Courier New"));
     fisso.setStyleHint(QFont::TypeWriter);
     fisso.setPointSizeF(9.75);
-    const int lunghezze[] = {0, 6, 35, 2, 2, 4, 2, 2, 4};
+    const int lunghezze[] = {0, kCifreCodiceCliente, 35, 2, 2, 4, 2, 2, 4};
     for (int i = 1; i <= 8; ++i) {
         auto *box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("Txt%1").arg(i));

@@ -13,6 +13,9 @@ class QWidget;
 namespace nivaro
 {
 
+// The digits a client code box takes, the same on every screen that looks a client up by code.
+inline constexpr int kCifreCodiceCliente = 7;
+
 // What the client subsystem lends the boxes; it registers it when the program starts. Without it
 // several matches of a name pick nothing.
 struct ServiziClienti {
