@@ -318,6 +318,17 @@ TEST_F(DueOperatoriMovimentoTest, UnMandatoDigitatoSiRiscriveSoloColProdottoMost
         EXPECT_EQ(prodottoM2(), c.prodotto);
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovMandato = 'M2'")),
                   c.movimenti);
+        if (c.altro) {
+            // Confirmed: the screen's product is written over his.
+            box.answer(forms::vbYes);
+            box.answer(forms::vbOK);
+            s->CmdI[0]->click();
+            QApplication::processEvents();
+            ASSERT_EQ(box.boxes().size(), prima + 3);
+            EXPECT_EQ(box.lastBox().prompt, "MOVIMENTO INSERITO COL CODICE 2");
+            EXPECT_EQ(prodottoM2(), "FONDO");
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovMandato = 'M2'")), 1);
+        }
         // The next case starts from the book as it was.
         esegui(QStringLiteral("DELETE FROM Movimenti WHERE MovMandato = 'M2'"));
         esegui(QStringLiteral("UPDATE Mandati SET ManProdotto = 'FONDO', ManPiano = '00'"));
