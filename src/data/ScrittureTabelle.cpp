@@ -199,7 +199,7 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "always "
          "inside the caller's transaction that checks what the user reviewed (mandate detail, product "
          "detail, client deletion) or, for a new mandate left unconfirmed (TogliMandatoVuoto), that it is "
-         "still bare and its row as the detail read it."},
+         "still bare and its row as the detail read it (a detail that read none: as the list wrote it)."},
         {"src/data/CancellaMandati.cpp", "Mandati", O::Cancella, A::RecordLetto,
          "CancellaMandati removes the mandates themselves, inside the caller's checked transaction (see the "
          "entry above)."},
@@ -265,14 +265,17 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "still there; collected coupons are left as they are."},
         {"src/mandates/engine/ComandiMandato.cpp", "Cointestatari", O::Inserisce, A::RecordLetto,
          "ScriviIntestatario: the holder row, in the mandate detail's save transaction that checks the "
-         "mandate, plan and holder row as read and the client still there."},
+         "mandate, plan and holder row as read (a form that read none expects none: one met asks) and the "
+         "client still there."},
         {"src/mandates/engine/ComandiMandato.cpp", "Cointestatari", O::Modifica, A::RecordLetto,
          "ScriviIntestatario: the holder row, in the mandate detail's save transaction that checks the "
-         "mandate, plan and holder row as read and the client still there."},
+         "mandate, plan and holder row as read (a form that read none expects none: one met asks) and the "
+         "client still there."},
         {"src/mandates/engine/ComandiMandato.cpp", "Cointestatari", O::Cancella, A::RecordLetto,
          "Disabbina: after the question, removes this client's own holder row of the mandate, in a "
          "transaction that compares the mandate's holder rows as the detail loaded them (their count chose "
-         "unlinking); the deletion compares them too, and the rows its question counted."},
+         "unlinking; a form that loaded none compares the number it was given); the deletion compares them "
+         "too, and the rows its question counted."},
         {"src/mandates/engine/CopiaFittizia.cpp", "*", O::Inserisce, A::ChiaveNuova,
          "The mandate copy (CopiaMan/CopiaMov) writes copied movements under new movement numbers "
          "(CalcolaNuovoNumero) in the copy's transaction: nobody else's row is overwritten; a target mandate "
@@ -328,8 +331,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "it."},
         {"src/movements/engine/ScritturaMovimento.cpp", "*", O::Cancella, A::RecordLetto,
          "ELIMINA of the movement entry and of the maintenance (eliminaComeLetto): the transaction compares "
-         "the movement with the row the screen read (RecordLetto); a change asks before deleting, a "
-         "deletion found is said. The entry's work copy row goes with it."},
+         "the movement with the row the screen read (RecordLetto; a screen that read none expects none); a "
+         "change asks before deleting, a deletion found is said. The entry's work copy row goes with it."},
         {"src/movements/engine/ScritturaMovimento.cpp", "Cedole", O::Cancella, A::RecordLetto,
          "RicostruisciCedole: the mandate's coupons follow its first movement, in the movement's checked "
          "transaction. (A mandate left with no movement goes through CancellaMandati.)"},
@@ -341,10 +344,12 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "transaction."},
         {"src/movements/engine/ScritturaMovimento.cpp", "Mandati", O::Inserisce, A::RecordLetto,
          "scriviMandato: the movement's mandate row, in the movement's checked transaction that also "
-         "compares the mandate row as the boxes were filled from it (mandatoLetto)."},
+         "compares the mandate row as the boxes were filled from it (mandatoLetto), or, a mandate typed "
+         "and never read into the boxes, its product with the one shown beside it."},
         {"src/movements/engine/ScritturaMovimento.cpp", "Mandati", O::Modifica, A::RecordLetto,
          "scriviMandato: the movement's mandate row, in the movement's checked transaction that also "
-         "compares the mandate row as the boxes were filled from it (mandatoLetto)."},
+         "compares the mandate row as the boxes were filled from it (mandatoLetto), or, a mandate typed "
+         "and never read into the boxes, its product with the one shown beside it."},
         {"src/pensions/AggPerco.cpp", "Percorsi", O::Inserisce, A::ChiaveNuova,
          "The pension paths editor AggPerco: a path is only its code; it is added when missing, one already "
          "there is left as it is."},

@@ -1,6 +1,7 @@
 // Reads the program's sources for the statements that tell the guard over shared rows of a read in
 // their own SQL, and holds them against the list that says what each compares: a registration
-// the list does not name (a save that reads its row again by its key alone) fails here.
+// the list does not name (a save that reads its row again by its key alone) fails here, and so does
+// a row read and compared with itself in one statement.
 #include "data/LettureRegistrate.h"
 
 #include "support/CartellaSorgenti.h"
@@ -77,6 +78,34 @@ TEST(LettureRegistrate, OgniRegistrazioneFuoriDagliAiutantiDiceCosaConfronta)
     for (const auto &[file, quante] : elencate)
         EXPECT_TRUE(trovate.count(file))
             << "no such registration in the sources any more: " << file.toStdString();
+}
+
+// A row read and compared in one go is compared with itself: the comparison proves nothing about
+// what the user saw, yet the row counts as read for the guard. The row to compare is the one the
+// screen read (or, shown nothing, none: RecordLetto::mancante), or the columns it showed.
+TEST(LettureRegistrate, NessunaRigaSiConfrontaConSeStessa)
+{
+    static const QRegularExpression confrontataSubito(
+        QStringLiteral(R"(RecordLetto::leggi\([^;]*\)\s*\.\s*controlla\()"));
+    const QString radice = QStringLiteral(NIVARO_SOURCE_DIR);
+    int file = 0;
+    QDirIterator it(radice + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString percorso = it.next();
+        QFile f(percorso);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        ++file;
+        const QString testo = QString::fromUtf8(f.readAll());
+        QStringList righe;
+        for (auto m = confrontataSubito.globalMatch(testo); m.hasNext();)
+            righe << QString::number(testo.left(m.next().capturedStart()).count(QLatin1Char('\n')) + 1);
+        EXPECT_TRUE(righe.isEmpty()) << percorso.mid(radice.size() + 1).toStdString()
+                                     << " compares a row with "
+                                     << "itself at lines " << righe.join(QStringLiteral(", ")).toStdString()
+                                     << ": compare the row the screen read, or the columns it showed";
+    }
+    EXPECT_GT(file, 0) << "the scan found the sources";
 }
 
 } // namespace

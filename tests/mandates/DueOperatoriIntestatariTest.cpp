@@ -11,8 +11,10 @@
 #include "mandates/GesMand.h"
 #include "mandates/GesMand1.h"
 #include "mandates/SchermiMandati.h"
+#include "mandates/engine/ComandiMandato.h"
 #include "support/AltroOperatore.h"
 #include "support/ScriptedDialogs.h"
+#include "ui/Avvisi.h"
 #include "ui/RegistroSchermi.h"
 
 #include <QLineEdit>
@@ -41,6 +43,7 @@ enum PassoIntestatari {
     Cancella7,   // deletes client 7
     NotaNuovo,   // writes a note on the new mandate NU0000001
     Scollega7,   // deletes client 7 and unlinks him where he is the linked holder
+    Lega12A7,    // links client 12 to M1, with client 7 as his linked holder
 };
 
 using testsupport::AzioneSulBox;
@@ -79,6 +82,8 @@ class DueOperatoriIntestatariTest : public AmbienteSchermiMandati
                     ws.dati().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 7"));
                     t.commit();
                 },
+                scrive("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
+                       "VALUES ('M1', 12, 7, ' ')"),
             });
     }
     void SetUp() override
@@ -376,6 +381,127 @@ TEST_F(DueOperatoriIntestatariTest, UnMandatoNuovoConUnaNotaDiUnAltroNonVieneTol
     ASSERT_TRUE(nota);
     EXPECT_EQ((*nota)[0].toString(), "NOTA DI B");
     EXPECT_EQ(intestatari("NU0000001"), "7");
+}
+
+// The detail's commands on a form built by its caller, not loaded from the book: the mandate's
+// row read, its holder rows not. What it was given is what it compares: no holder row for the
+// client (the confirmation asks before writing over one met), the number of holders (unlinking
+// writes nothing when another holder went meanwhile).
+class ModuloNonCaricato : public DueOperatoriIntestatariTest
+{
+  protected:
+    ModuloMandato modulo(std::initializer_list<long> intestatari)
+    {
+        esegui(QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato = 'M1'"));
+        esegui(QStringLiteral("DELETE FROM Mandati WHERE ManMandato = 'M1'"));
+        bool primo = true;
+        for (long cliente : intestatari) {
+            if (primo)
+                registro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"), cliente);
+            else
+                registro.cointestatario(QStringLiteral("M1"), cliente);
+            primo = false;
+        }
+        ModuloMandato m;
+        m.mandato = QStringLiteral("M1");
+        for (int i = 1; i <= ModuloMandato::kCaselle; ++i)
+            m.txt(i) = QStringLiteral(" ");
+        m.txt(1) = QStringLiteral("FONDO");
+        m.tipoMand.aggiungi(QString(), -1);
+        dao::Recordset rs = gDbDati.openRecordset(
+            QStringLiteral("SELECT Codice, Descrizione, Tipo FROM TabTipiMand ORDER BY Colonna"),
+            dao::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            m.tipoMand.aggiungi(rs.field(0).toString() + QLatin1Char('-') + rs.field(1).toString(),
+                                rs.field(2).toLong());
+        rs.close();
+        for (std::size_t i = 0; i < m.tipoMand.voci.size(); ++i)
+            if (m.tipoMand.voci[i].testo.startsWith(QLatin1Char('F'))) m.tipoMand.indice = int(i);
+        CaricaPercorsi(m, gDbDati);
+        CaricaTipiPac(m, gDbDati);
+        CaricaPac(m, gDbDati);
+        m.letto = RecordLetto::leggi(gDbDati, QStringLiteral("Mandati"), {QStringLiteral("ManMandato")},
+                                     {m.mandato});
+        m.pianoLetto = RecordLetto::leggi(gDbDati, QStringLiteral("MandatiPac"),
+                                          {QStringLiteral("PacMandato")}, {m.mandato});
+        return m;
+    }
+    static ContestoComandi contesto(std::int32_t cliente, int cointestatari)
+    {
+        ContestoComandi c;
+        c.dati = gDbDati;
+        c.indici = gDbIndici;
+        c.tabMovimenti = QStringLiteral("Movimenti");
+        c.cliente = cliente;
+        c.cointestatari = cointestatari;
+        c.rischio = QStringLiteral("3");
+        c.chiedi = MostraAvviso;
+        return c;
+    }
+    // CoCliente:CoIntestato of M1's holder rows.
+    QString righeM1()
+    {
+        QStringList t;
+        dao::Recordset rs = gDbDati.openRecordset(
+            QStringLiteral("SELECT CoCliente, CoIntestato FROM Cointestatari WHERE CoMandato = 'M1' "
+                           "ORDER BY CoCliente"),
+            dao::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            t << rs.field(0).toString() + QLatin1Char(':') + rs.field(1).toString();
+        rs.close();
+        return t.join(QLatin1Char(','));
+    }
+};
+
+// Client 12 confirms M1 (held by 5) with no linked holder; the other operator has linked 12 to M1
+// with 7 meanwhile: his row is not written over unseen.
+TEST_F(ModuloNonCaricato, LaConfermaNonScriveSenzaChiedereUnaRigaMessaDaUnAltro)
+{
+    ModuloMandato m = modulo({5});
+    ASSERT_EQ(altro->esegui(Lega12A7), QString());
+    testsupport::ScriptedDialogs box;
+    box.answer(vb::vbNo);
+    const EsitoComando no = ConfermaMandato(m, contesto(12, 1));
+    EXPECT_EQ(righeM1(), "5:0,12:7");
+    EXPECT_FALSE(no.chiudi);
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "IL COINTESTATARIO 12 DEL MANDATO M1 E' STATO INSERITO NEL FRATTEMPO DA "
+                                    "UN ALTRO UTENTE\nSALVO COMUNQUE I DATI DI QUESTA SCHEDA?");
+    EXPECT_EQ(box.lastBox().defaultButton, 2);
+
+    // Confirmed: written over the row just met.
+    box.answer(vb::vbYes);
+    EXPECT_TRUE(ConfermaMandato(m, contesto(12, 1)).chiudi);
+    EXPECT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(righeM1(), "5:0,12:0");
+}
+
+// M1 held by 5 and 12, the form given two holders; the other operator unlinks 12 before 5 is
+// unlinked: M1 is not left held by nobody.
+TEST_F(ModuloNonCaricato, IlDisabbinamentoNonLasciaIlMandatoSenzaIntestatari)
+{
+    const struct {
+        bool altro;
+        const char *dopo;
+    } casi[] = {{false, "12:0"}, {true, "5:0"}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.altro ? "the other holder gone" : "as given");
+        const ModuloMandato m = modulo({5, 12});
+        if (c.altro) {
+            ASSERT_EQ(altro->esegui(Togli12), QString());
+        }
+        testsupport::ScriptedDialogs box;
+        box.answer(vb::vbYes); // "CONFERMI IL DISABBINAMENTO ..."
+        if (c.altro) box.answer(vb::vbOK);
+        EXPECT_TRUE(EliminaMandato(m, contesto(5, 2)).chiudi);
+        EXPECT_EQ(righeM1(), c.dopo);
+        ASSERT_EQ(box.boxes().size(), c.altro ? 2u : 1u);
+        if (c.altro) {
+            EXPECT_EQ(box.lastBox().prompt,
+                      "I COINTESTATARI DEL MANDATO M1 SONO STATI MODIFICATI DA UN ALTRO "
+                      "UTENTE DOPO LA LETTURA\nMODIFICHE NON SALVATE");
+        }
+    }
 }
 
 } // namespace

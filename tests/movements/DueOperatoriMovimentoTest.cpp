@@ -35,7 +35,9 @@ enum Passo {
     SoloCliente,
     ProdottoMandato,
     CancellaSoloMandato,
-    CancellaFondo
+    CancellaFondo,
+    ProdottoM2,
+    NuovoMovimento1
 };
 
 class DueOperatoriMovimentoTest : public testdati::AmbienteDati
@@ -59,6 +61,11 @@ class DueOperatoriMovimentoTest : public testdati::AmbienteDati
                 scrive("UPDATE Mandati SET ManProdotto = 'FONDO2', ManPiano = '01' WHERE ManMandato = 'M1'"),
                 scrive("DELETE FROM Mandati WHERE ManMandato = 'M1'"),
                 scrive("DELETE FROM TabProdotti WHERE Codice = 'FONDO'"),
+                scrive("UPDATE Mandati SET ManProdotto = 'FONDO2' WHERE ManMandato = 'M2'"),
+                scrive("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovQuote, "
+                       "MovImporto, "
+                       "MovImportoMon, MovIndice, MovSpese, MovCommissioni, MovMonetaImp, MovTipo) "
+                       "VALUES (1, 'M1', '001', 45000, 35, 700, 700, 20, 0, 0, 'EUR', 'I')"),
             });
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         gParametri = ParametriPredefiniti();
@@ -248,6 +255,86 @@ TEST_F(DueOperatoriMovimentoTest, LaManutenzioneNonDaAlMandatoUnProdottoCancella
     EXPECT_TRUE(s->isVisible());
 }
 
+// A new movement on the maintenance screen: M1 typed in box 2 fills the boxes from its row, then
+// M2 is typed over it and the list of the mandates it starts (M2, M20) is left without a pick, so
+// M2 is never read into the boxes. What the user saw of it is the product shown beside it (M1's):
+// the save writes that product over M2 only while M2 still names it, and asks when the other
+// operator gave it another one meanwhile.
+TEST_F(DueOperatoriMovimentoTest, UnMandatoDigitatoSiRiscriveSoloColProdottoMostratoAccanto)
+{
+    registro.cliente(2, QStringLiteral("BIANCHI ANNA"));
+    registro.prodotto(QStringLiteral("FONDO2"));
+    registro.mandato(QStringLiteral("M2"), QStringLiteral("FONDO"), 1);
+    registro.mandato(QStringLiteral("M20"), QStringLiteral("FONDO"), 1);
+    const auto prodottoM2 = [this] {
+        const auto r =
+            gDbDati.firstRow(QStringLiteral("SELECT ManProdotto FROM Mandati WHERE ManMandato = 'M2'"));
+        return r ? (*r)[0].toString().trimmed() : QStringLiteral("<nessuna riga>");
+    };
+    const struct {
+        bool altro;           // the other operator gives M2 another product before the save
+        const char *prodotto; // M2's product after the save (or its refusal)
+        long long movimenti;  // M2's movements after it
+    } casi[] = {{false, "FONDO", 1}, {true, "FONDO2", 0}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.altro ? "changed by the other operator" : "as shown");
+        gNumMovimento = 0;
+        auto *s = apriSchermo<GesMovim>(Schermo::GesMovim);
+        digita(s->Txt[1], QStringLiteral("0"));
+        digita(s->Txt[2], QStringLiteral("M1"));
+        ASSERT_EQ(s->Txt[4]->text().trimmed(), "FONDO");
+        digita(s->Txt[2], QStringLiteral("M2"));
+        auto *lista = s->findChild<QWidget *>(QStringLiteral("Lista"));
+        ASSERT_NE(lista, nullptr);
+        ASSERT_TRUE(lista->isVisible());
+        // The list is left for the causal's box.
+        QTest::mouseClick(s->Txt[5], Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_FALSE(lista->isVisible());
+        digita(s->Txt[5], QStringLiteral("1"));
+        ASSERT_EQ(s->Txt[2]->text().trimmed(), "M2");
+        ASSERT_EQ(s->Txt[4]->text().trimmed(), "FONDO");
+        const vb::Date d(static_cast<double>(oggi - 3));
+        digita(s->Txt[7], TestoGiorno(d));
+        digita(s->Txt[8], TestoMese(d));
+        digita(s->Txt[9], TestoAnno(d));
+        digita(s->Txt[11], QStringLiteral("400"));
+        if (c.altro) {
+            ASSERT_EQ(altro->esegui(ProdottoM2), QString());
+        }
+        const std::size_t prima = box.boxes().size();
+        box.answer(c.altro ? forms::vbNo : forms::vbOK);
+        s->CmdI[0]->click();
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), prima + 1);
+        if (c.altro) {
+            EXPECT_EQ(box.lastBox().prompt,
+                      "IL MANDATO M2 E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\n"
+                      "SALVO COMUNQUE I DATI DI QUESTA SCHEDA?");
+            EXPECT_EQ(box.lastBox().defaultButton, 2);
+        } else {
+            EXPECT_EQ(box.lastBox().prompt, "MOVIMENTO INSERITO COL CODICE 2");
+        }
+        EXPECT_EQ(prodottoM2(), c.prodotto);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovMandato = 'M2'")),
+                  c.movimenti);
+        if (c.altro) {
+            // Confirmed: the screen's product is written over his.
+            box.answer(forms::vbYes);
+            box.answer(forms::vbOK);
+            s->CmdI[0]->click();
+            QApplication::processEvents();
+            ASSERT_EQ(box.boxes().size(), prima + 3);
+            EXPECT_EQ(box.lastBox().prompt, "MOVIMENTO INSERITO COL CODICE 2");
+            EXPECT_EQ(prodottoM2(), "FONDO");
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovMandato = 'M2'")), 1);
+        }
+        // The next case starts from the book as it was.
+        esegui(QStringLiteral("DELETE FROM Movimenti WHERE MovMandato = 'M2'"));
+        esegui(QStringLiteral("UPDATE Mandati SET ManProdotto = 'FONDO', ManPiano = '00'"));
+    }
+}
+
 TEST_F(DueOperatoriMovimentoTest, LInserimentoNonScriveSottoUnMandatoCancellato)
 {
     gNumMovimento = 0;
@@ -274,6 +361,31 @@ TEST_F(DueOperatoriMovimentoTest, LInserimentoNonScriveSottoUnMandatoCancellato)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 0);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati")), 0);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM MovCliente")), 0);
+}
+
+// The entry screen opened on an archived movement whose real row was gone: its real ELIMINA does
+// not delete, unasked, the movement the other operator wrote meanwhile under the same code.
+TEST_F(DueOperatoriMovimentoTest, LEliminazioneRealeNonPrendeUnMovimentoMaiMostrato)
+{
+    esegui(QStringLiteral("INSERT INTO MovCliente SELECT * FROM Movimenti WHERE MovCodice = 1"));
+    esegui(QStringLiteral("DELETE FROM Movimenti WHERE MovCodice = 1"));
+    gNumMovimento = 1;
+    gCodMandato = QStringLiteral("M1");
+    gCodCliente = 1;
+    gCodProdotto = QStringLiteral("FONDO");
+    auto *s = apriSchermo<AggMovCl>(Schermo::AggMovCl);
+    ASSERT_EQ(altro->esegui(NuovoMovimento1), QString());
+    box.answer(forms::vbYes); // "CONFERMI LA CANCELLAZIONE DEL MOVIMENTO REALE"
+    box.answer(forms::vbNo);  // the mandate left without movements stays
+    box.answer(forms::vbNo);
+    s->CmdI[4]->click();
+    QApplication::processEvents();
+    EXPECT_EQ(conta(QStringLiteral("SELECT MovImporto FROM Movimenti WHERE MovCodice = 1")), 700);
+    ASSERT_EQ(box.boxes().size(), 3u);
+    EXPECT_EQ(box.lastBox().prompt, "IL MOVIMENTO 1 E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\n"
+                                    "CANCELLO COMUNQUE IL MOVIMENTO?");
+    EXPECT_EQ(box.lastBox().defaultButton, 2);
+    EXPECT_TRUE(s->isVisible());
 }
 
 // The real movement's ELIMINA of both screens, after the other operator changed or deleted it.

@@ -82,14 +82,33 @@ long long CodiceMarriage(const ModuloMandato &m)
     return vb::IsNumeric(t) ? static_cast<long long>(vb::CLng(vb::Variant(t))) : 0;
 }
 
-// Rows the screen read, compared now in the write's transaction; a form that read none (built by
-// its caller, not loaded) takes them as they are now.
-RecordLetto::Controllo Ricontrolla(const RecordLetto &letto, const dao::Database &dati,
-                                   const QString &tabella, const QStringList &colonne,
-                                   std::vector<dao::Value> chiave)
+// The holder row the confirmation writes, compared in its transaction with the one the screen
+// loaded. A form built by its caller, not loaded, was shown none: a row met now was put there
+// meanwhile, and the save asks before writing over it.
+RecordLetto::Controllo ControllaIntestatario(const ModuloMandato &m, const ContestoComandi &c,
+                                             const QString &mandato)
 {
-    if (letto.letto()) return letto.controlla(dati);
-    return RecordLetto::leggi(dati, tabella, colonne, std::move(chiave)).controlla(dati);
+    if (m.intestatarioLetto.letto()) return m.intestatarioLetto.controlla(c.dati);
+    return RecordLetto::mancante(QStringLiteral("Cointestatari"),
+                                 {QStringLiteral("CoMandato"), QStringLiteral("CoCliente")},
+                                 {mandato, dao::Value(static_cast<long long>(c.cliente))})
+        .controlla(c.dati);
+}
+
+// Unlinking was chosen by the holders the screen loaded, or, on a form built by its caller, by their
+// number it was given (two or more, or the button deletes): this client's row is read again only
+// while the mandate still has that many, so that with another holder gone meanwhile the mandate is
+// not left held by nobody.
+bool IntestatariComeMostrati(const ModuloMandato &m, const ContestoComandi &c, const QString &mandato)
+{
+    if (m.intestatariLetti.letto())
+        return m.intestatariLetti.controlla(c.dati).stato == RecordLetto::Stato::Invariato;
+    return RigaComeMostrata(c.dati, QStringLiteral("Cointestatari"),
+                            {QStringLiteral("CoMandato"), QStringLiteral("CoCliente")},
+                            {mandato, dao::Value(static_cast<long long>(c.cliente))},
+                            {QStringLiteral("(SELECT COUNT(*) FROM Cointestatari AS tutti WHERE "
+                                            "tutti.CoMandato = Cointestatari.CoMandato)")},
+                            {dao::Value(static_cast<long long>(c.cointestatari))});
 }
 
 QString NomeIntestatario(const ContestoComandi &c, const QString &mandato)
@@ -152,11 +171,7 @@ EsitoComando Disabbina(const ModuloMandato &m, const ContestoComandi &c)
     bool cambiati = false;
     try {
         dao::Transaction t(c.dati);
-        // Unlinking was chosen by the holders the screen loaded: with another holder gone meanwhile
-        // the mandate would be left held by nobody.
-        cambiati = Ricontrolla(m.intestatariLetti, c.dati, QStringLiteral("Cointestatari"),
-                               {QStringLiteral("CoMandato")}, {mandato})
-                       .stato != RecordLetto::Stato::Invariato;
+        cambiati = !IntestatariComeMostrati(m, c, mandato);
         if (!cambiati) {
             c.dati.execute(QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato = ? AND CoCliente = ?"),
                            {mandato, dao::Value(static_cast<long long>(c.cliente))});
@@ -273,9 +288,7 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
                 riga = m.letto.controlla(c.dati);
                 piano = m.pianoLetto.controlla(c.dati);
                 // The holder row the save writes: one another operator removed is not brought back.
-                intestatario = Ricontrolla(m.intestatarioLetto, c.dati, QStringLiteral("Cointestatari"),
-                                           {QStringLiteral("CoMandato"), QStringLiteral("CoCliente")},
-                                           {mandato, dao::Value(static_cast<long long>(c.cliente))});
+                intestatario = ControllaIntestatario(m, c, mandato);
                 if (riga.stato == RecordLetto::Stato::Cancellato)
                     ostacolo = Ostacolo::Mandato;
                 else if (intestatario.stato == RecordLetto::Stato::Cancellato)

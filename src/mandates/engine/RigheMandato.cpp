@@ -6,8 +6,51 @@
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Workspace.h"
 
+#include <utility>
+#include <vector>
+
 namespace nivaro
 {
+
+namespace
+{
+
+// The columns of the blank Mandati row, product and code aside, with the values it starts from.
+std::vector<std::pair<QString, dao::Value>> RigaVuota()
+{
+    const dao::Value blank(QStringLiteral(" "));
+    const dao::Value zero(0);
+    std::vector<std::pair<QString, dao::Value>> campi = {{QStringLiteral("ManPiano"), QStringLiteral("00")},
+                                                         {QStringLiteral("ManTipo"), QStringLiteral("0")}};
+    for (const char *campo : {"ManScadenza", "ManScadenzaImp", "ManRata", "ManRataImp", "ManPeriodo",
+                              "ManTipoPeriodo", "ManStato"})
+        campi.emplace_back(QLatin1String(campo), zero);
+    campi.emplace_back(QStringLiteral("ManISIN"), blank);
+    for (const char *campo : {"ManEmissioneDat", "ManEmissioneImp", "ManAcquistoDat", "ManAcquistoImp",
+                              "ManCedola", "ManCommissioni", "ManTassazione"})
+        campi.emplace_back(QLatin1String(campo), zero);
+    for (const char *campo : {"ManContraente", "ManAssicurato", "ManNote", "ManSito", "ManUId", "ManPassWd",
+                              "ManFrazionamento", "ManPercorso", "ManDAS"})
+        campi.emplace_back(QLatin1String(campo), blank);
+    campi.emplace_back(QStringLiteral("ManMappa"), QStringLiteral("F"));
+    return campi;
+}
+
+// The detail that read nothing was shown the bare row as the list wrote it: the row is read again
+// only while it still holds that, the mandate open (its product is looked at after).
+bool AncoraVuoto(const dao::Database &dati, const QString &codice)
+{
+    QStringList colonne = {QStringLiteral("ManChiuso")};
+    std::vector<dao::Value> mostrati = {dao::Value::null()};
+    for (const auto &[colonna, valore] : RigaVuota()) {
+        colonne << colonna;
+        mostrati.push_back(valore);
+    }
+    return RigaComeMostrata(dati, QStringLiteral("Mandati"), {QStringLiteral("ManMandato")}, {codice},
+                            colonne, mostrati);
+}
+
+} // namespace
 
 bool CreaMandatoVuoto(const dao::Database &dati, const QString &mandato, const QString &prodotto)
 {
@@ -17,24 +60,11 @@ bool CreaMandatoVuoto(const dao::Database &dati, const QString &mandato, const Q
     rs.seek(QStringLiteral("="), codice);
     if (!rs.noMatch()) return false;
 
-    const QString blank = QStringLiteral(" ");
-    const dao::Value zero(0);
     rs.addNew();
     rs.setField(QStringLiteral("ManMandato"), codice);
-    rs.setField(QStringLiteral("ManProdotto"), prodotto.trimmed().isEmpty() ? blank : prodotto);
-    rs.setField(QStringLiteral("ManPiano"), QStringLiteral("00"));
-    rs.setField(QStringLiteral("ManTipo"), QStringLiteral("0"));
-    for (const char *campo : {"ManScadenza", "ManScadenzaImp", "ManRata", "ManRataImp", "ManPeriodo",
-                              "ManTipoPeriodo", "ManStato"})
-        rs.setField(QLatin1String(campo), zero);
-    rs.setField(QStringLiteral("ManISIN"), blank);
-    for (const char *campo : {"ManEmissioneDat", "ManEmissioneImp", "ManAcquistoDat", "ManAcquistoImp",
-                              "ManCedola", "ManCommissioni", "ManTassazione"})
-        rs.setField(QLatin1String(campo), zero);
-    for (const char *campo : {"ManContraente", "ManAssicurato", "ManNote", "ManSito", "ManUId", "ManPassWd",
-                              "ManFrazionamento", "ManPercorso", "ManDAS"})
-        rs.setField(QLatin1String(campo), blank);
-    rs.setField(QStringLiteral("ManMappa"), QStringLiteral("F"));
+    rs.setField(QStringLiteral("ManProdotto"), prodotto.trimmed().isEmpty() ? QStringLiteral(" ") : prodotto);
+    for (const auto &[campo, valore] : RigaVuota())
+        rs.setField(campo, valore);
     rs.update();
     rs.close();
     return true;
@@ -51,13 +81,15 @@ EsitoMandatoVuoto TogliMandatoVuoto(const dao::Database &dati, const QString &ma
     };
     dao::Transaction t(dati);
     // A note or anything else another operator wrote on the row keeps it.
-    const RecordLetto riga = letto.letto() ? letto
-                                           : RecordLetto::leggi(dati, QStringLiteral("Mandati"),
-                                                                {QStringLiteral("ManMandato")}, {codice});
-    const RecordLetto::Controllo controllo = riga.controlla(dati);
-    if (controllo.stato == RecordLetto::Stato::Cancellato || !controllo.attuale.trovato()) return esito;
-    if (controllo.stato == RecordLetto::Stato::Cambiato) {
-        esito.cambiato = true;
+    if (letto.letto()) {
+        const RecordLetto::Controllo controllo = letto.controlla(dati);
+        if (controllo.stato == RecordLetto::Stato::Cancellato || !controllo.attuale.trovato()) return esito;
+        if (controllo.stato == RecordLetto::Stato::Cambiato) {
+            esito.cambiato = true;
+            return esito;
+        }
+    } else if (!AncoraVuoto(dati, codice)) {
+        esito.cambiato = conta(QStringLiteral("SELECT Count(*) FROM Mandati WHERE ManMandato = ?")) > 0;
         return esito;
     }
     const auto prodotto =

@@ -400,10 +400,11 @@ RecordLetto::Stato ScritturaMovimento::eliminaComeLetto(std::int32_t codice,
         {
             // The real movement, its mandate left without movements and the archive row go together.
             dao::Transaction transazione(m_archivi.dati);
-            // A form that read no real row (as the saves, nothing to compare) deletes it as it is now.
+            // A form that read no real row was shown none: a row met now under the code was
+            // written meanwhile (another operator's new movement) and is not deleted unasked.
             if (!letto.letto())
-                letto = RecordLetto::leggi(m_archivi.dati, m_archivi.movimenti, {QStringLiteral("MovCodice")},
-                                           {intero(codice)});
+                letto = RecordLetto::mancante(m_archivi.movimenti, {QStringLiteral("MovCodice")},
+                                              {intero(codice)});
             controllo = letto.controlla(m_archivi.dati);
             if (controllo.stato != RecordLetto::Stato::Cambiato) {
                 // Gone already: only this operator's own archive copy is left to delete.
@@ -517,6 +518,29 @@ bool ScritturaMovimento::Verifica::invariato() const
            mandato.stato == RecordLetto::Stato::Invariato;
 }
 
+namespace
+{
+
+// A mandate typed in box 2 and never read into the boxes (its holders' list left without a pick):
+// all the user saw of it is the product shown beside it. The row counts as read only while it still
+// names that product; one that names another is met as changed since the reading, and the save asks.
+RecordLetto::Controllo MandatoComeMostrato(const dao::Database &dati, const QString &mandato,
+                                           const QString &prodotto)
+{
+    RecordLetto::Controllo c;
+    // The row as met: what an overwrite the user confirms is compared against next time.
+    c.attuale =
+        RecordLetto::leggi(dati, QStringLiteral("Mandati"), {QStringLiteral("ManMandato")}, {mandato});
+    // None: the save writes the mandate's bare row under the product it finds.
+    if (!c.attuale.trovato()) return c;
+    if (!RigaComeMostrata(dati, QStringLiteral("Mandati"), {QStringLiteral("ManMandato")}, {mandato},
+                          {QStringLiteral("IFNULL(TRIM(ManProdotto), '')")}, {prodotto}))
+        c.stato = RecordLetto::Stato::Cambiato;
+    return c;
+}
+
+} // namespace
+
 ScritturaMovimento::Verifica ScritturaMovimento::cancellatoDaAltri(bool inserimento) const
 {
     Verifica v;
@@ -544,12 +568,9 @@ ScritturaMovimento::Verifica ScritturaMovimento::cancellatoDaAltri(bool inserime
     }
     if (!inserimento) {
         // Maintenance writes the mandate's product and payment mode back: over the row they were
-        // read from, or (a mandate typed since) over the row as it is now.
-        v.mandato = m_modulo.codiceMandatoLetto == mandato
-                        ? m_modulo.mandatoLetto.controlla(dati)
-                        : RecordLetto::leggi(dati, QStringLiteral("Mandati"), {QStringLiteral("ManMandato")},
-                                             {mandato})
-                              .controlla(dati);
+        // read from, or (a mandate typed since) over a row that still names the product shown.
+        v.mandato = m_modulo.codiceMandatoLetto == mandato ? m_modulo.mandatoLetto.controlla(dati)
+                                                           : MandatoComeMostrato(dati, mandato, prodotto);
         if (v.mandato.stato == RecordLetto::Stato::Cancellato)
             v.cancellato = QStringLiteral("IL MANDATO ") + mandato;
     }

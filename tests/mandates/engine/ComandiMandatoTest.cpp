@@ -49,16 +49,21 @@ class ComandiMandato : public AmbienteMandati
         return c;
     }
 
-    ModuloMandato form(const QString &tipo = QStringLiteral("F"))
+    ModuloMandato form(const QString &tipo = QStringLiteral("F"), std::int32_t cliente = 5)
     {
         ModuloMandato m = modulo(QStringLiteral("M1"), tipo);
         m.txt(1) = QStringLiteral("FONDO");
         m.txt(4) = QStringLiteral("IT0001");
-        // The rows the detail screen reads on opening, which its confirmation compares.
+        // The rows the detail screen reads on opening for `cliente`, which its commands compare.
         m.letto = RecordLetto::leggi(dati(), QStringLiteral("Mandati"), {QStringLiteral("ManMandato")},
                                      {m.mandato});
         m.pianoLetto = RecordLetto::leggi(dati(), QStringLiteral("MandatiPac"),
                                           {QStringLiteral("PacMandato")}, {m.mandato});
+        m.intestatarioLetto = RecordLetto::leggi(dati(), QStringLiteral("Cointestatari"),
+                                                 {QStringLiteral("CoMandato"), QStringLiteral("CoCliente")},
+                                                 {m.mandato, dao::Value(static_cast<long long>(cliente))});
+        m.intestatariLetti = RecordLetto::leggi(dati(), QStringLiteral("Cointestatari"),
+                                                {QStringLiteral("CoMandato")}, {m.mandato});
         return m;
     }
 
@@ -116,7 +121,7 @@ TEST_F(ComandiMandato, ConfirmWritesTheHolderRowAndTheMandate)
     for (const Caso &c : casi) {
         libro.db.esegui(QStringLiteral("UPDATE Cointestatari SET CoIntestato = 7, CoChiuso = 'N'"));
         libro.db.esegui(QStringLiteral("DELETE FROM Cointestatari WHERE CoCliente <> 5"));
-        ModuloMandato m = form();
+        ModuloMandato m = form(QStringLiteral("F"), c.cliente);
         m.txt(2) = QString::fromLatin1(c.marriage);
         const EsitoComando e = ConfermaMandato(m, contesto(c.cliente));
         EXPECT_TRUE(e.chiudi) << c.nome;
@@ -249,9 +254,10 @@ TEST_F(ComandiMandato, ConfirmWritesTheCouponScheduleOnce)
 
     // A schedule that exists is left alone, however short.
     libro.db.esegui(QStringLiteral("DELETE FROM Cedole WHERE CeData > %1").arg(giorno(1, 7, 2024)));
-    // The screen closed: opened again, it reads the mandate as the save left it.
+    // The screen closed: opened again, it reads the mandate and its holder row as the save left them.
     m.letto =
         RecordLetto::leggi(dati(), QStringLiteral("Mandati"), {QStringLiteral("ManMandato")}, {m.mandato});
+    m.intestatarioLetto = form(QStringLiteral("T")).intestatarioLetto;
     ASSERT_TRUE(ConfermaMandato(m, contesto()).chiudi);
     EXPECT_EQ(libro.conta(QStringLiteral("SELECT COUNT(*) FROM Cedole WHERE CeMandato = 'M1'")), 1);
 
@@ -412,7 +418,7 @@ TEST_F(ComandiMandato, UnlinkingRemovesOnlyThisHolder)
     libro.cedola(QStringLiteral("M1"), testsupport::D, 1, 10);
 
     risposte = {vb::vbNo};
-    const EsitoComando no = EliminaMandato(form(), contesto(12));
+    const EsitoComando no = EliminaMandato(form(QStringLiteral("F"), 12), contesto(12));
     EXPECT_FALSE(no.chiudi);
     EXPECT_FALSE(no.modificato);
     ASSERT_EQ(avvisi.size(), 1u);
@@ -421,7 +427,7 @@ TEST_F(ComandiMandato, UnlinkingRemovesOnlyThisHolder)
     EXPECT_EQ(intestatari(), (QStringList{"5:0:N", "12:0:<null>"}));
 
     risposte = {vb::vbYes};
-    const EsitoComando si = EliminaMandato(form(), contesto(12));
+    const EsitoComando si = EliminaMandato(form(QStringLiteral("F"), 12), contesto(12));
     EXPECT_TRUE(si.chiudi);
     EXPECT_TRUE(si.modificato);
     EXPECT_EQ(intestatari(), QStringList{"5:0:N"});

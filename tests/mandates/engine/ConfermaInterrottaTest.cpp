@@ -84,9 +84,12 @@ TEST_F(ConfermaInterrotta, UnaConfermaUccisaNonLasciaIDatiDelleCedoleSenzaCedole
                                                                         {22, "01"},
                                                                         {23, "2026"}})
         m.txt(i) = QLatin1String(t);
-    // The mandate as the detail read it.
+    // The mandate and client 5's holder row as the detail read them.
     m.letto = RecordLetto::leggi(dati(), QStringLiteral("Mandati"), {QStringLiteral("ManMandato")},
                                  {QStringLiteral("M1")});
+    m.intestatarioLetto = RecordLetto::leggi(dati(), QStringLiteral("Cointestatari"),
+                                             {QStringLiteral("CoMandato"), QStringLiteral("CoCliente")},
+                                             {QStringLiteral("M1"), 5});
     ASSERT_TRUE(m.letto.trovato());
 
     libro.db.chiudi();

@@ -5,6 +5,7 @@
 #include "mandates/engine/RigheMandato.h"
 
 #include <functional>
+#include <string>
 
 using namespace nivaro;
 using namespace testmandati;
@@ -77,22 +78,26 @@ TEST_F(RigheMandato, BareNewMandateIsTakenBackOnlyWhileStillBare)
          },
          false},
     };
-    for (const auto &c : casi) {
-        SCOPED_TRACE(c.caso);
-        for (const char *t : {"Mandati", "Cointestatari", "Movimenti", "Cedole"})
-            libro.db.esegui(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
-        ASSERT_TRUE(AggiungiIntestatario(dati(), QStringLiteral("NU1"), 7));
-        ASSERT_TRUE(CreaMandatoVuoto(dati(), QStringLiteral("NU1")));
-        const RecordLetto letto = RecordLetto::leggi(dati(), QStringLiteral("Mandati"),
-                                                     {QStringLiteral("ManMandato")}, {QStringLiteral("NU1")});
-        c.frattempo();
-        EXPECT_EQ(TogliMandatoVuoto(dati(), QStringLiteral("NU1"), letto).tolto, c.tolto);
-        EXPECT_EQ(libro.conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'NU1'")),
-                  c.tolto ? 0 : 1);
-        EXPECT_EQ(libro.conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = 'NU1'")) >
-                      0,
-                  !c.tolto);
-    }
+    // The detail read the row (or, its reading failed, it read nothing and was shown the bare row).
+    for (const bool caricato : {true, false})
+        for (const auto &c : casi) {
+            SCOPED_TRACE(std::string(c.caso) + (caricato ? ", read" : ", not read"));
+            for (const char *t : {"Mandati", "Cointestatari", "Movimenti", "Cedole"})
+                libro.db.esegui(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+            ASSERT_TRUE(AggiungiIntestatario(dati(), QStringLiteral("NU1"), 7));
+            ASSERT_TRUE(CreaMandatoVuoto(dati(), QStringLiteral("NU1")));
+            const RecordLetto letto =
+                caricato ? RecordLetto::leggi(dati(), QStringLiteral("Mandati"),
+                                              {QStringLiteral("ManMandato")}, {QStringLiteral("NU1")})
+                         : RecordLetto();
+            c.frattempo();
+            EXPECT_EQ(TogliMandatoVuoto(dati(), QStringLiteral("NU1"), letto).tolto, c.tolto);
+            EXPECT_EQ(libro.conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'NU1'")),
+                      c.tolto ? 0 : 1);
+            EXPECT_EQ(
+                libro.conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = 'NU1'")) > 0,
+                !c.tolto);
+        }
     // A mandate that is not there is no fault.
     EXPECT_FALSE(TogliMandatoVuoto(dati(), QStringLiteral("NU9")).tolto);
 }
