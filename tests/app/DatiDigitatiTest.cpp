@@ -312,13 +312,19 @@ void Mouse(QWidget *area, QEvent::Type tipo, QPoint punto)
 }
 
 // What the user does first so that the screen's lists fill: nothing; the client typed into the
-// client box and the box left; the search box the screen opens on left as it is.
-enum class Prima { Niente, Cliente, Ricerca };
+// client box and the box left; the search box the screen opens on left as it is; the first list
+// that chooses what the screen shows moved on by one entry.
+enum class Prima { Niente, Cliente, Ricerca, Vista };
 
 // False when the screen has no such step.
 bool Prepara(Schermata &s, Prima prima)
 {
     if (prima == Prima::Niente) return true;
+    if (prima == Prima::Vista) {
+        for (QWidget *w : Filtri(s, s))
+            if (qobject_cast<QComboBox *>(w) && !PannelloFlottanteDi(w, s)) return Cambia(w);
+        return false;
+    }
     QLineEdit *box = nullptr;
     if (prima == Prima::Cliente) {
         box = CasellaCodiceCliente(s);
@@ -760,6 +766,8 @@ TEST_F(DatiDigitatiTest, RigheScelteNonChiedonoAllUscita)
     libro.tipoIntervento(QStringLiteral("I2"), QStringLiteral("SECONDO"));
     libro.visita(200, testsupport::D + 10, 1000);
     libro.visita(200, testsupport::D + 160, 1500);
+    libro.tipoElenco(QStringLiteral("T1"), QStringLiteral("CAT1"));
+    libro.tipoElenco(QStringLiteral("T1"), QStringLiteral("CAT2"));
     // Today's appointments, which the agenda's lists open on.
     const double oggi = double(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
     libro.appuntamento(200, oggi + 0.375, QStringLiteral("I1"));
@@ -781,6 +789,9 @@ TEST_F(DatiDigitatiTest, RigheScelteNonChiedonoAllUscita)
             StatoGesProd() = {};
             StatoGesProd().azione = 1;
         }
+        // The movements between two visits, as the visit log opens them.
+        gDataDal = testsupport::D - 1;
+        gDataAl = testsupport::D + 400;
         return apriRecord(quale, -1);
     };
     const auto lavoro = [&](Schermo quale, const QString &lista, Mossa mossa) {
@@ -804,7 +815,7 @@ TEST_F(DatiDigitatiTest, RigheScelteNonChiedonoAllUscita)
             int pannello, liste;
         };
         std::vector<Conta> daProvare;
-        for (const Prima prima : {Prima::Niente, Prima::Cliente, Prima::Ricerca}) {
+        for (const Prima prima : {Prima::Niente, Prima::Cliente, Prima::Ricerca, Prima::Vista}) {
             Record r = apriElenco(quale);
             if (!r.s) break;
             if (!Prepara(*r.s, prima) || !r.s || !r.s->isVisible()) {
@@ -855,6 +866,7 @@ TEST_F(DatiDigitatiTest, RigheScelteNonChiedonoAllUscita)
                             chi.toStdString() + " #" + std::to_string(l) + " " + NomeMossa(mossa) +
                             (c.prima == Prima::Cliente   ? " (client typed)"
                              : c.prima == Prima::Ricerca ? " (search left)"
+                             : c.prima == Prima::Vista   ? " (view chosen)"
                                                          : "");
                         // A list already tried as the screen opened is not tried again after a step.
                         const QString chiave = QString::number(c.pannello) + chi +
