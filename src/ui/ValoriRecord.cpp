@@ -92,8 +92,10 @@ bool GrigliaScrivibile(const QAbstractItemView &vista)
     const bool modifica = vista.editTriggers() != QAbstractItemView::NoEditTriggers;
     if (m->rowCount(vista.rootIndex()) == 0) return false;
     for (int c = 0; c < m->columnCount(vista.rootIndex()); ++c) {
-        const Qt::ItemFlags f = m->flags(m->index(0, c, vista.rootIndex()));
-        if (f & Qt::ItemIsUserCheckable) return true;
+        const QModelIndex i = m->index(0, c, vista.rootIndex());
+        const Qt::ItemFlags f = m->flags(i);
+        // A list widget's rows carry the flag by default; only a row that shows a check is ticked.
+        if ((f & Qt::ItemIsUserCheckable) && i.data(Qt::CheckStateRole).isValid()) return true;
         if (modifica && (f & Qt::ItemIsEditable)) return true;
     }
     return false;

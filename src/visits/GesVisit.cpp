@@ -583,6 +583,8 @@ void GesVisit::apriVisita(int riga)
     scriviCasella(13, cifre(v.percTir));
     m_inCaricamento = false;
     statoInserimento(true);
+    // The visit as read is the record: opening it is no work.
+    confermaDigitato();
 }
 
 void GesVisit::apriMovimenti(int riga)

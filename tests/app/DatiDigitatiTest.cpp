@@ -14,6 +14,7 @@
 #include "data/TabelleCondivise.h"
 #include "data/TimbriLavoro.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/grid/TextGrid.h"
 #include "situation/SitCliente.h"
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
@@ -27,6 +28,7 @@
 #include "ui/ChiudiProgramma.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PannelloFlottante.h"
+#include "ui/PassaggioProdotti.h"
 #include "ui/RegistroSchermi.h"
 
 #include <QAbstractItemView>
@@ -34,11 +36,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QSet>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -236,6 +241,154 @@ bool Fermata(const QList<forms::MessageBoxInfo> &boxes)
         if ((b.buttons & 0xF) != forms::vbOKOnly) return true;
     }
     return false;
+}
+
+// A list-like control of `dentro` the user picks rows in: an item view (a table, a list, a tree, a
+// split of the data grid; one per model) or a text grid, shown, with at least one row.
+QList<QWidget *> Liste(Schermata &s, QWidget &dentro, bool pannello)
+{
+    QList<QWidget *> liste;
+    QSet<const QObject *> modelli;
+    for (QWidget *w : dentro.findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(&s) || !w->isEnabled() || w->window() != &s) continue;
+        if (!pannello && PannelloFlottanteDi(w, s)) continue;
+        if (auto *vista = qobject_cast<QAbstractItemView *>(w)) {
+            if (qobject_cast<QHeaderView *>(vista)) continue;
+            const QAbstractItemModel *m = vista->model();
+            if (!m || m->rowCount(vista->rootIndex()) == 0 || modelli.contains(m)) continue;
+            modelli.insert(m);
+            liste << w;
+        } else if (auto *g = qobject_cast<grid::TextGrid *>(w)) {
+            if (g->Rows() > g->FixedRows()) liste << w;
+        }
+    }
+    return liste;
+}
+
+int RigheDi(const QWidget *lista)
+{
+    if (const auto *vista = qobject_cast<const QAbstractItemView *>(lista))
+        return vista->model()->rowCount(vista->rootIndex());
+    const auto *g = static_cast<const grid::TextGrid *>(lista);
+    return g->Rows() - g->FixedRows();
+}
+
+// The middle of the first cell shown of the list's `riga` (counted from its first row under the
+// headings), scrolled into view, in the viewport's pixels; null when the row shows no cell.
+QPoint CentroRiga(QWidget *lista, int riga)
+{
+    if (auto *vista = qobject_cast<QAbstractItemView *>(lista)) {
+        const QAbstractItemModel *m = vista->model();
+        for (int c = 0; c < m->columnCount(vista->rootIndex()); ++c) {
+            const QModelIndex i = m->index(riga, c, vista->rootIndex());
+            if (auto *t = qobject_cast<QTableView *>(vista); t && t->isColumnHidden(c)) continue;
+            vista->scrollTo(i);
+            const QRect r = vista->visualRect(i);
+            if (!r.isEmpty() && vista->viewport()->rect().contains(r.center())) return r.center();
+        }
+        return {};
+    }
+    auto *g = static_cast<grid::TextGrid *>(lista);
+    for (int c = g->FixedCols(); c < g->Cols(); ++c) {
+        if (g->ColWidth(c) < 2) continue;
+        g->ensureVisible(g->FixedRows() + riga, c);
+        const QRect r = g->cellRect(g->FixedRows() + riga, c);
+        if (!r.isEmpty()) return r.center();
+    }
+    return {};
+}
+
+QWidget *AreaDi(QWidget *lista)
+{
+    return static_cast<QAbstractScrollArea *>(lista)->viewport();
+}
+
+void Mouse(QWidget *area, QEvent::Type tipo, QPoint punto)
+{
+    QMouseEvent e(tipo, QPointF(punto), area->mapToGlobal(QPointF(punto)), Qt::LeftButton,
+                  tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &e);
+    QApplication::processEvents();
+}
+
+// What the user does first so that the screen's lists fill: nothing; the client typed into the
+// client box and the box left; the search box the screen opens on left as it is; the first list
+// that chooses what the screen shows moved on by one entry.
+enum class Prima { Niente, Cliente, Ricerca, Vista };
+
+// False when the screen has no such step.
+bool Prepara(Schermata &s, Prima prima)
+{
+    if (prima == Prima::Niente) return true;
+    if (prima == Prima::Vista) {
+        for (QWidget *w : Filtri(s, s))
+            if (qobject_cast<QComboBox *>(w) && !PannelloFlottanteDi(w, s)) return Cambia(w);
+        return false;
+    }
+    QLineEdit *box = nullptr;
+    if (prima == Prima::Cliente) {
+        box = CasellaCodiceCliente(s);
+        if (!box || !box->isVisible() || !box->isEnabled() || box->isReadOnly()) return false;
+        box->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("200"));
+    } else {
+        box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        if (!box || box->window() != &s || box == CasellaCodiceCliente(s) || !SoloPerCercare(s, box))
+            return false;
+    }
+    QTest::keyClick(box, Qt::Key_Tab);
+    QApplication::processEvents();
+    return true;
+}
+
+// How the user moves onto a row of a list.
+enum class Mossa { Clic, DoppioClic, FrecciaGiu };
+
+const char *NomeMossa(Mossa m)
+{
+    switch (m) {
+    case Mossa::Clic:
+        return "click";
+    case Mossa::DoppioClic:
+        return "double click";
+    case Mossa::FrecciaGiu:
+        return "arrow down";
+    }
+    return "";
+}
+
+// Clicks the first row and then another, double-clicks the first, or gives the list the focus and
+// presses the arrow down, as the user does (the press gives the focus first); false when the list
+// shows no cell to click.
+bool Muovi(QWidget *lista, Mossa mossa)
+{
+    if (mossa == Mossa::FrecciaGiu) {
+        lista->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(lista, Qt::Key_Down);
+        QApplication::processEvents();
+        return true;
+    }
+    const QPoint primo = CentroRiga(lista, 0);
+    if (primo.isNull()) return false;
+    QPointer<QWidget> viva(lista);
+    lista->setFocus(Qt::MouseFocusReason);
+    Mouse(AreaDi(lista), QEvent::MouseButtonPress, primo);
+    if (viva) Mouse(AreaDi(lista), QEvent::MouseButtonRelease, primo);
+    if (mossa == Mossa::DoppioClic) {
+        if (viva) Mouse(AreaDi(lista), QEvent::MouseButtonPress, primo);
+        if (viva) Mouse(AreaDi(lista), QEvent::MouseButtonDblClick, primo);
+        if (viva) Mouse(AreaDi(lista), QEvent::MouseButtonRelease, primo);
+        return true;
+    }
+    if (!viva || !lista->isVisible() || RigheDi(lista) < 2) return true;
+    const QPoint altro = CentroRiga(lista, 1);
+    if (altro.isNull()) return true;
+    Mouse(AreaDi(lista), QEvent::MouseButtonPress, altro);
+    if (viva) Mouse(AreaDi(lista), QEvent::MouseButtonRelease, altro);
+    return true;
 }
 
 void ChiudiIlResto(const QPointer<Schermata> &s, const QList<QPointer<QWidget>> &aperte)
@@ -582,6 +735,173 @@ TEST_F(DatiDigitatiTest, FiltriRicercheEConfermeNonChiedonoAllUscita)
         chiudi(r, aperte);
     }
     std::cout << "casi: " << casi << ", con la domanda: " << chiesti << '\n';
+    EXPECT_GE(casi, 40);
+}
+
+// (b-rows) Moving onto a row of a list loads or shows what the row holds, or only selects it: no
+// work. Each list, table, tree, data grid and text grid of every screen and panel with a row:
+// clicked on its first row and then on another, double-clicked, or given the focus and moved
+// with the arrow down; then F2 asks nothing, unless the move itself wrote into the record (a check
+// cell ticked by the click), named below with why.
+TEST_F(DatiDigitatiTest, RigheScelteNonChiedonoAllUscita)
+{
+    // A second row in the lists of clients, products, mandates, movements, prices and the agenda.
+    libro.cliente(201, QStringLiteral("BIANCHI ANNA"));
+    libro.prodotto(QStringLiteral("P2"));
+    libro.indice(QStringLiteral("P2"), testsupport::D + 100, 7);
+    libro.indice(QStringLiteral("P1"), testsupport::D + 200, 13);
+    libro.mandato(QStringLiteral("M201"), QStringLiteral("P2"), 200);
+    libro.mandato(QStringLiteral("M202"), QStringLiteral("P1"), 201);
+    libro.versamento(QStringLiteral("M200"), testsupport::D + 150, 500, 40);
+    libro.versamento(QStringLiteral("M201"), testsupport::D, 700, 100);
+    libro.versamento(QStringLiteral("M202"), testsupport::D, 300, 30);
+    // The column layout screen lists the situation's columns.
+    gChiaveLayout = QStringLiteral("Sitxcli");
+    // Products are listed only with their category and as open ones.
+    gDbDati.execute(QStringLiteral("UPDATE TabProdotti SET NoIndici = 0"));
+    libro.categoria(QStringLiteral("AZIONARI"));
+    libro.categoria(QStringLiteral("CAT1"));
+    libro.categoria(QStringLiteral("CAT2"));
+    libro.tipoIntervento(QStringLiteral("I1"), QStringLiteral("PRIMO"));
+    libro.tipoIntervento(QStringLiteral("I2"), QStringLiteral("SECONDO"));
+    libro.visita(200, testsupport::D + 10, 1000);
+    libro.visita(200, testsupport::D + 160, 1500);
+    libro.tipoElenco(QStringLiteral("T1"), QStringLiteral("CAT1"));
+    libro.tipoElenco(QStringLiteral("T1"), QStringLiteral("CAT2"));
+    // Today's appointments, which the agenda's lists open on.
+    const double oggi = double(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+    libro.appuntamento(200, oggi + 0.375, QStringLiteral("I1"));
+    libro.appuntamento(201, oggi + 0.625, QStringLiteral("I2"));
+
+    // A move that writes into the record, so leaving after it must ask.
+    const struct {
+        Schermo schermo;
+        const char *lista;
+        Mossa mossa;
+        const char *perche;
+    } kLavoro[] = {
+        {Schermo::GesColon, "List1", Mossa::DoppioClic, "the double click adds the column to the layout"},
+    };
+    // The product catalogue opens on its list, to manage: a double click there opens the detail.
+    const ImpostazioniProdotti catalogo = StatoGesProd();
+    const auto apriElenco = [&](Schermo quale) {
+        if (quale == Schermo::GesProd) {
+            StatoGesProd() = {};
+            StatoGesProd().azione = 1;
+        }
+        // The movements between two visits, as the visit log opens them.
+        gDataDal = testsupport::D - 1;
+        gDataAl = testsupport::D + 400;
+        return apriRecord(quale, -1);
+    };
+    const auto lavoro = [&](Schermo quale, const QString &lista, Mossa mossa) {
+        for (const auto &l : kLavoro)
+            if (l.schermo == quale && lista == QLatin1String(l.lista) && l.mossa == mossa) return true;
+        return false;
+    };
+
+    QList<QPointer<QWidget>> aperte;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible()) aperte << w;
+    Risposte risposte;
+    testsupport::FakeLauncher lanciatore;
+    int casi = 0, chiesti = 0, attesi = 0;
+    for (int n = 0; n <= int(Schermo::NewMovim); ++n) {
+        const Schermo quale = Schermo(n);
+        const std::string nome = NomeSchermo(quale).toStdString();
+        SCOPED_TRACE(nome);
+        struct Conta {
+            Prima prima;
+            int pannello, liste;
+        };
+        std::vector<Conta> daProvare;
+        for (const Prima prima : {Prima::Niente, Prima::Cliente, Prima::Ricerca, Prima::Vista}) {
+            Record r = apriElenco(quale);
+            if (!r.s) break;
+            if (!Prepara(*r.s, prima) || !r.s || !r.s->isVisible()) {
+                chiudi(r, aperte);
+                continue;
+            }
+            ChiudiIlResto(r.s, aperte);
+            for (int p : records(*r.s)) {
+                QWidget *dentro = r.s.data();
+                PannelloFlottante *pannello = nullptr;
+                if (p >= 0) {
+                    pannello = r.s->findChildren<PannelloFlottante *>()[p];
+                    pannello->apri();
+                    QApplication::processEvents();
+                    dentro = pannello;
+                }
+                daProvare.push_back({prima, p, int(Liste(*r.s, *dentro, pannello).size())});
+                if (pannello) pannello->chiudi();
+            }
+            chiudi(r, aperte);
+        }
+        QSet<QString> provate;
+        for (const Conta &c : daProvare)
+            for (int l = 0; l < c.liste; ++l)
+                for (const Mossa mossa : {Mossa::Clic, Mossa::DoppioClic, Mossa::FrecciaGiu}) {
+                    Record r = apriElenco(quale);
+                    if (!r.s) continue;
+                    if (Prepara(*r.s, c.prima) && r.s && r.s->isVisible()) {
+                        ChiudiIlResto(r.s, aperte);
+                        if (c.pannello >= 0) {
+                            r.pannello = r.s->findChildren<PannelloFlottante *>()[c.pannello];
+                            r.pannello->apri();
+                            QApplication::processEvents();
+                            r.dentro = r.pannello;
+                        }
+                    } else {
+                        r.dentro = nullptr;
+                    }
+                    const QList<QWidget *> liste =
+                        r.dentro ? Liste(*r.s, *r.dentro, r.pannello) : QList<QWidget *>();
+                    if (l < liste.size()) {
+                        QWidget *lista = liste[l];
+                        QString chi = lista->objectName();
+                        for (QWidget *w = lista; chi.isEmpty() && w && w != r.s; w = w->parentWidget())
+                            chi = w->objectName();
+                        const std::string caso =
+                            nome + " " + (r.pannello ? r.pannello->objectName().toStdString() + " " : "") +
+                            chi.toStdString() + " #" + std::to_string(l) + " " + NomeMossa(mossa) +
+                            (c.prima == Prima::Cliente   ? " (client typed)"
+                             : c.prima == Prima::Ricerca ? " (search left)"
+                             : c.prima == Prima::Vista   ? " (view chosen)"
+                                                         : "");
+                        // A list already tried as the screen opened is not tried again after a step.
+                        const QString chiave = QString::number(c.pannello) + chi +
+                                               QString::number(int(mossa)) + QString::number(RigheDi(lista));
+                        if (!provate.contains(chiave)) {
+                            provate.insert(chiave);
+                            risposte.messaggi.clear();
+                            if (Muovi(lista, mossa)) {
+                                ChiudiIlResto(r.s, aperte);
+                                const bool durante = risposte.messaggi.contains(kDomanda);
+                                if (durante || (r.s && r.s->isVisible())) {
+                                    ++casi;
+                                    const bool chiesto = durante || EsceChiedendo(r, risposte);
+                                    chiesti += chiesto;
+                                    if (lavoro(quale, chi, mossa)) {
+                                        ++attesi;
+                                        EXPECT_TRUE(chiesto) << caso
+                                                             << ": the move wrote into the record, "
+                                                                "yet leaving asked nothing";
+                                    } else {
+                                        EXPECT_FALSE(chiesto)
+                                            << caso
+                                            << ": the question came after a row was only picked; boxes: "
+                                            << risposte.messaggi.join(QStringLiteral(" | ")).toStdString();
+                                    }
+                                }
+                            }
+                        }
+                    }
+                    chiudi(r, aperte);
+                }
+    }
+    StatoGesProd() = catalogo;
+    std::cout << "righe scelte: " << casi << ", con la domanda: " << chiesti << " (attese " << attesi
+              << ")\n";
     EXPECT_GE(casi, 40);
 }
 

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -29,7 +30,8 @@ namespace
 
 const QString kDomanda = QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
 
-// A record of a box, a read-only box, a check, a list and an editable grid; a search box and a
+// A record of a box, a read-only box, a check, a list, an editable grid, a list of plain rows and
+// one of rows with checks; a search box and a
 // view check declared so; a floating panel with a box of its own.
 class Scheda : public Schermata
 {
@@ -52,6 +54,14 @@ class Scheda : public Schermata
         griglia = new QTableView(this);
         griglia->setModel(modello);
         griglia->setGeometry(0, 120, 300, 150);
+        righe = new QListWidget(this);
+        righe->addItems({QStringLiteral("UNO"), QStringLiteral("DUE")});
+        righe->setGeometry(0, 300, 300, 100);
+        spunte = new QListWidget(this);
+        spunte->addItems({QStringLiteral("UNO"), QStringLiteral("DUE")});
+        for (int i = 0; i < spunte->count(); ++i)
+            spunte->item(i)->setCheckState(Qt::Unchecked);
+        spunte->setGeometry(0, 410, 300, 100);
         cerca = new QLineEdit(this);
         cerca->move(400, 0);
         SoloRicerca(cerca);
@@ -74,6 +84,7 @@ class Scheda : public Schermata
     QComboBox *lista;
     QStandardItemModel *modello;
     QTableView *griglia;
+    QListWidget *righe, *spunte;
     QPushButton *esci, *uscitaPannello;
     PannelloFlottante *pannello;
 };
@@ -90,6 +101,14 @@ void Scelta(QWidget *controllo)
 {
     controllo->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(controllo, Qt::Key_F4);
+}
+
+// A click on the list's row, the focus first as the mouse gives it.
+void Clic(QListWidget *lista, int riga)
+{
+    lista->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                      lista->visualItemRect(lista->item(riga)).center());
 }
 
 struct Caso {
@@ -133,6 +152,19 @@ const Caso kCasi[] = {
      [](Scheda &s) {
          Scelta(s.griglia);
          s.modello->setData(s.modello->index(1, 1), QStringLiteral("35"));
+     },
+     true},
+    {"a plain list's row clicked and the list filled again",
+     [](Scheda &s) {
+         Clic(s.righe, 1);
+         s.righe->clear();
+         s.righe->addItem(QStringLiteral("TRE"));
+     },
+     false},
+    {"a list's row ticked after a click on it",
+     [](Scheda &s) {
+         Clic(s.spunte, 1);
+         s.spunte->item(1)->setCheckState(Qt::Checked);
      },
      true},
     {"the search box typed", [](Scheda &s) { Digita(s.cerca, QStringLiteral("RO")); }, false},

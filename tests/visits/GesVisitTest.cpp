@@ -673,4 +673,64 @@ TEST_F(GesVisitTest, APickedDateIsAskedAboutBeforeLeaving)
     EXPECT_FALSE(schermo->isVisible());
 }
 
+// A visit opened from the list by a double click, or by Enter on its row, is the record as loaded:
+// leaving it by any way asks nothing; a figure typed over it then asks.
+TEST_F(GesVisitTest, AVisitOpenedFromTheListIsNoWorkToConfirm)
+{
+    const struct {
+        const char *nome;
+        std::function<void(GesVisit &)> fai;
+        bool chiude; // the screen closes, not only the panel
+    } vie[] = {
+        {"ESCI del pannello", [](GesVisit &s) { QTest::mouseClick(s.Command1, Qt::LeftButton); }, false},
+        {"USCITA", [](GesVisit &s) { QTest::mouseClick(s.cmdCli[0], Qt::LeftButton); }, true},
+        {"F2", [](GesVisit &) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2); }, true},
+        {"chiusura della finestra", [](GesVisit &s) { testapp::chiudiFinestra(s); }, true},
+    };
+    const auto apriDallaLista = [this](bool doppioClic) {
+        QTableView *v = schermo->TDBGrid1->splitView(0);
+        const QModelIndex riga = v->model()->index(1, 0); // 10/01/2010
+        v->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        if (doppioClic) {
+            QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(riga).center());
+        } else {
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(riga).center());
+            QTest::keyClick(v, Qt::Key_Return);
+        }
+        QApplication::processEvents();
+    };
+    for (const bool doppioClic : {true, false})
+        for (const auto &via : vie) {
+            SCOPED_TRACE(std::string(via.nome) + (doppioClic ? ", double click" : ", Enter"));
+            apriSchermo();
+            apriDallaLista(doppioClic);
+            ASSERT_TRUE(schermo->pctModifica->isVisible());
+            ASSERT_EQ(txt(1)->text() + txt(2)->text() + txt(3)->text(), "10012010");
+            const std::size_t prima = box.boxes().size();
+            via.fai(*schermo);
+            QApplication::processEvents();
+            EXPECT_EQ(box.boxes().size(), prima) << "asked about a visit only opened";
+            EXPECT_FALSE(schermo->pctModifica->isVisible());
+            EXPECT_EQ(schermo->isVisible(), !via.chiude);
+            schermo.reset();
+        }
+
+    // Typed over after the opening, it asks.
+    apriSchermo();
+    apriDallaLista(true);
+    txt(4)->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    txt(4)->selectAll();
+    QTest::keyClicks(txt(4), QStringLiteral("1500"));
+    const std::size_t prima = box.boxes().size();
+    box.answer(vb::vbNo);
+    QTest::mouseClick(schermo->Command1, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), prima + 1);
+    EXPECT_EQ(box.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+    EXPECT_TRUE(schermo->pctModifica->isVisible());
+    EXPECT_EQ(txt(4)->text(), "1500");
+}
+
 } // namespace
