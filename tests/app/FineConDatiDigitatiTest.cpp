@@ -10,6 +10,7 @@
 #include "data/TabelleCondivise.h"
 #include "personalisation/GesPerformance.h"
 #include "platform/forms/Dialogs.h"
+#include "support/AreaMdi.h"
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
 #include "support/Installazione.h"
@@ -45,14 +46,7 @@ class FineConDatiDigitatiTest : public testapp::TuttiGliSchermi
             inst.impostaPercorsiGlobali();
             return ApriDataBase(nullptr);
         };
-        gDiagnostica = false;
-        gLarghezzaSchermo = 12120;
-        gAltezzaSchermo = 9120;
-        gLarghezzaMdi = 12000;
-        gAltezzaMdi = 9000;
-        gLeftMdi = 0;
-        gTopMdi = 0;
-        gCodClienteCmd = 0;
+        testsupport::AreaMdiDiProva();
     }
     void TearDown() override
     {

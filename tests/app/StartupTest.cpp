@@ -4,6 +4,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 #include "platform/ini/IniFile.h"
+#include "support/AreaMdi.h"
 #include "support/BoxVeri.h"
 #include "support/FakeLauncher.h"
 #include "support/ScriptedDialogs.h"
@@ -38,14 +39,7 @@ class StartupTest : public ::testing::Test
     {
         // No databases, report engine or update check: the tests that need one put it in.
         Servizi() = {};
-        gDiagnostica = false;
-        gLarghezzaSchermo = 12120;
-        gAltezzaSchermo = 9120;
-        gLarghezzaMdi = 12000;
-        gAltezzaMdi = 9000;
-        gLeftMdi = 0;
-        gTopMdi = 0;
-        gCodClienteCmd = 0;
+        testsupport::AreaMdiDiProva();
         gPersonalizzazione = 0;
     }
     void TearDown() override

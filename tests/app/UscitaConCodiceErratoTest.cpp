@@ -8,6 +8,7 @@
 #include "data/DataBase.h"
 #include "data/TabelleCondivise.h"
 #include "platform/forms/Dialogs.h"
+#include "support/AreaMdi.h"
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
 #include "support/Installazione.h"
@@ -43,14 +44,7 @@ class UscitaConCodiceErratoTest : public testapp::TuttiGliSchermi
             ChiudiTabelleCondivise();
             ChiudiDataBase();
         };
-        gDiagnostica = false;
-        gLarghezzaSchermo = 12120;
-        gAltezzaSchermo = 9120;
-        gLarghezzaMdi = 12000;
-        gAltezzaMdi = 9000;
-        gLeftMdi = 0;
-        gTopMdi = 0;
-        gCodClienteCmd = 0;
+        testsupport::AreaMdiDiProva();
     }
     void TearDown() override
     {
