@@ -1,6 +1,9 @@
 #pragma once
 // The mandate screens over a fresh installation opened the way the program opens it: a few clients
 // and products, today fixed at 15/06/2024, and pictures for whoever wants to look at them.
+#include "common/Formati.h"
+#include "common/Globali.h"
+#include "common/ParametriProgramma.h"
 #include "data/AmbienteDati.h"
 #include "support/Libro.h"
 #include "support/QStringPrinter.h"
@@ -50,6 +53,18 @@ class AmbienteSchermiMandati : public testdati::AmbienteDati
                           QStringLiteral("3"));
         registro.prodotto(QStringLiteral("PENS"), QStringLiteral("EUR"), QStringLiteral("AZIONARI"),
                           QStringLiteral("8"));
+    }
+    // The copy screens' settings: the opening positions' causals as the shipped settings give them,
+    // 9-character mandates, euro amounts, net figures and no client current.
+    static void impostaCopie()
+    {
+        nivaro::gParametri.cauSaldoIniPiu = nivaro::ParametriPredefiniti().cauSaldoIniPiu;
+        nivaro::gParametri.cauSaldoIniMeno = nivaro::ParametriPredefiniti().cauSaldoIniMeno;
+        nivaro::gLenMaxMandato = 9;
+        nivaro::gFormatoImporto = nivaro::kFormatoImportoEuro;
+        nivaro::gCodBase = QStringLiteral("EUR");
+        nivaro::gLordo = 0;
+        nivaro::gCodCliente = 0;
     }
     // Runs before this process opens the files: another operator is forked here.
     virtual void primaDiAprire() {}

@@ -43,13 +43,7 @@ class ClienteDopoCopiaTest : public AmbienteSchermiMandati, public ::testing::Wi
     {
         AmbienteSchermiMandati::SetUp();
         RegistraSchermiMandati();
-        gParametri.cauSaldoIniPiu = ParametriPredefiniti().cauSaldoIniPiu;
-        gParametri.cauSaldoIniMeno = ParametriPredefiniti().cauSaldoIniMeno;
-        gLenMaxMandato = 9;
-        gFormatoImporto = kFormatoImportoEuro;
-        gCodBase = QStringLiteral("EUR");
-        gLordo = 0;
-        gCodCliente = 0;
+        impostaCopie();
         gParametro = 0;
         gTipoPeriodo = kRangeDate;
         gTipoPeriodoUltimo = kRangeDate;

@@ -32,14 +32,7 @@ class CopiaManTest : public AmbienteSchermiMandati
     {
         AmbienteSchermiMandati::SetUp();
         RegistraSchermiMandati();
-        // The opening positions' causals, as the shipped settings give them.
-        gParametri.cauSaldoIniPiu = ParametriPredefiniti().cauSaldoIniPiu;
-        gParametri.cauSaldoIniMeno = ParametriPredefiniti().cauSaldoIniMeno;
-        gLenMaxMandato = 9;
-        gFormatoImporto = kFormatoImportoEuro;
-        gCodBase = QStringLiteral("EUR");
-        gLordo = 0;
-        gCodCliente = 0;
+        impostaCopie();
         gDataAl = giorno(31, 12, 2023);
         registro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"), 5);
         registro.mandato(QStringLiteral("M2"), QStringLiteral("PENS"), 5);
