@@ -15,8 +15,8 @@ const std::vector<LetturaRegistrata> &LettureRegistrate()
          "deleted as they are, with the live ones the list showed (read again as shown)."},
         {"src/analyses/engine/ElencoFee.cpp", 2,
          "Each statement fills a percentage only where it is still Null."},
-        {"src/clients/engine/CancellaCliente.cpp", 19,
-         "The client's row is read again only when every column still holds what the record showed; the "
+        {"src/clients/engine/CancellaCliente.cpp", 18,
+         "The client's row is read again through RigaComeMostrata, every column as the record showed it; the "
          "rows that name him (holders, pairings, group, the check's list, limits, visits, appointments, "
          "interventions) go with him once that row and the mandates the user reviewed were found, and a "
          "group left with one member is dissolved with its label."},

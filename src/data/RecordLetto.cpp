@@ -144,8 +144,8 @@ CondizioneLetta ComeMostrata(const QString &tabella, const QStringList &colonne,
     CondizioneLetta c;
     QString uguali;
     for (int i = 0; i < colonne.size(); ++i)
-        uguali +=
-            (i > 0 ? QStringLiteral(" AND (") : QStringLiteral("(")) + colonne[i] + QStringLiteral(") IS ?");
+        uguali += (i > 0 ? QStringLiteral(" AND (") : QStringLiteral("(")) + colonne[i] +
+                  QStringLiteral(") IS ? COLLATE BINARY");
     QString letta = QStringLiteral("dao_riga_letta('") + tabella + QStringLiteral("', rowid");
     for (const QString &k : chiavi)
         letta += QStringLiteral(", '") + k + QStringLiteral("', ") + k;

@@ -70,7 +70,8 @@ bool RigaEsiste(const dao::Database &db, const QString &tabella, const QString &
 
 // A condition for the WHERE of the statement that reads a shared row again in a save's
 // transaction: true for a row of `tabella` whose `colonne` hold the values the user saw
-// (`mostrati`, in order; a Null as Null), and only such a row is told to the guard over shared
+// (`mostrati`, in order; a Null as Null; a text in its case too, as the user read it), and only
+// such a row is told to the guard over shared
 // rows as read. A row changed since is not met, and the save may not write it. `chiavi` are
 // columns of the row that other rows hang on (a client's code): found, they count as checked.
 // There is no registration without a comparison: `colonne` may not be empty.

@@ -291,11 +291,6 @@ bool EsenteDalCancello(const QObject *oggetto)
     return oggetto && oggetto->property(kFuoriCancello).toBool();
 }
 
-void RegistraCaselleCliente(Schermata &schermo, QLineEdit *codice, QLineEdit *nome)
-{
-    schermo.registraCaselleCliente(codice, nome);
-}
-
 QLineEdit *CasellaCodiceCliente(const Schermata &schermo)
 {
     return schermo.casellaCodiceCliente();

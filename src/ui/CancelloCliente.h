@@ -23,7 +23,6 @@ void FuoriDalCancello(QObject *oggetto);
 bool EsenteDalCancello(const QObject *oggetto);
 
 // The client boxes a screen names, recorded on it when it shows; null when it has none.
-void RegistraCaselleCliente(Schermata &schermo, QLineEdit *codice, QLineEdit *nome);
 QLineEdit *CasellaCodiceCliente(const Schermata &schermo);
 QLineEdit *CasellaNomeCliente(const Schermata &schermo);
 

@@ -1,6 +1,7 @@
 #include "clients/engine/CancellaCliente.h"
 
 #include "data/CancellaMandati.h"
+#include "data/RecordLetto.h"
 #include "platform/vb/Error.h"
 
 namespace nivaro::clienti
@@ -44,19 +45,15 @@ namespace
 {
 
 // Tells the guard the client's row is read again only when every column still holds what the screen
-// showed: a text compared in its case too, a renamed client is another one.
+// showed: a renamed client is another one.
 bool rigaComeMostrata(const dao::Database &dati, std::int32_t cliente, const std::vector<dao::Value> &letta)
 {
-    const std::vector<dao::FieldInfo> campi = dati.fields(QStringLiteral("Clienti"));
-    if (campi.size() != letta.size()) return false;
-    QString sql = QStringLiteral("SELECT dao_riga_letta('Clienti', rowid) FROM Clienti WHERE CliCodice = ?");
-    dao::Params valori{dao::Value(cliente)};
-    for (std::size_t i = 0; i < campi.size(); ++i) {
-        // Column names come from the table itself, values are bound.
-        sql += QStringLiteral(" AND %1 IS ? COLLATE BINARY").arg(campi[i].name);
-        valori.push_back(letta[i]);
-    }
-    return dati.firstRow(sql, valori).has_value();
+    QStringList colonne;
+    for (const dao::FieldInfo &campo : dati.fields(QStringLiteral("Clienti")))
+        colonne << campo.name;
+    if (std::size_t(colonne.size()) != letta.size()) return false;
+    return RigaComeMostrata(dati, QStringLiteral("Clienti"), {QStringLiteral("CliCodice")},
+                            {dao::Value(cliente)}, colonne, letta);
 }
 
 EsitoCancellazioneCliente cancella(const dao::Database &dati, std::int32_t cliente,
