@@ -11,8 +11,6 @@
 #include "common/ParametriProgramma.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
-#include "data/TabelleCondivise.h"
-#include "data/TimbriLavoro.h"
 #include "mandates/CopiaMan.h"
 #include "mandates/CopiaMov.h"
 #include "mandates/GesMand.h"
@@ -28,10 +26,8 @@
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
 #include "support/Installazione.h"
-#include "support/IstantaneaGlobali.h"
 #include "support/Libro.h"
 #include "support/QStringPrinter.h"
-#include "support/TempDir.h"
 #include "ui/CaselleCliente.h"
 #include "ui/Cliccabile.h"
 #include "ui/GlobaliSchermo.h"
@@ -398,13 +394,12 @@ std::vector<Azione> AzioniDi(Schermata &s)
     return azioni;
 }
 
-class CancelloClienteTest : public testapp::TuttiGliSchermi
+class CancelloClienteTest : public testapp::SchermiInstallati
 {
   protected:
     void SetUp() override
     {
-        fx = std::make_unique<testsupport::Installazione>(testsupport::OpzioniInstallazione::soloDatabase());
-        fx->impostaPercorsiGlobali();
+        installa();
         for (const Cliente &c : {kPrimo, kAltro}) {
             libro.cliente(c.codice, QString::fromLatin1(c.nome));
             fx->esegui(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, "
@@ -430,9 +425,7 @@ class CancelloClienteTest : public testapp::TuttiGliSchermi
             libro.mandato(f, QStringLiteral("PF1"), c.codice);
             libro.versamento(f, testsupport::D, quote * 10, quote);
         }
-        fx->chiudi();
-        ImpostaGlobaliSchermi(cartella.file(QStringLiteral("NivaroPP.ini")),
-                              cartella.file(QStringLiteral("work")) + QLatin1Char('/'));
+        preparaSchermi();
         // Two saved situations of each client, for the viewer's list.
         QDir().mkpath(gPathWorkOper);
         for (const Cliente &c : {kPrimo, kAltro})
@@ -461,14 +454,6 @@ class CancelloClienteTest : public testapp::TuttiGliSchermi
             }
         Osservatore zitto;
         ASSERT_TRUE(ApriDataBase(nullptr));
-    }
-
-    void TearDown() override
-    {
-        ChiudiTabelleCondivise();
-        ChiudiDataBase();
-        fx.reset();
-        ImpostaTimbriLavoro(timbri);
     }
 
     // Each screen starts as the program starts it: nothing current.
@@ -538,13 +523,6 @@ class CancelloClienteTest : public testapp::TuttiGliSchermi
         box->selectAll();
         testapp::digita(testo);
     }
-
-    // The work tables' stamps as the tests before left them.
-    const QHash<QString, TimbroLavoro> timbri = TimbriLavoro();
-    std::unique_ptr<testsupport::Installazione> fx;
-    testsupport::Registro libro{[this] { return gDbDati.isValid() ? gDbDati : fx->work(); }};
-    testsupport::TempDir cartella;
-    testsupport::IstantaneaGlobali globali;
 };
 
 TEST_F(CancelloClienteTest, OgniAzioneDiOgniSchermoConCaselleClienteLavoraSuUnSoloCliente)

@@ -2,13 +2,8 @@
 // code typed in any of them is that code.
 #include "app/TuttiGliSchermi.h"
 #include "data/DataBase.h"
-#include "data/TabelleCondivise.h"
-#include "data/TimbriLavoro.h"
-#include "support/Installazione.h"
-#include "support/IstantaneaGlobali.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
-#include "support/TempDir.h"
 #include "ui/CaselleCliente.h"
 #include "ui/RegistroSchermi.h"
 
@@ -23,33 +18,18 @@ using namespace nivaro;
 namespace
 {
 
-class CaselleCodiceClienteTest : public testapp::TuttiGliSchermi
+class CaselleCodiceClienteTest : public testapp::SchermiInstallati
 {
   protected:
     void SetUp() override
     {
-        fx = std::make_unique<testsupport::Installazione>(testsupport::OpzioniInstallazione::soloDatabase());
-        fx->impostaPercorsiGlobali();
-        fx->chiudi();
-        ImpostaGlobaliSchermi(cartella.file(QStringLiteral("NivaroPP.ini")),
-                              cartella.file(QStringLiteral("work")) + QLatin1Char('/'));
+        installa();
+        preparaSchermi();
         QDir().mkpath(gPathWorkOper);
         gParametri = ParametriPredefiniti();
         testsupport::ScriptedDialogs nessunBox;
         ASSERT_TRUE(ApriDataBase(nullptr));
     }
-    void TearDown() override
-    {
-        ChiudiTabelleCondivise();
-        ChiudiDataBase();
-        fx.reset();
-        ImpostaTimbriLavoro(timbri);
-    }
-
-    const QHash<QString, TimbroLavoro> timbri = TimbriLavoro();
-    std::unique_ptr<testsupport::Installazione> fx;
-    testsupport::TempDir cartella;
-    testsupport::IstantaneaGlobali globali;
 };
 
 TEST_F(CaselleCodiceClienteTest, OgniCasellaPrendeIlCodiceIntero)

@@ -11,18 +11,13 @@
 #include "common/Processo.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
-#include "data/TabelleCondivise.h"
-#include "data/TimbriLavoro.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/grid/TextGrid.h"
 #include "situation/SitCliente.h"
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
-#include "support/Installazione.h"
-#include "support/IstantaneaGlobali.h"
 #include "support/Libro.h"
 #include "support/QStringPrinter.h"
-#include "support/TempDir.h"
 #include "ui/CancelloCliente.h"
 #include "ui/CaselleCliente.h"
 #include "ui/ChiudiProgramma.h"
@@ -399,21 +394,27 @@ void ChiudiIlResto(const QPointer<Schermata> &s, const QList<QPointer<QWidget>> 
         if (w->isVisible() && w != s.data() && !aperte.contains(w) && !qobject_cast<QMenu *>(w)) w->hide();
 }
 
-class DatiDigitatiTest : public testapp::TuttiGliSchermi
+// The windows shown before a sweep: closing what a case left open spares them.
+QList<QPointer<QWidget>> GiaAperte()
+{
+    QList<QPointer<QWidget>> aperte;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible()) aperte << w;
+    return aperte;
+}
+
+class DatiDigitatiTest : public testapp::SchermiInstallati
 {
   protected:
     void SetUp() override
     {
-        fx = std::make_unique<testsupport::Installazione>(testsupport::OpzioniInstallazione::soloDatabase());
-        fx->impostaPercorsiGlobali();
+        installa();
         libro.cliente(200, QStringLiteral("ROSSI MARIO"));
         libro.prodotto(QStringLiteral("P1"));
         libro.indice(QStringLiteral("P1"), testsupport::D + 100, 12);
         libro.mandato(QStringLiteral("M200"), QStringLiteral("P1"), 200);
         libro.versamento(QStringLiteral("M200"), testsupport::D, 1000, 100);
-        fx->chiudi();
-        ImpostaGlobaliSchermi(cartella.file(QStringLiteral("NivaroPP.ini")),
-                              cartella.file(QStringLiteral("work")) + QLatin1Char('/'));
+        preparaSchermi();
         Risposte zitto;
         ASSERT_TRUE(ApriDataBase(nullptr));
         // A screen whose exit ends the program (the check) ends nothing here.
@@ -426,10 +427,7 @@ class DatiDigitatiTest : public testapp::TuttiGliSchermi
     {
         ImpostaFineProcesso(fine);
         Chiusura() = chiusura;
-        ChiudiTabelleCondivise();
-        ChiudiDataBase();
-        fx.reset();
-        ImpostaTimbriLavoro(timbri);
+        SchermiInstallati::TearDown();
     }
 
     // A copy of the screen as the program opens it, on client 200, shown; null when it does not
@@ -471,14 +469,18 @@ class DatiDigitatiTest : public testapp::TuttiGliSchermi
         r.s = r.tenuta.get();
         r.dentro = r.s.data();
         if (pannello >= 0) {
-            const QList<PannelloFlottante *> pannelli = r.s->findChildren<PannelloFlottante *>();
-            if (pannello >= pannelli.size()) return {};
-            r.pannello = pannelli[pannello];
-            r.pannello->apri();
-            QApplication::processEvents();
-            r.dentro = r.pannello;
+            if (pannello >= r.s->findChildren<PannelloFlottante *>().size()) return {};
+            apriPannello(r, pannello);
         }
         return r;
+    }
+    // The record moves onto the screen's floating panel `pannello`, opened.
+    static void apriPannello(Record &r, int pannello)
+    {
+        r.pannello = r.s->findChildren<PannelloFlottante *>()[pannello];
+        r.pannello->apri();
+        QApplication::processEvents();
+        r.dentro = r.pannello;
     }
     // The panels a sweep opens itself: those the screen does not show when it opens.
     std::vector<int> records(Schermata &s)
@@ -488,6 +490,24 @@ class DatiDigitatiTest : public testapp::TuttiGliSchermi
         for (int p = 0; p < pannelli.size(); ++p)
             if (!pannelli[p]->isVisible()) r.push_back(p);
         return r;
+    }
+    // `conta(p, record)` on each record of the open screen `r` a sweep goes through: the screen
+    // itself (-1), then each panel it opens itself, opened for the call and closed after it.
+    template <typename Conta> void perOgniRecord(const Record &r, Conta conta)
+    {
+        for (int p : records(*r.s)) {
+            Record rec;
+            rec.s = r.s;
+            rec.dentro = r.s.data();
+            if (p >= 0) apriPannello(rec, p);
+            conta(p, rec);
+            if (rec.pannello) rec.pannello->chiudi();
+        }
+    }
+    // The panel's name and a space, ahead of a case's name, when the record is a panel.
+    static std::string Dove(const Record &r)
+    {
+        return r.pannello ? r.pannello->objectName().toStdString() + " " : std::string();
     }
     // The boxes of the record the user types his work into.
     static QList<QWidget *> CaselleDelRecord(Record &r)
@@ -515,20 +535,13 @@ class DatiDigitatiTest : public testapp::TuttiGliSchermi
         r.tenuta.reset();
     }
 
-    const QHash<QString, TimbroLavoro> timbri = TimbriLavoro();
     FineProcesso fine;
     PassiChiusura chiusura;
-    std::unique_ptr<testsupport::Installazione> fx;
-    testsupport::Registro libro{[this] { return gDbDati.isValid() ? gDbDati : fx->work(); }};
-    testsupport::TempDir cartella;
-    testsupport::IstantaneaGlobali globali;
 };
 
 TEST_F(DatiDigitatiTest, OgniCasellaDigitataChiedePrimaDiUscire)
 {
-    QList<QPointer<QWidget>> aperte;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible()) aperte << w;
+    const QList<QPointer<QWidget>> aperte = GiaAperte();
     Risposte risposte;
     testsupport::FakeLauncher lanciatore;
     int casi = 0, schermiConCaselle = 0;
@@ -539,69 +552,57 @@ TEST_F(DatiDigitatiTest, OgniCasellaDigitataChiedePrimaDiUscire)
         // What there is to type into: the screen's boxes, then each panel's once opened.
         std::vector<std::pair<int, int>> daProvare; // panel (-1: none), box
         {
-            std::unique_ptr<Schermata> s = apri(quale);
-            if (!s) continue;
-            const QList<PannelloFlottante *> pannelli = s->findChildren<PannelloFlottante *>();
-            for (int b = 0; b < Caselle(*s, *s).size(); ++b)
-                if (!PannelloFlottanteDi(Caselle(*s, *s)[b], *s)) daProvare.emplace_back(-1, b);
+            Record r = apriRecord(quale, -1);
+            if (!r.s) continue;
+            const QList<PannelloFlottante *> pannelli = r.s->findChildren<PannelloFlottante *>();
+            for (int b = 0; b < Caselle(*r.s, *r.s).size(); ++b)
+                if (!PannelloFlottanteDi(Caselle(*r.s, *r.s)[b], *r.s)) daProvare.emplace_back(-1, b);
+            // Each panel hidden when its turn comes (opening and closing one can change another).
             for (int p = 0; p < pannelli.size(); ++p) {
                 if (pannelli[p]->isVisible()) continue;
                 pannelli[p]->apri();
                 QApplication::processEvents();
-                for (int b = 0; b < Caselle(*s, *pannelli[p]).size(); ++b)
+                for (int b = 0; b < Caselle(*r.s, *pannelli[p]).size(); ++b)
                     daProvare.emplace_back(p, b);
                 pannelli[p]->chiudi();
             }
             // Left with nothing typed: nothing is asked.
             risposte.messaggi.clear();
-            QPointer<Schermata> viva(s.get());
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : s.get(), Qt::Key_F2);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : r.s.data(),
+                            Qt::Key_F2);
             QApplication::processEvents();
             EXPECT_FALSE(risposte.messaggi.contains(kDomanda)) << "asked with nothing typed";
-            if (!viva) (void)s.release();
-            ChiudiIlResto(viva, aperte);
+            chiudi(r, aperte);
         }
         if (!daProvare.empty()) ++schermiConCaselle;
         for (const auto &[p, b] : daProvare) {
-            std::unique_ptr<Schermata> tenuta = apri(quale);
-            if (!tenuta) continue;
-            QPointer<Schermata> s(tenuta.get());
-            QWidget *dentro = s.data();
-            PannelloFlottante *pannello = nullptr;
-            if (p >= 0) {
-                pannello = s->findChildren<PannelloFlottante *>()[p];
-                pannello->apri();
-                QApplication::processEvents();
-                dentro = pannello;
-            }
-            const QList<QWidget *> caselle = Caselle(*s, *dentro);
+            Record r = apriRecord(quale, p);
+            if (!r.s) continue;
+            const QList<QWidget *> caselle = Caselle(*r.s, *r.dentro);
             if (b >= caselle.size()) continue;
             QWidget *box = caselle[b];
-            if (!pannello && PannelloFlottanteDi(box, *s)) continue;
-            if (SoloPerCercare(*s, box)) continue;
-            const std::string caso = (pannello ? pannello->objectName().toStdString() + " " : std::string()) +
-                                     box->objectName().toStdString() + " #" + std::to_string(b);
+            if (!r.pannello && PannelloFlottanteDi(box, *r.s)) continue;
+            if (SoloPerCercare(*r.s, box)) continue;
+            const std::string caso = Dove(r) + box->objectName().toStdString() + " #" + std::to_string(b);
             SCOPED_TRACE(caso);
             if (!Digita(box)) continue;
             ++casi;
             risposte.messaggi.clear();
             // F2 where the typing left the focus (a full box moves on to the next control).
             QWidget *fuoco = QApplication::focusWidget();
-            QTest::keyClick(fuoco && fuoco->window() == s->window() ? fuoco : box, Qt::Key_F2);
+            QTest::keyClick(fuoco && fuoco->window() == r.s->window() ? fuoco : box, Qt::Key_F2);
             QApplication::processEvents();
             EXPECT_TRUE(risposte.messaggi.contains(kDomanda))
                 << "typed text left without a question; boxes: "
                 << risposte.messaggi.join(QStringLiteral(" | ")).toStdString();
-            if (s) {
+            if (r.s) {
                 // No keeps the screen, or the panel, and the text.
-                EXPECT_TRUE(s->isVisible());
-                if (pannello) {
-                    EXPECT_TRUE(pannello->isVisible());
+                EXPECT_TRUE(r.s->isVisible());
+                if (r.pannello) {
+                    EXPECT_TRUE(r.pannello->isVisible());
                 }
-            } else {
-                (void)tenuta.release();
             }
-            ChiudiIlResto(s, aperte);
+            chiudi(r, aperte);
         }
     }
     EXPECT_GE(schermiConCaselle, 20);
@@ -615,9 +616,7 @@ TEST_F(DatiDigitatiTest, OgniCasellaDigitataChiedePrimaDiUscire)
 // without a message; then F2.
 TEST_F(DatiDigitatiTest, FiltriRicercheEConfermeNonChiedonoAllUscita)
 {
-    QList<QPointer<QWidget>> aperte;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible()) aperte << w;
+    const QList<QPointer<QWidget>> aperte = GiaAperte();
     Risposte risposte;
     testsupport::FakeLauncher lanciatore;
     int casi = 0, chiesti = 0;
@@ -639,21 +638,11 @@ TEST_F(DatiDigitatiTest, FiltriRicercheEConfermeNonChiedonoAllUscita)
         {
             Record r = apriRecord(quale, -1);
             if (!r.s) continue;
-            for (int p : records(*r.s)) {
-                Record rec;
-                rec.s = r.s;
-                rec.dentro = r.s.data();
-                if (p >= 0) {
-                    rec.pannello = r.s->findChildren<PannelloFlottante *>()[p];
-                    rec.pannello->apri();
-                    QApplication::processEvents();
-                    rec.dentro = rec.pannello;
-                }
+            perOgniRecord(r, [&](int p, Record &rec) {
                 conte.push_back({p, int(Filtri(*rec.s, *rec.dentro).size()),
                                  int(Conservano(*rec.s, *rec.dentro, p >= 0).size()),
                                  int(CaselleDelRecord(rec).size())});
-                if (rec.pannello) rec.pannello->chiudi();
-            }
+            });
             chiudi(r, aperte);
         }
         for (const Conta &c : conte) {
@@ -663,9 +652,8 @@ TEST_F(DatiDigitatiTest, FiltriRicercheEConfermeNonChiedonoAllUscita)
                 const QList<QWidget *> filtri = Filtri(*r.s, *r.dentro);
                 if (f < filtri.size()) {
                     QWidget *w = filtri[f];
-                    const std::string caso =
-                        nome + " " + (r.pannello ? r.pannello->objectName().toStdString() + " " : "") +
-                        "filter " + w->objectName().toStdString() + " #" + std::to_string(f);
+                    const std::string caso = nome + " " + Dove(r) + "filter " +
+                                             w->objectName().toStdString() + " #" + std::to_string(f);
                     risposte.messaggi.clear();
                     if (Cambia(w))
                         esito(risposte.messaggi.contains(kDomanda) || EsceChiedendo(r, risposte), caso);
@@ -683,8 +671,7 @@ TEST_F(DatiDigitatiTest, FiltriRicercheEConfermeNonChiedonoAllUscita)
                     if (pronto) {
                         QPointer<QAbstractButton> b = bottoni[k];
                         const std::string caso =
-                            nome + " " + (r.pannello ? r.pannello->objectName().toStdString() + " " : "") +
-                            b->text().toStdString() +
+                            nome + " " + Dove(r) + b->text().toStdString() +
                             (t < 0 ? ""
                                    : " after typing in " + caselle[t]->objectName().toStdString() + " #" +
                                          std::to_string(t));
@@ -800,9 +787,7 @@ TEST_F(DatiDigitatiTest, RigheScelteNonChiedonoAllUscita)
         return false;
     };
 
-    QList<QPointer<QWidget>> aperte;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible()) aperte << w;
+    const QList<QPointer<QWidget>> aperte = GiaAperte();
     Risposte risposte;
     testsupport::FakeLauncher lanciatore;
     int casi = 0, chiesti = 0, attesi = 0;
@@ -823,18 +808,9 @@ TEST_F(DatiDigitatiTest, RigheScelteNonChiedonoAllUscita)
                 continue;
             }
             ChiudiIlResto(r.s, aperte);
-            for (int p : records(*r.s)) {
-                QWidget *dentro = r.s.data();
-                PannelloFlottante *pannello = nullptr;
-                if (p >= 0) {
-                    pannello = r.s->findChildren<PannelloFlottante *>()[p];
-                    pannello->apri();
-                    QApplication::processEvents();
-                    dentro = pannello;
-                }
-                daProvare.push_back({prima, p, int(Liste(*r.s, *dentro, pannello).size())});
-                if (pannello) pannello->chiudi();
-            }
+            perOgniRecord(r, [&](int p, Record &rec) {
+                daProvare.push_back({prima, p, int(Liste(*rec.s, *rec.dentro, rec.pannello).size())});
+            });
             chiudi(r, aperte);
         }
         QSet<QString> provate;
@@ -845,12 +821,7 @@ TEST_F(DatiDigitatiTest, RigheScelteNonChiedonoAllUscita)
                     if (!r.s) continue;
                     if (Prepara(*r.s, c.prima) && r.s && r.s->isVisible()) {
                         ChiudiIlResto(r.s, aperte);
-                        if (c.pannello >= 0) {
-                            r.pannello = r.s->findChildren<PannelloFlottante *>()[c.pannello];
-                            r.pannello->apri();
-                            QApplication::processEvents();
-                            r.dentro = r.pannello;
-                        }
+                        if (c.pannello >= 0) apriPannello(r, c.pannello);
                     } else {
                         r.dentro = nullptr;
                     }
@@ -861,13 +832,12 @@ TEST_F(DatiDigitatiTest, RigheScelteNonChiedonoAllUscita)
                         QString chi = lista->objectName();
                         for (QWidget *w = lista; chi.isEmpty() && w && w != r.s; w = w->parentWidget())
                             chi = w->objectName();
-                        const std::string caso =
-                            nome + " " + (r.pannello ? r.pannello->objectName().toStdString() + " " : "") +
-                            chi.toStdString() + " #" + std::to_string(l) + " " + NomeMossa(mossa) +
-                            (c.prima == Prima::Cliente   ? " (client typed)"
-                             : c.prima == Prima::Ricerca ? " (search left)"
-                             : c.prima == Prima::Vista   ? " (view chosen)"
-                                                         : "");
+                        const std::string caso = nome + " " + Dove(r) + chi.toStdString() + " #" +
+                                                 std::to_string(l) + " " + NomeMossa(mossa) +
+                                                 (c.prima == Prima::Cliente   ? " (client typed)"
+                                                  : c.prima == Prima::Ricerca ? " (search left)"
+                                                  : c.prima == Prima::Vista   ? " (view chosen)"
+                                                                              : "");
                         // A list already tried as the screen opened is not tried again after a step.
                         const QString chiave = QString::number(c.pannello) + chi +
                                                QString::number(int(mossa)) + QString::number(RigheDi(lista));
@@ -909,9 +879,7 @@ TEST_F(DatiDigitatiTest, RigheScelteNonChiedonoAllUscita)
 // (a pick), the change is work to keep: F2 asks.
 TEST_F(DatiDigitatiTest, OgniCasellaCambiataDopoUnaSceltaChiedePrimaDiUscire)
 {
-    QList<QPointer<QWidget>> aperte;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible()) aperte << w;
+    const QList<QPointer<QWidget>> aperte = GiaAperte();
     Risposte risposte;
     testsupport::FakeLauncher lanciatore;
     int casi = 0;
@@ -923,19 +891,8 @@ TEST_F(DatiDigitatiTest, OgniCasellaCambiataDopoUnaSceltaChiedePrimaDiUscire)
         {
             Record r = apriRecord(quale, -1);
             if (!r.s) continue;
-            for (int p : records(*r.s)) {
-                Record rec;
-                rec.s = r.s;
-                rec.dentro = r.s.data();
-                if (p >= 0) {
-                    rec.pannello = r.s->findChildren<PannelloFlottante *>()[p];
-                    rec.pannello->apri();
-                    QApplication::processEvents();
-                    rec.dentro = rec.pannello;
-                }
-                daProvare.emplace_back(p, int(CaselleDelRecord(rec).size()));
-                if (rec.pannello) rec.pannello->chiudi();
-            }
+            perOgniRecord(
+                r, [&](int p, Record &rec) { daProvare.emplace_back(p, int(CaselleDelRecord(rec).size())); });
             chiudi(r, aperte);
         }
         for (const auto &[p, quante] : daProvare) {
@@ -945,8 +902,7 @@ TEST_F(DatiDigitatiTest, OgniCasellaCambiataDopoUnaSceltaChiedePrimaDiUscire)
                 const QList<QWidget *> caselle = CaselleDelRecord(r);
                 if (b < caselle.size()) {
                     QWidget *box = caselle[b];
-                    SCOPED_TRACE((r.pannello ? r.pannello->objectName().toStdString() + " " : std::string()) +
-                                 box->objectName().toStdString() + " #" + std::to_string(b));
+                    SCOPED_TRACE(Dove(r) + box->objectName().toStdString() + " #" + std::to_string(b));
                     if (ScriveIlProgramma(box)) {
                         ++casi;
                         EXPECT_TRUE(EsceChiedendo(r, risposte))

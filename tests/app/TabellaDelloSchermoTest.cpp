@@ -8,19 +8,14 @@
 #include "common/ParametriProgramma.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
-#include "data/TabelleCondivise.h"
-#include "data/TimbriLavoro.h"
 #include "data/Transitorio.h"
 #include "movements/AggMovCl.h"
 #include "movements/EleMovCl.h"
 #include "platform/dao/Database.h"
 #include "platform/grid/TextGrid.h"
-#include "support/Installazione.h"
-#include "support/IstantaneaGlobali.h"
 #include "support/Libro.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
-#include "support/TempDir.h"
 #include "ui/Avvisi.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
@@ -40,13 +35,12 @@ using namespace nivaro;
 namespace
 {
 
-class TabellaDelloSchermoTest : public testapp::TuttiGliSchermi
+class TabellaDelloSchermoTest : public testapp::SchermiInstallati
 {
   protected:
     void SetUp() override
     {
-        fx = std::make_unique<testsupport::Installazione>(testsupport::OpzioniInstallazione::soloDatabase());
-        fx->impostaPercorsiGlobali();
+        installa();
         libro.cliente(4, QStringLiteral("ROSSI MARIO"));
         libro.prodotto(QStringLiteral("P1"));
         libro.indice(QStringLiteral("P1"), testsupport::D, 10);
@@ -54,23 +48,13 @@ class TabellaDelloSchermoTest : public testapp::TuttiGliSchermi
         // Eleven payments of 100 units at 10.
         for (int i = 0; i < 11; ++i)
             libro.versamento(QStringLiteral("M1"), testsupport::D + i, 1000, 100);
-        fx->chiudi();
-        ImpostaGlobaliSchermi(cartella.file(QStringLiteral("NivaroPP.ini")),
-                              cartella.file(QStringLiteral("work")) + QLatin1Char('/'));
+        preparaSchermi();
         QDir().mkpath(gPathWorkOper);
         gParametri = ParametriPredefiniti();
         gLordo = 0;
         gNettoLordo = QStringLiteral("N");
         testsupport::ScriptedDialogs nessunBox;
         ASSERT_TRUE(ApriDataBase(nullptr));
-    }
-
-    void TearDown() override
-    {
-        ChiudiTabelleCondivise();
-        ChiudiDataBase();
-        fx.reset();
-        ImpostaTimbriLavoro(timbri);
     }
 
     static long righe(const QString &tabella)
@@ -112,12 +96,6 @@ class TabellaDelloSchermoTest : public testapp::TuttiGliSchermi
         lista.CmdR[2]->click();
         QApplication::processEvents();
     }
-
-    const QHash<QString, TimbroLavoro> timbri = TimbriLavoro();
-    std::unique_ptr<testsupport::Installazione> fx;
-    testsupport::Registro libro{[this] { return gDbDati.isValid() ? gDbDati : fx->work(); }};
-    testsupport::TempDir cartella;
-    testsupport::IstantaneaGlobali globali;
 };
 
 TEST_F(TabellaDelloSchermoTest, LAttivazioneDiUnoSchermoDietroNonCambiaLaTabellaDellElenco)

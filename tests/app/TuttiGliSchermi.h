@@ -3,15 +3,23 @@
 // registry, the situation's extensions and the client services as they left them.
 #include "app/SchermiProgramma.h"
 #include "common/Globali.h"
+#include "data/DataBase.h"
 #include "data/GlobaliDati.h"
+#include "data/TabelleCondivise.h"
+#include "data/TimbriLavoro.h"
 #include "platform/forms/Dialogs.h"
 #include "situation/SitCliente.h"
+#include "support/Installazione.h"
+#include "support/IstantaneaGlobali.h"
+#include "support/Libro.h"
+#include "support/TempDir.h"
 #include "ui/CaselleCliente.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/RegistroSchermi.h"
 
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 
 namespace testapp
 {
@@ -79,6 +87,40 @@ class TuttiGliSchermi : public ::testing::Test
         static Registrazioni registrazioni;
         return registrazioni;
     }
+};
+
+// Every screen over an installation of the test's own, only its databases: the test fills it
+// between `installa()` and `preparaSchermi()`, then opens the databases as the program does.
+class SchermiInstallati : public TuttiGliSchermi
+{
+  protected:
+    // A fresh installation, whose paths the program reads.
+    void installa()
+    {
+        fx = std::make_unique<testsupport::Installazione>(testsupport::OpzioniInstallazione::soloDatabase());
+        fx->impostaPercorsiGlobali();
+    }
+    // The installation closed as filled; the screens' values on this test's INI file and work folder.
+    void preparaSchermi()
+    {
+        fx->chiudi();
+        ImpostaGlobaliSchermi(cartella.file(QStringLiteral("NivaroPP.ini")),
+                              cartella.file(QStringLiteral("work")) + QLatin1Char('/'));
+    }
+    void TearDown() override
+    {
+        nivaro::ChiudiTabelleCondivise();
+        nivaro::ChiudiDataBase();
+        fx.reset();
+        nivaro::ImpostaTimbriLavoro(timbri);
+    }
+
+    // The work tables' stamps as the tests before left them.
+    const QHash<QString, nivaro::TimbroLavoro> timbri = nivaro::TimbriLavoro();
+    std::unique_ptr<testsupport::Installazione> fx;
+    testsupport::Registro libro{[this] { return nivaro::gDbDati.isValid() ? nivaro::gDbDati : fx->work(); }};
+    testsupport::TempDir cartella;
+    testsupport::IstantaneaGlobali globali;
 };
 
 } // namespace testapp

@@ -95,6 +95,20 @@ class DatiDigitatiClientiTest : public testclienti::AmbienteScheda
         }
         EXPECT_EQ(box->text(), digitato);
     }
+    // The group editor, shown, on group B: its code typed and entered.
+    AggGruppi *apriGruppoB()
+    {
+        altro.reset(Schermi().crea(Schermo::AggGruppi));
+        auto *g = static_cast<AggGruppi *>(altro.get());
+        testapp::attiva(*g);
+        g->Cod1->setFocus();
+        QApplication::processEvents();
+        g->Cod1->selectAll();
+        testapp::digita(QStringLiteral("B"));
+        testapp::premi(g->Cod1, Qt::Key_Return);
+        QApplication::processEvents();
+        return g;
+    }
     std::unique_ptr<Schermata> altro;
 };
 
@@ -168,15 +182,7 @@ TEST_F(DatiDigitatiClientiTest, InterventiEAppuntamentiNonRiempionoSopraIlDigita
 TEST_F(DatiDigitatiClientiTest, LEditorDeiGruppiChiedePrimaDiLasciareLaDescrizione)
 {
     const auto apriGruppo = [this] {
-        altro.reset(Schermi().crea(Schermo::AggGruppi));
-        auto *g = static_cast<AggGruppi *>(altro.get());
-        testapp::attiva(*g);
-        g->Cod1->setFocus();
-        QApplication::processEvents();
-        g->Cod1->selectAll();
-        testapp::digita(QStringLiteral("B"));
-        testapp::premi(g->Cod1, Qt::Key_Return);
-        QApplication::processEvents();
+        AggGruppi *g = apriGruppoB();
         EXPECT_EQ(g->Btxt[1]->text().trimmed(), "BILANCIATI");
         DigitaInFondo(g->Btxt[1], QStringLiteral(" X"));
         return g;
@@ -362,15 +368,7 @@ TEST_F(DatiDigitatiClientiTest, IlValoreSceltoDallUtenteChiedePrimaDiUscire)
         {"colour of a group",
          [&](testsupport::ScriptedDialogs &box) {
              colore(box);
-             altro.reset(Schermi().crea(Schermo::AggGruppi));
-             auto *g = static_cast<AggGruppi *>(altro.get());
-             testapp::attiva(*g);
-             g->Cod1->setFocus();
-             QApplication::processEvents();
-             g->Cod1->selectAll();
-             testapp::digita(QStringLiteral("B"));
-             testapp::premi(g->Cod1, Qt::Key_Return);
-             QApplication::processEvents();
+             AggGruppi *g = apriGruppoB();
              g->Btxt[2]->setFocus();
              QApplication::processEvents();
              testapp::premi(g->Btxt[2], Qt::Key_Return);

@@ -3,6 +3,7 @@
 // unconfirmed) check what the screen showed in their own transaction; when the other operator
 // changed or removed it meanwhile they write nothing and say so.
 #include "AmbienteSchermiMandati.h"
+#include "engine/ModuloAperto.h"
 
 #include "data/CancellaMandati.h"
 #include "data/ClienteCorrente.h"
@@ -108,11 +109,9 @@ class DueOperatoriIntestatariTest : public AmbienteSchermiMandati
         AmbienteSchermiMandati::TearDown();
     }
 
-    // M1 of product FONDO held by `intestatari`, no movement; the detail open on it for client 5.
-    void apriDettaglioM1(std::initializer_list<long> intestatari)
+    // M1 of product FONDO, written anew, held by `intestatari` (the first its holder).
+    void mettiM1(std::initializer_list<long> intestatari)
     {
-        dettaglio.reset();
-        esegui(QStringLiteral("DELETE FROM Movimenti"));
         esegui(QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato = 'M1'"));
         esegui(QStringLiteral("DELETE FROM Mandati WHERE ManMandato = 'M1'"));
         bool primo = true;
@@ -123,6 +122,13 @@ class DueOperatoriIntestatariTest : public AmbienteSchermiMandati
                 registro.cointestatario(QStringLiteral("M1"), cliente);
             primo = false;
         }
+    }
+    // M1 of product FONDO held by `intestatari`, no movement; the detail open on it for client 5.
+    void apriDettaglioM1(std::initializer_list<long> intestatari)
+    {
+        dettaglio.reset();
+        esegui(QStringLiteral("DELETE FROM Movimenti"));
+        mettiM1(intestatari);
         gCodMandato = QStringLiteral("M1");
         LeggiTestataCliente(5);
         dettaglio.reset(static_cast<GesMand1 *>(Schermi().crea(Schermo::GesMand1)));
@@ -392,34 +398,9 @@ class ModuloNonCaricato : public DueOperatoriIntestatariTest
   protected:
     ModuloMandato modulo(std::initializer_list<long> intestatari)
     {
-        esegui(QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato = 'M1'"));
-        esegui(QStringLiteral("DELETE FROM Mandati WHERE ManMandato = 'M1'"));
-        bool primo = true;
-        for (long cliente : intestatari) {
-            if (primo)
-                registro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"), cliente);
-            else
-                registro.cointestatario(QStringLiteral("M1"), cliente);
-            primo = false;
-        }
-        ModuloMandato m;
-        m.mandato = QStringLiteral("M1");
-        for (int i = 1; i <= ModuloMandato::kCaselle; ++i)
-            m.txt(i) = QStringLiteral(" ");
+        mettiM1(intestatari);
+        ModuloMandato m = ModuloAperto(QStringLiteral("M1"), gDbDati, QStringLiteral("F"));
         m.txt(1) = QStringLiteral("FONDO");
-        m.tipoMand.aggiungi(QString(), -1);
-        dao::Recordset rs = gDbDati.openRecordset(
-            QStringLiteral("SELECT Codice, Descrizione, Tipo FROM TabTipiMand ORDER BY Colonna"),
-            dao::RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext())
-            m.tipoMand.aggiungi(rs.field(0).toString() + QLatin1Char('-') + rs.field(1).toString(),
-                                rs.field(2).toLong());
-        rs.close();
-        for (std::size_t i = 0; i < m.tipoMand.voci.size(); ++i)
-            if (m.tipoMand.voci[i].testo.startsWith(QLatin1Char('F'))) m.tipoMand.indice = int(i);
-        CaricaPercorsi(m, gDbDati);
-        CaricaTipiPac(m, gDbDati);
-        CaricaPac(m, gDbDati);
         m.letto = RecordLetto::leggi(gDbDati, QStringLiteral("Mandati"), {QStringLiteral("ManMandato")},
                                      {m.mandato});
         m.pianoLetto = RecordLetto::leggi(gDbDati, QStringLiteral("MandatiPac"),

@@ -35,6 +35,7 @@
 #include <QTableView>
 #include <QTest>
 #include <functional>
+#include <vector>
 
 using namespace nivaro;
 
@@ -132,6 +133,14 @@ class GesVisitTest : public testdati::AmbienteDati
     {
         bottone(i)->click();
         QApplication::processEvents();
+    }
+    // `testo` typed over the whole of box `i`, clicked into first.
+    void digitaSu(int i, const QString &testo)
+    {
+        txt(i)->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        txt(i)->selectAll();
+        QTest::keyClicks(txt(i), testo);
     }
     void scrivi(std::initializer_list<std::pair<int, const char *>> caselle)
     {
@@ -598,30 +607,36 @@ TEST_F(GesVisitTest, TheHintsAndTheSizes)
 namespace
 {
 
+// A way off the entry panel.
+struct ViaDiUscita {
+    const char *nome;
+    std::function<void(GesVisit &)> fai;
+    bool chiude; // the screen closes, not only the panel
+};
+
+// The panel's "&ESCI", the screen's "&USCITA", F2 pressed on what `doveF2` gives, the window's close.
+std::vector<ViaDiUscita> VieDiUscita(const std::function<QWidget *(GesVisit &)> &doveF2)
+{
+    return {
+        {"ESCI del pannello", [](GesVisit &s) { QTest::mouseClick(s.Command1, Qt::LeftButton); }, false},
+        {"USCITA", [](GesVisit &s) { QTest::mouseClick(s.cmdCli[0], Qt::LeftButton); }, true},
+        {"F2", [doveF2](GesVisit &s) { QTest::keyClick(doveF2(s), Qt::Key_F2); }, true},
+        {"chiusura della finestra", [](GesVisit &s) { testapp::chiudiFinestra(s); }, true},
+    };
+}
+
 // A figure typed on the entry panel goes by no way out (the panel's "&ESCI", the screen's
 // "&USCITA", F2, the window's close) without the question, No the default: No keeps the screen,
 // the panel and the figure; Yes lets them go and writes nothing.
 TEST_F(GesVisitTest, TypedFiguresAreAskedAboutBeforeLeaving)
 {
-    const struct {
-        const char *nome;
-        std::function<void(GesVisit &)> fai;
-        bool chiude; // the screen closes, not only the panel
-    } vie[] = {
-        {"ESCI del pannello", [](GesVisit &s) { QTest::mouseClick(s.Command1, Qt::LeftButton); }, false},
-        {"USCITA", [](GesVisit &s) { QTest::mouseClick(s.cmdCli[0], Qt::LeftButton); }, true},
-        {"F2", [](GesVisit &s) { QTest::keyClick(s.Txt[4], Qt::Key_F2); }, true},
-        {"chiusura della finestra", [](GesVisit &s) { testapp::chiudiFinestra(s); }, true},
-    };
+    const std::vector<ViaDiUscita> vie = VieDiUscita([](GesVisit &s) { return s.Txt[4]; });
     for (const auto &via : vie) {
         SCOPED_TRACE(via.nome);
         apriSchermo();
         premi(4); // "&INSERISCI"
         ASSERT_TRUE(schermo->pctModifica->isVisible());
-        txt(4)->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
-        txt(4)->selectAll();
-        QTest::keyClicks(txt(4), QStringLiteral("1500"));
+        digitaSu(4, QStringLiteral("1500"));
         ASSERT_EQ(txt(4)->text(), "1500");
         const std::size_t prima = box.boxes().size();
         box.answer(vb::vbNo);
@@ -677,16 +692,7 @@ TEST_F(GesVisitTest, APickedDateIsAskedAboutBeforeLeaving)
 // leaving it by any way asks nothing; a figure typed over it then asks.
 TEST_F(GesVisitTest, AVisitOpenedFromTheListIsNoWorkToConfirm)
 {
-    const struct {
-        const char *nome;
-        std::function<void(GesVisit &)> fai;
-        bool chiude; // the screen closes, not only the panel
-    } vie[] = {
-        {"ESCI del pannello", [](GesVisit &s) { QTest::mouseClick(s.Command1, Qt::LeftButton); }, false},
-        {"USCITA", [](GesVisit &s) { QTest::mouseClick(s.cmdCli[0], Qt::LeftButton); }, true},
-        {"F2", [](GesVisit &) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2); }, true},
-        {"chiusura della finestra", [](GesVisit &s) { testapp::chiudiFinestra(s); }, true},
-    };
+    const std::vector<ViaDiUscita> vie = VieDiUscita([](GesVisit &) { return QApplication::focusWidget(); });
     const auto apriDallaLista = [this](bool doppioClic) {
         QTableView *v = schermo->TDBGrid1->splitView(0);
         const QModelIndex riga = v->model()->index(1, 0); // 10/01/2010
@@ -719,10 +725,7 @@ TEST_F(GesVisitTest, AVisitOpenedFromTheListIsNoWorkToConfirm)
     // Typed over after the opening, it asks.
     apriSchermo();
     apriDallaLista(true);
-    txt(4)->setFocus(Qt::MouseFocusReason);
-    QApplication::processEvents();
-    txt(4)->selectAll();
-    QTest::keyClicks(txt(4), QStringLiteral("1500"));
+    digitaSu(4, QStringLiteral("1500"));
     const std::size_t prima = box.boxes().size();
     box.answer(vb::vbNo);
     QTest::mouseClick(schermo->Command1, Qt::LeftButton);

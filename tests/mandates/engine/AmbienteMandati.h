@@ -1,5 +1,6 @@
 #pragma once
 // A fresh book with the mandate forms the detail screen would hold, and reads of the rows saved.
+#include "ModuloAperto.h"
 #include "mandates/engine/ModuloMandato.h"
 #include "support/Libro.h"
 #include "support/QStringPrinter.h"
@@ -32,24 +33,7 @@ class AmbienteMandati : public ::testing::Test
     // item with data -1 first), the kinds and routes loaded, the stored plan rows in place.
     nivaro::ModuloMandato modulo(const QString &codice, const QString &tipo = QStringLiteral("F")) const
     {
-        nivaro::ModuloMandato m;
-        m.mandato = codice;
-        m.tipoMand.aggiungi(QString(), -1);
-        dao::Recordset rs = dati().openRecordset(
-            QStringLiteral("SELECT Codice, Descrizione, Tipo FROM TabTipiMand ORDER BY Colonna"),
-            dao::RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext())
-            m.tipoMand.aggiungi(rs.field(0).toString() + QLatin1Char('-') + rs.field(1).toString(),
-                                rs.field(2).toLong());
-        rs.close();
-        for (std::size_t i = 0; i < m.tipoMand.voci.size(); ++i)
-            if (m.tipoMand.voci[i].testo.startsWith(tipo)) m.tipoMand.indice = static_cast<int>(i);
-        for (int i = 1; i <= nivaro::ModuloMandato::kCaselle; ++i)
-            m.txt(i) = QStringLiteral(" ");
-        nivaro::CaricaPercorsi(m, dati());
-        nivaro::CaricaTipiPac(m, dati());
-        nivaro::CaricaPac(m, dati());
-        return m;
+        return ModuloAperto(codice, dati(), tipo);
     }
 
     // Plan row r: kind by description, amount, interval, unit index, start day/month/year.
