@@ -288,7 +288,8 @@ void GesPerformance::Cmdc_Click(int indice)
 {
     switch (indice) {
     case 0:
-        // Leaving puts the table back: asked first, and No leaves the table and the screen as they are.
+        // Leaving puts the table back: asked first (Yes puts it back), and No leaves the table and
+        // the screen as they are.
         if (!chiusuraConsentita()) return;
         RipristinaPerformance();
         accept();
@@ -317,6 +318,13 @@ void GesPerformance::Cmdc_Click(int indice)
     default:
         break;
     }
+}
+
+void GesPerformance::modificheAbbandonate()
+{
+    // Put back as "&USCITA" does; what could not be put back was said once, and is not tried again.
+    RipristinaPerformance();
+    m_scritti.clear();
 }
 
 void GesPerformance::showEvent(QShowEvent *evento)

@@ -45,6 +45,8 @@ class GesPerformance : public Schermata
 
   protected:
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
+    // The limits written and let go go back, whichever way the screen or the program ends.
+    void modificheAbbandonate() override;
     void showEvent(QShowEvent *evento) override;
     bool event(QEvent *evento) override;
 

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
@@ -52,6 +53,13 @@ class AnteprimaTasti : public QObject
         // Without a focused control the key goes to the window itself.
         QWidget *fuoco = QApplication::focusWidget();
         if (!w || w != (fuoco ? fuoco : w->window())) return false;
+        // A key the control left to its parents is the same key: what it did (a panel's exit that
+        // moved the focus onto the screen) must not run again for the screen underneath.
+        if (evento == m_ultimo && m_ultimoControllo && m_ultimoControllo != w &&
+            w->isAncestorOf(m_ultimoControllo))
+            return false;
+        m_ultimo = evento;
+        m_ultimoControllo = w;
         // Up to the control's own window: a message box or input box over a screen keeps its keys.
         for (QWidget *p = w; p; p = p->parentWidget()) {
             if (auto *s = qobject_cast<Schermata *>(p))
@@ -60,6 +68,10 @@ class AnteprimaTasti : public QObject
         }
         return false;
     }
+
+  private:
+    const QEvent *m_ultimo = nullptr;
+    QPointer<QWidget> m_ultimoControllo;
 };
 
 // A window that fits the available area is moved back inside it whole, frame included: the
@@ -351,6 +363,7 @@ bool Schermata::anteprimaTasto(QKeyEvent *tasto)
 void Schermata::showEvent(QShowEvent *evento)
 {
     m_chiusa = false;
+    m_aperta = true;
     // No button is pressed by Enter typed in a field: only the focused button answers Enter.
     for (QPushButton *b : findChildren<QPushButton *>())
         b->setAutoDefault(false);
@@ -412,7 +425,14 @@ void Schermata::closeEvent(QCloseEvent *evento)
     // The window's own close (its frame's button, an MDI child's) is the user leaving.
     const bool utente = evento->spontaneous() || qobject_cast<QMdiSubWindow *>(parentWidget());
     if (utente) m_uscitaUtente = true;
-    QDialog::closeEvent(evento);
+    if (isVisible() || !m_aperta) {
+        QDialog::closeEvent(evento);
+    } else {
+        // Open but hidden (an MDI child minimised): the dialog would let it go without its exit's
+        // steps; it closes as a shown one does, and stays when the user keeps his work.
+        reject();
+        evento->setAccepted(!m_aperta);
+    }
     if (utente) m_uscitaUtente = false;
 }
 
@@ -434,6 +454,7 @@ void Schermata::done(int risultato)
     }
     // Set before the hiding: it moves the focus out of the box it was in.
     m_chiusa = true;
+    m_aperta = false;
     QDialog::done(risultato);
     m_abbandonoConfermato = false;
     // Shown again, it starts from what it then holds.
@@ -622,31 +643,51 @@ bool Schermata::lasciaModifiche()
     if (m_abbandonoConfermato || !modificheNonConfermate()) return true;
     if (!AbbandonoConsentito()) return false;
     m_abbandonoConfermato = true;
+    modificheAbbandonate();
     return true;
 }
 
 bool Schermata::lasciaModificheAperte()
 {
+    // Every open screen, shown or not (an MDI child minimised, a screen hidden behind the one it
+    // opened): their work ends with the program all the same.
     std::vector<QPointer<Schermata>> aperte;
+    const auto aggiungi = [&aperte](Schermata *s) {
+        if ((s->isVisible() || s->m_aperta) && std::find(aperte.begin(), aperte.end(), s) == aperte.end())
+            aperte.emplace_back(s);
+    };
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible()) continue;
-        if (auto *s = qobject_cast<Schermata *>(w)) aperte.emplace_back(s);
+        if (auto *s = qobject_cast<Schermata *>(w)) aggiungi(s);
         // A screen in a window of its own (a modal one over its opener) is met as that window.
         for (Schermata *s : w->findChildren<Schermata *>())
-            if (s->isVisible() && !s->isWindow()) aperte.emplace_back(s);
+            if (!s->isWindow()) aggiungi(s);
     }
     // The box goes over the screen it speaks of; nothing is let go until every screen said so.
     std::vector<QPointer<Schermata>> lasciate;
     for (const QPointer<Schermata> &s : aperte) {
         if (!s || s->m_abbandonoConfermato || !s->modificheNonConfermate()) continue;
-        s->window()->raise();
-        s->activateWindow();
+        s->mostraPerLaDomanda();
         if (!AbbandonoConsentito()) return false;
         lasciate.push_back(s);
     }
+    // Then each lets its work go as its own exit would (puts back what it wrote).
     for (const QPointer<Schermata> &s : lasciate)
-        if (s) s->m_abbandonoConfermato = true;
+        if (s) {
+            s->m_abbandonoConfermato = true;
+            s->modificheAbbandonate();
+        }
     return true;
+}
+
+void Schermata::mostraPerLaDomanda()
+{
+    // A minimised MDI child comes back, so that the user sees the work he is asked about.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        if (sub->isMinimized()) sub->showNormal();
+        if (QMdiArea *area = sub->mdiArea()) area->setActiveSubWindow(sub);
+    }
+    window()->raise();
+    activateWindow();
 }
 
 } // namespace nivaro

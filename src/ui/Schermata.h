@@ -84,26 +84,35 @@ class Schermata : public QDialog
     void azioneCliente(QAction *azione, std::function<void()> fare);
     void azioneCliente(QAbstractButton *bottone, std::function<void()> fare);
 
-    // Leaving a screen that holds changes its confirmation would save (its exit, the window's
-    // close, the program's end) asks first, No the default; true when the screen may go. done()
-    // asks; a screen that overrides done() and holds such changes asks before its own closing steps.
+    // Leaving a screen that holds changes its confirmation would save asks first, No the default;
+    // true when the screen may go, and on Yes the screen has let its work go as its own exit does
+    // (modificheAbbandonate). Every way a screen ends passes here: its exit button, F2, the
+    // window's close box (shown, or hidden as a minimised MDI child is), the main window's close;
+    // done() asks, and a screen that overrides done() asks before its own closing steps.
     bool lasciaModifiche();
-    // The program's end: every open screen that holds such changes asks; false when one keeps them.
+    // The program's end: every open screen, shown, minimised or hidden, that holds such changes
+    // asks; false when one keeps them, else each has let its work go (modificheAbbandonate).
     static bool lasciaModificheAperte();
 
     // Typed work: where the values of the screen's record (its boxes, checks, radios, lists and the
     // cells of its grids, not the controls that only search, filter or choose a view or the
-    // client), or of a panel or frame shown on it, differ from those it held when it was last
-    // loaded, saved or restored, whoever changed them: the user, or the program after his pick.
-    // The values are taken just before the user's first action after the screen showed or said
-    // its record was loaded (confermaDigitato): what the program filled before is the record.
-    // Leaving by the exit (its button, F2) or the window's close asks; the program closing the
-    // screen after an action of its own (a save, a choice) takes the typed work with it.
+    // client, plus what it declared part of it: DelRecord), or of a panel or frame shown on it,
+    // differ from those it held when it was last loaded, saved or restored, whoever changed them:
+    // the user, or the program after his pick. The values are taken just before the user's first
+    // action after the screen showed or said its record was loaded or saved (recordCaricato,
+    // confermaDigitato): what the program filled before is the record. Leaving by the exit (its
+    // button, F2) or the window's close asks; the program closing the screen after an action of
+    // its own (a save, a choice) takes the typed work with it.
     bool digitato() const;
     // Work no control shows (the screen keeps it elsewhere): asked about until confirmed.
     void segnaDigitato();
-    // The record was loaded, saved, copied, confirmed or restored: its values are taken again.
+    // The record was saved, copied, confirmed or restored: its values are taken again.
     void confermaDigitato();
+    // The program filled the record after the user's own button (a new record with its defaults,
+    // a record opened for editing, a panel of the screen prepared): that fill is the record as
+    // loaded, not work. Call it once the fill is done; the values are taken at the user's next
+    // action, so what the program still fills before it counts as loaded too.
+    void recordCaricato() { confermaDigitato(); }
     // Before the program drops the typed work (a refill from the book): asks when there is some;
     // true when it may go, and then it is gone.
     bool abbandonaDigitato();
@@ -126,8 +135,9 @@ class Schermata : public QDialog
   protected:
     // Whether the screen holds changes its confirmation would save: by default, the typed work.
     virtual bool modificheNonConfermate() { return digitato(); }
-    // The user let those changes go before a refill or another client: a screen that keeps work
-    // of its own besides its controls drops it here.
+    // The user let those changes go (Yes to the question) before the screen ends, whichever way,
+    // before the program's end, a refill or another client: a screen whose exit does something
+    // with its work (puts back what it wrote, drops work kept besides its controls) does it here.
     virtual void modificheAbbandonate() {}
 
     // The size the screen's content needs (every column of its grid, some fifteen rows), in
@@ -158,6 +168,8 @@ class Schermata : public QDialog
 
   private:
     bool boxMostraCliente() const;
+    // Before the program's end asks about it: the screen brought where the user sees it.
+    void mostraPerLaDomanda();
     ValoriRecord::Esclusi esclusi() const;
     // Parts shown over the screen with records of their own.
     std::vector<RecordParte *> parti() const;
@@ -179,6 +191,7 @@ class Schermata : public QDialog
     QPointer<QLineEdit> m_casellaNome;
     bool m_uscitaUtente = false; // the user is leaving: the exit pressed, the window closed
     bool m_chiusa = false;
+    bool m_aperta = false; // shown and not closed since, whether shown now or not
 };
 
 // The key preview of every screen, as an application filter (once; later calls do nothing).

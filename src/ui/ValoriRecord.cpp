@@ -10,10 +10,14 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QTextEdit>
+#include <utility>
 
 namespace nivaro
 {
@@ -23,13 +27,33 @@ namespace
 
 constexpr const char *kSoloRicerca = "nivaroSoloRicerca";
 constexpr const char *kValoreMostrato = "nivaroValoreMostrato";
+constexpr const char *kDelRecord = "nivaroDelRecord";
 
-enum class Tipo { Nessuno, Testo, Scelta, Griglia };
+// What a control declared part of the record holds (DelRecord): a child of the control.
+class LettoreRecord : public QObject
+{
+  public:
+    LettoreRecord(QWidget *controllo, std::function<QString()> valore)
+        : QObject(controllo), valore(std::move(valore))
+    {
+        setObjectName(QString::fromLatin1(kDelRecord));
+    }
+    const std::function<QString()> valore;
+};
+
+const LettoreRecord *Dichiarato(const QWidget *w)
+{
+    return dynamic_cast<const LettoreRecord *>(
+        w->findChild<QObject *>(QString::fromLatin1(kDelRecord), Qt::FindDirectChildrenOnly));
+}
+
+enum class Tipo { Nessuno, Testo, Scelta, Griglia, Dichiarato };
 
 // The kind of value a control holds; what lies inside such a control (a list's box, a text's
 // viewport, a grid's cell editor) is its own business.
 Tipo TipoDi(const QWidget *w)
 {
+    if (Dichiarato(w)) return Tipo::Dichiarato;
     if (qobject_cast<const QAbstractItemView *>(w)) return Tipo::Griglia;
     if (qobject_cast<const QComboBox *>(w)) return Tipo::Scelta;
     if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
@@ -66,8 +90,21 @@ QByteArray ValoreDi(const QWidget *w)
     return mostrato.isValid() ? ValoreProprio(w) + '\x1d' + mostrato.toString().toUtf8() : ValoreProprio(w);
 }
 
+// A control declared part of the record: what its reader gives, or by default a label's text or
+// the rows of the list the control is or holds.
+QByteArray ValoreDichiarato(const QWidget *w, const LettoreRecord &lettore)
+{
+    if (lettore.valore) return lettore.valore().toUtf8();
+    if (const auto *etichetta = qobject_cast<const QLabel *>(w)) return etichetta->text().toUtf8();
+    if (const auto *vista = qobject_cast<const QAbstractItemView *>(w)) return ValoreGriglia(*vista);
+    for (const QAbstractItemView *vista : w->findChildren<QAbstractItemView *>())
+        if (!qobject_cast<const QHeaderView *>(vista)) return ValoreGriglia(*vista);
+    return {};
+}
+
 QByteArray ValoreProprio(const QWidget *w)
 {
+    if (const LettoreRecord *lettore = Dichiarato(w)) return ValoreDichiarato(w, *lettore);
     if (const auto *box = qobject_cast<const QLineEdit *>(w)) return box->text().toUtf8();
     if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(w)) return spin->text().toUtf8();
     if (const auto *righe = qobject_cast<const QPlainTextEdit *>(w)) return righe->toPlainText().toUtf8();
@@ -104,8 +141,8 @@ bool GrigliaScrivibile(const QAbstractItemView &vista)
 // The user can change the control now (a box made read-only shows, it does not take work).
 bool Cambiabile(const QWidget *w)
 {
-    // A sample the user picks a value for through its look-up.
-    if (w->property(kValoreMostrato).isValid()) return true;
+    // A sample the user picks a value for through its look-up, work held outside the boxes.
+    if (w->property(kValoreMostrato).isValid() || Dichiarato(w)) return true;
     if (const auto *box = qobject_cast<const QLineEdit *>(w)) return !box->isReadOnly();
     if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(w)) return !spin->isReadOnly();
     if (const auto *righe = qobject_cast<const QPlainTextEdit *>(w)) return !righe->isReadOnly();
@@ -170,6 +207,11 @@ void ValoreMostrato(QWidget *controllo, const QString &valore)
     if (controllo) controllo->setProperty(kValoreMostrato, valore);
 }
 
+void DelRecord(QWidget *controllo, std::function<QString()> valore)
+{
+    if (controllo && !Dichiarato(controllo)) new LettoreRecord(controllo, std::move(valore));
+}
+
 void ValoriRecord::prendi(const QWidget &radice, const Esclusi &esclusi)
 {
     m_valori.clear();
@@ -220,7 +262,12 @@ QWidget *RecordParte::parte() const
 
 bool RecordParte::digitato() const
 {
-    return parte()->isVisible() && (m_segnato || (m_valori.preso() && m_valori.cambiati()));
+    // Shown on its screen, even while the screen itself is hidden (a minimised MDI child).
+    const QWidget *schermo = parte();
+    while (schermo && !qobject_cast<const QDialog *>(schermo))
+        schermo = schermo->parentWidget();
+    const bool mostrata = schermo ? parte()->isVisibleTo(schermo) : parte()->isVisible();
+    return mostrata && (m_segnato || (m_valori.preso() && m_valori.cambiati()));
 }
 
 void RecordParte::conferma()

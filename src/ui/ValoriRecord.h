@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -21,6 +22,13 @@ bool DiSoloRicerca(const QObject *oggetto);
 // A value of the record the control shows other than its text or state (the colour of a sample
 // box): it counts with the control's own, and a read-only sample still takes it by its look-up.
 void ValoreMostrato(QWidget *controllo, const QString &valore);
+
+// Work the screen holds outside its boxes is part of its record, declared once where the control
+// is built: a label holding a linked file (its text), a list composed in a work table (the rows
+// the control's grid shows, though each is stored as it goes), a colour standing for a choice.
+// `valore` reads it (by default a label's text, or the rows of the list the control is or holds);
+// it counts whether or not the user can type into the control.
+void DelRecord(QWidget *controllo, std::function<QString()> valore = {});
 
 class ValoriRecord
 {
@@ -68,7 +76,8 @@ class RecordParte : public QObject
     static RecordParte *di(const QWidget *parte);
 
     QWidget *parte() const;
-    // Shown, and holding work that differs from what it loaded, or marked so.
+    // Shown on its screen (even one minimised or hidden), and holding work that differs from what it
+    // loaded, or marked so.
     bool digitato() const;
     void segna() { m_segnato = true; }
     // Loaded, saved, restored or hidden: nothing is left to ask about.

@@ -10,19 +10,25 @@
 #include "data/TabelleCondivise.h"
 #include "personalisation/GesPerformance.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/DataGridModel.h"
 #include "support/AreaMdi.h"
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
 #include "support/Installazione.h"
+#include "support/Libro.h"
 #include "support/LocalHttpServer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "ui/ChiudiProgramma.h"
 #include "ui/Schermata.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QTableView>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -123,6 +129,93 @@ TEST_F(FineConDatiDigitatiTest, OgniViaDiFineChiedePerLoSchermoConDatiDigitati)
                 EXPECT_EQ(box->text(), "9");
             }
         }
+}
+
+// A limit typed in the defaults editor (a start screen) and stored as its row is left: every way
+// the screen or the program ends, with the screen shown or minimised in the main window's area,
+// asks once, No the default. No keeps the program, the screen and the limit; Yes puts the table
+// back as the editor's "&USCITA" does, and the program ends.
+TEST_F(FineConDatiDigitatiTest, OgniViaDiFineRimetteILimitiScrittiEAbbandonati)
+{
+    // The files stay open after the end, to read what it left in them.
+    struct RimettiChiusura {
+        PassiChiusura passi = Chiusura();
+        ~RimettiChiusura() { Chiusura() = passi; }
+    } rimetti;
+    Chiusura() = {[] {}, [] {}};
+    const auto limite = [] {
+        const auto r =
+            gDbDati.firstRow(QStringLiteral("SELECT PfPrfMin FROM Performance WHERE PfCodice = 'P1'"));
+        return r ? r->front().toString() : QStringLiteral("<nessuna>");
+    };
+    const struct {
+        const char *nome;
+        std::function<void(Startup &, GesPerformance &)> chiudi;
+    } vie[] = {
+        {"chiusura della finestra",
+         [](Startup &, GesPerformance &g) {
+             testapp::chiudiFinestra(*qobject_cast<QMdiSubWindow *>(g.parentWidget()));
+         }},
+        {"chiusura della finestra principale",
+         [](Startup &s, GesPerformance &) { testapp::chiudiFinestra(s); }},
+        {"fine dal menu", [](Startup &s, GesPerformance &) { s.Mu_end_Click(); }},
+        {"USCITA del Controllo",
+         [](Startup &s, GesPerformance &) {
+             s.Mu_PersPort_Click(0);
+             QTest::mouseClick(s.schermoAperto(0)->bottoneUscita(), Qt::LeftButton);
+         }},
+    };
+    for (const auto &via : vie)
+        for (const bool ridotta : {false, true})
+            for (const bool abbandona : {false, true}) {
+                SCOPED_TRACE(std::string(via.nome) + (ridotta ? ", ridotta a icona" : "") +
+                             (abbandona ? ", Si" : ", No"));
+                inst.uscite.clear();
+                Startup s(9, false, QString());
+                ASSERT_TRUE(s.Carica());
+                testapp::attiva(s);
+                if (!gDbDati.firstRow(QStringLiteral("SELECT Codice FROM TabProdotti WHERE Codice = 'P1'"))) {
+                    testsupport::Registro libro([] { return gDbDati; });
+                    libro.categoria(QStringLiteral("AZIONARI"));
+                    libro.prodotto(QStringLiteral("P1"));
+                    libro.prodotto(QStringLiteral("P2"));
+                }
+                gDbDati.execute(QStringLiteral("UPDATE Performance SET PfPrfMin = 0"));
+                gPersonalizzazione = 0;
+                s.Mu_PersPort_Click(2);
+                auto *g = qobject_cast<GesPerformance *>(s.schermoAperto(2));
+                ASSERT_NE(g, nullptr);
+                ASSERT_EQ(g->modello()->field(0, QStringLiteral("PfCodice")).toString(), "P1");
+                QTableView *vista = g->griglia()->splitView(0);
+                vista->setFocus(Qt::MouseFocusReason);
+                vista->setCurrentIndex(g->modello()->index(0, 4));
+                QTest::keyClick(vista, '-');
+                QWidget *editor = QApplication::focusWidget();
+                ASSERT_TRUE(editor && vista->isAncestorOf(editor));
+                QTest::keyClick(editor, '7');
+                QTest::keyClick(editor, Qt::Key_Down);
+                QApplication::processEvents();
+                ASSERT_EQ(limite(), "-7") << "leaving the row stores the limit";
+                if (ridotta) {
+                    qobject_cast<QMdiSubWindow *>(g->parentWidget())->showMinimized();
+                    QApplication::processEvents();
+                }
+                testsupport::ScriptedDialogs d;
+                d.answer(abbandona ? forms::vbYes : forms::vbNo);
+                via.chiudi(s, *g);
+                QApplication::processEvents();
+                ASSERT_EQ(d.boxes().size(), 1u) << "left with the limit stored, unasked";
+                EXPECT_EQ(d.lastBox().prompt, kDomandaFine);
+                EXPECT_EQ(d.lastBox().defaultButton, 2);
+                if (abbandona) {
+                    EXPECT_FALSE(inst.uscite.empty()) << "the program did not end";
+                    EXPECT_EQ(limite(), "0") << "the limit let go stayed in the book";
+                } else {
+                    EXPECT_TRUE(inst.uscite.empty());
+                    EXPECT_EQ(s.schermoAperto(2), g);
+                    EXPECT_EQ(limite(), "-7");
+                }
+            }
 }
 
 TEST_F(FineConDatiDigitatiTest, LAggiornamentoChiedePrimaDiFinireIlProgramma)

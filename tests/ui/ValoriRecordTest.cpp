@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -78,8 +79,24 @@ class Scheda : public Schermata
         uscitaPannello->move(0, 60);
         pannello->impostaUscita(uscitaPannello);
         connect(uscitaPannello, &QPushButton::clicked, pannello, &PannelloFlottante::chiudi);
+        // Work held outside the boxes: a linked file in a label, a list composed elsewhere and
+        // shown read-only, a colour standing for a choice.
+        documento = new QLabel(this);
+        documento->move(400, 60);
+        DelRecord(documento);
+        composta = new QListWidget(this);
+        composta->setGeometry(400, 400, 100, 100);
+        composta->addItem(QStringLiteral("VIS"));
+        DelRecord(composta);
+        mese = new QLineEdit(QStringLiteral("GEN"), this);
+        mese->move(400, 90);
+        mese->setReadOnly(true);
+        DelRecord(mese, [this] { return mese->palette().color(QPalette::Base).name(); });
     }
-    QLineEdit *nome, *descrizione, *cerca, *nota;
+    int abbandonate = 0; // the times the user let the work go
+    QLineEdit *nome, *descrizione, *cerca, *nota, *mese;
+    QLabel *documento;
+    QListWidget *composta;
     QCheckBox *chiuso, *vista;
     QComboBox *lista;
     QStandardItemModel *modello;
@@ -87,6 +104,9 @@ class Scheda : public Schermata
     QListWidget *righe, *spunte;
     QPushButton *esci, *uscitaPannello;
     PannelloFlottante *pannello;
+
+  protected:
+    void modificheAbbandonate() override { ++abbandonate; }
 };
 
 void Digita(QWidget *box, const QString &testo)
@@ -193,6 +213,47 @@ const Caso kCasi[] = {
          Digita(s.nome, QStringLiteral("X"));
      },
      true},
+    {"a linked file put into its label",
+     [](Scheda &s) {
+         Scelta(s.nome);
+         s.documento->setText(QStringLiteral("/doc/contratto.pdf"));
+     },
+     true},
+    {"a linked file put in and taken away",
+     [](Scheda &s) {
+         Scelta(s.nome);
+         s.documento->setText(QStringLiteral("/doc/contratto.pdf"));
+         s.documento->clear();
+     },
+     false},
+    {"an entry added to a list composed elsewhere",
+     [](Scheda &s) {
+         Scelta(s.nome);
+         s.composta->addItem(QStringLiteral("RIB"));
+     },
+     true},
+    {"a colour standing for a choice",
+     [](Scheda &s) {
+         Scelta(s.nome);
+         QPalette p = s.mese->palette();
+         p.setColor(QPalette::Base, Qt::green);
+         s.mese->setPalette(p);
+     },
+     true},
+    {"work outside the boxes filled by the program before the user acts",
+     [](Scheda &s) {
+         s.documento->setText(QStringLiteral("/doc/contratto.pdf"));
+         s.composta->addItem(QStringLiteral("RIB"));
+     },
+     false},
+    {"a record the program filled after the user's button, said loaded",
+     [](Scheda &s) {
+         Scelta(s.nome);
+         s.nome->setText(QStringLiteral("NUOVO"));
+         s.documento->setText(QStringLiteral("/doc/contratto.pdf"));
+         s.recordCaricato();
+     },
+     false},
     {"saved and filled again by the program after the save",
      [](Scheda &s) {
          Digita(s.nome, QStringLiteral("X"));
@@ -264,6 +325,51 @@ TEST_F(ValoriRecordTest, IlPannelloTieneIlSuoLavoro)
     QTest::mouseClick(s->esci, Qt::LeftButton);
     EXPECT_TRUE(zitto.boxes().empty());
     EXPECT_FALSE(s->isVisible());
+}
+
+// Every way a screen ends, shown or hidden (as a minimised MDI child is), passes the one question:
+// No keeps the screen and the work; Yes lets the work go as the screen's own exit does, once.
+TEST_F(ValoriRecordTest, OgniViaDUscitaPassaPerLaStessaDomanda)
+{
+    const struct {
+        const char *nome;
+        std::function<bool(Scheda &)> esci; // true when the screen (or the program) went
+    } vie[] = {
+        {"USCITA",
+         [](Scheda &s) {
+             QTest::mouseClick(s.esci, Qt::LeftButton);
+             return s.chiusa();
+         }},
+        {"chiusura della finestra",
+         [](Scheda &s) {
+             testapp::chiudiFinestra(s);
+             return s.chiusa();
+         }},
+        {"fine del programma", [](Scheda &) { return Schermata::lasciaModificheAperte(); }},
+    };
+    for (const auto &via : vie)
+        for (const bool nascosta : {false, true})
+            for (const bool abbandona : {false, true}) {
+                // A hidden screen's button is out of reach.
+                if (nascosta && via.nome == std::string("USCITA")) continue;
+                SCOPED_TRACE(std::string(via.nome) + (nascosta ? ", hidden" : "") +
+                             (abbandona ? ", Yes" : ", No"));
+                std::unique_ptr<Scheda> s = apri();
+                Digita(s->nome, QStringLiteral("X"));
+                if (nascosta) s->hide();
+                testsupport::ScriptedDialogs box;
+                box.answer(abbandona ? forms::vbYes : forms::vbNo);
+                const bool andata = via.esci(*s);
+                QApplication::processEvents();
+                ASSERT_EQ(box.boxes().size(), 1u) << "the work went unasked";
+                EXPECT_EQ(box.boxes().front().prompt, kDomanda);
+                EXPECT_EQ(andata, abbandona);
+                EXPECT_EQ(s->abbandonate, abbandona ? 1 : 0);
+                EXPECT_EQ(s->nome->text(), "ROSSIX");
+                if (via.nome != std::string("fine del programma")) {
+                    EXPECT_EQ(s->isVisible(), !abbandona && !nascosta);
+                }
+            }
 }
 
 // Before a refill from the book, with nothing typed nothing is asked and the refill counts as the
