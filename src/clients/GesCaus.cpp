@@ -399,7 +399,8 @@ void GesCaus::premi(int indice)
     Cod2->setText(gCodiceScelto);
     Txt[1]->setText(gDescrizioneScelta);
     Picture2->show();
-    Picture2->setFocus(Qt::OtherFocusReason);
+    Picture2->setFocus(Qt::OtherFocusReason); // The panel as the row filled it is the record, not work.
+    recordCaricato();
 }
 
 void GesCaus::tornaAllaRicerca()

@@ -199,7 +199,8 @@ void GesTabel::premi(int indice)
     Cod2->setText(gCodiceScelto);
     Des2->setText(gDescrizioneScelta);
     Picture2->show();
-    Picture2->setFocus(Qt::OtherFocusReason);
+    Picture2->setFocus(Qt::OtherFocusReason); // The panel as the row filled it is the record, not work.
+    recordCaricato();
 }
 
 void GesTabel::tornaARicerca()

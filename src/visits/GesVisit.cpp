@@ -425,6 +425,8 @@ void GesVisit::nuovaVisita()
         scriviCasella(i, QStringLiteral(" "));
     m_inCaricamento = false;
     statoInserimento(false);
+    // The new visit with its defaults is the record: nothing typed yet.
+    recordCaricato();
 }
 
 void GesVisit::conferma()
@@ -584,7 +586,7 @@ void GesVisit::apriVisita(int riga)
     m_inCaricamento = false;
     statoInserimento(true);
     // The visit as read is the record: opening it is no work.
-    confermaDigitato();
+    recordCaricato();
 }
 
 void GesVisit::apriMovimenti(int riga)

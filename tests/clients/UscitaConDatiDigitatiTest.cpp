@@ -7,7 +7,9 @@
 #include "clients/AggGruppi.h"
 #include "clients/GesCaus.h"
 #include "clients/GesTabel.h"
+#include "clients/engine/SchedaCliente.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/grid/DataGrid.h"
 #include "support/Eventi.h"
 #include "support/QStringPrinter.h"
 #include "ui/GlobaliSchermo.h"
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <functional>
 #include <iostream>
@@ -284,6 +287,116 @@ TEST_F(DatiDigitatiClientiTest, IPannelliDiModificaDeiCodiciChiedonoPrimaDiTorna
         }
 }
 
+// A row picked and its edit panel opened by the user's button ("&GESTISCI" on a typed code or on
+// a row of the list, "&X RICERCA" from the list), nothing typed: the panel as the row filled it is
+// the record as loaded, and its "&USCITA" (mouse or F2) goes back to the list asking nothing.
+TEST_F(DatiDigitatiClientiTest, IlPannelloDiModificaAppenaApertoNonChiede)
+{
+    const auto causali = [this] { return static_cast<GesCaus *>(altro.get()); };
+    const auto tabella = [this] { return static_cast<GesTabel *>(altro.get()); };
+    const auto apriCausali = [&] {
+        gCodiceScelto.clear();
+        gDescrizioneScelta.clear();
+        gNomeTabella = QStringLiteral("TabCausali");
+        altro.reset(Schermi().crea(Schermo::GesCaus));
+        testapp::attiva(*altro);
+    };
+    const auto apriTabella = [&] {
+        gCodiceScelto.clear();
+        gDescrizioneScelta.clear();
+        gNomeTabella = QStringLiteral("TabProvincie");
+        altro.reset(Schermi().crea(Schermo::GesTabel));
+        testapp::attiva(*altro);
+    };
+    const auto codice = [](QLineEdit *box, const QString &testo) {
+        box->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        box->selectAll();
+        testapp::digita(testo);
+        QApplication::processEvents();
+    };
+    // The mouse on a point of the list, the focus first as the press gives it.
+    const auto clicRiga = [](QAbstractItemView *vista, const QModelIndex &riga) {
+        vista->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(riga).center());
+        QApplication::processEvents();
+    };
+    const auto premi = [](QPushButton *b, const char *didascalia) {
+        EXPECT_EQ(b->text(), QString::fromLatin1(didascalia));
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    const struct {
+        const char *nome;
+        std::function<void()> apri; // shows the row's edit panel
+        std::function<QPushButton *()> uscita;
+        std::function<QWidget *()> pannello;
+        std::function<QLineEdit *()> codice; // the panel's code box
+        const char *riga;
+    } aperture[] = {
+        {"causali, codice e GESTISCI",
+         [&] {
+             apriCausali();
+             codice(causali()->CodTab, QStringLiteral("001"));
+             testapp::premi(causali()->CodTab, Qt::Key_Tab);
+             QApplication::processEvents();
+             premi(causali()->cmdRt[1], "&GESTISCI");
+         },
+         [&] { return causali()->CmdT[1]; }, [&] { return causali()->Picture2; },
+         [&] { return causali()->Cod2; }, "001"},
+        {"causali, riga dell'elenco e GESTISCI",
+         [&] {
+             apriCausali();
+             QTableView *v = causali()->TDBGrid1->splitView(0);
+             clicRiga(v, v->model()->index(0, 0));
+             premi(causali()->cmdRt[1], "&GESTISCI");
+         },
+         [&] { return causali()->CmdT[1]; }, [&] { return causali()->Picture2; },
+         [&] { return causali()->Cod2; }, "001"},
+        {"tabella, codice e GESTISCI",
+         [&] {
+             apriTabella();
+             codice(tabella()->CodTab, QStringLiteral("MI"));
+             premi(tabella()->cmdRt[1], "&GESTISCI");
+         },
+         [&] { return tabella()->CmdT[1]; }, [&] { return tabella()->Picture2; },
+         [&] { return tabella()->Cod2; }, "MI"},
+        {"tabella, riga dell'elenco e X RICERCA",
+         [&] {
+             apriTabella();
+             QListWidget *l = tabella()->Lista;
+             ASSERT_GT(l->count(), 0);
+             clicRiga(l, l->model()->index(0, 0));
+             premi(tabella()->cmdRt[1], "&X RICERCA");
+         },
+         [&] { return tabella()->CmdT[1]; }, [&] { return tabella()->Picture2; },
+         [&] { return tabella()->Cod2; }, "MI"},
+    };
+    const Via vie[] = {
+        kVie[0],
+        {"F2",
+         [](QDialog &s, QAbstractButton *, QWidget *) {
+             QWidget *fuoco = QApplication::focusWidget();
+             QTest::keyClick(fuoco && fuoco->window() == &s ? fuoco : &s, Qt::Key_F2);
+         }},
+    };
+    for (const auto &a : aperture)
+        for (const Via &via : vie) {
+            SCOPED_TRACE(std::string(a.nome) + ", " + via.nome);
+            a.apri();
+            ASSERT_TRUE(a.pannello()->isVisible());
+            EXPECT_EQ(a.codice()->text().trimmed(), QString::fromLatin1(a.riga));
+            testsupport::ScriptedDialogs zitto;
+            via.fai(*altro, a.uscita(), nullptr);
+            QApplication::processEvents();
+            EXPECT_TRUE(zitto.boxes().empty()) << "asked about a panel only opened";
+            EXPECT_FALSE(a.pannello()->isVisible());
+            EXPECT_TRUE(altro->isVisible());
+            altro.reset();
+        }
+}
+
 // What the program writes into a box because of the user's own pick is his work as much as what
 // he types: the locality, post code and province taken through F4, the sex taken from its list
 // through F4, a colour picked in the category or the group editor. Then "&USCITA" asks; No keeps
@@ -396,6 +509,52 @@ TEST_F(DatiDigitatiClientiTest, IlValoreSceltoDallUtenteChiedePrimaDiUscire)
         EXPECT_FALSE(s->isVisible());
         schermo.reset();
         altro.reset();
+    }
+}
+
+// The visit plan is the colour of the month boxes: a month clicked into the plan (green) is work
+// the record's "&CONFERMA" would store. Every way out asks, No the default: No keeps the screen
+// and the month planned; Yes closes it and the stored plan is as it was.
+TEST_F(DatiDigitatiClientiTest, IlMesePianificatoChiedePrimaDiUscire)
+{
+    const QString piano = campo(QStringLiteral("SELECT CliVisite FROM Clienti WHERE CliCodice = 42"));
+    for (const Via &via : kVie) {
+        SCOPED_TRACE(via.nome);
+        apriPerModificare(42);
+        int mese = 0;
+        for (int m = 1; m <= 12 && mese == 0; ++m)
+            if (!schermo->mesePianificato(m)) mese = m;
+        ASSERT_GT(mese, 0);
+        QLineEdit *box = txt(clienti::kPrimoMese + mese - 1);
+        const auto esci = [&](int risposta) {
+            box->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+            testsupport::ScriptedDialogs d;
+            d.answer(risposta);
+            via.fai(*schermo, schermo->CmdI[1], box);
+            QApplication::processEvents();
+            ASSERT_EQ(d.boxes().size(), 1u) << "the planned month left unasked";
+            EXPECT_EQ(d.lastBox().prompt, kDomanda);
+            EXPECT_EQ(d.lastBox().defaultButton, 2);
+        };
+        {
+            testsupport::ScriptedDialogs d;
+            d.onModal(QStringLiteral("InsAssis"), [](QDialog &) { return int(QDialog::Rejected); });
+            box->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+            QTest::mouseClick(box, Qt::LeftButton);
+            QApplication::processEvents();
+            ASSERT_EQ(d.modalsShown().size(), 1u);
+            ASSERT_TRUE(d.boxes().empty());
+        }
+        ASSERT_TRUE(schermo->mesePianificato(mese));
+        esci(forms::vbNo);
+        EXPECT_TRUE(schermo->isVisible());
+        EXPECT_TRUE(schermo->mesePianificato(mese));
+        esci(forms::vbYes);
+        EXPECT_FALSE(schermo->isVisible());
+        EXPECT_EQ(campo(QStringLiteral("SELECT CliVisite FROM Clienti WHERE CliCodice = 42")), piano);
+        schermo.reset();
     }
 }
 

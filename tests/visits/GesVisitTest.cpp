@@ -688,9 +688,10 @@ TEST_F(GesVisitTest, APickedDateIsAskedAboutBeforeLeaving)
     EXPECT_FALSE(schermo->isVisible());
 }
 
-// A visit opened from the list by a double click, or by Enter on its row, is the record as loaded:
-// leaving it by any way asks nothing; a figure typed over it then asks.
-TEST_F(GesVisitTest, AVisitOpenedFromTheListIsNoWorkToConfirm)
+// A visit opened from the list by a double click, or by Enter on its row, and a new one
+// "&INSERISCI" fills with its defaults, are the record as loaded: leaving it by any way asks
+// nothing; a figure typed over it then asks.
+TEST_F(GesVisitTest, AVisitOpenedOrInsertedIsNoWorkToConfirm)
 {
     const std::vector<ViaDiUscita> vie = VieDiUscita([](GesVisit &) { return QApplication::focusWidget(); });
     const auto apriDallaLista = [this](bool doppioClic) {
@@ -706,13 +707,27 @@ TEST_F(GesVisitTest, AVisitOpenedFromTheListIsNoWorkToConfirm)
         }
         QApplication::processEvents();
     };
-    for (const bool doppioClic : {true, false})
+    const struct {
+        const char *nome;
+        std::function<void()> apri;
+        const char *data; // the day the panel then shows
+    } aperture[] = {
+        {"double click", [&] { apriDallaLista(true); }, "10012010"},
+        {"Enter", [&] { apriDallaLista(false); }, "10012010"},
+        {"INSERISCI",
+         [this] {
+             QTest::mouseClick(bottone(4), Qt::LeftButton);
+             QApplication::processEvents();
+         },
+         "15062010"},
+    };
+    for (const auto &apertura : aperture)
         for (const auto &via : vie) {
-            SCOPED_TRACE(std::string(via.nome) + (doppioClic ? ", double click" : ", Enter"));
+            SCOPED_TRACE(std::string(via.nome) + ", " + apertura.nome);
             apriSchermo();
-            apriDallaLista(doppioClic);
+            apertura.apri();
             ASSERT_TRUE(schermo->pctModifica->isVisible());
-            ASSERT_EQ(txt(1)->text() + txt(2)->text() + txt(3)->text(), "10012010");
+            ASSERT_EQ(txt(1)->text() + txt(2)->text() + txt(3)->text(), apertura.data);
             const std::size_t prima = box.boxes().size();
             via.fai(*schermo);
             QApplication::processEvents();
