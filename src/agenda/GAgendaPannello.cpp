@@ -141,6 +141,8 @@ void GAgenda::costruisciPannello()
     lbDocumento->setObjectName(QStringLiteral("lbDocumento"));
     lbDocumento->setFrameShape(QFrame::Panel);
     lbDocumento->setFrameShadow(QFrame::Sunken);
+    // The linked document lives in the label: it is the panel's work as much as its boxes.
+    DelRecord(lbDocumento);
     documento->addWidget(lbDocumento, 1);
     Command1 = new QPushButton(QStringLiteral("X"), pctGest);
     Command1->setObjectName(QStringLiteral("Command1"));

@@ -75,6 +75,8 @@ void ListaInterventi::costruisciGriglie(QWidget *contenitoreCatalogo, long x, lo
     TDBGrid1->setRowHeight(kAltezzaRiga);
     TDBGrid1->setAllowDelete(true);
     forms::placeTwips(*TDBGrid1, x, yLista, larghezza, kAltezzaRiga + 10);
+    // The list is composed in a work table, row by row: what it shows is the work to confirm.
+    DelRecord(TDBGrid1);
     connect(Data1, &QAbstractItemModel::rowsRemoved, this, [this] {
         listaCambiata();
         QTimer::singleShot(0, this, &ListaInterventi::AggiornaGriglie);
@@ -181,11 +183,15 @@ void ListaInterventi::conferma()
 
 void ListaInterventi::apriCatalogo()
 {
+    // An intervention the catalogue deletes leaves the book and the list together: a list the
+    // user had not changed is then the record as loaded.
+    const bool lavoro = digitato();
     MostraModale(Schermo::AggAzion, this, [this](Schermata &s) {
         if (auto *catalogo = qobject_cast<AggAzion *>(&s))
             connect(catalogo, &AggAzion::interventoEliminato, this, &ListaInterventi::interventoEliminato);
     });
     AggiornaGriglie();
+    if (!lavoro) recordCaricato();
 }
 
 void ListaInterventi::interventoEliminato(const QString &codice)

@@ -37,6 +37,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 using namespace nivaro;
 using testdati::giorno;
@@ -369,6 +370,84 @@ TEST_F(GAgendaTest, F2ChiudeIlPannelloENonLaSchermata)
     testapp::premi(schermo->tdbgWeek, Qt::Key_F2);
     QApplication::processEvents();
     EXPECT_FALSE(schermo->isVisible());
+}
+
+// The appointment panel's work (a note typed, a document linked, which lives in its label) makes
+// its "&USCITA" and F2 ask, No the default: No keeps the panel and the work; Yes closes the panel
+// alone, the planner under it staying, as every way does on an untouched panel, unasked.
+TEST_F(GAgendaTest, IlPannelloChiedeDelSuoLavoroEChiudeSoloSeStesso)
+{
+    const QString contratto = fx->scrivi("contratto.pdf", "%PDF");
+    libro.tipoIntervento("VIS", "VISITA");
+    const struct {
+        const char *nome;
+        std::function<void()> lavora; // the work done on the open panel; none for the first
+        std::function<QString()> lavoro;
+    } lavori[] = {
+        {"niente", {}, [] { return QString(); }},
+        {"nota digitata",
+         [this] {
+             schermo->Txt[9]->setFocus(Qt::MouseFocusReason);
+             QApplication::processEvents();
+             schermo->Txt[9]->end(false);
+             QTest::keyClicks(schermo->Txt[9], "X");
+         },
+         [this] { return schermo->Txt[9]->text(); }},
+        {"documento abbinato",
+         [&] {
+             dialoghi.onModal("CommonDialog1", [&](QDialog &d) {
+                 static_cast<QFileDialog &>(d).selectFile(contratto);
+                 return int(QDialog::Accepted);
+             });
+             testapp::clicca(schermo->cmdDocumento);
+         },
+         [this] { return schermo->lbDocumento->text(); }},
+    };
+    const struct {
+        const char *nome;
+        std::function<void()> esci;
+    } vie[] = {
+        {"USCITA del pannello", [this] { testapp::clicca(schermo->cmdCli[1]); }},
+        {"F2",
+         [this] {
+             QWidget *fuoco = QApplication::focusWidget();
+             QTest::keyClick(fuoco && fuoco->window() == schermo.get() ? fuoco : schermo.get(), Qt::Key_F2);
+         }},
+    };
+    const QStringList libroPrima = righe();
+    for (const auto &l : lavori)
+        for (const auto &via : vie) {
+            SCOPED_TRACE(std::string(l.nome) + ", " + via.nome);
+            apriSchermo();
+            premiCella(schermo->tdbgWeek, 4, 2, true);
+            ASSERT_TRUE(schermo->pctGest->isVisible());
+            const QString primaDelLavoro = l.lavoro();
+            const bool lavoro = bool(l.lavora);
+            if (lavoro) l.lavora();
+            QApplication::processEvents();
+            const QString fatto = l.lavoro();
+            ASSERT_EQ(fatto != primaDelLavoro, lavoro);
+            const std::size_t prima = dialoghi.boxes().size();
+            if (lavoro) {
+                dialoghi.answer(forms::vbNo);
+                via.esci();
+                QApplication::processEvents();
+                ASSERT_EQ(dialoghi.boxes().size(), prima + 1) << "the panel's work left unasked";
+                EXPECT_EQ(dialoghi.lastBox().prompt,
+                          "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+                EXPECT_EQ(dialoghi.lastBox().defaultButton, 2);
+                EXPECT_TRUE(schermo->pctGest->isVisible());
+                EXPECT_EQ(l.lavoro(), fatto);
+                dialoghi.answer(forms::vbYes);
+            }
+            via.esci();
+            QApplication::processEvents();
+            EXPECT_EQ(dialoghi.boxes().size(), prima + (lavoro ? 2 : 0));
+            EXPECT_FALSE(schermo->pctGest->isVisible());
+            EXPECT_TRUE(schermo->isVisible()) << "the planner closed with its panel";
+            EXPECT_EQ(righe(), libroPrima);
+            schermo.reset();
+        }
 }
 
 TEST_F(GAgendaTest, EsportaLaGrigliaMostrata)

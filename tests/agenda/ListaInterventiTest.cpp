@@ -210,7 +210,11 @@ TEST_F(ListaInterventiTest, EliminaConDomandaOTastoEUscitaSenzaScrivere)
     EXPECT_EQ(s->lbQta->text(), "(1)");
     EXPECT_EQ(box.boxes().size(), 2u);
 
+    // The removals are work on the list: leaving asks first.
+    box.answer(forms::vbYes);
     s->cmdCli[0]->click();
+    ASSERT_EQ(box.boxes().size(), 3u);
+    EXPECT_EQ(box.boxes()[2].prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
     EXPECT_EQ(s->result(), QDialog::Rejected);
     EXPECT_EQ(azioni(7), "RIB:  TEL:  VIS: ");
 
@@ -221,6 +225,61 @@ TEST_F(ListaInterventiTest, EliminaConDomandaOTastoEUscitaSenzaScrivere)
     EXPECT_EQ(mostrati(), QStringList());
     s->cmdCli[1]->click();
     EXPECT_EQ(azioni(7), "");
+}
+
+// The list composed by double clicks on the catalogue is work, though each entry is stored in a
+// work table as it goes: "&USCITA", F2 and the window's close ask, No the default. No keeps the
+// screen and the list; Yes closes it and the book is as it was. Left untouched, nothing is asked.
+TEST_F(ListaInterventiTest, LaListaCompostaChiedePrimaDiUscire)
+{
+    const struct {
+        const char *nome;
+        Schermo schermo;
+        std::function<QString()> salvati;
+    } schermi[] = {
+        {"the client's interventions", Schermo::InsAzion, [this] { return azioniDi7(); }},
+        {"the month's visit reasons", Schermo::InsAssis, [this] { return motiviDi7(); }},
+    };
+    const struct {
+        const char *nome;
+        std::function<void(ListaInterventi &)> esci;
+    } vie[] = {
+        {"USCITA", [](ListaInterventi &s) { QTest::mouseClick(s.cmdCli[0], Qt::LeftButton); }},
+        {"F2",
+         [](ListaInterventi &s) {
+             QWidget *fuoco = QApplication::focusWidget();
+             QTest::keyClick(fuoco && fuoco->window() == &s ? fuoco : &s, Qt::Key_F2);
+         }},
+        {"chiusura della finestra", [](ListaInterventi &s) { testapp::chiudiFinestra(s); }},
+    };
+    azione(7, "VIS");
+    libro.modelloVisita(7, 9, "VIS");
+    for (const auto &c : schermi)
+        for (const auto &via : vie)
+            for (const int passo : {0, 1, 2}) { // untouched; composed and No; composed and Yes
+                SCOPED_TRACE(std::string(c.nome) + ", " + via.nome + ", " + std::to_string(passo));
+                const QString salvati = c.salvati();
+                gParametro = 9;
+                auto *s = apriSchermo<ListaInterventi>(c.schermo);
+                ASSERT_EQ(mostrati(), QStringList({"VIS"}));
+                if (passo > 0) doppioClicCatalogo("RIB");
+                const QStringList lista = mostrati();
+                ASSERT_EQ(lista.size(), passo > 0 ? 2 : 1);
+                testsupport::ScriptedDialogs box;
+                if (passo > 0) box.answer(passo == 1 ? forms::vbNo : forms::vbYes);
+                via.esci(*s);
+                QApplication::processEvents();
+                ASSERT_EQ(box.boxes().size(), passo > 0 ? 1u : 0u);
+                if (passo > 0) {
+                    EXPECT_EQ(box.boxes()[0].prompt,
+                              "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+                    EXPECT_EQ(box.boxes()[0].defaultButton, 2);
+                }
+                EXPECT_EQ(s->isVisible(), passo == 1);
+                EXPECT_EQ(mostrati(), lista);
+                EXPECT_EQ(c.salvati(), salvati);
+                schermo.reset();
+            }
 }
 
 TEST_F(ListaInterventiTest, CatalogoVuotoChiudeLoSchermo)
