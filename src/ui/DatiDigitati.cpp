@@ -46,11 +46,12 @@ class GuardiaRiquadro : public QObject
             clic = true;
         }
         if (!clic || !m_record->digitato()) return false;
-        if (AbbandonoConsentito()) {
-            m_record->conferma();
-            return false;
-        }
-        m_uscita->setDown(false);
+        QPointer<QAbstractButton> uscita = m_uscita;
+        uscita->setDown(false);
+        if (!AbbandonoConsentito()) return true;
+        m_record->conferma();
+        // The box took the focus, and the press with it, from the button: the click is given here.
+        if (uscita) uscita->click();
         return true;
     }
 

@@ -150,7 +150,7 @@ bool PannelloFlottante::eventFilter(QObject *oggetto, QEvent *evento)
     if (oggetto == m_uscita && m_uscita) {
         // A press of the exit that is about to click it: a release over it, Space let go, its
         // access key.
-        QAbstractButton *b = m_uscita;
+        QPointer<QAbstractButton> b = m_uscita;
         bool clic = false;
         if (evento->type() == QEvent::MouseButtonRelease) {
             const auto *m = static_cast<QMouseEvent *>(evento);
@@ -162,8 +162,12 @@ bool PannelloFlottante::eventFilter(QObject *oggetto, QEvent *evento)
         } else if (evento->type() == QEvent::Shortcut) {
             clic = true;
         }
-        if (!clic || lasciaDigitato()) return false;
+        if (!clic || !digitato()) return false;
         b->setDown(false);
+        if (!AbbandonoConsentito()) return true;
+        m_record->conferma();
+        // The box took the focus, and the press with it, from the button: the click is given here.
+        if (b) b->click();
         return true;
     }
     switch (evento->type()) {

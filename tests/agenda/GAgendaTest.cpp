@@ -372,6 +372,18 @@ TEST_F(GAgendaTest, F2ChiudeIlPannelloENonLaSchermata)
     EXPECT_FALSE(schermo->isVisible());
 }
 
+// Boxes answered as scripted that take the activation as a real box does: once one is answered,
+// no window of the program is active until one is activated again.
+class BoxCheAttivano : public testsupport::ScriptedDialogs
+{
+  public:
+    int messageBox(const forms::MessageBoxInfo &info) override
+    {
+        QApplication::setActiveWindow(nullptr);
+        return ScriptedDialogs::messageBox(info);
+    }
+};
+
 // The appointment panel's work (a note typed, a document linked, which lives in its label) makes
 // its "&USCITA" and F2 ask, No the default: No keeps the panel and the work; Yes closes the panel
 // alone, the planner under it staying, as every way does on an untouched panel, unasked.
@@ -381,12 +393,12 @@ TEST_F(GAgendaTest, IlPannelloChiedeDelSuoLavoroEChiudeSoloSeStesso)
     libro.tipoIntervento("VIS", "VISITA");
     const struct {
         const char *nome;
-        std::function<void()> lavora; // the work done on the open panel; none for the first
+        std::function<void(testsupport::ScriptedDialogs &)> lavora; // on the open panel; none first
         std::function<QString()> lavoro;
     } lavori[] = {
         {"niente", {}, [] { return QString(); }},
         {"nota digitata",
-         [this] {
+         [this](testsupport::ScriptedDialogs &) {
              schermo->Txt[9]->setFocus(Qt::MouseFocusReason);
              QApplication::processEvents();
              schermo->Txt[9]->end(false);
@@ -394,8 +406,8 @@ TEST_F(GAgendaTest, IlPannelloChiedeDelSuoLavoroEChiudeSoloSeStesso)
          },
          [this] { return schermo->Txt[9]->text(); }},
         {"documento abbinato",
-         [&] {
-             dialoghi.onModal("CommonDialog1", [&](QDialog &d) {
+         [&](testsupport::ScriptedDialogs &box) {
+             box.onModal("CommonDialog1", [&](QDialog &d) {
                  static_cast<QFileDialog &>(d).selectFile(contratto);
                  return int(QDialog::Accepted);
              });
@@ -418,31 +430,32 @@ TEST_F(GAgendaTest, IlPannelloChiedeDelSuoLavoroEChiudeSoloSeStesso)
     for (const auto &l : lavori)
         for (const auto &via : vie) {
             SCOPED_TRACE(std::string(l.nome) + ", " + via.nome);
+            BoxCheAttivano box;
             apriSchermo();
             premiCella(schermo->tdbgWeek, 4, 2, true);
             ASSERT_TRUE(schermo->pctGest->isVisible());
             const QString primaDelLavoro = l.lavoro();
             const bool lavoro = bool(l.lavora);
-            if (lavoro) l.lavora();
+            if (lavoro) l.lavora(box);
             QApplication::processEvents();
             const QString fatto = l.lavoro();
             ASSERT_EQ(fatto != primaDelLavoro, lavoro);
-            const std::size_t prima = dialoghi.boxes().size();
             if (lavoro) {
-                dialoghi.answer(forms::vbNo);
+                box.answer(forms::vbNo);
                 via.esci();
                 QApplication::processEvents();
-                ASSERT_EQ(dialoghi.boxes().size(), prima + 1) << "the panel's work left unasked";
-                EXPECT_EQ(dialoghi.lastBox().prompt,
-                          "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
-                EXPECT_EQ(dialoghi.lastBox().defaultButton, 2);
+                ASSERT_EQ(box.boxes().size(), 1u) << "the panel's work left unasked";
+                EXPECT_EQ(box.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+                EXPECT_EQ(box.lastBox().defaultButton, 2);
                 EXPECT_TRUE(schermo->pctGest->isVisible());
                 EXPECT_EQ(l.lavoro(), fatto);
-                dialoghi.answer(forms::vbYes);
+                // The planner active again, as the window manager makes it after the box.
+                testapp::attiva(*schermo);
+                box.answer(forms::vbYes);
             }
             via.esci();
             QApplication::processEvents();
-            EXPECT_EQ(dialoghi.boxes().size(), prima + (lavoro ? 2 : 0));
+            EXPECT_EQ(box.boxes().size(), lavoro ? 2u : 0u);
             EXPECT_FALSE(schermo->pctGest->isVisible());
             EXPECT_TRUE(schermo->isVisible()) << "the planner closed with its panel";
             EXPECT_EQ(righe(), libroPrima);
