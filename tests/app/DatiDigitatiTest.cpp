@@ -768,6 +768,9 @@ TEST_F(DatiDigitatiTest, RigheScelteNonChiedonoAllUscita)
         const char *perche;
     } kLavoro[] = {
         {Schermo::GesColon, "List1", Mossa::DoppioClic, "the double click adds the column to the layout"},
+        {Schermo::InsAzion, "TDBGrid2", Mossa::DoppioClic,
+         "the double click adds the intervention to the list"},
+        {Schermo::InsAssis, "TDBGrid2", Mossa::DoppioClic, "the double click adds the reason to the list"},
     };
     // The product catalogue opens on its list, to manage: a double click there opens the detail.
     const ImpostazioniProdotti catalogo = StatoGesProd();
