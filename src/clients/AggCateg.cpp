@@ -165,12 +165,19 @@ void AggCateg::codiceLasciato()
     }
     if (decisione == Decisione::Mostra) {
         MostraRiga();
-        return;
+    } else {
+        Btxt[2]->setText(kCampione);
+        impostaColore(0);
+        statoInserimento();
+        Btxt[1]->clear();
     }
-    Btxt[2]->setText(kCampione);
-    impostaColore(0);
-    statoInserimento();
-    Btxt[1]->clear();
+    // The category shown, or the new one as it starts, is the record loaded.
+    confermaDigitato();
+}
+
+bool AggCateg::modificheNonConfermate()
+{
+    return stato() != Stato::Codice && EditorTabella::modificheNonConfermate();
 }
 
 void AggCateg::tipoLasciato()

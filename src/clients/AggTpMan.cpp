@@ -363,10 +363,19 @@ void AggTpMan::nascondiTitoli()
 
 void AggTpMan::mostraTitoli()
 {
+    // Pressed again over headings typed on the open frame: they are read again only when the user
+    // lets them go.
+    RecordParte *titoli = RecordParte::di(Picture1);
+    if (titoli && titoli->digitato() && !AbbandonoConsentito()) {
+        m_premuto = false;
+        return;
+    }
     m_riempie = true;
     for (int n = 1; n <= 10; ++n)
         Txt[std::size_t(n + 3)]->setText(IntestazioneColonna(gPathIni, n));
     m_riempie = false;
+    // The headings as stored are the frame's record.
+    if (titoli) titoli->conferma();
     m_campi.pannello = true;
     Picture1->show();
     Picture1->raise();

@@ -356,7 +356,12 @@ void GesCliC::carica()
     for (int e = 50; e <= 75; ++e)
         cmbEta->addItem(QString::number(e));
     PulisciMaschera();
-    if (m_codiceIniziale != 0) LeggiCliente(m_codiceIniziale, MostraAvviso);
+    if (m_codiceIniziale == 0) return;
+    LeggiCliente(m_codiceIniziale, MostraAvviso);
+    // Only for reading from the moment it shows, not once its first activation has run: nothing
+    // typed before then would be kept, and the code box names the client the record is opened for.
+    Txt[0]->setEnabled(false);
+    impostaSolaLettura(true);
 }
 
 void GesCliC::PulisciMaschera()
@@ -434,6 +439,8 @@ void GesCliC::Attivazione()
     CmdI[0]->setVisible(m_codiceIniziale == 0);
     CmdI[3]->setVisible(m_codiceIniziale == 0);
     impostaSolaLettura(m_codiceIniziale != 0);
+    // What the boxes show now is the record as loaded.
+    confermaDigitato();
 }
 
 void GesCliC::impostaSolaLettura(bool sola)

@@ -66,6 +66,9 @@ CopiaMan::CopiaMan(QWidget *parent) : SchermataCopia(QStringLiteral("CopiaMan"),
     const int lunghezze[] = {0, kCifreCodiceCliente, 35, 2, 2, 4, kCifreCodiceCliente, 35, 11, 2, 2, 4};
     for (int i = 1; i <= kCaselle; ++i)
         creaCasella(this, i, lunghezze[i], i == 2 || i == 7 || i == 8, i != 8);
+    // The end date and the registration date only rebuild the list the marks are made on.
+    for (int i : {3, 4, 5, 9, 10, 11})
+        SoloRicerca(Txt[std::size_t(i)]);
     coloraCaselle(1, 6, 8);
     CollegaRicercaCliente(this, Txt[1], Txt[2], [this] {
         Txt[2]->setFocus();

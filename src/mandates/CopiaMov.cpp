@@ -68,6 +68,9 @@ CopiaMov::CopiaMov(QWidget *parent) : SchermataCopia(QStringLiteral("CopiaMov"),
     const int lunghezze[] = {0, kCifreCodiceCliente, 35, 2, 2, 4, 2, 2, 4, kCifreCodiceCliente, 35, 11};
     for (int i = 1; i <= kCaselle; ++i)
         creaCasella(i >= 9 ? pctNewCli : this, i, lunghezze[i], i == 2 || i == 10 || i == 11, true);
+    // The period only chooses the movements the list shows.
+    for (int i = 3; i <= 8; ++i)
+        SoloRicerca(Txt[std::size_t(i)]);
     coloraCaselle(1, 9, 11);
     CollegaRicercaCliente(this, Txt[1], Txt[2], [this] {
         Txt[2]->setFocus();

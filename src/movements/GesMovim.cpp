@@ -91,6 +91,8 @@ void GesMovim::costruisci()
     SegnaSenzaControllo(CmdI[2]);
     SegnaSenzaControllo(CmdI[3]);
     impostaBottoneUscita(CmdI[1]);
+    // The movement code looks a movement up: it is no part of the movement typed.
+    SoloRicerca(Txt[1]);
 }
 
 void GesMovim::PulisciVideo()
@@ -128,7 +130,11 @@ bool GesMovim::ricalcolaAllUscita(int indice) const
 void GesMovim::dopoControllo(int indice, const movimenti::EsitoControllo &esito)
 {
     if (indice != 1) return;
-    if (esito.nuovo) CmdI[2]->show();
+    if (esito.nuovo) {
+        CmdI[2]->show();
+        // A new movement starts as "Extra": the tick is its default, not the user's.
+        fissaExtra();
+    }
     if (esito.caricato) {
         fissaCaselle();
         Txt[1]->setEnabled(false);

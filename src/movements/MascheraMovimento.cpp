@@ -263,7 +263,7 @@ QStringList MascheraMovimento::testoCaselle() const
 {
     QStringList testi;
     for (int i = 1; i <= kCaselle; ++i)
-        testi << Txt[std::size_t(i)]->text().trimmed();
+        if (!DiSoloRicerca(Txt[std::size_t(i)])) testi << Txt[std::size_t(i)]->text().trimmed();
     testi << ValQuote->text().trimmed() << NumQuote->text().trimmed()
           << (Check1->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
     return testi;

@@ -73,6 +73,11 @@ class MascheraMovimento : public Schermata
     void mostraLista();
     // The boxes as loaded or stored: leaving with anything else in them asks first.
     void fissaCaselle() { m_caselleFissate = testoCaselle(); }
+    // "Extra" as the program set it is the record's; what was typed in the boxes stays typed.
+    void fissaExtra()
+    {
+        if (!m_caselleFissate.isEmpty()) m_caselleFissate.last() = testoCaselle().last();
+    }
     bool modificheNonConfermate() override;
 
     // Where the two screens differ.

@@ -222,6 +222,9 @@ void PannelloDatiBase::mandato()
 {
     gDatiModificati = 0;
     gParametro = 0;
+    // The panel is read again from the book when the editor closes: typed notes or amounts are
+    // asked about first, and on No the editor does not open.
+    if (!lasciaDigitato()) return;
     const QString codice = gCodMandato;
     ApriCointestatari();
     if (!gRsCointestatari.isOpen()) return;

@@ -63,12 +63,16 @@ QColor TestoSuBianco(QColor colore)
     return colore;
 }
 
+// A limit's value as compared: none when empty.
+std::optional<double> valoreLimite(const vb::Variant &v)
+{
+    if (v.isNull() || v.isEmpty()) return std::nullopt;
+    return v.toDouble();
+}
+
 bool stessoValore(const vb::Variant &a, const vb::Variant &b)
 {
-    const bool va = a.isNull() || a.isEmpty();
-    const bool vb_ = b.isNull() || b.isEmpty();
-    if (va || vb_) return va == vb_;
-    return a.toDouble() == b.toDouble();
+    return valoreLimite(a) == valoreLimite(b);
 }
 
 } // namespace
@@ -385,7 +389,11 @@ void PersPort::costruisciGriglie()
                 v.set(campo, vb::Variant(*difetto));
             if (!stessoValore(v.value(campo), m->value(row, col))) {
                 Command1[1]->show();
-                mLimitiCambiati = true;
+                const QString chiave = vb::Trim(m->field(row, QStringLiteral("WkMandato")).toString()) +
+                                       QLatin1Char('\x1f') + campo.toLower();
+                const auto voce =
+                    mLimitiScritti.try_emplace(chiave, valoreLimite(m->value(row, col)), std::nullopt).first;
+                voce->second.second = valoreLimite(v.value(campo));
             }
             return grid::WriteCheck{};
         });

@@ -7,8 +7,12 @@
 #include "ui/Schermata.h"
 
 #include <QChar>
+#include <QString>
 #include <array>
 #include <cstdint>
+#include <map>
+#include <optional>
+#include <utility>
 
 class QAction;
 class QCheckBox;
@@ -112,7 +116,7 @@ class PersPort : public Schermata
     QLineEdit *casellaNome() const override { return Txt[2]; }
     bool analizzaClienteCasella() override;
     bool modificheNonConfermate() override;
-    void modificheAbbandonate() override { mLimitiCambiati = false; }
+    void modificheAbbandonate() override { mLimitiScritti.clear(); }
     void showEvent(QShowEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
 
@@ -165,8 +169,11 @@ class PersPort : public Schermata
     std::int32_t mClienteCalcolato = 0;
     RecordLetto mLimitiLetti; // the stored rows of mClienteCalcolato the grids' limits came from
     bool mCaricata = false;
-    bool mLimitiTenuti = false;        // the user kept his limits over the action under way
-    bool mLimitiCambiati = false;      // a limit typed in the grids since they were filled or stored
+    bool mLimitiTenuti = false; // the user kept his limits over the action under way
+    // The limit cells typed since the grids were filled or stored, by row and field: the value
+    // they held then and the one typed last (none: empty). A value typed back is no change.
+    std::map<QString, std::pair<std::optional<double>, std::optional<double>>> mLimitiScritti;
+    bool limitiCambiati() const;
     bool mCaricatoDalCancello = false; // the press being handled loaded another client first
     bool mInApertura = false;          // the first show is loading the screen
 };

@@ -33,6 +33,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <utility>
 
 namespace nivaro
@@ -158,11 +159,11 @@ void PersPort::Command1_Click(int indice)
     case 0:
         done(QDialog::Rejected);
         // Kept open for what was typed: restoring it stays on offer.
-        if (isVisible() && mLimitiCambiati) Command1[1]->show();
+        if (isVisible() && limitiCambiati()) Command1[1]->show();
         break;
     case 1:
         // Restoring is the user letting his typed limits go.
-        mLimitiCambiati = false;
+        mLimitiScritti.clear();
         ricalcola(true);
         break;
     case 2: {
@@ -175,7 +176,7 @@ void PersPort::Command1_Click(int indice)
         // The grids hold the limits of the client the boxes show, or nothing is stored.
         if (mClienteCalcolato != 0 && mClienteCalcolato != clienteSchermo().codice) return;
         if (!salvaLimiti()) return;
-        mLimitiCambiati = false;
+        mLimitiScritti.clear();
         gDatiModificati = modificati;
         if (mSceltaLibera) {
             mAggiornando = true;
@@ -205,7 +206,13 @@ bool PersPort::modificheNonConfermate()
 {
     for (grid::DataGrid *g : TDBGrid1)
         if (g) g->commitEdit();
-    return mLimitiCambiati && mClienteCalcolato != 0;
+    return limitiCambiati() && mClienteCalcolato != 0;
+}
+
+bool PersPort::limitiCambiati() const
+{
+    return std::any_of(mLimitiScritti.begin(), mLimitiScritti.end(),
+                       [](const auto &voce) { return voce.second.first != voce.second.second; });
 }
 
 bool PersPort::salvaLimiti()

@@ -88,13 +88,14 @@ void PersPort::SvuotaLavoro()
         forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, kTitoloErrore);
     }
     mClienteCalcolato = 0;
-    mLimitiCambiati = false;
     fissaClienteSchermo(0);
     aggiornaGriglie();
 }
 
 void PersPort::aggiornaGriglie()
 {
+    // Filled again from the work table: what the grids show is the record loaded.
+    mLimitiScritti.clear();
     for (grid::DataGridModel *m : DataDB) {
         try {
             m->refresh();

@@ -247,6 +247,9 @@ void GesProd::costruisciDettaglio()
     CmdT[1]->installEventFilter(this);
     SegnaSenzaControllo(CmdT[1]);
     connect(CmdT[1], &QPushButton::clicked, this, [this] {
+        // A split cell still being typed is stored as the mouse on this button stores it, F2 too;
+        // a row refused stays for correction.
+        if (TDBGrid1->isEditing() && !TDBGrid1->commitEdit()) return;
         // Back to the list over typed work only when the user lets it go.
         if (!abbandonaDigitato()) return;
         StatoGesProd().cambiato = false;

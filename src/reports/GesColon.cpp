@@ -294,7 +294,7 @@ void GesColon::CaricaElenchi()
     List1->addItems(m_catalogo.possibili());
     m_caricamento = false;
     CmbLayout->setCurrentIndex(trovato);
-    nomeScelto(trovato);
+    caricaNome(trovato);
     m_colonneLette = m_colonne;
     CmbLayout->setFocus();
 }
@@ -302,6 +302,21 @@ void GesColon::CaricaElenchi()
 void GesColon::nomeScelto(int indice)
 {
     if (m_caricamento) return;
+    // A layout loaded over the columns composed: the question first; No keeps them and the name.
+    if (!CmbLayout->itemText(indice).trimmed().isEmpty() && !abbandonaDigitato()) {
+        const QSignalBlocker blocco(CmbLayout);
+        const int voce = CmbLayout->findText(gNomeLayout, Qt::MatchExactly);
+        if (voce >= 0)
+            CmbLayout->setCurrentIndex(voce);
+        else
+            CmbLayout->setEditText(gNomeLayout);
+        return;
+    }
+    caricaNome(indice);
+}
+
+void GesColon::caricaNome(int indice)
+{
     gNomeLayout = CmbLayout->itemText(indice).trimmed();
     CaricaLayout(false);
 }

@@ -85,7 +85,9 @@ class GesColon : public Schermata
   private:
     void costruisci();
     void ridisegna();
+    // A layout picked by the user; caricaNome loads it.
     void nomeScelto(int indice);
+    void caricaNome(int indice);
     void nomeDigitato(const QString &testo);
     void aggiungiColonna(QListWidgetItem *voce);
     void conferma();

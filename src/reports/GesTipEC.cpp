@@ -165,6 +165,9 @@ void GesTipEC::costruisci()
 
     Frame1 = new QGroupBox(QStringLiteral("CATEGORIE ANCORA SELEZIONABILI"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
+    // The marks and their options only choose what "<-- &AGGIUNGI  " stores at once: nothing there
+    // waits for a save.
+    SoloRicerca(Frame1);
     forms::placeTwips(*Frame1, 5100, 60, 5325, 6315);
     cmdAdd = new QPushButton(QStringLiteral("<-- &AGGIUNGI  "), Frame1);
     cmdAdd->setObjectName(QStringLiteral("cmdAdd"));

@@ -149,6 +149,8 @@ void EsportazioneSaldi::LeggiParametriEsportazione()
     // a label kept from the previous client would send this client's balances into its file.
     lbFilxls->setText(m_imp.percorso());
     selezionaOpzione(RottaEsportazione(m_imp.estensione) == QStringLiteral("XLS") ? 0 : 1);
+    // The panel shows the settings as stored.
+    m_schermo.pctExcel->confermaDigitato();
 }
 
 void EsportazioneSaldi::selezionaOpzione(int indice)
@@ -167,6 +169,8 @@ void EsportazioneSaldi::optTipo_Click(int indice)
     m_imp.estensione = indice == 1 ? QStringLiteral("csv") : QStringLiteral("xls");
     ScriviIni(gPathIni, kEspSaldi, QStringLiteral("EXT"), m_imp.estensione);
     lbFilxls->setText(m_imp.percorso());
+    // Stored at once: nothing on the panel is left to lose.
+    m_schermo.pctExcel->confermaDigitato();
 }
 
 void EsportazioneSaldi::ScegliFile()

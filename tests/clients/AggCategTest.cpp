@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
+#include <functional>
 
 using namespace nivaro;
 
@@ -218,6 +220,66 @@ TEST_F(AggCategTest, PassaggioTraICampiEColore)
     EXPECT_EQ(schermo->colore(), 128 * 256);
     schermo->Cmdv[1]->click();
     EXPECT_EQ(riga(QStringLiteral("LIQUIDITA")), "X|N|2|32768");
+}
+
+// A list picked before any category is shown holds no record: "&USCITA" or F2 ask
+// nothing, and neither do they once a category typed after it is shown. A list picked on a shown
+// category is asked about.
+TEST_F(AggCategTest, UnaListaSceltaPrimaDellaCategoriaNonEUnLavoro)
+{
+    // The mouse wheel over a list picks from it without taking the focus from the code box.
+    const auto scegli = [](QComboBox *lista, int voce) {
+        const QPointF centro(lista->width() / 2.0, lista->height() / 2.0);
+        while (lista->currentIndex() < voce) {
+            const int prima = lista->currentIndex();
+            QWheelEvent rotella(centro, lista->mapToGlobal(centro), QPoint(), QPoint(0, -120), Qt::NoButton,
+                                Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(lista, &rotella);
+            QApplication::processEvents();
+            ASSERT_GT(lista->currentIndex(), prima) << "the wheel picks";
+        }
+    };
+    const struct {
+        const char *nome;
+        QString codice;   // the category shown at the opening; empty: none
+        QString digitato; // the code typed after the pick; empty: none
+        bool chiede;
+    } casi[] = {
+        {"nothing shown", {}, {}, false},
+        {"a code typed after", {}, QStringLiteral("LIQUIDITA"), false},
+        {"a new code typed after", {}, QStringLiteral("ZETA"), false},
+        {"a category shown", QStringLiteral("LIQUIDITA"), {}, true},
+    };
+    const struct {
+        const char *nome;
+        std::function<void(AggCateg &)> esci;
+    } vie[] = {
+        {"USCITA", [](AggCateg &s) { QTest::mouseClick(s.Cmdv[0], Qt::LeftButton); }},
+        {"F2", [](AggCateg &) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2); }},
+    };
+    for (const auto &c : casi)
+        for (const auto &via : vie)
+            for (int l = 0; l < 2; ++l) {
+                SCOPED_TRACE(std::string(c.nome) + ", " + via.nome + (l == 0 ? ", type" : ", class"));
+                apriSchermo(c.codice);
+                testsupport::ScriptedDialogs box;
+                scegli(l == 0 ? schermo->cmbSvInd : schermo->cmbBuoniCattivi, l == 0 ? 2 : 3);
+                if (!c.digitato.isEmpty()) codice(c.digitato);
+                const std::size_t prima = box.boxes().size();
+                if (c.chiede) box.answer(forms::vbNo);
+                via.esci(*schermo);
+                QApplication::processEvents();
+                if (c.chiede) {
+                    ASSERT_EQ(box.boxes().size(), prima + 1);
+                    EXPECT_EQ(box.lastBox().prompt,
+                              "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+                    EXPECT_TRUE(schermo->isVisible());
+                } else {
+                    EXPECT_EQ(box.boxes().size(), prima) << box.lastBox().prompt.toStdString();
+                    EXPECT_FALSE(schermo->isVisible());
+                }
+                schermo.reset();
+            }
 }
 
 TEST_F(AggCategTest, UscitaEliminazioneESalvataggioRifiutato)

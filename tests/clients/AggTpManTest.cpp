@@ -312,4 +312,51 @@ TEST_F(AggTpManTest, AnelliDeiCampiEIntestazioni)
     EXPECT_EQ(LeggiIni(gPathIni, QStringLiteral("GESMAPPATDBG"), QStringLiteral("COLIMPO2")), "");
 }
 
+// "&TITOLI" pressed again over headings typed on its frame reads them again from the settings
+// only when the user lets them go: No keeps what was typed, Yes reads the stored ones, which the
+// frame's "&USCITA" then leaves without a question. Pressed again with nothing typed, it asks
+// nothing.
+TEST_F(AggTpManTest, TitoliPremutoDiNuovoChiedePrimaDiRileggere)
+{
+    const struct {
+        const char *nome;
+        bool digita;
+        int risposta; // 0: no question expected
+        const char *dopo;
+    } casi[] = {
+        {"typed, No", true, forms::vbNo, "X"},
+        {"typed, Yes", true, forms::vbYes, "IMPORTO 10"},
+        {"nothing typed", false, 0, "IMPORTO 10"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        apriSchermo();
+        codice(QStringLiteral("F"));
+        QTest::mouseClick(schermo->Command2, Qt::LeftButton);
+        ASSERT_TRUE(schermo->Picture1->isVisible());
+        ASSERT_EQ(schermo->Txt[13]->text(), "IMPORTO 10");
+        if (c.digita) scrivi(13, QStringLiteral("x"));
+        testsupport::ScriptedDialogs box;
+        if (c.risposta) box.answer(c.risposta);
+        QTest::mouseClick(schermo->Command2, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), c.risposta ? 1u : 0u) << "read again over the typed heading";
+        if (c.risposta) {
+            EXPECT_EQ(box.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+        }
+        EXPECT_TRUE(schermo->Picture1->isVisible());
+        EXPECT_EQ(schermo->Txt[13]->text(), QString::fromLatin1(c.dopo));
+        // The frame's exit asks only about a heading still typed.
+        const bool tenuto = c.risposta == forms::vbNo;
+        if (tenuto) box.answer(forms::vbYes);
+        QTest::mouseClick(schermo->cmdTitoli[0], Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(box.boxes().size(), (c.risposta ? 1u : 0u) + (tenuto ? 1u : 0u));
+        EXPECT_FALSE(schermo->Picture1->isVisible());
+        QTest::mouseClick(schermo->Cmdv[0], Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_FALSE(schermo->isVisible());
+    }
+}
+
 } // namespace

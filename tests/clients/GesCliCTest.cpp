@@ -428,6 +428,34 @@ TEST_F(GesCliCTest, EscChiudeLaListaSenzaScegliere)
     EXPECT_TRUE(txt(10)->hasFocus());
 }
 
+// Opened for a given client the record refuses typing from the moment it shows, before its first
+// events have run: the code box keeps the client's code, the address box takes nothing, and the
+// record then shows the client with nothing to ask about on leaving.
+TEST_F(GesCliCTest, ApertoPerUnClienteRifiutaLaDigitazioneDaQuandoSiMostra)
+{
+    gCodCliente = 42;
+    schermo.reset(static_cast<GesCliC *>(Schermi().crea(Schermo::GesCliC)));
+    schermo->show();
+    for (int i : {0, 5}) {
+        SCOPED_TRACE(i);
+        const QString prima = txt(i)->text();
+        txt(i)->end(false);
+        QTest::keyClicks(txt(i), QStringLiteral("7A"));
+        EXPECT_EQ(txt(i)->text(), prima) << "the box took typing";
+    }
+    schermo->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(schermo.get()));
+    QApplication::processEvents();
+    EXPECT_TRUE(schermo->lbSolaLettura->isVisible());
+    EXPECT_EQ(txt(0)->text(), "42");
+    EXPECT_EQ(txt(3)->text(), "ROSSI MARIO");
+    EXPECT_EQ(txt(5)->text(), "VIA ROMA 1");
+    QTest::mouseClick(schermo->CmdI[1], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(nessunBox->boxes().empty());
+    EXPECT_FALSE(schermo->isVisible());
+}
+
 // Opened for a given client the record saves nothing: no box, tick or list takes a change that
 // leaving would then drop, and the access key of the hidden "&CONFERMA" types no "C".
 TEST_F(GesCliCTest, ApertoPerUnClienteNonPrendeModifiche)

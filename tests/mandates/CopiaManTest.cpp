@@ -3,6 +3,7 @@
 #include "AmbienteSchermiMandati.h"
 
 #include "common/Formati.h"
+#include "common/Globali.h"
 #include "data/ClienteCorrente.h"
 #include "mandates/CopiaMan.h"
 #include "mandates/SchermiMandati.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <functional>
 #include <memory>
 
 using namespace nivaro;
@@ -265,6 +267,61 @@ TEST_F(CopiaManTest, AfterTheCopyNothingIsLeftToConfirm)
     eventi();
     EXPECT_EQ(box.boxes().size(), 2u) << box.lastBox().prompt.toStdString();
     EXPECT_FALSE(schermo->isVisible());
+}
+
+// The end date and the registration date only rebuild the list: changed by typing or with their
+// ">", then "&USCITA" or F2, nothing is asked. The suffix typed for the copy is asked about.
+TEST_F(CopiaManTest, TheDatesOnlyRebuildTheListTheSuffixIsWork)
+{
+    testsupport::ScriptedDialogs box;
+    const auto scegliData = [&](QPushButton *bottone, vb::Date data) {
+        box.onModal(QStringLiteral("Datario"), [data](QDialog &) {
+            gDataScelta = data;
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(bottone, Qt::LeftButton);
+        eventi();
+    };
+    const struct {
+        const char *nome;
+        std::function<void()> cambia;
+        bool chiede;
+    } casi[] = {
+        {"end day typed", [this] { digita(3, QStringLiteral("30")); }, false},
+        {"end month typed", [this] { digita(4, QStringLiteral("10")); }, false},
+        {"end date picked", [&] { scegliData(schermo->cmdData, vb::DateSerial(2023, 11, 30)); }, false},
+        {"registration day typed", [this] { digita(9, QStringLiteral("14")); }, false},
+        {"registration date picked", [&] { scegliData(schermo->cmdDataReg, vb::DateSerial(2024, 5, 2)); },
+         false},
+        {"suffix typed", [this] { digita(8, QStringLiteral("X1")); }, true},
+    };
+    const struct {
+        const char *nome;
+        std::function<void()> esci;
+    } vie[] = {
+        {"USCITA", [this] { QTest::mouseClick(schermo->CmdRp, Qt::LeftButton); }},
+        {"F2", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2); }},
+    };
+    for (const auto &c : casi)
+        for (const auto &via : vie) {
+            SCOPED_TRACE(std::string(c.nome) + ", " + via.nome);
+            apriSchermo(0, 5);
+            ASSERT_EQ(schermo->righe().size(), 3u);
+            const std::size_t prima = box.boxes().size();
+            c.cambia();
+            ASSERT_TRUE(schermo->Grid1->isVisible()) << "the list rebuilt";
+            if (c.chiede) box.answer(vb::vbNo);
+            via.esci();
+            eventi();
+            if (c.chiede) {
+                ASSERT_EQ(box.boxes().size(), prima + 1);
+                EXPECT_EQ(box.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+                EXPECT_TRUE(schermo->isVisible());
+            } else {
+                EXPECT_EQ(box.boxes().size(), prima) << box.lastBox().prompt.toStdString();
+                EXPECT_FALSE(schermo->isVisible());
+            }
+        }
 }
 
 TEST_F(CopiaManTest, CopiesAfterAMovementWasSavedInTheList)

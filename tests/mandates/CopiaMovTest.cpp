@@ -3,6 +3,7 @@
 #include "AmbienteSchermiMandati.h"
 
 #include "common/Formati.h"
+#include "common/Globali.h"
 #include "data/ClienteCorrente.h"
 #include "mandates/CopiaMov.h"
 #include "mandates/SchermiMandati.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 #include <memory>
 
 using namespace nivaro;
@@ -274,6 +276,60 @@ TEST_F(CopiaMovTest, AfterTheCopyNothingIsLeftToConfirm)
     eventi();
     EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
     EXPECT_FALSE(schermo->isVisible());
+}
+
+// The period only chooses the movements listed: changed by typing or with a ">", then "&USCITA" or
+// F2, nothing is asked. The target typed for the copy is asked about.
+TEST_F(CopiaMovTest, ThePeriodOnlyRebuildsTheListTheTargetIsWork)
+{
+    testsupport::ScriptedDialogs box;
+    const auto scegliData = [&](int i, vb::Date data) {
+        box.onModal(QStringLiteral("Datario"), [data](QDialog &) {
+            gDataScelta = data;
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(schermo->cmdData[std::size_t(i)], Qt::LeftButton);
+        eventi();
+    };
+    const struct {
+        const char *nome;
+        std::function<void()> cambia;
+        bool chiede;
+    } casi[] = {
+        {"start day typed", [this] { digita(3, QStringLiteral("05")); }, false},
+        {"end day typed", [this] { digita(6, QStringLiteral("30")); }, false},
+        {"start date picked", [&] { scegliData(0, vb::DateSerial(2023, 1, 15)); }, false},
+        {"end date picked", [&] { scegliData(1, vb::DateSerial(2023, 11, 30)); }, false},
+        {"suffix typed", [this] { digita(11, QStringLiteral("X1")); }, true},
+        {"target client typed", [this] { digita(9, QStringLiteral("40")); }, true},
+    };
+    const struct {
+        const char *nome;
+        std::function<void()> esci;
+    } vie[] = {
+        {"USCITA", [this] { QTest::mouseClick(schermo->CmdRp, Qt::LeftButton); }},
+        {"F2", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2); }},
+    };
+    for (const auto &c : casi)
+        for (const auto &via : vie) {
+            SCOPED_TRACE(std::string(c.nome) + ", " + via.nome);
+            apriSchermo(5);
+            ASSERT_TRUE(schermo->Grid1->isVisible());
+            const std::size_t prima = box.boxes().size();
+            c.cambia();
+            ASSERT_TRUE(schermo->Grid1->isVisible()) << "the list rebuilt";
+            if (c.chiede) box.answer(vb::vbNo);
+            via.esci();
+            eventi();
+            if (c.chiede) {
+                ASSERT_EQ(box.boxes().size(), prima + 1);
+                EXPECT_EQ(box.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+                EXPECT_TRUE(schermo->isVisible());
+            } else {
+                EXPECT_EQ(box.boxes().size(), prima) << box.lastBox().prompt.toStdString();
+                EXPECT_FALSE(schermo->isVisible());
+            }
+        }
 }
 
 TEST_F(CopiaMovTest, OneMandateIntoAChosenOne)

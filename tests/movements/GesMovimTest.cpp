@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 using namespace nivaro;
 
@@ -212,6 +213,53 @@ TEST_F(GesMovimTest, MovementCodeMandateAndClientBoxes)
     digita(3, QStringLiteral("VERDI"));
     EXPECT_EQ(txt(3)->text(), "");
     EXPECT_EQ(schermo->LbCcli->text(), "0");
+}
+
+// The movement code only looks a movement up: a new one (0) or a stored one found, then "&USCITA"
+// or F2, nothing is asked; a box of the movement typed after it is asked about.
+TEST_F(GesMovimTest, TheMovementCodeIsALookUpNotWork)
+{
+    const struct {
+        const char *nome;
+        std::function<void()> fai;
+        bool chiede;
+    } casi[] = {
+        {"a new movement", [this] { digita(1, QStringLiteral("0")); }, false},
+        {"a stored movement", [this] { digita(1, QStringLiteral("1")); }, false},
+        {"a stored movement, a share typed",
+         [this] {
+             digita(1, QStringLiteral("1"));
+             digita(17, QStringLiteral("50"));
+         },
+         true},
+    };
+    const struct {
+        const char *nome;
+        std::function<void()> esci;
+    } vie[] = {
+        {"USCITA", [this] { QTest::mouseClick(schermo->CmdI[1], Qt::LeftButton); }},
+        {"F2", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2); }},
+    };
+    for (const auto &c : casi)
+        for (const auto &via : vie) {
+            SCOPED_TRACE(std::string(c.nome) + ", " + via.nome);
+            apriSchermo(0);
+            testsupport::ScriptedDialogs box;
+            c.fai();
+            ASSERT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+            if (c.chiede) box.answer(forms::vbNo);
+            via.esci();
+            QApplication::processEvents();
+            if (c.chiede) {
+                ASSERT_EQ(box.boxes().size(), 1u);
+                EXPECT_EQ(box.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+                EXPECT_TRUE(schermo->isVisible());
+            } else {
+                EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+                EXPECT_FALSE(schermo->isVisible());
+            }
+            schermo.reset();
+        }
 }
 
 // The day box recomputes on this screen: a new day finds another price.

@@ -663,6 +663,53 @@ TEST_F(PensioniTest, TheBaseDataRestoredAreNoWorkToConfirm)
     EXPECT_TRUE(p->isVisible());
 }
 
+// "&MANDATO" reads the stored base data again once the mandate editor closes: notes typed on the
+// panel are asked about first. No keeps them and opens no editor; Yes opens it and the stored notes
+// come back, with nothing left for the panel's "&USCITA" to ask about.
+TEST_F(PensioniTest, TheMandateButtonAsksBeforeReadingTheBaseDataAgain)
+{
+    esegui(QStringLiteral("UPDATE Mandati SET ManNote = 'NOTA' WHERE ManMandato = 'F1'"));
+    for (const int risposta : {vb::vbNo, vb::vbYes}) {
+        SCOPED_TRACE(risposta == vb::vbYes ? "Yes" : "No");
+        auto p = daSituazione();
+        p->ApriDatiBase(righeFondi(*p).at(0), QStringLiteral("FONDO PF1"), QStringLiteral("01/01/2023"));
+        PannelloDatiBase *pannello = p->pctNoteMand;
+        ASSERT_TRUE(pannello->isVisible());
+        ASSERT_EQ(pannello->TxtNote->toPlainText(), "NOTA");
+        QTest::mouseClick(pannello->TxtNote->viewport(), Qt::LeftButton);
+        QTest::keyClick(pannello->TxtNote, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(pannello->TxtNote, QStringLiteral(" nuova"));
+        ASSERT_EQ(pannello->TxtNote->toPlainText(), "NOTA NUOVA");
+        const std::size_t prima = dialoghi.boxes().size();
+        const std::size_t modali = dialoghi.modalsShown().size();
+        dialoghi.answer(risposta);
+        if (risposta == vb::vbYes)
+            dialoghi.onModal(QStringLiteral("GesMand1"), [](QDialog &) { return int(QDialog::Rejected); });
+        QTest::mouseClick(pannello->cmdNoteMand[2], Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(dialoghi.boxes().size(), prima + 1) << "the notes were read over without a question";
+        EXPECT_EQ(dialoghi.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+        EXPECT_TRUE(pannello->isVisible());
+        if (risposta == vb::vbNo) {
+            EXPECT_EQ(dialoghi.modalsShown().size(), modali) << "the editor opened";
+            EXPECT_EQ(pannello->TxtNote->toPlainText(), "NOTA NUOVA");
+            dialoghi.answer(vb::vbYes);
+        } else {
+            EXPECT_EQ(dialoghi.modalsShown().size(), modali + 1);
+            EXPECT_EQ(pannello->TxtNote->toPlainText(), "NOTA");
+        }
+        const std::size_t dopo = dialoghi.boxes().size();
+        QTest::mouseClick(pannello->cmdNoteMand[3], Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(dialoghi.boxes().size(), dopo + (risposta == vb::vbNo ? 1 : 0));
+        EXPECT_FALSE(pannello->isVisible());
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'F1' AND ManNote = "
+                                       "'NOTA'")),
+                  1)
+            << "nothing typed was stored";
+    }
+}
+
 TEST_F(PensioniTest, CancelOnTheFundTableErrorClosesTheScreen)
 {
     esegui(QStringLiteral("DROP TABLE FondiPensione"));

@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -925,6 +926,77 @@ TEST_F(PersPortTest, LeavingWithTypedLimitsAsksFirst)
     EXPECT_FALSE(s.isVisible());
     EXPECT_DOUBLE_EQ(memorizzato(), -4);
     EXPECT_EQ(box.pendingAnswers(), 0);
+}
+
+// A limit is what its cell holds: typed over (-10) and typed back to the value loaded, it is no
+// work, and leaving by "&USCITA" or F2 asks nothing; a limit left changed is asked about.
+TEST_F(PersPortTest, ALimitTypedBackToItsLoadedValueIsNoWork)
+{
+    const struct {
+        const char *nome;
+        QStringList digitati;
+        bool chiede;
+    } casi[] = {
+        {"-10, then 0", {QStringLiteral("-10"), QStringLiteral("0")}, false},
+        {"-10, -6, then 0", {QStringLiteral("-10"), QStringLiteral("-6"), QStringLiteral("0")}, false},
+        {"-10", {QStringLiteral("-10")}, true},
+        {"-10, then 0, then -6", {QStringLiteral("-10"), QStringLiteral("0"), QStringLiteral("-6")}, true},
+    };
+    const struct {
+        const char *nome;
+        std::function<void(PersPort &)> esci;
+    } vie[] = {
+        {"USCITA", [](PersPort &s) { QTest::mouseClick(s.Command1[0], Qt::LeftButton); }},
+        {"F2", [](PersPort &) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2); }},
+    };
+    for (const auto &c : casi)
+        for (const auto &via : vie) {
+            SCOPED_TRACE(std::string(c.nome) + ", " + via.nome);
+            // Each opening as the first: the period the previous one stored is not this one's.
+            QFile::remove(gPathIni);
+            gTipoPeriodo = 0;
+            gTipoPeriodoUltimo = 0;
+            gCodCliente = 0;
+            testsupport::ScriptedDialogs box;
+            box.answer(forms::vbOK);
+            PersPort s;
+            testapp::attiva(s);
+            scrivi(s, 1, QStringLiteral("7"), 2);
+            grid::DataGrid *g = s.TDBGrid1[GrigliaMandati];
+            ASSERT_EQ(s.DataDB[GrigliaMandati]->rowCount(), 1);
+            const int col = s.DataDB[GrigliaMandati]->columnOf(QStringLiteral("WkPercPrfMin"));
+            ASSERT_DOUBLE_EQ(cella(s, GrigliaMandati, 0, "WkPercPrfMin").toDouble(), 0);
+            QTableView *vista = nullptr;
+            for (int v = 0; v < g->splitCount() && !vista; ++v)
+                if (!g->splitView(v)->isColumnHidden(col)) vista = g->splitView(v);
+            ASSERT_NE(vista, nullptr);
+            for (const QString &valore : c.digitati) {
+                vista->setFocus(Qt::MouseFocusReason);
+                g->setCurrentCell(0, col);
+                QApplication::processEvents();
+                QTest::keyClick(vista, valore.at(0).toLatin1());
+                QApplication::processEvents();
+                QWidget *editor = QApplication::focusWidget();
+                ASSERT_TRUE(editor && vista->isAncestorOf(editor)) << "the cell's editor opens";
+                QTest::keyClicks(editor, valore.mid(1));
+                QTest::keyClick(editor, Qt::Key_Return);
+                QApplication::processEvents();
+                ASSERT_DOUBLE_EQ(cella(s, GrigliaMandati, 0, "WkPercPrfMin").toDouble(), valore.toDouble());
+            }
+            const std::size_t prima = box.boxes().size();
+            if (c.chiede) box.answer(forms::vbNo);
+            via.esci(s);
+            QApplication::processEvents();
+            if (c.chiede) {
+                ASSERT_EQ(box.boxes().size(), prima + 1);
+                EXPECT_EQ(box.lastBox().prompt,
+                          QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?"));
+                EXPECT_TRUE(s.isVisible());
+            } else {
+                EXPECT_EQ(box.boxes().size(), prima) << box.lastBox().prompt.toStdString();
+                EXPECT_FALSE(s.isVisible());
+            }
+        }
 }
 
 // A limit typed (-6), then what computes the grids again: net or gross switched, "marriage"

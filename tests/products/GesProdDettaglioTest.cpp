@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 using namespace nivaro;
 
@@ -540,6 +541,52 @@ TEST_F(Dettaglio, SplitGridStoresWhatIsTypedInItsEditor)
         if (g.TDBGrid1->isEditing()) g.TDBGrid1->commitEdit();
         premi(g.CmdT[1]);
     });
+}
+
+// A share still being typed in the split grid's editor when the detail is left is stored, whether
+// the mouse goes to "&USCITA" or F2 presses it, and the detail goes with no question.
+TEST_F(Dettaglio, ASplitShareBeingTypedIsStoredWhicheverWayTheDetailIsLeft)
+{
+    using C = ModelloRipartizione;
+    const struct {
+        const char *nome;
+        std::function<void(GesProd &, QWidget *editor)> esci;
+    } vie[] = {
+        {"mouse on USCITA", [](GesProd &g, QWidget *) { QTest::mouseClick(g.CmdT[1], Qt::LeftButton); }},
+        {"F2", [](GesProd &, QWidget *editor) { QTest::keyClick(editor, Qt::Key_F2); }},
+    };
+    for (const auto &via : vie) {
+        SCOPED_TRACE(via.nome);
+        esegui(QStringLiteral("DELETE FROM TabMultiPartner"));
+        ripartizione(QStringLiteral("SPLIT"), QStringLiteral("AZIONARI"), 60);
+        ripartizione(QStringLiteral("SPLIT"), QStringLiteral("LIQUIDITA"), 40);
+        PassaggioProdotti gestione;
+        gestione.azione = 1;
+        apriCatalogo(gestione, [&](GesProd &g) {
+            scrivi(g.CodTab, QStringLiteral("SPLIT"));
+            premi(g.cmdRt[1]);
+            ASSERT_TRUE(g.inDettaglio());
+            QTableView *vista = g.TDBGrid1->splitView(0);
+            const QPoint cella = vista->visualRect(vista->model()->index(1, C::ColPercentuale)).center();
+            QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, cella);
+            QApplication::processEvents();
+            QTest::keyClick(vista, '3');
+            QApplication::processEvents();
+            QWidget *editor = QApplication::focusWidget();
+            ASSERT_TRUE(g.TDBGrid1->isEditing());
+            ASSERT_TRUE(editor && vista->isAncestorOf(editor));
+            QTest::keyClick(editor, '5');
+            via.esci(g, editor);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            EXPECT_EQ(conta(QStringLiteral("SELECT MpPercentuale FROM TabMultiPartner WHERE MpProdotto = "
+                                           "'SPLIT' AND MpCategoria = 'LIQUIDITA'")),
+                      35);
+            EXPECT_TRUE(dialoghi.boxes().empty()) << dialoghi.lastBox().prompt.toStdString();
+            EXPECT_FALSE(g.inDettaglio()) << "the detail stayed";
+            esci(g);
+        });
+    }
 }
 
 // The first date set with its ">" button is the user's work: "&USCITA" of the detail asks; No

@@ -9,6 +9,7 @@
 #include "support/Eventi.h"
 #include "ui/RegistroSchermi.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -358,6 +359,56 @@ TEST_F(TipiElenco, APickedListTypeIsNoWorkToConfirm)
     EXPECT_FALSE(s.isVisible());
 }
 
+// The marks only choose what "<-- &AGGIUNGI  " stores at once: marked by an option, an inversion,
+// a click or a key, then left by "&USCITA" or F2, nothing is asked.
+TEST_F(TipiElenco, MarkedCategoriesAreNoWorkToConfirm)
+{
+    tipo(QStringLiteral("PRUDENTE"), {QStringLiteral("LIQUIDITA")});
+    ini::writeString(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("TIPOEC0"),
+                     QStringLiteral("PRUDENTE"));
+    const struct {
+        const char *nome;
+        std::function<void(GesTipEC &)> segna;
+    } segni[] = {
+        {"Tutte", [](GesTipEC &s) { QTest::mouseClick(s.Option1[0], Qt::LeftButton); }},
+        {"&Inverti Selezione", [](GesTipEC &s) { QTest::mouseClick(s.cmdInverti, Qt::LeftButton); }},
+        {"a row clicked", [this](GesTipEC &s) { clicca(s.Grid1, 1, 1); }},
+        {"S on a row",
+         [](GesTipEC &s) {
+             s.Grid1->setFocus(Qt::MouseFocusReason);
+             s.Grid1->setRow(1);
+             QTest::keyClick(s.Grid1, Qt::Key_S);
+         }},
+    };
+    const struct {
+        const char *nome;
+        std::function<void(GesTipEC &)> esci;
+    } vie[] = {
+        {"USCITA", [](GesTipEC &s) { QTest::mouseClick(s.CmdGrd[1], Qt::LeftButton); }},
+        {"F2", [](GesTipEC &) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2); }},
+    };
+    for (const auto &segno : segni)
+        for (const auto &via : vie) {
+            SCOPED_TRACE(std::string(segno.nome) + ", " + via.nome);
+            gParametro = 0;
+            GesTipEC s;
+            s.show();
+            s.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+            ASSERT_EQ(selezionabili(s).size(), 4);
+            segno.segna(s);
+            QApplication::processEvents();
+            ASSERT_EQ(s.Grid1->TextMatrix(1, 0), QStringLiteral("S"));
+            const std::size_t scatole = box.boxes().size();
+            via.esci(s);
+            QApplication::processEvents();
+            EXPECT_EQ(box.boxes().size(), scatole) << box.lastBox().prompt.toStdString();
+            EXPECT_FALSE(s.isVisible());
+            EXPECT_EQ(gParametro, 0);
+            EXPECT_EQ(righeTipo(QStringLiteral("PRUDENTE")), QStringList{QStringLiteral("LIQUIDITA")});
+        }
+}
+
 // The columns composed are the layout's values: added by a double click or taken out by a drop on
 // the list, then "&USCITA" or the window's close asks; No keeps the screen and the columns.
 TEST_F(TipiElenco, ComposedColumnsAreAskedAboutOnLeaving)
@@ -429,6 +480,86 @@ TEST_F(TipiElenco, ComposedColumnsAreAskedAboutOnLeaving)
     QApplication::processEvents();
     EXPECT_EQ(box.boxes().size(), prima);
     EXPECT_FALSE(s.isVisible());
+}
+
+// Another stored layout picked over columns composed asks first: No keeps the composition and the
+// name shown, Yes loads the layout, and the exit then asks nothing about the layout nobody changed.
+// Picked over the layout as loaded, it loads with no question.
+TEST_F(TipiElenco, AnotherLayoutPickedOverComposedColumnsAsksFirst)
+{
+    esegui(QStringLiteral("INSERT INTO Layout (LyElenco, LyNome, LyCampi, Lycolfix) VALUES ('Sitxcli', "
+                          "'BREVE', '0201', 1), ('Sitxcli', 'LUNGO', '010203', 1)"));
+    gChiaveLayout = QStringLiteral("Sitxcli");
+    const auto scegli = [](QComboBox *lista, const QString &nome) {
+        // The arrow at the right of the box opens the list.
+        QTest::mouseClick(lista, Qt::LeftButton, {}, QPoint(lista->width() - 4, lista->height() / 2));
+        QApplication::processEvents();
+        QAbstractItemView *vista = lista->view();
+        ASSERT_TRUE(vista->isVisible()) << "the list opens";
+        const int voce = lista->findText(nome);
+        ASSERT_GE(voce, 0);
+        // Down to the name, then Enter.
+        for (int giri = 0; vista->currentIndex().row() < voce && giri < lista->count(); ++giri)
+            QTest::keyClick(vista, Qt::Key_Down);
+        ASSERT_EQ(vista->currentIndex().row(), voce);
+        QTest::keyClick(vista, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_FALSE(vista->isVisible());
+    };
+    const struct {
+        const char *nome;
+        bool componi;
+        int risposta; // to the question on the pick; 0: none expected
+        bool restaBreve;
+    } casi[] = {
+        {"composed, No", true, forms::vbNo, true},
+        {"composed, Yes", true, forms::vbYes, false},
+        {"as loaded", false, 0, false},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        gNomeLayout = QStringLiteral("BREVE");
+        GesColon s;
+        s.show();
+        s.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+        const QStringList breve = s.selezionate();
+        ASSERT_EQ(breve.size(), 2);
+        if (c.componi) {
+            QListWidgetItem *voce = nullptr;
+            for (int i = 0; i < s.List1->count() && !voce; ++i)
+                if (!breve.contains(s.List1->item(i)->text())) voce = s.List1->item(i);
+            ASSERT_NE(voce, nullptr);
+            const QPoint p = s.List1->visualItemRect(voce).center();
+            QTest::mouseClick(s.List1->viewport(), Qt::LeftButton, {}, p);
+            QTest::mouseDClick(s.List1->viewport(), Qt::LeftButton, {}, p);
+            QApplication::processEvents();
+        }
+        const QStringList composte = s.selezionate();
+        const std::size_t prima = box.boxes().size();
+        if (c.risposta) box.answer(c.risposta);
+        scegli(s.CmbLayout, QStringLiteral("LUNGO"));
+        ASSERT_EQ(box.boxes().size(), prima + (c.risposta ? 1 : 0)) << "the pick asked as it should";
+        if (c.risposta) {
+            EXPECT_EQ(box.lastBox().prompt,
+                      QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?"));
+        }
+        if (c.restaBreve) {
+            EXPECT_EQ(s.selezionate(), composte);
+            EXPECT_EQ(s.CmbLayout->currentText(), QStringLiteral("BREVE"));
+            EXPECT_EQ(gNomeLayout, QStringLiteral("BREVE"));
+        } else {
+            EXPECT_EQ(s.selezionate().size(), 3);
+            EXPECT_EQ(s.CmbLayout->currentText(), QStringLiteral("LUNGO"));
+        }
+        // Leaving asks only about what still differs from the layout loaded.
+        const std::size_t dopo = box.boxes().size();
+        if (c.restaBreve) box.answer(forms::vbYes);
+        QTest::mouseClick(s.CmdGrd[2], Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(box.boxes().size(), dopo + (c.restaBreve ? 1 : 0)) << box.lastBox().prompt.toStdString();
+        EXPECT_FALSE(s.isVisible());
+    }
 }
 
 TEST_F(TipiElenco, BothScreensOpenThroughTheRegistryByName)

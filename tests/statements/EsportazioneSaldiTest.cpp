@@ -34,6 +34,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 using namespace nivaro;
 
@@ -189,6 +191,49 @@ TEST_F(EsportazioneSaldiTest, TheMenuShowsThePanelWithTheSettingsFileAndTheCsvOp
     EXPECT_TRUE(s.Txt[3]->isEnabled());
     EXPECT_TRUE(chiamate.isEmpty());
     EXPECT_TRUE(box.boxes().empty());
+}
+
+// An option is stored the moment it is clicked: the panel then closes by its "&USCITA" or F2 with
+// nothing asked, whichever option was left chosen.
+TEST_F(EsportazioneSaldiTest, AnOptionIsStoredAtOnceAndThePanelClosesWithoutAQuestion)
+{
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    EsportazioneSaldi &e = apri(s);
+    const struct {
+        const char *nome;
+        std::vector<int> opzioni;
+        const char *estensione;
+    } casi[] = {
+        {"XLS", {0}, "xls"},
+        {"XLS, then CSV", {0, 1}, "csv"},
+        {"CSV as it was", {1}, "csv"},
+    };
+    const struct {
+        const char *nome;
+        std::function<void()> esci;
+    } vie[] = {
+        {"USCITA", [&] { QTest::mouseClick(e.CmdExcel[0], Qt::LeftButton); }},
+        {"F2", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2); }},
+    };
+    for (const auto &c : casi)
+        for (const auto &via : vie) {
+            SCOPED_TRACE(std::string(c.nome) + ", " + via.nome);
+            ini(QStringLiteral("ESPSALDI"), QStringLiteral("EXT"), QStringLiteral("csv"));
+            s.MuEspSaldi->trigger();
+            QApplication::processEvents();
+            ASSERT_TRUE(s.pctExcel->isVisible());
+            for (int o : c.opzioni)
+                QTest::mouseClick(e.optTipo[std::size_t(o)], Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_EQ(esp(QStringLiteral("EXT")), QString::fromLatin1(c.estensione));
+            via.esci();
+            QApplication::processEvents();
+            EXPECT_TRUE(s.pctExcel->isHidden());
+            EXPECT_TRUE(s.isVisible());
+            EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+        }
+    EXPECT_TRUE(chiamate.isEmpty());
 }
 
 TEST_F(EsportazioneSaldiTest, TheFileNamedAfterTheClientFollowsTheClientAndAnUpperCaseXlsPicksTheWorkbook)
