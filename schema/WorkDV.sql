@@ -369,7 +369,8 @@ CREATE TABLE CliCkPersCli (
   CliDifferenza REAL,
   CliDiffPerc REAL,
   CliPercPrfMin REAL,
-  CliPercPrfMax REAL
+  CliPercPrfMax REAL,
+  CliRiga INTEGER
 );
 CREATE UNIQUE INDEX CliCkPersCli_primaria ON CliCkPersCli(CliCodice);
 

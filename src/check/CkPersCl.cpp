@@ -138,13 +138,14 @@ void CkPersCl::Carica()
         gTabMovTemp = check::kTabMovControllo;
         gDbWork.execute(QStringLiteral("DELETE FROM ChkVarSaldi"), {}, true);
         {
-            dao::Recordset rs = gDbWork.openRecordset(QStringLiteral("SELECT COUNT(*) FROM CliCkPersCli"),
-                                                      dao::RecordsetType::Snapshot);
+            dao::Recordset rs = gDbWork.openRecordset(
+                QStringLiteral("SELECT COUNT(*) FROM CliCkPersCli WHERE ") + check::ClienteElencato(),
+                dao::RecordsetType::Snapshot);
             const bool vuoto = rs.eof() || rs.field(0).toLong() == 0;
             rs.close();
             if (vuoto) check::RicreaElencoClienti(gDbWork);
         }
-        mTestoElenco = QStringLiteral("SELECT * FROM CliCkPersCli ORDER BY CliRagsoc");
+        mTestoElenco = check::TestoElencoClienti();
 
         if (gCodClienteCmd >= 1) {
             bool trovato = false;
@@ -333,7 +334,8 @@ void CkPersCl::ColoraNomeCliente()
     bool inElenco = true;
     try {
         dao::Recordset rs = gDbWork.openRecordset(
-            QStringLiteral("SELECT COUNT(*) FROM CliCkPersCli WHERE CliCodice = ?"),
+            QStringLiteral("SELECT COUNT(*) FROM CliCkPersCli WHERE CliCodice = ? AND ") +
+                check::ClienteElencato(),
             dao::RecordsetType::Snapshot, {dao::Value(static_cast<long long>(gCodCliente))});
         inElenco = !rs.eof() && rs.field(0).toLong() > 0;
     } catch (const std::exception &) {

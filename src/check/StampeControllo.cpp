@@ -50,12 +50,14 @@ RoutineStampa RoutineElencoClienti(bool soloOltre, const std::array<bool, 5> &co
         "Ccampo10, Ccampo11, Cnumero2, Cnumero3, Cnumero4, Cnumero5, Cnumero6, Cnumero7, Ccampo9 ) SELECT "
         "CliCodice, CliRagsoc, CliIndirizzo, CliCap, CliProvincia, CliLocalita, CliOut2, CliOut1, CliOut0, "
         "CliOut3, CliOut4, CliInvestito, CliSaldo, CliDifferenza, CliDiffPerc, CliPercPrfMin, CliPercPrfMax, "
-        "CliCheck FROM CliCkPersCli");
+        "CliCheck FROM CliCkPersCli WHERE ");
+    sql += ClienteElencato();
     if (soloOltre) {
         QStringList condizioni;
         for (int k = 0; k < 5; ++k)
             if (controllaSu[std::size_t(k)]) condizioni << QStringLiteral("CliOut%1 > ' '").arg(k);
-        if (!condizioni.isEmpty()) sql += QStringLiteral(" WHERE ") + condizioni.join(QStringLiteral(" OR "));
+        if (!condizioni.isEmpty())
+            sql += QStringLiteral(" AND (") + condizioni.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
     // The sort field comes from the grid's fixed column list, never from elsewhere.
     QString campo = QStringLiteral("CliRagsoc");

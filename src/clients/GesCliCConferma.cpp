@@ -18,6 +18,7 @@
 #include "platform/vb/Strings.h"
 #include "reports/RoutineStampa.h"
 #include "ui/CampoTesto.h"
+#include "ui/FileCliente.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 
@@ -289,6 +290,12 @@ void GesCliC::elimina()
         gParametro = 0;
         return;
     }
+    // His files, named by his code, go with him: the next client given the code must not open them.
+    const QStringList rimasti = TogliFileCliente(codice);
+    if (!rimasti.isEmpty())
+        forms::MsgBox(QStringLiteral("IMPOSSIBILE CANCELLARE I FILE DEL CLIENTE ") + QString::number(codice) +
+                          QChar(10) + rimasti.join(QChar(10)),
+                      forms::vbExclamation, titolo + QStringLiteral(" -ATTENZIONE"));
     m_stato = StatoCliente::Eliminato;
     gClienteSalvato = true;
     confermaDigitato();

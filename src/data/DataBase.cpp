@@ -472,6 +472,10 @@ void aggiungiIndiciMancanti()
         const dao::Database stato = fileStato();
         if (stato.userVersion() >= kVersioneSchema || stato.isReadOnly()) return;
         dao::Transaction t(stato);
+        // A state table keeps its rows: an older one gets the columns added since.
+        for (const ClasseTabella &c : ClassiTabelle())
+            if (c.ruolo == RuoloTabella::Stato && stato.tableExists(c.nome))
+                AggiungiColonneMancanti(stato, c.schema, c.nome);
         CreaIndiciMancanti(stato, QStringLiteral("WorkDV.sql"));
         t.commit();
     });

@@ -59,8 +59,8 @@ const std::vector<LetturaRegistrata> &LettureRegistrate()
          "The product's deletion, once its transaction counted its mandates and movements again as the "
          "question showed them."},
         {"src/ui/ScegliColore.cpp", 1,
-         "SalvaColori reads every colour position in its transaction and writes only those this user "
-         "changed, each compared with the one the dialog read."},
+         "SalvaColori reads every colour position in its transaction and writes only the colours this "
+         "user changed, each compared whole (its four positions) with the one the dialog read."},
         {"src/visits/engine/Abbinamenti.cpp", 1,
          "A group left with one member is dissolved with it: its last row, read as it is now, was shown "
          "in the group's list and goes whatever it holds."},

@@ -117,4 +117,27 @@ QStringList CreaIndiciMancanti(const dao::Database &db, const QString &file)
     return creati;
 }
 
+QStringList AggiungiColonneMancanti(const dao::Database &db, const QString &file, const QString &tabella)
+{
+    QStringList aggiunte;
+    QString definizione = DefinizioneTabella(file, tabella);
+    definizione = definizione.left(definizione.indexOf(QStringLiteral(");")));
+    QStringList presenti;
+    for (const auto &f : db.fields(tabella))
+        presenti << f.name.toLower();
+    // One column a line, "  Name TYPE...", as the scripts write them.
+    static const QRegularExpression colonna(QStringLiteral(R"(^\s+(\w+)\s+([^,]*?)\s*,?\s*$)"),
+                                            QRegularExpression::MultilineOption);
+    for (auto it = colonna.globalMatch(definizione); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (presenti.contains(m.captured(1).toLower())) continue;
+        QString tipo = m.captured(2);
+        tipo.remove(QStringLiteral("NOT NULL"));
+        db.runScript(QStringLiteral("ALTER TABLE \"%1\".%2 ADD COLUMN %3 %4;")
+                         .arg(db.schema(), tabella, m.captured(1), tipo.trimmed()));
+        aggiunte << m.captured(1);
+    }
+    return aggiunte;
+}
+
 } // namespace nivaro

@@ -24,8 +24,9 @@ void CreaTabellaDaSchema(const dao::Database &db, const QString &file, const QSt
 void CreaTabelleDaSchema(const dao::Database &db, const QString &file, const QStringList &tabelle);
 
 // The version of the schema this program writes into every file once the file has all of the
-// script's indexes; raised whenever the scripts gain an index, so that an older file gets it.
-inline constexpr int kVersioneSchema = 1;
+// script's indexes; raised whenever the scripts gain an index, or a state table a column, so that
+// an older file gets it.
+inline constexpr int kVersioneSchema = 2;
 
 // Creates in `db` each index of the script `file` that is missing on a table the file has, then
 // records kVersioneSchema in the file once every index of the script is there. A file already at
@@ -33,5 +34,10 @@ inline constexpr int kVersioneSchema = 1;
 // duplicates under a unique key) or cannot have (its table is missing) is left out and the
 // version is not recorded, so the next opening tries again. Returns the indexes created.
 QStringList CreaIndiciMancanti(const dao::Database &db, const QString &file);
+
+// Adds to `tabella` in `db` each column of its definition in the script `file` that an older file's
+// table lacks, as the script declares it (NOT NULL left out: the rows already there hold Null in
+// it). Returns the columns added; dao::Error when the file refuses one.
+QStringList AggiungiColonneMancanti(const dao::Database &db, const QString &file, const QString &tabella);
 
 } // namespace nivaro

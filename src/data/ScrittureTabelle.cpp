@@ -146,7 +146,9 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "transaction whose statements read again the rows they take."},
         {"src/clients/engine/CancellaCliente.cpp", "CliCkPersCli", O::Cancella, A::RecordLetto,
          "CancellaCliente: the client's row of the check's list, so that a new client under the code is not "
-         "listed under the old name; read again by the deletion's statement."},
+         "listed under the old name; read again by the deletion's statement. Other operators' lists, in "
+         "their own files, keep the row: it carries the client's identity (CliRiga, RicreaElencoClienti) "
+         "and is shown only while his record is that one (ClienteElencato)."},
         {"src/clients/engine/CancellaCliente.cpp", "Clienti", O::Cancella, A::RecordLetto,
          "CancellaCliente (GesCliC::elimina after the review CkDelCli): part of the client's deletion, one "
          "transaction that first checks the mandates are those the user reviewed."},
@@ -514,18 +516,19 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/situation/engine/VisitaCliente.cpp", "Clienti", O::Modifica, A::LavoroInBlocco,
          "RegistraVisita: the client's last visit (CliUltimaVisita, the one field written), in the "
          "transaction that first finds the client still there (gone, nothing is written and the visit is "
-         "said not registered) and the book as the situation read it (VersioneLibro): nothing else of the "
-         "record is written.",
+         "said not registered) and his data as the situation read them (ImprontaCliente: his record, "
+         "holder rows, mandates and movements, each with its identity; prices and other clients do not "
+         "count): nothing else of the record is written.",
          "VisitaRegistrata"},
         {"src/situation/engine/VisitaCliente.cpp", "VisiteN", O::Inserisce, A::Genitore,
          "RegistraVisita: the visit row of that client and day, in the same transaction, only for a client "
-         "still there; the figures are of one state of the book: the transaction finds it as the situation "
-         "read it (VersioneLibro), or writes nothing and the situation values again."},
+         "still there; the figures are of one state of the client's data: the transaction finds them as the "
+         "situation read them (ImprontaCliente), or writes nothing and the situation values again."},
         {"src/situation/engine/VisitaCliente.cpp", "VisiteN", O::Modifica, A::LavoroInBlocco,
          "RegistraVisita: the visit row of that client and day, in the same transaction, only for a client "
-         "still there; the figures are of one state of the book: the transaction finds it as the situation "
-         "read it (VersioneLibro), or writes nothing and the situation values again. The row is written "
-         "whole from those figures.",
+         "still there; the figures are of one state of the client's data: the transaction finds them as the "
+         "situation read them (ImprontaCliente), or writes nothing and the situation values again. The row "
+         "is written whole from those figures.",
          "VisitaRegistrata"},
         {"src/statements/ProdExpo.cpp", "TabProdExpo", O::Griglia, A::RecordLetto,
          "The export layout editor's products grid: edits check the row as read (conflict hook) and ask with "
@@ -536,7 +539,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/statements/engine/BuoniCattivi.cpp", "*", O::Modifica, A::LavoroInBlocco,
          "MarcaMovimentiRiportati stamps MovDataBc on the book's movements (Movimenti, or the table the "
          "situation names) that the risk-class print carried over, in one statement of its own transaction: "
-         "the movements it picks are those of the print's work table MovCliBC as they are.",
+         "a movement is stamped only while it holds, column by column, what its copy in the print's work "
+         "table MovCliBC holds; another movement written under its code since is not the one printed.",
          "MarcaMovimentiRiportati"},
         {"src/statements/engine/CorpoEstratto.cpp", "*", O::Inserisce, A::NessunoServe,
          "The statement prints' staging rows (PrtTesta, PrtCorpo, PrtPiede) on recordsets the print opens: "
@@ -571,12 +575,12 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "display preference of that operator, not book data. The last one saved is the one the next grid "
          "opens with; a question about column widths at every close would guard nothing."},
         {"src/ui/ScegliColore.cpp", "*", O::Inserisce, A::RecordLetto,
-         "SalvaColori (the colour choice, Colori): only the positions this user changed from those read are "
-         "written."},
+         "SalvaColori (the colour choice, Colori): only the colours (four positions each) this user changed "
+         "from those read are written, each whole."},
         {"src/ui/ScegliColore.cpp", "*", O::Modifica, A::RecordLetto,
-         "SalvaColori (the colour choice, Colori): only the positions this user changed from those read are "
-         "written, each compared in the save's transaction with the one read: a position another operator "
-         "changed meanwhile keeps his colour."},
+         "SalvaColori (the colour choice, Colori): only the colours (four positions each) this user changed "
+         "from those read are written, each compared whole in the save's transaction with the one read: a "
+         "colour another operator changed meanwhile keeps his colour whole, and the user is told."},
         {"src/ui/TipiMandato.cpp", "*", O::Inserisce, A::ChiaveNuova,
          "The default mandate types (TabTipiMand) and risk classes (TabBuoCat), written only into an empty "
          "table, row by row on a table recordset with no transaction around them; a row another operator "
@@ -587,13 +591,23 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "Opening balances added to and dropped from a valuation's work table: this copy's own."},
         {"src/visits/engine/Abbinamenti.cpp", "AbbVisite", O::Inserisce, A::RecordLetto,
          "AbbinaCliente / DisabbinaCliente (visit pairing): the client's pairing is read again in the "
-         "transaction and, changed since the question, asked about again."},
+         "transaction and, changed since the question, asked about again; the current client's row is the "
+         "one the screen read (rowid), and a new pair's number is taken again: met in use, the next free one "
+         "is taken, never another operator's pair joined."},
+        {"src/visits/engine/Abbinamenti.cpp", "AbbVisite", O::Modifica, A::RecordLetto,
+         "AbbinaCliente: a client's pairing row gets its new number in place, read again in the transaction "
+         "as the screen or the question showed it (the current client's by its rowid)."},
         {"src/visits/engine/Abbinamenti.cpp", "AbbVisite", O::Cancella, A::RecordLetto,
          "AbbinaCliente / DisabbinaCliente (visit pairing): the client's pairing is read again in the "
          "transaction and, changed since the question, asked about again."},
         {"src/visits/engine/Abbinamenti.cpp", "Squadre", O::Inserisce, A::RecordLetto,
          "The groups of the visit log: the client's group is read again in the transaction and, changed "
-         "since the question, asked about again."},
+         "since the question, asked about again; the current client's row is the one the screen read "
+         "(rowid), and a new group's number is taken again: met in use, the next free one is taken, never "
+         "another operator's group joined."},
+        {"src/visits/engine/Abbinamenti.cpp", "Squadre", O::Modifica, A::RecordLetto,
+         "AssociaCliente: a client's group row gets its new number in place, read again in the transaction "
+         "as the screen or the question showed it (the current client's by its rowid)."},
         {"src/visits/engine/Abbinamenti.cpp", "Squadre", O::Cancella, A::RecordLetto,
          "The groups of the visit log: the client's group is read again in the transaction and, changed "
          "since the question, asked about again."},
@@ -601,21 +615,25 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "The pairing and group fields of the clients (CliAbbinamento with the visit plan it hands over, "
          "CliRagsocEstesa: the only fields written), in the same transactions as the pairing or group rows, "
          "which are compared with the pair or group the screen showed; they follow those rows whoever wrote "
-         "the rest of the record. A client put in a pair or group is found still there (RigaEsiste); one "
-         "taken out whose record is gone has no field to write, and his rows go all the same.",
+         "the rest of the record. A client put in a pair or group is the record the screen read, found "
+         "again by code and identity (rowid) and written by both; one taken out whose record is gone has "
+         "no field to write, and his rows go all the same.",
          "CampiAbbinamentoCliente"},
         {"src/visits/engine/CopiaVisite.cpp", "*", O::Inserisce, A::LavoroInBlocco,
          "The visit log's work copy (VisiteNBk), this copy's own; and a pair partner's visits moved with "
          "the client's (inserisci into VisiteN): never shown by the log, they move with the content they "
-         "have now, read and written at once in the log's transaction; a partner whose client record is "
-         "gone has nothing moved, and the client's own move is saved.",
+         "have now, read and written at once in the log's transaction; only the partners read when the log "
+         "opened move, while the client's and the partner's pairing rows and the partner's record are still "
+         "those (identity, rowid): a partner who left, or another client under his code, has nothing moved, "
+         "and the client's own move is saved.",
          "VisiteAbbinatiSpostate"},
         {"src/visits/engine/CopiaVisite.cpp", "*", O::Cancella, A::NessunoServe,
          "The visit log's work copy (VisiteNBk), this copy's own."},
         {"src/visits/engine/CopiaVisite.cpp", "VisiteN", O::Inserisce, A::RecordLetto,
          "CopiaVisite::scrivi: each visit changed in the copy is written only when the stored one is as read "
-         "(VisiteCambiate otherwise), under a client found still there (RigaEsiste); a pair partner's "
-         "visits move with their stored content, in the same transaction."},
+         "(VisiteCambiate otherwise), under the client record the log was opened on, found again by code and "
+         "identity (rowid); a pair partner's visits move with their stored content, in the same "
+         "transaction."},
         {"src/visits/engine/CopiaVisite.cpp", "VisiteN", O::Cancella, A::RecordLetto,
          "CopiaVisite::scrivi: each visit changed in the copy is written only when the stored one is as read "
          "(VisiteCambiate otherwise); a pair partner's visits move with their stored content, in the same "

@@ -22,10 +22,12 @@
 #include "situation/SitAnnua.h"
 #include "situation/SitCliSt.h"
 #include "situation/Spicchi.h"
+#include "situation/engine/FileSituazione.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
 #include "ui/DatiDigitati.h"
+#include "ui/FileCliente.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PannelloFlottante.h"
 #include "ui/PassaggioSitCliente.h"
@@ -51,6 +53,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace nivaro
@@ -1010,6 +1013,16 @@ void RegistraSchermiSituazione()
                        [](QWidget *genitore) -> Schermata * { return new SitAnnua(genitore); });
     Schermi().registra(Schermo::SitCliSt,
                        [](QWidget *genitore) -> Schermata * { return new SitCliSt(genitore); });
+    // A client's saved situations, named by his code, go with his deletion.
+    RegistraFileDelCliente(QStringLiteral("SituazioniSalvate"), [](long codice) {
+        QStringList file;
+        if (gPathWorkOper.isEmpty() || codice < 1 || codice > std::numeric_limits<std::int32_t>::max())
+            return file;
+        for (const TipoSituazione tipo : {TipoSituazione::Cliente, TipoSituazione::FondiPensione})
+            for (const VoceSituazione &v : ElencaSituazioni(gPathWorkOper, tipo, std::int32_t(codice)))
+                file << v.percorso;
+        return file;
+    });
 }
 
 } // namespace nivaro

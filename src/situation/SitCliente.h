@@ -353,9 +353,9 @@ class SitCliente : public Schermata
 
     StatoSitCliente m_s;
     StatoSituazione m_sit;
-    // What other operators had saved when the last extraction began (VersioneLibro): the figures
-    // shown are of that book or a later one.
-    std::vector<long long> m_versioneFigure;
+    // The client's data when the last extraction began (ImprontaCliente): the figures shown are of
+    // those data or later ones.
+    QByteArray m_improntaFigure;
     // The value after a valuation and grid fill: the tables, totals, grid cells and the client.
     void AggiornaSituazione();
     CampiSituazione m_campi;

@@ -343,14 +343,15 @@ void SitCliente::RegistraVisita()
     // and record his own.
     if (m_sit.vistaGruppo || codiceBox() == 0 || d.cliente != codiceBox()) return;
     ClessidraOn();
-    // Every figure of the row is of one state of the book: when another operator saved since the
+    // Every figure of the row is of one state of the client's data: when they changed since the
     // figures showed, the situation is valued again first and the row takes the new ones. The
     // registration checks it again while it holds the files.
     EsitoVisita e;
     for (int prova = 0; prova < 3; ++prova) {
         bool cambiato = false;
         try {
-            cambiato = !m_versioneFigure.empty() && VersioneLibro(gDbDati) != m_versioneFigure;
+            cambiato = !m_improntaFigure.isEmpty() &&
+                       ImprontaCliente(gDbDati, gTabMovimenti, d.cliente) != m_improntaFigure;
         } catch (const vb::Error &err) {
             mostraErroreDb(err);
             break;
@@ -362,8 +363,10 @@ void SitCliente::RegistraVisita()
             d = datiVisita();
             if (m_sit.vistaGruppo || d.cliente != codiceBox()) break;
         }
-        d.versioneLibro = m_versioneFigure;
+        d.impronta = m_improntaFigure;
         e = nivaro::RegistraVisita(d);
+        // The registration's own writes are no change to the figures shown.
+        if (e.stato == EsitoVisita::Stato::Registrata) m_improntaFigure = e.impronta;
         if (e.stato != EsitoVisita::Stato::FigureSuperate) break;
     }
     ClessidraOff();
@@ -523,7 +526,7 @@ void SitCliente::EstraiGruppo()
     ClessidraOn();
     bool estratto = false;
     try {
-        m_versioneFigure = VersioneLibro(gDbDati);
+        m_improntaFigure = ImprontaCliente(gDbDati, gTabMovimenti, cliente);
         m_motore->opzioni() = opzioni();
         m_motore->opzioni().cliente = cliente;
         if (m_motore->EstraiMovimentiCliente() && m_motore->EstraiMovimentiGruppo()) {

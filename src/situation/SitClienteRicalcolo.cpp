@@ -86,7 +86,7 @@ void SitCliente::EstraiMovimenti()
     MsgAspetta->raise();
     gCodCliente = codiceBox();
     try {
-        m_versioneFigure = VersioneLibro(gDbDati);
+        m_improntaFigure = ImprontaCliente(gDbDati, gTabMovimenti, gCodCliente);
         m_motore->opzioni() = opzioni();
         m_motore->EstraiMovimentiCliente();
     } catch (const vb::Error &e) {

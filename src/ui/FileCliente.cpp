@@ -10,7 +10,10 @@
 #include "ui/SubFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <map>
 
 namespace nivaro
 {
@@ -104,6 +107,42 @@ void ApriSchedaCliente(long codCliente)
     QString tipo = QStringLiteral("Schede");
     ApriConApplicativo(tipo, scheda.nome, QString());
     CambiaCartella(shell::programFolder());
+}
+
+namespace
+{
+
+std::map<QString, FileDelCliente> &elenchiFileCliente()
+{
+    static std::map<QString, FileDelCliente> elenchi;
+    return elenchi;
+}
+
+} // namespace
+
+void RegistraFileDelCliente(const QString &nome, FileDelCliente elenco)
+{
+    elenchiFileCliente()[nome] = std::move(elenco);
+}
+
+QStringList TogliFileCliente(long codCliente)
+{
+    QStringList rimasti;
+    if (codCliente < 1) return rimasti;
+    QStringList file{PercorsoFoglioCliente(codCliente)};
+    if (!gPathTesti.isEmpty())
+        for (const char *programma : {"EXCEL", "WORD", ""})
+            file << shell::withSeparator(gPathTesti) +
+                        NomeSchedaCliente(codCliente, QString::fromLatin1(programma)).nome;
+    for (const auto &[nome, elenco] : elenchiFileCliente())
+        if (elenco) file << elenco(codCliente);
+    for (const QString &percorso : file) {
+        const QFileInfo info(percorso);
+        // An unset folder would name the current one: nothing is removed there.
+        if (!info.isAbsolute() || (!info.isSymLink() && !info.isFile())) continue;
+        if (!QFile::remove(percorso)) rimasti << QDir::toNativeSeparators(percorso);
+    }
+    return rimasti;
 }
 
 void ApriConApplicativo(QString &tipo, const QString &file, const QString &extra)

@@ -3,6 +3,7 @@
 // configured programs that open them.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace nivaro
 {
@@ -22,6 +23,17 @@ SchedaCliente NomeSchedaCliente(long codCliente, const QString &programma);
 void ApriFoglioCliente(long codCliente, const QString &inesistente);
 // Opens the client's card in the texts folder, offering to create it when missing.
 void ApriSchedaCliente(long codCliente);
+
+// The files a subsystem keeps under a client's code outside the databases (a saved situation's
+// names are the situation's own), full paths; registered once per name by the subsystem.
+using FileDelCliente = std::function<QStringList(long codCliente)>;
+void RegistraFileDelCliente(const QString &nome, FileDelCliente elenco);
+
+// After a client's deletion his sheet, his cards and the files the registered lists name go with
+// him: the next client given his code must not open them. Only entries of those exact names in
+// configured (absolute) folders are removed, never a folder, and a link goes without what it
+// points to. Returns the files that could not be removed.
+QStringList TogliFileCliente(long codCliente);
 
 // Starts the program of the kind ("Excel", "Schede", or a program's path) on the file with one
 // extra argument; with no such program the desktop's default program for the file opens it. The

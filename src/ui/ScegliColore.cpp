@@ -9,6 +9,8 @@
 
 #include <QColorDialog>
 
+#include <optional>
+
 namespace nivaro
 {
 
@@ -65,26 +67,52 @@ void CaricaColori(dao::Recordset &colori, std::array<std::uint8_t, 64> &buffer)
     }
 }
 
-void SalvaColori(dao::Recordset &colori, const std::array<std::uint8_t, 64> &buffer,
-                 const std::array<std::uint8_t, 64> *letti)
+std::vector<int> SalvaColori(dao::Recordset &colori, const std::array<std::uint8_t, 64> &buffer,
+                             const std::array<std::uint8_t, 64> *letti)
 {
     colori.setIndex(QStringLiteral("primaria"));
-    for (int posizione = 0; posizione < 64; ++posizione) {
+    // A byte of the row at `posizione` as stored now; a missing row reads 0, as loading reads it.
+    const auto memorizzato = [&colori](int posizione) -> std::optional<long long> {
         colori.seek(QStringLiteral("="), dao::Value(posizione));
-        if (colori.noMatch()) {
-            colori.addNew();
-            colori.setField(kColInd, dao::Value(posizione));
-        } else if (letti && ((*letti)[std::size_t(posizione)] == buffer[std::size_t(posizione)] ||
-                             colori.field(kColRgb).toLong() != (*letti)[std::size_t(posizione)])) {
-            // Not changed by this user, or changed by another operator since the dialog read it: his
-            // colour stays.
-            continue;
-        } else {
-            colori.edit();
+        if (colori.noMatch()) return std::nullopt;
+        return colori.field(kColRgb).toLong();
+    };
+    std::vector<int> superati;
+    for (int colore = 0; colore < 16; ++colore) {
+        const int primo = 4 * colore;
+        if (letti) {
+            bool cambiato = false, altrui = false;
+            for (int p = primo; p < primo + 4; ++p) {
+                cambiato = cambiato || (*letti)[std::size_t(p)] != buffer[std::size_t(p)];
+                const std::optional<long long> ora = memorizzato(p);
+                altrui = altrui || (ora && *ora != (*letti)[std::size_t(p)]);
+            }
+            // A colour is one choice: one this user did not change stays as stored, one another
+            // operator changed meanwhile keeps his whole colour.
+            if (cambiato && altrui) superati.push_back(colore);
+            if (!cambiato || altrui) {
+                for (int p = primo; p < primo + 4; ++p)
+                    if (!memorizzato(p)) {
+                        colori.addNew();
+                        colori.setField(kColInd, dao::Value(p));
+                        colori.setField(kColRgb, dao::Value(static_cast<int>((*letti)[std::size_t(p)])));
+                        colori.update();
+                    }
+                continue;
+            }
         }
-        colori.setField(kColRgb, dao::Value(static_cast<int>(buffer[posizione])));
-        colori.update();
+        for (int p = primo; p < primo + 4; ++p) {
+            if (memorizzato(p)) {
+                colori.edit();
+            } else {
+                colori.addNew();
+                colori.setField(kColInd, dao::Value(p));
+            }
+            colori.setField(kColRgb, dao::Value(static_cast<int>(buffer[std::size_t(p)])));
+            colori.update();
+        }
     }
+    return superati;
 }
 
 QString ScegliColore(QWidget *screen, const QColor &iniziale)
@@ -117,11 +145,21 @@ QString ScegliColore(QWidget *screen, const QColor &iniziale)
         gColoriPersonali[4 * k + 3] = 0;
     }
     if (colori) {
-        const auto salva = [colori, &letti] { SalvaColori(*colori, gColoriPersonali, &letti); };
+        std::vector<int> superati;
+        const auto salva = [colori, &letti, &superati] {
+            superati = SalvaColori(*colori, gColoriPersonali, &letti);
+        };
         if (g_apertura.inTransazione)
             g_apertura.inTransazione(salva);
         else
             salva();
+        for (const int k : superati)
+            forms::MsgBox(
+                QStringLiteral("IL COLORE PERSONALIZZATO N. %1 E' STATO MODIFICATO DA UN ALTRO UTENTE "
+                               "DOPO LA LETTURA")
+                        .arg(k + 1) +
+                    QChar(10) + QStringLiteral("RESTA IL COLORE DA LUI SALVATO"),
+                forms::vbExclamation);
     }
     return QString::number(scelto.red() + 256L * scelto.green() + 65536L * scelto.blue());
 }

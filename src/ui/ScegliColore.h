@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -27,11 +28,12 @@ void ImpostaAperturaColori(AperturaColori apertura);
 
 // Reads every row into the buffer (positions outside 0-63 are ignored).
 void CaricaColori(dao::Recordset &colori, std::array<std::uint8_t, 64> &buffer);
-// Writes the 64 bytes, adding the rows that are missing. Given the bytes as they were read, a
-// stored byte the user left as read is left as it is: another operator's colours saved meanwhile
-// are not undone.
-void SalvaColori(dao::Recordset &colori, const std::array<std::uint8_t, 64> &buffer,
-                 const std::array<std::uint8_t, 64> *letti = nullptr);
+// Writes the 64 bytes, adding the rows that are missing. Given the bytes as they were read, each
+// colour (four bytes) is compared whole: one the user left as read stays as stored, and one
+// another operator changed meanwhile keeps his colour, so that no colour is made of two choices.
+// Returns those colours (0-15) the user changed too.
+std::vector<int> SalvaColori(dao::Recordset &colori, const std::array<std::uint8_t, 64> &buffer,
+                             const std::array<std::uint8_t, 64> *letti = nullptr);
 
 // Shows the colour dialog owned by the screen, opened at the given colour; the colour picked as the
 // decimal text of red + 256 * green + 65536 * blue, or "" when cancelled.

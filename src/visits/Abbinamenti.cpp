@@ -17,7 +17,7 @@ Abbinamenti::Abbinamenti(QWidget *parent)
     carica();
 }
 
-std::int32_t Abbinamenti::leggiNumero()
+visite::NumeroLetto Abbinamenti::leggiNumero()
 {
     return visite::NumeroAbbinamento(gDbDati, gCodCliente);
 }
@@ -32,11 +32,12 @@ std::vector<visite::RigaCliente> Abbinamenti::membri()
     return visite::Abbinati(gDbDati, numero());
 }
 
-void Abbinamenti::aggiungi(std::int32_t cliente)
+void Abbinamenti::aggiungi(const visite::ClienteLetto &cliente)
 {
-    if (visite::AbbinaCliente(gDbDati, numero(), corrente(), cliente, gCliVisite, gCliOraVisita,
+    if (visite::AbbinaCliente(gDbDati, numeroLetto(), clienteCorrente(), cliente, gCliVisite, gCliOraVisita,
                               MostraAvviso) != visite::Esito::Fatto)
         return;
+    mostraNumero();
     gCliAbbinamento = numero();
     caricaMembri();
 }
@@ -46,6 +47,7 @@ void Abbinamenti::togli(std::int32_t cliente)
     if (visite::DisabbinaCliente(gDbDati, numero(), cliente, MostraAvviso) != visite::Esito::Fatto) return;
     if (cliente == corrente()) gCliAbbinamento = 0;
     caricaMembri();
+    rileggiNumero();
 }
 
 } // namespace nivaro

@@ -17,7 +17,7 @@ GesTeam::GesTeam(QWidget *parent)
     carica();
 }
 
-std::int32_t GesTeam::leggiNumero()
+visite::NumeroLetto GesTeam::leggiNumero()
 {
     return visite::NumeroGruppo(gDbDati, gCodCliente);
 }
@@ -40,14 +40,20 @@ void GesTeam::esito(const visite::EsitoGruppo &e)
     caricaMembri();
 }
 
-void GesTeam::aggiungi(std::int32_t cliente)
+void GesTeam::aggiungi(const visite::ClienteLetto &cliente)
 {
-    esito(visite::AssociaCliente(gDbDati, numero(), corrente(), cliente, MostraAvviso));
+    const visite::EsitoGruppo e =
+        visite::AssociaCliente(gDbDati, numeroLetto(), clienteCorrente(), cliente, MostraAvviso);
+    if (e.esito == visite::Esito::Fatto) mostraNumero();
+    esito(e);
 }
 
 void GesTeam::togli(std::int32_t cliente)
 {
-    esito(visite::DissociaCliente(gDbDati, numero(), corrente(), cliente, MostraAvviso));
+    const visite::EsitoGruppo e =
+        visite::DissociaCliente(gDbDati, numero(), corrente(), cliente, MostraAvviso);
+    esito(e);
+    if (e.esito == visite::Esito::Fatto) rileggiNumero();
 }
 
 } // namespace nivaro

@@ -14,10 +14,10 @@ class GesTeam : public SchermoAbbinati
     explicit GesTeam(QWidget *parent = nullptr);
 
   protected:
-    std::int32_t leggiNumero() override;
+    visite::NumeroLetto leggiNumero() override;
     std::vector<visite::RigaCliente> clienti() override;
     std::vector<visite::RigaCliente> membri() override;
-    void aggiungi(std::int32_t cliente) override;
+    void aggiungi(const visite::ClienteLetto &cliente) override;
     void togli(std::int32_t cliente) override;
 
   private:

@@ -1,6 +1,7 @@
 #include "visits/SchermoAbbinati.h"
 
 #include "data/ClienteCorrente.h"
+#include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "platform/forms/Twips.h"
 #include "platform/vb/Error.h"
@@ -28,6 +29,8 @@ namespace
 constexpr long kLarghezza = 9640;
 constexpr int kTastoCanc = 46;
 constexpr int kCimaLista = 1500;
+// The item data role of the record a client box row stands for.
+constexpr int kRigaCliente = Qt::UserRole + 1;
 
 QFont fontFisso()
 {
@@ -103,10 +106,11 @@ SchermoAbbinati::SchermoAbbinati(const QString &nome, const Testi &testi, QWidge
 
 void SchermoAbbinati::carica()
 {
-    m_corrente = gCodCliente;
+    m_corrente = {gCodCliente, 0};
     for (;;) {
         try {
-            m_numero = leggiNumero();
+            m_corrente = visite::LeggiCliente(gDbDati, gCodCliente);
+            m_letto = leggiNumero();
             m_caricato = true;
             break;
         } catch (const vb::Error &e) {
@@ -115,18 +119,39 @@ void SchermoAbbinati::carica()
             if (r != vb::vbRetry) return;
         }
     }
-    LbTitolo[0]->setText(QString::number(m_corrente));
-    LbTitolo[1]->setText(RileggiTestataCliente(m_corrente).trimmed());
-    LbTitolo[2]->setText(QString::number(m_numero));
+    LbTitolo[0]->setText(QString::number(m_corrente.codice));
+    LbTitolo[1]->setText(RileggiTestataCliente(m_corrente.codice).trimmed());
+    mostraNumero();
     try {
         Combo1->clear();
-        for (const visite::RigaCliente &r : clienti())
+        for (const visite::RigaCliente &r : clienti()) {
             Combo1->addItem(r.testo, r.codice);
+            Combo1->setItemData(Combo1->count() - 1, r.riga, kRigaCliente);
+        }
         Combo1->setCurrentIndex(-1);
     } catch (const vb::Error &e) {
         MostraAvviso({e.text(), vb::vbExclamation, {}});
     }
     caricaMembri();
+}
+
+void SchermoAbbinati::mostraNumero()
+{
+    LbTitolo[2]->setText(QString::number(m_letto.numero));
+}
+
+void SchermoAbbinati::rileggiNumero()
+{
+    // Still in it, his row as stored; out of it, the number shown is the one joined next, and new
+    // once it lists no member.
+    try {
+        const visite::NumeroLetto ora = leggiNumero();
+        m_letto = ora.riga > 0 && ora.numero == m_letto.numero
+                      ? ora
+                      : visite::NumeroLetto{m_letto.numero, 0, List1->count() == 0};
+    } catch (const vb::Error &e) {
+        MostraAvviso({e.text(), vb::vbExclamation, {}});
+    }
 }
 
 void SchermoAbbinati::caricaMembri()
@@ -157,8 +182,9 @@ void SchermoAbbinati::azione()
 void SchermoAbbinati::aggiungiScelto()
 {
     if (!m_caricato || Combo1->currentIndex() < 0) return;
-    // The row's client is its item data: codes longer than the row's six places stay whole.
-    aggiungi(Combo1->currentData().toInt());
+    // The row's client is its item data: codes longer than the row's six places stay whole, and
+    // the record read with it is the one written.
+    aggiungi({Combo1->currentData().toInt(), Combo1->currentData(kRigaCliente).toLongLong()});
 }
 
 void SchermoAbbinati::togliScelto()

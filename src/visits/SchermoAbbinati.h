@@ -27,7 +27,7 @@ class SchermoAbbinati : public Schermata
     QComboBox *Combo1 = nullptr;
     QListWidget *List1 = nullptr;
 
-    std::int32_t numero() const { return m_numero; }
+    std::int32_t numero() const { return m_letto.numero; }
 
   protected:
     struct Testi {
@@ -42,12 +42,19 @@ class SchermoAbbinati : public Schermata
     // Reads the number, the clients and the members; the table unreadable: Retry or an empty screen.
     void carica();
     void caricaMembri();
-    std::int32_t corrente() const { return m_corrente; }
+    std::int32_t corrente() const { return m_corrente.codice; }
+    const visite::ClienteLetto &clienteCorrente() const { return m_corrente; }
+    // The number as read, which a write takes again and gives back as stored.
+    visite::NumeroLetto &numeroLetto() { return m_letto; }
+    // After a write: the number it used is the one shown.
+    void mostraNumero();
+    // After a member was taken out and the members read again: the current client's row as stored.
+    void rileggiNumero();
 
-    virtual std::int32_t leggiNumero() = 0;
+    virtual visite::NumeroLetto leggiNumero() = 0;
     virtual std::vector<visite::RigaCliente> clienti() = 0;
     virtual std::vector<visite::RigaCliente> membri() = 0;
-    virtual void aggiungi(std::int32_t cliente) = 0;
+    virtual void aggiungi(const visite::ClienteLetto &cliente) = 0;
     virtual void togli(std::int32_t cliente) = 0;
 
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
@@ -62,8 +69,8 @@ class SchermoAbbinati : public Schermata
     void togliScelto();
 
     Testi m_testi;
-    std::int32_t m_corrente = 0;
-    std::int32_t m_numero = 0;
+    visite::ClienteLetto m_corrente;
+    visite::NumeroLetto m_letto;
     bool m_caricato = false;
     bool m_posizionata = false;
 };

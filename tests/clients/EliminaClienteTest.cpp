@@ -11,9 +11,12 @@
 #include "data/GlobaliDati.h"
 #include "platform/grid/TextGrid.h"
 #include "support/QStringPrinter.h"
+#include "ui/FileCliente.h"
 #include "ui/RegistroSchermi.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -78,6 +81,38 @@ TEST_F(EliminaClienteTest, SenzaMandatiUnaDomandaEBasta)
     EXPECT_FALSE(schermo->isVisible());
     EXPECT_EQ(gDatiModificati, 1);
     EXPECT_TRUE(gClienteSalvato);
+}
+
+// The client's sheet, cards and the files a subsystem keeps under his code go with him, so that
+// the next client given code 3 opens none of them; another client's files, and anything that is
+// not a file, stay.
+TEST_F(EliminaClienteTest, IFileDelClienteVannoConLui)
+{
+    gPathFogli = fx->cartella() + QStringLiteral("fogli/");
+    gPathTesti = fx->cartella() + QStringLiteral("testi/");
+    const QStringList suoi = {fx->scrivi(QStringLiteral("fogli/XK000003.xls"), "x"),
+                              fx->scrivi(QStringLiteral("testi/SK000003.txt"), "x"),
+                              fx->scrivi(QStringLiteral("testi/SK000003.doc"), "x"),
+                              fx->scrivi(QStringLiteral("altro/PROPRIO3.csv"), "x")};
+    const QStringList altrui = {fx->scrivi(QStringLiteral("fogli/XK000030.xls"), "x"),
+                                fx->scrivi(QStringLiteral("testi/SK000033.txt"), "x"),
+                                fx->scrivi(QStringLiteral("altro/PROPRIO30.csv"), "x")};
+    QDir().mkpath(gPathTesti + QStringLiteral("SK000003.xls"));
+    RegistraFileDelCliente(QStringLiteral("prova"), [this](long codice) {
+        return QStringList{fx->cartella() + QStringLiteral("altro/PROPRIO%1.csv").arg(codice)};
+    });
+    apriSchermo(3);
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbYes);
+    schermo->CmdI[2]->click();
+    RegistraFileDelCliente(QStringLiteral("prova"), {});
+    EXPECT_EQ(clienti(3), 0);
+    EXPECT_EQ(box.boxes().size(), 1u);
+    for (const QString &f : suoi)
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    for (const QString &f : altrui)
+        EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+    EXPECT_TRUE(QFileInfo(gPathTesti + QStringLiteral("SK000003.xls")).isDir());
 }
 
 TEST_F(EliminaClienteTest, RevisioneDeiMandatiEdEsiti)

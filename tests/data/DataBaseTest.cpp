@@ -261,6 +261,24 @@ TEST_F(DataBaseTest, GliIndiciMancantiSiCreanoAllApertura)
     EXPECT_EQ(gDbDati.userVersion(), kVersioneSchema);
 }
 
+// An older operator's file keeps his check list: the columns added since come at the next opening,
+// Null in the rows it held.
+TEST_F(DataBaseTest, UnaTabellaDiStatoVecchiaRiceveLeColonneNuove)
+{
+    fx->riapri();
+    fx->work().execute("DROP TABLE CliCkPersCli");
+    fx->work().execute(
+        "CREATE TABLE CliCkPersCli (CliCodice INTEGER NOT NULL, CliRagsoc TEXT(35) COLLATE NOCASE)");
+    fx->work().execute("INSERT INTO CliCkPersCli VALUES (7, 'ROSSI')");
+    fx->work().setUserVersion(1);
+    fx->chiudi();
+    apri();
+    const auto r = gDbWork.firstRow(
+        "SELECT CliRagsoc || '|' || IFNULL(CliRiga, '-') || '|' || IFNULL(CliSaldo, '-') FROM CliCkPersCli");
+    ASSERT_TRUE(r);
+    EXPECT_EQ((*r)[0].toString(), "ROSSI|-|-");
+}
+
 TEST_F(DataBaseTest, TabellaDelleVisiteNascostaDaUnaTabellaDiLavoro)
 {
     fx->riapri();

@@ -2,10 +2,12 @@
 
 #include "platform/grid/TextGrid.h"
 #include "situation/SitCliSt.h"
+#include "situation/SitCliente.h"
 #include "situation/engine/FileSituazione.h"
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
 #include "support/QStringPrinter.h"
+#include "ui/FileCliente.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -211,6 +213,26 @@ TEST_F(SitCliStTest, ATypedClientIsListedBeforeAChoiceAndNoneOfThePreviousClient
         for (int c = 0; c < s.Grid1->Cols(); ++c)
             EXPECT_EQ(s.Grid1->TextMatrix(r, c), QString()) << r << "," << c;
     EXPECT_TRUE(box.boxes().empty());
+}
+
+// Client 123 deleted: his saved situations of both kinds go with him, another client's stay.
+TEST_F(SitCliStTest, TheClientsSavedSituationsGoWithHisDeletion)
+{
+    RegistraSchermiSituazione();
+    const QStringList suoi = {
+        scrivi(QStringLiteral("A1"), giorno(2005, 12, 31), situazione(QStringLiteral("VECCHIA"), 2)),
+        scrivi(QString(), giorno(2006, 1, 15), situazione(QStringLiteral("FONDI"), 2),
+               TipoSituazione::FondiPensione)};
+    SituazioneSalvata altra = situazione(QStringLiteral("ALTRO"), 2);
+    altra.testata[kTestataCodice] = QStringLiteral("1234");
+    const RisultatoScrittura w =
+        ScriviSituazione(gPathWorkOper, TipoSituazione::Cliente, 1234, giorno(2006, 1, 15), QString(), altra);
+    ASSERT_EQ(w.esito, EsitoScrittura::Scritto);
+    EXPECT_EQ(TogliFileCliente(123), QStringList());
+    for (const QString &f : suoi)
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(w.percorso));
+    EXPECT_TRUE(ElencaSituazioni(gPathWorkOper, TipoSituazione::Cliente, 123).empty());
 }
 
 TEST_F(SitCliStTest, MessagesForNoFileAndAMissingFile)

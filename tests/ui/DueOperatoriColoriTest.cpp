@@ -5,6 +5,7 @@
 #include "data/AmbienteDati.h"
 #include "support/AltroOperatore.h"
 #include "support/QStringPrinter.h"
+#include "support/ScriptedDialogs.h"
 #include "ui/ScegliColore.h"
 
 #include <QColorDialog>
@@ -59,21 +60,27 @@ TEST_F(DueOperatoriColoriTest, IlColoreSalvatoDaUnAltroNonVaPerso)
     EXPECT_EQ(byte(10), 30);
 }
 
-// Both change custom colour 2: the other's green, saved while this dialog was open, stays; this
-// user's red and blue, which nobody else changed, are written.
-TEST_F(DueOperatoriColoriTest, UnaPosizioneCambiataDaUnAltroTieneIlSuoColore)
+// Both change custom colour 2: the other's, saved while this dialog was open, stays whole (a
+// colour is one choice, never one made of both), and the user is told; this user's other colour,
+// which nobody else changed, is written.
+TEST_F(DueOperatoriColoriTest, UnColoreCambiatoDaUnAltroTieneIlSuoColoreIntero)
 {
     testsupport::ScriptedDialogs dialoghi;
+    dialoghi.answer(forms::vbOK);
     dialoghi.onModal("QColorDialog", [this](QDialog &d) {
         EXPECT_EQ(altro->eseguiInPausa(1), QString());
         static_cast<QColorDialog &>(d).setCurrentColor(QColor(255, 0, 0));
         QColorDialog::setCustomColor(2, QColor(10, 20, 30));
+        QColorDialog::setCustomColor(3, QColor(40, 50, 60));
         return int(QDialog::Accepted);
     });
     EXPECT_EQ(ScegliColore(nullptr), "255");
-    EXPECT_EQ(byte(8), 10);
-    EXPECT_EQ(byte(9), 99);
-    EXPECT_EQ(byte(10), 30);
+    EXPECT_EQ((std::vector<long long>{byte(8), byte(9), byte(10)}), (std::vector<long long>{0, 99, 0}));
+    EXPECT_EQ((std::vector<long long>{byte(12), byte(13), byte(14)}), (std::vector<long long>{40, 50, 60}));
+    ASSERT_EQ(dialoghi.boxes().size(), 1U);
+    EXPECT_EQ(dialoghi.boxes()[0].prompt,
+              "IL COLORE PERSONALIZZATO N. 3 E' STATO MODIFICATO DA UN ALTRO UTENTE "
+              "DOPO LA LETTURA\nRESTA IL COLORE DA LUI SALVATO");
 }
 
 } // namespace

@@ -14,13 +14,28 @@ void RicreaElencoClienti(const dao::Database &work, bool fallisceSuErrore)
     work.execute(
         QStringLiteral(
             "INSERT INTO CliCkPersCli ( CliCodice, CliRagsoc, CliIndirizzo, CliCap, CliLocalita, "
-            "CliProvincia, CliOut2, CliOut1, CliOut0, CliOut3, CliOut4, CliCheck ) SELECT CliCodice, "
+            "CliProvincia, CliOut2, CliOut1, CliOut0, CliOut3, CliOut4, CliCheck, CliRiga ) SELECT "
+            "CliCodice, "
             "CliRagsoc, CliIndirizzo, CliCap, CliLocalita, CliProvincia, ' ' AS Hout1, ' ' AS Hout2, "
-            "' ' AS Hout3, ' ' AS Hout4, ' ' AS Hout5, ' ' AS Hcheck FROM PersPortafoglio INNER JOIN "
+            "' ' AS Hout3, ' ' AS Hout4, ' ' AS Hout5, ' ' AS Hcheck, MIN(Clienti.rowid) FROM "
+            "PersPortafoglio INNER JOIN "
             "Clienti ON PersPortafoglio.PpCliente = Clienti.CliCodice GROUP BY Clienti.CliCodice, "
             "Clienti.CliRagsoc, Clienti.CliIndirizzo, Clienti.CliCap, Clienti.CliLocalita, "
             "Clienti.CliProvincia"),
         {}, fallisceSuErrore);
+}
+
+QString ClienteElencato()
+{
+    return QStringLiteral(
+        "(CliCkPersCli.CliRiga IS NULL OR EXISTS (SELECT 1 FROM Clienti WHERE "
+        "Clienti.CliCodice = CliCkPersCli.CliCodice AND Clienti.rowid = CliCkPersCli.CliRiga))");
+}
+
+QString TestoElencoClienti()
+{
+    return QStringLiteral("SELECT * FROM CliCkPersCli WHERE ") + ClienteElencato() +
+           QStringLiteral(" ORDER BY CliRagsoc");
 }
 
 QString campoOrdineColonna(int colonna)
@@ -37,14 +52,14 @@ QString campoOrdineColonna(int colonna)
 QString FiltraElencoClienti(bool soloOltre, const std::array<bool, 5> &controllaSu,
                             const QString &campoOrdine, bool ascendente)
 {
-    QString sql = QStringLiteral("SELECT * FROM CliCkPersCli ");
+    QString sql = QStringLiteral("SELECT * FROM CliCkPersCli WHERE ") + ClienteElencato() + QLatin1Char(' ');
     if (soloOltre) {
         QStringList condizioni;
         for (int k = 0; k < 5; ++k)
             if (controllaSu[std::size_t(k)]) condizioni << QStringLiteral("CliOut%1 > ' '").arg(k);
-        sql += QStringLiteral("WHERE ") + (condizioni.isEmpty()
-                                               ? QStringLiteral("0 ")
-                                               : condizioni.join(QStringLiteral(" OR ")) + QLatin1Char(' '));
+        sql += QStringLiteral("AND (") +
+               (condizioni.isEmpty() ? QStringLiteral("0") : condizioni.join(QStringLiteral(" OR "))) +
+               QStringLiteral(") ");
     }
     // The sort field comes from the fixed column list; anything else sorts by code.
     QString campo = QStringLiteral("CliCodice");
@@ -58,7 +73,9 @@ ConteggioClienti ContaClienti(const dao::Database &work, const std::array<bool, 
 {
     ConteggioClienti c;
     dao::Recordset rs = work.openRecordset(
-        QStringLiteral("SELECT CliOut0, CliOut1, CliOut2, CliOut3, CliOut4, CliCheck FROM CliCkPersCli"),
+        QStringLiteral(
+            "SELECT CliOut0, CliOut1, CliOut2, CliOut3, CliOut4, CliCheck FROM CliCkPersCli WHERE ") +
+            ClienteElencato(),
         dao::RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) {
         bool fuori = false;

@@ -12,10 +12,19 @@
 namespace nivaro::check
 {
 
-// RicreaElencoClienti: one row per client with limits and a row in Clienti, every flag blank.
+// RicreaElencoClienti: one row per client with limits and a row in Clienti, every flag blank, with
+// the identity of the client's record (CliRiga, its rowid).
 // With `fallisceSuErrore` a row the list refuses fails the whole rebuild (the all-clients run),
 // else it is passed over.
 void RicreaElencoClienti(const dao::Database &work, bool fallisceSuErrore = false);
+
+// The condition, over CliCkPersCli, that keeps a row of the list only while its client is the one
+// listed: codes are given again, and this operator's list (in his own file) is not cleared by
+// another operator's deletion, so a row whose client was deleted, or whose code is now another
+// client's, is shown nowhere. A row listed without the identity (an older file's) stands.
+QString ClienteElencato();
+// The whole list as first shown, by name.
+QString TestoElencoClienti();
 
 // Field shown in a column of the client grid; column 11 shows none and gives "".
 QString campoOrdineColonna(int colonna);

@@ -4,11 +4,15 @@
 #include "common/Formati.h"
 #include "data/LettoriCampi.h"
 #include "data/RecordLetto.h"
+#include "data/TabelleMovimento.h"
+#include "platform/dao/Cursor.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Guardia.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
+
+#include <QCryptographicHash>
 
 #include <algorithm>
 #include <cmath>
@@ -45,12 +49,38 @@ double PercentualeVisita(const TotaliTir &t, const QString &percAss, float percM
     return vb::FormatRound(plusMinus * 100 / std::fabs(base), 2);
 }
 
-std::vector<long long> VersioneLibro(const dao::Database &dati)
+QByteArray ImprontaCliente(const dao::Database &dati, const QString &tabMovimenti, std::int32_t cliente)
 {
-    std::vector<long long> v = dati.dataVersion();
-    // The first two count this workspace's own changes and its schema epoch: then come the files.
-    v.erase(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(2, v.size())));
-    return v;
+    const dao::Value codice(static_cast<long long>(cliente));
+    const QString mandati =
+        QStringLiteral("SELECT CoMandato FROM Cointestatari WHERE CoCliente = ? OR CoIntestato = ?");
+    const struct {
+        QString sql;
+        dao::Params parametri;
+    } letture[] = {
+        {QStringLiteral("SELECT rowid, * FROM Clienti WHERE CliCodice = ?"), {codice}},
+        {QStringLiteral("SELECT rowid, * FROM Cointestatari WHERE CoCliente = ? OR CoIntestato = ? ORDER BY "
+                        "rowid"),
+         {codice, codice}},
+        {QStringLiteral("SELECT rowid, * FROM Mandati WHERE ManMandato IN (%1) ORDER BY rowid").arg(mandati),
+         {codice, codice}},
+        {QStringLiteral("SELECT rowid, * FROM %1 WHERE MovMandato IN (%2) ORDER BY rowid")
+             .arg(TabellaMovimentiAmmessa(tabMovimenti), mandati),
+         {codice, codice}},
+    };
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const auto &l : letture) {
+        h.addData(QByteArrayView("\x1e"));
+        for (dao::Cursor c = dati.openCursor(l.sql, l.parametri); !c.eof(); c.moveNext()) {
+            h.addData(QByteArrayView("\x1d"));
+            for (int i = 0; i < c.fieldCount(); ++i) {
+                const dao::Value v = c.field(i);
+                // The kind of each value counts too: a Null is not an empty text.
+                h.addData(v.isNull() ? QByteArray("\x1f-") : "\x1f+" + v.toString().toUtf8());
+            }
+        }
+    }
+    return h.result();
 }
 
 EsitoVisita RegistraVisita(const DatiVisita &d)
@@ -96,7 +126,7 @@ EsitoVisita RegistraVisita(const DatiVisita &d)
         // only for a client still there (another operator may have deleted him since the check).
         dao::Transaction tx(d.dati);
         // The transaction holds the files: what is compared now stays so until the commit.
-        if (!d.versioneLibro.empty() && VersioneLibro(d.dati) != d.versioneLibro) {
+        if (!d.impronta.isEmpty() && ImprontaCliente(d.dati, d.tir.tabMovimenti, d.cliente) != d.impronta) {
             tx.rollback();
             e.stato = EsitoVisita::Stato::FigureSuperate;
             e.messaggio = QStringLiteral("I DATI DEL CLIENTE N. ") + cliente +
@@ -114,16 +144,16 @@ EsitoVisita RegistraVisita(const DatiVisita &d)
             tx.rollback();
             return inesistente();
         }
-        // The book is as the figures were worked out from: the last visit and the day's row are
-        // this registration's own, written from those figures.
+        // The client's data are as the figures were worked out from: the last visit and the day's
+        // row are this registration's own, written from those figures.
         const dao::ScritturaDichiarata registrata("VisitaRegistrata");
         clienti.edit();
         clienti.setField(QStringLiteral("CliUltimaVisita"), data);
         clienti.update();
         clienti.close();
 
-        // The day's visit row, when there is one, is written whole from these figures: the files'
-        // versions compared above say nobody wrote it since they showed.
+        // The day's visit row, when there is one, is written whole from these figures, this
+        // registration's own.
         dao::Recordset visite = d.visite.openRecordset(QStringLiteral("VisiteN"), dao::RecordsetType::Table);
         visite.setIndex(QStringLiteral("primaria"));
         visite.seek(QStringLiteral("="), codice, data);
@@ -146,6 +176,7 @@ EsitoVisita RegistraVisita(const DatiVisita &d)
         visite.setField(QStringLiteral("VsTipoElenco"), d.tipoElenco);
         visite.update();
         visite.close();
+        e.impronta = ImprontaCliente(d.dati, d.tir.tabMovimenti, d.cliente);
         tx.commit();
     } catch (const vb::Error &err) {
         return errore(err);

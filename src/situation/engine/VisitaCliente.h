@@ -4,6 +4,7 @@
 #include "platform/dao/Database.h"
 #include "valuation/TirCliente.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -27,10 +28,11 @@ std::int32_t DataVisitaDaCaselle(const QString &giorno, const QString &mese, con
 // and it stays below PercMax percent of it, else on the paid-in base; 0 when the base is 0.
 double PercentualeVisita(const TotaliTir &totali, const QString &percAss, float percMax);
 
-// What other operators have committed to the files so far, file by file: equal at two moments, no
-// one else saved in between (this workspace's own writes, such as the work tables a valuation
-// fills, do not count).
-std::vector<long long> VersioneLibro(const dao::Database &dati);
+// What one client's visit figures are read from, as one value: his record, the holder rows of his
+// mandates, the mandates and their movements (in `tabMovimenti`), each row whole with its identity.
+// Equal at two moments, none of them was changed, deleted or written again in between; a price,
+// or another client's data, does not count.
+QByteArray ImprontaCliente(const dao::Database &dati, const QString &tabMovimenti, std::int32_t cliente);
 
 struct DatiVisita {
     dao::Database dati;   // operational database, the visits file attached
@@ -47,10 +49,11 @@ struct DatiVisita {
     // type of the visits, closed positions included. Its program parameters also give the base
     // of the percentage (percAss, percMax).
     ParametriTirCliente tir;
-    // VersioneLibro when the figures above were read (before the extraction that gave them): the
-    // row is written only while the book is still as they saw it, so that every figure of the row,
-    // the total shown and those worked out here, is of one state of the book. Empty: not checked.
-    std::vector<long long> versioneLibro;
+    // ImprontaCliente when the figures above were read (before the extraction that gave them): the
+    // row is written only while the client's data are still as they saw them, so that every figure
+    // of the row, the total shown and those worked out here, is of one state of them. Empty: not
+    // checked.
+    QByteArray impronta;
 };
 
 struct EsitoVisita {
@@ -66,6 +69,7 @@ struct EsitoVisita {
     QString messaggio;
     double tasso = 0;
     double percAss = 0;
+    QByteArray impronta; // Registrata: ImprontaCliente as the registration left it
 };
 
 // Writes the client's last visit and the visit row (a second recording on the same date

@@ -500,10 +500,20 @@ std::optional<QString> MarcaMovimentiRiportati(const dao::Database &work, const 
     try {
         dao::Transaction tx(work);
         const dao::ScritturaDichiarata lavoro("MarcaMovimentiRiportati");
-        work.execute(QStringLiteral("UPDATE %1 SET MovDataBc = ? WHERE MovCodice IN (SELECT MovCodice FROM "
-                                    "MovCliBC WHERE MovData > ?)")
-                         .arg(TabellaMovimentiAmmessa(tabMovimenti)),
-                     {fine, fine}, true);
+        // Codes are given again: a movement is the one printed only while it still holds what its
+        // copy holds, not another one written under its code since (another client's, maybe).
+        static const char *const kColonne[] = {
+            "MovMandato", "MovCausale",     "MovData",      "MovQuote",     "MovMonetaImp", "MovImportoMon",
+            "MovSpese",   "MovCommissioni", "MovMonetaInd", "MovIndiceMon", "MovIndiceCmb", "MovImporto",
+            "MovIndice",  "MovTipo",        "MovPerc1",     "MovPerc2"};
+        QString uguali;
+        for (const char *c : kColonne)
+            uguali += QStringLiteral(" AND m.%1 IS c.%1").arg(QLatin1String(c));
+        work.execute(
+            QStringLiteral("UPDATE %1 SET MovDataBc = ? WHERE rowid IN (SELECT m.rowid FROM %1 m JOIN "
+                           "MovCliBC c ON c.MovCodice = m.MovCodice%2 WHERE c.MovData > ?)")
+                .arg(TabellaMovimentiAmmessa(tabMovimenti), uguali),
+            {fine, fine}, true);
         tx.commit();
     } catch (const vb::Error &e) {
         return QStringLiteral("ERRORE IN AGGIORNAMENTO ARCHIVIO 'MOVIMENTI'\nErrore: %1-%2")

@@ -91,8 +91,9 @@ void ScriviCampiPiramide(dao::Recordset &riga, int numero, const RigaBuoniCattiv
 VariantiBuonCatt VariantiReportBuonCatt(const OpzioniBuoniCattivi &opzioni, bool totaliAzzerati);
 
 // The movements whose copy in MovCliBC lies after `dataFine` get it in MovDataBc, in one
-// transaction: the next differential print tells them as reported. The message to show when it
-// failed, nothing changed.
+// transaction: the next differential print tells them as reported. Only a movement still as its
+// copy holds it is stamped: one deleted and another written under its code is not the one printed. The
+// message to show when it failed, nothing changed.
 std::optional<QString> MarcaMovimentiRiportati(const dao::Database &work, const QString &tabMovimenti,
                                                std::int32_t dataFine);
 

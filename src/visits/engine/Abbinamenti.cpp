@@ -10,6 +10,7 @@
 #include "platform/shell/System.h"
 
 #include <cmath>
+#include <limits>
 
 namespace nivaro::visite
 {
@@ -41,14 +42,16 @@ std::vector<RigaCliente> clienti(const dao::Database &dati, const QString &ordin
 {
     std::vector<RigaCliente> r;
     dao::Cursor c = dati.openCursor(
-        QStringLiteral("SELECT CliCodice, CliRagsoc, CliIndirizzo, CliLocalita FROM Clienti ORDER BY %1")
+        QStringLiteral(
+            "SELECT CliCodice, CliRagsoc, CliIndirizzo, CliLocalita, rowid FROM Clienti ORDER BY %1")
             .arg(ordine));
     for (; !c.eof(); c.moveNext()) {
         const std::int32_t cod = numero(c.field(0));
         const QString luogo = indirizzoPrima
                                   ? campo(c.field(2), 23) + QLatin1Char(' ') + campo(c.field(3), 20)
                                   : campo(c.field(3), 20) + QLatin1Char(' ') + campo(c.field(2), 23);
-        r.push_back({campo(c.field(1), 22) + QLatin1Char(' ') + luogo + QLatin1Char(' ') + codice(cod), cod});
+        r.push_back({campo(c.field(1), 22) + QLatin1Char(' ') + luogo + QLatin1Char(' ') + codice(cod), cod,
+                     c.field(4).toLong()});
     }
     return r;
 }
@@ -126,11 +129,6 @@ void squadraComeMostrata(const dao::Database &dati, std::int32_t cliente, std::i
                  cliente, mostrata);
 }
 
-bool clienteEsiste(const dao::Database &dati, std::int32_t cliente)
-{
-    return RigaEsiste(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), intero(cliente));
-}
-
 // The client's pairing and group fields are the pairing's and the groups' own: written as the
 // pairing and group rows now say, whoever wrote the rest of his record.
 void scriviCampiCliente(const dao::Database &dati, const QString &sql, const dao::Params &parametri)
@@ -139,21 +137,91 @@ void scriviCampiCliente(const dao::Database &dati, const QString &sql, const dao
     dati.execute(sql, parametri);
 }
 
-// The client record the pairing is written on, still there.
-void clienteRiletto(const dao::Database &dati, std::int32_t cliente)
+// The client record the pairing is written on, found again as the screen read it: the same record,
+// not another client given his code since.
+void clienteRiletto(const dao::Database &dati, const ClienteLetto &cliente)
 {
-    if (!clienteEsiste(dati, cliente))
-        throw vb::Error(3197,
-                        QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO DA UN ALTRO UTENTE").arg(cliente));
+    if (cliente.riga <= 0 ||
+        !RigaComeMostrata(dati, QStringLiteral("Clienti"), {QStringLiteral("CliCodice")},
+                          {intero(cliente.codice)}, {QStringLiteral("rowid")}, {dao::Value(cliente.riga)}))
+        throw vb::Error(
+            3197, QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO DA UN ALTRO UTENTE").arg(cliente.codice));
+}
+
+vb::Error modificato(std::int32_t cliente)
+{
+    return vb::Error(
+        3197,
+        QStringLiteral("IL CLIENTE %1 E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA").arg(cliente));
 }
 
 // The current client's pair or group as the screen showed it: `atteso`, or none yet.
 void correnteComeMostrato(std::optional<std::int32_t> ora, std::int32_t atteso, std::int32_t cliente)
 {
-    if (ora && *ora > 0 && *ora != atteso)
-        throw vb::Error(3197, QStringLiteral("IL CLIENTE %1 E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA "
-                                             "LETTURA")
-                                  .arg(cliente));
+    if (ora && *ora > 0 && *ora != atteso) throw modificato(cliente);
+}
+
+// A pair's or group's table, with its number and client columns, and how a client's row of it is
+// written: its number changed in place, or the row added.
+struct Tabella {
+    QString nome, numero, cliente;
+    std::int32_t massimo; // the highest number a new one is counted from
+    QString cambia, aggiunge;
+};
+const Tabella kAbbinamenti{QStringLiteral("AbbVisite"),
+                           QStringLiteral("Abbinamento"),
+                           QStringLiteral("AbbCliente"),
+                           999999998,
+                           QStringLiteral("UPDATE AbbVisite SET Abbinamento = ? WHERE AbbCliente = ?"),
+                           QStringLiteral("INSERT INTO AbbVisite (Abbinamento, AbbCliente) VALUES (?, ?)")};
+const Tabella kSquadre{QStringLiteral("Squadre"),
+                       QStringLiteral("Squadra"),
+                       QStringLiteral("Cliente"),
+                       std::numeric_limits<std::int32_t>::max() - 1,
+                       QStringLiteral("UPDATE Squadre SET Squadra = ? WHERE Cliente = ?"),
+                       QStringLiteral("INSERT INTO Squadre (Squadra, Cliente) VALUES (?, ?)")};
+
+// In the write's transaction: the current client in the pair or group the screen read him in, by
+// his very row, or in none when it read him in none.
+void correnteComeLetto(const dao::Database &dati, const Tabella &t, const NumeroLetto &letto,
+                       std::int32_t corrente)
+{
+    if (letto.riga > 0) {
+        if (!RigaComeMostrata(dati, t.nome, {t.cliente}, {intero(corrente)},
+                              {QStringLiteral("rowid"), QStringLiteral("IFNULL(%1, 0)").arg(t.numero)},
+                              {dao::Value(letto.riga), intero(letto.numero)}))
+            throw modificato(corrente);
+        return;
+    }
+    const auto ora = riletto(dati, t.nome, t.numero, t.cliente, corrente);
+    if (ora && *ora > 0) throw modificato(corrente);
+    comeMostrato(dati, t.nome, t.numero, t.cliente, corrente, 0);
+}
+
+// The number the write uses: the current client's as read or, for a new one, the number offered
+// taken again now: held meanwhile by another operator's pair or group, it is not joined, and the
+// next free number is taken instead.
+std::int32_t numeroPreso(const dao::Database &dati, const Tabella &t, const NumeroLetto &letto,
+                         std::int32_t corrente)
+{
+    if (!letto.nuovo) return letto.numero;
+    const bool occupato = dati.firstRow(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 <> ? LIMIT 1")
+                                            .arg(t.nome, t.numero, t.cliente),
+                                        {intero(letto.numero), intero(corrente)})
+                              .has_value();
+    if (!occupato) return letto.numero;
+    const auto r = dati.firstRow(QStringLiteral("SELECT MAX(%2) FROM %1 WHERE %2 <= ?").arg(t.nome, t.numero),
+                                 {intero(t.massimo)});
+    return (r ? numero((*r)[0]) : 0) + 1;
+}
+
+// The current client's row as the write left it: what the screen reads next.
+NumeroLetto numeroScritto(const dao::Database &dati, const Tabella &t, std::int32_t numeroUsato,
+                          std::int32_t corrente)
+{
+    const auto r = dati.firstRow(QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?").arg(t.nome, t.cliente),
+                                 {intero(corrente)});
+    return {numeroUsato, r ? (*r)[0].toLong() : 0, false};
 }
 
 void errore(const Chiedi &chiedi, const QString &operazione, const vb::Error &e)
@@ -163,30 +231,29 @@ void errore(const Chiedi &chiedi, const QString &operazione, const vb::Error &e)
                       vb::vbOKOnly + vb::vbExclamation, TitoloErrore()});
 }
 
-void scriviAbbinamento(const dao::Database &dati, std::int32_t abbinamento, std::int32_t cliente)
+// The client's row of the pair or group, read as shown before: changed in place, so that it stays
+// the row other screens read him by.
+void scriviNumero(const dao::Database &dati, const Tabella &t, std::int32_t numeroGruppo,
+                  std::int32_t cliente)
 {
-    dati.execute(QStringLiteral("DELETE FROM AbbVisite WHERE AbbCliente = ?"), {intero(cliente)});
-    dati.execute(QStringLiteral("INSERT INTO AbbVisite (Abbinamento, AbbCliente) VALUES (?, ?)"),
-                 {intero(abbinamento), intero(cliente)});
+    if (dati.execute(t.cambia, {intero(numeroGruppo), intero(cliente)}) == 0)
+        dati.execute(t.aggiunge, {intero(numeroGruppo), intero(cliente)});
 }
 
-// The group label on the client's record: required for a client put in a group; a client taken out
-// (or left alone in a dissolved group) may have been deleted, and then has no label to blank.
-void scriviEtichetta(const dao::Database &dati, std::int32_t cliente, std::int32_t squadra)
+// The group label on the record of a client put in a group, found again as read (clienteRiletto).
+void scriviEtichetta(const dao::Database &dati, const ClienteLetto &cliente, std::int32_t squadra)
 {
-    if (squadra != 0)
-        clienteRiletto(dati, cliente);
-    else if (!clienteEsiste(dati, cliente))
-        return;
-    scriviCampiCliente(dati, QStringLiteral("UPDATE Clienti SET CliRagsocEstesa = ? WHERE CliCodice = ?"),
-                       {squadra != 0 ? QString::number(squadra) : QStringLiteral(" "), intero(cliente)});
+    scriviCampiCliente(
+        dati, QStringLiteral("UPDATE Clienti SET CliRagsocEstesa = ? WHERE CliCodice = ? AND rowid = ?"),
+        {QString::number(squadra), intero(cliente.codice), dao::Value(cliente.riga)});
 }
 
-void scriviSquadra(const dao::Database &dati, std::int32_t squadra, std::int32_t cliente)
+// The label of a client taken out (or left alone in a dissolved group) is blanked; one whose
+// record is gone has none.
+void togliEtichetta(const dao::Database &dati, std::int32_t cliente)
 {
-    dati.execute(QStringLiteral("DELETE FROM Squadre WHERE Cliente = ?"), {intero(cliente)});
-    dati.execute(QStringLiteral("INSERT INTO Squadre (Squadra, Cliente) VALUES (?, ?)"),
-                 {intero(squadra), intero(cliente)});
+    scriviCampiCliente(dati, QStringLiteral("UPDATE Clienti SET CliRagsocEstesa = ' ' WHERE CliCodice = ?"),
+                       {intero(cliente)});
 }
 
 // Dissolves a group left with one member; true when it did.
@@ -198,7 +265,7 @@ bool eliminaGruppoSingolo(const dao::Database &dati, std::int32_t squadra)
                        "WHERE Squadra = ?"),
         {intero(squadra)});
     if (!r || numero((*r)[0]) != 1) return false;
-    scriviEtichetta(dati, numero((*r)[1]), 0);
+    togliEtichetta(dati, numero((*r)[1]));
     dati.execute(QStringLiteral("DELETE FROM Squadre WHERE Squadra = ?"), {intero(squadra)});
     return true;
 }
@@ -222,14 +289,32 @@ std::vector<RigaCliente> ClientiGruppo(const dao::Database &dati)
     return clienti(dati, QStringLiteral("CliRagsoc"), false);
 }
 
-std::int32_t NumeroAbbinamento(const dao::Database &dati, std::int32_t cliente)
+ClienteLetto LeggiCliente(const dao::Database &dati, std::int32_t codice)
 {
-    if (const auto n =
-            valoreDi(dati, QStringLiteral("SELECT Abbinamento FROM AbbVisite WHERE AbbCliente = ?"), cliente))
-        return *n;
-    const auto r = dati.firstRow(
-        QStringLiteral("SELECT MAX(Abbinamento) FROM AbbVisite WHERE Abbinamento <= ?"), {intero(999999998)});
-    return (r ? numero((*r)[0]) : 0) + 1;
+    const auto r =
+        dati.firstRow(QStringLiteral("SELECT rowid FROM Clienti WHERE CliCodice = ?"), {intero(codice)});
+    return {codice, r ? (*r)[0].toLong() : 0};
+}
+
+namespace
+{
+
+NumeroLetto numeroDi(const dao::Database &dati, const Tabella &t, std::int32_t cliente)
+{
+    if (const auto r = dati.firstRow(
+            QStringLiteral("SELECT %2, rowid FROM %1 WHERE %3 = ?").arg(t.nome, t.numero, t.cliente),
+            {intero(cliente)}))
+        return {numero((*r)[0]), (*r)[1].toLong(), false};
+    const auto r = dati.firstRow(QStringLiteral("SELECT MAX(%2) FROM %1 WHERE %2 <= ?").arg(t.nome, t.numero),
+                                 {intero(t.massimo)});
+    return {(r ? numero((*r)[0]) : 0) + 1, 0, true};
+}
+
+} // namespace
+
+NumeroLetto NumeroAbbinamento(const dao::Database &dati, std::int32_t cliente)
+{
+    return numeroDi(dati, kAbbinamenti, cliente);
 }
 
 std::vector<RigaCliente> Abbinati(const dao::Database &dati, std::int32_t abbinamento)
@@ -242,18 +327,18 @@ std::vector<RigaCliente> Abbinati(const dao::Database &dati, std::int32_t abbina
         abbinamento);
 }
 
-Esito AbbinaCliente(const dao::Database &dati, std::int32_t abbinamento, std::int32_t corrente,
-                    std::int32_t cliente, const QString &visite, const QString &oraVisita,
+Esito AbbinaCliente(const dao::Database &dati, NumeroLetto &abbinamento, const ClienteLetto &corrente,
+                    const ClienteLetto &cliente, const QString &visite, const QString &oraVisita,
                     const Chiedi &chiedi)
 {
-    if (cliente == 0) return Esito::Annullato;
+    if (cliente.codice == 0) return Esito::Annullato;
     const QString abbinamentoDi = QStringLiteral("SELECT Abbinamento FROM AbbVisite WHERE AbbCliente = ?");
+    const bool altro = cliente.codice != corrente.codice;
     try {
         std::int32_t chiesto = 0; // the other pair the user said Yes to
         for (;;) {
             // Asked with nothing held: the other operators' writes go on meanwhile.
-            const std::int32_t prima =
-                cliente != corrente ? valoreDi(dati, abbinamentoDi, cliente).value_or(0) : 0;
+            const std::int32_t prima = altro ? valoreDi(dati, abbinamentoDi, cliente.codice).value_or(0) : 0;
             if (prima > 0 && prima != chiesto) {
                 if (!conferma(chiedi,
                               QStringLiteral("CLIENTE GIA' ABBINATO (%1)").arg(prima) + QChar(10) +
@@ -263,28 +348,31 @@ Esito AbbinaCliente(const dao::Database &dati, std::int32_t abbinamento, std::in
                 chiesto = prima;
             }
             dao::Transaction tx(dati);
-            if (cliente != corrente) {
+            correnteComeLetto(dati, kAbbinamenti, abbinamento, corrente.codice);
+            clienteRiletto(dati, corrente);
+            const std::int32_t numeroUsato = numeroPreso(dati, kAbbinamenti, abbinamento, corrente.codice);
+            if (altro) {
                 // Paired elsewhere by another operator since the question: asked about that pair.
-                const std::int32_t ora = abbinamentoRiletto(dati, cliente).value_or(0);
+                const std::int32_t ora = abbinamentoRiletto(dati, cliente.codice).value_or(0);
                 if (ora > 0 && ora != chiesto) continue;
-                abbinamentoComeMostrato(dati, cliente, ora);
+                abbinamentoComeMostrato(dati, cliente.codice, ora);
                 clienteRiletto(dati, cliente);
-                scriviAbbinamento(dati, abbinamento, cliente);
+                scriviNumero(dati, kAbbinamenti, numeroUsato, cliente.codice);
                 scriviCampiCliente(
                     dati,
                     QStringLiteral("UPDATE Clienti SET CliAbbinamento = ?, CliOraVisita = ?, CliVisite = ? "
-                                   "WHERE CliCodice = ?"),
-                    {intero(abbinamento), oraVisita.left(5), visite.left(13), intero(cliente)});
+                                   "WHERE CliCodice = ? AND rowid = ?"),
+                    {intero(numeroUsato), oraVisita.left(5), visite.left(13), intero(cliente.codice),
+                     dao::Value(cliente.riga)});
             }
-            const auto oraCorrente = abbinamentoRiletto(dati, corrente);
-            correnteComeMostrato(oraCorrente, abbinamento, corrente);
-            abbinamentoComeMostrato(dati, corrente, oraCorrente.value_or(0));
-            clienteRiletto(dati, corrente);
-            scriviAbbinamento(dati, abbinamento, corrente);
-            scriviCampiCliente(dati,
-                               QStringLiteral("UPDATE Clienti SET CliAbbinamento = ? WHERE CliCodice = ?"),
-                               {intero(abbinamento), intero(corrente)});
+            scriviNumero(dati, kAbbinamenti, numeroUsato, corrente.codice);
+            scriviCampiCliente(
+                dati,
+                QStringLiteral("UPDATE Clienti SET CliAbbinamento = ? WHERE CliCodice = ? AND rowid = ?"),
+                {intero(numeroUsato), intero(corrente.codice), dao::Value(corrente.riga)});
+            const NumeroLetto scritto = numeroScritto(dati, kAbbinamenti, numeroUsato, corrente.codice);
             tx.commit();
+            abbinamento = scritto;
             return Esito::Fatto;
         }
     } catch (const vb::Error &e) {
@@ -307,10 +395,8 @@ Esito DisabbinaCliente(const dao::Database &dati, std::int32_t abbinamento, std:
         abbinamentoComeMostrato(dati, cliente, *ora);
         dati.execute(QStringLiteral("DELETE FROM AbbVisite WHERE AbbCliente = ?"), {intero(cliente)});
         // Rows naming a client are taken away whether or not his record is still there.
-        if (clienteEsiste(dati, cliente))
-            scriviCampiCliente(dati,
-                               QStringLiteral("UPDATE Clienti SET CliAbbinamento = 0 WHERE CliCodice = ?"),
-                               {intero(cliente)});
+        scriviCampiCliente(dati, QStringLiteral("UPDATE Clienti SET CliAbbinamento = 0 WHERE CliCodice = ?"),
+                           {intero(cliente)});
         tx.commit();
     } catch (const vb::Error &e) {
         errore(chiedi, QStringLiteral("DISABBINAMENTO NON RIUSCITO"), e);
@@ -319,13 +405,9 @@ Esito DisabbinaCliente(const dao::Database &dati, std::int32_t abbinamento, std:
     return Esito::Fatto;
 }
 
-std::int32_t NumeroGruppo(const dao::Database &dati, std::int32_t cliente)
+NumeroLetto NumeroGruppo(const dao::Database &dati, std::int32_t cliente)
 {
-    if (const auto n =
-            valoreDi(dati, QStringLiteral("SELECT Squadra FROM Squadre WHERE Cliente = ?"), cliente))
-        return *n;
-    const auto r = dati.firstRow(QStringLiteral("SELECT MAX(Squadra) FROM Squadre"));
-    return (r ? numero((*r)[0]) : 0) + 1;
+    return numeroDi(dati, kSquadre, cliente);
 }
 
 std::vector<RigaCliente> Associati(const dao::Database &dati, std::int32_t squadra)
@@ -337,21 +419,22 @@ std::vector<RigaCliente> Associati(const dao::Database &dati, std::int32_t squad
                   squadra);
 }
 
-EsitoGruppo AssociaCliente(const dao::Database &dati, std::int32_t squadra, std::int32_t corrente,
-                           std::int32_t cliente, const Chiedi &chiedi)
+EsitoGruppo AssociaCliente(const dao::Database &dati, NumeroLetto &squadra, const ClienteLetto &corrente,
+                           const ClienteLetto &cliente, const Chiedi &chiedi)
 {
     EsitoGruppo esito;
-    if (cliente == 0) {
+    if (cliente.codice == 0) {
         esito.esito = Esito::Annullato;
         return esito;
     }
     const QString squadraDi = QStringLiteral("SELECT Squadra FROM Squadre WHERE Cliente = ?");
+    const bool altro = cliente.codice != corrente.codice;
+    std::int32_t numeroUsato = 0;
     try {
         std::int32_t chiesta = 0; // the other group the user said Yes to
         for (;;) {
             // Asked with nothing held: the other operators' writes go on meanwhile.
-            const std::int32_t prima =
-                cliente != corrente ? valoreDi(dati, squadraDi, cliente).value_or(0) : 0;
+            const std::int32_t prima = altro ? valoreDi(dati, squadraDi, cliente.codice).value_or(0) : 0;
             if (prima > 0 && prima != chiesta) {
                 if (!conferma(chiedi,
                               QStringLiteral("CLIENTE GIA' CON LA SQUADRA (%1)").arg(prima) + QChar(10) +
@@ -363,21 +446,24 @@ EsitoGruppo AssociaCliente(const dao::Database &dati, std::int32_t squadra, std:
                 chiesta = prima;
             }
             dao::Transaction tx(dati);
-            if (cliente != corrente) {
+            correnteComeLetto(dati, kSquadre, squadra, corrente.codice);
+            clienteRiletto(dati, corrente);
+            numeroUsato = numeroPreso(dati, kSquadre, squadra, corrente.codice);
+            if (altro) {
                 // Moved by another operator since the question: asked about that group.
-                const std::int32_t ora = squadraRiletta(dati, cliente).value_or(0);
+                const std::int32_t ora = squadraRiletta(dati, cliente.codice).value_or(0);
                 if (ora > 0 && ora != chiesta) continue;
-                squadraComeMostrata(dati, cliente, ora);
-                scriviSquadra(dati, squadra, cliente);
-                scriviEtichetta(dati, cliente, squadra);
-                if (ora != squadra) eliminaGruppoSingolo(dati, ora);
+                squadraComeMostrata(dati, cliente.codice, ora);
+                clienteRiletto(dati, cliente);
+                scriviNumero(dati, kSquadre, numeroUsato, cliente.codice);
+                scriviEtichetta(dati, cliente, numeroUsato);
+                if (ora != numeroUsato) eliminaGruppoSingolo(dati, ora);
             }
-            const auto oraCorrente = squadraRiletta(dati, corrente);
-            correnteComeMostrato(oraCorrente, squadra, corrente);
-            squadraComeMostrata(dati, corrente, oraCorrente.value_or(0));
-            scriviSquadra(dati, squadra, corrente);
-            scriviEtichetta(dati, corrente, squadra);
+            scriviNumero(dati, kSquadre, numeroUsato, corrente.codice);
+            scriviEtichetta(dati, corrente, numeroUsato);
+            const NumeroLetto scritto = numeroScritto(dati, kSquadre, numeroUsato, corrente.codice);
             tx.commit();
+            squadra = scritto;
             break;
         }
     } catch (const vb::Error &e) {
@@ -385,7 +471,7 @@ EsitoGruppo AssociaCliente(const dao::Database &dati, std::int32_t squadra, std:
         esito.esito = Esito::Errore;
         return esito;
     }
-    esito.etichettaCorrente = QString::number(squadra);
+    esito.etichettaCorrente = QString::number(numeroUsato);
     return esito;
 }
 
@@ -406,7 +492,7 @@ EsitoGruppo DissociaCliente(const dao::Database &dati, std::int32_t squadraMostr
         const std::int32_t squadra = ora.value_or(0);
         squadraComeMostrata(dati, cliente, squadra);
         dati.execute(QStringLiteral("DELETE FROM Squadre WHERE Cliente = ?"), {intero(cliente)});
-        scriviEtichetta(dati, cliente, 0);
+        togliEtichetta(dati, cliente);
         sciolto = eliminaGruppoSingolo(dati, squadra);
         tx.commit();
     } catch (const vb::Error &e) {

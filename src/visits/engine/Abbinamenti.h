@@ -17,6 +17,23 @@ namespace nivaro::visite
 struct RigaCliente {
     QString testo;
     std::int32_t codice = 0;
+    long long riga = 0; // the client's record (rowid) in the box of every client
+};
+
+// A client as a screen read him: his code and his record's identity (rowid; 0: no record then).
+// Codes are given again, so a write finds the client by both.
+struct ClienteLetto {
+    std::int32_t codice = 0;
+    long long riga = 0;
+};
+ClienteLetto LeggiCliente(const dao::Database &dati, std::int32_t codice);
+
+// The pair or group number a screen works on, as it read it: the current client's own, with his
+// row in it, or a new one offered.
+struct NumeroLetto {
+    std::int32_t numero = 0;
+    long long riga = 0; // the current client's row (rowid) in it; 0: he is in none
+    bool nuovo = false; // offered for a new pair or group: no member was shown in it
 };
 
 // Every client, closed ones included: name (22), address (23), locality (20), code (6), by
@@ -28,7 +45,7 @@ std::vector<RigaCliente> ClientiGruppo(const dao::Database &dati);
 // --- Pairs ---------------------------------------------------------------------------------------
 
 // The client's pair number, or a new one: the highest in use up to 999999998, plus 1.
-std::int32_t NumeroAbbinamento(const dao::Database &dati, std::int32_t cliente);
+NumeroLetto NumeroAbbinamento(const dao::Database &dati, std::int32_t cliente);
 // The members of a pair: name (22), locality (20), address (23), code (6), the pair number (6).
 std::vector<RigaCliente> Abbinati(const dao::Database &dati, std::int32_t abbinamento);
 
@@ -40,8 +57,11 @@ enum class Esito {
 
 // Adds `cliente` (and the current client) to the pair; a client of another pair, or of this one,
 // is moved after the question. The added client gets the visit plan (`visite`, `oraVisita`).
-Esito AbbinaCliente(const dao::Database &dati, std::int32_t abbinamento, std::int32_t corrente,
-                    std::int32_t cliente, const QString &visite, const QString &oraVisita,
+// Both clients are written only as read (the same records), the current one still in the pair
+// as read; a new number is taken again when written, the next free one when another operator
+// took it meanwhile. Done, `abbinamento` holds the pair as stored now.
+Esito AbbinaCliente(const dao::Database &dati, NumeroLetto &abbinamento, const ClienteLetto &corrente,
+                    const ClienteLetto &cliente, const QString &visite, const QString &oraVisita,
                     const Chiedi &chiedi);
 // Takes `cliente` out of pair `abbinamento`, where the screen showed him, after the question; the
 // others stay paired. A client whose record is gone is taken out all the same.
@@ -51,7 +71,7 @@ Esito DisabbinaCliente(const dao::Database &dati, std::int32_t abbinamento, std:
 // --- Groups --------------------------------------------------------------------------------------
 
 // The client's group number, or a new one: the highest in use plus 1.
-std::int32_t NumeroGruppo(const dao::Database &dati, std::int32_t cliente);
+NumeroLetto NumeroGruppo(const dao::Database &dati, std::int32_t cliente);
 // The members of a group, laid out as the pair members.
 std::vector<RigaCliente> Associati(const dao::Database &dati, std::int32_t squadra);
 
@@ -63,9 +83,10 @@ struct EsitoGruppo {
 };
 
 // Adds `cliente` (and the current client) to the group, labelling both; a former group left with
-// one member is dissolved.
-EsitoGruppo AssociaCliente(const dao::Database &dati, std::int32_t squadra, std::int32_t corrente,
-                           std::int32_t cliente, const Chiedi &chiedi);
+// one member is dissolved. Read and taken as AbbinaCliente does; done, `squadra` holds the group
+// as stored now.
+EsitoGruppo AssociaCliente(const dao::Database &dati, NumeroLetto &squadra, const ClienteLetto &corrente,
+                           const ClienteLetto &cliente, const Chiedi &chiedi);
 // Takes `cliente` out of group `squadra`, where the screen showed him, after the question and
 // blanks his label; a group left with one member is dissolved. A client whose record is gone is
 // taken out all the same.

@@ -137,14 +137,36 @@ void segnaLette(const dao::Database &visite, std::int32_t cliente)
         {dao::Value(static_cast<long long>(cliente))});
 }
 
-// A visit is written only under a client still there: another operator may have deleted him.
-void controllaCliente(const dao::Database &visite, std::int32_t cliente)
+// The client record with this code and identity (rowid), found in the write's transaction: the
+// visits written under it count as under a parent checked. Another client given the code since
+// is not met.
+bool clienteComeLetto(const dao::Database &visite, std::int32_t cliente, long long riga)
 {
-    if (!RigaEsiste(visite, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                    dao::Value(static_cast<long long>(cliente))))
+    return riga > 0 && RigaComeMostrata(visite, QStringLiteral("Clienti"), {QStringLiteral("CliCodice")},
+                                        {dao::Value(static_cast<long long>(cliente))},
+                                        {QStringLiteral("rowid")}, {dao::Value(riga)});
+}
+
+// A visit is written only under the client the log was opened on: another operator may have
+// deleted him, and given his code to a new client.
+void controllaCliente(const dao::Database &visite, std::int32_t cliente, long long riga)
+{
+    if (!clienteComeLetto(visite, cliente, riga))
         throw dao::Error(dao::err::UncheckedWrite,
                          QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO DA UN ALTRO UTENTE").arg(cliente) +
                              QChar(10) + QStringLiteral("NESSUNA MODIFICA SALVATA"));
+}
+
+// The pairing row of `cliente` in pair `abbinamento` with this identity, still there.
+bool abbinamentoComeLetto(const dao::Database &visite, std::int32_t cliente, std::int32_t abbinamento,
+                          long long riga)
+{
+    return riga > 0 && visite
+                           .firstRow(QStringLiteral("SELECT 1 FROM AbbVisite WHERE AbbCliente = ? AND "
+                                                    "Abbinamento = ? AND rowid = ?"),
+                                     {dao::Value(static_cast<long long>(cliente)),
+                                      dao::Value(static_cast<long long>(abbinamento)), dao::Value(riga)})
+                           .has_value();
 }
 
 } // namespace
@@ -162,7 +184,32 @@ void CopiaVisite::crea()
         m_lavoro.deleteTable(kCopia);
     if (!m_lavoro.tableExists(kCopia)) CreaTabellaDaSchema(m_lavoro, QStringLiteral("VisiteDV.sql"), kCopia);
     ricopia();
+    if (!m_identitaLetta) leggiIdentita();
     tx.commit();
+    m_identitaLetta = true;
+}
+
+// The client's record and pair as the log opens on them, by identity: codes are given again.
+void CopiaVisite::leggiIdentita()
+{
+    const dao::Value cliente = intero(m_cliente);
+    const auto riga =
+        m_visite.firstRow(QStringLiteral("SELECT rowid FROM Clienti WHERE CliCodice = ?"), {cliente});
+    m_rigaCliente = riga ? (*riga)[0].toLong() : 0;
+    m_rigaAbbinamento = 0;
+    m_abbinati.clear();
+    if (m_abbinamento <= 0) return;
+    const auto proprio = m_visite.firstRow(
+        QStringLiteral("SELECT rowid FROM AbbVisite WHERE AbbCliente = ? AND Abbinamento = ?"),
+        {cliente, intero(m_abbinamento)});
+    if (!proprio) return;
+    m_rigaAbbinamento = (*proprio)[0].toLong();
+    dao::Cursor c = m_visite.openCursor(
+        QStringLiteral("SELECT a.AbbCliente, a.rowid, c.rowid FROM AbbVisite a JOIN Clienti c ON "
+                       "c.CliCodice = a.AbbCliente WHERE a.Abbinamento = ? AND a.AbbCliente <> ?"),
+        {intero(m_abbinamento), cliente});
+    for (; !c.eof(); c.moveNext())
+        m_abbinati.push_back({giorno(c.field(0)), c.field(1).toLong(), c.field(2).toLong()});
 }
 
 // The copy and the log as read made again from the client's stored visits.
@@ -249,7 +296,7 @@ std::int32_t CopiaVisite::scrivi(const Visita *visita)
             if (trova(ora, g) != letta) throw VisiteCambiate(g);
             m_visite.execute(QStringLiteral("DELETE FROM VisiteN WHERE VsCliente = ? AND VsData = ?"),
                              {cliente, intero(g)});
-            if (dopo) controllaCliente(m_visite, m_cliente);
+            if (dopo) controllaCliente(m_visite, m_cliente, m_rigaCliente);
             // The row as the copy holds it, figures unrounded.
             if (dopo)
                 m_visite.execute(
@@ -273,36 +320,30 @@ std::int32_t CopiaVisite::scrivi(const Visita *visita)
 
 void CopiaVisite::aggiornaAbbinati() const
 {
-    std::vector<std::int32_t> partner;
-    {
-        dao::Cursor c =
-            m_visite.openCursor(QStringLiteral("SELECT AbbCliente FROM AbbVisite WHERE Abbinamento = ?"),
-                                {intero(m_abbinamento)});
-        for (; !c.eof(); c.moveNext()) {
-            const std::int32_t p = giorno(c.field(0));
-            if (p != m_cliente) partner.push_back(p);
-        }
-    }
-    for (const std::int32_t p : partner) {
-        // A partner whose client record is gone has no visit to move: his rows stay as they are,
-        // and the client's own move is saved all the same.
-        if (!RigaEsiste(m_visite, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                        dao::Value(static_cast<long long>(p))))
+    // Moved for the pair the log was opened on only: with the client's pairing row gone, the pair
+    // may be another one now, whose members' visits were never this log's to move.
+    if (!abbinamentoComeLetto(m_visite, m_cliente, m_abbinamento, m_rigaAbbinamento)) return;
+    for (const Abbinato &p : m_abbinati) {
+        // A partner who left the pair, or whose client record is gone or is another client's now,
+        // has no visit of this pair to move: his rows stay as they are, and the client's own move
+        // is saved all the same.
+        if (!abbinamentoComeLetto(m_visite, p.codice, m_abbinamento, p.rigaAbbinamento) ||
+            !clienteComeLetto(m_visite, p.codice, p.rigaCliente))
             continue;
         // The partner's visits were never shown here: they move with the content they have now,
         // read and written at once in the log's transaction.
         const dao::ScritturaDichiarata abbinati("VisiteAbbinatiSpostate");
         for (const Spostamento &s : m_spostamenti) {
-            auto v = leggi(m_visite, kBase, p, s.originale);
+            auto v = leggi(m_visite, kBase, p.codice, s.originale);
             if (!v) continue;
             m_visite.execute(QStringLiteral("DELETE FROM VisiteN WHERE VsCliente = ? AND VsData = ?"),
-                             {intero(p), intero(s.originale)});
-            if (s.nuova <= 0 || leggi(m_visite, kBase, p, s.nuova)) continue;
+                             {intero(p.codice), intero(s.originale)});
+            if (s.nuova <= 0 || leggi(m_visite, kBase, p.codice, s.nuova)) continue;
             // The partner's figures and his own balance date move; the list type is the situation's
             // and does not.
             v->data = s.nuova;
             v->tipoElenco.clear();
-            inserisci(m_visite, kBase, p, *v);
+            inserisci(m_visite, kBase, p.codice, *v);
         }
     }
 }

@@ -62,8 +62,10 @@ class CopiaVisite
     CopiaVisite(dao::Database visite, dao::Database lavoro, std::int32_t cliente, std::int32_t abbinamento);
 
     // Makes the work copy again from the client's stored visits: everything not committed is
-    // dropped, and so is the pair of a visit still open in the panel. Raises dao::Error when the
-    // copy cannot be made; the copy then holds no rows.
+    // dropped, and so is the pair of a visit still open in the panel. The first copy also takes the
+    // client's record and his pair as they are then: the log writes only under that client, and
+    // moves only those partners' visits. Raises dao::Error when the copy cannot be made; the copy
+    // then holds no rows.
     void crea();
 
     // The work copy, newest first.
@@ -83,8 +85,9 @@ class CopiaVisite
     // the days that differ from the log as the copy was made; the visit open in the panel, if any,
     // takes its new day. The copy then holds the log as stored, other operators' visits included.
     // Returns the client's latest visit day. Raises VisiteCambiate when another operator changed
-    // one of those days meanwhile, dao::Error when a step fails; either way nothing changed (copy,
-    // log, partners, list).
+    // one of those days meanwhile, dao::Error when a step fails or the client's record is no longer
+    // the one the log was opened on (deleted, or another client under his code); either way
+    // nothing changed (copy, log, partners, list).
     std::int32_t conferma(const Visita &visita);
     // Commits the work copy as it is: the visit open in the panel stays deleted.
     std::int32_t elimina();
@@ -92,8 +95,16 @@ class CopiaVisite
     const std::vector<Spostamento> &spostamenti() const { return m_spostamenti; }
 
   private:
+    // A partner of the pair as the log read him: his pairing row and his client record.
+    struct Abbinato {
+        std::int32_t codice = 0;
+        long long rigaAbbinamento = 0;
+        long long rigaCliente = 0;
+    };
+
     std::int32_t scrivi(const Visita *visita);
     void ricopia();
+    void leggiIdentita();
     void aggiornaAbbinati() const;
 
     dao::Database m_visite;
@@ -104,6 +115,10 @@ class CopiaVisite
     std::int32_t m_abbinamento = 0;
     std::vector<Spostamento> m_spostamenti;
     std::optional<std::size_t> m_aperta; // the pair of the visit in the panel
+    bool m_identitaLetta = false;
+    long long m_rigaCliente = 0;      // the client's record when the log opened (0: none)
+    long long m_rigaAbbinamento = 0;  // his pairing row then (0: none)
+    std::vector<Abbinato> m_abbinati; // the partners then
 };
 
 } // namespace nivaro::visite

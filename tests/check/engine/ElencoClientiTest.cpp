@@ -1,10 +1,12 @@
 // The list of personalised clients: rebuild, filter, count, moves and positions.
 #include "check/engine/ElencoClienti.h"
 #include "LibroControllo.h"
+#include "support/AltroOperatore.h"
 #include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
+using namespace nivaro;
 using namespace nivaro::check;
 
 namespace
@@ -26,6 +28,45 @@ TEST(ElencoClienti, RicreaUnaRigaPerClientePersonalizzato)
     EXPECT_EQ(l.rigaElenco(2), " | | | | | |-|-|-|-|-|-");
     EXPECT_EQ(l.rigaElenco(3), "(assente)");
     EXPECT_EQ(l.rigaElenco(9), "(assente)");
+}
+
+// Another operator deletes client 5 and gives his code to a new client: this operator's list, in
+// his own file, still holds the row it listed (old name, out of limits, old balance). That row is
+// shown, moved through and counted nowhere; the rebuild lists the client as he is.
+TEST(ElencoClienti, UnClienteCancellatoDaUnAltroNonSiMostraSottoIlSuoCodice)
+{
+    testcheck::LibroControllo l;
+    l.cliente(5, QStringLiteral("ROSSI"));
+    l.cliente(6, QStringLiteral("BIANCHI"));
+    l.limiti(5, QStringLiteral("   z"), 0, 1);
+    l.limiti(6, QStringLiteral("   z"), 0, 1);
+    RicreaElencoClienti(l.db.work());
+    l.db.esegui(QStringLiteral("UPDATE CliCkPersCli SET CliOut0 = 'M', CliSaldo = 1000 WHERE CliCodice = 5"));
+    auto altro = testsupport::AltroOperatoreSu(l.db, {[](dao::Workspace &ws) {
+                                                   dao::Transaction t(ws);
+                                                   for (const char *sql :
+                                                        {"DELETE FROM PersPortafoglio WHERE PpCliente = 5",
+                                                         "DELETE FROM Clienti WHERE CliCodice = 5",
+                                                         "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES "
+                                                         "(5, 'VERDI')"})
+                                                       ws.dati().execute(QString::fromLatin1(sql));
+                                                   t.commit();
+                                               }});
+    l.db.riapri();
+    ASSERT_EQ(altro->esegui(0), QString());
+    const std::array<bool, 5> spunte{true, true, true, false, false};
+    const auto codici = [&l](const QString &testo) {
+        std::vector<int> c;
+        for (const VoceElenco &v : leggiElenco(l.db.work(), testo))
+            c.push_back(v.codice);
+        return c;
+    };
+    EXPECT_EQ(codici(TestoElencoClienti()), std::vector<int>{6});
+    EXPECT_EQ(codici(FiltraElencoClienti(false, spunte, "CliCodice", true)), std::vector<int>{6});
+    EXPECT_TRUE(codici(FiltraElencoClienti(true, spunte, "CliCodice", true)).empty());
+    const ConteggioClienti conto = ContaClienti(l.db.work(), spunte);
+    EXPECT_EQ(conto.numeroClienti, 1);
+    EXPECT_EQ(conto.fuoriLimiti, 0);
 }
 
 // "Solo oltre i limiti" lists exactly the clients the count calls beyond limits.

@@ -193,18 +193,59 @@ TEST_F(Visita, FigureDiPrimaDiUnAltroSalvataggioNonSiScrivono)
     libro.db.riapri();
     d.dati = d.tir.dati = libro.db.dati();
     d.visite = libro.db.visite();
-    d.versioneLibro = VersioneLibro(d.dati);
+    d.impronta = ImprontaCliente(d.dati, QStringLiteral("Movimenti"), 1);
     ASSERT_EQ(altro->esegui(0), QString());
-    const EsitoVisita e = RegistraVisita(d);
+    EsitoVisita e = RegistraVisita(d);
     EXPECT_EQ(e.stato, EsitoVisita::Stato::FigureSuperate) << e.messaggio;
     EXPECT_EQ(e.messaggio,
               QStringLiteral("I DATI DEL CLIENTE N. 1 SONO STATI MODIFICATI DA UN ALTRO UTENTE: LA "
                              "VISITA NON E' STATA REGISTRATA"));
     EXPECT_EQ(righe(), 0);
     EXPECT_EQ(ultimaVisita(), 44000);
-    d.versioneLibro = VersioneLibro(d.dati);
-    EXPECT_EQ(RegistraVisita(d).stato, EsitoVisita::Stato::Registrata);
+    d.impronta = ImprontaCliente(d.dati, QStringLiteral("Movimenti"), 1);
+    e = RegistraVisita(d);
+    EXPECT_EQ(e.stato, EsitoVisita::Stato::Registrata);
     EXPECT_EQ(righe(), 1);
+    // What the registration left is what the next one is compared with.
+    EXPECT_EQ(e.impronta, ImprontaCliente(d.dati, QStringLiteral("Movimenti"), 1));
+}
+
+// What the other operator saves meanwhile concerns no data of this client: a price, another
+// client's record and movement. The registration writes; a change to this client's record, or
+// his record written again under his code, is refused.
+TEST_F(Visita, SoloIDatiDelClienteFermanoLaRegistrazione)
+{
+    libro.db.esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (2, 'VERDI')"));
+    libro.mandato(QStringLiteral("M2"), QStringLiteral("FONDO"), 2);
+    auto altro = testsupport::AltroOperatoreSu(
+        libro.db,
+        {testsupport::ScriveSql(dao::Role::Indici,
+                                "INSERT INTO Indici (IndProdotto, IndData, IndValore) VALUES "
+                                "('FONDO', 45100, 12)"),
+         testsupport::ScriveSql(dao::Role::Dati,
+                                "UPDATE Clienti SET CliRagsoc = 'VERDI LUIGI' WHERE CliCodice = 2"),
+         testsupport::ScriveSql(dao::Role::Dati,
+                                "INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, "
+                                "MovData, MovQuote, MovImporto) VALUES (9, 'M2', '001', 45010, 50, "
+                                "500)"),
+         testsupport::ScriveSql(dao::Role::Dati, "UPDATE Clienti SET CliNote = 'X' WHERE CliCodice = 1"),
+         [](dao::Workspace &ws) {
+             dao::Transaction t(ws);
+             ws.dati().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 1"));
+             ws.dati().execute(
+                 QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (1, 'NUOVO')"));
+             t.commit();
+         }});
+    libro.db.riapri();
+    d.dati = d.tir.dati = libro.db.dati();
+    d.visite = libro.db.visite();
+    for (int passo = 0; passo < 5; ++passo) {
+        SCOPED_TRACE(passo);
+        d.impronta = ImprontaCliente(d.dati, QStringLiteral("Movimenti"), 1);
+        ASSERT_EQ(altro->esegui(passo), QString());
+        EXPECT_EQ(RegistraVisita(d).stato,
+                  passo < 3 ? EsitoVisita::Stato::Registrata : EsitoVisita::Stato::FigureSuperate);
+    }
 }
 
 // The other operator deletes the client while this one computes the visit's figures, his deletion

@@ -1,3 +1,4 @@
+#include "support/AltroOperatore.h"
 #include "support/Libro.h"
 #include "support/QStringPrinter.h"
 #include "support/TempDir.h"
@@ -697,6 +698,29 @@ TEST_F(MarcaMovimenti, OnlyTheMovementsAfterTheEndDateGetIt)
     EXPECT_EQ(MarcaMovimentiRiportati(libro.db.work(), QStringLiteral("Movimenti"), D + 30), std::nullopt);
     EXPECT_EQ(marche(), (QStringList{QStringLiteral("1|0"), QStringLiteral("2|%1").arg(D + 30),
                                      QStringLiteral("3|%1").arg(D + 30)}));
+}
+
+// After the print, another operator deletes movement 3 and writes another client's movement under
+// its code: the stamp goes only on the movement the print carried over.
+TEST_F(MarcaMovimenti, AMovementWrittenAgainUnderItsCodeIsNotStamped)
+{
+    libro.cliente(2, QStringLiteral("ALTRO"));
+    libro.mandato(QStringLiteral("M2"), QStringLiteral("0002"), 2);
+    auto altro = testsupport::AltroOperatoreSu(
+        libro.db, {[](dao::Workspace &ws) {
+            dao::Transaction t(ws);
+            ws.dati().execute(QStringLiteral("DELETE FROM Movimenti WHERE MovCodice = 3"));
+            ws.dati().execute(
+                QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, "
+                               "MovImporto) VALUES (3, 'M2', '001', ?, 99)"),
+                {dao::Value(static_cast<long long>(D + 50))});
+            t.commit();
+        }});
+    libro.db.riapri();
+    ASSERT_EQ(altro->esegui(0), QString());
+    EXPECT_EQ(MarcaMovimentiRiportati(libro.db.work(), QStringLiteral("Movimenti"), D + 30), std::nullopt);
+    EXPECT_EQ(marche(), (QStringList{QStringLiteral("1|0"), QStringLiteral("2|%1").arg(D + 30),
+                                     QStringLiteral("3|0")}));
 }
 
 TEST_F(MarcaMovimenti, AFailureChangesNothingAndSaysWhy)

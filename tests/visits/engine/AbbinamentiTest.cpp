@@ -19,6 +19,7 @@ struct Archivio {
     testsupport::Libro l;
     QStringList domande;
     std::deque<int> risposte;
+    visite::NumeroLetto numero{5, 0, true}; // a new pair or group offered to client 1
     Chiedi chiedi = [this](const Avviso &a) {
         domande << a.testo;
         if (risposte.empty()) return int(vb::vbNo);
@@ -33,6 +34,7 @@ struct Archivio {
         l.db.esegui(QStringLiteral("UPDATE Clienti SET CliRagsocEstesa = 'ESTESO', CliAbbinamento = 0"));
     }
     dao::Database dati() const { return l.db.dati(); }
+    visite::ClienteLetto letto(std::int32_t codice) const { return visite::LeggiCliente(dati(), codice); }
     QStringList coppie() const
     {
         return l.righe(QStringLiteral("SELECT AbbCliente, Abbinamento FROM AbbVisite ORDER BY AbbCliente"));
@@ -58,29 +60,39 @@ struct Coppie : ::testing::Test, Archivio {
 
 TEST_F(Coppie, PairNumbers)
 {
-    EXPECT_EQ(visite::NumeroAbbinamento(dati(), 1), 1);
+    EXPECT_EQ(visite::NumeroAbbinamento(dati(), 1).numero, 1);
+    EXPECT_TRUE(visite::NumeroAbbinamento(dati(), 1).nuovo);
     l.abbinato(999999999, 4); // not looked at
     l.abbinato(7, 2);
-    EXPECT_EQ(visite::NumeroAbbinamento(dati(), 1), 8);
-    EXPECT_EQ(visite::NumeroAbbinamento(dati(), 2), 7);
+    EXPECT_EQ(visite::NumeroAbbinamento(dati(), 1).numero, 8);
+    EXPECT_EQ(visite::NumeroAbbinamento(dati(), 2).numero, 7);
+    EXPECT_FALSE(visite::NumeroAbbinamento(dati(), 2).nuovo);
 }
 
 TEST_F(Coppie, PairingClients)
 {
     const QString piano = QStringLiteral("S  S  S  S  X");
+    visite::NumeroLetto cinque = visite::NumeroAbbinamento(dati(), 1);
+    ASSERT_EQ(cinque.numero, 1);
+    cinque.numero = 5;
     // The current client alone: a pair of one, no plan copied.
-    ASSERT_EQ(visite::AbbinaCliente(dati(), 5, 1, 1, piano, QStringLiteral("10:30"), chiedi), Esito::Fatto);
+    ASSERT_EQ(
+        visite::AbbinaCliente(dati(), cinque, letto(1), letto(1), piano, QStringLiteral("10:30"), chiedi),
+        Esito::Fatto);
     EXPECT_EQ(coppie(), QStringList{"1|5"});
     EXPECT_TRUE(domande.isEmpty());
     // A client of no pair: added with the plan, no question.
-    ASSERT_EQ(visite::AbbinaCliente(dati(), 5, 1, 2, piano, QStringLiteral("10:30"), chiedi), Esito::Fatto);
+    ASSERT_EQ(
+        visite::AbbinaCliente(dati(), cinque, letto(1), letto(2), piano, QStringLiteral("10:30"), chiedi),
+        Esito::Fatto);
     EXPECT_EQ(l.righe(QStringLiteral(
                   "SELECT CliAbbinamento, CliVisite, CliOraVisita FROM Clienti WHERE CliCodice = 2")),
               QStringList{"5|S  S  S  S  X|10:30"});
     EXPECT_EQ(l.conta(QStringLiteral("SELECT CliAbbinamento FROM Clienti WHERE CliCodice = 1")), 5);
     // A client of this pair: asked; Yes writes again and copies the new plan.
     risposte = {vb::vbYes};
-    ASSERT_EQ(visite::AbbinaCliente(dati(), 5, 1, 2, QStringLiteral("S"), QStringLiteral("09:00"), chiedi),
+    ASSERT_EQ(visite::AbbinaCliente(dati(), cinque, letto(1), letto(2), QStringLiteral("S"),
+                                    QStringLiteral("09:00"), chiedi),
               Esito::Fatto);
     EXPECT_EQ(domande.last(), QStringLiteral("CLIENTE GIA' ABBINATO (5)\nCONFERMI IL NUOVO ABBINAMENTO?"));
     EXPECT_EQ(l.righe(QStringLiteral("SELECT CliVisite, CliOraVisita FROM Clienti WHERE CliCodice = 2")),
@@ -88,16 +100,19 @@ TEST_F(Coppie, PairingClients)
     // A row holding 0: rewritten without a question.
     l.abbinato(0, 3);
     domande.clear();
-    ASSERT_EQ(visite::AbbinaCliente(dati(), 5, 1, 3, piano, QString(), chiedi), Esito::Fatto);
+    ASSERT_EQ(visite::AbbinaCliente(dati(), cinque, letto(1), letto(3), piano, QString(), chiedi),
+              Esito::Fatto);
     EXPECT_TRUE(domande.isEmpty());
     // A client of another pair: No leaves everything, Yes moves him and his old pair keeps the rest.
     l.abbinato(9, 4);
     l.abbinato(9, 999999999);
     const QStringList prima = coppie();
-    EXPECT_EQ(visite::AbbinaCliente(dati(), 5, 1, 4, piano, QString(), chiedi), Esito::Annullato);
+    EXPECT_EQ(visite::AbbinaCliente(dati(), cinque, letto(1), letto(4), piano, QString(), chiedi),
+              Esito::Annullato);
     EXPECT_EQ(coppie(), prima);
     risposte = {vb::vbYes};
-    ASSERT_EQ(visite::AbbinaCliente(dati(), 5, 1, 4, piano, QString(), chiedi), Esito::Fatto);
+    ASSERT_EQ(visite::AbbinaCliente(dati(), cinque, letto(1), letto(4), piano, QString(), chiedi),
+              Esito::Fatto);
     EXPECT_EQ(coppie(), (QStringList{"1|5", "2|5", "3|5", "4|5", "999999999|9"}));
 
     // The members, the generic client's code whole as the row's client.
@@ -136,18 +151,19 @@ TEST_F(Coppie, GroupsAndTheirLabels)
     l.membroSquadra(4, 3);
     l.membroSquadra(4, 4);
     // A client in no group: a new number, his label left alone.
-    EXPECT_EQ(visite::NumeroGruppo(dati(), 1), 5);
-    EXPECT_EQ(visite::NumeroGruppo(dati(), 3), 4);
+    visite::NumeroLetto gruppo = visite::NumeroGruppo(dati(), 1);
+    EXPECT_EQ(gruppo.numero, 5);
+    EXPECT_EQ(visite::NumeroGruppo(dati(), 3).numero, 4);
     EXPECT_EQ(clienti(QStringLiteral("CliRagsocEstesa"))[0], QStringLiteral("1|ESTESO"));
 
     // A client of no group: both labelled.
-    auto e = visite::AssociaCliente(dati(), 5, 1, 2, chiedi);
+    auto e = visite::AssociaCliente(dati(), gruppo, letto(1), letto(2), chiedi);
     ASSERT_EQ(e.esito, Esito::Fatto);
     EXPECT_EQ(e.etichettaCorrente, QStringLiteral("5"));
     EXPECT_EQ(squadre(), (QStringList{"1|5", "2|5", "3|4", "4|4"}));
     // One of a group of two: after Yes it moves, and the group left behind is dissolved.
     risposte = {vb::vbYes};
-    ASSERT_EQ(visite::AssociaCliente(dati(), 5, 1, 3, chiedi).esito, Esito::Fatto);
+    ASSERT_EQ(visite::AssociaCliente(dati(), gruppo, letto(1), letto(3), chiedi).esito, Esito::Fatto);
     EXPECT_EQ(domande.last(),
               QStringLiteral("CLIENTE GIA' CON LA SQUADRA (4)\nCONFERMI LA NUOVA ASSOCIAZIONE?"));
     EXPECT_EQ(squadre(), (QStringList{"1|5", "2|5", "3|5"}));
@@ -179,20 +195,26 @@ TEST_F(Coppie, AFailingStepChangesNothing)
     };
     const Caso casi[] = {
         {"BEFORE INSERT ON AbbVisite WHEN NEW.AbbCliente = 1",
-         [](Archivio &a) { return visite::AbbinaCliente(a.dati(), 5, 1, 2, "S", "10:00", a.chiedi); }},
+         [](Archivio &a) {
+             return visite::AbbinaCliente(a.dati(), a.numero, a.letto(1), a.letto(2), "S", "10:00", a.chiedi);
+         }},
         {"BEFORE UPDATE ON Clienti WHEN NEW.CliCodice = 2",
-         [](Archivio &a) { return visite::AbbinaCliente(a.dati(), 5, 1, 2, "S", "10:00", a.chiedi); }},
+         [](Archivio &a) {
+             return visite::AbbinaCliente(a.dati(), a.numero, a.letto(1), a.letto(2), "S", "10:00", a.chiedi);
+         }},
         {"BEFORE UPDATE ON Clienti WHEN NEW.CliCodice = 3",
          [](Archivio &a) {
              a.risposte = {vb::vbYes};
              return visite::DisabbinaCliente(a.dati(), 6, 3, a.chiedi);
          }},
         {"BEFORE INSERT ON Squadre WHEN NEW.Cliente = 1",
-         [](Archivio &a) { return visite::AssociaCliente(a.dati(), 5, 1, 2, a.chiedi).esito; }},
+         [](Archivio &a) {
+             return visite::AssociaCliente(a.dati(), a.numero, a.letto(1), a.letto(2), a.chiedi).esito;
+         }},
         {"BEFORE UPDATE ON Clienti WHEN NEW.CliCodice = 4",
          [](Archivio &a) {
              a.risposte = {vb::vbYes};
-             return visite::AssociaCliente(a.dati(), 5, 1, 3, a.chiedi).esito;
+             return visite::AssociaCliente(a.dati(), a.numero, a.letto(1), a.letto(3), a.chiedi).esito;
          }},
         {"BEFORE DELETE ON Squadre WHEN OLD.Cliente = 4",
          [](Archivio &a) {

@@ -106,4 +106,67 @@ TEST_F(DueCopieVisiteTest, NessunaVisitaPersaEIlGiornoCambiatoDaAltriResta)
     EXPECT_EQ(log.righe().size(), 6U);
 }
 
+// The other operator runs one statement after another in one transaction.
+testsupport::AltroOperatore::Passo scrive(std::vector<const char *> righe)
+{
+    return [righe](dao::Workspace &ws) {
+        dao::Transaction t(ws);
+        for (const char *sql : righe)
+            ws.database(dao::Role::Dati).execute(QString::fromLatin1(sql));
+        t.commit();
+    };
+}
+
+// While the log is open, the other operator replaces client 1 by a new client given his code (a
+// row of its own, not the old one), or changes the pair the log was opened on: the log's commit
+// writes nothing under the new client, and moves the visits of no client it did not read as a
+// partner still in the pair.
+TEST_F(DueCopieVisiteTest, IlRegistroScriveSoloSulClienteEGliAbbinatiCheHaLetto)
+{
+    fx->riapri();
+    fx->esegui(
+        QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (1, 'ROSSI'), (2, 'BIANCHI'), "
+                       "(3, 'NERI'), (4, 'GIALLI')"));
+    fx->esegui(QStringLiteral("INSERT INTO AbbVisite (Abbinamento, AbbCliente) VALUES (5, 4), (5, 2)"));
+    fx->esegui(QStringLiteral("INSERT INTO VisiteN (VsCliente, VsData, VsSaldo) VALUES (2, 40000, 2), "
+                              "(3, 40000, 3), (4, 40000, 4)"));
+    fx->chiudi();
+    enum { Sostituisce1, CambiaAbbinato };
+    testsupport::AltroOperatore altra(
+        testsupport::FileDiUnAltroOperatore(*fx),
+        {
+            scrive({"DELETE FROM VisiteN WHERE VsCliente = 1", "DELETE FROM AbbVisite WHERE AbbCliente = 1",
+                    "DELETE FROM Clienti WHERE CliCodice = 1",
+                    "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (1, 'VERDI')"}),
+            // Client 2 leaves the pair, and client 3 joins it.
+            scrive({"DELETE FROM AbbVisite WHERE AbbCliente = 2",
+                    "INSERT INTO AbbVisite (Abbinamento, AbbCliente) VALUES (5, 3)"}),
+        });
+    apri();
+    {
+        CopiaVisite log(gDbVisite, gDbWork, 1, 0);
+        log.crea();
+        ASSERT_EQ(altra.esegui(Sostituisce1), QString());
+        try {
+            log.conferma(visita(40050, 5));
+            ADD_FAILURE() << "a visit written under the new client";
+        } catch (const dao::Error &e) {
+            EXPECT_EQ(e.text(),
+                      "IL CLIENTE 1 E' STATO CANCELLATO DA UN ALTRO UTENTE\nNESSUNA MODIFICA SALVATA");
+        }
+        EXPECT_EQ(registrate(1), QStringList());
+    }
+    // Client 4's log, paired with client 2: the visit moved to another day.
+    CopiaVisite log(gDbVisite, gDbWork, 4, 5);
+    log.crea();
+    ASSERT_EQ(altra.esegui(CambiaAbbinato), QString());
+    Visita v;
+    ASSERT_EQ(log.apri(40000, v), CopiaVisite::Apertura::Aperta);
+    v.data = 40100;
+    log.conferma(v);
+    EXPECT_EQ(registrate(4), QStringList{"40100:4"});
+    EXPECT_EQ(registrate(3), QStringList{"40000:3"});
+    EXPECT_EQ(registrate(2), QStringList{"40000:2"});
+}
+
 } // namespace

@@ -17,7 +17,15 @@ using visite::Esito;
 namespace
 {
 
-enum Passo { CambiaNome, Abbina2Al9, RaggruppaI2Nel9, Cancella4 };
+enum Passo {
+    CambiaNome,
+    Abbina2Al9,
+    RaggruppaI2Nel9,
+    Cancella4,
+    NuovaCoppia6,
+    NuovaSquadra6,
+    Sostituisce3,
+};
 
 class DueOperatoriAbbinamentiTest : public testdati::AmbienteDati
 {
@@ -32,6 +40,18 @@ class DueOperatoriAbbinamentiTest : public testdati::AmbienteDati
                      scrive("UPDATE AbbVisite SET Abbinamento = 9 WHERE AbbCliente = 2"),
                      scrive("UPDATE Squadre SET Squadra = 9 WHERE Cliente = 2"),
                      scrive("DELETE FROM Clienti WHERE CliCodice = 4"),
+                     // The other operator's screen offered the same new number, and his pair or
+                     // group is stored first.
+                     scrive("INSERT INTO AbbVisite (Abbinamento, AbbCliente) VALUES (6, 3)"),
+                     scrive("INSERT INTO Squadre (Squadra, Cliente) VALUES (6, 3)"),
+                     // Client 3 deleted, and a new client given his code (a record of its own).
+                     [](dao::Workspace &ws) {
+                         dao::Transaction t(ws);
+                         ws.dati().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 3"));
+                         ws.dati().execute(QStringLiteral(
+                             "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (3, 'NUOVO')"));
+                         t.commit();
+                     },
                  });
         apri();
         for (long c : {1L, 2L, 3L, 4L})
@@ -56,6 +76,7 @@ class DueOperatoriAbbinamentiTest : public testdati::AmbienteDati
             return int(vb::vbYes);
         };
     }
+    static visite::ClienteLetto letto(std::int32_t codice) { return visite::LeggiCliente(gDbDati, codice); }
     static QString valore(const char *sql)
     {
         const auto r = gDbDati.firstRow(QLatin1String(sql));
@@ -71,7 +92,9 @@ TEST_F(DueOperatoriAbbinamentiTest, LaDomandaSullAbbinamentoNonFermaLAltroOperat
 {
     // While the question waits, the other saves a client and then pairs client 2 elsewhere: his saves
     // go through, and the new pair is asked about before client 2 leaves it.
-    EXPECT_EQ(visite::AbbinaCliente(gDbDati, 7, 1, 2, "S", "10:00", chiedi({CambiaNome, Abbina2Al9})),
+    visite::NumeroLetto sette{7, 0, true};
+    EXPECT_EQ(visite::AbbinaCliente(gDbDati, sette, letto(1), letto(2), "S", "10:00",
+                                    chiedi({CambiaNome, Abbina2Al9})),
               Esito::Fatto);
     EXPECT_EQ(esiti, (QStringList{QString(), QString()}));
     ASSERT_EQ(domande.size(), 2);
@@ -83,8 +106,9 @@ TEST_F(DueOperatoriAbbinamentiTest, LaDomandaSullAbbinamentoNonFermaLAltroOperat
 
 TEST_F(DueOperatoriAbbinamentiTest, LaDomandaSullaSquadraNonFermaLAltroOperatore)
 {
+    visite::NumeroLetto sette{7, 0, true};
     const visite::EsitoGruppo e =
-        visite::AssociaCliente(gDbDati, 7, 1, 2, chiedi({CambiaNome, RaggruppaI2Nel9}));
+        visite::AssociaCliente(gDbDati, sette, letto(1), letto(2), chiedi({CambiaNome, RaggruppaI2Nel9}));
     EXPECT_EQ(e.esito, Esito::Fatto);
     EXPECT_EQ(esiti, (QStringList{QString(), QString()}));
     ASSERT_EQ(domande.size(), 2);
@@ -125,6 +149,64 @@ TEST_F(DueOperatoriAbbinamentiTest, UnMembroSenzaClienteSiTogliePerSemprePiuSenz
     EXPECT_EQ(valore(casi[0].resto), "2");
     EXPECT_EQ(valore(casi[1].resto), "-");
     EXPECT_EQ(valore("SELECT CliRagsocEstesa FROM Clienti WHERE CliCodice = 2"), " ");
+}
+
+// Both operators' screens offered client 1 the same new number, 6; the other's pair or group is
+// stored first. This one's is not joined to it: the next free number is taken, and shown.
+TEST_F(DueOperatoriAbbinamentiTest, UnNumeroNuovoPresoDaUnAltroNonSiUnisceAlSuo)
+{
+    libro.cliente(6, QStringLiteral("CLIENTE 6"));
+    const struct {
+        const char *nome;
+        Passo altro;
+        std::function<visite::NumeroLetto(std::int32_t)> numero;
+        std::function<Esito(visite::NumeroLetto &)> aggiungi;
+        const char *righe;
+    } casi[] = {
+        {"pair", NuovaCoppia6, [](std::int32_t c) { return visite::NumeroAbbinamento(gDbDati, c); },
+         [this](visite::NumeroLetto &n) {
+             return visite::AbbinaCliente(gDbDati, n, letto(1), letto(6), "S", "10:00", chiedi({}));
+         },
+         "SELECT group_concat(r) FROM (SELECT AbbCliente || ':' || Abbinamento AS r FROM AbbVisite ORDER BY "
+         "AbbCliente)"},
+        {"group", NuovaSquadra6, [](std::int32_t c) { return visite::NumeroGruppo(gDbDati, c); },
+         [this](visite::NumeroLetto &n) {
+             return visite::AssociaCliente(gDbDati, n, letto(1), letto(6), chiedi({})).esito;
+         },
+         "SELECT group_concat(r) FROM (SELECT Cliente || ':' || Squadra AS r FROM Squadre ORDER BY Cliente)"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        visite::NumeroLetto numero = c.numero(1);
+        ASSERT_EQ(numero.numero, 6);
+        ASSERT_EQ(altro->esegui(c.altro), QString());
+        EXPECT_EQ(c.aggiungi(numero), Esito::Fatto);
+        EXPECT_TRUE(domande.isEmpty()) << domande.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(numero.numero, 7);
+        EXPECT_EQ(valore(c.righe), "1:7,2:5,3:6,4:5,6:7");
+    }
+    EXPECT_EQ(valore("SELECT CliRagsocEstesa FROM Clienti WHERE CliCodice = 6"), "7");
+}
+
+// Client 3, read by the screen, is deleted by the other operator and his code given to a new
+// client: neither a pair nor a group is written onto the new client, and the user is told.
+TEST_F(DueOperatoriAbbinamentiTest, UnClienteRicreatoSottoLoStessoCodiceNonSiAbbina)
+{
+    const visite::ClienteLetto tre = letto(3);
+    ASSERT_EQ(altro->esegui(Sostituisce3), QString());
+    visite::NumeroLetto coppia = visite::NumeroAbbinamento(gDbDati, 1);
+    visite::NumeroLetto squadra = visite::NumeroGruppo(gDbDati, 1);
+    EXPECT_EQ(visite::AbbinaCliente(gDbDati, coppia, letto(1), tre, "S", "10:00", chiedi({})), Esito::Errore);
+    EXPECT_EQ(visite::AssociaCliente(gDbDati, squadra, letto(1), tre, chiedi({})).esito, Esito::Errore);
+    ASSERT_EQ(domande.size(), 2);
+    for (const QString &d : domande)
+        EXPECT_TRUE(d.contains(QStringLiteral("IL CLIENTE 3 E' STATO CANCELLATO DA UN ALTRO UTENTE")))
+            << d.toStdString();
+    EXPECT_EQ(valore("SELECT COUNT(*) FROM AbbVisite WHERE AbbCliente IN (1, 3)"), "0");
+    EXPECT_EQ(valore("SELECT COUNT(*) FROM Squadre WHERE Cliente IN (1, 3)"), "0");
+    EXPECT_EQ(valore("SELECT IFNULL(CliAbbinamento, 0) || '|' || IFNULL(CliRagsocEstesa, '') FROM Clienti "
+                     "WHERE CliCodice = 3"),
+              "0|");
 }
 
 } // namespace
