@@ -190,6 +190,8 @@ QWidget *GesIndici::costruisciFiltri()
 {
     pctExtra = new QWidget(this);
     pctExtra->setObjectName(QStringLiteral("pctExtra"));
+    // The states, the currency and company filters and the change column choose what the list shows.
+    SoloRicerca(pctExtra);
     auto *riga = new QHBoxLayout(pctExtra);
     riga->setContentsMargins(0, 0, 0, 0);
     auto *stati = new QVBoxLayout;

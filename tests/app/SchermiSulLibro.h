@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,7 +47,13 @@ class Risposte : public forms::DialogService
         return RispostaCheNonProcede(info.buttons);
     }
     std::optional<QString> inputBox(const forms::InputBoxInfo &) override { return std::nullopt; }
-    int showModal(QDialog &) override { return QDialog::Rejected; }
+    int showModal(QDialog &finestra) override
+    {
+        if (!qobject_cast<nivaro::Schermata *>(&finestra)) ++scelte;
+        return QDialog::Rejected;
+    }
+    // The windows shown to choose a value from (a calendar, a colour, a file), not screens.
+    int scelte = 0;
 
   private:
     forms::DialogService *m_prima = nullptr;
@@ -119,6 +126,7 @@ class SchermiSulLibro : public SchermiInstallati
         nivaro::gMarriage = false;
         nivaro::gTipoPeriodo = 0;
         nivaro::gTipoPeriodoUltimo = 0;
+        if (preparaApertura) preparaApertura(quale);
         std::unique_ptr<nivaro::Schermata> s(nivaro::Schermi().crea(quale));
         if (!s) return nullptr;
         s->resize(1300, 900);
@@ -152,7 +160,11 @@ class SchermiSulLibro : public SchermiInstallati
     // The record moves onto the screen's floating panel `pannello`, opened.
     static void apriPannello(Record &r, int pannello)
     {
-        r.pannello = r.s->findChildren<nivaro::PannelloFlottante *>()[pannello];
+        apriPannello(r, r.s->findChildren<nivaro::PannelloFlottante *>()[pannello]);
+    }
+    static void apriPannello(Record &r, nivaro::PannelloFlottante *pannello)
+    {
+        r.pannello = pannello;
         r.pannello->apri();
         QApplication::processEvents();
         r.dentro = r.pannello;
@@ -170,11 +182,13 @@ class SchermiSulLibro : public SchermiInstallati
     // itself (-1), then each panel it opens itself, opened for the call and closed after it.
     template <typename Conta> void perOgniRecord(const Record &r, Conta conta)
     {
+        // Taken once: a panel raised as it opens moves to the end of its screen's children.
+        const QList<nivaro::PannelloFlottante *> pannelli = r.s->findChildren<nivaro::PannelloFlottante *>();
         for (int p : records(*r.s)) {
             Record rec;
             rec.s = r.s;
             rec.dentro = r.s.data();
-            if (p >= 0) apriPannello(rec, p);
+            if (p >= 0) apriPannello(rec, pannelli[p]);
             conta(p, rec);
             if (rec.pannello) rec.pannello->chiudi();
         }
@@ -191,6 +205,8 @@ class SchermiSulLibro : public SchermiInstallati
         r.tenuta.reset();
     }
 
+    // What the opener of a screen hands over besides the client and mandate (none by default).
+    std::function<void(nivaro::Schermo)> preparaApertura;
     nivaro::FineProcesso fine;
     nivaro::PassiChiusura chiusura;
 };
