@@ -10,6 +10,7 @@
 #include "platform/forms/Dialogs.h"
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
+#include "support/FakeSheetBridge.h"
 #include "support/QStringPrinter.h"
 #include "ui/CancelloCliente.h"
 #include "ui/PannelloFlottante.h"
@@ -105,7 +106,9 @@ const std::vector<SbaglioNoto> kSbagliNoti = {
     {Schermo::SitCliente, "pctExcel", "optTipo1", Sbaglio::DomandaSenzaLavoro},
 };
 
-// Buttons the sweep does not press, and why.
+// Buttons the sweep does not press, and why. None so far: the program's end, external programs and
+// workbooks are stood in for, print and file windows are cancelled, and every box is answered so
+// that nothing goes ahead; a press that writes the book or the settings all the same is noted.
 struct NonPremuto {
     Schermo schermo;
     const char *controllo;
@@ -213,8 +216,9 @@ struct Valori {
 struct Conto {
     int pulsanti = 0, opzioni = 0, vie = 0, domande = 0, casi = 0;
     std::set<std::string> schermi, pannelli;
-    std::vector<std::string> nonRaggiunti;
+    std::vector<std::string> nonRaggiunti, note;
     void nonRaggiunto(const std::string &cosa) { nonRaggiunti.push_back(cosa); }
+    void nota(const std::string &cosa) { note.push_back(cosa); }
     void stampa(const char *gruppo) const
     {
         std::cout << "pulsanti premuti (" << gruppo << "): " << pulsanti << " bottoni, " << opzioni
@@ -223,12 +227,30 @@ struct Conto {
                   << ", pannelli: " << pannelli.size() << '\n';
         for (const std::string &n : nonRaggiunti)
             std::cout << "  non raggiunto: " << n << '\n';
+        for (const std::string &n : note)
+            std::cout << "  nota: " << n << '\n';
     }
 };
 
 class PulsantiPremutiTest : public testapp::SchermiSulLibro
 {
   protected:
+    void SetUp() override
+    {
+        SchermiSulLibro::SetUp();
+        // The interventions a client's list and month plan choose from.
+        libro.tipoIntervento(QStringLiteral("I1"), QStringLiteral("PRIMO"));
+        // What the openers of these screens hand over.
+        preparaApertura = [](Schermo quale) {
+            if (quale == Schermo::GesTabel) gNomeTabella = QStringLiteral("TabCliAttivita");
+            if (quale == Schermo::InsAssis) gParametro = 1;
+            if (quale == Schermo::AggMovCl) {
+                gTabMovTemp = QStringLiteral("MovCliente");
+                gNumMovimento = 0;
+            }
+        };
+    }
+
     // The buttons of the record the sweep presses, in construction order: shown, enabled, on the
     // screen itself or on the record's panel, not its exit; with those it leaves alone, and why.
     QList<QAbstractButton *> pulsanti(Record &r, std::vector<std::string> *lasciati = nullptr)
@@ -346,7 +368,9 @@ class PulsantiPremutiTest : public testapp::SchermiSulLibro
     {
         const QList<QPointer<QWidget>> aperte = GiaAperte();
         Risposte risposte;
+        // External programs and workbooks are recorded, not run.
         testsupport::FakeLauncher lanciatore;
+        testsupport::FakeSheetBridge fogli;
         Conto conto;
         std::set<const SbaglioNoto *> incontrati;
         std::string alPremere;
@@ -434,11 +458,20 @@ class PulsantiPremutiTest : public testapp::SchermiSulLibro
                         risposte.messaggi.clear();
                         risposte.boxes.clear();
                         risposte.scelte = 0;
+                        const std::size_t avviati = lanciatore.calls.size(), lavori = fogli.jobs.size();
                         QTest::mouseClick(b, Qt::LeftButton);
                         QApplication::processEvents();
                         ChiudiIlResto(r.s, aperte);
                         alPremere = risposte.messaggi.join(QStringLiteral(" | ")).toStdString();
-                        if (via == Via::Programma) ++(opzione ? conto.opzioni : conto.pulsanti);
+                        if (via == Via::Programma) {
+                            ++(opzione ? conto.opzioni : conto.pulsanti);
+                            for (std::size_t c = avviati; c < lanciatore.calls.size(); ++c)
+                                conto.nota(caso + ": asked to " + lanciatore.calls[c].kind.toStdString() +
+                                           " " + lanciatore.calls[c].program.toStdString() +
+                                           " (recorded, not run)");
+                            if (fogli.jobs.size() > lavori)
+                                conto.nota(caso + ": a workbook job (recorded, not run)");
+                        }
                         // The press itself may not ask: nothing was changed before it.
                         sbaglio(risposte.messaggi.contains(kDomanda), false, pannello, d.nome,
                                 caso + " pressed");
@@ -458,7 +491,7 @@ class PulsantiPremutiTest : public testapp::SchermiSulLibro
                         attesoParte = cambia && parte && prima.parteCambiata(parte);
                         attesoSchermo = cambia && prima.cambiati(*r.s);
                         if (salvato && via == Via::Programma)
-                            conto.nonRaggiunto(caso + ": wrote the book or the settings (taken as a save)");
+                            conto.nota(caso + ": wrote the book or the settings (taken as a save)");
                     }
                     // F2 and the exit leave the part shown over the screen, when one is; the others the
                     // screen, with whatever is shown on it.
