@@ -214,7 +214,7 @@ struct Valori {
 
 // What the sweep counts and what it could not reach.
 struct Conto {
-    int pulsanti = 0, opzioni = 0, vie = 0, domande = 0, casi = 0;
+    int pulsanti = 0, opzioni = 0, vie = 0, domande = 0;
     std::set<std::string> schermi, pannelli;
     std::vector<std::string> nonRaggiunti, note;
     void nonRaggiunto(const std::string &cosa) { nonRaggiunti.push_back(cosa); }
@@ -256,6 +256,7 @@ class PulsantiPremutiTest : public testapp::SchermiSulLibro
     QList<QAbstractButton *> pulsanti(Record &r, std::vector<std::string> *lasciati = nullptr)
     {
         QList<QAbstractButton *> elenco;
+        QStringList nascosti;
         QAbstractButton *uscita = r.pannello ? r.pannello->uscita() : r.s->bottoneUscita();
         for (QAbstractButton *b : r.dentro->findChildren<QAbstractButton *>()) {
             if (b->window() != r.s || !DelloSchermo(b) || PannelloFlottanteDi(b, *r.s) != r.pannello)
@@ -265,7 +266,10 @@ class PulsantiPremutiTest : public testapp::SchermiSulLibro
             const auto lascia = [&](const std::string &perche) {
                 if (lasciati) lasciati->push_back(Dove(r) + nome + ": " + perche);
             };
-            if (!b->isVisibleTo(r.s)) continue; // a hidden frame's: counted with the frame
+            if (!b->isVisibleTo(r.s)) {
+                nascosti << NomeDi(b);
+                continue;
+            }
             if (!b->isEnabled()) {
                 lascia("disabled on the record as opened");
                 continue;
@@ -282,6 +286,9 @@ class PulsantiPremutiTest : public testapp::SchermiSulLibro
             }
             elenco << b;
         }
+        if (lasciati && !nascosti.isEmpty())
+            lasciati->push_back(Dove(r) + nascosti.join(QStringLiteral(", ")).toStdString() +
+                                ": hidden on the record as opened (shown after another step)");
         return elenco;
     }
 
@@ -301,18 +308,15 @@ class PulsantiPremutiTest : public testapp::SchermiSulLibro
     bool nonDelRecord(const QAbstractButton *b) const { return inTabella(kNonDelRecord, b); }
 
     // A fresh copy of the screen with its floating panel of that name opened (none: the screen's own
-    // record); no record when the copy has no such panel. (The panels of one copy may come in
-    // another order than those of the next.)
+    // record); no record to look at when the copy has no such panel.
     Record apriConPannello(const QString &pannello)
     {
         Record r = apriRecord(m_schermo, -1);
         if (!r.s || pannello.isEmpty()) return r;
-        const QList<PannelloFlottante *> pannelli = r.s->findChildren<PannelloFlottante *>();
-        for (int p = 0; p < pannelli.size(); ++p)
-            if (pannelli[p]->objectName() == pannello) {
-                apriPannello(r, p);
-                return r;
-            }
+        if (auto *p = r.s->findChild<PannelloFlottante *>(pannello)) {
+            apriPannello(r, p);
+            return r;
+        }
         r.dentro = nullptr;
         return r;
     }
@@ -362,167 +366,181 @@ class PulsantiPremutiTest : public testapp::SchermiSulLibro
         return risposte.messaggi.contains(kDomanda);
     }
 
-    // The screens from `primo` to `ultimo`, each button of each record pressed and each way out
-    // tried after it.
-    void spazza(Schermo primo, Schermo ultimo, const char *gruppo)
-    {
-        const QList<QPointer<QWidget>> aperte = GiaAperte();
+    // What one sweep holds: the answers, the stand-ins for external programs and workbooks (which
+    // record what is asked of them), its counts, and the known faults it met.
+    struct Giro {
+        QList<QPointer<QWidget>> aperte = GiaAperte();
         Risposte risposte;
-        // External programs and workbooks are recorded, not run.
         testsupport::FakeLauncher lanciatore;
         testsupport::FakeSheetBridge fogli;
         Conto conto;
         std::set<const SbaglioNoto *> incontrati;
-        std::string alPremere;
-        const auto sbaglio = [&](bool chiesto, bool atteso, const std::string &pannello, const QString &nome,
-                                 const std::string &caso) {
-            if (chiesto == atteso) return;
-            const Sbaglio quale = chiesto ? Sbaglio::DomandaSenzaLavoro : Sbaglio::LavoroSenzaDomanda;
-            for (const SbaglioNoto &n : kSbagliNoti)
-                if (n.schermo == m_schermo && pannello == n.pannello && nome == QLatin1String(n.controllo) &&
-                    n.sbaglio == quale) {
-                    incontrati.insert(&n);
-                    return;
-                }
-            ADD_FAILURE() << caso
-                          << (chiesto
-                                  ? ": the question came with nothing changed since the record was loaded "
+        std::string alPremere; // the boxes the press showed
+    };
+    // A button of a record, as the first copy of the screen listed it.
+    struct DaPremere {
+        QString pannello;
+        int indice;
+        QString nome;
+    };
+    // The button pressed on a fresh copy, and what leaving after it must do.
+    struct Premuto {
+        Record r;
+        std::string caso, pannello;
+        RecordParte *parte = nullptr; // the panel or frame shown after the press
+        bool attesoSchermo = false, attesoParte = false;
+    };
+
+    // The case went as the values say, or as a known fault of the screen goes.
+    void esito(Giro &g, bool chiesto, bool atteso, const std::string &pannello, const QString &nome,
+               const std::string &caso)
+    {
+        if (chiesto == atteso) return;
+        const Sbaglio quale = chiesto ? Sbaglio::DomandaSenzaLavoro : Sbaglio::LavoroSenzaDomanda;
+        for (const SbaglioNoto &n : kSbagliNoti)
+            if (n.schermo == m_schermo && pannello == n.pannello && nome == QLatin1String(n.controllo) &&
+                n.sbaglio == quale) {
+                g.incontrati.insert(&n);
+                return;
+            }
+        ADD_FAILURE() << caso
+                      << (chiesto ? ": the question came with nothing changed since the record was loaded "
                                     "or saved; boxes: "
                                   : ": a changed value was left without a question; boxes: ")
-                          << risposte.messaggi.join(QStringLiteral(" | ")).toStdString()
-                          << "; boxes at the press: " << alPremere;
-        };
+                      << g.risposte.messaggi.join(QStringLiteral(" | ")).toStdString()
+                      << "; boxes at the press: " << g.alPremere;
+    }
+
+    // What there is to press on the screen: its own buttons, then each panel's once opened; false
+    // when the screen does not stay open.
+    bool elenca(Giro &g, const std::string &nomeSchermo, std::vector<DaPremere> &daPremere)
+    {
+        g.risposte.messaggi.clear();
+        Record r = apriRecord(m_schermo, -1);
+        if (!r.s) {
+            g.conto.nonRaggiunto(nomeSchermo + ": does not stay open when opened alone; boxes: " +
+                                 g.risposte.messaggi.join(QStringLiteral(" | ")).toStdString());
+            return false;
+        }
+        g.conto.schermi.insert(nomeSchermo);
+        perOgniRecord(r, [&](int, Record &rec) {
+            if (rec.pannello) g.conto.pannelli.insert(nomeSchermo + " " + Dove(rec));
+            std::vector<std::string> lasciati;
+            const QList<QAbstractButton *> elenco = pulsanti(rec, &lasciati);
+            const QString nome = rec.pannello ? rec.pannello->objectName() : QString();
+            for (int k = 0; k < elenco.size(); ++k)
+                daPremere.push_back({nome, k, NomeDi(elenco[k])});
+            for (const std::string &l : lasciati)
+                g.conto.nonRaggiunto(nomeSchermo + " " + l);
+        });
+        chiudi(r, g.aperte);
+        return true;
+    }
+
+    // A fresh copy of the screen, the button pressed with the mouse, and what a way out must then
+    // do; false when there is no way out to try. `primo`: the first press of this button, counted.
+    bool premi(Giro &g, const std::string &nomeSchermo, const DaPremere &d, bool primo, Premuto &p)
+    {
+        chiudi(p.r, g.aperte);
+        p.r = apriConPannello(d.pannello);
+        if (!p.r.dentro) {
+            g.conto.nonRaggiunto(nomeSchermo + " " + d.pannello.toStdString() + " " + d.nome.toStdString() +
+                                 ": not found again on a fresh copy");
+            return false;
+        }
+        p.pannello = d.pannello.toStdString();
+        const QList<QAbstractButton *> elenco = pulsanti(p.r);
+        if (d.indice >= elenco.size() || NomeDi(elenco[d.indice]) != d.nome) {
+            g.conto.nonRaggiunto(nomeSchermo + " " + Dove(p.r) + d.nome.toStdString() +
+                                 ": not found again on a fresh copy");
+            return false;
+        }
+        QAbstractButton *b = elenco[d.indice];
+        const bool opzione = b->isCheckable();
+        p.caso = nomeSchermo + " " + Dove(p.r) + Tipo(b) + " " + d.nome.toStdString() + " #" +
+                 std::to_string(d.indice);
+        const bool dichiarato = lavoro(b), fuoriRecord = nonDelRecord(b);
+        const Valori prima(*p.r.s);
+        const QByteArray libroPrima = ImprontaLibro();
+        g.risposte.messaggi.clear();
+        g.risposte.boxes.clear();
+        g.risposte.scelte = 0;
+        const std::size_t avviati = g.lanciatore.calls.size(), lavori = g.fogli.jobs.size();
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+        ChiudiIlResto(p.r.s, g.aperte);
+        g.alPremere = g.risposte.messaggi.join(QStringLiteral(" | ")).toStdString();
+        const bool salvato = ImprontaLibro() != libroPrima;
+        if (primo) {
+            ++(opzione ? g.conto.opzioni : g.conto.pulsanti);
+            for (std::size_t c = avviati; c < g.lanciatore.calls.size(); ++c)
+                g.conto.nota(p.caso + ": asked to " + g.lanciatore.calls[c].kind.toStdString() + " " +
+                             g.lanciatore.calls[c].program.toStdString() + " (recorded, not run)");
+            if (g.fogli.jobs.size() > lavori) g.conto.nota(p.caso + ": a workbook job (recorded, not run)");
+            if (salvato) g.conto.nota(p.caso + ": wrote the book or the settings (taken as a save)");
+        }
+        // The press itself may not ask: nothing was changed before it.
+        esito(g, g.risposte.messaggi.contains(kDomanda), false, p.pannello, d.nome, p.caso + " pressed");
+        if (!p.r.s || !p.r.s->isVisible()) {
+            if (primo) g.conto.nonRaggiunto(p.caso + ": the press closed the screen, no way out to try");
+            return false;
+        }
+        // A press that wrote the book or the settings saved. A check or option clicked, a pick (a
+        // window shown for the user to choose from, whatever the program then wrote), or a button
+        // whose action is the user's work changed the record where the values now differ; what any
+        // other button filled is loaded.
+        const bool cambia = !salvato && ((opzione && !fuoriRecord) || dichiarato || g.risposte.scelte > 0);
+        p.parte = parteMostrata(*p.r.s);
+        p.attesoParte = cambia && p.parte && prima.parteCambiata(p.parte);
+        p.attesoSchermo = cambia && prima.cambiati(*p.r.s);
+        return true;
+    }
+
+    // The screens from `primo` to `ultimo`, each button of each record pressed and each way out
+    // tried after it.
+    void spazza(Schermo primo, Schermo ultimo, const char *gruppo)
+    {
+        Giro g;
         for (int n = int(primo); n <= int(ultimo); ++n) {
             m_schermo = Schermo(n);
             const std::string nomeSchermo = NomeSchermo(m_schermo).toStdString();
             SCOPED_TRACE(nomeSchermo);
-            // What there is to press: the screen's buttons, then each panel's once opened.
-            struct DaPremere {
-                QString pannello;
-                int indice;
-                QString nome;
-            };
             std::vector<DaPremere> daPremere;
-            {
-                risposte.messaggi.clear();
-                Record r = apriRecord(m_schermo, -1);
-                if (!r.s) {
-                    conto.nonRaggiunto(nomeSchermo + ": does not stay open when opened alone; boxes: " +
-                                       risposte.messaggi.join(QStringLiteral(" | ")).toStdString());
-                    continue;
-                }
-                conto.schermi.insert(nomeSchermo);
-                perOgniRecord(r, [&](int, Record &rec) {
-                    if (rec.pannello) conto.pannelli.insert(nomeSchermo + " " + Dove(rec));
-                    std::vector<std::string> lasciati;
-                    const QList<QAbstractButton *> elenco = pulsanti(rec, &lasciati);
-                    const QString nome = rec.pannello ? rec.pannello->objectName() : QString();
-                    std::cout << "REC " << nomeSchermo << " " << nome.toStdString() << " " << elenco.size()
-                              << " vis " << (rec.pannello ? rec.pannello->isVisible() : 1) << "\n";
-                    for (int k = 0; k < elenco.size(); ++k)
-                        daPremere.push_back({nome, k, NomeDi(elenco[k])});
-                    for (const std::string &l : lasciati)
-                        conto.nonRaggiunto(nomeSchermo + " " + l);
-                });
-                chiudi(r, aperte);
-            }
+            if (!elenca(g, nomeSchermo, daPremere)) continue;
             for (const DaPremere &d : daPremere) {
-                Record r;
-                std::string caso;
-                bool attesoSchermo = false, attesoParte = false;
-                RecordParte *parte = nullptr;
-                std::string pannello;
+                Premuto p;
                 for (const Via via : kVie) {
-                    if (!r.s || !r.s->isVisible()) {
-                        chiudi(r, aperte);
-                        r = apriConPannello(d.pannello);
-                        if (!r.dentro) {
-                            conto.nonRaggiunto(nomeSchermo + " " + d.pannello.toStdString() + " " +
-                                               d.nome.toStdString() + ": not found again on a fresh copy");
-                            break;
-                        }
-                        pannello = r.pannello ? r.pannello->objectName().toStdString() : std::string();
-                        const QList<QAbstractButton *> elenco = pulsanti(r);
-                        if (d.indice >= elenco.size() || NomeDi(elenco[d.indice]) != d.nome) {
-                            conto.nonRaggiunto(nomeSchermo + " " + Dove(r) + d.nome.toStdString() +
-                                               ": not found again on a fresh copy");
-                            break;
-                        }
-                        QAbstractButton *b = elenco[d.indice];
-                        const bool opzione = b->isCheckable();
-                        caso = nomeSchermo + " " + Dove(r) + Tipo(b) + " " + d.nome.toStdString() + " #" +
-                               std::to_string(d.indice);
-                        const bool dichiarato = lavoro(b);
-                        const Valori prima(*r.s);
-                        const QByteArray libroPrima = ImprontaLibro();
-                        risposte.messaggi.clear();
-                        risposte.boxes.clear();
-                        risposte.scelte = 0;
-                        const std::size_t avviati = lanciatore.calls.size(), lavori = fogli.jobs.size();
-                        QTest::mouseClick(b, Qt::LeftButton);
-                        QApplication::processEvents();
-                        ChiudiIlResto(r.s, aperte);
-                        alPremere = risposte.messaggi.join(QStringLiteral(" | ")).toStdString();
-                        if (via == Via::Programma) {
-                            ++(opzione ? conto.opzioni : conto.pulsanti);
-                            for (std::size_t c = avviati; c < lanciatore.calls.size(); ++c)
-                                conto.nota(caso + ": asked to " + lanciatore.calls[c].kind.toStdString() +
-                                           " " + lanciatore.calls[c].program.toStdString() +
-                                           " (recorded, not run)");
-                            if (fogli.jobs.size() > lavori)
-                                conto.nota(caso + ": a workbook job (recorded, not run)");
-                        }
-                        // The press itself may not ask: nothing was changed before it.
-                        sbaglio(risposte.messaggi.contains(kDomanda), false, pannello, d.nome,
-                                caso + " pressed");
-                        if (!r.s || !r.s->isVisible()) {
-                            if (via == Via::Programma)
-                                conto.nonRaggiunto(caso + ": the press closed the screen, no way out to try");
-                            break;
-                        }
-                        // A press that wrote the book or the settings saved. A check or option clicked,
-                        // a pick (a window shown for the user to choose from, whatever the program then
-                        // wrote), or a button whose action is the user's work changed the record where
-                        // the values now differ; what any other button filled is loaded.
-                        const bool salvato = ImprontaLibro() != libroPrima;
-                        const bool cambia =
-                            !salvato && ((opzione && !nonDelRecord(b)) || dichiarato || risposte.scelte > 0);
-                        parte = parteMostrata(*r.s);
-                        attesoParte = cambia && parte && prima.parteCambiata(parte);
-                        attesoSchermo = cambia && prima.cambiati(*r.s);
-                        if (salvato && via == Via::Programma)
-                            conto.nota(caso + ": wrote the book or the settings (taken as a save)");
-                    }
+                    // A way out that closed the screen, or the panel, leaves the next to a new press.
+                    if ((!p.r.s || !p.r.s->isVisible()) && !premi(g, nomeSchermo, d, via == kVie[0], p))
+                        break;
                     // F2 and the exit leave the part shown over the screen, when one is; the others the
                     // screen, with whatever is shown on it.
-                    const bool dellaParte = parte && (via == Via::F2 || via == Via::Uscita);
-                    const bool atteso = dellaParte ? attesoParte : attesoSchermo;
-                    const std::string casoVia = caso + ", then " + NomeVia(via);
-                    const bool chiesto = esci(r, via, risposte);
-                    ++conto.vie;
-                    ++conto.casi;
-                    conto.domande += chiesto;
-                    sbaglio(chiesto, atteso, pannello, d.nome, casoVia);
+                    const bool dellaParte = p.parte && (via == Via::F2 || via == Via::Uscita);
+                    const std::string caso = p.caso + ", then " + NomeVia(via);
+                    const bool chiesto = esci(p.r, via, g.risposte);
+                    ++g.conto.vie;
+                    g.conto.domande += chiesto;
+                    esito(g, chiesto, dellaParte ? p.attesoParte : p.attesoSchermo, p.pannello, d.nome, caso);
                     if (chiesto) {
                         // No keeps the screen, and the part shown on it, with the work.
-                        EXPECT_TRUE(r.s && r.s->isVisible()) << casoVia << ": No closed the screen";
+                        EXPECT_TRUE(p.r.s && p.r.s->isVisible()) << caso << ": No closed the screen";
                         if (dellaParte) {
-                            EXPECT_TRUE(parte->parte()->isVisible()) << casoVia << ": No closed the panel";
+                            EXPECT_TRUE(p.parte->parte()->isVisible()) << caso << ": No closed the panel";
                         }
                     }
-                    // The part left, the next way starts again from the press.
-                    if (dellaParte && r.s && !parte->parte()->isVisible()) r.s->hide();
+                    if (dellaParte && p.r.s && !p.parte->parte()->isVisible()) p.r.s->hide();
                 }
-                chiudi(r, aperte);
+                chiudi(p.r, g.aperte);
             }
         }
         for (const SbaglioNoto &n : kSbagliNoti) {
-            if (int(n.schermo) < int(primo) || int(n.schermo) > int(ultimo) || incontrati.count(&n)) continue;
+            if (int(n.schermo) < int(primo) || int(n.schermo) > int(ultimo) || g.incontrati.count(&n))
+                continue;
             ADD_FAILURE() << NomeSchermo(n.schermo).toStdString() << " " << n.pannello << " " << n.controllo
                           << ": known to go wrong, yet every case went right: the row goes";
         }
-        conto.stampa(gruppo);
-        EXPECT_GT(conto.casi, 0);
+        g.conto.stampa(gruppo);
+        EXPECT_GT(g.conto.vie, 0);
     }
 
     Schermo m_schermo = Schermo::CkPersCl;
