@@ -323,6 +323,8 @@ void GesIndici::costruisciPannelli()
 
     pctExport = new QFrame(this);
     pctExport->setObjectName(QStringLiteral("pctExport"));
+    // The export's period and product choose what goes out: nothing there is kept.
+    SoloRicerca(pctExport);
     static_cast<QFrame *>(pctExport)->setFrameShape(QFrame::Box);
     pctExport->setAutoFillBackground(true);
     auto *esp = new QVBoxLayout(pctExport);

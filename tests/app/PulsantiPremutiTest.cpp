@@ -28,6 +28,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -139,15 +140,23 @@ const std::vector<Lavoro> kNonDelRecord = {
     {Schermo::GesTipEC, "Option1_1", "unmarks every category for \"&AGGIUNGI\""},
 };
 
-// A button of the screen's own (not the inner button of a grid, a tab bar, a number box or a
-// calendar).
+// A button of the screen's own (not the inner button of a grid, a tab bar, a number box, a
+// calendar or a menu bar).
 bool DelloSchermo(const QAbstractButton *b)
 {
     for (const QWidget *w = b->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
         if (qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QTabBar *>(w) ||
-            qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QCalendarWidget *>(w))
+            qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QCalendarWidget *>(w) ||
+            qobject_cast<const QMenuBar *>(w))
             return false;
     return true;
+}
+
+bool ApreMenu(const QAbstractButton *b)
+{
+    const auto *tb = qobject_cast<const QToolButton *>(b);
+    const auto *pb = qobject_cast<const QPushButton *>(b);
+    return (tb && tb->menu()) || (pb && pb->menu());
 }
 
 QString NomeDi(const QAbstractButton *b)
@@ -214,7 +223,7 @@ struct Valori {
 
 // What the sweep counts and what it could not reach.
 struct Conto {
-    int pulsanti = 0, opzioni = 0, vie = 0, domande = 0;
+    int pulsanti = 0, opzioni = 0, dopo = 0, vie = 0, domande = 0;
     std::set<std::string> schermi, pannelli;
     std::vector<std::string> nonRaggiunti, note;
     void nonRaggiunto(const std::string &cosa) { nonRaggiunti.push_back(cosa); }
@@ -222,7 +231,8 @@ struct Conto {
     void stampa(const char *gruppo) const
     {
         std::cout << "pulsanti premuti (" << gruppo << "): " << pulsanti << " bottoni, " << opzioni
-                  << " opzioni e caselle di spunta; vie d'uscita provate: " << vie
+                  << " opzioni e caselle di spunta, " << dopo
+                  << " mostrati da un altro e premuti dopo di lui; vie d'uscita provate: " << vie
                   << " (con la domanda: " << domande << "); schermi raggiunti: " << schermi.size()
                   << ", pannelli: " << pannelli.size() << '\n';
         for (const std::string &n : nonRaggiunti)
@@ -274,9 +284,7 @@ class PulsantiPremutiTest : public testapp::SchermiSulLibro
                 lascia("disabled on the record as opened");
                 continue;
             }
-            const auto *tb = qobject_cast<QToolButton *>(b);
-            const auto *pb = qobject_cast<QPushButton *>(b);
-            if ((tb && tb->menu()) || (pb && pb->menu())) {
+            if (ApreMenu(b)) {
                 lascia("opens a menu (its entries are menu items)");
                 continue;
             }
@@ -389,6 +397,7 @@ class PulsantiPremutiTest : public testapp::SchermiSulLibro
         std::string caso, pannello;
         RecordParte *parte = nullptr; // the panel or frame shown after the press
         bool attesoSchermo = false, attesoParte = false;
+        QStringList mostrati; // the buttons the press showed
     };
 
     // The case went as the values say, or as a known fault of the screen goes.
@@ -437,9 +446,21 @@ class PulsantiPremutiTest : public testapp::SchermiSulLibro
         return true;
     }
 
-    // A fresh copy of the screen, the button pressed with the mouse, and what a way out must then
-    // do; false when there is no way out to try. `primo`: the first press of this button, counted.
-    bool premi(Giro &g, const std::string &nomeSchermo, const DaPremere &d, bool primo, Premuto &p)
+    // The buttons of the screen's window a user can press now (the exits too), by name.
+    static std::map<QString, QAbstractButton *> premibili(Schermata &s)
+    {
+        std::map<QString, QAbstractButton *> premibili;
+        for (QAbstractButton *b : s.findChildren<QAbstractButton *>())
+            if (b->window() == &s && DelloSchermo(b) && b->isVisible() && b->isEnabled())
+                premibili.emplace(NomeDi(b), b);
+        return premibili;
+    }
+
+    // A fresh copy of the screen, the button pressed with the mouse (after `dopo`, when given,
+    // another button pressed first), and what a way out must then do; false when there is no way
+    // out to try. `primo`: the first press of this button, counted and noted.
+    bool premi(Giro &g, const std::string &nomeSchermo, const DaPremere &d, bool primo, Premuto &p,
+               const QString &dopo = {})
     {
         chiudi(p.r, g.aperte);
         p.r = apriConPannello(d.pannello);
@@ -456,11 +477,23 @@ class PulsantiPremutiTest : public testapp::SchermiSulLibro
             return false;
         }
         QAbstractButton *b = elenco[d.indice];
-        const bool opzione = b->isCheckable();
         p.caso = nomeSchermo + " " + Dove(p.r) + Tipo(b) + " " + d.nome.toStdString() + " #" +
                  std::to_string(d.indice);
+        if (!dopo.isEmpty()) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            QApplication::processEvents();
+            ChiudiIlResto(p.r.s, g.aperte);
+            b = p.r.s && p.r.s->isVisible() ? premibili(*p.r.s)[dopo] : nullptr;
+            if (!b) {
+                g.conto.nonRaggiunto(p.caso + " then " + dopo.toStdString() + ": not shown again");
+                return false;
+            }
+            p.caso += ", then " + Tipo(b) + " " + dopo.toStdString();
+        }
+        const bool opzione = b->isCheckable();
         const bool dichiarato = lavoro(b), fuoriRecord = nonDelRecord(b);
         const Valori prima(*p.r.s);
+        const std::map<QString, QAbstractButton *> primaDelClic = premibili(*p.r.s);
         const QByteArray libroPrima = ImprontaLibro();
         g.risposte.messaggi.clear();
         g.risposte.boxes.clear();
@@ -472,15 +505,16 @@ class PulsantiPremutiTest : public testapp::SchermiSulLibro
         g.alPremere = g.risposte.messaggi.join(QStringLiteral(" | ")).toStdString();
         const bool salvato = ImprontaLibro() != libroPrima;
         if (primo) {
-            ++(opzione ? g.conto.opzioni : g.conto.pulsanti);
+            ++(!dopo.isEmpty() ? g.conto.dopo : opzione ? g.conto.opzioni : g.conto.pulsanti);
             for (std::size_t c = avviati; c < g.lanciatore.calls.size(); ++c)
                 g.conto.nota(p.caso + ": asked to " + g.lanciatore.calls[c].kind.toStdString() + " " +
                              g.lanciatore.calls[c].program.toStdString() + " (recorded, not run)");
             if (g.fogli.jobs.size() > lavori) g.conto.nota(p.caso + ": a workbook job (recorded, not run)");
             if (salvato) g.conto.nota(p.caso + ": wrote the book or the settings (taken as a save)");
         }
+        const QString nome = dopo.isEmpty() ? d.nome : dopo;
         // The press itself may not ask: nothing was changed before it.
-        esito(g, g.risposte.messaggi.contains(kDomanda), false, p.pannello, d.nome, p.caso + " pressed");
+        esito(g, g.risposte.messaggi.contains(kDomanda), false, p.pannello, nome, p.caso + " pressed");
         if (!p.r.s || !p.r.s->isVisible()) {
             if (primo) g.conto.nonRaggiunto(p.caso + ": the press closed the screen, no way out to try");
             return false;
@@ -493,7 +527,51 @@ class PulsantiPremutiTest : public testapp::SchermiSulLibro
         p.parte = parteMostrata(*p.r.s);
         p.attesoParte = cambia && p.parte && prima.parteCambiata(p.parte);
         p.attesoSchermo = cambia && prima.cambiati(*p.r.s);
+        // The buttons the press showed, but the exits and those left alone.
+        p.mostrati.clear();
+        if (dopo.isEmpty())
+            for (const auto &[n, nuovo] : premibili(*p.r.s))
+                if (!primaDelClic.count(n) && nuovo != uscitaMostrata(*p.r.s) &&
+                    !p.r.s->uscitaDelloSchermo(nuovo) && !nonPremuto(nuovo) && !ApreMenu(nuovo))
+                    p.mostrati << n;
         return true;
+    }
+
+    // The button pressed (after `dopo`, when given) and each way out tried after it, on a fresh
+    // copy for each way that closed what it left; true when the press left nothing to ask about
+    // and the program's end asked nothing: `mostrati` then holds the buttons the press showed.
+    bool provaVie(Giro &g, const std::string &nomeSchermo, const DaPremere &d, const QString &dopo,
+                  QStringList &mostrati)
+    {
+        Premuto p;
+        bool pulito = false;
+        const QString nome = dopo.isEmpty() ? d.nome : dopo;
+        for (const Via via : kVie) {
+            // A way out that closed the screen, or the panel, leaves the next to a new press.
+            if ((!p.r.s || !p.r.s->isVisible()) && !premi(g, nomeSchermo, d, via == kVie[0], p, dopo)) break;
+            // F2 and the exit leave the part shown over the screen, when one is; the others the
+            // screen, with whatever is shown on it.
+            const bool dellaParte = p.parte && (via == Via::F2 || via == Via::Uscita);
+            const std::string caso = p.caso + ", then " + NomeVia(via);
+            const bool chiesto = esci(p.r, via, g.risposte);
+            ++g.conto.vie;
+            g.conto.domande += chiesto;
+            esito(g, chiesto, dellaParte ? p.attesoParte : p.attesoSchermo, p.pannello, nome, caso);
+            if (via == kVie[0]) {
+                pulito = !chiesto && !p.attesoSchermo && !p.attesoParte;
+                mostrati = p.mostrati;
+            }
+            if (chiesto) {
+                // No keeps the screen, and the part shown on it, with the work.
+                EXPECT_TRUE(p.r.s && p.r.s->isVisible()) << caso << ": No closed the screen";
+                if (dellaParte) {
+                    EXPECT_TRUE(p.parte->parte()->isVisible()) << caso << ": No closed the panel";
+                }
+            }
+            if (dellaParte && p.r.s && !p.parte->parte()->isVisible()) p.r.s->hide();
+        }
+        chiudi(p.r, g.aperte);
+        return pulito;
     }
 
     // The screens from `primo` to `ultimo`, each button of each record pressed and each way out
@@ -508,29 +586,13 @@ class PulsantiPremutiTest : public testapp::SchermiSulLibro
             std::vector<DaPremere> daPremere;
             if (!elenca(g, nomeSchermo, daPremere)) continue;
             for (const DaPremere &d : daPremere) {
-                Premuto p;
-                for (const Via via : kVie) {
-                    // A way out that closed the screen, or the panel, leaves the next to a new press.
-                    if ((!p.r.s || !p.r.s->isVisible()) && !premi(g, nomeSchermo, d, via == kVie[0], p))
-                        break;
-                    // F2 and the exit leave the part shown over the screen, when one is; the others the
-                    // screen, with whatever is shown on it.
-                    const bool dellaParte = p.parte && (via == Via::F2 || via == Via::Uscita);
-                    const std::string caso = p.caso + ", then " + NomeVia(via);
-                    const bool chiesto = esci(p.r, via, g.risposte);
-                    ++g.conto.vie;
-                    g.conto.domande += chiesto;
-                    esito(g, chiesto, dellaParte ? p.attesoParte : p.attesoSchermo, p.pannello, d.nome, caso);
-                    if (chiesto) {
-                        // No keeps the screen, and the part shown on it, with the work.
-                        EXPECT_TRUE(p.r.s && p.r.s->isVisible()) << caso << ": No closed the screen";
-                        if (dellaParte) {
-                            EXPECT_TRUE(p.parte->parte()->isVisible()) << caso << ": No closed the panel";
-                        }
-                    }
-                    if (dellaParte && p.r.s && !p.parte->parte()->isVisible()) p.r.s->hide();
+                // A press that left nothing to ask about leads on to the buttons it showed.
+                QStringList mostrati;
+                if (!provaVie(g, nomeSchermo, d, {}, mostrati)) continue;
+                for (const QString &poi : mostrati) {
+                    QStringList nessuno;
+                    provaVie(g, nomeSchermo, d, poi, nessuno);
                 }
-                chiudi(p.r, g.aperte);
             }
         }
         for (const SbaglioNoto &n : kSbagliNoti) {
