@@ -190,6 +190,8 @@ QWidget *GesIndici::costruisciFiltri()
 {
     pctExtra = new QWidget(this);
     pctExtra->setObjectName(QStringLiteral("pctExtra"));
+    // The states, the currency and company filters and the change column choose what the list shows.
+    SoloRicerca(pctExtra);
     auto *riga = new QHBoxLayout(pctExtra);
     riga->setContentsMargins(0, 0, 0, 0);
     auto *stati = new QVBoxLayout;
@@ -321,6 +323,8 @@ void GesIndici::costruisciPannelli()
 
     pctExport = new QFrame(this);
     pctExport->setObjectName(QStringLiteral("pctExport"));
+    // The export's period and product choose what goes out: nothing there is kept.
+    SoloRicerca(pctExport);
     static_cast<QFrame *>(pctExport)->setFrameShape(QFrame::Box);
     pctExport->setAutoFillBackground(true);
     auto *esp = new QVBoxLayout(pctExport);

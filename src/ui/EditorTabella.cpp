@@ -120,6 +120,8 @@ QWidget *EditorTabella::posaMuoviti(QWidget *prima, std::initializer_list<Botton
                                           : (i == 0 ? QStringLiteral("&+  >") : QStringLiteral("&-  <")),
                                   this);
         p->setObjectName(QStringLiteral("Muoviti%1").arg(i));
+        // They look up the next or previous row: the row they show is loaded.
+        SoloRicerca(p);
         forms::placeTwips(*p, b.posto.x, b.posto.y, b.posto.larghezza, b.posto.altezza);
         registraBottone(p);
         setTabOrder(prima, p);

@@ -6,6 +6,7 @@
 // was changed, or after a confirm, restore, copy or pairing went through, it asks nothing.
 #include "ui/DatiDigitati.h"
 #include "app/SchermiProgramma.h"
+#include "app/SchermiSulLibro.h"
 #include "app/TuttiGliSchermi.h"
 #include "common/Globali.h"
 #include "common/Processo.h"
@@ -51,31 +52,11 @@ using namespace nivaro;
 namespace
 {
 
-const QString kDomanda = QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
-
-// Every box answered as the user keeping what he typed would (No, Cancel, OK); modal screens
-// opened meanwhile are not shown.
-class Risposte : public forms::DialogService
-{
-  public:
-    Risposte() { m_prima = forms::setDialogService(this); }
-    ~Risposte() override { forms::setDialogService(m_prima); }
-
-    QStringList messaggi;
-    QList<forms::MessageBoxInfo> boxes;
-
-    int messageBox(const forms::MessageBoxInfo &info) override
-    {
-        messaggi << info.prompt;
-        boxes << info;
-        return testapp::RispostaCheNonProcede(info.buttons);
-    }
-    std::optional<QString> inputBox(const forms::InputBoxInfo &) override { return std::nullopt; }
-    int showModal(QDialog &) override { return QDialog::Rejected; }
-
-  private:
-    forms::DialogService *m_prima = nullptr;
-};
+using testapp::ChiudiIlResto;
+using testapp::GiaAperte;
+using testapp::kDomanda;
+using testapp::PannelloFlottanteDi;
+using testapp::Risposte;
 
 // The control only searches: declared so on it or on what holds it, or a client box of the gate.
 bool SoloPerCercare(const Schermata &s, QWidget *w)
@@ -92,14 +73,6 @@ bool SoloPerCercare(const Schermata &s, QWidget *w)
         if (o == fine) break;
     }
     return w == CasellaCodiceCliente(s) || w == CasellaNomeCliente(s);
-}
-
-// The floating panel the control lies on within its screen; null when none.
-PannelloFlottante *PannelloFlottanteDi(QWidget *w, const Schermata &s)
-{
-    for (; w && w != &s; w = w->parentWidget())
-        if (auto *p = qobject_cast<PannelloFlottante *>(w)) return p;
-    return nullptr;
 }
 
 // The boxes of `dentro` the user can type into now, in construction order (the same in every copy).
@@ -386,129 +359,9 @@ bool Muovi(QWidget *lista, Mossa mossa)
     return true;
 }
 
-void ChiudiIlResto(const QPointer<Schermata> &s, const QList<QPointer<QWidget>> &aperte)
-{
-    for (int i = 0; i < 16 && QApplication::activePopupWidget(); ++i)
-        QApplication::activePopupWidget()->close();
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w != s.data() && !aperte.contains(w) && !qobject_cast<QMenu *>(w)) w->hide();
-}
-
-// The windows shown before a sweep: closing what a case left open spares them.
-QList<QPointer<QWidget>> GiaAperte()
-{
-    QList<QPointer<QWidget>> aperte;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible()) aperte << w;
-    return aperte;
-}
-
-class DatiDigitatiTest : public testapp::SchermiInstallati
+class DatiDigitatiTest : public testapp::SchermiSulLibro
 {
   protected:
-    void SetUp() override
-    {
-        installa();
-        libro.cliente(200, QStringLiteral("ROSSI MARIO"));
-        libro.prodotto(QStringLiteral("P1"));
-        libro.indice(QStringLiteral("P1"), testsupport::D + 100, 12);
-        libro.mandato(QStringLiteral("M200"), QStringLiteral("P1"), 200);
-        libro.versamento(QStringLiteral("M200"), testsupport::D, 1000, 100);
-        preparaSchermi();
-        Risposte zitto;
-        ASSERT_TRUE(ApriDataBase(nullptr));
-        // A screen whose exit ends the program (the check) ends nothing here.
-        fine = ImpostaFineProcesso([](int) {});
-        chiusura = Chiusura();
-        Chiusura() = {[] {}, [] {}};
-    }
-
-    void TearDown() override
-    {
-        ImpostaFineProcesso(fine);
-        Chiusura() = chiusura;
-        SchermiInstallati::TearDown();
-    }
-
-    // A copy of the screen as the program opens it, on client 200, shown; null when it does not
-    // stay open.
-    std::unique_ptr<Schermata> apri(Schermo quale)
-    {
-        gCodCliente = 200;
-        gCodClienteCmd = 0;
-        gCodMandato = QStringLiteral("M200");
-        gParametro = 0;
-        gInRicerca = false;
-        gDatiModificati = 0;
-        gProvenienza = 0;
-        gMarriage = false;
-        gTipoPeriodo = 0;
-        gTipoPeriodoUltimo = 0;
-        std::unique_ptr<Schermata> s(Schermi().crea(quale));
-        if (!s) return nullptr;
-        s->resize(1300, 900);
-        testapp::attiva(*s);
-        QApplication::processEvents();
-        if (!s->isVisible()) return nullptr;
-        return s;
-    }
-
-    // A fresh copy of the screen, with its floating panel `pannello` opened (-1: none): the record
-    // whose controls a case looks at.
-    struct Record {
-        std::unique_ptr<Schermata> tenuta;
-        QPointer<Schermata> s;
-        PannelloFlottante *pannello = nullptr;
-        QWidget *dentro = nullptr;
-    };
-    Record apriRecord(Schermo quale, int pannello)
-    {
-        Record r;
-        r.tenuta = apri(quale);
-        if (!r.tenuta) return r;
-        r.s = r.tenuta.get();
-        r.dentro = r.s.data();
-        if (pannello >= 0) {
-            if (pannello >= r.s->findChildren<PannelloFlottante *>().size()) return {};
-            apriPannello(r, pannello);
-        }
-        return r;
-    }
-    // The record moves onto the screen's floating panel `pannello`, opened.
-    static void apriPannello(Record &r, int pannello)
-    {
-        r.pannello = r.s->findChildren<PannelloFlottante *>()[pannello];
-        r.pannello->apri();
-        QApplication::processEvents();
-        r.dentro = r.pannello;
-    }
-    // The panels a sweep opens itself: those the screen does not show when it opens.
-    std::vector<int> records(Schermata &s)
-    {
-        std::vector<int> r{-1};
-        const QList<PannelloFlottante *> pannelli = s.findChildren<PannelloFlottante *>();
-        for (int p = 0; p < pannelli.size(); ++p)
-            if (!pannelli[p]->isVisible()) r.push_back(p);
-        return r;
-    }
-    // `conta(p, record)` on each record of the open screen `r` a sweep goes through: the screen
-    // itself (-1), then each panel it opens itself, opened for the call and closed after it.
-    template <typename Conta> void perOgniRecord(const Record &r, Conta conta)
-    {
-        for (int p : records(*r.s)) {
-            Record rec;
-            rec.s = r.s;
-            rec.dentro = r.s.data();
-            if (p >= 0) apriPannello(rec, p);
-            conta(p, rec);
-            if (rec.pannello) rec.pannello->chiudi();
-        }
-    }
-    // The panel's name and a space, ahead of a case's name, when the record is a panel.
-    static std::string Dove(const Record &r)
-    {
-        return r.pannello ? r.pannello->objectName().toStdString() + " " : std::string();
-    }
     // The boxes of the record the user types his work into.
     static QList<QWidget *> CaselleDelRecord(Record &r)
     {
@@ -528,15 +381,6 @@ class DatiDigitatiTest : public testapp::SchermiInstallati
         QApplication::processEvents();
         return risposte.messaggi.contains(kDomanda);
     }
-    void chiudi(Record &r, const QList<QPointer<QWidget>> &aperte)
-    {
-        if (!r.s) (void)r.tenuta.release();
-        ChiudiIlResto(r.s, aperte);
-        r.tenuta.reset();
-    }
-
-    FineProcesso fine;
-    PassiChiusura chiusura;
 };
 
 TEST_F(DatiDigitatiTest, OgniCasellaDigitataChiedePrimaDiUscire)
