@@ -23,8 +23,7 @@ class ModelloRipartizione : public grid::ColumnTableModel
     explicit ModelloRipartizione(QObject *parent = nullptr);
 
     // The rows of the product; an empty code lists none and offers no new row. dao::Error when
-    // the table cannot be read.
-    // For the product being stored now, its rows held here stay.
+    // the table cannot be read. The rows kept for a product not stored yet stay while it is the same.
     void carica(const dao::Database &dati, const QString &prodotto);
     // A product not stored yet: no rows, and those typed are kept until its save.
     void caricaNuovo(const dao::Database &dati, const QString &prodotto);
