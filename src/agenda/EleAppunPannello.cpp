@@ -325,7 +325,7 @@ bool EleAppun::modelloComeInElenco()
     }
     if (conflitto == Conflitto::Nessuno) return true;
     MostraAvviso(AvvisoConflitto(conflitto, QStringLiteral("L'ELENCO VIENE AGGIORNATO"),
-                                 vb::vbOKOnly + vb::vbExclamation));
+                                 vb::vbOKOnly + vb::vbExclamation, m_archivio.cambioProprio(chiave)));
     CostruisciElenco();
     return false;
 }
@@ -437,7 +437,7 @@ void EleAppun::confermaPannello()
     case EsitoSalvataggio::Fallito:
         if (r.scrittura.conflitto != Conflitto::Nessuno) {
             MostraAvviso(AvvisoConflitto(r.scrittura.conflitto, QStringLiteral("MODIFICHE NON SALVATE"),
-                                         vb::vbOKOnly + vb::vbExclamation));
+                                         vb::vbOKOnly + vb::vbExclamation, r.scrittura.proprio));
             chiudiPannello();
             CostruisciElenco();
             return;

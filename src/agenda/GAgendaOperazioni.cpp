@@ -160,6 +160,7 @@ void GAgenda::prendiPeriodico()
         cambiato.conflitto = Conflitto::Cancellato;
     else if (modello->anno == m_corrente.dati.anno)
         cambiato.conflitto = Conflitto::Cambiato;
+    cambiato.proprio = cambiato.conflitto != Conflitto::Nessuno && m_archivio.cambioProprio(chiave);
     if (cambiato.conflitto != Conflitto::Nessuno) return avvisaConflitto(cambiato);
     m_modelloPreso = std::move(preso);
     LeggiTestataCliente(m_corrente.dati.cliente);
@@ -235,7 +236,7 @@ void GAgenda::cambiaStato(const QString &stato)
 void GAgenda::avvisaConflitto(const EsitoScrittura &esito)
 {
     nivaro::MostraAvviso(AvvisoConflitto(esito.conflitto, QStringLiteral("NESSUNA MODIFICA SALVATA"),
-                                         vb::vbOKOnly + vb::vbExclamation));
+                                         vb::vbOKOnly + vb::vbExclamation, esito.proprio));
     if (pctGest->isVisible()) MostraGestione(false);
     PulisciAppuntamento();
     AggiornaAgenda();

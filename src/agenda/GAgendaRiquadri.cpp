@@ -289,7 +289,12 @@ void GAgenda::premutoRiquadro(int i, QMouseEvent *evento, bool doppio)
     }
     if (doppio) {
         gCodCliente = riga.cliente;
+        const std::uint8_t prima = gDatiModificati;
         MostraModale(Schermo::GesCliC, this);
+        // The record may have changed the client's visits (a month's periodic visits deleted).
+        if (gDatiModificati != 0) AggiornaAgenda();
+        // What the planner changed before still tells its opener to show the list again.
+        if (gDatiModificati == 0) gDatiModificati = prima;
         return;
     }
     tdbgExtra[std::size_t(i)]->setCurrentCell(indice.row(), std::max(indice.column(), 0));

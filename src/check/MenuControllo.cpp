@@ -350,6 +350,12 @@ void CkPersCl::CancellaPersonalizzazione()
             return;
         }
         if (c.stato != RecordLetto::Stato::Cambiato) break;
+        if (c.proprio) {
+            // The user's own limits, stored since the analysis by a screen of this program: they are
+            // the client's personalisation he has just agreed to delete.
+            letti = std::move(c.attuale);
+            continue;
+        }
         if (forms::MsgBox(personalizzazione::DomandaLimitiCambiati(gCodCliente, letti,
                                                                    QStringLiteral("CANCELLO COMUNQUE?")),
                           forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2,

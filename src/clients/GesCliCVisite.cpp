@@ -168,6 +168,8 @@ void GesCliC::cliccaMese(int mese)
     }
     coloraMese(mese, false);
     b->hide();
+    // The planner and the appointment list that opened the record show the month again.
+    gDatiModificati = 1;
 }
 
 void GesCliC::cmdCauClick(int mese)

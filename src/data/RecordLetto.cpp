@@ -4,6 +4,7 @@
 #include "platform/dao/Error.h"
 #include "platform/dao/Guardia.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/ScrittureProprie.h"
 
 #include <QRegularExpression>
 
@@ -40,6 +41,7 @@ RecordLetto RecordLetto::leggi(const dao::Database &db, const QString &tabella, 
     r.m_colonne = colonne;
     r.m_chiave = std::move(chiave);
     r.m_righe = r.rileggi(db);
+    r.m_conRowid = r.righeConRowid(db);
     return r;
 }
 
@@ -112,7 +114,48 @@ RecordLetto::Controllo RecordLetto::controlla(const dao::Database &db) const
         c.stato = Stato::Cambiato;
     else
         segnaComeLetto(db, nomi);
+    if (c.stato != Stato::Invariato) {
+        c.attuale.m_conRowid = righeConRowid(db);
+        c.proprio = cambioProprio(db, c.attuale.m_conRowid);
+    }
     return c;
+}
+
+RecordLetto::RigheConRowid RecordLetto::righeConRowid(const dao::Database &db) const
+{
+    // A record narrowed to some columns is not compared row by row: its change is never told as own.
+    RigheConRowid righe;
+    if (tabellaBase() != m_tabella) return righe;
+    QString dove;
+    for (int i = 0; i < m_colonne.size(); ++i)
+        dove += (i > 0 ? QStringLiteral(" AND ") : QString()) + m_colonne[i] + QStringLiteral(" = ?");
+    for (dao::Cursor r = db.openCursor(QStringLiteral("SELECT rowid, * FROM ") + m_tabella +
+                                           QStringLiteral(" WHERE ") + dove,
+                                       dao::Params(m_chiave.begin(), m_chiave.end()));
+         !r.eof(); r.moveNext()) {
+        std::vector<dao::Value> riga;
+        for (int i = 1; i < r.fieldCount(); ++i)
+            riga.push_back(r.field(i));
+        righe.emplace_back(static_cast<long long>(r.field(0).toDouble()), std::move(riga));
+    }
+    return righe;
+}
+
+bool RecordLetto::cambioProprio(const dao::Database &db, const RigheConRowid &ora) const
+{
+    if (tabellaBase() != m_tabella) return false;
+    const auto trova = [](const RigheConRowid &righe, long long rowid) {
+        return std::find_if(righe.begin(), righe.end(), [rowid](const auto &r) { return r.first == rowid; });
+    };
+    // Each row read and each row there now is as it was, or as this process last left it.
+    const auto spiegata = [&](long long rowid) {
+        const auto a = trova(m_conRowid, rowid), b = trova(ora, rowid);
+        return (a != m_conRowid.end() && b != ora.end() && StessaRiga(a->second, b->second)) ||
+               dao::rigaPropria(db, tabellaBase(), rowid);
+    };
+    return std::all_of(m_conRowid.begin(), m_conRowid.end(),
+                       [&](const auto &r) { return spiegata(r.first); }) &&
+           std::all_of(ora.begin(), ora.end(), [&](const auto &r) { return spiegata(r.first); });
 }
 
 bool StessaRiga(const std::vector<dao::Value> &a, const std::vector<dao::Value> &b)

@@ -45,17 +45,26 @@ class RecordLetto
     std::vector<std::vector<dao::Value>> rileggi(const dao::Database &db, QStringList *nomi = nullptr) const;
     QString tabellaBase() const;
     void segnaComeLetto(const dao::Database &db, const QStringList &nomi) const;
+    // The rows by their rowid, and whether every difference between the rows read and `ora` is
+    // what this process itself last wrote (platform/dao/ScrittureProprie.h).
+    using RigheConRowid = std::vector<std::pair<long long, std::vector<dao::Value>>>;
+    RigheConRowid righeConRowid(const dao::Database &db) const;
+    bool cambioProprio(const dao::Database &db, const RigheConRowid &ora) const;
 
     QString m_tabella;
     QStringList m_colonne;
     std::vector<dao::Value> m_chiave;
     std::vector<std::vector<dao::Value>> m_righe;
+    RigheConRowid m_conRowid;
 };
 
 struct RecordLetto::Controllo {
     Stato stato = Stato::Invariato;
     // The record as met: what an overwrite the user confirms is compared against next time.
     RecordLetto attuale;
+    // Changed or gone only by this process's own committed writes (the user's own change, made
+    // through another screen or route): never another operator's.
+    bool proprio = false;
 };
 
 // Whether two rows of one table hold the same values: the comparison every save's check makes.

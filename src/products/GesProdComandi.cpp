@@ -225,7 +225,8 @@ void GesProd::caricaRipartizione(const QString &codice)
 void GesProd::CalcolaTotaleRipartizione()
 {
     try {
-        const std::optional<double> totale = TotaleRipartizione(gDbDati, Cod2->text());
+        const std::optional<double> totale =
+            Data1->daSalvare() ? Data1->totaleDaSalvare() : TotaleRipartizione(gDbDati, Cod2->text());
         lbTot->setText(totale ? vb::Format(*totale, QStringLiteral("#0.00")) : QString());
     } catch (const dao::Error &) {
         lbTot->clear();
@@ -280,6 +281,7 @@ void GesProd::conferma()
     else if (m_prodotto && (vb::Trim(m_prodotto->codice) == vb::Trim(prodotto.codice) ||
                             vb::Trim(m_prodotto->codice) == CodiceProdottoNuovo(prodotto.codice)))
         opzioni.letto = m_prodottoLetto;
+    if (Data1->daSalvare()) opzioni.ripartizione = Data1->righeDaSalvare();
     EsitoSalvataggio esito;
     for (;;) {
         try {

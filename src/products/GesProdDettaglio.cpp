@@ -185,6 +185,11 @@ void GesProd::costruisciDettaglio()
     });
     connect(Data1, &ModelloRipartizione::rigaScritta, this, &GesProd::CalcolaTotaleRipartizione);
     connect(Data1, &ModelloRipartizione::rigaEliminata, this, &GesProd::CalcolaTotaleRipartizione);
+    // The rows of a product not stored yet are work its save would store.
+    for (auto segnale : {&ModelloRipartizione::rigaScritta, &ModelloRipartizione::rigaEliminata})
+        connect(Data1, segnale, this, [this] {
+            if (Data1->daSalvare()) segnaDigitato();
+        });
     TDBGrid1->splitView(0)->installEventFilter(this);
     // The split stores each row as its cell is left: nothing typed there waits for the detail's save.
     SoloRicerca(TDBGrid1);
@@ -354,7 +359,13 @@ void GesProd::entraDettaglio()
     cmbIndici->setCurrentIndex(std::clamp(indici, 0, cmbIndici->count() - 1));
     m_caricamento = false;
     MostraDettaglio(true);
-    caricaRipartizione(gCodiceScelto);
+    if (!m_prodotto && !vb::Trim(gCodiceScelto).isEmpty()) {
+        // A product not stored yet: its split is kept until its save stores it with it.
+        Data1->caricaNuovo(gDbDati, gCodiceScelto);
+        CalcolaTotaleRipartizione();
+    } else {
+        caricaRipartizione(gCodiceScelto);
+    }
     m_uscita = false;
     const bool trovato = m_prodotto.has_value() && !m_nuovo;
     CmdT[2]->setVisible(trovato);

@@ -42,8 +42,37 @@ void ModelloRipartizione::impostaCategorie(const QStringList &categorie)
     const_cast<grid::GridColumn &>(column(ColCategoria)).choices = categorie;
 }
 
+void ModelloRipartizione::caricaNuovo(const dao::Database &dati, const QString &prodotto)
+{
+    beginResetModel();
+    m_dati = dati;
+    m_prodotto = prodotto;
+    m_righe.clear();
+    m_daSalvare = true;
+    endResetModel();
+}
+
+std::vector<std::pair<dao::Value, dao::Value>> ModelloRipartizione::righeDaSalvare() const
+{
+    std::vector<std::pair<dao::Value, dao::Value>> righe;
+    for (const Riga &r : m_righe)
+        righe.emplace_back(r.categoria, r.percentuale);
+    return righe;
+}
+
+std::optional<double> ModelloRipartizione::totaleDaSalvare() const
+{
+    if (m_righe.empty()) return std::nullopt;
+    double totale = 0;
+    for (const Riga &r : m_righe)
+        totale += r.percentuale.isNull() || r.percentuale.isEmpty() ? 0.0 : r.percentuale.toDouble();
+    return totale;
+}
+
 void ModelloRipartizione::carica(const dao::Database &dati, const QString &prodotto)
 {
+    if (m_daSalvare && prodotto == m_prodotto) return;
+    m_daSalvare = false;
     beginResetModel();
     m_dati = dati;
     m_prodotto = prodotto;
@@ -171,6 +200,18 @@ bool ModelloRipartizione::writeRow(int row, int col, const grid::RowValues &, co
     const vb::Variant categoria = after.value(QStringLiteral("MpCategoria"));
     const vb::Variant percentuale = after.value(QStringLiteral("MpPercentuale"));
     try {
+        if (m_daSalvare) {
+            // Kept for the product's save.
+            if (row >= int(m_righe.size())) {
+                beginInsertRows({}, row + 1, row + 1);
+                m_righe.push_back({0, prodotto, categoria, percentuale});
+                endInsertRows();
+            } else {
+                m_righe[std::size_t(row)] = {0, prodotto, categoria, percentuale};
+            }
+            emit rigaScritta();
+            return true;
+        }
         if (row >= int(m_righe.size())) {
             std::optional<std::vector<dao::Value>> id;
             {
@@ -232,6 +273,13 @@ bool ModelloRipartizione::elimina(int row)
 {
     if (row < 0 || row >= int(m_righe.size())) return false;
     const qint64 rowid = m_righe[std::size_t(row)].rowid;
+    if (m_daSalvare) {
+        beginRemoveRows({}, row, row);
+        m_righe.erase(m_righe.begin() + row);
+        endRemoveRows();
+        emit rigaEliminata();
+        return true;
+    }
     // A row the other operator already deleted just leaves the grid.
     if (comeLettaOChiedi(row, QStringLiteral("CANCELLO COMUNQUE?"), [&] {
             m_dati.execute(QStringLiteral("DELETE FROM TabMultiPartner WHERE rowid = ?"), {rowid});

@@ -1,7 +1,8 @@
 #pragma once
 // The split grid of the product detail: the product's rows of TabMultiPartner and, below them, an
 // empty row that becomes a new row when a category is written into it. Every write goes through
-// the screen's before-write hook; a row is stored at once, as typed.
+// the screen's before-write hook; a row is stored at once, as typed. The rows of a product not
+// stored yet are kept here and stored with it by its save.
 #include "platform/dao/Dao.h"
 #include "platform/grid/ColumnTableModel.h"
 
@@ -22,8 +23,14 @@ class ModelloRipartizione : public grid::ColumnTableModel
     explicit ModelloRipartizione(QObject *parent = nullptr);
 
     // The rows of the product; an empty code lists none and offers no new row. dao::Error when
-    // the table cannot be read.
+    // the table cannot be read. The rows kept for a product not stored yet stay while it is the same.
     void carica(const dao::Database &dati, const QString &prodotto);
+    // A product not stored yet: no rows, and those typed are kept until its save.
+    void caricaNuovo(const dao::Database &dati, const QString &prodotto);
+    bool daSalvare() const { return m_daSalvare; }
+    // The rows kept for the save (category, percentage), and their total (none without rows).
+    std::vector<std::pair<dao::Value, dao::Value>> righeDaSalvare() const;
+    std::optional<double> totaleDaSalvare() const;
     // The categories the drop-down list offers.
     void impostaCategorie(const QStringList &categorie);
     // Deletes a stored row; false when the row is the empty one.
@@ -60,6 +67,7 @@ class ModelloRipartizione : public grid::ColumnTableModel
     dao::Database m_dati;
     QString m_prodotto;
     std::vector<Riga> m_righe;
+    bool m_daSalvare = false;
 };
 
 } // namespace nivaro

@@ -6,6 +6,8 @@
 #include "agenda/GAgenda.h"
 #include "agenda/SchermiAgenda.h"
 #include "agenda/engine/GrigliaAgenda.h"
+#include "clients/GesCliC.h"
+#include "clients/SchermiClienti.h"
 #include "data/AmbienteDati.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
@@ -35,6 +37,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTest>
 
 using namespace nivaro;
 using testdati::giorno;
@@ -356,6 +359,44 @@ TEST_F(GAgendaRiquadriTest, VisitaPeriodicaPresaEIncollataNelGiorno)
     QApplication::processEvents();
     schermo.reset();
     EXPECT_EQ(righe(), memorizzato);
+}
+
+// The user deletes the month's periodic visits in the record opened from the pane: back on the
+// planner the pane shows the month again, and the visit held from it is gone by the user's own
+// hand, said without naming another operator.
+TEST_F(GAgendaRiquadriTest, VisiteDelMeseCancellateNellaSchedaApertaDalRiquadro)
+{
+    RegistraSchermiClienti();
+    apriSchermo();
+    testapp::clicca(schermo->chkQuali[0]);
+    ASSERT_EQ(colonna(0, PerNome), QStringList{"ROSSI MARIO"});
+    dialoghi.onModal("GesCliC", [this](QDialog &d) {
+        auto &scheda = static_cast<GesCliC &>(d);
+        scheda.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(scheda.mesePianificato(5));
+        dialoghi.answer(forms::vbYes);
+        QTest::mouseClick(scheda.Txt[42], Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_FALSE(scheda.mesePianificato(5));
+        return 0;
+    });
+    premi(schermo->tdbgExtra[0], 0, PerNome, Qt::LeftButton, true);
+    ASSERT_EQ(dialoghi.modalsShown().size(), 1u);
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_EQ(dialoghi.lastBox().prompt,
+              "ESISTONO DELLE VISITE PROGRAMMATE PER MAGGIO\nCANCELLO LE VISITE PERIODICHE DEL MESE?");
+    EXPECT_TRUE(colonna(0, PerNome).isEmpty()) << "the pane shows the month as it is now";
+
+    // The visit held before the record opened: taken, it is gone, and nothing is written.
+    ASSERT_EQ(schermo->appuntamentoCorrente().dati.cliente, 120);
+    const QStringList prima = righe();
+    dialoghi.answer(forms::vbOK);
+    schermo->MuA_Nuovo->trigger();
+    ASSERT_EQ(dialoghi.boxes().size(), 2u);
+    EXPECT_EQ(dialoghi.lastBox().prompt, "L'APPUNTAMENTO E' STATO CANCELLATO\nNESSUNA MODIFICA SALVATA");
+    EXPECT_EQ(schermo->modoIncolla(), 0);
+    EXPECT_EQ(righe(), prima);
 }
 
 TEST_F(GAgendaRiquadriTest, DoppiClicColoriEInterrogazioneFallita)

@@ -10,6 +10,7 @@
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "data/TabelleCondivise.h"
+#include "data/TabelleLimiti.h"
 #include "data/TimbriLavoro.h"
 #include "personalisation/ColonnePersPort.h"
 #include "personalisation/PersPort.h"
@@ -946,6 +947,26 @@ TEST_F(ControlloDueOperatori, LaCancellazioneChiedePrimaDiTogliereLimitiCambiati
     EXPECT_EQ(box.lastBox().prompt, box.boxes()[1].prompt);
     EXPECT_EQ(righe(gDbDati, limiti), 0);
     EXPECT_EQ(righe(gDbWork, elenco), 0);
+    EXPECT_TRUE(s->Txt[1]->text().isEmpty());
+}
+
+// Limits the user stored himself since the analysis (another screen of the program, whose return
+// did not analyse the client again) are his: the deletion he confirmed takes them, with no question
+// about another operator.
+TEST_F(SchermoControllo, LaCancellazioneTogliAncheILimitiCheLUtenteHaMemorizzato)
+{
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    s->AnalizzaCliente(QLatin1Char('P'));
+    ASSERT_EQ(s->clienteAnalizzato(), 200);
+    ASSERT_TRUE(personalizzazione::ScriviRendimentoTotale(gDbDati, 200, 5, 3));
+    gDatiModificati = 0;
+    box.answer(forms::vbYes);
+    s->Mcp_Cancel->trigger();
+    ASSERT_EQ(box.boxes().size(), 1u) << box.lastBox().prompt;
+    EXPECT_EQ(righe(gDbDati, QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 200")),
+              0);
+    EXPECT_EQ(righe(gDbWork, QStringLiteral("SELECT COUNT(*) FROM CliCkPersCli WHERE CliCodice = 200")), 0);
     EXPECT_TRUE(s->Txt[1]->text().isEmpty());
 }
 

@@ -445,6 +445,69 @@ TEST_F(Dettaglio, SplitGridRows)
     });
 }
 
+// A new product's split typed before its first save: the rows are kept by the grid, its total
+// shown, and the save stores them with the product; leaving without saving asks first.
+TEST_F(Dettaglio, TheSplitOfANewProductIsStoredWithIt)
+{
+    using C = ModelloRipartizione;
+    const auto nuovo = [&](const std::function<void(GesProd &)> &poi) {
+        PassaggioProdotti p;
+        p.azione = 1;
+        apriCatalogo(p, [&](GesProd &g) {
+            scrivi(g.CodTab, QStringLiteral("NUOVO"));
+            premi(g.cmdRt[1]);
+            ASSERT_TRUE(g.inDettaglio());
+            QTest::keyClicks(g.Des2, QStringLiteral("FONDO NUOVO"));
+            scegli(g.cmbCateg, QStringLiteral("MISTO"));
+            lascia(g.cmbCateg, g.Des2);
+            ModelloRipartizione *m = g.Data1;
+            ASSERT_EQ(m->rowCount(), 1) << "the blank row";
+            EXPECT_TRUE(scriviCella(m, 0, C::ColCategoria, QStringLiteral("AZIONARI")));
+            EXPECT_EQ(g.lbTot->text(), "100,00");
+            EXPECT_TRUE(scriviCella(m, 0, C::ColPercentuale, QStringLiteral("60")));
+            EXPECT_TRUE(scriviCella(m, 1, C::ColCategoria, QStringLiteral("LIQUIDITA")));
+            EXPECT_TRUE(scriviCella(m, 2, C::ColCategoria, QStringLiteral("OBBLIGAZ")));
+            ASSERT_EQ(m->righe(), 3);
+            EXPECT_TRUE(m->elimina(2));
+            EXPECT_EQ(g.lbTot->text(), "100,00");
+            EXPECT_EQ(
+                conta(QStringLiteral("SELECT Count(*) FROM TabMultiPartner WHERE MpProdotto = 'NUOVO'")), 0)
+                << "nothing hangs on a product not stored";
+            poi(g);
+        });
+    };
+    const QString righe = QStringLiteral("SELECT Count(*) FROM TabMultiPartner WHERE MpProdotto = 'NUOVO'");
+
+    // Left without saving: asked, Yes lets the rows go with the product.
+    dialoghi.answer(vb::vbYes);
+    nuovo([&](GesProd &g) {
+        premi(g.CmdT[1]);
+        ASSERT_EQ(dialoghi.boxes().size(), 1u);
+        EXPECT_EQ(dialoghi.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+        esci(g);
+    });
+    EXPECT_EQ(conta(righe), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM TabProdotti WHERE Codice = 'NUOVO'")), 0);
+
+    // Saved: the total is 100, no question, and the rows are stored under the product.
+    nuovo([&](GesProd &g) {
+        premi(g.CmdT[0]);
+        EXPECT_FALSE(g.inDettaglio());
+        premi(g.cmdRt[2]);
+    });
+    EXPECT_EQ(dialoghi.boxes().size(), 1u) << dialoghi.lastBox().prompt;
+    EXPECT_EQ(conta(righe), 2);
+    EXPECT_EQ(conta(QStringLiteral("SELECT MpPercentuale FROM TabMultiPartner WHERE MpProdotto = 'NUOVO' AND "
+                                   "MpCategoria = 'AZIONARI'")),
+              60);
+    EXPECT_EQ(conta(QStringLiteral("SELECT MpPercentuale FROM TabMultiPartner WHERE MpProdotto = 'NUOVO' AND "
+                                   "MpCategoria = 'LIQUIDITA'")),
+              40);
+    EXPECT_EQ(
+        riga(QStringLiteral("SELECT BuoniCattivi FROM TabProdotti WHERE Codice = 'NUOVO'"))[0].toString(),
+        "9");
+}
+
 // The split grid driven as the user does, through its view and the cell's editor: "%" typed over
 // a row's share is stored whether the editor is left by Enter, Tab or a click elsewhere; a double
 // click opens the editor; a category typed on the blank line stores a new row.

@@ -122,13 +122,13 @@ bool StessoAppuntamento(const Appuntamento &a, const Appuntamento &b)
            a.allarme == b.allarme && a.documento == b.documento && a.durata == b.durata;
 }
 
-Avviso AvvisoConflitto(Conflitto conflitto, const QString &seguito, int pulsanti)
+Avviso AvvisoConflitto(Conflitto conflitto, const QString &seguito, int pulsanti, bool proprio)
 {
+    const QString chi = proprio ? QString() : QStringLiteral(" DA UN ALTRO UTENTE");
     const QString fatto =
         conflitto == Conflitto::Cancellato
-            ? QStringLiteral("L'APPUNTAMENTO E' STATO CANCELLATO DA UN ALTRO UTENTE")
-            : QStringLiteral("L'APPUNTAMENTO E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA "
-                             "LETTURA");
+            ? QStringLiteral("L'APPUNTAMENTO E' STATO CANCELLATO") + chi
+            : QStringLiteral("L'APPUNTAMENTO E' STATO MODIFICATO") + chi + QStringLiteral(" DOPO LA LETTURA");
     return {fatto + QChar(10) + seguito, pulsanti, TitoloErrore()};
 }
 
@@ -246,13 +246,24 @@ ModelloLetto ArchivioAppuntamenti::leggiModello(const ChiaveAppuntamento &chiave
                          dao::Value(ArrotondaMinuto(chiave.data)), dao::Value(chiave.azione)})};
 }
 
-Conflitto ArchivioAppuntamenti::conflittoModello(const ModelloLetto &modello)
+bool ArchivioAppuntamenti::cambioProprio(const ChiaveAppuntamento &chiave) const
+{
+    const auto r =
+        m_db.firstRow(QStringLiteral("SELECT dao_riga_propria('Appuntamenti', rowid) FROM Appuntamenti "
+                                     "WHERE ApCliente = ? AND ApData = ? AND ApAzione = ?"),
+                      parametriChiave(chiave));
+    return r && (*r)[0].toDouble() != 0;
+}
+
+Conflitto ArchivioAppuntamenti::conflittoModello(const ModelloLetto &modello, bool &proprio)
 {
     // The visit is written under the template's client.
     if (!RigaEsiste(m_db, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
                     dao::Value(static_cast<long long>(modello.chiave.cliente))))
         return Conflitto::Cancellato;
-    if (modello.letto.controlla(m_db).stato == RecordLetto::Stato::Invariato) return Conflitto::Nessuno;
+    const RecordLetto::Controllo c = modello.letto.controlla(m_db);
+    if (c.stato == RecordLetto::Stato::Invariato) return Conflitto::Nessuno;
+    proprio = c.proprio;
     const std::optional<Appuntamento> ora = trova(modello.chiave);
     return !ora || ora->cancellatoS() ? Conflitto::Cancellato : Conflitto::Cambiato;
 }
@@ -308,9 +319,10 @@ EsitoScrittura ArchivioAppuntamenti::incolla(const std::optional<ChiaveAppuntame
                                              const std::optional<ModelloLetto> &modello, int anno)
 {
     Conflitto conflitto = Conflitto::Nessuno;
+    bool proprio = false;
     EsitoScrittura esito = inTransazione([&] {
         if (modello) {
-            conflitto = conflittoModello(*modello);
+            conflitto = conflittoModello(*modello, proprio);
             if (conflitto != Conflitto::Nessuno) return;
         }
         if (da && cerca(*da)) m_rs.remove();
@@ -320,6 +332,7 @@ EsitoScrittura ArchivioAppuntamenti::incolla(const std::optional<ChiaveAppuntame
     if (conflitto != Conflitto::Nessuno) {
         esito.riuscita = false;
         esito.conflitto = conflitto;
+        esito.proprio = proprio;
     }
     return esito;
 }

@@ -70,15 +70,18 @@ struct EsitoScrittura {
     int numero = 0;
     QString testo;
     Conflitto conflitto = Conflitto::Nessuno;
+    // The change met is this process's own (the user's, through another screen): no other
+    // operator's.
+    bool proprio = false;
     explicit operator bool() const { return riuscita; }
 };
 
 bool StessaChiave(const ChiaveAppuntamento &a, const ChiaveAppuntamento &b);
 // Whether two reads of one row hold the same values.
 bool StessoAppuntamento(const Appuntamento &a, const Appuntamento &b);
-// The box that tells the user another operator's change stopped a write; `seguito` is its second
-// line (what happens now).
-Avviso AvvisoConflitto(Conflitto conflitto, const QString &seguito, int pulsanti);
+// The box that tells the user another operator's change stopped a write (`proprio`: the user's own
+// change, which names no one); `seguito` is its second line (what happens now).
+Avviso AvvisoConflitto(Conflitto conflitto, const QString &seguito, int pulsanti, bool proprio = false);
 
 // The intervention of an appointment that has none ("." or blank).
 bool SenzaIntervento(const QString &azione);
@@ -112,6 +115,9 @@ class ArchivioAppuntamenti
     EsitoScrittura sposta(const ChiaveAppuntamento &da, const Appuntamento &a);
     // The rows of a template's key as they are now, for ModelloLetto.
     ModelloLetto leggiModello(const ChiaveAppuntamento &chiave) const;
+    // Whether the row of the key stands as this process itself last wrote it (a deletion mark
+    // included): a change met on it is the user's own.
+    bool cambioProprio(const ChiaveAppuntamento &chiave) const;
     // Writes `a` (every field) and sets ApAnno := `anno` on the row of `modello` when there is
     // one, all or nothing.
     EsitoScrittura scriviEMarcaAnno(const Appuntamento &a, const ModelloLetto &modello, int anno);
@@ -152,7 +158,7 @@ class ArchivioAppuntamenti
                                 std::optional<Appuntamento> *trovato);
     bool cerca(const ChiaveAppuntamento &chiave);
     // Inside the write's transaction: how the template stands against the row read.
-    Conflitto conflittoModello(const ModelloLetto &modello);
+    Conflitto conflittoModello(const ModelloLetto &modello, bool &proprio);
     void scriviRiga(const Appuntamento &a);
     // Inside the write's transaction: the row of the key read again (and so known to the guard
     // over shared rows as read), and whether it is there deleted.

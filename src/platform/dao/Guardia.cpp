@@ -1,6 +1,7 @@
 #include "platform/dao/Guardia.h"
 
 #include "platform/dao/Internal.h"
+#include "platform/dao/ScrittureProprieInterno.h"
 #include "platform/dao/Workspace.h"
 
 #include <algorithm>
@@ -247,6 +248,7 @@ void primaDellaModifica(void *arg, sqlite3 *db, int op, const char *zDb, const c
                         sqlite3_int64 prima, sqlite3_int64 dopo)
 {
     auto &g = *static_cast<StatoGuardia *>(arg);
+    proprieModifica(*g.conn, db, op, zDb, zName, prima, dopo);
     if (g.conn->depth == 0 || std::strcmp(zDb, "temp") == 0) return;
     StatoGuardia::Classe &c = classe(g, zName);
     if (!c.guardata && !c.genitore && !c.figlio) return;
@@ -328,11 +330,13 @@ void guardiaPrimaDiConfermare(Connection &c)
 
 void guardiaDopoConferma(Connection &c)
 {
+    proprieDopoConferma(c);
     if (c.guardia && c.depth == 0) c.guardia->dimenticaTransazione();
 }
 
 void guardiaDopoAnnullamento(Connection &c, int livello)
 {
+    proprieDopoAnnullamento(c, livello);
     if (!c.guardia) return;
     if (livello <= 1)
         c.guardia->dimenticaTransazione();
@@ -458,6 +462,7 @@ void preparaGuardia(Connection &c)
     sqlite3_create_function_v2(c.db, "dao_riga_letta", -1, flags, &c, rigaLetta, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(c.db, "dao_chiave_letta", 3, flags, &c, chiaveLetta, nullptr, nullptr,
                                nullptr);
+    proprieApri(c);
 }
 
 void spegniGuardia(Connection &c)
@@ -465,7 +470,7 @@ void spegniGuardia(Connection &c)
     if (!c.guardia) return;
     c.guardia->togliRifiuto();
     if (c.db) {
-        sqlite3_preupdate_hook(c.db, nullptr, nullptr);
+        proprieRiprendi(c);
         sqlite3_commit_hook(c.db, nullptr, nullptr);
         guardie().remove(c.db);
     }
@@ -477,6 +482,7 @@ void spegniGuardia(Connection &c)
 void dimenticaConnessione(Connection &c)
 {
     spegniGuardia(c);
+    proprieChiudi(c);
     if (c.db) connessioni().remove(c.db);
 }
 

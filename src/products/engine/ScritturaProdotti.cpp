@@ -175,6 +175,11 @@ EsitoSalvataggio SalvaProdotto(const dao::Database &dati, dao::Recordset &indici
     scriviCampi(rs, prodotto, codice, moneta);
     rs.update();
     rs.close();
+    for (const auto &[categoria, percentuale] : opzioni.ripartizione)
+        dati.execute(
+            QStringLiteral("INSERT INTO TabMultiPartner (MpProdotto, MpCategoria, MpPercentuale) VALUES "
+                           "(?, ?, ?)"),
+            {codice, categoria, percentuale});
 
     if (!opzioni.duplicatoDa.trimmed().isEmpty()) {
         if (opzioni.copiaRipartizione) e.righeCopiate = CopiaRipartizione(dati, opzioni.duplicatoDa, codice);

@@ -40,6 +40,8 @@ struct OpzioniSalvataggio {
     bool copiaRipartizione = true; // off when the split table could not be opened
     bool collocazione = true;      // off when the placement table could not be opened
     RecordLetto letto{};           // the product's row as the detail loaded it; nothing for a new one
+    // The split rows (category, percentage) typed for a product not stored before: stored with it.
+    std::vector<std::pair<dao::Value, dao::Value>> ripartizione;
 };
 
 struct EsitoSalvataggio {
