@@ -62,13 +62,16 @@ std::int32_t prossimoCodice(dao::Recordset &rs, std::int32_t tetto)
 enum class Codici { Copiati, Vuoti };
 
 // A new row from the current-client record. Codes, fixed-layout fields (postal code, province,
-// country, visit plan, risk) keep their width; the free texts are stored trimmed. Pairing and last
-// visit stay at the table's defaults.
+// country, visit plan, risk) keep their width; the free texts are stored trimmed, one blank for
+// nothing, as the client record stores them. Pairing and last visit stay at the table's defaults.
 void aggiungiRiga(dao::Recordset &rs, std::int32_t codice, const QString &ragsoc,
                   Codici codici = Codici::Copiati)
 {
     auto metti = [&rs](const char *campo, const dao::Value &v) { rs.setField(QLatin1String(campo), v); };
-    auto pulito = [](const QString &s) { return dao::Value(vb::Trim(s)); };
+    auto pulito = [](const QString &s) {
+        const QString t = vb::Trim(s);
+        return dao::Value(t.isEmpty() ? QStringLiteral(" ") : t);
+    };
     rs.addNew();
     metti("CliCodice", dao::Value(codice));
     metti("CliRagsoc", pulito(ragsoc));
