@@ -280,7 +280,7 @@ void GesProd::conferma()
     else if (m_prodotto && (vb::Trim(m_prodotto->codice) == vb::Trim(prodotto.codice) ||
                             vb::Trim(m_prodotto->codice) == CodiceProdottoNuovo(prodotto.codice)))
         opzioni.letto = m_prodottoLetto;
-    EsitoSalvataggio esito;
+    EsitoSalvataggioProdotto esito;
     for (;;) {
         try {
             dao::Recordset indici =

@@ -42,7 +42,7 @@ struct OpzioniSalvataggio {
     RecordLetto letto{};           // the product's row as the detail loaded it; nothing for a new one
 };
 
-struct EsitoSalvataggio {
+struct EsitoSalvataggioProdotto {
     QString rifiuto;                          // why nothing was written; empty when the product was saved
     bool nuovo = false;                       // the row was added
     bool rigaOrdine = false;                  // an order row was added to Indici
@@ -66,8 +66,9 @@ QString CodiceProdottoNuovo(const QString &codice);
 // duplicate onto a stored code is refused); a row changed or deleted by another operator since
 // `opzioni.letto` was read writes nothing and says so; a failure rolls everything back and reaches
 // the caller.
-EsitoSalvataggio SalvaProdotto(const dao::Database &dati, dao::Recordset &indici, const Prodotto &prodotto,
-                               const ParametriProgramma &parametri, const OpzioniSalvataggio &opzioni = {});
+EsitoSalvataggioProdotto SalvaProdotto(const dao::Database &dati, dao::Recordset &indici,
+                                       const Prodotto &prodotto, const ParametriProgramma &parametri,
+                                       const OpzioniSalvataggio &opzioni = {});
 
 struct EsitoCancellazione {
     bool trovato = false; // the product existed (nothing is deleted otherwise)
